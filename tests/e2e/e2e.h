@@ -1,0 +1,7 @@
+#pragma once
+
+#include "tests/harness/harness.h"
+
+#include <string>
+
+extern std::string gProgramPath;

@@ -1,0 +1,60 @@
+# Sourced by the scripts: the project's Wine prefix and virtual display.
+# The prefix is 64-bit (see setup.sh), made once outside the source tree and reused.
+
+ZR_CACHE=${ZR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dravik}
+export WINEPREFIX=${WINEPREFIX:-$ZR_CACHE/wine64}
+export WINEARCH=win64
+# Debian's `wine` prefers the 32-bit loader when it is installed; it cannot start here.
+export WINELOADER=/usr/lib/wine/wine64
+zr_wine() { "$WINELOADER" "$@"; }
+# /work/x -> Z:\work\x (Wine maps the Unix root to drive Z:).
+zr_winpath() { local p; p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); printf 'Z:%s' "${p//\//\\}"; }
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installer dialogs: the program needs neither.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=d;mshtml=d}
+
+ZR_TOOLS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Bumped whenever prefix.reg changes, so existing prefixes take the new settings.
+ZR_PREFIX_STAMP="$WINEPREFIX/.dravik-prefix-$(md5sum < "$ZR_TOOLS_DIR/prefix.reg" | cut -c1-12)"
+
+zr_xvfb_pid=""
+
+# Starts Xvfb on a free display number and exports DISPLAY.
+zr_start_xvfb() {
+  local fifo display
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  zr_xvfb_pid=$!
+  if ! read -r -t 20 display <"$fifo"; then
+    rm -f "$fifo"
+    echo "[wine] FAILED: Xvfb did not start" >&2
+    return 1
+  fi
+  rm -f "$fifo"
+  export DISPLAY=":$display"
+}
+
+zr_stop_xvfb() {
+  if [ -n "$zr_xvfb_pid" ]; then
+    kill "$zr_xvfb_pid" 2>/dev/null || true
+    wait "$zr_xvfb_pid" 2>/dev/null || true
+    zr_xvfb_pid=""
+  fi
+}
+
+# Makes the prefix once: wineboot, then the settings of prefix.reg (no debugger on a crash,
+# metric-compatible fonts for Arial, Times New Roman and Courier New).
+zr_ensure_prefix() {
+  [ -e "$ZR_PREFIX_STAMP" ] && return 0
+  echo "[wine] preparing the 32-bit prefix $WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  if [ ! -e "$WINEPREFIX/system.reg" ]; then
+    zr_wine wineboot -i >/dev/null 2>&1 || { echo "[wine] FAILED: wineboot" >&2; return 1; }
+  fi
+  zr_wine regedit /S "$(zr_winpath "$ZR_TOOLS_DIR/prefix.reg")" >/dev/null 2>&1 \
+    || { echo "[wine] FAILED: importing prefix.reg" >&2; return 1; }
+  wineserver -w
+  rm -f "$WINEPREFIX"/.dravik-prefix-*
+  touch "$ZR_PREFIX_STAMP"
+}
