@@ -14,8 +14,8 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=d;mshtml=d}
 
 ZR_TOOLS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# Bumped whenever prefix.reg changes, so existing prefixes take the new settings.
-ZR_PREFIX_STAMP="$WINEPREFIX/.dravik-prefix-$(md5sum < "$ZR_TOOLS_DIR/prefix.reg" | cut -c1-12)"
+# Changes whenever the prefix settings change, so existing prefixes take the new settings.
+ZR_PREFIX_STAMP="$WINEPREFIX/.dravik-prefix-$(cat "$ZR_TOOLS_DIR/prefix.reg" "${BASH_SOURCE[0]}" | md5sum | cut -c1-12)"
 
 zr_xvfb_pid=""
 
@@ -54,6 +54,12 @@ zr_ensure_prefix() {
   fi
   zr_wine regedit /S "$(zr_winpath "$ZR_TOOLS_DIR/prefix.reg")" >/dev/null 2>&1 \
     || { echo "[wine] FAILED: importing prefix.reg" >&2; return 1; }
+  # Wine's own fonts (Marlett draws the caption buttons) are not found from the 64-bit loader's
+  # folder on Debian; the Windows font folder always is.
+  local f
+  for f in /usr/share/wine/fonts/*; do
+    [ -e "$f" ] && ln -sf "$f" "$WINEPREFIX/drive_c/windows/Fonts/"
+  done
   wineserver -w
   rm -f "$WINEPREFIX"/.dravik-prefix-*
   touch "$ZR_PREFIX_STAMP"
