@@ -1,7 +1,11 @@
 #include "tests/harness/harness.h"
 
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace harness {
 
@@ -180,6 +184,190 @@ std::string ClassName(HWND window)
     char buf[256] = "";
     GetClassNameA(window, buf, sizeof buf);
     return buf;
+}
+
+namespace {
+const char* const kAppPaths = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+
+void SetRegText(HKEY key, const char* name, const std::string& value)
+{
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+}
+}  // namespace
+
+Sandbox::Sandbox(const std::string& programPath)
+{
+    static std::atomic<int> serial;
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    name_ = "zrt" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(serial++) + ".exe";
+    dir_ = std::string(temp) + name_.substr(0, name_.size() - 4);
+    std::error_code ec;
+    std::filesystem::create_directories(dir_ + "\\zrdat", ec);
+    exe_ = dir_ + "\\" + name_;
+    std::string program = ToWinPath(programPath);
+    std::string installed = program.substr(0, program.find_last_of('\\'));
+    if (!CopyFileA(program.c_str(), exe_.c_str(), FALSE))
+        return;
+    // The data tree of the installation, so that whatever the program writes there (the
+    // console's c.log) stays in the sandbox too.
+    for (const char* folder : {"res", "zrdat", "lw"}) {
+        std::filesystem::path from = installed + "\\" + folder;
+        if (std::filesystem::exists(from, ec))
+            std::filesystem::copy(from, dir_ + "\\" + folder,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing,
+                                  ec);
+    }
+    const std::string& home = dir_;
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kAppPaths) + name_).c_str(), 0, nullptr, 0,
+                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    SetRegText(key, nullptr, exe_);
+    SetRegText(key, "Path", dir_);
+    SetRegText(key, "ZR_HOME", home);
+    SetRegText(key, "ZR_BASE", dir_);
+    SetRegText(key, "ZR_DATHOME", dir_ + "\\zrdat");
+    SetRegText(key, "ZR_LWHOME", home + "\\lw");
+    RegCloseKey(key);
+    ok_ = true;
+}
+
+Sandbox::~Sandbox()
+{
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kAppPaths) + name_).c_str());
+    std::error_code ec;
+    // The program may still be letting go of its files for a moment after it ended.
+    for (int tries = 0; tries < 20; tries++) {
+        std::filesystem::remove_all(dir_, ec);
+        if (!std::filesystem::exists(dir_))
+            break;
+        Sleep(100);
+    }
+}
+
+std::string Sandbox::UserDataDir() const
+{
+    char user[256] = "";
+    DWORD size = sizeof user;
+    GetUserNameA(user, &size);
+    return dir_ + "\\zrdat\\" + user;
+}
+
+std::string ReadTextFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+namespace {
+struct ChildArgs {
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK ChildProc(HWND hwnd, LPARAM lp)
+{
+    auto* a = reinterpret_cast<ChildArgs*>(lp);
+    if (ClassName(hwnd) != a->className)
+        return TRUE;
+    a->found = hwnd;
+    return FALSE;
+}
+}  // namespace
+
+HWND FindChild(HWND parent, const char* className)
+{
+    ChildArgs a = {className, nullptr};
+    EnumChildWindows(parent, ChildProc, reinterpret_cast<LPARAM>(&a));
+    return a.found;
+}
+
+HWND WaitForChild(HWND parent, const char* className, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    do {
+        if (HWND child = FindChild(parent, className))
+            return child;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+bool WaitForText(HWND window, const std::string& part, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    do {
+        if (WindowText(window).find(part) != std::string::npos)
+            return true;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+void PostMove(HWND window, int x, int y) { PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
+
+void PostClick(HWND window, int x, int y)
+{
+    PostMove(window, x, y);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void PostKey(HWND window, UINT virtualKey)
+{
+    UINT scan = MapVirtualKeyA(virtualKey, 0);
+    PostMessageA(window, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
+    PostMessageA(window, WM_KEYUP, virtualKey, 1 | (scan << 16) | (3u << 30));
+}
+
+void PostChar(HWND window, char c) { PostMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1); }
+
+bool PostQuit(HWND window, int code)
+{
+    DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    return thread && PostThreadMessageA(thread, WM_QUIT, static_cast<WPARAM>(code), 0);
+}
+
+HWND WaitForDialog(const Process& p, DWORD timeoutMs) { return WaitForWindow(p, "#32770", timeoutMs); }
+
+namespace {
+BOOL CALLBACK ButtonProc(HWND hwnd, LPARAM lp)
+{
+    if (ClassName(hwnd) == "Button")
+        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> Buttons(HWND dialog)
+{
+    std::vector<HWND> buttons;
+    EnumChildWindows(dialog, ButtonProc, reinterpret_cast<LPARAM>(&buttons));
+    return buttons;
+}
+}  // namespace
+
+std::vector<std::string> ButtonTexts(HWND dialog)
+{
+    std::vector<std::string> texts;
+    for (HWND b : Buttons(dialog))
+        texts.push_back(WindowText(b));
+    return texts;
+}
+
+bool ClickButton(HWND dialog, const std::string& text)
+{
+    for (HWND b : Buttons(dialog)) {
+        if (WindowText(b) != text)
+            continue;
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b), BN_CLICKED), reinterpret_cast<LPARAM>(b));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace harness

@@ -46,4 +46,51 @@ bool SaveBmp(const Capture& c, const std::string& path);
 std::string WindowText(HWND window);
 std::string ClassName(HWND window);
 
+// A private installation for one test: the program and its data tree (res, zrdat, lw) copied
+// into a new temporary folder, the program under a name of its own, with its own App Paths entry
+// whose installation and base folders (and so the per-user data folder) are that folder. The
+// destructor removes the entry and the folder.
+class Sandbox {
+public:
+    explicit Sandbox(const std::string& programPath);
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+    const std::string& Exe() const { return exe_; }
+    const std::string& Dir() const { return dir_; }
+    // The program's name without ".exe": its own registry key is Software\\Ostravend\\<name>.
+    std::string BaseName() const { return name_.substr(0, name_.size() - 4); }
+    // <base>\zrdat\<login name>: pref.dat, log.cfg, stackdump.log.
+    std::string UserDataDir() const;
+    bool Ok() const { return ok_; }
+
+private:
+    std::string dir_, exe_, name_;
+    bool ok_ = false;
+};
+
+// The whole content of a file, or "" when it cannot be read.
+std::string ReadTextFile(const std::string& path);
+
+// The first child (any depth) of the window with this class, or null.
+HWND FindChild(HWND parent, const char* className);
+// Waits for a child of that class to appear; null after the timeout.
+HWND WaitForChild(HWND parent, const char* className, DWORD timeoutMs = 10000);
+// Waits until the window's text contains the part; answers whether it did.
+bool WaitForText(HWND window, const std::string& part, DWORD timeoutMs = 10000);
+
+// Input posted to a window's queue, as the system would deliver it.
+void PostMove(HWND window, int x, int y);
+void PostClick(HWND window, int x, int y);
+void PostKey(HWND window, UINT virtualKey);
+void PostChar(HWND window, char c);
+// WM_QUIT with the code, posted to the thread that owns the window.
+bool PostQuit(HWND window, int code);
+
+// The first visible dialog box (class #32770) of the process, or null after the timeout.
+HWND WaitForDialog(const Process& p, DWORD timeoutMs = 10000);
+// The texts of the dialog's buttons, and a click on the one whose text is given.
+std::vector<std::string> ButtonTexts(HWND dialog);
+bool ClickButton(HWND dialog, const std::string& text);
+
 }  // namespace harness

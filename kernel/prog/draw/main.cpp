@@ -1,18 +1,164 @@
-// The program's entry: brings the kernel and the platform layer up in the start-up order and
-// runs the main loop; its result is the exit code. Steps of subsystems that do not exist yet are
-// absent, not faked.
+// The program's entry: brings the kernel, the installation settings, the preferences and the main
+// window up in the start-up order and runs the main loop inside the crash guard; the loop's result
+// is the exit code. Steps whose subsystems do not exist yet (symbols of the snapper model, tools
+// and class layer, the main-window builder, the current drawing, packages, the toolbox, crash
+// information and the random test) are absent, not faked.
+#include <cstdio>
+#include <cstring>
+
+#include "kernel/arch/win32/sysdep/console.h"
+#include "kernel/arch/win32/sysdep/env.h"
+#include "kernel/arch/win32/sysdep/event.h"
+#include "kernel/arch/win32/sysdep/notice.h"
+#include "kernel/arch/win32/sysdep/stackdump.h"
 #include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/widget.h"
+#include "kernel/basic/crash.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/resfile.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
+#include "kernel/common/config.h"
+#include "kernel/common/home.h"
+#include "kernel/common/pref.h"
+
+// OLE lives as long as the process.
+static ZrOleScope gOleScope;
+
+static void MakeTempDir()
+{
+    char path[200];
+    mSafeSPrintf(path, "%s/tt", GetUserDataDir());
+    if (!MakeParentDirs(path))
+        ZR_ERROR("ERROR", "Can't create directory %s", GetUserDataDir());
+}
+
+static void ParseModeSwitches()
+{
+    if (ZrHasArgument("dev"))
+        SetDeveloperMode(1, 0);
+    if (ZrHasArgument("debug"))
+        SetDeveloperMode(0, 1);
+    if (ZrHasArgument("user"))
+        SetDeveloperMode(0, 0);
+}
 
 static void CloseMainWindow() { ZrDestroyWindow(ZrGetMainWindow()); }
+
+// ---- Developer self-test switches ----
+// They exercise the event path, idle work, timers, the crash guard and the stack dump on the
+// running program; only in developer mode.
+
+static ZrWidget gProbe;
+static int32_t gIdleRounds;
+
+static void ProbeHandler(ZrEvent* e)
+{
+    char line[64];
+    snprintf(line, sizeof line, "%d:%d:%d ", static_cast<int>(e->kind), static_cast<int>(e->key),
+             static_cast<int>(e->flags));
+    // Short enough to be read back through the window text.
+    char text[400];
+    char old[400] = "";
+    ZrWindowTitle(e->window, old, sizeof old);
+    // The newest events count; the oldest fall off the front.
+    size_t keep = strlen(old);
+    const char* from = old;
+    if (keep + strlen(line) >= sizeof text)
+        from = old + (keep + strlen(line) - sizeof text + 1);
+    snprintf(text, sizeof text, "%s%s", from, line);
+    ZrSetWindowTitle(e->window, text);
+}
+
+static int32_t SelfTestIdleStep()
+{
+    gIdleRounds++;
+    char text[64];
+    snprintf(text, sizeof text, "idle %d", static_cast<int>(gIdleRounds));
+    ZrSetStatusText(1, text);
+    return gIdleRounds < 3;
+}
+
+static int32_t SelfTestTimer()
+{
+    ZrSetStatusText(0, "timer");
+    return 0;
+}
+
+static int32_t Crash()
+{
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+    return 0;
+}
+
+static void ArmSelfTests(ZrWidget mainWindow)
+{
+    if (!IsDeveloperMode())
+        return;
+    if (ZrHasArgument("selftest")) {
+        gProbe = ZrCreateInputProbe(mainWindow, 20, 20, 200, 150);
+        PutEventHandler(gProbe, ProbeHandler);
+        ZrPutIdleWork(SelfTestIdleStep, 1, "SelfTest");
+        PutTimer(SelfTestTimer, 200);
+    }
+    if (ZrHasArgument("dumptest")) {
+        char path[260];
+        mSafeSPrintf(path, "%s/stackdump.log", GetUserDataDir());
+        WriteStackDump(path, "dumptest");
+    }
+    if (ZrHasArgument("crashtest"))
+        ZrPutIdleWork(Crash, 1, "CrashTest");
+    if (ZrHasArgument("crashtwice")) {
+        // The second crash comes from the timer while the first one's dialog is on screen.
+        ZrPutIdleWork(Crash, 1, "CrashTest");
+        PutTimer(Crash, 1000);
+    }
+}
+
+static int RunMainLoop() { return ZrNotifyMainLoop(ZrGetMainWindow()); }
 
 extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int showCommand)
 {
     ZrSetProgramInstance(instance, showCommand);
+    ZrSplitCommandLine();
+    RegisterHomeDirs();
+    ZrExcludeFromErrorReporting();
+
+    // A second start hands its drawing to the running program and ends.
+    const char* document = ZrGetDocumentName();
+    if (document && ZrHandOverToRunningInstance(document))
+        return 0;
+
+    MakeTempDir();
+    ParseModeSwitches();
+    RemoveOldTempFiles();
+    if (IsDeveloperMode() || IsDebugUser())
+        ZrOpenConsole(instance, showCommand);
+    BasicInit();
+
+    int prefsLoaded = LoadPrefs(1);
+    LoadConfig("config.dat");
     ZrInitControls();
 
-    ZrWidget mainWindow = ZrCreateWindow(nullptr, 1024, 768, "Dravik Design", nullptr);
+    PutRSPkg("", nullptr);
+    LoadResFileIn(GetHomeDir(), "/res/draw/common.res", static_cast<int32_t>(0x80000000u));
+    LoadResFileIn(GetHomeDir(), "/res/draw/colors.res", static_cast<int32_t>(0x80000000u));
+
+    ZrWidget mainWindow = ZrCreateWindow(nullptr, 1024, 768, GetRs("ZRMain", "Title"), nullptr);
     ZrSetWindowDestroyNotify(mainWindow, CloseMainWindow);
     ZrShowWindowAsStarted(mainWindow);
 
-    return ZrNotifyMainLoop(mainWindow);
+    while (!prefsLoaded)
+        prefsLoaded = LoadPrefs(0);
+
+    ZrSetFloatControlWord();
+    MinimizeRsLangStrings();
+    PutCurFileName("");
+    ArmSelfTests(mainWindow);
+
+    ZrSetFloatControlWord();
+    return ZrRunGuarded(RunMainLoop, CrashFilter, ShowExceptionBox, 1);
 }

@@ -1,0 +1,134 @@
+// Pixel windows: the one drawing context of every screen primitive (a window, a printer or
+// metafile DC, a preview page store or a memory bitmap), with its drawing state and the pens,
+// brushes and text colours made from that state at the moment a primitive draws.
+// No Windows header here: the handle fields use Windows' own opaque handle structs, declared
+// only by name.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/basic/colour.h"
+#include "kernel/basic/error.h"
+
+// A report of the drawing layer: the module's own source name, a once-flag per call site.
+#define ZR_DRAW_ERROR(source, kind, ...)                                      \
+  do {                                                                        \
+    static int32_t zrDrawOnce_ = 0;                                           \
+    if (zrDrawOnce_ == 0) ZrDoErrorF((kind), (source), __LINE__, &zrDrawOnce_, __VA_ARGS__); \
+  } while (0)
+#define ZR_DRAW_NIL(source, name) ZR_DRAW_ERROR(source, "ASSERT", "(sysdep) nil ptr in %s", (name))
+#define ZR_DRAW_IMPOSSIBLE(source) \
+  ZR_DRAW_ERROR(source, "ERROR", "%s", "Ostravend has produced an error that should be logically impossible")
+
+struct HWND__;
+struct HDC__;
+struct HPEN__;
+struct HBRUSH__;
+struct HRGN__;
+struct MemBmpPages;
+
+// The drawing context record; fields in the order the platform layer relies on (the EMF spool
+// printer copies whole records).
+struct PixWindowRec {
+  HWND__* window;              // drawn into; null for a device pixel window
+  MemBmpPages* pages;          // preview page store or null
+  int32_t clientArea;          // 1: acquire the client-area DC, 0: the whole window's
+  HDC__* dc;                   // fixed for a device; held only while acquired for a window
+  int32_t bitsPerPixel;
+  int32_t planes;
+  int32_t dcUseCount;          // depth of nested acquisition
+  void* data;                  // the creator's data
+  int32_t drawMode;            // 2 copy, 0 and 1 inverting, other white
+  int32_t lineType;            // 0-11
+  int32_t dashCount;           // dash lengths of line type 11
+  const double* dashLengths;   // not owned
+  double dashScale;
+  int32_t lineWidth;           // hundredths of a millimetre
+  rgb lineColor;
+  rgb fillColor;
+  HPEN__* pen;                 // owned: last pen made for this pixel window
+  HBRUSH__* fillBrush;         // owned: last brush made for an explicit fill colour
+  HPEN__* savedPen;            // the DC's pen before ours; put back on release
+  HBRUSH__* savedBrush;
+  HBRUSH__* selFillBrush;      // brush currently chosen for fills
+  HBRUSH__* bgBrush;           // borrowed
+  rgb faceColor;
+  rgb lightColor;
+  HBRUSH__* lightBrush;        // borrowed
+  int32_t paletteBrushes;      // explicit fills on an 8-bit device use palette indices
+  int32_t pageCountMode;
+  int32_t pageCount;
+  int32_t deviceFlag;          // printer: no palette, lines clip against the page
+  uint8_t* image;              // owned image buffer (rows bottom-up)
+  int32_t imageHeight;
+  int32_t imageTrueColour;
+  int32_t deleted;             // released: never drawn on again
+  HRGN__* clip;                // owned clip region, selected on every acquisition
+  int32_t metafile;            // on an enhanced-metafile DC
+  int32_t imageBytes;          // size of the image buffer, so rows never write past it
+};
+
+// Creation and release.
+PixWindowRec* PixWindow(void* data, ZrWidget window);
+PixWindowRec* NewPixWindow(void* data, ZrWidget window, HDC__* dc, MemBmpPages* pages, int deviceFlag);
+PixWindowRec* InitPixWindow(PixWindowRec* px, void* data, ZrWidget window, HDC__* dc, MemBmpPages* pages,
+                            int deviceFlag);
+int ZrClearPixWindow(PixWindowRec* px);
+int DeletePixWindow(PixWindowRec* px);
+void ZrFreeDeletedPixWindows();
+
+// Counted acquisition of the DC. A released pixel window is reported and gets no DC, so a
+// primitive that finds no DC after acquiring draws nothing.
+int mScrnBeginPaint(PixWindowRec* px, int noPalette);
+int ZrAcquirePxDC(PixWindowRec* px);
+void ZrReleasePxDC(PixWindowRec* px);
+
+// Accessors.
+double PixWindowWidth(PixWindowRec* px);
+double PixWindowHeight(PixWindowRec* px);
+void* PixWindowData(PixWindowRec* px);
+ZrWidget GetPixWindowWidget(PixWindowRec* px);
+int PixWindowBitsPerPixel(PixWindowRec* px);
+int PixWindowPlanes(PixWindowRec* px);
+int PixWindowLogPixelsX(PixWindowRec* px);
+int PixWindowLogPixelsY(PixWindowRec* px);
+int PixWindowIs8Bit(PixWindowRec* px);
+void PixWindowUsePaletteBrushes(PixWindowRec* px);
+void PixWindowRefreshBackground(PixWindowRec* px, ZrWidget window);
+double LogicalUnitInMeter(PixWindowRec* px);
+
+// Drawing state.
+void ScrnSetPx3(PixWindowRec* px, int lineType, rgb lineColor, rgb fillColor);
+void ScrnSetPx3(PixWindowRec* px, int lineType, int lineWidth, rgb lineColor, rgb fillColor);
+void ScrnSetPx2(PixWindowRec* px, int lineType, rgb lineColor);
+void ScrnSetPx2(PixWindowRec* px, int lineType, int lineWidth, rgb lineColor);
+void ScrnSetLineType(PixWindowRec* px, int lineType);
+void ScrnSetLineType(PixWindowRec* px, double patternLength, int dashCount, const double* dashLengths,
+                     double scale);
+void ScrnSetLineColor(PixWindowRec* px, rgb color);
+void ScrnSetFillColor(PixWindowRec* px, rgb color);
+void ScrnSetDrawMode(PixWindowRec* px, int drawMode);
+void ScrnSetLineWidth(PixWindowRec* px, int width);
+
+// Realising the state in the acquired DC.
+void DoPxLineType(PixWindowRec* px);
+void DoPxDrawMode(PixWindowRec* px);
+void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const double* dashLengths, double scale);
+int PxWidthToDevice(PixWindowRec* px, int width);
+void DoPxFillColor(PixWindowRec* px);
+HBRUSH__* GetPxFillBrush(PixWindowRec* px, rgb color, int* temporary);
+void DoPxTextColor(PixWindowRec* px);
+
+// Process-wide switches.
+void SetBlackAndWhitePrint(int flag);
+int IsBlackAndWhitePrint();
+void ScrnSetOutlineOnly(int flag);
+int ScrnGetOutlineOnly();
+void ScrnSetForcedFill(int flag);
+int ScrnGetForcedFill();
+void SetGammaRed(double gamma);
+void SetGammaGreen(double gamma);
+void SetGammaBlue(double gamma);
+void SuspendGamma();
+void RestoreGamma();

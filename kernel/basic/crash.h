@@ -1,0 +1,27 @@
+// Exception guards and crash files: what the guards around the main loop do with a hardware or
+// floating-point exception that nothing handled, and the stack-dump file of a crash report.
+#pragma once
+
+#include <cstdint>
+
+struct ZrExceptionInfo;
+
+// Verdicts of a guard's filter.
+enum : int32_t {
+    ZR_EXCEPTION_CONTINUE_EXECUTION = -1,
+    ZR_EXCEPTION_CONTINUE_SEARCH = 0,
+    ZR_EXCEPTION_EXECUTE_HANDLER = 1,
+};
+
+// The floating-point trap handler, given the trapped operation's result format (-1 when the
+// platform does not tell it).
+int32_t FpIeeeHandler(int32_t resultFormat);
+int32_t CrashFilter(const ZrExceptionInfo* info);
+void ShowExceptionBox(uint32_t code);
+// 1 when the code is known; text receives the description (at most 100 characters).
+int DescribeException(char* text, uint32_t code);
+void WriteStackDump(const char* path, const char* errorText);
+
+// Crash state, read by the exception box.
+int32_t GetLastResultFormat();
+int32_t GetLegacySystemFlag();

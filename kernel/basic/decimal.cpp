@@ -1,0 +1,199 @@
+// Number separators per language ("decimal.res") and the number formatters and reader.
+#include "kernel/basic/decimal.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kernel/basic/cstr.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/lang.h"
+#include "kernel/basic/scan.h"
+
+namespace {
+
+void FreeDecimalRecord(DecimalSettings* record) {
+    free(record->groupSeparator);
+    delete record;
+}
+
+LangSettingsCache<DecimalSettings, FreeDecimalRecord> decimalCache;
+
+DecimalSettings* MakeDecimalRecord() { return NewDecimalSettings(); }
+
+int32_t TryDecimalFile(const char* path, const char* cacheKey) {
+    return LoadDecimalSettingsAs(path, cacheKey);
+}
+
+}  // namespace
+
+DecimalSettings* NewDecimalSettings() {
+    auto* s = new DecimalSettings{};
+    s->groupSeparator = strdup("");
+    return s;
+}
+
+void ReadDecimalSettings(DecimalSettings* settings, FILE* file) {
+    settings->decimalChar = ReadQuotedChar(file);
+    char* group = ReadQuotedString(file);
+    free(settings->groupSeparator);
+    settings->groupSeparator = strdup(group ? group : "");
+    delete[] group;
+}
+
+int32_t LoadDecimalSettingsAs(const char* path, const char* cacheKey) {
+    return TryLangSettings(decimalCache, path, cacheKey, MakeDecimalRecord, ReadDecimalSettings);
+}
+
+int32_t LoadDecimalSettings(const char* path) {
+    char key[kLangPathSize];
+    return LoadDecimalSettingsAs(path, LangKeyOfPath(key, path));
+}
+
+int32_t LoadLangDecimalSettings(const char* language) {
+    return LoadLangSettingsFile(language, "decimal.res", TryDecimalFile, "kernel/basic/res/decimal");
+}
+
+void FreeDecimalCache() { decimalCache.Clear(); }
+
+int32_t HasDecimalSettings() { return decimalCache.current ? 1 : 0; }
+
+// Before any language is loaded numbers read and write with a plain point and no grouping.
+char GetDecimalChar() {
+    const DecimalSettings* s = decimalCache.current;
+    return s && s->decimalChar ? s->decimalChar : '.';
+}
+
+char GetGroupChar() {
+    const DecimalSettings* s = decimalCache.current;
+    return s ? s->groupSeparator[0] : 0;
+}
+
+void GetGroupSeparator(CStr& out) {
+    const DecimalSettings* s = decimalCache.current;
+    out = s ? s->groupSeparator : "";
+}
+
+int FormatGroupedNumber(char* out, int size, double x, int decimals, char decimalChar,
+                        char groupChar) {
+    if (decimals < 0) decimals = 0;
+    char conversion[50];
+    mSafeSPrintf(conversion, "%%.%df", decimals);
+    char plain[100];
+    snprintf(plain, sizeof plain, conversion, x);
+    // Walk backwards from the terminator, putting a separator before every third digit of
+    // the integer part.
+    std::string reversed;
+    int counter = decimals == 0 ? -2 : -1;
+    bool integerPart = decimals == 0;
+    for (int i = int(strlen(plain)); i >= 0; --i) {
+        char ch = plain[i];
+        if (integerPart) {
+            ++counter;
+            if (counter > 0 && counter % 3 == 0 && ch >= '0' && ch <= '9' && groupChar)
+                reversed += groupChar;
+        }
+        if (ch == '.') {
+            integerPart = true;
+            ch = decimalChar;
+        }
+        if (ch) reversed += ch;
+    }
+    std::string text(reversed.rbegin(), reversed.rend());
+    if (size <= 0) return -1;
+    size_t room = size_t(size) - 1;
+    size_t n = text.size() < room ? text.size() : room;
+    memcpy(out, text.data(), n);
+    out[n] = 0;
+    return text.size() > room ? -1 : int(n);
+}
+
+int PadText(char* out, int size, const char* text, int width, int rightAlign) {
+    if (size <= 0) return -1;
+    std::string padded = text;
+    if (int(padded.size()) < width) {
+        std::string spaces(size_t(width) - padded.size(), ' ');
+        padded = rightAlign ? spaces + padded : padded + spaces;
+    }
+    size_t room = size_t(size) - 1;
+    size_t n = padded.size() < room ? padded.size() : room;
+    memmove(out, padded.data(), n);
+    out[n] = 0;
+    return padded.size() > room ? -1 : int(n);
+}
+
+int SNPrintDecimal(char* destination, int size, double x, int width, int rightAlign,
+                   int decimals) {
+    char grouped[100];
+    FormatGroupedNumber(grouped, sizeof grouped, x, decimals, GetDecimalChar(), GetGroupChar());
+    return PadText(destination, size, grouped, width, rightAlign);
+}
+
+char* SPrintDecimal(char* destination, double x, int width, int rightAlign, int decimals) {
+    char grouped[100];
+    FormatGroupedNumber(grouped, sizeof grouped, x, decimals, GetDecimalChar(), GetGroupChar());
+    int length = int(strlen(grouped));
+    int total = width > length ? width : length;
+    PadText(destination, total + 1, grouped, width, rightAlign);
+    return destination;
+}
+
+char* SPrintDecimalNoPad(char* destination, double x, int decimals) {
+    return SPrintDecimal(destination, x, 0, 1, decimals);
+}
+
+char* SafeSPrintDecimal(char* destination, int size, double x, int width, int rightAlign,
+                        int decimals) {
+    if (SNPrintDecimal(destination, size, x, width, rightAlign, decimals) < 0) {
+        static int32_t once = 0;
+        if (!once)
+            ZrDoErrorF("ERROR", "kernel/basic/res/decimal", __LINE__, &once,
+                       "SafeSPrintDecimal: buffer overwrite, size %d written '%s'", size,
+                       destination);
+    }
+    return destination;
+}
+
+int32_t ToCNumberText(const char* text, char* destination, int strict, int* consumed) {
+    const char* p = text ? text : "";
+    char* out = destination;
+    const char decimalChar = GetDecimalChar();
+    const char groupChar = GetGroupChar();
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '-' || *p == '+') *out++ = *p++;
+    bool seenDecimal = false;
+    int32_t ok = 1;
+    for (; *p; ++p) {
+        char c = *p;
+        if (c >= '0' && c <= '9') {
+            *out++ = c;
+        } else if (c == decimalChar) {
+            if (seenDecimal) {
+                if (strict) ok = 0;
+                break;
+            }
+            seenDecimal = true;
+            *out++ = '.';
+        } else if (groupChar && c == groupChar) {
+            continue;
+        } else {
+            if (strict) ok = 0;
+            break;
+        }
+    }
+    *out = 0;
+    if (consumed) *consumed = int(p - (text ? text : ""));
+    return ok;
+}
+
+int32_t ParseDecimal(const char* text, double* out, int strict) {
+    std::string standard(text ? strlen(text) + 1 : 1, '\0');
+    if (!ToCNumberText(text, standard.data(), strict, nullptr)) return 0;
+    const char* start = standard.c_str();
+    if (!*start) return 0;
+    char* end = nullptr;
+    double value = strtod(start, &end);
+    if (end == start || *end) return 0;
+    if (out) *out = value;
+    return 1;
+}

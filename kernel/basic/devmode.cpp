@@ -1,0 +1,171 @@
+// Run modes, user levels, the installation-group test, the environment forwarders and the
+// kernel's basic initialisation and clean-up lists.
+#include "kernel/basic/devmode.h"
+
+#include <cstring>
+
+#include "kernel/arch/win32/sysdep/console.h"
+#include "kernel/arch/win32/sysdep/env.h"
+#include "kernel/basic/cstream.h"
+#include "kernel/basic/decimal.h"
+#include "kernel/basic/enum.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/basic/lang.h"
+#include "kernel/basic/money.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/timefmt.h"
+#include "kernel/basic/timer.h"
+#include "kernel/basic/units.h"
+#include "kernel/common/cfgtables.h"
+#include "kernel/common/pref.h"
+
+namespace {
+
+int32_t gDeveloper = 0;
+int32_t gDebugUser = 0;
+int32_t gEnvRead = 0;
+DeveloperEnvFn gEnvSource = nullptr;
+
+struct LevelRow {
+    int32_t level;
+    bool (*allows)(int32_t kind);
+};
+
+bool OneToTwelve(int32_t kind) { return kind >= 1 && kind <= 12; }
+bool Level1(int32_t kind) { return kind == 2; }
+bool Level2(int32_t kind) { return kind == 2 || kind == 8 || kind == 9 || kind == 11; }
+bool Level3(int32_t kind) { return OneToTwelve(kind) || kind == 20; }
+bool Level20(int32_t kind) { return Level3(kind) || kind == 256 || kind == 257; }
+bool Level21(int32_t kind) { return Level3(kind) || kind == 257; }
+bool Level22(int32_t kind) { return Level2(kind) || kind == 13; }
+bool Level30(int32_t kind) { return (Level3(kind) && kind != 4) || kind == 512; }
+bool Level31(int32_t kind) { return Level30(kind) || kind == 513; }
+bool Level32(int32_t kind) { return Level31(kind) || kind == 4 || kind == 514; }
+bool Level33(int32_t kind) { return Level32(kind) || kind == 515; }
+bool Level40(int32_t kind) { return kind >= 2 && kind <= 12; }
+
+const LevelRow kLevels[] = {
+    {1, Level1},   {2, Level2},   {3, Level3},   {4, Level3},   {20, Level20}, {21, Level21},
+    {22, Level22}, {30, Level30}, {31, Level31}, {32, Level32}, {33, Level33}, {40, Level40},
+};
+
+}  // namespace
+
+// ---- Run mode ----
+
+void ReadDeveloperEnv() {
+    if (gEnvRead) return;
+    // Marked first: reading the value may itself report, and the report asks the mode.
+    gEnvRead = 1;
+    const char* value = gEnvSource ? gEnvSource("ZR_DEVELOPER") : GetEnvValue("ZR_DEVELOPER");
+    gDeveloper = value && std::strcmp(value, "TRUE") == 0;
+    gDebugUser = value && std::strcmp(value, "DEBUG_USER") == 0;
+    if (gDeveloper)
+        zprintf("Developer\n");
+    else if (gDebugUser)
+        zprintf("Debug user version\n");
+    else
+        zprintf("User version\n");
+}
+
+int32_t IsDeveloper() {
+    ReadDeveloperEnv();
+    return gDeveloper;
+}
+
+int32_t IsDeveloperMode() { return IsDeveloper(); }
+
+int32_t IsDebugUser() {
+    ReadDeveloperEnv();
+    return gDebugUser;
+}
+
+void SetDeveloperMode(int32_t developer, int32_t debugUser) {
+    if (developer && debugUser)
+        ZR_ERROR("ERROR", "%s", "cannot be both developer and debugUser");
+    ReadDeveloperEnv();
+    gDeveloper = developer;
+    gDebugUser = debugUser;
+}
+
+void SetDeveloperEnvSource(DeveloperEnvFn source) { gEnvSource = source; }
+
+void ResetRunMode() {
+    gDeveloper = 0;
+    gDebugUser = 0;
+    gEnvRead = 0;
+}
+
+// ---- Installation group ----
+
+int32_t IsConfigGroup(const char* group) {
+    const char* first = GetFirstConfigGroup();
+    return first && group && std::strcmp(first, group) == 0;
+}
+
+// ---- Environment forwarders ----
+
+const char* GetEnvValue(const char* name) { return ZrGetEnv(name); }
+
+const char* GetLoginName() { return ZrGetUserName(); }
+
+void FreeEnvValues() { ZrFreeEnv(); }
+
+// ---- User level ----
+
+int32_t IsLevelAllowing(int32_t level, int32_t kind) {
+    for (const LevelRow& row : kLevels)
+        if (row.level == level) return row.allows(kind) ? 1 : 0;
+    return 0;
+}
+
+int32_t GetUserLevelFor(int32_t fixedLevel) {
+    return fixedLevel != 0 ? fixedLevel : GetUserLevelPref();
+}
+
+int32_t GetUserLevel() { return GetUserLevelFor(kFixedUserLevel); }
+
+int32_t GetUserLevelPref() {
+    if (HasPref("ZR", "UserLevel")) return GetPrefINT("ZR", "UserLevel");
+    return 3;
+}
+
+int32_t SetUserLevel(int32_t level) {
+    int32_t stored = HasPref("ZR", "UserLevel") ? GetPrefINT("ZR", "UserLevel") : 0;
+    if (stored == level) return 0;
+    PutPrefINT("ZR", "UserLevel", level);
+    SavePrefs();
+    return 1;
+}
+
+int32_t IsSelectableUserLevel() {
+    int32_t level = GetUserLevel();
+    return level >= 2 && level <= 4;
+}
+
+int32_t IsUserLevelActive() { return 1; }
+
+int32_t IsUserLevelAllowed(int32_t kind) { return IsLevelAllowing(GetUserLevel(), kind); }
+
+// ---- Kernel lists ----
+
+void BasicInit() {
+    InitEnum();
+    InitRs();
+    SeedRandom();
+}
+
+void BasicCleanup() {
+    FreeTimers();
+    DeleteEnum();
+    ClearBinError();
+    SetStreamName(nullptr);
+    FreeRsTables();
+    FreeTimeCache();
+    FreeDecimalCache();
+    FreeMoneyCache();
+    FreeMetricsCache();
+    FreeSortCache();
+    FreeIdleQueue();
+}

@@ -1,0 +1,44 @@
+// Symbol registry: every symbol variable (property keys, snap names and groups, snap types,
+// graph ids) is registered once under its qualified name "Package:kind(name)", so stored data
+// can name symbols and be read back into the addresses of this run.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// A symbol's identity: the address of its symbol variable. Null is a valid identity
+// ("ZR:snaptype(nil)" names it).
+typedef const void* EnumSym;
+
+// The symbol variables of the five kinds: one-byte statics whose address is all that counts.
+struct property { char cell; };
+struct gid { char cell; };
+struct zname { char cell; };
+struct zgroup { char cell; };
+struct snaptype { char cell; };
+
+void InitEnum();
+void DeleteEnum();
+
+void Enum(EnumSym id, const char* name);
+
+// Strict lookups report an unknown name or identity (once per run) and answer 0 or null.
+EnumSym GetEnumSymbol(const char* name);
+const char* GetEnumName(EnumSym id);
+
+// Tolerant lookups stay silent. FindEnumSymbol falls back to the same kind and name under an
+// ancestor package.
+int32_t FindEnumSymbol(const char* name, EnumSym* out);
+char* FindInheritedEnumName(const char* name);  // new text or null; caller frees (delete[])
+const char* FindEnumName(EnumSym id);
+const char* FindEnumNameOr(EnumSym id, const char* dflt);
+
+// File output; standard output or error (or null) goes to the debug console.
+void PrintEnum(EnumSym id, FILE* file);
+void DocumentEnum(FILE* file);
+
+// The package layer sits above the kernel: it tells the registry which packages exist and their
+// parents. Without hooks no package is known, so nothing is inherited.
+typedef int32_t (*EnumPkgExistsFn)(const char* pkgName);
+typedef const char* (*EnumParentPkgFn)(const char* pkgName);  // null at the top
+void SetEnumPackageHooks(EnumPkgExistsFn pkgExists, EnumParentPkgFn parentPkg);

@@ -1,0 +1,508 @@
+// The error reporter: log entries, the error dialogs, silenced sites, recovery points, signal
+// names and the bounded formatting helpers. Single-threaded: the re-entry mark only guards
+// against reports raised from messages that the modal dialogs dispatch.
+#include "kernel/basic/error.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/console.h"
+#include "kernel/arch/win32/sysdep/notice.h"
+#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/hash.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
+#include "kernel/common/home.h"
+
+namespace {
+
+constexpr long kLogRotateSize = 25000;
+constexpr size_t kMessageLimit = 4000;
+
+int32_t gReportInProgress = 0;
+int32_t gDialogShown = 0;
+std::set<std::string> gIgnoredSites;
+RecoveryPoint* gRecoveryPoint = nullptr;
+char gSignalName[60];
+std::string gLogDirOverride;
+CrashReportFn gCrashComposer = nullptr;
+ErrorNoticeFn gNoticeOverride = nullptr;
+std::map<const void*, std::string> gSecrets;
+bool gHasPendingUnwind = false;
+ZrUnwind gPendingUnwind(0, nullptr);
+
+// The texts of the dialogs are resource strings of package "ZR".
+const char* ZrText(const char* key) { return GetRs("ZR", key); }
+
+std::string VFormat(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n < 0) return std::string();
+    std::vector<char> text(static_cast<size_t>(n) + 1);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    return std::string(text.data(), static_cast<size_t>(n));
+}
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = VFormat(format, args);
+    va_end(args);
+    return text;
+}
+
+// No report carries the text of a registered password field.
+std::string MaskSecrets(std::string text) {
+    for (const auto& entry : gSecrets) {
+        const std::string& secret = entry.second;
+        if (secret.empty()) continue;
+        for (size_t at = text.find(secret); at != std::string::npos;
+             at = text.find(secret, at + 4))
+            text.replace(at, secret.size(), "****");
+    }
+    return text;
+}
+
+const char* LogFolder() {
+    if (!gLogDirOverride.empty()) return gLogDirOverride.c_str();
+    return GetUserDataDir();
+}
+
+// The standard ctime form: "Wed Jun 30 21:49:08 1993\n", day padded with a blank.
+std::string CtimeText(int32_t seconds) {
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::time_t t = seconds;
+    std::tm* local = std::localtime(&t);
+    if (!local) return "??? ??? ?? ??:??:?? ????\n";
+    return Format("%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", kDays[local->tm_wday % 7],
+                  kMonths[local->tm_mon % 12], local->tm_mday, local->tm_hour, local->tm_min,
+                  local->tm_sec, 1900 + local->tm_year);
+}
+
+const char* AskNotice(const char* caption, const char* text, int32_t icon, const char* label1,
+                      const char* label2, const char* label3) {
+    if (gNoticeOverride)
+        return gNoticeOverride("ZR", caption, text, icon, 1, label1, label2, label3);
+    return ZrDoNoticeCaption("ZR", ZrGetMainWindow(), caption, text, icon, 1, label1,
+                             label2 ? label2 : "_nil", label3 ? label3 : "_nil");
+}
+
+// The dialog-shown flag while one of the reporter's dialogs (or its Ignore warning) is on screen.
+struct DialogShownMark {
+    DialogShownMark() { gDialogShown = 1; }
+    ~DialogShownMark() { gDialogShown = 0; }
+};
+
+const char* AskErrorDialog(const char* text, const char* label1, const char* label2,
+                           const char* label3) {
+    DialogShownMark mark;
+    return AskNotice(ZrText("OstravendError"), text, kNoticeIconStop, label1, label2, label3);
+}
+
+bool Same(const char* answer, const char* label) {
+    return answer && label && std::strcmp(answer, label) == 0;
+}
+
+// The warning after Ignore: true when the user confirmed it with Continue.
+bool ConfirmIgnore() {
+    DialogShownMark mark;
+    const char* cont = ZrText("Continue");
+    const char* answer = AskNotice(ZrText("OstravendWarning"), ZrText("IgnoreZrErrorDisclaimer"),
+                                   kNoticeIconWarning, cont, ZrText("Cancel"), nullptr);
+    return Same(answer, cont);
+}
+
+void ComposeCrash(const char* text, const char* kind) {
+    if (gCrashComposer) gCrashComposer(text, kind);
+}
+
+// Clears the report-in-progress mark on every way out of a report.
+struct ReportMark {
+    ReportMark() { gReportInProgress = 1; }
+    ~ReportMark() { gReportInProgress = 0; }
+};
+
+const char* const kSourceRoots[] = {"kernel/", "std/", "dravik/", "tests/"};
+
+}  // namespace
+
+// ---- Reporting ----
+
+const char* ZrSourceName(const char* file) {
+    if (!file) return "";
+    static std::map<std::string, std::string> names;
+    auto known = names.find(file);
+    if (known != names.end()) return known->second.c_str();
+
+    std::string name = file;
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    size_t start = std::string::npos;
+    for (const char* root : kSourceRoots) {
+        std::string folder = root;
+        if (name.compare(0, folder.size(), folder) == 0) {
+            start = 0;
+            break;
+        }
+        size_t at = name.find("/" + folder);
+        if (at != std::string::npos && at + 1 < start) start = at + 1;
+    }
+    if (start == std::string::npos) {
+        name = file;
+    } else {
+        name.erase(0, start);
+        size_t slash = name.rfind('/');
+        size_t dot = name.rfind('.');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            name.erase(dot);
+    }
+    return names.emplace(file, name).first->second.c_str();
+}
+
+int32_t ZrDoError(const char* message, const char* kind, const char* sourceFile, int32_t line,
+                  int32_t* once) {
+    if (gReportInProgress) {
+        // A second report while one is on screen cannot be shown sensibly; the process ends
+        // with a failure code rather than claiming success.
+        if (gNoticeOverride)
+            gNoticeOverride("ZR", "", "Unrecoverable error. ZrDoError() within a  ZrDoError()", 1,
+                            1, "OK", nullptr, nullptr);
+        else
+            ZrMessageBox("Unrecoverable error. ZrDoError() within a  ZrDoError()");
+        ZrEndProcess(kNestedFailureExitCode);
+    }
+    std::string body;
+    {
+        ReportMark mark;
+        if (!message) message = "";
+        if (!kind) kind = "ERROR";
+        if (!sourceFile) sourceFile = "";
+        body = MaskSecrets(Format("%s: %s\n", kind, message));
+
+        if (FILE* log = OpenErrorLog(sourceFile, line)) {
+            std::fputs(body.c_str(), log);
+            FClose(log);
+        }
+        std::string text = body + Format("File: \"%s\", ", sourceFile) + Format("Line: %d\n", line);
+
+        if (once) {
+            ShowIgnorableErrorDialog(text.c_str(), kind, once);
+            if (*once) return 0;
+        } else {
+            ShowErrorDialog(text.c_str(), kind);
+        }
+        if (IsDeveloper() || IsDebugUser()) {
+            // The halt is for the developer's debugger; without one there is nothing to halt in.
+            if (ZrIsDebuggerAttached()) ZrBreakIntoDebugger();
+            return 1;
+        }
+    }
+    RecoverFromError(-1);
+}
+
+int32_t ZrDoErrorUnlessIgnored(const char* message, const char* kind, const char* sourceFile,
+                               int32_t line) {
+    std::string key = Format("%s:%d", sourceFile ? sourceFile : "", line);
+    if (gIgnoredSites.count(key)) return 0;
+    int32_t flag = 0;
+    ZrDoError(message, kind, sourceFile, line, &flag);
+    if (flag) {
+        gIgnoredSites.insert(key);
+        return 0;
+    }
+    return 1;
+}
+
+void ZrDoErrorAt(const char* sourceFile, int32_t line, const char* message) {
+    ZrDoErrorUnlessIgnored(message, "ERROR", sourceFile, line);
+}
+
+static std::string BoundedMessage(const char* format, va_list args) {
+    std::string message = VFormat(format, args);
+    if (message.size() > kMessageLimit) message.resize(kMessageLimit);
+    return message;
+}
+
+int32_t ZrDoErrorF(const char* kind, const char* sourceFile, int32_t line, int32_t* once,
+                   const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string message = BoundedMessage(format, args);
+    va_end(args);
+    return ZrDoError(message.c_str(), kind, sourceFile, line, once);
+}
+
+int32_t ZrDoErrorUnlessIgnoredF(const char* kind, const char* sourceFile, int32_t line,
+                                const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string message = BoundedMessage(format, args);
+    va_end(args);
+    return ZrDoErrorUnlessIgnored(message.c_str(), kind, sourceFile, line);
+}
+
+void ShowErrorDialog(const char* text, const char* kind) {
+    const char* send = ZrText("SendCrashInfoBtn");
+    const char* answer = AskErrorDialog(text, ZrText("Quit"), send, nullptr);
+    if (Same(answer, send)) ComposeCrash(text, kind);
+}
+
+void ShowIgnorableErrorDialog(const char* text, const char* kind, int32_t* once) {
+    const char* quit = ZrText("Quit");
+    const char* ignore = ZrText("IgnoreZrErrorBtn");
+    const char* send = ZrText("SendCrashInfoBtn");
+    bool sent = false;
+    for (;;) {
+        const char* answer = AskErrorDialog(text, quit, ignore, sent ? nullptr : send);
+        if (Same(answer, quit)) return;
+        if (Same(answer, ignore)) {
+            if (ConfirmIgnore()) {
+                if (once) *once = 1;
+                return;
+            }
+            continue;
+        }
+        if (!sent && Same(answer, send)) {
+            ComposeCrash(text, kind);
+            sent = true;
+            continue;
+        }
+        sent = false;  // closed otherwise: the three-button dialog again
+    }
+}
+
+int32_t IsErrorDialogShown() { return gDialogShown; }
+
+FILE* OpenErrorLog(const char* sourceFile, int32_t line) {
+    const char* folder = LogFolder();
+    if (!folder || !*folder) return nullptr;
+    char path[260];
+    mSafeSPrintfN(path, sizeof(path), "%s/log.cfg", folder);
+    // Binary append: every entry is written byte for byte, line feeds included.
+    FILE* log = FOpenStd(path, "ab+");
+    if (!log) return nullptr;
+    std::fputc('\n', log);
+    std::fflush(log);
+    std::fseek(log, 0, SEEK_END);
+    if (std::ftell(log) > kLogRotateSize) {
+        log = RotateErrorLog(path, log);
+        if (!log) return nullptr;
+    }
+    std::fprintf(log, "\"%s\", line %d: Ostravend Error, ", sourceFile ? sourceFile : "", line);
+    std::fputs(CtimeText(GetTime()).c_str(), log);
+    std::fflush(log);
+    return log;
+}
+
+FILE* RotateErrorLog(const char* logPath, FILE* openLog) {
+    if (openLog) FClose(openLog);
+    char oldPath[200];
+    mSafeSPrintfN(oldPath, sizeof(oldPath), "%s/log2.cfg", LogFolder());
+    RenameFile(logPath, oldPath);
+    return FOpenStd(logPath, "ab");
+}
+
+void SetErrorLogDir(const char* folder) { gLogDirOverride = folder ? folder : ""; }
+
+const char* GetErrorLogDir() { return LogFolder(); }
+
+void SetCrashReportComposer(CrashReportFn compose) { gCrashComposer = compose; }
+
+void SetErrorNoticeFunction(ErrorNoticeFn notice) { gNoticeOverride = notice; }
+
+void ZrEndProcess(int32_t code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+void ZrRegisterSecretText(const void* owner, const char* text) {
+    if (!owner) return;
+    gSecrets[owner] = text ? text : "";
+}
+
+void ZrUnregisterSecretText(const void* owner) { gSecrets.erase(owner); }
+
+HashTable* MakeHashTable(int bucketCount) { return NewHash(bucketCount); }
+
+// ---- Recovery points ----
+
+RecoveryPoint* GetRecoveryPoint() { return gRecoveryPoint; }
+
+RecoveryPoint* SetRecoveryPoint(RecoveryPoint* point) {
+    gRecoveryPoint = point;
+    return point;
+}
+
+void RecoverFromError(int32_t status) {
+    if (gRecoveryPoint) throw ZrUnwind(status, gRecoveryPoint);
+    zprintf("%s: %s\n", "error", SignalName(status));
+    ZrEndProcess(status);
+}
+
+void ZrKeepPendingUnwind(const ZrUnwind& unwind) {
+    // The first unwind wins: later ones aim at the same or an inner point, which the first one
+    // leaves anyway.
+    if (gHasPendingUnwind) return;
+    gPendingUnwind = unwind;
+    gHasPendingUnwind = true;
+}
+
+int32_t HasPendingUnwind() { return gHasPendingUnwind ? 1 : 0; }
+
+void ZrRethrowPendingUnwind() {
+    if (!gHasPendingUnwind) return;
+    gHasPendingUnwind = false;
+    throw gPendingUnwind;
+}
+
+// ---- Signals ----
+
+const char* SignalName(int32_t number) {
+    switch (number) {
+    case 1: return "abort";
+    case 2: return "floating point exception";
+    case 3: return "ill";
+    case 4: return "interrupt";
+    case 5: return "segmentation fault";
+    case 6: return "term";
+    case 7: return "break";
+    default:
+        std::snprintf(gSignalName, sizeof(gSignalName), "unknown signal %d", number);
+        return gSignalName;
+    }
+}
+
+void PrintSignal(int32_t number, const char* prefix) {
+    zprintf("%s: %s\n", prefix ? prefix : "", SignalName(number));
+}
+
+void ResetSignalHandlers() {
+    std::signal(SIGABRT, SIG_DFL);
+    std::signal(SIGFPE, SIG_DFL);
+    std::signal(SIGILL, SIG_DFL);
+    std::signal(SIGSEGV, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+// ---- Bounded formatting ----
+
+namespace {
+
+// Formats into buffer[size]; reports a cut text through the site. The pointer-size check only
+// where the size came from sizeof of the caller's buffer.
+int32_t SafeFormat(const char* name, bool checkPointerSize, const char* sourceFile, int32_t line,
+                   char* buffer, size_t size, const char* format, va_list args) {
+    if (!buffer || size == 0) return 0;
+    if (checkPointerSize && size == sizeof(char*))
+        ZrDoErrorAt(sourceFile, line, Format("%s: bufsize == sizeof(CHAR*)", name).c_str());
+    int n = std::vsnprintf(buffer, size, format ? format : "", args);
+    if (n < 0) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    if (static_cast<size_t>(n) >= size) {
+        buffer[size - 1] = '\0';
+        ZrDoErrorAt(sourceFile, line,
+                    Format("%s: buffer overwrite, size %d written '%s'", name,
+                           static_cast<int>(size), buffer)
+                        .c_str());
+        return static_cast<int32_t>(size - 1);
+    }
+    return n;
+}
+
+}  // namespace
+
+int32_t mSafeVSPrintfAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
+                        const char* format, va_list args) {
+    return SafeFormat("mSafeSPrintf", true, sourceFile, line, buffer, size, format, args);
+}
+
+int32_t mSafeSPrintfAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
+                       const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int32_t n = SafeFormat("mSafeSPrintf", true, sourceFile, line, buffer, size, format, args);
+    va_end(args);
+    return n;
+}
+
+int32_t mSafeSPrintfSizedAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
+                            const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int32_t n = SafeFormat("mSafeSPrintf", false, sourceFile, line, buffer, size, format, args);
+    va_end(args);
+    return n;
+}
+
+int32_t mSafeStrCatAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
+                      const char* text) {
+    if (!buffer || size == 0) return 0;
+    if (!text) text = "";
+    size_t have = strnlen(buffer, size - 1);
+    buffer[have] = '\0';
+    size_t add = std::strlen(text);
+    if (have + add > size - 1) {
+        std::memcpy(buffer + have, text, size - 1 - have);
+        buffer[size - 1] = '\0';
+        ZrDoErrorAt(sourceFile, line,
+                    Format("mSafeStrCat: buffer overwrite, size %d written '%s'",
+                           static_cast<int>(size), buffer)
+                        .c_str());
+        return static_cast<int32_t>(size - 1);
+    }
+    std::memcpy(buffer + have, text, add + 1);
+    return static_cast<int32_t>(have + add);
+}
+
+int32_t mSafeStrCpyAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
+                      const char* text) {
+    if (!buffer || size == 0) return 0;
+    if (!text) text = "";
+    size_t n = std::strlen(text);
+    if (n > size - 1) {
+        std::memcpy(buffer, text, size - 1);
+        buffer[size - 1] = '\0';
+        ZrDoErrorAt(sourceFile, line,
+                    Format("mSafeStrCpy: buffer overwrite, size %d written '%s'",
+                           static_cast<int>(size), buffer)
+                        .c_str());
+        return static_cast<int32_t>(size - 1);
+    }
+    std::memmove(buffer, text, n + 1);
+    return static_cast<int32_t>(n);
+}
+
+int32_t mSafeSPrintDecimalAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
+                             const char* text) {
+    if (!buffer || size == 0) return 0;
+    if (size == sizeof(char*))
+        ZrDoErrorAt(sourceFile, line, "mSafeSPrintDecimal: bufsize == sizeof(CHAR*)");
+    if (!text) text = "";
+    size_t n = std::strlen(text);
+    if (n > size - 1) {
+        std::memcpy(buffer, text, size - 1);
+        buffer[size - 1] = '\0';
+        ZrDoErrorAt(sourceFile, line,
+                    Format("mSafeSPrintDecimal: buffer overwrite, size %d written '%s'",
+                           static_cast<int>(size), buffer)
+                        .c_str());
+        return static_cast<int32_t>(size - 1);
+    }
+    std::memmove(buffer, text, n + 1);
+    return static_cast<int32_t>(n);
+}

@@ -1,0 +1,800 @@
+// Binary stream. Stream mode goes byte by byte through the current file stream, big-endian and
+// unpadded. Descriptor mode keeps an 8,192-byte buffer: when writing, whole halves go out as
+// the cursor passes 4,096; when reading, the buffer is a window of two halves that slides by
+// 4,096 as the cursor passes the middle. The window remembers how many bytes it holds, so a
+// read past the data is an end-of-file error, never the stale contents of the buffer.
+#include "kernel/basic/iobuf.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/console.h"
+#include "kernel/basic/cstr.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/geom.h"
+#include "kernel/basic/seq.h"
+
+namespace {
+
+constexpr int kBufferSize = 8192;
+constexpr int kHalf = 4096;
+constexpr size_t kAutoloadTextSize = 400;
+constexpr size_t kCopyChunk = 65536;
+
+const char* const kEndOfFileError = "EndOfFileError";
+const char* const kIncompleteWriteError = "IncompleteWriteError";
+
+struct BinState {
+    int streamMode = 0;
+    FILE* current = nullptr;
+    std::vector<FILE*> suspended;  // last suspended last
+    int descriptor = -1;
+    bool writing = false;
+    uint8_t buffer[kBufferSize];
+    int cursor = 0;
+    int valid = 0;  // reading: bytes of the window that hold file data
+    long start = 0;  // file offset of buffer[0]
+    int endFirst = 0;
+    int endSecond = 0;
+    bool hitEnd = false;  // reading: a byte was asked for past the data
+    int errorCount = 0;
+    char* lastError = nullptr;
+};
+
+BinState gBin;
+BinAutoloadRunningFn gAutoloadRunning = nullptr;
+BinAutoloadLogFn gAutoloadLog = nullptr;
+
+#define SIGNAL(name) IOSignalException((name), ZrSourceName(__FILE__), __LINE__)
+
+// ---- Descriptor mode ----
+
+void DescWriteOut(int count)
+{
+    if (WriteFd(gBin.descriptor, gBin.buffer, count) != count)
+        IOSignalException(kIncompleteWriteError, "unknown file", 1);
+}
+
+void DescWriteHalf()
+{
+    DescWriteOut(kHalf);
+    memmove(gBin.buffer, gBin.buffer + kHalf, gBin.cursor - kHalf);
+    gBin.cursor -= kHalf;
+    gBin.start += kHalf;
+}
+
+void DescPut(int byte)
+{
+    gBin.buffer[gBin.cursor++] = static_cast<uint8_t>(byte);
+    // Only a long string fills the whole buffer inside one value.
+    if (gBin.cursor == kBufferSize) DescWriteHalf();
+}
+
+void DescEndValue()
+{
+    if (gBin.cursor >= kHalf) DescWriteHalf();
+}
+
+void DescFlush()
+{
+    if (gBin.descriptor < 0 || !gBin.writing) return;
+    if (gBin.cursor > 0) DescWriteOut(gBin.cursor);
+    gBin.start += gBin.cursor;
+    gBin.cursor = 0;
+}
+
+void DescFill(long offset)
+{
+    gBin.start = offset;
+    gBin.cursor = 0;
+    gBin.hitEnd = false;
+    int got = -1;
+    if (_lseek(gBin.descriptor, offset, SEEK_SET) == offset)
+        got = _read(gBin.descriptor, gBin.buffer, kBufferSize);
+    gBin.valid = std::max(got, 0);
+    gBin.endFirst = gBin.valid == 0;
+    gBin.endSecond = gBin.valid <= kHalf;
+}
+
+void DescSlide()
+{
+    bool more = gBin.valid == kBufferSize;
+    int keep = std::max(gBin.valid - kHalf, 0);
+    memmove(gBin.buffer, gBin.buffer + kHalf, keep);
+    gBin.valid = keep;
+    gBin.cursor -= kHalf;
+    gBin.start += kHalf;
+    gBin.endFirst = gBin.endSecond;
+    int got = more ? _read(gBin.descriptor, gBin.buffer + kHalf, kHalf) : 0;
+    if (got > 0) gBin.valid += got;
+    gBin.endSecond = got <= 0;
+}
+
+int DescGet()
+{
+    if (gBin.descriptor < 0) return -1;
+    if (gBin.cursor >= kHalf) DescSlide();
+    if (gBin.cursor >= gBin.valid) {
+        gBin.hitEnd = true;
+        return -1;
+    }
+    return gBin.buffer[gBin.cursor++];
+}
+
+void DescAlign()
+{
+    if (gBin.writing) {
+        while (gBin.cursor % 4) DescPut(0);
+    } else {
+        gBin.cursor = (gBin.cursor + 3) & ~3;
+    }
+}
+
+// ---- Both modes ----
+
+void PutRaw(int byte)
+{
+    if (gBin.streamMode) {
+        if (gBin.current) putc(byte & 0xFF, gBin.current);
+    } else if (gBin.descriptor >= 0) {
+        DescPut(byte);
+    }
+}
+
+// The next byte 0..255, or -1 at the end of the data.
+int GetRaw()
+{
+    if (!gBin.streamMode) return DescGet();
+    if (!gBin.current) return -1;
+    int c = getc(gBin.current);
+    return c == EOF ? -1 : c;
+}
+
+// Steps back over a byte just read.
+void StepBack(int count)
+{
+    if (gBin.streamMode) {
+        if (gBin.current) fseek(gBin.current, -count, SEEK_CUR);
+    } else {
+        gBin.cursor = std::max(gBin.cursor - count, 0);
+    }
+}
+
+void EndValue()
+{
+    if (!gBin.streamMode && gBin.descriptor >= 0) DescEndValue();
+}
+
+// A multi-byte value of n bytes: big-endian in stream mode, aligned little-endian otherwise.
+void PutWord(uint64_t value, int n)
+{
+    if (gBin.streamMode) {
+        for (int i = n - 1; i >= 0; --i) PutRaw(static_cast<int>(value >> (8 * i)));
+    } else {
+        if (gBin.descriptor < 0) return;
+        DescAlign();
+        for (int i = 0; i < n; ++i) DescPut(static_cast<int>(value >> (8 * i)));
+        DescEndValue();
+    }
+}
+
+// Reads a multi-byte value; at the end of the data signals and answers false.
+bool GetWord(int n, uint64_t& value)
+{
+    value = 0;
+    if (!gBin.streamMode) DescAlign();
+    for (int i = 0; i < n; ++i) {
+        int c = GetRaw();
+        if (c < 0) {
+            SIGNAL(kEndOfFileError);
+            value = 0;
+            return false;
+        }
+        if (gBin.streamMode)
+            value = (value << 8) | static_cast<uint64_t>(c);
+        else
+            value |= static_cast<uint64_t>(c) << (8 * i);
+    }
+    return true;
+}
+
+uint64_t DoubleBits(double d)
+{
+    uint64_t bits;
+    memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
+
+uint32_t FloatBits(float f)
+{
+    uint32_t bits;
+    memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+bool GetDouble(double& d)
+{
+    uint64_t bits;
+    bool ok = GetWord(8, bits);
+    memcpy(&d, &bits, sizeof d);
+    return ok;
+}
+
+bool GetFloat(float& f)
+{
+    uint64_t bits;
+    bool ok = GetWord(4, bits);
+    uint32_t low = static_cast<uint32_t>(bits);
+    memcpy(&f, &low, sizeof f);
+    return ok;
+}
+
+// Bytes left after the position, or LONG_MAX when the file cannot tell.
+long Remaining()
+{
+    if (gBin.streamMode) {
+        if (!gBin.current) return 0;
+        long at = ftell(gBin.current);
+        if (at < 0 || fseek(gBin.current, 0, SEEK_END) != 0) return LONG_MAX;
+        long end = ftell(gBin.current);
+        fseek(gBin.current, at, SEEK_SET);
+        return end < at ? 0 : end - at;
+    }
+    if (gBin.descriptor < 0) return 0;
+    long length = _filelength(gBin.descriptor);
+    if (length < 0) return LONG_MAX;
+    long at = gBin.start + gBin.cursor;
+    return length < at ? 0 : length - at;
+}
+
+// Counts of sequences: negative gives none; more than the data can hold is an end-of-file
+// error, and only what can be there is read. A stream that cannot tell its length gets a
+// modest first capacity and grows as the values arrive.
+int CheckedCount(int32_t n, int minBytes, int& capacity)
+{
+    capacity = 0;
+    if (n <= 0) return 0;
+    long left = Remaining();
+    if (left == LONG_MAX) {
+        capacity = std::min(n, 1024);
+        return n;
+    }
+    long most = left / minBytes;
+    if (n > most) {
+        SIGNAL(kEndOfFileError);
+        n = static_cast<int>(most);
+    }
+    capacity = n;
+    return n;
+}
+
+// Reads the bytes of a string value after its tag. store(c) keeps a byte; the terminator ends
+// it, the end of the data too (signalled).
+template <class Store>
+void GetStrBytes(Store store)
+{
+    for (;;) {
+        int c = GetRaw();
+        if (c < 0) {
+            SIGNAL(kEndOfFileError);
+            return;
+        }
+        if (c == 0) return;
+        store(c);
+    }
+}
+
+// Consumes the string tag, or puts the byte back and answers false.
+bool TakeStrTag()
+{
+    int tag = GetRaw();
+    if (tag == kBinStrTag) return true;
+    if (tag >= 0) StepBack(1);
+    return false;
+}
+
+void ReportImpossible(int line, int32_t* once)
+{
+    if (IsDeveloper() && *once == 0)
+        ZrDoError("Ostravend has produced an error that should be logically impossible", "ERROR",
+                  "kernel/basic/iobuf", line, once);
+}
+
+}  // namespace
+
+// ---- Mode, files and positions ----
+
+void SetBinFileMode(int streamMode) { gBin.streamMode = streamMode ? 1 : 0; }
+
+int GetBinFileMode() { return gBin.streamMode; }
+
+int BinOpen(const char* path, const char* mode)
+{
+    if (gBin.streamMode) {
+        ResetBinErrorCount();
+        ClearBinError();
+        if (gBin.current) gBin.suspended.push_back(gBin.current);
+        gBin.current = FOpenStd(path, mode);
+        if (gBin.current) return 1;
+        if (!gBin.suspended.empty()) {
+            gBin.current = gBin.suspended.back();
+            gBin.suspended.pop_back();
+        }
+        return 0;
+    }
+    if (!mode) return 0;
+    if (strcmp(mode, "wb") == 0) {
+        gBin.descriptor = OpenWriteFd(path);
+        gBin.writing = true;
+        gBin.cursor = 0;
+        gBin.start = 0;
+    } else if (strcmp(mode, "rb") == 0) {
+        gBin.descriptor = OpenReadFd(path);
+        gBin.writing = false;
+        if (gBin.descriptor >= 0) DescFill(0);
+    } else {
+        return 0;
+    }
+    return gBin.descriptor >= 0;
+}
+
+void BinClose()
+{
+    if (gBin.streamMode) {
+        if (gBin.current) FClose(gBin.current);
+        gBin.current = nullptr;
+        if (!gBin.suspended.empty()) {
+            gBin.current = gBin.suspended.back();
+            gBin.suspended.pop_back();
+        }
+        return;
+    }
+    if (gBin.descriptor < 0) return;
+    DescFlush();
+    CloseFd(gBin.descriptor);
+    gBin.descriptor = -1;
+}
+
+void PushBinFile(FILE* file)
+{
+    if (gBin.current) gBin.suspended.push_back(gBin.current);
+    gBin.current = file;
+}
+
+FILE* PopBinFile()
+{
+    FILE* file = gBin.current;
+    gBin.current = nullptr;
+    if (!gBin.suspended.empty()) {
+        gBin.current = gBin.suspended.back();
+        gBin.suspended.pop_back();
+    }
+    return file;
+}
+
+long BinFileLength()
+{
+    if (!gBin.streamMode || !gBin.current) return -1;
+    long at = ftell(gBin.current);
+    fseek(gBin.current, 0, SEEK_END);
+    long length = ftell(gBin.current);
+    fseek(gBin.current, at, SEEK_SET);
+    return length;
+}
+
+void BinSeekRead(long offset)
+{
+    if (gBin.streamMode) {
+        if (gBin.current) fseek(gBin.current, offset, SEEK_SET);
+    } else if (gBin.descriptor >= 0) {
+        DescFill(offset);
+    }
+}
+
+void BinSeekWrite(long offset)
+{
+    if (gBin.streamMode) {
+        if (gBin.current) {
+            fflush(gBin.current);
+            fseek(gBin.current, offset, SEEK_SET);
+        }
+    } else if (gBin.descriptor >= 0) {
+        DescFlush();
+        _lseek(gBin.descriptor, offset, SEEK_SET);
+        gBin.start = offset;
+        gBin.cursor = 0;
+    }
+}
+
+long BinTell()
+{
+    if (gBin.streamMode) return gBin.current ? ftell(gBin.current) : -1;
+    return gBin.start + gBin.cursor;
+}
+
+long BinTellAligned()
+{
+    if (!gBin.streamMode && gBin.descriptor >= 0) {
+        DescAlign();
+        if (gBin.writing) DescEndValue();
+    }
+    return BinTell();
+}
+
+void BinFlush()
+{
+    if (gBin.streamMode) {
+        if (gBin.current) fflush(gBin.current);
+    } else {
+        DescFlush();
+    }
+}
+
+int BinEof()
+{
+    if (gBin.streamMode) return gBin.current ? feof(gBin.current) != 0 : 1;
+    return gBin.hitEnd;
+}
+
+// ---- Writing ----
+
+void BinPutBool(int flag)
+{
+    PutRaw(gBin.streamMode ? (flag != 0) : (flag & 0xFF));
+    EndValue();
+}
+
+void BinPutByte(uint8_t value)
+{
+    PutRaw(value);
+    EndValue();
+}
+
+void BinPutShort(int16_t value) { PutWord(static_cast<uint16_t>(value), 2); }
+
+void BinPutInt(int32_t value) { PutWord(static_cast<uint32_t>(value), 4); }
+
+void BinPutFloat(float value) { PutWord(FloatBits(value), 4); }
+
+void BinPutReal(double value) { PutWord(DoubleBits(value), 8); }
+
+void BinPutPoint(const PointValue& p)
+{
+    BinPutReal(p.x);
+    BinPutReal(p.y);
+}
+
+void BinPutFloatPoint(const PointValue& p)
+{
+    BinPutFloat(static_cast<float>(p.x));
+    BinPutFloat(static_cast<float>(p.y));
+}
+
+void BinPutRect(const RectValue& r)
+{
+    BinPutReal(r.x);
+    BinPutReal(r.y);
+    BinPutFloat(r.width);
+    BinPutFloat(r.height);
+}
+
+void BinPutStr(const char* text)
+{
+    PutRaw(kBinStrTag);
+    for (const char* p = text ? text : ""; *p; ++p) PutRaw(static_cast<uint8_t>(*p));
+    PutRaw(0);
+    EndValue();
+}
+
+void BinPutStrSeq(const strseq* s)
+{
+    BinPutInt(s ? CountSeq(s) : 0);
+    if (!s) return;
+    for (int i = s->first; i <= s->last; ++i) BinPutStr(s->cells[i]);
+}
+
+void BinPutFSeq(const fseq* s)
+{
+    BinPutInt(s ? CountSeq(s) : 0);
+    if (!s) return;
+    for (int i = s->first; i <= s->last; ++i) BinPutReal(s->cells[i]);
+}
+
+void BinPutFile(const CStr& path)
+{
+    if (!gBin.streamMode) {
+        static int32_t once = 0;
+        ReportImpossible(714, &once);
+        return;
+    }
+    PutRaw(kBinFileTag);
+    FILE* file = FOpenStd(path, "rb");
+    if (!file) {
+        BinPutInt(0);
+        return;
+    }
+    fseek(file, 0, SEEK_END);
+    long length = ftell(file);
+    fseek(file, 0, SEEK_SET);
+    if (length < 0 || length > INT32_MAX) length = 0;
+    BinPutInt(static_cast<int32_t>(length));
+    std::vector<char> chunk(std::min<size_t>(kCopyChunk, static_cast<size_t>(length) + 1));
+    long left = length;
+    while (left > 0) {
+        size_t want = std::min<size_t>(chunk.size(), static_cast<size_t>(left));
+        size_t got = fread(chunk.data(), 1, want, file);
+        if (got == 0) break;
+        if (gBin.current) fwrite(chunk.data(), 1, got, gBin.current);
+        left -= static_cast<long>(got);
+    }
+    FClose(file);
+    if (left > 0) {
+        // The file shrank while it was copied: keep the stated length so the stream stays
+        // readable, and let the writer know.
+        for (; left > 0; --left) PutRaw(0);
+        SIGNAL(kIncompleteWriteError);
+    }
+}
+
+// ---- Reading ----
+
+int BinGetByte() { return GetRaw(); }
+
+int BinGetChar()
+{
+    int c = GetRaw();
+    if (c < 0 || !gBin.streamMode) return c;
+    return static_cast<signed char>(c);
+}
+
+int16_t BinGetShort()
+{
+    uint64_t v;
+    GetWord(2, v);
+    return static_cast<int16_t>(static_cast<uint16_t>(v));
+}
+
+int32_t BinGetInt()
+{
+    uint64_t v;
+    GetWord(4, v);
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+double BinGetFloat()
+{
+    float f = 0;
+    return GetFloat(f) ? f : 0.0;
+}
+
+double BinGetReal()
+{
+    double d = 0;
+    return GetDouble(d) ? d : 0.0;
+}
+
+PointValue BinGetPoint()
+{
+    PointValue p{0, 0};
+    if (!GetDouble(p.x) || !GetDouble(p.y)) p = PointValue{0, 0};
+    return p;
+}
+
+PointValue BinGetFloatPoint()
+{
+    float x = 0, y = 0;
+    if (!GetFloat(x) || !GetFloat(y)) return PointValue{0, 0};
+    return PointValue{x, y};
+}
+
+RectValue BinGetRect()
+{
+    RectValue r{0, 0, 0, 0};
+    if (!GetDouble(r.x) || !GetDouble(r.y) || !GetFloat(r.width) || !GetFloat(r.height))
+        r = RectValue{0, 0, 0, 0};
+    return r;
+}
+
+int BinGetStr(char** buffer, int* size)
+{
+    if (!TakeStrTag()) return 0;
+    int length = 0;
+    if (*size < 2) {
+        delete[] *buffer;
+        *size = 2;
+        *buffer = new char[*size];
+    }
+    char* text = *buffer;
+    GetStrBytes([&](int c) {
+        if (length >= *size - 1) {
+            char* larger = new char[*size * 2];
+            memcpy(larger, text, length);
+            delete[] text;
+            *buffer = text = larger;
+            *size *= 2;
+        }
+        text[length++] = static_cast<char>(c);
+    });
+    text[length] = 0;
+    return 1;
+}
+
+int BinGetStrInto(char* buffer, size_t size)
+{
+    if (!TakeStrTag()) {
+        if (gBin.streamMode && size) buffer[0] = 0;
+        return 0;
+    }
+    size_t length = 0;
+    GetStrBytes([&](int c) {
+        if (length + 1 < size) buffer[length++] = static_cast<char>(c);
+    });
+    if (size) buffer[length] = 0;
+    return 1;
+}
+
+strseq* BinGetStrSeq()
+{
+    // A string value takes at least its tag and terminator.
+    int capacity;
+    int n = CheckedCount(BinGetInt(), 2, capacity);
+    strseq* s = NewStrSeq(capacity);
+    int size = 200;
+    char* text = new char[size];
+    for (int i = 0; i < n && BinGetStr(&text, &size); ++i) AppendStrSeq(s, text);
+    delete[] text;
+    return s;
+}
+
+fseq* BinGetFSeq()
+{
+    int capacity;
+    int n = CheckedCount(BinGetInt(), 8, capacity);
+    fseq* s = NewFSeq(capacity);
+    double d;
+    for (int i = 0; i < n && GetDouble(d); ++i) AppendFSeq(s, d);
+    return s;
+}
+
+int BinGetFile(const CStr& path)
+{
+    if (!gBin.streamMode) {
+        static int32_t once = 0;
+        ReportImpossible(1097, &once);
+        return 0;
+    }
+    if (GetRaw() != kBinFileTag) return 0;
+    int32_t n = BinGetInt();
+    if (n <= 0) return 0;
+    if (n > Remaining()) {
+        SIGNAL(kEndOfFileError);
+        return 0;
+    }
+    FILE* target = FOpenStd(path, "wb");
+    if (!target) {
+        fseek(gBin.current, n, SEEK_CUR);
+        return 0;
+    }
+    std::vector<char> chunk(std::min<size_t>(kCopyChunk, static_cast<size_t>(n)));
+    int32_t left = n;
+    while (left > 0) {
+        size_t want = std::min<size_t>(chunk.size(), static_cast<size_t>(left));
+        size_t got = fread(chunk.data(), 1, want, gBin.current);
+        if (got == 0) break;
+        fwrite(chunk.data(), 1, got, target);
+        left -= static_cast<int32_t>(got);
+    }
+    FClose(target);
+    if (left > 0) {
+        SIGNAL(kEndOfFileError);
+        return 0;
+    }
+    return 1;
+}
+
+int BinPeekByte()
+{
+    int c = GetRaw();
+    if (c < 0) return -1;
+    StepBack(1);
+    return gBin.streamMode ? static_cast<signed char>(c) : c;
+}
+
+int32_t BinPeekInt()
+{
+    if (gBin.streamMode) {
+        if (!gBin.current) return 0;
+        long at = ftell(gBin.current);
+        int32_t value = BinGetInt();
+        fseek(gBin.current, at, SEEK_SET);
+        return value;
+    }
+    // Aligned first, so the four bytes lie in one window and stepping back stays inside it.
+    DescAlign();
+    uint32_t value = 0;
+    int got = 0;
+    for (int c; got < 4 && (c = DescGet()) >= 0; ++got)
+        value |= static_cast<uint32_t>(c) << (8 * got);
+    gBin.cursor -= got;
+    if (got < 4) {
+        SIGNAL(kEndOfFileError);
+        return 0;
+    }
+    return static_cast<int32_t>(value);
+}
+
+void BinUngetByte(int value)
+{
+    if (gBin.streamMode) {
+        StepBack(1);
+    } else if (gBin.cursor > 0) {
+        gBin.buffer[--gBin.cursor] = static_cast<uint8_t>(value);
+    }
+}
+
+void BinUngetInt(int32_t value)
+{
+    if (gBin.streamMode) {
+        StepBack(4);
+    } else if (gBin.cursor >= 4) {
+        gBin.cursor -= 4;
+        for (int i = 0; i < 4; ++i)
+            gBin.buffer[gBin.cursor + i] =
+                static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    }
+}
+
+// ---- Error state ----
+
+int IOSignalException(const char* errorName, const char* sourceFile, int line)
+{
+    if (!errorName) errorName = "";
+    if (!sourceFile) sourceFile = "";
+    gBin.errorCount++;
+    zprintf("IOSignalException %s %s\n", sourceFile, errorName);
+    if (gBin.lastError != errorName) {
+        free(gBin.lastError);
+        gBin.lastError = CopyStr(errorName);
+    }
+    if (FILE* log = OpenErrorLog(sourceFile, line)) {
+        if (log == stdout || log == stderr) {
+            zprintf("IOSignalException %s\n", errorName);
+        } else {
+            fprintf(log, "IOSignalException %s\n", errorName);
+            FClose(log);
+        }
+    }
+    if (gAutoloadRunning && gAutoloadLog && gAutoloadRunning()) {
+        char text[kAutoloadTextSize];
+        mSafeSPrintfAt("kernel/basic/iobuf", 1123, text, sizeof text,
+                       "\"%s\", line %d:\nIOSignalException %s", sourceFile, line, errorName);
+        return gAutoloadLog(text, 1, "IOSignalException");
+    }
+    return 0;
+}
+
+const char* BinLastError() { return gBin.lastError; }
+
+void ClearBinError()
+{
+    free(gBin.lastError);
+    gBin.lastError = nullptr;
+}
+
+int BinErrorCount() { return gBin.errorCount; }
+
+void ResetBinErrorCount() { gBin.errorCount = 0; }
+
+void SetBinAutoloadHooks(BinAutoloadRunningFn running, BinAutoloadLogFn writeLog)
+{
+    gAutoloadRunning = running;
+    gAutoloadLog = writeLog;
+}

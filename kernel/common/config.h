@@ -1,0 +1,16 @@
+// The reader of config.dat, the installation's start-up configuration: configured package names
+// (with their words) and the groups from which start-up picks packages and the main window builds
+// its toolbox menu. The tables it fills are the installation package tables (cfgtables.h).
+// Read once, early in start-up; without the file the program cannot run.
+#pragma once
+
+#include <cstdio>
+
+void LoadConfig(const char* fileName);  // returns only when a file was read; else exit status 1
+int ReadConfigAt(const char* path);  // 1 when the file opened and was read
+void ParseConfig(FILE* file);
+void ParseConfigArgs(FILE* file);
+void ParseConfigPkgs(FILE* file);
+void ParseConfigGroups(FILE* file);
+void AddConfigEntry(const char* name, const char* word);
+void FreeConfig();

@@ -1,0 +1,173 @@
+// Home, base and data folders, computed once per run from the App Paths variables, and the named
+// folders the file dialogs remember.
+#include "kernel/common/home.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/env.h"
+#include "kernel/arch/win32/sysdep/launch.h"
+#include "kernel/arch/win32/sysdep/sysquery.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/common/pref.h"
+
+namespace {
+
+const char kHomeSource[] = "kernel/common/home/zr";
+
+struct HomeDirs {
+    std::optional<std::string> base, home, dataHome, userHome, userData, commonData, lwHome, path;
+};
+
+HomeDirs gDirs;
+int (*gTerminalServerTest)() = ZrIsTerminalServer;
+FileLocationFn gGetFileLocation = nullptr;
+MarkFileLocationFn gMarkFileLocation = nullptr;
+
+std::string PathVar(const char* name) {
+    const char* value = ZrGetEnv(name);
+    return value ? value : "";
+}
+
+std::string ProcessEnv(const char* name) {
+    char value[kPathBufSize];
+    ZrGetProcessEnv(name, value, sizeof value);
+    return value;
+}
+
+// A folder formed in a 260-byte buffer: a longer one is cut and reported.
+std::string Form(const char* format, const std::string& text) {
+    char path[kPathBufSize];
+    mSafeSPrintfSizedAt(kHomeSource, __LINE__, path, sizeof path, format, text.c_str());
+    return path;
+}
+
+template <class Compute>
+const char* Cached(std::optional<std::string>& slot, Compute compute) {
+    if (!slot) slot = compute();
+    return slot->c_str();
+}
+
+bool IsTerminalServer() { return gTerminalServerTest && gTerminalServerTest(); }
+
+const char* FileLocation(const char* name) {
+    const char* pref = GetPrefSTR("ZR", name);
+    const char* answer = gGetFileLocation ? gGetFileLocation("ZR", name, pref) : pref;
+    if (answer && answer[0]) return answer;
+    static char personal[kPathBufSize];
+    return ExpandPathVars(personal, "$ZR_SF_PERSONAL");
+}
+
+void PutFileLocation(const char* name, const char* path) {
+    PutPrefSTR("ZR", name, path);
+    if (gMarkFileLocation) gMarkFileLocation("ZR", name);
+    SavePrefs();
+}
+
+}  // namespace
+
+const char* GetHomeDir() {
+    return Cached(gDirs.home, [] { return PathVar("ZR_HOME"); });
+}
+
+const char* GetBaseDir() {
+    return Cached(gDirs.base, [] {
+        // Without ZR_BASE the data would land at the root of the current drive; beside the
+        // program is where an installation without the entry keeps it.
+        std::string base = PathVar("ZR_BASE");
+        return base.empty() ? std::string(ZrGetProgramDir()) : base;
+    });
+}
+
+const char* GetDataHomeDir() {
+    return Cached(gDirs.dataHome, [] {
+        std::string dataHome = PathVar("ZR_DATHOME");
+        return dataHome.empty() ? Form("%s/zrdat", GetBaseDir()) : dataHome;
+    });
+}
+
+const char* GetUserHomeDir() {
+    return Cached(gDirs.userHome, []() -> std::string {
+        if (!IsTerminalServer()) return "";
+        std::string homeDrive = ProcessEnv("ZR_HOMEDRIVE");
+        std::string homeShare = ProcessEnv("HOMESHARE");
+        std::string appData = ProcessEnv("APPDATA");
+        std::string drive = ProcessEnv("HOMEDRIVE");
+        if (!homeDrive.empty()) return homeDrive;
+        if (!homeShare.empty() && !drive.empty()) return Form("%s/OstravendTS", drive);
+        if (!appData.empty()) return Form("%s/OstravendTS", appData);
+        return "";
+    });
+}
+
+const char* GetUserDataDir() {
+    return Cached(gDirs.userData, [] {
+        if (IsTerminalServer()) return Form("%s\\zrdat", GetUserHomeDir());
+        char name[kPathBufSize];
+        mSafeStrCpyAt(kHomeSource, __LINE__, name, sizeof name, ZrGetUserName());
+        for (char* c = name; *c; c++)
+            if (strchr("/\\:*?\"<>|", *c)) *c = '_';
+        char path[kPathBufSize];
+        mSafeSPrintfSizedAt(kHomeSource, __LINE__, path, sizeof path, "%s/zrdat/%s", GetBaseDir(),
+                            name);
+        return std::string(path);
+    });
+}
+
+const char* GetCommonDataDir() {
+    return Cached(gDirs.commonData, [] {
+        return IsTerminalServer() ? Form("%s\\zrdat", GetUserHomeDir())
+                                  : Form("%s/zrdat", GetBaseDir());
+    });
+}
+
+const char* GetLwHomeDir() {
+    return Cached(gDirs.lwHome, [] { return PathVar("ZR_LWHOME"); });
+}
+
+int HasLwHomeDir() { return IsDirectory(GetLwHomeDir()); }
+
+const char* GetPathVar() {
+    return Cached(gDirs.path, [] { return PathVar("Path"); });
+}
+
+void FreeHomeDirs() { gDirs = HomeDirs(); }
+
+void RegisterHomeDirs() {
+    SetBaseDirFunction(GetBaseDir);
+    ZrSetUserDataDirFunction(GetUserDataDir);
+}
+
+void SetTerminalServerTest(int (*test)()) { gTerminalServerTest = test ? test : ZrIsTerminalServer; }
+
+void SetFileLocationHooks(FileLocationFn get, MarkFileLocationFn markChanged) {
+    gGetFileLocation = get;
+    gMarkFileLocation = markChanged;
+}
+
+const char* GetCurPath() { return FileLocation("curpath"); }
+const char* GetEmfPath() { return FileLocation("emfpath"); }
+const char* GetVrmlPath() { return FileLocation("vrmlpath"); }
+const char* GetFavoritesPath() { return FileLocation("favoritespath"); }
+const char* GetTexturePath() { return FileLocation("texturepath"); }
+const char* GetDbmsExportPath() { return FileLocation("DBMSExportPath"); }
+
+void PutCurPath(const char* path) { PutFileLocation("curpath", path); }
+void PutEmfPath(const char* path) { PutFileLocation("emfpath", path); }
+void PutVrmlPath(const char* path) { PutFileLocation("vrmlpath", path); }
+void PutFavoritesPath(const char* path) { PutFileLocation("favoritespath", path); }
+void PutTexturePath(const char* path) { PutFileLocation("texturepath", path); }
+
+const char* GetCurFileName() { return GetPrefSTR("ZR", "curfilename"); }
+
+void PutCurFileName(const char* name) {
+    PutPrefSTR("ZR", "curfilename", name);
+    SavePrefs();
+}
+
+void ClearCurFileName() {
+    RemovePref("ZR", "curfilename");
+    SavePrefs();
+}

@@ -1,0 +1,42 @@
+// The folders every file is placed relative to: installation (home), base with its shared
+// zrdat, the per-user data folder (pref.dat, log, temp), and the named paths the file dialogs
+// remember as preferences of ZR. Each folder is computed once and kept until FreeHomeDirs.
+#pragma once
+
+const char* GetHomeDir();  // ZR_HOME
+const char* GetBaseDir();  // ZR_BASE; the program's folder when unset
+const char* GetDataHomeDir();  // ZR_DATHOME, else <base>/zrdat
+const char* GetUserHomeDir();  // Terminal Server only, else ""
+const char* GetUserDataDir();
+const char* GetCommonDataDir();
+const char* GetLwHomeDir();  // ZR_LWHOME
+int HasLwHomeDir();
+const char* GetPathVar();  // "Path"
+void FreeHomeDirs();
+// Hands the folders to the lower layers that need them (the "~\" prefix, the temporary folder
+// fallback); start-up calls it once before any file name is expanded.
+void RegisterHomeDirs();
+
+// The Terminal Services test; the platform's one (ZrIsTerminalServer) unless a test sets its own.
+void SetTerminalServerTest(int (*test)());
+
+// Named paths (preferences of ZR).
+typedef const char* (*FileLocationFn)(const char* pkg, const char* name, const char* pref);
+typedef void (*MarkFileLocationFn)(const char* pkg, const char* name);
+// The file-location registry of the main window registers here; without it the preference
+// text answers.
+void SetFileLocationHooks(FileLocationFn get, MarkFileLocationFn markChanged);
+const char* GetCurPath();
+const char* GetEmfPath();
+const char* GetVrmlPath();
+const char* GetFavoritesPath();
+const char* GetTexturePath();
+const char* GetDbmsExportPath();
+void PutCurPath(const char* path);
+void PutEmfPath(const char* path);
+void PutVrmlPath(const char* path);
+void PutFavoritesPath(const char* path);
+void PutTexturePath(const char* path);
+const char* GetCurFileName();
+void PutCurFileName(const char* name);
+void ClearCurFileName();

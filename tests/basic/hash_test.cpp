@@ -1,0 +1,454 @@
+// Hash tables: bucket maths, string hashing, chain order, growth thresholds, clearing, kinds.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/hash.h"
+
+namespace {
+
+// Keys of one bucket in chain order (head first).
+std::vector<intptr_t> WordChain(const HashTable* table, int bucket)
+{
+    std::vector<intptr_t> keys;
+    for (auto* e = static_cast<HashLink*>(table->buckets[bucket]); e; e = e->next)
+        keys.push_back(e->key);
+    return keys;
+}
+
+int WordBucketOf(const HashTable* table, intptr_t key)
+{
+    for (int b = 0; b <= table->mask; ++b)
+        for (auto* e = static_cast<HashLink*>(table->buckets[b]); e; e = e->next)
+            if (e->key == key)
+                return b;
+    return -1;
+}
+
+int StrBucketOf(const HashTable* table, const char* key)
+{
+    for (int b = 0; b <= table->mask; ++b)
+        for (auto* e = static_cast<StrHashEntry*>(table->buckets[b]); e; e = e->next)
+            if (strcmp(e->key, key) == 0)
+                return b;
+    return -1;
+}
+
+int FnBucketOf(const FnHash* table, intptr_t key)
+{
+    for (int b = 0; b <= table->mask; ++b)
+        for (auto* e = static_cast<FnHashEntry*>(table->buckets[b]); e; e = e->next)
+            if (e->key == key)
+                return b;
+    return -1;
+}
+
+}  // namespace
+
+TEST(Hash, NextPow2AndBucketCounts)
+{
+    struct Case {
+        int n, pow2;
+    } pows[] = {{1, 1}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {0, 2}, {-5, 2}, {1000, 1024}};
+    for (const Case& c : pows)
+        EXPECT_EQ(NextPow2(c.n), c.pow2) << c.n;
+
+    struct Size {
+        int size, buckets;
+    } sizes[] = {{0, 4}, {-1, 4}, {1, 4}, {3, 4}, {4, 4}, {5, 8}, {8, 8}, {100, 128}};
+    for (const Size& c : sizes) {
+        HashTable* table = NewHash(c.size);
+        EXPECT_EQ(HashBucketCount(table), c.buckets) << c.size;
+        EXPECT_EQ(table->mask, c.buckets - 1);
+        EXPECT_EQ(table->count, 0);
+        for (int b = 0; b <= table->mask + 1; ++b)
+            EXPECT_EQ(table->buckets[b], nullptr);
+        DeleteHash(table);
+    }
+
+    HashTable* variable = nullptr;
+    InitHash(&variable, 9);
+    ASSERT_NE(variable, nullptr);
+    HashTable* held = variable;
+    InitHash(&variable, 100);
+    EXPECT_EQ(variable, held);
+    EXPECT_EQ(HashBucketCount(variable), 16);
+    DeleteHash(variable);
+}
+
+TEST(Hash, WordKeysPickBucketByValueShiftedRightFour)
+{
+    HashTable* table = NewHash(4);
+    PutHash(table, 0x10, 1);
+    PutHash(table, 0x20, 2);
+    HashTable* low = NewHash(4);
+    for (intptr_t key = 0x1; key <= 0xF; ++key)
+        PutHash(key < 0x8 ? table : low, key, key);
+    ASSERT_EQ(HashBucketCount(table), 4);
+    ASSERT_EQ(HashBucketCount(low), 4);
+    EXPECT_EQ(WordBucketOf(table, 0x10), 1);
+    EXPECT_EQ(WordBucketOf(table, 0x20), 2);
+    for (intptr_t key = 0x1; key <= 0xF; ++key)
+        EXPECT_EQ(WordBucketOf(key < 0x8 ? table : low, key), 0) << key;
+    DeleteHash(table);
+    DeleteHash(low);
+
+    HashTable* wide = NewHash(64);
+    for (intptr_t key : {intptr_t{0x3f0}, intptr_t{0x400}, intptr_t{0x12345678}, intptr_t{-16}})
+        PutHash(wide, key, 1);
+    EXPECT_EQ(WordBucketOf(wide, 0x3f0), 63);
+    EXPECT_EQ(WordBucketOf(wide, 0x400), 0);
+    EXPECT_EQ(WordBucketOf(wide, 0x12345678), (0x12345678 >> 4) & 63);
+    EXPECT_EQ(WordBucketOf(wide, -16), 63);  // 0xFFFFFFF0 >> 4, masked
+    DeleteHash(wide);
+}
+
+TEST(Hash, StringKeysHashTimes66PlusSignedByte)
+{
+    // Buckets of h & 63 with h = h * 66 + signed byte, computed independently with python3.
+    struct Case {
+        const char* key;
+        int bucket;
+    } cases[] = {{"AB", 4},  // 65 * 66 + 66 = 4356
+                 {"\xe9", 41},  // -23 -> 0xFFFFFFE9
+                 {"abcdefghijklmnop", 14},  // wraps: 0x776EDC4E
+                 {"Z\xfcrich", 34},  // 0x3B7E2122
+                 {"StdCommon:property(PermanentGroup)", 21}};  // 0x03FBA155
+    HashTable* table = NewHash(64);
+    for (const Case& c : cases)
+        PutStrHash(table, c.key, 1);
+    for (const Case& c : cases)
+        EXPECT_EQ(StrBucketOf(table, c.key), c.bucket) << c.key;
+    DeleteStrHash(table);
+}
+
+TEST(Hash, NewEntriesGoToTheHeadOfTheirChain)
+{
+    HashTable* table = NewHash(4);
+    for (intptr_t key : {0x10, 0x50, 0x90})
+        PutHash(table, key, key);
+    EXPECT_EQ(WordChain(table, 1), (std::vector<intptr_t>{0x90, 0x50, 0x10}));
+    DeleteHash(table);
+}
+
+TEST(Hash, IntHashGrowsWhenHalfTheCountExceedsTheBuckets)
+{
+    HashTable* table = NewHash(4);
+    for (int i = 0; i < 40; ++i) {
+        PutHash(table, 0x10 * i, i);
+        int entries = i + 1;
+        int expected = entries < 10 ? 4 : entries < 18 ? 8 : entries < 34 ? 16 : 32;
+        EXPECT_EQ(HashBucketCount(table), expected) << entries;
+        EXPECT_EQ(table->count, entries);
+    }
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(GetHash(table, 0x10 * i), i);
+    DeleteHash(table);
+}
+
+TEST(Hash, RehashWalksOldBucketsInOrderAndPutsEachAtTheHead)
+{
+    HashTable* table = NewHash(4);
+    for (int i = 0; i < 10; ++i)
+        PutHash(table, 0x10 * i, i);
+    ASSERT_EQ(HashBucketCount(table), 8);
+    // Old bucket 0 held 0x80, 0x40, 0x00 (newest first); walked from its head into 8 buckets.
+    EXPECT_EQ(WordChain(table, 0), (std::vector<intptr_t>{0x00, 0x80}));
+    EXPECT_EQ(WordChain(table, 1), (std::vector<intptr_t>{0x10, 0x90}));
+    EXPECT_EQ(WordChain(table, 4), (std::vector<intptr_t>{0x40}));
+    DeleteHash(table);
+}
+
+TEST(Hash, SetsAndStringMapsGrowWhenAQuarterOfTheCountExceedsTheMask)
+{
+    HashTable* set = NewHash(4);
+    HashTable* strings = NewHash(4);
+    for (int i = 0; i < 70; ++i) {
+        PutHashSet(set, 0x10 * i);
+        PutStrHash(strings, std::to_string(i).c_str(), i);
+        int entries = i + 1;
+        int expected = entries < 16 ? 4 : entries < 64 ? 16 : 64;
+        EXPECT_EQ(HashBucketCount(set), expected) << entries;
+        EXPECT_EQ(HashBucketCount(strings), expected) << entries;
+    }
+    for (int i = 0; i < 70; ++i) {
+        EXPECT_EQ(IsInHashSet(set, 0x10 * i), 1);
+        EXPECT_EQ(GetStrHash(strings, std::to_string(i).c_str()), i);
+    }
+    EXPECT_EQ(set->count, 70);
+    EXPECT_EQ(strings->count, 70);
+    DeleteHash(set);
+    DeleteStrHash(strings);
+}
+
+TEST(Hash, ReplaceAndRemoveKeepTheCountHonest)
+{
+    HashTable* table = NewHash(4);
+    PutHash(table, 7, 1);
+    PutHash(table, 7, 2);
+    EXPECT_EQ(table->count, 1);
+    EXPECT_EQ(GetHash(table, 7), 2);
+    EXPECT_EQ(IsHashKey(table, 7), 1);
+    EXPECT_EQ(IsHashKey(table, 8), 0);
+    EXPECT_EQ(GetHash(table, 8), 0);
+    EXPECT_EQ(GetHashOrNull(nullptr, 7), 0);
+    EXPECT_EQ(GetHashOrNull(table, 7), 2);
+    RemoveHash(table, 8);
+    EXPECT_EQ(table->count, 1);
+    RemoveHash(table, 7);
+    EXPECT_EQ(table->count, 0);
+    EXPECT_EQ(IsHashKey(table, 7), 0);
+
+    PutHashSet(table, 5);
+    PutHashSet(table, 5);
+    EXPECT_EQ(table->count, 1);
+    RemoveHashSet(table, 6);
+    EXPECT_EQ(table->count, 1);
+    RemoveHashSet(table, 5);
+    EXPECT_EQ(table->count, 0);
+    DeleteHash(table);
+
+    HashTable* strings = NewHash(4);
+    PutStrHash(strings, "k", 1);
+    PutStrHash(strings, "k", 2);
+    EXPECT_EQ(strings->count, 1);
+    EXPECT_EQ(GetStrHash(strings, "k"), 2);
+    RemoveStrHash(strings, "absent");
+    EXPECT_EQ(strings->count, 1);
+    RemoveStrHash(strings, "k");
+    EXPECT_EQ(strings->count, 0);
+    EXPECT_EQ(IsStrHashKey(strings, "k"), 0);
+    DeleteStrHash(strings);
+}
+
+TEST(Hash, GetHashEntryAddsAndSurvivesGrowth)
+{
+    HashTable* table = NewHash(4);
+    for (int i = 0; i < 9; ++i)
+        PutHash(table, 0x10 * i, i);
+    IntHashEntry* entry = GetHashEntry(table, 0x1000);  // the tenth entry grows the table
+    EXPECT_EQ(HashBucketCount(table), 8);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->key, 0x1000);
+    EXPECT_EQ(entry->value, 0);
+    entry->value = 42;
+    EXPECT_EQ(GetHash(table, 0x1000), 42);
+    EXPECT_EQ(GetHashEntry(table, 0x1000), entry);
+    EXPECT_EQ(table->count, 10);
+    DeleteHash(table);
+}
+
+TEST(Hash, StrHashKeepsItsOwnKeyCopies)
+{
+    HashTable* table = NewHash(4);
+    char key[] = "name";
+    const char* own = PutStrHashKey(table, key, 1);
+    EXPECT_NE(own, key);
+    EXPECT_STREQ(own, "name");
+    key[0] = 'X';
+    EXPECT_EQ(GetStrHash(table, "name"), 1);
+    EXPECT_EQ(PutStrHashKey(table, "name", 2), own);  // not copied again
+    for (int i = 0; i < 14; ++i)
+        PutStrHash(table, std::to_string(i).c_str(), i);
+    const char* grown = PutStrHashKey(table, "last", 3);  // the sixteenth entry grows the table
+    EXPECT_EQ(HashBucketCount(table), 16);
+    EXPECT_STREQ(grown, "last");
+    EXPECT_EQ(StrBucketOf(table, grown), StrBucketOf(table, "last"));
+    DeleteStrHash(table);
+
+    HashTable* owning = NewHash(4);
+    PutStrHash(owning, "a", reinterpret_cast<intptr_t>(malloc(16)));
+    PutStrHash(owning, "b", reinterpret_cast<intptr_t>(malloc(16)));
+    DeleteStrHashAll(owning);
+}
+
+TEST(Hash, ClearShrinksLargeBucketArrays)
+{
+    struct Case {
+        int buckets, after;
+    } cases[] = {{256, 64}, {128, 32}, {64, 64}, {16, 16}};
+    for (const Case& c : cases) {
+        HashTable* set = NewHash(c.buckets);
+        HashTable* strings = NewHash(c.buckets);
+        FnHash* fn = NewPtrFnHash(c.buckets);
+        for (int i = 0; i < 20; ++i) {
+            PutHashSet(set, i * 0x10);
+            PutStrHash(strings, std::to_string(i).c_str(), i);
+            AddFnHashSet(fn, i * 8);
+        }
+        ClearHashSet(set);
+        ClearStrHash(strings);
+        ClearFnHash(fn);
+        EXPECT_EQ(HashBucketCount(set), c.after) << c.buckets;
+        EXPECT_EQ(HashBucketCount(strings), c.after) << c.buckets;
+        EXPECT_EQ(fn->mask + 1, c.after) << c.buckets;
+        EXPECT_EQ(set->count, 0);
+        EXPECT_EQ(strings->count, 0);
+        EXPECT_EQ(fn->count, 0);
+        EXPECT_EQ(IsInHashSet(set, 0x10), 0);
+        EXPECT_EQ(IsStrHashKey(strings, "1"), 0);
+        EXPECT_EQ(FindFnHashEntry(fn, 8), nullptr);
+        PutHashSet(set, 0x10);
+        EXPECT_EQ(IsInHashSet(set, 0x10), 1);
+        DeleteHash(set);
+        DeleteStrHash(strings);
+        DeleteFnHash(fn);
+    }
+}
+
+TEST(Hash, CopyAndDumpOfASet)
+{
+    HashTable* set = NewHash(4);
+    for (intptr_t value : {0x10, 0x1ab, 0x20})
+        PutHashSet(set, value);
+    HashTable* copy = CopyHashSet(set);
+    EXPECT_EQ(HashBucketCount(copy), 4);
+    EXPECT_EQ(copy->count, 3);
+    for (intptr_t value : {0x10, 0x1ab, 0x20})
+        EXPECT_EQ(IsInHashSet(copy, value), 1);
+    DeleteHash(copy);
+
+    auto folder = std::filesystem::temp_directory_path() / "zr-hash-dump";
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "dump.txt").string();
+    FILE* out = fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    DumpHashSet(set, out);
+    fclose(out);
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    std::filesystem::remove_all(folder);
+    // Bucket 1 holds 0x10; bucket 2 holds 0x20 then 0x1ab (newest first).
+    EXPECT_EQ(text, "[HASHSET 10 20 1ab ]");
+    DeleteHash(set);
+
+    HashTable* owned = NewHash(4);
+    PutHashSet(owned, reinterpret_cast<intptr_t>(malloc(8)));
+    PutHashSet(owned, reinterpret_cast<intptr_t>(malloc(8)));
+    DeleteHashSetItems(owned);
+}
+
+TEST(Hash, TwoLevelStringTable)
+{
+    StrHash2* table = NewStrHash2(4, 8);
+    PutStrHash2(table, "pkg", "a", 1);
+    PutStrHash2(table, "pkg", "b", 2);
+    PutStrHash2(table, "other", "a", 3);
+    EXPECT_EQ(CountStrHash2(table), 2);
+    EXPECT_EQ(GetStrHash2(table, "pkg", "b"), 2);
+    EXPECT_EQ(GetStrHash2(table, "other", "a"), 3);
+    EXPECT_EQ(GetStrHash2(table, "none", "a"), 0);
+    EXPECT_EQ(GetStrHash2(table, "pkg", "none"), 0);
+    EXPECT_EQ(IsStrHash2Key(table, "pkg", "a"), 1);
+    EXPECT_EQ(IsStrHash2Key(table, "pkg", "c"), 0);
+    EXPECT_EQ(IsStrHash2Key(table, "none", "a"), 0);
+    HashTable* inner = GetStrHash2Inner(table, "pkg");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(HashBucketCount(inner), 8);
+    EXPECT_EQ(inner->count, 2);
+    EXPECT_EQ(GetStrHash2Inner(table, "none"), nullptr);
+
+    RemoveStrHash2(table, "pkg", "a");
+    EXPECT_EQ(CountStrHash2(table), 2);
+    RemoveStrHash2(table, "pkg", "b");  // the last key2 takes key1 with it
+    EXPECT_EQ(CountStrHash2(table), 1);
+    EXPECT_EQ(GetStrHash2Inner(table, "pkg"), nullptr);
+    RemoveStrHash2(table, "none", "a");
+    EXPECT_EQ(CountStrHash2(table), 1);
+
+    ClearStrHash2(table);
+    EXPECT_EQ(CountStrHash2(table), 0);
+    PutStrHash2(table, "again", "x", 5);
+    EXPECT_EQ(GetStrHash2(table, "again", "x"), 5);
+    DeleteStrHash2(table);
+}
+
+namespace {
+
+// Case-blind keys for a caller-supplied FnHash.
+uint32_t FoldHash(intptr_t key)
+{
+    uint32_t h = 0;
+    for (const char* p = reinterpret_cast<const char*>(key); *p; ++p)
+        h = h * 31 + static_cast<uint32_t>(*p | 0x20);
+    return h;
+}
+int FoldEqual(intptr_t stored, intptr_t given)
+{
+    const char* a = reinterpret_cast<const char*>(stored);
+    const char* b = reinterpret_cast<const char*>(given);
+    for (; *a && (*a | 0x20) == (*b | 0x20); ++a, ++b) {
+    }
+    return (*a | 0x20) == (*b | 0x20);
+}
+
+}  // namespace
+
+TEST(Hash, FnHashUsesTheCallersFunctions)
+{
+    FnHash* map = NewFnHash(4, FoldHash, FoldEqual);
+    static const char* const keys[] = {"Alpha", "alpha", "BETA"};
+    PutFnHash(map, reinterpret_cast<intptr_t>(keys[0]), 1);
+    PutFnHash(map, reinterpret_cast<intptr_t>(keys[1]), 2);  // equal under the map's rule
+    EXPECT_EQ(map->count, 1);
+    EXPECT_EQ(GetFnHash(map, reinterpret_cast<intptr_t>("ALPHA")), 2);
+    EXPECT_EQ(GetFnHash(map, reinterpret_cast<intptr_t>(keys[2])), 0);
+    FnHashEntry* entry = FindFnHashEntry(map, reinterpret_cast<intptr_t>("aLpHa"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->key, reinterpret_cast<intptr_t>(keys[0]));
+    EXPECT_EQ(FnBucketOf(map, entry->key), static_cast<int>(FoldHash(entry->key) & 3));
+    RemoveFnHash(map, reinterpret_cast<intptr_t>("ALPHA"));
+    EXPECT_EQ(map->count, 0);
+    DeleteFnHash(map);
+}
+
+TEST(Hash, PointerFnHashGrowthByKind)
+{
+    // Identity hash: the key itself, masked, without the shift of the word tables.
+    FnHash* map = NewPtrFnHash(4);
+    FnHash* set = NewPtrFnHash(4);
+    for (int i = 0; i < 20; ++i) {
+        PutFnHash(map, i, i * 10);
+        AddFnHashSet(set, i);
+        int entries = i + 1;
+        EXPECT_EQ(map->mask + 1, entries < 10 ? 4 : entries < 18 ? 8 : 16) << entries;
+        EXPECT_EQ(set->mask + 1, entries < 16 ? 4 : 16) << entries;
+    }
+    EXPECT_EQ(FnBucketOf(map, 5), 5);
+    EXPECT_EQ(FnBucketOf(set, 5), 5);
+    EXPECT_EQ(GetFnHash(map, 13), 130);
+    AddFnHashSet(set, 3);
+    EXPECT_EQ(set->count, 20);
+    EXPECT_NE(FindFnHashEntry(set, 19), nullptr);
+    DeleteFnHash(map);
+    DeleteFnHash(set);
+}
+
+TEST(Hash, LinkedRecordHelpers)
+{
+    struct Rec {
+        int data;
+        Rec* link;
+    };
+    Rec c = {3, nullptr};
+    Rec b = {2, &c};
+    Rec a = {1, &b};
+    Rec stranger = {9, nullptr};
+    int offset = static_cast<int>(offsetof(Rec, link));
+    EXPECT_EQ(ListCount(&a, offset), 3);
+    EXPECT_EQ(ListCount(nullptr, offset), 0);
+    EXPECT_EQ(ListIndexOf(&a, offset, &c), 2);
+    EXPECT_EQ(ListIndexOf(&a, offset, &stranger), -1);
+    EXPECT_EQ(ListNth(&a, offset, 0), &a);
+    EXPECT_EQ(ListNth(&a, offset, -2), &a);
+    EXPECT_EQ(ListNth(&a, offset, 2), &c);
+    EXPECT_EQ(ListNth(&a, offset, 3), nullptr);
+    EXPECT_EQ(ListNth(&a, offset, 7), nullptr);
+}

@@ -1,0 +1,353 @@
+// Resource files: the text grammar, the entry choice per language, unit and platform, the
+// compiled copies (reuse, staleness, unwritable copies) and on-demand files.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kernel/basic/file.h"
+#include "kernel/basic/iobuf.h"
+#include "tests/basic/locale_fixture.h"
+
+namespace locale_test {
+namespace {
+
+const int32_t kKernelFlags = static_cast<int32_t>(0x80000000u);
+
+class ResFileTest : public LocaleTest {
+protected:
+    void SetUp() override {
+        LocaleTest::SetUp();
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        PutRSPkg("ZRMain", "ZR");
+        // Separators "," and " ", millimetres, and the case pair H/h for backquote macros.
+        WriteLanguage("default", "',' \" \"", "", "'H','h'", "\"Jan\"", "2 0 0 0");
+    }
+
+    // Copies a data file into res/draw of the test's installation; answers its path.
+    std::string Install(const char* name) {
+        std::filesystem::path to = home() / "res" / "draw" / name;
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy_file(SourceFolder(ZR_BASIC_TEST_DATA) / name, to,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return to.string();
+    }
+    std::string Write(const char* name, const std::string& text) {
+        std::filesystem::path to = home() / "res" / "draw" / name;
+        WriteBytes(to, text);
+        return to.string();
+    }
+    std::filesystem::path Copy(const char* stem, const char* language) const {
+        return home() / "res" / "draw" / (std::string(stem) + language + ".rso");
+    }
+    // Switches the language and its settings, as the control panel does.
+    static void UseLanguage(const char* language) {
+        SetRsLanguage(language);
+        LoadLanguageSettings(language);
+    }
+    static void ForgetStrings() {
+        FreeRsTables();
+        InitRs();
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        PutRSPkg("ZRMain", "ZR");
+    }
+};
+
+struct Expected {
+    const char* key;
+    const char* text;  // null: the key gets nothing
+};
+
+void ExpectTexts(const char* language, const Expected* cases, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const char* text = GetRsIn(cases[i].key, language);
+        if (cases[i].text) {
+            EXPECT_STREQ(text, cases[i].text) << language << " " << cases[i].key;
+        } else {
+            EXPECT_EQ(text, nullptr) << language << " " << cases[i].key << " = " << text;
+        }
+    }
+}
+
+TEST_F(ResFileTest, GrammarInTheDefaultLanguage) {
+    UseLanguage("default");
+    std::string path = Install("grammar.res");
+    ASSERT_EQ(LoadResFileIn(homeText_.c_str(), "/res/draw/grammar.res", kKernelFlags), 1);
+    const Expected cases[] = {
+        {"Plain", "root text"},
+        {"Tilde", "a=b~c"},
+        {"ZRMainTitle", "Main window"},
+        {"ZRMainGreeting", "Welcome to Main window!"},
+        {"ZRMainUnknown", "costs $Nothing here"},
+        {"ZRMainQuoted", "'it\\'s' and it's"},
+        {"ZRMainEscapes", "tab\there\nnew line AB \"q\" back\\slash"},
+        {"ZRMainLength", "width 1 500 mm"},
+        {"ZRMainQuotedHash", "'#1.5' stays"},
+        {"ZRMainNoNumber", "# alone"},
+        {"ZRMainOnlyEnglish", nullptr},
+        {"ZRMainSized", "metric size"},
+        {"ZRMainPlatform", "any"},
+        {"ZRMainMeasured", nullptr},
+    };
+    ExpectTexts("default", cases, std::size(cases));
+    EXPECT_STREQ(GetRs("ZRMain", "Greeting"), "Welcome to Main window!");
+    EXPECT_EQ(GetResFileFlags((homeText_ + "/res/draw/grammar.res").c_str()), kKernelFlags);
+    EXPECT_EQ(GetResFileFlags(path.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(Copy("grammar", "default")));
+    EXPECT_TRUE(Reports().empty()) << Reports()[0];
+}
+
+TEST_F(ResFileTest, GrammarInGermanTakesGermanEntriesAndLowersBackquoteMacros) {
+    UseLanguage("german");
+    Install("grammar.res");
+    ASSERT_EQ(LoadResFileIn(homeText_.c_str(), "/res/draw/grammar.res", 0), 1);
+    const Expected cases[] = {
+        {"Plain", "root text"},  // a "default" entry is stored under the language asked for
+        {"ZRMainTitle", "Hauptfenster"},
+        {"ZRMainGreeting", "Willkommen im hauptfenster!"},
+        {"ZRMainOnlyEnglish", nullptr},
+        {"ZRMainPlatform", "any"},
+    };
+    ExpectTexts("german", cases, std::size(cases));
+    EXPECT_TRUE(std::filesystem::exists(Copy("grammar", "german")));
+}
+
+TEST_F(ResFileTest, QualifiersFollowThePlatformAndTheMeasuringSystem) {
+    Install("grammar.res");
+    UseLanguage("english");
+    const Expected metric[] = {
+        {"ZRMainOnlyEnglish", "english only"},
+        {"ZRMainPlatform", "english windows"},
+        {"ZRMainSized", "metric size"},
+        {"ZRMainMeasured", nullptr},
+        {"ZRMainMixed", nullptr},  // the later imperial entry replaces the plain one
+        {"ZRMainLength", "width 1 500 mm"},
+    };
+    ASSERT_EQ(LoadResFileInLanguage((home() / "res/draw/grammar.res").string().c_str(), "english"), 1);
+    ExpectTexts("english", metric, std::size(metric));
+
+    ForgetStrings();
+    SetDistUnit(kUnitFeetInch);
+    const Expected imperial[] = {
+        {"ZRMainSized", "imperial size"},
+        {"ZRMainMeasured", "inches"},
+        {"ZRMainMixed", "imperial english"},
+        {"ZRMainLength", "width 4'11\""},
+    };
+    ASSERT_EQ(LoadResFileInLanguage((home() / "res/draw/grammar.res").string().c_str(), "english"), 1);
+    ExpectTexts("english", imperial, std::size(imperial));
+}
+
+TEST_F(ResFileTest, InheritedLanguagesStandInInTheirOrder) {
+    UseLanguage("swiss");
+    std::string path = Write("words.res",
+                             "Word :default \"d\" :english \"e\" :german \"g\"\n"
+                             "Other :default \"only default\"\n");
+    WriteBytes(languageFolder("swiss") / "inheritlang.res", "# stand-ins\nenglish   german\n");
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    EXPECT_STREQ(GetRs("", "Word"), "e");
+    EXPECT_STREQ(GetRs("", "Other"), "only default");
+
+    ForgetStrings();
+    SetResCompile(1);
+    WriteBytes(languageFolder("swiss") / "inheritlang.res", "german english\n");
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    EXPECT_STREQ(GetRs("", "Word"), "g");
+}
+
+TEST_F(ResFileTest, FreshCopyIsReadAndTouchedTextIsCompiledAgain) {
+    UseLanguage("default");
+    std::string path = Install("grammar.res");
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    EXPECT_EQ(GetResCompile(), 1);  // there was no copy
+
+    // The copy is what a fresh load reads: a text changed in the copy shows.
+    std::string copy = ReadBytes(Copy("grammar", "default"));
+    size_t at = copy.find("root text");
+    ASSERT_NE(at, std::string::npos);
+    copy.replace(at, 9, "ROOT TEXT");
+    WriteBytes(Copy("grammar", "default"), copy);
+    ForgetStrings();
+    SetResCompile(0);
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    EXPECT_EQ(GetResCompile(), 0);
+    EXPECT_STREQ(GetRs("", "Plain"), "ROOT TEXT");
+    EXPECT_STREQ(GetRs("ZRMain", "Greeting"), "Welcome to Main window!");
+
+    // A changed text file makes the copy stale, and every later load compiles.
+    std::ofstream(path, std::ios::app) << "Added :default \"new\"\n";
+    ForgetStrings();
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    EXPECT_EQ(GetResCompile(), 1);
+    EXPECT_STREQ(GetRs("", "Plain"), "root text");
+    EXPECT_STREQ(GetRs("ZRMain", "Added"), "new");  // the last prefix still applies
+    EXPECT_NE(ReadBytes(Copy("grammar", "default")).find("Added"), std::string::npos);
+}
+
+TEST_F(ResFileTest, CopyMadeUnderAnotherUnitIsRebuilt) {
+    UseLanguage("default");
+    std::string path = Install("grammar.res");
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    EXPECT_STREQ(GetRs("ZRMain", "Length"), "width 1 500 mm");
+
+    ForgetStrings();
+    SetResCompile(0);
+    SetDistUnit(kUnitMetre);
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    EXPECT_EQ(GetResCompile(), 1);
+    EXPECT_STREQ(GetRs("ZRMain", "Length"), "width 1,5 m");
+
+    // Without the unit suffix (a narrow screen) the texts differ too.
+    ForgetStrings();
+    SetResCompile(0);
+    SetUnitScreenWidth(800);
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    EXPECT_STREQ(GetRs("ZRMain", "Length"), "width 1,5");
+}
+
+TEST_F(ResFileTest, CopyOfAnOlderVersionIsRebuilt) {
+    UseLanguage("default");
+    std::string path = Install("grammar.res");
+    // A version 2 copy that matches the text file's time and size.
+    SetBinFileMode(1);
+    ASSERT_EQ(BinOpen(Copy("grammar", "default").string().c_str(), "wb"), 1);
+    BinPutInt(kRsoMagic);
+    BinPutInt(2);
+    BinPutInt(int32_t(GetFileMTime(path.c_str())));
+    BinPutInt(int32_t(GetFileSize(path.c_str())));
+    BinPutStr("default");
+    BinPutStr("Plain");
+    BinPutStr("old copy");
+    BinPutByte(2);
+    BinClose();
+
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    EXPECT_STREQ(GetRs("", "Plain"), "root text");
+    std::string copy = ReadBytes(Copy("grammar", "default"));
+    ASSERT_GE(copy.size(), 8u);
+    EXPECT_EQ(copy.substr(0, 8), std::string("\x0B\xC4\x76\x98\x00\x00\x00\x03", 8));
+}
+
+TEST_F(ResFileTest, UnwritableCopyStillLoadsTheTexts) {
+    UseLanguage("default");
+    std::string path = Install("grammar.res");
+    // A folder where the copy should go: the copy cannot be written.
+    std::filesystem::create_directories(Copy("grammar", "default"));
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    EXPECT_STREQ(GetRs("", "Plain"), "root text");
+    EXPECT_STREQ(GetRs("ZRMain", "Title"), "Main window");
+    EXPECT_TRUE(std::filesystem::is_directory(Copy("grammar", "default")));
+}
+
+TEST_F(ResFileTest, CopyWithoutHeaderIsReadAndBadCopyFails) {
+    const std::string good = std::string("\x03") + "german" + '\0' + "\x03" + "Key" + '\0' +
+                             "\x03" + "value" + '\0' + "\x02";
+    WriteBytes(dir_ / "plain.rso", good);
+    EXPECT_EQ(ReadResCopy((dir_ / "plain.rso").string().c_str()), 1);
+    EXPECT_STREQ(GetRsIn("Key", "german"), "value");
+
+    const std::string bad = std::string("\x03") + "german" + '\0' + "\x07";
+    WriteBytes(dir_ / "bad.rso", bad);
+    EXPECT_EQ(ReadResCopy((dir_ / "bad.rso").string().c_str()), 0);
+    EXPECT_STREQ(BinLastError(), "Id expected");
+}
+
+TEST_F(ResFileTest, FormatErrorsAreReportedAndParsingGoesOn) {
+    UseLanguage("default");
+    std::string path = Write("errors.res",
+                             "Octal :default \"\\19x\"\n"
+                             "Dollar :default \"cost $ 5\"\n"
+                             "Good :default \"fine\"\n"
+                             "Junk :default \"x\"junk\n");
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    std::string colon = Write("colon.res", "NoColon default \"y\"\n");
+    ASSERT_EQ(LoadResFile(colon.c_str(), 0), 1);
+    std::string tooLong = Write("long.res", "Long :default \"" + std::string(16400, 'a') + "\"\n");
+    ASSERT_EQ(LoadResFile(tooLong.c_str(), 0), 1);
+    EXPECT_TRUE(Reported("char is not expected"));
+    EXPECT_TRUE(Reported("bad octal format (\\xxx where x in [0..7])"));
+    EXPECT_TRUE(Reported("identifier expected"));
+    EXPECT_TRUE(Reported(":language expected"));
+    EXPECT_TRUE(Reported("string too long"));
+    EXPECT_STREQ(GetRs("", "Good"), "fine");
+    EXPECT_STREQ(GetRs("", "Dollar"), "cost $ 5");
+    EXPECT_STREQ(GetRs("", "Octal"), "9x");
+    EXPECT_STREQ(GetRs("", "Junk"), "x");
+    ASSERT_NE(GetRsIn("Long", "default"), nullptr);
+    EXPECT_EQ(strlen(GetRsIn("Long", "default")), size_t(kResTextMax));
+}
+
+TEST_F(ResFileTest, OnDemandFilesComeWithLanguageLoadsAndGoWithMinimize) {
+    UseLanguage("german");
+    std::string path = Write("demand.res", "Extra :default \"d\" :german \"g\"\n");
+    EXPECT_EQ(AddOnDemandResFile((home() / "res/draw/missing.res").string().c_str(), 0), 0);
+    ASSERT_EQ(AddOnDemandResFile(path.c_str(), 5), 1);
+    EXPECT_EQ(GetResFileFlags(path.c_str()), 5);
+    EXPECT_EQ(GetRsIn("Extra", "german"), nullptr);
+    LoadRsLanguage("german");
+    EXPECT_STREQ(GetRsIn("Extra", "german"), "g");
+    MinimizeRsLangStrings();
+    EXPECT_EQ(GetRsIn("Extra", "german"), nullptr);
+    LoadRsLanguage("german");
+    EXPECT_STREQ(GetRsIn("Extra", "german"), "g");
+}
+
+TEST_F(ResFileTest, AnotherLanguageIsLoadedBesideTheCurrentOne) {
+    UseLanguage("default");
+    std::string path = Install("grammar.res");
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    LoadRsLanguage("german");
+    EXPECT_STREQ(GetRsLanguage(), "default");
+    EXPECT_STREQ(GetRsIn("ZRMainTitle", "german"), "Hauptfenster");
+    EXPECT_STREQ(GetRs("ZRMain", "Title"), "Main window");
+    EXPECT_TRUE(std::filesystem::exists(Copy("grammar", "german")));
+    UnloadRsLanguage("german");
+    EXPECT_FALSE(HasRsLanguageTable("german"));
+}
+
+TEST_F(ResFileTest, ReloadCompilesEveryKeptFileAgain) {
+    UseLanguage("default");
+    std::string path = Install("grammar.res");
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    SetResCompile(0);
+    PutRs("Plain", "default", strdup("changed in memory"));
+    ReloadRsStrings();
+    EXPECT_STREQ(GetRs("", "Plain"), "root text");
+    EXPECT_EQ(GetResCompile(), 0);
+}
+
+TEST_F(ResFileTest, ShippedKernelTextsLoadInEveryShippedLanguage) {
+    InstallShippedLanguages();
+    std::filesystem::copy(SourceFolder(ZR_SHIPPED_HOME) / "res", home() / "res",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    struct Case {
+        const char* language;
+        const char* quit;
+        const char* caption;
+        const char* colour;
+    } cases[] = {
+        {"default", "Quit", "Dravik Design - Error", "White"},
+        {"english", "Quit", "Dravik Design - Error", "White"},
+        {"german", "Beenden", "Dravik Design - Fehler", "Wei\xDF"},
+    };
+    for (const Case& c : cases) {
+        ForgetStrings();
+        SetRsLanguage(c.language);
+        ASSERT_EQ(LoadLanguageSettings(c.language), 1);
+        ASSERT_EQ(LoadResFileIn(homeText_.c_str(), "/res/draw/common.res", kKernelFlags), 1);
+        ASSERT_EQ(LoadResFileIn(homeText_.c_str(), "/res/draw/colors.res", kKernelFlags), 1);
+        EXPECT_STREQ(GetRs("ZR", "Quit"), c.quit);
+        EXPECT_STREQ(GetRs("ZR", "OstravendError"), c.caption);
+        EXPECT_STREQ(GetRs("ZR", "Color3"), c.colour);
+        EXPECT_STREQ(GetRs("ZRMain", "Title"), "Dravik Design");
+        EXPECT_NE(std::string(GetRs("ZR", "PrefSharingViolation")).find("\"" + std::string(GetRs("ZR", "Retry")) + "\""),
+                  std::string::npos);
+        EXPECT_TRUE(std::filesystem::exists(home() / "res" / "draw" / (std::string("common") + c.language + ".rso")));
+    }
+    EXPECT_TRUE(Reports().empty()) << Reports()[0];
+}
+
+}  // namespace
+}  // namespace locale_test

@@ -1,0 +1,98 @@
+// Every test of the error reporter, modes and queues runs with its own temporary user-data
+// folder, a fixed run mode and the error dialog answered by a script, the way a user would
+// click: each dialog takes the next answer (a label index 1-3, or 0 to close the box).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+
+struct ShownNotice {
+    std::string caption;
+    std::string text;
+    int32_t icon;
+    std::vector<std::string> labels;
+};
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Shown().clear();
+        Answers().clear();
+        static int serial = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zr-core-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + std::to_string(++serial));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        dirText_ = dir_.string();
+        SetErrorLogDir(dirText_.c_str());
+        SetErrorNoticeFunction(&Answer);
+        SetDeveloperEnvSource(&NoEnv);
+        SetDeveloperMode(1, 0);
+    }
+
+    void TearDown() override {
+        ResetRunMode();
+        SetDeveloperEnvSource(nullptr);
+        SetErrorNoticeFunction(nullptr);
+        SetErrorLogDir(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    static std::vector<ShownNotice>& Shown() {
+        static std::vector<ShownNotice> shown;
+        return shown;
+    }
+    static std::deque<int>& Answers() {
+        static std::deque<int> answers;
+        return answers;
+    }
+    static void Script(std::initializer_list<int> answers) { Answers().assign(answers); }
+
+    std::string Dir() const { return dirText_; }
+    std::string PathOf(const char* name) const { return (dir_ / name).string(); }
+    std::string ReadFile(const char* name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    void WriteFile(const char* name, const std::string& bytes) const {
+        std::ofstream out(dir_ / name, std::ios::binary);
+        out << bytes;
+    }
+    bool Exists(const char* name) const { return std::filesystem::exists(dir_ / name); }
+
+private:
+    // Without a scripted answer the user quits the dialog.
+    static const char* Answer(const char*, const char* caption, const char* text, int32_t icon,
+                              int32_t, const char* label1, const char* label2,
+                              const char* label3) {
+        ShownNotice notice{caption ? caption : "", text ? text : "", icon, {}};
+        const char* labels[3] = {label1, label2, label3};
+        for (const char* label : labels)
+            if (label) notice.labels.push_back(label);
+        Shown().push_back(notice);
+        int pick = 1;
+        if (!Answers().empty()) {
+            pick = Answers().front();
+            Answers().pop_front();
+        }
+        return pick >= 1 && pick <= 3 ? labels[pick - 1] : nullptr;
+    }
+    static const char* NoEnv(const char*) { return nullptr; }
+
+    std::filesystem::path dir_;
+    std::string dirText_;
+};

@@ -1,0 +1,98 @@
+// The main frame window's status bar and the fitting of a path into its caption.
+#include "kernel/arch/win32/sysdep/win32.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/widget.h"
+#include "tests/sysdep/sysdep_fixture.h"
+
+namespace {
+
+class MainWindowTest : public SysdepTest {
+protected:
+    void SetUp() override
+    {
+        SysdepTest::SetUp();
+        ZrInitWidgets();
+        main_ = ToHwnd(ZrCreateWindow(nullptr, 300, 200, "Dravik Design", nullptr));
+    }
+    void TearDown() override
+    {
+        DestroyWindow(main_);
+        // The main window's end posts the quit message; it belongs to no loop here.
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        SysdepTest::TearDown();
+    }
+    HWND main_ = nullptr;
+};
+
+std::string Fit(const char* prefix, const char* path)
+{
+    char buffer[260];
+    strcpy(buffer, path);
+    return ZrFitPathInTitle(prefix, buffer, sizeof buffer);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, StatusBarHasThreePartsAndKeepsItsTexts)
+{
+    ASSERT_EQ(ZrGetMainWindow(), ToWidget(main_));
+    HWND status = FindWindowExA(main_, nullptr, STATUSCLASSNAMEA, nullptr);
+    ASSERT_NE(status, nullptr);
+    int edges[3] = {};
+    ASSERT_EQ(SendMessageA(status, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges)), 3);
+    EXPECT_EQ(edges[0], 190);
+    EXPECT_EQ(edges[1], 300);
+    EXPECT_EQ(edges[2], 510);
+
+    ZrSetStatusText(1, "42");
+    ZrSetStatusText(3, "ignored");
+    ZrStatusBarEnterMenuMode();
+    ZrShowMenuHelp("help");
+    ZrStatusBarExitMenuMode();
+    char text[64] = "";
+    SendMessageA(status, SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "42");
+    EXPECT_EQ(SendMessageA(status, SB_GETPARTS, 0, 0), 3);
+}
+
+TEST_F(MainWindowTest, PathsAreFittedIntoTheCaption)
+{
+    std::string path = "C:\\projects\\customers\\2026\\kitchens\\north wing\\plan.zr";
+    // Fits: unchanged.
+    EXPECT_EQ(Fit("Dravik - ", "C:\\a\\b.zr"), "C:\\a\\b.zr");
+    // On a narrow window only the marker and the file name remain.
+    SetWindowPos(main_, nullptr, 0, 0, 200, 200, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(Fit("Dravik - ", path.c_str()), "...\\plan.zr");
+    // In between, the drive root stays in front of the marker and the end of the folder.
+    SetWindowPos(main_, nullptr, 0, 0, 420, 200, SWP_NOZORDER | SWP_NOMOVE);
+    std::string fitted = Fit("Dravik - ", path.c_str());
+    EXPECT_EQ(fitted.rfind("C:\\...\\", 0), 0u) << fitted;
+    EXPECT_EQ(fitted.substr(fitted.size() - 8), "\\plan.zr") << fitted;
+    EXPECT_NE(fitted.find("wing\\plan.zr"), std::string::npos) << fitted;
+    EXPECT_LT(fitted.size(), path.size());
+}
+
+TEST_F(MainWindowTest, DrawingAreaStaysAboveTheStatusBar)
+{
+    RectValue client;
+    ZrGetClientRect(ToWidget(main_), &client);
+    EXPECT_EQ(client.x, 0.0);
+    HWND status = FindWindowExA(main_, nullptr, STATUSCLASSNAMEA, nullptr);
+    RECT bar;
+    GetWindowRect(status, &bar);
+    RectValue area = client;
+    ZrExcludeStatusBarRect(ToWidget(main_), &area);
+    EXPECT_EQ(area.height, client.height - static_cast<float>(bar.bottom - bar.top));
+    // Another window keeps its rectangle.
+    RectValue other = client;
+    ZrExcludeStatusBarRect(ToWidget(top_), &other);
+    EXPECT_EQ(other.height, client.height);
+}
