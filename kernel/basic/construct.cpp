@@ -1,6 +1,7 @@
 // Arc, tangent and ellipse constructions: the arc that leaves a point along a direction, the circle
 // through three points, the fillet circle of two lines, the tangent points from a point to a circle
 // or an ellipse, and the feet of the normals from a point to an elliptic arc.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -199,52 +200,91 @@ static double NormalMeasure(PointValue b, PointValue q, double rx, double ry) {
   return std::fmod(EllipseTangentAngle(Origin, b, rx, ry) - GetPointAngle(b, q) + 2 * TwoPi, TwoPi);
 }
 
+// The search places a foot within about 1e-6 of the true one, so two finds closer than this are one
+// foot: seen from both sides of a quadrant boundary, from two neighbouring samples, or once by rule
+// and once by search.
+static const double FootTol = 1e-5;
+
 static int SearchEllipseFeet(double t0, double t1, PointValue q, double rx, double ry, int *n,
                              PointValue *out1, PointValue *out2, int depth) {
   PointValue a = LocalEllipsePoint(t0, rx, ry), m = LocalEllipsePoint((t0 + t1) / 2, rx, ry);
   if (IsNearPoint(a, m, 1e-6)) {
+    if ((*n >= 1 && IsNearPoint(m, *out1, FootTol)) || (*n >= 2 && IsNearPoint(m, *out2, FootTol)))
+      return 1;
     ++*n;
     if (*n == 1) *out1 = m;
     if (*n == 2) *out2 = m;
     return 1;
   }
-  double step = (t1 - t0) / 30 * depth;
-  double prev = NormalMeasure(a, q, rx, ry);
+  // 30 samples at depth 1, 15 at depth 2, 10 at depth 3 and so on, rounded up so that the last one
+  // falls on t1: a crossing in an unsampled tail would be lost.
+  int samples = std::max(2, (30 + depth - 1) / depth);
+  double prev = NormalMeasure(a, q, rx, ry), from = t0;
   int answer = 0;
-  for (double t = t0 + step; t < t1 || Near(t, t1); t += step) {
+  for (int i = 1; i <= samples; i++) {
+    double t = i == samples ? t1 : t0 + (t1 - t0) * i / samples;
     double cur = NormalMeasure(LocalEllipsePoint(t, rx, ry), q, rx, ry);
-    if (IsNormalCrossing(prev, cur)) answer = SearchEllipseFeet(t - step, t, q, rx, ry, n, out1, out2, depth + 1);
+    if (IsNormalCrossing(prev, cur)) answer = SearchEllipseFeet(from, t, q, rx, ry, n, out1, out2, depth + 1);
     prev = cur;
+    from = t;
   }
   return answer;
+}
+
+// A point on one axis, off the centre, has as feet the two vertices on that axis and, inside the
+// ellipse or outside near its flatter side, a pair mirrored in that axis. The pair is worked out
+// exactly: the nearest point cannot give it, and next to a vertex the measure runs so flat that the
+// search would find a string of points there.
+static bool AxisPairFoot(PointValue q, bool onX, double rx, double ry, double q0, double q1,
+                         PointValue *foot) {
+  if (std::fabs(rx - ry) < Eps) return false;
+  double s = onX ? q.x * rx / (rx * rx - ry * ry) : q.y * ry / (ry * ry - rx * rx);
+  if (1 - std::fabs(s) < Eps) return false;
+  double t0 = onX ? std::acos(s) : std::asin(s);
+  for (double t : {t0, onX ? -t0 : Pi - t0}) {
+    t = NormAngle(t);
+    if (t - q0 >= Eps && q1 - t >= Eps) {
+      *foot = LocalEllipsePoint(t, rx, ry);
+      return true;
+    }
+  }
+  return false;
 }
 
 static void FindEllipseQuadrantFeet(PointValue p, PointValue c, double rx, double ry, double rotation,
                                     double q0, double q1, int *count, PointValue list[4]) {
   PointValue q = RotateOffset(p, c, -rotation);
   double tq = EllipseParamAngle(GetPointAngle(Origin, q), rx, ry);
+  bool onX = std::fabs(q.y) < Eps, onY = std::fabs(q.x) < Eps;
   PointValue found[2];
   int n = 0;
-  if (Near(q0, 0) && std::fabs(q.y) < Eps)
-    found[n++] = PointValue{rx, 0};
-  else if (Near(q0, HalfPi) && std::fabs(q.x) < Eps)
-    found[n++] = PointValue{0, ry};
-  else if (Near(q0, Pi) && std::fabs(q.y) < Eps)
-    found[n++] = PointValue{-rx, 0};
-  else if (Near(q0, 3 * HalfPi) && std::fabs(q.x) < Eps)
-    found[n++] = PointValue{0, -ry};
-  else if (IsAngleInArc(tq, q0, q1))
+  if (onX || onY) {
+    if (Near(q0, 0) && onX)
+      found[n++] = PointValue{rx, 0};
+    else if (Near(q0, HalfPi) && onY)
+      found[n++] = PointValue{0, ry};
+    else if (Near(q0, Pi) && onX)
+      found[n++] = PointValue{-rx, 0};
+    else if (Near(q0, 3 * HalfPi) && onY)
+      found[n++] = PointValue{0, -ry};
+    if (onX != onY && AxisPairFoot(q, onX, rx, ry, q0, q1, &found[n])) n++;
+  } else if (IsAngleInArc(tq, q0, q1)) {
     found[n++] = GetEllipseClosestPoint(q.x, q.y, rx, ry);
-  else
+  } else {
     SearchEllipseFeet(q0, q1, q, rx, ry, &n, &found[0], &found[1], 1);
+  }
   if (n > 2) {
     *count = INT_MAX;
     return;
   }
   for (int i = 0; i < n; i++) {
-    if (*count + i < 4) list[*count + i] = AddPoint(c, RotatePoint(found[i], Origin, rotation));
+    PointValue f = AddPoint(c, RotatePoint(found[i], Origin, rotation));
+    bool known = false;
+    for (int j = 0; j < *count && j < 4 && !known; j++) known = IsNearPoint(f, list[j], FootTol);
+    if (known) continue;
+    if (*count < 4) list[*count] = f;
+    ++*count;
   }
-  *count += n;
 }
 
 void GetEllipseNormalFeet(PointValue p, PointValue c, double rx, double ry, double rotation,

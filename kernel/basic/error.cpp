@@ -401,6 +401,30 @@ void ResetSignalHandlers() {
 
 namespace {
 
+// Ends a cut text at the last byte of buffer[size] and reports it through the site.
+int32_t ReportOverwrite(const char* name, const char* sourceFile, int32_t line, char* buffer,
+                        size_t size) {
+    buffer[size - 1] = '\0';
+    ZrDoErrorAt(sourceFile, line,
+                Format("%s: buffer overwrite, size %d written '%s'", name, static_cast<int>(size),
+                       buffer)
+                    .c_str());
+    return static_cast<int32_t>(size - 1);
+}
+
+// Puts text at buffer + at inside buffer[size]; a text too long is cut to fit and reported.
+// Answers the length of the whole string.
+int32_t PutBounded(const char* name, const char* sourceFile, int32_t line, char* buffer,
+                   size_t size, size_t at, const char* text) {
+    size_t n = std::strlen(text);
+    if (at + n > size - 1) {
+        std::memmove(buffer + at, text, size - 1 - at);
+        return ReportOverwrite(name, sourceFile, line, buffer, size);
+    }
+    std::memmove(buffer + at, text, n + 1);
+    return static_cast<int32_t>(at + n);
+}
+
 // Formats into buffer[size]; reports a cut text through the site. The pointer-size check only
 // where the size came from sizeof of the caller's buffer.
 int32_t SafeFormat(const char* name, bool checkPointerSize, const char* sourceFile, int32_t line,
@@ -413,14 +437,8 @@ int32_t SafeFormat(const char* name, bool checkPointerSize, const char* sourceFi
         buffer[0] = '\0';
         return 0;
     }
-    if (static_cast<size_t>(n) >= size) {
-        buffer[size - 1] = '\0';
-        ZrDoErrorAt(sourceFile, line,
-                    Format("%s: buffer overwrite, size %d written '%s'", name,
-                           static_cast<int>(size), buffer)
-                        .c_str());
-        return static_cast<int32_t>(size - 1);
-    }
+    if (static_cast<size_t>(n) >= size)
+        return ReportOverwrite(name, sourceFile, line, buffer, size);
     return n;
 }
 
@@ -455,36 +473,14 @@ int32_t mSafeStrCatAt(const char* sourceFile, int32_t line, char* buffer, size_t
     if (!text) text = "";
     size_t have = strnlen(buffer, size - 1);
     buffer[have] = '\0';
-    size_t add = std::strlen(text);
-    if (have + add > size - 1) {
-        std::memcpy(buffer + have, text, size - 1 - have);
-        buffer[size - 1] = '\0';
-        ZrDoErrorAt(sourceFile, line,
-                    Format("mSafeStrCat: buffer overwrite, size %d written '%s'",
-                           static_cast<int>(size), buffer)
-                        .c_str());
-        return static_cast<int32_t>(size - 1);
-    }
-    std::memcpy(buffer + have, text, add + 1);
-    return static_cast<int32_t>(have + add);
+    return PutBounded("mSafeStrCat", sourceFile, line, buffer, size, have, text);
 }
 
 int32_t mSafeStrCpyAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
                       const char* text) {
     if (!buffer || size == 0) return 0;
     if (!text) text = "";
-    size_t n = std::strlen(text);
-    if (n > size - 1) {
-        std::memcpy(buffer, text, size - 1);
-        buffer[size - 1] = '\0';
-        ZrDoErrorAt(sourceFile, line,
-                    Format("mSafeStrCpy: buffer overwrite, size %d written '%s'",
-                           static_cast<int>(size), buffer)
-                        .c_str());
-        return static_cast<int32_t>(size - 1);
-    }
-    std::memmove(buffer, text, n + 1);
-    return static_cast<int32_t>(n);
+    return PutBounded("mSafeStrCpy", sourceFile, line, buffer, size, 0, text);
 }
 
 int32_t mSafeSPrintDecimalAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
@@ -493,16 +489,5 @@ int32_t mSafeSPrintDecimalAt(const char* sourceFile, int32_t line, char* buffer,
     if (size == sizeof(char*))
         ZrDoErrorAt(sourceFile, line, "mSafeSPrintDecimal: bufsize == sizeof(CHAR*)");
     if (!text) text = "";
-    size_t n = std::strlen(text);
-    if (n > size - 1) {
-        std::memcpy(buffer, text, size - 1);
-        buffer[size - 1] = '\0';
-        ZrDoErrorAt(sourceFile, line,
-                    Format("mSafeSPrintDecimal: buffer overwrite, size %d written '%s'",
-                           static_cast<int>(size), buffer)
-                        .c_str());
-        return static_cast<int32_t>(size - 1);
-    }
-    std::memmove(buffer, text, n + 1);
-    return static_cast<int32_t>(n);
+    return PutBounded("mSafeSPrintDecimal", sourceFile, line, buffer, size, 0, text);
 }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "kernel/basic/cstr.h"
@@ -12,7 +11,7 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/seq.h"
-#include "tests/basic/report_capture.h"
+#include "tests/support/report_capture.h"
 
 TEST(CStr, NullAndEmptySourcesGiveTheEmptyText)
 {
@@ -144,7 +143,7 @@ TEST_F(CStrIndex, LengthGivesTheTerminatorWithoutReport)
     CStr s("abc");
     EXPECT_EQ(s[3], 0);
     EXPECT_EQ(s[1], 'b');
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(CStrIndex, BadIndexIsReportedInDeveloperModeAndReadsTheFirstByte)
@@ -152,7 +151,7 @@ TEST_F(CStrIndex, BadIndexIsReportedInDeveloperModeAndReadsTheFirstByte)
     CStr s("abc");
     EXPECT_EQ(&s[-1], &s[0]);
     EXPECT_TRUE(ReportedOnce("CStr::operator[] bounds error, index -1", "kernel/basic/cstr", 264));
-    Texts().clear();
+    Reports().clear();
     EXPECT_EQ(s[4], 'a');
     EXPECT_TRUE(ReportedOnce("CStr::operator[] bounds error, index 4", "kernel/basic/cstr", 264));
 }
@@ -163,7 +162,7 @@ TEST_F(CStrIndex, BadIndexIsSilentOutsideDeveloperMode)
     CStr s("abc");
     EXPECT_EQ(s[4], 'a');
     EXPECT_EQ(s[-7], 'a');
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST(CStrFormat, Formats)
@@ -272,9 +271,9 @@ TEST_F(SortStringArrayReport, NegativeCountIsReportedAndSortsNothing)
     const char* texts[] = {"b", "a"};
     SortStringArray(-1, texts);
     EXPECT_STREQ(texts[0], "b");
-    ASSERT_EQ(Texts().size(), 1u);
-    EXPECT_EQ(Texts()[0].find("ASSERT: stack inconsistency\n"), 0u);
-    EXPECT_NE(Texts()[0].find("File: \"kernel/basic/stack\", Line: 16"), std::string::npos);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].find("ASSERT: stack inconsistency\n"), 0u);
+    EXPECT_NE(Reports()[0].find("File: \"kernel/basic/stack\", Line: 16"), std::string::npos);
 }
 
 TEST(SharedFunctions, PairsAndConstants)
@@ -293,30 +292,18 @@ namespace {
 // A language folder in a temporary place, with the settings caches emptied afterwards.
 class LanguageFiles : public ReportCapture {
 protected:
-    void SetUp() override
-    {
-        ReportCapture::SetUp();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zr-cstr-" + std::to_string(reinterpret_cast<uintptr_t>(this))) / "zzlang";
-        std::filesystem::create_directories(folder_);
-    }
     void TearDown() override
     {
         FreeDecimalCache();
         FreeSortCache();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_.parent_path(), ignored);
         ReportCapture::TearDown();
     }
     std::string Write(const char* name, const std::string& bytes)
     {
-        std::string path = (folder_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        std::filesystem::path path = dir() / "zzlang" / name;
+        WriteBytes(path, bytes);
+        return path.string();
     }
-
-private:
-    std::filesystem::path folder_;
 };
 
 }  // namespace
@@ -333,7 +320,7 @@ TEST_F(LanguageFiles, GroupThousandsUsesTheLanguageSeparator)
         CStr text(c.digits);
         EXPECT_STREQ(text.GroupThousands(), c.grouped) << c.digits;
     }
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(LanguageFiles, ToLowerByLanguageAndCollatedSorts)
@@ -360,7 +347,7 @@ TEST_F(LanguageFiles, ToLowerByLanguageAndCollatedSorts)
     SortStrPSeqCollated(pairs);
     EXPECT_STREQ(GetFirstStrPSeq(pairs)->key, "ba");
     DeleteStrPSeq(pairs);
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(LanguageFiles, BinarySaveAndLoad)
@@ -372,10 +359,7 @@ TEST_F(LanguageFiles, BinarySaveAndLoad)
     BinPutInt(1);
     BinPutByte(9);  // not a string value
     BinClose();
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    in.close();
-    EXPECT_EQ(bytes, std::string("\0\0\0\1\3hello\0\0\0\0\1\x09", 16));
+    EXPECT_EQ(ReadBytes(path), std::string("\0\0\0\1\3hello\0\0\0\0\1\x09", 16));
 
     ASSERT_EQ(BinOpen(path.c_str(), "rb"), 1);
     CStr loaded("old");

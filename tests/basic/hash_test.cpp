@@ -4,12 +4,11 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "kernel/basic/hash.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -314,17 +313,16 @@ TEST(Hash, CopyAndDumpOfASet)
         EXPECT_EQ(IsInHashSet(copy, value), 1);
     DeleteHash(copy);
 
-    auto folder = std::filesystem::temp_directory_path() / "zr-hash-dump";
-    std::filesystem::create_directories(folder);
-    std::string path = (folder / "dump.txt").string();
-    FILE* out = fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    DumpHashSet(set, out);
-    fclose(out);
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    in.close();
-    std::filesystem::remove_all(folder);
+    std::string text;
+    {
+        TempDir folder("hash");
+        std::string path = (folder.path() / "dump.txt").string();
+        FILE* out = fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        DumpHashSet(set, out);
+        fclose(out);
+        text = ReadBytes(path);
+    }
     // Bucket 1 holds 0x10; bucket 2 holds 0x20 then 0x1ab (newest first).
     EXPECT_EQ(text, "[HASHSET 10 20 1ab ]");
     DeleteHash(set);

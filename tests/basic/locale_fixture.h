@@ -10,15 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "kernel/arch/win32/sysdep/env.h"
 #include "kernel/basic/decimal.h"
-#include "kernel/basic/devmode.h"
-#include "kernel/basic/error.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/money.h"
 #include "kernel/basic/resfile.h"
@@ -27,6 +22,8 @@
 #include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
 #include "kernel/common/home.h"
+#include "tests/support/app_paths.h"
+#include "tests/support/report_capture.h"
 
 namespace locale_test {
 
@@ -39,18 +36,6 @@ inline std::filesystem::path SourceFolder(const char* unixPath) {
     std::string text = unixPath;
     if (!text.empty() && text[0] == '/') text = "Z:" + text;
     return std::filesystem::path(text);
-}
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // Starts every table of strings and settings afresh.
@@ -68,22 +53,14 @@ inline void ResetLocaleState() {
     InitRs();
 }
 
-class LocaleTest : public ::testing::Test {
+class LocaleTest : public ReportCapture {
 protected:
+    LocaleTest() : ReportCapture("locale") {}
+
     void SetUp() override {
-        Reports().clear();
-        static int serial = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zr-locale-" + std::to_string(GetCurrentProcessId()) + "-" +
-                std::to_string(++serial));
-        std::filesystem::remove_all(dir_);
+        ReportCapture::SetUp();
         std::filesystem::create_directories(home());
-        dirText_ = dir_.string();
         homeText_ = home().string();
-        SetErrorLogDir(dirText_.c_str());
-        SetErrorNoticeFunction(&Record);
-        SetDeveloperEnvSource(&NoEnv);
-        SetDeveloperMode(1, 0);
         SetAutoTestRunning(1);
         WritePathVars();
         ResetLocaleState();
@@ -96,15 +73,10 @@ protected:
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
         ZrFreeEnv();
         SetAutoTestRunning(0);
-        ResetRunMode();
-        SetDeveloperEnvSource(nullptr);
-        SetErrorNoticeFunction(nullptr);
-        SetErrorLogDir(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        ReportCapture::TearDown();
     }
 
-    std::filesystem::path home() const { return dir_ / "home"; }
+    std::filesystem::path home() const { return dir() / "home"; }
     std::filesystem::path languageFolder(const std::string& language) const {
         return home() / "zrdat" / "language" / language;
     }
@@ -133,45 +105,16 @@ protected:
                                   std::filesystem::copy_options::overwrite_existing);
     }
 
-    static std::vector<std::string>& Reports() {
-        static std::vector<std::string> reports;
-        return reports;
-    }
-    static bool Reported(const std::string& message) {
-        for (const std::string& text : Reports())
-            if (text.find(message) != std::string::npos) return true;
-        return false;
-    }
-
-    std::filesystem::path dir_;
-    std::string dirText_;
     std::string homeText_;
 
 private:
     void WritePathVars() {
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const std::string base = (dir_ / "base").string();
-        const std::pair<const char*, std::string> values[] = {{"ZR_HOME", home().string()},
-                                                              {"ZR_BASE", base}};
-        for (const auto& [name, value] : values)
-            RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                           static_cast<DWORD>(value.size() + 1));
-        RegCloseKey(key);
+        ASSERT_TRUE(WriteAppPaths(
+            kAppPaths, {{"ZR_HOME", home().string()}, {"ZR_BASE", (dir() / "base").string()}}));
         FreeHomeDirs();
         ZrFreeEnv();
         ZrSplitCommandLineText(kProgram);
     }
-
-    static const char* Record(const char*, const char*, const char* text, int32_t, int32_t,
-                              const char* label1, const char*, const char*) {
-        Reports().push_back(text ? text : "");
-        return label1;
-    }
-    static const char* NoEnv(const char*) { return nullptr; }
 };
 
 }  // namespace locale_test

@@ -243,13 +243,13 @@ TEST_F(ResFileTest, UnwritableCopyStillLoadsTheTexts) {
 TEST_F(ResFileTest, CopyWithoutHeaderIsReadAndBadCopyFails) {
     const std::string good = std::string("\x03") + "german" + '\0' + "\x03" + "Key" + '\0' +
                              "\x03" + "value" + '\0' + "\x02";
-    WriteBytes(dir_ / "plain.rso", good);
-    EXPECT_EQ(ReadResCopy((dir_ / "plain.rso").string().c_str()), 1);
+    WriteBytes(dir() / "plain.rso", good);
+    EXPECT_EQ(ReadResCopy((dir() / "plain.rso").string().c_str()), 1);
     EXPECT_STREQ(GetRsIn("Key", "german"), "value");
 
     const std::string bad = std::string("\x03") + "german" + '\0' + "\x07";
-    WriteBytes(dir_ / "bad.rso", bad);
-    EXPECT_EQ(ReadResCopy((dir_ / "bad.rso").string().c_str()), 0);
+    WriteBytes(dir() / "bad.rso", bad);
+    EXPECT_EQ(ReadResCopy((dir() / "bad.rso").string().c_str()), 0);
     EXPECT_STREQ(BinLastError(), "Id expected");
 }
 

@@ -3,13 +3,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "kernel/basic/seq.h"
-#include "tests/basic/report_capture.h"
+#include "tests/support/report_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -27,32 +26,6 @@ std::vector<std::string> Strings(const strseq* s)
     for (int i = s->first; i <= s->last; ++i)
         out.push_back(s->cells[i] ? s->cells[i] : "<null>");
     return out;
-}
-
-// A file in a fresh temporary folder, removed with the folder.
-class TempFolder {
-public:
-    TempFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("zr-seq-" + std::to_string(reinterpret_cast<uintptr_t>(this))))
-    {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const char* name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
@@ -255,17 +228,17 @@ TEST_F(SeqReports, MisuseIsReportedAndChangesNothing)
         {[](seq* q) { PutSeq(q, -1, 5); return int32_t{0}; }, "index out of bounds", 219},
     };
     for (const Case& c : cases) {
-        Texts().clear();
+        Reports().clear();
         EXPECT_EQ(c.op(s), 0);
         EXPECT_TRUE(ReportedOnce(c.message, "kernel/basic/seq", c.line)) << c.line;
         EXPECT_EQ(s->first, 0);
         EXPECT_EQ(s->last, -1);
         EXPECT_EQ(s->capacity, 2);
     }
-    Texts().clear();
+    Reports().clear();
     EXPECT_EQ(GetSeqOrNull(s, 0), 0);
     EXPECT_EQ(GetSeqOrNull(s, -3), 0);
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
     DeleteSeq(s);
 }
 
@@ -275,7 +248,7 @@ TEST_F(SeqReports, InsertOutsideTheElementsIsRefused)
     AppendSeq(s, 1);
     InsertSeq(s, 5, 9);
     InsertSeq(s, -1, 9);
-    EXPECT_EQ(Texts().size(), 2u);
+    EXPECT_EQ(Reports().size(), 2u);
     EXPECT_EQ(Elements(s), (std::vector<int32_t>{1}));
     DeleteSeq(s);
 }
@@ -342,10 +315,10 @@ TEST_F(SeqReports, PSeqReportsAbsentElement)
     EXPECT_EQ(RemovePSeq(s, &b), nullptr);
     EXPECT_TRUE(ReportedOnce("no such element", "kernel/basic/pseq", 276));
     EXPECT_EQ(CountSeq(s), 1);
-    Texts().clear();
+    Reports().clear();
     RemoveAllPSeq(s, &b);  // silent
     PopPSeq(s);
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(PopPSeq(s), nullptr);
     EXPECT_TRUE(ReportedOnce("pseq bounds error", "kernel/basic/pseq", 142));
     DeleteSeq(s);
@@ -371,8 +344,8 @@ TEST(FSeq, ValuesCopyAndDump)
     ClearFSeq(s);
     AppendFSeq(s, 2.7);
     AppendFSeq(s, -1.5);
-    TempFolder folder;
-    std::string path = folder.File("dump.txt");
+    TempDir folder("seq");
+    std::string path = (folder.path() / "dump.txt").string();
     FILE* out = fopen(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);
     DumpFSeq(s, out);
@@ -383,8 +356,8 @@ TEST(FSeq, ValuesCopyAndDump)
 
 TEST(Dumps, SeqAndStrSeqText)
 {
-    TempFolder folder;
-    std::string path = folder.File("dump.txt");
+    TempDir folder("seq");
+    std::string path = (folder.path() / "dump.txt").string();
     FILE* out = fopen(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);
     seq* s = NewSeq(2);
@@ -506,8 +479,8 @@ TEST(StrSeq, SplitLines)
 
 TEST(StrSeq, FileWriteAndReadBack)
 {
-    TempFolder folder;
-    std::string path = folder.File("lines.txt");
+    TempDir folder("seq");
+    std::string path = (folder.path() / "lines.txt").string();
     strseq* s = NewStrSeq(2);
     std::string longLine(600, 'L');
     AppendStrSeq(s, "first\n");
@@ -523,7 +496,7 @@ TEST(StrSeq, FileWriteAndReadBack)
     DeleteStrSeq(read);
 
     EXPECT_EQ(ReadStrSeqFile(nullptr), nullptr);
-    strseq* missing = ReadStrSeqFile(folder.File("missing.txt").c_str());
+    strseq* missing = ReadStrSeqFile((folder.path() / "missing.txt").string().c_str());
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(CountSeq(missing), 0);
     DeleteStrSeq(missing);
@@ -535,13 +508,13 @@ TEST_F(SeqReports, StrSeqMisuse)
     strseq* s = NewStrSeq(2);
     EXPECT_EQ(PopStrSeq(s), nullptr);
     EXPECT_TRUE(ReportedOnce("strseq bounds error", "kernel/basic/strseq", 139));
-    Texts().clear();
+    Reports().clear();
     EXPECT_EQ(RemoveStrSeq(s, "nothing"), nullptr);
     EXPECT_TRUE(ReportedOnce("no such element", "kernel/basic/strseq", 288));
-    Texts().clear();
+    Reports().clear();
     PutStrSeq(s, -2, "x");
     EXPECT_TRUE(ReportedOnce("index out of bounds", "kernel/basic/strseq", 196));
-    Texts().clear();
+    Reports().clear();
     EXPECT_EQ(GetStrSeq(s, 0), nullptr);
     EXPECT_TRUE(ReportedOnce("index out of bounds", "kernel/basic/strseq", 161));
     EXPECT_EQ(CountSeq(s), 0);
@@ -598,11 +571,11 @@ TEST_F(SeqReports, StrPSeqMisuse)
     strpseq* s = NewStrPSeq(2);
     EXPECT_EQ(GetFirstStrPSeq(s), nullptr);
     EXPECT_TRUE(ReportedOnce("no more elements", "kernel/basic/strpseq", 180));
-    Texts().clear();
+    Reports().clear();
     StrPair probe = {const_cast<char*>("k"), nullptr};
     EXPECT_EQ(RemoveStrPSeqByKey(s, &probe), nullptr);
     EXPECT_TRUE(ReportedOnce("no such element", "kernel/basic/strpseq", 364));
-    Texts().clear();
+    Reports().clear();
     RemoveFirstStrPSeq(s);
     EXPECT_TRUE(ReportedOnce("no more elements", "kernel/basic/strpseq", 322));
     DeleteStrPSeq(s);

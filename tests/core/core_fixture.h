@@ -7,14 +7,10 @@
 
 #include <cstdint>
 #include <deque>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "kernel/basic/devmode.h"
-#include "kernel/basic/error.h"
+#include "tests/support/report_capture.h"
 
 struct ShownNotice {
     std::string caption;
@@ -23,31 +19,14 @@ struct ShownNotice {
     std::vector<std::string> labels;
 };
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public ReportCapture {
 protected:
+    CoreTest() : ReportCapture("core", &Answer) {}
+
     void SetUp() override {
         Shown().clear();
         Answers().clear();
-        static int serial = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zr-core-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + std::to_string(++serial));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        dirText_ = dir_.string();
-        SetErrorLogDir(dirText_.c_str());
-        SetErrorNoticeFunction(&Answer);
-        SetDeveloperEnvSource(&NoEnv);
-        SetDeveloperMode(1, 0);
-    }
-
-    void TearDown() override {
-        ResetRunMode();
-        SetDeveloperEnvSource(nullptr);
-        SetErrorNoticeFunction(nullptr);
-        SetErrorLogDir(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        ReportCapture::SetUp();
     }
 
     static std::vector<ShownNotice>& Shown() {
@@ -60,19 +39,13 @@ protected:
     }
     static void Script(std::initializer_list<int> answers) { Answers().assign(answers); }
 
-    std::string Dir() const { return dirText_; }
-    std::string PathOf(const char* name) const { return (dir_ / name).string(); }
-    std::string ReadFile(const char* name) const {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    std::string Dir() const { return dirText(); }
+    std::string PathOf(const char* name) const { return (dir() / name).string(); }
+    std::string ReadFile(const char* name) const { return ReadBytes(dir() / name); }
     void WriteFile(const char* name, const std::string& bytes) const {
-        std::ofstream out(dir_ / name, std::ios::binary);
-        out << bytes;
+        WriteBytes(dir() / name, bytes);
     }
-    bool Exists(const char* name) const { return std::filesystem::exists(dir_ / name); }
+    bool Exists(const char* name) const { return std::filesystem::exists(dir() / name); }
 
 private:
     // Without a scripted answer the user quits the dialog.
@@ -91,8 +64,4 @@ private:
         }
         return pick >= 1 && pick <= 3 ? labels[pick - 1] : nullptr;
     }
-    static const char* NoEnv(const char*) { return nullptr; }
-
-    std::filesystem::path dir_;
-    std::string dirText_;
 };

@@ -116,8 +116,9 @@ TEST_F(Timers, RemovedWhileRunningIsNotArmedAgain) {
 
 TEST_F(Timers, RemovedBeforeDueNeverRuns) {
     InitTimers(Window());
-    PutTimer(RunA, 5);
-    PutTimer(RunB, 10);
+    // Wide margins: an entry already due when the next one is put runs at once.
+    PutTimer(RunA, 300);
+    PutTimer(RunB, 350);
     RemoveTimer(RunA);
     EXPECT_TRUE(PumpUntil([] { return CountTimers() == 0; }));
     EXPECT_EQ(gRan, "B");

@@ -9,13 +9,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/pixwin.h"
-#include "kernel/basic/devmode.h"
-#include "kernel/basic/error.h"
+#include "tests/support/report_capture.h"
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
@@ -93,48 +91,10 @@ struct MemCanvas {
   }
 };
 
-class DrawTest : public ::testing::Test {
+// Reports are recorded and the dialog closed with its first button (Quit), which in developer
+// mode returns to the caller.
+class DrawTest : public ReportCapture {
  protected:
-  void SetUp() override {
-    Reports().clear();
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() / ("zr-draw-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                                     std::to_string(++serial));
-    std::filesystem::create_directories(dir_);
-    dirText_ = dir_.string();
-    SetErrorLogDir(dirText_.c_str());
-    SetErrorNoticeFunction(&Answer);
-    SetDeveloperEnvSource(&NoEnv);
-    SetDeveloperMode(1, 0);
-  }
-  void TearDown() override {
-    ResetRunMode();
-    SetDeveloperEnvSource(nullptr);
-    SetErrorNoticeFunction(nullptr);
-    SetErrorLogDir(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  static std::vector<std::string>& Reports() {
-    static std::vector<std::string> reports;
-    return reports;
-  }
-  static bool Reported(const std::string& part) {
-    for (const auto& r : Reports())
-      if (r.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::string TempPath(const char* name) const { return (dir_ / name).string(); }
-
- private:
-  static const char* NoEnv(const char*) { return nullptr; }
-  // Closes the dialog with its first button (Quit), which in developer mode returns to the caller.
-  static const char* Answer(const char*, const char*, const char* text, int32_t, int32_t, const char* label1,
-                            const char*, const char*) {
-    Reports().push_back(text ? text : "");
-    return label1;
-  }
-  std::filesystem::path dir_;
-  std::string dirText_;
+  DrawTest() : ReportCapture("draw") {}
+  std::string TempPath(const char* name) const { return (dir() / name).string(); }
 };

@@ -2,12 +2,10 @@
 // mode, meets a report inside a report, and answers a notice.
 #include "tests/e2e/e2e.h"
 #include "tests/harness/dialogs.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -22,28 +20,14 @@ std::string ProbePath() {
 
 class ErrorDialogE2E : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static int serial = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zr-errdlg-" + std::to_string(GetCurrentProcessId()) + "-" +
-                std::to_string(++serial));
-        std::filesystem::create_directories(dir_);
-    }
     void TearDown() override {
         if (process_.handle) harness::Kill(process_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
     harness::Process& Start(const char* mode) {
-        process_ = harness::Launch(ProbePath(), {dir_.string(), mode});
+        process_ = harness::Launch(ProbePath(), {dir_.text(), mode});
         return process_;
     }
-    std::string Log() const {
-        std::ifstream in(dir_ / "log.cfg", std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    std::string Log() const { return ReadBytes(dir_.path() / "log.cfg"); }
     static size_t Count(const std::string& text, const std::string& part) {
         size_t n = 0;
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -51,7 +35,7 @@ protected:
         return n;
     }
 
-    std::filesystem::path dir_;
+    TempDir dir_{"errdlg"};
     harness::Process process_;
 };
 

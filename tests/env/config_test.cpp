@@ -21,8 +21,8 @@ protected:
     }
 
     std::string Write(const std::string& text, const std::string& name = "config.dat") {
-        WriteBytes(dir_ / name, text);
-        return (dir_ / name).string();
+        WriteBytes(dir() / name, text);
+        return (dir() / name).string();
     }
 
     static std::vector<std::string> Words(const char* name) {
@@ -132,13 +132,13 @@ TEST_F(ConfigTest, DamagedFiles) {
 }
 
 TEST_F(ConfigTest, SearchOrderUserDataThenBaseThenHome) {
-    std::filesystem::create_directories(dir_ / "zrdat");
-    std::filesystem::create_directories(dir_ / "home" / "zrdat");
-    WriteBytes(dir_ / "home" / "zrdat" / "config.dat", "$VelkArgs\n$Pkgs\n$Groups\nHome\n");
+    std::filesystem::create_directories(dir() / "zrdat");
+    std::filesystem::create_directories(dir() / "home" / "zrdat");
+    WriteBytes(dir() / "home" / "zrdat" / "config.dat", "$VelkArgs\n$Pkgs\n$Groups\nHome\n");
     LoadConfig("config.dat");
     EXPECT_STREQ(GetFirstConfigGroup(), "Home");
     FreeConfig();
-    WriteBytes(dir_ / "zrdat" / "config.dat", "$VelkArgs\n$Pkgs\n$Groups\nBase\n");
+    WriteBytes(dir() / "zrdat" / "config.dat", "$VelkArgs\n$Pkgs\n$Groups\nBase\n");
     LoadConfig("config.dat");
     EXPECT_STREQ(GetFirstConfigGroup(), "Base");
     FreeConfig();
@@ -153,7 +153,7 @@ TEST_F(ConfigTest, MissingEverywhereEndsWithStatusOne) {
     // The child process removes its own folder first: nothing of it is left behind.
     EXPECT_EXIT(
         {
-            std::filesystem::remove_all(dir_);
+            std::filesystem::remove_all(dir());
             LoadConfig("nosuch.dat");
         },
         ::testing::ExitedWithCode(1), "");

@@ -4,12 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "kernel/basic/cstream.h"
-#include "tests/basic/report_capture.h"
+#include "tests/support/report_capture.h"
 
 namespace {
 
@@ -42,11 +40,7 @@ protected:
 
     bool Reported(size_t index, const std::string& message, int line)
     {
-        if (Texts().size() <= index) return false;
-        const std::string& t = Texts()[index];
-        return t.find("ERROR: " + message + "\n") == 0 &&
-               t.find("File: \"layout.res\", Line: " + std::to_string(line) + "\n") !=
-                   std::string::npos;
+        return ReportedAt(index, message, "layout.res", line);
     }
 
     CharStream* s_ = nullptr;
@@ -124,7 +118,7 @@ TEST_F(CStreamTest, StringsWithEscapes)
     EXPECT_EQ(GetStreamLine(), 2);
     EXPECT_EQ(s->line, 2);
     EXPECT_EQ(StreamGetc(s), 'r');
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
 
     // The quoted character 0 of a script: the code ends before the quote.
     s = Over("\\0'");
@@ -137,7 +131,7 @@ TEST_F(CStreamTest, BadOctalDigitsStillCount)
     // 1, then 8 (bad): 1*8+8 = 16; then x (bad): 16*8 + ('x'-'0') = 200.
     CharStream* s = Over("\\18x\"");
     EXPECT_EQ(Take(StreamReadString(s, '"')), "\xC8");
-    ASSERT_EQ(Texts().size(), 2u);
+    ASSERT_EQ(Reports().size(), 2u);
     EXPECT_TRUE(Reported(0, "bad octal format (\\xxx where x in [0..7])", 1));
 }
 
@@ -145,7 +139,7 @@ TEST_F(CStreamTest, StringLengthLimit)
 {
     std::string fits(1022, 'x');
     EXPECT_EQ(Take(StreamReadString(Over(fits + "\""), '"')), fits);
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
     std::string longer(1023, 'y');
     CharStream* s = Over(longer + "\"");
     EXPECT_EQ(Take(StreamReadString(s, '"')), longer);
@@ -157,16 +151,16 @@ TEST_F(CStreamTest, StringMeetingTheEndStopsThere)
 {
     CharStream* s = Over("ab\ncd");
     EXPECT_EQ(Take(StreamReadString(s, '"')), "ab\ncd");
-    ASSERT_EQ(Texts().size(), 1u);
+    ASSERT_EQ(Reports().size(), 1u);
     EXPECT_TRUE(Reported(0, "unexpected end of file", 2));
     EXPECT_EQ(s->end, 1);
 
-    Texts().clear();
+    Reports().clear();
     SetStreamName("other.res");
     EXPECT_EQ(GetStreamLine(), 1);
     EXPECT_STREQ(GetStreamName(), "other.res");
     EXPECT_EQ(Take(StreamReadString(Over("ab\\1"), '"')), "ab\x01");
-    EXPECT_EQ(Texts().size(), 2u);  // the octal code, then the end
+    EXPECT_EQ(Reports().size(), 2u);  // the octal code, then the end
 }
 
 TEST_F(CStreamTest, Integers)
@@ -188,8 +182,8 @@ TEST_F(CStreamTest, Integers)
 
 TEST_F(CStreamTest, FileStreams)
 {
-    std::string path = (std::filesystem::temp_directory_path() / "zr-cstream.txt").string();
-    std::ofstream(path, std::ios::binary) << "ab\ncd\xFF";
+    std::string path = (dir() / "stream.txt").string();
+    WriteBytes(path, "ab\ncd\xFF");
     CharStream* s = NewFileStream(fopen(path.c_str(), "rb"));
     char out[8];
     EXPECT_EQ(StreamReadIdent(s, out, sizeof out), 1);
@@ -206,12 +200,11 @@ TEST_F(CStreamTest, FileStreams)
     EXPECT_EQ(StreamReadInt(s), -1);
 
     EXPECT_EQ(StreamText(s), nullptr);
-    ASSERT_EQ(Texts().size(), 1u);
-    EXPECT_EQ(Texts()[0].find("ERROR: streamtype str expected\n"), 0u);
-    EXPECT_NE(Texts()[0].find("File: \"kernel/basic/stream/stream\", Line: 184\n"),
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].find("ERROR: streamtype str expected\n"), 0u);
+    EXPECT_NE(Reports()[0].find("File: \"kernel/basic/stream/stream\", Line: 184\n"),
               std::string::npos);
     DeleteStream(s);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -4,14 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "kernel/basic/enum.h"
-#include "tests/basic/report_capture.h"
+#include "tests/support/report_capture.h"
 
 namespace {
 
@@ -57,16 +54,11 @@ protected:
     template <class Writer>
     std::string Capture(Writer write)
     {
-        auto path = std::filesystem::temp_directory_path() / "zr-enum-dump.txt";
-        FILE* f = fopen(path.string().c_str(), "wb");
+        const std::string path = (dir() / "dump.txt").string();
+        FILE* f = fopen(path.c_str(), "wb");
         write(f);
         fclose(f);
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        in.close();
-        std::filesystem::remove(path);
-        return text.str();
+        return ReadBytes(path);
     }
 };
 
@@ -75,7 +67,7 @@ TEST_F(EnumTest, RegistersBothWaysAndTwiceIsOnce)
     Enum(&gA, "ZR:zgroup(a)");
     Enum(&gA, "ZR:zgroup(a)");
     Enum(nullptr, "ZR:snaptype(nil)");
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
     EXPECT_STREQ(GetEnumName(&gA), "ZR:zgroup(a)");
     EXPECT_EQ(GetEnumSymbol("ZR:zgroup(a)"), &gA);
     EXPECT_STREQ(GetEnumName(nullptr), "ZR:snaptype(nil)");
@@ -90,8 +82,8 @@ TEST_F(EnumTest, IdentityUnderTwoNamesKeepsTheFirst)
 {
     Enum(&gA, "ZR:zgroup(a)");
     Enum(&gA, "ZR:zgroup(other)");
-    ASSERT_EQ(Texts().size(), 1u);
-    EXPECT_EQ(Texts()[0].find("ERROR: Enum name collition (ZR:zgroup(a)) new (ZR:zgroup(other))\n"),
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].find("ERROR: Enum name collition (ZR:zgroup(a)) new (ZR:zgroup(other))\n"),
               0u);
     EXPECT_STREQ(GetEnumName(&gA), "ZR:zgroup(a)");
     EnumSym out = &gB;
@@ -103,8 +95,8 @@ TEST_F(EnumTest, NameForTwoIdentitiesGoesToTheLater)
 {
     Enum(Id(16), "ZR:zname(x)");
     Enum(Id(32), "ZR:zname(x)");
-    ASSERT_EQ(Texts().size(), 1u);
-    EXPECT_EQ(Texts()[0].find("ERROR: Enum: name already defined (ZR:zname(x)) 16, new 32\n"), 0u);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].find("ERROR: Enum: name already defined (ZR:zname(x)) 16, new 32\n"), 0u);
     EnumSym out = nullptr;
     EXPECT_EQ(FindEnumSymbol("ZR:zname(x)", &out), 1);
     EXPECT_EQ(out, Id(32));
@@ -119,15 +111,15 @@ TEST_F(EnumTest, StrictLookupsReportTolerantOnesStaySilent)
     EnumSym out = &gA;
     EXPECT_EQ(FindEnumSymbol("ZR:property(none)", &out), 0);
     EXPECT_EQ(out, nullptr);
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
 
     EXPECT_EQ(GetEnumSymbol("ZR:property(none)"), nullptr);
-    ASSERT_EQ(Texts().size(), 1u);
-    EXPECT_EQ(Texts()[0].find("ASSERT: no such enum name\n"), 0u);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].find("ASSERT: no such enum name\n"), 0u);
 
     EXPECT_EQ(GetEnumName(Id(1234)), nullptr);
-    ASSERT_EQ(Texts().size(), 2u);
-    EXPECT_EQ(Texts()[1].find("ERROR: No such enum symbol (1234)\n"), 0u);
+    ASSERT_EQ(Reports().size(), 2u);
+    EXPECT_EQ(Reports()[1].find("ERROR: No such enum symbol (1234)\n"), 0u);
 }
 
 TEST_F(EnumTest, InheritsFromTheNearestAncestor)
@@ -154,7 +146,7 @@ TEST_F(EnumTest, InheritsFromTheNearestAncestor)
     EXPECT_EQ(FindInheritedEnumName("property(x)"), nullptr);
     EXPECT_EQ(FindInheritedEnumName(":property(x)"), nullptr);
     EXPECT_EQ(FindInheritedEnumName("DravikQ5:"), nullptr);
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(EnumTest, WithoutPackageHooksNothingIsInherited)
@@ -176,7 +168,7 @@ TEST_F(EnumTest, DocumentEnumByteForByte)
     Enum(Id(48), "b:zname(x)");
     Enum(Id(16), "a:zname(y)");
     Enum(Id(32), "a:zname(y)");  // rebinds the name; 16 keeps its own entry
-    Texts().clear();
+    Reports().clear();
     std::string expected =
         "DocumentEnum: sorted by identifier\n"
         "----------------------------------\n\n"

@@ -68,7 +68,7 @@ TEST_F(EnvTest, Switches) {
 }
 
 TEST_F(EnvTest, PathVariablesFromAppPaths) {
-    EXPECT_EQ(std::string(ZrGetEnv("ZR_BASE")), dirText_);
+    EXPECT_EQ(std::string(ZrGetEnv("ZR_BASE")), dirText());
     // Absent value: "" and cached, so a value written later is not seen in this run.
     EXPECT_STREQ(ZrGetEnv("ZR_LOAD_TEST"), "");
     HKEY key = nullptr;
@@ -142,22 +142,22 @@ TEST_F(EnvTest, RegistryStrings) {
 }
 
 TEST_F(EnvTest, ListingSkipsOnlyPurelyHiddenEntries) {
-    for (const char* name : {"a.txt", "hidden.txt", "hiddenro.txt"}) WriteBytes(dir_ / name, "x");
-    SetFileAttributesA((dir_ / "hidden.txt").string().c_str(), FILE_ATTRIBUTE_HIDDEN);
-    if (GetFileAttributesA((dir_ / "hidden.txt").string().c_str()) != FILE_ATTRIBUTE_HIDDEN)
+    for (const char* name : {"a.txt", "hidden.txt", "hiddenro.txt"}) WriteBytes(dir() / name, "x");
+    SetFileAttributesA((dir() / "hidden.txt").string().c_str(), FILE_ATTRIBUTE_HIDDEN);
+    if (GetFileAttributesA((dir() / "hidden.txt").string().c_str()) != FILE_ATTRIBUTE_HIDDEN)
         GTEST_SKIP() << "this file system keeps no hidden attribute";
-    SetFileAttributesA((dir_ / "hiddenro.txt").string().c_str(),
+    SetFileAttributesA((dir() / "hiddenro.txt").string().c_str(),
                        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
     std::vector<std::string> seen;
-    ZrDirRecord* dir = ZrOpenDir(dirText_.c_str());
-    ASSERT_NE(dir, nullptr);
-    while (ZrReadDir(dir))
-        if (dir->name[0] != '.') seen.push_back(dir->name);
-    ZrCloseDir(dir);
+    ZrDirRecord* listing = ZrOpenDir(dirText().c_str());
+    ASSERT_NE(listing, nullptr);
+    while (ZrReadDir(listing))
+        if (listing->name[0] != '.') seen.push_back(listing->name);
+    ZrCloseDir(listing);
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{"a.txt", "hiddenro.txt", "home"}));
-    SetFileAttributesA((dir_ / "hiddenro.txt").string().c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(ZrOpenDir((dir_ / "missing").string().c_str()), nullptr);
+    SetFileAttributesA((dir() / "hiddenro.txt").string().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ZrOpenDir((dir() / "missing").string().c_str()), nullptr);
 }
 
 TEST_F(EnvTest, UuidTextRoundTrip) {
@@ -177,9 +177,9 @@ TEST_F(EnvTest, UuidTextRoundTrip) {
 
 TEST_F(EnvTest, FreeSpaceAndShellTexts) {
     EXPECT_EQ(ZrGetFreeDiskSpaceOld("\\\\srv\\share\\x"), -1);
-    EXPECT_GT(ZrGetFreeDiskSpace((dir_ / "x").string().c_str()), 0);
+    EXPECT_GT(ZrGetFreeDiskSpace((dir() / "x").string().c_str()), 0);
     ZrBindDiskFreeSpaceEx();
-    EXPECT_GT(ZrGetFreeDiskSpace((dir_ / "x").string().c_str()), 0);
+    EXPECT_GT(ZrGetFreeDiskSpace((dir() / "x").string().c_str()), 0);
     ZrUnbindDiskFreeSpaceEx();
     EXPECT_STREQ(ZrShellExecuteErrorText(26), "A sharing violation occurred.");
     EXPECT_STREQ(ZrShellExecuteErrorText(4), "N/A");

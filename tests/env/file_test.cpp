@@ -15,7 +15,7 @@ namespace {
 
 class FileTest : public FilesTest {
 protected:
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return (dir() / name).string(); }
     static std::string Drive() { return std::string(1, static_cast<char>(ZrCurrentDrive())); }
 };
 
@@ -83,11 +83,11 @@ TEST_F(FileTest, Tails) {
 
 TEST_F(FileTest, PathVariablesAndBasePrefix) {
     char out[kPathBufSize];
-    std::string home = (dir_ / "home").string();
+    std::string home = (dir() / "home").string();
     EXPECT_EQ(std::string(ExpandPathVars(out, "$ZR_HOME/res/draw/a b.bmp")), home + "/res/draw/a b.bmp");
     EXPECT_STREQ(ExpandPathVars(out, "$ZR_NOSUCH_VAR/x"), "$ZR_NOSUCH_VAR/x");
     EXPECT_STREQ(ExpandPathVars(out, "cost$.txt$"), "cost$.txt$");
-    EXPECT_EQ(std::string(ExpandPathVars(out, "~\\zrdat\\x")), dirText_ + "/zrdat\\x");
+    EXPECT_EQ(std::string(ExpandPathVars(out, "~\\zrdat\\x")), dirText() + "/zrdat\\x");
     // The documents folder of the user: Wine always has one.
     std::string personal = ExpandPathVars(out, "$ZR_SF_PERSONAL");
     EXPECT_FALSE(personal.empty());
@@ -95,7 +95,7 @@ TEST_F(FileTest, PathVariablesAndBasePrefix) {
     EXPECT_EQ(IsSpecialFolderVar("ZR_SF_USERDESKTOP"), 2);
     EXPECT_EQ(IsSpecialFolderVar("zr_sf_personal"), 0);
     // A variable in a file name reaches the file.
-    WriteBytes(dir_ / "home" / "v.txt", "value");
+    WriteBytes(dir() / "home" / "v.txt", "value");
     FILE* file = FOpen("$ZR_HOME/v.txt", "r", "rw");
     ASSERT_NE(file, nullptr);
     FClose(file);
@@ -179,8 +179,8 @@ TEST_F(FileTest, FileTestsAndRename) {
     EXPECT_EQ(GetFileSize(Path("none").c_str()), -1);
     EXPECT_EQ(GetFileMTime(Path("none").c_str()), 0);
     EXPECT_EQ(IsRegularFile(a.c_str()), 1);
-    EXPECT_EQ(IsRegularFile(dirText_.c_str()), 0);
-    EXPECT_EQ(IsDirectory(dirText_.c_str()), 1);
+    EXPECT_EQ(IsRegularFile(dirText().c_str()), 0);
+    EXPECT_EQ(IsDirectory(dirText().c_str()), 1);
     EXPECT_EQ(IsDirectory(a.c_str()), 0);
     EXPECT_EQ(IsDirectory(Path("none").c_str()), -1);
     EXPECT_EQ(RenameFile(a.c_str(), b.c_str()), 1);
@@ -197,16 +197,16 @@ TEST_F(FileTest, MakeDirsAndParents) {
     EXPECT_EQ(MakeParentDirs(file.c_str()), 1);
     EXPECT_EQ(IsDirectory(Path("p/q").c_str()), 1);
     EXPECT_EQ(IsDirectory(file.c_str()), -1);
-    WriteBytes(dir_ / "plain", "x");
+    WriteBytes(dir() / "plain", "x");
     EXPECT_EQ(MakeDirs(Path("plain/sub").c_str()), 0);
     EXPECT_EQ(MakeDirs(""), 1);
     EXPECT_EQ(MakeDirs("C:"), 1);
 }
 
 TEST_F(FileTest, ListingFiltersSortsAndLowers) {
-    std::filesystem::create_directories(dir_ / "list" / "sub.res");
+    std::filesystem::create_directories(dir() / "list" / "sub.res");
     for (const char* name : {"b.res", "A.res", "C.RES", "notes.txt", ".hidden.res"})
-        WriteBytes(dir_ / "list" / name, "x");
+        WriteBytes(dir() / "list" / name, "x");
     auto compare = [](const char* a, const char* b) { return strcmp(a, b); };
     strseq* names = ListDir(Path("list").c_str(), ".res", compare, 0);
     ASSERT_NE(names, nullptr);
@@ -226,14 +226,14 @@ TEST_F(FileTest, ListingFiltersSortsAndLowers) {
 }
 
 TEST_F(FileTest, CopyAndEmptyFolders) {
-    std::filesystem::create_directories(dir_ / "src" / "inner");
-    WriteBytes(dir_ / "src" / "one.bin", std::string("\0\x1a\r\n", 4));
-    WriteBytes(dir_ / "src" / "inner" / "two.txt", "two");
+    std::filesystem::create_directories(dir() / "src" / "inner");
+    WriteBytes(dir() / "src" / "one.bin", std::string("\0\x1a\r\n", 4));
+    WriteBytes(dir() / "src" / "inner" / "two.txt", "two");
     EXPECT_EQ(CopyDirectory(Path("src").c_str(), Path("flat").c_str(), 0), 1);
-    EXPECT_EQ(ReadBytes(dir_ / "flat" / "one.bin"), std::string("\0\x1a\r\n", 4));
+    EXPECT_EQ(ReadBytes(dir() / "flat" / "one.bin"), std::string("\0\x1a\r\n", 4));
     EXPECT_EQ(IsDirectory(Path("flat/inner").c_str()), -1);
     EXPECT_EQ(CopyDirectory(Path("src").c_str(), Path("deep").c_str(), 1), 1);
-    EXPECT_EQ(ReadBytes(dir_ / "deep" / "inner" / "two.txt"), "two");
+    EXPECT_EQ(ReadBytes(dir() / "deep" / "inner" / "two.txt"), "two");
     EXPECT_EQ(CopyDirectory(Path("missing").c_str(), Path("x").c_str(), 1), 0);
 
     int status = -1;
@@ -244,7 +244,7 @@ TEST_F(FileTest, CopyAndEmptyFolders) {
     strcpy(folder, Path("flat").c_str());
     EXPECT_EQ(RemoveFilesIn(folder), 1);
     EXPECT_EQ(folder[strlen(folder) - 1], '\\');
-    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "flat"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir() / "flat"));
     strcpy(folder, Path("deep").c_str());
     EXPECT_EQ(RemoveFilesIn(folder), 0);  // a subfolder cannot be deleted this way
 }

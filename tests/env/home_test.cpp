@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(HomeTest, FoldersFromPathVariables) {
-    SetPathVars({{"ZR_BASE", "C:/x"}, {"ZR_HOME", "D:/zr"}, {"ZR_LWHOME", dirText_},
+    SetPathVars({{"ZR_BASE", "C:/x"}, {"ZR_HOME", "D:/zr"}, {"ZR_LWHOME", dirText()},
                  {"Path", "D:/zr"}});
     EXPECT_STREQ(GetHomeDir(), "D:/zr");
     EXPECT_STREQ(GetBaseDir(), "C:/x");
@@ -54,13 +54,13 @@ TEST_F(HomeTest, FoldersFromPathVariables) {
     SetPathVars({{"ZR_BASE", "C:/y"}, {"ZR_DATHOME", ""}});
     EXPECT_STREQ(GetDataHomeDir(), "C:/y/zrdat");  // empty counts as unset
     SetPathVars({{"ZR_BASE", "C:/y"}, {"ZR_DATHOME", "E:/shared"},
-                 {"ZR_LWHOME", dirText_ + "/missing"}});
+                 {"ZR_LWHOME", dirText() + "/missing"}});
     EXPECT_STREQ(GetDataHomeDir(), "E:/shared");
     EXPECT_EQ(HasLwHomeDir(), -1);
 }
 
 TEST_F(HomeTest, WithoutBaseTheDataStaysBesideTheProgram) {
-    SetPathVars({{"ZR_HOME", dirText_}});
+    SetPathVars({{"ZR_HOME", dirText()}});
     std::string program = ZrGetProgramDir();
     ASSERT_FALSE(program.empty());
     EXPECT_EQ(std::string(GetBaseDir()), program);
@@ -123,7 +123,7 @@ TEST_F(HomeTest, NamedPathsArePreferences) {
 
 TEST_F(HomeTest, NamedPathStaysWhenPrefsCannotBeWritten) {
     // The per-user folder is a file: pref.dat cannot be written there.
-    WriteBytes(dir_ / "zrdat", "in the way");
+    WriteBytes(dir() / "zrdat", "in the way");
     PutCurPath("C:\\kept");
     EXPECT_STREQ(GetCurPath(), "C:\\kept");
 }

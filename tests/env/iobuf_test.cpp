@@ -6,15 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/geom.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/seq.h"
-#include "tests/basic/report_capture.h"
+#include "tests/support/report_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -44,9 +42,6 @@ protected:
     void SetUp() override
     {
         ReportCapture::SetUp();
-        dir_ = fs::temp_directory_path() /
-               ("zr-iobuf-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        fs::create_directories(dir_);
         SetBinFileMode(1);
         ResetBinErrorCount();
         ClearBinError();
@@ -62,40 +57,23 @@ protected:
         SetBinAutoloadHooks(nullptr, nullptr);
         ResetBinErrorCount();
         ClearBinError();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
         ReportCapture::TearDown();
     }
 
-    std::string Path(const char* name) { return (dir_ / name).string(); }
-
-    std::string Bytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    void Put(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    std::string Path(const char* name) { return (dir() / name).string(); }
 
     // Opens bytes given in hex for reading in the current mode.
     void OpenHex(const std::string& hex)
     {
-        Put(Path("in.bin"), Unhex(hex));
+        WriteBytes(Path("in.bin"), Unhex(hex));
         ASSERT_EQ(BinOpen(Path("in.bin").c_str(), "rb"), 1);
     }
-
-    fs::path dir_;
 };
 
 TEST_F(IobufTest, StreamModeWritesEveryKindBigEndian)
 {
     std::string embedded = Path("embed.txt");
-    Put(embedded, "xyz");
+    WriteBytes(embedded, "xyz");
     strseq* names = NewStrSeq(2);
     AppendStrSeq(names, "a");
     AppendStrSeq(names, "bc");
@@ -132,7 +110,7 @@ TEST_F(IobufTest, StreamModeWritesEveryKindBigEndian)
         "00000000"
         "00000001" "4004000000000000"
         "05" "00000003" "78797a";
-    EXPECT_EQ(Hex(Bytes(out)), expected);
+    EXPECT_EQ(Hex(ReadBytes(out)), expected);
 
     ASSERT_EQ(BinOpen(out.c_str(), "rb"), 1);
     EXPECT_EQ(BinGetChar(), 1);
@@ -168,7 +146,7 @@ TEST_F(IobufTest, StreamModeWritesEveryKindBigEndian)
     EXPECT_EQ(values2->cells[values2->first], 2.5);
     std::string copy = Path("copy.txt");
     EXPECT_EQ(BinGetFile(CStr(copy.c_str())), 1);
-    EXPECT_EQ(Bytes(copy), "xyz");
+    EXPECT_EQ(ReadBytes(copy), "xyz");
     EXPECT_EQ(BinGetByte(), -1);
     EXPECT_NE(BinEof(), 0);
     EXPECT_EQ(BinErrorCount(), 0);
@@ -206,7 +184,7 @@ TEST_F(IobufTest, DescriptorModeAlignsLittleEndian)
     const std::string expected =
         "07000000" "04030201" "feff" "0000" "000000000000f03f" "03616200" "34" "000000"
         "0000c03f";
-    EXPECT_EQ(Hex(Bytes(out)), expected);
+    EXPECT_EQ(Hex(ReadBytes(out)), expected);
 
     ASSERT_EQ(BinOpen(out.c_str(), "rb"), 1);
     EXPECT_EQ(BinGetByte(), 7);
@@ -269,19 +247,19 @@ TEST_F(IobufTest, DescriptorModeHasNoEmbeddedFiles)
     ASSERT_EQ(BinOpen(Path("d.bin").c_str(), "wb"), 1);
     BinPutFile(CStr(Path("d.bin").c_str()));
     BinClose();
-    EXPECT_EQ(Bytes(Path("d.bin")), "");
-    ASSERT_EQ(Texts().size(), 1u);
-    EXPECT_EQ(Texts()[0].find("ERROR: Ostravend has produced an error that should be logically "
+    EXPECT_EQ(ReadBytes(Path("d.bin")), "");
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].find("ERROR: Ostravend has produced an error that should be logically "
                               "impossible\n"),
               0u);
-    EXPECT_NE(Texts()[0].find("File: \"kernel/basic/iobuf\", Line: 714\n"), std::string::npos);
+    EXPECT_NE(Reports()[0].find("File: \"kernel/basic/iobuf\", Line: 714\n"), std::string::npos);
     EXPECT_EQ(BinOpen(Path("d.bin").c_str(), "ab"), 0);
 }
 
 TEST_F(IobufTest, GetStrGrowsTheBufferByDoubling)
 {
     std::string bytes = "\x03" + std::string(1000, 'w') + std::string(1, '\0') + "\x05";
-    Put(Path("s.bin"), bytes);
+    WriteBytes(Path("s.bin"), bytes);
     ASSERT_EQ(BinOpen(Path("s.bin").c_str(), "rb"), 1);
     int size = 200;
     char* text = new char[size];
@@ -410,13 +388,13 @@ TEST_F(IobufTest, EmbeddedFileLengths)
     ASSERT_EQ(BinOpen(Path("e.bin").c_str(), "wb"), 1);
     BinPutFile(CStr(Path("missing").c_str()));
     BinClose();
-    EXPECT_EQ(Hex(Bytes(Path("e.bin"))), "0500000000");
+    EXPECT_EQ(Hex(ReadBytes(Path("e.bin"))), "0500000000");
 }
 
 TEST_F(IobufTest, NestedFilesResumeWhereTheyWere)
 {
-    Put(Path("a.bin"), Unhex("0000000100000002"));
-    Put(Path("b.bin"), Unhex("00000063"));
+    WriteBytes(Path("a.bin"), Unhex("0000000100000002"));
+    WriteBytes(Path("b.bin"), Unhex("00000063"));
     ASSERT_EQ(BinOpen(Path("a.bin").c_str(), "rb"), 1);
     EXPECT_EQ(BinGetInt(), 1);
     ASSERT_EQ(BinOpen(Path("b.bin").c_str(), "rb"), 1);
@@ -449,8 +427,8 @@ TEST_F(IobufTest, NestedWriting)
     BinPutInt(3);
     EXPECT_EQ(BinTell(), 8);
     BinClose();
-    EXPECT_EQ(Hex(Bytes(Path("outer.bin"))), "0000000100000003");
-    EXPECT_EQ(Hex(Bytes(Path("inner.bin"))), "0002");
+    EXPECT_EQ(Hex(ReadBytes(Path("outer.bin"))), "0000000100000003");
+    EXPECT_EQ(Hex(ReadBytes(Path("inner.bin"))), "0002");
 }
 
 TEST_F(IobufTest, SeekWriteOverwritesInPlace)
@@ -471,7 +449,7 @@ TEST_F(IobufTest, SeekWriteOverwritesInPlace)
         BinFlush();
         EXPECT_EQ(BinFileLength(), mode ? 12 : -1);
         BinClose();
-        EXPECT_EQ(Hex(Bytes(out)), expected[mode == 1 ? 0 : 1]) << "mode " << mode;
+        EXPECT_EQ(Hex(ReadBytes(out)), expected[mode == 1 ? 0 : 1]) << "mode " << mode;
     }
 }
 
@@ -508,7 +486,7 @@ TEST_F(IobufTest, SignalledErrorsAreCountedAndLogged)
     EXPECT_EQ(IOSignalException("OtherError", "kernel/x/reader", 13), 0);
     EXPECT_EQ(BinErrorCount(), 2);
     EXPECT_STREQ(BinLastError(), "OtherError");
-    std::string log = Bytes((fs::path(GetErrorLogDir()) / "log.cfg").string());
+    std::string log = ReadBytes((fs::path(GetErrorLogDir()) / "log.cfg").string());
     EXPECT_NE(log.find("\"kernel/x/reader\", line 12: Ostravend Error, "), std::string::npos);
     EXPECT_NE(log.find("IOSignalException BadMagicError\n"), std::string::npos);
     ClearBinError();
@@ -517,7 +495,7 @@ TEST_F(IobufTest, SignalledErrorsAreCountedAndLogged)
     EXPECT_EQ(BinErrorCount(), 0);
     // Opening a file in stream mode starts a new count.
     IOSignalException("E", "f", 1);
-    Put(Path("x.bin"), "x");
+    WriteBytes(Path("x.bin"), "x");
     ASSERT_EQ(BinOpen(Path("x.bin").c_str(), "rb"), 1);
     EXPECT_EQ(BinErrorCount(), 0);
     EXPECT_EQ(BinLastError(), nullptr);

@@ -18,7 +18,7 @@ protected:
     }
     std::filesystem::path UserDir() const { return GetUserDataDir(); }
     std::filesystem::path PrefFile() const { return UserDir() / "pref.dat"; }
-    std::string LogText() const { return ReadBytes(dir_ / "log.cfg"); }
+    std::string LogText() const { return ReadBytes(dir() / "log.cfg"); }
 };
 
 std::string Record(const std::string& pkg, const std::string& name, const std::string& value) {
@@ -113,11 +113,11 @@ TEST_F(PrefTest, DamagedFileKeepsEarlierRecords) {
 }
 
 TEST_F(PrefTest, SharedCopiesAreFoundWhenTheUserHasNone) {
-    std::filesystem::create_directories(dir_ / "home" / "zrdat");
-    WriteBytes(dir_ / "home" / "zrdat" / "pref.dat", Record("ZR", "From", "home"));
+    std::filesystem::create_directories(dir() / "home" / "zrdat");
+    WriteBytes(dir() / "home" / "zrdat" / "pref.dat", Record("ZR", "From", "home"));
     ASSERT_EQ(LoadPrefs(1), 1);
     EXPECT_STREQ(GetPrefSTR("ZR", "From"), "home");
-    WriteBytes(dir_ / "zrdat" / "pref.dat", Record("ZR", "From", "base"));
+    WriteBytes(dir() / "zrdat" / "pref.dat", Record("ZR", "From", "base"));
     ASSERT_EQ(LoadPrefs(1), 1);
     EXPECT_STREQ(GetPrefSTR("ZR", "From"), "base");
     // The first save gives the user a copy of their own.

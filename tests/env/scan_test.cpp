@@ -4,14 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "kernel/basic/money.h"
 #include "kernel/basic/scan.h"
-#include "tests/basic/report_capture.h"
+#include "tests/support/report_capture.h"
 
 namespace {
 
@@ -20,15 +18,12 @@ protected:
     void SetUp() override
     {
         ReportCapture::SetUp();
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("zr-scan-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".txt"))
-                    .string();
+        path_ = (dir() / "scan.txt").string();
     }
     void TearDown() override
     {
         if (file_) fclose(file_);
         ClearScanKey();
-        std::filesystem::remove(path_);
         ReportCapture::TearDown();
     }
 
@@ -36,7 +31,7 @@ protected:
     FILE* Open(const std::string& bytes)
     {
         if (file_) fclose(file_);
-        std::ofstream(path_, std::ios::binary) << bytes;
+        WriteBytes(path_, bytes);
         file_ = fopen(path_.c_str(), "rb");
         ScanBegin("test.res");
         return file_;
@@ -47,10 +42,7 @@ protected:
         FILE* f = fopen(path_.c_str(), "wb");
         write(f);
         fclose(f);
-        std::ifstream in(path_, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return ReadBytes(path_);
     }
 
     std::string Take(char* text)
@@ -63,11 +55,7 @@ protected:
     // The report's text names the message, the scanned file and the line.
     bool Reported(size_t index, const std::string& message, int line)
     {
-        if (Texts().size() <= index) return false;
-        const std::string& t = Texts()[index];
-        return t.find("ERROR: " + message + "\n") == 0 &&
-               t.find("File: \"test.res\"") != std::string::npos &&
-               t.find("Line: " + std::to_string(line) + "\n") != std::string::npos;
+        return ReportedAt(index, message, "test.res", line);
     }
 
     std::string path_;
@@ -111,7 +99,7 @@ TEST_F(ScanTest, CharacterLiterals)
 TEST_F(ScanTest, ScanCharLitReportsWhatWentWrong)
 {
     EXPECT_EQ(ScanCharLit(Open("\\101'"), '\''), 'A');
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(ScanCharLit(Open("\\19'"), '\''), 0);
     EXPECT_TRUE(Reported(0, "bad octal format (\\xxx where x in [0..7])", 1));
     EXPECT_EQ(ScanCharLit(Open("ab"), '\''), 0);
@@ -126,7 +114,7 @@ TEST_F(ScanTest, StringsWithEscapesCountLines)
     EXPECT_EQ(Take(ScanString(f, '"')), "a\nb\nA\"c\nd\\");
     EXPECT_EQ(ScanLine(), 3);
     EXPECT_EQ(ScanGetc(f), 'r');
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(ScanTest, StringLengthLimit)
@@ -134,7 +122,7 @@ TEST_F(ScanTest, StringLengthLimit)
     std::string fits(1022, 'x');
     FILE* f = Open(fits + "\"");
     EXPECT_EQ(Take(ScanString(f, '"')), fits);
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
 
     std::string longer(1023, 'y');
     f = Open(longer + "\"z");
@@ -148,14 +136,14 @@ TEST_F(ScanTest, StringMeetingTheEndOfFileStopsThere)
 {
     FILE* f = Open("abc\ndef");
     EXPECT_EQ(Take(ScanString(f, '"')), "abc\ndef");
-    ASSERT_EQ(Texts().size(), 1u);
+    ASSERT_EQ(Reports().size(), 1u);
     EXPECT_TRUE(Reported(0, "unexpected end of file", 2));
     EXPECT_EQ(ScanGetc(f), kScanEof);
 
-    Texts().clear();
+    Reports().clear();
     f = Open("ab\\");
     EXPECT_EQ(Take(ScanString(f, '"')), "ab");
-    EXPECT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Reports().size(), 1u);
 }
 
 TEST_F(ScanTest, BadOctalInAStringLeavesTheClosingQuote)
@@ -297,11 +285,11 @@ TEST_F(ScanTest, CommentsAndSpace)
 TEST_F(ScanTest, Integers)
 {
     EXPECT_EQ(ReadInt(Open("  # c\n 42 ")), 42);
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(ReadInt(Open("   ")), 0);
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(ReadInt(Open("\n\nabc")), 0);
-    ASSERT_FALSE(Texts().empty());
+    ASSERT_FALSE(Reports().empty());
     EXPECT_TRUE(Reported(0, "int expected", 3));
 }
 
@@ -310,7 +298,7 @@ TEST_F(ScanTest, QuotedReaders)
     FILE* f = Open("  \"hi\" 'c' x");
     EXPECT_EQ(Take(ReadQuotedString(f)), "hi");
     EXPECT_EQ(ReadQuotedChar(f), 'c');
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(Take(ReadQuotedString(Open("  "))), "<null>");
     EXPECT_EQ(ReadQuotedChar(Open("")), 0);
 

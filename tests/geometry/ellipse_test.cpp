@@ -174,3 +174,55 @@ TEST(Ellipse, CircleAndArcs) {
                        &q[3]);
   EXPECT_EQ(n, 0);
 }
+
+// Points on an axis: the vertices there are feet, found by both quadrants they bound, and a mirrored
+// pair may lie inside quadrants. Expected feet solve -rx X sin t + ry Y cos t + (rx^2 - ry^2) sin t
+// cos t = 0 in closed form (sin t = -Y/3 on the minor axis, cos t = 2X/3 on the major one).
+TEST(Ellipse, NormalFeetOfAxisPoints) {
+  const double s35 = 1.9720265943665, s20 = 1.4907119849999, s8 = 0.9428090415821;  // sqrt(35)/3 ...
+  struct Case {
+    PointValue p;
+    std::vector<PointValue> want;
+  } cases[] = {
+      {{0, 3}, {{0, 1}, {0, -1}}},  // the pair has merged into the far vertex
+      {{0, -3}, {{0, 1}, {0, -1}}},
+      {{0, 4}, {{0, 1}, {0, -1}}},
+      {{0, 2}, {{0, 1}, {0, -1}, {s20, -2.0 / 3}, {-s20, -2.0 / 3}}},  // outside, with a pair
+      {{0, 0.5}, {{0, 1}, {0, -1}, {s35, -1.0 / 6}, {-s35, -1.0 / 6}}},
+      {{0, -0.5}, {{0, 1}, {0, -1}, {s35, 1.0 / 6}, {-s35, 1.0 / 6}}},
+      {{3, 0}, {{2, 0}, {-2, 0}}},
+      {{-3, 0}, {{2, 0}, {-2, 0}}},
+      {{0.5, 0}, {{2, 0}, {-2, 0}, {2.0 / 3, s8}, {2.0 / 3, -s8}}},
+      {{-0.5, 0}, {{2, 0}, {-2, 0}, {-2.0 / 3, s8}, {-2.0 / 3, -s8}}},
+      {{0, 0}, {{2, 0}, {0, 1}, {-2, 0}, {0, -1}}},
+  };
+  for (const Case &k : cases) {
+    PointValue f[4];
+    int n = -1;
+    GetEllipseNormalFeet(k.p, P(0, 0), 2, 1, 0, 0, kTwoPi, &n, &f[0], &f[1], &f[2], &f[3]);
+    EXPECT_TRUE(SamePointSet(n, f, k.want, 1e-9)) << k.p.x << " " << k.p.y;
+    // Moved and turned upright, the same feet come back moved and turned.
+    std::vector<PointValue> moved;
+    for (PointValue w : k.want) moved.push_back(P(1 - w.y, -1 + w.x));
+    GetEllipseNormalFeet(P(1 - k.p.y, -1 + k.p.x), P(1, -1), 2, 1, kHalfPi, 0, kTwoPi, &n, &f[0], &f[1], &f[2],
+                         &f[3]);
+    EXPECT_TRUE(SamePointSet(n, f, moved, 1e-9)) << "turned " << k.p.x << " " << k.p.y;
+  }
+  // A hair off the axis the vertex is both the nearest point of one quadrant and a find of the
+  // search in the next: one foot.
+  PointValue f[4];
+  int n = -1;
+  GetEllipseNormalFeet(P(1e-9, 6), P(0, 0), 2, 1, 0, 0, kTwoPi, &n, &f[0], &f[1], &f[2], &f[3]);
+  EXPECT_TRUE(SamePointSet(n, f, {{0, 1}, {0, -1}}, 1e-6));
+}
+
+// The deeper search levels once left the tail of their interval unsampled and lost a crossing that
+// the level above had bracketed. Expected feet: bisection of the normal equation on a fine sampling.
+TEST(Ellipse, NormalFeetSearchSamplesWholeInterval) {
+  PointValue f[4];
+  int n = -1;
+  GetEllipseNormalFeet(P(3.079, 1.177), P(0, 0), 1, 2, 0, 0, kTwoPi, &n, &f[0], &f[1], &f[2], &f[3]);
+  EXPECT_TRUE(SamePointSet(n, f, {{0.9279953072, 0.7451837621}, {-0.5325825798, -1.6927560907}}, 1e-5));
+  GetEllipseNormalFeet(P(-3.991, 0.3), P(0, 0), 3, 1, 0, 0, kTwoPi, &n, &f[0], &f[1], &f[2], &f[3]);
+  EXPECT_TRUE(SamePointSet(n, f, {{-2.9915788893, 0.0748745242}, {2.9996616136, -0.0150192617}}, 1e-5));
+}

@@ -5,13 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "kernel/basic/devmode.h"
-#include "kernel/basic/error.h"
 #include "kernel/basic/geom.h"
+#include "tests/support/report_capture.h"
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = kPi / 2;
@@ -44,47 +41,12 @@ inline ::testing::AssertionResult SamePointSet(int n, const PointValue *got,
 
 // Developer mode with the error dialog answered "Quit", so every report returns and is recorded;
 // the error log goes to a folder of the test's own.
-class ReportTest : public ::testing::Test {
+class ReportTest : public ReportCapture {
  protected:
-  void SetUp() override {
-    Reports().clear();
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zr-geometry-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            std::to_string(++serial));
-    std::filesystem::create_directories(dir_);
-    dirText_ = dir_.string();
-    SetErrorLogDir(dirText_.c_str());
-    SetErrorNoticeFunction(&Answer);
-    SetDeveloperEnvSource(&NoEnv);
-    SetDeveloperMode(1, 0);
-  }
-  void TearDown() override {
-    ResetRunMode();
-    SetDeveloperEnvSource(nullptr);
-    SetErrorNoticeFunction(nullptr);
-    SetErrorLogDir(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  ReportTest() : ReportCapture("geometry") {}
   // User mode: nothing that reports only in developer mode may reach the reporter.
   void UseUserMode() {
     ResetRunMode();
-    SetDeveloperEnvSource(&NoEnv);
-  }
-
-  static std::vector<std::string> &Reports() {
-    static std::vector<std::string> reports;
-    return reports;
-  }
-
- private:
-  std::filesystem::path dir_;
-  std::string dirText_;
-  static const char *NoEnv(const char *) { return nullptr; }
-  static const char *Answer(const char *, const char *, const char *text, int32_t, int32_t,
-                            const char *label1, const char *, const char *) {
-    Reports().push_back(text ? text : "");
-    return label1;
+    SetDeveloperEnvSource(&NoDeveloperEnv);
   }
 };

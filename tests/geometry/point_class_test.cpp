@@ -1,16 +1,13 @@
 // The point classes CPoint2D and CPoint3D, the transform CMatrix4x3 and the box CBoundBox3D.
-#include <windows.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/point2d.h"
 #include "kernel/basic/point3d.h"
 #include "tests/geometry/geom_fixture.h"
+#include "tests/support/temp_dir.h"
 
 #define EXPECT_P3(got, wx, wy, wz, tol)  \
   do {                                   \
@@ -89,17 +86,14 @@ TEST_F(PointText, ToStringCutsAndReports) {
 
 // Stream mode writes each double most significant byte first; reading gives the values back.
 TEST(PointBinary, RoundTripInStreamMode) {
-  std::filesystem::path file = std::filesystem::temp_directory_path() /
-                               ("zr-geometry-" + std::to_string(GetCurrentProcessId()) + ".bin");
-  std::string path = file.string();
+  TempDir folder("geometry");
+  std::string path = (folder.path() / "points.bin").string();
   SetBinFileMode(1);
   ASSERT_EQ(BinOpen(path.c_str(), "wb"), 1);
   CPoint2D(1, 2).BinWrite();
   CPoint3D(-0.5, 3, 1e-3).BinWrite();
   BinClose();
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
+  std::string bytes = ReadBytes(path);
   ASSERT_EQ(bytes.size(), 40u);
   EXPECT_EQ(bytes.substr(0, 16), std::string("\x3F\xF0\0\0\0\0\0\0\x40\0\0\0\0\0\0\0", 16));
   ASSERT_EQ(BinOpen(path.c_str(), "rb"), 1);
@@ -108,7 +102,6 @@ TEST(PointBinary, RoundTripInStreamMode) {
   p.BinRead();
   q.BinRead();
   BinClose();
-  std::filesystem::remove(file);
   EXPECT_TRUE(p.x == 1 && p.y == 2);
   EXPECT_TRUE(q.x == -0.5 && q.y == 3 && q.z == 1e-3);
 }

@@ -6,28 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "kernel/arch/win32/sysdep/sysdep.h"
-#include "kernel/basic/devmode.h"
-#include "kernel/basic/error.h"
+#include "tests/support/report_capture.h"
 
-class SysdepTest : public ::testing::Test {
+class SysdepTest : public ReportCapture {
 protected:
+    SysdepTest() : ReportCapture("sysdep") {}
+
     void SetUp() override
     {
-        Reports().clear();
-        logDir_ = std::filesystem::temp_directory_path() /
-                  ("zr-sysdep-" + std::to_string(GetCurrentProcessId()) + "-" +
-                   std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(logDir_);
-        logDirText_ = logDir_.string();
-        SetErrorLogDir(logDirText_.c_str());
-        SetErrorNoticeFunction(&RecordReport);
-        SetDeveloperEnvSource(&NoEnv);
-        SetDeveloperMode(1, 0);
+        ReportCapture::SetUp();
         top_ = CreateWindowExA(0, "STATIC", "top", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                nullptr, GetModuleHandleA(nullptr), nullptr);
     }
@@ -35,12 +23,7 @@ protected:
     void TearDown() override
     {
         DestroyWindow(top_);
-        ResetRunMode();
-        SetDeveloperEnvSource(nullptr);
-        SetErrorNoticeFunction(nullptr);
-        SetErrorLogDir(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(logDir_, ignored);
+        ReportCapture::TearDown();
     }
 
     HWND Child(HWND parent, int x, int y, int w, int h)
@@ -51,24 +34,5 @@ protected:
 
     static ZrWidget W(HWND h) { return reinterpret_cast<ZrWidget>(h); }
 
-    // The dialog texts of the reports made since the test began.
-    static std::vector<std::string>& Reports()
-    {
-        static std::vector<std::string> texts;
-        return texts;
-    }
-
     HWND top_ = nullptr;
-
-private:
-    static const char* RecordReport(const char*, const char*, const char* text, int32_t, int32_t,
-                              const char* label1, const char*, const char*)
-    {
-        Reports().push_back(text ? text : "");
-        return label1;
-    }
-    static const char* NoEnv(const char*) { return nullptr; }
-
-    std::filesystem::path logDir_;
-    std::string logDirText_;
 };

@@ -32,6 +32,14 @@ void Polyline3(HDC dc, HPEN pen, int x0, int y0, int x1, int y1, int x2, int y2)
 
 int ShadowColor(int lightShadow) { return lightShadow ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW; }
 
+// Draws on the window's DC between acquiring and releasing it; nothing when it has none.
+template <class Draw>
+void OnDC(PixWindowRec* px, Draw draw) {
+  ZrAcquirePxDC(px);
+  if (px->dc) draw(px->dc);
+  ZrReleasePxDC(px);
+}
+
 }  // namespace
 
 void ScrnDrawShadeRect(PixWindowRec* px, double x, double y, double w, double h, int sunken, rgb normalFill,
@@ -41,18 +49,16 @@ void ScrnDrawShadeRect(PixWindowRec* px, double x, double y, double w, double h,
     return;
   }
   ScrnFillRect(px, x, y, w, h, sunken ? sunkenFill : normalFill);
-  ZrAcquirePxDC(px);
-  if (px->dc) {
+  OnDC(px, [&](HDC dc) {
     int X = int(x), Y = int(y), W = int(w), H = int(h);
     int S = ShadowColor(lightShadow);
     int Hi = IsLowColor(px) ? S : COLOR_BTNHIGHLIGHT;
     int topLeft = sunken ? S : Hi, bottomRight = sunken ? Hi : S;
-    Line(px->dc, topLeft, X, Y, X + W, Y);
-    Line(px->dc, topLeft, X, Y, X, Y + H);
-    Line(px->dc, bottomRight, X, Y + H, X + W + 1, Y + H);
-    Line(px->dc, bottomRight, X + W, Y, X + W, sunken ? Y + H : Y + H + 1);
-  }
-  ZrReleasePxDC(px);
+    Line(dc, topLeft, X, Y, X + W, Y);
+    Line(dc, topLeft, X, Y, X, Y + H);
+    Line(dc, bottomRight, X, Y + H, X + W + 1, Y + H);
+    Line(dc, bottomRight, X + W, Y, X + W, sunken ? Y + H : Y + H + 1);
+  });
 }
 
 void ScrnDrawShadeRect2(PixWindowRec* px, double x, double y, double w, double h, int sunken, rgb normalFill,
@@ -62,15 +68,13 @@ void ScrnDrawShadeRect2(PixWindowRec* px, double x, double y, double w, double h
     return;
   }
   ScrnFillRect(px, x, y, w, h, sunken ? sunkenFill : normalFill);
-  ZrAcquirePxDC(px);
-  if (px->dc) {
+  OnDC(px, [&](HDC dc) {
     int X = int(x), Y = int(y), W = int(w), H = int(h);
     int S = ShadowColor(lightShadow);
     int outerHi = IsLowColor(px) ? S : COLOR_BTNHIGHLIGHT;
     int innerHi = COLOR_BTNHIGHLIGHT;
     int outerTL = sunken ? S : outerHi, innerTL = sunken ? S : innerHi;
     int outerBR = sunken ? outerHi : S, innerBR = sunken ? innerHi : S;
-    HDC dc = px->dc;
     Line(dc, outerTL, X, Y, X + W - 1, Y);
     Line(dc, innerTL, X + 1, Y + 1, X + W - 2, Y + 1);
     Line(dc, outerTL, X, Y, X, Y + H);
@@ -79,8 +83,7 @@ void ScrnDrawShadeRect2(PixWindowRec* px, double x, double y, double w, double h
     Line(dc, innerBR, X + 2, Y + H - 1, X + W - 1, Y + H - 1);
     Line(dc, outerBR, X + W, Y, X + W, Y + H);
     Line(dc, innerBR, X + W - 1, Y + 1, X + W - 1, Y + H - 1);
-  }
-  ZrReleasePxDC(px);
+  });
 }
 
 void ScrnDrawShadeFrameDC(HDC__* dc, int left, int top, int right, int bottom, int sunken) {
@@ -115,9 +118,9 @@ void ScrnDrawThinShadeFrameDC(HDC__* dc, int left, int top, int right, int botto
 
 void ScrnDrawThinShadeRect(PixWindowRec* px, double x, double y, float width, float height, int sunken) {
   if (!px) return;
-  ZrAcquirePxDC(px);
-  if (px->dc) ScrnDrawThinShadeFrameDC(px->dc, int(x), int(y), int(x + width), int(y + height), sunken);
-  ZrReleasePxDC(px);
+  OnDC(px, [&](HDC dc) {
+    ScrnDrawThinShadeFrameDC(dc, int(x), int(y), int(x + width), int(y + height), sunken);
+  });
 }
 
 void ScrnDrawHzShadeLine(PixWindowRec* px, double x, double y, double length, int lightShadow) {
@@ -125,13 +128,11 @@ void ScrnDrawHzShadeLine(PixWindowRec* px, double x, double y, double length, in
     ZR_DRAW_NIL(kSrc, "ScrnDrawHzShadeLine");
     return;
   }
-  ZrAcquirePxDC(px);
-  if (px->dc) {
+  OnDC(px, [&](HDC dc) {
     int X = int(x), Y = int(y), L = int(length);
-    Line(px->dc, ShadowColor(lightShadow), X, Y, X + L + 1, Y);
-    Line(px->dc, COLOR_BTNHIGHLIGHT, X, Y + 1, X + L + 1, Y + 1);
-  }
-  ZrReleasePxDC(px);
+    Line(dc, ShadowColor(lightShadow), X, Y, X + L + 1, Y);
+    Line(dc, COLOR_BTNHIGHLIGHT, X, Y + 1, X + L + 1, Y + 1);
+  });
 }
 
 void ScrnDrawVertShadeLine(PixWindowRec* px, double x, double y, double length, int lightShadow) {
@@ -139,13 +140,11 @@ void ScrnDrawVertShadeLine(PixWindowRec* px, double x, double y, double length, 
     ZR_DRAW_NIL(kSrc, "ScrnDrawVertShadeLine");
     return;
   }
-  ZrAcquirePxDC(px);
-  if (px->dc) {
+  OnDC(px, [&](HDC dc) {
     int X = int(x), Y = int(y), L = int(length);
-    Line(px->dc, ShadowColor(lightShadow), X, Y, X, Y + L + 1);
-    Line(px->dc, COLOR_BTNHIGHLIGHT, X + 1, Y, X + 1, Y + L + 1);
-  }
-  ZrReleasePxDC(px);
+    Line(dc, ShadowColor(lightShadow), X, Y, X, Y + L + 1);
+    Line(dc, COLOR_BTNHIGHLIGHT, X + 1, Y, X + 1, Y + L + 1);
+  });
 }
 
 void ScrnDrawShadeCircle(PixWindowRec* px, double x, double y, double r, rgb fill, int sunken) {

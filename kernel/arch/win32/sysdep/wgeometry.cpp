@@ -25,19 +25,35 @@ bool HasSizeOfClient(ZrWidget w)
     return kind == ZR_WK_POPUP || kind == ZR_WK_NOTICE;
 }
 
-// The corner of the outer rectangle in the parent's (or owner's) client coordinates.
-bool CornerInParent(ZrWidget w, bool bottomRight, POINT* out)
+// The corner of the outer rectangle in the parent's (or owner's) client coordinates; (0, 0)
+// without a parent.
+POINT Corner(ZrWidget w, bool bottomRight)
 {
     RECT r = {};
     GetWindowRect(ToHwnd(w), &r);
     HWND parent = GetParent(ToHwnd(w));
-    if (!parent) {
-        *out = POINT{};
-        return false;
-    }
-    *out = bottomRight ? POINT{r.right, r.bottom} : POINT{r.left, r.top};
-    ScreenToClient(parent, out);
-    return true;
+    if (!parent)
+        return POINT{};
+    POINT p = bottomRight ? POINT{r.right, r.bottom} : POINT{r.left, r.top};
+    ScreenToClient(parent, &p);
+    return p;
+}
+
+SIZE ClientSize(ZrWidget w)
+{
+    RECT r = {};
+    GetClientRect(ToHwnd(w), &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// Popups and Notices are measured by their client area, everything else by the outer rectangle.
+SIZE WidgetSize(ZrWidget w)
+{
+    if (HasSizeOfClient(w))
+        return ClientSize(w);
+    RECT r = {};
+    GetWindowRect(ToHwnd(w), &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
 int MoveSize(ZrWidget w, int x, int y, int width, int height, UINT flags)
@@ -91,8 +107,7 @@ PointValue ZrGetWidgetPos(ZrWidget w)
         ZR_NIL_PTR("ZrGetWidgetPos");
         return MakePoint(0, 0);
     }
-    POINT p;
-    CornerInParent(w, false, &p);
+    POINT p = Corner(w, false);
     return MakePoint(p.x, p.y);
 }
 
@@ -102,9 +117,7 @@ int32_t ZrGetWidgetX(ZrWidget w)
         ZR_NIL_PTR("ZrGetWidgetX");
         return 0;
     }
-    POINT p;
-    CornerInParent(w, false, &p);
-    return p.x;
+    return Corner(w, false).x;
 }
 
 int32_t ZrGetWidgetY(ZrWidget w)
@@ -113,9 +126,7 @@ int32_t ZrGetWidgetY(ZrWidget w)
         ZR_NIL_PTR("ZrGetWidgetY");
         return 0;
     }
-    POINT p;
-    CornerInParent(w, false, &p);
-    return p.y;
+    return Corner(w, false).y;
 }
 
 int32_t ZrGetWidgetRight(ZrWidget w)
@@ -124,9 +135,7 @@ int32_t ZrGetWidgetRight(ZrWidget w)
         ZR_NIL_PTR("ZrGetWidgetRight");
         return 0;
     }
-    POINT p;
-    CornerInParent(w, true, &p);
-    return p.x;
+    return Corner(w, true).x;
 }
 
 int32_t ZrGetWidgetDown(ZrWidget w)
@@ -135,9 +144,7 @@ int32_t ZrGetWidgetDown(ZrWidget w)
         ZR_NIL_PTR("ZrGetWidgetDown");
         return 0;
     }
-    POINT p;
-    CornerInParent(w, true, &p);
-    return p.y;
+    return Corner(w, true).y;
 }
 
 int32_t ZrGetWidgetClientWidth(ZrWidget w)
@@ -146,9 +153,7 @@ int32_t ZrGetWidgetClientWidth(ZrWidget w)
         ZR_NIL_PTR("ZrGetWidgetClientWidth");
         return 0;
     }
-    RECT r = {};
-    GetClientRect(ToHwnd(w), &r);
-    return r.right - r.left;
+    return ClientSize(w).cx;
 }
 
 int32_t ZrGetWidgetClientHeight(ZrWidget w)
@@ -157,9 +162,7 @@ int32_t ZrGetWidgetClientHeight(ZrWidget w)
         ZR_NIL_PTR("ZrGetWidgetClientHeight");
         return 0;
     }
-    RECT r = {};
-    GetClientRect(ToHwnd(w), &r);
-    return r.bottom - r.top;
+    return ClientSize(w).cy;
 }
 
 int32_t ZrGetWidgetWidth(ZrWidget w)
@@ -168,12 +171,7 @@ int32_t ZrGetWidgetWidth(ZrWidget w)
         ZR_NIL_PTR("ZrGetWidgetWidth");
         return 0;
     }
-    RECT r = {};
-    if (HasSizeOfClient(w))
-        GetClientRect(ToHwnd(w), &r);
-    else
-        GetWindowRect(ToHwnd(w), &r);
-    return r.right - r.left;
+    return WidgetSize(w).cx;
 }
 
 int32_t ZrGetWidgetHeight(ZrWidget w)
@@ -182,12 +180,7 @@ int32_t ZrGetWidgetHeight(ZrWidget w)
         ZR_NIL_PTR("ZrGetWidgetHeight");
         return 0;
     }
-    RECT r = {};
-    if (HasSizeOfClient(w))
-        GetClientRect(ToHwnd(w), &r);
-    else
-        GetWindowRect(ToHwnd(w), &r);
-    return r.bottom - r.top;
+    return WidgetSize(w).cy;
 }
 
 RectValue ZrGetWidgetRect(ZrWidget w)
@@ -257,11 +250,9 @@ static SIZE FrameOf(ZrWidget w)
     return SIZE{(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
 }
 
-int ZrSetWidgetWidth(ZrWidget w, double width)
+// A size as the getters measure it: a Popup or Notice gets its frame added.
+static int SetMeasuredSize(ZrWidget w, double width, double height)
 {
-    if (!w)
-        return 0;
-    double height = ZrGetWidgetHeight(w);
     if (HasSizeOfClient(w)) {
         SIZE frame = FrameOf(w);
         width += frame.cx;
@@ -270,17 +261,14 @@ int ZrSetWidgetWidth(ZrWidget w, double width)
     return ZrSetWidgetSize(w, width, height);
 }
 
+int ZrSetWidgetWidth(ZrWidget w, double width)
+{
+    return w ? SetMeasuredSize(w, width, ZrGetWidgetHeight(w)) : 0;
+}
+
 int ZrSetWidgetHeight(ZrWidget w, double height)
 {
-    if (!w)
-        return 0;
-    double width = ZrGetWidgetWidth(w);
-    if (HasSizeOfClient(w)) {
-        SIZE frame = FrameOf(w);
-        width += frame.cx;
-        height += frame.cy;
-    }
-    return ZrSetWidgetSize(w, width, height);
+    return w ? SetMeasuredSize(w, ZrGetWidgetWidth(w), height) : 0;
 }
 
 int ZrSetWidgetRight(ZrWidget w, int32_t right) { return ZrSetWidgetWidth(w, right - ZrGetWidgetX(w)); }
