@@ -12,10 +12,16 @@
 
 #include <cstring>
 
+#include "kernel/arch/win32/sysdep/button.h"
+#include "kernel/arch/win32/sysdep/checkbox.h"
+#include "kernel/arch/win32/sysdep/container.h"
 #include "kernel/arch/win32/sysdep/env.h"
 #include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/fonttext.h"
+#include "kernel/arch/win32/sysdep/message.h"
+#include "kernel/arch/win32/sysdep/popup.h"
 #include "kernel/arch/win32/sysdep/sysfonts.h"
+#include "kernel/arch/win32/sysdep/textfield.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/basic/crash.h"
@@ -56,6 +62,12 @@ void ZrInitWidgets()
     ZrInitWidgetTree();
     ZrInitWidgetRegistry();
     ZrInitPxPool();
+    ZrInitButtonTable();
+    ZrInitMessageTable();
+    ZrInitPopupTables();
+    ZrInitContainers();
+    ZrInitTextFields();
+    ZrInitCheckBoxes();
 }
 
 void ZrInitControls() { ZrInitWidgets(); }
@@ -68,6 +80,12 @@ void ZrExitWidgets()
     ZrFreeWidgetRegistry();
     ZrExitPxPool();
     ZrExitWidgetTree();
+    ZrFreeButtonTable();
+    ZrFreeMessageTable();
+    ZrFreePopupTables();
+    ZrExitContainers();
+    ZrFreeTextFields();
+    ZrFreeCheckBoxes();
 }
 
 // ---- Idle work and the loop flags ----

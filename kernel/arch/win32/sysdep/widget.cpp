@@ -11,6 +11,7 @@
 
 #include "kernel/arch/win32/sysdep/console.h"
 #include "kernel/arch/win32/sysdep/pixwin.h"
+#include "kernel/arch/win32/sysdep/popup.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
@@ -75,6 +76,11 @@ void ZrPutChild(ZrWidget parent, ZrWidget child, const char* kindName, int32_t k
         set.push_back(ToHwnd(child));
     gTree->kindNames[ToHwnd(child)] = kindName;
     ZrPutWidgetKind(child, kind);
+    // Keyboard navigation walks the controls in the order they joined the tree.
+    if (!present && kind != ZR_WK_NIL && kind != ZR_WK_WINDOW && kind != ZR_WK_POPUP &&
+        kind != ZR_WK_CONTROL && kind != ZR_WK_MESSAGE && kind != ZR_WK_NOTICE &&
+        kind != ZR_WK_16 && kind != ZR_WK_DIVIDER)
+        ZrAddToTabOrder(child);
 }
 
 void ZrDeleteChild(ZrWidget widget)

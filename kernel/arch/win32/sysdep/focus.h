@@ -1,0 +1,20 @@
+// Keyboard focus and the dialog keys of popups built from subclassed controls: Tab and Shift+Tab
+// along the popup's tab order, Enter for the default button, Escape for the cancel button.
+// Dividers are not built yet.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/arch/win32/sysdep/sysdep.h"
+
+void ZrSetWidgetFocus(ZrWidget widget);
+// Whether keyboard navigation may stop at the window, by its class alone.
+int ZrTakesFocus(ZrWidget widget);
+// Enabled, visible with its ancestors, and of a class that takes the focus.
+int ZrCanTakeFocus(ZrWidget widget);
+ZrWidget ZrGetFocus();
+int ZrIsWidgetEnabled(ZrWidget widget);
+void ZrNoteModifierKey(ZrWidget widget, int keyCode, intptr_t keyData, int down);
+int ZrDialogKey(ZrWidget widget, int character);
+int ZrPressDefaultButton(ZrWidget widget);
+int ZrPressCancelButton(ZrWidget widget);

@@ -1,0 +1,90 @@
+// Popups: the top-level windows of class zr-popup (dialogs, floating panels), their placement by
+// position mode with two cascades, showing and hiding through their callbacks, an optional status
+// bar in percent parts, and per popup the tab order and the last focused widget.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/basic/geom.h"
+#include "kernel/basic/hash.h"
+
+typedef void (*ZrPopupShowCB)(ZrWidget popup);
+typedef int (*ZrPopupCloseCB)(ZrWidget popup);
+typedef void (*ZrPopupDestroyCB)(ZrWidget popup);
+typedef void (*ZrPopupResizeCB)(ZrWidget popup, int width, int height);
+typedef void (*ZrPopupSizingCB)(ZrWidget popup, int* width, int* height, int edge);
+
+struct PopupInfo {
+    ZrWidget popup;
+    ZrPopupShowCB showCB;
+    ZrPopupCloseCB closeCB;
+    ZrPopupDestroyCB destroyCB;
+    ZrPopupResizeCB resizeCB;
+    ZrPopupSizingCB sizingCB;
+    int32_t minWidth, minHeight, maxWidth, maxHeight;
+    ZrWidget statusBar;
+    std::vector<int32_t> statusParts;   // percentages, -1 for a part to the right edge
+    int32_t positionMode;
+    uint32_t resizable : 1;
+    uint32_t centred : 1;
+    uint32_t shown : 1;
+};
+
+struct PopupFocus {
+    std::vector<ZrWidget> tabOrder;     // in the order the widgets joined the tree
+    ZrWidget lastFocus;
+};
+
+ZrWidget ZrCreatePopup(ZrWidget parent, int width, int height, const char* title, int positionMode,
+                       int minWidth, int minHeight, int maxWidth, int maxHeight, int resizable,
+                       int maximiseBox, int minimiseBox, int statusBar, ZrPopupShowCB showCB,
+                       ZrPopupCloseCB closeCB, ZrPopupDestroyCB destroyCB, ZrPopupResizeCB resizeCB,
+                       ZrPopupSizingCB sizingCB);
+void ZrSetPopupDestroyCB(ZrWidget popup, ZrPopupDestroyCB callback);
+void ZrSetPopupCentred(ZrWidget popup, int flag);
+PopupInfo* ZrGetPopupInfo(ZrWidget popup);
+int ZrGetPopupMode(ZrWidget popup);
+// A new set of every popup handle; the caller frees it (DeleteHash).
+HashSet* ZrGetAllPopups();
+void ZrInitPopupTables();
+void ZrFreePopupTables();
+
+void ZrPopupShow(ZrWidget popup);
+int ZrPopupHide(ZrWidget popup);
+int CallPopdownCB(ZrWidget popup);
+int ZrIsPopupVisible(ZrWidget popup);
+PointValue ZrPopupPosition(ZrWidget parent, ZrWidget popup, int mode);
+void ZrUndoPopupCascade(ZrWidget popup);
+void ZrSetPopupPos(ZrWidget popup, int x, int y);
+void ZrSetTopMost(ZrWidget window);
+void ZrForceForeground(ZrWidget window);
+void ZrHideFloatingPopups();
+
+void ZrSetPopupStatusParts(ZrWidget popup, int count, const int* percentages);
+void ZrLayoutPopupStatusBar(ZrWidget popup);
+void ZrSetPopupStatusText(ZrWidget popup, int partAndStyle, const char* text);
+int ZrHasPopupStatusBar(ZrWidget popup);
+int ZrGetPopupStatusBarHeight(ZrWidget popup);
+// The right edges of the status parts for a bar of the given width (-1: to the window's edge).
+void ZrStatusPartEdges(int barWidth, int count, const int* percentages, int* edges);
+
+// Tab order and focus memory.
+ZrWidget ZrGetTabRoot(ZrWidget widget);
+void ZrAddToTabOrder(ZrWidget widget);
+ZrWidget ZrFirstTabWidget(ZrWidget widget);
+ZrWidget ZrNextTabWidget(ZrWidget widget);
+ZrWidget ZrPrevTabWidget(ZrWidget widget);
+void ZrNotePopupFocus(ZrWidget widget);
+int ZrRestorePopupFocus(ZrWidget widget);
+ZrWidget ZrGetEnclosingPopup(ZrWidget widget);
+ZrWidget ZrGetEnclosingTopLevel(ZrWidget widget);
+int ZrHideEnclosingPopup(ZrWidget widget);
+void ZrSetPopupFocusWidget(ZrWidget root, ZrWidget widget);
+ZrWidget ZrGetPopupFocusWidget(ZrWidget root);
+PopupFocus* ZrGetPopupFocus(ZrWidget root);
+
+void ZrBeginSizeMove(ZrWidget window);
+void ZrEndSizeMove(ZrWidget window);
+int ZrIsInSizeMove(ZrWidget widget);

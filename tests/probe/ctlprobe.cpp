@@ -1,0 +1,84 @@
+// A small program for the end-to-end test of the controls: one popup with a message, a text field,
+// a password field, a numeric field, a radio group and OK and Cancel buttons. Every callback
+// appends a line to the file named first; OK writes the values read and ends the program.
+//   ctlprobe OUTFILE
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/button.h"
+#include "kernel/arch/win32/sysdep/checkbox.h"
+#include "kernel/arch/win32/sysdep/message.h"
+#include "kernel/arch/win32/sysdep/numfield.h"
+#include "kernel/arch/win32/sysdep/popup.h"
+#include "kernel/arch/win32/sysdep/textfield.h"
+
+namespace {
+
+std::string gOut;
+ZrWidget gName, gPassword, gCount, gGroup;
+
+void Note(const std::string& line)
+{
+    if (FILE* f = fopen(gOut.c_str(), "a")) {
+        fprintf(f, "%s\n", line.c_str());
+        fclose(f);
+    }
+}
+
+void NameAccepted(ZrWidget, const void* value) { Note(std::string("accept name ") + static_cast<const char*>(value)); }
+void CountAccepted(ZrWidget, const void* value)
+{
+    Note("accept count " + std::to_string(*static_cast<const int32_t*>(value)));
+}
+void Chosen(ZrWidget, const char* label, const char* name) { Note(std::string("choice ") + label + "/" + name); }
+
+int Ok(ZrWidget)
+{
+    Note(std::string("ok name=") + ZrGetTextFieldText(gName) +
+         " password-length=" + std::to_string(strlen(ZrGetTextFieldText(gPassword))) +
+         " count=" + std::to_string(ZrNumericFieldInput(gCount)) + " choice=" + ZrCheckBoxWidgetSelected2(gGroup));
+    PostQuitMessage(0);
+    return 1;
+}
+
+int Cancel(ZrWidget)
+{
+    Note("cancel");
+    return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    if (__argc < 2)
+        return 2;
+    gOut = __argv[1];
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(instance), SW_SHOWNORMAL);
+    ZrInitControls();
+    HWND owner = CreateWindowA("STATIC", "ctlprobe", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, instance,
+                               nullptr);
+    ZrWidget popup = ZrCreatePopup(reinterpret_cast<ZrWidget>(owner), 330, 260, "Controls", 2, 0, 0, 0, 0, 0, 0, 0,
+                                   0, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ZrCreateFittedMessage(popup, 10, 8, "Please fill in the form", nullptr);
+    gName = ZrCreateTextFieldAt(popup, 10, 30, 16, "Name", 0, 0, nullptr, 1, nullptr, &NameAccepted, nullptr);
+    gPassword = ZrCreateTextFieldAt(popup, 10, 65, 16, "Password", 0, 0, nullptr, 0, nullptr, nullptr, nullptr);
+    gCount = ZrCreateNumericField(popup, 10, 100, 6, "Count", 0, 0, 0, 24, nullptr, nullptr, &CountAccepted,
+                                  nullptr);
+    gGroup = ZrCreateCheckBoxWidget(popup, 10, 140, "Side", 1, 0, 0, nullptr, &Chosen);
+    ZrAppendCheckBox(gGroup, "left", "L");
+    ZrAppendCheckBox(gGroup, "middle", "M");
+    ZrAppendCheckBox(gGroup, "right", "R");
+    ZrCreateButton(popup, 150, 220, "@OK", nullptr, 0, 0, &Ok);
+    ZrCreateButton(popup, 220, 220, "Cancel", nullptr, 0, 1, &Cancel);
+    ZrPopupShow(popup);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
