@@ -1,0 +1,227 @@
+// Item classes, items and item lists.
+#include "kernel/item/item.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kernel/basic/enum.h"
+#include "kernel/basic/error.h"
+
+namespace cCurPkgSym {
+property itemKey, itemPkg, itemComponent, itemNote, itemNote2, itemQuantity, itemReportQuantity, itemUnit, itemColor,
+    itemColor2, itemSortKey, itemExtraCode, itemSpecial, itemPropPrice, itemPrice;
+}  // namespace cCurPkgSym
+
+namespace {
+
+StrHash* itemClasses = nullptr;
+bool itemSymbolsRegistered = false;
+
+struct ItemSymbol {
+    property* symbol;
+    const char* name;
+    PropType type;
+};
+
+#define ZR_ITEM_SYM(name, type) {&cCurPkgSym::name, #name, type}
+const ItemSymbol kItemSymbols[] = {
+    ZR_ITEM_SYM(itemKey, PROP_STR), ZR_ITEM_SYM(itemPkg, PROP_STR), ZR_ITEM_SYM(itemComponent, PROP_STR),
+    ZR_ITEM_SYM(itemNote, PROP_STR), ZR_ITEM_SYM(itemNote2, PROP_STR), ZR_ITEM_SYM(itemQuantity, PROP_REAL),
+    ZR_ITEM_SYM(itemReportQuantity, PROP_REAL), ZR_ITEM_SYM(itemUnit, PROP_STR), ZR_ITEM_SYM(itemColor, PROP_STR),
+    ZR_ITEM_SYM(itemColor2, PROP_STR), ZR_ITEM_SYM(itemSortKey, PROP_STR), ZR_ITEM_SYM(itemExtraCode, PROP_STR),
+    ZR_ITEM_SYM(itemSpecial, PROP_BOOL), ZR_ITEM_SYM(itemPropPrice, PROP_BOOL), ZR_ITEM_SYM(itemPrice, PROP_REAL),
+};
+#undef ZR_ITEM_SYM
+
+void FreeItemClass(ItemClass* itemClass)
+{
+    FreeProps(itemClass);
+    std::free(itemClass->methods);
+    std::free(itemClass->name);
+    std::free(itemClass);
+}
+
+void DoNothing() {}
+
+}  // namespace
+
+// ---- Item classes ----
+
+void RegisterItemClass(const char* name, ItemClass* itemClass)
+{
+    if (!itemSymbolsRegistered) {
+        itemSymbolsRegistered = true;
+        for (const ItemSymbol& entry : kItemSymbols) {
+            PutPropType(entry.symbol, entry.type);
+            Enum(entry.symbol, (std::string("cCurPkgSym:property(") + entry.name + ")").c_str());
+        }
+    }
+    if (itemClasses == nullptr) itemClasses = NewHash(8);
+    if (IsStrHashKey(itemClasses, name)) ZR_ERROR("ERROR", "Item class (%s) already defined", name);
+    PutStrHash(itemClasses, name, reinterpret_cast<intptr_t>(itemClass));
+}
+
+ItemClass* NewItemClass(const char* name, ItemClass* parent)
+{
+    auto* itemClass = static_cast<ItemClass*>(std::calloc(1, sizeof(ItemClass)));
+    itemClass->methods = std::calloc(1, sizeof(ItemSlot));
+    itemClass->name = strdup(name ? name : "");
+    itemClass->parent = parent;
+    RegisterItemClass(itemClass->name, itemClass);
+    itemClass->inherit = &InheritItemClass;
+    itemClass->free = &FreeItemClass;
+    InheritItemClass(itemClass, parent);
+    return itemClass;
+}
+
+void InheritItemClass(ItemClass* itemClass, ItemClass* parent)
+{
+    itemClass->parent = parent;
+    if (parent == nullptr) return;
+    auto* own = static_cast<ItemSlot*>(itemClass->methods);
+    if (own[0] == nullptr) own[0] = static_cast<ItemSlot*>(parent->methods)[0];
+}
+
+ItemClass* GetItemClass(const char* name)
+{
+    if (itemClasses == nullptr || !IsStrHashKey(itemClasses, name)) return nullptr;
+    return reinterpret_cast<ItemClass*>(GetStrHash(itemClasses, name));
+}
+
+void DeleteItemClasses()
+{
+    if (itemClasses == nullptr) return;
+    for (int b = 0; b <= itemClasses->mask; b++)
+        for (auto* e = static_cast<StrHashEntry*>(itemClasses->buckets[b]); e; e = e->next) {
+            auto* itemClass = reinterpret_cast<ItemClass*>(e->value);
+            itemClass->free(itemClass);
+        }
+    DeleteStrHash(itemClasses);
+    itemClasses = nullptr;
+}
+
+void InitBasicItemClass()
+{
+    ItemClass* basic = NewItemClass("BasicItemClass", nullptr);
+    static_cast<ItemSlot*>(basic->methods)[0] = &DoNothing;
+}
+
+// ---- Items ----
+
+Item* NewItem(ItemClass* itemClass, ItemKeyFn keyFunction)
+{
+    if (itemClass == nullptr) ZR_ERROR("ASSERT", "nil arg");
+    auto* item = static_cast<Item*>(std::calloc(1, sizeof(Item)));
+    item->klass = itemClass;
+    item->keyFunction = keyFunction;
+    return item;
+}
+
+void DeleteItem(Item* item)
+{
+    if (item == nullptr) return;
+    if (item->klass == nullptr) ZR_ERROR("ASSERT", "DeleteItem: item already deleted");
+    FreeProps(item);
+    item->klass = nullptr;
+    item->keyFunction = nullptr;
+    std::free(item);
+}
+
+const char* GetItemKey(Item* item)
+{
+    if (item->keyFunction == nullptr) {
+        ZR_ERROR("ERROR", "Item doesn't have a key function");
+        return nullptr;
+    }
+    const char* key = item->keyFunction(item);
+    PutStrProp(item, &cCurPkgSym::itemKey, key);
+    return key;
+}
+
+const char* GetItemComponent(const Item* item)
+{
+    return reinterpret_cast<const char*>(GetPropOrNil(item, &cCurPkgSym::itemComponent));
+}
+
+const char* GetItemPkg(const Item* item)
+{
+    return reinterpret_cast<const char*>(GetPropOrNil(item, &cCurPkgSym::itemPkg));
+}
+
+double GetItemQuantity(const Item* item) { return GetRealPropOrZero(item, &cCurPkgSym::itemQuantity); }
+double GetItemPrice(const Item* item) { return GetRealPropOrZero(item, &cCurPkgSym::itemPrice); }
+int32_t GetItemSpecial(const Item* item) { return static_cast<int32_t>(GetPropOrNil(item, &cCurPkgSym::itemSpecial)); }
+
+// ---- Item lists ----
+
+ItemList* NewItemList(int32_t buckets)
+{
+    auto* list = static_cast<ItemList*>(std::calloc(1, sizeof(ItemList)));
+    list->items = NewHash(buckets);
+    return list;
+}
+
+void AddItem(ItemList* list, Item* item) { AddItemByKey(list, GetItemKey(item), item); }
+
+void AddItemByKey(ItemList* list, const char* key, Item* item)
+{
+    if (key == nullptr) key = "";
+    if (!IsStrHashKey(list->items, key)) {
+        PutStrHash(list->items, key, reinterpret_cast<intptr_t>(item));
+        return;
+    }
+    auto* listed = reinterpret_cast<Item*>(GetStrHash(list->items, key));
+    // The key may live in the new item's own property: copy the sums before deleting it.
+    double quantity = GetRealProp(listed, &cCurPkgSym::itemQuantity) + GetRealProp(item, &cCurPkgSym::itemQuantity);
+    double report = GetRealPropOrZero(listed, &cCurPkgSym::itemReportQuantity) +
+                    GetRealPropOrZero(item, &cCurPkgSym::itemReportQuantity);
+    PutRealProp(listed, &cCurPkgSym::itemQuantity, quantity);
+    PutRealProp(listed, &cCurPkgSym::itemReportQuantity, report);
+    DeleteItem(item);
+}
+
+void RemoveItem(ItemList* list, Item* item)
+{
+    const char* key = GetItemKey(item);
+    if (key == nullptr || !IsStrHashKey(list->items, key)) return;
+    std::string kept = key;
+    DeleteItem(item);
+    RemoveStrHash(list->items, kept.c_str());
+}
+
+void SetItemListPass(ItemList* list, int32_t pass)
+{
+    list->pass = pass;
+    list->again = 0;
+}
+
+void SetItemListFlag(ItemList* list, int32_t again) { list->again = again; }
+
+void ClearItemList(ItemList* list)
+{
+    StrHash* items = list->items;
+    for (int b = 0; b <= items->mask; b++)
+        for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next)
+            DeleteItem(reinterpret_cast<Item*>(e->value));
+    ClearStrHash(items);
+}
+
+ItemList* DeleteItemList(ItemList* list)
+{
+    if (list == nullptr) return nullptr;
+    ClearItemList(list);
+    DeleteStrHash(list->items);
+    std::free(list);
+    return nullptr;
+}
+
+int32_t CollectItems(void* object, ItemList* list, ItemCollectFn collect)
+{
+    int32_t pass = 0;
+    do {
+        SetItemListPass(list, pass++);
+        collect(object, list);
+    } while (list->again);
+    return pass;
+}

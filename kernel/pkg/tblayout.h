@@ -1,0 +1,29 @@
+// The toolbox layout cursor: packages' toolbox builders place their controls one after the other
+// at a shared cursor that advances along a row and moves to the next one, all scaled by the
+// toolbox scale. Only the cursor arithmetic lives here; placing choices and labels needs the
+// choice controls of the drawing UI, which are not built yet.
+#pragma once
+
+#include "kernel/basic/geom.h"
+
+void SetToolboxScale(double scale, double unit);
+double GetToolboxScale();
+double GetToolboxUnit();
+void MoveToolboxCursorX(double dx);
+void MoveToolboxCursorY(double dy);
+void SetToolboxCursorX(double x);
+void SetToolboxCursorY(double y);
+double GetToolboxCursorX();
+double GetToolboxCursorY();
+PointValue GetToolboxCursor();
+double GetToolboxLeftMargin();
+void ClearToolboxRowHeight();
+void GrowToolboxRow(double h);
+void SetToolboxRowHeight(double h);
+double GetToolboxRowHeight();
+double GetToolboxGap();
+void AdvanceToolboxCursor(double w, double h);
+void StartToolboxLayout();
+double NewToolboxRow();
+void EndToolboxRow(PointValue* cursor, double* rowHeight);
+void StartToolboxRowAt(double y, double h);
