@@ -115,9 +115,14 @@ TEST_F(UserLevel, PreferenceCountsOnlyWithoutAFixedLevel) {
     EXPECT_EQ(GetUserLevelFor(0), 3);
     EXPECT_EQ(IsLevelAllowing(GetUserLevelFor(0), 13), 0);
 
-    // SetUserLevel saves pref.dat in the user-data folder; leave that folder as it was.
-    std::filesystem::path prefFile = std::filesystem::path(GetUserDataDir()) / "pref.dat";
+    // SetUserLevel saves pref.dat in the user-data folder, making the folder when missing; leave
+    // everything as it was.
+    std::filesystem::path userDir = GetUserDataDir();
+    std::filesystem::path prefFile = userDir / "pref.dat";
     bool hadPrefFile = std::filesystem::exists(prefFile);
+    std::filesystem::path firstMade;
+    for (auto p = userDir; !p.empty() && !std::filesystem::exists(p); p = p.parent_path())
+        firstMade = p;
     EXPECT_EQ(SetUserLevel(4), 1);
     EXPECT_EQ(SetUserLevel(4), 0);
     EXPECT_EQ(GetUserLevel(), 22);
@@ -125,6 +130,7 @@ TEST_F(UserLevel, PreferenceCountsOnlyWithoutAFixedLevel) {
     EXPECT_EQ(GetUserLevelFor(0), 4);
     RemovePref("ZR", "UserLevel");
     if (!hadPrefFile) std::filesystem::remove(prefFile);
+    if (!firstMade.empty()) std::filesystem::remove_all(firstMade);
 }
 
 TEST_F(ConfigGroupTest, FirstGroupExactCase) {
