@@ -1,4 +1,6 @@
 # Sourced by ./run and ./test: installs what is missing, configures once and builds.
+# CI may start us without HOME; Wine and the caches need it.
+export HOME=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 ZR_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ZR_BUILD=${ZR_BUILD:-$ZR_SRC/build}
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/dravik/ccache}

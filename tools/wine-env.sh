@@ -1,5 +1,7 @@
 # Sourced by the scripts: the project's Wine prefix and virtual display.
 # The prefix is 64-bit (see setup.sh), made once outside the source tree and reused.
+# CI may start us without HOME; Wine and the caches need it.
+export HOME=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 
 ZR_CACHE=${ZR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dravik}
 export WINEPREFIX=${WINEPREFIX:-$ZR_CACHE/wine64}
