@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -540,4 +541,12 @@ void DeleteNameList(NameList* list)
     std::free(list->names);
     std::free(list->data);
     std::free(list);
+}
+
+void RegisterPropSymbols(const PropSymbolEntry* entries, size_t count, const char* scope)
+{
+    for (size_t i = 0; i < count; ++i) {
+        PutPropType(entries[i].symbol, entries[i].type);
+        Enum(entries[i].symbol, (std::string(scope) + ":property(" + entries[i].name + ")").c_str());
+    }
 }

@@ -8,6 +8,7 @@
 // belongs to the object record writer and reader.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kernel/basic/enum.h"
@@ -105,6 +106,14 @@ void TransferProps(PropertyHolder* destination, PropertyHolder* source);
 
 // Types and per-symbol methods.
 void PutPropType(EnumSym symbol, PropType code);
+
+// A table of property symbols with their types, registered as "<scope>:property(<name>)".
+struct PropSymbolEntry {
+    property* symbol;
+    const char* name;
+    PropType type;
+};
+void RegisterPropSymbols(const PropSymbolEntry* entries, size_t count, const char* scope);
 PropType GetPropType(EnumSym symbol);
 PropType FindPropType(EnumSym symbol);
 void PutPropFreeMethod(EnumSym symbol, PropFreeFn method);

@@ -18,14 +18,8 @@ namespace {
 StrHash* itemClasses = nullptr;
 bool itemSymbolsRegistered = false;
 
-struct ItemSymbol {
-    property* symbol;
-    const char* name;
-    PropType type;
-};
-
 #define ZR_ITEM_SYM(name, type) {&cCurPkgSym::name, #name, type}
-const ItemSymbol kItemSymbols[] = {
+const PropSymbolEntry kItemSymbols[] = {
     ZR_ITEM_SYM(itemKey, PROP_STR), ZR_ITEM_SYM(itemPkg, PROP_STR), ZR_ITEM_SYM(itemComponent, PROP_STR),
     ZR_ITEM_SYM(itemNote, PROP_STR), ZR_ITEM_SYM(itemNote2, PROP_STR), ZR_ITEM_SYM(itemQuantity, PROP_REAL),
     ZR_ITEM_SYM(itemReportQuantity, PROP_REAL), ZR_ITEM_SYM(itemUnit, PROP_STR), ZR_ITEM_SYM(itemColor, PROP_STR),
@@ -52,10 +46,7 @@ void RegisterItemClass(const char* name, ItemClass* itemClass)
 {
     if (!itemSymbolsRegistered) {
         itemSymbolsRegistered = true;
-        for (const ItemSymbol& entry : kItemSymbols) {
-            PutPropType(entry.symbol, entry.type);
-            Enum(entry.symbol, (std::string("cCurPkgSym:property(") + entry.name + ")").c_str());
-        }
+        RegisterPropSymbols(kItemSymbols, std::size(kItemSymbols), "cCurPkgSym");
     }
     if (itemClasses == nullptr) itemClasses = NewHash(8);
     if (IsStrHashKey(itemClasses, name)) ZR_ERROR("ERROR", "Item class (%s) already defined", name);

@@ -41,14 +41,8 @@ property frameObj;
 
 namespace {
 
-struct SymbolEntry {
-    property* symbol;
-    const char* name;
-    PropType type;
-};
-
 #define ZR_PKG_SYM(name, type) {&cCurPkgSym::name, #name, type}
-const SymbolEntry kPkgSymbols[] = {
+const PropSymbolEntry kPkgSymbols[] = {
     ZR_PKG_SYM(hasPrint, PROP_BOOL), ZR_PKG_SYM(hasToolBox, PROP_BOOL), ZR_PKG_SYM(shouldPrint, PROP_BOOL),
     ZR_PKG_SYM(colorPrinter, PROP_BOOL), ZR_PKG_SYM(frame, PROP_BOOL), ZR_PKG_SYM(group, PROP_BOOL),
     ZR_PKG_SYM(abroad, PROP_BOOL), ZR_PKG_SYM(screen, PROP_BOOL), ZR_PKG_SYM(printer, PROP_BOOL),
@@ -93,11 +87,7 @@ void RegisterPkgLevelSymbols()
 {
     if (pkgSymbolsRegistered) return;
     pkgSymbolsRegistered = true;
-    for (const SymbolEntry& entry : kPkgSymbols) {
-        PutPropType(entry.symbol, entry.type);
-        std::string name = std::string("cCurPkgSym:property(") + entry.name + ")";
-        Enum(entry.symbol, name.c_str());
-    }
+    RegisterPropSymbols(kPkgSymbols, std::size(kPkgSymbols), "cCurPkgSym");
 }
 
 }  // namespace

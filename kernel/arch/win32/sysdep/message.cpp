@@ -156,14 +156,19 @@ void PaintMessage(HWND hwnd)
         ReleaseDC(hwnd, dc);
 }
 
+void ForgetMessage(HWND hwnd)
+{
+    if (gMessages)
+        gMessages->erase(hwnd);
+    ZrDeleteChild(ToWidget(hwnd));
+}
+
 LRESULT MessageMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     ZrWidget w = ToWidget(hwnd);
     switch (msg) {
     case WM_DESTROY:
-        if (gMessages)
-            gMessages->erase(hwnd);
-        ZrDeleteChild(w);
+        ForgetMessage(hwnd);
         break;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -188,9 +193,7 @@ LRESULT GlyphMessageMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ZrWidget w = ToWidget(hwnd);
     switch (msg) {
     case WM_DESTROY:
-        if (gMessages)
-            gMessages->erase(hwnd);
-        ZrDeleteChild(w);
+        ForgetMessage(hwnd);
         break;
     case WM_DRAWITEM:
         if (ZrGetWidgetKind(w) == ZR_WK_MESSAGE) {
