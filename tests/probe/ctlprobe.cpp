@@ -61,7 +61,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ZrInitControls();
     HWND owner = CreateWindowA("STATIC", "ctlprobe", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, instance,
                                nullptr);
-    ZrWidget popup = ZrCreatePopup(reinterpret_cast<ZrWidget>(owner), 330, 260, "Controls", 2, 0, 0, 0, 0, 0, 0, 0,
+    ZrWidget popup = ZrCreatePopup(reinterpret_cast<ZrWidget>(owner), 640, 420, "Controls", 2, 0, 0, 0, 0, 0, 0, 0,
                                    0, nullptr, nullptr, nullptr, nullptr, nullptr);
     ZrCreateFittedMessage(popup, 10, 8, "Please fill in the form", nullptr);
     gName = ZrCreateTextFieldAt(popup, 10, 30, 16, "Name", 0, 0, nullptr, 1, nullptr, &NameAccepted, nullptr);
@@ -72,8 +72,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ZrAppendCheckBox(gGroup, "left", "L");
     ZrAppendCheckBox(gGroup, "middle", "M");
     ZrAppendCheckBox(gGroup, "right", "R");
-    ZrCreateButton(popup, 150, 220, "@OK", nullptr, 0, 0, &Ok);
-    ZrCreateButton(popup, 220, 220, "Cancel", nullptr, 0, 1, &Cancel);
+    ZrCreateButton(popup, 460, 380, "@OK", nullptr, 0, 0, &Ok);
+    ZrCreateButton(popup, 530, 380, "Cancel", nullptr, 0, 1, &Cancel);
     ZrPopupShow(popup);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
