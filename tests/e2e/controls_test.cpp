@@ -107,3 +107,62 @@ TEST(ControlsE2E, FillInAPopupWithTheKeyboardAndTheMouse)
     EXPECT_NE(calls.find("ok name=Bob password-length=7 count=24 choice=R"), std::string::npos) << calls;
     EXPECT_EQ(calls.find("hunter2"), std::string::npos) << calls;
 }
+
+TEST(ControlsE2E, CanvasReportsClicksAndKeysInItsOwnCoordinatesAndPaints)
+{
+    TempDir dir("ctlprobe");
+    const std::string out = (dir.path() / "calls.txt").string();
+    harness::Process p = harness::Launch(ProbePath(), {harness::ToWinPath(out)});
+    ASSERT_NE(p.handle, nullptr) << "cannot start " << ProbePath();
+    struct KillOnExit {
+        harness::Process& p;
+        ~KillOnExit() { harness::Kill(p); }
+    } guard{p};
+    HWND popup = harness::WaitForWindow(p, "zr-popup");
+    ASSERT_NE(popup, nullptr) << "no popup appeared";
+    HWND canvas = harness::WaitForChild(popup, "zr-canvas");
+    ASSERT_NE(canvas, nullptr);
+    HWND box = GetParent(canvas);
+    ASSERT_EQ(harness::ClassName(box), "zr-contain");
+
+    // The group holds its children with a margin of 5 and its borders.
+    LONG right = 0, bottom = 0;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+        if (r.right > right)
+            right = r.right;
+        if (r.bottom > bottom)
+            bottom = r.bottom;
+    }
+    RECT boxRect;
+    GetWindowRect(box, &boxRect);
+    EXPECT_EQ(boxRect.right - boxRect.left, right + 5 + 2 * GetSystemMetrics(SM_CXBORDER));
+    EXPECT_EQ(boxRect.bottom - boxRect.top, bottom + 5 + GetSystemMetrics(SM_CYBORDER));
+
+    harness::PostClick(canvas, 30, 40);
+    ASSERT_TRUE(WaitForLine(out, "canvas down 30,40")) << harness::ReadTextFile(out);
+    harness::PostChar(canvas, 'k');
+    ASSERT_TRUE(WaitForLine(out, "canvas key 107")) << harness::ReadTextFile(out);
+    harness::PostKey(canvas, VK_LEFT);
+    ASSERT_TRUE(WaitForLine(out, "canvas key 259")) << harness::ReadTextFile(out);
+
+    // The canvas's repaint handler filled its client area.
+    RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Sleep(300);
+    harness::Capture shot = harness::CaptureWindow(popup);
+    RECT pr, cr;
+    GetWindowRect(popup, &pr);
+    GetClientRect(canvas, &cr);
+    POINT middle = {cr.right / 2, cr.bottom / 2};
+    ClientToScreen(canvas, &middle);
+    const int x = middle.x - pr.left, y = middle.y - pr.top;
+    ASSERT_TRUE(x >= 0 && x < shot.width && y >= 0 && y < shot.height);
+    EXPECT_EQ(shot.pixels[size_t(y) * shot.width + x], 0x0000A05Au);
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/controls-canvas.bmp"));
+
+    ASSERT_TRUE(harness::PostQuit(popup, 0));
+    EXPECT_EQ(harness::WaitForExit(p), 0u);
+}

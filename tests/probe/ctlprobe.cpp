@@ -9,11 +9,18 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/button.h"
+#include "kernel/arch/win32/sysdep/canvas.h"
 #include "kernel/arch/win32/sysdep/checkbox.h"
+#include "kernel/arch/win32/sysdep/container.h"
+#include "kernel/arch/win32/sysdep/divider.h"
+#include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/message.h"
 #include "kernel/arch/win32/sysdep/numfield.h"
+#include "kernel/arch/win32/sysdep/pixwin.h"
 #include "kernel/arch/win32/sysdep/popup.h"
+#include "kernel/arch/win32/sysdep/scrn.h"
 #include "kernel/arch/win32/sysdep/textfield.h"
+#include "kernel/arch/win32/sysdep/widget.h"
 
 namespace {
 
@@ -50,6 +57,36 @@ int Cancel(ZrWidget)
     return 0;
 }
 
+// ---- Canvas region: x 340..630, y 210..370 ----
+
+void CanvasRepaint(ZrWidget canvas, RectValue r, int)
+{
+    ScrnFillRect(ZrGetPxWindow(canvas), r.x, r.y, double(r.width), double(r.height), MakeRgb(0, 160, 90));
+}
+
+void CanvasEvent(ZrEvent* e)
+{
+    if (e->kind == ZR_EV_DOWN)
+        Note("canvas down " + std::to_string(int(e->x)) + "," + std::to_string(int(e->y)));
+    else if (e->kind == ZR_EV_KEY && (e->flags & ZR_EVF_KEYDOWN))
+        Note("canvas key " + std::to_string(e->key));
+}
+
+// A titled group sized to its divider and canvas. Canvases act only once the main frame exists
+// and paint only inside the program's main loop, so the probe gets a hidden main frame and runs
+// that loop.
+void AddCanvasControls(ZrWidget popup)
+{
+    if (!ZrGetMainWindow())
+        ZrCreateWindow(nullptr, 300, 200, "ctlprobe", nullptr);
+    ZrWidget box = ZrCreateContainerWidget(popup, "Canvas", 340, 222, 10, 10, ZR_WK_INNER, nullptr);
+    ZrCreateDividerText(box, 8, 12, 200, "Drawing", 1, nullptr);
+    ZrWidget canvas =
+        ZrCreateCanvas(box, 8, 32, 180, 100, nullptr, 0, 1, &CanvasRepaint, nullptr, nullptr, nullptr, 0, 0);
+    PutEventHandler(canvas, &CanvasEvent);
+    ZrAutoSizeContainerDefault(box);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
@@ -74,11 +111,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ZrAppendCheckBox(gGroup, "right", "R");
     ZrCreateButton(popup, 460, 380, "@OK", nullptr, 0, 0, &Ok);
     ZrCreateButton(popup, 530, 380, "Cancel", nullptr, 0, 1, &Cancel);
+    AddCanvasControls(popup);
     ZrPopupShow(popup);
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return ZrNotifyMainLoop(ZrGetMainWindow());
 }

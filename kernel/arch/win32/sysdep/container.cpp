@@ -5,12 +5,24 @@
 #include <string>
 #include <unordered_map>
 
+#include "kernel/arch/win32/sysdep/autosize.h"
 #include "kernel/arch/win32/sysdep/button.h"
+#include "kernel/arch/win32/sysdep/canvas.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/timer.h"
+
+#define ZR_CONTAIN_NIL(name)                                                                               \
+    do {                                                                                                   \
+        static int32_t once = 0;                                                                           \
+        if (once == 0)                                                                                     \
+            ZrDoErrorF("ASSERT", kSource, __LINE__, &once, "(sysdep) nil ptr in %s", (name));               \
+    } while (0)
 
 namespace {
+
+const char* const kSource = "kernel/arch/win32/sysdep/contain";
 
 std::unordered_map<HWND, std::string>* gTitles;
 std::unordered_map<HWND, ZrContainerPaintCB>* gPaintCBs;
@@ -24,6 +36,24 @@ const std::string* TitleOf(HWND hwnd)
     return it == gTitles->end() ? nullptr : &it->second;
 }
 
+// The title point and strip in the parent's client coordinates.
+RECT TitleStrip(HWND hwnd)
+{
+    RECT client = {};
+    GetClientRect(hwnd, &client);
+    RECT strip = {10, -6, 10 + client.right - 12, -6 + 12};
+    MapWindowPoints(hwnd, GetParent(hwnd), reinterpret_cast<POINT*>(&strip), 2);
+    return strip;
+}
+
+ZrContainerPaintCB PaintCBOf(HWND hwnd)
+{
+    if (!gPaintCBs)
+        return nullptr;
+    auto it = gPaintCBs->find(hwnd);
+    return it == gPaintCBs->end() ? nullptr : it->second;
+}
+
 void PaintTitle(HWND hwnd, const std::string& title)
 {
     RECT r = {};
@@ -34,15 +64,12 @@ void PaintTitle(HWND hwnd, const std::string& title)
     if (title.empty())
         return;
     char text[200];
-    mSafeSPrintf(text, " %s ", title.c_str());
+    mSafeSPrintfAt(kSource, 150, text, sizeof text, " %s ", title.c_str());
     HWND parent = GetParent(hwnd);
-    POINT at = {10, -6};
-    MapWindowPoints(hwnd, parent, &at, 1);
+    RECT strip = TitleStrip(hwnd);
+    POINT at = {strip.left, strip.top};
     HDC parentDc = GetDC(parent);
     HGDIOBJ old = ZrSelectSysFont(parentDc, 1);
-    SetBkMode(parentDc, OPAQUE);
-    SetBkColor(parentDc, GetSysColor(COLOR_BTNFACE));
-    SetTextColor(parentDc, GetSysColor(COLOR_WINDOWTEXT));
     TextOutA(parentDc, at.x, at.y, text, static_cast<int>(strlen(text)));
     SelectObject(parentDc, old);
     ReleaseDC(parent, parentDc);
@@ -56,23 +83,43 @@ LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             gTitles->erase(hwnd);
         if (gPaintCBs)
             gPaintCBs->erase(hwnd);
+        ZrStopFollowing(ToWidget(hwnd));
         ZrDeleteChild(ToWidget(hwnd));
         break;
+    case WM_SIZE:
+        ZrStretchChildren(ToWidget(hwnd));
+        break;
     case WM_PAINT: {
-        const std::string* title = TitleOf(hwnd);
-        auto paint = gPaintCBs ? gPaintCBs->find(hwnd) : decltype(gPaintCBs->end()){};
-        if (!title && (!gPaintCBs || paint == gPaintCBs->end()))
-            break;
         LRESULT answer = DefWindowProcA(hwnd, msg, wParam, lParam);
-        if (title)
+        if (const std::string* title = TitleOf(hwnd))
             PaintTitle(hwnd, *title);
-        if (gPaintCBs && paint != gPaintCBs->end()) {
+        ZrContainerPaintCB paint = PaintCBOf(hwnd);
+        if (paint && ZrGetMainWindow()) {
             PAINTSTRUCT ps = {};
             BeginPaint(hwnd, &ps);
             RECT r = {};
             GetClientRect(hwnd, &r);
-            paint->second(ToWidget(hwnd), RectValue{0, 0, float(r.right), float(r.bottom)});
+            paint(ToWidget(hwnd), MakeRect(0, 0, r.right, r.bottom));
             EndPaint(hwnd, &ps);
+        }
+        return answer;
+    }
+    case WM_ERASEBKGND: {
+        LRESULT answer = DefWindowProcA(hwnd, msg, wParam, lParam);
+        if (TitleOf(hwnd)) {
+            HWND parent = GetParent(hwnd);
+            RECT strip = TitleStrip(hwnd);
+            HDC parentDc = GetDC(parent);
+            FillRect(parentDc, &strip, GetSysColorBrush(COLOR_BTNFACE));
+            ReleaseDC(parent, parentDc);
+        }
+        return answer;
+    }
+    case WM_SHOWWINDOW: {
+        LRESULT answer = DefWindowProcA(hwnd, msg, wParam, lParam);
+        if (TitleOf(hwnd)) {
+            RECT strip = TitleStrip(hwnd);
+            InvalidateRect(GetParent(hwnd), &strip, TRUE);
         }
         return answer;
     }
@@ -126,7 +173,7 @@ ZrWidget ZrCreateContainerWidget(ZrWidget parent, const char* title, int x, int 
                                  int kind, ZrContainerPaintCB paint)
 {
     if (!parent) {
-        ZR_NIL_PTR("ZrCreateContainerWidget");
+        ZR_CONTAIN_NIL("ZrCreateContainerWidget");
         return nullptr;
     }
     if (!gClassRegistered) {
@@ -153,3 +200,31 @@ ZrWidget ZrCreateContainerWidget(ZrWidget parent, const char* title, int x, int 
         (*gPaintCBs)[hwnd] = paint;
     return ToWidget(hwnd);
 }
+
+int ZrAutoSizeContainer(ZrWidget container, int margin)
+{
+    if (!container) {
+        ZR_CONTAIN_NIL("ZrAutoSizeContainer");
+        return 0;
+    }
+    double width = 0, height = 0;
+    ZrFittedSize(container, margin, 0, &width, &height);
+    if (const std::string* title = TitleOf(ToHwnd(container))) {
+        char text[200];
+        mSafeSPrintfAt(kSource, 63, text, sizeof text, " %s ", title->c_str());
+        HWND hwnd = ToHwnd(container);
+        HDC dc = GetDC(hwnd);
+        HGDIOBJ old = ZrSelectSysFont(dc, 1);
+        SIZE extent = {};
+        GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(hwnd, dc);
+        if (extent.cx + 20 > width)
+            width = extent.cx + 20;
+    }
+    SetWindowPos(ToHwnd(container), nullptr, 0, 0, RoundToInt(width), RoundToInt(height),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+void ZrAutoSizeContainerDefault(ZrWidget container) { ZrAutoSizeContainer(container, 5); }

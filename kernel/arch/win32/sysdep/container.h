@@ -1,6 +1,7 @@
 // Containers: plain child windows of class zr-contain that group the parts of a compound widget,
-// optionally framed with a title, passing commands, owner-draw and colour requests on. Size
-// following and auto-sizing to the children are not built yet.
+// optionally framed with a title, passing commands, owner-draw and colour requests on, making
+// their registered children follow their size and sizing themselves to their children.
+// Not yet: the containers' own cursors and menu commands (their services do not exist).
 #pragma once
 
 #include "kernel/arch/win32/sysdep/sysdep.h"
@@ -10,5 +11,8 @@ typedef void (*ZrContainerPaintCB)(ZrWidget container, RectValue client);
 
 ZrWidget ZrCreateContainerWidget(ZrWidget parent, const char* title, int x, int y, int width, int height,
                                  int kind, ZrContainerPaintCB paint);
+// Sizes the container to its children with the margin, and wide enough for its title; answers 0.
+int ZrAutoSizeContainer(ZrWidget container, int margin);
+void ZrAutoSizeContainerDefault(ZrWidget container);
 void ZrInitContainers();
 void ZrExitContainers();

@@ -13,8 +13,10 @@
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/button.h"
+#include "kernel/arch/win32/sysdep/canvas.h"
 #include "kernel/arch/win32/sysdep/checkbox.h"
 #include "kernel/arch/win32/sysdep/container.h"
+#include "kernel/arch/win32/sysdep/divider.h"
 #include "kernel/arch/win32/sysdep/env.h"
 #include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/fonttext.h"
@@ -66,6 +68,8 @@ void ZrInitWidgets()
     ZrInitMessageTable();
     ZrInitPopupTables();
     ZrInitContainers();
+    ZrInitCanvas();
+    ZrInitDividers();
     ZrInitTextFields();
     ZrInitCheckBoxes();
 }
@@ -84,6 +88,8 @@ void ZrExitWidgets()
     ZrFreeMessageTable();
     ZrFreePopupTables();
     ZrExitContainers();
+    ZrExitCanvas();
+    ZrFreeDividers();
     ZrFreeTextFields();
     ZrFreeCheckBoxes();
 }

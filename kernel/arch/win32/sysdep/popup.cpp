@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "kernel/arch/win32/sysdep/button.h"
+#include "kernel/arch/win32/sysdep/canvas.h"
 #include "kernel/arch/win32/sysdep/focus.h"
 #include "kernel/arch/win32/sysdep/sysquery.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
@@ -144,6 +145,7 @@ LRESULT PopupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SIZE:
         PopupSized(hwnd, wParam, lParam);
+        ZrStretchChildren(ToWidget(hwnd));
         break;
     case WM_SETFOCUS:
         if (gSetFocusDepth == 0) {

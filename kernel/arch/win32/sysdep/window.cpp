@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/canvas.h"
 #include "kernel/arch/win32/sysdep/console.h"
 #include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/palette.h"
@@ -190,6 +191,7 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_SIZE:
         if (gStatusBar)
             SendMessageA(gStatusBar, msg, wParam, lParam);
+        ZrStretchChildren(ToWidget(hwnd));
         break;
     case WM_PAINT:
         if (gStatusBar)
