@@ -213,6 +213,33 @@ TEST_F(CanvasTest, TitledContainerIsAtLeastAsWideAsItsTitle)
     EXPECT_EQ(Size(box).cx, text.cx + 20);
     EXPECT_EQ(Size(box).cy, 12 + 5 + GetSystemMetrics(SM_CYBORDER));
     EXPECT_TRUE(Reports().empty());
+
+    // The title stands 6 pixels above the container: hiding it repaints that strip of the parent.
+    ZrPopupShow(popup);
+    UpdateWindow(ToHwnd(popup));
+    ValidateRect(ToHwnd(popup), nullptr);
+    ShowWindow(ToHwnd(box), SW_HIDE);
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(ToHwnd(popup), update, FALSE);
+    EXPECT_TRUE(PtInRegion(update, 5 + 10 + 2, 20 - 6 + 1));
+    EXPECT_FALSE(PtInRegion(update, 5 + 10 + 2, 20 - 8));
+    DeleteObject(update);
+}
+
+TEST_F(CanvasTest, ContainerPaintCallbackGetsTheClientArea)
+{
+    MakeMain();
+    ZrWidget popup = Popup();
+    ZrWidget box = ZrCreateContainerWidget(popup, nullptr, 5, 5, 80, 60, ZR_WK_INNER,
+                                           [](ZrWidget, RectValue r) { OnRepaint(nullptr, r, 1); });
+    ZrPopupShow(popup);
+    gRepaints.clear();
+    RedrawWindow(ToHwnd(box), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_EQ(gRepaints.size(), 1u);
+    EXPECT_EQ(gRepaints[0].x, 0);
+    EXPECT_EQ(gRepaints[0].y, 0);
+    EXPECT_EQ(gRepaints[0].width, Client(box).right);
+    EXPECT_EQ(gRepaints[0].height, Client(box).bottom);
 }
 
 TEST_F(CanvasTest, ContainerFaultsAreReportedAndTooLongTitlesCut)

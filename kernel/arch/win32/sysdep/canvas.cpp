@@ -122,10 +122,11 @@ LRESULT PaintCanvas(HWND hwnd, WPARAM wParam, LPARAM lParam, const RECT& update)
         if (size >= sizeof(RGNDATAHEADER) &&
             GetRegionData(region, size, reinterpret_cast<RGNDATA*>(data.data())) == size) {
             const auto* header = reinterpret_cast<const RGNDATAHEADER*>(data.data());
-            size_t room = (size - header->dwSize) / sizeof(RECT);
-            size_t n = header->dwSize <= size ? std::min<size_t>(header->nCount, room) : 0;
-            const auto* first = reinterpret_cast<const RECT*>(data.data() + header->dwSize);
-            rects.assign(first, first + n);
+            if (header->dwSize <= size) {
+                size_t n = std::min<size_t>(header->nCount, (size - header->dwSize) / sizeof(RECT));
+                const auto* first = reinterpret_cast<const RECT*>(data.data() + header->dwSize);
+                rects.assign(first, first + n);
+            }
         }
     }
     LRESULT result = DefWindowProcA(hwnd, WM_PAINT, wParam, lParam);

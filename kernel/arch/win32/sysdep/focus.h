@@ -1,6 +1,6 @@
 // Keyboard focus and the dialog keys of popups built from subclassed controls: Tab and Shift+Tab
 // along the popup's tab order, Enter for the default button, Escape for the cancel button.
-// Dividers are not built yet.
+// Dividers are in divider.h.
 #pragma once
 
 #include <cstdint>
