@@ -1,6 +1,6 @@
 // Cursors (the shipped cursor data, recorded kinds, the cursor stack) and tooltips (lookup order,
 // placement, size and speed settings, reaction to input, the password field's tip).
-#include <windows.h>
+#include "kernel/arch/win32/sysdep/win32.h"
 
 #include <commctrl.h>
 
@@ -13,6 +13,7 @@
 #include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/container.h"
 #include "kernel/arch/win32/sysdep/env.h"
+#include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/message.h"
 #include "kernel/arch/win32/sysdep/textfield.h"
 #include "kernel/arch/win32/sysdep/tooltip.h"
@@ -465,6 +466,25 @@ TEST_F(ToolTipTest, KeptInsideTheWorkAreaAndOffThePointer)
     RECT r = TipRect();
     EXPECT_EQ(r.bottom, 300 - 5) << "a tip that would lie under the pointer goes above it";
     EXPECT_EQ(ZrToolTipHidesOnHover(), 1);
+    // The main loop closes such a tip when the mouse reaches it.
+    MSG onTip = {};
+    onTip.hwnd = reinterpret_cast<HWND>(ZrGetToolTipWindow());
+    onTip.message = WM_MOUSEMOVE;
+    ZrTrackMouseWindow(&onTip);
+    EXPECT_EQ(ZrGetToolTipWindow(), nullptr);
+}
+
+void IgnoreEvent(ZrEvent*) {}
+
+TEST_F(ToolTipTest, DeliveredInputReachesTheTooltipLayer)
+{
+    HWND input = PressWindow(10, 10, 80, 40);
+    PutEventHandler(W(input), IgnoreEvent);
+    ZrShowToolTipAtCursor("typing closes me");
+    ASSERT_NE(ZrGetToolTipWindow(), nullptr);
+    Sleep(5);
+    ZrSendCharEvent(W(input), 'a', 0);
+    EXPECT_EQ(ZrGetToolTipWindow(), nullptr);
 }
 
 TEST_F(ToolTipTest, SpeedOffOpensNothingFromRestingButAtCursorWorks)

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "kernel/arch/win32/sysdep/button.h"
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
@@ -56,7 +57,12 @@ LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             gTitles->erase(hwnd);
         if (gPaintCBs)
             gPaintCBs->erase(hwnd);
+        ZrForgetWidgetCursor(ToWidget(hwnd));
         ZrDeleteChild(ToWidget(hwnd));
+        break;
+    case WM_SETCURSOR:
+        if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam)))
+            return 1;
         break;
     case WM_PAINT: {
         const std::string* title = TitleOf(hwnd);
