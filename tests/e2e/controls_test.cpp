@@ -236,6 +236,8 @@ TEST(ControlsE2E, TooltipsAndCursorsFollowTheMouse)
     GetWindowRect(ok, &okRect);
     GetWindowRect(tip, &tipRect);
     EXPECT_GE(tipRect.top, (okRect.top + okRect.bottom) / 2 + 20) << "the tip opens below the pointer";
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(tip), "artifacts/controls-tooltip.bmp"));
 
     std::vector<HWND> edits = Descendants(popup, "Edit");
     ASSERT_EQ(edits.size(), 3u);

@@ -507,6 +507,11 @@ TEST_F(ToolTipTest, SpeedOffOpensNothingFromRestingButAtCursorWorks)
     Sleep(20);
     EXPECT_EQ(ZrToolTipTimerTick(), 2000);
     EXPECT_EQ(ZrGetToolTipWindow(), nullptr);
+    ZrSuppressToolTips();
+    ZrShowToolTipAtCursor("held off");
+    EXPECT_EQ(ZrGetToolTipWindow(), nullptr);
+    EXPECT_EQ(ZrAllowToolTips(), 0);
+    EXPECT_EQ(ZrAllowToolTips(), 0);
     ZrShowToolTipAtCursor("asked for");
     EXPECT_EQ(TipText(), "asked for");
     ZrHideToolTip();
