@@ -99,6 +99,7 @@ HICON__* ZrLoadCursorFile(const char* name)
 
 void ZrInitCursors()
 {
+    ZrExitCursors();
     gCursors = std::make_unique<CursorState>();
     HCURSOR* loaded = gCursors->loaded;
     loaded[ZR_CURSOR_STRETCH] = ZrCreateCursorFromBitmap("stretch.cur", 15, 14);

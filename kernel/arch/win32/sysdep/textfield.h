@@ -1,8 +1,8 @@
 // Text fields: a Win32 edit control with a label beside or above it, both inside a container that
 // is the field's widget; single-line, password, read-only and multi-line fields, their text, layout
 // and frame, and the change, accept and focus callbacks. A password field's text is registered with
-// the error reporter as secret so that it never reaches a report, the log or a tooltip. A read-only
-// field whose text does not fit shows the whole text as its tooltip.
+// the error reporter as secret so that it never reaches a report or the log, and no tooltip shows
+// it. A read-only field whose text does not fit shows the whole text as its tooltip.
 #pragma once
 
 #include <cstdint>

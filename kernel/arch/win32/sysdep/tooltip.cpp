@@ -54,7 +54,7 @@ struct ToolTipState {
     int32_t updating = 0;
     HWND lastClickTarget = nullptr;
     DWORD lastClickTime = 0;
-    std::optional<POINT> lastTipMouse;
+    POINT lastTipMouse = {};
     bool timerStarted = false;
     bool classRegistered = false;
 };
@@ -107,7 +107,7 @@ private:
 
 int LineCount(const strseq* lines) { return lines ? lines->last - lines->first + 1 : 0; }
 
-void DrawToolTip(HWND window, const ToolTipRecord* record)
+void ZrDrawToolTip(HWND window, const ToolTipRecord* record)
 {
     if (!window || !record) {
         ZR_NIL_PTR("ZrDrawToolTip");
@@ -160,7 +160,6 @@ LRESULT ToolTipMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             t.tip = nullptr;
             t.record.reset();
             t.currentText.reset();
-            t.lastTipMouse.reset();
         }
         if (ZrWidget main = ZrGetMainWindow())
             UpdateWindow(ToHwnd(main));
@@ -168,14 +167,14 @@ LRESULT ToolTipMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         if (hwnd == t.tip && t.record) {
             LRESULT answer = DefWindowProcA(hwnd, msg, wParam, lParam);
-            DrawToolTip(hwnd, t.record.get());
+            ZrDrawToolTip(hwnd, t.record.get());
             return answer;
         }
         break;
     case WM_MOUSEMOVE:
         if (hwnd == t.tip && t.record && t.record->hideOnHover) {
             POINT at = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-            bool moved = t.lastTipMouse && (t.lastTipMouse->x != at.x || t.lastTipMouse->y != at.y);
+            bool moved = t.lastTipMouse.x != at.x || t.lastTipMouse.y != at.y;
             t.lastTipMouse = at;
             if (moved)
                 ZrHideToolTip();
@@ -223,7 +222,7 @@ void RegisterToolTipClass()
 }
 
 // Places and opens the tip window for the record, which it then owns.
-void CreateToolTipWindow(std::unique_ptr<ToolTipRecord, RecordDeleter> record, const char* text, RectValue at)
+void ZrCreateToolTipWindow(std::unique_ptr<ToolTipRecord, RecordDeleter> record, const char* text, RectValue at)
 {
     int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
     const int w = record->windowWidth, h = record->windowHeight;
@@ -251,7 +250,6 @@ void CreateToolTipWindow(std::unique_ptr<ToolTipRecord, RecordDeleter> record, c
     RegisterToolTipClass();
     ToolTipState& t = Tips();
     t.record = std::move(record);
-    t.lastTipMouse.reset();
     t.tip = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "zr-tooltip", text, WS_POPUP | WS_BORDER, x, y, w, h,
                             nullptr, nullptr, Instance(), nullptr);
     if (!t.tip) {
@@ -387,7 +385,7 @@ void ZrShowToolTip(const char* text, ZrWidget fontWidget, FontWord font, int32_t
         return;
     record->windowWidth = std::fabs(rect.width) < 1e-10 ? record->textWidth : static_cast<int32_t>(rect.width);
     record->windowHeight = std::fabs(rect.height) < 1e-10 ? record->textHeight : static_cast<int32_t>(rect.height);
-    CreateToolTipWindow(std::move(record), text, rect);
+    ZrCreateToolTipWindow(std::move(record), text, rect);
 }
 
 void ZrShowToolTipAtCursor(const char* text)
