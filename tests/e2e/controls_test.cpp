@@ -166,3 +166,148 @@ TEST(ControlsE2E, CanvasReportsClicksAndKeysInItsOwnCoordinatesAndPaints)
     ASSERT_TRUE(harness::PostQuit(popup, 0));
     EXPECT_EQ(harness::WaitForExit(p), 0u);
 }
+
+// ---- Tooltips and cursors under the real mouse ----
+
+namespace {
+
+// The probe finds its data (the cursor files) through its own App Paths entry, as the installed
+// program does: ZR_HOME is the installation folder of the program under test.
+class ProbeAppPaths : public ::testing::Environment {
+public:
+    static constexpr const char* kKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ctlprobe.exe";
+    void SetUp() override
+    {
+        std::string program = harness::ToWinPath(gProgramPath);
+        std::string home = program.substr(0, program.find_last_of('\\'));
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
+            return;
+        RegSetValueExA(key, "ZR_HOME", 0, REG_SZ, reinterpret_cast<const BYTE*>(home.c_str()),
+                       static_cast<DWORD>(home.size() + 1));
+        RegCloseKey(key);
+    }
+    void TearDown() override { RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey); }
+};
+[[maybe_unused]] ::testing::Environment* const gProbeAppPaths =
+    ::testing::AddGlobalTestEnvironment(new ProbeAppPaths);
+
+// Puts the pointer on the window's centre and moves it there a little, as a hand would.
+void HoverOver(HWND window)
+{
+    RECT r = {};
+    GetWindowRect(window, &r);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    for (int step = 3; step >= 0; step--) {
+        SetCursorPos(x - step, y);
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = ((x - step) * 65535) / (width - 1);
+        input.mi.dy = (y * 65535) / (height - 1);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof input);
+        Sleep(30);
+    }
+}
+
+// Hovers over the window until a visible tip window of the process shows the text; null after
+// the timeout.
+HWND WaitForTip(const harness::Process& p, HWND hovered, const std::string& text, DWORD timeoutMs = 10000)
+{
+    struct Search {
+        DWORD pid;
+        const std::string& text;
+        HWND found;
+    };
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (waited % 1000 == 0)
+            HoverOver(hovered);
+        Search search{p.pid, text, nullptr};
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(data);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(window, &pid);
+                if (pid != s->pid || !IsWindowVisible(window) || harness::ClassName(window) != "zr-tooltip" ||
+                    harness::WindowText(window) != s->text)
+                    return TRUE;
+                s->found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+// The handle the probe noted for the cursor area, or 0.
+uintptr_t NotedCursor(const std::string& calls, const std::string& name)
+{
+    const std::string head = "cursor " + name + " recorded ";
+    size_t at = calls.find(head);
+    return at == std::string::npos ? 0 : std::stoull(calls.substr(at + head.size()));
+}
+
+// Hovers over the window until the cursor on screen is the given one; answers the last one seen.
+uintptr_t WaitForCursor(HWND hovered, uintptr_t wanted, DWORD timeoutMs = 5000)
+{
+    uintptr_t seen = 0;
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (waited % 1000 == 0)
+            HoverOver(hovered);
+        CURSORINFO info = {};
+        info.cbSize = sizeof info;
+        if (GetCursorInfo(&info))
+            seen = reinterpret_cast<uintptr_t>(info.hCursor);
+        if (seen == wanted)
+            break;
+        Sleep(50);
+    }
+    return seen;
+}
+
+}  // namespace
+
+TEST(ControlsE2E, TooltipsAndCursorsFollowTheMouse)
+{
+    TempDir dir("ctlprobe");
+    const std::string out = (dir.path() / "calls.txt").string();
+    harness::Process p = harness::Launch(ProbePath(), {harness::ToWinPath(out)});
+    ASSERT_NE(p.handle, nullptr) << "cannot start " << ProbePath();
+    struct KillOnExit {
+        harness::Process& p;
+        ~KillOnExit() { harness::Kill(p); }
+    } guard{p};
+    HWND popup = harness::WaitForWindow(p, "zr-popup");
+    ASSERT_NE(popup, nullptr) << "no popup appeared";
+    ASSERT_TRUE(WaitForLine(out, "cursor hyperhand"));
+    const std::string calls = harness::ReadTextFile(out);
+
+    HWND ok = ButtonWithText(popup, "OK");
+    ASSERT_NE(ok, nullptr);
+    HWND tip = WaitForTip(p, ok, "Save the form and close");
+    ASSERT_NE(tip, nullptr) << "no tooltip over the OK button";
+    RECT okRect = {}, tipRect = {};
+    GetWindowRect(ok, &okRect);
+    GetWindowRect(tip, &tipRect);
+    EXPECT_GE(tipRect.top, (okRect.top + okRect.bottom) / 2 + 20) << "the tip opens below the pointer";
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(tip), "artifacts/controls-tooltip.bmp"));
+
+    std::vector<HWND> edits = Descendants(popup, "Edit");
+    ASSERT_EQ(edits.size(), 3u);
+    EXPECT_NE(WaitForTip(p, edits[0], "Your full name"), nullptr) << "moving onto the Name field shows its tip";
+
+    std::vector<HWND> areas = Descendants(popup, "zr-inputprobe");
+    ASSERT_EQ(areas.size(), 2u);
+    const char* names[] = {"stretch", "hyperhand"};
+    for (size_t i = 0; i < areas.size(); i++) {
+        const uintptr_t noted = NotedCursor(calls, names[i]);
+        ASSERT_NE(noted, 0u) << names[i] << " cursor not loaded: " << calls;
+        EXPECT_EQ(WaitForCursor(areas[i], noted), noted) << "cursor over the " << names[i] << " area";
+    }
+}

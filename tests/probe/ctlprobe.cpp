@@ -1,5 +1,6 @@
 // A small program for the end-to-end test of the controls: one popup with a message, a text field,
-// a password field, a numeric field, a radio group and OK and Cancel buttons. Every callback
+// a password field, a numeric field, a radio group, OK and Cancel buttons, tooltips and cursor
+// areas; its owner is a main window of the program's own class. Every callback
 // appends a line to the file named first; OK writes the values read and ends the program.
 //   ctlprobe OUTFILE
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include "kernel/arch/win32/sysdep/checkbox.h"
 #include "kernel/arch/win32/sysdep/container.h"
 #include "kernel/arch/win32/sysdep/divider.h"
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/message.h"
 #include "kernel/arch/win32/sysdep/numfield.h"
@@ -21,6 +23,7 @@
 #include "kernel/arch/win32/sysdep/scrn.h"
 #include "kernel/arch/win32/sysdep/textfield.h"
 #include "kernel/arch/win32/sysdep/widget.h"
+#include "kernel/arch/win32/sysdep/tooltip.h"
 
 namespace {
 
@@ -73,18 +76,37 @@ void CanvasEvent(ZrEvent* e)
 }
 
 // A titled group sized to its divider and canvas. Canvases act only once the main frame exists
-// and paint only inside the program's main loop, so the probe gets a hidden main frame and runs
-// that loop.
+// and paint only inside the program's main loop: the probe's popup is owned by a main frame and
+// the probe runs that loop.
 void AddCanvasControls(ZrWidget popup)
 {
-    if (!ZrGetMainWindow())
-        ZrCreateWindow(nullptr, 300, 200, "ctlprobe", nullptr);
     ZrWidget box = ZrCreateContainerWidget(popup, "Canvas", 340, 222, 10, 10, ZR_WK_INNER, nullptr);
     ZrCreateDividerText(box, 8, 12, 200, "Drawing", 1, nullptr);
     ZrWidget canvas =
         ZrCreateCanvas(box, 8, 32, 180, 100, nullptr, 0, 1, &CanvasRepaint, nullptr, nullptr, nullptr, 0, 0);
     PutEventHandler(canvas, &CanvasEvent);
     ZrAutoSizeContainerDefault(box);
+}
+
+// Tooltips on the Name field and the OK button, and two areas showing the program's own cursors
+// (one built from an icon, one read from a cursor file). Notes each area's cursor handle.
+void AddCursorControls(ZrWidget popup)
+{
+    ZrSetTextFieldToolTip(gName, "Your full name");
+    ZrSetToolTip(reinterpret_cast<ZrWidget>(FindWindowExA(reinterpret_cast<HWND>(popup), nullptr, "Button", "OK")),
+                 "Save the form and close");
+    const struct {
+        const char* name;
+        CursorKind kind;
+        int x;
+    } areas[] = {{"stretch", ZR_CURSOR_STRETCH, 10}, {"hyperhand", ZR_CURSOR_HYPERLINK_HAND, 175}};
+    for (const auto& area : areas) {
+        ZrWidget widget = ZrCreateInputProbe(popup, area.x, 372, 155, 40);
+        ZrSetWidgetCursor(widget, area.kind);
+        bool recorded = ZrRestoreWidgetCursor(widget, HTCLIENT) == 1;
+        Note(std::string("cursor ") + area.name + (recorded ? " recorded " : " missing ") +
+             std::to_string(reinterpret_cast<uintptr_t>(GetCursor())));
+    }
 }
 
 }  // namespace
@@ -96,8 +118,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     gOut = __argv[1];
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(instance), SW_SHOWNORMAL);
     ZrInitControls();
-    HWND owner = CreateWindowA("STATIC", "ctlprobe", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, instance,
-                               nullptr);
+    HWND owner = reinterpret_cast<HWND>(ZrCreateWindow(nullptr, 10, 10, "ctlprobe", nullptr));
     ZrWidget popup = ZrCreatePopup(reinterpret_cast<ZrWidget>(owner), 640, 420, "Controls", 2, 0, 0, 0, 0, 0, 0, 0,
                                    0, nullptr, nullptr, nullptr, nullptr, nullptr);
     ZrCreateFittedMessage(popup, 10, 8, "Please fill in the form", nullptr);
@@ -112,6 +133,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ZrCreateButton(popup, 460, 380, "@OK", nullptr, 0, 0, &Ok);
     ZrCreateButton(popup, 530, 380, "Cancel", nullptr, 0, 1, &Cancel);
     AddCanvasControls(popup);
+    AddCursorControls(popup);
     ZrPopupShow(popup);
     return ZrNotifyMainLoop(ZrGetMainWindow());
 }

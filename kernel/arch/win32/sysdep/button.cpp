@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/focus.h"
 #include "kernel/arch/win32/sysdep/fonttext.h"
 #include "kernel/arch/win32/sysdep/popup.h"
@@ -184,8 +185,13 @@ LRESULT ButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         if (gButtons)
             gButtons->erase(hwnd);
+        ZrForgetWidgetCursor(w);
         ZrDeleteChild(w);
         return 0;
+    case WM_SETCURSOR:
+        if (ZrRestoreWidgetCursor(w, LOWORD(lParam)))
+            return 1;
+        break;
     case WM_SETFOCUS:
         if (!ZrIsButtonNoFocus(w))
             ZrNotePopupFocus(w);

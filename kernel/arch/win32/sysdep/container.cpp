@@ -8,6 +8,7 @@
 #include "kernel/arch/win32/sysdep/autosize.h"
 #include "kernel/arch/win32/sysdep/button.h"
 #include "kernel/arch/win32/sysdep/canvas.h"
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
@@ -83,11 +84,16 @@ LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             gTitles->erase(hwnd);
         if (gPaintCBs)
             gPaintCBs->erase(hwnd);
+        ZrForgetWidgetCursor(ToWidget(hwnd));
         ZrStopFollowing(ToWidget(hwnd));
         ZrDeleteChild(ToWidget(hwnd));
         break;
     case WM_SIZE:
         ZrStretchChildren(ToWidget(hwnd));
+        break;
+    case WM_SETCURSOR:
+        if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam)))
+            return 1;
         break;
     case WM_PAINT: {
         LRESULT answer = DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -5,6 +5,8 @@
 
 #include <unordered_map>
 
+#include "kernel/arch/win32/sysdep/cursor.h"
+#include "kernel/arch/win32/sysdep/tooltip.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 
@@ -44,6 +46,7 @@ void Deliver(ZrEvent* e)
     if (it == gHandlers->end())
         return;
     it->second(e);
+    ZrToolTipObserveEvent(e);
 }
 
 int32_t ModifierFlags()
@@ -336,6 +339,13 @@ static LRESULT ProbeMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CHAR:
         ZrSendCharEvent(ToWidget(hwnd), static_cast<uint32_t>(wParam), lParam);
         return 0;
+    case WM_SETCURSOR:
+        if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam)))
+            return 1;
+        break;
+    case WM_DESTROY:
+        ZrForgetWidgetCursor(ToWidget(hwnd));
+        break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -367,5 +377,7 @@ ZrWidget ZrCreateInputProbe(ZrWidget parent, int x, int y, int width, int height
     }
     HWND hwnd = CreateWindowExA(WS_EX_CLIENTEDGE, "zr-inputprobe", "", WS_CHILD | WS_VISIBLE, x, y,
                                 width, height, ToHwnd(parent), nullptr, instance, nullptr);
+    if (hwnd)
+        ZrRegisterWidgetCursor(ToWidget(hwnd));
     return ToWidget(hwnd);
 }

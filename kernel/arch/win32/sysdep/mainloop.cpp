@@ -16,6 +16,7 @@
 #include "kernel/arch/win32/sysdep/canvas.h"
 #include "kernel/arch/win32/sysdep/checkbox.h"
 #include "kernel/arch/win32/sysdep/container.h"
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/divider.h"
 #include "kernel/arch/win32/sysdep/env.h"
 #include "kernel/arch/win32/sysdep/event.h"
@@ -24,6 +25,7 @@
 #include "kernel/arch/win32/sysdep/popup.h"
 #include "kernel/arch/win32/sysdep/sysfonts.h"
 #include "kernel/arch/win32/sysdep/textfield.h"
+#include "kernel/arch/win32/sysdep/tooltip.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/basic/crash.h"
@@ -72,6 +74,8 @@ void ZrInitWidgets()
     ZrInitDividers();
     ZrInitTextFields();
     ZrInitCheckBoxes();
+    ZrInitCursors();
+    ZrStartToolTipTimer();
 }
 
 void ZrInitControls() { ZrInitWidgets(); }
@@ -92,6 +96,8 @@ void ZrExitWidgets()
     ZrFreeDividers();
     ZrFreeTextFields();
     ZrFreeCheckBoxes();
+    ZrExitCursors();
+    ZrExitToolTips();
 }
 
 // ---- Idle work and the loop flags ----
@@ -128,6 +134,11 @@ void ZrQuit()
 
 void ZrTrackMouseWindow(const MSG* msg)
 {
+    // Coming onto a tip that keeps off the pointer closes it, and is no move between windows.
+    if (msg->hwnd && ToWidget(msg->hwnd) == ZrGetToolTipWindow() && ZrToolTipHidesOnHover()) {
+        ZrHideToolTip();
+        return;
+    }
     int32_t x = static_cast<int16_t>(LOWORD(msg->lParam));
     int32_t y = static_cast<int16_t>(HIWORD(msg->lParam));
     // Input windows are those with a registered event handler.

@@ -10,6 +10,7 @@
 
 #include "kernel/arch/win32/sysdep/button.h"
 #include "kernel/arch/win32/sysdep/canvas.h"
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/focus.h"
 #include "kernel/arch/win32/sysdep/sysquery.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
@@ -69,6 +70,7 @@ LRESULT PopupDestroyed(HWND hwnd)
     if (gLastPositioned == hwnd)
         gLastPositioned = nullptr;
     ZrEndSizeMove(ToWidget(hwnd));
+    ZrForgetWidgetCursor(ToWidget(hwnd));
     ZrDeleteChild(ToWidget(hwnd));
     return 0;
 }
@@ -193,6 +195,10 @@ LRESULT PopupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_EXITSIZEMOVE:
         ZrEndSizeMove(ToWidget(hwnd));
+        break;
+    case WM_SETCURSOR:
+        if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam)))
+            return 1;
         break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);

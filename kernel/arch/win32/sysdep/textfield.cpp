@@ -17,6 +17,7 @@
 #include "kernel/arch/win32/sysdep/message.h"
 #include "kernel/arch/win32/sysdep/numfield.h"
 #include "kernel/arch/win32/sysdep/popup.h"
+#include "kernel/arch/win32/sysdep/tooltip.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
@@ -281,6 +282,7 @@ LRESULT EditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
         if (gFields)
             gFields->erase(fieldHwnd);
         ZrDeleteChild(w);
+        ZrRemoveToolTipCallback(w);
         return standard();
     }
     return standard();
@@ -393,6 +395,8 @@ ZrWidget ZrNewTextField(ZrWidget parent, int x, int y, int width, int lines, con
         return field;
     ZrPutChild(field, ToWidget(edit), "Edit", ZR_WK_INNER);
     SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetCachedFont(font, pixels)), FALSE);
+    if (lines == 1)
+        ZrSetToolTipCallback(ToWidget(edit), ZrTextFieldToolTipCB);
     if (!textVisible)
         SendMessageA(edit, EM_SETPASSWORDCHAR, '*', 0);
     ZrInitTextFields();
@@ -733,4 +737,44 @@ int ZrApplyTextFieldFocusCB(ZrWidget field)
         return DFFocusCB(field, text);
     }
     return 1;
+}
+
+// ---- Tooltips ----
+
+void ZrSetTextFieldToolTip(ZrWidget field, const char* text)
+{
+    if (TextFieldInfo* info = ZrGetTextFieldInfo(field))
+        ZrSetToolTip(info->edit, text);
+}
+
+void ZrTextFieldToolTipCB(ZrWidget edit, char* text, FontWord*, int32_t*, RectValue* rect, int32_t* keepOnScreen,
+                          int32_t* hideOnHover, int32_t* useWidgetFont)
+{
+    HWND editHwnd = ToHwnd(edit);
+    ZrWidget field = ToWidget(GetParent(editHwnd));
+    TextFieldInfo* info = ZrGetTextFieldInfo(field);
+    // A password field's text is shown to nobody, however it is cut off.
+    if (!info || !info->textVisible || (GetWindowLongA(editHwnd, GWL_STYLE) & ES_PASSWORD))
+        return;
+    RECT client = {};
+    GetClientRect(editHwnd, &client);
+    if (!(GetWindowLongA(editHwnd, GWL_STYLE) & ES_READONLY) || rect->x >= client.right)
+        return;
+    const char* value = ZrGetTextFieldText(field);
+    if (!value)
+        return;
+    HDC dc = GetDC(editHwnd);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(editHwnd, WM_GETFONT, 0, 0)));
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, value, static_cast<int>(strlen(value)), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(editHwnd, dc);
+    if (extent.cx <= client.right)
+        return;
+    rect->x = 0;
+    rect->y = -2;
+    *keepOnScreen = 1;
+    *hideOnHover = 0;
+    *useWidgetFont = 1;
+    mSafeStrCpyN(text, kToolTipTextSize, value);
 }

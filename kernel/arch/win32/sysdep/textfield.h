@@ -1,14 +1,15 @@
 // Text fields: a Win32 edit control with a label beside or above it, both inside a container that
 // is the field's widget; single-line, password, read-only and multi-line fields, their text, layout
 // and frame, and the change, accept and focus callbacks. A password field's text is registered with
-// the error reporter as secret so that it never reaches a report or the log. Tooltips of read-only
-// fields are not shown yet.
+// the error reporter as secret so that it never reaches a report or the log, and no tooltip shows
+// it. A read-only field whose text does not fit shows the whole text as its tooltip.
 #pragma once
 
 #include <cstdint>
 
 #include "kernel/arch/win32/sysdep/sysdep.h"
 #include "kernel/basic/colour.h"
+#include "kernel/basic/geom.h"
 
 struct strseq;
 struct seq;
@@ -71,6 +72,11 @@ void ZrSetTextFieldColorName(ZrWidget field, const char* text);
 void ZrSetTextFieldNoFrame(ZrWidget field, int flag);
 void ZrSetTextFieldFlatFrame(ZrWidget field, int flag);
 void ZrRepaintTextField(ZrWidget edit);
+// The field's edit control gets the fixed tooltip text.
+void ZrSetTextFieldToolTip(ZrWidget field, const char* text);
+// The tooltip callback of single-line edit controls (see tooltip.h).
+void ZrTextFieldToolTipCB(ZrWidget edit, char* text, FontWord* font, int32_t* size, RectValue* rect,
+                          int32_t* keepOnScreen, int32_t* hideOnHover, int32_t* useWidgetFont);
 TextFieldInfo* ZrGetTextFieldInfo(ZrWidget field);
 // A new sequence of the lines of a multi-line field (the caller owns it); null for other kinds.
 strseq* ZrGetMultiLineTextFieldStrSeq(ZrWidget field);

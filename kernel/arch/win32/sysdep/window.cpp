@@ -13,8 +13,10 @@
 
 #include "kernel/arch/win32/sysdep/canvas.h"
 #include "kernel/arch/win32/sysdep/console.h"
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/palette.h"
+#include "kernel/arch/win32/sysdep/tooltip.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/arch/win32/sysdep/wtimer.h"
@@ -162,6 +164,7 @@ static void ShutDownMainWindow(HWND hwnd)
         }
     }
     ZrRemoveWidgetKind(ToWidget(hwnd));
+    ZrForgetWidgetCursor(ToWidget(hwnd));
     MDResetITimer(ToWidget(hwnd));
     ZrExitWidgets();
     PostQuitMessage(0);
@@ -202,6 +205,14 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             if (ZrWidget canvas = ZrGetWidget("ZR", "Main", "DrawCanvas"))
                 SetFocus(ToHwnd(canvas));
         }
+        break;
+    case WM_SETCURSOR:
+        if (gMain && ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam)))
+            return 1;
+        break;
+    case WM_ACTIVATEAPP:
+        if (!wParam)
+            ZrHideToolTip();
         break;
     case WM_CLOSE:
         // The window is destroyed only by whatever the close callback does.
