@@ -19,6 +19,7 @@
 #include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/fonttext.h"
 #include "kernel/arch/win32/sysdep/message.h"
+#include "kernel/arch/win32/sysdep/pnllist.h"
 #include "kernel/arch/win32/sysdep/popup.h"
 #include "kernel/arch/win32/sysdep/sysfonts.h"
 #include "kernel/arch/win32/sysdep/textfield.h"
@@ -68,6 +69,7 @@ void ZrInitWidgets()
     ZrInitContainers();
     ZrInitTextFields();
     ZrInitCheckBoxes();
+    ZrInitPanelListTable();
 }
 
 void ZrInitControls() { ZrInitWidgets(); }
@@ -86,6 +88,7 @@ void ZrExitWidgets()
     ZrExitContainers();
     ZrFreeTextFields();
     ZrFreeCheckBoxes();
+    ZrFreePanelListTable();
 }
 
 // ---- Idle work and the loop flags ----
