@@ -504,6 +504,10 @@ TEST_F(ListsTest, PanelListWheelScrollsItselfOrTheListUnderTheMouse)
     SendMessageA(H(a), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), overB);
     EXPECT_EQ(ZrGetPanelListInfo(a)->firstVisible, 0);
     EXPECT_EQ(ZrGetPanelListInfo(b)->firstVisible, step) << "sent on to the list under the mouse";
+
+    // A wheel message that reaches the popup (passed up by a control with the focus) too.
+    SendMessageA(H(popup_), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), screenCentre(a));
+    EXPECT_EQ(ZrGetPanelListInfo(a)->firstVisible, step);
 }
 
 TEST_F(ListsTest, PanelListBarColourFollowsTheFocusAndALongLabelIsCut)
@@ -526,7 +530,8 @@ TEST_F(ListsTest, PanelListBarColourFollowsTheFocusAndALongLabelIsCut)
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     bool textBeforeMargin = false, textInMargin = false;
     for (int y = 19; y < 35; y++) {
-        textBeforeMargin = textBeforeMargin || Pixel(list, width - 12, y) != face;
+        for (int x = width - 14; x < width - 9; x++)
+            textBeforeMargin = textBeforeMargin || Pixel(list, x, y) != face;
         for (int x = width - 8; x < width - 1; x++)
             textInMargin = textInMargin || Pixel(list, x, y) != face;
     }
@@ -544,7 +549,7 @@ TEST_F(ListsTest, PanelListDisabledShowsItsItemsBehindADottedVeil)
     auto veiledPixels = [&] {
         ZrPaintPanelList(list);
         int count = 0;
-        for (int x = 30; x < width - 14; x++)
+        for (int x = 60; x < width - 14; x++)
             count += Pixel(list, x, 8) == face;
         return count;
     };

@@ -362,10 +362,15 @@ void RegisterListClass()
 
 PanelListInfo* ZrNewPanelListInfo(ZrWidget list)
 {
-    PixWindowRec* px = PixWindow(nullptr, list);
-    return new PanelListInfo{px,      NewStrSeq(8), NewStrSeq(8), -1,   -2,
-                             0,       0,            nullptr,      nullptr, nullptr,
-                             list,    ZrHasPxWindow(list)};
+    auto* info = new PanelListInfo{};
+    info->pixwindow = PixWindow(nullptr, list);
+    info->labels = NewStrSeq(8);
+    info->names = NewStrSeq(8);
+    info->selected = -1;
+    info->painted = -2;
+    info->list = list;
+    info->pooled = ZrHasPxWindow(list);
+    return info;
 }
 
 }  // namespace
