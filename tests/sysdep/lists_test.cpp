@@ -562,7 +562,8 @@ TEST_F(ListsTest, PanelListDisabledShowsItsItemsBehindADottedVeil)
 TEST_F(ListsTest, PanelListNullHandlesAreReportedByName)
 {
     const std::vector<std::pair<std::string, std::function<bool()>>> cases = {
-        {"ZrRegisterPanelListCallbacks", [] { ZrRegisterPanelListCallbacks(nullptr, nullptr, nullptr, nullptr); return true; }},
+        {"ZrRegisterPanelListCallbacks",
+         [] { ZrRegisterPanelListCallbacks(nullptr, nullptr, nullptr, nullptr); return true; }},
         {"ZrClearPanelList", [] { ZrClearPanelList(nullptr); return true; }},
         {"ViewStartAdjustToBound", [] { ViewStartAdjustToBound(nullptr); return true; }},
         {"ZrAppendPanelList", [] { ZrAppendPanelList(nullptr, "a", "b"); return true; }},

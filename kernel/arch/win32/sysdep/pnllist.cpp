@@ -70,7 +70,8 @@ void Repaint(ZrWidget list, PanelListInfo* info, int firstBefore)
 void DrawBar(PixWindowRec* mem, HDC dc, int y, int width, bool focused)
 {
     RECT bar = {kBarX, y, kBarX + width - 2 * kBarX, y + kPanelListRowHeight};
-    FillRect(dc, &bar, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>((focused ? COLOR_HIGHLIGHT : COLOR_INACTIVECAPTION) + 1)));
+    const int colour = focused ? COLOR_HIGHLIGHT : COLOR_INACTIVECAPTION;
+    FillRect(dc, &bar, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colour + 1)));
     ScrnDrawShadeRect(mem, kBarX, y, width - 2 * kBarX, kPanelListRowHeight, 1, MakeRgbKind(RgbKindBackground),
                       MakeRgbKind(RgbKindNone), 0);
 }
