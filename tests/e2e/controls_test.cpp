@@ -311,3 +311,66 @@ TEST(ControlsE2E, TooltipsAndCursorsFollowTheMouse)
         EXPECT_EQ(WaitForCursor(areas[i], noted), noted) << "cursor over the " << names[i] << " area";
     }
 }
+
+// The lists of the popup: the drop-down is opened with a click and an entry picked in its list, a
+// letter typed into the combo box selects by its first letter, a panel-list entry is clicked, the
+// next one chosen with the Down key and double-clicked; OK reads the three selections.
+TEST(ControlsE2E, PickFromTheListsWithTheMouseAndTheKeyboard)
+{
+    TempDir dir("ctlprobe");
+    const std::string out = (dir.path() / "calls.txt").string();
+    harness::Process p = harness::Launch(ProbePath(), {harness::ToWinPath(out)});
+    ASSERT_NE(p.handle, nullptr) << "cannot start " << ProbePath();
+    struct KillOnExit {
+        harness::Process& p;
+        ~KillOnExit() { harness::Kill(p); }
+    } guard{p};
+    HWND popup = harness::WaitForWindow(p, "zr-popup");
+    ASSERT_NE(popup, nullptr) << "no popup appeared";
+
+    // The combo box stands left of the drop-down list box.
+    std::vector<HWND> combos = Descendants(popup, "ComboBox");
+    ASSERT_EQ(combos.size(), 2u);
+    RECT r0 = {}, r1 = {};
+    GetWindowRect(combos[0], &r0);
+    GetWindowRect(combos[1], &r1);
+    HWND combo = r0.left < r1.left ? combos[0] : combos[1];
+    HWND drop = r0.left < r1.left ? combos[1] : combos[0];
+
+    harness::PostClick(drop, 10, 10);
+    HWND dropped = harness::WaitForWindow(p, "ComboLBox", 10000);
+    ASSERT_NE(dropped, nullptr) << "the drop-down list did not open";
+    const int itemHeight = static_cast<int>(SendMessageA(drop, CB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(itemHeight, 0);
+    harness::PostClick(dropped, 10, itemHeight * 2 + itemHeight / 2);
+    ASSERT_TRUE(WaitForLine(out, "drop pick Walnut/walnut")) << harness::ReadTextFile(out);
+
+    harness::PostChar(combo, 'L');
+    ASSERT_TRUE(WaitForLine(out, "combo pick Large/l")) << harness::ReadTextFile(out);
+
+    HWND list = harness::FindChild(popup, "zr-pnllist");
+    ASSERT_NE(list, nullptr);
+    harness::PostClick(list, 30, 3 + 16 + 8);
+    ASSERT_TRUE(WaitForLine(out, "panel select Shelf 60 cm/S60/1/0")) << harness::ReadTextFile(out);
+    harness::PostKey(list, VK_DOWN);
+    ASSERT_TRUE(WaitForLine(out, "panel select Shelf 80 cm/S80/2/1")) << harness::ReadTextFile(out);
+    // The click called the select callback on the press and again on the release.
+    const std::string clicked = harness::ReadTextFile(out);
+    const std::string pressed = "panel select Shelf 60 cm/S60/1/0";
+    const size_t first = clicked.find(pressed);
+    EXPECT_NE(clicked.find(pressed, first + 1), std::string::npos) << clicked;
+    PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, 3 + 32 + 8));
+    ASSERT_TRUE(WaitForLine(out, "panel activate Shelf 80 cm/S80/2")) << harness::ReadTextFile(out);
+    EXPECT_TRUE(IsWindowVisible(popup)) << "an activate callback answering 0 keeps the popup";
+
+    harness::Capture shot = harness::CaptureWindow(popup);
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/controls-lists.bmp"));
+
+    HWND ok = ButtonWithText(popup, "OK");
+    ASSERT_NE(ok, nullptr);
+    harness::PostClick(ok, 5, 5);
+    EXPECT_EQ(harness::WaitForExit(p), 0u);
+    std::string calls = harness::ReadTextFile(out);
+    EXPECT_NE(calls.find("lists combo=l drop=walnut panel=S80"), std::string::npos) << calls;
+}

@@ -12,13 +12,15 @@
 #include "kernel/arch/win32/sysdep/button.h"
 #include "kernel/arch/win32/sysdep/canvas.h"
 #include "kernel/arch/win32/sysdep/checkbox.h"
+#include "kernel/arch/win32/sysdep/combobox.h"
 #include "kernel/arch/win32/sysdep/container.h"
-#include "kernel/arch/win32/sysdep/divider.h"
 #include "kernel/arch/win32/sysdep/cursor.h"
+#include "kernel/arch/win32/sysdep/divider.h"
 #include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/message.h"
 #include "kernel/arch/win32/sysdep/numfield.h"
 #include "kernel/arch/win32/sysdep/pixwin.h"
+#include "kernel/arch/win32/sysdep/pnllist.h"
 #include "kernel/arch/win32/sysdep/popup.h"
 #include "kernel/arch/win32/sysdep/scrn.h"
 #include "kernel/arch/win32/sysdep/textfield.h"
@@ -45,11 +47,60 @@ void CountAccepted(ZrWidget, const void* value)
 }
 void Chosen(ZrWidget, const char* label, const char* name) { Note(std::string("choice ") + label + "/" + name); }
 
+// ---- Lists: a combo box, a drop-down list box and a panel list (x 340..630, y 10..200) ----
+
+ZrWidget gCombo, gDropDown, gPanelList;
+
+std::string Shown(const char* text) { return text ? text : "(null)"; }
+
+void ComboPicked(ZrWidget box, const char* text, const char* name)
+{
+    Note(std::string(box == gCombo ? "combo" : "drop") + " pick " + Shown(text) + "/" + Shown(name));
+}
+
+void PanelSelected(ZrWidget, const char* label, const char* name, int index, int flag)
+{
+    Note("panel select " + Shown(label) + "/" + Shown(name) + "/" + std::to_string(index) + "/" +
+         std::to_string(flag));
+}
+
+int PanelActivated(ZrWidget, const char* label, const char* name, int index)
+{
+    Note("panel activate " + Shown(label) + "/" + Shown(name) + "/" + std::to_string(index));
+    return 0;
+}
+
+void AddListControls(ZrWidget popup)
+{
+    gCombo = ZrCreateComboBoxWidget(popup, 340, 10, 130, 120, &ComboPicked);
+    ZrAppendComboBox(gCombo, "Small", "s");
+    ZrAppendComboBox(gCombo, "Medium", "m");
+    ZrAppendComboBox(gCombo, "Large", "l");
+    gDropDown = ZrCreateDropDownListBox(popup, 480, 10, 140, 40, &ComboPicked);
+    ZrAppendDropDownListBox(gDropDown, "Oak", "oak");
+    ZrAppendDropDownListBox(gDropDown, "Beech", "beech");
+    ZrAppendDropDownListBox(gDropDown, "Walnut", "walnut");
+    ZrFitDropDownListBoxHeight(gDropDown);
+    gPanelList = ZrCreatePanelList(popup, 340, 45, 280, 150);
+    ZrRegisterPanelListCallbacks(gPanelList, &PanelSelected, &PanelActivated, nullptr);
+    for (int width : {40, 60, 80, 100, 120, 140, 160, 180, 200, 220})
+        ZrAppendPanelList(gPanelList, ("Shelf " + std::to_string(width) + " cm").c_str(),
+                          ("S" + std::to_string(width)).c_str());
+}
+
+void NoteListValues()
+{
+    Note("lists combo=" + Shown(ZrGetComboBoxSelection2(gCombo)) +
+         " drop=" + Shown(ZrGetDropDownListBoxSelection2(gDropDown)) +
+         " panel=" + Shown(ZrGetPanelListSelected2(gPanelList)));
+}
+
 int Ok(ZrWidget)
 {
     Note(std::string("ok name=") + ZrGetTextFieldText(gName) +
          " password-length=" + std::to_string(strlen(ZrGetTextFieldText(gPassword))) +
          " count=" + std::to_string(ZrNumericFieldInput(gCount)) + " choice=" + ZrCheckBoxWidgetSelected2(gGroup));
+    NoteListValues();
     PostQuitMessage(0);
     return 1;
 }
@@ -134,6 +185,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ZrCreateButton(popup, 530, 380, "Cancel", nullptr, 0, 1, &Cancel);
     AddCanvasControls(popup);
     AddCursorControls(popup);
+    AddListControls(popup);
     ZrPopupShow(popup);
     return ZrNotifyMainLoop(ZrGetMainWindow());
 }

@@ -5,6 +5,7 @@
 
 #include "kernel/arch/win32/sysdep/button.h"
 #include "kernel/arch/win32/sysdep/checkbox.h"
+#include "kernel/arch/win32/sysdep/pnllist.h"
 #include "kernel/arch/win32/sysdep/popup.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget.h"
@@ -78,6 +79,8 @@ int ZrTakesFocus(ZrWidget widget)
             return 1;
     if (IsClass(hwnd, "Edit"))
         return (GetWindowLongA(hwnd, GWL_STYLE) & ES_READONLY) ? 0 : 1;
+    if (IsClass(hwnd, "zr-pnllist"))
+        return ZrGetPanelListSelected(widget) ? 1 : 0;
     return ZrGetWidgetKind(ZrGetParentWidget(widget)) == 25 ? 1 : 0;
 }
 

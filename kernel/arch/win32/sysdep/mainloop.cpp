@@ -22,6 +22,7 @@
 #include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/fonttext.h"
 #include "kernel/arch/win32/sysdep/message.h"
+#include "kernel/arch/win32/sysdep/pnllist.h"
 #include "kernel/arch/win32/sysdep/popup.h"
 #include "kernel/arch/win32/sysdep/sysfonts.h"
 #include "kernel/arch/win32/sysdep/textfield.h"
@@ -76,6 +77,7 @@ void ZrInitWidgets()
     ZrInitCheckBoxes();
     ZrInitCursors();
     ZrStartToolTipTimer();
+    ZrInitPanelListTable();
 }
 
 void ZrInitControls() { ZrInitWidgets(); }
@@ -98,6 +100,7 @@ void ZrExitWidgets()
     ZrFreeCheckBoxes();
     ZrExitCursors();
     ZrExitToolTips();
+    ZrFreePanelListTable();
 }
 
 // ---- Idle work and the loop flags ----

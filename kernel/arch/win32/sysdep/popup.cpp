@@ -1,6 +1,6 @@
 // Popups of class zr-popup: creation, placement, showing and hiding, the popup window procedure,
-// the status bar in percent parts and the per-popup tab order. Wheel forwarding to lists is not
-// done here yet.
+// the status bar in percent parts, the per-popup tab order and the wheel forwarded to the list
+// under the mouse.
 #include "kernel/arch/win32/sysdep/popup.h"
 
 #include <algorithm>
@@ -199,6 +199,14 @@ LRESULT PopupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR:
         if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam)))
             return 1;
+        break;
+    case WM_MOUSEWHEEL:
+        if (ZrForwardWheelToList(ToWidget(hwnd), msg, wParam, lParam))
+            return 0;
+        break;
+    default:
+        if (ZrIsWheelMessage(msg))
+            ZrForwardWheelToList(ToWidget(hwnd), msg, wParam, lParam);
         break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -678,6 +686,19 @@ int ZrHideEnclosingPopup(ZrWidget widget)
 {
     ZrWidget popup = ZrGetEnclosingPopup(widget);
     return popup ? ZrPopupHide(popup) : 0;
+}
+
+int ZrForwardWheelToList(ZrWidget window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    POINT at = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    HWND under = WindowFromPoint(at);
+    if (!under || under == ToHwnd(window))
+        return 0;
+    const int32_t kind = ZrGetWidgetKind(ToWidget(under));
+    if (kind != ZR_WK_SHEET && kind != ZR_WK_PANEL_LIST)
+        return 0;
+    SendMessageA(under, message, wParam, lParam);
+    return 1;
 }
 
 void ZrSetPopupFocusWidget(ZrWidget root, ZrWidget widget)

@@ -81,6 +81,9 @@ int ZrRestorePopupFocus(ZrWidget widget);
 ZrWidget ZrGetEnclosingPopup(ZrWidget widget);
 ZrWidget ZrGetEnclosingTopLevel(ZrWidget widget);
 int ZrHideEnclosingPopup(ZrWidget widget);
+// Sends a wheel message on to the sheet or panel list under the mouse (lParam: screen position)
+// unless that is the window itself; 1 when sent.
+int ZrForwardWheelToList(ZrWidget window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void ZrSetPopupFocusWidget(ZrWidget root, ZrWidget widget);
 ZrWidget ZrGetPopupFocusWidget(ZrWidget root);
 PopupFocus* ZrGetPopupFocus(ZrWidget root);
