@@ -18,6 +18,7 @@
 #include "kernel/arch/win32/sysdep/env.h"
 #include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/fonttext.h"
+#include "kernel/arch/win32/sysdep/menu.h"
 #include "kernel/arch/win32/sysdep/message.h"
 #include "kernel/arch/win32/sysdep/popup.h"
 #include "kernel/arch/win32/sysdep/sysfonts.h"
@@ -68,6 +69,7 @@ void ZrInitWidgets()
     ZrInitContainers();
     ZrInitTextFields();
     ZrInitCheckBoxes();
+    ZrInitMenus();
 }
 
 void ZrInitControls() { ZrInitWidgets(); }
@@ -77,6 +79,8 @@ void ZrExitWidgets()
     ZrDeleteSysFonts();
     ZrFreeCharsetTable();
     ZrFreeEventHandlers();
+    // Menus leave the registry on their way out.
+    ZrFreeMenus();
     ZrFreeWidgetRegistry();
     ZrExitPxPool();
     ZrExitWidgetTree();
