@@ -324,8 +324,12 @@ TEST_F(MenuTest, NullArgumentsAreReportedAndDoNothing)
     EXPECT_EQ(ZrHasMenuBar(nullptr), nullptr);
     ZrInstallMenuBar(nullptr, bar_);
     ZrEnableMenu(nullptr, 1);
+    ZrEnableMenuItems(nullptr, 1);
+    ZrEnableMenuItem(file_, nullptr, 1);
+    ZrCheckMenuItem(nullptr, "x", 1);
     for (const char* name : {"ZrAppendMenu", "ZrAppendSubMenu", "ZrAppendMenuItem", "ZrGetMenu", "ZrGetMenuWidget",
-                             "ZrHasMenuBar", "ZrInstallMenuBar", "ZrEnableMenu"})
+                             "ZrHasMenuBar", "ZrInstallMenuBar", "ZrEnableMenu", "ZrEnableMenuItems",
+                             "ZrEnableMenuItem", "ZrCheckMenuItem"})
         EXPECT_TRUE(Reported(std::string("(sysdep) nil ptr in ") + name + "\n")) << name;
     EXPECT_EQ(GetMenuItemCount(H(file_)), before);
     ZrFreeMenuItem(item);

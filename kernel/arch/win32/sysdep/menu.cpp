@@ -101,7 +101,7 @@ void AppendPicture(HMENU menu, uint16_t key, HBITMAP picture)
 
 void ZrAppendImageMenuItem(HMENU menu, uint16_t key, ZrMenuItem* item)
 {
-    char path[260];
+    char path[kPathBufSize];
     ExpandPathVars(path, item->imageFile->c_str());
     HBITMAP picture = nullptr;
     if (DibHandle dib = ZrLoadDIB(path)) {
@@ -368,22 +368,30 @@ ZrWidget ZrGetMenuWidget(ZrWidget owner, const char* name)
 
 void ZrEnableMenuItems(ZrWidget menu, int flag)
 {
+    if (!menu) {
+        ZR_NIL_PTR("ZrEnableMenuItems");
+        return;
+    }
     ForEntries(menu, nullptr,
                [&](HMENU m, int pos) { EnableMenuItem(m, pos, MF_BYPOSITION | EnableFlags(flag)); });
 }
 
 void ZrEnableMenuItem(ZrWidget menu, const char* name, int flag)
 {
-    if (!name)
+    if (!menu || !name) {
+        ZR_NIL_PTR("ZrEnableMenuItem");
         return;
+    }
     ForEntries(menu, name,
                [&](HMENU m, int pos) { EnableMenuItem(m, pos, MF_BYPOSITION | EnableFlags(flag)); });
 }
 
 void ZrCheckMenuItem(ZrWidget menu, const char* name, int flag)
 {
-    if (!name)
+    if (!menu || !name) {
+        ZR_NIL_PTR("ZrCheckMenuItem");
         return;
+    }
     ForEntries(menu, name, [&](HMENU m, int pos) {
         CheckMenuItem(m, pos, MF_BYPOSITION | (flag ? MF_CHECKED : MF_UNCHECKED));
     });
