@@ -374,3 +374,81 @@ TEST(ControlsE2E, PickFromTheListsWithTheMouseAndTheKeyboard)
     std::string calls = harness::ReadTextFile(out);
     EXPECT_NE(calls.find("lists combo=l drop=walnut panel=S80"), std::string::npos) << calls;
 }
+
+// ---- Menus: the popup's menu bar and the context menu of an area, opened with the real mouse ----
+
+namespace {
+
+// A click of the real mouse at a screen point, as the system delivers it to whatever lies there.
+// Every event carries the point, so no late pointer motion can move the click elsewhere.
+void MouseClickAt(int x, int y, bool right)
+{
+    INPUT input[3] = {};
+    const DWORD flags[3] = {0, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN,
+                            right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP};
+    for (int i = 0; i < 3; i++) {
+        input[i].type = INPUT_MOUSE;
+        input[i].mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input[i].mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        input[i].mi.dwFlags = flags[i] | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input[i], sizeof(INPUT));
+        Sleep(50);
+    }
+}
+
+// Chooses the entry that many steps down in the open menu with the keyboard.
+void ChooseInMenu(HWND menuWindow, int steps)
+{
+    for (int i = 0; i < steps; i++)
+        harness::PostKey(menuWindow, VK_DOWN);
+    harness::PostChar(menuWindow, '\r');
+}
+
+}  // namespace
+
+TEST(ControlsE2E, MenuBarAndContextMenuRunTheChosenEntries)
+{
+    TempDir dir("ctlprobe-menus");
+    const std::string out = (dir.path() / "calls.txt").string();
+    harness::Process p = harness::Launch(ProbePath(), {harness::ToWinPath(out)});
+    ASSERT_NE(p.handle, nullptr) << "cannot start " << ProbePath();
+    struct KillOnExit {
+        harness::Process& p;
+        ~KillOnExit() { harness::Kill(p); }
+    } guard{p};
+    HWND popup = harness::WaitForWindow(p, "zr-popup");
+    ASSERT_NE(popup, nullptr) << "no popup appeared";
+    ASSERT_TRUE(WaitForLine(out, "menu first-command "));
+    EXPECT_NE(harness::ReadTextFile(out).find("menu first-command 8192\r\n"), std::string::npos)
+        << harness::ReadTextFile(out);
+    RECT client = {};
+    GetClientRect(popup, &client);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 420);
+    SetForegroundWindow(popup);
+
+    // The menu bar lies right above the client area; "File" is its first entry.
+    POINT origin = {0, 0};
+    ClientToScreen(popup, &origin);
+    MouseClickAt(origin.x + 12, origin.y - GetSystemMetrics(SM_CYMENU) / 2, false);
+    HWND dropDown = harness::WaitForWindow(p, "#32768", 10000);
+    ASSERT_NE(dropDown, nullptr) << "the File menu did not drop down";
+    ASSERT_TRUE(WaitForLine(out, "menu opened File"));
+    ChooseInMenu(dropDown, 1);
+    ASSERT_TRUE(WaitForLine(out, "menu New")) << harness::ReadTextFile(out);
+
+    // A right click on the area opens the context menu; the second entry is Copy.
+    POINT area = {170, 290};
+    ClientToScreen(popup, &area);
+    MouseClickAt(area.x, area.y, true);
+    HWND context = harness::WaitForWindow(p, "#32768", 10000);
+    ASSERT_NE(context, nullptr) << "no context menu appeared";
+    ChooseInMenu(context, 2);
+    ASSERT_TRUE(WaitForLine(out, "context Copy/copy")) << harness::ReadTextFile(out);
+
+    std::string calls = harness::ReadTextFile(out);
+    EXPECT_EQ(calls.find("context Cut"), std::string::npos) << calls;
+    EXPECT_EQ(calls.find("menu Open"), std::string::npos) << calls;
+    EXPECT_TRUE(harness::PostQuit(popup, 0));
+    EXPECT_EQ(harness::WaitForExit(p), 0u);
+}

@@ -17,6 +17,7 @@
 #include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/divider.h"
 #include "kernel/arch/win32/sysdep/event.h"
+#include "kernel/arch/win32/sysdep/menu.h"
 #include "kernel/arch/win32/sysdep/message.h"
 #include "kernel/arch/win32/sysdep/numfield.h"
 #include "kernel/arch/win32/sysdep/pixwin.h"
@@ -160,6 +161,91 @@ void AddCursorControls(ZrWidget popup)
     }
 }
 
+// ---- Menus: a menu bar on the popup and a context menu on an area of its own ----
+
+ZrWidget gMenuPopup;
+
+void MenuNew() { Note("menu New"); }
+void MenuOpen() { Note("menu Open"); }
+void MenuFileOpened() { Note("menu opened File"); }
+void MenuRecent(const char* label, const char* argument) { Note(std::string("menu recent ") + label + "/" + argument); }
+void ContextChosen(const char* label, const char* argument)
+{
+    Note(std::string("context ") + label + "/" + argument);
+}
+void ContextSpecial(const char* label, const char* argument)
+{
+    Note(std::string("context special ") + label + "/" + argument);
+}
+
+// The context menu is built anew each time, as the drawing's is.
+void ShowAreaContextMenu(int screenX, int screenY)
+{
+    ZrWidget menu = ZrGetContextMenu();
+    ZrSetContextMenuCallback(&ContextChosen);
+    ZrAppendContextMenuItem(ZrNewContextMenuItem(menu, "Cut", "Cut", "", "", 1, 0, 0, "cut", nullptr));
+    ZrAppendContextMenuItem(ZrNewContextMenuItem(menu, "Copy", "Copy", "", "", 1, 0, 0, "copy", nullptr));
+    ZrAppendContextMenuItem(ZrNewContextMenuItem(menu, "", "---", "", "", 1, 0, 0, nullptr, nullptr));
+    ZrWidget special = ZrAppendSubMenu(menu, ZrNewMenu(menu, "Special", "Paste special", "", &ContextSpecial, nullptr),
+                                       ZrNewContextMenuItem(menu, "Special", "", "", "", 1, 0, 0, nullptr, nullptr));
+    ZrAppendContextMenuItem(ZrNewContextMenuItem(special, "AsText", "As text", "", "", 1, 0, 0, "text", nullptr));
+    POINT at = {screenX, screenY};
+    ScreenToClient(reinterpret_cast<HWND>(gMenuPopup), &at);
+    ZrTrackContextMenu(gMenuPopup, menu, at.x, at.y);
+}
+
+LRESULT CALLBACK MenuAreaProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_CONTEXTMENU:
+        ShowAreaContextMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+        SetBkMode(dc, TRANSPARENT);
+        DrawTextA(dc, "Right-click for the context menu", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void AddMenuControls(ZrWidget popup)
+{
+    gMenuPopup = popup;
+    HWND hwnd = reinterpret_cast<HWND>(popup);
+    ZrWidget bar = ZrCreateMenu();
+    ZrWidget file = ZrAppendMenu(bar, ZrNewMenu(bar, "FileMenu", "File", "", nullptr, &MenuFileOpened));
+    ZrAppendMenuItem(file, ZrNewMenuItem(file, "NewMenuItem", "New", "", "", 1, 0, 1, &MenuNew, nullptr));
+    Note("menu first-command " + std::to_string(GetMenuItemID(reinterpret_cast<HMENU>(file), 0)));
+    ZrAppendMenuItem(file, ZrNewMenuItem(file, "", "---", "", "", 1, 0, 0, nullptr, nullptr));
+    ZrAppendMenuItem(file, ZrNewMenuItem(file, "OpenMenuItem", "Open", "", "", 1, 1, 0, &MenuOpen, nullptr));
+    ZrWidget recent = ZrAppendSubMenu(file, ZrNewMenu(file, "RecentMenu", "Recent", "", &MenuRecent, nullptr),
+                                      ZrNewMenuItem(file, "Recent", "", "", "", 1, 0, 0, nullptr, nullptr));
+    ZrAppendMenuItem(recent, ZrNewContextMenuItem(recent, "", "plan.zr", "", "", 1, 0, 0, "C:\\plan.zr", nullptr));
+    // The bar takes its height from the client area: the window grows to keep the client size.
+    RECT frame;
+    GetClientRect(hwnd, &frame);
+    ZrInstallMenuBar(popup, bar);
+    AdjustWindowRectEx(&frame, GetWindowLongA(hwnd, GWL_STYLE), TRUE, GetWindowLongA(hwnd, GWL_EXSTYLE));
+    SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = MenuAreaProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.lpszClassName = "ctlprobe-menu-area";
+    RegisterClassA(&wc);
+    CreateWindowA("ctlprobe-menu-area", "", WS_CHILD | WS_VISIBLE, 10, 210, 320, 150, hwnd, nullptr,
+                  wc.hInstance, nullptr);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
@@ -186,6 +272,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     AddCanvasControls(popup);
     AddCursorControls(popup);
     AddListControls(popup);
+    AddMenuControls(popup);
     ZrPopupShow(popup);
     return ZrNotifyMainLoop(ZrGetMainWindow());
 }

@@ -21,6 +21,7 @@
 #include "kernel/arch/win32/sysdep/env.h"
 #include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/fonttext.h"
+#include "kernel/arch/win32/sysdep/menu.h"
 #include "kernel/arch/win32/sysdep/message.h"
 #include "kernel/arch/win32/sysdep/pnllist.h"
 #include "kernel/arch/win32/sysdep/popup.h"
@@ -78,6 +79,7 @@ void ZrInitWidgets()
     ZrInitCursors();
     ZrStartToolTipTimer();
     ZrInitPanelListTable();
+    ZrInitMenus();
 }
 
 void ZrInitControls() { ZrInitWidgets(); }
@@ -87,6 +89,8 @@ void ZrExitWidgets()
     ZrDeleteSysFonts();
     ZrFreeCharsetTable();
     ZrFreeEventHandlers();
+    // Menus leave the registry on their way out.
+    ZrFreeMenus();
     ZrFreeWidgetRegistry();
     ZrExitPxPool();
     ZrExitWidgetTree();

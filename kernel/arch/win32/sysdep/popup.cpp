@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "kernel/arch/win32/sysdep/button.h"
 #include "kernel/arch/win32/sysdep/canvas.h"
 #include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/focus.h"
+#include "kernel/arch/win32/sysdep/menu.h"
 #include "kernel/arch/win32/sysdep/sysquery.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget.h"
@@ -177,9 +177,11 @@ LRESULT PopupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG:
         return 1;
     case WM_COMMAND:
-        if (lParam)
-            ZrButtonCommand(ToWidget(reinterpret_cast<HWND>(lParam)));
+        ZrRouteCommand(ToWidget(reinterpret_cast<HWND>(lParam)), static_cast<uint32_t>(wParam));
         return 0;
+    case WM_INITMENUPOPUP:
+        ZrMenuOpened(reinterpret_cast<ZrWidget>(wParam));
+        break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:

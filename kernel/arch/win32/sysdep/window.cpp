@@ -1,6 +1,6 @@
 // Main frame window of class zr-window with its three-part status bar, the hand-over of a file
 // from a second instance, and the window utilities for any top-level window.
-// Not yet: menus, tooltips, cursors, floating popups, help, input blocking and the clipboard
+// Not yet: tooltips, cursors, floating popups, help, input blocking and the clipboard
 // callbacks; their messages go to the default procedure until those services
 // exist.
 #include "kernel/arch/win32/sysdep/win32.h"
@@ -15,6 +15,7 @@
 #include "kernel/arch/win32/sysdep/console.h"
 #include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/event.h"
+#include "kernel/arch/win32/sysdep/menu.h"
 #include "kernel/arch/win32/sysdep/palette.h"
 #include "kernel/arch/win32/sysdep/tooltip.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
@@ -227,6 +228,22 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return ZrReflectDrawItem(hwnd, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
     case WM_MEASUREITEM:
         return 0;
+    // Menus and button presses.
+    case WM_COMMAND:
+        ZrRouteCommand(ToWidget(reinterpret_cast<HWND>(lParam)), static_cast<uint32_t>(wParam));
+        return 0;
+    case WM_INITMENUPOPUP:
+        ZrMenuOpened(reinterpret_cast<ZrWidget>(wParam));
+        break;
+    case WM_MENUSELECT:
+        ZrMenuSelected(static_cast<uint32_t>(wParam), reinterpret_cast<ZrWidget>(lParam));
+        break;
+    case WM_ENTERMENULOOP:
+        ZrMenuLoopEntered();
+        break;
+    case WM_EXITMENULOOP:
+        ZrMenuLoopExited();
+        break;
     case WM_COPYDATA:
         return ZrReceiveCopyData(hwnd, reinterpret_cast<HWND>(wParam),
                                  reinterpret_cast<const COPYDATASTRUCT*>(lParam));
