@@ -199,15 +199,9 @@ void HoverOver(HWND window)
     RECT r = {};
     GetWindowRect(window, &r);
     const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     for (int step = 3; step >= 0; step--) {
         SetCursorPos(x - step, y);
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = ((x - step) * 65535) / (width - 1);
-        input.mi.dy = (y * 65535) / (height - 1);
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        SendInput(1, &input, sizeof input);
+        harness::SendMouseAt(x - step, y);
         Sleep(30);
     }
 }
@@ -379,23 +373,6 @@ TEST(ControlsE2E, PickFromTheListsWithTheMouseAndTheKeyboard)
 
 namespace {
 
-// A click of the real mouse at a screen point, as the system delivers it to whatever lies there.
-// Every event carries the point, so no late pointer motion can move the click elsewhere.
-void MouseClickAt(int x, int y, bool right)
-{
-    INPUT input[3] = {};
-    const DWORD flags[3] = {0, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN,
-                            right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP};
-    for (int i = 0; i < 3; i++) {
-        input[i].type = INPUT_MOUSE;
-        input[i].mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input[i].mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        input[i].mi.dwFlags = flags[i] | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        SendInput(1, &input[i], sizeof(INPUT));
-        Sleep(50);
-    }
-}
-
 // Chooses the entry that many steps down in the open menu with the keyboard.
 void ChooseInMenu(HWND menuWindow, int steps)
 {
@@ -430,7 +407,7 @@ TEST(ControlsE2E, MenuBarAndContextMenuRunTheChosenEntries)
     // The menu bar lies right above the client area; "File" is its first entry.
     POINT origin = {0, 0};
     ClientToScreen(popup, &origin);
-    MouseClickAt(origin.x + 12, origin.y - GetSystemMetrics(SM_CYMENU) / 2, false);
+    harness::MouseClickAt(origin.x + 12, origin.y - GetSystemMetrics(SM_CYMENU) / 2, false);
     HWND dropDown = harness::WaitForWindow(p, "#32768", 10000);
     ASSERT_NE(dropDown, nullptr) << "the File menu did not drop down";
     ASSERT_TRUE(WaitForLine(out, "menu opened File"));
@@ -440,7 +417,7 @@ TEST(ControlsE2E, MenuBarAndContextMenuRunTheChosenEntries)
     // A right click on the area opens the context menu; the second entry is Copy.
     POINT area = {170, 290};
     ClientToScreen(popup, &area);
-    MouseClickAt(area.x, area.y, true);
+    harness::MouseClickAt(area.x, area.y, true);
     HWND context = harness::WaitForWindow(p, "#32768", 10000);
     ASSERT_NE(context, nullptr) << "no context menu appeared";
     ChooseInMenu(context, 2);

@@ -370,4 +370,24 @@ bool ClickButton(HWND dialog, const std::string& text)
     return false;
 }
 
+void SendMouseAt(int x, int y, DWORD buttons)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = buttons | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+}
+
+void MouseClickAt(int x, int y, bool right)
+{
+    const DWORD steps[3] = {0, DWORD(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
+                            DWORD(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)};
+    for (DWORD buttons : steps) {
+        SendMouseAt(x, y, buttons);
+        Sleep(50);
+    }
+}
+
 }  // namespace harness

@@ -84,6 +84,11 @@ void PostMove(HWND window, int x, int y);
 void PostClick(HWND window, int x, int y);
 void PostKey(HWND window, UINT virtualKey);
 void PostChar(HWND window, char c);
+// Real input through the system, at a screen point: every event carries the point, so no late
+// pointer motion can move it elsewhere. Buttons: 0 a plain move, or the MOUSEEVENTF_ down/up flags.
+void SendMouseAt(int x, int y, DWORD buttons = 0);
+// A click of the real mouse (left or right) at a screen point.
+void MouseClickAt(int x, int y, bool right = false);
 // WM_QUIT with the code, posted to the thread that owns the window.
 bool PostQuit(HWND window, int code);
 

@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/cursor.h"
+#include "kernel/arch/win32/sysdep/canvas.h"
+#include "kernel/arch/win32/sysdep/combobox.h"
 #include "kernel/arch/win32/sysdep/container.h"
 #include "kernel/arch/win32/sysdep/env.h"
 #include "kernel/arch/win32/sysdep/event.h"
+#include "kernel/arch/win32/sysdep/menu.h"
 #include "kernel/arch/win32/sysdep/message.h"
+#include "kernel/arch/win32/sysdep/pnllist.h"
 #include "kernel/arch/win32/sysdep/textfield.h"
 #include "kernel/arch/win32/sysdep/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget.h"
@@ -256,6 +260,37 @@ TEST_F(CursorTest, CaptionsUnrecordedWindowsAndBadArgumentsLeaveTheSystemCursor)
     EXPECT_EQ(ZrPushCursor(ZR_CURSOR_WAIT), 0);
     DestroyWindow(a);
     DestroyWindow(other);
+}
+
+// The own windows answer the system's cursor question from the record, and forget it when they go.
+TEST_F(CursorTest, CanvasesAndPanelListsShowTheirRecordedCursorUntilDestroyed)
+{
+    ZrInitCanvas();
+    ZrInitPanelListTable();
+    HWND canvas = reinterpret_cast<HWND>(
+        ZrCreateCanvas(W(top_), 0, 0, 50, 50, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0));
+    HWND list = reinterpret_cast<HWND>(ZrCreatePanelList(W(top_), 60, 0, 80, 80));
+    ASSERT_TRUE(canvas && list);
+    const LPARAM client = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+
+    SetCursor(nullptr);
+    EXPECT_EQ(SendMessageA(canvas, WM_SETCURSOR, WPARAM(canvas), client), TRUE) << "a canvas records the arrow";
+    EXPECT_EQ(GetCursor(), SystemCursor(IDC_ARROW));
+
+    ZrSetWidgetCursor(W(canvas), ZR_CURSOR_WAIT);
+    ZrSetWidgetCursor(W(list), ZR_CURSOR_WAIT);
+    for (HWND window : {canvas, list}) {
+        SetCursor(nullptr);
+        EXPECT_EQ(SendMessageA(window, WM_SETCURSOR, WPARAM(window), client), TRUE);
+        EXPECT_EQ(GetCursor(), SystemCursor(IDC_WAIT));
+    }
+
+    DestroyWindow(canvas);
+    DestroyWindow(list);
+    EXPECT_EQ(ZrRestoreWidgetCursor(W(canvas), HTCLIENT), 0) << "the canvas's record went with it";
+    EXPECT_EQ(ZrRestoreWidgetCursor(W(list), HTCLIENT), 0) << "the list's record went with it";
+    ZrFreePanelListTable();
+    ZrExitCanvas();
 }
 
 // ---- Tooltips ----
@@ -616,6 +651,37 @@ TEST_F(ToolTipTest, ReadOnlyFieldShowsItsCutTextButAPasswordFieldNever)
     EXPECT_EQ(TipText(), "Your password") << "a fixed text is the program's own";
     for (const std::string& report : Reports())
         EXPECT_EQ(report.find("battery"), std::string::npos) << report;
+}
+
+TEST_F(ToolTipTest, DropDownListShowsItsCutSelectionThroughTheLookup)
+{
+    const std::string label = "Oak veneer, natural lacquer, 19 mm carcass";
+    HWND combo = reinterpret_cast<HWND>(ZrCreateComboBoxWidget(W(main_), 10, 10, 60, 200, nullptr));
+    ZrAppendComboBox(W(combo), label.c_str(), "oak");
+    ZrSelectDropDownListBoxStr2(W(combo), "oak");
+    RestOn(combo, 5, 5);
+    EXPECT_EQ(TipText(), label);
+    DestroyWindow(combo);
+}
+
+// While a menu is up no tip covers it or opens; afterwards tips come back.
+TEST_F(ToolTipTest, MenuLoopHidesTheTipAndHoldsTipsBackUntilItEnds)
+{
+    HWND area = PressWindow(10, 10, 100, 60), other = PressWindow(120, 10, 100, 60);
+    ZrSetToolTip(W(area), "Shelf height");
+    ZrSetToolTip(W(other), "Shelf depth");
+    RestOn(area, 20, 20);
+    ASSERT_EQ(TipText(), "Shelf height");
+
+    ZrMenuLoopEntered();
+    EXPECT_EQ(ZrGetToolTipWindow(), nullptr) << "entering the menu loop closes the tip";
+    RestOn(area, 22, 20);
+    EXPECT_EQ(ZrGetToolTipWindow(), nullptr) << "no tip opens during the menu loop";
+    ZrMenuLoopExited();
+    RestOn(other, 24, 20);
+    EXPECT_EQ(TipText(), "Shelf depth");
+    DestroyWindow(area);
+    DestroyWindow(other);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/button.h"
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/event.h"
+#include "kernel/arch/win32/sysdep/menu.h"
 #include "kernel/arch/win32/sysdep/popup.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
@@ -86,6 +88,7 @@ void EnterCanvasLike(ZrWidget parent, ZrWidget window, int width, int height)
         ZrStretchHeightWithParent(parent, window);
     ZrStretchChildren(parent);
     ZrAddCanvasWidget(window);
+    ZrRegisterWidgetCursor(window);
 }
 
 template <typename Handler>
@@ -106,6 +109,7 @@ void ForgetCanvas(HWND hwnd)
         gTables->afterErase.erase(hwnd);
     }
     ZrStopFollowing(ToWidget(hwnd));
+    ZrForgetWidgetCursor(ToWidget(hwnd));
     ZrDeleteFromPxPool(ToWidget(hwnd));
     ZrDeleteChild(ToWidget(hwnd));
 }
@@ -195,6 +199,10 @@ LRESULT CanvasMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         ForgetCanvas(hwnd);
         break;
+    case WM_SETCURSOR:
+        if (ZrRestoreWidgetCursor(w, LOWORD(lParam)))
+            return TRUE;
+        break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
@@ -271,7 +279,7 @@ LRESULT CanvasMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         HWND child = reinterpret_cast<HWND>(lParam);
         if (ZrReflectCheckBoxCommand(hwnd, HIWORD(wParam), LOWORD(wParam), child))
             return 0;
-        ZrButtonCommand(ToWidget(child));
+        ZrRouteCommand(ToWidget(child), static_cast<uint32_t>(wParam));
         return 0;
     }
     case WM_HSCROLL:

@@ -8,9 +8,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/focus.h"
 #include "kernel/arch/win32/sysdep/popup.h"
 #include "kernel/arch/win32/sysdep/sysfonts.h"
+#include "kernel/arch/win32/sysdep/tooltip.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
@@ -62,6 +64,8 @@ void ComboDestroyed(HWND hwnd)
             gCombos = nullptr;
         }
     }
+    ZrRemoveToolTipCallback(ToWidget(hwnd));
+    ZrForgetWidgetCursor(ToWidget(hwnd));
     ZrDeleteChild(ToWidget(hwnd));
 }
 
@@ -134,6 +138,7 @@ ZrWidget ZrCreateComboBoxWidget(ZrWidget parent, int x, int y, int width, int he
     if (!gCombos)
         gCombos = new std::unordered_map<HWND, std::unique_ptr<ComboInfo>>(8);
     (*gCombos)[hwnd] = std::move(info);
+    ZrSetToolTipCallback(control, ZrComboBoxToolTipCB);
     return control;
 }
 

@@ -9,6 +9,7 @@
 #include "kernel/arch/win32/sysdep/button.h"
 #include "kernel/arch/win32/sysdep/canvas.h"
 #include "kernel/arch/win32/sysdep/cursor.h"
+#include "kernel/arch/win32/sysdep/menu.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
@@ -137,8 +138,7 @@ LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         HWND child = reinterpret_cast<HWND>(lParam);
         if (child && child != hwnd && ZrGetWidgetKind(ToWidget(child)) == ZR_WK_CHECK_BOX)
             return SendMessageA(child, msg, wParam, lParam);
-        if (child)
-            ZrButtonCommand(ToWidget(child));
+        ZrRouteCommand(ToWidget(child), static_cast<uint32_t>(wParam));
         return 0;
     }
     case WM_CTLCOLOREDIT:

@@ -10,6 +10,7 @@
 
 #include "kernel/arch/win32/sysdep/button.h"
 #include "kernel/arch/win32/sysdep/dib.h"
+#include "kernel/arch/win32/sysdep/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/devmode.h"
@@ -460,8 +461,12 @@ void ZrTrackContextMenuAt(ZrWidget window, ZrWidget menu, int alignment, int x, 
         alignment = 0;
     POINT at = {x, y};
     ClientToScreen(ToHwnd(window), &at);
+    // No tip may cover the menu or open while it is up.
+    ZrHideToolTip();
+    ZrSuppressToolTips();
     TrackPopupMenu(ToHmenu(menu), TPM_RIGHTBUTTON | kAlign[alignment], at.x, at.y, 0, ToHwnd(window),
                    nullptr);
+    ZrAllowToolTips();
     // The open callbacks ran inside the system's menu loop.
     ZrRethrowPendingUnwind();
 }
@@ -538,6 +543,8 @@ void ZrMenuSelected(uint32_t, ZrWidget menu)
 void ZrMenuLoopEntered()
 {
     gLoopCount++;
+    ZrHideToolTip();
+    ZrSuppressToolTips();
     if (IsDeveloperMode()) {
         ZrStatusBarEnterMenuMode();
         ZrShowMenuHelp("");
@@ -549,6 +556,7 @@ void ZrMenuLoopExited()
     if (gLoopCount <= 0)
         return;
     gLoopCount--;
+    ZrAllowToolTips();
     if (IsDeveloperMode())
         ZrStatusBarExitMenuMode();
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/fonttext.h"
 #include "kernel/arch/win32/sysdep/focus.h"
 #include "kernel/arch/win32/sysdep/palette.h"
@@ -261,6 +262,7 @@ void ListDestroyed(HWND hwnd)
     }
     if (gPressList == hwnd)
         ForgetPress();
+    ZrForgetWidgetCursor(ToWidget(hwnd));
     ZrDeleteFromPxPool(ToWidget(hwnd));
     ZrDeleteChild(ToWidget(hwnd));
 }
@@ -272,6 +274,10 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_DESTROY:
         ListDestroyed(hwnd);
+        break;
+    case WM_SETCURSOR:
+        if (ZrRestoreWidgetCursor(list, LOWORD(lParam)))
+            return 1;
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {

@@ -13,6 +13,7 @@
 #include "kernel/arch/win32/sysdep/focus.h"
 #include "kernel/arch/win32/sysdep/menu.h"
 #include "kernel/arch/win32/sysdep/sysquery.h"
+#include "kernel/arch/win32/sysdep/tooltip.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
@@ -692,6 +693,7 @@ int ZrHideEnclosingPopup(ZrWidget widget)
 
 int ZrForwardWheelToList(ZrWidget window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
+    ZrHideToolTip();
     POINT at = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
     HWND under = WindowFromPoint(at);
     if (!under || under == ToHwnd(window))
