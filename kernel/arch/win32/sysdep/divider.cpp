@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/button.h"
 #include "kernel/arch/win32/sysdep/fonttext.h"
 #include "kernel/arch/win32/sysdep/widget.h"
@@ -109,7 +110,12 @@ LRESULT DividerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_DESTROY:
         ZrDeleteDividerInfo(w);
+        ZrForgetWidgetCursor(w);
         ZrDeleteChild(w);
+        break;
+    case WM_SETCURSOR:
+        if (ZrRestoreWidgetCursor(w, LOWORD(lParam)))
+            return TRUE;
         break;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);

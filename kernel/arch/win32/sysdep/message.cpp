@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/button.h"
 #include "kernel/arch/win32/sysdep/console.h"
 #include "kernel/arch/win32/sysdep/fonttext.h"
@@ -160,6 +161,7 @@ void ForgetMessage(HWND hwnd)
 {
     if (gMessages)
         gMessages->erase(hwnd);
+    ZrForgetWidgetCursor(ToWidget(hwnd));
     ZrDeleteChild(ToWidget(hwnd));
 }
 
@@ -169,6 +171,10 @@ LRESULT MessageMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_DESTROY:
         ForgetMessage(hwnd);
+        break;
+    case WM_SETCURSOR:
+        if (ZrRestoreWidgetCursor(w, LOWORD(lParam)))
+            return 1;
         break;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -194,6 +200,10 @@ LRESULT GlyphMessageMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_DESTROY:
         ForgetMessage(hwnd);
+        break;
+    case WM_SETCURSOR:
+        if (ZrRestoreWidgetCursor(w, LOWORD(lParam)))
+            return 1;
         break;
     case WM_DRAWITEM:
         if (ZrGetWidgetKind(w) == ZR_WK_MESSAGE) {

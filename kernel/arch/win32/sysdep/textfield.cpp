@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "kernel/arch/win32/sysdep/cursor.h"
 #include "kernel/arch/win32/sysdep/button.h"
 #include "kernel/arch/win32/sysdep/container.h"
 #include "kernel/arch/win32/sysdep/focus.h"
@@ -281,6 +282,7 @@ LRESULT EditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
         ZrDeleteFromPxPool(field);
         if (gFields)
             gFields->erase(fieldHwnd);
+        ZrForgetWidgetCursor(w);
         ZrDeleteChild(w);
         ZrRemoveToolTipCallback(w);
         return standard();
