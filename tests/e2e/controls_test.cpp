@@ -53,6 +53,16 @@ void Type(HWND edit, const std::string& text)
         harness::PostChar(edit, c);
 }
 
+// One run of the probe: its call file in a folder of its own, the process (ended with the test)
+// and its popup, or null when none appeared.
+struct ProbeRun {
+    TempDir dir{"ctlprobe"};
+    std::string out = (dir.path() / "calls.txt").string();
+    harness::Process p = harness::Launch(ProbePath(), {harness::ToWinPath(out)});
+    HWND popup = p.handle ? harness::WaitForWindow(p, "zr-popup") : nullptr;
+    ~ProbeRun() { harness::Kill(p); }
+};
+
 // Waits until the file holds the part.
 bool WaitForLine(const std::string& path, const std::string& part, DWORD timeoutMs = 10000)
 {
@@ -68,16 +78,11 @@ bool WaitForLine(const std::string& path, const std::string& part, DWORD timeout
 
 TEST(ControlsE2E, FillInAPopupWithTheKeyboardAndTheMouse)
 {
-    TempDir dir("ctlprobe");
-    const std::string out = (dir.path() / "calls.txt").string();
-    harness::Process p = harness::Launch(ProbePath(), {harness::ToWinPath(out)});
-    ASSERT_NE(p.handle, nullptr) << "cannot start " << ProbePath();
-    struct KillOnExit {
-        harness::Process& p;
-        ~KillOnExit() { harness::Kill(p); }
-    } guard{p};
-    HWND popup = harness::WaitForWindow(p, "zr-popup");
-    ASSERT_NE(popup, nullptr) << "no popup appeared";
+    ProbeRun run;
+    ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
+    const std::string& out = run.out;
+    harness::Process& p = run.p;
+    HWND popup = run.popup;
     EXPECT_EQ(harness::WindowText(popup), "Controls");
 
     std::vector<HWND> edits = Descendants(popup, "Edit");
@@ -110,16 +115,11 @@ TEST(ControlsE2E, FillInAPopupWithTheKeyboardAndTheMouse)
 
 TEST(ControlsE2E, CanvasReportsClicksAndKeysInItsOwnCoordinatesAndPaints)
 {
-    TempDir dir("ctlprobe");
-    const std::string out = (dir.path() / "calls.txt").string();
-    harness::Process p = harness::Launch(ProbePath(), {harness::ToWinPath(out)});
-    ASSERT_NE(p.handle, nullptr) << "cannot start " << ProbePath();
-    struct KillOnExit {
-        harness::Process& p;
-        ~KillOnExit() { harness::Kill(p); }
-    } guard{p};
-    HWND popup = harness::WaitForWindow(p, "zr-popup");
-    ASSERT_NE(popup, nullptr) << "no popup appeared";
+    ProbeRun run;
+    ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
+    const std::string& out = run.out;
+    harness::Process& p = run.p;
+    HWND popup = run.popup;
     HWND canvas = harness::WaitForChild(popup, "zr-canvas");
     ASSERT_NE(canvas, nullptr);
     HWND box = GetParent(canvas);
@@ -268,16 +268,11 @@ uintptr_t WaitForCursor(HWND hovered, uintptr_t wanted, DWORD timeoutMs = 5000)
 
 TEST(ControlsE2E, TooltipsAndCursorsFollowTheMouse)
 {
-    TempDir dir("ctlprobe");
-    const std::string out = (dir.path() / "calls.txt").string();
-    harness::Process p = harness::Launch(ProbePath(), {harness::ToWinPath(out)});
-    ASSERT_NE(p.handle, nullptr) << "cannot start " << ProbePath();
-    struct KillOnExit {
-        harness::Process& p;
-        ~KillOnExit() { harness::Kill(p); }
-    } guard{p};
-    HWND popup = harness::WaitForWindow(p, "zr-popup");
-    ASSERT_NE(popup, nullptr) << "no popup appeared";
+    ProbeRun run;
+    ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
+    const std::string& out = run.out;
+    harness::Process& p = run.p;
+    HWND popup = run.popup;
     ASSERT_TRUE(WaitForLine(out, "cursor hyperhand"));
     const std::string calls = harness::ReadTextFile(out);
 
@@ -311,16 +306,11 @@ TEST(ControlsE2E, TooltipsAndCursorsFollowTheMouse)
 // next one chosen with the Down key and double-clicked; OK reads the three selections.
 TEST(ControlsE2E, PickFromTheListsWithTheMouseAndTheKeyboard)
 {
-    TempDir dir("ctlprobe");
-    const std::string out = (dir.path() / "calls.txt").string();
-    harness::Process p = harness::Launch(ProbePath(), {harness::ToWinPath(out)});
-    ASSERT_NE(p.handle, nullptr) << "cannot start " << ProbePath();
-    struct KillOnExit {
-        harness::Process& p;
-        ~KillOnExit() { harness::Kill(p); }
-    } guard{p};
-    HWND popup = harness::WaitForWindow(p, "zr-popup");
-    ASSERT_NE(popup, nullptr) << "no popup appeared";
+    ProbeRun run;
+    ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
+    const std::string& out = run.out;
+    harness::Process& p = run.p;
+    HWND popup = run.popup;
 
     // The combo box stands left of the drop-down list box.
     std::vector<HWND> combos = Descendants(popup, "ComboBox");
@@ -385,16 +375,11 @@ void ChooseInMenu(HWND menuWindow, int steps)
 
 TEST(ControlsE2E, MenuBarAndContextMenuRunTheChosenEntries)
 {
-    TempDir dir("ctlprobe-menus");
-    const std::string out = (dir.path() / "calls.txt").string();
-    harness::Process p = harness::Launch(ProbePath(), {harness::ToWinPath(out)});
-    ASSERT_NE(p.handle, nullptr) << "cannot start " << ProbePath();
-    struct KillOnExit {
-        harness::Process& p;
-        ~KillOnExit() { harness::Kill(p); }
-    } guard{p};
-    HWND popup = harness::WaitForWindow(p, "zr-popup");
-    ASSERT_NE(popup, nullptr) << "no popup appeared";
+    ProbeRun run;
+    ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
+    const std::string& out = run.out;
+    harness::Process& p = run.p;
+    HWND popup = run.popup;
     ASSERT_TRUE(WaitForLine(out, "menu first-command "));
     EXPECT_NE(harness::ReadTextFile(out).find("menu first-command 8192\r\n"), std::string::npos)
         << harness::ReadTextFile(out);
