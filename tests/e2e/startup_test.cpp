@@ -67,6 +67,11 @@ TEST_F(StartupTest, MainWindowAppearsAndClosesWithCodeZero)
     EXPECT_EQ(harness::CloseAndWait(run_.process, run_.window), 0u);
     // Start-up made the per-user data folder with its temp folder's parent.
     EXPECT_TRUE(std::filesystem::is_directory(sandbox_.UserDataDir()));
+    // The shipped packages started with their resource files and databases, and nothing was
+    // reported on the way.
+    std::string log = harness::ReadTextFile(UserFile("log.cfg"));
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
 
 TEST_F(StartupTest, ForcedQuitEndsWithTheQuitCode)
