@@ -72,6 +72,10 @@ TEST_F(StartupTest, MainWindowAppearsAndClosesWithCodeZero)
     std::string log = harness::ReadTextFile(UserFile("log.cfg"));
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+    // Both packages were created: their preference defaults were stored.
+    std::string prefs = harness::ReadTextFile(UserFile("pref.dat"));
+    EXPECT_NE(prefs.find("DravikMain\x01" "ArrangementsMainPath\x01"), std::string::npos);
+    EXPECT_NE(prefs.find("StdCommon\x01" "RoomLev1\x01" "Section\x01"), std::string::npos);
 }
 
 TEST_F(StartupTest, ForcedQuitEndsWithTheQuitCode)

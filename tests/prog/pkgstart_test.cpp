@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -13,6 +14,7 @@
 #include "dravik/main/dravikmain.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/config.h"
 #include "kernel/common/home.h"
@@ -85,6 +87,7 @@ PriceRow ReadPriceRow(const fs::path& file, const std::string& article)
 std::vector<std::string> quitCalls;
 void QuitLast() { quitCalls.push_back("last"); }
 void QuitFirst() { quitCalls.push_back("first"); }
+void QuitReport() { std::fputs("quit callbacks ran\n", stderr); }
 void QuitSecond()
 {
     quitCalls.push_back("second");
@@ -163,4 +166,18 @@ TEST_F(QuitCallbacks, RunInRegistrationOrderWithThoseAddedMeanwhile)
     EXPECT_EQ(IsQuitting(), 0);
     RunQuitCallbacks();
     EXPECT_EQ(quitCalls, (std::vector<std::string>{"first", "second", "last"}));
+}
+
+TEST_F(PkgStartTest, MissingConfigurationEndsThroughTheQuitCallbacksWithStatusOne)
+{
+    // The child process removes its own folder first: nothing of it is left behind.
+    EXPECT_EXIT(
+        {
+            fs::remove_all(dir());
+            SetAutoTestRunning(1);   // the "startup failed" notice answers itself
+            PutQuitCallback(&QuitReport);
+            SetConfigExitHook(&QuitProgram);
+            LoadConfig("nosuch.dat");
+        },
+        ::testing::ExitedWithCode(1), "quit callbacks ran");
 }
