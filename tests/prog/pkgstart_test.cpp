@@ -181,3 +181,23 @@ TEST_F(PkgStartTest, MissingConfigurationEndsThroughTheQuitCallbacksWithStatusOn
         },
         ::testing::ExitedWithCode(1), "quit callbacks ran");
 }
+
+// The orderly end in developer mode also releases every module table; nothing of it may crash.
+TEST_F(PkgStartTest, OrderlyEndReleasesTheTablesAndEndsWithZero)
+{
+    static fs::path folder;
+    folder = dir();
+    EXPECT_EXIT(
+        {
+            LoadConfig("config.dat");
+            InitKernelSymbols();
+            LoadPackages();
+            GetTupleFLOAT("DravikMain", "PriceList", "407.100.75", "price");
+            PutQuitCallback([] {
+                fs::remove_all(folder);
+                std::fputs("quit callbacks ran\n", stderr);
+            });
+            QuitProgram(0);
+        },
+        ::testing::ExitedWithCode(0), "quit callbacks ran");
+}
