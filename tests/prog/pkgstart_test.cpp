@@ -1,6 +1,8 @@
 // The package steps of start-up against a copy of the shipped installation: the linked packages
 // are created once, the product package's databases are found through the package binding and
-// answer real rows; and the quit callbacks run in order, also those registered while they run.
+// answer real rows, also on a full (not lazy) start; the quit callbacks run in order, also those
+// registered while they run; the program ends through them, with status 1 when config.dat is
+// missing and with 0 (and every table released) on the orderly end.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "dravik/main/dravikmain.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
@@ -62,6 +63,16 @@ protected:
     }
     fs::path Home() const { return dir() / "home"; }
 
+    // The start-up steps up to the packages, as the program runs them.
+    static void StartPackages()
+    {
+        LoadConfig("config.dat");
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        InitKernelSymbols();
+        LoadPackages();
+    }
+
     static std::string FirstReport() { return Reports().empty() ? "" : Reports()[0]; }
 };
 
@@ -98,11 +109,7 @@ void QuitSecond()
 
 TEST_F(PkgStartTest, StartupLoadsThePackagesAndTheirDatabasesAnswer)
 {
-    LoadConfig("config.dat");
-    PutRSPkg("", nullptr);
-    PutRSPkg("ZR", "");
-    InitKernelSymbols();
-    LoadPackages();
+    StartPackages();
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 
     ASSERT_NE(GetPkg("StdCommon"), nullptr);
@@ -189,9 +196,8 @@ TEST_F(PkgStartTest, OrderlyEndReleasesTheTablesAndEndsWithZero)
     folder = dir();
     EXPECT_EXIT(
         {
-            LoadConfig("config.dat");
-            InitKernelSymbols();
-            LoadPackages();
+            StartPackages();
+            if (!Reports().empty()) std::exit(3);
             GetTupleFLOAT("DravikMain", "PriceList", "407.100.75", "price");
             PutQuitCallback([] {
                 fs::remove_all(folder);
@@ -200,4 +206,23 @@ TEST_F(PkgStartTest, OrderlyEndReleasesTheTablesAndEndsWithZero)
             QuitProgram(0);
         },
         ::testing::ExitedWithCode(0), "quit callbacks ran");
+}
+
+// Outside developer mode, without the registry's lazy flag, start-up initialises every package.
+TEST_F(PkgStartTest, FullStartInitialisesEveryPackage)
+{
+    static fs::path folder;
+    folder = dir();
+    EXPECT_EXIT(
+        {
+            SetDeveloperMode(0, 0);
+            StartPackages();
+            bool ok = IsLazyStart() == 0 && Reports().empty() && IsPkgLoaded("StdCommon") &&
+                      GetPropOrNil(GetPkg("DravikMain"), &cCurPkgSym::RoomQuantityActivation) == 1 &&
+                      GetTupleFLOAT("DravikMain", "PriceList", "401.120.15", "price") > 0;
+            fs::remove_all(folder);
+            std::fputs(ok ? "full start ok\n" : "full start failed\n", stderr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "full start ok");
 }
