@@ -10,7 +10,6 @@
 
 namespace {
 
-PkgClass* mainPkgClass = nullptr;
 bool initDone = false;
 bool resourcesDone = false;
 bool databasesDone = false;
@@ -112,7 +111,7 @@ void DravikInitMainPkg()
 {
     if (!HasPkg("StdCommon")) InitStdCommon();
     if (HasPkg("DravikMain")) return;
-    mainPkgClass = NewPkgClass("DravikMain", GetPkgClass("StdCommon"));
+    PkgClass* mainPkgClass = NewPkgClass("DravikMain", GetPkgClass("StdCommon"));
     SetPkgSlot(mainPkgClass, kSlotResDir, &DravikResFolder);
     SetPkgSlot(mainPkgClass, kSlotReloadDbs, &DravikReloadDbs);
     SetPkgSlot(mainPkgClass, kSlotInit, &DravikInitClasses);

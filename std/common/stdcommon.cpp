@@ -29,7 +29,6 @@ namespace StdCommonGid { STD_COMMON_GIDS(STD_COMMON_DEFINE) }
 
 namespace {
 
-PkgClass* stdCommonClass = nullptr;
 bool resourcesLoaded = false;
 
 struct NamedSymbol {
@@ -120,7 +119,7 @@ void InitStdCommon()
 {
     if (!HasPkg("BasicPkgClass")) InitBasicPkgClass();
     if (HasPkg("StdCommon")) return;
-    stdCommonClass = NewPkgClass("StdCommon", GetPkgClass("BasicPkgClass"));
+    PkgClass* stdCommonClass = NewPkgClass("StdCommon", GetPkgClass("BasicPkgClass"));
     SetPkgSlot(stdCommonClass, kSlotResDir, &StdResFolder);
     SetPkgSlot(stdCommonClass, kSlotPrepareRes, &StdLoadResources);
     SetPkgSlot(stdCommonClass, kSlotPriceItems, &StdPriceItems);
@@ -132,5 +131,3 @@ void InitStdCommon()
     PutStrProp(pkg, &StdCommonProp::printArea, "");
     SeedRoomLevelPrefs();
 }
-
-PkgClass* GetStdCommonClass() { return HasPkg("StdCommon") ? stdCommonClass : nullptr; }

@@ -10,4 +10,3 @@
 
 // Creates the package once; every later call changes nothing.
 void InitStdCommon();
-PkgClass* GetStdCommonClass();
