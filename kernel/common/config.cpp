@@ -17,6 +17,8 @@ namespace {
 
 enum { kWordSize = 1024, kPkgNameSize = 200 };
 
+ConfigExitFn configExit = nullptr;
+
 void Report(const char* message) {
     ZrDoErrorUnlessIgnored(message, "ERROR", ScanFileName(), ScanLine());
 }
@@ -226,7 +228,10 @@ void LoadConfig(const char* fileName) {
                  fileName, list);
     ZrDoNoticeCaption("ZR", nullptr, "Program startup failed", message, kNoticeIconStop, 1, "OK",
                       "_nil", "_nil");
+    if (configExit) configExit(1);
     exit(1);
 }
+
+void SetConfigExitHook(ConfigExitFn quit) { configExit = quit; }
 
 void FreeConfig() { FreeConfigTables(); }

@@ -4,9 +4,13 @@
 // Read once, early in start-up; without the file the program cannot run.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 void LoadConfig(const char* fileName);  // returns only when a file was read; else exit status 1
+// The program's end when no file was found; the shutdown layer registers it. Unset: exit(1).
+typedef void (*ConfigExitFn)(int32_t status);
+void SetConfigExitHook(ConfigExitFn quit);
 int ReadConfigAt(const char* path);  // 1 when the file opened and was read
 void ParseConfig(FILE* file);
 void ParseConfigArgs(FILE* file);

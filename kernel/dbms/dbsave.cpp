@@ -12,6 +12,7 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/core/lazy.h"
 #include "kernel/dbms/compiled.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/dbtext.h"
@@ -295,6 +296,11 @@ int32_t DBMSExportCurrentTable(const char* path)
 
 void RegisterEditableDb(const char* packageName, const char* label, const char* path)
 {
+    static bool quitCallbackPut = false;
+    if (!quitCallbackPut) {
+        quitCallbackPut = true;
+        PutQuitCallback(&DeleteEditableDbs);
+    }
     if (editablePkgs == nullptr) {
         editablePkgs = NewStrSeq(4);
         editableLabels = NewStrSeq(4);

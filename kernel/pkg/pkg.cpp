@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/env.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
-#include "kernel/common/cfgtables.h"
 #include "kernel/common/home.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/tabledb.h"
@@ -582,52 +580,4 @@ void LoadPkgDb(const char* name, const char* label, const char* file, int32_t li
     mSafeSPrintf(path, "%s/%s", folder, file);
     OpenDataBase(path);
     if (listed) RegisterEditableDb(name, label, path);
-}
-
-// ---- Start-up ----
-
-namespace {
-std::vector<PkgCreatorFn>& LinkedCreators()
-{
-    static std::vector<PkgCreatorFn> creators;
-    return creators;
-}
-
-void InitFirstGroupEntries()
-{
-    const char* group = GetFirstConfigGroup();
-    if (group == nullptr) return;
-    pseq* entries = GetConfigGroupEntries(group);
-    for (int i = entries ? entries->first : 0; entries && i <= entries->last; i++) {
-        auto* entry = static_cast<ConfigGroupEntry*>(GetPSeq(entries, i));
-        if (entry->kind == kConfigPackageEntry) InitPkg(entry->name);
-    }
-}
-}  // namespace
-
-void AddLinkedPkgCreator(PkgCreatorFn creator) { LinkedCreators().push_back(creator); }
-
-void CreateLinkedPkgs()
-{
-    for (PkgCreatorFn creator : LinkedCreators()) creator();
-}
-
-void LoadPackages(int32_t noLazy)
-{
-    InitFirstGroupEntries();
-    if (!ZrGetLazyStart() || noLazy) {
-        InitAllPkgs();
-        strseq* groups = GetConfigGroups();
-        for (int g = groups ? groups->first : 0; groups && g <= groups->last; g++) {
-            pseq* entries = GetConfigGroupEntries(GetStrSeq(groups, g));
-            for (int i = entries ? entries->first : 0; entries && i <= entries->last; i++) {
-                auto* entry = static_cast<ConfigGroupEntry*>(GetPSeq(entries, i));
-                if (entry->kind == kConfigPackageEntry) InitPkg(entry->name);
-            }
-        }
-    } else {
-        InitPkg("StdCommon");
-    }
-    LoadPkg("StdCommon");
-    InitFirstGroupEntries();
 }

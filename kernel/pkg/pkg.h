@@ -195,13 +195,3 @@ int32_t LoadDrawRes(const char* file, int32_t flags);
 // Opens the named table-database file of the package's resource folder; with listed set the
 // database is also offered for editing under the label.
 void LoadPkgDb(const char* name, const char* label, const char* file, int32_t listed);
-
-// ---- Start-up ----
-
-// The package creators that the program links, run by CreateLinkedPkgs in registration order.
-typedef void (*PkgCreatorFn)();
-void AddLinkedPkgCreator(PkgCreatorFn creator);
-void CreateLinkedPkgs();
-// The package steps of start-up: init calls of the configured packages, full or lazy start,
-// and StdCommon's load. noLazy: the command line said "no_lazy".
-void LoadPackages(int32_t noLazy);

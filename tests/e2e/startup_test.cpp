@@ -67,6 +67,15 @@ TEST_F(StartupTest, MainWindowAppearsAndClosesWithCodeZero)
     EXPECT_EQ(harness::CloseAndWait(run_.process, run_.window), 0u);
     // Start-up made the per-user data folder with its temp folder's parent.
     EXPECT_TRUE(std::filesystem::is_directory(sandbox_.UserDataDir()));
+    // The shipped packages started with their resource files and databases, and nothing was
+    // reported on the way.
+    std::string log = harness::ReadTextFile(UserFile("log.cfg"));
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+    // Both packages were created: their preference defaults were stored.
+    std::string prefs = harness::ReadTextFile(UserFile("pref.dat"));
+    EXPECT_NE(prefs.find("DravikMain\x01" "ArrangementsMainPath\x01"), std::string::npos);
+    EXPECT_NE(prefs.find("StdCommon\x01" "RoomLev1\x01" "Section\x01"), std::string::npos);
 }
 
 TEST_F(StartupTest, ForcedQuitEndsWithTheQuitCode)

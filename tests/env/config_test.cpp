@@ -165,13 +165,14 @@ TEST_F(ConfigTest, ShippedFileReadsCleanly) {
     ASSERT_EQ(ReadConfigAt(shipped.c_str()), 1) << shipped;
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
     EXPECT_STREQ(GetFirstConfigGroup(), "Dravik");
-    EXPECT_EQ(Words("DravikQ5"), (std::vector<std::string>{"pkg", "print", "series"}));
-    ConfigGroupEntry* shelves = Entry("Dravik", 6);
-    ASSERT_NE(shelves, nullptr);
-    EXPECT_STREQ(shelves->name, "DravikQ5Shelves");
-    ASSERT_NE(shelves->parent, nullptr);
-    EXPECT_STREQ(shelves->parent->name, "DravikQ5SubMenu");
-    EXPECT_STREQ(shelves->parent->resourcePkg, "DravikMain");
+    // The packages that exist so far, both started at once by the installation's group.
+    EXPECT_EQ(Words("DravikMain"), (std::vector<std::string>{"pkg", "print"}));
+    EXPECT_EQ(CountConfigGroups(), 1);
+    ASSERT_NE(Entry("Dravik", 1), nullptr);
+    EXPECT_STREQ(Entry("Dravik", 0)->name, "StdCommon");
+    EXPECT_STREQ(Entry("Dravik", 1)->name, "DravikMain");
+    EXPECT_EQ(Entry("Dravik", 1)->kind, kConfigPackageEntry);
+    EXPECT_EQ(Entry("Dravik", 2), nullptr);
 }
 
 }  // namespace

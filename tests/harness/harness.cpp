@@ -212,7 +212,7 @@ Sandbox::Sandbox(const std::string& programPath)
         return;
     // The data tree of the installation, so that whatever the program writes there (the
     // console's c.log) stays in the sandbox too.
-    for (const char* folder : {"res", "zrdat", "lw"}) {
+    for (const char* folder : {"res", "zrdat", "lw", "std", "dravik"}) {
         std::filesystem::path from = installed + "\\" + folder;
         if (std::filesystem::exists(from, ec))
             std::filesystem::copy(from, dir_ + "\\" + folder,

@@ -1,8 +1,9 @@
 // The program's entry: brings the kernel, the installation settings, the preferences and the main
-// window up in the start-up order and runs the main loop inside the crash guard; the loop's result
-// is the exit code. Steps whose subsystems do not exist yet (symbols of the snapper model, tools
-// and class layer, the main-window builder, the current drawing, packages, the toolbox, crash
-// information and the random test) are absent, not faked.
+// window and the packages up in the start-up order and runs the main loop inside the crash guard;
+// the program ends through QuitProgram with the loop's result. Steps whose subsystems do not exist
+// yet (symbols of the snapper model, tools and class layer, the main-window builder, the current
+// drawing, the toolbox, the info control, the menus, crash information and the random test) are
+// absent, not faked.
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,9 @@
 #include "kernel/common/config.h"
 #include "kernel/common/home.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/lazy.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/prog/draw/pkgstart.h"
 
 // OLE lives as long as the process.
 static ZrOleScope gOleScope;
@@ -140,10 +144,15 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     BasicInit();
 
     int prefsLoaded = LoadPrefs(1);
+    SetConfigExitHook(&QuitProgram);
     LoadConfig("config.dat");
     ZrInitControls();
+    InitKernelSymbols();
 
     PutRSPkg("", nullptr);
+    // The kernel's and the main window's resource-string packages, parents of every package's.
+    PutRSPkg("ZR", "");
+    PutRSPkg("ZRMain", "ZR");
     LoadResFileIn(GetHomeDir(), "/res/draw/common.res", static_cast<int32_t>(0x80000000u));
     LoadResFileIn(GetHomeDir(), "/res/draw/colors.res", static_cast<int32_t>(0x80000000u));
 
@@ -155,10 +164,13 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
         prefsLoaded = LoadPrefs(0);
 
     ZrSetFloatControlWord();
+    LoadPackages();
     MinimizeRsLangStrings();
     PutCurFileName("");
+    ShowPkgsStartDialog();
+    AddPkgsUserPathPrefs();
     ArmSelfTests(mainWindow);
 
     ZrSetFloatControlWord();
-    return ZrRunGuarded(RunMainLoop, CrashFilter, ShowExceptionBox, 1);
+    QuitProgram(ZrRunGuarded(RunMainLoop, CrashFilter, ShowExceptionBox, 1));
 }

@@ -1,0 +1,133 @@
+// Creation of the product's main package and its data slots.
+#include "dravik/main/dravikmain.h"
+
+#include "kernel/basic/error.h"
+#include "kernel/basic/rs.h"
+#include "kernel/common/cfgtables.h"
+#include "kernel/common/home.h"
+#include "kernel/common/pref.h"
+#include "std/common/stdcommon.h"
+
+namespace {
+
+bool initDone = false;
+bool resourcesDone = false;
+bool databasesDone = false;
+bool mainPkgNameSet = false;
+
+constexpr int32_t kResAccess = static_cast<int32_t>(0x80000000u);
+
+struct PkgDbFile {
+    const char* file;
+    const char* labelKey;
+    int32_t listed;
+};
+
+const PkgDbFile kDatabases[] = {
+    {"main.db", "DravikMainDB", 0},
+    {"price.db", "DravikMainPriceDB", 1},
+    {"article.db", "DravikMainArticleDB", 0},
+    {"vn/price.db", "DravikMainVNPriceDB", 1},
+    {"vn/article.db", "DravikMainVNArticleDB", 0},
+};
+
+// The StdCommon class's own slot, run first where the product builds on the standard package.
+intptr_t RunStdCommonSlot(PkgObject* pkg, int32_t slot)
+{
+    PkgClass* parent = GetPkgClass("StdCommon");
+    auto fn = parent ? reinterpret_cast<PkgHookFn>(PkgSlots(parent)[slot]) : nullptr;
+    return fn ? fn(pkg) : 0;
+}
+
+char* DravikResFolder(PkgObject*, char* buffer)
+{
+    mSafeSPrintfN(buffer, 260, "%s/dravik/res/main", GetHomeDir());
+    return buffer;
+}
+
+intptr_t DravikLoadResources(PkgObject* pkg)
+{
+    if (resourcesDone) return 0;
+    resourcesDone = true;
+    RunStdCommonSlot(pkg, kSlotPrepareRes);
+    PutRSPkg("DravikMain", "StdCommon");
+    LoadPkgRes("DravikMain", kResAccess);
+    for (const char* file : {"articledb.res", "display.res", "vn/articledb.res"})
+        LoadPkgResFile("DravikMain", file, nullptr, kResAccess);
+    return 0;
+}
+
+intptr_t DravikReloadDbs(PkgObject*)
+{
+    DravikLoadDbs();
+    return 0;
+}
+
+intptr_t DravikLoadDbsOnce(PkgObject*)
+{
+    if (databasesDone) return 0;
+    databasesDone = true;
+    DravikLoadDbs();
+    return 0;
+}
+
+// The class registrations, the database editor's protection and the 3D material states join
+// this init when their subsystems exist.
+intptr_t DravikInitClasses(PkgObject* pkg)
+{
+    if (initDone) return 0;
+    initDone = true;
+    RunStdCommonSlot(pkg, kSlotInit);
+    DravikLoadResources(pkg);
+    PutProp(pkg, &cCurPkgSym::RoomQuantityActivation, 1);
+    return 0;
+}
+
+// The series price their objects through the quotation, not object by object.
+intptr_t DravikPriceNothing(PkgObject*, void*, HashTable**, double*) { return 0; }
+
+void WriteDefaultPrefs()
+{
+    static const char* const kDefaults[][2] = {
+        {"ArrangementsMainPath", "$ZR_HOME\\dravik\\arrangements"}, {"3DSetting", "Speed"}};
+    bool written = false;
+    for (const auto& pref : kDefaults)
+        if (!HasPref("DravikMain", pref[0])) {
+            PutPrefSTR("DravikMain", pref[0], pref[1]);
+            written = true;
+        }
+    if (written) SavePrefs();
+}
+
+}  // namespace
+
+void DravikLoadDbs()
+{
+    for (const PkgDbFile& db : kDatabases)
+        LoadPkgDb("DravikMain", GetRs("DravikMain", db.labelKey), db.file, db.listed);
+}
+
+void DravikInitMainPkg()
+{
+    if (!HasPkg("StdCommon")) InitStdCommon();
+    if (HasPkg("DravikMain")) return;
+    PkgClass* mainPkgClass = NewPkgClass("DravikMain", GetPkgClass("StdCommon"));
+    SetPkgSlot(mainPkgClass, kSlotResDir, &DravikResFolder);
+    SetPkgSlot(mainPkgClass, kSlotReloadDbs, &DravikReloadDbs);
+    SetPkgSlot(mainPkgClass, kSlotInit, &DravikInitClasses);
+    SetPkgSlot(mainPkgClass, kSlotPrepareRes, &DravikLoadResources);
+    SetPkgSlot(mainPkgClass, kSlotLoadDbsOnce, &DravikLoadDbsOnce);
+    SetPkgSlot(mainPkgClass, kSlotPriceItems, &DravikPriceNothing);
+    PkgObject* pkg = NewPkg(mainPkgClass);
+    PutPkg("DravikMain", pkg);
+    PutProp(pkg, &cCurPkgSym::hasToolBox, 0);
+    PutProp(pkg, &cCurPkgSym::hasPrint, 1);
+    const char* language = GetPrefSTR("DravikMain", "PrintLanguage");
+    PutStrProp(mainPkgClass, &cCurPkgSym::language, *language ? language : "swedish");
+    WriteDefaultPrefs();
+    PutStrProp(mainPkgClass, &StdCommonProp::printArea, "");
+    if (!mainPkgNameSet) {
+        mainPkgNameSet = true;
+        PutMainPkgName("DravikMain");
+    }
+}

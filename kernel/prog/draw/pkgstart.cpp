@@ -1,0 +1,66 @@
+// Package loading at start-up. The creators sit in one table in the order the program calls them;
+// packages whose code is not linked yet are simply not in it.
+#include "kernel/prog/draw/pkgstart.h"
+
+#include <iterator>
+
+#include "dravik/main/dravikmain.h"
+#include "kernel/arch/win32/sysdep/env.h"
+#include "kernel/common/cfgtables.h"
+#include "kernel/item/item.h"
+#include "kernel/pkg/basicpkg.h"
+#include "kernel/pkg/pkg.h"
+#include "std/common/stdcommon.h"
+
+namespace {
+
+typedef void (*PkgCreator)();
+
+const PkgCreator kLinkedPkgs[] = {
+    &DravikInitMainPkg,
+    &InitStdCommon,
+};
+
+}  // namespace
+
+void InitKernelSymbols()
+{
+    RegisterPkgHooks();
+    InitBasicPkgClass();
+    InitBasicItemClass();
+}
+
+void CreateLinkedPkgs()
+{
+    for (PkgCreator creator : kLinkedPkgs) creator();
+}
+
+void InitGroupPkgs(const char* group, const char*)
+{
+    pseq* entries = group ? GetConfigGroupEntries(group) : nullptr;
+    for (int i = entries ? entries->first : 0; entries && i <= entries->last; i++) {
+        auto* entry = static_cast<ConfigGroupEntry*>(GetPSeq(entries, i));
+        if (entry->kind == kConfigPackageEntry) InitPkg(entry->name);
+    }
+}
+
+int32_t IsLazyStart()
+{
+    return ZrGetLazyStart() && !ZrHasArgument("no_lazy") && !ZrHasArgument("NO_LAZY") ? 1 : 0;
+}
+
+void LoadPackages()
+{
+    CreateLinkedPkgs();
+    InitGroupPkgs(GetFirstConfigGroup(), nullptr);
+    if (IsLazyStart()) {
+        InitPkg("StdCommon");
+    } else {
+        InitAllPkgs();
+        strseq* groups = GetConfigGroups();
+        for (int g = groups ? groups->first : 0; groups && g <= groups->last; g++)
+            InitGroupPkgs(GetStrSeq(groups, g), nullptr);
+    }
+    LoadPkg("StdCommon");
+    InitGroupPkgs(GetFirstConfigGroup(), nullptr);
+}

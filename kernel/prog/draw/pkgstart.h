@@ -1,0 +1,20 @@
+// The package steps of start-up: the packages the program links, their creation, and the init
+// calls of the configured package groups with full or lazy start.
+#pragma once
+
+#include <cstdint>
+
+// The package and item base classes and the package layer's hooks into the symbol registry and
+// the resource strings. The other kernel symbol tables (snapper model, editing tools, widget
+// tables, window classes, materials) do not exist yet.
+void InitKernelSymbols();
+// Calls the creators of the linked packages in table order.
+void CreateLinkedPkgs();
+// Init calls of the first group, then everything (full start) or StdCommon only (lazy start),
+// StdCommon's load, and the first group again.
+void LoadPackages();
+// InitPkg for every package entry of the group in entry order. The toolbox window a package name
+// would switch to does not exist yet.
+void InitGroupPkgs(const char* group, const char* pkgName);
+// 1 when start-up loads packages lazily: the platform says so and no "no_lazy" switch is given.
+int32_t IsLazyStart();
