@@ -378,11 +378,27 @@ protected:
         return CreateWindowExA(0, "zr-test-press", "", WS_CHILD | WS_VISIBLE, x, y, w, h, main_, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
     }
+    // Moves the pointer and waits until the system reports it there: under Wine the position a
+    // program reads follows a warp only once the pointer events queued before it are handled.
+    static void MovePointer(int x, int y)
+    {
+        for (int tries = 0; tries < 200; tries++) {
+            SetCursorPos(x, y);
+            Sleep(2);
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            POINT now = {};
+            GetCursorPos(&now);
+            if (now.x == x && now.y == y)
+                return;
+        }
+    }
     static void PointAt(HWND window, int x, int y)
     {
         POINT at = {x, y};
         ClientToScreen(window, &at);
-        SetCursorPos(at.x, at.y);
+        MovePointer(at.x, at.y);
     }
     // Rests the pointer on the window's client point and lets the tooltip layer look.
     static void RestOn(HWND window, int x, int y)
@@ -496,7 +512,7 @@ TEST_F(ToolTipTest, KeptInsideTheWorkAreaAndOffThePointer)
     EXPECT_EQ(TipRect().right, work.right - 1);
     ZrHideToolTip();
 
-    SetCursorPos(300, 300);
+    MovePointer(300, 300);
     ZrShowToolTip("above", nullptr, MakeFont(4, 0, 0), -1, At(290, 290), 0, 1);
     RECT r = TipRect();
     EXPECT_EQ(r.bottom, 300 - 5) << "a tip that would lie under the pointer goes above it";
@@ -528,7 +544,7 @@ TEST_F(ToolTipTest, SpeedOffOpensNothingFromRestingButAtCursorWorks)
     ZrSetToolTip(W(window), "resting");
     POINT at = {20, 20};
     ClientToScreen(main_, &at);
-    SetCursorPos(at.x, at.y);
+    MovePointer(at.x, at.y);
     const struct {
         const char* name;
         int32_t interval;
@@ -599,7 +615,7 @@ TEST_F(ToolTipTest, FastMovesAndKeysCloseTheTipAndAKeyHoldsTipsBack)
     Sleep(20);
     POINT away = {20, 20};
     ClientToScreen(window, &away);
-    SetCursorPos(away.x - 600, away.y);
+    MovePointer(away.x - 600, away.y);
     ZrToolTipObserveEvent(&move);
     EXPECT_EQ(ZrGetToolTipWindow(), nullptr) << "faster than 1400 pixels a second";
 
