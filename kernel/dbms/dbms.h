@@ -88,6 +88,10 @@ int32_t DBMSSaveDb(DBMSDatabase* database);
 int32_t DBMSWriteDb(DBMSDatabase* database);
 int32_t DBMSSaveAndReopenDb(DBMSDatabase* database);
 void DBMSRewriteDbFile(const char* path, int32_t reload);
+// After a save that reloads the package's tables the drawing's price is stale; the drawing
+// layer registers how to mark it. Unset: nothing is marked.
+typedef void (*DbPriceStaleFn)();
+void SetDbPriceStaleHook(DbPriceStaleFn stale);
 
 // The current database of the editor and the databases offered for editing.
 void DBMSLoadCurrentDB(const char* path);

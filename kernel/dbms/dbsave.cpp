@@ -128,6 +128,8 @@ void WriteTable(DbWriter& w, const DBMSTable* table)
     w.Text("))\n");
 }
 
+DbPriceStaleFn priceStale = nullptr;
+
 // A temporary name in the database's own folder, so that the finished file replaces the old one
 // in one step on the same volume.
 std::string TempPathBeside(const char* path)
@@ -165,9 +167,14 @@ int32_t DBMSWriteDbFile(DBMSDatabase* database, int32_t reload)
     } else {
         database->modified = 0;
     }
-    if (reload && database->packageName) ReloadPkgDbs(database->packageName);
+    if (reload) {
+        if (database->packageName) ReloadPkgDbs(database->packageName);
+        if (priceStale) priceStale();
+    }
     return written ? 1 : 0;
 }
+
+void SetDbPriceStaleHook(DbPriceStaleFn stale) { priceStale = stale; }
 
 int32_t DBMSSaveDb(DBMSDatabase* database) { return DBMSWriteDbFile(database, 1); }
 int32_t DBMSWriteDb(DBMSDatabase* database) { return DBMSWriteDbFile(database, 0); }

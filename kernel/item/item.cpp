@@ -1,4 +1,4 @@
-// Item classes, items and item lists.
+// Item classes, items and item lists; pricing one object into the drawing's total.
 #include "kernel/item/item.h"
 
 #include <cstdlib>
@@ -7,6 +7,8 @@
 
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/timer.h"
+#include "kernel/pkg/pkg.h"
 
 namespace cCurPkgSym {
 property itemKey, itemPkg, itemComponent, itemNote, itemNote2, itemQuantity, itemReportQuantity, itemUnit, itemColor,
@@ -17,6 +19,8 @@ namespace {
 
 StrHash* itemClasses = nullptr;
 bool itemSymbolsRegistered = false;
+ObjectPriceHooks priceHooks{};
+ItemList* priceList = nullptr;     // shared by every AddObjectPrice, empty between calls
 
 #define ZR_ITEM_SYM(name, type) {&cCurPkgSym::name, #name, type}
 const PropSymbolEntry kItemSymbols[] = {
@@ -216,3 +220,36 @@ int32_t CollectItems(void* object, ItemList* list, ItemCollectFn collect)
     } while (list->again);
     return pass;
 }
+
+// ---- Pricing one object ----
+
+void SetObjectPriceHooks(const ObjectPriceHooks* hooks) { priceHooks = hooks ? *hooks : ObjectPriceHooks{}; }
+
+void CollectObjectParts(void* object, ItemList* list)
+{
+    if (priceHooks.getParts) CollectItems(object, list, priceHooks.getParts);
+}
+
+// Without hooks only the shared list, the passes and its emptying run: no package is known to
+// price the object and no drawing takes the price.
+void AddObjectPrice(void* snapper)
+{
+    if (priceList == nullptr) priceList = NewItemList(8);
+    if (priceHooks.recalcMisc) priceHooks.recalcMisc(snapper);
+    const char* pkgName = priceHooks.getObjPkgName ? priceHooks.getObjPkgName(snapper) : nullptr;
+    do {
+        // Each pass adds only what its slot writes; a slot silent in a later pass adds nothing.
+        double price = 0.0;
+        SetItemListFlag(priceList, 0);
+        if (pkgName) PricePkgItems(pkgName, snapper, &priceList->items, &price);
+        if (priceHooks.addDrawingPrice) priceHooks.addDrawingPrice(price);
+    } while (priceList->again);
+    if (priceHooks.showPriceStatus) {
+        double total = priceHooks.getDrawingPrice ? priceHooks.getDrawingPrice() : 0.0;
+        int32_t valid = priceHooks.isDrawingPriceValid ? priceHooks.isDrawingPriceValid() : 0;
+        priceHooks.showPriceStatus(RoundReal(total), valid);
+    }
+    ClearItemList(priceList);
+}
+
+void DeletePriceItemList() { priceList = DeleteItemList(priceList); }

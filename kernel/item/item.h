@@ -1,9 +1,13 @@
 // Items: the lines of a parts list that objects contribute to prices, quotations and printed
 // lists. Equal items (same key text) merge in an item list, their quantities summed. Item
 // properties are ordinary symbol properties that fall back to the item's class chain.
+// Also prices one object into the drawing's running total through hooks that the object and
+// drawing layers register.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "kernel/basic/hash.h"
 #include "kernel/core/prop.h"
@@ -69,3 +73,26 @@ ItemList* DeleteItemList(ItemList* list);
 // asks for another pass. Answers the number of passes made.
 typedef void (*ItemCollectFn)(void* object, ItemList* list);
 int32_t CollectItems(void* object, ItemList* list, ItemCollectFn collect);
+
+// The pricing slot of a package receives the list as the address of its key map, the list's
+// first member.
+static_assert(std::is_standard_layout_v<ItemList> && offsetof(ItemList, items) == 0);
+inline ItemList* ItemListOf(HashTable** items) { return reinterpret_cast<ItemList*>(items); }
+
+// Pricing one object. Objects, their classes and the current drawing live above this layer and
+// register their part here at start-up; a hook left null is skipped.
+struct ObjectPriceHooks {
+    void (*recalcMisc)(void* object);                  // class method recalcMisc
+    void (*getParts)(void* object, ItemList* list);    // class method getParts
+    const char* (*getObjPkgName)(void* object);        // package of the object's class
+    void (*addDrawingPrice)(double price);             // add to the drawing's running total
+    double (*getDrawingPrice)();                       // the drawing's running total
+    int32_t (*isDrawingPriceValid)();
+    void (*showPriceStatus)(double price, int32_t valid);
+};
+void SetObjectPriceHooks(const ObjectPriceHooks* hooks);   // null clears them
+
+// Runs the object's getParts over the collection passes; nothing without the hook.
+void CollectObjectParts(void* object, ItemList* list);
+void AddObjectPrice(void* snapper);
+void DeletePriceItemList();

@@ -1,10 +1,13 @@
 // The defaults of the root package class.
 #include "kernel/pkg/basicpkg.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "kernel/basic/error.h"
 #include "kernel/common/home.h"
+#include "kernel/dbms/tabledb.h"
+#include "kernel/item/item.h"
 
 namespace {
 
@@ -40,6 +43,30 @@ void DefaultToolboxItem(PkgObject*, void** picture, char* toolboxName, char* cla
     *scale = 1.0;
 }
 
+// An item carrying its own price counts it once; any other its component's price-list price
+// times its quantity. A missing article is reported by the lookup and counts what it answers.
+intptr_t DefaultPriceItems(PkgObject*, void* object, HashTable** items, double* price)
+{
+    ItemList* list = ItemListOf(items);
+    CollectObjectParts(object, list);
+    double sum = 0.0;
+    for (int b = 0; b <= list->items->mask; b++)
+        for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next) {
+            auto* item = reinterpret_cast<Item*>(e->value);
+            if (GetItemSpecial(item)) {
+                sum += GetItemPrice(item);
+            } else {
+                const char* pkg = GetItemPkg(item);
+                const char* component = GetItemComponent(item);
+                sum += GetTupleFLOAT(pkg ? pkg : "", "pricelist", component ? component : "", "price") *
+                       GetItemQuantity(item);
+            }
+            if (std::fabs(sum) < 1e-10) sum = 0.0;
+        }
+    *price = sum;
+    return 0;
+}
+
 intptr_t ZrPackage(PkgObject*) { return reinterpret_cast<intptr_t>(GetPkg("ZR")); }
 
 }  // namespace
@@ -64,6 +91,7 @@ void InitBasicPkgClass()
     SetPkgSlot(c, kSlotAddMenus, &DoNothingMenus);
     SetPkgSlot(c, kSlotFrameScale, &FrameScaleNone);
     SetPkgSlot(c, kSlotDropFile, &FileNotTaken);
+    SetPkgSlot(c, kSlotPriceItems, &DefaultPriceItems);
     SetPkgSlot(c, kSlotResDir, &DefaultResDir);
     SetPkgSlot(c, kSlotProductName, &DefaultProductName);
     SetPkgSlot(c, kSlotDefaultToolboxItem, &DefaultToolboxItem);
