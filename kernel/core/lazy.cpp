@@ -61,6 +61,7 @@ void FreeAllAtExit()
     FreePropTables();
     FreeAllDbs();
     FreeDbBinding();
+    DeletePriceItemList();
     FreeEnvValues();
     FreeHomeDirs();
     BasicCleanup();
