@@ -63,6 +63,16 @@ struct ProbeRun {
     ~ProbeRun() { harness::Kill(p); }
 };
 
+// Every test drives a probe run of its own.
+class ControlsE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(popup, nullptr) << "no popup from " << ProbePath(); }
+    ProbeRun run;
+    const std::string& out = run.out;
+    harness::Process& p = run.p;
+    HWND popup = run.popup;
+};
+
 // Waits until the file holds the part.
 bool WaitForLine(const std::string& path, const std::string& part, DWORD timeoutMs = 10000)
 {
@@ -76,13 +86,8 @@ bool WaitForLine(const std::string& path, const std::string& part, DWORD timeout
 
 }  // namespace
 
-TEST(ControlsE2E, FillInAPopupWithTheKeyboardAndTheMouse)
+TEST_F(ControlsE2E, FillInAPopupWithTheKeyboardAndTheMouse)
 {
-    ProbeRun run;
-    ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
-    const std::string& out = run.out;
-    harness::Process& p = run.p;
-    HWND popup = run.popup;
     EXPECT_EQ(harness::WindowText(popup), "Controls");
 
     std::vector<HWND> edits = Descendants(popup, "Edit");
@@ -113,13 +118,8 @@ TEST(ControlsE2E, FillInAPopupWithTheKeyboardAndTheMouse)
     EXPECT_EQ(calls.find("hunter2"), std::string::npos) << calls;
 }
 
-TEST(ControlsE2E, CanvasReportsClicksAndKeysInItsOwnCoordinatesAndPaints)
+TEST_F(ControlsE2E, CanvasReportsClicksAndKeysInItsOwnCoordinatesAndPaints)
 {
-    ProbeRun run;
-    ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
-    const std::string& out = run.out;
-    harness::Process& p = run.p;
-    HWND popup = run.popup;
     HWND canvas = harness::WaitForChild(popup, "zr-canvas");
     ASSERT_NE(canvas, nullptr);
     HWND box = GetParent(canvas);
@@ -266,13 +266,8 @@ uintptr_t WaitForCursor(HWND hovered, uintptr_t wanted, DWORD timeoutMs = 5000)
 
 }  // namespace
 
-TEST(ControlsE2E, TooltipsAndCursorsFollowTheMouse)
+TEST_F(ControlsE2E, TooltipsAndCursorsFollowTheMouse)
 {
-    ProbeRun run;
-    ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
-    const std::string& out = run.out;
-    harness::Process& p = run.p;
-    HWND popup = run.popup;
     ASSERT_TRUE(WaitForLine(out, "cursor hyperhand"));
     const std::string calls = harness::ReadTextFile(out);
 
@@ -304,13 +299,8 @@ TEST(ControlsE2E, TooltipsAndCursorsFollowTheMouse)
 // The lists of the popup: the drop-down is opened with a click and an entry picked in its list, a
 // letter typed into the combo box selects by its first letter, a panel-list entry is clicked, the
 // next one chosen with the Down key and double-clicked; OK reads the three selections.
-TEST(ControlsE2E, PickFromTheListsWithTheMouseAndTheKeyboard)
+TEST_F(ControlsE2E, PickFromTheListsWithTheMouseAndTheKeyboard)
 {
-    ProbeRun run;
-    ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
-    const std::string& out = run.out;
-    harness::Process& p = run.p;
-    HWND popup = run.popup;
 
     // The combo box stands left of the drop-down list box.
     std::vector<HWND> combos = Descendants(popup, "ComboBox");
@@ -373,13 +363,8 @@ void ChooseInMenu(HWND menuWindow, int steps)
 
 }  // namespace
 
-TEST(ControlsE2E, MenuBarAndContextMenuRunTheChosenEntries)
+TEST_F(ControlsE2E, MenuBarAndContextMenuRunTheChosenEntries)
 {
-    ProbeRun run;
-    ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
-    const std::string& out = run.out;
-    harness::Process& p = run.p;
-    HWND popup = run.popup;
     ASSERT_TRUE(WaitForLine(out, "menu first-command "));
     EXPECT_NE(harness::ReadTextFile(out).find("menu first-command 8192\r\n"), std::string::npos)
         << harness::ReadTextFile(out);
