@@ -205,10 +205,8 @@ LRESULT ButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_KEYDOWN:
     case WM_KEYUP:
-        ZrNoteModifierKey(w, static_cast<int>(wParam), lParam, msg == WM_KEYDOWN);
-        break;
     case WM_CHAR:
-        if (ZrDialogKey(w, static_cast<int>(wParam)))
+        if (ZrControlKeyMessage(w, msg, wParam, lParam))
             return 0;
         break;
     case WM_MOUSEMOVE:

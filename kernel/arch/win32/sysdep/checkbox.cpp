@@ -99,17 +99,15 @@ LRESULT ItemMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ZrNotePopupFocus(w);
         break;
     case WM_KEYDOWN:
-        ZrNoteModifierKey(w, static_cast<int>(wParam), lParam, 1);
+        ZrControlKeyMessage(w, msg, wParam, lParam);
         if (wParam == VK_LEFT || wParam == VK_UP)
             ZrMoveCheckBoxSelection(ToWidget(GetParent(hwnd)), -1);
         else if (wParam == VK_RIGHT || wParam == VK_DOWN)
             ZrMoveCheckBoxSelection(ToWidget(GetParent(hwnd)), 1);
         break;
     case WM_KEYUP:
-        ZrNoteModifierKey(w, static_cast<int>(wParam), lParam, 0);
-        break;
     case WM_CHAR:
-        if (ZrDialogKey(w, static_cast<int>(wParam)))
+        if (ZrControlKeyMessage(w, msg, wParam, lParam))
             return 0;
         break;
     case WM_DESTROY:

@@ -82,10 +82,8 @@ LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KEYDOWN:
     case WM_KEYUP:
-        ZrNoteModifierKey(w, static_cast<int>(wParam), lParam, msg == WM_KEYDOWN);
-        break;
     case WM_CHAR:
-        if (ZrDialogKey(w, static_cast<int>(wParam)))
+        if (ZrControlKeyMessage(w, msg, wParam, lParam))
             return 0;
         break;
     case WM_DESTROY:

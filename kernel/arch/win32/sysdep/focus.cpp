@@ -114,6 +114,15 @@ void ZrNoteModifierKey(ZrWidget, int keyCode, intptr_t, int down)
         gBackTab = 0;
 }
 
+int ZrControlKeyMessage(ZrWidget widget, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    if (message == WM_KEYDOWN || message == WM_KEYUP)
+        ZrNoteModifierKey(widget, static_cast<int>(wParam), lParam, message == WM_KEYDOWN);
+    else if (message == WM_CHAR)
+        return ZrDialogKey(widget, static_cast<int>(wParam));
+    return 0;
+}
+
 int ZrDialogKey(ZrWidget widget, int character)
 {
     switch (character) {

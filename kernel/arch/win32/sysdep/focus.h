@@ -16,5 +16,9 @@ ZrWidget ZrGetFocus();
 int ZrIsWidgetEnabled(ZrWidget widget);
 void ZrNoteModifierKey(ZrWidget widget, int keyCode, intptr_t keyData, int down);
 int ZrDialogKey(ZrWidget widget, int character);
+// The keys every subclassed control shares: key presses and releases note the modifier keys,
+// and Tab, Enter and Escape typed into the control go to its popup. Answers 1 when the key was
+// used (the control then answers 0 without passing it on).
+int ZrControlKeyMessage(ZrWidget widget, uint32_t message, uintptr_t wParam, intptr_t lParam);
 int ZrPressDefaultButton(ZrWidget widget);
 int ZrPressCancelButton(ZrWidget widget);

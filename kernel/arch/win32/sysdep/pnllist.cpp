@@ -300,14 +300,12 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ZrSetWidgetFocus(list);
         break;
     case WM_KEYDOWN:
-        ZrNoteModifierKey(list, static_cast<int>(wParam), lParam, 1);
+        ZrControlKeyMessage(list, msg, wParam, lParam);
         NavigationKey(list, wParam);
         break;
     case WM_KEYUP:
-        ZrNoteModifierKey(list, static_cast<int>(wParam), lParam, 0);
-        break;
     case WM_CHAR:
-        if (ZrDialogKey(list, static_cast<int>(wParam)))
+        if (ZrControlKeyMessage(list, msg, wParam, lParam))
             return 0;
         break;
     case WM_VSCROLL:
