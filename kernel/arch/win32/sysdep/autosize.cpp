@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kernel/arch/win32/sysdep/menu.h"
 #include "kernel/arch/win32/sysdep/popup.h"
 #include "kernel/arch/win32/sysdep/sysfonts.h"
 #include "kernel/arch/win32/sysdep/wgeometry.h"
@@ -28,7 +29,7 @@ void ZrFittedSize(ZrWidget widget, int margin, int frame, double* width, double*
     h += margin + GetSystemMetrics(SM_CYBORDER);
     if (frame) {
         h += GetSystemMetrics(SM_CYCAPTION);
-        if (GetMenu(ToHwnd(widget)))
+        if (ZrHasMenuBar(widget))
             h += GetSystemMetrics(SM_CYMENU);
         if (ZrHasPopupStatusBar(widget))
             h += ZrGetPopupStatusBarHeight(widget);
