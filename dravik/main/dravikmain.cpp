@@ -8,6 +8,8 @@
 #include "kernel/common/pref.h"
 #include "std/common/stdcommon.h"
 
+ZR_SOURCE_NAME("dravik/main/dravikmain");
+
 namespace {
 
 bool initDone = false;

@@ -18,6 +18,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 
+ZR_SOURCE_NAME("kernel/basic/crash");
+
 namespace {
 
 constexpr uint32_t kBreakPoint = 0x80000003;
@@ -58,7 +60,7 @@ const ExceptionText kExceptionTexts[] = {
 
 void AppendToErrorLog(int line, const char* text)
 {
-    if (FILE* log = OpenErrorLog(ZrSourceName(__FILE__), line)) {
+    if (FILE* log = OpenErrorLog(kZrSourceName, line)) {
         fputs(text, log);
         fclose(log);
     }

@@ -10,6 +10,8 @@
 #include "kernel/basic/lang.h"
 #include "kernel/basic/scan.h"
 
+ZR_SOURCE_NAME("kernel/basic/decimal");
+
 namespace {
 
 void FreeDecimalRecord(DecimalSettings* record) {

@@ -20,6 +20,8 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 
+ZR_SOURCE_NAME("kernel/basic/devmode");
+
 namespace {
 
 int32_t gDeveloper = 0;

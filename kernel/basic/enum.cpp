@@ -13,6 +13,8 @@
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 
+ZR_SOURCE_NAME("kernel/basic/enum");
+
 namespace {
 
 struct EnumRegistry {
@@ -93,7 +95,7 @@ void Enum(EnumSym id, const char* name)
     auto known = reg.byId.find(Key(id));
     if (known != reg.byId.end()) {
         if (known->second != name && reg.onceCollision == 0)
-            ZrDoErrorF("ERROR", ZrSourceName(__FILE__), __LINE__, &reg.onceCollision,
+            ZrDoErrorF("ERROR", kZrSourceName, __LINE__, &reg.onceCollision,
                        "Enum name collition (%s) new (%s)", known->second.c_str(), name);
         return;
     }
@@ -101,7 +103,7 @@ void Enum(EnumSym id, const char* name)
     auto bound = reg.byName.find(name);
     if (bound != reg.byName.end()) {
         if (reg.onceNameDefined == 0)
-            ZrDoErrorF("ERROR", ZrSourceName(__FILE__), __LINE__, &reg.onceNameDefined,
+            ZrDoErrorF("ERROR", kZrSourceName, __LINE__, &reg.onceNameDefined,
                        "Enum: name already defined (%s) %d, new %d", name,
                        Printed(bound->second), Printed(Key(id)));
         bound->second = Key(id);
@@ -115,7 +117,7 @@ EnumSym GetEnumSymbol(const char* name)
     if (const uintptr_t* id = IdOf(name)) return Sym(*id);
     EnumRegistry& reg = Registry();
     if (reg.onceNoSuchName == 0)
-        ZrDoError("no such enum name", "ASSERT", ZrSourceName(__FILE__), __LINE__,
+        ZrDoError("no such enum name", "ASSERT", kZrSourceName, __LINE__,
                   &reg.onceNoSuchName);
     return nullptr;
 }
@@ -156,7 +158,7 @@ const char* GetEnumName(EnumSym id)
     if (const std::string* name = NameOf(id)) return name->c_str();
     EnumRegistry& reg = Registry();
     if (reg.onceNoSuchSymbol == 0)
-        ZrDoErrorF("ERROR", ZrSourceName(__FILE__), __LINE__, &reg.onceNoSuchSymbol,
+        ZrDoErrorF("ERROR", kZrSourceName, __LINE__, &reg.onceNoSuchSymbol,
                    "No such enum symbol (%d)", Printed(Key(id)));
     return nullptr;
 }

@@ -22,6 +22,8 @@
 #include "kernel/basic/timer.h"
 #include "kernel/common/home.h"
 
+ZR_SOURCE_NAME("kernel/basic/error");
+
 namespace {
 
 constexpr long kLogRotateSize = 25000;

@@ -44,18 +44,30 @@ int32_t ZrDoErrorUnlessIgnoredF(const char* kind, const char* sourceFile, int32_
 // extension ("kernel/basic/error"). Paths given without a root marker pass unchanged.
 const char* ZrSourceName(const char* file);
 
-// Report at this site, once per run unless the user quits the dialog:
-//   ZR_ERROR("ERROR", "bad size %d", n);
-// A static once-flag is made per site; the message is formatted printf-style.
-#define ZR_ERROR(kind, ...)                                                                   \
-    do {                                                                                      \
-        static int32_t zrOnceFlag_ = 0;                                                       \
-        if (zrOnceFlag_ == 0)                                                                 \
-            ZrDoErrorF((kind), ZrSourceName(__FILE__), __LINE__, &zrOnceFlag_, __VA_ARGS__);  \
+// Every source file that reports names itself once, after its includes, by the name its reports
+// carry (the path from the repository root without extension; it stays when a file moves):
+//   ZR_SOURCE_NAME("kernel/basic/error");
+#define ZR_SOURCE_NAME(name) [[maybe_unused]] static constexpr char kZrSourceName[] = name
+
+// Report at this site under the given source name, once per run unless the user quits the
+// dialog; the message is formatted printf-style. The one report-once form; the others below
+// fill in its arguments.
+#define ZR_ERROR_AS(source, kind, ...)                                                  \
+    do {                                                                                \
+        static int32_t zrOnceFlag_ = 0;                                                 \
+        if (zrOnceFlag_ == 0)                                                           \
+            ZrDoErrorF((kind), (source), __LINE__, &zrOnceFlag_, __VA_ARGS__);          \
     } while (0)
+// The same under this file's name:  ZR_ERROR("ERROR", "bad size %d", n);
+#define ZR_ERROR(kind, ...) ZR_ERROR_AS(kZrSourceName, kind, __VA_ARGS__)
 
 // The nil-pointer report of the platform layer's public entries.
-#define ZR_NIL_PTR(functionName) ZR_ERROR("ASSERT", "(sysdep) nil ptr in %s", (functionName))
+#define ZR_NIL_PTR_AS(source, functionName) \
+    ZR_ERROR_AS(source, "ASSERT", "(sysdep) nil ptr in %s", (functionName))
+#define ZR_NIL_PTR(functionName) ZR_NIL_PTR_AS(kZrSourceName, functionName)
+// The report of a state the code cannot reach.
+#define ZR_IMPOSSIBLE_AS(source) \
+    ZR_ERROR_AS(source, "ERROR", "%s", "Ostravend has produced an error that should be logically impossible")
 
 // Dialogs of the reporter (shown through the notice layer).
 void ShowErrorDialog(const char* text, const char* kind);
@@ -201,20 +213,20 @@ int32_t mSafeSPrintDecimalAt(const char* sourceFile, int32_t line, char* buffer,
 
 // Call forms with the site filled in. buffer must be an array (sizeof gives its size).
 #define mSafeSPrintf(buffer, ...) \
-    mSafeSPrintfAt(ZrSourceName(__FILE__), __LINE__, (buffer), sizeof(buffer), __VA_ARGS__)
+    mSafeSPrintfAt(kZrSourceName, __LINE__, (buffer), sizeof(buffer), __VA_ARGS__)
 #define mSafeStrCat(buffer, text) \
-    mSafeStrCatAt(ZrSourceName(__FILE__), __LINE__, (buffer), sizeof(buffer), (text))
+    mSafeStrCatAt(kZrSourceName, __LINE__, (buffer), sizeof(buffer), (text))
 #define mSafeStrCpy(buffer, text) \
-    mSafeStrCpyAt(ZrSourceName(__FILE__), __LINE__, (buffer), sizeof(buffer), (text))
+    mSafeStrCpyAt(kZrSourceName, __LINE__, (buffer), sizeof(buffer), (text))
 #define mSafeSPrintDecimal(buffer, text) \
-    mSafeSPrintDecimalAt(ZrSourceName(__FILE__), __LINE__, (buffer), sizeof(buffer), (text))
+    mSafeSPrintDecimalAt(kZrSourceName, __LINE__, (buffer), sizeof(buffer), (text))
 
 // Same helpers for a buffer known by pointer and size (no pointer-size check: the size is given).
 int32_t mSafeSPrintfSizedAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
                             const char* format, ...) __attribute__((format(printf, 5, 6)));
 #define mSafeSPrintfN(buffer, size, ...) \
-    mSafeSPrintfSizedAt(ZrSourceName(__FILE__), __LINE__, (buffer), (size), __VA_ARGS__)
+    mSafeSPrintfSizedAt(kZrSourceName, __LINE__, (buffer), (size), __VA_ARGS__)
 #define mSafeStrCatN(buffer, size, text) \
-    mSafeStrCatAt(ZrSourceName(__FILE__), __LINE__, (buffer), (size), (text))
+    mSafeStrCatAt(kZrSourceName, __LINE__, (buffer), (size), (text))
 #define mSafeStrCpyN(buffer, size, text) \
-    mSafeStrCpyAt(ZrSourceName(__FILE__), __LINE__, (buffer), (size), (text))
+    mSafeStrCpyAt(kZrSourceName, __LINE__, (buffer), (size), (text))

@@ -23,6 +23,8 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 
+ZR_SOURCE_NAME("kernel/basic/file");
+
 namespace {
 
 const int32_t kStaleTempSeconds = 172800;  // 48 hours

@@ -22,6 +22,8 @@
 #include "kernel/basic/geom.h"
 #include "kernel/basic/seq.h"
 
+ZR_SOURCE_NAME("kernel/basic/iobuf");
+
 namespace {
 
 constexpr int kBufferSize = 8192;
@@ -53,7 +55,7 @@ BinState gBin;
 BinAutoloadRunningFn gAutoloadRunning = nullptr;
 BinAutoloadLogFn gAutoloadLog = nullptr;
 
-#define SIGNAL(name) IOSignalException((name), ZrSourceName(__FILE__), __LINE__)
+#define SIGNAL(name) IOSignalException((name), kZrSourceName, __LINE__)
 
 // ---- Descriptor mode ----
 

@@ -18,6 +18,8 @@
 #include "kernel/basic/units.h"
 #include "kernel/common/home.h"
 
+ZR_SOURCE_NAME("kernel/basic/lang");
+
 const uint8_t* LangLetterTable = nullptr;
 
 namespace {

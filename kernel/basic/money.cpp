@@ -13,6 +13,8 @@
 #include "kernel/basic/scan.h"
 #include "kernel/basic/timer.h"
 
+ZR_SOURCE_NAME("kernel/basic/money");
+
 namespace {
 
 const char* const kSource = "kernel/basic/res/money";

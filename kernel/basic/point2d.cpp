@@ -7,6 +7,8 @@
 #include "kernel/basic/geomint.h"
 #include "kernel/basic/iobuf.h"
 
+ZR_SOURCE_NAME("kernel/basic/point2d");
+
 bool CPoint2D::operator==(const CPoint2D &o) const {
   return std::fabs(x - o.x) < geom::Eps && std::fabs(y - o.y) < geom::Eps;
 }

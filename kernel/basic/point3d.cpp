@@ -9,6 +9,8 @@
 #include "kernel/basic/geomint.h"
 #include "kernel/basic/iobuf.h"
 
+ZR_SOURCE_NAME("kernel/basic/point3d");
+
 using geom::Eps;
 
 // ---- CPoint3D

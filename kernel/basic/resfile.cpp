@@ -19,6 +19,8 @@
 #include "kernel/basic/units.h"
 #include "kernel/common/home.h"
 
+ZR_SOURCE_NAME("kernel/basic/resfile");
+
 namespace {
 
 int32_t resCompile = 0;

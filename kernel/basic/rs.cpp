@@ -18,6 +18,8 @@
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/timer.h"
 
+ZR_SOURCE_NAME("kernel/basic/rs");
+
 namespace {
 
 // Lookups by a plain pointer must not allocate: the maps hash string views.
@@ -136,7 +138,7 @@ void PutRSPkg(const char* name, const char* parentName) {
         } else {
             static int32_t once = 0;
             if (!once)
-                ZrDoErrorF("ERROR", ZrSourceName(__FILE__), __LINE__, &once, "no such RSPkg: %s",
+                ZrDoErrorF("ERROR", kZrSourceName, __LINE__, &once, "no such RSPkg: %s",
                            parentName);
         }
     }

@@ -8,6 +8,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/money.h"
 
+ZR_SOURCE_NAME("kernel/basic/scan");
+
 namespace {
 
 struct ScanState {
@@ -392,7 +394,7 @@ int32_t ReadInt(FILE* file)
         static int32_t once = 0;
         if (once == 0)
             ZrDoError("Ostravend has produced an error that should be logically impossible",
-                      "ERROR", ZrSourceName(__FILE__), __LINE__, &once);
+                      "ERROR", kZrSourceName, __LINE__, &once);
     }
     return 0;
 }

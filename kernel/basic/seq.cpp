@@ -16,6 +16,8 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/lang.h"
 
+ZR_SOURCE_NAME("kernel/basic/seq");
+
 namespace {
 
 // Queues compact only once this many dead cells lie in front.

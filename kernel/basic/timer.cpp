@@ -17,6 +17,8 @@
 #include "kernel/arch/win32/sysdep/wtimer.h"
 #include "kernel/basic/error.h"
 
+ZR_SOURCE_NAME("kernel/basic/timer");
+
 namespace {
 
 struct TimedCallback {

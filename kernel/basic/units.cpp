@@ -15,6 +15,8 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/scan.h"
 
+ZR_SOURCE_NAME("kernel/basic/units");
+
 namespace {
 
 const char* const kSource = "kernel/basic/res/metrics";

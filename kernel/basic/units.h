@@ -50,6 +50,6 @@ void SetUnitScreenWidth(int width);
 char* mSPrintDist0At(const char* sourceFile, int32_t line, char* buffer, int size, double m);
 void mSPrintDistAt(const char* sourceFile, int32_t line, char* buffer, int size, double m);
 #define mSPrintDist0(buffer, metres) \
-    mSPrintDist0At(ZrSourceName(__FILE__), __LINE__, (buffer), (int)sizeof(buffer), (metres))
+    mSPrintDist0At(kZrSourceName, __LINE__, (buffer), (int)sizeof(buffer), (metres))
 #define mSPrintDist(buffer, metres) \
-    mSPrintDistAt(ZrSourceName(__FILE__), __LINE__, (buffer), (int)sizeof(buffer), (metres))
+    mSPrintDistAt(kZrSourceName, __LINE__, (buffer), (int)sizeof(buffer), (metres))

@@ -13,6 +13,8 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/home.h"
 
+ZR_SOURCE_NAME("kernel/common/config");
+
 namespace {
 
 enum { kWordSize = 1024, kPkgNameSize = 200 };

@@ -13,6 +13,8 @@
 #include "kernel/basic/file.h"
 #include "kernel/common/pref.h"
 
+ZR_SOURCE_NAME("kernel/common/home");
+
 namespace {
 
 const char kHomeSource[] = "kernel/common/home/zr";

@@ -18,6 +18,8 @@
 #include "kernel/basic/timer.h"
 #include "kernel/common/home.h"
 
+ZR_SOURCE_NAME("kernel/common/pref");
+
 namespace {
 
 const char kSeparator = '\x01';
@@ -62,7 +64,7 @@ void ForEachPref(Visit visit) {
 bool IsBlank(int c) { return c == ' ' || c == 160 || c == '\t' || c == '\n' || c == '\r'; }
 
 void LogLine(const char* format, const char* a, const char* b) {
-    FILE* log = OpenErrorLog(ZrSourceName(__FILE__), __LINE__);
+    FILE* log = OpenErrorLog(kZrSourceName, __LINE__);
     if (log == nullptr) return;
     fprintf(log, format, a, b);
     FClose(log);

@@ -10,6 +10,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 
+ZR_SOURCE_NAME("kernel/core/prop");
+
 namespace {
 
 IntHash* typeTable = nullptr;
@@ -401,7 +403,7 @@ PropType FindPropType(EnumSym symbol)
 PropType GetPropType(EnumSym symbol)
 {
     if (typeTable && IsHashKey(typeTable, Key(symbol))) return FindPropType(symbol);
-    if (FILE* log = OpenErrorLog(ZrSourceName(__FILE__), __LINE__)) {
+    if (FILE* log = OpenErrorLog(kZrSourceName, __LINE__)) {
         std::fprintf(log, "no type defined for property %d\n",
                      static_cast<int32_t>(reinterpret_cast<intptr_t>(symbol)));
         std::fclose(log);

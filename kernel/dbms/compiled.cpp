@@ -15,6 +15,8 @@
 #include "kernel/dbms/dbtext.h"
 #include "kernel/dbms/tabledb.h"
 
+ZR_SOURCE_NAME("kernel/dbms/compiled");
+
 namespace {
 
 constexpr int32_t kMagic = 0x08327562;

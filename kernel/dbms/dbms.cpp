@@ -11,6 +11,8 @@
 #include "kernel/basic/scan.h"
 #include "kernel/dbms/dbtext.h"
 
+ZR_SOURCE_NAME("kernel/dbms/dbms");
+
 namespace {
 
 char* Copy(const char* text) { return strdup(text ? text : ""); }

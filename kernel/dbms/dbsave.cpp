@@ -19,6 +19,8 @@
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/pkg.h"
 
+ZR_SOURCE_NAME("kernel/dbms/dbsave");
+
 namespace {
 
 // One write: the file, whether the table section is being scrambled, and whether all went well.
@@ -163,7 +165,7 @@ int32_t DBMSWriteDbFile(DBMSDatabase* database, int32_t reload)
     }
     if (!written) {
         RemoveFile(temp.c_str());
-        ZrDoErrorUnlessIgnoredF("ERROR", ZrSourceName(__FILE__), __LINE__, "Can't save database");
+        ZrDoErrorUnlessIgnoredF("ERROR", kZrSourceName, __LINE__, "Can't save database");
     } else {
         database->modified = 0;
     }

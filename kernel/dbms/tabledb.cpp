@@ -18,6 +18,8 @@
 #include "kernel/dbms/dbtext.h"
 #include "kernel/pkg/pkg.h"
 
+ZR_SOURCE_NAME("kernel/dbms/tabledb");
+
 namespace {
 
 StrHash* registry = nullptr;            // package -> PkgDb*
@@ -376,7 +378,7 @@ bool PackageCheck(const char* action)
 {
     if (hasCurrentPackage) return true;
     if (packageCheckOnce == 0)
-        ZrDoErrorF("ERROR", ZrSourceName(__FILE__), __LINE__, &packageCheckOnce, "%s: /PackageName", action);
+        ZrDoErrorF("ERROR", kZrSourceName, __LINE__, &packageCheckOnce, "%s: /PackageName", action);
     return false;
 }
 

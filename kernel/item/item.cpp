@@ -10,6 +10,8 @@
 #include "kernel/basic/timer.h"
 #include "kernel/pkg/pkg.h"
 
+ZR_SOURCE_NAME("kernel/item/item");
+
 namespace cCurPkgSym {
 property itemKey, itemPkg, itemComponent, itemNote, itemNote2, itemQuantity, itemReportQuantity, itemUnit, itemColor,
     itemColor2, itemSortKey, itemExtraCode, itemSpecial, itemPropPrice, itemPrice;

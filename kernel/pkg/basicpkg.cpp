@@ -9,6 +9,8 @@
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 
+ZR_SOURCE_NAME("kernel/pkg/basicpkg");
+
 namespace {
 
 PkgClass* basicPkgClass = nullptr;

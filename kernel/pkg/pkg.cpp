@@ -18,6 +18,8 @@
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/tabledb.h"
 
+ZR_SOURCE_NAME("kernel/pkg/pkg");
+
 // ---- Package-level symbols ----
 
 namespace cCurPkgSym {
@@ -205,7 +207,7 @@ public:
 private:
     void LogLine(const char* format) const
     {
-        if (FILE* log = OpenErrorLog(ZrSourceName(__FILE__), __LINE__)) {
+        if (FILE* log = OpenErrorLog(kZrSourceName, __LINE__)) {
             std::fprintf(log, format, name.c_str());
             std::fclose(log);
         }
@@ -255,7 +257,7 @@ void CPkgInfo::PutPkg(const char* name, PkgObject* pkg)
         node->PutPkg(pkg);
         return;
     }
-    if (FILE* log = OpenErrorLog(ZrSourceName(__FILE__), __LINE__)) {
+    if (FILE* log = OpenErrorLog(kZrSourceName, __LINE__)) {
         std::fprintf(log, "Package (%s) not in config!\n", name ? name : "");
         std::fclose(log);
     }

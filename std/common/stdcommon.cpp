@@ -11,6 +11,8 @@
 #include "kernel/common/pref.h"
 #include "kernel/pkg/basicpkg.h"
 
+ZR_SOURCE_NAME("std/common/stdcommon");
+
 #define STD_COMMON_DEFINE(name, ...) property name;
 namespace StdCommonProp { STD_COMMON_PROPERTIES(STD_COMMON_DEFINE) }
 #undef STD_COMMON_DEFINE

@@ -8,6 +8,8 @@
 
 #include "tests/core/core_fixture.h"
 
+ZR_SOURCE_NAME("tests/core/error_test");
+
 namespace {
 
 // The ctime text of a second, built here from strftime pieces rather than by the reporter's code.

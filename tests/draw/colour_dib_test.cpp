@@ -14,6 +14,8 @@
 #include "kernel/arch/win32/sysdep/scrn.h"
 #include "kernel/arch/win32/sysdep/shade.h"
 
+ZR_SOURCE_NAME("tests/draw/colour_dib_test");
+
 namespace {
 
 class ColourDib : public DrawTest {};

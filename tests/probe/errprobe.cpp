@@ -16,6 +16,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 
+ZR_SOURCE_NAME("tests/probe/errprobe");
+
 namespace {
 
 const char* NoEnv(const char*) { return nullptr; }

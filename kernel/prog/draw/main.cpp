@@ -28,6 +28,8 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
 
+ZR_SOURCE_NAME("kernel/prog/draw/main");
+
 // OLE lives as long as the process.
 static ZrOleScope gOleScope;
 

@@ -16,6 +16,8 @@
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/canvas");
+
 namespace {
 
 using FollowTable = std::unordered_map<HWND, std::unordered_set<HWND>>;
@@ -488,13 +490,7 @@ int ZrIsControl(ZrWidget window) { return ZrGetWidgetKind(window) == ZR_WK_CONTR
 
 // ---- Scroll bars ----
 
-#define ZR_SCROLLBAR_NIL(name)                                                                             \
-    do {                                                                                                   \
-        static int32_t once = 0;                                                                           \
-        if (once == 0)                                                                                     \
-            ZrDoErrorF("ASSERT", "kernel/arch/win32/sysdep/scrollbar", __LINE__, &once,                    \
-                       "(sysdep) nil ptr in %s", (name));                                                  \
-    } while (0)
+constexpr char kScrollBarSource[] = "kernel/arch/win32/sysdep/scrollbar";
 
 uint32_t ZrScrollMaskToWin(int32_t mask)
 {
@@ -513,7 +509,7 @@ uint32_t ZrScrollMaskToWin(int32_t mask)
 int ZrScrollBarSet(ZrWidget window, int horizontal, ZrScrollInfo* info)
 {
     if (!window || !info) {
-        ZR_SCROLLBAR_NIL("ZrScrollBarSet");
+        ZR_NIL_PTR_AS(kScrollBarSource, "ZrScrollBarSet");
         return 0;
     }
     SCROLLINFO si = {};
@@ -530,7 +526,7 @@ int ZrScrollBarSet(ZrWidget window, int horizontal, ZrScrollInfo* info)
 int ZrScrollBarGet(ZrWidget window, int horizontal, ZrScrollInfo* info)
 {
     if (!window || !info) {
-        ZR_SCROLLBAR_NIL("ZrScrollBarGet");
+        ZR_NIL_PTR_AS(kScrollBarSource, "ZrScrollBarGet");
         return 0;
     }
     SCROLLINFO si = {};

@@ -20,6 +20,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/combobox");
+
 namespace {
 
 struct ComboInfo {

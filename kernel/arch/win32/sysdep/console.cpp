@@ -15,6 +15,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/common/home.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/console");
+
 namespace {
 
 constexpr size_t kLineLimit = 16000;

@@ -15,16 +15,11 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 
-#define ZR_CONTAIN_NIL(name)                                                                               \
-    do {                                                                                                   \
-        static int32_t once = 0;                                                                           \
-        if (once == 0)                                                                                     \
-            ZrDoErrorF("ASSERT", kSource, __LINE__, &once, "(sysdep) nil ptr in %s", (name));               \
-    } while (0)
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/contain");
+
 
 namespace {
 
-const char* const kSource = "kernel/arch/win32/sysdep/contain";
 
 std::unordered_map<HWND, std::string>* gTitles;
 std::unordered_map<HWND, ZrContainerPaintCB>* gPaintCBs;
@@ -66,7 +61,7 @@ void PaintTitle(HWND hwnd, const std::string& title)
     if (title.empty())
         return;
     char text[200];
-    mSafeSPrintfAt(kSource, 150, text, sizeof text, " %s ", title.c_str());
+    mSafeSPrintfAt(kZrSourceName, 150, text, sizeof text, " %s ", title.c_str());
     HWND parent = GetParent(hwnd);
     RECT strip = TitleStrip(hwnd);
     POINT at = {strip.left, strip.top};
@@ -179,7 +174,7 @@ ZrWidget ZrCreateContainerWidget(ZrWidget parent, const char* title, int x, int 
                                  int kind, ZrContainerPaintCB paint)
 {
     if (!parent) {
-        ZR_CONTAIN_NIL("ZrCreateContainerWidget");
+        ZR_NIL_PTR("ZrCreateContainerWidget");
         return nullptr;
     }
     if (!gClassRegistered) {
@@ -210,14 +205,14 @@ ZrWidget ZrCreateContainerWidget(ZrWidget parent, const char* title, int x, int 
 int ZrAutoSizeContainer(ZrWidget container, int margin)
 {
     if (!container) {
-        ZR_CONTAIN_NIL("ZrAutoSizeContainer");
+        ZR_NIL_PTR("ZrAutoSizeContainer");
         return 0;
     }
     double width = 0, height = 0;
     ZrFittedSize(container, margin, 0, &width, &height);
     if (const std::string* title = TitleOf(ToHwnd(container))) {
         char text[200];
-        mSafeSPrintfAt(kSource, 63, text, sizeof text, " %s ", title->c_str());
+        mSafeSPrintfAt(kZrSourceName, 63, text, sizeof text, " %s ", title->c_str());
         HWND hwnd = ToHwnd(container);
         HDC dc = GetDC(hwnd);
         HGDIOBJ old = ZrSelectSysFont(dc, 1);

@@ -16,6 +16,8 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/timer.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/cursor");
+
 namespace {
 
 constexpr CursorKind kFirstKind = ZR_CURSOR_ARROW;

@@ -10,6 +10,8 @@
 #include "kernel/arch/win32/sysdep/sysfonts.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/dib");
+
 namespace {
 
 const char* const kSrc = "kernel/arch/win32/sysdep/dib";
@@ -325,7 +327,7 @@ int ZrReadBMPInfo(const char* fileName, RectValue* rect, int* bitCount) {
 
 int ZrSaveDIB(DibHandle dib, const char* fileName) {
   if (!fileName) return 0;
-  if (std::strlen(fileName) > 260) ZR_DRAW_ERROR(kSrc, "ERROR", "%s", "ZrSaveDIB: file path to long!");
+  if (std::strlen(fileName) > 260) ZR_ERROR_AS(kSrc, "ERROR", "%s", "ZrSaveDIB: file path to long!");
   if (!dib) return 0;
   HANDLE file = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;

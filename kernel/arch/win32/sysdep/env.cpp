@@ -14,6 +14,8 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/env");
+
 namespace {
 
 const char kAppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\%s";

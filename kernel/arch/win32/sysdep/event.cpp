@@ -10,6 +10,8 @@
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/event");
+
 namespace {
 
 // Squared distance in pixels a press must move before it becomes a drag.

@@ -16,6 +16,8 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/fonttext");
+
 namespace {
 
 const char* const kSrc = "kernel/arch/win32/sysdep/font";
@@ -129,7 +131,7 @@ HFONT__* ZrCreateFont(FontWord font, double height, double angle, int trueTypeOn
   if (cell > 10000) cell = 10000;
   bool known = true;
   const char* face = FaceName(int(int16_t(font & 0xFFFF)), trueTypeOnly, &known);
-  if (!known) ZR_DRAW_IMPOSSIBLE(kSrc);
+  if (!known) ZR_IMPOSSIBLE_AS(kSrc);
   int escapement = ScrnFontEscapement(angle);
   BYTE italic = GetFontItalic(font) ? 1 : 0;
   BYTE charset = BYTE(ZrGetLanguageCharset(GetRsLanguage()));
@@ -155,7 +157,7 @@ HFONT__* ZrCreateTrueTypeFont(FontWord font, double height) { return ZrCreateFon
 
 void ScrnText(PixWindowRec* px, double x, double y, double height, FontWord font, const char* text, int opaque) {
   if (!px || !text) {
-    ZR_DRAW_NIL(kSrc, "ScrnText (px && text)");
+    ZR_NIL_PTR_AS(kSrc, "ScrnText (px && text)");
     return;
   }
   if (GetRgbKind(px->lineColor) == RgbKindNone) return;
@@ -250,7 +252,7 @@ void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const ch
 int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent, int* descent) {
   int a = 0, d = 0;
   if (!text) {
-    ZR_DRAW_NIL(kSrc, "ScrnTextExtents");
+    ZR_NIL_PTR_AS(kSrc, "ScrnTextExtents");
   } else if (HFONT f = ZrCreateTrueTypeFont(font, height)) {
     HWND main = ToHwnd(ZrGetMainWindow());
     HDC dc = GetDC(main);
@@ -273,7 +275,7 @@ int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent,
 
 RectValue ScrnTextSurfaceDC(HDC__* dc, double height, FontWord font, double angle, const char* text) {
   if (!dc || !text) {
-    ZR_DRAW_NIL(kSrc, "ScrnTextSurface");
+    ZR_NIL_PTR_AS(kSrc, "ScrnTextSurface");
     return MakeRect(0, 0, 0, 0);
   }
   HFONT f = ZrCreateFont(font, height, angle, 1);
@@ -290,7 +292,7 @@ RectValue ScrnTextSurfaceDC(HDC__* dc, double height, FontWord font, double angl
 
 RectValue ScrnTextSurface(double height, FontWord font, double angle, const char* text) {
   if (!text) {
-    ZR_DRAW_NIL(kSrc, "ScrnTextSurface");
+    ZR_NIL_PTR_AS(kSrc, "ScrnTextSurface");
     return MakeRect(0, 0, 0, 0);
   }
   PixWindowRec* px = MeasurePixWindow();
@@ -305,7 +307,7 @@ void ScrnTextHeight(double height, FontWord font, double angle, const char* text
                     double* descent) {
   double a = 0, d = 0;
   if (!text) {
-    ZR_DRAW_NIL(kSrc, "ScrnTextHeight");
+    ZR_NIL_PTR_AS(kSrc, "ScrnTextHeight");
   } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
     if (PixWindowRec* px = MeasurePixWindow()) {
       mScrnBeginPaint(px, 1);
@@ -335,7 +337,7 @@ void ScrnTextHeightUnrotated(double height, FontWord font, const char* text, dou
 void ScrnTextWidth(double height, FontWord font, double angle, const char* text, double* width) {
   double w = 0;
   if (!text) {
-    ZR_DRAW_NIL(kSrc, "ScrnTextWidth");
+    ZR_NIL_PTR_AS(kSrc, "ScrnTextWidth");
   } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
     if (PixWindowRec* px = MeasurePixWindow()) {
       mScrnBeginPaint(px, 1);

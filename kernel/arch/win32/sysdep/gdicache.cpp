@@ -10,6 +10,8 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/gdicache");
+
 namespace {
 
 const char* const kSrc = "kernel/arch/win32/sysdep/gdicache";
@@ -56,7 +58,7 @@ int ReleaseGDIObjCache(const char* key) {
   if (!gCache || !key) return 0;
   CacheEntry* e = Find(key);
   if (!e || e->uses <= 0) {
-    if (IsDeveloper()) ZR_DRAW_ERROR(kSrc, "ERROR", "Out ot sync call to ReleaseGDIObjCache: key %s", key);
+    if (IsDeveloper()) ZR_ERROR_AS(kSrc, "ERROR", "Out ot sync call to ReleaseGDIObjCache: key %s", key);
     return 0;
   }
   if (--e->uses == 0) {

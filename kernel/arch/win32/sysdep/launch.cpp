@@ -13,6 +13,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/launch");
+
 namespace {
 
 const char kExecSource[] = "kernel/arch/win32/sysdep/exec";

@@ -34,6 +34,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/mainloop");
+
 static int32_t gRunning;
 static int32_t gIdlePending;
 static int32_t gWaiting;

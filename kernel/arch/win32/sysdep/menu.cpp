@@ -19,6 +19,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/menu");
+
 namespace {
 
 constexpr uint32_t kFirstCommand = 8192;

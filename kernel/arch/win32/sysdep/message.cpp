@@ -19,6 +19,8 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/seq.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/message");
+
 namespace {
 
 constexpr rgb kContextDefault = 5u << 24;

@@ -14,6 +14,8 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/notice");
+
 namespace {
 
 struct NoticeButton {

@@ -11,6 +11,8 @@
 #include "kernel/arch/win32/sysdep/wgeometry.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/palette");
+
 namespace {
 
 const char* const kColorSrc = "kernel/arch/win32/sysdep/color";
@@ -78,7 +80,7 @@ void ZrInitWindowsColor(HDC__* dc) {
   if (gColorsInitDone) return;
   gColorsInitDone = true;
   if (!dc) {
-    ZR_DRAW_NIL(kColorSrc, "ZrInitWindowsColor");
+    ZR_NIL_PTR_AS(kColorSrc, "ZrInitWindowsColor");
     return;
   }
   gNamedColors = new std::unordered_map<std::string, COLORREF>();
@@ -102,7 +104,7 @@ void ZrInitWindowsColor(HDC__* dc) {
 
 void ZrPutWindowsColor(const char* name, uint32_t colorRef) {
   if (!name) {
-    ZR_DRAW_NIL(kColorSrc, "ZrPutWindowsColor");
+    ZR_NIL_PTR_AS(kColorSrc, "ZrPutWindowsColor");
     return;
   }
   if (gNamedColors) (*gNamedColors)[name] = colorRef;
@@ -151,17 +153,17 @@ int ZrCubeColorIndex(rgb color) {
 void ZrInitColormap() {
   std::vector<uint8_t> block = MakeCubeLogPalette();
   gCubePalette = CreatePalette(reinterpret_cast<LOGPALETTE*>(block.data()));
-  if (!gCubePalette) ZR_DRAW_ERROR(kColorSrc, "ASSERT", "%s", "ZrInitColormap: failed to create the color palette");
+  if (!gCubePalette) ZR_ERROR_AS(kColorSrc, "ASSERT", "%s", "ZrInitColormap: failed to create the color palette");
 }
 
 int ZrSelectCubePalette(PixWindowRec* px) {
   if (!px || px->bitsPerPixel * px->planes != 8 || px->deviceFlag || !px->dc) return 0;
   if (!gCubePalette) ZrInitColormap();
   if (!gCubePalette) return 0;
-  if (!SelectPalette(px->dc, gCubePalette, FALSE)) ZR_DRAW_ERROR(kColorSrc, "ERROR", "%s", "SelectPalette failed");
+  if (!SelectPalette(px->dc, gCubePalette, FALSE)) ZR_ERROR_AS(kColorSrc, "ERROR", "%s", "SelectPalette failed");
   UINT n = RealizePalette(px->dc);
   if (n == GDI_ERROR) {
-    ZR_DRAW_ERROR(kColorSrc, "ERROR", "%s", "RealizePalette failed");
+    ZR_ERROR_AS(kColorSrc, "ERROR", "%s", "RealizePalette failed");
     return 0;
   }
   return int(n);
@@ -172,9 +174,9 @@ void ZrSetCubeColormap(HDC__* dc) {
   if (!gCubePalette) ZrInitColormap();
   if (!gCubePalette) return;
   if (!SelectPalette(dc, gCubePalette, FALSE))
-    ZR_DRAW_ERROR(kColorSrc, "ERROR", "%s", "ZrSetCubeColormap: SelectPalette failed");
+    ZR_ERROR_AS(kColorSrc, "ERROR", "%s", "ZrSetCubeColormap: SelectPalette failed");
   if (RealizePalette(dc) == GDI_ERROR)
-    ZR_DRAW_ERROR(kColorSrc, "ERROR", "%s", "ZrSetCubeColormap: RealizePalette failed");
+    ZR_ERROR_AS(kColorSrc, "ERROR", "%s", "ZrSetCubeColormap: RealizePalette failed");
 }
 
 int ZrCubeReservedIndex() { return gCubePalette ? kReservedIndex : 0; }
@@ -209,7 +211,7 @@ ZrMemBmpRec* ZrMemBmp(PixWindowRec* px, int width, int height) {
     bmp->bitmap = CreateCompatibleBitmap(bmp->dc, width, height);
     if (display) DeleteDC(display);
     if (!bmp->bitmap)
-      ZR_DRAW_ERROR(kMemSrc, "ASSERT", "ZrMemBmp: can't create compat. bitmap hdc %d, w %d, h %d",
+      ZR_ERROR_AS(kMemSrc, "ASSERT", "ZrMemBmp: can't create compat. bitmap hdc %d, w %d, h %d",
                     int(reinterpret_cast<intptr_t>(bmp->dc)), width, height);
     else
       bmp->previous = static_cast<HBITMAP>(SelectObject(bmp->dc, bmp->bitmap));
@@ -263,7 +265,7 @@ int MemBmpPagesHeight(MemBmpPages* store) { return store ? store->height : 0; }
 ZrMemBmpRec* MemBmpPagesGet(MemBmpPages* store, int index) {
   if (!store) return nullptr;
   if (index < 0 || index >= int(store->finished.size())) {
-    ZR_DRAW_ERROR(kMemSrc, "ERROR", "%s", "index out of bounds");
+    ZR_ERROR_AS(kMemSrc, "ERROR", "%s", "index out of bounds");
     return nullptr;
   }
   return store->finished[size_t(index)];
@@ -280,7 +282,7 @@ void FreeMemBmpPages(MemBmpPages* store) {
 
 PixWindowRec* CreateCompatibleMemPx(PixWindowRec* px, int width, int height) {
   if (!px || !px->window) {
-    ZR_DRAW_NIL(kPixwinSrc, "CreateCompatibleMemPx");
+    ZR_NIL_PTR_AS(kPixwinSrc, "CreateCompatibleMemPx");
     return nullptr;
   }
   HDC windowDc = GetDC(px->window);
@@ -303,14 +305,14 @@ PixWindowRec* CreateCompatibleMemPx(PixWindowRec* px, int width, int height) {
 
 void ClearCompatibleMemPx(PixWindowRec* memPx) {
   if (!memPx) {
-    ZR_DRAW_NIL(kPixwinSrc, "ClearCompatibleMemPx");
+    ZR_NIL_PTR_AS(kPixwinSrc, "ClearCompatibleMemPx");
     return;
   }
   if (!gCompatTable) return;
   auto it = gCompatTable->find(memPx);
   if (it == gCompatTable->end()) return;
   if (!memPx->dc) {
-    ZR_DRAW_NIL(kPixwinSrc, "ClearCompatibleMemPx");
+    ZR_NIL_PTR_AS(kPixwinSrc, "ClearCompatibleMemPx");
     return;
   }
   HGDIOBJ bitmap = SelectObject(memPx->dc, it->second);
@@ -322,7 +324,7 @@ void ClearCompatibleMemPx(PixWindowRec* memPx) {
 
 void DeleteCompatibleMemPx(PixWindowRec* memPx) {
   if (!memPx) {
-    ZR_DRAW_NIL(kPixwinSrc, "DeleteCompatibleMemPx");
+    ZR_NIL_PTR_AS(kPixwinSrc, "DeleteCompatibleMemPx");
     return;
   }
   if (!gCompatTable || !gCompatTable->count(memPx)) return;

@@ -15,6 +15,8 @@
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/devmode.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/pixwin");
+
 namespace {
 
 const char* const kSrc = "kernel/arch/win32/sysdep/pixwin";
@@ -136,7 +138,7 @@ void MakePxPen(PixWindowRec* px, int style, int width, COLORREF color, int dashC
       for (int i = 0; i < dashCount && dashes; ++i) pattern.push_back(DWORD(int(scale * dashes[i])));
       break;
     default:
-      ZR_DRAW_IMPOSSIBLE(kSrc);
+      ZR_IMPOSSIBLE_AS(kSrc);
       return;
   }
   if (style != kPenSolid) {
@@ -161,7 +163,7 @@ void MakePxPen(PixWindowRec* px, int style, int width, COLORREF color, int dashC
 
 PixWindowRec* PixWindow(void* data, ZrWidget window) {
   if (!window) {
-    ZR_DRAW_NIL(kSrc, "PixWindow");
+    ZR_NIL_PTR_AS(kSrc, "PixWindow");
     return nullptr;
   }
   return NewPixWindow(data, window, nullptr, nullptr, 0);
@@ -179,7 +181,7 @@ PixWindowRec* NewPixWindow(void* data, ZrWidget window, HDC__* dc, MemBmpPages* 
 PixWindowRec* InitPixWindow(PixWindowRec* px, void* data, ZrWidget window, HDC__* dc, MemBmpPages* pages,
                             int deviceFlag) {
   if (!px || (window == nullptr) == (dc == nullptr)) {
-    ZR_DRAW_NIL(kSrc, "PixWindow5");
+    ZR_NIL_PTR_AS(kSrc, "PixWindow5");
     return nullptr;
   }
   HWND hwnd = ToHwnd(window);
@@ -222,11 +224,11 @@ PixWindowRec* InitPixWindow(PixWindowRec* px, void* data, ZrWidget window, HDC__
 
 int DeletePixWindow(PixWindowRec* px) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ZrClearPixWindow");
+    ZR_NIL_PTR_AS(kSrc, "ZrClearPixWindow");
     return 1;
   }
   if (px->deleted) {
-    ZR_DRAW_ERROR(kSrc, "ASSERT", "DeletePixWindow: PixWindow already deleted !!! 0x%llx",
+    ZR_ERROR_AS(kSrc, "ASSERT", "DeletePixWindow: PixWindow already deleted !!! 0x%llx",
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(px)));
     return 1;
   }
@@ -263,7 +265,7 @@ int DeletePixWindow(PixWindowRec* px) {
 
 int ZrClearPixWindow(PixWindowRec* px) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ZrClearPixWindow");
+    ZR_NIL_PTR_AS(kSrc, "ZrClearPixWindow");
     return 0;
   }
   if (DeletePixWindow(px) == 0) {
@@ -290,7 +292,7 @@ int mScrnBeginPaint(PixWindowRec* px, int noPalette) {
   int before = px->dcUseCount++;
   if (px->deleted) {
     // A released record has no window and no device: it is never drawn on again.
-    ZR_DRAW_ERROR(kOutputSrc, "ERROR", "%s", "mScrnBeginPaint deleted pixwindow");
+    ZR_ERROR_AS(kOutputSrc, "ERROR", "%s", "mScrnBeginPaint deleted pixwindow");
     return before;
   }
   if (before > 0 || px->dc || !px->window) return before;
@@ -338,7 +340,7 @@ static double DeviceSize(PixWindowRec* px, bool width) {
 
 double PixWindowWidth(PixWindowRec* px) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "PixWindowWidth");
+    ZR_NIL_PTR_AS(kSrc, "PixWindowWidth");
     return 0;
   }
   return DeviceSize(px, true);
@@ -346,7 +348,7 @@ double PixWindowWidth(PixWindowRec* px) {
 
 double PixWindowHeight(PixWindowRec* px) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "PixWindowHeight");
+    ZR_NIL_PTR_AS(kSrc, "PixWindowHeight");
     return 0;
   }
   return DeviceSize(px, false);
@@ -354,7 +356,7 @@ double PixWindowHeight(PixWindowRec* px) {
 
 void* PixWindowData(PixWindowRec* px) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "PixWindowData");
+    ZR_NIL_PTR_AS(kSrc, "PixWindowData");
     return nullptr;
   }
   return px->data;
@@ -362,7 +364,7 @@ void* PixWindowData(PixWindowRec* px) {
 
 ZrWidget GetPixWindowWidget(PixWindowRec* px) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "GetPixWindowWidget");
+    ZR_NIL_PTR_AS(kSrc, "GetPixWindowWidget");
     return nullptr;
   }
   return ToWidget(px->window);
@@ -428,7 +430,7 @@ double LogicalUnitInMeter(PixWindowRec* px) {
 
 void ScrnSetPx3(PixWindowRec* px, int lineType, rgb lineColor, rgb fillColor) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnSetPx3");
+    ZR_NIL_PTR_AS(kSrc, "ScrnSetPx3");
     return;
   }
   px->lineType = lineType;
@@ -438,7 +440,7 @@ void ScrnSetPx3(PixWindowRec* px, int lineType, rgb lineColor, rgb fillColor) {
 
 void ScrnSetPx3(PixWindowRec* px, int lineType, int lineWidth, rgb lineColor, rgb fillColor) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnSetPx3");
+    ZR_NIL_PTR_AS(kSrc, "ScrnSetPx3");
     return;
   }
   ScrnSetPx3(px, lineType, lineColor, fillColor);
@@ -447,7 +449,7 @@ void ScrnSetPx3(PixWindowRec* px, int lineType, int lineWidth, rgb lineColor, rg
 
 void ScrnSetPx2(PixWindowRec* px, int lineType, rgb lineColor) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnSetPx2");
+    ZR_NIL_PTR_AS(kSrc, "ScrnSetPx2");
     return;
   }
   px->lineType = lineType;
@@ -456,7 +458,7 @@ void ScrnSetPx2(PixWindowRec* px, int lineType, rgb lineColor) {
 
 void ScrnSetPx2(PixWindowRec* px, int lineType, int lineWidth, rgb lineColor) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnSetPx2");
+    ZR_NIL_PTR_AS(kSrc, "ScrnSetPx2");
     return;
   }
   ScrnSetPx2(px, lineType, lineColor);
@@ -465,7 +467,7 @@ void ScrnSetPx2(PixWindowRec* px, int lineType, int lineWidth, rgb lineColor) {
 
 void ScrnSetLineType(PixWindowRec* px, int lineType) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnSetLineType");
+    ZR_NIL_PTR_AS(kSrc, "ScrnSetLineType");
     return;
   }
   px->lineType = lineType;
@@ -474,7 +476,7 @@ void ScrnSetLineType(PixWindowRec* px, int lineType) {
 void ScrnSetLineType(PixWindowRec* px, double patternLength, int dashCount, const double* dashLengths,
                      double scale) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnSetLineType");
+    ZR_NIL_PTR_AS(kSrc, "ScrnSetLineType");
     return;
   }
   // A window pixel window holds no DC between calls; the measure needs one.
@@ -493,7 +495,7 @@ void ScrnSetLineType(PixWindowRec* px, double patternLength, int dashCount, cons
 
 void ScrnSetLineColor(PixWindowRec* px, rgb color) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnSetLineColor");
+    ZR_NIL_PTR_AS(kSrc, "ScrnSetLineColor");
     return;
   }
   px->lineColor = LowColorLine(px, color);
@@ -501,7 +503,7 @@ void ScrnSetLineColor(PixWindowRec* px, rgb color) {
 
 void ScrnSetFillColor(PixWindowRec* px, rgb color) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnSetFillColor");
+    ZR_NIL_PTR_AS(kSrc, "ScrnSetFillColor");
     return;
   }
   px->fillColor = LowColorFill(px, color);
@@ -509,7 +511,7 @@ void ScrnSetFillColor(PixWindowRec* px, rgb color) {
 
 void ScrnSetDrawMode(PixWindowRec* px, int drawMode) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnSetDrawMode");
+    ZR_NIL_PTR_AS(kSrc, "ScrnSetDrawMode");
     return;
   }
   px->drawMode = drawMode;
@@ -517,7 +519,7 @@ void ScrnSetDrawMode(PixWindowRec* px, int drawMode) {
 
 void ScrnSetLineWidth(PixWindowRec* px, int width) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnSetLineWidth");
+    ZR_NIL_PTR_AS(kSrc, "ScrnSetLineWidth");
     return;
   }
   px->lineWidth = width;
@@ -533,7 +535,7 @@ void DoPxDrawMode(PixWindowRec* px) {
 
 void DoPxLineType(PixWindowRec* px) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "DoPxLineType");
+    ZR_NIL_PTR_AS(kSrc, "DoPxLineType");
     return;
   }
   if (!px->dc) return;
@@ -563,7 +565,7 @@ void DoPxLineType(PixWindowRec* px) {
     return;
   }
   if (type < 0 || type > 11 || kTable[type].style == -2) {
-    ZR_DRAW_IMPOSSIBLE(kSrc);
+    ZR_IMPOSSIBLE_AS(kSrc);
     DoPxDrawMode(px);
     return;
   }
@@ -615,7 +617,7 @@ void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const dou
       break;
     }
     default:
-      ZR_DRAW_IMPOSSIBLE(kSrc);
+      ZR_IMPOSSIBLE_AS(kSrc);
       return;
   }
   MakePxPen(px, penStyle, w, color, dashCount, dashLengths, scale);
@@ -623,7 +625,7 @@ void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const dou
 
 void DoPxFillColor(PixWindowRec* px) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "DoPxFillColor");
+    ZR_NIL_PTR_AS(kSrc, "DoPxFillColor");
     return;
   }
   if (!px->dc) return;
@@ -651,7 +653,7 @@ void DoPxFillColor(PixWindowRec* px) {
       chosen = px->fillBrush;
       break;
     default:
-      ZR_DRAW_IMPOSSIBLE(kSrc);
+      ZR_IMPOSSIBLE_AS(kSrc);
       DoPxDrawMode(px);
       return;
   }
@@ -664,7 +666,7 @@ void DoPxFillColor(PixWindowRec* px) {
 HBRUSH__* GetPxFillBrush(PixWindowRec* px, rgb color, int* temporary) {
   if (temporary) *temporary = 0;
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "GetPxFillBrush");
+    ZR_NIL_PTR_AS(kSrc, "GetPxFillBrush");
     return nullptr;
   }
   switch (GetRgbKind(color)) {
@@ -680,14 +682,14 @@ HBRUSH__* GetPxFillBrush(PixWindowRec* px, rgb color, int* temporary) {
       if (temporary) *temporary = 1;
       return MakeExplicitBrush(px);
     default:
-      ZR_DRAW_IMPOSSIBLE(kSrc);
+      ZR_IMPOSSIBLE_AS(kSrc);
       return nullptr;
   }
 }
 
 void DoPxTextColor(PixWindowRec* px) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "DoPxTextColor");
+    ZR_NIL_PTR_AS(kSrc, "DoPxTextColor");
     return;
   }
   if (!px->dc) return;
@@ -715,7 +717,7 @@ void DoPxTextColor(PixWindowRec* px) {
         color = RgbToColorRef(px->lineColor);
         break;
       default:
-        ZR_DRAW_IMPOSSIBLE(kSrc);
+        ZR_IMPOSSIBLE_AS(kSrc);
         DoPxDrawMode(px);
         return;
     }

@@ -11,16 +11,6 @@
 #include "kernel/basic/colour.h"
 #include "kernel/basic/error.h"
 
-// A report of the drawing layer: the module's own source name, a once-flag per call site.
-#define ZR_DRAW_ERROR(source, kind, ...)                                      \
-  do {                                                                        \
-    static int32_t zrDrawOnce_ = 0;                                           \
-    if (zrDrawOnce_ == 0) ZrDoErrorF((kind), (source), __LINE__, &zrDrawOnce_, __VA_ARGS__); \
-  } while (0)
-#define ZR_DRAW_NIL(source, name) ZR_DRAW_ERROR(source, "ASSERT", "(sysdep) nil ptr in %s", (name))
-#define ZR_DRAW_IMPOSSIBLE(source) \
-  ZR_DRAW_ERROR(source, "ERROR", "%s", "Ostravend has produced an error that should be logically impossible")
-
 struct HWND__;
 struct HDC__;
 struct HPEN__;

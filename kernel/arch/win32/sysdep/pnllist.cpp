@@ -24,6 +24,8 @@
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/pnllist");
+
 namespace {
 
 constexpr int kFirstRowY = 3;

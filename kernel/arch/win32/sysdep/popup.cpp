@@ -24,6 +24,8 @@
 #include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/popup");
+
 namespace {
 
 std::unordered_map<HWND, std::unique_ptr<PopupInfo>>* gPopups;

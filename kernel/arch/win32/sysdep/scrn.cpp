@@ -21,6 +21,8 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/timer.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/scrn");
+
 namespace {
 
 const char* const kOutputSrc = "kernel/arch/win32/sysdep/output";
@@ -208,9 +210,9 @@ void AddPoint(int x, int y, bool polyline) {
   }
   if (!IsDeveloper()) return;
   if (polyline)
-    ZR_DRAW_ERROR(kPolygonSrc, "ERROR", "ScrnAddPolyLineXY-line to large %d, cMaxPoints %d", gPoly.count, cMaxPoints);
+    ZR_ERROR_AS(kPolygonSrc, "ERROR", "ScrnAddPolyLineXY-line to large %d, cMaxPoints %d", gPoly.count, cMaxPoints);
   else
-    ZR_DRAW_ERROR(kPolygonSrc, "ERROR", "ScrnAddPolygonXY: polygon to large %d, cMaxPoints %d", gPoly.count,
+    ZR_ERROR_AS(kPolygonSrc, "ERROR", "ScrnAddPolygonXY: polygon to large %d, cMaxPoints %d", gPoly.count,
                   cMaxPoints);
 }
 
@@ -229,7 +231,7 @@ void DrawPolylinePieces(HDC dc, const ZrDevicePoint* points, int count) {
 void DrawFigure(PixWindowRec* px, const ZrDevicePoint* points, int count, bool filled, const char* source) {
   const POINT* pts = reinterpret_cast<const POINT*>(points);
   if (filled && count > cMaxGdiPoints) {
-    ZR_DRAW_ERROR(source, "ERROR", "figure of %d points not filled, at most %d points can be filled", count,
+    ZR_ERROR_AS(source, "ERROR", "figure of %d points not filled, at most %d points can be filled", count,
                   cMaxGdiPoints);
     return;
   }
@@ -278,7 +280,7 @@ void AddPathPoint(int x, int y) {
 int ScrnVector(PixWindowRec* px, double x0, double y0, double x1, double y1) {
   if (Same(x0, x1) && Same(y0, y1)) return 1;
   if (!px) {
-    ZR_DRAW_NIL(kOutputSrc, "ScrnVector");
+    ZR_NIL_PTR_AS(kOutputSrc, "ScrnVector");
     return 0;
   }
   ZrAcquirePxDC(px);
@@ -306,7 +308,7 @@ int ScrnVectorInt(PixWindowRec* px, int x0, int y0, int x1, int y1) { return Scr
 
 void ScrnSetClip(PixWindowRec* px, double x, double y, double width, double height) {
   if (!px) {
-    ZR_DRAW_NIL(kOutputSrc, "ScrnSetClip");
+    ZR_NIL_PTR_AS(kOutputSrc, "ScrnSetClip");
     return;
   }
   if (gClipSuspend > 0) return;
@@ -321,7 +323,7 @@ void ScrnSetClip(PixWindowRec* px, double x, double y, double width, double heig
 
 void ScrnSetClip(PixWindowRec* px, const RectValue* rects, int count) {
   if (!px) {
-    ZR_DRAW_NIL(kOutputSrc, "ScrnSetClip");
+    ZR_NIL_PTR_AS(kOutputSrc, "ScrnSetClip");
     return;
   }
   if (gClipSuspend > 0) return;
@@ -356,7 +358,7 @@ void ScrnSetClipRect(PixWindowRec* px, RectValue rect) { ScrnSetClip(px, rect.x,
 
 void ScrnResetClip(PixWindowRec* px) {
   if (!px) {
-    ZR_DRAW_NIL(kOutputSrc, "ScrnResetClip");
+    ZR_NIL_PTR_AS(kOutputSrc, "ScrnResetClip");
     return;
   }
   if (gClipSuspend > 0) return;
@@ -386,7 +388,7 @@ int ScrnGetClipRect(PixWindowRec* px, RectValue* out) {
 
 void ScrnClear(PixWindowRec* px, double x, double y, double width, double height) {
   if (!px) {
-    ZR_DRAW_NIL(kOutputSrc, "ScrnClear");
+    ZR_NIL_PTR_AS(kOutputSrc, "ScrnClear");
     return;
   }
   ZrAcquirePxDC(px);
@@ -399,7 +401,7 @@ void ScrnClear(PixWindowRec* px, double x, double y, double width, double height
 
 void ScrnFillRect(PixWindowRec* px, double x, double y, double width, double height, rgb color) {
   if (!px) {
-    ZR_DRAW_NIL(kOutputSrc, "ScrnFillRect");
+    ZR_NIL_PTR_AS(kOutputSrc, "ScrnFillRect");
     return;
   }
   if (GetRgbKind(color) == RgbKindNone) return;
@@ -423,7 +425,7 @@ void ScrnFillRect(PixWindowRec* px, double x, double y, float width, float heigh
 
 void ScrnFillRectExactColor(PixWindowRec* px, double x, double y, double width, double height, rgb color) {
   if (!px) {
-    ZR_DRAW_NIL(kOutputSrc, "ScrnFillRectExactColor");
+    ZR_NIL_PTR_AS(kOutputSrc, "ScrnFillRectExactColor");
     return;
   }
   if (!PixWindowIs8Bit(px)) {
@@ -451,7 +453,7 @@ void ScrnFillRectExactColor(PixWindowRec* px, double x, double y, double width, 
 
 void ScrnScroll(PixWindowRec* px, double dx, double dy) {
   if (!px) {
-    ZR_DRAW_NIL(kOutputSrc, "ScrnScroll");
+    ZR_NIL_PTR_AS(kOutputSrc, "ScrnScroll");
     return;
   }
   if (!px->window) return;
@@ -464,7 +466,7 @@ void ScrnScroll(PixWindowRec* px, double dx, double dy) {
 
 void ScrnScrollInvalidate(PixWindowRec* px, double dx, double dy) {
   if (!px) {
-    ZR_DRAW_NIL(kOutputSrc, "ScrnScrollInvalidate");
+    ZR_NIL_PTR_AS(kOutputSrc, "ScrnScrollInvalidate");
     return;
   }
   if (!px->window) return;
@@ -481,7 +483,7 @@ void ScrnTextOutDC(HDC__* dc, double x, double y, const char* text, int length) 
 
 void ScrnPutScanline(PixWindowRec* px, int y, int width, const void* pixels) {
   if (!px || !pixels) {
-    ZR_DRAW_NIL(kOutputSrc, "ScrnPutScanline");
+    ZR_NIL_PTR_AS(kOutputSrc, "ScrnPutScanline");
     return;
   }
   if (px->image) {
@@ -615,7 +617,7 @@ void ScrnClosePolygon() {
 
 int ScrnPolygon(PixWindowRec* px) {
   if (!px) {
-    ZR_DRAW_NIL(kPolygonSrc, "ScrnPolygon");
+    ZR_NIL_PTR_AS(kPolygonSrc, "ScrnPolygon");
     return 0;
   }
   if (gPoly.count <= 1) return 0;
@@ -628,7 +630,7 @@ int ScrnPolygon(PixWindowRec* px) {
 
 int ScrnPolyLine(PixWindowRec* px) {
   if (!px) {
-    ZR_DRAW_NIL(kPolygonSrc, "ScrnPolyLine");
+    ZR_NIL_PTR_AS(kPolygonSrc, "ScrnPolyLine");
     return 0;
   }
   if (gPoly.count <= 1) return 0;
@@ -690,7 +692,7 @@ void ScrnAddEllipseArcPoints(double x, double y, double rx, double ry, double ro
 
 void ScrnArc(PixWindowRec* px, double x, double y, double r, double start, double end) {
   if (!px) {
-    ZR_DRAW_NIL(kArcSrc, "ScrnArc");
+    ZR_NIL_PTR_AS(kArcSrc, "ScrnArc");
     return;
   }
   if (int(r) < 1) return;
@@ -709,7 +711,7 @@ void ScrnArc(PixWindowRec* px, double x, double y, double r, double start, doubl
 void ScrnEArc(PixWindowRec* px, double x, double y, double rx, double ry, double rotation, double start,
               double end) {
   if (!px) {
-    ZR_DRAW_NIL(kArcSrc, "ScrnEArc");
+    ZR_NIL_PTR_AS(kArcSrc, "ScrnEArc");
     return;
   }
   if (Same(rx, ry)) {
@@ -731,7 +733,7 @@ void ScrnEArc(PixWindowRec* px, double x, double y, double rx, double ry, double
 
 void ScrnArc2(PixWindowRec* px, double x, double y, double r1, double r2, double start, double end) {
   if (!px) {
-    ZR_DRAW_NIL(kArcSrc, "ScrnArc2");
+    ZR_NIL_PTR_AS(kArcSrc, "ScrnArc2");
     return;
   }
   ScrnAddRingSectorPoints(x, y, r1, r2, start, end);
@@ -740,7 +742,7 @@ void ScrnArc2(PixWindowRec* px, double x, double y, double r1, double r2, double
 
 void ScrnCircle(PixWindowRec* px, double x, double y, double r) {
   if (!px) {
-    ZR_DRAW_NIL(kArcSrc, "ScrnCircle");
+    ZR_NIL_PTR_AS(kArcSrc, "ScrnCircle");
     return;
   }
   ZrAcquirePxDC(px);
@@ -765,7 +767,7 @@ void ScrnCircle(PixWindowRec* px, double x, double y, double r) {
 
 void ScrnEllipse(PixWindowRec* px, double x, double y, double rx, double ry, double rotation) {
   if (!px) {
-    ZR_DRAW_NIL(kArcSrc, "ScrnEllipse");
+    ZR_NIL_PTR_AS(kArcSrc, "ScrnEllipse");
     return;
   }
   if (Same(rx, ry)) {
@@ -781,7 +783,7 @@ void ScrnEllipse(PixWindowRec* px, double x, double y, double rx, double ry, dou
 
 int ScrnPoint(PixWindowRec* px, double x, double y) {
   if (!px) {
-    ZR_DRAW_NIL(kArcSrc, "ScrnPoint");
+    ZR_NIL_PTR_AS(kArcSrc, "ScrnPoint");
     return 0;
   }
   // Single pixels never go into metafiles.
@@ -857,7 +859,7 @@ void ScrnGPathAddEArc(double cx, double cy, double start, double sweep, double r
 
 void ScrnGPath(PixWindowRec* px, uint8_t fill) {
   if (!px) {
-    ZR_DRAW_NIL(kGPathSrc, "ScrnGPath");
+    ZR_NIL_PTR_AS(kGPathSrc, "ScrnGPath");
     return;
   }
   ZrAcquirePxDC(px);

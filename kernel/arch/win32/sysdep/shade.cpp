@@ -5,6 +5,8 @@
 #include "kernel/arch/win32/sysdep/scrn.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/shade");
+
 namespace {
 
 const char* const kSrc = "kernel/arch/win32/sysdep/shade";
@@ -45,7 +47,7 @@ void OnDC(PixWindowRec* px, Draw draw) {
 void ScrnDrawShadeRect(PixWindowRec* px, double x, double y, double w, double h, int sunken, rgb normalFill,
                        rgb sunkenFill, int lightShadow) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnDrawShadeRect");
+    ZR_NIL_PTR_AS(kSrc, "ScrnDrawShadeRect");
     return;
   }
   ScrnFillRect(px, x, y, w, h, sunken ? sunkenFill : normalFill);
@@ -64,7 +66,7 @@ void ScrnDrawShadeRect(PixWindowRec* px, double x, double y, double w, double h,
 void ScrnDrawShadeRect2(PixWindowRec* px, double x, double y, double w, double h, int sunken, rgb normalFill,
                         rgb sunkenFill, int lightShadow) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnDrawShadeRect2");
+    ZR_NIL_PTR_AS(kSrc, "ScrnDrawShadeRect2");
     return;
   }
   ScrnFillRect(px, x, y, w, h, sunken ? sunkenFill : normalFill);
@@ -125,7 +127,7 @@ void ScrnDrawThinShadeRect(PixWindowRec* px, double x, double y, float width, fl
 
 void ScrnDrawHzShadeLine(PixWindowRec* px, double x, double y, double length, int lightShadow) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnDrawHzShadeLine");
+    ZR_NIL_PTR_AS(kSrc, "ScrnDrawHzShadeLine");
     return;
   }
   OnDC(px, [&](HDC dc) {
@@ -137,7 +139,7 @@ void ScrnDrawHzShadeLine(PixWindowRec* px, double x, double y, double length, in
 
 void ScrnDrawVertShadeLine(PixWindowRec* px, double x, double y, double length, int lightShadow) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnDrawVertShadeLine");
+    ZR_NIL_PTR_AS(kSrc, "ScrnDrawVertShadeLine");
     return;
   }
   OnDC(px, [&](HDC dc) {
@@ -149,7 +151,7 @@ void ScrnDrawVertShadeLine(PixWindowRec* px, double x, double y, double length, 
 
 void ScrnDrawShadeCircle(PixWindowRec* px, double x, double y, double r, rgb fill, int sunken) {
   if (!px) {
-    ZR_DRAW_NIL(kSrc, "ScrnDrawShadeCircle");
+    ZR_NIL_PTR_AS(kSrc, "ScrnDrawShadeCircle");
     return;
   }
   ZrAcquirePxDC(px);
@@ -167,7 +169,7 @@ void ScrnDrawShadeCircle(PixWindowRec* px, double x, double y, double r, rgb fil
 
 void ScrnDrawShadeVector(PixWindowRec* px, int x0, int y0, int x1, int y1, double lightStart, double lightEnd) {
   if (!px) {
-    ZR_DRAW_NIL(kPolygonSrc, "ScrnDrawShadeVector");
+    ZR_NIL_PTR_AS(kPolygonSrc, "ScrnDrawShadeVector");
     return;
   }
   double direction = GetPointAngle(MakePoint(x0, y0), MakePoint(x1, y1));
@@ -179,7 +181,7 @@ void ScrnDrawShadeVector(PixWindowRec* px, int x0, int y0, int x1, int y1, doubl
 
 void ScrnDrawShadePolygon(PixWindowRec* px, int reversedLight) {
   if (!px) {
-    ZR_DRAW_NIL(kPolygonSrc, "ScrnDrawShadePolygon");
+    ZR_NIL_PTR_AS(kPolygonSrc, "ScrnDrawShadePolygon");
     return;
   }
   int lineType = px->lineType;

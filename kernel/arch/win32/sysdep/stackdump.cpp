@@ -17,6 +17,8 @@
 
 #include <dbghelp.h>
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/stackdump");
+
 namespace {
 
 // The file of this module in log entries, as the crash reports have always named it.

@@ -11,6 +11,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/sysfonts");
+
 static HFONT gNormalFont;
 static HFONT gBoldFont;
 static bool gFirstFontUse = true;
@@ -193,7 +195,7 @@ void ZrReportLastError(const char* format, ...)
     CStr text = ZrFormatLastError(format, args);
     va_end(args);
     if (once == 0)
-        ZrDoError(static_cast<const char*>(text), "ERROR", ZrSourceName(__FILE__), __LINE__, &once);
+        ZrDoError(static_cast<const char*>(text), "ERROR", kZrSourceName, __LINE__, &once);
 }
 
 void ZrLogLastError(const char* format, ...)
@@ -202,7 +204,7 @@ void ZrLogLastError(const char* format, ...)
     va_start(args, format);
     CStr text = ZrFormatLastError(format, args);
     va_end(args);
-    FILE* log = OpenErrorLog(ZrSourceName(__FILE__), __LINE__);
+    FILE* log = OpenErrorLog(kZrSourceName, __LINE__);
     if (!log) {
         zprintf("%s", static_cast<const char*>(text));
         return;

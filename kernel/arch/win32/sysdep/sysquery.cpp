@@ -11,6 +11,8 @@
 
 #include "kernel/basic/error.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/sysquery");
+
 namespace {
 
 const char kUtilSource[] = "kernel/arch/win32/sysdep/util";

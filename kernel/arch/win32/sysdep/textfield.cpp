@@ -25,14 +25,9 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/txtfield");
+
 // Reports under this module's own source name, once per site.
-#define ZR_TF_REPORT(kind, ...)                                                                  \
-    do {                                                                                         \
-        static int32_t zrOnce_ = 0;                                                              \
-        if (zrOnce_ == 0)                                                                        \
-            ZrDoErrorF((kind), "kernel/arch/win32/sysdep/txtfield", __LINE__, &zrOnce_, __VA_ARGS__); \
-    } while (0)
-#define ZR_TF_NIL(name) ZR_TF_REPORT("ASSERT", "(sysdep) nil ptr in %s", (name))
 
 namespace {
 
@@ -463,7 +458,7 @@ ZrWidget ZrCreateMultiLineTextField(ZrWidget parent, int x, int y, int width, in
 const char* ZrGetTextFieldText(ZrWidget field)
 {
     if (!field) {
-        ZR_TF_NIL("ZrGetTextFieldText");
+        ZR_NIL_PTR("ZrGetTextFieldText");
         return nullptr;
     }
     FieldRecord* record = RecordOf(field);
@@ -508,7 +503,7 @@ void ZrSetTextFieldInput(ZrWidget field, const char* text)
     if (!field || !text) {
         const char* key = field ? ZrGetWidgetKey(field) : nullptr;
         // A password field's text is never put into a report.
-        ZR_TF_REPORT("ERROR", "ZrSetTextFieldInput widget %#x %s, str %s",
+        ZR_ERROR("ERROR", "ZrSetTextFieldInput widget %#x %s, str %s",
                      static_cast<unsigned>(reinterpret_cast<uintptr_t>(field)), key ? key : "NA",
                      text && (!record || record->info.textVisible) ? text : "(null)");
         return;
@@ -547,7 +542,7 @@ void ZrSetTextFieldReadOnly(ZrWidget field, int state)
 void ZrSetTextFieldMaxChars(ZrWidget field, int count)
 {
     if (!field) {
-        ZR_TF_NIL("ZrSetTextFieldMaxChars");
+        ZR_NIL_PTR("ZrSetTextFieldMaxChars");
         return;
     }
     if (FieldRecord* record = RecordOf(field))
@@ -563,7 +558,7 @@ int ZrGetTextFieldChars(ZrWidget field)
 void ZrSetTextFieldWidth(ZrWidget field, double width)
 {
     if (!field) {
-        ZR_TF_NIL("ZrSetTextFieldWidth");
+        ZR_NIL_PTR("ZrSetTextFieldWidth");
         return;
     }
     FieldRecord* record = RecordOf(field);
@@ -608,7 +603,7 @@ void ZrSetTextFieldFlatFrame(ZrWidget field, int flag)
 void ZrRepaintTextField(ZrWidget edit)
 {
     if (!edit) {
-        ZR_TF_NIL("ZrRepaintTextField");
+        ZR_NIL_PTR("ZrRepaintTextField");
         return;
     }
     if (HWND field = GetParent(ToHwnd(edit)))
@@ -624,7 +619,7 @@ void ZrMarkTextFieldModified(ZrWidget field)
 strseq* ZrGetMultiLineTextFieldStrSeq(ZrWidget field)
 {
     if (!field) {
-        ZR_TF_NIL("ZrGetMultiLineTextFieldStrSeq");
+        ZR_NIL_PTR("ZrGetMultiLineTextFieldStrSeq");
         return nullptr;
     }
     if (ZrGetWidgetKind(field) != ZR_WK_MULTI_LINE_TXT_FIELD)
@@ -702,7 +697,7 @@ int ZrApplyTextFieldAcceptCB(ZrWidget field)
 void TFAcceptCB(ZrWidget field, const char* text)
 {
     if (!field || !text) {
-        ZR_TF_NIL("TFAcceptCB");
+        ZR_NIL_PTR("TFAcceptCB");
         return;
     }
     FieldRecord* record = RecordOf(field);
@@ -717,7 +712,7 @@ void TFAcceptCB(ZrWidget field, const char* text)
 int TFFocusCB(ZrWidget field, const char* text)
 {
     if (!field || !text) {
-        ZR_TF_NIL("TFFocusCB");
+        ZR_NIL_PTR("TFFocusCB");
         return 1;
     }
     FieldRecord* record = RecordOf(field);

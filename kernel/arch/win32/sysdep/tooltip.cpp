@@ -20,6 +20,8 @@
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/tooltip");
+
 namespace {
 
 enum TipState : int32_t { kIdle = 0, kOpened = 1, kHeldBack = 2 };

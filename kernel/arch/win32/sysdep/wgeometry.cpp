@@ -12,6 +12,8 @@
 #include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/wgeometry");
+
 namespace {
 
 // Bit 0: the toolbox group holding the widget is shown; bit 1: its owner wants it visible.

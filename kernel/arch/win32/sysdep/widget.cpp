@@ -17,6 +17,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/widget");
+
 namespace {
 
 struct WidgetTree {

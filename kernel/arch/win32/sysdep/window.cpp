@@ -26,6 +26,8 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/timer.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/window");
+
 static HWND gMain;
 static HWND gStatusBar;
 // Owned copies of the last text of each part; unset when never set.

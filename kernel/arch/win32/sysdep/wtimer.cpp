@@ -7,6 +7,8 @@
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/wtimer");
+
 namespace {
 ZrTimerCallback gTimerCallback = nullptr;
 constexpr UINT_PTR kTimerId = 1;
