@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kernel/arch/win32/sysdep/console.h"
-#include "kernel/arch/win32/sysdep/launch.h"
-#include "kernel/arch/win32/sysdep/notice.h"
-#include "kernel/arch/win32/sysdep/stackdump.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/launch.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/os/stackdump.h"
 #include "kernel/arch/win32/sysdep/sysdep.h"
-#include "kernel/arch/win32/sysdep/sysquery.h"
+#include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "kernel/arch/win32/sysdep/console.h"
-#include "kernel/arch/win32/sysdep/env.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/cstream.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/enum.h"

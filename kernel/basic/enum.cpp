@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/console.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/console.h"
-#include "kernel/arch/win32/sysdep/notice.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/sysdep.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"

@@ -14,10 +14,10 @@
 #include <direct.h>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/console.h"
-#include "kernel/arch/win32/sysdep/env.h"
-#include "kernel/arch/win32/sysdep/launch.h"
-#include "kernel/arch/win32/sysdep/notice.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/launch.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"

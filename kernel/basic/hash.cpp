@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/console.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
 #include "kernel/basic/cstr.h"
 
 namespace {

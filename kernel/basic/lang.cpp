@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/console.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"

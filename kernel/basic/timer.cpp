@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/wtimer.h"
+#include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/basic/error.h"
 
 ZR_SOURCE_NAME("kernel/basic/timer");

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/notice.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/scan.h"

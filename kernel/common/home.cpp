@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/env.h"
-#include "kernel/arch/win32/sysdep/launch.h"
-#include "kernel/arch/win32/sysdep/sysquery.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/launch.h"
+#include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/common/pref.h"

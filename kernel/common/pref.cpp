@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/console.h"
-#include "kernel/arch/win32/sysdep/launch.h"
-#include "kernel/arch/win32/sysdep/notice.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/launch.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"

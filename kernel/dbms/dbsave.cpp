@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/console.h"
-#include "kernel/arch/win32/sysdep/launch.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/launch.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/console.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"

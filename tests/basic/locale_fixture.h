@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/env.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/money.h"

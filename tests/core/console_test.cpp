@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/console.h"
-#include "kernel/arch/win32/sysdep/notice.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/timer.h"
 #include "tests/core/core_fixture.h"
 

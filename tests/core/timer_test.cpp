@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "kernel/arch/win32/sysdep/wtimer.h"
+#include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/basic/timer.h"
 #include "tests/core/core_fixture.h"
 

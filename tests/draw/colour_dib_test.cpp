@@ -8,11 +8,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "kernel/arch/win32/sysdep/dib.h"
-#include "kernel/arch/win32/sysdep/fonttext.h"
-#include "kernel/arch/win32/sysdep/palette.h"
-#include "kernel/arch/win32/sysdep/scrn.h"
-#include "kernel/arch/win32/sysdep/shade.h"
+#include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/draw/palette.h"
+#include "kernel/arch/win32/sysdep/draw/scrn.h"
+#include "kernel/arch/win32/sysdep/draw/shade.h"
 
 ZR_SOURCE_NAME("tests/draw/colour_dib_test");
 

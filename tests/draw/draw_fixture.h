@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/pixwin.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "tests/support/report_capture.h"
 
 constexpr uint32_t kWhite = 0xFFFFFF;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "kernel/arch/win32/sysdep/scrn.h"
-#include "kernel/arch/win32/sysdep/widget.h"
+#include "kernel/arch/win32/sysdep/draw/scrn.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 
 namespace {

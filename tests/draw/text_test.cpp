@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "kernel/arch/win32/sysdep/fonttext.h"
-#include "kernel/arch/win32/sysdep/gdicache.h"
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/draw/gdicache.h"
 #include "kernel/basic/rs.h"
 
 namespace {

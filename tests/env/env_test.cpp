@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "kernel/arch/win32/sysdep/launch.h"
-#include "kernel/arch/win32/sysdep/sysquery.h"
+#include "kernel/arch/win32/sysdep/os/launch.h"
+#include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/basic/file.h"
 #include "tests/env/files_fixture.h"
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/env.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/home.h"
 #include "kernel/common/pref.h"

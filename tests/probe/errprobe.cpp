@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/notice.h"
-#include "kernel/arch/win32/sysdep/wtimer.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/canvas.h"
-#include "kernel/arch/win32/sysdep/container.h"
-#include "kernel/arch/win32/sysdep/divider.h"
-#include "kernel/arch/win32/sysdep/event.h"
-#include "kernel/arch/win32/sysdep/popup.h"
-#include "kernel/arch/win32/sysdep/sysfonts.h"
-#include "kernel/arch/win32/sysdep/widget.h"
+#include "kernel/arch/win32/sysdep/widget/canvas.h"
+#include "kernel/arch/win32/sysdep/widget/container.h"
+#include "kernel/arch/win32/sysdep/widget/divider.h"
+#include "kernel/arch/win32/sysdep/widget/event.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/timer.h"

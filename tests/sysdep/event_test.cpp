@@ -2,7 +2,7 @@
 // wheel and scroll translations, delivered to the handler of the window.
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/event.h"
+#include "kernel/arch/win32/sysdep/widget/event.h"
 #include "tests/sysdep/sysdep_fixture.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/combobox.h"
-#include "kernel/arch/win32/sysdep/focus.h"
-#include "kernel/arch/win32/sysdep/pnllist.h"
-#include "kernel/arch/win32/sysdep/popup.h"
-#include "kernel/arch/win32/sysdep/wgeometry.h"
-#include "kernel/arch/win32/sysdep/widget.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
+#include "kernel/arch/win32/sysdep/widget/pnllist.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/sysdep/sysdep_fixture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/button.h"
-#include "kernel/arch/win32/sysdep/menu.h"
-#include "kernel/arch/win32/sysdep/popup.h"
-#include "kernel/arch/win32/sysdep/widget.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/sysdep/sysdep_fixture.h"
 
 namespace {

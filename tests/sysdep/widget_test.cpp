@@ -2,8 +2,8 @@
 // the widget tree, geometry, visibility conditions and window placements.
 #include <string>
 
-#include "kernel/arch/win32/sysdep/wgeometry.h"
-#include "kernel/arch/win32/sysdep/widget.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/pref.h"
 #include "tests/sysdep/sysdep_fixture.h"

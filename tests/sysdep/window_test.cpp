@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/sysdep.h"
-#include "kernel/arch/win32/sysdep/widget.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/sysdep/sysdep_fixture.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kernel/arch/win32/sysdep/console.h"
-#include "kernel/arch/win32/sysdep/env.h"
-#include "kernel/arch/win32/sysdep/event.h"
-#include "kernel/arch/win32/sysdep/notice.h"
-#include "kernel/arch/win32/sysdep/stackdump.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/widget/event.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/os/stackdump.h"
 #include "kernel/arch/win32/sysdep/sysdep.h"
-#include "kernel/arch/win32/sysdep/widget.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/crash.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "dravik/main/dravikmain.h"
-#include "kernel/arch/win32/sysdep/env.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/basicpkg.h"

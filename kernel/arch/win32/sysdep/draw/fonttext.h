@@ -1,0 +1,45 @@
+// Fonts by font word and text height, character sets by language, drawing text on a pixel
+// window (also rotated and inverting) and measuring it.
+#pragma once
+
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/basic/colour.h"
+#include "kernel/basic/geom.h"
+
+struct HFONT__;
+struct HDC__;
+
+void ZrInitCharsetTable();
+int ZrGetLanguageCharset(const char* language);
+int ZrGetLanguageCodePage(const char* language);
+void ZrFreeCharsetTable();
+
+HFONT__* ZrCreateFont(FontWord font, double height, double angle, int trueTypeOnly);
+HFONT__* ZrCreateFontUnrotated(FontWord font, double height, int trueTypeOnly);
+HFONT__* ZrCreateTrueTypeFont(FontWord font, double height);
+double ScrnCellToTextHeight(int cellHeight);
+int ScrnTextToCellHeight(double height);
+int ScrnCanMakeFont(int height);
+int ScrnFontEscapement(double angle);
+
+void ScrnText(PixWindowRec* px, double x, double y, double height, FontWord font, const char* text, int opaque);
+void ScrnTextAngle(PixWindowRec* px, double x, double y, double angle, double height, FontWord font,
+                   const char* text, int opaque);
+void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, const char* text, int opaque);
+void ScrnSetTextJustification(PixWindowRec* px, const char* text, double extra);
+// The caller frees *out with delete[].
+void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const char* text, double maxWidth,
+                        char** out, double* width);
+int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent, int* descent);
+RectValue ScrnTextSurfaceDC(HDC__* dc, double height, FontWord font, double angle, const char* text);
+RectValue ScrnTextSurface(double height, FontWord font, double angle, const char* text);
+void ScrnTextHeight(double height, FontWord font, double angle, const char* text, double* ascent,
+                    double* descent);
+void ScrnTextHeightUnrotated(double height, FontWord font, const char* text, double* ascent, double* descent);
+void ScrnTextWidth(double height, FontWord font, double angle, const char* text, double* width);
+void ScrnTextWidthUnrotated(double height, FontWord font, const char* text, double* width);
+void ScrnSetSysFont(ZrWidget window, int bold);
+
+// The pixel window that measures text (the current drawing window, or the top of the output
+// redirection stack); registered by the layer that owns drawing windows.
+void ZrSetTextMeasurePixWindowFn(PixWindowRec* (*fn)());

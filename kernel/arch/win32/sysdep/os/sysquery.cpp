@@ -1,0 +1,383 @@
+// System queries: Windows family and name, processor name, wheel step, monitors, clocks and
+// the Terminal Services test. Answers that cannot change during a run are asked once.
+#include "kernel/arch/win32/sysdep/os/sysquery.h"
+
+#include "kernel/arch/win32/sysdep/win32.h"
+
+#include <cpuid.h>
+
+#include <cstring>
+#include <string>
+
+#include "kernel/basic/error.h"
+
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/sysquery");
+
+namespace {
+
+const char kUtilSource[] = "kernel/arch/win32/sysdep/util";
+
+struct VersionAnswer {
+    bool done = false;
+    int answer = 0;
+    int32_t once = 0;
+};
+
+// The basic version record, asked once per test; a failure is reported once by that test.
+int AskVersion(VersionAnswer& cache, const char* failure, bool (*test)(const OSVERSIONINFOA&)) {
+    if (!cache.done) {
+        cache.done = true;
+        OSVERSIONINFOA info{};
+        info.dwOSVersionInfoSize = sizeof info;
+        if (!GetVersionExA(&info)) {
+            if (cache.once == 0) ZrDoError(failure, "ERROR", kUtilSource, __LINE__, &cache.once);
+            return 0;
+        }
+        cache.answer = test(info) ? 1 : 0;
+    }
+    return cache.answer;
+}
+
+// Appends what fits and reports an overrun; the text so far is kept.
+void AppendPiece(char* buffer, int size, const char* piece) {
+    mSafeStrCatAt(kUtilSource, __LINE__, buffer, static_cast<size_t>(size), piece);
+}
+
+void FormatPiece(char* buffer, int size, const char* format, const char* text, const char* part,
+                 int build) {
+    std::string copy(text);
+    if (part)
+        mSafeSPrintfSizedAt(kUtilSource, __LINE__, buffer, static_cast<size_t>(size), format,
+                            copy.c_str(), part, build);
+    else
+        mSafeSPrintfSizedAt(kUtilSource, __LINE__, buffer, static_cast<size_t>(size), format,
+                            copy.c_str(), build);
+}
+
+RectValue ToRectValue(const RECT& r) {
+    return RectValue{static_cast<double>(r.left), static_cast<double>(r.top),
+                     static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top)};
+}
+
+int MonitorRects(HMONITOR monitor, RectValue* monitorOut, RectValue* workOut) {
+    if (monitor == nullptr) return 0;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(monitor, &info)) return 0;
+    if (monitorOut) *monitorOut = ToRectValue(info.rcMonitor);
+    if (workOut) *workOut = ToRectValue(info.rcWork);
+    return 1;
+}
+
+int ArchitectureFor52() {
+    typedef void(WINAPI * NativeInfoFn)(LPSYSTEM_INFO);
+    SYSTEM_INFO info{};
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    auto native = kernel ? reinterpret_cast<NativeInfoFn>(reinterpret_cast<void*>(
+                               GetProcAddress(kernel, "GetNativeSystemInfo")))
+                         : nullptr;
+    if (native) native(&info);
+    else GetSystemInfo(&info);
+    return info.wProcessorArchitecture;
+}
+
+const char* ServerEdition(const OSVERSIONINFOEXA& v, int arch) {
+    WORD suite = v.wSuiteMask;
+    bool datacenter = suite & 0x80, enterprise = suite & 0x2;
+    if (v.dwMajorVersion == 5 && v.dwMinorVersion == 2) {
+        if (arch == 6) {
+            if (datacenter) return " Datacenter Edition for Itanium-based Systems";
+            if (enterprise) return " Enterprise Edition for Itanium-based Systems";
+            return nullptr;
+        }
+        if (arch == 9) {
+            if (datacenter) return " Datacenter x64 Edition";
+            if (enterprise) return " Enterprise x64 Edition";
+            return " Standard x64 Edition";
+        }
+        if (datacenter) return " Datacenter Edition";
+        if (enterprise) return " Enterprise Edition";
+        if (suite == 0x400) return " Web Edition";
+        return " Standard Edition";
+    }
+    if (v.dwMajorVersion == 5 && v.dwMinorVersion == 0) {
+        if (datacenter) return " Datacenter Server";
+        if (enterprise) return " Advanced Server";
+        return " Server";
+    }
+    if (enterprise) return " Server 4.0, Enterprise Edition";
+    return " Server 4.0";
+}
+
+}  // namespace
+
+int ZrIsWin32() {
+    static VersionAnswer cache;
+    return AskVersion(cache, "ZrIsWin32: GetVersionEx failed",
+                      [](const OSVERSIONINFOA& v) { return v.dwPlatformId == 0; });
+}
+
+int ZrIsWin95() {
+    static VersionAnswer cache;
+    return AskVersion(cache, "ZrIsWin95: GetVersionEx failed", [](const OSVERSIONINFOA& v) {
+        return v.dwPlatformId == 1 && v.dwMinorVersion == 0;
+    });
+}
+
+int ZrIsWin98() {
+    static VersionAnswer cache;
+    return AskVersion(cache, "ZrIsWin98: GetVersionEx failed", [](const OSVERSIONINFOA& v) {
+        return v.dwPlatformId == 1 && v.dwMinorVersion != 0;
+    });
+}
+
+int ZrIsWinNT4() {
+    static VersionAnswer cache;
+    return AskVersion(cache, "ZrIsWinNT4: GetVersionEx failed", [](const OSVERSIONINFOA& v) {
+        return v.dwPlatformId == 2 && v.dwMajorVersion > 3;
+    });
+}
+
+int ZrGetOSName(char* buffer, int size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    buffer[0] = '\0';
+    OSVERSIONINFOEXA v{};
+    v.dwOSVersionInfoSize = sizeof v;
+    bool extended = GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&v));
+    if (!extended) {
+        v.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+        if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&v))) return 0;
+    }
+    const char* maker = "Microsoft ";
+    if (v.dwPlatformId == 0) {
+        AppendPiece(buffer, size, maker);
+        AppendPiece(buffer, size, "Win32s");
+        return 1;
+    }
+    if (v.dwPlatformId == 1) {
+        char sp = v.szCSDVersion[0] ? v.szCSDVersion[1] : '\0';
+        if (v.dwMajorVersion == 4 && v.dwMinorVersion == 0) {
+            AppendPiece(buffer, size, maker);
+            AppendPiece(buffer, size, "Windows 95");
+            if (sp == 'C' || sp == 'B') AppendPiece(buffer, size, " OSR2");
+        } else if (v.dwMajorVersion == 4 && v.dwMinorVersion == 10) {
+            AppendPiece(buffer, size, maker);
+            AppendPiece(buffer, size, "Windows 98");
+            if (sp == 'A') AppendPiece(buffer, size, " SE");
+        } else if (v.dwMajorVersion == 4 && v.dwMinorVersion == 90) {
+            AppendPiece(buffer, size, maker);
+            AppendPiece(buffer, size, "Windows Me");
+        }
+        return 1;
+    }
+    if (v.dwPlatformId != 2) return 1;
+
+    const int workstation = 1;
+    int arch = v.dwMajorVersion == 5 && v.dwMinorVersion == 2 ? ArchitectureFor52() : 0;
+    const char* product = "Windows NT";
+    bool withMaker = true;
+    if (v.dwMajorVersion == 6 && v.dwMinorVersion == 0) {
+        if (v.wProductType == workstation) product = "Windows Vista";
+        else {
+            product = "Windows Server \"Longhorn\"";
+            withMaker = false;
+        }
+    } else if (v.dwMajorVersion == 5 && v.dwMinorVersion == 2) {
+        if (GetSystemMetrics(SM_SERVERR2)) product = "Windows Server 2003 \"R2\"";
+        else if (v.wProductType == workstation && arch == 9)
+            product = "Windows XP Professional x64 Edition";
+        else product = "Windows Server 2003,";
+    } else if (v.dwMajorVersion == 5 && v.dwMinorVersion == 1) {
+        product = "Windows XP";
+    } else if (v.dwMajorVersion == 5 && v.dwMinorVersion == 0) {
+        product = "Windows 2000";
+    }
+    if (withMaker) AppendPiece(buffer, size, maker);
+    AppendPiece(buffer, size, product);
+
+    if (extended) {
+        if (v.wProductType == workstation && arch != 9) {
+            if (v.dwMajorVersion == 4) AppendPiece(buffer, size, " Workstation 4.0");
+            else if (v.wSuiteMask & 0x200) AppendPiece(buffer, size, " Home Edition");
+            else AppendPiece(buffer, size, " Professional");
+        } else if (v.wProductType == 3 || v.wProductType == 2) {
+            if (const char* edition = ServerEdition(v, arch)) AppendPiece(buffer, size, edition);
+        }
+    } else {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions",
+                          0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+            return 0;
+        char type[80];
+        DWORD bytes = sizeof type;
+        LONG rc = RegQueryValueExA(key, "ProductType", nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(type), &bytes);
+        RegCloseKey(key);
+        if (rc != ERROR_SUCCESS || bytes > sizeof type) return 0;
+        type[sizeof type - 1] = '\0';
+        if (_stricmp(type, "WINNT") == 0) AppendPiece(buffer, size, " Workstation");
+        else if (_stricmp(type, "LANMANNT") == 0) AppendPiece(buffer, size, " Server");
+        else if (_stricmp(type, "SERVERNT") == 0) AppendPiece(buffer, size, " Advanced Server");
+        char version[32];
+        snprintf(version, sizeof version, " %lu.%lu", v.dwMajorVersion, v.dwMinorVersion);
+        AppendPiece(buffer, size, version);
+    }
+
+    int build = static_cast<int>(v.dwBuildNumber & 0xFFFF);
+    HKEY hotfix = nullptr;
+    bool sp6a = v.dwMajorVersion == 4 && _stricmp(v.szCSDVersion, "Service Pack 6") == 0 &&
+                RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                              "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Hotfix\\Q246009", 0,
+                              KEY_QUERY_VALUE, &hotfix) == ERROR_SUCCESS;
+    if (hotfix) RegCloseKey(hotfix);
+    if (sp6a) FormatPiece(buffer, size, "%s, Service Pack 6a (Build %d)", buffer, nullptr, build);
+    else FormatPiece(buffer, size, "%s, %s (Build %d)", buffer, v.szCSDVersion, build);
+    return 1;
+}
+
+int ZrHasCPUID() {
+    // The compiler's probe tests the identification flag instead of catching a fault.
+    static int answer = -1;
+    if (answer < 0) answer = __get_cpuid_max(0, nullptr) != 0;
+    return answer;
+}
+
+uint32_t ZrGetMaxExtendedCPUID() { return __get_cpuid_max(0x80000000, nullptr); }
+
+CStr ZrGetProcessorName() {
+    CStr name("");
+    if (!ZrHasCPUID() || ZrGetMaxExtendedCPUID() < 0x80000004u) return name;
+    char brand[49] = {};
+    for (unsigned i = 0; i < 3; i++) {
+        unsigned regs[4] = {0, 0, 0, 0};
+        __cpuid(0x80000002 + i, regs[0], regs[1], regs[2], regs[3]);
+        char part[17] = {};
+        memcpy(part, regs, 16);
+        strncat(brand, part, 16);
+    }
+    name = brand;
+    return name;
+}
+
+int ZrGetWheelScrollLines() {
+    int lines = 3;
+    if (ZrIsWinNT4()) {
+        UINT value = 0;
+        if (SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &value, 0))
+            lines = static_cast<int>(value);
+        return lines;
+    }
+    HWND driver = FindWindowA("MouseZ", "Magellan MSWHEEL");
+    if (driver) {
+        static UINT message = 0;
+        if (message == 0) message = RegisterWindowMessageA("MSH_SCROLL_LINES_MSG");
+        if (message) lines = static_cast<int>(SendMessageA(driver, message, 0, 0));
+    }
+    return lines;
+}
+
+int ZrIsWheelMessage(uint32_t message) {
+    static UINT wheel = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    return message != 0 && message == wheel;
+}
+
+RectValue ZrGetVirtualScreenRect() {
+    return RectValue{static_cast<double>(GetSystemMetrics(SM_XVIRTUALSCREEN)),
+                     static_cast<double>(GetSystemMetrics(SM_YVIRTUALSCREEN)),
+                     static_cast<float>(GetSystemMetrics(SM_CXVIRTUALSCREEN)),
+                     static_cast<float>(GetSystemMetrics(SM_CYVIRTUALSCREEN))};
+}
+
+int ZrGetMonitorRects(const RectValue* rect, RectValue* monitor, RectValue* work) {
+    if (rect == nullptr) return 0;
+    RECT r;
+    r.left = static_cast<LONG>(rect->x);
+    r.top = static_cast<LONG>(rect->y);
+    r.right = static_cast<LONG>(rect->x + rect->width);
+    r.bottom = static_cast<LONG>(rect->y + rect->height);
+    return MonitorRects(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), monitor, work);
+}
+
+int ZrGetMonitorRectsOfWidget(ZrWidget widget, RectValue* monitor, RectValue* work) {
+    if (widget == nullptr) return 0;
+    RECT r;
+    if (!GetWindowRect(ToHwnd(widget), &r)) return 0;
+    return MonitorRects(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), monitor, work);
+}
+
+int ZrGetMonitorRectsAtPixel(int x, int y, RectValue* monitor, RectValue* work) {
+    POINT p = {x, y};
+    return MonitorRects(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), monitor, work);
+}
+
+int ZrGetMonitorRectsAt(double x, double y, RectValue* monitor, RectValue* work) {
+    return ZrGetMonitorRectsAtPixel(static_cast<int>(x), static_cast<int>(y), monitor, work);
+}
+
+int ZrFitRectToWorkArea(RectValue* r) {
+    RectValue w;
+    if (r == nullptr || !ZrGetMonitorRects(r, nullptr, &w)) return 0;
+    if (r->width > w.width) r->width = w.width;
+    if (r->height > w.height) r->height = w.height;
+    if (r->x < w.x) r->x = w.x;
+    else if (r->x + r->width > w.x + w.width) r->x = w.x + w.width - r->width;
+    if (r->y < w.y) r->y = w.y;
+    else if (r->y + r->height > w.y + w.height) r->y = w.y + w.height - r->height;
+    return 1;
+}
+
+uint32_t ZrTickCount() { return GetTickCount(); }
+
+double ZrCurrentMilliseconds() {
+    static double frequency = 0;
+    if (frequency == 0) {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        frequency = static_cast<double>(f.QuadPart);
+    }
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / (frequency / 1000.0);
+}
+
+int ZrValidateProductSuite(const char* name) {
+    if (name == nullptr) return 0;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\ProductOptions", 0,
+                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return 0;
+    int found = 0;
+    DWORD type = 0, bytes = 0;
+    if (RegQueryValueExA(key, "ProductSuite", nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
+        bytes > 0) {
+        std::string data(bytes + 2, '\0');
+        if (RegQueryValueExA(key, "ProductSuite", nullptr, &type,
+                             reinterpret_cast<BYTE*>(&data[0]), &bytes) == ERROR_SUCCESS &&
+            type == REG_MULTI_SZ) {
+            for (const char* s = data.c_str(); *s; s += strlen(s) + 1)
+                if (strcmp(s, name) == 0) found = 1;
+        }
+    }
+    RegCloseKey(key);
+    return found;
+}
+
+int ZrIsTerminalServer() {
+    DWORD version = GetVersion();
+    if (version & 0x80000000u) return 0;
+    if (LOBYTE(LOWORD(version)) < 5) return ZrValidateProductSuite("Terminal Server");
+    typedef ULONGLONG(WINAPI * ConditionMaskFn)(ULONGLONG, DWORD, BYTE);
+    typedef BOOL(WINAPI * VerifyFn)(LPOSVERSIONINFOEXA, DWORD, DWORDLONG);
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
+    if (ntdll == nullptr || kernel == nullptr) return 0;
+    auto mask = reinterpret_cast<ConditionMaskFn>(
+        reinterpret_cast<void*>(GetProcAddress(ntdll, "VerSetConditionMask")));
+    auto verify = reinterpret_cast<VerifyFn>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "VerifyVersionInfoA")));
+    if (mask == nullptr || verify == nullptr) return 0;
+    OSVERSIONINFOEXA info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    info.wSuiteMask = VER_SUITE_TERMINAL;
+    return verify(&info, VER_SUITENAME, mask(0, VER_SUITENAME, VER_AND)) ? 1 : 0;
+}

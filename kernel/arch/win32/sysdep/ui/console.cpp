@@ -1,0 +1,226 @@
+// The debug console: in developer and debug-user mode everything written with zprintf goes to
+// c.log in the installation folder (new each run) and, while the console window is open, into
+// the window, which keeps the last 90 finished lines. The console icons and the cursor module's
+// per-widget cursors are not part of it yet: the window has the default icon and arrow cursor.
+#include "kernel/arch/win32/sysdep/ui/console.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+#include "kernel/common/home.h"
+
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/console");
+
+namespace {
+
+constexpr size_t kLineLimit = 16000;
+constexpr size_t kHistoryLimit = 90;
+constexpr int kMargin = 4;
+
+HWND gConsole = nullptr;
+bool gOpened = false;
+HFONT gFont = nullptr;
+std::deque<std::string>* gHistory = nullptr;
+std::string gCurrentLine;
+std::string gLogDirOverride;
+
+const char* ConsoleFolder() {
+    if (!gLogDirOverride.empty()) return gLogDirOverride.c_str();
+    return GetHomeDir();
+}
+
+void FreeConsoleState() {
+    delete gHistory;
+    gHistory = nullptr;
+    if (gFont) DeleteObject(gFont);
+    gFont = nullptr;
+}
+
+void DrawLine(HDC dc, int lineHeight, const RECT& client, const std::string& line) {
+    TextOutA(dc, kMargin, client.bottom - lineHeight - kMargin, line.c_str(),
+             static_cast<int>(line.size()));
+}
+
+void WriteLines(HDC dc, int lineHeight, RECT client, const char* text) {
+    for (const char* p = text; *p; ++p) {
+        if (*p != '\n') {
+            if (gCurrentLine.size() < kLineLimit) gCurrentLine += *p;
+            continue;
+        }
+        gCurrentLine.append(20, ' ');
+        DrawLine(dc, lineHeight, client, gCurrentLine);
+        ScrollWindow(gConsole, 0, -lineHeight, &client, &client);
+        RECT strip{client.left, client.bottom - lineHeight, client.right, client.bottom};
+        FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
+        if (gHistory) {
+            gHistory->push_back(gCurrentLine);
+            if (gHistory->size() > kHistoryLimit) gHistory->pop_front();
+        }
+        gCurrentLine.clear();
+    }
+}
+
+int LineHeight(HDC dc) {
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    return metrics.tmHeight + metrics.tmExternalLeading;
+}
+
+void Paint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (gFont && gHistory) {
+        HGDIOBJ old = SelectObject(dc, gFont);
+        SetBkMode(dc, TRANSPARENT);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        int lineHeight = LineHeight(dc);
+        int k = 1;
+        for (auto line = gHistory->rbegin(); line != gHistory->rend(); ++line, ++k)
+            TextOutA(dc, kMargin, client.bottom - k * lineHeight - kMargin, line->c_str(),
+                     static_cast<int>(line->size()));
+        SelectObject(dc, old);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK ConsoleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return ZrGuardCallback<LRESULT>(0, [&]() -> LRESULT {
+        switch (msg) {
+        case WM_PAINT:
+            Paint(hwnd);
+            return 0;
+        case WM_DESTROY:
+            FreeConsoleState();
+            return 0;
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        }
+    });
+}
+
+void AppendToLog(const std::string& text) {
+    char path[260];
+    ZrConsoleLogPath(path, sizeof(path));
+    if (!path[0]) return;
+    if (FILE* log = std::fopen(path, "ab")) {
+        std::fwrite(text.data(), 1, text.size(), log);
+        std::fclose(log);
+    }
+}
+
+}  // namespace
+
+char* ZrConsoleLogPath(char* buffer, size_t size) {
+    if (!buffer || size == 0) return buffer;
+    const char* folder = ConsoleFolder();
+    if (!folder || !*folder) {
+        buffer[0] = '\0';
+        return buffer;
+    }
+    mSafeSPrintfN(buffer, size, "%s/c.log", folder);
+    return buffer;
+}
+
+void ZrSetConsoleLogDir(const char* folder) { gLogDirOverride = folder ? folder : ""; }
+
+void ZrOpenConsole(ZrInstance instance, int32_t showCommand) {
+    if (gOpened) return;
+    gOpened = true;
+    gHistory = new std::deque<std::string>();
+
+    char path[260];
+    ZrConsoleLogPath(path, sizeof(path));
+    if (path[0]) std::remove(path);
+
+    HINSTANCE hinstance = reinterpret_cast<HINSTANCE>(instance);
+    char className[32];
+    mSafeSPrintf(className, "Console%d",
+                 static_cast<int>(reinterpret_cast<intptr_t>(hinstance)));
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ConsoleWndProc;
+    wc.hInstance = hinstance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = className;
+    RegisterClassExA(&wc);
+
+    gConsole = CreateWindowExA(0, className, "Console", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                               hinstance, nullptr);
+    if (!gConsole) return;
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    SetWindowPos(gConsole, nullptr, screenWidth - 430, screenHeight - 550 - 120, 430, 550,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(gConsole, showCommand);
+    UpdateWindow(gConsole);
+    BringWindowToTop(gConsole);
+    gFont = CreateFontA(11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+}
+
+int zprintf(const char* format, ...) {
+    if (!format || !(IsDeveloper() || IsDebugUser())) return 0;
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text;
+    if (n > 0) {
+        std::vector<char> buffer(static_cast<size_t>(n) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        text.assign(buffer.data(), static_cast<size_t>(n));
+    }
+    va_end(args);
+
+    AppendToLog(text);
+    if (!gConsole || !gFont || !IsWindow(gConsole)) return 0;
+    if (text.size() > kLineLimit) {
+        size_t over = text.size() - kLineLimit;
+        text.resize(kLineLimit);
+        static bool reported = false;
+        if (!reported) {
+            reported = true;
+            ZR_ERROR("ERROR", "zprintf: buffer owerwrite, buf[%d] by %d char",
+                     static_cast<int>(kLineLimit), static_cast<int>(over));
+        }
+    }
+    HDC dc = GetDC(gConsole);
+    if (!dc) return 0;
+    HGDIOBJ old = SelectObject(dc, gFont);
+    int lineHeight = LineHeight(dc);
+    RECT client;
+    GetClientRect(gConsole, &client);
+    WriteLines(dc, lineHeight, client, text.c_str());
+    SelectObject(dc, old);
+    ReleaseDC(gConsole, dc);
+    InvalidateRect(gConsole, nullptr, TRUE);
+    return static_cast<int>(text.size());
+}
+
+void ZrExitConsole() { FreeConsoleState(); }
+
+ZrWidget ZrGetConsoleWindow() { return ToWidget(gConsole); }
+
+int32_t ZrCountConsoleLines() { return gHistory ? static_cast<int32_t>(gHistory->size()) : 0; }
+
+const char* ZrGetConsoleLine(int32_t index) {
+    if (!gHistory || index < 0 || static_cast<size_t>(index) >= gHistory->size()) return nullptr;
+    return (*gHistory)[static_cast<size_t>(index)].c_str();
+}
+
+int32_t ZrIsDebuggerAttached() { return IsDebuggerPresent() ? 1 : 0; }
+
+void ZrBreakIntoDebugger() { DebugBreak(); }

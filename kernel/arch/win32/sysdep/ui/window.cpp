@@ -1,0 +1,541 @@
+// Main frame window of class zr-window with its three-part status bar, the hand-over of a file
+// from a second instance, and the window utilities for any top-level window.
+// Not yet: tooltips, cursors, floating popups, help, input blocking and the clipboard
+// callbacks; their messages go to the default procedure until those services
+// exist.
+#include "kernel/arch/win32/sysdep/win32.h"
+
+#include <commctrl.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/widget/canvas.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/event.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/arch/win32/sysdep/draw/palette.h"
+#include "kernel/arch/win32/sysdep/widget/tooltip.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/arch/win32/sysdep/ui/wtimer.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/timer.h"
+
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/window");
+
+static HWND gMain;
+static HWND gStatusBar;
+// Owned copies of the last text of each part; unset when never set.
+static std::string gStatusTexts[3];
+static bool gStatusTextSet[3];
+static bool gClassRegistered;
+static bool gMenuMode;
+static HWND gNextClipboardViewer;
+static void (*gCloseCallback)();
+static HINSTANCE gInstance;
+static int gShowCommand = SW_SHOWDEFAULT;
+
+void ZrSetProgramInstance(ZrInstance instance, int showCommand)
+{
+    gInstance = reinterpret_cast<HINSTANCE>(instance);
+    gShowCommand = showCommand;
+}
+
+ZrInstance ZrGetProgramInstance() { return reinterpret_cast<ZrInstance>(gInstance); }
+int ZrGetShowCommand() { return gShowCommand; }
+
+// ---- Status bar ----
+
+void ZrLayoutStatusBar()
+{
+    if (!gStatusBar)
+        return;
+    bool wide = IsConfigGroup("HovlaAll") || IsConfigGroup("HovlaExpress") || IsConfigGroup("HovlaStd");
+    int edges[3] = {190, 300, 510};
+    if (wide) {
+        edges[0] = 300;
+        edges[1] = 410;
+        edges[2] = 620;
+    }
+    SendMessageA(gStatusBar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+}
+
+void ZrCreateStatusBar(ZrWidget mainWindow)
+{
+    if (gStatusBar)
+        return;
+    gStatusBar = CreateWindowExA(0, STATUSCLASSNAMEA, "Status", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                                 ToHwnd(mainWindow), reinterpret_cast<HMENU>(0), gInstance, nullptr);
+    ZrLayoutStatusBar();
+}
+
+void ZrSetStatusText(int part, const char* text)
+{
+    if (part < 0 || part > 2 || !gStatusBar)
+        return;
+    SendMessageA(gStatusBar, SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text));
+    gStatusTextSet[part] = text != nullptr;
+    gStatusTexts[part] = text ? text : "";
+}
+
+void ZrStatusBarEnterMenuMode()
+{
+    if (!gStatusBar)
+        return;
+    int edge = 1600;
+    SendMessageA(gStatusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&edge));
+    gMenuMode = true;
+}
+
+void ZrShowMenuHelp(const char* text)
+{
+    if (!gStatusBar || !gMenuMode)
+        return;
+    SendMessageA(gStatusBar, SB_SETTEXTA, SBT_POPOUT, reinterpret_cast<LPARAM>(text));
+}
+
+void ZrStatusBarExitMenuMode()
+{
+    if (!gStatusBar)
+        return;
+    ZrLayoutStatusBar();
+    for (int part = 0; part < 3; part++)
+        SendMessageA(gStatusBar, SB_SETTEXTA, part,
+                     reinterpret_cast<LPARAM>(gStatusTextSet[part] ? gStatusTexts[part].c_str() : nullptr));
+    gMenuMode = false;
+}
+
+void ZrExcludeStatusBar(HWND window, RECT* rect)
+{
+    if (gStatusBar && window == gMain && rect)
+        rect->bottom -= ZrGetWidgetHeight(ToWidget(gStatusBar));
+}
+
+void ZrExcludeStatusBarRect(ZrWidget window, RectValue* rect)
+{
+    if (gStatusBar && ToHwnd(window) == gMain && rect)
+        rect->height -= static_cast<float>(ZrGetWidgetHeight(ToWidget(gStatusBar)));
+}
+
+// ---- Window procedure ----
+
+static void TraceDrawItem(HWND hwnd, WPARAM wParam, const DRAWITEMSTRUCT* item)
+{
+    zprintf("WM_DRAWITEM: hwnd %#x, id %d hwndItem %#x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(hwnd)),
+            static_cast<int>(wParam), static_cast<unsigned>(reinterpret_cast<uintptr_t>(item->hwndItem)));
+    if (item->CtlType != ODT_MENU)
+        return;
+    zprintf("itemAction %d - ", static_cast<int>(item->itemAction));
+    if (item->itemAction == ODA_DRAWENTIRE)
+        zprintf("ODA_DRAWENTIRE");
+    else if (item->itemAction == ODA_SELECT)
+        zprintf("ODA_SELECT");
+    else if (item->itemAction == ODA_FOCUS)
+        zprintf("ODA_FOCUS");
+    zprintf("\n");
+    zprintf("itemState %d - ", static_cast<int>(item->itemState));
+    static const struct {
+        UINT bit;
+        const char* name;
+    } states[] = {{ODS_CHECKED, "ODS_CHECKED "},   {ODS_COMBOBOXEDIT, "ODS_COMBOBOXEDIT "},
+                  {ODS_DEFAULT, "ODS_DEFAULT "},   {ODS_DISABLED, "ODS_DISABLED "},
+                  {ODS_FOCUS, "ODS_FOCUS "},       {ODS_GRAYED, "ODS_GRAYED "},
+                  {ODS_SELECTED, "ODS_SELECTED "}};
+    for (const auto& s : states)
+        if (item->itemState & s.bit)
+            zprintf("%s", s.name);
+    zprintf("\n");
+}
+
+static void ShutDownMainWindow(HWND hwnd)
+{
+    if (hwnd == gMain) {
+        ChangeClipboardChain(hwnd, gNextClipboardViewer);
+        gMain = nullptr;
+    }
+    if (gStatusBar) {
+        DestroyWindow(gStatusBar);
+        gStatusBar = nullptr;
+        for (int part = 0; part < 3; part++) {
+            gStatusTexts[part].clear();
+            gStatusTextSet[part] = false;
+        }
+    }
+    ZrRemoveWidgetKind(ToWidget(hwnd));
+    ZrForgetWidgetCursor(ToWidget(hwnd));
+    MDResetITimer(ToWidget(hwnd));
+    ZrExitWidgets();
+    PostQuitMessage(0);
+}
+
+// Selects and realises the colour-cube palette on the window's context.
+static void RealisePalette(HWND hwnd, bool readDepth)
+{
+    HDC dc = GetDC(hwnd);
+    if (readDepth)
+        ZrInitScreenDepth(dc);
+    ZrSetCubeColormap(reinterpret_cast<HDC__*>(dc));
+    ReleaseDC(hwnd, dc);
+    if (!IsAutoTestRunning())
+        InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_CREATE:
+        gNextClipboardViewer = SetClipboardViewer(hwnd);
+        break;
+    case WM_DESTROY:
+        ShutDownMainWindow(hwnd);
+        return 0;
+    case WM_SIZE:
+        if (gStatusBar)
+            SendMessageA(gStatusBar, msg, wParam, lParam);
+        ZrStretchChildren(ToWidget(hwnd));
+        break;
+    case WM_PAINT:
+        if (gStatusBar)
+            SendMessageA(gStatusBar, msg, wParam, lParam);
+        break;
+    case WM_SETFOCUS:
+        if (hwnd == gMain || hwnd == gStatusBar) {
+            if (ZrWidget canvas = ZrGetWidget("ZR", "Main", "DrawCanvas"))
+                SetFocus(ToHwnd(canvas));
+        }
+        break;
+    case WM_SETCURSOR:
+        if (gMain && ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam)))
+            return 1;
+        break;
+    case WM_ACTIVATEAPP:
+        if (!wParam)
+            ZrHideToolTip();
+        break;
+    case WM_CLOSE:
+        // The window is destroyed only by whatever the close callback does.
+        if (gCloseCallback)
+            gCloseCallback();
+        return 0;
+    case WM_DRAWITEM:
+        if (!gMain)
+            return 0;
+        if (IsDeveloperMode())
+            TraceDrawItem(hwnd, wParam, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        return ZrReflectDrawItem(hwnd, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+    case WM_MEASUREITEM:
+        return 0;
+    // Menus and button presses.
+    case WM_COMMAND:
+        ZrRouteCommand(ToWidget(reinterpret_cast<HWND>(lParam)), static_cast<uint32_t>(wParam));
+        return 0;
+    case WM_INITMENUPOPUP:
+        ZrMenuOpened(reinterpret_cast<ZrWidget>(wParam));
+        break;
+    case WM_MENUSELECT:
+        ZrMenuSelected(static_cast<uint32_t>(wParam), reinterpret_cast<ZrWidget>(lParam));
+        break;
+    case WM_ENTERMENULOOP:
+        ZrMenuLoopEntered();
+        break;
+    case WM_EXITMENULOOP:
+        ZrMenuLoopExited();
+        break;
+    case WM_COPYDATA:
+        return ZrReceiveCopyData(hwnd, reinterpret_cast<HWND>(wParam),
+                                 reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_TIMER:
+        if (gMain)
+            ZrTimerEvent();
+        break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(ZrCtlColor(reinterpret_cast<HDC>(wParam)));
+    case WM_QUERYNEWPALETTE:
+        if (!gMain)
+            return 0;
+        RealisePalette(hwnd, true);
+        return 1;
+    case WM_PALETTECHANGED:
+        if (reinterpret_cast<HWND>(wParam) != hwnd)
+            RealisePalette(hwnd, false);
+        break;
+    case WM_DRAWCLIPBOARD:
+        if (gNextClipboardViewer)
+            SendMessageA(gNextClipboardViewer, msg, wParam, lParam);
+        break;
+    case WM_CHANGECBCHAIN:
+        if (reinterpret_cast<HWND>(wParam) == gNextClipboardViewer)
+            gNextClipboardViewer = reinterpret_cast<HWND>(lParam);
+        else if (gNextClipboardViewer)
+            SendMessageA(gNextClipboardViewer, msg, wParam, lParam);
+        break;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+static LRESULT CALLBACK ZrMainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ZrGuardCallback<LRESULT>(0, [&] { return MainWindowMessage(hwnd, msg, wParam, lParam); });
+}
+
+// ---- Main window ----
+
+ZrWidget ZrCreateWindow(void*, int width, int height, const char* title, void*)
+{
+    if (!gClassRegistered) {
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = ZrMainWindowProc;
+        wc.hInstance = gInstance;
+        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = "zr-window";
+        RegisterClassExA(&wc);
+        gClassRegistered = true;
+    }
+    HWND hwnd = CreateWindowExA(0, "zr-window", title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                gInstance, nullptr);
+    if (gMain)
+        ZR_ERROR("ERROR", "ZrCreateWindow: gMain already defined");
+    gMain = hwnd;
+    ZrPutWidgetKind(ToWidget(hwnd), ZR_WK_WINDOW);
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOZORDER);
+    UpdateWindow(hwnd);
+    ZrCreateStatusBar(ToWidget(hwnd));
+    return ToWidget(hwnd);
+}
+
+ZrWidget ZrGetMainWindow() { return ToWidget(gMain); }
+
+void ZrShowWindowAsStarted(ZrWidget window)
+{
+    // A program started from a shell under Wine may be handed SW_HIDE or a minimised state;
+    // the main window must appear all the same.
+    int show = gShowCommand;
+    if (show == SW_HIDE || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE ||
+        show == SW_SHOWMINIMIZED || show == SW_FORCEMINIMIZE)
+        show = SW_SHOWNORMAL;
+    ShowWindow(ToHwnd(window), show);
+}
+
+void ZrSetWindowDestroyNotify(ZrWidget window, void (*callback)())
+{
+    if (!window)
+        ZR_ERROR("ASSERT", "%s", "ZrSetWindowDestroyNotify");
+    gCloseCallback = callback;
+}
+
+void ZrSetWindowIcon(ZrWidget window, void*)
+{
+    // The class icons serve the main window.
+    if (!window)
+        ZR_ERROR("ASSERT", "%s", "ZrSetWindowIcon");
+}
+
+void ZrDestroyWindow(ZrWidget window) { DestroyWindow(ToHwnd(window)); }
+
+static int LogPixels(int index)
+{
+    if (!gMain)
+        return 0;
+    HDC dc = GetDC(gMain);
+    int n = GetDeviceCaps(dc, index);
+    ReleaseDC(gMain, dc);
+    return n;
+}
+
+int ZrGetLogPixelsX() { return LogPixels(LOGPIXELSX); }
+int ZrGetLogPixelsY() { return LogPixels(LOGPIXELSY); }
+
+void ZrGetScreenRect(void*, RectValue* out)
+{
+    out->x = 0;
+    out->y = 0;
+    out->width = static_cast<float>(GetSystemMetrics(SM_CXSCREEN));
+    out->height = static_cast<float>(GetSystemMetrics(SM_CYSCREEN));
+}
+
+// ---- Hand-over of a file by another process ----
+
+LRESULT ZrReceiveCopyData(HWND, HWND, const COPYDATASTRUCT* data)
+{
+    if (!data || data->dwData != 1 || !data->lpData)
+        return 0;
+    // The path must end within the stated size; data without a terminator is refused.
+    const char* path = static_cast<const char*>(data->lpData);
+    if (data->cbData == 0 || !memchr(path, 0, data->cbData))
+        return 0;
+    if (!FileExists(path))
+        return 1;
+    SetForegroundWindow(gMain);
+    if (IsIconic(gMain))
+        ShowWindow(gMain, SW_RESTORE);
+    ZrOpenDocument(path);
+    return 1;
+}
+
+int ZrHandOverToRunningInstance(const char* path)
+{
+    if (!path)
+        return 0;
+    HWND running = FindWindowA("zr-window", nullptr);
+    if (!running)
+        return 0;
+    COPYDATASTRUCT data = {1, static_cast<DWORD>(strlen(path) + 1), const_cast<char*>(path)};
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                             SMTO_ABORTIFHUNG, 10000, &answer))
+        return 0;
+    return answer != 0;
+}
+
+// ---- Window utilities ----
+
+void ZrSetWindowTitle(ZrWidget window, const char* text)
+{
+    if (!window)
+        ZR_ERROR("ASSERT", "%s", "ZrSetWindowTitle");
+    SetWindowTextA(ToHwnd(window), text);
+}
+
+void ZrWindowTitle(ZrWidget window, char* buffer, int size)
+{
+    if (!window)
+        ZR_ERROR("ASSERT", "%s", "ZrWindowTitle");
+    if (!buffer || size <= 0)
+        return;
+    buffer[0] = 0;
+    GetWindowTextA(ToHwnd(window), buffer, size);
+}
+
+void ZrWindowToFront(ZrWidget window)
+{
+    if (!window)
+        ZR_ERROR("ASSERT", "%s", "ZrWindowToFront");
+    BringWindowToTop(ToHwnd(window));
+}
+
+void ZrGetWindowRect(ZrWidget window, RectValue* out)
+{
+    if (!window)
+        ZR_ERROR("ASSERT", "%s", "ZrGetWindowRect");
+    RECT r = {};
+    if (!GetWindowRect(ToHwnd(window), &r))
+        r = RECT{};
+    *out = ZrRectValueFromRect(r.left, r.top, r.right, r.bottom);
+}
+
+void ZrGetClientRect(ZrWidget window, RectValue* out)
+{
+    if (!window)
+        ZR_ERROR("ASSERT", "%s", "ZrGetClientRect");
+    RECT r = {};
+    if (!GetClientRect(ToHwnd(window), &r))
+        r = RECT{};
+    *out = ZrRectValueFromRect(r.left, r.top, r.right, r.bottom);
+}
+
+void ZrSetWindowRect(ZrWidget window, RectValue rect, int activate)
+{
+    if (!window)
+        ZR_ERROR("ASSERT", "%s", "ZrSetWindowRect");
+    UINT flags = SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE);
+    SetWindowPos(ToHwnd(window), nullptr, static_cast<int>(rect.x), static_cast<int>(rect.y),
+                 static_cast<int>(rect.width), static_cast<int>(rect.height), flags);
+}
+
+// ---- Title fitting ----
+
+namespace {
+
+// The caption font selected into the main window's context for measuring; everything taken is
+// given back when it goes.
+class CaptionMeasure {
+public:
+    explicit CaptionMeasure(const LOGFONTA& font) : font_(CreateFontIndirectA(&font)), dc_(GetDC(gMain))
+    {
+        if (font_ && dc_)
+            old_ = SelectObject(dc_, font_);
+    }
+    ~CaptionMeasure()
+    {
+        if (old_)
+            SelectObject(dc_, old_);
+        if (dc_)
+            ReleaseDC(gMain, dc_);
+        if (font_)
+            DeleteObject(font_);
+    }
+    CaptionMeasure(const CaptionMeasure&) = delete;
+    CaptionMeasure& operator=(const CaptionMeasure&) = delete;
+    bool Ok() const { return old_ != nullptr; }
+    int Width(const char* text) const
+    {
+        SIZE size = {};
+        GetTextExtentPoint32A(dc_, text, static_cast<int>(strlen(text)), &size);
+        return size.cx;
+    }
+
+private:
+    HFONT font_;
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
+};
+
+}  // namespace
+
+char* ZrFitPathInTitle(const char* prefix, char* path, int size)
+{
+    if (!gMain || !path || !prefix || size <= 0)
+        return path;
+    LONG style = GetWindowLongA(gMain, GWL_STYLE);
+    RECT r;
+    // The structure as it was before the padded border width came in: 340 bytes.
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth);
+    if (!style || !GetWindowRect(gMain, &r) ||
+        !SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0))
+        return path;
+    int buttons = 1 + ((style & WS_SYSMENU) ? 1 : 0) + ((style & WS_MAXIMIZEBOX) ? 1 : 0) +
+                  ((style & WS_MINIMIZEBOX) ? 1 : 0);
+    int available = (r.right - r.left) - 12 - metrics.iCaptionWidth * buttons;
+
+    CaptionMeasure measure(metrics.lfCaptionFont);
+    if (!measure.Ok())
+        return path;
+    int wp = measure.Width(prefix);
+    int wb = measure.Width(path);
+    if (!(wp < available && wp + wb > available))
+        return path;
+    const char* marker = "...\\";
+    int wm = measure.Width(marker);
+    char drive[260], file[260], folder[260];
+    ModifyFileName(drive, path, "d");
+    ModifyFileName(file, path, "t");
+    ModifyFileName(folder, path, "h");
+    bool root = strlen(drive) == 3;
+    int wd = root ? measure.Width(drive) : 0;
+    int wt = measure.Width(file);
+    if (available < wp + wt + wm + wd) {
+        mSafeSPrintfN(path, size, "%s%s", marker, file);
+        return path;
+    }
+    int room = available - wp - wm - wt - wd;
+    std::string rest = std::string(folder) + "\\";
+    while (!rest.empty() && measure.Width(rest.c_str()) >= room)
+        rest.erase(0, 1);
+    if (rest.empty())
+        return path;
+    mSafeSPrintfN(path, size, "%s%s%s%s", root ? drive : "", marker, rest.c_str(), file);
+    return path;
+}

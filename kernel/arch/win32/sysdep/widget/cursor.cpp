@@ -1,0 +1,241 @@
+// Mouse cursors: the kind recorded per widget window, the cursor stack of long operations and
+// tools, the program's own cursors (one-bit icons and cursor files of the installation) and the
+// mouse position.
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+
+#include "kernel/arch/win32/sysdep/win32.h"
+
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/timer.h"
+
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/cursor");
+
+namespace {
+
+constexpr CursorKind kFirstKind = ZR_CURSOR_ARROW;
+constexpr CursorKind kLastKind = ZR_CURSOR_NO;
+
+struct CursorState {
+    std::unordered_map<HWND, CursorKind> recorded;
+    std::vector<CursorKind> stack;
+    CursorKind current = ZR_CURSOR_ARROW;
+    HCURSOR loaded[kLastKind + 1] = {};
+};
+
+std::unique_ptr<CursorState> gCursors;
+
+// The system cursor of a kind, or null for the program's own kinds.
+LPCSTR SystemCursorName(CursorKind kind)
+{
+    switch (kind) {
+    case ZR_CURSOR_ARROW:
+    case ZR_CURSOR_ARROW2:
+        return IDC_ARROW;
+    case ZR_CURSOR_WAIT:
+        return IDC_WAIT;
+    case ZR_CURSOR_NO:
+        return IDC_NO;
+    }
+    return nullptr;
+}
+
+HCURSOR CursorOfKind(CursorKind kind)
+{
+    if (LPCSTR name = SystemCursorName(kind))
+        return LoadCursorA(nullptr, name);
+    return gCursors ? gCursors->loaded[kind] : nullptr;
+}
+
+void ApplyToAllWindows(CursorKind kind)
+{
+    std::vector<HWND> windows;
+    windows.reserve(gCursors->recorded.size());
+    for (const auto& entry : gCursors->recorded)
+        windows.push_back(entry.first);
+    for (HWND window : windows)
+        ZrSetWidgetCursor(ToWidget(window), kind);
+}
+
+}  // namespace
+
+HICON__* ZrCreateCursorFromBitmap(const char* name, int hotX, int hotY)
+{
+    if (!name) {
+        ZR_NIL_PTR("ZrCreateCursorFromBitmap");
+        return nullptr;
+    }
+    char path[260];
+    mSafeSPrintf(path, "/res/draw/zrdib/cursors/%s", name);
+    int width = 0, height = 0, depth = 0;
+    // The reader inverts the items: ink becomes 0 in the AND plane, so it shows black over a
+    // zero XOR plane and everything else stays transparent.
+    std::unique_ptr<uint8_t, decltype(&free)> andPlane(ZrLoadBitmapBits(path, &width, &height, &depth), &free);
+    if (!andPlane)
+        return nullptr;
+    std::vector<uint8_t> xorPlane(static_cast<size_t>(width) * height, 0);
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(ZrGetProgramInstance());
+    return CreateCursor(instance ? instance : GetModuleHandleA(nullptr), hotX, hotY, width, height,
+                        andPlane.get(), xorPlane.data());
+}
+
+HICON__* ZrLoadCursorFile(const char* name)
+{
+    if (!name) {
+        ZR_NIL_PTR("ZrLoadCursorFile");
+        return nullptr;
+    }
+    char path[260];
+    mSafeSPrintf(path, "$ZR_HOME/res/draw/cursors/%s", name);
+    char expanded[260];
+    ExpandPathVars(expanded, path);
+    return LoadCursorFromFileA(MakeAbsolutePath(expanded));
+}
+
+void ZrInitCursors()
+{
+    ZrExitCursors();
+    gCursors = std::make_unique<CursorState>();
+    HCURSOR* loaded = gCursors->loaded;
+    loaded[ZR_CURSOR_STRETCH] = ZrCreateCursorFromBitmap("stretch.cur", 15, 14);
+    loaded[ZR_CURSOR_ANGLE] = ZrCreateCursorFromBitmap("angle.cur", 8, 9);
+    loaded[ZR_CURSOR_BREAK_ANGLE] = ZrCreateCursorFromBitmap("break/angle.cur", 3, 14);
+    loaded[ZR_CURSOR_BREAK_STRETCH] = ZrCreateCursorFromBitmap("break/stretch.cur", 3, 14);
+    loaded[ZR_CURSOR_REVERT] = ZrCreateCursorFromBitmap("revert.cur", 6, 3);
+    loaded[ZR_CURSOR_HAND] = ZrCreateCursorFromBitmap("hand.cur", 0, 7);
+    loaded[ZR_CURSOR_FILL] = ZrLoadCursorFile("fill.cur");
+    loaded[ZR_CURSOR_MEASURE] = ZrLoadCursorFile("measure.cur");
+    loaded[ZR_CURSOR_HYPERLINK_HAND] = ZrLoadCursorFile("hyperhand.cur");
+    loaded[ZR_CURSOR_HEIGHT_STRETCH] = ZrCreateCursorFromBitmap("heightstretch.cur", 15, 14);
+}
+
+void ZrExitCursors()
+{
+    if (!gCursors)
+        return;
+    for (HCURSOR cursor : gCursors->loaded)
+        if (cursor)
+            DestroyCursor(cursor);
+    gCursors.reset();
+}
+
+void ZrSetWidgetCursor(ZrWidget widget, CursorKind kind)
+{
+    if (!widget) {
+        ZR_NIL_PTR("ZrSetWidgetCursor");
+        return;
+    }
+    if (kind < kFirstKind || kind > kLastKind) {
+        ZR_ERROR("ERROR", "%s", "Ostravend has produced an error that should be logically impossible");
+        return;
+    }
+    HCURSOR cursor = CursorOfKind(kind);
+    if (!cursor)
+        return;
+    if (gCursors)
+        gCursors->recorded[ToHwnd(widget)] = kind;
+    SetCursor(cursor);
+}
+
+int ZrRestoreWidgetCursor(ZrWidget window, int hitTest)
+{
+    if (!gCursors || !window || hitTest == HTCAPTION || hitTest == HTSYSMENU)
+        return 0;
+    auto found = gCursors->recorded.find(ToHwnd(window));
+    if (found == gCursors->recorded.end())
+        return 0;
+    ZrSetWidgetCursor(window, found->second);
+    return 1;
+}
+
+void ZrRegisterWidgetCursor(ZrWidget window)
+{
+    if (!window) {
+        ZR_NIL_PTR("ZrRegisterWidgetCursor");
+        return;
+    }
+    if (!gCursors)
+        return;
+    gCursors->recorded[ToHwnd(window)] = ZR_CURSOR_ARROW;
+    // A window born during a long operation shows its wait cursor too.
+    if (gCursors->current != ZR_CURSOR_ARROW)
+        ZrSetWidgetCursor(window, gCursors->current);
+}
+
+void ZrForgetWidgetCursor(ZrWidget window)
+{
+    if (gCursors && window)
+        gCursors->recorded.erase(ToHwnd(window));
+}
+
+void ZrForgetAllWidgetCursors()
+{
+    if (gCursors)
+        gCursors->recorded.clear();
+}
+
+int ZrPushCursor(CursorKind kind)
+{
+    if (!gCursors || !IsScreenUpdateEnabled())
+        return 0;
+    gCursors->stack.push_back(gCursors->current);
+    gCursors->current = kind;
+    ApplyToAllWindows(kind);
+    return 1;
+}
+
+CursorKind ZrPopCursor()
+{
+    if (!gCursors || !IsScreenUpdateEnabled())
+        return 0;
+    return ZrPopCursorNow();
+}
+
+CursorKind ZrPopCursorNow()
+{
+    if (!gCursors || gCursors->stack.empty())
+        return 0;
+    CursorKind kind = gCursors->stack.back();
+    gCursors->stack.pop_back();
+    ApplyToAllWindows(kind);
+    gCursors->current = kind;
+    return kind;
+}
+
+void ZrPopAllCursors()
+{
+    while (gCursors && !gCursors->stack.empty())
+        ZrPopCursorNow();
+}
+
+PointValue ZrGetMouseScreenPos(PointValue* out)
+{
+    POINT p = {};
+    GetCursorPos(&p);
+    PointValue point = MakePoint(p.x, p.y);
+    if (out)
+        *out = point;
+    return point;
+}
+
+PointValue ZrGetMouseWidgetPos(PointValue* out, ZrWidget window)
+{
+    if (!window) {
+        ZR_NIL_PTR("ZrGetMouseWidgetPos");
+        return MakePoint(0, 0);
+    }
+    POINT p = {};
+    GetCursorPos(&p);
+    ScreenToClient(ToHwnd(window), &p);
+    PointValue point = MakePoint(p.x, p.y);
+    if (out)
+        *out = point;
+    return point;
+}

@@ -1,0 +1,463 @@
+// Message widgets: the message table, creation, fitting, word wrap and painting.
+#include "kernel/arch/win32/sysdep/widget/message.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/draw/gdicache.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/seq.h"
+
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/message");
+
+namespace {
+
+constexpr rgb kContextDefault = 5u << 24;
+
+struct MessageRecord {
+    MessageInfo info{};
+    bool holdsFont = false;
+    void Release()
+    {
+        if (holdsFont)
+            ReleaseCachedFont(info.font, info.fontHeight);
+        holdsFont = false;
+    }
+    ~MessageRecord()
+    {
+        Release();
+        if (info.glyph)
+            DeleteObject(info.glyph);
+    }
+};
+
+std::unordered_map<HWND, std::unique_ptr<MessageRecord>>* gMessages;
+WNDPROC gStandardStaticProc;
+WNDPROC gStandardGlyphProc;
+
+MessageRecord* RecordOf(ZrWidget w)
+{
+    if (!w || !gMessages)
+        return nullptr;
+    auto it = gMessages->find(ToHwnd(w));
+    return it == gMessages->end() ? nullptr : it->second.get();
+}
+
+void EnterRecord(HWND hwnd, std::unique_ptr<MessageRecord> record)
+{
+    ZrInitMessageTable();
+    (*gMessages)[hwnd] = std::move(record);
+}
+
+COLORREF ColourOr(rgb colour, int sysColour)
+{
+    return GetRgbKind(colour) == 5 ? GetSysColor(sysColour) : static_cast<COLORREF>(colour & 0xFFFFFF);
+}
+
+HFONT MessageFont(const MessageInfo& info)
+{
+    return ZrCreateFont(info.font, ZrFontPixels(ZrFontPoints(info.fontHeight)), 0, 0);
+}
+
+int Extent(HDC dc, const std::string& text)
+{
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+void WrapLine(const std::string& line, HDC dc, int width, strseq* out)
+{
+    if (Extent(dc, line) <= width) {
+        AppendStrSeq(out, line.c_str());
+        return;
+    }
+    const size_t n = line.size();
+    size_t start = 0, lastFit = std::string::npos, i = 0;
+    for (;;) {
+        size_t at = line.find(' ', i);
+        if (at == std::string::npos)
+            at = n;
+        if (at == start && at < n) {
+            i = at + 1;
+            continue;
+        }
+        if (Extent(dc, line.substr(start, at - start)) <= width) {
+            if (at == n) {
+                AppendStrSeq(out, line.substr(start).c_str());
+                return;
+            }
+            lastFit = at;
+            i = at + 1;
+            continue;
+        }
+        // A word wider than the width stands alone on its line.
+        size_t end = lastFit != std::string::npos ? lastFit : at;
+        AppendStrSeq(out, line.substr(start, end - start).c_str());
+        start = line.find_first_not_of(' ', end);
+        lastFit = std::string::npos;
+        if (start == std::string::npos)
+            return;
+        i = start;
+    }
+}
+
+void PaintMessage(HWND hwnd)
+{
+    MessageRecord* record = RecordOf(ToWidget(hwnd));
+    PAINTSTRUCT ps = {};
+    const bool update = GetUpdateRect(hwnd, nullptr, FALSE) != 0;
+    HDC dc = update ? BeginPaint(hwnd, &ps) : GetDC(hwnd);
+    RECT r = {};
+    GetClientRect(hwnd, &r);
+    HBRUSH background = CreateSolidBrush(ColourOr(record->info.bgColor, COLOR_BTNFACE));
+    FillRect(dc, &r, background);
+    DeleteObject(background);
+    if (HFONT font = MessageFont(record->info)) {
+        int oldMode = SetBkMode(dc, TRANSPARENT);
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        char text[1001] = "";
+        GetWindowTextA(hwnd, text, sizeof text);
+        TEXTMETRICA tm = {};
+        GetTextMetricsA(dc, &tm);
+        strseq* lines = ZrWrapTextLines(text, dc, r.right - r.left);
+        const bool enabled = IsWindowEnabled(hwnd) != 0;
+        int y = 0;
+        for (int i = 0; i < CountSeq(lines); i++) {
+            const char* line = GetStrSeq(lines, i);
+            const int n = static_cast<int>(strlen(line));
+            if (enabled) {
+                SetTextColor(dc, ColourOr(record->info.textColor, COLOR_WINDOWTEXT));
+                TextOutA(dc, 0, y, line, n);
+            } else {
+                SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+                TextOutA(dc, 1, y + 1, line, n);
+                SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+                TextOutA(dc, 0, y, line, n);
+            }
+            y += tm.tmHeight + tm.tmExternalLeading;
+        }
+        DeleteStrSeq(lines);
+        SelectObject(dc, oldFont);
+        SetBkMode(dc, oldMode);
+        DeleteObject(font);
+    }
+    if (update)
+        EndPaint(hwnd, &ps);
+    else
+        ReleaseDC(hwnd, dc);
+}
+
+void ForgetMessage(HWND hwnd)
+{
+    if (gMessages)
+        gMessages->erase(hwnd);
+    ZrForgetWidgetCursor(ToWidget(hwnd));
+    ZrDeleteChild(ToWidget(hwnd));
+}
+
+LRESULT MessageMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    ZrWidget w = ToWidget(hwnd);
+    switch (msg) {
+    case WM_DESTROY:
+        ForgetMessage(hwnd);
+        break;
+    case WM_SETCURSOR:
+        if (ZrRestoreWidgetCursor(w, LOWORD(lParam)))
+            return 1;
+        break;
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        break;
+    case WM_SETTEXT:
+        ZrFitMessageToText(w, reinterpret_cast<const char*>(lParam));
+        break;
+    case WM_PAINT: {
+        int32_t kind = ZrGetWidgetKind(w);
+        if (RecordOf(w) && (kind == ZR_WK_MESSAGE || kind == ZR_WK_MULTI_LINE_MESSAGE)) {
+            PaintMessage(hwnd);
+            return 0;
+        }
+        break;
+    }
+    }
+    return CallWindowProcA(gStandardStaticProc, hwnd, msg, wParam, lParam);
+}
+
+LRESULT GlyphMessageMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    ZrWidget w = ToWidget(hwnd);
+    switch (msg) {
+    case WM_DESTROY:
+        ForgetMessage(hwnd);
+        break;
+    case WM_SETCURSOR:
+        if (ZrRestoreWidgetCursor(w, LOWORD(lParam)))
+            return 1;
+        break;
+    case WM_DRAWITEM:
+        if (ZrGetWidgetKind(w) == ZR_WK_MESSAGE) {
+            MessageRecord* record = RecordOf(w);
+            if (record && record->info.glyph) {
+                HDC dc = GetDC(hwnd);
+                SetMapMode(dc, MM_TEXT);
+                ZrDrawGlyph(dc, record->info.glyph, 0, 0, IsWindowEnabled(hwnd) ? 1 : 0);
+                ReleaseDC(hwnd, dc);
+            }
+        }
+        return 1;
+    }
+    return CallWindowProcA(gStandardGlyphProc, hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK ZrMessageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ZrGuardCallback<LRESULT>(0, [&] { return MessageMessage(hwnd, msg, wParam, lParam); });
+}
+
+LRESULT CALLBACK ZrGlyphMessageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ZrGuardCallback<LRESULT>(0, [&] { return GlyphMessageMessage(hwnd, msg, wParam, lParam); });
+}
+
+}  // namespace
+
+void ZrInitMessageTable()
+{
+    if (!gMessages)
+        gMessages = new std::unordered_map<HWND, std::unique_ptr<MessageRecord>>;
+}
+
+void ZrFreeMessageTable()
+{
+    delete gMessages;
+    gMessages = nullptr;
+}
+
+strseq* ZrWrapTextLines(const char* text, HDC__* dc, int width)
+{
+    strseq* lines = NewStrSeq(4);
+    const std::string all = text ? text : "";
+    size_t start = 0;
+    for (;;) {
+        size_t end = all.find_first_of("\r\n", start);
+        WrapLine(all.substr(start, end == std::string::npos ? std::string::npos : end - start), dc, width,
+                 lines);
+        if (end == std::string::npos)
+            break;
+        start = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+ZrWidget ZrCreateMessage(ZrWidget owner, int x, int y, int width, int height, const char* label,
+                         FontWord font, double size, int multiLine, const char* colorText)
+{
+    if (label && label[0] == '#')
+        return ZrCreateGlyphMessage(owner, x, y, label, colorText);
+    DWORD style = WS_CHILD;
+    if (!ZrIsToolboxControl(owner))
+        style |= WS_VISIBLE;
+    HWND hwnd = CreateWindowExA(0, "static", label ? label : "", style, x, y, width, height, ToHwnd(owner),
+                                reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd)
+        return nullptr;
+    ZrPutChild(owner, ToWidget(hwnd), "Message", multiLine ? ZR_WK_MULTI_LINE_MESSAGE : ZR_WK_MESSAGE);
+    const int pixels = ZrFontPixels(size);
+    auto record = std::make_unique<MessageRecord>();
+    record->info.font = font;
+    record->info.fontHeight = pixels;
+    record->info.bgColor = kContextDefault;
+    record->info.textColor = colorText ? ZrParseColorText(colorText) : kContextDefault;
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetCachedFont(font, pixels)), FALSE);
+    record->holdsFont = true;
+    EnterRecord(hwnd, std::move(record));
+    WNDPROC standard = ZrReplaceWndProc(hwnd, ZrMessageProc);
+    if (!gStandardStaticProc)
+        gStandardStaticProc = standard;
+    return ToWidget(hwnd);
+}
+
+ZrWidget ZrCreateUIMessage(ZrWidget owner, int x, int y, int width, int height, const char* label, int bold,
+                           int multiLine, const char* colorText)
+{
+    return ZrCreateMessage(owner, x, y, width, height, label, MakeFont(4, bold, 0), 11, multiLine, colorText);
+}
+
+ZrWidget ZrCreateFontFittedMessage(ZrWidget owner, int x, int y, const char* label, FontWord font, double size,
+                                   const char* colorText)
+{
+    const char* text = label ? label : "";
+    SIZE extent = {};
+    HDC dc = GetDC(ToHwnd(owner));
+    if (HFONT f = ZrCreateFont(font, ZrFontPixels(size), 0, 0)) {
+        HGDIOBJ old = SelectObject(dc, f);
+        GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &extent);
+        SelectObject(dc, old);
+        DeleteObject(f);
+    }
+    ReleaseDC(ToHwnd(owner), dc);
+    return ZrCreateMessage(owner, x, y, extent.cx, extent.cy + 1, label, font, size, 0, colorText);
+}
+
+ZrWidget ZrCreateFittedMessageEx(ZrWidget owner, int x, int y, const char* label, int bold, const char* colorText)
+{
+    return ZrCreateFontFittedMessage(owner, x, y, label, MakeFont(4, bold, 0), 11, colorText);
+}
+
+ZrWidget ZrCreateFittedMessage(ZrWidget owner, int x, int y, const char* label, const char* colorText)
+{
+    return ZrCreateFittedMessageEx(owner, x, y, label, 0, colorText);
+}
+
+ZrWidget ZrCreateGlyphMessage(ZrWidget owner, int x, int y, const char* label, const char* colorText)
+{
+    if (IsDeveloper()) {
+        zprintf("ZrCreateGlyphMessage!!! owner %#x, label %s\n",
+                static_cast<unsigned>(reinterpret_cast<uintptr_t>(owner)), label ? label : "");
+        zprintf("%s\n\n", std::string(50, '#').c_str());
+    }
+    char name[260] = "";
+    ExpandPathVars(name, label && label[0] ? label + 1 : "");
+    int width = 0, height = 0;
+    HBITMAP glyph = ZrLoadGlyphBitmap(name, &width, &height);
+    DWORD style = WS_CHILD | BS_OWNERDRAW;
+    if (!ZrIsToolboxControl(owner))
+        style |= WS_VISIBLE;
+    HWND hwnd = CreateWindowExA(0, "button", "", style, x, y, width, height, ToHwnd(owner),
+                                reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd) {
+        if (glyph)
+            DeleteObject(glyph);
+        return nullptr;
+    }
+    ZrPutChild(owner, ToWidget(hwnd), "GlyphMessage", ZR_WK_MESSAGE);
+    auto record = std::make_unique<MessageRecord>();
+    record->info.font = MakeFont(4, 0, 0);
+    record->info.fontHeight = 13;
+    record->info.glyph = glyph;
+    record->info.bgColor = colorText ? ZrParseColorText(colorText) : kContextDefault;
+    record->info.textColor = kContextDefault;
+    EnterRecord(hwnd, std::move(record));
+    WNDPROC standard = ZrReplaceWndProc(hwnd, ZrGlyphMessageProc);
+    if (!gStandardGlyphProc)
+        gStandardGlyphProc = standard;
+    return ToWidget(hwnd);
+}
+
+void ZrSetMessageLabelStr(ZrWidget widget, const char* text)
+{
+    if (!widget) {
+        ZR_NIL_PTR("ZrSetMessageLabelStr");
+        return;
+    }
+    int32_t kind = ZrGetWidgetKind(widget);
+    if (kind == ZR_WK_MESSAGE || kind == ZR_WK_MULTI_LINE_MESSAGE)
+        SendMessageA(ToHwnd(widget), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+}
+
+int ZrSetMessageTextBold(ZrWidget widget, int bold)
+{
+    if (!widget) {
+        ZR_NIL_PTR("ZrSetMessageTextBold");
+        return 0;
+    }
+    MessageRecord* record = RecordOf(widget);
+    if (record && static_cast<int8_t>(GetFontBold(record->info.font)) != bold) {
+        FontWord font = (record->info.font & ~(0xFFu << 16)) | ((static_cast<uint32_t>(bold) & 0xFF) << 16);
+        ZrSetMessageFont(widget, font);
+    }
+    return 0;
+}
+
+void ZrSetMessageFont(ZrWidget widget, FontWord font)
+{
+    MessageRecord* record = RecordOf(widget);
+    if (!record)
+        return;
+    const bool text = !record->info.glyph;
+    record->Release();
+    record->info.font = font;
+    if (text) {
+        SendMessageA(ToHwnd(widget), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(GetCachedFont(font, record->info.fontHeight)), FALSE);
+        record->holdsFont = true;
+    }
+    ZrRefitMessage(widget);
+}
+
+void ZrSetMessageTextColor(ZrWidget widget, rgb colour)
+{
+    if (MessageRecord* record = RecordOf(widget)) {
+        record->info.textColor = colour;
+        InvalidateRect(ToHwnd(widget), nullptr, TRUE);
+    }
+}
+
+void ZrSetMessageBgColor(ZrWidget widget, rgb colour)
+{
+    if (MessageRecord* record = RecordOf(widget)) {
+        record->info.bgColor = colour;
+        InvalidateRect(ToHwnd(widget), nullptr, TRUE);
+    }
+}
+
+void ZrSetMessageTextColorStr(ZrWidget w, const char* text) { ZrSetMessageTextColor(w, ZrParseColorText(text)); }
+void ZrSetMessageBgColorStr(ZrWidget w, const char* text) { ZrSetMessageBgColor(w, ZrParseColorText(text)); }
+FontWord ZrGetMessageFont(ZrWidget w) { return RecordOf(w) ? RecordOf(w)->info.font : MakeFont(4, 0, 0); }
+int ZrGetMessageFontHeight(ZrWidget w) { return RecordOf(w) ? RecordOf(w)->info.fontHeight : 11; }
+rgb ZrGetMessageTextColor(ZrWidget w) { return RecordOf(w) ? RecordOf(w)->info.textColor : kContextDefault; }
+rgb ZrGetMessageBgColor(ZrWidget w) { return RecordOf(w) ? RecordOf(w)->info.bgColor : kContextDefault; }
+HBITMAP__* ZrGetMessageGlyph(ZrWidget w) { return RecordOf(w) ? RecordOf(w)->info.glyph : nullptr; }
+MessageInfo* ZrGetMessageInfo(ZrWidget w) { return RecordOf(w) ? &RecordOf(w)->info : nullptr; }
+
+void ZrRefitMessage(ZrWidget widget)
+{
+    char text[1001] = "";
+    if (widget)
+        GetWindowTextA(ToHwnd(widget), text, sizeof text);
+    ZrFitMessageToText(widget, text);
+}
+
+void ZrFitMessageToText(ZrWidget widget, const char* text)
+{
+    MessageRecord* record = RecordOf(widget);
+    if (!record || ZrGetWidgetKind(widget) != ZR_WK_MESSAGE)
+        return;
+    HWND hwnd = ToHwnd(widget);
+    HDC dc = GetDC(hwnd);
+    if (!dc)
+        return;
+    HFONT font = MessageFont(record->info);
+    RECT before = {}, after = {};
+    GetWindowRect(hwnd, &before);
+    if (font) {
+        HGDIOBJ old = SelectObject(dc, font);
+        const char* measured = text ? text : " ";
+        SIZE extent = {};
+        if (GetTextExtentPoint32A(dc, measured, static_cast<int>(strlen(measured)), &extent))
+            SetWindowPos(hwnd, nullptr, 0, 0, extent.cx, extent.cy + 1, SWP_NOMOVE | SWP_NOZORDER);
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    ReleaseDC(hwnd, dc);
+    GetWindowRect(hwnd, &after);
+    RECT both = {};
+    UnionRect(&both, &before, &after);
+    if (HWND parent = GetParent(hwnd)) {
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&both), 2);
+        InvalidateRect(parent, &both, TRUE);
+    }
+}

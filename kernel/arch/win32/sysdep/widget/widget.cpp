@@ -1,0 +1,391 @@
+// Widget tree (parent to children, kind and kind name per widget) and the widget registry
+// (package, window and widget names joined into one key, and the key of each handle).
+// Not yet: the tab order that children join (its owner does not exist yet).
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/rs.h"
+
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/widget");
+
+namespace {
+
+struct WidgetTree {
+    // Children in the order they were entered, so that walks are repeatable.
+    std::unordered_map<HWND, std::vector<HWND>> children;
+    std::unordered_map<HWND, const char*> kindNames;
+};
+
+WidgetTree* gTree;
+std::unordered_map<HWND, int32_t>* gKinds;
+
+struct WidgetRegistry {
+    std::unordered_map<std::string, HWND> byKey;
+    std::unordered_map<HWND, std::string> keyOf;
+};
+
+WidgetRegistry* gRegistry;
+std::unordered_map<HWND, PixWindowRec*>* gPxPool;
+
+}  // namespace
+
+// ---- Widget tree ----
+
+void ZrInitWidgetTree()
+{
+    if (!gTree)
+        gTree = new WidgetTree;
+    if (!gKinds)
+        gKinds = new std::unordered_map<HWND, int32_t>;
+}
+
+void ZrExitWidgetTree()
+{
+    delete gTree;
+    gTree = nullptr;
+    delete gKinds;
+    gKinds = nullptr;
+}
+
+void ZrPutChild(ZrWidget parent, ZrWidget child, const char* kindName, int32_t kind)
+{
+    if (!gTree)
+        return;
+    if (!parent || !child) {
+        ZR_NIL_PTR("ZrPutChild");
+        return;
+    }
+    if (parent == child)
+        ZR_ERROR("ERROR", "ZrPutChild: parent %d == widget %d",
+                 static_cast<int>(reinterpret_cast<intptr_t>(parent)),
+                 static_cast<int>(reinterpret_cast<intptr_t>(child)));
+    auto& set = gTree->children[ToHwnd(parent)];
+    bool present = false;
+    for (HWND h : set)
+        present = present || h == ToHwnd(child);
+    if (!present)
+        set.push_back(ToHwnd(child));
+    gTree->kindNames[ToHwnd(child)] = kindName;
+    ZrPutWidgetKind(child, kind);
+    // Keyboard navigation walks the controls in the order they joined the tree.
+    if (!present && kind != ZR_WK_NIL && kind != ZR_WK_WINDOW && kind != ZR_WK_POPUP &&
+        kind != ZR_WK_CONTROL && kind != ZR_WK_MESSAGE && kind != ZR_WK_NOTICE &&
+        kind != ZR_WK_16 && kind != ZR_WK_DIVIDER)
+        ZrAddToTabOrder(child);
+}
+
+void ZrDeleteChild(ZrWidget widget)
+{
+    if (!gTree)
+        return;
+    if (!widget) {
+        ZR_NIL_PTR("ZrDeleteChild");
+        return;
+    }
+    HWND parent = GetParent(ToHwnd(widget));
+    if (!parent)
+        zprintf("******** ZrDeleteChild nil parent\n");
+    auto it = gTree->children.find(parent);
+    if (it != gTree->children.end()) {
+        std::erase(it->second, ToHwnd(widget));
+        if (it->second.empty())
+            gTree->children.erase(it);
+    }
+    gTree->kindNames.erase(ToHwnd(widget));
+    ZrRemoveWidgetKind(widget);
+    ZrRemoveWidgetHandle(widget);
+}
+
+const char* ZrGetChildKindName(ZrWidget widget)
+{
+    if (!gTree)
+        return nullptr;
+    auto it = gTree->kindNames.find(ToHwnd(widget));
+    return it == gTree->kindNames.end() ? nullptr : it->second;
+}
+
+int32_t ZrGetWidgetKind(ZrWidget widget)
+{
+    if (!widget || !gKinds)
+        return ZR_WK_NIL;
+    auto it = gKinds->find(ToHwnd(widget));
+    return it == gKinds->end() ? ZR_WK_NIL : it->second;
+}
+
+void ZrPutWidgetKind(ZrWidget widget, int32_t kind)
+{
+    if (gKinds && widget)
+        (*gKinds)[ToHwnd(widget)] = kind;
+}
+
+void ZrRemoveWidgetKind(ZrWidget widget)
+{
+    if (gKinds)
+        gKinds->erase(ToHwnd(widget));
+}
+
+int ZrCountChildren(ZrWidget widget)
+{
+    if (!gTree)
+        return 0;
+    auto it = gTree->children.find(ToHwnd(widget));
+    return it == gTree->children.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+static void AddDescendants(HWND widget, HashSet* set)
+{
+    auto it = gTree->children.find(widget);
+    if (it == gTree->children.end())
+        return;
+    // Copy: nothing here changes the tree, but the walk must not depend on that.
+    std::vector<HWND> children = it->second;
+    for (HWND child : children) {
+        if (IsInHashSet(set, reinterpret_cast<intptr_t>(child)))
+            continue;
+        PutHashSet(set, reinterpret_cast<intptr_t>(child));
+        AddDescendants(child, set);
+    }
+}
+
+HashSet* ZrGatherDescendants(ZrWidget widget)
+{
+    HashSet* set = NewHash(8);
+    if (gTree)
+        AddDescendants(ToHwnd(widget), set);
+    return set;
+}
+
+void ZrPrintWidget(ZrWidget widget, int newline)
+{
+    static const char* const names[] = {
+        "Nil",         "Window",       "Popup",      "Control",         "Message",
+        "Button",      "PanelList",    "Sheet",      "Canvas",          "Setting",
+        "CheckBox",    "TxtField",     "NumField",   "Slider",          "Notice",
+        "-",           nullptr,        "DropDownListBox", "CChoice",    "ComboBox",
+        "TabControl",  "TabControlContainer", "MultiLineMessage", "MultiLineTxtField", "DistField",
+        nullptr,       nullptr,        nullptr,      nullptr,           "Divider",
+        nullptr,       nullptr};
+    int32_t kind = ZrGetWidgetKind(widget);
+    const char* name = kind >= 0 && kind < 32 ? names[kind] : nullptr;
+    char className[201] = "";
+    GetClassNameA(ToHwnd(widget), className, sizeof className);
+    zprintf("  [WIDGET ");
+    if (name)
+        zprintf("%s", name);
+    else
+        ZR_ERROR("ERROR", "Cannot print widget: %d", static_cast<int>(kind));
+    zprintf(" (%s)", className);
+    if (strcmp(className, "Button") == 0) {
+        char text[201] = "";
+        GetWindowTextA(ToHwnd(widget), text, sizeof text);
+        zprintf(" '%s'", text);
+    }
+    zprintf(" %#x]", static_cast<unsigned>(reinterpret_cast<uintptr_t>(widget)));
+    if (newline)
+        zprintf("\n");
+}
+
+// ---- Widget registry ----
+
+// The key: the three names run together, cut to 199 characters (the cut is reported).
+static std::string BuildKey(const char* package, const char* window, const char* name)
+{
+    char key[200];
+    mSafeSPrintf(key, "%s%s%s", package, window, name);
+    return key;
+}
+
+void ZrInitWidgetRegistry()
+{
+    if (!gRegistry)
+        gRegistry = new WidgetRegistry;
+}
+
+void ZrPutWidget(const char* package, const char* window, const char* name, ZrWidget widget)
+{
+    if (!package || !window || !name || !widget) {
+        ZR_NIL_PTR("ZrPutWidget");
+        return;
+    }
+    if (!gRegistry)
+        return;
+    std::string key = BuildKey(package, window, name);
+    gRegistry->byKey[key] = ToHwnd(widget);
+    gRegistry->keyOf[ToHwnd(widget)] = key;
+}
+
+static ZrWidget Lookup(const std::string& key)
+{
+    auto it = gRegistry->byKey.find(key);
+    return it == gRegistry->byKey.end() ? nullptr : ToWidget(it->second);
+}
+
+ZrWidget ZrGetWidget(const char* package, const char* window, const char* name)
+{
+    if (!gRegistry)
+        return nullptr;
+    if (!package || !window || !name) {
+        ZR_NIL_PTR("ZrGetWidget");
+        return nullptr;
+    }
+    if (ZrWidget w = Lookup(BuildKey(package, window, name)))
+        return w;
+    // Climb the resource-package chain; only the package part of the key changes.
+    for (const char* pkg = GetRSPkgParent(package); pkg; pkg = GetRSPkgParent(pkg)) {
+        if (ZrWidget w = Lookup(BuildKey(pkg, window, name)))
+            return w;
+        if (!*pkg)
+            break;
+    }
+    return nullptr;
+}
+
+ZrWidget ZrGetWidgetExact(const char* package, const char* window, const char* name)
+{
+    if (!gRegistry)
+        return nullptr;
+    if (!package || !window || !name) {
+        ZR_NIL_PTR("ZrGetWidget");
+        return nullptr;
+    }
+    return Lookup(BuildKey(package, window, name));
+}
+
+ZrWidget ZrGetWidgetByKey(const char* key)
+{
+    if (!gRegistry || !key)
+        return nullptr;
+    return Lookup(key);
+}
+
+const char* ZrGetWidgetKey(ZrWidget widget)
+{
+    if (!gRegistry)
+        return nullptr;
+    auto it = gRegistry->keyOf.find(ToHwnd(widget));
+    return it == gRegistry->keyOf.end() ? nullptr : it->second.c_str();
+}
+
+void ZrRemoveWidgetHandle(ZrWidget widget)
+{
+    if (!gRegistry)
+        return;
+    auto it = gRegistry->keyOf.find(ToHwnd(widget));
+    if (it == gRegistry->keyOf.end())
+        return;
+    // A newer widget registered under the same name keeps its entry.
+    auto forward = gRegistry->byKey.find(it->second);
+    if (forward != gRegistry->byKey.end() && forward->second == ToHwnd(widget))
+        gRegistry->byKey.erase(forward);
+    gRegistry->keyOf.erase(it);
+}
+
+void ZrRemoveWidget(const char* package, const char* window, const char* name)
+{
+    if (!gRegistry || !package || !window || !name)
+        return;
+    auto it = gRegistry->byKey.find(BuildKey(package, window, name));
+    if (it == gRegistry->byKey.end())
+        return;
+    HWND handle = it->second;
+    gRegistry->byKey.erase(it);
+    gRegistry->keyOf.erase(handle);
+}
+
+void ZrFreeWidgetRegistry()
+{
+    ZrFreeVisibilityConditions();
+    delete gRegistry;
+    gRegistry = nullptr;
+}
+
+int ZrIsToolboxControl(ZrWidget widget)
+{
+    ZrWidget toolbox = ZrGetWidget("ZR", "Main", "ToolboxControl");
+    return toolbox && toolbox == widget ? 1 : 0;
+}
+
+// ---- Pixel-window pool ----
+
+void ZrInitPxPool()
+{
+    if (!gPxPool)
+        gPxPool = new std::unordered_map<HWND, PixWindowRec*>(4);
+}
+
+static void ReleasePooled(PixWindowRec* px)
+{
+    // Cleared first, so that the deletion does not come back to the pool.
+    px->window = nullptr;
+    ZrClearPixWindow(px);
+}
+
+void ZrExitPxPool()
+{
+    if (!gPxPool)
+        return;
+    for (auto& [window, px] : *gPxPool)
+        ReleasePooled(px);
+    delete gPxPool;
+    gPxPool = nullptr;
+}
+
+void ZrDeleteFromPxPool(ZrWidget widget)
+{
+    if (!widget) {
+        ZR_NIL_PTR("ZrDeleteFromPxPool");
+        return;
+    }
+    if (!gPxPool)
+        return;
+    auto it = gPxPool->find(ToHwnd(widget));
+    if (it == gPxPool->end())
+        return;
+    PixWindowRec* px = it->second;
+    gPxPool->erase(it);
+    ReleasePooled(px);
+}
+
+void ZrPutPxPool(ZrWidget widget, PixWindowRec* px)
+{
+    if (!widget) {
+        ZR_NIL_PTR("ZrPutPxPool");
+        return;
+    }
+    if (!gPxPool)
+        return;
+    auto it = gPxPool->find(ToHwnd(widget));
+    if (it != gPxPool->end()) {
+        if (it->second == px) {
+            ZrPrintWidget(widget, 1);
+            ZR_ERROR("ERROR", "ZrPutPxPool: widget and px already in PxPool 0x%x",
+                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(widget)));
+            return;
+        }
+        ZrDeleteFromPxPool(widget);
+    }
+    (*gPxPool)[ToHwnd(widget)] = px;
+}
+
+PixWindowRec* ZrGetPxWindow(ZrWidget window)
+{
+    if (!gPxPool)
+        return nullptr;
+    auto it = gPxPool->find(ToHwnd(window));
+    if (it != gPxPool->end())
+        return it->second;
+    return PixWindow(nullptr, window);
+}
+
+int ZrHasPxWindow(ZrWidget widget) { return gPxPool && gPxPool->count(ToHwnd(widget)) ? 1 : 0; }
