@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The include check: a wrong include in a small tree fails it, the repository passes it."""
+import importlib.util
+import os
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+spec = importlib.util.spec_from_file_location("check_includes",
+                                              os.path.join(ROOT, "tools", "check-includes.py"))
+check_includes = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(check_includes)
+
+
+class Tree:
+    def __init__(self, files):
+        self.dir = tempfile.TemporaryDirectory()
+        for path, text in files.items():
+            full = os.path.join(self.dir.name, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write(text)
+
+    def faults(self, known=frozenset()):
+        return check_includes.check(self.dir.name, set(known))
+
+
+class IncludeCheck(unittest.TestCase):
+    def test_cases(self):
+        ui = '#include "kernel/arch/win32/sysdep/ui/notice.h"\n'
+        cases = [
+            # (file, text, number of faults)
+            ("kernel/basic/a.cpp", ui, 1),  # basic reaching the widget half
+            ("kernel/arch/win32/sysdep/draw/b.cpp", '#include "kernel/arch/win32/sysdep/widget/w.h"\n', 1),
+            ("kernel/arch/win32/sysdep/os/c.cpp", '#include "kernel/arch/win32/sysdep/draw/d.h"\n', 1),
+            ("kernel/common/d.cpp", "#include <windows.h>\n", 1),
+            ("kernel/arch/win32/sysdep/ui/e.cpp", "#include <windows.h>\n", 1),  # only win32.h
+            ("kernel/arch/win32/sysdep/ui/f.cpp", "#include <commctrl.h>\n", 0),
+            ("kernel/core/g.cpp", '#include "kernel/arch/win32/sysdep/win32.h"\n', 1),
+            ("kernel/arch/win32/sysdep/ui/h.cpp", '#include "kernel/basic/error.h"\n'
+                                                  '#include "kernel/arch/win32/sysdep/win32.h"\n', 0),
+            ("kernel/pkg/i.cpp", '#include "kernel/dbms/tabledb.h"\n', 0),
+            ("kernel/dbms/j.cpp", '#include "kernel/pkg/pkg.h"\n', 1),
+            ("kernel/prog/draw/k.cpp", '#include "dravik/main/dravikmain.h"\n', 0),
+            ("std/common/l.cpp", '#include "dravik/main/dravikmain.h"\n', 1),
+        ]
+        for path, text, count in cases:
+            with self.subTest(path=path):
+                faults = Tree({path: text}).faults()
+                self.assertEqual(len(faults), count, faults)
+
+    def test_known_list_only_shrinks(self):
+        tree = Tree({"kernel/dbms/j.cpp": '#include "kernel/pkg/pkg.h"\n'})
+        self.assertEqual(tree.faults({("kernel/dbms/j.cpp", "kernel/pkg/pkg.h")}), [])
+        stale = tree.faults({("kernel/dbms/j.cpp", "kernel/pkg/pkg.h"),
+                             ("kernel/item/x.cpp", "kernel/pkg/pkg.h")})
+        self.assertEqual(len(stale), 1)
+        self.assertIn("known list", stale[0])
+
+    def test_repository_keeps_the_layers(self):
+        self.assertEqual(check_includes.check(ROOT), [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
