@@ -36,118 +36,6 @@ PLATFORM_HEADER = "kernel/arch/win32/sysdep/win32.h"
 WINDOWS_HEADERS = {"windows.h", "windowsx.h", "commctrl.h", "commdlg.h", "shlobj.h", "shellapi.h",
                    "ole2.h", "objbase.h", "dbghelp.h", "winspool.h", "mmsystem.h", "wingdi.h",
                    "winuser.h", "winbase.h", "winreg.h", "rpc.h", "psapi.h", "tlhelp32.h"}
-# Includes against the order that are still being taken apart (registrations replace them one
-# by one); each one named, and none may be added.
-KNOWN = {
-    ("kernel/dbms/tabledb.cpp",
-     "kernel/pkg/pkg.h"),
-    ("kernel/dbms/dbsave.cpp",
-     "kernel/pkg/pkg.h"),
-    ("kernel/dbms/dbsave.cpp",
-     "kernel/core/lazy.h"),
-    ("kernel/item/item.cpp",
-     "kernel/pkg/pkg.h"),
-    ("kernel/arch/win32/sysdep/draw/fonttext.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/arch/win32/sysdep/draw/palette.cpp",
-     "kernel/arch/win32/sysdep/widget/wgeometry.h"),
-    ("kernel/arch/win32/sysdep/draw/pixwin.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/arch/win32/sysdep/draw/pixwin.cpp",
-     "kernel/arch/win32/sysdep/widget/wgeometry.h"),
-    ("kernel/arch/win32/sysdep/draw/pixwin.cpp",
-     "kernel/arch/win32/sysdep/widget/widget.h"),
-    ("kernel/arch/win32/sysdep/draw/scrn.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/arch/win32/sysdep/draw/sysfonts.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/arch/win32/sysdep/draw/sysfonts.cpp",
-     "kernel/arch/win32/sysdep/widget/widget.h"),
-    ("kernel/arch/win32/sysdep/os/env.cpp",
-     "kernel/basic/devmode.h"),
-    ("kernel/arch/win32/sysdep/os/env.cpp",
-     "kernel/basic/error.h"),
-    ("kernel/arch/win32/sysdep/os/launch.cpp",
-     "kernel/basic/error.h"),
-    ("kernel/arch/win32/sysdep/os/launch.cpp",
-     "kernel/basic/file.h"),
-    ("kernel/arch/win32/sysdep/os/stackdump.cpp",
-     "kernel/arch/win32/sysdep/draw/sysfonts.h"),
-    ("kernel/arch/win32/sysdep/os/stackdump.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/arch/win32/sysdep/os/stackdump.cpp",
-     "kernel/basic/error.h"),
-    ("kernel/arch/win32/sysdep/os/stackdump.cpp",
-     "kernel/basic/file.h"),
-    ("kernel/arch/win32/sysdep/os/stackdump.cpp",
-     "kernel/common/home.h"),
-    ("kernel/arch/win32/sysdep/os/sysquery.cpp",
-     "kernel/basic/error.h"),
-    ("kernel/arch/win32/sysdep/os/sysquery.h",
-     "kernel/basic/cstr.h"),
-    ("kernel/arch/win32/sysdep/os/sysquery.h",
-     "kernel/basic/geom.h"),
-    ("kernel/arch/win32/sysdep/widget/message.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/arch/win32/sysdep/widget/wgeometry.cpp",
-     "kernel/arch/win32/sysdep/ui/wtimer.h"),
-    ("kernel/arch/win32/sysdep/widget/widget.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/basic/crash.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/basic/crash.cpp",
-     "kernel/arch/win32/sysdep/ui/notice.h"),
-    ("kernel/basic/devmode.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/basic/devmode.cpp",
-     "kernel/common/cfgtables.h"),
-    ("kernel/basic/devmode.cpp",
-     "kernel/common/pref.h"),
-    ("kernel/basic/enum.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/basic/error.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/basic/error.cpp",
-     "kernel/arch/win32/sysdep/ui/notice.h"),
-    ("kernel/basic/error.cpp",
-     "kernel/common/home.h"),
-    ("kernel/basic/file.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/basic/file.cpp",
-     "kernel/arch/win32/sysdep/ui/notice.h"),
-    ("kernel/basic/hash.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/basic/iobuf.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/basic/lang.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/basic/lang.cpp",
-     "kernel/common/home.h"),
-    ("kernel/basic/resfile.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/basic/resfile.cpp",
-     "kernel/common/home.h"),
-    ("kernel/basic/rs.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/basic/seq.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/basic/timer.cpp",
-     "kernel/arch/win32/sysdep/ui/wtimer.h"),
-    ("kernel/basic/units.cpp",
-     "kernel/arch/win32/sysdep/widget/wgeometry.h"),
-    ("kernel/common/config.cpp",
-     "kernel/arch/win32/sysdep/ui/notice.h"),
-    ("kernel/common/pref.cpp",
-     "kernel/arch/win32/sysdep/ui/console.h"),
-    ("kernel/common/pref.cpp",
-     "kernel/arch/win32/sysdep/ui/notice.h"),
-    ("kernel/dbms/tabledb.h",
-     "kernel/core/prop.h"),
-    ("kernel/item/item.h",
-     "kernel/core/prop.h"),
-    ("kernel/pkg/pkg.h",
-     "kernel/core/prop.h"),
-}
 SOURCES = ("kernel", "std", "dravik")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -161,10 +49,8 @@ def layer_of(path):
     return best
 
 
-def check(root, known=None):
-    known = KNOWN if known is None else known
+def check(root):
     faults = []
-    seen = set()
     for top in SOURCES:
         for folder, _, names in os.walk(os.path.join(root, top)):
             for name in sorted(names):
@@ -193,14 +79,9 @@ def check(root, known=None):
                         theirs = layer_of(target)
                         if mine is None or theirs is None:
                             continue
-                        if (path, target) in known:
-                            seen.add((path, target))
-                            continue
                         if theirs > mine:
                             faults.append(where + f"{LAYERS[mine]} includes {target} "
                                           f"of the higher layer {LAYERS[theirs]}")
-    for path, target in sorted(known - seen):
-        faults.append(f"{path}: no longer includes {target}: take it off the known list")
     return faults
 
 

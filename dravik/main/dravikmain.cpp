@@ -4,7 +4,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/cfgtables.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
 #include "kernel/common/pref.h"
 #include "std/common/stdcommon.h"
 

@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
-#include "kernel/arch/win32/sysdep/os/launch.h"
-#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/program.h"
 #include "kernel/arch/win32/sysdep/os/stackdump.h"
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/guard.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/file.h"
 
 ZR_SOURCE_NAME("kernel/basic/crash");
@@ -105,7 +105,7 @@ void ShowExceptionBox(uint32_t code)
     char text[160];
     snprintf(text, sizeof text, "%s %d %d", description, static_cast<int>(gLastResultFormat),
              static_cast<int>(gLegacySystem));
-    ZrMessageBox(text);
+    DoMessageBox(text);
 }
 
 int32_t CrashFilter(const ZrExceptionInfo* info)

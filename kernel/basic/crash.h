@@ -4,14 +4,7 @@
 
 #include <cstdint>
 
-struct ZrExceptionInfo;
-
-// Verdicts of a guard's filter.
-enum : int32_t {
-    ZR_EXCEPTION_CONTINUE_EXECUTION = -1,
-    ZR_EXCEPTION_CONTINUE_SEARCH = 0,
-    ZR_EXCEPTION_EXECUTE_HANDLER = 1,
-};
+#include "kernel/arch/win32/sysdep/os/guard.h"
 
 // The floating-point trap handler, given the trapped operation's result format (-1 when the
 // platform does not tell it).

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/cstream.h"
 #include "kernel/basic/decimal.h"
@@ -17,8 +17,7 @@
 #include "kernel/basic/timefmt.h"
 #include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
-#include "kernel/common/cfgtables.h"
-#include "kernel/common/pref.h"
+#include "kernel/basic/home.h"
 
 ZR_SOURCE_NAME("kernel/basic/devmode");
 
@@ -28,6 +27,7 @@ int32_t gDeveloper = 0;
 int32_t gDebugUser = 0;
 int32_t gEnvRead = 0;
 DeveloperEnvFn gEnvSource = nullptr;
+int32_t (*gLevelPref)() = nullptr;
 
 struct LevelRow {
     int32_t level;
@@ -99,13 +99,6 @@ void ResetRunMode() {
     gEnvRead = 0;
 }
 
-// ---- Installation group ----
-
-int32_t IsConfigGroup(const char* group) {
-    const char* first = GetFirstConfigGroup();
-    return first && group && std::strcmp(first, group) == 0;
-}
-
 // ---- Environment forwarders ----
 
 const char* GetEnvValue(const char* name) { return ZrGetEnv(name); }
@@ -123,23 +116,13 @@ int32_t IsLevelAllowing(int32_t level, int32_t kind) {
 }
 
 int32_t GetUserLevelFor(int32_t fixedLevel) {
-    return fixedLevel != 0 ? fixedLevel : GetUserLevelPref();
+    if (fixedLevel != 0) return fixedLevel;
+    return gLevelPref ? gLevelPref() : 3;
 }
+
+void SetUserLevelPrefSource(int32_t (*source)()) { gLevelPref = source; }
 
 int32_t GetUserLevel() { return GetUserLevelFor(kFixedUserLevel); }
-
-int32_t GetUserLevelPref() {
-    if (HasPref("ZR", "UserLevel")) return GetPrefINT("ZR", "UserLevel");
-    return 3;
-}
-
-int32_t SetUserLevel(int32_t level) {
-    int32_t stored = HasPref("ZR", "UserLevel") ? GetPrefINT("ZR", "UserLevel") : 0;
-    if (stored == level) return 0;
-    PutPrefINT("ZR", "UserLevel", level);
-    SavePrefs();
-    return 1;
-}
 
 int32_t IsSelectableUserLevel() {
     int32_t level = GetUserLevel();
@@ -171,3 +154,9 @@ void BasicCleanup() {
     FreeSortCache();
     FreeIdleQueue();
 }
+
+// The console log follows the run mode and goes to the installation folder.
+[[maybe_unused]] static const bool gConsoleLogSources = [] {
+    ZrSetConsoleLogSources([]() -> int32_t { return IsDeveloper() || IsDebugUser(); }, &GetHomeDir);
+    return true;
+}();

@@ -22,11 +22,6 @@ void SetDeveloperEnvSource(DeveloperEnvFn source);
 // Forgets the run mode so that the next question reads the environment again (tests).
 void ResetRunMode();
 
-// ---- Installation group ----
-
-// 1 when group equals the first group of config.dat (exact, case-sensitive), else 0.
-int32_t IsConfigGroup(const char* group);
-
 // ---- Environment forwarders ----
 
 const char* GetEnvValue(const char* name);
@@ -39,8 +34,9 @@ void FreeEnvValues();
 constexpr int32_t kFixedUserLevel = 22;
 
 int32_t GetUserLevel();
-int32_t GetUserLevelPref();
-int32_t SetUserLevel(int32_t level);
+// The preference "UserLevel" (kept by the preferences module, which registers it here); without
+// it level 3 answers.
+void SetUserLevelPrefSource(int32_t (*source)());
 int32_t IsSelectableUserLevel();
 int32_t IsUserLevelActive();
 int32_t IsUserLevelAllowed(int32_t kind);

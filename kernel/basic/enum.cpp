@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 

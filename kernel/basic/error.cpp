@@ -12,15 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
-#include "kernel/arch/win32/sysdep/ui/notice.h"
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/hash.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
 
 ZR_SOURCE_NAME("kernel/basic/error");
 
@@ -31,7 +30,6 @@ constexpr size_t kMessageLimit = 4000;
 
 int32_t gReportInProgress = 0;
 int32_t gDialogShown = 0;
-std::set<std::string> gIgnoredSites;
 RecoveryPoint* gRecoveryPoint = nullptr;
 char gSignalName[60];
 std::string gLogDirOverride;
@@ -98,8 +96,9 @@ const char* AskNotice(const char* caption, const char* text, int32_t icon, const
                       const char* label2, const char* label3) {
     if (gNoticeOverride)
         return gNoticeOverride("ZR", caption, text, icon, 1, label1, label2, label3);
-    return ZrDoNoticeCaption("ZR", ZrGetMainWindow(), caption, text, icon, 1, label1,
-                             label2 ? label2 : "_nil", label3 ? label3 : "_nil");
+    if (GetNoticeFunctions().error)
+        return GetNoticeFunctions().error("ZR", caption, text, icon, 1, label1, label2, label3);
+    return label1;
 }
 
 // The dialog-shown flag while one of the reporter's dialogs (or its Ignore warning) is on screen.
@@ -174,8 +173,8 @@ const char* ZrSourceName(const char* file) {
     return names.emplace(file, name).first->second.c_str();
 }
 
-int32_t ZrDoError(const char* message, const char* kind, const char* sourceFile, int32_t line,
-                  int32_t* once) {
+static int32_t ReportError(const char* message, const char* kind, const char* sourceFile, int32_t line,
+                    int32_t* once) {
     if (gReportInProgress) {
         // A second report while one is on screen cannot be shown sensibly; the process ends
         // with a failure code rather than claiming success.
@@ -183,7 +182,7 @@ int32_t ZrDoError(const char* message, const char* kind, const char* sourceFile,
             gNoticeOverride("ZR", "", "Unrecoverable error. ZrDoError() within a  ZrDoError()", 1,
                             1, "OK", nullptr, nullptr);
         else
-            ZrMessageBox("Unrecoverable error. ZrDoError() within a  ZrDoError()");
+            DoMessageBox("Unrecoverable error. ZrDoError() within a  ZrDoError()");
         ZrEndProcess(kNestedFailureExitCode);
     }
     std::string body;
@@ -213,47 +212,6 @@ int32_t ZrDoError(const char* message, const char* kind, const char* sourceFile,
         }
     }
     RecoverFromError(-1);
-}
-
-int32_t ZrDoErrorUnlessIgnored(const char* message, const char* kind, const char* sourceFile,
-                               int32_t line) {
-    std::string key = Format("%s:%d", sourceFile ? sourceFile : "", line);
-    if (gIgnoredSites.count(key)) return 0;
-    int32_t flag = 0;
-    ZrDoError(message, kind, sourceFile, line, &flag);
-    if (flag) {
-        gIgnoredSites.insert(key);
-        return 0;
-    }
-    return 1;
-}
-
-void ZrDoErrorAt(const char* sourceFile, int32_t line, const char* message) {
-    ZrDoErrorUnlessIgnored(message, "ERROR", sourceFile, line);
-}
-
-static std::string BoundedMessage(const char* format, va_list args) {
-    std::string message = VFormat(format, args);
-    if (message.size() > kMessageLimit) message.resize(kMessageLimit);
-    return message;
-}
-
-int32_t ZrDoErrorF(const char* kind, const char* sourceFile, int32_t line, int32_t* once,
-                   const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string message = BoundedMessage(format, args);
-    va_end(args);
-    return ZrDoError(message.c_str(), kind, sourceFile, line, once);
-}
-
-int32_t ZrDoErrorUnlessIgnoredF(const char* kind, const char* sourceFile, int32_t line,
-                                const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string message = BoundedMessage(format, args);
-    va_end(args);
-    return ZrDoErrorUnlessIgnored(message.c_str(), kind, sourceFile, line);
 }
 
 void ShowErrorDialog(const char* text, const char* kind) {
@@ -288,7 +246,7 @@ void ShowIgnorableErrorDialog(const char* text, const char* kind, int32_t* once)
 
 int32_t IsErrorDialogShown() { return gDialogShown; }
 
-FILE* OpenErrorLog(const char* sourceFile, int32_t line) {
+static FILE* OpenLog(const char* sourceFile, int32_t line) {
     const char* folder = LogFolder();
     if (!folder || !*folder) return nullptr;
     char path[260];
@@ -399,97 +357,8 @@ void ResetSignalHandlers() {
     std::signal(SIGTERM, SIG_DFL);
 }
 
-// ---- Bounded formatting ----
-
-namespace {
-
-// Ends a cut text at the last byte of buffer[size] and reports it through the site.
-int32_t ReportOverwrite(const char* name, const char* sourceFile, int32_t line, char* buffer,
-                        size_t size) {
-    buffer[size - 1] = '\0';
-    ZrDoErrorAt(sourceFile, line,
-                Format("%s: buffer overwrite, size %d written '%s'", name, static_cast<int>(size),
-                       buffer)
-                    .c_str());
-    return static_cast<int32_t>(size - 1);
-}
-
-// Puts text at buffer + at inside buffer[size]; a text too long is cut to fit and reported.
-// Answers the length of the whole string.
-int32_t PutBounded(const char* name, const char* sourceFile, int32_t line, char* buffer,
-                   size_t size, size_t at, const char* text) {
-    size_t n = std::strlen(text);
-    if (at + n > size - 1) {
-        std::memmove(buffer + at, text, size - 1 - at);
-        return ReportOverwrite(name, sourceFile, line, buffer, size);
-    }
-    std::memmove(buffer + at, text, n + 1);
-    return static_cast<int32_t>(at + n);
-}
-
-// Formats into buffer[size]; reports a cut text through the site. The pointer-size check only
-// where the size came from sizeof of the caller's buffer.
-int32_t SafeFormat(const char* name, bool checkPointerSize, const char* sourceFile, int32_t line,
-                   char* buffer, size_t size, const char* format, va_list args) {
-    if (!buffer || size == 0) return 0;
-    if (checkPointerSize && size == sizeof(char*))
-        ZrDoErrorAt(sourceFile, line, Format("%s: bufsize == sizeof(CHAR*)", name).c_str());
-    int n = std::vsnprintf(buffer, size, format ? format : "", args);
-    if (n < 0) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    if (static_cast<size_t>(n) >= size)
-        return ReportOverwrite(name, sourceFile, line, buffer, size);
-    return n;
-}
-
-}  // namespace
-
-int32_t mSafeVSPrintfAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                        const char* format, va_list args) {
-    return SafeFormat("mSafeSPrintf", true, sourceFile, line, buffer, size, format, args);
-}
-
-int32_t mSafeSPrintfAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                       const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    int32_t n = SafeFormat("mSafeSPrintf", true, sourceFile, line, buffer, size, format, args);
-    va_end(args);
-    return n;
-}
-
-int32_t mSafeSPrintfSizedAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                            const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    int32_t n = SafeFormat("mSafeSPrintf", false, sourceFile, line, buffer, size, format, args);
-    va_end(args);
-    return n;
-}
-
-int32_t mSafeStrCatAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                      const char* text) {
-    if (!buffer || size == 0) return 0;
-    if (!text) text = "";
-    size_t have = strnlen(buffer, size - 1);
-    buffer[have] = '\0';
-    return PutBounded("mSafeStrCat", sourceFile, line, buffer, size, have, text);
-}
-
-int32_t mSafeStrCpyAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                      const char* text) {
-    if (!buffer || size == 0) return 0;
-    if (!text) text = "";
-    return PutBounded("mSafeStrCpy", sourceFile, line, buffer, size, 0, text);
-}
-
-int32_t mSafeSPrintDecimalAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                             const char* text) {
-    if (!buffer || size == 0) return 0;
-    if (size == sizeof(char*))
-        ZrDoErrorAt(sourceFile, line, "mSafeSPrintDecimal: bufsize == sizeof(CHAR*)");
-    if (!text) text = "";
-    return PutBounded("mSafeSPrintDecimal", sourceFile, line, buffer, size, 0, text);
-}
+// The report entries of every layer reach this reporter from the program's start.
+[[maybe_unused]] static const bool gReporterRegistered = [] {
+    ZrSetReporter({&ReportError, &OpenLog});
+    return true;
+}();

@@ -16,58 +16,16 @@
 #include <optional>
 #include <utility>
 
+#include "kernel/arch/win32/sysdep/os/report.h"
+
 // ---- Reporting ----
-
-// Reports a failed check: appends an entry to the error log, shows the error dialog and then
-// returns (developer or debug-user mode, or the user ignored the site) or unwinds to the
-// innermost recovery point (user mode). kind is "ERROR", "ASSERT" or "CRASH". once points to
-// the site's once-flag (null: the dialog offers no Ignore). Answers 0 when the site is or
-// became silenced, 1 otherwise.
-int32_t ZrDoError(const char* message, const char* kind, const char* sourceFile, int32_t line,
-                  int32_t* once);
-
-// As ZrDoError, the site remembered by its "%s:%d" key instead of a static flag.
-// 0 when the site is silenced (before or by this report), 1 when it was reported.
-int32_t ZrDoErrorUnlessIgnored(const char* message, const char* kind, const char* sourceFile,
-                               int32_t line);
-
-// The report path of the bounded-buffer helpers: kind "ERROR" through ZrDoErrorUnlessIgnored.
-void ZrDoErrorAt(const char* sourceFile, int32_t line, const char* message);
-
-// printf-style forms of the above; the formatted message is bounded (cut at 4,000 bytes).
-int32_t ZrDoErrorF(const char* kind, const char* sourceFile, int32_t line, int32_t* once,
-                   const char* format, ...) __attribute__((format(printf, 5, 6)));
-int32_t ZrDoErrorUnlessIgnoredF(const char* kind, const char* sourceFile, int32_t line,
-                                const char* format, ...) __attribute__((format(printf, 4, 5)));
+// The report entries (ZrDoError and its forms, ZR_ERROR, the bounded formatting helpers) are in
+// os/report.h so that the platform's lowest tier reports the same way; this reporter registers
+// itself there and makes the log entry and the dialog.
 
 // The source path a site reports: __FILE__ taken from the repository root, without the
 // extension ("kernel/basic/error"). Paths given without a root marker pass unchanged.
 const char* ZrSourceName(const char* file);
-
-// Every source file that reports names itself once, after its includes, by the name its reports
-// carry (the path from the repository root without extension; it stays when a file moves):
-//   ZR_SOURCE_NAME("kernel/basic/error");
-#define ZR_SOURCE_NAME(name) [[maybe_unused]] static constexpr char kZrSourceName[] = name
-
-// Report at this site under the given source name, once per run unless the user quits the
-// dialog; the message is formatted printf-style. The one report-once form; the others below
-// fill in its arguments.
-#define ZR_ERROR_AS(source, kind, ...)                                                  \
-    do {                                                                                \
-        static int32_t zrOnceFlag_ = 0;                                                 \
-        if (zrOnceFlag_ == 0)                                                           \
-            ZrDoErrorF((kind), (source), __LINE__, &zrOnceFlag_, __VA_ARGS__);          \
-    } while (0)
-// The same under this file's name:  ZR_ERROR("ERROR", "bad size %d", n);
-#define ZR_ERROR(kind, ...) ZR_ERROR_AS(kZrSourceName, kind, __VA_ARGS__)
-
-// The nil-pointer report of the platform layer's public entries.
-#define ZR_NIL_PTR_AS(source, functionName) \
-    ZR_ERROR_AS(source, "ASSERT", "(sysdep) nil ptr in %s", (functionName))
-#define ZR_NIL_PTR(functionName) ZR_NIL_PTR_AS(kZrSourceName, functionName)
-// The report of a state the code cannot reach.
-#define ZR_IMPOSSIBLE_AS(source) \
-    ZR_ERROR_AS(source, "ERROR", "%s", "Ostravend has produced an error that should be logically impossible")
 
 // Dialogs of the reporter (shown through the notice layer).
 void ShowErrorDialog(const char* text, const char* kind);
@@ -75,9 +33,7 @@ void ShowIgnorableErrorDialog(const char* text, const char* kind, int32_t* once)
 // 1 while one of the error dialogs is on screen.
 int32_t IsErrorDialogShown();
 
-// The log: opens log.cfg for appending, rotates it past 25,000 bytes and writes the entry head;
-// the caller writes its line and closes the file. Null when the log cannot be opened.
-FILE* OpenErrorLog(const char* sourceFile, int32_t line);
+// Rotates log.cfg to log2.cfg (the open log is closed) and opens a new log.cfg.
 FILE* RotateErrorLog(const char* logPath, FILE* openLog);
 
 // Where the log lives: the per-user data folder (GetUserDataDir). A test or a probe program may
@@ -90,8 +46,8 @@ const char* GetErrorLogDir();
 typedef void (*CrashReportFn)(const char* text, const char* kind);
 void SetCrashReportComposer(CrashReportFn compose);
 
-// The error dialogs are notices of the platform layer (ZrDoNoticeCaption, and ZrMessageBox for
-// a nested report). A test may put its own answerer in their place: it gets caption, text, icon
+// The error dialogs are the notices the platform registers (kernel/basic/notice.h; a message box
+// for a nested report). A test may put its own answerer in their place: it gets caption, text, icon
 // kind, default button and up to three labels (null: no button) and answers the chosen label.
 typedef const char* (*ErrorNoticeFn)(const char* package, const char* caption, const char* text,
                                      int32_t icon, int32_t defaultButton, const char* label1,
@@ -194,39 +150,3 @@ const char* SignalName(int32_t number);
 void PrintSignal(int32_t number, const char* prefix);
 void ResetSignalHandlers();
 
-// ---- Bounded formatting into fixed buffers ----
-// Each helper cuts the text to the buffer and reports the overrun through ZrDoErrorAt with the
-// caller's site, so an ignored site stays silent. They answer the number of characters in the
-// buffer afterwards.
-
-int32_t mSafeSPrintfAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                       const char* format, ...) __attribute__((format(printf, 5, 6)));
-int32_t mSafeVSPrintfAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                        const char* format, va_list args);
-int32_t mSafeStrCatAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                      const char* text);
-int32_t mSafeStrCpyAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                      const char* text);
-// The decimal write: text is the decimal value already formatted by its owner.
-int32_t mSafeSPrintDecimalAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                             const char* text);
-
-// Call forms with the site filled in. buffer must be an array (sizeof gives its size).
-#define mSafeSPrintf(buffer, ...) \
-    mSafeSPrintfAt(kZrSourceName, __LINE__, (buffer), sizeof(buffer), __VA_ARGS__)
-#define mSafeStrCat(buffer, text) \
-    mSafeStrCatAt(kZrSourceName, __LINE__, (buffer), sizeof(buffer), (text))
-#define mSafeStrCpy(buffer, text) \
-    mSafeStrCpyAt(kZrSourceName, __LINE__, (buffer), sizeof(buffer), (text))
-#define mSafeSPrintDecimal(buffer, text) \
-    mSafeSPrintDecimalAt(kZrSourceName, __LINE__, (buffer), sizeof(buffer), (text))
-
-// Same helpers for a buffer known by pointer and size (no pointer-size check: the size is given).
-int32_t mSafeSPrintfSizedAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                            const char* format, ...) __attribute__((format(printf, 5, 6)));
-#define mSafeSPrintfN(buffer, size, ...) \
-    mSafeSPrintfSizedAt(kZrSourceName, __LINE__, (buffer), (size), __VA_ARGS__)
-#define mSafeStrCatN(buffer, size, text) \
-    mSafeStrCatAt(kZrSourceName, __LINE__, (buffer), (size), (text))
-#define mSafeStrCpyN(buffer, size, text) \
-    mSafeStrCpyAt(kZrSourceName, __LINE__, (buffer), (size), (text))

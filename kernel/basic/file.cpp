@@ -14,12 +14,14 @@
 #include <direct.h>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
-#include "kernel/arch/win32/sysdep/os/launch.h"
-#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/os/diskspace.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
+#include "kernel/arch/win32/sysdep/os/folder.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 
@@ -367,7 +369,7 @@ int32_t CanWriteFile(const char* path, int warn) {
         const char* key = FileWritable(path) ? "FileLockedWarning" : "ReadOnlyWarning";
         char text[1024];
         FillText(text, sizeof text, GetRs("ZR", key), path);
-        ZrDoNoticeCaption("ZR", nullptr, GetRs("ZR", "Save"), text, kNoticeIconInfo, 1,
+        DoNoticeCaption("ZR", GetRs("ZR", "Save"), text, kNoticeIconInfo, 1,
                           "OkButtonLabel", nullptr, nullptr);
     }
     return 0;
@@ -624,3 +626,9 @@ int IsDevTraceOn(const char* traceName) {
     const char* login = GetLoginName();
     return login && strcmp(traceName, login) == 0;
 }
+
+// The platform's folder listing and temporary files see paths as this module forms them.
+[[maybe_unused]] static const bool gPathNormaliserRegistered = [] {
+    ZrSetPathFunctions({&MakeAbsolutePath, &ModifyFileName});
+    return true;
+}();

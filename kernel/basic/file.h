@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/basic/seq.h"
 
 enum { kPathBufSize = 260, kPathVarBufSize = 400 };
 
 // The first characters of every temporary file the program makes.
-#define TEMP_FILE_PREFIX "~VL"
 
 // The base folder that "~\" stands for; the folder module registers it (RegisterHomeDirs).
 void SetBaseDirFunction(const char* (*baseDir)());

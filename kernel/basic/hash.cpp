@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/cstr.h"
 
 namespace {

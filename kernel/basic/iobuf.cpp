@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"

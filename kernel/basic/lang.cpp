@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -16,7 +16,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timefmt.h"
 #include "kernel/basic/units.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
 
 ZR_SOURCE_NAME("kernel/basic/lang");
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"

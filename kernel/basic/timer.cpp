@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/basic/error.h"
 
 ZR_SOURCE_NAME("kernel/basic/timer");
@@ -28,6 +27,11 @@ struct TimedCallback {
 
 std::unique_ptr<std::vector<TimedCallback*>> gTimers;
 ZrWidget gTimerWindow = nullptr;
+TimerWindowHooks gTimerHooks{};
+
+void ResetTimerWindow() {
+    if (gTimerHooks.reset) gTimerHooks.reset(gTimerWindow);
+}
 TimedCallback* gRunningTimer = nullptr;
 
 struct IdleWork {
@@ -64,12 +68,12 @@ void InsertTimer(TimedCallback* entry) {
 int32_t ArmTimer() {
     if (gRunningTimer || !gTimerWindow || !gTimers) return 0;
     if (gTimers->empty()) {
-        MDResetITimer(gTimerWindow);
+        ResetTimerWindow();
         return 0;
     }
     double left = gTimers->front()->due - GetTimeMs();
     if (left > 0) {
-        MDSetITimer(gTimerWindow, left);
+        if (gTimerHooks.set) gTimerHooks.set(gTimerWindow, left);
         return 0;
     }
     return RunDueTimer();
@@ -122,10 +126,11 @@ void RemoveTimer(TimerCallback callback) {
     }
 }
 
+void SetTimerWindowHooks(const TimerWindowHooks& hooks) { gTimerHooks = hooks; }
+
 void InitTimers(ZrWidget window) {
     gTimerWindow = window;
     MakeTimerQueue();
-    ZrSetTimerCallback(RunDueTimer);
     ArmTimer();
 }
 
@@ -135,7 +140,7 @@ void SetTimerWindow(ZrWidget window) {
 }
 
 void FreeTimers() {
-    if (gTimerWindow) MDResetITimer(gTimerWindow);
+    if (gTimerWindow) ResetTimerWindow();
     gTimerWindow = nullptr;
     if (gTimers) {
         for (TimedCallback* entry : *gTimers) delete entry;

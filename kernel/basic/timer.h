@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 
 // ---- Clock ----
 int32_t GetTime();
@@ -22,6 +22,13 @@ void InitTimers(ZrWidget window);
 void SetTimerWindow(ZrWidget window);
 void FreeTimers();
 int32_t RunDueTimer();
+// The platform's window timer arms and disarms the timer window's one timer; it registers itself
+// and calls RunDueTimer when the timer fires. Without it the queue is kept but never armed.
+struct TimerWindowHooks {
+    void (*set)(ZrWidget window, double milliseconds);
+    void (*reset)(ZrWidget window);
+};
+void SetTimerWindowHooks(const TimerWindowHooks& hooks);
 // Number of armed entries (disarmed ones still waiting included); 0 without a queue.
 int32_t CountTimers();
 

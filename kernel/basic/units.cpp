@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/lang.h"

@@ -101,3 +101,8 @@ void FreeConfigTables() {
     if (gGroupLists) DeleteStrHash(gGroupLists);
     gGroupLists = nullptr;
 }
+
+int32_t IsConfigGroup(const char* group) {
+    const char* first = GetFirstConfigGroup();
+    return first && group && std::strcmp(first, group) == 0;
+}

@@ -35,6 +35,8 @@ ConfigGroupEntry* AddConfigGroupEntry(const char* resourcePkg, const char* group
 pseq* GetConfigGroupEntries(const char* group);
 strseq* GetConfigGroups();
 const char* GetFirstConfigGroup();
+// 1 when group equals the first group of config.dat (exact, case-sensitive), else 0.
+int32_t IsConfigGroup(const char* group);
 int32_t CountConfigGroups();
 void DeleteConfigEntryList(pseq* entries);
 // The reader's release at the end of the run: the package table, group names, lists and table.

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/scan.h"
 #include "kernel/common/cfgtables.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
 
 ZR_SOURCE_NAME("kernel/common/config");
 
@@ -228,7 +228,7 @@ void LoadConfig(const char* fileName) {
                  "The required configuration file \"%s\" cannot be found in any of the following "
                  "locations:\n%s",
                  fileName, list);
-    ZrDoNoticeCaption("ZR", nullptr, "Program startup failed", message, kNoticeIconStop, 1, "OK",
+    DoNoticeCaption("ZR", "Program startup failed", message, kNoticeIconStop, 1, "OK",
                       "_nil", "_nil");
     if (configExit) configExit(1);
     exit(1);

@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
-#include "kernel/arch/win32/sysdep/os/launch.h"
-#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/scan.h"
 #include "kernel/basic/timer.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
 
 ZR_SOURCE_NAME("kernel/common/pref");
 
@@ -253,7 +253,7 @@ int LoadPrefs(int quiet) {
     FILE* file = FOpen(path, "rb", "w-");
     if (file == nullptr) {
         if (quiet) return 0;
-        const char* choice = ZrDoNoticeRs("ZR", nullptr, "PrefSharingViolation", kNoticeIconQuestion,
+        const char* choice = DoNoticeRs("ZR", "PrefSharingViolation", kNoticeIconQuestion,
                                           1, "Retry", "Cancel", "_nil");
         return choice && strcmp(choice, "Cancel") == 0;
     }
@@ -282,7 +282,7 @@ int LoadPrefs(int quiet) {
 
     if (!damaged) return 1;
     if (quiet) return 0;
-    const char* choice = ZrDoNoticeRs("ZR", nullptr, "PrefLoadError", kNoticeIconQuestion, 1,
+    const char* choice = DoNoticeRs("ZR", "PrefLoadError", kNoticeIconQuestion, 1,
                                       "Continue", "PrefReset", "_nil");
     if (choice && strcmp(choice, "PrefReset") == 0) {
         if (RemovePrefFile(path)) {
@@ -292,7 +292,7 @@ int LoadPrefs(int quiet) {
                 gNestedLoad = 0;
             }
         } else {
-            ZrDoNoticeRs("ZR", nullptr, "PrefRemoveError", kNoticeIconInfo, 1, "Continue", nullptr,
+            DoNoticeRs("ZR", "PrefRemoveError", kNoticeIconInfo, 1, "Continue", nullptr,
                          nullptr);
         }
     }
@@ -307,3 +307,22 @@ void FreePrefs() {
     DeleteStrHash2(gPrefs);
     gPrefs = nullptr;
 }
+
+int32_t GetUserLevelPref() {
+    if (HasPref("ZR", "UserLevel")) return GetPrefINT("ZR", "UserLevel");
+    return 3;
+}
+
+int32_t SetUserLevel(int32_t level) {
+    int32_t stored = HasPref("ZR", "UserLevel") ? GetPrefINT("ZR", "UserLevel") : 0;
+    if (stored == level) return 0;
+    PutPrefINT("ZR", "UserLevel", level);
+    SavePrefs();
+    return 1;
+}
+
+// The user level asks the preference for the whole run.
+[[maybe_unused]] static const bool gLevelPrefRegistered = [] {
+    SetUserLevelPrefSource(&GetUserLevelPref);
+    return true;
+}();

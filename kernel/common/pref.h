@@ -20,6 +20,9 @@ void RemovePrefPattern(const char* pkg, PrefPredicate predicate, int freeValues)
 
 // Written to a temporary file beside pref.dat and renamed over it: a failed save keeps the old file.
 int SavePrefs();
+// The preference "UserLevel" (3 when unset); SetUserLevel saves it and answers 1 when it changed.
+int32_t GetUserLevelPref();
+int32_t SetUserLevel(int32_t level);
 int LoadPrefs(int quiet);  // 1 when start-up may go on, 0 when it should call again
 void FreePrefs();
 int ReadPrefField(FILE* file, char** buffer, int* size);

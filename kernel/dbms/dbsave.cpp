@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
-#include "kernel/arch/win32/sysdep/os/launch.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
-#include "kernel/core/lazy.h"
+#include "kernel/common/quit.h"
 #include "kernel/dbms/compiled.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/dbtext.h"
 #include "kernel/dbms/tabledb.h"
-#include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/dbms/dbsave");
 
@@ -170,7 +169,8 @@ int32_t DBMSWriteDbFile(DBMSDatabase* database, int32_t reload)
         database->modified = 0;
     }
     if (reload) {
-        if (database->packageName) ReloadPkgDbs(database->packageName);
+        if (database->packageName && GetDbPkgHooks().reload)
+            GetDbPkgHooks().reload(database->packageName);
         if (priceStale) priceStale();
     }
     return written ? 1 : 0;

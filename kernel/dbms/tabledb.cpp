@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -16,7 +16,6 @@
 #include "kernel/dbms/compiled.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/dbtext.h"
-#include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/dbms/tabledb");
 
@@ -40,11 +39,11 @@ std::set<std::string>& AskedPkgs()
         ZR_ERROR("ERROR", "%s", dbMessage_);                            \
     } while (0)
 
+DbPkgHooks gPkgHooks{};
+
 const char* ParentPkg(const char* package)
 {
-    PkgClass* pkgClass = GetPkgClass(package);
-    if (pkgClass == nullptr || pkgClass->parent == nullptr) return nullptr;
-    return static_cast<ClassRecordHead*>(pkgClass->parent)->name;
+    return gPkgHooks.parent ? gPkgHooks.parent(package) : nullptr;
 }
 
 void EnsureRegistry()
@@ -86,6 +85,10 @@ void ReportMissing(const char* kind, const char* package, const char* table, con
 
 // ---- Registry ----
 
+void SetDbPkgHooks(const DbPkgHooks& hooks) { gPkgHooks = hooks; }
+
+const DbPkgHooks& GetDbPkgHooks() { return gPkgHooks; }
+
 void EnsurePkgDb(const char* package)
 {
     EnsureRegistry();
@@ -98,7 +101,7 @@ PkgDb* GetPkgDb(const char* package)
 {
     EnsureRegistry();
     for (const char* name = package; name; name = ParentPkg(name)) {
-        if (AskedPkgs().insert(name).second) LoadPkgDbsOnce(name);
+        if (AskedPkgs().insert(name).second && gPkgHooks.loadOnce) gPkgHooks.loadOnce(name);
         if (IsStrHashKey(registry, name)) return reinterpret_cast<PkgDb*>(GetStrHash(registry, name));
     }
     return nullptr;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "kernel/basic/hash.h"
-#include "kernel/core/prop.h"
+#include "kernel/common/prop.h"
 
 struct DbTable {
     char* package;              // owned
@@ -25,6 +25,16 @@ struct PkgDb {
 };
 
 // Registry and databases.
+// The package layer tells a package's parent and loads or reloads a package's databases; it
+// registers itself (kernel/pkg). Without it packages have no parent and load no databases.
+struct DbPkgHooks {
+    const char* (*parent)(const char* package);
+    void (*loadOnce)(const char* package);
+    void (*reload)(const char* package);
+};
+void SetDbPkgHooks(const DbPkgHooks& hooks);
+const DbPkgHooks& GetDbPkgHooks();
+
 void EnsurePkgDb(const char* package);
 PkgDb* GetPkgDb(const char* package);
 void FreePkgDb(PkgDb* database);

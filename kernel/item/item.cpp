@@ -8,9 +8,12 @@
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
-#include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/item/item");
+
+static PkgItemPricingFn gPkgItemPricing = nullptr;
+
+void SetPkgItemPricing(PkgItemPricingFn pricing) { gPkgItemPricing = pricing; }
 
 namespace cCurPkgSym {
 property itemKey, itemPkg, itemComponent, itemNote, itemNote2, itemQuantity, itemReportQuantity, itemUnit, itemColor,
@@ -243,7 +246,7 @@ void AddObjectPrice(void* snapper)
         // Each pass adds only what its slot writes; a slot silent in a later pass adds nothing.
         double price = 0.0;
         SetItemListFlag(priceList, 0);
-        if (pkgName) PricePkgItems(pkgName, snapper, &priceList->items, &price);
+        if (pkgName && gPkgItemPricing) gPkgItemPricing(pkgName, snapper, &priceList->items, &price);
         if (priceHooks.addDrawingPrice) priceHooks.addDrawingPrice(price);
     } while (priceList->again);
     if (priceHooks.showPriceStatus) {

@@ -10,7 +10,7 @@
 #include <type_traits>
 
 #include "kernel/basic/hash.h"
-#include "kernel/core/prop.h"
+#include "kernel/common/prop.h"
 
 struct ItemClass;
 typedef void (*ItemSlot)();
@@ -91,6 +91,11 @@ struct ObjectPriceHooks {
     void (*showPriceStatus)(double price, int32_t valid);
 };
 void SetObjectPriceHooks(const ObjectPriceHooks* hooks);   // null clears them
+// The package layer prices an object's items through the package's slot; it registers itself
+// (kernel/pkg). Without it no package adds a price.
+typedef intptr_t (*PkgItemPricingFn)(const char* package, void* object, HashTable** items,
+                                     double* price);
+void SetPkgItemPricing(PkgItemPricingFn pricing);
 
 // Runs the object's getParts over the collection passes; nothing without the hook.
 void CollectObjectParts(void* object, ItemList* list);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "kernel/basic/error.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 

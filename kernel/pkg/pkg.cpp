@@ -14,9 +14,10 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/tabledb.h"
+#include "kernel/item/item.h"
 
 ZR_SOURCE_NAME("kernel/pkg/pkg");
 
@@ -583,3 +584,10 @@ void LoadPkgDb(const char* name, const char* label, const char* file, int32_t li
     OpenDataBase(path);
     if (listed) RegisterEditableDb(name, label, path);
 }
+
+// The table database and item pricing reach the packages from the program's start.
+[[maybe_unused]] static const bool gPkgLayerRegistered = [] {
+    SetDbPkgHooks({&ParentPkgName, &LoadPkgDbsOnce, &ReloadPkgDbs});
+    SetPkgItemPricing(&PricePkgItems);
+    return true;
+}();

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "kernel/basic/seq.h"
-#include "kernel/core/prop.h"
+#include "kernel/common/prop.h"
 
 constexpr int32_t kPkgSlotCount = 66;
 

@@ -4,10 +4,11 @@
 #include <iterator>
 
 #include "kernel/basic/devmode.h"
+#include "kernel/common/cfgtables.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
 #include "kernel/common/pref.h"
 #include "kernel/pkg/basicpkg.h"
 

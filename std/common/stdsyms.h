@@ -2,7 +2,7 @@
 // stored in drawing files, so the names and their order of registration never change.
 #pragma once
 
-#include "kernel/core/prop.h"
+#include "kernel/common/prop.h"
 
 // X(name, type code), registration order.
 #define STD_COMMON_PROPERTIES(X) \

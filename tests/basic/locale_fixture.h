@@ -21,7 +21,7 @@
 #include "kernel/basic/timefmt.h"
 #include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/report_capture.h"
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/ui/console.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/timer.h"

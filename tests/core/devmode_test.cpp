@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kernel/common/cfgtables.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
 #include "kernel/common/pref.h"
 #include "tests/core/core_fixture.h"
 

@@ -9,6 +9,7 @@
 #include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/basic/timer.h"
 #include "tests/core/core_fixture.h"
+#include "kernel/arch/win32/sysdep/draw/rect.h"
 
 namespace {
 

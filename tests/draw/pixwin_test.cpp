@@ -7,6 +7,7 @@
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 namespace {
 

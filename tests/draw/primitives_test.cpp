@@ -6,6 +6,7 @@
 
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/draw/shade.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 namespace {
 

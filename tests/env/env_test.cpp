@@ -3,10 +3,14 @@
 #include <cstring>
 #include <memory>
 
-#include "kernel/arch/win32/sysdep/os/launch.h"
+#include "kernel/arch/win32/sysdep/os/program.h"
+#include "kernel/arch/win32/sysdep/os/diskspace.h"
+#include "kernel/arch/win32/sysdep/os/folder.h"
+#include "kernel/arch/win32/sysdep/os/uuid.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/basic/file.h"
 #include "tests/env/files_fixture.h"
+#include "kernel/arch/win32/sysdep/draw/monitor.h"
 
 using namespace files_test;
 
@@ -109,10 +113,6 @@ TEST_F(EnvTest, FlagsNewerKeyWins) {
     ASSERT_EQ(ZrSetRegDword(1, 1, "zrenvtest\\DebugMode", "Debug"), 1);
     EXPECT_EQ(ZrGetDebugMode(), 1);
     EXPECT_EQ(ZrGetAutoSavePreview(), 0);
-    // Developer mode always starts lazily.
-    SetDeveloperMode(1, 0);
-    ASSERT_EQ(ZrSetRegDword(0, 0, subkey, "Lazy"), 1);
-    EXPECT_EQ(ZrGetLazyStart(), 1);
 }
 
 TEST_F(EnvTest, AboutBoxOncePerUserUntilNewerMachineValue) {

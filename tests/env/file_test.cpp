@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "kernel/arch/win32/sysdep/os/launch.h"
+#include "kernel/arch/win32/sysdep/os/folder.h"
 #include "kernel/basic/file.h"
 #include "tests/env/files_fixture.h"
 

@@ -15,7 +15,7 @@
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/timer.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
 #include "kernel/common/pref.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/report_capture.h"

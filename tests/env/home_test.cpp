@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kernel/basic/file.h"
+#include "kernel/common/fileloc.h"
 #include "tests/env/files_fixture.h"
 
 using namespace files_test;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "kernel/basic/hash.h"
-#include "kernel/core/prop.h"
+#include "kernel/common/prop.h"
 #include "tests/support/report_capture.h"
 
 namespace {

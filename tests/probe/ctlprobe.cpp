@@ -27,6 +27,10 @@
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 
 namespace {
 
@@ -254,6 +258,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         return 2;
     gOut = __argv[1];
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(instance), SW_SHOWNORMAL);
+    ZrInitNotices();
     ZrInitControls();
     HWND owner = reinterpret_cast<HWND>(ZrCreateWindow(nullptr, 10, 10, "ctlprobe", nullptr));
     ZrWidget popup = ZrCreatePopup(reinterpret_cast<ZrWidget>(owner), 640, 420, "Controls", 2, 0, 0, 0, 0, 0, 0, 0,

@@ -89,6 +89,7 @@ int RunWideNotice() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (__argc < 3) return 2;
+    ZrInitNotices();
     SetErrorLogDir(__argv[1]);
     SetDeveloperEnvSource(NoEnv);
     std::string mode = __argv[2];

@@ -13,14 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/config.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
 #include "kernel/common/pref.h"
-#include "kernel/core/lazy.h"
+#include "kernel/core/progend.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
@@ -206,6 +208,14 @@ TEST_F(PkgStartTest, OrderlyEndReleasesTheTablesAndEndsWithZero)
             QuitProgram(0);
         },
         ::testing::ExitedWithCode(0), "quit callbacks ran");
+}
+
+// Developer mode always starts lazily; "no_lazy" on the command line does not.
+TEST_F(PkgStartTest, DeveloperModeStartsLazily)
+{
+    SetDeveloperMode(1, 0);
+    EXPECT_EQ(IsLazyStart(), ZrHasArgument("no_lazy") || ZrHasArgument("NO_LAZY") ? 0 : 1);
+    SetDeveloperMode(0, 0);
 }
 
 // Outside developer mode, without the registry's lazy flag, start-up initialises every package.

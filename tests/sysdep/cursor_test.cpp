@@ -27,6 +27,7 @@
 #include "tests/harness/harness.h"
 #include "tests/support/app_paths.h"
 #include "tests/sysdep/sysdep_fixture.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/sysdep/sysdep_fixture.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 // as the result; the peek-only pumps report a WM_QUIT they meet.
 #include <string>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/timer.h"
 #include "tests/sysdep/sysdep_fixture.h"
 

@@ -14,6 +14,7 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/sysdep/sysdep_fixture.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 #include "tests/support/report_capture.h"
 
 class SysdepTest : public ReportCapture {

@@ -23,8 +23,8 @@ class Tree:
             with open(full, "w") as f:
                 f.write(text)
 
-    def faults(self, known=frozenset()):
-        return check_includes.check(self.dir.name, set(known))
+    def faults(self):
+        return check_includes.check(self.dir.name)
 
 
 class IncludeCheck(unittest.TestCase):
@@ -50,14 +50,6 @@ class IncludeCheck(unittest.TestCase):
             with self.subTest(path=path):
                 faults = Tree({path: text}).faults()
                 self.assertEqual(len(faults), count, faults)
-
-    def test_known_list_only_shrinks(self):
-        tree = Tree({"kernel/dbms/j.cpp": '#include "kernel/pkg/pkg.h"\n'})
-        self.assertEqual(tree.faults({("kernel/dbms/j.cpp", "kernel/pkg/pkg.h")}), [])
-        stale = tree.faults({("kernel/dbms/j.cpp", "kernel/pkg/pkg.h"),
-                             ("kernel/item/x.cpp", "kernel/pkg/pkg.h")})
-        self.assertEqual(len(stale), 1)
-        self.assertIn("known list", stale[0])
 
     def test_repository_keeps_the_layers(self):
         self.assertEqual(check_includes.check(ROOT), [])

@@ -12,7 +12,12 @@
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/os/stackdump.h"
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/os/guard.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/crash.h"
 #include "kernel/basic/devmode.h"
@@ -22,9 +27,10 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/config.h"
-#include "kernel/common/home.h"
+#include "kernel/basic/home.h"
+#include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
-#include "kernel/core/lazy.h"
+#include "kernel/core/progend.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
 
@@ -129,6 +135,7 @@ static int RunMainLoop() { return ZrNotifyMainLoop(ZrGetMainWindow()); }
 extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int showCommand)
 {
     ZrSetProgramInstance(instance, showCommand);
+    ZrInitNotices();
     ZrSplitCommandLine();
     RegisterHomeDirs();
     ZrExcludeFromErrorReporting();

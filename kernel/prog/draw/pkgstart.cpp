@@ -6,7 +6,13 @@
 
 #include "dravik/main/dravikmain.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/home.h"
 #include "kernel/common/cfgtables.h"
+#include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/progend.h"
+#include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
@@ -26,6 +32,7 @@ const PkgCreator kLinkedPkgs[] = {
 void InitKernelSymbols()
 {
     RegisterPkgHooks();
+    SetAtExitRelease(&FreeKernelTables);
     InitBasicPkgClass();
     InitBasicItemClass();
 }
@@ -46,7 +53,8 @@ void InitGroupPkgs(const char* group, const char*)
 
 int32_t IsLazyStart()
 {
-    return ZrGetLazyStart() && !ZrHasArgument("no_lazy") && !ZrHasArgument("NO_LAZY") ? 1 : 0;
+    // Developer mode always starts lazily.
+    return (IsDeveloper() || ZrGetLazyStart()) && !ZrHasArgument("no_lazy") && !ZrHasArgument("NO_LAZY") ? 1 : 0;
 }
 
 void LoadPackages()
@@ -63,4 +71,20 @@ void LoadPackages()
     }
     LoadPkg("StdCommon");
     InitGroupPkgs(GetFirstConfigGroup(), nullptr);
+}
+
+// Only the modules that exist so far, in their place in the release order.
+void FreeKernelTables()
+{
+    FreeConfigTables();
+    FreePrefs();
+    FreePkgInfo();
+    DeleteItemClasses();
+    FreePropTables();
+    FreeAllDbs();
+    FreeDbBinding();
+    DeletePriceItemList();
+    FreeEnvValues();
+    FreeHomeDirs();
+    BasicCleanup();
 }

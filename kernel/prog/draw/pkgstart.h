@@ -8,6 +8,9 @@
 // the resource strings. The other kernel symbol tables (snapper model, editing tools, widget
 // tables, window classes, materials) do not exist yet.
 void InitKernelSymbols();
+// Releases the tables of every kernel module the program links, in their release order (the
+// developer's orderly end); InitKernelSymbols registers it.
+void FreeKernelTables();
 // Calls the creators of the linked packages in table order.
 void CreateLinkedPkgs();
 // Init calls of the first group, then everything (full start) or StdCommon only (lazy start),

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/geom.h"
 
 inline HWND ToHwnd(ZrWidget w) { return reinterpret_cast<HWND>(w); }

@@ -10,11 +10,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/fonttext");
 
@@ -254,7 +255,8 @@ int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent,
   if (!text) {
     ZR_NIL_PTR_AS(kSrc, "ScrnTextExtents");
   } else if (HFONT f = ZrCreateTrueTypeFont(font, height)) {
-    HWND main = ToHwnd(ZrGetMainWindow());
+    // The screen measures as any window on it does.
+    HWND main = nullptr;
     HDC dc = GetDC(main);
     if (dc) {
       HGDIOBJ previous = SelectObject(dc, f);

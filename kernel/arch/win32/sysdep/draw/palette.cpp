@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/palette");
 
@@ -341,4 +341,27 @@ HBITMAP__* GetCompatibleMemPxBitmap(PixWindowRec* px) {
 void FreeCompatibleMemPxTable() {
   delete gCompatTable;
   gCompatTable = nullptr;
+}
+
+// ---- Screen depth ----
+
+static int gLowColor;
+static int gPalette;
+
+int ZrIsLowColorScreen() { return gLowColor; }
+int ZrIsPaletteScreen() { return gPalette; }
+
+void ZrInitScreenDepth(HDC dc)
+{
+    static bool done;
+    if (done)
+        return;
+    done = true;
+    if (!dc) {
+        ZR_NIL_PTR_AS("kernel/arch/win32/sysdep/wgeometry", "ZrInitScreenDepth");
+        return;
+    }
+    int bits = GetDeviceCaps(dc, BITSPIXEL);
+    gLowColor = bits < 8;
+    gPalette = bits == 8;
 }

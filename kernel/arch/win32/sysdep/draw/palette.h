@@ -65,3 +65,7 @@ void ClearCompatibleMemPx(PixWindowRec* memPx);
 void DeleteCompatibleMemPx(PixWindowRec* memPx);
 HBITMAP__* GetCompatibleMemPxBitmap(PixWindowRec* px);
 void FreeCompatibleMemPxTable();
+
+// The screen's depth, read once from the first device context the program gets.
+int ZrIsLowColorScreen();
+int ZrIsPaletteScreen();

@@ -2,20 +2,25 @@
 // state, and the pens, brushes and text colours realised from that state.
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
+#include <unordered_map>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
-#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
-#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/devmode.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/pixwin");
+
+// Canvases have the window colour behind them, other windows the face colour; the widget
+// registry tells them apart.
+static ZrPixWindowWidgetHooks gWidgetHooks{};
+
+void ZrSetPixWindowWidgetHooks(const ZrPixWindowWidgetHooks& hooks) { gWidgetHooks = hooks; }
 
 namespace {
 
@@ -708,7 +713,7 @@ void DoPxTextColor(PixWindowRec* px) {
         if (!px->window)
           color = 0;
         else
-          color = GetSysColor(ZrGetWidgetKind(ToWidget(px->window)) == ZR_WK_CANVAS ? COLOR_WINDOW : COLOR_BTNFACE);
+          color = GetSysColor(gWidgetHooks.isCanvas && gWidgetHooks.isCanvas(ToWidget(px->window)) ? COLOR_WINDOW : COLOR_BTNFACE);
         break;
       case RgbKindShade:
         color = RgbToColorRef(px->lightColor);
@@ -753,3 +758,81 @@ void RestoreGamma() {
     gSavedGamma[i] = 0;
   }
 }
+
+// ---- Pixel-window pool ----
+
+// The pool reports under the widget registry's name, where it used to live.
+constexpr char kPoolSource[] = "kernel/arch/win32/sysdep/widget";
+static std::unordered_map<HWND, PixWindowRec*>* gPxPool;
+
+void ZrInitPxPool()
+{
+    if (!gPxPool)
+        gPxPool = new std::unordered_map<HWND, PixWindowRec*>(4);
+}
+
+static void ReleasePooled(PixWindowRec* px)
+{
+    // Cleared first, so that the deletion does not come back to the pool.
+    px->window = nullptr;
+    ZrClearPixWindow(px);
+}
+
+void ZrExitPxPool()
+{
+    if (!gPxPool)
+        return;
+    for (auto& [window, px] : *gPxPool)
+        ReleasePooled(px);
+    delete gPxPool;
+    gPxPool = nullptr;
+}
+
+void ZrDeleteFromPxPool(ZrWidget widget)
+{
+    if (!widget) {
+        ZR_NIL_PTR_AS(kPoolSource, "ZrDeleteFromPxPool");
+        return;
+    }
+    if (!gPxPool)
+        return;
+    auto it = gPxPool->find(ToHwnd(widget));
+    if (it == gPxPool->end())
+        return;
+    PixWindowRec* px = it->second;
+    gPxPool->erase(it);
+    ReleasePooled(px);
+}
+
+void ZrPutPxPool(ZrWidget widget, PixWindowRec* px)
+{
+    if (!widget) {
+        ZR_NIL_PTR_AS(kPoolSource, "ZrPutPxPool");
+        return;
+    }
+    if (!gPxPool)
+        return;
+    auto it = gPxPool->find(ToHwnd(widget));
+    if (it != gPxPool->end()) {
+        if (it->second == px) {
+            if (gWidgetHooks.print) gWidgetHooks.print(widget);
+            ZR_ERROR_AS(kPoolSource, "ERROR", "ZrPutPxPool: widget and px already in PxPool 0x%x",
+                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(widget)));
+            return;
+        }
+        ZrDeleteFromPxPool(widget);
+    }
+    (*gPxPool)[ToHwnd(widget)] = px;
+}
+
+PixWindowRec* ZrGetPxWindow(ZrWidget window)
+{
+    if (!gPxPool)
+        return nullptr;
+    auto it = gPxPool->find(ToHwnd(window));
+    if (it != gPxPool->end())
+        return it->second;
+    return PixWindow(nullptr, window);
+}
+
+int ZrHasPxWindow(ZrWidget widget) { return gPxPool && gPxPool->count(ToHwnd(widget)) ? 1 : 0; }

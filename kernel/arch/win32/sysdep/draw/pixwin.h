@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/error.h"
 
@@ -122,3 +122,21 @@ void SetGammaGreen(double gamma);
 void SetGammaBlue(double gamma);
 void SuspendGamma();
 void RestoreGamma();
+
+// What pixel windows ask of the widget registry (which registers itself): whether a window is a
+// canvas (the background colour) and a developer's description of a window.
+struct ZrPixWindowWidgetHooks {
+    int (*isCanvas)(ZrWidget window);
+    void (*print)(ZrWidget window);
+};
+void ZrSetPixWindowWidgetHooks(const ZrPixWindowWidgetHooks& hooks);
+
+// Pixel-window pool: each widget's one drawing context, owned by the pool.
+void ZrInitPxPool();
+void ZrExitPxPool();
+void ZrPutPxPool(ZrWidget widget, PixWindowRec* px);
+void ZrDeleteFromPxPool(ZrWidget widget);
+// The pooled pixel window of the window, or a new one (which enters itself in the pool); null
+// before the pool exists.
+PixWindowRec* ZrGetPxWindow(ZrWidget window);
+int ZrHasPxWindow(ZrWidget widget);

@@ -13,13 +13,14 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/timer.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/scrn");
 

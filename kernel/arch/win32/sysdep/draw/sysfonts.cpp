@@ -1,12 +1,10 @@
-// System fonts (normal and bold), text measuring, control colours, window-procedure
-// replacement, owner-draw reflection and the reports that add the system's last-error text.
+// System fonts (normal and bold), text measuring and control colours.
 #include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 
 #include <cstring>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
-#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
@@ -16,7 +14,6 @@ ZR_SOURCE_NAME("kernel/arch/win32/sysdep/sysfonts");
 static HFONT gNormalFont;
 static HFONT gBoldFont;
 static bool gFirstFontUse = true;
-static bool gReflecting;
 
 int ZrHasTahoma()
 {
@@ -131,85 +128,4 @@ HBRUSH ZrCtlColor(HDC dc)
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     return reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-}
-
-WNDPROC ZrReplaceWndProc(HWND window, WNDPROC procedure)
-{
-    if (!window || !procedure) {
-        ZR_NIL_PTR("ZrReplaceWndProc");
-        return nullptr;
-    }
-    return reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
-}
-
-int ZrErrorBox(const char* text)
-{
-    return MessageBoxA(nullptr, text, nullptr, MB_TASKMODAL | MB_ICONERROR);
-}
-
-LRESULT ZrReflectDrawItem(HWND window, DRAWITEMSTRUCT* item)
-{
-    if (!item || item->CtlType == ODT_MENU || item->hwndItem == window || gReflecting)
-        return 0;
-    gReflecting = true;
-    LRESULT answer = SendMessageA(item->hwndItem, WM_DRAWITEM, reinterpret_cast<WPARAM>(window),
-                                  reinterpret_cast<LPARAM>(item));
-    gReflecting = false;
-    return answer;
-}
-
-LRESULT ZrReflectMeasureItem(HWND, MEASUREITEMSTRUCT*) { return 0; }
-
-int ZrReflectCheckBoxCommand(HWND window, int notification, int id, HWND control)
-{
-    if (!control || control == window || ZrGetWidgetKind(ToWidget(control)) != ZR_WK_CHECK_BOX)
-        return 0;
-    return SendMessageA(control, WM_COMMAND, MAKEWPARAM(id, notification),
-                        reinterpret_cast<LPARAM>(control)) == 0
-               ? 1
-               : 0;
-}
-
-void ZrClearLastError() { SetLastError(0); }
-
-CStr ZrFormatLastError(const char* format, va_list args)
-{
-    DWORD error = GetLastError();
-    CStr text;
-    CStrFormatV(text, format, args);
-    size_t n = strlen(static_cast<const char*>(text));
-    if (n > 0 && static_cast<const char*>(text)[n - 1] != '\n')
-        text = CStrFormat("%s\n", static_cast<const char*>(text));
-    char system[512] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                   MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), system, sizeof system, nullptr);
-    return CStrFormat("%sGetLastError: %s\n", static_cast<const char*>(text), system);
-}
-
-void ZrReportLastError(const char* format, ...)
-{
-    static int32_t once;
-    va_list args;
-    va_start(args, format);
-    CStr text = ZrFormatLastError(format, args);
-    va_end(args);
-    if (once == 0)
-        ZrDoError(static_cast<const char*>(text), "ERROR", kZrSourceName, __LINE__, &once);
-}
-
-void ZrLogLastError(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    CStr text = ZrFormatLastError(format, args);
-    va_end(args);
-    FILE* log = OpenErrorLog(kZrSourceName, __LINE__);
-    if (!log) {
-        zprintf("%s", static_cast<const char*>(text));
-        return;
-    }
-    fputs(static_cast<const char*>(text), log);
-    if (log != stdout && log != stderr)
-        fclose(log);
 }

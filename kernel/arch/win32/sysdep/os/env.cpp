@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/basic/devmode.h"
-#include "kernel/basic/error.h"
+#include "kernel/arch/win32/sysdep/os/report.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/env");
 
@@ -361,7 +360,6 @@ int ZrGetShowAbout(int request) {
 }
 
 int ZrGetLazyStart() {
-    if (IsDeveloper()) return 1;
     return ReadNewestFlag("LazyStart", "Lazy");
 }
 

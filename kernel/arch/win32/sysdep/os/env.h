@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 
 enum { kRegPathSize = 512, kRegValueSize = 512 };
 

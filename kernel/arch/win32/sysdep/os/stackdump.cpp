@@ -5,15 +5,15 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <io.h>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/dll.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
-#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/os/folder.h"
 #include "kernel/arch/win32/sysdep/win32.h"
-#include "kernel/basic/error.h"
-#include "kernel/basic/file.h"
-#include "kernel/common/home.h"
+#include "kernel/arch/win32/sysdep/os/lasterror.h"
+#include "kernel/arch/win32/sysdep/os/report.h"
 
 #include <dbghelp.h>
 
@@ -184,10 +184,11 @@ void DumpCallStack(FILE* target, int maximum)
         return;
     }
     char folder[260];
-    mSafeSPrintf(folder, "%s", GetPathVar());
+    const char* pathVar = ZrGetEnv("Path");
+    mSafeSPrintf(folder, "%s", pathVar ? pathVar : "");
     char pdb[260];
     mSafeSPrintf(pdb, "%s/zr.pdb", folder);
-    if (!FileExists(pdb)) {
+    if (_access(ZrNormalisePath(pdb), 0) != 0) {
         char absolute[MAX_PATH] = "";
         GetFullPathNameA(pdb, sizeof absolute, absolute, nullptr);
         Out(target, "DumpCallStack: pdb file not found (%s).\n", absolute);

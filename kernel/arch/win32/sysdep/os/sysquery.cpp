@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/basic/error.h"
+#include "kernel/arch/win32/sysdep/os/report.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/sysquery");
 
@@ -52,21 +52,6 @@ void FormatPiece(char* buffer, int size, const char* format, const char* text, c
     else
         mSafeSPrintfSizedAt(kUtilSource, __LINE__, buffer, static_cast<size_t>(size), format,
                             copy.c_str(), build);
-}
-
-RectValue ToRectValue(const RECT& r) {
-    return RectValue{static_cast<double>(r.left), static_cast<double>(r.top),
-                     static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top)};
-}
-
-int MonitorRects(HMONITOR monitor, RectValue* monitorOut, RectValue* workOut) {
-    if (monitor == nullptr) return 0;
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetMonitorInfoA(monitor, &info)) return 0;
-    if (monitorOut) *monitorOut = ToRectValue(info.rcMonitor);
-    if (workOut) *workOut = ToRectValue(info.rcWork);
-    return 1;
 }
 
 int ArchitectureFor52() {
@@ -244,8 +229,8 @@ int ZrHasCPUID() {
 
 uint32_t ZrGetMaxExtendedCPUID() { return __get_cpuid_max(0x80000000, nullptr); }
 
-CStr ZrGetProcessorName() {
-    CStr name("");
+std::string ZrGetProcessorName() {
+    std::string name;
     if (!ZrHasCPUID() || ZrGetMaxExtendedCPUID() < 0x80000004u) return name;
     char brand[49] = {};
     for (unsigned i = 0; i < 3; i++) {
@@ -279,51 +264,6 @@ int ZrGetWheelScrollLines() {
 int ZrIsWheelMessage(uint32_t message) {
     static UINT wheel = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
     return message != 0 && message == wheel;
-}
-
-RectValue ZrGetVirtualScreenRect() {
-    return RectValue{static_cast<double>(GetSystemMetrics(SM_XVIRTUALSCREEN)),
-                     static_cast<double>(GetSystemMetrics(SM_YVIRTUALSCREEN)),
-                     static_cast<float>(GetSystemMetrics(SM_CXVIRTUALSCREEN)),
-                     static_cast<float>(GetSystemMetrics(SM_CYVIRTUALSCREEN))};
-}
-
-int ZrGetMonitorRects(const RectValue* rect, RectValue* monitor, RectValue* work) {
-    if (rect == nullptr) return 0;
-    RECT r;
-    r.left = static_cast<LONG>(rect->x);
-    r.top = static_cast<LONG>(rect->y);
-    r.right = static_cast<LONG>(rect->x + rect->width);
-    r.bottom = static_cast<LONG>(rect->y + rect->height);
-    return MonitorRects(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), monitor, work);
-}
-
-int ZrGetMonitorRectsOfWidget(ZrWidget widget, RectValue* monitor, RectValue* work) {
-    if (widget == nullptr) return 0;
-    RECT r;
-    if (!GetWindowRect(ToHwnd(widget), &r)) return 0;
-    return MonitorRects(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), monitor, work);
-}
-
-int ZrGetMonitorRectsAtPixel(int x, int y, RectValue* monitor, RectValue* work) {
-    POINT p = {x, y};
-    return MonitorRects(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), monitor, work);
-}
-
-int ZrGetMonitorRectsAt(double x, double y, RectValue* monitor, RectValue* work) {
-    return ZrGetMonitorRectsAtPixel(static_cast<int>(x), static_cast<int>(y), monitor, work);
-}
-
-int ZrFitRectToWorkArea(RectValue* r) {
-    RectValue w;
-    if (r == nullptr || !ZrGetMonitorRects(r, nullptr, &w)) return 0;
-    if (r->width > w.width) r->width = w.width;
-    if (r->height > w.height) r->height = w.height;
-    if (r->x < w.x) r->x = w.x;
-    else if (r->x + r->width > w.x + w.width) r->x = w.x + w.width - r->width;
-    if (r->y < w.y) r->y = w.y;
-    else if (r->y + r->height > w.y + w.height) r->y = w.y + w.height - r->height;
-    return 1;
 }
 
 uint32_t ZrTickCount() { return GetTickCount(); }
@@ -381,3 +321,6 @@ int ZrIsTerminalServer() {
     info.wSuiteMask = VER_SUITE_TERMINAL;
     return verify(&info, VER_SUITENAME, mask(0, VER_SUITENAME, VER_AND)) ? 1 : 0;
 }
+
+int ZrScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int ZrScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }

@@ -1,12 +1,10 @@
 // Small answers about the machine: Windows family and name, processor name, wheel step,
-// monitors and work areas, millisecond clocks, the Terminal Services test. No Windows header.
+// millisecond clocks, the screen's size, the Terminal Services test. No Windows header.
 #pragma once
 
 #include <cstdint>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
-#include "kernel/basic/cstr.h"
-#include "kernel/basic/geom.h"
+#include <string>
 
 int ZrIsWin32();
 int ZrIsWin95();
@@ -15,17 +13,15 @@ int ZrIsWinNT4();
 int ZrGetOSName(char* buffer, int size);
 int ZrHasCPUID();
 uint32_t ZrGetMaxExtendedCPUID();
-CStr ZrGetProcessorName();
+std::string ZrGetProcessorName();
 int ZrGetWheelScrollLines();
 int ZrIsWheelMessage(uint32_t message);
-RectValue ZrGetVirtualScreenRect();
-int ZrGetMonitorRects(const RectValue* rect, RectValue* monitor, RectValue* work);
-int ZrGetMonitorRectsOfWidget(ZrWidget widget, RectValue* monitor, RectValue* work);
-int ZrGetMonitorRectsAt(double x, double y, RectValue* monitor, RectValue* work);
-int ZrGetMonitorRectsAtPixel(int x, int y, RectValue* monitor, RectValue* work);
-int ZrFitRectToWorkArea(RectValue* rect);
 uint32_t ZrTickCount();
 double ZrCurrentMilliseconds();
 
 int ZrIsTerminalServer();
 int ZrValidateProductSuite(const char* name);
+
+// The primary screen's size in pixels.
+int ZrScreenWidth();
+int ZrScreenHeight();

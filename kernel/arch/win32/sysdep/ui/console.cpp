@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/win32.h"
-#include "kernel/basic/devmode.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
-#include "kernel/common/home.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/console");
 
@@ -28,12 +27,6 @@ bool gOpened = false;
 HFONT gFont = nullptr;
 std::deque<std::string>* gHistory = nullptr;
 std::string gCurrentLine;
-std::string gLogDirOverride;
-
-const char* ConsoleFolder() {
-    if (!gLogDirOverride.empty()) return gLogDirOverride.c_str();
-    return GetHomeDir();
-}
 
 void FreeConsoleState() {
     delete gHistory;
@@ -105,39 +98,17 @@ LRESULT CALLBACK ConsoleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     });
 }
 
-void AppendToLog(const std::string& text) {
-    char path[260];
-    ZrConsoleLogPath(path, sizeof(path));
-    if (!path[0]) return;
-    if (FILE* log = std::fopen(path, "ab")) {
-        std::fwrite(text.data(), 1, text.size(), log);
-        std::fclose(log);
-    }
-}
-
 }  // namespace
 
-char* ZrConsoleLogPath(char* buffer, size_t size) {
-    if (!buffer || size == 0) return buffer;
-    const char* folder = ConsoleFolder();
-    if (!folder || !*folder) {
-        buffer[0] = '\0';
-        return buffer;
-    }
-    mSafeSPrintfN(buffer, size, "%s/c.log", folder);
-    return buffer;
-}
-
-void ZrSetConsoleLogDir(const char* folder) { gLogDirOverride = folder ? folder : ""; }
+static int ShowInConsole(const char* written, size_t length);
 
 void ZrOpenConsole(ZrInstance instance, int32_t showCommand) {
     if (gOpened) return;
     gOpened = true;
+    ZrSetConsoleSink(&ShowInConsole);
     gHistory = new std::deque<std::string>();
 
-    char path[260];
-    ZrConsoleLogPath(path, sizeof(path));
-    if (path[0]) std::remove(path);
+    ZrRemoveConsoleLog();
 
     HINSTANCE hinstance = reinterpret_cast<HINSTANCE>(instance);
     char className[32];
@@ -169,23 +140,9 @@ void ZrOpenConsole(ZrInstance instance, int32_t showCommand) {
                         DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
 }
 
-int zprintf(const char* format, ...) {
-    if (!format || !(IsDeveloper() || IsDebugUser())) return 0;
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (n > 0) {
-        std::vector<char> buffer(static_cast<size_t>(n) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        text.assign(buffer.data(), static_cast<size_t>(n));
-    }
-    va_end(args);
-
-    AppendToLog(text);
+// What zprintf writes, shown in the window while it is open.
+static int ShowInConsole(const char* written, size_t length) {
+    std::string text(written, length);
     if (!gConsole || !gFont || !IsWindow(gConsole)) return 0;
     if (text.size() > kLineLimit) {
         size_t over = text.size() - kLineLimit;
@@ -221,6 +178,4 @@ const char* ZrGetConsoleLine(int32_t index) {
     return (*gHistory)[static_cast<size_t>(index)].c_str();
 }
 
-int32_t ZrIsDebuggerAttached() { return IsDebuggerPresent() ? 1 : 0; }
 
-void ZrBreakIntoDebugger() { DebugBreak(); }

@@ -3,6 +3,8 @@
 // input window under the mouse, the platform layer's one-time set-up and shutdown, and the
 // exception guard that start-up runs the loop in.
 // Not yet: autosave, the start-up picture and the programming popup (their owners do not exist).
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+
 #include "kernel/arch/win32/sysdep/win32.h"
 
 #include <commctrl.h>
@@ -33,10 +35,10 @@
 #include "kernel/basic/crash.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/mainloop");
 
-static int32_t gRunning;
 static int32_t gIdlePending;
 static int32_t gWaiting;
 static void (*gStartupCallback)();
@@ -120,13 +122,11 @@ void ZrPutIdleWork(int32_t (*callback)(), int32_t priority, const char* name)
     gWaiting = 0;
 }
 
-int ZrIsMainLoopRunning() { return gRunning; }
-void ZrClearMainLoopFlag() { gRunning = 0; }
 void ZrSetStartupCallback(void (*callback)()) { gStartupCallback = callback; }
 
 void ZrPostQuit()
 {
-    gRunning = 0;
+    ZrSetMainLoopRunning(0);
     ResetSignalHandlers();
     PostQuitMessage(0);
     CoUninitialize();
@@ -168,7 +168,7 @@ void ZrTrackMouseWindow(const MSG* msg)
 void ZrDispatchLoopMessage(MSG* msg, void (*quitCallback)(int code))
 {
     if (msg->message == WM_QUIT) {
-        gRunning = 0;
+        ZrSetMainLoopRunning(0);
         if (quitCallback)
             quitCallback(static_cast<int>(msg->wParam));
     }
@@ -198,7 +198,7 @@ static void GetLoopMessage()
 {
     BOOL got = GetMessageA(&gLastMessage, nullptr, 0, 0);
     // -1 (an invalid call) ends the loop like WM_QUIT rather than spinning.
-    gRunning = got > 0 ? 1 : 0;
+    ZrSetMainLoopRunning(got > 0 ? 1 : 0);
 }
 
 // ---- The main loop ----
@@ -225,7 +225,7 @@ int ZrNotifyMainLoop(ZrWidget mainWindow)
         return 0;
     }
     InitTimers(mainWindow);
-    gRunning = 1;
+    ZrSetMainLoopRunning(1);
     gIdlePending = 1;
     OpenFirstDocument();
     if (gStartupCallback) {
@@ -234,11 +234,11 @@ int ZrNotifyMainLoop(ZrWidget mainWindow)
     }
     InvalidateRect(ToHwnd(mainWindow), nullptr, FALSE);
 
-    while (gRunning) {
+    while (ZrIsMainLoopRunning()) {
         if (gIdlePending) {
             while (gWaiting) {
                 GetLoopMessage();
-                if (!gRunning)
+                if (!ZrIsMainLoopRunning())
                     break;
                 ZrDispatchLoopMessage(&gLastMessage, nullptr);
             }
@@ -253,94 +253,11 @@ int ZrNotifyMainLoop(ZrWidget mainWindow)
             gWaiting = 1;
             while (gWaiting) {
                 GetLoopMessage();
-                if (!gRunning)
+                if (!ZrIsMainLoopRunning())
                     break;
                 ZrDispatchLoopMessage(&gLastMessage, nullptr);
             }
         }
     }
     return static_cast<int>(gLastMessage.wParam);
-}
-
-// ---- Exception guard ----
-// mingw has no structured exception blocks: the guard is the process's unhandled-exception
-// filter while the guarded call runs, so it sees exactly what nothing inside handled.
-
-static int32_t (*gGuardFilter)(const ZrExceptionInfo* info);
-static void (*gGuardHandler)(uint32_t code);
-static int gGuardExitCode;
-
-static int32_t IsFloatTrapCode(DWORD code)
-{
-    switch (code) {
-    case EXCEPTION_FLT_DENORMAL_OPERAND:
-    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-    case EXCEPTION_FLT_INEXACT_RESULT:
-    case EXCEPTION_FLT_INVALID_OPERATION:
-    case EXCEPTION_FLT_OVERFLOW:
-    case EXCEPTION_FLT_STACK_CHECK:
-    case EXCEPTION_FLT_UNDERFLOW:
-    case 0xC00002B4:  // SSE multiple faults
-    case 0xC00002B5:  // SSE multiple traps
-        return 1;
-    }
-    return 0;
-}
-
-static LONG WINAPI GuardUnhandledFilter(EXCEPTION_POINTERS* pointers)
-{
-    if (!gGuardFilter)
-        return EXCEPTION_CONTINUE_SEARCH;
-    ZrExceptionInfo info = {};
-    ZrExceptionInfo* given = nullptr;
-    if (pointers && pointers->ExceptionRecord) {
-        info.code = pointers->ExceptionRecord->ExceptionCode;
-        info.flags = pointers->ExceptionRecord->ExceptionFlags;
-        info.address = pointers->ExceptionRecord->ExceptionAddress;
-        info.floatTrap = IsFloatTrapCode(info.code);
-        given = &info;
-    }
-    int32_t verdict = gGuardFilter(given);
-    if (verdict == ZR_EXCEPTION_CONTINUE_EXECUTION)
-        return EXCEPTION_CONTINUE_EXECUTION;
-    if (verdict == ZR_EXCEPTION_EXECUTE_HANDLER) {
-        if (gGuardHandler)
-            gGuardHandler(info.code);
-        ExitProcess(static_cast<UINT>(gGuardExitCode));
-    }
-    // Passed on: the process ends as for any unhandled exception, with the exception's code and
-    // without starting a debugger.
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-
-int ZrRunGuarded(int (*body)(), int32_t (*filter)(const ZrExceptionInfo* info),
-                 void (*handler)(uint32_t code), int handlerExitCode)
-{
-    auto savedFilter = gGuardFilter;
-    auto savedHandler = gGuardHandler;
-    int savedExitCode = gGuardExitCode;
-    gGuardFilter = filter;
-    gGuardHandler = handler;
-    gGuardExitCode = handlerExitCode;
-    LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(GuardUnhandledFilter);
-    int result = body();
-    SetUnhandledExceptionFilter(previous);
-    gGuardFilter = savedFilter;
-    gGuardHandler = savedHandler;
-    gGuardExitCode = savedExitCode;
-    return result;
-}
-
-// ---- Process-wide settings ----
-
-ZrOleScope::ZrOleScope() { OleInitialize(nullptr); }
-ZrOleScope::~ZrOleScope() { OleUninitialize(); }
-
-void ZrSetFloatControlWord()
-{
-#if defined(__i386__)
-    _control87(0x9001F, 0xFFFFF);
-#else
-    _control87(_MCW_EM, _MCW_EM | _MCW_RC);
-#endif
 }

@@ -266,3 +266,39 @@ void ZrSetAutoLoadQuery(AutoLoadQueryFn query) { gAutoLoadQuery = query; }
 void ZrSetNoticeShownHook(NoticeShownFn hook) { gNoticeShownHook = hook; }
 
 void ZrSetProgramTitleSource(ProgramTitleFn title) { gProgramTitle = title; }
+
+namespace {
+
+const char* CaptionOnNoWindow(const char* package, const char* caption, const char* text,
+                              int32_t icon, int32_t defaultButton, const char* label1,
+                              const char* label2, const char* label3) {
+    return ZrDoNoticeCaption(package, nullptr, caption, text, icon, defaultButton, label1, label2,
+                             label3);
+}
+
+const char* ResourceOnNoWindow(const char* package, const char* textKey, int32_t icon,
+                               int32_t defaultButton, const char* label1, const char* label2,
+                               const char* label3) {
+    return ZrDoNoticeRs(package, nullptr, textKey, icon, defaultButton, label1, label2, label3);
+}
+
+const char* ErrorOnMainWindow(const char* package, const char* caption, const char* text,
+                              int32_t icon, int32_t defaultButton, const char* label1,
+                              const char* label2, const char* label3) {
+    return ZrDoNoticeCaption(package, ZrGetMainWindow(), caption, text, icon, defaultButton,
+                             label1, label2 ? label2 : "_nil", label3 ? label3 : "_nil");
+}
+
+void BoxWithoutCaption(const char* text) { ZrMessageBox(text); }
+
+}  // namespace
+
+void ZrInitNotices() {
+    SetNoticeFunctions({&CaptionOnNoWindow, &ResourceOnNoWindow, &ErrorOnMainWindow,
+                        &BoxWithoutCaption});
+}
+
+int ZrErrorBox(const char* text)
+{
+    return MessageBoxA(nullptr, text, nullptr, MB_TASKMODAL | MB_ICONERROR);
+}

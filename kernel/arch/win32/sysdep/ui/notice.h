@@ -5,16 +5,9 @@
 
 #include <cstdint>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
+#include "kernel/basic/notice.h"
 
-// Icon codes.
-enum {
-    kNoticeIconNone = 0,
-    kNoticeIconStop = 1,
-    kNoticeIconInfo = 2,
-    kNoticeIconQuestion = 3,
-    kNoticeIconWarning = 4,
-};
 
 const char* ZrDoNotice(const char* package, ZrWidget parent, const char* caption, const char* text,
                        int32_t icon, int32_t defaultButton, const char* label1, const char* label2,
@@ -34,6 +27,7 @@ const char* ZrDoNoticeRs(const char* package, ZrWidget parent, const char* textK
 
 // A task-modal error box without caption, button OK.
 int32_t ZrMessageBox(const char* text);
+int ZrErrorBox(const char* text);
 
 // Batch autoload (diagnostics) answers through this: 1 while it runs. Without one, 0.
 typedef int32_t (*AutoLoadQueryFn)();
@@ -44,3 +38,7 @@ void ZrSetNoticeShownHook(NoticeShownFn hook);
 // The program title for notices without caption; registered by the package layer.
 typedef const char* (*ProgramTitleFn)();
 void ZrSetProgramTitleSource(ProgramTitleFn title);
+
+// Registers the message boxes for the notices of the layers below (kernel/basic/notice.h) and the
+// error reporter's dialogs; the program does it first thing.
+void ZrInitNotices();

@@ -3,6 +3,8 @@
 // Not yet: tooltips, cursors, floating popups, help, input blocking and the clipboard
 // callbacks; their messages go to the default procedure until those services
 // exist.
+#include "kernel/arch/win32/sysdep/ui/window.h"
+
 #include "kernel/arch/win32/sysdep/win32.h"
 
 #include <commctrl.h>
@@ -12,7 +14,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
@@ -22,9 +24,12 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/basic/devmode.h"
+#include "kernel/common/cfgtables.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/timer.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/window");
 
@@ -37,17 +42,6 @@ static bool gClassRegistered;
 static bool gMenuMode;
 static HWND gNextClipboardViewer;
 static void (*gCloseCallback)();
-static HINSTANCE gInstance;
-static int gShowCommand = SW_SHOWDEFAULT;
-
-void ZrSetProgramInstance(ZrInstance instance, int showCommand)
-{
-    gInstance = reinterpret_cast<HINSTANCE>(instance);
-    gShowCommand = showCommand;
-}
-
-ZrInstance ZrGetProgramInstance() { return reinterpret_cast<ZrInstance>(gInstance); }
-int ZrGetShowCommand() { return gShowCommand; }
 
 // ---- Status bar ----
 
@@ -67,10 +61,11 @@ void ZrLayoutStatusBar()
 
 void ZrCreateStatusBar(ZrWidget mainWindow)
 {
+    ZrSetMenuHelpHooks({&ZrStatusBarEnterMenuMode, &ZrShowMenuHelp, &ZrStatusBarExitMenuMode});
     if (gStatusBar)
         return;
     gStatusBar = CreateWindowExA(0, STATUSCLASSNAMEA, "Status", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
-                                 ToHwnd(mainWindow), reinterpret_cast<HMENU>(0), gInstance, nullptr);
+                                 ToHwnd(mainWindow), reinterpret_cast<HMENU>(0), reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
     ZrLayoutStatusBar();
 }
 
@@ -157,6 +152,7 @@ static void ShutDownMainWindow(HWND hwnd)
     if (hwnd == gMain) {
         ChangeClipboardChain(hwnd, gNextClipboardViewer);
         gMain = nullptr;
+        ZrSetMainWindow(nullptr);
     }
     if (gStatusBar) {
         DestroyWindow(gStatusBar);
@@ -295,7 +291,7 @@ ZrWidget ZrCreateWindow(void*, int width, int height, const char* title, void*)
         WNDCLASSEXA wc = {};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = ZrMainWindowProc;
-        wc.hInstance = gInstance;
+        wc.hInstance = reinterpret_cast<HINSTANCE>(ZrGetProgramInstance());
         wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = "zr-window";
@@ -304,10 +300,11 @@ ZrWidget ZrCreateWindow(void*, int width, int height, const char* title, void*)
     }
     HWND hwnd = CreateWindowExA(0, "zr-window", title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                gInstance, nullptr);
+                                reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
     if (gMain)
         ZR_ERROR("ERROR", "ZrCreateWindow: gMain already defined");
     gMain = hwnd;
+    ZrSetMainWindow(ToWidget(hwnd));
     ZrPutWidgetKind(ToWidget(hwnd), ZR_WK_WINDOW);
     SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOZORDER);
     UpdateWindow(hwnd);
@@ -315,13 +312,12 @@ ZrWidget ZrCreateWindow(void*, int width, int height, const char* title, void*)
     return ToWidget(hwnd);
 }
 
-ZrWidget ZrGetMainWindow() { return ToWidget(gMain); }
 
 void ZrShowWindowAsStarted(ZrWidget window)
 {
     // A program started from a shell under Wine may be handed SW_HIDE or a minimised state;
     // the main window must appear all the same.
-    int show = gShowCommand;
+    int show = ZrGetShowCommand();
     if (show == SW_HIDE || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE ||
         show == SW_SHOWMINIMIZED || show == SW_FORCEMINIMIZE)
         show = SW_SHOWNORMAL;
@@ -401,141 +397,3 @@ int ZrHandOverToRunningInstance(const char* path)
 
 // ---- Window utilities ----
 
-void ZrSetWindowTitle(ZrWidget window, const char* text)
-{
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrSetWindowTitle");
-    SetWindowTextA(ToHwnd(window), text);
-}
-
-void ZrWindowTitle(ZrWidget window, char* buffer, int size)
-{
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrWindowTitle");
-    if (!buffer || size <= 0)
-        return;
-    buffer[0] = 0;
-    GetWindowTextA(ToHwnd(window), buffer, size);
-}
-
-void ZrWindowToFront(ZrWidget window)
-{
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrWindowToFront");
-    BringWindowToTop(ToHwnd(window));
-}
-
-void ZrGetWindowRect(ZrWidget window, RectValue* out)
-{
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrGetWindowRect");
-    RECT r = {};
-    if (!GetWindowRect(ToHwnd(window), &r))
-        r = RECT{};
-    *out = ZrRectValueFromRect(r.left, r.top, r.right, r.bottom);
-}
-
-void ZrGetClientRect(ZrWidget window, RectValue* out)
-{
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrGetClientRect");
-    RECT r = {};
-    if (!GetClientRect(ToHwnd(window), &r))
-        r = RECT{};
-    *out = ZrRectValueFromRect(r.left, r.top, r.right, r.bottom);
-}
-
-void ZrSetWindowRect(ZrWidget window, RectValue rect, int activate)
-{
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrSetWindowRect");
-    UINT flags = SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE);
-    SetWindowPos(ToHwnd(window), nullptr, static_cast<int>(rect.x), static_cast<int>(rect.y),
-                 static_cast<int>(rect.width), static_cast<int>(rect.height), flags);
-}
-
-// ---- Title fitting ----
-
-namespace {
-
-// The caption font selected into the main window's context for measuring; everything taken is
-// given back when it goes.
-class CaptionMeasure {
-public:
-    explicit CaptionMeasure(const LOGFONTA& font) : font_(CreateFontIndirectA(&font)), dc_(GetDC(gMain))
-    {
-        if (font_ && dc_)
-            old_ = SelectObject(dc_, font_);
-    }
-    ~CaptionMeasure()
-    {
-        if (old_)
-            SelectObject(dc_, old_);
-        if (dc_)
-            ReleaseDC(gMain, dc_);
-        if (font_)
-            DeleteObject(font_);
-    }
-    CaptionMeasure(const CaptionMeasure&) = delete;
-    CaptionMeasure& operator=(const CaptionMeasure&) = delete;
-    bool Ok() const { return old_ != nullptr; }
-    int Width(const char* text) const
-    {
-        SIZE size = {};
-        GetTextExtentPoint32A(dc_, text, static_cast<int>(strlen(text)), &size);
-        return size.cx;
-    }
-
-private:
-    HFONT font_;
-    HDC dc_;
-    HGDIOBJ old_ = nullptr;
-};
-
-}  // namespace
-
-char* ZrFitPathInTitle(const char* prefix, char* path, int size)
-{
-    if (!gMain || !path || !prefix || size <= 0)
-        return path;
-    LONG style = GetWindowLongA(gMain, GWL_STYLE);
-    RECT r;
-    // The structure as it was before the padded border width came in: 340 bytes.
-    NONCLIENTMETRICSA metrics = {};
-    metrics.cbSize = offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth);
-    if (!style || !GetWindowRect(gMain, &r) ||
-        !SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0))
-        return path;
-    int buttons = 1 + ((style & WS_SYSMENU) ? 1 : 0) + ((style & WS_MAXIMIZEBOX) ? 1 : 0) +
-                  ((style & WS_MINIMIZEBOX) ? 1 : 0);
-    int available = (r.right - r.left) - 12 - metrics.iCaptionWidth * buttons;
-
-    CaptionMeasure measure(metrics.lfCaptionFont);
-    if (!measure.Ok())
-        return path;
-    int wp = measure.Width(prefix);
-    int wb = measure.Width(path);
-    if (!(wp < available && wp + wb > available))
-        return path;
-    const char* marker = "...\\";
-    int wm = measure.Width(marker);
-    char drive[260], file[260], folder[260];
-    ModifyFileName(drive, path, "d");
-    ModifyFileName(file, path, "t");
-    ModifyFileName(folder, path, "h");
-    bool root = strlen(drive) == 3;
-    int wd = root ? measure.Width(drive) : 0;
-    int wt = measure.Width(file);
-    if (available < wp + wt + wm + wd) {
-        mSafeSPrintfN(path, size, "%s%s", marker, file);
-        return path;
-    }
-    int room = available - wp - wm - wt - wd;
-    std::string rest = std::string(folder) + "\\";
-    while (!rest.empty() && measure.Width(rest.c_str()) >= room)
-        rest.erase(0, 1);
-    if (rest.empty())
-        return path;
-    mSafeSPrintfN(path, size, "%s%s%s%s", root ? drive : "", marker, rest.c_str(), file);
-    return path;
-}

@@ -1,16 +1,15 @@
-// The main window's one platform timer (id 1), armed by the kernel's timer queue, and the
-// conversions between RECT and the kernel's rectangle value.
+// The main window's one platform timer (id 1), armed by the kernel's timer queue.
 #include "kernel/arch/win32/sysdep/ui/wtimer.h"
 
 #include <cmath>
 
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/timer.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/wtimer");
 
 namespace {
-ZrTimerCallback gTimerCallback = nullptr;
 constexpr UINT_PTR kTimerId = 1;
 }  // namespace
 
@@ -34,33 +33,12 @@ void MDResetITimer(ZrWidget window) {
     KillTimer(ToHwnd(window), kTimerId);
 }
 
-void ZrSetTimerCallback(ZrTimerCallback callback) { gTimerCallback = callback; }
-
-void ZrTimerEvent() {
-    if (gTimerCallback) gTimerCallback();
-}
+void ZrTimerEvent() { RunDueTimer(); }
 
 int32_t ZrIsWindow(ZrWidget window) { return IsWindow(ToHwnd(window)) ? 1 : 0; }
 
-ZrRect ZrRectFromXYWH(double x, double y, double width, double height) {
-    return ZrRect{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + width),
-                  static_cast<int32_t>(y + height)};
-}
-
-void ZrRectFromXYWH2(double x, double y, double width, double height, ZrRect* result) {
-    if (result) *result = ZrRectFromXYWH(x, y, width, height);
-}
-
-ZrRect ZrRectFromRectValue(RectValue value) {
-    return ZrRectFromXYWH(value.x, value.y, static_cast<double>(value.width),
-                          static_cast<double>(value.height));
-}
-
-RectValue ZrRectValueFromRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    RectValue value;
-    value.x = left;
-    value.y = top;
-    value.width = static_cast<float>(right - left);
-    value.height = static_cast<float>(bottom - top);
-    return value;
-}
+// The kernel's timer queue arms this timer from the program's start.
+[[maybe_unused]] static const bool gTimerHooksRegistered = [] {
+    SetTimerWindowHooks({&MDSetITimer, &MDResetITimer});
+    return true;
+}();

@@ -10,6 +10,7 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/hash.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
 
 void ZrFittedSize(ZrWidget widget, int margin, int frame, double* width, double* height)
 {

@@ -2,7 +2,7 @@
 // Not yet: sizing and placing popups, the common dialogs.
 #pragma once
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 
 // The outer size that holds every child of the widget in the widget tree with the margin right
 // of and below them, plus the borders; with frame, also the caption, the menu bar and a popup's

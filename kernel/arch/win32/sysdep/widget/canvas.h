@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/geom.h"
 
 typedef void (*ZrRepaintHandler)(ZrWidget window, RectValue rect, int last);

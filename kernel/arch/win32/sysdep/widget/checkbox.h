@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 
 typedef void (*ZrCheckBoxSelectCB)(ZrWidget group, const char* label, const char* name);
 

@@ -19,6 +19,7 @@
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/combobox");
 

@@ -4,7 +4,7 @@
 // Not yet: the containers' own cursors and menu commands (their services do not exist).
 #pragma once
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/geom.h"
 
 typedef void (*ZrContainerPaintCB)(ZrWidget container, RectValue client);

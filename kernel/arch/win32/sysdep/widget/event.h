@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 
 enum ZrEventKind : int32_t {
     ZR_EV_NONE = 0,

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 
 void ZrSetWidgetFocus(ZrWidget widget);
 // Whether keyboard navigation may stop at the window, by its class alone.

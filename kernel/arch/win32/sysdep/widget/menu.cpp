@@ -21,6 +21,27 @@
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/menu");
 
+// The status bar of the main window shows the help of the entry under the pointer; it registers
+// itself when it is made.
+static ZrMenuHelpHooks gMenuHelp{};
+
+void ZrSetMenuHelpHooks(const ZrMenuHelpHooks& hooks) { gMenuHelp = hooks; }
+
+static void EnterMenuHelp()
+{
+    if (gMenuHelp.enter) gMenuHelp.enter();
+}
+
+static void ShowMenuHelp(const char* text)
+{
+    if (gMenuHelp.show) gMenuHelp.show(text);
+}
+
+static void ExitMenuHelp()
+{
+    if (gMenuHelp.exit) gMenuHelp.exit();
+}
+
 namespace {
 
 constexpr uint32_t kFirstCommand = 8192;
@@ -541,7 +562,7 @@ void ZrMenuSelected(uint32_t, ZrWidget menu)
         return;
     char text[256];
     ZrGetMenuItemText(menu, text, sizeof text);
-    ZrShowMenuHelp(text);
+    ShowMenuHelp(text);
 }
 
 void ZrMenuLoopEntered()
@@ -550,8 +571,8 @@ void ZrMenuLoopEntered()
     ZrHideToolTip();
     ZrSuppressToolTips();
     if (IsDeveloperMode()) {
-        ZrStatusBarEnterMenuMode();
-        ZrShowMenuHelp("");
+        EnterMenuHelp();
+        ShowMenuHelp("");
     }
 }
 
@@ -562,5 +583,5 @@ void ZrMenuLoopExited()
     gLoopCount--;
     ZrAllowToolTips();
     if (IsDeveloperMode())
-        ZrStatusBarExitMenuMode();
+        ExitMenuHelp();
 }

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 
 // Menus and menu bars are handles like widgets, so the registry can keep them under names.
 typedef void (*ZrMenuItemCB)(const char* label, const char* argument);
@@ -103,3 +103,11 @@ void ZrMenuLoopExited();
 // The status text of the entry that opens the sub-menu, copied into the buffer (cut and
 // reported when it does not fit); answers 1 when there is such an entry, else 0 and "".
 int ZrGetMenuItemText(ZrWidget subMenu, char* buffer, int size);
+
+// Where the help texts of menu entries go while a menu is browsed (the main window's status bar).
+struct ZrMenuHelpHooks {
+    void (*enter)();
+    void (*show)(const char* text);
+    void (*exit)();
+};
+void ZrSetMenuHelpHooks(const ZrMenuHelpHooks& hooks);

@@ -23,6 +23,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/pnllist");
 

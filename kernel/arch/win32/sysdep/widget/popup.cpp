@@ -23,6 +23,9 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
+#include "kernel/arch/win32/sysdep/draw/monitor.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/popup");
 

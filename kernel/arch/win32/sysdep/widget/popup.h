@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/geom.h"
 #include "kernel/basic/hash.h"
 

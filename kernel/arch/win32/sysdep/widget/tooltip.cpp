@@ -19,6 +19,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/draw/monitor.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/tooltip");
 

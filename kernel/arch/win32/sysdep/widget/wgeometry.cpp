@@ -7,10 +7,10 @@
 
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
-#include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
+#include "kernel/arch/win32/sysdep/draw/rect.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/wgeometry");
 
@@ -371,28 +371,6 @@ void ZrSetMouseCapture(ZrWidget w, int flag)
 
 // ---- Screen ----
 
-static int gLowColor;
-static int gPalette;
-
-int ZrScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
-int ZrScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
-int ZrIsLowColorScreen() { return gLowColor; }
-int ZrIsPaletteScreen() { return gPalette; }
-
-void ZrInitScreenDepth(HDC dc)
-{
-    static bool done;
-    if (done)
-        return;
-    done = true;
-    if (!dc) {
-        ZR_NIL_PTR("ZrInitScreenDepth");
-        return;
-    }
-    int bits = GetDeviceCaps(dc, BITSPIXEL);
-    gLowColor = bits < 8;
-    gPalette = bits == 8;
-}
 
 // ---- Window placement ----
 
@@ -454,4 +432,28 @@ int ZrLoadWindowPlacement(const char* package, const char* name, ZrWindowPlaceme
             complete = 0;
     }
     return complete;
+}
+
+void ZrShowMaximized(ZrWidget window) {
+    if (window == nullptr) {
+        ZR_NIL_PTR("ZrShowMaximized");
+        return;
+    }
+    ShowWindow(ToHwnd(window), SW_SHOWMAXIMIZED);
+}
+
+int ZrIsMaximized(ZrWidget window) {
+    if (window == nullptr) {
+        ZR_NIL_PTR("ZrIsMaximized");
+        return 0;
+    }
+    return IsZoomed(ToHwnd(window)) != 0;
+}
+
+int ZrIsMinimized(ZrWidget window) {
+    if (window == nullptr) {
+        ZR_NIL_PTR("ZrIsMinimized");
+        return 0;
+    }
+    return IsIconic(ToHwnd(window)) != 0;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/geom.h"
 
 
@@ -33,6 +33,11 @@ int ZrSetWidgetRight(ZrWidget w, int32_t right);
 int ZrSetWidgetDown(ZrWidget w, int32_t down);
 int ZrSetWidgetRect(ZrWidget w, RectValue r);
 
+// Maximised and minimised state of a top-level window.
+void ZrShowMaximized(ZrWidget window);
+int ZrIsMaximized(ZrWidget window);
+int ZrIsMinimized(ZrWidget window);
+
 int ZrShowWidget(ZrWidget w);
 int ZrHideWidget(ZrWidget w);
 void ZrSetWidgetGroupShown(ZrWidget w);
@@ -47,10 +52,6 @@ void ZrInvalidateWidgetRect(ZrWidget w, RectValue r);
 void ZrFreezeWidget(ZrWidget w, int flag);
 void ZrSetMouseCapture(ZrWidget w, int flag);
 
-int ZrScreenWidth();
-int ZrScreenHeight();
-int ZrIsLowColorScreen();
-int ZrIsPaletteScreen();
 
 // The system's window-placement structure, eleven 32-bit fields.
 struct ZrWindowPlacement {

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
@@ -36,7 +36,6 @@ struct WidgetRegistry {
 };
 
 WidgetRegistry* gRegistry;
-std::unordered_map<HWND, PixWindowRec*>* gPxPool;
 
 }  // namespace
 
@@ -316,76 +315,60 @@ int ZrIsToolboxControl(ZrWidget widget)
     return toolbox && toolbox == widget ? 1 : 0;
 }
 
-// ---- Pixel-window pool ----
 
-void ZrInitPxPool()
-{
-    if (!gPxPool)
-        gPxPool = new std::unordered_map<HWND, PixWindowRec*>(4);
-}
+namespace {
 
-static void ReleasePooled(PixWindowRec* px)
-{
-    // Cleared first, so that the deletion does not come back to the pool.
-    px->window = nullptr;
-    ZrClearPixWindow(px);
-}
+ZrWidget gMainWindow = nullptr;
+int gMainLoopRunning = 0;
 
-void ZrExitPxPool()
-{
-    if (!gPxPool)
-        return;
-    for (auto& [window, px] : *gPxPool)
-        ReleasePooled(px);
-    delete gPxPool;
-    gPxPool = nullptr;
-}
+}  // namespace
 
-void ZrDeleteFromPxPool(ZrWidget widget)
-{
-    if (!widget) {
-        ZR_NIL_PTR("ZrDeleteFromPxPool");
-        return;
-    }
-    if (!gPxPool)
-        return;
-    auto it = gPxPool->find(ToHwnd(widget));
-    if (it == gPxPool->end())
-        return;
-    PixWindowRec* px = it->second;
-    gPxPool->erase(it);
-    ReleasePooled(px);
-}
+ZrWidget ZrGetMainWindow() { return gMainWindow; }
+void ZrSetMainWindow(ZrWidget window) { gMainWindow = window; }
+int ZrIsMainLoopRunning() { return gMainLoopRunning; }
+void ZrSetMainLoopRunning(int running) { gMainLoopRunning = running; }
+void ZrClearMainLoopFlag() { gMainLoopRunning = 0; }
 
-void ZrPutPxPool(ZrWidget widget, PixWindowRec* px)
-{
-    if (!widget) {
-        ZR_NIL_PTR("ZrPutPxPool");
-        return;
-    }
-    if (!gPxPool)
-        return;
-    auto it = gPxPool->find(ToHwnd(widget));
-    if (it != gPxPool->end()) {
-        if (it->second == px) {
-            ZrPrintWidget(widget, 1);
-            ZR_ERROR("ERROR", "ZrPutPxPool: widget and px already in PxPool 0x%x",
-                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(widget)));
-            return;
-        }
-        ZrDeleteFromPxPool(widget);
-    }
-    (*gPxPool)[ToHwnd(widget)] = px;
-}
+// ---- Window procedures and owner-draw reflection ----
 
-PixWindowRec* ZrGetPxWindow(ZrWidget window)
+static bool gReflecting;
+
+WNDPROC ZrReplaceWndProc(HWND window, WNDPROC procedure)
 {
-    if (!gPxPool)
+    if (!window || !procedure) {
+        ZR_NIL_PTR("ZrReplaceWndProc");
         return nullptr;
-    auto it = gPxPool->find(ToHwnd(window));
-    if (it != gPxPool->end())
-        return it->second;
-    return PixWindow(nullptr, window);
+    }
+    return reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
 }
 
-int ZrHasPxWindow(ZrWidget widget) { return gPxPool && gPxPool->count(ToHwnd(widget)) ? 1 : 0; }
+LRESULT ZrReflectDrawItem(HWND window, DRAWITEMSTRUCT* item)
+{
+    if (!item || item->CtlType == ODT_MENU || item->hwndItem == window || gReflecting)
+        return 0;
+    gReflecting = true;
+    LRESULT answer = SendMessageA(item->hwndItem, WM_DRAWITEM, reinterpret_cast<WPARAM>(window),
+                                  reinterpret_cast<LPARAM>(item));
+    gReflecting = false;
+    return answer;
+}
+
+LRESULT ZrReflectMeasureItem(HWND, MEASUREITEMSTRUCT*) { return 0; }
+
+int ZrReflectCheckBoxCommand(HWND window, int notification, int id, HWND control)
+{
+    if (!control || control == window || ZrGetWidgetKind(ToWidget(control)) != ZR_WK_CHECK_BOX)
+        return 0;
+    return SendMessageA(control, WM_COMMAND, MAKEWPARAM(id, notification),
+                        reinterpret_cast<LPARAM>(control)) == 0
+               ? 1
+               : 0;
+}
+
+// Pixel windows know canvases and describe their window from the program's start.
+[[maybe_unused]] static const bool gCanvasTestRegistered = [] {
+    ZrSetPixWindowWidgetHooks({[](ZrWidget window) { return ZrGetWidgetKind(window) == ZR_WK_CANVAS ? 1 : 0; },
+                               [](ZrWidget window) { ZrPrintWidget(window, 1); }});
+    return true;
+}();

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/hash.h"
 
 enum ZrWidgetKind : int32_t {
@@ -66,13 +66,11 @@ void ZrRemoveWidget(const char* package, const char* window, const char* name);
 void ZrFreeWidgetRegistry();
 int ZrIsToolboxControl(ZrWidget widget);
 
-// Pixel-window pool: each widget's one drawing context, owned by the pool.
-struct PixWindowRec;
-void ZrInitPxPool();
-void ZrExitPxPool();
-void ZrPutPxPool(ZrWidget widget, PixWindowRec* px);
-void ZrDeleteFromPxPool(ZrWidget widget);
-// The pooled pixel window of the window, or a new one (which enters itself in the pool); null
-// before the pool exists.
-PixWindowRec* ZrGetPxWindow(ZrWidget window);
-int ZrHasPxWindow(ZrWidget widget);
+
+// The main window, set by the frame window when it is made and cleared when it goes; null before.
+ZrWidget ZrGetMainWindow();
+void ZrSetMainWindow(ZrWidget window);
+// Whether the main loop runs (the loop keeps it; controls paint only while it runs).
+int ZrIsMainLoopRunning();
+void ZrSetMainLoopRunning(int running);
+void ZrClearMainLoopFlag();

@@ -1,5 +1,5 @@
 // Property tables, property types, class membership and name lists.
-#include "kernel/core/prop.h"
+#include "kernel/common/prop.h"
 
 #include <cstdlib>
 #include <cstring>

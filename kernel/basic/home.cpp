@@ -1,17 +1,15 @@
-// Home, base and data folders, computed once per run from the App Paths variables, and the named
-// folders the file dialogs remember.
-#include "kernel/common/home.h"
+// Home, base and data folders, computed once per run from the App Paths variables.
+#include "kernel/basic/home.h"
 
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/env.h"
-#include "kernel/arch/win32/sysdep/os/launch.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
-#include "kernel/common/pref.h"
 
 ZR_SOURCE_NAME("kernel/common/home");
 
@@ -25,8 +23,6 @@ struct HomeDirs {
 
 HomeDirs gDirs;
 int (*gTerminalServerTest)() = ZrIsTerminalServer;
-FileLocationFn gGetFileLocation = nullptr;
-MarkFileLocationFn gMarkFileLocation = nullptr;
 
 std::string PathVar(const char* name) {
     const char* value = ZrGetEnv(name);
@@ -53,20 +49,6 @@ const char* Cached(std::optional<std::string>& slot, Compute compute) {
 }
 
 bool IsTerminalServer() { return gTerminalServerTest && gTerminalServerTest(); }
-
-const char* FileLocation(const char* name) {
-    const char* pref = GetPrefSTR("ZR", name);
-    const char* answer = gGetFileLocation ? gGetFileLocation("ZR", name, pref) : pref;
-    if (answer && answer[0]) return answer;
-    static char personal[kPathBufSize];
-    return ExpandPathVars(personal, "$ZR_SF_PERSONAL");
-}
-
-void PutFileLocation(const char* name, const char* path) {
-    PutPrefSTR("ZR", name, path);
-    if (gMarkFileLocation) gMarkFileLocation("ZR", name);
-    SavePrefs();
-}
 
 }  // namespace
 
@@ -143,33 +125,3 @@ void RegisterHomeDirs() {
 }
 
 void SetTerminalServerTest(int (*test)()) { gTerminalServerTest = test ? test : ZrIsTerminalServer; }
-
-void SetFileLocationHooks(FileLocationFn get, MarkFileLocationFn markChanged) {
-    gGetFileLocation = get;
-    gMarkFileLocation = markChanged;
-}
-
-const char* GetCurPath() { return FileLocation("curpath"); }
-const char* GetEmfPath() { return FileLocation("emfpath"); }
-const char* GetVrmlPath() { return FileLocation("vrmlpath"); }
-const char* GetFavoritesPath() { return FileLocation("favoritespath"); }
-const char* GetTexturePath() { return FileLocation("texturepath"); }
-const char* GetDbmsExportPath() { return FileLocation("DBMSExportPath"); }
-
-void PutCurPath(const char* path) { PutFileLocation("curpath", path); }
-void PutEmfPath(const char* path) { PutFileLocation("emfpath", path); }
-void PutVrmlPath(const char* path) { PutFileLocation("vrmlpath", path); }
-void PutFavoritesPath(const char* path) { PutFileLocation("favoritespath", path); }
-void PutTexturePath(const char* path) { PutFileLocation("texturepath", path); }
-
-const char* GetCurFileName() { return GetPrefSTR("ZR", "curfilename"); }
-
-void PutCurFileName(const char* name) {
-    PutPrefSTR("ZR", "curfilename", name);
-    SavePrefs();
-}
-
-void ClearCurFileName() {
-    RemovePref("ZR", "curfilename");
-    SavePrefs();
-}

@@ -1,0 +1,29 @@
+// Folder listing, folder tests and making folders.
+#pragma once
+
+#include <cstdint>
+
+// Folder listing.
+struct ZrDirRecord {
+  void* handle;  // the platform's find handle
+  char* name;  // current entry, owned
+  int flags;  // ZrDirIsFolder, ZrDirFirstPending
+};
+enum { ZrDirIsFolder = 1, ZrDirFirstPending = 2 };
+ZrDirRecord* ZrOpenDir(const char* folder);
+int ZrReadDir(ZrDirRecord* record);
+void ZrCloseDir(ZrDirRecord* record);
+int ZrIsDirectory(const char* path);  // 1 folder, 0 other file, -1 nothing
+int ZrMakeDir(const char* path);
+int ZrCurrentDrive();  // letter of the current drive
+
+
+// Paths are formed by the kernel's file module (kernel/basic/file), which registers its
+// normaliser and its file-name modifier here; without them a path passes as it is.
+struct ZrPathFunctions {
+    char* (*normalise)(const char* path);
+    char* (*modify)(char* out, const char* path, const char* modifiers);  // out holds 260 bytes
+};
+void ZrSetPathFunctions(const ZrPathFunctions& functions);
+const char* ZrNormalisePath(const char* path);
+char* ZrModifyFileName(char* out, const char* path, const char* modifiers);

@@ -1,0 +1,67 @@
+// Reports and log lines that add the system's last-error text.
+#include "kernel/arch/win32/sysdep/os/lasterror.h"
+
+#include <cstdio>
+
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/arch/win32/sysdep/win32.h"
+
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/sysfonts");
+
+namespace {
+
+std::string VFormat(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format ? format : "", copy);
+    va_end(copy);
+    if (n <= 0) return std::string();
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
+}  // namespace
+
+void ZrClearLastError() { SetLastError(0); }
+
+std::string ZrFormatLastError(const char* format, va_list args)
+{
+    DWORD error = GetLastError();
+    std::string text = VFormat(format, args);
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    char system[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                   MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), system, sizeof system, nullptr);
+    return text + "GetLastError: " + system + "\n";
+}
+
+void ZrReportLastError(const char* format, ...)
+{
+    static int32_t once;
+    va_list args;
+    va_start(args, format);
+    std::string text = ZrFormatLastError(format, args);
+    va_end(args);
+    if (once == 0)
+        ZrDoError(text.c_str(), "ERROR", kZrSourceName, __LINE__, &once);
+}
+
+void ZrLogLastError(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = ZrFormatLastError(format, args);
+    va_end(args);
+    FILE* log = OpenErrorLog(kZrSourceName, __LINE__);
+    if (!log) {
+        zprintf("%s", text.c_str());
+        return;
+    }
+    fputs(text.c_str(), log);
+    if (log != stdout && log != stderr)
+        fclose(log);
+}

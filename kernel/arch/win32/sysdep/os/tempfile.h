@@ -1,0 +1,16 @@
+// Unique temporary files and the one-step replacement of a file.
+#pragma once
+
+#include <cstdint>
+
+// The first letters of the program's temporary file names.
+#define TEMP_FILE_PREFIX "~VL"
+
+// Temporary files (buffers of at least 260 characters). When the system's temporary folder is
+// unusable, the names go to <user data folder>/temp/; the folder module registers its answer.
+void ZrSetUserDataDirFunction(const char* (*userDataDir)());
+char* ZrMakeTempFile(char* buffer);
+char* ZrTempFileName(char* buffer);
+int ZrFileExistsQuiet(const char* path);
+// Moves from over to in one step, replacing an existing to: the old file stays when it fails.
+int ZrReplaceFile(const char* from, const char* to);
