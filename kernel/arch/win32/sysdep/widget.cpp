@@ -326,7 +326,9 @@ void ZrInitPxPool()
 
 static void ReleasePooled(PixWindowRec* px)
 {
-    // Cleared first, so that the deletion does not come back to the pool.
+    // A DC held by a drawing call goes back to the window first; the window is cleared so that
+    // the deletion does not come back to the pool.
+    ZrGiveBackPxDC(px);
     px->window = nullptr;
     ZrClearPixWindow(px);
 }
