@@ -378,6 +378,50 @@ TEST_F(ColourDib, InvalidBmpFilesAreRefusedWithAReason) {
   }
 }
 
+// Run-length compressed pictures keep their runs; their length fields are checked against the file.
+TEST_F(ColourDib, RunLengthPicturesAndTheirLengths) {
+  std::string path = TempPath("rle.bmp");
+  // 2 x 2 in 8 bits: a run of two pixels of colour 1, end of line, the same, end of picture.
+  std::vector<uint8_t> table = {0, 0, 0, 0, 0, 0, 255, 0};
+  std::vector<uint8_t> runs = {2, 1, 0, 0, 2, 1, 0, 1};
+  std::vector<uint8_t> good = MakeBmp(2, 2, 8, 2, table, runs);
+  Put<uint32_t>(good, 30, BI_RLE8);
+  Put<uint32_t>(good, 34, uint32_t(runs.size()));
+  Loaded d;
+  ASSERT_TRUE(LoadBytes(path, good, &d)) << ZrDIBLoadError();
+  EXPECT_EQ(d.table, table);
+  EXPECT_EQ(d.pixels, runs);
+  DibHandle dib = ZrLoadDIB(path.c_str());
+  ASSERT_NE(dib, nullptr);
+  HBITMAP bitmap = ZrDIBToBitmap(dib, nullptr, 1);
+  ASSERT_NE(bitmap, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 0, 0));
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  ZrFreeDIB(dib);
+  struct Case {
+    const char* what;
+    size_t at;
+    uint32_t value;
+  } cases[] = {
+      {"image size 0", 34, 0},
+      {"image size huge", 34, 0xFFFFFFFFu},
+      {"image size past the end", 34, 9},
+      {"top-down", 22, uint32_t(-2)},
+      {"colours used huge, pixels after the table", 46, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> file = good;
+    Put<uint32_t>(file, c.at, c.value);
+    if (c.at == 46) Put<uint32_t>(file, 10, 0);
+    EXPECT_FALSE(LoadBytes(path, file, &d)) << c.what;
+    EXPECT_STRNE(ZrDIBLoadError(), "") << c.what;
+  }
+}
+
 // A 32-bit DIB whose header promises more pixels than its block holds, or compressed ones, is
 // left alone by the alpha work instead of being read and written past its end.
 TEST_F(ColourDib, AlphaWorkStaysInsideTheBlock) {
