@@ -24,6 +24,11 @@ static double EllipsePolar(double t, double rx, double ry) {
 }
 
 PointValue EllipseTangentPoint(double theta, double rx, double ry) {
+  if (!(rx > 0 && ry > 0)) {
+    // Without extent: the point whose outward normal is theta - pi/2, the centre when none is.
+    double nx = std::sin(theta), ny = -std::cos(theta), d = std::hypot(rx * nx, ry * ny);
+    return d > 0 ? PointValue{rx * rx * nx / d, ry * ry * ny / d} : Origin;
+  }
   double rx2 = rx * rx, ry2 = ry * ry;
   double m = -(std::sin(theta) / std::cos(theta)) * rx2 / ry2;
   double y2 = 1 / (m * m / rx2 + 1 / ry2);

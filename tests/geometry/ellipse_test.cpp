@@ -146,9 +146,11 @@ TEST(Ellipse, ZeroRadiiGiveSoundResults) {
       double a = EllipseTangentAngle(P(0, 0), p, r.rx, r.ry);
       EXPECT_TRUE(a >= 0 && a < kTwoPi) << r.rx << "x" << r.ry << " " << a;
     }
-    for (double angle : {0.3, 2.0, 4.0, 5.5}) {
+    for (double angle : {0.0, 0.3, 2.0, kPi, 4.0, 5.5}) {
       double t = EllipseParamAngle(angle, r.rx, r.ry);
       EXPECT_TRUE(t >= 0 && t < kTwoPi) << r.rx << "x" << r.ry << " " << t;
+      PointValue q = EllipseTangentPoint(angle, r.rx, r.ry);
+      EXPECT_TRUE(std::fabs(q.x) <= r.rx && std::fabs(q.y) <= r.ry) << r.rx << "x" << r.ry << " " << angle;
     }
     PointValue centre;
     double start = 7, sweep = 7;
@@ -156,6 +158,8 @@ TEST(Ellipse, ZeroRadiiGiveSoundResults) {
     EXPECT_PT(centre, 1, 2);  // no extent: no arc, it stays at the start
     EXPECT_EQ(sweep, 0);
   }
+  EXPECT_PT(EllipseTangentPoint(0.3, 2, 0), 2, 0);
+  EXPECT_PT(EllipseTangentPoint(4.0, 0, 1), 0, 1);
   // A point-sized ellipse turns like a circle and its parameters are polar angles.
   EXPECT_NEAR(EllipseTangentAngle(P(0, 0), P(1, 1), 0, 0), 3 * kPi / 4, 1e-12);
   EXPECT_NEAR(EllipseParamAngle(2.0, 0, 0), 2.0, 1e-12);
