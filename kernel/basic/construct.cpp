@@ -37,20 +37,29 @@ void GetTangentArc(PointValue s, PointValue e, double tangent, PointValue *centr
     *start = NormAngle(tangent + HalfPi);
     *sweep = -2 * turn;
   }
-  double tanHalf = std::tan(*sweep / 2);
-  if (tanHalf == 0) {
-    // The end lies straight ahead: a straight line, whose centre is nowhere.
+  // An end on the tangent line, ahead or behind, has no arc through it: a straight line, whose
+  // centre is nowhere. The side is measured against the chord, so the test holds at every size.
+  double side = std::cos(tangent) * dy - std::sin(tangent) * dx;
+  if (std::fabs(side) <= 1e-12 * std::hypot(dx, dy)) {
     *centre = PointValue{HugeCoord, HugeCoord};
     *radius = HugeCoord;
+    *sweep = 0;
     return;
   }
-  double k = 1 / (2 * tanHalf);
+  double k = 1 / (2 * std::tan(*sweep / 2));
   *centre = PointValue{s.x + dx / 2 - k * dy, s.y + dy / 2 + k * dx};
   *radius = GetDistance(*centre, s);
 }
 
 void GetTangentEllipseArc(PointValue p1, PointValue p2, double tangent, double phi, double rx,
                           double ry, PointValue *centre, double *start, double *sweep) {
+  if (!(rx > 0 && ry > 0)) {
+    // An ellipse without extent has no arc: it stays at the start.
+    *centre = p1;
+    *start = 0;
+    *sweep = 0;
+    return;
+  }
   double a0 = NormAngle(tangent - phi);
   bool ccw = NormAngle(GetPointAngle(p1, p2) - tangent) < Pi;
   PointValue m = RotatePoint(EllipseTangentPoint(a0, rx, ry), Origin, phi);

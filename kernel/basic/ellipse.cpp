@@ -24,6 +24,11 @@ static double EllipsePolar(double t, double rx, double ry) {
 }
 
 PointValue EllipseTangentPoint(double theta, double rx, double ry) {
+  if (!(rx > 0 && ry > 0)) {
+    // Without extent: the point whose outward normal is theta - pi/2, the centre when none is.
+    double nx = std::sin(theta), ny = -std::cos(theta), d = std::hypot(rx * nx, ry * ny);
+    return d > 0 ? PointValue{rx * rx * nx / d, ry * ry * ny / d} : Origin;
+  }
   double rx2 = rx * rx, ry2 = ry * ry;
   double m = -(std::sin(theta) / std::cos(theta)) * rx2 / ry2;
   double y2 = 1 / (m * m / rx2 + 1 / ry2);
@@ -38,49 +43,86 @@ PointValue EllipseTangentPoint(double theta, double rx, double ry) {
 
 double EllipseTangentAngle(PointValue centre, PointValue p, double rx, double ry) {
   double g = GetPointAngle(centre, p);
-  if (NearQuadrant(g)) return NormAngle(g + HalfPi);
+  // An ellipse shrunk to its centre turns like a circle.
+  if (NearQuadrant(g) || (rx == 0 && ry == 0)) return NormAngle(g + HalfPi);
   double a = std::atan(-(ry * ry / (rx * rx)) * ((p.x - centre.x) / (p.y - centre.y)));
   if (g < Pi) a += Pi;  // the upper half runs to the left
   return NormAngle(a);
 }
 
 double EllipseParamAngle(double angle, double a, double b) {
-  if (NearQuadrant(angle)) return angle;
+  // Without either radius the two kinds of angle agree, as on a circle.
+  if (NearQuadrant(angle) || (a == 0 && b == 0)) return NormAngle(angle);
   double r = std::atan((a / b) * std::tan(angle));
   if (IsAngleInArc(angle, HalfPi, 3 * HalfPi)) r = std::fmod(r + Pi, TwoPi);
   return NormAngle(r);
 }
 
-// Newton's method on the quartic whose root t places the nearest point at
-// (rx^2 x / (rx^2 + t), ry^2 y / (ry^2 + t)).
-PointValue GetEllipseClosestPoint(double x, double y, double rx, double ry) {
-  double rx2 = rx * rx, ry2 = ry * ry;
-  double ax = rx2 * x * x, by = ry2 * y * y;
-  double g = (x / rx) * (x / rx) + (y / ry) * (y / ry);
-  double t = (g < 1 && !Near(g, 1)) ? 0 : GetDistance(Origin, PointValue{x, y}) * std::max(rx, ry);
-  double u = rx2 + t, v = ry2 + t;
-  for (int step = 0; step < 64; step++) {
-    u = rx2 + t;
-    v = ry2 + t;
-    double f = u * u * v * v - v * v * ax - u * u * by;
-    t -= f / (2 * (u * v * (u + v) - v * ax - u * by));
-    if (std::fabs(f) < Eps) break;
+// The root u of (r0 z0 / (u + r0 - 1))^2 + (z1 / u)^2 = 1 above 0, by bisection: the function
+// falls steadily there, and the halving stops only when the midpoint meets an end, so the answer
+// is as close as doubles allow whatever the size of the ellipse. u is taken from 0 rather than
+// from -1 so that the tiny roots of points next to the long axis keep their digits.
+static double EllipseRoot(double r0, double z0, double z1, double g) {
+  double n0 = r0 * z0, d0 = r0 - 1;
+  double u0 = z1, u1 = g < 0 ? 1 : std::hypot(n0, z1), u = u0;
+  for (int i = 0; i < 2200; i++) {
+    u = (u0 + u1) / 2;
+    if (u == u0 || u == u1) break;
+    double a = n0 / (u + d0), b = z1 / u, h = a * a + b * b - 1;
+    if (h > 0)
+      u0 = u;
+    else if (h < 0)
+      u1 = u;
+    else
+      break;
   }
-  // A zero coordinate stays zero even where the denominator has run to zero.
-  return PointValue{x == 0 ? 0 : rx2 * x / u, y == 0 ? 0 : ry2 * y / v};
+  return u;
+}
+
+// The nearest point for x, y >= 0 on the ellipse with the radii 1 along x and ry <= 1 along y.
+static PointValue ClosestInQuadrant(double x, double y, double ry) {
+  if (y > 0) {
+    if (x <= 0) return PointValue{0, ry};
+    double z0 = x, z1 = y / ry, g = z0 * z0 + z1 * z1 - 1;
+    if (g == 0) return PointValue{x, y};
+    double r0 = 1 / (ry * ry);
+    double u = EllipseRoot(r0, z0, z1, g);
+    return PointValue{r0 * x / (u + r0 - 1), y / u};
+  }
+  // On the long axis: inside the centres of curvature of the vertex the nearest point leaves it.
+  double d = 1 - ry * ry;
+  if (x < d) {
+    double c = x / d;
+    return PointValue{c, ry * std::sqrt(1 - c * c)};
+  }
+  return PointValue{1, 0};
+}
+
+// Worked out in the first quadrant with the longer radius as unit, so that the test of the search
+// does not depend on the size of the ellipse. A point on the long axis inside, with two nearest
+// points, and the centre take the one on the lower side (or on the right of an upright ellipse).
+PointValue GetEllipseClosestPoint(double x, double y, double rx, double ry) {
+  rx = std::fabs(rx);
+  ry = std::fabs(ry);
+  double ax = std::fabs(x), ay = std::fabs(y);
+  PointValue q;
+  if (!(rx > 0 && ry > 0)) {
+    // Without extent the ellipse is a segment along one axis, or its centre.
+    q = PointValue{std::min(ax, rx), std::min(ay, ry)};
+  } else if (rx >= ry) {
+    PointValue u = ClosestInQuadrant(ax / rx, ay / rx, ry / rx);
+    q = PointValue{u.x * rx, u.y * rx};
+  } else {
+    PointValue u = ClosestInQuadrant(ay / ry, ax / ry, rx / ry);
+    q = PointValue{u.y * ry, u.x * ry};
+  }
+  return PointValue{x < 0 ? -q.x : q.x, y > 0 ? q.y : -q.y};
 }
 
 PointValue GetRotatedEllipseClosestPoint(PointValue p, PointValue centre, double rx, double ry,
                                          double rotation) {
   PointValue l = RotatePoint(SubPoint(p, centre), Origin, -rotation);
-  PointValue local;
-  if (std::fabs(l.x) < Eps)
-    local = PointValue{0, (l.y > 0 && !Near(l.y, 0)) ? ry : -ry};
-  else if (std::fabs(l.y) >= Eps)
-    local = GetEllipseClosestPoint(l.x, l.y, rx, ry);
-  else
-    local = PointValue{l.x > 0 ? rx : -rx, 0};
-  return AddPoint(centre, RotatePoint(local, Origin, rotation));
+  return AddPoint(centre, RotatePoint(GetEllipseClosestPoint(l.x, l.y, rx, ry), Origin, rotation));
 }
 
 // ---- Crossings

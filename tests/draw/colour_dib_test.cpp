@@ -234,6 +234,228 @@ TEST_F(ColourDib, ReadingBmpFiles) {
   EXPECT_EQ(r.x, 1);
 }
 
+// A BMP file with an information header of any size: width, height, planes 1, bit count and
+// compression filled in, the rest of the header zero; then the bytes that follow the header (masks,
+// colour table) and the pixels, whose offset the file header gives.
+std::vector<uint8_t> MakeBmpHeader(uint32_t headerSize, int width, int height, int bits, uint32_t compression,
+                                   const std::vector<uint8_t>& afterHeader, const std::vector<uint8_t>& pixels) {
+  std::vector<uint8_t> v(14 + std::max<uint32_t>(headerSize, 16));
+  v[0] = 'B';
+  v[1] = 'M';
+  Put<uint32_t>(v, 14, headerSize);
+  Put<int32_t>(v, 18, width);
+  Put<int32_t>(v, 22, height);
+  Put<uint16_t>(v, 26, 1);
+  Put<uint16_t>(v, 28, uint16_t(bits));
+  if (headerSize >= 20) Put<uint32_t>(v, 30, compression);
+  v.insert(v.end(), afterHeader.begin(), afterHeader.end());
+  Put<uint32_t>(v, 10, uint32_t(v.size()));
+  v.insert(v.end(), pixels.begin(), pixels.end());
+  Put<uint32_t>(v, 2, uint32_t(v.size()));
+  return v;
+}
+
+std::vector<uint8_t> Le32s(std::initializer_list<uint32_t> values) {
+  std::vector<uint8_t> v;
+  for (uint32_t x : values)
+    for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
+  return v;
+}
+
+// What a loaded DIB holds: its bit count, colour table and pixel bytes.
+struct Loaded {
+  int bits = 0;
+  std::vector<uint8_t> table, pixels;
+};
+bool LoadBytes(const std::string& path, const std::vector<uint8_t>& file, Loaded* out) {
+  WriteAll(path, file);
+  DibHandle dib = ZrLoadDIB(path.c_str());
+  if (!dib) return false;
+  auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(reinterpret_cast<HGLOBAL>(dib)));
+  out->bits = h->biBitCount;
+  const uint8_t* table = reinterpret_cast<const uint8_t*>(h) + h->biSize;
+  out->table.assign(table, table + ZrDIBColorTableSize(h));
+  out->pixels.assign(ZrDIBBits(h), ZrDIBBits(h) + h->biSizeImage);
+  GlobalUnlock(reinterpret_cast<HGLOBAL>(dib));
+  ZrFreeDIB(dib);
+  return true;
+}
+
+TEST_F(ColourDib, ColourMasksAndLargerHeadersAreRead) {
+  std::string path = TempPath("variant.bmp");
+  Loaded d;
+  // 16 bits 5-6-5 with the masks after the 40-byte header: red, then green.
+  ASSERT_TRUE(LoadBytes(path, MakeBmpHeader(40, 2, 1, 16, BI_BITFIELDS, Le32s({0xF800, 0x07E0, 0x001F}),
+                                            {0x00, 0xF8, 0xE0, 0x07}), &d))
+      << ZrDIBLoadError();
+  EXPECT_EQ(d.bits, 32);
+  ASSERT_EQ(d.pixels.size(), 8u);
+  EXPECT_EQ(d.pixels, (std::vector<uint8_t>{0, 0, 255, 255, 0, 255, 0, 255}));
+  // 32 bits with the masks in an unusual order: blue in the low byte is red here.
+  ASSERT_TRUE(LoadBytes(path, MakeBmpHeader(40, 1, 1, 32, BI_BITFIELDS, Le32s({0xFF, 0xFF00, 0xFF0000}),
+                                            {10, 20, 30, 0}), &d));
+  EXPECT_EQ(d.pixels, (std::vector<uint8_t>{30, 20, 10, 255}));
+  // Version 5 header with an alpha mask: alpha kept and premultiplied.
+  std::vector<uint8_t> v5 = MakeBmpHeader(124, 1, 1, 32, BI_BITFIELDS, {}, {0x80, 200, 100, 50});
+  std::vector<uint8_t> masks = Le32s({0xFF000000u, 0xFF0000, 0xFF00, 0xFF});  // R G B A
+  std::copy(masks.begin(), masks.end(), v5.begin() + 14 + 40);
+  ASSERT_TRUE(LoadBytes(path, v5, &d));
+  EXPECT_EQ(d.pixels, (std::vector<uint8_t>{200 * 128 / 255, 100 * 128 / 255, 50 * 128 / 255, 128}));
+
+  // Colour tables after 108-, 124- and 64-byte (OS/2 version 2) headers: the pixel's entry.
+  std::vector<uint8_t> table = {1, 2, 3, 0, 40, 50, 60, 0};
+  for (uint32_t size : {108u, 124u, 64u, 52u}) {
+    std::vector<uint8_t> file = MakeBmpHeader(size, 1, 1, 1, BI_RGB, table, {0x80, 0, 0, 0});
+    ASSERT_TRUE(LoadBytes(path, file, &d)) << size << ": " << ZrDIBLoadError();
+    ASSERT_EQ(d.table.size(), 8u) << size;
+    EXPECT_EQ(d.table, table) << size;
+    EXPECT_EQ(d.pixels[0], 0x80) << size;
+  }
+  // Without the pixel offset the pixels follow the table.
+  std::vector<uint8_t> noOffset = MakeBmpHeader(108, 1, 1, 1, BI_RGB, table, {0x80, 0, 0, 0});
+  Put<uint32_t>(noOffset, 10, 0);
+  ASSERT_TRUE(LoadBytes(path, noOffset, &d));
+  EXPECT_EQ(d.table, table);
+  EXPECT_EQ(d.pixels[0], 0x80);
+}
+
+TEST_F(ColourDib, InvalidBmpFilesAreRefusedWithAReason) {
+  std::string path = TempPath("bad.bmp");
+  // A valid 24-bit picture of 2 x 2, changed by each case.
+  const std::vector<uint8_t> good = MakeBmp(2, 2, 24, 0, {}, std::vector<uint8_t>(16, 7));
+  Loaded d;
+  ASSERT_TRUE(LoadBytes(path, good, &d));
+  EXPECT_STREQ(ZrDIBLoadError(), "");
+  struct Case {
+    const char* what;
+    size_t at;
+    int size;
+    uint32_t value;
+  } cases[] = {
+      {"planes 0", 26, 2, 0},
+      {"planes 2", 26, 2, 2},
+      {"bit count 7", 28, 2, 7},
+      {"bit count 0", 28, 2, 0},
+      {"bit count 64", 28, 2, 64},
+      {"masks with 24 bits", 30, 4, BI_BITFIELDS},
+      {"run lengths with 24 bits", 30, 4, BI_RLE8},
+      {"JPEG inside", 30, 4, 4},
+      {"PNG inside", 30, 4, 5},
+      {"header size 0", 14, 4, 0},
+      {"header size 100", 14, 4, 100},
+      {"header size huge", 14, 4, 0xFFFFFFFFu},
+      {"width 0", 18, 4, 0},
+      {"width negative", 18, 4, 0xFFFFFFFFu},
+      {"width huge", 18, 4, 0x7FFFFFFFu},
+      {"height 0", 22, 4, 0},
+      {"height most negative", 22, 4, 0x80000000u},
+      {"height huge", 22, 4, 0x7FFFFFFFu},
+      {"pixel offset past the end", 10, 4, 0xFFFFFFF0u},
+      {"pixel offset one byte late", 10, 4, 55},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> file = good;
+    if (c.size == 2)
+      Put<uint16_t>(file, c.at, uint16_t(c.value));
+    else
+      Put<uint32_t>(file, c.at, c.value);
+    EXPECT_FALSE(LoadBytes(path, file, &d)) << c.what;
+    EXPECT_STRNE(ZrDIBLoadError(), "") << c.what;
+    RectValue r;
+    int bits = 0;
+    EXPECT_EQ(ZrReadBMPInfo(path.c_str(), &r, &bits), 0) << c.what;
+  }
+  // 32 bits with run-length compression, the file that crashed the alpha work.
+  std::vector<uint8_t> rle32 = MakeBmp(64, 64, 32, 0, {}, {0, 0, 0, 0});
+  Put<uint32_t>(rle32, 30, BI_RLE8);
+  Put<uint32_t>(rle32, 34, 4);
+  EXPECT_FALSE(LoadBytes(path, rle32, &d));
+  // Every cut of a file with a colour table is refused.
+  std::vector<uint8_t> paletted = MakeBmp(3, 2, 8, 0, std::vector<uint8_t>(1024, 9), std::vector<uint8_t>(8, 1));
+  ASSERT_TRUE(LoadBytes(path, paletted, &d));
+  for (size_t n = 0; n < paletted.size(); n += (n < 70 ? 1 : 97)) {
+    EXPECT_FALSE(LoadBytes(path, std::vector<uint8_t>(paletted.begin(), paletted.begin() + long(n)), &d)) << n;
+    EXPECT_STRNE(ZrDIBLoadError(), "") << n;
+  }
+}
+
+// Run-length compressed pictures keep their runs; their length fields are checked against the file.
+TEST_F(ColourDib, RunLengthPicturesAndTheirLengths) {
+  std::string path = TempPath("rle.bmp");
+  // 2 x 2 in 8 bits: a run of two pixels of colour 1, end of line, the same, end of picture.
+  std::vector<uint8_t> table = {0, 0, 0, 0, 0, 0, 255, 0};
+  std::vector<uint8_t> runs = {2, 1, 0, 0, 2, 1, 0, 1};
+  std::vector<uint8_t> good = MakeBmp(2, 2, 8, 2, table, runs);
+  Put<uint32_t>(good, 30, BI_RLE8);
+  Put<uint32_t>(good, 34, uint32_t(runs.size()));
+  Loaded d;
+  ASSERT_TRUE(LoadBytes(path, good, &d)) << ZrDIBLoadError();
+  EXPECT_EQ(d.table, table);
+  EXPECT_EQ(d.pixels, runs);
+  DibHandle dib = ZrLoadDIB(path.c_str());
+  ASSERT_NE(dib, nullptr);
+  HBITMAP bitmap = ZrDIBToBitmap(dib, nullptr, 1);
+  ASSERT_NE(bitmap, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 0, 0));
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  ZrFreeDIB(dib);
+  struct Case {
+    const char* what;
+    size_t at;
+    uint32_t value;
+  } cases[] = {
+      {"image size 0", 34, 0},
+      {"image size huge", 34, 0xFFFFFFFFu},
+      {"image size past the end", 34, 9},
+      {"top-down", 22, uint32_t(-2)},
+      {"colours used huge, pixels after the table", 46, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> file = good;
+    Put<uint32_t>(file, c.at, c.value);
+    if (c.at == 46) Put<uint32_t>(file, 10, 0);
+    EXPECT_FALSE(LoadBytes(path, file, &d)) << c.what;
+    EXPECT_STRNE(ZrDIBLoadError(), "") << c.what;
+  }
+}
+
+// A 32-bit DIB whose header promises more pixels than its block holds, or compressed ones, is
+// left alone by the alpha work instead of being read and written past its end.
+TEST_F(ColourDib, AlphaWorkStaysInsideTheBlock) {
+  for (DWORD compression : {DWORD(BI_RLE8), DWORD(BI_RGB)}) {
+    HGLOBAL block = GlobalAlloc(GHND, 40 + 8);
+    auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
+    h->biSize = 40;
+    h->biWidth = 4000;
+    h->biHeight = 4000;
+    h->biPlanes = 1;
+    h->biBitCount = 32;
+    h->biCompression = compression;
+    uint8_t* bits = reinterpret_cast<uint8_t*>(h) + 40;
+    bits[0] = 200;
+    bits[3] = 0;
+    bits[4] = 200;
+    bits[7] = 128;
+    GlobalUnlock(block);
+    DibHandle dib = reinterpret_cast<DibHandle>(block);
+    ZrFixDIBAlpha(dib);
+    ZrPremultiplyDIB(dib);
+    bits = ZrDIBBits(GlobalLock(block));
+    if (compression == BI_RGB) {
+      EXPECT_EQ(bits[0], 0);    // alpha 0: the colour goes
+      EXPECT_EQ(bits[4], 100);  // the pixels the block holds are done
+    } else {
+      EXPECT_EQ(bits[0], 200);  // compressed bytes are not pixels
+    }
+    GlobalUnlock(block);
+    ZrFreeDIB(dib);
+  }
+}
+
 TEST_F(ColourDib, BitmapsConvertBothWays) {
   MemCanvas canvas(5, 3);
   canvas.bits[0] = 0x123456;

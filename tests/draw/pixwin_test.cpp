@@ -111,6 +111,54 @@ TEST_F(PixWindowTest, ReleasedPixelWindowIsNeverDrawnOnAgain) {
   EXPECT_TRUE(Reported("DeletePixWindow: PixWindow already deleted"));
 }
 
+// A DC that outlives its pixel window (memory bitmap, metafile, printer) gets back the pen and brush
+// it had before the pixel window's own are deleted.
+TEST_F(PixWindowTest, ReleaseSelectsTheDcsOwnObjectsBack) {
+  MemCanvas canvas(16, 16);
+  HDC metafile = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(metafile, nullptr);
+  for (HDC dc : {canvas.dc, metafile}) {
+    PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
+    ASSERT_NE(px, nullptr);
+    HGDIOBJ brushBefore = GetCurrentObject(dc, OBJ_BRUSH), penBefore = GetCurrentObject(dc, OBJ_PEN);
+    ScrnSetPx3(px, 1, 100, MakeRgb(0, 0, 200), MakeRgb(200, 0, 0));
+    ScrnResetPolygon();
+    ScrnAddPolygonXY(2, 2);
+    ScrnAddPolygonXY(12, 2);
+    ScrnAddPolygonXY(7, 12);
+    ScrnPolygon(px);
+    HBRUSH brush = px->fillBrush;
+    HPEN pen = px->pen;
+    ASSERT_NE(brush, nullptr);
+    ASSERT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush);
+    ZrClearPixWindow(px);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brushBefore);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), penBefore);
+    EXPECT_EQ(GetObjectType(brush), 0u);  // deleted, not left selected
+    EXPECT_EQ(GetObjectType(pen), 0u);
+  }
+  DeleteEnhMetaFile(CloseEnhMetaFile(metafile));
+}
+
+// A pooled pixel window replaced while a drawing call holds its window's DC gives the DC back.
+TEST_F(PixWindowTest, ReplacedWhileDrawingGivesTheDcBack) {
+  ZrInitPxPool();
+  HWND window = MakeWindow();
+  PixWindowRec* first = PixWindow(nullptr, ToWidget(window));
+  ZrAcquirePxDC(first);
+  HDC held = first->dc;
+  ASSERT_NE(held, nullptr);
+  PixWindowRec* second = PixWindow(nullptr, ToWidget(window));
+  EXPECT_EQ(first->deleted, 1);
+  EXPECT_EQ(first->dc, nullptr);
+  // Given back already: a second release finds nothing to release.
+  EXPECT_EQ(ReleaseDC(window, held), 0);
+  ZrReleasePxDC(first);  // the drawing call ends
+  EXPECT_EQ(ZrGetPxWindow(ToWidget(window)), second);
+  ZrExitPxPool();
+  DestroyWindow(window);
+}
+
 TEST_F(PixWindowTest, DeletedListKeepsTheThirtyNewest) {
   MemCanvas canvas(4, 4);
   std::vector<PixWindowRec*> released;

@@ -256,6 +256,82 @@ TEST_F(Primitives, PathArcPointsAndGrowth) {
   EXPECT_EQ(ScrnGPathBuffer()->points[499].x, 499);
 }
 
+// The path points from index `from` on, all inside the box; the last one at (x, y).
+::testing::AssertionResult PathPointsWithin(int from, RECT box, int x, int y) {
+  const GPathPointBuffer* b = ScrnGPathBuffer();
+  for (int i = from; i < b->count; ++i) {
+    const ZrDevicePoint& p = b->points[i];
+    if (p.x < box.left || p.x > box.right || p.y < box.top || p.y > box.bottom)
+      return ::testing::AssertionFailure() << "point " << i << " at " << p.x << ", " << p.y;
+  }
+  const ZrDevicePoint& last = b->points[b->count - 1];
+  if (last.x != x || last.y != y)
+    return ::testing::AssertionFailure() << "ends at " << last.x << ", " << last.y;
+  return ::testing::AssertionSuccess();
+}
+
+// An end straight ahead or straight behind is reached by a segment; an ellipse without extent
+// adds a segment too, never a wild vertex.
+TEST_F(Primitives, DegeneratePathArcsAreSegments) {
+  struct Case {
+    double x1, y1, rx, ry;  // rx < 0: a circular arc
+  } cases[] = {
+      {50, 10, -1, 0}, {-30, 10, -1, 0}, {-30, 10 + 1e-13, -1, 0}, {50, 10 - 1e-13, -1, 0},
+      {40, 30, 0, 0},  {40, 30, 0, 5},   {40, 30, 5, 0},
+  };
+  for (const Case& c : cases) {
+    ScrnGPathStart(10, 10);
+    if (c.rx < 0)
+      ScrnGPathArcTo(10, 10, c.x1, c.y1, 0);
+    else
+      ScrnGPathEArcTo(10, 10, c.x1, c.y1, 0.5, 0.3, c.rx, c.ry);
+    EXPECT_EQ(ScrnGPathBuffer()->count, 2) << c.x1 << "," << c.y1 << " " << c.rx << "x" << c.ry;
+    EXPECT_TRUE(PathPointsWithin(0, RECT{-30, 9, 50, 30}, int(c.x1), int(c.y1)))
+        << c.x1 << "," << c.y1 << " " << c.rx << "x" << c.ry;
+  }
+}
+
+// Angles far beyond the first turns (where adding a step changes nothing) and sweeps of many turns
+// end in time and keep to the circle; angles that are not numbers add nothing.
+TEST_F(Primitives, HugeAnglesEndInTime) {
+  RECT circle = {79, 79, 121, 121};
+  ScrnGPathStart(100, 100);
+  ScrnGPathAddArc(100, 100, 20, 1e16, 4);
+  EXPECT_LE(ScrnGPathBuffer()->count, 2 + int(4 / 0.035) + 2);
+  EXPECT_TRUE(PathPointsWithin(1, circle, int(100 + 20 * std::cos(1e16 + 4)), int(100 + 20 * std::sin(1e16 + 4))));
+  ScrnGPathStart(100, 100);
+  ScrnGPathAddArc(100, 100, 20, 0.5, -1e12);
+  EXPECT_LE(ScrnGPathBuffer()->count, 2 + int(4 * kPi / 0.035) + 2);
+  EXPECT_TRUE(PathPointsWithin(1, circle, int(100 + 20 * std::cos(0.5 - 1e12)), int(100 + 20 * std::sin(0.5 - 1e12))));
+  ScrnGPathStart(100, 100);
+  ScrnGPathAddEArc(100, 100, -1e16, 4, 0.3, 20, 10);
+  EXPECT_LE(ScrnGPathBuffer()->count, 2 + int(4 / 0.035) + 2);
+  ScrnGPathStart(100, 100);
+  ScrnGPathAddArc(100, 100, 20, std::nan(""), 1);
+  ScrnGPathAddEArc(100, 100, 0, HUGE_VAL, 0, 20, 10);
+  EXPECT_EQ(ScrnGPathBuffer()->count, 1);
+
+  MemCanvas canvas(64, 64);
+  auto onTheShape = [] {
+    const PolygonPointBuffer* b = ScrnPolygonBuffer();
+    for (int i = 0; i < b->count; ++i)
+      if (std::abs(b->points[i].x - 32) > 21 || std::abs(b->points[i].y - 32) > 21) return false;
+    return true;
+  };
+  ScrnEArc(canvas.px, 32, 32, 20, 10, 0, 1e16, 1e16 + 2);
+  EXPECT_TRUE(onTheShape());
+  ScrnArc(canvas.px, 32, 32, 20, -1e16, 1e16);
+  EXPECT_TRUE(onTheShape());
+  ScrnArc2(canvas.px, 32, 32, 10, 20, 1e15, 3);
+  EXPECT_TRUE(onTheShape());
+  ScrnEArc(canvas.px, 32, 32, 20, 10, 0, -HUGE_VAL, 1);
+  EXPECT_TRUE(onTheShape());
+  RECT ink;
+  EXPECT_TRUE(canvas.InkBox(&ink));
+  EXPECT_GE(ink.left, 11);
+  EXPECT_LE(ink.right, 53);
+}
+
 TEST_F(Primitives, PathFillRulesAndHugePaths) {
   MemCanvas canvas(64, 64);
   ScrnSetFillColor(canvas.px, MakeRgb(255, 0, 0));

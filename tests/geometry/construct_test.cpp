@@ -39,8 +39,20 @@ TEST(Construct, DegenerateTangentArcsHaveNoNaN) {
   EXPECT_EQ(centre.y, HugeCoord);
   EXPECT_EQ(radius, HugeCoord);
   EXPECT_EQ(sweep, 0);
-  GetTangentArc(P(0, 0), P(-2, 0), 0, &centre, &radius, &start, &sweep);
-  EXPECT_FALSE(std::isnan(centre.x) || std::isnan(centre.y) || std::isnan(radius));
+  // Straight behind, or on the tangent line within rounding, at any size: straight as well.
+  for (double scale : {1e-3, 1.0, 1e4})
+    for (double along : {-3.0, 3.0, -0.01}) {
+      PointValue s = P(scale, 2 * scale);
+      PointValue e = P(s.x + along * scale * std::cos(0.7), s.y + along * scale * std::sin(0.7));
+      GetTangentArc(s, e, 0.7, &centre, &radius, &start, &sweep);
+      EXPECT_EQ(centre.x, HugeCoord) << scale << " " << along;
+      EXPECT_EQ(radius, HugeCoord) << scale << " " << along;
+      EXPECT_EQ(sweep, 0) << scale << " " << along;
+    }
+  // Just off the line the arc is real.
+  GetTangentArc(P(0, 0), P(-2, 1e-3), 0, &centre, &radius, &start, &sweep);
+  EXPECT_LT(radius, 1e4);
+  EXPECT_NEAR(GetDistance(centre, P(-2, 1e-3)), radius, 1e-9);
 }
 
 TEST(Construct, TangentEllipseArc) {

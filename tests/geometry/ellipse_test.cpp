@@ -1,6 +1,8 @@
 // Ellipse functions and the crossings and bounds of ellipses.
 #include "tests/geometry/geom_fixture.h"
 
+#include <string>
+
 static PointValue P(double x, double y) { return MakePoint(x, y); }
 static const double kHalfSqrt2 = 0.7071067811865476;
 
@@ -46,7 +48,7 @@ TEST(Ellipse, ClosestPoint) {
   PointValue c = GetEllipseClosestPoint(3, 0.5, 2, 1);
   EXPECT_PT_TOL(c, 1.97348136497, 0.16230473046, 1e-8);
   EXPECT_NEAR(c.x * c.x / 4 + c.y * c.y, 1, 1e-8);
-  EXPECT_PT(GetEllipseClosestPoint(0, 0, 2, 1), 0, 0);
+  EXPECT_PT(GetEllipseClosestPoint(0, 0, 2, 1), 0, -1);  // the centre takes the lower vertex
   EXPECT_PT_TOL(GetEllipseClosestPoint(0, 5, 2, 1), 0, 1, 1e-9);
 
   struct Case {
@@ -57,12 +59,115 @@ TEST(Ellipse, ClosestPoint) {
       {{0, 5}, {0, 0}, 2, 1, 0, {0, 1}},
       {{0, 0}, {0, 0}, 2, 1, 0, {0, -1}},   // the centre takes the lower vertex
       {{-7, 0}, {0, 0}, 2, 1, 0, {-2, 0}},
-      {{0.5, 0}, {0, 0}, 2, 1, 0, {2, 0}},  // axis cases take the vertex on their side
+      {{0.5, 0}, {0, 0}, 2, 1, 0, {2.0 / 3, -0.9428090415820634}},  // inside on the long axis: off it
+      {{0, 0}, {0, 0}, 1, 2, 0, {1, 0}},    // upright: the centre is nearest the side vertex
+      {{2.5, 0}, {0, 0}, 2, 1, 0, {2, 0}},  // outside on the long axis: the vertex
       {{1, 5}, {1, 1}, 2, 1, kHalfPi, {1, 3}},          // on its x axis, turned upright
       {{4, 3}, {1, 1}, 2, 1, kPi / 6, {2.701835811016664, 2.046244764743308}},
   };
   for (const Case &k : cases)
     EXPECT_PT_TOL(GetRotatedEllipseClosestPoint(k.p, k.centre, k.rx, k.ry, k.rot), k.want.x, k.want.y, 1e-8);
+}
+
+// The distance from (x, y) to the local ellipse, found without the code under test: the parameter
+// is sampled densely and the best sample refined by a golden-section search.
+static double ReferenceDistance(double x, double y, double rx, double ry) {
+  auto dist = [&](double t) { return std::hypot(rx * std::cos(t) - x, ry * std::sin(t) - y); };
+  const int n = 20000;
+  int best = 0;
+  for (int i = 1; i < n; i++)
+    if (dist(kTwoPi * i / n) < dist(kTwoPi * best / n)) best = i;
+  double a = kTwoPi * (best - 1) / n, b = kTwoPi * (best + 1) / n, g = (std::sqrt(5.0) - 1) / 2;
+  for (int i = 0; i < 200; i++) {
+    double c = b - g * (b - a), d = a + g * (b - a);
+    if (dist(c) < dist(d))
+      b = d;
+    else
+      a = c;
+  }
+  return std::min(dist(kTwoPi * best / n), dist((a + b) / 2));
+}
+
+// Small and large ellipses, points inside near the long axis, on the axes, near and on the curve:
+// the answer lies on the ellipse and is as near as the nearest point found by sampling.
+TEST(Ellipse, ClosestPointAtEverySize) {
+  struct Shape {
+    double rx, ry;
+  } shapes[] = {{2, 1}, {1, 3}, {1, 1}, {5, 0.2}};
+  const PointValue points[] = {{3, 0.5},     {3, 2},     {-2.5, 1.7}, {0, 5},     {7, 0},
+                               {0.5, 0.01},  {-1.2, -0.003}, {0.3, 0}, {0, 0.2},  {1.99, 0.05},
+                               {0.1, -0.9},  {1.0806046117362795, 0.8414709848078965}};
+  for (double scale : {1e-3, 1e-2, 1.0, 1e2, 1e4})
+    for (const Shape &sh : shapes)
+      for (double rot : {0.0, 0.7, 2.5})
+        for (PointValue u : points) {
+          double rx = sh.rx * scale, ry = sh.ry * scale;
+          PointValue centre{3 * scale, -2 * scale};
+          PointValue local{u.x * scale, u.y * scale};
+          PointValue c = rot == 0 ? GetEllipseClosestPoint(local.x, local.y, rx, ry)
+                                  : RotatePoint(SubPoint(GetRotatedEllipseClosestPoint(
+                                                             AddPoint(centre, RotatePoint(local, P(0, 0), rot)),
+                                                             centre, rx, ry, rot),
+                                                         centre),
+                                                P(0, 0), -rot);
+          std::string what = std::to_string(scale) + " " + std::to_string(sh.rx) + "x" + std::to_string(sh.ry) +
+                             " rot " + std::to_string(rot) + " at " + std::to_string(u.x) + "," + std::to_string(u.y);
+          EXPECT_NEAR((c.x / rx) * (c.x / rx) + (c.y / ry) * (c.y / ry), 1, 1e-9) << what;
+          EXPECT_NEAR(std::hypot(c.x - local.x, c.y - local.y), ReferenceDistance(local.x, local.y, rx, ry),
+                      1e-9 * scale)
+              << what;
+        }
+}
+
+// The nearest point of a whole ellipse is one of its normal feet, at every size.
+TEST(Ellipse, NormalFeetHoldTheNearestPoint) {
+  for (double scale : {1e-2, 1.0, 1e2, 1e4})
+    for (PointValue u : {P(1.5, 1), P(0.5, 0.01), P(-3, 2), P(0.2, -0.3)}) {
+      double rx = 2 * scale, ry = scale;
+      PointValue centre{scale, scale}, p = AddPoint(centre, RotatePoint(P(u.x * scale, u.y * scale), P(0, 0), 0.4));
+      int n = 0;
+      PointValue f[4];
+      GetEllipseNormalFeet(p, centre, rx, ry, 0.4, 0, kTwoPi, &n, &f[0], &f[1], &f[2], &f[3]);
+      ASSERT_GE(n, 1) << scale << " " << u.x << "," << u.y;
+      double nearest = HUGE_VAL;
+      for (int i = 0; i < n; i++) nearest = std::min(nearest, GetDistance(f[i], p));
+      EXPECT_NEAR(nearest, ReferenceDistance(u.x * scale, u.y * scale, rx, ry), 1e-7 * scale)
+          << scale << " " << u.x << "," << u.y;
+    }
+}
+
+// Radii of zero (an ellipse shrunk to a segment or to its centre) give angles and points, not NaN.
+TEST(Ellipse, ZeroRadiiGiveSoundResults) {
+  struct Radii {
+    double rx, ry;
+  } radii[] = {{0, 0}, {0, 1}, {2, 0}};
+  for (const Radii &r : radii) {
+    for (PointValue p : {P(1, 0.5), P(-0.3, 0.7), P(0, 1), P(1, 0), P(0.4, -0.2)}) {
+      double a = EllipseTangentAngle(P(0, 0), p, r.rx, r.ry);
+      EXPECT_TRUE(a >= 0 && a < kTwoPi) << r.rx << "x" << r.ry << " " << a;
+    }
+    for (double angle : {0.0, 0.3, 2.0, kPi, 4.0, 5.5}) {
+      double t = EllipseParamAngle(angle, r.rx, r.ry);
+      EXPECT_TRUE(t >= 0 && t < kTwoPi) << r.rx << "x" << r.ry << " " << t;
+      PointValue q = EllipseTangentPoint(angle, r.rx, r.ry);
+      EXPECT_TRUE(std::fabs(q.x) <= r.rx && std::fabs(q.y) <= r.ry) << r.rx << "x" << r.ry << " " << angle;
+    }
+    PointValue centre;
+    double start = 7, sweep = 7;
+    GetTangentEllipseArc(P(1, 2), P(4, 6), 0.3, 0.2, r.rx, r.ry, &centre, &start, &sweep);
+    EXPECT_PT(centre, 1, 2);  // no extent: no arc, it stays at the start
+    EXPECT_EQ(sweep, 0);
+  }
+  EXPECT_PT(EllipseTangentPoint(0.3, 2, 0), 2, 0);
+  EXPECT_PT(EllipseTangentPoint(4.0, 0, 1), 0, 1);
+  // A point-sized ellipse turns like a circle and its parameters are polar angles.
+  EXPECT_NEAR(EllipseTangentAngle(P(0, 0), P(1, 1), 0, 0), 3 * kPi / 4, 1e-12);
+  EXPECT_NEAR(EllipseParamAngle(2.0, 0, 0), 2.0, 1e-12);
+  // The nearest point of a flat ellipse lies on its segment.
+  EXPECT_PT(GetEllipseClosestPoint(3, 0.5, 2, 0), 2, 0);
+  EXPECT_PT(GetEllipseClosestPoint(0.5, -3, 0, 1), 0, -1);
+  EXPECT_PT(GetEllipseClosestPoint(1.5, 0.5, 2, 0), 1.5, 0);
+  EXPECT_PT(GetEllipseClosestPoint(3, 0.5, 0, 0), 0, 0);
 }
 
 TEST(Ellipse, HalfExtentsAndBounds) {

@@ -3,7 +3,10 @@
 #include "kernel/arch/win32/sysdep/draw/dib.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
@@ -54,50 +57,206 @@ bool ReadExact(HANDLE file, void* buffer, DWORD size) {
   return ReadFile(file, buffer, size, &read, nullptr) && read == size;
 }
 
+bool ReadAt(HANDLE file, uint64_t offset, void* buffer, DWORD size) {
+  LARGE_INTEGER at;
+  at.QuadPart = LONGLONG(offset);
+  return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ReadExact(file, buffer, size);
+}
+
 HANDLE OpenForReading(const char* fileName) {
   return CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                      nullptr);
 }
 
-// The file and information headers of a BMP file; false for anything but a 40-byte header.
-bool ReadBmpHeaders(HANDLE file, BITMAPFILEHEADER* fh, BITMAPINFOHEADER* ih) {
-  if (!ReadExact(file, fh, sizeof *fh) || fh->bfType != 0x4D42) return false;
-  if (!ReadExact(file, ih, sizeof *ih) || ih->biSize == sizeof(BITMAPCOREHEADER)) return false;
+// Larger pictures are refused rather than allocated: no file the program uses comes near this.
+constexpr uint64_t kMaxImageBytes = uint64_t(512) << 20;
+
+std::string& LoadError() {
+  static std::string text;
+  return text;
+}
+
+bool Refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool Refuse(const char* format, ...) {
+  char text[200];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  LoadError() = text;
+  return false;
+}
+
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// What the headers of a BMP file promise, checked against each other and against the file.
+struct BmpLayout {
+  BITMAPINFOHEADER ih;    // the header the DIB carries: 40 bytes, uncompressed or RLE
+  uint32_t fileBits;      // bits per pixel in the file
+  bool bitfields;         // pixels packed by colour masks, turned into 32-bit pixels on reading
+  uint32_t masks[4];      // red, green, blue, alpha
+  uint64_t tableOffset;   // where the colour table starts in the file
+  uint32_t colors;        // colour-table entries kept
+  uint64_t pixelOffset;   // where the pixels start in the file
+  uint64_t fileImage;     // bytes of pixels read from the file
+  uint64_t dibImage;      // bytes of pixels in the DIB
+};
+
+// Headers of 16 to 64 bytes are the Windows header (40), its versions with colour masks (52, 56) and
+// the OS/2 version 2 header with any of its tails left off; 108 and 124 are versions 4 and 5.
+bool KnownHeaderSize(uint32_t size) { return (size >= 16 && size <= 64) || size == 108 || size == 124; }
+
+bool ReadBmpLayout(HANDLE file, BmpLayout* out) {
+  LARGE_INTEGER length;
+  if (!GetFileSizeEx(file, &length)) return Refuse("cannot read the file");
+  uint64_t fileSize = uint64_t(length.QuadPart);
+  uint8_t fh[14];
+  if (!ReadExact(file, fh, sizeof fh) || Le16(fh) != 0x4D42) return Refuse("not a BMP file");
+  uint8_t h[124] = {};
+  if (!ReadExact(file, h, 4)) return Refuse("the file is cut off in its header");
+  uint32_t size = Le32(h);
+  if (size == 12) return Refuse("BMP files with the 12-byte OS/2 header are not supported");
+  if (!KnownHeaderSize(size)) return Refuse("unknown BMP header size %u", unsigned(size));
+  if (!ReadExact(file, h + 4, size - 4)) return Refuse("the file is cut off in its header");
+  bool windows = size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+  int32_t width = int32_t(Le32(h + 4)), height = int32_t(Le32(h + 8));
+  uint32_t planes = Le16(h + 12), bits = Le16(h + 14), compression = Le32(h + 16);
+  uint32_t sizeImage = Le32(h + 20), clrUsed = Le32(h + 32), clrImportant = Le32(h + 36);
+  if (planes != 1) return Refuse("BMP with %u planes (must be 1)", unsigned(planes));
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return Refuse("BMP with %u bits per pixel", unsigned(bits));
+  if (width <= 0 || height == 0 || height == INT32_MIN)
+    return Refuse("BMP of %ld x %ld pixels", long(width), long(height));
+  uint64_t rows = uint64_t(height < 0 ? -int64_t(height) : int64_t(height));
+
+  BmpLayout& l = *out;
+  l = BmpLayout{};
+  l.fileBits = bits;
+  l.tableOffset = 14 + uint64_t(size);
+  bool rle = compression == BI_RLE8 || compression == BI_RLE4;
+  if (compression == BI_BITFIELDS && windows) {
+    if (bits != 16 && bits != 32) return Refuse("colour masks with %u bits per pixel", unsigned(bits));
+    l.bitfields = true;
+    if (size == 40) {
+      // The masks follow the short header, before any colour table.
+      uint8_t m[12];
+      if (!ReadExact(file, m, sizeof m)) return Refuse("the file is cut off in its colour masks");
+      for (int i = 0; i < 3; ++i) l.masks[i] = Le32(m + 4 * i);
+      l.tableOffset += 12;
+    } else {
+      for (int i = 0; i < 4; ++i) l.masks[i] = size >= 56 || i < 3 ? Le32(h + 40 + 4 * i) : 0;
+    }
+    if ((l.masks[0] | l.masks[1] | l.masks[2]) == 0) return Refuse("BMP colour masks are all empty");
+  } else if (rle) {
+    if (bits != (compression == BI_RLE8 ? 8u : 4u))
+      return Refuse("run-length compression with %u bits per pixel", unsigned(bits));
+    if (height < 0) return Refuse("a run-length compressed BMP cannot be top-down");
+    if (sizeImage == 0) return Refuse("a run-length compressed BMP without its image size");
+  } else if (compression != BI_RGB) {
+    return Refuse("BMP compression %u is not supported", unsigned(compression));
+  }
+
+  uint64_t maxColors = bits <= 8 ? uint64_t(1) << bits : 0;
+  uint64_t tableInFile = clrUsed != 0 ? clrUsed : maxColors;
+  l.colors = uint32_t(std::min<uint64_t>(tableInFile, maxColors));
+  uint32_t offBits = Le32(fh + 10);
+  l.pixelOffset = offBits != 0 ? offBits : l.tableOffset + tableInFile * 4;
+  uint64_t rowSize = (uint64_t(bits) * uint64_t(width) + 31) / 32 * 4;
+  if (rowSize * rows / rows != rowSize || rowSize * rows > kMaxImageBytes)
+    return Refuse("BMP of %ld x %ld pixels is too large", long(width), long(height));
+  l.fileImage = rle ? sizeImage : rowSize * rows;
+  l.dibImage = l.bitfields ? uint64_t(width) * 4 * rows : l.fileImage;
+  if (l.fileImage > kMaxImageBytes || l.dibImage > kMaxImageBytes)
+    return Refuse("BMP of %ld x %ld pixels is too large", long(width), long(height));
+  if (l.tableOffset + uint64_t(l.colors) * 4 > fileSize || l.pixelOffset + l.fileImage > fileSize)
+    return Refuse("the BMP file is cut off: it holds %llu bytes", static_cast<unsigned long long>(fileSize));
+
+  BITMAPINFOHEADER& ih = l.ih;
+  ih = BITMAPINFOHEADER{};
+  ih.biSize = sizeof ih;
+  ih.biWidth = width;
+  ih.biHeight = height;
+  ih.biPlanes = 1;
+  ih.biBitCount = WORD(l.bitfields ? 32 : bits);
+  ih.biCompression = l.bitfields ? BI_RGB : compression;
+  ih.biSizeImage = DWORD(l.dibImage);
+  ih.biXPelsPerMeter = LONG(Le32(h + 24));
+  ih.biYPelsPerMeter = LONG(Le32(h + 28));
+  ih.biClrUsed = l.colors;
+  ih.biClrImportant = clrImportant <= l.colors ? clrImportant : 0;
   return true;
 }
 
+// One colour of a packed pixel, scaled to 0..255; an empty mask gives 0.
+uint8_t MaskedChannel(uint32_t pixel, uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!(mask >> shift & 1)) ++shift;
+  uint32_t top = mask >> shift;
+  uint32_t value = (pixel & mask) >> shift;
+  return uint8_t(uint64_t(value) * 255 / top);
+}
+
+// Rows of 16- or 32-bit pixels packed by colour masks become 32-bit blue, green, red, alpha pixels.
+void UnpackBitfields(const BmpLayout& l, const uint8_t* from, uint8_t* to) {
+  uint64_t width = uint64_t(l.ih.biWidth);
+  uint64_t rows = l.dibImage / (width * 4);
+  uint64_t rowSize = (uint64_t(l.fileBits) * width + 31) / 32 * 4;
+  for (uint64_t r = 0; r < rows; ++r) {
+    const uint8_t* row = from + r * rowSize;
+    uint8_t* out = to + r * width * 4;
+    for (uint64_t x = 0; x < width; ++x) {
+      uint32_t v = l.fileBits == 16 ? Le16(row + 2 * x) : Le32(row + 4 * x);
+      out[4 * x + 0] = MaskedChannel(v, l.masks[2]);
+      out[4 * x + 1] = MaskedChannel(v, l.masks[1]);
+      out[4 * x + 2] = MaskedChannel(v, l.masks[0]);
+      out[4 * x + 3] = MaskedChannel(v, l.masks[3]);
+    }
+  }
+}
+
 HGLOBAL ReadDIBFile(HANDLE file) {
-  BITMAPFILEHEADER fh;
-  BITMAPINFOHEADER ih;
-  if (!ReadBmpHeaders(file, &fh, &ih)) return nullptr;
-  if (ih.biWidth <= 0 || ih.biHeight == 0) return nullptr;
-  // Only the first 40 bytes of a larger header are kept, so the DIB says it has 40: its colour
-  // table and pixels then lie where its header says.
-  ih.biSize = sizeof ih;
-  DWORD colors = ih.biBitCount == 1 ? 2 : ih.biBitCount == 4 ? 16 : ih.biBitCount == 8 ? 256 : 0;
-  if (ih.biClrUsed == 0) ih.biClrUsed = colors;
-  colors = ih.biClrUsed;
-  if (colors > 256) return nullptr;
-  if (ih.biSizeImage == 0) ih.biSizeImage = ImageSize(&ih);
-  // The block holds what the header promises and never less than its rows need.
-  DWORD image = ih.biCompression == BI_RGB && ih.biSizeImage < ImageSize(&ih) ? ImageSize(&ih) : ih.biSizeImage;
-  DWORD total = sizeof ih + colors * 4 + image;
-  HGLOBAL block = GlobalAlloc(GHND, total);
-  if (!block) return nullptr;
+  BmpLayout l;
+  if (!ReadBmpLayout(file, &l)) return nullptr;
+  uint64_t table = uint64_t(l.colors) * 4;
+  HGLOBAL block = GlobalAlloc(GHND, SIZE_T(sizeof l.ih + table + l.dibImage));
+  if (!block) {
+    Refuse("no memory for a picture of %llu bytes", static_cast<unsigned long long>(l.dibImage));
+    return nullptr;
+  }
   uint8_t* p = static_cast<uint8_t*>(GlobalLock(block));
   bool ok = p != nullptr;
   if (ok) {
-    std::memcpy(p, &ih, sizeof ih);
-    ok = ReadExact(file, p + sizeof ih, colors * 4);
-    if (ok && fh.bfOffBits != 0) ok = SetFilePointer(file, LONG(fh.bfOffBits), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
-    if (ok) ok = ReadExact(file, p + sizeof ih + colors * 4, ih.biSizeImage);
+    std::memcpy(p, &l.ih, sizeof l.ih);
+    uint8_t* bits = p + sizeof l.ih + table;
+    ok = table == 0 || ReadAt(file, l.tableOffset, p + sizeof l.ih, DWORD(table));
+    if (ok && l.bitfields) {
+      std::vector<uint8_t> packed(l.fileImage);
+      ok = ReadAt(file, l.pixelOffset, packed.data(), DWORD(packed.size()));
+      if (ok) UnpackBitfields(l, packed.data(), bits);
+    } else if (ok) {
+      ok = ReadAt(file, l.pixelOffset, bits, DWORD(l.fileImage));
+    }
     GlobalUnlock(block);
   }
   if (!ok) {
+    Refuse("the BMP file could not be read to its end");
     GlobalFree(block);
     return nullptr;
   }
   return block;
+}
+
+// The number of 32-bit pixels of an uncompressed DIB that its block really holds; 0 for any other.
+size_t Pixels32(DibHandle dib, BITMAPINFOHEADER* h) {
+  if (h->biBitCount != 32 || h->biCompression != BI_RGB || h->biWidth <= 0) return 0;
+  uint64_t rows = uint64_t(h->biHeight < 0 ? -int64_t(h->biHeight) : int64_t(h->biHeight));
+  uint64_t wanted = uint64_t(h->biWidth) * rows;
+  uint64_t offset = uint64_t(ZrDIBBits(h) - reinterpret_cast<uint8_t*>(h));
+  uint64_t size = GlobalSize(ToGlobal(dib));
+  uint64_t held = size > offset ? (size - offset) / 4 : 0;
+  return size_t(std::min(wanted, held));
 }
 
 }  // namespace
@@ -178,6 +337,10 @@ HPALETTE__* ZrCreateDIBPalette(DibHandle dib) {
   DibLock lock(dib);
   if (!lock) return nullptr;
   int count = ZrDIBNumColors(lock.Header());
+  // A colours-used field larger than the block's table is not read past the block.
+  SIZE_T size = GlobalSize(ToGlobal(dib));
+  if (size < 40) return nullptr;
+  count = int(std::min<SIZE_T>(SIZE_T(count), (size - 40) / 4));
   if (count == 0) return nullptr;
   std::vector<uint8_t> block(sizeof(LOGPALETTE) + size_t(count) * sizeof(PALETTEENTRY));
   LOGPALETTE* lp = reinterpret_cast<LOGPALETTE*>(block.data());
@@ -252,8 +415,12 @@ HBITMAP__* ZrDIBToBitmap(DibHandle dib, HPALETTE__* palette, int deviceDependent
     void* bits = nullptr;
     result = CreateDIBSection(screen, info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (result && bits) {
-      LONG height = h->biHeight < 0 ? -h->biHeight : h->biHeight;
-      std::memcpy(bits, ZrDIBBits(h), size_t(h->biWidth) * size_t(height) * h->biBitCount / 8);
+      uint64_t height = uint64_t(h->biHeight < 0 ? -int64_t(h->biHeight) : int64_t(h->biHeight));
+      uint64_t wanted = uint64_t(h->biWidth < 0 ? 0 : h->biWidth) * height * h->biBitCount / 8;
+      // Never more than the block holds after its header and colour table.
+      uint64_t offset = uint64_t(ZrDIBBits(h) - reinterpret_cast<uint8_t*>(h));
+      uint64_t size = GlobalSize(ToGlobal(dib));
+      std::memcpy(bits, ZrDIBBits(h), size_t(std::min(wanted, size > offset ? size - offset : 0)));
     }
   }
   if (oldPalette) SelectPalette(screen, oldPalette, FALSE);
@@ -266,7 +433,8 @@ int ZrFixDIBAlpha(DibHandle dib) {
   if (!lock || lock.Header()->biBitCount != 32) return 0;
   BITMAPINFOHEADER* h = lock.Header();
   uint8_t* bits = ZrDIBBits(h);
-  size_t pixels = ImageSize(h) / 4;
+  size_t pixels = Pixels32(dib, h);
+  if (pixels == 0) return 0;
   for (size_t i = 0; i < pixels; ++i)
     if (bits[4 * i + 3] != 0) return 0;
   for (size_t i = 0; i < pixels; ++i) bits[4 * i + 3] = 255;
@@ -278,7 +446,9 @@ int ZrPremultiplyDIB(DibHandle dib) {
   if (!lock || lock.Header()->biBitCount != 32) return 0;
   BITMAPINFOHEADER* h = lock.Header();
   uint8_t* bits = ZrDIBBits(h);
-  size_t pixels = ImageSize(h) / 4;
+  // A compressed or short block is left as it is: its bytes are not pixels of four.
+  size_t pixels = Pixels32(dib, h);
+  if (pixels == 0) return 0;
   for (size_t i = 0; i < pixels; ++i) {
     uint8_t* p = bits + 4 * i;
     unsigned a = p[3];
@@ -291,8 +461,12 @@ int ZrPremultiplyDIB(DibHandle dib) {
 DibHandle ZrLoadDIB(const char* fileName) {
   if (!fileName) return nullptr;
   WaitCursor wait;
+  LoadError().clear();
   HANDLE file = OpenForReading(fileName);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  if (file == INVALID_HANDLE_VALUE) {
+    Refuse("cannot open the file");
+    return nullptr;
+  }
   HGLOBAL block = ReadDIBFile(file);
   CloseHandle(file);
   if (!block) return nullptr;
@@ -314,15 +488,18 @@ DibHandle ZrLoadDIBResource(int id) {
 int ZrReadBMPInfo(const char* fileName, RectValue* rect, int* bitCount) {
   if (!fileName) return 0;
   WaitCursor wait;
+  LoadError().clear();
   HANDLE file = OpenForReading(fileName);
-  if (file == INVALID_HANDLE_VALUE) return 0;
-  BITMAPFILEHEADER fh;
-  BITMAPINFOHEADER ih;
-  bool ok = ReadBmpHeaders(file, &fh, &ih);
+  if (file == INVALID_HANDLE_VALUE) {
+    Refuse("cannot open the file");
+    return 0;
+  }
+  BmpLayout l;
+  bool ok = ReadBmpLayout(file, &l);
   CloseHandle(file);
   if (!ok) return 0;
-  if (rect) *rect = MakeRect(0, 0, ih.biWidth, ih.biHeight);
-  if (bitCount) *bitCount = ih.biBitCount;
+  if (rect) *rect = MakeRect(0, 0, l.ih.biWidth, l.ih.biHeight);
+  if (bitCount) *bitCount = int(l.fileBits);
   return 1;
 }
 
@@ -357,3 +534,5 @@ int ZrSaveDIB(DibHandle dib, const char* fileName) {
   CloseHandle(file);
   return result;
 }
+
+const char* ZrDIBLoadError() { return LoadError().c_str(); }

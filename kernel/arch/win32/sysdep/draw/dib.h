@@ -26,4 +26,7 @@ int ZrPremultiplyDIB(DibHandle dib);
 DibHandle ZrLoadDIB(const char* fileName);
 DibHandle ZrLoadDIBResource(int id);
 int ZrReadBMPInfo(const char* fileName, RectValue* rect, int* bitCount);
+// Why the last ZrLoadDIB or ZrReadBMPInfo gave nothing ("" after a success): the file's fault
+// in words, for the caller to show.
+const char* ZrDIBLoadError();
 int ZrSaveDIB(DibHandle dib, const char* fileName);

@@ -92,6 +92,17 @@ void SelectBrush(PixWindowRec* px, HBRUSH brush) {
   if (!px->savedBrush) px->savedBrush = static_cast<HBRUSH>(previous);
 }
 
+// A pen or brush of ours still selected into a DC that outlives us (a printer, memory or metafile
+// DC) is replaced by a stock object before it is deleted: GDI cannot delete a selected object.
+void DeselectOwnObjects(PixWindowRec* px) {
+  if (!px->dc) return;
+  HGDIOBJ pen = GetCurrentObject(px->dc, OBJ_PEN);
+  if (pen && pen == px->pen) SelectObject(px->dc, GetStockObject(BLACK_PEN));
+  HGDIOBJ brush = GetCurrentObject(px->dc, OBJ_BRUSH);
+  if (brush && brush == px->fillBrush)
+    SelectObject(px->dc, GetStockObject(WHITE_BRUSH));
+}
+
 void FreeRecord(PixWindowRec* px) {
   if (gPenMemo.px == px) gPenMemo.px = nullptr;
   delete px;
@@ -242,15 +253,11 @@ int DeletePixWindow(PixWindowRec* px) {
     ZrDeleteFromPxPool(ToWidget(px->window));
     if (!px->window) return 1;
     // Not in the pool (made before the pool existed): released here, its DC given back first.
-    if (px->dc) {
-      RestoreSavedPen(px);
-      RestoreSavedBrush(px);
-      SelectClipRgn(px->dc, nullptr);
-      ReleaseDC(px->window, px->dc);
-      px->dc = nullptr;
-    }
+    ZrGiveBackPxDC(px);
   }
   RestoreSavedPen(px);
+  RestoreSavedBrush(px);
+  DeselectOwnObjects(px);
   px->window = nullptr;
   px->pages = nullptr;
   px->dc = nullptr;
@@ -311,6 +318,16 @@ int mScrnBeginPaint(PixWindowRec* px, int noPalette) {
 }
 
 int ZrAcquirePxDC(PixWindowRec* px) { return mScrnBeginPaint(px, 0); }
+
+void ZrGiveBackPxDC(PixWindowRec* px) {
+  if (!px || !px->window || !px->dc) return;
+  RestoreSavedPen(px);
+  RestoreSavedBrush(px);
+  DeselectOwnObjects(px);
+  SelectClipRgn(px->dc, nullptr);
+  ReleaseDC(px->window, px->dc);
+  px->dc = nullptr;
+}
 
 void ZrReleasePxDC(PixWindowRec* px) {
   if (!px) return;
@@ -773,7 +790,9 @@ void ZrInitPxPool()
 
 static void ReleasePooled(PixWindowRec* px)
 {
-    // Cleared first, so that the deletion does not come back to the pool.
+    // A DC held by a drawing call goes back to the window first; the window is cleared so that
+    // the deletion does not come back to the pool.
+    ZrGiveBackPxDC(px);
     px->window = nullptr;
     ZrClearPixWindow(px);
 }

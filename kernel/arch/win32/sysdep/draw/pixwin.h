@@ -73,6 +73,9 @@ void ZrFreeDeletedPixWindows();
 int mScrnBeginPaint(PixWindowRec* px, int noPalette);
 int ZrAcquirePxDC(PixWindowRec* px);
 void ZrReleasePxDC(PixWindowRec* px);
+// A window pixel window that holds its window's DC gives it back now, whatever its use count: for
+// a record that leaves the pool while a drawing call is inside it.
+void ZrGiveBackPxDC(PixWindowRec* px);
 
 // Accessors.
 double PixWindowWidth(PixWindowRec* px);

@@ -39,6 +39,28 @@ GPathPointBuffer gPath = {nullptr, 0, 0};
 
 bool Same(double a, double b) { return std::fabs(a - b) < 1e-10; }
 
+// Makes an arc from start over sweep safe for the stepping loops: non-finite angles give false.
+// Angles far beyond the first turns, where adding a step changes nothing, are brought into the
+// first turn through sine and cosine, which keeps every point where it was; a sweep of more than
+// one turn keeps one whole turn and its remainder, so the arc still ends where it did.
+bool TameArc(double* start, double* sweep) {
+  if (!std::isfinite(*start) || !std::isfinite(*sweep)) return false;
+  if (std::fabs(*start) <= 4 * kTwoPi && std::fabs(*sweep) <= 2 * kTwoPi) return true;
+  double end = *start + *sweep;
+  double s = std::atan2(std::sin(*start), std::cos(*start));
+  double d = std::atan2(std::sin(end), std::cos(end)) - s;
+  if (*sweep >= 0) {
+    if (d < 0) d += kTwoPi;
+    if (*sweep >= kTwoPi) d += kTwoPi;
+  } else {
+    if (d > 0) d -= kTwoPi;
+    if (*sweep <= -kTwoPi) d -= kTwoPi;
+  }
+  *start = s;
+  *sweep = d;
+  return true;
+}
+
 // ---- Image headers ----
 
 std::vector<uint8_t> NewDibHeader(int colors, int used, int bits) {
@@ -653,6 +675,9 @@ void ScrnAddArcPoints(double x, double y, double r, double start, double end) {
   int sx = int(x + r * std::cos(start)), sy = int(y + r * std::sin(start));
   int ex = int(x + r * std::cos(end)), ey = int(y + r * std::sin(end));
   if (end < start || Same(end, start)) end += kTwoPi;
+  double sweep = end - start;
+  if (!TameArc(&start, &sweep)) return;
+  end = start + sweep;
   ScrnAddPolygonXY(sx, sy);
   for (double a = start + step; a < end; a += step)
     AppendPoint(int(x + r * std::cos(a)), int(y + r * std::sin(a)), cMaxPoints);
@@ -664,6 +689,9 @@ void ScrnAddArcPointsReverse(double x, double y, double r, double start, double 
   int sx = int(x + r * std::cos(start)), sy = int(y + r * std::sin(start));
   int ex = int(x + r * std::cos(end)), ey = int(y + r * std::sin(end));
   if (end < start || Same(end, start)) end += kTwoPi;
+  double sweep = end - start;
+  if (!TameArc(&start, &sweep)) return;
+  end = start + sweep;
   AppendPoint(ex, ey, cMaxPoints);
   for (double a = end - step; a > start; a -= step)
     AppendPoint(int(x + r * std::cos(a)), int(y + r * std::sin(a)), cMaxPoints);
@@ -683,6 +711,9 @@ void ScrnAddEllipseArcPoints(double x, double y, double rx, double ry, double ro
   PointValue s = EllipsePoint(x, y, rx, ry, rotation, start);
   PointValue e = EllipsePoint(x, y, rx, ry, rotation, end);
   if (end < start || Same(end, start)) end += kTwoPi;
+  double sweep = end - start;
+  if (!TameArc(&start, &sweep)) return;
+  end = start + sweep;
   ScrnAddPolygonXY(int(s.x), int(s.y));
   for (double t = step * (std::trunc(start / step) + 1); t < end; t += step) {
     PointValue p = EllipsePoint(x, y, rx, ry, rotation, t);
@@ -813,17 +844,28 @@ void ScrnGPathLineTo(int x, int y) {
   if (gPath.points) AddPathPoint(x, y);
 }
 
-void ScrnGPathAddPoint(double x, double y) { ScrnGPathLineTo(int(x), int(y)); }
+// A point that no device coordinate can hold is left out rather than turned into a wild vertex.
+void ScrnGPathAddPoint(double x, double y) {
+  const double lo = -2147483648.0, hi = 2147483647.0;
+  if (!(x >= lo && x <= hi && y >= lo && y <= hi)) return;
+  ScrnGPathLineTo(int(x), int(y));
+}
 
 void ScrnGPathArcTo(double x0, double y0, double x1, double y1, double startDirection) {
   PointValue centre;
   double radius = 0, start = 0, sweep = 0;
   GetTangentArc(MakePoint(x0, y0), MakePoint(x1, y1), startDirection, &centre, &radius, &start, &sweep);
+  // An end on the tangent line is reached by a straight segment.
+  if (radius == HugeCoord) {
+    ScrnGPathAddPoint(x1, y1);
+    return;
+  }
   ScrnGPathAddArc(centre.x, centre.y, radius, start, sweep);
 }
 
 void ScrnGPathAddArc(double cx, double cy, double r, double start, double sweep) {
   double step = ScrnArcStep(r);
+  if (!TameArc(&start, &sweep)) return;
   double end = start + sweep;
   if (start < end) {
     for (double a = start + step; a < end; a += step) ScrnGPathAddPoint(cx + r * std::cos(a), cy + r * std::sin(a));
@@ -835,6 +877,11 @@ void ScrnGPathAddArc(double cx, double cy, double r, double start, double sweep)
 
 void ScrnGPathEArcTo(double x0, double y0, double x1, double y1, double startDirection, double rotation,
                      double rx, double ry) {
+  // An ellipse without extent joins its ends by a straight segment.
+  if (!(rx > 0 && ry > 0)) {
+    ScrnGPathAddPoint(x1, y1);
+    return;
+  }
   PointValue centre;
   double start = 0, sweep = 0;
   GetTangentEllipseArc(MakePoint(x0, y0), MakePoint(x1, y1), startDirection, rotation, rx, ry, &centre, &start,
@@ -844,6 +891,7 @@ void ScrnGPathEArcTo(double x0, double y0, double x1, double y1, double startDir
 
 void ScrnGPathAddEArc(double cx, double cy, double start, double sweep, double rotation, double rx, double ry) {
   double step = ScrnArcStep(std::max(rx, ry));
+  if (!TameArc(&start, &sweep)) return;
   double end = start + sweep;
   PointValue c = MakePoint(cx, cy);
   auto add = [&](double t) {
