@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <string>
 #include <utility>
 
 // ---- Reporting ----
@@ -94,8 +95,16 @@ constexpr int32_t kNestedFailureExitCode = 3;
 // Password fields register their current text so that no report ever carries it: while
 // registered, every occurrence of the text in a message, the log and the dialog is replaced by
 // "****". The handle is the field's own identity; unregister when the field goes away.
+// A text of fewer than four characters is masked only where it stands alone, not inside a
+// longer word or number.
 void ZrRegisterSecretText(const void* owner, const char* text);
 void ZrUnregisterSecretText(const void* owner);
+// The text with every registered secret masked: for every other sink of report texts (the
+// console and its log file c.log).
+std::string ZrMaskSecrets(const std::string& text);
+// Writes to a log opened with OpenErrorLog; every direct writer of the log goes through here so
+// that no secret reaches the file.
+void ErrorLogPrintf(FILE* log, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // A new hash table (NewHash) for the drawing reader.
 struct HashTable;

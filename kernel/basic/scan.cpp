@@ -28,6 +28,7 @@ ScanState gScan;
 const char* const kEndOfFile = "unexpected end of file";
 const char* const kBadOctal = "bad octal format (\\xxx where x in [0..7])";
 const char* const kTooLong = "string too long";
+const char* const kZeroByte = "zero byte in string";
 
 // Gathering buffer of ScanValue.
 constexpr size_t kScanValueSize = 204;
@@ -163,11 +164,17 @@ char* ScanStringIn(FILE* file, int closing, bool translate)
                 break;
             }
             if (status == kEscapeBad) Report(kBadOctal);
-            text[length++] = static_cast<char>(value);
+            c = value;
         } else {
-            text[length++] =
-                static_cast<char>(translate ? TranslateIn(static_cast<uint8_t>(c)) : c);
+            c = translate ? TranslateIn(static_cast<uint8_t>(c)) : c;
         }
+        // A zero byte would end the text there and lose the rest of it silently: it is
+        // reported and left out.
+        if (c == 0) {
+            Report(kZeroByte);
+            continue;
+        }
+        text[length++] = static_cast<char>(c);
     }
     text[length] = 0;
     return NewText(text);

@@ -206,7 +206,7 @@ private:
     void LogLine(const char* format) const
     {
         if (FILE* log = OpenErrorLog(ZrSourceName(__FILE__), __LINE__)) {
-            std::fprintf(log, format, name.c_str());
+            ErrorLogPrintf(log, format, name.c_str());
             std::fclose(log);
         }
     }
@@ -256,7 +256,7 @@ void CPkgInfo::PutPkg(const char* name, PkgObject* pkg)
         return;
     }
     if (FILE* log = OpenErrorLog(ZrSourceName(__FILE__), __LINE__)) {
-        std::fprintf(log, "Package (%s) not in config!\n", name ? name : "");
+        ErrorLogPrintf(log, "Package (%s) not in config!\n", name ? name : "");
         std::fclose(log);
     }
     if (IsDeveloper() || IsDebugUser()) ZR_ERROR("ERROR", "CPkgInfo::PutPkg package not in config!");

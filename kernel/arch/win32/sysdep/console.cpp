@@ -182,6 +182,7 @@ int zprintf(const char* format, ...) {
         text.assign(buffer.data(), static_cast<size_t>(n));
     }
     va_end(args);
+    text = ZrMaskSecrets(text);
 
     AppendToLog(text);
     if (!gConsole || !gFont || !IsWindow(gConsole)) return 0;

@@ -29,7 +29,7 @@ const char* (*gUserDataDirFn)() = nullptr;
 void LogLine(const char* source, int line, const char* text) {
     FILE* log = OpenErrorLog(source, line);
     if (log == nullptr) return;
-    fputs(text, log);
+    ErrorLogPrintf(log, "%s", text);
     FClose(log);
 }
 
@@ -96,8 +96,8 @@ const char* ZrShellExecuteErrorText(int code) {
 void ZrReportShellExecuteError(const char* text, int code) {
     FILE* log = OpenErrorLog(kExecSource, 287);
     if (log == nullptr) return;
-    fprintf(log, "%s. ShellExecute return value: code %d, %s\n", text ? text : "", code,
-            ZrShellExecuteErrorText(code));
+    ErrorLogPrintf(log, "%s. ShellExecute return value: code %d, %s\n", text ? text : "", code,
+                   ZrShellExecuteErrorText(code));
     FClose(log);
 }
 

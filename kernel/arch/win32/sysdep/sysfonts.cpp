@@ -207,7 +207,7 @@ void ZrLogLastError(const char* format, ...)
         zprintf("%s", static_cast<const char*>(text));
         return;
     }
-    fputs(static_cast<const char*>(text), log);
+    ErrorLogPrintf(log, "%s", static_cast<const char*>(text));
     if (log != stdout && log != stderr)
         fclose(log);
 }
