@@ -587,6 +587,9 @@ char* MakeRsoPath(char* out, const char* path, const char* language) {
 
 int32_t LoadResFileInLanguage(const char* path, const char* language) {
     if (!path || !language) return 0;
+    // A "$" macro can make another package load its files in the middle of this one's parse:
+    // that parse goes on with its own file, line and translations.
+    ScanStateKeeper keepOuterScan;
     char rsoPath[kPathBufSize];
     MakeRsoPath(rsoPath, path, language);
     if (IsCopyStale(rsoPath, path)) resCompile = 1;

@@ -188,6 +188,15 @@ void Keep(char* out, size_t size, size_t& length, int c)
 
 }  // namespace
 
+ScanStateKeeper::ScanStateKeeper() : saved_(new ScanState(gScan)) {}
+
+ScanStateKeeper::~ScanStateKeeper()
+{
+    auto* saved = static_cast<ScanState*>(saved_);
+    gScan = *saved;
+    delete saved;
+}
+
 void ScanBegin(const char* fileName)
 {
     gScan.fileName = fileName ? fileName : "";

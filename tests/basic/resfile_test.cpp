@@ -266,12 +266,16 @@ TEST_F(ResFileTest, CompilingAnotherFileInsideACompileKeepsBothCopiesWhole) {
     UseLanguage("default");
     gInnerPath = Write("inner.res", "/Other\nName :default \"inner\"\nMore :default \"x\"\n");
     std::string outer = Write("outer.res",
-                              "First :default \"one\"\n/Other\nSecond :default \"$Name two\"\n"
-                              "Third :default \"three\"\n");
+                              "'~' '='\nFirst :default \"one\"\n/Other\nSecond :default \"$Name two\"\n"
+                              "Third :default \"th~ree\"\nJunk :default \"x\"junk\n");
     SetRsPkgLoadHook(LoadInnerOnce);
     ASSERT_EQ(LoadResFile(outer.c_str(), 0), 1);
     SetRsPkgLoadHook(nullptr);
     EXPECT_STREQ(GetRs("Other", "Second"), "inner two");
+    // The outer parse went on with its own translations, file name and lines.
+    EXPECT_STREQ(GetRs("Other", "Third"), "th=ree");
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_NE(Reports()[0].find("File: \"" + outer + "\", Line: 6\n"), std::string::npos) << Reports()[0];
     for (const char* stem : {"outer", "inner"}) {
         std::string copy = ReadBytes(Copy(stem, "default"));
         ASSERT_FALSE(copy.empty()) << stem;
@@ -285,7 +289,7 @@ TEST_F(ResFileTest, CompilingAnotherFileInsideACompileKeepsBothCopiesWhole) {
     EXPECT_EQ(GetResCompile(), 0);
     EXPECT_STREQ(GetRsIn("First", "default"), "one");
     EXPECT_STREQ(GetRsIn("OtherSecond", "default"), "inner two");
-    EXPECT_STREQ(GetRsIn("OtherThird", "default"), "three");
+    EXPECT_STREQ(GetRsIn("OtherThird", "default"), "th=ree");
 }
 
 TEST_F(ResFileTest, DamagedCopyBehindAGoodHeaderFallsBackToTheTextAndIsRebuilt) {
