@@ -8,6 +8,7 @@
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/lang.h"
+#include "kernel/basic/rs.h"
 #include "kernel/basic/scan.h"
 
 ZR_SOURCE_NAME("kernel/basic/decimal");
@@ -48,8 +49,7 @@ int32_t LoadDecimalSettingsAs(const char* path, const char* cacheKey) {
 }
 
 int32_t LoadDecimalSettings(const char* path) {
-    char key[kLangPathSize];
-    return LoadDecimalSettingsAs(path, LangKeyOfPath(key, path));
+    return LoadDecimalSettingsAs(path, GetRsLanguage());
 }
 
 int32_t LoadLangDecimalSettings(const char* language) {

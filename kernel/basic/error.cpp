@@ -62,14 +62,31 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
+// Secrets this short are masked only where they stand alone: inside a longer word or number
+// they would star unrelated characters of every report.
+constexpr size_t kShortSecret = 4;
+
+bool IsWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
 // No report carries the text of a registered password field.
 std::string MaskSecrets(std::string text) {
     for (const auto& entry : gSecrets) {
         const std::string& secret = entry.second;
         if (secret.empty()) continue;
-        for (size_t at = text.find(secret); at != std::string::npos;
-             at = text.find(secret, at + 4))
+        bool alone = secret.size() < kShortSecret;
+        for (size_t at = text.find(secret); at != std::string::npos;) {
+            size_t end = at + secret.size();
+            if (alone && ((at > 0 && IsWordChar(text[at - 1])) ||
+                          (end < text.size() && IsWordChar(text[end])))) {
+                at = text.find(secret, at + 1);
+                continue;
+            }
             text.replace(at, secret.size(), "****");
+            at = text.find(secret, at + 4);
+        }
     }
     return text;
 }
@@ -295,6 +312,10 @@ void ZrRegisterSecretText(const void* owner, const char* text) {
 
 void ZrUnregisterSecretText(const void* owner) { gSecrets.erase(owner); }
 
+static std::string MaskRegisteredSecrets(const std::string& text) {
+    return gSecrets.empty() ? text : MaskSecrets(text);
+}
+
 HashTable* MakeHashTable(int bucketCount) { return NewHash(bucketCount); }
 
 // ---- Recovery points ----
@@ -359,6 +380,6 @@ void ResetSignalHandlers() {
 
 // The report entries of every layer reach this reporter from the program's start.
 [[maybe_unused]] static const bool gReporterRegistered = [] {
-    ZrSetReporter({&ReportError, &OpenLog});
+    ZrSetReporter({&ReportError, &OpenLog, &MaskRegisteredSecrets});
     return true;
 }();

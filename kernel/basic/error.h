@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
@@ -62,8 +63,12 @@ constexpr int32_t kNestedFailureExitCode = 3;
 // Password fields register their current text so that no report ever carries it: while
 // registered, every occurrence of the text in a message, the log and the dialog is replaced by
 // "****". The handle is the field's own identity; unregister when the field goes away.
+// A text of fewer than four characters is masked only where it stands alone, not inside a
+// longer word or number.
 void ZrRegisterSecretText(const void* owner, const char* text);
 void ZrUnregisterSecretText(const void* owner);
+// Every other sink of report texts masks them too: ZrMaskSecrets and ErrorLogPrintf
+// (os/report.h) pass through this reporter.
 
 // A new hash table (NewHash) for the drawing reader.
 struct HashTable;

@@ -50,18 +50,30 @@ const char* Cached(std::optional<std::string>& slot, Compute compute) {
 
 bool IsTerminalServer() { return gTerminalServerTest && gTerminalServerTest(); }
 
+// A Terminal Server user without any home of their own keeps the data of an ordinary system.
+bool HasTerminalServerHome() { return IsTerminalServer() && GetUserHomeDir()[0] != '\0'; }
+
+// Where an installation without its path variables keeps everything: beside the program, never
+// at the root of the current drive; the current folder only when even the program's folder is
+// unknown.
+std::string ProgramFolder() {
+    std::string folder = ZrGetProgramDir();
+    return folder.empty() ? std::string(".") : folder;
+}
+
 }  // namespace
 
 const char* GetHomeDir() {
-    return Cached(gDirs.home, [] { return PathVar("ZR_HOME"); });
+    return Cached(gDirs.home, [] {
+        std::string home = PathVar("ZR_HOME");
+        return home.empty() ? ProgramFolder() : home;
+    });
 }
 
 const char* GetBaseDir() {
     return Cached(gDirs.base, [] {
-        // Without ZR_BASE the data would land at the root of the current drive; beside the
-        // program is where an installation without the entry keeps it.
         std::string base = PathVar("ZR_BASE");
-        return base.empty() ? std::string(ZrGetProgramDir()) : base;
+        return base.empty() ? ProgramFolder() : base;
     });
 }
 
@@ -88,7 +100,7 @@ const char* GetUserHomeDir() {
 
 const char* GetUserDataDir() {
     return Cached(gDirs.userData, [] {
-        if (IsTerminalServer()) return Form("%s\\zrdat", GetUserHomeDir());
+        if (HasTerminalServerHome()) return Form("%s\\zrdat", GetUserHomeDir());
         char name[kPathBufSize];
         mSafeStrCpyAt(kHomeSource, __LINE__, name, sizeof name, ZrGetUserName());
         for (char* c = name; *c; c++)
@@ -102,8 +114,8 @@ const char* GetUserDataDir() {
 
 const char* GetCommonDataDir() {
     return Cached(gDirs.commonData, [] {
-        return IsTerminalServer() ? Form("%s\\zrdat", GetUserHomeDir())
-                                  : Form("%s/zrdat", GetBaseDir());
+        return HasTerminalServerHome() ? Form("%s\\zrdat", GetUserHomeDir())
+                                       : Form("%s/zrdat", GetBaseDir());
     });
 }
 

@@ -3,10 +3,12 @@
 // remember as preferences of ZR. Each folder is computed once and kept until FreeHomeDirs.
 #pragma once
 
-const char* GetHomeDir();  // ZR_HOME
+const char* GetHomeDir();  // ZR_HOME; the program's folder when unset
 const char* GetBaseDir();  // ZR_BASE; the program's folder when unset
 const char* GetDataHomeDir();  // ZR_DATHOME, else <base>/zrdat
 const char* GetUserHomeDir();  // Terminal Server only, else ""
+// The user's data folder lies under the Terminal Server home when there is one, else under the
+// base folder.
 const char* GetUserDataDir();
 const char* GetCommonDataDir();
 const char* GetLwHomeDir();  // ZR_LWHOME

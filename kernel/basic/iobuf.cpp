@@ -34,10 +34,17 @@ constexpr size_t kCopyChunk = 65536;
 const char* const kEndOfFileError = "EndOfFileError";
 const char* const kIncompleteWriteError = "IncompleteWriteError";
 
+// A file of stream mode with the mark of a failed write (a full disk, a lost network share).
+struct StreamFile {
+    FILE* file;
+    bool failed;
+};
+
 struct BinState {
     int streamMode = 0;
     FILE* current = nullptr;
-    std::vector<FILE*> suspended;  // last suspended last
+    bool currentFailed = false;  // a write to the current file (or the descriptor) failed
+    std::vector<StreamFile> suspended;  // last suspended last
     int descriptor = -1;
     bool writing = false;
     uint8_t buffer[kBufferSize];
@@ -52,17 +59,45 @@ struct BinState {
 };
 
 BinState gBin;
+BinStreamOpenFn gStreamOpener = nullptr;
 BinAutoloadRunningFn gAutoloadRunning = nullptr;
 BinAutoloadLogFn gAutoloadLog = nullptr;
 
 #define SIGNAL(name) IOSignalException((name), kZrSourceName, __LINE__)
 
+// The first failed write of a file is signalled; the file keeps the mark until it is closed.
+void NoteWriteFailure()
+{
+    if (gBin.currentFailed) return;
+    gBin.currentFailed = true;
+    SIGNAL(kIncompleteWriteError);
+}
+
+void Suspend()
+{
+    if (gBin.current) gBin.suspended.push_back(StreamFile{gBin.current, gBin.currentFailed});
+    gBin.current = nullptr;
+    gBin.currentFailed = false;
+}
+
+void Resume()
+{
+    gBin.current = nullptr;
+    gBin.currentFailed = false;
+    if (gBin.suspended.empty()) return;
+    gBin.current = gBin.suspended.back().file;
+    gBin.currentFailed = gBin.suspended.back().failed;
+    gBin.suspended.pop_back();
+}
+
 // ---- Descriptor mode ----
 
 void DescWriteOut(int count)
 {
-    if (WriteFd(gBin.descriptor, gBin.buffer, count) != count)
-        IOSignalException(kIncompleteWriteError, "unknown file", 1);
+    if (WriteFd(gBin.descriptor, gBin.buffer, count) != count) {
+        if (!gBin.currentFailed) IOSignalException(kIncompleteWriteError, "unknown file", 1);
+        gBin.currentFailed = true;
+    }
 }
 
 void DescWriteHalf()
@@ -145,7 +180,7 @@ void DescAlign()
 void PutRaw(int byte)
 {
     if (gBin.streamMode) {
-        if (gBin.current) putc(byte & 0xFF, gBin.current);
+        if (gBin.current && putc(byte & 0xFF, gBin.current) == EOF) NoteWriteFailure();
     } else if (gBin.descriptor >= 0) {
         DescPut(byte);
     }
@@ -323,16 +358,14 @@ int BinOpen(const char* path, const char* mode)
     if (gBin.streamMode) {
         ResetBinErrorCount();
         ClearBinError();
-        if (gBin.current) gBin.suspended.push_back(gBin.current);
-        gBin.current = FOpenStd(path, mode);
-        if (gBin.current) return 1;
-        if (!gBin.suspended.empty()) {
-            gBin.current = gBin.suspended.back();
-            gBin.suspended.pop_back();
-        }
-        return 0;
+        FILE* file = gStreamOpener ? gStreamOpener(path, mode) : FOpenStd(path, mode);
+        if (!file) return 0;
+        Suspend();
+        gBin.current = file;
+        return 1;
     }
     if (!mode) return 0;
+    gBin.currentFailed = false;
     if (strcmp(mode, "wb") == 0) {
         gBin.descriptor = OpenWriteFd(path);
         gBin.writing = true;
@@ -348,37 +381,42 @@ int BinOpen(const char* path, const char* mode)
     return gBin.descriptor >= 0;
 }
 
-void BinClose()
+int BinClose()
 {
+    bool failed = false;
     if (gBin.streamMode) {
-        if (gBin.current) FClose(gBin.current);
-        gBin.current = nullptr;
-        if (!gBin.suspended.empty()) {
-            gBin.current = gBin.suspended.back();
-            gBin.suspended.pop_back();
+        if (gBin.current) {
+            // Buffered bytes go out on closing: a full disk shows there at the latest.
+            failed = gBin.currentFailed || ferror(gBin.current) != 0;
+            if (FClose(gBin.current) != 0) failed = true;
+            if (failed && !gBin.currentFailed) SIGNAL(kIncompleteWriteError);
         }
-        return;
+        Resume();
+        return failed ? EOF : 0;
     }
-    if (gBin.descriptor < 0) return;
+    if (gBin.descriptor < 0) return 0;
     DescFlush();
     CloseFd(gBin.descriptor);
     gBin.descriptor = -1;
+    failed = gBin.currentFailed;
+    gBin.currentFailed = false;
+    return failed ? EOF : 0;
 }
+
+int BinWriteFailed() { return gBin.currentFailed ? 1 : 0; }
+
+void SetBinStreamOpener(BinStreamOpenFn open) { gStreamOpener = open; }
 
 void PushBinFile(FILE* file)
 {
-    if (gBin.current) gBin.suspended.push_back(gBin.current);
+    Suspend();
     gBin.current = file;
 }
 
 FILE* PopBinFile()
 {
     FILE* file = gBin.current;
-    gBin.current = nullptr;
-    if (!gBin.suspended.empty()) {
-        gBin.current = gBin.suspended.back();
-        gBin.suspended.pop_back();
-    }
+    Resume();
     return file;
 }
 
@@ -534,7 +572,7 @@ void BinPutFile(const CStr& path)
         size_t want = std::min<size_t>(chunk.size(), static_cast<size_t>(left));
         size_t got = fread(chunk.data(), 1, want, file);
         if (got == 0) break;
-        if (gBin.current) fwrite(chunk.data(), 1, got, gBin.current);
+        if (gBin.current && fwrite(chunk.data(), 1, got, gBin.current) != got) NoteWriteFailure();
         left -= static_cast<long>(got);
     }
     FClose(file);
@@ -770,7 +808,7 @@ int IOSignalException(const char* errorName, const char* sourceFile, int line)
         if (log == stdout || log == stderr) {
             zprintf("IOSignalException %s\n", errorName);
         } else {
-            fprintf(log, "IOSignalException %s\n", errorName);
+            ErrorLogPrintf(log, "IOSignalException %s\n", errorName);
             FClose(log);
         }
     }
@@ -778,7 +816,7 @@ int IOSignalException(const char* errorName, const char* sourceFile, int line)
         char text[kAutoloadTextSize];
         mSafeSPrintfAt("kernel/basic/iobuf", 1123, text, sizeof text,
                        "\"%s\", line %d:\nIOSignalException %s", sourceFile, line, errorName);
-        return gAutoloadLog(text, 1, "IOSignalException");
+        return gAutoloadLog(ZrMaskSecrets(text).c_str(), 1, "IOSignalException");
     }
     return 0;
 }

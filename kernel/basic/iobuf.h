@@ -24,7 +24,15 @@ enum { kBinStrTag = 3, kBinFileTag = 5 };
 void SetBinFileMode(int streamMode);  // 1 stream mode, 0 descriptor mode
 int GetBinFileMode();
 int BinOpen(const char* path, const char* mode);
-void BinClose();
+// Closes the current file (the suspended one becomes current again); 0, or EOF when a write to
+// it or the closing failed, so a writer never takes a cut file for a saved one.
+int BinClose();
+// 1 once a write to the current file has failed (signalled once as "IncompleteWriteError").
+int BinWriteFailed();
+// Stream mode opens its files through FOpenStd unless another opener is set (null: FOpenStd
+// again); tests put one in place whose files refuse writes, as a full disk would.
+typedef FILE* (*BinStreamOpenFn)(const char* path, const char* mode);
+void SetBinStreamOpener(BinStreamOpenFn open);
 void PushBinFile(FILE* file);
 FILE* PopBinFile();
 long BinFileLength();

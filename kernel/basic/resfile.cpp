@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -278,6 +279,12 @@ void ReadEscape(ResReader& r, std::string& text) {
             Report("bad octal format (\\xxx where x in [0..7])");
             return;
         }
+        // Only the short form before a quote ends a text on purpose; "\\000" would cut the
+        // rest of it silently.
+        if ((value & 0xFF) == 0) {
+            Report("zero byte in string");
+            return;
+        }
         text += char(value & 0xFF);
         return;
     }
@@ -319,7 +326,12 @@ void ReadText(ResReader& r, const ParseState& st, Entry& e) {
             else
                 ReadLength(r, text);
             break;
-        default: text += char(TranslateIn(uint8_t(c))); break;
+        default:
+            if (TranslateIn(uint8_t(c)) == 0)
+                Report("zero byte in string");
+            else
+                text += char(TranslateIn(uint8_t(c)));
+            break;
         }
     }
 }
@@ -430,12 +442,57 @@ bool IsCopyStale(const char* rsoPath, const char* resPath) {
     return stale;
 }
 
-bool writingCopy = false;
+// The copy one compile writes. Compiles nest (a "$" macro can make another package load its
+// files), so each keeps its own; the binary stream suspends the outer copy meanwhile. The copy
+// goes to a temporary file beside it and replaces the old one only when it is complete, so a
+// copy cut short is never taken for a good one.
+class CopyWriter {
+public:
+    CopyWriter(const char* rsoPath) : outer_(current) {
+        char expanded[kPathBufSize];
+        ExpandPathVars(expanded, rsoPath);
+        target_ = MakeAbsolutePath(expanded);
+        temp_ = target_ + ".new";
+        SetBinFileMode(1);
+        // A copy that cannot be written (read-only installation) only costs the next start
+        // its time.
+        open_ = BinOpen(temp_.c_str(), "wb") != 0;
+        current = this;
+    }
+    ~CopyWriter() {
+        current = outer_;
+        if (!open_) return;
+        // Left on an unwind: what was written is incomplete.
+        BinClose();
+        RemoveFile(temp_.c_str());
+    }
+    CopyWriter(const CopyWriter&) = delete;
+    CopyWriter& operator=(const CopyWriter&) = delete;
+
+    bool IsOpen() const { return open_; }
+    // Ends the copy and puts it in place; a failed write leaves the old copy as it was.
+    void Finish() {
+        if (!open_) return;
+        BinPutByte(2);
+        open_ = false;
+        bool written = BinClose() == 0;
+        if (!written || !ZrReplaceFile(temp_.c_str(), target_.c_str())) RemoveFile(temp_.c_str());
+    }
+
+    static CopyWriter* current;
+
+private:
+    CopyWriter* outer_;
+    std::string target_, temp_;
+    bool open_ = false;
+};
+
+CopyWriter* CopyWriter::current = nullptr;
 
 void StoreCompiled(const char* fullKey, const char* language, const char* text, const char*,
                    const char*, int32_t, int32_t) {
     PutRs(fullKey, language, strdup(text));
-    if (writingCopy) {
+    if (CopyWriter::current && CopyWriter::current->IsOpen()) {
         BinPutStr(fullKey);
         BinPutStr(text);
     }
@@ -445,10 +502,8 @@ int32_t Compile(const char* resPath, const char* rsoPath, const char* language) 
     ScanBegin(resPath);
     FILE* file = FOpenStd(resPath, "r");
     if (!file) return 0;
-    SetBinFileMode(1);
-    // A copy that cannot be written (read-only installation) only costs the next start its time.
-    writingCopy = BinOpen(rsoPath, "wb") != 0;
-    if (writingCopy) {
+    CopyWriter copy(rsoPath);
+    if (copy.IsOpen()) {
         CopyDependencies d = CurrentDependencies();
         BinPutInt(kRsoMagic);
         BinPutInt(kRsoVersion);
@@ -463,13 +518,15 @@ int32_t Compile(const char* resPath, const char* rsoPath, const char* language) 
     strseq* inherit = NewStrSeq(8);
     ReadInheritLang(language, inherit);
     ScanBegin(resPath);  // the inheritance file was scanned in between
-    ParseResFile(file, language, inherit, StoreCompiled);
-    DeleteStrSeq(inherit);
-    if (writingCopy) {
-        BinPutByte(2);
-        BinClose();
-        writingCopy = false;
+    try {
+        ParseResFile(file, language, inherit, StoreCompiled);
+    } catch (...) {
+        DeleteStrSeq(inherit);
+        FClose(file);
+        throw;
     }
+    DeleteStrSeq(inherit);
+    copy.Finish();
     FClose(file);
     return 1;
 }
@@ -532,11 +589,16 @@ char* MakeRsoPath(char* out, const char* path, const char* language) {
 
 int32_t LoadResFileInLanguage(const char* path, const char* language) {
     if (!path || !language) return 0;
+    // A "$" macro can make another package load its files in the middle of this one's parse:
+    // that parse goes on with its own file, line and translations.
+    ScanStateKeeper keepOuterScan;
     char rsoPath[kPathBufSize];
     MakeRsoPath(rsoPath, path, language);
     if (IsCopyStale(rsoPath, path)) resCompile = 1;
     if (resCompile) return Compile(path, rsoPath, language);
-    return ReadResCopy(rsoPath);
+    if (ReadResCopy(rsoPath)) return 1;
+    // A damaged copy behind a good header: the text file still holds every string.
+    return Compile(path, rsoPath, language);
 }
 
 int32_t LoadResFile(const char* path, int32_t flags) {

@@ -30,6 +30,7 @@ ScanState gScan;
 const char* const kEndOfFile = "unexpected end of file";
 const char* const kBadOctal = "bad octal format (\\xxx where x in [0..7])";
 const char* const kTooLong = "string too long";
+const char* const kZeroByte = "zero byte in string";
 
 // Gathering buffer of ScanValue.
 constexpr size_t kScanValueSize = 204;
@@ -165,11 +166,17 @@ char* ScanStringIn(FILE* file, int closing, bool translate)
                 break;
             }
             if (status == kEscapeBad) Report(kBadOctal);
-            text[length++] = static_cast<char>(value);
+            c = value;
         } else {
-            text[length++] =
-                static_cast<char>(translate ? TranslateIn(static_cast<uint8_t>(c)) : c);
+            c = translate ? TranslateIn(static_cast<uint8_t>(c)) : c;
         }
+        // A zero byte would end the text there and lose the rest of it silently: it is
+        // reported and left out.
+        if (c == 0) {
+            Report(kZeroByte);
+            continue;
+        }
+        text[length++] = static_cast<char>(c);
     }
     text[length] = 0;
     return NewText(text);
@@ -182,6 +189,15 @@ void Keep(char* out, size_t size, size_t& length, int c)
 }
 
 }  // namespace
+
+ScanStateKeeper::ScanStateKeeper() : saved_(new ScanState(gScan)) {}
+
+ScanStateKeeper::~ScanStateKeeper()
+{
+    auto* saved = static_cast<ScanState*>(saved_);
+    gScan = *saved;
+    delete saved;
+}
 
 void ScanBegin(const char* fileName)
 {

@@ -21,6 +21,19 @@ void ResetTranslation();
 void PutTranslation(uint8_t a, uint8_t b);  // in: a -> b, out: b -> a
 uint8_t TranslateIn(uint8_t c);
 
+// Keeps the scanner's whole state (file, line, key, translations) and puts it back when it
+// goes: for a reader that must scan another file midway through its own.
+class ScanStateKeeper {
+public:
+    ScanStateKeeper();
+    ~ScanStateKeeper();
+    ScanStateKeeper(const ScanStateKeeper&) = delete;
+    ScanStateKeeper& operator=(const ScanStateKeeper&) = delete;
+
+private:
+    void* saved_;
+};
+
 // Bytes: 0..255, or kScanEof.
 int ScanGetc(FILE* file);
 void ScanUngetc(int c, FILE* file);

@@ -66,7 +66,7 @@ bool IsBlank(int c) { return c == ' ' || c == 160 || c == '\t' || c == '\n' || c
 void LogLine(const char* format, const char* a, const char* b) {
     FILE* log = OpenErrorLog(kZrSourceName, __LINE__);
     if (log == nullptr) return;
-    fprintf(log, format, a, b);
+    ErrorLogPrintf(log, format, a, b);
     FClose(log);
 }
 
@@ -175,7 +175,8 @@ int SavePrefs() {
     PrefPath(temp, sizeof temp, "%s/pref.dat.new", folder);
     MakeDirs(folder);
     // Written beside the old file and moved over it: a failed save keeps the old preferences.
-    FILE* file = FOpen(temp, "w", "rw-");
+    // Binary, as it is read: a line end inside a value comes back as it was stored.
+    FILE* file = FOpen(temp, "wb", "rw-");
     if (file == nullptr) return EOF;
     bool failed = false;
     ForEachPref([&](const char* p, const char* n, const char* v) {

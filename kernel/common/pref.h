@@ -1,5 +1,6 @@
 // Preferences: small named texts by package, kept in one table and stored in pref.dat in the
-// user's data folder. Record: package 0x01 name 0x01 value 0x01 CR CR LF.
+// user's data folder. Record: package 0x01 name 0x01 value 0x01 CR LF, written and read in
+// binary, so values keep their own line ends.
 #pragma once
 
 #include <cstdio>

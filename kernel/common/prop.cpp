@@ -404,7 +404,7 @@ PropType GetPropType(EnumSym symbol)
 {
     if (typeTable && IsHashKey(typeTable, Key(symbol))) return FindPropType(symbol);
     if (FILE* log = OpenErrorLog(kZrSourceName, __LINE__)) {
-        std::fprintf(log, "no type defined for property %d\n",
+        ErrorLogPrintf(log, "no type defined for property %d\n",
                      static_cast<int32_t>(reinterpret_cast<intptr_t>(symbol)));
         std::fclose(log);
     }

@@ -1,7 +1,12 @@
 // The one reader of the .db text format (see dbtext.h).
 #include "kernel/dbms/dbtext.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "kernel/basic/error.h"
@@ -21,7 +26,11 @@ bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || 
 
 class DbTextReader {
 public:
-    DbTextReader(FILE* file, DbTextSink* sink) : file_(file), sink_(sink) {}
+    DbTextReader(FILE* file, DbTextSink* sink) : file_(file), sink_(sink)
+    {
+        struct _stat64 info;
+        if (_fstat64(_fileno(file), &info) == 0 && info.st_size >= 0) fileBytes_ = static_cast<int64_t>(info.st_size);
+    }
 
     void Run()
     {
@@ -86,14 +95,16 @@ private:
         stop_ = true;
     }
 
-    // A word of at most kDbWordMax characters; a longer one is cut with a report. False at the
-    // end of the file or without any word character.
+    // A word of at most kDbWordMax characters; a longer one is cut with a report. False without
+    // any word character, and at the end of the file, which is reported: a word the end of the
+    // file cuts off is never taken for a whole one.
     bool Word(char* out)
     {
         char buffer[kDbTextMax + 2];
         int32_t status = ReadToken(file_, buffer, sizeof buffer);
-        if (status < 0) {
+        if (status < 0 || std::feof(file_)) {
             out[0] = '\0';
+            EndOfFile();
             return false;
         }
         if (std::strlen(buffer) > static_cast<size_t>(kDbWordMax)) {
@@ -130,6 +141,10 @@ private:
         Unget(c);
         char value[kScanUntilSize];
         int32_t status = ReadUntil(file_, "\r\n", value, kDbWordMax + 2);
+        if (status < 0) {
+            EndOfFile();
+            return;
+        }
         if (status == 0) {
             Report("COMMAND attribute expected");
             return;
@@ -152,7 +167,7 @@ private:
         Unget(c);
         char word[kDbWordMax + 1];
         if (!Word(word)) {
-            EndOfFile();
+            if (!stop_) EndOfFile();
             return;
         }
         if (std::strcmp(word, "STRING-TRANSLATIONS") != 0) {
@@ -196,12 +211,14 @@ private:
     {
         char word[kDbWordMax + 1];
         if (!Word(word) || std::strcmp(word, "TABLE") != 0) {
-            if (word[0] == '\0' && std::feof(file_)) return EndOfFile();
-            Report("TABLE expected");
+            if (!stop_) Report("TABLE expected");
             return;
         }
         char name[kDbWordMax + 1];
-        if (!Word(name)) Expected("identifier");
+        if (!Word(name)) {
+            if (stop_) return;
+            Expected("identifier");
+        }
         if (!Expect(')', "')'") && stop_) return;
         std::vector<DbSchemaEntry> schema;
         if (!ReadSchema(schema)) {
@@ -238,8 +255,9 @@ private:
             }
             DbSchemaEntry entry;
             char type[kDbWordMax + 1], name[kDbWordMax + 1];
-            if (!Word(type)) Expected("identifier");
-            if (!Word(name)) Expected("identifier");
+            if (!Word(type) && !stop_) Expected("identifier");
+            if (!stop_ && !Word(name) && !stop_) Expected("identifier");
+            if (stop_) return false;
             entry.type = type;
             entry.name = name;
             for (;;) {
@@ -254,8 +272,9 @@ private:
                     continue;
                 }
                 char key[kDbWordMax + 1], value[kDbWordMax + 1];
-                if (!Word(key)) Expected("identifier");
-                if (!Word(value)) Expected("identifier");
+                if (!Word(key) && !stop_) Expected("identifier");
+                if (!stop_ && !Word(value) && !stop_) Expected("identifier");
+                if (stop_) return false;
                 entry.props.emplace_back(key, value);
                 if (!Expect(')', "')'") && stop_) return false;
             }
@@ -265,6 +284,9 @@ private:
         return true;
     }
 
+    // The size hint sizes the table before its tuples are read: a damaged digit must not make
+    // the reader set aside room for billions of them. A table cannot hold more tuples than its
+    // file has bytes.
     int32_t ReadSize()
     {
         if (!Expect('(', "'('")) return 0;
@@ -272,10 +294,27 @@ private:
         int32_t size = 0;
         if (!Word(word) || std::strcmp(word, "SIZE") != 0) {
             if (!stop_) Report("SIZE expected");
-        } else if (ScanValue(file_, "%d", &size) != 1) {
-            Expected("int");
-            size = 0;
+        } else {
+            char number[kDbWordMax + 1];
+            int32_t status = ReadToken(file_, number, sizeof number);
+            if (status < 0 || std::feof(file_)) {
+                EndOfFile();
+                return 0;
+            }
+            char* end = nullptr;
+            errno = 0;
+            long long value = std::strtoll(number, &end, 10);
+            int64_t limit = std::min<int64_t>(kDbSizeMax, std::max<int64_t>(fileBytes_, 0));
+            if (number[0] == '\0' || end == nullptr || *end != '\0') {
+                Expected("int");
+            } else if (errno == ERANGE || value < 0 || value > limit) {
+                ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "table size %s out of range (0 to %d)",
+                                        number, static_cast<int32_t>(limit));
+            } else {
+                size = static_cast<int32_t>(value);
+            }
         }
+        if (stop_) return 0;
         Expect(')', "')'");
         return size;
     }
@@ -346,8 +385,7 @@ private:
         } else if (type == "BOOL" || type == "TABLE") {
             char word[kDbWordMax + 1];
             if (!Word(word)) {
-                Expected("identifier");
-                if (std::feof(file_)) EndOfFile();
+                if (!stop_) Expected("identifier");
                 return;
             }
             value.text = word;
@@ -383,6 +421,7 @@ private:
     FILE* file_;
     DbTextSink* sink_;
     bool stop_ = false;
+    int64_t fileBytes_ = kDbSizeMax;  // when the file cannot tell its length
 };
 
 }  // namespace

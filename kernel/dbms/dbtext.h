@@ -25,6 +25,8 @@ constexpr uint8_t kDbCryptKey = 0xA5;
 // Limits of names and words, and of text values.
 constexpr int32_t kDbWordMax = 199;
 constexpr int32_t kDbTextMax = 1023;
+// The largest size hint of a table; a larger one, or one beyond the file's bytes, is reported.
+constexpr int32_t kDbSizeMax = 1 << 20;
 
 enum DbAttrType : int32_t { DB_STR = 1, DB_INT = 2, DB_FLOAT = 3, DB_BOOL = 4, DB_MONEY = 5 };
 // The code of a schema type word; 0 for "TABLE" and unknown words.

@@ -209,7 +209,7 @@ private:
     void LogLine(const char* format) const
     {
         if (FILE* log = OpenErrorLog(kZrSourceName, __LINE__)) {
-            std::fprintf(log, format, name.c_str());
+            ErrorLogPrintf(log, format, name.c_str());
             std::fclose(log);
         }
     }
@@ -259,7 +259,7 @@ void CPkgInfo::PutPkg(const char* name, PkgObject* pkg)
         return;
     }
     if (FILE* log = OpenErrorLog(kZrSourceName, __LINE__)) {
-        std::fprintf(log, "Package (%s) not in config!\n", name ? name : "");
+        ErrorLogPrintf(log, "Package (%s) not in config!\n", name ? name : "");
         std::fclose(log);
     }
     if (IsDeveloper() || IsDebugUser()) ZR_ERROR("ERROR", "CPkgInfo::PutPkg package not in config!");

@@ -117,6 +117,25 @@ TEST_F(LangTest, CacheIsKeptUnderTheLanguageLoaded) {
     EXPECT_EQ(GetDecimalChar(), '.');
 }
 
+TEST_F(LangTest, DecimalFileIsCachedUnderTheCurrentLanguage) {
+    WriteBytes(dir() / "files" / "de.res", "',' \".\"");
+    WriteBytes(dir() / "files" / "en.res", "'.' \",\"");
+    SetRsLanguage("german");
+    ASSERT_EQ(LoadDecimalSettings((dir() / "files" / "de.res").string().c_str()), 1);
+    EXPECT_EQ(GetDecimalChar(), ',');
+    // Another language's file in the same folder is read, not taken for the German one.
+    SetRsLanguage("english");
+    ASSERT_EQ(LoadDecimalSettings((dir() / "files" / "en.res").string().c_str()), 1);
+    EXPECT_EQ(GetDecimalChar(), '.');
+    // A language seen before needs no file at all, whatever name is passed.
+    SetRsLanguage("german");
+    ASSERT_EQ(LoadDecimalSettings((dir() / "elsewhere" / "missing.res").string().c_str()), 1);
+    EXPECT_EQ(GetDecimalChar(), ',');
+    SetRsLanguage("french");
+    EXPECT_EQ(LoadDecimalSettings((dir() / "elsewhere" / "missing.res").string().c_str()), 0);
+    EXPECT_EQ(GetDecimalChar(), ',');
+}
+
 TEST_F(LangTest, SearchTakesUserCopyThenInstalledThenInherited) {
     WriteLanguage("default", "'.' \"\"", "", "", "\"Jan\"", "");
     WriteLanguage("english", "", "", "", "\"January\"", "");

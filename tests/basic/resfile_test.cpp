@@ -253,6 +253,86 @@ TEST_F(ResFileTest, CopyWithoutHeaderIsReadAndBadCopyFails) {
     EXPECT_STREQ(BinLastError(), "Id expected");
 }
 
+// Loads inner.res the first time package "Other" is asked for, as a package's load step does.
+std::string gInnerPath;
+void LoadInnerOnce(const char* package) {
+    if (gInnerPath.empty() || strcmp(package, "Other") != 0) return;
+    std::string path = gInnerPath;
+    gInnerPath.clear();
+    LoadResFile(path.c_str(), 0);
+}
+
+TEST_F(ResFileTest, CompilingAnotherFileInsideACompileKeepsBothCopiesWhole) {
+    UseLanguage("default");
+    gInnerPath = Write("inner.res", "/Other\nName :default \"inner\"\nMore :default \"x\"\n");
+    std::string outer = Write("outer.res",
+                              "'~' '='\nFirst :default \"one\"\n/Other\nSecond :default \"$Name two\"\n"
+                              "Third :default \"th~ree\"\nJunk :default \"x\"junk\n");
+    SetRsPkgLoadHook(LoadInnerOnce);
+    ASSERT_EQ(LoadResFile(outer.c_str(), 0), 1);
+    SetRsPkgLoadHook(nullptr);
+    EXPECT_STREQ(GetRs("Other", "Second"), "inner two");
+    // The outer parse went on with its own translations, file name and lines.
+    EXPECT_STREQ(GetRs("Other", "Third"), "th=ree");
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_NE(Reports()[0].find("File: \"" + outer + "\", Line: 6\n"), std::string::npos) << Reports()[0];
+    for (const char* stem : {"outer", "inner"}) {
+        std::string copy = ReadBytes(Copy(stem, "default"));
+        ASSERT_FALSE(copy.empty()) << stem;
+        EXPECT_EQ(copy.back(), '\x02') << stem;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home() / "res/draw/outerdefault.rso.new"));
+    // The outer copy alone gives every text again.
+    ForgetStrings();
+    SetResCompile(0);
+    ASSERT_EQ(LoadResFile(outer.c_str(), 0), 1);
+    EXPECT_EQ(GetResCompile(), 0);
+    EXPECT_STREQ(GetRsIn("First", "default"), "one");
+    EXPECT_STREQ(GetRsIn("OtherSecond", "default"), "inner two");
+    EXPECT_STREQ(GetRsIn("OtherThird", "default"), "th=ree");
+}
+
+TEST_F(ResFileTest, DamagedCopyBehindAGoodHeaderFallsBackToTheTextAndIsRebuilt) {
+    UseLanguage("default");
+    std::string path = Install("grammar.res");
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    std::string good = ReadBytes(Copy("grammar", "default"));
+    const std::string damaged[] = {good.substr(0, good.size() / 2), good.substr(0, good.size() - 1),
+                                   good.substr(0, 40) + std::string("\x07\x07", 2)};
+    for (const std::string& bytes : damaged) {
+        WriteBytes(Copy("grammar", "default"), bytes);
+        ForgetStrings();
+        SetResCompile(0);
+        ASSERT_EQ(LoadResFile(path.c_str(), 0), 1) << bytes.size();
+        EXPECT_STREQ(GetRs("ZRMain", "Title"), "Main window");
+        EXPECT_STREQ(GetRs("", "Plain"), "root text");
+        EXPECT_EQ(ReadBytes(Copy("grammar", "default")), good);
+    }
+}
+
+// Files of this opener take no bytes, as on a full disk: they are opened for reading only.
+FILE* OpenRefusingWrites(const char* path, const char* mode) {
+    if (strchr(mode, 'w')) {
+        if (FILE* made = fopen(path, "wb")) fclose(made);
+    }
+    return fopen(path, "rb");
+}
+
+TEST_F(ResFileTest, CopyThatCannotBeWrittenLeavesTheOldCopyInPlace) {
+    UseLanguage("default");
+    std::string path = Install("grammar.res");
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    std::string before = ReadBytes(Copy("grammar", "default"));
+    ForgetStrings();
+    SetBinStreamOpener(OpenRefusingWrites);
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);  // compiles: the flag is still set
+    SetBinStreamOpener(nullptr);
+    EXPECT_EQ(GetResCompile(), 1);
+    EXPECT_STREQ(GetRs("ZRMain", "Title"), "Main window");
+    EXPECT_EQ(ReadBytes(Copy("grammar", "default")), before);
+    EXPECT_FALSE(std::filesystem::exists(home() / "res/draw/grammardefault.rso.new"));
+}
+
 TEST_F(ResFileTest, FormatErrorsAreReportedAndParsingGoesOn) {
     UseLanguage("default");
     std::string path = Write("errors.res",
@@ -264,12 +344,17 @@ TEST_F(ResFileTest, FormatErrorsAreReportedAndParsingGoesOn) {
     std::string colon = Write("colon.res", "NoColon default \"y\"\n");
     ASSERT_EQ(LoadResFile(colon.c_str(), 0), 1);
     std::string tooLong = Write("long.res", "Long :default \"" + std::string(16400, 'a') + "\"\n");
+    std::string zero = Write("zero.res", std::string("Zero :default \"a\\000b\"\nRaw :default \"c") + '\0' + "d\"\n");
+    ASSERT_EQ(LoadResFile(zero.c_str(), 0), 1);
     ASSERT_EQ(LoadResFile(tooLong.c_str(), 0), 1);
     EXPECT_TRUE(Reported("char is not expected"));
     EXPECT_TRUE(Reported("bad octal format (\\xxx where x in [0..7])"));
     EXPECT_TRUE(Reported("identifier expected"));
     EXPECT_TRUE(Reported(":language expected"));
     EXPECT_TRUE(Reported("string too long"));
+    EXPECT_TRUE(Reported("zero byte in string"));
+    EXPECT_STREQ(GetRs("", "Zero"), "ab");
+    EXPECT_STREQ(GetRs("", "Raw"), "cd");
     EXPECT_STREQ(GetRs("", "Good"), "fine");
     EXPECT_STREQ(GetRs("", "Dollar"), "cost $ 5");
     EXPECT_STREQ(GetRs("", "Octal"), "9x");

@@ -6,6 +6,9 @@
 #include <ctime>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/iobuf.h"
 #include "tests/core/core_fixture.h"
 
 ZR_SOURCE_NAME("tests/core/error_test");
@@ -171,6 +174,48 @@ TEST_F(ErrorDialog, PasswordTextNeverReported) {
     EXPECT_EQ(Shown()[0].text.find("hunter2"), std::string::npos);
     EXPECT_NE(Shown()[0].text.find("login **** refused for ****"), std::string::npos);
     EXPECT_EQ(ReadFile("log.cfg").find("hunter2"), std::string::npos);
+}
+
+TEST_F(ErrorDialog, PasswordTextNeverReachesAnyLog) {
+    int field = 0;
+    ZrRegisterSecretText(&field, "hunter2");
+    ZrSetConsoleLogDir(Dir().c_str());
+    IOSignalException("hunter2", "kernel/basic/sample", 3);
+    if (FILE* log = OpenErrorLog("kernel/basic/sample", 4)) {
+        ErrorLogPrintf(log, "direct %s line\n", "hunter2");
+        FClose(log);
+    }
+    zprintf("console %s\n", "hunter2");
+    ZrSetConsoleLogDir(nullptr);
+    ZrUnregisterSecretText(&field);
+    std::string log = ReadFile("log.cfg");
+    EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
+    EXPECT_NE(log.find("IOSignalException ****\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("direct **** line\n"), std::string::npos) << log;
+    EXPECT_EQ(ReadFile("c.log"), "IOSignalException kernel/basic/sample ****\nconsole ****\n");
+}
+
+TEST_F(ErrorDialog, ShortPasswordIsMaskedOnlyWhereItStandsAlone) {
+    int field = 0;
+    struct Case {
+        const char* secret;
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"a", "a cat ate a banana", "**** cat ate **** banana"},
+        {"7", "line 17 code 7", "line 17 code ****"},
+        {"ab1", "ab1ab1 (ab1)", "ab1ab1 (****)"},
+        {"long", "longer long", "****er ****"},  // four characters are masked everywhere
+    };
+    for (const Case& c : cases) {
+        Shown().clear();
+        ZrRegisterSecretText(&field, c.secret);
+        ZrDoError(c.message, "ERROR", "f", 1, nullptr);
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Shown()[0].text.rfind(std::string("ERROR: ") + c.shown + "\n", 0), 0u)
+            << c.secret << ": " << Shown()[0].text;
+    }
+    ZrUnregisterSecretText(&field);
 }
 
 TEST_F(ErrorDialog, DialogShownFlagOnlyWhileOnScreen) {

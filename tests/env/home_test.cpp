@@ -1,5 +1,6 @@
 // Home, base and data folders from the App Paths variables, the Terminal Server homes, and the
 // named paths kept as preferences.
+#include <algorithm>
 #include <cstring>
 
 #include "kernel/basic/file.h"
@@ -70,6 +71,41 @@ TEST_F(HomeTest, WithoutBaseTheDataStaysBesideTheProgram) {
               std::string::npos);
 }
 
+TEST_F(HomeTest, WithoutAnyVariableEverythingStaysBesideTheProgram) {
+    SetPathVars({});
+    std::string program = ZrGetProgramDir();
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(std::string(GetHomeDir()), program);
+    EXPECT_EQ(std::string(GetBaseDir()), program);
+    EXPECT_EQ(std::string(GetDataHomeDir()), program + "/zrdat");
+}
+
+// The platform's answer for a program whose path has 300 characters, given the way
+// GetModuleFileName gives it: cut to the buffer, with the buffer's size as the length.
+const std::string& LongProgramPath() {
+    static const std::string path = "C:\\" + std::string(280, 'p') + "\\zrlong.exe";
+    return path;
+}
+unsigned long LongModulePath(char* buffer, unsigned long size) {
+    const std::string& path = LongProgramPath();
+    if (size == 0) return 0;
+    size_t n = std::min<size_t>(path.size(), size - 1);
+    memcpy(buffer, path.data(), n);
+    buffer[n] = '\0';
+    return path.size() < size ? static_cast<unsigned long>(n) : size;
+}
+
+TEST_F(HomeTest, ProgramInAFolderOf260CharactersOrMore) {
+    ZrSetModulePathSource(LongModulePath);
+    SetPathVars({});
+    std::string folder = LongProgramPath().substr(0, LongProgramPath().rfind('\\'));
+    EXPECT_EQ(std::string(ZrGetProgramDir()), folder);
+    EXPECT_EQ(std::string(GetHomeDir()), folder);
+    EXPECT_EQ(std::string(GetBaseDir()), folder);
+    ZrSetModulePathSource(nullptr);
+    Restart();
+}
+
 TEST_F(HomeTest, OverlongFolderIsCutAndReported) {
     SetPathVars({{"ZR_BASE", "C:/" + std::string(300, 'b')}});
     EXPECT_EQ(strlen(GetDataHomeDir()), 259u);
@@ -99,8 +135,11 @@ TEST_F(HomeTest, TerminalServerHomes) {
     SetProcessEnv("HOMEDRIVE", nullptr);
     SetProcessEnv("APPDATA", nullptr);
     Restart();
+    // Without a home of their own the user's data stays under the base folder, as on an
+    // ordinary system, never at the root of the drive.
     EXPECT_STREQ(GetUserHomeDir(), "");
-    EXPECT_STREQ(GetUserDataDir(), "\\zrdat");
+    EXPECT_EQ(std::string(GetUserDataDir()), dirText() + "/zrdat/" + CleanUserName());
+    EXPECT_EQ(std::string(GetCommonDataDir()), dirText() + "/zrdat");
 }
 
 TEST_F(HomeTest, NamedPathsArePreferences) {

@@ -417,6 +417,37 @@ TEST_F(IobufTest, NestedFilesResumeWhereTheyWere)
     fclose(own);
 }
 
+// Files of this opener take no bytes, as on a full disk: they are opened for reading only.
+FILE* OpenRefusingWrites(const char* path, const char* mode)
+{
+    if (std::strchr(mode, 'w')) {
+        if (FILE* made = fopen(path, "wb")) fclose(made);
+    }
+    return fopen(path, "rb");
+}
+
+TEST_F(IobufTest, FailedStreamWritesAreReportedOnClose)
+{
+    SetBinStreamOpener(OpenRefusingWrites);
+    ASSERT_EQ(BinOpen(Path("full.bin").c_str(), "wb"), 1);
+    SetBinStreamOpener(nullptr);
+    EXPECT_EQ(BinWriteFailed(), 0);
+    BinPutInt(7);
+    BinPutStr("lost");
+    EXPECT_EQ(BinWriteFailed(), 1);
+    EXPECT_STREQ(BinLastError(), "IncompleteWriteError");
+    EXPECT_EQ(BinErrorCount(), 1);  // signalled once per file, not per byte
+    // A good file opened meanwhile neither takes nor clears the mark.
+    ASSERT_EQ(BinOpen(Path("good.bin").c_str(), "wb"), 1);
+    EXPECT_EQ(BinWriteFailed(), 0);
+    BinPutStr("fine");
+    EXPECT_EQ(BinClose(), 0);
+    EXPECT_EQ(BinWriteFailed(), 1);
+    BinPutByte(2);
+    EXPECT_EQ(BinClose(), EOF);
+    EXPECT_EQ(ReadBytes(Path("good.bin")), std::string("\x03" "fine", 5) + '\0');
+}
+
 TEST_F(IobufTest, NestedWriting)
 {
     ASSERT_EQ(BinOpen(Path("outer.bin").c_str(), "wb"), 1);

@@ -22,7 +22,7 @@ protected:
 };
 
 std::string Record(const std::string& pkg, const std::string& name, const std::string& value) {
-    return pkg + '\x01' + name + '\x01' + value + "\x01\r\r\n";
+    return pkg + '\x01' + name + '\x01' + value + "\x01\r\n";
 }
 
 TEST_F(PrefTest, TypedValues) {
@@ -66,6 +66,18 @@ TEST_F(PrefTest, RecordLayoutAndRoundTrip) {
     EXPECT_STREQ(GetPrefSTR("StdCommon", "AutoSave"), "5");
     EXPECT_STREQ(GetPrefSTR("ZR", "Lead"), "spaced");  // blanks before a field are skipped
     EXPECT_STREQ(GetPrefSTR("ZR", "Ctrl"), "a\x1a" "b");  // read in binary: 0x1A is a byte
+}
+
+TEST_F(PrefTest, LineEndsInsideValuesSurviveRepeatedSaves) {
+    const char* const values[] = {"a\nb", "a\rb", "a\r\nb", "a\n\nb\r"};
+    for (int i = 0; i < 4; i++) PutPrefSTR("ZR", std::to_string(i).c_str(), values[i]);
+    for (int round = 0; round < 3; round++) {
+        ASSERT_EQ(SavePrefs(), 0);
+        ASSERT_EQ(LoadPrefs(1), 1);
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(std::string(GetPrefSTR("ZR", std::to_string(i).c_str())), values[i])
+                << "round " << round << " value " << i;
+    }
 }
 
 TEST_F(PrefTest, StandardIsReadAsStdCommonAndLaterRecordWins) {

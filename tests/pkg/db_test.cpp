@@ -187,6 +187,14 @@ TEST_F(DbTest, DamagedFilesGiveALocatedErrorAndNoCrash)
         {"badtype", "/P\n((TABLE T)\n (SCHEMA ((STR k) (DATE v)))\n (SIZE 2)\n (TUPLES\n  (\"a\")))\n",
          "invalid db type DATE", 6},
         {"longtoken", longToken.c_str(), longMessage.c_str(), 2},
+        {"zerobyte", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\\000b\" 1)))\n",
+         "zero byte in string", 6},
+        {"cutsize", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZ", "unexpected end of file", 4},
+        {"cuttable", "/P\n\n((TAB", "unexpected end of file", 3},
+        {"cutform", "/P\n(STRING-TRANSL", "unexpected end of file", 2},
+        {"cutcommand", "/P\n@VERSION 10", "unexpected end of file", 2},
+        {"cutbool", "/P\n((TABLE T)\n (SCHEMA ((STR k) (BOOL v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" tr",
+         "unexpected end of file", 6},
     };
     for (const DamagedCase& c : cases) {
         Reports().clear();
@@ -201,6 +209,31 @@ TEST_F(DbTest, DamagedFilesGiveALocatedErrorAndNoCrash)
         Reports().clear();
         OpenDataBase(Path(file.c_str()).c_str());
         EXPECT_TRUE(ReportedAtLine(c.message, Path(file.c_str()), c.line)) << "runtime " << c.name;
+    }
+}
+
+TEST_F(DbTest, SizeHintsBeyondTheFileOrTheLimitAreReportedAndIgnored)
+{
+    const char* const sizes[] = {"99999999999", "2000000000", "-5", "4000", "2x"};
+    int index = 0;
+    for (const char* size : sizes) {
+        Reports().clear();
+        std::string name = "size" + std::to_string(index++) + ".db";
+        std::string text = std::string("/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE ") + size +
+                           ")\n (TUPLES\n  (\"a\" 1)\n  (\"b\" 2)))\n";
+        Write(name.c_str(), text);
+        std::string message = std::string("table size ") + size + " out of range (0 to " +
+                              std::to_string(std::min<size_t>(kDbSizeMax, text.size())) + ")";
+        if (std::string(size) == "2x") message = "int expected";
+        DBMSDatabase* db = DBMSOpenDb(Path(name.c_str()).c_str());
+        ASSERT_NE(db, nullptr) << size;
+        EXPECT_TRUE(ReportedOnce(message, Path(name.c_str()), 4)) << size << ": " << (Reports().empty() ? "" : Reports()[0]);
+        EXPECT_EQ(DBMSFindTable(db, "T")->sizeHint, 0) << size;
+        EXPECT_EQ(DBMSFindTable(db, "T")->tuples.size(), 2u) << size;
+        DBMSDeleteDb(db);
+        Reports().clear();
+        OpenDataBase(Path(name.c_str()).c_str());
+        EXPECT_TRUE(ReportedOnce(message, Path(name.c_str()), 4)) << "runtime " << size;
     }
 }
 

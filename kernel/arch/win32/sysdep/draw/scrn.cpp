@@ -548,7 +548,7 @@ void ScrnPutScanline3D(PixWindowRec* px, int y, int width, const void* pixels) {
         if (log == stdout || log == stderr)
           zprintf("ScrnPutScanline3D Failed... y = %d w2 = %d\n", y, width);
         else
-          std::fprintf(log, "ScrnPutScanline3D Failed... y = %d w2 = %d\n", y, width);
+          ErrorLogPrintf(log, "ScrnPutScanline3D Failed... y = %d w2 = %d\n", y, width);
         FClose(log);
       }
     }

@@ -76,6 +76,7 @@ int zprintf(const char* format, ...) {
         text.assign(buffer.data(), static_cast<size_t>(n));
     }
     va_end(args);
+    text = ZrMaskSecrets(text);
 
     AppendToLog(text);
     return gSink ? gSink(text.data(), text.size()) : 0;

@@ -34,6 +34,8 @@ struct EnvState {
     std::string programDir;
 };
 
+ZrModulePathFn gModulePath = nullptr;
+
 EnvState& State() {
     static EnvState state;
     return state;
@@ -190,11 +192,15 @@ const char* ZrGetArgument(int index) {
     return s.arguments[index].c_str();
 }
 
+void ZrSetModulePathSource(ZrModulePathFn source) { gModulePath = source; }
+
 const char* ZrGetProgramDir() {
     EnvState& s = State();
     if (!s.programDirRead) {
-        char path[MAX_PATH] = "";
-        DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+        // Room for long paths: a program in a folder of 260 characters or more must not lose
+        // its folder.
+        static char path[32768];
+        DWORD n = gModulePath ? gModulePath(path, sizeof path) : GetModuleFileNameA(nullptr, path, sizeof path);
         if (n > 0 && n < sizeof path) {
             char* slash = strrchr(path, '\\');
             if (slash) *slash = '\0';

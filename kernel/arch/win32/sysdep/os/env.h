@@ -27,6 +27,11 @@ int ZrHasArgument(const char* text);
 int ZrCountArguments();
 const char* ZrGetArgument(int index);  // the program path is argument 0; null past the end
 const char* ZrGetProgramDir();  // folder of the running executable, cached
+// Where the running program's path comes from: the platform's module-name query unless a test
+// puts its own in place (null: the platform's again). It answers as that query does: the
+// length written, or the buffer's size when the path was cut to fit.
+typedef unsigned long (*ZrModulePathFn)(char* buffer, unsigned long size);
+void ZrSetModulePathSource(ZrModulePathFn source);
 
 // Path variables from HKLM ...\App Paths\<program name>; "" when the value is absent, null when
 // the key is missing (reported once).

@@ -61,7 +61,7 @@ void ZrLogLastError(const char* format, ...)
         zprintf("%s", text.c_str());
         return;
     }
-    fputs(text.c_str(), log);
+    ErrorLogPrintf(log, "%s", text.c_str());
     if (log != stdout && log != stderr)
         fclose(log);
 }

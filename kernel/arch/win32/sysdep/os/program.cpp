@@ -65,8 +65,8 @@ const char* ZrShellExecuteErrorText(int code) {
 void ZrReportShellExecuteError(const char* text, int code) {
     FILE* log = OpenErrorLog(kExecSource, 287);
     if (log == nullptr) return;
-    fprintf(log, "%s. ShellExecute return value: code %d, %s\n", text ? text : "", code,
-            ZrShellExecuteErrorText(code));
+    ErrorLogPrintf(log, "%s. ShellExecute return value: code %d, %s\n", text ? text : "", code,
+                   ZrShellExecuteErrorText(code));
     std::fclose(log);
 }
 

@@ -50,10 +50,23 @@ FILE* OpenErrorLog(const char* sourceFile, int32_t line) {
     return gReporter.openLog ? gReporter.openLog(sourceFile, line) : nullptr;
 }
 
+std::string ZrMaskSecrets(const std::string& text) {
+    return gReporter.mask ? gReporter.mask(text) : text;
+}
+
+void ErrorLogPrintf(FILE* log, const char* format, ...) {
+    if (!log || !format) return;
+    va_list args;
+    va_start(args, format);
+    std::string text = VFormat(format, args);
+    va_end(args);
+    std::fputs(ZrMaskSecrets(text).c_str(), log);
+}
+
 void ZrLogLine(const char* sourceFile, int32_t line, const char* text) {
     FILE* log = OpenErrorLog(sourceFile, line);
     if (log == nullptr) return;
-    std::fputs(text, log);
+    ErrorLogPrintf(log, "%s", text);
     std::fclose(log);
 }
 

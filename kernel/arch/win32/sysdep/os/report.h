@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Reports a failed check: appends an entry to the error log, shows the error dialog and then
 // returns (developer or debug-user mode, or the user ignored the site) or unwinds to the
@@ -35,6 +36,13 @@ int32_t ZrDoErrorUnlessIgnoredF(const char* kind, const char* sourceFile, int32_
 // The log: opens log.cfg for appending, rotates it past 25,000 bytes and writes the entry head;
 // the caller writes its line and closes the file. Null when the log cannot be opened.
 FILE* OpenErrorLog(const char* sourceFile, int32_t line);
+// The text with every registered secret masked: for every sink of report texts besides the
+// reporter's own (the console and c.log, direct writers of the log).
+std::string ZrMaskSecrets(const std::string& text);
+// Writes to a log opened with OpenErrorLog; every direct writer of the log goes through here so
+// that no secret reaches the file.
+void ErrorLogPrintf(FILE* log, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // One line in the error log under the site, for failures that need no dialog.
 void ZrLogLine(const char* sourceFile, int32_t line, const char* text);
 
@@ -43,6 +51,8 @@ struct ZrReporter {
     int32_t (*report)(const char* message, const char* kind, const char* sourceFile, int32_t line,
                       int32_t* once);
     FILE* (*openLog)(const char* sourceFile, int32_t line);
+    // The text with every registered secret (password field) masked.
+    std::string (*mask)(const std::string& text);
 };
 void ZrSetReporter(const ZrReporter& reporter);
 
