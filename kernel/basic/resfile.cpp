@@ -461,7 +461,20 @@ int32_t Compile(const char* resPath, const char* rsoPath, const char* language) 
     strseq* inherit = NewStrSeq(8);
     ReadInheritLang(language, inherit);
     ScanBegin(resPath);  // the inheritance file was scanned in between
-    ParseResFile(file, language, inherit, StoreCompiled);
+    try {
+        ParseResFile(file, language, inherit, StoreCompiled);
+    } catch (...) {
+        // A report that unwinds leaves no file open and no unfinished copy whose header would
+        // pass for a whole one at the next start.
+        DeleteStrSeq(inherit);
+        if (writingCopy) {
+            BinClose();
+            writingCopy = false;
+            RemoveFile(rsoPath);
+        }
+        FClose(file);
+        throw;
+    }
     DeleteStrSeq(inherit);
     if (writingCopy) {
         BinPutByte(2);
