@@ -204,6 +204,30 @@ TEST_F(DbTest, DamagedFilesGiveALocatedErrorAndNoCrash)
     }
 }
 
+TEST_F(DbTest, MissingValueKeepsTheLaterCellsInTheirColumns)
+{
+    // The second value is no string: reported, and in developer mode the reading goes on.
+    Write("gap.db", "/P\n((TABLE T)\n (SCHEMA ((STR k) (STR s) (INT n) (MONEY m)))\n (SIZE 2)\n"
+                    " (TUPLES\n  (\"a\" 7 5)))\n");
+    DBMSDatabase* db = DBMSOpenDb(Path("gap.db").c_str());
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(Reported("string expected"));
+    DBMSTable* table = DBMSFindTable(db, "T");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->tuples.size(), 1u);
+    DBMSTuple* tuple = table->tuples[0];
+    const char* text = nullptr;
+    int32_t n = 0;
+    double m = 0;
+    ASSERT_TRUE(DBMSGetStr(table, tuple, "s", &text));
+    EXPECT_STREQ(text, "");
+    ASSERT_TRUE(DBMSGetInt(table, tuple, "n", &n));
+    EXPECT_EQ(n, 7);
+    ASSERT_TRUE(DBMSGetFloat(table, tuple, "m", &m));
+    EXPECT_EQ(m, 5.0);
+    DBMSDeleteDb(db);
+}
+
 TEST_F(DbTest, TruncatedFileKeepsTheTuplesReadSoFar)
 {
     Write("cut.db", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" 1)\n  (\"b\"");
