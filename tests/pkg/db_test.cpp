@@ -283,6 +283,18 @@ TEST_F(DbTest, RuntimeTablesAreFoundThroughThePackageAndItsParent)
     DeleteHashSetItems(keys);   // frees the copies and the set
 }
 
+TEST_F(DbTest, AttributeGivenTwiceIsReportedAndKeepsTheColumnsApart)
+{
+    Write("twice.db", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT n) (STR s) (FLOAT n)))\n (SIZE 2)\n"
+                      " (TUPLES\n  (\"a\" 7 \"x\" 2.5)))\n");
+    OpenDataBase(Path("twice.db").c_str());
+    EXPECT_TRUE(Reported("attribute defined twice  dbName: (P)  table: (T)  attribute: (n)"));
+    Reports().clear();
+    EXPECT_EQ(GetTupleINT("P", "T", "a", "n"), 7);
+    EXPECT_STREQ(GetTupleSTR("P", "T", "a", "s"), "x");
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
 TEST_F(DbTest, CompiledCopyIsReusedWhileTheTextIsUnchangedAndDroppedWhenStale)
 {
     const std::string before = "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v) (STR s) (MONEY m) (BOOL b)))\n (SIZE 2)\n"
