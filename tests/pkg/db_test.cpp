@@ -348,6 +348,55 @@ TEST_F(DbTest, DamagedCompiledCopyFallsBackToTheText)
     RemoveCompiledDb(Path("d.db").c_str());   // a missing copy is harmless
 }
 
+TEST_F(DbTest, CompiledCopyWithAColumnOutsideTheCellsIsRefused)
+{
+    // A copy laid out by hand: big-endian words, names and texts with a scrambled length word.
+    std::string copy;
+    auto word = [&copy](uint32_t v) {
+        for (int i = 3; i >= 0; i--) copy += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto text = [&](const std::string& t) {
+        word(static_cast<uint32_t>(t.size()) ^ kDbCryptKey);
+        for (char c : t) copy += static_cast<char>(c ^ kDbCryptKey);
+    };
+    const auto buildWith = [&](uint8_t sColumn, uint8_t nColumn) {
+        copy.clear();
+        word(0x08327562);
+        word(8);
+        word(0);
+        word(0);   // the time, a real
+        word(0);   // the size
+        word(1);   // one table
+        text("T");
+        word(0x0799B7CD);
+        text("P");
+        word(3);   // types: k STR, s STR, n INT
+        text("k");
+        copy += '\x01';
+        text("s");
+        copy += '\x01';
+        text("n");
+        copy += '\x02';
+        word(2);   // columns
+        text("s");
+        copy += static_cast<char>(sColumn);
+        text("n");
+        copy += static_cast<char>(nColumn);
+        word(0);   // no value attributes in the tuples' order
+        word(1);   // one tuple
+        text("a");
+        Write("col.dbo", copy);
+        return LoadDataBase(Path("col.db").c_str());
+    };
+    StrHash* good = buildWith(0, 1);
+    ASSERT_NE(good, nullptr);
+    FreeDbTable(reinterpret_cast<DbTable*>(GetStrHash(good, "T")));
+    DeleteStrHash(good);
+    // Two cells, so a column 5 lies outside them; one column for both lets the text be freed as a number.
+    for (auto [s, n] : {std::pair<uint8_t, uint8_t>{5, 1}, {0, 0}, {0xFF, 1}})
+        EXPECT_EQ(buildWith(s, n), nullptr) << int(s) << " " << int(n);
+}
+
 TEST_F(DbTest, ExportWritesMoneyInFullAndKeepsRowsWhole)
 {
     Write("shelves.db", kShelvesDb);
