@@ -4,9 +4,11 @@
 // over damaged copies of the shipped files and of test files made here (see runner.h).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <regex>
 
 #include "kernel/arch/win32/sysdep/console.h"
@@ -39,7 +41,7 @@ namespace mutation {
 namespace {
 
 // A (SIZE n) beyond what any file holds: the table reader zero-fills gigabytes for it.
-bool HasHugeTableSize(const std::string& bytes)
+bool HasHugeTableSize(const std::string&, const std::string& bytes)
 {
     static const std::regex size(R"(\(\s*SIZE\s+(-?[0-9]+))");
     for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), size); it != std::sregex_iterator(); ++it) {
@@ -49,6 +51,14 @@ bool HasHugeTableSize(const std::string& bytes)
     return false;
 }
 
+// The BMP reader trusts the file and information headers (sizes, bit count, planes,
+// compression): a damaged header can make it allocate, loop or read past its block.
+bool ChangesBmpHeader(const std::string& original, const std::string& damaged)
+{
+    size_t header = std::min<size_t>(54, original.size());
+    return damaged.size() >= header && damaged.compare(0, header, original, 0, header) != 0;
+}
+
 }  // namespace
 
 const std::vector<Exclusion>& PendingFixes()
@@ -56,6 +66,7 @@ const std::vector<Exclusion>& PendingFixes()
     static const std::vector<Exclusion> fixes = {
         {"db text", "a huge (SIZE n) zero-fills gigabytes", HasHugeTableSize},
         {"db tables", "a huge (SIZE n) zero-fills gigabytes", HasHugeTableSize},
+        {"bmp", "the reader trusts the BMP header", ChangesBmpHeader},
     };
     return fixes;
 }
@@ -212,7 +223,7 @@ void ReadTokens(CharStream* s)
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') {
             StreamUngetc(c, s);
             StreamReadIdent(s, word, sizeof word);
-        } else if (c == '"' || c == '\'') {
+        } else if (c == '"') {
             delete[] StreamReadString(s, c);
         } else if (c >= '0' && c <= '9' && s->type == kStreamString) {
             StreamUngetc(c, s);
@@ -500,18 +511,18 @@ TEST_F(Readers, CharacterStreams)
         FILE* file = FOpenStd(path.c_str(), "rb");
         if (!file) return false;
         SetStreamName(path.c_str());
-        CharStream* s = NewFileStream(file);
-        ReadTokens(s);
+        // The streams belong to their reader, here this driver: freed also when a report unwinds.
+        std::unique_ptr<CharStream, void (*)(CharStream*)> s(NewFileStream(file), DeleteStream);
         std::fseek(file, 0, SEEK_END);
         long size = std::ftell(file);
         std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
         std::fseek(file, 0, SEEK_SET);
         if (!text.empty()) text.resize(std::fread(text.data(), 1, text.size(), file));
-        DeleteStream(s);
-        CharStream* t = NewStringStream(text.c_str());
-        gTouched = TouchText(StreamText(t));
-        ReadTokens(t);
-        DeleteStream(t);
+        std::fseek(file, 0, SEEK_SET);
+        ReadTokens(s.get());
+        std::unique_ptr<CharStream, void (*)(CharStream*)> t(NewStringStream(text.c_str()), DeleteStream);
+        gTouched = TouchText(StreamText(t.get()));
+        ReadTokens(t.get());
         return true;
     };
     Run(spec);

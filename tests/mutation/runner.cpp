@@ -254,7 +254,7 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
             Mutation mutation = mutator.Next(originals[which], spec.text);
             bool excluded = false;
             for (const Exclusion& exclusion : PendingFixes())
-                if (spec.name == exclusion.reader && exclusion.applies(mutation.bytes)) excluded = true;
+                if (spec.name == exclusion.reader && exclusion.applies(originals[which], mutation.bytes)) excluded = true;
             if (excluded) {
                 summary.excluded++;
                 continue;

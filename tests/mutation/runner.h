@@ -71,11 +71,12 @@ struct ReaderSpec {
     std::function<void()> reset;
 };
 
-// A fault left out until its fix is merged: cases of the reader whose damaged bytes it applies to.
+// A fault left out until its fix is merged: the cases of the reader it applies to, judged by the
+// seed's bytes and the damaged ones.
 struct Exclusion {
     const char* reader;
     const char* fault;
-    bool (*applies)(const std::string& bytes);
+    bool (*applies)(const std::string& original, const std::string& damaged);
 };
 
 struct RunSummary {
