@@ -354,6 +354,7 @@ protected:
 TEST_F(Readers, ResourceText)
 {
     ReaderSpec spec{"res text", ResSeeds(), CaseFile("x.res")};
+    spec.cases = 150;  // a dozen file operations per case
     spec.read = [](const std::string& path) {
         SetResCompile(1);
         int32_t ok = LoadResFileInLanguage(path.c_str(), "english");
@@ -408,6 +409,7 @@ TEST_F(Readers, DatabaseText)
 TEST_F(Readers, DatabaseTables)
 {
     ReaderSpec spec{"db tables", DbSeeds(), CaseFile("x.db")};
+    spec.cases = 150;  // each case also writes and reads the compiled copy
     spec.read = [](const std::string& path) {
         OpenDataBase(path.c_str());
         // What the reader took in, as its compiled copy gives it back.

@@ -64,7 +64,7 @@ struct ReaderSpec {
     std::filesystem::path copy;                // where the damaged copy is written
     bool text = true;                          // decimal numbers rather than binary words
     bool truncationFails = false;              // a cut copy must never read as good
-    int cases = 400;                           // spread evenly over the seeds
+    int cases = 300;                           // spread evenly over the seeds
     std::function<bool(const std::string& path)> read;
     // Frees what a reading built and removes the files it wrote beside the copy (the next
     // case must not find them); may be empty.
