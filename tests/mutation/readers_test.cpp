@@ -16,13 +16,18 @@
 #include "kernel/arch/win32/sysdep/env.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/cstream.h"
+#include "kernel/basic/decimal.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/geom.h"
 #include "kernel/basic/iobuf.h"
+#include "kernel/basic/lang.h"
+#include "kernel/basic/money.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/basic/timefmt.h"
 #include "kernel/basic/timer.h"
+#include "kernel/basic/units.h"
 #include "kernel/common/config.h"
 #include "kernel/common/home.h"
 #include "kernel/common/pref.h"
@@ -280,11 +285,12 @@ protected:
         SetErrorLogDir((dir() / "no-log").string().c_str());
         ZrSetConsoleLogDir((dir() / "no-log").string().c_str());
         SetAutoTestRunning(1);
-        // The installation is a copy of the shipped language settings: logs written to the
-        // installation folder stay out of the source tree.
-        std::filesystem::create_directories(dir() / "home/zrdat");
-        std::filesystem::copy(kShippedHome / "zrdat/language", dir() / "home/zrdat/language",
-                              std::filesystem::copy_options::recursive);
+        // The installation holds the one shipped file the readers look up there (the languages
+        // English inherits from); logs written to the installation folder stay out of the
+        // source tree.
+        const std::filesystem::path inherit = "zrdat/language/english/inheritlang.res";
+        std::filesystem::create_directories((dir() / "home" / inherit).parent_path());
+        std::filesystem::copy_file(kShippedHome / inherit, dir() / "home" / inherit);
         ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
         ZrFreeEnv();
         ZrSplitCommandLineText(kProgram);
@@ -391,6 +397,31 @@ TEST_F(Readers, ResourceCopy)
     spec.read = [](const std::string& path) { return ReadResCopy(path.c_str()) != 0 && BinErrorCount() == 0; };
     spec.reset = [] { FreeRsTables(); };
     Run(spec);
+}
+
+TEST_F(Readers, LanguageSettings)
+{
+    struct Settings {
+        const char* file;
+        int32_t (*load)(const char* path, const char* cacheKey);
+        void (*free)();
+    };
+    // Each case reads afresh: the cache of the kind is freed after it.
+    const Settings kinds[] = {{"decimal.res", LoadDecimalSettingsAs, FreeDecimalCache},
+                              {"money.res", LoadMoneySettingsAs, FreeMoneyCache},
+                              {"sort.res", [](const char* path, const char*) { return LoadSortSettings(path); },
+                               FreeSortCache},
+                              {"time.res", LoadTimeSettingsAs, FreeTimeCache},
+                              {"metrics.res", LoadMetricsSettingsAs, FreeMetricsCache}};
+    for (const Settings& kind : kinds) {
+        ReaderSpec spec{std::string("language ") + kind.file, Seeds(kShippedHome / "zrdat/language", kind.file),
+                        CaseFile(kind.file)};
+        spec.cases = 100;
+        auto load = kind.load;
+        spec.read = [load](const std::string& path) { return load(path.c_str(), "mutation") == 1; };
+        spec.reset = kind.free;
+        Run(spec);
+    }
 }
 
 TEST_F(Readers, DatabaseText)

@@ -206,6 +206,7 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
     PVOID handler = AddVectoredExceptionHandler(1, OnFault);
     auto oldAbort = std::signal(SIGABRT, OnAbort);
     auto started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration slowest{};
     {
         Watchdog watchdog;
         const std::string path = spec.copy.string();
@@ -220,6 +221,7 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
             gCounted = GetCurrentThreadId();
             gCaseThread = GetCurrentThreadId();
             watchdog.Begin();
+            auto caseStart = std::chrono::steady_clock::now();
             try {
                 std::optional<int32_t> unwound = WithRecoveryPoint([&] { result.read = spec.read(path); });
                 result.unwound = unwound.has_value();
@@ -232,6 +234,7 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
                 result.escaped = "an unknown exception left the reader";
             }
             watchdog.End();
+            slowest = std::max(slowest, std::chrono::steady_clock::now() - caseStart);
             gCaseThread = 0;
             gCounted = 0;
             if (!result.escaped.empty()) Abandon(result.escaped.c_str());
@@ -276,9 +279,10 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
     SetDeveloperMode(1, 0);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                     started);
-    std::printf("[ mutation ] %s: %d cases, %d read, %d refused, %d left out, %lld ms\n",
+    std::printf("[ mutation ] %s: %d cases, %d read, %d refused, %d left out, %lld ms (slowest case %lld ms)\n",
                 spec.name.c_str(), summary.cases, summary.read, summary.refused, summary.excluded,
-                static_cast<long long>(ms.count()));
+                static_cast<long long>(ms.count()),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()));
     return summary;
 }
 
