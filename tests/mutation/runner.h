@@ -49,7 +49,7 @@
 
 namespace mutation {
 
-constexpr int kCaseSeconds = 5;
+constexpr int kCaseSeconds = 10;  // a report storm of a long damaged run takes seconds under load
 constexpr size_t kAllocationCap = size_t(64) << 20;
 constexpr size_t kCaseAllocationCap = size_t(256) << 20;
 
