@@ -21,9 +21,10 @@
 // Wine; ZR_MUTATION_SCALE=n in the environment multiplies the cases for a deeper search (the
 // first cases stay the same).
 //
-// A new reader joins with a few lines in readers_test.cpp:
-//   TEST_F(MutationTest, MyFormat) {
-//       ReaderSpec spec{"my format", Seeds("res", ".my"), CaseFile("x.my")};
+// A new reader joins with a few lines in readers_test.cpp (its fixture Readers points the
+// program's folders at the test's own):
+//   TEST_F(Readers, MyFormat) {
+//       ReaderSpec spec{"my format", Seeds(kShippedHome / "res", ".my"), CaseFile("x.my")};
 //       spec.text = false;              // binary words rather than decimal numbers
 //       spec.truncationFails = true;    // a cut file can never be whole
 //       spec.read = [](const std::string& path) { return ReadMyFormat(path.c_str()) != 0; };
@@ -33,9 +34,9 @@
 // read answers true when the file was taken as good; a report or an unwind during the case
 // counts as a clear error whatever read answers.
 //
-// A known fault that another change is mending is left out through kPendingFixes in
-// readers_test.cpp, by reader and by a test on the damaged bytes; its entry goes once the fix
-// is in.
+// A known fault that another change is mending is left out through PendingFixes() in
+// readers_test.cpp, by reader and by a test on the seed's and the damaged bytes; its entry goes
+// once the fix is in.
 #pragma once
 
 #include <cstdint>
