@@ -303,6 +303,16 @@ TEST_F(ResFileTest, UnwoundCompileClosesItsFilesAndLeavesNoCopy) {
     EXPECT_STREQ(GetRs("", "Plain"), "fine");
 }
 
+TEST_F(ResFileTest, UnwoundDropClosesTheFile) {
+    std::string path = Write("drop.res", "Second default \"two\"\n");
+    SetDeveloperMode(0, 0);
+    EXPECT_TRUE(WithRecoveryPoint([&] { DropResFileStrings(path.c_str()); }).has_value());
+    SetDeveloperMode(1, 0);
+    EXPECT_TRUE(Reported(":language expected"));
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::remove(path, error)) << error.message();
+}
+
 TEST_F(ResFileTest, OnDemandFilesComeWithLanguageLoadsAndGoWithMinimize) {
     UseLanguage("german");
     std::string path = Write("demand.res", "Extra :default \"d\" :german \"g\"\n");
