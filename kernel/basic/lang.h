@@ -91,7 +91,14 @@ int32_t TryLangSettings(LangSettingsCache<Record, FreeRecord>& cache, const char
     FILE* file = OpenLangSettingsFile(path);
     if (!file) return 0;
     Record* record = make();
-    read(record, file);
+    try {
+        read(record, file);
+    } catch (...) {
+        // A report that unwinds leaves neither the file open nor the record behind.
+        FreeRecord(record);
+        CloseLangSettingsFile(file);
+        throw;
+    }
     cache.Put(cacheKey, record);
     cache.current = record;
     CloseLangSettingsFile(file);

@@ -681,6 +681,11 @@ void DropResFileStrings(const char* path) {
     ScanBegin(path);
     FILE* file = FOpenStd(path, "r");
     if (!file) return;
-    ParseResFile(file, nullptr, nullptr, DropEntry);
+    try {
+        ParseResFile(file, nullptr, nullptr, DropEntry);
+    } catch (...) {
+        FClose(file);  // a report that unwinds leaves no file open
+        throw;
+    }
     FClose(file);
 }

@@ -50,6 +50,9 @@ void AddConfigGroup(const char* group) {
     if (!group) return;
     if (!gGroupNames) gGroupNames = NewStrSeq(10);
     if (!gGroupLists) gGroupLists = NewHash(4);
+    // A group named again goes on in its one list: a second list would leave the first one
+    // unowned and the name listed twice.
+    if (IsStrHashKey(gGroupLists, group)) return;
     AppendStrSeq(gGroupNames, group);
     PutStrHash(gGroupLists, group, reinterpret_cast<intptr_t>(NewPSeq(8)));
 }

@@ -198,7 +198,12 @@ int ReadConfigAt(const char* path) {
     FILE* file = FOpenStd(path, "r");
     if (file == nullptr) return 0;
     ScanBegin(path);
-    ParseConfig(file);
+    try {
+        ParseConfig(file);
+    } catch (...) {
+        FClose(file);  // a report that unwinds leaves no file open
+        throw;
+    }
     FClose(file);
     return 1;
 }

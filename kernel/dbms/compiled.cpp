@@ -123,6 +123,20 @@ StrHash* LoadNameMap(Input& in)
     return map;
 }
 
+// Every column lies inside the tuples' cells and belongs to one attribute: a damaged map would
+// have cells read and freed outside their block, or one cell freed as two types.
+void CheckColumns(const DbTable* table)
+{
+    int32_t cells = CountDbTupleCells(table);
+    std::vector<bool> taken(static_cast<size_t>(cells > 0 ? cells : 0), false);
+    const StrHash* columns = table->columns;
+    for (int b = 0; b <= columns->mask; b++)
+        for (auto* e = static_cast<StrHashEntry*>(columns->buckets[b]); e; e = e->next) {
+            if (e->value < 0 || e->value >= cells || taken[static_cast<size_t>(e->value)]) throw Failure{"bad column"};
+            taken[static_cast<size_t>(e->value)] = true;
+        }
+}
+
 DbTuple* LoadTuple(Input& in, const DbTable* table, const std::vector<std::string>& order)
 {
     int32_t cells = CountDbTupleCells(table);
@@ -164,6 +178,7 @@ DbTable* LoadTable(Input& in)
         table->package = strdup(in.Str().c_str());
         table->types = LoadNameMap(in);
         table->columns = LoadNameMap(in);
+        CheckColumns(table);
         int32_t m = in.Int();
         if (m == -1) {
             table->tuples = NewHash(4);

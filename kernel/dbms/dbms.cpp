@@ -328,6 +328,7 @@ public:
     void Table(const char* name, int32_t sizeHint, const std::vector<DbSchemaEntry>& schema) override
     {
         table_ = DBMSNewTable(db_, name, sizeHint);
+        schema_ = &schema;
         for (const DbSchemaEntry& entry : schema) {
             DBMSAttribute* attribute = DBMSNewAttribute(table_, entry.type.c_str(), entry.name.c_str());
             for (const auto& prop : entry.props) DBMSPutAttributeProp(attribute, prop.first.c_str(), prop.second.c_str());
@@ -336,6 +337,11 @@ public:
     void TupleBegin() override { tuple_ = DBMSAppendTuple(table_); }
     void Value(const char*, int32_t, const DbSchemaEntry& entry, const DbValue& value, int32_t) override
     {
+        // A value the reader could not take is missing: the cells before this one are filled
+        // with empty values of their types, so that every cell stays in its own column.
+        size_t column = static_cast<size_t>(&entry - schema_->data());
+        if (column >= schema_->size() || column < tuple_->values.size()) return;
+        while (tuple_->values.size() < column) tuple_->values.push_back(EmptyCell((*schema_)[tuple_->values.size()].type));
         const std::string& type = entry.type;
         intptr_t cell = 0;
         if (type == "STR" || type == "TABLE")
@@ -350,6 +356,13 @@ public:
     }
 
 private:
+    static intptr_t EmptyCell(const std::string& type)
+    {
+        if (type == "STR" || type == "TABLE") return reinterpret_cast<intptr_t>(Copy(""));
+        if (type == "FLOAT" || type == "MONEY") return reinterpret_cast<intptr_t>(Box(0.0));
+        return 0;
+    }
+
     void BuildDbAttribute(const char* name, const char* value)
     {
         if (!std::strcmp(name, "DoCrypt")) {
@@ -367,6 +380,7 @@ private:
     DBMSDatabase* db_;
     DBMSTable* table_ = nullptr;
     DBMSTuple* tuple_ = nullptr;
+    const std::vector<DbSchemaEntry>* schema_ = nullptr;  // the schema the reader's entries belong to
     bool decryptRequested_ = false;
 };
 

@@ -53,6 +53,8 @@ public:
     virtual void ScrambledSection() = 0;
     virtual void Table(const char* name, int32_t sizeHint, const std::vector<DbSchemaEntry>& schema) = 0;
     virtual void TupleBegin() = 0;
+    // entry is an element of the schema last given to Table; a value the reader could not take
+    // is left out, so a tuple's values may skip entries.
     virtual void Value(const char* tableName, int32_t sizeHint, const DbSchemaEntry& entry, const DbValue& value,
                        int32_t entries) = 0;
 

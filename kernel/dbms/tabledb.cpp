@@ -171,6 +171,11 @@ void AddDbAttribute(const char* package, const char* tableName, const char* attr
                  attribute ? attribute : "");
         return;
     }
+    // A second attribute of the same name would take the column of another attribute.
+    if (IsStrHashKey(table->types, attribute)) {
+        DB_ERROR("attribute defined twice  dbName: (%s)  table: (%s)  attribute: (%s)", package, tableName, attribute);
+        return;
+    }
     PutStrHash(table->types, attribute, type);
     if (table->types->count >= 2) PutStrHash(table->columns, attribute, table->types->count - 2);
 }
@@ -419,6 +424,14 @@ void SemanticTupleField(const char* tableName, const char* attribute, const std:
         return;
     }
     const char* key = currentKey.c_str();
+    // The values of a schema entry that did not become its attribute (a name given twice) are
+    // dropped: their type is not the type of the attribute's cells.
+    int32_t code = DbTypeCode(type.c_str());
+    PkgDb* database = GetPkgDb(package);
+    if (code != 0 && database && IsStrHashKey(database->tables, tableName)) {
+        auto* table = reinterpret_cast<DbTable*>(GetStrHash(database->tables, tableName));
+        if (TypeOf(table, attribute) != code) return;
+    }
     if (type == "STR")
         PutTupleSTR(package, tableName, key, attribute, value.text);
     else if (type == "FLOAT" || type == "MONEY")

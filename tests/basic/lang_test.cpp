@@ -94,6 +94,19 @@ TEST_F(LangTest, SortFileErrorsAreReported) {
     EXPECT_EQ(CompareLangOrder("A", "a"), 0);
 }
 
+TEST_F(LangTest, UnwoundSettingsReadingClosesTheFile) {
+    std::filesystem::path path = dir() / "decimal.res";
+    WriteBytes(path, "x\n");
+    // In user mode the report unwinds out of the reading.
+    SetDeveloperMode(0, 0);
+    EXPECT_TRUE(WithRecoveryPoint([&] { LoadDecimalSettingsAs(path.string().c_str(), "broken"); }).has_value());
+    SetDeveloperMode(1, 0);
+    EXPECT_TRUE(Reported("char expected"));
+    // An open file cannot be removed.
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::remove(path, error)) << error.message();
+}
+
 TEST_F(LangTest, CacheIsKeptUnderTheLanguageLoaded) {
     WriteLanguage("english", "'.' \",\"", "", "", "", "");
     WriteLanguage("german", "',' \".\"", "", "", "", "");

@@ -363,6 +363,41 @@ TEST_F(ResFileTest, FormatErrorsAreReportedAndParsingGoesOn) {
     EXPECT_EQ(strlen(GetRsIn("Long", "default")), size_t(kResTextMax));
 }
 
+TEST_F(ResFileTest, UnwoundCompileClosesItsFilesAndLeavesNoCopy) {
+    UseLanguage("default");
+    std::string path = Write("broken.res", "First :default \"one\"\nSecond default \"two\"\n");
+    // In user mode the report unwinds out of the compile.
+    SetDeveloperMode(0, 0);
+    EXPECT_TRUE(WithRecoveryPoint([&] { LoadResFile(path.c_str(), 0); }).has_value());
+    SetDeveloperMode(1, 0);
+    EXPECT_TRUE(Reported(":language expected"));
+    // Neither file is still open (an open file cannot be removed), and no copy with a header
+    // that matches the text is left to be trusted at the next start.
+    std::error_code error;
+    EXPECT_FALSE(std::filesystem::exists(Copy("broken", "default")));
+    EXPECT_TRUE(std::filesystem::remove(Copy("broken", "default"), error) || !error) << error.message();
+    EXPECT_TRUE(std::filesystem::remove(path, error)) << error.message();
+    // The binary stream is free again: a good file compiles to a whole copy.
+    std::string good = Write("good.res", "Plain :default \"fine\"\n");
+    SetResCompile(1);
+    ASSERT_EQ(LoadResFile(good.c_str(), 0), 1);
+    ForgetStrings();
+    SetResCompile(0);
+    ASSERT_EQ(LoadResFile(good.c_str(), 0), 1);
+    EXPECT_EQ(GetResCompile(), 0);
+    EXPECT_STREQ(GetRs("", "Plain"), "fine");
+}
+
+TEST_F(ResFileTest, UnwoundDropClosesTheFile) {
+    std::string path = Write("drop.res", "Second default \"two\"\n");
+    SetDeveloperMode(0, 0);
+    EXPECT_TRUE(WithRecoveryPoint([&] { DropResFileStrings(path.c_str()); }).has_value());
+    SetDeveloperMode(1, 0);
+    EXPECT_TRUE(Reported(":language expected"));
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::remove(path, error)) << error.message();
+}
+
 TEST_F(ResFileTest, OnDemandFilesComeWithLanguageLoadsAndGoWithMinimize) {
     UseLanguage("german");
     std::string path = Write("demand.res", "Extra :default \"d\" :german \"g\"\n");

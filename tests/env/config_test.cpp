@@ -131,6 +131,29 @@ TEST_F(ConfigTest, DamagedFiles) {
     EXPECT_NE(Reports()[0].find("Line: 6\n"), std::string::npos);
 }
 
+TEST_F(ConfigTest, GroupNamedTwiceGoesOnInOneList) {
+    ASSERT_EQ(ReadConfigAt(Write("$VelkArgs\n$Pkgs\n$Groups\nShop\n : A\nOther\n : C\nShop\n : B\n").c_str()), 1);
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_EQ(CountConfigGroups(), 2);
+    ASSERT_NE(Entry("Shop", 1), nullptr);
+    EXPECT_STREQ(Entry("Shop", 0)->name, "A");
+    EXPECT_STREQ(Entry("Shop", 1)->name, "B");
+    FreeConfig();
+    EXPECT_EQ(CountConfigGroups(), 0);
+}
+
+TEST_F(ConfigTest, UnwoundReadingClosesTheFile) {
+    std::string path = Write("$VelkArgs\n%\n");
+    // In user mode the report unwinds out of the reading.
+    SetDeveloperMode(0, 0);
+    EXPECT_TRUE(WithRecoveryPoint([&] { ReadConfigAt(path.c_str()); }).has_value());
+    SetDeveloperMode(1, 0);
+    EXPECT_FALSE(Reports().empty());
+    // An open file cannot be removed.
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::remove(path, error)) << error.message();
+}
+
 TEST_F(ConfigTest, SearchOrderUserDataThenBaseThenHome) {
     std::filesystem::create_directories(dir() / "zrdat");
     std::filesystem::create_directories(dir() / "home" / "zrdat");

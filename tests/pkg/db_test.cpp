@@ -237,6 +237,30 @@ TEST_F(DbTest, SizeHintsBeyondTheFileOrTheLimitAreReportedAndIgnored)
     }
 }
 
+TEST_F(DbTest, MissingValueKeepsTheLaterCellsInTheirColumns)
+{
+    // The second value is no string: reported, and in developer mode the reading goes on.
+    Write("gap.db", "/P\n((TABLE T)\n (SCHEMA ((STR k) (STR s) (INT n) (MONEY m)))\n (SIZE 2)\n"
+                    " (TUPLES\n  (\"a\" 7 5)))\n");
+    DBMSDatabase* db = DBMSOpenDb(Path("gap.db").c_str());
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(Reported("string expected"));
+    DBMSTable* table = DBMSFindTable(db, "T");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->tuples.size(), 1u);
+    DBMSTuple* tuple = table->tuples[0];
+    const char* text = nullptr;
+    int32_t n = 0;
+    double m = 0;
+    ASSERT_TRUE(DBMSGetStr(table, tuple, "s", &text));
+    EXPECT_STREQ(text, "");
+    ASSERT_TRUE(DBMSGetInt(table, tuple, "n", &n));
+    EXPECT_EQ(n, 7);
+    ASSERT_TRUE(DBMSGetFloat(table, tuple, "m", &m));
+    EXPECT_EQ(m, 5.0);
+    DBMSDeleteDb(db);
+}
+
 TEST_F(DbTest, TruncatedFileKeepsTheTuplesReadSoFar)
 {
     Write("cut.db", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" 1)\n  (\"b\"");
@@ -292,6 +316,18 @@ TEST_F(DbTest, RuntimeTablesAreFoundThroughThePackageAndItsParent)
     DeleteHashSetItems(keys);   // frees the copies and the set
 }
 
+TEST_F(DbTest, AttributeGivenTwiceIsReportedAndKeepsTheColumnsApart)
+{
+    Write("twice.db", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT n) (STR s) (FLOAT n)))\n (SIZE 2)\n"
+                      " (TUPLES\n  (\"a\" 7 \"x\" 2.5)))\n");
+    OpenDataBase(Path("twice.db").c_str());
+    EXPECT_TRUE(Reported("attribute defined twice  dbName: (P)  table: (T)  attribute: (n)"));
+    Reports().clear();
+    EXPECT_EQ(GetTupleINT("P", "T", "a", "n"), 7);
+    EXPECT_STREQ(GetTupleSTR("P", "T", "a", "s"), "x");
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
 TEST_F(DbTest, CompiledCopyIsReusedWhileTheTextIsUnchangedAndDroppedWhenStale)
 {
     const std::string before = "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v) (STR s) (MONEY m) (BOOL b)))\n (SIZE 2)\n"
@@ -343,6 +379,55 @@ TEST_F(DbTest, DamagedCompiledCopyFallsBackToTheText)
     RemoveCompiledDb(Path("d.db").c_str());
     EXPECT_FALSE(std::filesystem::exists(dir() / "d.dbo"));
     RemoveCompiledDb(Path("d.db").c_str());   // a missing copy is harmless
+}
+
+TEST_F(DbTest, CompiledCopyWithAColumnOutsideTheCellsIsRefused)
+{
+    // A copy laid out by hand: big-endian words, names and texts with a scrambled length word.
+    std::string copy;
+    auto word = [&copy](uint32_t v) {
+        for (int i = 3; i >= 0; i--) copy += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto text = [&](const std::string& t) {
+        word(static_cast<uint32_t>(t.size()) ^ kDbCryptKey);
+        for (char c : t) copy += static_cast<char>(c ^ kDbCryptKey);
+    };
+    const auto buildWith = [&](uint8_t sColumn, uint8_t nColumn) {
+        copy.clear();
+        word(0x08327562);
+        word(8);
+        word(0);
+        word(0);   // the time, a real
+        word(0);   // the size
+        word(1);   // one table
+        text("T");
+        word(0x0799B7CD);
+        text("P");
+        word(3);   // types: k STR, s STR, n INT
+        text("k");
+        copy += '\x01';
+        text("s");
+        copy += '\x01';
+        text("n");
+        copy += '\x02';
+        word(2);   // columns
+        text("s");
+        copy += static_cast<char>(sColumn);
+        text("n");
+        copy += static_cast<char>(nColumn);
+        word(0);   // no value attributes in the tuples' order
+        word(1);   // one tuple
+        text("a");
+        Write("col.dbo", copy);
+        return LoadDataBase(Path("col.db").c_str());
+    };
+    StrHash* good = buildWith(0, 1);
+    ASSERT_NE(good, nullptr);
+    FreeDbTable(reinterpret_cast<DbTable*>(GetStrHash(good, "T")));
+    DeleteStrHash(good);
+    // Two cells, so a column 5 lies outside them; one column for both lets the text be freed as a number.
+    for (auto [s, n] : {std::pair<uint8_t, uint8_t>{5, 1}, {0, 0}, {0xFF, 1}})
+        EXPECT_EQ(buildWith(s, n), nullptr) << int(s) << " " << int(n);
 }
 
 TEST_F(DbTest, ExportWritesMoneyInFullAndKeepsRowsWhole)

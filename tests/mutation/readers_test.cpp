@@ -1,0 +1,559 @@
+// The mutation test of every file reader: resource texts and their compiled copies, table
+// databases (plain and scrambled text, both of their readers, and the compiled copies),
+// config.dat, pref.dat, binary streams in both modes, character streams and BMP files, each
+// over damaged copies of the shipped files and of test files made here (see runner.h).
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/basic/cstr.h"
+#include "kernel/basic/cstream.h"
+#include "kernel/basic/decimal.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/geom.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/basic/lang.h"
+#include "kernel/basic/money.h"
+#include "kernel/basic/resfile.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/basic/timefmt.h"
+#include "kernel/basic/timer.h"
+#include "kernel/basic/units.h"
+#include "kernel/common/config.h"
+#include "kernel/basic/home.h"
+#include "kernel/common/pref.h"
+#include "kernel/dbms/compiled.h"
+#include "kernel/dbms/dbms.h"
+#include "kernel/dbms/dbtext.h"
+#include "kernel/dbms/tabledb.h"
+#include "kernel/pkg/pkg.h"
+#include "tests/mutation/runner.h"
+#include "tests/support/app_paths.h"
+
+namespace mutation {
+
+
+namespace {
+
+// A folder of the source tree as the program under Wine sees it.
+std::filesystem::path SourceFolder(const std::string& unixPath)
+{
+    return std::filesystem::path(!unixPath.empty() && unixPath[0] == '/' ? "Z:" + unixPath : unixPath);
+}
+
+const std::filesystem::path kShippedHome = SourceFolder(ZR_SHIPPED_HOME);
+const std::filesystem::path kTestData = SourceFolder(ZR_TEST_DATA);
+
+constexpr char kProgram[] = "C:\\zrtest\\zrmuttest.exe";
+constexpr char kAppPaths[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrmuttest.exe";
+constexpr char kOwnKey[] = "Software\\Ostravend\\zrmuttest";
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// ---- Using what a reader built, so that a wrong cell or length shows as a fault ----
+
+// Keeps the reads of the touch functions from being optimised away.
+volatile size_t gTouched = 0;
+
+size_t TouchText(const char* text) { return text ? std::strlen(text) : 0; }
+
+void TouchDbms(const DBMSDatabase* db)
+{
+    size_t sum = 0;
+    for (const DBMSTable* table : db->tables)
+        for (const DBMSTuple* tuple : table->tuples)
+            for (size_t i = 0; i < tuple->values.size() && i < table->schema.size(); ++i) {
+                const char* type = table->schema[i]->type;
+                intptr_t cell = tuple->values[i];
+                if (!std::strcmp(type, "STR") || !std::strcmp(type, "TABLE"))
+                    sum += TouchText(reinterpret_cast<const char*>(cell));
+                else if ((!std::strcmp(type, "FLOAT") || !std::strcmp(type, "MONEY")) && cell)
+                    sum += static_cast<size_t>(*reinterpret_cast<const double*>(cell) != 0);
+            }
+    gTouched = sum;
+}
+
+void TouchDbTables(StrHash* tables)
+{
+    size_t sum = 0;
+    for (int b = 0; b <= tables->mask; ++b)
+        for (auto* t = static_cast<StrHashEntry*>(tables->buckets[b]); t; t = t->next) {
+            auto* table = reinterpret_cast<DbTable*>(t->value);
+            int32_t cells = CountDbTupleCells(table);
+            for (int tb = 0; tb <= table->tuples->mask; ++tb)
+                for (auto* e = static_cast<StrHashEntry*>(table->tuples->buckets[tb]); e; e = e->next) {
+                    auto* tuple = reinterpret_cast<DbTuple*>(e->value);
+                    for (int cb = 0; cb <= table->columns->mask; ++cb)
+                        for (auto* c = static_cast<StrHashEntry*>(table->columns->buckets[cb]); c; c = c->next) {
+                            EXPECT_TRUE(c->value >= 0 && c->value < cells)
+                                << "column " << c->key << " at " << c->value << " of " << cells;
+                            if (c->value < 0 || c->value >= cells) continue;
+                            intptr_t cell = tuple->cells[c->value];
+                            intptr_t type = IsStrHashKey(table->types, c->key) ? GetStrHash(table->types, c->key) : 0;
+                            if (type == DB_STR)
+                                sum += TouchText(reinterpret_cast<const char*>(cell));
+                            else if ((type == DB_FLOAT || type == DB_MONEY) && cell)
+                                sum += static_cast<size_t>(*reinterpret_cast<const double*>(cell) != 0);
+                        }
+                }
+            FreeDbTable(table);
+        }
+    DeleteStrHash(tables);
+    gTouched = sum;
+}
+
+// ---- Test files made here ----
+
+// A binary stream of every kind of value, written the way the readers below read it back.
+void WriteStreamScript(const std::filesystem::path& path, const std::filesystem::path& embedded, bool streamMode)
+{
+    SetBinFileMode(streamMode);
+    ASSERT_TRUE(BinOpen(path.string().c_str(), "wb"));
+    BinPutInt(0x12345678);
+    BinPutShort(-2);
+    BinPutByte(7);
+    BinPutBool(1);
+    BinPutReal(3.25);
+    BinPutFloat(1.5f);
+    BinPutStr("Gable 35");
+    strseq* texts = NewStrSeq(4);
+    for (const char* text : {"a", "bc", "", "shelf"}) AppendStrSeq(texts, text);
+    BinPutStrSeq(texts);
+    DeleteStrSeq(texts);
+    fseq* numbers = NewFSeq(3);
+    for (double d : {1.0, -2.5, 1e10}) AppendFSeq(numbers, d);
+    BinPutFSeq(numbers);
+    DeleteSeq(numbers);
+    BinPutPoint(PointValue{1, 2});
+    BinPutFloatPoint(PointValue{3, 4});
+    BinPutRect(RectValue{5, 6, 7, 8});
+    BinPutStr(std::string(300, 'x').c_str());
+    if (streamMode) BinPutFile(CStr(embedded.string().c_str()));
+    BinPutInt(-1);
+    BinClose();
+    SetBinFileMode(1);
+}
+
+bool ReadStreamScript(const std::string& path, const std::string& embeddedCopy, bool streamMode)
+{
+    SetBinFileMode(streamMode);
+    ResetBinErrorCount();
+    if (!BinOpen(path.c_str(), "rb")) {
+        SetBinFileMode(1);
+        return false;
+    }
+    bool ok = BinPeekInt() == BinGetInt();
+    BinGetShort();
+    ok = BinGetByte() >= 0 && ok;
+    ok = BinGetByte() >= 0 && ok;
+    BinGetReal();
+    BinGetFloat();
+    int size = 4;
+    char* text = new char[size];
+    ok = BinGetStr(&text, &size) && ok;
+    strseq* texts = BinGetStrSeq();
+    for (int i = texts->first; i <= texts->last; ++i) gTouched = TouchText(texts->cells[i]);
+    DeleteStrSeq(texts);
+    fseq* numbers = BinGetFSeq();
+    DeleteSeq(numbers);
+    BinGetPoint();
+    BinGetFloatPoint();
+    BinGetRect();
+    char fixed[16];
+    ok = BinGetStrInto(fixed, sizeof fixed) && ok;
+    ok = std::strlen(fixed) < sizeof fixed && ok;
+    if (streamMode) ok = BinGetFile(CStr(embeddedCopy.c_str())) && ok;
+    BinGetInt();
+    delete[] text;
+    ok = ok && BinErrorCount() == 0;
+    BinClose();
+    SetBinFileMode(1);
+    return ok;
+}
+
+// Reads a whole character stream token by token, as the layout interpreter does.
+void ReadTokens(CharStream* s)
+{
+    char word[64];
+    int guard = 0;
+    for (int c = StreamGetc(s); c > 0; c = StreamGetc(s)) {
+        ASSERT_LT(++guard, 1 << 22) << "the stream does not advance";
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') {
+            StreamUngetc(c, s);
+            StreamReadIdent(s, word, sizeof word);
+        } else if (c == '"') {
+            delete[] StreamReadString(s, c);
+        } else if (c >= '0' && c <= '9' && s->type == kStreamString) {
+            StreamUngetc(c, s);
+            StreamReadInt(s);
+        } else if (c > ' ' && c < 127) {
+            StreamReadWord(s, word, sizeof word, c);
+        }
+    }
+}
+
+// A small BMP file: bit count 1, 4, 8, 24 or 32, bottom-up or top-down, with a grey colour table.
+std::string MakeBmp(int bits, int width, int height, bool topDown)
+{
+    int colors = bits <= 8 ? 1 << bits : 0;
+    int row = ((bits * width + 31) / 32) * 4;
+    int image = row * height;
+    int offset = 14 + 40 + colors * 4;
+    std::string b;
+    auto put = [&b](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) b += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(0x4D42, 2);
+    put(offset + image, 4);
+    put(0, 4);
+    put(offset, 4);
+    put(40, 4);
+    put(width, 4);
+    put(topDown ? static_cast<uint32_t>(-height) : height, 4);
+    put(1, 2);
+    put(bits, 2);
+    put(0, 4);
+    put(image, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    for (int i = 0; i < colors; ++i) {
+        uint8_t grey = static_cast<uint8_t>(i * 255 / (colors - 1));
+        put(grey | grey << 8 | grey << 16, 4);
+    }
+    for (int i = 0; i < image; ++i) b += static_cast<char>((i * 37 + 11) & 0xFF);
+    return b;
+}
+
+}  // namespace
+
+class Readers : public MutationTest {
+protected:
+    void SetUp() override
+    {
+        MutationTest::SetUp();
+        // Logs go to a folder that does not exist: a damaged file can raise thousands of
+        // reports in developer mode, and writing each of them is not what is tested here.
+        SetErrorLogDir((dir() / "no-log").string().c_str());
+        ZrSetConsoleLogDir((dir() / "no-log").string().c_str());
+        SetAutoTestRunning(1);
+        // The installation holds the one shipped file the readers look up there (the languages
+        // English inherits from); logs written to the installation folder stay out of the
+        // source tree.
+        const std::filesystem::path inherit = "zrdat/language/english/inheritlang.res";
+        std::filesystem::create_directories((dir() / "home" / inherit).parent_path());
+        std::filesystem::copy_file(kShippedHome / inherit, dir() / "home" / inherit);
+        ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
+        ZrFreeEnv();
+        ZrSplitCommandLineText(kProgram);
+        RegisterHomeDirs();
+        InitRs();
+    }
+
+    void TearDown() override
+    {
+        FreePrefs();
+        FreeConfig();
+        FreeAllDbs();
+        FreeDbBinding();
+        FreePkgInfo();
+        FreeRsTables();
+        FreeHomeDirs();
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kOwnKey);
+        RegDeleteTreeA(HKEY_CURRENT_USER, kOwnKey);
+        ZrFreeEnv();
+        SetAutoTestRunning(0);
+        ZrSetConsoleLogDir(nullptr);
+        MutationTest::TearDown();
+    }
+
+    std::filesystem::path SeedFolder() const { return dir() / "seeds"; }
+
+    static std::vector<std::filesystem::path> ResSeeds()
+    {
+        // The language settings under zrdat/language have readers of their own.
+        std::vector<std::filesystem::path> seeds;
+        for (const auto& res : Seeds(kShippedHome, ".res"))
+            if (res.string().find("language") == std::string::npos) seeds.push_back(res);
+        seeds.push_back(kTestData / "basic/data/grammar.res");
+        return seeds;
+    }
+
+    // The shipped databases, a scrambled copy of each, and one with translations and escapes.
+    std::vector<std::filesystem::path> DbSeeds()
+    {
+        std::vector<std::filesystem::path> seeds;
+        int n = 0;
+        for (const auto& shipped : Seeds(kShippedHome, ".db")) {
+            seeds.push_back(shipped);
+            std::filesystem::path scrambled = SeedFolder() / ("scrambled" + std::to_string(n++) + ".db");
+            std::filesystem::create_directories(SeedFolder());
+            std::filesystem::copy_file(shipped, scrambled);
+            DBMSDatabase* db = DBMSOpenDb(scrambled.string().c_str());
+            EXPECT_NE(db, nullptr) << shipped;
+            if (!db) continue;
+            DBMSPutDbAttribute(db, "Crypt", "true");
+            EXPECT_EQ(DBMSWriteDb(db), 1);
+            DBMSDeleteDb(db);
+            seeds.push_back(scrambled);
+        }
+        std::filesystem::path translated = SeedFolder() / "translated.db";
+        WriteFileBytes(translated,
+                       "(STRING-TRANSLATIONS\n ('{' '\\344') ('}' '\\374'))\n\n/StdCommon\n@VERSION 3\n\n"
+                       "((TABLE T)\n (SCHEMA ((STR k (visible false))\n          (INT n)\n          (MONEY m)\n"
+                       "          (BOOL b)\n          (FLOAT f)))\n (SIZE 2)\n (TUPLES\n"
+                       "  (\"a{\" 12 1.5 true -0.25)\n  (\"b}\\\\\\101\\n\" -3 0 false 1e3)))\n");
+        seeds.push_back(translated);
+        return seeds;
+    }
+};
+
+TEST_F(Readers, ResourceText)
+{
+    ReaderSpec spec{"res text", ResSeeds(), CaseFile("x.res")};
+    spec.cases = 150;  // a dozen file operations per case
+    spec.read = [](const std::string& path) {
+        SetResCompile(1);
+        int32_t ok = LoadResFileInLanguage(path.c_str(), "english");
+        SetResCompile(0);
+        return ok != 0;
+    };
+    const std::string copy = CaseFile("xenglish.rso").string();
+    spec.reset = [copy] {
+        FreeRsTables();
+        RemoveFile(copy.c_str());
+    };
+    Run(spec);
+}
+
+TEST_F(Readers, ResourceCopy)
+{
+    std::vector<std::filesystem::path> copies;
+    int n = 0;
+    for (const auto& res : ResSeeds()) {
+        std::filesystem::path text = SeedFolder() / ("r" + std::to_string(n++) + ".res");
+        std::filesystem::create_directories(SeedFolder());
+        std::filesystem::copy_file(res, text);
+        SetResCompile(1);
+        ASSERT_TRUE(LoadResFileInLanguage(text.string().c_str(), "english"));
+        SetResCompile(0);
+        char rso[kPathBufSize];
+        copies.emplace_back(MakeRsoPath(rso, text.string().c_str(), "english"));
+        ASSERT_TRUE(std::filesystem::exists(copies.back()));
+    }
+    FreeRsTables();
+    ReaderSpec spec{"res copy", copies, CaseFile("x.rso")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) { return ReadResCopy(path.c_str()) != 0 && BinErrorCount() == 0; };
+    spec.reset = [] { FreeRsTables(); };
+    Run(spec);
+}
+
+TEST_F(Readers, LanguageSettings)
+{
+    struct Settings {
+        const char* file;
+        int32_t (*load)(const char* path, const char* cacheKey);
+        void (*free)();
+    };
+    // Each case reads afresh: the cache of the kind is freed after it.
+    const Settings kinds[] = {{"decimal.res", LoadDecimalSettingsAs, FreeDecimalCache},
+                              {"money.res", LoadMoneySettingsAs, FreeMoneyCache},
+                              {"sort.res", [](const char* path, const char*) { return LoadSortSettings(path); },
+                               FreeSortCache},
+                              {"time.res", LoadTimeSettingsAs, FreeTimeCache},
+                              {"metrics.res", LoadMetricsSettingsAs, FreeMetricsCache}};
+    for (const Settings& kind : kinds) {
+        ReaderSpec spec{std::string("language ") + kind.file, Seeds(kShippedHome / "zrdat/language", kind.file),
+                        CaseFile(kind.file)};
+        spec.cases = 100;
+        auto load = kind.load;
+        spec.read = [load](const std::string& path) { return load(path.c_str(), "mutation") == 1; };
+        spec.reset = kind.free;
+        Run(spec);
+    }
+}
+
+TEST_F(Readers, DatabaseText)
+{
+    ReaderSpec spec{"db text", DbSeeds(), CaseFile("x.db")};
+    spec.read = [](const std::string& path) {
+        DBMSDatabase* db = DBMSOpenDb(path.c_str());
+        if (!db) return false;
+        TouchDbms(db);
+        DBMSDeleteDb(db);
+        return true;
+    };
+    Run(spec);
+}
+
+TEST_F(Readers, DatabaseTables)
+{
+    ReaderSpec spec{"db tables", DbSeeds(), CaseFile("x.db")};
+    spec.cases = 150;  // each case also writes and reads the compiled copy
+    spec.read = [](const std::string& path) {
+        OpenDataBase(path.c_str());
+        // What the reader took in, as its compiled copy gives it back.
+        if (StrHash* tables = LoadDataBase(path.c_str())) TouchDbTables(tables);
+        return true;
+    };
+    const std::string copy = CaseFile("x.dbo").string();
+    spec.reset = [copy] {
+        FreeAllDbs();
+        FreeDbBinding();
+        RemoveFile(copy.c_str());
+    };
+    Run(spec);
+}
+
+TEST_F(Readers, DatabaseCopy)
+{
+    std::vector<std::filesystem::path> copies;
+    int n = 0;
+    for (const auto& seed : DbSeeds()) {
+        std::filesystem::path text = SeedFolder() / ("c" + std::to_string(n++) + ".db");
+        std::filesystem::copy_file(seed, text);
+        OpenDataBase(text.string().c_str());
+        char compiled[260];
+        copies.emplace_back(CompiledDbPath(compiled, text.string().c_str()));
+        ASSERT_TRUE(std::filesystem::exists(copies.back())) << copies.back();
+    }
+    FreeAllDbs();
+    FreeDbBinding();
+    ReaderSpec spec{"db copy", copies, CaseFile("x.dbo")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        StrHash* tables = LoadDataBase(path.substr(0, path.size() - 1).c_str());
+        if (!tables) return false;
+        TouchDbTables(tables);
+        return true;
+    };
+    Run(spec);
+}
+
+TEST_F(Readers, Config)
+{
+    ReaderSpec spec{"config", {kShippedHome / "zrdat/config.dat"}, CaseFile("config.dat")};
+    spec.read = [](const std::string& path) { return ReadConfigAt(path.c_str()) != 0; };
+    spec.reset = [] { FreeConfig(); };
+    Run(spec);
+}
+
+TEST_F(Readers, Preferences)
+{
+    const std::filesystem::path user = GetUserDataDir();
+    std::filesystem::create_directories(user);
+    PutPrefSTR("ZR", "curpath", "C:\\plans");
+    PutPrefINT("StdCommon", "AutoSave", 5);
+    PutPrefREAL("ZR", "Scale", 0.125);
+    PutPrefSTR("DravikMain", "Lines", "a\nb\r\nc");
+    PutPrefSTR("ZR", "Empty", "");
+    ASSERT_EQ(SavePrefs(), 0);
+    FreePrefs();
+    std::filesystem::path saved = SeedFolder() / "pref.dat";
+    std::filesystem::create_directories(SeedFolder());
+    std::filesystem::copy_file(user / "pref.dat", saved);
+    std::filesystem::path standard = SeedFolder() / "standard.dat";
+    WriteFileBytes(standard, std::string("Standard\x01Grid\x01" "1\x01\r\r\n ZR\x01UserLevel\x01" "22\x01\r\r\n"));
+
+    ReaderSpec spec{"pref", {saved, standard}, user / "pref.dat"};
+    spec.read = [](const std::string&) {
+        int ok = LoadPrefs(1);
+        gTouched = TouchText(GetPrefSTR("ZR", "curpath"));
+        return ok == 1;
+    };
+    spec.reset = [] { FreePrefs(); };
+    Run(spec);
+}
+
+TEST_F(Readers, BinaryStreams)
+{
+    std::filesystem::path embedded = SeedFolder() / "embedded.txt";
+    WriteFileBytes(embedded, "an embedded file\n");
+    for (bool streamMode : {true, false}) {
+        std::filesystem::path seed = SeedFolder() / (streamMode ? "stream.bin" : "descriptor.bin");
+        WriteStreamScript(seed, embedded, streamMode);
+        ReaderSpec spec{streamMode ? "binary stream" : "binary descriptor", {seed}, CaseFile("x.bin")};
+        spec.text = false;
+        spec.truncationFails = true;
+        const std::string target = (dir() / "embedded-copy.txt").string();
+        spec.read = [streamMode, target](const std::string& path) {
+            return ReadStreamScript(path, target, streamMode);
+        };
+        Run(spec);
+    }
+}
+
+TEST_F(Readers, CharacterStreams)
+{
+    std::vector<std::filesystem::path> seeds = ResSeeds();
+    seeds.push_back(kShippedHome / "zrdat/config.dat");
+    ReaderSpec spec{"character stream", seeds, CaseFile("x.txt")};
+    spec.read = [](const std::string& path) {
+        FILE* file = FOpenStd(path.c_str(), "rb");
+        if (!file) return false;
+        SetStreamName(path.c_str());
+        // The streams belong to their reader, here this driver: freed also when a report unwinds.
+        std::unique_ptr<CharStream, void (*)(CharStream*)> s(NewFileStream(file), DeleteStream);
+        std::fseek(file, 0, SEEK_END);
+        long size = std::ftell(file);
+        std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+        std::fseek(file, 0, SEEK_SET);
+        if (!text.empty()) text.resize(std::fread(text.data(), 1, text.size(), file));
+        std::fseek(file, 0, SEEK_SET);
+        ReadTokens(s.get());
+        std::unique_ptr<CharStream, void (*)(CharStream*)> t(NewStringStream(text.c_str()), DeleteStream);
+        gTouched = TouchText(StreamText(t.get()));
+        ReadTokens(t.get());
+        return true;
+    };
+    Run(spec);
+}
+
+TEST_F(Readers, Bitmaps)
+{
+    std::vector<std::filesystem::path> seeds = Seeds(kTestData / "draw/data", ".bmp");
+    struct Made {
+        int bits, width, height;
+        bool topDown;
+    };
+    for (const Made& m : {Made{1, 13, 5, false}, Made{4, 7, 6, true}, Made{8, 9, 4, false}, Made{24, 5, 3, true},
+                          Made{32, 4, 4, false}}) {
+        std::filesystem::path seed = SeedFolder() / ("made" + std::to_string(m.bits) + ".bmp");
+        WriteFileBytes(seed, MakeBmp(m.bits, m.width, m.height, m.topDown));
+        seeds.push_back(seed);
+    }
+    ReaderSpec spec{"bmp", seeds, CaseFile("x.bmp")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        RectValue rect{};
+        int bits = 0;
+        ZrReadBMPInfo(path.c_str(), &rect, &bits);
+        DibHandle dib = ZrLoadDIB(path.c_str());
+        if (!dib) return false;
+        ZrGetDIBInfo(dib, &rect, &bits);
+        if (HBITMAP bitmap = ZrDIBToBitmap(dib, nullptr, 0)) DeleteObject(bitmap);
+        ZrFreeDIB(dib);
+        return true;
+    };
+    Run(spec);
+}
+
+}  // namespace mutation
