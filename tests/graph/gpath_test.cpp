@@ -183,3 +183,41 @@ TEST_F(GPathTest, CurrentPointByDivisor)
 }
 
 }  // namespace
+
+#include "kernel/basic/seq.h"
+#include "kernel/core/graph/gpath.h"
+
+namespace {
+
+TEST_F(GPathTest, OutlineFlattensArcsWithoutTheirStart)
+{
+    GPathMoveToXY(path_, 1, 0);
+    PutGPathAttrEndPoint(-1, 0);
+    PutGPathAttrStartDir(kHalfPi);
+    AddGPathArc(path_);
+    pseq* s = GetGPathOutline(path_, PointValue{0, 0}, 0, 1, 0.01);
+    int n = CountSeq(s);
+    // The move point, then angles 0.01 ... 3.13 (3.14 lies within a tenth of a degree of pi),
+    // then the end.
+    ASSERT_EQ(n, 1 + 313 + 1);
+    EXPECT_PT(*static_cast<PointValue*>(GetPSeq(s, 0)), 1, 0);
+    EXPECT_PT(*static_cast<PointValue*>(GetPSeq(s, 1)), std::cos(0.01), std::sin(0.01));
+    EXPECT_PT(*static_cast<PointValue*>(GetPSeq(s, n - 1)), -1, 0);
+    DeletePointSeq(s);
+}
+
+TEST_F(GPathTest, AreaOfASquareEitherWay)
+{
+    for (int ccw : {1, 0}) {
+        DeleteGraph(path_);
+        path_ = NewGPath(5, 5, 1, nullptr);
+        GPathMoveToXY(path_, 0, 0);
+        GPathLineToXY(path_, ccw ? 2 : 0, ccw ? 0 : 2);
+        GPathLineToXY(path_, 2, 2);
+        GPathLineToXY(path_, ccw ? 0 : 2, ccw ? 2 : 0);
+        EndGPath(path_, 1);
+        EXPECT_NEAR(GetGPathArea(path_), 4, 1e-12);
+    }
+}
+
+}  // namespace

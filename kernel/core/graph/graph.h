@@ -341,11 +341,17 @@ struct GraphPictureHooks {
 void SetGraphPictureHooks(const GraphPictureHooks* hooks);  // null: no picture cache
 const GraphPictureHooks* GetGraphPictureHooks();
 
-// The DWG exchange model bounds and picks its own blocks (device units, placement as given).
+// The DWG exchange model draws, bounds and picks its own blocks (device units, placement as
+// given).
+struct PixWindowRec;
+struct FeatureFilter;
 struct GraphDwgHooks {
+    void (*draw)(PixWindowRec* px, void* block, PointValue base, double rotation, double scale);
     void (*addBounds)(void* block, PointValue position, double rotation, double scale,
                       BoundsBox* box);
     int (*isHit)(void* block, PointValue pick, PointValue position, double rotation, double scale);
+    void (*collectFeatures)(FeatureFilter* record, const void* owner, void* block,
+                            PointValue origin, double rotation, double scale);
 };
 void SetGraphDwgHooks(const GraphDwgHooks* hooks);
 const GraphDwgHooks* GetGraphDwgHooks();
