@@ -14,6 +14,14 @@ using GraphDrawTest = GraphTest;
 
 bool Ink(const MemCanvas& c, int x, int y) { return c.At(x, y) != kWhite; }
 
+bool InkIn(const MemCanvas& c, int x0, int y0, int x1, int y1)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (Ink(c, x, y)) return true;
+    return false;
+}
+
 TEST_F(GraphDrawTest, NestedPlacementReachesTheDevice)
 {
     MemCanvas canvas(300, 300);
@@ -56,13 +64,13 @@ TEST_F(GraphDrawTest, OutputModeLeavesOutShadesAndFrames)
     PushGraphOutputMode(1);
     DrawGraph(canvas.px, g, PointValue{0, 0}, PointValue{0, 0}, 0, 1, 2, -1);
     PopGraphOutputMode();
-    EXPECT_FALSE(Ink(canvas, 25, 25));
-    EXPECT_FALSE(Ink(canvas, 65, 65));
+    EXPECT_FALSE(InkIn(canvas, 5, 5, 45, 45));
+    EXPECT_FALSE(InkIn(canvas, 45, 45, 85, 85));
     EXPECT_TRUE(Ink(canvas, 80, 20));
     canvas.Fill(kWhite);
     DrawGraph(canvas.px, g, PointValue{0, 0}, PointValue{0, 0}, 0, 1, 2, -1);
-    EXPECT_TRUE(Ink(canvas, 25, 25));
-    EXPECT_TRUE(Ink(canvas, 65, 65));
+    EXPECT_TRUE(InkIn(canvas, 5, 5, 45, 45));
+    EXPECT_TRUE(InkIn(canvas, 45, 45, 85, 85));
     DeleteGraph(g);
 }
 

@@ -30,7 +30,6 @@ protected:
         Graph* g = NewGraphAt(PointValue{1.5, -2}, 0.25);
         PutGraphScale(g, 2);
         PutGraphId(g, &gSaveId);
-        SetGraphLayer2(g, 3);
         Graph* v = AddGVector(g, 0, 0, 1, 2, &gSaveId);
         SetGraphVisible(v, 0);
         Graph* r = AddGRect(g, 0, 0, 2, 1, nullptr);
@@ -76,6 +75,7 @@ protected:
         AppendGraph(g, sc);
         SetGraphLineColor(g, MakeRgb(10, 20, 30) | (4u << 24));
         SetGraphFillColor(g, MakeRgbKind(5));
+        SetGraphLayer2(g, 3);
         return g;
     }
 
@@ -95,7 +95,11 @@ TEST_F(GraphSaveTest, EveryKindRoundTripsByteForByte)
     Graph* loaded = BinLoadGraph(kGraphSaveVersion);
     ASSERT_NE(loaded, nullptr) << BinLastError();
     EXPECT_FALSE(s.Failed());
-    EXPECT_EQ(Save(s, loaded), first);
+    std::vector<uint8_t> second = Save(s, loaded);
+    size_t at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
+    EXPECT_EQ(at, first.size()) << "first difference at byte " << at << " of " << first.size();
+    EXPECT_EQ(second.size(), first.size());
     EXPECT_EQ(Children(loaded).size(), Children(g).size());
     EXPECT_EQ(loaded->id, static_cast<EnumSym>(&gSaveId));
     EXPECT_EQ(Children(loaded)[0]->visible, 0);
@@ -224,9 +228,9 @@ TEST_F(GraphSaveTest, UnreadableTextIsEmptyNotNull)
 {
     MemStream s;
     Bytes in;
-    in.Byte(1).Byte(1).Byte(kGRText).Byte(1).Int(0xffff).Int(0);
+    in.Byte(1).Byte(kGRText).Byte(1).Int(0xffff).Int(0);
     in.Real(1).Real(2).Real(0).Real(0.5).Short(1).Byte(0).Byte(0).Byte(0);
-    in.Color(1, 0, 0, 0).Byte(7).Byte(2);  // no string tag where the text should be
+    in.Color(1, 0, 0, 0).Byte(7);  // no string tag where the text should be
     s.Load(in.b);
     Graph* node = BinLoadGraphNode(560);
     ASSERT_NE(node, nullptr);

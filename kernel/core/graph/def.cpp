@@ -898,8 +898,10 @@ GPathElem* AppendGPathElem(Graph* node, int type, PointValue end)
     }
     GPathElem* elem = &path->elems[path->count++];
     *elem = GPathElem{type, end, 0, 0, 0, 0};
+    // An element that ends where it starts closes nothing, even at the subpath start.
+    bool moved = !SameXY(end, gPath.current);
     gPath.current = end;
-    if (path->detectClose && type != kGPathMove && SameXY(end, gPath.subStart))
+    if (path->detectClose && type != kGPathMove && moved && SameXY(end, gPath.subStart))
         gPath.subOpen = false;
     return elem;
 }

@@ -179,8 +179,11 @@ void AddPathBounds(const GPath* g, PointValue P, double theta, double s, BoundsB
 
 int IsConvexHit(const GPolygon* p, PointValue q, PointValue P, double theta, double s)
 {
-    if (p->count < 3) ZR_ERROR("ASSERT", "incomplete polygon arg");
-    if (p->count == 0) return 0;
+    // Fewer than three points enclose no area.
+    if (p->count < 3) {
+        ZR_ERROR("ASSERT", "incomplete polygon arg");
+        return 0;
+    }
     for (int i = 0; i < p->count; ++i) {
         PointValue a = Place(p->points[i], P, theta, s);
         PointValue b = Place(p->points[(i + 1) % p->count], P, theta, s);

@@ -88,7 +88,8 @@ struct Reader {
     {
         int kind = Byte() & 7;
         int r = Byte(), g = Byte(), b = Byte();
-        return MakeRgb(r, g, b) | (static_cast<rgb>(kind) << 24);
+        return static_cast<rgb>(r) | (static_cast<rgb>(g) << 8) | (static_cast<rgb>(b) << 16) |
+               (static_cast<rgb>(kind) << 24);
     }
     rgb Color() { return version < 212 ? GetIndexColor(Byte()) : Color4(); }
     int32_t Weight() { return version >= 315 ? BinGetInt() : 18; }
@@ -146,8 +147,8 @@ Graph* ReadPolygon(Reader& in, const Graph& head)
         SIGNAL("bad polygon size (out of memory)");
         room = count = 0;
     }
-    p->capacity = static_cast<uint16_t>(std::max(room, 4));
-    p->points = static_cast<PointValue*>(calloc(p->capacity, sizeof(PointValue)));
+    p->capacity = static_cast<uint16_t>(room);
+    p->points = static_cast<PointValue*>(calloc(std::max(room, 1), sizeof(PointValue)));
     for (int i = 0; i < count && !Failed(); ++i) p->points[p->count++] = in.Point();
     return p;
 }
@@ -170,8 +171,8 @@ Graph* ReadPath(Reader& in, const Graph& head)
         SIGNAL("bad gpath size (out of memory)");
         room = count = 0;
     }
-    p->capacity = static_cast<uint16_t>(std::max(room, 4));
-    p->elems = static_cast<GPathElem*>(calloc(p->capacity, sizeof(GPathElem)));
+    p->capacity = static_cast<uint16_t>(room);
+    p->elems = static_cast<GPathElem*>(calloc(std::max(room, 1), sizeof(GPathElem)));
     for (int i = 0; i < count && !Failed(); ++i) {
         GPathElem& e = p->elems[p->count++];
         e.type = in.Byte();
@@ -205,8 +206,8 @@ Graph* ReadPxline(Reader& in, const Graph& head)
     p->lineColor = in.Color();
     p->lineWeight = in.Weight();
     if (!CheckPolyPolySize(in, count, capacity, in.Old() ? 9 : 17)) count = capacity = 0;
-    p->capacity = std::max(capacity, 4);
-    p->entries = static_cast<PxlineEntry*>(calloc(p->capacity, sizeof(PxlineEntry)));
+    p->capacity = capacity;
+    p->entries = static_cast<PxlineEntry*>(calloc(std::max(capacity, 1), sizeof(PxlineEntry)));
     if (!p->entries) {
         SIGNAL("bad poly-poly-line size (out of memory)");
         p->capacity = 0;
@@ -230,8 +231,8 @@ Graph* ReadCpline(Reader& in, const Graph& head)
     c->lineColor = in.Color();
     c->lineWeight = in.Weight();
     if (!CheckPolyPolySize(in, count, capacity, 5)) count = capacity = 0;
-    c->capacity = std::max(capacity, 4);
-    c->words = static_cast<uint32_t*>(calloc(c->capacity, sizeof(uint32_t)));
+    c->capacity = capacity;
+    c->words = static_cast<uint32_t*>(calloc(std::max(capacity, 1), sizeof(uint32_t)));
     if (!c->words) {
         SIGNAL("bad poly-poly-line size (out of memory)");
         c->capacity = 0;
