@@ -9,6 +9,7 @@
 #include "kernel/arch/win32/sysdep/scrn.h"
 #include "kernel/arch/win32/sysdep/shade.h"
 #include "kernel/basic/error.h"
+#include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
 
 namespace {
@@ -357,9 +358,15 @@ void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, doubl
                  Reduce(e->start), Reduce(e->end));
         break;
     }
+    case kGEText: {
+        const auto* e = static_cast<const GEText*>(node);
+        ScrnSetLineColor(px, e->lineColor);
+        ScrnSetLineType(px, 1);
+        DrawEText(px, const_cast<GEText*>(e), base, rotation, scale, nullptr, nullptr);
+        break;
+    }
     case kGEmpty:
     case kGPixmap:
-    case kGEText:
         break;
     case kGDwg: {
         const GraphDwgHooks* hooks = GetGraphDwgHooks();

@@ -3,8 +3,7 @@
 // with base = (position - origin) * scale for the root; integer primitives get their coordinates
 // truncated toward zero.
 //
-// Not built yet: the PDF route, pictures of gpixmap nodes and encoded texts (etext); such nodes
-// draw nothing for now.
+// Not built yet: the PDF route and the pictures of gpixmap nodes, which draw nothing for now.
 #pragma once
 
 #include "kernel/core/graph/graph.h"

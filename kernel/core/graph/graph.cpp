@@ -12,6 +12,7 @@
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
 
 namespace {
@@ -727,7 +728,7 @@ void AddGraphBounds(const Graph* node, PointValue P, double theta, double s, Bou
         break;
     }
     case kGEText:
-        // The encoded-text interpreter is not built yet: an etext has no extent of its own.
+        DrawEText(nullptr, const_cast<GEText*>(static_cast<const GEText*>(node)), P, theta, s, box, nullptr);
         break;
     case kGCpline: {
         const auto* c = static_cast<const GCpline*>(node);
@@ -950,8 +951,13 @@ int IsGraphNodeHit(const Graph* node, PointValue q, PointValue P, double theta, 
     }
     case kGPath:
         return IsPointInFilledGPath(q, static_cast<const GPath*>(node), P, theta, s, kEps);
-    case kGEText:
-        return 0;
+    case kGEText: {
+        // Picking writes the offset under the point into the node.
+        auto* e = const_cast<GEText*>(static_cast<const GEText*>(node));
+        e->readPos = 0;
+        DrawEText(nullptr, e, P, theta, s, nullptr, &q);
+        return e->readPos != 0;
+    }
     case kGRText: {
         const auto* t = static_cast<const GRText*>(node);
         if (!t->text || !*t->text) return 0;
