@@ -130,6 +130,17 @@ TEST_F(GPathTest, ThreePointArcLeavesTowardsTheMiddlePoint)
     EXPECT_NEAR(GetGPathCurDir(), kHalfPi, 1e-9);
 }
 
+TEST_F(GPathTest, ThreePointsOnALineGiveALine)
+{
+    GPathMoveToXY(path_, 0, 0);
+    PutGPathAttrEndPoint(2, 0);
+    PutGPathAttrMidPoint(1, 0);
+    AddGPathArc(path_);
+    ASSERT_EQ(P()->count, 2);
+    EXPECT_EQ(P()->elems[1].type, kGPathLine);
+    EXPECT_PT(P()->elems[1].end, 2, 0);
+}
+
 TEST_F(GPathTest, UnknownCombinationsReportAndAddNothing)
 {
     GPathMoveToXY(path_, 0, 0);

@@ -318,6 +318,41 @@ TEST_F(GraphSaveTest, DamagedBytesNeverCrash)
         }
 }
 
+TEST_F(GraphSaveTest, StoredShadesAndUnknownKindsReadAsEmptyNodes)
+{
+    MemStream s;
+    Bytes in;
+    in.Byte(1).Byte(1).Byte(kGCollection).Byte(1).Int(0xffff).Int(0).Real(0).Real(0).Real(0).Real(1).Byte(1);
+    in.Byte(1).Byte(kGShade).Byte(1).Int(4).Int(0);
+    in.Byte(1).Byte(kGPoint).Byte(0).Int(0xffff).Int(0);
+    in.Byte(2).Byte(2);
+    s.Load(in.b);
+    Graph* g = BinLoadGraph(560);
+    ASSERT_NE(g, nullptr) << BinLastError();
+    std::vector<Graph*> kids = Children(g);
+    ASSERT_EQ(kids.size(), 2u);
+    EXPECT_EQ(kids[0]->kind, kGEmpty);
+    EXPECT_EQ(kids[0]->layer2, 4);
+    EXPECT_EQ(kids[1]->kind, kGEmpty);
+    EXPECT_EQ(kids[1]->visible, 0);
+    EXPECT_TRUE(Reports().empty());
+    DeleteGraph(g);
+}
+
+TEST_F(GraphSaveTest, DeepNestingIsRefused)
+{
+    MemStream s;
+    Bytes in;
+    in.Byte(1);
+    for (int i = 0; i < 1100; ++i)
+        in.Byte(1).Byte(kGCollection).Byte(1).Int(0xffff).Int(0).Real(0).Real(0).Real(0).Real(1).Byte(1);
+    for (int i = 0; i < 1100; ++i) in.Byte(2);
+    in.Byte(2);
+    s.Load(in.b);
+    EXPECT_EQ(BinLoadGraph(560), nullptr);
+    EXPECT_STREQ(BinLastError(), "Graph nested too deep");
+}
+
 TEST_F(GraphSaveTest, SymbolsTranslateThroughTheTable)
 {
     MemStream s;
