@@ -192,9 +192,14 @@ TEST_F(GraphPickTest, FilledPathsByRayParity)
     EndGPath(p, 1);
     struct Case { PointValue q; int hit; } cases[] = {
         {{0.25, 1}, 1}, {{1, 1}, 0}, {{1.75, 0.25}, 1}, {{2.5, 1}, 0}, {{1, -0.01}, 0}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(IsGraphNodeHit(p, c.q, PointValue{0, 0}, 0, 1), c.hit) << c.q.x << "," << c.q.y;
+        // The crossing-number test answers at the first closed subpath of odd parity: no holes.
+        bool inHole = c.q.x == 1 && c.q.y == 1;
+        EXPECT_EQ(IsPointInGPath(c.q, p, PointValue{0, 0}, 0, 1), inHole ? 1 : c.hit) << c.q.x << "," << c.q.y;
+    }
     static_cast<GPath*>(p)->filled = 0;
+    EXPECT_EQ(IsPointInGPath(PointValue{0.25, 1}, p, PointValue{0, 0}, 0, 1), 0);
     EXPECT_EQ(IsGraphNodeHit(p, PointValue{0.25, 1}, PointValue{0, 0}, 0, 1), 0);
     DeleteGraph(p);
 
@@ -211,8 +216,10 @@ TEST_F(GraphPickTest, FilledPathsByRayParity)
     ResetGPathAttr();
     struct Case2 { PointValue q; int hit; } dcases[] = {
         {{0, 0}, 1}, {{50, 50}, 1}, {{80, 80}, 0}, {{0, 99}, 1}, {{0, 101}, 0}};
-    for (const Case2& c : dcases)
+    for (const Case2& c : dcases) {
         EXPECT_EQ(IsGraphNodeHit(disc, c.q, PointValue{0, 0}, 0, 100), c.hit) << c.q.x << "," << c.q.y;
+        EXPECT_EQ(IsPointInGPath(c.q, disc, PointValue{0, 0}, 0, 100), c.hit) << c.q.x << "," << c.q.y;
+    }
     DeleteGraph(disc);
 }
 

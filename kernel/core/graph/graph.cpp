@@ -3,7 +3,9 @@
 // hands its children its placed position, the sum of the rotations and the product of scales.
 #include "kernel/core/graph/graph.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 
@@ -890,6 +892,89 @@ int IsPointInFilledGPath(PointValue q, const GPath* g, PointValue P, double thet
         prev = e;
     }
     if (open && !Near(subStart, prev, tol) && crossSegment(prev, subStart)) parity ^= 1;
+    return parity;
+}
+
+int IsPointInGPath(PointValue q, const Graph* node, PointValue P, double theta, double s)
+{
+    if (!node || node->kind != kGPath) return 0;
+    const auto* g = static_cast<const GPath*>(node);
+    if (!g->filled) return 0;
+    BoundsBox box = MakeEmptyBox();
+    AddPathBounds(g, P, theta, s, &box);
+    if (box.min.x == HugeCoord || q.x < box.min.x || q.x > box.max.x || q.y < box.min.y || q.y > box.max.y)
+        return 0;
+    int parity = 0;
+    // The half-open crossing rule of one chord.
+    auto chord = [&](PointValue a, PointValue b) {
+        if ((a.y < q.y && q.y <= b.y) || (b.y < q.y && q.y <= a.y)) {
+            double x = a.x + (b.x - a.x) / (b.y - a.y) * (q.y - a.y);
+            if (x < q.x) parity ^= 1;
+        }
+    };
+    PointValue rayEnd{box.min.x - 1, q.y};
+    PointValue L = Place(g->location, P, theta, s);
+    PointValue prev{0, 0}, subStart{0, 0};
+    bool open = false;
+    for (int i = 0; i < g->count; ++i) {
+        const GPathElem& el = g->elems[i];
+        PointValue e = Place(el.end, L, theta, s);
+        switch (el.type) {
+        case kGPathMove:
+            if (open) {
+                chord(prev, subStart);
+                if (parity) return 1;
+            }
+            subStart = e;
+            open = true;
+            break;
+        case kGPathLine:
+            chord(prev, e);
+            break;
+        case kGPathArc: {
+            PointValue c;
+            double r, a, sw;
+            GetTangentArc(prev, e, Fmod2Pi(el.startDir + theta), &c, &r, &a, &sw);
+            if (r == HugeCoord) {
+                chord(prev, e);
+                break;
+            }
+            // Pieces between the top and bottom points of the circle run monotonically in y.
+            PointValue from = prev;
+            double lo = std::fmin(a, a + sw), hi = std::fmax(a, a + sw);
+            std::vector<double> cuts;
+            for (double k = std::ceil((lo - kPi / 2) / kPi); kPi / 2 + k * kPi < hi; k += 1) {
+                double cut = kPi / 2 + k * kPi;
+                if (cut > lo) cuts.push_back(cut);
+            }
+            if (sw < 0) std::reverse(cuts.begin(), cuts.end());
+            for (double cut : cuts) {
+                PointValue to = GetPolarPoint(c, cut, r);
+                chord(from, to);
+                from = to;
+            }
+            chord(from, e);
+            break;
+        }
+        case kGPathEArc: {
+            PointValue c;
+            double a, sw, rot = Fmod2Pi(el.rotation + theta);
+            GetTangentEllipseArc(prev, e, Fmod2Pi(el.startDir + theta), rot, el.rx * s, el.ry * s, &c, &a, &sw);
+            int count = 0;
+            PointValue x1, x2;
+            double lo = std::fmin(a, a + sw), hi = std::fmax(a, a + sw);
+            IntersectSegmentEllipseArc(q, rayEnd, c, el.rx * s, el.ry * s, rot, NormBounds(lo), NormBounds(hi),
+                                       &count, &x1, &x2);
+            if (count == 1 && !Near(x1, prev, kEps)) parity ^= 1;
+            else if (count == 2 && (Near(x1, prev, kEps) != Near(x2, prev, kEps))) parity ^= 1;
+            break;
+        }
+        default:
+            IMPOSSIBLE();
+        }
+        prev = e;
+    }
+    if (open) chord(prev, subStart);
     return parity;
 }
 

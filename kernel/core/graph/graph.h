@@ -326,6 +326,9 @@ int IsGraphHit(const Graph* graph, PointValue pick, PointValue origin, PointValu
                double rotation, double scale);
 int IsGraphNodeHit(const Graph* node, PointValue pick, PointValue position, double rotation,
                    double scale);
+// The crossing-number test of filled paths, with the half-open rule on chords.
+int IsPointInGPath(PointValue pick, const Graph* path, PointValue position, double rotation,
+                   double scale);
 int IsPointInFilledGPath(PointValue pick, const GPath* path, PointValue position, double rotation,
                          double scale, double tol);
 
