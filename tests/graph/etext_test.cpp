@@ -11,7 +11,7 @@
 namespace {
 
 // Texts are measured on a memory bitmap's pixel window.
-class ETextTest : public GraphTest {
+class MeasuredTest : public GraphTest {
 protected:
     void SetUp() override
     {
@@ -24,9 +24,19 @@ protected:
     {
         ZrSetTextMeasurePixWindowFn(nullptr);
         delete canvas_;
+        GraphTest::TearDown();
+    }
+    MemCanvas* canvas_ = nullptr;
+    static inline PixWindowRec* measurePx_ = nullptr;
+};
+
+class ETextTest : public MeasuredTest {
+protected:
+    void TearDown() override
+    {
         DeleteGraph(node_);
         FreeETextTabStops();
-        GraphTest::TearDown();
+        MeasuredTest::TearDown();
     }
     GEText* Make(const char* text)
     {
@@ -45,8 +55,6 @@ protected:
         return GetTextRect(PointValue{0, 0}, height, MakeFont(0, 0, 0), run, scale, 0).width;
     }
     Graph* node_ = nullptr;
-    MemCanvas* canvas_ = nullptr;
-    static inline PixWindowRec* measurePx_ = nullptr;
 };
 
 TEST_F(ETextTest, AdvancePutsTheNextRunAfterTheLast)
@@ -114,6 +122,58 @@ TEST_F(ETextTest, PickFindsTheOffsetInTheString)
     PointValue below{q.x + q.width - 0.5, q.y + q.height / 2};
     EXPECT_EQ(IsGraphNodeHit(e, below, PointValue{0, 0}, 0, 100), 1);
     EXPECT_EQ(e->readPos, static_cast<int>(strlen(e->text)) + 1);
+}
+
+using GraphTextTest = MeasuredTest;
+
+TEST_F(GraphTextTest, TextsStayUprightInRotatedCollectionsAndRTextsTurn)
+{
+    FontWord font = MakeFont(1, 0, 0);
+    RectValue plain = GetTextRect(PointValue{0, 100}, 0.2, font, "Label", 100, 0);
+    ASSERT_GT(plain.width, 20);
+    Graph* g = NewGraph();
+    Graph* sub = AddSubGraph(g, 0, 0, kHalfPi, nullptr);
+    AddGText(sub, 0.2, "Label", 1, 0, 1, 0, 0, nullptr);
+    // The text's position (1, 0) turns to (0, 1); its box stays upright.
+    RectValue b = GetGraphBoundsAt(g, PointValue{0, 0}, PointValue{0, 0}, 0, 100);
+    EXPECT_NEAR(b.x, plain.x, 1e-6);
+    EXPECT_NEAR(b.width, plain.width, 1e-3);
+    EXPECT_NEAR(b.height, plain.height, 1e-3);
+    PointValue inside{plain.x + plain.width / 2, plain.y + plain.height / 2};
+    EXPECT_EQ(IsGraphHit(g, PointValue{inside.x / 100, inside.y / 100}, PointValue{0, 0}, PointValue{0, 0}, 0, 100), 1);
+    DeleteGraph(g);
+    // An rtext turns with the collection: its box is tall, not wide.
+    Graph* r = NewGraph();
+    Graph* rsub = AddSubGraph(r, 0, 0, kHalfPi, nullptr);
+    AddGRText(rsub, 0, 0.2, "Label", 1, 0, 1, 0, 0, nullptr);
+    RectValue rb = GetGraphBoundsAt(r, PointValue{0, 0}, PointValue{0, 0}, 0, 100);
+    EXPECT_GT(rb.height, rb.width);
+    EXPECT_NEAR(rb.height, plain.width, 0.1 * plain.width);
+    DeleteGraph(r);
+    // An empty text adds nothing, even inside a larger graph.
+    Graph* e = NewGraph();
+    AddGPoint(e, 5, 5, nullptr);
+    AddGText(e, 0.2, "", 0, 0, 1, 0, 0, nullptr);
+    RectValue eb = GetGraphBounds(e);
+    EXPECT_NEAR(eb.x, 5, 1e-12);
+    EXPECT_NEAR(eb.width, 0, 1e-12);
+    DeleteGraph(e);
+}
+
+TEST_F(GraphTextTest, TextRectsInDrawingUnits)
+{
+    Graph* t = NewGText(PointValue{0, 0}, 0.2, MakeFont(1, 0, 0), "Label");
+    RectValue device = GetTextRect(PointValue{0, 0}, 0.2, MakeFont(1, 0, 0), "Label", 100, 1);
+    RectValue r = GetGraphTextRect(PointValue{2, 3}, t, 100);
+    EXPECT_NEAR(r.x, 2 + device.x / 100, 1e-9);
+    EXPECT_NEAR(r.width, device.width / 100, 1e-6);
+    double ascent = 0, descent = 0;
+    GetGraphTextMetrics(t, 100, &ascent, &descent);
+    EXPECT_GT(ascent + descent, 0.1);
+    GetGraphTextMetrics(t, 10, &ascent, &descent);  // 2 device units: too small to measure
+    EXPECT_EQ(ascent, 0);
+    EXPECT_EQ(descent, 0);
+    DeleteGraph(t);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "kernel/arch/win32/sysdep/fonttext.h"
+#include "kernel/basic/error.h"
+#include "kernel/core/graph/graph.h"
 
 namespace {
 
@@ -71,4 +73,62 @@ RectValue GetFTextRect(PointValue position, double angle, int size, FontWord fon
     if (r.width - maxWidth >= 1e-10) r.width = static_cast<float>(maxWidth);
     if (r.height - maxHeight >= 1e-10) r.height = static_cast<float>(maxHeight);
     return r;
+}
+
+RectValue GetTextExtents(PointValue position, double height, FontWord font, double, const char* text,
+                         double scale, double* ascent, double* descent)
+{
+    return MeasureText(position, height, font, 0, text, scale, 1, ascent, descent);
+}
+
+RectValue GetTextExtent(PointValue position, double height, FontWord font, double angle, const char* text,
+                        double scale)
+{
+    return GetTextExtents(position, height, font, angle, text, scale, nullptr, nullptr);
+}
+
+void GetGraphTextMetrics(const Graph* node, double scale, double* ascent, double* descent)
+{
+    if (!node || node->kind != kGText) ZR_ERROR("ASSERT", "call inconsistency");
+    if (ascent) *ascent = 0;
+    if (descent) *descent = 0;
+    if (!node || node->kind != kGText) return;
+    const auto* t = static_cast<const GText*>(node);
+    double size = scale * t->height;
+    if (!Measurable(size) || !t->text) return;
+    int a = 0, d = 0;
+    ScrnTextExtents(size, t->font, t->text, &a, &d);
+    if (ascent) *ascent = a / scale;
+    if (descent) *descent = d / scale;
+}
+
+namespace {
+
+RectValue DrawingUnitsRect(PointValue p, double height, FontWord font, const char* text, double scale)
+{
+    RectValue r = GetTextRect(PointValue{0, 0}, height, font, text ? text : "", scale, 1);
+    return RectValue{p.x + r.x / scale, p.y + r.y / scale, static_cast<float>(r.width / scale),
+                     static_cast<float>(r.height / scale)};
+}
+
+}  // namespace
+
+RectValue GetGraphTextRect(PointValue position, const Graph* node, double scale)
+{
+    if (!node || node->kind != kGText) {
+        ZR_ERROR("ASSERT", "call inconsistency");
+        return RectValue{position.x, position.y, 0, 0};
+    }
+    const auto* t = static_cast<const GText*>(node);
+    return DrawingUnitsRect(position, t->height, t->font, t->text, scale);
+}
+
+RectValue GetGraphRTextRect(PointValue position, const Graph* node, double scale)
+{
+    if (!node || node->kind != kGRText) {
+        ZR_ERROR("ASSERT", "call inconsistency");
+        return RectValue{position.x, position.y, 0, 0};
+    }
+    const auto* t = static_cast<const GRText*>(node);
+    return DrawingUnitsRect(position, t->height, t->font, t->text, scale);
 }
