@@ -1,8 +1,11 @@
 // Graph nodes: construction, collections, element growth and its cap, accessors, attribute
 // setters, find by id, copy and delete.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "kernel/basic/colour.h"
+#include "kernel/basic/seq.h"
 #include "tests/graph/graph_fixture.h"
 
 namespace {
@@ -260,6 +263,58 @@ TEST_F(GraphDefTest, CopiesAreDeepAndGrowable)
     EXPECT_EQ(Children(g).size(), 2u);
     DeleteGraph(copy);
     EXPECT_STREQ(static_cast<GText*>(Children(g)[0])->text, "hello");
+    DeleteGraph(g);
+}
+
+TEST_F(GraphDefTest, CollectGPathsDepthFirst)
+{
+    Graph* g = NewGraph();
+    Graph* first = AddGPath(g, 0, 0, 0, nullptr);
+    Graph* sub = AddSubGraph(g, 0, 0, 0, nullptr);
+    Graph* inner = AddGPath(sub, 0, 0, 0, nullptr);
+    Graph* last = AddGPath(g, 0, 0, 0, nullptr);
+    AddGPoint(g, 0, 0, nullptr);
+    pseq* paths = NewPSeq(4);
+    CollectGPaths(g, paths);
+    CollectGPaths(nullptr, paths);
+    ASSERT_EQ(CountSeq(paths), 3);
+    EXPECT_EQ(GetPSeq(paths, 0), first);
+    EXPECT_EQ(GetPSeq(paths, 1), inner);
+    EXPECT_EQ(GetPSeq(paths, 2), last);
+    DeleteSeq(paths);
+    DeleteGraph(g);
+}
+
+std::string Dump(const Graph* g)
+{
+    FILE* f = tmpfile();
+    PrintGraph(f, g);
+    fflush(f);
+    std::string text(static_cast<size_t>(ftell(f)), '\0');
+    fseek(f, 0, SEEK_SET);
+    text.resize(fread(text.data(), 1, text.size(), f));
+    fclose(f);
+    return text;
+}
+
+TEST_F(GraphDefTest, DumpNamesKindsAndStopsDeepBranches)
+{
+    Graph* g = NewGraph();
+    AddGVector(g, 1, 2, 3, 4, nullptr);
+    Graph* px = NewGPxline(8, nullptr);
+    AppendGraph(g, px);
+    AddGCircle(g, 0, 0, 1, nullptr);
+    std::string text = Dump(g);
+    EXPECT_NE(text.find("vector (1 2 3 4), id "), std::string::npos) << text;
+    EXPECT_NE(text.find("pxline, n 0, sz 8, id "), std::string::npos) << text;
+    EXPECT_NE(text.find(" circle "), std::string::npos) << text;
+    EXPECT_NE(text.find("[collection "), std::string::npos) << text;
+    Graph* deep = g;
+    for (int i = 0; i < 11; ++i) deep = AddSubGraph(deep, 0, 0, 0, nullptr);
+    AddGPoint(deep, 0, 0, nullptr);
+    text = Dump(g);
+    EXPECT_NE(text.find("Circular graph ???"), std::string::npos);
+    EXPECT_EQ(text.find(" point "), std::string::npos);
     DeleteGraph(g);
 }
 

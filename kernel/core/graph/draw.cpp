@@ -563,6 +563,9 @@ void DrawGraphShadow(PixWindowRec* px, const Graph* graph, PointValue origin, Po
     DrawGraphShadowPx(px, graph, base, rotation, scale, shadowType);
 }
 
+double GetPixWindowWidthOf(PixWindowRec* px) { return PixWindowWidth(px); }
+double GetPixWindowHeightOf(PixWindowRec* px) { return PixWindowHeight(px); }
+
 // ---- Texts ----
 
 int DrawRotatedText(PixWindowRec* px, PointValue position, double angle, double height,

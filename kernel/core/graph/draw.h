@@ -40,6 +40,9 @@ void SetShadowColorIndex(int index);
 int GetDefaultShadowColorIndex();
 rgb GetShadowColor();
 
+double GetPixWindowWidthOf(PixWindowRec* px);
+double GetPixWindowHeightOf(PixWindowRec* px);
+
 // Texts drawn to keep their model width.
 int DrawJustifiedText(PixWindowRec* px, PointValue position, double angle, double height,
                       FontWord font, const char* text, int opaque, double scale);

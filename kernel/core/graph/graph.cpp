@@ -13,6 +13,7 @@
 #include "kernel/arch/win32/sysdep/dib.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/seq.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
@@ -353,6 +354,14 @@ Graph* FindGraphById(Graph* graph, EnumSym id)
         if (n->kind == kGCollection)
             if (Graph* found = FindGraphById(n, id)) return found;
     return nullptr;
+}
+
+void CollectGPaths(Graph* graph, pseq* paths)
+{
+    if (!graph) return;
+    if (graph->kind == kGPath) AppendPSeq(paths, graph);
+    if (graph->kind == kGCollection)
+        for (Graph* c = static_cast<GCollection*>(graph)->first; c; c = c->next) CollectGPaths(c, paths);
 }
 
 // ---- Copying and deleting ----

@@ -293,6 +293,9 @@ void PutGraphId(Graph* node, EnumSym id);
 void SetGraphVisible(Graph* node, int flag);
 void SetGraphLayer2(Graph* node, int value);
 Graph* FindGraphById(Graph* graph, EnumSym id);
+// Appends every gpath node of the tree, depth first in child order.
+struct pseq;
+void CollectGPaths(Graph* graph, pseq* paths);
 
 // ---- Copying, deleting, dumping ----
 
