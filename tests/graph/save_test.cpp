@@ -290,6 +290,28 @@ TEST_F(GraphSaveTest, BadSizesAreRefusedBeforeMemoryIsTaken)
     }
 }
 
+TEST_F(GraphSaveTest, DamagedElementTypesAndPenFlagsAreRefused)
+{
+    struct Case { int kind; Bytes body; const char* error; } cases[] = {
+        {kGPath, Bytes().Int(1).Int(18).Real(0).Real(0).Short(1).Short(4).Byte(1).Byte(1).Color(1, 0, 0, 0)
+                     .Color(0, 0, 0, 0).Byte(9).Real(1).Real(1).Real(0).Real(0).Real(0).Real(0),
+         "bad gpath element type"},
+        {kGPxline, Bytes().Int(1).Int(4).Byte(1).Color(1, 0, 0, 0).Int(18).Byte(5).Real(1).Real(1),
+         "bad pxline pen flag"},
+    };
+    for (Case& c : cases) {
+        MemStream s;
+        Bytes in;
+        in.Byte(1).Byte(1).Byte(c.kind).Byte(1).Int(0xffff).Int(0);
+        in.b.insert(in.b.end(), c.body.b.begin(), c.body.b.end());
+        in.Byte(2);
+        s.Load(in.b);
+        EXPECT_EQ(BinLoadGraph(560), nullptr) << c.kind;
+        ASSERT_TRUE(s.Failed());
+        EXPECT_STREQ(BinLastError(), c.error);
+    }
+}
+
 // Every truncation and every single-byte change of a stored graph reads without crashing: either
 // a whole graph or no graph with the stream's error set.
 TEST_F(GraphSaveTest, DamagedBytesNeverCrash)

@@ -176,6 +176,12 @@ Graph* ReadPath(Reader& in, const Graph& head)
     for (int i = 0; i < count && !Failed(); ++i) {
         GPathElem& e = p->elems[p->count++];
         e.type = in.Byte();
+        // Damaged element types are refused here rather than met by every drawing later.
+        if (e.type > kGPathEArc) {
+            SIGNAL("bad gpath element type");
+            p->count--;
+            break;
+        }
         e.end = BinGetPoint();
         e.startDir = BinGetReal();
         if (in.version >= 482) {
@@ -217,6 +223,11 @@ Graph* ReadPxline(Reader& in, const Graph& head)
         PxlineEntry& e = p->entries[p->count++];
         e.pen = in.Byte();
         e.point = in.Point();
+        if (e.pen > 1) {
+            SIGNAL("bad pxline pen flag");
+            p->count--;
+            break;
+        }
     }
     return p;
 }
