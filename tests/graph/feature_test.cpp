@@ -223,4 +223,63 @@ TEST_F(FeatureTest, IntersectionsOfTwoOwners)
     DeleteGraph(c);
 }
 
+TEST_F(FeatureTest, PathElementsOfferTheirPoints)
+{
+    // A line from (0, 0) to (2, 0), then the half circle that continues it to (2, 2).
+    Graph* p = NewGPath(1, 1, 0, nullptr);
+    GPathMoveToXY(p, 0, 0);
+    GPathLineToXY(p, 2, 0);
+    PutGPathAttrEndPoint(2, 2);
+    AddGPathArc(p);
+    ResetGPathAttr();
+    // Centre of the arc: (2, 1) in path coordinates, (3, 2) placed.
+    Search(PointValue{3.1, 2.1}, 0x20);
+    CollectNodeFeatures(p, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    EXPECT_EQ(record_->bestKind, kHitCenterPoint);
+    EXPECT_PT(record_->bestPoint, 3, 2);
+    // The middle of the arc lies at (4, 2).
+    Search(PointValue{4.2, 2}, 0x02);
+    CollectNodeFeatures(p, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    EXPECT_EQ(record_->bestKind, kHitMidPoint);
+    EXPECT_PT(record_->bestPoint, 4, 2);
+    ASSERT_EQ(CountFeatures(record_), 2);
+    EXPECT_EQ(GetFeature(record_, 0)->kind, kFeatureSegment);
+    EXPECT_EQ(GetFeature(record_, 1)->kind, kFeatureArc);
+    DeleteGraph(p);
+}
+
+TEST_F(FeatureTest, EllipsesOfferAxisPointsAndTheirArcEnds)
+{
+    Graph* e = NewGEllipse(0, 0, 2, 1, kHalfPi, nullptr);
+    Search(PointValue{0.1, 1.9}, 0x04);
+    CollectNodeFeatures(e, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    EXPECT_EQ(record_->bestKind, kHitAxisPoint);
+    EXPECT_PT(record_->bestPoint, 0, 2);
+    DeleteGraph(e);
+    Graph* a = NewGEArc(1, 1, 2, 1, 0, 0, kHalfPi, nullptr);
+    Search(PointValue{1.1, 2.1}, 0x01);
+    CollectNodeFeatures(a, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    EXPECT_EQ(record_->bestKind, kHitEndPoint);
+    EXPECT_PT(record_->bestPoint, 1, 2);
+    const void* who = nullptr;
+    EXPECT_EQ(FindCoveringEArc(record_, PointValue{1, 1}, 2, 1, 0, 0.2, 1.2, 1e-9, &kOwnerB, &who), 1);
+    EXPECT_EQ(who, &kOwnerA);
+    EXPECT_EQ(FindCoveringEArc(record_, PointValue{1, 1}, 2, 1.5, 0, 0.2, 1.2, 1e-9, &kOwnerB, &who), 0);
+    DeleteGraph(a);
+}
+
+TEST_F(FeatureTest, SearchBoxSkipsFarGeometry)
+{
+    Graph* v = NewGVector(100, 100, 101, 100, nullptr);
+    Graph* c = NewGCircle(50, 50, 1, nullptr);
+    Search(PointValue{0, 0}, 0xff);
+    PutFeatureFilterRect(record_, RectValue{-10, -10, 20, 20});
+    CollectNodeFeatures(v, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    CollectNodeFeatures(c, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    EXPECT_EQ(CountFeatures(record_), 0);
+    EXPECT_EQ(record_->bestKind, 0);
+    DeleteGraph(v);
+    DeleteGraph(c);
+}
+
 }  // namespace

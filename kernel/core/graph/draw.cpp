@@ -397,7 +397,7 @@ void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double ro
                            : node->kind == kGRText ? static_cast<const GRText*>(node)->text
                                                    : static_cast<const GFText*>(node)->text;
         if (!HasText(text)) return;
-        // The device walk sets the colour; the line type follows it.
+        ScrnSetLineType(px, 1);
         DrawGraphDevice(px, node, base, rotation, scale, -1);
         return;
     }
