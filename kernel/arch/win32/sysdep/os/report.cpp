@@ -111,7 +111,6 @@ int32_t ZrDoErrorUnlessIgnoredF(const char* kind, const char* sourceFile, int32_
     return ZrDoErrorUnlessIgnored(message.c_str(), kind, sourceFile, line);
 }
 
-
 // ---- Bounded formatting ----
 
 namespace {

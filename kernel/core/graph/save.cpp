@@ -1,0 +1,724 @@
+// Graph records in the binary stream. Kinds without a stored form (shade, gpixmap, etext, point,
+// dwg) are logged and travel as empty nodes with their head, so that neither a save nor a load
+// stops half-way on them.
+#include "kernel/core/graph/save.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "kernel/basic/cstr.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/graph/def.h"
+
+ZR_SOURCE_NAME("kernel/core/graph/save");
+
+namespace {
+
+#define SIGNAL(text) IOSignalException((text), kZrSourceName, __LINE__)
+
+// A report that must not unwind the save or load around it: the error log only.
+void LogOnly(const char* text, int line)
+{
+    FILE* log = OpenErrorLog(kZrSourceName, line);
+    if (!log) return;
+    if (log != stdout && log != stderr) {
+        fprintf(log, "%s\n", text);
+        FClose(log);
+    }
+}
+
+bool Failed() { return BinLastError() != nullptr; }
+
+constexpr int kMaxGraphDepth = 1000;
+
+// ---- Writing ----
+
+void PutColor(rgb c)
+{
+    BinPutByte(static_cast<uint8_t>(GetRgbKind(c)));
+    BinPutByte(static_cast<uint8_t>(GetRgbRed(c)));
+    BinPutByte(static_cast<uint8_t>(GetRgbGreen(c)));
+    BinPutByte(static_cast<uint8_t>(GetRgbBlue(c)));
+}
+
+void PutFont(FontWord f)
+{
+    BinPutShort(static_cast<int16_t>(GetFontFace(f)));
+    BinPutBool(GetFontBold(f));
+    BinPutBool(GetFontItalic(f));
+}
+
+void PutLine(int32_t lineType, rgb color, int32_t weight)
+{
+    BinPutByte(static_cast<uint8_t>(lineType));
+    PutColor(color);
+    BinPutInt(weight);
+}
+
+void PutHead(int kind, const Graph* node)
+{
+    BinPutByte(static_cast<uint8_t>(kind));
+    BinPutByte(node ? node->visible : 1);
+    BinPutInt(node ? node->layer2 : kNoLayer2);
+    BinSaveSymbol(node ? node->id : nullptr);
+}
+
+// ---- Reading ----
+
+struct Reader {
+    int version;
+
+    bool Old() const { return version < 308; }
+
+    int Byte()
+    {
+        int c = BinGetByte();
+        if (c < 0) {
+            SIGNAL("EndOfFileError");
+            return 0;
+        }
+        return c;
+    }
+    PointValue Point() { return Old() ? BinGetFloatPoint() : BinGetPoint(); }
+    double Real() { return Old() ? BinGetFloat() : BinGetReal(); }
+    rgb Color4()
+    {
+        int kind = Byte() & 7;
+        int r = Byte(), g = Byte(), b = Byte();
+        return static_cast<rgb>(r) | (static_cast<rgb>(g) << 8) | (static_cast<rgb>(b) << 16) |
+               (static_cast<rgb>(kind) << 24);
+    }
+    rgb Color() { return version < 212 ? GetIndexColor(Byte()) : Color4(); }
+    int32_t Weight() { return version >= 315 ? BinGetInt() : 18; }
+    FontWord Font()
+    {
+        int face = static_cast<uint16_t>(BinGetShort());
+        int bold = Byte();
+        int italic = Byte();
+        return MakeFont(face, bold, italic);
+    }
+    // A text that cannot be read is left empty, never null.
+    char* Text()
+    {
+        int size = 64;
+        char* buffer = new char[size];
+        char* text = BinGetStr(&buffer, &size) ? CopyStr(buffer) : nullptr;
+        delete[] buffer;
+        if (!text) {
+            SIGNAL("StrExpected (graph text)");
+            text = CopyStr("");
+        }
+        return text;
+    }
+    // Whether n entries of at least minBytes each can still be in the stream.
+    bool Fits(long n, long minBytes)
+    {
+        long length = BinFileLength();
+        long at = BinTell();
+        if (length < 0 || at < 0) return true;
+        return n <= (length - at) / minBytes;
+    }
+};
+
+template <class T>
+T* Make(int kind, const Graph& head)
+{
+    T* node = static_cast<T*>(NewGraphNodeOfKind(kind));
+    node->visible = head.visible;
+    node->layer2 = head.layer2;
+    node->id = head.id;
+    return node;
+}
+
+Graph* ReadPolygon(Reader& in, const Graph& head)
+{
+    auto* p = Make<GPolygon>(kGPolygon, head);
+    int count = static_cast<uint16_t>(BinGetShort());
+    int capacity = static_cast<uint16_t>(BinGetShort());
+    p->lineType = in.Byte();
+    p->lineColor = in.Color();
+    p->lineWeight = in.Weight();
+    p->fillColor = in.Color();
+    int room = std::max(count, capacity);
+    if (room > kGraphMaxPoints || !in.Fits(count, in.Old() ? 8 : 16)) {
+        SIGNAL("bad polygon size (out of memory)");
+        room = count = 0;
+    }
+    p->capacity = static_cast<uint16_t>(room);
+    p->points = static_cast<PointValue*>(calloc(std::max(room, 1), sizeof(PointValue)));
+    for (int i = 0; i < count && !Failed(); ++i) p->points[p->count++] = in.Point();
+    return p;
+}
+
+Graph* ReadPath(Reader& in, const Graph& head)
+{
+    auto* p = Make<GPath>(kGPath, head);
+    p->lineType = static_cast<uint32_t>(BinGetInt()) & 0xffffffu;
+    p->lineWeight = in.Weight();
+    p->location = BinGetPoint();
+    int count = static_cast<uint16_t>(BinGetShort());
+    int capacity = static_cast<uint16_t>(BinGetShort());
+    p->filled = static_cast<uint8_t>(in.Byte());
+    p->detectClose = in.Byte() ? 1 : 0;
+    p->lineColor = in.Color4();
+    p->fillColor = in.Color4();
+    int elemBytes = in.version >= 482 ? 49 : 25;
+    int room = std::max(count, capacity);
+    if (room > kGraphMaxPoints || !in.Fits(count, elemBytes)) {
+        SIGNAL("bad gpath size (out of memory)");
+        room = count = 0;
+    }
+    p->capacity = static_cast<uint16_t>(room);
+    p->elems = static_cast<GPathElem*>(calloc(std::max(room, 1), sizeof(GPathElem)));
+    for (int i = 0; i < count && !Failed(); ++i) {
+        GPathElem& e = p->elems[p->count++];
+        e.type = in.Byte();
+        // Damaged element types are refused here rather than met by every drawing later.
+        if (e.type > kGPathEArc) {
+            SIGNAL("bad gpath element type");
+            p->count--;
+            break;
+        }
+        e.end = BinGetPoint();
+        e.startDir = BinGetReal();
+        if (in.version >= 482) {
+            e.rotation = BinGetReal();
+            e.rx = BinGetReal();
+            e.ry = BinGetReal();
+        }
+    }
+    return p;
+}
+
+// Pxline and cpline capacities are checked before any memory is taken.
+bool CheckPolyPolySize(Reader& in, int32_t count, int32_t capacity, int entryBytes)
+{
+    if (count < 0 || capacity < count || capacity > 0xFFFFFF || !in.Fits(count, entryBytes)) {
+        SIGNAL("bad poly-poly-line size (out of memory)");
+        return false;
+    }
+    return true;
+}
+
+Graph* ReadPxline(Reader& in, const Graph& head)
+{
+    auto* p = Make<GPxline>(kGPxline, head);
+    int32_t count = BinGetInt();
+    int32_t capacity = BinGetInt();
+    p->lineType = in.Byte();
+    p->lineColor = in.Color();
+    p->lineWeight = in.Weight();
+    if (!CheckPolyPolySize(in, count, capacity, in.Old() ? 9 : 17)) count = capacity = 0;
+    p->capacity = capacity;
+    p->entries = static_cast<PxlineEntry*>(calloc(std::max(capacity, 1), sizeof(PxlineEntry)));
+    if (!p->entries) {
+        SIGNAL("bad poly-poly-line size (out of memory)");
+        p->capacity = 0;
+        return p;
+    }
+    for (int i = 0; i < count && !Failed(); ++i) {
+        PxlineEntry& e = p->entries[p->count++];
+        e.pen = in.Byte();
+        e.point = in.Point();
+        if (e.pen > 1) {
+            SIGNAL("bad pxline pen flag");
+            p->count--;
+            break;
+        }
+    }
+    return p;
+}
+
+Graph* ReadCpline(Reader& in, const Graph& head)
+{
+    auto* c = Make<GCpline>(kGCpline, head);
+    int32_t count = BinGetInt();
+    int32_t capacity = BinGetInt();
+    c->divisor = BinGetInt();
+    c->lineType = in.Byte();
+    c->lineColor = in.Color();
+    c->lineWeight = in.Weight();
+    if (!CheckPolyPolySize(in, count, capacity, 5)) count = capacity = 0;
+    c->capacity = capacity;
+    c->words = static_cast<uint32_t*>(calloc(std::max(capacity, 1), sizeof(uint32_t)));
+    if (!c->words) {
+        SIGNAL("bad poly-poly-line size (out of memory)");
+        c->capacity = 0;
+        return c;
+    }
+    for (int i = 0; i < count && !Failed(); ++i) {
+        uint32_t stroke = in.Byte() ? 1u : 0u;
+        uint32_t x = static_cast<uint16_t>(BinGetShort()) & 0x7fffu;
+        uint32_t y = static_cast<uint16_t>(BinGetShort()) & 0x7fffu;
+        c->words[c->count++] = stroke | (x << 1) | (y << 16);
+    }
+    return c;
+}
+
+Graph* ReadBody(Reader& in, int kind, const Graph& head);
+
+}  // namespace
+
+// ---- Writing ----
+
+void BinSaveGraph(const Graph* graph, int version)
+{
+    BinPutByte(1);
+    BinSaveGraphNode(graph, version);
+    BinPutByte(2);
+}
+
+void BinSaveGraphNode(const Graph* node, int version)
+{
+    BinPutByte(1);
+    if (!node) {
+        PutHead(kGEmpty, nullptr);
+        return;
+    }
+    switch (node->kind) {
+    case kGShade:
+        LogOnly("save shade nyi", __LINE__);
+        PutHead(kGEmpty, node);
+        return;
+    case kGPixmap: case kGEText: case kGPoint: case kGDwg: case kGEmpty:
+        if (node->kind != kGEmpty)
+            LogOnly("Ostravend has produced an error that should be logically impossible", __LINE__);
+        PutHead(kGEmpty, node);
+        return;
+    default:
+        if (node->kind >= kGraphKindCount) {
+            LogOnly("Ostravend has produced an error that should be logically impossible", __LINE__);
+            PutHead(kGEmpty, node);
+            return;
+        }
+        PutHead(node->kind, node);
+    }
+    switch (node->kind) {
+    case kGVector: {
+        const auto* v = static_cast<const GVector*>(node);
+        BinPutPoint(v->start);
+        BinPutPoint(v->end);
+        PutLine(v->lineType, v->lineColor, v->lineWeight);
+        break;
+    }
+    case kGPolygon: {
+        const auto* p = static_cast<const GPolygon*>(node);
+        BinPutShort(static_cast<int16_t>(p->count));
+        BinPutShort(static_cast<int16_t>(p->capacity));
+        PutLine(p->lineType, p->lineColor, p->lineWeight);
+        PutColor(p->fillColor);
+        for (int i = 0; i < p->count; ++i) BinPutPoint(p->points[i]);
+        break;
+    }
+    case kGArc: {
+        const auto* a = static_cast<const GArc*>(node);
+        BinPutPoint(a->centre);
+        BinPutReal(a->radius);
+        BinPutReal(a->start);
+        BinPutReal(a->end);
+        PutLine(a->lineType, a->lineColor, a->lineWeight);
+        break;
+    }
+    case kGArc2: {
+        const auto* a = static_cast<const GArc2*>(node);
+        BinPutPoint(a->centre);
+        BinPutReal(a->radius1);
+        BinPutReal(a->radius2);
+        BinPutReal(a->start);
+        BinPutReal(a->end);
+        PutLine(a->lineType, a->lineColor, a->lineWeight);
+        PutColor(a->fillColor);
+        break;
+    }
+    case kGCircle: {
+        const auto* c = static_cast<const GCircle*>(node);
+        BinPutPoint(c->centre);
+        BinPutReal(c->radius);
+        PutLine(c->lineType, c->lineColor, c->lineWeight);
+        PutColor(c->fillColor);
+        break;
+    }
+    case kGText: {
+        const auto* t = static_cast<const GText*>(node);
+        BinPutPoint(t->position);
+        BinPutReal(t->height);
+        PutFont(t->font);
+        BinPutBool(t->flags & kGTextOpaque);
+        BinPutBool(t->flags & kGTextJustified);
+        PutColor(t->lineColor);
+        BinPutStr(t->text);
+        BinPutBool(t->flags & kGTextMeasured);
+        break;
+    }
+    case kGShadeCircle: {
+        const auto* c = static_cast<const GShadeCircle*>(node);
+        BinPutPoint(c->centre);
+        BinPutReal(c->radius);
+        BinPutBool(c->bevel);
+        PutColor(c->color0);
+        PutColor(c->color1);
+        break;
+    }
+    case kGFrame: {
+        const auto* f = static_cast<const GFrame*>(node);
+        BinPutPoint(f->position);
+        BinPutReal(f->width);
+        BinPutReal(f->height);
+        BinPutBool(f->bevel);
+        BinPutBool(f->shown);
+        PutColor(f->color1);
+        PutColor(f->color2);
+        break;
+    }
+    case kGCollection: {
+        const auto* c = static_cast<const GCollection*>(node);
+        BinPutPoint(c->position);
+        BinPutReal(c->rotation);
+        BinPutReal(c->scale);
+        BinPutByte(1);
+        for (const Graph* child = c->first; child; child = child->next)
+            BinSaveGraphNode(child, version);
+        BinPutByte(2);
+        break;
+    }
+    case kGPath: {
+        const auto* p = static_cast<const GPath*>(node);
+        BinPutInt(static_cast<int32_t>(p->lineType & 0xffffffu));
+        BinPutInt(p->lineWeight);
+        BinPutPoint(p->location);
+        BinPutShort(static_cast<int16_t>(p->count));
+        BinPutShort(static_cast<int16_t>(p->capacity));
+        BinPutByte(p->filled);
+        BinPutBool(p->detectClose);
+        PutColor(p->lineColor);
+        PutColor(p->fillColor);
+        for (int i = 0; i < p->count; ++i) {
+            const GPathElem& e = p->elems[i];
+            BinPutByte(static_cast<uint8_t>(e.type));
+            BinPutPoint(e.end);
+            BinPutReal(e.startDir);
+            BinPutReal(e.rotation);
+            BinPutReal(e.rx);
+            BinPutReal(e.ry);
+        }
+        break;
+    }
+    case kGPxline: {
+        const auto* p = static_cast<const GPxline*>(node);
+        BinPutInt(p->count);
+        BinPutInt(p->capacity);
+        PutLine(p->lineType, p->lineColor, p->lineWeight);
+        for (int i = 0; i < p->count; ++i) {
+            BinPutByte(static_cast<uint8_t>(p->entries[i].pen));
+            BinPutPoint(p->entries[i].point);
+        }
+        break;
+    }
+    case kGCpline: {
+        const auto* c = static_cast<const GCpline*>(node);
+        BinPutInt(c->count);
+        BinPutInt(c->capacity);
+        BinPutInt(c->divisor);
+        PutLine(c->lineType, c->lineColor, c->lineWeight);
+        for (int i = 0; i < c->count; ++i) {
+            uint32_t w = c->words[i];
+            int x = static_cast<int>((w >> 1) & 0x7fff), y = static_cast<int>((w >> 16) & 0x7fff);
+            if (x & 0x4000) x -= 0x8000;
+            if (y & 0x4000) y -= 0x8000;
+            BinPutBool(w & 1);
+            BinPutShort(static_cast<int16_t>(x));
+            BinPutShort(static_cast<int16_t>(y));
+        }
+        break;
+    }
+    case kGRText: {
+        const auto* t = static_cast<const GRText*>(node);
+        BinPutPoint(t->position);
+        BinPutReal(t->angle);
+        BinPutReal(t->height);
+        PutFont(t->font);
+        BinPutBool(t->flags & 1);
+        PutColor(t->lineColor);
+        BinPutStr(t->text);
+        break;
+    }
+    case kGFText: {
+        const auto* t = static_cast<const GFText*>(node);
+        BinPutPoint(t->position);
+        BinPutReal(t->angle);
+        BinPutInt(t->layout);
+        BinPutRect(t->box);
+        PutFont(t->font);
+        PutColor(t->lineColor);
+        BinPutStr(t->text);
+        break;
+    }
+    case kGEllipse: {
+        const auto* e = static_cast<const GEllipse*>(node);
+        BinPutPoint(e->centre);
+        BinPutReal(e->rx);
+        BinPutReal(e->ry);
+        BinPutReal(e->rotation);
+        PutLine(e->lineType, e->lineColor, e->lineWeight);
+        PutColor(e->fillColor);
+        break;
+    }
+    case kGEArc: {
+        const auto* e = static_cast<const GEArc*>(node);
+        BinPutPoint(e->centre);
+        BinPutReal(e->rx);
+        BinPutReal(e->ry);
+        BinPutReal(e->rotation);
+        BinPutReal(e->start);
+        BinPutReal(e->end);
+        PutLine(e->lineType, e->lineColor, e->lineWeight);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- Reading ----
+
+namespace {
+
+Graph* ReadBody(Reader& in, int kind, const Graph& head)
+{
+    switch (kind) {
+    case kGVector: {
+        auto* v = Make<GVector>(kind, head);
+        v->start = in.Point();
+        v->end = in.Point();
+        v->lineType = in.Byte();
+        v->lineColor = in.Color();
+        v->lineWeight = in.Weight();
+        return v;
+    }
+    case kGPolygon:
+        return ReadPolygon(in, head);
+    case kGArc: {
+        auto* a = Make<GArc>(kind, head);
+        a->centre = in.Point();
+        a->radius = in.Real();
+        a->start = in.Real();
+        a->end = in.Real();
+        a->lineType = in.Byte();
+        a->lineColor = in.Color();
+        a->lineWeight = in.Weight();
+        return a;
+    }
+    case kGArc2: {
+        auto* a = Make<GArc2>(kind, head);
+        a->centre = in.Point();
+        a->radius1 = in.Real();
+        a->radius2 = in.Real();
+        a->start = in.Real();
+        a->end = in.Real();
+        a->lineType = in.Byte();
+        a->lineColor = in.Color();
+        a->lineWeight = in.Weight();
+        a->fillColor = in.Color();
+        return a;
+    }
+    case kGCircle: {
+        auto* c = Make<GCircle>(kind, head);
+        c->centre = in.Point();
+        c->radius = in.Real();
+        c->lineType = in.Byte();
+        c->lineColor = in.Color();
+        c->lineWeight = in.Weight();
+        c->fillColor = in.Color();
+        return c;
+    }
+    case kGText: {
+        auto* t = Make<GText>(kind, head);
+        t->position = in.Point();
+        t->height = in.Real();
+        t->font = in.Font();
+        if (in.Byte()) t->flags |= kGTextOpaque;
+        if (in.version >= 460 && in.Byte()) t->flags |= kGTextJustified;
+        t->lineColor = in.Color();
+        t->text = in.Text();
+        if (in.version >= 228 && !Failed() && in.Byte()) t->flags |= kGTextMeasured;
+        return t;
+    }
+    case kGShadeCircle: {
+        auto* c = Make<GShadeCircle>(kind, head);
+        c->centre = in.Point();
+        c->radius = in.Real();
+        c->bevel = in.Byte() ? 1 : 0;
+        c->color0 = in.Color();
+        c->color1 = in.Color();
+        return c;
+    }
+    case kGFrame: {
+        auto* f = Make<GFrame>(kind, head);
+        f->position = in.Point();
+        f->width = in.Real();
+        f->height = in.Real();
+        f->bevel = in.Byte() ? 1 : 0;
+        f->shown = in.version >= 466 ? (in.Byte() ? 1 : 0) : 1;
+        f->color1 = in.Color();
+        f->color2 = in.Color();
+        return f;
+    }
+    case kGPath:
+        return ReadPath(in, head);
+    case kGPxline:
+        return ReadPxline(in, head);
+    case kGCpline:
+        return ReadCpline(in, head);
+    case kGRText: {
+        auto* t = Make<GRText>(kind, head);
+        t->position = in.Point();
+        t->angle = in.Real();
+        t->height = in.Real();
+        t->font = in.Font();
+        if (in.version >= 460 && in.Byte()) t->flags |= 1;
+        t->lineColor = in.Color4();
+        t->text = in.Text();
+        return t;
+    }
+    case kGFText: {
+        auto* t = Make<GFText>(kind, head);
+        t->position = BinGetPoint();
+        t->angle = BinGetReal();
+        t->layout = BinGetInt();
+        t->box = BinGetRect();
+        t->font = in.Font();
+        t->lineColor = in.Color4();
+        t->text = in.Text();
+        return t;
+    }
+    case kGEllipse: {
+        auto* e = Make<GEllipse>(kind, head);
+        e->centre = BinGetPoint();
+        e->rx = BinGetReal();
+        e->ry = BinGetReal();
+        e->rotation = BinGetReal();
+        e->lineType = in.Byte();
+        e->lineColor = in.Color();
+        e->lineWeight = in.Weight();
+        e->fillColor = in.Color();
+        return e;
+    }
+    case kGEArc: {
+        auto* e = Make<GEArc>(kind, head);
+        e->centre = BinGetPoint();
+        e->rx = BinGetReal();
+        e->ry = BinGetReal();
+        e->rotation = BinGetReal();
+        e->start = BinGetReal();
+        e->end = BinGetReal();
+        if (in.version >= 482) {
+            e->lineType = in.Byte();
+            e->lineColor = in.Color();
+            e->lineWeight = in.Weight();
+        } else {
+            e->lineColor = in.Color4();
+        }
+        return e;
+    }
+    case kGEmpty:
+        return Make<Graph>(kGEmpty, head);
+    case kGShade:
+        LogOnly("save shade nyi", __LINE__);
+        return Make<Graph>(kGEmpty, head);
+    default:
+        LogOnly("Ostravend has produced an error that should be logically impossible", __LINE__);
+        return Make<Graph>(kGEmpty, head);
+    }
+}
+
+}  // namespace
+
+Graph* BinLoadGraphNode(int version)
+{
+    int tag = BinGetByte();
+    if (tag != 1) {
+        if (tag >= 0) BinUngetByte(tag);
+        return nullptr;
+    }
+    Reader in{version};
+    int kind = in.Byte();
+    Graph head{};
+    head.visible = 1;
+    head.layer2 = kNoLayer2;
+    if (version >= 403) {
+        head.visible = static_cast<uint8_t>(in.Byte());
+        head.layer2 = static_cast<uint16_t>(BinGetInt());
+    }
+    head.id = BinLoadSymbol();
+    if (kind != kGCollection) return ReadBody(in, kind, head);
+    auto* c = Make<GCollection>(kGCollection, head);
+    c->position = BinGetPoint();
+    c->rotation = BinGetReal();
+    c->scale = BinGetReal();
+    tag = BinGetByte();
+    if (tag != 1) {
+        if (tag >= 0) BinUngetByte(tag);
+        SIGNAL("Begin Collection expected");
+        return c;
+    }
+    // Damaged bytes must not nest collections deeper than the stack can walk.
+    static int depth = 0;
+    if (depth >= kMaxGraphDepth) {
+        SIGNAL("Graph nested too deep");
+        return c;
+    }
+    ++depth;
+    while (!Failed()) {
+        int next = BinPeekByte();
+        if (next == 2) break;
+        Graph* child = BinLoadGraphNode(version);
+        if (!child) {
+            SIGNAL(next < 0 ? "EndOfFileError" : "End Collection expected");
+            break;
+        }
+        if (Failed()) {
+            DeleteGraph(child);
+            break;
+        }
+        AppendGraph(c, child);
+    }
+    --depth;
+    if (!Failed()) {
+        tag = BinGetByte();
+        if (tag != 2) {
+            if (tag >= 0) BinUngetByte(tag);
+            SIGNAL("End Collection expected");
+        }
+    }
+    return c;
+}
+
+Graph* BinLoadGraph(int version)
+{
+    if (Failed()) return nullptr;
+    int tag = BinGetByte();
+    if (tag != 1) {
+        if (tag >= 0) BinUngetByte(tag);
+        SIGNAL("Begin Graph expected");
+        return nullptr;
+    }
+    Graph* graph = BinLoadGraphNode(version);
+    if (!graph && !Failed()) SIGNAL("Begin Node expected");
+    if (Failed()) {
+        DeleteGraph(graph);
+        return nullptr;
+    }
+    tag = BinGetByte();
+    if (tag != 2) {
+        if (tag >= 0) BinUngetByte(tag);
+        SIGNAL("End Graph expected");
+        DeleteGraph(graph);
+        return nullptr;
+    }
+    return graph;
+}
