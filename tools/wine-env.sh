@@ -6,8 +6,21 @@ export HOME=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 ZR_CACHE=${ZR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dravik}
 export WINEPREFIX=${WINEPREFIX:-$ZR_CACHE/wine64}
 export WINEARCH=win64
-# Debian's `wine` prefers the 32-bit loader when it is installed; it cannot start here.
-export WINELOADER=/usr/lib/wine/wine64
+# The 64-bit loader: Debian's `wine` prefers the 32-bit one when it is installed, and that cannot
+# start here. Where the packages put it differs between releases.
+zr_find_wine_loader() {
+  local candidate
+  for candidate in "${WINELOADER:-}" /usr/lib/wine/wine64 /usr/lib/x86_64-linux-gnu/wine/wine64 \
+      /usr/lib64/wine/wine64 "$(command -v wine64 2>/dev/null)"; do
+    if [ -n "$candidate" ] && [ -x "$candidate" ]; then
+      printf '%s' "$candidate"
+      return 0
+    fi
+  done
+  return 1
+}
+WINELOADER=$(zr_find_wine_loader) || { echo "[wine] FAILED: no 64-bit Wine loader (wine64) found" >&2; exit 1; }
+export WINELOADER
 zr_wine() { "$WINELOADER" "$@"; }
 # /work/x -> Z:\work\x (Wine maps the Unix root to drive Z:).
 zr_winpath() { local p; p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); printf 'Z:%s' "${p//\//\\}"; }
@@ -49,7 +62,7 @@ zr_stop_xvfb() {
 # metric-compatible fonts for Arial, Times New Roman and Courier New).
 zr_ensure_prefix() {
   [ -e "$ZR_PREFIX_STAMP" ] && return 0
-  echo "[wine] preparing the 32-bit prefix $WINEPREFIX"
+  echo "[wine] preparing the 64-bit prefix $WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
   if [ ! -e "$WINEPREFIX/system.reg" ]; then
     zr_wine wineboot -i >/dev/null 2>&1 || { echo "[wine] FAILED: wineboot" >&2; return 1; }
@@ -65,4 +78,12 @@ zr_ensure_prefix() {
   wineserver -w
   rm -f "$WINEPREFIX"/.dravik-prefix-*
   touch "$ZR_PREFIX_STAMP"
+}
+
+# Leaves nothing running when the script ends or is interrupted: the virtual display it started
+# and the prefix's wineserver.
+zr_cleanup_on_exit() {
+  trap 'wineserver -k 2>/dev/null; zr_stop_xvfb' EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
 }

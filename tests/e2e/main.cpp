@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdio>
 
 std::string gProgramPath;
@@ -15,5 +17,10 @@ int main(int argc, char** argv)
         return 2;
     }
     gProgramPath = argv[1];
+    // A wrong path would make every test wait for a window that never comes.
+    if (GetFileAttributesA(gProgramPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::fprintf(stderr, "test_e2e: no program at %s\n", gProgramPath.c_str());
+        return 2;
+    }
     return RUN_ALL_TESTS();
 }
