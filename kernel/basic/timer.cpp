@@ -98,10 +98,17 @@ void EraseIdleEntry(IdleWork* entry) {
 
 int32_t GetTime() { return static_cast<int32_t>(std::time(nullptr)); }
 
+namespace {
+double (*gClockSource)() = nullptr;
+}  // namespace
+
 double GetTimeMs() {
+    if (gClockSource) return gClockSource();
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
+
+void SetClockSource(double (*milliseconds)()) { gClockSource = milliseconds; }
 
 // ---- Timers ----
 

@@ -10,7 +10,10 @@
 
 // ---- Clock ----
 int32_t GetTime();
+// Milliseconds of a steady clock: what the timer queue, idle rounds and tooltips measure with.
 double GetTimeMs();
+// A test's own clock in place of the steady one (null: the steady clock again).
+void SetClockSource(double (*milliseconds)());
 
 // ---- Timers ----
 // A timed callback answers n: above 1 runs it again n milliseconds later, 0 or 1 ends it.

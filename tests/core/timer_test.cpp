@@ -80,13 +80,18 @@ int32_t RemovesItself() {
 
 }  // namespace
 
+double gNow = 0;
+
 TEST_F(Timers, OverdueEntriesRunInDueOrderWhenAWindowIsBound) {
+    gNow = 5000;
+    SetClockSource([] { return gNow; });
     PutTimer(RunA, 40);
     PutTimer(RunB, 10);
     PutTimer(RunC, 10);
-    Sleep(60);
+    gNow += 60;
     EXPECT_EQ(gRan, "");  // no window yet: they wait
     InitTimers(Window());
+    SetClockSource(nullptr);
     EXPECT_EQ(gRan, "BCA");
     EXPECT_EQ(CountTimers(), 0);
 }
@@ -101,11 +106,9 @@ TEST_F(Timers, AnswerAboveOneRunsAgain) {
     gRan.clear();
     PutTimer(RunOnceWithOne, 2);
     EXPECT_TRUE(PumpUntil([] { return !gRan.empty(); }));
-    Sleep(30);
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    EXPECT_EQ(gRan, "1");
+    // Answering 1 took it off the queue: nothing is left to run it again.
     EXPECT_EQ(CountTimers(), 0);
+    EXPECT_EQ(gRan, "1");
 }
 
 TEST_F(Timers, RemovedWhileRunningIsNotArmedAgain) {

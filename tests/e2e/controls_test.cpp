@@ -150,14 +150,16 @@ TEST_F(ControlsE2E, CanvasReportsClicksAndKeysInItsOwnCoordinatesAndPaints)
 
     // The canvas's repaint handler filled its client area.
     RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    Sleep(300);
-    harness::Capture shot = harness::CaptureWindow(popup);
     RECT pr, cr;
     GetWindowRect(popup, &pr);
     GetClientRect(canvas, &cr);
     POINT middle = {cr.right / 2, cr.bottom / 2};
     ClientToScreen(canvas, &middle);
     const int x = middle.x - pr.left, y = middle.y - pr.top;
+    harness::Capture shot = harness::CaptureWhen(popup, [x, y](const harness::Capture& c) {
+        return x >= 0 && x < c.width && y >= 0 && y < c.height &&
+               c.pixels[size_t(y) * c.width + x] == 0x0000A05Au;
+    });
     ASSERT_TRUE(x >= 0 && x < shot.width && y >= 0 && y < shot.height);
     EXPECT_EQ(shot.pixels[size_t(y) * shot.width + x], 0x0000A05Au);
     std::filesystem::create_directories("artifacts");

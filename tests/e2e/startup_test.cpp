@@ -55,8 +55,8 @@ TEST_F(StartupTest, MainWindowAppearsAndClosesWithCodeZero)
     // Three parts ending at fixed pixels, blank to the right of the last one.
     ASSERT_EQ(SendMessageA(status, SB_GETPARTS, 0, 0), 3);
 
-    Sleep(500);
-    harness::Capture shot = harness::CaptureWindow(run_.window);
+    harness::Capture shot = harness::CaptureWhen(
+        run_.window, [](const harness::Capture& c) { return c.DistinctColours() >= 4; });
     EXPECT_GT(shot.width, 200);
     EXPECT_GT(shot.height, 200);
     // A frame, a title bar, a client area and a status bar: never a single flat colour.

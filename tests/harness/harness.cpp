@@ -141,6 +141,17 @@ Capture CaptureWindow(HWND window)
     return c;
 }
 
+Capture CaptureWhen(HWND window, const std::function<bool(const Capture&)>& ready, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    Capture c = CaptureWindow(window);
+    while (!ready(c) && GetTickCount() - start < timeoutMs) {
+        Sleep(50);
+        c = CaptureWindow(window);
+    }
+    return c;
+}
+
 bool SaveBmp(const Capture& c, const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "wb");

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct Capture {
 
 // What the screen shows of the window (its whole rectangle).
 Capture CaptureWindow(HWND window);
+// Captures the window until the picture is what ready() waits for (its paint has arrived) or the
+// time is up; answers the last capture.
+Capture CaptureWhen(HWND window, const std::function<bool(const Capture&)>& ready,
+                    DWORD timeoutMs = 5000);
 
 // Writes a 24-bit BMP file.
 bool SaveBmp(const Capture& c, const std::string& path);

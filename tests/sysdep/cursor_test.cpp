@@ -349,9 +349,14 @@ protected:
         SetActiveWindow(main_);
         ZrSetToolTipSpeed("Fast");
         ZrSetToolTipSize("Normal");
+        // The tooltips' sense of time is the test's: rests and speeds do not depend on load. It
+        // only goes forward, as a clock does, across the tests too.
+        Advance(1000);
+        SetClockSource([] { return Now(); });
     }
     void TearDown() override
     {
+        SetClockSource(nullptr);
         ZrSetToolTipHook(nullptr);
         ZrExitToolTips();
         DestroyWindow(main_);
@@ -379,6 +384,12 @@ protected:
         return CreateWindowExA(0, "zr-test-press", "", WS_CHILD | WS_VISIBLE, x, y, w, h, main_, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
     }
+    static double& Now()
+    {
+        static double now;
+        return now;
+    }
+    static void Advance(double milliseconds) { Now() += milliseconds; }
     // Moves the pointer and waits until the system reports it there: under Wine the position a
     // program reads follows a warp only once the pointer events queued before it are handled.
     static void MovePointer(int x, int y)
@@ -534,7 +545,7 @@ TEST_F(ToolTipTest, DeliveredInputReachesTheTooltipLayer)
     PutEventHandler(W(input), IgnoreEvent);
     ZrShowToolTipAtCursor("typing closes me");
     ASSERT_NE(ZrGetToolTipWindow(), nullptr);
-    Sleep(5);
+    Advance(5);
     ZrSendCharEvent(W(input), 'a', 0);
     EXPECT_EQ(ZrGetToolTipWindow(), nullptr);
 }
@@ -556,7 +567,7 @@ TEST_F(ToolTipTest, SpeedOffOpensNothingFromRestingButAtCursorWorks)
         EXPECT_EQ(ZrToolTipTimerTick(), s.interval) << s.name;
     }
     ZrHideToolTip();
-    Sleep(20);
+    Advance(20);
     EXPECT_EQ(ZrToolTipTimerTick(), 2000);
     EXPECT_EQ(ZrGetToolTipWindow(), nullptr);
     ZrSuppressToolTips();
@@ -570,7 +581,7 @@ TEST_F(ToolTipTest, SpeedOffOpensNothingFromRestingButAtCursorWorks)
 
     ZrSetToolTipSpeed("Fast");
     ZrToolTipTimerTick();
-    Sleep(320);
+    Advance(320);
     ZrToolTipTimerTick();
     EXPECT_EQ(TipText(), "resting") << "rest longer than the delay opens the tip";
 }
@@ -609,11 +620,11 @@ TEST_F(ToolTipTest, FastMovesAndKeysCloseTheTipAndAKeyHoldsTipsBack)
     RestOn(window, 20, 20);
     ASSERT_EQ(TipText(), "first");
     ZrToolTipObserveEvent(&move);
-    Sleep(50);
+    Advance(50);
     RestOn(window, 21, 20);
     ZrToolTipObserveEvent(&move);
     EXPECT_EQ(TipText(), "first") << "a slow move keeps the tip";
-    Sleep(20);
+    Advance(20);
     POINT away = {20, 20};
     ClientToScreen(window, &away);
     MovePointer(away.x - 600, away.y);
@@ -624,14 +635,14 @@ TEST_F(ToolTipTest, FastMovesAndKeysCloseTheTipAndAKeyHoldsTipsBack)
     ASSERT_EQ(TipText(), "first");
     ZrEvent key = {};
     key.kind = ZR_EV_KEY;
-    Sleep(20);
+    Advance(20);
     ZrToolTipObserveEvent(&key);
     EXPECT_EQ(ZrGetToolTipWindow(), nullptr);
-    Sleep(20);
+    Advance(20);
     PointAt(window, 22, 20);
     ZrToolTipObserveEvent(&move);
     EXPECT_EQ(ZrGetToolTipWindow(), nullptr) << "moving within the widget shows nothing";
-    Sleep(20);
+    Advance(20);
     PointAt(other, 22, 20);
     ZrToolTipObserveEvent(&move);
     EXPECT_EQ(ZrToolTipTimerTick(), 60);
