@@ -42,22 +42,11 @@ ZrUnwind gPendingUnwind(0, nullptr);
 // The texts of the dialogs are resource strings of package "ZR".
 const char* ZrText(const char* key) { return GetRs("ZR", key); }
 
-std::string VFormat(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n < 0) return std::string();
-    std::vector<char> text(static_cast<size_t>(n) + 1);
-    std::vsnprintf(text.data(), text.size(), format, args);
-    return std::string(text.data(), static_cast<size_t>(n));
-}
-
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = VFormat(format, args);
+    std::string text = ZrVFormat(format, args);
     va_end(args);
     return text;
 }

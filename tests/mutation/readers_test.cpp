@@ -528,7 +528,7 @@ TEST_F(Readers, CharacterStreams)
 
 TEST_F(Readers, Bitmaps)
 {
-    std::vector<std::filesystem::path> seeds = Seeds(kTestData / "draw/data", ".bmp");
+    std::vector<std::filesystem::path> seeds = Seeds(kTestData / "sysdep/draw/data", ".bmp");
     struct Made {
         int bits, width, height;
         bool topDown;

@@ -9,28 +9,12 @@
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/sysfonts");
 
-namespace {
-
-std::string VFormat(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format ? format : "", copy);
-    va_end(copy);
-    if (n <= 0) return std::string();
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    text.resize(static_cast<size_t>(n));
-    return text;
-}
-
-}  // namespace
-
 void ZrClearLastError() { SetLastError(0); }
 
 std::string ZrFormatLastError(const char* format, va_list args)
 {
     DWORD error = GetLastError();
-    std::string text = VFormat(format, args);
+    std::string text = ZrVFormat(format, args);
     if (!text.empty() && text.back() != '\n')
         text += '\n';
     char system[512] = "";

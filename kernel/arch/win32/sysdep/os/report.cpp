@@ -13,7 +13,20 @@ constexpr size_t kMessageLimit = 4000;
 ZrReporter gReporter{};
 std::set<std::string> gIgnoredSites;
 
-std::string VFormat(const char* format, va_list args) {
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = ZrVFormat(format, args);
+    va_end(args);
+    return text;
+}
+
+}  // namespace
+
+void ZrSetReporter(const ZrReporter& reporter) { gReporter = reporter; }
+
+std::string ZrVFormat(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format ? format : "", copy);
@@ -25,18 +38,6 @@ std::string VFormat(const char* format, va_list args) {
     return text;
 }
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string text = VFormat(format, args);
-    va_end(args);
-    return text;
-}
-
-}  // namespace
-
-void ZrSetReporter(const ZrReporter& reporter) { gReporter = reporter; }
 
 int32_t ZrDoError(const char* message, const char* kind, const char* sourceFile, int32_t line,
                   int32_t* once) {
@@ -58,7 +59,7 @@ void ErrorLogPrintf(FILE* log, const char* format, ...) {
     if (!log || !format) return;
     va_list args;
     va_start(args, format);
-    std::string text = VFormat(format, args);
+    std::string text = ZrVFormat(format, args);
     va_end(args);
     std::fputs(ZrMaskSecrets(text).c_str(), log);
 }
@@ -88,7 +89,7 @@ void ZrDoErrorAt(const char* sourceFile, int32_t line, const char* message) {
 }
 
 static std::string BoundedMessage(const char* format, va_list args) {
-    std::string message = VFormat(format, args);
+    std::string message = ZrVFormat(format, args);
     if (message.size() > kMessageLimit) message.resize(kMessageLimit);
     return message;
 }

@@ -43,6 +43,9 @@ std::string ZrMaskSecrets(const std::string& text);
 // that no secret reaches the file.
 void ErrorLogPrintf(FILE* log, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// printf-style formatting into a string of any length.
+std::string ZrVFormat(const char* format, va_list args);
+
 // One line in the error log under the site, for failures that need no dialog.
 void ZrLogLine(const char* sourceFile, int32_t line, const char* text);
 

@@ -1,0 +1,332 @@
+// Graph nodes: construction, collections, element growth and its cap, accessors, attribute
+// setters, find by id, copy and delete.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "kernel/basic/colour.h"
+#include "kernel/basic/seq.h"
+#include "tests/core/graph/graph_fixture.h"
+
+namespace {
+
+gid gA, gB, gC;
+
+using GraphDefTest = GraphTest;
+
+TEST_F(GraphDefTest, NewGraphIsAVisibleEmptyCollection)
+{
+    Graph* g = NewGraph();
+    auto* c = static_cast<GCollection*>(g);
+    EXPECT_EQ(g->kind, kGCollection);
+    EXPECT_EQ(g->visible, 1);
+    EXPECT_EQ(g->layer2, 0xffff);
+    EXPECT_EQ(c->first, nullptr);
+    EXPECT_EQ(c->scale, 1.0);
+    EXPECT_EQ(c->rotation, 0.0);
+    DeleteGraph(g);
+}
+
+TEST_F(GraphDefTest, AppendKeepsOrderAndLastChild)
+{
+    Graph* g = NewGraph();
+    Graph* a = AddGPoint(g, 1, 0, nullptr);
+    Graph* b = AddGPoint(g, 2, 0, nullptr);
+    Graph* c = AddGPoint(g, 3, 0, nullptr);
+    EXPECT_EQ(Children(g), (std::vector<Graph*>{a, b, c}));
+    EXPECT_EQ(static_cast<GCollection*>(g)->last, c);
+    DeleteGraph(g);
+}
+
+TEST_F(GraphDefTest, AppendToANonCollectionReportsAndLinksNothing)
+{
+    Graph* v = NewGVector(0, 0, 1, 1, nullptr);
+    Graph* p = NewGPoint(0, 0, nullptr);
+    AppendGraph(v, p);
+    EXPECT_TRUE(Reported("call inconsistency"));
+    EXPECT_EQ(v->next, nullptr);
+    Graph* sub = AddSubGraph(v, 1, 2, 0.5, &gA);
+    EXPECT_EQ(sub->kind, kGCollection);
+    EXPECT_EQ(sub->id, &gA);
+    DeleteGraph(sub);
+    DeleteGraph(p);
+    DeleteGraph(v);
+}
+
+TEST_F(GraphDefTest, RectangleGrowsByDoubling)
+{
+    Graph* g = NewGraph();
+    auto* r = static_cast<GPolygon*>(AddGRect(g, 0, 0, 2, 1, &gA));
+    ASSERT_EQ(r->count, 4);
+    EXPECT_EQ(r->capacity, 4);
+    EXPECT_PT(r->points[0], 0, 0);
+    EXPECT_PT(r->points[1], 2, 0);
+    EXPECT_PT(r->points[2], 2, 1);
+    EXPECT_PT(r->points[3], 0, 1);
+    AddGPolygonPoint(r, PointValue{5, 5});
+    EXPECT_EQ(r->capacity, 8);
+    EXPECT_EQ(r->count, 5);
+    EXPECT_PT(r->points[4], 5, 5);
+    DeleteGraph(g);
+}
+
+TEST_F(GraphDefTest, PointArraysStopAtTheirCapWithAReport)
+{
+    Graph* p = NewGPolygon();
+    for (int i = 0; i < kGraphMaxPoints + 10; ++i) AddGPolygonPoint(p, PointValue{double(i), 0});
+    auto* poly = static_cast<GPolygon*>(p);
+    EXPECT_EQ(poly->count, kGraphMaxPoints);
+    EXPECT_EQ(poly->capacity, kGraphMaxPoints);
+    EXPECT_PT(poly->points[kGraphMaxPoints - 1], kGraphMaxPoints - 1, 0);
+    EXPECT_TRUE(Reported("graph point array full"));
+    DeleteGraph(p);
+
+    Reports().clear();
+    Graph* path = NewGPath(0, 0, 0, nullptr);
+    GPathMoveToXY(path, 0, 0);
+    for (int i = 1; i < kGraphMaxPoints + 10; ++i) GPathLineToXY(path, i, 1);
+    EXPECT_EQ(static_cast<GPath*>(path)->count, kGraphMaxPoints);
+    EXPECT_TRUE(Reported("graph point array full"));
+    DeleteGraph(path);
+}
+
+TEST_F(GraphDefTest, ArcAnglesAreNormalisedAtConstruction)
+{
+    struct Case { double given, stored; } cases[] = {
+        {-kHalfPi, 3 * kHalfPi}, {kTwoPi, 0}, {-1, kTwoPi - 1}, {1, 1}, {5 * kPi, kPi}};
+    for (const Case& c : cases) {
+        auto* a = static_cast<GArc*>(NewGArc(0, 0, 1, c.given, c.given, nullptr));
+        EXPECT_NEAR(a->start, c.stored, 1e-12) << c.given;
+        EXPECT_NEAR(a->end, c.stored, 1e-12) << c.given;
+        DeleteGraph(a);
+    }
+    Graph* g = NewGraph();
+    AddGArc(g, 0, 0, 1, 0, 1, &gA);
+    PutGArcStartById(g, &gA, -1);
+    EXPECT_EQ(static_cast<GArc*>(FindGraphById(g, &gA))->start, -1);
+    DeleteGraph(g);
+}
+
+TEST_F(GraphDefTest, CplinePointsPackFifteenBitFields)
+{
+    Graph* c = NewGCpline(1, 1000, nullptr);
+    AddGCplinePoint(c, 3, -2, 0);
+    AddGCplinePoint(c, 0x3fff, 7, 1);
+    auto* cp = static_cast<GCpline*>(c);
+    ASSERT_EQ(cp->count, 2);
+    EXPECT_EQ(cp->capacity, 2);
+    uint32_t w = cp->words[0];
+    EXPECT_EQ(w & 1, 1u);
+    EXPECT_EQ((w >> 1) & 0x7fff, 3u);
+    EXPECT_EQ((w >> 16) & 0x7fff, 0x7ffeu);
+    EXPECT_EQ(w >> 31, 0u);
+    EXPECT_EQ(cp->words[1] & 1, 0u);
+    EXPECT_PT(DecodeCplinePoint(cp->words[0], 1000), 0.003, -0.002);
+    EXPECT_PT(DecodeCplinePoint(0x7fff << 1, 1000), -0.001, 0);
+    DeleteGraph(c);
+}
+
+TEST_F(GraphDefTest, ConstructorsStartWithTheirKindDefaults)
+{
+    Graph* g = NewGraph();
+    auto* v = static_cast<GVector*>(AddGVector(g, 0, 0, 1, 0, nullptr));
+    auto* e = static_cast<GEllipse*>(AddGEllipse(g, 0, 0, 2, 1, 0.3, nullptr));
+    auto* f = static_cast<GFrame*>(NewGFrame(PointValue{1, 2}, 3, 4, 1, 5));
+    auto* s = static_cast<GShade*>(NewGShadeRect(1, 5, 0, 0, 1, 1));
+    EXPECT_EQ(v->lineType, 1);
+    EXPECT_EQ(v->lineWeight, 18);
+    EXPECT_EQ(v->lineColor, MakeRgbKind(1));
+    EXPECT_EQ(e->fillColor, MakeRgbKind(0));
+    EXPECT_EQ(f->shown, 1);
+    EXPECT_EQ(f->color1, MakeRgbKind(0));
+    EXPECT_EQ(f->color2, GetIndexColor(5));
+    EXPECT_EQ(s->shadeColor, GetIndexColor(5));
+    EXPECT_EQ(s->flags, 1u);
+    EXPECT_EQ(s->count, 4);
+    DeleteGraph(f);
+    DeleteGraph(s);
+    DeleteGraph(g);
+}
+
+TEST_F(GraphDefTest, RectangleAccessorsReshapeCorners)
+{
+    Graph* r = NewGRect(0, 0, 2, 1);
+    PutGRectWidth(r, 5);
+    auto* p = static_cast<GPolygon*>(r);
+    EXPECT_PT(p->points[1], 5, 0);
+    EXPECT_PT(p->points[2], 5, 1);
+    PutGRectHeight(r, 3);
+    EXPECT_PT(p->points[0], 0, 0);
+    EXPECT_PT(p->points[1], 5, 0);
+    EXPECT_PT(p->points[2], 5, 3);
+    EXPECT_PT(p->points[3], 0, 3);
+    PutGPolygonPoint(r, 9, PointValue{1, 1});
+    EXPECT_TRUE(Reported("index out of bounds"));
+    Graph* v = NewGVector(0, 0, 1, 1, nullptr);
+    PutGPolygonPoint(v, 0, PointValue{1, 1});
+    EXPECT_TRUE(Reported("call inconsitency"));
+    DeleteGraph(v);
+    DeleteGraph(r);
+}
+
+TEST_F(GraphDefTest, TextFlagsTakeBitZeroOfTheArgument)
+{
+    Graph* t = NewGText(PointValue{0, 0}, 1, MakeFont(1, 0, 0), "abc");
+    PutGTextMeasured(t, 3);
+    EXPECT_EQ(static_cast<GText*>(t)->flags, uint32_t(kGTextMeasured));
+    PutGTextJustified(t, 1);
+    PutGTextMeasured(t, 2);
+    EXPECT_EQ(static_cast<GText*>(t)->flags, uint32_t(kGTextJustified));
+    PutGTextString(t, "xyz");
+    EXPECT_STREQ(GetGText(t), "xyz");
+    DeleteGraph(t);
+}
+
+TEST_F(GraphDefTest, ScaleBelongsToCollections)
+{
+    Graph* g = NewGraph();
+    EXPECT_EQ(PutGraphScale(g, 2.5), g);
+    EXPECT_EQ(GetGraphScale(g), 2.5);
+    Graph* p = NewGPoint(0, 0, nullptr);
+    PutGraphScale(p, 3);
+    EXPECT_TRUE(Reported("call inconsistency"));
+    DeleteGraph(p);
+    DeleteGraph(g);
+}
+
+TEST_F(GraphDefTest, AttributeSettersStoreByKind)
+{
+    Graph* g = NewGraph();
+    auto* v = static_cast<GVector*>(AddGVector(g, 0, 0, 1, 0, nullptr));
+    auto* c = static_cast<GCircle*>(AddGCircle(g, 0, 0, 1, nullptr));
+    auto* t = static_cast<GText*>(AddGText(g, 1, "t", 0, 0, 0, 0, 0, nullptr));
+    Graph* path = AddGPath(g, 0, 0, 1, nullptr);
+    static_cast<GPath*>(path)->lineType = 0xAB000001u;
+    rgb red = MakeRgb(255, 0, 0) | (4u << 24);
+    SetGraphFillColor(g, red);
+    EXPECT_EQ(c->fillColor, red);
+    EXPECT_EQ(static_cast<GPath*>(path)->fillColor, red);
+    SetGraphLineType(g, 3);
+    EXPECT_EQ(v->lineType, 3);
+    EXPECT_EQ(static_cast<GPath*>(path)->lineType, 0xAB000003u);
+    SetGraphLineColor(g, red);
+    EXPECT_EQ(t->lineColor, red);
+    SetGraphLineWidth(g, 40);
+    EXPECT_EQ(c->lineWeight, 40);
+    EXPECT_FALSE(Reported("bad linetype"));
+    SetGraphLineType(g, 12);
+    EXPECT_TRUE(Reported("bad linetype"));
+    EXPECT_EQ(v->lineType, 12);
+    SetGraphLineColorIndex(g, 41);
+    EXPECT_TRUE(Reported("bad line color"));
+    Reports().clear();
+    SetGraphFillColorIndex(g, 40);
+    EXPECT_FALSE(Reported("bad fill color"));
+    SetGraphLayer2(g, 7);
+    EXPECT_EQ(v->layer2, 7);
+    EXPECT_EQ(g->layer2, 7);
+    DeleteGraph(g);
+}
+
+TEST_F(GraphDefTest, FindPrefersDirectChildren)
+{
+    Graph* g = NewGraph();
+    Graph* sub = AddSubGraph(g, 0, 0, 0, nullptr);
+    Graph* deep = AddGPoint(sub, 0, 0, &gB);
+    Graph* direct = AddGPoint(g, 0, 0, &gB);
+    EXPECT_EQ(FindGraphById(g, &gB), direct);
+    EXPECT_EQ(FindGraphById(sub, &gB), deep);
+    PutGraphId(g, &gC);
+    EXPECT_EQ(FindGraphById(g, &gC), g);
+    EXPECT_EQ(FindGraphById(g, &gA), nullptr);
+    PutGVectorPointById(g, &gA, 0, PointValue{1, 1});  // absent: nothing happens
+    DeleteGraph(g);
+}
+
+TEST_F(GraphDefTest, CopiesAreDeepAndGrowable)
+{
+    Graph* g = NewGraph();
+    AddGText(g, 1, "hello", 0, 0, 0, 0, 0, nullptr);
+    Graph* empty = NewGPolygonN(1, nullptr);
+    AppendGraph(g, empty);
+    Graph* copy = CopyGraph(g);
+    std::vector<Graph*> kids = Children(copy);
+    ASSERT_EQ(kids.size(), 2u);
+    EXPECT_EQ(static_cast<GCollection*>(copy)->last, kids[1]);
+    EXPECT_NE(static_cast<GText*>(kids[0])->text, static_cast<GText*>(Children(g)[0])->text);
+    EXPECT_STREQ(static_cast<GText*>(kids[0])->text, "hello");
+    auto* pc = static_cast<GPolygon*>(kids[1]);
+    EXPECT_GE(pc->capacity, 4);
+    for (int i = 0; i < 9; ++i) AddGPolygonPoint(pc, PointValue{double(i), 0});
+    EXPECT_EQ(pc->count, 9);
+    AddGPoint(copy, 1, 1, nullptr);
+    EXPECT_EQ(Children(g).size(), 2u);
+    DeleteGraph(copy);
+    EXPECT_STREQ(static_cast<GText*>(Children(g)[0])->text, "hello");
+    DeleteGraph(g);
+}
+
+TEST_F(GraphDefTest, CollectGPathsDepthFirst)
+{
+    Graph* g = NewGraph();
+    Graph* first = AddGPath(g, 0, 0, 0, nullptr);
+    Graph* sub = AddSubGraph(g, 0, 0, 0, nullptr);
+    Graph* inner = AddGPath(sub, 0, 0, 0, nullptr);
+    Graph* last = AddGPath(g, 0, 0, 0, nullptr);
+    AddGPoint(g, 0, 0, nullptr);
+    pseq* paths = NewPSeq(4);
+    CollectGPaths(g, paths);
+    CollectGPaths(nullptr, paths);
+    ASSERT_EQ(CountSeq(paths), 3);
+    EXPECT_EQ(GetPSeq(paths, 0), first);
+    EXPECT_EQ(GetPSeq(paths, 1), inner);
+    EXPECT_EQ(GetPSeq(paths, 2), last);
+    DeleteSeq(paths);
+    DeleteGraph(g);
+}
+
+std::string Dump(const Graph* g)
+{
+    FILE* f = tmpfile();
+    PrintGraph(f, g);
+    fflush(f);
+    std::string text(static_cast<size_t>(ftell(f)), '\0');
+    fseek(f, 0, SEEK_SET);
+    text.resize(fread(text.data(), 1, text.size(), f));
+    fclose(f);
+    return text;
+}
+
+TEST_F(GraphDefTest, DumpNamesKindsAndStopsDeepBranches)
+{
+    Graph* g = NewGraph();
+    AddGVector(g, 1, 2, 3, 4, nullptr);
+    Graph* px = NewGPxline(8, nullptr);
+    AppendGraph(g, px);
+    AddGCircle(g, 0, 0, 1, nullptr);
+    std::string text = Dump(g);
+    EXPECT_NE(text.find("vector (1 2 3 4), id "), std::string::npos) << text;
+    EXPECT_NE(text.find("pxline, n 0, sz 8, id "), std::string::npos) << text;
+    EXPECT_NE(text.find(" circle "), std::string::npos) << text;
+    EXPECT_NE(text.find("[collection "), std::string::npos) << text;
+    Graph* deep = g;
+    for (int i = 0; i < 11; ++i) deep = AddSubGraph(deep, 0, 0, 0, nullptr);
+    AddGPoint(deep, 0, 0, nullptr);
+    text = Dump(g);
+    EXPECT_NE(text.find("Circular graph ???"), std::string::npos);
+    EXPECT_EQ(text.find(" point "), std::string::npos);
+    DeleteGraph(g);
+}
+
+TEST_F(GraphDefTest, EmptyGraphTest)
+{
+    Graph* g = NewGraph();
+    Graph* e = NewGraphNodeOfKind(kGEmpty);
+    EXPECT_EQ(IsEmptyGraph(nullptr), 1);
+    EXPECT_EQ(IsEmptyGraph(e), 1);
+    EXPECT_EQ(IsEmptyGraph(g), 0);
+    DeleteGraph(e);
+    DeleteGraph(g);
+}
+
+}  // namespace

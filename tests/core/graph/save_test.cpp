@@ -1,0 +1,404 @@
+// Graph records in the binary stream: byte-for-byte round trips of every kind, the layout of a
+// record, old file versions, and damaged bytes.
+#include <cstring>
+
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/graph/save.h"
+#include "tests/core/graph/graph_fixture.h"
+
+namespace {
+
+gid gSaveId;
+
+class GraphSaveTest : public GraphTest {
+protected:
+    void SetUp() override
+    {
+        GraphTest::SetUp();
+        Enum(&gSaveId, "ZR:gid(graphSaveTest)");
+    }
+    void TearDown() override
+    {
+        FreeLoadTables();
+        GraphTest::TearDown();
+    }
+
+    // One node of every kind that has a stored form, with unusual attribute values.
+    static Graph* EveryKind()
+    {
+        Graph* g = NewGraphAt(PointValue{1.5, -2}, 0.25);
+        PutGraphScale(g, 2);
+        PutGraphId(g, &gSaveId);
+        Graph* v = AddGVector(g, 0, 0, 1, 2, &gSaveId);
+        SetGraphVisible(v, 0);
+        Graph* r = AddGRect(g, 0, 0, 2, 1, nullptr);
+        AddGPolygonPoint(r, PointValue{7, 8});
+        AddGArc(g, 1, 1, 2, 0.5, 4, nullptr);
+        AddGArc2(g, 1, 1, 0.5, 2, 1, 3, nullptr);
+        AddGCircle(g, 3, 4, 5, nullptr);
+        Graph* t = AddGText(g, 0.3, "Text", 1, 2, 1, 1, 0, nullptr);
+        PutGTextMeasured(t, 1);
+        PutGTextJustified(t, 1);
+        Graph* sub = AddSubGraphScaled(g, 5, 6, 1, 0.5, nullptr);
+        AddGCircle(sub, 0, 0, 1, nullptr);
+        Graph* p = AddGPath(sub, 1, 1, 1, nullptr);
+        GPathMoveToXY(p, 0, 0);
+        GPathLineToXY(p, 1, 0);
+        PutGPathAttrEndPoint(1, 2);
+        AddGPathArc(p);
+        ResetGPathAttr();
+        EndGPath(p, 1);
+        Graph* px = NewGPxline(2, nullptr);
+        AddGPxlinePoint(px, PointValue{0, 0}, 0);
+        AddGPxlinePoint(px, PointValue{1, 1}, 1);
+        AddGPxlinePoint(px, PointValue{2, 0}, 5);
+        AppendGraph(g, px);
+        AppendGraph(g, NewGraphNodeOfKind(kGEmpty));
+        Graph* cp = NewGCpline(3, 100, nullptr);
+        AddGCplinePoint(cp, -5, 7, 0);
+        AddGCplinePoint(cp, 16000, -16000, 1);
+        AppendGraph(g, cp);
+        Graph* rt = AddGRText(g, 0.7, 0.2, "Rotated", 1, 1, 2, 0, 1, nullptr);
+        PutGRTextJustified(rt, 1);
+        AddGFText(g, 0.1, 12, RectValue{0, 0, 3, 1}, "Fitted", 2, 2, 1, 0, 0, nullptr);
+        AddGEllipse(g, 1, 2, 3, 1, 0.4, nullptr);
+        AddGEArc(g, 1, 2, 3, 1, 0.4, 0.5, 5.5, nullptr);
+        Graph* f = NewGFrame(PointValue{1, 1}, 2, 3, 1, 7);
+        AppendGraph(g, f);
+        auto* sc = static_cast<GShadeCircle*>(NewGraphNodeOfKind(kGShadeCircle));
+        sc->centre = PointValue{1, 2};
+        sc->radius = 3;
+        sc->bevel = 1;
+        sc->color0 = MakeRgb(1, 2, 3);
+        sc->color1 = MakeRgbKind(3);
+        AppendGraph(g, sc);
+        SetGraphLineColor(g, MakeRgb(10, 20, 30) | (4u << 24));
+        SetGraphFillColor(g, MakeRgbKind(5));
+        SetGraphLayer2(g, 3);
+        return g;
+    }
+
+    static std::vector<uint8_t> Save(MemStream& s, const Graph* g)
+    {
+        s.Load({});
+        BinSaveGraph(g, kGraphSaveVersion);
+        return s.Bytes();
+    }
+};
+
+TEST_F(GraphSaveTest, EveryKindRoundTripsByteForByte)
+{
+    MemStream s;
+    Graph* g = EveryKind();
+    std::vector<uint8_t> first = Save(s, g);
+    Graph* loaded = BinLoadGraph(kGraphSaveVersion);
+    ASSERT_NE(loaded, nullptr) << BinLastError();
+    EXPECT_FALSE(s.Failed());
+    std::vector<uint8_t> second = Save(s, loaded);
+    size_t at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
+    EXPECT_EQ(at, first.size()) << "first difference at byte " << at << " of " << first.size();
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_EQ(Children(loaded).size(), Children(g).size());
+    EXPECT_EQ(loaded->id, static_cast<EnumSym>(&gSaveId));
+    EXPECT_EQ(Children(loaded)[0]->visible, 0);
+    EXPECT_EQ(Children(loaded)[0]->layer2, 3);
+    auto* pc = static_cast<GPolygon*>(Children(loaded)[1]);
+    EXPECT_EQ(pc->count, 5);
+    EXPECT_EQ(pc->capacity, 8);
+    EXPECT_TRUE(Reports().empty());
+    DeleteGraph(loaded);
+    DeleteGraph(g);
+}
+
+TEST_F(GraphSaveTest, EmptyCollectionLayout)
+{
+    MemStream s;
+    Graph* g = NewGraph();
+    std::vector<uint8_t> bytes = Save(s, g);
+    std::vector<uint8_t> want = {1, 1, 9, 1, 0, 0, 0xff, 0xff, 0, 0, 0, 0};
+    for (int i = 0; i < 16; ++i) want.push_back(0);  // point (0, 0)
+    for (int i = 0; i < 8; ++i) want.push_back(0);   // rotation 0
+    for (uint8_t b : {0x3f, 0xf0, 0, 0, 0, 0, 0, 0}) want.push_back(b);  // scale 1.0
+    want.insert(want.end(), {1, 2, 2});
+    EXPECT_EQ(bytes, want);
+    Graph* loaded = BinLoadGraph(kGraphSaveVersion);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->kind, kGCollection);
+    EXPECT_TRUE(Children(loaded).empty());
+    DeleteGraph(loaded);
+    DeleteGraph(g);
+}
+
+TEST_F(GraphSaveTest, MissingGraphComesBackEmpty)
+{
+    MemStream s;
+    std::vector<uint8_t> bytes = Save(s, nullptr);
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 1, 12, 1, 0, 0, 0xff, 0xff, 0, 0, 0, 0, 2}));
+    Graph* loaded = BinLoadGraph(kGraphSaveVersion);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->kind, kGEmpty);
+    DeleteGraph(loaded);
+}
+
+TEST_F(GraphSaveTest, KindsWithoutStoredFormTravelAsEmptyNodesWithoutUnwinding)
+{
+    MemStream s;
+    Graph* g = NewGraph();
+    AppendGraph(g, NewGShadeRect(1, 3, 0, 0, 1, 1));
+    AddGPoint(g, 1, 1, &gSaveId);
+    AddGEText(g, 0, 0, nullptr);
+    AddGDwg(g, nullptr);
+    AddGPixmap(g, 0, 0, 1, 1, "pic.bmp", nullptr, 0, 0);
+    AddGVector(g, 0, 0, 1, 1, nullptr);
+    Save(s, g);
+    Graph* loaded = BinLoadGraph(kGraphSaveVersion);
+    ASSERT_NE(loaded, nullptr);
+    std::vector<Graph*> kids = Children(loaded);
+    ASSERT_EQ(kids.size(), 6u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(kids[i]->kind, kGEmpty) << i;
+    EXPECT_EQ(kids[1]->id, static_cast<EnumSym>(&gSaveId));
+    EXPECT_EQ(kids[5]->kind, kGVector);
+    EXPECT_TRUE(Reports().empty());
+    DeleteGraph(loaded);
+    DeleteGraph(g);
+}
+
+// Hand-made records of old versions.
+struct Bytes {
+    std::vector<uint8_t> b;
+    Bytes& Byte(int v) { b.push_back(static_cast<uint8_t>(v)); return *this; }
+    Bytes& Short(int v) { return Byte(v >> 8).Byte(v); }
+    Bytes& Int(int32_t v) { return Byte(v >> 24).Byte(v >> 16).Byte(v >> 8).Byte(v); }
+    Bytes& Float(float f) { uint32_t u; memcpy(&u, &f, 4); return Int(static_cast<int32_t>(u)); }
+    Bytes& Real(double d)
+    {
+        uint64_t u;
+        memcpy(&u, &d, 8);
+        return Int(static_cast<int32_t>(u >> 32)).Int(static_cast<int32_t>(u));
+    }
+    Bytes& Str(const char* s)
+    {
+        Byte(3);
+        for (; *s; ++s) Byte(*s);
+        return Byte(0);
+    }
+    Bytes& Color(int kind, int r, int g, int b) { return Byte(kind).Byte(r).Byte(g).Byte(b); }
+};
+
+TEST_F(GraphSaveTest, OldVectorHasFloatPointsColourIndexAndDefaultWeight)
+{
+    MemStream s;
+    Bytes in;
+    in.Byte(1).Byte(1).Byte(kGVector).Int(0);  // no visible and layer2 before 403
+    in.Float(1.5f).Float(2).Float(3).Float(4).Byte(2).Byte(5).Byte(2);
+    s.Load(in.b);
+    Graph* g = BinLoadGraph(200);
+    ASSERT_NE(g, nullptr) << BinLastError();
+    auto* v = static_cast<GVector*>(g);
+    EXPECT_PT(v->start, 1.5, 2);
+    EXPECT_PT(v->end, 3, 4);
+    EXPECT_EQ(v->lineType, 2);
+    EXPECT_EQ(v->lineColor, GetIndexColor(5));
+    EXPECT_EQ(v->lineWeight, 18);
+    EXPECT_EQ(g->visible, 1);
+    EXPECT_EQ(g->layer2, 0xffff);
+    DeleteGraph(g);
+}
+
+TEST_F(GraphSaveTest, TextOfVersion450HasNoJustifiedByte)
+{
+    MemStream s;
+    Bytes in;
+    in.Byte(1).Byte(1).Byte(kGText).Byte(1).Int(0xffff).Int(0);
+    in.Real(1).Real(2).Real(0.5).Short(1).Byte(1).Byte(0).Byte(1);
+    in.Color(4, 1, 2, 3).Str("abc").Byte(1).Byte(2);
+    s.Load(in.b);
+    Graph* g = BinLoadGraph(450);
+    ASSERT_NE(g, nullptr) << BinLastError();
+    auto* t = static_cast<GText*>(g);
+    EXPECT_STREQ(t->text, "abc");
+    EXPECT_EQ(t->flags, uint32_t(kGTextOpaque | kGTextMeasured));
+    EXPECT_EQ(t->font, MakeFont(1, 1, 0));
+    DeleteGraph(g);
+}
+
+TEST_F(GraphSaveTest, UnreadableTextIsEmptyNotNull)
+{
+    MemStream s;
+    Bytes in;
+    in.Byte(1).Byte(kGRText).Byte(1).Int(0xffff).Int(0);
+    in.Real(1).Real(2).Real(0).Real(0.5).Short(1).Byte(0).Byte(0).Byte(0);
+    in.Color(1, 0, 0, 0).Byte(7);  // no string tag where the text should be
+    s.Load(in.b);
+    Graph* node = BinLoadGraphNode(560);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(static_cast<GRText*>(node)->text, nullptr);
+    EXPECT_STREQ(static_cast<GRText*>(node)->text, "");
+    EXPECT_TRUE(s.Failed());
+    DeleteGraph(node);
+}
+
+TEST_F(GraphSaveTest, GPathBefore482AndOldFrames)
+{
+    MemStream s;
+    Bytes in;
+    in.Byte(1).Byte(1).Byte(kGCollection).Byte(1).Int(0xffff).Int(0);
+    in.Real(0).Real(0).Real(0).Real(1).Byte(1);
+    in.Byte(1).Byte(kGPath).Byte(1).Int(0xffff).Int(0).Int(1).Int(18).Real(0).Real(0);
+    in.Short(2).Short(4).Byte(1).Byte(1).Color(1, 0, 0, 0).Color(0, 0, 0, 0);
+    in.Byte(0).Real(1).Real(1).Real(0.5);
+    in.Byte(2).Real(3).Real(1).Real(1.0);
+    in.Byte(1).Byte(kGFrame).Byte(1).Int(0xffff).Int(0).Real(0).Real(0).Real(1).Real(1).Byte(1);
+    in.Color(2, 0, 0, 0).Color(4, 9, 9, 9);
+    in.Byte(2).Byte(2);
+    s.Load(in.b);
+    Graph* g = BinLoadGraph(465);
+    ASSERT_NE(g, nullptr) << BinLastError();
+    std::vector<Graph*> kids = Children(g);
+    ASSERT_EQ(kids.size(), 2u);
+    auto* p = static_cast<GPath*>(kids[0]);
+    ASSERT_EQ(p->count, 2);
+    EXPECT_EQ(p->elems[1].type, kGPathArc);
+    EXPECT_EQ(p->elems[1].rotation, 0);
+    EXPECT_EQ(p->elems[1].rx, 0);
+    EXPECT_EQ(static_cast<GFrame*>(kids[1])->shown, 1);
+    EXPECT_EQ(static_cast<GFrame*>(kids[1])->bevel, 1);
+    DeleteGraph(g);
+}
+
+TEST_F(GraphSaveTest, BadSizesAreRefusedBeforeMemoryIsTaken)
+{
+    struct Case { int kind; Bytes body; } cases[] = {
+        {kGPolygon, Bytes().Short(0xfff0).Short(0xfff0).Byte(1).Color(1, 0, 0, 0).Int(18).Color(0, 0, 0, 0)},
+        {kGPolygon, Bytes().Short(1000).Short(1000).Byte(1).Color(1, 0, 0, 0).Int(18).Color(0, 0, 0, 0)},
+        {kGPxline, Bytes().Int(5).Int(0x7fffffff).Byte(1).Color(1, 0, 0, 0).Int(18)},
+        {kGPxline, Bytes().Int(9).Int(3).Byte(1).Color(1, 0, 0, 0).Int(18)},
+        {kGCpline, Bytes().Int(1000000).Int(1000000).Int(1).Byte(1).Color(1, 0, 0, 0).Int(18)},
+    };
+    for (Case& c : cases) {
+        MemStream s;
+        Bytes in;
+        in.Byte(1).Byte(1).Byte(c.kind).Byte(1).Int(0xffff).Int(0);
+        in.b.insert(in.b.end(), c.body.b.begin(), c.body.b.end());
+        in.Byte(2);
+        s.Load(in.b);
+        EXPECT_EQ(BinLoadGraph(560), nullptr) << c.kind;
+        ASSERT_TRUE(s.Failed());
+        EXPECT_TRUE(strstr(BinLastError(), "size")) << BinLastError();
+    }
+}
+
+TEST_F(GraphSaveTest, DamagedElementTypesAndPenFlagsAreRefused)
+{
+    struct Case { int kind; Bytes body; const char* error; } cases[] = {
+        {kGPath, Bytes().Int(1).Int(18).Real(0).Real(0).Short(1).Short(4).Byte(1).Byte(1).Color(1, 0, 0, 0)
+                     .Color(0, 0, 0, 0).Byte(9).Real(1).Real(1).Real(0).Real(0).Real(0).Real(0),
+         "bad gpath element type"},
+        {kGPxline, Bytes().Int(1).Int(4).Byte(1).Color(1, 0, 0, 0).Int(18).Byte(5).Real(1).Real(1),
+         "bad pxline pen flag"},
+    };
+    for (Case& c : cases) {
+        MemStream s;
+        Bytes in;
+        in.Byte(1).Byte(1).Byte(c.kind).Byte(1).Int(0xffff).Int(0);
+        in.b.insert(in.b.end(), c.body.b.begin(), c.body.b.end());
+        in.Byte(2);
+        s.Load(in.b);
+        EXPECT_EQ(BinLoadGraph(560), nullptr) << c.kind;
+        ASSERT_TRUE(s.Failed());
+        EXPECT_STREQ(BinLastError(), c.error);
+    }
+}
+
+// Every truncation and every single-byte change of a stored graph reads without crashing: either
+// a whole graph or no graph with the stream's error set.
+TEST_F(GraphSaveTest, DamagedBytesNeverCrash)
+{
+    MemStream s;
+    Graph* g = EveryKind();
+    std::vector<uint8_t> good = Save(s, g);
+    DeleteGraph(g);
+    auto check = [&](const std::vector<uint8_t>& bytes, size_t at) {
+        s.Load(bytes);
+        Graph* loaded = BinLoadGraph(kGraphSaveVersion);
+        if (loaded) {
+            EXPECT_FALSE(s.Failed()) << at;
+            DeleteGraph(loaded);
+        } else {
+            EXPECT_TRUE(s.Failed()) << at;
+        }
+    };
+    for (size_t n = 0; n < good.size(); ++n)
+        check(std::vector<uint8_t>(good.begin(), good.begin() + n), n);
+    for (size_t i = 0; i < good.size(); ++i)
+        for (uint8_t v : {uint8_t(good[i] ^ 0xff), uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(0x80)}) {
+            std::vector<uint8_t> bad = good;
+            bad[i] = v;
+            check(bad, i);
+        }
+}
+
+TEST_F(GraphSaveTest, StoredShadesAndUnknownKindsReadAsEmptyNodes)
+{
+    MemStream s;
+    Bytes in;
+    in.Byte(1).Byte(1).Byte(kGCollection).Byte(1).Int(0xffff).Int(0).Real(0).Real(0).Real(0).Real(1).Byte(1);
+    in.Byte(1).Byte(kGShade).Byte(1).Int(4).Int(0);
+    in.Byte(1).Byte(kGPoint).Byte(0).Int(0xffff).Int(0);
+    in.Byte(2).Byte(2);
+    s.Load(in.b);
+    Graph* g = BinLoadGraph(560);
+    ASSERT_NE(g, nullptr) << BinLastError();
+    std::vector<Graph*> kids = Children(g);
+    ASSERT_EQ(kids.size(), 2u);
+    EXPECT_EQ(kids[0]->kind, kGEmpty);
+    EXPECT_EQ(kids[0]->layer2, 4);
+    EXPECT_EQ(kids[1]->kind, kGEmpty);
+    EXPECT_EQ(kids[1]->visible, 0);
+    EXPECT_TRUE(Reports().empty());
+    DeleteGraph(g);
+}
+
+TEST_F(GraphSaveTest, DeepNestingIsRefused)
+{
+    MemStream s;
+    Bytes in;
+    in.Byte(1);
+    for (int i = 0; i < 1100; ++i)
+        in.Byte(1).Byte(kGCollection).Byte(1).Int(0xffff).Int(0).Real(0).Real(0).Real(0).Real(1).Byte(1);
+    for (int i = 0; i < 1100; ++i) in.Byte(2);
+    in.Byte(2);
+    s.Load(in.b);
+    EXPECT_EQ(BinLoadGraph(560), nullptr);
+    EXPECT_STREQ(BinLastError(), "Graph nested too deep");
+}
+
+TEST_F(GraphSaveTest, SymbolsTranslateThroughTheTable)
+{
+    MemStream s;
+    Graph* g = NewGraph();
+    PutGraphId(g, &gSaveId);
+    BinSaveGraph(g, kGraphSaveVersion);
+    BinSaveEnumTable();
+    s.Bytes();
+    DeleteGraph(g);
+    // Read the table first, as a drawing load does, then the graph.
+    Graph* skip = BinLoadGraph(kGraphSaveVersion);
+    BinLoadEnumTable(kGraphSaveVersion);
+    EXPECT_FALSE(s.Failed()) << BinLastError();
+    s.Load(s.Bytes());
+    Graph* loaded = BinLoadGraph(kGraphSaveVersion);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->id, static_cast<EnumSym>(&gSaveId));
+    DeleteGraph(loaded);
+    DeleteGraph(skip);
+    Bytes unknown;
+    unknown.Byte(1).Byte(1).Byte(kGEmpty).Byte(1).Int(0xffff).Int(0x1234567).Byte(2);
+    s.Load(unknown.b);
+    EXPECT_EQ(BinLoadGraph(kGraphSaveVersion), nullptr);
+    EXPECT_STREQ(BinLastError(), "NoSuchEnum: 19088743");
+}
+
+}  // namespace
