@@ -236,6 +236,49 @@ TEST_F(GraphSaveTest, BadSizesAreRefusedBeforeMemoryIsTaken)
     }
 }
 
+// A stored capacity is room for growth only: a damaged one far beyond the points takes no
+// memory for itself, and the points still read; a modest one is kept as stored.
+TEST_F(GraphSaveTest, HugeStoredRoomOfPolyPolyLinesShrinksToThePoints)
+{
+    struct Case { int kind; int32_t capacity; int32_t room; } cases[] = {
+        {kGPxline, 0xFFFFFF, 2}, {kGPxline, kGraphMaxPoints + 1, 2}, {kGPxline, 100, 100},
+        {kGCpline, 0xFFFFFF, 2}, {kGCpline, kGraphMaxPoints + 1, 2}, {kGCpline, 100, 100},
+    };
+    for (const Case& c : cases) {
+        MemStream s;
+        Bytes in;
+        in.Byte(1).Byte(1).Byte(c.kind).Byte(1).Int(0xffff).Int(0).Int(2).Int(c.capacity);
+        if (c.kind == kGCpline) {
+            in.Int(10).Byte(1).Color(1, 0, 0, 0).Int(18);
+            in.Byte(0).Short(3).Short(-4).Byte(1).Short(20).Short(5);
+        } else {
+            in.Byte(1).Color(1, 0, 0, 0).Int(18);
+            in.Byte(0).Real(1).Real(2).Byte(1).Real(3).Real(4);
+        }
+        in.Byte(2);
+        s.Load(in.b);
+        Graph* g = BinLoadGraph(560);
+        ASSERT_NE(g, nullptr) << c.kind << " " << BinLastError();
+        if (c.kind == kGCpline) {
+            auto* cp = static_cast<GCpline*>(g);
+            EXPECT_EQ(cp->capacity, c.room) << c.capacity;
+            ASSERT_EQ(cp->count, 2);
+            EXPECT_PT(DecodeCplinePoint(cp->words[1], cp->divisor), 2, 0.5);
+            AddGCplinePoint(g, 1, 1, 1);
+            EXPECT_EQ(cp->count, 3);
+        } else {
+            auto* px = static_cast<GPxline*>(g);
+            EXPECT_EQ(px->capacity, c.room) << c.capacity;
+            ASSERT_EQ(px->count, 2);
+            EXPECT_PT(px->entries[1].point, 3, 4);
+            AddGPxlinePoint(g, PointValue{5, 6}, 1);
+            EXPECT_EQ(px->count, 3);
+            EXPECT_PT(px->entries[2].point, 5, 6);
+        }
+        DeleteGraph(g);
+    }
+}
+
 TEST_F(GraphSaveTest, DamagedElementTypesAndPenFlagsAreRefused)
 {
     struct Case { int kind; Bytes body; const char* error; } cases[] = {
