@@ -1,5 +1,6 @@
 // Graph records in the binary stream: byte-for-byte round trips of every kind, the layout of a
-// record, old file versions, and damaged bytes.
+// record, old file versions, and damaged sizes, types and flags (damaged copies at large are
+// read by the readers' mutation test).
 #include <cstring>
 
 #include "kernel/core/binload.h"
@@ -299,34 +300,6 @@ TEST_F(GraphSaveTest, DamagedElementTypesAndPenFlagsAreRefused)
         ASSERT_TRUE(s.Failed());
         EXPECT_STREQ(BinLastError(), c.error);
     }
-}
-
-// Every truncation and every single-byte change of a stored graph reads without crashing: either
-// a whole graph or no graph with the stream's error set.
-TEST_F(GraphSaveTest, DamagedBytesNeverCrash)
-{
-    MemStream s;
-    Graph* g = NewEveryKindGraph(&gSaveId);
-    std::vector<uint8_t> good = Save(s, g);
-    DeleteGraph(g);
-    auto check = [&](const std::vector<uint8_t>& bytes, size_t at) {
-        s.Load(bytes);
-        Graph* loaded = BinLoadGraph(kGraphSaveVersion);
-        if (loaded) {
-            EXPECT_FALSE(s.Failed()) << at;
-            DeleteGraph(loaded);
-        } else {
-            EXPECT_TRUE(s.Failed()) << at;
-        }
-    };
-    for (size_t n = 0; n < good.size(); ++n)
-        check(std::vector<uint8_t>(good.begin(), good.begin() + n), n);
-    for (size_t i = 0; i < good.size(); ++i)
-        for (uint8_t v : {uint8_t(good[i] ^ 0xff), uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(0x80)}) {
-            std::vector<uint8_t> bad = good;
-            bad[i] = v;
-            check(bad, i);
-        }
 }
 
 TEST_F(GraphSaveTest, StoredShadesAndUnknownKindsReadAsEmptyNodes)
