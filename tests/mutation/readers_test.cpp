@@ -1,7 +1,7 @@
 // The mutation test of every file reader: resource texts and their compiled copies, table
 // databases (plain and scrambled text, both of their readers, and the compiled copies),
-// config.dat, pref.dat, binary streams in both modes, character streams and BMP files, each
-// over damaged copies of the shipped files and of test files made here (see runner.h).
+// config.dat, pref.dat, binary streams in both modes, character streams, BMP files and graphs,
+// each over damaged copies of the shipped files and of test files made here (see runner.h).
 #include <windows.h>
 
 #include <algorithm>
@@ -30,11 +30,14 @@
 #include "kernel/common/config.h"
 #include "kernel/basic/home.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/save.h"
 #include "kernel/dbms/compiled.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/dbtext.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/pkg.h"
+#include "tests/core/graph/every_kind.h"
 #include "tests/mutation/runner.h"
 #include "tests/support/app_paths.h"
 
@@ -237,6 +240,50 @@ std::string MakeBmp(int bits, int width, int height, bool topDown)
     for (int i = 0; i < image; ++i) b += static_cast<char>((i * 37 + 11) & 0xFF);
     return b;
 }
+
+// Every node of a graph as the drawing code uses it: bounds over all of it, and a save of
+// it to a file beside the copy, which reads every point, element and text.
+void TouchGraph(const Graph* graph, const std::string& savePath)
+{
+    RectValue bounds = GetGraphBounds(graph);
+    gTouched = static_cast<size_t>(bounds.x == bounds.x);
+    ASSERT_TRUE(BinOpen(savePath.c_str(), "wb"));
+    BinSaveGraph(graph, kGraphSaveVersion);
+    EXPECT_EQ(BinClose(), 0);
+}
+
+// Whether a graph file is open for reading; a report that unwinds leaves it open.
+bool gGraphFileOpen = false;
+
+// Reads a graph file as a drawing is read: the file opened as the current binary stream and
+// its graph record read at the current version.
+bool ReadGraphFile(const std::string& path, const std::string& savePath)
+{
+    SetBinFileMode(1);
+    if (!BinOpen(path.c_str(), "rb")) return false;
+    gGraphFileOpen = true;
+    Graph* graph = BinLoadGraph(kGraphSaveVersion);
+    bool failed = BinLastError() != nullptr;
+    EXPECT_EQ(graph == nullptr, failed) << "a graph exactly when no error was signalled, here "
+                                        << (failed ? BinLastError() : "none");
+    gGraphFileOpen = false;
+    BinClose();
+    if (!graph) return false;
+    TouchGraph(graph, savePath);
+    DeleteGraph(graph);
+    return !failed;
+}
+
+void WriteGraphFile(const std::filesystem::path& path, const Graph* graph)
+{
+    std::filesystem::create_directories(path.parent_path());
+    SetBinFileMode(1);
+    ASSERT_TRUE(BinOpen(path.string().c_str(), "wb"));
+    BinSaveGraph(graph, kGraphSaveVersion);
+    ASSERT_EQ(BinClose(), 0);
+}
+
+gid gGraphSeedId;
 
 }  // namespace
 
@@ -552,6 +599,54 @@ TEST_F(Readers, Bitmaps)
         if (HBITMAP bitmap = ZrDIBToBitmap(dib, nullptr, 0)) DeleteObject(bitmap);
         ZrFreeDIB(dib);
         return true;
+    };
+    Run(spec);
+}
+
+
+TEST_F(Readers, Graphs)
+{
+    Enum(&gGraphSeedId, "ZR:gid(graphMutation)");
+    // Every stored kind; collections nested three deep with long point lists and texts longer
+    // than the reader's first text buffer; a lone node that is not a collection.
+    std::vector<std::filesystem::path> seeds;
+    Graph* every = NewEveryKindGraph(&gGraphSeedId);
+    seeds.push_back(SeedFolder() / "every-kind.gph");
+    WriteGraphFile(seeds.back(), every);
+    DeleteGraph(every);
+
+    Graph* nested = NewGraph();
+    Graph* level = nested;
+    const std::string longText(100, 'w');
+    for (int depth = 0; depth < 3; ++depth) {
+        Graph* polygon = NewGPolygonN(24, &gGraphSeedId);
+        for (int i = 0; i < 20; ++i) AddGPolygonPoint(polygon, PointValue{i * 0.5, (i % 3) - 1.0});
+        AppendGraph(level, polygon);
+        Graph* px = NewGPxline(8, nullptr);
+        for (int i = 0; i < 6; ++i) AddGPxlinePoint(px, PointValue{double(i), double(depth)}, i % 2);
+        AppendGraph(level, px);
+        AddGText(level, 0.5, longText.c_str(), depth, 0, 1, 0, 1, nullptr);
+        level = AddSubGraphScaled(level, 1, 2, 0.5, 1.5, nullptr);
+    }
+    seeds.push_back(SeedFolder() / "nested.gph");
+    WriteGraphFile(seeds.back(), nested);
+    DeleteGraph(nested);
+
+    Graph* lone = NewGFText(0.2, 5, RectValue{0, 0, 4, 2}, longText.c_str(), 1, 1, 3, 1, 0, &gGraphSeedId);
+    seeds.push_back(SeedFolder() / "lone.gph");
+    WriteGraphFile(seeds.back(), lone);
+    DeleteGraph(lone);
+
+    ReaderSpec spec{"graph", seeds, CaseFile("x.gph")};
+    spec.text = false;
+    spec.truncationFails = true;  // the graph ends with its closing tag
+    const std::string savePath = CaseFile("resaved.gph").string();
+    spec.read = [savePath](const std::string& path) { return ReadGraphFile(path, savePath); };
+    spec.reset = [savePath] {
+        if (gGraphFileOpen) BinClose();
+        gGraphFileOpen = false;
+        ClearBinError();
+        RemoveFile(savePath.c_str());
     };
     Run(spec);
 }

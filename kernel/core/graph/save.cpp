@@ -205,6 +205,14 @@ bool CheckPolyPolySize(Reader& in, int32_t count, int32_t capacity, int entryByt
     return true;
 }
 
+// The room taken for a stored capacity: the points are in the file, but the room beyond them
+// is only a number, and a damaged one must not take hundreds of megabytes. Room past that
+// bound shrinks to the points; the next added point grows it again.
+int32_t PolyPolyRoom(int32_t count, int32_t capacity)
+{
+    return capacity > kGraphMaxPoints && capacity > count ? count : capacity;
+}
+
 Graph* ReadPxline(Reader& in, const Graph& head)
 {
     auto* p = Make<GPxline>(kGPxline, head);
@@ -214,6 +222,7 @@ Graph* ReadPxline(Reader& in, const Graph& head)
     p->lineColor = in.Color();
     p->lineWeight = in.Weight();
     if (!CheckPolyPolySize(in, count, capacity, in.Old() ? 9 : 17)) count = capacity = 0;
+    capacity = PolyPolyRoom(count, capacity);
     p->capacity = capacity;
     p->entries = static_cast<PxlineEntry*>(calloc(std::max(capacity, 1), sizeof(PxlineEntry)));
     if (!p->entries) {
@@ -244,6 +253,7 @@ Graph* ReadCpline(Reader& in, const Graph& head)
     c->lineColor = in.Color();
     c->lineWeight = in.Weight();
     if (!CheckPolyPolySize(in, count, capacity, 5)) count = capacity = 0;
+    capacity = PolyPolyRoom(count, capacity);
     c->capacity = capacity;
     c->words = static_cast<uint32_t*>(calloc(std::max(capacity, 1), sizeof(uint32_t)));
     if (!c->words) {

@@ -1,10 +1,12 @@
 // Graph records in the binary stream: byte-for-byte round trips of every kind, the layout of a
-// record, old file versions, and damaged bytes.
+// record, old file versions, and damaged sizes, types and flags (damaged copies at large are
+// read by the readers' mutation test).
 #include <cstring>
 
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
 #include "kernel/core/graph/save.h"
+#include "tests/core/graph/every_kind.h"
 #include "tests/core/graph/graph_fixture.h"
 
 namespace {
@@ -24,61 +26,6 @@ protected:
         GraphTest::TearDown();
     }
 
-    // One node of every kind that has a stored form, with unusual attribute values.
-    static Graph* EveryKind()
-    {
-        Graph* g = NewGraphAt(PointValue{1.5, -2}, 0.25);
-        PutGraphScale(g, 2);
-        PutGraphId(g, &gSaveId);
-        Graph* v = AddGVector(g, 0, 0, 1, 2, &gSaveId);
-        SetGraphVisible(v, 0);
-        Graph* r = AddGRect(g, 0, 0, 2, 1, nullptr);
-        AddGPolygonPoint(r, PointValue{7, 8});
-        AddGArc(g, 1, 1, 2, 0.5, 4, nullptr);
-        AddGArc2(g, 1, 1, 0.5, 2, 1, 3, nullptr);
-        AddGCircle(g, 3, 4, 5, nullptr);
-        Graph* t = AddGText(g, 0.3, "Text", 1, 2, 1, 1, 0, nullptr);
-        PutGTextMeasured(t, 1);
-        PutGTextJustified(t, 1);
-        Graph* sub = AddSubGraphScaled(g, 5, 6, 1, 0.5, nullptr);
-        AddGCircle(sub, 0, 0, 1, nullptr);
-        Graph* p = AddGPath(sub, 1, 1, 1, nullptr);
-        GPathMoveToXY(p, 0, 0);
-        GPathLineToXY(p, 1, 0);
-        PutGPathAttrEndPoint(1, 2);
-        AddGPathArc(p);
-        ResetGPathAttr();
-        EndGPath(p, 1);
-        Graph* px = NewGPxline(2, nullptr);
-        AddGPxlinePoint(px, PointValue{0, 0}, 0);
-        AddGPxlinePoint(px, PointValue{1, 1}, 1);
-        AddGPxlinePoint(px, PointValue{2, 0}, 5);
-        AppendGraph(g, px);
-        AppendGraph(g, NewGraphNodeOfKind(kGEmpty));
-        Graph* cp = NewGCpline(3, 100, nullptr);
-        AddGCplinePoint(cp, -5, 7, 0);
-        AddGCplinePoint(cp, 16000, -16000, 1);
-        AppendGraph(g, cp);
-        Graph* rt = AddGRText(g, 0.7, 0.2, "Rotated", 1, 1, 2, 0, 1, nullptr);
-        PutGRTextJustified(rt, 1);
-        AddGFText(g, 0.1, 12, RectValue{0, 0, 3, 1}, "Fitted", 2, 2, 1, 0, 0, nullptr);
-        AddGEllipse(g, 1, 2, 3, 1, 0.4, nullptr);
-        AddGEArc(g, 1, 2, 3, 1, 0.4, 0.5, 5.5, nullptr);
-        Graph* f = NewGFrame(PointValue{1, 1}, 2, 3, 1, 7);
-        AppendGraph(g, f);
-        auto* sc = static_cast<GShadeCircle*>(NewGraphNodeOfKind(kGShadeCircle));
-        sc->centre = PointValue{1, 2};
-        sc->radius = 3;
-        sc->bevel = 1;
-        sc->color0 = MakeRgb(1, 2, 3);
-        sc->color1 = MakeRgbKind(3);
-        AppendGraph(g, sc);
-        SetGraphLineColor(g, MakeRgb(10, 20, 30) | (4u << 24));
-        SetGraphFillColor(g, MakeRgbKind(5));
-        SetGraphLayer2(g, 3);
-        return g;
-    }
-
     static std::vector<uint8_t> Save(MemStream& s, const Graph* g)
     {
         s.Load({});
@@ -90,7 +37,7 @@ protected:
 TEST_F(GraphSaveTest, EveryKindRoundTripsByteForByte)
 {
     MemStream s;
-    Graph* g = EveryKind();
+    Graph* g = NewEveryKindGraph(&gSaveId);
     std::vector<uint8_t> first = Save(s, g);
     Graph* loaded = BinLoadGraph(kGraphSaveVersion);
     ASSERT_NE(loaded, nullptr) << BinLastError();
@@ -290,6 +237,49 @@ TEST_F(GraphSaveTest, BadSizesAreRefusedBeforeMemoryIsTaken)
     }
 }
 
+// A stored capacity is room for growth only: a damaged one far beyond the points takes no
+// memory for itself, and the points still read; a modest one is kept as stored.
+TEST_F(GraphSaveTest, HugeStoredRoomOfPolyPolyLinesShrinksToThePoints)
+{
+    struct Case { int kind; int32_t capacity; int32_t room; } cases[] = {
+        {kGPxline, 0xFFFFFF, 2}, {kGPxline, kGraphMaxPoints + 1, 2}, {kGPxline, 100, 100},
+        {kGCpline, 0xFFFFFF, 2}, {kGCpline, kGraphMaxPoints + 1, 2}, {kGCpline, 100, 100},
+    };
+    for (const Case& c : cases) {
+        MemStream s;
+        Bytes in;
+        in.Byte(1).Byte(1).Byte(c.kind).Byte(1).Int(0xffff).Int(0).Int(2).Int(c.capacity);
+        if (c.kind == kGCpline) {
+            in.Int(10).Byte(1).Color(1, 0, 0, 0).Int(18);
+            in.Byte(0).Short(3).Short(-4).Byte(1).Short(20).Short(5);
+        } else {
+            in.Byte(1).Color(1, 0, 0, 0).Int(18);
+            in.Byte(0).Real(1).Real(2).Byte(1).Real(3).Real(4);
+        }
+        in.Byte(2);
+        s.Load(in.b);
+        Graph* g = BinLoadGraph(560);
+        ASSERT_NE(g, nullptr) << c.kind << " " << BinLastError();
+        if (c.kind == kGCpline) {
+            auto* cp = static_cast<GCpline*>(g);
+            EXPECT_EQ(cp->capacity, c.room) << c.capacity;
+            ASSERT_EQ(cp->count, 2);
+            EXPECT_PT(DecodeCplinePoint(cp->words[1], cp->divisor), 2, 0.5);
+            AddGCplinePoint(g, 1, 1, 1);
+            EXPECT_EQ(cp->count, 3);
+        } else {
+            auto* px = static_cast<GPxline*>(g);
+            EXPECT_EQ(px->capacity, c.room) << c.capacity;
+            ASSERT_EQ(px->count, 2);
+            EXPECT_PT(px->entries[1].point, 3, 4);
+            AddGPxlinePoint(g, PointValue{5, 6}, 1);
+            EXPECT_EQ(px->count, 3);
+            EXPECT_PT(px->entries[2].point, 5, 6);
+        }
+        DeleteGraph(g);
+    }
+}
+
 TEST_F(GraphSaveTest, DamagedElementTypesAndPenFlagsAreRefused)
 {
     struct Case { int kind; Bytes body; const char* error; } cases[] = {
@@ -310,34 +300,6 @@ TEST_F(GraphSaveTest, DamagedElementTypesAndPenFlagsAreRefused)
         ASSERT_TRUE(s.Failed());
         EXPECT_STREQ(BinLastError(), c.error);
     }
-}
-
-// Every truncation and every single-byte change of a stored graph reads without crashing: either
-// a whole graph or no graph with the stream's error set.
-TEST_F(GraphSaveTest, DamagedBytesNeverCrash)
-{
-    MemStream s;
-    Graph* g = EveryKind();
-    std::vector<uint8_t> good = Save(s, g);
-    DeleteGraph(g);
-    auto check = [&](const std::vector<uint8_t>& bytes, size_t at) {
-        s.Load(bytes);
-        Graph* loaded = BinLoadGraph(kGraphSaveVersion);
-        if (loaded) {
-            EXPECT_FALSE(s.Failed()) << at;
-            DeleteGraph(loaded);
-        } else {
-            EXPECT_TRUE(s.Failed()) << at;
-        }
-    };
-    for (size_t n = 0; n < good.size(); ++n)
-        check(std::vector<uint8_t>(good.begin(), good.begin() + n), n);
-    for (size_t i = 0; i < good.size(); ++i)
-        for (uint8_t v : {uint8_t(good[i] ^ 0xff), uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(0x80)}) {
-            std::vector<uint8_t> bad = good;
-            bad[i] = v;
-            check(bad, i);
-        }
 }
 
 TEST_F(GraphSaveTest, StoredShadesAndUnknownKindsReadAsEmptyNodes)
