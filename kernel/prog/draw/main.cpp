@@ -12,9 +12,12 @@
 #include "kernel/arch/win32/sysdep/event.h"
 #include "kernel/arch/win32/sysdep/notice.h"
 #include "kernel/arch/win32/sysdep/stackdump.h"
+#include "kernel/arch/win32/sysdep/startup.h"
 #include "kernel/arch/win32/sysdep/sysdep.h"
+#include "kernel/arch/win32/sysdep/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget.h"
 #include "kernel/basic/crash.h"
+#include "kernel/basic/crashreport.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -50,6 +53,17 @@ static void ParseModeSwitches()
 }
 
 static void CloseMainWindow() { ZrDestroyWindow(ZrGetMainWindow()); }
+
+// The start-up picture while the packages load; a developer starts often and waits for nothing.
+static void ShowStartupPicture(ZrWidget mainWindow)
+{
+    if (IsDeveloperMode())
+        return;
+    const char* name = HasPref("ZR", "StartUpImage") ? GetPrefSTR("ZR", "StartUpImage")
+                                                      : "$ZR_HOME/res/draw/startup/win32/startup24.bmp";
+    RectValue rect = ZrGetWidgetRect(mainWindow);
+    ZrShowStartupImage(rect.x, rect.y, rect.width, rect.height, name);
+}
 
 // ---- Developer self-test switches ----
 // They exercise the event path, idle work, timers, the crash guard and the stack dump on the
@@ -158,6 +172,7 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
 
     ZrWidget mainWindow = ZrCreateWindow(nullptr, 1024, 768, GetRs("ZRMain", "Title"), nullptr);
     ZrSetWindowDestroyNotify(mainWindow, CloseMainWindow);
+    ShowStartupPicture(mainWindow);
     ZrShowWindowAsStarted(mainWindow);
 
     while (!prefsLoaded)
@@ -169,6 +184,11 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     PutCurFileName("");
     ShowPkgsStartDialog();
     AddPkgsUserPathPrefs();
+    // Until the mail layer registers its sender, a sent report leaves its files in the per-user
+    // data folder.
+    SetCrashReportComposer(ComposeCrashReport);
+    SetCrashFileFolders(GetDataHomeDir, GetUserDataDir);
+    AddCrashReportCallback(AttachCrashFiles);
     ArmSelfTests(mainWindow);
 
     ZrSetFloatControlWord();
