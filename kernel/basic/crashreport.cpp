@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/console.h"
 #include "kernel/basic/file.h"
 
 namespace {
@@ -50,7 +49,7 @@ void ComposeCrashReport(const char* errorText, const char* kind)
         try {
             callback(&gReport);
         } catch (...) {
-            zprintf("Crash report callback failed\n");
+            // Skipped: the report goes out with what the others attached.
         }
     }
     if (gSender)

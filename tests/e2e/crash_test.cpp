@@ -119,7 +119,10 @@ TEST_F(CrashE2E, CrashInATimerProcedureIsReported) {
     std::string log = harness::ReadTextFile(UserFile("log.cfg"));
     EXPECT_NE(log.find("CRASH: Access violation\n"), std::string::npos) << log;
     std::string dump = WithoutCarriageReturns(harness::ReadTextFile(UserFile("stackdump.log")));
-    EXPECT_NE(dump.find(" - ProbeTimerProc"), std::string::npos) << dump;
+    // The crash site with its source line, reached from the message dispatch.
+    EXPECT_NE(dump.find(" - CrashHere\t["), std::string::npos) << dump;
+    EXPECT_NE(dump.find("crashprobe.cpp:"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(" - DispatchMessageA"), std::string::npos) << dump;
 }
 
 TEST_F(CrashE2E, DivisionByZeroInAWindowProcedureIsReported) {

@@ -1,8 +1,9 @@
 // A small program for the end-to-end tests of the crash guard: it runs a message loop inside the
 // guard, as the program runs its main loop, and crashes where it is told to.
-//   crashprobe window   an access violation inside a window procedure (a posted message)
+//   crashprobe window   an access violation inside a window procedure, at the window's creation
 //   crashprobe timer    an access violation inside a timer procedure
-//   crashprobe divide   an integer division by zero inside a window procedure
+//   crashprobe divide   an integer division by zero inside a window procedure (a posted message)
+// The system runs the first two through its own callback dispatch, which would swallow them.
 // The crash files go to the per-user data folder of its installation, as the program's do; in
 // the mail layer's place, report.txt there lists the composed report's recipient and files.
 #include <windows.h>
@@ -26,15 +27,16 @@ constexpr UINT kCrashMessage = WM_APP + 1;
 std::string gMode;
 volatile int gZero = 0;
 
-__attribute__((noinline)) int CrashHere(int how) {
+// Its own frame in the stack dump: neither inlined nor known not to throw (no tail calls to it).
+__attribute__((noinline, noipa)) int CrashHere(int how) {
     if (how == 1) return 100 / gZero;
     volatile int* nowhere = nullptr;
     return *nowhere;
 }
 
 LRESULT CALLBACK ProbeWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == kCrashMessage)
-        return ZrGuardCallback<LRESULT>(0, [&] { return LRESULT(CrashHere(int(wParam))); });
+    if (msg == kCrashMessage || (msg == WM_CREATE && gMode == "window"))
+        return ZrGuardCallback<LRESULT>(0, [&] { return LRESULT(CrashHere(msg == kCrashMessage ? int(wParam) : 0)); });
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -62,7 +64,6 @@ int RunLoop() {
     RegisterClassA(&wc);
     HWND window = CreateWindowA("zr-crashprobe", "crashprobe", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
                                 nullptr, nullptr, instance, nullptr);
-    if (gMode == "window") PostMessageA(window, kCrashMessage, 0, 0);
     if (gMode == "divide") PostMessageA(window, kCrashMessage, 1, 0);
     if (gMode == "timer") SetTimer(nullptr, 0, 100, ProbeTimerProc);
     MSG msg;

@@ -197,8 +197,9 @@ void DumpCallStack(FILE* target, int maximum)
         return;
     }
     HANDLE process = GetCurrentProcess();
-    help.SymInitialize(process, folder, TRUE);
+    // The modules are loaded as the symbol handler starts: line numbers must be asked for first.
     help.SymSetOptions(SYMOPT_LOAD_LINES);
+    help.SymInitialize(process, folder, TRUE);
 
     CONTEXT context = {};
     RtlCaptureContext(&context);
