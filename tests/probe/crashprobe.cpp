@@ -40,7 +40,9 @@ LRESULT CALLBACK ProbeWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-void CALLBACK ProbeTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+void CALLBACK ProbeTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+    // One crash: the error dialog's own message loop must not run the timer again.
+    KillTimer(nullptr, id);
     ZrGuardCallback<int>(0, [] { return CrashHere(0); });
 }
 
