@@ -16,3 +16,15 @@ function(zr_test name)
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
+
+# Moves a program's debug information into the symbol file SYMBOLS, which the crash report's stack
+# dump reads through the debug help library: the program itself ships without it and names the
+# file in its debug link.
+function(zr_split_symbols target symbols)
+  get_filename_component(dir ${symbols} DIRECTORY)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${symbols}
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${symbols} $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()

@@ -1,8 +1,7 @@
 // Exception guards and crash files: the floating-point trap handler, the exception message box,
 // the crash filter of the main-loop guard with its log entry and error dialog, the table of
-// exception descriptions, and the stack-dump file.
-// Not yet: the files attached to a crash report and the memory figures of the stack dump (the
-// crash-report composer and the memory query do not exist yet).
+// exception descriptions, the stack-dump file and the files attached to a crash report.
+// Not yet: systeminfo.txt (the system-information table does not exist yet).
 #include "kernel/basic/crash.h"
 
 #include <cstdio>
@@ -13,10 +12,12 @@
 #include "kernel/arch/win32/sysdep/os/stackdump.h"
 #include "kernel/arch/win32/sysdep/os/guard.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
+#include "kernel/basic/crashreport.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/notice.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/rs.h"
 
 ZR_SOURCE_NAME("kernel/basic/crash");
 
@@ -29,6 +30,8 @@ int32_t gLegacySystem;
 int32_t gCrashHandlerRan;
 uint32_t gLastExceptionCode;
 int32_t gDumpingStack;
+const char* (*gSharedDataDir)();
+const char* (*gUserDataDir)();
 
 struct ExceptionText {
     uint32_t code;
@@ -61,7 +64,7 @@ const ExceptionText kExceptionTexts[] = {
 void AppendToErrorLog(int line, const char* text)
 {
     if (FILE* log = OpenErrorLog(kZrSourceName, line)) {
-        fputs(text, log);
+        ErrorLogPrintf(log, "%s", text);
         fclose(log);
     }
 }
@@ -145,6 +148,14 @@ void WriteStackDump(const char* path, const char* errorText)
     if (ZrGetOSName(os, sizeof os))
         fprintf(file, "%s\n", os);
     fprintf(file, "\n");
+    fprintf(file, "// Memory status\n%s", rule);
+    uint64_t figures[4] = {};
+    ZrGetMemoryStatus(&figures[0], &figures[1], &figures[2], &figures[3]);
+    // The virtual address space of a 64-bit process is far beyond what 32 bits of kilobytes hold.
+    const char* const labels[4] = {"Total phys", "Avail phys", "Total virt", "Avail virt"};
+    for (int i = 0; i < 4; i++)
+        fprintf(file, "%s: %*llu K\n", labels[i], 6, static_cast<unsigned long long>(figures[i] / 1024));
+    fprintf(file, "\n");
     fprintf(file, "// Call Stack\n%s", rule);
     if (!gDumpingStack) {
         gDumpingStack = 1;
@@ -153,4 +164,32 @@ void WriteStackDump(const char* path, const char* errorText)
         gDumpingStack = 0;
     }
     fclose(file);
+}
+
+void SetCrashFileFolders(const char* (*sharedDataDir)(), const char* (*userDataDir)())
+{
+    gSharedDataDir = sharedDataDir;
+    gUserDataDir = userDataDir;
+}
+
+void AttachCrashFiles(CrashReport* report)
+{
+    SetCrashReportRecipient(report, GetRs("ZR", "CrashInfoDefaultMailAddress"));
+    const char* userData = gUserDataDir ? gUserDataDir() : GetErrorLogDir();
+    char path[400];
+    if (gSharedDataDir) {
+        mSafeSPrintf(path, "%s/config.dat", gSharedDataDir());
+        AddCrashReportAttachment(report, path);
+    }
+    for (const char* name : {"/pref.dat", "/log.cfg", "/log2.cfg"}) {
+        mSafeSPrintf(path, "%s%s", userData, name);
+        AddCrashReportAttachment(report, path);
+    }
+    mSafeSPrintf(path, "%s/stackdump.log", userData);
+    try {
+        WriteStackDump(path, report->errorText.c_str());
+        AddCrashReportAttachment(report, path);
+    } catch (...) {
+        zprintf("Caught crash while creating stack dump log\n");
+    }
 }

@@ -15,6 +15,15 @@ void ShowExceptionBox(uint32_t code);
 int DescribeException(char* text, uint32_t code);
 void WriteStackDump(const char* path, const char* errorText);
 
+// The crash-report callback: sets the recipient, attaches config.dat of the shared data folder and
+// pref.dat, log.cfg and log2.cfg of the per-user data folder, and writes and attaches
+// stackdump.log there.
+struct CrashReport;
+void AttachCrashFiles(CrashReport* report);
+// Where the crash files are: the shared data folder and the per-user data folder. Start-up
+// registers them; without them the per-user folder is the error log's and config.dat is left out.
+void SetCrashFileFolders(const char* (*sharedDataDir)(), const char* (*userDataDir)());
+
 // Crash state, read by the exception box.
 int32_t GetLastResultFormat();
 int32_t GetLegacySystemFlag();

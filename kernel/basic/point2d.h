@@ -1,5 +1,5 @@
-// CPoint2D: the class form of a plane point for the parts written as classes. It holds the same two
-// doubles as PointValue and converts to it without loss.
+// CPoint2D: a plane point with operators, for code that works with point objects rather than the
+// plain PointValue records. It holds the same two doubles and converts to PointValue without loss.
 #pragma once
 
 #include "kernel/basic/geom.h"

@@ -1,5 +1,5 @@
-// Space geometry for the parts written as classes: the point CPoint3D, the affine transform
-// CMatrix4x3 and the growing box CBoundBox3D. They drop z to convert to the plane types.
+// Space geometry as objects with operators: the point CPoint3D, the affine transform CMatrix4x3
+// and the growing box CBoundBox3D. They drop z to convert to the plane types.
 #pragma once
 
 #include "kernel/basic/geom.h"

@@ -308,7 +308,7 @@ TEST(Signals, Names) {
 }
 
 TEST(SourceName, FromTheRepositoryRootWithoutExtension) {
-    EXPECT_STREQ(ZrSourceName("/work/main/kernel/basic/error.cpp"), "kernel/basic/error");
+    EXPECT_STREQ(ZrSourceName("/src/planner/kernel/basic/error.cpp"), "kernel/basic/error");
     EXPECT_STREQ(ZrSourceName("C:\\src\\zr\\std\\common\\room.cpp"), "std/common/room");
     EXPECT_STREQ(ZrSourceName("kernel/arch/win32/sysdep/timer"), "kernel/arch/win32/sysdep/timer");
     EXPECT_STREQ(ZrSourceName("plain.c"), "plain.c");

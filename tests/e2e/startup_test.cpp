@@ -218,7 +218,9 @@ TEST_F(StartupTest, StackDumpWithDebugModeListsTheFrames)
               ERROR_SUCCESS);
     DWORD on = 1;
     RegSetValueExA(key, "Debug", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
-    std::ofstream(sandbox_.Dir() + "\\zr.pdb") << "";
+    std::string program = harness::ToWinPath(gProgramPath);
+    std::filesystem::copy_file(program.substr(0, program.find_last_of('\\') + 1) + "zr.pdb",
+                               sandbox_.Dir() + "\\zr.pdb");
 
     Start({"dev", "dumptest"});
     EXPECT_EQ(harness::CloseAndWait(run_.process, run_.window), 0u);
@@ -231,10 +233,12 @@ TEST_F(StartupTest, StackDumpWithDebugModeListsTheFrames)
     size_t stack = dump.find("// Call Stack\n////////////////////\n\n");
     ASSERT_NE(stack, std::string::npos) << dump;
     std::string frames = dump.substr(stack);
-    // Frames from 01 on, the dump routine's own frame left out, down to the thread's start,
-    // whose module has symbols for the debug help library.
+    // Frames from 01 on, the dump routine's own frame left out, down to the thread's start; the
+    // program's own frames named from its symbol file, with their source lines.
     EXPECT_NE(frames.find("\n<01> - "), std::string::npos) << dump;
     EXPECT_EQ(frames.find("\n<00>"), std::string::npos) << dump;
-    EXPECT_NE(frames.find(" - BaseThreadInitThunk\t[C:\\windows\\system32\\kernel32.dll]\n"), std::string::npos)
-        << dump;
+    EXPECT_NE(frames.find(" - WriteStackDump\t["), std::string::npos) << dump;
+    EXPECT_NE(frames.find("crash.cpp:"), std::string::npos) << dump;
+    EXPECT_NE(frames.find(" - WinMain\t["), std::string::npos) << dump;
+    EXPECT_NE(frames.find(" - BaseThreadInitThunk\t["), std::string::npos) << dump;
 }

@@ -18,8 +18,10 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/ui/startup.h"
 #include "kernel/basic/crash.h"
+#include "kernel/basic/crashreport.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -58,6 +60,17 @@ static void ParseModeSwitches()
 }
 
 static void CloseMainWindow() { ZrDestroyWindow(ZrGetMainWindow()); }
+
+// The start-up picture while the packages load; a developer starts often and waits for nothing.
+static void ShowStartupPicture(ZrWidget mainWindow)
+{
+    if (IsDeveloperMode())
+        return;
+    const char* name = HasPref("ZR", "StartUpImage") ? GetPrefSTR("ZR", "StartUpImage")
+                                                      : "$ZR_HOME/res/draw/startup/win32/startup24.bmp";
+    RectValue rect = ZrGetWidgetRect(mainWindow);
+    ZrShowStartupImage(rect.x, rect.y, rect.width, rect.height, name);
+}
 
 // ---- Developer self-test switches ----
 // They exercise the event path, idle work, timers, the crash guard and the stack dump on the
@@ -167,6 +180,7 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
 
     ZrWidget mainWindow = ZrCreateWindow(nullptr, 1024, 768, GetRs("ZRMain", "Title"), nullptr);
     ZrSetWindowDestroyNotify(mainWindow, CloseMainWindow);
+    ShowStartupPicture(mainWindow);
     ZrShowWindowAsStarted(mainWindow);
 
     while (!prefsLoaded)
@@ -178,6 +192,11 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     PutCurFileName("");
     ShowPkgsStartDialog();
     AddPkgsUserPathPrefs();
+    // Until the mail layer registers its sender, a sent report leaves its files in the per-user
+    // data folder.
+    SetCrashReportComposer(ComposeCrashReport);
+    SetCrashFileFolders(GetDataHomeDir, GetUserDataDir);
+    AddCrashReportCallback(AttachCrashFiles);
     ArmSelfTests(mainWindow);
 
     ZrSetFloatControlWord();

@@ -155,7 +155,12 @@ void DumpStackFrame(FILE* target, HANDLE process, int n, DWORD64 address, CDbgHe
     IMAGEHLP_LINE64 source = {};
     source.SizeOfStruct = sizeof source;
     DWORD lineDisplacement = 0;
-    bool haveLine = help.SymGetLineFromAddr64(process, address, &lineDisplacement, &source);
+    // The debug help library of Wine may answer success without naming the file. A caller's
+    // program counter is a return address, which may lie just past its line's code: then the
+    // byte before it tells the line of the call.
+    bool haveLine = help.SymGetLineFromAddr64(process, address, &lineDisplacement, &source) && source.FileName;
+    if (!haveLine)
+        haveLine = help.SymGetLineFromAddr64(process, address - 1, &lineDisplacement, &source) && source.FileName;
 
     Out(target, "<%02d>", n);
     if (haveName) {
@@ -195,8 +200,9 @@ void DumpCallStack(FILE* target, int maximum)
         return;
     }
     HANDLE process = GetCurrentProcess();
-    help.SymInitialize(process, folder, TRUE);
+    // The modules are loaded as the symbol handler starts: line numbers must be asked for first.
     help.SymSetOptions(SYMOPT_LOAD_LINES);
+    help.SymInitialize(process, folder, TRUE);
 
     CONTEXT context = {};
     RtlCaptureContext(&context);

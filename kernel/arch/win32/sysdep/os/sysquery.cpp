@@ -123,6 +123,17 @@ int ZrIsWinNT4() {
     });
 }
 
+void ZrGetMemoryStatus(uint64_t* totalPhys, uint64_t* availPhys, uint64_t* totalVirtual,
+                       uint64_t* availVirtual) {
+    MEMORYSTATUS status{};
+    status.dwLength = sizeof status;
+    GlobalMemoryStatus(&status);
+    if (totalPhys) *totalPhys = status.dwTotalPhys;
+    if (availPhys) *availPhys = status.dwAvailPhys;
+    if (totalVirtual) *totalVirtual = status.dwTotalVirtual;
+    if (availVirtual) *availVirtual = status.dwAvailVirtual;
+}
+
 int ZrGetOSName(char* buffer, int size) {
     if (buffer == nullptr || size <= 0) return 0;
     buffer[0] = '\0';

@@ -11,6 +11,9 @@ int ZrIsWin95();
 int ZrIsWin98();
 int ZrIsWinNT4();
 int ZrGetOSName(char* buffer, int size);
+// The machine's memory figures in bytes; each out value may be null.
+void ZrGetMemoryStatus(uint64_t* totalPhys, uint64_t* availPhys, uint64_t* totalVirtual,
+                       uint64_t* availVirtual);
 int ZrHasCPUID();
 uint32_t ZrGetMaxExtendedCPUID();
 std::string ZrGetProcessorName();

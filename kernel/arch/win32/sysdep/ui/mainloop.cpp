@@ -2,7 +2,7 @@
 // message while idle work is queued, the peek-only pumps of long operations, the tracking of the
 // input window under the mouse, the platform layer's one-time set-up and shutdown, and the
 // exception guard that start-up runs the loop in.
-// Not yet: autosave, the start-up picture and the programming popup (their owners do not exist).
+// Not yet: autosave and the programming popup (their owners do not exist).
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 
 #include "kernel/arch/win32/sysdep/win32.h"
@@ -28,6 +28,7 @@
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/ui/startup.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
@@ -227,6 +228,7 @@ int ZrNotifyMainLoop(ZrWidget mainWindow)
     InitTimers(mainWindow);
     ZrSetMainLoopRunning(1);
     gIdlePending = 1;
+    ZrCloseStartupImage();
     OpenFirstDocument();
     if (gStartupCallback) {
         ZrPumpMessages(nullptr);

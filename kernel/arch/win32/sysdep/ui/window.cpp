@@ -1,8 +1,8 @@
 // Main frame window of class zr-window with its three-part status bar, the hand-over of a file
 // from a second instance, and the window utilities for any top-level window.
-// Not yet: tooltips, cursors, floating popups, help, input blocking and the clipboard
-// callbacks; their messages go to the default procedure until those services
-// exist.
+// Not yet: WM_HELP (no help service exists), input blocking on WM_SETCURSOR and the non-client
+// clicks, the clipboard-change callbacks, hiding the floating popups on a title-bar click of the
+// maximised window, and the size-move marks; those messages get the default processing.
 #include "kernel/arch/win32/sysdep/ui/window.h"
 
 #include "kernel/arch/win32/sysdep/win32.h"

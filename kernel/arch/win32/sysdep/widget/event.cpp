@@ -1,6 +1,6 @@
 // Input events: the state machine that tells clicks from drags and double clicks, the key, wheel
-// and scroll translations, and delivery to the one handler registered per window.
-// Not yet: the tooltip's view of each event (the tooltips do not exist).
+// and scroll translations, and delivery to the one handler registered per window; the tooltips
+// see every event before its handler.
 #include "kernel/arch/win32/sysdep/widget/event.h"
 
 #include <unordered_map>
