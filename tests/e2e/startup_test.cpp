@@ -19,6 +19,8 @@ struct Running {
 class StartupTest : public ::testing::Test {
 protected:
     StartupTest() : sandbox_(gProgramPath) {}
+    // Another program on the installed program's data tree.
+    explicit StartupTest(const std::string& program) : sandbox_(program, gProgramPath) {}
 
     void TearDown() override { harness::Kill(run_.process); }
 
@@ -36,6 +38,21 @@ protected:
 
     harness::Sandbox sandbox_;
     Running run_;
+};
+
+// loopprobe.exe, built beside the test executable: the program's main loop and crash guard with
+// the developer switches that exercise them.
+std::string LoopProbePath()
+{
+    char self[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string path = self;
+    return path.substr(0, path.find_last_of("\\/") + 1) + "loopprobe.exe";
+}
+
+class LoopProbeTest : public StartupTest {
+protected:
+    LoopProbeTest() : StartupTest(LoopProbePath()) {}
 };
 
 // Length of the text of a status bar part (the text itself lives in the other process).
@@ -113,7 +130,7 @@ bool WaitForEvents(HWND probe, const std::string& part)
     return false;
 }
 
-TEST_F(StartupTest, ClicksAndKeysReachTheRegisteredHandler)
+TEST_F(LoopProbeTest, ClicksAndKeysReachTheRegisteredHandler)
 {
     Start({"dev", "selftest"});
     HWND probe = harness::WaitForChild(run_.window, "zr-inputprobe");
@@ -153,7 +170,7 @@ TEST_F(StartupTest, ClicksAndKeysReachTheRegisteredHandler)
     EXPECT_EQ(harness::CloseAndWait(run_.process, run_.window), 0u);
 }
 
-TEST_F(StartupTest, CrashIsLoggedShownAndEndsTheProcess)
+TEST_F(LoopProbeTest, CrashIsLoggedShownAndEndsTheProcess)
 {
     Start({"dev", "crashtest"});
     HWND dialog = harness::WaitForDialog(run_.process);
@@ -167,7 +184,7 @@ TEST_F(StartupTest, CrashIsLoggedShownAndEndsTheProcess)
     EXPECT_NE(log.find("CRASH: Access violation\n"), std::string::npos) << log;
 }
 
-TEST_F(StartupTest, CrashWhileHandlingACrashEndsWithNonZeroCode)
+TEST_F(LoopProbeTest, CrashWhileHandlingACrashEndsWithNonZeroCode)
 {
     Start({"dev", "crashtwice"});
     ASSERT_NE(harness::WaitForDialog(run_.process), nullptr) << "no error dialog";
@@ -177,7 +194,7 @@ TEST_F(StartupTest, CrashWhileHandlingACrashEndsWithNonZeroCode)
     EXPECT_NE(log.find("Crashed in exception handler\n"), std::string::npos) << log;
 }
 
-TEST_F(StartupTest, StackDumpFileIsWritten)
+TEST_F(LoopProbeTest, StackDumpFileIsWritten)
 {
     Start({"dev", "dumptest"});
     EXPECT_EQ(harness::CloseAndWait(run_.process, run_.window), 0u);
@@ -208,7 +225,7 @@ TEST_F(StartupTest, SecondInstanceHandsItsFileToTheRunningOne)
     EXPECT_EQ(harness::CloseAndWait(run_.process, run_.window), 0u);
 }
 
-TEST_F(StartupTest, StackDumpWithDebugModeListsTheFrames)
+TEST_F(LoopProbeTest, StackDumpWithDebugModeListsTheFrames)
 {
     // The debug-mode flag of the program's registry key, and a symbol file in the "Path" folder.
     std::string programKey = "Software\\Ostravend\\" + sandbox_.BaseName();
@@ -218,8 +235,8 @@ TEST_F(StartupTest, StackDumpWithDebugModeListsTheFrames)
               ERROR_SUCCESS);
     DWORD on = 1;
     RegSetValueExA(key, "Debug", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
-    std::string program = harness::ToWinPath(gProgramPath);
-    std::filesystem::copy_file(program.substr(0, program.find_last_of('\\') + 1) + "zr.pdb",
+    std::string probe = LoopProbePath();
+    std::filesystem::copy_file(probe.substr(0, probe.size() - 4) + "-symbols\\zr.pdb",
                                sandbox_.Dir() + "\\zr.pdb");
 
     Start({"dev", "dumptest"});

@@ -207,7 +207,7 @@ void SetRegText(HKEY key, const char* name, const std::string& value)
 }
 }  // namespace
 
-Sandbox::Sandbox(const std::string& programPath)
+Sandbox::Sandbox(const std::string& programPath, const std::string& dataFrom)
 {
     static std::atomic<int> serial;
     char temp[MAX_PATH] = "";
@@ -218,7 +218,8 @@ Sandbox::Sandbox(const std::string& programPath)
     std::filesystem::create_directories(dir_ + "\\zrdat", ec);
     exe_ = dir_ + "\\" + name_;
     std::string program = ToWinPath(programPath);
-    std::string installed = program.substr(0, program.find_last_of('\\'));
+    std::string data = dataFrom.empty() ? program : ToWinPath(dataFrom);
+    std::string installed = data.substr(0, data.find_last_of('\\'));
     if (!CopyFileA(program.c_str(), exe_.c_str(), FALSE))
         return;
     // The data tree of the installation, so that whatever the program writes there (the

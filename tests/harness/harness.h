@@ -57,7 +57,9 @@ std::string ClassName(HWND window);
 // destructor removes the entry and the folder.
 class Sandbox {
 public:
-    explicit Sandbox(const std::string& programPath);
+    // The data tree comes from the program's own folder, or from the installation of another
+    // program (a probe that runs on the shipped data).
+    explicit Sandbox(const std::string& programPath, const std::string& dataFrom = "");
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;

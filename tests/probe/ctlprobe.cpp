@@ -31,6 +31,7 @@
 #include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "tests/probe/inputprobe.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void AddCursorControls(ZrWidget popup)
         int x;
     } areas[] = {{"stretch", ZR_CURSOR_STRETCH, 10}, {"hyperhand", ZR_CURSOR_HYPERLINK_HAND, 175}};
     for (const auto& area : areas) {
-        ZrWidget widget = ZrCreateInputProbe(popup, area.x, 372, 155, 40);
+        ZrWidget widget = CreateInputProbe(popup, area.x, 372, 155, 40);
         ZrSetWidgetCursor(widget, area.kind);
         bool recorded = ZrRestoreWidgetCursor(widget, HTCLIENT) == 1;
         Note(std::string("cursor ") + area.name + (recorded ? " recorded " : " missing ") +

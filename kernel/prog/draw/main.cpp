@@ -9,7 +9,6 @@
 
 #include "kernel/arch/win32/sysdep/ui/console.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
-#include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/os/stackdump.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
@@ -72,77 +71,6 @@ static void ShowStartupPicture(ZrWidget mainWindow)
     ZrShowStartupImage(rect.x, rect.y, rect.width, rect.height, name);
 }
 
-// ---- Developer self-test switches ----
-// They exercise the event path, idle work, timers, the crash guard and the stack dump on the
-// running program; only in developer mode.
-
-static ZrWidget gProbe;
-static int32_t gIdleRounds;
-
-static void ProbeHandler(ZrEvent* e)
-{
-    char line[64];
-    snprintf(line, sizeof line, "%d:%d:%d ", static_cast<int>(e->kind), static_cast<int>(e->key),
-             static_cast<int>(e->flags));
-    // Short enough to be read back through the window text.
-    char text[400];
-    char old[400] = "";
-    ZrWindowTitle(e->window, old, sizeof old);
-    // The newest events count; the oldest fall off the front.
-    size_t keep = strlen(old);
-    const char* from = old;
-    if (keep + strlen(line) >= sizeof text)
-        from = old + (keep + strlen(line) - sizeof text + 1);
-    snprintf(text, sizeof text, "%s%s", from, line);
-    ZrSetWindowTitle(e->window, text);
-}
-
-static int32_t SelfTestIdleStep()
-{
-    gIdleRounds++;
-    char text[64];
-    snprintf(text, sizeof text, "idle %d", static_cast<int>(gIdleRounds));
-    ZrSetStatusText(1, text);
-    return gIdleRounds < 3;
-}
-
-static int32_t SelfTestTimer()
-{
-    ZrSetStatusText(0, "timer");
-    return 0;
-}
-
-static int32_t Crash()
-{
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
-    return 0;
-}
-
-static void ArmSelfTests(ZrWidget mainWindow)
-{
-    if (!IsDeveloperMode())
-        return;
-    if (ZrHasArgument("selftest")) {
-        gProbe = ZrCreateInputProbe(mainWindow, 20, 20, 200, 150);
-        PutEventHandler(gProbe, ProbeHandler);
-        ZrPutIdleWork(SelfTestIdleStep, 1, "SelfTest");
-        PutTimer(SelfTestTimer, 200);
-    }
-    if (ZrHasArgument("dumptest")) {
-        char path[260];
-        mSafeSPrintf(path, "%s/stackdump.log", GetUserDataDir());
-        WriteStackDump(path, "dumptest");
-    }
-    if (ZrHasArgument("crashtest"))
-        ZrPutIdleWork(Crash, 1, "CrashTest");
-    if (ZrHasArgument("crashtwice")) {
-        // The second crash comes from the timer while the first one's dialog is on screen.
-        ZrPutIdleWork(Crash, 1, "CrashTest");
-        PutTimer(Crash, 1000);
-    }
-}
-
 static int RunMainLoop() { return ZrNotifyMainLoop(ZrGetMainWindow()); }
 
 extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int showCommand)
@@ -197,7 +125,6 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     SetCrashReportComposer(ComposeCrashReport);
     SetCrashFileFolders(GetDataHomeDir, GetUserDataDir);
     AddCrashReportCallback(AttachCrashFiles);
-    ArmSelfTests(mainWindow);
 
     ZrSetFloatControlWord();
     QuitProgram(ZrRunGuarded(RunMainLoop, CrashFilter, ShowExceptionBox, 1));

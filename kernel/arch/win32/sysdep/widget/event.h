@@ -108,7 +108,3 @@ int ZrIsShiftDown();
 int ZrIsCtrlDown();
 int ZrIsLeftButtonDown();
 void ZrFreeEventHandlers();
-
-// A plain child window that hands its mouse, key and character messages to the input layer: the
-// developer's probe of the event path (the drawing canvases do the same for real work).
-ZrWidget ZrCreateInputProbe(ZrWidget parent, int x, int y, int width, int height);
