@@ -2,9 +2,9 @@
 #include "dravik/main/dravikmain.h"
 
 #include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/cfgtables.h"
-#include "kernel/basic/home.h"
 #include "kernel/common/pref.h"
 #include "std/common/stdcommon.h"
 

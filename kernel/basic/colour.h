@@ -9,16 +9,16 @@
 typedef uint32_t rgb;
 
 enum RgbKind {
-  RgbKindNone = 0,        // nothing is drawn
-  RgbKindForeground = 1,  // window text colour for text, black for fills
-  RgbKindBackground = 2,  // the background of the window drawn into
-  RgbKindShade = 3,       // the 3D shade used as a darker background
-  RgbKindExplicit = 4,    // the colour given by red, green and blue
-  RgbKindDefault = 5      // the platform's colour for the element
+    RgbKindNone = 0,        // nothing is drawn
+    RgbKindForeground = 1,  // window text colour for text, black for fills
+    RgbKindBackground = 2,  // the background of the window drawn into
+    RgbKindShade = 3,       // the 3D shade used as a darker background
+    RgbKindExplicit = 4,    // the colour given by red, green and blue
+    RgbKindDefault = 5      // the platform's colour for the element
 };
 
-// face in bits 0-15 (0 Times New Roman, 1 Arial, 2 Courier New, 3 Symbol, 4 the user-interface face,
-// 5 Verdana), bold in 16-23, italic in 24-31.
+// face in bits 0-15 (0 Times New Roman, 1 Arial, 2 Courier New, 3 Symbol, 4 the user-interface
+// face, 5 Verdana), bold in 16-23, italic in 24-31.
 typedef uint32_t FontWord;
 
 rgb MakeRgb(int red, int green, int blue);

@@ -8,15 +8,15 @@
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/guard.h"
 #include "kernel/arch/win32/sysdep/os/program.h"
 #include "kernel/arch/win32/sysdep/os/stackdump.h"
-#include "kernel/arch/win32/sysdep/os/guard.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/basic/crashreport.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
-#include "kernel/basic/notice.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 
 ZR_SOURCE_NAME("kernel/basic/crash");
@@ -103,8 +103,7 @@ int32_t FpIeeeHandler(int32_t resultFormat)
 void ShowExceptionBox(uint32_t code)
 {
     char description[100];
-    if (!DescribeException(description, code))
-        ZrRaiseException(code);
+    if (!DescribeException(description, code)) ZrRaiseException(code);
     char text[160];
     snprintf(text, sizeof text, "%s %d %d", description, static_cast<int>(gLastResultFormat),
              static_cast<int>(gLegacySystem));
@@ -120,11 +119,9 @@ int32_t CrashFilter(const ZrExceptionInfo* info)
         ZrEndProcess(kNestedFailureExitCode);
     }
     gCrashHandlerRan = 1;
-    if (!info)
-        return ZR_EXCEPTION_CONTINUE_SEARCH;
+    if (!info) return ZR_EXCEPTION_CONTINUE_SEARCH;
     gLastExceptionCode = info->code;
-    if (info->floatTrap)
-        return FpIeeeHandler(-1);
+    if (info->floatTrap) return FpIeeeHandler(-1);
     char description[100];
     DescribeException(description, info->code);
     if (info->code != kBreakPoint) {
@@ -139,14 +136,12 @@ int32_t CrashFilter(const ZrExceptionInfo* info)
 void WriteStackDump(const char* path, const char* errorText)
 {
     FILE* file = FOpenStd(path, "w+");
-    if (!file)
-        return;
+    if (!file) return;
     const char* rule = "////////////////////\n\n";
     fprintf(file, "// Exception\n%s%s\n\n", rule, errorText ? errorText : "");
     fprintf(file, "// OS\n%s", rule);
     char os[200];
-    if (ZrGetOSName(os, sizeof os))
-        fprintf(file, "%s\n", os);
+    if (ZrGetOSName(os, sizeof os)) fprintf(file, "%s\n", os);
     fprintf(file, "\n");
     fprintf(file, "// Memory status\n%s", rule);
     uint64_t figures[4] = {};
@@ -154,7 +149,8 @@ void WriteStackDump(const char* path, const char* errorText)
     // The virtual address space of a 64-bit process is far beyond what 32 bits of kilobytes hold.
     const char* const labels[4] = {"Total phys", "Avail phys", "Total virt", "Avail virt"};
     for (int i = 0; i < 4; i++)
-        fprintf(file, "%s: %*llu K\n", labels[i], 6, static_cast<unsigned long long>(figures[i] / 1024));
+        fprintf(file, "%s: %*llu K\n", labels[i], 6,
+                static_cast<unsigned long long>(figures[i] / 1024));
     fprintf(file, "\n");
     fprintf(file, "// Call Stack\n%s", rule);
     if (!gDumpingStack) {

@@ -26,12 +26,14 @@ void RemoveCrashReportCallback(CrashReportCallback callback)
     gCallbacks.erase(std::remove(gCallbacks.begin(), gCallbacks.end(), callback), gCallbacks.end());
 }
 
-void SetCrashReportRecipient(CrashReport* report, const char* address) { report->to = address ? address : ""; }
+void SetCrashReportRecipient(CrashReport* report, const char* address)
+{
+    report->to = address ? address : "";
+}
 
 int AddCrashReportAttachment(CrashReport* report, const char* path)
 {
-    if (!path || !CanReadFile(path))
-        return 0;
+    if (!path || !CanReadFile(path)) return 0;
     return report->attachments.insert(path).second ? 1 : 0;
 }
 
@@ -52,8 +54,7 @@ void ComposeCrashReport(const char* errorText, const char* kind)
             // Skipped: the report goes out with what the others attached.
         }
     }
-    if (gSender)
-        gSender(gReport);
+    if (gSender) gSender(gReport);
 }
 
 const CrashReport& GetCrashReport() { return gReport; }

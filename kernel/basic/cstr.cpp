@@ -32,19 +32,15 @@ unsigned char FoldAscii(unsigned char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-int IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0;
-}
+int IsBlank(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
 
 }  // namespace
 
-CStr::CStr() : text(CopyBytes("", 0)), size(1) {}
+CStr::CStr() : text(CopyBytes("", 0)), size(1) { }
 
 CStr::CStr(const char* source)
 {
-    if (!source)
-        source = "";
+    if (!source) source = "";
     int length = static_cast<int>(strlen(source));
     text = CopyBytes(source, length);
     size = length + 1;
@@ -65,10 +61,7 @@ CStr::CStr(int bufferSize)
     text[0] = 0;
 }
 
-CStr::~CStr()
-{
-    delete[] text;
-}
+CStr::~CStr() { delete[] text; }
 
 void CStr::Take(char* buffer, int bufferSize)
 {
@@ -88,20 +81,15 @@ CStr& CStr::operator=(const CStr& other)
 
 CStr& CStr::operator=(const char* source)
 {
-    if (source == text)
-        return *this;
-    if (!source)
-        source = "";
+    if (source == text) return *this;
+    if (!source) source = "";
     // Copy before releasing: source may point into the own text.
     int length = static_cast<int>(strlen(source));
     Take(CopyBytes(source, length), length + 1);
     return *this;
 }
 
-int CStr::Length() const
-{
-    return static_cast<int>(strlen(text));
-}
+int CStr::Length() const { return static_cast<int>(strlen(text)); }
 
 char& CStr::operator[](int index)
 {
@@ -115,30 +103,15 @@ char& CStr::operator[](int index)
     return text[index];
 }
 
-char CStr::operator[](int index) const
-{
-    return const_cast<CStr&>(*this)[index];
-}
+char CStr::operator[](int index) const { return const_cast<CStr&>(*this)[index]; }
 
-bool CStr::operator==(const CStr& other) const
-{
-    return strcmp(text, other.text) == 0;
-}
+bool CStr::operator==(const CStr& other) const { return strcmp(text, other.text) == 0; }
 
-bool CStr::operator==(const char* other) const
-{
-    return strcmp(text, other) == 0;
-}
+bool CStr::operator==(const char* other) const { return strcmp(text, other) == 0; }
 
-bool CStr::operator<(const CStr& other) const
-{
-    return strcmp(text, other.text) < 0;
-}
+bool CStr::operator<(const CStr& other) const { return strcmp(text, other.text) < 0; }
 
-bool CStr::operator>(const CStr& other) const
-{
-    return strcmp(text, other.text) > 0;
-}
+bool CStr::operator>(const CStr& other) const { return strcmp(text, other.text) > 0; }
 
 int CStr::Compare(const CStr& other, int caseSensitive) const
 {
@@ -150,15 +123,13 @@ int CStr::Compare(const CStr& other, int caseSensitive) const
     const unsigned char* b = reinterpret_cast<const unsigned char*>(other.text);
     for (;; ++a, ++b) {
         int difference = FoldAscii(*a) - FoldAscii(*b);
-        if (difference != 0 || *a == 0)
-            return difference;
+        if (difference != 0 || *a == 0) return difference;
     }
 }
 
 CStr CStr::operator+(const char* other) const
 {
-    if (!other)
-        return *this;
+    if (!other) return *this;
     int length = Length();
     int otherLength = static_cast<int>(strlen(other));
     CStr result(length + otherLength + 1);
@@ -167,10 +138,7 @@ CStr CStr::operator+(const char* other) const
     return result;
 }
 
-CStr CStr::operator+(const CStr& other) const
-{
-    return *this + other.text;
-}
+CStr CStr::operator+(const CStr& other) const { return *this + other.text; }
 
 CStr CStr::operator+(int number) const
 {
@@ -186,38 +154,25 @@ CStr CStr::operator+(char c) const
     return *this + one;
 }
 
-CStr& CStr::operator+=(const CStr& other)
-{
-    return *this = *this + other;
-}
+CStr& CStr::operator+=(const CStr& other) { return *this = *this + other; }
 
-CStr& CStr::operator+=(const char* other)
-{
-    return *this = *this + other;
-}
+CStr& CStr::operator+=(const char* other) { return *this = *this + other; }
 
-CStr& CStr::operator+=(char c)
-{
-    return *this = *this + c;
-}
+CStr& CStr::operator+=(char c) { return *this = *this + c; }
 
 CStr CStr::Mid(int start) const
 {
     int length = Length();
-    if (start < 0 || start > length)
-        start = 0;
+    if (start < 0 || start > length) start = 0;
     return CStr(text + start);
 }
 
 CStr CStr::Mid(int start, int count) const
 {
     int length = Length();
-    if (start < 0 || start > length)
-        start = 0;
-    if (count < 0 || count > length)
-        count = length - start;
-    if (count > length - start)
-        count = length - start;
+    if (start < 0 || start > length) start = 0;
+    if (count < 0 || count > length) count = length - start;
+    if (count > length - start) count = length - start;
     CStr result(count + 1);
     memcpy(result.text, text + start, count);
     result.text[count] = 0;
@@ -240,8 +195,7 @@ int CStr::Find(const CStr& other, int caseSensitive) const
 
 CStr& CStr::ToLower(int byLanguage)
 {
-    for (char* p = text; *p; ++p)
-        *p = byLanguage ? LangToLower(*p) : ToLowerChar(*p);
+    for (char* p = text; *p; ++p) *p = byLanguage ? LangToLower(*p) : ToLowerChar(*p);
     return *this;
 }
 
@@ -249,13 +203,11 @@ CStr& CStr::GroupThousands()
 {
     int length = Length();
     int groups = (length - 1) / 3;
-    if (groups <= 0)
-        return *this;
+    if (groups <= 0) return *this;
     CStr separator;
     GetGroupSeparator(separator);
     CStr grouped = Mid(0, length - 3 * groups);
-    for (int i = groups; i >= 1; --i)
-        grouped = grouped + separator + Mid(length - 3 * i, 3);
+    for (int i = groups; i >= 1; --i) grouped = grouped + separator + Mid(length - 3 * i, 3);
     return *this = grouped;
 }
 
@@ -271,8 +223,7 @@ void CStr::BinLoad()
     int bufferSize = 200;
     char* buffer = new char[bufferSize];
     buffer[0] = 0;
-    if (BinGetStr(&buffer, &bufferSize))
-        *this = buffer;
+    if (BinGetStr(&buffer, &bufferSize)) *this = buffer;
     delete[] buffer;
 }
 
@@ -286,8 +237,7 @@ uint32_t CStrHash(const CStr& key)
 
 void CStrFormatV(CStr& result, const char* format, va_list args)
 {
-    if (!format)
-        format = "";
+    if (!format) format = "";
     int size = kFormatStartSize;
     for (;;) {
         std::unique_ptr<char[]> buffer(new char[size + 1]);
@@ -296,8 +246,7 @@ void CStrFormatV(CStr& result, const char* format, va_list args)
         // At most size text bytes and a terminator: the bound holds at every size.
         int needed = vsnprintf(buffer.get(), size + 1, format, attempt);
         va_end(attempt);
-        if (needed < 0)
-            buffer[0] = 0;
+        if (needed < 0) buffer[0] = 0;
         if (needed <= size || size >= kFormatMaxSize) {
             buffer[size] = 0;
             result = buffer.get();
@@ -319,8 +268,7 @@ CStr CStrFormat(const char* format, ...)
 
 char* CopyStr(const char* text)
 {
-    if (!text)
-        return nullptr;
+    if (!text) return nullptr;
     size_t length = strlen(text);
     char* copy = static_cast<char*>(malloc(length + 1));
     memcpy(copy, text, length + 1);
@@ -329,8 +277,7 @@ char* CopyStr(const char* text)
 
 void ReplaceStr(char** variable, const char* text)
 {
-    if (*variable == text)
-        return;
+    if (*variable == text) return;
     char* copy = CopyStr(text);
     free(*variable);
     *variable = copy;
@@ -338,41 +285,33 @@ void ReplaceStr(char** variable, const char* text)
 
 int StrEqualOrBothNull(const char* a, const char* b)
 {
-    if (!a || !b)
-        return !a && !b;
+    if (!a || !b) return !a && !b;
     return strcmp(a, b) == 0;
 }
 
 char* TrimBlanks(char* destination, const char* source)
 {
-    while (IsBlank(*source))
-        ++source;
+    while (IsBlank(*source)) ++source;
     size_t length = strlen(source);
-    while (length > 0 && IsBlank(source[length - 1]))
-        --length;
+    while (length > 0 && IsBlank(source[length - 1])) --length;
     memmove(destination, source, length);
     destination[length] = 0;
     return destination;
 }
 
-char ToLowerChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char ToLowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 char* ToLowerStr(char* destination, const char* source)
 {
     char* out = destination;
-    while ((*out++ = ToLowerChar(*source++)) != 0) {
-    }
+    while ((*out++ = ToLowerChar(*source++)) != 0) { }
     return destination;
 }
 
 int HasChar(const char* text, char c)
 {
     for (; *text; ++text)
-        if (*text == c)
-            return 1;
+        if (*text == c) return 1;
     return 0;
 }
 
@@ -380,8 +319,7 @@ char* EscapeChars(char* destination, const char* source, const char* set)
 {
     char* out = destination;
     for (; *source; ++source) {
-        if (set && HasChar(set, *source))
-            *out++ = '\\';
+        if (set && HasChar(set, *source)) *out++ = '\\';
         *out++ = *source;
     }
     *out = 0;
@@ -402,8 +340,7 @@ void SortStringArray(int count, const char** array)
 {
     if (count < 0) {
         static int32_t once = 0;
-        if (once == 0)
-            ZrDoError("stack inconsistency", "ASSERT", "kernel/basic/stack", 16, &once);
+        if (once == 0) ZrDoError("stack inconsistency", "ASSERT", "kernel/basic/stack", 16, &once);
         return;
     }
     // Bubble sort: each pass one pair shorter, done after a pass without a swap.
@@ -417,8 +354,7 @@ void SortStringArray(int count, const char** array)
                 swapped = 1;
             }
         }
-        if (!swapped)
-            break;
+        if (!swapped) break;
     }
 }
 
@@ -430,17 +366,8 @@ Pair* NewPair(intptr_t first, intptr_t second)
     return pair;
 }
 
-void* ReturnNull()
-{
-    return nullptr;
-}
+void* ReturnNull() { return nullptr; }
 
-int ReturnFalse()
-{
-    return 0;
-}
+int ReturnFalse() { return 0; }
 
-int ReturnTrue()
-{
-    return 1;
-}
+int ReturnTrue() { return 1; }

@@ -9,14 +9,14 @@
 class CStr {
 public:
     CStr();
-    CStr(const char* text);                 // null gives the empty text
+    CStr(const char* text);  // null gives the empty text
     CStr(const CStr& other);
     // A writable buffer of exactly bufferSize bytes (at least 1) holding the empty text.
     explicit CStr(int bufferSize);
     ~CStr();
 
     CStr& operator=(const CStr& other);
-    CStr& operator=(const char* text);      // safe with a pointer into the own text
+    CStr& operator=(const char* text);  // safe with a pointer into the own text
 
     operator const char*() const { return text; }
     int Length() const;
@@ -27,7 +27,7 @@ public:
     char operator[](int index) const;
 
     bool operator==(const CStr& other) const;
-    bool operator==(const char* other) const;   // other must not be null
+    bool operator==(const char* other) const;  // other must not be null
     bool operator!=(const CStr& other) const { return !(*this == other); }
     bool operator!=(const char* other) const { return !(*this == other); }
     bool operator<(const CStr& other) const;
@@ -36,8 +36,8 @@ public:
     int Compare(const CStr& other, int caseSensitive) const;
 
     CStr operator+(const CStr& other) const;
-    CStr operator+(const char* other) const;    // null gives a plain copy
-    CStr operator+(int number) const;           // appended as "%d"
+    CStr operator+(const char* other) const;  // null gives a plain copy
+    CStr operator+(int number) const;         // appended as "%d"
     CStr operator+(char c) const;
     CStr& operator+=(const CStr& other);
     CStr& operator+=(const char* other);
@@ -60,8 +60,8 @@ public:
 private:
     void Take(char* buffer, int bufferSize);
 
-    char* text;     // never null
-    int size;       // allocated bytes
+    char* text;  // never null
+    int size;    // allocated bytes
 };
 
 // Hash of a CStr key: h = (h * 33) ^ c over the bytes taken as signed values.
@@ -74,11 +74,11 @@ void CStrFormatV(CStr& result, const char* format, va_list args)
     __attribute__((format(gnu_printf, 2, 0)));
 
 // Zero-terminated helpers. Heap copies are malloc allocations that the receiver frees.
-char* CopyStr(const char* text);                            // null for null
-void ReplaceStr(char** variable, const char* text);         // frees the old, stores a copy or null
+char* CopyStr(const char* text);                     // null for null
+void ReplaceStr(char** variable, const char* text);  // frees the old, stores a copy or null
 int StrEqualOrBothNull(const char* a, const char* b);
-char* TrimBlanks(char* destination, const char* source);    // blanks: space, tab, 0xA0
-char ToLowerChar(char c);                                   // A to Z only
+char* TrimBlanks(char* destination, const char* source);  // blanks: space, tab, 0xA0
+char ToLowerChar(char c);                                 // A to Z only
 char* ToLowerStr(char* destination, const char* source);
 int HasChar(const char* text, char c);
 // Writes a backslash before every byte of set; destination needs 2 * length + 1 bytes.

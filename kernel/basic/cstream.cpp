@@ -49,7 +49,7 @@ void Keep(char* out, size_t size, size_t& length, int c)
 
 CharStream* NewStringStream(const char* text)
 {
-    CharStream* s = new CharStream{};
+    CharStream* s = new CharStream {};
     s->type = kStreamString;
     s->text = CopyStr(text ? text : "");
     s->cursor = s->text;
@@ -59,7 +59,7 @@ CharStream* NewStringStream(const char* text)
 
 CharStream* NewFileStream(FILE* file)
 {
-    CharStream* s = new CharStream{};
+    CharStream* s = new CharStream {};
     s->type = kStreamFile;
     s->file = file;
     s->line = 1;
@@ -125,8 +125,7 @@ const char* StreamText(CharStream* s)
     if (s->type != kStreamString) {
         static int32_t once = 0;
         if (once == 0)
-            ZrDoError("streamtype str expected", "ERROR", "kernel/basic/stream/stream", 184,
-                      &once);
+            ZrDoError("streamtype str expected", "ERROR", "kernel/basic/stream/stream", 184, &once);
         return nullptr;
     }
     return s->text;
@@ -185,10 +184,18 @@ char* StreamReadString(CharStream* s, int closing)
                 break;
             }
             switch (c) {
-            case 'b': c = 8; break;
-            case 'n': c = '\n'; break;
-            case 'r': c = '\r'; break;
-            case 't': c = '\t'; break;
+            case 'b':
+                c = 8;
+                break;
+            case 'n':
+                c = '\n';
+                break;
+            case 'r':
+                c = '\r';
+                break;
+            case 't':
+                c = '\t';
+                break;
             default:
                 if (IsDigit(c)) {
                     int first = c - '0';

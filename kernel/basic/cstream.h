@@ -7,16 +7,19 @@
 #include <cstdint>
 #include <cstdio>
 
-enum { kStreamString = 0, kStreamFile = 1 };
+enum {
+    kStreamString = 0,
+    kStreamFile = 1
+};
 
 struct CharStream {
-  int type;  // kStreamString or kStreamFile
-  char* text;  // string stream: own copy of the text
-  FILE* file;  // file stream: the open file, null once closed
-  char* cursor;  // string stream: the next character
-  int line;
-  int reserved;
-  int end;  // 1 once the end has been read
+    int type;      // kStreamString or kStreamFile
+    char* text;    // string stream: own copy of the text
+    FILE* file;    // file stream: the open file, null once closed
+    char* cursor;  // string stream: the next character
+    int line;
+    int reserved;
+    int end;  // 1 once the end has been read
 };
 
 CharStream* NewStringStream(const char* text);

@@ -15,7 +15,8 @@ ZR_SOURCE_NAME("kernel/basic/decimal");
 
 namespace {
 
-void FreeDecimalRecord(DecimalSettings* record) {
+void FreeDecimalRecord(DecimalSettings* record)
+{
     free(record->groupSeparator);
     delete record;
 }
@@ -24,19 +25,22 @@ LangSettingsCache<DecimalSettings, FreeDecimalRecord> decimalCache;
 
 DecimalSettings* MakeDecimalRecord() { return NewDecimalSettings(); }
 
-int32_t TryDecimalFile(const char* path, const char* cacheKey) {
+int32_t TryDecimalFile(const char* path, const char* cacheKey)
+{
     return LoadDecimalSettingsAs(path, cacheKey);
 }
 
 }  // namespace
 
-DecimalSettings* NewDecimalSettings() {
-    auto* s = new DecimalSettings{};
+DecimalSettings* NewDecimalSettings()
+{
+    auto* s = new DecimalSettings {};
     s->groupSeparator = strdup("");
     return s;
 }
 
-void ReadDecimalSettings(DecimalSettings* settings, FILE* file) {
+void ReadDecimalSettings(DecimalSettings* settings, FILE* file)
+{
     settings->decimalChar = ReadQuotedChar(file);
     char* group = ReadQuotedString(file);
     free(settings->groupSeparator);
@@ -44,16 +48,20 @@ void ReadDecimalSettings(DecimalSettings* settings, FILE* file) {
     delete[] group;
 }
 
-int32_t LoadDecimalSettingsAs(const char* path, const char* cacheKey) {
+int32_t LoadDecimalSettingsAs(const char* path, const char* cacheKey)
+{
     return TryLangSettings(decimalCache, path, cacheKey, MakeDecimalRecord, ReadDecimalSettings);
 }
 
-int32_t LoadDecimalSettings(const char* path) {
+int32_t LoadDecimalSettings(const char* path)
+{
     return LoadDecimalSettingsAs(path, GetRsLanguage());
 }
 
-int32_t LoadLangDecimalSettings(const char* language) {
-    return LoadLangSettingsFile(language, "decimal.res", TryDecimalFile, "kernel/basic/res/decimal");
+int32_t LoadLangDecimalSettings(const char* language)
+{
+    return LoadLangSettingsFile(language, "decimal.res", TryDecimalFile,
+                                "kernel/basic/res/decimal");
 }
 
 void FreeDecimalCache() { decimalCache.Clear(); }
@@ -61,23 +69,27 @@ void FreeDecimalCache() { decimalCache.Clear(); }
 int32_t HasDecimalSettings() { return decimalCache.current ? 1 : 0; }
 
 // Before any language is loaded numbers read and write with a plain point and no grouping.
-char GetDecimalChar() {
+char GetDecimalChar()
+{
     const DecimalSettings* s = decimalCache.current;
     return s && s->decimalChar ? s->decimalChar : '.';
 }
 
-char GetGroupChar() {
+char GetGroupChar()
+{
     const DecimalSettings* s = decimalCache.current;
     return s ? s->groupSeparator[0] : 0;
 }
 
-void GetGroupSeparator(CStr& out) {
+void GetGroupSeparator(CStr& out)
+{
     const DecimalSettings* s = decimalCache.current;
     out = s ? s->groupSeparator : "";
 }
 
 int FormatGroupedNumber(char* out, int size, double x, int decimals, char decimalChar,
-                        char groupChar) {
+                        char groupChar)
+{
     if (decimals < 0) decimals = 0;
     char conversion[50];
     mSafeSPrintf(conversion, "%%.%df", decimals);
@@ -110,7 +122,8 @@ int FormatGroupedNumber(char* out, int size, double x, int decimals, char decima
     return text.size() > room ? -1 : int(n);
 }
 
-int PadText(char* out, int size, const char* text, int width, int rightAlign) {
+int PadText(char* out, int size, const char* text, int width, int rightAlign)
+{
     if (size <= 0) return -1;
     std::string padded = text;
     if (int(padded.size()) < width) {
@@ -124,14 +137,15 @@ int PadText(char* out, int size, const char* text, int width, int rightAlign) {
     return padded.size() > room ? -1 : int(n);
 }
 
-int SNPrintDecimal(char* destination, int size, double x, int width, int rightAlign,
-                   int decimals) {
+int SNPrintDecimal(char* destination, int size, double x, int width, int rightAlign, int decimals)
+{
     char grouped[100];
     FormatGroupedNumber(grouped, sizeof grouped, x, decimals, GetDecimalChar(), GetGroupChar());
     return PadText(destination, size, grouped, width, rightAlign);
 }
 
-char* SPrintDecimal(char* destination, double x, int width, int rightAlign, int decimals) {
+char* SPrintDecimal(char* destination, double x, int width, int rightAlign, int decimals)
+{
     char grouped[100];
     FormatGroupedNumber(grouped, sizeof grouped, x, decimals, GetDecimalChar(), GetGroupChar());
     int length = int(strlen(grouped));
@@ -140,12 +154,14 @@ char* SPrintDecimal(char* destination, double x, int width, int rightAlign, int 
     return destination;
 }
 
-char* SPrintDecimalNoPad(char* destination, double x, int decimals) {
+char* SPrintDecimalNoPad(char* destination, double x, int decimals)
+{
     return SPrintDecimal(destination, x, 0, 1, decimals);
 }
 
 char* SafeSPrintDecimal(char* destination, int size, double x, int width, int rightAlign,
-                        int decimals) {
+                        int decimals)
+{
     if (SNPrintDecimal(destination, size, x, width, rightAlign, decimals) < 0) {
         static int32_t once = 0;
         if (!once)
@@ -156,7 +172,8 @@ char* SafeSPrintDecimal(char* destination, int size, double x, int width, int ri
     return destination;
 }
 
-int32_t ToCNumberText(const char* text, char* destination, int strict, int* consumed) {
+int32_t ToCNumberText(const char* text, char* destination, int strict, int* consumed)
+{
     const char* p = text ? text : "";
     char* out = destination;
     const char decimalChar = GetDecimalChar();
@@ -188,7 +205,8 @@ int32_t ToCNumberText(const char* text, char* destination, int strict, int* cons
     return ok;
 }
 
-int32_t ParseDecimal(const char* text, double* out, int strict) {
+int32_t ParseDecimal(const char* text, double* out, int strict)
+{
     std::string standard(text ? strlen(text) + 1 : 1, '\0');
     if (!ToCNumberText(text, standard.data(), strict, nullptr)) return 0;
     const char* start = standard.c_str();

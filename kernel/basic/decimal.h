@@ -9,8 +9,8 @@
 class CStr;
 
 struct DecimalSettings {
-    char decimalChar;       // written in place of '.', recognised in its place when reading
-    char* groupSeparator;   // owned; empty: no grouping; its first character is used
+    char decimalChar;      // written in place of '.', recognised in its place when reading
+    char* groupSeparator;  // owned; empty: no grouping; its first character is used
 };
 
 DecimalSettings* NewDecimalSettings();
@@ -21,7 +21,7 @@ int32_t LoadLangDecimalSettings(const char* language);
 void FreeDecimalCache();
 char GetDecimalChar();
 void GetGroupSeparator(CStr& out);
-char GetGroupChar();  // the first character of the group separator, 0 for none
+char GetGroupChar();           // the first character of the group separator, 0 for none
 int32_t HasDecimalSettings();  // 1 once a record is current
 
 // Number formatting: x with `decimals` decimals, grouped, padded to width (left when
@@ -30,8 +30,7 @@ int32_t HasDecimalSettings();  // 1 once a record is current
 char* SPrintDecimal(char* destination, double x, int width, int rightAlign, int decimals);
 char* SPrintDecimalNoPad(char* destination, double x, int decimals);
 // Bounded: characters written, or negative when the text was cut to size - 1 characters.
-int SNPrintDecimal(char* destination, int size, double x, int width, int rightAlign,
-                   int decimals);
+int SNPrintDecimal(char* destination, int size, double x, int width, int rightAlign, int decimals);
 char* SafeSPrintDecimal(char* destination, int size, double x, int width, int rightAlign,
                         int decimals);
 

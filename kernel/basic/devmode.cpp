@@ -10,6 +10,7 @@
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/money.h"
@@ -17,7 +18,6 @@
 #include "kernel/basic/timefmt.h"
 #include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
-#include "kernel/basic/home.h"
 
 ZR_SOURCE_NAME("kernel/basic/devmode");
 
@@ -56,7 +56,8 @@ const LevelRow kLevels[] = {
 
 // ---- Run mode ----
 
-void ReadDeveloperEnv() {
+void ReadDeveloperEnv()
+{
     if (gEnvRead) return;
     // Marked first: reading the value may itself report, and the report asks the mode.
     gEnvRead = 1;
@@ -71,21 +72,23 @@ void ReadDeveloperEnv() {
         zprintf("User version\n");
 }
 
-int32_t IsDeveloper() {
+int32_t IsDeveloper()
+{
     ReadDeveloperEnv();
     return gDeveloper;
 }
 
 int32_t IsDeveloperMode() { return IsDeveloper(); }
 
-int32_t IsDebugUser() {
+int32_t IsDebugUser()
+{
     ReadDeveloperEnv();
     return gDebugUser;
 }
 
-void SetDeveloperMode(int32_t developer, int32_t debugUser) {
-    if (developer && debugUser)
-        ZR_ERROR("ERROR", "%s", "cannot be both developer and debugUser");
+void SetDeveloperMode(int32_t developer, int32_t debugUser)
+{
+    if (developer && debugUser) ZR_ERROR("ERROR", "%s", "cannot be both developer and debugUser");
     ReadDeveloperEnv();
     gDeveloper = developer;
     gDebugUser = debugUser;
@@ -93,7 +96,8 @@ void SetDeveloperMode(int32_t developer, int32_t debugUser) {
 
 void SetDeveloperEnvSource(DeveloperEnvFn source) { gEnvSource = source; }
 
-void ResetRunMode() {
+void ResetRunMode()
+{
     gDeveloper = 0;
     gDebugUser = 0;
     gEnvRead = 0;
@@ -109,13 +113,15 @@ void FreeEnvValues() { ZrFreeEnv(); }
 
 // ---- User level ----
 
-int32_t IsLevelAllowing(int32_t level, int32_t kind) {
+int32_t IsLevelAllowing(int32_t level, int32_t kind)
+{
     for (const LevelRow& row : kLevels)
         if (row.level == level) return row.allows(kind) ? 1 : 0;
     return 0;
 }
 
-int32_t GetUserLevelFor(int32_t fixedLevel) {
+int32_t GetUserLevelFor(int32_t fixedLevel)
+{
     if (fixedLevel != 0) return fixedLevel;
     return gLevelPref ? gLevelPref() : 3;
 }
@@ -124,7 +130,8 @@ void SetUserLevelPrefSource(int32_t (*source)()) { gLevelPref = source; }
 
 int32_t GetUserLevel() { return GetUserLevelFor(kFixedUserLevel); }
 
-int32_t IsSelectableUserLevel() {
+int32_t IsSelectableUserLevel()
+{
     int32_t level = GetUserLevel();
     return level >= 2 && level <= 4;
 }
@@ -135,13 +142,15 @@ int32_t IsUserLevelAllowed(int32_t kind) { return IsLevelAllowing(GetUserLevel()
 
 // ---- Kernel lists ----
 
-void BasicInit() {
+void BasicInit()
+{
     InitEnum();
     InitRs();
     SeedRandom();
 }
 
-void BasicCleanup() {
+void BasicCleanup()
+{
     FreeTimers();
     DeleteEnum();
     ClearBinError();

@@ -104,8 +104,8 @@ void Enum(EnumSym id, const char* name)
     if (bound != reg.byName.end()) {
         if (reg.onceNameDefined == 0)
             ZrDoErrorF("ERROR", kZrSourceName, __LINE__, &reg.onceNameDefined,
-                       "Enum: name already defined (%s) %d, new %d", name,
-                       Printed(bound->second), Printed(Key(id)));
+                       "Enum: name already defined (%s) %d, new %d", name, Printed(bound->second),
+                       Printed(Key(id)));
         bound->second = Key(id);
     } else {
         reg.byName.emplace(name, Key(id));
@@ -117,8 +117,7 @@ EnumSym GetEnumSymbol(const char* name)
     if (const uintptr_t* id = IdOf(name)) return Sym(*id);
     EnumRegistry& reg = Registry();
     if (reg.onceNoSuchName == 0)
-        ZrDoError("no such enum name", "ASSERT", kZrSourceName, __LINE__,
-                  &reg.onceNoSuchName);
+        ZrDoError("no such enum name", "ASSERT", kZrSourceName, __LINE__, &reg.onceNoSuchName);
     return nullptr;
 }
 

@@ -11,11 +11,21 @@
 typedef const void* EnumSym;
 
 // The symbol variables of the five kinds: one-byte statics whose address is all that counts.
-struct property { char cell; };
-struct gid { char cell; };
-struct zname { char cell; };
-struct zgroup { char cell; };
-struct snaptype { char cell; };
+struct property {
+    char cell;
+};
+struct gid {
+    char cell;
+};
+struct zname {
+    char cell;
+};
+struct zgroup {
+    char cell;
+};
+struct snaptype {
+    char cell;
+};
 
 void InitEnum();
 void DeleteEnum();

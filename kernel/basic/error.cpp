@@ -16,10 +16,10 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/hash.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
-#include "kernel/basic/home.h"
 
 ZR_SOURCE_NAME("kernel/basic/error");
 
@@ -43,7 +43,8 @@ ZrUnwind gPendingUnwind(0, nullptr);
 const char* ZrText(const char* key) { return GetRs("ZR", key); }
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
+std::string Format(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     std::string text = ZrVFormat(format, args);
@@ -55,13 +56,15 @@ std::string Format(const char* format, ...) {
 // they would star unrelated characters of every report.
 constexpr size_t kShortSecret = 4;
 
-bool IsWordChar(char c) {
+bool IsWordChar(char c)
+{
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            static_cast<unsigned char>(c) >= 0x80;
 }
 
 // No report carries the text of a registered password field.
-std::string MaskSecrets(std::string text) {
+std::string MaskSecrets(std::string text)
+{
     for (const auto& entry : gSecrets) {
         const std::string& secret = entry.second;
         if (secret.empty()) continue;
@@ -80,13 +83,15 @@ std::string MaskSecrets(std::string text) {
     return text;
 }
 
-const char* LogFolder() {
+const char* LogFolder()
+{
     if (!gLogDirOverride.empty()) return gLogDirOverride.c_str();
     return GetUserDataDir();
 }
 
 // The standard ctime form: "Wed Jun 30 21:49:08 1993\n", day padded with a blank.
-std::string CtimeText(int32_t seconds) {
+std::string CtimeText(int32_t seconds)
+{
     static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -99,7 +104,8 @@ std::string CtimeText(int32_t seconds) {
 }
 
 const char* AskNotice(const char* caption, const char* text, int32_t icon, const char* label1,
-                      const char* label2, const char* label3) {
+                      const char* label2, const char* label3)
+{
     if (gNoticeOverride)
         return gNoticeOverride("ZR", caption, text, icon, 1, label1, label2, label3);
     if (GetNoticeFunctions().error)
@@ -114,17 +120,20 @@ struct DialogShownMark {
 };
 
 const char* AskErrorDialog(const char* text, const char* label1, const char* label2,
-                           const char* label3) {
+                           const char* label3)
+{
     DialogShownMark mark;
     return AskNotice(ZrText("OstravendError"), text, kNoticeIconStop, label1, label2, label3);
 }
 
-bool Same(const char* answer, const char* label) {
+bool Same(const char* answer, const char* label)
+{
     return answer && label && std::strcmp(answer, label) == 0;
 }
 
 // The warning after Ignore: true when the user confirmed it with Continue.
-bool ConfirmIgnore() {
+bool ConfirmIgnore()
+{
     DialogShownMark mark;
     const char* cont = ZrText("Continue");
     const char* answer = AskNotice(ZrText("OstravendWarning"), ZrText("IgnoreZrErrorDisclaimer"),
@@ -132,7 +141,8 @@ bool ConfirmIgnore() {
     return Same(answer, cont);
 }
 
-void ComposeCrash(const char* text, const char* kind) {
+void ComposeCrash(const char* text, const char* kind)
+{
     if (gCrashComposer) gCrashComposer(text, kind);
 }
 
@@ -148,7 +158,8 @@ const char* const kSourceRoots[] = {"kernel/", "std/", "dravik/", "tests/"};
 
 // ---- Reporting ----
 
-const char* ZrSourceName(const char* file) {
+const char* ZrSourceName(const char* file)
+{
     if (!file) return "";
     static std::map<std::string, std::string> names;
     auto known = names.find(file);
@@ -179,8 +190,9 @@ const char* ZrSourceName(const char* file) {
     return names.emplace(file, name).first->second.c_str();
 }
 
-static int32_t ReportError(const char* message, const char* kind, const char* sourceFile, int32_t line,
-                    int32_t* once) {
+static int32_t ReportError(const char* message, const char* kind, const char* sourceFile,
+                           int32_t line, int32_t* once)
+{
     if (gReportInProgress) {
         // A second report while one is on screen cannot be shown sensibly; the process ends
         // with a failure code rather than claiming success.
@@ -220,13 +232,15 @@ static int32_t ReportError(const char* message, const char* kind, const char* so
     RecoverFromError(-1);
 }
 
-void ShowErrorDialog(const char* text, const char* kind) {
+void ShowErrorDialog(const char* text, const char* kind)
+{
     const char* send = ZrText("SendCrashInfoBtn");
     const char* answer = AskErrorDialog(text, ZrText("Quit"), send, nullptr);
     if (Same(answer, send)) ComposeCrash(text, kind);
 }
 
-void ShowIgnorableErrorDialog(const char* text, const char* kind, int32_t* once) {
+void ShowIgnorableErrorDialog(const char* text, const char* kind, int32_t* once)
+{
     const char* quit = ZrText("Quit");
     const char* ignore = ZrText("IgnoreZrErrorBtn");
     const char* send = ZrText("SendCrashInfoBtn");
@@ -252,7 +266,8 @@ void ShowIgnorableErrorDialog(const char* text, const char* kind, int32_t* once)
 
 int32_t IsErrorDialogShown() { return gDialogShown; }
 
-static FILE* OpenLog(const char* sourceFile, int32_t line) {
+static FILE* OpenLog(const char* sourceFile, int32_t line)
+{
     const char* folder = LogFolder();
     if (!folder || !*folder) return nullptr;
     char path[260];
@@ -273,7 +288,8 @@ static FILE* OpenLog(const char* sourceFile, int32_t line) {
     return log;
 }
 
-FILE* RotateErrorLog(const char* logPath, FILE* openLog) {
+FILE* RotateErrorLog(const char* logPath, FILE* openLog)
+{
     if (openLog) FClose(openLog);
     char oldPath[200];
     mSafeSPrintfN(oldPath, sizeof(oldPath), "%s/log2.cfg", LogFolder());
@@ -289,19 +305,22 @@ void SetCrashReportComposer(CrashReportFn compose) { gCrashComposer = compose; }
 
 void SetErrorNoticeFunction(ErrorNoticeFn notice) { gNoticeOverride = notice; }
 
-void ZrEndProcess(int32_t code) {
+void ZrEndProcess(int32_t code)
+{
     std::fflush(nullptr);
     std::_Exit(code);
 }
 
-void ZrRegisterSecretText(const void* owner, const char* text) {
+void ZrRegisterSecretText(const void* owner, const char* text)
+{
     if (!owner) return;
     gSecrets[owner] = text ? text : "";
 }
 
 void ZrUnregisterSecretText(const void* owner) { gSecrets.erase(owner); }
 
-static std::string MaskRegisteredSecrets(const std::string& text) {
+static std::string MaskRegisteredSecrets(const std::string& text)
+{
     return gSecrets.empty() ? text : MaskSecrets(text);
 }
 
@@ -311,18 +330,21 @@ HashTable* MakeHashTable(int bucketCount) { return NewHash(bucketCount); }
 
 RecoveryPoint* GetRecoveryPoint() { return gRecoveryPoint; }
 
-RecoveryPoint* SetRecoveryPoint(RecoveryPoint* point) {
+RecoveryPoint* SetRecoveryPoint(RecoveryPoint* point)
+{
     gRecoveryPoint = point;
     return point;
 }
 
-void RecoverFromError(int32_t status) {
+void RecoverFromError(int32_t status)
+{
     if (gRecoveryPoint) throw ZrUnwind(status, gRecoveryPoint);
     zprintf("%s: %s\n", "error", SignalName(status));
     ZrEndProcess(status);
 }
 
-void ZrKeepPendingUnwind(const ZrUnwind& unwind) {
+void ZrKeepPendingUnwind(const ZrUnwind& unwind)
+{
     // The first unwind wins: later ones aim at the same or an inner point, which the first one
     // leaves anyway.
     if (gHasPendingUnwind) return;
@@ -332,7 +354,8 @@ void ZrKeepPendingUnwind(const ZrUnwind& unwind) {
 
 int32_t HasPendingUnwind() { return gHasPendingUnwind ? 1 : 0; }
 
-void ZrRethrowPendingUnwind() {
+void ZrRethrowPendingUnwind()
+{
     if (!gHasPendingUnwind) return;
     gHasPendingUnwind = false;
     throw gPendingUnwind;
@@ -340,26 +363,36 @@ void ZrRethrowPendingUnwind() {
 
 // ---- Signals ----
 
-const char* SignalName(int32_t number) {
+const char* SignalName(int32_t number)
+{
     switch (number) {
-    case 1: return "abort";
-    case 2: return "floating point exception";
-    case 3: return "ill";
-    case 4: return "interrupt";
-    case 5: return "segmentation fault";
-    case 6: return "term";
-    case 7: return "break";
+    case 1:
+        return "abort";
+    case 2:
+        return "floating point exception";
+    case 3:
+        return "ill";
+    case 4:
+        return "interrupt";
+    case 5:
+        return "segmentation fault";
+    case 6:
+        return "term";
+    case 7:
+        return "break";
     default:
         std::snprintf(gSignalName, sizeof(gSignalName), "unknown signal %d", number);
         return gSignalName;
     }
 }
 
-void PrintSignal(int32_t number, const char* prefix) {
+void PrintSignal(int32_t number, const char* prefix)
+{
     zprintf("%s: %s\n", prefix ? prefix : "", SignalName(number));
 }
 
-void ResetSignalHandlers() {
+void ResetSignalHandlers()
+{
     std::signal(SIGABRT, SIG_DFL);
     std::signal(SIGFPE, SIG_DFL);
     std::signal(SIGILL, SIG_DFL);

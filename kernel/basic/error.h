@@ -84,7 +84,7 @@ struct RecoveryPoint {
 // The kernel's own exception: thrown by RecoverFromError to the innermost recovery point.
 class ZrUnwind : public std::exception {
 public:
-    ZrUnwind(int32_t status, const RecoveryPoint* target) : status_(status), target_(target) {}
+    ZrUnwind(int32_t status, const RecoveryPoint* target) : status_(status), target_(target) { }
     int32_t Status() const { return status_; }
     const RecoveryPoint* Target() const { return target_; }
     const char* what() const noexcept override { return "ZrUnwind"; }
@@ -104,7 +104,8 @@ RecoveryPoint* SetRecoveryPoint(RecoveryPoint* point);
 // Makes a recovery point current for its lifetime and restores the saved one on every way out.
 class RecoveryScope {
 public:
-    RecoveryScope() : saved_(GetRecoveryPoint()) {
+    RecoveryScope() : saved_(GetRecoveryPoint())
+    {
         point_.depth = saved_ ? saved_->depth + 1 : 1;
         SetRecoveryPoint(&point_);
     }
@@ -120,8 +121,8 @@ private:
 
 // Runs work under its own recovery point: no value when it finished normally, else the status
 // it unwound with. The saved recovery point is current again in both cases.
-template <class Work>
-std::optional<int32_t> WithRecoveryPoint(Work&& work) {
+template <class Work> std::optional<int32_t> WithRecoveryPoint(Work&& work)
+{
     RecoveryScope scope;
     try {
         std::forward<Work>(work)();
@@ -139,8 +140,8 @@ int32_t HasPendingUnwind();
 void ZrRethrowPendingUnwind();
 
 // Runs a callback body; an unwind is kept for ZrRethrowPendingUnwind and fallback answered.
-template <class Result, class Body>
-Result ZrGuardCallback(Result fallback, Body&& body) {
+template <class Result, class Body> Result ZrGuardCallback(Result fallback, Body&& body)
+{
     try {
         return std::forward<Body>(body)();
     } catch (const ZrUnwind& unwind) {
@@ -154,4 +155,3 @@ Result ZrGuardCallback(Result fallback, Body&& body) {
 const char* SignalName(int32_t number);
 void PrintSignal(int32_t number, const char* prefix);
 void ResetSignalHandlers();
-

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
-#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/diskspace.h"
-#include "kernel/arch/win32/sysdep/os/tempfile.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/folder.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/notice.h"
@@ -35,7 +35,8 @@ const char* (*gBaseDirFn)() = nullptr;
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
-bool IsDriveSpec(const char* text) {
+bool IsDriveSpec(const char* text)
+{
     return isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':';
 }
 
@@ -44,8 +45,9 @@ struct StatResult {
     struct _stat64 data;
 };
 
-StatResult StatPath(const char* path) {
-    StatResult result{};
+StatResult StatPath(const char* path)
+{
+    StatResult result {};
     if (path == nullptr) return result;
     result.exists = _stat64(MakeAbsolutePath(path), &result.data) == 0;
     return result;
@@ -55,13 +57,15 @@ StatResult StatPath(const char* path) {
 char* LastSep(char* text) { return strrchr(text, '\\'); }
 
 // The last dot after the last backslash, or null.
-char* ExtensionDot(char* text) {
+char* ExtensionDot(char* text)
+{
     char* sep = LastSep(text);
     char* dot = strrchr(sep ? sep : text, '.');
     return dot;
 }
 
-void ApplyHead(char* text) {
+void ApplyHead(char* text)
+{
     size_t len = strlen(text);
     bool trailing = len > 0 && text[len - 1] == '\\';
     size_t end = trailing ? len - 1 : len;
@@ -74,7 +78,8 @@ void ApplyHead(char* text) {
     if (trailing) text[0] = '\0';
 }
 
-void ApplyDrive(char* text) {
+void ApplyDrive(char* text)
+{
     bool network = text[0] == '\\' && text[1] == '\\';
     char* sep = strchr(network ? text + 2 : text, '\\');
     if (sep) sep[1] = '\0';
@@ -82,14 +87,16 @@ void ApplyDrive(char* text) {
 
 // Replaces the first "%s" of a resource text by the argument (resource texts are not trusted as
 // printf formats).
-void FillText(char* out, size_t size, const char* pattern, const char* argument) {
+void FillText(char* out, size_t size, const char* pattern, const char* argument)
+{
     std::string text = pattern ? pattern : "";
     size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, argument);
     mSafeStrCpyN(out, size, text.c_str());
 }
 
-int CopyFileImpl(const char* from, const char* to, int* status) {
+int CopyFileImpl(const char* from, const char* to, int* status)
+{
     if (status) *status = 0;
     if (IsDeveloper()) {
         int64_t room = ZrGetFreeDiskSpace(to);
@@ -126,7 +133,8 @@ void SetBaseDirFunction(const char* (*baseDir)()) { gBaseDirFn = baseDir; }
 
 // ---- Path forms ----
 
-char* MakeAbsolutePath(const char* path) {
+char* MakeAbsolutePath(const char* path)
+{
     static char result[kPathBufSize];
     if (path == nullptr) path = "";
     bool network = path[0] == '\\' && path[1] == '\\';
@@ -153,14 +161,16 @@ char* MakeAbsolutePath(const char* path) {
     return result;
 }
 
-int IsSpecialFolderVar(const char* name) {
+int IsSpecialFolderVar(const char* name)
+{
     if (name == nullptr) return 0;
     if (strcmp(name, "ZR_SF_PERSONAL") == 0) return 1;
     if (strcmp(name, "ZR_SF_USERDESKTOP") == 0) return 2;
     return 0;
 }
 
-char* ExpandPathVars(char* out, const char* path) {
+char* ExpandPathVars(char* out, const char* path)
+{
     if (out == nullptr) return nullptr;
     if (path == nullptr) path = "";
     std::string expanded;
@@ -193,13 +203,15 @@ char* ExpandPathVars(char* out, const char* path) {
     return out;
 }
 
-char* ExpandFullPath(const char* path) {
+char* ExpandFullPath(const char* path)
+{
     char expanded[kPathBufSize];
     ExpandPathVars(expanded, path);
     return MakeAbsolutePath(expanded);
 }
 
-char* ApplyPathModifier(char* text, int letter) {
+char* ApplyPathModifier(char* text, int letter)
+{
     size_t len = strlen(text);
     bool endsWithSep = len > 0 && text[len - 1] == '\\';
     switch (letter) {
@@ -225,8 +237,10 @@ char* ApplyPathModifier(char* text, int letter) {
     case 'e': {
         if (endsWithSep) ZR_ERROR("ERROR", "empty tail");
         char* dot = ExtensionDot(text);
-        if (dot) memmove(text, dot, strlen(dot) + 1);
-        else text[0] = '\0';
+        if (dot)
+            memmove(text, dot, strlen(dot) + 1);
+        else
+            text[0] = '\0';
         break;
     }
     case 'd':
@@ -239,14 +253,16 @@ char* ApplyPathModifier(char* text, int letter) {
     return text;
 }
 
-char* ModifyFileName(char* out, const char* path, const char* modifiers) {
+char* ModifyFileName(char* out, const char* path, const char* modifiers)
+{
     if (out == nullptr) return nullptr;
     mSafeStrCpyN(out, kPathBufSize, MakeAbsolutePath(path));
     for (const char* m = modifiers ? modifiers : ""; *m; m++) ApplyPathModifier(out, *m);
     return out;
 }
 
-int HasTailEx(const char* text, const char* tail, int ignoreCase) {
+int HasTailEx(const char* text, const char* tail, int ignoreCase)
+{
     if (text == nullptr || tail == nullptr) return 0;
     size_t n = strlen(text), m = strlen(tail);
     if (n <= m) return 0;
@@ -264,7 +280,8 @@ int HasTailEx(const char* text, const char* tail, int ignoreCase) {
 
 int HasTail(const char* text, const char* tail) { return HasTailEx(text, tail, 0); }
 
-char* EnsureTail(char* out, const char* path, const char* tail) {
+char* EnsureTail(char* out, const char* path, const char* tail)
+{
     if (out == nullptr) return nullptr;
     if (HasTail(path, tail) || (path && tail && strcmp(path, tail) == 0))
         mSafeStrCpyN(out, kPathBufSize, path);
@@ -273,7 +290,8 @@ char* EnsureTail(char* out, const char* path, const char* tail) {
     return out;
 }
 
-char* RemoveTail(char* out, const char* path, const char* tail) {
+char* RemoveTail(char* out, const char* path, const char* tail)
+{
     if (out == nullptr) return nullptr;
     mSafeStrCpyN(out, kPathBufSize, path ? path : "");
     if (HasTail(path, tail)) out[strlen(out) - strlen(tail)] = '\0';
@@ -288,7 +306,8 @@ int FileWritable(const char* path) { return path && _access(MakeAbsolutePath(pat
 
 int FileReadable(const char* path) { return path && _access(MakeAbsolutePath(path), 4) == 0; }
 
-int CanReadFile(const char* path) {
+int CanReadFile(const char* path)
+{
     if (path == nullptr) return 0;
     FILE* file = fopen(MakeAbsolutePath(path), "rb");
     if (file == nullptr) return 0;
@@ -296,23 +315,27 @@ int CanReadFile(const char* path) {
     return 1;
 }
 
-int IsDirectory(const char* path) {
+int IsDirectory(const char* path)
+{
     if (path == nullptr) return -1;
     return ZrIsDirectory(MakeAbsolutePath(path));
 }
 
-int IsRegularFile(const char* path) {
+int IsRegularFile(const char* path)
+{
     StatResult st = StatPath(path);
     if (!st.exists) return -1;
     return (st.data.st_mode & _S_IFMT) == _S_IFREG ? 1 : 0;
 }
 
-int64_t GetFileMTime(const char* path) {
+int64_t GetFileMTime(const char* path)
+{
     StatResult st = StatPath(path);
     return st.exists ? static_cast<int64_t>(st.data.st_mtime) : 0;
 }
 
-int64_t GetFileSize(const char* path) {
+int64_t GetFileSize(const char* path)
+{
     StatResult st = StatPath(path);
     return st.exists ? static_cast<int64_t>(st.data.st_size) : -1;
 }
@@ -321,7 +344,8 @@ int RemoveFile(const char* path) { return path && remove(MakeAbsolutePath(path))
 
 int RemoveDir(const char* path) { return path && _rmdir(MakeAbsolutePath(path)) == 0; }
 
-int RenameFile(const char* from, const char* to) {
+int RenameFile(const char* from, const char* to)
+{
     if (from == nullptr || to == nullptr) return 0;
     char source[kPathBufSize];
     mSafeStrCpy(source, MakeAbsolutePath(from));
@@ -331,7 +355,8 @@ int RenameFile(const char* from, const char* to) {
     return rename(source, target) == 0;
 }
 
-int MakeDirs(const char* path) {
+int MakeDirs(const char* path)
+{
     if (path == nullptr) return 0;
     if (path[0] == '\0' || (strlen(path) == 2 && IsDriveSpec(path)) || IsDirectory(path) == 1)
         return 1;
@@ -341,13 +366,17 @@ int MakeDirs(const char* path) {
     ModifyFileName(head, absolute, "h");
     if (strcmp(head, absolute) != 0 && !MakeDirs(head)) return 0;
     switch (IsDirectory(absolute)) {
-    case 1: return 1;
-    case 0: return 0;
-    default: return ZrMakeDir(absolute);
+    case 1:
+        return 1;
+    case 0:
+        return 0;
+    default:
+        return ZrMakeDir(absolute);
     }
 }
 
-int MakeParentDirs(const char* path) {
+int MakeParentDirs(const char* path)
+{
     if (path == nullptr) return 0;
     char head[kPathBufSize];
     return MakeDirs(ModifyFileName(head, path, "h"));
@@ -355,11 +384,13 @@ int MakeParentDirs(const char* path) {
 
 int CopyFile(const char* from, const char* to) { return CopyFileImpl(from, to, nullptr); }
 
-int CopyFileStatus(const char* from, const char* to, int* status) {
+int CopyFileStatus(const char* from, const char* to, int* status)
+{
     return CopyFileImpl(from, to, status);
 }
 
-int32_t CanWriteFile(const char* path, int warn) {
+int32_t CanWriteFile(const char* path, int warn)
+{
     if (!FileExists(path)) return 1;
     if (FILE* file = FOpen(path, "r+", "rw-")) {
         FClose(file);
@@ -369,8 +400,8 @@ int32_t CanWriteFile(const char* path, int warn) {
         const char* key = FileWritable(path) ? "FileLockedWarning" : "ReadOnlyWarning";
         char text[1024];
         FillText(text, sizeof text, GetRs("ZR", key), path);
-        DoNoticeCaption("ZR", GetRs("ZR", "Save"), text, kNoticeIconInfo, 1,
-                          "OkButtonLabel", nullptr, nullptr);
+        DoNoticeCaption("ZR", GetRs("ZR", "Save"), text, kNoticeIconInfo, 1, "OkButtonLabel",
+                        nullptr, nullptr);
     }
     return 0;
 }
@@ -379,22 +410,26 @@ char* MakeTempFileName(char* buffer) { return ZrTempFileName(buffer); }
 
 // ---- Descriptors ----
 
-int OpenWriteFd(const char* path) {
+int OpenWriteFd(const char* path)
+{
     if (path == nullptr) return -1;
     return _open(MakeAbsolutePath(path), _O_BINARY | _O_WRONLY | _O_CREAT | _O_TRUNC,
                  _S_IREAD | _S_IWRITE);
 }
 
-int OpenReadFd(const char* path) {
+int OpenReadFd(const char* path)
+{
     if (path == nullptr) return -1;
     return _open(MakeAbsolutePath(path), _O_BINARY | _O_RDONLY);
 }
 
-void CloseFd(int descriptor) {
+void CloseFd(int descriptor)
+{
     if (descriptor >= 0) _close(descriptor);
 }
 
-int WriteFd(int descriptor, const void* bytes, int count) {
+int WriteFd(int descriptor, const void* bytes, int count)
+{
     if (descriptor < 0 || bytes == nullptr || count <= 0) return 0;
     return _write(descriptor, bytes, static_cast<unsigned>(count));
 }
@@ -402,7 +437,8 @@ int WriteFd(int descriptor, const void* bytes, int count) {
 // ---- Opening files ----
 
 // Mode text to open flags; 0 and a report when the text is not of the grammar.
-static int FOpenModeFlags(const char* mode, int* flags) {
+static int FOpenModeFlags(const char* mode, int* flags)
+{
     if (mode == nullptr) {
         ZR_ERROR("ERROR", "FOpen: mode string nil!");
         return 0;
@@ -420,9 +456,15 @@ static int FOpenModeFlags(const char* mode, int* flags) {
     bool update = len == 3;
     if (len >= 2) {
         switch (mode[1]) {
-        case 'b': extra = _O_BINARY; break;
-        case 't': extra = _O_TEXT; break;
-        case '+': update = true; break;
+        case 'b':
+            extra = _O_BINARY;
+            break;
+        case 't':
+            extra = _O_TEXT;
+            break;
+        case '+':
+            update = true;
+            break;
         default:
             ZR_ERROR("ERROR", "FOpen: invalid mode string! (%s) Second char must be one of [bt+]",
                      mode);
@@ -430,12 +472,17 @@ static int FOpenModeFlags(const char* mode, int* flags) {
         }
     }
     switch (mode[0]) {
-    case 'r': *flags = update ? _O_RDWR : _O_RDONLY; break;
-    case 'w': *flags = (update ? _O_RDWR : _O_WRONLY) | _O_CREAT | _O_TRUNC; break;
-    case 'a': *flags = (update ? _O_RDWR : _O_WRONLY) | _O_CREAT | _O_APPEND; break;
+    case 'r':
+        *flags = update ? _O_RDWR : _O_RDONLY;
+        break;
+    case 'w':
+        *flags = (update ? _O_RDWR : _O_WRONLY) | _O_CREAT | _O_TRUNC;
+        break;
+    case 'a':
+        *flags = (update ? _O_RDWR : _O_WRONLY) | _O_CREAT | _O_APPEND;
+        break;
     default:
-        ZR_ERROR("ERROR", "FOpen: invalid mode string! (%s) First char must be one of [arw]",
-                 mode);
+        ZR_ERROR("ERROR", "FOpen: invalid mode string! (%s) First char must be one of [arw]", mode);
         return 0;
     }
     *flags |= extra;
@@ -443,15 +490,20 @@ static int FOpenModeFlags(const char* mode, int* flags) {
 }
 
 // Share text to the platform's sharing flag; 0 and a report when unknown.
-static int FOpenShareFlags(const char* shareMode, int* share) {
+static int FOpenShareFlags(const char* shareMode, int* share)
+{
     if (shareMode == nullptr) {
         ZR_ERROR("ERROR", "FOpen: shareMode string nil!");
         return 0;
     }
-    if (strcmp(shareMode, "rw") == 0) *share = _SH_DENYNO;
-    else if (strcmp(shareMode, "r-") == 0) *share = _SH_DENYWR;
-    else if (strcmp(shareMode, "w-") == 0) *share = _SH_DENYRD;
-    else if (strcmp(shareMode, "rw-") == 0) *share = _SH_DENYRW;
+    if (strcmp(shareMode, "rw") == 0)
+        *share = _SH_DENYNO;
+    else if (strcmp(shareMode, "r-") == 0)
+        *share = _SH_DENYWR;
+    else if (strcmp(shareMode, "w-") == 0)
+        *share = _SH_DENYRD;
+    else if (strcmp(shareMode, "rw-") == 0)
+        *share = _SH_DENYRW;
     else {
         ZR_ERROR("ERROR", "FOpen: invalid shareMode string! (%s)", shareMode);
         return 0;
@@ -459,7 +511,8 @@ static int FOpenShareFlags(const char* shareMode, int* share) {
     return 1;
 }
 
-FILE* FOpen(const char* path, const char* mode, const char* shareMode) {
+FILE* FOpen(const char* path, const char* mode, const char* shareMode)
+{
     int flags = 0, share = 0;
     // Both texts are checked before the file is touched: a bad mode never truncates.
     if (!FOpenModeFlags(mode, &flags) || !FOpenShareFlags(shareMode, &share)) return nullptr;
@@ -475,7 +528,8 @@ FILE* FOpen(const char* path, const char* mode, const char* shareMode) {
     return file;
 }
 
-FILE* FOpenStd(const char* path, const char* mode) {
+FILE* FOpenStd(const char* path, const char* mode)
+{
     if (path == nullptr || mode == nullptr) return nullptr;
     char expanded[kPathBufSize];
     ExpandPathVars(expanded, path);
@@ -484,7 +538,8 @@ FILE* FOpenStd(const char* path, const char* mode) {
     return fopen(absolute, mode);
 }
 
-int FClose(FILE* file) {
+int FClose(FILE* file)
+{
     if (file == nullptr) return EOF;
     int result = fclose(file);
     if (result != 0 && IsDeveloper()) zprintf("!!!! FClose ERROR\n");
@@ -493,7 +548,8 @@ int FClose(FILE* file) {
 
 // ---- Folders ----
 
-strseq* ListDir(const char* folder, const char* tail, ListDirCompare compare, int lower) {
+strseq* ListDir(const char* folder, const char* tail, ListDirCompare compare, int lower)
+{
     ZrDirRecord* dir = ZrOpenDir(folder);
     if (dir == nullptr) return nullptr;
     strseq* names = NewStrSeq(10);
@@ -514,11 +570,13 @@ strseq* ListDir(const char* folder, const char* tail, ListDirCompare compare, in
     return names;
 }
 
-strseq* ListDirLower(const char* folder, const char* tail, ListDirCompare compare) {
+strseq* ListDirLower(const char* folder, const char* tail, ListDirCompare compare)
+{
     return ListDir(folder, tail, compare, 1);
 }
 
-int RemoveFilesIn(char* folder) {
+int RemoveFilesIn(char* folder)
+{
     if (folder == nullptr || IsDirectory(folder) != 1) return 0;
     size_t len = strlen(folder);
     if (len == 0 || !IsSep(folder[len - 1])) mSafeStrCatN(folder, kPathBufSize, "\\");
@@ -534,7 +592,8 @@ int RemoveFilesIn(char* folder) {
     return allGone;
 }
 
-int CopyDirectory(const char* from, const char* to, int recursive) {
+int CopyDirectory(const char* from, const char* to, int recursive)
+{
     if (from == nullptr || to == nullptr) return 0;
     char source[kPathBufSize], target[kPathBufSize];
     mSafeStrCpy(source, from);
@@ -565,7 +624,8 @@ int CopyDirectory(const char* from, const char* to, int recursive) {
     return ok;
 }
 
-void RemoveOldTempFiles() {
+void RemoveOldTempFiles()
+{
     char name[kPathBufSize];
     if (MakeTempFileName(name) == nullptr) return;
     char folder[kPathBufSize];
@@ -587,7 +647,8 @@ void RemoveOldTempFiles() {
 
 // ---- Byte-text encoding ----
 
-char* EscapeBytes(const uint8_t* bytes, int count) {
+char* EscapeBytes(const uint8_t* bytes, int count)
+{
     std::string text;
     for (int i = 0; bytes && i < count; i++) {
         uint8_t b = bytes[i];
@@ -603,7 +664,8 @@ char* EscapeBytes(const uint8_t* bytes, int count) {
     return result;
 }
 
-uint8_t* UnescapeBytes(const char* text, int* count) {
+uint8_t* UnescapeBytes(const char* text, int* count)
+{
     size_t len = text ? strlen(text) : 0;
     uint8_t* bytes = new uint8_t[len + 1];
     int n = 0;
@@ -621,7 +683,8 @@ uint8_t* UnescapeBytes(const char* text, int* count) {
 
 // ---- Developer traces ----
 
-int IsDevTraceOn(const char* traceName) {
+int IsDevTraceOn(const char* traceName)
+{
     if (traceName == nullptr || !(IsDeveloper() || IsDebugUser())) return 0;
     const char* login = GetLoginName();
     return login && strcmp(traceName, login) == 0;

@@ -11,7 +11,10 @@
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/basic/seq.h"
 
-enum { kPathBufSize = 260, kPathVarBufSize = 400 };
+enum {
+    kPathBufSize = 260,
+    kPathVarBufSize = 400
+};
 
 // The first characters of every temporary file the program makes.
 
@@ -19,10 +22,10 @@ enum { kPathBufSize = 260, kPathVarBufSize = 400 };
 void SetBaseDirFunction(const char* (*baseDir)());
 
 // Path forms.
-char* MakeAbsolutePath(const char* path);  // static result, overwritten by the next call
+char* MakeAbsolutePath(const char* path);           // static result, overwritten by the next call
 char* ExpandPathVars(char* out, const char* path);  // out holds 260 bytes
-char* ExpandFullPath(const char* path);  // static result
-int IsSpecialFolderVar(const char* name);  // 1 ZR_SF_PERSONAL, 2 ZR_SF_USERDESKTOP, else 0
+char* ExpandFullPath(const char* path);             // static result
+int IsSpecialFolderVar(const char* name);           // 1 ZR_SF_PERSONAL, 2 ZR_SF_USERDESKTOP, else 0
 char* ModifyFileName(char* out, const char* path, const char* modifiers);  // out: 260 bytes
 char* ApplyPathModifier(char* text, int letter);  // in place, one of h t r e d
 int HasTail(const char* text, const char* tail);
@@ -35,10 +38,10 @@ int FileExists(const char* path);
 int FileWritable(const char* path);
 int FileReadable(const char* path);
 int CanReadFile(const char* path);
-int IsDirectory(const char* path);  // 1 folder, 0 something else, -1 nothing there
-int IsRegularFile(const char* path);  // 1 regular file, 0 something else, -1 nothing there
+int IsDirectory(const char* path);       // 1 folder, 0 something else, -1 nothing there
+int IsRegularFile(const char* path);     // 1 regular file, 0 something else, -1 nothing there
 int64_t GetFileMTime(const char* path);  // calendar seconds, 0 when missing
-int64_t GetFileSize(const char* path);  // bytes, -1 when missing
+int64_t GetFileSize(const char* path);   // bytes, -1 when missing
 int RemoveFile(const char* path);
 int RemoveDir(const char* path);
 int RenameFile(const char* from, const char* to);  // an existing target is deleted first
@@ -70,7 +73,7 @@ int CopyDirectory(const char* from, const char* to, int recursive);
 void RemoveOldTempFiles();
 
 // Reversible text form of byte strings (printer set-up records kept as preferences).
-char* EscapeBytes(const uint8_t* bytes, int count);  // new text, caller frees (delete[])
+char* EscapeBytes(const uint8_t* bytes, int count);    // new text, caller frees (delete[])
 uint8_t* UnescapeBytes(const char* text, int* count);  // new bytes, caller frees (delete[])
 
 // Developer trace switches: on when in developer or debug-user mode and the name is the login.

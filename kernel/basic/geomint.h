@@ -12,13 +12,14 @@ constexpr double Eps = 1e-10;
 
 // Into [0, 2pi). Angles below -8pi are brought fully into range as well, and a remainder that
 // rounds up to 2pi becomes 0.
-inline double NormAngle(double a) {
-  if (a < 0 || a >= TwoPi) {
-    a = std::fmod(a + 4 * TwoPi, TwoPi);
-    if (a < 0) a += TwoPi;
-    if (a >= TwoPi) a = 0;
-  }
-  return a;
+inline double NormAngle(double a)
+{
+    if (a < 0 || a >= TwoPi) {
+        a = std::fmod(a + 4 * TwoPi, TwoPi);
+        if (a < 0) a += TwoPi;
+        if (a >= TwoPi) a = 0;
+    }
+    return a;
 }
 
 inline bool Near(double a, double b) { return std::fabs(a - b) < Eps; }

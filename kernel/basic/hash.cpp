@@ -17,18 +17,11 @@ constexpr int kMinBuckets = 4;
 // Clearing a table with more buckets than this returns three quarters of them.
 constexpr int kShrinkMask = 64;
 
-int BucketCountFor(int size)
-{
-    return size > 3 ? NextPow2(size) : kMinBuckets;
-}
+int BucketCountFor(int size) { return size > 3 ? NextPow2(size) : kMinBuckets; }
 
-void** NewBuckets(int bucketCount)
-{
-    return new void*[bucketCount + 1]();
-}
+void** NewBuckets(int bucketCount) { return new void*[bucketCount + 1](); }
 
-template <class Table>
-void InitTable(Table* table, int bucketCount)
+template <class Table> void InitTable(Table* table, int bucketCount)
 {
     table->buckets = NewBuckets(bucketCount);
     table->mask = bucketCount - 1;
@@ -83,8 +76,7 @@ struct FnKind {
     static void Free(Entry* e) { delete e; }
 };
 
-template <class Entry, class Table>
-void LinkAtHead(Table* table, uint32_t bucket, Entry* entry)
+template <class Entry, class Table> void LinkAtHead(Table* table, uint32_t bucket, Entry* entry)
 {
     entry->next = static_cast<Entry*>(table->buckets[bucket]);
     table->buckets[bucket] = entry;
@@ -93,8 +85,7 @@ void LinkAtHead(Table* table, uint32_t bucket, Entry* entry)
 
 // Re-enters every entry into buckets of the new count, walking the old buckets from 0 and each
 // chain from its head, each entry going to the head of its new chain.
-template <class Kind, class Table>
-void Rehash(Table* table, int bucketCount)
+template <class Kind, class Table> void Rehash(Table* table, int bucketCount)
 {
     using Entry = typename Kind::Entry;
     void** old = table->buckets;
@@ -112,29 +103,24 @@ void Rehash(Table* table, int bucketCount)
 }
 
 // Growth of the integer maps: half the count above the bucket count.
-template <class Kind, class Table>
-bool GrowMap(Table* table)
+template <class Kind, class Table> bool GrowMap(Table* table)
 {
     int half = table->count / 2;
-    if (half <= table->mask + 1)
-        return false;
+    if (half <= table->mask + 1) return false;
     Rehash<Kind>(table, std::max(NextPow2(half), kMinBuckets));
     return true;
 }
 
 // Growth of the sets and string maps: a quarter of the count above the mask.
-template <class Kind, class Table>
-bool GrowSet(Table* table)
+template <class Kind, class Table> bool GrowSet(Table* table)
 {
-    if (table->count / 4 <= table->mask)
-        return false;
+    if (table->count / 4 <= table->mask) return false;
     Rehash<Kind>(table, std::max(NextPow2(table->count), kMinBuckets));
     return true;
 }
 
 // Frees every entry, and returns most of a large bucket array.
-template <class Kind, class Table>
-void ClearTable(Table* table)
+template <class Kind, class Table> void ClearTable(Table* table)
 {
     using Entry = typename Kind::Entry;
     for (int b = 0; b <= table->mask; ++b) {
@@ -153,11 +139,9 @@ void ClearTable(Table* table)
     table->count = 0;
 }
 
-template <class Kind, class Table>
-void DeleteTable(Table* table)
+template <class Kind, class Table> void DeleteTable(Table* table)
 {
-    if (!table)
-        return;
+    if (!table) return;
     ClearTable<Kind>(table);
     delete[] table->buckets;
     delete table;
@@ -186,16 +170,14 @@ void RemoveEntry(Table* table, uint32_t bucket, Match matches)
 HashLink* FindWord(const HashTable* table, intptr_t key)
 {
     HashLink* entry = static_cast<HashLink*>(table->buckets[WordBucket(table, key)]);
-    while (entry && entry->key != key)
-        entry = entry->next;
+    while (entry && entry->key != key) entry = entry->next;
     return entry;
 }
 
 StrHashEntry* FindStr(const HashTable* table, const char* key)
 {
     StrHashEntry* entry = static_cast<StrHashEntry*>(table->buckets[StrBucket(table, key)]);
-    while (entry && strcmp(entry->key, key) != 0)
-        entry = entry->next;
+    while (entry && strcmp(entry->key, key) != 0) entry = entry->next;
     return entry;
 }
 
@@ -234,15 +216,9 @@ FnHashEntry* AddFnEntry(FnHash* table, intptr_t key, intptr_t value)
     return entry;
 }
 
-uint32_t IdentityHash(intptr_t key)
-{
-    return static_cast<uint32_t>(static_cast<uintptr_t>(key));
-}
+uint32_t IdentityHash(intptr_t key) { return static_cast<uint32_t>(static_cast<uintptr_t>(key)); }
 
-int SamePointer(intptr_t storedKey, intptr_t givenKey)
-{
-    return storedKey == givenKey;
-}
+int SamePointer(intptr_t storedKey, intptr_t givenKey) { return storedKey == givenKey; }
 
 const void* LinkOf(const void* record, int linkOffset)
 {
@@ -257,11 +233,9 @@ const void* LinkOf(const void* record, int linkOffset)
 
 int NextPow2(int n)
 {
-    if (n <= 0)
-        return 2;
+    if (n <= 0) return 2;
     int p = 1;
-    while (p < n && p < (1 << 30))
-        p <<= 1;
+    while (p < n && p < (1 << 30)) p <<= 1;
     return p;
 }
 
@@ -274,14 +248,10 @@ HashTable* NewHash(int size)
 
 void InitHash(HashTable** variable, int size)
 {
-    if (!*variable)
-        *variable = NewHash(size);
+    if (!*variable) *variable = NewHash(size);
 }
 
-int HashBucketCount(const HashTable* table)
-{
-    return table->mask + 1;
-}
+int HashBucketCount(const HashTable* table) { return table->mask + 1; }
 
 // ---- IntHash ----
 
@@ -306,18 +276,13 @@ intptr_t GetHashOrNull(const HashTable* table, intptr_t key)
     return table ? GetHash(table, key) : 0;
 }
 
-int IsHashKey(const HashTable* table, intptr_t key)
-{
-    return FindWord(table, key) != nullptr;
-}
+int IsHashKey(const HashTable* table, intptr_t key) { return FindWord(table, key) != nullptr; }
 
 IntHashEntry* GetHashEntry(HashTable* table, intptr_t key)
 {
-    if (HashLink* found = FindWord(table, key))
-        return static_cast<IntHashEntry*>(found);
+    if (HashLink* found = FindWord(table, key)) return static_cast<IntHashEntry*>(found);
     IntHashEntry* entry = AddIntEntry(table, key, 0);
-    if (GrowMap<WordKind>(table))
-        entry = static_cast<IntHashEntry*>(FindWord(table, key));
+    if (GrowMap<WordKind>(table)) entry = static_cast<IntHashEntry*>(FindWord(table, key));
     return entry;
 }
 
@@ -327,36 +292,26 @@ void RemoveHash(HashTable* table, intptr_t key)
                           [key](const HashLink* e) { return e->key == key; });
 }
 
-void DeleteHash(HashTable* table)
-{
-    DeleteTable<WordKind>(table);
-}
+void DeleteHash(HashTable* table) { DeleteTable<WordKind>(table); }
 
 // ---- HashSet ----
 
 void PutHashSet(HashTable* set, intptr_t value)
 {
-    if (FindWord(set, value))
-        return;
+    if (FindWord(set, value)) return;
     AddSetEntry(set, value);
     GrowSet<WordKind>(set);
 }
 
-int IsInHashSet(const HashTable* set, intptr_t value)
-{
-    return FindWord(set, value) != nullptr;
-}
+int IsInHashSet(const HashTable* set, intptr_t value) { return FindWord(set, value) != nullptr; }
 
 void RemoveHashSet(HashTable* set, intptr_t value)
 {
     RemoveEntry<WordKind>(set, WordBucket(set, value),
-                         [value](const HashLink* e) { return e->key == value; });
+                          [value](const HashLink* e) { return e->key == value; });
 }
 
-void ClearHashSet(HashTable* set)
-{
-    ClearTable<WordKind>(set);
-}
+void ClearHashSet(HashTable* set) { ClearTable<WordKind>(set); }
 
 HashTable* CopyHashSet(const HashTable* set)
 {
@@ -402,8 +357,7 @@ const char* PutStrHashKey(HashTable* table, const char* key, intptr_t value)
         return found->key;
     }
     StrHashEntry* entry = AddStrEntry(table, key, value);
-    if (GrowSet<StrKind>(table))
-        entry = FindStr(table, key);
+    if (GrowSet<StrKind>(table)) entry = FindStr(table, key);
     return entry->key;
 }
 
@@ -418,10 +372,7 @@ intptr_t GetStrHash(const HashTable* table, const char* key)
     return found ? found->value : 0;
 }
 
-int IsStrHashKey(const HashTable* table, const char* key)
-{
-    return FindStr(table, key) != nullptr;
-}
+int IsStrHashKey(const HashTable* table, const char* key) { return FindStr(table, key) != nullptr; }
 
 void RemoveStrHash(HashTable* table, const char* key)
 {
@@ -429,20 +380,13 @@ void RemoveStrHash(HashTable* table, const char* key)
                          [key](const StrHashEntry* e) { return strcmp(e->key, key) == 0; });
 }
 
-void ClearStrHash(HashTable* table)
-{
-    ClearTable<StrKind>(table);
-}
+void ClearStrHash(HashTable* table) { ClearTable<StrKind>(table); }
 
-void DeleteStrHash(HashTable* table)
-{
-    DeleteTable<StrKind>(table);
-}
+void DeleteStrHash(HashTable* table) { DeleteTable<StrKind>(table); }
 
 void DeleteStrHashAll(HashTable* table)
 {
-    if (!table)
-        return;
+    if (!table) return;
     for (int b = 0; b <= table->mask; ++b)
         for (StrHashEntry* e = static_cast<StrHashEntry*>(table->buckets[b]); e; e = e->next)
             free(reinterpret_cast<void*>(e->value));
@@ -506,8 +450,7 @@ HashTable* GetStrHash2Inner(const StrHash2* table, const char* key1)
 void RemoveStrHash2(StrHash2* table, const char* key1, const char* key2)
 {
     HashTable* inner = InnerOf(table, key1);
-    if (!inner)
-        return;
+    if (!inner) return;
     RemoveStrHash(inner, key2);
     if (inner->count == 0) {
         DeleteStrHash(inner);
@@ -515,10 +458,7 @@ void RemoveStrHash2(StrHash2* table, const char* key1, const char* key2)
     }
 }
 
-int CountStrHash2(const StrHash2* table)
-{
-    return table->outer->count;
-}
+int CountStrHash2(const StrHash2* table) { return table->outer->count; }
 
 void ClearStrHash2(StrHash2* table)
 {
@@ -528,8 +468,7 @@ void ClearStrHash2(StrHash2* table)
 
 void DeleteStrHash2(StrHash2* table)
 {
-    if (!table)
-        return;
+    if (!table) return;
     DeleteInnerTables(table);
     DeleteStrHash(table->outer);
     delete table;
@@ -546,16 +485,12 @@ FnHash* NewFnHash(int size, FnHashFunc hash, FnEqualFunc equal)
     return table;
 }
 
-FnHash* NewPtrFnHash(int size)
-{
-    return NewFnHash(size, IdentityHash, SamePointer);
-}
+FnHash* NewPtrFnHash(int size) { return NewFnHash(size, IdentityHash, SamePointer); }
 
 FnHashEntry* FindFnHashEntry(const FnHash* table, intptr_t key)
 {
     FnHashEntry* entry = static_cast<FnHashEntry*>(table->buckets[FnBucket(table, key)]);
-    while (entry && !table->equal(entry->key, key))
-        entry = entry->next;
+    while (entry && !table->equal(entry->key, key)) entry = entry->next;
     return entry;
 }
 
@@ -577,8 +512,7 @@ intptr_t GetFnHash(const FnHash* map, intptr_t key)
 
 void AddFnHashSet(FnHash* set, intptr_t key)
 {
-    if (FindFnHashEntry(set, key))
-        return;
+    if (FindFnHashEntry(set, key)) return;
     AddFnEntry(set, key, 0);
     GrowSet<FnKind>(set);
 }
@@ -590,15 +524,9 @@ void RemoveFnHash(FnHash* table, intptr_t key)
                         [t, key](const FnHashEntry* e) { return t->equal(e->key, key) != 0; });
 }
 
-void ClearFnHash(FnHash* table)
-{
-    ClearTable<FnKind>(table);
-}
+void ClearFnHash(FnHash* table) { ClearTable<FnKind>(table); }
 
-void DeleteFnHash(FnHash* table)
-{
-    DeleteTable<FnKind>(table);
-}
+void DeleteFnHash(FnHash* table) { DeleteTable<FnKind>(table); }
 
 // ---- Linked records ----
 
@@ -606,23 +534,20 @@ int ListIndexOf(const void* first, int linkOffset, const void* record)
 {
     int index = 0;
     for (const void* r = first; r; r = LinkOf(r, linkOffset), ++index)
-        if (r == record)
-            return index;
+        if (r == record) return index;
     return -1;
 }
 
 void* ListNth(void* first, int linkOffset, int n)
 {
     const void* r = first;
-    for (int i = 0; i < n && r; ++i)
-        r = LinkOf(r, linkOffset);
+    for (int i = 0; i < n && r; ++i) r = LinkOf(r, linkOffset);
     return const_cast<void*>(r);
 }
 
 int ListCount(const void* first, int linkOffset)
 {
     int count = 0;
-    for (const void* r = first; r; r = LinkOf(r, linkOffset))
-        ++count;
+    for (const void* r = first; r; r = LinkOf(r, linkOffset)) ++count;
     return count;
 }

@@ -12,9 +12,9 @@
 #include <cstdio>
 
 struct HashTable {
-    void** buckets;     // bucket count + 1 chain heads, null when empty
-    int mask;           // bucket count - 1
-    int count;          // entries
+    void** buckets;  // bucket count + 1 chain heads, null when empty
+    int mask;        // bucket count - 1
+    int count;       // entries
 };
 using IntHash = HashTable;
 using HashSet = HashTable;
@@ -30,7 +30,7 @@ struct IntHashEntry : HashLink {
 };
 struct StrHashEntry {
     StrHashEntry* next;
-    char* key;          // the table's own copy
+    char* key;  // the table's own copy
     intptr_t value;
 };
 
@@ -42,21 +42,21 @@ int HashBucketCount(const HashTable* table);
 // IntHash
 void PutHash(HashTable* table, intptr_t key, intptr_t value);
 intptr_t GetHash(const HashTable* table, intptr_t key);
-intptr_t GetHashOrNull(const HashTable* table, intptr_t key);   // 0 for a null table
+intptr_t GetHashOrNull(const HashTable* table, intptr_t key);  // 0 for a null table
 int IsHashKey(const HashTable* table, intptr_t key);
 // Added with value 0 when absent; valid until the next insertion into the table.
 IntHashEntry* GetHashEntry(HashTable* table, intptr_t key);
 void RemoveHash(HashTable* table, intptr_t key);
-void DeleteHash(HashTable* table);                  // IntHash and HashSet
+void DeleteHash(HashTable* table);  // IntHash and HashSet
 
 // HashSet
 void PutHashSet(HashTable* set, intptr_t value);
-int IsInHashSet(const HashTable* set, intptr_t value);      // also an IntHash
+int IsInHashSet(const HashTable* set, intptr_t value);  // also an IntHash
 void RemoveHashSet(HashTable* set, intptr_t value);
-void ClearHashSet(HashTable* set);                          // also an IntHash
+void ClearHashSet(HashTable* set);  // also an IntHash
 HashTable* CopyHashSet(const HashTable* set);
 void DumpHashSet(const HashTable* set, FILE* stream);
-void DeleteHashSetItems(HashTable* set);            // frees every value with free()
+void DeleteHashSetItems(HashTable* set);  // frees every value with free()
 
 // StrHash; values are never freed except by DeleteStrHashAll (with free()).
 void PutStrHash(HashTable* table, const char* key, intptr_t value);
@@ -90,7 +90,7 @@ typedef int (*FnEqualFunc)(intptr_t storedKey, intptr_t givenKey);
 struct FnHashEntry {
     FnHashEntry* next;
     intptr_t key;
-    intptr_t value;     // 0 in a set
+    intptr_t value;  // 0 in a set
 };
 struct FnHash {
     void** buckets;
@@ -100,7 +100,7 @@ struct FnHash {
     FnEqualFunc equal;
 };
 FnHash* NewFnHash(int size, FnHashFunc hash, FnEqualFunc equal);
-FnHash* NewPtrFnHash(int size);                     // identity hash, pointer equality
+FnHash* NewPtrFnHash(int size);  // identity hash, pointer equality
 FnHashEntry* FindFnHashEntry(const FnHash* table, intptr_t key);
 void PutFnHash(FnHash* map, intptr_t key, intptr_t value);
 intptr_t GetFnHash(const FnHash* map, intptr_t key);

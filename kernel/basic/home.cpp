@@ -6,8 +6,8 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/env.h"
-#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 
@@ -24,26 +24,29 @@ struct HomeDirs {
 HomeDirs gDirs;
 int (*gTerminalServerTest)() = ZrIsTerminalServer;
 
-std::string PathVar(const char* name) {
+std::string PathVar(const char* name)
+{
     const char* value = ZrGetEnv(name);
     return value ? value : "";
 }
 
-std::string ProcessEnv(const char* name) {
+std::string ProcessEnv(const char* name)
+{
     char value[kPathBufSize];
     ZrGetProcessEnv(name, value, sizeof value);
     return value;
 }
 
 // A folder formed in a 260-byte buffer: a longer one is cut and reported.
-std::string Form(const char* format, const std::string& text) {
+std::string Form(const char* format, const std::string& text)
+{
     char path[kPathBufSize];
     mSafeSPrintfSizedAt(kHomeSource, __LINE__, path, sizeof path, format, text.c_str());
     return path;
 }
 
-template <class Compute>
-const char* Cached(std::optional<std::string>& slot, Compute compute) {
+template <class Compute> const char* Cached(std::optional<std::string>& slot, Compute compute)
+{
     if (!slot) slot = compute();
     return slot->c_str();
 }
@@ -56,35 +59,40 @@ bool HasTerminalServerHome() { return IsTerminalServer() && GetUserHomeDir()[0] 
 // Where an installation without its path variables keeps everything: beside the program, never
 // at the root of the current drive; the current folder only when even the program's folder is
 // unknown.
-std::string ProgramFolder() {
+std::string ProgramFolder()
+{
     std::string folder = ZrGetProgramDir();
     return folder.empty() ? std::string(".") : folder;
 }
 
 }  // namespace
 
-const char* GetHomeDir() {
+const char* GetHomeDir()
+{
     return Cached(gDirs.home, [] {
         std::string home = PathVar("ZR_HOME");
         return home.empty() ? ProgramFolder() : home;
     });
 }
 
-const char* GetBaseDir() {
+const char* GetBaseDir()
+{
     return Cached(gDirs.base, [] {
         std::string base = PathVar("ZR_BASE");
         return base.empty() ? ProgramFolder() : base;
     });
 }
 
-const char* GetDataHomeDir() {
+const char* GetDataHomeDir()
+{
     return Cached(gDirs.dataHome, [] {
         std::string dataHome = PathVar("ZR_DATHOME");
         return dataHome.empty() ? Form("%s/zrdat", GetBaseDir()) : dataHome;
     });
 }
 
-const char* GetUserHomeDir() {
+const char* GetUserHomeDir()
+{
     return Cached(gDirs.userHome, []() -> std::string {
         if (!IsTerminalServer()) return "";
         std::string homeDrive = ProcessEnv("ZR_HOMEDRIVE");
@@ -98,7 +106,8 @@ const char* GetUserHomeDir() {
     });
 }
 
-const char* GetUserDataDir() {
+const char* GetUserDataDir()
+{
     return Cached(gDirs.userData, [] {
         if (HasTerminalServerHome()) return Form("%s\\zrdat", GetUserHomeDir());
         char name[kPathBufSize];
@@ -112,28 +121,35 @@ const char* GetUserDataDir() {
     });
 }
 
-const char* GetCommonDataDir() {
+const char* GetCommonDataDir()
+{
     return Cached(gDirs.commonData, [] {
         return HasTerminalServerHome() ? Form("%s\\zrdat", GetUserHomeDir())
                                        : Form("%s/zrdat", GetBaseDir());
     });
 }
 
-const char* GetLwHomeDir() {
+const char* GetLwHomeDir()
+{
     return Cached(gDirs.lwHome, [] { return PathVar("ZR_LWHOME"); });
 }
 
 int HasLwHomeDir() { return IsDirectory(GetLwHomeDir()); }
 
-const char* GetPathVar() {
+const char* GetPathVar()
+{
     return Cached(gDirs.path, [] { return PathVar("Path"); });
 }
 
 void FreeHomeDirs() { gDirs = HomeDirs(); }
 
-void RegisterHomeDirs() {
+void RegisterHomeDirs()
+{
     SetBaseDirFunction(GetBaseDir);
     ZrSetUserDataDirFunction(GetUserDataDir);
 }
 
-void SetTerminalServerTest(int (*test)()) { gTerminalServerTest = test ? test : ZrIsTerminalServer; }
+void SetTerminalServerTest(int (*test)())
+{
+    gTerminalServerTest = test ? test : ZrIsTerminalServer;
+}

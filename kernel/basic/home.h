@@ -3,8 +3,8 @@
 // remember as preferences of ZR. Each folder is computed once and kept until FreeHomeDirs.
 #pragma once
 
-const char* GetHomeDir();  // ZR_HOME; the program's folder when unset
-const char* GetBaseDir();  // ZR_BASE; the program's folder when unset
+const char* GetHomeDir();      // ZR_HOME; the program's folder when unset
+const char* GetBaseDir();      // ZR_BASE; the program's folder when unset
 const char* GetDataHomeDir();  // ZR_DATHOME, else <base>/zrdat
 const char* GetUserHomeDir();  // Terminal Server only, else ""
 // The user's data folder lies under the Terminal Server home when there is one, else under the

@@ -43,13 +43,13 @@ struct StreamFile {
 struct BinState {
     int streamMode = 0;
     FILE* current = nullptr;
-    bool currentFailed = false;  // a write to the current file (or the descriptor) failed
+    bool currentFailed = false;         // a write to the current file (or the descriptor) failed
     std::vector<StreamFile> suspended;  // last suspended last
     int descriptor = -1;
     bool writing = false;
     uint8_t buffer[kBufferSize];
     int cursor = 0;
-    int valid = 0;  // reading: bytes of the window that hold file data
+    int valid = 0;   // reading: bytes of the window that hold file data
     long start = 0;  // file offset of buffer[0]
     int endFirst = 0;
     int endSecond = 0;
@@ -75,7 +75,7 @@ void NoteWriteFailure()
 
 void Suspend()
 {
-    if (gBin.current) gBin.suspended.push_back(StreamFile{gBin.current, gBin.currentFailed});
+    if (gBin.current) gBin.suspended.push_back(StreamFile {gBin.current, gBin.currentFailed});
     gBin.current = nullptr;
     gBin.currentFailed = false;
 }
@@ -315,8 +315,7 @@ int CheckedCount(int32_t n, int minBytes, int& capacity)
 
 // Reads the bytes of a string value after its tag. store(c) keeps a byte; the terminator ends
 // it, the end of the data too (signalled).
-template <class Store>
-void GetStrBytes(Store store)
+template <class Store> void GetStrBytes(Store store)
 {
     for (;;) {
         int c = GetRaw();
@@ -623,23 +622,23 @@ double BinGetReal()
 
 PointValue BinGetPoint()
 {
-    PointValue p{0, 0};
-    if (!GetDouble(p.x) || !GetDouble(p.y)) p = PointValue{0, 0};
+    PointValue p {0, 0};
+    if (!GetDouble(p.x) || !GetDouble(p.y)) p = PointValue {0, 0};
     return p;
 }
 
 PointValue BinGetFloatPoint()
 {
     float x = 0, y = 0;
-    if (!GetFloat(x) || !GetFloat(y)) return PointValue{0, 0};
-    return PointValue{x, y};
+    if (!GetFloat(x) || !GetFloat(y)) return PointValue {0, 0};
+    return PointValue {x, y};
 }
 
 RectValue BinGetRect()
 {
-    RectValue r{0, 0, 0, 0};
+    RectValue r {0, 0, 0, 0};
     if (!GetDouble(r.x) || !GetDouble(r.y) || !GetFloat(r.width) || !GetFloat(r.height))
-        r = RectValue{0, 0, 0, 0};
+        r = RectValue {0, 0, 0, 0};
     return r;
 }
 
@@ -648,7 +647,7 @@ int BinGetStr(char** buffer, int* size)
     if (!TakeStrTag()) return 0;
     int length = 0;
     if (*size < 2) {
-        delete[] *buffer;
+        delete[] * buffer;
         *size = 2;
         *buffer = new char[*size];
     }

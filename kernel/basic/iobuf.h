@@ -18,7 +18,10 @@ struct fseq;
 class CStr;
 
 // Value tags of the encoding.
-enum { kBinStrTag = 3, kBinFileTag = 5 };
+enum {
+    kBinStrTag = 3,
+    kBinFileTag = 5
+};
 
 // Mode, files and positions.
 void SetBinFileMode(int streamMode);  // 1 stream mode, 0 descriptor mode
@@ -53,7 +56,7 @@ void BinPutReal(double value);
 void BinPutPoint(const PointValue& p);
 void BinPutFloatPoint(const PointValue& p);
 void BinPutRect(const RectValue& r);
-void BinPutStr(const char* text);  // null writes the empty text
+void BinPutStr(const char* text);    // null writes the empty text
 void BinPutStrSeq(const strseq* s);  // null writes the count 0
 void BinPutFSeq(const fseq* s);
 void BinPutFile(const CStr& path);

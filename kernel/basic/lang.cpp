@@ -9,6 +9,7 @@
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/money.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
@@ -16,7 +17,6 @@
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timefmt.h"
 #include "kernel/basic/units.h"
-#include "kernel/basic/home.h"
 
 ZR_SOURCE_NAME("kernel/basic/lang");
 
@@ -28,8 +28,9 @@ void FreeSortRecord(SortSettings* record) { delete record; }
 
 LangSettingsCache<SortSettings, FreeSortRecord> sortCache;
 
-SortSettings* NewSortSettings() {
-    auto* s = new SortSettings{};
+SortSettings* NewSortSettings()
+{
+    auto* s = new SortSettings {};
     s->nextWeight = 1;
     for (int c = 0; c < 256; ++c) s->weights[c] = uint8_t(c);
     return s;
@@ -37,12 +38,14 @@ SortSettings* NewSortSettings() {
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0; }
 
-void Report(const char* message) {
+void Report(const char* message)
+{
     ZrDoErrorUnlessIgnored(message, "ERROR", ScanFileName(), ScanLine());
 }
 
 // Skips blanks (counting lines); answers the next byte, consumed.
-int SkipBlanks(FILE* file) {
+int SkipBlanks(FILE* file)
+{
     for (;;) {
         int c = ScanGetc(file);
         if (c == '\n') ScanNewLine();
@@ -51,7 +54,8 @@ int SkipBlanks(FILE* file) {
 }
 
 // A class word after ":"; sets the letter flags of the entry's characters.
-void ReadClass(FILE* file, SortSettings* s, uint8_t a, uint8_t b, bool pair) {
+void ReadClass(FILE* file, SortSettings* s, uint8_t a, uint8_t b, bool pair)
+{
     int c = SkipBlanks(file);
     if (c == kScanEof) {
         Report("unexpected end of file");
@@ -69,7 +73,8 @@ void ReadClass(FILE* file, SortSettings* s, uint8_t a, uint8_t b, bool pair) {
     if (pair) s->letters[b] = 1;
 }
 
-void ReadSortSettings(SortSettings* s, FILE* file) {
+void ReadSortSettings(SortSettings* s, FILE* file)
+{
     for (;;) {
         int c = SkipBlanks(file);
         if (c == kScanEof) return;
@@ -117,7 +122,8 @@ void ReadSortSettings(SortSettings* s, FILE* file) {
     }
 }
 
-int32_t TrySortFile(const char* path, const char* cacheKey) {
+int32_t TrySortFile(const char* path, const char* cacheKey)
+{
     int32_t ok = TryLangSettings(sortCache, path, cacheKey, NewSortSettings, ReadSortSettings);
     if (ok) LangLetterTable = sortCache.current->letters;
     return ok;
@@ -125,14 +131,16 @@ int32_t TrySortFile(const char* path, const char* cacheKey) {
 
 }  // namespace
 
-FILE* OpenLangSettingsFile(const char* path) {
+FILE* OpenLangSettingsFile(const char* path)
+{
     ScanBegin(path);
     return FOpenStd(path, "r");
 }
 
 void CloseLangSettingsFile(FILE* file) { FClose(file); }
 
-char* LangKeyOfPath(char* buffer, const char* path) {
+char* LangKeyOfPath(char* buffer, const char* path)
+{
     buffer[0] = 0;
     if (!path) return buffer;
     const char* end = path + strlen(path);
@@ -149,23 +157,27 @@ char* LangKeyOfPath(char* buffer, const char* path) {
     return buffer;
 }
 
-char* MakeLangName(char* buffer, const char* language) {
+char* MakeLangName(char* buffer, const char* language)
+{
     mSafeStrCpyN(buffer, kLangPathSize, language && language[0] ? language : GetRsLanguage());
     return buffer;
 }
 
-char* GetLangUserFolderPath(char* buffer, const char* language) {
+char* GetLangUserFolderPath(char* buffer, const char* language)
+{
     mSafeSPrintfN(buffer, kLangPathSize, "%s/language/%s", GetUserDataDir(), language);
     return buffer;
 }
 
-char* GetLangHomeFolderPath(char* buffer, const char* language, const char* homeFolder) {
+char* GetLangHomeFolderPath(char* buffer, const char* language, const char* homeFolder)
+{
     mSafeSPrintfN(buffer, kLangPathSize, "%s/zrdat/language/%s", homeFolder, language);
     return buffer;
 }
 
 int32_t LoadLangSettingsFile(const char* language, const char* fileName, LangFileTryFn tryFile,
-                             const char* sourceFile) {
+                             const char* sourceFile)
+{
     char name[kLangPathSize];
     char path[kLangPathSize];
     MakeLangName(name, language);
@@ -182,12 +194,14 @@ int32_t LoadLangSettingsFile(const char* language, const char* fileName, LangFil
     if (!IsInStrSeq(inherit, "default")) AppendStrSeq(inherit, "default");
     int32_t ok = 0;
     for (int i = inherit->first; i <= inherit->last && !ok; ++i)
-        if (inherit->cells[i]) ok = tryIn(GetLangHomeFolderPath(path, inherit->cells[i], GetHomeDir()));
+        if (inherit->cells[i])
+            ok = tryIn(GetLangHomeFolderPath(path, inherit->cells[i], GetHomeDir()));
     DeleteStrSeq(inherit);
     return ok;
 }
 
-int32_t LoadLanguageSettings(const char* language) {
+int32_t LoadLanguageSettings(const char* language)
+{
     int32_t ok = 1;
     if (!LoadLangDecimalSettings(language)) ok = 0;
     if (!LoadLangMoneySettings(language)) ok = 0;
@@ -197,23 +211,27 @@ int32_t LoadLanguageSettings(const char* language) {
     return ok;
 }
 
-int32_t LoadLangSortSettings(const char* language) {
+int32_t LoadLangSortSettings(const char* language)
+{
     return LoadLangSettingsFile(language, "sort.res", TrySortFile, "kernel/basic/res/sort");
 }
 
-int32_t LoadSortSettings(const char* path) {
+int32_t LoadSortSettings(const char* path)
+{
     char key[kLangPathSize];
     return TrySortFile(path, LangKeyOfPath(key, path));
 }
 
-void FreeSortCache() {
+void FreeSortCache()
+{
     sortCache.Clear();
     LangLetterTable = nullptr;
 }
 
 const SortSettings* GetSortSettings() { return sortCache.current; }
 
-int CompareLangOrder(const char* a, const char* b) {
+int CompareLangOrder(const char* a, const char* b)
+{
     const auto* x = reinterpret_cast<const uint8_t*>(a ? a : "");
     const auto* y = reinterpret_cast<const uint8_t*>(b ? b : "");
     const SortSettings* s = sortCache.current;
@@ -225,7 +243,8 @@ int CompareLangOrder(const char* a, const char* b) {
     return weight(*x) - weight(*y);
 }
 
-char LangToLower(char c) {
+char LangToLower(char c)
+{
     const SortSettings* s = sortCache.current;
     uint8_t mapped = s ? s->lower[uint8_t(c)] : 0;
     return mapped ? char(mapped) : c;
@@ -234,7 +253,8 @@ char LangToLower(char c) {
 namespace {
 // Copies text mapping characters; an escaped character is copied unmapped. onlyFirst maps the
 // first output character alone.
-char* CopyMapped(char* destination, const char* text, const uint8_t* map, bool onlyFirst) {
+char* CopyMapped(char* destination, const char* text, const uint8_t* map, bool onlyFirst)
+{
     char* out = destination;
     bool first = true;
     for (const char* p = text ? text : ""; *p; ++p) {
@@ -253,17 +273,20 @@ char* CopyMapped(char* destination, const char* text, const uint8_t* map, bool o
 }
 }  // namespace
 
-char* LangStrToLower(char* destination, const char* text) {
+char* LangStrToLower(char* destination, const char* text)
+{
     const SortSettings* s = sortCache.current;
     return CopyMapped(destination, text, s ? s->lower : nullptr, false);
 }
 
-char* LangStrToUpper(char* destination, const char* text) {
+char* LangStrToUpper(char* destination, const char* text)
+{
     const SortSettings* s = sortCache.current;
     return CopyMapped(destination, text, s ? s->upper : nullptr, false);
 }
 
-char* LangCapitalize(char* destination, const char* text) {
+char* LangCapitalize(char* destination, const char* text)
+{
     const SortSettings* s = sortCache.current;
     return CopyMapped(destination, text, s ? s->upper : nullptr, true);
 }

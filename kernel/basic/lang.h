@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
-enum { kLangPathSize = 260 };
+enum {
+    kLangPathSize = 260
+};
 
 // Collation record of one language.
 struct SortSettings {
@@ -55,19 +57,21 @@ void CloseLangSettingsFile(FILE* file);
 char* LangKeyOfPath(char* buffer, const char* path);  // buffer: kLangPathSize bytes
 
 // One kind's records by language, owned for the run, and the current one.
-template <class Record, void (*FreeRecord)(Record*)>
-class LangSettingsCache {
+template <class Record, void (*FreeRecord)(Record*)> class LangSettingsCache {
 public:
     Record* current = nullptr;
 
-    Record* Find(const char* key) const {
+    Record* Find(const char* key) const
+    {
         auto it = records_.find(key);
         return it == records_.end() ? nullptr : it->second.get();
     }
-    void Put(const char* key, Record* record) {
+    void Put(const char* key, Record* record)
+    {
         records_[key] = std::unique_ptr<Record, Free>(record);
     }
-    void Clear() {
+    void Clear()
+    {
         current = nullptr;
         records_.clear();
     }
@@ -83,7 +87,8 @@ private:
 // file; else the file is read into a new record. 1 when a record of the key is current.
 template <class Record, void (*FreeRecord)(Record*)>
 int32_t TryLangSettings(LangSettingsCache<Record, FreeRecord>& cache, const char* path,
-                        const char* cacheKey, Record* (*make)(), void (*read)(Record*, FILE*)) {
+                        const char* cacheKey, Record* (*make)(), void (*read)(Record*, FILE*))
+{
     if (Record* cached = cache.Find(cacheKey)) {
         cache.current = cached;
         return 1;

@@ -19,7 +19,8 @@ namespace {
 
 const char* const kSource = "kernel/basic/res/money";
 
-void FreeMoneyRecord(MoneySettings* s) {
+void FreeMoneyRecord(MoneySettings* s)
+{
     free(s->currencySymbol);
     free(s->currencyCode);
     free(s->groupSeparator);
@@ -32,12 +33,14 @@ LangSettingsCache<MoneySettings, FreeMoneyRecord> moneyCache;
 
 MoneySettings* MakeMoneyRecord() { return NewMoneySettings(); }
 
-int32_t TryMoneyFile(const char* path, const char* cacheKey) {
+int32_t TryMoneyFile(const char* path, const char* cacheKey)
+{
     return LoadMoneySettingsAs(path, cacheKey);
 }
 
 // A text value of the file; a missing one is empty.
-void ReadText(FILE* file, char** field, size_t max) {
+void ReadText(FILE* file, char** field, size_t max)
+{
     char* text = ReadQuotedString(file);
     std::string value = text ? text : "";
     delete[] text;
@@ -46,7 +49,8 @@ void ReadText(FILE* file, char** field, size_t max) {
     *field = strdup(value.c_str());
 }
 
-void ReportImpossible(int32_t* once) {
+void ReportImpossible(int32_t* once)
+{
     if (!*once)
         ZrDoErrorF("ERROR", kSource, __LINE__, once, "%s",
                    "Ostravend has produced an error that should be logically impossible");
@@ -54,31 +58,60 @@ void ReportImpossible(int32_t* once) {
 
 // The amount composed by the layout; false for an invalid layout.
 bool Compose(int layout, const std::string& sign, const std::string& currency,
-             const std::string& number, std::string& prefix, std::string& body) {
+             const std::string& number, std::string& prefix, std::string& body)
+{
     prefix.clear();
     switch (layout) {
-    case 0: body = sign + currency + number; return true;
-    case 1: body = currency + sign + number; return true;
-    case 2: body = currency + number + sign; return true;
-    case 3: body = sign + number + currency; return true;
-    case 4: body = number + currency + sign; return true;
-    case 5: body = number + sign + currency; return true;
-    case 8: prefix = currency; body = sign + number; return true;
-    case 9: prefix = currency; body = number + sign; return true;
-    default: return false;
+    case 0:
+        body = sign + currency + number;
+        return true;
+    case 1:
+        body = currency + sign + number;
+        return true;
+    case 2:
+        body = currency + number + sign;
+        return true;
+    case 3:
+        body = sign + number + currency;
+        return true;
+    case 4:
+        body = number + currency + sign;
+        return true;
+    case 5:
+        body = number + sign + currency;
+        return true;
+    case 8:
+        prefix = currency;
+        body = sign + number;
+        return true;
+    case 9:
+        prefix = currency;
+        body = number + sign;
+        return true;
+    default:
+        return false;
     }
 }
 
 // The formatted amount, padded, without bound; empty before money settings are loaded.
-std::string MoneyText(double amount, int width, int rightAlign, int style) {
+std::string MoneyText(double amount, int width, int rightAlign, int style)
+{
     const MoneySettings* s = moneyCache.current;
     if (!s) return std::string();
     std::string currency;
     int layout = 0;
     switch (style) {
-    case kMoneySymbol: currency = s->currencySymbol; layout = s->symbolLayout; break;
-    case kMoneyCode: currency = s->currencyCode; layout = s->codeLayout; break;
-    case kMoneyPlain: layout = s->codeLayout; break;
+    case kMoneySymbol:
+        currency = s->currencySymbol;
+        layout = s->symbolLayout;
+        break;
+    case kMoneyCode:
+        currency = s->currencyCode;
+        layout = s->codeLayout;
+        break;
+    case kMoneyPlain:
+        layout = s->codeLayout;
+        break;
     default: {
         static int32_t once = 0;
         ReportImpossible(&once);
@@ -119,8 +152,9 @@ std::string MoneyText(double amount, int width, int rightAlign, int style) {
 
 }  // namespace
 
-MoneySettings* NewMoneySettings() {
-    auto* s = new MoneySettings{};
+MoneySettings* NewMoneySettings()
+{
+    auto* s = new MoneySettings {};
     s->currencySymbol = strdup("");
     s->currencyCode = strdup("");
     s->groupSeparator = strdup("");
@@ -129,7 +163,8 @@ MoneySettings* NewMoneySettings() {
     return s;
 }
 
-void ReadMoneySettings(MoneySettings* s, FILE* file) {
+void ReadMoneySettings(MoneySettings* s, FILE* file)
+{
     const size_t unbounded = size_t(-1);
     ReadText(file, &s->currencySymbol, unbounded);
     ReadText(file, &s->currencyCode, 7);
@@ -143,16 +178,19 @@ void ReadMoneySettings(MoneySettings* s, FILE* file) {
     s->symbolLayout = ReadInt(file);
 }
 
-int32_t LoadMoneySettingsAs(const char* path, const char* cacheKey) {
+int32_t LoadMoneySettingsAs(const char* path, const char* cacheKey)
+{
     return TryLangSettings(moneyCache, path, cacheKey, MakeMoneyRecord, ReadMoneySettings);
 }
 
-int32_t LoadMoneySettings(const char* path) {
+int32_t LoadMoneySettings(const char* path)
+{
     char key[kLangPathSize];
     return LoadMoneySettingsAs(path, LangKeyOfPath(key, path));
 }
 
-int32_t LoadLangMoneySettings(const char* language) {
+int32_t LoadLangMoneySettings(const char* language)
+{
     return LoadLangSettingsFile(language, "money.res", TryMoneyFile, kSource);
 }
 
@@ -160,15 +198,16 @@ void FreeMoneyCache() { moneyCache.Clear(); }
 
 const MoneySettings* GetMoneySettings() { return moneyCache.current; }
 
-int SPrintMoney(char* destination, double amount, int width, int rightAlign, int style) {
+int SPrintMoney(char* destination, double amount, int width, int rightAlign, int style)
+{
     // Currency texts come from editable files: the result never grows past the documented room.
     const int room = (width > kMoneyTextMax ? width : kMoneyTextMax) + 1;
     int length = SNPrintMoney(destination, room, amount, width, rightAlign, style);
     return length < 0 ? room - 1 : length;
 }
 
-int SNPrintMoney(char* destination, int size, double amount, int width, int rightAlign,
-                 int style) {
+int SNPrintMoney(char* destination, int size, double amount, int width, int rightAlign, int style)
+{
     if (size <= 0) return -1;
     std::string text = MoneyText(amount, width, rightAlign, style);
     size_t room = size_t(size) - 1;
@@ -178,7 +217,8 @@ int SNPrintMoney(char* destination, int size, double amount, int width, int righ
     return text.size() > room ? -1 : int(n);
 }
 
-int32_t ParseMoney(const char* text, double* out, int strict) {
+int32_t ParseMoney(const char* text, double* out, int strict)
+{
     const MoneySettings* s = moneyCache.current;
     if (!s || !text) return 0;
     std::string number;
@@ -219,7 +259,8 @@ int32_t ParseMoney(const char* text, double* out, int strict) {
     return 1;
 }
 
-long double Exp10(int n) {
+long double Exp10(int n)
+{
     if (n < 0) {
         static int32_t once = 0;
         if (!once) ZrDoErrorF("ASSERT", kSource, __LINE__, &once, "%s", "Exp10 negative exponent");

@@ -8,18 +8,24 @@
 
 struct MoneySettings {
     char* currencySymbol;
-    char* currencyCode;     // at most 7 characters
+    char* currencyCode;  // at most 7 characters
     char decimalChar;
-    char* groupSeparator;   // first character used; empty: no grouping
+    char* groupSeparator;  // first character used; empty: no grouping
     char* negativeSign;
     int32_t decimals;
-    char* zeroDecimals;     // written in place of the decimals of a whole amount
+    char* zeroDecimals;  // written in place of the decimals of a whole amount
     int32_t codeLayout;
     int32_t symbolLayout;
 };
 
-enum { kMoneySymbol = 2, kMoneyCode = 3, kMoneyPlain = 4 };
-enum { kMoneyTextMax = 99 };  // characters of an unpadded amount at most
+enum {
+    kMoneySymbol = 2,
+    kMoneyCode = 3,
+    kMoneyPlain = 4
+};
+enum {
+    kMoneyTextMax = 99
+};  // characters of an unpadded amount at most
 
 MoneySettings* NewMoneySettings();
 void ReadMoneySettings(MoneySettings* settings, FILE* file);
@@ -33,7 +39,6 @@ const MoneySettings* GetMoneySettings();  // the current record, null before the
 // text (long currency texts of a language file) is cut there. Answers the length written.
 int SPrintMoney(char* destination, double amount, int width, int rightAlign, int style);
 // Bounded form: at most size - 1 characters; answers the length, negative when cut.
-int SNPrintMoney(char* destination, int size, double amount, int width, int rightAlign,
-                 int style);
+int SNPrintMoney(char* destination, int size, double amount, int width, int rightAlign, int style);
 int32_t ParseMoney(const char* text, double* out, int strict);
 long double Exp10(int n);

@@ -3,7 +3,7 @@
 
 namespace {
 
-NoticeFunctions gNotices{};
+NoticeFunctions gNotices {};
 
 }  // namespace
 
@@ -13,18 +13,21 @@ const NoticeFunctions& GetNoticeFunctions() { return gNotices; }
 
 const char* DoNoticeCaption(const char* package, const char* caption, const char* text,
                             int32_t icon, int32_t defaultButton, const char* label1,
-                            const char* label2, const char* label3) {
+                            const char* label2, const char* label3)
+{
     if (!gNotices.caption) return label1;
     return gNotices.caption(package, caption, text, icon, defaultButton, label1, label2, label3);
 }
 
 const char* DoNoticeRs(const char* package, const char* textKey, int32_t icon,
                        int32_t defaultButton, const char* label1, const char* label2,
-                       const char* label3) {
+                       const char* label3)
+{
     if (!gNotices.resource) return label1;
     return gNotices.resource(package, textKey, icon, defaultButton, label1, label2, label3);
 }
 
-void DoMessageBox(const char* text) {
+void DoMessageBox(const char* text)
+{
     if (gNotices.messageBox) gNotices.messageBox(text);
 }

@@ -12,13 +12,13 @@
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/scan.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/units.h"
-#include "kernel/basic/home.h"
 
 ZR_SOURCE_NAME("kernel/basic/resfile");
 
@@ -30,8 +30,9 @@ int32_t resCompile = 0;
 // read twice is counted once.
 class ResReader {
 public:
-    explicit ResReader(FILE* file) : file_(file) {}
-    int Get() {
+    explicit ResReader(FILE* file) : file_(file) { }
+    int Get()
+    {
         if (pushed_ != kNone) {
             int c = pushed_;
             pushed_ = kNone;
@@ -53,18 +54,21 @@ private:
 bool IsBlank(int c) { return c == ' ' || c == 0xA0 || c == '\t' || c == '\r' || c == '\n'; }
 bool IsIdentChar(int c) { return c >= 0 && c < 256 && (isalnum(c) || c == '_'); }
 
-void Report(const char* message) {
+void Report(const char* message)
+{
     ZrDoErrorUnlessIgnored(message, "ERROR", ScanFileName(), ScanLine());
 }
 
-void ReportExpected(const char* item) {
+void ReportExpected(const char* item)
+{
     char message[100];
     snprintf(message, sizeof message, "%s %s", item, "expected");
     Report(message);
 }
 
 // Skips blanks and "#" comments; answers the next byte, consumed.
-int SkipBlanksAndComments(ResReader& r) {
+int SkipBlanksAndComments(ResReader& r)
+{
     for (;;) {
         int c = r.Get();
         if (c == '#') {
@@ -86,7 +90,12 @@ struct Entry {
 
 // The entry chosen for the language asked for.
 struct Choice {
-    enum Origin { kNothing, kOwn, kInherited, kDefault };
+    enum Origin {
+        kNothing,
+        kOwn,
+        kInherited,
+        kDefault
+    };
     Origin origin = kNothing;
     int inheritPos = 0;
     Entry entry;
@@ -101,13 +110,15 @@ struct ParseState {
     const char* measuringSystem;
 };
 
-bool IsForThisSystem(const Entry& e, const char* measuringSystem) {
+bool IsForThisSystem(const Entry& e, const char* measuringSystem)
+{
     if (e.kind == 1) return true;
     if (e.kind != 2) return false;
     return e.arch == "win32" || (measuringSystem && e.arch == measuringSystem);
 }
 
-int InheritPosition(const strseq* inherit, const std::string& language) {
+int InheritPosition(const strseq* inherit, const std::string& language)
+{
     if (!inherit) return -1;
     for (int i = inherit->first; i <= inherit->last; ++i) {
         const char* name = inherit->cells[i];
@@ -116,7 +127,8 @@ int InheritPosition(const strseq* inherit, const std::string& language) {
     return -1;
 }
 
-void Consider(Choice& choice, const Entry& e, const ParseState& st) {
+void Consider(Choice& choice, const Entry& e, const ParseState& st)
+{
     const std::string language = st.language;
     if (language != "default" && e.language == language) {
         choice.origin = Choice::kOwn;
@@ -135,7 +147,8 @@ void Consider(Choice& choice, const Entry& e, const ParseState& st) {
         return;
     }
     if (e.language == "default") {
-        if (e.arch == "imperial" && st.measuringSystem && strcmp(st.measuringSystem, "metrics") == 0)
+        if (e.arch == "imperial" && st.measuringSystem &&
+            strcmp(st.measuringSystem, "metrics") == 0)
             return;
         choice.origin = Choice::kDefault;
         choice.entry = e;
@@ -144,7 +157,8 @@ void Consider(Choice& choice, const Entry& e, const ParseState& st) {
 }
 
 // The language token after ":": language, optional "(qualifier)".
-void ReadLanguage(ResReader& r, Entry& e) {
+void ReadLanguage(ResReader& r, Entry& e)
+{
     int c = SkipBlanksAndComments(r);
     if (c == kScanEof) {
         e.kind = 0;
@@ -172,7 +186,8 @@ void ReadLanguage(ResReader& r, Entry& e) {
 }
 
 // "#" outside quotes: a number of metres, written in the current unit.
-void ReadLength(ResReader& r, std::string& text) {
+void ReadLength(ResReader& r, std::string& text)
+{
     std::string raw;  // what was read, kept when no number follows
     int c = r.Get();
     while (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
@@ -185,20 +200,35 @@ void ReadLength(ResReader& r, std::string& text) {
         c = r.Get();
     }
     bool digits = false;
-    while (c >= '0' && c <= '9') { number += char(c); digits = true; c = r.Get(); }
+    while (c >= '0' && c <= '9') {
+        number += char(c);
+        digits = true;
+        c = r.Get();
+    }
     if (c == '.') {
         number += char(c);
         c = r.Get();
-        while (c >= '0' && c <= '9') { number += char(c); digits = true; c = r.Get(); }
+        while (c >= '0' && c <= '9') {
+            number += char(c);
+            digits = true;
+            c = r.Get();
+        }
     }
     // An exponent counts only with digits; a bare "e" stays a character of the text.
     std::string rest;
     if (digits && (c == 'e' || c == 'E')) {
         std::string exponent(1, char(c));
         c = r.Get();
-        if (c == '+' || c == '-') { exponent += char(c); c = r.Get(); }
+        if (c == '+' || c == '-') {
+            exponent += char(c);
+            c = r.Get();
+        }
         bool expDigits = false;
-        while (c >= '0' && c <= '9') { exponent += char(c); expDigits = true; c = r.Get(); }
+        while (c >= '0' && c <= '9') {
+            exponent += char(c);
+            expDigits = true;
+            c = r.Get();
+        }
         (expDigits ? number : rest) += exponent;
     }
     r.Unget(c);
@@ -218,7 +248,8 @@ void ReadLength(ResReader& r, std::string& text) {
 
 // A "$" or backquote macro; the marker is already read.
 void ReadMacro(ResReader& r, const ParseState& st, int marker, bool quoted, std::string& text,
-               int& expanded) {
+               int& expanded)
+{
     std::string ident;
     int c = r.Get();
     while (IsIdentChar(c) && ident.size() < size_t(kResKeyMax)) {
@@ -247,16 +278,30 @@ void ReadMacro(ResReader& r, const ParseState& st, int marker, bool quoted, std:
 }
 
 // An escape after a backslash.
-void ReadEscape(ResReader& r, std::string& text) {
+void ReadEscape(ResReader& r, std::string& text)
+{
     int c = r.Get();
     switch (c) {
-    case kScanEof: Report("unexpected end of file"); return;
-    case 'b': text += '\b'; return;
-    case 'n': text += '\n'; return;
-    case 'r': text += '\r'; return;
-    case 't': text += '\t'; return;
-    case '\\': text += char(TranslateIn('\\')); return;
-    default: break;
+    case kScanEof:
+        Report("unexpected end of file");
+        return;
+    case 'b':
+        text += '\b';
+        return;
+    case 'n':
+        text += '\n';
+        return;
+    case 'r':
+        text += '\r';
+        return;
+    case 't':
+        text += '\t';
+        return;
+    case '\\':
+        text += char(TranslateIn('\\'));
+        return;
+    default:
+        break;
     }
     if (c >= '0' && c <= '9') {
         int value = c - '0';
@@ -292,7 +337,8 @@ void ReadEscape(ResReader& r, std::string& text) {
 }
 
 // The double-quoted text of an entry.
-void ReadText(ResReader& r, const ParseState& st, Entry& e) {
+void ReadText(ResReader& r, const ParseState& st, Entry& e)
+{
     int c = SkipBlanksAndComments(r);
     if (c != '"') {
         ReportExpected("string");
@@ -317,9 +363,13 @@ void ReadText(ResReader& r, const ParseState& st, Entry& e) {
             quoted = !quoted;
             text += char(TranslateIn(uint8_t(c)));
             break;
-        case '\\': ReadEscape(r, text); break;
+        case '\\':
+            ReadEscape(r, text);
+            break;
         case '$':
-        case '`': ReadMacro(r, st, c, quoted, text, e.expanded); break;
+        case '`':
+            ReadMacro(r, st, c, quoted, text, e.expanded);
+            break;
         case '#':
             if (quoted)
                 text += char(TranslateIn('#'));
@@ -337,7 +387,8 @@ void ReadText(ResReader& r, const ParseState& st, Entry& e) {
 }
 
 void Deliver(const ParseState& st, const std::string& fullKey, const std::string& shortKey,
-             const Entry& e, const char* language, int isDefault) {
+             const Entry& e, const char* language, int isDefault)
+{
     // A zero byte escape ends the stored text there.
     std::string text(e.text.c_str());
     st.deliver(fullKey.c_str(), language, text.c_str(), shortKey.c_str(), e.language.c_str(),
@@ -345,7 +396,8 @@ void Deliver(const ParseState& st, const std::string& fullKey, const std::string
 }
 
 // A key and its entries; the key's first byte is already read.
-void ReadKey(ResReader& r, ParseState& st, int first) {
+void ReadKey(ResReader& r, ParseState& st, int first)
+{
     std::string key;
     for (int c = first; c != kScanEof && !IsBlank(c); c = r.Get())
         if (key.size() + st.prefix.size() < size_t(kResKeyMax)) key += char(c);
@@ -380,7 +432,8 @@ void ReadKey(ResReader& r, ParseState& st, int first) {
 }
 
 // A character translation pair: the first quote is read.
-void ReadTranslation(ResReader& r) {
+void ReadTranslation(ResReader& r)
+{
     char a = 0, b = 0;
     if (ReadCharLit(r.File(), '\'', &a) != 1) {
         ReportExpected("char");
@@ -410,8 +463,9 @@ struct CopyDependencies {
     int32_t withSuffix;
 };
 
-CopyDependencies CurrentDependencies() {
-    CopyDependencies d{};
+CopyDependencies CurrentDependencies()
+{
+    CopyDependencies d {};
     d.unitKind = GetDistUnit();
     if (HasDecimalSettings()) {
         d.decimalChar = uint8_t(GetDecimalChar());
@@ -421,7 +475,8 @@ CopyDependencies CurrentDependencies() {
     return d;
 }
 
-bool IsCopyStale(const char* rsoPath, const char* resPath) {
+bool IsCopyStale(const char* rsoPath, const char* resPath)
+{
     SetBinFileMode(1);
     if (!BinOpen(rsoPath, "rb")) return true;
     bool stale = true;
@@ -429,7 +484,7 @@ bool IsCopyStale(const char* rsoPath, const char* resPath) {
         int32_t mtime = BinGetInt();
         int32_t size = BinGetInt();
         CopyDependencies now = CurrentDependencies();
-        CopyDependencies then{};
+        CopyDependencies then {};
         then.unitKind = BinGetInt();
         then.decimalChar = BinGetInt();
         then.groupChar = BinGetInt();
@@ -448,7 +503,8 @@ bool IsCopyStale(const char* rsoPath, const char* resPath) {
 // copy cut short is never taken for a good one.
 class CopyWriter {
 public:
-    CopyWriter(const char* rsoPath) : outer_(current) {
+    CopyWriter(const char* rsoPath) : outer_(current)
+    {
         char expanded[kPathBufSize];
         ExpandPathVars(expanded, rsoPath);
         target_ = MakeAbsolutePath(expanded);
@@ -459,7 +515,8 @@ public:
         open_ = BinOpen(temp_.c_str(), "wb") != 0;
         current = this;
     }
-    ~CopyWriter() {
+    ~CopyWriter()
+    {
         current = outer_;
         if (!open_) return;
         // Left on an unwind: what was written is incomplete.
@@ -471,7 +528,8 @@ public:
 
     bool IsOpen() const { return open_; }
     // Ends the copy and puts it in place; a failed write leaves the old copy as it was.
-    void Finish() {
+    void Finish()
+    {
         if (!open_) return;
         BinPutByte(2);
         open_ = false;
@@ -490,7 +548,8 @@ private:
 CopyWriter* CopyWriter::current = nullptr;
 
 void StoreCompiled(const char* fullKey, const char* language, const char* text, const char*,
-                   const char*, int32_t, int32_t) {
+                   const char*, int32_t, int32_t)
+{
     PutRs(fullKey, language, strdup(text));
     if (CopyWriter::current && CopyWriter::current->IsOpen()) {
         BinPutStr(fullKey);
@@ -498,7 +557,8 @@ void StoreCompiled(const char* fullKey, const char* language, const char* text, 
     }
 }
 
-int32_t Compile(const char* resPath, const char* rsoPath, const char* language) {
+int32_t Compile(const char* resPath, const char* rsoPath, const char* language)
+{
     ScanBegin(resPath);
     FILE* file = FOpenStd(resPath, "r");
     if (!file) return 0;
@@ -545,7 +605,8 @@ const char* const kSourceName = "kernel/basic/res/resfile";
 
 }  // namespace
 
-int32_t ReadResCopy(const char* rsoPath) {
+int32_t ReadResCopy(const char* rsoPath)
+{
     SetBinFileMode(1);
     if (!BinOpen(rsoPath, "rb")) return 0;
     if (BinPeekInt() == kRsoMagic) {
@@ -578,7 +639,8 @@ int32_t ReadResCopy(const char* rsoPath) {
 int32_t GetResCompile() { return resCompile; }
 void SetResCompile(int32_t flag) { resCompile = flag; }
 
-char* MakeRsoPath(char* out, const char* path, const char* language) {
+char* MakeRsoPath(char* out, const char* path, const char* language)
+{
     char stem[kPathVarBufSize];
     mSafeStrCpy(stem, path);
     size_t n = strlen(stem);
@@ -587,7 +649,8 @@ char* MakeRsoPath(char* out, const char* path, const char* language) {
     return out;
 }
 
-int32_t LoadResFileInLanguage(const char* path, const char* language) {
+int32_t LoadResFileInLanguage(const char* path, const char* language)
+{
     if (!path || !language) return 0;
     // A "$" macro can make another package load its files in the middle of this one's parse:
     // that parse goes on with its own file, line and translations.
@@ -601,7 +664,8 @@ int32_t LoadResFileInLanguage(const char* path, const char* language) {
     return Compile(path, rsoPath, language);
 }
 
-int32_t LoadResFile(const char* path, int32_t flags) {
+int32_t LoadResFile(const char* path, int32_t flags)
+{
     if (!path) return 0;
     InitRs();
     if (!LoadResFileInLanguage(path, GetRsLanguage())) return 0;
@@ -609,19 +673,22 @@ int32_t LoadResFile(const char* path, int32_t flags) {
     return 1;
 }
 
-int32_t LoadResFileIn(const char* folder, const char* name, int32_t flags) {
+int32_t LoadResFileIn(const char* folder, const char* name, int32_t flags)
+{
     char path[kPathVarBufSize];
     mSafeSPrintf(path, "%s%s", folder ? folder : "", name ? name : "");
     return LoadResFile(path, flags);
 }
 
-int32_t AddOnDemandResFile(const char* path, int32_t flags) {
+int32_t AddOnDemandResFile(const char* path, int32_t flags)
+{
     if (!path || !FileReadable(path)) return 0;
     AddRsLoadedFile(path, 1, flags);
     return 1;
 }
 
-void ReadInheritLang(const char* language, strseq* list) {
+void ReadInheritLang(const char* language, strseq* list)
+{
     if (!language || !list) return;
     char path[kPathBufSize];
     mSafeSPrintf(path, "%s/zrdat/language/%s/inheritlang.res", GetHomeDir(), language);
@@ -639,19 +706,30 @@ void ReadInheritLang(const char* language, strseq* list) {
     FClose(file);
 }
 
-const char* GetMeasuringSystem() {
+const char* GetMeasuringSystem()
+{
     switch (GetDistUnit()) {
-    case 3: case 6: case 7: case 8: return "imperial";
-    case 1: case 2: case 4: case 5: case 9: return "metrics";
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+        return "imperial";
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 9:
+        return "metrics";
     default:
         ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible");
         return nullptr;
     }
 }
 
-void ParseResFile(FILE* file, const char* language, const strseq* inherit, ResEntryFn entry) {
+void ParseResFile(FILE* file, const char* language, const strseq* inherit, ResEntryFn entry)
+{
     if (!file || !entry) return;
-    ParseState st{language, inherit, entry, std::string(), GetMeasuringSystem()};
+    ParseState st {language, inherit, entry, std::string(), GetMeasuringSystem()};
     ResReader r(file);
     for (;;) {
         int c = SkipBlanksAndComments(r);
@@ -671,12 +749,14 @@ void ParseResFile(FILE* file, const char* language, const strseq* inherit, ResEn
 
 namespace {
 void DropEntry(const char* fullKey, const char* language, const char*, const char*, const char*,
-               int32_t, int32_t) {
+               int32_t, int32_t)
+{
     RemoveRs(fullKey, language);
 }
 }  // namespace
 
-void DropResFileStrings(const char* path) {
+void DropResFileStrings(const char* path)
+{
     if (!path) return;
     ScanBegin(path);
     FILE* file = FOpenStd(path, "r");

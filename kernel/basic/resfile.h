@@ -11,13 +11,13 @@
 struct strseq;
 
 enum {
-    kResTextMax = 16383,   // characters of one entry's text after expansion
-    kResWordMax = 199,     // a package prefix or a language name
-    kResArchMax = 203,     // a qualifier
-    kResKeyMax = 1003,     // a key together with its prefix
+    kResTextMax = 16383,  // characters of one entry's text after expansion
+    kResWordMax = 199,    // a package prefix or a language name
+    kResArchMax = 203,    // a qualifier
+    kResKeyMax = 1003,    // a key together with its prefix
     kResInheritWordMax = 303,
     kRsoMagic = 0x0BC47698,
-    kRsoVersion = 3,       // the copy also records the unit kind and separators its texts used
+    kRsoVersion = 3,  // the copy also records the unit kind and separators its texts used
 };
 
 // The resource-compile flag: 0 reads compiled copies, 1 compiles from the text files.

@@ -25,7 +25,7 @@ namespace {
 // Lookups by a plain pointer must not allocate: the maps hash string views.
 struct ViewHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
 };
 
 struct FreeText {
@@ -38,7 +38,7 @@ using StringTable = std::unordered_map<std::string, OwnedText, ViewHash, std::eq
 
 struct PkgRecord {
     RSPkg pkg;
-    PkgRecord(const char* name, RSPkg* parent) : pkg{parent, strdup(name)} {}
+    PkgRecord(const char* name, RSPkg* parent) : pkg {parent, strdup(name)} { }
     ~PkgRecord() { free(pkg.name); }
     PkgRecord(const PkgRecord&) = delete;
     PkgRecord& operator=(const PkgRecord&) = delete;
@@ -51,28 +51,33 @@ struct LoadedFile {
 
 struct RsTables {
     char language[kRsLanguageSize] = {};
-    std::unique_ptr<std::unordered_map<std::string, std::unique_ptr<StringTable>, ViewHash,
-                                       std::equal_to<>>> languageMap;
+    std::unique_ptr<
+        std::unordered_map<std::string, std::unique_ptr<StringTable>, ViewHash, std::equal_to<>>>
+        languageMap;
     StringTable* current = nullptr;
     StringTable* defaultTable = nullptr;
     std::unique_ptr<std::unordered_set<std::string, ViewHash, std::equal_to<>>> loadedLanguages;
     std::unique_ptr<std::vector<LoadedFile>> loadedFiles;
-    std::unique_ptr<std::unordered_map<std::string, std::unique_ptr<PkgRecord>, ViewHash,
-                                       std::equal_to<>>> packages;
+    std::unique_ptr<
+        std::unordered_map<std::string, std::unique_ptr<PkgRecord>, ViewHash, std::equal_to<>>>
+        packages;
 };
 
 RsTables rs;
 RsPkgLoadFn pkgLoadHook = nullptr;
 const char* const kDefaultLanguage = "default";
 
-StringTable* FindTable(std::string_view language) {
+StringTable* FindTable(std::string_view language)
+{
     if (!rs.languageMap) return nullptr;
     auto it = rs.languageMap->find(language);
     return it == rs.languageMap->end() ? nullptr : it->second.get();
 }
 
-StringTable* MakeTable(const char* language) {
-    if (!rs.languageMap) rs.languageMap = std::make_unique<decltype(rs.languageMap)::element_type>();
+StringTable* MakeTable(const char* language)
+{
+    if (!rs.languageMap)
+        rs.languageMap = std::make_unique<decltype(rs.languageMap)::element_type>();
     StringTable* table = FindTable(language);
     if (table) return table;
     auto made = std::make_unique<StringTable>();
@@ -81,19 +86,23 @@ StringTable* MakeTable(const char* language) {
     return table;
 }
 
-const char* FindText(const StringTable* table, std::string_view key) {
+const char* FindText(const StringTable* table, std::string_view key)
+{
     if (!table) return nullptr;
     auto it = table->find(key);
     return it == table->end() ? nullptr : it->second.get();
 }
 
-long TableBytes(const StringTable& table) {
+long TableBytes(const StringTable& table)
+{
     long bytes = 0;
-    for (const auto& [key, text] : table) bytes += long(key.size()) + 1 + long(strlen(text.get())) + 1;
+    for (const auto& [key, text] : table)
+        bytes += long(key.size()) + 1 + long(strlen(text.get())) + 1;
     return bytes;
 }
 
-long AllTableBytes() {
+long AllTableBytes()
+{
     long bytes = 0;
     if (rs.languageMap)
         for (const auto& entry : *rs.languageMap) bytes += TableBytes(*entry.second);
@@ -103,23 +112,24 @@ long AllTableBytes() {
 bool ShowsStatistics() { return IsDeveloper() && !IsAutoTestRunning(); }
 
 // Frees every language table; the package tree and the file list stay.
-void FreeLanguageTables() {
+void FreeLanguageTables()
+{
     rs.current = nullptr;
     rs.defaultTable = nullptr;
     rs.languageMap.reset();
 }
 
 // Copies a language name into the fixed buffer; a longer name is cut and reported.
-void SetLanguageName(const char* name) {
-    mSafeStrCpy(rs.language, name);
-}
+void SetLanguageName(const char* name) { mSafeStrCpy(rs.language, name); }
 
 }  // namespace
 
 void SetRsPkgLoadHook(RsPkgLoadFn loadPackage) { pkgLoadHook = loadPackage; }
 
-void InitRs() {
-    if (!rs.languageMap) rs.languageMap = std::make_unique<decltype(rs.languageMap)::element_type>();
+void InitRs()
+{
+    if (!rs.languageMap)
+        rs.languageMap = std::make_unique<decltype(rs.languageMap)::element_type>();
     if (!rs.loadedFiles) rs.loadedFiles = std::make_unique<std::vector<LoadedFile>>();
     if (!rs.loadedLanguages)
         rs.loadedLanguages = std::make_unique<decltype(rs.loadedLanguages)::element_type>();
@@ -127,7 +137,8 @@ void InitRs() {
     if (!rs.current) rs.current = MakeTable(rs.language);
 }
 
-void PutRSPkg(const char* name, const char* parentName) {
+void PutRSPkg(const char* name, const char* parentName)
+{
     if (!name) return;
     if (!rs.packages) rs.packages = std::make_unique<decltype(rs.packages)::element_type>();
     RSPkg* parent = nullptr;
@@ -151,14 +162,16 @@ void PutRSPkg(const char* name, const char* parentName) {
     rs.packages->emplace(name, std::make_unique<PkgRecord>(name, parent));
 }
 
-const char* GetRSPkgParent(const char* name) {
+const char* GetRSPkgParent(const char* name)
+{
     if (!name || !rs.packages) return nullptr;
     auto it = rs.packages->find(std::string_view(name));
     if (it == rs.packages->end() || !it->second->pkg.parent) return nullptr;
     return it->second->pkg.parent->name;
 }
 
-const char* GetRs(const char* package, const char* key) {
+const char* GetRs(const char* package, const char* key)
+{
     if (!key) return "";
     if (!package) return key;
     if (pkgLoadHook) pkgLoadHook(package);
@@ -175,20 +188,23 @@ const char* GetRs(const char* package, const char* key) {
     return key;
 }
 
-const char* GetRsKey(const char* composedKey) {
+const char* GetRsKey(const char* composedKey)
+{
     if (!composedKey) return "";
     if (const char* text = FindText(rs.current, composedKey)) return text;
     if (const char* text = FindText(rs.defaultTable, composedKey)) return text;
     return composedKey;
 }
 
-double GetRsReal(const char* package, const char* key) {
+double GetRsReal(const char* package, const char* key)
+{
     double value = 0.0;
     if (sscanf(GetRs(package, key), "%lg", &value) != 1) return 0.0;
     return value;
 }
 
-void PutRs(const char* composedKey, const char* language, char* ownedText) {
+void PutRs(const char* composedKey, const char* language, char* ownedText)
+{
     OwnedText text(ownedText);
     if (!composedKey || !language || !text) return;
     StringTable* table = MakeTable(language);
@@ -201,13 +217,15 @@ void PutRs(const char* composedKey, const char* language, char* ownedText) {
 
 const char* GetRsLanguage() { return rs.language; }
 
-void SetRsLanguage(const char* language) {
+void SetRsLanguage(const char* language)
+{
     if (!language || strcmp(language, rs.language) == 0) return;
     SetLanguageName(language);
     rs.current = MakeTable(rs.language);
 }
 
-void LoadRsLanguage(const char* language) {
+void LoadRsLanguage(const char* language)
+{
     if (!language) return;
     InitRs();
     if (rs.loadedLanguages->count(std::string_view(language))) return;
@@ -233,7 +251,8 @@ void LoadRsLanguage(const char* language) {
     SetRsLanguage(previous);
 }
 
-void UnloadRsLanguage(const char* language) {
+void UnloadRsLanguage(const char* language)
+{
     if (!language) return;
     StringTable* table = FindTable(language);
     if (!table) return;
@@ -245,7 +264,8 @@ void UnloadRsLanguage(const char* language) {
     }
 }
 
-void MinimizeRsLangStrings() {
+void MinimizeRsLangStrings()
+{
     long before = 0;
     const bool statistics = ShowsStatistics();
     if (statistics) {
@@ -275,12 +295,14 @@ void MinimizeRsLangStrings() {
     }
     if (statistics && defaultBefore > 0) {
         long after = AllTableBytes();
-        zprintf("  shadow saved %ld%%, all rs %ld saved %ld%%\n", 100 - removed * 100 / defaultBefore,
-                after, before > 0 ? 100 - after * 100 / before : 0L);
+        zprintf("  shadow saved %ld%%, all rs %ld saved %ld%%\n",
+                100 - removed * 100 / defaultBefore, after,
+                before > 0 ? 100 - after * 100 / before : 0L);
     }
 }
 
-void ReloadRsStrings() {
+void ReloadRsStrings()
+{
     FreeLanguageTables();
     InitRs();
     SetRsLanguage(rs.language);
@@ -295,42 +317,48 @@ void ReloadRsStrings() {
     MinimizeRsLangStrings();
 }
 
-void FreeRsTables() {
+void FreeRsTables()
+{
     rs.packages.reset();
     rs.loadedFiles.reset();
     rs.loadedLanguages.reset();
     FreeLanguageTables();
 }
 
-int32_t GetResFileFlags(const char* path) {
+int32_t GetResFileFlags(const char* path)
+{
     if (!path || !rs.loadedFiles) return 0;
     for (const LoadedFile& file : *rs.loadedFiles)
         if (file.path == path) return file.record.flags;
     return 0;
 }
 
-int32_t AddRsLoadedFile(const char* path, int32_t onDemand, int32_t flags) {
+int32_t AddRsLoadedFile(const char* path, int32_t onDemand, int32_t flags)
+{
     if (!path) return 0;
     if (!rs.loadedFiles) rs.loadedFiles = std::make_unique<std::vector<LoadedFile>>();
     for (const LoadedFile& file : *rs.loadedFiles)
         if (file.path == path) return 0;
-    rs.loadedFiles->push_back(LoadedFile{path, RsLoadedFile{onDemand, flags}});
+    rs.loadedFiles->push_back(LoadedFile {path, RsLoadedFile {onDemand, flags}});
     return 1;
 }
 
 int32_t CountRsLoadedFiles() { return rs.loadedFiles ? int32_t(rs.loadedFiles->size()) : 0; }
 
-const char* GetRsLoadedFilePath(int32_t index) {
+const char* GetRsLoadedFilePath(int32_t index)
+{
     if (index < 0 || index >= CountRsLoadedFiles()) return nullptr;
     return (*rs.loadedFiles)[size_t(index)].path.c_str();
 }
 
-const RsLoadedFile* GetRsLoadedFile(int32_t index) {
+const RsLoadedFile* GetRsLoadedFile(int32_t index)
+{
     if (index < 0 || index >= CountRsLoadedFiles()) return nullptr;
     return &(*rs.loadedFiles)[size_t(index)].record;
 }
 
-void RemoveRs(const char* composedKey, const char* language) {
+void RemoveRs(const char* composedKey, const char* language)
+{
     if (!composedKey || !language) return;
     StringTable* table = FindTable(language);
     if (!table) return;
@@ -338,16 +366,16 @@ void RemoveRs(const char* composedKey, const char* language) {
     if (it != table->end()) table->erase(it);
 }
 
-const char* GetRsIn(const char* composedKey, const char* language) {
+const char* GetRsIn(const char* composedKey, const char* language)
+{
     if (!composedKey || !language) return nullptr;
     return FindText(FindTable(language), composedKey);
 }
 
-int32_t HasRsLanguageTable(const char* language) {
-    return language && FindTable(language) ? 1 : 0;
-}
+int32_t HasRsLanguageTable(const char* language) { return language && FindTable(language) ? 1 : 0; }
 
-int32_t CountRsStrings(const char* language) {
+int32_t CountRsStrings(const char* language)
+{
     StringTable* table = language ? FindTable(language) : nullptr;
     return table ? int32_t(table->size()) : 0;
 }

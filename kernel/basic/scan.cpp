@@ -75,7 +75,11 @@ char* NewText(const char* text)
     return copy;
 }
 
-enum EscapeStatus { kEscapeOk, kEscapeEnd, kEscapeBad };
+enum EscapeStatus {
+    kEscapeOk,
+    kEscapeEnd,
+    kEscapeBad
+};
 
 // The escape after a backslash. A bad octal digit that is a real byte is pushed back, so a
 // closing quote there still ends the text; the value holds the digits taken so far.
@@ -84,11 +88,20 @@ EscapeStatus ReadEscape(FILE* file, int& value)
     int c = Take(file);
     if (IsEnd(c)) return kEscapeEnd;
     switch (c) {
-    case 'b': value = 8; return kEscapeOk;
-    case 'n': value = '\n'; return kEscapeOk;
-    case 'r': value = '\r'; return kEscapeOk;
-    case 't': value = '\t'; return kEscapeOk;
-    default: break;
+    case 'b':
+        value = 8;
+        return kEscapeOk;
+    case 'n':
+        value = '\n';
+        return kEscapeOk;
+    case 'r':
+        value = '\r';
+        return kEscapeOk;
+    case 't':
+        value = '\t';
+        return kEscapeOk;
+    default:
+        break;
     }
     if (!IsDigit(c)) {
         value = c;
@@ -120,7 +133,12 @@ EscapeStatus ReadEscape(FILE* file, int& value)
     return kEscapeOk;
 }
 
-enum CharLitStatus { kCharOk, kCharEnd, kCharBadOctal, kCharNoClosing };
+enum CharLitStatus {
+    kCharOk,
+    kCharEnd,
+    kCharBadOctal,
+    kCharNoClosing
+};
 
 CharLitStatus ReadCharLitCore(FILE* file, int closing, char* out)
 {
@@ -190,7 +208,7 @@ void Keep(char* out, size_t size, size_t& length, int c)
 
 }  // namespace
 
-ScanStateKeeper::ScanStateKeeper() : saved_(new ScanState(gScan)) {}
+ScanStateKeeper::ScanStateKeeper() : saved_(new ScanState(gScan)) { }
 
 ScanStateKeeper::~ScanStateKeeper()
 {
@@ -278,9 +296,12 @@ int32_t ReadToken(FILE* file, char* out, size_t size)
 int32_t ReadCharLit(FILE* file, int closing, char* out)
 {
     switch (ReadCharLitCore(file, closing, out)) {
-    case kCharOk: return 1;
-    case kCharEnd: return -1;
-    default: return 0;
+    case kCharOk:
+        return 1;
+    case kCharEnd:
+        return -1;
+    default:
+        return 0;
     }
 }
 
@@ -360,10 +381,17 @@ char ScanCharLit(FILE* file, int closing)
 {
     char c = 0;
     switch (ReadCharLitCore(file, closing, &c)) {
-    case kCharOk: return c;
-    case kCharEnd: Report(kEndOfFile); break;
-    case kCharBadOctal: Report(kBadOctal); break;
-    case kCharNoClosing: ReportExpected("char"); break;
+    case kCharOk:
+        return c;
+    case kCharEnd:
+        Report(kEndOfFile);
+        break;
+    case kCharBadOctal:
+        Report(kBadOctal);
+        break;
+    case kCharNoClosing:
+        ReportExpected("char");
+        break;
     }
     return 0;
 }

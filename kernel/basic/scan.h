@@ -8,7 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 
-enum { kScanEof = -1, kScanUntilSize = 1024, kScanStringMax = 1023 };
+enum {
+    kScanEof = -1,
+    kScanUntilSize = 1024,
+    kScanStringMax = 1023
+};
 
 // State.
 void ScanBegin(const char* fileName);  // the caller keeps the name alive while scanning

@@ -27,11 +27,10 @@ constexpr int kReadLineBytes = 511;
 
 // Misuse report of a sequence operation, with the member's source file and line; silent once
 // the user ignored the site.
-#define SEQ_REPORT(file, line, message)                                \
-    do {                                                               \
-        static int32_t once = 0;                                       \
-        if (once == 0)                                                 \
-            ZrDoError((message), "ERROR", (file), (line), &once);      \
+#define SEQ_REPORT(file, line, message)                                      \
+    do {                                                                     \
+        static int32_t once = 0;                                             \
+        if (once == 0) ZrDoError((message), "ERROR", (file), (line), &once); \
     } while (0)
 
 const char* const kSeqFile = "kernel/basic/seq";
@@ -40,12 +39,10 @@ const char* const kFSeqFile = "kernel/basic/fseq";
 const char* const kStrSeqFile = "kernel/basic/strseq";
 const char* const kStrPSeqFile = "kernel/basic/strpseq";
 
-template <class S>
-S* MakeSeq(int capacity)
+template <class S> S* MakeSeq(int capacity)
 {
     using Cell = std::remove_pointer_t<decltype(S::cells)>;
-    if (capacity < 0)
-        capacity = 0;
+    if (capacity < 0) capacity = 0;
     S* s = new S;
     s->capacity = capacity;
     s->first = 0;
@@ -54,36 +51,24 @@ S* MakeSeq(int capacity)
     return s;
 }
 
-template <class S>
-void FreeSeq(S* s)
+template <class S> void FreeSeq(S* s)
 {
-    if (!s)
-        return;
+    if (!s) return;
     delete[] s->cells;
     delete s;
 }
 
-template <class S>
-int Count(const S* s)
-{
-    return s->last - s->first + 1;
-}
+template <class S> int Count(const S* s) { return s->last - s->first + 1; }
 
-template <class S>
-bool Empty(const S* s)
-{
-    return s->last < s->first;
-}
+template <class S> bool Empty(const S* s) { return s->last < s->first; }
 
-template <class S>
-bool Holds(const S* s, int index)
+template <class S> bool Holds(const S* s, int index)
 {
     return index >= s->first && index <= s->last;
 }
 
 // A zeroed buffer of 2n + 1 cells takes over the old cells 0..capacity - 1.
-template <class S>
-void Grow(S* s, int n)
+template <class S> void Grow(S* s, int n)
 {
     using Cell = std::remove_pointer_t<decltype(S::cells)>;
     Cell* cells = new Cell[2 * n + 1]();
@@ -94,83 +79,68 @@ void Grow(S* s, int n)
 }
 
 // Moves last on by one, growing when it reaches the capacity; answers the new last index.
-template <class S>
-int OpenLastCell(S* s)
+template <class S> int OpenLastCell(S* s)
 {
     ++s->last;
-    if (s->last >= s->capacity)
-        Grow(s, s->last + 1);
+    if (s->last >= s->capacity) Grow(s, s->last + 1);
     return s->last;
 }
 
 // Makes room at index by shifting index..last up one; false for an index outside
 // first..last + 1, which is reported by the caller's site.
-template <class S>
-bool OpenCellAt(S* s, int index)
+template <class S> bool OpenCellAt(S* s, int index)
 {
-    if (index < s->first || index > s->last + 1)
-        return false;
+    if (index < s->first || index > s->last + 1) return false;
     int last = OpenLastCell(s);
     std::copy_backward(s->cells + index, s->cells + last, s->cells + last + 1);
     return true;
 }
 
 // Shifts the cells after index down one; the vacated cell at the old last becomes 0.
-template <class S>
-void CloseCellAt(S* s, int index)
+template <class S> void CloseCellAt(S* s, int index)
 {
     std::copy(s->cells + index + 1, s->cells + s->last + 1, s->cells + index);
     s->cells[s->last] = {};
     --s->last;
 }
 
-template <class S>
-void Compact(S* s)
+template <class S> void Compact(S* s)
 {
-    if (s->first < kCompactFront)
-        return;
+    if (s->first < kCompactFront) return;
     int count = Count(s);
-    if (count > 0)
-        std::copy(s->cells + s->first, s->cells + s->last + 1, s->cells);
+    if (count > 0) std::copy(s->cells + s->first, s->cells + s->last + 1, s->cells);
     std::fill(s->cells + std::max(count, 0), s->cells + s->last + 1,
-              std::remove_reference_t<decltype(s->cells[0])>{});
+              std::remove_reference_t<decltype(s->cells[0])> {});
     s->last -= s->first;
     s->first = 0;
 }
 
-template <class S>
-void Reverse(S* s)
+template <class S> void Reverse(S* s)
 {
-    for (int i = s->first, j = s->last; i < j; ++i, --j)
-        std::swap(s->cells[i], s->cells[j]);
+    for (int i = s->first, j = s->last; i < j; ++i, --j) std::swap(s->cells[i], s->cells[j]);
 }
 
-template <class S>
-void ClearCells(S* s)
+template <class S> void ClearCells(S* s)
 {
     std::fill(s->cells, s->cells + s->capacity + 1,
-              std::remove_reference_t<decltype(s->cells[0])>{});
+              std::remove_reference_t<decltype(s->cells[0])> {});
     s->first = 0;
     s->last = -1;
 }
 
 // Stores at index, growing for an index at or beyond the capacity, and widens first..last.
-template <class S>
-void OpenPutCell(S* s, int index)
+template <class S> void OpenPutCell(S* s, int index)
 {
-    if (index >= s->capacity)
-        Grow(s, index + 1);
+    if (index >= s->capacity) Grow(s, index + 1);
     s->first = std::min(s->first, index);
     s->last = std::max(s->last, index);
 }
 
-template <class S>
-S* CopyCells(const S* s, S* copy)
+template <class S> S* CopyCells(const S* s, S* copy)
 {
     copy->first = s->first;
     copy->last = s->last;
-    if (!Empty(s))
-        std::copy(s->cells + s->first, s->cells + s->last + 1, copy->cells + s->first);
+    if (!Empty(s)) std::copy(s->cells + s->first, s->cells + s->last + 1, copy->cells + s->first);
     return copy;
 }
 
@@ -197,15 +167,11 @@ std::string Printf(const char* format, ...)
 // Byte order on unsigned bytes; a null string sorts before every text.
 int CompareBytes(const char* a, const char* b)
 {
-    if (!a || !b)
-        return (a != nullptr) - (b != nullptr);
+    if (!a || !b) return (a != nullptr) - (b != nullptr);
     return strcmp(a, b);
 }
 
-bool SameText(const char* a, const char* b)
-{
-    return StrEqualOrBothNull(a, b) != 0;
-}
+bool SameText(const char* a, const char* b) { return StrEqualOrBothNull(a, b) != 0; }
 
 // The comparison of the sort forms that take one, held for the length of the sort.
 SeqCompareFn gSeqCompare;
@@ -239,8 +205,7 @@ int CompareStrCellsCollated(const void* a, const void* b)
 {
     const char* x = *static_cast<char* const*>(a);
     const char* y = *static_cast<char* const*>(b);
-    if (!x || !y)
-        return CompareBytes(x, y);
+    if (!x || !y) return CompareBytes(x, y);
     return CompareLangOrder(x, y);
 }
 
@@ -249,15 +214,9 @@ int CompareStrCellsBy(const void* a, const void* b)
     return gStrSeqCompare(*static_cast<char* const*>(a), *static_cast<char* const*>(b));
 }
 
-const char* KeyOf(const void* cell)
-{
-    return (*static_cast<StrPair* const*>(cell))->key;
-}
+const char* KeyOf(const void* cell) { return (*static_cast<StrPair* const*>(cell))->key; }
 
-int ComparePairCells(const void* a, const void* b)
-{
-    return CompareBytes(KeyOf(a), KeyOf(b));
-}
+int ComparePairCells(const void* a, const void* b) { return CompareBytes(KeyOf(a), KeyOf(b)); }
 
 int ComparePairCellsDescending(const void* a, const void* b)
 {
@@ -266,8 +225,7 @@ int ComparePairCellsDescending(const void* a, const void* b)
 
 int ComparePairCellsCollated(const void* a, const void* b)
 {
-    if (!KeyOf(a) || !KeyOf(b))
-        return CompareBytes(KeyOf(a), KeyOf(b));
+    if (!KeyOf(a) || !KeyOf(b)) return CompareBytes(KeyOf(a), KeyOf(b));
     return CompareLangOrder(KeyOf(a), KeyOf(b));
 }
 
@@ -276,11 +234,9 @@ int ComparePairCellsBy(const void* a, const void* b)
     return gStrPSeqCompare(*static_cast<StrPair* const*>(a), *static_cast<StrPair* const*>(b));
 }
 
-template <class S>
-void SortCells(S* s, int (*compare)(const void*, const void*))
+template <class S> void SortCells(S* s, int (*compare)(const void*, const void*))
 {
-    if (Count(s) > 1)
-        qsort(s->cells + s->first, Count(s), sizeof(s->cells[0]), compare);
+    if (Count(s) > 1) qsort(s->cells + s->first, Count(s), sizeof(s->cells[0]), compare);
 }
 
 // Runs a sort with the caller's comparison in its global slot.
@@ -294,8 +250,7 @@ void SortWith(Fn& slot, Fn compare, S* s, int (*trampoline)(const void*, const v
 
 void FreePair(StrPair* pair)
 {
-    if (!pair)
-        return;
+    if (!pair) return;
     free(pair->key);
     free(pair);
 }
@@ -318,15 +273,11 @@ int CountSeq(const strpseq* s) { return Count(s); }
 
 // ---- seq ----
 
-seq* NewSeq(int capacity)
-{
-    return MakeSeq<seq>(capacity);
-}
+seq* NewSeq(int capacity) { return MakeSeq<seq>(capacity); }
 
 void InitSeq(seq** variable, int capacity)
 {
-    if (!*variable)
-        *variable = NewSeq(capacity);
+    if (!*variable) *variable = NewSeq(capacity);
 }
 
 void DeleteSeq(seq* s) { FreeSeq(s); }
@@ -341,10 +292,7 @@ int32_t GetSeq(const seq* s, int index)
     return s->cells[index];
 }
 
-int32_t GetSeqOrNull(const seq* s, int index)
-{
-    return Holds(s, index) ? s->cells[index] : 0;
-}
+int32_t GetSeqOrNull(const seq* s, int index) { return Holds(s, index) ? s->cells[index] : 0; }
 
 int32_t GetFirstSeq(const seq* s)
 {
@@ -435,8 +383,7 @@ int32_t RemoveSeqAt(seq* s, int index)
 void RemoveSeqValue(seq* s, int32_t value)
 {
     for (int i = s->last; i >= s->first; --i)
-        if (s->cells[i] == value)
-            CloseCellAt(s, i);
+        if (s->cells[i] == value) CloseCellAt(s, i);
 }
 
 void CompactSeq(seq* s) { Compact(s); }
@@ -444,8 +391,7 @@ void CompactSeq(seq* s) { Compact(s); }
 int IsInSeq(const seq* s, int32_t value)
 {
     for (int i = s->last; i >= s->first; --i)
-        if (s->cells[i] == value)
-            return 1;
+        if (s->cells[i] == value) return 1;
     return 0;
 }
 
@@ -457,25 +403,18 @@ void SortSeqBy(seq* s, SeqCompareFn compare)
     SortWith(gSeqCompare, compare, s, CompareSeqCellsBy);
 }
 
-seq* CopySeq(const seq* s)
-{
-    return CopyCells(s, NewSeq(s->capacity));
-}
+seq* CopySeq(const seq* s) { return CopyCells(s, NewSeq(s->capacity)); }
 
 void DumpSeq(const seq* s, FILE* stream)
 {
     std::string text = "[SEQ ";
-    for (int i = s->first; i <= s->last; ++i)
-        text += Printf("%d ", static_cast<int>(s->cells[i]));
+    for (int i = s->first; i <= s->last; ++i) text += Printf("%d ", static_cast<int>(s->cells[i]));
     DumpText(text + "]", stream);
 }
 
 // ---- pseq ----
 
-pseq* NewPSeq(int capacity)
-{
-    return MakeSeq<pseq>(capacity);
-}
+pseq* NewPSeq(int capacity) { return MakeSeq<pseq>(capacity); }
 
 void DeleteSeq(pseq* s) { FreeSeq(s); }
 void ClearPSeq(pseq* s) { ClearCells(s); }
@@ -495,10 +434,7 @@ void* GetPSeq(const pseq* s, int index)
     return s->cells[index];
 }
 
-void* GetSeqOrNull(const pseq* s, int index)
-{
-    return Holds(s, index) ? s->cells[index] : nullptr;
-}
+void* GetSeqOrNull(const pseq* s, int index) { return Holds(s, index) ? s->cells[index] : nullptr; }
 
 void* GetFirstPSeq(const pseq* s)
 {
@@ -601,22 +537,17 @@ void* RemovePSeq(pseq* s, const void* element)
 void RemoveAllPSeq(pseq* s, const void* element)
 {
     for (int i = s->last; i >= s->first; --i)
-        if (s->cells[i] == element)
-            CloseCellAt(s, i);
+        if (s->cells[i] == element) CloseCellAt(s, i);
 }
 
 void CompactPSeq(pseq* s) { Compact(s); }
 
-int IsInSeq(const pseq* s, const void* element)
-{
-    return IndexOfPSeq(s, element) >= 0;
-}
+int IsInSeq(const pseq* s, const void* element) { return IndexOfPSeq(s, element) >= 0; }
 
 int IndexOfPSeq(const pseq* s, const void* element)
 {
     for (int i = s->last; i >= s->first; --i)
-        if (s->cells[i] == element)
-            return i;
+        if (s->cells[i] == element) return i;
     return -1;
 }
 
@@ -625,17 +556,11 @@ void SortPSeqBy(pseq* s, PSeqCompareFn compare)
     SortWith(gPSeqCompare, compare, s, ComparePSeqCellsBy);
 }
 
-pseq* CopyPSeq(const pseq* s)
-{
-    return CopyCells(s, NewPSeq(s->capacity));
-}
+pseq* CopyPSeq(const pseq* s) { return CopyCells(s, NewPSeq(s->capacity)); }
 
 // ---- fseq ----
 
-fseq* NewFSeq(int capacity)
-{
-    return MakeSeq<fseq>(capacity);
-}
+fseq* NewFSeq(int capacity) { return MakeSeq<fseq>(capacity); }
 
 void DeleteSeq(fseq* s) { FreeSeq(s); }
 void ClearFSeq(fseq* s) { ClearCells(s); }
@@ -649,10 +574,7 @@ double GetFSeq(const fseq* s, int index)
     return s->cells[index];
 }
 
-double GetFSeqOrZero(const fseq* s, int index)
-{
-    return Holds(s, index) ? s->cells[index] : 0.0;
-}
+double GetFSeqOrZero(const fseq* s, int index) { return Holds(s, index) ? s->cells[index] : 0.0; }
 
 double GetFirstFSeq(const fseq* s)
 {
@@ -698,25 +620,18 @@ void InsertFSeq(fseq* s, int index, double value)
     s->cells[index] = value;
 }
 
-fseq* CopyFSeq(const fseq* s)
-{
-    return CopyCells(s, NewFSeq(s->capacity));
-}
+fseq* CopyFSeq(const fseq* s) { return CopyCells(s, NewFSeq(s->capacity)); }
 
 void DumpFSeq(const fseq* s, FILE* stream)
 {
     std::string text = "[FSEQ ";
-    for (int i = s->first; i <= s->last; ++i)
-        text += Printf("%g ", std::trunc(s->cells[i]));
+    for (int i = s->first; i <= s->last; ++i) text += Printf("%g ", std::trunc(s->cells[i]));
     DumpText(text + "]", stream);
 }
 
 // ---- strseq ----
 
-strseq* NewStrSeq(int capacity)
-{
-    return MakeSeq<strseq>(capacity);
-}
+strseq* NewStrSeq(int capacity) { return MakeSeq<strseq>(capacity); }
 
 int DeleteStrSeq(strseq* s)
 {
@@ -730,8 +645,7 @@ int DeleteStrSeq(strseq* s)
 void ClearStrSeq(strseq* s)
 {
     // Dead cells may still own a popped string.
-    for (int i = 0; i <= s->capacity; ++i)
-        free(s->cells[i]);
+    for (int i = 0; i <= s->capacity; ++i) free(s->cells[i]);
     ClearCells(s);
 }
 
@@ -852,16 +766,12 @@ void RemoveStrSeqIf(strseq* s, intptr_t word, StrSeqPredicate predicate)
     }
 }
 
-int IsInStrSeq(const strseq* s, const char* text)
-{
-    return IndexOfStrSeq(s, text) >= 0;
-}
+int IsInStrSeq(const strseq* s, const char* text) { return IndexOfStrSeq(s, text) >= 0; }
 
 int IndexOfStrSeq(const strseq* s, const char* text)
 {
     for (int i = s->last; i >= s->first; --i)
-        if (SameText(s->cells[i], text))
-            return i;
+        if (SameText(s->cells[i], text)) return i;
     return -1;
 }
 
@@ -878,8 +788,7 @@ strseq* CopyStrSeq(const strseq* s)
     strseq* copy = NewStrSeq(s->capacity);
     copy->first = s->first;
     copy->last = s->last;
-    for (int i = s->first; i <= s->last; ++i)
-        copy->cells[i] = CopyStr(s->cells[i]);
+    for (int i = s->first; i <= s->last; ++i) copy->cells[i] = CopyStr(s->cells[i]);
     return copy;
 }
 
@@ -895,8 +804,7 @@ char* JoinStrSeq(const strseq* s)
 {
     std::string joined;
     for (int i = s->first; i <= s->last; ++i)
-        if (s->cells[i])
-            joined += s->cells[i];
+        if (s->cells[i]) joined += s->cells[i];
     return CopyStr(joined.c_str());
 }
 
@@ -907,8 +815,7 @@ strseq* SplitLines(const char* text)
     line.reserve(1024);
     for (const char* p = text ? text : ""; *p; ++p) {
         if (*p == '\r' || *p == '\n') {
-            if (*p == '\r' && p[1] == '\n')
-                ++p;
+            if (*p == '\r' && p[1] == '\n') ++p;
             AppendStrSeq(lines, line.c_str());
             line.clear();
         } else {
@@ -921,17 +828,14 @@ strseq* SplitLines(const char* text)
 
 strseq* ReadStrSeqFile(const char* path)
 {
-    if (!path)
-        return nullptr;
+    if (!path) return nullptr;
     strseq* lines = NewStrSeq(1);
     FILE* file = FOpen(path, "r", "w-");
-    if (!file)
-        return lines;
+    if (!file) return lines;
     char line[kReadLineBytes + 1];
     while (!feof(file)) {
         if (!fgets(line, sizeof line, file)) {
-            if (ferror(file))
-                SEQ_REPORT(kStrSeqFile, 386, "Read error");
+            if (ferror(file)) SEQ_REPORT(kStrSeqFile, 386, "Read error");
             break;
         }
         AppendStrSeq(lines, line);
@@ -942,11 +846,9 @@ strseq* ReadStrSeqFile(const char* path)
 
 void WriteStrSeqFile(const strseq* s, const char* path)
 {
-    if (!s || !path)
-        return;
+    if (!s || !path) return;
     FILE* file = FOpen(path, "w", "rw-");
-    if (!file)
-        return;
+    if (!file) return;
     for (int i = s->first; i <= s->last; ++i) {
         if (s->cells[i] && fputs(s->cells[i], file) == EOF) {
             SEQ_REPORT(kStrSeqFile, 359, "Write error");
@@ -958,23 +860,18 @@ void WriteStrSeqFile(const strseq* s, const char* path)
 
 // ---- strpseq ----
 
-strpseq* NewStrPSeq(int capacity)
-{
-    return MakeSeq<strpseq>(capacity);
-}
+strpseq* NewStrPSeq(int capacity) { return MakeSeq<strpseq>(capacity); }
 
 void DeleteStrPSeq(strpseq* s)
 {
-    if (!s)
-        return;
+    if (!s) return;
     ClearStrPSeq(s);
     FreeSeq(s);
 }
 
 void ClearStrPSeq(strpseq* s)
 {
-    for (int i = 0; i <= s->capacity; ++i)
-        FreePair(s->cells[i]);
+    for (int i = 0; i <= s->capacity; ++i) FreePair(s->cells[i]);
     ClearCells(s);
 }
 
@@ -1059,16 +956,12 @@ StrPair* RemoveStrPSeqByKey(strpseq* s, const StrPair* pair)
     return found;
 }
 
-int IsInStrPSeq(const strpseq* s, const char* key)
-{
-    return IndexOfStrPSeq(s, key) >= 0;
-}
+int IsInStrPSeq(const strpseq* s, const char* key) { return IndexOfStrPSeq(s, key) >= 0; }
 
 int IndexOfStrPSeq(const strpseq* s, const char* key)
 {
     for (int i = s->last; i >= s->first; --i)
-        if (SameText(s->cells[i]->key, key))
-            return i;
+        if (SameText(s->cells[i]->key, key)) return i;
     return -1;
 }
 

@@ -11,10 +11,10 @@
 #include <cstdio>
 
 struct seq {
-    int capacity;       // usable cells
-    int first;          // index of the first element
-    int last;           // index of the last element; below first when empty
-    int32_t* cells;     // capacity + 1 cells
+    int capacity;    // usable cells
+    int first;       // index of the first element
+    int last;        // index of the last element; below first when empty
+    int32_t* cells;  // capacity + 1 cells
 };
 struct pseq {
     int capacity;
@@ -32,17 +32,17 @@ struct strseq {
     int capacity;
     int first;
     int last;
-    char** cells;       // owned strings
+    char** cells;  // owned strings
 };
 struct StrPair {
-    char* key;          // owned copy
-    void* value;        // not owned
+    char* key;    // owned copy
+    void* value;  // not owned
 };
 struct strpseq {
     int capacity;
     int first;
     int last;
-    StrPair** cells;    // owned pairs
+    StrPair** cells;  // owned pairs
 };
 
 // Growth to 2n cells for a needed cell count n (zero-filled, old cells kept).
@@ -68,7 +68,7 @@ int32_t GetSeqOrNull(const seq* s, int index);
 int32_t GetFirstSeq(const seq* s);
 int32_t GetLastSeq(const seq* s);
 void PutSeq(seq* s, int index, int32_t value);
-int32_t* AppendSeq(seq* s, int32_t value);      // returns the cell buffer
+int32_t* AppendSeq(seq* s, int32_t value);  // returns the cell buffer
 void InsertSeq(seq* s, int index, int32_t value);
 int32_t PopSeq(seq* s);
 int32_t RemoveFirstSeq(seq* s);
@@ -88,13 +88,13 @@ void DumpSeq(const seq* s, FILE* stream);
 pseq* NewPSeq(int capacity);
 void DeleteSeq(pseq* s);
 void ClearPSeq(pseq* s);
-void ResetPSeq(pseq* s);         // first 0, last -1, cells untouched
+void ResetPSeq(pseq* s);  // first 0, last -1, cells untouched
 void* GetPSeq(const pseq* s, int index);
 void* GetSeqOrNull(const pseq* s, int index);
 void* GetFirstPSeq(const pseq* s);
 void* GetLastPSeq(const pseq* s);
 void PutPSeq(pseq* s, int index, void* value);
-void** AppendPSeq(pseq* s, void* value);         // returns the cell buffer
+void** AppendPSeq(pseq* s, void* value);  // returns the cell buffer
 void InsertPSeq(pseq* s, int index, void* value);
 void* PopPSeq(pseq* s);
 void* RemoveFirstPSeq(pseq* s);
@@ -118,37 +118,37 @@ double GetFSeqOrZero(const fseq* s, int index);
 double GetFirstFSeq(const fseq* s);
 double GetLastFSeq(const fseq* s);
 void PutFSeq(fseq* s, int index, double value);
-double* AppendFSeq(fseq* s, double value);       // returns the cell buffer
+double* AppendFSeq(fseq* s, double value);  // returns the cell buffer
 void InsertFSeq(fseq* s, int index, double value);
 fseq* CopyFSeq(const fseq* s);
-void DumpFSeq(const fseq* s, FILE* stream);            // elements truncated toward zero
+void DumpFSeq(const fseq* s, FILE* stream);  // elements truncated toward zero
 
 // strseq: every string stored is a copy owned by the sequence.
 strseq* NewStrSeq(int capacity);
-int DeleteStrSeq(strseq* s);                     // returns 0
+int DeleteStrSeq(strseq* s);  // returns 0
 void ClearStrSeq(strseq* s);
-char* GetStrSeq(const strseq* s, int index);           // still owned by the sequence
+char* GetStrSeq(const strseq* s, int index);  // still owned by the sequence
 char* GetFirstStrSeq(const strseq* s);
 void PutStrSeq(strseq* s, int index, const char* text);
-char** AppendStrSeq(strseq* s, const char* text);    // returns the cell buffer
+char** AppendStrSeq(strseq* s, const char* text);  // returns the cell buffer
 void InsertStrSeq(strseq* s, int index, const char* text);
-char* PopStrSeq(strseq* s);                      // owned by the sequence until its cell is reused
-void RemoveLastStrSeq(strseq* s);                // frees the string
-char* RemoveStrSeqAt(strseq* s, int index);      // the caller owns the string
-char* RemoveStrSeq(strseq* s, const char* text); // the last equal string; the caller owns it
+char* PopStrSeq(strseq* s);                       // owned by the sequence until its cell is reused
+void RemoveLastStrSeq(strseq* s);                 // frees the string
+char* RemoveStrSeqAt(strseq* s, int index);       // the caller owns the string
+char* RemoveStrSeq(strseq* s, const char* text);  // the last equal string; the caller owns it
 void RemoveAllStrSeq(strseq* s, const char* text);
 typedef int (*StrSeqPredicate)(const char* text, intptr_t word);
 void RemoveStrSeqIf(strseq* s, intptr_t word, StrSeqPredicate predicate);
 int IsInStrSeq(const strseq* s, const char* text);
 int IndexOfStrSeq(const strseq* s, const char* text);  // the last equal element, or -1
-void SortStrSeq(strseq* s);                      // by unsigned bytes
-void SortStrSeqCollated(strseq* s);              // by the current language's collation
+void SortStrSeq(strseq* s);                            // by unsigned bytes
+void SortStrSeqCollated(strseq* s);                    // by the current language's collation
 typedef int (*StrSeqCompareFn)(const char* a, const char* b);
 void SortStrSeqBy(strseq* s, StrSeqCompareFn compare);
 strseq* CopyStrSeq(const strseq* s);
 void DumpStrSeq(const strseq* s, FILE* stream);
-char* JoinStrSeq(const strseq* s);                     // malloc'ed; the caller frees it
-strseq* SplitLines(const char* text);            // lines end at CR, LF or CR LF
+char* JoinStrSeq(const strseq* s);     // malloc'ed; the caller frees it
+strseq* SplitLines(const char* text);  // lines end at CR, LF or CR LF
 // Lines with their line ends, at most 511 bytes each; null for a null path.
 strseq* ReadStrSeqFile(const char* path);
 void WriteStrSeqFile(const strseq* s, const char* path);
@@ -164,12 +164,12 @@ StrPair* GetLastStrPSeq(const strpseq* s);
 StrPair* AppendStrPSeq(strpseq* s, const char* key, void* value);
 void RemoveFirstStrPSeq(strpseq* s);
 void RemoveLastStrPSeq(strpseq* s);
-StrPair* RemoveStrPSeqAt(strpseq* s, int index);             // the caller owns the pair
-StrPair* RemoveStrPSeqByKey(strpseq* s, const StrPair* pair); // the caller owns the pair
+StrPair* RemoveStrPSeqAt(strpseq* s, int index);               // the caller owns the pair
+StrPair* RemoveStrPSeqByKey(strpseq* s, const StrPair* pair);  // the caller owns the pair
 int IsInStrPSeq(const strpseq* s, const char* key);
 int IndexOfStrPSeq(const strpseq* s, const char* key);
 StrPair* FindStrPSeq(const strpseq* s, const char* key);
-void SortStrPSeq(strpseq* s);                    // keys ascending by unsigned bytes
+void SortStrPSeq(strpseq* s);  // keys ascending by unsigned bytes
 void SortStrPSeqDescending(strpseq* s);
 void SortStrPSeqCollated(strpseq* s);
 typedef int (*StrPSeqCompareFn)(const StrPair* a, const StrPair* b);

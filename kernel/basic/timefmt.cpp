@@ -11,7 +11,8 @@
 
 namespace {
 
-void FreeTimeRecord(TimeSettings* s) {
+void FreeTimeRecord(TimeSettings* s)
+{
     for (char* text : s->texts) free(text);
     delete s;
 }
@@ -20,24 +21,28 @@ LangSettingsCache<TimeSettings, FreeTimeRecord> timeCache;
 
 TimeSettings* MakeTimeRecord() { return NewTimeSettings(); }
 
-int32_t TryTimeFile(const char* path, const char* cacheKey) {
+int32_t TryTimeFile(const char* path, const char* cacheKey)
+{
     return LoadTimeSettingsAs(path, cacheKey);
 }
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0; }
 
-void Report(const char* message) {
+void Report(const char* message)
+{
     ZrDoErrorUnlessIgnored(message, "ERROR", ScanFileName(), ScanLine());
 }
 
-void ReportExpected(const char* item) {
+void ReportExpected(const char* item)
+{
     char message[100];
     snprintf(message, sizeof message, "%s %s", item, "expected");
     Report(message);
 }
 
 // The next significant byte, consumed: blanks and "#" comments skipped.
-int NextSignificant(FILE* file) {
+int NextSignificant(FILE* file)
+{
     for (;;) {
         int c = ScanGetc(file);
         if (c == '\n') ScanNewLine();
@@ -51,21 +56,24 @@ int NextSignificant(FILE* file) {
 }
 
 // The order in which the strings of the file fill the slots.
-int SlotOfString(int index) {
-    if (index < 24) return 14 + index;        // month names, twice
-    if (index < 38) return index - 24;        // weekday names, twice
-    return index;                             // noon texts and formats
+int SlotOfString(int index)
+{
+    if (index < 24) return 14 + index;  // month names, twice
+    if (index < 38) return index - 24;  // weekday names, twice
+    return index;                       // noon texts and formats
 }
 
 }  // namespace
 
-TimeSettings* NewTimeSettings() {
-    auto* s = new TimeSettings{};
+TimeSettings* NewTimeSettings()
+{
+    auto* s = new TimeSettings {};
     for (char*& text : s->texts) text = strdup("");
     return s;
 }
 
-void ReadTimeSettings(TimeSettings* s, FILE* file) {
+void ReadTimeSettings(TimeSettings* s, FILE* file)
+{
     int c = NextSignificant(file);
     // Preamble: character translations up to the first string.
     while (c != kScanEof && c != '"') {
@@ -97,16 +105,19 @@ void ReadTimeSettings(TimeSettings* s, FILE* file) {
     }
 }
 
-int32_t LoadTimeSettingsAs(const char* path, const char* cacheKey) {
+int32_t LoadTimeSettingsAs(const char* path, const char* cacheKey)
+{
     return TryLangSettings(timeCache, path, cacheKey, MakeTimeRecord, ReadTimeSettings);
 }
 
-int32_t LoadTimeSettings(const char* path) {
+int32_t LoadTimeSettings(const char* path)
+{
     char key[kLangPathSize];
     return LoadTimeSettingsAs(path, LangKeyOfPath(key, path));
 }
 
-int32_t LoadLangTimeSettings(const char* language) {
+int32_t LoadLangTimeSettings(const char* language)
+{
     return LoadLangSettingsFile(language, "time.res", TryTimeFile, "kernel/basic/res/time");
 }
 
@@ -114,10 +125,13 @@ void FreeTimeCache() { timeCache.Clear(); }
 
 const TimeSettings* GetTimeSettings() { return timeCache.current; }
 
-char* TimeFormatTm(char* destination, int size, const char* format, const struct tm& t) {
+char* TimeFormatTm(char* destination, int size, const char* format, const struct tm& t)
+{
     if (!destination || size <= 0) return destination;
     const TimeSettings* s = timeCache.current;
-    auto slot = [s](int i) -> const char* { return s && i >= 0 && i < kTimeSlots ? s->texts[i] : ""; };
+    auto slot = [s](int i) -> const char* {
+        return s && i >= 0 && i < kTimeSlots ? s->texts[i] : "";
+    };
     std::string out;
     char number[16];
     auto put = [&out, &number](const char* form, int value) {
@@ -132,27 +146,66 @@ char* TimeFormatTm(char* destination, int size, const char* format, const struct
         }
         if (!*++p) break;
         switch (*p) {
-        case '%': out += '%'; break;
-        case 'a': out += slot(t.tm_wday); break;
-        case 'A': out += slot(7 + t.tm_wday); break;
+        case '%':
+            out += '%';
+            break;
+        case 'a':
+            out += slot(t.tm_wday);
+            break;
+        case 'A':
+            out += slot(7 + t.tm_wday);
+            break;
         case 'b':
-        case 'h': out += slot(14 + t.tm_mon); break;
-        case 'B': out += slot(26 + t.tm_mon); break;
-        case 'd': put("%02d", t.tm_mday); break;
-        case 'e': put("%d", t.tm_mday); break;
-        case 'H': put("%02d", t.tm_hour); break;
-        case 'I': put("%02d", hour12); break;
-        case 'k': put("%d", t.tm_hour); break;
-        case 'l': put("%d", hour12); break;
-        case 'm': put("%02d", t.tm_mon + 1); break;
-        case 'n': put("%d", t.tm_mon + 1); break;
-        case 'M': put("%02d", t.tm_min); break;
-        case 'S': put("%02d", t.tm_sec); break;
-        case 'p': out += slot(t.tm_hour < 12 ? 38 : 39); break;
-        case 'w': put("%d", t.tm_wday); break;
-        case 'y': put("%02d", (t.tm_year + 1900) % 100); break;
-        case 'Y': put("%02d", t.tm_year + 1900); break;
-        default: break;
+        case 'h':
+            out += slot(14 + t.tm_mon);
+            break;
+        case 'B':
+            out += slot(26 + t.tm_mon);
+            break;
+        case 'd':
+            put("%02d", t.tm_mday);
+            break;
+        case 'e':
+            put("%d", t.tm_mday);
+            break;
+        case 'H':
+            put("%02d", t.tm_hour);
+            break;
+        case 'I':
+            put("%02d", hour12);
+            break;
+        case 'k':
+            put("%d", t.tm_hour);
+            break;
+        case 'l':
+            put("%d", hour12);
+            break;
+        case 'm':
+            put("%02d", t.tm_mon + 1);
+            break;
+        case 'n':
+            put("%d", t.tm_mon + 1);
+            break;
+        case 'M':
+            put("%02d", t.tm_min);
+            break;
+        case 'S':
+            put("%02d", t.tm_sec);
+            break;
+        case 'p':
+            out += slot(t.tm_hour < 12 ? 38 : 39);
+            break;
+        case 'w':
+            put("%d", t.tm_wday);
+            break;
+        case 'y':
+            put("%02d", (t.tm_year + 1900) % 100);
+            break;
+        case 'Y':
+            put("%02d", t.tm_year + 1900);
+            break;
+        default:
+            break;
         }
     }
     // Names and formats come from editable files: the result is cut to the destination.
@@ -162,7 +215,8 @@ char* TimeFormatTm(char* destination, int size, const char* format, const struct
     return destination;
 }
 
-char* TimeFormat(char* destination, int size, const char* format, time_t moment) {
+char* TimeFormat(char* destination, int size, const char* format, time_t moment)
+{
     const struct tm* local = localtime(&moment);
     if (!local) {
         if (destination && size > 0) destination[0] = 0;
@@ -173,25 +227,30 @@ char* TimeFormat(char* destination, int size, const char* format, time_t moment)
 }
 
 namespace {
-char* FormatBySlot(char* destination, int size, int slot, time_t moment) {
+char* FormatBySlot(char* destination, int size, int slot, time_t moment)
+{
     const TimeSettings* s = timeCache.current;
     if (!s) return destination;
     return TimeFormat(destination, size, s->texts[slot], moment);
 }
 }  // namespace
 
-char* FormatTime(char* destination, int size, time_t moment) {
+char* FormatTime(char* destination, int size, time_t moment)
+{
     return FormatBySlot(destination, size, kTimeFormatSlot, moment);
 }
 
-char* FormatPrintDate(char* destination, int size, time_t moment) {
+char* FormatPrintDate(char* destination, int size, time_t moment)
+{
     return FormatBySlot(destination, size, kPrintDateSlot, moment);
 }
 
-char* FormatDate(char* destination, int size, time_t moment) {
+char* FormatDate(char* destination, int size, time_t moment)
+{
     return FormatBySlot(destination, size, kDateSlot, moment);
 }
 
-char* FormatDateTime(char* destination, int size, time_t moment) {
+char* FormatDateTime(char* destination, int size, time_t moment)
+{
     return FormatBySlot(destination, size, kDateTimeSlot, moment);
 }

@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <ctime>
 
-enum { kTimeSlots = 49, kTimeFormatSlot = 40, kPrintDateSlot = 43, kDateSlot = 44,
-       kDateTimeSlot = 47 };
+enum {
+    kTimeSlots = 49,
+    kTimeFormatSlot = 40,
+    kPrintDateSlot = 43,
+    kDateSlot = 44,
+    kDateTimeSlot = 47
+};
 
 struct TimeSettings {
     char* texts[kTimeSlots];  // owned; empty until read

@@ -27,9 +27,10 @@ struct TimedCallback {
 
 std::unique_ptr<std::vector<TimedCallback*>> gTimers;
 ZrWidget gTimerWindow = nullptr;
-TimerWindowHooks gTimerHooks{};
+TimerWindowHooks gTimerHooks {};
 
-void ResetTimerWindow() {
+void ResetTimerWindow()
+{
     if (gTimerHooks.reset) gTimerHooks.reset(gTimerWindow);
 }
 TimedCallback* gRunningTimer = nullptr;
@@ -50,7 +51,8 @@ constexpr double kIdleSliceMs = 50.0;
 int32_t gBlockCount = 0;
 int32_t gAutoTestRunning = 0;
 
-void MakeTimerQueue() {
+void MakeTimerQueue()
+{
     if (!gTimers) {
         gTimers = std::make_unique<std::vector<TimedCallback*>>();
         gTimers->reserve(10);
@@ -58,14 +60,16 @@ void MakeTimerQueue() {
 }
 
 // In due order; an equal due goes after the entries already there.
-void InsertTimer(TimedCallback* entry) {
-    auto at = std::upper_bound(
-        gTimers->begin(), gTimers->end(), entry->due,
-        [](double due, const TimedCallback* queued) { return due < queued->due; });
+void InsertTimer(TimedCallback* entry)
+{
+    auto at =
+        std::upper_bound(gTimers->begin(), gTimers->end(), entry->due,
+                         [](double due, const TimedCallback* queued) { return due < queued->due; });
     gTimers->insert(at, entry);
 }
 
-int32_t ArmTimer() {
+int32_t ArmTimer()
+{
     if (gRunningTimer || !gTimerWindow || !gTimers) return 0;
     if (gTimers->empty()) {
         ResetTimerWindow();
@@ -79,14 +83,16 @@ int32_t ArmTimer() {
     return RunDueTimer();
 }
 
-void MakeIdleQueue() {
+void MakeIdleQueue()
+{
     if (!gIdle) {
         gIdle = std::make_unique<std::vector<IdleWork*>>();
         gIdle->reserve(10);
     }
 }
 
-void EraseIdleEntry(IdleWork* entry) {
+void EraseIdleEntry(IdleWork* entry)
+{
     auto at = std::find(gIdle->begin(), gIdle->end(), entry);
     if (at != gIdle->end()) gIdle->erase(at);
     delete entry;
@@ -102,7 +108,8 @@ namespace {
 double (*gClockSource)() = nullptr;
 }  // namespace
 
-double GetTimeMs() {
+double GetTimeMs()
+{
     if (gClockSource) return gClockSource();
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -112,14 +119,16 @@ void SetClockSource(double (*milliseconds)()) { gClockSource = milliseconds; }
 
 // ---- Timers ----
 
-int32_t PutTimer(TimerCallback callback, int32_t milliseconds) {
+int32_t PutTimer(TimerCallback callback, int32_t milliseconds)
+{
     if (milliseconds < 1) ZR_ERROR("ASSERT", "%s", "Timer installed with duration less than 1ms");
     MakeTimerQueue();
-    InsertTimer(new TimedCallback{callback, GetTimeMs() + milliseconds});
+    InsertTimer(new TimedCallback {callback, GetTimeMs() + milliseconds});
     return ArmTimer();
 }
 
-void RemoveTimer(TimerCallback callback) {
+void RemoveTimer(TimerCallback callback)
+{
     if (gRunningTimer && gRunningTimer->callback == callback) {
         gRunningTimer->callback = nullptr;
         return;
@@ -135,18 +144,21 @@ void RemoveTimer(TimerCallback callback) {
 
 void SetTimerWindowHooks(const TimerWindowHooks& hooks) { gTimerHooks = hooks; }
 
-void InitTimers(ZrWidget window) {
+void InitTimers(ZrWidget window)
+{
     gTimerWindow = window;
     MakeTimerQueue();
     ArmTimer();
 }
 
-void SetTimerWindow(ZrWidget window) {
+void SetTimerWindow(ZrWidget window)
+{
     gTimerWindow = window;
     ArmTimer();
 }
 
-void FreeTimers() {
+void FreeTimers()
+{
     if (gTimerWindow) ResetTimerWindow();
     gTimerWindow = nullptr;
     if (gTimers) {
@@ -155,7 +167,8 @@ void FreeTimers() {
     }
 }
 
-int32_t RunDueTimer() {
+int32_t RunDueTimer()
+{
     if (!gTimers || gTimers->empty() || gRunningTimer) return ArmTimer();
     TimedCallback* entry = gTimers->front();
     gTimers->erase(gTimers->begin());
@@ -183,19 +196,23 @@ int32_t CountTimers() { return gTimers ? static_cast<int32_t>(gTimers->size()) :
 
 // ---- Idle work ----
 
-void PutIdleWork(IdleCallback callback, int32_t priority, const char* name) {
+void PutIdleWork(IdleCallback callback, int32_t priority, const char* name)
+{
     MakeIdleQueue();
     RemoveIdleWork(callback);
-    auto at = std::find_if(gIdle->begin(), gIdle->end(),
-                           [priority](const IdleWork* queued) { return queued->priority < priority; });
-    gIdle->insert(at, new IdleWork{callback, priority, 0, 0, name ? name : ""});
+    auto at = std::find_if(gIdle->begin(), gIdle->end(), [priority](const IdleWork* queued) {
+        return queued->priority < priority;
+    });
+    gIdle->insert(at, new IdleWork {callback, priority, 0, 0, name ? name : ""});
     gNewWork = 1;
 }
 
-void RemoveIdleWork(IdleCallback callback) {
+void RemoveIdleWork(IdleCallback callback)
+{
     if (!gIdle) return;
-    auto at = std::find_if(gIdle->begin(), gIdle->end(),
-                           [callback](const IdleWork* queued) { return queued->callback == callback; });
+    auto at = std::find_if(gIdle->begin(), gIdle->end(), [callback](const IdleWork* queued) {
+        return queued->callback == callback;
+    });
     if (at == gIdle->end()) return;
     if ((*at)->inRound) {
         (*at)->removeAfterRound = 1;
@@ -205,7 +222,8 @@ void RemoveIdleWork(IdleCallback callback) {
     gIdle->erase(at);
 }
 
-int32_t RunIdleRound() {
+int32_t RunIdleRound()
+{
     if (!gIdle || gIdle->empty()) return 0;
     int32_t priority = gIdle->front()->priority;
     gRound.clear();
@@ -226,7 +244,8 @@ int32_t RunIdleRound() {
     return 1;
 }
 
-void FreeIdleQueue() {
+void FreeIdleQueue()
+{
     if (gIdle) {
         for (IdleWork* entry : *gIdle) delete entry;
         gIdle.reset();
@@ -241,7 +260,8 @@ int32_t CountIdleWork() { return gIdle ? static_cast<int32_t>(gIdle->size()) : 0
 
 void BlockScreenUpdate() { ++gBlockCount; }
 
-void UnblockScreenUpdate() {
+void UnblockScreenUpdate()
+{
     if (--gBlockCount < 0) {
         // An unbalanced unblock would hold refreshes back for good; the counter stays at 0.
         gBlockCount = 0;
@@ -263,7 +283,8 @@ int32_t IsAutoTestRunning() { return gAutoTestRunning; }
 
 namespace {
 // The generator's value scaled to 0..32767, whatever the library's range.
-int32_t Random15() {
+int32_t Random15()
+{
     return static_cast<int32_t>(static_cast<long long>(std::rand()) * 32768 /
                                 (static_cast<long long>(RAND_MAX) + 1));
 }
@@ -271,7 +292,8 @@ int32_t Random15() {
 
 void SeedRandom() { std::srand(static_cast<unsigned>(GetTime())); }
 
-int32_t RandomInt(int32_t lo, int32_t hi) {
+int32_t RandomInt(int32_t lo, int32_t hi)
+{
     double span = static_cast<double>(hi) - lo + 1;
     return lo + static_cast<int32_t>(std::floor(span * Random15() / 32768.0));
 }
@@ -280,15 +302,18 @@ double RandomReal(double lo, double hi) { return lo + (hi - lo) * Random15() / 3
 
 // ---- Numeric routines ----
 
-void MoveBytes(const void* source, void* destination, size_t count) {
+void MoveBytes(const void* source, void* destination, size_t count)
+{
     if (count) std::memmove(destination, source, count);
 }
 
-void ZeroMem(void* buffer, size_t count) {
+void ZeroMem(void* buffer, size_t count)
+{
     if (count) std::memset(buffer, 0, count);
 }
 
-void SinCos(double angle, double* sine, double* cosine) {
+void SinCos(double angle, double* sine, double* cosine)
+{
     if (sine) *sine = std::sin(angle);
     if (cosine) *cosine = std::cos(angle);
 }

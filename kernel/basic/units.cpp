@@ -27,7 +27,8 @@ LangSettingsCache<MetricsSettings, FreeMetricsRecord> metricsCache;
 
 MetricsSettings* MakeMetricsRecord() { return NewMetricsSettings(); }
 
-int32_t TryMetricsFile(const char* path, const char* cacheKey) {
+int32_t TryMetricsFile(const char* path, const char* cacheKey)
+{
     return LoadMetricsSettingsAs(path, cacheKey);
 }
 
@@ -38,25 +39,29 @@ double RoundHalfUp(double v) { return std::floor(v + 0.5); }
 
 const char* SignOf(double x) { return x < 0 && std::fabs(x) >= 1e-10 ? "-" : ""; }
 
-void Append(char* destination, int size, const char* text) {
+void Append(char* destination, int size, const char* text)
+{
     mSafeStrCatAt(kSource, __LINE__, destination, size_t(size), text);
 }
 
 // Decimal text with trailing zeros and a bare decimal character removed.
-void PrintTrimmed(char* destination, int size, double value) {
+void PrintTrimmed(char* destination, int size, double value)
+{
     SafeSPrintDecimal(destination, size, value, 0, 1, 3);
     size_t n = strlen(destination);
     while (n > 1 && destination[n - 1] == '0') destination[--n] = 0;
     if (n > 0 && destination[n - 1] == GetDecimalChar()) destination[--n] = 0;
 }
 
-void PrintWhole(char* destination, int size, double value) {
+void PrintWhole(char* destination, int size, double value)
+{
     SafeSPrintDecimal(destination, size, value, 0, 1, 0);
 }
 
 // Sixteenths and other fractions of an inch, reduced; a rest that rounds to a whole inch
 // carries over.
-void SplitInches(double metres, long& whole, int& numerator, int& denominator) {
+void SplitInches(double metres, long& whole, int& numerator, int& denominator)
+{
     double inches = std::fabs(metres) / kInch;
     whole = long(std::floor(inches));
     numerator = int(RoundHalfUp(32 * (inches - double(whole))));
@@ -74,7 +79,8 @@ void SplitInches(double metres, long& whole, int& numerator, int& denominator) {
 }
 
 // Number reader: a number in the current unit, or followed by a metric unit word.
-bool ParseDistNumber(const char* text, double factor, double* metres) {
+bool ParseDistNumber(const char* text, double factor, double* metres)
+{
     std::string standard(strlen(text) + 1, '\0');
     int consumed = 0;
     ToCNumberText(text, standard.data(), 0, &consumed);
@@ -98,17 +104,24 @@ bool ParseDistNumber(const char* text, double factor, double* metres) {
         return true;
     }
     if (*p) return false;
-    if (word == "m") *metres = number;
-    else if (word == "dm") *metres = number / 10;
-    else if (word == "cm") *metres = number / 100;
-    else if (word == "mm") *metres = number / 1000;
-    else if (word == "km") *metres = number * 1000;
-    else return false;
+    if (word == "m")
+        *metres = number;
+    else if (word == "dm")
+        *metres = number / 10;
+    else if (word == "cm")
+        *metres = number / 100;
+    else if (word == "mm")
+        *metres = number / 1000;
+    else if (word == "km")
+        *metres = number * 1000;
+    else
+        return false;
     return true;
 }
 
 // Feet reader (a bare number is feet) and inch reader (a bare number is inches).
-bool ParseImperial(const char* text, bool bareIsFeet, double* metres) {
+bool ParseImperial(const char* text, bool bareIsFeet, double* metres)
+{
     const char* p = text;
     while (*p == ' ' || *p == '\t') ++p;
     bool negate = false;
@@ -154,51 +167,57 @@ bool ParseImperial(const char* text, bool bareIsFeet, double* metres) {
 
 }  // namespace
 
-MetricsSettings* NewMetricsSettings() { return new MetricsSettings{}; }
+MetricsSettings* NewMetricsSettings() { return new MetricsSettings {}; }
 
-void ReadMetricsSettings(MetricsSettings* s, FILE* file) {
+void ReadMetricsSettings(MetricsSettings* s, FILE* file)
+{
     s->unitKind = ReadInt(file);
     for (int32_t& value : s->reserved) value = ReadInt(file);
 }
 
-int32_t LoadMetricsSettingsAs(const char* path, const char* cacheKey) {
+int32_t LoadMetricsSettingsAs(const char* path, const char* cacheKey)
+{
     return TryLangSettings(metricsCache, path, cacheKey, MakeMetricsRecord, ReadMetricsSettings);
 }
 
-int32_t LoadMetricsSettings(const char* path) {
+int32_t LoadMetricsSettings(const char* path)
+{
     char key[kLangPathSize];
     return LoadMetricsSettingsAs(path, LangKeyOfPath(key, path));
 }
 
-int32_t LoadLangMetricsSettings(const char* language) {
+int32_t LoadLangMetricsSettings(const char* language)
+{
     return LoadLangSettingsFile(language, "metrics.res", TryMetricsFile, kSource);
 }
 
 void FreeMetricsCache() { metricsCache.Clear(); }
 
 // Before any language is loaded lengths are metres.
-int32_t GetDistUnit() {
-    return metricsCache.current ? metricsCache.current->unitKind : kUnitMetre;
-}
+int32_t GetDistUnit() { return metricsCache.current ? metricsCache.current->unitKind : kUnitMetre; }
 
-void SetDistUnit(int32_t kind) {
+void SetDistUnit(int32_t kind)
+{
     if (kind < 1 || kind > 9 || !metricsCache.current) return;
     metricsCache.current->unitKind = kind;
 }
 
-const char* GetDistUnitPrefName() {
+const char* GetDistUnitPrefName()
+{
     static char name[50];
     mSafeSPrintf(name, "DistUnit-%s", GetRsLanguage());
     return name;
 }
 
-const char* MakeDistUnitPrefName(const char* text) {
+const char* MakeDistUnitPrefName(const char* text)
+{
     static char name[50];
     mSafeSPrintf(name, "DistUnit-%s", text ? text : "");
     return name;
 }
 
-void SPrintDistKind(char* destination, int size, int kind, double x, int withUnit) {
+void SPrintDistKind(char* destination, int size, int kind, double x, int withUnit)
+{
     if (!destination || size <= 0) return;
     destination[0] = 0;
     switch (kind) {
@@ -209,7 +228,9 @@ void SPrintDistKind(char* destination, int size, int kind, double x, int withUni
         PrintWhole(destination, size, RoundHalfUp(x * factor));
         if (withUnit)
             Append(destination, size,
-                   kind == kUnitMillimetre ? " mm" : kind == kUnitCentimetre ? " cm" : " \xB5m");
+                   kind == kUnitMillimetre   ? " mm"
+                   : kind == kUnitCentimetre ? " cm"
+                                             : " \xB5m");
         return;
     }
     case kUnitFeetInch: {
@@ -226,16 +247,17 @@ void SPrintDistKind(char* destination, int size, int kind, double x, int withUni
         const bool fraction = f != 0 && d != 0;
         if (kind == kUnitFeetInch32) {
             if (fraction)
-                mSafeSPrintfSizedAt(kSource, __LINE__, destination, size_t(size), "%s%ld'%ld %d/%d\"",
-                                    SignOf(x), w / 12, w % 12, f, d);
+                mSafeSPrintfSizedAt(kSource, __LINE__, destination, size_t(size),
+                                    "%s%ld'%ld %d/%d\"", SignOf(x), w / 12, w % 12, f, d);
             else
                 mSafeSPrintfSizedAt(kSource, __LINE__, destination, size_t(size), "%s%ld'%ld\"",
                                     SignOf(x), w / 12, w % 12);
         } else if (!fraction) {
-            mSafeSPrintfSizedAt(kSource, __LINE__, destination, size_t(size), "%s%ld\"", SignOf(x), w);
+            mSafeSPrintfSizedAt(kSource, __LINE__, destination, size_t(size), "%s%ld\"", SignOf(x),
+                                w);
         } else if (w == 0) {
-            mSafeSPrintfSizedAt(kSource, __LINE__, destination, size_t(size), "%s%d/%d\"", SignOf(x), f,
-                                d);
+            mSafeSPrintfSizedAt(kSource, __LINE__, destination, size_t(size), "%s%d/%d\"",
+                                SignOf(x), f, d);
         } else {
             mSafeSPrintfSizedAt(kSource, __LINE__, destination, size_t(size), "%s%ld %d/%d\"",
                                 SignOf(x), w, f, d);
@@ -260,79 +282,116 @@ void SPrintDistKind(char* destination, int size, int kind, double x, int withUni
     }
 }
 
-void SPrintDistUnit(char* destination, int size, double metres, int withUnit) {
+void SPrintDistUnit(char* destination, int size, double metres, int withUnit)
+{
     SPrintDistKind(destination, size, GetDistUnit(), metres, withUnit);
 }
 
-int32_t ShowsUnitSuffix() {
+int32_t ShowsUnitSuffix()
+{
     if (screenWidth == 0) screenWidth = ZrScreenWidth();
     return screenWidth > 800 ? 1 : 0;
 }
 
 void SetUnitScreenWidth(int width) { screenWidth = width; }
 
-void SPrintDist(char* destination, int size, double metres) {
+void SPrintDist(char* destination, int size, double metres)
+{
     SPrintDistUnit(destination, size, metres, ShowsUnitSuffix());
 }
 
-char* FormatDist(char* destination, int size, double metres) {
+char* FormatDist(char* destination, int size, double metres)
+{
     SPrintDist(destination, size, metres);
     return destination;
 }
 
-char* FormatDistUnit(char* destination, int size, double metres, int withUnit) {
+char* FormatDistUnit(char* destination, int size, double metres, int withUnit)
+{
     SPrintDistUnit(destination, size, metres, withUnit);
     return destination;
 }
 
-void SPrintArea(char* destination, int size, double a, int withUnit) {
+void SPrintArea(char* destination, int size, double a, int withUnit)
+{
     if (!destination || size <= 0) return;
     const char* suffix;
     switch (GetDistUnit()) {
-    case kUnitMillimetre: PrintWhole(destination, size, a * 1000000); suffix = " mm\xB2"; break;
-    case kUnitCentimetre: PrintWhole(destination, size, a * 10000); suffix = " cm\xB2"; break;
-    case kUnitMicrometre: PrintWhole(destination, size, a * 1000000000000.0); suffix = " \xB5m\xB2"; break;
+    case kUnitMillimetre:
+        PrintWhole(destination, size, a * 1000000);
+        suffix = " mm\xB2";
+        break;
+    case kUnitCentimetre:
+        PrintWhole(destination, size, a * 10000);
+        suffix = " cm\xB2";
+        break;
+    case kUnitMicrometre:
+        PrintWhole(destination, size, a * 1000000000000.0);
+        suffix = " \xB5m\xB2";
+        break;
     case kUnitFeetInch:
     case kUnitMetreFeetInch:
     case kUnitFeetInch32:
     case kUnitInch:
-    case kUnitInch32: PrintWhole(destination, size, a / (kFoot * kFoot)); suffix = " sqr ft"; break;
-    default: PrintTrimmed(destination, size, a); suffix = " m\xB2"; break;
+    case kUnitInch32:
+        PrintWhole(destination, size, a / (kFoot * kFoot));
+        suffix = " sqr ft";
+        break;
+    default:
+        PrintTrimmed(destination, size, a);
+        suffix = " m\xB2";
+        break;
     }
     if (withUnit) Append(destination, size, suffix);
 }
 
-char* FormatArea(char* destination, int size, double squareMetres) {
+char* FormatArea(char* destination, int size, double squareMetres)
+{
     SPrintArea(destination, size, squareMetres, ShowsUnitSuffix());
     return destination;
 }
 
-int32_t ParseDist(const char* text, double* metres) {
+int32_t ParseDist(const char* text, double* metres)
+{
     if (!text || !metres) return 0;
     double value = 0;
     bool ok;
     switch (GetDistUnit()) {
-    case kUnitMillimetre: ok = ParseDistNumber(text, 1000, &value) || ParseImperial(text, true, &value); break;
-    case kUnitCentimetre: ok = ParseDistNumber(text, 100, &value) || ParseImperial(text, true, &value); break;
-    case kUnitMicrometre: ok = ParseDistNumber(text, 1000000, &value) || ParseImperial(text, true, &value); break;
+    case kUnitMillimetre:
+        ok = ParseDistNumber(text, 1000, &value) || ParseImperial(text, true, &value);
+        break;
+    case kUnitCentimetre:
+        ok = ParseDistNumber(text, 100, &value) || ParseImperial(text, true, &value);
+        break;
+    case kUnitMicrometre:
+        ok = ParseDistNumber(text, 1000000, &value) || ParseImperial(text, true, &value);
+        break;
     case kUnitFeetInch:
-    case kUnitFeetInch32: ok = ParseImperial(text, true, &value) || ParseDistNumber(text, 1, &value); break;
+    case kUnitFeetInch32:
+        ok = ParseImperial(text, true, &value) || ParseDistNumber(text, 1, &value);
+        break;
     case kUnitInch:
-    case kUnitInch32: ok = ParseImperial(text, false, &value) || ParseDistNumber(text, 1, &value); break;
-    default: ok = ParseDistNumber(text, 1, &value) || ParseImperial(text, true, &value); break;
+    case kUnitInch32:
+        ok = ParseImperial(text, false, &value) || ParseDistNumber(text, 1, &value);
+        break;
+    default:
+        ok = ParseDistNumber(text, 1, &value) || ParseImperial(text, true, &value);
+        break;
     }
     if (!ok) return 0;
     *metres = value;
     return 1;
 }
 
-char* mSPrintDist0At(const char* sourceFile, int32_t line, char* buffer, int size, double m) {
+char* mSPrintDist0At(const char* sourceFile, int32_t line, char* buffer, int size, double m)
+{
     if (size == int(sizeof(char*)))
         ZrDoErrorUnlessIgnored("mSPrintDist0: bufsize == sizeof(CHAR*)", "ERROR", sourceFile, line);
     return FormatDist(buffer, size, m);
 }
 
-void mSPrintDistAt(const char* sourceFile, int32_t line, char* buffer, int size, double m) {
+void mSPrintDistAt(const char* sourceFile, int32_t line, char* buffer, int size, double m)
+{
     if (size == int(sizeof(char*)))
         ZrDoErrorUnlessIgnored("mSPrintDist: bufsize == sizeof(CHAR*)", "ERROR", sourceFile, line);
     SPrintDist(buffer, size, m);

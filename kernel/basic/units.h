@@ -7,8 +7,14 @@
 #include <cstdio>
 
 enum {
-    kUnitMetre = 1, kUnitMillimetre = 2, kUnitFeetInch = 3, kUnitMetreFeetInch = 4,
-    kUnitCentimetre = 5, kUnitFeetInch32 = 6, kUnitInch = 7, kUnitInch32 = 8,
+    kUnitMetre = 1,
+    kUnitMillimetre = 2,
+    kUnitFeetInch = 3,
+    kUnitMetreFeetInch = 4,
+    kUnitCentimetre = 5,
+    kUnitFeetInch32 = 6,
+    kUnitInch = 7,
+    kUnitInch32 = 8,
     kUnitMicrometre = 9,
 };
 

@@ -13,7 +13,8 @@ StrHash2* gConfigPkgs = nullptr;
 strseq* gGroupNames = nullptr;
 HashTable* gGroupLists = nullptr;
 
-char* CopyText(const char* text) {
+char* CopyText(const char* text)
+{
     if (!text) return nullptr;
     size_t n = std::strlen(text) + 1;
     char* copy = static_cast<char*>(std::malloc(n));
@@ -25,7 +26,8 @@ char* CopyText(const char* text) {
 
 void PutMainPkgName(const char* name) { gMainPkgName = name ? name : ""; }
 
-const char* GetMainPkgName() {
+const char* GetMainPkgName()
+{
     if (!gMainPkgName.empty()) return gMainPkgName.c_str();
     return gToolboxMainPkgName ? gToolboxMainPkgName() : nullptr;
 }
@@ -36,17 +38,20 @@ StrHash2* GetConfigPkgTable() { return gConfigPkgs; }
 
 void SetConfigPkgTable(StrHash2* table) { gConfigPkgs = table; }
 
-HashTable* GetConfigPkgArgs(const char* package) {
+HashTable* GetConfigPkgArgs(const char* package)
+{
     if (!gConfigPkgs || !package) return nullptr;
     return GetStrHash2Inner(gConfigPkgs, package);
 }
 
-int32_t CountConfigPkgs() {
+int32_t CountConfigPkgs()
+{
     if (!gConfigPkgs) return 0;
     return gConfigPkgs->outer ? gConfigPkgs->outer->count : 0;
 }
 
-void AddConfigGroup(const char* group) {
+void AddConfigGroup(const char* group)
+{
     if (!group) return;
     if (!gGroupNames) gGroupNames = NewStrSeq(10);
     if (!gGroupLists) gGroupLists = NewHash(4);
@@ -58,29 +63,33 @@ void AddConfigGroup(const char* group) {
 }
 
 ConfigGroupEntry* AddConfigGroupEntry(const char* resourcePkg, const char* group, const char* name,
-                                      int kind, ConfigGroupEntry* parent) {
+                                      int kind, ConfigGroupEntry* parent)
+{
     pseq* entries = GetConfigGroupEntries(group);
     if (!entries) return nullptr;
-    auto* entry = new ConfigGroupEntry{CopyText(resourcePkg), CopyText(name), kind, parent};
+    auto* entry = new ConfigGroupEntry {CopyText(resourcePkg), CopyText(name), kind, parent};
     AppendPSeq(entries, entry);
     return entry;
 }
 
-pseq* GetConfigGroupEntries(const char* group) {
+pseq* GetConfigGroupEntries(const char* group)
+{
     if (!gGroupLists || !group) return nullptr;
     return reinterpret_cast<pseq*>(GetStrHash(gGroupLists, group));
 }
 
 strseq* GetConfigGroups() { return gGroupNames; }
 
-const char* GetFirstConfigGroup() {
+const char* GetFirstConfigGroup()
+{
     if (!gGroupNames || CountSeq(gGroupNames) == 0) return nullptr;
     return GetStrSeq(gGroupNames, gGroupNames->first);
 }
 
 int32_t CountConfigGroups() { return gGroupNames ? CountSeq(gGroupNames) : 0; }
 
-void DeleteConfigEntryList(pseq* entries) {
+void DeleteConfigEntryList(pseq* entries)
+{
     if (!entries) return;
     for (int i = entries->first; i <= entries->last; ++i) {
         auto* entry = static_cast<ConfigGroupEntry*>(GetPSeq(entries, i));
@@ -92,7 +101,8 @@ void DeleteConfigEntryList(pseq* entries) {
     DeleteSeq(entries);
 }
 
-void FreeConfigTables() {
+void FreeConfigTables()
+{
     if (gConfigPkgs) DeleteStrHash2(gConfigPkgs);
     gConfigPkgs = nullptr;
     if (gGroupNames) {
@@ -105,7 +115,8 @@ void FreeConfigTables() {
     gGroupLists = nullptr;
 }
 
-int32_t IsConfigGroup(const char* group) {
+int32_t IsConfigGroup(const char* group)
+{
     const char* first = GetFirstConfigGroup();
     return first && group && std::strcmp(first, group) == 0;
 }

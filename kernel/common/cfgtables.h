@@ -15,7 +15,10 @@ struct ConfigGroupEntry {
     ConfigGroupEntry* parent;  // the sub-menu entry this hangs under, or null
 };
 
-enum { kConfigPackageEntry = 0, kConfigSubmenuEntry = 1 };
+enum {
+    kConfigPackageEntry = 0,
+    kConfigSubmenuEntry = 1
+};
 
 void PutMainPkgName(const char* name);
 const char* GetMainPkgName();

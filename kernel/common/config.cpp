@@ -7,21 +7,25 @@
 #include <string>
 
 #include "kernel/basic/error.h"
-#include "kernel/basic/notice.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/scan.h"
 #include "kernel/common/cfgtables.h"
-#include "kernel/basic/home.h"
 
 ZR_SOURCE_NAME("kernel/common/config");
 
 namespace {
 
-enum { kWordSize = 1024, kPkgNameSize = 200 };
+enum {
+    kWordSize = 1024,
+    kPkgNameSize = 200
+};
 
 ConfigExitFn configExit = nullptr;
 
-void Report(const char* message) {
+void Report(const char* message)
+{
     ZrDoErrorUnlessIgnored(message, "ERROR", ScanFileName(), ScanLine());
 }
 
@@ -29,32 +33,37 @@ bool IsBlank(int c) { return c == ' ' || c == 0xA0 || c == '\t' || c == '\n' || 
 
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-int GetCounted(FILE* file) {
+int GetCounted(FILE* file)
+{
     int c = ScanGetc(file);
     if (c == '\n') ScanNewLine();
     return c;
 }
 
-int SkipBlanks(FILE* file) {
+int SkipBlanks(FILE* file)
+{
     int c;
     do c = GetCounted(file);
     while (c != kScanEof && IsBlank(c));
     return c;
 }
 
-void SkipComment(FILE* file) {
+void SkipComment(FILE* file)
+{
     int c;
     do c = GetCounted(file);
     while (c != kScanEof && c != '\n');
 }
 
-std::string ReadName(FILE* file) {
+std::string ReadName(FILE* file)
+{
     char name[kWordSize];
     ReadIdent(file, name, sizeof name);
     return name;
 }
 
-std::string ReadWord(FILE* file) {
+std::string ReadWord(FILE* file)
+{
     char word[kWordSize];
     if (ReadToken(file, word, sizeof word) != 1) return "";
     return word;
@@ -66,7 +75,8 @@ struct SectionTexts {
 };
 
 // $VelkArgs and $Pkgs: names, each followed by ':' words.
-void ParseNames(FILE* file, const SectionTexts& texts) {
+void ParseNames(FILE* file, const SectionTexts& texts)
+{
     int c = SkipBlanks(file);
     for (;;) {
         if (c == kScanEof) {
@@ -100,16 +110,20 @@ void ParseNames(FILE* file, const SectionTexts& texts) {
                 return;
             }
             if (IsLetter(c)) break;
-            if (c == '#') SkipComment(file);
-            else if (c == ':') AddConfigEntry(name.c_str(), ReadWord(file).c_str());
-            else Report(texts.syntaxError);
+            if (c == '#')
+                SkipComment(file);
+            else if (c == ':')
+                AddConfigEntry(name.c_str(), ReadWord(file).c_str());
+            else
+                Report(texts.syntaxError);
         }
     }
 }
 
 }  // namespace
 
-void AddConfigEntry(const char* name, const char* word) {
+void AddConfigEntry(const char* name, const char* word)
+{
     if (name == nullptr || word == nullptr) return;
     StrHash2* table = GetConfigPkgTable();
     if (table == nullptr) {
@@ -119,11 +133,15 @@ void AddConfigEntry(const char* name, const char* word) {
     PutStrHash2(table, name, word, 1);
 }
 
-void ParseConfigArgs(FILE* file) { ParseNames(file, {"Velk arg expected", "$VelkArgs syntax error"}); }
+void ParseConfigArgs(FILE* file)
+{
+    ParseNames(file, {"Velk arg expected", "$VelkArgs syntax error"});
+}
 
 void ParseConfigPkgs(FILE* file) { ParseNames(file, {"Pkg name expected", "$Pkgs syntax error"}); }
 
-void ParseConfigGroups(FILE* file) {
+void ParseConfigGroups(FILE* file)
+{
     char pkg[kPkgNameSize] = "ZR";
     ConfigGroupEntry* latest = nullptr;
     int c = SkipBlanks(file);
@@ -173,7 +191,8 @@ void ParseConfigGroups(FILE* file) {
     }
 }
 
-void ParseConfig(FILE* file) {
+void ParseConfig(FILE* file)
+{
     static const struct {
         const char* keyword;
         const char* expected;
@@ -189,12 +208,15 @@ void ParseConfig(FILE* file) {
         }
         if (c != '$') continue;
         std::string word = ReadWord(file);
-        if (word.empty()) Report(section.expected);
-        else if (word == section.keyword) section.body(file);
+        if (word.empty())
+            Report(section.expected);
+        else if (word == section.keyword)
+            section.body(file);
     }
 }
 
-int ReadConfigAt(const char* path) {
+int ReadConfigAt(const char* path)
+{
     FILE* file = FOpenStd(path, "r");
     if (file == nullptr) return 0;
     ScanBegin(path);
@@ -208,7 +230,8 @@ int ReadConfigAt(const char* path) {
     return 1;
 }
 
-void LoadConfig(const char* fileName) {
+void LoadConfig(const char* fileName)
+{
     if (fileName == nullptr) fileName = "config.dat";
     char folders[3][kPathBufSize];
     mSafeSPrintf(folders[0], "%s", GetUserDataDir());
@@ -224,8 +247,10 @@ void LoadConfig(const char* fileName) {
         char expanded[kPathBufSize], line[kPathBufSize + 8];
         ExpandPathVars(expanded, folders[i]);
         const char* absolute = MakeAbsolutePath(expanded);
-        if (i < 2) mSafeSPrintf(line, " - %s\n", absolute);
-        else mSafeSPrintf(line, " - %s", absolute);
+        if (i < 2)
+            mSafeSPrintf(line, " - %s\n", absolute);
+        else
+            mSafeSPrintf(line, " - %s", absolute);
         mSafeStrCat(list, line);
     }
     char message[1040];
@@ -233,8 +258,8 @@ void LoadConfig(const char* fileName) {
                  "The required configuration file \"%s\" cannot be found in any of the following "
                  "locations:\n%s",
                  fileName, list);
-    DoNoticeCaption("ZR", "Program startup failed", message, kNoticeIconStop, 1, "OK",
-                      "_nil", "_nil");
+    DoNoticeCaption("ZR", "Program startup failed", message, kNoticeIconStop, 1, "OK", "_nil",
+                    "_nil");
     if (configExit) configExit(1);
     exit(1);
 }

@@ -9,7 +9,8 @@ namespace {
 FileLocationFn gGetFileLocation = nullptr;
 MarkFileLocationFn gMarkFileLocation = nullptr;
 
-const char* FileLocation(const char* name) {
+const char* FileLocation(const char* name)
+{
     const char* pref = GetPrefSTR("ZR", name);
     const char* answer = gGetFileLocation ? gGetFileLocation("ZR", name, pref) : pref;
     if (answer && answer[0]) return answer;
@@ -17,7 +18,8 @@ const char* FileLocation(const char* name) {
     return ExpandPathVars(personal, "$ZR_SF_PERSONAL");
 }
 
-void PutFileLocation(const char* name, const char* path) {
+void PutFileLocation(const char* name, const char* path)
+{
     PutPrefSTR("ZR", name, path);
     if (gMarkFileLocation) gMarkFileLocation("ZR", name);
     SavePrefs();
@@ -25,7 +27,8 @@ void PutFileLocation(const char* name, const char* path) {
 
 }  // namespace
 
-void SetFileLocationHooks(FileLocationFn get, MarkFileLocationFn markChanged) {
+void SetFileLocationHooks(FileLocationFn get, MarkFileLocationFn markChanged)
+{
     gGetFileLocation = get;
     gMarkFileLocation = markChanged;
 }
@@ -45,12 +48,14 @@ void PutTexturePath(const char* path) { PutFileLocation("texturepath", path); }
 
 const char* GetCurFileName() { return GetPrefSTR("ZR", "curfilename"); }
 
-void PutCurFileName(const char* name) {
+void PutCurFileName(const char* name)
+{
     PutPrefSTR("ZR", "curfilename", name);
     SavePrefs();
 }
 
-void ClearCurFileName() {
+void ClearCurFileName()
+{
     RemovePref("ZR", "curfilename");
     SavePrefs();
 }

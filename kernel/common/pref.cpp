@@ -12,11 +12,11 @@
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
-#include "kernel/basic/notice.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/scan.h"
 #include "kernel/basic/timer.h"
-#include "kernel/basic/home.h"
 
 ZR_SOURCE_NAME("kernel/common/pref");
 
@@ -27,27 +27,30 @@ const char kSeparator = '\x01';
 StrHash2* gPrefs = nullptr;
 int gNestedLoad = 0;
 
-StrHash2* Prefs() {
+StrHash2* Prefs()
+{
     if (gPrefs == nullptr) gPrefs = NewStrHash2(4, 4);
     return gPrefs;
 }
 
-char* CopyText(const char* text) {
+char* CopyText(const char* text)
+{
     size_t n = strlen(text);
     char* copy = static_cast<char*>(malloc(n + 1));
     memcpy(copy, text, n + 1);
     return copy;
 }
 
-const char* Lookup(const char* pkg, const char* name) {
+const char* Lookup(const char* pkg, const char* name)
+{
     if (gPrefs == nullptr || pkg == nullptr || name == nullptr) return nullptr;
     if (!IsStrHash2Key(gPrefs, pkg, name)) return nullptr;
     return reinterpret_cast<const char*>(GetStrHash2(gPrefs, pkg, name));
 }
 
 // Calls visit(package, name, value) for every preference; the table must not change meanwhile.
-template <class Visit>
-void ForEachPref(Visit visit) {
+template <class Visit> void ForEachPref(Visit visit)
+{
     if (gPrefs == nullptr || gPrefs->outer == nullptr) return;
     HashTable* outer = gPrefs->outer;
     for (int b = 0; b <= outer->mask; b++) {
@@ -63,39 +66,45 @@ void ForEachPref(Visit visit) {
 
 bool IsBlank(int c) { return c == ' ' || c == 160 || c == '\t' || c == '\n' || c == '\r'; }
 
-void LogLine(const char* format, const char* a, const char* b) {
+void LogLine(const char* format, const char* a, const char* b)
+{
     FILE* log = OpenErrorLog(kZrSourceName, __LINE__);
     if (log == nullptr) return;
     ErrorLogPrintf(log, format, a, b);
     FClose(log);
 }
 
-void PrefPath(char* out, size_t size, const char* format, const char* folder) {
+void PrefPath(char* out, size_t size, const char* format, const char* folder)
+{
     mSafeSPrintfN(out, size, format, folder);
 }
 
 }  // namespace
 
-const char* GetPrefSTR(const char* pkg, const char* name) {
+const char* GetPrefSTR(const char* pkg, const char* name)
+{
     const char* value = Lookup(pkg, name);
     return value ? value : "";
 }
 
-int GetPrefINT(const char* pkg, const char* name) {
+int GetPrefINT(const char* pkg, const char* name)
+{
     int value = 0;
     const char* text = Lookup(pkg, name);
     if (text == nullptr || sscanf(text, "%d", &value) != 1) return 0;
     return value;
 }
 
-double GetPrefREAL(const char* pkg, const char* name) {
+double GetPrefREAL(const char* pkg, const char* name)
+{
     double value = 0.0;
     const char* text = Lookup(pkg, name);
     if (text == nullptr || sscanf(text, "%lg", &value) != 1) return 0.0;
     return value;
 }
 
-int PutPrefSTR(const char* pkg, const char* name, const char* text) {
+int PutPrefSTR(const char* pkg, const char* name, const char* text)
+{
     if (pkg == nullptr || name == nullptr) return 0;
     const char* old = Lookup(pkg, name);
     if (old != nullptr && old == text) return 1;
@@ -105,8 +114,9 @@ int PutPrefSTR(const char* pkg, const char* name, const char* text) {
                 LogLine("PutPrefSTR: nil ptr! pkg (%s), name (%s). nil pointer invalid!\n", pkg,
                         name);
             else
-                ZR_ERROR("ERROR", "PutPrefSTR: nil ptr! pkg (%s), name (%s). nil pointer invalid!\n",
-                         pkg, name);
+                ZR_ERROR("ERROR",
+                         "PutPrefSTR: nil ptr! pkg (%s), name (%s). nil pointer invalid!\n", pkg,
+                         name);
         }
         text = "";
     }
@@ -122,13 +132,15 @@ int PutPrefSTR(const char* pkg, const char* name, const char* text) {
     return 1;
 }
 
-void PutPrefINT(const char* pkg, const char* name, int value) {
+void PutPrefINT(const char* pkg, const char* name, int value)
+{
     char text[500];
     mSafeSPrintf(text, "%d", value);
     PutPrefSTR(pkg, name, text);
 }
 
-void PutPrefREAL(const char* pkg, const char* name, double value) {
+void PutPrefREAL(const char* pkg, const char* name, double value)
+{
     char text[500];
     mSafeSPrintf(text, "%g", value);
     PutPrefSTR(pkg, name, text);
@@ -137,7 +149,8 @@ void PutPrefREAL(const char* pkg, const char* name, double value) {
 int HasPref(const char* pkg, const char* name) { return Lookup(pkg, name) != nullptr; }
 
 // Takes the entry out; the value is freed unless the caller keeps it.
-static void RemovePrefEntry(const char* pkg, const char* name, bool freeValue) {
+static void RemovePrefEntry(const char* pkg, const char* name, bool freeValue)
+{
     const char* value = Lookup(pkg, name);
     if (value == nullptr) return;
     RemoveStrHash2(gPrefs, pkg, name);
@@ -152,7 +165,8 @@ static void RemovePrefEntry(const char* pkg, const char* name, bool freeValue) {
 
 void RemovePref(const char* pkg, const char* name) { RemovePrefEntry(pkg, name, true); }
 
-void RemovePrefPattern(const char* pkg, PrefPredicate predicate, int freeValues) {
+void RemovePrefPattern(const char* pkg, PrefPredicate predicate, int freeValues)
+{
     if (pkg == nullptr || predicate == nullptr) return;
     bool every = strcmp(pkg, "*") == 0;
     // Gathered first, so the predicate sees the table unchanged.
@@ -167,7 +181,8 @@ void RemovePrefPattern(const char* pkg, PrefPredicate predicate, int freeValues)
     }
 }
 
-int SavePrefs() {
+int SavePrefs()
+{
     const char* folder = GetUserDataDir();
     char path[300];
     PrefPath(path, sizeof path, "%s/pref.dat", folder);
@@ -201,7 +216,8 @@ int SavePrefs() {
     return 0;
 }
 
-int ReadPrefField(FILE* file, char** buffer, int* size) {
+int ReadPrefField(FILE* file, char** buffer, int* size)
+{
     if (file == nullptr || buffer == nullptr || size == nullptr) return -1;
     int c;
     while ((c = getc(file)) != EOF && IsBlank(c))
@@ -227,14 +243,16 @@ int ReadPrefField(FILE* file, char** buffer, int* size) {
     return -1;
 }
 
-int RemovePrefFile(const char* path) {
+int RemovePrefFile(const char* path)
+{
     FILE* file = FOpen(path, "r", "rw-");
     if (file == nullptr) return 0;
     FClose(file);
     return RemoveFile(path);
 }
 
-int LoadPrefs(int quiet) {
+int LoadPrefs(int quiet)
+{
     FreePrefs();
     gPrefs = NewStrHash2(4, 4);
     char candidates[3][kPathBufSize];
@@ -254,8 +272,8 @@ int LoadPrefs(int quiet) {
     FILE* file = FOpen(path, "rb", "w-");
     if (file == nullptr) {
         if (quiet) return 0;
-        const char* choice = DoNoticeRs("ZR", "PrefSharingViolation", kNoticeIconQuestion,
-                                          1, "Retry", "Cancel", "_nil");
+        const char* choice = DoNoticeRs("ZR", "PrefSharingViolation", kNoticeIconQuestion, 1,
+                                        "Retry", "Cancel", "_nil");
         return choice && strcmp(choice, "Cancel") == 0;
     }
     ScanBegin(path);
@@ -283,8 +301,8 @@ int LoadPrefs(int quiet) {
 
     if (!damaged) return 1;
     if (quiet) return 0;
-    const char* choice = DoNoticeRs("ZR", "PrefLoadError", kNoticeIconQuestion, 1,
-                                      "Continue", "PrefReset", "_nil");
+    const char* choice =
+        DoNoticeRs("ZR", "PrefLoadError", kNoticeIconQuestion, 1, "Continue", "PrefReset", "_nil");
     if (choice && strcmp(choice, "PrefReset") == 0) {
         if (RemovePrefFile(path)) {
             if (gNestedLoad == 0) {
@@ -293,28 +311,29 @@ int LoadPrefs(int quiet) {
                 gNestedLoad = 0;
             }
         } else {
-            DoNoticeRs("ZR", "PrefRemoveError", kNoticeIconInfo, 1, "Continue", nullptr,
-                         nullptr);
+            DoNoticeRs("ZR", "PrefRemoveError", kNoticeIconInfo, 1, "Continue", nullptr, nullptr);
         }
     }
     return 1;
 }
 
-void FreePrefs() {
+void FreePrefs()
+{
     if (gPrefs == nullptr) return;
-    ForEachPref([](const char*, const char*, const char* value) {
-        free(const_cast<char*>(value));
-    });
+    ForEachPref(
+        [](const char*, const char*, const char* value) { free(const_cast<char*>(value)); });
     DeleteStrHash2(gPrefs);
     gPrefs = nullptr;
 }
 
-int32_t GetUserLevelPref() {
+int32_t GetUserLevelPref()
+{
     if (HasPref("ZR", "UserLevel")) return GetPrefINT("ZR", "UserLevel");
     return 3;
 }
 
-int32_t SetUserLevel(int32_t level) {
+int32_t SetUserLevel(int32_t level)
+{
     int32_t stored = HasPref("ZR", "UserLevel") ? GetPrefINT("ZR", "UserLevel") : 0;
     if (stored == level) return 0;
     PutPrefINT("ZR", "UserLevel", level);

@@ -19,7 +19,8 @@ void RemovePref(const char* pkg, const char* name);
 typedef int (*PrefPredicate)(const char* pkg, const char* name, const char* value);
 void RemovePrefPattern(const char* pkg, PrefPredicate predicate, int freeValues);
 
-// Written to a temporary file beside pref.dat and renamed over it: a failed save keeps the old file.
+// Written to a temporary file beside pref.dat and renamed over it: a failed save keeps the old
+// file.
 int SavePrefs();
 // The preference "UserLevel" (3 when unset); SetUserLevel saves it and answers 1 when it changed.
 int32_t GetUserLevelPref();

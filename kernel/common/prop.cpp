@@ -39,7 +39,10 @@ void PutMethod(IntHash** table, EnumSym symbol, intptr_t method)
     PutHash(*table, Key(symbol), method);
 }
 
-intptr_t MethodOf(const IntHash* table, EnumSym symbol) { return GetHashOrNull(table, Key(symbol)); }
+intptr_t MethodOf(const IntHash* table, EnumSym symbol)
+{
+    return GetHashOrNull(table, Key(symbol));
+}
 
 IntHash* OwnTable(PropertyHolder* holder)
 {
@@ -82,17 +85,28 @@ void FreeValue(PropType type, intptr_t value, bool strictNull)
     }
     if (value == 0) return;
     switch (type) {
-    case PROP_STRSEQ: DeleteStrSeq(reinterpret_cast<strseq*>(value)); break;
-    case PROP_SEQ: DeleteSeq(reinterpret_cast<seq*>(value)); break;
-    case PROP_FSEQ: DeleteSeq(reinterpret_cast<fseq*>(value)); break;
-    case PROP_SNAPPERSET: DeleteHash(reinterpret_cast<HashSet*>(value)); break;
-    case PROP_CLASSPROP: reinterpret_cast<ClassPropValue*>(value)->Delete(1); break;
+    case PROP_STRSEQ:
+        DeleteStrSeq(reinterpret_cast<strseq*>(value));
+        break;
+    case PROP_SEQ:
+        DeleteSeq(reinterpret_cast<seq*>(value));
+        break;
+    case PROP_FSEQ:
+        DeleteSeq(reinterpret_cast<fseq*>(value));
+        break;
+    case PROP_SNAPPERSET:
+        DeleteHash(reinterpret_cast<HashSet*>(value));
+        break;
+    case PROP_CLASSPROP:
+        reinterpret_cast<ClassPropValue*>(value)->Delete(1);
+        break;
     case PROP_CUSTCOL:
     case PROP_CURVE:
     case PROP_GRAPH:
         if (kindMethods[type].free) kindMethods[type].free(value);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -104,7 +118,11 @@ void* CopyBlock(intptr_t value, size_t size)
     return block;
 }
 
-enum class CopyMode { Plain, Checked, Transfer };
+enum class CopyMode {
+    Plain,
+    Checked,
+    Transfer
+};
 
 // Copies every own property of source into destination; answers through skip whether PTR and
 // STRUCTPTR entries are to be moved out of the source afterwards (transfer).
@@ -120,29 +138,54 @@ void CopyAll(PropertyHolder* destination, const PropertyHolder* source, CopyMode
             PropType type = FindPropType(symbol);
             intptr_t copy = value;
             switch (type) {
-            case PROP_REAL: copy = reinterpret_cast<intptr_t>(CopyBlock(value, sizeof(double))); break;
-            case PROP_POINT: copy = reinterpret_cast<intptr_t>(CopyBlock(value, sizeof(PointValue))); break;
-            case PROP_RECT: copy = reinterpret_cast<intptr_t>(CopyBlock(value, sizeof(RectValue))); break;
-            case PROP_STR:
-                copy = value ? reinterpret_cast<intptr_t>(strdup(reinterpret_cast<const char*>(value))) : 0;
+            case PROP_REAL:
+                copy = reinterpret_cast<intptr_t>(CopyBlock(value, sizeof(double)));
                 break;
-            case PROP_STRSEQ: copy = value ? reinterpret_cast<intptr_t>(CopyStrSeq(reinterpret_cast<strseq*>(value))) : 0; break;
-            case PROP_SEQ: copy = value ? reinterpret_cast<intptr_t>(CopySeq(reinterpret_cast<seq*>(value))) : 0; break;
-            case PROP_FSEQ: copy = value ? reinterpret_cast<intptr_t>(CopyFSeq(reinterpret_cast<fseq*>(value))) : 0; break;
+            case PROP_POINT:
+                copy = reinterpret_cast<intptr_t>(CopyBlock(value, sizeof(PointValue)));
+                break;
+            case PROP_RECT:
+                copy = reinterpret_cast<intptr_t>(CopyBlock(value, sizeof(RectValue)));
+                break;
+            case PROP_STR:
+                copy =
+                    value ? reinterpret_cast<intptr_t>(strdup(reinterpret_cast<const char*>(value)))
+                          : 0;
+                break;
+            case PROP_STRSEQ:
+                copy =
+                    value ? reinterpret_cast<intptr_t>(CopyStrSeq(reinterpret_cast<strseq*>(value)))
+                          : 0;
+                break;
+            case PROP_SEQ:
+                copy =
+                    value ? reinterpret_cast<intptr_t>(CopySeq(reinterpret_cast<seq*>(value))) : 0;
+                break;
+            case PROP_FSEQ:
+                copy = value ? reinterpret_cast<intptr_t>(CopyFSeq(reinterpret_cast<fseq*>(value)))
+                             : 0;
+                break;
             case PROP_SNAPPERSET:
-                copy = value ? reinterpret_cast<intptr_t>(CopyHashSet(reinterpret_cast<HashSet*>(value))) : 0;
+                copy =
+                    value
+                        ? reinterpret_cast<intptr_t>(CopyHashSet(reinterpret_cast<HashSet*>(value)))
+                        : 0;
                 break;
             case PROP_CLASSPROP:
-                copy = value ? reinterpret_cast<intptr_t>(reinterpret_cast<ClassPropValue*>(value)->Clone(destination)) : 0;
+                copy = value ? reinterpret_cast<intptr_t>(
+                                   reinterpret_cast<ClassPropValue*>(value)->Clone(destination))
+                             : 0;
                 break;
             case PROP_CUSTCOL:
             case PROP_CURVE:
             case PROP_GRAPH:
-                copy = value && kindMethods[type].copy ? kindMethods[type].copy(destination, value) : 0;
+                copy = value && kindMethods[type].copy ? kindMethods[type].copy(destination, value)
+                                                       : 0;
                 break;
             case PROP_PTR:
                 if (mode == CopyMode::Plain) continue;
-                if (mode == CopyMode::Checked) ZR_ERROR("ERROR", "can't copy proptype(PTR): %s", FindEnumNameOr(symbol, ""));
+                if (mode == CopyMode::Checked)
+                    ZR_ERROR("ERROR", "can't copy proptype(PTR): %s", FindEnumNameOr(symbol, ""));
                 break;
             case PROP_STRUCTPTR:
                 if (mode == CopyMode::Transfer) break;
@@ -150,7 +193,8 @@ void CopyAll(PropertyHolder* destination, const PropertyHolder* source, CopyMode
                     if (mode == CopyMode::Plain) {
                         copy = 0;
                     } else {
-                        ZR_ERROR("ERROR", "no copy method for property STRUCTPTR %s", FindEnumNameOr(symbol, ""));
+                        ZR_ERROR("ERROR", "no copy method for property STRUCTPTR %s",
+                                 FindEnumNameOr(symbol, ""));
                     }
                 }
                 break;
@@ -175,7 +219,10 @@ void CopyAll(PropertyHolder* destination, const PropertyHolder* source, CopyMode
 
 // ---- Lookup ----
 
-int32_t HasProp(const PropertyHolder* holder, EnumSym symbol) { return FindTable(holder, symbol) != nullptr; }
+int32_t HasProp(const PropertyHolder* holder, EnumSym symbol)
+{
+    return FindTable(holder, symbol) != nullptr;
+}
 
 int32_t HasOwnProp(const PropertyHolder* holder, EnumSym symbol)
 {
@@ -215,25 +262,25 @@ double GetRealPropOrZero(const PropertyHolder* holder, EnumSym symbol)
 PointValue GetPointProp(const PropertyHolder* holder, EnumSym symbol)
 {
     auto* box = reinterpret_cast<const PointValue*>(GetProp(holder, symbol));
-    return box ? *box : PointValue{0, 0};
+    return box ? *box : PointValue {0, 0};
 }
 
 PointValue GetPointPropOrZero(const PropertyHolder* holder, EnumSym symbol)
 {
     auto* box = reinterpret_cast<const PointValue*>(GetPropOrNil(holder, symbol));
-    return box ? *box : PointValue{0, 0};
+    return box ? *box : PointValue {0, 0};
 }
 
 RectValue GetRectProp(const PropertyHolder* holder, EnumSym symbol)
 {
     auto* box = reinterpret_cast<const RectValue*>(GetProp(holder, symbol));
-    return box ? *box : RectValue{0, 0, 0, 0};
+    return box ? *box : RectValue {0, 0, 0, 0};
 }
 
 RectValue GetRectPropOrZero(const PropertyHolder* holder, EnumSym symbol)
 {
     auto* box = reinterpret_cast<const RectValue*>(GetPropOrNil(holder, symbol));
-    return box ? *box : RectValue{0, 0, 0, 0};
+    return box ? *box : RectValue {0, 0, 0, 0};
 }
 
 uint32_t GetRgbProp(const PropertyHolder* holder, EnumSym symbol)
@@ -253,7 +300,10 @@ void* GetObjPropOrNil(const PropertyHolder* holder, EnumSym symbol)
 
 // ---- Store ----
 
-void PutProp(PropertyHolder* holder, EnumSym symbol, intptr_t word) { PutHash(OwnTable(holder), Key(symbol), word); }
+void PutProp(PropertyHolder* holder, EnumSym symbol, intptr_t word)
+{
+    PutHash(OwnTable(holder), Key(symbol), word);
+}
 
 void PutObjProp(PropertyHolder* holder, EnumSym symbol, const void* object)
 {
@@ -265,7 +315,8 @@ namespace {
 void ReplaceBox(PropertyHolder* holder, EnumSym symbol, void* block)
 {
     IntHash* table = OwnTable(holder);
-    if (IsHashKey(table, Key(symbol))) std::free(reinterpret_cast<void*>(GetHash(table, Key(symbol))));
+    if (IsHashKey(table, Key(symbol)))
+        std::free(reinterpret_cast<void*>(GetHash(table, Key(symbol))));
     PutHash(table, Key(symbol), reinterpret_cast<intptr_t>(block));
 }
 }  // namespace
@@ -280,7 +331,7 @@ void PutRealProp(PropertyHolder* holder, EnumSym symbol, double value)
 void PutPointProp(PropertyHolder* holder, EnumSym symbol, double x, double y)
 {
     auto* box = static_cast<PointValue*>(std::malloc(sizeof(PointValue)));
-    *box = PointValue{x, y};
+    *box = PointValue {x, y};
     ReplaceBox(holder, symbol, box);
 }
 
@@ -293,7 +344,8 @@ void PutRectProp(PropertyHolder* holder, EnumSym symbol, const RectValue& rect)
 
 void PutStrProp(PropertyHolder* holder, EnumSym symbol, const char* text)
 {
-    if (HasOwnProp(holder, symbol) && GetHash(holder->props, Key(symbol)) == reinterpret_cast<intptr_t>(text))
+    if (HasOwnProp(holder, symbol) &&
+        GetHash(holder->props, Key(symbol)) == reinterpret_cast<intptr_t>(text))
         return;
     ReplaceBox(holder, symbol, text ? strdup(text) : nullptr);
 }
@@ -405,21 +457,37 @@ PropType GetPropType(EnumSym symbol)
     if (typeTable && IsHashKey(typeTable, Key(symbol))) return FindPropType(symbol);
     if (FILE* log = OpenErrorLog(kZrSourceName, __LINE__)) {
         ErrorLogPrintf(log, "no type defined for property %d\n",
-                     static_cast<int32_t>(reinterpret_cast<intptr_t>(symbol)));
+                       static_cast<int32_t>(reinterpret_cast<intptr_t>(symbol)));
         std::fclose(log);
     }
     return PROP_UNDEF;
 }
 
-void PutPropFreeMethod(EnumSym symbol, PropFreeFn method) { PutMethod(&freeMethods, symbol, reinterpret_cast<intptr_t>(method)); }
-void PutPropSaveMethod(EnumSym symbol, PropSaveFn method) { PutMethod(&saveMethods, symbol, reinterpret_cast<intptr_t>(method)); }
-void PutPropLoadMethod(EnumSym symbol, PropLoadFn method) { PutMethod(&loadMethods, symbol, reinterpret_cast<intptr_t>(method)); }
-void PutPropCopyMethod(EnumSym symbol, PropCopyFn method) { PutMethod(&copyMethods, symbol, reinterpret_cast<intptr_t>(method)); }
-void PutPropNewMethod(EnumSym symbol, PropNewFn method) { PutMethod(&newMethods, symbol, reinterpret_cast<intptr_t>(method)); }
+void PutPropFreeMethod(EnumSym symbol, PropFreeFn method)
+{
+    PutMethod(&freeMethods, symbol, reinterpret_cast<intptr_t>(method));
+}
+void PutPropSaveMethod(EnumSym symbol, PropSaveFn method)
+{
+    PutMethod(&saveMethods, symbol, reinterpret_cast<intptr_t>(method));
+}
+void PutPropLoadMethod(EnumSym symbol, PropLoadFn method)
+{
+    PutMethod(&loadMethods, symbol, reinterpret_cast<intptr_t>(method));
+}
+void PutPropCopyMethod(EnumSym symbol, PropCopyFn method)
+{
+    PutMethod(&copyMethods, symbol, reinterpret_cast<intptr_t>(method));
+}
+void PutPropNewMethod(EnumSym symbol, PropNewFn method)
+{
+    PutMethod(&newMethods, symbol, reinterpret_cast<intptr_t>(method));
+}
 
 void CallPropFreeMethod(PropertyHolder* holder, EnumSym symbol, intptr_t value)
 {
-    if (auto method = reinterpret_cast<PropFreeFn>(MethodOf(freeMethods, symbol))) method(holder, value);
+    if (auto method = reinterpret_cast<PropFreeFn>(MethodOf(freeMethods, symbol)))
+        method(holder, value);
 }
 
 int32_t CallPropSaveMethod(PropertyHolder* holder, EnumSym symbol, intptr_t value)
@@ -446,7 +514,8 @@ int32_t CallPropCopyMethod(PropertyHolder* holder, EnumSym symbol, intptr_t* cel
     return 1;
 }
 
-int32_t CallPropRemapMethod(PropertyHolder* holder, void* snapperMap, EnumSym symbol, intptr_t value)
+int32_t CallPropRemapMethod(PropertyHolder* holder, void* snapperMap, EnumSym symbol,
+                            intptr_t value)
 {
     auto method = reinterpret_cast<PropRemapFn>(MethodOf(remapMethods, symbol));
     if (!method) return 0;
@@ -466,13 +535,14 @@ int32_t IsPropNoSave(EnumSym symbol) { return MethodOf(noSaveSet, symbol) != 0; 
 
 void PutPropKindMethods(PropType code, PropKindFreeFn free, PropKindCopyFn copy)
 {
-    if (code == PROP_CUSTCOL || code == PROP_CURVE || code == PROP_GRAPH) kindMethods[code] = {free, copy};
+    if (code == PROP_CUSTCOL || code == PROP_CURVE || code == PROP_GRAPH)
+        kindMethods[code] = {free, copy};
 }
 
 void FreePropTables()
 {
-    for (IntHash** table : {&typeTable, &freeMethods, &saveMethods, &loadMethods, &copyMethods, &newMethods,
-                            &remapMethods, &noSaveSet}) {
+    for (IntHash** table : {&typeTable, &freeMethods, &saveMethods, &loadMethods, &copyMethods,
+                            &newMethods, &remapMethods, &noSaveSet}) {
         if (*table) DeleteHash(*table);
         *table = nullptr;
     }
@@ -482,7 +552,8 @@ void FreePropTables()
 
 int32_t IsInstanceOf(const PropertyHolder* classRecord, const PropertyHolder* holder)
 {
-    for (const PropertyHolder* k = holder->klass; k; k = static_cast<const ClassRecordHead*>(k)->parent)
+    for (const PropertyHolder* k = holder->klass; k;
+         k = static_cast<const ClassRecordHead*>(k)->parent)
         if (k == classRecord) return 1;
     return 0;
 }
@@ -507,7 +578,7 @@ void AppendNameList(NameList* list, const char* name, intptr_t data)
 namespace {
 int CompareBytes(const char* a, const char* b)
 {
-    return std::strcmp(a, b);   // strcmp compares as unsigned char: a prefix sorts first
+    return std::strcmp(a, b);  // strcmp compares as unsigned char: a prefix sorts first
 }
 }  // namespace
 
@@ -549,6 +620,7 @@ void RegisterPropSymbols(const PropSymbolEntry* entries, size_t count, const cha
 {
     for (size_t i = 0; i < count; ++i) {
         PutPropType(entries[i].symbol, entries[i].type);
-        Enum(entries[i].symbol, (std::string(scope) + ":property(" + entries[i].name + ")").c_str());
+        Enum(entries[i].symbol,
+             (std::string(scope) + ":property(" + entries[i].name + ")").c_str());
     }
 }

@@ -18,14 +18,14 @@
 // The head every holder begins with. class is null when the holder is itself a class record.
 struct PropertyHolder {
     PropertyHolder* klass;
-    IntHash* props;             // symbol -> value word; null until the first store
+    IntHash* props;  // symbol -> value word; null until the first store
 };
 
 // The head of every class record: after the holder head, its slot table, name and parent.
 struct ClassRecordHead : PropertyHolder {
     void* methods;
-    char* name;                 // owned
-    PropertyHolder* parent;     // null at a root
+    char* name;              // owned
+    PropertyHolder* parent;  // null at a root
 };
 
 enum PropType : int32_t {
@@ -125,7 +125,8 @@ void CallPropFreeMethod(PropertyHolder* holder, EnumSym symbol, intptr_t value);
 int32_t CallPropSaveMethod(PropertyHolder* holder, EnumSym symbol, intptr_t value);
 int32_t CallPropLoadMethod(PropertyHolder* holder, EnumSym symbol, intptr_t* cell);
 int32_t CallPropCopyMethod(PropertyHolder* holder, EnumSym symbol, intptr_t* cell);
-int32_t CallPropRemapMethod(PropertyHolder* holder, void* snapperMap, EnumSym symbol, intptr_t value);
+int32_t CallPropRemapMethod(PropertyHolder* holder, void* snapperMap, EnumSym symbol,
+                            intptr_t value);
 intptr_t CallPropNewMethod(EnumSym symbol);
 void PutPropNoSave(EnumSym symbol);
 int32_t IsPropNoSave(EnumSym symbol);
@@ -143,7 +144,7 @@ int32_t IsInstanceOf(const PropertyHolder* classRecord, const PropertyHolder* ho
 // Name lists: the caller sizes the list.
 struct NameList {
     int32_t count;
-    char** names;               // owned
+    char** names;  // owned
     intptr_t* data;
 };
 NameList* NewNameList(int32_t capacity);

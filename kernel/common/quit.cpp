@@ -19,7 +19,8 @@ int32_t IsQuitting() { return quitting; }
 void RunQuitCallbacks()
 {
     // The end is read afresh each time: a callback may register another one.
-    for (int i = quitCallbacks ? quitCallbacks->first : 0; quitCallbacks && i <= quitCallbacks->last; i++)
+    for (int i = quitCallbacks ? quitCallbacks->first : 0;
+         quitCallbacks && i <= quitCallbacks->last; i++)
         reinterpret_cast<QuitCallback>(GetPSeq(quitCallbacks, i))();
 }
 

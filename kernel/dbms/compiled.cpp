@@ -29,7 +29,7 @@ struct Failure {
 
 class Input {
 public:
-    explicit Input(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    explicit Input(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) { }
     size_t Left() const { return bytes_.size() - pos_; }
     uint8_t Byte()
     {
@@ -55,24 +55,26 @@ public:
     std::string Str()
     {
         int32_t length = Int() ^ kDbCryptKey;
-        if (length < 0 || length > kDbTextMax) throw Failure{"bad string length"};
+        if (length < 0 || length > kDbTextMax) throw Failure {"bad string length"};
         Need(static_cast<size_t>(length));
         std::string text(length, '\0');
-        for (int32_t i = 0; i < length; i++) text[i] = static_cast<char>(bytes_[pos_++] ^ kDbCryptKey);
+        for (int32_t i = 0; i < length; i++)
+            text[i] = static_cast<char>(bytes_[pos_++] ^ kDbCryptKey);
         return text;
     }
     // A count of entries that each take at least minBytes: more than the file can hold is damage.
     int32_t Count(size_t minBytes)
     {
         int32_t count = Int();
-        if (count < 0 || static_cast<size_t>(count) > Left() / minBytes) throw Failure{"bad count"};
+        if (count < 0 || static_cast<size_t>(count) > Left() / minBytes)
+            throw Failure {"bad count"};
         return count;
     }
 
 private:
     void Need(size_t n)
     {
-        if (Left() < n) throw Failure{"unexpected end of file"};
+        if (Left() < n) throw Failure {"unexpected end of file"};
     }
     std::vector<uint8_t> bytes_;
     size_t pos_ = 0;
@@ -96,7 +98,8 @@ public:
     {
         size_t length = text ? std::strlen(text) : 0;
         Int(static_cast<int32_t>(length) ^ kDbCryptKey);
-        for (size_t i = 0; i < length; i++) bytes.push_back(static_cast<uint8_t>(text[i] ^ kDbCryptKey));
+        for (size_t i = 0; i < length; i++)
+            bytes.push_back(static_cast<uint8_t>(text[i] ^ kDbCryptKey));
     }
     std::vector<uint8_t> bytes;
 };
@@ -107,7 +110,8 @@ bool ReadWhole(const char* path, std::vector<uint8_t>& bytes)
     if (file == nullptr) return false;
     uint8_t chunk[8192];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
     FClose(file);
     return true;
 }
@@ -132,7 +136,8 @@ void CheckColumns(const DbTable* table)
     const StrHash* columns = table->columns;
     for (int b = 0; b <= columns->mask; b++)
         for (auto* e = static_cast<StrHashEntry*>(columns->buckets[b]); e; e = e->next) {
-            if (e->value < 0 || e->value >= cells || taken[static_cast<size_t>(e->value)]) throw Failure{"bad column"};
+            if (e->value < 0 || e->value >= cells || taken[static_cast<size_t>(e->value)])
+                throw Failure {"bad column"};
             taken[static_cast<size_t>(e->value)] = true;
         }
 }
@@ -144,13 +149,23 @@ DbTuple* LoadTuple(Input& in, const DbTable* table, const std::vector<std::strin
     tuple->cells = static_cast<intptr_t*>(std::calloc(cells > 0 ? cells : 1, sizeof(intptr_t)));
     try {
         for (const std::string& name : order) {
-            int32_t type = IsStrHashKey(table->types, name.c_str()) ? static_cast<int32_t>(GetStrHash(table->types, name.c_str())) : 0;
-            int32_t column = IsStrHashKey(table->columns, name.c_str()) ? static_cast<int32_t>(GetStrHash(table->columns, name.c_str())) : -1;
-            if (column < 0 || column >= cells) throw Failure{"no such column"};
+            int32_t type = IsStrHashKey(table->types, name.c_str())
+                               ? static_cast<int32_t>(GetStrHash(table->types, name.c_str()))
+                               : 0;
+            int32_t column = IsStrHashKey(table->columns, name.c_str())
+                                 ? static_cast<int32_t>(GetStrHash(table->columns, name.c_str()))
+                                 : -1;
+            if (column < 0 || column >= cells) throw Failure {"no such column"};
             switch (type) {
-            case DB_STR: tuple->cells[column] = reinterpret_cast<intptr_t>(strdup(in.Str().c_str())); break;
-            case DB_INT: tuple->cells[column] = in.Int(); break;
-            case DB_BOOL: tuple->cells[column] = in.Byte(); break;
+            case DB_STR:
+                tuple->cells[column] = reinterpret_cast<intptr_t>(strdup(in.Str().c_str()));
+                break;
+            case DB_INT:
+                tuple->cells[column] = in.Int();
+                break;
+            case DB_BOOL:
+                tuple->cells[column] = in.Byte();
+                break;
             case DB_FLOAT:
             case DB_MONEY: {
                 auto* box = static_cast<double*>(std::malloc(sizeof(double)));
@@ -160,7 +175,7 @@ DbTuple* LoadTuple(Input& in, const DbTable* table, const std::vector<std::strin
             }
             default:
                 zprintf("        ** illegal attribute type %d for key %s\n", type, name.c_str());
-                throw Failure{"no such attribute type"};
+                throw Failure {"no such attribute type"};
             }
         }
     } catch (...) {
@@ -172,7 +187,7 @@ DbTuple* LoadTuple(Input& in, const DbTable* table, const std::vector<std::strin
 
 DbTable* LoadTable(Input& in)
 {
-    if (in.Int() != kTableMagic) throw Failure{"bad magic (LoadCompiledTable 1)"};
+    if (in.Int() != kTableMagic) throw Failure {"bad magic (LoadCompiledTable 1)"};
     auto* table = static_cast<DbTable*>(std::calloc(1, sizeof(DbTable)));
     try {
         table->package = strdup(in.Str().c_str());
@@ -184,7 +199,7 @@ DbTable* LoadTable(Input& in)
             table->tuples = NewHash(4);
             return table;
         }
-        if (m < 0 || static_cast<size_t>(m) > in.Left() / 4) throw Failure{"bad count"};
+        if (m < 0 || static_cast<size_t>(m) > in.Left() / 4) throw Failure {"bad count"};
         std::vector<std::string> order;
         for (int32_t i = 0; i < m; i++) order.push_back(in.Str());
         int32_t count = in.Count(4);
@@ -193,7 +208,8 @@ DbTable* LoadTable(Input& in)
             std::string key = in.Str();
             DbTuple* tuple = LoadTuple(in, table, order);
             if (IsStrHashKey(table->tuples, key.c_str()))
-                FreeDbTuple(reinterpret_cast<DbTuple*>(GetStrHash(table->tuples, key.c_str())), table);
+                FreeDbTuple(reinterpret_cast<DbTuple*>(GetStrHash(table->tuples, key.c_str())),
+                            table);
             PutStrHash(table->tuples, key.c_str(), reinterpret_cast<intptr_t>(tuple));
         }
     } catch (...) {
@@ -229,7 +245,8 @@ void CompileTable(Output& out, const DbTable* table)
     }
     std::vector<const StrHashEntry*> order;
     for (int b = 0; b <= table->columns->mask; b++)
-        for (auto* e = static_cast<StrHashEntry*>(table->columns->buckets[b]); e; e = e->next) order.push_back(e);
+        for (auto* e = static_cast<StrHashEntry*>(table->columns->buckets[b]); e; e = e->next)
+            order.push_back(e);
     out.Int(static_cast<int32_t>(order.size()));
     for (const StrHashEntry* e : order) out.Str(e->key);
     out.Int(table->tuples->count);
@@ -241,12 +258,23 @@ void CompileTable(Output& out, const DbTable* table)
                 int32_t type = static_cast<int32_t>(GetStrHash(table->types, e->key));
                 intptr_t cell = tuple->cells[e->value];
                 switch (type) {
-                case DB_STR: out.Str(reinterpret_cast<const char*>(cell)); break;
-                case DB_INT: out.Int(static_cast<int32_t>(cell)); break;
-                case DB_BOOL: out.Byte(static_cast<uint8_t>(cell)); break;
+                case DB_STR:
+                    out.Str(reinterpret_cast<const char*>(cell));
+                    break;
+                case DB_INT:
+                    out.Int(static_cast<int32_t>(cell));
+                    break;
+                case DB_BOOL:
+                    out.Byte(static_cast<uint8_t>(cell));
+                    break;
                 case DB_FLOAT:
-                case DB_MONEY: out.Real(cell ? *reinterpret_cast<const double*>(cell) : 0.0); break;
-                default: ZR_ERROR("ERROR", "CompileTuple: no such attribute type %d for key %s", type, e->key); break;
+                case DB_MONEY:
+                    out.Real(cell ? *reinterpret_cast<const double*>(cell) : 0.0);
+                    break;
+                default:
+                    ZR_ERROR("ERROR", "CompileTuple: no such attribute type %d for key %s", type,
+                             e->key);
+                    break;
                 }
             }
         }
@@ -288,8 +316,8 @@ StrHash* LoadDataBase(const char* textPath)
     StrHash* tables = nullptr;
     try {
         Input in(std::move(bytes));
-        if (in.Int() != kMagic) throw Failure{"bad magic (LoadCompiledHeader)"};
-        if (in.Int() != kVersion) throw Failure{"bad version"};
+        if (in.Int() != kMagic) throw Failure {"bad magic (LoadCompiledHeader)"};
+        if (in.Int() != kVersion) throw Failure {"bad version"};
         in.Real();
         in.Int();
         int32_t count = in.Count(8);
@@ -297,11 +325,13 @@ StrHash* LoadDataBase(const char* textPath)
         for (int32_t i = 0; i < count; i++) {
             std::string name = in.Str();
             DbTable* table = LoadTable(in);
-            if (IsStrHashKey(tables, name.c_str())) FreeDbTable(reinterpret_cast<DbTable*>(GetStrHash(tables, name.c_str())));
+            if (IsStrHashKey(tables, name.c_str()))
+                FreeDbTable(reinterpret_cast<DbTable*>(GetStrHash(tables, name.c_str())));
             PutStrHash(tables, name.c_str(), reinterpret_cast<intptr_t>(table));
         }
     } catch (const Failure& failure) {
-        if (IsDeveloper()) zprintf("LoadDataBase error: %s\n", failure.text ? failure.text : "null");
+        if (IsDeveloper())
+            zprintf("LoadDataBase error: %s\n", failure.text ? failure.text : "null");
         if (tables) {
             for (int b = 0; b <= tables->mask; b++)
                 for (auto* e = static_cast<StrHashEntry*>(tables->buckets[b]); e; e = e->next)
@@ -333,7 +363,7 @@ void CompileDataBase(const char* textPath, const StrHash* tables)
     FILE* file = FOpenStd(path, "wb");
     if (file == nullptr) return;
     bool ok = std::fwrite(out.bytes.data(), 1, out.bytes.size(), file) == out.bytes.size();
-    if (FClose(file) != 0 || !ok) RemoveFile(path);   // a partial copy must not be trusted
+    if (FClose(file) != 0 || !ok) RemoveFile(path);  // a partial copy must not be trusted
 }
 
 void RemoveCompiledDb(const char* textPath)

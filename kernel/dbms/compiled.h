@@ -7,8 +7,8 @@
 
 #include "kernel/basic/hash.h"
 
-char* CompiledDbPath(char* buffer, const char* textPath);   // buffer of 260
+char* CompiledDbPath(char* buffer, const char* textPath);  // buffer of 260
 int32_t IsCompiledDbStale(const char* textPath);
-StrHash* LoadDataBase(const char* textPath);                // table name -> DbTable*, or null
+StrHash* LoadDataBase(const char* textPath);  // table name -> DbTable*, or null
 void CompileDataBase(const char* textPath, const StrHash* tables);
 void RemoveCompiledDb(const char* textPath);

@@ -32,18 +32,31 @@ void FreeOwnedTexts(StrHash* table)
     DeleteStrHash(table);
 }
 
-bool IsTextType(const char* type) { return !std::strcmp(type, "STR") || !std::strcmp(type, "TABLE"); }
-bool IsFloatType(const char* type) { return !std::strcmp(type, "FLOAT") || !std::strcmp(type, "MONEY"); }
+bool IsTextType(const char* type)
+{
+    return !std::strcmp(type, "STR") || !std::strcmp(type, "TABLE");
+}
+bool IsFloatType(const char* type)
+{
+    return !std::strcmp(type, "FLOAT") || !std::strcmp(type, "MONEY");
+}
 bool IsOwnedType(const char* type) { return IsTextType(type) || IsFloatType(type); }
 
 // The column type groups of the typed accessors.
-enum class Group { Str, Int, Float };
+enum class Group {
+    Str,
+    Int,
+    Float
+};
 bool InGroup(const char* type, Group group)
 {
     switch (group) {
-    case Group::Str: return !std::strcmp(type, "STR");
-    case Group::Int: return !std::strcmp(type, "INT");
-    case Group::Float: return IsFloatType(type);
+    case Group::Str:
+        return !std::strcmp(type, "STR");
+    case Group::Int:
+        return !std::strcmp(type, "INT");
+    case Group::Float:
+        return IsFloatType(type);
     }
     return false;
 }
@@ -75,7 +88,7 @@ double* Box(double value)
 
 DBMSDatabase* DBMSMakeDb(const char* path)
 {
-    auto* database = new DBMSDatabase{};
+    auto* database = new DBMSDatabase {};
     database->path = Copy(path);
     database->attributes = NewHash(2);
     return database;
@@ -101,7 +114,7 @@ const char* DBMSGetDbAttribute(const DBMSDatabase* database, const char* name)
 
 DBMSTable* DBMSMakeTable(const char* name, int32_t sizeHint)
 {
-    auto* table = new DBMSTable{};
+    auto* table = new DBMSTable {};
     table->name = Copy(name);
     table->sizeHint = sizeHint;
     table->tuples.reserve(sizeHint > 0 ? static_cast<size_t>(sizeHint) : 0);
@@ -136,7 +149,7 @@ void DBMSPutAttributeProp(DBMSAttribute* attribute, const char* key, const char*
     PutOwnedText(attribute->props, key, value);
 }
 
-DBMSTuple* DBMSNewTuple() { return new DBMSTuple{{}, 0}; }
+DBMSTuple* DBMSNewTuple() { return new DBMSTuple {{}, 0}; }
 
 DBMSTuple* DBMSAppendTuple(DBMSTable* table)
 {
@@ -176,18 +189,23 @@ DBMSTuple* DBMSFindTuple(const DBMSTable* table, const char* key, int32_t column
     return nullptr;
 }
 
-DBMSTuple* DBMSFindTupleByKey(const DBMSTable* table, const char* key) { return DBMSFindTuple(table, key, 0); }
+DBMSTuple* DBMSFindTupleByKey(const DBMSTable* table, const char* key)
+{
+    return DBMSFindTuple(table, key, 0);
+}
 
 int32_t DBMSIsVisible(const DBMSAttribute* attribute)
 {
     if (!IsStrHashKey(attribute->props, "visible")) return 1;
-    return std::strcmp(reinterpret_cast<const char*>(GetStrHash(attribute->props, "visible")), "false") != 0;
+    return std::strcmp(reinterpret_cast<const char*>(GetStrHash(attribute->props, "visible")),
+                       "false") != 0;
 }
 
 int32_t DBMSIsReadOnly(const DBMSAttribute* attribute)
 {
     if (!IsStrHashKey(attribute->props, "access")) return 0;
-    return std::strcmp(reinterpret_cast<const char*>(GetStrHash(attribute->props, "access")), "read-only") == 0;
+    return std::strcmp(reinterpret_cast<const char*>(GetStrHash(attribute->props, "access")),
+                       "read-only") == 0;
 }
 
 // ---- Cells ----
@@ -201,7 +219,8 @@ intptr_t DBMSGetValue(const DBMSTuple* tuple, int32_t column)
     return tuple->values[column];
 }
 
-int32_t DBMSGetStr(const DBMSTable* table, const DBMSTuple* tuple, const char* name, const char** out)
+int32_t DBMSGetStr(const DBMSTable* table, const DBMSTuple* tuple, const char* name,
+                   const char** out)
 {
     int32_t column = FindColumn(table, name, Group::Str);
     if (column < 0 || static_cast<size_t>(column) >= tuple->values.size()) return 0;
@@ -229,7 +248,8 @@ int32_t DBMSGetFloat(const DBMSTable* table, const DBMSTuple* tuple, const char*
 
 void DBMSPutStr(const DBMSTable* table, DBMSTuple* tuple, const char* name, const char* text)
 {
-    for (int32_t c = FindColumn(table, name, Group::Str); c >= 0; c = FindColumn(table, name, Group::Str, c + 1)) {
+    for (int32_t c = FindColumn(table, name, Group::Str); c >= 0;
+         c = FindColumn(table, name, Group::Str, c + 1)) {
         intptr_t& cell = Cell(tuple, c);
         std::free(reinterpret_cast<char*>(cell));
         cell = reinterpret_cast<intptr_t>(Copy(text));
@@ -238,7 +258,8 @@ void DBMSPutStr(const DBMSTable* table, DBMSTuple* tuple, const char* name, cons
 
 void DBMSPutInt(const DBMSTable* table, DBMSTuple* tuple, const char* name, int32_t value)
 {
-    for (int32_t c = FindColumn(table, name, Group::Int); c >= 0; c = FindColumn(table, name, Group::Int, c + 1))
+    for (int32_t c = FindColumn(table, name, Group::Int); c >= 0;
+         c = FindColumn(table, name, Group::Int, c + 1))
         Cell(tuple, c) = value;
 }
 
@@ -272,7 +293,8 @@ void DBMSDeleteTuple(DBMSTuple* tuple, const DBMSTable* table)
 {
     if (tuple == nullptr) return;
     for (size_t i = 0; i < tuple->values.size() && i < table->schema.size(); i++)
-        if (IsOwnedType(table->schema[i]->type)) std::free(reinterpret_cast<void*>(tuple->values[i]));
+        if (IsOwnedType(table->schema[i]->type))
+            std::free(reinterpret_cast<void*>(tuple->values[i]));
     delete tuple;
 }
 
@@ -311,7 +333,7 @@ namespace {
 // Builds a DBMSDatabase from what the shared reader finds.
 class DbmsBuilder : public DbTextSink {
 public:
-    explicit DbmsBuilder(DBMSDatabase* database) : db_(database) {}
+    explicit DbmsBuilder(DBMSDatabase* database) : db_(database) { }
 
     void Translation(uint8_t fileChar, uint8_t memoryChar) override
     {
@@ -325,23 +347,28 @@ public:
     }
     void Command(const char* name, const char* value) override { BuildDbAttribute(name, value); }
     void ScrambledSection() override { BuildDbAttribute("Crypt", "true"); }
-    void Table(const char* name, int32_t sizeHint, const std::vector<DbSchemaEntry>& schema) override
+    void Table(const char* name, int32_t sizeHint,
+               const std::vector<DbSchemaEntry>& schema) override
     {
         table_ = DBMSNewTable(db_, name, sizeHint);
         schema_ = &schema;
         for (const DbSchemaEntry& entry : schema) {
-            DBMSAttribute* attribute = DBMSNewAttribute(table_, entry.type.c_str(), entry.name.c_str());
-            for (const auto& prop : entry.props) DBMSPutAttributeProp(attribute, prop.first.c_str(), prop.second.c_str());
+            DBMSAttribute* attribute =
+                DBMSNewAttribute(table_, entry.type.c_str(), entry.name.c_str());
+            for (const auto& prop : entry.props)
+                DBMSPutAttributeProp(attribute, prop.first.c_str(), prop.second.c_str());
         }
     }
     void TupleBegin() override { tuple_ = DBMSAppendTuple(table_); }
-    void Value(const char*, int32_t, const DbSchemaEntry& entry, const DbValue& value, int32_t) override
+    void Value(const char*, int32_t, const DbSchemaEntry& entry, const DbValue& value,
+               int32_t) override
     {
         // A value the reader could not take is missing: the cells before this one are filled
         // with empty values of their types, so that every cell stays in its own column.
         size_t column = static_cast<size_t>(&entry - schema_->data());
         if (column >= schema_->size() || column < tuple_->values.size()) return;
-        while (tuple_->values.size() < column) tuple_->values.push_back(EmptyCell((*schema_)[tuple_->values.size()].type));
+        while (tuple_->values.size() < column)
+            tuple_->values.push_back(EmptyCell((*schema_)[tuple_->values.size()].type));
         const std::string& type = entry.type;
         intptr_t cell = 0;
         if (type == "STR" || type == "TABLE")
@@ -370,7 +397,8 @@ private:
         } else if (IsDeveloper() && !std::strcmp(name, "DeCrypt") && !std::strcmp(value, "true")) {
             DBMSPutDbAttribute(db_, "Crypt", "false");
             decryptRequested_ = true;
-        } else if (!std::strcmp(name, "Crypt") && !std::strcmp(value, "true") && decryptRequested_) {
+        } else if (!std::strcmp(name, "Crypt") && !std::strcmp(value, "true") &&
+                   decryptRequested_) {
             return;
         } else {
             DBMSPutDbAttribute(db_, name, value);
@@ -380,7 +408,8 @@ private:
     DBMSDatabase* db_;
     DBMSTable* table_ = nullptr;
     DBMSTuple* tuple_ = nullptr;
-    const std::vector<DbSchemaEntry>* schema_ = nullptr;  // the schema the reader's entries belong to
+    const std::vector<DbSchemaEntry>* schema_ =
+        nullptr;  // the schema the reader's entries belong to
     bool decryptRequested_ = false;
 };
 
@@ -391,7 +420,7 @@ DBMSDatabase* DBMSOpenDb(const char* path)
     FILE* file = FOpenStd(path, "rb");
     if (file == nullptr) return nullptr;
     DBMSDatabase* database = DBMSMakeDb(path);
-    static std::string scannedName;   // the scanner keeps the name for its reports
+    static std::string scannedName;  // the scanner keeps the name for its reports
     scannedName = path;
     ScanBegin(scannedName.c_str());
     ClearScanKey();

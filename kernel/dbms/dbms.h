@@ -15,7 +15,7 @@
 struct DBMSAttribute {
     char* type;
     char* name;
-    StrHash* props;             // key -> owned text
+    StrHash* props;  // key -> owned text
 };
 
 struct DBMSTuple {
@@ -36,7 +36,7 @@ struct DBMSDatabase {
     int32_t modified;
     char* path;
     char* packageName;
-    StrHash* attributes;        // name -> owned text ("Crypt", "DeCrypt", "VERSION", ...)
+    StrHash* attributes;  // name -> owned text ("Crypt", "DeCrypt", "VERSION", ...)
 };
 
 // Construction.
@@ -62,7 +62,8 @@ int32_t DBMSIsReadOnly(const DBMSAttribute* attribute);
 
 // Cells.
 intptr_t DBMSGetValue(const DBMSTuple* tuple, int32_t column);
-int32_t DBMSGetStr(const DBMSTable* table, const DBMSTuple* tuple, const char* name, const char** out);
+int32_t DBMSGetStr(const DBMSTable* table, const DBMSTuple* tuple, const char* name,
+                   const char** out);
 int32_t DBMSGetInt(const DBMSTable* table, const DBMSTuple* tuple, const char* name, int32_t* out);
 int32_t DBMSGetFloat(const DBMSTable* table, const DBMSTuple* tuple, const char* name, double* out);
 void DBMSPutStr(const DBMSTable* table, DBMSTuple* tuple, const char* name, const char* text);

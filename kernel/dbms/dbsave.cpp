@@ -38,8 +38,7 @@ struct DbWriter {
         if (scrambling) c ^= kDbCryptKey;
         if (std::fputc(c, file) == EOF) failed = true;
     }
-    template <class... Args>
-    void Format(const char* format, Args... args)
+    template <class... Args> void Format(const char* format, Args... args)
     {
         char buffer[3000];
         mSafeSPrintf(buffer, format, args...);
@@ -78,9 +77,11 @@ std::vector<const StrHashEntry*> SortedEntries(const StrHash* table)
 {
     std::vector<const StrHashEntry*> entries;
     for (int b = 0; b <= table->mask; b++)
-        for (auto* e = static_cast<StrHashEntry*>(table->buckets[b]); e; e = e->next) entries.push_back(e);
-    std::sort(entries.begin(), entries.end(),
-              [](const StrHashEntry* a, const StrHashEntry* b) { return std::strcmp(a->key, b->key) < 0; });
+        for (auto* e = static_cast<StrHashEntry*>(table->buckets[b]); e; e = e->next)
+            entries.push_back(e);
+    std::sort(entries.begin(), entries.end(), [](const StrHashEntry* a, const StrHashEntry* b) {
+        return std::strcmp(a->key, b->key) < 0;
+    });
     return entries;
 }
 
@@ -133,10 +134,7 @@ DbPriceStaleFn priceStale = nullptr;
 
 // A temporary name in the database's own folder, so that the finished file replaces the old one
 // in one step on the same volume.
-std::string TempPathBeside(const char* path)
-{
-    return std::string(path) + ".tmp";
-}
+std::string TempPathBeside(const char* path) { return std::string(path) + ".tmp"; }
 
 }  // namespace
 
@@ -145,10 +143,11 @@ int32_t DBMSWriteDbFile(DBMSDatabase* database, int32_t reload)
     if (database == nullptr) return 0;
     if (reload) RemoveCompiledDb(database->path);
     std::string temp = TempPathBeside(database->path);
-    DbWriter w{nullptr, false, false, {}};
+    DbWriter w {nullptr, false, false, {}};
     for (int i = 0; i < 256; i++) w.writeTable[i] = static_cast<uint8_t>(i);
     for (size_t i = 0; i + 1 < database->translations.size(); i += 2)
-        w.writeTable[database->translations[i + 1] & 0xFF] = static_cast<uint8_t>(database->translations[i]);
+        w.writeTable[database->translations[i + 1] & 0xFF] =
+            static_cast<uint8_t>(database->translations[i]);
 
     w.file = FOpenStd(temp.c_str(), "wb");
     bool written = false;
@@ -220,7 +219,8 @@ void DBMSLoadCurrentDB(const char* path)
         return;
     }
     static int32_t once = 0;
-    if (once == 0) ZrDoErrorF("ERROR", "kernel/dbms/current", 65, &once, "Can't open the database: %s", path);
+    if (once == 0)
+        ZrDoErrorF("ERROR", "kernel/dbms/current", 65, &once, "Can't open the database: %s", path);
 }
 
 void DBMSDeleteCurrentDb()
@@ -248,7 +248,8 @@ namespace {
 // blanks.
 void PutExportText(std::string& out, const char* text)
 {
-    for (const char* p = text ? text : ""; *p; p++) out += (*p == '\t' || *p == '\n' || *p == '\r') ? ' ' : *p;
+    for (const char* p = text ? text : ""; *p; p++)
+        out += (*p == '\t' || *p == '\n' || *p == '\r') ? ' ' : *p;
 }
 }  // namespace
 
@@ -271,7 +272,8 @@ void DBMSWriteCurrentTable(FILE* file)
                     PutExportText(out, text);
                 } else if (!std::strcmp(type, "FLOAT") || !std::strcmp(type, "MONEY")) {
                     // In full: "%g" would turn 1234567.5 into 1.23457e+06.
-                    std::snprintf(number, sizeof number, "%.12g", cell ? *reinterpret_cast<const double*>(cell) : 0.0);
+                    std::snprintf(number, sizeof number, "%.12g",
+                                  cell ? *reinterpret_cast<const double*>(cell) : 0.0);
                     out += number;
                 } else if (!std::strcmp(type, "INT") || !std::strcmp(type, "BOOL")) {
                     std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(cell));
@@ -316,7 +318,8 @@ void RegisterEditableDb(const char* packageName, const char* label, const char* 
         editablePaths = NewStrSeq(4);
     }
     for (int i = editablePkgs->first; i <= editablePkgs->last; i++)
-        if (!std::strcmp(GetStrSeq(editablePkgs, i), packageName) && !std::strcmp(GetStrSeq(editableLabels, i), label) &&
+        if (!std::strcmp(GetStrSeq(editablePkgs, i), packageName) &&
+            !std::strcmp(GetStrSeq(editableLabels, i), label) &&
             !std::strcmp(GetStrSeq(editablePaths, i), path))
             return;
     AppendStrSeq(editablePkgs, packageName);

@@ -29,7 +29,8 @@ public:
     DbTextReader(FILE* file, DbTextSink* sink) : file_(file), sink_(sink)
     {
         struct _stat64 info;
-        if (_fstat64(_fileno(file), &info) == 0 && info.st_size >= 0) fileBytes_ = static_cast<int64_t>(info.st_size);
+        if (_fstat64(_fileno(file), &info) == 0 && info.st_size >= 0)
+            fileBytes_ = static_cast<int64_t>(info.st_size);
     }
 
     void Run()
@@ -109,7 +110,8 @@ private:
         }
         if (std::strlen(buffer) > static_cast<size_t>(kDbWordMax)) {
             buffer[kDbWordMax] = '\0';
-            ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "token too long, cut to '%s'", buffer);
+            ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
+                                    "token too long, cut to '%s'", buffer);
         }
         std::strcpy(out, buffer);
         return out[0] != '\0';
@@ -172,8 +174,8 @@ private:
         }
         if (std::strcmp(word, "STRING-TRANSLATIONS") != 0) {
             // Any other form starts nothing at the top level.
-            ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "db unexpected character '%c' (ascii %d)",
-                                    word[0], word[0]);
+            ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
+                                    "db unexpected character '%c' (ascii %d)", word[0], word[0]);
             stop_ = true;
             return;
         }
@@ -222,7 +224,7 @@ private:
         if (!Expect(')', "')'") && stop_) return;
         std::vector<DbSchemaEntry> schema;
         if (!ReadSchema(schema)) {
-            stop_ = true;   // without a schema nothing of the table can be read
+            stop_ = true;  // without a schema nothing of the table can be read
             return;
         }
         int32_t size = ReadSize();
@@ -308,8 +310,9 @@ private:
             if (number[0] == '\0' || end == nullptr || *end != '\0') {
                 Expected("int");
             } else if (errno == ERANGE || value < 0 || value > limit) {
-                ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "table size %s out of range (0 to %d)",
-                                        number, static_cast<int32_t>(limit));
+                ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
+                                        "table size %s out of range (0 to %d)", number,
+                                        static_cast<int32_t>(limit));
             } else {
                 size = static_cast<int32_t>(value);
             }
@@ -336,8 +339,8 @@ private:
             if (c == ')') return;
             if (c == kScanEof) return EndOfFile();
             if (c != '(') {
-                ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "unexpected character '%c' (ascii %d)",
-                                        c, c);
+                ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
+                                        "unexpected character '%c' (ascii %d)", c, c);
                 continue;
             }
             sink_->TupleBegin();
@@ -353,7 +356,7 @@ private:
     void ReadValue(const char* table, int32_t size, const DbSchemaEntry& entry, int32_t entries)
     {
         const std::string& type = entry.type;
-        DbValue value{nullptr, 0.0, 0};
+        DbValue value {nullptr, 0.0, 0};
         if (type == "STR") {
             int c = SkipBlanks();
             if (c == kScanEof) return EndOfFile();
@@ -376,7 +379,8 @@ private:
                 return;
             }
             Unget(c);
-            int32_t got = isInt ? ScanValue(file_, "%d", &value.integer) : ScanValue(file_, "%lg", &value.number);
+            int32_t got = isInt ? ScanValue(file_, "%d", &value.integer)
+                                : ScanValue(file_, "%lg", &value.number);
             if (got != 1) {
                 Expected(isInt ? "int" : "float");
                 return;
@@ -391,7 +395,8 @@ private:
             value.text = word;
             sink_->Value(table, size, entry, value, entries);
         } else {
-            ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "invalid db type %s", type.c_str());
+            ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "invalid db type %s",
+                                    type.c_str());
         }
     }
 
@@ -414,7 +419,8 @@ private:
             c = next;
         }
         if (c == kScanEof) return;
-        ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(), "db unexpected character '%c' (ascii %d)", c, c);
+        ZrDoErrorUnlessIgnoredF("ERROR", ScanFileName(), ScanLine(),
+                                "db unexpected character '%c' (ascii %d)", c, c);
         stop_ = true;
     }
 

@@ -28,7 +28,13 @@ constexpr int32_t kDbTextMax = 1023;
 // The largest size hint of a table; a larger one, or one beyond the file's bytes, is reported.
 constexpr int32_t kDbSizeMax = 1 << 20;
 
-enum DbAttrType : int32_t { DB_STR = 1, DB_INT = 2, DB_FLOAT = 3, DB_BOOL = 4, DB_MONEY = 5 };
+enum DbAttrType : int32_t {
+    DB_STR = 1,
+    DB_INT = 2,
+    DB_FLOAT = 3,
+    DB_BOOL = 4,
+    DB_MONEY = 5
+};
 // The code of a schema type word; 0 for "TABLE" and unknown words.
 int32_t DbTypeCode(const char* typeWord);
 
@@ -51,12 +57,13 @@ public:
     virtual void Package(const char* name) = 0;
     virtual void Command(const char* name, const char* value) = 0;
     virtual void ScrambledSection() = 0;
-    virtual void Table(const char* name, int32_t sizeHint, const std::vector<DbSchemaEntry>& schema) = 0;
+    virtual void Table(const char* name, int32_t sizeHint,
+                       const std::vector<DbSchemaEntry>& schema) = 0;
     virtual void TupleBegin() = 0;
     // entry is an element of the schema last given to Table; a value the reader could not take
     // is left out, so a tuple's values may skip entries.
-    virtual void Value(const char* tableName, int32_t sizeHint, const DbSchemaEntry& entry, const DbValue& value,
-                       int32_t entries) = 0;
+    virtual void Value(const char* tableName, int32_t sizeHint, const DbSchemaEntry& entry,
+                       const DbValue& value, int32_t entries) = 0;
 
 protected:
     ~DbTextSink() = default;

@@ -21,8 +21,8 @@ ZR_SOURCE_NAME("kernel/dbms/tabledb");
 
 namespace {
 
-StrHash* registry = nullptr;            // package -> PkgDb*
-StrHash* currentFileTables = nullptr;   // tables of the file being read
+StrHash* registry = nullptr;           // package -> PkgDb*
+StrHash* currentFileTables = nullptr;  // tables of the file being read
 std::set<std::string>& AskedPkgs()
 {
     static std::set<std::string> asked;
@@ -30,16 +30,16 @@ std::set<std::string>& AskedPkgs()
 }
 
 // Reports as "Ostravend DB Error: <text>", the text cut to 149 characters.
-#define DB_ERROR(...)                                                   \
-    do {                                                                \
-        char dbText_[150];                                              \
-        char dbMessage_[200];                                           \
-        std::snprintf(dbText_, sizeof dbText_, __VA_ARGS__);            \
+#define DB_ERROR(...)                                                                    \
+    do {                                                                                 \
+        char dbText_[150];                                                               \
+        char dbMessage_[200];                                                            \
+        std::snprintf(dbText_, sizeof dbText_, __VA_ARGS__);                             \
         std::snprintf(dbMessage_, sizeof dbMessage_, "Ostravend DB Error: %s", dbText_); \
-        ZR_ERROR("ERROR", "%s", dbMessage_);                            \
+        ZR_ERROR("ERROR", "%s", dbMessage_);                                             \
     } while (0)
 
-DbPkgHooks gPkgHooks{};
+DbPkgHooks gPkgHooks {};
 
 const char* ParentPkg(const char* package)
 {
@@ -53,19 +53,23 @@ void EnsureRegistry()
 
 int32_t TypeOf(const DbTable* table, const char* attribute)
 {
-    return IsStrHashKey(table->types, attribute) ? static_cast<int32_t>(GetStrHash(table->types, attribute)) : 0;
+    return IsStrHashKey(table->types, attribute)
+               ? static_cast<int32_t>(GetStrHash(table->types, attribute))
+               : 0;
 }
 
 // The cell of (package, table, key, attribute), or null.
-intptr_t* FindCell(const char* package, const char* tableName, const char* key, const char* attribute,
-                   DbTable** tableOut = nullptr)
+intptr_t* FindCell(const char* package, const char* tableName, const char* key,
+                   const char* attribute, DbTable** tableOut = nullptr)
 {
     PkgDb* database = GetPkgDb(package);
     if (database == nullptr) return nullptr;
     DbTable* table = GetDbTable(database, tableName);
     if (table == nullptr) return nullptr;
     if (tableOut) *tableOut = table;
-    int32_t column = IsStrHashKey(table->columns, attribute) ? static_cast<int32_t>(GetStrHash(table->columns, attribute)) : -1;
+    int32_t column = IsStrHashKey(table->columns, attribute)
+                         ? static_cast<int32_t>(GetStrHash(table->columns, attribute))
+                         : -1;
     if (!IsStrHashKey(table->tuples, key)) {
         DB_ERROR("no such tuple  dbName: (%s)  table: (%s)  tuple: (%s)", package, tableName, key);
         return nullptr;
@@ -75,10 +79,11 @@ intptr_t* FindCell(const char* package, const char* tableName, const char* key, 
     return &tuple->cells[column];
 }
 
-void ReportMissing(const char* kind, const char* package, const char* table, const char* key, const char* attribute)
+void ReportMissing(const char* kind, const char* package, const char* table, const char* key,
+                   const char* attribute)
 {
-    DB_ERROR("no such %s attribute (%s) (%s)  (%s) (%s)  (%s) (%s)  (%s) (%s)", kind, "dbName:", package, "table:",
-             table, "tuple:", key, "attribute name:", attribute);
+    DB_ERROR("no such %s attribute (%s) (%s)  (%s) (%s)  (%s) (%s)  (%s) (%s)", kind,
+             "dbName:", package, "table:", table, "tuple:", key, "attribute name:", attribute);
 }
 
 }  // namespace
@@ -93,7 +98,7 @@ void EnsurePkgDb(const char* package)
 {
     EnsureRegistry();
     if (IsStrHashKey(registry, package)) return;
-    auto* database = new PkgDb{NewHash(4)};
+    auto* database = new PkgDb {NewHash(4)};
     PutStrHash(registry, package, reinterpret_cast<intptr_t>(database));
 }
 
@@ -102,7 +107,8 @@ PkgDb* GetPkgDb(const char* package)
     EnsureRegistry();
     for (const char* name = package; name; name = ParentPkg(name)) {
         if (AskedPkgs().insert(name).second && gPkgHooks.loadOnce) gPkgHooks.loadOnce(name);
-        if (IsStrHashKey(registry, name)) return reinterpret_cast<PkgDb*>(GetStrHash(registry, name));
+        if (IsStrHashKey(registry, name))
+            return reinterpret_cast<PkgDb*>(GetStrHash(registry, name));
     }
     return nullptr;
 }
@@ -146,7 +152,8 @@ DbTable* NewDbTable(const char* package, int32_t sizeHint, int32_t valueAttribut
     return table;
 }
 
-void DefineDbTable(const char* package, const char* tableName, int32_t sizeHint, int32_t valueAttributes)
+void DefineDbTable(const char* package, const char* tableName, int32_t sizeHint,
+                   int32_t valueAttributes)
 {
     PkgDb* database = GetPkgDb(package);
     if (database == nullptr) return;
@@ -157,7 +164,8 @@ void DefineDbTable(const char* package, const char* tableName, int32_t sizeHint,
     DbTable* table = NewDbTable(package, sizeHint, valueAttributes);
     if (table == nullptr) return;
     PutStrHash(database->tables, tableName, reinterpret_cast<intptr_t>(table));
-    if (currentFileTables) PutStrHash(currentFileTables, tableName, reinterpret_cast<intptr_t>(table));
+    if (currentFileTables)
+        PutStrHash(currentFileTables, tableName, reinterpret_cast<intptr_t>(table));
 }
 
 void AddDbAttribute(const char* package, const char* tableName, const char* attribute, int32_t type)
@@ -167,13 +175,14 @@ void AddDbAttribute(const char* package, const char* tableName, const char* attr
     DbTable* table = GetDbTable(database, tableName);
     if (table == nullptr) return;
     if (attribute == nullptr || attribute[0] == '\0') {
-        DB_ERROR("unvalid attribute name  dbName: (%s)  table: (%s)  attribute: (%s)", package, tableName,
-                 attribute ? attribute : "");
+        DB_ERROR("unvalid attribute name  dbName: (%s)  table: (%s)  attribute: (%s)", package,
+                 tableName, attribute ? attribute : "");
         return;
     }
     // A second attribute of the same name would take the column of another attribute.
     if (IsStrHashKey(table->types, attribute)) {
-        DB_ERROR("attribute defined twice  dbName: (%s)  table: (%s)  attribute: (%s)", package, tableName, attribute);
+        DB_ERROR("attribute defined twice  dbName: (%s)  table: (%s)  attribute: (%s)", package,
+                 tableName, attribute);
         return;
     }
     PutStrHash(table->types, attribute, type);
@@ -202,7 +211,10 @@ const char* FindTablePkg(const char* package, const char* tableName)
     return nullptr;
 }
 
-int32_t CountDbTupleCells(const DbTable* table) { return table->types->count > 0 ? table->types->count - 1 : 0; }
+int32_t CountDbTupleCells(const DbTable* table)
+{
+    return table->types->count > 0 ? table->types->count - 1 : 0;
+}
 
 void FreeDbTuple(DbTuple* tuple, const DbTable* table)
 {
@@ -293,7 +305,8 @@ NameList* GetSortedKeys(HashSet* keys)
 
 // ---- Values ----
 
-const char* GetTupleSTRRaw(const char* package, const char* table, const char* key, const char* attribute)
+const char* GetTupleSTRRaw(const char* package, const char* table, const char* key,
+                           const char* attribute)
 {
     intptr_t* cell = FindCell(package, table, key, attribute);
     if (cell == nullptr) {
@@ -304,7 +317,8 @@ const char* GetTupleSTRRaw(const char* package, const char* table, const char* k
     return text && text[0] == '@' ? text + 1 : text;
 }
 
-const char* GetTupleSTR(const char* package, const char* table, const char* key, const char* attribute)
+const char* GetTupleSTR(const char* package, const char* table, const char* key,
+                        const char* attribute)
 {
     intptr_t* cell = FindCell(package, table, key, attribute);
     if (cell == nullptr) {
@@ -315,15 +329,18 @@ const char* GetTupleSTR(const char* package, const char* table, const char* key,
     return text && text[0] == '@' ? GetRs(package, text + 1) : text;
 }
 
-const char* FindTupleSTR(const char* package, const char* tableName, const char* key, const char* attribute)
+const char* FindTupleSTR(const char* package, const char* tableName, const char* key,
+                         const char* attribute)
 {
     PkgDb* database = GetPkgDb(package);
     if (database == nullptr) return nullptr;
     DbTable* table = GetDbTable(database, tableName);
-    if (table == nullptr || !IsStrHashKey(table->tuples, key) || !IsStrHashKey(table->columns, attribute))
+    if (table == nullptr || !IsStrHashKey(table->tuples, key) ||
+        !IsStrHashKey(table->columns, attribute))
         return nullptr;
     auto* tuple = reinterpret_cast<DbTuple*>(GetStrHash(table->tuples, key));
-    const char* text = reinterpret_cast<const char*>(tuple->cells[GetStrHash(table->columns, attribute)]);
+    const char* text =
+        reinterpret_cast<const char*>(tuple->cells[GetStrHash(table->columns, attribute)]);
     return text && text[0] == '@' ? GetRs(package, text + 1) : text;
 }
 
@@ -347,7 +364,8 @@ double GetTupleFLOAT(const char* package, const char* table, const char* key, co
     return *reinterpret_cast<const double*>(*cell);
 }
 
-void PutTupleSTR(const char* package, const char* table, const char* key, const char* attribute, const char* text)
+void PutTupleSTR(const char* package, const char* table, const char* key, const char* attribute,
+                 const char* text)
 {
     intptr_t* cell = FindCell(package, table, key, attribute);
     if (cell == nullptr) return;
@@ -355,12 +373,14 @@ void PutTupleSTR(const char* package, const char* table, const char* key, const 
     *cell = reinterpret_cast<intptr_t>(strdup(text ? text : ""));
 }
 
-void PutTupleINT(const char* package, const char* table, const char* key, const char* attribute, int32_t value)
+void PutTupleINT(const char* package, const char* table, const char* key, const char* attribute,
+                 int32_t value)
 {
     if (intptr_t* cell = FindCell(package, table, key, attribute)) *cell = value;
 }
 
-void PutTupleFLOAT(const char* package, const char* table, const char* key, const char* attribute, double value)
+void PutTupleFLOAT(const char* package, const char* table, const char* key, const char* attribute,
+                   double value)
 {
     intptr_t* cell = FindCell(package, table, key, attribute);
     if (cell == nullptr) return;
@@ -403,8 +423,8 @@ void SemanticSchema(const char* tableName, const char* typeWord, const char* att
     if (code) AddDbAttribute(currentPackage.c_str(), tableName, attribute, code);
 }
 
-void SemanticTupleField(const char* tableName, const char* attribute, const std::string& type, const DbValue& value,
-                        int32_t entries)
+void SemanticTupleField(const char* tableName, const char* attribute, const std::string& type,
+                        const DbValue& value, int32_t entries)
 {
     if (!PackageCheck("SemanticTupleField")) return;
     const char* package = currentPackage.c_str();
@@ -448,7 +468,7 @@ void SemanticTupleField(const char* tableName, const char* attribute, const std:
 // Hands the shared reader's findings to the binding.
 class BindingSink : public DbTextSink {
 public:
-    void Translation(uint8_t, uint8_t) override {}
+    void Translation(uint8_t, uint8_t) override { }
     void Package(const char* name) override { SetDbPackage(name); }
     void Command(const char* name, const char* value) override
     {
@@ -456,11 +476,13 @@ public:
             (!std::strcmp(name, "DoCrypt") || (!std::strcmp(name, "DeCrypt") && IsDeveloper())))
             rewriteRequested = true;
     }
-    void ScrambledSection() override {}
-    void Table(const char* name, int32_t sizeHint, const std::vector<DbSchemaEntry>& schema) override
+    void ScrambledSection() override { }
+    void Table(const char* name, int32_t sizeHint,
+               const std::vector<DbSchemaEntry>& schema) override
     {
         SemanticTable(name, sizeHint, static_cast<int32_t>(schema.size()) - 1);
-        for (const DbSchemaEntry& entry : schema) SemanticSchema(name, entry.type.c_str(), entry.name.c_str());
+        for (const DbSchemaEntry& entry : schema)
+            SemanticSchema(name, entry.type.c_str(), entry.name.c_str());
     }
     void TupleBegin() override { ClearDbKey(); }
     void Value(const char* tableName, int32_t, const DbSchemaEntry& entry, const DbValue& value,
@@ -477,8 +499,9 @@ void SetDbPackage(const char* package)
     currentPackage = package ? package : "";
     hasCurrentPackage = true;
     if (knownPackages == nullptr) knownPackages = NewStrSeq(2);
-    if (!IsInStrSeq(knownPackages, currentPackage.c_str())) AppendStrSeq(knownPackages, currentPackage.c_str());
-    EnsurePkgDb(currentPackage.c_str());   // again after the databases were freed
+    if (!IsInStrSeq(knownPackages, currentPackage.c_str()))
+        AppendStrSeq(knownPackages, currentPackage.c_str());
+    EnsurePkgDb(currentPackage.c_str());  // again after the databases were freed
 }
 
 void ClearDbPackage()
@@ -511,9 +534,11 @@ void OpenDataBase(const char* path)
                 for (auto* e = static_cast<StrHashEntry*>(tables->buckets[b]); e; e = e->next) {
                     auto* table = reinterpret_cast<DbTable*>(e->value);
                     EnsurePkgDb(table->package);
-                    PkgDb* database = reinterpret_cast<PkgDb*>(GetStrHash(registry, table->package));
+                    PkgDb* database =
+                        reinterpret_cast<PkgDb*>(GetStrHash(registry, table->package));
                     if (IsStrHashKey(database->tables, e->key)) {
-                        FreeDbTable(reinterpret_cast<DbTable*>(GetStrHash(database->tables, e->key)));
+                        FreeDbTable(
+                            reinterpret_cast<DbTable*>(GetStrHash(database->tables, e->key)));
                         RemoveStrHash(database->tables, e->key);
                     }
                     PutStrHash(database->tables, e->key, e->value);
@@ -528,7 +553,7 @@ void OpenDataBase(const char* path)
         return;
     }
     currentFileTables = NewHash(10);
-    static std::string scannedName;   // the scanner keeps the name for its reports
+    static std::string scannedName;  // the scanner keeps the name for its reports
     scannedName = path;
     ScanBegin(scannedName.c_str());
     ClearScanKey();

@@ -10,18 +10,18 @@
 #include "kernel/common/prop.h"
 
 struct DbTable {
-    char* package;              // owned
-    StrHash* tuples;            // key -> DbTuple*
-    StrHash* types;             // attribute -> type code (DbAttrType)
-    StrHash* columns;           // value attribute -> column index
+    char* package;     // owned
+    StrHash* tuples;   // key -> DbTuple*
+    StrHash* types;    // attribute -> type code (DbAttrType)
+    StrHash* columns;  // value attribute -> column index
 };
 
 struct DbTuple {
-    intptr_t* cells;            // one per value attribute
+    intptr_t* cells;  // one per value attribute
 };
 
 struct PkgDb {
-    StrHash* tables;            // name -> DbTable*
+    StrHash* tables;  // name -> DbTable*
 };
 
 // Registry and databases.
@@ -41,31 +41,39 @@ void FreePkgDb(PkgDb* database);
 void FreeAllDbs();
 
 // Tables.
-void DefineDbTable(const char* package, const char* table, int32_t sizeHint, int32_t valueAttributes);
+void DefineDbTable(const char* package, const char* table, int32_t sizeHint,
+                   int32_t valueAttributes);
 DbTable* NewDbTable(const char* package, int32_t sizeHint, int32_t valueAttributes);
 void AddDbAttribute(const char* package, const char* table, const char* attribute, int32_t type);
 DbTable* GetDbTable(const PkgDb* database, const char* table);
 int32_t HasDbTable(const char* package, const char* table);
 const char* FindTablePkg(const char* package, const char* table);
 void FreeDbTable(DbTable* table);
-int32_t CountDbTupleCells(const DbTable* table);   // value attributes of the table
+int32_t CountDbTupleCells(const DbTable* table);  // value attributes of the table
 
 // Tuples.
 void NewDbTuple(const char* package, const char* table, const char* key, int32_t attributes);
 const char* FindTuplePkg(const char* package, const char* table, const char* key);
-HashSet* GetTupleKeys(const char* package, const char* table);   // owned copies of the keys
+HashSet* GetTupleKeys(const char* package, const char* table);  // owned copies of the keys
 NameList* GetSortedKeys(HashSet* keys);
 void FreeDbTuple(DbTuple* tuple, const DbTable* table);
 
 // Values.
-const char* GetTupleSTR(const char* package, const char* table, const char* key, const char* attribute);
-const char* GetTupleSTRRaw(const char* package, const char* table, const char* key, const char* attribute);
-const char* FindTupleSTR(const char* package, const char* table, const char* key, const char* attribute);
+const char* GetTupleSTR(const char* package, const char* table, const char* key,
+                        const char* attribute);
+const char* GetTupleSTRRaw(const char* package, const char* table, const char* key,
+                           const char* attribute);
+const char* FindTupleSTR(const char* package, const char* table, const char* key,
+                         const char* attribute);
 int32_t GetTupleINT(const char* package, const char* table, const char* key, const char* attribute);
-double GetTupleFLOAT(const char* package, const char* table, const char* key, const char* attribute);
-void PutTupleSTR(const char* package, const char* table, const char* key, const char* attribute, const char* text);
-void PutTupleINT(const char* package, const char* table, const char* key, const char* attribute, int32_t value);
-void PutTupleFLOAT(const char* package, const char* table, const char* key, const char* attribute, double value);
+double GetTupleFLOAT(const char* package, const char* table, const char* key,
+                     const char* attribute);
+void PutTupleSTR(const char* package, const char* table, const char* key, const char* attribute,
+                 const char* text);
+void PutTupleINT(const char* package, const char* table, const char* key, const char* attribute,
+                 int32_t value);
+void PutTupleFLOAT(const char* package, const char* table, const char* key, const char* attribute,
+                   double value);
 
 // Files: loads the file's tables into their packages' databases.
 void OpenDataBase(const char* path);

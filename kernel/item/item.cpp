@@ -16,24 +16,38 @@ static PkgItemPricingFn gPkgItemPricing = nullptr;
 void SetPkgItemPricing(PkgItemPricingFn pricing) { gPkgItemPricing = pricing; }
 
 namespace cCurPkgSym {
-property itemKey, itemPkg, itemComponent, itemNote, itemNote2, itemQuantity, itemReportQuantity, itemUnit, itemColor,
-    itemColor2, itemSortKey, itemExtraCode, itemSpecial, itemPropPrice, itemPrice;
+property itemKey, itemPkg, itemComponent, itemNote, itemNote2, itemQuantity, itemReportQuantity,
+    itemUnit, itemColor, itemColor2, itemSortKey, itemExtraCode, itemSpecial, itemPropPrice,
+    itemPrice;
 }  // namespace cCurPkgSym
 
 namespace {
 
 StrHash* itemClasses = nullptr;
 bool itemSymbolsRegistered = false;
-ObjectPriceHooks priceHooks{};
-ItemList* priceList = nullptr;     // shared by every AddObjectPrice, empty between calls
+ObjectPriceHooks priceHooks {};
+ItemList* priceList = nullptr;  // shared by every AddObjectPrice, empty between calls
 
-#define ZR_ITEM_SYM(name, type) {&cCurPkgSym::name, #name, type}
+#define ZR_ITEM_SYM(name, type)        \
+    {                                  \
+        &cCurPkgSym::name, #name, type \
+    }
 const PropSymbolEntry kItemSymbols[] = {
-    ZR_ITEM_SYM(itemKey, PROP_STR), ZR_ITEM_SYM(itemPkg, PROP_STR), ZR_ITEM_SYM(itemComponent, PROP_STR),
-    ZR_ITEM_SYM(itemNote, PROP_STR), ZR_ITEM_SYM(itemNote2, PROP_STR), ZR_ITEM_SYM(itemQuantity, PROP_REAL),
-    ZR_ITEM_SYM(itemReportQuantity, PROP_REAL), ZR_ITEM_SYM(itemUnit, PROP_STR), ZR_ITEM_SYM(itemColor, PROP_STR),
-    ZR_ITEM_SYM(itemColor2, PROP_STR), ZR_ITEM_SYM(itemSortKey, PROP_STR), ZR_ITEM_SYM(itemExtraCode, PROP_STR),
-    ZR_ITEM_SYM(itemSpecial, PROP_BOOL), ZR_ITEM_SYM(itemPropPrice, PROP_BOOL), ZR_ITEM_SYM(itemPrice, PROP_REAL),
+    ZR_ITEM_SYM(itemKey, PROP_STR),
+    ZR_ITEM_SYM(itemPkg, PROP_STR),
+    ZR_ITEM_SYM(itemComponent, PROP_STR),
+    ZR_ITEM_SYM(itemNote, PROP_STR),
+    ZR_ITEM_SYM(itemNote2, PROP_STR),
+    ZR_ITEM_SYM(itemQuantity, PROP_REAL),
+    ZR_ITEM_SYM(itemReportQuantity, PROP_REAL),
+    ZR_ITEM_SYM(itemUnit, PROP_STR),
+    ZR_ITEM_SYM(itemColor, PROP_STR),
+    ZR_ITEM_SYM(itemColor2, PROP_STR),
+    ZR_ITEM_SYM(itemSortKey, PROP_STR),
+    ZR_ITEM_SYM(itemExtraCode, PROP_STR),
+    ZR_ITEM_SYM(itemSpecial, PROP_BOOL),
+    ZR_ITEM_SYM(itemPropPrice, PROP_BOOL),
+    ZR_ITEM_SYM(itemPrice, PROP_REAL),
 };
 #undef ZR_ITEM_SYM
 
@@ -45,7 +59,7 @@ void FreeItemClass(ItemClass* itemClass)
     std::free(itemClass);
 }
 
-void DoNothing() {}
+void DoNothing() { }
 
 }  // namespace
 
@@ -149,9 +163,15 @@ const char* GetItemPkg(const Item* item)
     return reinterpret_cast<const char*>(GetPropOrNil(item, &cCurPkgSym::itemPkg));
 }
 
-double GetItemQuantity(const Item* item) { return GetRealPropOrZero(item, &cCurPkgSym::itemQuantity); }
+double GetItemQuantity(const Item* item)
+{
+    return GetRealPropOrZero(item, &cCurPkgSym::itemQuantity);
+}
 double GetItemPrice(const Item* item) { return GetRealPropOrZero(item, &cCurPkgSym::itemPrice); }
-int32_t GetItemSpecial(const Item* item) { return static_cast<int32_t>(GetPropOrNil(item, &cCurPkgSym::itemSpecial)); }
+int32_t GetItemSpecial(const Item* item)
+{
+    return static_cast<int32_t>(GetPropOrNil(item, &cCurPkgSym::itemSpecial));
+}
 
 // ---- Item lists ----
 
@@ -173,7 +193,8 @@ void AddItemByKey(ItemList* list, const char* key, Item* item)
     }
     auto* listed = reinterpret_cast<Item*>(GetStrHash(list->items, key));
     // The key may live in the new item's own property: copy the sums before deleting it.
-    double quantity = GetRealProp(listed, &cCurPkgSym::itemQuantity) + GetRealProp(item, &cCurPkgSym::itemQuantity);
+    double quantity = GetRealProp(listed, &cCurPkgSym::itemQuantity) +
+                      GetRealProp(item, &cCurPkgSym::itemQuantity);
     double report = GetRealPropOrZero(listed, &cCurPkgSym::itemReportQuantity) +
                     GetRealPropOrZero(item, &cCurPkgSym::itemReportQuantity);
     PutRealProp(listed, &cCurPkgSym::itemQuantity, quantity);
@@ -228,7 +249,10 @@ int32_t CollectItems(void* object, ItemList* list, ItemCollectFn collect)
 
 // ---- Pricing one object ----
 
-void SetObjectPriceHooks(const ObjectPriceHooks* hooks) { priceHooks = hooks ? *hooks : ObjectPriceHooks{}; }
+void SetObjectPriceHooks(const ObjectPriceHooks* hooks)
+{
+    priceHooks = hooks ? *hooks : ObjectPriceHooks {};
+}
 
 void CollectObjectParts(void* object, ItemList* list)
 {
@@ -246,7 +270,8 @@ void AddObjectPrice(void* snapper)
         // Each pass adds only what its slot writes; a slot silent in a later pass adds nothing.
         double price = 0.0;
         SetItemListFlag(priceList, 0);
-        if (pkgName && gPkgItemPricing) gPkgItemPricing(pkgName, snapper, &priceList->items, &price);
+        if (pkgName && gPkgItemPricing)
+            gPkgItemPricing(pkgName, snapper, &priceList->items, &price);
         if (priceHooks.addDrawingPrice) priceHooks.addDrawingPrice(price);
     } while (priceList->again);
     if (priceHooks.showPriceStatus) {

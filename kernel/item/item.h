@@ -31,14 +31,15 @@ struct Item : PropertyHolder {
 };
 
 struct ItemList {
-    StrHash* items;             // key (own copy) -> Item*, owned
+    StrHash* items;  // key (own copy) -> Item*, owned
     int32_t pass;
     int32_t again;
 };
 
 namespace cCurPkgSym {
-extern property itemKey, itemPkg, itemComponent, itemNote, itemNote2, itemQuantity, itemReportQuantity, itemUnit,
-    itemColor, itemColor2, itemSortKey, itemExtraCode, itemSpecial, itemPropPrice, itemPrice;
+extern property itemKey, itemPkg, itemComponent, itemNote, itemNote2, itemQuantity,
+    itemReportQuantity, itemUnit, itemColor, itemColor2, itemSortKey, itemExtraCode, itemSpecial,
+    itemPropPrice, itemPrice;
 }  // namespace cCurPkgSym
 
 // Item classes.
@@ -82,15 +83,15 @@ inline ItemList* ItemListOf(HashTable** items) { return reinterpret_cast<ItemLis
 // Pricing one object. Objects, their classes and the current drawing live above this layer and
 // register their part here at start-up; a hook left null is skipped.
 struct ObjectPriceHooks {
-    void (*recalcMisc)(void* object);                  // class method recalcMisc
-    void (*getParts)(void* object, ItemList* list);    // class method getParts
-    const char* (*getObjPkgName)(void* object);        // package of the object's class
-    void (*addDrawingPrice)(double price);             // add to the drawing's running total
-    double (*getDrawingPrice)();                       // the drawing's running total
+    void (*recalcMisc)(void* object);                // class method recalcMisc
+    void (*getParts)(void* object, ItemList* list);  // class method getParts
+    const char* (*getObjPkgName)(void* object);      // package of the object's class
+    void (*addDrawingPrice)(double price);           // add to the drawing's running total
+    double (*getDrawingPrice)();                     // the drawing's running total
     int32_t (*isDrawingPriceValid)();
     void (*showPriceStatus)(double price, int32_t valid);
 };
-void SetObjectPriceHooks(const ObjectPriceHooks* hooks);   // null clears them
+void SetObjectPriceHooks(const ObjectPriceHooks* hooks);  // null clears them
 // The package layer prices an object's items through the package's slot; it registers itself
 // (kernel/pkg). Without it no package adds a price.
 typedef intptr_t (*PkgItemPricingFn)(const char* package, void* object, HashTable** items,

@@ -37,7 +37,8 @@ char* DefaultProductName(PkgObject*, char* buffer)
     return buffer;
 }
 
-void DefaultToolboxItem(PkgObject*, void** picture, char* toolboxName, char* className, double* scale)
+void DefaultToolboxItem(PkgObject*, void** picture, char* toolboxName, char* className,
+                        double* scale)
 {
     *picture = nullptr;
     toolboxName[0] = '\0';
@@ -60,7 +61,8 @@ intptr_t DefaultPriceItems(PkgObject*, void* object, HashTable** items, double* 
             } else {
                 const char* pkg = GetItemPkg(item);
                 const char* component = GetItemComponent(item);
-                sum += GetTupleFLOAT(pkg ? pkg : "", "pricelist", component ? component : "", "price") *
+                sum += GetTupleFLOAT(pkg ? pkg : "", "pricelist", component ? component : "",
+                                     "price") *
                        GetItemQuantity(item);
             }
             if (std::fabs(sum) < 1e-10) sum = 0.0;
@@ -79,12 +81,14 @@ void InitBasicPkgClass()
     if (basicPkgClassMade && GetPkgClass("BasicPkgClass") == basicPkgClass) return;
     basicPkgClassMade = true;
     PkgClass* c = NewPkgClass("BasicPkgClass", nullptr);
-    for (int32_t slot : {kSlotReadSectionB, kSlotWriteSectionB, kSlotWriteSectionA, kSlotReadSectionA})
+    for (int32_t slot :
+         {kSlotReadSectionB, kSlotWriteSectionB, kSlotWriteSectionA, kSlotReadSectionA})
         SetPkgSlot(c, slot, &AnswerTrue);
-    for (int32_t slot : {7, 8, 9, 13, 14, 15, 16, 17, 18, 19, 20, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32, 39, 40,
-                         42, 46, 47, 48})
+    for (int32_t slot : {7,  8,  9,  13, 14, 15, 16, 17, 18, 19, 20, 22, 24, 25,
+                         26, 27, 28, 29, 30, 31, 32, 39, 40, 42, 46, 47, 48})
         SetPkgSlot(c, slot, &DoNothing);
-    for (int32_t slot : {int32_t(kSlotPrintListText), int32_t(kSlotWritePreviewData), 57}) SetPkgSlot(c, slot, &AnswerFalse);
+    for (int32_t slot : {int32_t(kSlotPrintListText), int32_t(kSlotWritePreviewData), 57})
+        SetPkgSlot(c, slot, &AnswerFalse);
     SetPkgSlot(c, kSlotRecalcDone, &DoNothingFlag);
     SetPkgSlot(c, kSlotPrintHook, &DoNothingFlag);
     SetPkgSlot(c, kSlotLoaded, &DoNothingFlag);

@@ -6,4 +6,4 @@
 #include "kernel/pkg/pkg.h"
 
 void InitBasicPkgClass();
-PkgClass* GetBasicPkgClass();   // null before InitBasicPkgClass
+PkgClass* GetBasicPkgClass();  // null before InitBasicPkgClass

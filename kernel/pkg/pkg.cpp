@@ -12,9 +12,9 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
-#include "kernel/basic/home.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
@@ -24,59 +24,118 @@ ZR_SOURCE_NAME("kernel/pkg/pkg");
 // ---- Package-level symbols ----
 
 namespace cCurPkgSym {
-property hasPrint, hasToolBox, shouldPrint, colorPrinter, frame, group, abroad, screen, printer, drawingFrame,
-    drawing, componentList, offerList, orderList, materialList, printOutFrame, tax, hubList, terminalList,
-    printLogo, printAddr, mps, excel, diskette, fillBg, includeTravelCost, DisableCustomCChoice,
-    RoomQuantityActivation;
-property scale, copies, discount1, discount2, discount3, transportFeeType, unloadFeeType, assembleFeeType,
-    deliveryTime, deliveryTimeType, offerListPageCount, products;
-property price, roomPrice, volume, weight, assemblePrice, transportFee, unloadFee, assembleFee, extra1, extra2,
-    extra3, exchangeRate, travelTimeCost, travelTimeHours, travelCarCost, travelCarMiles, traktamente,
-    traktamenteAmount, exChangeRate, exChangeSEK, exChangeFIM, exChangeDKK, exChangeNOK, exChangeUSD,
-    exChangeGBP, exChangeDEM;
-property printType, orientation, size, area, customer, drawingName, number, approvedBy, drawnBy, putTogetherBy,
-    country, deliveryAddress, logo, customerName, customerInfo, customerAddress, customerAreaCode, drawingType,
-    drawingFloor, drawingInfo, drawingNumber, currency, language;
+property hasPrint, hasToolBox, shouldPrint, colorPrinter, frame, group, abroad, screen, printer,
+    drawingFrame, drawing, componentList, offerList, orderList, materialList, printOutFrame, tax,
+    hubList, terminalList, printLogo, printAddr, mps, excel, diskette, fillBg, includeTravelCost,
+    DisableCustomCChoice, RoomQuantityActivation;
+property scale, copies, discount1, discount2, discount3, transportFeeType, unloadFeeType,
+    assembleFeeType, deliveryTime, deliveryTimeType, offerListPageCount, products;
+property price, roomPrice, volume, weight, assemblePrice, transportFee, unloadFee, assembleFee,
+    extra1, extra2, extra3, exchangeRate, travelTimeCost, travelTimeHours, travelCarCost,
+    travelCarMiles, traktamente, traktamenteAmount, exChangeRate, exChangeSEK, exChangeFIM,
+    exChangeDKK, exChangeNOK, exChangeUSD, exChangeGBP, exChangeDEM;
+property printType, orientation, size, area, customer, drawingName, number, approvedBy, drawnBy,
+    putTogetherBy, country, deliveryAddress, logo, customerName, customerInfo, customerAddress,
+    customerAreaCode, drawingType, drawingFloor, drawingInfo, drawingNumber, currency, language;
 property frameObj;
 }  // namespace cCurPkgSym
 
 namespace {
 
-#define ZR_PKG_SYM(name, type) {&cCurPkgSym::name, #name, type}
+#define ZR_PKG_SYM(name, type)         \
+    {                                  \
+        &cCurPkgSym::name, #name, type \
+    }
 const PropSymbolEntry kPkgSymbols[] = {
-    ZR_PKG_SYM(hasPrint, PROP_BOOL), ZR_PKG_SYM(hasToolBox, PROP_BOOL), ZR_PKG_SYM(shouldPrint, PROP_BOOL),
-    ZR_PKG_SYM(colorPrinter, PROP_BOOL), ZR_PKG_SYM(frame, PROP_BOOL), ZR_PKG_SYM(group, PROP_BOOL),
-    ZR_PKG_SYM(abroad, PROP_BOOL), ZR_PKG_SYM(screen, PROP_BOOL), ZR_PKG_SYM(printer, PROP_BOOL),
-    ZR_PKG_SYM(drawingFrame, PROP_BOOL), ZR_PKG_SYM(drawing, PROP_BOOL), ZR_PKG_SYM(componentList, PROP_BOOL),
-    ZR_PKG_SYM(offerList, PROP_BOOL), ZR_PKG_SYM(orderList, PROP_BOOL), ZR_PKG_SYM(materialList, PROP_BOOL),
-    ZR_PKG_SYM(printOutFrame, PROP_BOOL), ZR_PKG_SYM(tax, PROP_BOOL), ZR_PKG_SYM(hubList, PROP_BOOL),
-    ZR_PKG_SYM(terminalList, PROP_BOOL), ZR_PKG_SYM(printLogo, PROP_BOOL), ZR_PKG_SYM(printAddr, PROP_BOOL),
-    ZR_PKG_SYM(mps, PROP_BOOL), ZR_PKG_SYM(excel, PROP_BOOL), ZR_PKG_SYM(diskette, PROP_BOOL),
-    ZR_PKG_SYM(fillBg, PROP_BOOL), ZR_PKG_SYM(includeTravelCost, PROP_BOOL),
-    ZR_PKG_SYM(DisableCustomCChoice, PROP_BOOL), ZR_PKG_SYM(RoomQuantityActivation, PROP_BOOL),
-    ZR_PKG_SYM(scale, PROP_INT), ZR_PKG_SYM(copies, PROP_INT), ZR_PKG_SYM(discount1, PROP_INT),
-    ZR_PKG_SYM(discount2, PROP_INT), ZR_PKG_SYM(discount3, PROP_INT), ZR_PKG_SYM(transportFeeType, PROP_INT),
-    ZR_PKG_SYM(unloadFeeType, PROP_INT), ZR_PKG_SYM(assembleFeeType, PROP_INT), ZR_PKG_SYM(deliveryTime, PROP_INT),
-    ZR_PKG_SYM(deliveryTimeType, PROP_INT), ZR_PKG_SYM(offerListPageCount, PROP_INT),
+    ZR_PKG_SYM(hasPrint, PROP_BOOL),
+    ZR_PKG_SYM(hasToolBox, PROP_BOOL),
+    ZR_PKG_SYM(shouldPrint, PROP_BOOL),
+    ZR_PKG_SYM(colorPrinter, PROP_BOOL),
+    ZR_PKG_SYM(frame, PROP_BOOL),
+    ZR_PKG_SYM(group, PROP_BOOL),
+    ZR_PKG_SYM(abroad, PROP_BOOL),
+    ZR_PKG_SYM(screen, PROP_BOOL),
+    ZR_PKG_SYM(printer, PROP_BOOL),
+    ZR_PKG_SYM(drawingFrame, PROP_BOOL),
+    ZR_PKG_SYM(drawing, PROP_BOOL),
+    ZR_PKG_SYM(componentList, PROP_BOOL),
+    ZR_PKG_SYM(offerList, PROP_BOOL),
+    ZR_PKG_SYM(orderList, PROP_BOOL),
+    ZR_PKG_SYM(materialList, PROP_BOOL),
+    ZR_PKG_SYM(printOutFrame, PROP_BOOL),
+    ZR_PKG_SYM(tax, PROP_BOOL),
+    ZR_PKG_SYM(hubList, PROP_BOOL),
+    ZR_PKG_SYM(terminalList, PROP_BOOL),
+    ZR_PKG_SYM(printLogo, PROP_BOOL),
+    ZR_PKG_SYM(printAddr, PROP_BOOL),
+    ZR_PKG_SYM(mps, PROP_BOOL),
+    ZR_PKG_SYM(excel, PROP_BOOL),
+    ZR_PKG_SYM(diskette, PROP_BOOL),
+    ZR_PKG_SYM(fillBg, PROP_BOOL),
+    ZR_PKG_SYM(includeTravelCost, PROP_BOOL),
+    ZR_PKG_SYM(DisableCustomCChoice, PROP_BOOL),
+    ZR_PKG_SYM(RoomQuantityActivation, PROP_BOOL),
+    ZR_PKG_SYM(scale, PROP_INT),
+    ZR_PKG_SYM(copies, PROP_INT),
+    ZR_PKG_SYM(discount1, PROP_INT),
+    ZR_PKG_SYM(discount2, PROP_INT),
+    ZR_PKG_SYM(discount3, PROP_INT),
+    ZR_PKG_SYM(transportFeeType, PROP_INT),
+    ZR_PKG_SYM(unloadFeeType, PROP_INT),
+    ZR_PKG_SYM(assembleFeeType, PROP_INT),
+    ZR_PKG_SYM(deliveryTime, PROP_INT),
+    ZR_PKG_SYM(deliveryTimeType, PROP_INT),
+    ZR_PKG_SYM(offerListPageCount, PROP_INT),
     ZR_PKG_SYM(products, PROP_INT),
-    ZR_PKG_SYM(price, PROP_REAL), ZR_PKG_SYM(roomPrice, PROP_REAL), ZR_PKG_SYM(volume, PROP_REAL),
-    ZR_PKG_SYM(weight, PROP_REAL), ZR_PKG_SYM(assemblePrice, PROP_REAL), ZR_PKG_SYM(transportFee, PROP_REAL),
-    ZR_PKG_SYM(unloadFee, PROP_REAL), ZR_PKG_SYM(assembleFee, PROP_REAL), ZR_PKG_SYM(extra1, PROP_REAL),
-    ZR_PKG_SYM(extra2, PROP_REAL), ZR_PKG_SYM(extra3, PROP_REAL), ZR_PKG_SYM(exchangeRate, PROP_REAL),
-    ZR_PKG_SYM(travelTimeCost, PROP_REAL), ZR_PKG_SYM(travelTimeHours, PROP_REAL),
-    ZR_PKG_SYM(travelCarCost, PROP_REAL), ZR_PKG_SYM(travelCarMiles, PROP_REAL),
-    ZR_PKG_SYM(traktamente, PROP_REAL), ZR_PKG_SYM(traktamenteAmount, PROP_REAL),
-    ZR_PKG_SYM(exChangeRate, PROP_REAL), ZR_PKG_SYM(exChangeSEK, PROP_REAL), ZR_PKG_SYM(exChangeFIM, PROP_REAL),
-    ZR_PKG_SYM(exChangeDKK, PROP_REAL), ZR_PKG_SYM(exChangeNOK, PROP_REAL), ZR_PKG_SYM(exChangeUSD, PROP_REAL),
-    ZR_PKG_SYM(exChangeGBP, PROP_REAL), ZR_PKG_SYM(exChangeDEM, PROP_REAL),
-    ZR_PKG_SYM(printType, PROP_STR), ZR_PKG_SYM(orientation, PROP_STR), ZR_PKG_SYM(size, PROP_STR),
-    ZR_PKG_SYM(area, PROP_STR), ZR_PKG_SYM(customer, PROP_STR), ZR_PKG_SYM(drawingName, PROP_STR),
-    ZR_PKG_SYM(number, PROP_STR), ZR_PKG_SYM(approvedBy, PROP_STR), ZR_PKG_SYM(drawnBy, PROP_STR),
-    ZR_PKG_SYM(putTogetherBy, PROP_STR), ZR_PKG_SYM(country, PROP_STR), ZR_PKG_SYM(deliveryAddress, PROP_STR),
-    ZR_PKG_SYM(logo, PROP_STR), ZR_PKG_SYM(customerName, PROP_STR), ZR_PKG_SYM(customerInfo, PROP_STR),
-    ZR_PKG_SYM(customerAddress, PROP_STR), ZR_PKG_SYM(customerAreaCode, PROP_STR),
-    ZR_PKG_SYM(drawingType, PROP_STR), ZR_PKG_SYM(drawingFloor, PROP_STR), ZR_PKG_SYM(drawingInfo, PROP_STR),
-    ZR_PKG_SYM(drawingNumber, PROP_STR), ZR_PKG_SYM(currency, PROP_STR), ZR_PKG_SYM(language, PROP_STR),
+    ZR_PKG_SYM(price, PROP_REAL),
+    ZR_PKG_SYM(roomPrice, PROP_REAL),
+    ZR_PKG_SYM(volume, PROP_REAL),
+    ZR_PKG_SYM(weight, PROP_REAL),
+    ZR_PKG_SYM(assemblePrice, PROP_REAL),
+    ZR_PKG_SYM(transportFee, PROP_REAL),
+    ZR_PKG_SYM(unloadFee, PROP_REAL),
+    ZR_PKG_SYM(assembleFee, PROP_REAL),
+    ZR_PKG_SYM(extra1, PROP_REAL),
+    ZR_PKG_SYM(extra2, PROP_REAL),
+    ZR_PKG_SYM(extra3, PROP_REAL),
+    ZR_PKG_SYM(exchangeRate, PROP_REAL),
+    ZR_PKG_SYM(travelTimeCost, PROP_REAL),
+    ZR_PKG_SYM(travelTimeHours, PROP_REAL),
+    ZR_PKG_SYM(travelCarCost, PROP_REAL),
+    ZR_PKG_SYM(travelCarMiles, PROP_REAL),
+    ZR_PKG_SYM(traktamente, PROP_REAL),
+    ZR_PKG_SYM(traktamenteAmount, PROP_REAL),
+    ZR_PKG_SYM(exChangeRate, PROP_REAL),
+    ZR_PKG_SYM(exChangeSEK, PROP_REAL),
+    ZR_PKG_SYM(exChangeFIM, PROP_REAL),
+    ZR_PKG_SYM(exChangeDKK, PROP_REAL),
+    ZR_PKG_SYM(exChangeNOK, PROP_REAL),
+    ZR_PKG_SYM(exChangeUSD, PROP_REAL),
+    ZR_PKG_SYM(exChangeGBP, PROP_REAL),
+    ZR_PKG_SYM(exChangeDEM, PROP_REAL),
+    ZR_PKG_SYM(printType, PROP_STR),
+    ZR_PKG_SYM(orientation, PROP_STR),
+    ZR_PKG_SYM(size, PROP_STR),
+    ZR_PKG_SYM(area, PROP_STR),
+    ZR_PKG_SYM(customer, PROP_STR),
+    ZR_PKG_SYM(drawingName, PROP_STR),
+    ZR_PKG_SYM(number, PROP_STR),
+    ZR_PKG_SYM(approvedBy, PROP_STR),
+    ZR_PKG_SYM(drawnBy, PROP_STR),
+    ZR_PKG_SYM(putTogetherBy, PROP_STR),
+    ZR_PKG_SYM(country, PROP_STR),
+    ZR_PKG_SYM(deliveryAddress, PROP_STR),
+    ZR_PKG_SYM(logo, PROP_STR),
+    ZR_PKG_SYM(customerName, PROP_STR),
+    ZR_PKG_SYM(customerInfo, PROP_STR),
+    ZR_PKG_SYM(customerAddress, PROP_STR),
+    ZR_PKG_SYM(customerAreaCode, PROP_STR),
+    ZR_PKG_SYM(drawingType, PROP_STR),
+    ZR_PKG_SYM(drawingFloor, PROP_STR),
+    ZR_PKG_SYM(drawingInfo, PROP_STR),
+    ZR_PKG_SYM(drawingNumber, PROP_STR),
+    ZR_PKG_SYM(currency, PROP_STR),
+    ZR_PKG_SYM(language, PROP_STR),
     ZR_PKG_SYM(frameObj, PROP_SNAPPER),
 };
 #undef ZR_PKG_SYM
@@ -154,7 +213,7 @@ void SetPkgSlot(PkgClass* pkgClass, int32_t slot, PkgSlot function)
 
 class CPkgInfoNode {
 public:
-    explicit CPkgInfoNode(const char* nodeName) : name(nodeName) {}
+    explicit CPkgInfoNode(const char* nodeName) : name(nodeName) { }
     ~CPkgInfoNode()
     {
         if (pkg) {
@@ -173,7 +232,8 @@ public:
             return;
         }
         LogLine("Package class (%s) already defined\n");
-        if (IsDeveloper() || IsDebugUser()) ZR_ERROR("ERROR", "CPkgInfoNode::PutPkgClass inconsistency");
+        if (IsDeveloper() || IsDebugUser())
+            ZR_ERROR("ERROR", "CPkgInfoNode::PutPkgClass inconsistency");
     }
 
     void PutPkg(PkgObject* newPkg)
@@ -262,7 +322,8 @@ void CPkgInfo::PutPkg(const char* name, PkgObject* pkg)
         ErrorLogPrintf(log, "Package (%s) not in config!\n", name ? name : "");
         std::fclose(log);
     }
-    if (IsDeveloper() || IsDebugUser()) ZR_ERROR("ERROR", "CPkgInfo::PutPkg package not in config!");
+    if (IsDeveloper() || IsDebugUser())
+        ZR_ERROR("ERROR", "CPkgInfo::PutPkg package not in config!");
 }
 
 PkgObject* CPkgInfo::GetPkg(const char* name) const
@@ -347,15 +408,17 @@ int32_t HasToolbox(const char* name)
     return pkg && GetPropOrNil(pkg, &cCurPkgSym::hasToolBox) ? 1 : 0;
 }
 
-int32_t IsPkgToolboxLoaded(const char* name) { return HasToolbox(name) && IsPkgLoaded(name) ? 1 : 0; }
+int32_t IsPkgToolboxLoaded(const char* name)
+{
+    return HasToolbox(name) && IsPkgLoaded(name) ? 1 : 0;
+}
 
 // ---- Dispatch ----
 
 namespace {
 
 // The slot of the named package, or null without its object or with the slot unset.
-template <class Fn>
-Fn SlotOf(const char* name, int32_t slot, PkgObject** pkg)
+template <class Fn> Fn SlotOf(const char* name, int32_t slot, PkgObject** pkg)
 {
     *pkg = GetPkg(name);
     if (*pkg == nullptr || (*pkg)->klass == nullptr) return nullptr;
@@ -370,8 +433,7 @@ intptr_t CallHook(const char* name, int32_t slot)
 }
 
 // Calls the slot of every package with an object, in list order.
-template <class Fn, class... Args>
-void CallAll(int32_t slot, Args... args)
+template <class Fn, class... Args> void CallAll(int32_t slot, Args... args)
 {
     strpseq* list = ListPkgs();
     for (int i = list->first; i <= list->last; i++) {

@@ -15,10 +15,10 @@
 
 constexpr int32_t kPkgSlotCount = 66;
 
-typedef void (*PkgSlot)();      // a slot word; cast to its signature at the call
+typedef void (*PkgSlot)();  // a slot word; cast to its signature at the call
 
 struct PkgClass;
-struct PkgObject : PropertyHolder {};
+struct PkgObject : PropertyHolder { };
 
 typedef void (*PkgInheritFn)(PkgClass* pkgClass, PkgClass* parent);
 typedef void (*PkgFreeFn)(PkgClass* pkgClass);
@@ -29,38 +29,88 @@ struct PkgClass : ClassRecordHead {
     PkgFreeFn free;
 };
 
-inline PkgSlot* PkgSlots(const PkgClass* pkgClass) { return static_cast<PkgSlot*>(pkgClass->methods); }
+inline PkgSlot* PkgSlots(const PkgClass* pkgClass)
+{
+    return static_cast<PkgSlot*>(pkgClass->methods);
+}
 
 // Slot signatures.
-typedef intptr_t (*PkgHookFn)(PkgObject* pkg);                                   // most slots
-typedef intptr_t (*PkgFlagHookFn)(PkgObject* pkg, int32_t flag);                // 23, 33, 56
-typedef intptr_t (*PkgTextHookFn)(PkgObject* pkg, char* text);                  // 6
-typedef char* (*PkgBufferFn)(PkgObject* pkg, char* buffer);                      // 12, 35, 38
-typedef intptr_t (*PkgPriceFn)(PkgObject* pkg, void* object, HashTable** items, double* price);  // 21
-typedef intptr_t (*PkgFrameScaleFn)(PkgObject* pkg, int32_t kind, double a, double b);          // 34
+typedef intptr_t (*PkgHookFn)(PkgObject* pkg);                    // most slots
+typedef intptr_t (*PkgFlagHookFn)(PkgObject* pkg, int32_t flag);  // 23, 33, 56
+typedef intptr_t (*PkgTextHookFn)(PkgObject* pkg, char* text);    // 6
+typedef char* (*PkgBufferFn)(PkgObject* pkg, char* buffer);       // 12, 35, 38
+typedef intptr_t (*PkgPriceFn)(PkgObject* pkg, void* object, HashTable** items,
+                               double* price);                                          // 21
+typedef intptr_t (*PkgFrameScaleFn)(PkgObject* pkg, int32_t kind, double a, double b);  // 34
 typedef void (*PkgToolboxItemFn)(PkgObject* pkg, void** picture, char* toolboxName, char* className,
-                                 double* scale);                                 // 44 (names: 400 bytes)
-typedef intptr_t (*PkgMenusFn)(PkgObject* pkg, const char* name1, const char* name2, void* list);  // 45
-typedef intptr_t (*PkgObjectHookFn)(PkgObject* pkg, void* thing);                // 37, 43, 58, 59, 61, 62
-typedef intptr_t (*PkgFileHookFn)(PkgObject* pkg, const char* fileName);         // 63
+                                 double* scale);  // 44 (names: 400 bytes)
+typedef intptr_t (*PkgMenusFn)(PkgObject* pkg, const char* name1, const char* name2,
+                               void* list);                               // 45
+typedef intptr_t (*PkgObjectHookFn)(PkgObject* pkg, void* thing);         // 37, 43, 58, 59, 61, 62
+typedef intptr_t (*PkgFileHookFn)(PkgObject* pkg, const char* fileName);  // 63
 
 // The slot numbers the kernel calls.
 enum PkgSlotNumber : int32_t {
-    kSlotOpen = 0, kSlotSave = 1, kSlotSaveAs = 2, kSlotReadSectionB = 3, kSlotWriteSectionB = 4,
-    kSlotCreateArchive = 5, kSlotUnpackArchive = 6, kSlotPrintDialog = 9, kSlotPrintListText = 10,
-    kSlotStatusText = 11, kSlotResDir = 12, kSlotReset = 13, kSlotStatusLine = 14,
-    kSlotRegisterPopups = 15, kSlotReloadDbs = 16, kSlotInit = 17, kSlotPrepareRes = 18,
-    kSlotLoadDbsOnce = 19, kSlotBuildToolbox = 20, kSlotPriceItems = 21, kSlotRecalc = 22,
-    kSlotRecalcDone = 23, kSlotViewHook25 = 25, kSlotViewHook26 = 26, kSlotViewHook27 = 27,
-    kSlotViewHook28 = 28, kSlotNewDrawing = 29, kSlotLanguage = 30, kSlotPrefs = 31,
-    kSlotRemoveToolbox = 32, kSlotPrintHook = 33, kSlotFrameScale = 34, kSlotTitle = 35,
-    kSlotChoiceCustom = 37, kSlotProductName = 38, kSlotTest39 = 39, kSlotTest40 = 40,
-    kSlotLanguages = 41, kSlotStartDialog = 42, kSlotChoiceOther = 43, kSlotDefaultToolboxItem = 44,
-    kSlotAddMenus = 45, kSlotTest47 = 47, kSlotDistUnit = 48, kSlotNew = 49, kSlotZrPkg = 50,
-    kSlotWriteSectionA = 51, kSlotReadSectionA = 52, kSlotFileChooser = 53, kSlotFileDialog = 54,
-    kSlotWritePreviewData = 55, kSlotLoaded = 56, kSlotOtherHidden = 58, kSlotOtherShown = 59,
-    kSlotPreviewPicture = 60, kSlotInfoControl = 61, kSlotPreviewData = 62, kSlotDropFile = 63,
-    kSlotPrint3D = 64, kSlotUserPathPrefs = 65,
+    kSlotOpen = 0,
+    kSlotSave = 1,
+    kSlotSaveAs = 2,
+    kSlotReadSectionB = 3,
+    kSlotWriteSectionB = 4,
+    kSlotCreateArchive = 5,
+    kSlotUnpackArchive = 6,
+    kSlotPrintDialog = 9,
+    kSlotPrintListText = 10,
+    kSlotStatusText = 11,
+    kSlotResDir = 12,
+    kSlotReset = 13,
+    kSlotStatusLine = 14,
+    kSlotRegisterPopups = 15,
+    kSlotReloadDbs = 16,
+    kSlotInit = 17,
+    kSlotPrepareRes = 18,
+    kSlotLoadDbsOnce = 19,
+    kSlotBuildToolbox = 20,
+    kSlotPriceItems = 21,
+    kSlotRecalc = 22,
+    kSlotRecalcDone = 23,
+    kSlotViewHook25 = 25,
+    kSlotViewHook26 = 26,
+    kSlotViewHook27 = 27,
+    kSlotViewHook28 = 28,
+    kSlotNewDrawing = 29,
+    kSlotLanguage = 30,
+    kSlotPrefs = 31,
+    kSlotRemoveToolbox = 32,
+    kSlotPrintHook = 33,
+    kSlotFrameScale = 34,
+    kSlotTitle = 35,
+    kSlotChoiceCustom = 37,
+    kSlotProductName = 38,
+    kSlotTest39 = 39,
+    kSlotTest40 = 40,
+    kSlotLanguages = 41,
+    kSlotStartDialog = 42,
+    kSlotChoiceOther = 43,
+    kSlotDefaultToolboxItem = 44,
+    kSlotAddMenus = 45,
+    kSlotTest47 = 47,
+    kSlotDistUnit = 48,
+    kSlotNew = 49,
+    kSlotZrPkg = 50,
+    kSlotWriteSectionA = 51,
+    kSlotReadSectionA = 52,
+    kSlotFileChooser = 53,
+    kSlotFileDialog = 54,
+    kSlotWritePreviewData = 55,
+    kSlotLoaded = 56,
+    kSlotOtherHidden = 58,
+    kSlotOtherShown = 59,
+    kSlotPreviewPicture = 60,
+    kSlotInfoControl = 61,
+    kSlotPreviewData = 62,
+    kSlotDropFile = 63,
+    kSlotPrint3D = 64,
+    kSlotUserPathPrefs = 65,
 };
 
 // Package classes and objects.
@@ -70,27 +120,27 @@ void FreePkgClass(PkgClass* pkgClass);
 PkgObject* NewPkg(PkgClass* pkgClass);
 void RegisterPkgSymbols(const char* name, PkgClass* pkgClass);
 void SetPkgSlot(PkgClass* pkgClass, int32_t slot, PkgSlot function);
-template <class Fn>
-void SetPkgSlot(PkgClass* pkgClass, int32_t slot, Fn function)
+template <class Fn> void SetPkgSlot(PkgClass* pkgClass, int32_t slot, Fn function)
 {
     SetPkgSlot(pkgClass, slot, reinterpret_cast<PkgSlot>(function));
 }
 
 // The package-level property symbols ("cCurPkgSym:property(...)").
 namespace cCurPkgSym {
-extern property hasPrint, hasToolBox, shouldPrint, colorPrinter, frame, group, abroad, screen, printer,
-    drawingFrame, drawing, componentList, offerList, orderList, materialList, printOutFrame, tax, hubList,
-    terminalList, printLogo, printAddr, mps, excel, diskette, fillBg, includeTravelCost,
-    DisableCustomCChoice, RoomQuantityActivation;
+extern property hasPrint, hasToolBox, shouldPrint, colorPrinter, frame, group, abroad, screen,
+    printer, drawingFrame, drawing, componentList, offerList, orderList, materialList,
+    printOutFrame, tax, hubList, terminalList, printLogo, printAddr, mps, excel, diskette, fillBg,
+    includeTravelCost, DisableCustomCChoice, RoomQuantityActivation;
 extern property scale, copies, discount1, discount2, discount3, transportFeeType, unloadFeeType,
     assembleFeeType, deliveryTime, deliveryTimeType, offerListPageCount, products;
-extern property price, roomPrice, volume, weight, assemblePrice, transportFee, unloadFee, assembleFee,
-    extra1, extra2, extra3, exchangeRate, travelTimeCost, travelTimeHours, travelCarCost, travelCarMiles,
-    traktamente, traktamenteAmount, exChangeRate, exChangeSEK, exChangeFIM, exChangeDKK, exChangeNOK,
-    exChangeUSD, exChangeGBP, exChangeDEM;
-extern property printType, orientation, size, area, customer, drawingName, number, approvedBy, drawnBy,
-    putTogetherBy, country, deliveryAddress, logo, customerName, customerInfo, customerAddress,
-    customerAreaCode, drawingType, drawingFloor, drawingInfo, drawingNumber, currency, language;
+extern property price, roomPrice, volume, weight, assemblePrice, transportFee, unloadFee,
+    assembleFee, extra1, extra2, extra3, exchangeRate, travelTimeCost, travelTimeHours,
+    travelCarCost, travelCarMiles, traktamente, traktamenteAmount, exChangeRate, exChangeSEK,
+    exChangeFIM, exChangeDKK, exChangeNOK, exChangeUSD, exChangeGBP, exChangeDEM;
+extern property printType, orientation, size, area, customer, drawingName, number, approvedBy,
+    drawnBy, putTogetherBy, country, deliveryAddress, logo, customerName, customerInfo,
+    customerAddress, customerAreaCode, drawingType, drawingFloor, drawingInfo, drawingNumber,
+    currency, language;
 extern property frameObj;
 }  // namespace cCurPkgSym
 
@@ -126,7 +176,7 @@ void PutPkg(const char* name, PkgObject* pkg);
 PkgObject* GetPkg(const char* name);
 int32_t HasPkg(const char* name);
 int32_t IsPkgLoaded(const char* name);
-strpseq* ListPkgs();                    // pairs (name, object); free with DeleteStrPSeq
+strpseq* ListPkgs();  // pairs (name, object); free with DeleteStrPSeq
 int32_t LoadPkg(const char* name);
 void LoadAllPkgs();
 void ClearPkgsLoaded();
@@ -146,7 +196,7 @@ intptr_t SavePkgFileAs(const char* name);
 intptr_t CreatePkgArchive(const char* name);
 intptr_t UnpackPkgArchive(const char* name, char* folder);
 void UpdatePkgStatusText(const char* name);
-char* GetPkgResDir(const char* name, char* buffer);     // buffer of 260; "" without the package
+char* GetPkgResDir(const char* name, char* buffer);  // buffer of 260; "" without the package
 void NotifyPkgStatusLine(const char* name);
 void ReloadPkgDbs(const char* name);
 void InitPkg(const char* name);

@@ -29,7 +29,7 @@ void SetToolboxCursorX(double x) { cursorX = x * scale; }
 void SetToolboxCursorY(double y) { cursorY = y * scale; }
 double GetToolboxCursorX() { return cursorX / scale; }
 double GetToolboxCursorY() { return cursorY / scale; }
-PointValue GetToolboxCursor() { return PointValue{cursorX / scale, cursorY / scale}; }
+PointValue GetToolboxCursor() { return PointValue {cursorX / scale, cursorY / scale}; }
 double GetToolboxLeftMargin() { return kLeftMargin / scale; }
 void ClearToolboxRowHeight() { rowHeight = 0; }
 

@@ -4,30 +4,40 @@
 #include <iterator>
 
 #include "kernel/basic/devmode.h"
-#include "kernel/common/cfgtables.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
-#include "kernel/basic/rs.h"
 #include "kernel/basic/home.h"
+#include "kernel/basic/rs.h"
+#include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/pkg/basicpkg.h"
 
 ZR_SOURCE_NAME("std/common/stdcommon");
 
 #define STD_COMMON_DEFINE(name, ...) property name;
-namespace StdCommonProp { STD_COMMON_PROPERTIES(STD_COMMON_DEFINE) }
+namespace StdCommonProp {
+STD_COMMON_PROPERTIES(STD_COMMON_DEFINE)
+}
 #undef STD_COMMON_DEFINE
 #define STD_COMMON_DEFINE(name) zname name;
-namespace StdCommonZname { STD_COMMON_ZNAMES(STD_COMMON_DEFINE) }
+namespace StdCommonZname {
+STD_COMMON_ZNAMES(STD_COMMON_DEFINE)
+}
 #undef STD_COMMON_DEFINE
 #define STD_COMMON_DEFINE(name) zgroup name;
-namespace StdCommonZgroup { STD_COMMON_ZGROUPS(STD_COMMON_DEFINE) }
+namespace StdCommonZgroup {
+STD_COMMON_ZGROUPS(STD_COMMON_DEFINE)
+}
 #undef STD_COMMON_DEFINE
 #define STD_COMMON_DEFINE(name) snaptype name;
-namespace StdCommonSnap { STD_COMMON_SNAPTYPES(STD_COMMON_DEFINE) }
+namespace StdCommonSnap {
+STD_COMMON_SNAPTYPES(STD_COMMON_DEFINE)
+}
 #undef STD_COMMON_DEFINE
 #define STD_COMMON_DEFINE(name) gid name;
-namespace StdCommonGid { STD_COMMON_GIDS(STD_COMMON_DEFINE) }
+namespace StdCommonGid {
+STD_COMMON_GIDS(STD_COMMON_DEFINE)
+}
 #undef STD_COMMON_DEFINE
 
 namespace {
@@ -58,8 +68,9 @@ const NamedSymbol kGids[] = {STD_COMMON_GIDS(STD_COMMON_ENTRY)};
 const EnumSym kNotSaved[] = {STD_COMMON_NOSAVE(STD_COMMON_ENTRY)};
 #undef STD_COMMON_ENTRY
 
-static_assert(std::size(kProperties) == 203 && std::size(kZnames) == 40 && std::size(kZgroups) == 12 &&
-              std::size(kSnapTypes) == 71 && std::size(kGids) == 10 && std::size(kNotSaved) == 11);
+static_assert(std::size(kProperties) == 203 && std::size(kZnames) == 40 &&
+              std::size(kZgroups) == 12 && std::size(kSnapTypes) == 71 && std::size(kGids) == 10 &&
+              std::size(kNotSaved) == 11);
 
 // The save, load, copy and free methods of the structure kinds and the constructors of the
 // object kinds belong to the modules of those values; they register them when they exist.

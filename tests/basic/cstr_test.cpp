@@ -136,7 +136,7 @@ TEST(CStr, HashIsTimes33XorSignedByte)
     EXPECT_EQ(CStrHash(CStr("")), 0u);
 }
 
-class CStrIndex : public ReportCapture {};
+class CStrIndex : public ReportCapture { };
 
 TEST_F(CStrIndex, LengthGivesTheTerminatorWithoutReport)
 {
@@ -260,11 +260,10 @@ TEST(StringHelpers, SortStringArrayByUnsignedBytes)
     const char* texts[] = {"b", "a", "B", "\xe9", "ab"};
     SortStringArray(5, texts);
     const char* expected[] = {"B", "a", "ab", "b", "\xe9"};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_STREQ(texts[i], expected[i]) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_STREQ(texts[i], expected[i]) << i;
 }
 
-class SortStringArrayReport : public ReportCapture {};
+class SortStringArrayReport : public ReportCapture { };
 
 TEST_F(SortStringArrayReport, NegativeCountIsReportedAndSortsNothing)
 {
@@ -314,8 +313,9 @@ TEST_F(LanguageFiles, GroupThousandsUsesTheLanguageSeparator)
     struct Case {
         const char* digits;
         const char* grouped;
-    } cases[] = {{"123", "123"}, {"1234", "1,234"}, {"1234567", "1,234,567"},
-                 {"123456", "123,456"}, {"", ""}, {"-1234", "-1,234"}, {"-123456", "-,123,456"}};
+    } cases[] = {{"123", "123"},          {"1234", "1,234"}, {"1234567", "1,234,567"},
+                 {"123456", "123,456"},   {"", ""},          {"-1234", "-1,234"},
+                 {"-123456", "-,123,456"}};
     for (const Case& c : cases) {
         CStr text(c.digits);
         EXPECT_STREQ(text.GroupThousands(), c.grouped) << c.digits;
@@ -327,14 +327,17 @@ TEST_F(LanguageFiles, ToLowerByLanguageAndCollatedSorts)
 {
     // B sorts before A in this language, and E-acute pairs with e-acute.
     ASSERT_EQ(LoadSortSettings(Write("sort.res", "'B','b'\n'A','a'\n'\xc9','\xe9'\n").c_str()), 1);
-    CStr text("\xc9" "B-a");
-    EXPECT_STREQ(text.ToLower(1), "\xe9" "b-a");
-    CStr plain("\xc9" "B");
-    EXPECT_STREQ(plain.ToLower(0), "\xc9" "b");
+    CStr text("\xc9"
+              "B-a");
+    EXPECT_STREQ(text.ToLower(1), "\xe9"
+                                  "b-a");
+    CStr plain("\xc9"
+               "B");
+    EXPECT_STREQ(plain.ToLower(0), "\xc9"
+                                   "b");
 
     strseq* s = NewStrSeq(2);
-    for (const char* t : {"\xe9", "ab", "ba"})
-        AppendStrSeq(s, t);
+    for (const char* t : {"\xe9", "ab", "ba"}) AppendStrSeq(s, t);
     SortStrSeqCollated(s);
     EXPECT_STREQ(GetStrSeq(s, 0), "ba");
     EXPECT_STREQ(GetStrSeq(s, 1), "ab");

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "kernel/common/cfgtables.h"
 #include "kernel/basic/home.h"
+#include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "tests/support/core_fixture.h"
 
@@ -17,20 +17,22 @@ const char* EnvValue(const char*) { return gEnvText; }
 
 class RunMode : public CoreTest {
 protected:
-    void UseEnv(const char* value) {
+    void UseEnv(const char* value)
+    {
         ResetRunMode();
         gEnvText = value;
         SetDeveloperEnvSource(&EnvValue);
     }
 };
 
-TEST_F(RunMode, EnvironmentValue) {
+TEST_F(RunMode, EnvironmentValue)
+{
     struct Case {
         const char* value;
         int32_t developer, debugUser;
     };
-    const Case cases[] = {{"TRUE", 1, 0},  {"DEBUG_USER", 0, 1}, {"true", 0, 0},
-                          {"", 0, 0},      {nullptr, 0, 0},      {"debug_user", 0, 0}};
+    const Case cases[] = {{"TRUE", 1, 0}, {"DEBUG_USER", 0, 1}, {"true", 0, 0},
+                          {"", 0, 0},     {nullptr, 0, 0},      {"debug_user", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(none)");
         UseEnv(c.value);
@@ -40,7 +42,8 @@ TEST_F(RunMode, EnvironmentValue) {
     }
 }
 
-TEST_F(RunMode, SwitchWinsOverEnvironment) {
+TEST_F(RunMode, SwitchWinsOverEnvironment)
+{
     UseEnv("TRUE");
     SetDeveloperMode(0, 0);  // the "user" switch
     EXPECT_EQ(IsDeveloper(), 0);
@@ -52,7 +55,8 @@ TEST_F(RunMode, SwitchWinsOverEnvironment) {
     EXPECT_EQ(IsDebugUser(), 1);
 }
 
-TEST_F(RunMode, BothModesAreReportedAndSet) {
+TEST_F(RunMode, BothModesAreReportedAndSet)
+{
     UseEnv(nullptr);
     SetDeveloperMode(1, 0);  // the report must return to us
     SetDeveloperMode(1, 1);
@@ -65,7 +69,8 @@ TEST_F(RunMode, BothModesAreReportedAndSet) {
 using UserLevel = CoreTest;
 using ConfigGroupTest = CoreTest;
 
-TEST_F(UserLevel, FeatureTable) {
+TEST_F(UserLevel, FeatureTable)
+{
     struct Row {
         int32_t level;
         std::vector<int32_t> allowed;
@@ -74,8 +79,8 @@ TEST_F(UserLevel, FeatureTable) {
         for (int32_t k = from; k <= to; ++k) more.push_back(k);
         return more;
     };
-    const std::vector<int32_t> probes = {0, 1, 2, 3, 4, 5, 8, 9, 11, 12, 13, 20, 21,
-                                         256, 257, 512, 513, 514, 515, 516};
+    const std::vector<int32_t> probes = {0,  1,  2,  3,   4,   5,   8,   9,   11,  12,
+                                         13, 20, 21, 256, 257, 512, 513, 514, 515, 516};
     const Row rows[] = {
         {1, {2}},
         {2, {2, 8, 9, 11}},
@@ -102,7 +107,8 @@ TEST_F(UserLevel, FeatureTable) {
     }
 }
 
-TEST_F(UserLevel, FixedLevelTwentyTwo) {
+TEST_F(UserLevel, FixedLevelTwentyTwo)
+{
     EXPECT_EQ(GetUserLevel(), 22);
     EXPECT_EQ(IsUserLevelActive(), 1);
     EXPECT_EQ(IsSelectableUserLevel(), 0);
@@ -110,7 +116,8 @@ TEST_F(UserLevel, FixedLevelTwentyTwo) {
     EXPECT_EQ(IsUserLevelAllowed(4), 0);
 }
 
-TEST_F(UserLevel, PreferenceCountsOnlyWithoutAFixedLevel) {
+TEST_F(UserLevel, PreferenceCountsOnlyWithoutAFixedLevel)
+{
     ASSERT_EQ(HasPref("ZR", "UserLevel"), 0);
     EXPECT_EQ(GetUserLevelFor(0), 3);
     EXPECT_EQ(IsLevelAllowing(GetUserLevelFor(0), 13), 0);
@@ -133,7 +140,8 @@ TEST_F(UserLevel, PreferenceCountsOnlyWithoutAFixedLevel) {
     if (!firstMade.empty()) std::filesystem::remove_all(firstMade);
 }
 
-TEST_F(ConfigGroupTest, FirstGroupExactCase) {
+TEST_F(ConfigGroupTest, FirstGroupExactCase)
+{
     EXPECT_EQ(IsConfigGroup("Dravik"), 0);  // no group read yet
     AddConfigGroup("Dravik");
     AddConfigGroup("Other");

@@ -21,9 +21,10 @@ EnumSym Id(uintptr_t n) { return reinterpret_cast<EnumSym>(n); }
 
 const std::map<std::string, const char*>& Parents()
 {
-    static const std::map<std::string, const char*> parents = {
-        {"ZR", nullptr}, {"StdCommon", "ZR"}, {"DravikMain", "StdCommon"},
-        {"DravikQ5", "DravikMain"}};
+    static const std::map<std::string, const char*> parents = {{"ZR", nullptr},
+                                                               {"StdCommon", "ZR"},
+                                                               {"DravikMain", "StdCommon"},
+                                                               {"DravikQ5", "DravikMain"}};
     return parents;
 }
 
@@ -51,8 +52,7 @@ protected:
     }
 
     // Runs a writer into a temporary file and answers what it wrote.
-    template <class Writer>
-    std::string Capture(Writer write)
+    template <class Writer> std::string Capture(Writer write)
     {
         const std::string path = (dir() / "dump.txt").string();
         FILE* f = fopen(path.c_str(), "wb");
@@ -83,8 +83,9 @@ TEST_F(EnumTest, IdentityUnderTwoNamesKeepsTheFirst)
     Enum(&gA, "ZR:zgroup(a)");
     Enum(&gA, "ZR:zgroup(other)");
     ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_EQ(Reports()[0].find("ERROR: Enum name collition (ZR:zgroup(a)) new (ZR:zgroup(other))\n"),
-              0u);
+    EXPECT_EQ(
+        Reports()[0].find("ERROR: Enum name collition (ZR:zgroup(a)) new (ZR:zgroup(other))\n"),
+        0u);
     EXPECT_STREQ(GetEnumName(&gA), "ZR:zgroup(a)");
     EnumSym out = &gB;
     EXPECT_EQ(FindEnumSymbol("ZR:zgroup(other)", &out), 0);
@@ -96,7 +97,8 @@ TEST_F(EnumTest, NameForTwoIdentitiesGoesToTheLater)
     Enum(Id(16), "ZR:zname(x)");
     Enum(Id(32), "ZR:zname(x)");
     ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_EQ(Reports()[0].find("ERROR: Enum: name already defined (ZR:zname(x)) 16, new 32\n"), 0u);
+    EXPECT_EQ(Reports()[0].find("ERROR: Enum: name already defined (ZR:zname(x)) 16, new 32\n"),
+              0u);
     EnumSym out = nullptr;
     EXPECT_EQ(FindEnumSymbol("ZR:zname(x)", &out), 1);
     EXPECT_EQ(out, Id(32));
@@ -169,28 +171,26 @@ TEST_F(EnumTest, DocumentEnumByteForByte)
     Enum(Id(16), "a:zname(y)");
     Enum(Id(32), "a:zname(y)");  // rebinds the name; 16 keeps its own entry
     Reports().clear();
-    std::string expected =
-        "DocumentEnum: sorted by identifier\n"
-        "----------------------------------\n\n"
-        "16      \t\ta:zname(y)\n"
-        "32      \t\ta:zname(y)\n"
-        "48      \t\tb:zname(x)\n"
-        "\n\nDocumentEnum: sorted by name\n"
-        "----------------------------\n\n"
-        "a:zname(y)                                           32\n"
-        "b:zname(x)                                           48\n"
-        "\n\nDocumentEnum: Count 3\n";
+    std::string expected = "DocumentEnum: sorted by identifier\n"
+                           "----------------------------------\n\n"
+                           "16      \t\ta:zname(y)\n"
+                           "32      \t\ta:zname(y)\n"
+                           "48      \t\tb:zname(x)\n"
+                           "\n\nDocumentEnum: sorted by name\n"
+                           "----------------------------\n\n"
+                           "a:zname(y)                                           32\n"
+                           "b:zname(x)                                           48\n"
+                           "\n\nDocumentEnum: Count 3\n";
     EXPECT_EQ(Capture([](FILE* f) { DocumentEnum(f); }), expected);
 }
 
 TEST_F(EnumTest, DocumentEnumOfAnEmptyRegistry)
 {
-    std::string expected =
-        "DocumentEnum: sorted by identifier\n"
-        "----------------------------------\n\n"
-        "\n\nDocumentEnum: sorted by name\n"
-        "----------------------------\n\n"
-        "\n\nDocumentEnum: Count 0\n";
+    std::string expected = "DocumentEnum: sorted by identifier\n"
+                           "----------------------------------\n\n"
+                           "\n\nDocumentEnum: sorted by name\n"
+                           "----------------------------\n\n"
+                           "\n\nDocumentEnum: Count 0\n";
     EXPECT_EQ(Capture([](FILE* f) { DocumentEnum(f); }), expected);
 }
 

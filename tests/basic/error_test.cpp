@@ -16,7 +16,8 @@ ZR_SOURCE_NAME("tests/basic/error_test");
 namespace {
 
 // The ctime text of a second, built here from strftime pieces rather than by the reporter's code.
-std::string CtimeOf(std::time_t t) {
+std::string CtimeOf(std::time_t t)
+{
     std::tm* local = std::localtime(&t);
     char front[16], back[32], day[8];
     std::strftime(front, sizeof(front), "%a %b ", local);
@@ -27,13 +28,15 @@ std::string CtimeOf(std::time_t t) {
 
 // An entry as it must appear, for either second the report may have been made in.
 bool IsEntry(const std::string& actual, const std::string& head, const std::string& body,
-             std::time_t before, std::time_t after) {
+             std::time_t before, std::time_t after)
+{
     for (std::time_t t = before; t <= after; ++t)
         if (actual == head + CtimeOf(t) + body) return true;
     return false;
 }
 
-int32_t ReportAt(int32_t* once) {
+int32_t ReportAt(int32_t* once)
+{
     return ZrDoError("disk full", "ERROR", "kernel/basic/sample", 12, once);
 }
 
@@ -44,7 +47,8 @@ using ErrorDialog = CoreTest;
 using Recovery = CoreTest;
 using SafeFormat = CoreTest;
 
-TEST_F(ErrorLog, EntryIsByteExact) {
+TEST_F(ErrorLog, EntryIsByteExact)
+{
     std::time_t before = std::time(nullptr);
     ZrDoError("bad % value", "ASSERT", "kernel/basic/sample", 12, nullptr);
     std::time_t after = std::time(nullptr);
@@ -53,18 +57,18 @@ TEST_F(ErrorLog, EntryIsByteExact) {
                         "ASSERT: bad % value\n", before, after))
         << ReadFile("log.cfg");
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].text,
-              "ASSERT: bad % value\nFile: \"kernel/basic/sample\", Line: 12\n");
-    EXPECT_EQ(Shown()[0].labels, (std::vector<std::string>{"Quit", "SendCrashInfoBtn"}));
+    EXPECT_EQ(Shown()[0].text, "ASSERT: bad % value\nFile: \"kernel/basic/sample\", Line: 12\n");
+    EXPECT_EQ(Shown()[0].labels, (std::vector<std::string> {"Quit", "SendCrashInfoBtn"}));
     EXPECT_EQ(Shown()[0].icon, 1);
 }
 
-TEST_F(ErrorLog, RotatesOnlyPastTwentyFiveThousandBytes) {
+TEST_F(ErrorLog, RotatesOnlyPastTwentyFiveThousandBytes)
+{
     struct Case {
         size_t existing;
         bool rotates;
     };
-    for (Case c : {Case{24999, false}, Case{25000, true}}) {
+    for (Case c : {Case {24999, false}, Case {25000, true}}) {
         SCOPED_TRACE(c.existing);
         std::string old(c.existing, 'x');
         WriteFile("log.cfg", old);
@@ -78,30 +82,32 @@ TEST_F(ErrorLog, RotatesOnlyPastTwentyFiveThousandBytes) {
             EXPECT_TRUE(IsEntry(ReadFile("log.cfg"), head, "ERROR: m\n", before, after));
         } else {
             EXPECT_EQ(ReadFile("log2.cfg"), "stale");
-            EXPECT_TRUE(IsEntry(ReadFile("log.cfg"), old + "\n" + head, "ERROR: m\n", before,
-                                after));
+            EXPECT_TRUE(
+                IsEntry(ReadFile("log.cfg"), old + "\n" + head, "ERROR: m\n", before, after));
         }
     }
 }
 
-TEST_F(ErrorLog, MissingFolderStillShowsTheDialog) {
+TEST_F(ErrorLog, MissingFolderStillShowsTheDialog)
+{
     SetErrorLogDir((Dir() + "/no/such/folder").c_str());
     ZrDoError("m", "ERROR", "f", 1, nullptr);
     EXPECT_EQ(Shown().size(), 1u);
 }
 
-TEST_F(ErrorDialog, IgnoreSilencesTheSiteForTheRun) {
+TEST_F(ErrorDialog, IgnoreSilencesTheSiteForTheRun)
+{
     for (int i = 0; i < 3; ++i) {
         Script({2, 1});  // Ignore, then Continue in the warning
         ZR_ERROR("ERROR", "pass %d failed", i);
     }
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_EQ(Shown()[0].labels,
-              (std::vector<std::string>{"Quit", "IgnoreZrErrorBtn", "SendCrashInfoBtn"}));
+              (std::vector<std::string> {"Quit", "IgnoreZrErrorBtn", "SendCrashInfoBtn"}));
     EXPECT_EQ(Shown()[1].caption, "OstravendWarning");
     EXPECT_EQ(Shown()[1].text, "IgnoreZrErrorDisclaimer");
     EXPECT_EQ(Shown()[1].icon, 4);
-    EXPECT_EQ(Shown()[1].labels, (std::vector<std::string>{"Continue", "Cancel"}));
+    EXPECT_EQ(Shown()[1].labels, (std::vector<std::string> {"Continue", "Cancel"}));
     // One entry in the log: a line feed, the head and the body.
     std::string log = ReadFile("log.cfg");
     EXPECT_EQ(log.find("Ostravend Error"), log.rfind("Ostravend Error"));
@@ -109,7 +115,8 @@ TEST_F(ErrorDialog, IgnoreSilencesTheSiteForTheRun) {
     EXPECT_NE(log.find("ERROR: pass 0 failed\n"), std::string::npos);
 }
 
-TEST_F(ErrorDialog, ButtonFlows) {
+TEST_F(ErrorDialog, ButtonFlows)
+{
     struct Case {
         const char* name;
         std::vector<int> answers;
@@ -137,22 +144,23 @@ TEST_F(ErrorDialog, ButtonFlows) {
     }
 }
 
-TEST_F(ErrorDialog, SendCrashInfoComposesTheReport) {
+TEST_F(ErrorDialog, SendCrashInfoComposesTheReport)
+{
     static std::string sent;
     sent.clear();
-    SetCrashReportComposer([](const char* text, const char* kind) {
-        sent = std::string(kind) + "|" + text;
-    });
+    SetCrashReportComposer(
+        [](const char* text, const char* kind) { sent = std::string(kind) + "|" + text; });
     Script({3, 1});
     int32_t flag = 0;
     ReportAt(&flag);
     SetCrashReportComposer(nullptr);
     EXPECT_EQ(sent, "ERROR|ERROR: disk full\nFile: \"kernel/basic/sample\", Line: 12\n");
     ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(Shown()[1].labels, (std::vector<std::string>{"Quit", "IgnoreZrErrorBtn"}));
+    EXPECT_EQ(Shown()[1].labels, (std::vector<std::string> {"Quit", "IgnoreZrErrorBtn"}));
 }
 
-TEST_F(ErrorDialog, UnlessIgnoredRemembersTheSiteKey) {
+TEST_F(ErrorDialog, UnlessIgnoredRemembersTheSiteKey)
+{
     EXPECT_EQ(ZrDoErrorUnlessIgnored("m", "ERROR", "kernel/basic/scan", 40), 1);
     Script({2, 1});
     EXPECT_EQ(ZrDoErrorUnlessIgnored("m", "ERROR", "kernel/basic/scan", 40), 0);
@@ -165,7 +173,8 @@ TEST_F(ErrorDialog, UnlessIgnoredRemembersTheSiteKey) {
     EXPECT_EQ(ZrDoErrorUnlessIgnored("m", "ERROR", "kernel/basic/scan", 41), 1);
 }
 
-TEST_F(ErrorDialog, PasswordTextNeverReported) {
+TEST_F(ErrorDialog, PasswordTextNeverReported)
+{
     int field = 0;
     ZrRegisterSecretText(&field, "hunter2");
     ZrDoError("login hunter2 refused for hunter2", "ERROR", "f", 1, nullptr);
@@ -176,7 +185,8 @@ TEST_F(ErrorDialog, PasswordTextNeverReported) {
     EXPECT_EQ(ReadFile("log.cfg").find("hunter2"), std::string::npos);
 }
 
-TEST_F(ErrorDialog, PasswordTextNeverReachesAnyLog) {
+TEST_F(ErrorDialog, PasswordTextNeverReachesAnyLog)
+{
     int field = 0;
     ZrRegisterSecretText(&field, "hunter2");
     ZrSetConsoleLogDir(Dir().c_str());
@@ -195,7 +205,8 @@ TEST_F(ErrorDialog, PasswordTextNeverReachesAnyLog) {
     EXPECT_EQ(ReadFile("c.log"), "IOSignalException kernel/basic/sample ****\nconsole ****\n");
 }
 
-TEST_F(ErrorDialog, ShortPasswordIsMaskedOnlyWhereItStandsAlone) {
+TEST_F(ErrorDialog, ShortPasswordIsMaskedOnlyWhereItStandsAlone)
+{
     int field = 0;
     struct Case {
         const char* secret;
@@ -218,7 +229,8 @@ TEST_F(ErrorDialog, ShortPasswordIsMaskedOnlyWhereItStandsAlone) {
     ZrUnregisterSecretText(&field);
 }
 
-TEST_F(ErrorDialog, DialogShownFlagOnlyWhileOnScreen) {
+TEST_F(ErrorDialog, DialogShownFlagOnlyWhileOnScreen)
+{
     static int32_t seen = -1;
     SetErrorNoticeFunction([](const char*, const char*, const char*, int32_t, int32_t,
                               const char* label1, const char*, const char*) {
@@ -230,7 +242,8 @@ TEST_F(ErrorDialog, DialogShownFlagOnlyWhileOnScreen) {
     EXPECT_EQ(IsErrorDialogShown(), 0);
 }
 
-TEST_F(Recovery, UserModeUnwindsToTheInnermostPoint) {
+TEST_F(Recovery, UserModeUnwindsToTheInnermostPoint)
+{
     SetDeveloperMode(0, 0);
     bool after = false;
     auto status = WithRecoveryPoint([&] {
@@ -246,7 +259,8 @@ TEST_F(Recovery, UserModeUnwindsToTheInnermostPoint) {
     EXPECT_EQ(Shown().size(), 2u);
 }
 
-TEST_F(Recovery, PointsNestLikeAStack) {
+TEST_F(Recovery, PointsNestLikeAStack)
+{
     SetDeveloperMode(0, 0);
     RecoveryPoint* outerPoint = nullptr;
     bool outerGoesOn = false;
@@ -262,7 +276,8 @@ TEST_F(Recovery, PointsNestLikeAStack) {
     EXPECT_EQ(GetRecoveryPoint(), nullptr);
 }
 
-TEST_F(Recovery, DeveloperModeReturnsEvenWithAPoint) {
+TEST_F(Recovery, DeveloperModeReturnsEvenWithAPoint)
+{
     bool after = false;
     auto status = WithRecoveryPoint([&] {
         EXPECT_EQ(ZrDoError("m", "ERROR", "f", 1, nullptr), 1);
@@ -272,7 +287,8 @@ TEST_F(Recovery, DeveloperModeReturnsEvenWithAPoint) {
     EXPECT_TRUE(after);
 }
 
-TEST_F(Recovery, IgnoredSiteReturnsInUserMode) {
+TEST_F(Recovery, IgnoredSiteReturnsInUserMode)
+{
     SetDeveloperMode(0, 0);
     Script({2, 1});
     int32_t flag = 0;
@@ -281,7 +297,8 @@ TEST_F(Recovery, IgnoredSiteReturnsInUserMode) {
     EXPECT_EQ(flag, 1);
 }
 
-TEST_F(Recovery, CallbackKeepsTheUnwindForItsCaller) {
+TEST_F(Recovery, CallbackKeepsTheUnwindForItsCaller)
+{
     SetDeveloperMode(0, 0);
     bool callerGoesOn = false;
     auto status = WithRecoveryPoint([&] {
@@ -298,23 +315,27 @@ TEST_F(Recovery, CallbackKeepsTheUnwindForItsCaller) {
     EXPECT_EQ(HasPendingUnwind(), 0);
 }
 
-TEST(Signals, Names) {
-    const char* fixed[] = {"abort", "floating point exception", "ill", "interrupt",
-                           "segmentation fault", "term", "break"};
+TEST(Signals, Names)
+{
+    const char* fixed[] = {"abort",     "floating point exception", "ill",
+                           "interrupt", "segmentation fault",       "term",
+                           "break"};
     for (int n = 1; n <= 7; ++n) EXPECT_STREQ(SignalName(n), fixed[n - 1]);
     EXPECT_STREQ(SignalName(0), "unknown signal 0");
     EXPECT_STREQ(SignalName(8), "unknown signal 8");
     EXPECT_STREQ(SignalName(-1), "unknown signal -1");
 }
 
-TEST(SourceName, FromTheRepositoryRootWithoutExtension) {
+TEST(SourceName, FromTheRepositoryRootWithoutExtension)
+{
     EXPECT_STREQ(ZrSourceName("/src/planner/kernel/basic/error.cpp"), "kernel/basic/error");
     EXPECT_STREQ(ZrSourceName("C:\\src\\zr\\std\\common\\room.cpp"), "std/common/room");
     EXPECT_STREQ(ZrSourceName("kernel/arch/win32/sysdep/timer"), "kernel/arch/win32/sysdep/timer");
     EXPECT_STREQ(ZrSourceName("plain.c"), "plain.c");
 }
 
-TEST_F(SafeFormat, CutsAndReports) {
+TEST_F(SafeFormat, CutsAndReports)
+{
     char buffer[16];
     // 15 characters fit exactly: no report.
     EXPECT_EQ(mSafeSPrintf(buffer, "%s", "123456789012345"), 15);
@@ -351,7 +372,8 @@ TEST_F(SafeFormat, CutsAndReports) {
     EXPECT_EQ(Shown().size(), 4u);
 }
 
-TEST_F(SafeFormat, PointerSizedBufferIsReported) {
+TEST_F(SafeFormat, PointerSizedBufferIsReported)
+{
     char small[sizeof(char*)];
     mSafeSPrintf(small, "%d", 7);
     EXPECT_STREQ(small, "7");
@@ -363,7 +385,8 @@ TEST_F(SafeFormat, PointerSizedBufferIsReported) {
     EXPECT_EQ(Shown().size(), 1u);
 }
 
-TEST_F(SafeFormat, IgnoredSiteStaysSilentButStillCuts) {
+TEST_F(SafeFormat, IgnoredSiteStaysSilentButStillCuts)
+{
     char buffer[5];
     for (int i = 0; i < 3; ++i) {
         Script({2, 1});

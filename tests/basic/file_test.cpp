@@ -19,12 +19,14 @@ protected:
     static std::string Drive() { return std::string(1, static_cast<char>(ZrCurrentDrive())); }
 };
 
-std::string Modify(const char* path, const char* letters) {
+std::string Modify(const char* path, const char* letters)
+{
     char out[kPathBufSize];
     return ModifyFileName(out, path, letters);
 }
 
-TEST_F(FileTest, MakeAbsolutePathForms) {
+TEST_F(FileTest, MakeAbsolutePathForms)
+{
     struct Case {
         const char* in;
         std::string out;
@@ -39,7 +41,8 @@ TEST_F(FileTest, MakeAbsolutePathForms) {
     for (const Case& c : cases) EXPECT_EQ(MakeAbsolutePath(c.in), c.out) << c.in;
 }
 
-TEST_F(FileTest, OverlongPathIsCutAndReported) {
+TEST_F(FileTest, OverlongPathIsCutAndReported)
+{
     std::string longPath = "C:\\" + std::string(300, 'x');
     std::string result = MakeAbsolutePath(longPath.c_str());
     EXPECT_EQ(result.size(), 259u);
@@ -49,7 +52,8 @@ TEST_F(FileTest, OverlongPathIsCutAndReported) {
     EXPECT_EQ(strlen(ExpandPathVars(out, variable.c_str())), 259u);
 }
 
-TEST_F(FileTest, ModifierLetters) {
+TEST_F(FileTest, ModifierLetters)
+{
     EXPECT_EQ(Modify("C:\\a\\b.res", "hr"), "C:\\a");
     EXPECT_EQ(Modify("C:\\a\\b.res", "tr"), "b");
     EXPECT_EQ(Modify("C:\\a\\b.res", "e"), ".res");
@@ -69,7 +73,8 @@ TEST_F(FileTest, ModifierLetters) {
     EXPECT_TRUE(Reported("should be logically impossible"));
 }
 
-TEST_F(FileTest, Tails) {
+TEST_F(FileTest, Tails)
+{
     EXPECT_EQ(HasTail(".res", ".res"), 0);
     EXPECT_EQ(HasTail("a.res", ".res"), 1);
     EXPECT_EQ(HasTail("a.RES", ".res"), 0);
@@ -81,10 +86,12 @@ TEST_F(FileTest, Tails) {
     EXPECT_STREQ(RemoveTail(out, "x.zr", ".db"), "x.zr");
 }
 
-TEST_F(FileTest, PathVariablesAndBasePrefix) {
+TEST_F(FileTest, PathVariablesAndBasePrefix)
+{
     char out[kPathBufSize];
     std::string home = (dir() / "home").string();
-    EXPECT_EQ(std::string(ExpandPathVars(out, "$ZR_HOME/res/draw/a b.bmp")), home + "/res/draw/a b.bmp");
+    EXPECT_EQ(std::string(ExpandPathVars(out, "$ZR_HOME/res/draw/a b.bmp")),
+              home + "/res/draw/a b.bmp");
     EXPECT_STREQ(ExpandPathVars(out, "$ZR_NOSUCH_VAR/x"), "$ZR_NOSUCH_VAR/x");
     EXPECT_STREQ(ExpandPathVars(out, "cost$.txt$"), "cost$.txt$");
     EXPECT_EQ(std::string(ExpandPathVars(out, "~\\zrdat\\x")), dirText() + "/zrdat\\x");
@@ -101,7 +108,8 @@ TEST_F(FileTest, PathVariablesAndBasePrefix) {
     FClose(file);
 }
 
-TEST_F(FileTest, ModeGrammar) {
+TEST_F(FileTest, ModeGrammar)
+{
     struct Case {
         const char* mode;
         const char* message;  // null: a valid mode
@@ -141,7 +149,8 @@ TEST_F(FileTest, ModeGrammar) {
     EXPECT_TRUE(Reported("FOpen: mode string nil!"));
 }
 
-TEST_F(FileTest, BadShareModeNeverTruncates) {
+TEST_F(FileTest, BadShareModeNeverTruncates)
+{
     std::string path = Path("share.txt");
     WriteBytes(path, "keep me");
     EXPECT_EQ(FOpen(path.c_str(), "w", "rx"), nullptr);
@@ -151,7 +160,8 @@ TEST_F(FileTest, BadShareModeNeverTruncates) {
     EXPECT_EQ(ReadBytes(path), "keep me");
 }
 
-TEST_F(FileTest, ReadWriteBinaryAndExclusiveShare) {
+TEST_F(FileTest, ReadWriteBinaryAndExclusiveShare)
+{
     std::string path = Path("rw.bin");
     WriteBytes(path, std::string("a\nb", 3));
     FILE* file = FOpen(path.c_str(), "rb+", "rw-");
@@ -170,7 +180,8 @@ TEST_F(FileTest, ReadWriteBinaryAndExclusiveShare) {
     EXPECT_EQ(CanWriteFile(Path("none").c_str(), 0), 1);
 }
 
-TEST_F(FileTest, FileTestsAndRename) {
+TEST_F(FileTest, FileTestsAndRename)
+{
     std::string a = Path("a.txt"), b = Path("b.txt");
     WriteBytes(a, "12345");
     WriteBytes(b, "old");
@@ -188,7 +199,8 @@ TEST_F(FileTest, FileTestsAndRename) {
     EXPECT_EQ(ReadBytes(b), "12345");
 }
 
-TEST_F(FileTest, MakeDirsAndParents) {
+TEST_F(FileTest, MakeDirsAndParents)
+{
     std::string deep = Path("x/y/z");
     EXPECT_EQ(MakeDirs(deep.c_str()), 1);
     EXPECT_EQ(IsDirectory(deep.c_str()), 1);
@@ -203,7 +215,8 @@ TEST_F(FileTest, MakeDirsAndParents) {
     EXPECT_EQ(MakeDirs("C:"), 1);
 }
 
-TEST_F(FileTest, ListingFiltersSortsAndLowers) {
+TEST_F(FileTest, ListingFiltersSortsAndLowers)
+{
     std::filesystem::create_directories(dir() / "list" / "sub.res");
     for (const char* name : {"b.res", "A.res", "C.RES", "notes.txt", ".hidden.res"})
         WriteBytes(dir() / "list" / name, "x");
@@ -213,19 +226,20 @@ TEST_F(FileTest, ListingFiltersSortsAndLowers) {
     std::vector<std::string> got;
     for (int i = names->first; i <= names->last; i++) got.push_back(GetStrSeq(names, i));
     DeleteStrSeq(names);
-    EXPECT_EQ(got, (std::vector<std::string>{"A.res", "b.res", "sub.res"}));
+    EXPECT_EQ(got, (std::vector<std::string> {"A.res", "b.res", "sub.res"}));
 
     names = ListDirLower(Path("list").c_str(), "", compare);
     ASSERT_NE(names, nullptr);
     got.clear();
     for (int i = names->first; i <= names->last; i++) got.push_back(GetStrSeq(names, i));
     DeleteStrSeq(names);
-    EXPECT_EQ(got, (std::vector<std::string>{"a.res", "b.res", "c.res", "notes.txt", "sub.res"}));
+    EXPECT_EQ(got, (std::vector<std::string> {"a.res", "b.res", "c.res", "notes.txt", "sub.res"}));
 
     EXPECT_EQ(ListDir(Path("missing").c_str(), "", nullptr, 0), nullptr);
 }
 
-TEST_F(FileTest, CopyAndEmptyFolders) {
+TEST_F(FileTest, CopyAndEmptyFolders)
+{
     std::filesystem::create_directories(dir() / "src" / "inner");
     WriteBytes(dir() / "src" / "one.bin", std::string("\0\x1a\r\n", 4));
     WriteBytes(dir() / "src" / "inner" / "two.txt", "two");
@@ -249,7 +263,8 @@ TEST_F(FileTest, CopyAndEmptyFolders) {
     EXPECT_EQ(RemoveFilesIn(folder), 0);  // a subfolder cannot be deleted this way
 }
 
-TEST_F(FileTest, TempNamesAreFreshAndUnique) {
+TEST_F(FileTest, TempNamesAreFreshAndUnique)
+{
     char a[kPathBufSize], b[kPathBufSize];
     ASSERT_NE(MakeTempFileName(a), nullptr);
     ASSERT_NE(MakeTempFileName(b), nullptr);
@@ -259,7 +274,8 @@ TEST_F(FileTest, TempNamesAreFreshAndUnique) {
     EXPECT_EQ(strncmp(ModifyFileName(tail, a, "t"), "~VL", 3), 0);
 }
 
-TEST_F(FileTest, StaleTempFilesGoAfterFortyEightHours) {
+TEST_F(FileTest, StaleTempFilesGoAfterFortyEightHours)
+{
     char name[kPathBufSize];
     ASSERT_NE(MakeTempFileName(name), nullptr);
     char folder[kPathBufSize];
@@ -273,7 +289,7 @@ TEST_F(FileTest, StaleTempFilesGoAfterFortyEightHours) {
     std::filesystem::create_directories(staleFolder);
     int32_t now = GetTime();
     auto age = [](const std::filesystem::path& p, int32_t when) {
-        _utimbuf times{when, when};
+        _utimbuf times {when, when};
         _utime(p.string().c_str(), &times);
     };
     age(fresh, now - 172800 + 2);
@@ -288,7 +304,8 @@ TEST_F(FileTest, StaleTempFilesGoAfterFortyEightHours) {
     for (const auto& p : {fresh, other, staleFolder}) std::filesystem::remove(p);
 }
 
-TEST_F(FileTest, ByteTextRoundTrip) {
+TEST_F(FileTest, ByteTextRoundTrip)
+{
     const uint8_t bytes[] = {0x00, 'A', ' ', '@', 0xFF, 0x20, 0x21};
     std::unique_ptr<char[]> text(EscapeBytes(bytes, 3));
     EXPECT_STREQ(text.get(), "@ A@@");
@@ -301,7 +318,8 @@ TEST_F(FileTest, ByteTextRoundTrip) {
     EXPECT_EQ(count, 1);
 }
 
-TEST_F(FileTest, DevTraceNeedsModeAndLoginName) {
+TEST_F(FileTest, DevTraceNeedsModeAndLoginName)
+{
     const char* login = GetLoginName();
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(IsDevTraceOn(login), 1);

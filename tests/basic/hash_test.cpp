@@ -25,8 +25,7 @@ int WordBucketOf(const HashTable* table, intptr_t key)
 {
     for (int b = 0; b <= table->mask; ++b)
         for (auto* e = static_cast<HashLink*>(table->buckets[b]); e; e = e->next)
-            if (e->key == key)
-                return b;
+            if (e->key == key) return b;
     return -1;
 }
 
@@ -34,8 +33,7 @@ int StrBucketOf(const HashTable* table, const char* key)
 {
     for (int b = 0; b <= table->mask; ++b)
         for (auto* e = static_cast<StrHashEntry*>(table->buckets[b]); e; e = e->next)
-            if (strcmp(e->key, key) == 0)
-                return b;
+            if (strcmp(e->key, key) == 0) return b;
     return -1;
 }
 
@@ -43,8 +41,7 @@ int FnBucketOf(const FnHash* table, intptr_t key)
 {
     for (int b = 0; b <= table->mask; ++b)
         for (auto* e = static_cast<FnHashEntry*>(table->buckets[b]); e; e = e->next)
-            if (e->key == key)
-                return b;
+            if (e->key == key) return b;
     return -1;
 }
 
@@ -55,8 +52,7 @@ TEST(Hash, NextPow2AndBucketCounts)
     struct Case {
         int n, pow2;
     } pows[] = {{1, 1}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {0, 2}, {-5, 2}, {1000, 1024}};
-    for (const Case& c : pows)
-        EXPECT_EQ(NextPow2(c.n), c.pow2) << c.n;
+    for (const Case& c : pows) EXPECT_EQ(NextPow2(c.n), c.pow2) << c.n;
 
     struct Size {
         int size, buckets;
@@ -66,8 +62,7 @@ TEST(Hash, NextPow2AndBucketCounts)
         EXPECT_EQ(HashBucketCount(table), c.buckets) << c.size;
         EXPECT_EQ(table->mask, c.buckets - 1);
         EXPECT_EQ(table->count, 0);
-        for (int b = 0; b <= table->mask + 1; ++b)
-            EXPECT_EQ(table->buckets[b], nullptr);
+        for (int b = 0; b <= table->mask + 1; ++b) EXPECT_EQ(table->buckets[b], nullptr);
         DeleteHash(table);
     }
 
@@ -87,8 +82,7 @@ TEST(Hash, WordKeysPickBucketByValueShiftedRightFour)
     PutHash(table, 0x10, 1);
     PutHash(table, 0x20, 2);
     HashTable* low = NewHash(4);
-    for (intptr_t key = 0x1; key <= 0xF; ++key)
-        PutHash(key < 0x8 ? table : low, key, key);
+    for (intptr_t key = 0x1; key <= 0xF; ++key) PutHash(key < 0x8 ? table : low, key, key);
     ASSERT_EQ(HashBucketCount(table), 4);
     ASSERT_EQ(HashBucketCount(low), 4);
     EXPECT_EQ(WordBucketOf(table, 0x10), 1);
@@ -99,7 +93,7 @@ TEST(Hash, WordKeysPickBucketByValueShiftedRightFour)
     DeleteHash(low);
 
     HashTable* wide = NewHash(64);
-    for (intptr_t key : {intptr_t{0x3f0}, intptr_t{0x400}, intptr_t{0x12345678}, intptr_t{-16}})
+    for (intptr_t key : {intptr_t {0x3f0}, intptr_t {0x400}, intptr_t {0x12345678}, intptr_t {-16}})
         PutHash(wide, key, 1);
     EXPECT_EQ(WordBucketOf(wide, 0x3f0), 63);
     EXPECT_EQ(WordBucketOf(wide, 0x400), 0);
@@ -114,25 +108,22 @@ TEST(Hash, StringKeysHashTimes66PlusSignedByte)
     struct Case {
         const char* key;
         int bucket;
-    } cases[] = {{"AB", 4},  // 65 * 66 + 66 = 4356
-                 {"\xe9", 41},  // -23 -> 0xFFFFFFE9
-                 {"abcdefghijklmnop", 14},  // wraps: 0x776EDC4E
-                 {"Z\xfcrich", 34},  // 0x3B7E2122
+    } cases[] = {{"AB", 4},                                    // 65 * 66 + 66 = 4356
+                 {"\xe9", 41},                                 // -23 -> 0xFFFFFFE9
+                 {"abcdefghijklmnop", 14},                     // wraps: 0x776EDC4E
+                 {"Z\xfcrich", 34},                            // 0x3B7E2122
                  {"StdCommon:property(PermanentGroup)", 21}};  // 0x03FBA155
     HashTable* table = NewHash(64);
-    for (const Case& c : cases)
-        PutStrHash(table, c.key, 1);
-    for (const Case& c : cases)
-        EXPECT_EQ(StrBucketOf(table, c.key), c.bucket) << c.key;
+    for (const Case& c : cases) PutStrHash(table, c.key, 1);
+    for (const Case& c : cases) EXPECT_EQ(StrBucketOf(table, c.key), c.bucket) << c.key;
     DeleteStrHash(table);
 }
 
 TEST(Hash, NewEntriesGoToTheHeadOfTheirChain)
 {
     HashTable* table = NewHash(4);
-    for (intptr_t key : {0x10, 0x50, 0x90})
-        PutHash(table, key, key);
-    EXPECT_EQ(WordChain(table, 1), (std::vector<intptr_t>{0x90, 0x50, 0x10}));
+    for (intptr_t key : {0x10, 0x50, 0x90}) PutHash(table, key, key);
+    EXPECT_EQ(WordChain(table, 1), (std::vector<intptr_t> {0x90, 0x50, 0x10}));
     DeleteHash(table);
 }
 
@@ -146,21 +137,19 @@ TEST(Hash, IntHashGrowsWhenHalfTheCountExceedsTheBuckets)
         EXPECT_EQ(HashBucketCount(table), expected) << entries;
         EXPECT_EQ(table->count, entries);
     }
-    for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(GetHash(table, 0x10 * i), i);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(GetHash(table, 0x10 * i), i);
     DeleteHash(table);
 }
 
 TEST(Hash, RehashWalksOldBucketsInOrderAndPutsEachAtTheHead)
 {
     HashTable* table = NewHash(4);
-    for (int i = 0; i < 10; ++i)
-        PutHash(table, 0x10 * i, i);
+    for (int i = 0; i < 10; ++i) PutHash(table, 0x10 * i, i);
     ASSERT_EQ(HashBucketCount(table), 8);
     // Old bucket 0 held 0x80, 0x40, 0x00 (newest first); walked from its head into 8 buckets.
-    EXPECT_EQ(WordChain(table, 0), (std::vector<intptr_t>{0x00, 0x80}));
-    EXPECT_EQ(WordChain(table, 1), (std::vector<intptr_t>{0x10, 0x90}));
-    EXPECT_EQ(WordChain(table, 4), (std::vector<intptr_t>{0x40}));
+    EXPECT_EQ(WordChain(table, 0), (std::vector<intptr_t> {0x00, 0x80}));
+    EXPECT_EQ(WordChain(table, 1), (std::vector<intptr_t> {0x10, 0x90}));
+    EXPECT_EQ(WordChain(table, 4), (std::vector<intptr_t> {0x40}));
     DeleteHash(table);
 }
 
@@ -229,8 +218,7 @@ TEST(Hash, ReplaceAndRemoveKeepTheCountHonest)
 TEST(Hash, GetHashEntryAddsAndSurvivesGrowth)
 {
     HashTable* table = NewHash(4);
-    for (int i = 0; i < 9; ++i)
-        PutHash(table, 0x10 * i, i);
+    for (int i = 0; i < 9; ++i) PutHash(table, 0x10 * i, i);
     IntHashEntry* entry = GetHashEntry(table, 0x1000);  // the tenth entry grows the table
     EXPECT_EQ(HashBucketCount(table), 8);
     ASSERT_NE(entry, nullptr);
@@ -253,8 +241,7 @@ TEST(Hash, StrHashKeepsItsOwnKeyCopies)
     key[0] = 'X';
     EXPECT_EQ(GetStrHash(table, "name"), 1);
     EXPECT_EQ(PutStrHashKey(table, "name", 2), own);  // not copied again
-    for (int i = 0; i < 14; ++i)
-        PutStrHash(table, std::to_string(i).c_str(), i);
+    for (int i = 0; i < 14; ++i) PutStrHash(table, std::to_string(i).c_str(), i);
     const char* grown = PutStrHashKey(table, "last", 3);  // the sixteenth entry grows the table
     EXPECT_EQ(HashBucketCount(table), 16);
     EXPECT_STREQ(grown, "last");
@@ -304,13 +291,11 @@ TEST(Hash, ClearShrinksLargeBucketArrays)
 TEST(Hash, CopyAndDumpOfASet)
 {
     HashTable* set = NewHash(4);
-    for (intptr_t value : {0x10, 0x1ab, 0x20})
-        PutHashSet(set, value);
+    for (intptr_t value : {0x10, 0x1ab, 0x20}) PutHashSet(set, value);
     HashTable* copy = CopyHashSet(set);
     EXPECT_EQ(HashBucketCount(copy), 4);
     EXPECT_EQ(copy->count, 3);
-    for (intptr_t value : {0x10, 0x1ab, 0x20})
-        EXPECT_EQ(IsInHashSet(copy, value), 1);
+    for (intptr_t value : {0x10, 0x1ab, 0x20}) EXPECT_EQ(IsInHashSet(copy, value), 1);
     DeleteHash(copy);
 
     std::string text;
@@ -382,8 +367,7 @@ int FoldEqual(intptr_t stored, intptr_t given)
 {
     const char* a = reinterpret_cast<const char*>(stored);
     const char* b = reinterpret_cast<const char*>(given);
-    for (; *a && (*a | 0x20) == (*b | 0x20); ++a, ++b) {
-    }
+    for (; *a && (*a | 0x20) == (*b | 0x20); ++a, ++b) { }
     return (*a | 0x20) == (*b | 0x20);
 }
 

@@ -13,14 +13,16 @@ namespace {
 
 class HomeTest : public FilesTest {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         SetTerminalServerTest(nullptr);
         for (const auto& [name, value] : savedEnv_)
             SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
         FilesTest::TearDown();
     }
 
-    void SetProcessEnv(const char* name, const char* value) {
+    void SetProcessEnv(const char* name, const char* value)
+    {
         if (!savedEnv_.count(name)) {
             char old[MAX_PATH] = "";
             GetEnvironmentVariableA(name, old, sizeof old);
@@ -30,7 +32,8 @@ protected:
     }
 
     // The Windows user name with the characters a file name cannot hold made '_'.
-    static std::string CleanUserName() {
+    static std::string CleanUserName()
+    {
         std::string name = ZrGetUserName();
         for (char& c : name)
             if (strchr("/\\:*?\"<>|", c)) c = '_';
@@ -42,9 +45,10 @@ protected:
     std::map<std::string, std::string> savedEnv_;
 };
 
-TEST_F(HomeTest, FoldersFromPathVariables) {
-    SetPathVars({{"ZR_BASE", "C:/x"}, {"ZR_HOME", "D:/zr"}, {"ZR_LWHOME", dirText()},
-                 {"Path", "D:/zr"}});
+TEST_F(HomeTest, FoldersFromPathVariables)
+{
+    SetPathVars(
+        {{"ZR_BASE", "C:/x"}, {"ZR_HOME", "D:/zr"}, {"ZR_LWHOME", dirText()}, {"Path", "D:/zr"}});
     EXPECT_STREQ(GetHomeDir(), "D:/zr");
     EXPECT_STREQ(GetBaseDir(), "C:/x");
     EXPECT_STREQ(GetDataHomeDir(), "C:/x/zrdat");
@@ -55,13 +59,14 @@ TEST_F(HomeTest, FoldersFromPathVariables) {
     EXPECT_EQ(HasLwHomeDir(), 1);
     SetPathVars({{"ZR_BASE", "C:/y"}, {"ZR_DATHOME", ""}});
     EXPECT_STREQ(GetDataHomeDir(), "C:/y/zrdat");  // empty counts as unset
-    SetPathVars({{"ZR_BASE", "C:/y"}, {"ZR_DATHOME", "E:/shared"},
-                 {"ZR_LWHOME", dirText() + "/missing"}});
+    SetPathVars(
+        {{"ZR_BASE", "C:/y"}, {"ZR_DATHOME", "E:/shared"}, {"ZR_LWHOME", dirText() + "/missing"}});
     EXPECT_STREQ(GetDataHomeDir(), "E:/shared");
     EXPECT_EQ(HasLwHomeDir(), -1);
 }
 
-TEST_F(HomeTest, WithoutBaseTheDataStaysBesideTheProgram) {
+TEST_F(HomeTest, WithoutBaseTheDataStaysBesideTheProgram)
+{
     SetPathVars({{"ZR_HOME", dirText()}});
     std::string program = ZrGetProgramDir();
     ASSERT_FALSE(program.empty());
@@ -71,7 +76,8 @@ TEST_F(HomeTest, WithoutBaseTheDataStaysBesideTheProgram) {
               std::string::npos);
 }
 
-TEST_F(HomeTest, WithoutAnyVariableEverythingStaysBesideTheProgram) {
+TEST_F(HomeTest, WithoutAnyVariableEverythingStaysBesideTheProgram)
+{
     SetPathVars({});
     std::string program = ZrGetProgramDir();
     ASSERT_FALSE(program.empty());
@@ -82,11 +88,13 @@ TEST_F(HomeTest, WithoutAnyVariableEverythingStaysBesideTheProgram) {
 
 // The platform's answer for a program whose path has 300 characters, given the way
 // GetModuleFileName gives it: cut to the buffer, with the buffer's size as the length.
-const std::string& LongProgramPath() {
+const std::string& LongProgramPath()
+{
     static const std::string path = "C:\\" + std::string(280, 'p') + "\\zrlong.exe";
     return path;
 }
-unsigned long LongModulePath(char* buffer, unsigned long size) {
+unsigned long LongModulePath(char* buffer, unsigned long size)
+{
     const std::string& path = LongProgramPath();
     if (size == 0) return 0;
     size_t n = std::min<size_t>(path.size(), size - 1);
@@ -95,7 +103,8 @@ unsigned long LongModulePath(char* buffer, unsigned long size) {
     return path.size() < size ? static_cast<unsigned long>(n) : size;
 }
 
-TEST_F(HomeTest, ProgramInAFolderOf260CharactersOrMore) {
+TEST_F(HomeTest, ProgramInAFolderOf260CharactersOrMore)
+{
     ZrSetModulePathSource(LongModulePath);
     SetPathVars({});
     std::string folder = LongProgramPath().substr(0, LongProgramPath().rfind('\\'));
@@ -106,13 +115,15 @@ TEST_F(HomeTest, ProgramInAFolderOf260CharactersOrMore) {
     Restart();
 }
 
-TEST_F(HomeTest, OverlongFolderIsCutAndReported) {
+TEST_F(HomeTest, OverlongFolderIsCutAndReported)
+{
     SetPathVars({{"ZR_BASE", "C:/" + std::string(300, 'b')}});
     EXPECT_EQ(strlen(GetDataHomeDir()), 259u);
     EXPECT_TRUE(Reported("buffer overwrite, size 260"));
 }
 
-TEST_F(HomeTest, TerminalServerHomes) {
+TEST_F(HomeTest, TerminalServerHomes)
+{
     SetTerminalServerTest(&Yes);
     SetProcessEnv("ZR_HOMEDRIVE", nullptr);
     SetProcessEnv("HOMESHARE", "\\\\srv\\home");
@@ -142,7 +153,8 @@ TEST_F(HomeTest, TerminalServerHomes) {
     EXPECT_EQ(std::string(GetCommonDataDir()), dirText() + "/zrdat");
 }
 
-TEST_F(HomeTest, NamedPathsArePreferences) {
+TEST_F(HomeTest, NamedPathsArePreferences)
+{
     char documents[kPathBufSize];
     ExpandPathVars(documents, "$ZR_SF_PERSONAL");
     EXPECT_STREQ(GetCurPath(), documents);
@@ -161,7 +173,8 @@ TEST_F(HomeTest, NamedPathsArePreferences) {
     EXPECT_STREQ(GetCurFileName(), "");
 }
 
-TEST_F(HomeTest, NamedPathStaysWhenPrefsCannotBeWritten) {
+TEST_F(HomeTest, NamedPathStaysWhenPrefsCannotBeWritten)
+{
     // The per-user folder is a file: pref.dat cannot be written there.
     WriteBytes(dir() / "zrdat", "in the way");
     PutCurPath("C:\\kept");

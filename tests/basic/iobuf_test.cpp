@@ -49,8 +49,7 @@ protected:
     void TearDown() override
     {
         // Whatever a failed test left open.
-        while (PopBinFile()) {
-        }
+        while (PopBinFile()) { }
         SetBinFileMode(0);
         BinClose();
         SetBinFileMode(1);
@@ -90,8 +89,8 @@ TEST_F(IobufTest, StreamModeWritesEveryKindBigEndian)
     BinPutInt(-2);
     BinPutFloat(1.5f);
     BinPutReal(1.0);
-    BinPutPoint(PointValue{1.0, -2.0});
-    BinPutRect(RectValue{0.5, 2.0, 1.5f, -1.0f});
+    BinPutPoint(PointValue {1.0, -2.0});
+    BinPutRect(RectValue {0.5, 2.0, 1.5f, -1.0f});
     BinPutStr("abc");
     BinPutStr("");
     BinPutStrSeq(names);
@@ -101,15 +100,31 @@ TEST_F(IobufTest, StreamModeWritesEveryKindBigEndian)
     BinClose();
     EXPECT_EQ(BinLastError(), nullptr);
 
-    const std::string expected =
-        "01" "00" "ab" "fffe" "00000001" "fffffffe" "3fc00000" "3ff0000000000000"
-        "3ff0000000000000" "c000000000000000"
-        "3fe0000000000000" "4000000000000000" "3fc00000" "bf800000"
-        "0361626300" "0300"
-        "00000002" "036100" "03626300"
-        "00000000"
-        "00000001" "4004000000000000"
-        "05" "00000003" "78797a";
+    const std::string expected = "01"
+                                 "00"
+                                 "ab"
+                                 "fffe"
+                                 "00000001"
+                                 "fffffffe"
+                                 "3fc00000"
+                                 "3ff0000000000000"
+                                 "3ff0000000000000"
+                                 "c000000000000000"
+                                 "3fe0000000000000"
+                                 "4000000000000000"
+                                 "3fc00000"
+                                 "bf800000"
+                                 "0361626300"
+                                 "0300"
+                                 "00000002"
+                                 "036100"
+                                 "03626300"
+                                 "00000000"
+                                 "00000001"
+                                 "4004000000000000"
+                                 "05"
+                                 "00000003"
+                                 "78797a";
     EXPECT_EQ(Hex(ReadBytes(out)), expected);
 
     ASSERT_EQ(BinOpen(out.c_str(), "rb"), 1);
@@ -181,9 +196,15 @@ TEST_F(IobufTest, DescriptorModeAlignsLittleEndian)
     BinPutBool(0x1234);
     BinPutFloat(1.5f);
     BinClose();
-    const std::string expected =
-        "07000000" "04030201" "feff" "0000" "000000000000f03f" "03616200" "34" "000000"
-        "0000c03f";
+    const std::string expected = "07000000"
+                                 "04030201"
+                                 "feff"
+                                 "0000"
+                                 "000000000000f03f"
+                                 "03616200"
+                                 "34"
+                                 "000000"
+                                 "0000c03f";
     EXPECT_EQ(Hex(ReadBytes(out)), expected);
 
     ASSERT_EQ(BinOpen(out.c_str(), "rb"), 1);
@@ -250,7 +271,7 @@ TEST_F(IobufTest, DescriptorModeHasNoEmbeddedFiles)
     EXPECT_EQ(ReadBytes(Path("d.bin")), "");
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_EQ(Reports()[0].find("ERROR: Ostravend has produced an error that should be logically "
-                              "impossible\n"),
+                                "impossible\n"),
               0u);
     EXPECT_NE(Reports()[0].find("File: \"kernel/basic/iobuf\", Line: 714\n"), std::string::npos);
     EXPECT_EQ(BinOpen(Path("d.bin").c_str(), "ab"), 0);
@@ -292,7 +313,7 @@ TEST_F(IobufTest, TruncatedValuesAreEndOfFileErrors)
         const char* hex;
         int kind;  // 0 int, 1 short, 2 real, 3 point, 4 string, 5 float
     } cases[] = {
-        {"", 0}, {"000001", 0}, {"ff", 1}, {"3ff00000", 2}, {"3ff000000000000000", 3},
+        {"", 0},       {"000001", 0}, {"ff", 1}, {"3ff00000", 2}, {"3ff000000000000000", 3},
         {"036162", 4}, {"3fc0", 5},
     };
     for (const Case& c : cases) {
@@ -304,15 +325,25 @@ TEST_F(IobufTest, TruncatedValuesAreEndOfFileErrors)
             int size = 8;
             char* text = new char[size];
             switch (c.kind) {
-            case 0: EXPECT_EQ(BinGetInt(), 0); break;
-            case 1: EXPECT_EQ(BinGetShort(), 0); break;
-            case 2: EXPECT_EQ(BinGetReal(), 0.0); break;
-            case 3: EXPECT_EQ(BinGetPoint().x, 0.0); break;
+            case 0:
+                EXPECT_EQ(BinGetInt(), 0);
+                break;
+            case 1:
+                EXPECT_EQ(BinGetShort(), 0);
+                break;
+            case 2:
+                EXPECT_EQ(BinGetReal(), 0.0);
+                break;
+            case 3:
+                EXPECT_EQ(BinGetPoint().x, 0.0);
+                break;
             case 4:
                 EXPECT_EQ(BinGetStr(&text, &size), 1);
                 EXPECT_STREQ(text, "ab");
                 break;
-            case 5: EXPECT_EQ(BinGetFloat(), 0.0); break;
+            case 5:
+                EXPECT_EQ(BinGetFloat(), 0.0);
+                break;
             }
             delete[] text;
             EXPECT_EQ(BinErrorCount(), 1) << c.hex << " mode " << mode;
@@ -327,7 +358,8 @@ TEST_F(IobufTest, TruncatedValuesAreEndOfFileErrors)
 TEST_F(IobufTest, CountsBeyondTheDataTakeNoMemory)
 {
     // Two billion strings announced, one there.
-    OpenHex("7fffffff" "03616200");
+    OpenHex("7fffffff"
+            "03616200");
     strseq* names = BinGetStrSeq();
     ASSERT_NE(names, nullptr);
     EXPECT_EQ(CountSeq(names), 1);
@@ -337,7 +369,8 @@ TEST_F(IobufTest, CountsBeyondTheDataTakeNoMemory)
     BinClose();
 
     ClearBinError();
-    OpenHex("000f4240" "4004000000000000");
+    OpenHex("000f4240"
+            "4004000000000000");
     fseq* values = BinGetFSeq();
     EXPECT_EQ(CountSeq(values), 1);
     EXPECT_LE(values->capacity, 4);
@@ -359,7 +392,9 @@ TEST_F(IobufTest, EmbeddedFileLengths)
 {
     std::string target = Path("target.bin");
     // Longer than what remains: nothing is created.
-    OpenHex("05" "7fffffff" "6162");
+    OpenHex("05"
+            "7fffffff"
+            "6162");
     EXPECT_EQ(BinGetFile(CStr(target.c_str())), 0);
     EXPECT_FALSE(fs::exists(target));
     EXPECT_STREQ(BinLastError(), "EndOfFileError");
@@ -367,14 +402,18 @@ TEST_F(IobufTest, EmbeddedFileLengths)
 
     // Length 0: nothing is created, no error.
     ClearBinError();
-    OpenHex("05" "00000000");
+    OpenHex("05"
+            "00000000");
     EXPECT_EQ(BinGetFile(CStr(target.c_str())), 0);
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(BinLastError(), nullptr);
     BinClose();
 
     // A target that cannot be made: the bytes are skipped.
-    OpenHex("05" "00000003" "00ff01" "00000009");
+    OpenHex("05"
+            "00000003"
+            "00ff01"
+            "00000009");
     EXPECT_EQ(BinGetFile(CStr(Path("no/such/dir/x").c_str())), 0);
     EXPECT_EQ(BinGetInt(), 9);
     BinClose();
@@ -445,7 +484,10 @@ TEST_F(IobufTest, FailedStreamWritesAreReportedOnClose)
     EXPECT_EQ(BinWriteFailed(), 1);
     BinPutByte(2);
     EXPECT_EQ(BinClose(), EOF);
-    EXPECT_EQ(ReadBytes(Path("good.bin")), std::string("\x03" "fine", 5) + '\0');
+    EXPECT_EQ(ReadBytes(Path("good.bin")), std::string("\x03"
+                                                       "fine",
+                                                       5) +
+                                               '\0');
 }
 
 TEST_F(IobufTest, NestedWriting)
@@ -490,7 +532,8 @@ TEST_F(IobufTest, PeekAndPutBack)
     const int32_t value = 0x2a00002a;
     for (int mode = 1; mode >= 0; --mode) {
         SetBinFileMode(mode);
-        OpenHex("2a00002a" "000000");
+        OpenHex("2a00002a"
+                "000000");
         EXPECT_EQ(BinPeekByte(), 42);
         EXPECT_EQ(BinPeekInt(), value);
         EXPECT_EQ(BinGetInt(), value);

@@ -13,27 +13,71 @@ namespace {
 
 using LangTest = LocaleTest;
 
-std::vector<std::string> SortedCollated(std::vector<std::string> words) {
+std::vector<std::string> SortedCollated(std::vector<std::string> words)
+{
     std::stable_sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
         return CompareLangOrder(a.c_str(), b.c_str()) < 0;
     });
     return words;
 }
 
-TEST_F(LangTest, GermanWordsSortInTheShippedGermanOrder) {
+TEST_F(LangTest, GermanWordsSortInTheShippedGermanOrder)
+{
     InstallShippedLanguages();
     SetRsLanguage("german");
     ASSERT_EQ(LoadLanguageSettings("german"), 1);
-    const std::vector<std::string> words = {
-        "Zebra", "apfel", "\xC4pfel", "Affe", "B\xE4r", "Bahn", "\xE4hnlich", "Stra\xDF" "e",
-        "Strasse", "Strau\xDF", "Ofen", "\xD6l", "Zoo", "\xFC" "ber", "Ufer", "M\xFC" "ller",
-        "Mueller", "Ma\xDF", "Masse", "Ab 2", "Ab10", "ab 1"};
+    const std::vector<std::string> words = {"Zebra",
+                                            "apfel",
+                                            "\xC4pfel",
+                                            "Affe",
+                                            "B\xE4r",
+                                            "Bahn",
+                                            "\xE4hnlich",
+                                            "Stra\xDF"
+                                            "e",
+                                            "Strasse",
+                                            "Strau\xDF",
+                                            "Ofen",
+                                            "\xD6l",
+                                            "Zoo",
+                                            "\xFC"
+                                            "ber",
+                                            "Ufer",
+                                            "M\xFC"
+                                            "ller",
+                                            "Mueller",
+                                            "Ma\xDF",
+                                            "Masse",
+                                            "Ab 2",
+                                            "Ab10",
+                                            "ab 1"};
     // Worked out by hand from the letter order of german/sort.res: blanks and punctuation,
     // digits, then A a, Ä ä, B b ... O o, Ö ö ... S s, ß ... U u, Ü ü ... Z z.
-    const std::vector<std::string> expected = {
-        "ab 1", "Ab 2", "Ab10", "Affe", "apfel", "\xE4hnlich", "\xC4pfel", "Bahn", "B\xE4r",
-        "Masse", "Ma\xDF", "Mueller", "M\xFC" "ller", "Ofen", "\xD6l", "Strasse", "Stra\xDF" "e",
-        "Strau\xDF", "Ufer", "\xFC" "ber", "Zebra", "Zoo"};
+    const std::vector<std::string> expected = {"ab 1",
+                                               "Ab 2",
+                                               "Ab10",
+                                               "Affe",
+                                               "apfel",
+                                               "\xE4hnlich",
+                                               "\xC4pfel",
+                                               "Bahn",
+                                               "B\xE4r",
+                                               "Masse",
+                                               "Ma\xDF",
+                                               "Mueller",
+                                               "M\xFC"
+                                               "ller",
+                                               "Ofen",
+                                               "\xD6l",
+                                               "Strasse",
+                                               "Stra\xDF"
+                                               "e",
+                                               "Strau\xDF",
+                                               "Ufer",
+                                               "\xFC"
+                                               "ber",
+                                               "Zebra",
+                                               "Zoo"};
     EXPECT_EQ(SortedCollated(words), expected);
     EXPECT_EQ(CompareLangOrder("Mann", "mann"), 0);
     EXPECT_EQ(LangToLower('\xC4'), '\xE4');
@@ -41,7 +85,8 @@ TEST_F(LangTest, GermanWordsSortInTheShippedGermanOrder) {
     EXPECT_FALSE(LangLetterTable[int('1')]);
 }
 
-TEST_F(LangTest, SortFileForms) {
+TEST_F(LangTest, SortFileForms)
+{
     struct Case {
         const char* file;
         const char* a;
@@ -53,7 +98,7 @@ TEST_F(LangTest, SortFileForms) {
         {"'A','a'\n'B','b'\n", "a", "B", -1},
         {"'A','a'\n'B','b'\n", "ab", "abb", -1},
         {"# comment\n'z' 'y'\n", "z", "y", -1},  // single entries take the next weights
-        {"'x' : alpha\n", "x", "y", -1},       // a class alone leaves the weight
+        {"'x' : alpha\n", "x", "y", -1},         // a class alone leaves the weight
     };
     int serial = 0;
     for (const Case& c : cases) {
@@ -67,7 +112,8 @@ TEST_F(LangTest, SortFileForms) {
     EXPECT_TRUE(Reports().empty());
 }
 
-TEST_F(LangTest, LettersAndCaseMaps) {
+TEST_F(LangTest, LettersAndCaseMaps)
+{
     WriteBytes(languageFolder("x") / "sort.res", "'A','a' : alpha\n'B','b'\n'x' : alpha\n'q'\n");
     SetRsLanguage("x");
     ASSERT_EQ(LoadLangSortSettings("x"), 1);
@@ -84,7 +130,8 @@ TEST_F(LangTest, LettersAndCaseMaps) {
     EXPECT_STREQ(LangStrToUpper(out, "ab\\"), "AB\\");
 }
 
-TEST_F(LangTest, SortFileErrorsAreReported) {
+TEST_F(LangTest, SortFileErrorsAreReported)
+{
     WriteBytes(languageFolder("bad") / "sort.res", "x 'A','a' : beta\n'B',");
     SetRsLanguage("bad");
     ASSERT_EQ(LoadLangSortSettings("bad"), 1);
@@ -94,12 +141,15 @@ TEST_F(LangTest, SortFileErrorsAreReported) {
     EXPECT_EQ(CompareLangOrder("A", "a"), 0);
 }
 
-TEST_F(LangTest, UnwoundSettingsReadingClosesTheFile) {
+TEST_F(LangTest, UnwoundSettingsReadingClosesTheFile)
+{
     std::filesystem::path path = dir() / "decimal.res";
     WriteBytes(path, "x\n");
     // In user mode the report unwinds out of the reading.
     SetDeveloperMode(0, 0);
-    EXPECT_TRUE(WithRecoveryPoint([&] { LoadDecimalSettingsAs(path.string().c_str(), "broken"); }).has_value());
+    EXPECT_TRUE(WithRecoveryPoint([&] {
+                    LoadDecimalSettingsAs(path.string().c_str(), "broken");
+                }).has_value());
     SetDeveloperMode(1, 0);
     EXPECT_TRUE(Reported("char expected"));
     // An open file cannot be removed.
@@ -107,7 +157,8 @@ TEST_F(LangTest, UnwoundSettingsReadingClosesTheFile) {
     EXPECT_TRUE(std::filesystem::remove(path, error)) << error.message();
 }
 
-TEST_F(LangTest, CacheIsKeptUnderTheLanguageLoaded) {
+TEST_F(LangTest, CacheIsKeptUnderTheLanguageLoaded)
+{
     WriteLanguage("english", "'.' \",\"", "", "", "", "");
     WriteLanguage("german", "',' \".\"", "", "", "", "");
     SetRsLanguage("english");
@@ -130,7 +181,8 @@ TEST_F(LangTest, CacheIsKeptUnderTheLanguageLoaded) {
     EXPECT_EQ(GetDecimalChar(), '.');
 }
 
-TEST_F(LangTest, DecimalFileIsCachedUnderTheCurrentLanguage) {
+TEST_F(LangTest, DecimalFileIsCachedUnderTheCurrentLanguage)
+{
     WriteBytes(dir() / "files" / "de.res", "',' \".\"");
     WriteBytes(dir() / "files" / "en.res", "'.' \",\"");
     SetRsLanguage("german");
@@ -149,7 +201,8 @@ TEST_F(LangTest, DecimalFileIsCachedUnderTheCurrentLanguage) {
     EXPECT_EQ(GetDecimalChar(), ',');
 }
 
-TEST_F(LangTest, SearchTakesUserCopyThenInstalledThenInherited) {
+TEST_F(LangTest, SearchTakesUserCopyThenInstalledThenInherited)
+{
     WriteLanguage("default", "'.' \"\"", "", "", "\"Jan\"", "");
     WriteLanguage("english", "", "", "", "\"January\"", "");
     WriteBytes(languageFolder("swiss") / "inheritlang.res", "english\n");
@@ -165,7 +218,8 @@ TEST_F(LangTest, SearchTakesUserCopyThenInstalledThenInherited) {
     EXPECT_EQ(LoadLangMoneySettings("plain"), 0);
 }
 
-TEST_F(LangTest, LanguageSettingsLoadAllKindsAndTellWhenOneIsMissing) {
+TEST_F(LangTest, LanguageSettingsLoadAllKindsAndTellWhenOneIsMissing)
+{
     WriteLanguage("partial", "',' \" \"", "\"kr\" \"SEK\" ',' \" \" \"-\" 2 \"-\" 3 3", "'A','a'",
                   "\"jan\"", "");
     EXPECT_EQ(LoadLanguageSettings("partial"), 0);
@@ -179,7 +233,8 @@ TEST_F(LangTest, LanguageSettingsLoadAllKindsAndTellWhenOneIsMissing) {
     EXPECT_EQ(GetDistUnit(), kUnitCentimetre);
 }
 
-TEST_F(LangTest, LanguageFolders) {
+TEST_F(LangTest, LanguageFolders)
+{
     char buffer[kLangPathSize];
     EXPECT_STREQ(GetLangHomeFolderPath(buffer, "german", "C:/zr"), "C:/zr/zrdat/language/german");
     SetRsLanguage("english");

@@ -14,6 +14,7 @@
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/decimal.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/money.h"
 #include "kernel/basic/resfile.h"
@@ -21,7 +22,6 @@
 #include "kernel/basic/timefmt.h"
 #include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
-#include "kernel/basic/home.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/report_capture.h"
 
@@ -32,14 +32,16 @@ inline const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrlocaletest.exe";
 
 // A folder of the source tree as the Windows side sees it.
-inline std::filesystem::path SourceFolder(const char* unixPath) {
+inline std::filesystem::path SourceFolder(const char* unixPath)
+{
     std::string text = unixPath;
     if (!text.empty() && text[0] == '/') text = "Z:" + text;
     return std::filesystem::path(text);
 }
 
 // Starts every table of strings and settings afresh.
-inline void ResetLocaleState() {
+inline void ResetLocaleState()
+{
     SetRsLanguage("");
     FreeRsTables();
     FreeDecimalCache();
@@ -55,9 +57,10 @@ inline void ResetLocaleState() {
 
 class LocaleTest : public ReportCapture {
 protected:
-    LocaleTest() : ReportCapture("locale") {}
+    LocaleTest() : ReportCapture("locale") { }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ReportCapture::SetUp();
         std::filesystem::create_directories(home());
         homeText_ = home().string();
@@ -66,7 +69,8 @@ protected:
         ResetLocaleState();
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         ResetLocaleState();
         FreeRsTables();
         FreeHomeDirs();
@@ -77,18 +81,21 @@ protected:
     }
 
     std::filesystem::path home() const { return dir() / "home"; }
-    std::filesystem::path languageFolder(const std::string& language) const {
+    std::filesystem::path languageFolder(const std::string& language) const
+    {
         return home() / "zrdat" / "language" / language;
     }
     // The per-user language folder of the settings search.
-    std::filesystem::path userLanguageFolder(const std::string& language) const {
+    std::filesystem::path userLanguageFolder(const std::string& language) const
+    {
         return std::filesystem::path(GetUserDataDir()) / "language" / language;
     }
 
     // Writes the settings files of a language: decimal, money, sort, time and metrics texts.
     void WriteLanguage(const std::string& language, const std::string& decimal,
-                       const std::string& money, const std::string& sort,
-                       const std::string& time, const std::string& metrics) {
+                       const std::string& money, const std::string& sort, const std::string& time,
+                       const std::string& metrics)
+    {
         const std::filesystem::path folder = languageFolder(language);
         if (!decimal.empty()) WriteBytes(folder / "decimal.res", decimal);
         if (!money.empty()) WriteBytes(folder / "money.res", money);
@@ -98,9 +105,9 @@ protected:
     }
 
     // The shipped language folders copied into the test's installation.
-    void InstallShippedLanguages() {
-        std::filesystem::copy(SourceFolder(ZR_SHIPPED_HOME) / "zrdat",
-                              home() / "zrdat",
+    void InstallShippedLanguages()
+    {
+        std::filesystem::copy(SourceFolder(ZR_SHIPPED_HOME) / "zrdat", home() / "zrdat",
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
     }
@@ -108,7 +115,8 @@ protected:
     std::string homeText_;
 
 private:
-    void WritePathVars() {
+    void WritePathVars()
+    {
         ASSERT_TRUE(WriteAppPaths(
             kAppPaths, {{"ZR_HOME", home().string()}, {"ZR_BASE", (dir() / "base").string()}}));
         FreeHomeDirs();

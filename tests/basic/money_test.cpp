@@ -11,9 +11,10 @@ namespace {
 class NumbersTest : public LocaleTest {
 protected:
     // A language "nordic": decimal ",", groups " ", money "kr"/"SEK" with the given layouts.
-    void UseNordic(int codeLayout, int symbolLayout, const char* symbol = "kr") {
-        const std::string language = "nordic" + std::to_string(codeLayout) + "-" +
-                                     std::to_string(symbolLayout) + symbol;
+    void UseNordic(int codeLayout, int symbolLayout, const char* symbol = "kr")
+    {
+        const std::string language =
+            "nordic" + std::to_string(codeLayout) + "-" + std::to_string(symbolLayout) + symbol;
         WriteLanguage(language, "',' \" \"",
                       std::string("\"") + symbol + "\" \"SEK\" ',' \" \" \"-\" 2 \"-\" " +
                           std::to_string(codeLayout) + " " + std::to_string(symbolLayout),
@@ -22,7 +23,8 @@ protected:
         ASSERT_EQ(LoadLangDecimalSettings(language.c_str()), 1);
         ASSERT_EQ(LoadLangMoneySettings(language.c_str()), 1);
     }
-    static std::string Money(double amount, int width, int rightAlign, int style) {
+    static std::string Money(double amount, int width, int rightAlign, int style)
+    {
         char out[200];
         int length = SPrintMoney(out, amount, width, rightAlign, style);
         EXPECT_EQ(length, int(strlen(out)));
@@ -30,7 +32,8 @@ protected:
     }
 };
 
-TEST_F(NumbersTest, DecimalsAreGroupedAndPadded) {
+TEST_F(NumbersTest, DecimalsAreGroupedAndPadded)
+{
     UseNordic(0, 0);
     char out[100];
     EXPECT_STREQ(SPrintDecimal(out, -1234567.5, 0, 1, 2), "-1 234 567,50");
@@ -50,7 +53,8 @@ TEST_F(NumbersTest, DecimalsAreGroupedAndPadded) {
     EXPECT_TRUE(Reported("SafeSPrintDecimal: buffer overwrite, size 4 written '1 2'"));
 }
 
-TEST_F(NumbersTest, NoGroupSeparatorMeansNoGrouping) {
+TEST_F(NumbersTest, NoGroupSeparatorMeansNoGrouping)
+{
     WriteLanguage("flat", "'.' \"\"", "", "", "", "");
     SetRsLanguage("flat");
     ASSERT_EQ(LoadLangDecimalSettings("flat"), 1);
@@ -59,7 +63,8 @@ TEST_F(NumbersTest, NoGroupSeparatorMeansNoGrouping) {
     EXPECT_EQ(GetGroupChar(), 0);
 }
 
-TEST_F(NumbersTest, TypedNumbersAreRead) {
+TEST_F(NumbersTest, TypedNumbersAreRead)
+{
     UseNordic(0, 0);
     struct Case {
         const char* text;
@@ -67,9 +72,8 @@ TEST_F(NumbersTest, TypedNumbersAreRead) {
         int ok;
         double value;
     } cases[] = {
-        {" 1 234,5", 1, 1, 1234.5}, {"12a", 1, 0, 0},  {"12a", 0, 1, 12},
-        {"1,2,3", 1, 0, 0},         {"1,2,3", 0, 1, 1.2}, {"-0,5", 1, 1, -0.5},
-        {"", 0, 0, 0},              {"abc", 0, 0, 0},
+        {" 1 234,5", 1, 1, 1234.5}, {"12a", 1, 0, 0},     {"12a", 0, 1, 12}, {"1,2,3", 1, 0, 0},
+        {"1,2,3", 0, 1, 1.2},       {"-0,5", 1, 1, -0.5}, {"", 0, 0, 0},     {"abc", 0, 0, 0},
     };
     for (const Case& c : cases) {
         double value = -99;
@@ -85,14 +89,15 @@ TEST_F(NumbersTest, TypedNumbersAreRead) {
     EXPECT_EQ(consumed, 9);
 }
 
-TEST_F(NumbersTest, MoneyLayouts) {
+TEST_F(NumbersTest, MoneyLayouts)
+{
     struct Case {
         int layout;
         int width;
         const char* expected;
     } cases[] = {
-        {0, 0, "-kr1 234,50"},   {1, 0, "kr-1 234,50"},    {2, 0, "kr1 234,50-"},
-        {3, 0, "-1 234,50kr"},   {4, 0, "1 234,50kr-"},    {5, 0, "1 234,50-kr"},
+        {0, 0, "-kr1 234,50"},    {1, 0, "kr-1 234,50"},    {2, 0, "kr1 234,50-"},
+        {3, 0, "-1 234,50kr"},    {4, 0, "1 234,50kr-"},    {5, 0, "1 234,50-kr"},
         {8, 13, "kr  -1 234,50"}, {9, 13, "kr  1 234,50-"},
     };
     for (const Case& c : cases) {
@@ -110,7 +115,8 @@ TEST_F(NumbersTest, MoneyLayouts) {
     EXPECT_TRUE(Reported("logically impossible"));
 }
 
-TEST_F(NumbersTest, WholeAmountsAndTypedAmounts) {
+TEST_F(NumbersTest, WholeAmountsAndTypedAmounts)
+{
     UseNordic(3, 3, " kr");
     EXPECT_EQ(Money(-12, 0, 1, kMoneySymbol), "-12,- kr");
     EXPECT_EQ(Money(12.996, 0, 1, kMoneySymbol), "13,00 kr");
@@ -125,9 +131,9 @@ TEST_F(NumbersTest, WholeAmountsAndTypedAmounts) {
         int ok;
         double value;
     } cases[] = {
-        {"12,-", 1, 1, 12},        {"1 234,50", 1, 1, 1234.5}, {"-7,25", 1, 1, -7.25},
-        {"12a", 1, 0, 0},          {"12a", 0, 1, 12},          {"1,5,0", 1, 0, 0},
-        {"12 SEK", 1, 1, 12},      {"SEK 7,50", 1, 1, 7.5},    {"12 SE", 1, 0, 0},
+        {"12,-", 1, 1, 12},   {"1 234,50", 1, 1, 1234.5}, {"-7,25", 1, 1, -7.25},
+        {"12a", 1, 0, 0},     {"12a", 0, 1, 12},          {"1,5,0", 1, 0, 0},
+        {"12 SEK", 1, 1, 12}, {"SEK 7,50", 1, 1, 7.5},    {"12 SE", 1, 0, 0},
         {"", 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -139,10 +145,11 @@ TEST_F(NumbersTest, WholeAmountsAndTypedAmounts) {
     }
 }
 
-TEST_F(NumbersTest, LongCurrencyTextsAreCut) {
+TEST_F(NumbersTest, LongCurrencyTextsAreCut)
+{
     const std::string symbol(300, 'k');
-    WriteLanguage("long", "',' \" \"",
-                  "\"" + symbol + "\" \"SEK\" ',' \" \" \"-\" 2 \"-\" 8 8", "", "", "");
+    WriteLanguage("long", "',' \" \"", "\"" + symbol + "\" \"SEK\" ',' \" \" \"-\" 2 \"-\" 8 8", "",
+                  "", "");
     SetRsLanguage("long");
     ASSERT_EQ(LoadLangMoneySettings("long"), 1);
     char out[kMoneyTextMax + 1 + 16];
@@ -152,7 +159,8 @@ TEST_F(NumbersTest, LongCurrencyTextsAreCut) {
     EXPECT_EQ(out[kMoneyTextMax + 1], '#');
 }
 
-TEST_F(NumbersTest, PowersOfTen) {
+TEST_F(NumbersTest, PowersOfTen)
+{
     EXPECT_EQ(Exp10(0), 1.0L);
     EXPECT_EQ(Exp10(3), 1000.0L);
     EXPECT_TRUE(Reports().empty());
@@ -160,7 +168,8 @@ TEST_F(NumbersTest, PowersOfTen) {
     EXPECT_TRUE(Reported("Exp10 negative exponent"));
 }
 
-TEST_F(NumbersTest, ShippedLanguagesWriteMoneyAndDates) {
+TEST_F(NumbersTest, ShippedLanguagesWriteMoneyAndDates)
+{
     InstallShippedLanguages();
     struct tm fields = {};
     fields.tm_year = 2004 - 1900;
@@ -185,10 +194,15 @@ TEST_F(NumbersTest, ShippedLanguagesWriteMoneyAndDates) {
     } cases[] = {
         {"german", "-1.234,50 \x80", "-1.234,50 EUR", "12,- \x80", "05.03.2004", "5. M\xE4rz 2004",
          "05.03.2004 07:05", "07:05"},
-        {"english", "-\xA3" "1,234.50", "-1,234.50 GBP", "\xA3" "12.00", "05/03/2004",
-         "5 March 2004", "05/03/2004 07:05", "07:05"},
-        {"default", "-1234.50", "-1234.50", "12.00", "2004-03-05", "2004-03-05",
-         "2004-03-05 07:05", "07:05"},
+        {"english",
+         "-\xA3"
+         "1,234.50",
+         "-1,234.50 GBP",
+         "\xA3"
+         "12.00",
+         "05/03/2004", "5 March 2004", "05/03/2004 07:05", "07:05"},
+        {"default", "-1234.50", "-1234.50", "12.00", "2004-03-05", "2004-03-05", "2004-03-05 07:05",
+         "07:05"},
     };
     for (const Case& c : cases) {
         SetRsLanguage(c.language);
@@ -208,22 +222,27 @@ TEST_F(NumbersTest, ShippedLanguagesWriteMoneyAndDates) {
 
 class TimeTest : public LocaleTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         LocaleTest::SetUp();
-        WriteLanguage("t", "", "", "",
-                      "# names\n"
-                      "\"Jan\" \"Feb\" \"Mar\" \"Apr\" \"May\" \"Jun\" \"Jul\" \"Aug\" \"Sep\" \"Oct\" \"Nov\" \"Dec\"\n"
-                      "\"January\" \"February\" \"March\" \"April\" \"May\" \"June\" \"July\" \"August\"\n"
-                      "\"September\" \"October\" \"November\" \"December\"\n"
-                      "\"Sun\" \"Mon\" \"Tue\" \"Wed\" \"Thu\" \"Fri\" \"Sat\"\n"
-                      "\"Sunday\" \"Monday\" \"Tuesday\" \"Wednesday\" \"Thursday\" \"Friday\" \"Saturday\"\n"
-                      "\"am\" \"pm\" \"%H:%M\" \"\" \"\" \"%d %b %Y\" \"%d.%m.%Y\" \"\" \"\" \"%A %e %B\" \"\"\n",
-                      "");
+        WriteLanguage(
+            "t", "", "", "",
+            "# names\n"
+            "\"Jan\" \"Feb\" \"Mar\" \"Apr\" \"May\" \"Jun\" \"Jul\" \"Aug\" \"Sep\" \"Oct\" "
+            "\"Nov\" \"Dec\"\n"
+            "\"January\" \"February\" \"March\" \"April\" \"May\" \"June\" \"July\" \"August\"\n"
+            "\"September\" \"October\" \"November\" \"December\"\n"
+            "\"Sun\" \"Mon\" \"Tue\" \"Wed\" \"Thu\" \"Fri\" \"Sat\"\n"
+            "\"Sunday\" \"Monday\" \"Tuesday\" \"Wednesday\" \"Thursday\" \"Friday\" \"Saturday\"\n"
+            "\"am\" \"pm\" \"%H:%M\" \"\" \"\" \"%d %b %Y\" \"%d.%m.%Y\" \"\" \"\" \"%A %e %B\" "
+            "\"\"\n",
+            "");
         SetRsLanguage("t");
         ASSERT_EQ(LoadLangTimeSettings("t"), 1);
     }
     static std::string Format(const char* format, int year, int month, int day, int hour,
-                              int minute, int second, int weekday) {
+                              int minute, int second, int weekday)
+    {
         struct tm t = {};
         t.tm_year = year - 1900;
         t.tm_mon = month - 1;
@@ -237,7 +256,8 @@ protected:
     }
 };
 
-TEST_F(TimeTest, FormatCodes) {
+TEST_F(TimeTest, FormatCodes)
+{
     struct Case {
         const char* format;
         int hour;
@@ -258,7 +278,8 @@ TEST_F(TimeTest, FormatCodes) {
         EXPECT_EQ(Format(c.format, 2004, 3, 5, c.hour, 5, 9, 5), c.expected) << c.format;
 }
 
-TEST_F(TimeTest, ResultIsCutToTheDestination) {
+TEST_F(TimeTest, ResultIsCutToTheDestination)
+{
     struct tm t = {};
     t.tm_year = 104;
     t.tm_mon = 2;
@@ -269,7 +290,8 @@ TEST_F(TimeTest, ResultIsCutToTheDestination) {
     EXPECT_STREQ(TimeFormatTm(tiny, sizeof tiny, "%B", t), "");
 }
 
-TEST_F(TimeTest, TranslationsAndMissingStrings) {
+TEST_F(TimeTest, TranslationsAndMissingStrings)
+{
     WriteLanguage("u", "", "", "", "'a' 'b'\n\"Jan\" \"M\\a\"\n", "");
     SetRsLanguage("u");
     ASSERT_EQ(LoadLangTimeSettings("u"), 1);

@@ -15,7 +15,8 @@ const int32_t kKernelFlags = static_cast<int32_t>(0x80000000u);
 
 class ResFileTest : public LocaleTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         LocaleTest::SetUp();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
@@ -25,27 +26,32 @@ protected:
     }
 
     // Copies a data file into res/draw of the test's installation; answers its path.
-    std::string Install(const char* name) {
+    std::string Install(const char* name)
+    {
         std::filesystem::path to = home() / "res" / "draw" / name;
         std::filesystem::create_directories(to.parent_path());
         std::filesystem::copy_file(SourceFolder(ZR_BASIC_TEST_DATA) / name, to,
                                    std::filesystem::copy_options::overwrite_existing);
         return to.string();
     }
-    std::string Write(const char* name, const std::string& text) {
+    std::string Write(const char* name, const std::string& text)
+    {
         std::filesystem::path to = home() / "res" / "draw" / name;
         WriteBytes(to, text);
         return to.string();
     }
-    std::filesystem::path Copy(const char* stem, const char* language) const {
+    std::filesystem::path Copy(const char* stem, const char* language) const
+    {
         return home() / "res" / "draw" / (std::string(stem) + language + ".rso");
     }
     // Switches the language and its settings, as the control panel does.
-    static void UseLanguage(const char* language) {
+    static void UseLanguage(const char* language)
+    {
         SetRsLanguage(language);
         LoadLanguageSettings(language);
     }
-    static void ForgetStrings() {
+    static void ForgetStrings()
+    {
         FreeRsTables();
         InitRs();
         PutRSPkg("", nullptr);
@@ -59,7 +65,8 @@ struct Expected {
     const char* text;  // null: the key gets nothing
 };
 
-void ExpectTexts(const char* language, const Expected* cases, size_t count) {
+void ExpectTexts(const char* language, const Expected* cases, size_t count)
+{
     for (size_t i = 0; i < count; ++i) {
         const char* text = GetRsIn(cases[i].key, language);
         if (cases[i].text) {
@@ -70,7 +77,8 @@ void ExpectTexts(const char* language, const Expected* cases, size_t count) {
     }
 }
 
-TEST_F(ResFileTest, GrammarInTheDefaultLanguage) {
+TEST_F(ResFileTest, GrammarInTheDefaultLanguage)
+{
     UseLanguage("default");
     std::string path = Install("grammar.res");
     ASSERT_EQ(LoadResFileIn(homeText_.c_str(), "/res/draw/grammar.res", kKernelFlags), 1);
@@ -98,22 +106,22 @@ TEST_F(ResFileTest, GrammarInTheDefaultLanguage) {
     EXPECT_TRUE(Reports().empty()) << Reports()[0];
 }
 
-TEST_F(ResFileTest, GrammarInGermanTakesGermanEntriesAndLowersBackquoteMacros) {
+TEST_F(ResFileTest, GrammarInGermanTakesGermanEntriesAndLowersBackquoteMacros)
+{
     UseLanguage("german");
     Install("grammar.res");
     ASSERT_EQ(LoadResFileIn(homeText_.c_str(), "/res/draw/grammar.res", 0), 1);
     const Expected cases[] = {
         {"Plain", "root text"},  // a "default" entry is stored under the language asked for
-        {"ZRMainTitle", "Hauptfenster"},
-        {"ZRMainGreeting", "Willkommen im hauptfenster!"},
-        {"ZRMainOnlyEnglish", nullptr},
-        {"ZRMainPlatform", "any"},
+        {"ZRMainTitle", "Hauptfenster"}, {"ZRMainGreeting", "Willkommen im hauptfenster!"},
+        {"ZRMainOnlyEnglish", nullptr},  {"ZRMainPlatform", "any"},
     };
     ExpectTexts("german", cases, std::size(cases));
     EXPECT_TRUE(std::filesystem::exists(Copy("grammar", "german")));
 }
 
-TEST_F(ResFileTest, QualifiersFollowThePlatformAndTheMeasuringSystem) {
+TEST_F(ResFileTest, QualifiersFollowThePlatformAndTheMeasuringSystem)
+{
     Install("grammar.res");
     UseLanguage("english");
     const Expected metric[] = {
@@ -124,7 +132,8 @@ TEST_F(ResFileTest, QualifiersFollowThePlatformAndTheMeasuringSystem) {
         {"ZRMainMixed", nullptr},  // the later imperial entry replaces the plain one
         {"ZRMainLength", "width 1 500 mm"},
     };
-    ASSERT_EQ(LoadResFileInLanguage((home() / "res/draw/grammar.res").string().c_str(), "english"), 1);
+    ASSERT_EQ(LoadResFileInLanguage((home() / "res/draw/grammar.res").string().c_str(), "english"),
+              1);
     ExpectTexts("english", metric, std::size(metric));
 
     ForgetStrings();
@@ -135,15 +144,16 @@ TEST_F(ResFileTest, QualifiersFollowThePlatformAndTheMeasuringSystem) {
         {"ZRMainMixed", "imperial english"},
         {"ZRMainLength", "width 4'11\""},
     };
-    ASSERT_EQ(LoadResFileInLanguage((home() / "res/draw/grammar.res").string().c_str(), "english"), 1);
+    ASSERT_EQ(LoadResFileInLanguage((home() / "res/draw/grammar.res").string().c_str(), "english"),
+              1);
     ExpectTexts("english", imperial, std::size(imperial));
 }
 
-TEST_F(ResFileTest, InheritedLanguagesStandInInTheirOrder) {
+TEST_F(ResFileTest, InheritedLanguagesStandInInTheirOrder)
+{
     UseLanguage("swiss");
-    std::string path = Write("words.res",
-                             "Word :default \"d\" :english \"e\" :german \"g\"\n"
-                             "Other :default \"only default\"\n");
+    std::string path = Write("words.res", "Word :default \"d\" :english \"e\" :german \"g\"\n"
+                                          "Other :default \"only default\"\n");
     WriteBytes(languageFolder("swiss") / "inheritlang.res", "# stand-ins\nenglish   german\n");
     ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
     EXPECT_STREQ(GetRs("", "Word"), "e");
@@ -156,7 +166,8 @@ TEST_F(ResFileTest, InheritedLanguagesStandInInTheirOrder) {
     EXPECT_STREQ(GetRs("", "Word"), "g");
 }
 
-TEST_F(ResFileTest, FreshCopyIsReadAndTouchedTextIsCompiledAgain) {
+TEST_F(ResFileTest, FreshCopyIsReadAndTouchedTextIsCompiledAgain)
+{
     UseLanguage("default");
     std::string path = Install("grammar.res");
     ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
@@ -185,7 +196,8 @@ TEST_F(ResFileTest, FreshCopyIsReadAndTouchedTextIsCompiledAgain) {
     EXPECT_NE(ReadBytes(Copy("grammar", "default")).find("Added"), std::string::npos);
 }
 
-TEST_F(ResFileTest, CopyMadeUnderAnotherUnitIsRebuilt) {
+TEST_F(ResFileTest, CopyMadeUnderAnotherUnitIsRebuilt)
+{
     UseLanguage("default");
     std::string path = Install("grammar.res");
     ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
@@ -206,7 +218,8 @@ TEST_F(ResFileTest, CopyMadeUnderAnotherUnitIsRebuilt) {
     EXPECT_STREQ(GetRs("ZRMain", "Length"), "width 1,5");
 }
 
-TEST_F(ResFileTest, CopyOfAnOlderVersionIsRebuilt) {
+TEST_F(ResFileTest, CopyOfAnOlderVersionIsRebuilt)
+{
     UseLanguage("default");
     std::string path = Install("grammar.res");
     // A version 2 copy that matches the text file's time and size.
@@ -229,7 +242,8 @@ TEST_F(ResFileTest, CopyOfAnOlderVersionIsRebuilt) {
     EXPECT_EQ(copy.substr(0, 8), std::string("\x0B\xC4\x76\x98\x00\x00\x00\x03", 8));
 }
 
-TEST_F(ResFileTest, UnwritableCopyStillLoadsTheTexts) {
+TEST_F(ResFileTest, UnwritableCopyStillLoadsTheTexts)
+{
     UseLanguage("default");
     std::string path = Install("grammar.res");
     // A folder where the copy should go: the copy cannot be written.
@@ -240,7 +254,8 @@ TEST_F(ResFileTest, UnwritableCopyStillLoadsTheTexts) {
     EXPECT_TRUE(std::filesystem::is_directory(Copy("grammar", "default")));
 }
 
-TEST_F(ResFileTest, CopyWithoutHeaderIsReadAndBadCopyFails) {
+TEST_F(ResFileTest, CopyWithoutHeaderIsReadAndBadCopyFails)
+{
     const std::string good = std::string("\x03") + "german" + '\0' + "\x03" + "Key" + '\0' +
                              "\x03" + "value" + '\0' + "\x02";
     WriteBytes(dir() / "plain.rso", good);
@@ -255,19 +270,21 @@ TEST_F(ResFileTest, CopyWithoutHeaderIsReadAndBadCopyFails) {
 
 // Loads inner.res the first time package "Other" is asked for, as a package's load step does.
 std::string gInnerPath;
-void LoadInnerOnce(const char* package) {
+void LoadInnerOnce(const char* package)
+{
     if (gInnerPath.empty() || strcmp(package, "Other") != 0) return;
     std::string path = gInnerPath;
     gInnerPath.clear();
     LoadResFile(path.c_str(), 0);
 }
 
-TEST_F(ResFileTest, CompilingAnotherFileInsideACompileKeepsBothCopiesWhole) {
+TEST_F(ResFileTest, CompilingAnotherFileInsideACompileKeepsBothCopiesWhole)
+{
     UseLanguage("default");
     gInnerPath = Write("inner.res", "/Other\nName :default \"inner\"\nMore :default \"x\"\n");
-    std::string outer = Write("outer.res",
-                              "'~' '='\nFirst :default \"one\"\n/Other\nSecond :default \"$Name two\"\n"
-                              "Third :default \"th~ree\"\nJunk :default \"x\"junk\n");
+    std::string outer = Write(
+        "outer.res", "'~' '='\nFirst :default \"one\"\n/Other\nSecond :default \"$Name two\"\n"
+                     "Third :default \"th~ree\"\nJunk :default \"x\"junk\n");
     SetRsPkgLoadHook(LoadInnerOnce);
     ASSERT_EQ(LoadResFile(outer.c_str(), 0), 1);
     SetRsPkgLoadHook(nullptr);
@@ -275,7 +292,8 @@ TEST_F(ResFileTest, CompilingAnotherFileInsideACompileKeepsBothCopiesWhole) {
     // The outer parse went on with its own translations, file name and lines.
     EXPECT_STREQ(GetRs("Other", "Third"), "th=ree");
     ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_NE(Reports()[0].find("File: \"" + outer + "\", Line: 6\n"), std::string::npos) << Reports()[0];
+    EXPECT_NE(Reports()[0].find("File: \"" + outer + "\", Line: 6\n"), std::string::npos)
+        << Reports()[0];
     for (const char* stem : {"outer", "inner"}) {
         std::string copy = ReadBytes(Copy(stem, "default"));
         ASSERT_FALSE(copy.empty()) << stem;
@@ -292,7 +310,8 @@ TEST_F(ResFileTest, CompilingAnotherFileInsideACompileKeepsBothCopiesWhole) {
     EXPECT_STREQ(GetRsIn("OtherThird", "default"), "th=ree");
 }
 
-TEST_F(ResFileTest, DamagedCopyBehindAGoodHeaderFallsBackToTheTextAndIsRebuilt) {
+TEST_F(ResFileTest, DamagedCopyBehindAGoodHeaderFallsBackToTheTextAndIsRebuilt)
+{
     UseLanguage("default");
     std::string path = Install("grammar.res");
     ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
@@ -311,14 +330,16 @@ TEST_F(ResFileTest, DamagedCopyBehindAGoodHeaderFallsBackToTheTextAndIsRebuilt) 
 }
 
 // Files of this opener take no bytes, as on a full disk: they are opened for reading only.
-FILE* OpenRefusingWrites(const char* path, const char* mode) {
+FILE* OpenRefusingWrites(const char* path, const char* mode)
+{
     if (strchr(mode, 'w')) {
         if (FILE* made = fopen(path, "wb")) fclose(made);
     }
     return fopen(path, "rb");
 }
 
-TEST_F(ResFileTest, CopyThatCannotBeWrittenLeavesTheOldCopyInPlace) {
+TEST_F(ResFileTest, CopyThatCannotBeWrittenLeavesTheOldCopyInPlace)
+{
     UseLanguage("default");
     std::string path = Install("grammar.res");
     ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
@@ -333,18 +354,19 @@ TEST_F(ResFileTest, CopyThatCannotBeWrittenLeavesTheOldCopyInPlace) {
     EXPECT_FALSE(std::filesystem::exists(home() / "res/draw/grammardefault.rso.new"));
 }
 
-TEST_F(ResFileTest, FormatErrorsAreReportedAndParsingGoesOn) {
+TEST_F(ResFileTest, FormatErrorsAreReportedAndParsingGoesOn)
+{
     UseLanguage("default");
-    std::string path = Write("errors.res",
-                             "Octal :default \"\\19x\"\n"
-                             "Dollar :default \"cost $ 5\"\n"
-                             "Good :default \"fine\"\n"
-                             "Junk :default \"x\"junk\n");
+    std::string path = Write("errors.res", "Octal :default \"\\19x\"\n"
+                                           "Dollar :default \"cost $ 5\"\n"
+                                           "Good :default \"fine\"\n"
+                                           "Junk :default \"x\"junk\n");
     ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
     std::string colon = Write("colon.res", "NoColon default \"y\"\n");
     ASSERT_EQ(LoadResFile(colon.c_str(), 0), 1);
     std::string tooLong = Write("long.res", "Long :default \"" + std::string(16400, 'a') + "\"\n");
-    std::string zero = Write("zero.res", std::string("Zero :default \"a\\000b\"\nRaw :default \"c") + '\0' + "d\"\n");
+    std::string zero = Write(
+        "zero.res", std::string("Zero :default \"a\\000b\"\nRaw :default \"c") + '\0' + "d\"\n");
     ASSERT_EQ(LoadResFile(zero.c_str(), 0), 1);
     ASSERT_EQ(LoadResFile(tooLong.c_str(), 0), 1);
     EXPECT_TRUE(Reported("char is not expected"));
@@ -363,7 +385,8 @@ TEST_F(ResFileTest, FormatErrorsAreReportedAndParsingGoesOn) {
     EXPECT_EQ(strlen(GetRsIn("Long", "default")), size_t(kResTextMax));
 }
 
-TEST_F(ResFileTest, UnwoundCompileClosesItsFilesAndLeavesNoCopy) {
+TEST_F(ResFileTest, UnwoundCompileClosesItsFilesAndLeavesNoCopy)
+{
     UseLanguage("default");
     std::string path = Write("broken.res", "First :default \"one\"\nSecond default \"two\"\n");
     // In user mode the report unwinds out of the compile.
@@ -375,7 +398,8 @@ TEST_F(ResFileTest, UnwoundCompileClosesItsFilesAndLeavesNoCopy) {
     // that matches the text is left to be trusted at the next start.
     std::error_code error;
     EXPECT_FALSE(std::filesystem::exists(Copy("broken", "default")));
-    EXPECT_TRUE(std::filesystem::remove(Copy("broken", "default"), error) || !error) << error.message();
+    EXPECT_TRUE(std::filesystem::remove(Copy("broken", "default"), error) || !error)
+        << error.message();
     EXPECT_TRUE(std::filesystem::remove(path, error)) << error.message();
     // The binary stream is free again: a good file compiles to a whole copy.
     std::string good = Write("good.res", "Plain :default \"fine\"\n");
@@ -388,7 +412,8 @@ TEST_F(ResFileTest, UnwoundCompileClosesItsFilesAndLeavesNoCopy) {
     EXPECT_STREQ(GetRs("", "Plain"), "fine");
 }
 
-TEST_F(ResFileTest, UnwoundDropClosesTheFile) {
+TEST_F(ResFileTest, UnwoundDropClosesTheFile)
+{
     std::string path = Write("drop.res", "Second default \"two\"\n");
     SetDeveloperMode(0, 0);
     EXPECT_TRUE(WithRecoveryPoint([&] { DropResFileStrings(path.c_str()); }).has_value());
@@ -398,7 +423,8 @@ TEST_F(ResFileTest, UnwoundDropClosesTheFile) {
     EXPECT_TRUE(std::filesystem::remove(path, error)) << error.message();
 }
 
-TEST_F(ResFileTest, OnDemandFilesComeWithLanguageLoadsAndGoWithMinimize) {
+TEST_F(ResFileTest, OnDemandFilesComeWithLanguageLoadsAndGoWithMinimize)
+{
     UseLanguage("german");
     std::string path = Write("demand.res", "Extra :default \"d\" :german \"g\"\n");
     EXPECT_EQ(AddOnDemandResFile((home() / "res/draw/missing.res").string().c_str(), 0), 0);
@@ -413,7 +439,8 @@ TEST_F(ResFileTest, OnDemandFilesComeWithLanguageLoadsAndGoWithMinimize) {
     EXPECT_STREQ(GetRsIn("Extra", "german"), "g");
 }
 
-TEST_F(ResFileTest, AnotherLanguageIsLoadedBesideTheCurrentOne) {
+TEST_F(ResFileTest, AnotherLanguageIsLoadedBesideTheCurrentOne)
+{
     UseLanguage("default");
     std::string path = Install("grammar.res");
     ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
@@ -426,7 +453,8 @@ TEST_F(ResFileTest, AnotherLanguageIsLoadedBesideTheCurrentOne) {
     EXPECT_FALSE(HasRsLanguageTable("german"));
 }
 
-TEST_F(ResFileTest, ReloadCompilesEveryKeptFileAgain) {
+TEST_F(ResFileTest, ReloadCompilesEveryKeptFileAgain)
+{
     UseLanguage("default");
     std::string path = Install("grammar.res");
     ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
@@ -437,7 +465,8 @@ TEST_F(ResFileTest, ReloadCompilesEveryKeptFileAgain) {
     EXPECT_EQ(GetResCompile(), 0);
 }
 
-TEST_F(ResFileTest, ShippedKernelTextsLoadInEveryShippedLanguage) {
+TEST_F(ResFileTest, ShippedKernelTextsLoadInEveryShippedLanguage)
+{
     InstallShippedLanguages();
     std::filesystem::copy(SourceFolder(ZR_SHIPPED_HOME) / "res", home() / "res",
                           std::filesystem::copy_options::recursive |
@@ -462,9 +491,11 @@ TEST_F(ResFileTest, ShippedKernelTextsLoadInEveryShippedLanguage) {
         EXPECT_STREQ(GetRs("ZR", "OstravendError"), c.caption);
         EXPECT_STREQ(GetRs("ZR", "Color3"), c.colour);
         EXPECT_STREQ(GetRs("ZRMain", "Title"), "Dravik Design");
-        EXPECT_NE(std::string(GetRs("ZR", "PrefSharingViolation")).find("\"" + std::string(GetRs("ZR", "Retry")) + "\""),
+        EXPECT_NE(std::string(GetRs("ZR", "PrefSharingViolation"))
+                      .find("\"" + std::string(GetRs("ZR", "Retry")) + "\""),
                   std::string::npos);
-        EXPECT_TRUE(std::filesystem::exists(home() / "res" / "draw" / (std::string("common") + c.language + ".rso")));
+        EXPECT_TRUE(std::filesystem::exists(home() / "res" / "draw" /
+                                            (std::string("common") + c.language + ".rso")));
     }
     EXPECT_TRUE(Reports().empty()) << Reports()[0];
 }

@@ -10,18 +10,21 @@ namespace {
 
 class RsTest : public LocaleTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         LocaleTest::SetUp();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         PutRSPkg("ZRMain", "ZR");
     }
-    static void Put(const char* key, const char* language, const char* text) {
+    static void Put(const char* key, const char* language, const char* text)
+    {
         PutRs(key, language, strdup(text));
     }
 };
 
-TEST_F(RsTest, LookupFallsBackThroughLanguagesAndParents) {
+TEST_F(RsTest, LookupFallsBackThroughLanguagesAndParents)
+{
     SetRsLanguage("german");
     Put("ZRMainTitle", "default", "main default");
     Put("ZRTitle", "german", "zr german");
@@ -37,16 +40,16 @@ TEST_F(RsTest, LookupFallsBackThroughLanguagesAndParents) {
         const char* key;
         const char* expected;  // null: the key pointer itself
     } cases[] = {
-        {"ZRMain", "Title", "main default"},   // own package in "default" before the parent
-        {"ZRMain", "Both", "both german"},     // current language before "default"
-        {"ZRMain", "Help", "help from ZR"},    // parent in the current language
+        {"ZRMain", "Title", "main default"},  // own package in "default" before the parent
+        {"ZRMain", "Both", "both german"},    // current language before "default"
+        {"ZRMain", "Help", "help from ZR"},   // parent in the current language
         {"ZRMain", "Save", "save from ZR default"},
         {"ZRMain", "Quit", "quit at the root"},
         {"", "Quit", "quit at the root"},
-        {"Foo", "Title", "foo own"},           // undeclared: tried under its own name only
+        {"Foo", "Title", "foo own"},  // undeclared: tried under its own name only
         {"Foo", "Quit", nullptr},
         {"ZRMain", "Nowhere", nullptr},
-        {nullptr, "Quit", nullptr},            // no package: the key itself
+        {nullptr, "Quit", nullptr},  // no package: the key itself
     };
     for (const Case& c : cases) {
         const char* text = GetRs(c.package, c.key);
@@ -62,18 +65,21 @@ TEST_F(RsTest, LookupFallsBackThroughLanguagesAndParents) {
     EXPECT_EQ(GetRsKey(missing), missing);
 }
 
-TEST_F(RsTest, PackageLoadHookRunsBeforeEveryLookup) {
+TEST_F(RsTest, PackageLoadHookRunsBeforeEveryLookup)
+{
     static int calls;
     calls = 0;
     SetRsPkgLoadHook([](const char* package) {
-        if (strcmp(package, "ZRMain") == 0 && calls++ == 0) PutRs("ZRMainLate", "default", strdup("loaded"));
+        if (strcmp(package, "ZRMain") == 0 && calls++ == 0)
+            PutRs("ZRMainLate", "default", strdup("loaded"));
     });
     EXPECT_STREQ(GetRs("ZRMain", "Late"), "loaded");
     EXPECT_STREQ(GetRs("ZRMain", "Late"), "loaded");
     EXPECT_EQ(calls, 2);
 }
 
-TEST_F(RsTest, UndeclaredParentIsReportedAndPackageIsRoot) {
+TEST_F(RsTest, UndeclaredParentIsReportedAndPackageIsRoot)
+{
     Put("ZRTitle", "default", "zr title");
     PutRSPkg("Orphan", "Nope");
     EXPECT_TRUE(Reported("no such RSPkg: Nope"));
@@ -86,7 +92,8 @@ TEST_F(RsTest, UndeclaredParentIsReportedAndPackageIsRoot) {
     EXPECT_STREQ(GetRs("Orphan", key), "zr title");
 }
 
-TEST_F(RsTest, OverlongComposedKeyIsReportedAndCut) {
+TEST_F(RsTest, OverlongComposedKeyIsReportedAndCut)
+{
     std::string longKey(1200, 'k');
     std::string stored = "ZR" + std::string(997, 'k');
     Put(stored.c_str(), "default", "cut key");
@@ -94,7 +101,8 @@ TEST_F(RsTest, OverlongComposedKeyIsReportedAndCut) {
     EXPECT_TRUE(Reported("buffer overwrite"));
 }
 
-TEST_F(RsTest, MinimizeDropsShadowedDefaultsForGood) {
+TEST_F(RsTest, MinimizeDropsShadowedDefaultsForGood)
+{
     SetRsLanguage("german");
     Put("ZRMainTitle", "default", "default title");
     Put("ZRMainTitle", "german", "deutscher Titel");
@@ -108,7 +116,8 @@ TEST_F(RsTest, MinimizeDropsShadowedDefaultsForGood) {
     EXPECT_EQ(GetRs("ZRMain", key), key);
 }
 
-TEST_F(RsTest, SwitchingAndUnloadingKeepCurrentAndDefaultTables) {
+TEST_F(RsTest, SwitchingAndUnloadingKeepCurrentAndDefaultTables)
+{
     SetRsLanguage("german");
     Put("ZRMainTitle", "german", "Titel");
     SetRsLanguage("german");
@@ -126,7 +135,8 @@ TEST_F(RsTest, SwitchingAndUnloadingKeepCurrentAndDefaultTables) {
     EXPECT_STREQ(GetRs("ZRMain", "Title"), "Title");
 }
 
-TEST_F(RsTest, RealsReadTheLeadingNumber) {
+TEST_F(RsTest, RealsReadTheLeadingNumber)
+{
     Put("ZRMainWindowW", "default", "640");
     Put("ZRMainScale", "default", "1.5e2 wide");
     Put("ZRMainWord", "default", "wide");

@@ -69,22 +69,12 @@ TEST_F(ScanTest, CharacterLiterals)
         int status;
         int value;
     } cases[] = {
-        {"a'", 1, 'a'},
-        {"\\n'", 1, '\n'},
-        {"\\t'", 1, '\t'},
-        {"\\b'", 1, 8},
-        {"\\r'", 1, '\r'},
-        {"\\101'", 1, 'A'},
-        {"\\377'", 1, 255},
-        {"\\0'", 1, 0},  // the zero before the quote ends the code
-        {"\\''", 1, '\''},
-        {"\\\\'", 1, '\\'},
-        {"\\181'", 0, 0},  // 8 is no octal digit
-        {"\\1x1'", 0, 0},
-        {"ab", 0, 0},  // no closing quote
-        {"", -1, 0},
-        {"a", -1, 0},
-        {"\\10", -1, 0},
+        {"a'", 1, 'a'},     {"\\n'", 1, '\n'},  {"\\t'", 1, '\t'},
+        {"\\b'", 1, 8},     {"\\r'", 1, '\r'},  {"\\101'", 1, 'A'},
+        {"\\377'", 1, 255}, {"\\0'", 1, 0},  // the zero before the quote ends the code
+        {"\\''", 1, '\''},  {"\\\\'", 1, '\\'}, {"\\181'", 0, 0},  // 8 is no octal digit
+        {"\\1x1'", 0, 0},   {"ab", 0, 0},                          // no closing quote
+        {"", -1, 0},        {"a", -1, 0},       {"\\10", -1, 0},
     };
     for (const Case& c : cases) {
         FILE* f = Open(c.input);
@@ -313,8 +303,8 @@ TEST_F(ScanTest, MatchFirstWord)
         const char* pattern;
         int expected;
     } cases[] = {
-        {"EUR 12", "EUR euro", 1}, {"EUR", "EUR\tx", 1},  {"EU", "EUR x", 0},
-        {"EUR", "EUR", 1},         {"EURO", "EUR", 0},    {"", "", 1},
+        {"EUR 12", "EUR euro", 1}, {"EUR", "EUR\tx", 1}, {"EU", "EUR x", 0},
+        {"EUR", "EUR", 1},         {"EURO", "EUR", 0},   {"", "", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchFirstWord(c.text, c.pattern), c.expected) << c.text << "|" << c.pattern;

@@ -15,16 +15,14 @@ namespace {
 std::vector<int32_t> Elements(const seq* s)
 {
     std::vector<int32_t> out;
-    for (int i = s->first; i <= s->last; ++i)
-        out.push_back(s->cells[i]);
+    for (int i = s->first; i <= s->last; ++i) out.push_back(s->cells[i]);
     return out;
 }
 
 std::vector<std::string> Strings(const strseq* s)
 {
     std::vector<std::string> out;
-    for (int i = s->first; i <= s->last; ++i)
-        out.push_back(s->cells[i] ? s->cells[i] : "<null>");
+    for (int i = s->first; i <= s->last; ++i) out.push_back(s->cells[i] ? s->cells[i] : "<null>");
     return out;
 }
 
@@ -37,8 +35,7 @@ TEST(Seq, NewSequenceIsEmptyWithZeroedBuffer)
     EXPECT_EQ(s->first, 0);
     EXPECT_EQ(s->last, -1);
     EXPECT_EQ(CountSeq(s), 0);
-    for (int i = 0; i <= 4; ++i)
-        EXPECT_EQ(s->cells[i], 0);
+    for (int i = 0; i <= 4; ++i) EXPECT_EQ(s->cells[i], 0);
     DeleteSeq(s);
 
     seq* variable = nullptr;
@@ -60,13 +57,11 @@ TEST(Seq, AppendGrowsToTwiceTheNeededCount)
     for (const Case& c : cases) {
         seq* s = NewSeq(c.capacity);
         int32_t* cells = nullptr;
-        for (int i = 0; i < c.appends; ++i)
-            cells = AppendSeq(s, 100 + i);
+        for (int i = 0; i < c.appends; ++i) cells = AppendSeq(s, 100 + i);
         EXPECT_EQ(s->capacity, c.expected) << c.capacity << "+" << c.appends;
         EXPECT_EQ(cells, s->cells);
         EXPECT_EQ(CountSeq(s), c.appends);
-        for (int i = 0; i < c.appends; ++i)
-            EXPECT_EQ(GetSeq(s, i), 100 + i);
+        for (int i = 0; i < c.appends; ++i) EXPECT_EQ(GetSeq(s, i), 100 + i);
         EXPECT_EQ(s->cells[s->capacity], 0);  // the spare cell
         DeleteSeq(s);
     }
@@ -80,25 +75,23 @@ TEST(Seq, PutBeyondTheEndGrowsAndWidens)
     EXPECT_EQ(s->first, 0);
     EXPECT_EQ(s->last, 9);
     EXPECT_EQ(CountSeq(s), 10);
-    EXPECT_EQ(Elements(s), (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 7}));
+    EXPECT_EQ(Elements(s), (std::vector<int32_t> {0, 0, 0, 0, 0, 0, 0, 0, 0, 7}));
     DeleteSeq(s);
 }
 
 TEST(Seq, PutBeforeFirstMovesFirstAndKeepsDeadCells)
 {
     seq* s = NewSeq(8);
-    for (int i = 0; i < 7; ++i)
-        AppendSeq(s, 10 + i);
-    for (int i = 0; i < 5; ++i)
-        RemoveFirstSeq(s);
+    for (int i = 0; i < 7; ++i) AppendSeq(s, 10 + i);
+    for (int i = 0; i < 5; ++i) RemoveFirstSeq(s);
     EXPECT_EQ(s->first, 5);
     EXPECT_EQ(s->cells[3], 0);  // removal from the front zeroes the vacated cell
-    s->cells[3] = 33;  // dead cells keep whatever they hold
+    s->cells[3] = 33;           // dead cells keep whatever they hold
     s->cells[4] = 44;
     PutSeq(s, 2, 99);
     EXPECT_EQ(s->first, 2);
     EXPECT_EQ(s->last, 6);
-    EXPECT_EQ(Elements(s), (std::vector<int32_t>{99, 33, 44, 15, 16}));
+    EXPECT_EQ(Elements(s), (std::vector<int32_t> {99, 33, 44, 15, 16}));
     DeleteSeq(s);
 }
 
@@ -110,7 +103,7 @@ TEST(Seq, InsertShiftsUp)
     InsertSeq(s, 1, 2);
     InsertSeq(s, 0, 0);
     InsertSeq(s, 4, 4);  // one past the last appends
-    EXPECT_EQ(Elements(s), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(Elements(s), (std::vector<int32_t> {0, 1, 2, 3, 4}));
     EXPECT_EQ(s->capacity, 8);
     DeleteSeq(s);
 }
@@ -118,10 +111,8 @@ TEST(Seq, InsertShiftsUp)
 TEST(Seq, QueueCompactionMovesOnlyAfterFiftyDeadCells)
 {
     seq* s = NewSeq(4);
-    for (int i = 0; i < 60; ++i)
-        AppendSeq(s, i);
-    for (int i = 0; i < 49; ++i)
-        EXPECT_EQ(RemoveFirstSeq(s), i);
+    for (int i = 0; i < 60; ++i) AppendSeq(s, i);
+    for (int i = 0; i < 49; ++i) EXPECT_EQ(RemoveFirstSeq(s), i);
     CompactSeq(s);
     EXPECT_EQ(s->first, 49);  // 49 in front: nothing moves
     EXPECT_EQ(s->last, 59);
@@ -129,7 +120,7 @@ TEST(Seq, QueueCompactionMovesOnlyAfterFiftyDeadCells)
     CompactSeq(s);
     EXPECT_EQ(s->first, 0);
     EXPECT_EQ(s->last, 9);
-    EXPECT_EQ(Elements(s), (std::vector<int32_t>{50, 51, 52, 53, 54, 55, 56, 57, 58, 59}));
+    EXPECT_EQ(Elements(s), (std::vector<int32_t> {50, 51, 52, 53, 54, 55, 56, 57, 58, 59}));
     AppendSeq(s, 60);
     EXPECT_EQ(GetLastSeq(s), 60);
     EXPECT_EQ(s->last, 10);
@@ -153,40 +144,36 @@ TEST(Seq, PopLeavesTheValueInItsCell)
 TEST(Seq, RemoveAtValueSearchReverseSort)
 {
     seq* s = NewSeq(2);
-    for (int32_t v : {4, -1, 7, 4, 2, 4})
-        AppendSeq(s, v);
+    for (int32_t v : {4, -1, 7, 4, 2, 4}) AppendSeq(s, v);
     EXPECT_EQ(RemoveSeqAt(s, 1), -1);
-    EXPECT_EQ(Elements(s), (std::vector<int32_t>{4, 7, 4, 2, 4}));
+    EXPECT_EQ(Elements(s), (std::vector<int32_t> {4, 7, 4, 2, 4}));
     EXPECT_EQ(s->cells[5], 0);
     RemoveSeqValue(s, 4);
-    EXPECT_EQ(Elements(s), (std::vector<int32_t>{7, 2}));
+    EXPECT_EQ(Elements(s), (std::vector<int32_t> {7, 2}));
     RemoveSeqValue(s, 99);
     EXPECT_EQ(IsInSeq(s, 2), 1);
     EXPECT_EQ(IsInSeq(s, 4), 0);
 
-    for (int32_t v : {-5, 3, 0x7fffffff, -2147483647 - 1})
-        AppendSeq(s, v);
+    for (int32_t v : {-5, 3, 0x7fffffff, -2147483647 - 1}) AppendSeq(s, v);
     ReverseSeq(s);
-    EXPECT_EQ(Elements(s), (std::vector<int32_t>{-2147483647 - 1, 0x7fffffff, 3, -5, 2, 7}));
+    EXPECT_EQ(Elements(s), (std::vector<int32_t> {-2147483647 - 1, 0x7fffffff, 3, -5, 2, 7}));
     SortSeq(s);
-    EXPECT_EQ(Elements(s), (std::vector<int32_t>{-2147483647 - 1, -5, 2, 3, 7, 0x7fffffff}));
+    EXPECT_EQ(Elements(s), (std::vector<int32_t> {-2147483647 - 1, -5, 2, 3, 7, 0x7fffffff}));
     SortSeqBy(s, [](int32_t a, int32_t b) { return (b > a) - (b < a); });
-    EXPECT_EQ(Elements(s), (std::vector<int32_t>{0x7fffffff, 7, 3, 2, -5, -2147483647 - 1}));
+    EXPECT_EQ(Elements(s), (std::vector<int32_t> {0x7fffffff, 7, 3, 2, -5, -2147483647 - 1}));
     DeleteSeq(s);
 }
 
 TEST(Seq, CopyKeepsTheIndexes)
 {
     seq* s = NewSeq(8);
-    for (int i = 0; i < 6; ++i)
-        AppendSeq(s, i);
-    for (int i = 0; i < 3; ++i)
-        RemoveFirstSeq(s);
+    for (int i = 0; i < 6; ++i) AppendSeq(s, i);
+    for (int i = 0; i < 3; ++i) RemoveFirstSeq(s);
     seq* copy = CopySeq(s);
     EXPECT_EQ(copy->capacity, 8);
     EXPECT_EQ(copy->first, 3);
     EXPECT_EQ(copy->last, 5);
-    EXPECT_EQ(Elements(copy), (std::vector<int32_t>{3, 4, 5}));
+    EXPECT_EQ(Elements(copy), (std::vector<int32_t> {3, 4, 5}));
     EXPECT_NE(copy->cells, s->cells);
     ClearSeq(s);
     EXPECT_EQ(s->first, 0);
@@ -199,14 +186,14 @@ TEST(Seq, CopyKeepsTheIndexes)
 
 TEST(Seq, CellsAre32BitOnEveryArchitecture)
 {
-    static_assert(sizeof(seq{}.cells[0]) == 4, "seq cells are 32-bit");
+    static_assert(sizeof(seq {}.cells[0]) == 4, "seq cells are 32-bit");
     seq* s = NewSeq(0);
     AppendSeq(s, -1);
     EXPECT_EQ(GetSeq(s, 0), -1);
     DeleteSeq(s);
 }
 
-class SeqReports : public ReportCapture {};
+class SeqReports : public ReportCapture { };
 
 TEST_F(SeqReports, MisuseIsReportedAndChangesNothing)
 {
@@ -225,7 +212,11 @@ TEST_F(SeqReports, MisuseIsReportedAndChangesNothing)
         {[](seq* q) { return RemoveFirstSeq(q); }, "no more elements", 276},
         {[](seq* q) { return RemoveLastSeq(q); }, "no more elements", 285},
         {[](seq* q) { return RemoveSeqAt(q, 0); }, "index out of bounds", 294},
-        {[](seq* q) { PutSeq(q, -1, 5); return int32_t{0}; }, "index out of bounds", 219},
+        {[](seq* q) {
+             PutSeq(q, -1, 5);
+             return int32_t {0};
+         },
+         "index out of bounds", 219},
     };
     for (const Case& c : cases) {
         Reports().clear();
@@ -249,7 +240,7 @@ TEST_F(SeqReports, InsertOutsideTheElementsIsRefused)
     InsertSeq(s, 5, 9);
     InsertSeq(s, -1, 9);
     EXPECT_EQ(Reports().size(), 2u);
-    EXPECT_EQ(Elements(s), (std::vector<int32_t>{1}));
+    EXPECT_EQ(Elements(s), (std::vector<int32_t> {1}));
     DeleteSeq(s);
 }
 
@@ -291,14 +282,12 @@ TEST(PSeq, QueueSortCopy)
         values[i] = 59 - i;
         AppendPSeq(s, &values[i]);
     }
-    for (int i = 0; i < 55; ++i)
-        EXPECT_EQ(RemoveFirstPSeq(s), &values[i]);
+    for (int i = 0; i < 55; ++i) EXPECT_EQ(RemoveFirstPSeq(s), &values[i]);
     CompactPSeq(s);
     EXPECT_EQ(s->first, 0);
     EXPECT_EQ(s->last, 4);
     SortPSeqBy(s, [](void* a, void* b) { return *static_cast<int*>(a) - *static_cast<int*>(b); });
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(*static_cast<int*>(GetPSeq(s, i)), i);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(*static_cast<int*>(GetPSeq(s, i)), i);
     pseq* copy = CopyPSeq(s);
     EXPECT_EQ(GetLastPSeq(copy), GetLastPSeq(s));
     EXPECT_EQ(GetFirstPSeq(copy), &values[59]);
@@ -386,12 +375,12 @@ TEST(StrSeq, OwnsCopiesOfItsStrings)
     InsertStrSeq(s, 0, "zero");
     PutStrSeq(s, 5, "five");
     EXPECT_EQ(Strings(s),
-              (std::vector<std::string>{"zero", "one", "two", "<null>", "<null>", "five"}));
+              (std::vector<std::string> {"zero", "one", "two", "<null>", "<null>", "five"}));
     char* taken = RemoveStrSeqAt(s, 1);
     EXPECT_STREQ(taken, "one");
     free(taken);
     RemoveLastStrSeq(s);
-    EXPECT_EQ(Strings(s), (std::vector<std::string>{"zero", "two", "<null>", "<null>"}));
+    EXPECT_EQ(Strings(s), (std::vector<std::string> {"zero", "two", "<null>", "<null>"}));
     EXPECT_STREQ(GetFirstStrSeq(s), "zero");
     EXPECT_EQ(DeleteStrSeq(s), 0);
 }
@@ -408,7 +397,7 @@ TEST(StrSeq, PoppedStringStaysOwnedUntilItsCellIsReused)
     AppendStrSeq(s, "c");
     PopStrSeq(s);
     InsertStrSeq(s, 0, "d");
-    EXPECT_EQ(Strings(s), (std::vector<std::string>{"d", "a"}));
+    EXPECT_EQ(Strings(s), (std::vector<std::string> {"d", "a"}));
     PopStrSeq(s);
     ClearStrSeq(s);  // frees the popped string with the rest
     EXPECT_EQ(CountSeq(s), 0);
@@ -418,8 +407,7 @@ TEST(StrSeq, PoppedStringStaysOwnedUntilItsCellIsReused)
 TEST(StrSeq, SearchAndRemovalByText)
 {
     strseq* s = NewStrSeq(2);
-    for (const char* t : {"x", "dup", "y", "dup", "dup", "z"})
-        AppendStrSeq(s, t);
+    for (const char* t : {"x", "dup", "y", "dup", "dup", "z"}) AppendStrSeq(s, t);
     EXPECT_EQ(IndexOfStrSeq(s, "dup"), 4);
     EXPECT_EQ(IsInStrSeq(s, "y"), 1);
     EXPECT_EQ(IsInStrSeq(s, "Y"), 0);
@@ -429,26 +417,26 @@ TEST(StrSeq, SearchAndRemovalByText)
     EXPECT_EQ(IndexOfStrSeq(s, "dup"), 3);
     AppendStrSeq(s, "dup");
     RemoveAllStrSeq(s, "dup");
-    EXPECT_EQ(Strings(s), (std::vector<std::string>{"x", "y", "z"}));
-    RemoveStrSeqIf(s, 'y', [](const char* text, intptr_t word) { return int{text[0] == word}; });
-    EXPECT_EQ(Strings(s), (std::vector<std::string>{"x", "z"}));
+    EXPECT_EQ(Strings(s), (std::vector<std::string> {"x", "y", "z"}));
+    RemoveStrSeqIf(s, 'y', [](const char* text, intptr_t word) { return int {text[0] == word}; });
+    EXPECT_EQ(Strings(s), (std::vector<std::string> {"x", "z"}));
     DeleteStrSeq(s);
 }
 
 TEST(StrSeq, SortsCopyJoin)
 {
     strseq* s = NewStrSeq(2);
-    for (const char* t : {"b", "\xe9", "B", "a", "ab"})
-        AppendStrSeq(s, t);
+    for (const char* t : {"b", "\xe9", "B", "a", "ab"}) AppendStrSeq(s, t);
     SortStrSeq(s);
-    EXPECT_EQ(Strings(s), (std::vector<std::string>{"B", "a", "ab", "b", "\xe9"}));
+    EXPECT_EQ(Strings(s), (std::vector<std::string> {"B", "a", "ab", "b", "\xe9"}));
     SortStrSeqBy(s, [](const char* a, const char* b) { return strcmp(b, a); });
-    EXPECT_EQ(Strings(s), (std::vector<std::string>{"\xe9", "b", "ab", "a", "B"}));
+    EXPECT_EQ(Strings(s), (std::vector<std::string> {"\xe9", "b", "ab", "a", "B"}));
     strseq* copy = CopyStrSeq(s);
     EXPECT_NE(copy->cells[0], s->cells[0]);
     EXPECT_EQ(Strings(copy), Strings(s));
     char* joined = JoinStrSeq(copy);
-    EXPECT_STREQ(joined, "\xe9" "babaB");
+    EXPECT_STREQ(joined, "\xe9"
+                         "babaB");
     free(joined);
     DeleteStrSeq(s);
     DeleteStrSeq(copy);
@@ -473,7 +461,7 @@ TEST(StrSeq, SplitLines)
     }
     std::string longLine(5000, 'w');
     strseq* s = SplitLines((longLine + "\nend").c_str());
-    EXPECT_EQ(Strings(s), (std::vector<std::string>{longLine, "end"}));
+    EXPECT_EQ(Strings(s), (std::vector<std::string> {longLine, "end"}));
     DeleteStrSeq(s);
 }
 
@@ -491,7 +479,7 @@ TEST(StrSeq, FileWriteAndReadBack)
 
     strseq* read = ReadStrSeqFile(path.c_str());
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(Strings(read), (std::vector<std::string>{"first\n", longLine.substr(0, 511),
+    EXPECT_EQ(Strings(read), (std::vector<std::string> {"first\n", longLine.substr(0, 511),
                                                         longLine.substr(511) + "\n", "no end"}));
     DeleteStrSeq(read);
 

@@ -6,16 +6,17 @@
 
 #include <string>
 
+#include "kernel/arch/win32/sysdep/draw/rect.h"
 #include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/basic/timer.h"
 #include "tests/support/core_fixture.h"
-#include "kernel/arch/win32/sysdep/draw/rect.h"
 
 namespace {
 
 std::string gRan;
 
-LRESULT CALLBACK TimerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TimerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     if (msg == WM_TIMER) {
         ZrGuardCallback<int>(0, [] {
             ZrTimerEvent();
@@ -28,11 +29,12 @@ LRESULT CALLBACK TimerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 
 class Timers : public CoreTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CoreTest::SetUp();
         FreeTimers();
         gRan.clear();
-        WNDCLASSA wc{};
+        WNDCLASSA wc {};
         wc.lpfnWndProc = TimerWindowProc;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "zr-core-timer";
@@ -41,7 +43,8 @@ protected:
                                 GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window_, nullptr);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         FreeTimers();
         DestroyWindow(window_);
         CoreTest::TearDown();
@@ -49,8 +52,8 @@ protected:
     ZrWidget Window() const { return reinterpret_cast<ZrWidget>(window_); }
 
     // Dispatches messages until done() or the time is up.
-    template <class Done>
-    bool PumpUntil(Done done, DWORD timeoutMs = 2000) {
+    template <class Done> bool PumpUntil(Done done, DWORD timeoutMs = 2000)
+    {
         DWORD start = GetTickCount();
         while (!done()) {
             if (GetTickCount() - start > timeoutMs) return false;
@@ -68,11 +71,13 @@ int32_t RunA() { return gRan += "A", 0; }
 int32_t RunB() { return gRan += "B", 0; }
 int32_t RunC() { return gRan += "C", 0; }
 int32_t RunOnceWithOne() { return gRan += "1", 1; }
-int32_t RunThrice() {
+int32_t RunThrice()
+{
     gRan += "T";
     return gRan.size() < 3 ? 2 : 0;
 }
-int32_t RemovesItself() {
+int32_t RemovesItself()
+{
     gRan += "R";
     RemoveTimer(RemovesItself);
     return 5;
@@ -82,7 +87,8 @@ int32_t RemovesItself() {
 
 double gNow = 0;
 
-TEST_F(Timers, OverdueEntriesRunInDueOrderWhenAWindowIsBound) {
+TEST_F(Timers, OverdueEntriesRunInDueOrderWhenAWindowIsBound)
+{
     gNow = 5000;
     SetClockSource([] { return gNow; });
     PutTimer(RunA, 40);
@@ -96,7 +102,8 @@ TEST_F(Timers, OverdueEntriesRunInDueOrderWhenAWindowIsBound) {
     EXPECT_EQ(CountTimers(), 0);
 }
 
-TEST_F(Timers, AnswerAboveOneRunsAgain) {
+TEST_F(Timers, AnswerAboveOneRunsAgain)
+{
     InitTimers(Window());
     PutTimer(RunThrice, 5);
     EXPECT_TRUE(PumpUntil([] { return gRan.size() == 3; }));
@@ -111,14 +118,16 @@ TEST_F(Timers, AnswerAboveOneRunsAgain) {
     EXPECT_EQ(gRan, "1");
 }
 
-TEST_F(Timers, RemovedWhileRunningIsNotArmedAgain) {
+TEST_F(Timers, RemovedWhileRunningIsNotArmedAgain)
+{
     InitTimers(Window());
     PutTimer(RemovesItself, 2);
     EXPECT_TRUE(PumpUntil([] { return !gRan.empty(); }));
     EXPECT_EQ(CountTimers(), 0);
 }
 
-TEST_F(Timers, RemovedBeforeDueNeverRuns) {
+TEST_F(Timers, RemovedBeforeDueNeverRuns)
+{
     InitTimers(Window());
     // Wide margins: an entry already due when the next one is put runs at once.
     PutTimer(RunA, 300);
@@ -128,7 +137,8 @@ TEST_F(Timers, RemovedBeforeDueNeverRuns) {
     EXPECT_EQ(gRan, "B");
 }
 
-TEST_F(Timers, DurationBelowOneIsReportedAndArmed) {
+TEST_F(Timers, DurationBelowOneIsReportedAndArmed)
+{
     PutTimer(RunA, 0);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].text.rfind("ASSERT: Timer installed with duration less than 1ms\n", 0),
@@ -137,7 +147,8 @@ TEST_F(Timers, DurationBelowOneIsReportedAndArmed) {
     EXPECT_EQ(gRan, "A");
 }
 
-TEST_F(Timers, NullWindowIsReported) {
+TEST_F(Timers, NullWindowIsReported)
+{
     MDSetITimer(nullptr, 5);
     MDResetITimer(nullptr);
     ASSERT_EQ(Shown().size(), 2u);
@@ -145,7 +156,8 @@ TEST_F(Timers, NullWindowIsReported) {
     EXPECT_NE(Shown()[1].text.find("(sysdep) nil ptr in MDResetITimer"), std::string::npos);
 }
 
-TEST(RectConversion, Values) {
+TEST(RectConversion, Values)
+{
     ZrRect r = ZrRectFromXYWH(0.5, 0.5, 1.0, 1.0);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
@@ -172,22 +184,26 @@ int gTopLeft = 0;
 int32_t IdleA() { return gIdleRan += "a", 0; }
 int32_t IdleB() { return gIdleRan += "b", 0; }
 int32_t IdleC() { return gIdleRan += "c", 0; }
-int32_t IdleTop() {
+int32_t IdleTop()
+{
     gIdleRan += "P";
     return --gTopLeft > 0;
 }
-int32_t IdleQueuesMore() {
+int32_t IdleQueuesMore()
+{
     gIdleRan += "q";
     PutIdleWork(IdleC, 1, "late");
     return 0;
 }
-int32_t IdleRemovesB() {
+int32_t IdleRemovesB()
+{
     gIdleRan += "r";
     RemoveIdleWork(IdleB);
     return 0;
 }
 int32_t IdleStays() { return gIdleRan += "s", 1; }
-int32_t IdleRemovesItselfButStays() {
+int32_t IdleRemovesItselfButStays()
+{
     gIdleRan += "x";
     RemoveIdleWork(IdleRemovesItselfButStays);
     return 1;
@@ -196,18 +212,21 @@ int32_t IdleRemovesItselfButStays() {
 
 class IdleRounds : public CoreTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CoreTest::SetUp();
         FreeIdleQueue();
         gIdleRan.clear();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         FreeIdleQueue();
         CoreTest::TearDown();
     }
 };
 
-TEST_F(IdleRounds, TopPriorityRunsAloneUntilItLeaves) {
+TEST_F(IdleRounds, TopPriorityRunsAloneUntilItLeaves)
+{
     gTopLeft = 2;
     PutIdleWork(IdleA, 1, "a");
     PutIdleWork(IdleB, 1, "b");
@@ -223,7 +242,8 @@ TEST_F(IdleRounds, TopPriorityRunsAloneUntilItLeaves) {
     EXPECT_EQ(RunIdleRound(), 0);
 }
 
-TEST_F(IdleRounds, NewWorkEndsTheRound) {
+TEST_F(IdleRounds, NewWorkEndsTheRound)
+{
     PutIdleWork(IdleQueuesMore, 1, "q");
     PutIdleWork(IdleA, 1, "a");
     RunIdleRound();
@@ -232,7 +252,8 @@ TEST_F(IdleRounds, NewWorkEndsTheRound) {
     EXPECT_EQ(gIdleRan, "qac");
 }
 
-TEST_F(IdleRounds, RemovalOutsideAndInsideARound) {
+TEST_F(IdleRounds, RemovalOutsideAndInsideARound)
+{
     PutIdleWork(IdleRemovesB, 1, "r");
     PutIdleWork(IdleB, 1, "b");  // in the same round: only marked, then removed after running
     RunIdleRound();
@@ -256,7 +277,8 @@ TEST_F(IdleRounds, RemovalOutsideAndInsideARound) {
 
 using ScreenUpdate = CoreTest;
 
-TEST_F(ScreenUpdate, UnbalancedUnblockIsReportedAndClampedAtZero) {
+TEST_F(ScreenUpdate, UnbalancedUnblockIsReportedAndClampedAtZero)
+{
     ResetScreenUpdate();
     BlockScreenUpdate();
     BlockScreenUpdate();
@@ -275,7 +297,8 @@ TEST_F(ScreenUpdate, UnbalancedUnblockIsReportedAndClampedAtZero) {
     EXPECT_EQ(IsScreenUpdateEnabled(), 1);
 }
 
-TEST(Numbers, RandomRanges) {
+TEST(Numbers, RandomRanges)
+{
     SeedRandom();
     bool sawLo = false, sawHi = false;
     for (int i = 0; i < 2000; ++i) {
@@ -292,19 +315,21 @@ TEST(Numbers, RandomRanges) {
     EXPECT_TRUE(sawLo && sawHi);
 }
 
-TEST(Numbers, RoundingHalvesUp) {
+TEST(Numbers, RoundingHalvesUp)
+{
     struct Case {
         double x;
         int32_t expected;
     };
-    for (Case c : {Case{-0.5, 0}, Case{0.5, 1}, Case{-2.5, -2}, Case{2.5, 3}, Case{-2.6, -3},
-                   Case{1.49, 1}}) {
+    for (Case c : {Case {-0.5, 0}, Case {0.5, 1}, Case {-2.5, -2}, Case {2.5, 3}, Case {-2.6, -3},
+                   Case {1.49, 1}}) {
         EXPECT_EQ(RoundToInt(c.x), c.expected) << c.x;
         EXPECT_EQ(RoundReal(c.x), static_cast<double>(c.expected)) << c.x;
     }
 }
 
-TEST(Numbers, MoveAndZero) {
+TEST(Numbers, MoveAndZero)
+{
     char bytes[] = "abcdefgh";
     MoveBytes(bytes, bytes + 2, 5);  // overlapping, source first
     EXPECT_STREQ(bytes, "ababcdeh");

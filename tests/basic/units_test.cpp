@@ -10,14 +10,16 @@ namespace {
 
 class UnitsTest : public LocaleTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         LocaleTest::SetUp();
         WriteLanguage("u", "',' \" \"", "", "", "", "2 0 0 0");
         SetRsLanguage("u");
         ASSERT_EQ(LoadLangDecimalSettings("u"), 1);
         ASSERT_EQ(LoadLangMetricsSettings("u"), 1);
     }
-    static std::string Dist(int kind, double metres, int withUnit) {
+    static std::string Dist(int kind, double metres, int withUnit)
+    {
         char out[100];
         SPrintDistKind(out, sizeof out, kind, metres, withUnit);
         return out;
@@ -26,31 +28,44 @@ protected:
 
 const double kIn = 0.0254;
 
-TEST_F(UnitsTest, EveryKindWritesItsForm) {
+TEST_F(UnitsTest, EveryKindWritesItsForm)
+{
     struct Case {
         int kind;
         double metres;
         int withUnit;
         const char* expected;
     } cases[] = {
-        {1, 1.2, 1, "1,2 m"},          {1, 1.2, 0, "1,2"},
-        {1, 1000, 1, "1 000 m"},       {1, 0, 1, "0 m"},
-        {1, -0.0004, 1, "-0 m"},       {2, 1.2346, 1, "1 235 mm"},
-        {5, 0.125, 1, "13 cm"},        {9, 0.000001, 1, "1 \xB5m"},
-        {9, 0.000001, 0, "1"},         {3, 1.8288, 1, "6'0\""},
-        {3, -0.0254, 1, "-0'1\""},     {3, -1e-11, 1, "0'0\""},
-        {6, kIn * 12.5, 1, "1'0 1/2\""}, {6, kIn * (5 + 31.6 / 32), 1, "0'6\""},
-        {8, kIn * 0.25, 1, "1/4\""},   {8, kIn * 3.75, 1, "3 3/4\""},
-        {8, -kIn * 3.75, 1, "-3 3/4\""}, {7, 0.3048, 1, "12\""},
-        {7, -0.3048, 1, "-12\""},      {4, 2.5, 1, "2,5m (8'2\")"},
-        {4, 2.5, 0, "2,5m (8'2\")"},   {0, 1.5, 1, "1,5 m"},
+        {1, 1.2, 1, "1,2 m"},
+        {1, 1.2, 0, "1,2"},
+        {1, 1000, 1, "1 000 m"},
+        {1, 0, 1, "0 m"},
+        {1, -0.0004, 1, "-0 m"},
+        {2, 1.2346, 1, "1 235 mm"},
+        {5, 0.125, 1, "13 cm"},
+        {9, 0.000001, 1, "1 \xB5m"},
+        {9, 0.000001, 0, "1"},
+        {3, 1.8288, 1, "6'0\""},
+        {3, -0.0254, 1, "-0'1\""},
+        {3, -1e-11, 1, "0'0\""},
+        {6, kIn * 12.5, 1, "1'0 1/2\""},
+        {6, kIn * (5 + 31.6 / 32), 1, "0'6\""},
+        {8, kIn * 0.25, 1, "1/4\""},
+        {8, kIn * 3.75, 1, "3 3/4\""},
+        {8, -kIn * 3.75, 1, "-3 3/4\""},
+        {7, 0.3048, 1, "12\""},
+        {7, -0.3048, 1, "-12\""},
+        {4, 2.5, 1, "2,5m (8'2\")"},
+        {4, 2.5, 0, "2,5m (8'2\")"},
+        {0, 1.5, 1, "1,5 m"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Dist(c.kind, c.metres, c.withUnit), c.expected) << c.kind << " " << c.metres;
     EXPECT_TRUE(Reports().empty());
 }
 
-TEST_F(UnitsTest, CurrentKindScreenTestAndAreas) {
+TEST_F(UnitsTest, CurrentKindScreenTestAndAreas)
+{
     char out[100];
     EXPECT_EQ(GetDistUnit(), kUnitMillimetre);
     EXPECT_STREQ(FormatDist(out, sizeof out, 1.5), "1 500 mm");
@@ -74,7 +89,8 @@ TEST_F(UnitsTest, CurrentKindScreenTestAndAreas) {
     EXPECT_STREQ(MakeDistUnitPrefName("german"), "DistUnit-german");
 }
 
-TEST_F(UnitsTest, SmallDestinationsAreCutAndReported) {
+TEST_F(UnitsTest, SmallDestinationsAreCutAndReported)
+{
     char out[5];
     SPrintDistKind(out, sizeof out, kUnitMetre, 1.2, 1);
     EXPECT_STREQ(out, "1,2 ");
@@ -85,7 +101,8 @@ TEST_F(UnitsTest, SmallDestinationsAreCutAndReported) {
     EXPECT_TRUE(Reported("mSafeSPrintf: buffer overwrite"));
 }
 
-TEST_F(UnitsTest, TypedLengthsAreRead) {
+TEST_F(UnitsTest, TypedLengthsAreRead)
+{
     const double foot = 12 * kIn;
     struct Case {
         int kind;
@@ -136,10 +153,11 @@ TEST_F(UnitsTest, TypedLengthsAreRead) {
     }
 }
 
-TEST_F(UnitsTest, WrittenLengthsReadBackInEveryKind) {
+TEST_F(UnitsTest, WrittenLengthsReadBackInEveryKind)
+{
     // Half the step of each kind's written form, in metres.
-    const double halfStep[10] = {0, 0.0005, 0.0005, kIn / 2, 0.0005, 0.005, kIn / 64, kIn / 2,
-                                 kIn / 64, 0.0000005};
+    const double halfStep[10] = {0,     0.0005,   0.0005,  kIn / 2,  0.0005,
+                                 0.005, kIn / 64, kIn / 2, kIn / 64, 0.0000005};
     const double lengths[] = {0, 0.001, kIn * 3.75, 0.3048, 1.2346, 2.5, 12.345, -0.75, -3.3};
     for (int kind = 1; kind <= 9; ++kind) {
         SetDistUnit(kind);

@@ -17,12 +17,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+double Ms(Clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 
 // A simple look: a filled rectangle, a line and a circle.
 Graph* Simple(double x, double y)
 {
-    Graph* g = NewGraphAt(PointValue{x, y}, 0);
+    Graph* g = NewGraphAt(PointValue {x, y}, 0);
     Graph* r = AddGRect(g, 0, 0, 0.4, 0.3, nullptr);
     SetGraphFillColor(r, MakeRgb(200, 50, 50));
     AddGVector(g, 0, 0, 0.4, 0.3, nullptr);
@@ -56,27 +59,30 @@ int main()
     PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
 
     auto start = Clock::now();
-    for (Graph* g : graphs) DrawGraph(px, g, PointValue{0, 0}, PointValue{0, 0}, 0, 20, 2, -1);
+    for (Graph* g : graphs) DrawGraph(px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 20, 2, -1);
     GdiFlush();
     Report("draw 10,000 simple graphs into a memory bitmap", Ms(start), 50);
 
     std::vector<RectValue> bounds;
-    for (Graph* g : graphs) bounds.push_back(GetGraphBoundsAt(g, PointValue{0, 0}, PointValue{0, 0}, 0, 20));
-    PointValue pick{25.1, 20.1};
-    PointValue device{pick.x * 20, pick.y * 20};
+    for (Graph* g : graphs)
+        bounds.push_back(GetGraphBoundsAt(g, PointValue {0, 0}, PointValue {0, 0}, 0, 20));
+    PointValue pick {25.1, 20.1};
+    PointValue device {pick.x * 20, pick.y * 20};
     start = Clock::now();
     int hits = 0;
     for (int i = 0; i < kCount; ++i)
-        if (IsPointInRect(device, bounds[i]) && IsGraphHit(graphs[i], pick, PointValue{0, 0}, PointValue{0, 0}, 0, 20))
+        if (IsPointInRect(device, bounds[i]) &&
+            IsGraphHit(graphs[i], pick, PointValue {0, 0}, PointValue {0, 0}, 0, 20))
             ++hits;
     Report("pick one point among 10,000 graphs (bounds cached)", Ms(start), 1);
 
     FeatureFilter* record = NewFeatureFilter();
     start = Clock::now();
-    InitFeatureFilter(record, PointValue{2.1, 0.2}, 1.0, nullptr, PointValue{0, 0});
+    InitFeatureFilter(record, PointValue {2.1, 0.2}, 1.0, nullptr, PointValue {0, 0});
     record->flags |= 0x40;
     for (int i = 0; i < 200; ++i)
-        CollectGraphFeatures(graphs[i], PointValue{0, 0}, PointValue{0, 0}, 0, 1, graphs[i], record);
+        CollectGraphFeatures(graphs[i], PointValue {0, 0}, PointValue {0, 0}, 0, 1, graphs[i],
+                             record);
     OfferFeatureIntersections(record);
     Report("feature search over 200 graphs with intersections", Ms(start), 5);
     printf("(%d hits, best kind %d, %d features)\n", hits, record->bestKind, CountFeatures(record));

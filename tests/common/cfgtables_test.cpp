@@ -12,7 +12,8 @@ const char* ToolboxName() { return "FromToolbox"; }
 
 class ConfigTables : public CoreTest {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         FreeConfigTables();
         PutMainPkgName(nullptr);
         SetToolboxMainPkgNameSource(nullptr);
@@ -20,7 +21,8 @@ protected:
     }
 };
 
-TEST_F(ConfigTables, MainPackageNameFallsBackToTheToolbox) {
+TEST_F(ConfigTables, MainPackageNameFallsBackToTheToolbox)
+{
     EXPECT_EQ(GetMainPkgName(), nullptr);
     SetToolboxMainPkgNameSource(ToolboxName);
     EXPECT_STREQ(GetMainPkgName(), "FromToolbox");
@@ -28,7 +30,8 @@ TEST_F(ConfigTables, MainPackageNameFallsBackToTheToolbox) {
     EXPECT_STREQ(GetMainPkgName(), "DravikMain");
 }
 
-TEST_F(ConfigTables, EmptyBeforeTheReader) {
+TEST_F(ConfigTables, EmptyBeforeTheReader)
+{
     EXPECT_EQ(CountConfigGroups(), 0);
     EXPECT_EQ(GetConfigGroupEntries("A"), nullptr);
     EXPECT_EQ(GetFirstConfigGroup(), nullptr);
@@ -40,7 +43,8 @@ TEST_F(ConfigTables, EmptyBeforeTheReader) {
               nullptr);
 }
 
-TEST_F(ConfigTables, GroupsKeepReadOrder) {
+TEST_F(ConfigTables, GroupsKeepReadOrder)
+{
     AddConfigGroup("A");
     AddConfigGroup("B");
     EXPECT_EQ(CountConfigGroups(), 2);
@@ -68,7 +72,8 @@ TEST_F(ConfigTables, GroupsKeepReadOrder) {
     EXPECT_EQ(CountSeq(GetConfigGroupEntries("B")), 0);
 }
 
-TEST_F(ConfigTables, ListedPackagesAndArguments) {
+TEST_F(ConfigTables, ListedPackagesAndArguments)
+{
     StrHash2* table = NewStrHash2(4, 4);
     PutStrHash2(table, "StdCommon", "pkg", 1);
     PutStrHash2(table, "DravikMain", "pkg", 1);

@@ -11,21 +11,25 @@ namespace {
 
 class ConfigTest : public FilesTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FilesTest::SetUp();
         FreeConfig();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         FreeConfig();
         FilesTest::TearDown();
     }
 
-    std::string Write(const std::string& text, const std::string& name = "config.dat") {
+    std::string Write(const std::string& text, const std::string& name = "config.dat")
+    {
         WriteBytes(dir() / name, text);
         return (dir() / name).string();
     }
 
-    static std::vector<std::string> Words(const char* name) {
+    static std::vector<std::string> Words(const char* name)
+    {
         std::vector<std::string> words;
         HashTable* inner = GetConfigPkgArgs(name);
         if (inner == nullptr) return words;
@@ -36,16 +40,18 @@ protected:
         return words;
     }
 
-    static ConfigGroupEntry* Entry(const char* group, int index) {
+    static ConfigGroupEntry* Entry(const char* group, int index)
+    {
         pseq* entries = GetConfigGroupEntries(group);
         if (entries == nullptr || index >= CountSeq(entries)) return nullptr;
         return static_cast<ConfigGroupEntry*>(GetPSeq(entries, entries->first + index));
     }
 };
 
-TEST_F(ConfigTest, GroupsOnlyReadWithoutReports) {
-    ASSERT_EQ(ReadConfigAt(Write("$VelkArgs\n$Pkgs\n$Groups\nShop\n : StdCommon\n : DravikMain\n")
-                               .c_str()),
+TEST_F(ConfigTest, GroupsOnlyReadWithoutReports)
+{
+    ASSERT_EQ(ReadConfigAt(
+                  Write("$VelkArgs\n$Pkgs\n$Groups\nShop\n : StdCommon\n : DravikMain\n").c_str()),
               1);
     EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(CountConfigPkgs(), 0);
@@ -60,27 +66,30 @@ TEST_F(ConfigTest, GroupsOnlyReadWithoutReports) {
     EXPECT_EQ(second->parent, nullptr);
 }
 
-TEST_F(ConfigTest, PackagesWithWords) {
+TEST_F(ConfigTest, PackagesWithWords)
+{
     ReadConfigAt(Write("$VelkArgs\n_x\n$Pkgs # packages\nDravikQ5 : print : series\n"
                        "StdCommon\n$Groups\nG\n")
                      .c_str());
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(Words("DravikQ5"), (std::vector<std::string>{"pkg", "print", "series"}));
-    EXPECT_EQ(Words("StdCommon"), (std::vector<std::string>{"pkg"}));
-    EXPECT_EQ(Words("_x"), (std::vector<std::string>{"pkg"}));
+    EXPECT_EQ(Words("DravikQ5"), (std::vector<std::string> {"pkg", "print", "series"}));
+    EXPECT_EQ(Words("StdCommon"), (std::vector<std::string> {"pkg"}));
+    EXPECT_EQ(Words("_x"), (std::vector<std::string> {"pkg"}));
     EXPECT_EQ(CountConfigPkgs(), 3);
 }
 
-TEST_F(ConfigTest, LaterNameMustStartWithALetter) {
+TEST_F(ConfigTest, LaterNameMustStartWithALetter)
+{
     ReadConfigAt(Write("$VelkArgs\n$Pkgs\n1st\n2nd\n$Groups\nG\n").c_str());
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_NE(Reports()[0].find("ERROR: $Pkgs syntax error\n"), std::string::npos);
     EXPECT_NE(Reports()[0].find("Line: 4\n"), std::string::npos);
-    EXPECT_EQ(Words("1st"), (std::vector<std::string>{"pkg"}));
-    EXPECT_EQ(Words("nd"), (std::vector<std::string>{"pkg"}));
+    EXPECT_EQ(Words("1st"), (std::vector<std::string> {"pkg"}));
+    EXPECT_EQ(Words("nd"), (std::vector<std::string> {"pkg"}));
 }
 
-TEST_F(ConfigTest, SubMenusLinkAcrossGroupsAndPackageCarriesOver) {
+TEST_F(ConfigTest, SubMenusLinkAcrossGroupsAndPackageCarriesOver)
+{
     ReadConfigAt(Write("$VelkArgs\n$Pkgs\n$Groups\n"
                        "A\n : P1\n !DravikMain\n > Menu1\n ; P2\n"
                        "B\n > Menu2\n ; P3\n : P4\n > Menu3\n")
@@ -102,7 +111,8 @@ TEST_F(ConfigTest, SubMenusLinkAcrossGroupsAndPackageCarriesOver) {
     EXPECT_EQ(CountConfigGroups(), 2);
 }
 
-TEST_F(ConfigTest, DamagedFiles) {
+TEST_F(ConfigTest, DamagedFiles)
+{
     ReadConfigAt(Write("").c_str());
     EXPECT_EQ(Reports().size(), 3u);
     for (const std::string& text : Reports())
@@ -131,8 +141,12 @@ TEST_F(ConfigTest, DamagedFiles) {
     EXPECT_NE(Reports()[0].find("Line: 6\n"), std::string::npos);
 }
 
-TEST_F(ConfigTest, GroupNamedTwiceGoesOnInOneList) {
-    ASSERT_EQ(ReadConfigAt(Write("$VelkArgs\n$Pkgs\n$Groups\nShop\n : A\nOther\n : C\nShop\n : B\n").c_str()), 1);
+TEST_F(ConfigTest, GroupNamedTwiceGoesOnInOneList)
+{
+    ASSERT_EQ(
+        ReadConfigAt(
+            Write("$VelkArgs\n$Pkgs\n$Groups\nShop\n : A\nOther\n : C\nShop\n : B\n").c_str()),
+        1);
     EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(CountConfigGroups(), 2);
     ASSERT_NE(Entry("Shop", 1), nullptr);
@@ -142,7 +156,8 @@ TEST_F(ConfigTest, GroupNamedTwiceGoesOnInOneList) {
     EXPECT_EQ(CountConfigGroups(), 0);
 }
 
-TEST_F(ConfigTest, UnwoundReadingClosesTheFile) {
+TEST_F(ConfigTest, UnwoundReadingClosesTheFile)
+{
     std::string path = Write("$VelkArgs\n%\n");
     // In user mode the report unwinds out of the reading.
     SetDeveloperMode(0, 0);
@@ -154,7 +169,8 @@ TEST_F(ConfigTest, UnwoundReadingClosesTheFile) {
     EXPECT_TRUE(std::filesystem::remove(path, error)) << error.message();
 }
 
-TEST_F(ConfigTest, SearchOrderUserDataThenBaseThenHome) {
+TEST_F(ConfigTest, SearchOrderUserDataThenBaseThenHome)
+{
     std::filesystem::create_directories(dir() / "zrdat");
     std::filesystem::create_directories(dir() / "home" / "zrdat");
     WriteBytes(dir() / "home" / "zrdat" / "config.dat", "$VelkArgs\n$Pkgs\n$Groups\nHome\n");
@@ -172,7 +188,8 @@ TEST_F(ConfigTest, SearchOrderUserDataThenBaseThenHome) {
     EXPECT_STREQ(GetFirstConfigGroup(), "User");
 }
 
-TEST_F(ConfigTest, MissingEverywhereEndsWithStatusOne) {
+TEST_F(ConfigTest, MissingEverywhereEndsWithStatusOne)
+{
     // The child process removes its own folder first: nothing of it is left behind.
     EXPECT_EXIT(
         {
@@ -182,14 +199,15 @@ TEST_F(ConfigTest, MissingEverywhereEndsWithStatusOne) {
         ::testing::ExitedWithCode(1), "");
 }
 
-TEST_F(ConfigTest, ShippedFileReadsCleanly) {
+TEST_F(ConfigTest, ShippedFileReadsCleanly)
+{
     std::string shipped = std::string("Z:") + __FILE__;
     shipped = shipped.substr(0, shipped.find("tests")) + "home/zrdat/config.dat";
     ASSERT_EQ(ReadConfigAt(shipped.c_str()), 1) << shipped;
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
     EXPECT_STREQ(GetFirstConfigGroup(), "Dravik");
     // The packages that exist so far, both started at once by the installation's group.
-    EXPECT_EQ(Words("DravikMain"), (std::vector<std::string>{"pkg", "print"}));
+    EXPECT_EQ(Words("DravikMain"), (std::vector<std::string> {"pkg", "print"}));
     EXPECT_EQ(CountConfigGroups(), 1);
     ASSERT_NE(Entry("Dravik", 1), nullptr);
     EXPECT_STREQ(Entry("Dravik", 0)->name, "StdCommon");

@@ -11,7 +11,8 @@ namespace {
 
 class PrefTest : public FilesTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FilesTest::SetUp();
         std::filesystem::create_directories(UserDir());
         ASSERT_EQ(LoadPrefs(1), 1);
@@ -21,11 +22,13 @@ protected:
     std::string LogText() const { return ReadBytes(dir() / "log.cfg"); }
 };
 
-std::string Record(const std::string& pkg, const std::string& name, const std::string& value) {
+std::string Record(const std::string& pkg, const std::string& name, const std::string& value)
+{
     return pkg + '\x01' + name + '\x01' + value + "\x01\r\n";
 }
 
-TEST_F(PrefTest, TypedValues) {
+TEST_F(PrefTest, TypedValues)
+{
     PutPrefINT("ZR", "UserLevel", -7);
     EXPECT_STREQ(GetPrefSTR("ZR", "UserLevel"), "-7");
     EXPECT_EQ(GetPrefINT("ZR", "UserLevel"), -7);
@@ -52,23 +55,28 @@ TEST_F(PrefTest, TypedValues) {
     EXPECT_STREQ(GetPrefSTR("ZR", "Word"), "abc");
 }
 
-TEST_F(PrefTest, RecordLayoutAndRoundTrip) {
+TEST_F(PrefTest, RecordLayoutAndRoundTrip)
+{
     PutPrefSTR("ZR", "curpath", "C:\\plans");
     ASSERT_EQ(SavePrefs(), 0);
     EXPECT_EQ(ReadBytes(PrefFile()), Record("ZR", "curpath", "C:\\plans"));
     PutPrefSTR("StdCommon", "AutoSave", "5");
     PutPrefSTR("ZR", "Lead", "  spaced");
-    PutPrefSTR("ZR", "Ctrl", "a\x1a" "b");
+    PutPrefSTR("ZR", "Ctrl",
+               "a\x1a"
+               "b");
     ASSERT_EQ(SavePrefs(), 0);
     EXPECT_FALSE(std::filesystem::exists(UserDir() / "pref.dat.new"));
     ASSERT_EQ(LoadPrefs(1), 1);
     EXPECT_STREQ(GetPrefSTR("ZR", "curpath"), "C:\\plans");
     EXPECT_STREQ(GetPrefSTR("StdCommon", "AutoSave"), "5");
     EXPECT_STREQ(GetPrefSTR("ZR", "Lead"), "spaced");  // blanks before a field are skipped
-    EXPECT_STREQ(GetPrefSTR("ZR", "Ctrl"), "a\x1a" "b");  // read in binary: 0x1A is a byte
+    EXPECT_STREQ(GetPrefSTR("ZR", "Ctrl"), "a\x1a"
+                                           "b");  // read in binary: 0x1A is a byte
 }
 
-TEST_F(PrefTest, LineEndsInsideValuesSurviveRepeatedSaves) {
+TEST_F(PrefTest, LineEndsInsideValuesSurviveRepeatedSaves)
+{
     const char* const values[] = {"a\nb", "a\rb", "a\r\nb", "a\n\nb\r"};
     for (int i = 0; i < 4; i++) PutPrefSTR("ZR", std::to_string(i).c_str(), values[i]);
     for (int round = 0; round < 3; round++) {
@@ -80,7 +88,8 @@ TEST_F(PrefTest, LineEndsInsideValuesSurviveRepeatedSaves) {
     }
 }
 
-TEST_F(PrefTest, StandardIsReadAsStdCommonAndLaterRecordWins) {
+TEST_F(PrefTest, StandardIsReadAsStdCommonAndLaterRecordWins)
+{
     WriteBytes(PrefFile(), Record("Standard", "Grid", "1") + "\n \t" + Record("ZR", "A", "x") +
                                Record("ZR", "A", "y"));
     ASSERT_EQ(LoadPrefs(1), 1);
@@ -91,7 +100,8 @@ TEST_F(PrefTest, StandardIsReadAsStdCommonAndLaterRecordWins) {
     EXPECT_NE(ReadBytes(PrefFile()).find(Record("StdCommon", "Grid", "1")), std::string::npos);
 }
 
-TEST_F(PrefTest, SeparatorInTextIsRefused) {
+TEST_F(PrefTest, SeparatorInTextIsRefused)
+{
     PutPrefSTR("ZR", "Name", "good");
     ASSERT_EQ(SavePrefs(), 0);
     EXPECT_EQ(PutPrefSTR("ZR", "Name", "bad\x01value"), 0);
@@ -103,8 +113,10 @@ TEST_F(PrefTest, SeparatorInTextIsRefused) {
     EXPECT_STREQ(GetPrefSTR("ZR", "Name"), "good");
 }
 
-TEST_F(PrefTest, DamagedFileKeepsEarlierRecords) {
-    WriteBytes(PrefFile(), Record("ZR", "One", "1") + "ZR\x01Two\x01" "2");
+TEST_F(PrefTest, DamagedFileKeepsEarlierRecords)
+{
+    WriteBytes(PrefFile(), Record("ZR", "One", "1") + "ZR\x01Two\x01"
+                                                      "2");
     EXPECT_EQ(LoadPrefs(1), 0);
     EXPECT_STREQ(GetPrefSTR("ZR", "One"), "1");
     EXPECT_EQ(HasPref("ZR", "Two"), 0);
@@ -124,7 +136,8 @@ TEST_F(PrefTest, DamagedFileKeepsEarlierRecords) {
     EXPECT_EQ(LoadPrefs(0), 1);
 }
 
-TEST_F(PrefTest, SharedCopiesAreFoundWhenTheUserHasNone) {
+TEST_F(PrefTest, SharedCopiesAreFoundWhenTheUserHasNone)
+{
     std::filesystem::create_directories(dir() / "home" / "zrdat");
     WriteBytes(dir() / "home" / "zrdat" / "pref.dat", Record("ZR", "From", "home"));
     ASSERT_EQ(LoadPrefs(1), 1);
@@ -137,7 +150,8 @@ TEST_F(PrefTest, SharedCopiesAreFoundWhenTheUserHasNone) {
     EXPECT_EQ(ReadBytes(PrefFile()), Record("ZR", "From", "base"));
 }
 
-TEST_F(PrefTest, LockedFileAsksAgain) {
+TEST_F(PrefTest, LockedFileAsksAgain)
+{
     PutPrefSTR("ZR", "A", "1");
     ASSERT_EQ(SavePrefs(), 0);
     FILE* held = FOpen(PrefFile().string().c_str(), "r", "rw-");
@@ -148,7 +162,8 @@ TEST_F(PrefTest, LockedFileAsksAgain) {
     EXPECT_STREQ(GetPrefSTR("ZR", "A"), "1");
 }
 
-TEST_F(PrefTest, FailedSaveKeepsThePreviousFile) {
+TEST_F(PrefTest, FailedSaveKeepsThePreviousFile)
+{
     PutPrefSTR("ZR", "A", "old");
     ASSERT_EQ(SavePrefs(), 0);
     std::string before = ReadBytes(PrefFile());
@@ -167,7 +182,8 @@ TEST_F(PrefTest, FailedSaveKeepsThePreviousFile) {
     EXPECT_FALSE(std::filesystem::exists(UserDir() / "pref.dat.new"));
 }
 
-TEST_F(PrefTest, RemovingPreferences) {
+TEST_F(PrefTest, RemovingPreferences)
+{
     PutPrefSTR("Solo", "Only", "1");
     RemovePref("Solo", "Only");
     RemovePref("Solo", "Only");
@@ -178,20 +194,25 @@ TEST_F(PrefTest, RemovingPreferences) {
     PutPrefSTR("ZR", "keepA", "1");
     PutPrefSTR("ZR", "dropB", "2");
     PutPrefSTR("Other", "dropC", "3");
-    RemovePrefPattern("ZR", [](const char*, const char* name, const char*) {
-        return strncmp(name, "drop", 4) == 0 ? 1 : 0;
-    }, 1);
+    RemovePrefPattern(
+        "ZR",
+        [](const char*, const char* name, const char*) {
+            return strncmp(name, "drop", 4) == 0 ? 1 : 0;
+        },
+        1);
     EXPECT_EQ(HasPref("ZR", "dropB"), 0);
     EXPECT_EQ(HasPref("ZR", "keepA"), 1);
     EXPECT_EQ(HasPref("Other", "dropC"), 1);
-    RemovePrefPattern("*", [](const char*, const char*, const char*) { return 1; }, 1);
+    RemovePrefPattern(
+        "*", [](const char*, const char*, const char*) { return 1; }, 1);
     EXPECT_EQ(HasPref("ZR", "keepA"), 0);
     EXPECT_EQ(HasPref("Other", "dropC"), 0);
     ASSERT_EQ(SavePrefs(), 0);
     EXPECT_EQ(ReadBytes(PrefFile()), "");
 }
 
-TEST_F(PrefTest, RemovePrefFileNeedsExclusiveAccess) {
+TEST_F(PrefTest, RemovePrefFileNeedsExclusiveAccess)
+{
     PutPrefSTR("ZR", "A", "1");
     ASSERT_EQ(SavePrefs(), 0);
     FILE* held = FOpen(PrefFile().string().c_str(), "r", "rw");

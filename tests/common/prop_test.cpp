@@ -12,17 +12,21 @@ namespace {
 
 property pColour, pWidth, pLabel, pHandle, pBlob;
 
-struct Holder : PropertyHolder {};
-struct ClassRec : ClassRecordHead {};
+struct Holder : PropertyHolder { };
+struct ClassRec : ClassRecordHead { };
 
 int freeHookCalls = 0;
 intptr_t lastFreed = 0;
-void CountFree(PropertyHolder*, intptr_t value) { freeHookCalls++; lastFreed = value; }
+void CountFree(PropertyHolder*, intptr_t value)
+{
+    freeHookCalls++;
+    lastFreed = value;
+}
 void CopyBlob(PropertyHolder*, intptr_t* cell) { *cell = *cell + 1000; }
 
 class PropTest : public ReportCapture {
 protected:
-    PropTest() : ReportCapture("prop") {}
+    PropTest() : ReportCapture("prop") { }
     void SetUp() override
     {
         ReportCapture::SetUp();
@@ -42,14 +46,15 @@ protected:
     }
     void TearDown() override
     {
-        for (PropertyHolder* h : {static_cast<PropertyHolder*>(&obj), static_cast<PropertyHolder*>(&other),
-                                  static_cast<PropertyHolder*>(&leaf), static_cast<PropertyHolder*>(&mid),
-                                  static_cast<PropertyHolder*>(&root)})
+        for (PropertyHolder* h :
+             {static_cast<PropertyHolder*>(&obj), static_cast<PropertyHolder*>(&other),
+              static_cast<PropertyHolder*>(&leaf), static_cast<PropertyHolder*>(&mid),
+              static_cast<PropertyHolder*>(&root)})
             FreeProps(h);
         ReportCapture::TearDown();
     }
-    ClassRec root{}, mid{}, leaf{};
-    Holder obj{}, other{};
+    ClassRec root {}, mid {}, leaf {};
+    Holder obj {}, other {};
 };
 
 TEST_F(PropTest, FallsBackAlongTheClassChainAndOwnZeroHides)
@@ -57,12 +62,12 @@ TEST_F(PropTest, FallsBackAlongTheClassChainAndOwnZeroHides)
     PutProp(&root, &pColour, 7);
     EXPECT_FALSE(HasOwnProp(&obj, &pColour));
     EXPECT_EQ(GetProp(&obj, &pColour), 7);
-    EXPECT_EQ(GetProp(&leaf, &pColour), 7);       // a class looks up through its parents
+    EXPECT_EQ(GetProp(&leaf, &pColour), 7);  // a class looks up through its parents
     PutProp(&obj, &pColour, 0);
     EXPECT_EQ(GetProp(&obj, &pColour), 0);
     EXPECT_TRUE(HasProp(&obj, &pColour));
     EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(GetProp(&other, &pWidth), 0);       // absent: reported
+    EXPECT_EQ(GetProp(&other, &pWidth), 0);  // absent: reported
     EXPECT_TRUE(Reported("no such property"));
     EXPECT_EQ(GetPropOrNil(&obj, &pWidth), 0);
     RectValue r = GetRectPropOrZero(&obj, &pWidth);
@@ -78,12 +83,12 @@ TEST_F(PropTest, TypedStoresLeaveTheClassValueAlone)
     EXPECT_EQ(GetProp(&mid, &pWidth), classBox);
     EXPECT_EQ(GetRealProp(&mid, &pWidth), 2.5);
     EXPECT_EQ(GetRealProp(&obj, &pWidth), 4.0);
-    RemovePropIfAny(&leaf, &pWidth);              // only an ancestor carries it: nothing happens
+    RemovePropIfAny(&leaf, &pWidth);  // only an ancestor carries it: nothing happens
     EXPECT_EQ(GetRealProp(&leaf, &pWidth), 2.5);
 
     PutStrProp(&obj, &pLabel, "shelf");
     const char* stored = reinterpret_cast<const char*>(GetProp(&obj, &pLabel));
-    PutStrProp(&obj, &pLabel, stored);            // the same pointer: nothing freed
+    PutStrProp(&obj, &pLabel, stored);  // the same pointer: nothing freed
     EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(&obj, &pLabel)), "shelf");
     RemoveProp(&obj, &pLabel);
     EXPECT_FALSE(HasProp(&obj, &pLabel));
@@ -94,7 +99,7 @@ TEST_F(PropTest, StructStoreRunsTheFreeHookOnceAndStoresTheCopy)
 {
     PutStructProp(&obj, &pBlob, 1);
     EXPECT_EQ(GetProp(&obj, &pBlob), 1001);
-    PutStructProp(&obj, &pBlob, 1001);            // equal: nothing happens
+    PutStructProp(&obj, &pBlob, 1001);  // equal: nothing happens
     EXPECT_EQ(freeHookCalls, 0);
     PutStructProp(&obj, &pBlob, 2);
     EXPECT_EQ(freeHookCalls, 1);

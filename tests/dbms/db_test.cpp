@@ -28,25 +28,25 @@ std::filesystem::path ShippedHome()
 }
 
 // A database as the writer lays it out (hand-written from the format, not produced by the code).
-const char kShelvesDb[] =
-    "/StdCommon\n"
-    "@VERSION 100\n"
-    "\n"
-    "((TABLE Shelves)\n"
-    " (SCHEMA ((STR title (visible false))\n"
-    "          (INT depth)\n"
-    "          (MONEY price)\n"
-    "          (BOOL stock)))\n"
-    " (SIZE 3)\n"
-    " (TUPLES\n"
-    "  (\"Gable \\\"A\\\" 35\" 35 1234567.5 true)\n"
-    "  (\"Shelf\" -40 0.25 false)\n"
-    "  (\"Rail\" 0 89.9 true)))\n";
+const char kShelvesDb[] = "/StdCommon\n"
+                          "@VERSION 100\n"
+                          "\n"
+                          "((TABLE Shelves)\n"
+                          " (SCHEMA ((STR title (visible false))\n"
+                          "          (INT depth)\n"
+                          "          (MONEY price)\n"
+                          "          (BOOL stock)))\n"
+                          " (SIZE 3)\n"
+                          " (TUPLES\n"
+                          "  (\"Gable \\\"A\\\" 35\" 35 1234567.5 true)\n"
+                          "  (\"Shelf\" -40 0.25 false)\n"
+                          "  (\"Rail\" 0 89.9 true)))\n";
 
 class DbTest : public ReportCapture {
 protected:
-    DbTest() : ReportCapture("db") {}
-    static constexpr const char* kAppPaths = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\test_pkg.exe";
+    DbTest() : ReportCapture("db") { }
+    static constexpr const char* kAppPaths =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\test_pkg.exe";
     // The program's path variables point into the test's own folder.
     void SetUp() override
     {
@@ -126,10 +126,13 @@ TEST_F(DbTest, ScrambledFileKeepsItsHeaderPlainAndReadsBackTheSame)
     ASSERT_EQ(scrambled.compare(0, header.size(), header), 0);
     size_t body = header.size();
     // Everything after the attribute lines is the plain layout XORed with the key.
-    std::string plainBody = std::string(kShelvesDb).substr(std::string(kShelvesDb).find("\n\n((") + 1);
+    std::string plainBody =
+        std::string(kShelvesDb).substr(std::string(kShelvesDb).find("\n\n((") + 1);
     ASSERT_EQ(scrambled.size() - body, plainBody.size());
     for (size_t i = 0; i < plainBody.size(); i++)
-        ASSERT_EQ(static_cast<uint8_t>(scrambled[body + i]), static_cast<uint8_t>(plainBody[i] ^ kDbCryptKey)) << i;
+        ASSERT_EQ(static_cast<uint8_t>(scrambled[body + i]),
+                  static_cast<uint8_t>(plainBody[i] ^ kDbCryptKey))
+            << i;
 
     DBMSDatabase* again = DBMSOpenDb(Path("shelves.db").c_str());
     ASSERT_NE(again, nullptr);
@@ -143,9 +146,9 @@ TEST_F(DbTest, ScrambledFileKeepsItsHeaderPlainAndReadsBackTheSame)
 
 TEST_F(DbTest, TranslationsAndEscapesSurviveTheRoundTrip)
 {
-    const char text[] =
-        "(STRING-TRANSLATIONS\n ('{' '\\344'))\n\n/StdCommon\n\n((TABLE T)\n (SCHEMA ((STR k)\n          (STR v)))\n"
-        " (SIZE 2)\n (TUPLES\n  (\"a{\" \"x\\\\y\\101\")))\n";
+    const char text[] = "(STRING-TRANSLATIONS\n ('{' '\\344'))\n\n/StdCommon\n\n((TABLE T)\n "
+                        "(SCHEMA ((STR k)\n          (STR v)))\n"
+                        " (SIZE 2)\n (TUPLES\n  (\"a{\" \"x\\\\y\\101\")))\n";
     Write("tr.db", text);
     DBMSDatabase* db = DBMSOpenDb(Path("tr.db").c_str());
     ASSERT_NE(db, nullptr);
@@ -175,25 +178,33 @@ struct DamagedCase {
 TEST_F(DbTest, DamagedFilesGiveALocatedErrorAndNoCrash)
 {
     std::string longWord(300, 'w');
-    const std::string longMessage = "token too long, cut to '" + longWord.substr(0, kDbWordMax) + "'";
-    const std::string longToken = "/P\n((TABLE " + longWord + ")\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES))\n";
+    const std::string longMessage =
+        "token too long, cut to '" + longWord.substr(0, kDbWordMax) + "'";
+    const std::string longToken =
+        "/P\n((TABLE " + longWord + ")\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES))\n";
     const DamagedCase cases[] = {
         {"noschema", "/P\n((TABLE T)\n (SIZE 2)\n (TUPLES (\"a\" 1)))\n", "SCHEMA expected", 3},
-        {"truncated", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" 1)\n  (\"b\"",
+        {"truncated",
+         "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" 1)\n  (\"b\"",
          "unexpected end of file", 7},
-        {"badint", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" x)))\n",
+        {"badint",
+         "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" x)))\n",
          "int expected", 6},
         {"stray", "/P\n\n(FOO)\n", "db unexpected character 'F' (ascii 70)", 3},
-        {"badtype", "/P\n((TABLE T)\n (SCHEMA ((STR k) (DATE v)))\n (SIZE 2)\n (TUPLES\n  (\"a\")))\n",
+        {"badtype",
+         "/P\n((TABLE T)\n (SCHEMA ((STR k) (DATE v)))\n (SIZE 2)\n (TUPLES\n  (\"a\")))\n",
          "invalid db type DATE", 6},
         {"longtoken", longToken.c_str(), longMessage.c_str(), 2},
-        {"zerobyte", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\\000b\" 1)))\n",
+        {"zerobyte",
+         "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\\000b\" 1)))\n",
          "zero byte in string", 6},
-        {"cutsize", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZ", "unexpected end of file", 4},
+        {"cutsize", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZ", "unexpected end of file",
+         4},
         {"cuttable", "/P\n\n((TAB", "unexpected end of file", 3},
         {"cutform", "/P\n(STRING-TRANSL", "unexpected end of file", 2},
         {"cutcommand", "/P\n@VERSION 10", "unexpected end of file", 2},
-        {"cutbool", "/P\n((TABLE T)\n (SCHEMA ((STR k) (BOOL v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" tr",
+        {"cutbool",
+         "/P\n((TABLE T)\n (SCHEMA ((STR k) (BOOL v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" tr",
          "unexpected end of file", 6},
     };
     for (const DamagedCase& c : cases) {
@@ -202,8 +213,8 @@ TEST_F(DbTest, DamagedFilesGiveALocatedErrorAndNoCrash)
         Write(file.c_str(), c.text);
         DBMSDatabase* db = DBMSOpenDb(Path(file.c_str()).c_str());
         ASSERT_NE(db, nullptr) << c.name;
-        EXPECT_TRUE(ReportedAtLine(c.message, Path(file.c_str()), c.line)) << c.name << ": "
-                                                                          << (Reports().empty() ? "" : Reports()[0]);
+        EXPECT_TRUE(ReportedAtLine(c.message, Path(file.c_str()), c.line))
+            << c.name << ": " << (Reports().empty() ? "" : Reports()[0]);
         DBMSDeleteDb(db);
         // The run-time reader gives the same reports for the same file.
         Reports().clear();
@@ -219,15 +230,16 @@ TEST_F(DbTest, SizeHintsBeyondTheFileOrTheLimitAreReportedAndIgnored)
     for (const char* size : sizes) {
         Reports().clear();
         std::string name = "size" + std::to_string(index++) + ".db";
-        std::string text = std::string("/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE ") + size +
-                           ")\n (TUPLES\n  (\"a\" 1)\n  (\"b\" 2)))\n";
+        std::string text = std::string("/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE ") +
+                           size + ")\n (TUPLES\n  (\"a\" 1)\n  (\"b\" 2)))\n";
         Write(name.c_str(), text);
         std::string message = std::string("table size ") + size + " out of range (0 to " +
                               std::to_string(std::min<size_t>(kDbSizeMax, text.size())) + ")";
         if (std::string(size) == "2x") message = "int expected";
         DBMSDatabase* db = DBMSOpenDb(Path(name.c_str()).c_str());
         ASSERT_NE(db, nullptr) << size;
-        EXPECT_TRUE(ReportedOnce(message, Path(name.c_str()), 4)) << size << ": " << (Reports().empty() ? "" : Reports()[0]);
+        EXPECT_TRUE(ReportedOnce(message, Path(name.c_str()), 4))
+            << size << ": " << (Reports().empty() ? "" : Reports()[0]);
         EXPECT_EQ(DBMSFindTable(db, "T")->sizeHint, 0) << size;
         EXPECT_EQ(DBMSFindTable(db, "T")->tuples.size(), 2u) << size;
         DBMSDeleteDb(db);
@@ -263,7 +275,9 @@ TEST_F(DbTest, MissingValueKeepsTheLaterCellsInTheirColumns)
 
 TEST_F(DbTest, TruncatedFileKeepsTheTuplesReadSoFar)
 {
-    Write("cut.db", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" 1)\n  (\"b\"");
+    Write(
+        "cut.db",
+        "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" 1)\n  (\"b\"");
     DBMSDatabase* db = DBMSOpenDb(Path("cut.db").c_str());
     ASSERT_NE(db, nullptr);
     EXPECT_GE(DBMSFindTable(db, "T")->tuples.size(), 1u);
@@ -294,17 +308,20 @@ TEST_F(DbTest, RuntimeTablesAreFoundThroughThePackageAndItsParent)
     OpenDataBase(Path("price.db").c_str());
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
     EXPECT_DOUBLE_EQ(GetTupleFLOAT("DravikQ5", "PriceList", "402.090.21", "price"), 159.0);
-    EXPECT_STREQ(GetTupleSTR("DravikMain", "PriceList", "405.090.52", "comment"), "Clothes rail 90 cm, chrome");
+    EXPECT_STREQ(GetTupleSTR("DravikMain", "PriceList", "405.090.52", "comment"),
+                 "Clothes rail 90 cm, chrome");
     EXPECT_STREQ(FindTuplePkg("DravikQ5", "PriceList", "401.120.15"), "DravikQ5");
     EXPECT_STREQ(FindTablePkg("DravikQ5", "PriceList"), "DravikQ5");
     EXPECT_EQ(FindTuplePkg("DravikQ5", "PriceList", "999.999.99"), nullptr);
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 
     EXPECT_EQ(GetTupleFLOAT("DravikQ5", "PriceList", "999.999.99", "price"), 0.0);
-    EXPECT_TRUE(Reported("no such tuple  dbName: (DravikQ5)  table: (PriceList)  tuple: (999.999.99)"));
+    EXPECT_TRUE(
+        Reported("no such tuple  dbName: (DravikQ5)  table: (PriceList)  tuple: (999.999.99)"));
     EXPECT_TRUE(Reported("no such FLOAT attribute"));
     Reports().clear();
-    EXPECT_EQ(GetTupleSTR("DravikMain", "PriceList", "401.120.15", "article"), nullptr);   // the key has no cell
+    EXPECT_EQ(GetTupleSTR("DravikMain", "PriceList", "401.120.15", "article"),
+              nullptr);  // the key has no cell
     EXPECT_TRUE(Reported("no such STR attribute"));
 
     HashSet* keys = GetTupleKeys("DravikMain", "PriceList");
@@ -313,7 +330,7 @@ TEST_F(DbTest, RuntimeTablesAreFoundThroughThePackageAndItsParent)
     EXPECT_STREQ(sorted->names[0], "401.120.15");
     EXPECT_STREQ(sorted->names[11], "408.030.80");
     DeleteNameList(sorted);
-    DeleteHashSetItems(keys);   // frees the copies and the set
+    DeleteHashSetItems(keys);  // frees the copies and the set
 }
 
 TEST_F(DbTest, AttributeGivenTwiceIsReportedAndKeepsTheColumnsApart)
@@ -330,8 +347,9 @@ TEST_F(DbTest, AttributeGivenTwiceIsReportedAndKeepsTheColumnsApart)
 
 TEST_F(DbTest, CompiledCopyIsReusedWhileTheTextIsUnchangedAndDroppedWhenStale)
 {
-    const std::string before = "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v) (STR s) (MONEY m) (BOOL b)))\n (SIZE 2)\n"
-                               " (TUPLES\n  (\"a\" -7 \"x\" 12.5 0)))\n";
+    const std::string before =
+        "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v) (STR s) (MONEY m) (BOOL b)))\n (SIZE 2)\n"
+        " (TUPLES\n  (\"a\" -7 \"x\" 12.5 0)))\n";
     Write("c.db", before);
     OpenDataBase(Path("c.db").c_str());
     ASSERT_EQ(IsCompiledDbStale(Path("c.db").c_str()), 0);
@@ -362,7 +380,8 @@ TEST_F(DbTest, CompiledCopyIsReusedWhileTheTextIsUnchangedAndDroppedWhenStale)
 
 TEST_F(DbTest, DamagedCompiledCopyFallsBackToTheText)
 {
-    Write("d.db", "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" 3)))\n");
+    Write("d.db",
+          "/P\n((TABLE T)\n (SCHEMA ((STR k) (INT v)))\n (SIZE 2)\n (TUPLES\n  (\"a\" 3)))\n");
     OpenDataBase(Path("d.db").c_str());
     std::string copy = Read("d.dbo");
     ASSERT_GT(copy.size(), 28u);
@@ -378,7 +397,7 @@ TEST_F(DbTest, DamagedCompiledCopyFallsBackToTheText)
     }
     RemoveCompiledDb(Path("d.db").c_str());
     EXPECT_FALSE(std::filesystem::exists(dir() / "d.dbo"));
-    RemoveCompiledDb(Path("d.db").c_str());   // a missing copy is harmless
+    RemoveCompiledDb(Path("d.db").c_str());  // a missing copy is harmless
 }
 
 TEST_F(DbTest, CompiledCopyWithAColumnOutsideTheCellsIsRefused)
@@ -397,26 +416,26 @@ TEST_F(DbTest, CompiledCopyWithAColumnOutsideTheCellsIsRefused)
         word(0x08327562);
         word(8);
         word(0);
-        word(0);   // the time, a real
-        word(0);   // the size
-        word(1);   // one table
+        word(0);  // the time, a real
+        word(0);  // the size
+        word(1);  // one table
         text("T");
         word(0x0799B7CD);
         text("P");
-        word(3);   // types: k STR, s STR, n INT
+        word(3);  // types: k STR, s STR, n INT
         text("k");
         copy += '\x01';
         text("s");
         copy += '\x01';
         text("n");
         copy += '\x02';
-        word(2);   // columns
+        word(2);  // columns
         text("s");
         copy += static_cast<char>(sColumn);
         text("n");
         copy += static_cast<char>(nColumn);
-        word(0);   // no value attributes in the tuples' order
-        word(1);   // one tuple
+        word(0);  // no value attributes in the tuples' order
+        word(1);  // one tuple
         text("a");
         Write("col.dbo", copy);
         return LoadDataBase(Path("col.db").c_str());
@@ -425,8 +444,9 @@ TEST_F(DbTest, CompiledCopyWithAColumnOutsideTheCellsIsRefused)
     ASSERT_NE(good, nullptr);
     FreeDbTable(reinterpret_cast<DbTable*>(GetStrHash(good, "T")));
     DeleteStrHash(good);
-    // Two cells, so a column 5 lies outside them; one column for both lets the text be freed as a number.
-    for (auto [s, n] : {std::pair<uint8_t, uint8_t>{5, 1}, {0, 0}, {0xFF, 1}})
+    // Two cells, so a column 5 lies outside them; one column for both lets the text be freed as a
+    // number.
+    for (auto [s, n] : {std::pair<uint8_t, uint8_t> {5, 1}, {0, 0}, {0xFF, 1}})
         EXPECT_EQ(buildWith(s, n), nullptr) << int(s) << " " << int(n);
 }
 
@@ -441,7 +461,8 @@ TEST_F(DbTest, ExportWritesMoneyInFullAndKeepsRowsWhole)
     ASSERT_EQ(DBMSExportCurrentTable(Path("out.txt").c_str()), 1);
     std::string text = Read("out.txt");
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    EXPECT_EQ(text, "Gable \"A\" 35\t35\t1234567.5\t1\nShelf\t-40\t0.25\t0\nRail with tab\t0\t89.9\t1\n");
+    EXPECT_EQ(text,
+              "Gable \"A\" 35\t35\t1234567.5\t1\nShelf\t-40\t0.25\t0\nRail with tab\t0\t89.9\t1\n");
     DBMSSetCurrentTableName(nullptr);
 }
 

@@ -26,13 +26,12 @@ std::vector<HWND> Descendants(HWND parent, const char* className)
     struct Search {
         const char* name;
         std::vector<HWND> found;
-    } search{className, {}};
+    } search {className, {}};
     EnumChildWindows(
         parent,
         [](HWND child, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
-            if (harness::ClassName(child) == s->name)
-                s->found.push_back(child);
+            if (harness::ClassName(child) == s->name) s->found.push_back(child);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
@@ -42,21 +41,19 @@ std::vector<HWND> Descendants(HWND parent, const char* className)
 HWND ButtonWithText(HWND popup, const std::string& text)
 {
     for (HWND b : Descendants(popup, "Button"))
-        if (harness::WindowText(b) == text)
-            return b;
+        if (harness::WindowText(b) == text) return b;
     return nullptr;
 }
 
 void Type(HWND edit, const std::string& text)
 {
-    for (char c : text)
-        harness::PostChar(edit, c);
+    for (char c : text) harness::PostChar(edit, c);
 }
 
 // One run of the probe: its call file in a folder of its own, the process (ended with the test)
 // and its popup, or null when none appeared.
 struct ProbeRun {
-    TempDir dir{"ctlprobe"};
+    TempDir dir {"ctlprobe"};
     std::string out = (dir.path() / "calls.txt").string();
     harness::Process p = harness::Launch(ProbePath(), {harness::ToWinPath(out)});
     HWND popup = p.handle ? harness::WaitForWindow(p, "zr-popup") : nullptr;
@@ -77,8 +74,7 @@ protected:
 bool WaitForLine(const std::string& path, const std::string& part, DWORD timeoutMs = 10000)
 {
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (harness::ReadTextFile(path).find(part) != std::string::npos)
-            return true;
+        if (harness::ReadTextFile(path).find(part) != std::string::npos) return true;
         Sleep(50);
     }
     return false;
@@ -114,7 +110,8 @@ TEST_F(ControlsE2E, FillInAPopupWithTheKeyboardAndTheMouse)
     EXPECT_EQ(harness::WaitForExit(p), 0u);
     std::string calls = harness::ReadTextFile(out);
     EXPECT_NE(calls.find("accept count 24"), std::string::npos) << calls;
-    EXPECT_NE(calls.find("ok name=Bob password-length=7 count=24 choice=R"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("ok name=Bob password-length=7 count=24 choice=R"), std::string::npos)
+        << calls;
     EXPECT_EQ(calls.find("hunter2"), std::string::npos) << calls;
 }
 
@@ -131,10 +128,8 @@ TEST_F(ControlsE2E, CanvasReportsClicksAndKeysInItsOwnCoordinatesAndPaints)
         RECT r;
         GetWindowRect(child, &r);
         MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
-        if (r.right > right)
-            right = r.right;
-        if (r.bottom > bottom)
-            bottom = r.bottom;
+        if (r.right > right) right = r.right;
+        if (r.bottom > bottom) bottom = r.bottom;
     }
     RECT boxRect;
     GetWindowRect(box, &boxRect);
@@ -177,14 +172,15 @@ namespace {
 // program does: ZR_HOME is the installation folder of the program under test.
 class ProbeAppPaths : public ::testing::Environment {
 public:
-    static constexpr const char* kKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ctlprobe.exe";
+    static constexpr const char* kKey =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ctlprobe.exe";
     void SetUp() override
     {
         std::string program = harness::ToWinPath(gProgramPath);
         std::string home = program.substr(0, program.find_last_of('\\'));
         HKEY key = nullptr;
-        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS)
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
             return;
         RegSetValueExA(key, "ZR_HOME", 0, REG_SZ, reinterpret_cast<const BYTE*>(home.c_str()),
                        static_cast<DWORD>(home.size() + 1));
@@ -210,7 +206,8 @@ void HoverOver(HWND window)
 
 // Hovers over the window until a visible tip window of the process shows the text; null after
 // the timeout.
-HWND WaitForTip(const harness::Process& p, HWND hovered, const std::string& text, DWORD timeoutMs = 10000)
+HWND WaitForTip(const harness::Process& p, HWND hovered, const std::string& text,
+                DWORD timeoutMs = 10000)
 {
     struct Search {
         DWORD pid;
@@ -218,23 +215,22 @@ HWND WaitForTip(const harness::Process& p, HWND hovered, const std::string& text
         HWND found;
     };
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (waited % 1000 == 0)
-            HoverOver(hovered);
-        Search search{p.pid, text, nullptr};
+        if (waited % 1000 == 0) HoverOver(hovered);
+        Search search {p.pid, text, nullptr};
         EnumWindows(
             [](HWND window, LPARAM data) -> BOOL {
                 auto* s = reinterpret_cast<Search*>(data);
                 DWORD pid = 0;
                 GetWindowThreadProcessId(window, &pid);
-                if (pid != s->pid || !IsWindowVisible(window) || harness::ClassName(window) != "zr-tooltip" ||
+                if (pid != s->pid || !IsWindowVisible(window) ||
+                    harness::ClassName(window) != "zr-tooltip" ||
                     harness::WindowText(window) != s->text)
                     return TRUE;
                 s->found = window;
                 return FALSE;
             },
             reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
+        if (search.found) return search.found;
         Sleep(50);
     }
     return nullptr;
@@ -253,14 +249,11 @@ uintptr_t WaitForCursor(HWND hovered, uintptr_t wanted, DWORD timeoutMs = 5000)
 {
     uintptr_t seen = 0;
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (waited % 1000 == 0)
-            HoverOver(hovered);
+        if (waited % 1000 == 0) HoverOver(hovered);
         CURSORINFO info = {};
         info.cbSize = sizeof info;
-        if (GetCursorInfo(&info))
-            seen = reinterpret_cast<uintptr_t>(info.hCursor);
-        if (seen == wanted)
-            break;
+        if (GetCursorInfo(&info)) seen = reinterpret_cast<uintptr_t>(info.hCursor);
+        if (seen == wanted) break;
         Sleep(50);
     }
     return seen;
@@ -280,13 +273,15 @@ TEST_F(ControlsE2E, TooltipsAndCursorsFollowTheMouse)
     RECT okRect = {}, tipRect = {};
     GetWindowRect(ok, &okRect);
     GetWindowRect(tip, &tipRect);
-    EXPECT_GE(tipRect.top, (okRect.top + okRect.bottom) / 2 + 20) << "the tip opens below the pointer";
+    EXPECT_GE(tipRect.top, (okRect.top + okRect.bottom) / 2 + 20)
+        << "the tip opens below the pointer";
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(tip), "artifacts/controls-tooltip.bmp"));
 
     std::vector<HWND> edits = Descendants(popup, "Edit");
     ASSERT_EQ(edits.size(), 3u);
-    EXPECT_NE(WaitForTip(p, edits[0], "Your full name"), nullptr) << "moving onto the Name field shows its tip";
+    EXPECT_NE(WaitForTip(p, edits[0], "Your full name"), nullptr)
+        << "moving onto the Name field shows its tip";
 
     std::vector<HWND> areas = Descendants(popup, "zr-inputprobe");
     ASSERT_EQ(areas.size(), 2u);
@@ -294,7 +289,8 @@ TEST_F(ControlsE2E, TooltipsAndCursorsFollowTheMouse)
     for (size_t i = 0; i < areas.size(); i++) {
         const uintptr_t noted = NotedCursor(calls, names[i]);
         ASSERT_NE(noted, 0u) << names[i] << " cursor not loaded: " << calls;
-        EXPECT_EQ(WaitForCursor(areas[i], noted), noted) << "cursor over the " << names[i] << " area";
+        EXPECT_EQ(WaitForCursor(areas[i], noted), noted)
+            << "cursor over the " << names[i] << " area";
     }
 }
 
@@ -303,7 +299,6 @@ TEST_F(ControlsE2E, TooltipsAndCursorsFollowTheMouse)
 // next one chosen with the Down key and double-clicked; OK reads the three selections.
 TEST_F(ControlsE2E, PickFromTheListsWithTheMouseAndTheKeyboard)
 {
-
     // The combo box stands left of the drop-down list box.
     std::vector<HWND> combos = Descendants(popup, "ComboBox");
     ASSERT_EQ(combos.size(), 2u);
@@ -358,8 +353,7 @@ namespace {
 // Chooses the entry that many steps down in the open menu with the keyboard.
 void ChooseInMenu(HWND menuWindow, int steps)
 {
-    for (int i = 0; i < steps; i++)
-        harness::PostKey(menuWindow, VK_DOWN);
+    for (int i = 0; i < steps; i++) harness::PostKey(menuWindow, VK_DOWN);
     harness::PostChar(menuWindow, '\r');
 }
 

@@ -15,29 +15,32 @@
 namespace {
 
 // crashprobe.exe is built beside the test executable.
-std::string CrashProbePath() {
+std::string CrashProbePath()
+{
     char self[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::string path = self;
     return path.substr(0, path.find_last_of("\\/") + 1) + "crashprobe.exe";
 }
 
-std::string WithoutCarriageReturns(std::string text) {
+std::string WithoutCarriageReturns(std::string text)
+{
     std::erase(text, '\r');
     return text;
 }
 
 class CrashE2E : public ::testing::Test {
 protected:
-    CrashE2E() : sandbox_(CrashProbePath()) {}
+    CrashE2E() : sandbox_(CrashProbePath()) { }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(sandbox_.Ok()) << "cannot set up the private installation";
         // Debug mode on for the probe, and the symbol file beside it, so the stack is dumped.
         programKey_ = "Software\\Ostravend\\" + sandbox_.BaseName();
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (programKey_ + "\\DebugMode").c_str(), 0, nullptr, 0,
-                                  KEY_WRITE, nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (programKey_ + "\\DebugMode").c_str(), 0,
+                                  nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         DWORD on = 1;
         RegSetValueExA(key, "Debug", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
@@ -49,21 +52,24 @@ protected:
         std::ofstream(UserFile("pref.dat")) << "prefs\n";
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         harness::Kill(process_);
         RegDeleteKeyA(HKEY_CURRENT_USER, (programKey_ + "\\DebugMode").c_str());
         RegDeleteKeyA(HKEY_CURRENT_USER, programKey_.c_str());
     }
 
     // The probe's symbol file, built beside it under the name the stack dump looks for.
-    static std::string SymbolFile() {
+    static std::string SymbolFile()
+    {
         std::string probe = CrashProbePath();
         return probe.substr(0, probe.size() - 4) + "-symbols\\zr.pdb";
     }
     std::string UserFile(const char* name) const { return sandbox_.UserDataDir() + "\\" + name; }
 
     // Starts the probe, sends the crash information from the error dialog and waits for the end.
-    DWORD CrashAndSend(const char* mode, std::string* dialogText) {
+    DWORD CrashAndSend(const char* mode, std::string* dialogText)
+    {
         process_ = harness::Launch(sandbox_.Exe(), {mode});
         EXPECT_NE(process_.handle, nullptr);
         HWND dialog = harness::WaitForDialogWithButton(process_, "SendCrashInfoBtn");
@@ -80,7 +86,8 @@ protected:
 
 }  // namespace
 
-TEST_F(CrashE2E, CrashInAWindowProcedureIsReportedWithItsFiles) {
+TEST_F(CrashE2E, CrashInAWindowProcedureIsReportedWithItsFiles)
+{
     std::string text;
     EXPECT_EQ(CrashAndSend("window", &text), 0xC0000005u);
     EXPECT_NE(text.find("CRASH: Access violation"), std::string::npos) << text;
@@ -91,12 +98,15 @@ TEST_F(CrashE2E, CrashInAWindowProcedureIsReportedWithItsFiles) {
     EXPECT_NE(report.find("to CrashInfoDefaultMailAddress\n"), std::string::npos) << report;
     EXPECT_NE(report.find("kind CRASH\n"), std::string::npos) << report;
     for (const char* name : {"config.dat", "pref.dat", "log.cfg", "stackdump.log"})
-        EXPECT_NE(report.find(std::string(name) + "\n"), std::string::npos) << name << "\n" << report;
+        EXPECT_NE(report.find(std::string(name) + "\n"), std::string::npos) << name << "\n"
+                                                                            << report;
     EXPECT_EQ(report.find("log2.cfg"), std::string::npos) << report;
 
     std::string dump = WithoutCarriageReturns(harness::ReadTextFile(UserFile("stackdump.log")));
     const std::string rule = "\n////////////////////\n\n";
-    EXPECT_EQ(dump.rfind("// Exception" + rule + "CRASH: Access violation\n\n\n// OS" + rule, 0), 0u) << dump;
+    EXPECT_EQ(dump.rfind("// Exception" + rule + "CRASH: Access violation\n\n\n// OS" + rule, 0),
+              0u)
+        << dump;
     size_t memory = dump.find("// Memory status" + rule);
     ASSERT_NE(memory, std::string::npos) << dump;
     for (const char* label : {"Total phys: ", "Avail phys: ", "Total virt: ", "Avail virt: "}) {
@@ -107,12 +117,13 @@ TEST_F(CrashE2E, CrashInAWindowProcedureIsReportedWithItsFiles) {
     }
     EXPECT_GT(dump.find("// Call Stack" + rule), memory) << dump;
     // The crashing function and the window procedure, by name, with their source lines.
-    EXPECT_NE(dump.find(" - CrashHere\t[") , std::string::npos) << dump;
+    EXPECT_NE(dump.find(" - CrashHere\t["), std::string::npos) << dump;
     EXPECT_NE(dump.find("crashprobe.cpp:"), std::string::npos) << dump;
     EXPECT_NE(dump.find(" - ProbeWindowProc"), std::string::npos) << dump;
 }
 
-TEST_F(CrashE2E, CrashInATimerProcedureIsReported) {
+TEST_F(CrashE2E, CrashInATimerProcedureIsReported)
+{
     std::string text;
     EXPECT_EQ(CrashAndSend("timer", &text), 0xC0000005u);
     EXPECT_NE(text.find("CRASH: Access violation"), std::string::npos) << text;
@@ -125,7 +136,8 @@ TEST_F(CrashE2E, CrashInATimerProcedureIsReported) {
     EXPECT_NE(dump.find(" - DispatchMessageA"), std::string::npos) << dump;
 }
 
-TEST_F(CrashE2E, DivisionByZeroInAWindowProcedureIsReported) {
+TEST_F(CrashE2E, DivisionByZeroInAWindowProcedureIsReported)
+{
     std::string text;
     EXPECT_EQ(CrashAndSend("divide", &text), 0xC0000094u);
     EXPECT_NE(text.find("CRASH: Integer division by zero"), std::string::npos) << text;

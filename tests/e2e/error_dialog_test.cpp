@@ -11,7 +11,8 @@
 namespace {
 
 // errprobe.exe is built beside the test executable.
-std::string ProbePath() {
+std::string ProbePath()
+{
     char self[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::string path = self;
@@ -20,35 +21,39 @@ std::string ProbePath() {
 
 class ErrorDialogE2E : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         if (process_.handle) harness::Kill(process_);
     }
-    harness::Process& Start(const char* mode) {
+    harness::Process& Start(const char* mode)
+    {
         process_ = harness::Launch(ProbePath(), {dir_.text(), mode});
         return process_;
     }
     std::string Log() const { return ReadBytes(dir_.path() / "log.cfg"); }
-    static size_t Count(const std::string& text, const std::string& part) {
+    static size_t Count(const std::string& text, const std::string& part)
+    {
         size_t n = 0;
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
             ++n;
         return n;
     }
 
-    TempDir dir_{"errdlg"};
+    TempDir dir_ {"errdlg"};
     harness::Process process_;
 };
 
 }  // namespace
 
-TEST_F(ErrorDialogE2E, IgnoredSiteStaysSilent) {
+TEST_F(ErrorDialogE2E, IgnoredSiteStaysSilent)
+{
     harness::Process& p = Start("ignore");
     ASSERT_NE(p.handle, nullptr) << "cannot start " << ProbePath();
     HWND dialog = harness::WaitForDialogWithButton(p, "IgnoreZrErrorBtn");
     ASSERT_NE(dialog, nullptr) << "no error dialog appeared";
     EXPECT_EQ(harness::WindowText(dialog), "OstravendError");
     EXPECT_EQ(harness::DialogButtonTexts(dialog),
-              (std::vector<std::string>{"Quit", "IgnoreZrErrorBtn", "SendCrashInfoBtn"}));
+              (std::vector<std::string> {"Quit", "IgnoreZrErrorBtn", "SendCrashInfoBtn"}));
     std::string text = harness::DialogStaticText(dialog);
     EXPECT_NE(text.find("ERROR: probe failure in pass 0"), std::string::npos) << text;
     EXPECT_NE(text.find("File: \"tests/probe/errprobe\", Line: "), std::string::npos) << text;
@@ -67,7 +72,8 @@ TEST_F(ErrorDialogE2E, IgnoredSiteStaysSilent) {
     EXPECT_EQ(log.rfind("\n\"tests/probe/errprobe\", line ", 0), 0u) << log;
 }
 
-TEST_F(ErrorDialogE2E, QuitInUserModeEndsWithMinusOne) {
+TEST_F(ErrorDialogE2E, QuitInUserModeEndsWithMinusOne)
+{
     harness::Process& p = Start("user");
     HWND dialog = harness::WaitForDialogWithButton(p, "Quit");
     ASSERT_NE(dialog, nullptr);
@@ -75,7 +81,8 @@ TEST_F(ErrorDialogE2E, QuitInUserModeEndsWithMinusOne) {
     EXPECT_EQ(harness::WaitForExit(p, 20000), static_cast<DWORD>(-1));
 }
 
-TEST_F(ErrorDialogE2E, ReportWithinAReportEndsWithFailure) {
+TEST_F(ErrorDialogE2E, ReportWithinAReportEndsWithFailure)
+{
     harness::Process& p = Start("nested");
     ASSERT_NE(harness::WaitForDialogWithButton(p, "IgnoreZrErrorBtn"), nullptr);
     // The timer's report arrives while the first dialog is on screen.
@@ -87,22 +94,24 @@ TEST_F(ErrorDialogE2E, ReportWithinAReportEndsWithFailure) {
     EXPECT_EQ(harness::WaitForExit(p, 20000), 3u);
 }
 
-TEST_F(ErrorDialogE2E, NoticeAnswersTheChosenLabel) {
+TEST_F(ErrorDialogE2E, NoticeAnswersTheChosenLabel)
+{
     harness::Process& p = Start("notice");
     HWND box = harness::WaitForDialogWithButton(p, "No");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(harness::WindowText(box), "Probe");
-    EXPECT_EQ(harness::DialogButtonTexts(box), (std::vector<std::string>{"Yes", "No", "Cancel"}));
+    EXPECT_EQ(harness::DialogButtonTexts(box), (std::vector<std::string> {"Yes", "No", "Cancel"}));
     ASSERT_TRUE(harness::ClickDialogButton(box, "No"));
     EXPECT_EQ(harness::WaitForExit(p, 20000), 2u);
 }
 
-TEST_F(ErrorDialogE2E, LongLabelWidensItsButtonAndTheRowStaysCentred) {
+TEST_F(ErrorDialogE2E, LongLabelWidensItsButtonAndTheRowStaysCentred)
+{
     harness::Process& p = Start("wide");
     const std::string wide = "Discard every change made so far and start again";
     HWND box = harness::WaitForDialogWithButton(p, wide);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(harness::DialogButtonTexts(box), (std::vector<std::string>{"Keep", wide}));
+    EXPECT_EQ(harness::DialogButtonTexts(box), (std::vector<std::string> {"Keep", wide}));
     RECT keep, discard, client;
     GetWindowRect(harness::FindDialogButton(box, "Keep"), &keep);
     GetWindowRect(harness::FindDialogButton(box, wide), &discard);

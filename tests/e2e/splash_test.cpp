@@ -21,7 +21,8 @@ TEST(StartupPictureE2E, ShownWhileLoadingAndClosedByTheMainLoop)
     EXPECT_EQ(r.bottom - r.top, 286);
     // The gold bar left of the name, inside the frame, once the picture is painted.
     auto gold = [](const harness::Capture& c) {
-        return c.width == 486 && c.height > 143 && c.pixels[(3 + 140) * c.width + 3 + 46] == 0xe9c46au;
+        return c.width == 486 && c.height > 143 &&
+               c.pixels[(3 + 140) * c.width + 3 + 46] == 0xe9c46au;
     };
     harness::Capture shot = harness::CaptureWhen(picture, gold);
     EXPECT_TRUE(gold(shot));

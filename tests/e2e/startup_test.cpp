@@ -18,9 +18,9 @@ struct Running {
 
 class StartupTest : public ::testing::Test {
 protected:
-    StartupTest() : sandbox_(gProgramPath) {}
+    StartupTest() : sandbox_(gProgramPath) { }
     // Another program on the installed program's data tree.
-    explicit StartupTest(const std::string& program) : sandbox_(program, gProgramPath) {}
+    explicit StartupTest(const std::string& program) : sandbox_(program, gProgramPath) { }
 
     void TearDown() override { harness::Kill(run_.process); }
 
@@ -52,7 +52,7 @@ std::string LoopProbePath()
 
 class LoopProbeTest : public StartupTest {
 protected:
-    LoopProbeTest() : StartupTest(LoopProbePath()) {}
+    LoopProbeTest() : StartupTest(LoopProbePath()) { }
 };
 
 // Length of the text of a status bar part (the text itself lives in the other process).
@@ -91,8 +91,13 @@ TEST_F(StartupTest, MainWindowAppearsAndClosesWithCodeZero)
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
     // Both packages were created: their preference defaults were stored.
     std::string prefs = harness::ReadTextFile(UserFile("pref.dat"));
-    EXPECT_NE(prefs.find("DravikMain\x01" "ArrangementsMainPath\x01"), std::string::npos);
-    EXPECT_NE(prefs.find("StdCommon\x01" "RoomLev1\x01" "Section\x01"), std::string::npos);
+    EXPECT_NE(prefs.find("DravikMain\x01"
+                         "ArrangementsMainPath\x01"),
+              std::string::npos);
+    EXPECT_NE(prefs.find("StdCommon\x01"
+                         "RoomLev1\x01"
+                         "Section\x01"),
+              std::string::npos);
 }
 
 TEST_F(StartupTest, ForcedQuitEndsWithTheQuitCode)
@@ -112,8 +117,7 @@ std::string ButtonAndKeyEvents(HWND probe)
             token += text[i];
             continue;
         }
-        if (token != "1:0:0" && token != "2:0:0" && token != "3:0:0")
-            kept += token + " ";
+        if (token != "1:0:0" && token != "2:0:0" && token != "3:0:0") kept += token + " ";
         token.clear();
     }
     return kept;
@@ -123,8 +127,7 @@ bool WaitForEvents(HWND probe, const std::string& part)
 {
     DWORD start = GetTickCount();
     do {
-        if (ButtonAndKeyEvents(probe).find(part) != std::string::npos)
-            return true;
+        if (ButtonAndKeyEvents(probe).find(part) != std::string::npos) return true;
         Sleep(50);
     } while (GetTickCount() - start < 10000);
     return false;
@@ -201,10 +204,15 @@ TEST_F(LoopProbeTest, StackDumpFileIsWritten)
     std::string dump = harness::ReadTextFile(UserFile("stackdump.log"));
     // A text file: line ends as the platform writes them.
     std::erase(dump, '\r');
-    EXPECT_EQ(dump.rfind("// Exception\n////////////////////\n\ndumptest\n\n// OS\n////////////////////\n\n", 0), 0u)
+    EXPECT_EQ(
+        dump.rfind(
+            "// Exception\n////////////////////\n\ndumptest\n\n// OS\n////////////////////\n\n", 0),
+        0u)
         << dump;
-    EXPECT_NE(dump.find("\n\n// Call Stack\n////////////////////\n\nDumpCallStack: Debug mode disabled.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        dump.find(
+            "\n\n// Call Stack\n////////////////////\n\nDumpCallStack: Debug mode disabled.\n"),
+        std::string::npos)
         << dump;
 }
 
@@ -230,8 +238,8 @@ TEST_F(LoopProbeTest, StackDumpWithDebugModeListsTheFrames)
     // The debug-mode flag of the program's registry key, and a symbol file in the "Path" folder.
     std::string programKey = "Software\\Ostravend\\" + sandbox_.BaseName();
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (programKey + "\\DebugMode").c_str(), 0, nullptr, 0,
-                              KEY_WRITE, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (programKey + "\\DebugMode").c_str(), 0, nullptr,
+                              0, KEY_WRITE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     DWORD on = 1;
     RegSetValueExA(key, "Debug", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);

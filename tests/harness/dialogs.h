@@ -14,11 +14,12 @@
 namespace harness {
 
 // The child windows of a dialog with the given class ("Button", "Static").
-inline std::vector<HWND> DialogChildren(HWND dialog, const char* className) {
+inline std::vector<HWND> DialogChildren(HWND dialog, const char* className)
+{
     struct Args {
         const char* className;
         std::vector<HWND> found;
-    } args{className, {}};
+    } args {className, {}};
     EnumChildWindows(
         dialog,
         [](HWND child, LPARAM lp) -> BOOL {
@@ -31,14 +32,16 @@ inline std::vector<HWND> DialogChildren(HWND dialog, const char* className) {
 }
 
 // The visible button of the dialog that shows the text, or null.
-inline HWND FindDialogButton(HWND dialog, const std::string& text) {
+inline HWND FindDialogButton(HWND dialog, const std::string& text)
+{
     for (HWND b : DialogChildren(dialog, "Button"))
         if (IsWindowVisible(b) && WindowText(b) == text) return b;
     return nullptr;
 }
 
 // The texts of the dialog's visible buttons, left to right as they stand.
-inline std::vector<std::string> DialogButtonTexts(HWND dialog) {
+inline std::vector<std::string> DialogButtonTexts(HWND dialog)
+{
     std::vector<std::pair<LONG, std::string>> buttons;
     for (HWND b : DialogChildren(dialog, "Button")) {
         if (!IsWindowVisible(b)) continue;
@@ -53,7 +56,8 @@ inline std::vector<std::string> DialogButtonTexts(HWND dialog) {
 }
 
 // All static texts of the dialog joined by line feeds (the message of a message box).
-inline std::string DialogStaticText(HWND dialog) {
+inline std::string DialogStaticText(HWND dialog)
+{
     std::string all;
     for (HWND s : DialogChildren(dialog, "Static")) {
         std::string t = WindowText(s);
@@ -66,7 +70,8 @@ inline std::string DialogStaticText(HWND dialog) {
 
 // Waits for a visible dialog (class "#32770") of the process that has a button with the text.
 inline HWND WaitForDialogWithButton(const Process& p, const std::string& buttonText,
-                                    DWORD timeoutMs = 30000) {
+                                    DWORD timeoutMs = 30000)
+{
     struct Args {
         DWORD pid;
         const std::string* text;
@@ -74,7 +79,7 @@ inline HWND WaitForDialogWithButton(const Process& p, const std::string& buttonT
     };
     DWORD start = GetTickCount();
     while (GetTickCount() - start < timeoutMs) {
-        Args args{p.pid, &buttonText, nullptr};
+        Args args {p.pid, &buttonText, nullptr};
         EnumWindows(
             [](HWND hwnd, LPARAM lp) -> BOOL {
                 auto* a = reinterpret_cast<Args*>(lp);
@@ -94,7 +99,8 @@ inline HWND WaitForDialogWithButton(const Process& p, const std::string& buttonT
 }
 
 // Presses the dialog's button with the text as a click would; false when there is none.
-inline bool ClickDialogButton(HWND dialog, const std::string& text) {
+inline bool ClickDialogButton(HWND dialog, const std::string& text)
+{
     HWND button = FindDialogButton(dialog, text);
     if (!button) return false;
     return PostMessageA(button, BM_CLICK, 0, 0) != 0;

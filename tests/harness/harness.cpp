@@ -11,12 +11,10 @@ namespace harness {
 
 std::string ToWinPath(const std::string& path)
 {
-    if (path.empty() || path[0] != '/')
-        return path;
+    if (path.empty() || path[0] != '/') return path;
     std::string w = "Z:" + path;
     for (char& c : w)
-        if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     return w;
 }
 
@@ -25,16 +23,17 @@ Process Launch(const std::string& exe, const std::vector<std::string>& args,
 {
     std::string winExe = ToWinPath(exe);
     std::string cmd = "\"" + winExe + "\"";
-    for (const auto& a : args)
-        cmd += " \"" + a + "\"";
-    std::string dir = workDir.empty() ? winExe.substr(0, winExe.find_last_of('\\')) : ToWinPath(workDir);
+    for (const auto& a : args) cmd += " \"" + a + "\"";
+    std::string dir =
+        workDir.empty() ? winExe.substr(0, winExe.find_last_of('\\')) : ToWinPath(workDir);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION pi = {};
     Process p;
-    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi))
+    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si,
+                        &pi))
         return p;
     CloseHandle(pi.hThread);
     p.handle = pi.hProcess;
@@ -54,8 +53,7 @@ BOOL CALLBACK FindProc(HWND hwnd, LPARAM lp)
     auto* a = reinterpret_cast<FindArgs*>(lp);
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != a->pid || !IsWindowVisible(hwnd) || ClassName(hwnd) != a->className)
-        return TRUE;
+    if (pid != a->pid || !IsWindowVisible(hwnd) || ClassName(hwnd) != a->className) return TRUE;
     a->found = hwnd;
     return FALSE;
 }
@@ -67,18 +65,15 @@ HWND WaitForWindow(const Process& p, const char* className, DWORD timeoutMs)
     while (GetTickCount() - start < timeoutMs) {
         FindArgs a = {p.pid, className, nullptr};
         EnumWindows(FindProc, reinterpret_cast<LPARAM>(&a));
-        if (a.found)
-            return a.found;
-        if (WaitForSingleObject(p.handle, 50) == WAIT_OBJECT_0)
-            return nullptr;
+        if (a.found) return a.found;
+        if (WaitForSingleObject(p.handle, 50) == WAIT_OBJECT_0) return nullptr;
     }
     return nullptr;
 }
 
 DWORD WaitForExit(const Process& p, DWORD timeoutMs)
 {
-    if (WaitForSingleObject(p.handle, timeoutMs) != WAIT_OBJECT_0)
-        return STILL_ACTIVE;
+    if (WaitForSingleObject(p.handle, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(p.handle, &code);
     return code;
@@ -92,10 +87,8 @@ DWORD CloseAndWait(const Process& p, HWND window, DWORD timeoutMs)
 
 void Kill(Process& p)
 {
-    if (!p.handle)
-        return;
-    if (WaitForSingleObject(p.handle, 0) != WAIT_OBJECT_0)
-        TerminateProcess(p.handle, 99);
+    if (!p.handle) return;
+    if (WaitForSingleObject(p.handle, 0) != WAIT_OBJECT_0) TerminateProcess(p.handle, 99);
     CloseHandle(p.handle);
     p.handle = nullptr;
 }
@@ -110,12 +103,10 @@ Capture CaptureWindow(HWND window)
 {
     Capture c;
     RECT r;
-    if (!GetWindowRect(window, &r))
-        return c;
+    if (!GetWindowRect(window, &r)) return c;
     c.width = r.right - r.left;
     c.height = r.bottom - r.top;
-    if (c.width <= 0 || c.height <= 0)
-        return c;
+    if (c.width <= 0 || c.height <= 0) return c;
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     BITMAPINFO bi = {};
@@ -132,8 +123,7 @@ Capture CaptureWindow(HWND window)
     GdiFlush();
     const auto* px = static_cast<const unsigned*>(bits);
     c.pixels.assign(px, px + static_cast<size_t>(c.width) * c.height);
-    for (auto& v : c.pixels)
-        v &= 0xFFFFFF;
+    for (auto& v : c.pixels) v &= 0xFFFFFF;
     SelectObject(mem, old);
     DeleteObject(dib);
     DeleteDC(mem);
@@ -155,8 +145,7 @@ Capture CaptureWhen(HWND window, const std::function<bool(const Capture&)>& read
 bool SaveBmp(const Capture& c, const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
+    if (!f) return false;
     int rowBytes = (c.width * 3 + 3) & ~3;
     BITMAPFILEHEADER fh = {};
     BITMAPINFOHEADER ih = {};
@@ -220,8 +209,7 @@ Sandbox::Sandbox(const std::string& programPath, const std::string& dataFrom)
     std::string program = ToWinPath(programPath);
     std::string data = dataFrom.empty() ? program : ToWinPath(dataFrom);
     std::string installed = data.substr(0, data.find_last_of('\\'));
-    if (!CopyFileA(program.c_str(), exe_.c_str(), FALSE))
-        return;
+    if (!CopyFileA(program.c_str(), exe_.c_str(), FALSE)) return;
     // The data tree of the installation, so that whatever the program writes there (the
     // console's c.log) stays in the sandbox too.
     for (const char* folder : {"res", "zrdat", "lw", "std", "dravik"}) {
@@ -254,8 +242,7 @@ Sandbox::~Sandbox()
     // The program may still be letting go of its files for a moment after it ended.
     for (int tries = 0; tries < 20; tries++) {
         std::filesystem::remove_all(dir_, ec);
-        if (!std::filesystem::exists(dir_))
-            break;
+        if (!std::filesystem::exists(dir_)) break;
         Sleep(100);
     }
 }
@@ -285,8 +272,7 @@ struct ChildArgs {
 BOOL CALLBACK ChildProc(HWND hwnd, LPARAM lp)
 {
     auto* a = reinterpret_cast<ChildArgs*>(lp);
-    if (ClassName(hwnd) != a->className)
-        return TRUE;
+    if (ClassName(hwnd) != a->className) return TRUE;
     a->found = hwnd;
     return FALSE;
 }
@@ -303,8 +289,7 @@ HWND WaitForChild(HWND parent, const char* className, DWORD timeoutMs)
 {
     DWORD start = GetTickCount();
     do {
-        if (HWND child = FindChild(parent, className))
-            return child;
+        if (HWND child = FindChild(parent, className)) return child;
         Sleep(50);
     } while (GetTickCount() - start < timeoutMs);
     return nullptr;
@@ -314,14 +299,16 @@ bool WaitForText(HWND window, const std::string& part, DWORD timeoutMs)
 {
     DWORD start = GetTickCount();
     do {
-        if (WindowText(window).find(part) != std::string::npos)
-            return true;
+        if (WindowText(window).find(part) != std::string::npos) return true;
         Sleep(50);
     } while (GetTickCount() - start < timeoutMs);
     return false;
 }
 
-void PostMove(HWND window, int x, int y) { PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
+void PostMove(HWND window, int x, int y)
+{
+    PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+}
 
 void PostClick(HWND window, int x, int y)
 {
@@ -337,7 +324,10 @@ void PostKey(HWND window, UINT virtualKey)
     PostMessageA(window, WM_KEYUP, virtualKey, 1 | (scan << 16) | (3u << 30));
 }
 
-void PostChar(HWND window, char c) { PostMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1); }
+void PostChar(HWND window, char c)
+{
+    PostMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
 
 bool PostQuit(HWND window, int code)
 {
@@ -345,13 +335,15 @@ bool PostQuit(HWND window, int code)
     return thread && PostThreadMessageA(thread, WM_QUIT, static_cast<WPARAM>(code), 0);
 }
 
-HWND WaitForDialog(const Process& p, DWORD timeoutMs) { return WaitForWindow(p, "#32770", timeoutMs); }
+HWND WaitForDialog(const Process& p, DWORD timeoutMs)
+{
+    return WaitForWindow(p, "#32770", timeoutMs);
+}
 
 namespace {
 BOOL CALLBACK ButtonProc(HWND hwnd, LPARAM lp)
 {
-    if (ClassName(hwnd) == "Button")
-        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+    if (ClassName(hwnd) == "Button") reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
     return TRUE;
 }
 
@@ -366,17 +358,16 @@ std::vector<HWND> Buttons(HWND dialog)
 std::vector<std::string> ButtonTexts(HWND dialog)
 {
     std::vector<std::string> texts;
-    for (HWND b : Buttons(dialog))
-        texts.push_back(WindowText(b));
+    for (HWND b : Buttons(dialog)) texts.push_back(WindowText(b));
     return texts;
 }
 
 bool ClickButton(HWND dialog, const std::string& text)
 {
     for (HWND b : Buttons(dialog)) {
-        if (WindowText(b) != text)
-            continue;
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b), BN_CLICKED), reinterpret_cast<LPARAM>(b));
+        if (WindowText(b) != text) continue;
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(b));
         return true;
     }
     return false;

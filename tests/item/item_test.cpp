@@ -19,7 +19,7 @@ const char* ComponentKey(Item* item)
 
 class ItemTest : public ReportCapture {
 protected:
-    ItemTest() : ReportCapture("item") {}
+    ItemTest() : ReportCapture("item") { }
     void SetUp() override
     {
         ReportCapture::SetUp();
@@ -50,15 +50,16 @@ TEST_F(ItemTest, EqualItemsMergeTheirQuantities)
     Item* first = Make("402.090.21", "pcs", 2, "first");
     PutRealProp(first, &cCurPkgSym::itemReportQuantity, 1.5);
     AddItem(list, first);
-    AddItem(list, Make("402.090.21", "pcs", 3, "second"));   // no report quantity: counts 0
-    AddItem(list, Make("402.090.21", "PCS", 1, "third"));    // keys compare exactly
+    AddItem(list, Make("402.090.21", "pcs", 3, "second"));  // no report quantity: counts 0
+    AddItem(list, Make("402.090.21", "PCS", 1, "third"));   // keys compare exactly
     ASSERT_EQ(list->items->count, 2);
     auto* merged = reinterpret_cast<Item*>(GetStrHash(list->items, "402.090.21|pcs"));
     EXPECT_EQ(merged, first);
     EXPECT_EQ(GetItemQuantity(merged), 5.0);
     EXPECT_EQ(GetRealProp(merged, &cCurPkgSym::itemReportQuantity), 1.5);
     EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(merged, &cCurPkgSym::itemNote)), "first");
-    EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(merged, &cCurPkgSym::itemKey)), "402.090.21|pcs");
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(merged, &cCurPkgSym::itemKey)),
+                 "402.090.21|pcs");
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -78,7 +79,7 @@ TEST_F(ItemTest, PropertiesFallBackToTheItemClassChain)
     NewItemClass("SpecialItem", nullptr);
     EXPECT_TRUE(Reported("Item class (SpecialItem) already defined"));
     EXPECT_NE(GetItemClass("SpecialItem"), special);
-    FreeProps(special);     // the replaced class is no longer in the table
+    FreeProps(special);  // the replaced class is no longer in the table
     std::free(special->methods);
     std::free(special->name);
     std::free(special);

@@ -66,14 +66,15 @@ const ObjectPriceHooks kDrawingHooks = {
 
 class PriceTest : public ReportCapture {
 protected:
-    PriceTest() : ReportCapture("price") {}
-    static constexpr const char* kAppPaths = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\test_pkg.exe";
+    PriceTest() : ReportCapture("price") { }
+    static constexpr const char* kAppPaths =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\test_pkg.exe";
     // The program's path variables point into the test's own folder.
     void SetUp() override
     {
         ReportCapture::SetUp();
         ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_HOME", dirText()}, {"ZR_BASE", dirText()}}));
-        drawing = Drawing{};
+        drawing = Drawing {};
         pass = 0;
         listedAtEntry.clear();
         InitBasicItemClass();
@@ -125,9 +126,10 @@ TEST_F(PriceTest, EachPassAddsOnlyItsOwnPrice)
         EXPECT_EQ(pass, static_cast<int32_t>(c.passes.size()));
         EXPECT_EQ(drawing.added, static_cast<int32_t>(c.passes.size()));
         EXPECT_EQ(drawing.total, c.total);
-        EXPECT_EQ(drawing.shown, std::vector<double>{c.shown});
+        EXPECT_EQ(drawing.shown, std::vector<double> {c.shown});
         // The list starts every call empty and keeps the earlier passes' items within a call.
-        for (size_t i = 0; i < listedAtEntry.size(); i++) EXPECT_EQ(listedAtEntry[i], static_cast<int32_t>(i));
+        for (size_t i = 0; i < listedAtEntry.size(); i++)
+            EXPECT_EQ(listedAtEntry[i], static_cast<int32_t>(i));
     }
     EXPECT_EQ(drawing.recalcs, static_cast<int32_t>(std::size(cases)));
 }
@@ -140,7 +142,7 @@ TEST_F(PriceTest, WithoutAPackageOrHooksNothingIsPriced)
     EXPECT_EQ(drawing.recalcs, 1);
     EXPECT_EQ(drawing.added, 1);
     EXPECT_EQ(drawing.total, 0.0);
-    EXPECT_EQ(drawing.shown, std::vector<double>{0.0});
+    EXPECT_EQ(drawing.shown, std::vector<double> {0.0});
 
     SetObjectPriceHooks(nullptr);
     AddObjectPrice(nullptr);
@@ -155,7 +157,7 @@ struct Part {
     const char* component;
     const char* pkg;
     double quantity;
-    std::optional<double> ownPrice;     // set: a special item
+    std::optional<double> ownPrice;  // set: a special item
 };
 struct Cabinet {
     std::vector<Part> parts;
@@ -181,13 +183,14 @@ void CabinetParts(void* object, ItemList* list)
 
 TEST_F(PriceTest, DefaultSlotSumsOwnPricesAndPriceListPrices)
 {
-    std::ofstream(dir() / "shop.db", std::ios::binary) << "/CabinetShop\n"
-                                                          "((TABLE pricelist)\n"
-                                                          " (SCHEMA ((STR article) (MONEY price)))\n"
-                                                          " (SIZE 2)\n"
-                                                          " (TUPLES\n"
-                                                          "  (\"A\" 12.5)\n"
-                                                          "  (\"B\" 3.25)))\n";
+    std::ofstream(dir() / "shop.db", std::ios::binary)
+        << "/CabinetShop\n"
+           "((TABLE pricelist)\n"
+           " (SCHEMA ((STR article) (MONEY price)))\n"
+           " (SIZE 2)\n"
+           " (TUPLES\n"
+           "  (\"A\" 12.5)\n"
+           "  (\"B\" 3.25)))\n";
     InitBasicPkgClass();
     MakePkg("CabinetShop", GetPkgClass("BasicPkgClass"));
     MakePkg("CabinetShopKid", GetPkgClass("CabinetShop"));
@@ -199,10 +202,10 @@ TEST_F(PriceTest, DefaultSlotSumsOwnPricesAndPriceListPrices)
 
     // A twice (merged to 2), B four times, a special item of quantity 3 counted once, collected
     // over two passes and summed once.
-    Cabinet cabinet{{{0, "A", "CabinetShop", 1, {}},
-                     {0, "B", "CabinetShop", 4, {}},
-                     {1, "A", "CabinetShop", 1, {}},
-                     {1, "Fitting", nullptr, 3, 99.0}}};
+    Cabinet cabinet {{{0, "A", "CabinetShop", 1, {}},
+                      {0, "B", "CabinetShop", 4, {}},
+                      {1, "A", "CabinetShop", 1, {}},
+                      {1, "Fitting", nullptr, 3, 99.0}}};
     AddObjectPrice(&cabinet);
     EXPECT_EQ(drawing.total, 137.0);
     EXPECT_EQ(drawing.added, 1);
@@ -210,10 +213,11 @@ TEST_F(PriceTest, DefaultSlotSumsOwnPricesAndPriceListPrices)
 
     // Amounts that cancel count exactly 0; an unknown article is reported and counts 0.
     drawing.total = 0.0;
-    Cabinet cancelling{{{0, "x", nullptr, 1, 0.1}, {0, "y", nullptr, 1, 0.2}, {0, "z", nullptr, 1, -0.3}}};
+    Cabinet cancelling {
+        {{0, "x", nullptr, 1, 0.1}, {0, "y", nullptr, 1, 0.2}, {0, "z", nullptr, 1, -0.3}}};
     AddObjectPrice(&cancelling);
     EXPECT_EQ(drawing.total, 0.0);
-    Cabinet unknown{{{0, "C", "CabinetShop", 2, {}}, {0, "B", nullptr, 1, {}}}};
+    Cabinet unknown {{{0, "C", "CabinetShop", 2, {}}, {0, "B", nullptr, 1, {}}}};
     AddObjectPrice(&unknown);
     EXPECT_EQ(drawing.total, 0.0);
     EXPECT_TRUE(Reported("no such tuple  dbName: (CabinetShop)  table: (pricelist)  tuple: (C)"));
@@ -225,10 +229,11 @@ std::string events;
 TEST_F(PriceTest, ReloadingSaveMarksThePriceStale)
 {
     PkgClass* owner = NewPkgClass("Owner", nullptr);
-    SetPkgSlot(owner, kSlotReloadDbs, +[](PkgObject*) -> intptr_t {
-        events += "reload ";
-        return 0;
-    });
+    SetPkgSlot(
+        owner, kSlotReloadDbs, +[](PkgObject*) -> intptr_t {
+            events += "reload ";
+            return 0;
+        });
     PutPkg("Owner", NewPkg(owner));
     SetDbPriceStaleHook([] { events += "stale "; });
     events.clear();

@@ -48,9 +48,15 @@ Mutation Mutator::Truncate(const std::string& original)
     size_t n = original.size();
     size_t keep;
     switch (random_.Below(8)) {
-    case 0: keep = 0; break;
-    case 1: keep = n - 1; break;
-    default: keep = random_.Below(n); break;
+    case 0:
+        keep = 0;
+        break;
+    case 1:
+        keep = n - 1;
+        break;
+    default:
+        keep = random_.Below(n);
+        break;
     }
     return {MutationKind::kTruncate, original.substr(0, keep),
             "cut to " + Number(keep) + " of " + Number(n) + " bytes", true};
@@ -75,8 +81,8 @@ Mutation Mutator::FlipBits(const std::string& original)
 uint8_t Mutator::RunByte(bool text)
 {
     static const uint8_t kBinary[] = {0x00, 0xFF, 0x7F, 0x80, 0x03, 0x05};
-    static const uint8_t kText[] = {0x00, 0xFF, '(', ')', '"', '\'', '\\', '\n', '#', '$', '`',
-                                    ':', '9', ' ', 0x01, 0xA0, 'a', '@', '/'};
+    static const uint8_t kText[] = {0x00, 0xFF, '(', ')', '"',  '\'', '\\', '\n', '#', '$',
+                                    '`',  ':',  '9', ' ', 0x01, 0xA0, 'a',  '@',  '/'};
     if (random_.OneIn(4)) return static_cast<uint8_t>(random_.Below(256));
     if (text) return kText[random_.Below(sizeof kText)];
     return kBinary[random_.Below(sizeof kBinary)];
@@ -90,7 +96,8 @@ Mutation Mutator::OverwriteRun(const std::string& original, bool text)
     uint8_t value = RunByte(text);
     std::fill(bytes.begin() + at, bytes.begin() + at + length, static_cast<char>(value));
     return {MutationKind::kOverwriteRun, bytes,
-            "bytes " + Number(at) + ".." + Number(at + length - 1) + " set to " + Hex(value), false};
+            "bytes " + Number(at) + ".." + Number(at + length - 1) + " set to " + Hex(value),
+            false};
 }
 
 Mutation Mutator::InsertRun(const std::string& original, bool text, bool longRun)
@@ -104,7 +111,8 @@ Mutation Mutator::InsertRun(const std::string& original, bool text, bool longRun
         size_t from = random_.Below(original.size());
         size_t length = 1 + random_.Below(std::min<size_t>(200, original.size() - from));
         run = original.substr(from, length);
-        what = "copied bytes " + Number(from) + ".." + Number(from + length - 1) + " to " + Number(at);
+        what =
+            "copied bytes " + Number(from) + ".." + Number(from + length - 1) + " to " + Number(at);
     } else {
         // Long runs go past every fixed buffer of the readers (1,024 to 16,384 bytes).
         size_t length = longRun ? 1000 + random_.Below(19000) : 1 + random_.Below(64);
@@ -118,8 +126,8 @@ Mutation Mutator::InsertRun(const std::string& original, bool text, bool longRun
 
 Mutation Mutator::BinaryNumber(const std::string& original)
 {
-    static const uint32_t kValues[] = {0, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x10000000u,
-                                       0x00010000u, 0x7FFFu, 0xFFFFu};
+    static const uint32_t kValues[] = {0,           0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u,
+                                       0x10000000u, 0x00010000u, 0x7FFFu,     0xFFFFu};
     std::string bytes = original;
     int width = random_.OneIn(4) ? 2 : 4;
     if (bytes.size() < static_cast<size_t>(width)) return FlipBits(original);
@@ -138,9 +146,9 @@ Mutation Mutator::BinaryNumber(const std::string& original)
 
 Mutation Mutator::TextNumber(const std::string& original)
 {
-    static const char* const kValues[] = {"0",           "-1",          "2147483647",
-                                          "2147483648",  "4294967296",  "-2147483649",
-                                          "100000000",   "1e308",       "99999999999999999999"};
+    static const char* const kValues[] = {"0",          "-1",         "2147483647",
+                                          "2147483648", "4294967296", "-2147483649",
+                                          "100000000",  "1e308",      "99999999999999999999"};
     std::vector<std::pair<size_t, size_t>> fields;  // start, length of each digit run
     for (size_t i = 0; i < original.size();) {
         if (!std::isdigit(static_cast<uint8_t>(original[i]))) {
@@ -157,8 +165,8 @@ Mutation Mutator::TextNumber(const std::string& original)
     if (fields.empty()) {
         size_t at = random_.Below(bytes.size() + 1);
         bytes.insert(at, value);
-        return {MutationKind::kNumber, bytes, "number " + std::string(value) + " inserted at " + Number(at),
-                false};
+        return {MutationKind::kNumber, bytes,
+                "number " + std::string(value) + " inserted at " + Number(at), false};
     }
     auto [start, length] = fields[random_.Below(fields.size())];
     std::string was = original.substr(start, length);

@@ -13,7 +13,7 @@ namespace mutation {
 // A small generator of its own: the same cases on every platform and library.
 class Random {
 public:
-    explicit Random(uint64_t seed) : state_(seed) {}
+    explicit Random(uint64_t seed) : state_(seed) { }
     uint64_t Next();
     // 0 .. bound-1; 0 when bound is 0.
     size_t Below(size_t bound);
@@ -23,7 +23,14 @@ private:
     uint64_t state_;
 };
 
-enum class MutationKind { kTruncate, kBitFlip, kOverwriteRun, kInsertRun, kLongRun, kNumber };
+enum class MutationKind {
+    kTruncate,
+    kBitFlip,
+    kOverwriteRun,
+    kInsertRun,
+    kLongRun,
+    kNumber
+};
 
 struct Mutation {
     MutationKind kind;
@@ -34,7 +41,7 @@ struct Mutation {
 
 class Mutator {
 public:
-    explicit Mutator(uint64_t seed) : random_(seed) {}
+    explicit Mutator(uint64_t seed) : random_(seed) { }
     // A damaged copy of original; text chooses decimal numbers rather than binary words.
     Mutation Next(const std::string& original, bool text);
 

@@ -10,14 +10,15 @@
 #include <fstream>
 #include <memory>
 
-#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/cstream.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/geom.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/money.h"
@@ -28,7 +29,6 @@
 #include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
 #include "kernel/common/config.h"
-#include "kernel/basic/home.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/save.h"
@@ -43,20 +43,21 @@
 
 namespace mutation {
 
-
 namespace {
 
 // A folder of the source tree as the program under Wine sees it.
 std::filesystem::path SourceFolder(const std::string& unixPath)
 {
-    return std::filesystem::path(!unixPath.empty() && unixPath[0] == '/' ? "Z:" + unixPath : unixPath);
+    return std::filesystem::path(!unixPath.empty() && unixPath[0] == '/' ? "Z:" + unixPath
+                                                                         : unixPath);
 }
 
 const std::filesystem::path kShippedHome = SourceFolder(ZR_SHIPPED_HOME);
 const std::filesystem::path kTestData = SourceFolder(ZR_TEST_DATA);
 
 constexpr char kProgram[] = "C:\\zrtest\\zrmuttest.exe";
-constexpr char kAppPaths[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrmuttest.exe";
+constexpr char kAppPaths[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrmuttest.exe";
 constexpr char kOwnKey[] = "Software\\Ostravend\\zrmuttest";
 
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
@@ -96,19 +97,24 @@ void TouchDbTables(StrHash* tables)
             auto* table = reinterpret_cast<DbTable*>(t->value);
             int32_t cells = CountDbTupleCells(table);
             for (int tb = 0; tb <= table->tuples->mask; ++tb)
-                for (auto* e = static_cast<StrHashEntry*>(table->tuples->buckets[tb]); e; e = e->next) {
+                for (auto* e = static_cast<StrHashEntry*>(table->tuples->buckets[tb]); e;
+                     e = e->next) {
                     auto* tuple = reinterpret_cast<DbTuple*>(e->value);
                     for (int cb = 0; cb <= table->columns->mask; ++cb)
-                        for (auto* c = static_cast<StrHashEntry*>(table->columns->buckets[cb]); c; c = c->next) {
+                        for (auto* c = static_cast<StrHashEntry*>(table->columns->buckets[cb]); c;
+                             c = c->next) {
                             EXPECT_TRUE(c->value >= 0 && c->value < cells)
                                 << "column " << c->key << " at " << c->value << " of " << cells;
                             if (c->value < 0 || c->value >= cells) continue;
                             intptr_t cell = tuple->cells[c->value];
-                            intptr_t type = IsStrHashKey(table->types, c->key) ? GetStrHash(table->types, c->key) : 0;
+                            intptr_t type = IsStrHashKey(table->types, c->key)
+                                                ? GetStrHash(table->types, c->key)
+                                                : 0;
                             if (type == DB_STR)
                                 sum += TouchText(reinterpret_cast<const char*>(cell));
                             else if ((type == DB_FLOAT || type == DB_MONEY) && cell)
-                                sum += static_cast<size_t>(*reinterpret_cast<const double*>(cell) != 0);
+                                sum += static_cast<size_t>(*reinterpret_cast<const double*>(cell) !=
+                                                           0);
                         }
                 }
             FreeDbTable(table);
@@ -120,7 +126,8 @@ void TouchDbTables(StrHash* tables)
 // ---- Test files made here ----
 
 // A binary stream of every kind of value, written the way the readers below read it back.
-void WriteStreamScript(const std::filesystem::path& path, const std::filesystem::path& embedded, bool streamMode)
+void WriteStreamScript(const std::filesystem::path& path, const std::filesystem::path& embedded,
+                       bool streamMode)
 {
     SetBinFileMode(streamMode);
     ASSERT_TRUE(BinOpen(path.string().c_str(), "wb"));
@@ -139,9 +146,9 @@ void WriteStreamScript(const std::filesystem::path& path, const std::filesystem:
     for (double d : {1.0, -2.5, 1e10}) AppendFSeq(numbers, d);
     BinPutFSeq(numbers);
     DeleteSeq(numbers);
-    BinPutPoint(PointValue{1, 2});
-    BinPutFloatPoint(PointValue{3, 4});
-    BinPutRect(RectValue{5, 6, 7, 8});
+    BinPutPoint(PointValue {1, 2});
+    BinPutFloatPoint(PointValue {3, 4});
+    BinPutRect(RectValue {5, 6, 7, 8});
     BinPutStr(std::string(300, 'x').c_str());
     if (streamMode) BinPutFile(CStr(embedded.string().c_str()));
     BinPutInt(-1);
@@ -303,7 +310,8 @@ protected:
         const std::filesystem::path inherit = "zrdat/language/english/inheritlang.res";
         std::filesystem::create_directories((dir() / "home" / inherit).parent_path());
         std::filesystem::copy_file(kShippedHome / inherit, dir() / "home" / inherit);
-        ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
+        ASSERT_TRUE(WriteAppPaths(
+            kAppPaths, {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
         ZrFreeEnv();
         ZrSplitCommandLineText(kProgram);
         RegisterHomeDirs();
@@ -347,7 +355,8 @@ protected:
         int n = 0;
         for (const auto& shipped : Seeds(kShippedHome, ".db")) {
             seeds.push_back(shipped);
-            std::filesystem::path scrambled = SeedFolder() / ("scrambled" + std::to_string(n++) + ".db");
+            std::filesystem::path scrambled =
+                SeedFolder() / ("scrambled" + std::to_string(n++) + ".db");
             std::filesystem::create_directories(SeedFolder());
             std::filesystem::copy_file(shipped, scrambled);
             DBMSDatabase* db = DBMSOpenDb(scrambled.string().c_str());
@@ -359,11 +368,13 @@ protected:
             seeds.push_back(scrambled);
         }
         std::filesystem::path translated = SeedFolder() / "translated.db";
-        WriteFileBytes(translated,
-                       "(STRING-TRANSLATIONS\n ('{' '\\344') ('}' '\\374'))\n\n/StdCommon\n@VERSION 3\n\n"
-                       "((TABLE T)\n (SCHEMA ((STR k (visible false))\n          (INT n)\n          (MONEY m)\n"
-                       "          (BOOL b)\n          (FLOAT f)))\n (SIZE 2)\n (TUPLES\n"
-                       "  (\"a{\" 12 1.5 true -0.25)\n  (\"b}\\\\\\101\\n\" -3 0 false 1e3)))\n");
+        WriteFileBytes(
+            translated,
+            "(STRING-TRANSLATIONS\n ('{' '\\344') ('}' '\\374'))\n\n/StdCommon\n@VERSION 3\n\n"
+            "((TABLE T)\n (SCHEMA ((STR k (visible false))\n          (INT n)\n          (MONEY "
+            "m)\n"
+            "          (BOOL b)\n          (FLOAT f)))\n (SIZE 2)\n (TUPLES\n"
+            "  (\"a{\" 12 1.5 true -0.25)\n  (\"b}\\\\\\101\\n\" -3 0 false 1e3)))\n");
         seeds.push_back(translated);
         return seeds;
     }
@@ -371,7 +382,7 @@ protected:
 
 TEST_F(Readers, ResourceText)
 {
-    ReaderSpec spec{"res text", ResSeeds(), CaseFile("x.res")};
+    ReaderSpec spec {"res text", ResSeeds(), CaseFile("x.res")};
     spec.cases = 150;  // a dozen file operations per case
     spec.read = [](const std::string& path) {
         SetResCompile(1);
@@ -403,10 +414,12 @@ TEST_F(Readers, ResourceCopy)
         ASSERT_TRUE(std::filesystem::exists(copies.back()));
     }
     FreeRsTables();
-    ReaderSpec spec{"res copy", copies, CaseFile("x.rso")};
+    ReaderSpec spec {"res copy", copies, CaseFile("x.rso")};
     spec.text = false;
     spec.truncationFails = true;
-    spec.read = [](const std::string& path) { return ReadResCopy(path.c_str()) != 0 && BinErrorCount() == 0; };
+    spec.read = [](const std::string& path) {
+        return ReadResCopy(path.c_str()) != 0 && BinErrorCount() == 0;
+    };
     spec.reset = [] { FreeRsTables(); };
     Run(spec);
 }
@@ -421,13 +434,14 @@ TEST_F(Readers, LanguageSettings)
     // Each case reads afresh: the cache of the kind is freed after it.
     const Settings kinds[] = {{"decimal.res", LoadDecimalSettingsAs, FreeDecimalCache},
                               {"money.res", LoadMoneySettingsAs, FreeMoneyCache},
-                              {"sort.res", [](const char* path, const char*) { return LoadSortSettings(path); },
+                              {"sort.res",
+                               [](const char* path, const char*) { return LoadSortSettings(path); },
                                FreeSortCache},
                               {"time.res", LoadTimeSettingsAs, FreeTimeCache},
                               {"metrics.res", LoadMetricsSettingsAs, FreeMetricsCache}};
     for (const Settings& kind : kinds) {
-        ReaderSpec spec{std::string("language ") + kind.file, Seeds(kShippedHome / "zrdat/language", kind.file),
-                        CaseFile(kind.file)};
+        ReaderSpec spec {std::string("language ") + kind.file,
+                         Seeds(kShippedHome / "zrdat/language", kind.file), CaseFile(kind.file)};
         spec.cases = 100;
         auto load = kind.load;
         spec.read = [load](const std::string& path) { return load(path.c_str(), "mutation") == 1; };
@@ -438,7 +452,7 @@ TEST_F(Readers, LanguageSettings)
 
 TEST_F(Readers, DatabaseText)
 {
-    ReaderSpec spec{"db text", DbSeeds(), CaseFile("x.db")};
+    ReaderSpec spec {"db text", DbSeeds(), CaseFile("x.db")};
     spec.read = [](const std::string& path) {
         DBMSDatabase* db = DBMSOpenDb(path.c_str());
         if (!db) return false;
@@ -451,7 +465,7 @@ TEST_F(Readers, DatabaseText)
 
 TEST_F(Readers, DatabaseTables)
 {
-    ReaderSpec spec{"db tables", DbSeeds(), CaseFile("x.db")};
+    ReaderSpec spec {"db tables", DbSeeds(), CaseFile("x.db")};
     spec.cases = 150;  // each case also writes and reads the compiled copy
     spec.read = [](const std::string& path) {
         OpenDataBase(path.c_str());
@@ -482,7 +496,7 @@ TEST_F(Readers, DatabaseCopy)
     }
     FreeAllDbs();
     FreeDbBinding();
-    ReaderSpec spec{"db copy", copies, CaseFile("x.dbo")};
+    ReaderSpec spec {"db copy", copies, CaseFile("x.dbo")};
     spec.text = false;
     spec.truncationFails = true;
     spec.read = [](const std::string& path) {
@@ -496,7 +510,7 @@ TEST_F(Readers, DatabaseCopy)
 
 TEST_F(Readers, Config)
 {
-    ReaderSpec spec{"config", {kShippedHome / "zrdat/config.dat"}, CaseFile("config.dat")};
+    ReaderSpec spec {"config", {kShippedHome / "zrdat/config.dat"}, CaseFile("config.dat")};
     spec.read = [](const std::string& path) { return ReadConfigAt(path.c_str()) != 0; };
     spec.reset = [] { FreeConfig(); };
     Run(spec);
@@ -517,9 +531,11 @@ TEST_F(Readers, Preferences)
     std::filesystem::create_directories(SeedFolder());
     std::filesystem::copy_file(user / "pref.dat", saved);
     std::filesystem::path standard = SeedFolder() / "standard.dat";
-    WriteFileBytes(standard, std::string("Standard\x01Grid\x01" "1\x01\r\r\n ZR\x01UserLevel\x01" "22\x01\r\r\n"));
+    WriteFileBytes(standard, std::string("Standard\x01Grid\x01"
+                                         "1\x01\r\r\n ZR\x01UserLevel\x01"
+                                         "22\x01\r\r\n"));
 
-    ReaderSpec spec{"pref", {saved, standard}, user / "pref.dat"};
+    ReaderSpec spec {"pref", {saved, standard}, user / "pref.dat"};
     spec.read = [](const std::string&) {
         int ok = LoadPrefs(1);
         gTouched = TouchText(GetPrefSTR("ZR", "curpath"));
@@ -536,7 +552,8 @@ TEST_F(Readers, BinaryStreams)
     for (bool streamMode : {true, false}) {
         std::filesystem::path seed = SeedFolder() / (streamMode ? "stream.bin" : "descriptor.bin");
         WriteStreamScript(seed, embedded, streamMode);
-        ReaderSpec spec{streamMode ? "binary stream" : "binary descriptor", {seed}, CaseFile("x.bin")};
+        ReaderSpec spec {
+            streamMode ? "binary stream" : "binary descriptor", {seed}, CaseFile("x.bin")};
         spec.text = false;
         spec.truncationFails = true;
         const std::string target = (dir() / "embedded-copy.txt").string();
@@ -551,7 +568,7 @@ TEST_F(Readers, CharacterStreams)
 {
     std::vector<std::filesystem::path> seeds = ResSeeds();
     seeds.push_back(kShippedHome / "zrdat/config.dat");
-    ReaderSpec spec{"character stream", seeds, CaseFile("x.txt")};
+    ReaderSpec spec {"character stream", seeds, CaseFile("x.txt")};
     spec.read = [](const std::string& path) {
         FILE* file = FOpenStd(path.c_str(), "rb");
         if (!file) return false;
@@ -565,7 +582,8 @@ TEST_F(Readers, CharacterStreams)
         if (!text.empty()) text.resize(std::fread(text.data(), 1, text.size(), file));
         std::fseek(file, 0, SEEK_SET);
         ReadTokens(s.get());
-        std::unique_ptr<CharStream, void (*)(CharStream*)> t(NewStringStream(text.c_str()), DeleteStream);
+        std::unique_ptr<CharStream, void (*)(CharStream*)> t(NewStringStream(text.c_str()),
+                                                             DeleteStream);
         gTouched = TouchText(StreamText(t.get()));
         ReadTokens(t.get());
         return true;
@@ -580,17 +598,17 @@ TEST_F(Readers, Bitmaps)
         int bits, width, height;
         bool topDown;
     };
-    for (const Made& m : {Made{1, 13, 5, false}, Made{4, 7, 6, true}, Made{8, 9, 4, false}, Made{24, 5, 3, true},
-                          Made{32, 4, 4, false}}) {
+    for (const Made& m : {Made {1, 13, 5, false}, Made {4, 7, 6, true}, Made {8, 9, 4, false},
+                          Made {24, 5, 3, true}, Made {32, 4, 4, false}}) {
         std::filesystem::path seed = SeedFolder() / ("made" + std::to_string(m.bits) + ".bmp");
         WriteFileBytes(seed, MakeBmp(m.bits, m.width, m.height, m.topDown));
         seeds.push_back(seed);
     }
-    ReaderSpec spec{"bmp", seeds, CaseFile("x.bmp")};
+    ReaderSpec spec {"bmp", seeds, CaseFile("x.bmp")};
     spec.text = false;
     spec.truncationFails = true;
     spec.read = [](const std::string& path) {
-        RectValue rect{};
+        RectValue rect {};
         int bits = 0;
         ZrReadBMPInfo(path.c_str(), &rect, &bits);
         DibHandle dib = ZrLoadDIB(path.c_str());
@@ -602,7 +620,6 @@ TEST_F(Readers, Bitmaps)
     };
     Run(spec);
 }
-
 
 TEST_F(Readers, Graphs)
 {
@@ -620,10 +637,11 @@ TEST_F(Readers, Graphs)
     const std::string longText(100, 'w');
     for (int depth = 0; depth < 3; ++depth) {
         Graph* polygon = NewGPolygonN(24, &gGraphSeedId);
-        for (int i = 0; i < 20; ++i) AddGPolygonPoint(polygon, PointValue{i * 0.5, (i % 3) - 1.0});
+        for (int i = 0; i < 20; ++i) AddGPolygonPoint(polygon, PointValue {i * 0.5, (i % 3) - 1.0});
         AppendGraph(level, polygon);
         Graph* px = NewGPxline(8, nullptr);
-        for (int i = 0; i < 6; ++i) AddGPxlinePoint(px, PointValue{double(i), double(depth)}, i % 2);
+        for (int i = 0; i < 6; ++i)
+            AddGPxlinePoint(px, PointValue {double(i), double(depth)}, i % 2);
         AppendGraph(level, px);
         AddGText(level, 0.5, longText.c_str(), depth, 0, 1, 0, 1, nullptr);
         level = AddSubGraphScaled(level, 1, 2, 0.5, 1.5, nullptr);
@@ -632,12 +650,13 @@ TEST_F(Readers, Graphs)
     WriteGraphFile(seeds.back(), nested);
     DeleteGraph(nested);
 
-    Graph* lone = NewGFText(0.2, 5, RectValue{0, 0, 4, 2}, longText.c_str(), 1, 1, 3, 1, 0, &gGraphSeedId);
+    Graph* lone =
+        NewGFText(0.2, 5, RectValue {0, 0, 4, 2}, longText.c_str(), 1, 1, 3, 1, 0, &gGraphSeedId);
     seeds.push_back(SeedFolder() / "lone.gph");
     WriteGraphFile(seeds.back(), lone);
     DeleteGraph(lone);
 
-    ReaderSpec spec{"graph", seeds, CaseFile("x.gph")};
+    ReaderSpec spec {"graph", seeds, CaseFile("x.gph")};
     spec.text = false;
     spec.truncationFails = true;  // the graph ends with its closing tag
     const std::string savePath = CaseFile("resaved.gph").string();

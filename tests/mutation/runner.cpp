@@ -23,10 +23,10 @@ namespace mutation {
 namespace {
 
 // The thread whose allocations count (0: none) and what it allocated in the current case.
-std::atomic<DWORD> gCounted{0};
-std::atomic<size_t> gCaseAllocated{0};
+std::atomic<DWORD> gCounted {0};
+std::atomic<size_t> gCaseAllocated {0};
 // The thread running the current case, whose faults end the test.
-std::atomic<DWORD> gCaseThread{0};
+std::atomic<DWORD> gCaseThread {0};
 
 // The case under way, for the messages of a failure that ends the process.
 struct CurrentCase {
@@ -73,8 +73,9 @@ void Count(size_t size)
     size_t total = gCaseAllocated += size;
     if (size > kAllocationCap || total > kCaseAllocationCap) {
         char why[160];
-        std::snprintf(why, sizeof why, "allocation of %llu bytes (%llu in this case) beyond the cap",
-                      static_cast<unsigned long long>(size), static_cast<unsigned long long>(total));
+        std::snprintf(
+            why, sizeof why, "allocation of %llu bytes (%llu in this case) beyond the cap",
+            static_cast<unsigned long long>(size), static_cast<unsigned long long>(total));
         Abandon(why);
     }
 }
@@ -102,13 +103,15 @@ LONG CALLBACK OnFault(EXCEPTION_POINTERS* info)
     void* at = info->ExceptionRecord->ExceptionAddress;
     HMODULE module = nullptr;
     char name[MAX_PATH] = "?";
-    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            static_cast<LPCSTR>(at), &module))
         GetModuleFileNameA(module, name, sizeof name);
     char why[MAX_PATH + 160];
-    std::snprintf(why, sizeof why, "the reader faulted: exception 0x%08lx at %s+0x%llx",
-                  static_cast<unsigned long>(code), name,
-                  static_cast<unsigned long long>(static_cast<char*>(at) - reinterpret_cast<char*>(module)));
+    std::snprintf(
+        why, sizeof why, "the reader faulted: exception 0x%08lx at %s+0x%llx",
+        static_cast<unsigned long>(code), name,
+        static_cast<unsigned long long>(static_cast<char*>(at) - reinterpret_cast<char*>(module)));
     Abandon(why);
 }
 
@@ -121,7 +124,7 @@ extern "C" void OnAbort(int)
 // the process ends naming it (the reader's thread cannot be stopped).
 class Watchdog {
 public:
-    Watchdog() : thread_([this] { Watch(); }) {}
+    Watchdog() : thread_([this] { Watch(); }) { }
     ~Watchdog()
     {
         {
@@ -151,8 +154,8 @@ private:
         }
     }
 
-    std::atomic<bool> running_{false};
-    std::atomic<std::chrono::steady_clock::rep> started_{0};
+    std::atomic<bool> running_ {false};
+    std::atomic<std::chrono::steady_clock::rep> started_ {0};
     std::mutex mutex_;
     std::condition_variable wake_;
     bool quit_ = false;
@@ -168,10 +171,12 @@ std::string ReadFileBytes(const std::filesystem::path& path)
 // Writes the damaged copy with one call each to create, write and close: the cases are many.
 void WriteCopy(const std::string& path, const std::string& bytes)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
     DWORD written = 0;
-    if (!bytes.empty()) WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    if (!bytes.empty())
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
     ASSERT_EQ(written, bytes.size()) << path;
 }
@@ -206,7 +211,7 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
     PVOID handler = AddVectoredExceptionHandler(1, OnFault);
     auto oldAbort = std::signal(SIGABRT, OnAbort);
     auto started = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration slowest{};
+    std::chrono::steady_clock::duration slowest {};
     {
         Watchdog watchdog;
         const std::string path = spec.copy.string();
@@ -223,7 +228,8 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
             watchdog.Begin();
             auto caseStart = std::chrono::steady_clock::now();
             try {
-                std::optional<int32_t> unwound = WithRecoveryPoint([&] { result.read = spec.read(path); });
+                std::optional<int32_t> unwound =
+                    WithRecoveryPoint([&] { result.read = spec.read(path); });
                 result.unwound = unwound.has_value();
                 if (spec.reset) spec.reset();
             } catch (const ZrUnwind&) {
@@ -245,13 +251,14 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
         for (size_t which = 0; which < originals.size(); ++which) {
             gCase = {spec.name, spec.seeds[which].string(), "undamaged", -1, originals[which]};
             if (runCase(originals[which], true))
-                ADD_FAILURE() << spec.name << ": the undamaged seed " << gCase.seed
-                              << " is refused" << (Reports().empty() ? "" : ": " + Reports()[0]);
+                ADD_FAILURE() << spec.name << ": the undamaged seed " << gCase.seed << " is refused"
+                              << (Reports().empty() ? "" : ": " + Reports()[0]);
         }
 
         Mutator mutator(SeedOf(spec.name));
         int cases = spec.cases;
-        if (const char* scale = std::getenv("ZR_MUTATION_SCALE")) cases *= std::max(1, std::atoi(scale));
+        if (const char* scale = std::getenv("ZR_MUTATION_SCALE"))
+            cases *= std::max(1, std::atoi(scale));
         for (int i = 0; i < cases; ++i) {
             size_t which = static_cast<size_t>(i) % originals.size();
             Mutation mutation = mutator.Next(originals[which], spec.text);
@@ -261,21 +268,23 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
             (refused ? summary.refused : summary.read)++;
             if (mutation.truncated && spec.truncationFails && !refused) {
                 SaveArtifact(gCase);
-                ADD_FAILURE() << spec.name << ": a cut copy was read as good\n  seed file: "
-                              << gCase.seed << "\n  case " << i << ": " << mutation.what
-                              << "\n  saved as " << ArtifactName(gCase);
+                ADD_FAILURE() << spec.name
+                              << ": a cut copy was read as good\n  seed file: " << gCase.seed
+                              << "\n  case " << i << ": " << mutation.what << "\n  saved as "
+                              << ArtifactName(gCase);
             }
         }
     }
     std::signal(SIGABRT, oldAbort);
     RemoveVectoredExceptionHandler(handler);
     SetDeveloperMode(1, 0);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                    started);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
     std::printf("[ mutation ] %s: %d cases, %d read, %d refused, %lld ms (slowest case %lld ms)\n",
                 spec.name.c_str(), summary.cases, summary.read, summary.refused,
                 static_cast<long long>(ms.count()),
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()));
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()));
     return summary;
 }
 

@@ -70,13 +70,13 @@ struct ReaderSpec {
 
 struct RunSummary {
     int cases = 0;
-    int read = 0;       // taken as good
-    int refused = 0;    // a status, a report or an unwind
+    int read = 0;     // taken as good
+    int refused = 0;  // a status, a report or an unwind
 };
 
 class MutationTest : public ReportCapture {
 protected:
-    MutationTest() : ReportCapture("mutation") {}
+    MutationTest() : ReportCapture("mutation") { }
 
     // Runs the reader's cases; failures are test failures (or end the process, see above).
     RunSummary Run(const ReaderSpec& spec);

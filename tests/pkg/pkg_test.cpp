@@ -38,7 +38,7 @@ intptr_t Build(PkgObject*)
 
 class PkgTest : public ReportCapture {
 protected:
-    PkgTest() : ReportCapture("pkg") {}
+    PkgTest() : ReportCapture("pkg") { }
     void SetUp() override
     {
         ReportCapture::SetUp();
@@ -79,16 +79,16 @@ TEST_F(PkgTest, SlotsInheritAcrossThreeLevelsOnceAtCreation)
     PkgClass* mid = NewPkgClass("Mid", root);
     SetPkgSlot(mid, kSlotResDir, &MidResDir);
     PkgClass* leaf = NewPkgClass("Leaf", mid);
-    SetPkgSlot(root, kSlotProductName, &LateTitle);     // set after the children were made
+    SetPkgSlot(root, kSlotProductName, &LateTitle);  // set after the children were made
     MakeObject("Leaf", leaf);
     MakeObject("Mid", mid);
 
     char buffer[260];
     EXPECT_STREQ(GetPkgResDir("Leaf", buffer), "mid-res");
     EXPECT_STREQ(GetPkgTitle("Leaf", buffer), "root-title");
-    EXPECT_EQ(GetPkgProductName("Leaf", buffer), nullptr);   // not seen: copied at creation
+    EXPECT_EQ(GetPkgProductName("Leaf", buffer), nullptr);  // not seen: copied at creation
     EXPECT_STREQ(GetPkgResDir("Nowhere", buffer), "");
-    EXPECT_EQ(OpenPkgFile("Leaf"), 0);                        // empty slot: not called
+    EXPECT_EQ(OpenPkgFile("Leaf"), 0);  // empty slot: not called
     EXPECT_EQ(GetPkgClass("Leaf")->parent, mid);
 }
 
@@ -105,7 +105,7 @@ TEST_F(PkgTest, PackagePropertiesFallBackToParentClasses)
     EXPECT_STREQ(FindEnumName(&cCurPkgSym::exChangeRate), "cCurPkgSym:property(exChangeRate)");
     EXPECT_EQ(FindPropType(&cCurPkgSym::exchangeRate), PROP_REAL);
     EXPECT_EQ(FindPropType(&cCurPkgSym::frameObj), PROP_SNAPPER);
-    EXPECT_TRUE(Reports().empty());   // a second class did not register the symbols again
+    EXPECT_TRUE(Reports().empty());  // a second class did not register the symbols again
 }
 
 TEST_F(PkgTest, BasicPkgClassDefaultsReachChildren)
@@ -114,7 +114,8 @@ TEST_F(PkgTest, BasicPkgClassDefaultsReachChildren)
     InitBasicPkgClass();
     MakePkg("StdCommon", "BasicPkgClass");
     char buffer[260];
-    EXPECT_EQ(std::string(GetPkgResDir("StdCommon", buffer)).substr(std::strlen(buffer) - 9), "/res/draw");
+    EXPECT_EQ(std::string(GetPkgResDir("StdCommon", buffer)).substr(std::strlen(buffer) - 9),
+              "/res/draw");
     EXPECT_STREQ(GetPkgProductName("StdCommon", buffer), "Ostravend");
     void* picture = &buffer;
     char toolbox[400] = "x", className[400] = "y";
@@ -124,7 +125,8 @@ TEST_F(PkgTest, BasicPkgClassDefaultsReachChildren)
     EXPECT_STREQ(toolbox, "");
     EXPECT_EQ(scale, 1.0);
     PkgObject* pkg = GetPkg("StdCommon");
-    auto readB = reinterpret_cast<PkgHookFn>(PkgSlots(static_cast<PkgClass*>(pkg->klass))[kSlotReadSectionB]);
+    auto readB = reinterpret_cast<PkgHookFn>(
+        PkgSlots(static_cast<PkgClass*>(pkg->klass))[kSlotReadSectionB]);
     EXPECT_EQ(readB(pkg), 1);
 }
 
@@ -134,7 +136,7 @@ TEST_F(PkgTest, LoadGuardsRecursionAndMarksToolboxPackages)
     SetPkgSlot(static_cast<PkgClass*>(loop->klass), kSlotInit, &InitLoadingItself);
     EXPECT_EQ(LoadPkg("Loop"), 1);
     EXPECT_EQ(calls, "init:Loop;inner=0;");
-    EXPECT_EQ(LoadPkg("Loop"), 1);          // no toolbox: never marked loaded
+    EXPECT_EQ(LoadPkg("Loop"), 1);  // no toolbox: never marked loaded
     EXPECT_EQ(IsPkgLoaded("Loop"), 0);
 
     calls.clear();
@@ -156,9 +158,9 @@ TEST_F(PkgTest, DispatchToAllSkipsNodesWithoutObject)
 {
     PkgObject* a = MakePkg("A", nullptr);
     SetPkgSlot(static_cast<PkgClass*>(a->klass), kSlotInit, &Init);
-    PkgClass* lonely = NewPkgClass("B", nullptr);       // a class without its object
+    PkgClass* lonely = NewPkgClass("B", nullptr);  // a class without its object
     SetPkgSlot(lonely, kSlotInit, &Init);
-    MakePkg("C", nullptr);                               // an object with the slot unset
+    MakePkg("C", nullptr);  // an object with the slot unset
     EXPECT_EQ(InitAllPkgs(), 1);
     EXPECT_EQ(calls, "init:A;");
     strpseq* list = ListPkgs();
@@ -168,7 +170,7 @@ TEST_F(PkgTest, DispatchToAllSkipsNodesWithoutObject)
 
 TEST_F(PkgTest, RegistryMisuseIsLoggedAndLeavesTheFirstEntry)
 {
-    PkgObject stray{};
+    PkgObject stray {};
     PutPkg("Ghost", &stray);
     EXPECT_EQ(GetPkg("Ghost"), nullptr);
     EXPECT_NE(ReadLog().find("Package (Ghost) not in config!\n"), std::string::npos);

@@ -25,10 +25,10 @@ TEST(ToolboxLayoutTest, DoubledScaleScalesMarginsTwice)
 {
     SetToolboxScale(2.0, 1.5);
     StartToolboxLayout();
-    EXPECT_EQ(GetToolboxCursorX(), 18);      // 36 scaled units
-    EXPECT_EQ(GetToolboxCursorY(), 31);      // 62 scaled units
+    EXPECT_EQ(GetToolboxCursorX(), 18);  // 36 scaled units
+    EXPECT_EQ(GetToolboxCursorY(), 31);  // 62 scaled units
     NewToolboxRow();
-    EXPECT_EQ(GetToolboxCursorY(), 37);      // 12 scaled units more
+    EXPECT_EQ(GetToolboxCursorY(), 37);  // 12 scaled units more
     EXPECT_EQ(GetToolboxUnit(), 1.5);
     SetToolboxScale(1.0, 1.0);
 }

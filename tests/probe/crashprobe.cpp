@@ -11,15 +11,15 @@
 #include <cstdio>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/os/guard.h"
+#include "kernel/arch/win32/sysdep/os/handle.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/crash.h"
 #include "kernel/basic/crashreport.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/home.h"
-#include "kernel/arch/win32/sysdep/os/handle.h"
-#include "kernel/arch/win32/sysdep/os/guard.h"
-#include "kernel/arch/win32/sysdep/ui/notice.h"
 
 namespace {
 
@@ -30,38 +30,45 @@ std::string gMode;
 volatile int gZero = 0;
 
 // Its own frame in the stack dump: neither inlined nor known not to throw (no tail calls to it).
-__attribute__((noinline, noipa)) int CrashHere(int how) {
+__attribute__((noinline, noipa)) int CrashHere(int how)
+{
     if (how == 1) return 100 / gZero;
     volatile int* nowhere = nullptr;
     return *nowhere;
 }
 
-LRESULT CALLBACK ProbeWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ProbeWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     if (msg == kCrashMessage || (msg == WM_CREATE && gMode == "window"))
-        return ZrGuardCallback<LRESULT>(0, [&] { return LRESULT(CrashHere(msg == kCrashMessage ? int(wParam) : 0)); });
+        return ZrGuardCallback<LRESULT>(
+            0, [&] { return LRESULT(CrashHere(msg == kCrashMessage ? int(wParam) : 0)); });
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-void CALLBACK ProbeTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+void CALLBACK ProbeTimerProc(HWND, UINT, UINT_PTR id, DWORD)
+{
     // One crash: the error dialog's own message loop must not run the timer again.
     KillTimer(nullptr, id);
     ZrGuardCallback<int>(0, [] { return CrashHere(0); });
 }
 
-void WriteReportList(const CrashReport& report) {
+void WriteReportList(const CrashReport& report)
+{
     char path[400];
     snprintf(path, sizeof path, "%s/report.txt", GetUserDataDir());
     FILE* file = fopen(path, "w");
     if (!file) return;
     fprintf(file, "to %s\nkind %s\ntext %s\n", report.to.c_str(), report.kind.c_str(),
             report.errorText.c_str());
-    for (const std::string& attached : report.attachments) fprintf(file, "file %s\n", attached.c_str());
+    for (const std::string& attached : report.attachments)
+        fprintf(file, "file %s\n", attached.c_str());
     fclose(file);
 }
 
-int RunLoop() {
+int RunLoop()
+{
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
+    WNDCLASSA wc {};
     wc.lpfnWndProc = ProbeWindowProc;
     wc.hInstance = instance;
     wc.lpszClassName = "zr-crashprobe";
@@ -80,7 +87,8 @@ int RunLoop() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
     if (__argc < 2) return 2;
     gMode = __argv[1];
     if (gMode != "window" && gMode != "timer" && gMode != "divide") return 2;

@@ -9,6 +9,12 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/draw/scrn.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
@@ -20,17 +26,11 @@
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
-#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
-#include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
-#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
-#include "kernel/arch/win32/sysdep/ui/window.h"
-#include "kernel/arch/win32/sysdep/ui/mainloop.h"
-#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/probe/inputprobe.h"
 
 namespace {
@@ -46,12 +46,18 @@ void Note(const std::string& line)
     }
 }
 
-void NameAccepted(ZrWidget, const void* value) { Note(std::string("accept name ") + static_cast<const char*>(value)); }
+void NameAccepted(ZrWidget, const void* value)
+{
+    Note(std::string("accept name ") + static_cast<const char*>(value));
+}
 void CountAccepted(ZrWidget, const void* value)
 {
     Note("accept count " + std::to_string(*static_cast<const int32_t*>(value)));
 }
-void Chosen(ZrWidget, const char* label, const char* name) { Note(std::string("choice ") + label + "/" + name); }
+void Chosen(ZrWidget, const char* label, const char* name)
+{
+    Note(std::string("choice ") + label + "/" + name);
+}
 
 // ---- Lists: a combo box, a drop-down list box and a panel list (x 340..630, y 10..200) ----
 
@@ -61,7 +67,8 @@ std::string Shown(const char* text) { return text ? text : "(null)"; }
 
 void ComboPicked(ZrWidget box, const char* text, const char* name)
 {
-    Note(std::string(box == gCombo ? "combo" : "drop") + " pick " + Shown(text) + "/" + Shown(name));
+    Note(std::string(box == gCombo ? "combo" : "drop") + " pick " + Shown(text) + "/" +
+         Shown(name));
 }
 
 void PanelSelected(ZrWidget, const char* label, const char* name, int index, int flag)
@@ -105,7 +112,8 @@ int Ok(ZrWidget)
 {
     Note(std::string("ok name=") + ZrGetTextFieldText(gName) +
          " password-length=" + std::to_string(strlen(ZrGetTextFieldText(gPassword))) +
-         " count=" + std::to_string(ZrNumericFieldInput(gCount)) + " choice=" + ZrCheckBoxWidgetSelected2(gGroup));
+         " count=" + std::to_string(ZrNumericFieldInput(gCount)) +
+         " choice=" + ZrCheckBoxWidgetSelected2(gGroup));
     NoteListValues();
     PostQuitMessage(0);
     return 1;
@@ -121,7 +129,8 @@ int Cancel(ZrWidget)
 
 void CanvasRepaint(ZrWidget canvas, RectValue r, int)
 {
-    ScrnFillRect(ZrGetPxWindow(canvas), r.x, r.y, double(r.width), double(r.height), MakeRgb(0, 160, 90));
+    ScrnFillRect(ZrGetPxWindow(canvas), r.x, r.y, double(r.width), double(r.height),
+                 MakeRgb(0, 160, 90));
 }
 
 void CanvasEvent(ZrEvent* e)
@@ -139,8 +148,8 @@ void AddCanvasControls(ZrWidget popup)
 {
     ZrWidget box = ZrCreateContainerWidget(popup, "Canvas", 340, 222, 10, 10, ZR_WK_INNER, nullptr);
     ZrCreateDividerText(box, 8, 12, 200, "Drawing", 1, nullptr);
-    ZrWidget canvas =
-        ZrCreateCanvas(box, 8, 32, 180, 100, nullptr, 0, 1, &CanvasRepaint, nullptr, nullptr, nullptr, 0, 0);
+    ZrWidget canvas = ZrCreateCanvas(box, 8, 32, 180, 100, nullptr, 0, 1, &CanvasRepaint, nullptr,
+                                     nullptr, nullptr, 0, 0);
     PutEventHandler(canvas, &CanvasEvent);
     ZrAutoSizeContainerDefault(box);
 }
@@ -150,7 +159,8 @@ void AddCanvasControls(ZrWidget popup)
 void AddCursorControls(ZrWidget popup)
 {
     ZrSetTextFieldToolTip(gName, "Your full name");
-    ZrSetToolTip(reinterpret_cast<ZrWidget>(FindWindowExA(reinterpret_cast<HWND>(popup), nullptr, "Button", "OK")),
+    ZrSetToolTip(reinterpret_cast<ZrWidget>(
+                     FindWindowExA(reinterpret_cast<HWND>(popup), nullptr, "Button", "OK")),
                  "Save the form and close");
     const struct {
         const char* name;
@@ -173,7 +183,10 @@ ZrWidget gMenuPopup;
 void MenuNew() { Note("menu New"); }
 void MenuOpen() { Note("menu Open"); }
 void MenuFileOpened() { Note("menu opened File"); }
-void MenuRecent(const char* label, const char* argument) { Note(std::string("menu recent ") + label + "/" + argument); }
+void MenuRecent(const char* label, const char* argument)
+{
+    Note(std::string("menu recent ") + label + "/" + argument);
+}
 void ContextChosen(const char* label, const char* argument)
 {
     Note(std::string("context ") + label + "/" + argument);
@@ -188,12 +201,17 @@ void ShowAreaContextMenu(int screenX, int screenY)
 {
     ZrWidget menu = ZrGetContextMenu();
     ZrSetContextMenuCallback(&ContextChosen);
-    ZrAppendContextMenuItem(ZrNewContextMenuItem(menu, "Cut", "Cut", "", "", 1, 0, 0, "cut", nullptr));
-    ZrAppendContextMenuItem(ZrNewContextMenuItem(menu, "Copy", "Copy", "", "", 1, 0, 0, "copy", nullptr));
-    ZrAppendContextMenuItem(ZrNewContextMenuItem(menu, "", "---", "", "", 1, 0, 0, nullptr, nullptr));
-    ZrWidget special = ZrAppendSubMenu(menu, ZrNewMenu(menu, "Special", "Paste special", "", &ContextSpecial, nullptr),
-                                       ZrNewContextMenuItem(menu, "Special", "", "", "", 1, 0, 0, nullptr, nullptr));
-    ZrAppendContextMenuItem(ZrNewContextMenuItem(special, "AsText", "As text", "", "", 1, 0, 0, "text", nullptr));
+    ZrAppendContextMenuItem(
+        ZrNewContextMenuItem(menu, "Cut", "Cut", "", "", 1, 0, 0, "cut", nullptr));
+    ZrAppendContextMenuItem(
+        ZrNewContextMenuItem(menu, "Copy", "Copy", "", "", 1, 0, 0, "copy", nullptr));
+    ZrAppendContextMenuItem(
+        ZrNewContextMenuItem(menu, "", "---", "", "", 1, 0, 0, nullptr, nullptr));
+    ZrWidget special = ZrAppendSubMenu(
+        menu, ZrNewMenu(menu, "Special", "Paste special", "", &ContextSpecial, nullptr),
+        ZrNewContextMenuItem(menu, "Special", "", "", "", 1, 0, 0, nullptr, nullptr));
+    ZrAppendContextMenuItem(
+        ZrNewContextMenuItem(special, "AsText", "As text", "", "", 1, 0, 0, "text", nullptr));
     POINT at = {screenX, screenY};
     ScreenToClient(reinterpret_cast<HWND>(gMenuPopup), &at);
     ZrTrackContextMenu(gMenuPopup, menu, at.x, at.y);
@@ -212,7 +230,8 @@ LRESULT CALLBACK MenuAreaProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         GetClientRect(hwnd, &r);
         FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
         SetBkMode(dc, TRANSPARENT);
-        DrawTextA(dc, "Right-click for the context menu", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawTextA(dc, "Right-click for the context menu", -1, &r,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -225,19 +244,25 @@ void AddMenuControls(ZrWidget popup)
     gMenuPopup = popup;
     HWND hwnd = reinterpret_cast<HWND>(popup);
     ZrWidget bar = ZrCreateMenu();
-    ZrWidget file = ZrAppendMenu(bar, ZrNewMenu(bar, "FileMenu", "File", "", nullptr, &MenuFileOpened));
-    ZrAppendMenuItem(file, ZrNewMenuItem(file, "NewMenuItem", "New", "", "", 1, 0, 1, &MenuNew, nullptr));
+    ZrWidget file =
+        ZrAppendMenu(bar, ZrNewMenu(bar, "FileMenu", "File", "", nullptr, &MenuFileOpened));
+    ZrAppendMenuItem(file,
+                     ZrNewMenuItem(file, "NewMenuItem", "New", "", "", 1, 0, 1, &MenuNew, nullptr));
     Note("menu first-command " + std::to_string(GetMenuItemID(reinterpret_cast<HMENU>(file), 0)));
     ZrAppendMenuItem(file, ZrNewMenuItem(file, "", "---", "", "", 1, 0, 0, nullptr, nullptr));
-    ZrAppendMenuItem(file, ZrNewMenuItem(file, "OpenMenuItem", "Open", "", "", 1, 1, 0, &MenuOpen, nullptr));
-    ZrWidget recent = ZrAppendSubMenu(file, ZrNewMenu(file, "RecentMenu", "Recent", "", &MenuRecent, nullptr),
-                                      ZrNewMenuItem(file, "Recent", "", "", "", 1, 0, 0, nullptr, nullptr));
-    ZrAppendMenuItem(recent, ZrNewContextMenuItem(recent, "", "plan.zr", "", "", 1, 0, 0, "C:\\plan.zr", nullptr));
+    ZrAppendMenuItem(
+        file, ZrNewMenuItem(file, "OpenMenuItem", "Open", "", "", 1, 1, 0, &MenuOpen, nullptr));
+    ZrWidget recent =
+        ZrAppendSubMenu(file, ZrNewMenu(file, "RecentMenu", "Recent", "", &MenuRecent, nullptr),
+                        ZrNewMenuItem(file, "Recent", "", "", "", 1, 0, 0, nullptr, nullptr));
+    ZrAppendMenuItem(recent, ZrNewContextMenuItem(recent, "", "plan.zr", "", "", 1, 0, 0,
+                                                  "C:\\plan.zr", nullptr));
     // The bar takes its height from the client area: the window grows to keep the client size.
     RECT frame;
     GetClientRect(hwnd, &frame);
     ZrInstallMenuBar(popup, bar);
-    AdjustWindowRectEx(&frame, GetWindowLongA(hwnd, GWL_STYLE), TRUE, GetWindowLongA(hwnd, GWL_EXSTYLE));
+    AdjustWindowRectEx(&frame, GetWindowLongA(hwnd, GWL_STYLE), TRUE,
+                       GetWindowLongA(hwnd, GWL_EXSTYLE));
     SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
@@ -255,20 +280,21 @@ void AddMenuControls(ZrWidget popup)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    if (__argc < 2)
-        return 2;
+    if (__argc < 2) return 2;
     gOut = __argv[1];
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(instance), SW_SHOWNORMAL);
     ZrInitNotices();
     ZrInitControls();
     HWND owner = reinterpret_cast<HWND>(ZrCreateWindow(nullptr, 10, 10, "ctlprobe", nullptr));
-    ZrWidget popup = ZrCreatePopup(reinterpret_cast<ZrWidget>(owner), 640, 420, "Controls", 2, 0, 0, 0, 0, 0, 0, 0,
-                                   0, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ZrWidget popup = ZrCreatePopup(reinterpret_cast<ZrWidget>(owner), 640, 420, "Controls", 2, 0, 0,
+                                   0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
     ZrCreateFittedMessage(popup, 10, 8, "Please fill in the form", nullptr);
-    gName = ZrCreateTextFieldAt(popup, 10, 30, 16, "Name", 0, 0, nullptr, 1, nullptr, &NameAccepted, nullptr);
-    gPassword = ZrCreateTextFieldAt(popup, 10, 65, 16, "Password", 0, 0, nullptr, 0, nullptr, nullptr, nullptr);
-    gCount = ZrCreateNumericField(popup, 10, 100, 6, "Count", 0, 0, 0, 24, nullptr, nullptr, &CountAccepted,
-                                  nullptr);
+    gName = ZrCreateTextFieldAt(popup, 10, 30, 16, "Name", 0, 0, nullptr, 1, nullptr, &NameAccepted,
+                                nullptr);
+    gPassword = ZrCreateTextFieldAt(popup, 10, 65, 16, "Password", 0, 0, nullptr, 0, nullptr,
+                                    nullptr, nullptr);
+    gCount = ZrCreateNumericField(popup, 10, 100, 6, "Count", 0, 0, 0, 24, nullptr, nullptr,
+                                  &CountAccepted, nullptr);
     gGroup = ZrCreateCheckBoxWidget(popup, 10, 140, "Side", 1, 0, 0, nullptr, &Chosen);
     ZrAppendCheckBox(gGroup, "left", "L");
     ZrAppendCheckBox(gGroup, "middle", "M");

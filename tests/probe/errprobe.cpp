@@ -22,7 +22,8 @@ namespace {
 
 const char* NoEnv(const char*) { return nullptr; }
 
-LRESULT CALLBACK ProbeWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ProbeWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     if (msg == WM_TIMER)
         return ZrGuardCallback<LRESULT>(0, [] {
             ZrTimerEvent();
@@ -31,27 +32,31 @@ LRESULT CALLBACK ProbeWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-int32_t ReportFromTimer() {
+int32_t ReportFromTimer()
+{
     ZR_ERROR("ERROR", "%s", "report from a timer");
     return 0;
 }
 
-int RunIgnore() {
+int RunIgnore()
+{
     SetDeveloperMode(1, 0);
     SetAutoTestRunning(1);  // the error dialog is shown all the same
     for (int pass = 0; pass < 2; ++pass) ZR_ERROR("ERROR", "probe failure in pass %d", pass);
     return 0;
 }
 
-int RunUser() {
+int RunUser()
+{
     SetDeveloperMode(0, 0);
     ZR_ERROR("ERROR", "%s", "user mode failure");
     return 0;  // not reached: Quit without a recovery point ends the process
 }
 
-int RunNested(HINSTANCE instance) {
+int RunNested(HINSTANCE instance)
+{
     SetDeveloperMode(1, 0);
-    WNDCLASSA wc{};
+    WNDCLASSA wc {};
     wc.lpfnWndProc = ProbeWindowProc;
     wc.hInstance = instance;
     wc.lpszClassName = "zr-errprobe";
@@ -64,20 +69,23 @@ int RunNested(HINSTANCE instance) {
     return 0;
 }
 
-int AnswerNumber(const char* answer, const char* const labels[3]) {
+int AnswerNumber(const char* answer, const char* const labels[3])
+{
     for (int i = 0; i < 3; ++i)
         if (answer == labels[i]) return i + 1;
     return 0;
 }
 
-int RunNotice() {
+int RunNotice()
+{
     const char* const labels[] = {"Yes", "No", "Cancel"};
     return AnswerNumber(
         ZrDoNotice("ZR", nullptr, "Probe", "Pick one", 3, 2, labels[0], labels[1], labels[2]),
         labels);
 }
 
-int RunWideNotice() {
+int RunWideNotice()
+{
     const char* const labels[] = {"Keep", "Discard every change made so far and start again",
                                   "_nil"};
     return AnswerNumber(
@@ -87,7 +95,8 @@ int RunWideNotice() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
     if (__argc < 3) return 2;
     ZrInitNotices();
     SetErrorLogDir(__argv[1]);

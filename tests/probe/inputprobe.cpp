@@ -10,7 +10,6 @@
 
 ZR_SOURCE_NAME("tests/probe/inputprobe");
 
-
 static LRESULT ProbeMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -22,8 +21,7 @@ static LRESULT ProbeMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-        if (msg == WM_LBUTTONDOWN)
-            SetFocus(hwnd);
+        if (msg == WM_LBUTTONDOWN) SetFocus(hwnd);
         ZrInputEventHandler(ToWidget(hwnd), msg, wParam, lParam);
         return 0;
     case WM_CONTEXTMENU:
@@ -42,8 +40,7 @@ static LRESULT ProbeMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ZrSendCharEvent(ToWidget(hwnd), static_cast<uint32_t>(wParam), lParam);
         return 0;
     case WM_SETCURSOR:
-        if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam)))
-            return 1;
+        if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam))) return 1;
         break;
     case WM_DESTROY:
         ZrForgetWidgetCursor(ToWidget(hwnd));
@@ -79,7 +76,6 @@ ZrWidget CreateInputProbe(ZrWidget parent, int x, int y, int width, int height)
     }
     HWND hwnd = CreateWindowExA(WS_EX_CLIENTEDGE, "zr-inputprobe", "", WS_CHILD | WS_VISIBLE, x, y,
                                 width, height, ToHwnd(parent), nullptr, instance, nullptr);
-    if (hwnd)
-        ZrRegisterWidgetCursor(ToWidget(hwnd));
+    if (hwnd) ZrRegisterWidgetCursor(ToWidget(hwnd));
     return ToWidget(hwnd);
 }

@@ -33,7 +33,6 @@ ZR_SOURCE_NAME("tests/probe/loopprobe");
 
 namespace {
 
-
 ZrWidget gProbe;
 int32_t gIdleRounds;
 
@@ -49,8 +48,7 @@ void ProbeHandler(ZrEvent* e)
     // The newest events count; the oldest fall off the front.
     size_t keep = strlen(old);
     const char* from = old;
-    if (keep + strlen(line) >= sizeof text)
-        from = old + (keep + strlen(line) - sizeof text + 1);
+    if (keep + strlen(line) >= sizeof text) from = old + (keep + strlen(line) - sizeof text + 1);
     snprintf(text, sizeof text, "%s%s", from, line);
     ZrSetWindowTitle(e->window, text);
 }
@@ -79,8 +77,7 @@ int32_t Crash()
 
 void ArmSelfTests(ZrWidget mainWindow)
 {
-    if (!IsDeveloperMode())
-        return;
+    if (!IsDeveloperMode()) return;
     if (ZrHasArgument("selftest")) {
         gProbe = CreateInputProbe(mainWindow, 20, 20, 200, 150);
         PutEventHandler(gProbe, ProbeHandler);
@@ -92,8 +89,7 @@ void ArmSelfTests(ZrWidget mainWindow)
         mSafeSPrintf(path, "%s/stackdump.log", GetUserDataDir());
         WriteStackDump(path, "dumptest");
     }
-    if (ZrHasArgument("crashtest"))
-        ZrPutIdleWork(Crash, 1, "CrashTest");
+    if (ZrHasArgument("crashtest")) ZrPutIdleWork(Crash, 1, "CrashTest");
     if (ZrHasArgument("crashtwice")) {
         // The second crash comes from the timer while the first one's dialog is on screen.
         ZrPutIdleWork(Crash, 1, "CrashTest");
@@ -117,8 +113,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     char temp[260];
     std::snprintf(temp, sizeof temp, "%s/tt", GetUserDataDir());
     MakeParentDirs(temp);
-    if (ZrHasArgument("dev"))
-        SetDeveloperMode(1, 0);
+    if (ZrHasArgument("dev")) SetDeveloperMode(1, 0);
     BasicInit();
     ZrInitControls();
     ZrWidget mainWindow = ZrCreateWindow(nullptr, 640, 480, "loopprobe", nullptr);

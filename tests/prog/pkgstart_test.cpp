@@ -16,11 +16,11 @@
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/enum.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/config.h"
-#include "kernel/basic/home.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/progend.h"
 #include "kernel/dbms/dbms.h"
@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 
 class PkgStartTest : public ReportCapture {
 protected:
-    PkgStartTest() : ReportCapture("prog") {}
+    PkgStartTest() : ReportCapture("prog") { }
     static constexpr const char* kAppPaths =
         "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\test_prog.exe";
 
@@ -47,7 +47,8 @@ protected:
         ReportCapture::SetUp();
         fs::copy(ZR_SHIPPED_HOME, Home(), fs::copy_options::recursive);
         fs::create_directories(dir() / "base");
-        ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_HOME", Home().string()}, {"ZR_BASE", (dir() / "base").string()}}));
+        ASSERT_TRUE(WriteAppPaths(
+            kAppPaths, {{"ZR_HOME", Home().string()}, {"ZR_BASE", (dir() / "base").string()}}));
         FreeHomeDirs();
     }
     void TearDown() override
@@ -140,10 +141,13 @@ TEST_F(PkgStartTest, StartupLoadsThePackagesAndTheirDatabasesAnswer)
     PkgClass* series = NewPkgClass("DravikQ5", GetPkgClass("DravikMain"));
     PutPkg("DravikQ5", NewPkg(series));
     EXPECT_DOUBLE_EQ(GetTupleFLOAT("DravikQ5", "PriceList", "407.100.75", "price"), door.price);
-    EXPECT_STREQ(GetTupleSTR("DravikMain", "PriceList", "407.100.75", "comment"), door.comment.c_str());
+    EXPECT_STREQ(GetTupleSTR("DravikMain", "PriceList", "407.100.75", "comment"),
+                 door.comment.c_str());
     PriceRow hook = ReadPriceRow(Home() / "dravik/res/main/vn/price.db", "VN-4100.01");
-    EXPECT_DOUBLE_EQ(GetTupleFLOAT("DravikMain", "VN_PriceList", "VN-4100.01", "price"), hook.price);
-    EXPECT_STREQ(GetTupleSTR("DravikMain", "ArticleLookup", "SlidingDoor100", "article"), "407.100.75");
+    EXPECT_DOUBLE_EQ(GetTupleFLOAT("DravikMain", "VN_PriceList", "VN-4100.01", "price"),
+                     hook.price);
+    EXPECT_STREQ(GetTupleSTR("DravikMain", "ArticleLookup", "SlidingDoor100", "article"),
+                 "407.100.75");
     EXPECT_STREQ(GetTupleSTR("DravikMain", "PriceRoundingTable", "01", "round"), "normal");
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 
@@ -165,7 +169,7 @@ TEST_F(PkgStartTest, StartupLoadsThePackagesAndTheirDatabasesAnswer)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
-class QuitCallbacks : public ReportCapture {};
+class QuitCallbacks : public ReportCapture { };
 
 TEST_F(QuitCallbacks, RunInRegistrationOrderWithThoseAddedMeanwhile)
 {
@@ -174,7 +178,7 @@ TEST_F(QuitCallbacks, RunInRegistrationOrderWithThoseAddedMeanwhile)
     PutQuitCallback(&QuitSecond);
     EXPECT_EQ(IsQuitting(), 0);
     RunQuitCallbacks();
-    EXPECT_EQ(quitCalls, (std::vector<std::string>{"first", "second", "last"}));
+    EXPECT_EQ(quitCalls, (std::vector<std::string> {"first", "second", "last"}));
 }
 
 TEST_F(PkgStartTest, MissingConfigurationEndsThroughTheQuitCallbacksWithStatusOne)
@@ -183,7 +187,7 @@ TEST_F(PkgStartTest, MissingConfigurationEndsThroughTheQuitCallbacksWithStatusOn
     EXPECT_EXIT(
         {
             fs::remove_all(dir());
-            SetAutoTestRunning(1);   // the "startup failed" notice answers itself
+            SetAutoTestRunning(1);  // the "startup failed" notice answers itself
             PutQuitCallback(&QuitReport);
             SetConfigExitHook(&QuitProgram);
             LoadConfig("nosuch.dat");
@@ -227,9 +231,10 @@ TEST_F(PkgStartTest, FullStartInitialisesEveryPackage)
         {
             SetDeveloperMode(0, 0);
             StartPackages();
-            bool ok = IsLazyStart() == 0 && Reports().empty() && IsPkgLoaded("StdCommon") &&
-                      GetPropOrNil(GetPkg("DravikMain"), &cCurPkgSym::RoomQuantityActivation) == 1 &&
-                      GetTupleFLOAT("DravikMain", "PriceList", "401.120.15", "price") > 0;
+            bool ok =
+                IsLazyStart() == 0 && Reports().empty() && IsPkgLoaded("StdCommon") &&
+                GetPropOrNil(GetPkg("DravikMain"), &cCurPkgSym::RoomQuantityActivation) == 1 &&
+                GetTupleFLOAT("DravikMain", "PriceList", "401.120.15", "price") > 0;
             fs::remove_all(folder);
             std::fputs(ok ? "full start ok\n" : "full start failed\n", stderr);
             std::exit(0);

@@ -21,19 +21,22 @@ struct ShownNotice {
 
 class CoreTest : public ReportCapture {
 protected:
-    CoreTest() : ReportCapture("core", &Answer) {}
+    CoreTest() : ReportCapture("core", &Answer) { }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         Shown().clear();
         Answers().clear();
         ReportCapture::SetUp();
     }
 
-    static std::vector<ShownNotice>& Shown() {
+    static std::vector<ShownNotice>& Shown()
+    {
         static std::vector<ShownNotice> shown;
         return shown;
     }
-    static std::deque<int>& Answers() {
+    static std::deque<int>& Answers()
+    {
         static std::deque<int> answers;
         return answers;
     }
@@ -42,7 +45,8 @@ protected:
     std::string Dir() const { return dirText(); }
     std::string PathOf(const char* name) const { return (dir() / name).string(); }
     std::string ReadFile(const char* name) const { return ReadBytes(dir() / name); }
-    void WriteFile(const char* name, const std::string& bytes) const {
+    void WriteFile(const char* name, const std::string& bytes) const
+    {
         WriteBytes(dir() / name, bytes);
     }
     bool Exists(const char* name) const { return std::filesystem::exists(dir() / name); }
@@ -50,9 +54,9 @@ protected:
 private:
     // Without a scripted answer the user quits the dialog.
     static const char* Answer(const char*, const char* caption, const char* text, int32_t icon,
-                              int32_t, const char* label1, const char* label2,
-                              const char* label3) {
-        ShownNotice notice{caption ? caption : "", text ? text : "", icon, {}};
+                              int32_t, const char* label1, const char* label2, const char* label3)
+    {
+        ShownNotice notice {caption ? caption : "", text ? text : "", icon, {}};
         const char* labels[3] = {label1, label2, label3};
         for (const char* label : labels)
             if (label) notice.labels.push_back(label);

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/env.h"
-#include "kernel/basic/timer.h"
 #include "kernel/basic/home.h"
+#include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/report_capture.h"
@@ -29,16 +29,18 @@ inline const char kOwnKey[] = "Software\\Ostravend\\zrenvtest";
 
 class FilesTest : public ReportCapture {
 protected:
-    FilesTest() : ReportCapture("files") {}
+    FilesTest() : ReportCapture("files") { }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ReportCapture::SetUp();
         std::filesystem::create_directories(dir() / "home");
         SetAutoTestRunning(1);
         SetPathVars({{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}});
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         FreePrefs();
         FreeHomeDirs();
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
@@ -51,12 +53,14 @@ protected:
 
     // Rewrites the test program's App Paths entry with exactly these values and starts the
     // program's names and caches afresh.
-    void SetPathVars(const std::map<std::string, std::string>& values) {
+    void SetPathVars(const std::map<std::string, std::string>& values)
+    {
         ASSERT_TRUE(WriteAppPaths(kAppPaths, values));
         Restart();
     }
 
-    void Restart() {
+    void Restart()
+    {
         FreePrefs();
         FreeHomeDirs();
         ZrFreeEnv();

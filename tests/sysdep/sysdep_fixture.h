@@ -11,7 +11,7 @@
 
 class SysdepTest : public ReportCapture {
 protected:
-    SysdepTest() : ReportCapture("sysdep") {}
+    SysdepTest() : ReportCapture("sysdep") { }
 
     void SetUp() override
     {

@@ -23,33 +23,54 @@ constexpr double kEps = 1e-10;
 size_t NodeSize(int kind)
 {
     switch (kind) {
-    case kGVector: return sizeof(GVector);
-    case kGPolygon: return sizeof(GPolygon);
-    case kGArc: return sizeof(GArc);
-    case kGArc2: return sizeof(GArc2);
-    case kGCircle: return sizeof(GCircle);
-    case kGText: return sizeof(GText);
-    case kGShade: return sizeof(GShade);
-    case kGShadeCircle: return sizeof(GShadeCircle);
-    case kGFrame: return sizeof(GFrame);
-    case kGCollection: return sizeof(GCollection);
-    case kGPath: return sizeof(GPath);
-    case kGPxline: return sizeof(GPxline);
-    case kGPixmap: return sizeof(GPixmap);
-    case kGEText: return sizeof(GEText);
-    case kGCpline: return sizeof(GCpline);
-    case kGRText: return sizeof(GRText);
-    case kGPoint: return sizeof(GPoint);
-    case kGFText: return sizeof(GFText);
-    case kGEllipse: return sizeof(GEllipse);
-    case kGEArc: return sizeof(GEArc);
-    case kGDwg: return sizeof(GDwg);
-    default: return sizeof(Graph);
+    case kGVector:
+        return sizeof(GVector);
+    case kGPolygon:
+        return sizeof(GPolygon);
+    case kGArc:
+        return sizeof(GArc);
+    case kGArc2:
+        return sizeof(GArc2);
+    case kGCircle:
+        return sizeof(GCircle);
+    case kGText:
+        return sizeof(GText);
+    case kGShade:
+        return sizeof(GShade);
+    case kGShadeCircle:
+        return sizeof(GShadeCircle);
+    case kGFrame:
+        return sizeof(GFrame);
+    case kGCollection:
+        return sizeof(GCollection);
+    case kGPath:
+        return sizeof(GPath);
+    case kGPxline:
+        return sizeof(GPxline);
+    case kGPixmap:
+        return sizeof(GPixmap);
+    case kGEText:
+        return sizeof(GEText);
+    case kGCpline:
+        return sizeof(GCpline);
+    case kGRText:
+        return sizeof(GRText);
+    case kGPoint:
+        return sizeof(GPoint);
+    case kGFText:
+        return sizeof(GFText);
+    case kGEllipse:
+        return sizeof(GEllipse);
+    case kGEArc:
+        return sizeof(GEArc);
+    case kGDwg:
+        return sizeof(GDwg);
+    default:
+        return sizeof(Graph);
     }
 }
 
-template <class T>
-T* Alloc(int kind, EnumSym id = nullptr)
+template <class T> T* Alloc(int kind, EnumSym id = nullptr)
 {
     T* node = static_cast<T*>(calloc(1, NodeSize(kind)));
     node->kind = static_cast<uint8_t>(kind);
@@ -59,16 +80,14 @@ T* Alloc(int kind, EnumSym id = nullptr)
     return node;
 }
 
-template <class T>
-void LineDefaults(T* node)
+template <class T> void LineDefaults(T* node)
 {
     node->lineType = 1;
     node->lineWeight = 18;
     node->lineColor = MakeRgbKind(RgbKindForeground);
 }
 
-template <class T>
-T* As(Graph* node, int kind)
+template <class T> T* As(Graph* node, int kind)
 {
     if (!node || node->kind != kind) {
         CALL_INCONSISTENCY();
@@ -77,8 +96,7 @@ T* As(Graph* node, int kind)
     return static_cast<T*>(node);
 }
 
-template <class T>
-const T* As(const Graph* node, int kind)
+template <class T> const T* As(const Graph* node, int kind)
 {
     return As<T>(const_cast<Graph*>(node), kind);
 }
@@ -137,8 +155,7 @@ GPolygon* NewPolygonRecord(int kind, int capacity, EnumSym id)
     return p;
 }
 
-template <class T>
-T* FindKind(Graph* graph, EnumSym id, int kind)
+template <class T> T* FindKind(Graph* graph, EnumSym id, int kind)
 {
     Graph* node = FindGraphById(graph, id);
     if (!node) return nullptr;
@@ -158,7 +175,7 @@ double NormGraphAngle(double a)
 Graph* NewGCollection(double x, double y, double rotation, EnumSym id)
 {
     auto* c = Alloc<GCollection>(kGCollection, id);
-    c->position = PointValue{x, y};
+    c->position = PointValue {x, y};
     c->rotation = rotation;
     c->scale = 1.0;
     return c;
@@ -219,8 +236,8 @@ Graph* NewGVector(double x0, double y0, double x1, double y1, EnumSym id)
 {
     auto* v = Alloc<GVector>(kGVector, id);
     LineDefaults(v);
-    v->start = PointValue{x0, y0};
-    v->end = PointValue{x1, y1};
+    v->start = PointValue {x0, y0};
+    v->end = PointValue {x1, y1};
     return v;
 }
 
@@ -259,7 +276,7 @@ Graph* NewGArc(double cx, double cy, double radius, double start, double end, En
 {
     auto* a = Alloc<GArc>(kGArc, id);
     LineDefaults(a);
-    a->centre = PointValue{cx, cy};
+    a->centre = PointValue {cx, cy};
     a->radius = radius;
     a->start = NormGraphAngle(start);
     a->end = NormGraphAngle(end);
@@ -277,7 +294,7 @@ Graph* NewGArc2(double cx, double cy, double rx, double ry, double start, double
     auto* a = Alloc<GArc2>(kGArc2, id);
     LineDefaults(a);
     a->fillColor = MakeRgbKind(RgbKindNone);
-    a->centre = PointValue{cx, cy};
+    a->centre = PointValue {cx, cy};
     a->radius1 = rx;
     a->radius2 = ry;
     a->start = NormGraphAngle(start);
@@ -285,8 +302,8 @@ Graph* NewGArc2(double cx, double cy, double rx, double ry, double start, double
     return a;
 }
 
-Graph* AddGArc2(Graph* graph, double cx, double cy, double rx, double ry, double start,
-                double end, EnumSym id)
+Graph* AddGArc2(Graph* graph, double cx, double cy, double rx, double ry, double start, double end,
+                EnumSym id)
 {
     return Appended(graph, NewGArc2(cx, cy, rx, ry, start, end, id));
 }
@@ -296,7 +313,7 @@ Graph* NewGCircle(double cx, double cy, double radius, EnumSym id)
     auto* c = Alloc<GCircle>(kGCircle, id);
     LineDefaults(c);
     c->fillColor = MakeRgbKind(RgbKindNone);
-    c->centre = PointValue{cx, cy};
+    c->centre = PointValue {cx, cy};
     c->radius = radius;
     return c;
 }
@@ -320,7 +337,7 @@ Graph* NewGText(PointValue position, double height, FontWord font, const char* t
 Graph* AddGText(Graph* graph, double height, const char* text, double x, double y, int face,
                 int bold, int italic, EnumSym id)
 {
-    Graph* t = NewGText(PointValue{x, y}, height, MakeFont(face, bold, italic), text);
+    Graph* t = NewGText(PointValue {x, y}, height, MakeFont(face, bold, italic), text);
     t->id = id;
     return Appended(graph, t);
 }
@@ -369,7 +386,7 @@ Graph* NewGPixmap(double x, double y, double width, double height, const char* n
 {
     auto* p = Alloc<GPixmap>(kGPixmap, id);
     p->name = CopyStr(name);
-    p->position = PointValue{x, y};
+    p->position = PointValue {x, y};
     p->width = width;
     p->height = height;
     p->flags = (copyMode ? kGPixmapCopyMode : 0) | (naturalSize ? kGPixmapNaturalSize : 0);
@@ -377,18 +394,18 @@ Graph* NewGPixmap(double x, double y, double width, double height, const char* n
     return p;
 }
 
-Graph* AddGPixmap(Graph* graph, double x, double y, double width, double height,
-                  const char* name, EnumSym id, int copyMode, int naturalSize)
+Graph* AddGPixmap(Graph* graph, double x, double y, double width, double height, const char* name,
+                  EnumSym id, int copyMode, int naturalSize)
 {
     return Appended(graph, NewGPixmap(x, y, width, height, name, id, copyMode, naturalSize));
 }
 
-Graph* NewGPixmapDIB(double x, double y, double width, double height, DibHandle bitmap,
-                     EnumSym id, int copyMode, int naturalSize)
+Graph* NewGPixmapDIB(double x, double y, double width, double height, DibHandle bitmap, EnumSym id,
+                     int copyMode, int naturalSize)
 {
     auto* p = Alloc<GPixmap>(kGPixmap, id);
     p->bitmap = bitmap;
-    p->position = PointValue{x, y};
+    p->position = PointValue {x, y};
     p->width = width;
     p->height = height;
     p->flags = (copyMode ? kGPixmapCopyMode : 0) | (naturalSize ? kGPixmapNaturalSize : 0);
@@ -398,14 +415,13 @@ Graph* NewGPixmapDIB(double x, double y, double width, double height, DibHandle 
 Graph* AddGPixmapDIB(Graph* graph, double x, double y, double width, double height,
                      DibHandle bitmap, EnumSym id, int copyMode, int naturalSize)
 {
-    return Appended(graph,
-                    NewGPixmapDIB(x, y, width, height, bitmap, id, copyMode, naturalSize));
+    return Appended(graph, NewGPixmapDIB(x, y, width, height, bitmap, id, copyMode, naturalSize));
 }
 
 Graph* NewGEText(double x, double y, EnumSym id)
 {
     auto* e = Alloc<GEText>(kGEText, id);
-    e->position = PointValue{x, y};
+    e->position = PointValue {x, y};
     e->lineColor = MakeRgbKind(RgbKindForeground);
     return e;
 }
@@ -431,7 +447,7 @@ Graph* NewGRText(double angle, double height, const char* text, double x, double
 {
     auto* t = Alloc<GRText>(kGRText, id);
     t->text = CopyStr(text ? text : "");
-    t->position = PointValue{x, y};
+    t->position = PointValue {x, y};
     t->angle = angle;
     t->height = height;
     t->font = MakeFont(face, bold, italic);
@@ -448,7 +464,7 @@ Graph* AddGRText(Graph* graph, double angle, double height, const char* text, do
 Graph* NewGPoint(double x, double y, EnumSym id)
 {
     auto* p = Alloc<GPoint>(kGPoint, id);
-    p->position = PointValue{x, y};
+    p->position = PointValue {x, y};
     p->lineColor = MakeRgbKind(RgbKindForeground);
     return p;
 }
@@ -463,7 +479,7 @@ Graph* NewGFText(double angle, int layout, RectValue box, const char* text, doub
 {
     auto* t = Alloc<GFText>(kGFText, id);
     t->text = CopyStr(text ? text : "");
-    t->position = PointValue{x, y};
+    t->position = PointValue {x, y};
     t->angle = angle;
     t->layout = layout;
     t->font = MakeFont(face, bold, italic);
@@ -472,8 +488,8 @@ Graph* NewGFText(double angle, int layout, RectValue box, const char* text, doub
     return t;
 }
 
-Graph* AddGFText(Graph* graph, double angle, int layout, RectValue box, const char* text,
-                 double x, double y, int face, int bold, int italic, EnumSym id)
+Graph* AddGFText(Graph* graph, double angle, int layout, RectValue box, const char* text, double x,
+                 double y, int face, int bold, int italic, EnumSym id)
 {
     return Appended(graph, NewGFText(angle, layout, box, text, x, y, face, bold, italic, id));
 }
@@ -483,7 +499,7 @@ Graph* NewGEllipse(double cx, double cy, double rx, double ry, double rotation, 
     auto* e = Alloc<GEllipse>(kGEllipse, id);
     LineDefaults(e);
     e->fillColor = MakeRgbKind(RgbKindNone);
-    e->centre = PointValue{cx, cy};
+    e->centre = PointValue {cx, cy};
     e->rx = rx;
     e->ry = ry;
     e->rotation = rotation;
@@ -501,7 +517,7 @@ Graph* NewGEArc(double cx, double cy, double rx, double ry, double rotation, dou
 {
     auto* e = Alloc<GEArc>(kGEArc, id);
     LineDefaults(e);
-    e->centre = PointValue{cx, cy};
+    e->centre = PointValue {cx, cy};
     e->rx = rx;
     e->ry = ry;
     e->rotation = rotation;
@@ -543,7 +559,10 @@ void AddGShadePoint(Graph* shade, PointValue p)
     if (auto* s = As<GShade>(shade, kGShade)) AddPoint(s, p);
 }
 
-void AddGShadePointXY(Graph* shade, double x, double y) { AddGShadePoint(shade, PointValue{x, y}); }
+void AddGShadePointXY(Graph* shade, double x, double y)
+{
+    AddGShadePoint(shade, PointValue {x, y});
+}
 
 void AddGPxlinePoint(Graph* pxline, PointValue p, int pen)
 {
@@ -557,7 +576,7 @@ void AddGPxlinePoint(Graph* pxline, PointValue p, int pen)
         px->entries = entries;
         px->capacity = capacity;
     }
-    px->entries[px->count++] = PxlineEntry{pen != 0, p};
+    px->entries[px->count++] = PxlineEntry {pen != 0, p};
 }
 
 void AddGCplinePoint(Graph* cpline, int x, int y, int drawFlag)
@@ -582,10 +601,10 @@ void AddGCplinePoint(Graph* cpline, int x, int y, int drawFlag)
 PointValue GetGVectorPoint(const Graph* node, int index)
 {
     const auto* v = As<GVector>(node, kGVector);
-    if (!v) return PointValue{0, 0};
+    if (!v) return PointValue {0, 0};
     if (index != 0 && index != 1) {
         ZR_ERROR("ASSERT", "index out of bounds");
-        return PointValue{0, 0};
+        return PointValue {0, 0};
     }
     return index == 0 ? v->start : v->end;
 }
@@ -609,10 +628,10 @@ void PutGVectorPointById(Graph* graph, EnumSym id, int index, PointValue p)
 PointValue GetGPolygonPoint(const Graph* node, int index)
 {
     const auto* p = As<GPolygon>(node, kGPolygon);
-    if (!p) return PointValue{0, 0};
+    if (!p) return PointValue {0, 0};
     if (index < 0 || index >= p->count) {
         ZR_ERROR("ASSERT", "index out of bounds");
-        return PointValue{0, 0};
+        return PointValue {0, 0};
     }
     return p->points[index];
 }
@@ -637,8 +656,10 @@ void PutGRect(Graph* node, double x, double y, double width, double height)
     if (!p) return;
     // A polygon of fewer points takes the missing corners.
     while (p->count < 4)
-        if (GrowPoints(p)) p->points[p->count++] = PointValue{0, 0};
-        else return;
+        if (GrowPoints(p))
+            p->points[p->count++] = PointValue {0, 0};
+        else
+            return;
     PointValue corners[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
     for (int i = 0; i < 4; ++i) p->points[i] = corners[i];
 }
@@ -726,7 +747,7 @@ void PutGTextHeightById(Graph* graph, EnumSym id, double height)
 PointValue GetGTextPos(const Graph* node)
 {
     const auto* t = As<GText>(node, kGText);
-    return t ? t->position : PointValue{0, 0};
+    return t ? t->position : PointValue {0, 0};
 }
 
 void PutGTextPos(Graph* node, PointValue p)
@@ -757,7 +778,10 @@ void PutGRTextJustified(Graph* node, int flag)
     t->flags = (t->flags & ~1u) | (flag & 1);
 }
 
-void PutGEText(Graph* node, const char* text) { ReplaceStr(&static_cast<GEText*>(node)->text, text); }
+void PutGEText(Graph* node, const char* text)
+{
+    ReplaceStr(&static_cast<GEText*>(node)->text, text);
+}
 
 void PutGETextFlag(Graph* node, int flag)
 {
@@ -773,8 +797,7 @@ void PutGFrameRect(Graph* node, PointValue position, double width, double height
     f->height = height;
 }
 
-void PutGFrameRectById(Graph* graph, EnumSym id, PointValue position, double width,
-                       double height)
+void PutGFrameRectById(Graph* graph, EnumSym id, PointValue position, double width, double height)
 {
     if (Graph* node = FindGraphById(graph, id)) PutGFrameRect(node, position, width, height);
 }
@@ -861,8 +884,8 @@ DibHandle GetGPixmapBitmap(const Graph* node)
 namespace {
 
 struct GPathState {
-    PointValue subStart{0, 0};
-    PointValue current{0, 0};
+    PointValue subStart {0, 0};
+    PointValue current {0, 0};
     double direction = 0;
     bool subOpen = false;
 };
@@ -875,14 +898,17 @@ bool SameXY(PointValue a, PointValue b)
     return std::fabs(a.x - b.x) < kEps && std::fabs(a.y - b.y) < kEps;
 }
 
-double DirectionTo(PointValue a, PointValue b) { return NormGraphAngle(std::atan2(b.y - a.y, b.x - a.x)); }
+double DirectionTo(PointValue a, PointValue b)
+{
+    return NormGraphAngle(std::atan2(b.y - a.y, b.x - a.x));
+}
 
 GPathElem* AppendGPathElem(Graph* node, int type, PointValue end)
 {
     auto* path = static_cast<GPath*>(node);
     if (!gPath.subOpen && type != kGPathMove) {
-        GPathMoveTo(node, PointValue{0, 0});
-        if (SameXY(end, PointValue{0, 0})) return nullptr;
+        GPathMoveTo(node, PointValue {0, 0});
+        if (SameXY(end, PointValue {0, 0})) return nullptr;
     }
     if (path->count + 1 >= path->capacity && path->capacity < kGraphMaxPoints) {
         int capacity = path->capacity ? path->capacity * 2 : 4;
@@ -899,7 +925,7 @@ GPathElem* AppendGPathElem(Graph* node, int type, PointValue end)
         return nullptr;
     }
     GPathElem* elem = &path->elems[path->count++];
-    *elem = GPathElem{type, end, 0, 0, 0, 0};
+    *elem = GPathElem {type, end, 0, 0, 0, 0};
     // An element that ends where it starts closes nothing, even at the subpath start.
     bool moved = !SameXY(end, gPath.current);
     gPath.current = end;
@@ -923,8 +949,8 @@ void AddGPathSweepArc(Graph* path, double theta, double sweep, double radius)
 {
     double beta = sweep > 0 ? theta - kPi / 2 : theta + kPi / 2;
     PointValue p = gPath.current;
-    PointValue end{p.x + radius * (std::cos(beta + kPi) + std::cos(beta + sweep)),
-                   p.y + radius * (std::sin(beta + kPi) + std::sin(beta + sweep))};
+    PointValue end {p.x + radius * (std::cos(beta + kPi) + std::cos(beta + sweep)),
+                    p.y + radius * (std::sin(beta + kPi) + std::sin(beta + sweep))};
     AddGPathArcStartDir(path, theta, end);
 }
 
@@ -943,8 +969,8 @@ void AddGPathEArcTo(Graph* path, PointValue end, double theta, double rotation, 
     double t0, sweep;
     GetTangentEllipseArc(start, end, theta, rotation, rx, ry, &centre, &t0, &sweep);
     double t = t0 + sweep;
-    PointValue d{-rx * std::sin(t), ry * std::cos(t)};
-    if (sweep < 0) d = PointValue{-d.x, -d.y};
+    PointValue d {-rx * std::sin(t), ry * std::cos(t)};
+    if (sweep < 0) d = PointValue {-d.x, -d.y};
     double c = std::cos(rotation), s = std::sin(rotation);
     gPath.direction = NormGraphAngle(std::atan2(s * d.x + c * d.y, c * d.x - s * d.y));
 }
@@ -957,14 +983,14 @@ void AddGPathEArcByDirs(Graph* path, double theta, double phi)
     PointValue s = EllipseTangentPoint(NormGraphAngle(theta - rho), a.radius, a.radius2);
     PointValue f = EllipseTangentPoint(NormGraphAngle(phi - rho), a.radius, a.radius2);
     if (!ccw) {
-        s = PointValue{-s.x, -s.y};
-        f = PointValue{-f.x, -f.y};
+        s = PointValue {-s.x, -s.y};
+        f = PointValue {-f.x, -f.y};
     }
-    PointValue origin{0, 0};
+    PointValue origin {0, 0};
     s = RotatePoint(s, origin, rho);
     f = RotatePoint(f, origin, rho);
     PointValue p = gPath.current;
-    PointValue end{p.x - s.x + f.x, p.y - s.y + f.y};
+    PointValue end {p.x - s.x + f.x, p.y - s.y + f.y};
     AddGPathEArcTo(path, end, theta, rho, a.radius, a.radius2);
 }
 
@@ -988,12 +1014,12 @@ Graph* NewGPath(double x, double y, int filled, EnumSym id)
     p->lineWeight = 18;
     p->lineColor = MakeRgbKind(RgbKindForeground);
     p->fillColor = MakeRgbKind(RgbKindNone);
-    p->location = PointValue{x, y};
+    p->location = PointValue {x, y};
     p->capacity = 4;
     p->elems = static_cast<GPathElem*>(calloc(4, sizeof(GPathElem)));
     p->filled = static_cast<uint8_t>(filled);
     p->detectClose = 1;
-    gPath.current = PointValue{0, 0};
+    gPath.current = PointValue {0, 0};
     gPath.direction = 0;
     gPath.subOpen = false;
     return p;
@@ -1004,7 +1030,10 @@ Graph* AddGPath(Graph* graph, double x, double y, int filled, EnumSym id)
     return Appended(graph, NewGPath(x, y, filled, id));
 }
 
-void PutGPathDetectClose(Graph* path, int flag) { static_cast<GPath*>(path)->detectClose = flag & 1; }
+void PutGPathDetectClose(Graph* path, int flag)
+{
+    static_cast<GPath*>(path)->detectClose = flag & 1;
+}
 
 void GPathMoveTo(Graph* path, PointValue p)
 {
@@ -1013,7 +1042,7 @@ void GPathMoveTo(Graph* path, PointValue p)
     AppendGPathElem(path, kGPathMove, p);
 }
 
-void GPathMoveToXY(Graph* path, double x, double y) { GPathMoveTo(path, PointValue{x, y}); }
+void GPathMoveToXY(Graph* path, double x, double y) { GPathMoveTo(path, PointValue {x, y}); }
 
 GPathElem* GPathLineTo(Graph* path, PointValue p)
 {
@@ -1021,11 +1050,15 @@ GPathElem* GPathLineTo(Graph* path, PointValue p)
     return AppendGPathElem(path, kGPathLine, p);
 }
 
-GPathElem* GPathLineToXY(Graph* path, double x, double y) { return GPathLineTo(path, PointValue{x, y}); }
+GPathElem* GPathLineToXY(Graph* path, double x, double y)
+{
+    return GPathLineTo(path, PointValue {x, y});
+}
 
 void EndGPath(Graph* path, int close)
 {
-    if (gPath.subOpen && (close || static_cast<GPath*>(path)->filled)) GPathLineTo(path, gPath.subStart);
+    if (gPath.subOpen && (close || static_cast<GPath*>(path)->filled))
+        GPathLineTo(path, gPath.subStart);
     gPath.subOpen = false;
 }
 
@@ -1039,8 +1072,8 @@ void AddGPathLine(Graph* path)
             gPath.direction = a.startDir;
             PointValue p = gPath.current;
             AppendGPathElem(path, kGPathLine,
-                            PointValue{p.x + a.length * std::cos(a.startDir),
-                                       p.y + a.length * std::sin(a.startDir)});
+                            PointValue {p.x + a.length * std::cos(a.startDir),
+                                        p.y + a.length * std::sin(a.startDir)});
         } else if (a.flags & kGPathAttrStartDir) {
             ZR_ERROR("ERROR", "AddGPathLine: unknown combination of attributes");
         } else {
@@ -1066,8 +1099,8 @@ void AddGPathArc(Graph* path)
                 return;
             }
             double delta = DirectionTo(p, centre);
-            double theta = IsPointLeftOfLine(a.midPoint, p, a.endPoint) ? delta + kPi / 2
-                                                                        : delta - kPi / 2;
+            double theta =
+                IsPointLeftOfLine(a.midPoint, p, a.endPoint) ? delta + kPi / 2 : delta - kPi / 2;
             AddGPathArcStartDir(path, theta, a.endPoint);
             return;
         }
@@ -1101,7 +1134,7 @@ void AddGPathArc(Graph* path)
 
 void AddGPathRadiusArcTo(Graph* path, double x, double y, double radius)
 {
-    PointValue end{x, y};
+    PointValue end {x, y};
     bool clockwise = radius < 0;
     double r = std::fabs(radius);
     double gamma = DirectionTo(gPath.current, end);
@@ -1184,22 +1217,22 @@ void AddGPathEllipse(Graph* path, double rx, double ry, double step)
     else
         sweep = t1 < t0 ? t0 - t1 : t0 + kTwoPi - t1;
     PointValue p = gPath.current;
-    PointValue centre{p.x - rx * std::cos(t0), p.y - ry * std::sin(t0)};
+    PointValue centre {p.x - rx * std::cos(t0), p.y - ry * std::sin(t0)};
     int n = static_cast<int>(sweep / step);
     for (int i = 0; i <= n; ++i) {
         double t = NormGraphAngle(clockwise ? t0 - i * step : t0 + i * step);
-        GPathLineTo(path, PointValue{centre.x + rx * std::cos(t), centre.y + ry * std::sin(t)});
+        GPathLineTo(path, PointValue {centre.x + rx * std::cos(t), centre.y + ry * std::sin(t)});
     }
     if (std::fabs(sweep - n * step) >= kEps)
-        GPathLineTo(path, PointValue{centre.x + rx * std::cos(t1), centre.y + ry * std::sin(t1)});
+        GPathLineTo(path, PointValue {centre.x + rx * std::cos(t1), centre.y + ry * std::sin(t1)});
 }
 
 double GetGPathCurDir() { return gPath.direction; }
 
 PointValue GetGPathCurPoint(double divisor)
 {
-    if (std::fabs(divisor) < kEps) return PointValue{0, 0};
-    return PointValue{gPath.current.x / divisor, gPath.current.y / divisor};
+    if (std::fabs(divisor) < kEps) return PointValue {0, 0};
+    return PointValue {gPath.current.x / divisor, gPath.current.y / divisor};
 }
 
 void ResetGPathAttr() { gAttr.flags = 0; }
@@ -1208,13 +1241,13 @@ const GPathAttr* GetGPathAttr() { return &gAttr; }
 void PutGPathAttrEndPoint(double x, double y)
 {
     gAttr.flags |= kGPathAttrEndPoint;
-    gAttr.endPoint = PointValue{x, y};
+    gAttr.endPoint = PointValue {x, y};
 }
 
 void PutGPathAttrMidPoint(double x, double y)
 {
     gAttr.flags |= kGPathAttrMidPoint;
-    gAttr.midPoint = PointValue{x, y};
+    gAttr.midPoint = PointValue {x, y};
 }
 
 void PutGPathAttrSweep(double angle)

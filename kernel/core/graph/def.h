@@ -38,8 +38,8 @@ Graph* NewGArc(double cx, double cy, double radius, double start, double end, En
 Graph* AddGArc(Graph* graph, double cx, double cy, double radius, double start, double end,
                EnumSym id);
 Graph* NewGArc2(double cx, double cy, double rx, double ry, double start, double end, EnumSym id);
-Graph* AddGArc2(Graph* graph, double cx, double cy, double rx, double ry, double start,
-                double end, EnumSym id);
+Graph* AddGArc2(Graph* graph, double cx, double cy, double rx, double ry, double start, double end,
+                EnumSym id);
 Graph* NewGCircle(double cx, double cy, double radius, EnumSym id);
 Graph* AddGCircle(Graph* graph, double cx, double cy, double radius, EnumSym id);
 Graph* NewGText(PointValue position, double height, FontWord font, const char* text);
@@ -52,10 +52,10 @@ Graph* NewGFrame(PointValue position, double width, double height, int bevel, in
 Graph* NewGPxline(int capacity, EnumSym id);
 Graph* NewGPixmap(double x, double y, double width, double height, const char* name, EnumSym id,
                   int copyMode, int naturalSize);
-Graph* AddGPixmap(Graph* graph, double x, double y, double width, double height,
-                  const char* name, EnumSym id, int copyMode, int naturalSize);
-Graph* NewGPixmapDIB(double x, double y, double width, double height, DibHandle bitmap,
-                     EnumSym id, int copyMode, int naturalSize);
+Graph* AddGPixmap(Graph* graph, double x, double y, double width, double height, const char* name,
+                  EnumSym id, int copyMode, int naturalSize);
+Graph* NewGPixmapDIB(double x, double y, double width, double height, DibHandle bitmap, EnumSym id,
+                     int copyMode, int naturalSize);
 Graph* AddGPixmapDIB(Graph* graph, double x, double y, double width, double height,
                      DibHandle bitmap, EnumSym id, int copyMode, int naturalSize);
 Graph* NewGEText(double x, double y, EnumSym id);
@@ -69,8 +69,8 @@ Graph* NewGPoint(double x, double y, EnumSym id);
 Graph* AddGPoint(Graph* graph, double x, double y, EnumSym id);
 Graph* NewGFText(double angle, int layout, RectValue box, const char* text, double x, double y,
                  int face, int bold, int italic, EnumSym id);
-Graph* AddGFText(Graph* graph, double angle, int layout, RectValue box, const char* text,
-                 double x, double y, int face, int bold, int italic, EnumSym id);
+Graph* AddGFText(Graph* graph, double angle, int layout, RectValue box, const char* text, double x,
+                 double y, int face, int bold, int italic, EnumSym id);
 Graph* NewGEllipse(double cx, double cy, double rx, double ry, double rotation, EnumSym id);
 Graph* AddGEllipse(Graph* graph, double cx, double cy, double rx, double ry, double rotation,
                    EnumSym id);
@@ -121,8 +121,7 @@ void PutGRTextJustified(Graph* node, int flag);
 void PutGEText(Graph* node, const char* text);
 void PutGETextFlag(Graph* node, int flag);
 void PutGFrameRect(Graph* node, PointValue position, double width, double height);
-void PutGFrameRectById(Graph* graph, EnumSym id, PointValue position, double width,
-                       double height);
+void PutGFrameRectById(Graph* graph, EnumSym id, PointValue position, double width, double height);
 void PutGFrameWidth(Graph* node, double width);
 void PutGFrameWidthById(Graph* graph, EnumSym id, double width);
 void PutGFrameHeight(Graph* node, double height);

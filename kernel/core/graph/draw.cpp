@@ -19,7 +19,8 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kPieceMax = 241;
 
-#define IMPOSSIBLE() ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible")
+#define IMPOSSIBLE() \
+    ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible")
 
 struct OutputModes {
     int count = 0;
@@ -100,7 +101,7 @@ struct Pieces {
 void DrawPxline(PixWindowRec* px, const GPxline* p, PointValue base, double rotation, double scale)
 {
     ScrnResetPolygon();
-    Pieces pieces{px};
+    Pieces pieces {px};
     for (int i = 0; i < p->count; ++i) {
         const PxlineEntry& e = p->entries[i];
         if (e.pen != 0 && e.pen != 1) {
@@ -119,7 +120,7 @@ void DrawPxline(PixWindowRec* px, const GPxline* p, PointValue base, double rota
 void DrawCpline(PixWindowRec* px, const GCpline* c, PointValue base, double rotation, double scale)
 {
     ScrnResetPolygon();
-    Pieces pieces{px};
+    Pieces pieces {px};
     for (int i = 0; i < c->count; ++i) {
         uint32_t w = c->words[i];
         PointValue q = Map(DecodeCplinePoint(w, c->divisor), base, rotation, scale);
@@ -138,10 +139,11 @@ PointValue EnterGraph(PixWindowRec* px, PointValue origin, PointValue position, 
                       int drawMode)
 {
     ScrnSetDrawMode(px, drawMode);
-    return PointValue{(position.x - origin.x) * scale, (position.y - origin.y) * scale};
+    return PointValue {(position.x - origin.x) * scale, (position.y - origin.y) * scale};
 }
 
-void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double rotation, double scale);
+void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
+                 double scale);
 
 }  // namespace
 
@@ -225,7 +227,8 @@ void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, doubl
         const auto* c = static_cast<const GCollection*>(node);
         PointValue b = Map(c->position, base, rotation, scale);
         double r = Reduce(c->rotation + rotation);
-        for (const Graph* n = c->first; n; n = n->next) DrawGraphDevice(px, n, b, r, scale * c->scale, layer2);
+        for (const Graph* n = c->first; n; n = n->next)
+            DrawGraphDevice(px, n, b, r, scale * c->scale, layer2);
         return;
     }
     if (layer2 >= 0 && layer2 != node->layer2) return;
@@ -271,7 +274,8 @@ void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, doubl
         ScrnSetLineColor(px, t->lineColor);
         PointValue m = Map(t->position, base, rotation, scale);
         if (t->flags & kGTextJustified)
-            DrawJustifiedText(px, m, 0, t->height, t->font, t->text, t->flags & kGTextOpaque, scale);
+            DrawJustifiedText(px, m, 0, t->height, t->font, t->text, t->flags & kGTextOpaque,
+                              scale);
         else
             ScrnText(px, m.x, m.y, t->height * scale, t->font, t->text, t->flags & kGTextOpaque);
         break;
@@ -289,7 +293,8 @@ void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, doubl
         const auto* c = static_cast<const GShadeCircle*>(node);
         if (gModes.current != 0) break;
         PointValue m = Map(c->centre, base, rotation, scale);
-        ScrnDrawShadeCircle(px, m.x, m.y, c->radius * scale, c->bevel ? c->color1 : c->color0, c->bevel);
+        ScrnDrawShadeCircle(px, m.x, m.y, c->radius * scale, c->bevel ? c->color1 : c->color0,
+                            c->bevel);
         break;
     }
     case kGFrame: {
@@ -302,7 +307,8 @@ void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, doubl
     }
     case kGPath: {
         const auto* g = static_cast<const GPath*>(node);
-        ShapeAttrs(px, static_cast<int>(g->lineType & 0xffffffu), g->lineWeight, g->lineColor, g->fillColor);
+        ShapeAttrs(px, static_cast<int>(g->lineType & 0xffffffu), g->lineWeight, g->lineColor,
+                   g->fillColor);
         DrawGPathNode(px, node, base, rotation, scale);
         break;
     }
@@ -372,7 +378,8 @@ void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, doubl
         break;
     case kGDwg: {
         const GraphDwgHooks* hooks = GetGraphDwgHooks();
-        if (hooks && hooks->draw) hooks->draw(px, static_cast<const GDwg*>(node)->block, base, rotation, scale);
+        if (hooks && hooks->draw)
+            hooks->draw(px, static_cast<const GDwg*>(node)->block, base, rotation, scale);
         break;
     }
     default:
@@ -382,7 +389,8 @@ void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, doubl
 
 namespace {
 
-void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double rotation, double scale)
+void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
+                 double scale)
 {
     if (!node || !node->visible) return;
     rgb none = MakeRgbKind(RgbKindNone);
@@ -394,7 +402,9 @@ void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double ro
         for (const Graph* n = c->first; n; n = n->next) DrawOutline(px, n, b, r, scale * c->scale);
         return;
     }
-    case kGText: case kGRText: case kGFText: {
+    case kGText:
+    case kGRText:
+    case kGFText: {
         const char* text = node->kind == kGText    ? static_cast<const GText*>(node)->text
                            : node->kind == kGRText ? static_cast<const GRText*>(node)->text
                                                    : static_cast<const GFText*>(node)->text;
@@ -403,9 +413,14 @@ void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double ro
         DrawGraphDevice(px, node, base, rotation, scale, -1);
         return;
     }
-    case kGShade: case kGShadeCircle: case kGFrame: case kGEmpty:
+    case kGShade:
+    case kGShadeCircle:
+    case kGFrame:
+    case kGEmpty:
         return;
-    case kGPixmap: case kGEText: case kGPoint:
+    case kGPixmap:
+    case kGEText:
+    case kGPoint:
         DrawGraphDevice(px, node, base, rotation, scale, -1);
         return;
     default:
@@ -418,17 +433,38 @@ void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double ro
     // Outlines: line type 2 in the node's own line colour, nothing filled.
     const rgb* line = nullptr;
     switch (node->kind) {
-    case kGVector: line = &static_cast<const GVector*>(node)->lineColor; break;
-    case kGPolygon: line = &static_cast<const GPolygon*>(node)->lineColor; break;
-    case kGArc: line = &static_cast<const GArc*>(node)->lineColor; break;
-    case kGArc2: line = &static_cast<const GArc2*>(node)->lineColor; break;
-    case kGCircle: line = &static_cast<const GCircle*>(node)->lineColor; break;
-    case kGPath: line = &static_cast<const GPath*>(node)->lineColor; break;
-    case kGPxline: line = &static_cast<const GPxline*>(node)->lineColor; break;
-    case kGCpline: line = &static_cast<const GCpline*>(node)->lineColor; break;
-    case kGEllipse: line = &static_cast<const GEllipse*>(node)->lineColor; break;
-    case kGEArc: line = &static_cast<const GEArc*>(node)->lineColor; break;
-    default: return;
+    case kGVector:
+        line = &static_cast<const GVector*>(node)->lineColor;
+        break;
+    case kGPolygon:
+        line = &static_cast<const GPolygon*>(node)->lineColor;
+        break;
+    case kGArc:
+        line = &static_cast<const GArc*>(node)->lineColor;
+        break;
+    case kGArc2:
+        line = &static_cast<const GArc2*>(node)->lineColor;
+        break;
+    case kGCircle:
+        line = &static_cast<const GCircle*>(node)->lineColor;
+        break;
+    case kGPath:
+        line = &static_cast<const GPath*>(node)->lineColor;
+        break;
+    case kGPxline:
+        line = &static_cast<const GPxline*>(node)->lineColor;
+        break;
+    case kGCpline:
+        line = &static_cast<const GCpline*>(node)->lineColor;
+        break;
+    case kGEllipse:
+        line = &static_cast<const GEllipse*>(node)->lineColor;
+        break;
+    case kGEArc:
+        line = &static_cast<const GEArc*>(node)->lineColor;
+        break;
+    default:
+        return;
     }
     ScrnSetPx3(px, 2, *line, none);
     switch (node->kind) {
@@ -438,7 +474,9 @@ void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double ro
         ScrnVectorInt(px, Trunc(a.x), Trunc(a.y), Trunc(b.x), Trunc(b.y));
         break;
     }
-    case kGPolygon: DrawPolygonNode(px, node, base, rotation, scale); break;
+    case kGPolygon:
+        DrawPolygonNode(px, node, base, rotation, scale);
+        break;
     case kGArc: {
         const auto* a = static_cast<const GArc*>(node);
         PointValue c = Map(a->centre, base, rotation, scale);
@@ -448,7 +486,8 @@ void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double ro
     case kGArc2: {
         const auto* a = static_cast<const GArc2*>(node);
         PointValue c = Map(a->centre, base, rotation, scale);
-        ScrnArc2(px, c.x, c.y, a->radius1 * scale, a->radius2 * scale, a->start + rotation, a->end + rotation);
+        ScrnArc2(px, c.x, c.y, a->radius1 * scale, a->radius2 * scale, a->start + rotation,
+                 a->end + rotation);
         break;
     }
     case kGCircle: {
@@ -457,9 +496,15 @@ void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double ro
         ScrnCircle(px, m.x, m.y, c->radius * scale);
         break;
     }
-    case kGPath: DrawGPathNode(px, node, base, rotation, scale); break;
-    case kGPxline: DrawPxline(px, static_cast<const GPxline*>(node), base, rotation, scale); break;
-    case kGCpline: DrawCpline(px, static_cast<const GCpline*>(node), base, rotation, scale); break;
+    case kGPath:
+        DrawGPathNode(px, node, base, rotation, scale);
+        break;
+    case kGPxline:
+        DrawPxline(px, static_cast<const GPxline*>(node), base, rotation, scale);
+        break;
+    case kGCpline:
+        DrawCpline(px, static_cast<const GCpline*>(node), base, rotation, scale);
+        break;
     case kGEllipse: {
         const auto* e = static_cast<const GEllipse*>(node);
         PointValue c = Map(e->centre, base, rotation, scale);
@@ -469,8 +514,8 @@ void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double ro
     case kGEArc: {
         const auto* e = static_cast<const GEArc*>(node);
         PointValue c = Map(e->centre, base, rotation, scale);
-        ScrnEArc(px, c.x, c.y, e->rx * scale, e->ry * scale, e->rotation + rotation, Reduce(e->start),
-                 Reduce(e->end));
+        ScrnEArc(px, c.x, c.y, e->rx * scale, e->ry * scale, e->rotation + rotation,
+                 Reduce(e->start), Reduce(e->end));
         break;
     }
     default:
@@ -536,7 +581,8 @@ void DrawGraphShadowPx(PixWindowRec* px, const Graph* node, PointValue base, dou
         const auto* c = static_cast<const GCollection*>(node);
         PointValue b = Map(c->position, base, rotation, scale);
         double r = Reduce(c->rotation + rotation);
-        for (const Graph* n = c->first; n; n = n->next) DrawGraphShadowPx(px, n, b, r, scale * c->scale, shadowType);
+        for (const Graph* n = c->first; n; n = n->next)
+            DrawGraphShadowPx(px, n, b, r, scale * c->scale, shadowType);
         return;
     }
     default:
@@ -582,10 +628,12 @@ int DrawJustifiedText(PixWindowRec* px, PointValue position, double angle, doubl
                       FontWord font, const char* text, int opaque, double scale)
 {
     if (!HasText(text)) return 0;
-    const double width = MeasureText(position, height, font, 0, text, scale, 1, nullptr, nullptr).width;
+    const double width =
+        MeasureText(position, height, font, 0, text, scale, 1, nullptr, nullptr).width;
     auto measure = [&](int cell) {
         return MeasureText(position, ScrnCellToTextHeight(cell), font, angle, text, 1.0, 1, nullptr,
-                           nullptr).width;
+                           nullptr)
+            .width;
     };
     int c = ScrnTextToCellHeight(height * scale);
     int step = std::max(c / 5, 1);
@@ -624,7 +672,7 @@ int DrawFText(PixWindowRec* px, PointValue position, double angle, int size, Fon
               const char* text, float boxWidth, float boxHeight, int opaque, double scale)
 {
     if (!HasText(text)) return 0;
-    RectValue unbounded{-HugeCoord, -HugeCoord, 3.0e38f, 3.0e38f};
+    RectValue unbounded {-HugeCoord, -HugeCoord, 3.0e38f, 3.0e38f};
     auto measure = [&](int points) {
         RectValue r = GetFTextRect(position, angle, points, font, text, scale, unbounded);
         r.width = static_cast<float>(r.width / scale);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/gtext.h"
 
@@ -26,11 +26,11 @@ bool Inside(PointValue q, double x, double y, double w, double h)
 
 }  // namespace
 
-RectValue MeasureETextRun(const char* text, int cellSize, FontWord font, double height, double scale,
-                          int measureFlag)
+RectValue MeasureETextRun(const char* text, int cellSize, FontWord font, double height,
+                          double scale, int measureFlag)
 {
     if (ScrnCanMakeFont(cellSize)) return ScrnTextSurface(cellSize, font, 0, text);
-    return GetTextRect(PointValue{0, 0}, height, font, text, scale, measureFlag);
+    return GetTextRect(PointValue {0, 0}, height, font, text, scale, measureFlag);
 }
 
 int PickETextRun(PointValue pick, PointValue origin, double height, FontWord font, const char* text,
@@ -41,7 +41,8 @@ int PickETextRun(PointValue pick, PointValue origin, double height, FontWord fon
     std::string s(text);
     int count = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        double before = i ? GetTextRect(origin, height, font, s.substr(0, i).c_str(), scale, 1).width : 0;
+        double before =
+            i ? GetTextRect(origin, height, font, s.substr(0, i).c_str(), scale, 1).width : 0;
         double own = GetTextRect(origin, height, font, s.substr(i, 1).c_str(), scale, 1).width;
         if (pick.x > r.x + before + own / 2)
             ++count;
@@ -57,8 +58,8 @@ void FreeETextTabStops()
     gTabStops = nullptr;
 }
 
-void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation, double scale, BoundsBox* box,
-               const PointValue* pick)
+void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation, double scale,
+               BoundsBox* box, const PointValue* pick)
 {
     if (!node || !node->text) return;
     const bool drawing = px != nullptr;
@@ -107,12 +108,21 @@ void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation,
         at = arg;
         int used = 0;
         switch (c) {
-        case '0': case '1': case '2': case '3':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
             font = (font & 0xFFFF0000u) | static_cast<FontWord>(c - '0');
             break;
-        case 'b': font = (font & ~0x00FF0000u) | 0x00010000u; break;
-        case 'i': font = (font & ~0xFF000000u) | 0x01000000u; break;
-        case 'n': font &= 0xFFFFu; break;
+        case 'b':
+            font = (font & ~0x00FF0000u) | 0x00010000u;
+            break;
+        case 'i':
+            font = (font & ~0xFF000000u) | 0x01000000u;
+            break;
+        case 'n':
+            font &= 0xFFFFu;
+            break;
         case 'h':
         case 'l':
         case 'a': {
@@ -122,9 +132,12 @@ void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation,
                 return;
             }
             at = arg + used;
-            if (c == 'h') height = v;
-            else if (c == 'l') gap = v;
-            else gTabStops->push_back(gTabStops->empty() ? v : gTabStops->back() + v);
+            if (c == 'h')
+                height = v;
+            else if (c == 'l')
+                gap = v;
+            else
+                gTabStops->push_back(gTabStops->empty() ? v : gTabStops->back() + v);
             break;
         }
         case 'p': {
@@ -134,11 +147,15 @@ void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation,
                 return;
             }
             at = arg + used;
-            pen = PointValue{x, y};
+            pen = PointValue {x, y};
             break;
         }
-        case 'c': gTabStops->clear(); break;
-        case 't': case 'u': case 'v': {
+        case 'c':
+            gTabStops->clear();
+            break;
+        case 't':
+        case 'u':
+        case 'v': {
             double stop = 0;
             bool found = false;
             while (tab < gTabStops->size()) {
@@ -151,7 +168,7 @@ void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation,
             }
             if (found) {
                 if (picking && c == 't') {
-                    PointValue corner = M(PointValue{pen.x, pen.y - height});
+                    PointValue corner = M(PointValue {pen.x, pen.y - height});
                     if (Inside(*pick, corner.x, corner.y, (stop - pen.x) * scale, height * scale)) {
                         node->readPos = static_cast<int32_t>(arg - text);
                         return;
@@ -163,7 +180,8 @@ void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation,
             grow(M(pen));
             break;
         }
-        case 's': case 'z': {
+        case 's':
+        case 'z': {
             const char* end = strchr(arg, 1);
             if (!end) {
                 zprintf("DrawEText_1: 'C-A' expected (%s)\n", arg);
@@ -175,15 +193,17 @@ void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation,
             lastRun = run;
             lastHeight = deviceHeight;
             if (align != 0) {
-                double w = MeasureETextRun(run.c_str(), static_cast<int>(std::floor(deviceHeight)), font, height,
-                                           scale, measure).width;
+                double w = MeasureETextRun(run.c_str(), static_cast<int>(std::floor(deviceHeight)),
+                                           font, height, scale, measure)
+                               .width;
                 pen.x -= align == 1 ? w / scale : w / scale / 2;
                 align = 0;
             }
             PointValue m = M(pen);
             if (drawing && c == 's') {
                 double whole = std::floor(deviceHeight + 0.5);
-                double size = std::fabs(deviceHeight - whole) < 0.1 ? whole : std::floor(deviceHeight);
+                double size =
+                    std::fabs(deviceHeight - whole) < 0.1 ? whole : std::floor(deviceHeight);
                 ScrnText(px, m.x, m.y, size, font, run.c_str(), opaque);
             } else if (bounding && !run.empty()) {
                 RectValue r = GetTextRect(m, height, font, run.c_str(), scale, measure);
@@ -199,20 +219,26 @@ void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation,
             break;
         }
         case '>': {
-            double w = MeasureETextRun(lastRun.c_str(), static_cast<int>(std::floor(lastHeight)), font, height,
-                                       scale, measure).width;
+            double w = MeasureETextRun(lastRun.c_str(), static_cast<int>(std::floor(lastHeight)),
+                                       font, height, scale, measure)
+                           .width;
             pen.x += w / scale;
             break;
         }
         case 'r':
             if (drawing && GetGraphOutputMode() == 0) {
                 PointValue m = M(pen);
-                ScrnVectorInt(px, static_cast<int>(m.x), static_cast<int>(m.y - 0.8 * height * scale),
-                              static_cast<int>(m.x), static_cast<int>(m.y + height * scale / 7));
+                ScrnVectorInt(px, static_cast<int>(m.x),
+                              static_cast<int>(m.y - 0.8 * height * scale), static_cast<int>(m.x),
+                              static_cast<int>(m.y + height * scale / 7));
             }
             break;
-        case '{': opaque = 1; break;
-        case '}': opaque = 0; break;
+        case '{':
+            opaque = 1;
+            break;
+        case '}':
+            opaque = 0;
+            break;
         case '\n':
             if (pickLine(static_cast<int32_t>(arg - text))) return;
             tab = 0;

@@ -13,6 +13,6 @@ void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation,
                BoundsBox* box, const PointValue* pick);
 RectValue MeasureETextRun(const char* text, int cellSize, FontWord font, double height,
                           double scale, int measureFlag);
-int PickETextRun(PointValue pick, PointValue origin, double height, FontWord font,
-                 const char* text, double scale);
+int PickETextRun(PointValue pick, PointValue origin, double height, FontWord font, const char* text,
+                 double scale);
 void FreeETextTabStops();

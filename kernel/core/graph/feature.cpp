@@ -19,16 +19,17 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kInf = HugeCoord;
 
-#define IMPOSSIBLE() ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible")
+#define IMPOSSIBLE() \
+    ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible")
 
-const char* const kHitKindNames[9] = {"Unknown",      "EndPoint",     "MidPoint",
-                                      "AxisPoint",    "TangentPoint", "PerpendPoint",
-                                      "CenterPoint",  "IntersectPoint", "TextPoint"};
+const char* const kHitKindNames[9] = {"Unknown",     "EndPoint",       "MidPoint",
+                                      "AxisPoint",   "TangentPoint",   "PerpendPoint",
+                                      "CenterPoint", "IntersectPoint", "TextPoint"};
 
 std::deque<HitKindFilter*> gFilterStack;
 
-MinMaxBox WholePlane() { return MinMaxBox{-kInf, -kInf, kInf, kInf}; }
-MinMaxBox EmptyMinMax() { return MinMaxBox{kInf, kInf, -kInf, -kInf}; }
+MinMaxBox WholePlane() { return MinMaxBox {-kInf, -kInf, kInf, kInf}; }
+MinMaxBox EmptyMinMax() { return MinMaxBox {kInf, kInf, -kInf, -kInf}; }
 
 void Grow(MinMaxBox& b, PointValue p)
 {
@@ -48,7 +49,10 @@ MinMaxBox BoxOf(PointValue a, PointValue b)
 
 double Norm(double a) { return NormGraphAngle(a); }
 
-bool HasReference(const FeatureFilter* r) { return std::fabs(r->reference.x) < kInf && std::fabs(r->reference.y) < kInf; }
+bool HasReference(const FeatureFilter* r)
+{
+    return std::fabs(r->reference.x) < kInf && std::fabs(r->reference.y) < kInf;
+}
 
 void FreeFeatures(FeatureFilter* r)
 {
@@ -66,13 +70,15 @@ Feature* NewFeature(int kind, const void* owner)
 
 bool IsFullArc(double a0, double a1)
 {
-    return std::fabs(a0 - a1) < 0.0001 || (std::fabs(a0) < 0.0001 && std::fabs(a1 - kTwoPi) < 0.0001) ||
+    return std::fabs(a0 - a1) < 0.0001 ||
+           (std::fabs(a0) < 0.0001 && std::fabs(a1 - kTwoPi) < 0.0001) ||
            (std::fabs(a1) < 0.0001 && std::fabs(a0 - kTwoPi) < 0.0001);
 }
 
 PointValue EllipsePoint(PointValue c, double rx, double ry, double rot, double t)
 {
-    return AddPoint(c, RotatePoint(PointValue{rx * std::cos(t), ry * std::sin(t)}, PointValue{0, 0}, rot));
+    return AddPoint(
+        c, RotatePoint(PointValue {rx * std::cos(t), ry * std::sin(t)}, PointValue {0, 0}, rot));
 }
 
 // ---- Walk helpers ----
@@ -113,12 +119,14 @@ struct Walk {
         if (n > 1) OfferTangentPointInArc(r, t2, c, a0, a1, owner);
     }
 
-    void EllipseCandidates(PointValue c, double rx, double ry, double rot, double s, double e, bool wholeEllipse)
+    void EllipseCandidates(PointValue c, double rx, double ry, double rot, double s, double e,
+                           bool wholeEllipse)
     {
         if (Bit(0x10) && HasReference(r)) {
             int n = 0;
             PointValue f[4];
-            GetEllipseNormalFeet(r->reference, c, rx, ry, rot, s, e, &n, &f[0], &f[1], &f[2], &f[3]);
+            GetEllipseNormalFeet(r->reference, c, rx, ry, rot, s, e, &n, &f[0], &f[1], &f[2],
+                                 &f[3]);
             for (int i = 0; i < n && i < 4; ++i) Offer(f[i], kHitPerpendPoint);
         }
         if (Bit(0x08) && HasReference(r)) {
@@ -126,7 +134,8 @@ struct Walk {
             PointValue t[2];
             GetEllipseTangentPoints(r->reference, c, rx, ry, rot, &t[0], &t[1], &n);
             for (int i = 0; i < n && i < 2; ++i)
-                if (wholeEllipse || IsPointOnEllipseArc(t[i], c, rx, ry, rot, Norm(s), Norm(e), 1e-6))
+                if (wholeEllipse ||
+                    IsPointOnEllipseArc(t[i], c, rx, ry, rot, Norm(s), Norm(e), 1e-6))
                     Offer(t[i], kHitTangentPoint);
         }
     }
@@ -137,18 +146,71 @@ bool PassesGate(const Graph* node)
     const rgb* color = nullptr;
     int32_t lineType = 1;
     switch (node->kind) {
-    case kGVector: { auto* n = static_cast<const GVector*>(node); lineType = n->lineType; color = &n->lineColor; break; }
-    case kGPolygon: { auto* n = static_cast<const GPolygon*>(node); lineType = n->lineType; color = &n->lineColor; break; }
-    case kGArc: { auto* n = static_cast<const GArc*>(node); lineType = n->lineType; color = &n->lineColor; break; }
-    case kGArc2: { auto* n = static_cast<const GArc2*>(node); lineType = n->lineType; color = &n->lineColor; break; }
-    case kGCircle: { auto* n = static_cast<const GCircle*>(node); lineType = n->lineType; color = &n->lineColor; break; }
-    case kGPath: { auto* n = static_cast<const GPath*>(node); lineType = static_cast<int32_t>(n->lineType & 0xffffffu); color = &n->lineColor; break; }
-    case kGPxline: { auto* n = static_cast<const GPxline*>(node); lineType = n->lineType; color = &n->lineColor; break; }
-    case kGCpline: { auto* n = static_cast<const GCpline*>(node); lineType = n->lineType; color = &n->lineColor; break; }
-    case kGEllipse: { auto* n = static_cast<const GEllipse*>(node); lineType = n->lineType; color = &n->lineColor; break; }
-    case kGEArc: { auto* n = static_cast<const GEArc*>(node); lineType = n->lineType; color = &n->lineColor; break; }
-    case kGPoint: color = &static_cast<const GPoint*>(node)->lineColor; break;
-    default: return true;
+    case kGVector: {
+        auto* n = static_cast<const GVector*>(node);
+        lineType = n->lineType;
+        color = &n->lineColor;
+        break;
+    }
+    case kGPolygon: {
+        auto* n = static_cast<const GPolygon*>(node);
+        lineType = n->lineType;
+        color = &n->lineColor;
+        break;
+    }
+    case kGArc: {
+        auto* n = static_cast<const GArc*>(node);
+        lineType = n->lineType;
+        color = &n->lineColor;
+        break;
+    }
+    case kGArc2: {
+        auto* n = static_cast<const GArc2*>(node);
+        lineType = n->lineType;
+        color = &n->lineColor;
+        break;
+    }
+    case kGCircle: {
+        auto* n = static_cast<const GCircle*>(node);
+        lineType = n->lineType;
+        color = &n->lineColor;
+        break;
+    }
+    case kGPath: {
+        auto* n = static_cast<const GPath*>(node);
+        lineType = static_cast<int32_t>(n->lineType & 0xffffffu);
+        color = &n->lineColor;
+        break;
+    }
+    case kGPxline: {
+        auto* n = static_cast<const GPxline*>(node);
+        lineType = n->lineType;
+        color = &n->lineColor;
+        break;
+    }
+    case kGCpline: {
+        auto* n = static_cast<const GCpline*>(node);
+        lineType = n->lineType;
+        color = &n->lineColor;
+        break;
+    }
+    case kGEllipse: {
+        auto* n = static_cast<const GEllipse*>(node);
+        lineType = n->lineType;
+        color = &n->lineColor;
+        break;
+    }
+    case kGEArc: {
+        auto* n = static_cast<const GEArc*>(node);
+        lineType = n->lineType;
+        color = &n->lineColor;
+        break;
+    }
+    case kGPoint:
+        color = &static_cast<const GPoint*>(node)->lineColor;
+        break;
+    default:
+        return true;
     }
     return lineType != 0 && GetRgbKind(*color) != 0;
 }
@@ -156,7 +218,7 @@ bool PassesGate(const Graph* node)
 void WalkPath(Walk& w, const GPath* g, PointValue origin, double rot, double s)
 {
     PointValue L = TransformScalePoint(g->location, origin, rot, s);
-    PointValue prev{0, 0};
+    PointValue prev {0, 0};
     for (int i = 0; i < g->count; ++i) {
         const GPathElem& el = g->elems[i];
         PointValue P = TransformScalePoint(el.end, L, rot, s);
@@ -193,7 +255,8 @@ void WalkPath(Walk& w, const GPath* g, PointValue origin, double rot, double s)
             double axis = std::fmod(el.rotation + rot, kTwoPi), rx = el.rx * s, ry = el.ry * s;
             PointValue c;
             double a, sweep;
-            GetTangentEllipseArc(prev, P, std::fmod(el.startDir + rot, kTwoPi), axis, rx, ry, &c, &a, &sweep);
+            GetTangentEllipseArc(prev, P, std::fmod(el.startDir + rot, kTwoPi), axis, rx, ry, &c,
+                                 &a, &sweep);
             double st = a, en = a + sweep;
             if (en < st) std::swap(st, en);
             if (en < 0) en += kTwoPi;
@@ -216,56 +279,68 @@ void IntersectPair(FeatureFilter* r, const Feature* a, const Feature* b, const v
 {
     PointValue q[4];
     int n = 0;
-    auto seg = [](const Feature* f) { return LineValue{f->p0, f->p1}; };
+    auto seg = [](const Feature* f) { return LineValue {f->p0, f->p1}; };
     switch (a->kind) {
     case kFeatureSegment:
         switch (b->kind) {
-        case kFeatureSegment: IntersectSegments(seg(a), seg(b), &n, &q[0]); break;
+        case kFeatureSegment:
+            IntersectSegments(seg(a), seg(b), &n, &q[0]);
+            break;
         case kFeatureArc:
-            IntersectSegmentArc(a->p0, a->p1, b->p0, b->radius, Norm(b->start), Norm(b->end), &n, &q[0], &q[1]);
+            IntersectSegmentArc(a->p0, a->p1, b->p0, b->radius, Norm(b->start), Norm(b->end), &n,
+                                &q[0], &q[1]);
             break;
         case kFeatureEArc:
-            IntersectSegmentEllipseArc(a->p0, a->p1, b->p0, b->radius, b->ry, b->rotation, Norm(b->start),
-                                       Norm(b->end), &n, &q[0], &q[1]);
+            IntersectSegmentEllipseArc(a->p0, a->p1, b->p0, b->radius, b->ry, b->rotation,
+                                       Norm(b->start), Norm(b->end), &n, &q[0], &q[1]);
             break;
-        case kFeaturePoint: break;
-        default: IMPOSSIBLE();
+        case kFeaturePoint:
+            break;
+        default:
+            IMPOSSIBLE();
         }
         break;
     case kFeatureArc:
         switch (b->kind) {
         case kFeatureSegment:
-            IntersectSegmentArc(b->p0, b->p1, a->p0, a->radius, Norm(a->start), Norm(a->end), &n, &q[0], &q[1]);
+            IntersectSegmentArc(b->p0, b->p1, a->p0, a->radius, Norm(a->start), Norm(a->end), &n,
+                                &q[0], &q[1]);
             break;
         case kFeatureArc:
-            IntersectArcs(a->p0, a->radius, Norm(a->start), Norm(a->end), b->p0, b->radius, Norm(b->start),
-                          Norm(b->end), &n, &q[0], &q[1]);
+            IntersectArcs(a->p0, a->radius, Norm(a->start), Norm(a->end), b->p0, b->radius,
+                          Norm(b->start), Norm(b->end), &n, &q[0], &q[1]);
             break;
         case kFeatureEArc:
-            IntersectArcEllipseArc(a->p0, a->radius, Norm(a->start), Norm(a->end), b->p0, b->radius, b->ry,
-                                   b->rotation, Norm(b->start), Norm(b->end), &n, &q[0], &q[1], &q[2], &q[3]);
+            IntersectArcEllipseArc(a->p0, a->radius, Norm(a->start), Norm(a->end), b->p0, b->radius,
+                                   b->ry, b->rotation, Norm(b->start), Norm(b->end), &n, &q[0],
+                                   &q[1], &q[2], &q[3]);
             break;
-        case kFeaturePoint: break;
-        default: IMPOSSIBLE();
+        case kFeaturePoint:
+            break;
+        default:
+            IMPOSSIBLE();
         }
         break;
     case kFeatureEArc:
         switch (b->kind) {
         case kFeatureSegment:
-            IntersectSegmentEllipseArc(b->p0, b->p1, a->p0, a->radius, a->ry, a->rotation, Norm(a->start),
-                                       Norm(a->end), &n, &q[0], &q[1]);
+            IntersectSegmentEllipseArc(b->p0, b->p1, a->p0, a->radius, a->ry, a->rotation,
+                                       Norm(a->start), Norm(a->end), &n, &q[0], &q[1]);
             break;
         case kFeatureArc:
-            IntersectArcEllipseArc(b->p0, b->radius, Norm(b->start), Norm(b->end), a->p0, a->radius, a->ry,
-                                   a->rotation, Norm(a->start), Norm(a->end), &n, &q[0], &q[1], &q[2], &q[3]);
+            IntersectArcEllipseArc(b->p0, b->radius, Norm(b->start), Norm(b->end), a->p0, a->radius,
+                                   a->ry, a->rotation, Norm(a->start), Norm(a->end), &n, &q[0],
+                                   &q[1], &q[2], &q[3]);
             break;
         case kFeatureEArc:
-            IntersectEllipseArcs(a->p0, a->radius, a->ry, a->rotation, Norm(a->start), Norm(a->end), b->p0,
-                                 b->radius, b->ry, b->rotation, Norm(b->start), Norm(b->end), &n, &q[0],
-                                 &q[1], &q[2], &q[3]);
+            IntersectEllipseArcs(a->p0, a->radius, a->ry, a->rotation, Norm(a->start), Norm(a->end),
+                                 b->p0, b->radius, b->ry, b->rotation, Norm(b->start), Norm(b->end),
+                                 &n, &q[0], &q[1], &q[2], &q[3]);
             break;
-        case kFeaturePoint: break;
-        default: IMPOSSIBLE();
+        case kFeaturePoint:
+            break;
+        default:
+            IMPOSSIBLE();
         }
         break;
     case kFeaturePoint:
@@ -285,7 +360,7 @@ FeatureFilter* NewFeatureFilter()
 {
     auto* r = static_cast<FeatureFilter*>(calloc(1, sizeof(FeatureFilter)));
     r->flags = 0xfb;
-    r->reference = PointValue{kInf, kInf};
+    r->reference = PointValue {kInf, kInf};
     r->bestSqrDistance = kInf;
     r->features = NewPSeq(32);
     r->searchBox = WholePlane();
@@ -309,7 +384,7 @@ void InitFeatureFilter(FeatureFilter* r, PointValue query, double maxSqrDistance
 
 void PutFeatureFilterRect(FeatureFilter* r, RectValue rect)
 {
-    r->searchBox = MinMaxBox{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+    r->searchBox = MinMaxBox {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
 }
 
 void PutFeatureFilterAllKinds(FeatureFilter* r, int flag)
@@ -329,7 +404,10 @@ void DeleteFeatureFilter(FeatureFilter* r)
 }
 
 int CountFeatures(const FeatureFilter* r) { return CountSeq(r->features); }
-Feature* GetFeature(const FeatureFilter* r, int index) { return static_cast<Feature*>(GetPSeq(r->features, index)); }
+Feature* GetFeature(const FeatureFilter* r, int index)
+{
+    return static_cast<Feature*>(GetPSeq(r->features, index));
+}
 
 // ---- Offering ----
 
@@ -352,7 +430,7 @@ void OfferPerpendicularFoot(FeatureFilter* r, PointValue a, PointValue b, const 
     if (len2 == 0) return;
     double t = ((r->reference.x - a.x) * dx + (r->reference.y - a.y) * dy) / len2;
     if (!(t >= 0 && t <= 1)) return;
-    OfferFeaturePoint(r, PointValue{a.x + t * dx, a.y + t * dy}, owner, kHitPerpendPoint);
+    OfferFeaturePoint(r, PointValue {a.x + t * dx, a.y + t * dy}, owner, kHitPerpendPoint);
 }
 
 void OfferTangentPointInArc(FeatureFilter* r, PointValue tangent, PointValue centre, double start,
@@ -374,10 +452,14 @@ int IsSegmentOutsideFilter(const FeatureFilter* r, PointValue a, PointValue b)
 
 int IsCircleOutsideFilter(const FeatureFilter* r, PointValue c, double radius)
 {
-    return !IsBoxesOverlap(MinMaxBox{c.x - radius, c.y - radius, c.x + radius, c.y + radius}, r->searchBox);
+    return !IsBoxesOverlap(MinMaxBox {c.x - radius, c.y - radius, c.x + radius, c.y + radius},
+                           r->searchBox);
 }
 
-int IsPointOutsideFilter(const FeatureFilter* r, PointValue p) { return !IsBoxesOverlap(BoxOf(p, p), r->searchBox); }
+int IsPointOutsideFilter(const FeatureFilter* r, PointValue p)
+{
+    return !IsBoxesOverlap(BoxOf(p, p), r->searchBox);
+}
 
 Feature* NewSegmentFeature(PointValue a, PointValue b, const void* owner)
 {
@@ -401,8 +483,8 @@ Feature* NewArcFeature(PointValue c, double radius, double start, double end, co
     return f;
 }
 
-Feature* NewEArcFeature(PointValue c, double rx, double ry, double rotation, double start, double end,
-                        const void* owner)
+Feature* NewEArcFeature(PointValue c, double rx, double ry, double rotation, double start,
+                        double end, const void* owner)
 {
     Feature* f = NewFeature(kFeatureEArc, owner);
     f->p0 = c;
@@ -412,7 +494,7 @@ Feature* NewEArcFeature(PointValue c, double rx, double ry, double rotation, dou
     f->start = start;
     f->end = end;
     PointValue h = GetEllipseHalfExtents(rx, ry, rotation);
-    f->bounds = MinMaxBox{c.x - h.x, c.y - h.y, c.x + h.x, c.y + h.y};
+    f->bounds = MinMaxBox {c.x - h.x, c.y - h.y, c.x + h.x, c.y + h.y};
     return f;
 }
 
@@ -420,18 +502,24 @@ Feature* NewPointFeature(PointValue p, const void* owner)
 {
     Feature* f = NewFeature(kFeaturePoint, owner);
     f->p0 = p;
-    f->bounds = MinMaxBox{p.x - 1e-6, p.y - 1e-6, p.x + 1e-6, p.y + 1e-6};
+    f->bounds = MinMaxBox {p.x - 1e-6, p.y - 1e-6, p.x + 1e-6, p.y + 1e-6};
     return f;
 }
 
 Feature* CopyFeature(const Feature* f)
 {
     switch (f->kind) {
-    case kFeatureSegment: return NewSegmentFeature(f->p0, f->p1, f->owner);
-    case kFeatureArc: return NewArcFeature(f->p0, f->radius, f->start, f->end, f->owner);
-    case kFeatureEArc: return NewEArcFeature(f->p0, f->radius, f->ry, f->rotation, f->start, f->end, f->owner);
-    case kFeaturePoint: return NewPointFeature(f->p0, f->owner);
-    default: IMPOSSIBLE(); return nullptr;
+    case kFeatureSegment:
+        return NewSegmentFeature(f->p0, f->p1, f->owner);
+    case kFeatureArc:
+        return NewArcFeature(f->p0, f->radius, f->start, f->end, f->owner);
+    case kFeatureEArc:
+        return NewEArcFeature(f->p0, f->radius, f->ry, f->rotation, f->start, f->end, f->owner);
+    case kFeaturePoint:
+        return NewPointFeature(f->p0, f->owner);
+    default:
+        IMPOSSIBLE();
+        return nullptr;
     }
 }
 
@@ -447,7 +535,10 @@ HitKindFilter* PushHitKindFilter()
     return f;
 }
 
-HitKindFilter* GetTopHitKindFilter() { return gFilterStack.empty() ? nullptr : gFilterStack.back(); }
+HitKindFilter* GetTopHitKindFilter()
+{
+    return gFilterStack.empty() ? nullptr : gFilterStack.back();
+}
 
 void PopHitKindFilter(HitKindFilter* filter)
 {
@@ -456,7 +547,8 @@ void PopHitKindFilter(HitKindFilter* filter)
         if (filter->stack->back() == filter) {
             filter->stack->pop_back();
         } else {
-            if (IsDeveloper()) ZR_ERROR("ERROR", "User popped the filter stack in the wrong order !");
+            if (IsDeveloper())
+                ZR_ERROR("ERROR", "User popped the filter stack in the wrong order !");
             // The deleted filter must not stay reachable from the stack.
             for (auto it = filter->stack->begin(); it != filter->stack->end(); ++it)
                 if (*it == filter) {
@@ -481,19 +573,22 @@ int IsHitKindExcluded(const HitKindFilter* f, int kind)
     return f->active && kind >= 1 && kind <= 8 && f->excluded.count(kind) != 0;
 }
 
-const char* GetHitKindName(int kind) { return kind >= 1 && kind <= 8 ? kHitKindNames[kind] : kHitKindNames[0]; }
+const char* GetHitKindName(int kind)
+{
+    return kind >= 1 && kind <= 8 ? kHitKindNames[kind] : kHitKindNames[0];
+}
 
 // ---- Gathering ----
 
-void CollectGraphFeatures(const Graph* graph, PointValue basePoint, PointValue position, double rotation,
-                          double scale, const void* owner, FeatureFilter* r)
+void CollectGraphFeatures(const Graph* graph, PointValue basePoint, PointValue position,
+                          double rotation, double scale, const void* owner, FeatureFilter* r)
 {
-    PointValue origin{(position.x - basePoint.x) * scale, (position.y - basePoint.y) * scale};
+    PointValue origin {(position.x - basePoint.x) * scale, (position.y - basePoint.y) * scale};
     CollectNodeFeatures(graph, origin, rotation, scale, owner, r);
 }
 
-void CollectNodeFeatures(const Graph* node, PointValue origin, double rot, double s, const void* owner,
-                         FeatureFilter* r)
+void CollectNodeFeatures(const Graph* node, PointValue origin, double rot, double s,
+                         const void* owner, FeatureFilter* r)
 {
     if (!node) return;
     if (node->kind >= kGraphKindCount) {
@@ -501,14 +596,15 @@ void CollectNodeFeatures(const Graph* node, PointValue origin, double rot, doubl
         return;
     }
     if (!PassesGate(node)) return;
-    Walk w{r, owner};
+    Walk w {r, owner};
     auto place = [&](PointValue p) { return TransformScalePoint(p, origin, rot, s); };
     switch (node->kind) {
     case kGCollection: {
         const auto* c = static_cast<const GCollection*>(node);
         PointValue o = place(c->position);
         double cr = std::fmod(c->rotation + rot, kTwoPi);
-        for (const Graph* n = c->first; n; n = n->next) CollectNodeFeatures(n, o, cr, s * c->scale, owner, r);
+        for (const Graph* n = c->first; n; n = n->next)
+            CollectNodeFeatures(n, o, cr, s * c->scale, owner, r);
         break;
     }
     case kGVector: {
@@ -549,7 +645,8 @@ void CollectNodeFeatures(const Graph* node, PointValue origin, double rot, doubl
         PointValue c = place(a->centre);
         double R = a->radius * s;
         if (IsCircleOutsideFilter(r, c, R)) break;
-        double a0 = Norm(std::fmod(a->start + rot, kTwoPi)), a1 = Norm(std::fmod(a->end + rot, kTwoPi));
+        double a0 = Norm(std::fmod(a->start + rot, kTwoPi)),
+               a1 = Norm(std::fmod(a->end + rot, kTwoPi));
         if (w.Bit(0x01) && !IsFullArc(a0, a1)) {
             w.Offer(GetPolarPoint(c, a0, R), kHitEndPoint);
             w.Offer(GetPolarPoint(c, a1, R), kHitEndPoint);
@@ -583,7 +680,8 @@ void CollectNodeFeatures(const Graph* node, PointValue origin, double rot, doubl
             if (n > 1) w.Offer(t2, kHitTangentPoint);
         }
         if (w.Bit(0x04))
-            for (double a : {0.0, kPi / 2, kPi, 3 * kPi / 2}) w.Offer(GetPolarPoint(c, a, R), kHitAxisPoint);
+            for (double a : {0.0, kPi / 2, kPi, 3 * kPi / 2})
+                w.Offer(GetPolarPoint(c, a, R), kHitAxisPoint);
         w.Add(NewArcFeature(c, R, 0, kTwoPi, owner));
         break;
     }
@@ -592,7 +690,8 @@ void CollectNodeFeatures(const Graph* node, PointValue origin, double rot, doubl
         PointValue c = place(a->centre);
         double R1 = a->radius1 * s, R2 = a->radius2 * s;
         if (IsCircleOutsideFilter(r, c, R2)) break;
-        double a0 = Norm(std::fmod(a->start + rot, kTwoPi)), a1 = Norm(std::fmod(a->end + rot, kTwoPi));
+        double a0 = Norm(std::fmod(a->start + rot, kTwoPi)),
+               a1 = Norm(std::fmod(a->end + rot, kTwoPi));
         PointValue q1 = GetPolarPoint(c, a0, R1), q2 = GetPolarPoint(c, a0, R2);
         PointValue q3 = GetPolarPoint(c, a1, R1), q4 = GetPolarPoint(c, a1, R2);
         if (w.Bit(0x01))
@@ -619,7 +718,8 @@ void CollectNodeFeatures(const Graph* node, PointValue origin, double rot, doubl
         break;
     }
     case kGPoint:
-        if (w.Bit(0x20)) w.Offer(place(static_cast<const GPoint*>(node)->position), kHitCenterPoint);
+        if (w.Bit(0x20))
+            w.Offer(place(static_cast<const GPoint*>(node)->position), kHitCenterPoint);
         break;
     case kGEllipse: {
         const auto* e = static_cast<const GEllipse*>(node);
@@ -655,8 +755,9 @@ void CollectNodeFeatures(const Graph* node, PointValue origin, double rot, doubl
     case kGPxline:
     case kGCpline: {
         bool px = node->kind == kGPxline;
-        int count = px ? static_cast<const GPxline*>(node)->count : static_cast<const GCpline*>(node)->count;
-        PointValue prev{0, 0};
+        int count = px ? static_cast<const GPxline*>(node)->count
+                       : static_cast<const GCpline*>(node)->count;
+        PointValue prev {0, 0};
         for (int i = 0; i < count; ++i) {
             PointValue q;
             bool line;
@@ -709,19 +810,21 @@ void OfferOwnerIntersections(const void* owner, FeatureFilter* r)
         if (a->owner != owner) continue;
         for (int j = 0; j < n; ++j) {
             Feature* b = GetFeature(r, j);
-            if (b->owner != owner && IsBoxesOverlap(a->bounds, b->bounds)) IntersectPair(r, a, b, b->owner);
+            if (b->owner != owner && IsBoxesOverlap(a->bounds, b->bounds))
+                IntersectPair(r, a, b, b->owner);
         }
     }
 }
 
-int FindCoveringSegment(const FeatureFilter* r, PointValue start, PointValue end, double tol, const void* owner,
-                        const void** outOwner)
+int FindCoveringSegment(const FeatureFilter* r, PointValue start, PointValue end, double tol,
+                        const void* owner, const void** outOwner)
 {
     if (std::fabs(start.x - end.x) < 1e-10 && std::fabs(start.y - end.y) < 1e-10) return 0;
     for (int i = 0; i < CountFeatures(r); ++i) {
         const Feature* f = GetFeature(r, i);
         if (f->kind != kFeatureSegment || f->owner == owner) continue;
-        if (IsPointOnSegment(start, f->p0, f->p1, tol) && IsPointOnSegment(end, f->p0, f->p1, tol)) {
+        if (IsPointOnSegment(start, f->p0, f->p1, tol) &&
+            IsPointOnSegment(end, f->p0, f->p1, tol)) {
             if (outOwner) *outOwner = f->owner;
             return 1;
         }
@@ -729,8 +832,8 @@ int FindCoveringSegment(const FeatureFilter* r, PointValue start, PointValue end
     return 0;
 }
 
-int FindCoveringArc(const FeatureFilter* r, PointValue centre, double radius, double start, double end,
-                    double tol, const void* owner, const void** outOwner)
+int FindCoveringArc(const FeatureFilter* r, PointValue centre, double radius, double start,
+                    double end, double tol, const void* owner, const void** outOwner)
 {
     for (int i = 0; i < CountFeatures(r); ++i) {
         const Feature* f = GetFeature(r, i);
@@ -745,14 +848,16 @@ int FindCoveringArc(const FeatureFilter* r, PointValue centre, double radius, do
     return 0;
 }
 
-int FindCoveringEArc(const FeatureFilter* r, PointValue centre, double rx, double ry, double rotation,
-                     double start, double end, double tol, const void* owner, const void** outOwner)
+int FindCoveringEArc(const FeatureFilter* r, PointValue centre, double rx, double ry,
+                     double rotation, double start, double end, double tol, const void* owner,
+                     const void** outOwner)
 {
     for (int i = 0; i < CountFeatures(r); ++i) {
         const Feature* f = GetFeature(r, i);
         if (f->kind != kFeatureEArc || f->owner == owner) continue;
-        if (std::fabs(f->radius - rx) < tol && std::fabs(f->ry - ry) < tol && IsNearPoint(f->p0, centre, tol) &&
-            IsNearAngle(f->rotation, rotation, tol) && IsAngleInArcTol(start, Norm(f->start), Norm(f->end), tol) &&
+        if (std::fabs(f->radius - rx) < tol && std::fabs(f->ry - ry) < tol &&
+            IsNearPoint(f->p0, centre, tol) && IsNearAngle(f->rotation, rotation, tol) &&
+            IsAngleInArcTol(start, Norm(f->start), Norm(f->end), tol) &&
             IsAngleInArcTol(end, Norm(f->start), Norm(f->end), tol)) {
             if (outOwner) *outOwner = f->owner;
             return 1;

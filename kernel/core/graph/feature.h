@@ -27,7 +27,12 @@ enum HitKind {
     kHitTextPoint = 8
 };
 
-enum FeatureKind : int32_t { kFeatureSegment = 1, kFeatureArc = 2, kFeatureEArc = 3, kFeaturePoint = 4 };
+enum FeatureKind : int32_t {
+    kFeatureSegment = 1,
+    kFeatureArc = 2,
+    kFeatureEArc = 3,
+    kFeaturePoint = 4
+};
 
 struct Feature {
     int32_t kind;

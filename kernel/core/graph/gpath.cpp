@@ -17,7 +17,8 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kTenthDegree = 0.0017453292519943296;
 
-#define IMPOSSIBLE() ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible")
+#define IMPOSSIBLE() \
+    ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible")
 
 pseq* gScratch = nullptr;
 double gArcPrecision = 0.14;
@@ -36,8 +37,7 @@ void FreePoints(pseq* s)
 }
 
 // Walks the angles from start towards end by the arc precision; false when the step is unusable.
-template <class F>
-bool StepAngles(double start, double end, bool earlyStop, F point)
+template <class F> bool StepAngles(double start, double end, bool earlyStop, F point)
 {
     double step = gArcPrecision;
     if (std::fabs(step) < 1e-10) {
@@ -62,18 +62,22 @@ bool StepAngles(double start, double end, bool earlyStop, F point)
 
 void GPathArcMakePoly(PointValue c, double radius, double start, double sweep)
 {
-    StepAngles(start, start + sweep, true,
-               [&](double a) { AppendPoint(PointValue{c.x + radius * std::cos(a), c.y + radius * std::sin(a)}); });
-}
-
-void GPathEArcMakePoly(PointValue c, double start, double sweep, double rotation, double rx, double ry)
-{
-    StepAngles(start, start + sweep, false, [&](double t) {
-        AppendPoint(RotatePoint(PointValue{c.x + rx * std::cos(t), c.y + ry * std::sin(t)}, c, rotation));
+    StepAngles(start, start + sweep, true, [&](double a) {
+        AppendPoint(PointValue {c.x + radius * std::cos(a), c.y + radius * std::sin(a)});
     });
 }
 
-pseq* GetGPathOutline(const Graph* node, PointValue origin, double rotation, double scale, double precision)
+void GPathEArcMakePoly(PointValue c, double start, double sweep, double rotation, double rx,
+                       double ry)
+{
+    StepAngles(start, start + sweep, false, [&](double t) {
+        AppendPoint(
+            RotatePoint(PointValue {c.x + rx * std::cos(t), c.y + ry * std::sin(t)}, c, rotation));
+    });
+}
+
+pseq* GetGPathOutline(const Graph* node, PointValue origin, double rotation, double scale,
+                      double precision)
 {
     if (!node) {
         ZR_ERROR("ERROR", "GetGPathOutline: nil arg");
@@ -87,7 +91,7 @@ pseq* GetGPathOutline(const Graph* node, PointValue origin, double rotation, dou
     gScratch = NewPSeq(64);
     const auto* g = static_cast<const GPath*>(node);
     PointValue L = TransformScalePoint(g->location, origin, rotation, scale);
-    PointValue prev{0, 0};
+    PointValue prev {0, 0};
     for (int i = 0; i < g->count; ++i) {
         const GPathElem& el = g->elems[i];
         PointValue P = TransformScalePoint(el.end, L, rotation, scale);
@@ -113,8 +117,8 @@ pseq* GetGPathOutline(const Graph* node, PointValue origin, double rotation, dou
             double axis = std::fmod(el.rotation + rotation, kTwoPi);
             PointValue c;
             double a, sweep;
-            GetTangentEllipseArc(prev, P, std::fmod(el.startDir + rotation, kTwoPi), axis, el.rx * scale,
-                                 el.ry * scale, &c, &a, &sweep);
+            GetTangentEllipseArc(prev, P, std::fmod(el.startDir + rotation, kTwoPi), axis,
+                                 el.rx * scale, el.ry * scale, &c, &a, &sweep);
             GPathEArcMakePoly(c, a, sweep, axis, el.rx * scale, el.ry * scale);
             break;
         }
@@ -130,7 +134,7 @@ pseq* GetGPathOutline(const Graph* node, PointValue origin, double rotation, dou
 
 double GetGPathArea(const Graph* path)
 {
-    pseq* s = GetGPathOutline(path, PointValue{0, 0}, 0, 1, 0.01);
+    pseq* s = GetGPathOutline(path, PointValue {0, 0}, 0, 1, 0.01);
     int n = CountSeq(s);
     double sum = 0;
     for (int i = 0; i < n; ++i) {
@@ -160,12 +164,12 @@ void PrintGPath(const Graph* node)
     if (!node || node->kind != kGPath) return;
     const auto* g = static_cast<const GPath*>(node);
     zprintf("*********************\nPrintGPath\n*********************\n");
-    std::vector<PointValue> points{PointValue{0, 0}};
+    std::vector<PointValue> points {PointValue {0, 0}};
     std::vector<std::string> lines;
     char text[200];
     snprintf(text, sizeof text, "   defgpath(p[%d].x, p[%d].y) {", 0, 0);
     lines.push_back(text);
-    PointValue prev{0, 0};
+    PointValue prev {0, 0};
     for (int i = 0; i < g->count; ++i) {
         const GPathElem& el = g->elems[i];
         PointValue P = el.end;
@@ -175,7 +179,9 @@ void PrintGPath(const Graph* node)
             int k = static_cast<int>(points.size());
             points.push_back(P);
             snprintf(text, sizeof text,
-                     el.type == kGPathMove ? "      moveto(p[%d].x, p[%d].y);" : "      point(p[%d].x, p[%d].y);", k, k);
+                     el.type == kGPathMove ? "      moveto(p[%d].x, p[%d].y);"
+                                           : "      point(p[%d].x, p[%d].y);",
+                     k, k);
             lines.push_back(text);
             break;
         }
@@ -184,9 +190,11 @@ void PrintGPath(const Graph* node)
             double r, a, sweep;
             GetTangentArc(prev, P, el.startDir, &c, &r, &a, &sweep);
             int m = static_cast<int>(points.size());
-            points.push_back(r == HugeCoord ? GetMidPoint(prev, P) : GetPolarPoint(c, a + sweep / 2, r));
+            points.push_back(r == HugeCoord ? GetMidPoint(prev, P)
+                                            : GetPolarPoint(c, a + sweep / 2, r));
             points.push_back(P);
-            snprintf(text, sizeof text, "      arc(MidPoint=(p[%d].x, p[%d].y), EndPoint=(p[%d].x, p[%d].y));", m, m,
+            snprintf(text, sizeof text,
+                     "      arc(MidPoint=(p[%d].x, p[%d].y), EndPoint=(p[%d].x, p[%d].y));", m, m,
                      m + 1, m + 1);
             lines.push_back(text);
             break;
@@ -207,7 +215,7 @@ void PrintGPath(const Graph* node)
     }
     zprintf("POINT p[%d];\n\n", static_cast<int>(points.size()));
     for (size_t i = 0; i < points.size(); ++i) {
-        PointValue p = i == 0 ? points[i] : PointValue{points[i].x - minX, points[i].y - minY};
+        PointValue p = i == 0 ? points[i] : PointValue {points[i].x - minX, points[i].y - minY};
         zprintf(" p[%d] = Point(%f, %f);\n", static_cast<int>(i), p.x, p.y);
     }
     zprintf("\n");

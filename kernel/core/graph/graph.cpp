@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
-#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
@@ -26,12 +26,13 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kEps = 1e-10;
 
-#define IMPOSSIBLE() ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible")
+#define IMPOSSIBLE() \
+    ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible")
 
 const char* const kKindNames[kGraphKindCount] = {
-    "vector", "polygon", "arc",   "arc2",  "circle", "text",  "shade",   "shadecircle",
-    "frame",  "collection", "gpath", "pxline", "empty", "gpixmap", "etext", "cpline",
-    "rtext",  "point",   "ftext", "ellipse", "earc", "dwg"};
+    "vector", "polygon",    "arc",   "arc2",    "circle", "text",    "shade", "shadecircle",
+    "frame",  "collection", "gpath", "pxline",  "empty",  "gpixmap", "etext", "cpline",
+    "rtext",  "point",      "ftext", "ellipse", "earc",   "dwg"};
 
 GraphPictureHooks gPictureHooks;
 bool gHasPictureHooks = false;
@@ -41,8 +42,17 @@ bool gHasDwgHooks = false;
 bool HasLineType(int kind)
 {
     switch (kind) {
-    case kGVector: case kGPolygon: case kGArc: case kGArc2: case kGCircle: case kGShade:
-    case kGPath: case kGPxline: case kGCpline: case kGEllipse: case kGEArc:
+    case kGVector:
+    case kGPolygon:
+    case kGArc:
+    case kGArc2:
+    case kGCircle:
+    case kGShade:
+    case kGPath:
+    case kGPxline:
+    case kGCpline:
+    case kGEllipse:
+    case kGEArc:
         return true;
     default:
         return false;
@@ -58,41 +68,66 @@ struct LineHead : Graph {
 rgb* LineColorOf(Graph* n)
 {
     switch (n->kind) {
-    case kGVector: return &static_cast<GVector*>(n)->lineColor;
-    case kGPolygon: case kGShade: return &static_cast<GPolygon*>(n)->lineColor;
-    case kGArc: return &static_cast<GArc*>(n)->lineColor;
-    case kGArc2: return &static_cast<GArc2*>(n)->lineColor;
-    case kGCircle: return &static_cast<GCircle*>(n)->lineColor;
-    case kGText: return &static_cast<GText*>(n)->lineColor;
-    case kGPath: return &static_cast<GPath*>(n)->lineColor;
-    case kGPxline: return &static_cast<GPxline*>(n)->lineColor;
-    case kGEText: return &static_cast<GEText*>(n)->lineColor;
-    case kGCpline: return &static_cast<GCpline*>(n)->lineColor;
-    case kGRText: return &static_cast<GRText*>(n)->lineColor;
-    case kGPoint: return &static_cast<GPoint*>(n)->lineColor;
-    case kGFText: return &static_cast<GFText*>(n)->lineColor;
-    case kGEllipse: return &static_cast<GEllipse*>(n)->lineColor;
-    case kGEArc: return &static_cast<GEArc*>(n)->lineColor;
-    default: return nullptr;
+    case kGVector:
+        return &static_cast<GVector*>(n)->lineColor;
+    case kGPolygon:
+    case kGShade:
+        return &static_cast<GPolygon*>(n)->lineColor;
+    case kGArc:
+        return &static_cast<GArc*>(n)->lineColor;
+    case kGArc2:
+        return &static_cast<GArc2*>(n)->lineColor;
+    case kGCircle:
+        return &static_cast<GCircle*>(n)->lineColor;
+    case kGText:
+        return &static_cast<GText*>(n)->lineColor;
+    case kGPath:
+        return &static_cast<GPath*>(n)->lineColor;
+    case kGPxline:
+        return &static_cast<GPxline*>(n)->lineColor;
+    case kGEText:
+        return &static_cast<GEText*>(n)->lineColor;
+    case kGCpline:
+        return &static_cast<GCpline*>(n)->lineColor;
+    case kGRText:
+        return &static_cast<GRText*>(n)->lineColor;
+    case kGPoint:
+        return &static_cast<GPoint*>(n)->lineColor;
+    case kGFText:
+        return &static_cast<GFText*>(n)->lineColor;
+    case kGEllipse:
+        return &static_cast<GEllipse*>(n)->lineColor;
+    case kGEArc:
+        return &static_cast<GEArc*>(n)->lineColor;
+    default:
+        return nullptr;
     }
 }
 
 rgb* FillColorOf(Graph* n)
 {
     switch (n->kind) {
-    case kGPolygon: case kGShade: return &static_cast<GPolygon*>(n)->fillColor;
-    case kGArc2: return &static_cast<GArc2*>(n)->fillColor;
-    case kGCircle: return &static_cast<GCircle*>(n)->fillColor;
-    case kGShadeCircle: return &static_cast<GShadeCircle*>(n)->color0;
-    case kGFrame: return &static_cast<GFrame*>(n)->color1;
-    case kGPath: return &static_cast<GPath*>(n)->fillColor;
-    case kGEllipse: return &static_cast<GEllipse*>(n)->fillColor;
-    default: return nullptr;
+    case kGPolygon:
+    case kGShade:
+        return &static_cast<GPolygon*>(n)->fillColor;
+    case kGArc2:
+        return &static_cast<GArc2*>(n)->fillColor;
+    case kGCircle:
+        return &static_cast<GCircle*>(n)->fillColor;
+    case kGShadeCircle:
+        return &static_cast<GShadeCircle*>(n)->color0;
+    case kGFrame:
+        return &static_cast<GFrame*>(n)->color1;
+    case kGPath:
+        return &static_cast<GPath*>(n)->fillColor;
+    case kGEllipse:
+        return &static_cast<GEllipse*>(n)->fillColor;
+    default:
+        return nullptr;
     }
 }
 
-template <class F>
-void ForSubtree(Graph* node, F f)
+template <class F> void ForSubtree(Graph* node, F f)
 {
     if (!node) return;
     if (node->kind == kGCollection) {
@@ -102,8 +137,7 @@ void ForSubtree(Graph* node, F f)
     f(node);
 }
 
-template <class T>
-T* CopyRecord(const Graph* node, size_t size)
+template <class T> T* CopyRecord(const Graph* node, size_t size)
 {
     T* copy = static_cast<T*>(malloc(size));
     memcpy(copy, node, size);
@@ -111,8 +145,7 @@ T* CopyRecord(const Graph* node, size_t size)
     return copy;
 }
 
-template <class E>
-E* CopyArray(const E* from, int count, int capacity)
+template <class E> E* CopyArray(const E* from, int count, int capacity)
 {
     E* to = static_cast<E*>(calloc(capacity, sizeof(E)));
     if (count) memcpy(to, from, count * sizeof(E));
@@ -122,13 +155,19 @@ E* CopyArray(const E* from, int count, int capacity)
 // Copied arrays keep room for at least four entries, so a copy of an empty array can grow.
 int CopyCapacity(int count) { return count < 4 ? 4 : count; }
 
-PointValue Place(PointValue q, PointValue p, double theta, double s) { return TransformScalePoint(q, p, theta, s); }
+PointValue Place(PointValue q, PointValue p, double theta, double s)
+{
+    return TransformScalePoint(q, p, theta, s);
+}
 
 double Fmod2Pi(double a) { return std::fmod(a, kTwoPi); }
 
 void Extend(BoundsBox* box, PointValue p) { ExtendBox(box, p.x, p.y); }
 
-double NormBounds(double a) { return (a < 0 || a >= kTwoPi) ? std::fmod(a + 25.132741228718345, kTwoPi) : a; }
+double NormBounds(double a)
+{
+    return (a < 0 || a >= kTwoPi) ? std::fmod(a + 25.132741228718345, kTwoPi) : a;
+}
 
 // Text boxes: the four corners and the corner test.
 int InsideCorners(const PointValue c[4], PointValue q)
@@ -144,7 +183,7 @@ int InsideCorners(const PointValue c[4], PointValue q)
 void AddPathBounds(const GPath* g, PointValue P, double theta, double s, BoundsBox* box)
 {
     PointValue L = Place(g->location, P, theta, s);
-    PointValue prev{0, 0};
+    PointValue prev {0, 0};
     for (int i = 0; i < g->count; ++i) {
         const GPathElem& el = g->elems[i];
         PointValue e = Place(el.end, L, theta, s);
@@ -237,7 +276,10 @@ void SetGraphPictureHooks(const GraphPictureHooks* hooks)
     if (hooks) gPictureHooks = *hooks;
 }
 
-const GraphPictureHooks* GetGraphPictureHooks() { return gHasPictureHooks ? &gPictureHooks : nullptr; }
+const GraphPictureHooks* GetGraphPictureHooks()
+{
+    return gHasPictureHooks ? &gPictureHooks : nullptr;
+}
 
 void SetGraphDwgHooks(const GraphDwgHooks* hooks)
 {
@@ -265,7 +307,7 @@ PointValue DecodeCplinePoint(uint32_t word, int32_t divisor)
     if (x & 0x4000) x -= 0x8000;
     if (y & 0x4000) y -= 0x8000;
     double d = divisor ? divisor : 1;
-    return PointValue{x / d, y / d};
+    return PointValue {x / d, y / d};
 }
 
 // ---- Attributes ----
@@ -277,7 +319,8 @@ int SetGraphLineType(Graph* node, int lineType)
         if (!HasLineType(n->kind)) return;
         if (n->kind == kGPath) {
             auto* p = static_cast<GPath*>(n);
-            p->lineType = (p->lineType & 0xff000000u) | (static_cast<uint32_t>(lineType) & 0xffffffu);
+            p->lineType =
+                (p->lineType & 0xff000000u) | (static_cast<uint32_t>(lineType) & 0xffffffu);
         } else {
             static_cast<LineHead*>(n)->lineType = lineType;
         }
@@ -338,7 +381,8 @@ void SetGraphLayer2(Graph* node, int value)
     if (!node) return;
     node->layer2 = static_cast<uint16_t>(value);
     if (node->kind == kGCollection)
-        for (Graph* c = static_cast<GCollection*>(node)->first; c; c = c->next) SetGraphLayer2(c, value);
+        for (Graph* c = static_cast<GCollection*>(node)->first; c; c = c->next)
+            SetGraphLayer2(c, value);
 }
 
 Graph* FindGraphById(Graph* graph, EnumSym id)
@@ -363,7 +407,8 @@ void CollectGPaths(Graph* graph, pseq* paths)
     if (!graph) return;
     if (graph->kind == kGPath) AppendPSeq(paths, graph);
     if (graph->kind == kGCollection)
-        for (Graph* c = static_cast<GCollection*>(graph)->first; c; c = c->next) CollectGPaths(c, paths);
+        for (Graph* c = static_cast<GCollection*>(graph)->first; c; c = c->next)
+            CollectGPaths(c, paths);
 }
 
 // ---- Copying and deleting ----
@@ -372,17 +417,28 @@ Graph* CopyGraph(const Graph* node)
 {
     if (!node) return nullptr;
     switch (node->kind) {
-    case kGVector: return CopyRecord<GVector>(node, sizeof(GVector));
-    case kGArc: return CopyRecord<GArc>(node, sizeof(GArc));
-    case kGArc2: return CopyRecord<GArc2>(node, sizeof(GArc2));
-    case kGCircle: return CopyRecord<GCircle>(node, sizeof(GCircle));
-    case kGShadeCircle: return CopyRecord<GShadeCircle>(node, sizeof(GShadeCircle));
-    case kGFrame: return CopyRecord<GFrame>(node, sizeof(GFrame));
-    case kGEmpty: return CopyRecord<Graph>(node, sizeof(Graph));
-    case kGPoint: return CopyRecord<GPoint>(node, sizeof(GPoint));
-    case kGEllipse: return CopyRecord<GEllipse>(node, sizeof(GEllipse));
-    case kGEArc: return CopyRecord<GEArc>(node, sizeof(GEArc));
-    case kGDwg: return CopyRecord<GDwg>(node, sizeof(GDwg));
+    case kGVector:
+        return CopyRecord<GVector>(node, sizeof(GVector));
+    case kGArc:
+        return CopyRecord<GArc>(node, sizeof(GArc));
+    case kGArc2:
+        return CopyRecord<GArc2>(node, sizeof(GArc2));
+    case kGCircle:
+        return CopyRecord<GCircle>(node, sizeof(GCircle));
+    case kGShadeCircle:
+        return CopyRecord<GShadeCircle>(node, sizeof(GShadeCircle));
+    case kGFrame:
+        return CopyRecord<GFrame>(node, sizeof(GFrame));
+    case kGEmpty:
+        return CopyRecord<Graph>(node, sizeof(Graph));
+    case kGPoint:
+        return CopyRecord<GPoint>(node, sizeof(GPoint));
+    case kGEllipse:
+        return CopyRecord<GEllipse>(node, sizeof(GEllipse));
+    case kGEArc:
+        return CopyRecord<GEArc>(node, sizeof(GEArc));
+    case kGDwg:
+        return CopyRecord<GDwg>(node, sizeof(GDwg));
     case kGPolygon:
     case kGShade: {
         auto* c = node->kind == kGShade ? CopyRecord<GPolygon>(node, sizeof(GShade))
@@ -482,15 +538,34 @@ void DeleteGraph(Graph* node)
 {
     if (!node) return;
     switch (node->kind) {
-    case kGPolygon: case kGShade: free(static_cast<GPolygon*>(node)->points); break;
-    case kGText: free(static_cast<GText*>(node)->text); break;
-    case kGRText: free(static_cast<GRText*>(node)->text); break;
-    case kGFText: free(static_cast<GFText*>(node)->text); break;
-    case kGEText: free(static_cast<GEText*>(node)->text); break;
-    case kGPath: free(static_cast<GPath*>(node)->elems); break;
-    case kGPxline: free(static_cast<GPxline*>(node)->entries); break;
-    case kGCpline: free(static_cast<GCpline*>(node)->words); break;
-    case kGPixmap: FreeGPixmapData(node); break;
+    case kGPolygon:
+    case kGShade:
+        free(static_cast<GPolygon*>(node)->points);
+        break;
+    case kGText:
+        free(static_cast<GText*>(node)->text);
+        break;
+    case kGRText:
+        free(static_cast<GRText*>(node)->text);
+        break;
+    case kGFText:
+        free(static_cast<GFText*>(node)->text);
+        break;
+    case kGEText:
+        free(static_cast<GEText*>(node)->text);
+        break;
+    case kGPath:
+        free(static_cast<GPath*>(node)->elems);
+        break;
+    case kGPxline:
+        free(static_cast<GPxline*>(node)->entries);
+        break;
+    case kGCpline:
+        free(static_cast<GCpline*>(node)->words);
+        break;
+    case kGPixmap:
+        FreeGPixmapData(node);
+        break;
     case kGCollection: {
         Graph* c = static_cast<GCollection*>(node)->first;
         while (c) {
@@ -612,7 +687,8 @@ void AddCircleBounds(BoundsBox* box, PointValue c, double r)
 PointValue GetEllipseHalfExtent(double a, double b, double phi)
 {
     double c = std::cos(phi), s = std::sin(phi);
-    return PointValue{std::sqrt(a * a * c * c + b * b * s * s), std::sqrt(a * a * s * s + b * b * c * c)};
+    return PointValue {std::sqrt(a * a * c * c + b * b * s * s),
+                       std::sqrt(a * a * s * s + b * b * c * c)};
 }
 
 void AddEllipseBounds(BoundsBox* box, PointValue c, double rx, double ry, double rotation)
@@ -629,9 +705,11 @@ void AddEllipticArcBounds(BoundsBox* box, PointValue c, double rx, double ry, do
         AddCircleBounds(box, c, rx >= ry ? rx : ry);
         return;
     }
-    PointValue origin{0, 0};
-    PointValue ps = AddPoint(c, RotatePoint(PointValue{rx * std::cos(start), ry * std::sin(start)}, origin, rotation));
-    PointValue pe = AddPoint(c, RotatePoint(PointValue{rx * std::cos(end), ry * std::sin(end)}, origin, rotation));
+    PointValue origin {0, 0};
+    PointValue ps = AddPoint(
+        c, RotatePoint(PointValue {rx * std::cos(start), ry * std::sin(start)}, origin, rotation));
+    PointValue pe = AddPoint(
+        c, RotatePoint(PointValue {rx * std::cos(end), ry * std::sin(end)}, origin, rotation));
     Extend(box, ps);
     Extend(box, pe);
     // The points where the rotated ellipse touches its box: the parameters where x or y peak.
@@ -641,7 +719,8 @@ void AddEllipticArcBounds(BoundsBox* box, PointValue c, double rx, double ry, do
     double d0 = GetPointAngle(c, ps), d1 = GetPointAngle(c, pe);
     if (std::fabs(std::fmod(end - start, kTwoPi)) < kEps && std::fabs(end - start) > kEps) d1 = d0;
     for (double t : {tx, tx + kPi, ty, ty + kPi}) {
-        PointValue q = RotatePoint(PointValue{rx * std::cos(t), ry * std::sin(t)}, origin, rotation);
+        PointValue q =
+            RotatePoint(PointValue {rx * std::cos(t), ry * std::sin(t)}, origin, rotation);
         PointValue p = AddPoint(c, q);
         if (IsAngleInArc(GetPointAngle(c, p), d0, d1)) Extend(box, p);
     }
@@ -703,7 +782,8 @@ void AddGraphBounds(const Graph* node, PointValue P, double theta, double s, Bou
             GetTextCorners(at, 0, t->height, t->font, 1, t->text, s, c);
             for (const PointValue& q : c) Extend(box, q);
         } else {
-            RectValue r = GetTextRect(at, t->height, t->font, t->text, s, (t->flags & kGTextMeasured) != 0);
+            RectValue r =
+                GetTextRect(at, t->height, t->font, t->text, s, (t->flags & kGTextMeasured) != 0);
             ExtendBox(box, r.x, r.y);
             ExtendBox(box, r.x + r.width, r.y + r.height);
         }
@@ -720,7 +800,8 @@ void AddGraphBounds(const Graph* node, PointValue P, double theta, double s, Bou
         const auto* c = static_cast<const GCollection*>(node);
         PointValue cp = Place(c->position, P, theta, s);
         double rot = Fmod2Pi(c->rotation + theta);
-        for (const Graph* n = c->first; n; n = n->next) AddGraphBounds(n, cp, rot, s * c->scale, box);
+        for (const Graph* n = c->first; n; n = n->next)
+            AddGraphBounds(n, cp, rot, s * c->scale, box);
         break;
     }
     case kGPath:
@@ -741,7 +822,8 @@ void AddGraphBounds(const Graph* node, PointValue P, double theta, double s, Bou
         break;
     }
     case kGEText:
-        DrawEText(nullptr, const_cast<GEText*>(static_cast<const GEText*>(node)), P, theta, s, box, nullptr);
+        DrawEText(nullptr, const_cast<GEText*>(static_cast<const GEText*>(node)), P, theta, s, box,
+                  nullptr);
         break;
     case kGCpline: {
         const auto* c = static_cast<const GCpline*>(node);
@@ -794,7 +876,7 @@ void AddGraphBounds(const Graph* node, PointValue P, double theta, double s, Bou
 RectValue GetGraphBoundsAt(const Graph* graph, PointValue origin, PointValue position,
                            double rotation, double scale)
 {
-    PointValue base{(position.x - origin.x) * scale, (position.y - origin.y) * scale};
+    PointValue base {(position.x - origin.x) * scale, (position.y - origin.y) * scale};
     BoundsBox box = MakeEmptyBox();
     AddGraphBounds(graph, base, rotation, scale, &box);
     if (box.min.x == HugeCoord) return MakeRect(base.x, base.y, 0, 0);
@@ -804,7 +886,7 @@ RectValue GetGraphBoundsAt(const Graph* graph, PointValue origin, PointValue pos
 RectValue GetGraphBounds(const Graph* graph)
 {
     BoundsBox box = MakeEmptyBox();
-    AddGraphBounds(graph, PointValue{0, 0}, 0, 1, &box);
+    AddGraphBounds(graph, PointValue {0, 0}, 0, 1, &box);
     if (box.min.x == HugeCoord) return MakeRect(0, 0, 0, 0);
     return MakeRect(box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y);
 }
@@ -812,8 +894,8 @@ RectValue GetGraphBounds(const Graph* graph)
 RectValue ExtendGraphBoundsAt(const Graph* graph, PointValue origin, PointValue position,
                               double rotation, double scale, RectValue rect)
 {
-    PointValue base{(position.x - origin.x) * scale, (position.y - origin.y) * scale};
-    BoundsBox box{{rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}};
+    PointValue base {(position.x - origin.x) * scale, (position.y - origin.y) * scale};
+    BoundsBox box {{rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}};
     AddGraphBounds(graph, base, rotation, scale, &box);
     return MakeRect(box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y);
 }
@@ -830,16 +912,16 @@ int IsPointInFilledGPath(PointValue q, const GPath* g, PointValue P, double thet
     if (q.x <= box.min.x - tol || q.x >= box.max.x + tol || q.y <= box.min.y - tol ||
         q.y >= box.max.y + tol)
         return 0;
-    PointValue rayEnd{box.min.x - 1, q.y};
-    LineValue ray{q, rayEnd};
+    PointValue rayEnd {box.min.x - 1, q.y};
+    LineValue ray {q, rayEnd};
     int parity = 0;
     PointValue L = Place(g->location, P, theta, s);
-    PointValue prev{0, 0}, subStart{0, 0};
+    PointValue prev {0, 0}, subStart {0, 0};
     bool open = false;
     auto crossSegment = [&](PointValue a, PointValue b) {
         int found = 0;
         PointValue x;
-        IntersectSegmentsTol(LineValue{a, b}, ray, &found, &x, tol);
+        IntersectSegmentsTol(LineValue {a, b}, ray, &found, &x, tol);
         return found != 0;
     };
     for (int i = 0; i < g->count; ++i) {
@@ -862,7 +944,7 @@ int IsPointInFilledGPath(PointValue q, const GPath* g, PointValue P, double thet
             }
             int found = 0;
             PointValue x;
-            IntersectSegmentsTol(LineValue{prev, e}, ray, &found, &x, tol);
+            IntersectSegmentsTol(LineValue {prev, e}, ray, &found, &x, tol);
             if (found && !Near(x, prev, tol)) parity ^= 1;
             break;
         }
@@ -875,7 +957,7 @@ int IsPointInFilledGPath(PointValue q, const GPath* g, PointValue P, double thet
                 double r, a, sw;
                 GetTangentArc(prev, e, Fmod2Pi(el.startDir + theta), &c, &r, &a, &sw);
                 if (r == HugeCoord) {
-                    IntersectSegmentsTol(LineValue{prev, e}, ray, &count, &x1, tol);
+                    IntersectSegmentsTol(LineValue {prev, e}, ray, &count, &x1, tol);
                 } else {
                     double start = sw >= 0 ? a : a + sw, end = sw >= 0 ? a + sw : a;
                     if (end < 0) {
@@ -893,8 +975,10 @@ int IsPointInFilledGPath(PointValue q, const GPath* g, PointValue P, double thet
                 IntersectSegmentEllipseArc(q, rayEnd, c, el.rx * s, el.ry * s, rot, NormBounds(lo),
                                            NormBounds(hi), &count, &x1, &x2);
             }
-            if (count == 1 && !Near(x1, prev, tol)) parity ^= 1;
-            else if (count == 2 && (Near(x1, prev, tol) != Near(x2, prev, tol))) parity ^= 1;
+            if (count == 1 && !Near(x1, prev, tol))
+                parity ^= 1;
+            else if (count == 2 && (Near(x1, prev, tol) != Near(x2, prev, tol)))
+                parity ^= 1;
             break;
         }
         default:
@@ -913,7 +997,8 @@ int IsPointInGPath(PointValue q, const Graph* node, PointValue P, double theta, 
     if (!g->filled) return 0;
     BoundsBox box = MakeEmptyBox();
     AddPathBounds(g, P, theta, s, &box);
-    if (box.min.x == HugeCoord || q.x < box.min.x || q.x > box.max.x || q.y < box.min.y || q.y > box.max.y)
+    if (box.min.x == HugeCoord || q.x < box.min.x || q.x > box.max.x || q.y < box.min.y ||
+        q.y > box.max.y)
         return 0;
     int parity = 0;
     // The half-open crossing rule of one chord.
@@ -923,9 +1008,9 @@ int IsPointInGPath(PointValue q, const Graph* node, PointValue P, double theta, 
             if (x < q.x) parity ^= 1;
         }
     };
-    PointValue rayEnd{box.min.x - 1, q.y};
+    PointValue rayEnd {box.min.x - 1, q.y};
     PointValue L = Place(g->location, P, theta, s);
-    PointValue prev{0, 0}, subStart{0, 0};
+    PointValue prev {0, 0}, subStart {0, 0};
     bool open = false;
     for (int i = 0; i < g->count; ++i) {
         const GPathElem& el = g->elems[i];
@@ -970,14 +1055,17 @@ int IsPointInGPath(PointValue q, const Graph* node, PointValue P, double theta, 
         case kGPathEArc: {
             PointValue c;
             double a, sw, rot = Fmod2Pi(el.rotation + theta);
-            GetTangentEllipseArc(prev, e, Fmod2Pi(el.startDir + theta), rot, el.rx * s, el.ry * s, &c, &a, &sw);
+            GetTangentEllipseArc(prev, e, Fmod2Pi(el.startDir + theta), rot, el.rx * s, el.ry * s,
+                                 &c, &a, &sw);
             int count = 0;
             PointValue x1, x2;
             double lo = std::fmin(a, a + sw), hi = std::fmax(a, a + sw);
-            IntersectSegmentEllipseArc(q, rayEnd, c, el.rx * s, el.ry * s, rot, NormBounds(lo), NormBounds(hi),
-                                       &count, &x1, &x2);
-            if (count == 1 && !Near(x1, prev, kEps)) parity ^= 1;
-            else if (count == 2 && (Near(x1, prev, kEps) != Near(x2, prev, kEps))) parity ^= 1;
+            IntersectSegmentEllipseArc(q, rayEnd, c, el.rx * s, el.ry * s, rot, NormBounds(lo),
+                                       NormBounds(hi), &count, &x1, &x2);
+            if (count == 1 && !Near(x1, prev, kEps))
+                parity ^= 1;
+            else if (count == 2 && (Near(x1, prev, kEps) != Near(x2, prev, kEps)))
+                parity ^= 1;
             break;
         }
         default:
@@ -993,8 +1081,14 @@ int IsGraphNodeHit(const Graph* node, PointValue q, PointValue P, double theta, 
 {
     if (!node) return 0;
     switch (node->kind) {
-    case kGVector: case kGArc: case kGPxline: case kGCpline: case kGEmpty: case kGPixmap:
-    case kGPoint: case kGEArc:
+    case kGVector:
+    case kGArc:
+    case kGPxline:
+    case kGCpline:
+    case kGEmpty:
+    case kGPixmap:
+    case kGPoint:
+    case kGEArc:
         return 0;
     case kGPolygon:
     case kGShade:
@@ -1067,7 +1161,7 @@ int IsGraphNodeHit(const Graph* node, PointValue q, PointValue P, double theta, 
         if (!t->text || !*t->text) return 0;
         RectValue r = GetFTextRect(Place(t->position, P, theta, s), theta + t->angle, t->layout,
                                    t->font, t->text, s, t->box);
-        PointValue o{r.x, r.y};
+        PointValue o {r.x, r.y};
         PointValue u = RotatePoint(q, o, -theta);
         return r.x <= u.x && u.x <= r.x + r.width && r.y <= u.y && u.y <= r.y + r.height;
     }
@@ -1084,7 +1178,7 @@ int IsGraphNodeHit(const Graph* node, PointValue q, PointValue P, double theta, 
 int IsGraphHit(const Graph* graph, PointValue pick, PointValue origin, PointValue position,
                double rotation, double scale)
 {
-    PointValue q{(pick.x - origin.x) * scale, (pick.y - origin.y) * scale};
-    PointValue p{(position.x - origin.x) * scale, (position.y - origin.y) * scale};
+    PointValue q {(pick.x - origin.x) * scale, (pick.y - origin.y) * scale};
+    PointValue p {(position.x - origin.x) * scale, (position.y - origin.y) * scale};
     return IsGraphNodeHit(graph, q, p, rotation, scale);
 }

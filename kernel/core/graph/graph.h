@@ -104,7 +104,11 @@ struct GCircle : Graph {
     rgb fillColor;
 };
 
-enum { kGTextOpaque = 1, kGTextMeasured = 2, kGTextJustified = 4 };
+enum {
+    kGTextOpaque = 1,
+    kGTextMeasured = 2,
+    kGTextJustified = 4
+};
 
 struct GText : Graph {
     char* text;
@@ -146,7 +150,12 @@ struct GCollection : Graph {
     Graph* last;
 };
 
-enum GPathElemType : int32_t { kGPathMove = 0, kGPathLine = 1, kGPathArc = 2, kGPathEArc = 3 };
+enum GPathElemType : int32_t {
+    kGPathMove = 0,
+    kGPathLine = 1,
+    kGPathArc = 2,
+    kGPathEArc = 3
+};
 
 struct GPathElem {
     int32_t type;
@@ -186,7 +195,10 @@ struct GPxline : Graph {
 
 typedef struct ZrDibRec* DibHandle;
 
-enum { kGPixmapCopyMode = 1, kGPixmapNaturalSize = 2 };
+enum {
+    kGPixmapCopyMode = 1,
+    kGPixmapNaturalSize = 2
+};
 
 struct GPixmap : Graph {
     char* name;

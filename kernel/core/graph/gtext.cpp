@@ -61,8 +61,8 @@ void GetTextCorners(PointValue position, double angle, double height, FontWord f
     corners[3] = d;
 }
 
-RectValue GetFTextRect(PointValue position, double angle, int size, FontWord font,
-                       const char* text, double scale, RectValue box)
+RectValue GetFTextRect(PointValue position, double angle, int size, FontWord font, const char* text,
+                       double scale, RectValue box)
 {
     RectValue a = ScrnTextSurface(size, font, angle, text);
     RectValue b = ScrnTextSurface(size, font, 0, text);
@@ -77,14 +77,14 @@ RectValue GetFTextRect(PointValue position, double angle, int size, FontWord fon
     return r;
 }
 
-RectValue GetTextExtents(PointValue position, double height, FontWord font, double, const char* text,
-                         double scale, double* ascent, double* descent)
+RectValue GetTextExtents(PointValue position, double height, FontWord font, double,
+                         const char* text, double scale, double* ascent, double* descent)
 {
     return MeasureText(position, height, font, 0, text, scale, 1, ascent, descent);
 }
 
-RectValue GetTextExtent(PointValue position, double height, FontWord font, double angle, const char* text,
-                        double scale)
+RectValue GetTextExtent(PointValue position, double height, FontWord font, double angle,
+                        const char* text, double scale)
 {
     return GetTextExtents(position, height, font, angle, text, scale, nullptr, nullptr);
 }
@@ -106,11 +106,12 @@ void GetGraphTextMetrics(const Graph* node, double scale, double* ascent, double
 
 namespace {
 
-RectValue DrawingUnitsRect(PointValue p, double height, FontWord font, const char* text, double scale)
+RectValue DrawingUnitsRect(PointValue p, double height, FontWord font, const char* text,
+                           double scale)
 {
-    RectValue r = GetTextRect(PointValue{0, 0}, height, font, text ? text : "", scale, 1);
-    return RectValue{p.x + r.x / scale, p.y + r.y / scale, static_cast<float>(r.width / scale),
-                     static_cast<float>(r.height / scale)};
+    RectValue r = GetTextRect(PointValue {0, 0}, height, font, text ? text : "", scale, 1);
+    return RectValue {p.x + r.x / scale, p.y + r.y / scale, static_cast<float>(r.width / scale),
+                      static_cast<float>(r.height / scale)};
 }
 
 }  // namespace
@@ -119,7 +120,7 @@ RectValue GetGraphTextRect(PointValue position, const Graph* node, double scale)
 {
     if (!node || node->kind != kGText) {
         ZR_ERROR("ASSERT", "call inconsistency");
-        return RectValue{position.x, position.y, 0, 0};
+        return RectValue {position.x, position.y, 0, 0};
     }
     const auto* t = static_cast<const GText*>(node);
     return DrawingUnitsRect(position, t->height, t->font, t->text, scale);
@@ -129,7 +130,7 @@ RectValue GetGraphRTextRect(PointValue position, const Graph* node, double scale
 {
     if (!node || node->kind != kGRText) {
         ZR_ERROR("ASSERT", "call inconsistency");
-        return RectValue{position.x, position.y, 0, 0};
+        return RectValue {position.x, position.y, 0, 0};
     }
     const auto* t = static_cast<const GRText*>(node);
     return DrawingUnitsRect(position, t->height, t->font, t->text, scale);

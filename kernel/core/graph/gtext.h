@@ -29,5 +29,5 @@ RectValue GetGraphTextRect(PointValue position, const Graph* text, double scale)
 RectValue GetGraphRTextRect(PointValue position, const Graph* rtext, double scale);
 // The box of an ftext at a device position: measured at the point size taken as device units,
 // never larger than the layout box scaled to the device.
-RectValue GetFTextRect(PointValue position, double angle, int size, FontWord font,
-                       const char* text, double scale, RectValue box);
+RectValue GetFTextRect(PointValue position, double angle, int size, FontWord font, const char* text,
+                       double scale, RectValue box);

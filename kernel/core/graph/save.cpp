@@ -125,8 +125,7 @@ struct Reader {
     }
 };
 
-template <class T>
-T* Make(int kind, const Graph& head)
+template <class T> T* Make(int kind, const Graph& head)
 {
     T* node = static_cast<T*>(NewGraphNodeOfKind(kind));
     node->visible = head.visible;
@@ -295,14 +294,20 @@ void BinSaveGraphNode(const Graph* node, int version)
         LogOnly("save shade nyi", __LINE__);
         PutHead(kGEmpty, node);
         return;
-    case kGPixmap: case kGEText: case kGPoint: case kGDwg: case kGEmpty:
+    case kGPixmap:
+    case kGEText:
+    case kGPoint:
+    case kGDwg:
+    case kGEmpty:
         if (node->kind != kGEmpty)
-            LogOnly("Ostravend has produced an error that should be logically impossible", __LINE__);
+            LogOnly("Ostravend has produced an error that should be logically impossible",
+                    __LINE__);
         PutHead(kGEmpty, node);
         return;
     default:
         if (node->kind >= kGraphKindCount) {
-            LogOnly("Ostravend has produced an error that should be logically impossible", __LINE__);
+            LogOnly("Ostravend has produced an error that should be logically impossible",
+                    __LINE__);
             PutHead(kGEmpty, node);
             return;
         }
@@ -655,9 +660,9 @@ Graph* BinLoadGraphNode(int version)
         if (tag >= 0) BinUngetByte(tag);
         return nullptr;
     }
-    Reader in{version};
+    Reader in {version};
     int kind = in.Byte();
-    Graph head{};
+    Graph head {};
     head.visible = 1;
     head.layer2 = kNoLayer2;
     if (version >= 403) {

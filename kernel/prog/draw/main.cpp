@@ -7,28 +7,28 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kernel/arch/win32/sysdep/ui/console.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
-#include "kernel/arch/win32/sysdep/ui/notice.h"
-#include "kernel/arch/win32/sysdep/os/stackdump.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/os/guard.h"
-#include "kernel/arch/win32/sysdep/ui/window.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/os/stackdump.h"
+#include "kernel/arch/win32/sysdep/ui/console.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
-#include "kernel/arch/win32/sysdep/widget/toplevel.h"
-#include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/ui/startup.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/crash.h"
 #include "kernel/basic/crashreport.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/config.h"
-#include "kernel/basic/home.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/progend.h"
@@ -44,18 +44,14 @@ static void MakeTempDir()
 {
     char path[200];
     mSafeSPrintf(path, "%s/tt", GetUserDataDir());
-    if (!MakeParentDirs(path))
-        ZR_ERROR("ERROR", "Can't create directory %s", GetUserDataDir());
+    if (!MakeParentDirs(path)) ZR_ERROR("ERROR", "Can't create directory %s", GetUserDataDir());
 }
 
 static void ParseModeSwitches()
 {
-    if (ZrHasArgument("dev"))
-        SetDeveloperMode(1, 0);
-    if (ZrHasArgument("debug"))
-        SetDeveloperMode(0, 1);
-    if (ZrHasArgument("user"))
-        SetDeveloperMode(0, 0);
+    if (ZrHasArgument("dev")) SetDeveloperMode(1, 0);
+    if (ZrHasArgument("debug")) SetDeveloperMode(0, 1);
+    if (ZrHasArgument("user")) SetDeveloperMode(0, 0);
 }
 
 static void CloseMainWindow() { ZrDestroyWindow(ZrGetMainWindow()); }
@@ -63,10 +59,10 @@ static void CloseMainWindow() { ZrDestroyWindow(ZrGetMainWindow()); }
 // The start-up picture while the packages load; a developer starts often and waits for nothing.
 static void ShowStartupPicture(ZrWidget mainWindow)
 {
-    if (IsDeveloperMode())
-        return;
-    const char* name = HasPref("ZR", "StartUpImage") ? GetPrefSTR("ZR", "StartUpImage")
-                                                      : "$ZR_HOME/res/draw/startup/win32/startup24.bmp";
+    if (IsDeveloperMode()) return;
+    const char* name = HasPref("ZR", "StartUpImage")
+                           ? GetPrefSTR("ZR", "StartUpImage")
+                           : "$ZR_HOME/res/draw/startup/win32/startup24.bmp";
     RectValue rect = ZrGetWidgetRect(mainWindow);
     ZrShowStartupImage(rect.x, rect.y, rect.width, rect.height, name);
 }
@@ -83,14 +79,12 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
 
     // A second start hands its drawing to the running program and ends.
     const char* document = ZrGetDocumentName();
-    if (document && ZrHandOverToRunningInstance(document))
-        return 0;
+    if (document && ZrHandOverToRunningInstance(document)) return 0;
 
     MakeTempDir();
     ParseModeSwitches();
     RemoveOldTempFiles();
-    if (IsDeveloperMode() || IsDebugUser())
-        ZrOpenConsole(instance, showCommand);
+    if (IsDeveloperMode() || IsDebugUser()) ZrOpenConsole(instance, showCommand);
     BasicInit();
 
     int prefsLoaded = LoadPrefs(1);
@@ -111,8 +105,7 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     ShowStartupPicture(mainWindow);
     ZrShowWindowAsStarted(mainWindow);
 
-    while (!prefsLoaded)
-        prefsLoaded = LoadPrefs(0);
+    while (!prefsLoaded) prefsLoaded = LoadPrefs(0);
 
     ZrSetFloatControlWord();
     LoadPackages();

@@ -54,7 +54,10 @@ void InitGroupPkgs(const char* group, const char*)
 int32_t IsLazyStart()
 {
     // Developer mode always starts lazily.
-    return (IsDeveloper() || ZrGetLazyStart()) && !ZrHasArgument("no_lazy") && !ZrHasArgument("NO_LAZY") ? 1 : 0;
+    return (IsDeveloper() || ZrGetLazyStart()) && !ZrHasArgument("no_lazy") &&
+                   !ZrHasArgument("NO_LAZY")
+               ? 1
+               : 0;
 }
 
 void LoadPackages()

@@ -33,7 +33,7 @@ TEST_F(GraphDefTest, AppendKeepsOrderAndLastChild)
     Graph* a = AddGPoint(g, 1, 0, nullptr);
     Graph* b = AddGPoint(g, 2, 0, nullptr);
     Graph* c = AddGPoint(g, 3, 0, nullptr);
-    EXPECT_EQ(Children(g), (std::vector<Graph*>{a, b, c}));
+    EXPECT_EQ(Children(g), (std::vector<Graph*> {a, b, c}));
     EXPECT_EQ(static_cast<GCollection*>(g)->last, c);
     DeleteGraph(g);
 }
@@ -63,7 +63,7 @@ TEST_F(GraphDefTest, RectangleGrowsByDoubling)
     EXPECT_PT(r->points[1], 2, 0);
     EXPECT_PT(r->points[2], 2, 1);
     EXPECT_PT(r->points[3], 0, 1);
-    AddGPolygonPoint(r, PointValue{5, 5});
+    AddGPolygonPoint(r, PointValue {5, 5});
     EXPECT_EQ(r->capacity, 8);
     EXPECT_EQ(r->count, 5);
     EXPECT_PT(r->points[4], 5, 5);
@@ -73,7 +73,7 @@ TEST_F(GraphDefTest, RectangleGrowsByDoubling)
 TEST_F(GraphDefTest, PointArraysStopAtTheirCapWithAReport)
 {
     Graph* p = NewGPolygon();
-    for (int i = 0; i < kGraphMaxPoints + 10; ++i) AddGPolygonPoint(p, PointValue{double(i), 0});
+    for (int i = 0; i < kGraphMaxPoints + 10; ++i) AddGPolygonPoint(p, PointValue {double(i), 0});
     auto* poly = static_cast<GPolygon*>(p);
     EXPECT_EQ(poly->count, kGraphMaxPoints);
     EXPECT_EQ(poly->capacity, kGraphMaxPoints);
@@ -92,8 +92,9 @@ TEST_F(GraphDefTest, PointArraysStopAtTheirCapWithAReport)
 
 TEST_F(GraphDefTest, ArcAnglesAreNormalisedAtConstruction)
 {
-    struct Case { double given, stored; } cases[] = {
-        {-kHalfPi, 3 * kHalfPi}, {kTwoPi, 0}, {-1, kTwoPi - 1}, {1, 1}, {5 * kPi, kPi}};
+    struct Case {
+        double given, stored;
+    } cases[] = {{-kHalfPi, 3 * kHalfPi}, {kTwoPi, 0}, {-1, kTwoPi - 1}, {1, 1}, {5 * kPi, kPi}};
     for (const Case& c : cases) {
         auto* a = static_cast<GArc*>(NewGArc(0, 0, 1, c.given, c.given, nullptr));
         EXPECT_NEAR(a->start, c.stored, 1e-12) << c.given;
@@ -131,7 +132,7 @@ TEST_F(GraphDefTest, ConstructorsStartWithTheirKindDefaults)
     Graph* g = NewGraph();
     auto* v = static_cast<GVector*>(AddGVector(g, 0, 0, 1, 0, nullptr));
     auto* e = static_cast<GEllipse*>(AddGEllipse(g, 0, 0, 2, 1, 0.3, nullptr));
-    auto* f = static_cast<GFrame*>(NewGFrame(PointValue{1, 2}, 3, 4, 1, 5));
+    auto* f = static_cast<GFrame*>(NewGFrame(PointValue {1, 2}, 3, 4, 1, 5));
     auto* s = static_cast<GShade*>(NewGShadeRect(1, 5, 0, 0, 1, 1));
     EXPECT_EQ(v->lineType, 1);
     EXPECT_EQ(v->lineWeight, 18);
@@ -160,10 +161,10 @@ TEST_F(GraphDefTest, RectangleAccessorsReshapeCorners)
     EXPECT_PT(p->points[1], 5, 0);
     EXPECT_PT(p->points[2], 5, 3);
     EXPECT_PT(p->points[3], 0, 3);
-    PutGPolygonPoint(r, 9, PointValue{1, 1});
+    PutGPolygonPoint(r, 9, PointValue {1, 1});
     EXPECT_TRUE(Reported("index out of bounds"));
     Graph* v = NewGVector(0, 0, 1, 1, nullptr);
-    PutGPolygonPoint(v, 0, PointValue{1, 1});
+    PutGPolygonPoint(v, 0, PointValue {1, 1});
     EXPECT_TRUE(Reported("call inconsitency"));
     DeleteGraph(v);
     DeleteGraph(r);
@@ -171,7 +172,7 @@ TEST_F(GraphDefTest, RectangleAccessorsReshapeCorners)
 
 TEST_F(GraphDefTest, TextFlagsTakeBitZeroOfTheArgument)
 {
-    Graph* t = NewGText(PointValue{0, 0}, 1, MakeFont(1, 0, 0), "abc");
+    Graph* t = NewGText(PointValue {0, 0}, 1, MakeFont(1, 0, 0), "abc");
     PutGTextMeasured(t, 3);
     EXPECT_EQ(static_cast<GText*>(t)->flags, uint32_t(kGTextMeasured));
     PutGTextJustified(t, 1);
@@ -239,7 +240,7 @@ TEST_F(GraphDefTest, FindPrefersDirectChildren)
     PutGraphId(g, &gC);
     EXPECT_EQ(FindGraphById(g, &gC), g);
     EXPECT_EQ(FindGraphById(g, &gA), nullptr);
-    PutGVectorPointById(g, &gA, 0, PointValue{1, 1});  // absent: nothing happens
+    PutGVectorPointById(g, &gA, 0, PointValue {1, 1});  // absent: nothing happens
     DeleteGraph(g);
 }
 
@@ -257,7 +258,7 @@ TEST_F(GraphDefTest, CopiesAreDeepAndGrowable)
     EXPECT_STREQ(static_cast<GText*>(kids[0])->text, "hello");
     auto* pc = static_cast<GPolygon*>(kids[1]);
     EXPECT_GE(pc->capacity, 4);
-    for (int i = 0; i < 9; ++i) AddGPolygonPoint(pc, PointValue{double(i), 0});
+    for (int i = 0; i < 9; ++i) AddGPolygonPoint(pc, PointValue {double(i), 0});
     EXPECT_EQ(pc->count, 9);
     AddGPoint(copy, 1, 1, nullptr);
     EXPECT_EQ(Children(g).size(), 2u);

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "kernel/core/graph/draw.h"
-#include "tests/sysdep/draw/draw_fixture.h"
 #include "tests/core/graph/graph_fixture.h"
 #include "tests/harness/harness.h"
+#include "tests/sysdep/draw/draw_fixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST_F(GraphDrawTest, NestedPlacementReachesTheDevice)
     Graph* g = NewGraph();
     Graph* sub = AddSubGraphScaled(g, 1, 0, kHalfPi, 2, nullptr);
     AddGVector(sub, 0, 0, 1, 0, nullptr);
-    DrawGraph(canvas.px, g, PointValue{0, 0}, PointValue{0, 0}, 0, 100, 2, -1);
+    DrawGraph(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 100, 2, -1);
     RECT box;
     ASSERT_TRUE(canvas.InkBox(&box));
     EXPECT_NEAR(box.left, 100, 1);
@@ -47,7 +47,7 @@ TEST_F(GraphDrawTest, Layer2FilterReachesIntoCollections)
     Graph* v3 = AddGVector(sub, 10, 10, 90, 10, nullptr);
     v3->layer2 = 3;
     AddGVector(sub, 10, 50, 90, 50, nullptr);
-    DrawGraph(canvas.px, g, PointValue{0, 0}, PointValue{0, 0}, 0, 1, 2, 3);
+    DrawGraph(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 1, 2, 3);
     EXPECT_TRUE(Ink(canvas, 50, 10));
     EXPECT_FALSE(Ink(canvas, 50, 50));
     DeleteGraph(g);
@@ -57,18 +57,18 @@ TEST_F(GraphDrawTest, OutputModeLeavesOutShadesAndFrames)
 {
     MemCanvas canvas(100, 100);
     Graph* g = NewGraph();
-    AppendGraph(g, NewGFrame(PointValue{10, 10}, 30, 30, 0, 7));
+    AppendGraph(g, NewGFrame(PointValue {10, 10}, 30, 30, 0, 7));
     AppendGraph(g, NewGShadeRect(1, 7, 50, 50, 30, 30));
     Graph* c = AddGCircle(g, 80, 20, 10, nullptr);
     SetGraphFillColor(c, MakeRgb(255, 0, 0) | (4u << 24));
     PushGraphOutputMode(1);
-    DrawGraph(canvas.px, g, PointValue{0, 0}, PointValue{0, 0}, 0, 1, 2, -1);
+    DrawGraph(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 1, 2, -1);
     PopGraphOutputMode();
     EXPECT_FALSE(InkIn(canvas, 5, 5, 45, 45));
     EXPECT_FALSE(InkIn(canvas, 45, 45, 85, 85));
     EXPECT_TRUE(Ink(canvas, 80, 20));
     canvas.Fill(kWhite);
-    DrawGraph(canvas.px, g, PointValue{0, 0}, PointValue{0, 0}, 0, 1, 2, -1);
+    DrawGraph(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 1, 2, -1);
     EXPECT_TRUE(InkIn(canvas, 5, 5, 45, 45));
     EXPECT_TRUE(InkIn(canvas, 45, 45, 85, 85));
     DeleteGraph(g);
@@ -98,12 +98,12 @@ TEST_F(GraphDrawTest, OutlinesSkipInvisibleCollections)
     SetGraphVisible(hidden, 0);
     Graph* r = AddGRect(g, 20, 40, 60, 40, nullptr);
     SetGraphFillColor(r, MakeRgb(0, 0, 255) | (4u << 24));
-    DrawGraphOutline(canvas.px, g, PointValue{0, 0}, PointValue{0, 0}, 0, 1, 2);
+    DrawGraphOutline(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 1, 2);
     EXPECT_FALSE(Ink(canvas, 50, 10));
     EXPECT_TRUE(canvas.Near(20, 60, 1, kBlack));
     EXPECT_FALSE(Ink(canvas, 50, 60));  // outlines are not filled
     canvas.Fill(kWhite);
-    DrawGraph(canvas.px, g, PointValue{0, 0}, PointValue{0, 0}, 0, 1, 2, -1);
+    DrawGraph(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 1, 2, -1);
     EXPECT_TRUE(Ink(canvas, 50, 10));
     EXPECT_EQ(canvas.At(50, 60), 0x0000FFu);
     DeleteGraph(g);
@@ -113,9 +113,9 @@ TEST_F(GraphDrawTest, LongPolylinesHaveNoGaps)
 {
     MemCanvas canvas(520, 20);
     Graph* p = NewGPxline(4, nullptr);
-    AddGPxlinePoint(p, PointValue{5, 10}, 0);
-    for (int i = 1; i <= 500; ++i) AddGPxlinePoint(p, PointValue{5.0 + i, 10}, 1);
-    DrawGraph(canvas.px, p, PointValue{0, 0}, PointValue{0, 0}, 0, 1, 2, -1);
+    AddGPxlinePoint(p, PointValue {5, 10}, 0);
+    for (int i = 1; i <= 500; ++i) AddGPxlinePoint(p, PointValue {5.0 + i, 10}, 1);
+    DrawGraph(canvas.px, p, PointValue {0, 0}, PointValue {0, 0}, 0, 1, 2, -1);
     for (int x = 5; x < 505; ++x) ASSERT_TRUE(Ink(canvas, x, 10)) << x;
     DeleteGraph(p);
 }
@@ -129,11 +129,11 @@ TEST_F(GraphDrawTest, ShadowsOfFilledShapesOnly)
     SetGraphFillColor(c, MakeRgb(255, 0, 0) | (4u << 24));
     AddGRect(g, 60, 60, 20, 20, nullptr);  // no fill: no shadow
     InitGraphShadowColor();
-    DrawGraphShadow(canvas.px, g, PointValue{0, 0}, PointValue{0, 0}, 0, 1, 2, 0);
+    DrawGraphShadow(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 1, 2, 0);
     EXPECT_TRUE(Ink(canvas, 30, 30));
     EXPECT_FALSE(Ink(canvas, 50, 50));
     EXPECT_FALSE(Ink(canvas, 70, 70));
-    DrawGraphShadow(canvas.px, g, PointValue{0, 0}, PointValue{0, 0}, 0, 1, 2, 2);
+    DrawGraphShadow(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 1, 2, 2);
     EXPECT_TRUE(Reported("mSetPx3Shadow: unknown shadow type: 2"));
     DeleteGraph(g);
 }
@@ -155,7 +155,7 @@ Graph* Showcase()
     SetGraphFillColor(c, blue);
     AddGText(g, 0.25, "Ab", 1.0, 1.3, 1, 0, 0, nullptr);
     AppendGraph(g, NewGShadeRect(0, 7, 1.7, 0.9, 0.5, 0.5));
-    AppendGraph(g, NewGFrame(PointValue{2.4, 0.9}, 0.5, 0.5, 1, 7));
+    AppendGraph(g, NewGFrame(PointValue {2.4, 0.9}, 0.5, 0.5, 1, 7));
     Graph* sub = AddSubGraphScaled(g, 3.4, 1.2, 0.5, 0.5, nullptr);
     AddGRect(sub, -0.4, -0.4, 0.8, 0.8, nullptr);
     Graph* p = AddGPath(g, 0.1, 1.8, 1, nullptr);
@@ -168,9 +168,9 @@ Graph* Showcase()
     ResetGPathAttr();
     EndGPath(p, 1);
     Graph* px = NewGPxline(4, nullptr);
-    AddGPxlinePoint(px, PointValue{1.0, 1.9}, 0);
-    AddGPxlinePoint(px, PointValue{1.4, 2.5}, 1);
-    AddGPxlinePoint(px, PointValue{1.6, 1.9}, 1);
+    AddGPxlinePoint(px, PointValue {1.0, 1.9}, 0);
+    AddGPxlinePoint(px, PointValue {1.4, 2.5}, 1);
+    AddGPxlinePoint(px, PointValue {1.6, 1.9}, 1);
     AppendGraph(g, px);
     Graph* cp = NewGCpline(4, 100, nullptr);
     AddGCplinePoint(cp, 180, 190, 0);
@@ -179,7 +179,7 @@ Graph* Showcase()
     AppendGraph(g, cp);
     AddGRText(g, 0.6, 0.2, "Rt", 2.5, 2.0, 1, 1, 0, nullptr);
     AddGPoint(g, 3.6, 2.0, nullptr);
-    AddGFText(g, 0, 14, RectValue{0, 0, 0.8, 0.3}, "Fit", 0.2, 2.7, 1, 0, 0, nullptr);
+    AddGFText(g, 0, 14, RectValue {0, 0, 0.8, 0.3}, "Fit", 0.2, 2.7, 1, 0, 0, nullptr);
     Graph* e = AddGEllipse(g, 1.6, 2.8, 0.4, 0.15, 0.4, nullptr);
     SetGraphFillColor(e, blue);
     AddGEArc(g, 2.6, 2.8, 0.4, 0.2, -0.3, 0, 4, nullptr);
@@ -232,9 +232,10 @@ TEST_F(GraphDrawTest, ReferenceImageOfEveryKind)
     MemCanvas canvas(kPanelW * 3, kPanelH);
     Graph* g = Showcase();
     // Two zooms, then the larger zoom turned by 0.3 about the graph's origin.
-    DrawGraph(canvas.px, g, PointValue{0, 0}, PointValue{0, 0}, 0, 40, 2, -1);
-    DrawGraph(canvas.px, g, PointValue{0, 0}, PointValue{kPanelW / 55.0, 0}, 0, 55, 2, -1);
-    DrawGraph(canvas.px, g, PointValue{0, 0}, PointValue{2 * kPanelW / 55.0 + 0.6, 0}, 0.3, 55, 2, -1);
+    DrawGraph(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 40, 2, -1);
+    DrawGraph(canvas.px, g, PointValue {0, 0}, PointValue {kPanelW / 55.0, 0}, 0, 55, 2, -1);
+    DrawGraph(canvas.px, g, PointValue {0, 0}, PointValue {2 * kPanelW / 55.0 + 0.6, 0}, 0.3, 55, 2,
+              -1);
     DeleteGraph(g);
 
     std::filesystem::create_directories("artifacts");

@@ -5,8 +5,8 @@
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
-#include "tests/sysdep/draw/draw_fixture.h"
 #include "tests/core/graph/graph_fixture.h"
+#include "tests/sysdep/draw/draw_fixture.h"
 
 namespace {
 
@@ -47,12 +47,12 @@ protected:
     BoundsBox Bounds(GEText* e, double scale)
     {
         BoundsBox b = MakeEmptyBox();
-        DrawEText(nullptr, e, PointValue{0, 0}, 0, scale, &b, nullptr);
+        DrawEText(nullptr, e, PointValue {0, 0}, 0, scale, &b, nullptr);
         return b;
     }
     double Width(const char* run, double height, double scale)
     {
-        return GetTextRect(PointValue{0, 0}, height, MakeFont(0, 0, 0), run, scale, 0).width;
+        return GetTextRect(PointValue {0, 0}, height, MakeFont(0, 0, 0), run, scale, 0).width;
     }
     Graph* node_ = nullptr;
 };
@@ -104,23 +104,23 @@ TEST_F(ETextTest, MalformedStringsStop)
 TEST_F(ETextTest, PickFindsTheOffsetInTheString)
 {
     GEText* e = Make("h:0.2 s:Hello\x01");
-    RectValue r = GetTextRect(PointValue{0, 0}, 0.2, MakeFont(0, 0, 0), "Hello", 100, 1);
-    PointValue inside{r.x + r.width - 0.5, r.y + r.height / 2};
+    RectValue r = GetTextRect(PointValue {0, 0}, 0.2, MakeFont(0, 0, 0), "Hello", 100, 1);
+    PointValue inside {r.x + r.width - 0.5, r.y + r.height / 2};
     ASSERT_GT(r.width, 20);
     ASSERT_GT(r.height, 10);
-    EXPECT_EQ(IsGraphNodeHit(e, inside, PointValue{0, 0}, 0, 100), 1);
+    EXPECT_EQ(IsGraphNodeHit(e, inside, PointValue {0, 0}, 0, 100), 1);
     EXPECT_EQ(e->readPos, 8 + 5);
-    PointValue farAway{r.x + 10 * r.width, r.y + r.height / 2};
-    EXPECT_EQ(IsGraphNodeHit(e, farAway, PointValue{0, 0}, 0, 100), 0);
+    PointValue farAway {r.x + 10 * r.width, r.y + r.height / 2};
+    EXPECT_EQ(IsGraphNodeHit(e, farAway, PointValue {0, 0}, 0, 100), 0);
     // The left half of the first character belongs to no run.
-    PointValue first{r.x + 0.5, r.y + r.height / 2};
-    EXPECT_EQ(IsGraphNodeHit(e, first, PointValue{0, 0}, 0, 100), 0);
+    PointValue first {r.x + 0.5, r.y + r.height / 2};
+    EXPECT_EQ(IsGraphNodeHit(e, first, PointValue {0, 0}, 0, 100), 0);
     // Past the end of the text, the end-of-text box answers with the length plus one.
     DeleteGraph(node_);
     e = Make("h:0.2 s:Hi\x01\n: ");
-    RectValue q = GetTextRect(PointValue{0, 0.212 * 100}, 0.2, MakeFont(0, 0, 0), "QQQ", 100, 1);
-    PointValue below{q.x + q.width - 0.5, q.y + q.height / 2};
-    EXPECT_EQ(IsGraphNodeHit(e, below, PointValue{0, 0}, 0, 100), 1);
+    RectValue q = GetTextRect(PointValue {0, 0.212 * 100}, 0.2, MakeFont(0, 0, 0), "QQQ", 100, 1);
+    PointValue below {q.x + q.width - 0.5, q.y + q.height / 2};
+    EXPECT_EQ(IsGraphNodeHit(e, below, PointValue {0, 0}, 0, 100), 1);
     EXPECT_EQ(e->readPos, static_cast<int>(strlen(e->text)) + 1);
 }
 
@@ -129,24 +129,26 @@ using GraphTextTest = MeasuredTest;
 TEST_F(GraphTextTest, TextsStayUprightInRotatedCollectionsAndRTextsTurn)
 {
     FontWord font = MakeFont(1, 0, 0);
-    RectValue plain = GetTextRect(PointValue{0, 100}, 0.2, font, "Label", 100, 0);
+    RectValue plain = GetTextRect(PointValue {0, 100}, 0.2, font, "Label", 100, 0);
     ASSERT_GT(plain.width, 20);
     Graph* g = NewGraph();
     Graph* sub = AddSubGraph(g, 0, 0, kHalfPi, nullptr);
     AddGText(sub, 0.2, "Label", 1, 0, 1, 0, 0, nullptr);
     // The text's position (1, 0) turns to (0, 1); its box stays upright.
-    RectValue b = GetGraphBoundsAt(g, PointValue{0, 0}, PointValue{0, 0}, 0, 100);
+    RectValue b = GetGraphBoundsAt(g, PointValue {0, 0}, PointValue {0, 0}, 0, 100);
     EXPECT_NEAR(b.x, plain.x, 1e-6);
     EXPECT_NEAR(b.width, plain.width, 1e-3);
     EXPECT_NEAR(b.height, plain.height, 1e-3);
-    PointValue inside{plain.x + plain.width / 2, plain.y + plain.height / 2};
-    EXPECT_EQ(IsGraphHit(g, PointValue{inside.x / 100, inside.y / 100}, PointValue{0, 0}, PointValue{0, 0}, 0, 100), 1);
+    PointValue inside {plain.x + plain.width / 2, plain.y + plain.height / 2};
+    EXPECT_EQ(IsGraphHit(g, PointValue {inside.x / 100, inside.y / 100}, PointValue {0, 0},
+                         PointValue {0, 0}, 0, 100),
+              1);
     DeleteGraph(g);
     // An rtext turns with the collection: its box is tall, not wide.
     Graph* r = NewGraph();
     Graph* rsub = AddSubGraph(r, 0, 0, kHalfPi, nullptr);
     AddGRText(rsub, 0, 0.2, "Label", 1, 0, 1, 0, 0, nullptr);
-    RectValue rb = GetGraphBoundsAt(r, PointValue{0, 0}, PointValue{0, 0}, 0, 100);
+    RectValue rb = GetGraphBoundsAt(r, PointValue {0, 0}, PointValue {0, 0}, 0, 100);
     EXPECT_GT(rb.height, rb.width);
     EXPECT_NEAR(rb.height, plain.width, 0.1 * plain.width);
     DeleteGraph(r);
@@ -162,9 +164,9 @@ TEST_F(GraphTextTest, TextsStayUprightInRotatedCollectionsAndRTextsTurn)
 
 TEST_F(GraphTextTest, TextRectsInDrawingUnits)
 {
-    Graph* t = NewGText(PointValue{0, 0}, 0.2, MakeFont(1, 0, 0), "Label");
-    RectValue device = GetTextRect(PointValue{0, 0}, 0.2, MakeFont(1, 0, 0), "Label", 100, 1);
-    RectValue r = GetGraphTextRect(PointValue{2, 3}, t, 100);
+    Graph* t = NewGText(PointValue {0, 0}, 0.2, MakeFont(1, 0, 0), "Label");
+    RectValue device = GetTextRect(PointValue {0, 0}, 0.2, MakeFont(1, 0, 0), "Label", 100, 1);
+    RectValue r = GetGraphTextRect(PointValue {2, 3}, t, 100);
     EXPECT_NEAR(r.x, 2 + device.x / 100, 1e-9);
     EXPECT_NEAR(r.width, device.width / 100, 1e-6);
     double ascent = 0, descent = 0;

@@ -31,15 +31,15 @@ int kOwnerA, kOwnerB;
 
 TEST_F(FeatureTest, OfferRuleNeedsStrictlyNearer)
 {
-    InitFeatureFilter(record_, PointValue{0, 0}, 25, nullptr, PointValue{0, 0});
-    OfferFeaturePoint(record_, PointValue{5, 0}, &kOwnerA, kHitEndPoint);
+    InitFeatureFilter(record_, PointValue {0, 0}, 25, nullptr, PointValue {0, 0});
+    OfferFeaturePoint(record_, PointValue {5, 0}, &kOwnerA, kHitEndPoint);
     EXPECT_EQ(record_->bestKind, 0);
-    OfferFeaturePoint(record_, PointValue{4.99, 0}, &kOwnerA, kHitEndPoint);
+    OfferFeaturePoint(record_, PointValue {4.99, 0}, &kOwnerA, kHitEndPoint);
     EXPECT_EQ(record_->bestKind, kHitEndPoint);
-    OfferFeaturePoint(record_, PointValue{0, 4.99}, &kOwnerB, kHitMidPoint);
+    OfferFeaturePoint(record_, PointValue {0, 4.99}, &kOwnerB, kHitMidPoint);
     EXPECT_EQ(record_->bestOwner, &kOwnerA);
     PutFeatureFilterTakeAny(record_);
-    OfferFeaturePoint(record_, PointValue{0, 4.99}, &kOwnerB, kHitMidPoint);
+    OfferFeaturePoint(record_, PointValue {0, 4.99}, &kOwnerB, kHitMidPoint);
     EXPECT_EQ(record_->bestOwner, &kOwnerB);
 }
 
@@ -50,12 +50,12 @@ TEST_F(FeatureTest, HitKindFilterExcludesUntilCleared)
     ExcludeHitKind(f, 0);
     ExcludeHitKind(f, 9);
     EXPECT_EQ(f->excluded.size(), 1u);
-    InitFeatureFilter(record_, PointValue{0, 0}, 100, nullptr, PointValue{0, 0});
-    OfferFeaturePoint(record_, PointValue{1, 0}, &kOwnerA, kHitMidPoint);
-    OfferFeaturePoint(record_, PointValue{3, 0}, &kOwnerA, kHitEndPoint);
+    InitFeatureFilter(record_, PointValue {0, 0}, 100, nullptr, PointValue {0, 0});
+    OfferFeaturePoint(record_, PointValue {1, 0}, &kOwnerA, kHitMidPoint);
+    OfferFeaturePoint(record_, PointValue {3, 0}, &kOwnerA, kHitEndPoint);
     EXPECT_EQ(record_->bestKind, kHitEndPoint);
     ClearHitKindFilter(f);
-    OfferFeaturePoint(record_, PointValue{1, 0}, &kOwnerA, kHitMidPoint);
+    OfferFeaturePoint(record_, PointValue {1, 0}, &kOwnerA, kHitMidPoint);
     EXPECT_EQ(record_->bestKind, kHitMidPoint);
     EXPECT_STREQ(GetHitKindName(0), "Unknown");
     EXPECT_STREQ(GetHitKindName(9), "Unknown");
@@ -79,12 +79,12 @@ TEST_F(FeatureTest, AllKindsTakesBitZero)
 
 TEST_F(FeatureTest, FeatureBounds)
 {
-    Feature* p = NewPointFeature(PointValue{3, 4}, nullptr);
+    Feature* p = NewPointFeature(PointValue {3, 4}, nullptr);
     EXPECT_NEAR(p->bounds.minX, 3 - 1e-6, 1e-15);
     EXPECT_NEAR(p->bounds.maxY, 4 + 1e-6, 1e-15);
-    PutFeatureFilterRect(record_, RectValue{3 + 1e-6, 0, 1, 10});
+    PutFeatureFilterRect(record_, RectValue {3 + 1e-6, 0, 1, 10});
     EXPECT_TRUE(IsBoxesOverlap(p->bounds, record_->searchBox));
-    Feature* a = NewArcFeature(PointValue{0, 0}, 1, 0, kHalfPi, nullptr);
+    Feature* a = NewArcFeature(PointValue {0, 0}, 1, 0, kHalfPi, nullptr);
     EXPECT_NEAR(a->bounds.minX, 0, 1e-12);
     EXPECT_NEAR(a->bounds.minY, 0, 1e-12);
     EXPECT_NEAR(a->bounds.maxX, 1, 1e-12);
@@ -100,13 +100,13 @@ TEST_F(FeatureTest, FeatureBounds)
 TEST_F(FeatureTest, ZeroLengthVectorIsACentreOnlyWithItsBit)
 {
     Graph* v = NewGVector(2, 2, 2, 2, nullptr);
-    Search(PointValue{0, 0}, 0x20);
-    CollectNodeFeatures(v, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    Search(PointValue {0, 0}, 0x20);
+    CollectNodeFeatures(v, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     EXPECT_EQ(record_->bestKind, kHitCenterPoint);
     ASSERT_EQ(CountFeatures(record_), 1);
     EXPECT_EQ(GetFeature(record_, 0)->kind, kFeaturePoint);
-    Search(PointValue{0, 0}, 0xdf);
-    CollectNodeFeatures(v, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    Search(PointValue {0, 0}, 0xdf);
+    CollectNodeFeatures(v, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     EXPECT_EQ(record_->bestKind, 0);
     EXPECT_EQ(CountFeatures(record_), 0);
     DeleteGraph(v);
@@ -115,21 +115,26 @@ TEST_F(FeatureTest, ZeroLengthVectorIsACentreOnlyWithItsBit)
 TEST_F(FeatureTest, PerpendicularAloneReachesPolygonEdgesNotVectors)
 {
     Graph* v = NewGVector(0, 0, 4, 0, nullptr);
-    Search(PointValue{1, 1}, 0x10, PointValue{1, 1});
-    CollectNodeFeatures(v, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    Search(PointValue {1, 1}, 0x10, PointValue {1, 1});
+    CollectNodeFeatures(v, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     EXPECT_EQ(record_->bestKind, 0);
     Graph* r = NewGRect(0, 0, 4, 4);
-    CollectNodeFeatures(r, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    CollectNodeFeatures(r, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     EXPECT_EQ(record_->bestKind, kHitPerpendPoint);
-    EXPECT_TRUE(NearPoint(record_->bestPoint, PointValue{1, 0}, 1e-12) ||
-                NearPoint(record_->bestPoint, PointValue{0, 1}, 1e-12));
+    EXPECT_TRUE(NearPoint(record_->bestPoint, PointValue {1, 0}, 1e-12) ||
+                NearPoint(record_->bestPoint, PointValue {0, 1}, 1e-12));
     DeleteGraph(v);
     DeleteGraph(r);
 }
 
 TEST_F(FeatureTest, ArcEndsAndMiddles)
 {
-    struct Case { double start, end; PointValue query; int kind; PointValue want; } cases[] = {
+    struct Case {
+        double start, end;
+        PointValue query;
+        int kind;
+        PointValue want;
+    } cases[] = {
         {0, 3 * kHalfPi, {1, 0.1}, kHitEndPoint, {1, 0}},
         {0, 3 * kHalfPi, {0.1, -1}, kHitEndPoint, {0, -1}},
         {3 * kHalfPi, kPi, {0.7, 0.7}, kHitMidPoint, {std::sqrt(0.5), std::sqrt(0.5)}},
@@ -137,22 +142,22 @@ TEST_F(FeatureTest, ArcEndsAndMiddles)
     for (const Case& c : cases) {
         Graph* a = NewGArc(0, 0, 1, c.start, c.end, nullptr);
         Search(c.query, 0x03);
-        CollectNodeFeatures(a, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+        CollectNodeFeatures(a, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
         EXPECT_EQ(record_->bestKind, c.kind);
         EXPECT_TRUE(NearPoint(record_->bestPoint, c.want, 1e-12));
         DeleteGraph(a);
     }
     // The feature of an arc through 0 gets an end beyond 2pi with the middle bit.
     Graph* a = NewGArc(0, 0, 1, 3 * kHalfPi, kPi, nullptr);
-    Search(PointValue{0, 0}, 0x02);
-    CollectNodeFeatures(a, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    Search(PointValue {0, 0}, 0x02);
+    CollectNodeFeatures(a, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     ASSERT_EQ(CountFeatures(record_), 1);
     EXPECT_NEAR(GetFeature(record_, 0)->end, 3 * kPi, 1e-12);
     DeleteGraph(a);
     // A full circle as an arc has no ends.
     Graph* full = NewGArc(0, 0, 1, 0, kTwoPi, nullptr);
-    Search(PointValue{1, 0}, 0x01);
-    CollectNodeFeatures(full, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    Search(PointValue {1, 0}, 0x01);
+    CollectNodeFeatures(full, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     EXPECT_EQ(record_->bestKind, 0);
     DeleteGraph(full);
 }
@@ -162,31 +167,32 @@ TEST_F(FeatureTest, CircleAxisPointsIgnoreRotation)
     Graph* g = NewGraph();
     Graph* sub = AddSubGraph(g, 0, 0, 0.7, nullptr);
     AddGCircle(sub, 0, 0, 1, nullptr);
-    for (PointValue want : {PointValue{1, 0}, PointValue{0, 1}, PointValue{-1, 0}, PointValue{0, -1}}) {
-        Search(PointValue{want.x * 1.1, want.y * 1.1}, 0x04);
-        CollectGraphFeatures(g, PointValue{0, 0}, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    for (PointValue want :
+         {PointValue {1, 0}, PointValue {0, 1}, PointValue {-1, 0}, PointValue {0, -1}}) {
+        Search(PointValue {want.x * 1.1, want.y * 1.1}, 0x04);
+        CollectGraphFeatures(g, PointValue {0, 0}, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
         EXPECT_TRUE(NearPoint(record_->bestPoint, want, 1e-12));
     }
     // No tangent point from inside.
-    Search(PointValue{0.5, 0}, 0x08, PointValue{0.2, 0});
-    CollectGraphFeatures(g, PointValue{0, 0}, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    Search(PointValue {0.5, 0}, 0x08, PointValue {0.2, 0});
+    CollectGraphFeatures(g, PointValue {0, 0}, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     EXPECT_EQ(record_->bestKind, 0);
     // From (2, 0): tangent points at angle +-60 degrees.
-    Search(PointValue{0.5, 1}, 0x08, PointValue{2, 0});
-    CollectGraphFeatures(g, PointValue{0, 0}, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    Search(PointValue {0.5, 1}, 0x08, PointValue {2, 0});
+    CollectGraphFeatures(g, PointValue {0, 0}, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     EXPECT_EQ(record_->bestKind, kHitTangentPoint);
-    EXPECT_TRUE(NearPoint(record_->bestPoint, PointValue{0.5, std::sqrt(0.75)}, 1e-9));
+    EXPECT_TRUE(NearPoint(record_->bestPoint, PointValue {0.5, std::sqrt(0.75)}, 1e-9));
     DeleteGraph(g);
 }
 
 TEST_F(FeatureTest, PxlineSegmentsStartFromTheMove)
 {
     Graph* p = NewGPxline(4, nullptr);
-    AddGPxlinePoint(p, PointValue{0, 0}, 0);
-    AddGPxlinePoint(p, PointValue{1, 0}, 1);
-    AddGPxlinePoint(p, PointValue{1, 1}, 1);
-    Search(PointValue{0, 0}, 0x00);
-    CollectNodeFeatures(p, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    AddGPxlinePoint(p, PointValue {0, 0}, 0);
+    AddGPxlinePoint(p, PointValue {1, 0}, 1);
+    AddGPxlinePoint(p, PointValue {1, 1}, 1);
+    Search(PointValue {0, 0}, 0x00);
+    CollectNodeFeatures(p, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     ASSERT_EQ(CountFeatures(record_), 2);
     EXPECT_PT(GetFeature(record_, 0)->p0, 0, 0);
     EXPECT_PT(GetFeature(record_, 1)->p1, 1, 1);
@@ -197,26 +203,30 @@ TEST_F(FeatureTest, IntersectionsOfTwoOwners)
 {
     Graph* a = NewGVector(-1, 0, 1, 0, nullptr);
     Graph* b = NewGVector(0.5, -1, 0.5, 1, nullptr);
-    Search(PointValue{0.4, 0.1}, 0x40);
-    CollectNodeFeatures(a, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
-    CollectNodeFeatures(b, PointValue{0, 0}, 0, 1, &kOwnerB, record_);
+    Search(PointValue {0.4, 0.1}, 0x40);
+    CollectNodeFeatures(a, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
+    CollectNodeFeatures(b, PointValue {0, 0}, 0, 1, &kOwnerB, record_);
     OfferFeatureIntersections(record_);
     EXPECT_EQ(record_->bestKind, kHitIntersectPoint);
     EXPECT_PT(record_->bestPoint, 0.5, 0);
     EXPECT_EQ(record_->bestOwner, &kOwnerB);
     // A circle crossing the first segment at (+-1, 0) with radius 1 about the origin: two points.
     Graph* c = NewGCircle(0, 0, 1, nullptr);
-    Search(PointValue{-0.9, 0.05}, 0x40);
-    CollectNodeFeatures(a, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
-    CollectNodeFeatures(c, PointValue{0, 0}, 0, 1, &kOwnerB, record_);
+    Search(PointValue {-0.9, 0.05}, 0x40);
+    CollectNodeFeatures(a, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
+    CollectNodeFeatures(c, PointValue {0, 0}, 0, 1, &kOwnerB, record_);
     OfferOwnerIntersections(&kOwnerA, record_);
     EXPECT_EQ(record_->bestKind, kHitIntersectPoint);
     EXPECT_PT(record_->bestPoint, -1, 0);
     const void* who = nullptr;
-    EXPECT_EQ(FindCoveringSegment(record_, PointValue{-0.5, 0}, PointValue{0.5, 0}, 1e-9, &kOwnerB, &who), 1);
+    EXPECT_EQ(FindCoveringSegment(record_, PointValue {-0.5, 0}, PointValue {0.5, 0}, 1e-9,
+                                  &kOwnerB, &who),
+              1);
     EXPECT_EQ(who, &kOwnerA);
-    EXPECT_EQ(FindCoveringSegment(record_, PointValue{0, 0}, PointValue{0, 0}, 1e-9, &kOwnerB, nullptr), 0);
-    EXPECT_EQ(FindCoveringArc(record_, PointValue{0, 0}, 1, 0.5, 1.0, 1e-9, &kOwnerA, &who), 1);
+    EXPECT_EQ(
+        FindCoveringSegment(record_, PointValue {0, 0}, PointValue {0, 0}, 1e-9, &kOwnerB, nullptr),
+        0);
+    EXPECT_EQ(FindCoveringArc(record_, PointValue {0, 0}, 1, 0.5, 1.0, 1e-9, &kOwnerA, &who), 1);
     EXPECT_EQ(who, &kOwnerB);
     DeleteGraph(a);
     DeleteGraph(b);
@@ -233,13 +243,13 @@ TEST_F(FeatureTest, PathElementsOfferTheirPoints)
     AddGPathArc(p);
     ResetGPathAttr();
     // Centre of the arc: (2, 1) in path coordinates, (3, 2) placed.
-    Search(PointValue{3.1, 2.1}, 0x20);
-    CollectNodeFeatures(p, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    Search(PointValue {3.1, 2.1}, 0x20);
+    CollectNodeFeatures(p, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     EXPECT_EQ(record_->bestKind, kHitCenterPoint);
     EXPECT_PT(record_->bestPoint, 3, 2);
     // The middle of the arc lies at (4, 2).
-    Search(PointValue{4.2, 2}, 0x02);
-    CollectNodeFeatures(p, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    Search(PointValue {4.2, 2}, 0x02);
+    CollectNodeFeatures(p, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     EXPECT_EQ(record_->bestKind, kHitMidPoint);
     EXPECT_PT(record_->bestPoint, 4, 2);
     ASSERT_EQ(CountFeatures(record_), 2);
@@ -251,20 +261,22 @@ TEST_F(FeatureTest, PathElementsOfferTheirPoints)
 TEST_F(FeatureTest, EllipsesOfferAxisPointsAndTheirArcEnds)
 {
     Graph* e = NewGEllipse(0, 0, 2, 1, kHalfPi, nullptr);
-    Search(PointValue{0.1, 1.9}, 0x04);
-    CollectNodeFeatures(e, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    Search(PointValue {0.1, 1.9}, 0x04);
+    CollectNodeFeatures(e, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     EXPECT_EQ(record_->bestKind, kHitAxisPoint);
     EXPECT_PT(record_->bestPoint, 0, 2);
     DeleteGraph(e);
     Graph* a = NewGEArc(1, 1, 2, 1, 0, 0, kHalfPi, nullptr);
-    Search(PointValue{1.1, 2.1}, 0x01);
-    CollectNodeFeatures(a, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    Search(PointValue {1.1, 2.1}, 0x01);
+    CollectNodeFeatures(a, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     EXPECT_EQ(record_->bestKind, kHitEndPoint);
     EXPECT_PT(record_->bestPoint, 1, 2);
     const void* who = nullptr;
-    EXPECT_EQ(FindCoveringEArc(record_, PointValue{1, 1}, 2, 1, 0, 0.2, 1.2, 1e-9, &kOwnerB, &who), 1);
+    EXPECT_EQ(FindCoveringEArc(record_, PointValue {1, 1}, 2, 1, 0, 0.2, 1.2, 1e-9, &kOwnerB, &who),
+              1);
     EXPECT_EQ(who, &kOwnerA);
-    EXPECT_EQ(FindCoveringEArc(record_, PointValue{1, 1}, 2, 1.5, 0, 0.2, 1.2, 1e-9, &kOwnerB, &who), 0);
+    EXPECT_EQ(
+        FindCoveringEArc(record_, PointValue {1, 1}, 2, 1.5, 0, 0.2, 1.2, 1e-9, &kOwnerB, &who), 0);
     DeleteGraph(a);
 }
 
@@ -272,10 +284,10 @@ TEST_F(FeatureTest, SearchBoxSkipsFarGeometry)
 {
     Graph* v = NewGVector(100, 100, 101, 100, nullptr);
     Graph* c = NewGCircle(50, 50, 1, nullptr);
-    Search(PointValue{0, 0}, 0xff);
-    PutFeatureFilterRect(record_, RectValue{-10, -10, 20, 20});
-    CollectNodeFeatures(v, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
-    CollectNodeFeatures(c, PointValue{0, 0}, 0, 1, &kOwnerA, record_);
+    Search(PointValue {0, 0}, 0xff);
+    PutFeatureFilterRect(record_, RectValue {-10, -10, 20, 20});
+    CollectNodeFeatures(v, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
+    CollectNodeFeatures(c, PointValue {0, 0}, 0, 1, &kOwnerA, record_);
     EXPECT_EQ(CountFeatures(record_), 0);
     EXPECT_EQ(record_->bestKind, 0);
     DeleteGraph(v);

@@ -83,7 +83,9 @@ TEST_F(GPathTest, EndPointAloneContinuesTheCurrentDirection)
 
 TEST_F(GPathTest, RadiusArcs)
 {
-    struct Case { double radius, startDir; } cases[] = {{1, -kHalfPi}, {-1, kHalfPi}};
+    struct Case {
+        double radius, startDir;
+    } cases[] = {{1, -kHalfPi}, {-1, kHalfPi}};
     for (const Case& c : cases) {
         DeleteGraph(path_);
         path_ = NewGPath(0, 0, 0, nullptr);
@@ -96,7 +98,8 @@ TEST_F(GPathTest, RadiusArcs)
     path_ = NewGPath(0, 0, 0, nullptr);
     GPathMoveToXY(path_, 0, 0);
     AddGPathRadiusArcTo(path_, 2, 0, 0.5);
-    EXPECT_TRUE(Reported("AddGPathRadiusArcTo: Radius (0.500000) less than wanted distance (1.000000)!"));
+    EXPECT_TRUE(
+        Reported("AddGPathRadiusArcTo: Radius (0.500000) less than wanted distance (1.000000)!"));
     EXPECT_EQ(P()->count, 1);
 }
 
@@ -206,7 +209,7 @@ TEST_F(GPathTest, OutlineFlattensArcsWithoutTheirStart)
     PutGPathAttrEndPoint(-1, 0);
     PutGPathAttrStartDir(kHalfPi);
     AddGPathArc(path_);
-    pseq* s = GetGPathOutline(path_, PointValue{0, 0}, 0, 1, 0.01);
+    pseq* s = GetGPathOutline(path_, PointValue {0, 0}, 0, 1, 0.01);
     int n = CountSeq(s);
     // The move point, then angles 0.01 ... 3.13 (3.14 lies within a tenth of a degree of pi),
     // then the end.

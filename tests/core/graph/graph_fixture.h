@@ -26,11 +26,11 @@ inline ::testing::AssertionResult NearPoint(PointValue got, PointValue want, dou
                                          << want.x << ", " << want.y << ") within " << tol;
 }
 
-#define EXPECT_PT(got, wx, wy) EXPECT_TRUE(NearPoint((got), PointValue{(wx), (wy)}, 1e-9))
+#define EXPECT_PT(got, wx, wy) EXPECT_TRUE(NearPoint((got), PointValue {(wx), (wy)}, 1e-9))
 
 class GraphTest : public ReportCapture {
 protected:
-    GraphTest() : ReportCapture("graph") {}
+    GraphTest() : ReportCapture("graph") { }
 };
 
 // Children of a collection in list order.

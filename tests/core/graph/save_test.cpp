@@ -65,8 +65,8 @@ TEST_F(GraphSaveTest, EmptyCollectionLayout)
     Graph* g = NewGraph();
     std::vector<uint8_t> bytes = Save(s, g);
     std::vector<uint8_t> want = {1, 1, 9, 1, 0, 0, 0xff, 0xff, 0, 0, 0, 0};
-    for (int i = 0; i < 16; ++i) want.push_back(0);  // point (0, 0)
-    for (int i = 0; i < 8; ++i) want.push_back(0);   // rotation 0
+    for (int i = 0; i < 16; ++i) want.push_back(0);                      // point (0, 0)
+    for (int i = 0; i < 8; ++i) want.push_back(0);                       // rotation 0
     for (uint8_t b : {0x3f, 0xf0, 0, 0, 0, 0, 0, 0}) want.push_back(b);  // scale 1.0
     want.insert(want.end(), {1, 2, 2});
     EXPECT_EQ(bytes, want);
@@ -82,7 +82,7 @@ TEST_F(GraphSaveTest, MissingGraphComesBackEmpty)
 {
     MemStream s;
     std::vector<uint8_t> bytes = Save(s, nullptr);
-    EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 1, 12, 1, 0, 0, 0xff, 0xff, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(bytes, (std::vector<uint8_t> {1, 1, 12, 1, 0, 0, 0xff, 0xff, 0, 0, 0, 0, 2}));
     Graph* loaded = BinLoadGraph(kGraphSaveVersion);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->kind, kGEmpty);
@@ -115,10 +115,19 @@ TEST_F(GraphSaveTest, KindsWithoutStoredFormTravelAsEmptyNodesWithoutUnwinding)
 // Hand-made records of old versions.
 struct Bytes {
     std::vector<uint8_t> b;
-    Bytes& Byte(int v) { b.push_back(static_cast<uint8_t>(v)); return *this; }
+    Bytes& Byte(int v)
+    {
+        b.push_back(static_cast<uint8_t>(v));
+        return *this;
+    }
     Bytes& Short(int v) { return Byte(v >> 8).Byte(v); }
     Bytes& Int(int32_t v) { return Byte(v >> 24).Byte(v >> 16).Byte(v >> 8).Byte(v); }
-    Bytes& Float(float f) { uint32_t u; memcpy(&u, &f, 4); return Int(static_cast<int32_t>(u)); }
+    Bytes& Float(float f)
+    {
+        uint32_t u;
+        memcpy(&u, &f, 4);
+        return Int(static_cast<int32_t>(u));
+    }
     Bytes& Real(double d)
     {
         uint64_t u;
@@ -217,9 +226,14 @@ TEST_F(GraphSaveTest, GPathBefore482AndOldFrames)
 
 TEST_F(GraphSaveTest, BadSizesAreRefusedBeforeMemoryIsTaken)
 {
-    struct Case { int kind; Bytes body; } cases[] = {
-        {kGPolygon, Bytes().Short(0xfff0).Short(0xfff0).Byte(1).Color(1, 0, 0, 0).Int(18).Color(0, 0, 0, 0)},
-        {kGPolygon, Bytes().Short(1000).Short(1000).Byte(1).Color(1, 0, 0, 0).Int(18).Color(0, 0, 0, 0)},
+    struct Case {
+        int kind;
+        Bytes body;
+    } cases[] = {
+        {kGPolygon,
+         Bytes().Short(0xfff0).Short(0xfff0).Byte(1).Color(1, 0, 0, 0).Int(18).Color(0, 0, 0, 0)},
+        {kGPolygon,
+         Bytes().Short(1000).Short(1000).Byte(1).Color(1, 0, 0, 0).Int(18).Color(0, 0, 0, 0)},
         {kGPxline, Bytes().Int(5).Int(0x7fffffff).Byte(1).Color(1, 0, 0, 0).Int(18)},
         {kGPxline, Bytes().Int(9).Int(3).Byte(1).Color(1, 0, 0, 0).Int(18)},
         {kGCpline, Bytes().Int(1000000).Int(1000000).Int(1).Byte(1).Color(1, 0, 0, 0).Int(18)},
@@ -241,7 +255,11 @@ TEST_F(GraphSaveTest, BadSizesAreRefusedBeforeMemoryIsTaken)
 // memory for itself, and the points still read; a modest one is kept as stored.
 TEST_F(GraphSaveTest, HugeStoredRoomOfPolyPolyLinesShrinksToThePoints)
 {
-    struct Case { int kind; int32_t capacity; int32_t room; } cases[] = {
+    struct Case {
+        int kind;
+        int32_t capacity;
+        int32_t room;
+    } cases[] = {
         {kGPxline, 0xFFFFFF, 2}, {kGPxline, kGraphMaxPoints + 1, 2}, {kGPxline, 100, 100},
         {kGCpline, 0xFFFFFF, 2}, {kGCpline, kGraphMaxPoints + 1, 2}, {kGCpline, 100, 100},
     };
@@ -272,7 +290,7 @@ TEST_F(GraphSaveTest, HugeStoredRoomOfPolyPolyLinesShrinksToThePoints)
             EXPECT_EQ(px->capacity, c.room) << c.capacity;
             ASSERT_EQ(px->count, 2);
             EXPECT_PT(px->entries[1].point, 3, 4);
-            AddGPxlinePoint(g, PointValue{5, 6}, 1);
+            AddGPxlinePoint(g, PointValue {5, 6}, 1);
             EXPECT_EQ(px->count, 3);
             EXPECT_PT(px->entries[2].point, 5, 6);
         }
@@ -282,9 +300,30 @@ TEST_F(GraphSaveTest, HugeStoredRoomOfPolyPolyLinesShrinksToThePoints)
 
 TEST_F(GraphSaveTest, DamagedElementTypesAndPenFlagsAreRefused)
 {
-    struct Case { int kind; Bytes body; const char* error; } cases[] = {
-        {kGPath, Bytes().Int(1).Int(18).Real(0).Real(0).Short(1).Short(4).Byte(1).Byte(1).Color(1, 0, 0, 0)
-                     .Color(0, 0, 0, 0).Byte(9).Real(1).Real(1).Real(0).Real(0).Real(0).Real(0),
+    struct Case {
+        int kind;
+        Bytes body;
+        const char* error;
+    } cases[] = {
+        {kGPath,
+         Bytes()
+             .Int(1)
+             .Int(18)
+             .Real(0)
+             .Real(0)
+             .Short(1)
+             .Short(4)
+             .Byte(1)
+             .Byte(1)
+             .Color(1, 0, 0, 0)
+             .Color(0, 0, 0, 0)
+             .Byte(9)
+             .Real(1)
+             .Real(1)
+             .Real(0)
+             .Real(0)
+             .Real(0)
+             .Real(0),
          "bad gpath element type"},
         {kGPxline, Bytes().Int(1).Int(4).Byte(1).Color(1, 0, 0, 0).Int(18).Byte(5).Real(1).Real(1),
          "bad pxline pen flag"},
@@ -306,7 +345,17 @@ TEST_F(GraphSaveTest, StoredShadesAndUnknownKindsReadAsEmptyNodes)
 {
     MemStream s;
     Bytes in;
-    in.Byte(1).Byte(1).Byte(kGCollection).Byte(1).Int(0xffff).Int(0).Real(0).Real(0).Real(0).Real(1).Byte(1);
+    in.Byte(1)
+        .Byte(1)
+        .Byte(kGCollection)
+        .Byte(1)
+        .Int(0xffff)
+        .Int(0)
+        .Real(0)
+        .Real(0)
+        .Real(0)
+        .Real(1)
+        .Byte(1);
     in.Byte(1).Byte(kGShade).Byte(1).Int(4).Int(0);
     in.Byte(1).Byte(kGPoint).Byte(0).Int(0xffff).Int(0);
     in.Byte(2).Byte(2);
@@ -329,7 +378,16 @@ TEST_F(GraphSaveTest, DeepNestingIsRefused)
     Bytes in;
     in.Byte(1);
     for (int i = 0; i < 1100; ++i)
-        in.Byte(1).Byte(kGCollection).Byte(1).Int(0xffff).Int(0).Real(0).Real(0).Real(0).Real(1).Byte(1);
+        in.Byte(1)
+            .Byte(kGCollection)
+            .Byte(1)
+            .Int(0xffff)
+            .Int(0)
+            .Real(0)
+            .Real(0)
+            .Real(0)
+            .Real(1)
+            .Byte(1);
     for (int i = 0; i < 1100; ++i) in.Byte(2);
     in.Byte(2);
     s.Load(in.b);

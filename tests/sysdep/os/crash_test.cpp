@@ -45,28 +45,32 @@ const char* UserDir() { return gUser->text().c_str(); }
 
 class CrashFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         gShared = &shared_;
         gUser = &user_;
         SetCrashFileFolders(SharedDir, UserDir);
         AddCrashReportCallback(AttachCrashFiles);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         RemoveCrashReportCallback(AttachCrashFiles);
         SetCrashFileFolders(nullptr, nullptr);
     }
-    TempDir shared_{"crash-shared"};
-    TempDir user_{"crash-user"};
+    TempDir shared_ {"crash-shared"};
+    TempDir user_ {"crash-user"};
 };
 
-std::string Unix(std::string text) {
+std::string Unix(std::string text)
+{
     std::erase(text, '\r');
     return text;
 }
 
 }  // namespace
 
-TEST_F(CrashFiles, ExistingFilesAreAttachedOnceWithTheStackDump) {
+TEST_F(CrashFiles, ExistingFilesAreAttachedOnceWithTheStackDump)
+{
     WriteBytes(shared_.path() / "config.dat", "c");
     WriteBytes(user_.path() / "pref.dat", "p");
     WriteBytes(user_.path() / "log.cfg", "l");
@@ -80,11 +84,14 @@ TEST_F(CrashFiles, ExistingFilesAreAttachedOnceWithTheStackDump) {
         names.push_back(std::filesystem::path(path).filename().string());
     std::sort(names.begin(), names.end());
     // log2.cfg does not exist and is left out.
-    EXPECT_EQ(names, (std::vector<std::string>{"config.dat", "log.cfg", "pref.dat", "stackdump.log"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string> {"config.dat", "log.cfg", "pref.dat", "stackdump.log"}));
 
     std::string dump = Unix(ReadBytes(user_.path() / "stackdump.log"));
     const std::string rule = "\n////////////////////\n\n";
-    EXPECT_EQ(dump.rfind("// Exception" + rule + "CRASH: Access violation\n\n\n// OS" + rule, 0), 0u) << dump;
+    EXPECT_EQ(dump.rfind("// Exception" + rule + "CRASH: Access violation\n\n\n// OS" + rule, 0),
+              0u)
+        << dump;
     size_t memory = dump.find("\n// Memory status" + rule);
     ASSERT_NE(memory, std::string::npos) << dump;
     // Each figure in kilobytes, at least six wide; the call stack comes last.
@@ -93,14 +100,16 @@ TEST_F(CrashFiles, ExistingFilesAreAttachedOnceWithTheStackDump) {
     for (const char* label : labels) {
         at = dump.find(std::string("\n") + label, at + 1);
         ASSERT_NE(at, std::string::npos) << label << dump;
-        std::string figure = dump.substr(at + 1 + strlen(label), dump.find(" K\n", at) - at - 1 - strlen(label));
+        std::string figure =
+            dump.substr(at + 1 + strlen(label), dump.find(" K\n", at) - at - 1 - strlen(label));
         EXPECT_GE(figure.size(), 6u) << figure;
         EXPECT_GT(std::atoll(figure.c_str()), 0) << label;
     }
     EXPECT_GT(dump.find("\n\n// Call Stack" + rule), at) << dump;
 }
 
-TEST_F(CrashFiles, EmptyErrorTextIsUnknownAndMissingFilesAreNotAttached) {
+TEST_F(CrashFiles, EmptyErrorTextIsUnknownAndMissingFilesAreNotAttached)
+{
     ComposeCrashReport("", "ERROR");
     const CrashReport& report = GetCrashReport();
     EXPECT_EQ(report.errorText, "Unknown Error");
@@ -109,7 +118,8 @@ TEST_F(CrashFiles, EmptyErrorTextIsUnknownAndMissingFilesAreNotAttached) {
     EXPECT_EQ(report.to, "CrashInfoDefaultMailAddress");  // no resources loaded: the key itself
 }
 
-TEST_F(CrashFiles, ACallbackThatThrowsIsSkipped) {
+TEST_F(CrashFiles, ACallbackThatThrowsIsSkipped)
+{
     static int ran;
     ran = 0;
     CrashReportCallback throwing = [](CrashReport*) { throw std::runtime_error("broken"); };

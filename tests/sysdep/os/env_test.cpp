@@ -3,28 +3,30 @@
 #include <cstring>
 #include <memory>
 
-#include "kernel/arch/win32/sysdep/os/program.h"
+#include "kernel/arch/win32/sysdep/draw/monitor.h"
 #include "kernel/arch/win32/sysdep/os/diskspace.h"
 #include "kernel/arch/win32/sysdep/os/folder.h"
-#include "kernel/arch/win32/sysdep/os/uuid.h"
+#include "kernel/arch/win32/sysdep/os/program.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
+#include "kernel/arch/win32/sysdep/os/uuid.h"
 #include "kernel/basic/file.h"
 #include "tests/support/files_fixture.h"
-#include "kernel/arch/win32/sysdep/draw/monitor.h"
 
 using namespace files_test;
 
 namespace {
 
-class EnvTest : public FilesTest {};
+class EnvTest : public FilesTest { };
 
-std::vector<std::string> Arguments() {
+std::vector<std::string> Arguments()
+{
     std::vector<std::string> args;
     for (int i = 0; i < ZrCountArguments(); i++) args.push_back(ZrGetArgument(i));
     return args;
 }
 
-TEST_F(EnvTest, CommandLineSplitting) {
+TEST_F(EnvTest, CommandLineSplitting)
+{
     struct Case {
         const char* line;
         std::vector<std::string> args;
@@ -33,7 +35,9 @@ TEST_F(EnvTest, CommandLineSplitting) {
         const char* document;  // null: none
     } cases[] = {
         {"\"C:\\Program Files\\Dravik\\zr.exe\" \"D:\\my plans\\kitchen.zr\" dev",
-         {"C:\\Program Files\\Dravik\\zr.exe", "D:\\my plans\\kitchen.zr", "dev"}, "zr.exe", "zr",
+         {"C:\\Program Files\\Dravik\\zr.exe", "D:\\my plans\\kitchen.zr", "dev"},
+         "zr.exe",
+         "zr",
          "D:\\my plans\\kitchen.zr"},
         {"C:\\bin\\zr a.zrz b.zr", {"C:\\bin\\zr", "a.zrz", "b.zr"}, "zr.exe", "zr", "b.zr"},
         {"zr a.zr b.zrz", {"zr", "a.zr", "b.zrz"}, "zr.exe", "zr", "a.zr"},
@@ -56,12 +60,15 @@ TEST_F(EnvTest, CommandLineSplitting) {
         EXPECT_EQ(Arguments(), c.args) << c.line;
         EXPECT_STREQ(ZrGetProgramName(), c.program) << c.line;
         EXPECT_STREQ(ZrGetProgramBaseName(), c.base) << c.line;
-        if (c.document) EXPECT_STREQ(ZrGetDocumentName(), c.document) << c.line;
-        else EXPECT_EQ(ZrGetDocumentName(), nullptr) << c.line;
+        if (c.document)
+            EXPECT_STREQ(ZrGetDocumentName(), c.document) << c.line;
+        else
+            EXPECT_EQ(ZrGetDocumentName(), nullptr) << c.line;
     }
 }
 
-TEST_F(EnvTest, Switches) {
+TEST_F(EnvTest, Switches)
+{
     ZrSplitCommandLineText("zr.exe user dev NO_LAZY");
     EXPECT_EQ(ZrHasArgument("dev"), 1);
     EXPECT_EQ(ZrHasArgument("DEV"), 0);
@@ -71,7 +78,8 @@ TEST_F(EnvTest, Switches) {
     EXPECT_EQ(ZrHasArgument("debug"), 0);
 }
 
-TEST_F(EnvTest, PathVariablesFromAppPaths) {
+TEST_F(EnvTest, PathVariablesFromAppPaths)
+{
     EXPECT_EQ(std::string(ZrGetEnv("ZR_BASE")), dirText());
     // Absent value: "" and cached, so a value written later is not seen in this run.
     EXPECT_STREQ(ZrGetEnv("ZR_LOAD_TEST"), "");
@@ -83,19 +91,22 @@ TEST_F(EnvTest, PathVariablesFromAppPaths) {
     EXPECT_TRUE(Reports().empty());
 }
 
-TEST_F(EnvTest, MissingAppPathsKeyIsReportedAndAnswersNull) {
+TEST_F(EnvTest, MissingAppPathsKeyIsReportedAndAnswersNull)
+{
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
     Restart();
     EXPECT_EQ(ZrGetEnv("ZR_HOME"), nullptr);
-    EXPECT_TRUE(Reported(std::string("ERROR: Ostravend: Can't open registry ") +
-                         "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrenvtest.exe!"));
+    EXPECT_TRUE(
+        Reported(std::string("ERROR: Ostravend: Can't open registry ") +
+                 "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrenvtest.exe!"));
     // Nothing breaks: a file name with the variable keeps it, the folders stay usable.
     char out[kPathBufSize];
     EXPECT_STREQ(ExpandPathVars(out, "$ZR_HOME/x"), "$ZR_HOME/x");
     EXPECT_STREQ(GetBaseDir(), ZrGetProgramDir());
 }
 
-TEST_F(EnvTest, FlagsNewerKeyWins) {
+TEST_F(EnvTest, FlagsNewerKeyWins)
+{
     SetDeveloperMode(0, 0);
     const char* subkey = "zrenvtest\\LazyStart";
     EXPECT_EQ(ZrGetLazyStart(), 0);
@@ -115,7 +126,8 @@ TEST_F(EnvTest, FlagsNewerKeyWins) {
     EXPECT_EQ(ZrGetAutoSavePreview(), 0);
 }
 
-TEST_F(EnvTest, AboutBoxOncePerUserUntilNewerMachineValue) {
+TEST_F(EnvTest, AboutBoxOncePerUserUntilNewerMachineValue)
+{
     EXPECT_EQ(ZrGetShowAbout(1), 1);
     int32_t user = -1;
     ASSERT_EQ(ZrGetRegDword(&user, 1, "zrenvtest\\ShowAbout", "Show"), 1);
@@ -128,7 +140,8 @@ TEST_F(EnvTest, AboutBoxOncePerUserUntilNewerMachineValue) {
     EXPECT_EQ(ZrGetShowAbout(0), 1);
 }
 
-TEST_F(EnvTest, RegistryStrings) {
+TEST_F(EnvTest, RegistryStrings)
+{
     char value[kRegValueSize];
     EXPECT_EQ(ZrGetMachineRegString(value, "zrenvtest", "UI_MIN_SCALE"), nullptr);
     EXPECT_STREQ(value, "");
@@ -141,7 +154,8 @@ TEST_F(EnvTest, RegistryStrings) {
     EXPECT_STREQ(ZrGetUserRegString(value, "zrenvtest", "ACAD_VERSION"), "NEW");
 }
 
-TEST_F(EnvTest, ListingSkipsOnlyPurelyHiddenEntries) {
+TEST_F(EnvTest, ListingSkipsOnlyPurelyHiddenEntries)
+{
     for (const char* name : {"a.txt", "hidden.txt", "hiddenro.txt"}) WriteBytes(dir() / name, "x");
     SetFileAttributesA((dir() / "hidden.txt").string().c_str(), FILE_ATTRIBUTE_HIDDEN);
     if (GetFileAttributesA((dir() / "hidden.txt").string().c_str()) != FILE_ATTRIBUTE_HIDDEN)
@@ -155,12 +169,13 @@ TEST_F(EnvTest, ListingSkipsOnlyPurelyHiddenEntries) {
         if (listing->name[0] != '.') seen.push_back(listing->name);
     ZrCloseDir(listing);
     std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, (std::vector<std::string>{"a.txt", "hiddenro.txt", "home"}));
+    EXPECT_EQ(seen, (std::vector<std::string> {"a.txt", "hiddenro.txt", "home"}));
     SetFileAttributesA((dir() / "hiddenro.txt").string().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ZrOpenDir((dir() / "missing").string().c_str()), nullptr);
 }
 
-TEST_F(EnvTest, UuidTextRoundTrip) {
+TEST_F(EnvTest, UuidTextRoundTrip)
+{
     int localOnly = -1;
     std::unique_ptr<ZrUuid> id(ZrNewUuid(&localOnly));
     ASSERT_NE(id, nullptr);
@@ -175,7 +190,8 @@ TEST_F(EnvTest, UuidTextRoundTrip) {
     EXPECT_EQ(ZrUuidFromString("not a uuid"), nullptr);
 }
 
-TEST_F(EnvTest, FreeSpaceAndShellTexts) {
+TEST_F(EnvTest, FreeSpaceAndShellTexts)
+{
     EXPECT_EQ(ZrGetFreeDiskSpaceOld("\\\\srv\\share\\x"), -1);
     EXPECT_GT(ZrGetFreeDiskSpace((dir() / "x").string().c_str()), 0);
     ZrBindDiskFreeSpaceEx();
@@ -186,7 +202,8 @@ TEST_F(EnvTest, FreeSpaceAndShellTexts) {
     EXPECT_EQ(strchr(ZrShellExecuteErrorText(11), '\xae') != nullptr, true);
 }
 
-TEST_F(EnvTest, SystemQueries) {
+TEST_F(EnvTest, SystemQueries)
+{
     char name[256];
     EXPECT_EQ(ZrGetOSName(name, sizeof name), 1);
     EXPECT_EQ(strncmp(name, "Microsoft Windows", 17), 0) << name;
@@ -198,12 +215,12 @@ TEST_F(EnvTest, SystemQueries) {
     EXPECT_EQ(ZrIsWinNT4(), 1);
     EXPECT_EQ(ZrIsWin95(), 0);
     EXPECT_EQ(ZrHasCPUID(), 1);
-    RectValue r{-100, 0, 700, 500};
+    RectValue r {-100, 0, 700, 500};
     RectValue work;
     ASSERT_EQ(ZrGetMonitorRects(&r, nullptr, &work), 1);
     ASSERT_EQ(ZrFitRectToWorkArea(&r), 1);
     EXPECT_EQ(r.x, work.x);
-    RectValue wide{0, 0, work.width + 200, 100};
+    RectValue wide {0, 0, work.width + 200, 100};
     ASSERT_EQ(ZrFitRectToWorkArea(&wide), 1);
     EXPECT_EQ(wide.width, work.width);
     EXPECT_EQ(wide.x, work.x);

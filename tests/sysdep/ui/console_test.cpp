@@ -14,28 +14,33 @@
 
 class Console : public CoreTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CoreTest::SetUp();
         ZrSetConsoleLogDir(Dir().c_str());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ZrSetConsoleLogDir(nullptr);
         CoreTest::TearDown();
     }
-    static void Pump() {
+    static void Pump()
+    {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     }
 };
 
-TEST_F(Console, UserModeWritesNothing) {
+TEST_F(Console, UserModeWritesNothing)
+{
     SetDeveloperMode(0, 0);
     EXPECT_EQ(zprintf("hidden %d\n", 1), 0);
     EXPECT_FALSE(Exists("c.log"));
 }
 
 // The console opens once per process, so its whole life is one test.
-TEST_F(Console, LinesLogAndHistory) {
+TEST_F(Console, LinesLogAndHistory)
+{
     WriteFile("c.log", "previous run\n");
     ZrOpenConsole(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNOACTIVATE);
     ASSERT_NE(ZrGetConsoleWindow(), nullptr);
@@ -72,22 +77,24 @@ TEST_F(Console, LinesLogAndHistory) {
 
 using Notices = CoreTest;
 
-TEST_F(Notices, UnattendedDuringAnAutomaticTest) {
+TEST_F(Notices, UnattendedDuringAnAutomaticTest)
+{
     SetAutoTestRunning(1);
     std::set<std::string> answers;
     for (int i = 0; i < 200; ++i) {
-        const char* a = ZrDoNotice("ZR", nullptr, "Caption", "Text", kNoticeIconQuestion, 1,
-                                   "Yes", "No", "Cancel");
+        const char* a = ZrDoNotice("ZR", nullptr, "Caption", "Text", kNoticeIconQuestion, 1, "Yes",
+                                   "No", "Cancel");
         ASSERT_NE(a, nullptr);
         answers.insert(a);
     }
-    EXPECT_EQ(answers, (std::set<std::string>{"Yes", "No", "Cancel"}));
+    EXPECT_EQ(answers, (std::set<std::string> {"Yes", "No", "Cancel"}));
     const char* only = "Quit";
     EXPECT_EQ(ZrDoNotice("ZR", nullptr, "C", "T", 1, 1, only, "_nil", "Other"), only);
     SetAutoTestRunning(0);
 }
 
-TEST_F(Notices, NullArgumentsAreReported) {
+TEST_F(Notices, NullArgumentsAreReported)
+{
     EXPECT_EQ(ZrDoNotice(nullptr, nullptr, "C", "T", 0, 0, "Yes", nullptr, nullptr), nullptr);
     EXPECT_EQ(ZrDoNotice("ZR", nullptr, "C", nullptr, 0, 0, "Yes", nullptr, nullptr), nullptr);
     ASSERT_EQ(Shown().size(), 2u);

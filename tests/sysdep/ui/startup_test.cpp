@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/ui/startup.h"
 #include "kernel/arch/win32/sysdep/os/handle.h"
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/ui/startup.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/support/temp_dir.h"
 #include "tests/sysdep/sysdep_fixture.h"
-#include "kernel/arch/win32/sysdep/ui/window.h"
-#include "kernel/arch/win32/sysdep/ui/mainloop.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ void WriteBmp(const std::string& path, int width, int height, uint8_t r, uint8_t
             p[1] = g;
             p[2] = r;
         }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 int CountStartupWindows()
@@ -53,7 +54,8 @@ int CountStartupWindows()
         [](HWND hwnd, LPARAM lp) -> BOOL {
             char name[32] = "";
             GetClassNameA(hwnd, name, sizeof name);
-            if (std::string(name) == "zr-startup" && IsWindowVisible(hwnd)) ++*reinterpret_cast<int*>(lp);
+            if (std::string(name) == "zr-startup" && IsWindowVisible(hwnd))
+                ++*reinterpret_cast<int*>(lp);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&count));
@@ -78,8 +80,7 @@ protected:
         ZrCloseStartupImage();
         DestroyWindow(main_);
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) { }
         SysdepTest::TearDown();
     }
     void Show(const std::string& path) { ZrShowStartupImage(10, 10, 300, 200, path.c_str()); }
@@ -88,7 +89,7 @@ protected:
     {
         int left = work_.left + (work_.right - work_.left) / 2 - width / 2;
         int top = work_.top + (work_.bottom - work_.top) / 2 - height / 2;
-        return RECT{left, top, left + width + 6, top + height + 6};
+        return RECT {left, top, left + width + 6, top + height + 6};
     }
     static COLORREF CentrePixel(HWND window)
     {
@@ -100,10 +101,10 @@ protected:
         return colour;
     }
 
-    TempDir dir_{"startup"};
+    TempDir dir_ {"startup"};
     HWND main_ = nullptr;
     std::string red_, green_;
-    RECT work_{};
+    RECT work_ {};
 };
 
 }  // namespace

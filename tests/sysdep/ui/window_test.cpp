@@ -6,10 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
-#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/sysdep/sysdep_fixture.h"
 
@@ -28,8 +27,7 @@ protected:
         DestroyWindow(main_);
         // The main window's end posts the quit message; it belongs to no loop here.
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) { }
         SysdepTest::TearDown();
     }
     HWND main_ = nullptr;

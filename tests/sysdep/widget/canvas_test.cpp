@@ -4,21 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/divider.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
-#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/timer.h"
 #include "tests/sysdep/sysdep_fixture.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
-#include "kernel/arch/win32/sysdep/ui/window.h"
-#include "kernel/arch/win32/sysdep/ui/mainloop.h"
-#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 namespace {
 
@@ -36,17 +36,22 @@ void OnRepaint(ZrWidget, RectValue r, int last)
     gRepaints.push_back({int(r.x), int(r.y), int(r.width), int(r.height), last});
 }
 void OnEvent(ZrEvent* e) { gEvents.push_back(*e); }
-void OnContextMenu(ZrWidget, int x, int y) { gCalls.push_back("menu " + std::to_string(x) + "," + std::to_string(y)); }
+void OnContextMenu(ZrWidget, int x, int y)
+{
+    gCalls.push_back("menu " + std::to_string(x) + "," + std::to_string(y));
+}
 void OnBeforeErase(ZrWidget) { gCalls.push_back("before"); }
 void OnAfterErase(ZrWidget) { gCalls.push_back("after"); }
-void OnSize(ZrWidget, int w, int h) { gCalls.push_back("size " + std::to_string(w) + "x" + std::to_string(h)); }
+void OnSize(ZrWidget, int w, int h)
+{
+    gCalls.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
+}
 
 // Runs inside the main loop: three separate areas need repainting at once.
 void PaintThreeAreas()
 {
     RECT areas[] = {{0, 0, 10, 10}, {20, 20, 30, 30}, {40, 40, 50, 50}};
-    for (const RECT& r : areas)
-        InvalidateRect(gPaintTarget, &r, FALSE);
+    for (const RECT& r : areas) InvalidateRect(gPaintTarget, &r, FALSE);
     UpdateWindow(gPaintTarget);
     PostQuitMessage(0);
 }
@@ -59,7 +64,8 @@ protected:
         gRepaints.clear();
         gEvents.clear();
         gCalls.clear();
-        ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+        ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)),
+                             SW_SHOWNORMAL);
         ZrInitWidgetTree();
         ZrInitWidgetRegistry();
         ZrInitPxPool();
@@ -71,14 +77,12 @@ protected:
     }
     void TearDown() override
     {
-        for (auto it = popups_.rbegin(); it != popups_.rend(); ++it)
-            DestroyWindow(ToHwnd(*it));
+        for (auto it = popups_.rbegin(); it != popups_.rend(); ++it) DestroyWindow(ToHwnd(*it));
         if (main_) {
             // The main window's end frees the platform tables and posts the quit message.
             DestroyWindow(main_);
             MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            }
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) { }
         } else {
             ZrFreeDividers();
             ZrExitCanvas();
@@ -97,25 +101,26 @@ protected:
 
     ZrWidget Popup(int width = 420, int height = 340)
     {
-        ZrWidget p = ZrCreatePopup(W(top_), width, height, "popup", 2, 0, 0, 0, 0, 1, 0, 0, 0, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr);
+        ZrWidget p = ZrCreatePopup(W(top_), width, height, "popup", 2, 0, 0, 0, 0, 1, 0, 0, 0,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr);
         popups_.push_back(p);
         return p;
     }
     ZrWidget Canvas(ZrWidget parent, int x, int y, int w, int h, int vScroll = 0)
     {
-        return ZrCreateCanvas(parent, x, y, w, h, "ignored", 0, 0, &OnRepaint, &OnSize, nullptr, &OnContextMenu, 0,
-                              vScroll);
+        return ZrCreateCanvas(parent, x, y, w, h, "ignored", 0, 0, &OnRepaint, &OnSize, nullptr,
+                              &OnContextMenu, 0, vScroll);
     }
     static void Resize(ZrWidget w, int width, int height)
     {
-        SetWindowPos(ToHwnd(w), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(ToHwnd(w), nullptr, 0, 0, width, height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     static SIZE Size(ZrWidget w)
     {
         RECT r = {};
         GetWindowRect(ToHwnd(w), &r);
-        return SIZE{r.right - r.left, r.bottom - r.top};
+        return SIZE {r.right - r.left, r.bottom - r.top};
     }
     static RECT Client(ZrWidget w)
     {
@@ -202,7 +207,8 @@ TEST_F(CanvasTest, TitledContainerIsAtLeastAsWideAsItsTitle)
 {
     ZrWidget popup = Popup();
     const std::string title = "A title much wider than the one child";
-    ZrWidget box = ZrCreateContainerWidget(popup, title.c_str(), 5, 20, 300, 100, ZR_WK_INNER, nullptr);
+    ZrWidget box =
+        ZrCreateContainerWidget(popup, title.c_str(), 5, 20, 300, 100, ZR_WK_INNER, nullptr);
     CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 2, 2, 20, 10, ToHwnd(box), nullptr,
                     GetModuleHandleA(nullptr), nullptr);
     ZrPutChild(box, W(GetWindow(ToHwnd(box), GW_CHILD)), "Message", ZR_WK_MESSAGE);
@@ -249,20 +255,24 @@ TEST_F(CanvasTest, ContainerPaintCallbackGetsTheClientArea)
 TEST_F(CanvasTest, ContainerFaultsAreReportedAndTooLongTitlesCut)
 {
     ZrWidget popup = Popup();
-    EXPECT_EQ(ZrCreateContainerWidget(nullptr, nullptr, 0, 0, 10, 10, ZR_WK_INNER, nullptr), nullptr);
+    EXPECT_EQ(ZrCreateContainerWidget(nullptr, nullptr, 0, 0, 10, 10, ZR_WK_INNER, nullptr),
+              nullptr);
     EXPECT_EQ(ZrAutoSizeContainer(nullptr, 5), 0);
     ASSERT_EQ(Reports().size(), 2u);
     EXPECT_NE(Reports()[0].find("(sysdep) nil ptr in ZrCreateContainerWidget"), std::string::npos);
-    EXPECT_NE(Reports()[0].find("kernel/arch/win32/sysdep/contain\""), std::string::npos) << Reports()[0];
+    EXPECT_NE(Reports()[0].find("kernel/arch/win32/sysdep/contain\""), std::string::npos)
+        << Reports()[0];
     EXPECT_NE(Reports()[1].find("(sysdep) nil ptr in ZrAutoSizeContainer"), std::string::npos);
 
     Reports().clear();
     const std::string title(250, 'W');
-    ZrWidget box = ZrCreateContainerWidget(popup, title.c_str(), 5, 20, 30, 30, ZR_WK_INNER, nullptr);
+    ZrWidget box =
+        ZrCreateContainerWidget(popup, title.c_str(), 5, 20, 30, 30, ZR_WK_INNER, nullptr);
     ZrAutoSizeContainer(box, 5);
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_NE(Reports()[0].find("buffer overwrite"), std::string::npos) << Reports()[0];
-    EXPECT_NE(Reports()[0].find("kernel/arch/win32/sysdep/contain\", Line: 63"), std::string::npos) << Reports()[0];
+    EXPECT_NE(Reports()[0].find("kernel/arch/win32/sysdep/contain\", Line: 63"), std::string::npos)
+        << Reports()[0];
     EXPECT_GT(Size(box).cx, 30) << "sizing goes on with the cut title";
 }
 
@@ -274,8 +284,7 @@ TEST_F(CanvasTest, EachRectangleOfTheUpdateRegionIsOneRepaintEvent)
     ZrPopupShow(popup);
     UpdateWindow(ToHwnd(popup));
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     // Outside the main loop nothing is painted.
     EXPECT_EQ(ZrInjectRepaintEvent(canvas, 0, 0, 5, 5, 1), 0);
     gRepaints.clear();
@@ -326,7 +335,8 @@ TEST_F(CanvasTest, MouseAndKeysBecomeEventsAndStillMovesAreDropped)
     Send(canvas, WM_KEYDOWN, VK_LEFT, 0);
     Send(canvas, WM_CHAR, 'q', 0);
 
-    const int32_t kinds[] = {ZR_EV_MOVE, ZR_EV_DOWN, ZR_EV_UP, ZR_EV_MOVE, ZR_EV_DOWN, ZR_EV_UP, ZR_EV_KEY, ZR_EV_KEY};
+    const int32_t kinds[] = {ZR_EV_MOVE, ZR_EV_DOWN, ZR_EV_UP,  ZR_EV_MOVE,
+                             ZR_EV_DOWN, ZR_EV_UP,   ZR_EV_KEY, ZR_EV_KEY};
     ASSERT_EQ(gEvents.size(), std::size(kinds));
     for (size_t i = 0; i < std::size(kinds); i++) {
         EXPECT_EQ(gEvents[i].kind, kinds[i]) << i;
@@ -355,8 +365,8 @@ TEST_F(CanvasTest, ContextMenuOfTheCanvasOnlyAndInClientCoordinates)
     MakeMain();
     ZrWidget popup = Popup();
     ZrWidget canvas = Canvas(popup, 15, 25, 100, 100);
-    HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, ToHwnd(canvas), nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+    HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                                 ToHwnd(canvas), nullptr, GetModuleHandleA(nullptr), nullptr);
     POINT p = {7, 9};
     ClientToScreen(ToHwnd(canvas), &p);
     Send(canvas, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(child), MAKELPARAM(p.x, p.y));
@@ -388,7 +398,7 @@ TEST_F(CanvasTest, BeforeTheMainWindowNothingIsErasedOrForwarded)
     Send(canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     ReleaseDC(ToHwnd(canvas), dc);
     ReleaseCapture();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"before", "after", "size 70x80"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string> {"before", "after", "size 70x80"}));
     ASSERT_EQ(gEvents.size(), 1u);
     EXPECT_EQ(gEvents[0].kind, ZR_EV_DOWN);
 }
@@ -416,7 +426,8 @@ TEST_F(CanvasTest, ScrollBarsSetOnlyWhatTheMaskNames)
     EXPECT_EQ(ZrScrollBarGet(canvas, 1, nullptr), 0);
     ASSERT_EQ(Reports().size(), 2u);
     EXPECT_NE(Reports()[0].find("nil ptr in ZrScrollBarSet"), std::string::npos);
-    EXPECT_NE(Reports()[0].find("kernel/arch/win32/sysdep/scrollbar\""), std::string::npos) << Reports()[0];
+    EXPECT_NE(Reports()[0].find("kernel/arch/win32/sysdep/scrollbar\""), std::string::npos)
+        << Reports()[0];
     EXPECT_NE(Reports()[1].find("nil ptr in ZrScrollBarGet"), std::string::npos);
 }
 
@@ -430,7 +441,8 @@ TEST_F(CanvasTest, DividerWidensToItsLabelAndRefitsToLongerTexts)
     EXPECT_EQ(ZrGetWidgetKind(plain), ZR_WK_DIVIDER);
     EXPECT_EQ(ZrGetDividerTextSize(plain), 13);
 
-    ZrWidget labelled = ZrCreateDividerText(popup, 10, 30, 50, "Dimensions of the room", 1, "#FF0000");
+    ZrWidget labelled =
+        ZrCreateDividerText(popup, 10, 30, 50, "Dimensions of the room", 1, "#FF0000");
     const int labelWidth = Size(labelled).cx;
     EXPECT_GT(labelWidth, 50);
     EXPECT_GT(Size(labelled).cy, 4);

@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/widget/button.h"
-#include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
-#include "kernel/arch/win32/sysdep/widget/textfield.h"
-#include "kernel/basic/units.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
-#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/seq.h"
+#include "kernel/basic/units.h"
 #include "tests/sysdep/sysdep_fixture.h"
 
 namespace {
@@ -39,8 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        for (ZrWidget popup : popups_)
-            DestroyWindow(ToHwnd(popup));
+        for (ZrWidget popup : popups_) DestroyWindow(ToHwnd(popup));
         ZrFreeCheckBoxes();
         ZrFreeTextFields();
         ZrExitContainers();
@@ -75,10 +74,11 @@ protected:
     static int PressClose(ZrWidget b) { return Press(b, 1); }
     static int CloseCB(ZrWidget) { return closeAllowed(); }
 
-    ZrWidget Popup(int width = 300, int height = 200, int minW = 0, int minH = 0, int maxW = 0, int maxH = 0)
+    ZrWidget Popup(int width = 300, int height = 200, int minW = 0, int minH = 0, int maxW = 0,
+                   int maxH = 0)
     {
-        ZrWidget p = ZrCreatePopup(W(top_), width, height, "popup", 2, minW, minH, maxW, maxH, 0, 0, 0, 0,
-                                   nullptr, &CloseCB, nullptr, nullptr, nullptr);
+        ZrWidget p = ZrCreatePopup(W(top_), width, height, "popup", 2, minW, minH, maxW, maxH, 0, 0,
+                                   0, 0, nullptr, &CloseCB, nullptr, nullptr, nullptr);
         popups_.push_back(p);
         return p;
     }
@@ -113,7 +113,8 @@ struct GlyphRead {
     ~GlyphRead() { free(bits); }
 };
 
-const char kHeader16[] = "/* Format_version=1, Width=16, Height=2, Depth=1, Valid_bits_per_item=16 */\n";
+const char kHeader16[] =
+    "/* Format_version=1, Width=16, Height=2, Depth=1, Valid_bits_per_item=16 */\n";
 
 }  // namespace
 
@@ -126,8 +127,7 @@ TEST_F(ControlsTest, GlyphItemsAreStoredHighByteFirstAndInverted)
     EXPECT_EQ(read.depth, 1);
     // 0x00FF -> FF 00; octal 0177400 is 0xFF00 -> 00 FF.
     const uint8_t expected[] = {0xFF, 0x00, 0x00, 0xFF};
-    for (int i = 0; i < 4; i++)
-        EXPECT_EQ(read.bits[i], expected[i]) << i;
+    for (int i = 0; i < 4; i++) EXPECT_EQ(read.bits[i], expected[i]) << i;
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -146,7 +146,8 @@ TEST_F(ControlsTest, GlyphWithBadHeaderIsReported)
 {
     GlyphRead noHeader("0x1, 0x2,");
     EXPECT_EQ(noHeader.bits, nullptr);
-    GlyphRead huge("/* Format_version=1, Width=100000, Height=100000, Depth=32, Valid_bits_per_item=16 */ 1,");
+    GlyphRead huge(
+        "/* Format_version=1, Width=100000, Height=100000, Depth=32, Valid_bits_per_item=16 */ 1,");
     EXPECT_EQ(huge.bits, nullptr);
     EXPECT_TRUE(Reported("unreadable header"));
     GlyphRead odd("/* Format_version=1, Width=16, Height=1, Depth=1, Valid_bits_per_item=8 */ 1,");
@@ -156,12 +157,15 @@ TEST_F(ControlsTest, GlyphWithBadHeaderIsReported)
 
 TEST_F(ControlsTest, FontSizesAndColourTexts)
 {
-    struct { double size; int pixels; } sizes[] = {{11, 13}, {12, 14}, {9, 11}, {6, 7}, {8, 9}};
-    for (auto& c : sizes)
-        EXPECT_EQ(ZrFontPixels(c.size), c.pixels) << c.size;
+    struct {
+        double size;
+        int pixels;
+    } sizes[] = {{11, 13}, {12, 14}, {9, 11}, {6, 7}, {8, 9}};
+    for (auto& c : sizes) EXPECT_EQ(ZrFontPixels(c.size), c.pixels) << c.size;
     EXPECT_EQ(ZrParseColorText("#FF0000"), MakeRgb(255, 0, 0));
     EXPECT_EQ(ZrParseColorText("#00a0ff"), MakeRgb(0, 0xA0, 0xFF));
-    for (const char* bad : {"red", "#FF00", "#FF00001", "#GG0000", "", static_cast<const char*>(nullptr)})
+    for (const char* bad :
+         {"red", "#FF00", "#FF00001", "#GG0000", "", static_cast<const char*>(nullptr)})
         EXPECT_EQ(GetRgbKind(ZrParseColorText(bad)), 5) << (bad ? bad : "null");
 }
 
@@ -210,8 +214,8 @@ TEST_F(ControlsTest, ButtonLabelsAndSizes)
 
     // Text extent plus 24 by plus 9, the extent measured here independently.
     HDC dc = GetDC(nullptr);
-    HFONT font = CreateFontA(ScrnTextToCellHeight(13), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                             ZrHasTahoma() ? "Tahoma" : "Arial");
+    HFONT font = CreateFontA(ScrnTextToCellHeight(13), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                             0, 0, 0, 0, ZrHasTahoma() ? "Tahoma" : "Arial");
     HGDIOBJ old = SelectObject(dc, font);
     SIZE extent = {};
     GetTextExtentPoint32A(dc, "Other", 5, &extent);
@@ -352,19 +356,17 @@ TEST_F(ControlsTest, WrapBreaksBetweenWordsAndKeepsLongWordsWhole)
     auto lines = [&](const char* text, int w) {
         strseq* seq = ZrWrapTextLines(text, dc, w);
         std::vector<std::string> out;
-        for (int i = 0; i < CountSeq(seq); i++)
-            out.push_back(GetStrSeq(seq, i));
+        for (int i = 0; i < CountSeq(seq); i++) out.push_back(GetStrSeq(seq, i));
         DeleteStrSeq(seq);
         return out;
     };
     const int two = width("aaa bbb");
-    EXPECT_EQ(lines("aaa bbb ccc ddd", two), (std::vector<std::string>{"aaa bbb", "ccc ddd"}));
-    EXPECT_EQ(lines("aaa  bbb", width("aaa")),
-              (std::vector<std::string>{"aaa", "bbb"}));
+    EXPECT_EQ(lines("aaa bbb ccc ddd", two), (std::vector<std::string> {"aaa bbb", "ccc ddd"}));
+    EXPECT_EQ(lines("aaa  bbb", width("aaa")), (std::vector<std::string> {"aaa", "bbb"}));
     EXPECT_EQ(lines("a longlonglongword b", width("a lo")),
-              (std::vector<std::string>{"a", "longlonglongword", "b"}));
+              (std::vector<std::string> {"a", "longlonglongword", "b"}));
     EXPECT_EQ(lines("one\r\ntwo\rthree\nfour", 1000),
-              (std::vector<std::string>{"one", "two", "three", "four"}));
+              (std::vector<std::string> {"one", "two", "three", "four"}));
     DeleteDC(dc);
 }
 
@@ -372,8 +374,14 @@ namespace {
 
 std::vector<std::string> gFieldCalls;
 
-void TextChanged(ZrWidget, const void* value) { gFieldCalls.push_back("change " + std::string(static_cast<const char*>(value))); }
-void TextAccepted(ZrWidget, const void* value) { gFieldCalls.push_back("accept " + std::string(static_cast<const char*>(value))); }
+void TextChanged(ZrWidget, const void* value)
+{
+    gFieldCalls.push_back("change " + std::string(static_cast<const char*>(value)));
+}
+void TextAccepted(ZrWidget, const void* value)
+{
+    gFieldCalls.push_back("accept " + std::string(static_cast<const char*>(value)));
+}
 void NumberAccepted(ZrWidget, const void* value)
 {
     gFieldCalls.push_back("accept " + std::to_string(*static_cast<const int32_t*>(value)));
@@ -405,10 +413,15 @@ void Type(ZrWidget field, const char* text)
 
 TEST_F(ControlsTest, NumericFieldReadsClampOnlyAboveTheMaximumOrWhenNotANumber)
 {
-    ZrWidget field = ZrCreateNumericField(Popup(), 10, 10, 8, "Count", 0, 0, 0, 24, nullptr, nullptr, nullptr,
-                                          nullptr);
+    ZrWidget field = ZrCreateNumericField(Popup(), 10, 10, 8, "Count", 0, 0, 0, 24, nullptr,
+                                          nullptr, nullptr, nullptr);
     EXPECT_EQ(ZrGetWidgetKind(field), ZR_WK_NUM_FIELD);
-    struct { const char* text; int32_t value; const char* shown; bool modified; } cases[] = {
+    struct {
+        const char* text;
+        int32_t value;
+        const char* shown;
+        bool modified;
+    } cases[] = {
         {" 12 ", 12, " 12 ", false}, {"+7", 7, "+7", false}, {"-5", -5, "-5", false},
         {"12a", 0, "0", true},       {"1e3", 0, "0", true},  {"0x10", 0, "0", true},
         {"", 0, "0", true},          {"30", 24, "24", true}, {"99999999999", 0, "0", true},
@@ -434,11 +447,11 @@ TEST_F(ControlsTest, NumericFieldAcceptRaisesToTheMinimumAndRunsTheCallbackOnce)
     Type(field, "12");
     SendMessageA(EditOf(field), WM_CHAR, 13, 0);
     SendMessageA(EditOf(field), WM_KILLFOCUS, 0, 0);
-    EXPECT_EQ(gFieldCalls, (std::vector<std::string>{"accept 0", "accept 12"}));
+    EXPECT_EQ(gFieldCalls, (std::vector<std::string> {"accept 0", "accept 12"}));
 
     // Limits the wrong way round: the maximum is written last.
-    ZrWidget odd = ZrCreateNumericField(popup, 10, 60, 8, nullptr, 0, 0, 10, 5, nullptr, nullptr, &NumberAccepted,
-                                        nullptr);
+    ZrWidget odd = ZrCreateNumericField(popup, 10, 60, 8, nullptr, 0, 0, 10, 5, nullptr, nullptr,
+                                        &NumberAccepted, nullptr);
     Type(odd, "3");
     SendMessageA(EditOf(odd), WM_CHAR, 9, 0);
     EXPECT_EQ(FieldText(odd), "5");
@@ -447,8 +460,8 @@ TEST_F(ControlsTest, NumericFieldAcceptRaisesToTheMinimumAndRunsTheCallbackOnce)
 TEST_F(ControlsTest, DistanceFieldLimitsAndUnreadableText)
 {
     gFieldCalls.clear();
-    ZrWidget field = ZrCreateDistField(Popup(), 10, 10, 10, "Length", 0, 0, 1, 1000000, nullptr, nullptr,
-                                       &DistAccepted, nullptr);
+    ZrWidget field = ZrCreateDistField(Popup(), 10, 10, 10, "Length", 0, 0, 1, 1000000, nullptr,
+                                       nullptr, &DistAccepted, nullptr);
     EXPECT_EQ(ZrGetWidgetKind(field), ZR_WK_DIST_FIELD);
     Type(field, "not a length");
     EXPECT_EQ(ZrDistFieldInput(field), 0.0);
@@ -471,7 +484,8 @@ TEST_F(ControlsTest, DistanceFieldLimitsAndUnreadableText)
     ZrSetDistFieldInput(field, 0.1);
     EXPECT_DOUBLE_EQ(ZrDistFieldInput(field), 0.1);
 
-    ZrWidget text = ZrCreateTextField(Popup(), 10, 10, 10, nullptr, 0, 0, nullptr, 1, nullptr, nullptr, nullptr);
+    ZrWidget text = ZrCreateTextField(Popup(), 10, 10, 10, nullptr, 0, 0, nullptr, 1, nullptr,
+                                      nullptr, nullptr);
     ZrSetDistFieldMax(text, 2.5);
     EXPECT_EQ(ZrGetTextFieldInfo(text)->maximum, 0);
     EXPECT_TRUE(Reported("Invalid use of ZrSetDistFieldMax on a none DistField widget!!"));
@@ -481,8 +495,8 @@ TEST_F(ControlsTest, TextFieldLayout)
 {
     ZrWidget popup = Popup();
     for (int above = 0; above < 2; above++) {
-        ZrWidget field = ZrCreateTextFieldAt(popup, 10, 10 + 40 * above, 10, nullptr, above, 0, nullptr, 1,
-                                             nullptr, nullptr, nullptr);
+        ZrWidget field = ZrCreateTextFieldAt(popup, 10, 10 + 40 * above, 10, nullptr, above, 0,
+                                             nullptr, 1, nullptr, nullptr, nullptr);
         RECT f = {}, e = {};
         GetWindowRect(reinterpret_cast<HWND>(field), &f);
         GetWindowRect(EditOf(field), &e);
@@ -492,9 +506,10 @@ TEST_F(ControlsTest, TextFieldLayout)
         EXPECT_EQ((f.bottom - f.top) - (e.bottom - e.top), 6);
     }
     // Edit-anchored fields with labels of different widths line their edit boxes up at x + 3.
-    ZrWidget shortLabel = ZrCreateTextField(popup, 200, 100, 10, "A", 0, 0, nullptr, 1, nullptr, nullptr, nullptr);
-    ZrWidget longLabel =
-        ZrCreateTextField(popup, 200, 140, 10, "A much longer label", 0, 0, nullptr, 1, nullptr, nullptr, nullptr);
+    ZrWidget shortLabel =
+        ZrCreateTextField(popup, 200, 100, 10, "A", 0, 0, nullptr, 1, nullptr, nullptr, nullptr);
+    ZrWidget longLabel = ZrCreateTextField(popup, 200, 140, 10, "A much longer label", 0, 0,
+                                           nullptr, 1, nullptr, nullptr, nullptr);
     POINT a = {0, 0}, b = {0, 0};
     MapWindowPoints(EditOf(shortLabel), reinterpret_cast<HWND>(popup), &a, 1);
     MapWindowPoints(EditOf(longLabel), reinterpret_cast<HWND>(popup), &b, 1);
@@ -510,15 +525,15 @@ TEST_F(ControlsTest, TextFieldTypingRunsChangeEachCharacterAndAcceptOnce)
 {
     gFieldCalls.clear();
     ZrWidget popup = Popup();
-    ZrWidget field = ZrCreateTextField(popup, 10, 10, 10, "Name", 0, 0, nullptr, 1, &TextChanged, &TextAccepted,
-                                       nullptr);
+    ZrWidget field = ZrCreateTextField(popup, 10, 10, 10, "Name", 0, 0, nullptr, 1, &TextChanged,
+                                       &TextAccepted, nullptr);
     ZrPopupShow(popup);
     SetFocus(EditOf(field));
     SendMessageA(EditOf(field), WM_CHAR, 'a', 0);
     SendMessageA(EditOf(field), WM_CHAR, 'b', 0);
     SendMessageA(EditOf(field), WM_CHAR, 9, 0);
     SendMessageA(EditOf(field), WM_KILLFOCUS, 0, 0);
-    EXPECT_EQ(gFieldCalls, (std::vector<std::string>{"change a", "change ab", "accept ab"}));
+    EXPECT_EQ(gFieldCalls, (std::vector<std::string> {"change a", "change ab", "accept ab"}));
     const char* first = ZrGetTextFieldText(field);
     EXPECT_EQ(ZrGetTextFieldText(field), first);
 
@@ -529,8 +544,8 @@ TEST_F(ControlsTest, TextFieldTypingRunsChangeEachCharacterAndAcceptOnce)
 
 TEST_F(ControlsTest, MultiLineFieldKeepsCrLfAndSplitsLines)
 {
-    ZrWidget field = ZrCreateMultiLineTextField(Popup(), 10, 10, 20, 4, "Notes", 1, 0, 0, 1, nullptr, nullptr,
-                                                nullptr, nullptr);
+    ZrWidget field = ZrCreateMultiLineTextField(Popup(), 10, 10, 20, 4, "Notes", 1, 0, 0, 1,
+                                                nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(ZrGetWidgetKind(field), ZR_WK_MULTI_LINE_TXT_FIELD);
     ZrSetTextFieldInput(field, "a\n\r\nb\n");
     EXPECT_STREQ(ZrGetTextFieldText(field), "a\r\n\r\nb\r\n");
@@ -541,14 +556,15 @@ TEST_F(ControlsTest, MultiLineFieldKeepsCrLfAndSplitsLines)
     EXPECT_STREQ(GetStrSeq(lines, 1), "");
     EXPECT_STREQ(GetStrSeq(lines, 2), "b");
     DeleteStrSeq(lines);
-    ZrWidget single = ZrCreateTextField(Popup(), 10, 10, 10, nullptr, 0, 0, nullptr, 1, nullptr, nullptr, nullptr);
+    ZrWidget single = ZrCreateTextField(Popup(), 10, 10, 10, nullptr, 0, 0, nullptr, 1, nullptr,
+                                        nullptr, nullptr);
     EXPECT_EQ(ZrGetMultiLineTextFieldStrSeq(single), nullptr);
 }
 
 TEST_F(ControlsTest, PasswordTextNeverReachesAReport)
 {
-    ZrWidget field = ZrCreateTextField(Popup(), 10, 10, 10, "Password", 0, 0, nullptr, 0, nullptr, nullptr,
-                                       nullptr);
+    ZrWidget field = ZrCreateTextField(Popup(), 10, 10, 10, "Password", 0, 0, nullptr, 0, nullptr,
+                                       nullptr, nullptr);
     ZrSetTextFieldInput(field, "hunter2");
     EXPECT_EQ(SendMessageA(EditOf(field), EM_GETPASSWORDCHAR, 0, 0), '*');
     EXPECT_STREQ(ZrGetTextFieldText(field), "hunter2");
@@ -592,7 +608,7 @@ TEST_F(ControlsTest, ExclusiveGroupStartsOnItsFirstChoiceAndArrowsSkipDisabledCh
     SendMessageA(ButtonOf(group, "b"), WM_KEYDOWN, VK_DOWN, 0);
     SendMessageA(ButtonOf(group, "c"), WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_STREQ(ZrCheckBoxWidgetSelected(group), "b");
-    EXPECT_EQ(gChoiceCalls, (std::vector<std::string>{"b/B", "c/C", "b/B"}));
+    EXPECT_EQ(gChoiceCalls, (std::vector<std::string> {"b/B", "c/C", "b/B"}));
 
     ZrSelectCheckBoxWidget2(group, "nothing", 1);
     EXPECT_EQ(ZrCheckBoxWidgetSelected(group), nullptr);
@@ -613,7 +629,7 @@ TEST_F(ControlsTest, IndependentChoicesAndClicks)
     ZrSetNonXCheckBoxWidget(group, "Grid", 1);
     EXPECT_EQ(ZrGetNonXCheckBoxWidget(group, "Grid"), 1);
     EXPECT_EQ(ZrGetNonXCheckBoxWidget(group, "Empty"), 0);
-    EXPECT_EQ(gChoiceCalls, (std::vector<std::string>{"grid/Grid", "axes/Grid"}));
+    EXPECT_EQ(gChoiceCalls, (std::vector<std::string> {"grid/Grid", "axes/Grid"}));
     SendMessageA(ButtonOf(group, ""), BM_CLICK, 0, 0);
     EXPECT_EQ(gChoiceCalls.back(), "__empty__/Empty");
     EXPECT_EQ(ZrGetNonXCheckBoxWidget(group, "Empty"), 1);

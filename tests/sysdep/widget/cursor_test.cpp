@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
-#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
@@ -27,17 +28,18 @@
 #include "tests/harness/harness.h"
 #include "tests/support/app_paths.h"
 #include "tests/sysdep/sysdep_fixture.h"
-#include "kernel/arch/win32/sysdep/ui/window.h"
 
 namespace {
 
 constexpr char kProgram[] = "C:\\zrtest\\zrcursortest.exe";
-constexpr char kAppPaths[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrcursortest.exe";
+constexpr char kAppPaths[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrcursortest.exe";
 
 // The shipped data tree of this checkout (the repository's home folder).
 std::filesystem::path ShippedHome()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "home";
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+           "home";
 }
 
 HCURSOR SystemCursor(LPCSTR name) { return LoadCursorA(nullptr, name); }
@@ -51,8 +53,7 @@ std::vector<bool> ReadIconInk(const std::filesystem::path& path)
     size_t at = text.find("*/");
     while ((at = text.find("0x", at)) != std::string::npos) {
         unsigned word = std::stoul(text.substr(at, 6), nullptr, 16);
-        for (int bit = 15; bit >= 0; bit--)
-            ink.push_back((word >> bit) & 1);
+        for (int bit = 15; bit >= 0; bit--) ink.push_back((word >> bit) & 1);
         at += 6;
     }
     return ink;
@@ -64,7 +65,7 @@ POINT ReadFileHotSpot(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     unsigned char head[14] = {};
     in.read(reinterpret_cast<char*>(head), sizeof head);
-    return POINT{head[10] | (head[11] << 8), head[12] | (head[13] << 8)};
+    return POINT {head[10] | (head[11] << 8), head[12] | (head[13] << 8)};
 }
 
 class CursorTest : public SysdepTest {
@@ -104,9 +105,12 @@ TEST_F(CursorTest, ShippedIconCursorsAreBlackInkWithTheirHotSpots)
         CursorKind kind;
         const char* file;
         int x, y;
-    } cases[] = {{ZR_CURSOR_STRETCH, "stretch.cur", 15, 14},         {ZR_CURSOR_HEIGHT_STRETCH, "heightstretch.cur", 15, 14},
-                 {ZR_CURSOR_ANGLE, "angle.cur", 8, 9},               {ZR_CURSOR_BREAK_ANGLE, "break/angle.cur", 3, 14},
-                 {ZR_CURSOR_BREAK_STRETCH, "break/stretch.cur", 3, 14}, {ZR_CURSOR_REVERT, "revert.cur", 6, 3},
+    } cases[] = {{ZR_CURSOR_STRETCH, "stretch.cur", 15, 14},
+                 {ZR_CURSOR_HEIGHT_STRETCH, "heightstretch.cur", 15, 14},
+                 {ZR_CURSOR_ANGLE, "angle.cur", 8, 9},
+                 {ZR_CURSOR_BREAK_ANGLE, "break/angle.cur", 3, 14},
+                 {ZR_CURSOR_BREAK_STRETCH, "break/stretch.cur", 3, 14},
+                 {ZR_CURSOR_REVERT, "revert.cur", 6, 3},
                  {ZR_CURSOR_HAND, "hand.cur", 0, 7}};
     HWND window = Child(top_, 0, 0, 50, 50);
     for (const auto& c : cases) {
@@ -121,7 +125,8 @@ TEST_F(CursorTest, ShippedIconCursorsAreBlackInkWithTheirHotSpots)
         EXPECT_EQ(info.yHotspot, static_cast<DWORD>(c.y));
         // A monochrome cursor: the AND plane over the XOR plane, rows of 4 bytes.
         std::vector<unsigned char> planes(4 * 64);
-        ASSERT_EQ(GetBitmapBits(info.hbmMask, static_cast<LONG>(planes.size()), planes.data()), 256);
+        ASSERT_EQ(GetBitmapBits(info.hbmMask, static_cast<LONG>(planes.size()), planes.data()),
+                  256);
         std::vector<bool> ink = ReadIconInk(ShippedHome() / "res/draw/zrdib/cursors" / c.file);
         ASSERT_EQ(ink.size(), 1024u);
         int inked = 0, mismatches = 0;
@@ -134,8 +139,7 @@ TEST_F(CursorTest, ShippedIconCursorsAreBlackInkWithTheirHotSpots)
         EXPECT_GT(inked, 40) << "an image, not an empty icon";
         EXPECT_EQ(mismatches, 0) << "black where the icon has ink, transparent elsewhere";
         DeleteObject(info.hbmMask);
-        if (info.hbmColor)
-            DeleteObject(info.hbmColor);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
     }
     DestroyWindow(window);
 }
@@ -146,7 +150,9 @@ TEST_F(CursorTest, ShippedCursorFilesAndSystemCursorsShow)
     const struct {
         CursorKind kind;
         const char* file;
-    } files[] = {{ZR_CURSOR_FILL, "fill.cur"}, {ZR_CURSOR_MEASURE, "measure.cur"}, {ZR_CURSOR_HYPERLINK_HAND, "hyperhand.cur"}};
+    } files[] = {{ZR_CURSOR_FILL, "fill.cur"},
+                 {ZR_CURSOR_MEASURE, "measure.cur"},
+                 {ZR_CURSOR_HYPERLINK_HAND, "hyperhand.cur"}};
     for (const auto& c : files) {
         SCOPED_TRACE(c.file);
         ZrSetWidgetCursor(W(window), c.kind);
@@ -158,13 +164,15 @@ TEST_F(CursorTest, ShippedCursorFilesAndSystemCursorsShow)
         EXPECT_EQ(info.xHotspot, static_cast<DWORD>(hot.x));
         EXPECT_EQ(info.yHotspot, static_cast<DWORD>(hot.y));
         DeleteObject(info.hbmMask);
-        if (info.hbmColor)
-            DeleteObject(info.hbmColor);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
     }
     const struct {
         CursorKind kind;
         LPCSTR system;
-    } systems[] = {{ZR_CURSOR_ARROW, IDC_ARROW}, {ZR_CURSOR_WAIT, IDC_WAIT}, {ZR_CURSOR_ARROW2, IDC_ARROW}, {ZR_CURSOR_NO, IDC_NO}};
+    } systems[] = {{ZR_CURSOR_ARROW, IDC_ARROW},
+                   {ZR_CURSOR_WAIT, IDC_WAIT},
+                   {ZR_CURSOR_ARROW2, IDC_ARROW},
+                   {ZR_CURSOR_NO, IDC_NO}};
     for (const auto& c : systems) {
         ZrSetWidgetCursor(W(window), c.kind);
         EXPECT_EQ(Shown(window), SystemCursor(c.system)) << c.kind;
@@ -207,8 +215,7 @@ TEST_F(CursorTest, PushShowsTheKindEverywhereAndPopGoesBack)
     ZrRegisterWidgetCursor(W(c));
     EXPECT_EQ(Shown(c), SystemCursor(IDC_WAIT));
     EXPECT_EQ(ZrPopCursor(), ZR_CURSOR_ARROW);
-    for (HWND w : {a, b, c})
-        EXPECT_EQ(Shown(w), SystemCursor(IDC_ARROW));
+    for (HWND w : {a, b, c}) EXPECT_EQ(Shown(w), SystemCursor(IDC_ARROW));
     EXPECT_EQ(ZrPopCursor(), 0) << "an empty stack";
     EXPECT_EQ(Shown(a), SystemCursor(IDC_ARROW));
 
@@ -224,8 +231,7 @@ TEST_F(CursorTest, PushShowsTheKindEverywhereAndPopGoesBack)
     EXPECT_EQ(Shown(c), nullptr);
     ZrForgetAllWidgetCursors();
     EXPECT_EQ(Shown(a), nullptr);
-    for (HWND w : {a, b, c})
-        DestroyWindow(w);
+    for (HWND w : {a, b, c}) DestroyWindow(w);
 }
 
 TEST_F(CursorTest, WhileScreenUpdatesAreBlockedPushAndPopAreRefused)
@@ -247,7 +253,8 @@ TEST_F(CursorTest, CaptionsUnrecordedWindowsAndBadArgumentsLeaveTheSystemCursor)
     ZrRegisterWidgetCursor(W(a));
     EXPECT_EQ(ZrRestoreWidgetCursor(W(a), HTCAPTION), 0);
     EXPECT_EQ(ZrRestoreWidgetCursor(W(a), HTSYSMENU), 0);
-    EXPECT_EQ(ZrRestoreWidgetCursor(W(a), HTBOTTOMRIGHT), 1) << "borders show the recorded cursor too";
+    EXPECT_EQ(ZrRestoreWidgetCursor(W(a), HTBOTTOMRIGHT), 1)
+        << "borders show the recorded cursor too";
     EXPECT_EQ(ZrRestoreWidgetCursor(W(other), HTCLIENT), 0);
 
     ZrSetWidgetCursor(nullptr, ZR_CURSOR_WAIT);
@@ -268,14 +275,15 @@ TEST_F(CursorTest, CanvasesAndPanelListsShowTheirRecordedCursorUntilDestroyed)
 {
     ZrInitCanvas();
     ZrInitPanelListTable();
-    HWND canvas = reinterpret_cast<HWND>(
-        ZrCreateCanvas(W(top_), 0, 0, 50, 50, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0));
+    HWND canvas = reinterpret_cast<HWND>(ZrCreateCanvas(W(top_), 0, 0, 50, 50, nullptr, 0, 0,
+                                                        nullptr, nullptr, nullptr, nullptr, 0, 0));
     HWND list = reinterpret_cast<HWND>(ZrCreatePanelList(W(top_), 60, 0, 80, 80));
     ASSERT_TRUE(canvas && list);
     const LPARAM client = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
 
     SetCursor(nullptr);
-    EXPECT_EQ(SendMessageA(canvas, WM_SETCURSOR, WPARAM(canvas), client), TRUE) << "a canvas records the arrow";
+    EXPECT_EQ(SendMessageA(canvas, WM_SETCURSOR, WPARAM(canvas), client), TRUE)
+        << "a canvas records the arrow";
     EXPECT_EQ(GetCursor(), SystemCursor(IDC_ARROW));
 
     ZrSetWidgetCursor(W(canvas), ZR_CURSOR_WAIT);
@@ -305,8 +313,7 @@ Pressed gPressed;
 
 LRESULT CALLBACK PressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN)
-        gPressed = {msg, lParam};
+    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) gPressed = {msg, lParam};
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -315,8 +322,8 @@ FontWord gCallbackFont;
 int32_t gCallbackSize, gCallbackFlags[3];
 RectValue gCallbackRect;
 
-void CountingCallback(ZrWidget, char* text, FontWord* font, int32_t* size, RectValue* rect, int32_t* keep,
-                      int32_t* hide, int32_t* useFont)
+void CountingCallback(ZrWidget, char* text, FontWord* font, int32_t* size, RectValue* rect,
+                      int32_t* keep, int32_t* hide, int32_t* useFont)
 {
     gCallbackCalls++;
     gCallbackFont = *font;
@@ -329,7 +336,10 @@ void CountingCallback(ZrWidget, char* text, FontWord* font, int32_t* size, RectV
     rect->y += 30;
 }
 
-void HookText(ZrWidget, double, double, char* text) { snprintf(text, kToolTipTextSize, "from the hook"); }
+void HookText(ZrWidget, double, double, char* text)
+{
+    snprintf(text, kToolTipTextSize, "from the hook");
+}
 
 class ToolTipTest : public SysdepTest {
 protected:
@@ -361,8 +371,7 @@ protected:
         ZrExitToolTips();
         DestroyWindow(main_);
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) { }
         ZrFreeTextFields();
         ZrExitContainers();
         ZrFreeMessageTable();
@@ -381,8 +390,8 @@ protected:
             RegisterClassA(&wc);
             registered = true;
         }
-        return CreateWindowExA(0, "zr-test-press", "", WS_CHILD | WS_VISIBLE, x, y, w, h, main_, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+        return CreateWindowExA(0, "zr-test-press", "", WS_CHILD | WS_VISIBLE, x, y, w, h, main_,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
     }
     static double& Now()
     {
@@ -398,12 +407,10 @@ protected:
             SetCursorPos(x, y);
             Sleep(2);
             MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
             POINT now = {};
             GetCursorPos(&now);
-            if (now.x == x && now.y == y)
-                return;
+            if (now.x == x && now.y == y) return;
         }
     }
     static void PointAt(HWND window, int x, int y)
@@ -421,8 +428,7 @@ protected:
     static std::string TipText()
     {
         HWND tip = reinterpret_cast<HWND>(ZrGetToolTipWindow());
-        if (!tip)
-            return "<no tip>";
+        if (!tip) return "<no tip>";
         std::vector<char> text(2 * kToolTipTextSize);
         GetWindowTextA(tip, text.data(), static_cast<int>(text.size()));
         return text.data();
@@ -433,7 +439,7 @@ protected:
         GetWindowRect(reinterpret_cast<HWND>(ZrGetToolTipWindow()), &r);
         return r;
     }
-    static RectValue At(double x, double y) { return RectValue{x, y, 0, 0}; }
+    static RectValue At(double x, double y) { return RectValue {x, y, 0, 0}; }
     HWND main_ = nullptr;
 };
 
@@ -537,7 +543,7 @@ TEST_F(ToolTipTest, KeptInsideTheWorkAreaAndOffThePointer)
     EXPECT_EQ(ZrGetToolTipWindow(), nullptr);
 }
 
-void IgnoreEvent(ZrEvent*) {}
+void IgnoreEvent(ZrEvent*) { }
 
 TEST_F(ToolTipTest, DeliveredInputReachesTheTooltipLayer)
 {
@@ -652,8 +658,10 @@ TEST_F(ToolTipTest, FastMovesAndKeysCloseTheTipAndAKeyHoldsTipsBack)
 TEST_F(ToolTipTest, ReadOnlyFieldShowsItsCutTextButAPasswordFieldNever)
 {
     const std::string secret = "correct horse battery staple and a lot more text than fits";
-    ZrWidget plain = ZrCreateTextField(W(main_), 10, 10, 5, "", 0, 1, nullptr, 1, nullptr, nullptr, nullptr);
-    ZrWidget password = ZrCreateTextField(W(main_), 10, 60, 5, "", 0, 1, nullptr, 0, nullptr, nullptr, nullptr);
+    ZrWidget plain =
+        ZrCreateTextField(W(main_), 10, 10, 5, "", 0, 1, nullptr, 1, nullptr, nullptr, nullptr);
+    ZrWidget password =
+        ZrCreateTextField(W(main_), 10, 60, 5, "", 0, 1, nullptr, 0, nullptr, nullptr, nullptr);
     ZrSetTextFieldInput(plain, secret.c_str());
     ZrSetTextFieldInput(password, secret.c_str());
     HWND plainEdit = reinterpret_cast<HWND>(ZrGetTextFieldInfo(plain)->edit);

@@ -45,16 +45,14 @@ protected:
     static std::vector<int> Kinds()
     {
         std::vector<int> kinds;
-        for (const ZrEvent& e : gEvents)
-            kinds.push_back(e.kind);
+        for (const ZrEvent& e : gEvents) kinds.push_back(e.kind);
         return kinds;
     }
 
     void HoldKeys(std::initializer_list<int> keys)
     {
         BYTE state[256] = {};
-        for (int k : keys)
-            state[k] = 0x80;
+        for (int k : keys) state[k] = 0x80;
         SetKeyboardState(state);
     }
 };
@@ -70,20 +68,45 @@ TEST_F(EventTest, MouseMessagesBecomeClicksDragsAndDoubleClicks)
     };
     const Case cases[] = {
         // Squared distance 9 is still a click; 16 starts the drag.
-        {"drag after threshold", {{WM_LBUTTONDOWN, 0, 0}, {WM_MOUSEMOVE, 3, 0}, {WM_MOUSEMOVE, 4, 0}, {WM_LBUTTONUP, 4, 0}}, {9, 4, 6}},
-        {"diagonal within threshold", {{WM_LBUTTONDOWN, 10, 10}, {WM_MOUSEMOVE, 12, 12}, {WM_LBUTTONUP, 12, 12}}, {9, 11}},
-        {"once dragging every move counts", {{WM_LBUTTONDOWN, 0, 0}, {WM_MOUSEMOVE, 5, 0}, {WM_MOUSEMOVE, 5, 1}}, {9, 4, 4}},
-        {"double click", {{WM_LBUTTONDOWN, 0, 0}, {WM_LBUTTONUP, 0, 0}, {WM_LBUTTONDBLCLK, 0, 0}, {WM_LBUTTONUP, 0, 0}}, {9, 11, 10, 12}},
-        {"double click and drag", {{WM_LBUTTONDBLCLK, 0, 0}, {WM_MOUSEMOVE, 0, 10}, {WM_LBUTTONUP, 0, 10}}, {10, 5, 7}},
+        {"drag after threshold",
+         {{WM_LBUTTONDOWN, 0, 0}, {WM_MOUSEMOVE, 3, 0}, {WM_MOUSEMOVE, 4, 0}, {WM_LBUTTONUP, 4, 0}},
+         {9, 4, 6}},
+        {"diagonal within threshold",
+         {{WM_LBUTTONDOWN, 10, 10}, {WM_MOUSEMOVE, 12, 12}, {WM_LBUTTONUP, 12, 12}},
+         {9, 11}},
+        {"once dragging every move counts",
+         {{WM_LBUTTONDOWN, 0, 0}, {WM_MOUSEMOVE, 5, 0}, {WM_MOUSEMOVE, 5, 1}},
+         {9, 4, 4}},
+        {"double click",
+         {{WM_LBUTTONDOWN, 0, 0},
+          {WM_LBUTTONUP, 0, 0},
+          {WM_LBUTTONDBLCLK, 0, 0},
+          {WM_LBUTTONUP, 0, 0}},
+         {9, 11, 10, 12}},
+        {"double click and drag",
+         {{WM_LBUTTONDBLCLK, 0, 0}, {WM_MOUSEMOVE, 0, 10}, {WM_LBUTTONUP, 0, 10}},
+         {10, 5, 7}},
         {"up without down", {{WM_LBUTTONUP, 0, 0}}, {}},
         {"plain move", {{WM_MOUSEMOVE, 7, 7}}, {3}},
-        {"right click", {{WM_RBUTTONDOWN, 1, 1}, {WM_RBUTTONUP, 1, 1}, {WM_RBUTTONUP, 1, 1}, {WM_RBUTTONDBLCLK, 1, 1}}, {14, 15}},
-        {"middle click and drag", {{WM_MBUTTONDOWN, 0, 0}, {WM_MBUTTONUP, 0, 0}, {WM_MBUTTONDOWN, 0, 0}, {WM_MOUSEMOVE, 4, 0}, {WM_MBUTTONUP, 4, 0}}, {18, 19, 18, 20, 21}},
-        {"middle wins over left", {{WM_MBUTTONDOWN, 0, 0}, {WM_LBUTTONDOWN, 0, 0}, {WM_MOUSEMOVE, 10, 0}}, {18, 9, 20}},
+        {"right click",
+         {{WM_RBUTTONDOWN, 1, 1},
+          {WM_RBUTTONUP, 1, 1},
+          {WM_RBUTTONUP, 1, 1},
+          {WM_RBUTTONDBLCLK, 1, 1}},
+         {14, 15}},
+        {"middle click and drag",
+         {{WM_MBUTTONDOWN, 0, 0},
+          {WM_MBUTTONUP, 0, 0},
+          {WM_MBUTTONDOWN, 0, 0},
+          {WM_MOUSEMOVE, 4, 0},
+          {WM_MBUTTONUP, 4, 0}},
+         {18, 19, 18, 20, 21}},
+        {"middle wins over left",
+         {{WM_MBUTTONDOWN, 0, 0}, {WM_LBUTTONDOWN, 0, 0}, {WM_MOUSEMOVE, 10, 0}},
+         {18, 9, 20}},
         {"context menu", {{WM_CONTEXTMENU, 0, 0}}, {16}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Run(c.messages), c.kinds) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(Run(c.messages), c.kinds) << c.name;
 }
 
 TEST_F(EventTest, EventsCarryWindowAndPosition)
@@ -102,12 +125,12 @@ TEST_F(EventTest, LeavingEndsDragsAndLaterUpsAreIgnored)
     Run({{WM_LBUTTONDOWN, 0, 0}, {WM_MOUSEMOVE, 10, 0}});
     ZrFinishEventExit(W(top_), 10, 0);
     ZrInputEventHandler(W(top_), WM_LBUTTONUP, 0, MAKELPARAM(10, 0));
-    EXPECT_EQ(Kinds(), (std::vector<int>{9, 4, 8}));
+    EXPECT_EQ(Kinds(), (std::vector<int> {9, 4, 8}));
 
     // A middle drag ends with 22 before the exit.
     Run({{WM_MBUTTONDOWN, 0, 0}, {WM_MOUSEMOVE, 10, 0}});
     ZrFinishEventExit(W(top_), 10, 0);
-    EXPECT_EQ(Kinds(), (std::vector<int>{18, 20, 22, 2}));
+    EXPECT_EQ(Kinds(), (std::vector<int> {18, 20, 22, 2}));
 
     // Outside the window (before an enter) mouse messages make no event.
     gEvents.clear();
@@ -138,7 +161,7 @@ TEST_F(EventTest, KeysCarryTheirCodeAndModifiers)
     const struct {
         UINT vk;
         int key;
-    } mapped[] = {{VK_NEXT, 272}, {VK_END, 270}, {VK_HOME, 269}, {VK_LEFT, 259},
+    } mapped[] = {{VK_NEXT, 272}, {VK_END, 270},   {VK_HOME, 269}, {VK_LEFT, 259},
                   {VK_UP, 257},   {VK_RIGHT, 261}, {VK_DOWN, 263}, {VK_DELETE, 127}};
     for (const auto& m : mapped) {
         gEvents.clear();
@@ -184,5 +207,6 @@ TEST_F(EventTest, NullWindowIsReported)
 {
     PutEventHandler(nullptr, Record);
     ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_NE(Reports()[0].find("(sysdep) nil ptr in PutEventHandler"), std::string::npos) << Reports()[0];
+    EXPECT_NE(Reports()[0].find("(sysdep) nil ptr in PutEventHandler"), std::string::npos)
+        << Reports()[0];
 }

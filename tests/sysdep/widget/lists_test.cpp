@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
@@ -13,7 +14,6 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/sysdep/sysdep_fixture.h"
-#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ protected:
         ZrInitPanelListTable();
         calls().clear();
         activateAnswer() = 0;
-        popup_ = ZrCreatePopup(W(top_), 520, 400, "lists", 2, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                               nullptr, nullptr);
+        popup_ = ZrCreatePopup(W(top_), 520, 400, "lists", 2, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
+                               nullptr, nullptr, nullptr, nullptr);
         ZrPopupShow(popup_);
         // Pixels and the window under the mouse are read from the screen: keep clear of the
         // windows of tests running beside this one.
@@ -66,20 +66,21 @@ protected:
     }
     static void ListSelected(ZrWidget, const char* label, const char* name, int index, int flag)
     {
-        calls().push_back("select " + Text(label) + "/" + Text(name) + "/" + std::to_string(index) + "/" +
-                          std::to_string(flag));
+        calls().push_back("select " + Text(label) + "/" + Text(name) + "/" + std::to_string(index) +
+                          "/" + std::to_string(flag));
     }
     static int ListActivated(ZrWidget, const char* label, const char* name, int index)
     {
-        calls().push_back("activate " + Text(label) + "/" + Text(name) + "/" + std::to_string(index));
+        calls().push_back("activate " + Text(label) + "/" + Text(name) + "/" +
+                          std::to_string(index));
         return activateAnswer();
     }
 
-    ZrWidget Combo(std::initializer_list<std::pair<const char*, const char*>> items, int width = 150)
+    ZrWidget Combo(std::initializer_list<std::pair<const char*, const char*>> items,
+                   int width = 150)
     {
         ZrWidget box = ZrCreateDropDownListBox(popup_, 10, 10, width, 200, &ComboPicked);
-        for (auto& [label, name] : items)
-            ZrAppendDropDownListBox(box, label, name);
+        for (auto& [label, name] : items) ZrAppendDropDownListBox(box, label, name);
         return box;
     }
     // A panel list whose client area (its pixwindow) is clientHeight pixels high, with count items
@@ -91,7 +92,8 @@ protected:
         GetClientRect(H(list), &r);
         EXPECT_EQ(r.bottom, clientHeight) << "the border takes one pixel at each edge";
         for (int i = 0; i < count; i++)
-            ZrAppendPanelList(list, ("item" + std::to_string(i)).c_str(), ("n" + std::to_string(i)).c_str());
+            ZrAppendPanelList(list, ("item" + std::to_string(i)).c_str(),
+                              ("n" + std::to_string(i)).c_str());
         ZrRegisterPanelListCallbacks(list, &ListSelected, &ListActivated, nullptr);
         return list;
     }
@@ -130,7 +132,7 @@ TEST_F(ListsTest, ComboSelectionByNameRunsTheCallbackOnceWithTheControlsText)
     EXPECT_EQ(ZrIsMemberDropDownListBoxStr2(box, "Large"), 0);
 
     ZrSelectDropDownListBoxStr2(box, "l");
-    EXPECT_EQ(calls(), std::vector<std::string>{"pick Large/l"});
+    EXPECT_EQ(calls(), std::vector<std::string> {"pick Large/l"});
     EXPECT_EQ(ZrGetDropDownListBoxSelectionIndex(box), 1);
     EXPECT_STREQ(ZrGetDropDownListBoxSelection(box), "Large");
     EXPECT_STREQ(ZrGetDropDownListBoxSelection2(box), "l");
@@ -204,7 +206,8 @@ TEST_F(ListsTest, ComboAutoSizeFitsTheWidestLabelOrTheMinimum)
     const char* labels[] = {"Narrow", "A considerably wider label", "Mid label"};
     ZrWidget box = Combo({{labels[0], "1"}, {labels[1], "2"}, {labels[2], "3"}}, 40);
     HDC dc = GetDC(H(box));
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(H(box), WM_GETFONT, 0, 0)));
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(H(box), WM_GETFONT, 0, 0)));
     int widest = 0;
     for (const char* label : labels) {
         SIZE s = {};
@@ -240,7 +243,8 @@ struct RequestedHeight {
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
     {
         auto* m = reinterpret_cast<CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && m->hwnd == watched() && m->message == WM_WINDOWPOSCHANGING && height() == -1)
+        if (code == HC_ACTION && m->hwnd == watched() && m->message == WM_WINDOWPOSCHANGING &&
+            height() == -1)
             height() = reinterpret_cast<WINDOWPOS*>(m->lParam)->cy;
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
@@ -279,7 +283,8 @@ TEST_F(ListsTest, ComboTextLongerThanItsBufferIsCutAndReported)
     EXPECT_EQ(calls().back(), "pick " + std::string(511, 'q') + "/long");
     EXPECT_EQ(std::string(ZrGetComboBoxText(box)), std::string(511, 'q'));
     EXPECT_TRUE(Reported("mSafeStrCpy: buffer overwrite, size 512"));
-    EXPECT_STREQ(ZrGetDropDownListBoxSelection(box), label.c_str()) << "the label itself stays whole";
+    EXPECT_STREQ(ZrGetDropDownListBoxSelection(box), label.c_str())
+        << "the label itself stays whole";
 }
 
 TEST_F(ListsTest, ComboTooltipShowsASelectedTextWiderThanTheControl)
@@ -290,7 +295,7 @@ TEST_F(ListsTest, ComboTooltipShowsASelectedTextWiderThanTheControl)
         char text[4000] = "";
         FontWord font = 0;
         int32_t size = -1;
-        RectValue rect{};
+        RectValue rect {};
         int32_t keep = 1, avoid = 1, windowFont = 0;
     };
     auto ask = [&](int pointerX) {
@@ -318,20 +323,52 @@ TEST_F(ListsTest, ComboTooltipShowsASelectedTextWiderThanTheControl)
 TEST_F(ListsTest, ComboNullHandlesAreReportedByName)
 {
     const std::vector<std::pair<std::string, std::function<bool()>>> cases = {
-        {"ZrAppendDropDownListBox", [] { ZrAppendDropDownListBox(nullptr, "a", "b"); return true; }},
-        {"ZrClearDropDownListBox", [] { ZrClearDropDownListBox(nullptr); return true; }},
-        {"ZrClearComboBox", [] { ZrClearComboBox(nullptr); return true; }},
-        {"ZrIsMemberDropDownListBoxStr2", [] { return ZrIsMemberDropDownListBoxStr2(nullptr, "a") == 0; }},
-        {"ZrSelectDropDownListBox", [] { ZrSelectDropDownListBox(nullptr, 0); return true; }},
-        {"ZrSelectDropDownListBoxStr2", [] { ZrSelectDropDownListBoxStr2(nullptr, "a"); return true; }},
-        {"ZrGetDropDownListBoxSelectionIndex", [] { return ZrGetDropDownListBoxSelectionIndex(nullptr) == -1; }},
+        {"ZrAppendDropDownListBox",
+         [] {
+             ZrAppendDropDownListBox(nullptr, "a", "b");
+             return true;
+         }},
+        {"ZrClearDropDownListBox",
+         [] {
+             ZrClearDropDownListBox(nullptr);
+             return true;
+         }},
+        {"ZrClearComboBox",
+         [] {
+             ZrClearComboBox(nullptr);
+             return true;
+         }},
+        {"ZrIsMemberDropDownListBoxStr2",
+         [] { return ZrIsMemberDropDownListBoxStr2(nullptr, "a") == 0; }},
+        {"ZrSelectDropDownListBox",
+         [] {
+             ZrSelectDropDownListBox(nullptr, 0);
+             return true;
+         }},
+        {"ZrSelectDropDownListBoxStr2",
+         [] {
+             ZrSelectDropDownListBoxStr2(nullptr, "a");
+             return true;
+         }},
+        {"ZrGetDropDownListBoxSelectionIndex",
+         [] { return ZrGetDropDownListBoxSelectionIndex(nullptr) == -1; }},
         {"ZrGetComboBoxSelectionIndex", [] { return ZrGetComboBoxSelectionIndex(nullptr) == -1; }},
-        {"ZrGetDropDownListBoxSelection", [] { return ZrGetDropDownListBoxSelection(nullptr) == nullptr; }},
+        {"ZrGetDropDownListBoxSelection",
+         [] { return ZrGetDropDownListBoxSelection(nullptr) == nullptr; }},
         {"ZrGetComboBoxSelection2", [] { return ZrGetComboBoxSelection2(nullptr) == nullptr; }},
-        {"ZrGetDropDownListBoxFromIndex2", [] { return ZrGetDropDownListBoxFromIndex2(nullptr, 0) == nullptr; }},
+        {"ZrGetDropDownListBoxFromIndex2",
+         [] { return ZrGetDropDownListBoxFromIndex2(nullptr, 0) == nullptr; }},
         {"ZrGetComboBoxText", [] { return ZrGetComboBoxText(nullptr) == nullptr; }},
-        {"ZrApplySelectCB", [] { ZrApplySelectCB(nullptr); return true; }},
-        {"ZrAutoSizeDropDownListBox", [] { ZrAutoSizeDropDownListBox(nullptr, 10); return true; }},
+        {"ZrApplySelectCB",
+         [] {
+             ZrApplySelectCB(nullptr);
+             return true;
+         }},
+        {"ZrAutoSizeDropDownListBox",
+         [] {
+             ZrAutoSizeDropDownListBox(nullptr, 10);
+             return true;
+         }},
     };
     for (auto& [name, call] : cases) {
         EXPECT_TRUE(call()) << name << " answers its neutral value";
@@ -356,7 +393,7 @@ TEST_F(ListsTest, PanelListSelectionClampsAndCallsWithFlagOne)
     EXPECT_EQ(ZrGetWidgetKind(list), ZR_WK_PANEL_LIST);
     EXPECT_EQ(ZrGetPanelListSelected(list), nullptr);
     ZrSelectPanelList(list, 100);
-    EXPECT_EQ(calls(), std::vector<std::string>{"select item4/n4/4/1"});
+    EXPECT_EQ(calls(), std::vector<std::string> {"select item4/n4/4/1"});
     EXPECT_EQ(ZrGetPanelListSelectedIndex(list), 4);
     EXPECT_STREQ(ZrGetPanelListSelected(list), "item4");
     EXPECT_STREQ(ZrGetPanelListSelected2(list), "n4");
@@ -404,8 +441,7 @@ TEST_F(ListsTest, PanelListHitCountsRowsFromTheTopAndClampsToTheItems)
     struct Case {
         int y, index;
     } cases[] = {{-30, 0}, {3, 0}, {19, 0}, {20, 1}, {34, 1}, {35, 2}, {67, 4}, {90, 4}};
-    for (const Case& c : cases)
-        EXPECT_EQ(ZrPanelListHit(list, 20, c.y), c.index) << c.y;
+    for (const Case& c : cases) EXPECT_EQ(ZrPanelListHit(list, 20, c.y), c.index) << c.y;
     EXPECT_EQ(ZrPanelListHitFromLParam(list, At(20, 35)), 2);
     ZrClearPanelList(list);
     EXPECT_EQ(ZrPanelListHit(list, 20, 10), -1);
@@ -416,14 +452,15 @@ TEST_F(ListsTest, PanelListClickBelowTheLastItemSelectsItOnPressAndRelease)
     ZrWidget list = List(150, 3);
     SendMessageA(H(list), WM_LBUTTONDOWN, MK_LBUTTON, At(20, 120));
     SendMessageA(H(list), WM_LBUTTONUP, 0, At(20, 120));
-    EXPECT_EQ(calls(), (std::vector<std::string>{"select item2/n2/2/0", "select item2/n2/2/0"}));
+    EXPECT_EQ(calls(), (std::vector<std::string> {"select item2/n2/2/0", "select item2/n2/2/0"}));
     EXPECT_EQ(ZrGetPanelListSelectedIndex(list), 2);
     EXPECT_EQ(ZrGetPanelListInfo(list)->painted, 2);
 
     calls().clear();
     SendMessageA(H(list), WM_LBUTTONDOWN, MK_LBUTTON, At(20, 10));
     SendMessageA(H(list), WM_LBUTTONUP, 0, At(20, 40));
-    EXPECT_EQ(calls(), std::vector<std::string>{"select item0/n0/0/0"}) << "released over another item";
+    EXPECT_EQ(calls(), std::vector<std::string> {"select item0/n0/0/0"})
+        << "released over another item";
 }
 
 TEST_F(ListsTest, PanelListDoubleClickActivatesAndMayCloseThePopup)
@@ -471,9 +508,9 @@ TEST_F(ListsTest, PanelListKeysMoveTheViewAndTheSelection)
     struct Case {
         WPARAM key;
         int selected, first;
-    } cases[] = {{VK_DOWN, 1, 0},  {VK_END, 29, 20},  {VK_UP, 28, 20},    {VK_HOME, 0, 0},
-                 {VK_NEXT, 9, 0},  {VK_NEXT, 18, 9},  {VK_PRIOR, 9, 9},   {VK_PRIOR, 0, 0},
-                 {VK_NEXT, 9, 0},  {VK_DOWN, 10, 1},  {VK_UP, 9, 1},      {VK_UP, 8, 1}};
+    } cases[] = {{VK_DOWN, 1, 0}, {VK_END, 29, 20}, {VK_UP, 28, 20},  {VK_HOME, 0, 0},
+                 {VK_NEXT, 9, 0}, {VK_NEXT, 18, 9}, {VK_PRIOR, 9, 9}, {VK_PRIOR, 0, 0},
+                 {VK_NEXT, 9, 0}, {VK_DOWN, 10, 1}, {VK_UP, 9, 1},    {VK_UP, 8, 1}};
     for (const Case& c : cases) {
         SendMessageA(H(list), WM_KEYDOWN, c.key, 1);
         EXPECT_EQ(ZrGetPanelListSelectedIndex(list), c.selected) << c.key;
@@ -496,7 +533,8 @@ TEST_F(ListsTest, PanelListWheelScrollsItselfOrTheListUnderTheMouse)
         GetWindowRect(H(w), &r);
         return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     };
-    SendMessageA(H(a), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), screenCentre(a));
+    SendMessageA(H(a), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+                 screenCentre(a));
     EXPECT_EQ(ZrGetPanelListInfo(a)->firstVisible, step);
     SendMessageA(H(a), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), screenCentre(a));
     EXPECT_EQ(ZrGetPanelListInfo(a)->firstVisible, 0);
@@ -507,7 +545,8 @@ TEST_F(ListsTest, PanelListWheelScrollsItselfOrTheListUnderTheMouse)
     EXPECT_EQ(ZrGetPanelListInfo(b)->firstVisible, step) << "sent on to the list under the mouse";
 
     // A wheel message that reaches the popup (passed up by a control with the focus) too.
-    SendMessageA(H(popup_), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), screenCentre(a));
+    SendMessageA(H(popup_), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+                 screenCentre(a));
     EXPECT_EQ(ZrGetPanelListInfo(a)->firstVisible, step);
 }
 
@@ -550,8 +589,7 @@ TEST_F(ListsTest, PanelListDisabledShowsItsItemsBehindADottedVeil)
     auto veiledPixels = [&] {
         ZrPaintPanelList(list);
         int count = 0;
-        for (int x = 60; x < width - 14; x++)
-            count += Pixel(list, x, 8) == face;
+        for (int x = 60; x < width - 14; x++) count += Pixel(list, x, 8) == face;
         return count;
     };
     EXPECT_EQ(veiledPixels(), 0);
@@ -564,24 +602,56 @@ TEST_F(ListsTest, PanelListNullHandlesAreReportedByName)
 {
     const std::vector<std::pair<std::string, std::function<bool()>>> cases = {
         {"ZrRegisterPanelListCallbacks",
-         [] { ZrRegisterPanelListCallbacks(nullptr, nullptr, nullptr, nullptr); return true; }},
-        {"ZrClearPanelList", [] { ZrClearPanelList(nullptr); return true; }},
-        {"ViewStartAdjustToBound", [] { ViewStartAdjustToBound(nullptr); return true; }},
-        {"ZrAppendPanelList", [] { ZrAppendPanelList(nullptr, "a", "b"); return true; }},
+         [] {
+             ZrRegisterPanelListCallbacks(nullptr, nullptr, nullptr, nullptr);
+             return true;
+         }},
+        {"ZrClearPanelList",
+         [] {
+             ZrClearPanelList(nullptr);
+             return true;
+         }},
+        {"ViewStartAdjustToBound",
+         [] {
+             ViewStartAdjustToBound(nullptr);
+             return true;
+         }},
+        {"ZrAppendPanelList",
+         [] {
+             ZrAppendPanelList(nullptr, "a", "b");
+             return true;
+         }},
         {"ZrGetPanelListCount", [] { return ZrGetPanelListCount(nullptr) == 0; }},
         {"ZrGetPanelList", [] { return ZrGetPanelList(nullptr, 0) == nullptr; }},
         {"ZrGetPanelList2", [] { return ZrGetPanelList2(nullptr, 0) == nullptr; }},
         {"ZrPanelListIndex2", [] { return ZrPanelListIndex2(nullptr, "a") == -1; }},
-        {"ZrSelectPanelList", [] { ZrSelectPanelList(nullptr, 0); return true; }},
-        {"ZrActivatePanelListItem", [] { ZrActivatePanelListItem(nullptr, 0); return true; }},
-        {"ZrSelectPanelListIfMember2", [] { return ZrSelectPanelListIfMember2(nullptr, "a") == 0; }},
+        {"ZrSelectPanelList",
+         [] {
+             ZrSelectPanelList(nullptr, 0);
+             return true;
+         }},
+        {"ZrActivatePanelListItem",
+         [] {
+             ZrActivatePanelListItem(nullptr, 0);
+             return true;
+         }},
+        {"ZrSelectPanelListIfMember2",
+         [] { return ZrSelectPanelListIfMember2(nullptr, "a") == 0; }},
         {"ZrGetPanelListSelected", [] { return ZrGetPanelListSelected(nullptr) == nullptr; }},
         {"ZrGetPanelListSelected2", [] { return ZrGetPanelListSelected2(nullptr) == nullptr; }},
         {"ZrGetPanelListSelectedIndex", [] { return ZrGetPanelListSelectedIndex(nullptr) == -1; }},
         {"ZrPanelListVisibleRows", [] { return ZrPanelListVisibleRows(nullptr) == 0; }},
         {"ZrPanelListCount", [] { return ZrPanelListCount(nullptr) == -1; }},
-        {"ZrUpdateScrollBar", [] { ZrUpdateScrollBar(nullptr); return true; }},
-        {"DeletePnlList", [] { DeletePnlList(nullptr); return true; }},
+        {"ZrUpdateScrollBar",
+         [] {
+             ZrUpdateScrollBar(nullptr);
+             return true;
+         }},
+        {"DeletePnlList",
+         [] {
+             DeletePnlList(nullptr);
+             return true;
+         }},
     };
     for (auto& [name, call] : cases) {
         EXPECT_TRUE(call()) << name << " answers its neutral value";

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/sysdep/sysdep_fixture.h"
-#include "kernel/arch/win32/sysdep/ui/window.h"
 
 namespace {
 
@@ -77,22 +77,23 @@ protected:
     }
 
     // Appends a plain entry to the menu and answers its command number.
-    static uint32_t Append(ZrWidget menu, const char* name, const char* label, ZrMenuEntryCB callback = nullptr)
+    static uint32_t Append(ZrWidget menu, const char* name, const char* label,
+                           ZrMenuEntryCB callback = nullptr)
     {
-        ZrAppendMenuItem(menu, ZrNewMenuItem(menu, name, label, "", "", 1, 0, 0, callback, nullptr));
+        ZrAppendMenuItem(menu,
+                         ZrNewMenuItem(menu, name, label, "", "", 1, 0, 0, callback, nullptr));
         return LastId(menu);
     }
 
     // Appends and clears throw-away entries until the next command number is the one given.
     void AdvanceCounterTo(uint16_t next)
     {
-        ZrWidget scratch = ZrAppendMenu(bar_, ZrNewMenu(bar_, "Scratch", "Scratch", "", nullptr, nullptr));
+        ZrWidget scratch =
+            ZrAppendMenu(bar_, ZrNewMenu(bar_, "Scratch", "Scratch", "", nullptr, nullptr));
         for (int appended = 0; appended <= 0x10000; appended++) {
             uint32_t id = Append(scratch, nullptr, "x");
-            if (((id + 1) & 0xFFFF) == next)
-                break;
-            if (GetMenuItemCount(H(scratch)) >= 2000)
-                ZrClearMenu(scratch);
+            if (((id + 1) & 0xFFFF) == next) break;
+            if (GetMenuItemCount(H(scratch)) >= 2000) ZrClearMenu(scratch);
         }
         ZrClearMenu(scratch);
     }
@@ -116,13 +117,14 @@ TEST_F(MenuTest, NumbersGrowByOneForEveryEntrySeparatorsIncluded)
     ZrMenuCommand(open + 1);  // the separator: nothing to run
     ZrMenuCommand(open);
     ZrMenuCommand(0x10000 | open);  // a word with a high part is no menu command
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"save", "open"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string> {"save", "open"}));
 }
 
 TEST_F(MenuTest, ArgumentsReachTheCallbackOfTheirMenu)
 {
     ZrWidget context = ZrGetContextMenu();
-    ZrAppendContextMenuItem(ZrNewContextMenuItem(context, "Cut", "Cut", "", "", 1, 0, 0, "cut-arg", nullptr));
+    ZrAppendContextMenuItem(
+        ZrNewContextMenuItem(context, "Cut", "Cut", "", "", 1, 0, 0, "cut-arg", nullptr));
     uint32_t cut = LastId(context);
     // Without a context-menu callback nothing happens.
     ZrMenuCommand(cut);
@@ -131,17 +133,20 @@ TEST_F(MenuTest, ArgumentsReachTheCallbackOfTheirMenu)
     ZrMenuCommand(cut);
 
     // Entries of a sub-menu of the context menu reach the sub-menu's own callback only.
-    ZrMenuItem* alignEntry = ZrNewContextMenuItem(context, "Align", "", "", "", 1, 0, 0, nullptr, nullptr);
-    ZrWidget align = ZrAppendSubMenu(context, ZrNewMenu(context, "Align", "Align", "", &SubMenuChosen, nullptr),
-                                     alignEntry);
+    ZrMenuItem* alignEntry =
+        ZrNewContextMenuItem(context, "Align", "", "", "", 1, 0, 0, nullptr, nullptr);
+    ZrWidget align = ZrAppendSubMenu(
+        context, ZrNewMenu(context, "Align", "Align", "", &SubMenuChosen, nullptr), alignEntry);
     ASSERT_NE(align, nullptr);
-    ZrAppendContextMenuItem(ZrNewContextMenuItem(align, "Left", "Left", "", "", 1, 0, 0, "left-arg", nullptr));
+    ZrAppendContextMenuItem(
+        ZrNewContextMenuItem(align, "Left", "Left", "", "", 1, 0, 0, "left-arg", nullptr));
     ZrMenuCommand(LastId(align));
 
     // An entry with a callback of its own runs only that.
     uint32_t open = Append(file_, "Open", "Open", &OpenChosen);
     ZrMenuCommand(open);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"context Cut/cut-arg", "submenu Left/left-arg", "open"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string> {"context Cut/cut-arg", "submenu Left/left-arg", "open"}));
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -149,9 +154,11 @@ TEST_F(MenuTest, ContextMenuIsOneMenuEmptiedOnEveryRequest)
 {
     ZrSetContextMenuCallback(&ContextChosen);
     ZrWidget first = ZrGetContextMenu();
-    ZrAppendContextMenuItem(ZrNewContextMenuItem(first, "Copy", "Copy", "", "", 1, 0, 0, "copy", nullptr));
-    ZrWidget sub = ZrAppendSubMenu(first, ZrNewMenu(first, "More", "More", "", nullptr, nullptr),
-                                   ZrNewContextMenuItem(first, "More", "", "", "", 1, 0, 0, nullptr, nullptr));
+    ZrAppendContextMenuItem(
+        ZrNewContextMenuItem(first, "Copy", "Copy", "", "", 1, 0, 0, "copy", nullptr));
+    ZrWidget sub =
+        ZrAppendSubMenu(first, ZrNewMenu(first, "More", "More", "", nullptr, nullptr),
+                        ZrNewContextMenuItem(first, "More", "", "", "", 1, 0, 0, nullptr, nullptr));
     uint32_t copy = GetMenuItemID(H(first), 0);
     EXPECT_EQ(GetMenuItemCount(H(first)), 2);
 
@@ -168,7 +175,8 @@ TEST_F(MenuTest, ContextMenuIsOneMenuEmptiedOnEveryRequest)
 TEST_F(MenuTest, SubMenuEntriesCarryNeitherCheckMarkNorDefault)
 {
     ZrMenuItem* entry = ZrNewMenuItem(file_, "Recent", "", "", "", 1, 1, 1, nullptr, nullptr);
-    ZrWidget recent = ZrAppendSubMenu(file_, ZrNewMenu(file_, "RecentMenu", "Recent", "", nullptr, nullptr), entry);
+    ZrWidget recent = ZrAppendSubMenu(
+        file_, ZrNewMenu(file_, "RecentMenu", "Recent", "", nullptr, nullptr), entry);
     ASSERT_NE(recent, nullptr);
     EXPECT_TRUE(Reported("ERROR: Submenus menu entries may not be default menu choice"));
     EXPECT_TRUE(Reported("ERROR: Submenus menu entries can't have checkmarks"));
@@ -206,8 +214,7 @@ TEST_F(MenuTest, EnablingAndCheckingActOnTheNamedEntriesOfOneMenu)
     EXPECT_FALSE(StateAt(file_, 1) & MF_CHECKED);
 
     ZrEnableMenuItems(file_, 1);
-    for (int pos = 0; pos < 4; pos++)
-        EXPECT_FALSE(GreyedAt(file_, pos)) << pos;
+    for (int pos = 0; pos < 4; pos++) EXPECT_FALSE(GreyedAt(file_, pos)) << pos;
     ZrEnableMenuItems(edit, 0);
     EXPECT_TRUE(GreyedAt(edit, 0));
 
@@ -224,11 +231,13 @@ TEST_F(MenuTest, EntriesShowTheirTextOrPicture)
     // A 2 x 2 bitmap, 24 bits, rows padded to 8 bytes.
     const std::string bmp = (dir.path() / "pic.bmp").string();
     {
-        const uint8_t file[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                                40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
-                                16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                0, 0, 255, 255, 255, 255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0};
-        std::ofstream(bmp, std::ios::binary).write(reinterpret_cast<const char*>(file), sizeof file);
+        const uint8_t file[] = {'B', 'M', 70,  0,   0, 0, 0,   0, 0, 0, 54,  0, 0, 0,
+                                40,  0,   0,   0,   2, 0, 0,   0, 2, 0, 0,   0, 1, 0,
+                                24,  0,   0,   0,   0, 0, 16,  0, 0, 0, 0,   0, 0, 0,
+                                0,   0,   0,   0,   0, 0, 0,   0, 0, 0, 0,   0, 0, 0,
+                                255, 255, 255, 255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0};
+        std::ofstream(bmp, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file), sizeof file);
     }
     struct Case {
         const char* label;
@@ -242,7 +251,8 @@ TEST_F(MenuTest, EntriesShowTheirTextOrPicture)
         {"#301", "", false, ""},  // this program carries no bitmap 301
     };
     for (const Case& c : cases) {
-        ZrAppendMenuItem(file_, ZrNewMenuItem(file_, c.label, c.label, "", "", 1, 0, 0, nullptr, c.image.c_str()));
+        ZrAppendMenuItem(file_, ZrNewMenuItem(file_, c.label, c.label, "", "", 1, 0, 0, nullptr,
+                                              c.image.c_str()));
         MENUITEMINFOA info = {};
         char text[64] = "";
         info.cbSize = sizeof info;
@@ -261,20 +271,22 @@ TEST_F(MenuTest, EntriesShowTheirTextOrPicture)
 TEST_F(MenuTest, SubMenuKeyAndCommandNumberWithTheSameValueStayApart)
 {
     uint32_t before = Append(file_, "Before", "Before");
-    ZrMenuItem* entry = ZrNewMenuItem(file_, "ExportEntry", "", "Export the drawing", "", 1, 0, 0, nullptr, nullptr);
-    ZrWidget exportMenu = ZrAppendSubMenu(file_, ZrNewMenu(file_, "ExportMenu", "Export", "", nullptr, &Opened), entry);
+    ZrMenuItem* entry = ZrNewMenuItem(file_, "ExportEntry", "", "Export the drawing", "", 1, 0, 0,
+                                      nullptr, nullptr);
+    ZrWidget exportMenu = ZrAppendSubMenu(
+        file_, ZrNewMenu(file_, "ExportMenu", "Export", "", nullptr, &Opened), entry);
     ASSERT_NE(exportMenu, nullptr);
     // The number the sub-menu would be known by if both shared one table.
     const uint16_t shared = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(exportMenu) & 0xFFFF);
     AdvanceCounterTo(shared);
-    ZrAppendMenuItem(file_, ZrNewMenuItem(file_, "TwinMenuItem", "Twin", "Twin status", "", 1, 0, 0, &TwinChosen,
-                                          nullptr));
+    ZrAppendMenuItem(file_, ZrNewMenuItem(file_, "TwinMenuItem", "Twin", "Twin status", "", 1, 0, 0,
+                                          &TwinChosen, nullptr));
     ASSERT_EQ(LastId(file_), shared);
     EXPECT_NE(before, static_cast<uint32_t>(shared));
 
     // The command runs the entry; the sub-menu entry keeps its own status text and record.
     ZrMenuCommand(shared);
-    EXPECT_EQ(Calls(), std::vector<std::string>{"twin"});
+    EXPECT_EQ(Calls(), std::vector<std::string> {"twin"});
     char status[64];
     EXPECT_EQ(ZrGetMenuItemText(exportMenu, status, sizeof status), 1);
     EXPECT_STREQ(status, "Export the drawing");
@@ -303,13 +315,15 @@ TEST_F(MenuTest, SubMenuKeyAndCommandNumberWithTheSameValueStayApart)
 TEST_F(MenuTest, StatusTextIsCutToTheBufferAndReported)
 {
     const std::string longText(300, 's');
-    ZrWidget sub = ZrAppendSubMenu(file_, ZrNewMenu(file_, "Long", "Long", "", nullptr, nullptr),
-                                   ZrNewMenuItem(file_, "Long", "", longText.c_str(), "", 1, 0, 0, nullptr, nullptr));
+    ZrWidget sub = ZrAppendSubMenu(
+        file_, ZrNewMenu(file_, "Long", "Long", "", nullptr, nullptr),
+        ZrNewMenuItem(file_, "Long", "", longText.c_str(), "", 1, 0, 0, nullptr, nullptr));
     char small[16];
     EXPECT_EQ(ZrGetMenuItemText(sub, small, sizeof small), 1);
     EXPECT_EQ(std::string(small), longText.substr(0, 15));
     ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_TRUE(Reported("buffer overwrite, size 16 written '" + longText.substr(0, 15) + "'")) << Reports()[0];
+    EXPECT_TRUE(Reported("buffer overwrite, size 16 written '" + longText.substr(0, 15) + "'"))
+        << Reports()[0];
 }
 
 TEST_F(MenuTest, NullArgumentsAreReportedAndDoNothing)
@@ -328,9 +342,9 @@ TEST_F(MenuTest, NullArgumentsAreReportedAndDoNothing)
     ZrEnableMenuItems(nullptr, 1);
     ZrEnableMenuItem(file_, nullptr, 1);
     ZrCheckMenuItem(nullptr, "x", 1);
-    for (const char* name : {"ZrAppendMenu", "ZrAppendSubMenu", "ZrAppendMenuItem", "ZrGetMenu", "ZrGetMenuWidget",
-                             "ZrHasMenuBar", "ZrInstallMenuBar", "ZrEnableMenu", "ZrEnableMenuItems",
-                             "ZrEnableMenuItem", "ZrCheckMenuItem"})
+    for (const char* name : {"ZrAppendMenu", "ZrAppendSubMenu", "ZrAppendMenuItem", "ZrGetMenu",
+                             "ZrGetMenuWidget", "ZrHasMenuBar", "ZrInstallMenuBar", "ZrEnableMenu",
+                             "ZrEnableMenuItems", "ZrEnableMenuItem", "ZrCheckMenuItem"})
         EXPECT_TRUE(Reported(std::string("(sysdep) nil ptr in ") + name + "\n")) << name;
     EXPECT_EQ(GetMenuItemCount(H(file_)), before);
     ZrFreeMenuItem(item);
@@ -343,12 +357,10 @@ class MenuRoutingTest : public MenuTest {
 protected:
     void TearDown() override
     {
-        for (HWND w : windows_)
-            DestroyWindow(w);
+        for (HWND w : windows_) DestroyWindow(w);
         // The main window's end posts the quit message; it belongs to no loop here.
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) { }
         MenuTest::TearDown();
     }
     std::vector<HWND> windows_;
@@ -357,8 +369,8 @@ protected:
 TEST_F(MenuRoutingTest, MainWindowAndPopupRouteCommandsToEntriesAndButtons)
 {
     HWND main = Hw(ZrCreateWindow(nullptr, 400, 300, "Dravik Design", nullptr));
-    HWND popup = Hw(ZrCreatePopup(W(main), 200, 150, "popup", 2, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                                      nullptr, nullptr, nullptr));
+    HWND popup = Hw(ZrCreatePopup(W(main), 200, 150, "popup", 2, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr));
     windows_ = {popup, main};
     uint32_t open = Append(file_, "Open", "Open", &OpenChosen);
     for (HWND window : {main, popup}) {
@@ -368,7 +380,8 @@ TEST_F(MenuRoutingTest, MainWindowAndPopupRouteCommandsToEntriesAndButtons)
         SendMessageA(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(H(file_)), 0);
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                      reinterpret_cast<LPARAM>(button));
-        EXPECT_EQ(Calls(), (std::vector<std::string>{"open", "opened", "button"})) << (window == main ? "main window" : "popup");
+        EXPECT_EQ(Calls(), (std::vector<std::string> {"open", "opened", "button"}))
+            << (window == main ? "main window" : "popup");
     }
 }
 
@@ -378,9 +391,10 @@ TEST_F(MenuRoutingTest, MenuLoopOnTheMainWindowShowsTheStatusTextOfTheBrowsedSub
     windows_ = {main};
     HWND status = FindWindowExA(main, nullptr, STATUSCLASSNAMEA, nullptr);
     ASSERT_NE(status, nullptr);
-    ZrWidget recent = ZrAppendSubMenu(
-        file_, ZrNewMenu(file_, "RecentMenu", "Recent", "", nullptr, nullptr),
-        ZrNewMenuItem(file_, "Recent", "", "Drawings opened lately", "", 1, 0, 0, nullptr, nullptr));
+    ZrWidget recent =
+        ZrAppendSubMenu(file_, ZrNewMenu(file_, "RecentMenu", "Recent", "", nullptr, nullptr),
+                        ZrNewMenuItem(file_, "Recent", "", "Drawings opened lately", "", 1, 0, 0,
+                                      nullptr, nullptr));
     auto parts = [&] { return SendMessageA(status, SB_GETPARTS, 0, 0); };
     auto text = [&] {
         char buffer[128] = "";
@@ -392,7 +406,8 @@ TEST_F(MenuRoutingTest, MenuLoopOnTheMainWindowShowsTheStatusTextOfTheBrowsedSub
     SendMessageA(main, WM_EXITMENULOOP, 0, 0);
     SendMessageA(main, WM_ENTERMENULOOP, 0, 0);
     EXPECT_EQ(parts(), 1);
-    SendMessageA(main, WM_MENUSELECT, MAKEWPARAM(0, MF_STRING), reinterpret_cast<LPARAM>(H(recent)));
+    SendMessageA(main, WM_MENUSELECT, MAKEWPARAM(0, MF_STRING),
+                 reinterpret_cast<LPARAM>(H(recent)));
     EXPECT_EQ(text(), "Drawings opened lately");
     SendMessageA(main, WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP), reinterpret_cast<LPARAM>(H(file_)));
     EXPECT_EQ(text(), "");

@@ -79,7 +79,8 @@ TEST_F(WidgetTest, KeysAreCutAt199Characters)
     EXPECT_EQ(ZrGetWidgetExact("ZR", window.c_str(), b.c_str()), H(0x10));
     EXPECT_EQ(std::string(ZrGetWidgetKey(H(0x10))).size(), 199u);
     ASSERT_FALSE(Reports().empty());
-    EXPECT_NE(Reports()[0].find("mSafeSPrintf: buffer overwrite, size 200"), std::string::npos) << Reports()[0];
+    EXPECT_NE(Reports()[0].find("mSafeSPrintf: buffer overwrite, size 200"), std::string::npos)
+        << Reports()[0];
 }
 
 TEST_F(WidgetTest, NullNamesAreReportedAndBeforeInitNothingIsFound)
@@ -177,11 +178,16 @@ TEST_F(WidgetTest, WindowPlacementsAreKeptAsTenPreferences)
 
     RemovePref("ZR", "TestPlacement/flags");
     EXPECT_EQ(ZrLoadWindowPlacement("ZR", "TestPlacement", loaded), 0);
-    static const char* const names[] = {"showCmd", "ptMinPosition.x", "ptMinPosition.y", "ptMaxPosition.x",
-                                        "ptMaxPosition.y", "rcNormalPosition.left", "rcNormalPosition.right",
-                                        "rcNormalPosition.top", "rcNormalPosition.bottom"};
-    for (const char* n : names)
-        RemovePref("ZR", (std::string("TestPlacement/") + n).c_str());
+    static const char* const names[] = {"showCmd",
+                                        "ptMinPosition.x",
+                                        "ptMinPosition.y",
+                                        "ptMaxPosition.x",
+                                        "ptMaxPosition.y",
+                                        "rcNormalPosition.left",
+                                        "rcNormalPosition.right",
+                                        "rcNormalPosition.top",
+                                        "rcNormalPosition.bottom"};
+    for (const char* n : names) RemovePref("ZR", (std::string("TestPlacement/") + n).c_str());
     ZrFreeWindowPlacement(saved);
     ZrFreeWindowPlacement(loaded);
 }

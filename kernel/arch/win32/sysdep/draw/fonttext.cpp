@@ -5,17 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <unordered_map>
 
-#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
-#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/fonttext");
 
@@ -29,89 +29,117 @@ constexpr COLORREF kOpaqueBackground = RGB(190, 190, 190);
 std::unordered_map<std::string, int>* gCharsets = nullptr;
 PixWindowRec* (*gMeasurePixWindow)() = nullptr;
 
-const char* FaceName(int face, int trueTypeOnly, bool* known) {
-  *known = true;
-  switch (face) {
-    case 0: return "Times New Roman";
-    case 1: return "Arial";
-    case 2: return "Courier New";
-    case 3: return "Symbol";
-    case 4: return ZrHasTahoma() ? "Tahoma" : trueTypeOnly ? "Arial" : "MS Sans Serif";
-    case 5: return "Verdana";
-    default: *known = false; return nullptr;
-  }
+const char* FaceName(int face, int trueTypeOnly, bool* known)
+{
+    *known = true;
+    switch (face) {
+    case 0:
+        return "Times New Roman";
+    case 1:
+        return "Arial";
+    case 2:
+        return "Courier New";
+    case 3:
+        return "Symbol";
+    case 4:
+        return ZrHasTahoma() ? "Tahoma" : trueTypeOnly ? "Arial" : "MS Sans Serif";
+    case 5:
+        return "Verdana";
+    default:
+        *known = false;
+        return nullptr;
+    }
 }
 
 PixWindowRec* MeasurePixWindow() { return gMeasurePixWindow ? gMeasurePixWindow() : nullptr; }
 
 // Draws text so that it inverts what lies under it: black letters on a white square, combined
 // with the screen by XNOR. The square has room for the text at any angle.
-void DrawInvertingText(HDC dc, HFONT font, int x, int y, const char* text, int length) {
-  HDC mem = CreateCompatibleDC(dc);
-  if (!mem) return;
-  SetBkMode(mem, TRANSPARENT);
-  HGDIOBJ oldFont = SelectObject(mem, font);
-  SetTextAlign(mem, TA_BASELINE);
-  TEXTMETRICA tm = {};
-  GetTextMetricsA(mem, &tm);
-  SIZE extent = {0, 0};
-  GetTextExtentPoint32A(mem, text, length, &extent);
-  int c = std::max(int(extent.cx), int(tm.tmAscent + tm.tmDescent));
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, 2 * c, 2 * c);
-  if (bitmap) {
-    HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
-    RECT r = {0, 0, 2 * c, 2 * c};
-    FillRect(mem, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    TextOutA(mem, c, c, text, length);
-    BitBlt(dc, x - c, y - c, 2 * c, 2 * c, mem, 0, 0, 0x00990066);
-    SelectObject(mem, oldBitmap);
-    DeleteObject(bitmap);
-  }
-  SelectObject(mem, oldFont);
-  DeleteDC(mem);
+void DrawInvertingText(HDC dc, HFONT font, int x, int y, const char* text, int length)
+{
+    HDC mem = CreateCompatibleDC(dc);
+    if (!mem) return;
+    SetBkMode(mem, TRANSPARENT);
+    HGDIOBJ oldFont = SelectObject(mem, font);
+    SetTextAlign(mem, TA_BASELINE);
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(mem, &tm);
+    SIZE extent = {0, 0};
+    GetTextExtentPoint32A(mem, text, length, &extent);
+    int c = std::max(int(extent.cx), int(tm.tmAscent + tm.tmDescent));
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 2 * c, 2 * c);
+    if (bitmap) {
+        HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
+        RECT r = {0, 0, 2 * c, 2 * c};
+        FillRect(mem, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        TextOutA(mem, c, c, text, length);
+        BitBlt(dc, x - c, y - c, 2 * c, 2 * c, mem, 0, 0, 0x00990066);
+        SelectObject(mem, oldBitmap);
+        DeleteObject(bitmap);
+    }
+    SelectObject(mem, oldFont);
+    DeleteDC(mem);
 }
 
 }  // namespace
 
 // ---- Character sets ----
 
-void ZrInitCharsetTable() {
-  if (gCharsets) return;
-  gCharsets = new std::unordered_map<std::string, int>{
-      {"polish", EASTEUROPE_CHARSET}, {"czech", EASTEUROPE_CHARSET},  {"hungarian", EASTEUROPE_CHARSET},
-      {"slovak", EASTEUROPE_CHARSET}, {"slovene", EASTEUROPE_CHARSET}, {"russian", RUSSIAN_CHARSET},
-      {"ukrainian", RUSSIAN_CHARSET}, {"estonian", BALTIC_CHARSET},    {"lithuanian", BALTIC_CHARSET},
-      {"latvian", BALTIC_CHARSET},    {"turkish", TURKISH_CHARSET},    {"greek", GREEK_CHARSET},
-  };
+void ZrInitCharsetTable()
+{
+    if (gCharsets) return;
+    gCharsets = new std::unordered_map<std::string, int> {
+        {"polish", EASTEUROPE_CHARSET},    {"czech", EASTEUROPE_CHARSET},
+        {"hungarian", EASTEUROPE_CHARSET}, {"slovak", EASTEUROPE_CHARSET},
+        {"slovene", EASTEUROPE_CHARSET},   {"russian", RUSSIAN_CHARSET},
+        {"ukrainian", RUSSIAN_CHARSET},    {"estonian", BALTIC_CHARSET},
+        {"lithuanian", BALTIC_CHARSET},    {"latvian", BALTIC_CHARSET},
+        {"turkish", TURKISH_CHARSET},      {"greek", GREEK_CHARSET},
+    };
 }
 
-int ZrGetLanguageCharset(const char* language) {
-  ZrInitCharsetTable();
-  if (!language) return ANSI_CHARSET;
-  auto it = gCharsets->find(language);
-  return it == gCharsets->end() ? ANSI_CHARSET : it->second;
+int ZrGetLanguageCharset(const char* language)
+{
+    ZrInitCharsetTable();
+    if (!language) return ANSI_CHARSET;
+    auto it = gCharsets->find(language);
+    return it == gCharsets->end() ? ANSI_CHARSET : it->second;
 }
 
-int ZrGetLanguageCodePage(const char* language) {
-  switch (ZrGetLanguageCharset(language)) {
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 238: return 1250;
-    default: return 1252;
-  }
+int ZrGetLanguageCodePage(const char* language)
+{
+    switch (ZrGetLanguageCharset(language)) {
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 238:
+        return 1250;
+    default:
+        return 1252;
+    }
 }
 
-void ZrFreeCharsetTable() {
-  delete gCharsets;
-  gCharsets = nullptr;
+void ZrFreeCharsetTable()
+{
+    delete gCharsets;
+    gCharsets = nullptr;
 }
 
 // ---- Fonts ----
@@ -120,244 +148,267 @@ double ScrnCellToTextHeight(int cellHeight) { return cellHeight / kCellPerText; 
 int ScrnTextToCellHeight(double height) { return RoundToInt(height * kCellPerText); }
 int ScrnCanMakeFont(int height) { return height > 3 ? 1 : 0; }
 
-int ScrnFontEscapement(double angle) {
-  if (std::fabs(angle) < 1e-10) return 0;
-  return RoundToInt(3600 - angle * 180 / std::numbers::pi * 10);
+int ScrnFontEscapement(double angle)
+{
+    if (std::fabs(angle) < 1e-10) return 0;
+    return RoundToInt(3600 - angle * 180 / std::numbers::pi * 10);
 }
 
-HFONT__* ZrCreateFont(FontWord font, double height, double angle, int trueTypeOnly) {
-  int weight = GetFontBold(font) ? FW_BOLD : FW_NORMAL;
-  int cell = ScrnTextToCellHeight(height);
-  if (cell < 4) return nullptr;
-  if (cell > 10000) cell = 10000;
-  bool known = true;
-  const char* face = FaceName(int(int16_t(font & 0xFFFF)), trueTypeOnly, &known);
-  if (!known) ZR_IMPOSSIBLE_AS(kSrc);
-  int escapement = ScrnFontEscapement(angle);
-  BYTE italic = GetFontItalic(font) ? 1 : 0;
-  BYTE charset = BYTE(ZrGetLanguageCharset(GetRsLanguage()));
-  HFONT f = CreateFontA(cell, 0, escapement, escapement, weight, italic, 0, 0, charset,
-                        trueTypeOnly ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0,
-                        face);
-  if (!f)
-    f = CreateFontA(cell, 0, escapement, escapement, weight, italic, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, face);
-  if (!f)
-    f = CreateFontA(cell, 0, escapement, escapement, weight, italic, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "MS Sans Serif");
-  return f;
+HFONT__* ZrCreateFont(FontWord font, double height, double angle, int trueTypeOnly)
+{
+    int weight = GetFontBold(font) ? FW_BOLD : FW_NORMAL;
+    int cell = ScrnTextToCellHeight(height);
+    if (cell < 4) return nullptr;
+    if (cell > 10000) cell = 10000;
+    bool known = true;
+    const char* face = FaceName(int(int16_t(font & 0xFFFF)), trueTypeOnly, &known);
+    if (!known) ZR_IMPOSSIBLE_AS(kSrc);
+    int escapement = ScrnFontEscapement(angle);
+    BYTE italic = GetFontItalic(font) ? 1 : 0;
+    BYTE charset = BYTE(ZrGetLanguageCharset(GetRsLanguage()));
+    HFONT f = CreateFontA(cell, 0, escapement, escapement, weight, italic, 0, 0, charset,
+                          trueTypeOnly ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, face);
+    if (!f)
+        f = CreateFontA(cell, 0, escapement, escapement, weight, italic, 0, 0, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, face);
+    if (!f)
+        f = CreateFontA(cell, 0, escapement, escapement, weight, italic, 0, 0, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0,
+                        "MS Sans Serif");
+    return f;
 }
 
-HFONT__* ZrCreateFontUnrotated(FontWord font, double height, int trueTypeOnly) {
-  return ZrCreateFont(font, height, 0, trueTypeOnly);
+HFONT__* ZrCreateFontUnrotated(FontWord font, double height, int trueTypeOnly)
+{
+    return ZrCreateFont(font, height, 0, trueTypeOnly);
 }
 
-HFONT__* ZrCreateTrueTypeFont(FontWord font, double height) { return ZrCreateFont(font, height, 0, 1); }
+HFONT__* ZrCreateTrueTypeFont(FontWord font, double height)
+{
+    return ZrCreateFont(font, height, 0, 1);
+}
 
 // ---- Drawing ----
 
-void ScrnText(PixWindowRec* px, double x, double y, double height, FontWord font, const char* text, int opaque) {
-  if (!px || !text) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnText (px && text)");
-    return;
-  }
-  if (GetRgbKind(px->lineColor) == RgbKindNone) return;
-  HFONT f = ZrCreateTrueTypeFont(font, height);
-  if (!f) return;
-  ScrnDrawTextWithFont(px, f, x, y, text, opaque);
-  DeleteObject(f);
+void ScrnText(PixWindowRec* px, double x, double y, double height, FontWord font, const char* text,
+              int opaque)
+{
+    if (!px || !text) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnText (px && text)");
+        return;
+    }
+    if (GetRgbKind(px->lineColor) == RgbKindNone) return;
+    HFONT f = ZrCreateTrueTypeFont(font, height);
+    if (!f) return;
+    ScrnDrawTextWithFont(px, f, x, y, text, opaque);
+    DeleteObject(f);
 }
 
 void ScrnTextAngle(PixWindowRec* px, double x, double y, double angle, double height, FontWord font,
-                   const char* text, int opaque) {
-  if (!px || !text || GetRgbKind(px->lineColor) == RgbKindNone) return;
-  HFONT f = ZrCreateFont(font, height, angle, 1);
-  if (!f) return;
-  ScrnDrawTextWithFont(px, f, x, y, text, opaque);
-  DeleteObject(f);
+                   const char* text, int opaque)
+{
+    if (!px || !text || GetRgbKind(px->lineColor) == RgbKindNone) return;
+    HFONT f = ZrCreateFont(font, height, angle, 1);
+    if (!f) return;
+    ScrnDrawTextWithFont(px, f, x, y, text, opaque);
+    DeleteObject(f);
 }
 
-void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, const char* text, int opaque) {
-  if (!px || !font || !text) return;
-  ZrAcquirePxDC(px);
-  if (px->dc) {
-    DoPxTextColor(px);
-    int length = int(std::strlen(text));
-    if (px->drawMode != 0) {
-      if (opaque) {
-        SetBkMode(px->dc, OPAQUE);
-        SetBkColor(px->dc, kOpaqueBackground);
-      } else {
-        SetBkMode(px->dc, TRANSPARENT);
-      }
-      HGDIOBJ previous = SelectObject(px->dc, font);
-      SetTextAlign(px->dc, TA_BASELINE);
-      TextOutA(px->dc, int(x), int(y), text, length);
-      SelectObject(px->dc, previous);
-    } else {
-      DrawInvertingText(px->dc, font, int(x), int(y), text, length);
-    }
-  }
-  ZrReleasePxDC(px);
-}
-
-void ScrnSetTextJustification(PixWindowRec* px, const char* text, double extra) {
-  if (!px) return;
-  mScrnBeginPaint(px, 1);
-  if (px->dc) {
-    int blanks = 0;
-    for (const char* p = text; p && *p; ++p)
-      if (*p == ' ') blanks++;
-    if (blanks)
-      SetTextJustification(px->dc, int(std::floor(extra)), blanks);
-    else
-      SetTextJustification(px->dc, 0, 0);
-  }
-  ZrReleasePxDC(px);
-}
-
-void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const char* text, double maxWidth,
-                        char** out, double* width) {
-  std::string result;
-  double resultWidth = 0;
-  if (px && text) {
-    mScrnBeginPaint(px, 1);
-    HFONT f = ZrCreateTrueTypeFont(font, height);
-    if (f && px->dc) {
-      HGDIOBJ previous = SelectObject(px->dc, f);
-      std::string work = text;
-      while (!work.empty()) {
-        SIZE s = {0, 0};
-        GetTextExtentPoint32A(px->dc, work.c_str(), int(work.size()), &s);
-        if (s.cx < maxWidth) {
-          result = work;
-          resultWidth = s.cx;
-          break;
+void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, const char* text,
+                          int opaque)
+{
+    if (!px || !font || !text) return;
+    ZrAcquirePxDC(px);
+    if (px->dc) {
+        DoPxTextColor(px);
+        int length = int(std::strlen(text));
+        if (px->drawMode != 0) {
+            if (opaque) {
+                SetBkMode(px->dc, OPAQUE);
+                SetBkColor(px->dc, kOpaqueBackground);
+            } else {
+                SetBkMode(px->dc, TRANSPARENT);
+            }
+            HGDIOBJ previous = SelectObject(px->dc, font);
+            SetTextAlign(px->dc, TA_BASELINE);
+            TextOutA(px->dc, int(x), int(y), text, length);
+            SelectObject(px->dc, previous);
+        } else {
+            DrawInvertingText(px->dc, font, int(x), int(y), text, length);
         }
-        work.pop_back();
-      }
-      SelectObject(px->dc, previous);
     }
-    if (f) DeleteObject(f);
     ZrReleasePxDC(px);
-  }
-  if (out) {
-    *out = new char[result.size() + 1];
-    std::memcpy(*out, result.c_str(), result.size() + 1);
-  }
-  if (width) *width = resultWidth;
+}
+
+void ScrnSetTextJustification(PixWindowRec* px, const char* text, double extra)
+{
+    if (!px) return;
+    mScrnBeginPaint(px, 1);
+    if (px->dc) {
+        int blanks = 0;
+        for (const char* p = text; p && *p; ++p)
+            if (*p == ' ') blanks++;
+        if (blanks)
+            SetTextJustification(px->dc, int(std::floor(extra)), blanks);
+        else
+            SetTextJustification(px->dc, 0, 0);
+    }
+    ZrReleasePxDC(px);
+}
+
+void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const char* text,
+                        double maxWidth, char** out, double* width)
+{
+    std::string result;
+    double resultWidth = 0;
+    if (px && text) {
+        mScrnBeginPaint(px, 1);
+        HFONT f = ZrCreateTrueTypeFont(font, height);
+        if (f && px->dc) {
+            HGDIOBJ previous = SelectObject(px->dc, f);
+            std::string work = text;
+            while (!work.empty()) {
+                SIZE s = {0, 0};
+                GetTextExtentPoint32A(px->dc, work.c_str(), int(work.size()), &s);
+                if (s.cx < maxWidth) {
+                    result = work;
+                    resultWidth = s.cx;
+                    break;
+                }
+                work.pop_back();
+            }
+            SelectObject(px->dc, previous);
+        }
+        if (f) DeleteObject(f);
+        ZrReleasePxDC(px);
+    }
+    if (out) {
+        *out = new char[result.size() + 1];
+        std::memcpy(*out, result.c_str(), result.size() + 1);
+    }
+    if (width) *width = resultWidth;
 }
 
 // ---- Measures ----
 
-int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent, int* descent) {
-  int a = 0, d = 0;
-  if (!text) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnTextExtents");
-  } else if (HFONT f = ZrCreateTrueTypeFont(font, height)) {
-    // The screen measures as any window on it does.
-    HWND main = nullptr;
-    HDC dc = GetDC(main);
-    if (dc) {
-      HGDIOBJ previous = SelectObject(dc, f);
-      TEXTMETRICA tm = {};
-      if (GetTextMetricsA(dc, &tm)) {
-        a = tm.tmAscent;
-        d = tm.tmDescent;
-      }
-      SelectObject(dc, previous);
-      ReleaseDC(main, dc);
+int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent, int* descent)
+{
+    int a = 0, d = 0;
+    if (!text) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnTextExtents");
+    } else if (HFONT f = ZrCreateTrueTypeFont(font, height)) {
+        // The screen measures as any window on it does.
+        HWND main = nullptr;
+        HDC dc = GetDC(main);
+        if (dc) {
+            HGDIOBJ previous = SelectObject(dc, f);
+            TEXTMETRICA tm = {};
+            if (GetTextMetricsA(dc, &tm)) {
+                a = tm.tmAscent;
+                d = tm.tmDescent;
+            }
+            SelectObject(dc, previous);
+            ReleaseDC(main, dc);
+        }
+        DeleteObject(f);
     }
+    if (ascent) *ascent = a;
+    if (descent) *descent = d;
+    return 0;
+}
+
+RectValue ScrnTextSurfaceDC(HDC__* dc, double height, FontWord font, double angle, const char* text)
+{
+    if (!dc || !text) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnTextSurface");
+        return MakeRect(0, 0, 0, 0);
+    }
+    HFONT f = ZrCreateFont(font, height, angle, 1);
+    if (!f) return MakeRect(0, 0, 0, 0);
+    HGDIOBJ previous = SelectObject(dc, f);
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(dc, &tm);
+    SIZE s = {0, 0};
+    GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &s);
+    SelectObject(dc, previous);
     DeleteObject(f);
-  }
-  if (ascent) *ascent = a;
-  if (descent) *descent = d;
-  return 0;
+    return MakeRect(0, -tm.tmAscent, s.cx, s.cy);
 }
 
-RectValue ScrnTextSurfaceDC(HDC__* dc, double height, FontWord font, double angle, const char* text) {
-  if (!dc || !text) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnTextSurface");
-    return MakeRect(0, 0, 0, 0);
-  }
-  HFONT f = ZrCreateFont(font, height, angle, 1);
-  if (!f) return MakeRect(0, 0, 0, 0);
-  HGDIOBJ previous = SelectObject(dc, f);
-  TEXTMETRICA tm = {};
-  GetTextMetricsA(dc, &tm);
-  SIZE s = {0, 0};
-  GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &s);
-  SelectObject(dc, previous);
-  DeleteObject(f);
-  return MakeRect(0, -tm.tmAscent, s.cx, s.cy);
-}
-
-RectValue ScrnTextSurface(double height, FontWord font, double angle, const char* text) {
-  if (!text) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnTextSurface");
-    return MakeRect(0, 0, 0, 0);
-  }
-  PixWindowRec* px = MeasurePixWindow();
-  if (!px) return MakeRect(0, 0, 0, 0);
-  mScrnBeginPaint(px, 1);
-  RectValue r = px->dc ? ScrnTextSurfaceDC(px->dc, height, font, angle, text) : MakeRect(0, 0, 0, 0);
-  ZrReleasePxDC(px);
-  return r;
+RectValue ScrnTextSurface(double height, FontWord font, double angle, const char* text)
+{
+    if (!text) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnTextSurface");
+        return MakeRect(0, 0, 0, 0);
+    }
+    PixWindowRec* px = MeasurePixWindow();
+    if (!px) return MakeRect(0, 0, 0, 0);
+    mScrnBeginPaint(px, 1);
+    RectValue r =
+        px->dc ? ScrnTextSurfaceDC(px->dc, height, font, angle, text) : MakeRect(0, 0, 0, 0);
+    ZrReleasePxDC(px);
+    return r;
 }
 
 void ScrnTextHeight(double height, FontWord font, double angle, const char* text, double* ascent,
-                    double* descent) {
-  double a = 0, d = 0;
-  if (!text) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnTextHeight");
-  } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
-    if (PixWindowRec* px = MeasurePixWindow()) {
-      mScrnBeginPaint(px, 1);
-      if (px->dc) {
-        HGDIOBJ previous = SelectObject(px->dc, f);
-        TEXTMETRICA tm = {};
-        if (GetTextMetricsA(px->dc, &tm)) {
-          a = -tm.tmAscent;
-          d = tm.tmDescent;
-        } else {
-          zprintf("## ScrnTextHeight -> GetTextMetrics failed\n");
+                    double* descent)
+{
+    double a = 0, d = 0;
+    if (!text) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnTextHeight");
+    } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
+        if (PixWindowRec* px = MeasurePixWindow()) {
+            mScrnBeginPaint(px, 1);
+            if (px->dc) {
+                HGDIOBJ previous = SelectObject(px->dc, f);
+                TEXTMETRICA tm = {};
+                if (GetTextMetricsA(px->dc, &tm)) {
+                    a = -tm.tmAscent;
+                    d = tm.tmDescent;
+                } else {
+                    zprintf("## ScrnTextHeight -> GetTextMetrics failed\n");
+                }
+                SelectObject(px->dc, previous);
+            }
+            ZrReleasePxDC(px);
         }
-        SelectObject(px->dc, previous);
-      }
-      ZrReleasePxDC(px);
+        DeleteObject(f);
     }
-    DeleteObject(f);
-  }
-  if (ascent) *ascent = a;
-  if (descent) *descent = d;
+    if (ascent) *ascent = a;
+    if (descent) *descent = d;
 }
 
-void ScrnTextHeightUnrotated(double height, FontWord font, const char* text, double* ascent, double* descent) {
-  ScrnTextHeight(height, font, 0, text, ascent, descent);
+void ScrnTextHeightUnrotated(double height, FontWord font, const char* text, double* ascent,
+                             double* descent)
+{
+    ScrnTextHeight(height, font, 0, text, ascent, descent);
 }
 
-void ScrnTextWidth(double height, FontWord font, double angle, const char* text, double* width) {
-  double w = 0;
-  if (!text) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnTextWidth");
-  } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
-    if (PixWindowRec* px = MeasurePixWindow()) {
-      mScrnBeginPaint(px, 1);
-      if (px->dc) {
-        HGDIOBJ previous = SelectObject(px->dc, f);
-        SIZE s = {0, 0};
-        if (GetTextExtentPoint32A(px->dc, text, int(std::strlen(text)), &s)) w = s.cx;
-        SelectObject(px->dc, previous);
-      }
-      ZrReleasePxDC(px);
+void ScrnTextWidth(double height, FontWord font, double angle, const char* text, double* width)
+{
+    double w = 0;
+    if (!text) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnTextWidth");
+    } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
+        if (PixWindowRec* px = MeasurePixWindow()) {
+            mScrnBeginPaint(px, 1);
+            if (px->dc) {
+                HGDIOBJ previous = SelectObject(px->dc, f);
+                SIZE s = {0, 0};
+                if (GetTextExtentPoint32A(px->dc, text, int(std::strlen(text)), &s)) w = s.cx;
+                SelectObject(px->dc, previous);
+            }
+            ZrReleasePxDC(px);
+        }
+        DeleteObject(f);
     }
-    DeleteObject(f);
-  }
-  if (width) *width = w;
+    if (width) *width = w;
 }
 
-void ScrnTextWidthUnrotated(double height, FontWord font, const char* text, double* width) {
-  ScrnTextWidth(height, font, 0, text, width);
+void ScrnTextWidthUnrotated(double height, FontWord font, const char* text, double* width)
+{
+    ScrnTextWidth(height, font, 0, text, width);
 }
 
 void ScrnSetSysFont(ZrWidget window, int bold) { ZrSetSysFont(window, bold); }

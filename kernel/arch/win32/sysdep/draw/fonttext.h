@@ -22,20 +22,24 @@ int ScrnTextToCellHeight(double height);
 int ScrnCanMakeFont(int height);
 int ScrnFontEscapement(double angle);
 
-void ScrnText(PixWindowRec* px, double x, double y, double height, FontWord font, const char* text, int opaque);
+void ScrnText(PixWindowRec* px, double x, double y, double height, FontWord font, const char* text,
+              int opaque);
 void ScrnTextAngle(PixWindowRec* px, double x, double y, double angle, double height, FontWord font,
                    const char* text, int opaque);
-void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, const char* text, int opaque);
+void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, const char* text,
+                          int opaque);
 void ScrnSetTextJustification(PixWindowRec* px, const char* text, double extra);
 // The caller frees *out with delete[].
-void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const char* text, double maxWidth,
-                        char** out, double* width);
+void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const char* text,
+                        double maxWidth, char** out, double* width);
 int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent, int* descent);
-RectValue ScrnTextSurfaceDC(HDC__* dc, double height, FontWord font, double angle, const char* text);
+RectValue ScrnTextSurfaceDC(HDC__* dc, double height, FontWord font, double angle,
+                            const char* text);
 RectValue ScrnTextSurface(double height, FontWord font, double angle, const char* text);
 void ScrnTextHeight(double height, FontWord font, double angle, const char* text, double* ascent,
                     double* descent);
-void ScrnTextHeightUnrotated(double height, FontWord font, const char* text, double* ascent, double* descent);
+void ScrnTextHeightUnrotated(double height, FontWord font, const char* text, double* ascent,
+                             double* descent);
 void ScrnTextWidth(double height, FontWord font, double angle, const char* text, double* width);
 void ScrnTextWidthUnrotated(double height, FontWord font, const char* text, double* width);
 void ScrnSetSysFont(ZrWidget window, int bold);

@@ -38,15 +38,16 @@ void ZrSetReservedPaletteColor(int index, rgb color);
 
 // Memory bitmaps.
 struct ZrMemBmpRec {
-  HDC__* dc;
-  HBITMAP__* bitmap;
-  HBITMAP__* previous;
-  int32_t width;
-  int32_t height;
+    HDC__* dc;
+    HBITMAP__* bitmap;
+    HBITMAP__* previous;
+    int32_t width;
+    int32_t height;
 };
 ZrMemBmpRec* ZrMemBmp(PixWindowRec* px, int width, int height);
 void ZrFreeMemBmp(ZrMemBmpRec* bmp);
-void ZrCopyMemBmpToPixWindow(ZrMemBmpRec* bmp, PixWindowRec* px, double x, double y, float width, float height);
+void ZrCopyMemBmpToPixWindow(ZrMemBmpRec* bmp, PixWindowRec* px, double x, double y, float width,
+                             float height);
 
 // Page store of a print preview.
 struct MemBmpPages;

@@ -2,14 +2,14 @@
 // state, and the pens, brushes and text colours realised from that state.
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
-#include <unordered_map>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/devmode.h"
@@ -18,7 +18,7 @@ ZR_SOURCE_NAME("kernel/arch/win32/sysdep/pixwin");
 
 // Canvases have the window colour behind them, other windows the face colour; the widget
 // registry tells them apart.
-static ZrPixWindowWidgetHooks gWidgetHooks{};
+static ZrPixWindowWidgetHooks gWidgetHooks {};
 
 void ZrSetPixWindowWidgetHooks(const ZrPixWindowWidgetHooks& hooks) { gWidgetHooks = hooks; }
 
@@ -30,17 +30,18 @@ const char* const kOutputSrc = "kernel/arch/win32/sysdep/output";
 constexpr size_t kMaxDeleted = 30;
 
 // Released records, newest first; a late call on one meets its deleted flag.
-std::deque<PixWindowRec*>& DeletedList() {
-  static std::deque<PixWindowRec*> list;
-  return list;
+std::deque<PixWindowRec*>& DeletedList()
+{
+    static std::deque<PixWindowRec*> list;
+    return list;
 }
 
 // The last pen made, so that consecutive lines of one style, width and colour share it.
 struct PenMemo {
-  PixWindowRec* px;
-  int style;
-  int width;
-  COLORREF color;
+    PixWindowRec* px;
+    int style;
+    int width;
+    COLORREF color;
 };
 PenMemo gPenMemo = {nullptr, -1, -1, 0};
 
@@ -50,354 +51,389 @@ int gForcedFill = 0;
 double gGamma[3] = {1.0, 1.0, 1.0};
 double gSavedGamma[3] = {0.0, 0.0, 0.0};
 
-enum PenStyle { kPenSolid = 0, kPenDash = 1, kPenDot = 2, kPenDashDot = 3, kPenDashDotDot = 4, kPenUser = 7 };
+enum PenStyle {
+    kPenSolid = 0,
+    kPenDash = 1,
+    kPenDot = 2,
+    kPenDashDot = 3,
+    kPenDashDotDot = 4,
+    kPenUser = 7
+};
 
-HBRUSH ClassBackgroundBrush(HWND window) {
-  ULONG_PTR value = GetClassLongPtrA(window, GCLP_HBRBACKGROUND);
-  if (value == 0) return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-  if (value <= 64 || GetObjectType(reinterpret_cast<HGDIOBJ>(value)) != OBJ_BRUSH)
-    return GetSysColorBrush(static_cast<int>(value - 1));
-  return reinterpret_cast<HBRUSH>(value);
+HBRUSH ClassBackgroundBrush(HWND window)
+{
+    ULONG_PTR value = GetClassLongPtrA(window, GCLP_HBRBACKGROUND);
+    if (value == 0) return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    if (value <= 64 || GetObjectType(reinterpret_cast<HGDIOBJ>(value)) != OBJ_BRUSH)
+        return GetSysColorBrush(static_cast<int>(value - 1));
+    return reinterpret_cast<HBRUSH>(value);
 }
 
 int DepthOf(const PixWindowRec* px) { return px->bitsPerPixel * px->planes; }
 
 // The low-colour screen keeps only the kind of a symbolic colour: lines draw foreground and
 // fills background, with the colour bits that were there.
-rgb LowColorLine(PixWindowRec* px, rgb color) {
-  if (!ZrIsLowColorScreen() || GetRgbKind(color) == RgbKindForeground) return color;
-  return (px->lineColor & 0x00FFFFFFu) | (uint32_t(RgbKindForeground) << 24);
+rgb LowColorLine(PixWindowRec* px, rgb color)
+{
+    if (!ZrIsLowColorScreen() || GetRgbKind(color) == RgbKindForeground) return color;
+    return (px->lineColor & 0x00FFFFFFu) | (uint32_t(RgbKindForeground) << 24);
 }
-rgb LowColorFill(PixWindowRec* px, rgb color) {
-  if (!ZrIsLowColorScreen() || GetRgbKind(color) == RgbKindForeground) return color;
-  return (px->fillColor & 0x00FFFFFFu) | (uint32_t(RgbKindBackground) << 24);
+rgb LowColorFill(PixWindowRec* px, rgb color)
+{
+    if (!ZrIsLowColorScreen() || GetRgbKind(color) == RgbKindForeground) return color;
+    return (px->fillColor & 0x00FFFFFFu) | (uint32_t(RgbKindBackground) << 24);
 }
 
 COLORREF RgbToColorRef(rgb c) { return RGB(GetRgbRed(c), GetRgbGreen(c), GetRgbBlue(c)); }
 
-void RestoreSavedPen(PixWindowRec* px) {
-  if (px->savedPen && px->dc) SelectObject(px->dc, px->savedPen);
-  px->savedPen = nullptr;
+void RestoreSavedPen(PixWindowRec* px)
+{
+    if (px->savedPen && px->dc) SelectObject(px->dc, px->savedPen);
+    px->savedPen = nullptr;
 }
-void RestoreSavedBrush(PixWindowRec* px) {
-  if (px->savedBrush && px->dc) SelectObject(px->dc, px->savedBrush);
-  px->savedBrush = nullptr;
+void RestoreSavedBrush(PixWindowRec* px)
+{
+    if (px->savedBrush && px->dc) SelectObject(px->dc, px->savedBrush);
+    px->savedBrush = nullptr;
 }
-void SelectPen(PixWindowRec* px, HPEN pen) {
-  HGDIOBJ previous = SelectObject(px->dc, pen);
-  if (!px->savedPen) px->savedPen = static_cast<HPEN>(previous);
+void SelectPen(PixWindowRec* px, HPEN pen)
+{
+    HGDIOBJ previous = SelectObject(px->dc, pen);
+    if (!px->savedPen) px->savedPen = static_cast<HPEN>(previous);
 }
-void SelectBrush(PixWindowRec* px, HBRUSH brush) {
-  HGDIOBJ previous = SelectObject(px->dc, brush);
-  if (!px->savedBrush) px->savedBrush = static_cast<HBRUSH>(previous);
+void SelectBrush(PixWindowRec* px, HBRUSH brush)
+{
+    HGDIOBJ previous = SelectObject(px->dc, brush);
+    if (!px->savedBrush) px->savedBrush = static_cast<HBRUSH>(previous);
 }
 
 // A pen or brush of ours still selected into a DC that outlives us (a printer, memory or metafile
 // DC) is replaced by a stock object before it is deleted: GDI cannot delete a selected object.
-void DeselectOwnObjects(PixWindowRec* px) {
-  if (!px->dc) return;
-  HGDIOBJ pen = GetCurrentObject(px->dc, OBJ_PEN);
-  if (pen && pen == px->pen) SelectObject(px->dc, GetStockObject(BLACK_PEN));
-  HGDIOBJ brush = GetCurrentObject(px->dc, OBJ_BRUSH);
-  if (brush && brush == px->fillBrush)
-    SelectObject(px->dc, GetStockObject(WHITE_BRUSH));
+void DeselectOwnObjects(PixWindowRec* px)
+{
+    if (!px->dc) return;
+    HGDIOBJ pen = GetCurrentObject(px->dc, OBJ_PEN);
+    if (pen && pen == px->pen) SelectObject(px->dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ brush = GetCurrentObject(px->dc, OBJ_BRUSH);
+    if (brush && brush == px->fillBrush) SelectObject(px->dc, GetStockObject(WHITE_BRUSH));
 }
 
-void FreeRecord(PixWindowRec* px) {
-  if (gPenMemo.px == px) gPenMemo.px = nullptr;
-  delete px;
+void FreeRecord(PixWindowRec* px)
+{
+    if (gPenMemo.px == px) gPenMemo.px = nullptr;
+    delete px;
 }
 
 // The solid brush of an explicit fill colour: white while printing in black and white, a
 // palette index on an 8-bit device that asks for palette brushes.
-HBRUSH MakeExplicitBrush(PixWindowRec* px) {
-  rgb color = gBlackAndWhite ? GetIndexColor(3) : px->fillColor;
-  if (px->paletteBrushes && DepthOf(px) == 8)
-    return CreateSolidBrush(PALETTEINDEX(ZrCubeColorIndex(color)));
-  return CreateSolidBrush(RgbToColorRef(color));
+HBRUSH MakeExplicitBrush(PixWindowRec* px)
+{
+    rgb color = gBlackAndWhite ? GetIndexColor(3) : px->fillColor;
+    if (px->paletteBrushes && DepthOf(px) == 8)
+        return CreateSolidBrush(PALETTEINDEX(ZrCubeColorIndex(color)));
+    return CreateSolidBrush(RgbToColorRef(color));
 }
 
 int ApplyGamma(int c, double e) { return int(256.0 * std::pow(c / 256.0, e)) & 0xFF; }
 
-void MakePxPen(PixWindowRec* px, int style, int width, COLORREF color, int dashCount, const double* dashes,
-               double scale) {
-  if (style != kPenUser && gPenMemo.px == px && gPenMemo.style == style && gPenMemo.width == width &&
-      gPenMemo.color == color && px->pen) {
-    SelectPen(px, px->pen);
-    return;
-  }
-  HPEN oldPen = px->pen;
-  double m = LogicalUnitInMeter(px);
-  if (m <= 0) m = 0.0254 / 96;
-  LOGBRUSH brush = {BS_SOLID, color, 0};
-  std::vector<DWORD> pattern;
-  bool win9x = ZrIsWin95() || ZrIsWin98();
-  HPEN pen = nullptr;
-  switch (style) {
-    case kPenSolid:
-      pen = CreatePen(PS_SOLID, width, color);
-      break;
-    case kPenDash:
-      pattern = {DWORD(0.0025 / m), DWORD(0.0025 / m)};
-      break;
-    case kPenDot:
-      pattern = {DWORD(0.001 / m), DWORD(0.001 / m)};
-      break;
-    case kPenDashDot:
-      pattern = {DWORD(0.0025 / m), DWORD(0.00125 / m), DWORD(0.001 / m), DWORD(0.00125 / m)};
-      break;
-    case kPenDashDotDot:
-      pattern = {DWORD(0.0025 / m), DWORD(0.00125 / m), DWORD(0.001 / m),
-                 DWORD(0.00125 / m), DWORD(0.001 / m), DWORD(0.00125 / m)};
-      break;
-    case kPenUser:
-      for (int i = 0; i < dashCount && dashes; ++i) pattern.push_back(DWORD(int(scale * dashes[i])));
-      break;
-    default:
-      ZR_IMPOSSIBLE_AS(kSrc);
-      return;
-  }
-  if (style != kPenSolid) {
-    if (win9x) {
-      static const int kWin9xStyle[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
-      pen = CreatePen(style == kPenUser ? PS_DOT : kWin9xStyle[style], 0, color);
-    } else {
-      pen = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_JOIN_MITER, width, &brush, DWORD(pattern.size()),
-                         pattern.empty() ? nullptr : pattern.data());
+void MakePxPen(PixWindowRec* px, int style, int width, COLORREF color, int dashCount,
+               const double* dashes, double scale)
+{
+    if (style != kPenUser && gPenMemo.px == px && gPenMemo.style == style &&
+        gPenMemo.width == width && gPenMemo.color == color && px->pen) {
+        SelectPen(px, px->pen);
+        return;
     }
-  }
-  if (!pen) return;
-  px->pen = pen;
-  SelectPen(px, pen);
-  if (oldPen) DeleteObject(oldPen);
-  gPenMemo = {px, style, width, color};
+    HPEN oldPen = px->pen;
+    double m = LogicalUnitInMeter(px);
+    if (m <= 0) m = 0.0254 / 96;
+    LOGBRUSH brush = {BS_SOLID, color, 0};
+    std::vector<DWORD> pattern;
+    bool win9x = ZrIsWin95() || ZrIsWin98();
+    HPEN pen = nullptr;
+    switch (style) {
+    case kPenSolid:
+        pen = CreatePen(PS_SOLID, width, color);
+        break;
+    case kPenDash:
+        pattern = {DWORD(0.0025 / m), DWORD(0.0025 / m)};
+        break;
+    case kPenDot:
+        pattern = {DWORD(0.001 / m), DWORD(0.001 / m)};
+        break;
+    case kPenDashDot:
+        pattern = {DWORD(0.0025 / m), DWORD(0.00125 / m), DWORD(0.001 / m), DWORD(0.00125 / m)};
+        break;
+    case kPenDashDotDot:
+        pattern = {DWORD(0.0025 / m),  DWORD(0.00125 / m), DWORD(0.001 / m),
+                   DWORD(0.00125 / m), DWORD(0.001 / m),   DWORD(0.00125 / m)};
+        break;
+    case kPenUser:
+        for (int i = 0; i < dashCount && dashes; ++i)
+            pattern.push_back(DWORD(int(scale * dashes[i])));
+        break;
+    default:
+        ZR_IMPOSSIBLE_AS(kSrc);
+        return;
+    }
+    if (style != kPenSolid) {
+        if (win9x) {
+            static const int kWin9xStyle[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+            pen = CreatePen(style == kPenUser ? PS_DOT : kWin9xStyle[style], 0, color);
+        } else {
+            pen = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_JOIN_MITER, width, &brush,
+                               DWORD(pattern.size()), pattern.empty() ? nullptr : pattern.data());
+        }
+    }
+    if (!pen) return;
+    px->pen = pen;
+    SelectPen(px, pen);
+    if (oldPen) DeleteObject(oldPen);
+    gPenMemo = {px, style, width, color};
 }
 
 }  // namespace
 
 // ---- Creation and release ----
 
-PixWindowRec* PixWindow(void* data, ZrWidget window) {
-  if (!window) {
-    ZR_NIL_PTR_AS(kSrc, "PixWindow");
-    return nullptr;
-  }
-  return NewPixWindow(data, window, nullptr, nullptr, 0);
-}
-
-PixWindowRec* NewPixWindow(void* data, ZrWidget window, HDC__* dc, MemBmpPages* pages, int deviceFlag) {
-  PixWindowRec* px = new PixWindowRec{};
-  if (!InitPixWindow(px, data, window, dc, pages, deviceFlag)) {
-    delete px;
-    return nullptr;
-  }
-  return px;
-}
-
-PixWindowRec* InitPixWindow(PixWindowRec* px, void* data, ZrWidget window, HDC__* dc, MemBmpPages* pages,
-                            int deviceFlag) {
-  if (!px || (window == nullptr) == (dc == nullptr)) {
-    ZR_NIL_PTR_AS(kSrc, "PixWindow5");
-    return nullptr;
-  }
-  HWND hwnd = ToHwnd(window);
-  *px = PixWindowRec{};
-  px->window = hwnd;
-  px->pages = pages;
-  px->clientArea = 1;
-  px->dc = dc;
-  px->dcUseCount = dc ? 1 : 0;
-  px->data = data;
-  px->drawMode = 2;
-  px->lineType = 1;
-  px->dashScale = 1.0;
-  px->lineWidth = 18;
-  px->lineColor = MakeRgbKind(RgbKindForeground);
-  px->fillColor = MakeRgbKind(RgbKindNone);
-  px->paletteBrushes = hwnd ? 1 : 0;
-  px->deviceFlag = deviceFlag;
-  px->bgBrush = hwnd ? ClassBackgroundBrush(hwnd) : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  if (hwnd) ZrPutPxPool(window, px);
-  HDC measure = dc;
-  if (!dc) {
-    px->dcUseCount++;
-    measure = GetDC(hwnd);
-  }
-  if (measure) {
-    px->bitsPerPixel = GetDeviceCaps(measure, BITSPIXEL);
-    px->planes = GetDeviceCaps(measure, PLANES);
-  }
-  if (!dc) {
-    if (measure) ReleaseDC(hwnd, measure);
-    px->dcUseCount--;
-  }
-  px->faceColor = ZrColorRefToRgb(GetSysColor(COLOR_BTNFACE));
-  int light = DepthOf(px) >= 16 ? COLOR_3DLIGHT : COLOR_BTNFACE;
-  px->lightColor = ZrColorRefToRgb(GetSysColor(light));
-  px->lightBrush = GetSysColorBrush(light);
-  return px;
-}
-
-int DeletePixWindow(PixWindowRec* px) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "ZrClearPixWindow");
-    return 1;
-  }
-  if (px->deleted) {
-    ZR_ERROR_AS(kSrc, "ASSERT", "DeletePixWindow: PixWindow already deleted !!! 0x%llx",
-                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(px)));
-    return 1;
-  }
-  if (px->window) {
-    // The pool clears the window and releases the record through ZrClearPixWindow.
-    ZrDeleteFromPxPool(ToWidget(px->window));
-    if (!px->window) return 1;
-    // Not in the pool (made before the pool existed): released here, its DC given back first.
-    ZrGiveBackPxDC(px);
-  }
-  RestoreSavedPen(px);
-  RestoreSavedBrush(px);
-  DeselectOwnObjects(px);
-  px->window = nullptr;
-  px->pages = nullptr;
-  px->dc = nullptr;
-  px->data = nullptr;
-  if (px->pen) DeleteObject(px->pen);
-  px->pen = nullptr;
-  if (px->fillBrush) DeleteObject(px->fillBrush);
-  px->fillBrush = nullptr;
-  std::free(px->image);
-  px->image = nullptr;
-  px->deleted = 1;
-  if (px->clip) DeleteObject(px->clip);
-  px->clip = nullptr;
-  if (gPenMemo.px == px) gPenMemo.px = nullptr;
-  return 0;
-}
-
-int ZrClearPixWindow(PixWindowRec* px) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "ZrClearPixWindow");
-    return 0;
-  }
-  if (DeletePixWindow(px) == 0) {
-    auto& list = DeletedList();
-    list.push_front(px);
-    if (list.size() > kMaxDeleted) {
-      FreeRecord(list.back());
-      list.pop_back();
+PixWindowRec* PixWindow(void* data, ZrWidget window)
+{
+    if (!window) {
+        ZR_NIL_PTR_AS(kSrc, "PixWindow");
+        return nullptr;
     }
-  }
-  return 0;
+    return NewPixWindow(data, window, nullptr, nullptr, 0);
 }
 
-void ZrFreeDeletedPixWindows() {
-  auto& list = DeletedList();
-  for (PixWindowRec* px : list) FreeRecord(px);
-  list.clear();
+PixWindowRec* NewPixWindow(void* data, ZrWidget window, HDC__* dc, MemBmpPages* pages,
+                           int deviceFlag)
+{
+    PixWindowRec* px = new PixWindowRec {};
+    if (!InitPixWindow(px, data, window, dc, pages, deviceFlag)) {
+        delete px;
+        return nullptr;
+    }
+    return px;
+}
+
+PixWindowRec* InitPixWindow(PixWindowRec* px, void* data, ZrWidget window, HDC__* dc,
+                            MemBmpPages* pages, int deviceFlag)
+{
+    if (!px || (window == nullptr) == (dc == nullptr)) {
+        ZR_NIL_PTR_AS(kSrc, "PixWindow5");
+        return nullptr;
+    }
+    HWND hwnd = ToHwnd(window);
+    *px = PixWindowRec {};
+    px->window = hwnd;
+    px->pages = pages;
+    px->clientArea = 1;
+    px->dc = dc;
+    px->dcUseCount = dc ? 1 : 0;
+    px->data = data;
+    px->drawMode = 2;
+    px->lineType = 1;
+    px->dashScale = 1.0;
+    px->lineWidth = 18;
+    px->lineColor = MakeRgbKind(RgbKindForeground);
+    px->fillColor = MakeRgbKind(RgbKindNone);
+    px->paletteBrushes = hwnd ? 1 : 0;
+    px->deviceFlag = deviceFlag;
+    px->bgBrush =
+        hwnd ? ClassBackgroundBrush(hwnd) : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    if (hwnd) ZrPutPxPool(window, px);
+    HDC measure = dc;
+    if (!dc) {
+        px->dcUseCount++;
+        measure = GetDC(hwnd);
+    }
+    if (measure) {
+        px->bitsPerPixel = GetDeviceCaps(measure, BITSPIXEL);
+        px->planes = GetDeviceCaps(measure, PLANES);
+    }
+    if (!dc) {
+        if (measure) ReleaseDC(hwnd, measure);
+        px->dcUseCount--;
+    }
+    px->faceColor = ZrColorRefToRgb(GetSysColor(COLOR_BTNFACE));
+    int light = DepthOf(px) >= 16 ? COLOR_3DLIGHT : COLOR_BTNFACE;
+    px->lightColor = ZrColorRefToRgb(GetSysColor(light));
+    px->lightBrush = GetSysColorBrush(light);
+    return px;
+}
+
+int DeletePixWindow(PixWindowRec* px)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "ZrClearPixWindow");
+        return 1;
+    }
+    if (px->deleted) {
+        ZR_ERROR_AS(kSrc, "ASSERT", "DeletePixWindow: PixWindow already deleted !!! 0x%llx",
+                    static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(px)));
+        return 1;
+    }
+    if (px->window) {
+        // The pool clears the window and releases the record through ZrClearPixWindow.
+        ZrDeleteFromPxPool(ToWidget(px->window));
+        if (!px->window) return 1;
+        // Not in the pool (made before the pool existed): released here, its DC given back first.
+        ZrGiveBackPxDC(px);
+    }
+    RestoreSavedPen(px);
+    RestoreSavedBrush(px);
+    DeselectOwnObjects(px);
+    px->window = nullptr;
+    px->pages = nullptr;
+    px->dc = nullptr;
+    px->data = nullptr;
+    if (px->pen) DeleteObject(px->pen);
+    px->pen = nullptr;
+    if (px->fillBrush) DeleteObject(px->fillBrush);
+    px->fillBrush = nullptr;
+    std::free(px->image);
+    px->image = nullptr;
+    px->deleted = 1;
+    if (px->clip) DeleteObject(px->clip);
+    px->clip = nullptr;
+    if (gPenMemo.px == px) gPenMemo.px = nullptr;
+    return 0;
+}
+
+int ZrClearPixWindow(PixWindowRec* px)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "ZrClearPixWindow");
+        return 0;
+    }
+    if (DeletePixWindow(px) == 0) {
+        auto& list = DeletedList();
+        list.push_front(px);
+        if (list.size() > kMaxDeleted) {
+            FreeRecord(list.back());
+            list.pop_back();
+        }
+    }
+    return 0;
+}
+
+void ZrFreeDeletedPixWindows()
+{
+    auto& list = DeletedList();
+    for (PixWindowRec* px : list) FreeRecord(px);
+    list.clear();
 }
 
 // ---- Acquiring the DC ----
 
-int mScrnBeginPaint(PixWindowRec* px, int noPalette) {
-  if (!px) return 0;
-  int before = px->dcUseCount++;
-  if (px->deleted) {
-    // A released record has no window and no device: it is never drawn on again.
-    ZR_ERROR_AS(kOutputSrc, "ERROR", "%s", "mScrnBeginPaint deleted pixwindow");
+int mScrnBeginPaint(PixWindowRec* px, int noPalette)
+{
+    if (!px) return 0;
+    int before = px->dcUseCount++;
+    if (px->deleted) {
+        // A released record has no window and no device: it is never drawn on again.
+        ZR_ERROR_AS(kOutputSrc, "ERROR", "%s", "mScrnBeginPaint deleted pixwindow");
+        return before;
+    }
+    if (before > 0 || px->dc || !px->window) return before;
+    px->dc = px->clientArea ? GetDC(px->window) : GetWindowDC(px->window);
+    if (!px->dc) return before;
+    if (!noPalette) ZrSelectCubePalette(px);
+    px->savedPen = nullptr;
+    px->savedBrush = nullptr;
+    if (px->clip) SelectClipRgn(px->dc, px->clip);
     return before;
-  }
-  if (before > 0 || px->dc || !px->window) return before;
-  px->dc = px->clientArea ? GetDC(px->window) : GetWindowDC(px->window);
-  if (!px->dc) return before;
-  if (!noPalette) ZrSelectCubePalette(px);
-  px->savedPen = nullptr;
-  px->savedBrush = nullptr;
-  if (px->clip) SelectClipRgn(px->dc, px->clip);
-  return before;
 }
 
 int ZrAcquirePxDC(PixWindowRec* px) { return mScrnBeginPaint(px, 0); }
 
-void ZrGiveBackPxDC(PixWindowRec* px) {
-  if (!px || !px->window || !px->dc) return;
-  RestoreSavedPen(px);
-  RestoreSavedBrush(px);
-  DeselectOwnObjects(px);
-  SelectClipRgn(px->dc, nullptr);
-  ReleaseDC(px->window, px->dc);
-  px->dc = nullptr;
+void ZrGiveBackPxDC(PixWindowRec* px)
+{
+    if (!px || !px->window || !px->dc) return;
+    RestoreSavedPen(px);
+    RestoreSavedBrush(px);
+    DeselectOwnObjects(px);
+    SelectClipRgn(px->dc, nullptr);
+    ReleaseDC(px->window, px->dc);
+    px->dc = nullptr;
 }
 
-void ZrReleasePxDC(PixWindowRec* px) {
-  if (!px) return;
-  int before = px->dcUseCount--;
-  if (before != 1 || !px->dc || !px->window) return;
-  RestoreSavedPen(px);
-  RestoreSavedBrush(px);
-  SelectClipRgn(px->dc, nullptr);
-  ReleaseDC(px->window, px->dc);
-  px->dc = nullptr;
+void ZrReleasePxDC(PixWindowRec* px)
+{
+    if (!px) return;
+    int before = px->dcUseCount--;
+    if (before != 1 || !px->dc || !px->window) return;
+    RestoreSavedPen(px);
+    RestoreSavedBrush(px);
+    SelectClipRgn(px->dc, nullptr);
+    ReleaseDC(px->window, px->dc);
+    px->dc = nullptr;
 }
 
 // ---- Accessors ----
 
-static double DeviceSize(PixWindowRec* px, bool width) {
-  if (px->window) {
-    RECT r;
-    if (!GetClientRect(px->window, &r)) return 0;
-    double v = width ? r.right - r.left : r.bottom - r.top;
+static double DeviceSize(PixWindowRec* px, bool width)
+{
+    if (px->window) {
+        RECT r;
+        if (!GetClientRect(px->window, &r)) return 0;
+        double v = width ? r.right - r.left : r.bottom - r.top;
+        return v < 0 ? 0 : v;
+    }
+    if (px->pages) {
+        double v = width ? MemBmpPagesWidth(px->pages) : MemBmpPagesHeight(px->pages);
+        return v < 0 ? 0 : v;
+    }
+    if (!px->dc) return 0;
+    POINT p = {GetDeviceCaps(px->dc, HORZRES), GetDeviceCaps(px->dc, VERTRES)};
+    DPtoLP(px->dc, &p, 1);
+    double v = width ? p.x : p.y;
     return v < 0 ? 0 : v;
-  }
-  if (px->pages) {
-    double v = width ? MemBmpPagesWidth(px->pages) : MemBmpPagesHeight(px->pages);
-    return v < 0 ? 0 : v;
-  }
-  if (!px->dc) return 0;
-  POINT p = {GetDeviceCaps(px->dc, HORZRES), GetDeviceCaps(px->dc, VERTRES)};
-  DPtoLP(px->dc, &p, 1);
-  double v = width ? p.x : p.y;
-  return v < 0 ? 0 : v;
 }
 
-double PixWindowWidth(PixWindowRec* px) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "PixWindowWidth");
-    return 0;
-  }
-  return DeviceSize(px, true);
+double PixWindowWidth(PixWindowRec* px)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "PixWindowWidth");
+        return 0;
+    }
+    return DeviceSize(px, true);
 }
 
-double PixWindowHeight(PixWindowRec* px) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "PixWindowHeight");
-    return 0;
-  }
-  return DeviceSize(px, false);
+double PixWindowHeight(PixWindowRec* px)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "PixWindowHeight");
+        return 0;
+    }
+    return DeviceSize(px, false);
 }
 
-void* PixWindowData(PixWindowRec* px) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "PixWindowData");
-    return nullptr;
-  }
-  return px->data;
+void* PixWindowData(PixWindowRec* px)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "PixWindowData");
+        return nullptr;
+    }
+    return px->data;
 }
 
-ZrWidget GetPixWindowWidget(PixWindowRec* px) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "GetPixWindowWidget");
-    return nullptr;
-  }
-  return ToWidget(px->window);
+ZrWidget GetPixWindowWidget(PixWindowRec* px)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "GetPixWindowWidget");
+        return nullptr;
+    }
+    return ToWidget(px->window);
 }
 
-static int CapsOfCurrentDC(PixWindowRec* px, int index) {
-  if (!px) return 0;
-  mScrnBeginPaint(px, 1);
-  int v = px->dc ? GetDeviceCaps(px->dc, index) : 0;
-  ZrReleasePxDC(px);
-  return v;
+static int CapsOfCurrentDC(PixWindowRec* px, int index)
+{
+    if (!px) return 0;
+    mScrnBeginPaint(px, 1);
+    int v = px->dc ? GetDeviceCaps(px->dc, index) : 0;
+    ZrReleasePxDC(px);
+    return v;
 }
 
 int PixWindowBitsPerPixel(PixWindowRec* px) { return CapsOfCurrentDC(px, BITSPIXEL); }
@@ -406,346 +442,372 @@ int PixWindowLogPixelsX(PixWindowRec* px) { return CapsOfCurrentDC(px, LOGPIXELS
 int PixWindowLogPixelsY(PixWindowRec* px) { return CapsOfCurrentDC(px, LOGPIXELSY); }
 int PixWindowIs8Bit(PixWindowRec* px) { return px && DepthOf(px) == 8; }
 
-void PixWindowUsePaletteBrushes(PixWindowRec* px) {
-  if (px) px->paletteBrushes = 1;
+void PixWindowUsePaletteBrushes(PixWindowRec* px)
+{
+    if (px) px->paletteBrushes = 1;
 }
 
-void PixWindowRefreshBackground(PixWindowRec* px, ZrWidget window) {
-  if (px && window) px->bgBrush = ClassBackgroundBrush(ToHwnd(window));
+void PixWindowRefreshBackground(PixWindowRec* px, ZrWidget window)
+{
+    if (px && window) px->bgBrush = ClassBackgroundBrush(ToHwnd(window));
 }
 
-double LogicalUnitInMeter(PixWindowRec* px) {
-  if (!px || !px->dc) return 0;
-  HDC dc = px->dc;
-  int mode = GetMapMode(dc);
-  switch (mode) {
+double LogicalUnitInMeter(PixWindowRec* px)
+{
+    if (!px || !px->dc) return 0;
+    HDC dc = px->dc;
+    int mode = GetMapMode(dc);
+    switch (mode) {
     case MM_TEXT:
-      return 0.0254 / GetDeviceCaps(dc, LOGPIXELSX);
+        return 0.0254 / GetDeviceCaps(dc, LOGPIXELSX);
     case MM_LOMETRIC:
-      return 0.0001;
+        return 0.0001;
     case MM_HIMETRIC:
-      return 0.00001;
+        return 0.00001;
     case MM_LOENGLISH:
-      return 0.000254;
+        return 0.000254;
     case MM_HIENGLISH:
-      return 0.0000254;
+        return 0.0000254;
     case MM_TWIPS:
-      return 0.0254 / 1440;
+        return 0.0254 / 1440;
     case MM_ISOTROPIC:
-      zprintf("  LogicalUnitInMeter: MM_ISOTROPIC is not handled\n");
-      return 0;
+        zprintf("  LogicalUnitInMeter: MM_ISOTROPIC is not handled\n");
+        return 0;
     case MM_ANISOTROPIC: {
-      SIZE ve;
-      GetViewportExtEx(dc, &ve);
-      POINT p = {ve.cx, ve.cy};
-      DPtoLP(dc, &p, 1);
-      if (p.x == 0) return 0;
-      return double(ve.cx) / GetDeviceCaps(dc, LOGPIXELSX) * 0.0254 / p.x;
+        SIZE ve;
+        GetViewportExtEx(dc, &ve);
+        POINT p = {ve.cx, ve.cy};
+        DPtoLP(dc, &p, 1);
+        if (p.x == 0) return 0;
+        return double(ve.cx) / GetDeviceCaps(dc, LOGPIXELSX) * 0.0254 / p.x;
     }
     default:
-      zprintf("  LogicalUnitInMeter %d Va för map mode sa du?\n", mode);
-      return 0;
-  }
+        zprintf("  LogicalUnitInMeter %d Va för map mode sa du?\n", mode);
+        return 0;
+    }
 }
 
 // ---- Drawing state ----
 
-void ScrnSetPx3(PixWindowRec* px, int lineType, rgb lineColor, rgb fillColor) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnSetPx3");
-    return;
-  }
-  px->lineType = lineType;
-  px->lineColor = LowColorLine(px, lineColor);
-  px->fillColor = LowColorFill(px, fillColor);
+void ScrnSetPx3(PixWindowRec* px, int lineType, rgb lineColor, rgb fillColor)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnSetPx3");
+        return;
+    }
+    px->lineType = lineType;
+    px->lineColor = LowColorLine(px, lineColor);
+    px->fillColor = LowColorFill(px, fillColor);
 }
 
-void ScrnSetPx3(PixWindowRec* px, int lineType, int lineWidth, rgb lineColor, rgb fillColor) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnSetPx3");
-    return;
-  }
-  ScrnSetPx3(px, lineType, lineColor, fillColor);
-  px->lineWidth = lineWidth;
+void ScrnSetPx3(PixWindowRec* px, int lineType, int lineWidth, rgb lineColor, rgb fillColor)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnSetPx3");
+        return;
+    }
+    ScrnSetPx3(px, lineType, lineColor, fillColor);
+    px->lineWidth = lineWidth;
 }
 
-void ScrnSetPx2(PixWindowRec* px, int lineType, rgb lineColor) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnSetPx2");
-    return;
-  }
-  px->lineType = lineType;
-  px->lineColor = LowColorLine(px, lineColor);
+void ScrnSetPx2(PixWindowRec* px, int lineType, rgb lineColor)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnSetPx2");
+        return;
+    }
+    px->lineType = lineType;
+    px->lineColor = LowColorLine(px, lineColor);
 }
 
-void ScrnSetPx2(PixWindowRec* px, int lineType, int lineWidth, rgb lineColor) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnSetPx2");
-    return;
-  }
-  ScrnSetPx2(px, lineType, lineColor);
-  px->lineWidth = lineWidth;
+void ScrnSetPx2(PixWindowRec* px, int lineType, int lineWidth, rgb lineColor)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnSetPx2");
+        return;
+    }
+    ScrnSetPx2(px, lineType, lineColor);
+    px->lineWidth = lineWidth;
 }
 
-void ScrnSetLineType(PixWindowRec* px, int lineType) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnSetLineType");
-    return;
-  }
-  px->lineType = lineType;
+void ScrnSetLineType(PixWindowRec* px, int lineType)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnSetLineType");
+        return;
+    }
+    px->lineType = lineType;
 }
 
-void ScrnSetLineType(PixWindowRec* px, double patternLength, int dashCount, const double* dashLengths,
-                     double scale) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnSetLineType");
-    return;
-  }
-  // A window pixel window holds no DC between calls; the measure needs one.
-  mScrnBeginPaint(px, 1);
-  double v = scale * patternLength * LogicalUnitInMeter(px);
-  ZrReleasePxDC(px);
-  if (v > 0.003 && std::fabs(v - 0.003) >= 1e-10) {
-    px->lineType = 11;
-    px->dashCount = dashCount;
-    px->dashLengths = dashLengths;
-    px->dashScale = scale;
-  } else {
-    px->lineType = 1;
-  }
+void ScrnSetLineType(PixWindowRec* px, double patternLength, int dashCount,
+                     const double* dashLengths, double scale)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnSetLineType");
+        return;
+    }
+    // A window pixel window holds no DC between calls; the measure needs one.
+    mScrnBeginPaint(px, 1);
+    double v = scale * patternLength * LogicalUnitInMeter(px);
+    ZrReleasePxDC(px);
+    if (v > 0.003 && std::fabs(v - 0.003) >= 1e-10) {
+        px->lineType = 11;
+        px->dashCount = dashCount;
+        px->dashLengths = dashLengths;
+        px->dashScale = scale;
+    } else {
+        px->lineType = 1;
+    }
 }
 
-void ScrnSetLineColor(PixWindowRec* px, rgb color) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnSetLineColor");
-    return;
-  }
-  px->lineColor = LowColorLine(px, color);
+void ScrnSetLineColor(PixWindowRec* px, rgb color)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnSetLineColor");
+        return;
+    }
+    px->lineColor = LowColorLine(px, color);
 }
 
-void ScrnSetFillColor(PixWindowRec* px, rgb color) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnSetFillColor");
-    return;
-  }
-  px->fillColor = LowColorFill(px, color);
+void ScrnSetFillColor(PixWindowRec* px, rgb color)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnSetFillColor");
+        return;
+    }
+    px->fillColor = LowColorFill(px, color);
 }
 
-void ScrnSetDrawMode(PixWindowRec* px, int drawMode) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnSetDrawMode");
-    return;
-  }
-  px->drawMode = drawMode;
+void ScrnSetDrawMode(PixWindowRec* px, int drawMode)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnSetDrawMode");
+        return;
+    }
+    px->drawMode = drawMode;
 }
 
-void ScrnSetLineWidth(PixWindowRec* px, int width) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "ScrnSetLineWidth");
-    return;
-  }
-  px->lineWidth = width;
+void ScrnSetLineWidth(PixWindowRec* px, int width)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "ScrnSetLineWidth");
+        return;
+    }
+    px->lineWidth = width;
 }
 
 // ---- Pens, brushes and text colours ----
 
-void DoPxDrawMode(PixWindowRec* px) {
-  if (!px || !px->dc) return;
-  int rop = px->drawMode == 2 ? R2_COPYPEN : (px->drawMode == 0 || px->drawMode == 1) ? R2_NOTXORPEN : R2_WHITE;
-  SetROP2(px->dc, rop);
+void DoPxDrawMode(PixWindowRec* px)
+{
+    if (!px || !px->dc) return;
+    int rop = px->drawMode == 2                          ? R2_COPYPEN
+              : (px->drawMode == 0 || px->drawMode == 1) ? R2_NOTXORPEN
+                                                         : R2_WHITE;
+    SetROP2(px->dc, rop);
 }
 
-void DoPxLineType(PixWindowRec* px) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "DoPxLineType");
-    return;
-  }
-  if (!px->dc) return;
-  RestoreSavedPen(px);
-  struct Row {
-    int style;
-    int width;  // -1: the pixel window's line width
-    bool transparent;
-  };
-  static const Row kTable[] = {
-      {-1, 0, false},                 // 0: no line
-      {kPenSolid, -1, false},         // 1
-      {kPenDot, 9, true},             // 2
-      {kPenSolid, 50, false},         // 3
-      {kPenSolid, 9, false},          // 4
-      {-2, 0, false},                 // 5: not a line type
-      {kPenSolid, 70, false},         // 6
-      {kPenDot, -1, true},            // 7
-      {kPenDashDot, -1, true},        // 8
-      {kPenDashDotDot, -1, true},     // 9
-      {kPenDash, -1, true},           // 10
-      {kPenUser, -1, true},           // 11
-  };
-  int type = px->lineType;
-  if (type == 0) {
-    SelectPen(px, static_cast<HPEN>(GetStockObject(NULL_PEN)));
-    return;
-  }
-  if (type < 0 || type > 11 || kTable[type].style == -2) {
-    ZR_IMPOSSIBLE_AS(kSrc);
-    DoPxDrawMode(px);
-    return;
-  }
-  const Row& row = kTable[type];
-  if (row.transparent) SetBkMode(px->dc, TRANSPARENT);
-  int width = row.width < 0 ? px->lineWidth : row.width;
-  DoPxPen(px, row.style, width, px->dashCount, px->dashLengths, px->dashScale);
-  DoPxDrawMode(px);
-}
-
-int PxWidthToDevice(PixWindowRec* px, int width) {
-  if (!px || !px->dc) return 0;
-  SIZE ve, we;
-  GetViewportExtEx(px->dc, &ve);
-  GetWindowExtEx(px->dc, &we);
-  int r = ve.cx == 0 ? 1 : we.cx / ve.cx;
-  return int(width / 100.0 / 1000.0 * GetDeviceCaps(px->dc, LOGPIXELSX) * r / 0.0254);
-}
-
-void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const double* dashLengths, double scale) {
-  if (!px || !px->dc) return;
-  RestoreSavedPen(px);
-  int w = PxWidthToDevice(px, width);
-  rgb line = px->lineColor;
-  COLORREF color = 0;
-  switch (GetRgbKind(line)) {
-    case RgbKindNone:
-      SelectPen(px, static_cast<HPEN>(GetStockObject(NULL_PEN)));
-      return;
-    case RgbKindForeground:
-      color = 0;
-      break;
-    case RgbKindBackground:
-    case RgbKindShade:
-      color = GetSysColor(COLOR_WINDOW);
-      break;
-    case RgbKindExplicit: {
-      rgb c = gBlackAndWhite ? GetIndexColor(1) : line;
-      int r = GetRgbRed(c), g = GetRgbGreen(c), b = GetRgbBlue(c);
-      if (IsDeveloper()) {
-        r = ApplyGamma(r, gGamma[0]);
-        g = ApplyGamma(g, gGamma[1]);
-        b = ApplyGamma(b, gGamma[2]);
-      }
-      if (DepthOf(px) == 8)
-        color = PALETTEINDEX(ZrCubeColorIndex(MakeRgb(r, g, b)));
-      else
-        color = RGB(r, g, b);
-      break;
-    }
-    default:
-      ZR_IMPOSSIBLE_AS(kSrc);
-      return;
-  }
-  MakePxPen(px, penStyle, w, color, dashCount, dashLengths, scale);
-}
-
-void DoPxFillColor(PixWindowRec* px) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "DoPxFillColor");
-    return;
-  }
-  if (!px->dc) return;
-  SetPolyFillMode(px->dc, ALTERNATE);
-  RestoreSavedBrush(px);
-  HBRUSH chosen = nullptr;
-  HBRUSH replaced = nullptr;
-  switch (GetRgbKind(px->fillColor)) {
-    case RgbKindNone:
-      px->selFillBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-      SelectBrush(px, px->selFillBrush);
-      return;
-    case RgbKindForeground:
-      chosen = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-      break;
-    case RgbKindBackground:
-      chosen = px->bgBrush;
-      break;
-    case RgbKindShade:
-      chosen = px->lightBrush;
-      break;
-    case RgbKindExplicit:
-      replaced = px->fillBrush;
-      px->fillBrush = MakeExplicitBrush(px);
-      chosen = px->fillBrush;
-      break;
-    default:
-      ZR_IMPOSSIBLE_AS(kSrc);
-      DoPxDrawMode(px);
-      return;
-  }
-  px->selFillBrush = chosen;
-  if (chosen) SelectBrush(px, chosen);
-  if (replaced) DeleteObject(replaced);
-  DoPxDrawMode(px);
-}
-
-HBRUSH__* GetPxFillBrush(PixWindowRec* px, rgb color, int* temporary) {
-  if (temporary) *temporary = 0;
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "GetPxFillBrush");
-    return nullptr;
-  }
-  switch (GetRgbKind(color)) {
-    case RgbKindNone:
-      return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    case RgbKindForeground:
-      return static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    case RgbKindBackground:
-      return px->bgBrush;
-    case RgbKindShade:
-      return px->lightBrush;
-    case RgbKindExplicit:
-      if (temporary) *temporary = 1;
-      return MakeExplicitBrush(px);
-    default:
-      ZR_IMPOSSIBLE_AS(kSrc);
-      return nullptr;
-  }
-}
-
-void DoPxTextColor(PixWindowRec* px) {
-  if (!px) {
-    ZR_NIL_PTR_AS(kSrc, "DoPxTextColor");
-    return;
-  }
-  if (!px->dc) return;
-  int kind = GetRgbKind(px->lineColor);
-  COLORREF color = 0;
-  if (gBlackAndWhite && kind != RgbKindNone) {
-    color = GetSysColor(COLOR_WINDOWTEXT);
-  } else {
-    switch (kind) {
-      case RgbKindNone:
+void DoPxLineType(PixWindowRec* px)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "DoPxLineType");
         return;
-      case RgbKindForeground:
-        color = GetSysColor(COLOR_WINDOWTEXT);
-        break;
-      case RgbKindBackground:
-        if (!px->window)
-          color = 0;
-        else
-          color = GetSysColor(gWidgetHooks.isCanvas && gWidgetHooks.isCanvas(ToWidget(px->window)) ? COLOR_WINDOW : COLOR_BTNFACE);
-        break;
-      case RgbKindShade:
-        color = RgbToColorRef(px->lightColor);
-        break;
-      case RgbKindExplicit:
-        color = RgbToColorRef(px->lineColor);
-        break;
-      default:
+    }
+    if (!px->dc) return;
+    RestoreSavedPen(px);
+    struct Row {
+        int style;
+        int width;  // -1: the pixel window's line width
+        bool transparent;
+    };
+    static const Row kTable[] = {
+        {-1, 0, false},              // 0: no line
+        {kPenSolid, -1, false},      // 1
+        {kPenDot, 9, true},          // 2
+        {kPenSolid, 50, false},      // 3
+        {kPenSolid, 9, false},       // 4
+        {-2, 0, false},              // 5: not a line type
+        {kPenSolid, 70, false},      // 6
+        {kPenDot, -1, true},         // 7
+        {kPenDashDot, -1, true},     // 8
+        {kPenDashDotDot, -1, true},  // 9
+        {kPenDash, -1, true},        // 10
+        {kPenUser, -1, true},        // 11
+    };
+    int type = px->lineType;
+    if (type == 0) {
+        SelectPen(px, static_cast<HPEN>(GetStockObject(NULL_PEN)));
+        return;
+    }
+    if (type < 0 || type > 11 || kTable[type].style == -2) {
         ZR_IMPOSSIBLE_AS(kSrc);
         DoPxDrawMode(px);
         return;
     }
-  }
-  SetTextColor(px->dc, color);
-  DoPxDrawMode(px);
+    const Row& row = kTable[type];
+    if (row.transparent) SetBkMode(px->dc, TRANSPARENT);
+    int width = row.width < 0 ? px->lineWidth : row.width;
+    DoPxPen(px, row.style, width, px->dashCount, px->dashLengths, px->dashScale);
+    DoPxDrawMode(px);
+}
+
+int PxWidthToDevice(PixWindowRec* px, int width)
+{
+    if (!px || !px->dc) return 0;
+    SIZE ve, we;
+    GetViewportExtEx(px->dc, &ve);
+    GetWindowExtEx(px->dc, &we);
+    int r = ve.cx == 0 ? 1 : we.cx / ve.cx;
+    return int(width / 100.0 / 1000.0 * GetDeviceCaps(px->dc, LOGPIXELSX) * r / 0.0254);
+}
+
+void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const double* dashLengths,
+             double scale)
+{
+    if (!px || !px->dc) return;
+    RestoreSavedPen(px);
+    int w = PxWidthToDevice(px, width);
+    rgb line = px->lineColor;
+    COLORREF color = 0;
+    switch (GetRgbKind(line)) {
+    case RgbKindNone:
+        SelectPen(px, static_cast<HPEN>(GetStockObject(NULL_PEN)));
+        return;
+    case RgbKindForeground:
+        color = 0;
+        break;
+    case RgbKindBackground:
+    case RgbKindShade:
+        color = GetSysColor(COLOR_WINDOW);
+        break;
+    case RgbKindExplicit: {
+        rgb c = gBlackAndWhite ? GetIndexColor(1) : line;
+        int r = GetRgbRed(c), g = GetRgbGreen(c), b = GetRgbBlue(c);
+        if (IsDeveloper()) {
+            r = ApplyGamma(r, gGamma[0]);
+            g = ApplyGamma(g, gGamma[1]);
+            b = ApplyGamma(b, gGamma[2]);
+        }
+        if (DepthOf(px) == 8)
+            color = PALETTEINDEX(ZrCubeColorIndex(MakeRgb(r, g, b)));
+        else
+            color = RGB(r, g, b);
+        break;
+    }
+    default:
+        ZR_IMPOSSIBLE_AS(kSrc);
+        return;
+    }
+    MakePxPen(px, penStyle, w, color, dashCount, dashLengths, scale);
+}
+
+void DoPxFillColor(PixWindowRec* px)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "DoPxFillColor");
+        return;
+    }
+    if (!px->dc) return;
+    SetPolyFillMode(px->dc, ALTERNATE);
+    RestoreSavedBrush(px);
+    HBRUSH chosen = nullptr;
+    HBRUSH replaced = nullptr;
+    switch (GetRgbKind(px->fillColor)) {
+    case RgbKindNone:
+        px->selFillBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        SelectBrush(px, px->selFillBrush);
+        return;
+    case RgbKindForeground:
+        chosen = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        break;
+    case RgbKindBackground:
+        chosen = px->bgBrush;
+        break;
+    case RgbKindShade:
+        chosen = px->lightBrush;
+        break;
+    case RgbKindExplicit:
+        replaced = px->fillBrush;
+        px->fillBrush = MakeExplicitBrush(px);
+        chosen = px->fillBrush;
+        break;
+    default:
+        ZR_IMPOSSIBLE_AS(kSrc);
+        DoPxDrawMode(px);
+        return;
+    }
+    px->selFillBrush = chosen;
+    if (chosen) SelectBrush(px, chosen);
+    if (replaced) DeleteObject(replaced);
+    DoPxDrawMode(px);
+}
+
+HBRUSH__* GetPxFillBrush(PixWindowRec* px, rgb color, int* temporary)
+{
+    if (temporary) *temporary = 0;
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "GetPxFillBrush");
+        return nullptr;
+    }
+    switch (GetRgbKind(color)) {
+    case RgbKindNone:
+        return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    case RgbKindForeground:
+        return static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    case RgbKindBackground:
+        return px->bgBrush;
+    case RgbKindShade:
+        return px->lightBrush;
+    case RgbKindExplicit:
+        if (temporary) *temporary = 1;
+        return MakeExplicitBrush(px);
+    default:
+        ZR_IMPOSSIBLE_AS(kSrc);
+        return nullptr;
+    }
+}
+
+void DoPxTextColor(PixWindowRec* px)
+{
+    if (!px) {
+        ZR_NIL_PTR_AS(kSrc, "DoPxTextColor");
+        return;
+    }
+    if (!px->dc) return;
+    int kind = GetRgbKind(px->lineColor);
+    COLORREF color = 0;
+    if (gBlackAndWhite && kind != RgbKindNone) {
+        color = GetSysColor(COLOR_WINDOWTEXT);
+    } else {
+        switch (kind) {
+        case RgbKindNone:
+            return;
+        case RgbKindForeground:
+            color = GetSysColor(COLOR_WINDOWTEXT);
+            break;
+        case RgbKindBackground:
+            if (!px->window)
+                color = 0;
+            else
+                color =
+                    GetSysColor(gWidgetHooks.isCanvas && gWidgetHooks.isCanvas(ToWidget(px->window))
+                                    ? COLOR_WINDOW
+                                    : COLOR_BTNFACE);
+            break;
+        case RgbKindShade:
+            color = RgbToColorRef(px->lightColor);
+            break;
+        case RgbKindExplicit:
+            color = RgbToColorRef(px->lineColor);
+            break;
+        default:
+            ZR_IMPOSSIBLE_AS(kSrc);
+            DoPxDrawMode(px);
+            return;
+        }
+    }
+    SetTextColor(px->dc, color);
+    DoPxDrawMode(px);
 }
 
 // ---- Process-wide switches ----
@@ -760,20 +822,22 @@ void SetGammaRed(double gamma) { gGamma[0] = 1.0 / gamma; }
 void SetGammaGreen(double gamma) { gGamma[1] = 1.0 / gamma; }
 void SetGammaBlue(double gamma) { gGamma[2] = 1.0 / gamma; }
 
-void SuspendGamma() {
-  bool nothingSaved = gSavedGamma[0] == 0 && gSavedGamma[1] == 0 && gSavedGamma[2] == 0;
-  if (!nothingSaved) return;
-  for (int i = 0; i < 3; ++i) {
-    if (gSavedGamma[i] == 0) gSavedGamma[i] = gGamma[i];
-    gGamma[i] = 1.0;
-  }
+void SuspendGamma()
+{
+    bool nothingSaved = gSavedGamma[0] == 0 && gSavedGamma[1] == 0 && gSavedGamma[2] == 0;
+    if (!nothingSaved) return;
+    for (int i = 0; i < 3; ++i) {
+        if (gSavedGamma[i] == 0) gSavedGamma[i] = gGamma[i];
+        gGamma[i] = 1.0;
+    }
 }
 
-void RestoreGamma() {
-  for (int i = 0; i < 3; ++i) {
-    if (gSavedGamma[i] != 0) gGamma[i] = gSavedGamma[i];
-    gSavedGamma[i] = 0;
-  }
+void RestoreGamma()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (gSavedGamma[i] != 0) gGamma[i] = gSavedGamma[i];
+        gSavedGamma[i] = 0;
+    }
 }
 
 // ---- Pixel-window pool ----
@@ -784,8 +848,7 @@ static std::unordered_map<HWND, PixWindowRec*>* gPxPool;
 
 void ZrInitPxPool()
 {
-    if (!gPxPool)
-        gPxPool = new std::unordered_map<HWND, PixWindowRec*>(4);
+    if (!gPxPool) gPxPool = new std::unordered_map<HWND, PixWindowRec*>(4);
 }
 
 static void ReleasePooled(PixWindowRec* px)
@@ -799,10 +862,8 @@ static void ReleasePooled(PixWindowRec* px)
 
 void ZrExitPxPool()
 {
-    if (!gPxPool)
-        return;
-    for (auto& [window, px] : *gPxPool)
-        ReleasePooled(px);
+    if (!gPxPool) return;
+    for (auto& [window, px] : *gPxPool) ReleasePooled(px);
     delete gPxPool;
     gPxPool = nullptr;
 }
@@ -813,11 +874,9 @@ void ZrDeleteFromPxPool(ZrWidget widget)
         ZR_NIL_PTR_AS(kPoolSource, "ZrDeleteFromPxPool");
         return;
     }
-    if (!gPxPool)
-        return;
+    if (!gPxPool) return;
     auto it = gPxPool->find(ToHwnd(widget));
-    if (it == gPxPool->end())
-        return;
+    if (it == gPxPool->end()) return;
     PixWindowRec* px = it->second;
     gPxPool->erase(it);
     ReleasePooled(px);
@@ -829,14 +888,13 @@ void ZrPutPxPool(ZrWidget widget, PixWindowRec* px)
         ZR_NIL_PTR_AS(kPoolSource, "ZrPutPxPool");
         return;
     }
-    if (!gPxPool)
-        return;
+    if (!gPxPool) return;
     auto it = gPxPool->find(ToHwnd(widget));
     if (it != gPxPool->end()) {
         if (it->second == px) {
             if (gWidgetHooks.print) gWidgetHooks.print(widget);
             ZR_ERROR_AS(kPoolSource, "ERROR", "ZrPutPxPool: widget and px already in PxPool 0x%x",
-                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(widget)));
+                        static_cast<unsigned>(reinterpret_cast<uintptr_t>(widget)));
             return;
         }
         ZrDeleteFromPxPool(widget);
@@ -846,11 +904,9 @@ void ZrPutPxPool(ZrWidget widget, PixWindowRec* px)
 
 PixWindowRec* ZrGetPxWindow(ZrWidget window)
 {
-    if (!gPxPool)
-        return nullptr;
+    if (!gPxPool) return nullptr;
     auto it = gPxPool->find(ToHwnd(window));
-    if (it != gPxPool->end())
-        return it->second;
+    if (it != gPxPool->end()) return it->second;
     return PixWindow(nullptr, window);
 }
 

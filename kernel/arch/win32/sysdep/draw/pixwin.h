@@ -21,49 +21,50 @@ struct MemBmpPages;
 // The drawing context record; fields in the order the platform layer relies on (the EMF spool
 // printer copies whole records).
 struct PixWindowRec {
-  HWND__* window;              // drawn into; null for a device pixel window
-  MemBmpPages* pages;          // preview page store or null
-  int32_t clientArea;          // 1: acquire the client-area DC, 0: the whole window's
-  HDC__* dc;                   // fixed for a device; held only while acquired for a window
-  int32_t bitsPerPixel;
-  int32_t planes;
-  int32_t dcUseCount;          // depth of nested acquisition
-  void* data;                  // the creator's data
-  int32_t drawMode;            // 2 copy, 0 and 1 inverting, other white
-  int32_t lineType;            // 0-11
-  int32_t dashCount;           // dash lengths of line type 11
-  const double* dashLengths;   // not owned
-  double dashScale;
-  int32_t lineWidth;           // hundredths of a millimetre
-  rgb lineColor;
-  rgb fillColor;
-  HPEN__* pen;                 // owned: last pen made for this pixel window
-  HBRUSH__* fillBrush;         // owned: last brush made for an explicit fill colour
-  HPEN__* savedPen;            // the DC's pen before ours; put back on release
-  HBRUSH__* savedBrush;
-  HBRUSH__* selFillBrush;      // brush currently chosen for fills
-  HBRUSH__* bgBrush;           // borrowed
-  rgb faceColor;
-  rgb lightColor;
-  HBRUSH__* lightBrush;        // borrowed
-  int32_t paletteBrushes;      // explicit fills on an 8-bit device use palette indices
-  int32_t pageCountMode;
-  int32_t pageCount;
-  int32_t deviceFlag;          // printer: no palette, lines clip against the page
-  uint8_t* image;              // owned image buffer (rows bottom-up)
-  int32_t imageHeight;
-  int32_t imageTrueColour;
-  int32_t deleted;             // released: never drawn on again
-  HRGN__* clip;                // owned clip region, selected on every acquisition
-  int32_t metafile;            // on an enhanced-metafile DC
-  int32_t imageBytes;          // size of the image buffer, so rows never write past it
+    HWND__* window;      // drawn into; null for a device pixel window
+    MemBmpPages* pages;  // preview page store or null
+    int32_t clientArea;  // 1: acquire the client-area DC, 0: the whole window's
+    HDC__* dc;           // fixed for a device; held only while acquired for a window
+    int32_t bitsPerPixel;
+    int32_t planes;
+    int32_t dcUseCount;         // depth of nested acquisition
+    void* data;                 // the creator's data
+    int32_t drawMode;           // 2 copy, 0 and 1 inverting, other white
+    int32_t lineType;           // 0-11
+    int32_t dashCount;          // dash lengths of line type 11
+    const double* dashLengths;  // not owned
+    double dashScale;
+    int32_t lineWidth;  // hundredths of a millimetre
+    rgb lineColor;
+    rgb fillColor;
+    HPEN__* pen;          // owned: last pen made for this pixel window
+    HBRUSH__* fillBrush;  // owned: last brush made for an explicit fill colour
+    HPEN__* savedPen;     // the DC's pen before ours; put back on release
+    HBRUSH__* savedBrush;
+    HBRUSH__* selFillBrush;  // brush currently chosen for fills
+    HBRUSH__* bgBrush;       // borrowed
+    rgb faceColor;
+    rgb lightColor;
+    HBRUSH__* lightBrush;    // borrowed
+    int32_t paletteBrushes;  // explicit fills on an 8-bit device use palette indices
+    int32_t pageCountMode;
+    int32_t pageCount;
+    int32_t deviceFlag;  // printer: no palette, lines clip against the page
+    uint8_t* image;      // owned image buffer (rows bottom-up)
+    int32_t imageHeight;
+    int32_t imageTrueColour;
+    int32_t deleted;     // released: never drawn on again
+    HRGN__* clip;        // owned clip region, selected on every acquisition
+    int32_t metafile;    // on an enhanced-metafile DC
+    int32_t imageBytes;  // size of the image buffer, so rows never write past it
 };
 
 // Creation and release.
 PixWindowRec* PixWindow(void* data, ZrWidget window);
-PixWindowRec* NewPixWindow(void* data, ZrWidget window, HDC__* dc, MemBmpPages* pages, int deviceFlag);
-PixWindowRec* InitPixWindow(PixWindowRec* px, void* data, ZrWidget window, HDC__* dc, MemBmpPages* pages,
-                            int deviceFlag);
+PixWindowRec* NewPixWindow(void* data, ZrWidget window, HDC__* dc, MemBmpPages* pages,
+                           int deviceFlag);
+PixWindowRec* InitPixWindow(PixWindowRec* px, void* data, ZrWidget window, HDC__* dc,
+                            MemBmpPages* pages, int deviceFlag);
 int ZrClearPixWindow(PixWindowRec* px);
 int DeletePixWindow(PixWindowRec* px);
 void ZrFreeDeletedPixWindows();
@@ -97,8 +98,8 @@ void ScrnSetPx3(PixWindowRec* px, int lineType, int lineWidth, rgb lineColor, rg
 void ScrnSetPx2(PixWindowRec* px, int lineType, rgb lineColor);
 void ScrnSetPx2(PixWindowRec* px, int lineType, int lineWidth, rgb lineColor);
 void ScrnSetLineType(PixWindowRec* px, int lineType);
-void ScrnSetLineType(PixWindowRec* px, double patternLength, int dashCount, const double* dashLengths,
-                     double scale);
+void ScrnSetLineType(PixWindowRec* px, double patternLength, int dashCount,
+                     const double* dashLengths, double scale);
 void ScrnSetLineColor(PixWindowRec* px, rgb color);
 void ScrnSetFillColor(PixWindowRec* px, rgb color);
 void ScrnSetDrawMode(PixWindowRec* px, int drawMode);
@@ -107,7 +108,8 @@ void ScrnSetLineWidth(PixWindowRec* px, int width);
 // Realising the state in the acquired DC.
 void DoPxLineType(PixWindowRec* px);
 void DoPxDrawMode(PixWindowRec* px);
-void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const double* dashLengths, double scale);
+void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const double* dashLengths,
+             double scale);
 int PxWidthToDevice(PixWindowRec* px, int width);
 void DoPxFillColor(PixWindowRec* px);
 HBRUSH__* GetPxFillBrush(PixWindowRec* px, rgb color, int* temporary);

@@ -27,7 +27,8 @@ int ScrnGetClipRect(PixWindowRec* px, RectValue* out);
 void ScrnClear(PixWindowRec* px, double x, double y, double width, double height);
 void ScrnFillRect(PixWindowRec* px, double x, double y, double width, double height, rgb color);
 void ScrnFillRect(PixWindowRec* px, double x, double y, float width, float height, rgb color);
-void ScrnFillRectExactColor(PixWindowRec* px, double x, double y, double width, double height, rgb color);
+void ScrnFillRectExactColor(PixWindowRec* px, double x, double y, double width, double height,
+                            rgb color);
 
 // Scrolling of window pixel windows.
 void ScrnScroll(PixWindowRec* px, double dx, double dy);
@@ -41,18 +42,18 @@ void ScrnPutScanline3D(PixWindowRec* px, int y, int width, const void* pixels);
 void FreeScanlineBuffers();
 PixWindowRec* NewImageBufferPixWindow(int cellCount, int height, int trueColour);
 int PixWindowImageIsTrueColour(PixWindowRec* px);
-void ScrnStretchImage(PixWindowRec* px, double dx, double dy, double dw, double dh, PixWindowRec* image,
-                      int sx, int sy, int sw, int sh);
+void ScrnStretchImage(PixWindowRec* px, double dx, double dy, double dw, double dh,
+                      PixWindowRec* image, int sx, int sy, int sw, int sh);
 
 // The shared polygon point buffer: 64,000 points and a closing point, laid out as Win32 POINTs.
 struct ZrDevicePoint {
-  int32_t x;
-  int32_t y;
+    int32_t x;
+    int32_t y;
 };
 constexpr int cMaxPoints = 64000;
 struct PolygonPointBuffer {
-  ZrDevicePoint points[cMaxPoints + 1];
-  int32_t count;
+    ZrDevicePoint points[cMaxPoints + 1];
+    int32_t count;
 };
 PolygonPointBuffer* ScrnPolygonBuffer();
 // The most points one GDI polygon or polyline call is given: counts stay within 16 bits.
@@ -72,21 +73,21 @@ void ScrnArc(PixWindowRec* px, double x, double y, double r, double start, doubl
 void ScrnArc2(PixWindowRec* px, double x, double y, double r1, double r2, double start, double end);
 void ScrnCircle(PixWindowRec* px, double x, double y, double r);
 void ScrnEllipse(PixWindowRec* px, double x, double y, double rx, double ry, double rotation);
-void ScrnEArc(PixWindowRec* px, double x, double y, double rx, double ry, double rotation, double start,
-              double end);
+void ScrnEArc(PixWindowRec* px, double x, double y, double rx, double ry, double rotation,
+              double start, double end);
 int ScrnPoint(PixWindowRec* px, double x, double y);
 void ScrnAddArcPoints(double x, double y, double r, double start, double end);
 void ScrnAddArcPointsReverse(double x, double y, double r, double start, double end);
 void ScrnAddRingSectorPoints(double x, double y, double r1, double r2, double start, double end);
-void ScrnAddEllipseArcPoints(double x, double y, double rx, double ry, double rotation, double start,
-                             double end);
+void ScrnAddEllipseArcPoints(double x, double y, double rx, double ry, double rotation,
+                             double start, double end);
 double ScrnArcStep(double radius);
 
 // The path point buffer of graph paths.
 struct GPathPointBuffer {
-  ZrDevicePoint* points;
-  int32_t capacity;
-  int32_t count;
+    ZrDevicePoint* points;
+    int32_t capacity;
+    int32_t count;
 };
 const GPathPointBuffer* ScrnGPathBuffer();
 void ScrnGPathStart(int x, int y);
@@ -94,8 +95,9 @@ void ScrnGPathLineTo(int x, int y);
 void ScrnGPathAddPoint(double x, double y);
 void ScrnGPathArcTo(double x0, double y0, double x1, double y1, double startDirection);
 void ScrnGPathAddArc(double cx, double cy, double r, double start, double sweep);
-void ScrnGPathEArcTo(double x0, double y0, double x1, double y1, double startDirection, double rotation,
-                     double rx, double ry);
-void ScrnGPathAddEArc(double cx, double cy, double start, double sweep, double rotation, double rx, double ry);
+void ScrnGPathEArcTo(double x0, double y0, double x1, double y1, double startDirection,
+                     double rotation, double rx, double ry);
+void ScrnGPathAddEArc(double cx, double cy, double start, double sweep, double rotation, double rx,
+                      double ry);
 void ScrnGPath(PixWindowRec* px, uint8_t fill);
 void ScrnGPathFree();

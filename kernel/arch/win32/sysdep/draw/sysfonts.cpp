@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
@@ -18,14 +18,12 @@ static bool gFirstFontUse = true;
 int ZrHasTahoma()
 {
     static int answer = -1;
-    if (answer >= 0)
-        return answer;
+    if (answer >= 0) return answer;
     answer = 0;
     HFONT font = CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH, "Tahoma");
-    if (!font)
-        return answer;
+    if (!font) return answer;
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
     char face[LF_FACESIZE] = "";
@@ -39,10 +37,8 @@ int ZrHasTahoma()
 
 void ZrDeleteSysFonts()
 {
-    if (gNormalFont)
-        DeleteObject(gNormalFont);
-    if (gBoldFont)
-        DeleteObject(gBoldFont);
+    if (gNormalFont) DeleteObject(gNormalFont);
+    if (gBoldFont) DeleteObject(gBoldFont);
     gNormalFont = gBoldFont = nullptr;
 }
 
@@ -55,15 +51,16 @@ void ZrCreateSysFonts()
     BYTE charset = static_cast<BYTE>(ZrGetLanguageCharset(GetRsLanguage()));
     for (int bold = 0; bold < 2; bold++) {
         HFONT font = CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                                 charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                 DEFAULT_QUALITY, VARIABLE_PITCH, face);
+                                 charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 VARIABLE_PITCH, face);
         (bold ? gBoldFont : gNormalFont) = font;
     }
 }
 
 HFONT ZrGetSysFont(int bold) { return bold ? gBoldFont : gNormalFont; }
 
-void ZrSysTextExt(ZrWidget window, const char* text, int bold, int* width, int* height, int* descent)
+void ZrSysTextExt(ZrWidget window, const char* text, int bold, int* width, int* height,
+                  int* descent)
 {
     if (!window || !text) {
         ZR_NIL_PTR("ZrSysTextExt");
@@ -77,12 +74,9 @@ void ZrSysTextExt(ZrWidget window, const char* text, int bold, int* width, int* 
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(ToHwnd(window), dc);
-    if (width)
-        *width = size.cx;
-    if (height)
-        *height = size.cy;
-    if (descent)
-        *descent = tm.tmDescent;
+    if (width) *width = size.cx;
+    if (height) *height = size.cy;
+    if (descent) *descent = tm.tmDescent;
 }
 
 void ZrSetSysFont(ZrWidget window, int bold)

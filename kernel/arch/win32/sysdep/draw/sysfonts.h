@@ -7,5 +7,6 @@
 int ZrHasTahoma();
 void ZrCreateSysFonts();
 void ZrDeleteSysFonts();
-void ZrSysTextExt(ZrWidget window, const char* text, int bold, int* width, int* height, int* descent);
+void ZrSysTextExt(ZrWidget window, const char* text, int bold, int* width, int* height,
+                  int* descent);
 void ZrSetSysFont(ZrWidget window, int bold);

@@ -18,12 +18,14 @@ int32_t (*gWanted)() = nullptr;
 const char* (*gFolder)() = nullptr;
 int (*gSink)(const char* text, size_t length) = nullptr;
 
-const char* ConsoleFolder() {
+const char* ConsoleFolder()
+{
     if (!gLogDirOverride.empty()) return gLogDirOverride.c_str();
     return gFolder ? gFolder() : nullptr;
 }
 
-void AppendToLog(const std::string& text) {
+void AppendToLog(const std::string& text)
+{
     char path[260];
     ZrConsoleLogPath(path, sizeof(path));
     if (!path[0]) return;
@@ -35,7 +37,8 @@ void AppendToLog(const std::string& text) {
 
 }  // namespace
 
-char* ZrConsoleLogPath(char* buffer, size_t size) {
+char* ZrConsoleLogPath(char* buffer, size_t size)
+{
     if (!buffer || size == 0) return buffer;
     const char* folder = ConsoleFolder();
     if (!folder || !*folder) {
@@ -48,20 +51,23 @@ char* ZrConsoleLogPath(char* buffer, size_t size) {
 
 void ZrSetConsoleLogDir(const char* folder) { gLogDirOverride = folder ? folder : ""; }
 
-void ZrSetConsoleLogSources(int32_t (*wanted)(), const char* (*folder)()) {
+void ZrSetConsoleLogSources(int32_t (*wanted)(), const char* (*folder)())
+{
     gWanted = wanted;
     gFolder = folder;
 }
 
 void ZrSetConsoleSink(int (*show)(const char* text, size_t length)) { gSink = show; }
 
-void ZrRemoveConsoleLog() {
+void ZrRemoveConsoleLog()
+{
     char path[260];
     ZrConsoleLogPath(path, sizeof(path));
     if (path[0]) std::remove(path);
 }
 
-int zprintf(const char* format, ...) {
+int zprintf(const char* format, ...)
+{
     if (!format || !gWanted || !gWanted()) return 0;
     va_list args;
     va_start(args, format);

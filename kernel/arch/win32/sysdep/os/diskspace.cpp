@@ -21,23 +21,26 @@ DiskFreeSpaceExFn gDiskFreeSpaceEx = nullptr;
 
 }  // namespace
 
-void ZrBindDiskFreeSpaceEx() {
+void ZrBindDiskFreeSpaceEx()
+{
     if (gKernel32 == nullptr) gKernel32 = LoadLibraryA("kernel32.dll");
     if (gKernel32)
         gDiskFreeSpaceEx = reinterpret_cast<DiskFreeSpaceExFn>(
             reinterpret_cast<void*>(GetProcAddress(gKernel32, "GetDiskFreeSpaceExA")));
 }
 
-void ZrUnbindDiskFreeSpaceEx() {
+void ZrUnbindDiskFreeSpaceEx()
+{
     if (gKernel32) FreeLibrary(gKernel32);
     gKernel32 = nullptr;
     gDiskFreeSpaceEx = nullptr;
 }
 
 int ZrCallDiskFreeSpaceEx(const char* folder, uint64_t* freeForCaller, uint64_t* total,
-                          uint64_t* totalFree) {
+                          uint64_t* totalFree)
+{
     if (gDiskFreeSpaceEx == nullptr) return 0;
-    ULARGE_INTEGER a{}, b{}, c{};
+    ULARGE_INTEGER a {}, b {}, c {};
     BOOL ok = gDiskFreeSpaceEx(folder, &a, &b, &c);
     if (freeForCaller) *freeForCaller = a.QuadPart;
     if (total) *total = b.QuadPart;
@@ -45,7 +48,8 @@ int ZrCallDiskFreeSpaceEx(const char* folder, uint64_t* freeForCaller, uint64_t*
     return ok;
 }
 
-int64_t ZrGetFreeDiskSpace(const char* path) {
+int64_t ZrGetFreeDiskSpace(const char* path)
+{
     if (path == nullptr) return -1;
     char folder[MAX_PATH];
     ZrModifyFileName(folder, path, "h");
@@ -55,7 +59,8 @@ int64_t ZrGetFreeDiskSpace(const char* path) {
     return ZrGetFreeDiskSpaceOld(path);
 }
 
-int64_t ZrGetFreeDiskSpaceOld(const char* path) {
+int64_t ZrGetFreeDiskSpaceOld(const char* path)
+{
     if (path == nullptr) return -1;
     if (path[0] == '\\' && path[1] == '\\') {
         char line[MAX_PATH + 64];

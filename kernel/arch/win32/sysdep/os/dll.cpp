@@ -11,8 +11,7 @@ ZrModule ZrLoadLibrary(const char* fileName)
 
 void* ZrGetFunctionAddress(ZrModule module, const char* entryName)
 {
-    if (!module || !entryName)
-        return nullptr;
+    if (!module || !entryName) return nullptr;
     return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(module), entryName));
 }
 

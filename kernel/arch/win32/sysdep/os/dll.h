@@ -9,8 +9,7 @@ void* ZrGetFunctionAddress(ZrModule module, const char* entryName);
 int ZrFreeLibrary(ZrModule module);
 
 // Looks an entry point up and casts it to the binding's own function type.
-template <typename F>
-F ZrGetFunction(ZrModule module, const char* entryName)
+template <typename F> F ZrGetFunction(ZrModule module, const char* entryName)
 {
     return reinterpret_cast<F>(ZrGetFunctionAddress(module, entryName));
 }

@@ -36,23 +36,27 @@ struct EnvState {
 
 ZrModulePathFn gModulePath = nullptr;
 
-EnvState& State() {
+EnvState& State()
+{
     static EnvState state;
     return state;
 }
 
-bool EndsWithNoCase(const std::string& text, const char* tail) {
+bool EndsWithNoCase(const std::string& text, const char* tail)
+{
     size_t n = strlen(tail);
     return text.size() >= n && _stricmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
 // ".zr~" or ".zrz~" followed by exactly one character: the numbered autosave copies.
-bool EndsWithNumberedCopy(const std::string& text, const char* tail) {
+bool EndsWithNumberedCopy(const std::string& text, const char* tail)
+{
     size_t n = strlen(tail);
     return text.size() >= n + 1 && _strnicmp(text.c_str() + text.size() - n - 1, tail, n) == 0;
 }
 
-void ChooseDocument(EnvState& s) {
+void ChooseDocument(EnvState& s)
+{
     s.hasDocument = false;
     s.document.clear();
     for (size_t i = 1; i < s.arguments.size(); i++) {
@@ -71,7 +75,8 @@ void ChooseDocument(EnvState& s) {
     }
 }
 
-void DeriveProgramNames(EnvState& s) {
+void DeriveProgramNames(EnvState& s)
+{
     s.programName.clear();
     s.baseName.clear();
     if (s.arguments.empty()) return;
@@ -91,7 +96,8 @@ void DeriveProgramNames(EnvState& s) {
 
 HKEY Hive(int perUser) { return perUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
 
-HKEY OpenOwnKey(int perUser, const char* subkey, REGSAM access) {
+HKEY OpenOwnKey(int perUser, const char* subkey, REGSAM access)
+{
     char path[kRegPathSize];
     mSafeSPrintf(path, kOwnKey, subkey);
     HKEY key = nullptr;
@@ -100,12 +106,14 @@ HKEY OpenOwnKey(int perUser, const char* subkey, REGSAM access) {
 }
 
 // The flag key of the program: <base name>\<flag>.
-void FlagKey(char* out, size_t size, const char* flag) {
+void FlagKey(char* out, size_t size, const char* flag)
+{
     mSafeSPrintfN(out, size, "%s\\%s", ZrGetProgramBaseName(), flag);
 }
 
 // 1 when both key times were read and the machine key was written later.
-int MachineKeyIsNewer(const char* subkey, int* known) {
+int MachineKeyIsNewer(const char* subkey, int* known)
+{
     ZrFileTime user, machine;
     *known = ZrGetRegKeyTime(&user, 1, subkey) && ZrGetRegKeyTime(&machine, 0, subkey);
     if (!*known) return 0;
@@ -113,7 +121,8 @@ int MachineKeyIsNewer(const char* subkey, int* known) {
     return CompareFileTime(&m, &u) == 1;
 }
 
-int ReadNewestFlag(const char* flag, const char* valueName) {
+int ReadNewestFlag(const char* flag, const char* valueName)
+{
     char subkey[kRegPathSize];
     FlagKey(subkey, sizeof subkey, flag);
     int32_t user = 0, machine = 0;
@@ -131,7 +140,8 @@ int ReadNewestFlag(const char* flag, const char* valueName) {
 
 }  // namespace
 
-void ZrSplitCommandLineText(const char* commandLine) {
+void ZrSplitCommandLineText(const char* commandLine)
+{
     EnvState& s = State();
     s.arguments.clear();
     s.split = true;
@@ -162,7 +172,8 @@ void ZrSplitCommandLineText(const char* commandLine) {
 
 void ZrSplitCommandLine() { ZrSplitCommandLineText(GetCommandLineA()); }
 
-static EnvState& SplitState() {
+static EnvState& SplitState()
+{
     EnvState& s = State();
     if (!s.split) ZrSplitCommandLine();
     return s;
@@ -172,12 +183,14 @@ const char* ZrGetProgramName() { return SplitState().programName.c_str(); }
 
 const char* ZrGetProgramBaseName() { return SplitState().baseName.c_str(); }
 
-const char* ZrGetDocumentName() {
+const char* ZrGetDocumentName()
+{
     EnvState& s = SplitState();
     return s.hasDocument ? s.document.c_str() : nullptr;
 }
 
-int ZrHasArgument(const char* text) {
+int ZrHasArgument(const char* text)
+{
     if (text == nullptr) return 0;
     for (const std::string& a : SplitState().arguments)
         if (a == text) return 1;
@@ -186,7 +199,8 @@ int ZrHasArgument(const char* text) {
 
 int ZrCountArguments() { return static_cast<int>(SplitState().arguments.size()); }
 
-const char* ZrGetArgument(int index) {
+const char* ZrGetArgument(int index)
+{
     EnvState& s = SplitState();
     if (index < 0 || index >= static_cast<int>(s.arguments.size())) return nullptr;
     return s.arguments[index].c_str();
@@ -194,13 +208,15 @@ const char* ZrGetArgument(int index) {
 
 void ZrSetModulePathSource(ZrModulePathFn source) { gModulePath = source; }
 
-const char* ZrGetProgramDir() {
+const char* ZrGetProgramDir()
+{
     EnvState& s = State();
     if (!s.programDirRead) {
         // Room for long paths: a program in a folder of 260 characters or more must not lose
         // its folder.
         static char path[32768];
-        DWORD n = gModulePath ? gModulePath(path, sizeof path) : GetModuleFileNameA(nullptr, path, sizeof path);
+        DWORD n = gModulePath ? gModulePath(path, sizeof path)
+                              : GetModuleFileNameA(nullptr, path, sizeof path);
         if (n > 0 && n < sizeof path) {
             char* slash = strrchr(path, '\\');
             if (slash) *slash = '\0';
@@ -211,7 +227,8 @@ const char* ZrGetProgramDir() {
     return s.programDir.c_str();
 }
 
-const char* ZrGetEnv(const char* name) {
+const char* ZrGetEnv(const char* name)
+{
     if (name == nullptr) return nullptr;
     EnvState& s = SplitState();
     auto found = s.pathVars.find(name);
@@ -237,7 +254,8 @@ const char* ZrGetEnv(const char* name) {
     return s.pathVars.emplace(name, text).first->second.c_str();
 }
 
-int ZrGetProcessEnv(const char* name, char* buffer, int size) {
+int ZrGetProcessEnv(const char* name, char* buffer, int size)
+{
     if (name == nullptr || buffer == nullptr || size <= 0) return 0;
     buffer[0] = '\0';
     DWORD n = GetEnvironmentVariableA(name, buffer, static_cast<DWORD>(size));
@@ -248,7 +266,8 @@ int ZrGetProcessEnv(const char* name, char* buffer, int size) {
     return static_cast<int>(n);
 }
 
-const char* ZrGetUserName() {
+const char* ZrGetUserName()
+{
     EnvState& s = State();
     if (!s.userNameRead) {
         char name[MAX_PATH + 1] = "";
@@ -259,7 +278,8 @@ const char* ZrGetUserName() {
     return s.userName.c_str();
 }
 
-static char* ReadRegString(char* out, int perUser, const char* subkey, const char* valueName) {
+static char* ReadRegString(char* out, int perUser, const char* subkey, const char* valueName)
+{
     if (out == nullptr) return nullptr;
     out[0] = '\0';
     if (subkey == nullptr || valueName == nullptr) return nullptr;
@@ -277,43 +297,51 @@ static char* ReadRegString(char* out, int perUser, const char* subkey, const cha
     return out;
 }
 
-char* ZrGetMachineRegString(char* out, const char* subkey, const char* valueName) {
+char* ZrGetMachineRegString(char* out, const char* subkey, const char* valueName)
+{
     return ReadRegString(out, 0, subkey, valueName);
 }
 
-char* ZrGetUserRegString(char* out, const char* subkey, const char* valueName) {
+char* ZrGetUserRegString(char* out, const char* subkey, const char* valueName)
+{
     return ReadRegString(out, 1, subkey, valueName);
 }
 
-int ZrGetRegDword(int32_t* out, int perUser, const char* subkey, const char* valueName) {
+int ZrGetRegDword(int32_t* out, int perUser, const char* subkey, const char* valueName)
+{
     if (out == nullptr || subkey == nullptr || valueName == nullptr) return 0;
     HKEY key = OpenOwnKey(perUser, subkey, KEY_READ);
     if (key == nullptr) return 0;
     DWORD value = 0, size = sizeof value, type = 0;
-    LONG rc = RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                               &size);
+    LONG rc =
+        RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     RegCloseKey(key);
     if (rc != ERROR_SUCCESS || size != sizeof value) return 0;
     *out = static_cast<int32_t>(value);
     return 1;
 }
 
-int ZrCreateRegKey(ZrRegKey* out, int perUser, const char* subkey) {
+int ZrCreateRegKey(ZrRegKey* out, int perUser, const char* subkey)
+{
     char path[kRegPathSize];
     mSafeSPrintf(path, kOwnKey, subkey ? subkey : "");
     HKEY key = nullptr;
     LONG rc = RegCreateKeyExA(Hive(perUser), path, 0, nullptr, REG_OPTION_NON_VOLATILE,
                               KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    if (out) *out = rc == ERROR_SUCCESS ? reinterpret_cast<ZrRegKey>(key) : nullptr;
-    else if (rc == ERROR_SUCCESS) RegCloseKey(key);
+    if (out)
+        *out = rc == ERROR_SUCCESS ? reinterpret_cast<ZrRegKey>(key) : nullptr;
+    else if (rc == ERROR_SUCCESS)
+        RegCloseKey(key);
     return static_cast<int>(rc);
 }
 
-void ZrCloseRegKey(ZrRegKey key) {
+void ZrCloseRegKey(ZrRegKey key)
+{
     if (key) RegCloseKey(reinterpret_cast<HKEY>(key));
 }
 
-int ZrSetRegDword(int32_t value, int perUser, const char* subkey, const char* valueName) {
+int ZrSetRegDword(int32_t value, int perUser, const char* subkey, const char* valueName)
+{
     if (subkey == nullptr || valueName == nullptr) return 0;
     HKEY key = OpenOwnKey(perUser, subkey, KEY_ALL_ACCESS);
     if (key == nullptr) {
@@ -325,13 +353,14 @@ int ZrSetRegDword(int32_t value, int perUser, const char* subkey, const char* va
     // Rewriting the same data may leave the key's write time alone (Wine does), yet the flags
     // compare write times: the value is written anew so that this write counts as the newest.
     RegDeleteValueA(key, valueName);
-    LONG rc = RegSetValueExA(key, valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v),
-                             sizeof v);
+    LONG rc =
+        RegSetValueExA(key, valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
     RegCloseKey(key);
     return rc == ERROR_SUCCESS;
 }
 
-int ZrGetRegKeyTime(ZrFileTime* out, int perUser, const char* subkey) {
+int ZrGetRegKeyTime(ZrFileTime* out, int perUser, const char* subkey)
+{
     if (out == nullptr || subkey == nullptr) return 0;
     HKEY key = OpenOwnKey(perUser, subkey, KEY_READ);
     if (key == nullptr) return 0;
@@ -345,7 +374,8 @@ int ZrGetRegKeyTime(ZrFileTime* out, int perUser, const char* subkey) {
     return 1;
 }
 
-int ZrGetShowAbout(int request) {
+int ZrGetShowAbout(int request)
+{
     char subkey[kRegPathSize];
     FlagKey(subkey, sizeof subkey, "ShowAbout");
     int32_t user = 0, machine = 0;
@@ -365,15 +395,14 @@ int ZrGetShowAbout(int request) {
     return answer;
 }
 
-int ZrGetLazyStart() {
-    return ReadNewestFlag("LazyStart", "Lazy");
-}
+int ZrGetLazyStart() { return ReadNewestFlag("LazyStart", "Lazy"); }
 
 int ZrGetDebugMode() { return ReadNewestFlag("DebugMode", "Debug"); }
 
 int ZrGetAutoSavePreview() { return ReadNewestFlag("AutoSave", "Preview"); }
 
-void ZrFreeEnv() {
+void ZrFreeEnv()
+{
     EnvState& s = State();
     // The document name stays for the life of the process.
     std::string document = s.document;
@@ -383,7 +412,8 @@ void ZrFreeEnv() {
     s.hasDocument = hasDocument;
 }
 
-char* ZrGetShellFolderPath(char* out, ZrWidget owner, int kind) {
+char* ZrGetShellFolderPath(char* out, ZrWidget owner, int kind)
+{
     if (out == nullptr) return nullptr;
     int csidl = kind == 2 ? CSIDL_DESKTOPDIRECTORY : CSIDL_PERSONAL;
     if (FAILED(SHGetFolderPathA(ToHwnd(owner), csidl, nullptr, SHGFP_TYPE_CURRENT, out)))

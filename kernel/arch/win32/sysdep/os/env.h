@@ -7,12 +7,15 @@
 
 #include "kernel/arch/win32/sysdep/os/handle.h"
 
-enum { kRegPathSize = 512, kRegValueSize = 512 };
+enum {
+    kRegPathSize = 512,
+    kRegValueSize = 512
+};
 
 // 64-bit last-write time of a registry key (the platform's FILETIME, 100 ns units).
 struct ZrFileTime {
-  uint32_t low;
-  uint32_t high;
+    uint32_t low;
+    uint32_t high;
 };
 // An open registry key, closed by the caller with ZrCloseRegKey.
 typedef struct ZrRegKeyRec* ZrRegKey;
@@ -20,13 +23,13 @@ typedef struct ZrRegKeyRec* ZrRegKey;
 // Command line.
 void ZrSplitCommandLine();  // over the process's command line; first thing at start-up
 void ZrSplitCommandLineText(const char* commandLine);  // the same over a given text
-const char* ZrGetProgramName();  // "zr.exe"
-const char* ZrGetProgramBaseName();  // "zr"
-const char* ZrGetDocumentName();  // drawing named on the command line, or null
+const char* ZrGetProgramName();                        // "zr.exe"
+const char* ZrGetProgramBaseName();                    // "zr"
+const char* ZrGetDocumentName();                       // drawing named on the command line, or null
 int ZrHasArgument(const char* text);
 int ZrCountArguments();
 const char* ZrGetArgument(int index);  // the program path is argument 0; null past the end
-const char* ZrGetProgramDir();  // folder of the running executable, cached
+const char* ZrGetProgramDir();         // folder of the running executable, cached
 // Where the running program's path comes from: the platform's module-name query unless a test
 // puts its own in place (null: the platform's again). It answers as that query does: the
 // length written, or the buffer's size when the path was cut to fit.

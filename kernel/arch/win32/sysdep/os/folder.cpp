@@ -3,9 +3,9 @@
 
 #include "kernel/arch/win32/sysdep/win32.h"
 
-#include <direct.h>
 #include <cstdio>
 #include <cstring>
+#include <direct.h>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
 
@@ -15,7 +15,8 @@ namespace {
 
 const char kDirSource[] = "kernel/arch/win32/sysdep/dir";
 
-void SetDirEntry(ZrDirRecord* record, const WIN32_FIND_DATAA& data) {
+void SetDirEntry(ZrDirRecord* record, const WIN32_FIND_DATAA& data)
+{
     delete[] record->name;
     size_t n = strlen(data.cFileName);
     record->name = new char[n + 1];
@@ -24,23 +25,25 @@ void SetDirEntry(ZrDirRecord* record, const WIN32_FIND_DATAA& data) {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) record->flags |= ZrDirIsFolder;
 }
 
-ZrPathFunctions gPath{};
+ZrPathFunctions gPath {};
 
 }  // namespace
 
-ZrDirRecord* ZrOpenDir(const char* folder) {
+ZrDirRecord* ZrOpenDir(const char* folder)
+{
     if (folder == nullptr) return nullptr;
     char pattern[MAX_PATH];
     mSafeSPrintfAt(kDirSource, 33, pattern, sizeof pattern, "%s/*", folder);
     WIN32_FIND_DATAA data;
     HANDLE handle = FindFirstFileA(ZrNormalisePath(pattern), &data);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
-    ZrDirRecord* record = new ZrDirRecord{handle, nullptr, ZrDirFirstPending};
+    ZrDirRecord* record = new ZrDirRecord {handle, nullptr, ZrDirFirstPending};
     SetDirEntry(record, data);
     return record;
 }
 
-int ZrReadDir(ZrDirRecord* record) {
+int ZrReadDir(ZrDirRecord* record)
+{
     if (record == nullptr) return 0;
     if (record->flags & ZrDirFirstPending) {
         record->flags &= ~ZrDirFirstPending;
@@ -55,14 +58,16 @@ int ZrReadDir(ZrDirRecord* record) {
     return 0;
 }
 
-void ZrCloseDir(ZrDirRecord* record) {
+void ZrCloseDir(ZrDirRecord* record)
+{
     if (record == nullptr) return;
     FindClose(static_cast<HANDLE>(record->handle));
     delete[] record->name;
     delete record;
 }
 
-int ZrIsDirectory(const char* path) {
+int ZrIsDirectory(const char* path)
+{
     if (path == nullptr) return -1;
     DWORD attributes = GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return -1;
@@ -75,9 +80,13 @@ int ZrCurrentDrive() { return 'A' + _getdrive() - 1; }
 
 void ZrSetPathFunctions(const ZrPathFunctions& functions) { gPath = functions; }
 
-const char* ZrNormalisePath(const char* path) { return gPath.normalise ? gPath.normalise(path) : path; }
+const char* ZrNormalisePath(const char* path)
+{
+    return gPath.normalise ? gPath.normalise(path) : path;
+}
 
-char* ZrModifyFileName(char* out, const char* path, const char* modifiers) {
+char* ZrModifyFileName(char* out, const char* path, const char* modifiers)
+{
     if (gPath.modify) return gPath.modify(out, path, modifiers);
     if (out) std::snprintf(out, MAX_PATH, "%s", path ? path : "");
     return out;

@@ -5,18 +5,20 @@
 
 // Folder listing.
 struct ZrDirRecord {
-  void* handle;  // the platform's find handle
-  char* name;  // current entry, owned
-  int flags;  // ZrDirIsFolder, ZrDirFirstPending
+    void* handle;  // the platform's find handle
+    char* name;    // current entry, owned
+    int flags;     // ZrDirIsFolder, ZrDirFirstPending
 };
-enum { ZrDirIsFolder = 1, ZrDirFirstPending = 2 };
+enum {
+    ZrDirIsFolder = 1,
+    ZrDirFirstPending = 2
+};
 ZrDirRecord* ZrOpenDir(const char* folder);
 int ZrReadDir(ZrDirRecord* record);
 void ZrCloseDir(ZrDirRecord* record);
 int ZrIsDirectory(const char* path);  // 1 folder, 0 other file, -1 nothing
 int ZrMakeDir(const char* path);
 int ZrCurrentDrive();  // letter of the current drive
-
 
 // Paths are formed by the kernel's file module (kernel/basic/file), which registers its
 // normaliser and its file-name modifier here; without them a path passes as it is.

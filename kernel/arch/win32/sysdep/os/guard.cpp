@@ -62,12 +62,12 @@ static bool IsCrashCode(DWORD code)
 static bool IsInSystemLibrary(const void* address)
 {
     HMODULE module = nullptr;
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             static_cast<LPCSTR>(address), &module))
         return false;
     for (const char* name : {"ntdll.dll", "kernelbase.dll", "kernel32.dll"})
-        if (module == GetModuleHandleA(name))
-            return true;
+        if (module == GetModuleHandleA(name)) return true;
     return false;
 }
 
@@ -85,25 +85,21 @@ static LONG GuardVerdict(EXCEPTION_POINTERS* pointers, bool dispatching)
         given = &info;
     }
     int32_t verdict = gGuardFilter(given);
-    if (verdict == ZR_EXCEPTION_CONTINUE_EXECUTION)
-        return EXCEPTION_CONTINUE_EXECUTION;
+    if (verdict == ZR_EXCEPTION_CONTINUE_EXECUTION) return EXCEPTION_CONTINUE_EXECUTION;
     if (verdict == ZR_EXCEPTION_EXECUTE_HANDLER) {
-        if (gGuardHandler)
-            gGuardHandler(info.code);
+        if (gGuardHandler) gGuardHandler(info.code);
         ExitProcess(static_cast<UINT>(gGuardExitCode));
     }
     // Passed on: the process ends as for any unhandled exception, with the exception's code and
     // without starting a debugger. Still inside the dispatch, the callback's dispatcher would
     // swallow it, so the process ends here.
-    if (dispatching)
-        TerminateProcess(GetCurrentProcess(), info.code);
+    if (dispatching) TerminateProcess(GetCurrentProcess(), info.code);
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
 static LONG WINAPI GuardVectoredHandler(EXCEPTION_POINTERS* pointers)
 {
-    if (!gGuardFilter || !pointers || !pointers->ExceptionRecord)
-        return EXCEPTION_CONTINUE_SEARCH;
+    if (!gGuardFilter || !pointers || !pointers->ExceptionRecord) return EXCEPTION_CONTINUE_SEARCH;
     const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
     if (!IsCrashCode(record->ExceptionCode) || IsInSystemLibrary(record->ExceptionAddress))
         return EXCEPTION_CONTINUE_SEARCH;
@@ -112,8 +108,7 @@ static LONG WINAPI GuardVectoredHandler(EXCEPTION_POINTERS* pointers)
 
 static LONG WINAPI GuardUnhandledFilter(EXCEPTION_POINTERS* pointers)
 {
-    if (!gGuardFilter)
-        return EXCEPTION_CONTINUE_SEARCH;
+    if (!gGuardFilter) return EXCEPTION_CONTINUE_SEARCH;
     return GuardVerdict(pointers, false);
 }
 
@@ -129,8 +124,7 @@ int ZrRunGuarded(int (*body)(), int32_t (*filter)(const ZrExceptionInfo* info),
     LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(GuardUnhandledFilter);
     void* vectored = AddVectoredExceptionHandler(1, GuardVectoredHandler);
     int result = body();
-    if (vectored)
-        RemoveVectoredExceptionHandler(vectored);
+    if (vectored) RemoveVectoredExceptionHandler(vectored);
     SetUnhandledExceptionFilter(previous);
     gGuardFilter = savedFilter;
     gGuardHandler = savedHandler;

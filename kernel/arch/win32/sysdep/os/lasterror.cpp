@@ -15,8 +15,7 @@ std::string ZrFormatLastError(const char* format, va_list args)
 {
     DWORD error = GetLastError();
     std::string text = ZrVFormat(format, args);
-    if (!text.empty() && text.back() != '\n')
-        text += '\n';
+    if (!text.empty() && text.back() != '\n') text += '\n';
     char system[512] = "";
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
                    MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), system, sizeof system, nullptr);
@@ -30,8 +29,7 @@ void ZrReportLastError(const char* format, ...)
     va_start(args, format);
     std::string text = ZrFormatLastError(format, args);
     va_end(args);
-    if (once == 0)
-        ZrDoError(text.c_str(), "ERROR", kZrSourceName, __LINE__, &once);
+    if (once == 0) ZrDoError(text.c_str(), "ERROR", kZrSourceName, __LINE__, &once);
 }
 
 void ZrLogLastError(const char* format, ...)
@@ -46,6 +44,5 @@ void ZrLogLastError(const char* format, ...)
         return;
     }
     ErrorLogPrintf(log, "%s", text.c_str());
-    if (log != stdout && log != stderr)
-        fclose(log);
+    if (log != stdout && log != stderr) fclose(log);
 }

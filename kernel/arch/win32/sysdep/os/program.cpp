@@ -15,7 +15,8 @@ const char kExecSource[] = "kernel/arch/win32/sysdep/exec";
 
 }  // namespace
 
-int ZrWinExec(const char* commandLine, int maximised) {
+int ZrWinExec(const char* commandLine, int maximised)
+{
     if (commandLine == nullptr) {
         ZR_NIL_PTR("ZrWinExec");
         return 0;
@@ -23,7 +24,8 @@ int ZrWinExec(const char* commandLine, int maximised) {
     return WinExec(commandLine, maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL) >= 32;
 }
 
-int ZrShellOpen(const char* file, int* code) {
+int ZrShellOpen(const char* file, int* code)
+{
     if (file == nullptr) {
         ZR_NIL_PTR("ZrShellOpen");
         return 0;
@@ -37,19 +39,29 @@ int ZrShellOpen(const char* file, int* code) {
     return result > 32;
 }
 
-const char* ZrShellExecuteErrorText(int code) {
+const char* ZrShellExecuteErrorText(int code)
+{
     switch (code) {
-    case 0: return "The operating system is out of memory or resources.";
-    case 2: return "The specified file was not found.";
-    case 3: return "The specified path was not found.";
-    case 5: return "The operating system denied access to the specified file. ";
-    case 8: return "There was not enough memory to complete the operation.";
-    case 11: return "The .exe file is invalid (non-Win32\xae .exe or error in .exe image).";
-    case 26: return "A sharing violation occurred.";
-    case 27: return "The file name association is incomplete or invalid.";
+    case 0:
+        return "The operating system is out of memory or resources.";
+    case 2:
+        return "The specified file was not found.";
+    case 3:
+        return "The specified path was not found.";
+    case 5:
+        return "The operating system denied access to the specified file. ";
+    case 8:
+        return "There was not enough memory to complete the operation.";
+    case 11:
+        return "The .exe file is invalid (non-Win32\xae .exe or error in .exe image).";
+    case 26:
+        return "A sharing violation occurred.";
+    case 27:
+        return "The file name association is incomplete or invalid.";
     case 28:
         return "The DDE transaction could not be completed because the request timed out.";
-    case 29: return "The DDE transaction failed.";
+    case 29:
+        return "The DDE transaction failed.";
     case 30:
         return "The DDE transaction could not be completed because other DDE transactions were "
                "being processed.";
@@ -57,12 +69,15 @@ const char* ZrShellExecuteErrorText(int code) {
         return "There is no application associated with the given file name extension. This "
                "error will also be returned if you attempt to print a file that is not "
                "printable.";
-    case 32: return "The specified dynamic-link library was not found. ";
-    default: return "N/A";
+    case 32:
+        return "The specified dynamic-link library was not found. ";
+    default:
+        return "N/A";
     }
 }
 
-void ZrReportShellExecuteError(const char* text, int code) {
+void ZrReportShellExecuteError(const char* text, int code)
+{
     FILE* log = OpenErrorLog(kExecSource, 287);
     if (log == nullptr) return;
     ErrorLogPrintf(log, "%s. ShellExecute return value: code %d, %s\n", text ? text : "", code,

@@ -10,11 +10,12 @@ namespace {
 
 constexpr size_t kMessageLimit = 4000;
 
-ZrReporter gReporter{};
+ZrReporter gReporter {};
 std::set<std::string> gIgnoredSites;
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
+std::string Format(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     std::string text = ZrVFormat(format, args);
@@ -26,7 +27,8 @@ std::string Format(const char* format, ...) {
 
 void ZrSetReporter(const ZrReporter& reporter) { gReporter = reporter; }
 
-std::string ZrVFormat(const char* format, va_list args) {
+std::string ZrVFormat(const char* format, va_list args)
+{
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format ? format : "", copy);
@@ -38,24 +40,27 @@ std::string ZrVFormat(const char* format, va_list args) {
     return text;
 }
 
-
 int32_t ZrDoError(const char* message, const char* kind, const char* sourceFile, int32_t line,
-                  int32_t* once) {
+                  int32_t* once)
+{
     if (gReporter.report) return gReporter.report(message, kind, sourceFile, line, once);
     std::fprintf(stderr, "%s: %s\nFile: \"%s\", Line: %d\n", kind ? kind : "ERROR",
                  message ? message : "", sourceFile ? sourceFile : "", static_cast<int>(line));
     return 1;
 }
 
-FILE* OpenErrorLog(const char* sourceFile, int32_t line) {
+FILE* OpenErrorLog(const char* sourceFile, int32_t line)
+{
     return gReporter.openLog ? gReporter.openLog(sourceFile, line) : nullptr;
 }
 
-std::string ZrMaskSecrets(const std::string& text) {
+std::string ZrMaskSecrets(const std::string& text)
+{
     return gReporter.mask ? gReporter.mask(text) : text;
 }
 
-void ErrorLogPrintf(FILE* log, const char* format, ...) {
+void ErrorLogPrintf(FILE* log, const char* format, ...)
+{
     if (!log || !format) return;
     va_list args;
     va_start(args, format);
@@ -64,7 +69,8 @@ void ErrorLogPrintf(FILE* log, const char* format, ...) {
     std::fputs(ZrMaskSecrets(text).c_str(), log);
 }
 
-void ZrLogLine(const char* sourceFile, int32_t line, const char* text) {
+void ZrLogLine(const char* sourceFile, int32_t line, const char* text)
+{
     FILE* log = OpenErrorLog(sourceFile, line);
     if (log == nullptr) return;
     ErrorLogPrintf(log, "%s", text);
@@ -72,7 +78,8 @@ void ZrLogLine(const char* sourceFile, int32_t line, const char* text) {
 }
 
 int32_t ZrDoErrorUnlessIgnored(const char* message, const char* kind, const char* sourceFile,
-                               int32_t line) {
+                               int32_t line)
+{
     std::string key = Format("%s:%d", sourceFile ? sourceFile : "", line);
     if (gIgnoredSites.count(key)) return 0;
     int32_t flag = 0;
@@ -84,18 +91,21 @@ int32_t ZrDoErrorUnlessIgnored(const char* message, const char* kind, const char
     return 1;
 }
 
-void ZrDoErrorAt(const char* sourceFile, int32_t line, const char* message) {
+void ZrDoErrorAt(const char* sourceFile, int32_t line, const char* message)
+{
     ZrDoErrorUnlessIgnored(message, "ERROR", sourceFile, line);
 }
 
-static std::string BoundedMessage(const char* format, va_list args) {
+static std::string BoundedMessage(const char* format, va_list args)
+{
     std::string message = ZrVFormat(format, args);
     if (message.size() > kMessageLimit) message.resize(kMessageLimit);
     return message;
 }
 
 int32_t ZrDoErrorF(const char* kind, const char* sourceFile, int32_t line, int32_t* once,
-                   const char* format, ...) {
+                   const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     std::string message = BoundedMessage(format, args);
@@ -104,7 +114,8 @@ int32_t ZrDoErrorF(const char* kind, const char* sourceFile, int32_t line, int32
 }
 
 int32_t ZrDoErrorUnlessIgnoredF(const char* kind, const char* sourceFile, int32_t line,
-                                const char* format, ...) {
+                                const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     std::string message = BoundedMessage(format, args);
@@ -118,19 +129,21 @@ namespace {
 
 // Ends a cut text at the last byte of buffer[size] and reports it through the site.
 int32_t ReportOverwrite(const char* name, const char* sourceFile, int32_t line, char* buffer,
-                        size_t size) {
+                        size_t size)
+{
     buffer[size - 1] = '\0';
-    ZrDoErrorAt(sourceFile, line,
-                Format("%s: buffer overwrite, size %d written '%s'", name, static_cast<int>(size),
-                       buffer)
-                    .c_str());
+    ZrDoErrorAt(
+        sourceFile, line,
+        Format("%s: buffer overwrite, size %d written '%s'", name, static_cast<int>(size), buffer)
+            .c_str());
     return static_cast<int32_t>(size - 1);
 }
 
 // Puts text at buffer + at inside buffer[size]; a text too long is cut to fit and reported.
 // Answers the length of the whole string.
 int32_t PutBounded(const char* name, const char* sourceFile, int32_t line, char* buffer,
-                   size_t size, size_t at, const char* text) {
+                   size_t size, size_t at, const char* text)
+{
     size_t n = std::strlen(text);
     if (at + n > size - 1) {
         std::memmove(buffer + at, text, size - 1 - at);
@@ -143,7 +156,8 @@ int32_t PutBounded(const char* name, const char* sourceFile, int32_t line, char*
 // Formats into buffer[size]; reports a cut text through the site. The pointer-size check only
 // where the size came from sizeof of the caller's buffer.
 int32_t SafeFormat(const char* name, bool checkPointerSize, const char* sourceFile, int32_t line,
-                   char* buffer, size_t size, const char* format, va_list args) {
+                   char* buffer, size_t size, const char* format, va_list args)
+{
     if (!buffer || size == 0) return 0;
     if (checkPointerSize && size == sizeof(char*))
         ZrDoErrorAt(sourceFile, line, Format("%s: bufsize == sizeof(CHAR*)", name).c_str());
@@ -160,12 +174,14 @@ int32_t SafeFormat(const char* name, bool checkPointerSize, const char* sourceFi
 }  // namespace
 
 int32_t mSafeVSPrintfAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                        const char* format, va_list args) {
+                        const char* format, va_list args)
+{
     return SafeFormat("mSafeSPrintf", true, sourceFile, line, buffer, size, format, args);
 }
 
 int32_t mSafeSPrintfAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                       const char* format, ...) {
+                       const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     int32_t n = SafeFormat("mSafeSPrintf", true, sourceFile, line, buffer, size, format, args);
@@ -174,7 +190,8 @@ int32_t mSafeSPrintfAt(const char* sourceFile, int32_t line, char* buffer, size_
 }
 
 int32_t mSafeSPrintfSizedAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                            const char* format, ...) {
+                            const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     int32_t n = SafeFormat("mSafeSPrintf", false, sourceFile, line, buffer, size, format, args);
@@ -183,7 +200,8 @@ int32_t mSafeSPrintfSizedAt(const char* sourceFile, int32_t line, char* buffer, 
 }
 
 int32_t mSafeStrCatAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                      const char* text) {
+                      const char* text)
+{
     if (!buffer || size == 0) return 0;
     if (!text) text = "";
     size_t have = strnlen(buffer, size - 1);
@@ -192,14 +210,16 @@ int32_t mSafeStrCatAt(const char* sourceFile, int32_t line, char* buffer, size_t
 }
 
 int32_t mSafeStrCpyAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                      const char* text) {
+                      const char* text)
+{
     if (!buffer || size == 0) return 0;
     if (!text) text = "";
     return PutBounded("mSafeStrCpy", sourceFile, line, buffer, size, 0, text);
 }
 
 int32_t mSafeSPrintDecimalAt(const char* sourceFile, int32_t line, char* buffer, size_t size,
-                             const char* text) {
+                             const char* text)
+{
     if (!buffer || size == 0) return 0;
     if (size == sizeof(char*))
         ZrDoErrorAt(sourceFile, line, "mSafeSPrintDecimal: bufsize == sizeof(CHAR*)");

@@ -67,11 +67,10 @@ void ZrSetReporter(const ZrReporter& reporter);
 // Report at this site under the given source name, once per run unless the user quits the
 // dialog; the message is formatted printf-style. The one report-once form; the others below
 // fill in its arguments.
-#define ZR_ERROR_AS(source, kind, ...)                                                  \
-    do {                                                                                \
-        static int32_t zrOnceFlag_ = 0;                                                 \
-        if (zrOnceFlag_ == 0)                                                           \
-            ZrDoErrorF((kind), (source), __LINE__, &zrOnceFlag_, __VA_ARGS__);          \
+#define ZR_ERROR_AS(source, kind, ...)                                                           \
+    do {                                                                                         \
+        static int32_t zrOnceFlag_ = 0;                                                          \
+        if (zrOnceFlag_ == 0) ZrDoErrorF((kind), (source), __LINE__, &zrOnceFlag_, __VA_ARGS__); \
     } while (0)
 // The same under this file's name:  ZR_ERROR("ERROR", "bad size %d", n);
 #define ZR_ERROR(kind, ...) ZR_ERROR_AS(kZrSourceName, kind, __VA_ARGS__)
@@ -81,8 +80,9 @@ void ZrSetReporter(const ZrReporter& reporter);
     ZR_ERROR_AS(source, "ASSERT", "(sysdep) nil ptr in %s", (functionName))
 #define ZR_NIL_PTR(functionName) ZR_NIL_PTR_AS(kZrSourceName, functionName)
 // The report of a state the code cannot reach.
-#define ZR_IMPOSSIBLE_AS(source) \
-    ZR_ERROR_AS(source, "ERROR", "%s", "Ostravend has produced an error that should be logically impossible")
+#define ZR_IMPOSSIBLE_AS(source)       \
+    ZR_ERROR_AS(source, "ERROR", "%s", \
+                "Ostravend has produced an error that should be logically impossible")
 
 // ---- Bounded formatting into fixed buffers ----
 // Each helper cuts the text to the buffer and reports the overrun through ZrDoErrorAt with the

@@ -11,9 +11,9 @@
 #include "kernel/arch/win32/sysdep/os/dll.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/folder.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/arch/win32/sysdep/os/lasterror.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/arch/win32/sysdep/win32.h"
 
 #include <dbghelp.h>
 
@@ -28,8 +28,9 @@ typedef BOOL(WINAPI* SymInitializeFn)(HANDLE, PCSTR, BOOL);
 typedef BOOL(WINAPI* SymCleanupFn)(HANDLE);
 typedef DWORD(WINAPI* SymSetOptionsFn)(DWORD);
 typedef BOOL(WINAPI* StackWalk64Fn)(DWORD, HANDLE, HANDLE, LPSTACKFRAME64, PVOID,
-                                    PREAD_PROCESS_MEMORY_ROUTINE64, PFUNCTION_TABLE_ACCESS_ROUTINE64,
-                                    PGET_MODULE_BASE_ROUTINE64, PTRANSLATE_ADDRESS_ROUTINE64);
+                                    PREAD_PROCESS_MEMORY_ROUTINE64,
+                                    PFUNCTION_TABLE_ACCESS_ROUTINE64, PGET_MODULE_BASE_ROUTINE64,
+                                    PTRANSLATE_ADDRESS_ROUTINE64);
 typedef BOOL(WINAPI* SymFromAddrFn)(HANDLE, DWORD64, PDWORD64, PSYMBOL_INFO);
 typedef BOOL(WINAPI* SymGetModuleInfo64Fn)(HANDLE, DWORD64, PIMAGEHLP_MODULE64);
 typedef BOOL(WINAPI* SymGetLineFromAddr64Fn)(HANDLE, DWORD64, PDWORD, PIMAGEHLP_LINE64);
@@ -51,8 +52,10 @@ public:
         stackWalk64_ = ZrGetFunction<StackWalk64Fn>(module_, "StackWalk64");
         symFromAddr_ = ZrGetFunction<SymFromAddrFn>(module_, "SymFromAddr");
         symGetModuleInfo64_ = ZrGetFunction<SymGetModuleInfo64Fn>(module_, "SymGetModuleInfo64");
-        symGetLineFromAddr64_ = ZrGetFunction<SymGetLineFromAddr64Fn>(module_, "SymGetLineFromAddr64");
-        symGetModuleBase64_ = ZrGetFunction<PGET_MODULE_BASE_ROUTINE64>(module_, "SymGetModuleBase64");
+        symGetLineFromAddr64_ =
+            ZrGetFunction<SymGetLineFromAddr64Fn>(module_, "SymGetLineFromAddr64");
+        symGetModuleBase64_ =
+            ZrGetFunction<PGET_MODULE_BASE_ROUTINE64>(module_, "SymGetModuleBase64");
         symFunctionTableAccess64_ =
             ZrGetFunction<PFUNCTION_TABLE_ACCESS_ROUTINE64>(module_, "SymFunctionTableAccess64");
         ok_ = symInitialize_ && symCleanup_ && symSetOptions_ && stackWalk64_ && symFromAddr_ &&
@@ -69,21 +72,25 @@ public:
     }
     ~CDbgHelp()
     {
-        if (module_)
-            ZrFreeLibrary(module_);
+        if (module_) ZrFreeLibrary(module_);
     }
     CDbgHelp(const CDbgHelp&) = delete;
     CDbgHelp& operator=(const CDbgHelp&) = delete;
 
     bool Ok() const { return ok_; }
-    BOOL SymInitialize(HANDLE process, PCSTR path, BOOL invade) { return symInitialize_(process, path, invade); }
+    BOOL SymInitialize(HANDLE process, PCSTR path, BOOL invade)
+    {
+        return symInitialize_(process, path, invade);
+    }
     BOOL SymCleanup(HANDLE process) { return symCleanup_(process); }
     DWORD SymSetOptions(DWORD options) { return symSetOptions_(options); }
-    BOOL StackWalk64(DWORD machine, HANDLE process, HANDLE thread, LPSTACKFRAME64 frame, PVOID context,
-                     PREAD_PROCESS_MEMORY_ROUTINE64 read, PFUNCTION_TABLE_ACCESS_ROUTINE64 access,
-                     PGET_MODULE_BASE_ROUTINE64 base, PTRANSLATE_ADDRESS_ROUTINE64 translate)
+    BOOL StackWalk64(DWORD machine, HANDLE process, HANDLE thread, LPSTACKFRAME64 frame,
+                     PVOID context, PREAD_PROCESS_MEMORY_ROUTINE64 read,
+                     PFUNCTION_TABLE_ACCESS_ROUTINE64 access, PGET_MODULE_BASE_ROUTINE64 base,
+                     PTRANSLATE_ADDRESS_ROUTINE64 translate)
     {
-        return stackWalk64_(machine, process, thread, frame, context, read, access, base, translate);
+        return stackWalk64_(machine, process, thread, frame, context, read, access, base,
+                            translate);
     }
     BOOL SymFromAddr(HANDLE process, DWORD64 address, PDWORD64 displacement, PSYMBOL_INFO symbol)
     {
@@ -93,12 +100,16 @@ public:
     {
         return symGetModuleInfo64_(process, address, info);
     }
-    BOOL SymGetLineFromAddr64(HANDLE process, DWORD64 address, PDWORD displacement, PIMAGEHLP_LINE64 line)
+    BOOL SymGetLineFromAddr64(HANDLE process, DWORD64 address, PDWORD displacement,
+                              PIMAGEHLP_LINE64 line)
     {
         return symGetLineFromAddr64_(process, address, displacement, line);
     }
     PGET_MODULE_BASE_ROUTINE64 GetModuleBaseRoutine() const { return symGetModuleBase64_; }
-    PFUNCTION_TABLE_ACCESS_ROUTINE64 GetFunctionTableAccessRoutine() const { return symFunctionTableAccess64_; }
+    PFUNCTION_TABLE_ACCESS_ROUTINE64 GetFunctionTableAccessRoutine() const
+    {
+        return symFunctionTableAccess64_;
+    }
 
 private:
     ZrModule module_ = nullptr;
@@ -158,9 +169,11 @@ void DumpStackFrame(FILE* target, HANDLE process, int n, DWORD64 address, CDbgHe
     // The debug help library of Wine may answer success without naming the file. A caller's
     // program counter is a return address, which may lie just past its line's code: then the
     // byte before it tells the line of the call.
-    bool haveLine = help.SymGetLineFromAddr64(process, address, &lineDisplacement, &source) && source.FileName;
+    bool haveLine =
+        help.SymGetLineFromAddr64(process, address, &lineDisplacement, &source) && source.FileName;
     if (!haveLine)
-        haveLine = help.SymGetLineFromAddr64(process, address - 1, &lineDisplacement, &source) && source.FileName;
+        haveLine = help.SymGetLineFromAddr64(process, address - 1, &lineDisplacement, &source) &&
+                   source.FileName;
 
     Out(target, "<%02d>", n);
     if (haveName) {
@@ -222,13 +235,12 @@ void DumpCallStack(FILE* target, int maximum)
 
     for (int n = 0; n < 42; n++) {
         if (!help.StackWalk64(machine, process, GetCurrentThread(), &frame, &context, nullptr,
-                              help.GetFunctionTableAccessRoutine(), help.GetModuleBaseRoutine(), nullptr))
+                              help.GetFunctionTableAccessRoutine(), help.GetModuleBaseRoutine(),
+                              nullptr))
             break;
         // Frame 0 is this routine itself.
-        if (n > 0)
-            DumpStackFrame(target, process, n, frame.AddrPC.Offset, help);
-        if (maximum != -1 && n + 1 > maximum)
-            break;
+        if (n > 0) DumpStackFrame(target, process, n, frame.AddrPC.Offset, help);
+        if (maximum != -1 && n + 1 > maximum) break;
     }
     help.SymCleanup(process);
 }
@@ -239,12 +251,10 @@ void ZrDumpStack(FILE* target) { DumpFullCallStack(target); }
 void ZrExcludeFromErrorReporting()
 {
     static bool done;
-    if (done)
-        return;
+    if (done) return;
     done = true;
     ZrModule faultrep = ZrLoadLibrary("faultrep.dll");
-    if (!faultrep)
-        return;
+    if (!faultrep) return;
     typedef BOOL(WINAPI * AddExcludedFn)(LPCSTR);
     if (auto add = ZrGetFunction<AddExcludedFn>(faultrep, "AddERExcludedApplicationA"))
         add(ZrGetProgramName());

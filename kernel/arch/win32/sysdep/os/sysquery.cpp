@@ -24,10 +24,11 @@ struct VersionAnswer {
 };
 
 // The basic version record, asked once per test; a failure is reported once by that test.
-int AskVersion(VersionAnswer& cache, const char* failure, bool (*test)(const OSVERSIONINFOA&)) {
+int AskVersion(VersionAnswer& cache, const char* failure, bool (*test)(const OSVERSIONINFOA&))
+{
     if (!cache.done) {
         cache.done = true;
-        OSVERSIONINFOA info{};
+        OSVERSIONINFOA info {};
         info.dwOSVersionInfoSize = sizeof info;
         if (!GetVersionExA(&info)) {
             if (cache.once == 0) ZrDoError(failure, "ERROR", kUtilSource, __LINE__, &cache.once);
@@ -39,12 +40,14 @@ int AskVersion(VersionAnswer& cache, const char* failure, bool (*test)(const OSV
 }
 
 // Appends what fits and reports an overrun; the text so far is kept.
-void AppendPiece(char* buffer, int size, const char* piece) {
+void AppendPiece(char* buffer, int size, const char* piece)
+{
     mSafeStrCatAt(kUtilSource, __LINE__, buffer, static_cast<size_t>(size), piece);
 }
 
 void FormatPiece(char* buffer, int size, const char* format, const char* text, const char* part,
-                 int build) {
+                 int build)
+{
     std::string copy(text);
     if (part)
         mSafeSPrintfSizedAt(kUtilSource, __LINE__, buffer, static_cast<size_t>(size), format,
@@ -54,19 +57,23 @@ void FormatPiece(char* buffer, int size, const char* format, const char* text, c
                             copy.c_str(), build);
 }
 
-int ArchitectureFor52() {
+int ArchitectureFor52()
+{
     typedef void(WINAPI * NativeInfoFn)(LPSYSTEM_INFO);
-    SYSTEM_INFO info{};
+    SYSTEM_INFO info {};
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
     auto native = kernel ? reinterpret_cast<NativeInfoFn>(reinterpret_cast<void*>(
                                GetProcAddress(kernel, "GetNativeSystemInfo")))
                          : nullptr;
-    if (native) native(&info);
-    else GetSystemInfo(&info);
+    if (native)
+        native(&info);
+    else
+        GetSystemInfo(&info);
     return info.wProcessorArchitecture;
 }
 
-const char* ServerEdition(const OSVERSIONINFOEXA& v, int arch) {
+const char* ServerEdition(const OSVERSIONINFOEXA& v, int arch)
+{
     WORD suite = v.wSuiteMask;
     bool datacenter = suite & 0x80, enterprise = suite & 0x2;
     if (v.dwMajorVersion == 5 && v.dwMinorVersion == 2) {
@@ -96,27 +103,31 @@ const char* ServerEdition(const OSVERSIONINFOEXA& v, int arch) {
 
 }  // namespace
 
-int ZrIsWin32() {
+int ZrIsWin32()
+{
     static VersionAnswer cache;
     return AskVersion(cache, "ZrIsWin32: GetVersionEx failed",
                       [](const OSVERSIONINFOA& v) { return v.dwPlatformId == 0; });
 }
 
-int ZrIsWin95() {
+int ZrIsWin95()
+{
     static VersionAnswer cache;
     return AskVersion(cache, "ZrIsWin95: GetVersionEx failed", [](const OSVERSIONINFOA& v) {
         return v.dwPlatformId == 1 && v.dwMinorVersion == 0;
     });
 }
 
-int ZrIsWin98() {
+int ZrIsWin98()
+{
     static VersionAnswer cache;
     return AskVersion(cache, "ZrIsWin98: GetVersionEx failed", [](const OSVERSIONINFOA& v) {
         return v.dwPlatformId == 1 && v.dwMinorVersion != 0;
     });
 }
 
-int ZrIsWinNT4() {
+int ZrIsWinNT4()
+{
     static VersionAnswer cache;
     return AskVersion(cache, "ZrIsWinNT4: GetVersionEx failed", [](const OSVERSIONINFOA& v) {
         return v.dwPlatformId == 2 && v.dwMajorVersion > 3;
@@ -124,8 +135,9 @@ int ZrIsWinNT4() {
 }
 
 void ZrGetMemoryStatus(uint64_t* totalPhys, uint64_t* availPhys, uint64_t* totalVirtual,
-                       uint64_t* availVirtual) {
-    MEMORYSTATUS status{};
+                       uint64_t* availVirtual)
+{
+    MEMORYSTATUS status {};
     status.dwLength = sizeof status;
     GlobalMemoryStatus(&status);
     if (totalPhys) *totalPhys = status.dwTotalPhys;
@@ -134,10 +146,11 @@ void ZrGetMemoryStatus(uint64_t* totalPhys, uint64_t* availPhys, uint64_t* total
     if (availVirtual) *availVirtual = status.dwAvailVirtual;
 }
 
-int ZrGetOSName(char* buffer, int size) {
+int ZrGetOSName(char* buffer, int size)
+{
     if (buffer == nullptr || size <= 0) return 0;
     buffer[0] = '\0';
-    OSVERSIONINFOEXA v{};
+    OSVERSIONINFOEXA v {};
     v.dwOSVersionInfoSize = sizeof v;
     bool extended = GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&v));
     if (!extended) {
@@ -173,16 +186,19 @@ int ZrGetOSName(char* buffer, int size) {
     const char* product = "Windows NT";
     bool withMaker = true;
     if (v.dwMajorVersion == 6 && v.dwMinorVersion == 0) {
-        if (v.wProductType == workstation) product = "Windows Vista";
+        if (v.wProductType == workstation)
+            product = "Windows Vista";
         else {
             product = "Windows Server \"Longhorn\"";
             withMaker = false;
         }
     } else if (v.dwMajorVersion == 5 && v.dwMinorVersion == 2) {
-        if (GetSystemMetrics(SM_SERVERR2)) product = "Windows Server 2003 \"R2\"";
+        if (GetSystemMetrics(SM_SERVERR2))
+            product = "Windows Server 2003 \"R2\"";
         else if (v.wProductType == workstation && arch == 9)
             product = "Windows XP Professional x64 Edition";
-        else product = "Windows Server 2003,";
+        else
+            product = "Windows Server 2003,";
     } else if (v.dwMajorVersion == 5 && v.dwMinorVersion == 1) {
         product = "Windows XP";
     } else if (v.dwMajorVersion == 5 && v.dwMinorVersion == 0) {
@@ -193,9 +209,12 @@ int ZrGetOSName(char* buffer, int size) {
 
     if (extended) {
         if (v.wProductType == workstation && arch != 9) {
-            if (v.dwMajorVersion == 4) AppendPiece(buffer, size, " Workstation 4.0");
-            else if (v.wSuiteMask & 0x200) AppendPiece(buffer, size, " Home Edition");
-            else AppendPiece(buffer, size, " Professional");
+            if (v.dwMajorVersion == 4)
+                AppendPiece(buffer, size, " Workstation 4.0");
+            else if (v.wSuiteMask & 0x200)
+                AppendPiece(buffer, size, " Home Edition");
+            else
+                AppendPiece(buffer, size, " Professional");
         } else if (v.wProductType == 3 || v.wProductType == 2) {
             if (const char* edition = ServerEdition(v, arch)) AppendPiece(buffer, size, edition);
         }
@@ -211,9 +230,12 @@ int ZrGetOSName(char* buffer, int size) {
         RegCloseKey(key);
         if (rc != ERROR_SUCCESS || bytes > sizeof type) return 0;
         type[sizeof type - 1] = '\0';
-        if (_stricmp(type, "WINNT") == 0) AppendPiece(buffer, size, " Workstation");
-        else if (_stricmp(type, "LANMANNT") == 0) AppendPiece(buffer, size, " Server");
-        else if (_stricmp(type, "SERVERNT") == 0) AppendPiece(buffer, size, " Advanced Server");
+        if (_stricmp(type, "WINNT") == 0)
+            AppendPiece(buffer, size, " Workstation");
+        else if (_stricmp(type, "LANMANNT") == 0)
+            AppendPiece(buffer, size, " Server");
+        else if (_stricmp(type, "SERVERNT") == 0)
+            AppendPiece(buffer, size, " Advanced Server");
         char version[32];
         snprintf(version, sizeof version, " %lu.%lu", v.dwMajorVersion, v.dwMinorVersion);
         AppendPiece(buffer, size, version);
@@ -226,12 +248,15 @@ int ZrGetOSName(char* buffer, int size) {
                               "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Hotfix\\Q246009", 0,
                               KEY_QUERY_VALUE, &hotfix) == ERROR_SUCCESS;
     if (hotfix) RegCloseKey(hotfix);
-    if (sp6a) FormatPiece(buffer, size, "%s, Service Pack 6a (Build %d)", buffer, nullptr, build);
-    else FormatPiece(buffer, size, "%s, %s (Build %d)", buffer, v.szCSDVersion, build);
+    if (sp6a)
+        FormatPiece(buffer, size, "%s, Service Pack 6a (Build %d)", buffer, nullptr, build);
+    else
+        FormatPiece(buffer, size, "%s, %s (Build %d)", buffer, v.szCSDVersion, build);
     return 1;
 }
 
-int ZrHasCPUID() {
+int ZrHasCPUID()
+{
     // The compiler's probe tests the identification flag instead of catching a fault.
     static int answer = -1;
     if (answer < 0) answer = __get_cpuid_max(0, nullptr) != 0;
@@ -240,7 +265,8 @@ int ZrHasCPUID() {
 
 uint32_t ZrGetMaxExtendedCPUID() { return __get_cpuid_max(0x80000000, nullptr); }
 
-std::string ZrGetProcessorName() {
+std::string ZrGetProcessorName()
+{
     std::string name;
     if (!ZrHasCPUID() || ZrGetMaxExtendedCPUID() < 0x80000004u) return name;
     char brand[49] = {};
@@ -255,7 +281,8 @@ std::string ZrGetProcessorName() {
     return name;
 }
 
-int ZrGetWheelScrollLines() {
+int ZrGetWheelScrollLines()
+{
     int lines = 3;
     if (ZrIsWinNT4()) {
         UINT value = 0;
@@ -272,14 +299,16 @@ int ZrGetWheelScrollLines() {
     return lines;
 }
 
-int ZrIsWheelMessage(uint32_t message) {
+int ZrIsWheelMessage(uint32_t message)
+{
     static UINT wheel = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
     return message != 0 && message == wheel;
 }
 
 uint32_t ZrTickCount() { return GetTickCount(); }
 
-double ZrCurrentMilliseconds() {
+double ZrCurrentMilliseconds()
+{
     static double frequency = 0;
     if (frequency == 0) {
         LARGE_INTEGER f;
@@ -291,7 +320,8 @@ double ZrCurrentMilliseconds() {
     return static_cast<double>(counter.QuadPart) / (frequency / 1000.0);
 }
 
-int ZrValidateProductSuite(const char* name) {
+int ZrValidateProductSuite(const char* name)
+{
     if (name == nullptr) return 0;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\ProductOptions", 0,
@@ -302,8 +332,8 @@ int ZrValidateProductSuite(const char* name) {
     if (RegQueryValueExA(key, "ProductSuite", nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
         bytes > 0) {
         std::string data(bytes + 2, '\0');
-        if (RegQueryValueExA(key, "ProductSuite", nullptr, &type,
-                             reinterpret_cast<BYTE*>(&data[0]), &bytes) == ERROR_SUCCESS &&
+        if (RegQueryValueExA(key, "ProductSuite", nullptr, &type, reinterpret_cast<BYTE*>(&data[0]),
+                             &bytes) == ERROR_SUCCESS &&
             type == REG_MULTI_SZ) {
             for (const char* s = data.c_str(); *s; s += strlen(s) + 1)
                 if (strcmp(s, name) == 0) found = 1;
@@ -313,7 +343,8 @@ int ZrValidateProductSuite(const char* name) {
     return found;
 }
 
-int ZrIsTerminalServer() {
+int ZrIsTerminalServer()
+{
     DWORD version = GetVersion();
     if (version & 0x80000000u) return 0;
     if (LOBYTE(LOWORD(version)) < 5) return ZrValidateProductSuite("Terminal Server");
@@ -327,7 +358,7 @@ int ZrIsTerminalServer() {
     auto verify = reinterpret_cast<VerifyFn>(
         reinterpret_cast<void*>(GetProcAddress(kernel, "VerifyVersionInfoA")));
     if (mask == nullptr || verify == nullptr) return 0;
-    OSVERSIONINFOEXA info{};
+    OSVERSIONINFOEXA info {};
     info.dwOSVersionInfoSize = sizeof info;
     info.wSuiteMask = VER_SUITE_TERMINAL;
     return verify(&info, VER_SUITENAME, mask(0, VER_SUITENAME, VER_AND)) ? 1 : 0;

@@ -19,7 +19,8 @@ const char* (*gUserDataDirFn)() = nullptr;
 
 void ZrSetUserDataDirFunction(const char* (*userDataDir)()) { gUserDataDirFn = userDataDir; }
 
-char* ZrMakeTempFile(char* buffer) {
+char* ZrMakeTempFile(char* buffer)
+{
     if (buffer == nullptr) return nullptr;
     char folder[MAX_PATH] = "";
     DWORD n = GetTempPathA(sizeof folder, folder);
@@ -40,20 +41,23 @@ char* ZrMakeTempFile(char* buffer) {
     return buffer;
 }
 
-char* ZrTempFileName(char* buffer) {
+char* ZrTempFileName(char* buffer)
+{
     if (ZrMakeTempFile(buffer) == nullptr) return nullptr;
     DeleteFileA(buffer);
     return buffer;
 }
 
-int ZrFileExistsQuiet(const char* path) {
+int ZrFileExistsQuiet(const char* path)
+{
     UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS);
     int exists = path && _access(ZrNormalisePath(path), 0) == 0;
     SetErrorMode(previous);
     return exists;
 }
 
-int ZrReplaceFile(const char* from, const char* to) {
+int ZrReplaceFile(const char* from, const char* to)
+{
     if (from == nullptr || to == nullptr) return 0;
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

@@ -3,8 +3,8 @@
 
 #include "kernel/arch/win32/sysdep/win32.h"
 
-#include <rpc.h>
 #include <cstring>
+#include <rpc.h>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
 
@@ -16,7 +16,8 @@ const char kUuidSource[] = "kernel/arch/win32/sysdep/uuid";
 
 }  // namespace
 
-ZrUuid* ZrNewUuid(int* localOnly) {
+ZrUuid* ZrNewUuid(int* localOnly)
+{
     UUID id;
     RPC_STATUS status = UuidCreate(&id);
     if (status != RPC_S_OK && status != RPC_S_UUID_LOCAL_ONLY) {
@@ -24,24 +25,26 @@ ZrUuid* ZrNewUuid(int* localOnly) {
         return nullptr;
     }
     if (localOnly) *localOnly = status == RPC_S_UUID_LOCAL_ONLY;
-    ZrUuid* uuid = new ZrUuid{};
+    ZrUuid* uuid = new ZrUuid {};
     memcpy(uuid, &id, sizeof *uuid);
     return uuid;
 }
 
-ZrUuid* ZrUuidFromString(const char* text) {
+ZrUuid* ZrUuidFromString(const char* text)
+{
     UUID id;
     if (text == nullptr ||
         UuidFromStringA(reinterpret_cast<RPC_CSTR>(const_cast<char*>(text)), &id) != RPC_S_OK) {
         ZrLogLine(kUuidSource, 107, "UuidFromString failed\n");
         return nullptr;
     }
-    ZrUuid* uuid = new ZrUuid{};
+    ZrUuid* uuid = new ZrUuid {};
     memcpy(uuid, &id, sizeof *uuid);
     return uuid;
 }
 
-char* ZrUuidToString(const ZrUuid* uuid) {
+char* ZrUuidToString(const ZrUuid* uuid)
+{
     RPC_CSTR text = nullptr;
     UUID id;
     if (uuid) memcpy(&id, uuid, sizeof id);
@@ -56,8 +59,9 @@ char* ZrUuidToString(const ZrUuid* uuid) {
     return copy;
 }
 
-ZrUuid* ZrMakeUuid(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {
-    ZrUuid* uuid = new ZrUuid{};
+ZrUuid* ZrMakeUuid(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3)
+{
+    ZrUuid* uuid = new ZrUuid {};
     uint32_t words[4] = {w0, w1, w2, w3};
     static_assert(sizeof(ZrUuid) == sizeof words, "a UUID is four 32-bit words");
     memcpy(uuid, words, sizeof words);

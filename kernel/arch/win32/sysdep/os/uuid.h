@@ -5,10 +5,10 @@
 
 // UUIDs: the platform GUID layout.
 struct ZrUuid {
-  uint32_t data1;
-  uint16_t data2;
-  uint16_t data3;
-  uint8_t data4[8];
+    uint32_t data1;
+    uint16_t data2;
+    uint16_t data3;
+    uint8_t data4[8];
 };
 ZrUuid* ZrNewUuid(int* localOnly);
 ZrUuid* ZrUuidFromString(const char* text);

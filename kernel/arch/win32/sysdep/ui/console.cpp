@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/console");
@@ -28,19 +28,22 @@ HFONT gFont = nullptr;
 std::deque<std::string>* gHistory = nullptr;
 std::string gCurrentLine;
 
-void FreeConsoleState() {
+void FreeConsoleState()
+{
     delete gHistory;
     gHistory = nullptr;
     if (gFont) DeleteObject(gFont);
     gFont = nullptr;
 }
 
-void DrawLine(HDC dc, int lineHeight, const RECT& client, const std::string& line) {
+void DrawLine(HDC dc, int lineHeight, const RECT& client, const std::string& line)
+{
     TextOutA(dc, kMargin, client.bottom - lineHeight - kMargin, line.c_str(),
              static_cast<int>(line.size()));
 }
 
-void WriteLines(HDC dc, int lineHeight, RECT client, const char* text) {
+void WriteLines(HDC dc, int lineHeight, RECT client, const char* text)
+{
     for (const char* p = text; *p; ++p) {
         if (*p != '\n') {
             if (gCurrentLine.size() < kLineLimit) gCurrentLine += *p;
@@ -49,7 +52,7 @@ void WriteLines(HDC dc, int lineHeight, RECT client, const char* text) {
         gCurrentLine.append(20, ' ');
         DrawLine(dc, lineHeight, client, gCurrentLine);
         ScrollWindow(gConsole, 0, -lineHeight, &client, &client);
-        RECT strip{client.left, client.bottom - lineHeight, client.right, client.bottom};
+        RECT strip {client.left, client.bottom - lineHeight, client.right, client.bottom};
         FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
         if (gHistory) {
             gHistory->push_back(gCurrentLine);
@@ -59,13 +62,15 @@ void WriteLines(HDC dc, int lineHeight, RECT client, const char* text) {
     }
 }
 
-int LineHeight(HDC dc) {
-    TEXTMETRICA metrics{};
+int LineHeight(HDC dc)
+{
+    TEXTMETRICA metrics {};
     GetTextMetricsA(dc, &metrics);
     return metrics.tmHeight + metrics.tmExternalLeading;
 }
 
-void Paint(HWND hwnd) {
+void Paint(HWND hwnd)
+{
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     if (gFont && gHistory) {
@@ -83,7 +88,8 @@ void Paint(HWND hwnd) {
     EndPaint(hwnd, &ps);
 }
 
-LRESULT CALLBACK ConsoleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ConsoleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     return ZrGuardCallback<LRESULT>(0, [&]() -> LRESULT {
         switch (msg) {
         case WM_PAINT:
@@ -102,7 +108,8 @@ LRESULT CALLBACK ConsoleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 
 static int ShowInConsole(const char* written, size_t length);
 
-void ZrOpenConsole(ZrInstance instance, int32_t showCommand) {
+void ZrOpenConsole(ZrInstance instance, int32_t showCommand)
+{
     if (gOpened) return;
     gOpened = true;
     ZrSetConsoleSink(&ShowInConsole);
@@ -112,9 +119,8 @@ void ZrOpenConsole(ZrInstance instance, int32_t showCommand) {
 
     HINSTANCE hinstance = reinterpret_cast<HINSTANCE>(instance);
     char className[32];
-    mSafeSPrintf(className, "Console%d",
-                 static_cast<int>(reinterpret_cast<intptr_t>(hinstance)));
-    WNDCLASSEXA wc{};
+    mSafeSPrintf(className, "Console%d", static_cast<int>(reinterpret_cast<intptr_t>(hinstance)));
+    WNDCLASSEXA wc {};
     wc.cbSize = sizeof(wc);
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = ConsoleWndProc;
@@ -124,9 +130,9 @@ void ZrOpenConsole(ZrInstance instance, int32_t showCommand) {
     wc.lpszClassName = className;
     RegisterClassExA(&wc);
 
-    gConsole = CreateWindowExA(0, className, "Console", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                               hinstance, nullptr);
+    gConsole =
+        CreateWindowExA(0, className, "Console", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, hinstance, nullptr);
     if (!gConsole) return;
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     int screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -141,7 +147,8 @@ void ZrOpenConsole(ZrInstance instance, int32_t showCommand) {
 }
 
 // What zprintf writes, shown in the window while it is open.
-static int ShowInConsole(const char* written, size_t length) {
+static int ShowInConsole(const char* written, size_t length)
+{
     std::string text(written, length);
     if (!gConsole || !gFont || !IsWindow(gConsole)) return 0;
     if (text.size() > kLineLimit) {
@@ -173,9 +180,8 @@ ZrWidget ZrGetConsoleWindow() { return ToWidget(gConsole); }
 
 int32_t ZrCountConsoleLines() { return gHistory ? static_cast<int32_t>(gHistory->size()) : 0; }
 
-const char* ZrGetConsoleLine(int32_t index) {
+const char* ZrGetConsoleLine(int32_t index)
+{
     if (!gHistory || index < 0 || static_cast<size_t>(index) >= gHistory->size()) return nullptr;
     return (*gHistory)[static_cast<size_t>(index)].c_str();
 }
-
-

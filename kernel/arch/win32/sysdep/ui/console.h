@@ -14,4 +14,3 @@ ZrWidget ZrGetConsoleWindow();
 // The finished lines the console holds (newest last).
 int32_t ZrCountConsoleLines();
 const char* ZrGetConsoleLine(int32_t index);
-

@@ -14,21 +14,22 @@
 
 #include <cstring>
 
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/ui/startup.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/divider.h"
-#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
-#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
-#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
-#include "kernel/arch/win32/sysdep/ui/startup.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
@@ -36,7 +37,6 @@
 #include "kernel/basic/crash.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
-#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/mainloop");
 
@@ -53,8 +53,7 @@ void ZrSetLoadTestHook(void (*run)()) { gLoadTestHook = run; }
 
 int ZrOpenDocument(const char* path)
 {
-    if (!gOpenDocumentHook)
-        return 0;
+    if (!gOpenDocumentHook) return 0;
     gOpenDocumentHook(path);
     return 1;
 }
@@ -64,8 +63,7 @@ int ZrOpenDocument(const char* path)
 void ZrInitWidgets()
 {
     static bool done;
-    if (done)
-        return;
+    if (done) return;
     done = true;
     InitCommonControls();
     ZrInitCharsetTable();
@@ -116,8 +114,7 @@ void ZrExitWidgets()
 
 void ZrPutIdleWork(int32_t (*callback)(), int32_t priority, const char* name)
 {
-    if (!callback)
-        return;
+    if (!callback) return;
     PutIdleWork(callback, priority, name);
     gIdlePending = 1;
     gWaiting = 0;
@@ -136,8 +133,7 @@ void ZrPostQuit()
 void ZrQuit()
 {
     ZrPostQuit();
-    if (ZrWidget main = ZrGetMainWindow())
-        DestroyWindow(ToHwnd(main));
+    if (ZrWidget main = ZrGetMainWindow()) DestroyWindow(ToHwnd(main));
 }
 
 // ---- Mouse window tracking and message dispatch ----
@@ -153,10 +149,8 @@ void ZrTrackMouseWindow(const MSG* msg)
     int32_t y = static_cast<int16_t>(HIWORD(msg->lParam));
     // Input windows are those with a registered event handler.
     if (ZrHasEventHandler(ToWidget(msg->hwnd))) {
-        if (msg->hwnd == gMouseWindow)
-            return;
-        if (gMouseWindow)
-            ZrFinishEventExit(ToWidget(gMouseWindow), x, y);
+        if (msg->hwnd == gMouseWindow) return;
+        if (gMouseWindow) ZrFinishEventExit(ToWidget(gMouseWindow), x, y);
         gMouseWindow = msg->hwnd;
         ZrFinishEventEnter(ToWidget(gMouseWindow), x, y);
     } else if (gMouseWindow && gMouseWindow != msg->hwnd) {
@@ -170,10 +164,10 @@ void ZrDispatchLoopMessage(MSG* msg, void (*quitCallback)(int code))
 {
     if (msg->message == WM_QUIT) {
         ZrSetMainLoopRunning(0);
-        if (quitCallback)
-            quitCallback(static_cast<int>(msg->wParam));
+        if (quitCallback) quitCallback(static_cast<int>(msg->wParam));
     }
-    if (msg->message == WM_MOUSEMOVE || msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN)
+    if (msg->message == WM_MOUSEMOVE || msg->message == WM_LBUTTONDOWN ||
+        msg->message == WM_RBUTTONDOWN)
         ZrTrackMouseWindow(msg);
     TranslateMessage(msg);
     DispatchMessageA(msg);
@@ -184,15 +178,13 @@ void ZrDispatchLoopMessage(MSG* msg, void (*quitCallback)(int code))
 void ZrPumpOneMessage(void (*quitCallback)(int code))
 {
     MSG msg;
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        ZrDispatchLoopMessage(&msg, quitCallback);
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ZrDispatchLoopMessage(&msg, quitCallback);
 }
 
 void ZrPumpMessages(void (*quitCallback)(int code))
 {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        ZrDispatchLoopMessage(&msg, quitCallback);
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ZrDispatchLoopMessage(&msg, quitCallback);
 }
 
 static void GetLoopMessage()
@@ -212,11 +204,9 @@ static void OpenFirstDocument()
         return;
     }
     // Only a registered load test makes the variable worth asking.
-    if (!gLoadTestHook)
-        return;
+    if (!gLoadTestHook) return;
     const char* loadTest = ZrGetEnv("ZR_LOAD_TEST");
-    if (loadTest && strcmp(loadTest, "TRUE") == 0)
-        gLoadTestHook();
+    if (loadTest && strcmp(loadTest, "TRUE") == 0) gLoadTestHook();
 }
 
 int ZrNotifyMainLoop(ZrWidget mainWindow)
@@ -240,8 +230,7 @@ int ZrNotifyMainLoop(ZrWidget mainWindow)
         if (gIdlePending) {
             while (gWaiting) {
                 GetLoopMessage();
-                if (!ZrIsMainLoopRunning())
-                    break;
+                if (!ZrIsMainLoopRunning()) break;
                 ZrDispatchLoopMessage(&gLastMessage, nullptr);
             }
             if (gIdlePending) {
@@ -255,8 +244,7 @@ int ZrNotifyMainLoop(ZrWidget mainWindow)
             gWaiting = 1;
             while (gWaiting) {
                 GetLoopMessage();
-                if (!ZrIsMainLoopRunning())
-                    break;
+                if (!ZrIsMainLoopRunning()) break;
                 ZrDispatchLoopMessage(&gLastMessage, nullptr);
             }
         }

@@ -46,7 +46,8 @@ const char* LookupText(const char* package, const char* key) { return GetRs(pack
 
 bool IsNil(const char* label) { return !label || std::strcmp(label, "_nil") == 0; }
 
-void FillButtons(const char* package, const char* label1, const char* label2, const char* label3) {
+void FillButtons(const char* package, const char* label1, const char* label2, const char* label3)
+{
     static const int kIds[3][3] = {{IDOK, -1, -1}, {IDOK, IDCANCEL, -1}, {IDYES, IDNO, IDCANCEL}};
     gButtonCount = IsNil(label2) ? 1 : IsNil(label3) ? 2 : 3;
     const char* labels[3] = {label1, label2, label3};
@@ -59,23 +60,34 @@ void FillButtons(const char* package, const char* label1, const char* label2, co
     }
 }
 
-UINT BoxStyle(int32_t icon, int32_t defaultButton) {
+UINT BoxStyle(int32_t icon, int32_t defaultButton)
+{
     static const UINT kTypes[3] = {MB_OK, MB_OKCANCEL, MB_YESNOCANCEL};
     UINT style = kTypes[gButtonCount - 1] | MB_TASKMODAL;
     if (defaultButton < 0 || defaultButton > gButtonCount) defaultButton = 0;
     if (defaultButton == 2) style |= MB_DEFBUTTON2;
     if (defaultButton == 3) style |= MB_DEFBUTTON3;
     switch (icon) {
-    case kNoticeIconStop: style |= MB_ICONHAND; break;
-    case kNoticeIconInfo: style |= MB_ICONASTERISK; break;
-    case kNoticeIconQuestion: style |= MB_ICONQUESTION; break;
-    case kNoticeIconWarning: style |= MB_ICONEXCLAMATION; break;
-    default: break;
+    case kNoticeIconStop:
+        style |= MB_ICONHAND;
+        break;
+    case kNoticeIconInfo:
+        style |= MB_ICONASTERISK;
+        break;
+    case kNoticeIconQuestion:
+        style |= MB_ICONQUESTION;
+        break;
+    case kNoticeIconWarning:
+        style |= MB_ICONEXCLAMATION;
+        break;
+    default:
+        break;
     }
     return style;
 }
 
-int OuterWidth(HWND window) {
+int OuterWidth(HWND window)
+{
     RECT r;
     GetWindowRect(window, &r);
     return r.right - r.left;
@@ -83,7 +95,8 @@ int OuterWidth(HWND window) {
 
 // Relabels the buttons, widens those whose text does not fit, widens the box when the row does
 // not fit, and centres the row; the text, icon and height stay as the system laid them out.
-void LayOutButtons(HWND box) {
+void LayOutButtons(HWND box)
+{
     RECT client;
     GetClientRect(box, &client);
     int boxWidth = client.right - client.left;
@@ -97,7 +110,7 @@ void LayOutButtons(HWND box) {
         HDC dc = GetDC(b.button);
         if (font && dc) {
             HGDIOBJ old = SelectObject(dc, font);
-            SIZE size{};
+            SIZE size {};
             GetTextExtentPoint32A(dc, b.text.c_str(), static_cast<int>(b.text.size()), &size);
             SelectObject(dc, old);
             if (size.cx + kTextMargin > width) {
@@ -125,7 +138,7 @@ void LayOutButtons(HWND box) {
         if (!b.button) continue;
         RECT r;
         GetWindowRect(b.button, &r);
-        POINT topLeft{r.left, r.top};
+        POINT topLeft {r.left, r.top};
         ScreenToClient(box, &topLeft);
         SetWindowPos(b.button, nullptr, x, topLeft.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -133,9 +146,9 @@ void LayOutButtons(HWND box) {
     }
 }
 
-void PrepareBox(HWND box) {
-    if (ZrWidget main = ZrGetMainWindow())
-        ZrPutChild(main, ToWidget(box), "Popup", ZR_WK_POPUP);
+void PrepareBox(HWND box)
+{
+    if (ZrWidget main = ZrGetMainWindow()) ZrPutChild(main, ToWidget(box), "Popup", ZR_WK_POPUP);
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         int id = GetDlgCtrlID(child);
         for (int i = 0; i < gButtonCount; ++i)
@@ -145,7 +158,8 @@ void PrepareBox(HWND box) {
     SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-LRESULT CALLBACK NoticeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK NoticeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     return ZrGuardCallback<LRESULT>(0, [&]() -> LRESULT {
         WNDPROC own = gDialogProc;
         if (msg == WM_INITDIALOG) {
@@ -159,13 +173,15 @@ LRESULT CALLBACK NoticeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     });
 }
 
-bool IsDialogClass(HWND window) {
+bool IsDialogClass(HWND window)
+{
     char name[16] = "";
     GetClassNameA(window, name, sizeof(name));
     return std::strcmp(name, "#32770") == 0;
 }
 
-LRESULT CALLBACK NoticeHook(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK NoticeHook(int code, WPARAM wParam, LPARAM lParam)
+{
     return ZrGuardCallback<LRESULT>(0, [&]() -> LRESULT {
         HWND window = reinterpret_cast<HWND>(wParam);
         if (code == HCBT_CREATEWND && gWatching) {
@@ -188,7 +204,8 @@ LRESULT CALLBACK NoticeHook(int code, WPARAM wParam, LPARAM lParam) {
     });
 }
 
-const char* ProgramTitle() {
+const char* ProgramTitle()
+{
     const char* title = gProgramTitle ? gProgramTitle() : nullptr;
     return title ? title : "Ostravend";
 }
@@ -197,7 +214,8 @@ const char* ProgramTitle() {
 
 const char* ZrDoNotice(const char* package, ZrWidget parent, const char* caption, const char* text,
                        int32_t icon, int32_t defaultButton, const char* label1, const char* label2,
-                       const char* label3) {
+                       const char* label3)
+{
     if (!package || !text || !label1) {
         ZR_NIL_PTR("ZrDoNotice");
         return nullptr;
@@ -216,7 +234,8 @@ const char* ZrDoNotice(const char* package, ZrWidget parent, const char* caption
     gDialogProc = nullptr;
     gWatching = true;
     gHook = SetWindowsHookExA(WH_CBT, NoticeHook, nullptr, GetCurrentThreadId());
-    int answer = MessageBoxA(parent ? ToHwnd(parent) : nullptr, text, caption ? caption : "", style);
+    int answer =
+        MessageBoxA(parent ? ToHwnd(parent) : nullptr, text, caption ? caption : "", style);
     if (gHook) UnhookWindowsHookEx(gHook);
     gHook = nullptr;
     gWatching = false;
@@ -230,13 +249,15 @@ const char* ZrDoNotice(const char* package, ZrWidget parent, const char* caption
 
 const char* ZrDoNoticeCaption(const char* package, ZrWidget parent, const char* caption,
                               const char* text, int32_t icon, int32_t defaultButton,
-                              const char* label1, const char* label2, const char* label3) {
+                              const char* label1, const char* label2, const char* label3)
+{
     return ZrDoNotice(package, parent, caption, text, icon, defaultButton, label1, label2, label3);
 }
 
 const char* ZrDoNoticeRsCaption(const char* package, ZrWidget parent, const char* captionKey,
                                 const char* textKey, int32_t icon, int32_t defaultButton,
-                                const char* label1, const char* label2, const char* label3) {
+                                const char* label1, const char* label2, const char* label3)
+{
     const char* caption = captionKey ? LookupText(package, captionKey) : nullptr;
     const char* text = textKey ? LookupText(package, textKey) : nullptr;
     return ZrDoNotice(package, parent, caption, text, icon, defaultButton, label1, label2, label3);
@@ -244,20 +265,23 @@ const char* ZrDoNoticeRsCaption(const char* package, ZrWidget parent, const char
 
 const char* ZrDoNoticeText(const char* package, ZrWidget parent, const char* text, int32_t icon,
                            int32_t defaultButton, const char* label1, const char* label2,
-                           const char* label3) {
+                           const char* label3)
+{
     return ZrDoNotice(package, parent, ProgramTitle(), text, icon, defaultButton, label1, label2,
                       label3);
 }
 
 const char* ZrDoNoticeRs(const char* package, ZrWidget parent, const char* textKey, int32_t icon,
                          int32_t defaultButton, const char* label1, const char* label2,
-                         const char* label3) {
+                         const char* label3)
+{
     const char* text = textKey ? LookupText(package, textKey) : nullptr;
     return ZrDoNotice(package, parent, ProgramTitle(), text, icon, defaultButton, label1, label2,
                       label3);
 }
 
-int32_t ZrMessageBox(const char* text) {
+int32_t ZrMessageBox(const char* text)
+{
     return MessageBoxA(nullptr, text ? text : "", nullptr, MB_OK | MB_ICONHAND | MB_TASKMODAL);
 }
 
@@ -271,31 +295,35 @@ namespace {
 
 const char* CaptionOnNoWindow(const char* package, const char* caption, const char* text,
                               int32_t icon, int32_t defaultButton, const char* label1,
-                              const char* label2, const char* label3) {
+                              const char* label2, const char* label3)
+{
     return ZrDoNoticeCaption(package, nullptr, caption, text, icon, defaultButton, label1, label2,
                              label3);
 }
 
 const char* ResourceOnNoWindow(const char* package, const char* textKey, int32_t icon,
                                int32_t defaultButton, const char* label1, const char* label2,
-                               const char* label3) {
+                               const char* label3)
+{
     return ZrDoNoticeRs(package, nullptr, textKey, icon, defaultButton, label1, label2, label3);
 }
 
 const char* ErrorOnMainWindow(const char* package, const char* caption, const char* text,
                               int32_t icon, int32_t defaultButton, const char* label1,
-                              const char* label2, const char* label3) {
-    return ZrDoNoticeCaption(package, ZrGetMainWindow(), caption, text, icon, defaultButton,
-                             label1, label2 ? label2 : "_nil", label3 ? label3 : "_nil");
+                              const char* label2, const char* label3)
+{
+    return ZrDoNoticeCaption(package, ZrGetMainWindow(), caption, text, icon, defaultButton, label1,
+                             label2 ? label2 : "_nil", label3 ? label3 : "_nil");
 }
 
 void BoxWithoutCaption(const char* text) { ZrMessageBox(text); }
 
 }  // namespace
 
-void ZrInitNotices() {
-    SetNoticeFunctions({&CaptionOnNoWindow, &ResourceOnNoWindow, &ErrorOnMainWindow,
-                        &BoxWithoutCaption});
+void ZrInitNotices()
+{
+    SetNoticeFunctions(
+        {&CaptionOnNoWindow, &ResourceOnNoWindow, &ErrorOnMainWindow, &BoxWithoutCaption});
 }
 
 int ZrErrorBox(const char* text)

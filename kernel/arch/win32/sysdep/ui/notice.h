@@ -8,7 +8,6 @@
 #include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/notice.h"
 
-
 const char* ZrDoNotice(const char* package, ZrWidget parent, const char* caption, const char* text,
                        int32_t icon, int32_t defaultButton, const char* label1, const char* label2,
                        const char* label3);

@@ -8,13 +8,13 @@
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/draw/monitor.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
-#include "kernel/arch/win32/sysdep/draw/monitor.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ void PaintPicture(HWND hwnd)
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
     if (gPicture) {
-        if (auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(reinterpret_cast<HGLOBAL>(gPicture)))) {
+        if (auto* header =
+                static_cast<BITMAPINFOHEADER*>(GlobalLock(reinterpret_cast<HGLOBAL>(gPicture)))) {
             int width = header->biWidth;
             int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
             StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, ZrDIBBits(header),
@@ -59,8 +60,7 @@ LRESULT CALLBACK ZrStartupWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 DibHandle LoadStartupPicture(const char* name)
 {
-    if (name[0] == '#')
-        return ZrLoadDIBResource(atoi(name + 1));
+    if (name[0] == '#') return ZrLoadDIBResource(atoi(name + 1));
     return ZrLoadDIB(ExpandFullPath(name));
 }
 
@@ -70,7 +70,7 @@ ZrWidget ZrCreateStartupWindow(int x, int y, int width, int height)
 {
     static bool registered;
     if (!registered) {
-        WNDCLASSA wc{};
+        WNDCLASSA wc {};
         wc.style = CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = ZrStartupWndProc;
         wc.hInstance = reinterpret_cast<HINSTANCE>(ZrGetProgramInstance());
@@ -80,10 +80,10 @@ ZrWidget ZrCreateStartupWindow(int x, int y, int width, int height)
         registered = RegisterClassA(&wc) != 0;
     }
     HWND main = ToHwnd(ZrGetMainWindow());
-    HWND hwnd = CreateWindowExA(0, kClassName, "", WS_POPUP | WS_VISIBLE | WS_DLGFRAME, x, y, width, height,
-                                main, nullptr, reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
-    if (hwnd)
-        ZrPutChild(ToWidget(main), ToWidget(hwnd), "Startup", ZR_WK_NOTICE);
+    HWND hwnd = CreateWindowExA(0, kClassName, "", WS_POPUP | WS_VISIBLE | WS_DLGFRAME, x, y, width,
+                                height, main, nullptr,
+                                reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
+    if (hwnd) ZrPutChild(ToWidget(main), ToWidget(hwnd), "Startup", ZR_WK_NOTICE);
     return ToWidget(hwnd);
 }
 
@@ -98,16 +98,14 @@ void ZrPumpStartupMessages()
 
 void ZrShowStartupImage(double x, double y, double width, double height, const char* name)
 {
-    if (gWindow || !name || !*name || !ZrGetMainWindow())
-        return;
+    if (gWindow || !name || !*name || !ZrGetMainWindow()) return;
     DibHandle picture = LoadStartupPicture(name);
-    if (!picture)
-        return;
+    if (!picture) return;
     RectValue size = ZrGetDIBRect(picture);
     int pictureWidth = static_cast<int>(size.width);
     int pictureHeight = static_cast<int>(size.height);
     RectValue place = {x, y, static_cast<float>(width), static_cast<float>(height)};
-    RectValue monitor{}, work{};
+    RectValue monitor {}, work {};
     ZrGetMonitorRects(&place, &monitor, &work);
     int left = static_cast<int>(work.x) + static_cast<int>(work.width) / 2 - pictureWidth / 2;
     int top = static_cast<int>(work.y) + static_cast<int>(work.height) / 2 - pictureHeight / 2;
@@ -124,8 +122,7 @@ void ZrShowStartupImage(double x, double y, double width, double height, const c
 
 void ZrCloseStartupImage()
 {
-    if (!gWindow)
-        return;
+    if (!gWindow) return;
     HWND window = gWindow;
     gWindow = nullptr;
     DestroyWindow(window);

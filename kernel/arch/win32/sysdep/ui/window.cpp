@@ -13,23 +13,23 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/widget/canvas.h"
+#include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/ui/wtimer.h"
+#include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
-#include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/basic/devmode.h"
-#include "kernel/common/cfgtables.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/timer.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
-#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/common/cfgtables.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/window");
 
@@ -47,9 +47,9 @@ static void (*gCloseCallback)();
 
 void ZrLayoutStatusBar()
 {
-    if (!gStatusBar)
-        return;
-    bool wide = IsConfigGroup("HovlaAll") || IsConfigGroup("HovlaExpress") || IsConfigGroup("HovlaStd");
+    if (!gStatusBar) return;
+    bool wide =
+        IsConfigGroup("HovlaAll") || IsConfigGroup("HovlaExpress") || IsConfigGroup("HovlaStd");
     int edges[3] = {190, 300, 510};
     if (wide) {
         edges[0] = 300;
@@ -62,17 +62,16 @@ void ZrLayoutStatusBar()
 void ZrCreateStatusBar(ZrWidget mainWindow)
 {
     ZrSetMenuHelpHooks({&ZrStatusBarEnterMenuMode, &ZrShowMenuHelp, &ZrStatusBarExitMenuMode});
-    if (gStatusBar)
-        return;
+    if (gStatusBar) return;
     gStatusBar = CreateWindowExA(0, STATUSCLASSNAMEA, "Status", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
-                                 ToHwnd(mainWindow), reinterpret_cast<HMENU>(0), reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
+                                 ToHwnd(mainWindow), reinterpret_cast<HMENU>(0),
+                                 reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
     ZrLayoutStatusBar();
 }
 
 void ZrSetStatusText(int part, const char* text)
 {
-    if (part < 0 || part > 2 || !gStatusBar)
-        return;
+    if (part < 0 || part > 2 || !gStatusBar) return;
     SendMessageA(gStatusBar, SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text));
     gStatusTextSet[part] = text != nullptr;
     gStatusTexts[part] = text ? text : "";
@@ -80,8 +79,7 @@ void ZrSetStatusText(int part, const char* text)
 
 void ZrStatusBarEnterMenuMode()
 {
-    if (!gStatusBar)
-        return;
+    if (!gStatusBar) return;
     int edge = 1600;
     SendMessageA(gStatusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&edge));
     gMenuMode = true;
@@ -89,19 +87,18 @@ void ZrStatusBarEnterMenuMode()
 
 void ZrShowMenuHelp(const char* text)
 {
-    if (!gStatusBar || !gMenuMode)
-        return;
+    if (!gStatusBar || !gMenuMode) return;
     SendMessageA(gStatusBar, SB_SETTEXTA, SBT_POPOUT, reinterpret_cast<LPARAM>(text));
 }
 
 void ZrStatusBarExitMenuMode()
 {
-    if (!gStatusBar)
-        return;
+    if (!gStatusBar) return;
     ZrLayoutStatusBar();
     for (int part = 0; part < 3; part++)
-        SendMessageA(gStatusBar, SB_SETTEXTA, part,
-                     reinterpret_cast<LPARAM>(gStatusTextSet[part] ? gStatusTexts[part].c_str() : nullptr));
+        SendMessageA(
+            gStatusBar, SB_SETTEXTA, part,
+            reinterpret_cast<LPARAM>(gStatusTextSet[part] ? gStatusTexts[part].c_str() : nullptr));
     gMenuMode = false;
 }
 
@@ -121,10 +118,10 @@ void ZrExcludeStatusBarRect(ZrWidget window, RectValue* rect)
 
 static void TraceDrawItem(HWND hwnd, WPARAM wParam, const DRAWITEMSTRUCT* item)
 {
-    zprintf("WM_DRAWITEM: hwnd %#x, id %d hwndItem %#x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(hwnd)),
-            static_cast<int>(wParam), static_cast<unsigned>(reinterpret_cast<uintptr_t>(item->hwndItem)));
-    if (item->CtlType != ODT_MENU)
-        return;
+    zprintf("WM_DRAWITEM: hwnd %#x, id %d hwndItem %#x\n",
+            static_cast<unsigned>(reinterpret_cast<uintptr_t>(hwnd)), static_cast<int>(wParam),
+            static_cast<unsigned>(reinterpret_cast<uintptr_t>(item->hwndItem)));
+    if (item->CtlType != ODT_MENU) return;
     zprintf("itemAction %d - ", static_cast<int>(item->itemAction));
     if (item->itemAction == ODA_DRAWENTIRE)
         zprintf("ODA_DRAWENTIRE");
@@ -137,13 +134,12 @@ static void TraceDrawItem(HWND hwnd, WPARAM wParam, const DRAWITEMSTRUCT* item)
     static const struct {
         UINT bit;
         const char* name;
-    } states[] = {{ODS_CHECKED, "ODS_CHECKED "},   {ODS_COMBOBOXEDIT, "ODS_COMBOBOXEDIT "},
-                  {ODS_DEFAULT, "ODS_DEFAULT "},   {ODS_DISABLED, "ODS_DISABLED "},
-                  {ODS_FOCUS, "ODS_FOCUS "},       {ODS_GRAYED, "ODS_GRAYED "},
+    } states[] = {{ODS_CHECKED, "ODS_CHECKED "},  {ODS_COMBOBOXEDIT, "ODS_COMBOBOXEDIT "},
+                  {ODS_DEFAULT, "ODS_DEFAULT "},  {ODS_DISABLED, "ODS_DISABLED "},
+                  {ODS_FOCUS, "ODS_FOCUS "},      {ODS_GRAYED, "ODS_GRAYED "},
                   {ODS_SELECTED, "ODS_SELECTED "}};
     for (const auto& s : states)
-        if (item->itemState & s.bit)
-            zprintf("%s", s.name);
+        if (item->itemState & s.bit) zprintf("%s", s.name);
     zprintf("\n");
 }
 
@@ -173,12 +169,10 @@ static void ShutDownMainWindow(HWND hwnd)
 static void RealisePalette(HWND hwnd, bool readDepth)
 {
     HDC dc = GetDC(hwnd);
-    if (readDepth)
-        ZrInitScreenDepth(dc);
+    if (readDepth) ZrInitScreenDepth(dc);
     ZrSetCubeColormap(reinterpret_cast<HDC__*>(dc));
     ReleaseDC(hwnd, dc);
-    if (!IsAutoTestRunning())
-        InvalidateRect(hwnd, nullptr, FALSE);
+    if (!IsAutoTestRunning()) InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -191,36 +185,29 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         ShutDownMainWindow(hwnd);
         return 0;
     case WM_SIZE:
-        if (gStatusBar)
-            SendMessageA(gStatusBar, msg, wParam, lParam);
+        if (gStatusBar) SendMessageA(gStatusBar, msg, wParam, lParam);
         ZrStretchChildren(ToWidget(hwnd));
         break;
     case WM_PAINT:
-        if (gStatusBar)
-            SendMessageA(gStatusBar, msg, wParam, lParam);
+        if (gStatusBar) SendMessageA(gStatusBar, msg, wParam, lParam);
         break;
     case WM_SETFOCUS:
         if (hwnd == gMain || hwnd == gStatusBar) {
-            if (ZrWidget canvas = ZrGetWidget("ZR", "Main", "DrawCanvas"))
-                SetFocus(ToHwnd(canvas));
+            if (ZrWidget canvas = ZrGetWidget("ZR", "Main", "DrawCanvas")) SetFocus(ToHwnd(canvas));
         }
         break;
     case WM_SETCURSOR:
-        if (gMain && ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam)))
-            return 1;
+        if (gMain && ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam))) return 1;
         break;
     case WM_ACTIVATEAPP:
-        if (!wParam)
-            ZrHideToolTip();
+        if (!wParam) ZrHideToolTip();
         break;
     case WM_CLOSE:
         // The window is destroyed only by whatever the close callback does.
-        if (gCloseCallback)
-            gCloseCallback();
+        if (gCloseCallback) gCloseCallback();
         return 0;
     case WM_DRAWITEM:
-        if (!gMain)
-            return 0;
+        if (!gMain) return 0;
         if (IsDeveloperMode())
             TraceDrawItem(hwnd, wParam, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
         return ZrReflectDrawItem(hwnd, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
@@ -246,8 +233,7 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return ZrReceiveCopyData(hwnd, reinterpret_cast<HWND>(wParam),
                                  reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_TIMER:
-        if (gMain)
-            ZrTimerEvent();
+        if (gMain) ZrTimerEvent();
         break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -256,17 +242,14 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_CTLCOLORSTATIC:
         return reinterpret_cast<LRESULT>(ZrCtlColor(reinterpret_cast<HDC>(wParam)));
     case WM_QUERYNEWPALETTE:
-        if (!gMain)
-            return 0;
+        if (!gMain) return 0;
         RealisePalette(hwnd, true);
         return 1;
     case WM_PALETTECHANGED:
-        if (reinterpret_cast<HWND>(wParam) != hwnd)
-            RealisePalette(hwnd, false);
+        if (reinterpret_cast<HWND>(wParam) != hwnd) RealisePalette(hwnd, false);
         break;
     case WM_DRAWCLIPBOARD:
-        if (gNextClipboardViewer)
-            SendMessageA(gNextClipboardViewer, msg, wParam, lParam);
+        if (gNextClipboardViewer) SendMessageA(gNextClipboardViewer, msg, wParam, lParam);
         break;
     case WM_CHANGECBCHAIN:
         if (reinterpret_cast<HWND>(wParam) == gNextClipboardViewer)
@@ -280,7 +263,8 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 
 static LRESULT CALLBACK ZrMainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return ZrGuardCallback<LRESULT>(0, [&] { return MainWindowMessage(hwnd, msg, wParam, lParam); });
+    return ZrGuardCallback<LRESULT>(0,
+                                    [&] { return MainWindowMessage(hwnd, msg, wParam, lParam); });
 }
 
 // ---- Main window ----
@@ -301,8 +285,7 @@ ZrWidget ZrCreateWindow(void*, int width, int height, const char* title, void*)
     HWND hwnd = CreateWindowExA(0, "zr-window", title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                 reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
-    if (gMain)
-        ZR_ERROR("ERROR", "ZrCreateWindow: gMain already defined");
+    if (gMain) ZR_ERROR("ERROR", "ZrCreateWindow: gMain already defined");
     gMain = hwnd;
     ZrSetMainWindow(ToWidget(hwnd));
     ZrPutWidgetKind(ToWidget(hwnd), ZR_WK_WINDOW);
@@ -311,7 +294,6 @@ ZrWidget ZrCreateWindow(void*, int width, int height, const char* title, void*)
     ZrCreateStatusBar(ToWidget(hwnd));
     return ToWidget(hwnd);
 }
-
 
 void ZrShowWindowAsStarted(ZrWidget window)
 {
@@ -326,24 +308,21 @@ void ZrShowWindowAsStarted(ZrWidget window)
 
 void ZrSetWindowDestroyNotify(ZrWidget window, void (*callback)())
 {
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrSetWindowDestroyNotify");
+    if (!window) ZR_ERROR("ASSERT", "%s", "ZrSetWindowDestroyNotify");
     gCloseCallback = callback;
 }
 
 void ZrSetWindowIcon(ZrWidget window, void*)
 {
     // The class icons serve the main window.
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrSetWindowIcon");
+    if (!window) ZR_ERROR("ASSERT", "%s", "ZrSetWindowIcon");
 }
 
 void ZrDestroyWindow(ZrWidget window) { DestroyWindow(ToHwnd(window)); }
 
 static int LogPixels(int index)
 {
-    if (!gMain)
-        return 0;
+    if (!gMain) return 0;
     HDC dc = GetDC(gMain);
     int n = GetDeviceCaps(dc, index);
     ReleaseDC(gMain, dc);
@@ -365,28 +344,22 @@ void ZrGetScreenRect(void*, RectValue* out)
 
 LRESULT ZrReceiveCopyData(HWND, HWND, const COPYDATASTRUCT* data)
 {
-    if (!data || data->dwData != 1 || !data->lpData)
-        return 0;
+    if (!data || data->dwData != 1 || !data->lpData) return 0;
     // The path must end within the stated size; data without a terminator is refused.
     const char* path = static_cast<const char*>(data->lpData);
-    if (data->cbData == 0 || !memchr(path, 0, data->cbData))
-        return 0;
-    if (!FileExists(path))
-        return 1;
+    if (data->cbData == 0 || !memchr(path, 0, data->cbData)) return 0;
+    if (!FileExists(path)) return 1;
     SetForegroundWindow(gMain);
-    if (IsIconic(gMain))
-        ShowWindow(gMain, SW_RESTORE);
+    if (IsIconic(gMain)) ShowWindow(gMain, SW_RESTORE);
     ZrOpenDocument(path);
     return 1;
 }
 
 int ZrHandOverToRunningInstance(const char* path)
 {
-    if (!path)
-        return 0;
+    if (!path) return 0;
     HWND running = FindWindowA("zr-window", nullptr);
-    if (!running)
-        return 0;
+    if (!running) return 0;
     COPYDATASTRUCT data = {1, static_cast<DWORD>(strlen(path) + 1), const_cast<char*>(path)};
     DWORD_PTR answer = 0;
     if (!SendMessageTimeoutA(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
@@ -396,4 +369,3 @@ int ZrHandOverToRunningInstance(const char* path)
 }
 
 // ---- Window utilities ----
-

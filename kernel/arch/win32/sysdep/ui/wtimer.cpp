@@ -13,7 +13,8 @@ namespace {
 constexpr UINT_PTR kTimerId = 1;
 }  // namespace
 
-void MDSetITimer(ZrWidget window, double milliseconds) {
+void MDSetITimer(ZrWidget window, double milliseconds)
+{
     if (!window) {
         ZR_NIL_PTR("MDSetITimer");
         return;
@@ -25,7 +26,8 @@ void MDSetITimer(ZrWidget window, double milliseconds) {
     if (!SetTimer(hwnd, kTimerId, interval, nullptr)) ZR_ERROR("ERROR", "%s", "MDSetITimer failed");
 }
 
-void MDResetITimer(ZrWidget window) {
+void MDResetITimer(ZrWidget window)
+{
     if (!window) {
         ZR_NIL_PTR("MDResetITimer");
         return;

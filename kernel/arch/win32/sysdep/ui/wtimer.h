@@ -5,7 +5,6 @@
 
 #include "kernel/arch/win32/sysdep/os/handle.h"
 
-
 void MDSetITimer(ZrWidget window, double milliseconds);
 void MDResetITimer(ZrWidget window);
 // The main window procedure calls this on WM_TIMER: the kernel's due timers run.

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
+#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
-#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/hash.h"
-#include "kernel/arch/win32/sysdep/widget/toplevel.h"
 
 void ZrFittedSize(ZrWidget widget, int margin, int frame, double* width, double* height)
 {
@@ -18,10 +18,10 @@ void ZrFittedSize(ZrWidget widget, int margin, int frame, double* width, double*
     // The tree holds descendants at every depth; only the direct children count.
     HashSet* descendants = ZrGatherDescendants(widget);
     for (int b = 0; b <= descendants->mask; b++)
-        for (auto* link = static_cast<HashLink*>(descendants->buckets[b]); link; link = link->next) {
+        for (auto* link = static_cast<HashLink*>(descendants->buckets[b]); link;
+             link = link->next) {
             ZrWidget child = reinterpret_cast<ZrWidget>(link->key);
-            if (GetParent(ToHwnd(child)) != ToHwnd(widget))
-                continue;
+            if (GetParent(ToHwnd(child)) != ToHwnd(widget)) continue;
             w = std::max<double>(w, ZrGetWidgetRight(child));
             h = std::max<double>(h, ZrGetWidgetDown(child));
         }
@@ -30,10 +30,8 @@ void ZrFittedSize(ZrWidget widget, int margin, int frame, double* width, double*
     h += margin + GetSystemMetrics(SM_CYBORDER);
     if (frame) {
         h += GetSystemMetrics(SM_CYCAPTION);
-        if (ZrHasMenuBar(widget))
-            h += GetSystemMetrics(SM_CYMENU);
-        if (ZrHasPopupStatusBar(widget))
-            h += ZrGetPopupStatusBarHeight(widget);
+        if (ZrHasMenuBar(widget)) h += GetSystemMetrics(SM_CYMENU);
+        if (ZrHasPopupStatusBar(widget)) h += ZrGetPopupStatusBarHeight(widget);
     }
     int32_t kind = ZrGetWidgetKind(widget);
     if (kind == ZR_WK_WINDOW || kind == ZR_WK_POPUP) {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <unordered_map>
 
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
-#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
@@ -19,10 +19,9 @@
 
 // A report of this module's given source name, once per site.
 #define ZR_REPORT_AS(kind, source, ...)                                                  \
-    do {                                                                               \
-        static int32_t zrOnce_ = 0;                                                    \
-        if (zrOnce_ == 0)                                                              \
-            ZrDoErrorF((kind), (source), __LINE__, &zrOnce_, __VA_ARGS__);             \
+    do {                                                                                 \
+        static int32_t zrOnce_ = 0;                                                      \
+        if (zrOnce_ == 0) ZrDoErrorF((kind), (source), __LINE__, &zrOnce_, __VA_ARGS__); \
     } while (0)
 
 namespace {
@@ -32,15 +31,12 @@ constexpr char kGlyphSource[] = "kernel/arch/win32/sysdep/glyph";
 constexpr rgb kContextDefault = 5u << 24;
 
 struct ButtonRecord {
-    ButtonInfo info{};
+    ButtonInfo info {};
     ~ButtonRecord()
     {
-        if (info.icon)
-            DestroyIcon(info.icon);
-        if (info.disabledIcon)
-            DestroyIcon(info.disabledIcon);
-        if (info.glyph)
-            DeleteObject(info.glyph);
+        if (info.icon) DestroyIcon(info.icon);
+        if (info.disabledIcon) DestroyIcon(info.disabledIcon);
+        if (info.glyph) DeleteObject(info.glyph);
     }
 };
 
@@ -51,8 +47,7 @@ FontWord UiFont() { return MakeFont(4, 0, 0); }
 
 ButtonInfo* InfoOf(ZrWidget button)
 {
-    if (!button || !gButtons)
-        return nullptr;
+    if (!button || !gButtons) return nullptr;
     auto it = gButtons->find(ToHwnd(button));
     return it == gButtons->end() ? nullptr : &it->second->info;
 }
@@ -64,12 +59,14 @@ bool IsTextButton(const ButtonInfo* info)
 
 COLORREF ColourOr(rgb colour, int sysColour)
 {
-    return GetRgbKind(colour) == 5 ? GetSysColor(sysColour) : static_cast<COLORREF>(colour & 0xFFFFFF);
+    return GetRgbKind(colour) == 5 ? GetSysColor(sysColour)
+                                   : static_cast<COLORREF>(colour & 0xFFFFFF);
 }
 
 void DrawFrame(HDC dc, RECT* r, bool sunken, bool thin)
 {
-    UINT edge = thin ? (sunken ? BDR_SUNKENOUTER : BDR_RAISEDINNER) : (sunken ? EDGE_SUNKEN : EDGE_RAISED);
+    UINT edge =
+        thin ? (sunken ? BDR_SUNKENOUTER : BDR_RAISEDINNER) : (sunken ? EDGE_SUNKEN : EDGE_RAISED);
     DrawEdge(dc, r, edge, BF_RECT);
 }
 
@@ -83,19 +80,22 @@ void DrawButtonImage(HDC dc, const ButtonInfo* info, bool enabled)
     const UINT disabled = enabled ? 0 : DSS_DISABLED;
     if (info->icon) {
         HICON icon = !enabled && info->disabledIcon ? info->disabledIcon : info->icon;
-        DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 4, 4, 0, 0, DST_ICON | disabled);
+        DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 4, 4, 0, 0,
+                   DST_ICON | disabled);
     } else if (info->glyph) {
         ZrDrawGlyph(dc, info->glyph, 4, 4, enabled);
     } else if (info->imageKind == 1) {
         int id = !enabled ? info->imageId : info->imageId + (info->hot ? 1 : 2);
         int w = 16, h = 16;
         ZrImageSizeForKind(info->imageSizeKind, &w, &h);
-        HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, w, h, LR_SHARED);
+        HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, w, h,
+                                 LR_SHARED);
         if (icon)
-            DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 4, 4, 0, 0, DST_ICON | disabled);
+            DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 4, 4, 0, 0,
+                       DST_ICON | disabled);
     } else if (info->imageKind == 2) {
-        HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(info->imageId), IMAGE_BITMAP, 0, 0,
-                                   LR_SHARED);
+        HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(info->imageId),
+                                   IMAGE_BITMAP, 0, 0, LR_SHARED);
         if (bitmap)
             DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, 4, 4, 0, 0,
                        DST_BITMAP | disabled);
@@ -106,11 +106,9 @@ void DrawButtonText(HDC dc, HWND hwnd, const ButtonInfo* info, const RECT& r, bo
 {
     char text[201] = "";
     GetWindowTextA(hwnd, text, sizeof text);
-    if (!text[0])
-        return;
+    if (!text[0]) return;
     HFONT font = ZrCreateFont(info->font, info->fontHeight, 0, 0);
-    if (!font)
-        return;
+    if (!font) return;
     HGDIOBJ old = SelectObject(dc, font);
     SIZE extent = {};
     GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &extent);
@@ -137,8 +135,7 @@ void DrawButtonText(HDC dc, HWND hwnd, const ButtonInfo* info, const RECT& r, bo
 void DrawButton(HWND hwnd, const DRAWITEMSTRUCT* item)
 {
     ButtonInfo* info = InfoOf(ToWidget(hwnd));
-    if (!info || ZrGetWidgetKind(ToWidget(hwnd)) != ZR_WK_BUTTON)
-        return;
+    if (!info || ZrGetWidgetKind(ToWidget(hwnd)) != ZR_WK_BUTTON) return;
     const bool enabled = !(item->itemState & ODS_DISABLED);
     const bool focused = (item->itemState & ODS_FOCUS) != 0;
     const bool pressed = (item->itemState & ODS_SELECTED) != 0;
@@ -166,8 +163,7 @@ void DrawButton(HWND hwnd, const DRAWITEMSTRUCT* item)
         DeleteObject(pen);
         InflateRect(&r, -1, -1);
     }
-    if (pressed || !info->flat || info->hot)
-        DrawFrame(dc, &r, pressed, info->thinBorder);
+    if (pressed || !info->flat || info->hot) DrawFrame(dc, &r, pressed, info->thinBorder);
     if (focused && !info->noFocus) {
         RECT f = r;
         int inset = info->flat ? 1 : 2;
@@ -183,18 +179,15 @@ LRESULT ButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ZrWidget w = ToWidget(hwnd);
     switch (msg) {
     case WM_DESTROY:
-        if (gButtons)
-            gButtons->erase(hwnd);
+        if (gButtons) gButtons->erase(hwnd);
         ZrForgetWidgetCursor(w);
         ZrDeleteChild(w);
         return 0;
     case WM_SETCURSOR:
-        if (ZrRestoreWidgetCursor(w, LOWORD(lParam)))
-            return 1;
+        if (ZrRestoreWidgetCursor(w, LOWORD(lParam))) return 1;
         break;
     case WM_SETFOCUS:
-        if (!ZrIsButtonNoFocus(w))
-            ZrNotePopupFocus(w);
+        if (!ZrIsButtonNoFocus(w)) ZrNotePopupFocus(w);
         break;
     case WM_DRAWITEM:
         if (!lParam) {
@@ -206,8 +199,7 @@ LRESULT ButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
-        if (ZrControlKeyMessage(w, msg, wParam, lParam))
-            return 0;
+        if (ZrControlKeyMessage(w, msg, wParam, lParam)) return 0;
         break;
     case WM_MOUSEMOVE:
         if (ButtonInfo* info = InfoOf(w); info && !info->hot) {
@@ -224,8 +216,7 @@ LRESULT ButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         if (ZrIsButtonNoFocus(w)) {
             LRESULT answer = CallWindowProcA(gStandardButtonProc, hwnd, msg, wParam, lParam);
-            if (!ZrRestorePopupFocus(w) && ZrGetMainWindow())
-                ZrSetWidgetFocus(ZrGetMainWindow());
+            if (!ZrRestorePopupFocus(w) && ZrGetMainWindow()) ZrSetWidgetFocus(ZrGetMainWindow());
             return answer;
         }
         break;
@@ -245,11 +236,9 @@ double ZrFontPoints(int pixels) { return pixels / (7.0 / 6.0); }
 
 rgb ZrParseColorText(const char* text)
 {
-    if (!text || text[0] != '#' || strlen(text) != 7)
-        return kContextDefault;
+    if (!text || text[0] != '#' || strlen(text) != 7) return kContextDefault;
     for (int i = 1; i < 7; i++)
-        if (!isxdigit(static_cast<unsigned char>(text[i])))
-            return kContextDefault;
+        if (!isxdigit(static_cast<unsigned char>(text[i]))) return kContextDefault;
     unsigned long value = strtoul(text + 1, nullptr, 16);
     return MakeRgb(static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                    static_cast<int>(value & 0xFF));
@@ -257,8 +246,7 @@ rgb ZrParseColorText(const char* text)
 
 void ZrInitButtonTable()
 {
-    if (!gButtons)
-        gButtons = new std::unordered_map<HWND, std::unique_ptr<ButtonRecord>>;
+    if (!gButtons) gButtons = new std::unordered_map<HWND, std::unique_ptr<ButtonRecord>>;
 }
 
 void ZrFreeButtonTable()
@@ -305,8 +293,7 @@ ZrWidget ZrCreateButton(ZrWidget parent, int x, int y, const char* label, const 
     int width = 0, height = 0;
     if (!glyphLabel) {
         text = label[0] == '@' ? label + 1 : label;
-        if (label[0] == '@')
-            info.isDefault = 1;
+        if (label[0] == '@') info.isDefault = 1;
         ZrButtonTextSize(&info, text, &width, &height);
     } else {
         char name[260];
@@ -315,8 +302,8 @@ ZrWidget ZrCreateButton(ZrWidget parent, int x, int y, const char* label, const 
             info.glyph = ZrLoadGlyphBitmap(name, &width, &height);
         } else if (isdigit(static_cast<unsigned char>(label[1]))) {
             info.imageId = atoi(label + 1);
-            HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(info.imageId), IMAGE_BITMAP,
-                                       0, 0, LR_SHARED);
+            HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(info.imageId),
+                                       IMAGE_BITMAP, 0, 0, LR_SHARED);
             BITMAP bm = {};
             if (bitmap && GetObjectA(bitmap, sizeof bm, &bm)) {
                 info.imageKind = 2;
@@ -340,19 +327,15 @@ ZrWidget ZrCreateButton(ZrWidget parent, int x, int y, const char* label, const 
         height += 8;
     }
     DWORD style = WS_CHILD | BS_OWNERDRAW;
-    if (!ZrIsToolboxControl(parent))
-        style |= WS_VISIBLE;
+    if (!ZrIsToolboxControl(parent)) style |= WS_VISIBLE;
     HWND hwnd = CreateWindowExA(0, "button", text, style, x, y, width, height, ToHwnd(parent),
                                 reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd)
-        return nullptr;
+    if (!hwnd) return nullptr;
     (*gButtons)[hwnd] = std::move(record);
     ZrPutChild(parent, ToWidget(hwnd), glyphLabel ? "GlyphButton" : "Button", ZR_WK_BUTTON);
-    if (colorText)
-        InfoOf(ToWidget(hwnd))->faceColor = ZrParseColorText(colorText);
+    if (colorText) InfoOf(ToWidget(hwnd))->faceColor = ZrParseColorText(colorText);
     WNDPROC standard = ZrReplaceWndProc(hwnd, ZrButtonProc);
-    if (!gStandardButtonProc)
-        gStandardButtonProc = standard;
+    if (!gStandardButtonProc) gStandardButtonProc = standard;
     return ToWidget(hwnd);
 }
 
@@ -362,8 +345,7 @@ void ZrSetButtonLabel(ZrWidget button, const char* text)
         ZR_REPORT_AS("ASSERT", kButtonSource, "%s", "ZrSetButtonLabel");
         return;
     }
-    if (text && text[0] == '#')
-        return;
+    if (text && text[0] == '#') return;
     SetWindowTextA(ToHwnd(button), text ? text : "");
     ZrFitButton(button);
 }
@@ -371,8 +353,7 @@ void ZrSetButtonLabel(ZrWidget button, const char* text)
 void ZrFitButton(ZrWidget button)
 {
     ButtonInfo* info = InfoOf(button);
-    if (!info || info->glyph || info->icon)
-        return;
+    if (!info || info->glyph || info->icon) return;
     char text[201] = "";
     GetWindowTextA(ToHwnd(button), text, sizeof text);
     int width = 0, height = 0;
@@ -383,8 +364,7 @@ void ZrFitButton(ZrWidget button)
 void ZrSetButtonFont(ZrWidget button, FontWord font)
 {
     ButtonInfo* info = InfoOf(button);
-    if (!IsTextButton(info))
-        return;
+    if (!IsTextButton(info)) return;
     info->font = font;
     ZrFitButton(button);
 }
@@ -392,8 +372,7 @@ void ZrSetButtonFont(ZrWidget button, FontWord font)
 void ZrSetButtonFontSize(ZrWidget button, double size)
 {
     ButtonInfo* info = InfoOf(button);
-    if (!IsTextButton(info))
-        return;
+    if (!IsTextButton(info)) return;
     info->fontHeight = ZrFontPixels(size);
     ZrFitButton(button);
 }
@@ -402,58 +381,55 @@ void ZrSetButtonFontSize(ZrWidget button, double size)
 
 void ZrSetButtonFaceColor(ZrWidget b, rgb colour)
 {
-    if (ButtonInfo* i = InfoOf(b))
-        i->faceColor = colour;
+    if (ButtonInfo* i = InfoOf(b)) i->faceColor = colour;
 }
-void ZrSetButtonFaceColorStr(ZrWidget b, const char* text) { ZrSetButtonFaceColor(b, ZrParseColorText(text)); }
+void ZrSetButtonFaceColorStr(ZrWidget b, const char* text)
+{
+    ZrSetButtonFaceColor(b, ZrParseColorText(text));
+}
 void ZrSetButtonNoFocus(ZrWidget b, int flag)
 {
-    if (ButtonInfo* i = InfoOf(b))
-        i->noFocus = flag ? 1 : 0;
+    if (ButtonInfo* i = InfoOf(b)) i->noFocus = flag ? 1 : 0;
 }
 int ZrIsButtonNoFocus(ZrWidget b) { return InfoOf(b) ? InfoOf(b)->noFocus : 0; }
 void ZrSetButtonFlat(ZrWidget b, int flag)
 {
-    if (ButtonInfo* i = InfoOf(b))
-        i->flat = flag ? 1 : 0;
+    if (ButtonInfo* i = InfoOf(b)) i->flat = flag ? 1 : 0;
 }
 int ZrIsButtonFlat(ZrWidget b) { return InfoOf(b) ? InfoOf(b)->flat : 0; }
 void ZrSetButtonThinBorder(ZrWidget b, int flag)
 {
-    if (ButtonInfo* i = InfoOf(b))
-        i->thinBorder = flag ? 1 : 0;
+    if (ButtonInfo* i = InfoOf(b)) i->thinBorder = flag ? 1 : 0;
 }
 int ZrIsButtonThinBorder(ZrWidget b) { return InfoOf(b) ? InfoOf(b)->thinBorder : 0; }
 int ZrIsDefaultButton(ZrWidget b) { return InfoOf(b) ? InfoOf(b)->isDefault : 0; }
 int ZrIsCancelButton(ZrWidget b) { return InfoOf(b) ? InfoOf(b)->isCancel : 0; }
 void ZrSetButtonHot(ZrWidget b, int flag)
 {
-    if (ButtonInfo* i = InfoOf(b))
-        i->hot = flag ? 1 : 0;
+    if (ButtonInfo* i = InfoOf(b)) i->hot = flag ? 1 : 0;
 }
 int ZrIsButtonHot(ZrWidget b) { return InfoOf(b) ? InfoOf(b)->hot : 0; }
 void ZrSetButtonIcon(ZrWidget b, HICON__* icon)
 {
-    if (ButtonInfo* i = InfoOf(b))
-        i->icon = icon;
+    if (ButtonInfo* i = InfoOf(b)) i->icon = icon;
 }
 HICON__* ZrGetButtonIcon(ZrWidget b) { return InfoOf(b) ? InfoOf(b)->icon : nullptr; }
 void ZrSetButtonDisabledIcon(ZrWidget b, HICON__* icon)
 {
-    if (ButtonInfo* i = InfoOf(b))
-        i->disabledIcon = icon;
+    if (ButtonInfo* i = InfoOf(b)) i->disabledIcon = icon;
 }
-HICON__* ZrGetButtonDisabledIcon(ZrWidget b) { return InfoOf(b) ? InfoOf(b)->disabledIcon : nullptr; }
+HICON__* ZrGetButtonDisabledIcon(ZrWidget b)
+{
+    return InfoOf(b) ? InfoOf(b)->disabledIcon : nullptr;
+}
 void ZrSetButtonGlyph(ZrWidget b, HBITMAP__* glyph)
 {
-    if (ButtonInfo* i = InfoOf(b))
-        i->glyph = glyph;
+    if (ButtonInfo* i = InfoOf(b)) i->glyph = glyph;
 }
 HBITMAP__* ZrGetButtonGlyph(ZrWidget b) { return InfoOf(b) ? InfoOf(b)->glyph : nullptr; }
 void ZrSetButtonImageId(ZrWidget b, int id)
 {
-    if (ButtonInfo* i = InfoOf(b))
-        i->imageId = id;
+    if (ButtonInfo* i = InfoOf(b)) i->imageId = id;
 }
 int ZrGetButtonImageId(ZrWidget b) { return InfoOf(b) ? InfoOf(b)->imageId : 0; }
 void ZrSetButtonImageKind(ZrWidget b, int kind)
@@ -471,11 +447,9 @@ rgb ZrGetButtonTextColor(ZrWidget b) { return InfoOf(b) ? InfoOf(b)->textColor :
 
 void ZrGetButtonText(ZrWidget b, char* buffer, int size)
 {
-    if (!buffer || size <= 0)
-        return;
+    if (!buffer || size <= 0) return;
     buffer[0] = 0;
-    if (b)
-        GetWindowTextA(ToHwnd(b), buffer, size);
+    if (b) GetWindowTextA(ToHwnd(b), buffer, size);
 }
 
 void ZrImageSizeForKind(int kind, int* width, int* height)
@@ -490,16 +464,12 @@ void ZrButtonImageSize(ZrWidget b, int* width, int* height)
 
 int ZrButtonCommand(ZrWidget control)
 {
-    if (!control || !ZrIsWidgetEnabled(control))
-        return 0;
+    if (!control || !ZrIsWidgetEnabled(control)) return 0;
     ZrButtonCB callback = ZrGetButtonCallback(control);
-    if (!callback)
-        return 0;
+    if (!callback) return 0;
     ZrWidget target = control;
-    if (const char* key = ZrGetWidgetKey(control))
-        target = ZrGetWidgetByKey(key);
-    if (!callback(target))
-        return 0;
+    if (const char* key = ZrGetWidgetKey(control)) target = ZrGetWidgetByKey(key);
+    if (!callback(target)) return 0;
     return ZrHideEnclosingPopup(control);
 }
 
@@ -509,26 +479,26 @@ uint8_t* ZrReadBitmapBits(FILE* file, const char* path, int* width, int* height,
 {
     int version = 0, w = 0, h = 0, d = 0, bitsPerItem = 0;
     *width = *height = *depth = 0;
-    if (fscanf(file, "/* Format_version=%d, Width=%d, Height=%d, Depth=%d, Valid_bits_per_item=%d */ ",
+    if (fscanf(file,
+               "/* Format_version=%d, Width=%d, Height=%d, Depth=%d, Valid_bits_per_item=%d */ ",
                &version, &w, &h, &d, &bitsPerItem) != 5 ||
         w <= 0 || h <= 0 || d <= 0 || w > 4096 || h > 4096 || d > 32) {
         ZR_REPORT_AS("ERROR", kGlyphSource, "Bad glyph file (%s): unreadable header", path);
         return nullptr;
     }
-    if (bitsPerItem != 16)
-        ZR_REPORT_AS("ASSERT", kGlyphSource, "%s", "bad format");
+    if (bitsPerItem != 16) ZR_REPORT_AS("ASSERT", kGlyphSource, "%s", "bad format");
     const size_t size = static_cast<size_t>(w) * h * d / 8 + 4;
     auto* bits = static_cast<uint8_t*>(calloc(size, 1));
-    if (!bits)
-        return nullptr;
+    if (!bits) return nullptr;
     size_t at = 0;
     int item = 0;
     while (fscanf(file, "%i,", &item) == 1) {
         // A file with more items than its size allows is refused rather than read past the buffer.
         if (at + 2 > size) {
             free(bits);
-            ZR_REPORT_AS("ERROR", kGlyphSource, "Bad glyph file (%s): more items than %dx%d pixels of depth %d hold", path, w,
-                     h, d);
+            ZR_REPORT_AS("ERROR", kGlyphSource,
+                         "Bad glyph file (%s): more items than %dx%d pixels of depth %d hold", path,
+                         w, h, d);
             return nullptr;
         }
         bits[at++] = static_cast<uint8_t>(~(item >> 8) & 0xFF);
@@ -543,8 +513,7 @@ uint8_t* ZrReadBitmapBits(FILE* file, const char* path, int* width, int* height,
 uint8_t* ZrLoadBitmapBits(const char* name, int* width, int* height, int* depth)
 {
     if (!name) {
-        ZR_REPORT_AS("ASSERT", kGlyphSource, "(sysdep) nil ptr in %s",
-                   "ZrLoadBitmapBits");
+        ZR_REPORT_AS("ASSERT", kGlyphSource, "(sysdep) nil ptr in %s", "ZrLoadBitmapBits");
         return nullptr;
     }
     *width = *height = *depth = 0;
@@ -554,7 +523,8 @@ uint8_t* ZrLoadBitmapBits(const char* name, int* width, int* height, int* depth)
     ExpandPathVars(path, home);
     FILE* file = fopen(path, "r");
     if (!file) {
-        ZR_REPORT_AS("ERROR", kGlyphSource, "Can't find file (%s). Last parsed resource: %s %s %s", path, "", "", "");
+        ZR_REPORT_AS("ERROR", kGlyphSource, "Can't find file (%s). Last parsed resource: %s %s %s",
+                     path, "", "", "");
         return nullptr;
     }
     uint8_t* bits = ZrReadBitmapBits(file, path, width, height, depth);
@@ -566,8 +536,7 @@ HBITMAP__* ZrLoadGlyphBitmap(const char* name, int* width, int* height)
 {
     int depth = 0;
     uint8_t* bits = ZrLoadBitmapBits(name, width, height, &depth);
-    if (!bits)
-        return nullptr;
+    if (!bits) return nullptr;
     HBITMAP bitmap = CreateBitmap(*width, *height, 1, depth, bits);
     free(bits);
     return bitmap;
@@ -576,8 +545,7 @@ HBITMAP__* ZrLoadGlyphBitmap(const char* name, int* width, int* height)
 void ZrDrawGlyph(HDC__* dc, HBITMAP__* bitmap, int x, int y, int enabled)
 {
     if (!dc || !bitmap) {
-        ZR_REPORT_AS("ASSERT", kGlyphSource, "(sysdep) nil ptr in %s",
-                   "ZrDrawGlyph");
+        ZR_REPORT_AS("ASSERT", kGlyphSource, "(sysdep) nil ptr in %s", "ZrDrawGlyph");
         return;
     }
     if (enabled) {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
@@ -15,7 +16,6 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
-#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/canvas");
 
@@ -52,8 +52,7 @@ LRESULT CALLBACK CanvasProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return ZrGuardCallback<LRESULT>(0, [&] { return CanvasMessage(hwnd, msg, wParam, lParam); });
 }
 
-template <typename Handler>
-Handler Find(const std::unordered_map<HWND, Handler>& table, HWND hwnd)
+template <typename Handler> Handler Find(const std::unordered_map<HWND, Handler>& table, HWND hwnd)
 {
     auto it = table.find(hwnd);
     return it == table.end() ? nullptr : it->second;
@@ -61,8 +60,7 @@ Handler Find(const std::unordered_map<HWND, Handler>& table, HWND hwnd)
 
 void RegisterClassOnce(bool& done, const char* name, int brush)
 {
-    if (done)
-        return;
+    if (done) return;
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
@@ -77,18 +75,15 @@ void RegisterClassOnce(bool& done, const char* name, int brush)
 
 void Follow(FollowTable& table, ZrWidget parent, ZrWidget child)
 {
-    if (!gTables || !parent || !child)
-        return;
+    if (!gTables || !parent || !child) return;
     table[ToHwnd(parent)].insert(ToHwnd(child));
 }
 
 // The steps that a canvas, a control and a render window share after creation.
 void EnterCanvasLike(ZrWidget parent, ZrWidget window, int width, int height)
 {
-    if (width == 0)
-        ZrStretchWidthWithParent(parent, window);
-    if (height == 0)
-        ZrStretchHeightWithParent(parent, window);
+    if (width == 0) ZrStretchWidthWithParent(parent, window);
+    if (height == 0) ZrStretchHeightWithParent(parent, window);
     ZrStretchChildren(parent);
     ZrAddCanvasWidget(window);
     ZrRegisterWidgetCursor(window);
@@ -97,8 +92,7 @@ void EnterCanvasLike(ZrWidget parent, ZrWidget window, int width, int height)
 template <typename Handler>
 void Store(std::unordered_map<HWND, Handler>& table, HWND hwnd, Handler handler)
 {
-    if (gTables && handler)
-        table[hwnd] = handler;
+    if (gTables && handler) table[hwnd] = handler;
 }
 
 void ForgetCanvas(HWND hwnd)
@@ -139,23 +133,20 @@ LRESULT PaintCanvas(HWND hwnd, WPARAM wParam, LPARAM lParam, const RECT& update)
     LRESULT result = DefWindowProcA(hwnd, WM_PAINT, wParam, lParam);
     PAINTSTRUCT ps = {};
     BeginPaint(hwnd, &ps);
-    if (rects.empty())
-        rects.push_back(update);
+    if (rects.empty()) rects.push_back(update);
     for (size_t i = 0; i < rects.size(); i++) {
         const RECT& r = rects[i];
         ZrInjectRepaintEvent(ToWidget(hwnd), r.left, r.top, r.right - r.left, r.bottom - r.top,
                              i + 1 == rects.size() ? 1 : 0);
     }
-    if (region)
-        DeleteObject(region);
+    if (region) DeleteObject(region);
     EndPaint(hwnd, &ps);
     return result;
 }
 
 void ContextMenu(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
-    if (reinterpret_cast<HWND>(wParam) != hwnd)
-        return;
+    if (reinterpret_cast<HWND>(wParam) != hwnd) return;
     ZrContextMenuHandler handler = gTables ? Find(gTables->contextMenu, hwnd) : nullptr;
     if (!handler) {
         ZrInputEventHandler(ToWidget(hwnd), WM_CONTEXTMENU, wParam, lParam);
@@ -203,8 +194,7 @@ LRESULT CanvasMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ForgetCanvas(hwnd);
         break;
     case WM_SETCURSOR:
-        if (ZrRestoreWidgetCursor(w, LOWORD(lParam)))
-            return TRUE;
+        if (ZrRestoreWidgetCursor(w, LOWORD(lParam))) return TRUE;
         break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -247,12 +237,10 @@ LRESULT CanvasMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND: {
         ZrEraseCallback before = gTables ? Find(gTables->beforeErase, hwnd) : nullptr;
-        if (before)
-            before(w);
+        if (before) before(w);
         LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
         ZrEraseCallback after = gTables ? Find(gTables->afterErase, hwnd) : nullptr;
-        if (after)
-            after(w);
+        if (after) after(w);
         return result;
     }
     case WM_MOUSEACTIVATE:
@@ -280,18 +268,15 @@ LRESULT CanvasMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_COMMAND: {
         HWND child = reinterpret_cast<HWND>(lParam);
-        if (ZrReflectCheckBoxCommand(hwnd, HIWORD(wParam), LOWORD(wParam), child))
-            return 0;
+        if (ZrReflectCheckBoxCommand(hwnd, HIWORD(wParam), LOWORD(wParam), child)) return 0;
         ZrRouteCommand(ToWidget(child), static_cast<uint32_t>(wParam));
         return 0;
     }
     case WM_HSCROLL:
-        if (canvas)
-            ZrSendHScrollEvent(w, wParam, lParam);
+        if (canvas) ZrSendHScrollEvent(w, wParam, lParam);
         return 0;
     case WM_VSCROLL:
-        if (canvas)
-            ZrSendVScrollEvent(w, wParam, lParam);
+        if (canvas) ZrSendVScrollEvent(w, wParam, lParam);
         return 0;
     case WM_MOUSEWHEEL:
         ZrSendWheelEvent(w, wParam, lParam);
@@ -311,8 +296,7 @@ LRESULT CanvasMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         MouseButton(hwnd, msg, wParam, lParam, canvas);
         break;
     default:
-        if (gWheelRollMessage && msg == gWheelRollMessage)
-            ZrSendWheelEvent(w, wParam, lParam);
+        if (gWheelRollMessage && msg == gWheelRollMessage) ZrSendWheelEvent(w, wParam, lParam);
         break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -324,10 +308,8 @@ LRESULT CanvasMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void ZrInitCanvas()
 {
-    if (!gTables)
-        gTables = new CanvasTables;
-    if (!gWheelRollMessage)
-        gWheelRollMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    if (!gTables) gTables = new CanvasTables;
+    if (!gWheelRollMessage) gWheelRollMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
 }
 
 void ZrExitCanvas()
@@ -338,22 +320,20 @@ void ZrExitCanvas()
 
 // ---- Creation ----
 
-ZrWidget ZrCreateCanvas(ZrWidget parent, int x, int y, int width, int height, const char*, int border,
-                        int clientEdge, ZrRepaintHandler repaint, ZrSizeHandler size, ZrDropHandler,
-                        ZrContextMenuHandler contextMenu, int horizontalScrollBar, int verticalScrollBar)
+ZrWidget ZrCreateCanvas(ZrWidget parent, int x, int y, int width, int height, const char*,
+                        int border, int clientEdge, ZrRepaintHandler repaint, ZrSizeHandler size,
+                        ZrDropHandler, ZrContextMenuHandler contextMenu, int horizontalScrollBar,
+                        int verticalScrollBar)
 {
     RegisterClassOnce(gCanvasClass, "zr-canvas", COLOR_WINDOW);
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    if (border)
-        style |= WS_BORDER;
-    if (horizontalScrollBar)
-        style |= WS_HSCROLL;
-    if (verticalScrollBar)
-        style |= WS_VSCROLL;
-    HWND hwnd = CreateWindowExA(clientEdge ? WS_EX_CLIENTEDGE : 0, "zr-canvas", nullptr, style, x, y, width,
-                                height, ToHwnd(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd)
-        return nullptr;
+    if (border) style |= WS_BORDER;
+    if (horizontalScrollBar) style |= WS_HSCROLL;
+    if (verticalScrollBar) style |= WS_VSCROLL;
+    HWND hwnd =
+        CreateWindowExA(clientEdge ? WS_EX_CLIENTEDGE : 0, "zr-canvas", nullptr, style, x, y, width,
+                        height, ToHwnd(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd) return nullptr;
     ZrWidget canvas = ToWidget(hwnd);
     ZrPutChild(parent, canvas, "Canvas", ZR_WK_CANVAS);
     EnterCanvasLike(parent, canvas, width, height);
@@ -365,15 +345,14 @@ ZrWidget ZrCreateCanvas(ZrWidget parent, int x, int y, int width, int height, co
     return canvas;
 }
 
-ZrWidget ZrCreateControl(ZrWidget parent, int x, int y, int width, int height, const char*, int, int border,
-                         ZrRepaintHandler repaint, ZrSizeHandler size)
+ZrWidget ZrCreateControl(ZrWidget parent, int x, int y, int width, int height, const char*, int,
+                         int border, ZrRepaintHandler repaint, ZrSizeHandler size)
 {
     RegisterClassOnce(gControlClass, "zr-control", COLOR_BTNFACE);
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (border ? WS_BORDER : 0);
-    HWND hwnd = CreateWindowExA(0, "zr-control", nullptr, style, x, y, width, height, ToHwnd(parent), nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd)
-        return nullptr;
+    HWND hwnd = CreateWindowExA(0, "zr-control", nullptr, style, x, y, width, height,
+                                ToHwnd(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd) return nullptr;
     ZrWidget control = ToWidget(hwnd);
     ZrPutChild(parent, control, "Control", ZR_WK_CONTROL);
     EnterCanvasLike(parent, control, width, height);
@@ -392,19 +371,16 @@ int ZrInjectRepaintEvent(ZrWidget window, int x, int y, int width, int height, i
         ZR_NIL_PTR("ZrInjectRepaintEvent");
         return 0;
     }
-    if (!ZrIsMainLoopRunning() || !gTables)
-        return 0;
+    if (!ZrIsMainLoopRunning() || !gTables) return 0;
     ZrRepaintHandler handler = Find(gTables->repaint, ToHwnd(window));
-    if (!handler)
-        return 0;
+    if (!handler) return 0;
     handler(window, MakeRect(x, y, width, height), last);
     return 1;
 }
 
 void ZrSetEraseCallbacks(ZrWidget window, ZrEraseCallback before, ZrEraseCallback after)
 {
-    if (!gTables || !window)
-        return;
+    if (!gTables || !window) return;
     Store(gTables->beforeErase, ToHwnd(window), before);
     Store(gTables->afterErase, ToHwnd(window), after);
 }
@@ -413,14 +389,12 @@ void ZrSetEraseCallbacks(ZrWidget window, ZrEraseCallback before, ZrEraseCallbac
 
 void ZrStretchWidthWithParent(ZrWidget parent, ZrWidget child)
 {
-    if (gTables)
-        Follow(gTables->widthFollow, parent, child);
+    if (gTables) Follow(gTables->widthFollow, parent, child);
 }
 
 void ZrStretchHeightWithParent(ZrWidget parent, ZrWidget child)
 {
-    if (gTables)
-        Follow(gTables->heightFollow, parent, child);
+    if (gTables) Follow(gTables->heightFollow, parent, child);
 }
 
 void ZrStretchWithParent(ZrWidget parent, ZrWidget child)
@@ -431,8 +405,7 @@ void ZrStretchWithParent(ZrWidget parent, ZrWidget child)
 
 void ZrStopFollowing(ZrWidget child)
 {
-    if (!gTables || !child)
-        return;
+    if (!gTables || !child) return;
     // Only this child leaves; its siblings go on following the same parent.
     for (FollowTable* table : {&gTables->widthFollow, &gTables->heightFollow}) {
         table->erase(ToHwnd(child));
@@ -445,14 +418,12 @@ void ZrStopFollowing(ZrWidget child)
 
 void ZrStretchChildren(ZrWidget parent)
 {
-    if (!gTables || !parent)
-        return;
+    if (!gTables || !parent) return;
     HWND p = ToHwnd(parent);
     for (bool width : {true, false}) {
         FollowTable& table = width ? gTables->widthFollow : gTables->heightFollow;
         auto it = table.find(p);
-        if (it == table.end())
-            continue;
+        if (it == table.end()) continue;
         // A resized child may run callbacks that change the table: walk a copy.
         std::vector<HWND> children(it->second.begin(), it->second.end());
         for (HWND child : children) {
@@ -477,8 +448,7 @@ void ZrStretchChildren(ZrWidget parent)
 
 void ZrAddCanvasWidget(ZrWidget window)
 {
-    if (gTables && window)
-        gTables->canvasLike.insert(ToHwnd(window));
+    if (gTables && window) gTables->canvasLike.insert(ToHwnd(window));
 }
 
 int ZrIsCanvasWidget(ZrWidget window)
@@ -496,14 +466,10 @@ constexpr char kScrollBarSource[] = "kernel/arch/win32/sysdep/scrollbar";
 uint32_t ZrScrollMaskToWin(int32_t mask)
 {
     uint32_t win = 0;
-    if (mask & 2)
-        win |= SIF_PAGE;
-    if (mask & 4)
-        win |= SIF_POS;
-    if (mask & 8)
-        win |= SIF_RANGE;
-    if (mask & 16)
-        win |= SIF_TRACKPOS;
+    if (mask & 2) win |= SIF_PAGE;
+    if (mask & 4) win |= SIF_POS;
+    if (mask & 8) win |= SIF_RANGE;
+    if (mask & 16) win |= SIF_TRACKPOS;
     return win;
 }
 

@@ -27,11 +27,12 @@ struct ZrScrollInfo {
     int32_t trackPosition;
 };
 
-ZrWidget ZrCreateCanvas(ZrWidget parent, int x, int y, int width, int height, const char* text, int border,
-                        int clientEdge, ZrRepaintHandler repaint, ZrSizeHandler size, ZrDropHandler drop,
-                        ZrContextMenuHandler contextMenu, int horizontalScrollBar, int verticalScrollBar);
-ZrWidget ZrCreateControl(ZrWidget parent, int x, int y, int width, int height, const char* text, int ignored,
-                         int border, ZrRepaintHandler repaint, ZrSizeHandler size);
+ZrWidget ZrCreateCanvas(ZrWidget parent, int x, int y, int width, int height, const char* text,
+                        int border, int clientEdge, ZrRepaintHandler repaint, ZrSizeHandler size,
+                        ZrDropHandler drop, ZrContextMenuHandler contextMenu,
+                        int horizontalScrollBar, int verticalScrollBar);
+ZrWidget ZrCreateControl(ZrWidget parent, int x, int y, int width, int height, const char* text,
+                         int ignored, int border, ZrRepaintHandler repaint, ZrSizeHandler size);
 
 // Calls the window's repaint handler while the main loop runs: 1 when it was called.
 int ZrInjectRepaintEvent(ZrWidget window, int x, int y, int width, int height, int last);

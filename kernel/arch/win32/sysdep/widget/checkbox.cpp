@@ -8,21 +8,22 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
-#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 
-#define ZR_CB_REPORT(kind, ...)                                                                  \
-    do {                                                                                         \
-        static int32_t zrOnce_ = 0;                                                              \
-        if (zrOnce_ == 0)                                                                        \
-            ZrDoErrorF((kind), "kernel/arch/win32/sysdep/checkbox", __LINE__, &zrOnce_, __VA_ARGS__); \
+#define ZR_CB_REPORT(kind, ...)                                                         \
+    do {                                                                                \
+        static int32_t zrOnce_ = 0;                                                     \
+        if (zrOnce_ == 0)                                                               \
+            ZrDoErrorF((kind), "kernel/arch/win32/sysdep/checkbox", __LINE__, &zrOnce_, \
+                       __VA_ARGS__);                                                    \
     } while (0)
 #define ZR_CB_NIL(name) ZR_CB_REPORT("ASSERT", "(sysdep) nil ptr in %s", (name))
 
@@ -37,8 +38,7 @@ struct Choice {
     HICON icon;
     ~Choice()
     {
-        if (icon)
-            DestroyIcon(icon);
+        if (icon) DestroyIcon(icon);
     }
 };
 
@@ -56,8 +56,7 @@ WNDPROC gItemProc;
 
 CheckInfo* InfoOf(ZrWidget group)
 {
-    if (!group || !gGroups)
-        return nullptr;
+    if (!group || !gGroups) return nullptr;
     auto it = gGroups->find(ToHwnd(group));
     return it == gGroups->end() ? nullptr : it->second.get();
 }
@@ -66,8 +65,7 @@ bool Matches(const Choice& c, const char* name) { return c.hasName && name && c.
 
 void Notify(ZrWidget group, CheckInfo* info, const Choice& c)
 {
-    if (info->select)
-        info->select(group, c.label.c_str(), c.hasName ? c.name.c_str() : nullptr);
+    if (info->select) info->select(group, c.label.c_str(), c.hasName ? c.name.c_str() : nullptr);
 }
 
 LRESULT GroupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -84,8 +82,7 @@ LRESULT GroupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_DESTROY:
-        if (gGroups)
-            gGroups->erase(hwnd);
+        if (gGroups) gGroups->erase(hwnd);
         break;
     }
     return CallWindowProcA(gGroupProc, hwnd, msg, wParam, lParam);
@@ -107,8 +104,7 @@ LRESULT ItemMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KEYUP:
     case WM_CHAR:
-        if (ZrControlKeyMessage(w, msg, wParam, lParam))
-            return 0;
+        if (ZrControlKeyMessage(w, msg, wParam, lParam)) return 0;
         break;
     case WM_DESTROY:
         ZrDeleteChild(w);
@@ -131,8 +127,7 @@ LRESULT CALLBACK ZrCheckBoxItemProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 
 void ZrInitCheckBoxes()
 {
-    if (!gGroups)
-        gGroups = new std::unordered_map<HWND, std::unique_ptr<CheckInfo>>;
+    if (!gGroups) gGroups = new std::unordered_map<HWND, std::unique_ptr<CheckInfo>>;
 }
 
 void ZrFreeCheckBoxes()
@@ -141,11 +136,11 @@ void ZrFreeCheckBoxes()
     gGroups = nullptr;
 }
 
-ZrWidget ZrCreateCheckBoxWidget(ZrWidget parent, int x, int y, const char* label, int exclusive, int vertical,
-                                int labelAbove, const char* colorText, ZrCheckBoxSelectCB select)
+ZrWidget ZrCreateCheckBoxWidget(ZrWidget parent, int x, int y, const char* label, int exclusive,
+                                int vertical, int labelAbove, const char* colorText,
+                                ZrCheckBoxSelectCB select)
 {
-    if (!label)
-        label = "";
+    if (!label) label = "";
     int w = 0, h = 0, descent = 0;
     ZrSysTextExt(parent, label, 1, &w, &h, &descent);
     auto info = std::make_unique<CheckInfo>();
@@ -162,16 +157,15 @@ ZrWidget ZrCreateCheckBoxWidget(ZrWidget parent, int x, int y, const char* label
     } else {
         group = ZrCreateContainerWidget(parent, nullptr, x, y, w + 15, h, ZR_WK_CHECK_BOX, nullptr);
         if (group) {
-            ZrWidget message = ZrCreateFittedMessage(group, info->nextX, info->nextY, label, colorText);
+            ZrWidget message =
+                ZrCreateFittedMessage(group, info->nextX, info->nextY, label, colorText);
             info->nextX += ZrGetWidgetWidth(message) + 6;
         }
     }
-    if (!group)
-        return nullptr;
+    if (!group) return nullptr;
     ZrSetSysFont(group, 1);
     WNDPROC previous = ZrReplaceWndProc(ToHwnd(group), ZrCheckBoxGroupProc);
-    if (!gGroupProc)
-        gGroupProc = previous;
+    if (!gGroupProc) gGroupProc = previous;
     ZrInitCheckBoxes();
     (*gGroups)[ToHwnd(group)] = std::move(info);
     return group;
@@ -184,25 +178,23 @@ void ZrAppendCheckBox(ZrWidget group, const char* label, const char* name)
         return;
     }
     CheckInfo* c = InfoOf(group);
-    if (!c)
-        return;
+    if (!c) return;
     int tw = 0, th = 0, d = 0;
     ZrSysTextExt(group, label[0] ? label : "I", 0, &tw, &th, &d);
     tw += 20;
     DWORD style = (c->exclusive ? BS_AUTORADIOBUTTON : BS_AUTOCHECKBOX) | WS_CHILD;
-    if (!ZrIsToolboxControl(group))
-        style |= WS_VISIBLE;
-    HWND button = CreateWindowExA(0, "button", label, style, c->nextX, c->nextY, tw, th + d, ToHwnd(group),
-                                  reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
-    if (!button)
-        return;
+    if (!ZrIsToolboxControl(group)) style |= WS_VISIBLE;
+    HWND button =
+        CreateWindowExA(0, "button", label, style, c->nextX, c->nextY, tw, th + d, ToHwnd(group),
+                        reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
+    if (!button) return;
     ZrPutChild(group, ToWidget(button), "CheckBox", ZR_WK_INNER);
     ZrSetSysFont(ToWidget(button), 0);
     WNDPROC previous = ZrReplaceWndProc(button, ZrCheckBoxItemProc);
-    if (!gItemProc)
-        gItemProc = previous;
+    if (!gItemProc) gItemProc = previous;
     c->widest = std::max(c->widest, c->labelAbove ? tw + 15 : tw + 2);
-    c->rowHeight = std::max(c->rowHeight, c->labelAbove ? th + 10 : (c->vertical ? th + 2 : th + 4));
+    c->rowHeight =
+        std::max(c->rowHeight, c->labelAbove ? th + 10 : (c->vertical ? th + 2 : th + 4));
     if (c->vertical)
         c->nextY += th + 10;
     else
@@ -212,8 +204,7 @@ void ZrAppendCheckBox(ZrWidget group, const char* label, const char* name)
         width = c->nextX + std::max(c->widest, c->frameWidth);
     } else {
         width = c->labelAbove ? c->nextX : c->nextX - 11;
-        if (c->labelAbove)
-            width = std::max(width, c->frameWidth + 15);
+        if (c->labelAbove) width = std::max(width, c->frameWidth + 15);
     }
     int height = c->nextY + d + (c->vertical ? 0 : c->rowHeight);
     SetWindowPos(ToHwnd(group), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
@@ -224,14 +215,14 @@ void ZrAppendCheckBox(ZrWidget group, const char* label, const char* name)
     choice->name = name ? name : "";
     choice->button = button;
     if (label[0] == '#') {
-        choice->icon = static_cast<HICON>(LoadImageA(nullptr, label + 1, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                     GetSystemMetrics(SM_CYSMICON), LR_LOADFROMFILE));
+        choice->icon = static_cast<HICON>(
+            LoadImageA(nullptr, label + 1, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                       GetSystemMetrics(SM_CYSMICON), LR_LOADFROMFILE));
         if (choice->icon)
             SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(choice->icon));
     }
     c->items.push_back(std::move(choice));
-    if (c->exclusive && c->items.size() == 1)
-        SendMessageA(button, BM_SETCHECK, BST_CHECKED, 0);
+    if (c->exclusive && c->items.size() == 1) SendMessageA(button, BM_SETCHECK, BST_CHECKED, 0);
 }
 
 const char* ZrCheckBoxWidgetSelected(ZrWidget group)
@@ -242,8 +233,7 @@ const char* ZrCheckBoxWidgetSelected(ZrWidget group)
     }
     if (CheckInfo* c = InfoOf(group))
         for (auto& choice : c->items)
-            if (SendMessageA(choice->button, BM_GETCHECK, 0, 0))
-                return choice->label.c_str();
+            if (SendMessageA(choice->button, BM_GETCHECK, 0, 0)) return choice->label.c_str();
     return nullptr;
 }
 
@@ -270,7 +260,8 @@ int ZrIsExclusiveCheckBox(ZrWidget group)
 {
     CheckInfo* c = InfoOf(group);
     if (!c) {
-        ZR_CB_REPORT("ERROR", "widget %d is not checkbox", static_cast<int>(reinterpret_cast<intptr_t>(group)));
+        ZR_CB_REPORT("ERROR", "widget %d is not checkbox",
+                     static_cast<int>(reinterpret_cast<intptr_t>(group)));
         return 0;
     }
     return c->exclusive ? 1 : 0;
@@ -314,8 +305,7 @@ int ZrIsMemberCheckBoxWidget(ZrWidget group, const char* name)
     }
     if (CheckInfo* c = InfoOf(group))
         for (auto& choice : c->items)
-            if (Matches(*choice, name))
-                return 1;
+            if (Matches(*choice, name)) return 1;
     return 0;
 }
 
@@ -326,14 +316,12 @@ void ZrSelectCheckBoxWidget2(ZrWidget group, const char* name, int notify)
         return;
     }
     CheckInfo* c = InfoOf(group);
-    if (!c)
-        return;
+    if (!c) return;
     for (size_t i = 0; c && i < c->items.size(); i++) {
         Choice& choice = *c->items[i];
         const bool match = Matches(choice, name);
         SendMessageA(choice.button, BM_SETCHECK, match ? BST_CHECKED : BST_UNCHECKED, 0);
-        if (match && notify)
-            Notify(group, c, choice);
+        if (match && notify) Notify(group, c, choice);
         c = InfoOf(group);
     }
 }
@@ -356,11 +344,9 @@ void ZrSetNonXCheckBoxWidget2(ZrWidget group, const char* name, int state, int n
     CheckInfo* c = InfoOf(group);
     for (size_t i = 0; c && i < c->items.size(); i++) {
         Choice& choice = *c->items[i];
-        if (!Matches(choice, name))
-            continue;
+        if (!Matches(choice, name)) continue;
         SendMessageA(choice.button, BM_SETCHECK, static_cast<WPARAM>(state), 0);
-        if (notify)
-            Notify(group, c, choice);
+        if (notify) Notify(group, c, choice);
         c = InfoOf(group);
     }
 }
@@ -382,8 +368,7 @@ int ZrActivateCheckBoxWidget(ZrWidget group, const char* name, int enable)
     }
     if (CheckInfo* c = InfoOf(group))
         for (auto& choice : c->items)
-            if (Matches(*choice, name))
-                EnableWindow(choice->button, enable ? TRUE : FALSE);
+            if (Matches(*choice, name)) EnableWindow(choice->button, enable ? TRUE : FALSE);
     return 0;
 }
 
@@ -398,8 +383,7 @@ void ZrSelectCheckBoxWidgetIndex2(ZrWidget group, int index, int notify)
         Choice& choice = *c->items[i];
         const bool match = choice.index == index;
         SendMessageA(choice.button, BM_SETCHECK, match ? BST_CHECKED : BST_UNCHECKED, 0);
-        if (match && notify)
-            Notify(group, c, choice);
+        if (match && notify) Notify(group, c, choice);
         c = InfoOf(group);
     }
 }
@@ -420,8 +404,7 @@ void ZrToggleCheckBoxWidget2(ZrWidget group, int notify)
         Choice& choice = *c->items[i];
         const bool checked = SendMessageA(choice.button, BM_GETCHECK, 0, 0) == BST_UNCHECKED;
         SendMessageA(choice.button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-        if (notify)
-            Notify(group, c, choice);
+        if (notify) Notify(group, c, choice);
         c = InfoOf(group);
     }
 }
@@ -431,19 +414,16 @@ void ZrToggleCheckBoxWidget(ZrWidget group) { ZrToggleCheckBoxWidget2(group, 1);
 int ZrMoveCheckBoxSelection(ZrWidget group, int direction)
 {
     CheckInfo* c = InfoOf(group);
-    if (!c || !c->exclusive || c->items.empty())
-        return 0;
+    if (!c || !c->exclusive || c->items.empty()) return 0;
     const int count = static_cast<int>(c->items.size());
     int current = 0;
     for (auto& choice : c->items)
-        if (SendMessageA(choice->button, BM_GETCHECK, 0, 0))
-            current = choice->index;
+        if (SendMessageA(choice->button, BM_GETCHECK, 0, 0)) current = choice->index;
     int next = current;
     do {
         next = (next + (direction < 0 ? -1 : 1) + count) % count;
         HWND button = c->items[static_cast<size_t>(next)]->button;
-        if (IsWindowEnabled(button) && IsWindowVisible(button))
-            break;
+        if (IsWindowEnabled(button) && IsWindowVisible(button)) break;
     } while (next != current);
     HWND target = c->items[static_cast<size_t>(next)]->button;
     ZrSelectCheckBoxWidgetIndex(group, next);

@@ -9,8 +9,9 @@
 
 typedef void (*ZrCheckBoxSelectCB)(ZrWidget group, const char* label, const char* name);
 
-ZrWidget ZrCreateCheckBoxWidget(ZrWidget parent, int x, int y, const char* label, int exclusive, int vertical,
-                                int labelAbove, const char* colorText, ZrCheckBoxSelectCB select);
+ZrWidget ZrCreateCheckBoxWidget(ZrWidget parent, int x, int y, const char* label, int exclusive,
+                                int vertical, int labelAbove, const char* colorText,
+                                ZrCheckBoxSelectCB select);
 void ZrAppendCheckBox(ZrWidget group, const char* label, const char* name);
 const char* ZrCheckBoxWidgetSelected(ZrWidget group);
 const char* ZrCheckBoxWidgetSelected2(ZrWidget group);

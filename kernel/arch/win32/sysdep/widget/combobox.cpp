@@ -8,10 +8,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
-#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -19,7 +20,6 @@
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/combobox");
 
@@ -52,8 +52,7 @@ constexpr int kToolTipBufferSize = 4000;
 
 ComboInfo* InfoOf(ZrWidget control)
 {
-    if (!control || !gCombos)
-        return nullptr;
+    if (!control || !gCombos) return nullptr;
     auto it = gCombos->find(ToHwnd(control));
     return it == gCombos->end() ? nullptr : it->second.get();
 }
@@ -86,8 +85,7 @@ LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
-        if (ZrControlKeyMessage(w, msg, wParam, lParam))
-            return 0;
+        if (ZrControlKeyMessage(w, msg, wParam, lParam)) return 0;
         break;
     case WM_DESTROY:
         ComboDestroyed(hwnd);
@@ -105,8 +103,7 @@ LRESULT CALLBACK ZrComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 int TextWidth(HDC dc, const char* text)
 {
     SIZE size = {};
-    if (!GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size))
-        return -1;
+    if (!GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size)) return -1;
     return size.cx;
 }
 
@@ -114,30 +111,29 @@ int TextWidth(HDC dc, const char* text)
 
 // ---- Creation ----
 
-ZrWidget ZrCreateDropDownListBox(ZrWidget parent, int x, int y, int width, int height, ZrComboBoxSelectCB select)
+ZrWidget ZrCreateDropDownListBox(ZrWidget parent, int x, int y, int width, int height,
+                                 ZrComboBoxSelectCB select)
 {
     return ZrCreateComboBoxWidget(parent, x, y, width, height, select);
 }
 
-ZrWidget ZrCreateComboBoxWidget(ZrWidget parent, int x, int y, int width, int height, ZrComboBoxSelectCB select)
+ZrWidget ZrCreateComboBoxWidget(ZrWidget parent, int x, int y, int width, int height,
+                                ZrComboBoxSelectCB select)
 {
     DWORD style = CBS_DROPDOWNLIST | WS_CHILD | WS_VSCROLL;
-    if (!ZrIsToolboxControl(parent))
-        style |= WS_VISIBLE;
-    HWND hwnd = CreateWindowExA(0, "combobox", nullptr, style, x, y, width, height, ToHwnd(parent), nullptr,
-                                reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
-    if (!hwnd)
-        return nullptr;
+    if (!ZrIsToolboxControl(parent)) style |= WS_VISIBLE;
+    HWND hwnd =
+        CreateWindowExA(0, "combobox", nullptr, style, x, y, width, height, ToHwnd(parent), nullptr,
+                        reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
+    if (!hwnd) return nullptr;
     ZrWidget control = ToWidget(hwnd);
     ZrPutChild(parent, control, "ComboBox", ZR_WK_COMBO_BOX);
     ZrSetSysFont(control, 0);
     WNDPROC previous = ZrReplaceWndProc(hwnd, ZrComboBoxProc);
-    if (!gComboProc)
-        gComboProc = previous;
+    if (!gComboProc) gComboProc = previous;
     auto info = std::make_unique<ComboInfo>();
     info->select = select;
-    if (!gCombos)
-        gCombos = new std::unordered_map<HWND, std::unique_ptr<ComboInfo>>(8);
+    if (!gCombos) gCombos = new std::unordered_map<HWND, std::unique_ptr<ComboInfo>>(8);
     (*gCombos)[hwnd] = std::move(info);
     ZrSetToolTipCallback(control, ZrComboBoxToolTipCB);
     return control;
@@ -157,8 +153,7 @@ void ZrAppendDropDownListBox(ZrWidget box, const char* label, const char* name)
 void ZrAppendComboBox(ZrWidget box, const char* label, const char* name)
 {
     ComboInfo* info = InfoOf(box);
-    if (!info || !label)
-        return;
+    if (!info || !label) return;
     AppendStrSeq(info->labels, label);
     AppendStrSeq(info->names, name);
     SendMessageA(ToHwnd(box), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label));
@@ -180,8 +175,7 @@ void ZrClearComboBox(ZrWidget box)
         return;
     }
     ComboInfo* info = InfoOf(box);
-    if (!info)
-        return;
+    if (!info) return;
     free(info->keptText);
     info->keptText = nullptr;
     ClearStrSeq(info->labels);
@@ -213,8 +207,7 @@ void ZrSelectDropDownListBox(ZrWidget box, int index)
         ZR_NIL_PTR("ZrSelectDropDownListBox");
         return;
     }
-    if (!InfoOf(box))
-        return;
+    if (!InfoOf(box)) return;
     SendMessageA(ToHwnd(box), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     ZrApplySelectCB(box);
 }
@@ -226,8 +219,7 @@ void ZrSelectDropDownListBoxStr2(ZrWidget box, const char* name)
         return;
     }
     ComboInfo* info = InfoOf(box);
-    if (!info)
-        return;
+    if (!info) return;
     ZrSelectDropDownListBox(box, IndexOfStrSeq(info->names, name));
 }
 
@@ -246,8 +238,7 @@ int ZrGetComboBoxSelectionIndex(ZrWidget control)
         ZR_NIL_PTR("ZrGetComboBoxSelectionIndex");
         return -1;
     }
-    if (!InfoOf(control))
-        return -1;
+    if (!InfoOf(control)) return -1;
     LRESULT index = SendMessageA(ToHwnd(control), CB_GETCURSEL, 0, 0);
     return index == CB_ERR ? -1 : static_cast<int>(index);
 }
@@ -318,8 +309,7 @@ const char* ZrGetComboBoxText(ZrWidget control)
         return nullptr;
     }
     ComboInfo* info = InfoOf(control);
-    if (!info)
-        return nullptr;
+    if (!info) return nullptr;
     // Read whole, then cut into the fixed buffer so that a longer text is reported.
     HWND hwnd = ToHwnd(control);
     LRESULT length = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
@@ -338,11 +328,9 @@ void ZrApplySelectCB(ZrWidget control)
         return;
     }
     ComboInfo* info = InfoOf(control);
-    if (!info || !info->select)
-        return;
+    if (!info || !info->select) return;
     LRESULT index = SendMessageA(ToHwnd(control), CB_GETCURSEL, 0, 0);
-    if (index == CB_ERR)
-        return;
+    if (index == CB_ERR) return;
     ZrComboBoxSelectCB select = info->select;
     const char* name = GetStrSeq(info->names, static_cast<int>(index));
     select(control, ZrGetComboBoxText(control), name);
@@ -368,60 +356,52 @@ void ZrAutoSizeComboBox(ZrWidget control, int minimumWidth)
     ComboInfo* info = InfoOf(control);
     HWND hwnd = ToHwnd(control);
     HDC dc = info ? GetDC(hwnd) : nullptr;
-    if (!dc)
-        return;
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
+    if (!dc) return;
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
     int widest = 0;
     for (int i = 0; i < CountSeq(info->labels); i++) {
         int width = TextWidth(dc, GetStrSeq(info->labels, i));
-        if (width > widest)
-            widest = width;
+        if (width > widest) widest = width;
     }
     SelectObject(dc, previous);
     ReleaseDC(hwnd, dc);
     int width = widest + 12 + GetSystemMetrics(SM_CYHSCROLL);
-    if (width < minimumWidth)
-        width = minimumWidth;
-    if (width != ZrGetWidgetWidth(control))
-        ZrSetWidgetWidth(control, width);
+    if (width < minimumWidth) width = minimumWidth;
+    if (width != ZrGetWidgetWidth(control)) ZrSetWidgetWidth(control, width);
 }
 
 void ZrFitDropDownListBoxHeight(ZrWidget box)
 {
     int count = ZrGetComboBoxCount(box);
-    if (count < 1)
-        return;
+    if (count < 1) return;
     LRESULT itemHeight = SendMessageA(ToHwnd(box), CB_GETITEMHEIGHT, 0, 0);
-    if (itemHeight == CB_ERR)
-        return;
+    if (itemHeight == CB_ERR) return;
     ZrSetWidgetHeight(box, static_cast<double>(itemHeight) * (count + 2));
 }
 
 // ---- Tooltip ----
 
-void ZrComboBoxToolTipCB(ZrWidget control, char* buffer, FontWord*, int32_t*, RectValue* rect, int32_t* keepOnScreen,
-                         int32_t* avoidPointer, int32_t* useWindowFont)
+void ZrComboBoxToolTipCB(ZrWidget control, char* buffer, FontWord*, int32_t*, RectValue* rect,
+                         int32_t* keepOnScreen, int32_t* avoidPointer, int32_t* useWindowFont)
 {
     if (!control || !buffer || !rect || !keepOnScreen || !avoidPointer || !useWindowFont) {
         ZR_NIL_PTR("ZrComboBoxToolTipCB");
         return;
     }
     HWND hwnd = ToHwnd(control);
-    if (!InfoOf(control) || SendMessageA(hwnd, CB_GETDROPPEDSTATE, 0, 0))
-        return;
+    if (!InfoOf(control) || SendMessageA(hwnd, CB_GETDROPPEDSTATE, 0, 0)) return;
     const int avail = ZrGetWidgetWidth(control) - GetSystemMetrics(SM_CYHSCROLL) - 4;
-    if (rect->x >= avail)
-        return;
+    if (rect->x >= avail) return;
     const char* text = ZrGetComboBoxText(control);
     HDC dc = text ? GetDC(hwnd) : nullptr;
-    if (!dc)
-        return;
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
+    if (!dc) return;
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
     const int width = TextWidth(dc, text);
     SelectObject(dc, previous);
     ReleaseDC(hwnd, dc);
-    if (width <= avail)
-        return;
+    if (width <= avail) return;
     rect->x = 1;
     rect->y = 1;
     rect->height = static_cast<float>(ZrGetWidgetHeight(control) - 2);

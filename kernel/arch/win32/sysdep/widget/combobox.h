@@ -14,9 +14,11 @@
 // selected item's name or null.
 typedef void (*ZrComboBoxSelectCB)(ZrWidget control, const char* text, const char* name);
 
-ZrWidget ZrCreateDropDownListBox(ZrWidget parent, int x, int y, int width, int height, ZrComboBoxSelectCB select);
+ZrWidget ZrCreateDropDownListBox(ZrWidget parent, int x, int y, int width, int height,
+                                 ZrComboBoxSelectCB select);
 // The height includes the dropped list.
-ZrWidget ZrCreateComboBoxWidget(ZrWidget parent, int x, int y, int width, int height, ZrComboBoxSelectCB select);
+ZrWidget ZrCreateComboBoxWidget(ZrWidget parent, int x, int y, int width, int height,
+                                ZrComboBoxSelectCB select);
 
 void ZrAppendDropDownListBox(ZrWidget box, const char* label, const char* name);
 void ZrAppendComboBox(ZrWidget box, const char* label, const char* name);
@@ -46,5 +48,6 @@ void ZrFitDropDownListBoxHeight(ZrWidget box);
 
 // Tooltip text of a control whose selected text is wider than the control: buffer holds 4,000
 // bytes; rect's x and y come in as the pointer's position in the control.
-void ZrComboBoxToolTipCB(ZrWidget control, char* buffer, FontWord* font, int32_t* size, RectValue* rect,
-                         int32_t* keepOnScreen, int32_t* avoidPointer, int32_t* useWindowFont);
+void ZrComboBoxToolTipCB(ZrWidget control, char* buffer, FontWord* font, int32_t* size,
+                         RectValue* rect, int32_t* keepOnScreen, int32_t* avoidPointer,
+                         int32_t* useWindowFont);

@@ -17,9 +17,7 @@
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/contain");
 
-
 namespace {
-
 
 std::unordered_map<HWND, std::string>* gTitles;
 std::unordered_map<HWND, ZrContainerPaintCB>* gPaintCBs;
@@ -27,8 +25,7 @@ bool gClassRegistered;
 
 const std::string* TitleOf(HWND hwnd)
 {
-    if (!gTitles)
-        return nullptr;
+    if (!gTitles) return nullptr;
     auto it = gTitles->find(hwnd);
     return it == gTitles->end() ? nullptr : &it->second;
 }
@@ -45,8 +42,7 @@ RECT TitleStrip(HWND hwnd)
 
 ZrContainerPaintCB PaintCBOf(HWND hwnd)
 {
-    if (!gPaintCBs)
-        return nullptr;
+    if (!gPaintCBs) return nullptr;
     auto it = gPaintCBs->find(hwnd);
     return it == gPaintCBs->end() ? nullptr : it->second;
 }
@@ -58,8 +54,7 @@ void PaintTitle(HWND hwnd, const std::string& title)
     HDC dc = GetDC(hwnd);
     DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
     ReleaseDC(hwnd, dc);
-    if (title.empty())
-        return;
+    if (title.empty()) return;
     char text[200];
     mSafeSPrintfAt(kZrSourceName, 150, text, sizeof text, " %s ", title.c_str());
     HWND parent = GetParent(hwnd);
@@ -76,10 +71,8 @@ LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_DESTROY:
-        if (gTitles)
-            gTitles->erase(hwnd);
-        if (gPaintCBs)
-            gPaintCBs->erase(hwnd);
+        if (gTitles) gTitles->erase(hwnd);
+        if (gPaintCBs) gPaintCBs->erase(hwnd);
         ZrForgetWidgetCursor(ToWidget(hwnd));
         ZrStopFollowing(ToWidget(hwnd));
         ZrDeleteChild(ToWidget(hwnd));
@@ -88,13 +81,11 @@ LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ZrStretchChildren(ToWidget(hwnd));
         break;
     case WM_SETCURSOR:
-        if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam)))
-            return 1;
+        if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam))) return 1;
         break;
     case WM_PAINT: {
         LRESULT answer = DefWindowProcA(hwnd, msg, wParam, lParam);
-        if (const std::string* title = TitleOf(hwnd))
-            PaintTitle(hwnd, *title);
+        if (const std::string* title = TitleOf(hwnd)) PaintTitle(hwnd, *title);
         ZrContainerPaintCB paint = PaintCBOf(hwnd);
         if (paint && ZrGetMainWindow()) {
             PAINTSTRUCT ps = {};
@@ -156,10 +147,8 @@ LRESULT CALLBACK ZrContainerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 
 void ZrInitContainers()
 {
-    if (!gTitles)
-        gTitles = new std::unordered_map<HWND, std::string>;
-    if (!gPaintCBs)
-        gPaintCBs = new std::unordered_map<HWND, ZrContainerPaintCB>;
+    if (!gTitles) gTitles = new std::unordered_map<HWND, std::string>;
+    if (!gPaintCBs) gPaintCBs = new std::unordered_map<HWND, ZrContainerPaintCB>;
 }
 
 void ZrExitContainers()
@@ -170,8 +159,8 @@ void ZrExitContainers()
     gPaintCBs = nullptr;
 }
 
-ZrWidget ZrCreateContainerWidget(ZrWidget parent, const char* title, int x, int y, int width, int height,
-                                 int kind, ZrContainerPaintCB paint)
+ZrWidget ZrCreateContainerWidget(ZrWidget parent, const char* title, int x, int y, int width,
+                                 int height, int kind, ZrContainerPaintCB paint)
 {
     if (!parent) {
         ZR_NIL_PTR("ZrCreateContainerWidget");
@@ -189,16 +178,14 @@ ZrWidget ZrCreateContainerWidget(ZrWidget parent, const char* title, int x, int 
         RegisterClassExA(&wc);
         gClassRegistered = true;
     }
-    HWND hwnd = CreateWindowExA(0, "zr-contain", nullptr, WS_CHILD | WS_VISIBLE, x, y, width, height,
-                                ToHwnd(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd)
-        return nullptr;
+    HWND hwnd =
+        CreateWindowExA(0, "zr-contain", nullptr, WS_CHILD | WS_VISIBLE, x, y, width, height,
+                        ToHwnd(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd) return nullptr;
     ZrPutChild(parent, ToWidget(hwnd), "Container", kind);
     ZrInitContainers();
-    if (title)
-        (*gTitles)[hwnd] = title;
-    if (paint)
-        (*gPaintCBs)[hwnd] = paint;
+    if (title) (*gTitles)[hwnd] = title;
+    if (paint) (*gPaintCBs)[hwnd] = paint;
     return ToWidget(hwnd);
 }
 
@@ -220,8 +207,7 @@ int ZrAutoSizeContainer(ZrWidget container, int margin)
         GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &extent);
         SelectObject(dc, old);
         ReleaseDC(hwnd, dc);
-        if (extent.cx + 20 > width)
-            width = extent.cx + 20;
+        if (extent.cx + 20 > width) width = extent.cx + 20;
     }
     SetWindowPos(ToHwnd(container), nullptr, 0, 0, RoundToInt(width), RoundToInt(height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

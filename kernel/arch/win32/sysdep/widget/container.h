@@ -9,8 +9,8 @@
 
 typedef void (*ZrContainerPaintCB)(ZrWidget container, RectValue client);
 
-ZrWidget ZrCreateContainerWidget(ZrWidget parent, const char* title, int x, int y, int width, int height,
-                                 int kind, ZrContainerPaintCB paint);
+ZrWidget ZrCreateContainerWidget(ZrWidget parent, const char* title, int x, int y, int width,
+                                 int height, int kind, ZrContainerPaintCB paint);
 // Sizes the container to its children with the margin, and wide enough for its title; answers 0.
 int ZrAutoSizeContainer(ZrWidget container, int margin);
 void ZrAutoSizeContainerDefault(ZrWidget container);

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/timer.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/cursor");
 
@@ -50,8 +50,7 @@ LPCSTR SystemCursorName(CursorKind kind)
 
 HCURSOR CursorOfKind(CursorKind kind)
 {
-    if (LPCSTR name = SystemCursorName(kind))
-        return LoadCursorA(nullptr, name);
+    if (LPCSTR name = SystemCursorName(kind)) return LoadCursorA(nullptr, name);
     return gCursors ? gCursors->loaded[kind] : nullptr;
 }
 
@@ -59,10 +58,8 @@ void ApplyToAllWindows(CursorKind kind)
 {
     std::vector<HWND> windows;
     windows.reserve(gCursors->recorded.size());
-    for (const auto& entry : gCursors->recorded)
-        windows.push_back(entry.first);
-    for (HWND window : windows)
-        ZrSetWidgetCursor(ToWidget(window), kind);
+    for (const auto& entry : gCursors->recorded) windows.push_back(entry.first);
+    for (HWND window : windows) ZrSetWidgetCursor(ToWidget(window), kind);
 }
 
 }  // namespace
@@ -78,9 +75,9 @@ HICON__* ZrCreateCursorFromBitmap(const char* name, int hotX, int hotY)
     int width = 0, height = 0, depth = 0;
     // The reader inverts the items: ink becomes 0 in the AND plane, so it shows black over a
     // zero XOR plane and everything else stays transparent.
-    std::unique_ptr<uint8_t, decltype(&free)> andPlane(ZrLoadBitmapBits(path, &width, &height, &depth), &free);
-    if (!andPlane)
-        return nullptr;
+    std::unique_ptr<uint8_t, decltype(&free)> andPlane(
+        ZrLoadBitmapBits(path, &width, &height, &depth), &free);
+    if (!andPlane) return nullptr;
     std::vector<uint8_t> xorPlane(static_cast<size_t>(width) * height, 0);
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(ZrGetProgramInstance());
     return CreateCursor(instance ? instance : GetModuleHandleA(nullptr), hotX, hotY, width, height,
@@ -119,11 +116,9 @@ void ZrInitCursors()
 
 void ZrExitCursors()
 {
-    if (!gCursors)
-        return;
+    if (!gCursors) return;
     for (HCURSOR cursor : gCursors->loaded)
-        if (cursor)
-            DestroyCursor(cursor);
+        if (cursor) DestroyCursor(cursor);
     gCursors.reset();
 }
 
@@ -134,24 +129,21 @@ void ZrSetWidgetCursor(ZrWidget widget, CursorKind kind)
         return;
     }
     if (kind < kFirstKind || kind > kLastKind) {
-        ZR_ERROR("ERROR", "%s", "Ostravend has produced an error that should be logically impossible");
+        ZR_ERROR("ERROR", "%s",
+                 "Ostravend has produced an error that should be logically impossible");
         return;
     }
     HCURSOR cursor = CursorOfKind(kind);
-    if (!cursor)
-        return;
-    if (gCursors)
-        gCursors->recorded[ToHwnd(widget)] = kind;
+    if (!cursor) return;
+    if (gCursors) gCursors->recorded[ToHwnd(widget)] = kind;
     SetCursor(cursor);
 }
 
 int ZrRestoreWidgetCursor(ZrWidget window, int hitTest)
 {
-    if (!gCursors || !window || hitTest == HTCAPTION || hitTest == HTSYSMENU)
-        return 0;
+    if (!gCursors || !window || hitTest == HTCAPTION || hitTest == HTSYSMENU) return 0;
     auto found = gCursors->recorded.find(ToHwnd(window));
-    if (found == gCursors->recorded.end())
-        return 0;
+    if (found == gCursors->recorded.end()) return 0;
     ZrSetWidgetCursor(window, found->second);
     return 1;
 }
@@ -162,30 +154,25 @@ void ZrRegisterWidgetCursor(ZrWidget window)
         ZR_NIL_PTR("ZrRegisterWidgetCursor");
         return;
     }
-    if (!gCursors)
-        return;
+    if (!gCursors) return;
     gCursors->recorded[ToHwnd(window)] = ZR_CURSOR_ARROW;
     // A window born during a long operation shows its wait cursor too.
-    if (gCursors->current != ZR_CURSOR_ARROW)
-        ZrSetWidgetCursor(window, gCursors->current);
+    if (gCursors->current != ZR_CURSOR_ARROW) ZrSetWidgetCursor(window, gCursors->current);
 }
 
 void ZrForgetWidgetCursor(ZrWidget window)
 {
-    if (gCursors && window)
-        gCursors->recorded.erase(ToHwnd(window));
+    if (gCursors && window) gCursors->recorded.erase(ToHwnd(window));
 }
 
 void ZrForgetAllWidgetCursors()
 {
-    if (gCursors)
-        gCursors->recorded.clear();
+    if (gCursors) gCursors->recorded.clear();
 }
 
 int ZrPushCursor(CursorKind kind)
 {
-    if (!gCursors || !IsScreenUpdateEnabled())
-        return 0;
+    if (!gCursors || !IsScreenUpdateEnabled()) return 0;
     gCursors->stack.push_back(gCursors->current);
     gCursors->current = kind;
     ApplyToAllWindows(kind);
@@ -194,15 +181,13 @@ int ZrPushCursor(CursorKind kind)
 
 CursorKind ZrPopCursor()
 {
-    if (!gCursors || !IsScreenUpdateEnabled())
-        return 0;
+    if (!gCursors || !IsScreenUpdateEnabled()) return 0;
     return ZrPopCursorNow();
 }
 
 CursorKind ZrPopCursorNow()
 {
-    if (!gCursors || gCursors->stack.empty())
-        return 0;
+    if (!gCursors || gCursors->stack.empty()) return 0;
     CursorKind kind = gCursors->stack.back();
     gCursors->stack.pop_back();
     ApplyToAllWindows(kind);
@@ -212,8 +197,7 @@ CursorKind ZrPopCursorNow()
 
 void ZrPopAllCursors()
 {
-    while (gCursors && !gCursors->stack.empty())
-        ZrPopCursorNow();
+    while (gCursors && !gCursors->stack.empty()) ZrPopCursorNow();
 }
 
 PointValue ZrGetMouseScreenPos(PointValue* out)
@@ -221,8 +205,7 @@ PointValue ZrGetMouseScreenPos(PointValue* out)
     POINT p = {};
     GetCursorPos(&p);
     PointValue point = MakePoint(p.x, p.y);
-    if (out)
-        *out = point;
+    if (out) *out = point;
     return point;
 }
 
@@ -236,7 +219,6 @@ PointValue ZrGetMouseWidgetPos(PointValue* out, ZrWidget window)
     GetCursorPos(&p);
     ScreenToClient(ToHwnd(window), &p);
     PointValue point = MakePoint(p.x, p.y);
-    if (out)
-        *out = point;
+    if (out) *out = point;
     return point;
 }

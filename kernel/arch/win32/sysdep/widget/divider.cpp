@@ -6,9 +6,9 @@
 #include <memory>
 #include <unordered_map>
 
-#include "kernel/arch/win32/sysdep/widget/cursor.h"
-#include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 
@@ -21,23 +21,25 @@ WNDPROC gStaticProc;
 
 COLORREF ColourOr(rgb colour, int sysColour)
 {
-    return GetRgbKind(colour) == 5 ? GetSysColor(sysColour) : static_cast<COLORREF>(colour & 0xFFFFFF);
+    return GetRgbKind(colour) == 5 ? GetSysColor(sysColour)
+                                   : static_cast<COLORREF>(colour & 0xFFFFFF);
 }
 
 // The font layer takes the size before the 7/6 of the record.
-HFONT DividerFont(FontWord font, int textSize) { return ZrCreateFont(font, ZrFontPoints(textSize), 0, 0); }
+HFONT DividerFont(FontWord font, int textSize)
+{
+    return ZrCreateFont(font, ZrFontPoints(textSize), 0, 0);
+}
 
 // The label's extent with the font on the window's context; 0 by 0 when it cannot be measured.
 SIZE MeasureText(HWND window, HFONT font, const char* text)
 {
     SIZE extent = {};
     HDC dc = GetDC(window);
-    if (!dc)
-        return extent;
+    if (!dc) return extent;
     HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
     GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &extent);
-    if (old)
-        SelectObject(dc, old);
+    if (old) SelectObject(dc, old);
     ReleaseDC(window, dc);
     return extent;
 }
@@ -57,8 +59,7 @@ void PaintDivider(HWND hwnd, WPARAM wParam, LPARAM lParam)
     DefWindowProcA(hwnd, WM_PAINT, wParam, lParam);
     ZrWidget w = ToWidget(hwnd);
     DividerInfo* info = ZrGetDividerInfo(w);
-    if (!info || ZrGetWidgetKind(w) != ZR_WK_DIVIDER)
-        return;
+    if (!info || ZrGetWidgetKind(w) != ZR_WK_DIVIDER) return;
     PAINTSTRUCT ps = {};
     const bool update = GetUpdateRect(hwnd, nullptr, FALSE) != 0;
     HDC dc = update ? BeginPaint(hwnd, &ps) : GetDC(hwnd);
@@ -89,10 +90,8 @@ void PaintDivider(HWND hwnd, WPARAM wParam, LPARAM lParam)
         lineStart = extent.cx + 6;
         lineY = extent.cy / 2;
         SetBkMode(dc, oldMode);
-        if (oldFont)
-            SelectObject(dc, oldFont);
-        if (font)
-            DeleteObject(font);
+        if (oldFont) SelectObject(dc, oldFont);
+        if (font) DeleteObject(font);
     }
     if (client.right - lineStart > 0) {
         Line(dc, lineStart, client.right, lineY, COLOR_BTNSHADOW);
@@ -114,8 +113,7 @@ LRESULT DividerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ZrDeleteChild(w);
         break;
     case WM_SETCURSOR:
-        if (ZrRestoreWidgetCursor(w, LOWORD(lParam)))
-            return TRUE;
+        if (ZrRestoreWidgetCursor(w, LOWORD(lParam))) return TRUE;
         break;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -139,8 +137,7 @@ LRESULT CALLBACK ZrDividerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 void ZrInitDividers()
 {
-    if (!gDividers)
-        gDividers = new std::unordered_map<HWND, std::unique_ptr<DividerInfo>>(4);
+    if (!gDividers) gDividers = new std::unordered_map<HWND, std::unique_ptr<DividerInfo>>(4);
 }
 
 void ZrFreeDividers()
@@ -149,8 +146,8 @@ void ZrFreeDividers()
     gDividers = nullptr;
 }
 
-ZrWidget ZrCreateDivider(ZrWidget parent, int x, int y, int width, const char* label, FontWord font, double size,
-                         const char* colorName)
+ZrWidget ZrCreateDivider(ZrWidget parent, int x, int y, int width, const char* label, FontWord font,
+                         double size, const char* colorName)
 {
     const char* text = label ? label : "";
     const int textSize = ZrFontPixels(size);
@@ -158,25 +155,21 @@ ZrWidget ZrCreateDivider(ZrWidget parent, int x, int y, int width, const char* l
     if (text[0]) {
         HFONT f = DividerFont(font, textSize);
         SIZE extent = MeasureText(ToHwnd(parent), f, text);
-        if (f)
-            DeleteObject(f);
+        if (f) DeleteObject(f);
         width = std::max<int>(width, extent.cx);
         height = std::max<int>(height, extent.cy + 1);
     }
     DWORD style = WS_CHILD | (ZrIsToolboxControl(parent) ? 0 : WS_VISIBLE);
     HWND hwnd = CreateWindowExA(0, "static", text, style, x, y, width, height, ToHwnd(parent),
                                 reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd)
-        return nullptr;
+    if (!hwnd) return nullptr;
     ZrWidget divider = ToWidget(hwnd);
     ZrPutChild(parent, divider, "Divider", ZR_WK_DIVIDER);
     const DividerInfo info = {font, textSize, kContextDefault, kContextDefault};
     ZrPutDividerInfo(divider, &info);
-    if (colorName)
-        ZrSetDividerTextColorName(divider, colorName);
+    if (colorName) ZrSetDividerTextColorName(divider, colorName);
     WNDPROC standard = ZrReplaceWndProc(hwnd, ZrDividerProc);
-    if (!gStaticProc)
-        gStaticProc = standard;
+    if (!gStaticProc) gStaticProc = standard;
     return divider;
 }
 
@@ -201,43 +194,51 @@ void ZrSetDividerTextColorName(ZrWidget divider, const char* name)
 
 DividerInfo* ZrGetDividerInfo(ZrWidget divider)
 {
-    if (!gDividers || !divider)
-        return nullptr;
+    if (!gDividers || !divider) return nullptr;
     auto it = gDividers->find(ToHwnd(divider));
     return it == gDividers->end() ? nullptr : it->second.get();
 }
 
-FontWord ZrGetDividerFont(ZrWidget d) { return ZrGetDividerInfo(d) ? ZrGetDividerInfo(d)->font : MakeFont(4, 0, 0); }
-int ZrGetDividerTextSize(ZrWidget d) { return ZrGetDividerInfo(d) ? ZrGetDividerInfo(d)->textSize : 11; }
-rgb ZrGetDividerBackground(ZrWidget d) { return ZrGetDividerInfo(d) ? ZrGetDividerInfo(d)->background : kContextDefault; }
-rgb ZrGetDividerTextColor(ZrWidget d) { return ZrGetDividerInfo(d) ? ZrGetDividerInfo(d)->textColor : kContextDefault; }
+FontWord ZrGetDividerFont(ZrWidget d)
+{
+    return ZrGetDividerInfo(d) ? ZrGetDividerInfo(d)->font : MakeFont(4, 0, 0);
+}
+int ZrGetDividerTextSize(ZrWidget d)
+{
+    return ZrGetDividerInfo(d) ? ZrGetDividerInfo(d)->textSize : 11;
+}
+rgb ZrGetDividerBackground(ZrWidget d)
+{
+    return ZrGetDividerInfo(d) ? ZrGetDividerInfo(d)->background : kContextDefault;
+}
+rgb ZrGetDividerTextColor(ZrWidget d)
+{
+    return ZrGetDividerInfo(d) ? ZrGetDividerInfo(d)->textColor : kContextDefault;
+}
 
 void ZrPutDividerInfo(ZrWidget divider, const DividerInfo* info)
 {
-    if (!gDividers || !divider || !info)
-        return;
+    if (!gDividers || !divider || !info) return;
     (*gDividers)[ToHwnd(divider)] = std::make_unique<DividerInfo>(*info);
 }
 
 void ZrDeleteDividerInfo(ZrWidget divider)
 {
-    if (gDividers && divider)
-        gDividers->erase(ToHwnd(divider));
+    if (gDividers && divider) gDividers->erase(ToHwnd(divider));
 }
 
 void ZrFitDividerToText(ZrWidget divider, const char* text)
 {
-    if (ZrGetWidgetKind(divider) != ZR_WK_DIVIDER || !text || !text[0])
-        return;
+    if (ZrGetWidgetKind(divider) != ZR_WK_DIVIDER || !text || !text[0]) return;
     HWND hwnd = ToHwnd(divider);
     HFONT font = DividerFont(ZrGetDividerFont(divider), ZrGetDividerTextSize(divider));
     SIZE extent = MeasureText(hwnd, font, text);
-    if (font)
-        DeleteObject(font);
+    if (font) DeleteObject(font);
     RECT before = {}, after = {};
     GetWindowRect(hwnd, &before);
     int width = std::max<int>(extent.cx, before.right - before.left);
-    SetWindowPos(hwnd, nullptr, 0, 0, width, extent.cy + 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, 0, 0, width, extent.cy + 1,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetWindowRect(hwnd, &after);
     RECT both = {};
     UnionRect(&both, &before, &after);

@@ -10,13 +10,13 @@
 
 struct DividerInfo {
     FontWord font;
-    int32_t textSize;   // pixels: the requested size times 7/6, rounded
-    rgb background;     // kind 5: the button face
-    rgb textColor;      // kind 5: the window text
+    int32_t textSize;  // pixels: the requested size times 7/6, rounded
+    rgb background;    // kind 5: the button face
+    rgb textColor;     // kind 5: the window text
 };
 
-ZrWidget ZrCreateDivider(ZrWidget parent, int x, int y, int width, const char* label, FontWord font, double size,
-                         const char* colorName);
+ZrWidget ZrCreateDivider(ZrWidget parent, int x, int y, int width, const char* label, FontWord font,
+                         double size, const char* colorName);
 ZrWidget ZrCreateDividerText(ZrWidget parent, int x, int y, int width, const char* label, int bold,
                              const char* colorName);
 

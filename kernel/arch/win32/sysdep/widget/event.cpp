@@ -5,11 +5,11 @@
 
 #include <unordered_map>
 
+#include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/event");
 
@@ -43,11 +43,9 @@ ZrEvent NewEvent(int32_t kind, ZrWidget window)
 
 void Deliver(ZrEvent* e)
 {
-    if (!gHandlers)
-        return;
+    if (!gHandlers) return;
     auto it = gHandlers->find(ToHwnd(e->window));
-    if (it == gHandlers->end())
-        return;
+    if (it == gHandlers->end()) return;
     it->second(e);
     ZrToolTipObserveEvent(e);
 }
@@ -55,28 +53,35 @@ void Deliver(ZrEvent* e)
 int32_t ModifierFlags()
 {
     int32_t flags = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
-        flags |= ZR_EVF_SHIFT;
-    if (GetKeyState(VK_CONTROL) < 0)
-        flags |= ZR_EVF_CTRL;
-    if (GetKeyState(VK_MENU) < 0)
-        flags |= ZR_EVF_ALT;
+    if (GetKeyState(VK_SHIFT) < 0) flags |= ZR_EVF_SHIFT;
+    if (GetKeyState(VK_CONTROL) < 0) flags |= ZR_EVF_CTRL;
+    if (GetKeyState(VK_MENU) < 0) flags |= ZR_EVF_ALT;
     return flags;
 }
 
 int32_t MapVirtualKeyCode(uint32_t key)
 {
     switch (key) {
-    case VK_ESCAPE: return ZR_KEY_ESCAPE;
-    case VK_PRIOR: return ZR_KEY_PAGE_UP;
-    case VK_NEXT: return ZR_KEY_PAGE_DOWN;
-    case VK_END: return ZR_KEY_END;
-    case VK_HOME: return ZR_KEY_HOME;
-    case VK_LEFT: return ZR_KEY_LEFT;
-    case VK_UP: return ZR_KEY_UP;
-    case VK_RIGHT: return ZR_KEY_RIGHT;
-    case VK_DOWN: return ZR_KEY_DOWN;
-    case VK_DELETE: return ZR_KEY_DELETE;
+    case VK_ESCAPE:
+        return ZR_KEY_ESCAPE;
+    case VK_PRIOR:
+        return ZR_KEY_PAGE_UP;
+    case VK_NEXT:
+        return ZR_KEY_PAGE_DOWN;
+    case VK_END:
+        return ZR_KEY_END;
+    case VK_HOME:
+        return ZR_KEY_HOME;
+    case VK_LEFT:
+        return ZR_KEY_LEFT;
+    case VK_UP:
+        return ZR_KEY_UP;
+    case VK_RIGHT:
+        return ZR_KEY_RIGHT;
+    case VK_DOWN:
+        return ZR_KEY_DOWN;
+    case VK_DELETE:
+        return ZR_KEY_DELETE;
     }
     return 0;
 }
@@ -92,8 +97,7 @@ void PutEventHandler(ZrWidget window, ZrEventHandler handler)
         ZR_NIL_PTR("PutEventHandler");
         return;
     }
-    if (!gHandlers)
-        gHandlers = new std::unordered_map<HWND, ZrEventHandler>(4);
+    if (!gHandlers) gHandlers = new std::unordered_map<HWND, ZrEventHandler>(4);
     (*gHandlers)[ToHwnd(window)] = handler;
 }
 
@@ -151,14 +155,12 @@ int32_t ZrClassifyMouseMessage(uint32_t message, intptr_t lParam)
     switch (message) {
     case WM_MOUSEMOVE:
         if (gState.middleDown) {
-            if (!gState.middleDrag && d <= kDragThreshold)
-                return ZR_EV_NONE;
+            if (!gState.middleDrag && d <= kDragThreshold) return ZR_EV_NONE;
             gState.middleDrag = 1;
             return ZR_EV_MIDDLE_DRAG;
         }
         if (gState.leftDown) {
-            if (!gState.leftDrag && d <= kDragThreshold)
-                return ZR_EV_NONE;
+            if (!gState.leftDrag && d <= kDragThreshold) return ZR_EV_NONE;
             gState.leftDrag = 1;
             return gState.doubleClick ? ZR_EV_DRAG_DOUBLE : ZR_EV_DRAG;
         }
@@ -170,8 +172,7 @@ int32_t ZrClassifyMouseMessage(uint32_t message, intptr_t lParam)
         gState.doubleClick = 0;
         return ZR_EV_DOWN;
     case WM_LBUTTONUP: {
-        if (!gState.leftDown)
-            return ZR_EV_NONE;
+        if (!gState.leftDown) return ZR_EV_NONE;
         int32_t kind;
         if (gState.doubleClick)
             kind = gState.leftDrag ? ZR_EV_DRAG_DOUBLE_UP : ZR_EV_DOUBLE_UP;
@@ -200,8 +201,7 @@ int32_t ZrClassifyMouseMessage(uint32_t message, intptr_t lParam)
         gState.anchorY = y;
         return ZR_EV_MIDDLE_DOWN;
     case WM_MBUTTONUP: {
-        if (!gState.middleDown)
-            return ZR_EV_NONE;
+        if (!gState.middleDown) return ZR_EV_NONE;
         int32_t kind = gState.middleDrag ? ZR_EV_MIDDLE_DRAG_UP : ZR_EV_MIDDLE_UP;
         gState.middleDown = gState.middleDrag = 0;
         return kind;
@@ -224,11 +224,9 @@ void ZrInputEventHandler(ZrWidget window, uint32_t message, uintptr_t wParam, in
 
 void ZrSendMouseEvent(ZrWidget window, int32_t kind, uint32_t, uintptr_t, intptr_t lParam)
 {
-    if (kind == ZR_EV_NONE)
-        return;
+    if (kind == ZR_EV_NONE) return;
     POINT p = {static_cast<LONG>(LowX(lParam)), static_cast<LONG>(HighY(lParam))};
-    if (kind == ZR_EV_CONTEXT_MENU)
-        ScreenToClient(ToHwnd(window), &p);
+    if (kind == ZR_EV_CONTEXT_MENU) ScreenToClient(ToHwnd(window), &p);
     ZrEvent e = NewEvent(kind, window);
     e.x = p.x;
     e.y = p.y;
@@ -238,8 +236,7 @@ void ZrSendMouseEvent(ZrWidget window, int32_t kind, uint32_t, uintptr_t, intptr
 void ZrSendKeyEvent(ZrWidget window, uint32_t virtualKey, intptr_t, int down)
 {
     int32_t key = MapVirtualKeyCode(virtualKey);
-    if (!key)
-        return;
+    if (!key) return;
     ZrEvent e = NewEvent(ZR_EV_KEY, window);
     e.key = key;
     e.flags = (down ? ZR_EVF_KEYDOWN : 0) | ModifierFlags();
@@ -284,8 +281,7 @@ static void SendScrollEvent(ZrWidget window, int32_t kind, int bar, int32_t acti
     SCROLLINFO si = {};
     si.cbSize = sizeof si;
     si.fMask = SIF_TRACKPOS;
-    if (!GetScrollInfo(ToHwnd(window), bar, &si))
-        return;
+    if (!GetScrollInfo(ToHwnd(window), bar, &si)) return;
     ZrEvent e = NewEvent(kind, window);
     e.scrollAction = action;
     e.scrollPos = si.nTrackPos;
@@ -305,7 +301,10 @@ void ZrSendVScrollEvent(ZrWidget window, uintptr_t wParam, intptr_t)
 int ZrIsKeyDown(int virtualKey) { return GetKeyState(virtualKey) < 0 ? 1 : 0; }
 int ZrIsShiftDown() { return ZrIsKeyDown(VK_SHIFT); }
 int ZrIsCtrlDown() { return ZrIsKeyDown(VK_CONTROL); }
-int ZrIsShiftOrCtrl() { return gState.forcedModifiers > 0 || ZrIsShiftDown() || ZrIsCtrlDown() ? 1 : 0; }
+int ZrIsShiftOrCtrl()
+{
+    return gState.forcedModifiers > 0 || ZrIsShiftDown() || ZrIsCtrlDown() ? 1 : 0;
+}
 void ZrBeginForcedModifier() { gState.forcedModifiers++; }
 void ZrEndForcedModifier() { gState.forcedModifiers--; }
 int ZrIsLeftButtonDown() { return gState.leftDown; }

@@ -49,7 +49,12 @@ enum ZrEventKeys : int32_t {
 };
 
 // Flag bits of ZrEvent::flags.
-enum : int32_t { ZR_EVF_KEYDOWN = 1, ZR_EVF_SHIFT = 2, ZR_EVF_CTRL = 4, ZR_EVF_ALT = 8 };
+enum : int32_t {
+    ZR_EVF_KEYDOWN = 1,
+    ZR_EVF_SHIFT = 2,
+    ZR_EVF_CTRL = 4,
+    ZR_EVF_ALT = 8
+};
 
 enum ZrScrollAction : int32_t {
     ZR_SCROLL_OTHER = 0,
@@ -91,7 +96,8 @@ void ZrFinishEventExit(ZrWidget window, int32_t x, int32_t y);
 // Message entries; message, wParam and lParam are the Windows message's own values.
 void ZrInputEventHandler(ZrWidget window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 int32_t ZrClassifyMouseMessage(uint32_t message, intptr_t lParam);
-void ZrSendMouseEvent(ZrWidget window, int32_t kind, uint32_t message, uintptr_t wParam, intptr_t lParam);
+void ZrSendMouseEvent(ZrWidget window, int32_t kind, uint32_t message, uintptr_t wParam,
+                      intptr_t lParam);
 void ZrSendKeyEvent(ZrWidget window, uint32_t virtualKey, intptr_t lParam, int down);
 void ZrSendCharEvent(ZrWidget window, uint32_t character, intptr_t lParam);
 void ZrSendWheelEvent(ZrWidget window, uintptr_t wParam, intptr_t lParam);

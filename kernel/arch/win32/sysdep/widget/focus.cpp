@@ -21,10 +21,8 @@ ZrWidget FindTabTarget(ZrWidget widget, bool backward)
     ZrWidget candidate = widget;
     for (;;) {
         candidate = backward ? ZrPrevTabWidget(candidate) : ZrNextTabWidget(candidate);
-        if (!candidate || candidate == widget)
-            return nullptr;
-        if (ZrCanTakeFocus(candidate))
-            return candidate;
+        if (!candidate || candidate == widget) return nullptr;
+        if (ZrCanTakeFocus(candidate)) return candidate;
     }
 }
 
@@ -33,10 +31,10 @@ ZrWidget FindTabTarget(ZrWidget widget, bool backward)
 ZrWidget FindPopupButton(ZrWidget widget, bool cancel)
 {
     PopupFocus* focus = ZrGetPopupFocus(ZrGetEnclosingPopup(widget));
-    if (!focus)
-        return nullptr;
+    if (!focus) return nullptr;
     for (ZrWidget w : focus->tabOrder)
-        if (ZrGetWidgetKind(w) == ZR_WK_BUTTON && (cancel ? ZrIsCancelButton(w) : ZrIsDefaultButton(w)))
+        if (ZrGetWidgetKind(w) == ZR_WK_BUTTON &&
+            (cancel ? ZrIsCancelButton(w) : ZrIsDefaultButton(w)))
             return w;
     return nullptr;
 }
@@ -57,13 +55,10 @@ int ZrIsWidgetEnabled(ZrWidget widget) { return widget && IsWindowEnabled(ToHwnd
 int ZrTakesFocus(ZrWidget widget)
 {
     HWND hwnd = ToHwnd(widget);
-    if (!hwnd)
-        return 0;
+    if (!hwnd) return 0;
     if (IsClass(hwnd, "Button")) {
-        if (GetFocus() == hwnd)
-            return 1;
-        if (ZrGetWidgetKind(widget) == ZR_WK_BUTTON && ZrIsButtonNoFocus(widget))
-            return 0;
+        if (GetFocus() == hwnd) return 1;
+        if (ZrGetWidgetKind(widget) == ZR_WK_BUTTON && ZrIsButtonNoFocus(widget)) return 0;
         // Tab enters a radio group once, on its checked choice.
         ZrWidget group = ZrGetParentWidget(widget);
         if (ZrGetWidgetKind(group) == ZR_WK_CHECK_BOX && ZrIsExclusiveCheckBox(group)) {
@@ -74,13 +69,11 @@ int ZrTakesFocus(ZrWidget widget)
         }
         return 1;
     }
-    for (const char* name : {"ComboBox", "SysTabControl32", "zr-sheet", "SysTreeView32", "zr-canvas"})
-        if (IsClass(hwnd, name))
-            return 1;
-    if (IsClass(hwnd, "Edit"))
-        return (GetWindowLongA(hwnd, GWL_STYLE) & ES_READONLY) ? 0 : 1;
-    if (IsClass(hwnd, "zr-pnllist"))
-        return ZrGetPanelListSelected(widget) ? 1 : 0;
+    for (const char* name :
+         {"ComboBox", "SysTabControl32", "zr-sheet", "SysTreeView32", "zr-canvas"})
+        if (IsClass(hwnd, name)) return 1;
+    if (IsClass(hwnd, "Edit")) return (GetWindowLongA(hwnd, GWL_STYLE) & ES_READONLY) ? 0 : 1;
+    if (IsClass(hwnd, "zr-pnllist")) return ZrGetPanelListSelected(widget) ? 1 : 0;
     return ZrGetWidgetKind(ZrGetParentWidget(widget)) == 25 ? 1 : 0;
 }
 
@@ -92,14 +85,12 @@ int ZrCanTakeFocus(ZrWidget widget)
 
 void ZrSetWidgetFocus(ZrWidget widget)
 {
-    if (!widget)
-        return;
+    if (!widget) return;
     ZrWidget candidate = widget;
     if (ZrGetTabRoot(widget)) {
         while (!ZrCanTakeFocus(candidate)) {
             candidate = ZrNextTabWidget(candidate);
-            if (!candidate || candidate == widget)
-                return;
+            if (!candidate || candidate == widget) return;
         }
         ZrNotePopupFocus(candidate);
     }
@@ -128,8 +119,7 @@ int ZrDialogKey(ZrWidget widget, int character)
     switch (character) {
     case 9: {
         ZrWidget target = FindTabTarget(widget, gBackTab != 0);
-        if (!target)
-            return 0;
+        if (!target) return 0;
         ZrNotePopupFocus(target);
         SetFocus(ToHwnd(target));
         return 1;
@@ -138,8 +128,7 @@ int ZrDialogKey(ZrWidget widget, int character)
         ZrPressDefaultButton(widget);
         return 1;
     case 27:
-        if (!ZrPressCancelButton(widget))
-            ZrPopupHide(ZrGetEnclosingPopup(widget));
+        if (!ZrPressCancelButton(widget)) ZrPopupHide(ZrGetEnclosingPopup(widget));
         return 1;
     default:
         return 0;
@@ -149,8 +138,7 @@ int ZrDialogKey(ZrWidget widget, int character)
 int ZrPressDefaultButton(ZrWidget widget)
 {
     ZrWidget button = FindPopupButton(widget, false);
-    if (!button)
-        return 0;
+    if (!button) return 0;
     ZrButtonCommand(button);
     return 1;
 }
@@ -158,8 +146,7 @@ int ZrPressDefaultButton(ZrWidget widget)
 int ZrPressCancelButton(ZrWidget widget)
 {
     ZrWidget button = FindPopupButton(widget, true);
-    if (!button)
-        return 0;
+    if (!button) return 0;
     ZrButtonCommand(button);
     return 1;
 }

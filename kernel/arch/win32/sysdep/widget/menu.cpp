@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
@@ -23,7 +23,7 @@ ZR_SOURCE_NAME("kernel/arch/win32/sysdep/menu");
 
 // The status bar of the main window shows the help of the entry under the pointer; it registers
 // itself when it is made.
-static ZrMenuHelpHooks gMenuHelp{};
+static ZrMenuHelpHooks gMenuHelp {};
 
 void ZrSetMenuHelpHooks(const ZrMenuHelpHooks& hooks) { gMenuHelp = hooks; }
 
@@ -76,8 +76,7 @@ int gLoopCount;
 
 MenuTables& Tables()
 {
-    if (!gTables)
-        gTables = new MenuTables;
+    if (!gTables) gTables = new MenuTables;
     return *gTables;
 }
 
@@ -109,8 +108,7 @@ int PositionOfSubMenu(HMENU menu, HMENU subMenu)
 {
     const int count = GetMenuItemCount(menu);
     for (int pos = 0; pos < count; pos++)
-        if (GetSubMenu(menu, pos) == subMenu)
-            return pos;
+        if (GetSubMenu(menu, pos) == subMenu) return pos;
     return -1;
 }
 
@@ -133,22 +131,18 @@ void ZrAppendImageMenuItem(HMENU menu, uint16_t key, ZrMenuItem* item)
     if (DibHandle dib = ZrLoadDIB(path)) {
         HPALETTE palette = ZrCreateDIBPalette(dib);
         picture = ZrDIBToBitmap(dib, palette, 1);
-        if (palette)
-            DeleteObject(palette);
+        if (palette) DeleteObject(palette);
         ZrFreeDIB(dib);
     }
     AppendPicture(menu, key, picture);
-    if (picture)
-        Tables().pictures[key].reset(picture);
+    if (picture) Tables().pictures[key].reset(picture);
 }
 
 // Acts on every recorded entry of the menu (with the name, when one is given): numbered entries
 // and sub-menu entries alike.
-template <class Act>
-void ForEntries(ZrWidget menu, const char* name, Act&& act)
+template <class Act> void ForEntries(ZrWidget menu, const char* name, Act&& act)
 {
-    if (!gTables || !menu)
-        return;
+    if (!gTables || !menu) return;
     HMENU m = ToHmenu(menu);
     auto matches = [&](const ZrMenuItem& item) {
         return item.menu == menu && (!name || (!item.name.empty() && item.name == name));
@@ -156,22 +150,19 @@ void ForEntries(ZrWidget menu, const char* name, Act&& act)
     for (auto& [key, item] : gTables->commands)
         if (matches(*item) && !IsSeparatorLabel(item->label)) {
             int pos = PositionOfCommand(m, key);
-            if (pos >= 0)
-                act(m, pos);
+            if (pos >= 0) act(m, pos);
         }
     for (auto& [subMenu, item] : gTables->subMenuEntries)
         if (matches(*item)) {
             int pos = PositionOfSubMenu(m, subMenu);
-            if (pos >= 0)
-                act(m, pos);
+            if (pos >= 0) act(m, pos);
         }
 }
 
 void DestroyIfMenu(HMENU menu)
 {
     // Destroying a menu bar takes its drop-downs with it.
-    if (menu && IsMenu(menu))
-        DestroyMenu(menu);
+    if (menu && IsMenu(menu)) DestroyMenu(menu);
 }
 
 }  // namespace
@@ -185,8 +176,7 @@ void ZrFreeMenus()
     if (gTables) {
         // Every menu goes before the pictures it still shows.
         for (auto& [window, bar] : gTables->bars) {
-            if (IsWindow(window) && GetMenu(window) == bar)
-                SetMenu(window, nullptr);
+            if (IsWindow(window) && GetMenu(window) == bar) SetMenu(window, nullptr);
             DestroyIfMenu(bar);
         }
         for (auto& [handle, record] : gTables->menus) {
@@ -216,17 +206,16 @@ void ZrDestroyMenu(ZrWidget menu)
 ZrMenu* ZrNewMenu(ZrWidget owner, const char* name, const char* label, const char* extraText,
                   ZrMenuItemCB itemCallback, ZrMenuOpenCB openCallback)
 {
-    return new ZrMenu{owner, Copy(name), Copy(label), Copy(extraText), itemCallback, openCallback};
+    return new ZrMenu {owner, Copy(name), Copy(label), Copy(extraText), itemCallback, openCallback};
 }
 
-ZrMenuItem* ZrNewMenuItem(ZrWidget menu, const char* name, const char* label, const char* statusText,
-                          const char* secondText, int enabled, int checked, int defaultItem,
-                          ZrMenuEntryCB callback, const char* imageFile)
+ZrMenuItem* ZrNewMenuItem(ZrWidget menu, const char* name, const char* label,
+                          const char* statusText, const char* secondText, int enabled, int checked,
+                          int defaultItem, ZrMenuEntryCB callback, const char* imageFile)
 {
-    return new ZrMenuItem{menu,    Copy(name),  Copy(label),       Copy(statusText),
-                          Copy(secondText),     CopyOrNone(imageFile),
-                          enabled, checked,     defaultItem,       callback,
-                          std::nullopt,         nullptr};
+    return new ZrMenuItem {
+        menu,    Copy(name), Copy(label), Copy(statusText), Copy(secondText), CopyOrNone(imageFile),
+        enabled, checked,    defaultItem, callback,         std::nullopt,     nullptr};
 }
 
 ZrMenuItem* ZrNewContextMenuItem(ZrWidget menu, const char* name, const char* label,
@@ -234,10 +223,18 @@ ZrMenuItem* ZrNewContextMenuItem(ZrWidget menu, const char* name, const char* la
                                  int checked, int defaultItem, const char* argument,
                                  const char* imageFile)
 {
-    return new ZrMenuItem{menu,    Copy(name),  Copy(label),       Copy(statusText),
-                          Copy(secondText),     CopyOrNone(imageFile),
-                          enabled, checked,     defaultItem,       nullptr,
-                          CopyOrNone(argument), nullptr};
+    return new ZrMenuItem {menu,
+                           Copy(name),
+                           Copy(label),
+                           Copy(statusText),
+                           Copy(secondText),
+                           CopyOrNone(imageFile),
+                           enabled,
+                           checked,
+                           defaultItem,
+                           nullptr,
+                           CopyOrNone(argument),
+                           nullptr};
 }
 
 void ZrFreeMenu(ZrMenu* record) { delete record; }
@@ -261,8 +258,7 @@ ZrWidget ZrHasMenuBar(ZrWidget window)
         ZR_NIL_PTR("ZrHasMenuBar");
         return nullptr;
     }
-    if (!gTables)
-        return nullptr;
+    if (!gTables) return nullptr;
     auto it = gTables->bars.find(ToHwnd(window));
     return it == gTables->bars.end() ? nullptr : MenuWidget(it->second);
 }
@@ -275,8 +271,7 @@ void ZrEnableMenu(ZrWidget window, int flag)
     }
     HWND hwnd = ToHwnd(window);
     HMENU bar = GetMenu(hwnd);
-    if (!ZrHasMenuBar(window) || !bar || GetMenuItemCount(bar) <= 0)
-        return;
+    if (!ZrHasMenuBar(window) || !bar || GetMenuItemCount(bar) <= 0) return;
     const int count = GetMenuItemCount(bar);
     for (int pos = 0; pos < count; pos++)
         EnableMenuItem(bar, pos, MF_BYPOSITION | EnableFlags(flag));
@@ -306,11 +301,11 @@ ZrWidget ZrAppendSubMenu(ZrWidget menu, ZrMenu* record, ZrMenuItem* item)
     }
     if (item->defaultItem)
         ZR_ERROR("ERROR", "Submenus menu entries may not be default menu choice");
-    if (item->checked)
-        ZR_ERROR("ERROR", "Submenus menu entries can't have checkmarks");
+    if (item->checked) ZR_ERROR("ERROR", "Submenus menu entries can't have checkmarks");
     HMENU m = ToHmenu(menu);
     HMENU subMenu = CreatePopupMenu();
-    AppendMenuA(m, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(subMenu), record->label.c_str());
+    AppendMenuA(m, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(subMenu),
+                record->label.c_str());
     EnableMenuItem(m, LastPosition(m), MF_BYPOSITION | EnableFlags(item->enabled));
     MenuTables& tables = Tables();
     tables.menus[subMenu].reset(record);
@@ -336,8 +331,8 @@ void ZrAppendMenuItem(ZrWidget menu, ZrMenuItem* item)
         if (item->label[0] == '#') {
             // Shared: the program's own resource is never freed.
             int id = atoi(item->label.c_str() + 1);
-            HANDLE picture = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP,
-                                        0, 0, LR_SHARED);
+            HANDLE picture = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
+                                        IMAGE_BITMAP, 0, 0, LR_SHARED);
             AppendPicture(m, key, static_cast<HBITMAP>(picture));
         } else if (!item->imageFile || item->imageFile->empty()) {
             AppendMenuA(m, MF_STRING, key, item->label.c_str());
@@ -347,8 +342,7 @@ void ZrAppendMenuItem(ZrWidget menu, ZrMenuItem* item)
         const int pos = LastPosition(m);
         EnableMenuItem(m, pos, MF_BYPOSITION | EnableFlags(item->enabled));
         CheckMenuItem(m, pos, MF_BYPOSITION | (item->checked ? MF_CHECKED : MF_UNCHECKED));
-        if (item->defaultItem)
-            SetMenuDefaultItem(m, pos, TRUE);
+        if (item->defaultItem) SetMenuDefaultItem(m, pos, TRUE);
     }
     tables.commands[key].reset(item);
 }
@@ -368,11 +362,9 @@ ZrMenu* ZrGetMenu(ZrWidget owner, const char* name)
         ZR_NIL_PTR("ZrGetMenu");
         return nullptr;
     }
-    if (!gTables)
-        return nullptr;
+    if (!gTables) return nullptr;
     for (auto& [handle, record] : gTables->menus)
-        if (record->owner == owner && record->name == name)
-            return record.get();
+        if (record->owner == owner && record->name == name) return record.get();
     return nullptr;
 }
 
@@ -382,11 +374,9 @@ ZrWidget ZrGetMenuWidget(ZrWidget owner, const char* name)
         ZR_NIL_PTR("ZrGetMenuWidget");
         return nullptr;
     }
-    if (!gTables)
-        return nullptr;
+    if (!gTables) return nullptr;
     for (auto& [handle, record] : gTables->menus)
-        if (record->owner == owner && record->name == name)
-            return MenuWidget(handle);
+        if (record->owner == owner && record->name == name) return MenuWidget(handle);
     return nullptr;
 }
 
@@ -398,8 +388,9 @@ void ZrEnableMenuItems(ZrWidget menu, int flag)
         ZR_NIL_PTR("ZrEnableMenuItems");
         return;
     }
-    ForEntries(menu, nullptr,
-               [&](HMENU m, int pos) { EnableMenuItem(m, pos, MF_BYPOSITION | EnableFlags(flag)); });
+    ForEntries(menu, nullptr, [&](HMENU m, int pos) {
+        EnableMenuItem(m, pos, MF_BYPOSITION | EnableFlags(flag));
+    });
 }
 
 void ZrEnableMenuItem(ZrWidget menu, const char* name, int flag)
@@ -408,8 +399,9 @@ void ZrEnableMenuItem(ZrWidget menu, const char* name, int flag)
         ZR_NIL_PTR("ZrEnableMenuItem");
         return;
     }
-    ForEntries(menu, name,
-               [&](HMENU m, int pos) { EnableMenuItem(m, pos, MF_BYPOSITION | EnableFlags(flag)); });
+    ForEntries(menu, name, [&](HMENU m, int pos) {
+        EnableMenuItem(m, pos, MF_BYPOSITION | EnableFlags(flag));
+    });
 }
 
 void ZrCheckMenuItem(ZrWidget menu, const char* name, int flag)
@@ -425,21 +417,17 @@ void ZrCheckMenuItem(ZrWidget menu, const char* name, int flag)
 
 void ZrClearMenu(ZrWidget menu)
 {
-    if (!gTables || !menu)
-        return;
+    if (!gTables || !menu) return;
     HMENU m = ToHmenu(menu);
     std::vector<uint16_t> keys;
     std::vector<HMENU> subMenus;
     for (auto& [key, item] : gTables->commands)
-        if (item->menu == menu)
-            keys.push_back(key);
+        if (item->menu == menu) keys.push_back(key);
     for (auto& [subMenu, item] : gTables->subMenuEntries)
-        if (item->menu == menu)
-            subMenus.push_back(subMenu);
+        if (item->menu == menu) subMenus.push_back(subMenu);
     // The entries leave the system menu first, so none shows a freed picture or sub-menu.
     const int count = static_cast<int>(keys.size() + subMenus.size());
-    for (int pos = count - 1; pos >= 0; pos--)
-        RemoveMenu(m, pos, MF_BYPOSITION);
+    for (int pos = count - 1; pos >= 0; pos--) RemoveMenu(m, pos, MF_BYPOSITION);
     for (HMENU subMenu : subMenus) {
         ZrClearMenu(MenuWidget(subMenu));
         DestroyMenu(subMenu);
@@ -478,19 +466,18 @@ void ZrTrackContextMenuAt(ZrWidget window, ZrWidget menu, int alignment, int x, 
         return;
     }
     static const UINT kAlign[] = {
-        TPM_LEFTALIGN | TPM_TOPALIGN,      TPM_RIGHTALIGN | TPM_TOPALIGN,
-        TPM_CENTERALIGN | TPM_TOPALIGN,    TPM_LEFTALIGN | TPM_BOTTOMALIGN,
-        TPM_RIGHTALIGN | TPM_BOTTOMALIGN,  TPM_CENTERALIGN | TPM_BOTTOMALIGN,
+        TPM_LEFTALIGN | TPM_TOPALIGN,     TPM_RIGHTALIGN | TPM_TOPALIGN,
+        TPM_CENTERALIGN | TPM_TOPALIGN,   TPM_LEFTALIGN | TPM_BOTTOMALIGN,
+        TPM_RIGHTALIGN | TPM_BOTTOMALIGN, TPM_CENTERALIGN | TPM_BOTTOMALIGN,
     };
-    if (alignment < 0 || alignment > 5)
-        alignment = 0;
+    if (alignment < 0 || alignment > 5) alignment = 0;
     POINT at = {x, y};
     ClientToScreen(ToHwnd(window), &at);
     // No tip may cover the menu or open while it is up.
     ZrHideToolTip();
     ZrSuppressToolTips();
-    TrackPopupMenu(ToHmenu(menu), TPM_RIGHTBUTTON | kAlign[alignment], at.x, at.y, 0, ToHwnd(window),
-                   nullptr);
+    TrackPopupMenu(ToHmenu(menu), TPM_RIGHTBUTTON | kAlign[alignment], at.x, at.y, 0,
+                   ToHwnd(window), nullptr);
     ZrAllowToolTips();
     // The open callbacks ran inside the system's menu loop.
     ZrRethrowPendingUnwind();
@@ -508,18 +495,15 @@ void ZrRouteCommand(ZrWidget control, uint32_t commandWord)
 
 void ZrMenuCommand(uint32_t commandWord)
 {
-    if (!gTables || commandWord > 0xFFFF)
-        return;
+    if (!gTables || commandWord > 0xFFFF) return;
     auto it = gTables->commands.find(static_cast<uint16_t>(commandWord));
-    if (it == gTables->commands.end())
-        return;
+    if (it == gTables->commands.end()) return;
     const ZrMenuItem* item = it->second.get();
     if (item->callback) {
         item->callback();
         return;
     }
-    if (!item->argument)
-        return;
+    if (!item->argument) return;
     // A callback may rebuild the menu and free the entry: work from copies.
     const std::string label = item->label;
     const std::string argument = *item->argument;
@@ -533,33 +517,26 @@ void ZrMenuCommand(uint32_t commandWord)
 
 void ZrMenuOpened(ZrWidget menu)
 {
-    if (!gTables)
-        return;
+    if (!gTables) return;
     auto it = gTables->menus.find(ToHmenu(menu));
-    if (it == gTables->menus.end())
-        return;
-    if (ZrMenuOpenCB open = it->second->openCallback)
-        open();
+    if (it == gTables->menus.end()) return;
+    if (ZrMenuOpenCB open = it->second->openCallback) open();
 }
 
 int ZrGetMenuItemText(ZrWidget subMenu, char* buffer, int size)
 {
-    if (!buffer || size <= 0)
-        return 0;
+    if (!buffer || size <= 0) return 0;
     buffer[0] = 0;
-    if (!gTables)
-        return 0;
+    if (!gTables) return 0;
     auto it = gTables->subMenuEntries.find(ToHmenu(subMenu));
-    if (it == gTables->subMenuEntries.end())
-        return 0;
+    if (it == gTables->subMenuEntries.end()) return 0;
     mSafeStrCpyN(buffer, static_cast<size_t>(size), it->second->statusText.c_str());
     return 1;
 }
 
 void ZrMenuSelected(uint32_t, ZrWidget menu)
 {
-    if (!IsDeveloperMode())
-        return;
+    if (!IsDeveloperMode()) return;
     char text[256];
     ZrGetMenuItemText(menu, text, sizeof text);
     ShowMenuHelp(text);
@@ -578,10 +555,8 @@ void ZrMenuLoopEntered()
 
 void ZrMenuLoopExited()
 {
-    if (gLoopCount <= 0)
-        return;
+    if (gLoopCount <= 0) return;
     gLoopCount--;
     ZrAllowToolTips();
-    if (IsDeveloperMode())
-        ExitMenuHelp();
+    if (IsDeveloperMode()) ExitMenuHelp();
 }

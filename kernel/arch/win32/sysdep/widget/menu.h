@@ -51,9 +51,9 @@ void ZrDestroyMenu(ZrWidget menu);
 
 ZrMenu* ZrNewMenu(ZrWidget owner, const char* name, const char* label, const char* extraText,
                   ZrMenuItemCB itemCallback, ZrMenuOpenCB openCallback);
-ZrMenuItem* ZrNewMenuItem(ZrWidget menu, const char* name, const char* label, const char* statusText,
-                          const char* secondText, int enabled, int checked, int defaultItem,
-                          ZrMenuEntryCB callback, const char* imageFile);
+ZrMenuItem* ZrNewMenuItem(ZrWidget menu, const char* name, const char* label,
+                          const char* statusText, const char* secondText, int enabled, int checked,
+                          int defaultItem, ZrMenuEntryCB callback, const char* imageFile);
 ZrMenuItem* ZrNewContextMenuItem(ZrWidget menu, const char* name, const char* label,
                                  const char* statusText, const char* secondText, int enabled,
                                  int checked, int defaultItem, const char* argument,

@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/widget/cursor.h"
-#include "kernel/arch/win32/sysdep/widget/button.h"
-#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/gdicache.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/devmode.h"
@@ -26,19 +26,17 @@ namespace {
 constexpr rgb kContextDefault = 5u << 24;
 
 struct MessageRecord {
-    MessageInfo info{};
+    MessageInfo info {};
     bool holdsFont = false;
     void Release()
     {
-        if (holdsFont)
-            ReleaseCachedFont(info.font, info.fontHeight);
+        if (holdsFont) ReleaseCachedFont(info.font, info.fontHeight);
         holdsFont = false;
     }
     ~MessageRecord()
     {
         Release();
-        if (info.glyph)
-            DeleteObject(info.glyph);
+        if (info.glyph) DeleteObject(info.glyph);
     }
 };
 
@@ -48,8 +46,7 @@ WNDPROC gStandardGlyphProc;
 
 MessageRecord* RecordOf(ZrWidget w)
 {
-    if (!w || !gMessages)
-        return nullptr;
+    if (!w || !gMessages) return nullptr;
     auto it = gMessages->find(ToHwnd(w));
     return it == gMessages->end() ? nullptr : it->second.get();
 }
@@ -62,7 +59,8 @@ void EnterRecord(HWND hwnd, std::unique_ptr<MessageRecord> record)
 
 COLORREF ColourOr(rgb colour, int sysColour)
 {
-    return GetRgbKind(colour) == 5 ? GetSysColor(sysColour) : static_cast<COLORREF>(colour & 0xFFFFFF);
+    return GetRgbKind(colour) == 5 ? GetSysColor(sysColour)
+                                   : static_cast<COLORREF>(colour & 0xFFFFFF);
 }
 
 HFONT MessageFont(const MessageInfo& info)
@@ -87,8 +85,7 @@ void WrapLine(const std::string& line, HDC dc, int width, strseq* out)
     size_t start = 0, lastFit = std::string::npos, i = 0;
     for (;;) {
         size_t at = line.find(' ', i);
-        if (at == std::string::npos)
-            at = n;
+        if (at == std::string::npos) at = n;
         if (at == start && at < n) {
             i = at + 1;
             continue;
@@ -107,8 +104,7 @@ void WrapLine(const std::string& line, HDC dc, int width, strseq* out)
         AppendStrSeq(out, line.substr(start, end - start).c_str());
         start = line.find_first_not_of(' ', end);
         lastFit = std::string::npos;
-        if (start == std::string::npos)
-            return;
+        if (start == std::string::npos) return;
         i = start;
     }
 }
@@ -161,8 +157,7 @@ void PaintMessage(HWND hwnd)
 
 void ForgetMessage(HWND hwnd)
 {
-    if (gMessages)
-        gMessages->erase(hwnd);
+    if (gMessages) gMessages->erase(hwnd);
     ZrForgetWidgetCursor(ToWidget(hwnd));
     ZrDeleteChild(ToWidget(hwnd));
 }
@@ -175,8 +170,7 @@ LRESULT MessageMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ForgetMessage(hwnd);
         break;
     case WM_SETCURSOR:
-        if (ZrRestoreWidgetCursor(w, LOWORD(lParam)))
-            return 1;
+        if (ZrRestoreWidgetCursor(w, LOWORD(lParam))) return 1;
         break;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -204,8 +198,7 @@ LRESULT GlyphMessageMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ForgetMessage(hwnd);
         break;
     case WM_SETCURSOR:
-        if (ZrRestoreWidgetCursor(w, LOWORD(lParam)))
-            return 1;
+        if (ZrRestoreWidgetCursor(w, LOWORD(lParam))) return 1;
         break;
     case WM_DRAWITEM:
         if (ZrGetWidgetKind(w) == ZR_WK_MESSAGE) {
@@ -229,15 +222,15 @@ LRESULT CALLBACK ZrMessageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 LRESULT CALLBACK ZrGlyphMessageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return ZrGuardCallback<LRESULT>(0, [&] { return GlyphMessageMessage(hwnd, msg, wParam, lParam); });
+    return ZrGuardCallback<LRESULT>(0,
+                                    [&] { return GlyphMessageMessage(hwnd, msg, wParam, lParam); });
 }
 
 }  // namespace
 
 void ZrInitMessageTable()
 {
-    if (!gMessages)
-        gMessages = new std::unordered_map<HWND, std::unique_ptr<MessageRecord>>;
+    if (!gMessages) gMessages = new std::unordered_map<HWND, std::unique_ptr<MessageRecord>>;
 }
 
 void ZrFreeMessageTable()
@@ -253,10 +246,9 @@ strseq* ZrWrapTextLines(const char* text, HDC__* dc, int width)
     size_t start = 0;
     for (;;) {
         size_t end = all.find_first_of("\r\n", start);
-        WrapLine(all.substr(start, end == std::string::npos ? std::string::npos : end - start), dc, width,
-                 lines);
-        if (end == std::string::npos)
-            break;
+        WrapLine(all.substr(start, end == std::string::npos ? std::string::npos : end - start), dc,
+                 width, lines);
+        if (end == std::string::npos) break;
         start = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
@@ -265,16 +257,15 @@ strseq* ZrWrapTextLines(const char* text, HDC__* dc, int width)
 ZrWidget ZrCreateMessage(ZrWidget owner, int x, int y, int width, int height, const char* label,
                          FontWord font, double size, int multiLine, const char* colorText)
 {
-    if (label && label[0] == '#')
-        return ZrCreateGlyphMessage(owner, x, y, label, colorText);
+    if (label && label[0] == '#') return ZrCreateGlyphMessage(owner, x, y, label, colorText);
     DWORD style = WS_CHILD;
-    if (!ZrIsToolboxControl(owner))
-        style |= WS_VISIBLE;
-    HWND hwnd = CreateWindowExA(0, "static", label ? label : "", style, x, y, width, height, ToHwnd(owner),
-                                reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd)
-        return nullptr;
-    ZrPutChild(owner, ToWidget(hwnd), "Message", multiLine ? ZR_WK_MULTI_LINE_MESSAGE : ZR_WK_MESSAGE);
+    if (!ZrIsToolboxControl(owner)) style |= WS_VISIBLE;
+    HWND hwnd =
+        CreateWindowExA(0, "static", label ? label : "", style, x, y, width, height, ToHwnd(owner),
+                        reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd) return nullptr;
+    ZrPutChild(owner, ToWidget(hwnd), "Message",
+               multiLine ? ZR_WK_MULTI_LINE_MESSAGE : ZR_WK_MESSAGE);
     const int pixels = ZrFontPixels(size);
     auto record = std::make_unique<MessageRecord>();
     record->info.font = font;
@@ -285,19 +276,19 @@ ZrWidget ZrCreateMessage(ZrWidget owner, int x, int y, int width, int height, co
     record->holdsFont = true;
     EnterRecord(hwnd, std::move(record));
     WNDPROC standard = ZrReplaceWndProc(hwnd, ZrMessageProc);
-    if (!gStandardStaticProc)
-        gStandardStaticProc = standard;
+    if (!gStandardStaticProc) gStandardStaticProc = standard;
     return ToWidget(hwnd);
 }
 
-ZrWidget ZrCreateUIMessage(ZrWidget owner, int x, int y, int width, int height, const char* label, int bold,
-                           int multiLine, const char* colorText)
+ZrWidget ZrCreateUIMessage(ZrWidget owner, int x, int y, int width, int height, const char* label,
+                           int bold, int multiLine, const char* colorText)
 {
-    return ZrCreateMessage(owner, x, y, width, height, label, MakeFont(4, bold, 0), 11, multiLine, colorText);
+    return ZrCreateMessage(owner, x, y, width, height, label, MakeFont(4, bold, 0), 11, multiLine,
+                           colorText);
 }
 
-ZrWidget ZrCreateFontFittedMessage(ZrWidget owner, int x, int y, const char* label, FontWord font, double size,
-                                   const char* colorText)
+ZrWidget ZrCreateFontFittedMessage(ZrWidget owner, int x, int y, const char* label, FontWord font,
+                                   double size, const char* colorText)
 {
     const char* text = label ? label : "";
     SIZE extent = {};
@@ -312,17 +303,20 @@ ZrWidget ZrCreateFontFittedMessage(ZrWidget owner, int x, int y, const char* lab
     return ZrCreateMessage(owner, x, y, extent.cx, extent.cy + 1, label, font, size, 0, colorText);
 }
 
-ZrWidget ZrCreateFittedMessageEx(ZrWidget owner, int x, int y, const char* label, int bold, const char* colorText)
+ZrWidget ZrCreateFittedMessageEx(ZrWidget owner, int x, int y, const char* label, int bold,
+                                 const char* colorText)
 {
     return ZrCreateFontFittedMessage(owner, x, y, label, MakeFont(4, bold, 0), 11, colorText);
 }
 
-ZrWidget ZrCreateFittedMessage(ZrWidget owner, int x, int y, const char* label, const char* colorText)
+ZrWidget ZrCreateFittedMessage(ZrWidget owner, int x, int y, const char* label,
+                               const char* colorText)
 {
     return ZrCreateFittedMessageEx(owner, x, y, label, 0, colorText);
 }
 
-ZrWidget ZrCreateGlyphMessage(ZrWidget owner, int x, int y, const char* label, const char* colorText)
+ZrWidget ZrCreateGlyphMessage(ZrWidget owner, int x, int y, const char* label,
+                              const char* colorText)
 {
     if (IsDeveloper()) {
         zprintf("ZrCreateGlyphMessage!!! owner %#x, label %s\n",
@@ -334,13 +328,11 @@ ZrWidget ZrCreateGlyphMessage(ZrWidget owner, int x, int y, const char* label, c
     int width = 0, height = 0;
     HBITMAP glyph = ZrLoadGlyphBitmap(name, &width, &height);
     DWORD style = WS_CHILD | BS_OWNERDRAW;
-    if (!ZrIsToolboxControl(owner))
-        style |= WS_VISIBLE;
+    if (!ZrIsToolboxControl(owner)) style |= WS_VISIBLE;
     HWND hwnd = CreateWindowExA(0, "button", "", style, x, y, width, height, ToHwnd(owner),
                                 reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
     if (!hwnd) {
-        if (glyph)
-            DeleteObject(glyph);
+        if (glyph) DeleteObject(glyph);
         return nullptr;
     }
     ZrPutChild(owner, ToWidget(hwnd), "GlyphMessage", ZR_WK_MESSAGE);
@@ -352,8 +344,7 @@ ZrWidget ZrCreateGlyphMessage(ZrWidget owner, int x, int y, const char* label, c
     record->info.textColor = kContextDefault;
     EnterRecord(hwnd, std::move(record));
     WNDPROC standard = ZrReplaceWndProc(hwnd, ZrGlyphMessageProc);
-    if (!gStandardGlyphProc)
-        gStandardGlyphProc = standard;
+    if (!gStandardGlyphProc) gStandardGlyphProc = standard;
     return ToWidget(hwnd);
 }
 
@@ -376,7 +367,8 @@ int ZrSetMessageTextBold(ZrWidget widget, int bold)
     }
     MessageRecord* record = RecordOf(widget);
     if (record && static_cast<int8_t>(GetFontBold(record->info.font)) != bold) {
-        FontWord font = (record->info.font & ~(0xFFu << 16)) | ((static_cast<uint32_t>(bold) & 0xFF) << 16);
+        FontWord font =
+            (record->info.font & ~(0xFFu << 16)) | ((static_cast<uint32_t>(bold) & 0xFF) << 16);
         ZrSetMessageFont(widget, font);
     }
     return 0;
@@ -385,8 +377,7 @@ int ZrSetMessageTextBold(ZrWidget widget, int bold)
 void ZrSetMessageFont(ZrWidget widget, FontWord font)
 {
     MessageRecord* record = RecordOf(widget);
-    if (!record)
-        return;
+    if (!record) return;
     const bool text = !record->info.glyph;
     record->Release();
     record->info.font = font;
@@ -414,32 +405,44 @@ void ZrSetMessageBgColor(ZrWidget widget, rgb colour)
     }
 }
 
-void ZrSetMessageTextColorStr(ZrWidget w, const char* text) { ZrSetMessageTextColor(w, ZrParseColorText(text)); }
-void ZrSetMessageBgColorStr(ZrWidget w, const char* text) { ZrSetMessageBgColor(w, ZrParseColorText(text)); }
-FontWord ZrGetMessageFont(ZrWidget w) { return RecordOf(w) ? RecordOf(w)->info.font : MakeFont(4, 0, 0); }
+void ZrSetMessageTextColorStr(ZrWidget w, const char* text)
+{
+    ZrSetMessageTextColor(w, ZrParseColorText(text));
+}
+void ZrSetMessageBgColorStr(ZrWidget w, const char* text)
+{
+    ZrSetMessageBgColor(w, ZrParseColorText(text));
+}
+FontWord ZrGetMessageFont(ZrWidget w)
+{
+    return RecordOf(w) ? RecordOf(w)->info.font : MakeFont(4, 0, 0);
+}
 int ZrGetMessageFontHeight(ZrWidget w) { return RecordOf(w) ? RecordOf(w)->info.fontHeight : 11; }
-rgb ZrGetMessageTextColor(ZrWidget w) { return RecordOf(w) ? RecordOf(w)->info.textColor : kContextDefault; }
-rgb ZrGetMessageBgColor(ZrWidget w) { return RecordOf(w) ? RecordOf(w)->info.bgColor : kContextDefault; }
+rgb ZrGetMessageTextColor(ZrWidget w)
+{
+    return RecordOf(w) ? RecordOf(w)->info.textColor : kContextDefault;
+}
+rgb ZrGetMessageBgColor(ZrWidget w)
+{
+    return RecordOf(w) ? RecordOf(w)->info.bgColor : kContextDefault;
+}
 HBITMAP__* ZrGetMessageGlyph(ZrWidget w) { return RecordOf(w) ? RecordOf(w)->info.glyph : nullptr; }
 MessageInfo* ZrGetMessageInfo(ZrWidget w) { return RecordOf(w) ? &RecordOf(w)->info : nullptr; }
 
 void ZrRefitMessage(ZrWidget widget)
 {
     char text[1001] = "";
-    if (widget)
-        GetWindowTextA(ToHwnd(widget), text, sizeof text);
+    if (widget) GetWindowTextA(ToHwnd(widget), text, sizeof text);
     ZrFitMessageToText(widget, text);
 }
 
 void ZrFitMessageToText(ZrWidget widget, const char* text)
 {
     MessageRecord* record = RecordOf(widget);
-    if (!record || ZrGetWidgetKind(widget) != ZR_WK_MESSAGE)
-        return;
+    if (!record || ZrGetWidgetKind(widget) != ZR_WK_MESSAGE) return;
     HWND hwnd = ToHwnd(widget);
     HDC dc = GetDC(hwnd);
-    if (!dc)
-        return;
+    if (!dc) return;
     HFONT font = MessageFont(record->info);
     RECT before = {}, after = {};
     GetWindowRect(hwnd, &before);

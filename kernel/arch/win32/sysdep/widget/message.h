@@ -27,8 +27,10 @@ ZrWidget ZrCreateFontFittedMessage(ZrWidget owner, int x, int y, const char* lab
                                    double size, const char* colorText);
 ZrWidget ZrCreateFittedMessageEx(ZrWidget owner, int x, int y, const char* label, int bold,
                                  const char* colorText);
-ZrWidget ZrCreateFittedMessage(ZrWidget owner, int x, int y, const char* label, const char* colorText);
-ZrWidget ZrCreateGlyphMessage(ZrWidget owner, int x, int y, const char* label, const char* colorText);
+ZrWidget ZrCreateFittedMessage(ZrWidget owner, int x, int y, const char* label,
+                               const char* colorText);
+ZrWidget ZrCreateGlyphMessage(ZrWidget owner, int x, int y, const char* label,
+                              const char* colorText);
 
 void ZrSetMessageLabelStr(ZrWidget widget, const char* text);
 int ZrSetMessageTextBold(ZrWidget widget, int bold);

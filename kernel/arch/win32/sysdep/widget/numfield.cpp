@@ -12,21 +12,23 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/units.h"
 
-#define ZR_NF_REPORT(kind, ...)                                                                  \
-    do {                                                                                         \
-        static int32_t zrOnce_ = 0;                                                              \
-        if (zrOnce_ == 0)                                                                        \
-            ZrDoErrorF((kind), "kernel/arch/win32/sysdep/txtfield", __LINE__, &zrOnce_, __VA_ARGS__); \
+#define ZR_NF_REPORT(kind, ...)                                                         \
+    do {                                                                                \
+        static int32_t zrOnce_ = 0;                                                     \
+        if (zrOnce_ == 0)                                                               \
+            ZrDoErrorF((kind), "kernel/arch/win32/sysdep/txtfield", __LINE__, &zrOnce_, \
+                       __VA_ARGS__);                                                    \
     } while (0)
 #define ZR_NF_NIL(name) ZR_NF_REPORT("ASSERT", "(sysdep) nil ptr in %s", (name))
 // A field of the wrong type: told to the developer only.
-#define ZR_NF_MISUSE(format, field)                                                              \
-    do {                                                                                         \
-        if (IsDeveloperMode()) {                                                                 \
-            const char* zrKey_ = ZrGetWidgetKey(field);                                          \
-            ZR_NF_REPORT("ERROR", format, static_cast<unsigned>(reinterpret_cast<uintptr_t>(field)), \
-                         zrKey_ ? zrKey_ : "NA");                                                \
-        }                                                                                        \
+#define ZR_NF_MISUSE(format, field)                                                 \
+    do {                                                                            \
+        if (IsDeveloperMode()) {                                                    \
+            const char* zrKey_ = ZrGetWidgetKey(field);                             \
+            ZR_NF_REPORT("ERROR", format,                                           \
+                         static_cast<unsigned>(reinterpret_cast<uintptr_t>(field)), \
+                         zrKey_ ? zrKey_ : "NA");                                   \
+        }                                                                           \
     } while (0)
 
 namespace {
@@ -39,12 +41,11 @@ TextFieldInfo* Typed(ZrWidget field, int32_t type)
     return info && info->type == type ? info : nullptr;
 }
 
-void SetUp(ZrWidget field, int32_t kind, int32_t type, int32_t minimum, int32_t maximum, ZrTextFieldCB change,
-           ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
+void SetUp(ZrWidget field, int32_t kind, int32_t type, int32_t minimum, int32_t maximum,
+           ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
 {
     TextFieldInfo* info = ZrGetTextFieldInfo(field);
-    if (!info)
-        return;
+    if (!info) return;
     ZrPutWidgetKind(field, kind);
     info->type = type;
     info->minimum = minimum;
@@ -54,83 +55,75 @@ void SetUp(ZrWidget field, int32_t kind, int32_t type, int32_t minimum, int32_t 
     info->focusCB = focus;
 }
 
-void WriteBack(ZrWidget field, double metres)
-{
-    ZrSetDistFieldInput(field, metres);
-}
+void WriteBack(ZrWidget field, double metres) { ZrSetDistFieldInput(field, metres); }
 
 void RunAccept(ZrWidget field, const void* value)
 {
     TextFieldInfo* info = ZrGetTextFieldInfo(field);
-    if (!info || !info->acceptCB || info->acceptRunning)
-        return;
+    if (!info || !info->acceptCB || info->acceptRunning) return;
     info->acceptRunning = 1;
     info->acceptCB(field, value);
-    if ((info = ZrGetTextFieldInfo(field)))
-        info->acceptRunning = 0;
+    if ((info = ZrGetTextFieldInfo(field))) info->acceptRunning = 0;
 }
 
 }  // namespace
 
-ZrWidget ZrNewNumericField(ZrWidget parent, int x, int y, int width, const char* label, int labelAbove,
-                           int readOnly, int32_t minimum, int32_t maximum, const char* colorText,
-                           int editAnchored, FontWord font, double size, ZrTextFieldCB change,
-                           ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
+ZrWidget ZrNewNumericField(ZrWidget parent, int x, int y, int width, const char* label,
+                           int labelAbove, int readOnly, int32_t minimum, int32_t maximum,
+                           const char* colorText, int editAnchored, FontWord font, double size,
+                           ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
 {
-    ZrWidget field = ZrNewTextField(parent, x, y, width, 1, label, labelAbove, readOnly, 1, !readOnly, 0,
-                                    editAnchored, colorText, font, size, nullptr, nullptr, nullptr);
+    ZrWidget field =
+        ZrNewTextField(parent, x, y, width, 1, label, labelAbove, readOnly, 1, !readOnly, 0,
+                       editAnchored, colorText, font, size, nullptr, nullptr, nullptr);
     SetUp(field, ZR_WK_NUM_FIELD, 1, minimum, maximum, change, accept, focus);
     return field;
 }
 
-ZrWidget ZrCreateNumericField(ZrWidget parent, int x, int y, int width, const char* label, int labelAbove,
-                              int readOnly, int32_t minimum, int32_t maximum, const char* colorText,
-                              ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
+ZrWidget ZrCreateNumericField(ZrWidget parent, int x, int y, int width, const char* label,
+                              int labelAbove, int readOnly, int32_t minimum, int32_t maximum,
+                              const char* colorText, ZrTextFieldCB change, ZrTextFieldCB accept,
+                              ZrTextFieldFocusCB focus)
 {
-    return ZrNewNumericField(parent, x, y, width, label, labelAbove, readOnly, minimum, maximum, colorText, 0,
-                             MakeFont(4, 0, 0), 11, change, accept, focus);
+    return ZrNewNumericField(parent, x, y, width, label, labelAbove, readOnly, minimum, maximum,
+                             colorText, 0, MakeFont(4, 0, 0), 11, change, accept, focus);
 }
 
 ZrWidget ZrNewDistField(ZrWidget parent, int x, int y, int width, const char* label, int labelAbove,
-                        int readOnly, int32_t minimum, int32_t maximum, const char* colorText, int editAnchored,
-                        FontWord font, double size, ZrTextFieldCB change, ZrTextFieldCB accept,
-                        ZrTextFieldFocusCB focus)
+                        int readOnly, int32_t minimum, int32_t maximum, const char* colorText,
+                        int editAnchored, FontWord font, double size, ZrTextFieldCB change,
+                        ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
 {
-    ZrWidget field = ZrNewTextField(parent, x, y, width, 1, label, labelAbove, readOnly, 1, !readOnly, 0,
-                                    editAnchored, colorText, font, size, nullptr, nullptr, nullptr);
+    ZrWidget field =
+        ZrNewTextField(parent, x, y, width, 1, label, labelAbove, readOnly, 1, !readOnly, 0,
+                       editAnchored, colorText, font, size, nullptr, nullptr, nullptr);
     SetUp(field, ZR_WK_DIST_FIELD, 2, minimum, maximum, change, accept, focus);
     return field;
 }
 
-ZrWidget ZrCreateDistField(ZrWidget parent, int x, int y, int width, const char* label, int labelAbove,
-                           int readOnly, int32_t minimum, int32_t maximum, const char* colorText,
-                           ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
+ZrWidget ZrCreateDistField(ZrWidget parent, int x, int y, int width, const char* label,
+                           int labelAbove, int readOnly, int32_t minimum, int32_t maximum,
+                           const char* colorText, ZrTextFieldCB change, ZrTextFieldCB accept,
+                           ZrTextFieldFocusCB focus)
 {
-    return ZrNewDistField(parent, x, y, width, label, labelAbove, readOnly, minimum, maximum, colorText, 0,
-                          MakeFont(4, 0, 0), 11, change, accept, focus);
+    return ZrNewDistField(parent, x, y, width, label, labelAbove, readOnly, minimum, maximum,
+                          colorText, 0, MakeFont(4, 0, 0), 11, change, accept, focus);
 }
 
 int ZrReadNumericText(const char* text, int32_t* value)
 {
-    if (!text)
-        return 0;
+    if (!text) return 0;
     const char* p = text;
-    while (isspace(static_cast<unsigned char>(*p)))
-        p++;
+    while (isspace(static_cast<unsigned char>(*p))) p++;
     const char* start = p;
-    if (*p == '+' || *p == '-')
-        p++;
-    if (!isdigit(static_cast<unsigned char>(*p)))
-        return 0;
+    if (*p == '+' || *p == '-') p++;
+    if (!isdigit(static_cast<unsigned char>(*p))) return 0;
     errno = 0;
     char* end = nullptr;
     long long number = strtoll(start, &end, 10);
-    if (errno == ERANGE || number < INT32_MIN || number > INT32_MAX)
-        return 0;
-    while (isspace(static_cast<unsigned char>(*end)))
-        end++;
-    if (*end)
-        return 0;
+    if (errno == ERANGE || number < INT32_MIN || number > INT32_MAX) return 0;
+    while (isspace(static_cast<unsigned char>(*end))) end++;
+    if (*end) return 0;
     *value = static_cast<int32_t>(number);
     return 1;
 }
@@ -143,10 +136,10 @@ int32_t ZrNumericFieldInput(ZrWidget field)
     }
     const char* text = ZrTextFieldInput(field);
     TextFieldInfo* info = ZrGetTextFieldInfo(field);
-    if (!text || !info)
-        return 0;
+    if (!text || !info) return 0;
     if (info->type != 1) {
-        ZR_NF_MISUSE("Invalid use of ZrNumericFieldInput on a none NumericField widget!! %#x %s", field);
+        ZR_NF_MISUSE("Invalid use of ZrNumericFieldInput on a none NumericField widget!! %#x %s",
+                     field);
         return 0;
     }
     int32_t value = 0;
@@ -178,12 +171,12 @@ void ZrSetNumericFieldInput(ZrWidget field, int32_t value)
 
 void ZrSetNumericFieldMin(ZrWidget field, int32_t minimum)
 {
-    if (!field)
-        return;
+    if (!field) return;
     if (TextFieldInfo* info = Typed(field, 1))
         info->minimum = minimum;
     else
-        ZR_NF_MISUSE("Invalid use of ZrSetNumericFieldMin on a none NumericField widget!! %#x %s", field);
+        ZR_NF_MISUSE("Invalid use of ZrSetNumericFieldMin on a none NumericField widget!! %#x %s",
+                     field);
 }
 
 void NFAcceptCB(ZrWidget field, const char* text)
@@ -193,15 +186,12 @@ void NFAcceptCB(ZrWidget field, const char* text)
         return;
     }
     TextFieldInfo* info = ZrGetTextFieldInfo(field);
-    if (!info)
-        return;
+    if (!info) return;
     int32_t value = 0;
     if (ZrReadNumericText(text, &value)) {
         const int32_t minimum = info->minimum, maximum = info->maximum;
-        if (value < minimum)
-            ZrSetNumericFieldInput(field, minimum);
-        if (value > maximum)
-            ZrSetNumericFieldInput(field, maximum);
+        if (value < minimum) ZrSetNumericFieldInput(field, minimum);
+        if (value > maximum) ZrSetNumericFieldInput(field, maximum);
     } else {
         ZrSetNumericFieldInput(field, info->minimum);
     }
@@ -218,8 +208,7 @@ int NFFocusCB(ZrWidget field, const char* text)
         return 1;
     }
     TextFieldInfo* info = ZrGetTextFieldInfo(field);
-    if (!info || !info->focusCB)
-        return 1;
+    if (!info || !info->focusCB) return 1;
     int32_t value = ZrNumericFieldInput(field);
     return info->focusCB(field, &value);
 }
@@ -232,8 +221,7 @@ double ZrDistFieldInput(ZrWidget field)
     }
     const char* text = ZrTextFieldInput(field);
     TextFieldInfo* info = ZrGetTextFieldInfo(field);
-    if (!text || !info)
-        return 0.0;
+    if (!text || !info) return 0.0;
     if (info->type != 2) {
         ZR_NF_MISUSE("Invalid use of ZrDistFieldInput on a none DistField widget!! %#x %s", field);
         return 0.0;
@@ -270,8 +258,7 @@ void ZrSetDistFieldInput(ZrWidget field, double metres)
 
 void ZrSetDistFieldMin(ZrWidget field, double metres)
 {
-    if (!field)
-        return;
+    if (!field) return;
     if (TextFieldInfo* info = Typed(field, 2))
         info->minimum = static_cast<int32_t>(std::floor(metres * 1000 + 0.5));
     else
@@ -280,8 +267,7 @@ void ZrSetDistFieldMin(ZrWidget field, double metres)
 
 void ZrSetDistFieldMax(ZrWidget field, double metres)
 {
-    if (!field)
-        return;
+    if (!field) return;
     if (TextFieldInfo* info = Typed(field, 2))
         info->maximum = static_cast<int32_t>(std::floor(metres * 1000 + 0.5));
     else
@@ -295,8 +281,7 @@ void DFAcceptCB(ZrWidget field, const char* text)
         return;
     }
     TextFieldInfo* info = ZrGetTextFieldInfo(field);
-    if (!info)
-        return;
+    if (!info) return;
     const double minimum = info->minimum / 1000.0, maximum = info->maximum / 1000.0;
     double metres = 0;
     if (ParseDist(text, &metres))
@@ -316,8 +301,7 @@ int DFFocusCB(ZrWidget field, const char* text)
         return 1;
     }
     TextFieldInfo* info = ZrGetTextFieldInfo(field);
-    if (!info || !info->focusCB)
-        return 1;
+    if (!info || !info->focusCB) return 1;
     double value = ZrDistFieldInput(field);
     return info->focusCB(field, &value);
 }

@@ -6,21 +6,23 @@
 
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 
-ZrWidget ZrNewNumericField(ZrWidget parent, int x, int y, int width, const char* label, int labelAbove,
-                           int readOnly, int32_t minimum, int32_t maximum, const char* colorText,
-                           int editAnchored, FontWord font, double size, ZrTextFieldCB change,
-                           ZrTextFieldCB accept, ZrTextFieldFocusCB focus);
-ZrWidget ZrCreateNumericField(ZrWidget parent, int x, int y, int width, const char* label, int labelAbove,
-                              int readOnly, int32_t minimum, int32_t maximum, const char* colorText,
-                              ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus);
+ZrWidget ZrNewNumericField(ZrWidget parent, int x, int y, int width, const char* label,
+                           int labelAbove, int readOnly, int32_t minimum, int32_t maximum,
+                           const char* colorText, int editAnchored, FontWord font, double size,
+                           ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus);
+ZrWidget ZrCreateNumericField(ZrWidget parent, int x, int y, int width, const char* label,
+                              int labelAbove, int readOnly, int32_t minimum, int32_t maximum,
+                              const char* colorText, ZrTextFieldCB change, ZrTextFieldCB accept,
+                              ZrTextFieldFocusCB focus);
 // Limits of a distance field in thousandths of a metre.
 ZrWidget ZrNewDistField(ZrWidget parent, int x, int y, int width, const char* label, int labelAbove,
-                        int readOnly, int32_t minimum, int32_t maximum, const char* colorText, int editAnchored,
-                        FontWord font, double size, ZrTextFieldCB change, ZrTextFieldCB accept,
-                        ZrTextFieldFocusCB focus);
-ZrWidget ZrCreateDistField(ZrWidget parent, int x, int y, int width, const char* label, int labelAbove,
-                           int readOnly, int32_t minimum, int32_t maximum, const char* colorText,
-                           ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus);
+                        int readOnly, int32_t minimum, int32_t maximum, const char* colorText,
+                        int editAnchored, FontWord font, double size, ZrTextFieldCB change,
+                        ZrTextFieldCB accept, ZrTextFieldFocusCB focus);
+ZrWidget ZrCreateDistField(ZrWidget parent, int x, int y, int width, const char* label,
+                           int labelAbove, int readOnly, int32_t minimum, int32_t maximum,
+                           const char* colorText, ZrTextFieldCB change, ZrTextFieldCB accept,
+                           ZrTextFieldFocusCB focus);
 
 // 1 when the text is exactly one decimal integer between optional blanks that fits 32 bits.
 int ZrReadNumericText(const char* text, int32_t* value);

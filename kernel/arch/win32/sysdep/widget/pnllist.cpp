@@ -7,23 +7,23 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
-#include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
-#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/draw/shade.h"
 #include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/pnllist");
 
@@ -44,8 +44,7 @@ HWND gPressList;
 
 PanelListInfo* InfoOf(ZrWidget list)
 {
-    if (!list || !gLists)
-        return nullptr;
+    if (!list || !gLists) return nullptr;
     auto it = gLists->find(ToHwnd(list));
     return it == gLists->end() ? nullptr : it->second;
 }
@@ -66,8 +65,7 @@ void Clamp(PanelListInfo* info)
 
 void Repaint(ZrWidget list, PanelListInfo* info, int firstBefore)
 {
-    if (info->firstVisible != firstBefore)
-        ZrRedrawPanelList(list);
+    if (info->firstVisible != firstBefore) ZrRedrawPanelList(list);
 }
 
 // The selection bar: filled, then its sunken edge.
@@ -76,17 +74,15 @@ void DrawBar(PixWindowRec* mem, HDC dc, int y, int width, bool focused)
     RECT bar = {kBarX, y, kBarX + width - 2 * kBarX, y + kPanelListRowHeight};
     const int colour = focused ? COLOR_HIGHLIGHT : COLOR_INACTIVECAPTION;
     FillRect(dc, &bar, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colour + 1)));
-    ScrnDrawShadeRect(mem, kBarX, y, width - 2 * kBarX, kPanelListRowHeight, 1, MakeRgbKind(RgbKindBackground),
-                      MakeRgbKind(RgbKindNone), 0);
+    ScrnDrawShadeRect(mem, kBarX, y, width - 2 * kBarX, kPanelListRowHeight, 1,
+                      MakeRgbKind(RgbKindBackground), MakeRgbKind(RgbKindNone), 0);
 }
 
 void DrawLabel(HDC dc, HFONT font, int y, const char* label, bool selected, bool focused)
 {
-    if (!font)
-        return;
+    if (!font) return;
     int colour = COLOR_BTNTEXT;
-    if (selected)
-        colour = focused ? COLOR_HIGHLIGHTTEXT : COLOR_INACTIVECAPTIONTEXT;
+    if (selected) colour = focused ? COLOR_HIGHLIGHTTEXT : COLOR_INACTIVECAPTIONTEXT;
     HGDIOBJ previous = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_BASELINE | TA_LEFT);
@@ -112,44 +108,37 @@ void DrawVeil(HDC dc, int width, int height)
 void Select(ZrWidget list, int index, bool activate)
 {
     PanelListInfo* info = InfoOf(list);
-    if (!info || index == info->selected)
-        return;
+    if (!info || index == info->selected) return;
     info->selected = -1;
     const int count = Count(info);
-    if (count == 0)
-        return;
+    if (count == 0) return;
     index = std::clamp(index, 0, count - 1);
     info->selected = index;
     const char* label = GetStrSeq(info->labels, index);
     const char* name = GetStrSeq(info->names, index);
     if (activate) {
-        if (info->activateCB)
-            info->activateCB(list, label, name, index);
+        if (info->activateCB) info->activateCB(list, label, name, index);
         return;
     }
-    if (info->selectCB)
-        info->selectCB(list, label, name, index, 1);
+    if (info->selectCB) info->selectCB(list, label, name, index, 1);
     ZrRedrawPanelList(list);
 }
 
 void NavigationKey(ZrWidget list, WPARAM key)
 {
     PanelListInfo* info = InfoOf(list);
-    if (!info)
-        return;
+    if (!info) return;
     const int rows = info->rowsDrawn;
     const int selected = info->selected;
     int index = 0;
     switch (key) {
     case VK_PRIOR:
-        if (selected == info->firstVisible)
-            info->firstVisible -= rows - 1;
+        if (selected == info->firstVisible) info->firstVisible -= rows - 1;
         Clamp(info);
         index = info->firstVisible;
         break;
     case VK_NEXT:
-        if (selected == info->firstVisible + rows - 1)
-            info->firstVisible = selected;
+        if (selected == info->firstVisible + rows - 1) info->firstVisible = selected;
         Clamp(info);
         index = info->firstVisible + rows - 1;
         break;
@@ -185,8 +174,7 @@ void NavigationKey(ZrWidget list, WPARAM key)
 void Scroll(ZrWidget list, WPARAM wParam)
 {
     PanelListInfo* info = InfoOf(list);
-    if (!info)
-        return;
+    if (!info) return;
     const int before = info->firstVisible;
     switch (LOWORD(wParam)) {
     case SB_LINEUP:
@@ -214,15 +202,14 @@ void ButtonDown(ZrWidget list, LPARAM lParam)
 {
     PanelListInfo* info = InfoOf(list);
     const int index = ZrPanelListHitFromLParam(list, lParam);
-    if (!info || index < 0)
-        return;
+    if (!info || index < 0) return;
     info->selected = index;
-    if (index != info->painted)
-        ZrPaintPanelList(list);
+    if (index != info->painted) ZrPaintPanelList(list);
     gPressIndex = index;
     gPressList = ToHwnd(list);
     if (info->selectCB)
-        info->selectCB(list, GetStrSeq(info->labels, index), GetStrSeq(info->names, index), index, 0);
+        info->selectCB(list, GetStrSeq(info->labels, index), GetStrSeq(info->names, index), index,
+                       0);
 }
 
 void ButtonUp(ZrWidget list, LPARAM lParam)
@@ -230,7 +217,8 @@ void ButtonUp(ZrWidget list, LPARAM lParam)
     PanelListInfo* info = InfoOf(list);
     const int index = ZrPanelListHitFromLParam(list, lParam);
     if (info && index >= 0 && index == gPressIndex && gPressList == ToHwnd(list) && info->selectCB)
-        info->selectCB(list, GetStrSeq(info->labels, index), GetStrSeq(info->names, index), index, 0);
+        info->selectCB(list, GetStrSeq(info->labels, index), GetStrSeq(info->names, index), index,
+                       0);
     else
         ForgetPress();
 }
@@ -263,8 +251,7 @@ void ListDestroyed(HWND hwnd)
             DeletePnlList(info);
         }
     }
-    if (gPressList == hwnd)
-        ForgetPress();
+    if (gPressList == hwnd) ForgetPress();
     ZrForgetWidgetCursor(ToWidget(hwnd));
     ZrDeleteFromPxPool(ToWidget(hwnd));
     ZrDeleteChild(ToWidget(hwnd));
@@ -279,8 +266,7 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ListDestroyed(hwnd);
         break;
     case WM_SETCURSOR:
-        if (ZrRestoreWidgetCursor(list, LOWORD(lParam)))
-            return 1;
+        if (ZrRestoreWidgetCursor(list, LOWORD(lParam))) return 1;
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
@@ -294,8 +280,7 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_PAINT: {
         LRESULT answer = standard();
-        if (gLists)
-            ZrPaintPanelList(list);
+        if (gLists) ZrPaintPanelList(list);
         return answer;
     }
     case WM_NCLBUTTONDOWN:
@@ -308,8 +293,7 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KEYUP:
     case WM_CHAR:
-        if (ZrControlKeyMessage(list, msg, wParam, lParam))
-            return 0;
+        if (ZrControlKeyMessage(list, msg, wParam, lParam)) return 0;
         break;
     case WM_VSCROLL:
         Scroll(list, wParam);
@@ -340,8 +324,7 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         Wheel(list, msg, wParam, lParam);
         return 0;
     default:
-        if (ZrIsWheelMessage(msg))
-            Wheel(list, msg, wParam, lParam);
+        if (ZrIsWheelMessage(msg)) Wheel(list, msg, wParam, lParam);
         break;
     }
     return standard();
@@ -354,8 +337,7 @@ LRESULT CALLBACK ZrPanelListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 
 void RegisterListClass()
 {
-    if (gClassRegistered)
-        return;
+    if (gClassRegistered) return;
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -370,7 +352,7 @@ void RegisterListClass()
 
 PanelListInfo* ZrNewPanelListInfo(ZrWidget list)
 {
-    auto* info = new PanelListInfo{};
+    auto* info = new PanelListInfo {};
     info->pixwindow = PixWindow(nullptr, list);
     info->labels = NewStrSeq(8);
     info->names = NewStrSeq(8);
@@ -387,16 +369,13 @@ PanelListInfo* ZrNewPanelListInfo(ZrWidget list)
 
 void ZrInitPanelListTable()
 {
-    if (!gLists)
-        gLists = new std::unordered_map<HWND, PanelListInfo*>;
+    if (!gLists) gLists = new std::unordered_map<HWND, PanelListInfo*>;
 }
 
 void ZrFreePanelListTable()
 {
-    if (!gLists)
-        return;
-    for (auto& [hwnd, info] : *gLists)
-        DeletePnlList(info);
+    if (!gLists) return;
+    for (auto& [hwnd, info] : *gLists) DeletePnlList(info);
     delete gLists;
     gLists = nullptr;
 }
@@ -409,9 +388,9 @@ void DeletePnlList(PanelListInfo* record)
     }
     // A pooled pixwindow is cleared only while the pool still holds it: once the pool has let it
     // go (at shutdown) the record's pointer is stale.
-    const bool held = ZrHasPxWindow(record->list) && ZrGetPxWindow(record->list) == record->pixwindow;
-    if (record->pixwindow && (held || !record->pooled))
-        ZrClearPixWindow(record->pixwindow);
+    const bool held =
+        ZrHasPxWindow(record->list) && ZrGetPxWindow(record->list) == record->pixwindow;
+    if (record->pixwindow && (held || !record->pooled)) ZrClearPixWindow(record->pixwindow);
     DeleteStrSeq(record->labels);
     DeleteStrSeq(record->names);
     delete record;
@@ -423,26 +402,23 @@ ZrWidget ZrCreatePanelList(ZrWidget parent, int x, int y, int width, int height)
 {
     RegisterListClass();
     DWORD style = WS_CHILD | WS_BORDER | WS_VSCROLL;
-    if (!ZrIsToolboxControl(parent))
-        style |= WS_VISIBLE;
-    HWND hwnd = CreateWindowExA(0, "zr-pnllist", nullptr, style, x, y, width, height, ToHwnd(parent),
-                                reinterpret_cast<HMENU>(1), reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()),
-                                nullptr);
-    if (!hwnd)
-        return nullptr;
+    if (!ZrIsToolboxControl(parent)) style |= WS_VISIBLE;
+    HWND hwnd = CreateWindowExA(0, "zr-pnllist", nullptr, style, x, y, width, height,
+                                ToHwnd(parent), reinterpret_cast<HMENU>(1),
+                                reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
+    if (!hwnd) return nullptr;
     ZrWidget list = ToWidget(hwnd);
     ZrPutChild(parent, list, "PanelList", ZR_WK_PANEL_LIST);
     ZrSetSysFont(list, 1);
     ZrInitPanelListTable();
     auto it = gLists->find(hwnd);
-    if (it != gLists->end())
-        DeletePnlList(it->second);
+    if (it != gLists->end()) DeletePnlList(it->second);
     (*gLists)[hwnd] = ZrNewPanelListInfo(list);
     return list;
 }
 
-void ZrRegisterPanelListCallbacks(ZrWidget list, ZrPanelListSelectCB select, ZrPanelListActivateCB activate,
-                                  ZrPanelListOtherCB other)
+void ZrRegisterPanelListCallbacks(ZrWidget list, ZrPanelListSelectCB select,
+                                  ZrPanelListActivateCB activate, ZrPanelListOtherCB other)
 {
     if (!list) {
         ZR_NIL_PTR("ZrRegisterPanelListCallbacks");
@@ -543,8 +519,7 @@ const char* ZrGetPanelListSelected(ZrWidget list)
         return nullptr;
     }
     PanelListInfo* info = InfoOf(list);
-    if (!info || info->selected < 0 || Count(info) == 0)
-        return nullptr;
+    if (!info || info->selected < 0 || Count(info) == 0) return nullptr;
     return GetStrSeq(info->labels, info->selected);
 }
 
@@ -555,8 +530,7 @@ const char* ZrGetPanelListSelected2(ZrWidget list)
         return nullptr;
     }
     PanelListInfo* info = InfoOf(list);
-    if (!info || info->selected < 0 || Count(info) == 0)
-        return nullptr;
+    if (!info || info->selected < 0 || Count(info) == 0) return nullptr;
     return GetStrSeq(info->names, info->selected);
 }
 
@@ -594,8 +568,7 @@ void ZrSelectAndShowPanelList(ZrWidget list, int index)
 {
     ZrSelectPanelList(list, index);
     PanelListInfo* info = InfoOf(list);
-    if (!info)
-        return;
+    if (!info) return;
     const int rows = ZrPanelListVisibleRows(list);
     if (index >= rows) {
         info->firstVisible = index - rows / 2;
@@ -611,8 +584,7 @@ int ZrSelectPanelListIfMember2(ZrWidget list, const char* name)
         return 0;
     }
     const int index = ZrPanelListIndex2(list, name);
-    if (index < 0)
-        return 0;
+    if (index < 0) return 0;
     ZrSelectAndShowPanelList(list, index);
     return 1;
 }
@@ -623,8 +595,7 @@ void ViewStartAdjustToBound(ZrWidget list)
         ZR_NIL_PTR("ViewStartAdjustToBound");
         return;
     }
-    if (PanelListInfo* info = InfoOf(list))
-        Clamp(info);
+    if (PanelListInfo* info = InfoOf(list)) Clamp(info);
 }
 
 int ZrPanelListVisibleRows(ZrWidget list)
@@ -634,21 +605,18 @@ int ZrPanelListVisibleRows(ZrWidget list)
         return 0;
     }
     PanelListInfo* info = InfoOf(list);
-    if (!info)
-        return 0;
+    if (!info) return 0;
     return static_cast<int>(std::floor(PixWindowHeight(info->pixwindow) / kPanelListRowHeight - 1));
 }
 
 void ZrScrollPanelListByWheel(ZrWidget list, int delta)
 {
     PanelListInfo* info = InfoOf(list);
-    if (!info)
-        return;
+    if (!info) return;
     const int direction = static_cast<int16_t>(delta) > 0 ? 1 : -1;
     int step = info->rowsDrawn - 1;
     const int lines = ZrGetWheelScrollLines();
-    if (lines != -1 && lines < step)
-        step = lines;
+    if (lines != -1 && lines < step) step = lines;
     const int before = info->firstVisible;
     // A positive delta (wheel away from the user) scrolls up.
     info->firstVisible -= step * direction;
@@ -659,15 +627,16 @@ void ZrScrollPanelListByWheel(ZrWidget list, int delta)
 int ZrPanelListHit(ZrWidget list, int, int y)
 {
     PanelListInfo* info = InfoOf(list);
-    if (!info || Count(info) == 0)
-        return -1;
-    const int row = y <= kFirstRowY + kPanelListRowHeight ? 0 : (y - kFirstRowY) / kPanelListRowHeight;
+    if (!info || Count(info) == 0) return -1;
+    const int row =
+        y <= kFirstRowY + kPanelListRowHeight ? 0 : (y - kFirstRowY) / kPanelListRowHeight;
     return std::clamp(info->firstVisible + row, 0, Count(info) - 1);
 }
 
 int ZrPanelListHitFromLParam(ZrWidget list, intptr_t lParam)
 {
-    return ZrPanelListHit(list, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+    return ZrPanelListHit(list, static_cast<int16_t>(LOWORD(lParam)),
+                          static_cast<int16_t>(HIWORD(lParam)));
 }
 
 // ---- Painting ----
@@ -685,8 +654,7 @@ void ZrUpdateScrollBar(ZrWidget list)
         return;
     }
     PanelListInfo* info = InfoOf(list);
-    if (!info)
-        return;
+    if (!info) return;
     const int count = Count(info);
     SCROLLINFO si = {};
     si.cbSize = sizeof si;
@@ -701,10 +669,8 @@ void ZrUpdateScrollBar(ZrWidget list)
 void ZrPaintPanelList(ZrWidget list)
 {
     PanelListInfo* info = InfoOf(list);
-    if (!info || !info->pixwindow)
-        return;
-    if (IsAutoTestRunning() && !IsScreenUpdateEnabled())
-        return;
+    if (!info || !info->pixwindow) return;
+    if (IsAutoTestRunning() && !IsScreenUpdateEnabled()) return;
     const int width = static_cast<int>(PixWindowWidth(info->pixwindow));
     const int height = static_cast<int>(PixWindowHeight(info->pixwindow));
     ZrMemBmpRec* bmp = ZrMemBmp(info->pixwindow, width, height);
@@ -726,11 +692,10 @@ void ZrPaintPanelList(ZrWidget list)
     const bool focused = GetFocus() == ToHwnd(list);
     HFONT font = ZrCreateFont(MakeFont(4, 0, 0), kFontSize, 0, 1);
     const int count = Count(info);
-    for (int i = info->firstVisible, y = kFirstRowY; i < count && y + kPanelListRowHeight <= height - 3;
-         i++, y += kPanelListRowHeight) {
+    for (int i = info->firstVisible, y = kFirstRowY;
+         i < count && y + kPanelListRowHeight <= height - 3; i++, y += kPanelListRowHeight) {
         const bool selected = i == info->selected;
-        if (selected)
-            DrawBar(mem, dc, y, width, focused);
+        if (selected) DrawBar(mem, dc, y, width, focused);
         DrawLabel(dc, font, y, GetStrSeq(info->labels, i), selected, focused);
         // The margin cuts off a label too long for the row.
         ScrnFillRect(mem, width - kMarginWidth, y, 7.0, double(kPanelListRowHeight), face);
@@ -739,11 +704,9 @@ void ZrPaintPanelList(ZrWidget list)
                               MakeRgbKind(RgbKindNone), 0);
         info->rowsDrawn++;
     }
-    if (font)
-        DeleteObject(font);
+    if (font) DeleteObject(font);
     info->painted = info->selected;
-    if (!IsWindowEnabled(ToHwnd(list)))
-        DrawVeil(dc, width, height);
+    if (!IsWindowEnabled(ToHwnd(list))) DrawVeil(dc, width, height);
 
     ZrReleasePxDC(mem);
     ZrCopyMemBmpToPixWindow(bmp, info->pixwindow, 0, 0, float(width), float(height));

@@ -12,7 +12,8 @@ struct strseq;
 struct PixWindowRec;
 
 // flag: 1 when selected by a call, 0 by a click (press and release).
-typedef void (*ZrPanelListSelectCB)(ZrWidget list, const char* label, const char* name, int index, int flag);
+typedef void (*ZrPanelListSelectCB)(ZrWidget list, const char* label, const char* name, int index,
+                                    int flag);
 // A nonzero answer closes the popup that holds the list.
 typedef int (*ZrPanelListActivateCB)(ZrWidget list, const char* label, const char* name, int index);
 // Kept for the caller; the list never calls it.
@@ -21,23 +22,23 @@ typedef void (*ZrPanelListOtherCB)(ZrWidget list);
 struct PanelListInfo {
     PixWindowRec* pixwindow;
     strseq* labels;
-    strseq* names;              // parallel to the labels; a null name stays null
-    int32_t selected;           // -1: nothing
-    int32_t painted;            // the selection at the last paint; -2 before the first
+    strseq* names;     // parallel to the labels; a null name stays null
+    int32_t selected;  // -1: nothing
+    int32_t painted;   // the selection at the last paint; -2 before the first
     int32_t firstVisible;
-    int32_t rowsDrawn;          // by the last paint: the page for keys, wheel and scroll bar
+    int32_t rowsDrawn;  // by the last paint: the page for keys, wheel and scroll bar
     ZrPanelListSelectCB selectCB;
     ZrPanelListActivateCB activateCB;
     ZrPanelListOtherCB otherCB;
     ZrWidget list;
-    int32_t pooled;             // the pixwindow pool holds the pixwindow (else the record does)
+    int32_t pooled;  // the pixwindow pool holds the pixwindow (else the record does)
 };
 
 constexpr int kPanelListRowHeight = 16;
 
 ZrWidget ZrCreatePanelList(ZrWidget parent, int x, int y, int width, int height);
-void ZrRegisterPanelListCallbacks(ZrWidget list, ZrPanelListSelectCB select, ZrPanelListActivateCB activate,
-                                  ZrPanelListOtherCB other);
+void ZrRegisterPanelListCallbacks(ZrWidget list, ZrPanelListSelectCB select,
+                                  ZrPanelListActivateCB activate, ZrPanelListOtherCB other);
 PanelListInfo* ZrGetPanelListInfo(ZrWidget list);
 
 void ZrAppendPanelList(ZrWidget list, const char* label, const char* name);

@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
-#include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -20,12 +20,12 @@
 
 #include <commctrl.h>
 
+#include "kernel/arch/win32/sysdep/draw/monitor.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
-#include "kernel/arch/win32/sysdep/widget/toplevel.h"
-#include "kernel/arch/win32/sysdep/draw/monitor.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/popup");
 
@@ -44,18 +44,14 @@ bool IsTopKind(int32_t kind) { return kind == ZR_WK_POPUP || kind == ZR_WK_NOTIC
 
 PopupFocus* FocusOf(HWND root, bool make)
 {
-    if (!root)
-        return nullptr;
+    if (!root) return nullptr;
     if (!gFocus) {
-        if (!make)
-            return nullptr;
+        if (!make) return nullptr;
         gFocus = new std::unordered_map<HWND, std::unique_ptr<PopupFocus>>;
     }
     auto it = gFocus->find(root);
-    if (it != gFocus->end())
-        return it->second.get();
-    if (!make)
-        return nullptr;
+    if (it != gFocus->end()) return it->second.get();
+    if (!make) return nullptr;
     auto& made = (*gFocus)[root];
     made = std::make_unique<PopupFocus>();
     return made.get();
@@ -64,17 +60,12 @@ PopupFocus* FocusOf(HWND root, bool make)
 LRESULT PopupDestroyed(HWND hwnd)
 {
     PopupInfo* info = ZrGetPopupInfo(ToWidget(hwnd));
-    if (info && info->destroyCB)
-        info->destroyCB(ToWidget(hwnd));
+    if (info && info->destroyCB) info->destroyCB(ToWidget(hwnd));
     info = ZrGetPopupInfo(ToWidget(hwnd));
-    if (info && info->statusBar)
-        ZrDeleteChild(info->statusBar);
-    if (gPopups)
-        gPopups->erase(hwnd);
-    if (gFocus)
-        gFocus->erase(hwnd);
-    if (gLastPositioned == hwnd)
-        gLastPositioned = nullptr;
+    if (info && info->statusBar) ZrDeleteChild(info->statusBar);
+    if (gPopups) gPopups->erase(hwnd);
+    if (gFocus) gFocus->erase(hwnd);
+    if (gLastPositioned == hwnd) gLastPositioned = nullptr;
     ZrEndSizeMove(ToWidget(hwnd));
     ZrForgetWidgetCursor(ToWidget(hwnd));
     ZrDeleteChild(ToWidget(hwnd));
@@ -84,10 +75,8 @@ LRESULT PopupDestroyed(HWND hwnd)
 void PopupSized(HWND hwnd, WPARAM type, LPARAM lParam)
 {
     PopupInfo* info = ZrGetPopupInfo(ToWidget(hwnd));
-    if (!info)
-        return;
-    if (info->resizeCB && type <= 2)
-        info->resizeCB(ToWidget(hwnd), LOWORD(lParam), HIWORD(lParam));
+    if (!info) return;
+    if (info->resizeCB && type <= 2) info->resizeCB(ToWidget(hwnd), LOWORD(lParam), HIWORD(lParam));
     if (info->statusBar) {
         SendMessageA(ToHwnd(info->statusBar), WM_SIZE, type, lParam);
         ZrLayoutPopupStatusBar(ToWidget(hwnd));
@@ -97,10 +86,8 @@ void PopupSized(HWND hwnd, WPARAM type, LPARAM lParam)
 bool ApplyMinMax(HWND hwnd, MINMAXINFO* mm)
 {
     PopupInfo* info = ZrGetPopupInfo(ToWidget(hwnd));
-    if (!info || !mm)
-        return false;
-    if (!info->minWidth && !info->minHeight && !info->maxWidth && !info->maxHeight)
-        return false;
+    if (!info || !mm) return false;
+    if (!info->minWidth && !info->minHeight && !info->maxWidth && !info->maxHeight) return false;
     if (info->minWidth || info->minHeight) {
         mm->ptMinTrackSize.x = std::max<LONG>(mm->ptMinTrackSize.x, info->minWidth);
         mm->ptMinTrackSize.y = std::max<LONG>(mm->ptMinTrackSize.y, info->minHeight);
@@ -119,8 +106,7 @@ bool ApplyMinMax(HWND hwnd, MINMAXINFO* mm)
 bool PopupSizing(HWND hwnd, WPARAM edge, RECT* r)
 {
     PopupInfo* info = ZrGetPopupInfo(ToWidget(hwnd));
-    if (!info || !info->sizingCB || !r)
-        return false;
+    if (!info || !info->sizingCB || !r) return false;
     int width = r->right - r->left;
     int height = r->bottom - r->top;
     info->sizingCB(ToWidget(hwnd), &width, &height, static_cast<int>(edge));
@@ -128,12 +114,9 @@ bool PopupSizing(HWND hwnd, WPARAM edge, RECT* r)
         width = std::max(width, info->minWidth);
         height = std::max(height, info->minHeight);
     }
-    if (info->maxWidth)
-        width = std::min(width, info->maxWidth);
-    if (info->maxHeight)
-        height = std::min(height, info->maxHeight);
-    if (width == 0 || height == 0)
-        return false;
+    if (info->maxWidth) width = std::min(width, info->maxWidth);
+    if (info->maxHeight) height = std::min(height, info->maxHeight);
+    if (width == 0 || height == 0) return false;
     RECT now = {};
     GetWindowRect(hwnd, &now);
     if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT)
@@ -165,16 +148,14 @@ LRESULT PopupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         if (CallPopdownCB(ToWidget(hwnd))) {
             ZrHideWidget(ToWidget(hwnd));
-            if (PopupInfo* info = ZrGetPopupInfo(ToWidget(hwnd)))
-                info->shown = 0;
+            if (PopupInfo* info = ZrGetPopupInfo(ToWidget(hwnd))) info->shown = 0;
         }
         return 0;
     case WM_MOUSEACTIVATE:
         ZrRestorePopupFocus(ToWidget(hwnd));
         break;
     case WM_GETMINMAXINFO:
-        if (ApplyMinMax(hwnd, reinterpret_cast<MINMAXINFO*>(lParam)))
-            return 0;
+        if (ApplyMinMax(hwnd, reinterpret_cast<MINMAXINFO*>(lParam))) return 0;
         break;
     case WM_DRAWITEM:
         return ZrReflectDrawItem(hwnd, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
@@ -195,8 +176,7 @@ LRESULT PopupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC:
         return reinterpret_cast<LRESULT>(ZrCtlColor(reinterpret_cast<HDC>(wParam)));
     case WM_SIZING:
-        if (PopupSizing(hwnd, wParam, reinterpret_cast<RECT*>(lParam)))
-            return 1;
+        if (PopupSizing(hwnd, wParam, reinterpret_cast<RECT*>(lParam))) return 1;
         break;
     case WM_ENTERSIZEMOVE:
         ZrBeginSizeMove(ToWidget(hwnd));
@@ -205,16 +185,13 @@ LRESULT PopupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ZrEndSizeMove(ToWidget(hwnd));
         break;
     case WM_SETCURSOR:
-        if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam)))
-            return 1;
+        if (ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam))) return 1;
         break;
     case WM_MOUSEWHEEL:
-        if (ZrForwardWheelToList(ToWidget(hwnd), msg, wParam, lParam))
-            return 0;
+        if (ZrForwardWheelToList(ToWidget(hwnd), msg, wParam, lParam)) return 0;
         break;
     default:
-        if (ZrIsWheelMessage(msg))
-            ZrForwardWheelToList(ToWidget(hwnd), msg, wParam, lParam);
+        if (ZrIsWheelMessage(msg)) ZrForwardWheelToList(ToWidget(hwnd), msg, wParam, lParam);
         break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -227,11 +204,9 @@ LRESULT CALLBACK ZrPopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterPopupClass()
 {
-    if (gClassRegistered)
-        return;
+    if (gClassRegistered) return;
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(ZrGetProgramInstance());
-    if (!instance)
-        instance = GetModuleHandleA(nullptr);
+    if (!instance) instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -252,8 +227,8 @@ void PlaceAgain(HWND hwnd, int mode, bool activate)
     RECT r = {};
     GetWindowRect(hwnd, &r);
     PointValue at = ZrPopupPosition(ToWidget(GetWindow(hwnd, GW_OWNER)), ToWidget(hwnd), mode);
-    RectValue rect{at.x, at.y, static_cast<float>(r.right - r.left),
-                   static_cast<float>(r.bottom - r.top)};
+    RectValue rect {at.x, at.y, static_cast<float>(r.right - r.left),
+                    static_cast<float>(r.bottom - r.top)};
     ZrSetWindowRect(ToWidget(hwnd), rect, activate);
 }
 
@@ -261,10 +236,8 @@ void PlaceAgain(HWND hwnd, int mode, bool activate)
 
 void ZrInitPopupTables()
 {
-    if (!gPopups)
-        gPopups = new std::unordered_map<HWND, std::unique_ptr<PopupInfo>>;
-    if (!gFocus)
-        gFocus = new std::unordered_map<HWND, std::unique_ptr<PopupFocus>>;
+    if (!gPopups) gPopups = new std::unordered_map<HWND, std::unique_ptr<PopupInfo>>;
+    if (!gFocus) gFocus = new std::unordered_map<HWND, std::unique_ptr<PopupFocus>>;
 }
 
 void ZrFreePopupTables()
@@ -277,8 +250,7 @@ void ZrFreePopupTables()
 
 PopupInfo* ZrGetPopupInfo(ZrWidget popup)
 {
-    if (!popup || !gPopups)
-        return nullptr;
+    if (!popup || !gPopups) return nullptr;
     auto it = gPopups->find(ToHwnd(popup));
     return it == gPopups->end() ? nullptr : it->second.get();
 }
@@ -291,11 +263,9 @@ int ZrGetPopupMode(ZrWidget popup)
 
 HashSet* ZrGetAllPopups()
 {
-    if (!gPopups)
-        return nullptr;
+    if (!gPopups) return nullptr;
     HashSet* set = NewHash(16);
-    for (auto& entry : *gPopups)
-        PutHashSet(set, reinterpret_cast<intptr_t>(entry.first));
+    for (auto& entry : *gPopups) PutHashSet(set, reinterpret_cast<intptr_t>(entry.first));
     return set;
 }
 
@@ -308,26 +278,21 @@ ZrWidget ZrCreatePopup(ZrWidget parent, int width, int height, const char* title
     RegisterPopupClass();
     ZrInitPopupTables();
     width = std::max(width, minWidth);
-    if (maxWidth)
-        width = std::min(width, maxWidth);
+    if (maxWidth) width = std::min(width, maxWidth);
     height = std::max(height, minHeight);
-    if (maxHeight)
-        height = std::min(height, maxHeight);
+    if (maxHeight) height = std::min(height, maxHeight);
     DWORD exStyle = minimiseBox ? WS_EX_APPWINDOW : 0;
     DWORD style = resizable ? (WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME)
                             : (WS_POPUPWINDOW | WS_DLGFRAME);
-    if (maximiseBox)
-        style |= WS_MAXIMIZEBOX;
-    if (minimiseBox)
-        style |= WS_MINIMIZEBOX;
+    if (maximiseBox) style |= WS_MAXIMIZEBOX;
+    if (minimiseBox) style |= WS_MINIMIZEBOX;
     RECT r = {0, 0, width, height};
     AdjustWindowRect(&r, style, FALSE);
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(ZrGetProgramInstance());
     HWND hwnd = CreateWindowExA(exStyle, "zr-popup", title ? title : "", style, 0, 0,
                                 r.right - r.left, r.bottom - r.top, ToHwnd(parent), nullptr,
                                 instance ? instance : GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd)
-        return nullptr;
+    if (!hwnd) return nullptr;
     ZrPutChild(parent, ToWidget(hwnd), "Popup", ZR_WK_POPUP);
     HWND status = nullptr;
     if (statusBar)
@@ -358,15 +323,13 @@ void ZrSetPopupDestroyCB(ZrWidget popup, ZrPopupDestroyCB callback)
         ZR_NIL_PTR("ZrSetPopupDestroyCB");
         return;
     }
-    if (PopupInfo* info = ZrGetPopupInfo(popup))
-        info->destroyCB = callback;
+    if (PopupInfo* info = ZrGetPopupInfo(popup)) info->destroyCB = callback;
 }
 
 void ZrSetPopupCentred(ZrWidget popup, int flag)
 {
     PopupInfo* info = ZrGetPopupInfo(popup);
-    if (!info)
-        return;
+    if (!info) return;
     info->centred = flag ? 1 : 0;
     PlaceAgain(ToHwnd(popup), 1, true);
 }
@@ -380,13 +343,11 @@ void ZrPopupShow(ZrWidget popup)
         return;
     }
     PopupInfo* info = ZrGetPopupInfo(popup);
-    if (info && (info->positionMode & 0xFF) == 3)
-        PlaceAgain(ToHwnd(popup), 3, true);
+    if (info && (info->positionMode & 0xFF) == 3) PlaceAgain(ToHwnd(popup), 3, true);
     info = ZrGetPopupInfo(popup);
     if (info && !info->shown) {
         info->shown = 1;
-        if (info->showCB)
-            info->showCB(popup);
+        if (info->showCB) info->showCB(popup);
     }
     ZrShowWidget(popup);
     ZrWindowToFront(popup);
@@ -400,29 +361,24 @@ int CallPopdownCB(ZrWidget popup)
         return 1;
     }
     PopupInfo* info = ZrGetPopupInfo(popup);
-    if (!info || !info->closeCB)
-        return 1;
+    if (!info || !info->closeCB) return 1;
     return info->closeCB(popup);
 }
 
 int ZrPopupHide(ZrWidget popup)
 {
-    if (!popup || !IsWindowVisible(ToHwnd(popup)))
-        return 0;
-    if (!CallPopdownCB(popup))
-        return 0;
+    if (!popup || !IsWindowVisible(ToHwnd(popup))) return 0;
+    if (!CallPopdownCB(popup)) return 0;
     ZrHideWidget(popup);
     PopupInfo* info = ZrGetPopupInfo(popup);
-    if (!info)
-        return 0;
+    if (!info) return 0;
     info->shown = 0;
     return 1;
 }
 
 int ZrIsPopupVisible(ZrWidget popup)
 {
-    if (!popup)
-        return 0;
+    if (!popup) return 0;
     PopupInfo* info = ZrGetPopupInfo(popup);
     return (info && info->shown) || IsWindowVisible(ToHwnd(popup)) ? 1 : 0;
 }
@@ -431,11 +387,11 @@ PointValue ZrPopupPosition(ZrWidget parent, ZrWidget popup, int mode)
 {
     if (!parent || !popup) {
         ZR_NIL_PTR("ZrPopupPosition");
-        return PointValue{0, 0};
+        return PointValue {0, 0};
     }
     if (IsAutoTestRunning() && GetPrefINT("ZR", "ProgRandTestHidePopups")) {
         RectValue screen = ZrGetVirtualScreenRect();
-        return PointValue{screen.x - 1000, screen.y - 1000};
+        return PointValue {screen.x - 1000, screen.y - 1000};
     }
     gLastPositioned = ToHwnd(popup);
     gSavedCascade[0] = gCascade[0];
@@ -447,8 +403,7 @@ PointValue ZrPopupPosition(ZrWidget parent, ZrWidget popup, int mode)
     MONITORINFO mi = {};
     mi.cbSize = sizeof mi;
     HMONITOR monitor = MonitorFromWindow(ToHwnd(parent), MONITOR_DEFAULTTONEAREST);
-    if (!monitor || !GetMonitorInfoA(monitor, &mi))
-        return PointValue{0, 0};
+    if (!monitor || !GetMonitorInfoA(monitor, &mi)) return PointValue {0, 0};
     const RECT a = mi.rcWork;
     const int aWidth = a.right - a.left, aHeight = a.bottom - a.top;
     for (int i = 0; i < 2; i++) {
@@ -476,8 +431,7 @@ PointValue ZrPopupPosition(ZrWidget parent, ZrWidget popup, int mode)
             y = gCascade[1];
             break;
         case 3: {
-            if (ZrIsPopupVisible(popup))
-                return PointValue{double(w.left), double(w.top)};
+            if (ZrIsPopupVisible(popup)) return PointValue {double(w.left), double(w.top)};
             POINT mouse = {};
             GetCursorPos(&mouse);
             x = mouse.x + 15;
@@ -507,11 +461,9 @@ PointValue ZrPopupPosition(ZrWidget parent, ZrWidget popup, int mode)
             }
         }
     }
-    if (x == 0)
-        x = 1;
-    if (y == 0)
-        y = 1;
-    return PointValue{double(x), double(y)};
+    if (x == 0) x = 1;
+    if (y == 0) y = 1;
+    return PointValue {double(x), double(y)};
 }
 
 void ZrUndoPopupCascade(ZrWidget popup)
@@ -533,29 +485,25 @@ void ZrSetPopupPos(ZrWidget popup, int x, int y)
 
 void ZrSetTopMost(ZrWidget window)
 {
-    if (window)
-        SetWindowPos(ToHwnd(window), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (window) SetWindowPos(ToHwnd(window), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void ZrForceForeground(ZrWidget window)
 {
-    if (!window)
-        return;
+    if (!window) return;
     SetForegroundWindow(ToHwnd(window));
     SetWindowPos(ToHwnd(window), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void ZrHideFloatingPopups()
 {
-    if (!gPopups)
-        return;
+    if (!gPopups) return;
     ZrWidget programming = ZrGetWidget("ZR", "Programming", "Window");
     std::vector<HWND> shown;
     for (auto& entry : *gPopups)
         if (entry.second->shown && !entry.second->centred && ToWidget(entry.first) != programming)
             shown.push_back(entry.first);
-    for (HWND hwnd : shown)
-        ZrPopupHide(ToWidget(hwnd));
+    for (HWND hwnd : shown) ZrPopupHide(ToWidget(hwnd));
 }
 
 // ---- Status bar ----
@@ -568,8 +516,7 @@ void ZrStatusPartEdges(int barWidth, int count, const int* percentages, int* edg
             edges[i] = -1;
             continue;
         }
-        if (percentages[i] != 0)
-            sum = static_cast<int>(sum + barWidth / (100.0 / percentages[i]));
+        if (percentages[i] != 0) sum = static_cast<int>(sum + barWidth / (100.0 / percentages[i]));
         edges[i] = static_cast<int>(sum);
     }
 }
@@ -577,8 +524,7 @@ void ZrStatusPartEdges(int barWidth, int count, const int* percentages, int* edg
 void ZrSetPopupStatusParts(ZrWidget popup, int count, const int* percentages)
 {
     PopupInfo* info = ZrGetPopupInfo(popup);
-    if (!info || !info->statusBar || count < 0 || (count > 0 && !percentages))
-        return;
+    if (!info || !info->statusBar || count < 0 || (count > 0 && !percentages)) return;
     info->statusParts.assign(percentages, percentages + count);
     ZrLayoutPopupStatusBar(popup);
 }
@@ -586,8 +532,7 @@ void ZrSetPopupStatusParts(ZrWidget popup, int count, const int* percentages)
 void ZrLayoutPopupStatusBar(ZrWidget popup)
 {
     PopupInfo* info = ZrGetPopupInfo(popup);
-    if (!info || !info->statusBar || info->statusParts.empty())
-        return;
+    if (!info || !info->statusBar || info->statusParts.empty()) return;
     RECT r = {};
     GetClientRect(ToHwnd(info->statusBar), &r);
     std::vector<int> edges(info->statusParts.size());
@@ -614,8 +559,7 @@ int ZrHasPopupStatusBar(ZrWidget popup)
 int ZrGetPopupStatusBarHeight(ZrWidget popup)
 {
     PopupInfo* info = ZrGetPopupInfo(popup);
-    if (!info || !info->statusBar)
-        return 0;
+    if (!info || !info->statusBar) return 0;
     RECT r = {};
     GetClientRect(ToHwnd(info->statusBar), &r);
     return r.bottom - r.top;
@@ -628,12 +572,9 @@ ZrWidget ZrGetTabRoot(ZrWidget widget)
     ZrWidget outerControl = nullptr;
     for (ZrWidget w = widget; w; w = ZrGetParentWidget(w)) {
         int32_t kind = ZrGetWidgetKind(w);
-        if (IsTopKind(kind))
-            return w;
-        if (kind == ZR_WK_WINDOW)
-            return outerControl;
-        if (kind == ZR_WK_CONTROL)
-            outerControl = w;
+        if (IsTopKind(kind)) return w;
+        if (kind == ZR_WK_WINDOW) return outerControl;
+        if (kind == ZR_WK_CONTROL) outerControl = w;
     }
     return nullptr;
 }
@@ -641,8 +582,7 @@ ZrWidget ZrGetTabRoot(ZrWidget widget)
 void ZrAddToTabOrder(ZrWidget widget)
 {
     PopupFocus* focus = FocusOf(ToHwnd(ZrGetTabRoot(widget)), true);
-    if (focus)
-        focus->tabOrder.push_back(widget);
+    if (focus) focus->tabOrder.push_back(widget);
 }
 
 PopupFocus* ZrGetPopupFocus(ZrWidget root) { return FocusOf(ToHwnd(root), false); }
@@ -656,12 +596,10 @@ ZrWidget ZrFirstTabWidget(ZrWidget widget)
 static ZrWidget TabNeighbour(ZrWidget widget, int step)
 {
     PopupFocus* focus = FocusOf(ToHwnd(ZrGetTabRoot(widget)), false);
-    if (!focus)
-        return nullptr;
+    if (!focus) return nullptr;
     auto& order = focus->tabOrder;
     auto it = std::find(order.begin(), order.end(), widget);
-    if (it == order.end())
-        return nullptr;
+    if (it == order.end()) return nullptr;
     const size_t n = order.size();
     size_t at = static_cast<size_t>(it - order.begin());
     return order[(at + n + step) % n];
@@ -674,10 +612,8 @@ ZrWidget ZrGetEnclosingPopup(ZrWidget widget)
 {
     for (ZrWidget w = widget; w; w = ZrGetParentWidget(w)) {
         int32_t kind = ZrGetWidgetKind(w);
-        if (IsTopKind(kind))
-            return w;
-        if (kind == ZR_WK_WINDOW)
-            return nullptr;
+        if (IsTopKind(kind)) return w;
+        if (kind == ZR_WK_WINDOW) return nullptr;
     }
     return nullptr;
 }
@@ -685,8 +621,7 @@ ZrWidget ZrGetEnclosingPopup(ZrWidget widget)
 ZrWidget ZrGetEnclosingTopLevel(ZrWidget widget)
 {
     for (ZrWidget w = widget; w; w = ZrGetParentWidget(w))
-        if (IsTopKind(ZrGetWidgetKind(w)) || ZrGetWidgetKind(w) == ZR_WK_WINDOW)
-            return w;
+        if (IsTopKind(ZrGetWidgetKind(w)) || ZrGetWidgetKind(w) == ZR_WK_WINDOW) return w;
     return nullptr;
 }
 
@@ -701,19 +636,16 @@ int ZrForwardWheelToList(ZrWidget window, uint32_t message, uintptr_t wParam, in
     ZrHideToolTip();
     POINT at = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
     HWND under = WindowFromPoint(at);
-    if (!under || under == ToHwnd(window))
-        return 0;
+    if (!under || under == ToHwnd(window)) return 0;
     const int32_t kind = ZrGetWidgetKind(ToWidget(under));
-    if (kind != ZR_WK_SHEET && kind != ZR_WK_PANEL_LIST)
-        return 0;
+    if (kind != ZR_WK_SHEET && kind != ZR_WK_PANEL_LIST) return 0;
     SendMessageA(under, message, wParam, lParam);
     return 1;
 }
 
 void ZrSetPopupFocusWidget(ZrWidget root, ZrWidget widget)
 {
-    if (PopupFocus* focus = FocusOf(ToHwnd(root), true))
-        focus->lastFocus = widget;
+    if (PopupFocus* focus = FocusOf(ToHwnd(root), true)) focus->lastFocus = widget;
 }
 
 ZrWidget ZrGetPopupFocusWidget(ZrWidget root)
@@ -724,20 +656,16 @@ ZrWidget ZrGetPopupFocusWidget(ZrWidget root)
 
 void ZrNotePopupFocus(ZrWidget widget)
 {
-    if (ZrWidget popup = ZrGetEnclosingPopup(widget))
-        ZrSetPopupFocusWidget(popup, widget);
+    if (ZrWidget popup = ZrGetEnclosingPopup(widget)) ZrSetPopupFocusWidget(popup, widget);
 }
 
 int ZrRestorePopupFocus(ZrWidget widget)
 {
     ZrWidget popup = ZrGetEnclosingPopup(widget);
-    if (!popup)
-        return 0;
+    if (!popup) return 0;
     ZrWidget target = ZrGetPopupFocusWidget(popup);
-    if (!target || !IsWindow(ToHwnd(target)))
-        target = ZrFirstTabWidget(popup);
-    if (!target)
-        return 0;
+    if (!target || !IsWindow(ToHwnd(target))) target = ZrFirstTabWidget(popup);
+    if (!target) return 0;
     ZrSetWidgetFocus(target);
     return 1;
 }
@@ -746,15 +674,13 @@ int ZrRestorePopupFocus(ZrWidget widget)
 
 void ZrBeginSizeMove(ZrWidget window)
 {
-    if (!gSizeMoving)
-        gSizeMoving = new std::unordered_set<HWND>;
+    if (!gSizeMoving) gSizeMoving = new std::unordered_set<HWND>;
     gSizeMoving->insert(ToHwnd(window));
 }
 
 void ZrEndSizeMove(ZrWidget window)
 {
-    if (!gSizeMoving)
-        return;
+    if (!gSizeMoving) return;
     gSizeMoving->erase(ToHwnd(window));
     if (gSizeMoving->empty()) {
         delete gSizeMoving;

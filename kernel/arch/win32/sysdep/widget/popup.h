@@ -25,7 +25,7 @@ struct PopupInfo {
     ZrPopupSizingCB sizingCB;
     int32_t minWidth, minHeight, maxWidth, maxHeight;
     ZrWidget statusBar;
-    std::vector<int32_t> statusParts;   // percentages, -1 for a part to the right edge
+    std::vector<int32_t> statusParts;  // percentages, -1 for a part to the right edge
     int32_t positionMode;
     uint32_t resizable : 1;
     uint32_t centred : 1;
@@ -33,7 +33,7 @@ struct PopupInfo {
 };
 
 struct PopupFocus {
-    std::vector<ZrWidget> tabOrder;     // in the order the widgets joined the tree
+    std::vector<ZrWidget> tabOrder;  // in the order the widgets joined the tree
     ZrWidget lastFocus;
 };
 

@@ -9,12 +9,13 @@
 #include <memory>
 #include <unordered_map>
 
-#include "kernel/arch/win32/sysdep/widget/cursor.h"
-#include "kernel/arch/win32/sysdep/widget/button.h"
-#include "kernel/arch/win32/sysdep/widget/container.h"
-#include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/gdicache.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/container.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
@@ -24,7 +25,6 @@
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
-#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/txtfield");
 
@@ -33,7 +33,7 @@ ZR_SOURCE_NAME("kernel/arch/win32/sysdep/txtfield");
 namespace {
 
 struct FieldRecord {
-    TextFieldInfo info{};
+    TextFieldInfo info {};
     ~FieldRecord()
     {
         free(info.keptText);
@@ -48,16 +48,15 @@ WNDPROC gFieldProc;
 
 FieldRecord* RecordOf(ZrWidget field)
 {
-    if (!field || !gFields)
-        return nullptr;
+    if (!field || !gFields) return nullptr;
     auto it = gFields->find(ToHwnd(field));
     return it == gFields->end() ? nullptr : it->second.get();
 }
 
 bool IsFieldKind(int32_t kind)
 {
-    return kind == ZR_WK_TXT_FIELD || kind == ZR_WK_NUM_FIELD || kind == ZR_WK_MULTI_LINE_TXT_FIELD ||
-           kind == ZR_WK_DIST_FIELD;
+    return kind == ZR_WK_TXT_FIELD || kind == ZR_WK_NUM_FIELD ||
+           kind == ZR_WK_MULTI_LINE_TXT_FIELD || kind == ZR_WK_DIST_FIELD;
 }
 
 bool IsSingleLine(ZrWidget field)
@@ -72,8 +71,7 @@ void LayoutTextField(ZrWidget field, int x)
     int lw = ZrGetWidgetWidth(info.label), lh = ZrGetWidgetHeight(info.label);
     const bool hasLabel = lw != 0;
     ZrSetWidgetPos(info.label, 0, info.labelAbove ? 0 : 3);
-    if (!info.labelAbove && hasLabel)
-        lw += 3;
+    if (!info.labelAbove && hasLabel) lw += 3;
     int ex = 3, ey = 3;
     if (hasLabel) {
         if (info.labelAbove)
@@ -94,20 +92,19 @@ void LayoutTextField(ZrWidget field, int x)
         }
     }
     int fx = info.editAnchored ? x - lw : ZrGetWidgetX(field);
-    ZrSetWidgetRect(field, RectValue{double(fx), double(ZrGetWidgetY(field)), float(width), float(height)});
+    ZrSetWidgetRect(
+        field, RectValue {double(fx), double(ZrGetWidgetY(field)), float(width), float(height)});
 }
 
 void NoteSecret(FieldRecord* record, const char* text)
 {
-    if (!record->info.textVisible)
-        ZrRegisterSecretText(record, text);
+    if (!record->info.textVisible) ZrRegisterSecretText(record, text);
 }
 
 void PaintFrame(HWND field, HWND edit)
 {
     FieldRecord* record = RecordOf(ToWidget(field));
-    if (!record)
-        return;
+    if (!record) return;
     const TextFieldInfo& info = record->info;
     RECT client = {}, editWin = {}, fieldWin = {};
     GetClientRect(edit, &client);
@@ -123,10 +120,8 @@ void PaintFrame(HWND field, HWND edit)
     HGDIOBJ oldPen = SelectObject(dc, ring);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, r.left - 1, r.top - 1, r.right + 2, r.bottom + 2);
-    if (info.vScroll)
-        r.right += GetSystemMetrics(SM_CXVSCROLL);
-    if (info.hScroll)
-        r.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    if (info.vScroll) r.right += GetSystemMetrics(SM_CXVSCROLL);
+    if (info.hScroll) r.bottom += GetSystemMetrics(SM_CYHSCROLL);
     HPEN shadow = nullptr, highlight = nullptr;
     if (!info.noFrame && info.flatFrame) {
         InflateRect(&r, 1, 1);
@@ -149,26 +144,22 @@ void PaintFrame(HWND field, HWND edit)
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(ring);
-    if (shadow)
-        DeleteObject(shadow);
-    if (highlight)
-        DeleteObject(highlight);
+    if (shadow) DeleteObject(shadow);
+    if (highlight) DeleteObject(highlight);
     ReleaseDC(field, dc);
 }
 
 int RepaintAfterChange(ZrWidget field, HWND edit)
 {
     int ran = ZrApplyTextFieldChangeCB(field);
-    if (ran)
-        ZrRepaintTextField(ToWidget(edit));
+    if (ran) ZrRepaintTextField(ToWidget(edit));
     return ran;
 }
 
 LRESULT EditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HWND fieldHwnd = GetParent(edit);
-    if (!fieldHwnd)
-        return CallWindowProcA(gEditProc, edit, msg, wParam, lParam);
+    if (!fieldHwnd) return CallWindowProcA(gEditProc, edit, msg, wParam, lParam);
     ZrWidget field = ToWidget(fieldHwnd), w = ToWidget(edit);
     auto standard = [&] { return CallWindowProcA(gEditProc, edit, msg, wParam, lParam); };
     const bool single = IsSingleLine(field);
@@ -182,8 +173,7 @@ LRESULT EditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
                 ZrRepaintTextField(w);
                 return ZrDialogKey(w, static_cast<int>(wParam)) ? 0 : standard();
             }
-            if (wParam == 9)
-                return ZrDialogKey(w, 9) ? 0 : standard();
+            if (wParam == 9) return ZrDialogKey(w, 9) ? 0 : standard();
             {
                 LRESULT answer = standard();
                 RepaintAfterChange(field, edit);
@@ -192,8 +182,7 @@ LRESULT EditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
         case 27:
             return ZrDialogKey(w, 27) ? 0 : standard();
         default: {
-            if (FieldRecord* record = RecordOf(field))
-                record->info.acceptRunning = 0;
+            if (FieldRecord* record = RecordOf(field)) record->info.acceptRunning = 0;
             LRESULT answer = standard();
             RepaintAfterChange(field, edit);
             return ZrDialogKey(w, static_cast<int>(wParam)) ? 0 : answer;
@@ -202,8 +191,7 @@ LRESULT EditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN: {
         ZrNoteModifierKey(w, static_cast<int>(wParam), lParam, 1);
         LRESULT answer = standard();
-        if (wParam == VK_DELETE)
-            RepaintAfterChange(field, edit);
+        if (wParam == VK_DELETE) RepaintAfterChange(field, edit);
         return answer;
     }
     case WM_KEYUP: {
@@ -219,8 +207,7 @@ LRESULT EditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         if (ZrApplyTextFieldFocusCB(field)) {
             ZrNotePopupFocus(w);
-            if (single)
-                SendMessageA(edit, EM_SETSEL, 0, -1);
+            if (single) SendMessageA(edit, EM_SETSEL, 0, -1);
             ZrRepaintTextField(w);
         }
         return standard();
@@ -233,7 +220,8 @@ LRESULT EditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
         LRESULT limit = SendMessageA(edit, EM_GETLIMITTEXT, 0, 0);
         if (text && limit <= 32766 && strlen(text) > static_cast<size_t>(limit)) {
             std::string cut(text, static_cast<size_t>(limit));
-            return CallWindowProcA(gEditProc, edit, msg, wParam, reinterpret_cast<LPARAM>(cut.c_str()));
+            return CallWindowProcA(gEditProc, edit, msg, wParam,
+                                   reinterpret_cast<LPARAM>(cut.c_str()));
         }
         return standard();
     }
@@ -245,8 +233,7 @@ LRESULT EditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDBLCLK: {
         LRESULT answer = standard();
-        if (single)
-            SendMessageA(edit, EM_SETSEL, 0, -1);
+        if (single) SendMessageA(edit, EM_SETSEL, 0, -1);
         ZrRepaintTextField(w);
         return answer;
     }
@@ -256,28 +243,28 @@ LRESULT EditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
         return answer;
     }
     case WM_SETCURSOR: {
-        if (GetWindowLongA(edit, GWL_STYLE) & ES_READONLY)
-            return 0;
+        if (GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) return 0;
         POINT p = {};
         GetCursorPos(&p);
         ScreenToClient(edit, &p);
         RECT r = {};
         GetClientRect(edit, &r);
-        SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(PtInRect(&r, p) ? IDC_IBEAM : IDC_ARROW)));
+        SetCursor(LoadCursorA(nullptr,
+                              reinterpret_cast<LPCSTR>(PtInRect(&r, p) ? IDC_IBEAM : IDC_ARROW)));
         return 1;
     }
     case WM_CTLCOLOREDIT: {
         FieldRecord* record = RecordOf(field);
         HDC dc = reinterpret_cast<HDC>(wParam);
         rgb colour = record ? record->info.textColor : (5u << 24);
-        SetTextColor(dc, GetRgbKind(colour) == 5 ? GetSysColor(COLOR_WINDOWTEXT) : (colour & 0xFFFFFF));
+        SetTextColor(dc,
+                     GetRgbKind(colour) == 5 ? GetSysColor(COLOR_WINDOWTEXT) : (colour & 0xFFFFFF));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         return COLOR_WINDOW + 1;
     }
     case WM_DESTROY:
         ZrDeleteFromPxPool(field);
-        if (gFields)
-            gFields->erase(fieldHwnd);
+        if (gFields) gFields->erase(fieldHwnd);
         ZrForgetWidgetCursor(w);
         ZrDeleteChild(w);
         ZrRemoveToolTipCallback(w);
@@ -291,16 +278,14 @@ LRESULT FieldMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     FieldRecord* record = RecordOf(ToWidget(hwnd));
     switch (msg) {
     case WM_SETFOCUS:
-        if (record)
-            ZrSetWidgetFocus(record->info.edit);
+        if (record) ZrSetWidgetFocus(record->info.edit);
         break;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);
         break;
     case WM_PAINT: {
         LRESULT answer = CallWindowProcA(gFieldProc, hwnd, msg, wParam, lParam);
-        if (record)
-            PaintFrame(hwnd, ToHwnd(record->info.edit));
+        if (record) PaintFrame(hwnd, ToHwnd(record->info.edit));
         return answer;
     }
     }
@@ -321,8 +306,7 @@ LRESULT CALLBACK ZrTextFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 
 void ZrInitTextFields()
 {
-    if (!gFields)
-        gFields = new std::unordered_map<HWND, std::unique_ptr<FieldRecord>>;
+    if (!gFields) gFields = new std::unordered_map<HWND, std::unique_ptr<FieldRecord>>;
 }
 
 void ZrFreeTextFields()
@@ -337,31 +321,24 @@ TextFieldInfo* ZrGetTextFieldInfo(ZrWidget field)
     return record ? &record->info : nullptr;
 }
 
-ZrWidget ZrNewTextField(ZrWidget parent, int x, int y, int width, int lines, const char* label, int labelAbove,
-                        int readOnly, int textVisible, int hScroll, int vScroll, int editAnchored,
-                        const char* colorText, FontWord font, double size, ZrTextFieldCB change,
-                        ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
+ZrWidget ZrNewTextField(ZrWidget parent, int x, int y, int width, int lines, const char* label,
+                        int labelAbove, int readOnly, int textVisible, int hScroll, int vScroll,
+                        int editAnchored, const char* colorText, FontWord font, double size,
+                        ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
 {
     const int32_t kind = lines == 1 ? ZR_WK_TXT_FIELD : ZR_WK_MULTI_LINE_TXT_FIELD;
     ZrWidget field = ZrCreateContainerWidget(parent, nullptr, x, y, 10, 10, kind, nullptr);
-    if (!field)
-        return nullptr;
+    if (!field) return nullptr;
     ZrWidget labelWidget = ZrCreateFontFittedMessage(field, 0, 0, label, font, size, colorText);
     DWORD style = WS_CHILD;
-    if (!ZrIsToolboxControl(parent))
-        style |= WS_VISIBLE;
-    if (readOnly)
-        style |= ES_READONLY;
-    if (!textVisible)
-        style |= ES_PASSWORD;
-    if (hScroll)
-        style |= ES_AUTOHSCROLL;
+    if (!ZrIsToolboxControl(parent)) style |= WS_VISIBLE;
+    if (readOnly) style |= ES_READONLY;
+    if (!textVisible) style |= ES_PASSWORD;
+    if (hScroll) style |= ES_AUTOHSCROLL;
     if (lines != 1) {
         style |= ES_MULTILINE | ES_WANTRETURN;
-        if (hScroll)
-            style |= WS_HSCROLL;
-        if (vScroll)
-            style |= WS_VSCROLL | ES_AUTOVSCROLL;
+        if (hScroll) style |= WS_HSCROLL;
+        if (vScroll) style |= WS_VSCROLL | ES_AUTOVSCROLL;
     } else {
         hScroll = vScroll = 0;
     }
@@ -389,14 +366,11 @@ ZrWidget ZrNewTextField(ZrWidget parent, int x, int y, int width, int lines, con
     const int pixelHeight = lines > 0 ? lines * (tm.tmHeight + tm.tmExternalLeading) : -lines;
     HWND edit = CreateWindowExA(0, "edit", "", style, 0, 0, pixelWidth, pixelHeight, ToHwnd(field),
                                 reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
-    if (!edit)
-        return field;
+    if (!edit) return field;
     ZrPutChild(field, ToWidget(edit), "Edit", ZR_WK_INNER);
     SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetCachedFont(font, pixels)), FALSE);
-    if (lines == 1)
-        ZrSetToolTipCallback(ToWidget(edit), ZrTextFieldToolTipCB);
-    if (!textVisible)
-        SendMessageA(edit, EM_SETPASSWORDCHAR, '*', 0);
+    if (lines == 1) ZrSetToolTipCallback(ToWidget(edit), ZrTextFieldToolTipCB);
+    if (!textVisible) SendMessageA(edit, EM_SETPASSWORDCHAR, '*', 0);
     ZrInitTextFields();
     auto record = std::make_unique<FieldRecord>();
     TextFieldInfo& info = record->info;
@@ -413,15 +387,12 @@ ZrWidget ZrNewTextField(ZrWidget parent, int x, int y, int width, int lines, con
     info.labelAbove = labelAbove ? 1 : 0;
     info.textVisible = textVisible ? 1 : 0;
     (*gFields)[ToHwnd(field)] = std::move(record);
-    if (colorText)
-        ZrSetTextFieldColorName(field, colorText);
+    if (colorText) ZrSetTextFieldColorName(field, colorText);
     LayoutTextField(field, x);
     WNDPROC previousEdit = ZrReplaceWndProc(edit, ZrTextFieldEditProc);
-    if (!gEditProc)
-        gEditProc = previousEdit;
+    if (!gEditProc) gEditProc = previousEdit;
     WNDPROC previousField = ZrReplaceWndProc(ToHwnd(field), ZrTextFieldProc);
-    if (!gFieldProc)
-        gFieldProc = previousField;
+    if (!gFieldProc) gFieldProc = previousField;
     info.type = 0;
     info.changeCB = change;
     info.acceptCB = accept;
@@ -429,29 +400,30 @@ ZrWidget ZrNewTextField(ZrWidget parent, int x, int y, int width, int lines, con
     return field;
 }
 
-ZrWidget ZrCreateTextField(ZrWidget parent, int x, int y, int width, const char* label, int labelAbove,
-                           int readOnly, const char* colorText, int textVisible, ZrTextFieldCB change,
-                           ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
+ZrWidget ZrCreateTextField(ZrWidget parent, int x, int y, int width, const char* label,
+                           int labelAbove, int readOnly, const char* colorText, int textVisible,
+                           ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
 {
-    return ZrNewTextField(parent, x, y, width, 1, label, labelAbove, readOnly, textVisible, !readOnly, 0,
-                          labelAbove ? 0 : 1, colorText, MakeFont(4, 0, 0), 11, change, accept, focus);
+    return ZrNewTextField(parent, x, y, width, 1, label, labelAbove, readOnly, textVisible,
+                          !readOnly, 0, labelAbove ? 0 : 1, colorText, MakeFont(4, 0, 0), 11,
+                          change, accept, focus);
 }
 
-ZrWidget ZrCreateTextFieldAt(ZrWidget parent, int x, int y, int width, const char* label, int labelAbove,
-                             int readOnly, const char* colorText, int textVisible, ZrTextFieldCB change,
-                             ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
+ZrWidget ZrCreateTextFieldAt(ZrWidget parent, int x, int y, int width, const char* label,
+                             int labelAbove, int readOnly, const char* colorText, int textVisible,
+                             ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
 {
-    return ZrNewTextField(parent, x, y, width, 1, label, labelAbove, readOnly, textVisible, !readOnly, 0, 0,
-                          colorText, MakeFont(4, 0, 0), 11, change, accept, focus);
+    return ZrNewTextField(parent, x, y, width, 1, label, labelAbove, readOnly, textVisible,
+                          !readOnly, 0, 0, colorText, MakeFont(4, 0, 0), 11, change, accept, focus);
 }
 
-ZrWidget ZrCreateMultiLineTextField(ZrWidget parent, int x, int y, int width, int lines, const char* label,
-                                    int labelAbove, int readOnly, int hScroll, int vScroll,
-                                    const char* colorText, ZrTextFieldCB change, ZrTextFieldCB accept,
-                                    ZrTextFieldFocusCB focus)
+ZrWidget ZrCreateMultiLineTextField(ZrWidget parent, int x, int y, int width, int lines,
+                                    const char* label, int labelAbove, int readOnly, int hScroll,
+                                    int vScroll, const char* colorText, ZrTextFieldCB change,
+                                    ZrTextFieldCB accept, ZrTextFieldFocusCB focus)
 {
-    return ZrNewTextField(parent, x, y, width, lines, label, labelAbove, readOnly, 1, hScroll, vScroll, 0,
-                          colorText, MakeFont(4, 0, 0), 11, change, accept, focus);
+    return ZrNewTextField(parent, x, y, width, lines, label, labelAbove, readOnly, 1, hScroll,
+                          vScroll, 0, colorText, MakeFont(4, 0, 0), 11, change, accept, focus);
 }
 
 // ---- Text ----
@@ -463,8 +435,7 @@ const char* ZrGetTextFieldText(ZrWidget field)
         return nullptr;
     }
     FieldRecord* record = RecordOf(field);
-    if (!record || !record->info.edit)
-        return nullptr;
+    if (!record || !record->info.edit) return nullptr;
     HWND edit = ToHwnd(record->info.edit);
     const LRESULT length = SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
     auto* text = static_cast<char*>(calloc(static_cast<size_t>(length) + 1, 1));
@@ -488,8 +459,7 @@ char* ZrToCRLF(const char* text)
     out.reserve(n + 8);
     char before = ' ';
     for (size_t i = 0; i < n; i++) {
-        if (text[i] == '\n' && before != '\r')
-            out += '\r';
+        if (text[i] == '\n' && before != '\r') out += '\r';
         out += text[i];
         before = text[i];
     }
@@ -505,12 +475,11 @@ void ZrSetTextFieldInput(ZrWidget field, const char* text)
         const char* key = field ? ZrGetWidgetKey(field) : nullptr;
         // A password field's text is never put into a report.
         ZR_ERROR("ERROR", "ZrSetTextFieldInput widget %#x %s, str %s",
-                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(field)), key ? key : "NA",
-                     text && (!record || record->info.textVisible) ? text : "(null)");
+                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(field)), key ? key : "NA",
+                 text && (!record || record->info.textVisible) ? text : "(null)");
         return;
     }
-    if (!record || !record->info.edit)
-        return;
+    if (!record || !record->info.edit) return;
     NoteSecret(record, text);
     char* converted = ZrToCRLF(text);
     NoteSecret(record, converted);
@@ -521,13 +490,11 @@ void ZrSetTextFieldInput(ZrWidget field, const char* text)
 
 int ZrIsTextFieldReadOnly(ZrWidget widget)
 {
-    if (!widget)
-        return 0;
+    if (!widget) return 0;
     HWND edit = ToHwnd(widget);
     if (!IsFieldKind(ZrGetWidgetKind(ToWidget(GetParent(edit))))) {
         FieldRecord* record = RecordOf(widget);
-        if (!record)
-            return 0;
+        if (!record) return 0;
         edit = ToHwnd(record->info.edit);
     }
     return (GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) ? 1 : 0;
@@ -563,14 +530,11 @@ void ZrSetTextFieldWidth(ZrWidget field, double width)
         return;
     }
     FieldRecord* record = RecordOf(field);
-    if (!record)
-        return;
+    if (!record) return;
     int lw = ZrGetWidgetWidth(record->info.label);
-    if (!record->info.labelAbove && lw != 0)
-        lw += 3;
+    if (!record->info.labelAbove && lw != 0) lw += 3;
     int editWidth = static_cast<int>(width - 6);
-    if (!record->info.labelAbove)
-        editWidth -= lw;
+    if (!record->info.labelAbove) editWidth -= lw;
     SetWindowPos(ToHwnd(field), nullptr, 0, 0, static_cast<int>(std::floor(width + 0.5)),
                  ZrGetWidgetHeight(field), SWP_NOMOVE | SWP_NOZORDER);
     RECT r = {};
@@ -587,18 +551,19 @@ void ZrSetTextFieldColor(ZrWidget field, rgb colour)
     }
 }
 
-void ZrSetTextFieldColorName(ZrWidget field, const char* text) { ZrSetTextFieldColor(field, ZrParseColorText(text)); }
+void ZrSetTextFieldColorName(ZrWidget field, const char* text)
+{
+    ZrSetTextFieldColor(field, ZrParseColorText(text));
+}
 
 void ZrSetTextFieldNoFrame(ZrWidget field, int flag)
 {
-    if (FieldRecord* record = RecordOf(field))
-        record->info.noFrame = flag ? 1 : 0;
+    if (FieldRecord* record = RecordOf(field)) record->info.noFrame = flag ? 1 : 0;
 }
 
 void ZrSetTextFieldFlatFrame(ZrWidget field, int flag)
 {
-    if (FieldRecord* record = RecordOf(field))
-        record->info.flatFrame = flag ? 1 : 0;
+    if (FieldRecord* record = RecordOf(field)) record->info.flatFrame = flag ? 1 : 0;
 }
 
 void ZrRepaintTextField(ZrWidget edit)
@@ -607,8 +572,7 @@ void ZrRepaintTextField(ZrWidget edit)
         ZR_NIL_PTR("ZrRepaintTextField");
         return;
     }
-    if (HWND field = GetParent(ToHwnd(edit)))
-        PaintFrame(field, ToHwnd(edit));
+    if (HWND field = GetParent(ToHwnd(edit))) PaintFrame(field, ToHwnd(edit));
 }
 
 void ZrMarkTextFieldModified(ZrWidget field)
@@ -623,25 +587,21 @@ strseq* ZrGetMultiLineTextFieldStrSeq(ZrWidget field)
         ZR_NIL_PTR("ZrGetMultiLineTextFieldStrSeq");
         return nullptr;
     }
-    if (ZrGetWidgetKind(field) != ZR_WK_MULTI_LINE_TXT_FIELD)
-        return nullptr;
+    if (ZrGetWidgetKind(field) != ZR_WK_MULTI_LINE_TXT_FIELD) return nullptr;
     const char* text = ZrGetTextFieldText(field);
-    if (!text)
-        return nullptr;
+    if (!text) return nullptr;
     strseq* lines = NewStrSeq(16);
     std::string line;
     for (const char* p = text; *p; p++) {
         if (*p == '\r') {
             AppendStrSeq(lines, line.c_str());
             line.clear();
-            if (p[1] == '\n')
-                p++;
+            if (p[1] == '\n') p++;
         } else {
             line += *p;
         }
     }
-    if (!line.empty())
-        AppendStrSeq(lines, line.c_str());
+    if (!line.empty()) AppendStrSeq(lines, line.c_str());
     return lines;
 }
 
@@ -650,8 +610,7 @@ strseq* ZrGetMultiLineTextFieldStrSeq(ZrWidget field)
 int ZrApplyTextFieldChangeCB(ZrWidget field)
 {
     FieldRecord* record = RecordOf(field);
-    if (!record || !record->info.changeCB)
-        return 0;
+    if (!record || !record->info.changeCB) return 0;
     ZrTextFieldCB change = record->info.changeCB;
     switch (record->info.type) {
     case 0:
@@ -674,12 +633,10 @@ int ZrApplyTextFieldChangeCB(ZrWidget field)
 int ZrApplyTextFieldAcceptCB(ZrWidget field)
 {
     FieldRecord* record = RecordOf(field);
-    if (!record || !record->info.edit)
-        return 0;
+    if (!record || !record->info.edit) return 0;
     const char* text = ZrGetTextFieldText(field);
     HWND edit = ToHwnd(record->info.edit);
-    if (!text || !SendMessageA(edit, EM_GETMODIFY, 0, 0))
-        return 0;
+    if (!text || !SendMessageA(edit, EM_GETMODIFY, 0, 0)) return 0;
     SendMessageA(edit, EM_SETMODIFY, FALSE, 0);
     switch (record->info.type) {
     case 0:
@@ -702,12 +659,10 @@ void TFAcceptCB(ZrWidget field, const char* text)
         return;
     }
     FieldRecord* record = RecordOf(field);
-    if (!record || !record->info.acceptCB || record->info.acceptRunning)
-        return;
+    if (!record || !record->info.acceptCB || record->info.acceptRunning) return;
     record->info.acceptRunning = 1;
     record->info.acceptCB(field, text);
-    if ((record = RecordOf(field)))
-        record->info.acceptRunning = 0;
+    if ((record = RecordOf(field))) record->info.acceptRunning = 0;
 }
 
 int TFFocusCB(ZrWidget field, const char* text)
@@ -723,8 +678,7 @@ int TFFocusCB(ZrWidget field, const char* text)
 int ZrApplyTextFieldFocusCB(ZrWidget field)
 {
     FieldRecord* record = RecordOf(field);
-    if (!record)
-        return 1;
+    if (!record) return 1;
     const char* text = ZrGetTextFieldText(field);
     switch (record->info.type) {
     case 0:
@@ -741,34 +695,30 @@ int ZrApplyTextFieldFocusCB(ZrWidget field)
 
 void ZrSetTextFieldToolTip(ZrWidget field, const char* text)
 {
-    if (TextFieldInfo* info = ZrGetTextFieldInfo(field))
-        ZrSetToolTip(info->edit, text);
+    if (TextFieldInfo* info = ZrGetTextFieldInfo(field)) ZrSetToolTip(info->edit, text);
 }
 
-void ZrTextFieldToolTipCB(ZrWidget edit, char* text, FontWord*, int32_t*, RectValue* rect, int32_t* keepOnScreen,
-                          int32_t* hideOnHover, int32_t* useWidgetFont)
+void ZrTextFieldToolTipCB(ZrWidget edit, char* text, FontWord*, int32_t*, RectValue* rect,
+                          int32_t* keepOnScreen, int32_t* hideOnHover, int32_t* useWidgetFont)
 {
     HWND editHwnd = ToHwnd(edit);
     ZrWidget field = ToWidget(GetParent(editHwnd));
     TextFieldInfo* info = ZrGetTextFieldInfo(field);
     // A password field's text is shown to nobody, however it is cut off.
-    if (!info || !info->textVisible || (GetWindowLongA(editHwnd, GWL_STYLE) & ES_PASSWORD))
-        return;
+    if (!info || !info->textVisible || (GetWindowLongA(editHwnd, GWL_STYLE) & ES_PASSWORD)) return;
     RECT client = {};
     GetClientRect(editHwnd, &client);
-    if (!(GetWindowLongA(editHwnd, GWL_STYLE) & ES_READONLY) || rect->x >= client.right)
-        return;
+    if (!(GetWindowLongA(editHwnd, GWL_STYLE) & ES_READONLY) || rect->x >= client.right) return;
     const char* value = ZrGetTextFieldText(field);
-    if (!value)
-        return;
+    if (!value) return;
     HDC dc = GetDC(editHwnd);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(editHwnd, WM_GETFONT, 0, 0)));
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(editHwnd, WM_GETFONT, 0, 0)));
     SIZE extent = {};
     GetTextExtentPoint32A(dc, value, static_cast<int>(strlen(value)), &extent);
     SelectObject(dc, old);
     ReleaseDC(editHwnd, dc);
-    if (extent.cx <= client.right)
-        return;
+    if (extent.cx <= client.right) return;
     rect->x = 0;
     rect->y = -2;
     *keepOnScreen = 1;

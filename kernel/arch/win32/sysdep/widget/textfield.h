@@ -35,27 +35,27 @@ struct TextFieldInfo {
     uint32_t acceptRunning : 1;
     uint32_t noFrame : 1;
     uint32_t flatFrame : 1;
-    int32_t type;   // 0 text, 1 numeric, 2 distance
+    int32_t type;  // 0 text, 1 numeric, 2 distance
     ZrTextFieldCB changeCB;
     ZrTextFieldCB acceptCB;
     ZrTextFieldFocusCB focusCB;
     int32_t minimum, maximum;
 };
 
-ZrWidget ZrCreateTextField(ZrWidget parent, int x, int y, int width, const char* label, int labelAbove,
-                           int readOnly, const char* colorText, int textVisible, ZrTextFieldCB change,
-                           ZrTextFieldCB accept, ZrTextFieldFocusCB focus);
-ZrWidget ZrCreateTextFieldAt(ZrWidget parent, int x, int y, int width, const char* label, int labelAbove,
-                             int readOnly, const char* colorText, int textVisible, ZrTextFieldCB change,
-                             ZrTextFieldCB accept, ZrTextFieldFocusCB focus);
-ZrWidget ZrCreateMultiLineTextField(ZrWidget parent, int x, int y, int width, int lines, const char* label,
-                                    int labelAbove, int readOnly, int hScroll, int vScroll,
-                                    const char* colorText, ZrTextFieldCB change, ZrTextFieldCB accept,
-                                    ZrTextFieldFocusCB focus);
-ZrWidget ZrNewTextField(ZrWidget parent, int x, int y, int width, int lines, const char* label, int labelAbove,
-                        int readOnly, int textVisible, int hScroll, int vScroll, int editAnchored,
-                        const char* colorText, FontWord font, double size, ZrTextFieldCB change,
-                        ZrTextFieldCB accept, ZrTextFieldFocusCB focus);
+ZrWidget ZrCreateTextField(ZrWidget parent, int x, int y, int width, const char* label,
+                           int labelAbove, int readOnly, const char* colorText, int textVisible,
+                           ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus);
+ZrWidget ZrCreateTextFieldAt(ZrWidget parent, int x, int y, int width, const char* label,
+                             int labelAbove, int readOnly, const char* colorText, int textVisible,
+                             ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus);
+ZrWidget ZrCreateMultiLineTextField(ZrWidget parent, int x, int y, int width, int lines,
+                                    const char* label, int labelAbove, int readOnly, int hScroll,
+                                    int vScroll, const char* colorText, ZrTextFieldCB change,
+                                    ZrTextFieldCB accept, ZrTextFieldFocusCB focus);
+ZrWidget ZrNewTextField(ZrWidget parent, int x, int y, int width, int lines, const char* label,
+                        int labelAbove, int readOnly, int textVisible, int hScroll, int vScroll,
+                        int editAnchored, const char* colorText, FontWord font, double size,
+                        ZrTextFieldCB change, ZrTextFieldCB accept, ZrTextFieldFocusCB focus);
 
 const char* ZrGetTextFieldText(ZrWidget field);
 const char* ZrTextFieldInput(ZrWidget field);

@@ -12,21 +12,25 @@
 #include <string>
 #include <unordered_map>
 
-#include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/draw/monitor.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
-#include "kernel/arch/win32/sysdep/draw/monitor.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/tooltip");
 
 namespace {
 
-enum TipState : int32_t { kIdle = 0, kOpened = 1, kHeldBack = 2 };
+enum TipState : int32_t {
+    kIdle = 0,
+    kOpened = 1,
+    kHeldBack = 2
+};
 
 constexpr double kFastPixelsPerSecond = 1400.0;
 constexpr int32_t kOffInterval = 2000;
@@ -34,8 +38,7 @@ constexpr int32_t kOffInterval = 2000;
 struct RecordDeleter {
     void operator()(ToolTipRecord* record) const
     {
-        if (record->lines)
-            DeleteStrSeq(record->lines);
+        if (record->lines) DeleteStrSeq(record->lines);
         delete record;
     }
 };
@@ -83,15 +86,12 @@ public:
             own_ = ZrCreateFont(font, ZrFontPixels(size == -1 ? Tips().size : size), 0, 0);
             chosen = own_;
         }
-        if (chosen)
-            old_ = SelectObject(dc_, chosen);
+        if (chosen) old_ = SelectObject(dc_, chosen);
     }
     ~TipFont()
     {
-        if (old_)
-            SelectObject(dc_, old_);
-        if (own_)
-            DeleteObject(own_);
+        if (old_) SelectObject(dc_, old_);
+        if (own_) DeleteObject(own_);
     }
     TipFont(const TipFont&) = delete;
     TipFont& operator=(const TipFont&) = delete;
@@ -128,8 +128,11 @@ void ZrDrawToolTip(HWND window, const ToolTipRecord* record)
         const int lineHeight = font.LineHeight();
         const int count = LineCount(record->lines);
         const int blockHeight = 2 + count * lineHeight;
-        int x = record->windowWidth - record->textWidth < 1 ? 2 : (record->windowWidth - record->textWidth) / 2;
-        int y = record->windowHeight - blockHeight < 1 ? 1 : (record->windowHeight - blockHeight) / 2;
+        int x = record->windowWidth - record->textWidth < 1
+                    ? 2
+                    : (record->windowWidth - record->textWidth) / 2;
+        int y =
+            record->windowHeight - blockHeight < 1 ? 1 : (record->windowHeight - blockHeight) / 2;
         for (int i = record->lines->first; i <= record->lines->last; i++) {
             const char* line = GetStrSeq(record->lines, i);
             TextOutA(dc, x, y, line, static_cast<int>(strlen(line)));
@@ -147,8 +150,7 @@ void ForwardClick(HWND tip, UINT msg, WPARAM wParam, LPARAM lParam)
     ZrHideToolTip();
     Tips().state = kIdle;
     HWND target = ToHwnd(ZrDeepestWindowFromPoint(at.x, at.y));
-    if (!target || target == tip)
-        return;
+    if (!target || target == tip) return;
     ScreenToClient(target, &at);
     Tips().lastClickTarget = target;
     Tips().lastClickTime = GetTickCount();
@@ -165,8 +167,7 @@ LRESULT ToolTipMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             t.record.reset();
             t.currentText.reset();
         }
-        if (ZrWidget main = ZrGetMainWindow())
-            UpdateWindow(ToHwnd(main));
+        if (ZrWidget main = ZrGetMainWindow()) UpdateWindow(ToHwnd(main));
         break;
     case WM_PAINT:
         if (hwnd == t.tip && t.record) {
@@ -180,8 +181,7 @@ LRESULT ToolTipMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             POINT at = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
             bool moved = t.lastTipMouse.x != at.x || t.lastTipMouse.y != at.y;
             t.lastTipMouse = at;
-            if (moved)
-                ZrHideToolTip();
+            if (moved) ZrHideToolTip();
         }
         break;
     case WM_LBUTTONDOWN:
@@ -211,8 +211,7 @@ HINSTANCE Instance()
 
 void RegisterToolTipClass()
 {
-    if (Tips().classRegistered)
-        return;
+    if (Tips().classRegistered) return;
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.style = CS_SAVEBITS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -226,7 +225,8 @@ void RegisterToolTipClass()
 }
 
 // Places and opens the tip window for the record, which it then owns.
-void ZrCreateToolTipWindow(std::unique_ptr<ToolTipRecord, RecordDeleter> record, const char* text, RectValue at)
+void ZrCreateToolTipWindow(std::unique_ptr<ToolTipRecord, RecordDeleter> record, const char* text,
+                           RectValue at)
 {
     int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
     const int w = record->windowWidth, h = record->windowHeight;
@@ -235,14 +235,10 @@ void ZrCreateToolTipWindow(std::unique_ptr<ToolTipRecord, RecordDeleter> record,
         if (ZrGetMonitorRectsAt(at.x, at.y, nullptr, &work)) {
             const int right = static_cast<int>(work.x + work.width);
             const int bottom = static_cast<int>(work.y + work.height);
-            if (x + w > right)
-                x = right - w - 1;
-            if (w > work.width)
-                x = 1;
-            if (y + h > bottom)
-                y = bottom - h - 1;
-            if (h > work.height)
-                y = 1;
+            if (x + w > right) x = right - w - 1;
+            if (w > work.width) x = 1;
+            if (y + h > bottom) y = bottom - h - 1;
+            if (h > work.height) y = 1;
         }
     }
     if (record->hideOnHover) {
@@ -254,8 +250,9 @@ void ZrCreateToolTipWindow(std::unique_ptr<ToolTipRecord, RecordDeleter> record,
     RegisterToolTipClass();
     ToolTipState& t = Tips();
     t.record = std::move(record);
-    t.tip = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "zr-tooltip", text, WS_POPUP | WS_BORDER, x, y, w, h,
-                            nullptr, nullptr, Instance(), nullptr);
+    t.tip =
+        CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "zr-tooltip", text, WS_POPUP | WS_BORDER,
+                        x, y, w, h, nullptr, nullptr, Instance(), nullptr);
     if (!t.tip) {
         t.record.reset();
         return;
@@ -271,8 +268,9 @@ int IsWithinMainWindow(HWND window)
 }
 
 // Asks the hook, then the fixed text, then the callback; answers whether the callback was asked.
-bool LookUpText(HWND widget, POINT pointer, char* buffer, FontWord* font, int32_t* size, RectValue* rect,
-                int32_t* keepOnScreen, int32_t* hideOnHover, int32_t* useWidgetFont)
+bool LookUpText(HWND widget, POINT pointer, char* buffer, FontWord* font, int32_t* size,
+                RectValue* rect, int32_t* keepOnScreen, int32_t* hideOnHover,
+                int32_t* useWidgetFont)
 {
     ToolTipState& t = Tips();
     POINT client = pointer;
@@ -286,18 +284,17 @@ bool LookUpText(HWND widget, POINT pointer, char* buffer, FontWord* font, int32_
         if (fixed != t.fixedTexts.end())
             mSafeStrCpyN(buffer, kToolTipTextSize, fixed->second.c_str());
     }
-    if (buffer[0])
-        return false;
+    if (buffer[0]) return false;
     auto callback = t.callbacks.find(widget);
-    if (callback == t.callbacks.end() || !callback->second)
-        return false;
+    if (callback == t.callbacks.end() || !callback->second) return false;
     *font = UiFont();
     *size = -1;
-    *rect = RectValue{static_cast<double>(client.x), static_cast<double>(client.y), 0, 0};
+    *rect = RectValue {static_cast<double>(client.x), static_cast<double>(client.y), 0, 0};
     *keepOnScreen = 1;
     *hideOnHover = 1;
     *useWidgetFont = 0;
-    callback->second(ToWidget(widget), buffer, font, size, rect, keepOnScreen, hideOnHover, useWidgetFont);
+    callback->second(ToWidget(widget), buffer, font, size, rect, keepOnScreen, hideOnHover,
+                     useWidgetFont);
     buffer[kToolTipTextSize - 1] = '\0';
     POINT origin = {0, 0};
     ClientToScreen(widget, &origin);
@@ -341,8 +338,8 @@ void ZrSetToolTipHook(ZrToolTipHook hook) { Tips().hook = hook; }
 
 // ---- The tip window ----
 
-int ZrToolTipExtents(const strseq* lines, ZrWidget fontWidget, FontWord font, int32_t size, int32_t* width,
-                     int32_t* height)
+int ZrToolTipExtents(const strseq* lines, ZrWidget fontWidget, FontWord font, int32_t size,
+                     int32_t* width, int32_t* height)
 {
     *width = *height = 0;
     ZrWidget main = ZrGetMainWindow();
@@ -357,8 +354,7 @@ int ZrToolTipExtents(const strseq* lines, ZrWidget fontWidget, FontWord font, in
             const char* line = GetStrSeq(lines, i);
             SIZE extent = {};
             GetTextExtentPoint32A(dc, line, static_cast<int>(strlen(line)), &extent);
-            if (extent.cx > *width)
-                *width = extent.cx;
+            if (extent.cx > *width) *width = extent.cx;
         }
         *height = LineCount(lines) * tipFont.LineHeight();
     }
@@ -368,27 +364,29 @@ int ZrToolTipExtents(const strseq* lines, ZrWidget fontWidget, FontWord font, in
     return 1;
 }
 
-void ZrShowToolTip(const char* text, ZrWidget fontWidget, FontWord font, int32_t size, RectValue rect,
-                   int32_t keepOnScreen, int32_t hideOnHover)
+void ZrShowToolTip(const char* text, ZrWidget fontWidget, FontWord font, int32_t size,
+                   RectValue rect, int32_t keepOnScreen, int32_t hideOnHover)
 {
     if (!text) {
         ZR_NIL_PTR("ZrShowToolTip");
         return;
     }
     ToolTipState& t = Tips();
-    if (t.tip || t.holdOff > 0)
-        return;
-    std::unique_ptr<ToolTipRecord, RecordDeleter> record(new ToolTipRecord{});
+    if (t.tip || t.holdOff > 0) return;
+    std::unique_ptr<ToolTipRecord, RecordDeleter> record(new ToolTipRecord {});
     record->lines = SplitLines(text);
     record->fontWidget = fontWidget;
     record->font = font;
     record->size = size;
     record->keepOnScreen = keepOnScreen;
     record->hideOnHover = hideOnHover;
-    if (!ZrToolTipExtents(record->lines, fontWidget, font, size, &record->textWidth, &record->textHeight))
+    if (!ZrToolTipExtents(record->lines, fontWidget, font, size, &record->textWidth,
+                          &record->textHeight))
         return;
-    record->windowWidth = std::fabs(rect.width) < 1e-10 ? record->textWidth : static_cast<int32_t>(rect.width);
-    record->windowHeight = std::fabs(rect.height) < 1e-10 ? record->textHeight : static_cast<int32_t>(rect.height);
+    record->windowWidth =
+        std::fabs(rect.width) < 1e-10 ? record->textWidth : static_cast<int32_t>(rect.width);
+    record->windowHeight =
+        std::fabs(rect.height) < 1e-10 ? record->textHeight : static_cast<int32_t>(rect.height);
     ZrCreateToolTipWindow(std::move(record), text, rect);
 }
 
@@ -404,8 +402,7 @@ int ZrHideToolTip()
 {
     ToolTipState& t = Tips();
     t.currentText.reset();
-    if (!t.tip)
-        return 0;
+    if (!t.tip) return 0;
     return DestroyWindow(t.tip) ? 1 : 0;
 }
 
@@ -420,7 +417,8 @@ int ZrToolTipHidesOnHover()
 int ZrIsToolTipDoubleClick(ZrWidget widget)
 {
     const ToolTipState& t = Tips();
-    return widget && ToHwnd(widget) == t.lastClickTarget && GetTickCount() - t.lastClickTime < GetDoubleClickTime()
+    return widget && ToHwnd(widget) == t.lastClickTarget &&
+                   GetTickCount() - t.lastClickTime < GetDoubleClickTime()
                ? 1
                : 0;
 }
@@ -432,8 +430,7 @@ void ZrSuppressToolTips() { Tips().holdOff++; }
 int ZrAllowToolTips()
 {
     ToolTipState& t = Tips();
-    if (t.holdOff > 0)
-        t.holdOff--;
+    if (t.holdOff > 0) t.holdOff--;
     return t.holdOff;
 }
 
@@ -481,23 +478,20 @@ ZrWidget ZrDeepestWindowFromPoint(int x, int y)
 {
     POINT screen = {x, y};
     HWND window = WindowFromPoint(screen);
-    if (!window)
-        return nullptr;
+    if (!window) return nullptr;
     window = GetAncestor(window, GA_ROOT);
     for (;;) {
         POINT client = screen;
         ScreenToClient(window, &client);
         HWND child = ChildWindowFromPointEx(window, client, CWP_SKIPINVISIBLE);
-        if (!child || child == window)
-            return ToWidget(window);
+        if (!child || child == window) return ToWidget(window);
         window = child;
     }
 }
 
 ZrWidget ZrToolTipOwner(ZrWidget widget)
 {
-    if (!widget || ZrGetWidgetKind(widget) != ZR_WK_INNER)
-        return widget;
+    if (!widget || ZrGetWidgetKind(widget) != ZR_WK_INNER) return widget;
     ZrWidget parent = ToWidget(GetParent(ToHwnd(widget)));
     int32_t kind = parent ? ZrGetWidgetKind(parent) : ZR_WK_NIL;
     return kind == ZR_WK_SLIDER || kind == ZR_WK_CHECK_BOX ? parent : widget;
@@ -505,13 +499,12 @@ ZrWidget ZrToolTipOwner(ZrWidget widget)
 
 int ZrIsWindowWithin(ZrWidget widget, ZrWidget ancestor)
 {
-    if (!ancestor)
-        return 0;
+    if (!ancestor) return 0;
     // A top-level window's parent is its owner: a popup lies within the window that owns it.
     for (HWND window = ToHwnd(widget); window;) {
-        if (window == ToHwnd(ancestor))
-            return 1;
-        window = GetWindowLongA(window, GWL_STYLE) & WS_CHILD ? GetParent(window) : GetWindow(window, GW_OWNER);
+        if (window == ToHwnd(ancestor)) return 1;
+        window = GetWindowLongA(window, GWL_STYLE) & WS_CHILD ? GetParent(window)
+                                                              : GetWindow(window, GW_OWNER);
     }
     return 0;
 }
@@ -527,30 +520,28 @@ void ZrUpdateToolTip(int hold)
     POINT pointer = {};
     GetCursorPos(&pointer);
     HWND widget = ToHwnd(ZrToolTipOwner(ZrDeepestWindowFromPoint(pointer.x, pointer.y)));
-    if (!IsWithinMainWindow(widget))
-        return;
+    if (!IsWithinMainWindow(widget)) return;
     char buffer[kToolTipTextSize] = "";
     FontWord font = UiFont();
     int32_t size = -1, keepOnScreen = 1, hideOnHover = 1, useWidgetFont = 0;
     RectValue rect = {};
-    bool asked = LookUpText(widget, pointer, buffer, &font, &size, &rect, &keepOnScreen, &hideOnHover, &useWidgetFont);
-    if (t.currentText && *t.currentText == buffer)
-        return;
+    bool asked = LookUpText(widget, pointer, buffer, &font, &size, &rect, &keepOnScreen,
+                            &hideOnHover, &useWidgetFont);
+    if (t.currentText && *t.currentText == buffer) return;
     ZrHideToolTip();
     t.currentText = buffer;
     t.state = kIdle;
-    if (!buffer[0] || hold || !IsWithinMainWindow(GetActiveWindow()))
-        return;
+    if (!buffer[0] || hold || !IsWithinMainWindow(GetActiveWindow())) return;
     if (asked)
-        ZrShowToolTip(buffer, useWidgetFont ? ToWidget(widget) : nullptr, font, size, rect, keepOnScreen, hideOnHover);
+        ZrShowToolTip(buffer, useWidgetFont ? ToWidget(widget) : nullptr, font, size, rect,
+                      keepOnScreen, hideOnHover);
     else
         ZrShowToolTipAtCursor(buffer);
 }
 
 void ZrToolTipObserveEvent(const ZrEvent* event)
 {
-    if (!event)
-        return;
+    if (!event) return;
     ToolTipState& t = Tips();
     const double now = GetTimeMs();
     if (now > t.lastActivity) {
@@ -558,8 +549,9 @@ void ZrToolTipObserveEvent(const ZrEvent* event)
         GetCursorPos(&pointer);
         double speed = 0;
         if (t.lastActivity > 0)
-            speed = GetDistance(MakePoint(pointer.x, pointer.y), MakePoint(t.lastPos.x, t.lastPos.y)) /
-                    (now - t.lastActivity) * 1000.0;
+            speed =
+                GetDistance(MakePoint(pointer.x, pointer.y), MakePoint(t.lastPos.x, t.lastPos.y)) /
+                (now - t.lastActivity) * 1000.0;
         t.lastActivity = now;
         t.lastPos = pointer;
         if (speed > kFastPixelsPerSecond) {
@@ -594,8 +586,7 @@ void ZrToolTipObserveEvent(const ZrEvent* event)
 int32_t ZrToolTipTimerTick()
 {
     ToolTipState& t = Tips();
-    if (t.delay <= 0)
-        return kOffInterval;
+    if (t.delay <= 0) return kOffInterval;
     const double now = GetTimeMs();
     if (t.lastActivity == 0 || t.state == kHeldBack) {
         t.lastActivity = now;
@@ -609,12 +600,10 @@ int32_t ZrToolTipTimerTick()
 void ZrStartToolTipTimer()
 {
     ToolTipState& t = Tips();
-    if (t.timerStarted)
-        return;
+    if (t.timerStarted) return;
     t.timerStarted = true;
     PutTimer(ZrToolTipTimerTick, t.delay > 0 ? t.delay / 5 : kOffInterval);
-    if (!t.sizeName)
-        t.sizeName = "Normal";
+    if (!t.sizeName) t.sizeName = "Normal";
 }
 
 void ZrExitToolTips()

@@ -6,15 +6,17 @@
 
 #include <cstdint>
 
-#include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/os/handle.h"
+#include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/geom.h"
 
 struct strseq;
 
 // Size of the text buffer a lookup fills; texts are cut at one less.
-enum { kToolTipTextSize = 4000 };
+enum {
+    kToolTipTextSize = 4000
+};
 
 // The tip on screen; lives exactly as long as the tip window.
 struct ToolTipRecord {
@@ -30,8 +32,9 @@ struct ToolTipRecord {
 
 // Fills text (kToolTipTextSize characters); rect arrives as the pointer in the widget's client
 // coordinates with size 0 x 0 and may be moved or sized (0: the measured size).
-typedef void (*ZrToolTipCallback)(ZrWidget widget, char* text, FontWord* font, int32_t* size, RectValue* rect,
-                                  int32_t* keepOnScreen, int32_t* hideOnHover, int32_t* useWidgetFont);
+typedef void (*ZrToolTipCallback)(ZrWidget widget, char* text, FontWord* font, int32_t* size,
+                                  RectValue* rect, int32_t* keepOnScreen, int32_t* hideOnHover,
+                                  int32_t* useWidgetFont);
 // Fills text (kToolTipTextSize characters) for the widget at (x, y) in its client coordinates.
 typedef void (*ZrToolTipHook)(ZrWidget widget, double x, double y, char* text);
 
@@ -41,8 +44,8 @@ int ZrRemoveToolTipCallback(ZrWidget widget);
 void ZrSetToolTipHook(ZrToolTipHook hook);
 
 // rect is in screen coordinates; a width or height of 0 means the measured one.
-void ZrShowToolTip(const char* text, ZrWidget fontWidget, FontWord font, int32_t size, RectValue rect,
-                   int32_t keepOnScreen, int32_t hideOnHover);
+void ZrShowToolTip(const char* text, ZrWidget fontWidget, FontWord font, int32_t size,
+                   RectValue rect, int32_t keepOnScreen, int32_t hideOnHover);
 void ZrShowToolTipAtCursor(const char* text);
 int ZrHideToolTip();
 ZrWidget ZrGetToolTipWindow();
@@ -68,8 +71,8 @@ void ZrStartToolTipTimer();
 void ZrExitToolTips();
 
 // Measures the lines as the tip draws them (border room included); 0 without a main window.
-int ZrToolTipExtents(const strseq* lines, ZrWidget fontWidget, FontWord font, int32_t size, int32_t* width,
-                     int32_t* height);
+int ZrToolTipExtents(const strseq* lines, ZrWidget fontWidget, FontWord font, int32_t size,
+                     int32_t* width, int32_t* height);
 // The deepest visible window at a screen point, and the widget that answers for it.
 ZrWidget ZrDeepestWindowFromPoint(int x, int y);
 ZrWidget ZrToolTipOwner(ZrWidget widget);

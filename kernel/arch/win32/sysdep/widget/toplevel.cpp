@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/draw/rect.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 
@@ -15,52 +15,43 @@ ZR_SOURCE_NAME("kernel/arch/win32/sysdep/window");
 
 void ZrSetWindowTitle(ZrWidget window, const char* text)
 {
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrSetWindowTitle");
+    if (!window) ZR_ERROR("ASSERT", "%s", "ZrSetWindowTitle");
     SetWindowTextA(ToHwnd(window), text);
 }
 
 void ZrWindowTitle(ZrWidget window, char* buffer, int size)
 {
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrWindowTitle");
-    if (!buffer || size <= 0)
-        return;
+    if (!window) ZR_ERROR("ASSERT", "%s", "ZrWindowTitle");
+    if (!buffer || size <= 0) return;
     buffer[0] = 0;
     GetWindowTextA(ToHwnd(window), buffer, size);
 }
 
 void ZrWindowToFront(ZrWidget window)
 {
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrWindowToFront");
+    if (!window) ZR_ERROR("ASSERT", "%s", "ZrWindowToFront");
     BringWindowToTop(ToHwnd(window));
 }
 
 void ZrGetWindowRect(ZrWidget window, RectValue* out)
 {
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrGetWindowRect");
+    if (!window) ZR_ERROR("ASSERT", "%s", "ZrGetWindowRect");
     RECT r = {};
-    if (!GetWindowRect(ToHwnd(window), &r))
-        r = RECT{};
+    if (!GetWindowRect(ToHwnd(window), &r)) r = RECT {};
     *out = ZrRectValueFromRect(r.left, r.top, r.right, r.bottom);
 }
 
 void ZrGetClientRect(ZrWidget window, RectValue* out)
 {
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrGetClientRect");
+    if (!window) ZR_ERROR("ASSERT", "%s", "ZrGetClientRect");
     RECT r = {};
-    if (!GetClientRect(ToHwnd(window), &r))
-        r = RECT{};
+    if (!GetClientRect(ToHwnd(window), &r)) r = RECT {};
     *out = ZrRectValueFromRect(r.left, r.top, r.right, r.bottom);
 }
 
 void ZrSetWindowRect(ZrWidget window, RectValue rect, int activate)
 {
-    if (!window)
-        ZR_ERROR("ASSERT", "%s", "ZrSetWindowRect");
+    if (!window) ZR_ERROR("ASSERT", "%s", "ZrSetWindowRect");
     UINT flags = SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE);
     SetWindowPos(ToHwnd(window), nullptr, static_cast<int>(rect.x), static_cast<int>(rect.y),
                  static_cast<int>(rect.width), static_cast<int>(rect.height), flags);
@@ -74,19 +65,16 @@ namespace {
 // given back when it goes.
 class CaptionMeasure {
 public:
-    explicit CaptionMeasure(const LOGFONTA& font) : font_(CreateFontIndirectA(&font)), dc_(GetDC(ToHwnd(ZrGetMainWindow())))
+    explicit CaptionMeasure(const LOGFONTA& font)
+        : font_(CreateFontIndirectA(&font)), dc_(GetDC(ToHwnd(ZrGetMainWindow())))
     {
-        if (font_ && dc_)
-            old_ = SelectObject(dc_, font_);
+        if (font_ && dc_) old_ = SelectObject(dc_, font_);
     }
     ~CaptionMeasure()
     {
-        if (old_)
-            SelectObject(dc_, old_);
-        if (dc_)
-            ReleaseDC(ToHwnd(ZrGetMainWindow()), dc_);
-        if (font_)
-            DeleteObject(font_);
+        if (old_) SelectObject(dc_, old_);
+        if (dc_) ReleaseDC(ToHwnd(ZrGetMainWindow()), dc_);
+        if (font_) DeleteObject(font_);
     }
     CaptionMeasure(const CaptionMeasure&) = delete;
     CaptionMeasure& operator=(const CaptionMeasure&) = delete;
@@ -108,8 +96,7 @@ private:
 
 char* ZrFitPathInTitle(const char* prefix, char* path, int size)
 {
-    if (!ToHwnd(ZrGetMainWindow()) || !path || !prefix || size <= 0)
-        return path;
+    if (!ToHwnd(ZrGetMainWindow()) || !path || !prefix || size <= 0) return path;
     LONG style = GetWindowLongA(ToHwnd(ZrGetMainWindow()), GWL_STYLE);
     RECT r;
     // The structure as it was before the padded border width came in: 340 bytes.
@@ -123,12 +110,10 @@ char* ZrFitPathInTitle(const char* prefix, char* path, int size)
     int available = (r.right - r.left) - 12 - metrics.iCaptionWidth * buttons;
 
     CaptionMeasure measure(metrics.lfCaptionFont);
-    if (!measure.Ok())
-        return path;
+    if (!measure.Ok()) return path;
     int wp = measure.Width(prefix);
     int wb = measure.Width(path);
-    if (!(wp < available && wp + wb > available))
-        return path;
+    if (!(wp < available && wp + wb > available)) return path;
     const char* marker = "...\\";
     int wm = measure.Width(marker);
     char drive[260], file[260], folder[260];
@@ -144,10 +129,8 @@ char* ZrFitPathInTitle(const char* prefix, char* path, int size)
     }
     int room = available - wp - wm - wt - wd;
     std::string rest = std::string(folder) + "\\";
-    while (!rest.empty() && measure.Width(rest.c_str()) >= room)
-        rest.erase(0, 1);
-    if (rest.empty())
-        return path;
+    while (!rest.empty() && measure.Width(rest.c_str()) >= room) rest.erase(0, 1);
+    if (rest.empty()) return path;
     mSafeSPrintfN(path, size, "%s%s%s%s", root ? drive : "", marker, rest.c_str(), file);
     return path;
 }

@@ -13,4 +13,3 @@ void ZrSetWindowRect(ZrWidget window, RectValue rect, int activate);
 // Shortens the path so that the prefix and the path fit in the main window's caption
 // ("C:\...\end of folder\file", or "...\file"); answers the buffer.
 char* ZrFitPathInTitle(const char* prefix, char* path, int size);
-

@@ -5,12 +5,12 @@
 
 #include <unordered_map>
 
+#include "kernel/arch/win32/sysdep/draw/rect.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
-#include "kernel/arch/win32/sysdep/draw/rect.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/wgeometry");
 
@@ -34,9 +34,8 @@ POINT Corner(ZrWidget w, bool bottomRight)
     RECT r = {};
     GetWindowRect(ToHwnd(w), &r);
     HWND parent = GetParent(ToHwnd(w));
-    if (!parent)
-        return POINT{};
-    POINT p = bottomRight ? POINT{r.right, r.bottom} : POINT{r.left, r.top};
+    if (!parent) return POINT {};
+    POINT p = bottomRight ? POINT {r.right, r.bottom} : POINT {r.left, r.top};
     ScreenToClient(parent, &p);
     return p;
 }
@@ -45,28 +44,27 @@ SIZE ClientSize(ZrWidget w)
 {
     RECT r = {};
     GetClientRect(ToHwnd(w), &r);
-    return SIZE{r.right - r.left, r.bottom - r.top};
+    return SIZE {r.right - r.left, r.bottom - r.top};
 }
 
 // Popups and Notices are measured by their client area, everything else by the outer rectangle.
 SIZE WidgetSize(ZrWidget w)
 {
-    if (HasSizeOfClient(w))
-        return ClientSize(w);
+    if (HasSizeOfClient(w)) return ClientSize(w);
     RECT r = {};
     GetWindowRect(ToHwnd(w), &r);
-    return SIZE{r.right - r.left, r.bottom - r.top};
+    return SIZE {r.right - r.left, r.bottom - r.top};
 }
 
 int MoveSize(ZrWidget w, int x, int y, int width, int height, UINT flags)
 {
-    return SetWindowPos(ToHwnd(w), nullptr, x, y, width, height, flags | SWP_NOZORDER | SWP_NOACTIVATE);
+    return SetWindowPos(ToHwnd(w), nullptr, x, y, width, height,
+                        flags | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool HasCondition(HWND h) { return gConditions && gConditions->count(h); }
 
-template <class Action>
-void ForEachDescendant(ZrWidget w, Action action)
+template <class Action> void ForEachDescendant(ZrWidget w, Action action)
 {
     HashSet* set = ZrGatherDescendants(w);
     for (int b = 0; b <= set->mask; b++)
@@ -77,23 +75,19 @@ void ForEachDescendant(ZrWidget w, Action action)
 
 int ShowOrHide(ZrWidget w, int command)
 {
-    if (!w)
-        return 0;
+    if (!w) return 0;
     int32_t kind = ZrGetWidgetKind(w);
     int previous = ShowWindow(ToHwnd(w), command);
-    if (kind == ZR_WK_WINDOW || kind == ZR_WK_POPUP)
-        return previous;
+    if (kind == ZR_WK_WINDOW || kind == ZR_WK_POPUP) return previous;
     ForEachDescendant(w, [&](HWND child) {
-        if (!HasCondition(child))
-            ShowWindow(child, command);
+        if (!HasCondition(child)) ShowWindow(child, command);
     });
     return 0;
 }
 
 int32_t StoreCondition(ZrWidget w, int32_t set, int32_t clear)
 {
-    if (!gConditions)
-        gConditions = new std::unordered_map<HWND, int32_t>(8);
+    if (!gConditions) gConditions = new std::unordered_map<HWND, int32_t>(8);
     int32_t& mask = (*gConditions)[ToHwnd(w)];
     mask = (mask | set) & ~clear;
     return mask;
@@ -187,8 +181,7 @@ int32_t ZrGetWidgetHeight(ZrWidget w)
 
 RectValue ZrGetWidgetRect(ZrWidget w)
 {
-    if (!w)
-        return ZrRectValueFromRect(0, 0, 0, 0);
+    if (!w) return ZrRectValueFromRect(0, 0, 0, 0);
     RECT r = {};
     GetWindowRect(ToHwnd(w), &r);
     HWND parent = GetParent(ToHwnd(w));
@@ -207,12 +200,10 @@ int ZrIsWidgetVisible(ZrWidget w)
 
 int ZrIsCursorInWidget(ZrWidget w)
 {
-    if (!w)
-        return 0;
+    if (!w) return 0;
     POINT p;
     RECT r;
-    if (!GetCursorPos(&p) || !GetWindowRect(ToHwnd(w), &r))
-        return 0;
+    if (!GetCursorPos(&p) || !GetWindowRect(ToHwnd(w), &r)) return 0;
     return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom ? 1 : 0;
 }
 
@@ -220,8 +211,7 @@ int ZrIsCursorInWidget(ZrWidget w)
 
 int ZrSetWidgetPos(ZrWidget w, double x, double y)
 {
-    if (!w)
-        return 0;
+    if (!w) return 0;
     return MoveSize(w, RoundToInt(x), RoundToInt(y), 0, 0, SWP_NOSIZE);
 }
 
@@ -229,17 +219,16 @@ int ZrSetWidgetX(ZrWidget w, double x) { return w ? ZrSetWidgetPos(w, x, ZrGetWi
 
 int ZrSetWidgetXNoRedraw(ZrWidget w, double x, int noRedraw)
 {
-    if (!w)
-        return 0;
-    return MoveSize(w, RoundToInt(x), ZrGetWidgetY(w), 0, 0, SWP_NOSIZE | (noRedraw ? SWP_NOREDRAW : 0));
+    if (!w) return 0;
+    return MoveSize(w, RoundToInt(x), ZrGetWidgetY(w), 0, 0,
+                    SWP_NOSIZE | (noRedraw ? SWP_NOREDRAW : 0));
 }
 
 int ZrSetWidgetY(ZrWidget w, double y) { return w ? ZrSetWidgetPos(w, ZrGetWidgetX(w), y) : 0; }
 
 int ZrSetWidgetSize(ZrWidget w, double width, double height)
 {
-    if (!w)
-        return 0;
+    if (!w) return 0;
     return MoveSize(w, 0, 0, RoundToInt(width), RoundToInt(height), SWP_NOMOVE);
 }
 
@@ -249,7 +238,8 @@ static SIZE FrameOf(ZrWidget w)
     RECT outer = {}, client = {};
     GetWindowRect(ToHwnd(w), &outer);
     GetClientRect(ToHwnd(w), &client);
-    return SIZE{(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
+    return SIZE {(outer.right - outer.left) - client.right,
+                 (outer.bottom - outer.top) - client.bottom};
 }
 
 // A size as the getters measure it: a Popup or Notice gets its frame added.
@@ -273,14 +263,20 @@ int ZrSetWidgetHeight(ZrWidget w, double height)
     return w ? SetMeasuredSize(w, ZrGetWidgetWidth(w), height) : 0;
 }
 
-int ZrSetWidgetRight(ZrWidget w, int32_t right) { return ZrSetWidgetWidth(w, right - ZrGetWidgetX(w)); }
-int ZrSetWidgetDown(ZrWidget w, int32_t down) { return ZrSetWidgetHeight(w, down - ZrGetWidgetY(w)); }
+int ZrSetWidgetRight(ZrWidget w, int32_t right)
+{
+    return ZrSetWidgetWidth(w, right - ZrGetWidgetX(w));
+}
+int ZrSetWidgetDown(ZrWidget w, int32_t down)
+{
+    return ZrSetWidgetHeight(w, down - ZrGetWidgetY(w));
+}
 
 int ZrSetWidgetRect(ZrWidget w, RectValue r)
 {
-    if (!w)
-        return 0;
-    return MoveSize(w, RoundToInt(r.x), RoundToInt(r.y), RoundToInt(r.width), RoundToInt(r.height), 0);
+    if (!w) return 0;
+    return MoveSize(w, RoundToInt(r.x), RoundToInt(r.y), RoundToInt(r.width), RoundToInt(r.height),
+                    0);
 }
 
 // ---- Showing and painting ----
@@ -290,32 +286,27 @@ int ZrHideWidget(ZrWidget w) { return ShowOrHide(w, SW_HIDE); }
 
 void ZrSetWidgetGroupShown(ZrWidget w)
 {
-    if (!w)
-        return;
-    if (StoreCondition(w, kGroupShown, 0) & kWanted)
-        ZrShowWidget(w);
+    if (!w) return;
+    if (StoreCondition(w, kGroupShown, 0) & kWanted) ZrShowWidget(w);
 }
 
 void ZrSetWidgetWanted(ZrWidget w)
 {
-    if (!w)
-        return;
+    if (!w) return;
     if ((StoreCondition(w, kWanted, 0) & (kWanted | kGroupShown)) == (kWanted | kGroupShown))
         ZrShowWidget(w);
 }
 
 void ZrClearWidgetGroupShown(ZrWidget w)
 {
-    if (!w)
-        return;
+    if (!w) return;
     StoreCondition(w, 0, kGroupShown);
     ZrHideWidget(w);
 }
 
 void ZrClearWidgetWanted(ZrWidget w)
 {
-    if (!w)
-        return;
+    if (!w) return;
     StoreCondition(w, 0, kWanted);
     ZrHideWidget(w);
 }
@@ -336,20 +327,17 @@ void ZrFreeVisibilityConditions()
 
 void ZrRestoreWidget(ZrWidget w)
 {
-    if (w)
-        ShowWindow(ToHwnd(w), SW_RESTORE);
+    if (w) ShowWindow(ToHwnd(w), SW_RESTORE);
 }
 
 void ZrInvalidateWidget(ZrWidget w, int erase)
 {
-    if (w)
-        InvalidateRect(ToHwnd(w), nullptr, erase ? TRUE : FALSE);
+    if (w) InvalidateRect(ToHwnd(w), nullptr, erase ? TRUE : FALSE);
 }
 
 void ZrInvalidateWidgetRect(ZrWidget w, RectValue r)
 {
-    if (!w)
-        return;
+    if (!w) return;
     RECT rect = {static_cast<LONG>(r.x), static_cast<LONG>(r.y), static_cast<LONG>(r.x + r.width),
                  static_cast<LONG>(r.y + r.height)};
     InvalidateRect(ToHwnd(w), &rect, TRUE);
@@ -357,8 +345,7 @@ void ZrInvalidateWidgetRect(ZrWidget w, RectValue r)
 
 void ZrFreezeWidget(ZrWidget w, int flag)
 {
-    if (w)
-        SendMessageA(ToHwnd(w), WM_SETREDRAW, flag ? FALSE : TRUE, 0);
+    if (w) SendMessageA(ToHwnd(w), WM_SETREDRAW, flag ? FALSE : TRUE, 0);
 }
 
 void ZrSetMouseCapture(ZrWidget w, int flag)
@@ -371,12 +358,11 @@ void ZrSetMouseCapture(ZrWidget w, int flag)
 
 // ---- Screen ----
 
-
 // ---- Window placement ----
 
 static_assert(sizeof(ZrWindowPlacement) == sizeof(WINDOWPLACEMENT), "the system's layout");
 
-ZrWindowPlacement* ZrNewWindowPlacement() { return new ZrWindowPlacement{}; }
+ZrWindowPlacement* ZrNewWindowPlacement() { return new ZrWindowPlacement {}; }
 void ZrFreeWindowPlacement(ZrWindowPlacement* p) { delete p; }
 
 int ZrGetWindowPlacement(ZrWidget w, ZrWindowPlacement* p)
@@ -434,7 +420,8 @@ int ZrLoadWindowPlacement(const char* package, const char* name, ZrWindowPlaceme
     return complete;
 }
 
-void ZrShowMaximized(ZrWidget window) {
+void ZrShowMaximized(ZrWidget window)
+{
     if (window == nullptr) {
         ZR_NIL_PTR("ZrShowMaximized");
         return;
@@ -442,7 +429,8 @@ void ZrShowMaximized(ZrWidget window) {
     ShowWindow(ToHwnd(window), SW_SHOWMAXIMIZED);
 }
 
-int ZrIsMaximized(ZrWidget window) {
+int ZrIsMaximized(ZrWidget window)
+{
     if (window == nullptr) {
         ZR_NIL_PTR("ZrIsMaximized");
         return 0;
@@ -450,7 +438,8 @@ int ZrIsMaximized(ZrWidget window) {
     return IsZoomed(ToHwnd(window)) != 0;
 }
 
-int ZrIsMinimized(ZrWidget window) {
+int ZrIsMinimized(ZrWidget window)
+{
     if (window == nullptr) {
         ZR_NIL_PTR("ZrIsMinimized");
         return 0;

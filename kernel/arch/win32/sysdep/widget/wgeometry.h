@@ -7,7 +7,6 @@
 #include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/geom.h"
 
-
 PointValue ZrGetWidgetPos(ZrWidget w);
 int32_t ZrGetWidgetX(ZrWidget w);
 int32_t ZrGetWidgetY(ZrWidget w);
@@ -51,7 +50,6 @@ void ZrInvalidateWidget(ZrWidget w, int erase);
 void ZrInvalidateWidgetRect(ZrWidget w, RectValue r);
 void ZrFreezeWidget(ZrWidget w, int flag);
 void ZrSetMouseCapture(ZrWidget w, int flag);
-
 
 // The system's window-placement structure, eleven 32-bit fields.
 struct ZrWindowPlacement {

@@ -9,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/win32.h"
@@ -43,10 +43,8 @@ WidgetRegistry* gRegistry;
 
 void ZrInitWidgetTree()
 {
-    if (!gTree)
-        gTree = new WidgetTree;
-    if (!gKinds)
-        gKinds = new std::unordered_map<HWND, int32_t>;
+    if (!gTree) gTree = new WidgetTree;
+    if (!gKinds) gKinds = new std::unordered_map<HWND, int32_t>;
 }
 
 void ZrExitWidgetTree()
@@ -59,8 +57,7 @@ void ZrExitWidgetTree()
 
 void ZrPutChild(ZrWidget parent, ZrWidget child, const char* kindName, int32_t kind)
 {
-    if (!gTree)
-        return;
+    if (!gTree) return;
     if (!parent || !child) {
         ZR_NIL_PTR("ZrPutChild");
         return;
@@ -71,10 +68,8 @@ void ZrPutChild(ZrWidget parent, ZrWidget child, const char* kindName, int32_t k
                  static_cast<int>(reinterpret_cast<intptr_t>(child)));
     auto& set = gTree->children[ToHwnd(parent)];
     bool present = false;
-    for (HWND h : set)
-        present = present || h == ToHwnd(child);
-    if (!present)
-        set.push_back(ToHwnd(child));
+    for (HWND h : set) present = present || h == ToHwnd(child);
+    if (!present) set.push_back(ToHwnd(child));
     gTree->kindNames[ToHwnd(child)] = kindName;
     ZrPutWidgetKind(child, kind);
     // Keyboard navigation walks the controls in the order they joined the tree.
@@ -86,20 +81,17 @@ void ZrPutChild(ZrWidget parent, ZrWidget child, const char* kindName, int32_t k
 
 void ZrDeleteChild(ZrWidget widget)
 {
-    if (!gTree)
-        return;
+    if (!gTree) return;
     if (!widget) {
         ZR_NIL_PTR("ZrDeleteChild");
         return;
     }
     HWND parent = GetParent(ToHwnd(widget));
-    if (!parent)
-        zprintf("******** ZrDeleteChild nil parent\n");
+    if (!parent) zprintf("******** ZrDeleteChild nil parent\n");
     auto it = gTree->children.find(parent);
     if (it != gTree->children.end()) {
         std::erase(it->second, ToHwnd(widget));
-        if (it->second.empty())
-            gTree->children.erase(it);
+        if (it->second.empty()) gTree->children.erase(it);
     }
     gTree->kindNames.erase(ToHwnd(widget));
     ZrRemoveWidgetKind(widget);
@@ -108,36 +100,31 @@ void ZrDeleteChild(ZrWidget widget)
 
 const char* ZrGetChildKindName(ZrWidget widget)
 {
-    if (!gTree)
-        return nullptr;
+    if (!gTree) return nullptr;
     auto it = gTree->kindNames.find(ToHwnd(widget));
     return it == gTree->kindNames.end() ? nullptr : it->second;
 }
 
 int32_t ZrGetWidgetKind(ZrWidget widget)
 {
-    if (!widget || !gKinds)
-        return ZR_WK_NIL;
+    if (!widget || !gKinds) return ZR_WK_NIL;
     auto it = gKinds->find(ToHwnd(widget));
     return it == gKinds->end() ? ZR_WK_NIL : it->second;
 }
 
 void ZrPutWidgetKind(ZrWidget widget, int32_t kind)
 {
-    if (gKinds && widget)
-        (*gKinds)[ToHwnd(widget)] = kind;
+    if (gKinds && widget) (*gKinds)[ToHwnd(widget)] = kind;
 }
 
 void ZrRemoveWidgetKind(ZrWidget widget)
 {
-    if (gKinds)
-        gKinds->erase(ToHwnd(widget));
+    if (gKinds) gKinds->erase(ToHwnd(widget));
 }
 
 int ZrCountChildren(ZrWidget widget)
 {
-    if (!gTree)
-        return 0;
+    if (!gTree) return 0;
     auto it = gTree->children.find(ToHwnd(widget));
     return it == gTree->children.end() ? 0 : static_cast<int>(it->second.size());
 }
@@ -145,13 +132,11 @@ int ZrCountChildren(ZrWidget widget)
 static void AddDescendants(HWND widget, HashSet* set)
 {
     auto it = gTree->children.find(widget);
-    if (it == gTree->children.end())
-        return;
+    if (it == gTree->children.end()) return;
     // Copy: nothing here changes the tree, but the walk must not depend on that.
     std::vector<HWND> children = it->second;
     for (HWND child : children) {
-        if (IsInHashSet(set, reinterpret_cast<intptr_t>(child)))
-            continue;
+        if (IsInHashSet(set, reinterpret_cast<intptr_t>(child))) continue;
         PutHashSet(set, reinterpret_cast<intptr_t>(child));
         AddDescendants(child, set);
     }
@@ -160,21 +145,44 @@ static void AddDescendants(HWND widget, HashSet* set)
 HashSet* ZrGatherDescendants(ZrWidget widget)
 {
     HashSet* set = NewHash(8);
-    if (gTree)
-        AddDescendants(ToHwnd(widget), set);
+    if (gTree) AddDescendants(ToHwnd(widget), set);
     return set;
 }
 
 void ZrPrintWidget(ZrWidget widget, int newline)
 {
-    static const char* const names[] = {
-        "Nil",         "Window",       "Popup",      "Control",         "Message",
-        "Button",      "PanelList",    "Sheet",      "Canvas",          "Setting",
-        "CheckBox",    "TxtField",     "NumField",   "Slider",          "Notice",
-        "-",           nullptr,        "DropDownListBox", "CChoice",    "ComboBox",
-        "TabControl",  "TabControlContainer", "MultiLineMessage", "MultiLineTxtField", "DistField",
-        nullptr,       nullptr,        nullptr,      nullptr,           "Divider",
-        nullptr,       nullptr};
+    static const char* const names[] = {"Nil",
+                                        "Window",
+                                        "Popup",
+                                        "Control",
+                                        "Message",
+                                        "Button",
+                                        "PanelList",
+                                        "Sheet",
+                                        "Canvas",
+                                        "Setting",
+                                        "CheckBox",
+                                        "TxtField",
+                                        "NumField",
+                                        "Slider",
+                                        "Notice",
+                                        "-",
+                                        nullptr,
+                                        "DropDownListBox",
+                                        "CChoice",
+                                        "ComboBox",
+                                        "TabControl",
+                                        "TabControlContainer",
+                                        "MultiLineMessage",
+                                        "MultiLineTxtField",
+                                        "DistField",
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        "Divider",
+                                        nullptr,
+                                        nullptr};
     int32_t kind = ZrGetWidgetKind(widget);
     const char* name = kind >= 0 && kind < 32 ? names[kind] : nullptr;
     char className[201] = "";
@@ -191,8 +199,7 @@ void ZrPrintWidget(ZrWidget widget, int newline)
         zprintf(" '%s'", text);
     }
     zprintf(" %#x]", static_cast<unsigned>(reinterpret_cast<uintptr_t>(widget)));
-    if (newline)
-        zprintf("\n");
+    if (newline) zprintf("\n");
 }
 
 // ---- Widget registry ----
@@ -207,8 +214,7 @@ static std::string BuildKey(const char* package, const char* window, const char*
 
 void ZrInitWidgetRegistry()
 {
-    if (!gRegistry)
-        gRegistry = new WidgetRegistry;
+    if (!gRegistry) gRegistry = new WidgetRegistry;
 }
 
 void ZrPutWidget(const char* package, const char* window, const char* name, ZrWidget widget)
@@ -217,8 +223,7 @@ void ZrPutWidget(const char* package, const char* window, const char* name, ZrWi
         ZR_NIL_PTR("ZrPutWidget");
         return;
     }
-    if (!gRegistry)
-        return;
+    if (!gRegistry) return;
     std::string key = BuildKey(package, window, name);
     gRegistry->byKey[key] = ToHwnd(widget);
     gRegistry->keyOf[ToHwnd(widget)] = key;
@@ -232,28 +237,23 @@ static ZrWidget Lookup(const std::string& key)
 
 ZrWidget ZrGetWidget(const char* package, const char* window, const char* name)
 {
-    if (!gRegistry)
-        return nullptr;
+    if (!gRegistry) return nullptr;
     if (!package || !window || !name) {
         ZR_NIL_PTR("ZrGetWidget");
         return nullptr;
     }
-    if (ZrWidget w = Lookup(BuildKey(package, window, name)))
-        return w;
+    if (ZrWidget w = Lookup(BuildKey(package, window, name))) return w;
     // Climb the resource-package chain; only the package part of the key changes.
     for (const char* pkg = GetRSPkgParent(package); pkg; pkg = GetRSPkgParent(pkg)) {
-        if (ZrWidget w = Lookup(BuildKey(pkg, window, name)))
-            return w;
-        if (!*pkg)
-            break;
+        if (ZrWidget w = Lookup(BuildKey(pkg, window, name))) return w;
+        if (!*pkg) break;
     }
     return nullptr;
 }
 
 ZrWidget ZrGetWidgetExact(const char* package, const char* window, const char* name)
 {
-    if (!gRegistry)
-        return nullptr;
+    if (!gRegistry) return nullptr;
     if (!package || !window || !name) {
         ZR_NIL_PTR("ZrGetWidget");
         return nullptr;
@@ -263,26 +263,22 @@ ZrWidget ZrGetWidgetExact(const char* package, const char* window, const char* n
 
 ZrWidget ZrGetWidgetByKey(const char* key)
 {
-    if (!gRegistry || !key)
-        return nullptr;
+    if (!gRegistry || !key) return nullptr;
     return Lookup(key);
 }
 
 const char* ZrGetWidgetKey(ZrWidget widget)
 {
-    if (!gRegistry)
-        return nullptr;
+    if (!gRegistry) return nullptr;
     auto it = gRegistry->keyOf.find(ToHwnd(widget));
     return it == gRegistry->keyOf.end() ? nullptr : it->second.c_str();
 }
 
 void ZrRemoveWidgetHandle(ZrWidget widget)
 {
-    if (!gRegistry)
-        return;
+    if (!gRegistry) return;
     auto it = gRegistry->keyOf.find(ToHwnd(widget));
-    if (it == gRegistry->keyOf.end())
-        return;
+    if (it == gRegistry->keyOf.end()) return;
     // A newer widget registered under the same name keeps its entry.
     auto forward = gRegistry->byKey.find(it->second);
     if (forward != gRegistry->byKey.end() && forward->second == ToHwnd(widget))
@@ -292,11 +288,9 @@ void ZrRemoveWidgetHandle(ZrWidget widget)
 
 void ZrRemoveWidget(const char* package, const char* window, const char* name)
 {
-    if (!gRegistry || !package || !window || !name)
-        return;
+    if (!gRegistry || !package || !window || !name) return;
     auto it = gRegistry->byKey.find(BuildKey(package, window, name));
-    if (it == gRegistry->byKey.end())
-        return;
+    if (it == gRegistry->byKey.end()) return;
     HWND handle = it->second;
     gRegistry->byKey.erase(it);
     gRegistry->keyOf.erase(handle);
@@ -314,7 +308,6 @@ int ZrIsToolboxControl(ZrWidget widget)
     ZrWidget toolbox = ZrGetWidget("ZR", "Main", "ToolboxControl");
     return toolbox && toolbox == widget ? 1 : 0;
 }
-
 
 namespace {
 
@@ -345,8 +338,7 @@ WNDPROC ZrReplaceWndProc(HWND window, WNDPROC procedure)
 
 LRESULT ZrReflectDrawItem(HWND window, DRAWITEMSTRUCT* item)
 {
-    if (!item || item->CtlType == ODT_MENU || item->hwndItem == window || gReflecting)
-        return 0;
+    if (!item || item->CtlType == ODT_MENU || item->hwndItem == window || gReflecting) return 0;
     gReflecting = true;
     LRESULT answer = SendMessageA(item->hwndItem, WM_DRAWITEM, reinterpret_cast<WPARAM>(window),
                                   reinterpret_cast<LPARAM>(item));
@@ -368,7 +360,8 @@ int ZrReflectCheckBoxCommand(HWND window, int notification, int id, HWND control
 
 // Pixel windows know canvases and describe their window from the program's start.
 [[maybe_unused]] static const bool gCanvasTestRegistered = [] {
-    ZrSetPixWindowWidgetHooks({[](ZrWidget window) { return ZrGetWidgetKind(window) == ZR_WK_CANVAS ? 1 : 0; },
-                               [](ZrWidget window) { ZrPrintWidget(window, 1); }});
+    ZrSetPixWindowWidgetHooks(
+        {[](ZrWidget window) { return ZrGetWidgetKind(window) == ZR_WK_CANVAS ? 1 : 0; },
+         [](ZrWidget window) { ZrPrintWidget(window, 1); }});
     return true;
 }();

@@ -66,7 +66,6 @@ void ZrRemoveWidget(const char* package, const char* window, const char* name);
 void ZrFreeWidgetRegistry();
 int ZrIsToolboxControl(ZrWidget widget);
 
-
 // The main window, set by the frame window when it is made and cleared when it goes; null before.
 ZrWidget ZrGetMainWindow();
 void ZrSetMainWindow(ZrWidget window);
