@@ -42,16 +42,6 @@ ZrUnwind gPendingUnwind(0, nullptr);
 // The texts of the dialogs are resource strings of package "ZR".
 const char* ZrText(const char* key) { return GetRs("ZR", key); }
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::string text = ZrVFormat(format, args);
-    va_end(args);
-    return text;
-}
-
 // Secrets this short are masked only where they stand alone: inside a longer word or number
 // they would star unrelated characters of every report.
 constexpr size_t kShortSecret = 4;
@@ -98,9 +88,9 @@ std::string CtimeText(int32_t seconds)
     std::time_t t = seconds;
     std::tm* local = std::localtime(&t);
     if (!local) return "??? ??? ?? ??:??:?? ????\n";
-    return Format("%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", kDays[local->tm_wday % 7],
-                  kMonths[local->tm_mon % 12], local->tm_mday, local->tm_hour, local->tm_min,
-                  local->tm_sec, 1900 + local->tm_year);
+    return ZrFormat("%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", kDays[local->tm_wday % 7],
+                    kMonths[local->tm_mon % 12], local->tm_mday, local->tm_hour, local->tm_min,
+                    local->tm_sec, 1900 + local->tm_year);
 }
 
 const char* AskNotice(const char* caption, const char* text, int32_t icon, const char* label1,
@@ -209,13 +199,14 @@ static int32_t ReportError(const char* message, const char* kind, const char* so
         if (!message) message = "";
         if (!kind) kind = "ERROR";
         if (!sourceFile) sourceFile = "";
-        body = MaskSecrets(Format("%s: %s\n", kind, message));
+        body = MaskSecrets(ZrFormat("%s: %s\n", kind, message));
 
         if (FILE* log = OpenErrorLog(sourceFile, line)) {
             std::fputs(body.c_str(), log);
             FClose(log);
         }
-        std::string text = body + Format("File: \"%s\", ", sourceFile) + Format("Line: %d\n", line);
+        std::string text =
+            body + ZrFormat("File: \"%s\", ", sourceFile) + ZrFormat("Line: %d\n", line);
 
         if (once) {
             ShowIgnorableErrorDialog(text.c_str(), kind, once);

@@ -61,14 +61,15 @@ BOOL CALLBACK FindProc(HWND hwnd, LPARAM lp)
 
 HWND WaitForWindow(const Process& p, const char* className, DWORD timeoutMs)
 {
+    // Looks at least once, so that a timeout of 0 asks whether the window is there now.
     DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
+    for (;;) {
         FindArgs a = {p.pid, className, nullptr};
         EnumWindows(FindProc, reinterpret_cast<LPARAM>(&a));
         if (a.found) return a.found;
+        if (GetTickCount() - start >= timeoutMs) return nullptr;
         if (WaitForSingleObject(p.handle, 50) == WAIT_OBJECT_0) return nullptr;
     }
-    return nullptr;
 }
 
 DWORD WaitForExit(const Process& p, DWORD timeoutMs)

@@ -13,16 +13,6 @@ constexpr size_t kMessageLimit = 4000;
 ZrReporter gReporter {};
 std::set<std::string> gIgnoredSites;
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::string text = ZrVFormat(format, args);
-    va_end(args);
-    return text;
-}
-
 }  // namespace
 
 void ZrSetReporter(const ZrReporter& reporter) { gReporter = reporter; }
@@ -80,7 +70,7 @@ void ZrLogLine(const char* sourceFile, int32_t line, const char* text)
 int32_t ZrDoErrorUnlessIgnored(const char* message, const char* kind, const char* sourceFile,
                                int32_t line)
 {
-    std::string key = Format("%s:%d", sourceFile ? sourceFile : "", line);
+    std::string key = ZrFormat("%s:%d", sourceFile ? sourceFile : "", line);
     if (gIgnoredSites.count(key)) return 0;
     int32_t flag = 0;
     ZrDoError(message, kind, sourceFile, line, &flag);
@@ -134,7 +124,7 @@ int32_t ReportOverwrite(const char* name, const char* sourceFile, int32_t line, 
     buffer[size - 1] = '\0';
     ZrDoErrorAt(
         sourceFile, line,
-        Format("%s: buffer overwrite, size %d written '%s'", name, static_cast<int>(size), buffer)
+        ZrFormat("%s: buffer overwrite, size %d written '%s'", name, static_cast<int>(size), buffer)
             .c_str());
     return static_cast<int32_t>(size - 1);
 }
@@ -160,7 +150,7 @@ int32_t SafeFormat(const char* name, bool checkPointerSize, const char* sourceFi
 {
     if (!buffer || size == 0) return 0;
     if (checkPointerSize && size == sizeof(char*))
-        ZrDoErrorAt(sourceFile, line, Format("%s: bufsize == sizeof(CHAR*)", name).c_str());
+        ZrDoErrorAt(sourceFile, line, ZrFormat("%s: bufsize == sizeof(CHAR*)", name).c_str());
     int n = std::vsnprintf(buffer, size, format ? format : "", args);
     if (n < 0) {
         buffer[0] = '\0';
@@ -225,4 +215,13 @@ int32_t mSafeSPrintDecimalAt(const char* sourceFile, int32_t line, char* buffer,
         ZrDoErrorAt(sourceFile, line, "mSafeSPrintDecimal: bufsize == sizeof(CHAR*)");
     if (!text) text = "";
     return PutBounded("mSafeSPrintDecimal", sourceFile, line, buffer, size, 0, text);
+}
+
+std::string ZrFormat(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = ZrVFormat(format, args);
+    va_end(args);
+    return text;
 }

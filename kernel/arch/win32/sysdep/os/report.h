@@ -45,6 +45,7 @@ void ErrorLogPrintf(FILE* log, const char* format, ...) __attribute__((format(pr
 
 // printf-style formatting into a string of any length.
 std::string ZrVFormat(const char* format, va_list args);
+std::string ZrFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // One line in the error log under the site, for failures that need no dialog.
 void ZrLogLine(const char* sourceFile, int32_t line, const char* text);
