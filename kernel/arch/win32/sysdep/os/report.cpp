@@ -25,7 +25,7 @@ std::string ZrVFormat(const char* format, va_list args)
     va_end(copy);
     if (n <= 0) return std::string();
     std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
+    std::vsnprintf(text.data(), text.size(), format ? format : "", args);
     text.resize(static_cast<size_t>(n));
     return text;
 }
