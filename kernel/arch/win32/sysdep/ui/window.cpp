@@ -33,7 +33,8 @@
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/window");
 
-static HWND gMain;
+// The main window is the widget tier's record of it (ZrGetMainWindow).
+static HWND MainHwnd() { return ToHwnd(ZrGetMainWindow()); }
 static HWND gStatusBar;
 // Owned copies of the last text of each part; unset when never set.
 static std::string gStatusTexts[3];
@@ -104,13 +105,13 @@ void ZrStatusBarExitMenuMode()
 
 void ZrExcludeStatusBar(HWND window, RECT* rect)
 {
-    if (gStatusBar && window == gMain && rect)
+    if (gStatusBar && window == MainHwnd() && rect)
         rect->bottom -= ZrGetWidgetHeight(ToWidget(gStatusBar));
 }
 
 void ZrExcludeStatusBarRect(ZrWidget window, RectValue* rect)
 {
-    if (gStatusBar && ToHwnd(window) == gMain && rect)
+    if (gStatusBar && ToHwnd(window) == MainHwnd() && rect)
         rect->height -= static_cast<float>(ZrGetWidgetHeight(ToWidget(gStatusBar)));
 }
 
@@ -145,9 +146,8 @@ static void TraceDrawItem(HWND hwnd, WPARAM wParam, const DRAWITEMSTRUCT* item)
 
 static void ShutDownMainWindow(HWND hwnd)
 {
-    if (hwnd == gMain) {
+    if (hwnd == MainHwnd()) {
         ChangeClipboardChain(hwnd, gNextClipboardViewer);
-        gMain = nullptr;
         ZrSetMainWindow(nullptr);
     }
     if (gStatusBar) {
@@ -192,12 +192,12 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         if (gStatusBar) SendMessageA(gStatusBar, msg, wParam, lParam);
         break;
     case WM_SETFOCUS:
-        if (hwnd == gMain || hwnd == gStatusBar) {
+        if (hwnd == MainHwnd() || hwnd == gStatusBar) {
             if (ZrWidget canvas = ZrGetWidget("ZR", "Main", "DrawCanvas")) SetFocus(ToHwnd(canvas));
         }
         break;
     case WM_SETCURSOR:
-        if (gMain && ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam))) return 1;
+        if (MainHwnd() && ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam))) return 1;
         break;
     case WM_ACTIVATEAPP:
         if (!wParam) ZrHideToolTip();
@@ -207,7 +207,7 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         if (gCloseCallback) gCloseCallback();
         return 0;
     case WM_DRAWITEM:
-        if (!gMain) return 0;
+        if (!MainHwnd()) return 0;
         if (IsDeveloperMode())
             TraceDrawItem(hwnd, wParam, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
         return ZrReflectDrawItem(hwnd, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
@@ -233,7 +233,7 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return ZrReceiveCopyData(hwnd, reinterpret_cast<HWND>(wParam),
                                  reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_TIMER:
-        if (gMain) ZrTimerEvent();
+        if (MainHwnd()) ZrTimerEvent();
         break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -242,7 +242,7 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_CTLCOLORSTATIC:
         return reinterpret_cast<LRESULT>(ZrCtlColor(reinterpret_cast<HDC>(wParam)));
     case WM_QUERYNEWPALETTE:
-        if (!gMain) return 0;
+        if (!MainHwnd()) return 0;
         RealisePalette(hwnd, true);
         return 1;
     case WM_PALETTECHANGED:
@@ -285,8 +285,7 @@ ZrWidget ZrCreateWindow(void*, int width, int height, const char* title, void*)
     HWND hwnd = CreateWindowExA(0, "zr-window", title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                 reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
-    if (gMain) ZR_ERROR("ERROR", "ZrCreateWindow: gMain already defined");
-    gMain = hwnd;
+    if (MainHwnd()) ZR_ERROR("ERROR", "ZrCreateWindow: gMain already defined");
     ZrSetMainWindow(ToWidget(hwnd));
     ZrPutWidgetKind(ToWidget(hwnd), ZR_WK_WINDOW);
     SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOZORDER);
@@ -322,10 +321,10 @@ void ZrDestroyWindow(ZrWidget window) { DestroyWindow(ToHwnd(window)); }
 
 static int LogPixels(int index)
 {
-    if (!gMain) return 0;
-    HDC dc = GetDC(gMain);
+    if (!MainHwnd()) return 0;
+    HDC dc = GetDC(MainHwnd());
     int n = GetDeviceCaps(dc, index);
-    ReleaseDC(gMain, dc);
+    ReleaseDC(MainHwnd(), dc);
     return n;
 }
 
@@ -349,8 +348,8 @@ LRESULT ZrReceiveCopyData(HWND, HWND, const COPYDATASTRUCT* data)
     const char* path = static_cast<const char*>(data->lpData);
     if (data->cbData == 0 || !memchr(path, 0, data->cbData)) return 0;
     if (!FileExists(path)) return 1;
-    SetForegroundWindow(gMain);
-    if (IsIconic(gMain)) ShowWindow(gMain, SW_RESTORE);
+    SetForegroundWindow(MainHwnd());
+    if (IsIconic(MainHwnd())) ShowWindow(MainHwnd(), SW_RESTORE);
     ZrOpenDocument(path);
     return 1;
 }
