@@ -9,7 +9,9 @@ import os
 import re
 import sys
 
-# Lowest first. A path belongs to the longest prefix that matches it.
+# Lowest first. A path belongs to the longest prefix that matches it. A tuple is one layer of
+# several folders: the kernel's middle (graph, persistence, object model, drawing window, editing
+# tools, main window, base classes) calls itself in circles and is built as one.
 LAYERS = [
     "kernel/arch/win32/sysdep/os",
     "kernel/basic",
@@ -24,7 +26,9 @@ LAYERS = [
     "kernel/dbms",
     "kernel/item",
     "kernel/pkg",
-    "kernel/core",
+    ("kernel/core", "kernel/custom", "kernel/rswidget", "kernel/tbwidget", "kernel/ui",
+     "kernel/class"),
+    "kernel/t3d",
     "std",
     "dravik",
     "kernel/prog",
@@ -41,12 +45,17 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def layer_of(path):
-    best = None
-    for rank, prefix in enumerate(LAYERS):
-        if path == prefix or path.startswith(prefix + "/"):
-            if best is None or len(prefix) > len(LAYERS[best]):
-                best = rank
+    best, length = None, -1
+    for rank, layer in enumerate(LAYERS):
+        for prefix in (layer if isinstance(layer, tuple) else (layer,)):
+            if (path == prefix or path.startswith(prefix + "/")) and len(prefix) > length:
+                best, length = rank, len(prefix)
     return best
+
+
+def layer_name(rank):
+    layer = LAYERS[rank]
+    return "/".join(layer) if isinstance(layer, tuple) else layer
 
 
 def check(root):
@@ -80,8 +89,8 @@ def check(root):
                         if mine is None or theirs is None:
                             continue
                         if theirs > mine:
-                            faults.append(where + f"{LAYERS[mine]} includes {target} "
-                                          f"of the higher layer {LAYERS[theirs]}")
+                            faults.append(where + f"{layer_name(mine)} includes {target} "
+                                          f"of the higher layer {layer_name(theirs)}")
     return faults
 
 

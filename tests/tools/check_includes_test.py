@@ -45,6 +45,11 @@ class IncludeCheck(unittest.TestCase):
             ("kernel/dbms/j.cpp", '#include "kernel/pkg/pkg.h"\n', 1),
             ("kernel/prog/draw/k.cpp", '#include "dravik/main/dravikmain.h"\n', 0),
             ("std/common/l.cpp", '#include "dravik/main/dravikmain.h"\n', 1),
+            # the kernel's middle is one layer: its folders call each other
+            ("kernel/core/m.cpp", '#include "kernel/custom/curve/curve.h"\n', 0),
+            ("kernel/custom/n.cpp", '#include "kernel/class/basic.h"\n', 0),
+            ("kernel/core/o.cpp", '#include "kernel/t3d/t3d.h"\n', 1),
+            ("kernel/class/p.cpp", '#include "std/common/std.h"\n', 1),
         ]
         for path, text, count in cases:
             with self.subTest(path=path):
