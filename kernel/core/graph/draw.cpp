@@ -629,7 +629,7 @@ int DrawJustifiedText(PixWindowRec* px, PointValue position, double angle, doubl
 {
     if (!HasText(text)) return 0;
     const double width =
-        MeasureText(position, height, font, 0, text, scale, 1, nullptr, nullptr).width;
+        MeasureTextByScreen(position, height, font, 0, text, scale, nullptr, nullptr).width;
     auto measure = [&](int cell) {
         return MeasureText(position, ScrnCellToTextHeight(cell), font, angle, text, 1.0, 1, nullptr,
                            nullptr)
@@ -689,7 +689,8 @@ int DrawFText(PixWindowRec* px, PointValue position, double angle, int size, Fon
     }
     if (!ScrnCanMakeFont(size)) return 1;
     if (shrunk) ScrnSetTextJustification(px, text, (boxWidth - r.width) * scale);
-    ScrnTextAngle(px, position.x, position.y, angle, size, font, text, opaque);
+    ScrnTextAngle(px, position.x, position.y, angle, FontPointsToDevice(px, size), font, text,
+                  opaque);
     if (shrunk) ScrnSetTextJustification(px, nullptr, 0);
     return 1;
 }
