@@ -1,6 +1,7 @@
 // Text measures by the screen's resolution: the three reference stages, the redirection around
 // them, point sizes to device heights and the corners of justified texts.
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/gtext.h"
 #include "tests/core/graph/graph_fixture.h"
 #include "tests/sysdep/draw/draw_fixture.h"
@@ -97,6 +98,25 @@ TEST_F(ScreenMeasureTest, PointSizesToDeviceHeights)
         EXPECT_DOUBLE_EQ(FontPointsToDevice(canvas_->px, size), size * double(dpi) / 72);
         depth_ = 1;  // drawing redirected to a printer or metafile: twips
         EXPECT_DOUBLE_EQ(FontPointsToDevice(canvas_->px, size), size * 20.0);
+    }
+}
+
+// A fitted text that fits its box is drawn at its point size turned into device units: the same
+// pixels as the text drawn directly at that height.
+TEST_F(ScreenMeasureTest, FittedTextsAreDrawnAtTheirPointSizeOnTheDevice)
+{
+    const FontWord font = MakeFont(1, 0, 0);
+    int dpi = PixWindowLogPixelsY(canvas_->px);
+    for (int redirected : {0, 1}) {
+        depth_ = redirected;
+        int size = redirected ? 4 : 30;  // 80 device units redirected, 30 * dpi / 72 otherwise
+        double device = redirected ? size * 20.0 : size * double(dpi) / 72;
+        MemCanvas fitted(200, 120), direct(200, 120);
+        ASSERT_EQ(DrawFText(fitted.px, {5, 10}, 0, size, font, "Hg", 1000, 1000, 0, 1), 1);
+        ScrnTextAngle(direct.px, 5, 10, 0, device, font, "Hg", 0);
+        RECT box;
+        ASSERT_TRUE(fitted.InkBox(&box)) << redirected;
+        EXPECT_EQ(fitted.Snapshot(), direct.Snapshot()) << redirected;
     }
 }
 
