@@ -32,6 +32,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/save.h"
+#include "kernel/custom/curve.h"
 #include "kernel/dbms/compiled.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/dbtext.h"
@@ -291,6 +292,28 @@ void WriteGraphFile(const std::filesystem::path& path, const Graph* graph)
 }
 
 gid gGraphSeedId;
+
+// Reads a curve as a property value is read: the file is the current binary stream; a curve
+// read whole is measured and saved again beside the copy.
+bool ReadCurveFile(const std::string& path, const std::string& savePath)
+{
+    SetBinFileMode(1);
+    if (!BinOpen(path.c_str(), "rb")) return false;
+    gGraphFileOpen = true;
+    Curve* curve = BinLoadCurve();
+    bool failed = BinLastError() != nullptr;
+    EXPECT_EQ(curve == nullptr, failed) << "a curve exactly when no error was signalled";
+    gGraphFileOpen = false;
+    BinClose();
+    if (!curve) return false;
+    gTouched = static_cast<size_t>(GetCurveLength(curve) == GetCurveLength(curve)) +
+               static_cast<size_t>(IsPointInsideCurve(curve, PointValue {0, 0}));
+    EXPECT_TRUE(BinOpen(savePath.c_str(), "wb"));
+    BinSaveCurve(curve);
+    EXPECT_EQ(BinClose(), 0);
+    DeleteCurve(curve);
+    return true;
+}
 
 }  // namespace
 
@@ -661,6 +684,39 @@ TEST_F(Readers, Graphs)
     spec.truncationFails = true;  // the graph ends with its closing tag
     const std::string savePath = CaseFile("resaved.gph").string();
     spec.read = [savePath](const std::string& path) { return ReadGraphFile(path, savePath); };
+    spec.reset = [savePath] {
+        if (gGraphFileOpen) BinClose();
+        gGraphFileOpen = false;
+        ClearBinError();
+        RemoveFile(savePath.c_str());
+    };
+    Run(spec);
+}
+
+TEST_F(Readers, Curves)
+{
+    // An open zigzag and a closed outline with its arc resolution.
+    std::vector<std::filesystem::path> seeds;
+    std::vector<std::vector<PointValue>> shapes {
+        {{0, 0}, {1.5, 2}, {3, -1}, {4.25, 0.5}},
+        {{0, 0}, {2, 0}, {2, 1}, {1, 1.5}, {0, 1}, {0, 0}},
+    };
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        Curve* c = NewCurve(8, 0.01 * double(i + 1));
+        for (PointValue p : shapes[i]) AddCurvePoint(c, p.x, p.y);
+        seeds.push_back(SeedFolder() / ("curve" + std::to_string(i) + ".crv"));
+        std::filesystem::create_directories(seeds.back().parent_path());
+        SetBinFileMode(1);
+        ASSERT_TRUE(BinOpen(seeds.back().string().c_str(), "wb"));
+        BinSaveCurve(c);
+        ASSERT_EQ(BinClose(), 0);
+        DeleteCurve(c);
+    }
+    ReaderSpec spec {"curve", seeds, CaseFile("x.crv")};
+    spec.text = false;
+    spec.truncationFails = true;  // the count says how many points follow
+    const std::string savePath = CaseFile("resaved.crv").string();
+    spec.read = [savePath](const std::string& path) { return ReadCurveFile(path, savePath); };
     spec.reset = [savePath] {
         if (gGraphFileOpen) BinClose();
         gGraphFileOpen = false;
