@@ -13,11 +13,12 @@ namespace {
 
 using SymbolsTest = ModelTest;
 
-// Registered names per kind, read back from the registry's listing.
+// Registered names per kind, read back from the registry's listing by identifier (its first
+// section; the second lists the same names sorted).
 std::map<std::string, int> CountKinds(const std::string& listing)
 {
     std::map<std::string, int> counts;
-    std::istringstream lines(listing);
+    std::istringstream lines(listing.substr(0, listing.find("sorted by name")));
     for (std::string line; std::getline(lines, line);) {
         size_t at = line.find("ZR:");
         if (at == std::string::npos) continue;

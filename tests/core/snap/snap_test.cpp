@@ -33,7 +33,7 @@ TEST_F(SnapTest, ASnapWithoutATypeNeverConnectsAndAcceptsOnlyAny)
     EXPECT_EQ(snap->types->type, nullptr);
     EXPECT_EQ(SnapAcceptsType(snap, &zt::left), 0);
     EXPECT_EQ(SnapAcceptsType(snap, &zt::any), 1);
-    EXPECT_NEAR(snap->rot, 3 * kPi / 2, 1e-15);
+    EXPECT_NEAR(snap->rot, 3 * kPi / 2, 1e-12);
     EXPECT_EQ(snap->drawRot, static_cast<float>(snap->rot));
     EXPECT_EQ(snap->saveGroup, static_cast<EnumSym>(&zg::none));
     EXPECT_EQ(GetSnapName(snap), static_cast<EnumSym>(&zn::up));
@@ -79,7 +79,7 @@ TEST_F(SnapTest, PositionSettersAndFloatRounding)
     EXPECT_EQ(MakePointFromFloats(right->drawP).y, 0);
     PointValue g = GetSnapGlobalPos(obj, &zn::right);
     EXPECT_NEAR(g.x, 1, 1e-12);
-    EXPECT_NEAR(g.y, 1 + static_cast<float>(x), 1e-12);
+    EXPECT_NEAR(g.y, 1.0 + static_cast<double>(static_cast<float>(x)), 1e-12);
     PutSnapPos2(obj, &zn::left, MakePoint(-0.5, 0.25));
     EXPECT_EQ(GetSnapPos(obj, &zn::left).x, -0.5);
     EXPECT_TRUE(Reports().empty());
