@@ -363,6 +363,19 @@ Snapper* GetCoincidentSnapConnect(const Snapper* obj, const Snap* snap)
     return nullptr;
 }
 
+void DropCoincidentSnapConnects(Snapper* obj, const Snap* snap)
+{
+    void (*drop)(Snapper*, Snap*) = ModelHooks().dropSnapConnected;
+    if (!drop) return;
+    EnumSym group = GetSnapClassGroup(snap);
+    double rot = snap->rot;
+    // The drop may change the list: the like snaps are gathered first.
+    std::vector<Snap*> like;
+    for (Snap* s = obj->snap; s; s = s->next)
+        if (GetSnapClassGroup(s) == group && IsConnectAngleEqual(s->rot, rot)) like.push_back(s);
+    for (Snap* s : like) drop(obj, s);
+}
+
 Snapper* GetConnectByGroup(const Snapper* obj, EnumSym zgroup)
 {
     return OtherOf(FindConnect(

@@ -57,6 +57,7 @@ Snapper* GetUnbrokenSnapConnect(const Snapper* obj, const Snap* snap);
 Snapper* GetSnapConnect(const Snapper* obj, const Snap* snap);
 Snapper* GetSnapEdgeConnect(const Snapper* obj, const Snap* snap);
 Snapper* GetCoincidentSnapConnect(const Snapper* obj, const Snap* snap);
+void DropCoincidentSnapConnects(Snapper* obj, const Snap* snap);
 Snapper* GetConnectByGroup(const Snapper* obj, EnumSym zgroup);
 int32_t IsConnectedTo(const Snapper* obj, const Snapper* other);
 Snapper* GetSnapBackConnect(const Snapper* obj);

@@ -114,6 +114,11 @@ TEST_F(ConnectTest, BreakAndMendReachBothDirectionsAndNotifyStaysBroken)
     SetAllConnectsBroken(a, 0);
     EXPECT_EQ(CountUnbrokenConnects(b), 2);
 
+    EXPECT_EQ(GetSnapNameConnect(a, &zn::right), b);
+    EXPECT_EQ(GetSnapNameConnect(a, &zn::left), nullptr);
+    EXPECT_EQ(GetSnapNamePastEdgeConnect(a, &zn::right), b);
+    EXPECT_TRUE(Reports().empty());
+
     BreakSnapNameConnect(a, &zn::chair);
     EXPECT_TRUE(Reported("BreakSnapNameConnect: no snap named ZR:zname(chair)"));
     Reports().clear();
@@ -165,6 +170,22 @@ TEST_F(ConnectTest, TheSnapAmbiguityIsResolvedThroughTheAttachTheSnapSitsOn)
     AddConnect(guest, far, kPi, &zg::dflt);  // newest, but not where the snap sits
     EXPECT_EQ(FindConnectByAngleAny(guest, kPi, &zg::dflt), far);
     EXPECT_EQ(GetSnapConnect(guest, left), host);
+}
+
+TEST_F(ConnectTest, PastAnEdgeTheSnapperBeyondIsAnswered)
+{
+    SnapperClass* klass = MakeShelfClass();
+    Snapper* a = Make(klass, 0, 0, 0);
+    Snapper* edge = Make(klass, 1, 0, 0);
+    Snapper* c = Make(klass, 2, 0, 0);
+    edge->flags |= kObjIsEdge;
+    ConnectSnap(a, edge, FindSnap(a, &zn::right), &zg::dflt);
+    Snap* beyond = FindSnap(c, &zn::left);
+    ConnectSnap(c, edge, beyond, &zg::dflt);
+    EXPECT_EQ(GetSnapConnect(a, FindSnap(a, &zn::right)), edge);
+    EXPECT_EQ(GetSnapNamePastEdgeConnect(a, &zn::right), c);
+    EXPECT_EQ(GetSnapEdgeConnect(a, FindSnap(a, &zn::right)), edge);
+    EXPECT_EQ(GetSnapBackConnect(edge), c);  // the newest connection first
 }
 
 TEST_F(ConnectTest, CountsSkipPooledNeighboursAndFreeingLeavesNoBackLinks)

@@ -29,6 +29,7 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.viewScale, h.viewScale);
     Take(gHooks.isShiftOrCtrlDown, h.isShiftOrCtrlDown);
     Take(gHooks.isAutoInsert, h.isAutoInsert);
+    Take(gHooks.dropSnapConnected, h.dropSnapConnected);
     Take(gHooks.noteStatConnect, h.noteStatConnect);
     Take(gHooks.enterAttachInGrid, h.enterAttachInGrid);
     Take(gHooks.removeAttachFromGrid, h.removeAttachFromGrid);

@@ -42,6 +42,8 @@ struct ObjectModelHooks {
     double (*viewScale)(const Snapper* obj);
     int32_t (*isShiftOrCtrlDown)();
     int32_t (*isAutoInsert)();
+    // The view module deletes the object connected at the snap and frees the coinciding snaps.
+    void (*dropSnapConnected)(Snapper* obj, Snap* snap);
     // Stationary snapping is told of a new connection.
     void (*noteStatConnect)(Snapper* obj, Snapper* other);
     // The spatial grid of the owner's view takes or drops an attach.
