@@ -135,6 +135,32 @@ TEST_F(AttachTest, ReshapeRebuildsInPlaceAndAppendsOrLeavesTheRest)
     DeleteAttaches(list);
 }
 
+TEST_F(AttachTest, ReshapeCursorsNeverOutliveTheirRecords)
+{
+    SnapperClass* klass = MakeShelfClass();
+    Snapper* obj = Make(klass);
+    BeginAttachReshape(obj->attach);
+    AttachPointXY(nullptr, &zn::center, 0.5, 0,
+                  &zt::any);  // leaves the angle cursor on its records
+    EXPECT_NE(GetAngleReshape(), nullptr);
+    DeleteSnapper(obj);
+    EXPECT_EQ(GetAttachReshape(), nullptr);
+    EXPECT_EQ(GetAngleReshape(), nullptr);
+
+    // A cursor left on one point's records never rebuilds them for another point.
+    Snapper* first = Make(klass);
+    Snapper* second = Make(klass);
+    Attach* a = FindAttach(first, &zn::center);
+    Attach* b = FindAttach(second, &zn::center);
+    PutAngleReshape(static_cast<AttachPointData*>(a->geometry)->snapAngles);
+    AttachAngle* made = AttachAngleXY(b, 0.5, 0, 1.0, nullptr);
+    EXPECT_EQ(static_cast<AttachPointData*>(b->geometry)->snapAngles, made);
+    EXPECT_NEAR(static_cast<AttachPointData*>(a->geometry)->snapAngles->angle, kPi, 1e-15);
+    PutAngleReshape(nullptr);
+    EXPECT_EQ(AttachAngleXY(FindAttach(first, &zn::top), 0, 0, 0, nullptr), nullptr);
+    EXPECT_TRUE(Reported("call inconsistency"));
+}
+
 TEST_F(AttachTest, PositionsInLocalAndDrawingCoordinates)
 {
     Snapper* obj = Make(MakeShelfClass(), 2, 1, kPi / 2);

@@ -141,7 +141,13 @@ TEST_F(SnapTest, ReshapeReusesSnapsInOrderAndReportsLeftovers)
     EXPECT_TRUE(Reports().empty());
     BeginSnapReshape(nullptr);
     EXPECT_TRUE(Reported("previous reshape snaps too short"));
+
+    // Freed snaps leave the cursor: a later reshape finds nothing left over.
+    BeginSnapReshape(a);
     FreeSnaps(a);
+    Reports().clear();
+    BeginSnapReshape(nullptr);
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(SnapTest, CopiesOwnTheirPropertyTablesAndFreeEachOnce)
