@@ -201,14 +201,17 @@ TEST_F(AttachTest, LineStepsSnapToWholeStepsWithinTheLine)
         double expected;
     } cases[] = {{0.3, 1, 0.25}, {0.9, 1, 1.0},   {0.9, 0.95, 0.75},
                  {0.12, 1, 0},   {0.13, 1, 0.25}, {0.0, 1, 0.0}};
-    for (const Case& c : cases) {
-        PointValue start = MakePoint(10, 20);
-        PointValue end = MakePoint(10 + c.length * 0.6, 20 + c.length * 0.8);
-        PointValue point = MakePoint(10 + c.at * 0.6, 20 + c.at * 0.8);
-        PointValue r = SnapToLineStep(line, point, start, end);
-        EXPECT_NEAR(r.x, 10 + c.expected * 0.6, 1e-12) << c.at << " " << c.length;
-        EXPECT_NEAR(r.y, 20 + c.expected * 0.8, 1e-12);
-    }
+    // Along a 3-4-5 direction, near the origin and a thousand kilometres away.
+    for (double origin : {10.0, 1e6})
+        for (const Case& c : cases) {
+            PointValue start = MakePoint(origin, 2 * origin);
+            PointValue end = MakePoint(origin + c.length * 0.6, 2 * origin + c.length * 0.8);
+            PointValue point = MakePoint(origin + c.at * 0.6, 2 * origin + c.at * 0.8);
+            PointValue r = SnapToLineStep(line, point, start, end);
+            double tolerance = origin * 1e-14;
+            EXPECT_NEAR(r.x, origin + c.expected * 0.6, tolerance) << c.at << " " << origin;
+            EXPECT_NEAR(r.y, 2 * origin + c.expected * 0.8, tolerance);
+        }
     // Up and down with 4 divisions: beyond a quarter step away from a whole step goes up (down).
     struct Dir {
         double at;

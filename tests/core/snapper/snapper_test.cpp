@@ -122,6 +122,31 @@ TEST_F(SnapperTest, TransformsBetweenLocalAndDrawingCoordinates)
     EXPECT_NEAR(q.y, 1, 1e-12);
 }
 
+TEST_F(SnapperTest, TransformsHoldAtTinyAndHugeScales)
+{
+    // A quarter turn maps (x, y) to (-y, x): the expected points need no trigonometry.
+    struct Case {
+        PointValue position;
+        PointValue local;
+    } cases[] = {{{1e7, -3e7}, {2.5e-9, 1e-9}},
+                 {{-4e-9, 7e-9}, {1e-9, -3e-9}},
+                 {{1e12, 1e12}, {1e6, 2e6}},
+                 {{0, 0}, {1e-300, 1e-300}}};
+    Snapper* obj = Make(MakeClass("Scale"));
+    for (const Case& c : cases) {
+        SetObjPos(obj, c.position.x, c.position.y);
+        SetObjRot(obj, kPi / 2);
+        PointValue d = TransformObjPos(obj, c.local);
+        double scale = std::fabs(c.position.x) + std::fabs(c.position.y) + std::fabs(c.local.x) +
+                       std::fabs(c.local.y);
+        EXPECT_NEAR(d.x, c.position.x - c.local.y, scale * 1e-15) << c.position.x;
+        EXPECT_NEAR(d.y, c.position.y + c.local.x, scale * 1e-15) << c.position.x;
+        PointValue back = InverseTransformObjPos(obj, d);
+        EXPECT_NEAR(back.x, c.local.x, scale * 1e-15);
+        EXPECT_NEAR(back.y, c.local.y, scale * 1e-15);
+    }
+}
+
 TEST_F(SnapperTest, LayersVisibilityAndHighlight)
 {
     Snapper* obj = Make(MakeClass("Layered"));
