@@ -418,7 +418,14 @@ void WriteImage(PDF* p, Image& image)
 void WriteFont(PDF* p, Font& font)
 {
     if (!font.object) return;
-    std::string dict = "<< /Type /Font /BaseFont /" + font.baseName;
+    // An embedded subset carries a six-letter tag of its own before the face name.
+    std::string name = font.baseName;
+    if (font.ttf) {
+        std::string tag = "AAAAAA+";
+        for (int i = 0, n = font.object; i < 6; ++i, n /= 26) tag[5 - i] = char('A' + n % 26);
+        name = tag + name;
+    }
+    std::string dict = "<< /Type /Font /BaseFont /" + name;
     if (font.ttf) {
         const TrueTypeFont& t = *font.ttf;
         int descriptor = NewObject(p), file = NewObject(p);
@@ -429,7 +436,7 @@ void WriteFont(PDF* p, Font& font)
         };
         int flags = 32 | (t.fixedPitch ? 1 : 0) | (t.italicAngle != 0 ? 64 : 0);
         BeginObject(p, descriptor);
-        p->out += "<< /Type /FontDescriptor /FontName /" + font.baseName + " /Flags " +
+        p->out += "<< /Type /FontDescriptor /FontName /" + name + " /Flags " +
                   std::to_string(flags) + " /FontBBox [" + scaled(t.bbox[0]) + " " +
                   scaled(t.bbox[1]) + " " + scaled(t.bbox[2]) + " " + scaled(t.bbox[3]) +
                   "] /ItalicAngle " + Num(t.italicAngle) + " /Ascent " + scaled(t.ascent) +
@@ -445,8 +452,10 @@ void WriteFont(PDF* p, Font& font)
     for (int i = 0; i < 224; ++i) dict += (i ? " " : "") + std::to_string(font.widths[i]);
     dict += "]";
     if (!font.symbolic) {
-        dict += " /Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding";
-        if (!font.winAnsi) {
+        if (font.winAnsi)
+            dict += " /Encoding /WinAnsiEncoding";
+        else {
+            dict += " /Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding";
             dict += " /Differences [";
             int last = -2;
             for (int c = 128; c < 256; ++c) {
@@ -457,9 +466,8 @@ void WriteFont(PDF* p, Font& font)
                 dict += name;
                 last = c;
             }
-            dict += "]";
+            dict += "] >>";
         }
-        dict += " >>";
     }
     BeginObject(p, font.object);
     p->out += dict + " >>\n";
