@@ -498,6 +498,11 @@ bool ReadTiff(const std::string& bytes, ImageData* image, std::string* error)
     if (offsets.empty() || offsets.size() != counts.size()) return Fail(error, "no TIFF strips");
     std::string raw;
     const uint64_t need = uint64_t(width) * height * samples;
+    // The strips must be able to hold the picture: run lengths expand at most 64-fold.
+    uint64_t stored = 0;
+    for (uint32_t c : counts) stored += c;
+    if (need > stored * (compression == 1 ? 1 : 64))
+        return Fail(error, "TIFF pixel data cut short");
     for (size_t s = 0; s < offsets.size() && raw.size() < need; ++s) {
         uint64_t at = offsets[s], count = counts[s];
         if (at + count > bytes.size()) return Fail(error, "TIFF strip cut short");
