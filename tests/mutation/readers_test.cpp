@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
 
 #include "kernel/arch/win32/sysdep/draw/dib.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -38,6 +40,7 @@
 #include "kernel/dbms/dbtext.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/pkg.h"
+#include "libs/pdflib/pdfparts.h"
 #include "tests/core/graph/every_kind.h"
 #include "tests/mutation/runner.h"
 #include "tests/support/app_paths.h"
@@ -640,6 +643,56 @@ TEST_F(Readers, Bitmaps)
         if (HBITMAP bitmap = ZrDIBToBitmap(dib, nullptr, 0)) DeleteObject(bitmap);
         ZrFreeDIB(dib);
         return true;
+    };
+    Run(spec);
+}
+
+// The PDF writer's readers of pictures and fonts, over bytes held in memory as the writer reads
+// them.
+TEST_F(Readers, PdfWriterPictures)
+{
+    std::vector<std::filesystem::path> seeds = Seeds(kTestData / "sysdep/draw/data", ".bmp");
+    std::filesystem::create_directories(SeedFolder());
+    seeds.push_back(SeedFolder() / "made24.bmp");
+    WriteFileBytes(seeds.back(), MakeBmp(24, 5, 3, true));
+    seeds.push_back(SeedFolder() / "frame.jpg");
+    WriteFileBytes(seeds.back(),
+                   std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x00"
+                               "\x05\x00\x03\x03\x01\x22\x00\x02\x11\x01\x03\x11"
+                               "\x01\xFF\xDA\x00\x02\xFF\xD9",
+                               33));
+    ReaderSpec spec {"pdf pictures", seeds, CaseFile("x.pic")};
+    spec.text = false;
+    spec.read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        pdfw::ImageData image;
+        std::string why;
+        bool any = pdfw::ReadBmp(bytes, &image, &why);
+        any = pdfw::ReadJpeg(bytes, &image, &why) || any;
+        return pdfw::ReadTiff(bytes, &image, &why) || any;
+    };
+    Run(spec);
+}
+
+TEST_F(Readers, PdfWriterTrueType)
+{
+    char windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
+    std::vector<std::filesystem::path> seeds {std::filesystem::path(windows) / "Fonts" /
+                                              "marlett.ttf"};
+    ASSERT_TRUE(std::filesystem::exists(seeds[0]));
+    ReaderSpec spec {"pdf truetype", seeds, CaseFile("x.ttf")};
+    spec.text = false;
+    spec.read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        pdfw::TrueTypeFont font;
+        std::string why;
+        if (!pdfw::ReadTrueType(bytes, &font, &why)) return false;
+        std::set<uint16_t> glyphs;
+        for (uint16_t c = 32; c < 128; ++c) glyphs.insert(font.Glyph(c));
+        return !pdfw::SubsetTrueType(font, glyphs).empty();
     };
     Run(spec);
 }
