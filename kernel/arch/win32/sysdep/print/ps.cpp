@@ -54,6 +54,9 @@ struct Machine {
     std::vector<std::pair<bool, std::string>> savedFiles;
     int32_t compileDepth = 0;
     int pageHasOutput = 0;
+    int64_t allocBytes = 0;
+    int64_t stepLimit = 0;
+    int64_t steps = 0;
 };
 
 Machine gM;
@@ -97,14 +100,11 @@ PssSymbol* NewSymbol(const char* name)
     return s;
 }
 
-PssValue* NewCell()
-{
-    return static_cast<PssValue*>(PssAlloc(sizeof(PssValue)));
-}
+PssValue* NewCell() { return static_cast<PssValue*>(PssAlloc(sizeof(PssValue))); }
 
 void EnterSymbol(PssSymbol* s)
 {
-    DictEntry* e = new DictEntry{0, nullptr, s};
+    DictEntry* e = new DictEntry {0, nullptr, s};
     DictEntry* old = FindEntry(s->name);
     PutStrHash(gM.dict, s->name, reinterpret_cast<intptr_t>(e));
     delete old;
@@ -163,10 +163,7 @@ void OpCall()
     gM.ip = b->code;
 }
 
-void OpReturn()
-{
-    gM.ip = RPop();
-}
+void OpReturn() { gM.ip = RPop(); }
 
 // ---- Operators of the reader and the dictionary ----
 
@@ -200,10 +197,7 @@ void OpWords()
     zprintf("\n");
 }
 
-void OpQuit()
-{
-    RecoverFromError(-2);
-}
+void OpQuit() { RecoverFromError(-2); }
 
 void OpError()
 {
@@ -368,7 +362,7 @@ void PutVocab(const char* name, PssOp op)
 {
     DictEntry* old = FindEntry(name);
     if (old) ZR_ERROR("ERROR", "PutVocab: non unique vocabulary entry %s", name);
-    PutStrHash(gM.dict, name, reinterpret_cast<intptr_t>(new DictEntry{1, op, nullptr}));
+    PutStrHash(gM.dict, name, reinterpret_cast<intptr_t>(new DictEntry {1, op, nullptr}));
     delete old;
 }
 
@@ -388,8 +382,10 @@ void SetProgramFloatingPoint()
 
 void* PssAlloc(int32_t bytes)
 {
+    if (bytes < 0 || gM.allocBytes + bytes > kPssMaxMemory) PssError("out of memory");
     void* p = std::calloc(1, size_t(bytes > 0 ? bytes : 1));
     if (!p) PssError("out of memory");
+    gM.allocBytes += bytes;
     gM.allocs.push_back(p);
     return p;
 }
@@ -432,10 +428,7 @@ void PssPushStr(const char* text)
     PssPushValue(v);
 }
 
-PssValue PssPopValue()
-{
-    return *Pop();
-}
+PssValue PssPopValue() { return *Pop(); }
 
 double PssPopFloat()
 {
@@ -479,15 +472,9 @@ int32_t PssToInt(double value)
     return int32_t(t);
 }
 
-int32_t PssPopInt()
-{
-    return PssToInt(PssPopFloat());
-}
+int32_t PssPopInt() { return PssToInt(PssPopFloat()); }
 
-int32_t PssStackCount()
-{
-    return kPssStackCells - gM.sp;
-}
+int32_t PssStackCount() { return kPssStackCells - gM.sp; }
 
 const PssValue* PssStackAt(int32_t indexFromBottom)
 {
@@ -495,21 +482,19 @@ const PssValue* PssStackAt(int32_t indexFromBottom)
     return &gM.stack[kPssStackCells - 1 - indexFromBottom];
 }
 
-void PssClearStack()
-{
-    gM.sp = kPssStackCells;
-}
+void PssClearStack() { gM.sp = kPssStackCells; }
 
-int32_t PssReturnDepth()
-{
-    return kPssReturnCells - gM.rsp;
-}
+int32_t PssReturnDepth() { return kPssReturnCells - gM.rsp; }
 
 // ---- Running ----
+
+void PssSetStepLimit(int64_t words) { gM.stepLimit = words; }
 
 void PssRun()
 {
     while (gM.ip) {
+        if (gM.stepLimit > 0 && ++gM.steps > gM.stepLimit)
+            PssError("run stopped after %lld steps", static_cast<long long>(gM.stepLimit));
         PssOp op = gM.ip->op;
         ++gM.ip;
         op();
@@ -558,10 +543,7 @@ void PssError(const char* format, ...)
     RecoverFromError(-2);
 }
 
-void SetPssMessageFunction(PssMessageFn show)
-{
-    gMessageFn = show;
-}
+void SetPssMessageFunction(PssMessageFn show) { gMessageFn = show; }
 
 void PssMessageBox(const char* text)
 {
@@ -571,10 +553,7 @@ void PssMessageBox(const char* text)
         ZrErrorBox(text);
 }
 
-void SetPssProgressHooks(const PssProgressHooks& hooks)
-{
-    gProgress = hooks;
-}
+void SetPssProgressHooks(const PssProgressHooks& hooks) { gProgress = hooks; }
 
 void PssResetProgress()
 {
@@ -590,32 +569,17 @@ namespace {
 int (*gDebugTopic)() = nullptr;
 }
 
-void SetPssDebugTopicSource(int (*isOn)())
-{
-    gDebugTopic = isOn;
-}
+void SetPssDebugTopicSource(int (*isOn)()) { gDebugTopic = isOn; }
 
-int PssDebugTopicOn()
-{
-    return gDebugTopic && IsDeveloperMode() && gDebugTopic() ? 1 : 0;
-}
+int PssDebugTopicOn() { return gDebugTopic && IsDeveloperMode() && gDebugTopic() ? 1 : 0; }
 
-void SetPssGraphHooks(const PssGraphHooks& hooks)
-{
-    gGraphHooks = hooks;
-}
+void SetPssGraphHooks(const PssGraphHooks& hooks) { gGraphHooks = hooks; }
 
-const PssGraphHooks& PssGraphHooksNow()
-{
-    return gGraphHooks;
-}
+const PssGraphHooks& PssGraphHooksNow() { return gGraphHooks; }
 
 // ---- Set-up and tear-down ----
 
-int PssIsReady()
-{
-    return gM.dict != nullptr;
-}
+int PssIsReady() { return gM.dict != nullptr; }
 
 void InitPss(PixWindowRec* device)
 {
@@ -661,6 +625,7 @@ void FreePss()
         for (void* p : gM.allocs) std::free(p);
         gM.allocs.clear();
         gM.allocs.shrink_to_fit();
+        gM.allocBytes = 0;
         delete gM.compiling;
         gM.compiling = nullptr;
         for (CodeSeq* s : gM.enclosing) delete s;
@@ -679,45 +644,21 @@ void FreePss()
     SetProgramFloatingPoint();
 }
 
-PixWindowRec* PssDevice()
-{
-    return gM.device;
-}
+PixWindowRec* PssDevice() { return gM.device; }
 
-PssGState* PssCurrentGState()
-{
-    return gM.gstate;
-}
+PssGState* PssCurrentGState() { return gM.gstate; }
 
-void PssSetCurrentGState(PssGState* state)
-{
-    gM.gstate = state;
-}
+void PssSetCurrentGState(PssGState* state) { gM.gstate = state; }
 
-int PssPageHasOutput()
-{
-    return gM.pageHasOutput;
-}
+int PssPageHasOutput() { return gM.pageHasOutput; }
 
-void PssSetPageHasOutput(int flag)
-{
-    gM.pageHasOutput = flag;
-}
+void PssSetPageHasOutput(int flag) { gM.pageHasOutput = flag; }
 
-int PssIsCompiling()
-{
-    return gM.compiling != nullptr;
-}
+int PssIsCompiling() { return gM.compiling != nullptr; }
 
-const char* PssCurrentFile()
-{
-    return gM.hasFile ? gM.file.c_str() : nullptr;
-}
+const char* PssCurrentFile() { return gM.hasFile ? gM.file.c_str() : nullptr; }
 
-int32_t PssCurrentLine()
-{
-    return gM.line;
-}
+int32_t PssCurrentLine() { return gM.line; }
 
 void PssWalkDictionary(void (*visit)(const char* name, int primitive))
 {
@@ -739,8 +680,7 @@ PssSymbol* HostSymbol(const char* name, int32_t kind, int32_t* oncePrimitive, in
     if (!e) return nullptr;
     if (e->kind == 1) {
         if (*oncePrimitive == 0)
-            ZrDoErrorF("ERROR", kZrSourceName, line, oncePrimitive, "%s: symbol is primitive",
-                       who);
+            ZrDoErrorF("ERROR", kZrSourceName, line, oncePrimitive, "%s: symbol is primitive", who);
         return nullptr;
     }
     if (!e->symbol->value || e->symbol->value->kind != kind) {
@@ -774,8 +714,8 @@ void ZrPssPutFloat(const char* name, double value)
         NewHostSymbol(name, v);
         return;
     }
-    PssSymbol* s = HostSymbol(name, kPssFloat, &oncePrimitive, &onceKind, "ZrPssPutFloat", "float",
-                              __LINE__);
+    PssSymbol* s =
+        HostSymbol(name, kPssFloat, &oncePrimitive, &onceKind, "ZrPssPutFloat", "float", __LINE__);
     if (s) s->value->f = value;
 }
 
@@ -790,8 +730,8 @@ void ZrPssPutStr(const char* name, const char* text)
         NewHostSymbol(name, v);
         return;
     }
-    PssSymbol* s = HostSymbol(name, kPssString, &oncePrimitive, &onceKind, "ZrPssPutStr", "string",
-                              __LINE__);
+    PssSymbol* s =
+        HostSymbol(name, kPssString, &oncePrimitive, &onceKind, "ZrPssPutStr", "string", __LINE__);
     if (s) s->value->s = PssNewString(text);
 }
 
@@ -806,8 +746,8 @@ void ZrPssPutGraph(const char* name, void* graph)
         NewHostSymbol(name, v);
         return;
     }
-    PssSymbol* s = HostSymbol(name, kPssGraph, &oncePrimitive, &onceKind, "ZrPssPutGraph", "graph",
-                              __LINE__);
+    PssSymbol* s =
+        HostSymbol(name, kPssGraph, &oncePrimitive, &onceKind, "ZrPssPutGraph", "graph", __LINE__);
     if (s) {
         if (s->value->p != graph && gGraphHooks.deleteGraph) gGraphHooks.deleteGraph(s->value->p);
         s->value->p = graph;
@@ -871,10 +811,7 @@ bool IsSpace(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool IsDigit(int c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 // A word: every byte up to the next white space (or a NUL byte, which no name can hold).
 bool ReadWord(Source& src, std::string& word)
@@ -960,10 +897,7 @@ int ReadString(Source& src, std::string& text)
     }
 }
 
-void Emit(PssWord w)
-{
-    gM.compiling->push_back(w);
-}
+void Emit(PssWord w) { gM.compiling->push_back(w); }
 
 void EmitOp(PssOp op)
 {
@@ -1161,7 +1095,8 @@ int ReadSource(const char* path, Source& src)
     // Text mode: a carriage return before a line feed is dropped.
     src.bytes.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i)
-        if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) src.bytes.push_back(raw[i]);
+        if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n'))
+            src.bytes.push_back(raw[i]);
     return 1;
 }
 
@@ -1206,6 +1141,7 @@ void PssCompile(const char* path)
     if (read == 0) ZR_ERROR("ERROR", "PssCompile: can't open file %s", ExpandFullPath(path));
     if (read != 1) return;
     PushSource(path);
+    if (gM.compileDepth == 0) gM.steps = 0;
     gM.compileDepth++;
     struct DepthKeeper {
         ~DepthKeeper() { gM.compileDepth--; }

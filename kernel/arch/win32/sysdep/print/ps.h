@@ -60,6 +60,9 @@ constexpr int kPssStackCells = 1280;  // at most 1,279 values; the lowest cell i
 constexpr int kPssReturnCells = 1280;
 constexpr int kPssIncludeDepth = 32;
 constexpr int kPssMaxSourceBytes = 16 << 20;  // a template larger than this is refused
+constexpr int kPssMaxMemory = 32 << 20;       // all that compiling and running may hold
+constexpr int kPssMaxString = 1 << 20;        // the longest text an operator makes
+constexpr int kPssMaxPath = 1 << 20;          // elements of the current path
 
 // ---- Host interface ----
 // Sets the machine up on a device (a null device runs headless: nothing is drawn and fonts are
@@ -76,6 +79,10 @@ void ZrPssPutGraph(const char* name, void* graph);
 int PssPageHasOutput();
 void PssSetPageHasOutput(int flag);
 PixWindowRec* PssDevice();
+
+// The most code words one file may run (0: no limit, the default): a damaged template that loops
+// for ever ends with a report instead.
+void PssSetStepLimit(int64_t words);
 
 // Reads and runs a template or data file. Errors are shown with the file and line and end that
 // file only; the caller goes on.

@@ -16,10 +16,7 @@ namespace {
 
 constexpr double kTruthEpsilon = 1e-10;
 
-void Push(const PssValue& v)
-{
-    PssPushValue(v);
-}
+void Push(const PssValue& v) { PssPushValue(v); }
 
 template <class F> void Binary(F f)
 {
@@ -87,10 +84,7 @@ void PushCaseConverted(bool upper)
 
 }  // namespace
 
-void PssOpPop()
-{
-    PssPopValue();
-}
+void PssOpPop() { PssPopValue(); }
 
 void PssOpExch()
 {
@@ -107,15 +101,9 @@ void PssOpDup()
     Push(a);
 }
 
-void PssOpClear()
-{
-    PssClearStack();
-}
+void PssOpClear() { PssClearStack(); }
 
-void PssOpCount()
-{
-    PssPushFloat(PssStackCount());
-}
+void PssOpCount() { PssPushFloat(PssStackCount()); }
 
 bool PssIsDoubleFormat(const char* format)
 {
@@ -148,10 +136,7 @@ void PssOpAsstr()
     PssPushStr(buffer);
 }
 
-void PssOpAsf()
-{
-    PssPushFloat(std::atof(PssPopStr()));
-}
+void PssOpAsf() { PssPushFloat(std::atof(PssPopStr())); }
 
 void PssOpAdd()
 {
@@ -252,20 +237,11 @@ void PssOpLog()
     InPlace([](double a) { return std::log10(a); });
 }
 
-void PssOpPi()
-{
-    PssPushFloat(3.141592653589793);
-}
+void PssOpPi() { PssPushFloat(3.141592653589793); }
 
-void PssOpSqrt2()
-{
-    PssPushFloat(1.4142135623730951);
-}
+void PssOpSqrt2() { PssPushFloat(1.4142135623730951); }
 
-void PssOpInch()
-{
-    PssPushFloat(0.0254);
-}
+void PssOpInch() { PssPushFloat(0.0254); }
 
 void PssOpMin()
 {
@@ -329,15 +305,9 @@ void PssOpNot()
         PssPushFloat(a.p == nullptr ? 1 : 0);
 }
 
-void PssOpTrue()
-{
-    PssPushFloat(1);
-}
+void PssOpTrue() { PssPushFloat(1); }
 
-void PssOpFalse()
-{
-    PssPushFloat(0);
-}
+void PssOpFalse() { PssPushFloat(0); }
 
 void PssOpPstack()
 {
@@ -402,26 +372,19 @@ void PssOpFor()
     PssCallBlockRounds(block, rounds);
 }
 
-void PssOpStrlen()
-{
-    PssPushFloat(double(std::strlen(PssPopStr())));
-}
+void PssOpStrlen() { PssPushFloat(double(std::strlen(PssPopStr()))); }
 
 void PssOpStradd()
 {
     const char* b = PssPopStr();
     const char* a = PssPopStr();
+    size_t la = std::strlen(a), lb = std::strlen(b);
+    if (la + lb > size_t(kPssMaxString)) PssError("string too long");
     std::string s(a);
     s += b;
     PssPushStr(s.c_str());
 }
 
-void PssOpStrupr()
-{
-    PushCaseConverted(true);
-}
+void PssOpStrupr() { PushCaseConverted(true); }
 
-void PssOpStrlwr()
-{
-    PushCaseConverted(false);
-}
+void PssOpStrlwr() { PushCaseConverted(false); }

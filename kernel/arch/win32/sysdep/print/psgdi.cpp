@@ -24,20 +24,11 @@ namespace {
 PssPageHooks gPageHooks = {};
 int gRop = 0;
 
-HDC DcOf(PixWindowRec* px)
-{
-    return px ? reinterpret_cast<HDC>(px->dc) : nullptr;
-}
+HDC DcOf(PixWindowRec* px) { return px ? reinterpret_cast<HDC>(px->dc) : nullptr; }
 
-POINT* BufferPoints()
-{
-    return reinterpret_cast<POINT*>(ScrnPolygonBuffer()->points);
-}
+POINT* BufferPoints() { return reinterpret_cast<POINT*>(ScrnPolygonBuffer()->points); }
 
-int BufferCount()
-{
-    return ScrnPolygonBuffer()->count;
-}
+int BufferCount() { return ScrnPolygonBuffer()->count; }
 
 double LogicalMagnitude(HDC dc, int x, int y, bool wantX)
 {
@@ -98,10 +89,7 @@ const char* MapModeName(int mode)
 
 }  // namespace
 
-double TwipsPerMetre()
-{
-    return kTwipsPerMetre;
-}
+double TwipsPerMetre() { return kTwipsPerMetre; }
 
 // ---- Device context ----
 
@@ -149,8 +137,8 @@ int PssGdiFontEscapement(double angle)
     return RoundToInt(3600 - angle * 180 / 3.141592653589793 * 10);
 }
 
-HFONT__* PssGdiCreateFont(PixWindowRec* px, const char* face, double height, double angle,
-                          int bold, int italic, int underline, int strikeout, const char* language)
+HFONT__* PssGdiCreateFont(PixWindowRec* px, const char* face, double height, double angle, int bold,
+                          int italic, int underline, int strikeout, const char* language)
 {
     (void)px;
     int cell = RoundToInt(height);
@@ -310,10 +298,7 @@ double PssGdiPageYMargin(PixWindowRec* px)
     return dc ? LogicalMagnitude(dc, 0, GetDeviceCaps(dc, PHYSICALOFFSETY), false) : 0;
 }
 
-void SetPssPageHooks(const PssPageHooks& hooks)
-{
-    gPageHooks = hooks;
-}
+void SetPssPageHooks(const PssPageHooks& hooks) { gPageHooks = hooks; }
 
 void PssGdiShowPage(PixWindowRec* px)
 {
@@ -324,20 +309,11 @@ void PssGdiShowPage(PixWindowRec* px)
 
 // ---- Point lists ----
 
-void PssGdiResetPoints()
-{
-    ScrnResetPolygon();
-}
+void PssGdiResetPoints() { ScrnResetPolygon(); }
 
-void PssGdiAddStrokePoint(double x, double y)
-{
-    ScrnAddPolyLineXY(int(x), int(y));
-}
+void PssGdiAddStrokePoint(double x, double y) { ScrnAddPolyLineXY(int(x), int(y)); }
 
-void PssGdiAddFillPoint(double x, double y)
-{
-    ScrnAddPolygonXY(int(x), int(y));
-}
+void PssGdiAddFillPoint(double x, double y) { ScrnAddPolygonXY(int(x), int(y)); }
 
 void PssGdiAddClipPoint(PixWindowRec* px, double x, double y)
 {
@@ -430,15 +406,9 @@ int PssGdiPlayMetaFile(void* metafile, PixWindowRec* px, double x, double y, dou
 
 // ---- Pictures and graphs ----
 
-int PssGdiGetRop()
-{
-    return gRop;
-}
+int PssGdiGetRop() { return gRop; }
 
-void PssGdiSetRop(int rop)
-{
-    gRop = rop;
-}
+void PssGdiSetRop(int rop) { gRop = rop; }
 
 void PssGdiSetRopByName(const char* name)
 {

@@ -19,8 +19,8 @@ void PssGdiSetTwipsMapping(PixWindowRec* px);
 void PssGdiResetClip(PixWindowRec* px);
 
 // Fonts and text (logical units).
-HFONT__* PssGdiCreateFont(PixWindowRec* px, const char* face, double height, double angle,
-                          int bold, int italic, int underline, int strikeout, const char* language);
+HFONT__* PssGdiCreateFont(PixWindowRec* px, const char* face, double height, double angle, int bold,
+                          int italic, int underline, int strikeout, const char* language);
 void PssGdiDeleteObject(void* object);
 // Escapement of a text angle (radians, y down) in tenths of a degree.
 int PssGdiFontEscapement(double angle);

@@ -35,10 +35,7 @@ bool gPathExists = false;
 int gPathClosed = 0;
 std::set<void*> gOpenMetaFiles;
 
-PssGState* G()
-{
-    return PssCurrentGState();
-}
+PssGState* G() { return PssCurrentGState(); }
 
 // The low 8 bits of a colour component truncated toward zero.
 int ColourByte(double v)
@@ -61,20 +58,11 @@ void SetFont(PssGState* g)
     g->pendingFontRotation = 0;
 }
 
-double Magnitude(double v)
-{
-    return std::fabs(v) < 1e-300 ? 1 : std::fabs(v);
-}
+double Magnitude(double v) { return std::fabs(v) < 1e-300 ? 1 : std::fabs(v); }
 
-bool HasFont()
-{
-    return PssDevice() && G()->font;
-}
+bool HasFont() { return PssDevice() && G()->font; }
 
-double TextWidth(const char* text)
-{
-    return PssGdiTextWidth(PssDevice(), G()->font, text);
-}
+double TextWidth(const char* text) { return PssGdiTextWidth(PssDevice(), G()->font, text); }
 
 void TextOut(double x, double y, const char* text)
 {
@@ -96,13 +84,11 @@ void CurrentPoint(double* x, double* y)
 
 void Append(double x, double y, int32_t kind)
 {
+    if (gPath.size() >= size_t(kPssMaxPath)) PssError("path too long");
     gPath.push_back({x, y, kind});
 }
 
-const char* AlignName(PssSymbol* s)
-{
-    return s && s->name ? s->name : "";
-}
+const char* AlignName(PssSymbol* s) { return s && s->name ? s->name : ""; }
 
 void* PopGraph()
 {
@@ -226,20 +212,11 @@ void PssOpScale()
     G()->scaleY *= sy;
 }
 
-void PssOpRotate()
-{
-    G()->rotation += PssPopFloat();
-}
+void PssOpRotate() { G()->rotation += PssPopFloat(); }
 
-void PssOpSetLineWidth()
-{
-    G()->lineWidth = PssPopFloat();
-}
+void PssOpSetLineWidth() { G()->lineWidth = PssPopFloat(); }
 
-void PssOpDashed()
-{
-    G()->dashed = 1;
-}
+void PssOpDashed() { G()->dashed = 1; }
 
 void PssOpSetGray()
 {
@@ -255,15 +232,9 @@ void PssOpSetRgbColor()
     G()->colour = MakeRgb(ColourByte(r), ColourByte(g), ColourByte(b));
 }
 
-void PssOpIgnoreGraphics()
-{
-    G()->graphicsEnabled = 0;
-}
+void PssOpIgnoreGraphics() { G()->graphicsEnabled = 0; }
 
-void PssOpFindFont()
-{
-    G()->fontFace = PssPopStr();
-}
+void PssOpFindFont() { G()->fontFace = PssPopStr(); }
 
 void PssOpAlign()
 {
@@ -276,45 +247,21 @@ void PssOpAlign()
         G()->alignment = 2;
 }
 
-void PssOpBold()
-{
-    G()->bold = 1;
-}
+void PssOpBold() { G()->bold = 1; }
 
-void PssOpSetLang()
-{
-    G()->language = PssPopStr();
-}
+void PssOpSetLang() { G()->language = PssPopStr(); }
 
-void PssOpItalic()
-{
-    G()->italic = 1;
-}
+void PssOpItalic() { G()->italic = 1; }
 
-void PssOpUnderline()
-{
-    G()->underline = 1;
-}
+void PssOpUnderline() { G()->underline = 1; }
 
-void PssOpStrikeout()
-{
-    G()->strikeout = 1;
-}
+void PssOpStrikeout() { G()->strikeout = 1; }
 
-void PssOpScaleFont()
-{
-    G()->fontSize = PssPopFloat();
-}
+void PssOpScaleFont() { G()->fontSize = PssPopFloat(); }
 
-void PssOpRotFont()
-{
-    G()->pendingFontRotation = PssPopFloat();
-}
+void PssOpRotFont() { G()->pendingFontRotation = PssPopFloat(); }
 
-void PssOpSetFont()
-{
-    SetFont(G());
-}
+void PssOpSetFont() { SetFont(G()); }
 
 void PssOpStringAscent()
 {
@@ -346,17 +293,13 @@ void PssOpEnumFonts()
     if (PssDevice()) PssGdiEnumFonts(PssDevice());
 }
 
-void PssOpPageWidth()
-{
-    PssPushFloat(PssGdiPageWidth(PssDevice()) / Magnitude(G()->scaleX));
-}
+void PssOpPageWidth() { PssPushFloat(PssGdiPageWidth(PssDevice()) / Magnitude(G()->scaleX)); }
 
 void PssOpPageHeight()
 {
     double h = ZrPssPageHeight(PssDevice());
     double s = Magnitude(G()->scaleY);
-    if (PssDebugTopicOn())
-        zprintf("PSS: pageheight %f scale %f => %f\n", h, s, h / s);
+    if (PssDebugTopicOn()) zprintf("PSS: pageheight %f scale %f => %f\n", h, s, h / s);
     PssPushFloat(h / s);
 }
 
@@ -700,10 +643,7 @@ void PssOpInitClip()
     if (G()->graphicsEnabled && PssDevice()) PssGdiResetClip(PssDevice());
 }
 
-int32_t PssPathCount()
-{
-    return int32_t(gPath.size());
-}
+int32_t PssPathCount() { return int32_t(gPath.size()); }
 
 int PssPathElem(int32_t index, double* x, double* y, int32_t* kind)
 {
@@ -714,10 +654,7 @@ int PssPathElem(int32_t index, double* x, double* y, int32_t* kind)
     return 1;
 }
 
-int PssPathClosed()
-{
-    return gPathClosed;
-}
+int PssPathClosed() { return gPathClosed; }
 
 // ---- Pictures, metafiles, graphs, annotations ----
 
@@ -725,7 +662,8 @@ void PssOpOpenMetaFile()
 {
     const char* name = PssPopStr();
     void* handle = PssGdiOpenMetaFile(name);
-    if (!handle) PssError("(OpenMetaFile) can't read enhanced meta file (EMF) %s", ExpandFullPath(name));
+    if (!handle)
+        PssError("(OpenMetaFile) can't read enhanced meta file (EMF) %s", ExpandFullPath(name));
     gOpenMetaFiles.insert(handle);
     PssValue v;
     v.kind = kPssMetaFile;
@@ -792,10 +730,7 @@ void ReadBitmap(const char* who, bool besideTemplate)
 
 }  // namespace
 
-void PssOpReadBmp()
-{
-    ReadBitmap("readbmp", true);
-}
+void PssOpReadBmp() { ReadBitmap("readbmp", true); }
 
 void PssOpReadBmpRop()
 {
@@ -835,7 +770,8 @@ void GraphExtent(bool width)
     void* graph = PopGraph();
     double box[4] = {0, 0, 0, 0};
     const PssGraphHooks& hooks = PssGraphHooksNow();
-    if (!hooks.bounds || !hooks.bounds(graph, rotation, scale, box)) box[0] = box[1] = box[2] = box[3] = 0;
+    if (!hooks.bounds || !hooks.bounds(graph, rotation, scale, box))
+        box[0] = box[1] = box[2] = box[3] = 0;
     if (width)
         PssPushFloat((box[2] - box[0]) / Magnitude(G()->scaleX));
     else
@@ -844,15 +780,9 @@ void GraphExtent(bool width)
 
 }  // namespace
 
-void PssOpGraphHeight()
-{
-    GraphExtent(false);
-}
+void PssOpGraphHeight() { GraphExtent(false); }
 
-void PssOpGraphWidth()
-{
-    GraphExtent(true);
-}
+void PssOpGraphWidth() { GraphExtent(true); }
 
 void PssOpPdfAnnotation()
 {
