@@ -22,6 +22,7 @@ ZR_SOURCE_NAME("kernel/arch/win32/sysdep/psgdi");
 namespace {
 
 PssPageHooks gPageHooks = {};
+PssSpoolPageHooks gSpoolHooks = {};
 int gRop = 0;
 
 HDC DcOf(PixWindowRec* px) { return px ? reinterpret_cast<HDC>(px->dc) : nullptr; }
@@ -249,10 +250,25 @@ void PssGdiEnumFonts(PixWindowRec* px)
 
 // ---- Page measures ----
 
+namespace {
+
+bool SpooledPage(PixWindowRec* px, double* width, double* height)
+{
+    HDC dc = DcOf(px);
+    if (px->pages || !(px->metafile || GetObjectType(dc) == OBJ_ENHMETADC)) return false;
+    return gSpoolHooks.pageSize && gSpoolHooks.pageSize(px, width, height);
+}
+
+}  // namespace
+
+void SetPssSpoolPageHooks(const PssSpoolPageHooks& hooks) { gSpoolHooks = hooks; }
+
 double PssGdiPageWidth(PixWindowRec* px)
 {
     HDC dc = DcOf(px);
     if (!dc) return 0;
+    double w, h;
+    if (SpooledPage(px, &w, &h)) return w;
     POINT corner = PageCorner(px);
     return LogicalMagnitude(dc, corner.x, 0, true);
 }
@@ -261,6 +277,8 @@ double ZrPssPageHeight(PixWindowRec* px)
 {
     HDC dc = DcOf(px);
     if (!dc) return 0;
+    double w, h;
+    if (SpooledPage(px, &w, &h)) return h;
     POINT corner = PageCorner(px);
     if (PssDebugTopicOn()) {
         zprintf("## preview->h %d\n", px->pages ? MemBmpPagesHeight(px->pages) : 0);

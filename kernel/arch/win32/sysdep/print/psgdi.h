@@ -41,6 +41,13 @@ double PssGdiPageXMargin(PixWindowRec* px);
 double PssGdiPageYMargin(PixWindowRec* px);
 void PssGdiShowPage(PixWindowRec* px);
 
+// The page of a metafile pixel window is the spooled page, in logical units: the spool code
+// registers how it is read. Without it a metafile measures as its reference device.
+struct PssSpoolPageHooks {
+    int (*pageSize)(PixWindowRec* px, double* width, double* height);
+};
+void SetPssSpoolPageHooks(const PssSpoolPageHooks& hooks);
+
 // Pages: the printer code registers how a page ends and the next begins. Without it showpage
 // leaves the device as it is.
 struct PssPageHooks {
