@@ -12,6 +12,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/progend.h"
+#include "kernel/core/psgraph.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/basicpkg.h"
@@ -32,6 +33,7 @@ const PkgCreator kLinkedPkgs[] = {
 void InitKernelSymbols()
 {
     RegisterPkgHooks();
+    RegisterPssGraphLayer();
     SetAtExitRelease(&FreeKernelTables);
     InitBasicPkgClass();
     InitBasicItemClass();
