@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/print/pscore.h"
 #include "kernel/basic/file.h"
 #include "tests/sysdep/print/ps_fixture.h"
@@ -348,4 +350,34 @@ TEST_F(PssTest, SecondInitKeepsTheMachine)
     Reports().clear();
     EXPECT_EQ(ZrPssGetFloat("kept"), 0);
     EXPECT_TRUE(Reported("ZrPssGetFloat: no symbol kept"));
+}
+
+namespace {
+std::string gConsole;
+int Capture(const char* text, size_t length)
+{
+    gConsole.append(text, length);
+    return int(length);
+}
+}  // namespace
+
+TEST_F(PssTest, PstackAndWordsWriteToTheConsole)
+{
+    ZrSetConsoleLogDir(dirText().c_str());
+    ZrSetConsoleSink(&Capture);
+    gConsole.clear();
+    Run("1.5 (text) /name pstack");
+    std::string stack = gConsole;
+    gConsole.clear();
+    Run("words");
+    std::string words = gConsole;
+    ZrSetConsoleSink(nullptr);
+    ZrSetConsoleLogDir(nullptr);
+    EXPECT_EQ(stack, "1.5 (text) /name \n");
+    // Every operator, each in a column of 16 and four blanks, four to a line.
+    for (const char* name : {"def", "wlshow", "_PushBlock", "include", "stack"})
+        EXPECT_NE(words.find(std::string(name) + std::string(16 - std::strlen(name), ' ') + "    "),
+                  std::string::npos)
+            << name;
+    EXPECT_EQ(std::count(words.begin(), words.end(), '\n'), 123 / 4 + 1);
 }
