@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/arch/win32/sysdep/print/psops.h"
+#include "kernel/arch/win32/sysdep/print/pspdf.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -34,6 +36,12 @@ std::vector<PathElem> gPath;
 bool gPathExists = false;
 int gPathClosed = 0;
 std::set<void*> gOpenMetaFiles;
+PssPdfBackEnd gPdf = {};
+bool gPdfSet = false;
+
+bool Pdf() { return gPdfSet && gPdf.isOpen() != 0; }
+
+double Degrees(double radians) { return 360 - radians * 180 / kPi; }
 
 PssGState* G() { return PssCurrentGState(); }
 
@@ -53,6 +61,9 @@ void SetFont(PssGState* g)
     if (PssDevice())
         g->font = PssGdiCreateFont(PssDevice(), g->fontFace, height, angle, g->bold, g->italic,
                                    g->underline, g->strikeout, g->language);
+    if (Pdf())
+        gPdf.setFont(g->fontFace, g->fontSize, g->bold, g->italic, g->underline, g->strikeout,
+                     g->language);
     g->bold = g->italic = g->underline = g->strikeout = 0;
     g->textRotation = g->pendingFontRotation;
     g->pendingFontRotation = 0;
@@ -183,6 +194,7 @@ void PssOpGsave()
     copy->font = nullptr;
     PssSetCurrentGState(copy);
     SetFont(copy);
+    if (Pdf()) gPdf.save();
 }
 
 void PssOpGrestore()
@@ -192,6 +204,7 @@ void PssOpGrestore()
     gStack.pop_back();
     FreePssGState(G());
     PssSetCurrentGState(saved);
+    if (Pdf()) gPdf.restore();
 }
 
 // The origin is set, not moved, and each coordinate takes the other axis's scale: stored
@@ -202,17 +215,24 @@ void PssOpTranslate()
     double tx = PssPopFloat();
     G()->originX = tx * G()->scaleY;
     G()->originY = ty * G()->scaleX;
+    if (Pdf()) gPdf.translate(tx, ty);
 }
 
 void PssOpScale()
 {
     double sy = PssPopFloat();
     double sx = PssPopFloat();
+    if (Pdf()) gPdf.scale(sx, sy);
     G()->scaleX *= sx;
     G()->scaleY *= sy;
 }
 
-void PssOpRotate() { G()->rotation += PssPopFloat(); }
+void PssOpRotate()
+{
+    double a = PssPopFloat();
+    G()->rotation += a;
+    if (Pdf()) gPdf.rotate(Degrees(a));
+}
 
 void PssOpSetLineWidth() { G()->lineWidth = PssPopFloat(); }
 
@@ -234,7 +254,11 @@ void PssOpSetRgbColor()
 
 void PssOpIgnoreGraphics() { G()->graphicsEnabled = 0; }
 
-void PssOpFindFont() { G()->fontFace = PssPopStr(); }
+void PssOpFindFont()
+{
+    G()->fontFace = PssPopStr();
+    if (Pdf()) gPdf.findFont(G()->fontFace);
+}
 
 void PssOpAlign()
 {
@@ -253,9 +277,27 @@ void PssOpSetLang() { G()->language = PssPopStr(); }
 
 void PssOpItalic() { G()->italic = 1; }
 
-void PssOpUnderline() { G()->underline = 1; }
+namespace {
 
-void PssOpStrikeout() { G()->strikeout = 1; }
+void PdfStrokeColourOfText()
+{
+    rgb c = G()->colour;
+    if (Pdf()) gPdf.setStrokeColour(GetRgbRed(c), GetRgbGreen(c), GetRgbBlue(c));
+}
+
+}  // namespace
+
+void PssOpUnderline()
+{
+    G()->underline = 1;
+    PdfStrokeColourOfText();
+}
+
+void PssOpStrikeout()
+{
+    G()->strikeout = 1;
+    PdfStrokeColourOfText();
+}
 
 void PssOpScaleFont() { G()->fontSize = PssPopFloat(); }
 
@@ -284,6 +326,10 @@ void PssOpFontLineSpc()
 void PssOpStringWidth()
 {
     const char* text = PssPopStr();
+    if (Pdf()) {
+        PssPushFloat(gPdf.stringWidth(text));
+        return;
+    }
     double w = PssDevice() ? TextWidth(text) : 0;
     PssPushFloat(w / Magnitude(G()->scaleX));
 }
@@ -293,10 +339,15 @@ void PssOpEnumFonts()
     if (PssDevice()) PssGdiEnumFonts(PssDevice());
 }
 
-void PssOpPageWidth() { PssPushFloat(PssGdiPageWidth(PssDevice()) / Magnitude(G()->scaleX)); }
+void PssOpPageWidth()
+{
+    if (Pdf()) return PssPushFloat(gPdf.pageWidth());
+    PssPushFloat(PssGdiPageWidth(PssDevice()) / Magnitude(G()->scaleX));
+}
 
 void PssOpPageHeight()
 {
+    if (Pdf()) return PssPushFloat(gPdf.pageHeight());
     double h = ZrPssPageHeight(PssDevice());
     double s = Magnitude(G()->scaleY);
     if (PssDebugTopicOn()) zprintf("PSS: pageheight %f scale %f => %f\n", h, s, h / s);
@@ -305,27 +356,42 @@ void PssOpPageHeight()
 
 void PssOpRealPageWidth()
 {
+    if (Pdf()) return PssPushFloat(gPdf.realPageWidth());
     PssPushFloat(PssGdiRealPageWidth(PssDevice()) / Magnitude(G()->scaleX));
 }
 
 void PssOpRealPageHeight()
 {
+    if (Pdf()) return PssPushFloat(gPdf.realPageHeight());
     PssPushFloat(PssGdiRealPageHeight(PssDevice()) / Magnitude(G()->scaleY));
 }
 
 void PssOpRealPageXMargin()
 {
+    if (Pdf()) {
+        double x = 0, y = 0;
+        gPdf.pageMargins(&x, &y);
+        return PssPushFloat(x);
+    }
     PssPushFloat(PssGdiPageXMargin(PssDevice()) / Magnitude(G()->scaleX));
 }
 
 void PssOpRealPageYMargin()
 {
+    if (Pdf()) {
+        double x = 0, y = 0;
+        gPdf.pageMargins(&x, &y);
+        return PssPushFloat(y);
+    }
     PssPushFloat(PssGdiPageYMargin(PssDevice()) / Magnitude(G()->scaleY));
 }
 
 void PssOpShowPage()
 {
-    PssGdiShowPage(PssDevice());
+    if (Pdf())
+        gPdf.showPage();
+    else
+        PssGdiShowPage(PssDevice());
     PssSetPageHasOutput(0);
 }
 
@@ -339,12 +405,45 @@ void PssOpNewPath()
 
 // ---- Text ----
 
+namespace {
+
+// PDF text turned by the text rotation about (x, y), and back with the text position kept.
+void PdfTurnText(double x, double y)
+{
+    PssGState* g = G();
+    if (std::fabs(g->textRotation) < 1e-10) return;
+    gPdf.save();
+    gPdf.translate(x, y);
+    gPdf.rotate(Degrees(g->textRotation));
+    gPdf.translate(-x, -y);
+}
+
+void PdfUnturnText()
+{
+    if (std::fabs(G()->textRotation) < 1e-10) return;
+    double x, y;
+    gPdf.getTextPos(&x, &y);
+    gPdf.restore();
+    gPdf.setTextPos(x, y);
+}
+
+}  // namespace
+
 void PssOpAshow()
 {
     const char* text = PssPopStr();
     double y = PssPopFloat();
     double x = PssPopFloat();
     PssGState* g = G();
+    if (Pdf()) {
+        gPdf.setTextVisible(g->graphicsEnabled);
+        PdfTurnText(x, y);
+        gPdf.showText(text, x, y, g->alignment, g->colour);
+        PdfUnturnText();
+        gPdf.getTextPos(&g->curX, &g->curY);
+        g->alignment = 0;
+        return;
+    }
     PssSetPageHasOutput(1);
     if (HasFont()) {
         double mx, my;
@@ -363,7 +462,11 @@ void PssOpRshow()
     double dx = PssPopFloat();
     PssGState* g = G();
     PssSetPageHasOutput(1);
-    if (HasFont()) {
+    if (Pdf()) {
+        gPdf.setTextVisible(g->graphicsEnabled);
+        gPdf.showTextRelative(text, dx, dy, g->colour);
+        gPdf.getTextPos(&g->curX, &g->curY);
+    } else if (HasFont()) {
         double x = g->curX + dx * g->scaleX;
         double y = g->curY + dy * g->scaleY;
         TextOut(x, y, text);
@@ -381,10 +484,13 @@ void PssOpNlshow()
     double x = PssPopFloat();
     PssGState* g = G();
     PssSetPageHasOutput(1);
-    if (HasFont()) {
-        double mx, my;
-        PssMapPoint(g, x, y, &mx, &my);
-        dy *= g->scaleY;
+    if (G()->font) {
+        bool pdf = Pdf();
+        double mx = x, my = y;
+        if (!pdf) {
+            PssMapPoint(g, x, y, &mx, &my);
+            dy *= g->scaleY;
+        }
         // Lines of any length: blank lines vanish, carriage returns are dropped.
         std::vector<std::string> lines;
         std::string line;
@@ -397,6 +503,16 @@ void PssOpNlshow()
             }
         }
         if (!line.empty()) lines.push_back(line);
+        if (pdf) {
+            for (const std::string& l : lines) {
+                gPdf.setTextVisible(g->graphicsEnabled);
+                gPdf.showLine(l.c_str(), mx, my, g->alignment, g->colour);
+                gPdf.getTextPos(&g->curX, &g->curY);
+                my += dy;
+            }
+            g->alignment = 0;
+            return;
+        }
         double widest = 0;
         for (const std::string& l : lines) {
             double w = TextWidth(l.c_str()) / Magnitude(g->scaleX);
@@ -478,7 +594,14 @@ void PssOpWlshow()
     double x = PssPopFloat();
     PssGState* g = G();
     PssSetPageHasOutput(1);
-    if (HasFont()) {
+    if (Pdf()) {
+        gPdf.setTextVisible(g->graphicsEnabled);
+        double anchor = x + (g->alignment == 1 ? width / 2 : g->alignment == 2 ? width : 0);
+        PdfTurnText(anchor, y);
+        gPdf.showWrapped(text.c_str(), anchor, y, width, g->alignment, dy, g->colour, seps.c_str());
+        PdfUnturnText();
+        gPdf.getTextPos(&g->curX, &g->curY);
+    } else if (HasFont()) {
         WrapState w;
         double ry;
         PssMapPoint(g, x, y, &w.startX, &w.startY);
@@ -520,6 +643,13 @@ void PssOpWlshow()
 
 void PssOpLastTextPos()
 {
+    if (Pdf()) {
+        double x, y;
+        gPdf.getTextPos(&x, &y);
+        PssPushFloat(x);
+        PssPushFloat(-y);
+        return;
+    }
     PssPushFloat(G()->curX / Magnitude(G()->scaleX));
     PssPushFloat(G()->curY / Magnitude(G()->scaleY));
 }
@@ -587,9 +717,53 @@ void PssOpClosePath()
     gPathClosed = 1;
 }
 
+namespace {
+
+// The path to the PDF page subpath by subpath: each ends with the paint call; settings (for
+// stroke and fill) come before each subpath's first point.
+void PdfWalk(void (*paint)(), bool settings)
+{
+    PssGState* g = G();
+    int count = 0;
+    for (const PathElem& e : gPath) {
+        if (e.kind == 0 && count > 0) {
+            paint();
+            count = 0;
+        }
+        if (count == 0) {
+            if (settings) {
+                gPdf.setLineWidth(g->lineWidth);
+                gPdf.setDashed(g->dashed);
+                gPdf.setRgbColor(GetRgbRed(g->colour), GetRgbGreen(g->colour),
+                                 GetRgbBlue(g->colour));
+            }
+            gPdf.moveTo(e.x, e.y);
+        } else {
+            gPdf.lineTo(e.x, e.y);
+        }
+        ++count;
+    }
+    if (count > 0) paint();
+}
+
+void PdfPrepareStroke()
+{
+    if (PssDevice()) {
+        ScrnSetLineType(PssDevice(), 1);
+        gPdf.applyPixWindow(PssDevice());
+    }
+}
+
+}  // namespace
+
 void PssOpStroke()
 {
     PssGState* g = G();
+    if (Pdf()) {
+        PdfPrepareStroke();
+        PdfWalk(gPdf.strokePath, true);
+        return;
+    }
     PssSetPageHasOutput(1);
     if (!g->graphicsEnabled || !PssDevice()) return;
     double width = std::fabs(g->scaleX) * g->lineWidth;
@@ -612,6 +786,11 @@ void PssOpStroke()
 void PssOpFill()
 {
     PssGState* g = G();
+    if (Pdf()) {
+        PdfPrepareStroke();
+        PdfWalk(gPdf.fillStrokePath, true);
+        return;
+    }
     PssSetPageHasOutput(1);
     if (!g->graphicsEnabled) return;
     if (!gPathClosed) PssError("path not closed");
@@ -628,6 +807,10 @@ void PssOpFill()
 void PssOpClip()
 {
     PssGState* g = G();
+    if (Pdf()) {
+        PdfWalk(gPdf.clipPath, false);
+        return;
+    }
     if (!g->graphicsEnabled || !PssDevice()) return;
     PssGdiResetPoints();
     for (const PathElem& e : gPath) {
@@ -640,7 +823,7 @@ void PssOpClip()
 
 void PssOpInitClip()
 {
-    if (G()->graphicsEnabled && PssDevice()) PssGdiResetClip(PssDevice());
+    if (!Pdf() && G()->graphicsEnabled && PssDevice()) PssGdiResetClip(PssDevice());
 }
 
 int32_t PssPathCount() { return int32_t(gPath.size()); }
@@ -686,6 +869,10 @@ void PssOpPlayMetaFile()
     void* handle = PopMetaFile();
     PssSetPageHasOutput(1);
     if (!G()->graphicsEnabled) return;
+    if (Pdf()) {
+        if (!gPdf.playMetaFile(handle, x, y, scale)) PssError("(PlayMetaFile) failed");
+        return;
+    }
     double px, py;
     Place(x, y, &px, &py);
     if (!PssGdiPlayMetaFile(handle, PssDevice(), px, py, scale * G()->scaleX))
@@ -702,6 +889,10 @@ void PssOpReadTga()
     const char* name = PssPopStr();
     PssSetPageHasOutput(1);
     if (!G()->graphicsEnabled) return;
+    if (Pdf()) {
+        gPdf.readImage(name, x, y, width, align);
+        return;
+    }
     double px, py;
     Place(x, y, &px, &py);
     if (!PssGdiReadTga(PssDevice(), name, px, py, align, width * G()->scaleX, n))
@@ -720,6 +911,10 @@ void ReadBitmap(const char* who, bool besideTemplate)
     std::string path = PicturePath(name, besideTemplate);
     PssSetPageHasOutput(1);
     if (!G()->graphicsEnabled) return;
+    if (Pdf()) {
+        gPdf.readImage(path.c_str(), x, y, scale, align);
+        return;
+    }
     double px, py;
     Place(x, y, &px, &py);
     if (!PssGdiReadBmp(PssDevice(), path.c_str(), px, py, align, scale * G()->scaleX)) {
@@ -732,8 +927,10 @@ void ReadBitmap(const char* who, bool besideTemplate)
 
 void PssOpReadBmp() { ReadBitmap("readbmp", true); }
 
+// On a PDF page bitmaps with a raster operation are left out, their operands on the stack.
 void PssOpReadBmpRop()
 {
+    if (Pdf()) return;
     int saved = PssGdiGetRop();
     PssGdiSetRopByName(PssPopStr());
     try {
@@ -745,8 +942,10 @@ void PssOpReadBmpRop()
     PssGdiSetRop(saved);
 }
 
+// Graphs go to GDI devices only: on a PDF page the operands stay on the stack.
 void PssOpDrawGraph()
 {
+    if (Pdf()) return;
     int32_t flags = PssToInt(std::floor(PssPopFloat()));
     double rotation = PssPopFloat();
     double scale = PssPopFloat() * kTwipsPerMetre;
@@ -765,6 +964,7 @@ namespace {
 
 void GraphExtent(bool width)
 {
+    if (Pdf()) return;
     double rotation = PssPopFloat();
     double scale = PssPopFloat() * kTwipsPerMetre;
     void* graph = PopGraph();
@@ -786,19 +986,50 @@ void PssOpGraphWidth() { GraphExtent(true); }
 
 void PssOpPdfAnnotation()
 {
-    PssPopFloat();  // open
-    PssPopStr();    // icon
-    PssPopStr();    // contents
-    PssPopStr();    // title
-    PssPopFloat();  // height
-    PssPopFloat();  // width
-    PssPopFloat();  // y
-    PssPopFloat();  // x
+    double open = PssPopFloat();
+    const char* icon = PssPopStr();
+    const char* contents = PssPopStr();
+    const char* title = PssPopStr();
+    double height = PssPopFloat();
+    double width = PssPopFloat();
+    double y = PssPopFloat();
+    double x = PssPopFloat();
+    if (Pdf())
+        gPdf.addNote(title, contents, x, y, width, height, icon,
+                     std::fabs(open - 1) < 1e-10 ? 1 : 0);
 }
 
 void PssOpWebLink()
 {
-    PssPopFloat();  // border width
-    PssPopStr();    // border style
-    PssPopStr();    // url
+    double width = PssPopFloat();
+    const char* style = PssPopStr();
+    const char* url = PssPopStr();
+    if (Pdf()) gPdf.setWebLink(width, style, url);
 }
+
+// ---- The PDF back end ----
+
+void SetPssPdfBackEnd(const PssPdfBackEnd& backEnd)
+{
+    static_assert(sizeof(PssPdfBackEnd) % sizeof(void*) == 0, "entries only");
+    const size_t n = sizeof(PssPdfBackEnd) / sizeof(void*);
+    uintptr_t words[sizeof(PssPdfBackEnd) / sizeof(void*)];
+    std::memcpy(words, &backEnd, sizeof words);
+    for (size_t i = 0; i < n; ++i)
+        if (!words[i]) {
+            ZR_ERROR("ERROR", "SetPssPdfBackEnd: entry %d missing", int(i));
+            return;
+        }
+    gPdf = backEnd;
+    gPdfSet = true;
+}
+
+void ClearPssPdfBackEnd()
+{
+    gPdf = PssPdfBackEnd {};
+    gPdfSet = false;
+}
+
+int PssPdfMode() { return Pdf() ? 1 : 0; }
+
+const PssPdfBackEnd& PssPdf() { return gPdf; }
