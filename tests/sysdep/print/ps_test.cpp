@@ -79,6 +79,7 @@ TEST_F(PssTest, OperatorsLeaveTheExpectedStack)
         {"{ /z 4 def z } /mk exch def mk z", "4 4"},
         {"/p { 3 } def p p", "3 3"},
         {"} 5", "5"},
+        {"{ /fresh } pop fresh", "?15"},
         {"/n 0 def 1 1 3 { /n n 1 add def } for n", "3"},
         {"/q { 1 2 3 { } for 9 } def q", "9"},
     };
@@ -329,6 +330,18 @@ TEST_F(PssTest, EscapedUserTextCannotInjectCode)
         EXPECT_TRUE(Reports().empty()) << text;
         EXPECT_EQ(Stack(), "(" + std::string(text) + ")") << text;
     }
+}
+
+TEST_F(PssTest, CaseConversionTakesTextsOfAnyLength)
+{
+    std::string text(5000, 'a');
+    text[4321] = 'Q';
+    ASSERT_TRUE(Run("(" + text + ") dup strupr exch strlwr").empty());
+    std::string upper(5000, 'A');
+    std::string lower(5000, 'a');
+    upper[4321] = 'Q';
+    lower[4321] = 'q';
+    EXPECT_TRUE(Stack() == "(" + upper + ") (" + lower + ")");
 }
 
 TEST_F(PssTest, FormatCheckTakesOneDoubleConversion)
