@@ -15,6 +15,7 @@
 #include "kernel/arch/win32/sysdep/draw/dib.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/cstream.h"
 #include "kernel/basic/decimal.h"
@@ -777,6 +778,54 @@ TEST_F(Readers, Curves)
         RemoveFile(savePath.c_str());
     };
     Run(spec);
+}
+
+// PSS templates and data files: a damaged file ends with a located error, never a crash, a hang
+// or a runaway allocation.
+namespace {
+bool gPssMessage = false;
+void NotePssMessage(const char*) { gPssMessage = true; }
+}  // namespace
+
+TEST_F(Readers, PssTemplates)
+{
+    std::vector<std::filesystem::path> seeds = Seeds(kShippedHome / "std/res", ".pss");
+    seeds.push_back(kTestData / "sysdep/print/data/quotation-en.pss");
+    seeds.push_back(SeedFolder() / "program.pss");
+    WriteFileBytes(seeds.back(),
+                   "% every kind of token\n/sq { dup mul } def /n 0 def\n"
+                   "1 1 20 { /n n 1 add def } for 3 { n sq pop } repeat\n"
+                   "(nested (paren) \\101 \\0'x) strlen pop -1.5e-3 .25 add pop\n"
+                   "/f { 0.5 { (yes) } { (no) } ifelse } def f f stradd strupr pop\n"
+                   "/p { newpath 0 0 moveto 10 0 lineto 10 10 lineto closepath fill } def p\n"
+                   "12 (%6.2f) asstr pop n 7 idiv 3 mod round truncate pop clear\n");
+    ReaderSpec spec {"pss", seeds, CaseFile("x.pss")};
+    // The data file calls what the template defines: the intact template runs first.
+    const std::string shippedTemplate =
+        (kShippedHome / "std/res/common/pss/quotationInfo.pss").string();
+    spec.read = [shippedTemplate](const std::string& path) {
+        SetPssMessageFunction(&NotePssMessage);
+        PssSetStepLimit(2000000);
+        gPssMessage = false;
+        InitPss(nullptr);
+        ZrPssPutFloat("gLogoScale", 0.3);
+        ZrPssPutFloat("gTabLenght", 40);
+        ZrPssPutStr("gIncludeLogo", "");
+        ZrPssPutStr("gIncludeLogoOstravend", "");
+        for (const char* name :
+             {"gOstravendWWW", "gOfferTitle", "gDate", "gQuotationNr", "gQuotationNrText",
+              "gQuotationCustomerInfo", "gQuotationCustomerInfoLabel"})
+            ZrPssPutStr(name, "text");
+        ZrPssPutFloat("gVelkLogoScale", 0);
+        PssCompile(shippedTemplate.c_str());
+        if (gPssMessage) return false;
+        PssCompile(path.c_str());
+        return !gPssMessage;
+    };
+    spec.reset = [] { FreePss(); };
+    Run(spec);
+    SetPssMessageFunction(nullptr);
+    PssSetStepLimit(0);
 }
 
 }  // namespace mutation

@@ -15,6 +15,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/progend.h"
+#include "kernel/core/psgraph.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/dbms/tabledb.h"
@@ -38,6 +39,7 @@ void InitProgramKernel()
 {
     InitKernelSymbols();
     RegisterPkgHooks();
+    RegisterPssGraphLayer();
     SetAtExitRelease(&FreeKernelTables);
     InitBasicPkgClass();
     InitBasicItemClass();
