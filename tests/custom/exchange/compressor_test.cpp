@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "tests/support/report_capture.h"
 
 namespace {
 
@@ -118,7 +119,23 @@ Bytes Random(size_t n, uint32_t seed, int low = 0, int high = 255)
     return out;
 }
 
-TEST(Compressor, StoredVectors)
+// Failed decodes write a line to the developer console: its log goes to the test's folder.
+class Compressor : public ReportCapture {
+protected:
+    Compressor() : ReportCapture("compressor") { }
+    void SetUp() override
+    {
+        ReportCapture::SetUp();
+        ZrSetConsoleLogDir(dirText().c_str());
+    }
+    void TearDown() override
+    {
+        ZrSetConsoleLogDir(nullptr);
+        ReportCapture::TearDown();
+    }
+};
+
+TEST_F(Compressor, StoredVectors)
 {
     EXPECT_EQ(Compress(FromText("abc")), (Bytes {0x8E, 0x8F, 0x90, 0xFE, 0x80}));
     EXPECT_EQ(Compress(FromText("abcabcabcabc")),
@@ -130,7 +147,7 @@ TEST(Compressor, StoredVectors)
     EXPECT_EQ(back, FromText("abcabcabcabc"));
 }
 
-TEST(Compressor, ShortInputsAreLiterals)
+TEST_F(Compressor, ShortInputsAreLiterals)
 {
     for (const Bytes& in :
          {Bytes {'Q'}, Bytes {0xff, 1}, Bytes {'z', 'r', '~'}, Bytes {0, 0x30, 0x20, 0xa2}}) {
@@ -142,7 +159,7 @@ TEST(Compressor, ShortInputsAreLiterals)
     }
 }
 
-TEST(Compressor, ZerosAreOneLiteralAndLongMatches)
+TEST_F(Compressor, ZerosAreOneLiteralAndLongMatches)
 {
     // One literal, 191 matches of 521 bytes and one of 488, all at distance 1: each match is
     // the class symbol 271 with 8 extra bits and a 12-bit distance.
@@ -158,7 +175,7 @@ TEST(Compressor, ZerosAreOneLiteralAndLongMatches)
     ExpectRoundTrip(zeros);
 }
 
-TEST(Compressor, IncompressibleInputUpdatesBeforeSymbol4096)
+TEST_F(Compressor, IncompressibleInputUpdatesBeforeSymbol4096)
 {
     // Bytes without any repeated run of four (and without zeros, the bytes of a fresh ring).
     Bytes in;
@@ -186,7 +203,7 @@ TEST(Compressor, IncompressibleInputUpdatesBeforeSymbol4096)
     ExpectRoundTrip(in);
 }
 
-TEST(Compressor, RoundTrips)
+TEST_F(Compressor, RoundTrips)
 {
     std::vector<Bytes> inputs;
     for (size_t n : {1, 2, 4, 5, 6, 9, 64, 69, 70, 200}) inputs.push_back(Random(n, 7 + n));
@@ -220,7 +237,7 @@ TEST(Compressor, RoundTrips)
     for (const Bytes& in : inputs) ExpectRoundTrip(in);
 }
 
-TEST(Compressor, NothingToCompress)
+TEST_F(Compressor, NothingToCompress)
 {
     uint8_t byte = 1;
     EXPECT_EQ(CompressBlock(&byte, 0), nullptr);
@@ -229,7 +246,7 @@ TEST(Compressor, NothingToCompress)
 
 // The decoder on streams built by hand: an update as the very first symbol, copies from before
 // the start, and updates that break the rules.
-TEST(Compressor, DecodesHandBuiltStreams)
+TEST_F(Compressor, DecodesHandBuiltStreams)
 {
     // After the update only 272 has a count: the order is 272, 273, then 271 down to 0. Bit
     // counts 0,0,0,0, ten times 4, 6, 7: 'A' (place 273 - 65 = 208) sits in the 6-bit group
@@ -272,7 +289,7 @@ TEST(Compressor, DecodesHandBuiltStreams)
     }
 }
 
-TEST(Compressor, BadBlocksFail)
+TEST_F(Compressor, BadBlocksFail)
 {
     Bytes in = FromText("the shelf, the shelf, the wardrobe and the shelf again and again");
     Bytes packed = Compress(in);
@@ -300,7 +317,7 @@ TEST(Compressor, BadBlocksFail)
     EXPECT_EQ(negative->count, -1);
 }
 
-TEST(Compressor, MaxUncompressedSizeBoundsEveryStream)
+TEST_F(Compressor, MaxUncompressedSizeBoundsEveryStream)
 {
     // The zero input is the best case the coder can meet: 521 bytes per 27 bits.
     Bytes zeros(1 << 20, 0);
@@ -310,13 +327,11 @@ TEST(Compressor, MaxUncompressedSizeBoundsEveryStream)
     EXPECT_EQ(MaxUncompressedSize(3), 2 * 521);
 }
 
-class CompressorFiles : public ::testing::Test {
+class CompressorFiles : public Compressor {
 protected:
-    TempDir dir_ {"compressor"};
-
     std::string Write(const std::string& name, const Bytes& bytes)
     {
-        std::string path = (dir_.path() / name).string();
+        std::string path = (dir() / name).string();
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
@@ -361,7 +376,7 @@ TEST_F(CompressorFiles, DecompressFile)
         EXPECT_EQ(b->uncompressedCount, 0) << c.name;
         EXPECT_EQ(b->data, nullptr) << c.name;
     }
-    BlockPtr missing(DecompressFile((dir_.path() / "missing.3dc").string().c_str()));
+    BlockPtr missing(DecompressFile((dir() / "missing.3dc").string().c_str()));
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->data, nullptr);
 
