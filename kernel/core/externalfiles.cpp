@@ -28,6 +28,9 @@ struct Registry {
     bool mapping = false;
 };
 
+constexpr size_t kPathLimit = 260;
+constexpr size_t kNameLimit = 255;
+
 Registry* gRegistry = nullptr;
 bool gFreeing = false;
 ExternalFilesHooks gHooks = {};
@@ -152,7 +155,12 @@ int ExtractExternalFile(const char* folder, int* replaceAll)
         target = ExpandPathVars(personal, "$ZR_SF_PERSONAL");
     }
     if (!EndsInSeparator(target)) target += '/';
-    target = MakeAbsolutePath((target + name).c_str());
+    target += name;
+    if (target.size() >= kPathLimit) {
+        LogSkipped("a path too long for the folder", stored);
+        return 0;
+    }
+    target = MakeAbsolutePath(target.c_str());
 
     bool skip = false;
     if (!*replaceAll && CanReadFile(target.c_str())) {
@@ -410,7 +418,7 @@ void FreeExternalFileRegistry()
 
 bool IsPlainArchiveFileName(const char* name)
 {
-    if (!name || !*name) return false;
+    if (!name || !*name || strlen(name) > kNameLimit) return false;
     std::string s = name;
     if (s == "." || s == "..") return false;
     for (unsigned char c : s)

@@ -87,7 +87,7 @@ int LoadExternalFiles(const char* folder, int* replaceAll);
 void FreeExternalFileRegistry();
 
 // A stored name that may be written into the unpacking folder: no folder parts, no drive, not
-// "." or "..", no device name, no character a file name cannot hold.
+// "." or "..", no device name, no character a file name cannot hold, at most 255 characters.
 bool IsPlainArchiveFileName(const char* name);
 
 // Later modules register here; with nothing registered no drawing is being loaded, owners have

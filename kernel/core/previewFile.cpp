@@ -459,8 +459,11 @@ int ExtractPreviewPicture(const char* drawingPath, const char* outputPath)
 {
     DrawingHeader header(drawingPath);
     if (!header.IsDrawing() || header.Version() < 429 || !header.SeekSection(12)) return 0;
+    char folder[260];
+    mSafeStrCpy(folder, ExpandFullPath(GetUserDataDir()));
+    MakeDirs(folder);
     char temp[260];
-    mSafeSPrintf(temp, "%s\\preview.tmp", ExpandFullPath(GetUserDataDir()));
+    mSafeSPrintf(temp, "%s\\preview.tmp", folder);
     int copied = ReadFileBytes(temp);
     bool jpeg = header.Word(13) != 0;
     header.Close();

@@ -151,6 +151,8 @@ TEST_F(ExternalFilesTest, PlainArchiveFileNames)
         {"a?.png", false},     {"tab\there", false},  {"trailing.", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsPlainArchiveFileName(c.name), c.plain) << c.name;
+    EXPECT_TRUE(IsPlainArchiveFileName(std::string(255, 'n').c_str()));
+    EXPECT_FALSE(IsPlainArchiveFileName(std::string(256, 'n').c_str()));
 }
 
 TEST_F(ExternalFilesTest, OneEntryPerPathWithItsOwners)
