@@ -50,20 +50,27 @@ int main()
     constexpr size_t kSize = 8 << 20;
     constexpr int kRuns = 5;
     std::vector<uint8_t> in = DrawingLike(kSize);
-    std::vector<double> pack, unpack;
-    size_t packed = 0;
+    std::vector<uint8_t> packed;
+    std::vector<double> pack, unpack, decode;
+    // The output of the decode-only runs is in memory already: fresh pages cost Wine more than
+    // the decoding itself.
+    std::vector<uint8_t> out(kSize);
     for (int run = 0; run < kRuns; ++run) {
         auto start = Clock::now();
         CompressedBlock* block = CompressBlock(in.data(), static_cast<int32_t>(in.size()));
         pack.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         if (!block) return 1;
-        packed = static_cast<size_t>(block->count);
+        packed.assign(block->data, block->data + block->count);
         start = Clock::now();
         int ok = DecompressBlock(block);
         unpack.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         bool same = ok && memcmp(block->data, in.data(), in.size()) == 0;
         FreeCompressedBlock(block);
-        if (!same) {
+        start = Clock::now();
+        ok = DecodeBlockInto(packed.data(), static_cast<int32_t>(packed.size()), out.data(),
+                             static_cast<int32_t>(out.size()));
+        decode.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!same || !ok || out != in) {
             printf("decompressed bytes differ\n");
             return 1;
         }
@@ -71,9 +78,12 @@ int main()
     double mb = double(kSize) / (1 << 20);
     double packRate = mb / Median(pack);
     double unpackRate = mb / Median(unpack);
+    double decodeRate = mb / Median(decode);
     printf("%-52s %9.1f MB/s  (%zu bytes to %zu)\n", "compress 8 MB of drawing-like data", packRate,
-           kSize, packed);
-    printf("%-52s %9.1f MB/s  (target 200 MB/s) %s\n", "decompress 8 MB of drawing-like data",
+           kSize, packed.size());
+    printf("%-52s %9.1f MB/s  (target 200 MB/s) %s\n", "decompress 8 MB (new output buffer)",
            unpackRate, unpackRate >= 200 ? "ok" : "SLOW");
+    printf("%-52s %9.1f MB/s  (target 200 MB/s) %s\n", "decompress 8 MB (output in memory)",
+           decodeRate, decodeRate >= 200 ? "ok" : "SLOW");
     return 0;
 }

@@ -531,27 +531,63 @@ bool Decoder::ReadUpdate()
 
 bool Decoder::Run(uint8_t* out, int32_t outCount, int32_t* written)
 {
+    // The bit reader lives in locals here: the byte stores into the output may alias anything,
+    // and members would be reloaded after each of them.
+    const uint8_t* const in = in_;
+    const int32_t count = count_;
+    int32_t pos = pos_;
+    uint64_t acc = acc_;
+    int avail = avail_;
     int32_t at = 0;
-    *written = 0;
+    auto refill = [&] {
+        if (avail <= 32 && count - pos >= 4) {
+            uint32_t next = uint32_t(in[pos]) << 24 | uint32_t(in[pos + 1]) << 16 |
+                            uint32_t(in[pos + 2]) << 8 | in[pos + 3];
+            acc |= uint64_t(next) << (32 - avail);
+            avail += 32;
+            pos += 4;
+        }
+        while (avail <= 56 && pos < count) {
+            acc |= uint64_t(in[pos++]) << (56 - avail);
+            avail += 8;
+        }
+    };
+    auto getBits = [&](int n, uint32_t* value) {
+        if (avail < n) refill();
+        if (avail < n) return false;
+        *value = n == 0 ? 0 : static_cast<uint32_t>(acc >> (64 - n));
+        acc <<= n;
+        avail -= n;
+        return true;
+    };
+    bool ok = false;
     for (;;) {
-        if (avail_ < 12) Refill();
-        if (avail_ < 4) return false;
-        const LookupEntry& e = lookup_[acc_ >> 52];
-        if (e.length > avail_) return false;
-        int symbol = e.symbol;
-        if (symbol < 0) return false;
-        acc_ <<= e.length;
-        avail_ -= e.length;
+        if (avail < 12) refill();
+        if (avail < 4) break;
+        const LookupEntry e = lookup_[acc >> 52];
+        if (e.length > avail || e.symbol < 0) break;
+        const int symbol = e.symbol;
+        acc <<= e.length;
+        avail -= e.length;
         counts_[symbol] = static_cast<int16_t>(counts_[symbol] + 1);
         if (symbol < 256) {
-            if (at >= outCount) return false;
+            if (at >= outCount) break;
             out[at++] = static_cast<uint8_t>(symbol);
-            *written = at;
             continue;
         }
-        if (symbol == kSymEnd) return true;
+        if (symbol == kSymEnd) {
+            ok = true;
+            break;
+        }
         if (symbol == kSymUpdate) {
-            if (!ReadUpdate()) return false;
+            pos_ = pos;
+            acc_ = acc;
+            avail_ = avail;
+            bool read = ReadUpdate();
+            pos = pos_;
+            acc = acc_;
+            avail = avail_;
+            if (!read) break;
             continue;
         }
         int m;
@@ -560,30 +596,38 @@ bool Decoder::Run(uint8_t* out, int32_t outCount, int32_t* written)
         } else {
             int k = symbol - 264;
             uint32_t extra;
-            if (!GetBits(k + 1, &extra)) return false;
+            if (!getBits(k + 1, &extra)) break;
             m = kLengthBase[k] + static_cast<int>(extra);
         }
         uint32_t c, low;
-        if (!GetBits(3, &c)) return false;
+        if (!getBits(3, &c)) break;
         int extraBits = c < 2 ? 0 : static_cast<int>(c) - 1;
-        if (!GetBits(extraBits + 9, &low)) return false;
+        if (!getBits(extraBits + 9, &low)) break;
         int32_t distance = static_cast<int32_t>(low + (c == 0 ? 0 : 512u << (c - 1)));
         int32_t len = m + kLzMin;
         // The coder never writes a distance of 0: such a stream is damaged.
-        if (distance == 0 || len > outCount - at) return false;
+        if (distance == 0 || len > outCount - at) break;
         int32_t from = at - distance;
-        if (from >= 0 && distance >= len) {
-            memcpy(out + at, out + from, static_cast<size_t>(len));
-        } else if (distance == 1 && from >= 0) {
-            memset(out + at, out[from], static_cast<size_t>(len));
+        uint8_t* to = out + at;
+        if (from >= 0 && distance >= 8 && outCount - at >= len + 8) {
+            // Eight bytes at a time, forward: each word read is already final when the
+            // distance is at least eight. Copies are short; a library call would cost more.
+            const uint8_t* source = out + from;
+            for (int32_t i = 0; i < len; i += 8) {
+                uint64_t word;
+                memcpy(&word, source + i, 8);
+                memcpy(to + i, &word, 8);
+            }
+        } else if (from >= 0) {
+            for (int32_t i = 0; i < len; ++i) to[i] = out[from + i];
         } else {
-            // Places before the start are the zeros of a fresh ring (the output starts zeroed).
-            for (int32_t i = 0; i < len; ++i)
-                if (from + i >= 0) out[at + i] = out[from + i];
+            // Places before the start are the zeros of a fresh ring.
+            for (int32_t i = 0; i < len; ++i) to[i] = from + i >= 0 ? out[from + i] : 0;
         }
         at += len;
-        *written = at;
     }
+    *written = at;
+    return ok;
 }
 
 void* gCurrentAcadModel = nullptr;
@@ -625,6 +669,15 @@ CompressedBlock* CompressBlock(const void* bytes, int32_t length)
     return NewBlock(size, length, data);
 }
 
+int DecodeBlockInto(const uint8_t* data, int32_t count, uint8_t* out, int32_t outCount)
+{
+    if (!data || count <= 0 || !out || outCount <= 0 || outCount > MaxUncompressedSize(count))
+        return 0;
+    auto decoder = std::unique_ptr<Decoder>(new (std::nothrow) Decoder(data, count));
+    int32_t written = 0;
+    return decoder && decoder->Run(out, outCount, &written) && written == outCount ? 1 : 0;
+}
+
 int DecompressBlock(CompressedBlock* block)
 {
     if (!block || block->count <= 0 || block->uncompressedCount <= 0 || !block->data) return 0;
@@ -632,12 +685,8 @@ int DecompressBlock(CompressedBlock* block)
     uint8_t* out = nullptr;
     // A size the stream cannot reach fails before anything is allocated.
     if (block->uncompressedCount <= MaxUncompressedSize(block->count)) {
-        out = static_cast<uint8_t*>(calloc(static_cast<size_t>(block->uncompressedCount), 1));
-        auto decoder =
-            std::unique_ptr<Decoder>(new (std::nothrow) Decoder(block->data, block->count));
-        int32_t written = 0;
-        ok = out && decoder && decoder->Run(out, block->uncompressedCount, &written) &&
-             written == block->uncompressedCount;
+        out = static_cast<uint8_t*>(malloc(static_cast<size_t>(block->uncompressedCount)));
+        ok = out && DecodeBlockInto(block->data, block->count, out, block->uncompressedCount);
     }
     if (!ok) {
         free(out);

@@ -266,6 +266,12 @@ TEST_F(Compressor, DecodesHandBuiltStreams)
         InitialCode(256) + "000" + Binary(1, 9) + InitialCode('z') + InitialCode(273);
     ASSERT_TRUE(Decompress(Pack(zeros), 5, &back));
     EXPECT_EQ(back, (Bytes {0, 0, 0, 0, 'z'}));
+    // Also into a buffer that held other bytes before.
+    Bytes dirty(5, 0xEE);
+    Bytes stream = Pack(zeros);
+    EXPECT_EQ(DecodeBlockInto(stream.data(), int32_t(stream.size()), dirty.data(), 5), 1);
+    EXPECT_EQ(dirty, (Bytes {0, 0, 0, 0, 'z'}));
+    EXPECT_EQ(DecodeBlockInto(stream.data(), int32_t(stream.size()), dirty.data(), 4), 0);
 
     // Each damaged stream beside the same stream made good.
     const std::string end = InitialCode(273);
