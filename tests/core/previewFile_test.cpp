@@ -14,6 +14,8 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/seq.h"
+#include "kernel/common/cfgtables.h"
+#include "kernel/pkg/pkg.h"
 #include "tests/support/files_fixture.h"
 
 using namespace files_test;
@@ -65,6 +67,8 @@ protected:
     void TearDown() override
     {
         SetPreviewImageConverter(nullptr);
+        PutMainPkgName("");
+        FreePkgInfo();
         FilesTest::TearDown();
     }
     std::string PathOf(const std::string& name) const { return (dir() / name).string(); }
@@ -340,6 +344,60 @@ TEST_F(PreviewTest, WritersWithoutAMainPackageWriteNothing)
         EXPECT_EQ(WritePreviewData(), 0);
     });
     EXPECT_EQ(bytes, "");
+}
+
+// The main package's slots: pictures written into the path they are given, one data entry.
+intptr_t gImageAnswer = 1;
+intptr_t WriteImage(PkgObject*, const char* path, void* root)
+{
+    if (root) return 0;
+    WriteBytes(path, "IMG");
+    return gImageAnswer;
+}
+intptr_t WritePicture(PkgObject*, const char* path, void*)
+{
+    WriteBytes(path, "PIC");
+    return 1;
+}
+intptr_t FillData(PkgObject*, void* list)
+{
+    AddPreviewText(static_cast<PreviewDataSeq*>(list), 1, "Dravik");
+    return 1;
+}
+
+TEST_F(PreviewTest, WritersTakeTheMainPackagesPictures)
+{
+    PkgClass* c = NewPkgClass("PreviewPkg", nullptr);
+    SetPkgSlot(c, kSlotWritePreviewData, &WriteImage);
+    SetPkgSlot(c, kSlotPreviewPicture, &WritePicture);
+    SetPkgSlot(c, kSlotPreviewData, &FillData);
+    PutPkg("PreviewPkg", NewPkg(c));
+    PutMainPkgName("PreviewPkg");
+    static std::string driver;
+    SetPreviewImageConverter([](const char* from, const char* to, const char* d) -> int32_t {
+        driver = d;
+        WriteBytes(to, ReadBytes(from));
+        return 1;
+    });
+    int32_t image = 0, plain = 0, jpeg = 0, data = 0, declined = 0;
+    std::string bytes = Written("w.bin", [&] {
+        BinPutInt(99);
+        image = WriteDrawingPreviewImage();
+        plain = WriteDrawingPreviewPicture(0);
+        jpeg = WriteDrawingPreviewPicture(1);
+        data = WritePreviewData();
+        gImageAnswer = 0;
+        declined = WriteDrawingPreviewImage();
+        gImageAnswer = 1;
+    });
+    EXPECT_EQ(bytes, Word(99) + Word(3) + "IMG" + Word(3) + "PIC" + Word(3) + "PIC" + Word(1) +
+                         Str("1") + Str("Dravik"));
+    EXPECT_EQ(image, 4);
+    EXPECT_EQ(plain, 11);
+    EXPECT_EQ(jpeg, 18);
+    EXPECT_EQ(data, 25);
+    EXPECT_EQ(declined, 0);
+    EXPECT_EQ(driver, "lidrvjpg");
 }
 
 }  // namespace
