@@ -9,7 +9,8 @@ fail() { printf '[setup] FAILED: %s\n' "$*" >&2; exit 1; }
 # build machines lack. The 32-bit program is built all the same (mingw i686).
 PKGS=(cmake ninja-build ccache g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
       g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
-      wine wine64 fonts-wine xvfb xauth imagemagick fonts-liberation libgtest-dev python3)
+      wine wine64 fonts-wine xvfb xauth imagemagick fonts-liberation libgtest-dev python3
+      libz-mingw-w64-dev qpdf poppler-utils)
 
 missing=()
 for p in "${PKGS[@]}"; do

@@ -75,6 +75,15 @@ zr_ensure_prefix() {
   for f in /usr/share/wine/fonts/*; do
     [ -e "$f" ] && ln -sf "$f" "$WINEPREFIX/drive_c/windows/Fonts/"
   done
+  # The TrueType files of Arial, Times New Roman and Courier New under their Windows names, as a
+  # Windows fonts folder holds them (PDF output embeds them): the metric-compatible faces.
+  local lib=/usr/share/fonts/truetype/liberation pair
+  for pair in arial:Sans-Regular arialbd:Sans-Bold arialbi:Sans-BoldItalic ariali:Sans-Italic \
+              times:Serif-Regular timesbd:Serif-Bold timesbi:Serif-BoldItalic timesi:Serif-Italic \
+              cour:Mono-Regular courbd:Mono-Bold courbi:Mono-BoldItalic couri:Mono-Italic; do
+    [ -e "$lib/Liberation${pair#*:}.ttf" ] \
+      && ln -sf "$lib/Liberation${pair#*:}.ttf" "$WINEPREFIX/drive_c/windows/Fonts/${pair%%:*}.ttf"
+  done
   wineserver -w
   rm -f "$WINEPREFIX"/.dravik-prefix-*
   touch "$ZR_PREFIX_STAMP"

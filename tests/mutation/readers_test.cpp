@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
 
 #include "kernel/arch/win32/sysdep/draw/dib.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -34,12 +36,14 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/save.h"
 #include "kernel/core/previewFile.h"
+#include "kernel/custom/curve.h"
 #include "kernel/custom/exchange/compressor.h"
 #include "kernel/dbms/compiled.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/dbtext.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/pkg.h"
+#include "libs/pdflib/pdfparts.h"
 #include "tests/core/graph/every_kind.h"
 #include "tests/mutation/runner.h"
 #include "tests/support/app_paths.h"
@@ -294,6 +298,28 @@ void WriteGraphFile(const std::filesystem::path& path, const Graph* graph)
 }
 
 gid gGraphSeedId;
+
+// Reads a curve as a property value is read: the file is the current binary stream; a curve
+// read whole is measured and saved again beside the copy.
+bool ReadCurveFile(const std::string& path, const std::string& savePath)
+{
+    SetBinFileMode(1);
+    if (!BinOpen(path.c_str(), "rb")) return false;
+    gGraphFileOpen = true;
+    Curve* curve = BinLoadCurve();
+    bool failed = BinLastError() != nullptr;
+    EXPECT_EQ(curve == nullptr, failed) << "a curve exactly when no error was signalled";
+    gGraphFileOpen = false;
+    BinClose();
+    if (!curve) return false;
+    gTouched = static_cast<size_t>(GetCurveLength(curve) == GetCurveLength(curve)) +
+               static_cast<size_t>(IsPointInsideCurve(curve, PointValue {0, 0}));
+    EXPECT_TRUE(BinOpen(savePath.c_str(), "wb"));
+    BinSaveCurve(curve);
+    EXPECT_EQ(BinClose(), 0);
+    DeleteCurve(curve);
+    return true;
+}
 
 }  // namespace
 
@@ -624,6 +650,56 @@ TEST_F(Readers, Bitmaps)
     Run(spec);
 }
 
+// The PDF writer's readers of pictures and fonts, over bytes held in memory as the writer reads
+// them.
+TEST_F(Readers, PdfWriterPictures)
+{
+    std::vector<std::filesystem::path> seeds = Seeds(kTestData / "sysdep/draw/data", ".bmp");
+    std::filesystem::create_directories(SeedFolder());
+    seeds.push_back(SeedFolder() / "made24.bmp");
+    WriteFileBytes(seeds.back(), MakeBmp(24, 5, 3, true));
+    seeds.push_back(SeedFolder() / "frame.jpg");
+    WriteFileBytes(seeds.back(),
+                   std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x00"
+                               "\x05\x00\x03\x03\x01\x22\x00\x02\x11\x01\x03\x11"
+                               "\x01\xFF\xDA\x00\x02\xFF\xD9",
+                               33));
+    ReaderSpec spec {"pdf pictures", seeds, CaseFile("x.pic")};
+    spec.text = false;
+    spec.read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        pdfw::ImageData image;
+        std::string why;
+        bool any = pdfw::ReadBmp(bytes, &image, &why);
+        any = pdfw::ReadJpeg(bytes, &image, &why) || any;
+        return pdfw::ReadTiff(bytes, &image, &why) || any;
+    };
+    Run(spec);
+}
+
+TEST_F(Readers, PdfWriterTrueType)
+{
+    char windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
+    std::vector<std::filesystem::path> seeds {std::filesystem::path(windows) / "Fonts" /
+                                              "marlett.ttf"};
+    ASSERT_TRUE(std::filesystem::exists(seeds[0]));
+    ReaderSpec spec {"pdf truetype", seeds, CaseFile("x.ttf")};
+    spec.text = false;
+    spec.read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        pdfw::TrueTypeFont font;
+        std::string why;
+        if (!pdfw::ReadTrueType(bytes, &font, &why)) return false;
+        std::set<uint16_t> glyphs;
+        for (uint16_t c = 32; c < 128; ++c) glyphs.insert(font.Glyph(c));
+        return !pdfw::SubsetTrueType(font, glyphs).empty();
+    };
+    Run(spec);
+}
+
 TEST_F(Readers, Graphs)
 {
     Enum(&gGraphSeedId, "ZR:gid(graphMutation)");
@@ -812,6 +888,39 @@ TEST_F(Readers, ExternalFilesBlocks)
     };
     Run(spec);
     FreeExternalFileRegistry();
+}
+
+TEST_F(Readers, Curves)
+{
+    // An open zigzag and a closed outline with its arc resolution.
+    std::vector<std::filesystem::path> seeds;
+    std::vector<std::vector<PointValue>> shapes {
+        {{0, 0}, {1.5, 2}, {3, -1}, {4.25, 0.5}},
+        {{0, 0}, {2, 0}, {2, 1}, {1, 1.5}, {0, 1}, {0, 0}},
+    };
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        Curve* c = NewCurve(8, 0.01 * double(i + 1));
+        for (PointValue p : shapes[i]) AddCurvePoint(c, p.x, p.y);
+        seeds.push_back(SeedFolder() / ("curve" + std::to_string(i) + ".crv"));
+        std::filesystem::create_directories(seeds.back().parent_path());
+        SetBinFileMode(1);
+        ASSERT_TRUE(BinOpen(seeds.back().string().c_str(), "wb"));
+        BinSaveCurve(c);
+        ASSERT_EQ(BinClose(), 0);
+        DeleteCurve(c);
+    }
+    ReaderSpec spec {"curve", seeds, CaseFile("x.crv")};
+    spec.text = false;
+    spec.truncationFails = true;  // the count says how many points follow
+    const std::string savePath = CaseFile("resaved.crv").string();
+    spec.read = [savePath](const std::string& path) { return ReadCurveFile(path, savePath); };
+    spec.reset = [savePath] {
+        if (gGraphFileOpen) BinClose();
+        gGraphFileOpen = false;
+        ClearBinError();
+        RemoveFile(savePath.c_str());
+    };
+    Run(spec);
 }
 
 }  // namespace mutation

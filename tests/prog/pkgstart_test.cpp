@@ -72,7 +72,7 @@ protected:
         LoadConfig("config.dat");
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
-        InitKernelSymbols();
+        InitProgramKernel();
         LoadPackages();
     }
 

@@ -8,6 +8,7 @@
 
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
+#include "kernel/core/graph/kind.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/def");
 
@@ -22,52 +23,8 @@ constexpr double kEps = 1e-10;
 
 size_t NodeSize(int kind)
 {
-    switch (kind) {
-    case kGVector:
-        return sizeof(GVector);
-    case kGPolygon:
-        return sizeof(GPolygon);
-    case kGArc:
-        return sizeof(GArc);
-    case kGArc2:
-        return sizeof(GArc2);
-    case kGCircle:
-        return sizeof(GCircle);
-    case kGText:
-        return sizeof(GText);
-    case kGShade:
-        return sizeof(GShade);
-    case kGShadeCircle:
-        return sizeof(GShadeCircle);
-    case kGFrame:
-        return sizeof(GFrame);
-    case kGCollection:
-        return sizeof(GCollection);
-    case kGPath:
-        return sizeof(GPath);
-    case kGPxline:
-        return sizeof(GPxline);
-    case kGPixmap:
-        return sizeof(GPixmap);
-    case kGEText:
-        return sizeof(GEText);
-    case kGCpline:
-        return sizeof(GCpline);
-    case kGRText:
-        return sizeof(GRText);
-    case kGPoint:
-        return sizeof(GPoint);
-    case kGFText:
-        return sizeof(GFText);
-    case kGEllipse:
-        return sizeof(GEllipse);
-    case kGEArc:
-        return sizeof(GEArc);
-    case kGDwg:
-        return sizeof(GDwg);
-    default:
-        return sizeof(Graph);
-    }
+    const GraphKindOps* k = GetGraphKindOps(kind);
+    return k ? k->size : sizeof(Graph);
 }
 
 template <class T> T* Alloc(int kind, EnumSym id = nullptr)

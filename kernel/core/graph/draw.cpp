@@ -11,6 +11,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
+#include "kernel/core/graph/kind.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/draw");
 
@@ -405,10 +406,7 @@ void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double ro
     case kGText:
     case kGRText:
     case kGFText: {
-        const char* text = node->kind == kGText    ? static_cast<const GText*>(node)->text
-                           : node->kind == kGRText ? static_cast<const GRText*>(node)->text
-                                                   : static_cast<const GFText*>(node)->text;
-        if (!HasText(text)) return;
+        if (!HasText(GetGraphTextOf(node))) return;
         ScrnSetLineType(px, 1);
         DrawGraphDevice(px, node, base, rotation, scale, -1);
         return;
@@ -431,41 +429,9 @@ void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double ro
         return;
     }
     // Outlines: line type 2 in the node's own line colour, nothing filled.
-    const rgb* line = nullptr;
-    switch (node->kind) {
-    case kGVector:
-        line = &static_cast<const GVector*>(node)->lineColor;
-        break;
-    case kGPolygon:
-        line = &static_cast<const GPolygon*>(node)->lineColor;
-        break;
-    case kGArc:
-        line = &static_cast<const GArc*>(node)->lineColor;
-        break;
-    case kGArc2:
-        line = &static_cast<const GArc2*>(node)->lineColor;
-        break;
-    case kGCircle:
-        line = &static_cast<const GCircle*>(node)->lineColor;
-        break;
-    case kGPath:
-        line = &static_cast<const GPath*>(node)->lineColor;
-        break;
-    case kGPxline:
-        line = &static_cast<const GPxline*>(node)->lineColor;
-        break;
-    case kGCpline:
-        line = &static_cast<const GCpline*>(node)->lineColor;
-        break;
-    case kGEllipse:
-        line = &static_cast<const GEllipse*>(node)->lineColor;
-        break;
-    case kGEArc:
-        line = &static_cast<const GEArc*>(node)->lineColor;
-        break;
-    default:
-        return;
-    }
+    const GraphKindOps* kind = GetGraphKindOps(node->kind);
+    if (!kind->lineType) return;
+    const rgb* line = kind->lineColor(const_cast<Graph*>(node));
     ScrnSetPx3(px, 2, *line, none);
     switch (node->kind) {
     case kGVector: {
@@ -629,7 +595,7 @@ int DrawJustifiedText(PixWindowRec* px, PointValue position, double angle, doubl
 {
     if (!HasText(text)) return 0;
     const double width =
-        MeasureText(position, height, font, 0, text, scale, 1, nullptr, nullptr).width;
+        MeasureTextByScreen(position, height, font, 0, text, scale, nullptr, nullptr).width;
     auto measure = [&](int cell) {
         return MeasureText(position, ScrnCellToTextHeight(cell), font, angle, text, 1.0, 1, nullptr,
                            nullptr)
@@ -689,7 +655,8 @@ int DrawFText(PixWindowRec* px, PointValue position, double angle, int size, Fon
     }
     if (!ScrnCanMakeFont(size)) return 1;
     if (shrunk) ScrnSetTextJustification(px, text, (boxWidth - r.width) * scale);
-    ScrnTextAngle(px, position.x, position.y, angle, size, font, text, opaque);
+    ScrnTextAngle(px, position.x, position.y, angle, FontPointsToDevice(px, size), font, text,
+                  opaque);
     if (shrunk) ScrnSetTextJustification(px, nullptr, 0);
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/kind.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/feature");
 
@@ -143,76 +144,10 @@ struct Walk {
 
 bool PassesGate(const Graph* node)
 {
-    const rgb* color = nullptr;
-    int32_t lineType = 1;
-    switch (node->kind) {
-    case kGVector: {
-        auto* n = static_cast<const GVector*>(node);
-        lineType = n->lineType;
-        color = &n->lineColor;
-        break;
-    }
-    case kGPolygon: {
-        auto* n = static_cast<const GPolygon*>(node);
-        lineType = n->lineType;
-        color = &n->lineColor;
-        break;
-    }
-    case kGArc: {
-        auto* n = static_cast<const GArc*>(node);
-        lineType = n->lineType;
-        color = &n->lineColor;
-        break;
-    }
-    case kGArc2: {
-        auto* n = static_cast<const GArc2*>(node);
-        lineType = n->lineType;
-        color = &n->lineColor;
-        break;
-    }
-    case kGCircle: {
-        auto* n = static_cast<const GCircle*>(node);
-        lineType = n->lineType;
-        color = &n->lineColor;
-        break;
-    }
-    case kGPath: {
-        auto* n = static_cast<const GPath*>(node);
-        lineType = static_cast<int32_t>(n->lineType & 0xffffffu);
-        color = &n->lineColor;
-        break;
-    }
-    case kGPxline: {
-        auto* n = static_cast<const GPxline*>(node);
-        lineType = n->lineType;
-        color = &n->lineColor;
-        break;
-    }
-    case kGCpline: {
-        auto* n = static_cast<const GCpline*>(node);
-        lineType = n->lineType;
-        color = &n->lineColor;
-        break;
-    }
-    case kGEllipse: {
-        auto* n = static_cast<const GEllipse*>(node);
-        lineType = n->lineType;
-        color = &n->lineColor;
-        break;
-    }
-    case kGEArc: {
-        auto* n = static_cast<const GEArc*>(node);
-        lineType = n->lineType;
-        color = &n->lineColor;
-        break;
-    }
-    case kGPoint:
-        color = &static_cast<const GPoint*>(node)->lineColor;
-        break;
-    default:
-        return true;
-    }
-    return lineType != 0 && GetRgbKind(*color) != 0;
+    const GraphKindOps* kind = GetGraphKindOps(node->kind);
+    if (!kind || !kind->gatesFeatures) return true;
+    int32_t lineType = kind->lineType ? kind->lineType(node) : 1;
+    return lineType != 0 && GetRgbKind(*GetGraphLineColorOf(node)) != 0;
 }
 
 void WalkPath(Walk& w, const GPath* g, PointValue origin, double rot, double s)

@@ -9,6 +9,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
+#include "kernel/custom/curve.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/gpath");
 
@@ -76,20 +77,13 @@ void GPathEArcMakePoly(PointValue c, double start, double sweep, double rotation
     });
 }
 
-pseq* GetGPathOutline(const Graph* node, PointValue origin, double rotation, double scale,
-                      double precision)
+namespace {
+
+// Walks the elements of a path placed at origin, rotation and scale into the scratch list; a move
+// element calls onMove (which may hand the gathered points on) before the list restarts with it.
+template <class F>
+void WalkGPath(const GPath* g, PointValue origin, double rotation, double scale, F onMove)
 {
-    if (!node) {
-        ZR_ERROR("ERROR", "GetGPathOutline: nil arg");
-        return NewPSeq(64);
-    }
-    if (node->kind != kGPath) {
-        ZR_ERROR("ERROR", "GetGPathOutline: graphtype(gpath) required (got %d)", node->kind);
-        return NewPSeq(64);
-    }
-    gArcPrecision = precision;
-    gScratch = NewPSeq(64);
-    const auto* g = static_cast<const GPath*>(node);
     PointValue L = TransformScalePoint(g->location, origin, rotation, scale);
     PointValue prev {0, 0};
     for (int i = 0; i < g->count; ++i) {
@@ -97,6 +91,7 @@ pseq* GetGPathOutline(const Graph* node, PointValue origin, double rotation, dou
         PointValue P = TransformScalePoint(el.end, L, rotation, scale);
         switch (el.type) {
         case kGPathMove:
+            onMove();
             FreePoints(gScratch);
             AppendPoint(P);
             break;
@@ -127,9 +122,78 @@ pseq* GetGPathOutline(const Graph* node, PointValue origin, double rotation, dou
         }
         prev = P;
     }
+}
+
+// Hands the gathered points to the curve they continue, or to a new one.
+void FlushIntoCurves(pseq* curves)
+{
+    int n = CountSeq(gScratch);
+    if (n == 0) return;
+    const auto* first = static_cast<const PointValue*>(gScratch->cells[gScratch->first]);
+    Curve* target = nullptr;
+    for (int i = curves->first; i <= curves->last && !target; ++i) {
+        auto* c = static_cast<Curve*>(curves->cells[i]);
+        PointValue last = GetCurveLastPoint(c);
+        if (CurvePointCount(c) > 0 && std::fabs(last.x - first->x) < 1e-10 &&
+            std::fabs(last.y - first->y) < 1e-10)
+            target = c;
+    }
+    bool fresh = !target;
+    if (fresh) target = NewCurve(n, gArcPrecision);
+    // A continued curve already ends at the first point; taking it again would leave a
+    // zero-length segment without a direction in the middle of the curve.
+    for (int i = gScratch->first + (fresh ? 0 : 1); i <= gScratch->last; ++i) {
+        const auto* p = static_cast<const PointValue*>(gScratch->cells[i]);
+        AddCurvePoint(target, p->x, p->y);
+    }
+    if (fresh) AppendPSeq(curves, target);
+}
+
+}  // namespace
+
+pseq* GetGPathOutline(const Graph* node, PointValue origin, double rotation, double scale,
+                      double precision)
+{
+    if (!node) {
+        ZR_ERROR("ERROR", "GetGPathOutline: nil arg");
+        return NewPSeq(64);
+    }
+    if (node->kind != kGPath) {
+        ZR_ERROR("ERROR", "GetGPathOutline: graphtype(gpath) required (got %d)", node->kind);
+        return NewPSeq(64);
+    }
+    gArcPrecision = precision;
+    gScratch = NewPSeq(64);
+    WalkGPath(static_cast<const GPath*>(node), origin, rotation, scale, [] {});
     pseq* out = gScratch;
     gScratch = nullptr;
     return out;
+}
+
+pseq* SplitGraphGPathIntoCurves(const Graph* node, PointValue origin, double rotation, double scale,
+                                double precision)
+{
+    pseq* curves = NewPSeq(8);
+    if (!node) {
+        ZR_ERROR("ERROR", "SplitGraphGPathIntoCurves: nil arg");
+        return curves;
+    }
+    if (node->kind != kGPath) {
+        ZR_ERROR("ERROR", "SplitGraphGPathIntoCurves: graphtype(gpath) required (got %d)",
+                 node->kind);
+        return curves;
+    }
+    gArcPrecision = precision;
+    gScratch = NewPSeq(64);
+    bool started = false;
+    WalkGPath(static_cast<const GPath*>(node), origin, rotation, scale, [&] {
+        if (started) FlushIntoCurves(curves);
+        started = true;
+    });
+    FlushIntoCurves(curves);
+    DeletePointSeq(gScratch);
+    gScratch = nullptr;
+    return curves;
 }
 
 double GetGPathArea(const Graph* path)

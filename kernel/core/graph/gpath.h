@@ -1,8 +1,6 @@
 // Path geometry: the outline of a path as points (arcs flattened by a fixed angular step, the arc
-// precision), its enclosed area, and a developer printout as definition text.
-//
-// Not built yet: the split of a path into curve objects, which waits for the curve records of the
-// editing tools.
+// precision), its split into curves, its enclosed area, and a developer printout as definition
+// text.
 #pragma once
 
 #include "kernel/core/graph/graph.h"
@@ -12,6 +10,9 @@ struct pseq;
 // A new sequence of new PointValue records; free it with DeletePointSeq.
 pseq* GetGPathOutline(const Graph* path, PointValue origin, double rotation, double scale,
                       double precision);
+// A new sequence of new curves, one per connected run of subpaths; free it with DeleteCurveSeq.
+pseq* SplitGraphGPathIntoCurves(const Graph* path, PointValue origin, double rotation, double scale,
+                                double precision);
 double GetGPathArea(const Graph* path);
 void PrintGPath(const Graph* path);
 void GPathArcMakePoly(PointValue centre, double radius, double start, double sweep);

@@ -17,6 +17,7 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
+#include "kernel/core/graph/kind.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/graph");
 
@@ -29,103 +30,10 @@ constexpr double kEps = 1e-10;
 #define IMPOSSIBLE() \
     ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible")
 
-const char* const kKindNames[kGraphKindCount] = {
-    "vector", "polygon",    "arc",   "arc2",    "circle", "text",    "shade", "shadecircle",
-    "frame",  "collection", "gpath", "pxline",  "empty",  "gpixmap", "etext", "cpline",
-    "rtext",  "point",      "ftext", "ellipse", "earc",   "dwg"};
-
 GraphPictureHooks gPictureHooks;
 bool gHasPictureHooks = false;
 GraphDwgHooks gDwgHooks;
 bool gHasDwgHooks = false;
-
-bool HasLineType(int kind)
-{
-    switch (kind) {
-    case kGVector:
-    case kGPolygon:
-    case kGArc:
-    case kGArc2:
-    case kGCircle:
-    case kGShade:
-    case kGPath:
-    case kGPxline:
-    case kGCpline:
-    case kGEllipse:
-    case kGEArc:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The line type and weight sit first in the body of every kind that has them.
-struct LineHead : Graph {
-    int32_t lineType;
-    int32_t lineWeight;
-};
-
-rgb* LineColorOf(Graph* n)
-{
-    switch (n->kind) {
-    case kGVector:
-        return &static_cast<GVector*>(n)->lineColor;
-    case kGPolygon:
-    case kGShade:
-        return &static_cast<GPolygon*>(n)->lineColor;
-    case kGArc:
-        return &static_cast<GArc*>(n)->lineColor;
-    case kGArc2:
-        return &static_cast<GArc2*>(n)->lineColor;
-    case kGCircle:
-        return &static_cast<GCircle*>(n)->lineColor;
-    case kGText:
-        return &static_cast<GText*>(n)->lineColor;
-    case kGPath:
-        return &static_cast<GPath*>(n)->lineColor;
-    case kGPxline:
-        return &static_cast<GPxline*>(n)->lineColor;
-    case kGEText:
-        return &static_cast<GEText*>(n)->lineColor;
-    case kGCpline:
-        return &static_cast<GCpline*>(n)->lineColor;
-    case kGRText:
-        return &static_cast<GRText*>(n)->lineColor;
-    case kGPoint:
-        return &static_cast<GPoint*>(n)->lineColor;
-    case kGFText:
-        return &static_cast<GFText*>(n)->lineColor;
-    case kGEllipse:
-        return &static_cast<GEllipse*>(n)->lineColor;
-    case kGEArc:
-        return &static_cast<GEArc*>(n)->lineColor;
-    default:
-        return nullptr;
-    }
-}
-
-rgb* FillColorOf(Graph* n)
-{
-    switch (n->kind) {
-    case kGPolygon:
-    case kGShade:
-        return &static_cast<GPolygon*>(n)->fillColor;
-    case kGArc2:
-        return &static_cast<GArc2*>(n)->fillColor;
-    case kGCircle:
-        return &static_cast<GCircle*>(n)->fillColor;
-    case kGShadeCircle:
-        return &static_cast<GShadeCircle*>(n)->color0;
-    case kGFrame:
-        return &static_cast<GFrame*>(n)->color1;
-    case kGPath:
-        return &static_cast<GPath*>(n)->fillColor;
-    case kGEllipse:
-        return &static_cast<GEllipse*>(n)->fillColor;
-    default:
-        return nullptr;
-    }
-}
 
 template <class F> void ForSubtree(Graph* node, F f)
 {
@@ -293,7 +201,8 @@ const GraphDwgHooks* GetGraphDwgHooks() { return gHasDwgHooks ? &gDwgHooks : nul
 
 const char* GetGraphKindName(int kind)
 {
-    return kind >= 0 && kind < kGraphKindCount ? kKindNames[kind] : "nil";
+    const GraphKindOps* k = GetGraphKindOps(kind);
+    return k ? k->name : "nil";
 }
 
 int IsGraphCollection(const Graph* node) { return node && node->kind == kGCollection; }
@@ -316,14 +225,8 @@ int SetGraphLineType(Graph* node, int lineType)
 {
     if (lineType < 0 || lineType > 11) ZR_ERROR("ASSERT", "bad linetype");
     ForSubtree(node, [&](Graph* n) {
-        if (!HasLineType(n->kind)) return;
-        if (n->kind == kGPath) {
-            auto* p = static_cast<GPath*>(n);
-            p->lineType =
-                (p->lineType & 0xff000000u) | (static_cast<uint32_t>(lineType) & 0xffffffu);
-        } else {
-            static_cast<LineHead*>(n)->lineType = lineType;
-        }
+        const GraphKindOps* k = GetGraphKindOps(n->kind);
+        if (k && k->setLineType) k->setLineType(n, lineType);
     });
     return 0;
 }
@@ -331,21 +234,22 @@ int SetGraphLineType(Graph* node, int lineType)
 void SetGraphLineWidth(Graph* node, int lineWeight)
 {
     ForSubtree(node, [&](Graph* n) {
-        if (HasLineType(n->kind)) static_cast<LineHead*>(n)->lineWeight = lineWeight;
+        const GraphKindOps* k = GetGraphKindOps(n->kind);
+        if (k && k->lineWeight) *k->lineWeight(n) = lineWeight;
     });
 }
 
 void SetGraphLineColor(Graph* node, rgb color)
 {
     ForSubtree(node, [&](Graph* n) {
-        if (rgb* c = LineColorOf(n)) *c = color;
+        if (rgb* c = GetGraphLineColorOf(n)) *c = color;
     });
 }
 
 void SetGraphFillColor(Graph* node, rgb color)
 {
     ForSubtree(node, [&](Graph* n) {
-        if (rgb* c = FillColorOf(n)) *c = color;
+        if (rgb* c = GetGraphFillColorOf(n)) *c = color;
     });
 }
 
@@ -610,8 +514,8 @@ void PrintGraphNode(FILE* file, const Graph* node)
 {
     if (!node) return;
     const char* name = "nil";
-    if (node->kind < kGraphKindCount)
-        name = kKindNames[node->kind];
+    if (const GraphKindOps* k = GetGraphKindOps(node->kind))
+        name = k->name;
     else
         IMPOSSIBLE();
     switch (node->kind) {

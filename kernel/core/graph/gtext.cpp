@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/basic/error.h"
 #include "kernel/core/graph/graph.h"
 
@@ -15,7 +17,79 @@ constexpr double kPi = 3.141592653589793;
 
 bool Measurable(double size) { return static_cast<int>(size) > 3; }
 
+GraphTextScreenHooks gScreen {};
+
+double DefaultPixelsPerMeter()
+{
+    int dpi = ZrGetLogPixelsX();
+    return (dpi > 0 ? dpi : 96) / 0.0254;
+}
+
+// Output goes to the current drawing window's own pixel window while a measure runs.
+struct CurWindowOutput {
+    CurWindowOutput()
+    {
+        if (gScreen.pushToCurWindow) gScreen.pushToCurWindow();
+    }
+    ~CurWindowOutput()
+    {
+        if (gScreen.popOutput) gScreen.popOutput();
+    }
+};
+
+RectValue MeasureScreenStage(PointValue position, double height, FontWord font, double angle,
+                             const char* text, double scale, double r, double* ascent,
+                             double* descent)
+{
+    RectValue out {0, 0, 0, 0};
+    CurWindowOutput output;
+    double size = height * r;
+    if (r <= 0 || !Measurable(size)) return out;
+    RectValue a = ScrnTextSurface(size, font, angle, text);
+    RectValue b = ScrnTextSurface(size, font, 0, text);
+    double f = scale / r;
+    out.x = b.x * f + position.x * scale;
+    out.y = b.y * f + position.y * scale;
+    out.width = static_cast<float>(a.width * f);
+    out.height = static_cast<float>(b.height * f);
+    if (ascent && descent) {
+        ScrnTextHeight(size, font, 0, text, ascent, descent);
+        *ascent *= f;
+        *descent *= f;
+    }
+    return out;
+}
+
 }  // namespace
+
+void SetGraphTextScreenHooks(const GraphTextScreenHooks* hooks)
+{
+    gScreen = hooks ? *hooks : GraphTextScreenHooks {};
+}
+
+double GetGraphTextScreenPixelsPerMeter()
+{
+    return gScreen.pixelsPerMeter ? gScreen.pixelsPerMeter() : DefaultPixelsPerMeter();
+}
+
+RectValue MeasureTextByScreen(PointValue position, double height, FontWord font, double angle,
+                              const char* text, double scale, double* ascent, double* descent)
+{
+    double ppm = GetGraphTextScreenPixelsPerMeter();
+    RectValue r {0, 0, 0, 0};
+    for (double divisor : {50.0, 10.0, 1.0}) {
+        r = MeasureScreenStage(position, height, font, angle, text, scale, ppm / divisor, ascent,
+                               descent);
+        if (std::fabs(r.width) >= 1e-10) break;
+    }
+    return r;
+}
+
+double FontPointsToDevice(PixWindowRec* px, int size)
+{
+    if (gScreen.outputDepth && gScreen.outputDepth() > 0) return size * 20.0;
+    return size * static_cast<double>(PixWindowLogPixelsY(px)) / 72;
+}
 
 RectValue MeasureText(PointValue position, double height, FontWord font, double angle,
                       const char* text, double scale, int direct, double* ascent, double* descent)
@@ -48,11 +122,13 @@ RectValue GetTextRect(PointValue position, double height, FontWord font, const c
     return MeasureText(position, height, font, 0, text, scale, direct, nullptr, nullptr);
 }
 
-void GetTextCorners(PointValue position, double angle, double height, FontWord font, int,
+void GetTextCorners(PointValue position, double angle, double height, FontWord font, int justified,
                     const char* text, double scale, PointValue corners[4])
 {
     double ascent = 0, descent = 0;
-    RectValue r = MeasureText(position, height, font, angle, text, scale, 1, &ascent, &descent);
+    RectValue r =
+        justified ? MeasureTextByScreen(position, height, font, 0, text, scale, &ascent, &descent)
+                  : MeasureText(position, height, font, angle, text, scale, 1, &ascent, &descent);
     PointValue a = GetPolarPoint(position, angle - kPi / 2, std::fabs(ascent));
     PointValue d = GetPolarPoint(position, angle + kPi / 2, std::fabs(descent));
     corners[0] = a;
@@ -80,7 +156,7 @@ RectValue GetFTextRect(PointValue position, double angle, int size, FontWord fon
 RectValue GetTextExtents(PointValue position, double height, FontWord font, double,
                          const char* text, double scale, double* ascent, double* descent)
 {
-    return MeasureText(position, height, font, 0, text, scale, 1, ascent, descent);
+    return MeasureTextByScreen(position, height, font, 0, text, scale, ascent, descent);
 }
 
 RectValue GetTextExtent(PointValue position, double height, FontWord font, double angle,

@@ -1,16 +1,35 @@
 // Text extents of graph texts: the rectangles that text, rtext and ftext nodes occupy, measured
 // through the font primitives on the text-measuring pixel window. Sizes the platform measures
-// badly (3 device units or less) are measured at height 10 and scaled.
-//
-// Not built yet: the screen-independent reference measure of justified texts; justified texts are
-// measured like plain ones for now.
+// badly (3 device units or less) are measured at height 10 and scaled. Justified texts are
+// measured at reference sizes by the screen's resolution, independent of the zoom's font rounding.
 #pragma once
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/geom.h"
 
+struct PixWindowRec;
+
+// What the measures need of the drawing windows, registered by the layer that owns them. Unset
+// entries: the screen's resolution from the main window (96 dots per inch without one), no
+// redirection around a measure, drawing never redirected.
+struct GraphTextScreenHooks {
+    double (*pixelsPerMeter)();  // the screen's pixels per metre
+    void (*pushToCurWindow)();   // output to the current drawing window's own pixel window
+    void (*popOutput)();
+    int (*outputDepth)();  // pixel windows on the output redirection stack
+};
+void SetGraphTextScreenHooks(const GraphTextScreenHooks* hooks);  // null: the defaults
+double GetGraphTextScreenPixelsPerMeter();
+
 RectValue MeasureText(PointValue position, double height, FontWord font, double angle,
                       const char* text, double scale, int direct, double* ascent, double* descent);
+// The reference box at a height and scale, measured at the screen's pixels per metre divided by
+// 50, then by 10, then by 1, until a stage measures a width.
+RectValue MeasureTextByScreen(PointValue position, double height, FontWord font, double angle,
+                              const char* text, double scale, double* ascent, double* descent);
+// The device height of a whole point size: by the pixel window's dots per inch, in twips while
+// output is redirected.
+double FontPointsToDevice(PixWindowRec* px, int size);
 RectValue GetTextRect(PointValue position, double height, FontWord font, const char* text,
                       double scale, int direct);
 // The corners of a text's box from the position, in order: above the start, above the end, below

@@ -91,7 +91,7 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     SetConfigExitHook(&QuitProgram);
     LoadConfig("config.dat");
     ZrInitControls();
-    InitKernelSymbols();
+    InitProgramKernel();
 
     PutRSPkg("", nullptr);
     // The kernel's and the main window's resource-string packages, parents of every package's.

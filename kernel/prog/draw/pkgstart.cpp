@@ -11,7 +11,12 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/progend.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/basicpkg.h"
@@ -29,8 +34,9 @@ const PkgCreator kLinkedPkgs[] = {
 
 }  // namespace
 
-void InitKernelSymbols()
+void InitProgramKernel()
 {
+    InitKernelSymbols();
     RegisterPkgHooks();
     SetAtExitRelease(&FreeKernelTables);
     InitBasicPkgClass();
@@ -81,9 +87,14 @@ void FreeKernelTables()
 {
     FreeConfigTables();
     FreePrefs();
+    FreeSnapperModule();
     FreePkgInfo();
     DeleteItemClasses();
+    FreeClassTables();
+    FreeUnnamedClasses();
+    FreeAttachInfos();
     FreePropTables();
+    FreeAliveSet();
     FreeAllDbs();
     FreeDbBinding();
     DeletePriceItemList();

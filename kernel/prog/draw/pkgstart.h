@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
-// The package and item base classes and the package layer's hooks into the symbol registry and
-// the resource strings. The other kernel symbol tables (snapper model, editing tools, widget
-// tables, window classes, materials) do not exist yet.
-void InitKernelSymbols();
+// The kernel's object-model symbols and core modules (InitKernelSymbols), then the package and item
+// base classes and the package layer's hooks into the symbol registry and the resource strings.
+// The other kernel symbol tables (editing tools, widget tables, window classes, materials) do not
+// exist yet.
+void InitProgramKernel();
 // Releases the tables of every kernel module the program links, in their release order (the
-// developer's orderly end); InitKernelSymbols registers it.
+// developer's orderly end); InitProgramKernel registers it.
 void FreeKernelTables();
 // Calls the creators of the linked packages in table order.
 void CreateLinkedPkgs();

@@ -331,3 +331,48 @@ TEST_F(GraphDefTest, EmptyGraphTest)
 }
 
 }  // namespace
+
+#include "kernel/core/graph/kind.h"
+
+namespace {
+
+// Every row of the kind table reaches into its own node's record and names its kind.
+TEST_F(GraphTest, KindTableRowsReachTheirOwnRecords)
+{
+    const char* const names[kGraphKindCount] = {
+        "vector", "polygon",    "arc",   "arc2",    "circle", "text",    "shade", "shadecircle",
+        "frame",  "collection", "gpath", "pxline",  "empty",  "gpixmap", "etext", "cpline",
+        "rtext",  "point",      "ftext", "ellipse", "earc",   "dwg"};
+    for (int kind = 0; kind < kGraphKindCount; ++kind) {
+        Graph* n = NewGraphNodeOfKind(kind);
+        const GraphKindOps* k = GetGraphKindOps(n->kind);
+        ASSERT_NE(k, nullptr);
+        EXPECT_STREQ(k->name, names[n->kind]);
+        auto inside = [&](const void* field, size_t width) {
+            auto* at = static_cast<const char*>(field);
+            auto* base = reinterpret_cast<const char*>(n);
+            return at >= base + sizeof(Graph) && at + width <= base + k->size;
+        };
+        if (k->lineColor) {
+            EXPECT_TRUE(inside(k->lineColor(n), sizeof(rgb))) << k->name;
+        }
+        if (k->fillColor) {
+            EXPECT_TRUE(inside(k->fillColor(n), sizeof(rgb))) << k->name;
+        }
+        if (k->lineWeight) {
+            EXPECT_TRUE(inside(k->lineWeight(n), sizeof(int32_t))) << k->name;
+        }
+        if (k->text) {
+            EXPECT_TRUE(inside(k->text(n), sizeof(char*))) << k->name;
+        }
+        if (k->setLineType) {
+            k->setLineType(n, 7);
+            EXPECT_EQ(k->lineType(n), 7) << k->name;
+        }
+        DeleteGraph(n);
+    }
+    EXPECT_EQ(GetGraphKindOps(kGraphKindCount), nullptr);
+    EXPECT_EQ(GetGraphKindOps(-1), nullptr);
+}
+
+}  // namespace

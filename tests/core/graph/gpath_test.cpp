@@ -200,6 +200,7 @@ TEST_F(GPathTest, CurrentPointByDivisor)
 
 #include "kernel/basic/seq.h"
 #include "kernel/core/graph/gpath.h"
+#include "kernel/custom/curve.h"
 
 namespace {
 
@@ -232,6 +233,108 @@ TEST_F(GPathTest, AreaOfASquareEitherWay)
         EndGPath(path_, 1);
         EXPECT_NEAR(GetGPathArea(path_), 4, 1e-12);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Points of a curve as values.
+std::vector<PointValue> CurvePoints(const Curve* c)
+{
+    std::vector<PointValue> out;
+    for (int i = 0; i < CurvePointCount(c); ++i)
+        out.push_back(PointValue {GetCurvePoint(c, i)->x, GetCurvePoint(c, i)->y});
+    return out;
+}
+
+TEST_F(GPathTest, SplitSeparatesSubpathsAndJoinsContinuations)
+{
+    struct Case {
+        PointValue secondStart;
+        std::vector<std::vector<PointValue>> want;
+    };
+    const Case cases[] = {
+        {{5, 5}, {{{0, 0}, {1, 0}, {1, 1}}, {{5, 5}, {6, 5}}}},
+        // The second subpath starts where the first ended: one curve, the shared point once.
+        {{1, 1}, {{{0, 0}, {1, 0}, {1, 1}, {2, 1}}}},
+    };
+    for (const Case& k : cases) {
+        DeleteGraph(path_);
+        path_ = NewGPath(0, 0, 0, nullptr);
+        GPathMoveToXY(path_, 0, 0);
+        GPathLineToXY(path_, 1, 0);
+        GPathLineToXY(path_, 1, 1);
+        GPathMoveTo(path_, k.secondStart);
+        GPathLineToXY(path_, k.secondStart.x + 1, k.secondStart.y);
+        EndGPath(path_, 0);
+        pseq* curves = SplitGraphGPathIntoCurves(path_, PointValue {0, 0}, 0, 1, 0.2);
+        ASSERT_EQ(CountSeq(curves), static_cast<int>(k.want.size()));
+        for (size_t i = 0; i < k.want.size(); ++i) {
+            const auto* c = static_cast<const Curve*>(GetPSeq(curves, int(i)));
+            std::vector<PointValue> got = CurvePoints(c);
+            ASSERT_EQ(got.size(), k.want[i].size()) << i;
+            double length = 0;
+            for (size_t j = 0; j < got.size(); ++j) {
+                EXPECT_PT(got[j], k.want[i][j].x, k.want[i][j].y);
+                if (j) length += GetDistance(k.want[i][j - 1], k.want[i][j]);
+            }
+            EXPECT_NEAR(GetCurveLength(c), length, 1e-12);
+            EXPECT_EQ(GetCurveArcRes(c), 0.2);
+        }
+        DeleteCurveSeq(curves);
+    }
+}
+
+TEST_F(GPathTest, SplitFlattensArcsAtThePrecisionAndPlacesThePath)
+{
+    // A half circle of radius 1 from (1, 0) leaving upwards, then back along the diameter.
+    GPathMoveToXY(path_, 1, 0);
+    PutGPathAttrEndPoint(-1, 0);
+    PutGPathAttrStartDir(kHalfPi);
+    AddGPathArc(path_);
+    GPathLineToXY(path_, 1, 0);
+    EndGPath(path_, 0);
+    for (double precision : {0.01, 0.3}) {
+        // Chords between the angles precision, 2 precision, ... short of pi by more than a
+        // tenth of a degree, then to pi; then the diameter.
+        std::vector<double> angles {0};
+        for (int k = 1; k * precision < kPi - 0.0017453292519943296; ++k)
+            angles.push_back(k * precision);
+        angles.push_back(kPi);
+        double length = 2;
+        for (size_t i = 1; i < angles.size(); ++i)
+            length += 2 * std::sin((angles[i] - angles[i - 1]) / 2);
+        for (double scale : {1.0, 1e-4, 1e4}) {
+            pseq* curves =
+                SplitGraphGPathIntoCurves(path_, PointValue {3, 4}, kHalfPi, scale, precision);
+            ASSERT_EQ(CountSeq(curves), 1);
+            const auto* c = static_cast<const Curve*>(GetPSeq(curves, 0));
+            EXPECT_EQ(CurvePointCount(c), static_cast<int>(angles.size()) + 1);
+            EXPECT_NEAR(GetCurveLength(c), length * scale, 1e-10 * scale) << precision;
+            EXPECT_EQ(GetCurveArcRes(c), precision);
+            EXPECT_EQ(IsCurveClosed(c), 1);
+            // Turned a quarter about the origin (3, 4): the start (1, 0) lies at (3, 4 + scale).
+            EXPECT_TRUE(NearPoint(GetCurveFirstPoint(c), {3, 4 + scale}, 1e-9 * scale));
+            EXPECT_TRUE(NearPoint(GetCurvePointAtLength(c, scale * kHalfPi, nullptr),
+                                  {3 - scale, 4}, 0.02 * scale));
+            DeleteCurveSeq(curves);
+        }
+    }
+}
+
+TEST_F(GPathTest, SplitRefusesWhatIsNotAPath)
+{
+    pseq* none = SplitGraphGPathIntoCurves(nullptr, PointValue {0, 0}, 0, 1, 0.01);
+    EXPECT_EQ(CountSeq(none), 0);
+    EXPECT_TRUE(Reported("SplitGraphGPathIntoCurves: nil arg"));
+    Graph* other = NewGraph();
+    pseq* wrong = SplitGraphGPathIntoCurves(other, PointValue {0, 0}, 0, 1, 0.01);
+    EXPECT_EQ(CountSeq(wrong), 0);
+    EXPECT_TRUE(Reported("SplitGraphGPathIntoCurves: graphtype(gpath) required (got"));
+    DeleteGraph(other);
+    DeleteCurveSeq(none);
+    DeleteCurveSeq(wrong);
 }
 
 }  // namespace

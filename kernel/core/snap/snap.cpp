@@ -1,0 +1,440 @@
+#include "kernel/core/snap/snap.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kernel/basic/error.h"
+#include "kernel/basic/seq.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+
+ZR_SOURCE_NAME("kernel/core/snap/snap");
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kEightPi = 25.132741228718345;
+
+Snap* gReshape = nullptr;
+
+// Walks the twin pair from the snap: a single snap alone.
+template <class Fn> void ForTwins(Snap* snap, Fn fn)
+{
+    Snap* s = snap;
+    do {
+        fn(s);
+        s = s->twin;
+    } while (s && s != snap);
+}
+
+void PutFlag(Snap* snap, uint32_t flag, int32_t on)
+{
+    snap->flags = on ? (snap->flags | flag) : (snap->flags & ~flag);
+}
+
+unsigned Address(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
+
+const char* OwnerClassName(const Snapper* obj)
+{
+    return obj && obj->klass ? reinterpret_cast<ClassRecord*>(obj->klass)->name : "";
+}
+
+void FreeTypes(SnapTypeNode* node)
+{
+    while (node) {
+        SnapTypeNode* next = node->next;
+        std::free(node);
+        node = next;
+    }
+}
+
+void AppendType(Snap* snap, EnumSym type)
+{
+    auto* node = static_cast<SnapTypeNode*>(std::calloc(1, sizeof(SnapTypeNode)));
+    node->type = type;
+    SnapTypeNode** tail = &snap->types;
+    while (*tail) tail = &(*tail)->next;
+    *tail = node;
+}
+
+// A snap's own property table: a fresh holder around it so the property layer frees and copies
+// the values by their types.
+void FreeSnapProps(Snap* snap)
+{
+    if (!snap->props) return;
+    PropertyHolder holder {nullptr, snap->props};
+    FreeProps(&holder);
+    snap->props = nullptr;
+}
+
+IntHash* CopySnapProps(const Snap* snap)
+{
+    if (!snap->props) return nullptr;
+    PropertyHolder source {nullptr, snap->props};
+    PropertyHolder copy {nullptr, nullptr};
+    CopyProps(&copy, &source);
+    return copy.props;
+}
+
+}  // namespace
+
+SnapClass* AllocSnapClass(const char* pkgName, const char* className, SnapClass* parent)
+{
+    auto* klass = static_cast<SnapClass*>(std::calloc(1, sizeof(SnapClass)));
+    klass->methods = std::calloc(kSnapClassSlots, sizeof(SnapMethod));
+    klass->name = strdup(className ? className : "");
+    klass->parent = parent;
+    klass->inherit = &InheritSnapClass;
+    klass->destroy = &FreeSnapClass;
+    klass->pkgName = strdup(pkgName ? pkgName : "");
+    klass->snapName = &zn::none;
+    klass->group = &zg::dflt;
+    if (className && *className)
+        PutLazyClass(klass->pkgName, klass->name, klass);
+    else
+        RegisterUnnamedClass(klass);
+    return klass;
+}
+
+SnapClass* NewSnapClass(const char* pkgName, const char* className, SnapClass* parent)
+{
+    SnapClass* klass = AllocSnapClass(pkgName, className, parent);
+    InheritSnapClass(klass, parent);
+    return klass;
+}
+
+void InheritSnapClass(ClassRecord* record, ClassRecord* parent)
+{
+    record->parent = parent;
+    if (!parent) return;
+    auto* own = static_cast<SnapMethod*>(record->methods);
+    auto* inherited = static_cast<SnapMethod*>(parent->methods);
+    for (int i = 0; i < kSnapClassSlots; i++)
+        if (!own[i]) own[i] = inherited[i];
+}
+
+void FreeSnapClass(ClassRecord* record)
+{
+    auto* klass = static_cast<SnapClass*>(record);
+    FreeProps(klass);
+    std::free(klass->pkgName);
+    std::free(klass->methods);
+    std::free(klass->name);
+    if (klass->blockingTypes) DeleteSeq(klass->blockingTypes);
+    std::free(klass);
+}
+
+void BeginSnapReshape(Snap* list)
+{
+    if (gReshape) ZR_ERROR("ASSERT", "previous reshape snaps too short");
+    gReshape = list;
+}
+
+namespace {
+Snap* MakeSnap(const char* pkgName, SnapClass* klass, Snap* prev, PointValue point, double angle,
+               EnumSym type)
+{
+    if (!klass) {
+        ZR_ERROR("ASSERT", "bad snap class (nil)");
+        return nullptr;
+    }
+    Snap* snap = gReshape;
+    if (snap) {
+        FreeTypes(snap->types);
+        snap->types = nullptr;
+    } else {
+        SnapClass* own = AllocSnapClass(pkgName, nullptr, static_cast<SnapClass*>(klass->parent));
+        std::memcpy(own->methods, klass->methods, kSnapClassSlots * sizeof(SnapMethod));
+        snap = static_cast<Snap*>(std::calloc(1, sizeof(Snap)));
+        snap->snapClass = own;
+        snap->flags = 1 | kSnapEnabled | kSnapShow | kSnapInsertEdge | kSnapPairCurrent;
+        if (!type) snap->flags |= kSnapNeverConnect | kSnapInactiveAnimation;
+        snap->saveGroup = &zg::none;
+    }
+    snap->p = point;
+    snap->drawP = PackPointFloats(point);
+    snap->rot = (angle < 0 || angle >= kTwoPi) ? std::fmod(angle + kEightPi, kTwoPi) : angle;
+    snap->drawRot = static_cast<float>(snap->rot);
+    AddSnapType1(snap, type);
+    if (gReshape) {
+        gReshape = snap->next;
+    } else if (prev) {
+        snap->next = prev->next;
+        prev->next = snap;
+    }
+    return snap;
+}
+}  // namespace
+
+Snap* NewSnap(const char* pkgName, SnapClass* klass, Snap* prev, PointValue point, double angle,
+              EnumSym type, EnumSym name)
+{
+    Snap* snap = MakeSnap(pkgName, klass, prev, point, angle, type);
+    if (snap) PutSnapName(snap, name);
+    return snap;
+}
+
+Snap* NewSnapXY(const char* pkgName, SnapClass* klass, Snap* prev, double x, double y, double angle,
+                EnumSym type, EnumSym name)
+{
+    return NewSnap(pkgName, klass, prev, MakePoint(x, y), angle, type, name);
+}
+
+Snap* NewTwinSnapXY(const char* pkgName, SnapClass* klass, Snap* first, double x, double y,
+                    double angle, EnumSym type, EnumSym name)
+{
+    bool reshaping = gReshape != nullptr;
+    Snap* second = NewSnapXY(pkgName, klass, first, x, y, angle, type, name);
+    if (!second) return nullptr;
+    if (!reshaping) PutSnapCurrent(second, 0);
+    if (first) PairSnaps(first, second);
+    return second;
+}
+
+void AddSnapType1(Snap* snap, EnumSym type)
+{
+    if (gReshape) {
+        AppendType(snap, type);
+        return;
+    }
+    ForTwins(snap, [&](Snap* s) { AppendType(s, type); });
+}
+
+Snap* CopySnaps(const Snap* templates, Snapper* owner)
+{
+    std::vector<const Snap*> originals;
+    std::vector<Snap*> copies;
+    for (const Snap* t = templates; t; t = t->next) {
+        auto* copy = static_cast<Snap*>(std::malloc(sizeof(Snap)));
+        *copy = *t;
+        copy->obj = owner;
+        copy->next = nullptr;
+        copy->twin = nullptr;
+        copy->types = nullptr;
+        // Each copy owns its values: freeing the snaps frees every table once.
+        copy->props = CopySnapProps(t);
+        for (const SnapTypeNode* n = t->types; n; n = n->next) AppendType(copy, n->type);
+        if (!copies.empty()) copies.back()->next = copy;
+        originals.push_back(t);
+        copies.push_back(copy);
+    }
+    for (size_t i = 0; i < copies.size(); i++) {
+        const Snap* twin = originals[i]->twin;
+        if (!twin) continue;
+        size_t k = 0;
+        while (k < originals.size() && originals[k] != twin) k++;
+        if (k < originals.size())
+            copies[i]->twin = copies[k];
+        else
+            ZR_ERROR("ASSERT", "snap inconsistency");
+    }
+    return copies.empty() ? nullptr : copies.front();
+}
+
+void FreeSnaps(Snap* list)
+{
+    while (list) {
+        Snap* next = list->next;
+        if (ModelHooks().forgetSnapInWindow) ModelHooks().forgetSnapInWindow(list);
+        FreeSnapProps(list);
+        list->snapClass = nullptr;
+        FreeTypes(list->types);
+        if (gReshape == list) gReshape = nullptr;
+        std::free(list);
+        list = next;
+    }
+}
+
+Snap* FindSnap(const Snapper* obj, EnumSym name)
+{
+    for (Snap* s = obj ? obj->snap : nullptr; s; s = s->next) {
+        if (GetSnapName(s) != name) continue;
+        if (!s->twin) return s;
+        Snap* current = nullptr;
+        ForTwins(s, [&](Snap* t) {
+            if (!current && (t->flags & kSnapPairCurrent)) current = t;
+        });
+        if (current) return current;
+    }
+    return nullptr;
+}
+
+Snap* FindSnapAnyTwin(const Snapper* obj, EnumSym name)
+{
+    for (Snap* s = obj ? obj->snap : nullptr; s; s = s->next)
+        if (GetSnapName(s) == name) return s;
+    return nullptr;
+}
+
+Snap* GetNamedSnap(const Snapper* obj, EnumSym name, const char* caller)
+{
+    Snap* snap = FindSnap(obj, name);
+    if (!snap)
+        ZR_ERROR("ASSERT", "%s: no snap named %s in %x %s", caller, FindEnumNameOr(name, ""),
+                 Address(obj), OwnerClassName(obj));
+    return snap;
+}
+
+PointValue GetSnapPos(const Snapper* obj, EnumSym name)
+{
+    Snap* snap = GetNamedSnap(obj, name, "GetSnapPos");
+    return snap ? snap->p : MakePoint(0, 0);
+}
+
+PointValue GetSnapGlobalPos(const Snapper* obj, EnumSym name)
+{
+    Snap* snap = FindSnap(obj, name);
+    if (!snap) {
+        ZR_ERROR("ASSERT", "no such snap");
+        return obj ? obj->p : MakePoint(0, 0);
+    }
+    return TransformObjPos(obj, snap->p);
+}
+
+void PutSnapPos2(Snapper* obj, EnumSym name, PointValue point)
+{
+    Snap* snap = GetNamedSnap(obj, name, "PutSnapPos2");
+    if (!snap) return;
+    ForTwins(snap, [&](Snap* s) {
+        s->p = point;
+        s->drawP = PackPointFloats(point);
+    });
+}
+
+void PutSnapPos2X(Snapper* obj, EnumSym name, double x)
+{
+    Snap* snap = GetNamedSnap(obj, name, "PutSnapPos2X");
+    if (!snap) return;
+    float fx = static_cast<float>(x);
+    ForTwins(snap, [&](Snap* s) {
+        PointValue d = MakePointFromFloats(s->drawP);
+        s->drawP = PackPointFloats(MakePoint(fx, d.y));
+        s->p.x = fx;
+    });
+}
+
+Snap* PutActivateAndShowSnap(Snapper* obj, EnumSym name, int32_t on)
+{
+    Snap* snap = GetNamedSnap(obj, name, "PutActivateAndShowSnap");
+    if (snap) PutSnapActiveState(snap, on);
+    return snap;
+}
+
+int32_t IsSnapNameConnected(const Snapper* obj, EnumSym name)
+{
+    Snap* snap = GetNamedSnap(obj, name, "IsSnapNameConnected");
+    return snap && IsSnapConnected(snap) ? 1 : 0;
+}
+
+void PutSnapShowSymbol(Snap* snap, int32_t on)
+{
+    ForTwins(snap, [&](Snap* s) { PutFlag(s, kSnapShowSymbol, on); });
+}
+void PutSnapNoStationary(Snap* snap, int32_t on)
+{
+    ForTwins(snap, [&](Snap* s) { PutFlag(s, kSnapNeverConnect, on); });
+}
+void PutSnapNoDrag(Snap* snap, int32_t on)
+{
+    ForTwins(snap, [&](Snap* s) { PutFlag(s, kSnapInactiveAnimation, on); });
+}
+void PutSnapActive(Snap* snap, int32_t on)
+{
+    ForTwins(snap, [&](Snap* s) { PutFlag(s, kSnapShow, on); });
+}
+void PutSnapShown(Snap* snap) { PutSnapActive(snap, 1); }
+void PutSnapHidden(Snap* snap) { PutSnapActive(snap, 0); }
+void PutSnapState3(Snap* snap)
+{
+    ForTwins(snap, [&](Snap* s) { s->flags = (s->flags & ~kSnapStateMask) | 3; });
+}
+void PutSnapZGroup(Snap* snap, EnumSym group)
+{
+    ForTwins(snap, [&](Snap* s) { s->snapClass->group = group; });
+}
+void PutSnapName(Snap* snap, EnumSym name)
+{
+    ForTwins(snap, [&](Snap* s) { s->snapClass->snapName = name; });
+}
+void PutSnapEdgeClass(Snap* snap, SnapperClass* edgeClass)
+{
+    ForTwins(snap, [&](Snap* s) { s->snapClass->edgeClass = edgeClass; });
+}
+void PutSnapDrawPos(Snap* snap, PointValue point)
+{
+    ForTwins(snap, [&](Snap* s) { s->drawP = PackPointFloats(point); });
+}
+void PutSnapDrawRot(Snap* snap, double angle)
+{
+    ForTwins(snap, [&](Snap* s) { s->drawRot = static_cast<float>(angle); });
+}
+void PutSnapRot(Snap* snap, double angle)
+{
+    ForTwins(snap, [&](Snap* s) { s->rot = angle; });
+}
+void PutSnapPos(Snap* snap, PointValue point)
+{
+    ForTwins(snap, [&](Snap* s) { s->p = point; });
+}
+
+void PutSnapActiveState(Snap* snap, int32_t on)
+{
+    PutFlag(snap, kSnapShow, on);
+    PutFlag(snap, kSnapNeverConnect, !on);
+    PutFlag(snap, kSnapInactiveAnimation, !on);
+    PutFlag(snap, kSnapDeactivated, !on);
+}
+
+void PutSnapCurrent(Snap* snap, int32_t on)
+{
+    PutSnapActiveState(snap, on);
+    PutFlag(snap, kSnapPairCurrent, on);
+}
+
+void SwitchPairCurrent(Snap* from, Snap* to)
+{
+    PutSnapCurrent(from, 0);
+    PutSnapCurrent(to, 1);
+}
+
+void PairSnaps(Snap* first, Snap* second)
+{
+    first->twin = second;
+    second->twin = first;
+    first->flags &= ~kSnapPairRoleMask;
+    second->flags = (second->flags & ~kSnapPairRoleMask) | (1u << kSnapPairRoleShift);
+}
+
+int32_t GetSnapState(const Snap* snap)
+{
+    return static_cast<int32_t>(snap->flags & kSnapStateMask);
+}
+int32_t IsSnapShown(const Snap* snap) { return (snap->flags & kSnapShow) ? 1 : 0; }
+int32_t IsSnapNeverConnect(const Snap* snap) { return (snap->flags & kSnapNeverConnect) ? 1 : 0; }
+int32_t IsSnapNew(const Snap* snap) { return GetSnapState(snap) == 1; }
+int32_t IsSnapState3(const Snap* snap) { return GetSnapState(snap) == 3; }
+int32_t IsSnapConnected(const Snap* snap) { return GetSnapState(snap) == 5; }
+int32_t IsSnapUnconnected(const Snap* snap) { return GetSnapState(snap) < 5; }
+
+int32_t GetSnapPairRole(const Snap* snap)
+{
+    int32_t role = static_cast<int32_t>((snap->flags & kSnapPairRoleMask) >> kSnapPairRoleShift);
+    return role >= 2 ? role - 4 : role;
+}
+
+int32_t IsFirstOfPair(const Snap* snap) { return GetSnapPairRole(snap) == 0; }
+int32_t IsSecondOfPair(const Snap* snap) { return GetSnapPairRole(snap) == 1; }
+
+int32_t SnapAcceptsType(const Snap* snap, EnumSym type)
+{
+    for (const SnapTypeNode* n = snap->types; n; n = n->next)
+        if (n->type == type || n->type == &zt::any) return 1;
+    return type == &zt::any && snap->types ? 1 : 0;
+}
+
+EnumSym GetSnapName(const Snap* snap) { return snap->snapClass->snapName; }
+EnumSym GetSnapClassGroup(const Snap* snap) { return snap->snapClass->group; }

@@ -1,0 +1,40 @@
+#include "kernel/core/snapper/hooks.h"
+
+namespace {
+ObjectModelHooks gHooks {};
+
+template <class Fn> void Take(Fn& slot, Fn value)
+{
+    if (value) slot = value;
+}
+}  // namespace
+
+void SetObjectModelHooks(const ObjectModelHooks& h)
+{
+    Take(gHooks.isUndoInUse, h.isUndoInUse);
+    Take(gHooks.isUndoing, h.isUndoing);
+    Take(gHooks.isInDeadpool, h.isInDeadpool);
+    Take(gHooks.isDeadpoolFlushing, h.isDeadpoolFlushing);
+    Take(gHooks.isClearingWindow, h.isClearingWindow);
+    Take(gHooks.isReadingDrawing, h.isReadingDrawing);
+    Take(gHooks.forgetDragged, h.forgetDragged);
+    Take(gHooks.isAnimating, h.isAnimating);
+    Take(gHooks.reloadAnimateShape, h.reloadAnimateShape);
+    Take(gHooks.forgetInWindow, h.forgetInWindow);
+    Take(gHooks.forgetSnapInWindow, h.forgetSnapInWindow);
+    Take(gHooks.getSelectionLayer, h.getSelectionLayer);
+    Take(gHooks.putSelectionLayer, h.putSelectionLayer);
+    Take(gHooks.redrawSnapper, h.redrawSnapper);
+    Take(gHooks.eraseSnapper, h.eraseSnapper);
+    Take(gHooks.viewScale, h.viewScale);
+    Take(gHooks.isShiftOrCtrlDown, h.isShiftOrCtrlDown);
+    Take(gHooks.isAutoInsert, h.isAutoInsert);
+    Take(gHooks.dropSnapConnected, h.dropSnapConnected);
+    Take(gHooks.noteStatConnect, h.noteStatConnect);
+    Take(gHooks.enterAttachInGrid, h.enterAttachInGrid);
+    Take(gHooks.removeAttachFromGrid, h.removeAttachFromGrid);
+}
+
+void ResetObjectModelHooks() { gHooks = ObjectModelHooks {}; }
+
+const ObjectModelHooks& ModelHooks() { return gHooks; }

@@ -1,0 +1,58 @@
+// What the core of the object model asks of the modules built around it: undo, the deletion pool,
+// dragging, the drawing window and its views, redraw, the spatial grid and stationary snapping.
+// Each of them registers its part at its start; an empty slot gives the answer for "nothing
+// there": undo holds no address, no object is pooled, nothing is dragged, no window, nothing to
+// redraw, no grid.
+#pragma once
+
+#include <cstdint>
+
+struct Snapper;
+struct Snap;
+struct Attach;
+
+struct ObjectModelHooks {
+    // Undo: 1 when a stored step still names the address (the check records it as taken).
+    int32_t (*isUndoInUse)(const void* address);
+    int32_t (*isUndoing)();
+    // Deletion pool.
+    int32_t (*isInDeadpool)(const Snapper* obj);
+    int32_t (*isDeadpoolFlushing)();
+    // The window is being cleared, or an undo or redo step applied, or a drawing read.
+    int32_t (*isClearingWindow)();
+    int32_t (*isReadingDrawing)();
+    // Dragging: forget a pending snap/attach pair and a drag link of the object; is it dragged;
+    // rebuild the drag shape.
+    void (*forgetDragged)(Snapper* obj);
+    int32_t (*isAnimating)(const Snapper* obj);
+    void (*reloadAnimateShape)(Snapper* obj);
+    // The current drawing window forgets the object as selected object (with its selected
+    // snap), as the inserted object following the mouse and as its target.
+    void (*forgetInWindow)(Snapper* obj);
+    // The current window forgets the snap as its selected snap.
+    void (*forgetSnapInWindow)(Snap* snap);
+    // The layer an object has in its window's selection record, when it is that window's selected
+    // object (answers 1 and the layer); storing it there (answers 1 when stored).
+    int32_t (*getSelectionLayer)(const Snapper* obj, int32_t* layer);
+    int32_t (*putSelectionLayer)(Snapper* obj, int32_t layer);
+    // Redraw: queue the object (mode) and take it off the screen.
+    void (*redrawSnapper)(Snapper* obj, int32_t mode);
+    void (*eraseSnapper)(Snapper* obj);
+    // The n of the 1:n scale of the view that shows the object.
+    double (*viewScale)(const Snapper* obj);
+    int32_t (*isShiftOrCtrlDown)();
+    int32_t (*isAutoInsert)();
+    // The view module deletes the object connected at the snap and frees the coinciding snaps.
+    void (*dropSnapConnected)(Snapper* obj, Snap* snap);
+    // Stationary snapping is told of a new connection.
+    void (*noteStatConnect)(Snapper* obj, Snapper* other);
+    // The spatial grid of the owner's view takes or drops an attach.
+    void (*enterAttachInGrid)(Attach* attach);
+    void (*removeAttachFromGrid)(Attach* attach);
+};
+
+// Fills the slots that are set in hooks; the others keep what they had.
+void SetObjectModelHooks(const ObjectModelHooks& hooks);
+// Empties every slot (tests).
+void ResetObjectModelHooks();
+const ObjectModelHooks& ModelHooks();
