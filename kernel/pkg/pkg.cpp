@@ -556,6 +556,13 @@ void FillPkgPreview(const char* name, void* previewData)
     if (fn) fn(pkg, previewData);
 }
 
+intptr_t MakePkgPreviewFile(const char* name, int32_t slot, const char* path, void* root)
+{
+    PkgObject* pkg;
+    auto fn = SlotOf<PkgPreviewFileFn>(name, slot, &pkg);
+    return fn ? fn(pkg, path, root) : 0;
+}
+
 intptr_t DropPkgFile(const char* name, const char* fileName)
 {
     PkgObject* pkg;

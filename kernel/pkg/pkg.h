@@ -48,6 +48,7 @@ typedef intptr_t (*PkgMenusFn)(PkgObject* pkg, const char* name1, const char* na
                                void* list);                               // 45
 typedef intptr_t (*PkgObjectHookFn)(PkgObject* pkg, void* thing);         // 37, 43, 58, 59, 61, 62
 typedef intptr_t (*PkgFileHookFn)(PkgObject* pkg, const char* fileName);  // 63
+typedef intptr_t (*PkgPreviewFileFn)(PkgObject* pkg, const char* path, void* root);  // 55, 60
 
 // The slot numbers the kernel calls.
 enum PkgSlotNumber : int32_t {
@@ -219,6 +220,9 @@ void GetPkgDefaultToolboxItem(const char* name, void** picture, char* toolboxNam
 intptr_t AddPkgMenus(const char* name, const char* name1, const char* name2, void* list);
 intptr_t NewPkgFile(const char* name);
 void FillPkgPreview(const char* name, void* previewData);
+// Slot 55 (preview image) or 60 (preview picture): non-zero when a picture file was written to
+// the path, of the object or (root null) of the whole drawing.
+intptr_t MakePkgPreviewFile(const char* name, int32_t slot, const char* path, void* root);
 intptr_t DropPkgFile(const char* name, const char* fileName);
 
 // ---- Dispatchers: every package with an object ----

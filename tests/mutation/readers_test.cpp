@@ -33,9 +33,12 @@
 #include "kernel/basic/units.h"
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/externalfiles.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/save.h"
+#include "kernel/core/previewFile.h"
 #include "kernel/custom/curve.h"
+#include "kernel/custom/exchange/compressor.h"
 #include "kernel/dbms/compiled.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/dbtext.h"
@@ -745,6 +748,147 @@ TEST_F(Readers, Graphs)
         RemoveFile(savePath.c_str());
     };
     Run(spec);
+}
+
+// A framed compressed block: sizes, then the stream.
+std::string FramedBlock(const std::string& plain)
+{
+    CompressedBlock* block = CompressBlock(plain.data(), static_cast<int32_t>(plain.size()));
+    std::string out;
+    for (int32_t v : {block->count, block->uncompressedCount})
+        for (int s = 24; s >= 0; s -= 8) out += static_cast<char>(static_cast<uint32_t>(v) >> s);
+    out.append(reinterpret_cast<const char*>(block->data), static_cast<size_t>(block->count));
+    FreeCompressedBlock(block);
+    return out;
+}
+
+TEST_F(Readers, CompressedBlocks)
+{
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "wall " + std::to_string(i % 37) + " shelf\n";
+    std::string skewed;
+    uint32_t x = 7;
+    for (int i = 0; i < 12000; ++i) {
+        x = x * 1103515245u + 12345u;
+        skewed += static_cast<char>((x >> 16) % 16 ? (x >> 20) % 3 : (x >> 8) & 0xFF);
+    }
+    std::vector<std::filesystem::path> seeds;
+    int n = 0;
+    for (const std::string& plain : {text, skewed, std::string(5000, '\0'), std::string("abc")}) {
+        seeds.push_back(SeedFolder() / ("block" + std::to_string(n++) + ".3dc"));
+        WriteFileBytes(seeds.back(), FramedBlock(plain));
+    }
+    ReaderSpec spec {"compressed block", seeds, CaseFile("x.3dc")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        CompressedBlock* block = DecompressFile(path.c_str());
+        bool good = block && block->count == 0 && block->data;
+        if (good) gTouched = block->data[block->uncompressedCount - 1];
+        FreeCompressedBlock(block);
+        return good;
+    };
+    Run(spec);
+}
+
+// A drawing file of the newest version holding only preview sections, written by their writers.
+void WritePreviewDrawing(const std::filesystem::path& path, const std::filesystem::path& picture)
+{
+    SetBinFileMode(1);
+    ASSERT_EQ(BinOpen(path.string().c_str(), "wb"), 1);
+    int32_t words[32] = {560, 0, 0, 0, 0, int32_t(0xABCD1236), int32_t(0xABDC1326)};
+    for (int i = 0; i < 32; ++i) BinPutInt(0);
+    words[9] = static_cast<int32_t>(BinTell());
+    ::WriteFileBytes(picture.string().c_str());
+    words[12] = static_cast<int32_t>(BinTell());
+    ::WriteFileBytes(picture.string().c_str());
+    words[14] = static_cast<int32_t>(BinTell());
+    PreviewDataSeq* list = NewPreviewDataSeq();
+    AddPreviewText(list, 1, "Dravik Design");
+    AddPreviewInt(list, 2, 4711);
+    AddPreviewLine(list, "Width", "1.20 m", 1, 0, 1);
+    AddPreviewItem(list, "KeyDepth", "0.60 m", "StdCommon", 0, 1, 0, 1, 0);
+    SavePreviewDataSeq(list);
+    DeletePreviewDataSeq(list);
+    BinSeekWrite(0);
+    for (int32_t w : words) BinPutInt(w);
+    ASSERT_EQ(BinClose(), 0);
+}
+
+TEST_F(Readers, PreviewSections)
+{
+    std::filesystem::path picture = SeedFolder() / "picture.bmp";
+    WriteFileBytes(picture, MakeBmp(8, 9, 4, false));
+    std::filesystem::path seed = SeedFolder() / "preview.zr";
+    WritePreviewDrawing(seed, picture);
+    ReaderSpec spec {"preview sections", {seed}, CaseFile("x.zr")};
+    spec.text = false;
+    spec.truncationFails = true;  // the data section ends the file
+    const std::string out = CaseFile("preview.out").string();
+    spec.read = [out](const std::string& path) {
+        int image = ExtractPreviewImage(path.c_str(), out.c_str());
+        int picture = ExtractPreviewPicture(path.c_str(), out.c_str());
+        PreviewDataSeq* list = NewPreviewDataSeq();
+        int data = LoadDrawingPreviewData(path.c_str(), list);
+        for (int i = list->first; i <= list->last; ++i)
+            gTouched = TouchText(GetStrPSeq(list, i)->key);
+        DeletePreviewDataSeq(list);
+        return image && picture && data;
+    };
+    spec.reset = [out] { RemoveFile(out.c_str()); };
+    Run(spec);
+}
+
+class MutationPicture : public CSnapperExternalFile {
+public:
+    using CSnapperExternalFile::CSnapperExternalFile;
+    CExternalFile* CloneExternalFile(void*) override { return nullptr; }
+    void ApplyExternalFile() override { }
+    void EditExternalFile() override { }
+    const char* GetExternalFileKinds() const override { return ".bmp;.txt"; }
+};
+
+TEST_F(Readers, ExternalFilesBlocks)
+{
+    std::filesystem::path a = SeedFolder() / "pics" / "a.bmp";
+    std::filesystem::path b = SeedFolder() / "pics" / "notes.txt";
+    WriteFileBytes(a, MakeBmp(4, 7, 6, true));
+    WriteFileBytes(b, "notes for the archive\n");
+    char owners[2];
+    MutationPicture first(a.string().c_str(), &owners[0]);
+    MutationPicture second(b.string().c_str(), &owners[1]);
+    RegisterExternalFile(&first);
+    RegisterExternalFile(&second);
+    std::filesystem::path seed = SeedFolder() / "files.blk";
+    SetBinFileMode(1);
+    ASSERT_EQ(BinOpen(seed.string().c_str(), "wb"), 1);
+    ASSERT_EQ(SaveExternalFiles(), 2);
+    ASSERT_EQ(BinClose(), 0);
+    UnregisterExternalFile(&first);
+    UnregisterExternalFile(&second);
+
+    ReaderSpec spec {"external files block", {seed}, CaseFile("x.blk")};
+    spec.text = false;
+    spec.truncationFails = true;  // the last stored file ends the block
+    const std::filesystem::path folder = CaseFile("unpacked");
+    spec.read = [folder](const std::string& path) {
+        std::filesystem::create_directories(folder);
+        SetBinFileMode(1);
+        if (!BinOpen(path.c_str(), "rb")) return false;
+        // Closed also when a report unwinds.
+        struct Closer {
+            ~Closer() { BinClose(); }
+        } closer;
+        int replaceAll = 1;
+        return LoadExternalFiles(folder.string().c_str(), &replaceAll) == 2;
+    };
+    spec.reset = [folder] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        ClearResPathMapping();
+    };
+    Run(spec);
+    FreeExternalFileRegistry();
 }
 
 TEST_F(Readers, Curves)

@@ -1,0 +1,161 @@
+// Recent files: order, duplicates in another letter case, the clamp of the maximum, the
+// preferences they live in, autosave copies kept out, the iteration.
+#include "kernel/core/recentfiles.h"
+
+#include <string>
+#include <vector>
+
+#include "kernel/basic/cstr.h"
+#include "tests/support/files_fixture.h"
+
+using namespace files_test;
+
+namespace {
+
+class RecentFilesTest : public FilesTest {
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        std::filesystem::create_directories(GetUserDataDir());
+        ASSERT_EQ(LoadPrefs(1), 1);
+        FreeRecentFiles();
+        Announced().clear();
+        SetRecentDocsSink(&Announce);
+        autoSaving = 0;
+        SetRecentFilesAutoSavingQuery(&AutoSaving);
+    }
+    void TearDown() override
+    {
+        FreeRecentFiles();
+        SetRecentDocsSink(nullptr);
+        SetRecentFilesAutoSavingQuery(nullptr);
+        FilesTest::TearDown();
+    }
+
+    static std::vector<std::string>& Announced()
+    {
+        static std::vector<std::string> paths;
+        return paths;
+    }
+    static void Announce(const char* path) { Announced().push_back(path); }
+    static inline int32_t autoSaving = 0;
+    static int32_t AutoSaving() { return autoSaving; }
+
+    static std::vector<std::string> List()
+    {
+        std::vector<std::string> list;
+        for (const char* p = GetFirstRecentFile(); p; p = GetNextRecentFile()) list.push_back(p);
+        return list;
+    }
+    static std::string Plan(const char* name) { return std::string("C:\\plans\\") + name; }
+    static int Add(const std::string& path, int store = 0)
+    {
+        return AddRecentFile(CStr(path.c_str()), store);
+    }
+    static std::string Pref(int n)
+    {
+        return GetPrefSTR("ZR", ("RecentFile" + std::to_string(n)).c_str());
+    }
+};
+
+TEST_F(RecentFilesTest, NewestFirstWithoutDuplicates)
+{
+    EXPECT_EQ(GetMaxRecentFiles(), 4);
+    EXPECT_EQ(Add(Plan("a.zr")), 1);
+    EXPECT_EQ(Add("C:/plans//b.zr"), 2);  // made absolute: backslashes, one separator
+    EXPECT_EQ(Add(Plan("c.zr")), 3);
+    EXPECT_EQ(List(), (std::vector<std::string> {Plan("c.zr"), Plan("b.zr"), Plan("a.zr")}));
+    // The same file in another letter case moves to the front and keeps the new spelling.
+    EXPECT_EQ(Add(Plan("A.ZR")), 3);
+    EXPECT_EQ(List(), (std::vector<std::string> {Plan("A.ZR"), Plan("c.zr"), Plan("b.zr")}));
+    EXPECT_EQ(Add(Plan("d.zr")), 4);
+    EXPECT_EQ(Add(Plan("e.zr")), 4);
+    EXPECT_EQ(List(),
+              (std::vector<std::string> {Plan("e.zr"), Plan("d.zr"), Plan("A.ZR"), Plan("c.zr")}));
+    EXPECT_TRUE(Announced().empty());  // nothing stored
+}
+
+TEST_F(RecentFilesTest, MaximumStaysWithinZeroToTwelve)
+{
+    struct Case {
+        int asked, kept;
+    } cases[] = {{20, 12}, {12, 12}, {7, 7}, {0, 0}, {-3, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetMaxRecentFiles(c.asked), c.kept);
+        EXPECT_EQ(GetMaxRecentFiles(), c.kept);
+        EXPECT_EQ(GetPrefINT("ZR", "MaxRecentFiles"), c.kept);
+    }
+    EXPECT_EQ(Add(Plan("a.zr"), 1), 0);
+    EXPECT_EQ(GetRecentFileCount(), 0);
+    // A stored value outside the range (an edited pref.dat) is taken within it.
+    for (const Case& c : {Case {40, 12}, Case {-1, 0}}) {
+        FreeRecentFiles();
+        PutPrefINT("ZR", "MaxRecentFiles", c.asked);
+        LoadRecentFiles();
+        EXPECT_EQ(GetMaxRecentFiles(), c.kept);
+        EXPECT_GE(GetRecentFileCount(), 0);
+    }
+}
+
+TEST_F(RecentFilesTest, LoweredMaximumCutsTheListAtTheNextAddition)
+{
+    SetMaxRecentFiles(12);
+    for (char c = 'a'; c <= 'f'; ++c) Add(Plan((std::string(1, c) + ".zr").c_str()));
+    SetMaxRecentFiles(4);
+    EXPECT_EQ(GetRecentFileCount(), 6);  // not at once
+    EXPECT_EQ(Add(Plan("g.zr")), 4);
+    EXPECT_EQ(List(),
+              (std::vector<std::string> {Plan("g.zr"), Plan("f.zr"), Plan("e.zr"), Plan("d.zr")}));
+}
+
+TEST_F(RecentFilesTest, StoredInThePreferencesAndReadBackInOrder)
+{
+    SetMaxRecentFiles(12);
+    for (int i = 1; i <= 5; ++i) Add(Plan(("p" + std::to_string(i) + ".zr").c_str()), 1);
+    // Three remain after a lower maximum and one more store.
+    SetMaxRecentFiles(3);
+    Add(Plan("p6.zr"), 1);
+    EXPECT_EQ(Pref(1), Plan("p6.zr"));
+    EXPECT_EQ(Pref(2), Plan("p5.zr"));
+    EXPECT_EQ(Pref(3), Plan("p4.zr"));
+    for (int n = 4; n <= 12; ++n)
+        EXPECT_EQ(HasPref("ZR", ("RecentFile" + std::to_string(n)).c_str()), 0) << n;
+    EXPECT_EQ(Announced().size(), 6u);
+    EXPECT_EQ(Announced().back(), Plan("p6.zr"));
+
+    // A new run reads pref.dat.
+    FreeRecentFiles();
+    FreePrefs();
+    ASSERT_EQ(LoadPrefs(1), 1);
+    LoadRecentFiles();
+    EXPECT_EQ(GetMaxRecentFiles(), 3);
+    EXPECT_EQ(List(), (std::vector<std::string> {Plan("p6.zr"), Plan("p5.zr"), Plan("p4.zr")}));
+}
+
+TEST_F(RecentFilesTest, AutosaveCopiesNeverEnter)
+{
+    Add(Plan("a.zr"), 1);
+    autoSaving = 1;
+    EXPECT_EQ(Add("C:\\autosave\\a.zr~", 1), 1);
+    autoSaving = 0;
+    EXPECT_EQ(List(), (std::vector<std::string> {Plan("a.zr")}));
+    EXPECT_EQ(Announced().size(), 1u);
+}
+
+TEST_F(RecentFilesTest, IterationOutsideItsBoundsIsReported)
+{
+    EXPECT_EQ(GetFirstRecentFile(), nullptr);
+    Add(Plan("a.zr"));
+    Add(Plan("b.zr"));
+    EXPECT_STREQ(GetFirstRecentFile(), Plan("b.zr").c_str());
+    EXPECT_STREQ(GetNextRecentFile(), Plan("a.zr").c_str());
+    EXPECT_EQ(GetNextRecentFile(), nullptr);
+    EXPECT_FALSE(Reported("GetNextRecentFile bounds error"));
+    // Past the end the iteration is over: the next call is reported and starts again.
+    EXPECT_STREQ(GetNextRecentFile(), Plan("b.zr").c_str());
+    EXPECT_TRUE(Reported("GetNextRecentFile bounds error"));
+    EXPECT_STREQ(GetNextRecentFile(), Plan("a.zr").c_str());
+}
+
+}  // namespace
