@@ -204,3 +204,36 @@ void SheetEditMoveUp(ZrWidget sheet);
 void SheetEditMoveRight(ZrWidget sheet);
 void SheetEditMoveLeft(ZrWidget sheet);
 void ZrSetSheetEdit(ZrWidget edit, const char* text);
+
+// ---- The choice drop-down ----
+// An entry of a choice cell's list; an entry with a sub-list is a group heading. Its texts are
+// malloc'd; the sheet frees the entries, their texts and sub-lists once the list is shown.
+struct SheetChoiceItem {
+    char* title;
+    char* name;  // the entry's key, or null
+    pseq* subList;
+};
+SheetChoiceItem* NewSheetChoiceItem(const char* title, const char* name, pseq* subList);
+
+struct TreeView;
+struct TreeViewItem;
+// The open drop-down: one at a time for all sheets.
+struct SheetDropDown {
+    ZrWidget sheet;
+    ZrWidget window;
+    SheetInfo* info;
+    TreeView* tree;
+    RectValue cellRect;
+    SheetCell cell;  // as it was at opening, its font 2 larger and without its text
+};
+
+void OpenSheetChoiceDropDown(ZrWidget sheet, RectValue rect, const SheetCell* cell);
+ZrWidget ZrCreateSheetChoiceDropDown(ZrWidget sheet, SheetInfo* record, RectValue rect,
+                                     const SheetCell* cell);
+void CloseSheetDropDown();
+// Closes the open drop-down when it belongs to the sheet (the sheet is going).
+void CloseSheetDropDownOf(ZrWidget sheet);
+SheetDropDown* ZrGetSheetDropDown();
+TreeViewItem* FillChoiceTree(TreeView* tree, TreeViewItem* parent, TreeViewItem* found,
+                             const char* currentName, pseq* list);
+void SheetDropDownSelect(TreeViewItem* item, int cause);

@@ -2,6 +2,7 @@
 // button and check-box cells; double clicks activate; keys, scroll bars and the wheel move the
 // view origin; right clicks open the owner's context menu; the tooltip layer asks for tip texts.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
@@ -27,6 +28,12 @@ int gShift;
 int gTipColumn = -1, gTipRow = -1;
 
 constexpr SheetHit kNoHit = {-1, -1, {0, 0, 0, 0}};
+
+bool PressIsCell(int column, int row)
+{
+    const SheetPressState* press = ZrSheetPressState();
+    return std::abs(press->cell.x - column) < 1e-10 && std::abs(press->cell.y - row) < 1e-10;
+}
 
 void ForgetPressedCell()
 {
@@ -185,7 +192,11 @@ LRESULT ButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam)
     info = ZrGetSheetInfo(sheet);
     if (!info || !info->cellCallback) return answer;
     info->cellCallback(sheet, hit.column, hit.row, &cell, 1);
-    if (cell.kind == SHEET_CELL_BUTTON) {
+    if (cell.kind == SHEET_CELL_CHOICE) {
+        if (cell.openOnFirstClick ||
+            (PressIsCell(hit.column, hit.row) && ZrSheetPressState()->valid))
+            OpenSheetChoiceDropDown(sheet, hit.rect, &cell);
+    } else if (cell.kind == SHEET_CELL_BUTTON) {
         ZrRepaintSheet(sheet);
     }
     return answer;
@@ -246,6 +257,7 @@ void MouseMove(ZrWidget sheet)
 void Destroyed(HWND hwnd)
 {
     ZrWidget sheet = ToWidget(hwnd);
+    CloseSheetDropDownOf(sheet);
     if (SheetInfo* info = TakeSheetInfo(sheet)) DeleteZrSheet(info);
     if (gShift && GetCapture() == hwnd) {
         gShift = 0;
