@@ -1,15 +1,19 @@
 // The sheet in a shown popup, fed by a small table model: layout and visible counts, hit tests,
 // cell rectangles, the view origin and its keys, selection, clicks on button and check-box cells,
 // in-place editing and the order of the edit moves, the copied texts, tips and nil reports.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
+#include "kernel/arch/win32/sysdep/widget/treeview.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/seq.h"
 #include "tests/sysdep/sysdep_fixture.h"
 
 namespace {
@@ -627,6 +631,72 @@ TEST_F(SheetTest, NilSheetsAreReportedByName)
     }
     ZrSetSheetEdit(nullptr, "x");
     EXPECT_TRUE(Reported("nil ptr in ZrSetSheetEdit"));
+}
+
+}  // namespace
+
+namespace {
+
+// A group "G" keyed x (a heading: never the current entry), under it a group "Sub" holding the
+// leaf "Deep" keyed x, then a group "H" with a leaf "Later" keyed x: the first leaf in depth-first
+// order wins.
+void NestedList(ZrWidget, pseq* list, char* current, int size)
+{
+    pseq* deeper = NewPSeq(1);
+    AppendPSeq(deeper, NewSheetChoiceItem("Deep", "x", nullptr));
+    pseq* group = NewPSeq(1);
+    AppendPSeq(group, NewSheetChoiceItem("Sub", nullptr, deeper));
+    AppendPSeq(list, NewSheetChoiceItem("G", "x", group));
+    pseq* other = NewPSeq(1);
+    AppendPSeq(other, NewSheetChoiceItem("Later", "x", nullptr));
+    AppendPSeq(list, NewSheetChoiceItem("H", nullptr, other));
+    snprintf(current, size_t(size), "x");
+}
+
+void Chosen(ZrWidget, const char* title, const char* name)
+{
+    gModel->calls.push_back(std::string("choice ") + title + "/" + name);
+}
+
+TEST_F(SheetTest, ChoiceDropDownShowsNestedEntriesAndReportsOnlyLeaves)
+{
+    ZrInitContainers();
+    model_.columns = 2;
+    model_.rows = 2;
+    ZrWidget sheet = Sheet(300, 200);
+    SheetCell cell;
+    InitSheetCell(&cell);
+    cell.kind = SHEET_CELL_CHOICE;
+    cell.choiceCallback = &Chosen;
+    cell.choiceListCallback = &NestedList;
+    struct Case {
+        int minWidth, atLeast;
+    } cases[] = {{0, 55}, {120, 120}};
+    for (const Case& c : cases) {
+        model_.calls.clear();
+        cell.dropDownMinWidth = c.minWidth;
+        OpenSheetChoiceDropDown(sheet, {40, 20, 50, 18}, &cell);
+        SheetDropDown* drop = ZrGetSheetDropDown();
+        ASSERT_NE(drop, nullptr);
+        EXPECT_EQ(model_.calls, std::vector<std::string> {"choice Deep/x"})
+            << "opening reports the current leaf";
+        TreeViewItem* current = TreeViewGetCurrentItem(drop->tree);
+        ASSERT_NE(current, nullptr);
+        EXPECT_STREQ(TreeViewGetItemPath(current), "/x/Sub/x") << "two levels deep";
+        EXPECT_GE(ZrGetWidgetWidth(drop->window), c.atLeast);
+        EXPECT_TRUE(IsWindowVisible(H(drop->window)));
+
+        ASSERT_NE(TreeViewFindItem(drop->tree, "/H/x"), nullptr);
+        SheetDropDownSelect(TreeViewFindItem(drop->tree, "/x"), kTreeCauseMouse);
+        EXPECT_EQ(model_.calls.size(), 1u) << "a group heading is no choice";
+        ASSERT_EQ(ZrGetSheetDropDown(), drop);
+
+        HWND window = H(drop->window);
+        OpenSheetChoiceDropDown(sheet, {40, 20, 50, 18}, &cell);
+        EXPECT_EQ(ZrGetSheetDropDown(), nullptr) << "opening an open list closes it";
+        EXPECT_FALSE(IsWindow(window));
+    }
+    ZrExitContainers();
 }
 
 }  // namespace
