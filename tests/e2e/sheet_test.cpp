@@ -90,9 +90,19 @@ protected:
         ClientToScreen(run.sheet, &at);
         return at;
     }
+    // A click of the real mouse; the pointer is first put there and waited for, since under
+    // Wine a program reads a warp only once the pointer events queued before it are handled.
     void RealClick(int x, int y)
     {
         const POINT at = Screen(x, y);
+        for (DWORD waited = 0; waited < 3000; waited += 50) {
+            SetCursorPos(at.x, at.y);
+            harness::SendMouseAt(at.x, at.y);
+            POINT now = {};
+            GetCursorPos(&now);
+            if (now.x == at.x && now.y == at.y) break;
+            Sleep(50);
+        }
         harness::MouseClickAt(at.x, at.y);
     }
     // The visible drop-down window of the probe, or null.
@@ -305,7 +315,12 @@ TEST_F(SheetE2E, EditsInPlaceAndClosesTheFieldWhenTheFocusLeaves)
 TEST_F(SheetE2E, OffersTheChoiceDropDownToTheMouseAndTheKeyboard)
 {
     const int x = kColumnX[3] + 15, y = RowY(1) + 8;
-    RealClick(x, y);
+    // The first click may only bring the probe's popup to the front.
+    for (int attempt = 0; attempt < 3; attempt++) {
+        SetWindowPos(run.popup, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        RealClick(x, y);
+        if (WaitForLine("select 3,1", 3000)) break;
+    }
     ASSERT_TRUE(WaitForLine("select 3,1")) << Calls();
     // The selected cell paints its drop-down button; a second press soon after would be a
     // double click.
