@@ -30,6 +30,7 @@
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
@@ -82,6 +83,7 @@ void ZrInitWidgets()
     ZrInitCursors();
     ZrStartToolTipTimer();
     ZrInitPanelListTable();
+    ZrInitSheets();
     ZrInitMenus();
 }
 
@@ -108,6 +110,7 @@ void ZrExitWidgets()
     ZrExitCursors();
     ZrExitToolTips();
     ZrFreePanelListTable();
+    ZrDeleteAllSheets();
 }
 
 // ---- Idle work and the loop flags ----
