@@ -1,0 +1,373 @@
+// Metafile files from outside. The window system plays records as they come and trusts the
+// counts, offsets and handle numbers inside them, so a damaged file could make it read or write
+// past a record. Every record is therefore walked first: its kind must be one the program's
+// metafiles use, its size must hold what its counts and offsets promise, and the objects it
+// names must lie in the handle table the header declares.
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
+#include "kernel/arch/win32/sysdep/win32.h"
+
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/enhmetafile");
+
+namespace {
+
+constexpr uint64_t kMaxFileBytes = uint64_t(256) << 20;
+constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 26;
+
+std::string& ReadError()
+{
+    static std::string text;
+    return text;
+}
+
+bool Refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool Refuse(const char* format, ...)
+{
+    char text[200];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    ReadError() = text;
+    return false;
+}
+
+// One record: its bytes, with reads past its end answering 0 (the checks compare them).
+struct Record {
+    const uint8_t* p;
+    uint32_t type;
+    uint32_t size;
+    uint64_t offset;  // in the file, for the messages
+    uint32_t U32(uint32_t at) const
+    {
+        if (uint64_t(at) + 4 > size) return 0;
+        return uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 |
+               uint32_t(p[at + 3]) << 24;
+    }
+    int32_t I32(uint32_t at) const { return int32_t(U32(at)); }
+    uint32_t U16(uint32_t at) const
+    {
+        if (uint64_t(at) + 2 > size) return 0;
+        return uint32_t(p[at]) | uint32_t(p[at + 1]) << 8;
+    }
+    // Whether [at, at + bytes) lies inside the record.
+    bool Holds(uint64_t at, uint64_t bytes) const { return at <= size && bytes <= size - at; }
+};
+
+bool Bad(const Record& r, const char* what)
+{
+    return Refuse("metafile record %u at byte %llu: %s", unsigned(r.type),
+                  static_cast<unsigned long long>(r.offset), what);
+}
+
+struct Checker {
+    uint32_t handles;
+
+    // A handle number the record makes or deletes: inside the table, never the reserved 0.
+    bool OwnHandle(const Record& r, uint32_t at) const
+    {
+        uint32_t index = r.U32(at);
+        return index != 0 && index < handles ? true : Bad(r, "object number outside the table");
+    }
+    // Selected objects may also be stock objects (high bit set).
+    bool AnyHandle(const Record& r, uint32_t at) const
+    {
+        return (r.U32(at) & 0x80000000u) ? true : OwnHandle(r, at);
+    }
+
+    // A packed DIB inside the record: header and colour table within cbBmi, pixels within cbBits.
+    bool Bitmap(const Record& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits,
+                bool required) const
+    {
+        uint32_t bmiAt = r.U32(offBmi), bmiSize = r.U32(cbBmi);
+        uint32_t bitsAt = r.U32(offBits), bitsSize = r.U32(cbBits);
+        if (bmiSize == 0 && !required) return true;
+        if (bmiSize < 40 || !r.Holds(bmiAt, bmiSize) || !r.Holds(bitsAt, bitsSize))
+            return Bad(r, "picture outside the record");
+        uint32_t headerSize = r.U32(bmiAt);
+        int32_t width = r.I32(bmiAt + 4), height = r.I32(bmiAt + 8);
+        uint32_t bits = r.U16(bmiAt + 14), compression = r.U32(bmiAt + 16);
+        uint32_t used = r.U32(bmiAt + 32);
+        if (headerSize < 40 || headerSize > bmiSize) return Bad(r, "picture header size");
+        if (width <= 0 || height == 0 || height == INT32_MIN) return Bad(r, "picture size");
+        uint64_t rows = uint64_t(height < 0 ? -int64_t(height) : int64_t(height));
+        if (uint64_t(width) * rows > kMaxPicturePixels) return Bad(r, "picture too large");
+        if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+            return Bad(r, "picture bit count");
+        uint64_t colours = used != 0 ? used : bits <= 8 ? uint64_t(1) << bits : 0;
+        if (compression == BI_BITFIELDS) colours += 3;
+        if (colours > 256 + 3 || headerSize + colours * 4 > bmiSize)
+            return Bad(r, "picture colour table");
+        if (compression == BI_RGB || compression == BI_BITFIELDS) {
+            uint64_t rowSize = (uint64_t(bits) * uint64_t(width) + 31) / 32 * 4;
+            if (rowSize * rows > bitsSize) return Bad(r, "picture pixels cut short");
+        } else if (compression != BI_RLE8 && compression != BI_RLE4) {
+            return Bad(r, "picture compression");
+        }
+        return true;
+    }
+
+    bool Points(const Record& r, uint32_t countAt, uint32_t first, uint64_t pointSize,
+                uint64_t extraPerPoint = 0) const
+    {
+        uint64_t n = r.U32(countAt);
+        return r.Holds(first, n * (pointSize + extraPerPoint))
+                   ? true
+                   : Bad(r, "points outside the record");
+    }
+
+    bool PolyPoly(const Record& r, uint64_t pointSize) const
+    {
+        uint64_t polys = r.U32(24), points = r.U32(28);
+        if (!r.Holds(32, polys * 4) || !r.Holds(32 + polys * 4, points * pointSize))
+            return Bad(r, "points outside the record");
+        uint64_t sum = 0;
+        for (uint64_t i = 0; i < polys; ++i) sum += r.U32(uint32_t(32 + 4 * i));
+        return sum <= points ? true : Bad(r, "point counts exceed the points");
+    }
+
+    // An EMRTEXT at the given place.
+    bool Text(const Record& r, uint32_t at, uint64_t charSize) const
+    {
+        uint64_t chars = r.U32(at + 8), stringAt = r.U32(at + 12), options = r.U32(at + 16);
+        uint64_t dxAt = r.U32(at + 36);
+        if (!r.Holds(at, 40) || !r.Holds(stringAt, chars * charSize))
+            return Bad(r, "text outside the record");
+        uint64_t dx = chars * ((options & ETO_PDY) ? 8 : 4);
+        if (dxAt != 0 && !r.Holds(dxAt, dx)) return Bad(r, "text spacing outside the record");
+        return true;
+    }
+
+    bool Region(const Record& r, uint32_t sizeAt, uint32_t dataAt) const
+    {
+        uint64_t bytes = r.U32(sizeAt);
+        if (!r.Holds(dataAt, bytes)) return Bad(r, "region outside the record");
+        if (bytes == 0) return true;
+        uint64_t header = r.U32(dataAt), count = r.U32(dataAt + 8);
+        if (header < 32 || header + count * 16 > bytes) return Bad(r, "region data");
+        return true;
+    }
+
+    bool Check(const Record& r) const
+    {
+        // Fixed records: the smallest size that holds their fields.
+        static const struct {
+            uint8_t type, size;
+        } kFixed[] = {
+            {9, 16},  {10, 16}, {11, 16}, {12, 16},  {13, 16}, {15, 20}, {16, 12}, {17, 12},
+            {18, 12}, {19, 12}, {20, 12}, {21, 12},  {22, 12}, {23, 32}, {24, 12}, {25, 12},
+            {26, 16}, {27, 16}, {28, 8},  {29, 24},  {30, 24}, {31, 24}, {32, 24}, {33, 8},
+            {34, 12}, {35, 32}, {36, 36}, {41, 28},  {42, 24}, {43, 24}, {44, 32}, {45, 40},
+            {46, 40}, {47, 40}, {52, 8},  {53, 24},  {54, 16}, {55, 40}, {57, 12}, {58, 12},
+            {59, 8},  {60, 8},  {61, 8},  {62, 24},  {63, 24}, {64, 24}, {65, 8},  {66, 8},
+            {67, 12}, {68, 8},  {98, 12}, {115, 12},
+        };
+        for (const auto& f : kFixed)
+            if (f.type == r.type) return r.size >= f.size ? true : Bad(r, "record too short");
+        switch (r.type) {
+        case 2:  // poly Bézier, polygon, polyline, Bézier-to, line-to
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+            return Points(r, 24, 28, 8);
+        case 85:  // the same with 16-bit points
+        case 86:
+        case 87:
+        case 88:
+        case 89:
+            return Points(r, 24, 28, 4);
+        case 56:
+            return Points(r, 24, 28, 8, 1);
+        case 92:
+            return Points(r, 24, 28, 4, 1);
+        case 7:
+        case 8:
+            return PolyPoly(r, 8);
+        case 90:
+        case 91:
+            return PolyPoly(r, 4);
+        case 14: {  // end of file, with an optional palette
+            uint64_t entries = r.U32(8), at = r.U32(12);
+            if (r.size < 20 || (entries != 0 && !r.Holds(at, entries * 4)))
+                return Bad(r, "palette outside the record");
+            return true;
+        }
+        case 37:
+            return r.size >= 12 && AnyHandle(r, 8);
+        case 40:
+        case 48:
+            return r.size >= 12 && AnyHandle(r, 8);
+        case 38:
+            return r.size >= 28 && OwnHandle(r, 8);
+        case 39:
+            return r.size >= 24 && OwnHandle(r, 8);
+        case 82:
+            return r.size >= 104 ? OwnHandle(r, 8) : Bad(r, "record too short");
+        case 49: {
+            uint64_t entries = r.U16(14);
+            if (!r.Holds(16, entries * 4)) return Bad(r, "palette outside the record");
+            return OwnHandle(r, 8);
+        }
+        case 50: {
+            uint64_t entries = r.U32(16);
+            if (!r.Holds(20, entries * 4)) return Bad(r, "palette outside the record");
+            return OwnHandle(r, 8);
+        }
+        case 51:
+            return r.size >= 16 && OwnHandle(r, 8);
+        case 70:
+            return r.Holds(12, r.U32(8)) ? true : Bad(r, "comment outside the record");
+        case 71:
+            return r.size >= 32 && Region(r, 24, 32) && OwnHandle(r, 28);
+        case 72:
+            return r.size >= 40 && Region(r, 24, 40) && OwnHandle(r, 28);
+        case 73:
+        case 74:
+            return r.size >= 28 && Region(r, 24, 28);
+        case 75:
+            return r.size >= 16 && Region(r, 8, 16);
+        case 76:
+            return r.size >= 100 && Bitmap(r, 84, 88, 92, 96, false);
+        case 77:
+        case 114:
+        case 116:
+            return r.size >= 108 && Bitmap(r, 84, 88, 92, 96, false);
+        case 78:
+            return r.size >= 128 && Bitmap(r, 84, 88, 92, 96, false) &&
+                   Bitmap(r, 112, 116, 120, 124, false);
+        case 79:
+            return r.size >= 140 && Bitmap(r, 96, 100, 104, 108, false) &&
+                   Bitmap(r, 124, 128, 132, 136, false);
+        case 80:
+            return r.size >= 76 && Bitmap(r, 48, 52, 56, 60, true);
+        case 81:
+            return r.size >= 80 && Bitmap(r, 48, 52, 56, 60, true);
+        case 93:
+        case 94:
+            return r.size >= 32 && OwnHandle(r, 8) && Bitmap(r, 16, 20, 24, 28, true);
+        case 95: {
+            uint64_t entries = r.U32(48);
+            if (r.size < 52 || !r.Holds(52, entries * 4)) return Bad(r, "pen styles outside");
+            return OwnHandle(r, 8) && Bitmap(r, 12, 16, 20, 24, false);
+        }
+        case 83:
+            return r.size >= 76 && Text(r, 36, 1);
+        case 84:
+            return r.size >= 76 && Text(r, 36, 2);
+        case 96:
+        case 97: {
+            uint64_t strings = r.U32(36);
+            if (!r.Holds(40, strings * 40)) return Bad(r, "texts outside the record");
+            for (uint64_t i = 0; i < strings; ++i)
+                if (!Text(r, uint32_t(40 + 40 * i), r.type == 96 ? 1 : 2)) return false;
+            return true;
+        }
+        case 108: {
+            uint64_t chars = r.U32(16), options = r.U32(20);
+            uint64_t at = (options & 0x100) ? 36 : 52;
+            uint64_t bytes = chars * ((options & 0x200) ? 1 : 2);
+            return r.Holds(at, bytes) ? true : Bad(r, "text outside the record");
+        }
+        default:
+            return Bad(r, "a kind of record the program does not read");
+        }
+    }
+};
+
+bool CheckMetafile(const std::vector<uint8_t>& data)
+{
+    if (data.size() < 88)
+        return Refuse("not a metafile: %llu bytes", static_cast<unsigned long long>(data.size()));
+    Record header {data.data(), 0, uint32_t(data.size()), 0};
+    header.type = header.U32(0);
+    uint32_t headerSize = header.U32(4);
+    if (header.type != EMR_HEADER || header.U32(40) != ENHMETA_SIGNATURE)
+        return Refuse("not an enhanced metafile");
+    if (headerSize < 88 || headerSize % 4 != 0 || headerSize > data.size())
+        return Refuse("metafile header of %u bytes", unsigned(headerSize));
+    header.size = headerSize;
+    uint64_t total = header.U32(48), records = header.U32(52), handles = header.U16(56);
+    if (total > data.size())
+        return Refuse("the metafile is cut off: %llu of %llu bytes",
+                      static_cast<unsigned long long>(data.size()),
+                      static_cast<unsigned long long>(total));
+    if (total < headerSize || total % 4 != 0)
+        return Refuse("metafile length %llu", static_cast<unsigned long long>(total));
+    if (handles == 0) return Refuse("metafile without a handle table");
+    uint64_t descChars = header.U32(60), descAt = header.U32(64);
+    if (descChars != 0 && !header.Holds(descAt, descChars * 2))
+        return Refuse("metafile description outside its header");
+    if (headerSize >= 100) {
+        uint64_t formatSize = header.U32(88), formatAt = header.U32(92);
+        if (formatSize != 0 && !header.Holds(formatAt, formatSize))
+            return Refuse("metafile pixel format outside its header");
+    }
+
+    Checker checker {uint32_t(handles)};
+    uint64_t at = headerSize, count = 1;
+    bool ended = false;
+    while (at < total) {
+        if (ended) return Refuse("records after the end of the metafile");
+        if (total - at < 8) return Refuse("the metafile ends inside a record");
+        Record r {data.data() + at, 0, 8, at};
+        r.type = r.U32(0);
+        uint32_t size = r.U32(4);
+        if (size < 8 || size % 4 != 0 || size > total - at)
+            return Refuse("metafile record at byte %llu of %u bytes",
+                          static_cast<unsigned long long>(at), unsigned(size));
+        r.size = size;
+        if (r.type == EMR_HEADER) return Refuse("a second metafile header");
+        if (!checker.Check(r)) return ReadError().empty() ? Bad(r, "record too short") : false;
+        ended = r.type == EMR_EOF;
+        at += size;
+        ++count;
+    }
+    if (!ended) return Refuse("the metafile has no end record");
+    if (count != records)
+        return Refuse("the metafile holds %llu records, its header says %llu",
+                      static_cast<unsigned long long>(count),
+                      static_cast<unsigned long long>(records));
+    return true;
+}
+
+}  // namespace
+
+HENHMETAFILE__* ZrReadEnhMetaFile(const char* fileName)
+{
+    ReadError().clear();
+    if (!fileName) return nullptr;
+    HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        Refuse("cannot open the file");
+        return nullptr;
+    }
+    LARGE_INTEGER length;
+    std::vector<uint8_t> data;
+    bool ok = GetFileSizeEx(file, &length) && uint64_t(length.QuadPart) <= kMaxFileBytes;
+    if (!ok) {
+        Refuse("the file cannot be read or is too large for a metafile");
+    } else {
+        data.resize(size_t(length.QuadPart));
+        DWORD read = 0;
+        ok = data.empty() || (ReadFile(file, data.data(), DWORD(data.size()), &read, nullptr) &&
+                              read == data.size());
+        if (!ok) Refuse("the file could not be read to its end");
+    }
+    CloseHandle(file);
+    if (!ok || !CheckMetafile(data)) return nullptr;
+    uint32_t total = uint32_t(data[48]) | uint32_t(data[49]) << 8 | uint32_t(data[50]) << 16 |
+                     uint32_t(data[51]) << 24;
+    HENHMETAFILE metafile = SetEnhMetaFileBits(total, data.data());
+    if (!metafile) Refuse("the window system refused the metafile");
+    return metafile;
+}
+
+const char* ZrEnhMetaFileError() { return ReadError().c_str(); }
