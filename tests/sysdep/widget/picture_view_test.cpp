@@ -215,7 +215,8 @@ TEST_F(PictureViewTest, PaintsTheStretchedPictureOnceByUpdateRectangles)
     int paints = gPaints;
     MSG msg;
     for (int i = 0; i < 20; ++i) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        for (int k = 0; k < 50 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++k)
+            DispatchMessageA(&msg);
         Sleep(5);
     }
     EXPECT_EQ(gPaints, paints);
