@@ -479,6 +479,19 @@ TEST_F(Pictures, DamagedMetafilesAreRefusedWithAReason)
     };
     uint32_t headerSize;
     std::memcpy(&headerSize, good.data() + 4, 4);
+    // Where the first record of a kind starts.
+    auto record = [&](uint32_t type) {
+        size_t at = 0;
+        uint32_t t = 0, size = 0;
+        while (at + 8 <= good.size()) {
+            std::memcpy(&t, good.data() + at, 4);
+            std::memcpy(&size, good.data() + at + 4, 4);
+            if (t == type || size == 0) break;
+            at += size;
+        }
+        EXPECT_EQ(t, type);
+        return at;
+    };
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -488,6 +501,11 @@ TEST_F(Pictures, DamagedMetafilesAreRefusedWithAReason)
         {"record size past the end", with(headerSize + 4, 0x7FFFFFF0)},
         {"record size not a multiple of four", with(headerSize + 4, 10)},
         {"more records promised", with(52, 1000)},
+        {"a pen two billion pixels wide", with(record(EMR_CREATEPEN) + 16, 0x80000000)},
+        {"a stock object deleted", with(record(EMR_DELETEOBJECT) + 8, 0x80000002)},
+        {"a font 33000 pixels high", with(record(EMR_EXTCREATEFONTINDIRECTW) + 12, 33010)},
+        {"a handle outside the table", with(record(EMR_SELECTOBJECT) + 8, 999)},
+        {"an ellipse a billion pixels wide", with(record(EMR_ELLIPSE) + 16, 1000000000)},
         {"empty", {}},
     };
     for (const auto& c : cases) {

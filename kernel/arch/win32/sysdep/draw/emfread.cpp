@@ -3,6 +3,8 @@
 // past a record. Every record is therefore walked first: its kind must be one the program's
 // metafiles use, its size must hold what its counts and offsets promise, and the objects it
 // names must lie in the handle table the header declares.
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,9 @@ namespace {
 
 constexpr uint64_t kMaxFileBytes = uint64_t(256) << 20;
 constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 26;
+constexpr int64_t kMaxPenWidth = 10000;
+constexpr int64_t kMaxCoord = int64_t(1) << 20;
+constexpr int64_t kMaxFontSize = 8192;
 
 std::string& ReadError()
 {
@@ -104,6 +109,15 @@ struct Checker {
         if (compression == BI_BITFIELDS) colours += 3;
         if (colours > 256 + 3 || headerSize + colours * 4 > bmiSize)
             return Bad(r, "picture colour table");
+        if (compression == BI_BITFIELDS) {
+            // Only the usual layouts: odd masks are not drawn the same everywhere.
+            uint32_t red = r.U32(bmiAt + 40), green = r.U32(bmiAt + 44), blue = r.U32(bmiAt + 48);
+            bool usual = bits == 32   ? red == 0xFF0000 && green == 0xFF00 && blue == 0xFF
+                         : bits == 16 ? blue == 0x1F && ((red == 0xF800 && green == 0x7E0) ||
+                                                         (red == 0x7C00 && green == 0x3E0))
+                                      : false;
+            if (!usual) return Bad(r, "picture colour masks");
+        }
         if (compression == BI_RGB || compression == BI_BITFIELDS) {
             uint64_t rowSize = (uint64_t(bits) * uint64_t(width) + 31) / 32 * 4;
             if (rowSize * rows > bitsSize) return Bad(r, "picture pixels cut short");
@@ -129,7 +143,8 @@ struct Checker {
             return Bad(r, "points outside the record");
         uint64_t sum = 0;
         for (uint64_t i = 0; i < polys; ++i) sum += r.U32(uint32_t(32 + 4 * i));
-        return sum <= points ? true : Bad(r, "point counts exceed the points");
+        if (sum > points) return Bad(r, "point counts exceed the points");
+        return pointSize == 4 || Coords(r, uint32_t(32 + polys * 4), uint32_t(2 * points));
     }
 
     // An EMRTEXT at the given place.
@@ -154,23 +169,100 @@ struct Checker {
         return true;
     }
 
+    // Widths and transforms within what a drawing uses: the window system would otherwise spend
+    // minutes on a line two billion pixels wide.
+    bool PenWidth(const Record& r, uint32_t at) const
+    {
+        int64_t width = r.I32(at);
+        return width >= -kMaxPenWidth && width <= kMaxPenWidth ? true : Bad(r, "pen width");
+    }
+    bool Transform(const Record& r, uint32_t at = 8) const
+    {
+        for (uint32_t i = 0; i < 6; ++i) {
+            uint32_t word = r.U32(at + 4 * i);
+            float v;
+            std::memcpy(&v, &word, sizeof v);
+            double limit = i < 4 ? 1e4 : 1e9;
+            if (!std::isfinite(v) || std::fabs(v) > limit) return Bad(r, "transform");
+        }
+        return true;
+    }
+
+    // A blit's source: the colour use one of the two kinds, the source device untransformed, and
+    // the source rectangle inside the picture the record carries.
+    bool Source(const Record& r, uint32_t bmiAt, uint32_t cbBmiAt, uint32_t xAt, uint32_t yAt,
+                uint32_t cxAt, uint32_t cyAt, uint32_t usageAt, uint32_t xformAt) const
+    {
+        if (r.U32(usageAt) > DIB_PAL_COLORS) return Bad(r, "colour use");
+        if (xformAt) {
+            static const uint32_t kIdentity[6] = {0x3F800000, 0, 0, 0x3F800000, 0, 0};
+            for (uint32_t i = 0; i < 6; ++i)
+                if (r.U32(xformAt + 4 * i) != kIdentity[i]) return Bad(r, "source transform");
+        }
+        if (r.U32(cbBmiAt) == 0) return true;
+        uint32_t bmi = r.U32(bmiAt);
+        int64_t width = r.I32(bmi + 4), height = r.I32(bmi + 8);
+        if (height < 0) height = -height;
+        auto inside = [](int64_t at, int64_t extent, int64_t limit) {
+            int64_t lo = std::min(at, at + extent), hi = std::max(at, at + extent);
+            return lo >= 0 && hi <= limit;
+        };
+        if (!inside(r.I32(xAt), r.I32(cxAt), width) || !inside(r.I32(yAt), r.I32(cyAt), height))
+            return Bad(r, "source rectangle outside the picture");
+        return true;
+    }
+
+    // Coordinates within what a drawing uses: a shape millions of pixels across takes the
+    // window system minutes to trace.
+    bool Coords(const Record& r, uint32_t at, uint32_t count, int64_t low = -kMaxCoord) const
+    {
+        if (!r.Holds(at, uint64_t(count) * 4)) return Bad(r, "record too short");
+        for (uint32_t i = 0; i < count; ++i) {
+            int64_t v = r.I32(at + 4 * i);
+            if (v < low || v > kMaxCoord) return Bad(r, "coordinate out of range");
+        }
+        return true;
+    }
+
     bool Check(const Record& r) const
     {
         // Fixed records: the smallest size that holds their fields.
         static const struct {
             uint8_t type, size;
         } kFixed[] = {
-            {9, 16},  {10, 16}, {11, 16}, {12, 16},  {13, 16}, {15, 20}, {16, 12}, {17, 12},
-            {18, 12}, {19, 12}, {20, 12}, {21, 12},  {22, 12}, {23, 32}, {24, 12}, {25, 12},
-            {26, 16}, {27, 16}, {28, 8},  {29, 24},  {30, 24}, {31, 24}, {32, 24}, {33, 8},
-            {34, 12}, {35, 32}, {36, 36}, {41, 28},  {42, 24}, {43, 24}, {44, 32}, {45, 40},
-            {46, 40}, {47, 40}, {52, 8},  {53, 24},  {54, 16}, {55, 40}, {57, 12}, {58, 12},
-            {59, 8},  {60, 8},  {61, 8},  {62, 24},  {63, 24}, {64, 24}, {65, 8},  {66, 8},
-            {67, 12}, {68, 8},  {98, 12}, {115, 12},
+            {9, 16},  {10, 16}, {11, 16}, {12, 16}, {13, 16}, {16, 12}, {17, 12},  {18, 12},
+            {19, 12}, {20, 12}, {21, 12}, {22, 12}, {23, 32}, {24, 12}, {25, 12},  {26, 16},
+            {28, 8},  {29, 24}, {30, 24}, {33, 8},  {34, 12}, {52, 8},  {53, 24},  {54, 16},
+            {55, 40}, {57, 12}, {58, 12}, {59, 8},  {60, 8},  {61, 8},  {62, 24},  {63, 24},
+            {64, 24}, {65, 8},  {66, 8},  {67, 12}, {68, 8},  {98, 12}, {115, 12},
         };
         for (const auto& f : kFixed)
             if (f.type == r.type) return r.size >= f.size ? true : Bad(r, "record too short");
         switch (r.type) {
+        case 9:  // extents and origins of the window and the viewport
+        case 10:
+        case 11:
+        case 12:
+        case 15:  // a pixel
+        case 27:  // move, line
+        case 54:
+        case 53:
+            return Coords(r, 8, 2);
+        case 31:  // scaled extents: numerators and denominators
+        case 32:
+            return Coords(r, 8, 4, 1);
+        case 41:
+            return Coords(r, 8, 3);
+        case 42:  // ellipse, rectangle
+        case 43:
+            return Coords(r, 8, 4);
+        case 44:
+            return Coords(r, 8, 6);
+        case 45:  // arc, chord, pie, arc-to
+        case 46:
+        case 47:
+        case 55:
+            return Coords(r, 8, 8);
         case 2:  // poly Bézier, polygon, polyline, Bézier-to, line-to
         case 3:
         case 4:
@@ -201,15 +293,25 @@ struct Checker {
         }
         case 37:
             return r.size >= 12 && AnyHandle(r, 8);
-        case 40:
+        case 40:  // stock objects are never deleted
+            return r.size >= 12 && OwnHandle(r, 8);
         case 48:
             return r.size >= 12 && AnyHandle(r, 8);
+        case 35:
+            return r.size >= 32 && Transform(r);
+        case 36:
+            return r.size >= 36 && Transform(r);
         case 38:
-            return r.size >= 28 && OwnHandle(r, 8);
+            return r.size >= 28 && PenWidth(r, 16) && OwnHandle(r, 8);
         case 39:
             return r.size >= 24 && OwnHandle(r, 8);
-        case 82:
-            return r.size >= 104 ? OwnHandle(r, 8) : Bad(r, "record too short");
+        case 82: {  // a font: glyphs of tens of thousands of pixels take seconds each
+            int64_t height = r.I32(12), width = r.I32(16);
+            if (r.size < 104) return Bad(r, "record too short");
+            if (std::max(std::abs(height), std::abs(width)) > kMaxFontSize)
+                return Bad(r, "font size");
+            return OwnHandle(r, 8);
+        }
         case 49: {
             uint64_t entries = r.U16(14);
             if (!r.Holds(16, entries * 4)) return Bad(r, "palette outside the record");
@@ -234,28 +336,32 @@ struct Checker {
         case 75:
             return r.size >= 16 && Region(r, 8, 16);
         case 76:
-            return r.size >= 100 && Bitmap(r, 84, 88, 92, 96, false);
+            return r.size >= 100 && Bitmap(r, 84, 88, 92, 96, false) &&
+                   Source(r, 84, 88, 44, 48, 32, 36, 80, 52);
         case 77:
         case 114:
         case 116:
-            return r.size >= 108 && Bitmap(r, 84, 88, 92, 96, false);
-        case 78:
-            return r.size >= 128 && Bitmap(r, 84, 88, 92, 96, false) &&
-                   Bitmap(r, 112, 116, 120, 124, false);
-        case 79:
-            return r.size >= 140 && Bitmap(r, 96, 100, 104, 108, false) &&
-                   Bitmap(r, 124, 128, 132, 136, false);
-        case 80:
-            return r.size >= 76 && Bitmap(r, 48, 52, 56, 60, true);
+            return r.size >= 108 && Bitmap(r, 84, 88, 92, 96, false) &&
+                   Source(r, 84, 88, 44, 48, 100, 104, 80, 52);
+        case 80: {
+            uint64_t first = r.U32(68), scans = r.U32(72);
+            int64_t height = r.I32(r.U32(48) + 8);
+            if (height < 0) height = -height;
+            if (r.size < 76 || !Bitmap(r, 48, 52, 56, 60, true)) return false;
+            if (first + scans > uint64_t(height)) return Bad(r, "scan lines outside the picture");
+            return Source(r, 48, 52, 32, 36, 40, 44, 64, 0);
+        }
         case 81:
-            return r.size >= 80 && Bitmap(r, 48, 52, 56, 60, true);
+            return r.size >= 80 && Bitmap(r, 48, 52, 56, 60, true) &&
+                   Source(r, 48, 52, 32, 36, 40, 44, 64, 0);
         case 93:
         case 94:
-            return r.size >= 32 && OwnHandle(r, 8) && Bitmap(r, 16, 20, 24, 28, true);
+            return r.size >= 32 && r.U32(12) <= DIB_PAL_COLORS && OwnHandle(r, 8) &&
+                   Bitmap(r, 16, 20, 24, 28, true);
         case 95: {
             uint64_t entries = r.U32(48);
             if (r.size < 52 || !r.Holds(52, entries * 4)) return Bad(r, "pen styles outside");
-            return OwnHandle(r, 8) && Bitmap(r, 12, 16, 20, 24, false);
+            return PenWidth(r, 32) && OwnHandle(r, 8) && Bitmap(r, 12, 16, 20, 24, false);
         }
         case 83:
             return r.size >= 76 && Text(r, 36, 1);
