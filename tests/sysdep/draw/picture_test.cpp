@@ -505,6 +505,8 @@ TEST_F(Pictures, DamagedMetafilesAreRefusedWithAReason)
         {"a stock object deleted", with(record(EMR_DELETEOBJECT) + 8, 0x80000002)},
         {"a font 33000 pixels high", with(record(EMR_EXTCREATEFONTINDIRECTW) + 12, 33010)},
         {"a handle outside the table", with(record(EMR_SELECTOBJECT) + 8, 999)},
+        {"an inverted frame", with(36, 0xFFFFFFFF)},
+        {"a reference device of a billion millimetres", with(84, 0x20000000)},
         {"an ellipse a billion pixels wide", with(record(EMR_ELLIPSE) + 16, 1000000000)},
         {"empty", {}},
     };

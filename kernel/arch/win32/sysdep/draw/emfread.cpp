@@ -22,8 +22,10 @@ namespace {
 constexpr uint64_t kMaxFileBytes = uint64_t(256) << 20;
 constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 26;
 constexpr int64_t kMaxPenWidth = 10000;
-constexpr int64_t kMaxCoord = int64_t(1) << 20;
-constexpr int64_t kMaxFontSize = 8192;
+constexpr int64_t kMaxCoord = int64_t(1) << 18;
+constexpr int64_t kMaxFontSize = 4096;
+constexpr int64_t kMaxFrame = 100000000;  // a kilometre in hundredths of a millimetre
+constexpr int64_t kMaxDeviceSize = 1000000;
 
 std::string& ReadError()
 {
@@ -98,7 +100,9 @@ struct Checker {
         uint32_t headerSize = r.U32(bmiAt);
         int32_t width = r.I32(bmiAt + 4), height = r.I32(bmiAt + 8);
         uint32_t bits = r.U16(bmiAt + 14), compression = r.U32(bmiAt + 16);
-        uint32_t used = r.U32(bmiAt + 32);
+        uint32_t used = r.U32(bmiAt + 32), planes = r.U16(bmiAt + 12);
+        uint32_t imageSize = r.U32(bmiAt + 20);
+        if (planes != 1) return Bad(r, "picture planes");
         if (headerSize < 40 || headerSize > bmiSize) return Bad(r, "picture header size");
         if (width <= 0 || height == 0 || height == INT32_MIN) return Bad(r, "picture size");
         uint64_t rows = uint64_t(height < 0 ? -int64_t(height) : int64_t(height));
@@ -123,6 +127,8 @@ struct Checker {
             if (rowSize * rows > bitsSize) return Bad(r, "picture pixels cut short");
         } else if (compression != BI_RLE8 && compression != BI_RLE4) {
             return Bad(r, "picture compression");
+        } else if (imageSize > bitsSize || bits != (compression == BI_RLE8 ? 8u : 4u)) {
+            return Bad(r, "compressed picture");
         }
         return true;
     }
@@ -407,6 +413,22 @@ bool CheckMetafile(const std::vector<uint8_t>& data)
     if (total < headerSize || total % 4 != 0)
         return Refuse("metafile length %llu", static_cast<unsigned long long>(total));
     if (handles == 0) return Refuse("metafile without a handle table");
+    // The frame and the reference device's size set the scale of every record when the file is
+    // played: an inverted frame or a device of a billion millimetres makes it absurd.
+    int64_t frameWidth = int64_t(header.I32(32)) - header.I32(24);
+    int64_t frameHeight = int64_t(header.I32(36)) - header.I32(28);
+    if (frameWidth <= 0 || frameHeight <= 0 || frameWidth > kMaxFrame || frameHeight > kMaxFrame)
+        return Refuse("metafile frame of %lld x %lld", static_cast<long long>(frameWidth),
+                      static_cast<long long>(frameHeight));
+    for (uint32_t at : {72u, 76u, 80u, 84u}) {
+        int64_t v = header.I32(at);
+        if (v < 1 || v > kMaxDeviceSize) return Refuse("metafile reference device size");
+    }
+    for (uint32_t axis : {0u, 4u}) {
+        double perMillimetre = double(header.I32(72 + axis)) / header.I32(80 + axis);
+        if (perMillimetre < 0.01 || perMillimetre > 1000)
+            return Refuse("metafile reference device resolution");
+    }
     uint64_t descChars = header.U32(60), descAt = header.U32(64);
     if (descChars != 0 && !header.Holds(descAt, descChars * 2))
         return Refuse("metafile description outside its header");
