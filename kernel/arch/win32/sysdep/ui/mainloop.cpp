@@ -29,7 +29,9 @@
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
+#include "kernel/arch/win32/sysdep/widget/picview.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/render.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
@@ -103,6 +105,8 @@ void ZrExitWidgets()
     ZrFreeMessageTable();
     ZrFreePopupTables();
     ZrExitContainers();
+    ZrFreeRenderWindows();
+    ZrFreePictureViews();
     ZrExitCanvas();
     ZrFreeDividers();
     ZrFreeTextFields();
