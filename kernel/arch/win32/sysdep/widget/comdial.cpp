@@ -232,15 +232,6 @@ rgb ZrChooseColor(ZrWidget owner, rgb colour)
 
 const uint32_t* ZrGetCustomColors() { return reinterpret_cast<const uint32_t*>(gCustomColors); }
 
-char* ZrGetShellFolderPath(char* path, ZrWidget owner, int kind)
-{
-    if (!path) return nullptr;
-    int folder = kind == 2 ? CSIDL_DESKTOPDIRECTORY : CSIDL_PERSONAL;
-    if (FAILED(SHGetFolderPathA(ToHwnd(owner), folder, nullptr, SHGFP_TYPE_CURRENT, path)))
-        path[0] = 0;
-    return path;
-}
-
 FileDialogHook* ZrNewFileDialogHook() { return new FileDialogHook {}; }
 
 void ZrCallFileDialogAttach(FileDialogHook* hook, ZrWidget childDialog)

@@ -1,5 +1,6 @@
 // The platform's common dialogs: choosing a file to open (with an optional preview panel made by
-// the caller) or to save, a folder and a colour, and the user's documents or desktop folder.
+// the caller) or to save, a folder and a colour
+// (the user's documents and desktop folders are in os/env.h).
 // Each answers null (the colour dialog its argument) when cancelled; during an automatic test
 // the file dialogs answer null at once and the colour dialog a random colour.
 #pragma once
@@ -34,7 +35,6 @@ char* ZrChooseFolder(char* path, ZrWidget owner, const char* title, const char* 
 rgb ZrChooseColor(ZrWidget owner, rgb colour);
 // The custom colours the colour dialog keeps for the run (16).
 const uint32_t* ZrGetCustomColors();
-char* ZrGetShellFolderPath(char* path, ZrWidget owner, int kind);
 FileDialogHook* ZrNewFileDialogHook();
 void ZrCallFileDialogAttach(FileDialogHook* hook, ZrWidget childDialog);
 void ZrCallFileDialogSelect(FileDialogHook* hook, const char* path);
