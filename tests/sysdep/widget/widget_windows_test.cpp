@@ -654,3 +654,25 @@ TEST_F(WidgetWindowsTest, FilterListsOfAnyLengthBecomeTheFilterText)
     DeleteStrPSeq(filters);
     EXPECT_EQ(ZrFilterString(nullptr), std::string(1, '\0'));
 }
+
+TEST_F(WidgetWindowsTest, PumpEveryRunsOnTheFirstCallAndThenEveryNPlusFirst)
+{
+    strseq* texts = NewStrSeq(1);
+    AppendStrSeq(texts, "Printing");
+    ZrStartProgress(popup_, "Print", texts, nullptr);
+    DeleteStrSeq(texts);
+    HWND popup = ToHwnd(ZrGetProgressPopup());
+    ASSERT_NE(popup, nullptr);
+    ZrResetProgressPumpCount();
+    // A call pumped when the message posted before it is gone from the queue.
+    std::vector<int> pumped;
+    for (int call = 1; call <= 25; call++) {
+        PostMessageA(popup, WM_USER + 7, 0, 0);
+        ZrProgressPumpEvery(10);
+        MSG msg;
+        if (!PeekMessageA(&msg, popup, WM_USER + 7, WM_USER + 7, PM_REMOVE)) pumped.push_back(call);
+    }
+    EXPECT_EQ(pumped, std::vector<int>({1, 12, 23}));
+    ZrEndProgress();
+    EXPECT_EQ(ZrGetProgressPopup(), nullptr);
+}
