@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -292,4 +293,47 @@ TEST_F(WidgetsE2E, ColourAndSaveDialogsOpenAndAreAnswered)
     ASSERT_TRUE(WaitForLine(out, "saved ")) << harness::ReadTextFile(out);
     std::string calls = harness::ReadTextFile(out);
     EXPECT_NE(calls.find("saved " + folder + "\\drawing.pdf index 1"), std::string::npos) << calls;
+}
+
+TEST_F(WidgetsE2E, OpenDialogCarriesThePreviewPanelAndTheFolderBrowserStartsInItsFolder)
+{
+    std::string folder = harness::ToWinPath(run.dir.path().string());
+    FILE* plan = fopen((run.dir.path() / "plan.zr").string().c_str(), "w");
+    ASSERT_NE(plan, nullptr);
+    fputs("plan", plan);
+    fclose(plan);
+    harness::PostClick(ButtonWithText(popup, "Open"), 5, 5);
+    HWND open = harness::WaitForDialog(p);
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(WaitForLine(out, "open dialog attach")) << harness::ReadTextFile(out);
+    HWND name = nullptr;
+    for (HWND edit : Descendants(open, "Edit"))
+        if (GetDlgCtrlID(edit) == 0x480 || GetDlgCtrlID(GetParent(edit)) == 0x47c) name = edit;
+    ASSERT_NE(name, nullptr);
+    bool preview = false;
+    for (HWND s : Descendants(open, "Static")) preview |= harness::WindowText(s) == "Preview";
+    EXPECT_TRUE(preview) << "the caller's panel is inside the dialog";
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("plan.zr"));
+    PostMessageA(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(open, IDOK)));
+    ASSERT_TRUE(WaitForLine(out, "opened " + folder + "\\plan.zr index 0"))
+        << harness::ReadTextFile(out);
+    for (int i = 0; i < 100 && IsWindow(open); i++) Sleep(50);
+
+    harness::PostClick(ButtonWithText(popup, "Folder"), 5, 5);
+    HWND browser = nullptr;
+    for (int i = 0; i < 200 && !browser; i++) {
+        HWND d = harness::WaitForDialog(p, 100);
+        if (d && d != open && IsWindow(d)) browser = d;
+    }
+    ASSERT_NE(browser, nullptr);
+    Sleep(300);
+    Keep(browser, "widgets-folder-dialog");
+    ASSERT_TRUE(harness::ClickButton(browser, "OK")) << harness::ButtonTexts(browser).size();
+    ASSERT_TRUE(WaitForLine(out, "folder ")) << harness::ReadTextFile(out);
+    std::string calls = harness::ReadTextFile(out);
+    // The line ends right after the folder: the browser started in it and it was taken as it is.
+    size_t at = calls.find("folder " + folder);
+    ASSERT_NE(at, std::string::npos) << calls;
+    EXPECT_TRUE(isspace(static_cast<unsigned char>(calls[at + 7 + folder.size()]))) << calls;
 }

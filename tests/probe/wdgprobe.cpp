@@ -1,9 +1,10 @@
 // A small program for the end-to-end test of the compound widgets: one popup with a tab control
 // (a setting and a slider on its first page, a tree view with check states on its second), two
 // panels split by a slide bar, a hyperlink, and buttons that run a long piece of work under the
-// progress popup and open the colour and save dialogs. Every callback appends a line to the file
-// named first; the second argument is the folder the save dialog starts in. At start the probe
-// writes where the test should click ("at NAME X Y", client coordinates of the named window).
+// progress popup and open the colour, save, open and folder dialogs. Every callback appends a line
+// to the file named first; the second argument is the folder the save dialog starts in. At start
+// the probe writes where the test should click ("at NAME X Y", client coordinates of the named
+// window).
 //   wdgprobe OUTFILE FOLDER
 #include <windows.h>
 
@@ -136,6 +137,44 @@ int Save(ZrWidget)
     return 0;
 }
 
+void PreviewAttached(FileDialogHook*, ZrWidget child)
+{
+    CreateWindowA("STATIC", "Preview", WS_CHILD | WS_VISIBLE, 10, 250, 120, 20, H(child), nullptr,
+                  GetModuleHandleA(nullptr), nullptr);
+    Note("open dialog attach");
+}
+
+void PreviewSelected(FileDialogHook*, const char* path)
+{
+    Note(std::string("open select ") + path);
+}
+
+int OpenFile(ZrWidget)
+{
+    strpseq* filters = NewStrPSeq(1);
+    static char plans[] = "*.zr";
+    AppendStrPSeq(filters, "Plans", plans);
+    int index = 0;
+    char path[kComDialPathSize] = "";
+    FileDialogHook* hook = ZrNewFileDialogHook();
+    hook->attach = &PreviewAttached;
+    hook->select = &PreviewSelected;
+    char* chosen = ZrChooseOpenFile(path, gPopup, filters, &index, gFolder.c_str(), hook);
+    delete hook;
+    DeleteStrPSeq(filters);
+    Note(chosen ? "opened " + std::string(chosen) + " index " + std::to_string(index)
+                : "open cancelled");
+    return 0;
+}
+
+int Folder(ZrWidget)
+{
+    char path[kComDialPathSize] = "";
+    char* chosen = ZrChooseFolder(path, gPopup, "Where to", gFolder.c_str());
+    Note(chosen ? "folder " + std::string(chosen) : "folder cancelled");
+    return 0;
+}
+
 int Report(ZrWidget)
 {
     Note("report tab=" +
@@ -248,6 +287,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ZrCreateButton(gPopup, 400, 260, "Colour", nullptr, 0, 0, &Colour);
     ZrCreateButton(gPopup, 480, 260, "Save", nullptr, 0, 0, &Save);
     ZrCreateButton(gPopup, 550, 260, "Report", nullptr, 0, 0, &Report);
+    ZrCreateButton(gPopup, 330, 295, "Open", nullptr, 0, 0, &OpenFile);
+    ZrCreateButton(gPopup, 400, 295, "Folder", nullptr, 0, 0, &Folder);
     ZrPopupShow(gPopup);
     NoteTreePoints();
     Note("ready");

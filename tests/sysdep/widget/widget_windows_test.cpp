@@ -676,3 +676,31 @@ TEST_F(WidgetWindowsTest, PumpEveryRunsOnTheFirstCallAndThenEveryNPlusFirst)
     ZrEndProgress();
     EXPECT_EQ(ZrGetProgressPopup(), nullptr);
 }
+
+TEST_F(WidgetWindowsTest, TreeActivatedOnReleaseOnlyByReturnAndAReleaseOnTheCurrentItem)
+{
+    TreeViewCallbacks cb = {};
+    cb.selectionChanged = &TreeCalls::Selection;
+    cb.activate = &TreeCalls::Activate;
+    cb.activateOnRelease = 1;
+    TreeView* tree = TreeViewCreateWithFrame(popup_, 5, 5, 200, 200, 1, 0, &cb);
+    TreeViewItem* a = Add(tree, nullptr, "Alpha", "a");
+    TreeViewItem* b = Add(tree, nullptr, "Beta", "b");
+    TreeViewSelectItem(a);
+    Calls().clear();
+    SendMessageA(tree->control, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(Calls(), std::vector<std::string>({"selection /b 1"}));
+    SendMessageA(tree->control, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(Calls().back(), "activate /b 2");
+    Calls().clear();
+    RECT text;
+    memcpy(&text, &b->handle, sizeof b->handle);
+    ASSERT_TRUE(
+        SendMessageA(tree->control, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text)));
+    int x = text.left + 3, y = (text.top + text.bottom) / 2;
+    PostMessageA(tree->control, WM_LBUTTONUP, 0, At(x, y));
+    SendMessageA(tree->control, WM_LBUTTONDOWN, MK_LBUTTON, At(x, y));
+    MSG msg;
+    while (PeekMessageA(&msg, tree->control, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_EQ(Calls(), std::vector<std::string>({"activate /b 2"}));
+}
