@@ -274,7 +274,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(instance), SW_SHOWNORMAL);
     ZrInitNotices();
     ZrInitControls();
-    ZrSetShellOpenHooks({&AskOpen, &Open});
+    ZrSetShellOpenHooks({&AskOpen, &Open, nullptr});
     HWND owner = reinterpret_cast<HWND>(ZrCreateWindow(nullptr, 10, 10, "wdgprobe", nullptr));
     gPopup = ZrCreatePopup(reinterpret_cast<ZrWidget>(owner), 640, 330, "Widgets", 2, 0, 0, 0, 0, 0,
                            0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);

@@ -209,4 +209,7 @@ TEST_F(WidgetRulesTest, ShellOpensDocumentsAndWebAddressesAsksForProgramsRefuses
         EXPECT_EQ(ZrClassifyShellTarget(c.target), c.kind) << (c.target ? c.target : "(null)");
     EXPECT_EQ(ZrIsProgramTarget("C:\\tools\\setup.exe"), 1);
     EXPECT_EQ(ZrIsProgramTarget("run.bat"), 0);
+    EXPECT_EQ(ZrIsProgramTarget("https://shop.example.com"), 0);
+    EXPECT_EQ(ZrIsProgramTarget("mailto:a@example.com"), 0);
+    EXPECT_EQ(ZrIsProgramTarget(nullptr), 0);
 }

@@ -524,11 +524,17 @@ int Refuse(const char* target)
     Calls().push_back(std::string("ask ") + target);
     return 0;
 }
+int Agree(const char* target)
+{
+    Calls().push_back(std::string("ask ") + target);
+    return 1;
+}
+void Refused(const char* target) { Calls().push_back(std::string("refused ") + target); }
 }  // namespace
 
 TEST_F(WidgetWindowsTest, HyperlinkTurnsVioletWhilePressedAndOpensOnRelease)
 {
-    ZrSetShellOpenHooks({&Refuse, &OpenedTarget});
+    ZrSetShellOpenHooks({&Refuse, &OpenedTarget, nullptr});
     ZrWidget panel = ZrCreateHyperLink(popup_, 10, 10, "Website:", "dravik.example",
                                        "https://dravik.example/", 0, 0);
     ZrWidget below = ZrCreateHyperLink(popup_, 10, 60, "Tool", "setup", "C:\\setup.exe", 1, 1);
@@ -703,4 +709,19 @@ TEST_F(WidgetWindowsTest, TreeActivatedOnReleaseOnlyByReturnAndAReleaseOnTheCurr
     MSG msg;
     while (PeekMessageA(&msg, tree->control, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     EXPECT_EQ(Calls(), std::vector<std::string>({"activate /b 2"}));
+}
+
+TEST_F(WidgetWindowsTest, ShellOpensFollowTheRuleAndRefusalsAreToldNotReported)
+{
+    ZrSetShellOpenHooks({&Agree, &OpenedTarget, &Refused});
+    EXPECT_EQ(ZrOpenShellTarget("mailto:shop@example.com"), 1);
+    EXPECT_EQ(ZrOpenShellTarget("C:\\tools\\setup.exe"), 1);
+    EXPECT_EQ(ZrOpenShellTarget("run.bat"), 1);
+    EXPECT_EQ(ZrOpenShellTarget("javascript:alert(1)"), 0);
+    EXPECT_EQ(ZrOpenShellTarget(nullptr), 0);
+    EXPECT_EQ(Calls(), std::vector<std::string>(
+                           {"open mailto:shop@example.com", "ask C:\\tools\\setup.exe",
+                            "open C:\\tools\\setup.exe program", "ask run.bat", "open run.bat",
+                            "refused javascript:alert(1)", "refused "}));
+    EXPECT_TRUE(Reports().empty());
 }
