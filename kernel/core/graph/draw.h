@@ -2,8 +2,7 @@
 // only, or its shadow. A node point p lands at base + scale * R(rotation) * p in device units,
 // with base = (position - origin) * scale for the root; integer primitives get their coordinates
 // truncated toward zero.
-//
-// Not built yet: the PDF route and the pictures of gpixmap nodes, which draw nothing for now.
+// Pictures of gpixmap nodes are placed at their corner, never turned.
 #pragma once
 
 #include "kernel/core/graph/graph.h"
@@ -18,6 +17,8 @@ void DrawGraphOutline(PixWindowRec* px, const Graph* graph, PointValue origin, P
 void DrawGraphShadow(PixWindowRec* px, const Graph* graph, PointValue origin, PointValue position,
                      double rotation, double scale, int drawMode, int shadowType);
 
+struct GPixmap;
+void DrawGPixmap(PixWindowRec* px, const GPixmap* node, PointValue base, double scale);
 void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
                      double scale, int layer2);
 void DrawGraphShadowPx(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
