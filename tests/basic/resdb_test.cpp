@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/resdb.h"
+#include "kernel/basic/resdoc.h"
 #include "kernel/basic/resmacro.h"
 #include "kernel/basic/seq.h"
 #include "tests/basic/locale_fixture.h"
@@ -478,7 +480,7 @@ TEST_F(ResMacroTest, OutputLimit)
     } cases[] = {
         {13, "Hello World", kResMacroOk},
         {12, "Hello World", kResMacroFull},
-        {8, "Hello W", kResMacroFull},
+        {10, "Hello Wor", kResMacroFull},
         {6, "$Gree", kResMacroFull},  // the text itself is cut to the buffer first
         {1, "", kResMacroOk},
     };
@@ -579,6 +581,148 @@ TEST_F(ResDbTest, LoadedFilesAreListedOnceAndTheCleanupFreesTheList)
     BasicCleanup();
     EXPECT_EQ(GetResFileList(), nullptr);
     BasicInit();
+}
+
+// ---- Dumps ----
+
+const char kDocFile[] = "Door :default \"Open the door\"\n"
+                        "KeyOLDRETRANSLATE :default \"Old text\"\n"
+                        "Ok :default \"OK\"\n"
+                        "Count :default \"12 items\"\n"
+                        "Done :default \"Finished\" :german \"Fertig\"\n"
+                        "Ref :default \"$Door\"\n"
+                        "Colour :default \"Colour\" :english \"Colour (en)\"\n"
+                        "Width :default \"Width 1200 mm\"\n"
+                        "Layout :default \"Box.w 10\"\n"
+                        "Hello :default \"Hello there\" :swiss \"Hallo\"\n";
+
+class DocRsTest : public ResDbTest {
+protected:
+    void SetUp() override
+    {
+        ResDbTest::SetUp();
+        std::string letters;
+        for (char c = 'A'; c <= 'Z'; ++c)
+            letters += std::string("'") + c + "','" + char(c - 'A' + 'a') + "' : alpha\n";
+        WriteBytes(languageFolder("default") / "sort.res", letters);
+        FreeSortCache();
+        LoadLanguageSettings("default");
+        WriteBytes(languageFolder("swiss") / "inheritlang.res", "english\n");
+        Console().clear();
+        ZrSetConsoleLogDir(dirText().c_str());
+        ZrSetConsoleSink(&Show);
+    }
+    void TearDown() override
+    {
+        SetDocRsEditorHooks(nullptr);
+        ZrSetConsoleSink(nullptr);
+        ZrSetConsoleLogDir(nullptr);
+        editorDb = nullptr;
+        ResDbTest::TearDown();
+    }
+    static std::string& Console()
+    {
+        static std::string text;
+        return text;
+    }
+    static int Show(const char* text, size_t length)
+    {
+        Console().append(text, length);
+        return int(length);
+    }
+    static strseq* List(const std::vector<const char*>& names)
+    {
+        strseq* s = NewStrSeq(4);
+        for (const char* name : names) AppendStrSeq(s, name);
+        return s;
+    }
+    static inline ResDb* editorDb = nullptr;
+    static inline int32_t parsed = 0, showRef = 0;
+};
+
+TEST_F(DocRsTest, EditorExport)
+{
+    std::string path = Write("doc.res", kDocFile);
+    DbPtr db = Load({path});
+    const std::string head = "\nDocRs: Missing language: ";
+    const std::string file = "\nDocRs: File name= " + path + "\n\n";
+    struct Case {
+        const char* name;
+        std::vector<const char*> missing, show;
+        int32_t parsed, showRef;
+        bool editor;
+        std::string expected;
+    } cases[] = {
+        {"plain",
+         {"german"},
+         {"english"},
+         0,
+         0,
+         true,
+         head + "german\n\n" + file + "Door\n :default \"Open the door\"\n :german \"\"\n\n" +
+             "Colour\n :default \"Colour\"\n :english \"Colour (en)\"\n :german \"\"\n\n" +
+             "Hello\n :default \"Hello there\"\n :german \"\"\n\n"},
+        // Texts made chiefly of macros and numbers too, written expanded.
+        {"parsed and references",
+         {"german"},
+         {},
+         1,
+         1,
+         true,
+         head + "german\n\n" + file + "Door\n :default \"Open the door\"\n :german \"\"\n\n" +
+             "Ref\n :default \"Open the door\"\n :german \"\"\n\n" +
+             "Colour\n :default \"Colour\"\n :german \"\"\n\n" +
+             "Width\n :default \"Width 1200 mm\"\n :german \"\"\n\n" +
+             "Layout\n :default \"Box.w 10\"\n :german \"\"\n\n" +
+             "Hello\n :default \"Hello there\"\n :german \"\"\n\n"},
+        // A language whose texts come through inheritance still gets its empty entries.
+        {"inherited",
+         {"swiss"},
+         {"english", "swiss"},
+         0,
+         0,
+         true,
+         head + "swiss\n\n" + file + "Door\n :default \"Open the door\"\n :swiss \"\"\n\n" +
+             "Done\n :default \"Finished\"\n :swiss \"\"\n\n" +
+             "Colour\n :default \"Colour\"\n :english \"Colour (en)\"\n :swiss \"\"\n\n"},
+        {"no editor", {"german"}, {}, 0, 0, false, head + "german\n\n"},
+    };
+    for (const Case& c : cases) {
+        editorDb = db.get();
+        parsed = c.parsed;
+        showRef = c.showRef;
+        DocRsEditorHooks hooks {[] { return editorDb; }, [] { return parsed; },
+                                [] { return showRef; }};
+        SetDocRsEditorHooks(c.editor ? &hooks : nullptr);
+        strseq* missing = List(c.missing);
+        strseq* show = List(c.show);
+        std::string out = (dir() / "doc.txt").string();
+        EXPECT_EQ(DocRsToFile(out.c_str(), show, missing), 1) << c.name;
+        EXPECT_EQ(ReadBytes(out), c.expected) << c.name;
+        EXPECT_EQ(CountSeq(show), int(c.show.size()));  // the caller's list stays as it was
+        DeleteStrSeq(missing);
+        DeleteStrSeq(show);
+    }
+    // A file that cannot be written leaves nothing behind.
+    strseq* missing = List({"german"});
+    std::string nowhere = (dir() / "no" / "such" / "doc.txt").string();
+    EXPECT_EQ(DocRsToFile(nowhere.c_str(), nullptr, missing), 0);
+    DeleteStrSeq(missing);
+}
+
+TEST_F(DocRsTest, DeveloperReport)
+{
+    std::string path = Write("doc.res", kDocFile);
+    ASSERT_EQ(LoadResFile(path.c_str(), 0), 1);
+    Console().clear();
+    DocRsReport();
+    EXPECT_EQ(Console(), "\nDocRs: Missing language: german\n\n\nDocRs: File name= " + path +
+                             "\n\nDoor\n :default \"Open the door\"\n :german \"\"\n\n" +
+                             "Colour\n :default \"Colour\"\n :german \"\"\n\n" +
+                             "Width\n :default \"Width 1200 mm\"\n :german \"\"\n\n" +
+                             "Hello\n :default \"Hello there\"\n :german \"\"\n\n");
+    EXPECT_STREQ(GetRsLanguage(), "default");
+    EXPECT_STREQ(GetRs("", "Done"), "Finished");
 }
 
 }  // namespace
