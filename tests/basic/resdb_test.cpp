@@ -69,12 +69,6 @@ protected:
         WriteLanguage("default", "',' \" \"", "", "'H','h'", "\"Jan\"", "2 0 0 0");
         SetRsLanguage("default");
         LoadLanguageSettings("default");
-        FreeResFileList();
-    }
-    void TearDown() override
-    {
-        FreeResFileList();
-        LocaleTest::TearDown();
     }
     std::string Write(const std::string& name, const std::string& text)
     {
