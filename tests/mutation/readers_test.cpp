@@ -29,6 +29,7 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/money.h"
+#include "kernel/basic/resdb.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
@@ -428,6 +429,20 @@ TEST_F(Readers, ResourceText)
     spec.reset = [copy] {
         FreeRsTables();
         RemoveFile(copy.c_str());
+    };
+    Run(spec);
+}
+
+// The translation database reads resource files raw and then expands every text of them.
+TEST_F(Readers, ResourceTranslationDatabase)
+{
+    ReaderSpec spec {"res database", ResSeeds(), CaseFile("x.res")};
+    spec.cases = 150;
+    spec.read = [](const std::string& path) {
+        std::unique_ptr<ResDb, void (*)(ResDb*)> db(NewResDb(), &FreeResDb);
+        int32_t ok = LoadResFileIntoDb(db.get(), path.c_str(), path.c_str(), 0);
+        InitResDb(db.get());
+        return ok != 0;
     };
     Run(spec);
 }
