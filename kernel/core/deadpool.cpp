@@ -179,7 +179,12 @@ void FlushDeadpool()
                 if (IsAlive(ObjOf(key))) hooks.invalidate3DObj(ObjOf(key));
         for (auto& [key, mode] : entries) {
             Snapper* obj = ObjOf(key);
-            if (!IsAlive(obj) || !obj->klass) continue;
+            if (!IsAlive(obj) || !obj->klass) {
+                // Deleted directly since it was pooled: its address may come back as a new
+                // object, which must not be taken for a pooled one.
+                RemoveHashSet(gPoolSet, key);
+                continue;
+            }
             CallDeleteObj(obj, static_cast<int32_t>(mode));
             PutHashSet(gDeleted, key);
         }
