@@ -416,3 +416,40 @@ TEST_F(GroupTest, ErasingAndDeletingSets)
 }
 
 }  // namespace
+
+namespace {
+
+int gPrim = 0;
+std::vector<void*> gDropped;
+void* NavigateOfC(Snapper* obj) { return Name(obj) == "c" ? static_cast<void*>(&gPrim) : nullptr; }
+int32_t InCurWindow(const Snapper*) { return 1; }
+void DropPrim(void* prim) { gDropped.push_back(prim); }
+
+TEST_F(GroupTest, ANavigationPrimitiveOfTheGroupIsDroppedOnce)
+{
+    gDropped.clear();
+    ObjectModelHooks hooks {};
+    hooks.deletePrim3D = &DropPrim;
+    SetObjectModelHooks(hooks);
+    ClassSlots(klass_)[kSlotGetNavigate3D] = reinterpret_cast<SnapperMethod>(&NavigateOfC);
+    Snapper* a = Named("a");
+    Snapper* b = Named("b");
+    Snapper* c = Named("c");
+    ConnectBoth(a, b, 0, &zg::dflt);
+    ConnectBoth(b, c, 0, &zg::dflt);
+    SetConnectsToBroken(b, c, 1);  // the group reaches over broken links
+    ViewLink links[3] = {};
+    Snapper* objs[] = {a, b, c};
+    for (int i = 0; i < 3; ++i) objs[i]->views->next = &links[i];
+    EXPECT_EQ(DropGroupNavigate3D(a), 0);  // not in the current window
+    hooks.isInCurWindow = &InCurWindow;
+    SetObjectModelHooks(hooks);
+    EXPECT_EQ(DropGroupNavigate3D(a), 1);
+    EXPECT_EQ(gDropped, std::vector<void*> {&gPrim});
+    c->views->next = nullptr;  // a member out of the view is not entered
+    EXPECT_EQ(DropGroupNavigate3D(a), 0);
+    EXPECT_TRUE(NoneVisited({a, b, c}));
+    for (Snapper* obj : objs) obj->views->next = nullptr;
+}
+
+}  // namespace
