@@ -14,17 +14,22 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/core/externalfiles.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/progend.h"
 #include "kernel/core/psgraph.h"
+#include "kernel/core/recentfiles.h"
 #include "kernel/core/rotated.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/toolbox.h"
+#include "kernel/custom/hud/piccache.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/rswidget/forth.h"
+#include "kernel/rswidget/popup.h"
 #include "std/common/stdcommon.h"
 
 namespace {
@@ -91,7 +96,9 @@ void LoadPackages()
 void FreeKernelTables()
 {
     FreeConfigTables();
+    FreeForth();
     FreePrefs();
+    FreeRecentFiles();
     FreeDeadpool();
     LockDeadpoolFlush();
     FreeToolboxObjects();
@@ -109,7 +116,10 @@ void FreeKernelTables()
     FreeAllDbs();
     FreeDbBinding();
     DeletePriceItemList();
+    ClearPopupRegistry();
     FreeToolboxRebuilds();
+    FreeExternalFileRegistry();
+    ClearPictureCache();
     FreeEnvValues();
     FreeHomeDirs();
     BasicCleanup();
