@@ -1,9 +1,10 @@
 // Drawing graphs onto a pixel window through the screen primitives: the whole graph, its outlines
 // only, or its shadow. A node point p lands at base + scale * R(rotation) * p in device units,
 // with base = (position - origin) * scale for the root; integer primitives get their coordinates
-// truncated toward zero.
+// truncated toward zero. While a PDF page is open and the drawing is printed or exported, the
+// entries draw into the PDF page instead (kernel/core/graph/drawpdf.h).
 //
-// Not built yet: the PDF route and the pictures of gpixmap nodes, which draw nothing for now.
+// Not built yet: the pictures of gpixmap nodes on a device, which draw nothing for now.
 #pragma once
 
 #include "kernel/core/graph/graph.h"
