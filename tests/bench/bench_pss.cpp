@@ -67,6 +67,7 @@ void BenchPdfList(const std::filesystem::path& dir)
     }
     const std::string pdf = (dir / "list.pdf").string();
     const double a4w = 210 / 25.4 * 72, a4h = 297 / 25.4 * 72;
+    // From opening the document (the library loaded, the faces registered) to the closed file.
     auto start = Clock::now();
     if (!ZrPdfOpen(pdf.c_str(), 1)) {
         printf("PDF: the document could not be opened (pdflib.dll?)\n");
@@ -74,9 +75,9 @@ void BenchPdfList(const std::filesystem::path& dir)
     }
     ZrPdfSetInfo(nullptr, nullptr, "Dravik", "Article list");
     ZrPdfSetRealPageSize(a4w, a4h);
-    ZrPdfSetPageWidth(a4w - 20);
-    ZrPdfSetPageHeight(a4h - 20);
-    ZrPdfSetPageMargins(10, 10);
+    ZrPdfSetPageWidth(a4w);
+    ZrPdfSetPageHeight(a4h);
+    ZrPdfSetPageMargins(0, 0);
     PixWindowRec* px = ZrPdfNewPixWindow();
     InitPss(px);
     PssGdiSetTwipsMapping(px);
@@ -94,11 +95,14 @@ void BenchPdfList(const std::filesystem::path& dir)
     ZrPdfEndPage();
     FreePss();
     ZrPdfDeletePixWindow(px);
+    auto run = Clock::now();
     const int pages = ZrPdfCloseCountPages();
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    double closing = std::chrono::duration<double, std::milli>(Clock::now() - run).count();
     const double kb = std::filesystem::file_size(pdf) / 1024.0;
     printf("%-52s %9.3f ms  (target %g ms) %s\n", "PDF: 500-row article list, fonts embedded", ms,
            200.0, ms < 200 ? "ok" : "SLOW");
+    printf("%-52s %9.3f ms\n", "PDF: of which closing (fonts, compression, file)", closing);
     printf("%-52s %9.1f KB  (target %g KB, %d pages) %s\n", "PDF: size of that file", kb, 200.0,
            pages, kb < 200 ? "ok" : "LARGE");
 }

@@ -147,7 +147,8 @@ Graph* NewPlan()
     AddGCplinePoint(cp, 1700, 1400, 0);
     AppendGraph(g, cp);
     colours(cp, MakeRgb(0, 100, 0), black);
-    colours(AddGPoint(g, 19.5, 16, nullptr), black, black);
+    // A single device pixel on the screen, a stroked point in PDF (which shows nothing).
+    colours(AddGPoint(g, 10, 16, nullptr), black, black);
     colours(AddGEllipse(g, 5, 17, 3, 1.5, 0.3, nullptr), black, MakeRgb(240, 240, 0));
     colours(AddGEArc(g, 14, 17, 3, 1.5, 0.5, 0, 4, nullptr), MakeRgb(0, 0, 150), black);
     Graph* sub = AddSubGraphScaled(g, 10, 23, kPi / 4, 1.5, nullptr);

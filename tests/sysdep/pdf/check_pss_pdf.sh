@@ -112,7 +112,8 @@ near 110 132 255 255 255 "below the metafile"
 
 # ---- A graph of every drawable kind ----
 structure "$art/graph-pdf.pdf"
-text "$art/graph-pdf.pdf" >"$out/g.txt"
+# In the content's order: the rotated text comes out whole.
+pdftotext -raw "$art/graph-pdf.pdf" "$out/g.txt" || fail "pdftotext graph"
 need "$out/g.txt" "Grüße Text" "Rotated" "Fitted"
 compare_page "$art/graph-pdf.pdf" "$art/graph-pdf.png" "graph-pdf" 12 0.03
 echo "PSS and graph PDF checks passed"
