@@ -53,10 +53,10 @@ int OpenPicture(CPdfBase* t, const char* file)
     return t->PDF_open_image_file("bmp", file, "", 0);
 }
 
-// Metafiles are rendered at 300 dots per inch; a rendering larger than this many pixels (a
-// template's scale gone wild) is refused before anything is allocated.
+// Metafiles are rendered at 300 dots per inch; a rendering larger than this many pixels (twice
+// an A4 page; a template's scale gone wild) is refused before anything is allocated.
 constexpr double kMetaFileDpi = 300;
-constexpr double kMaxMetaFilePixels = 64.0 * 1024 * 1024;
+constexpr double kMaxMetaFilePixels = 16.0 * 1024 * 1024;
 
 // The metafile drawn on white into a 24-bit bitmap of the given size, saved as a BMP file.
 bool RenderMetaFile(HENHMETAFILE metafile, int width, int height, const char* file)
