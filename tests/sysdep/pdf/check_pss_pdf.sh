@@ -62,7 +62,8 @@ for lang in en de; do
 done
 need "$out/q-en.txt" "Quotation storage wall" "Quotation no\. *Q-2026-0457" "Anna Lindqvist" \
   "Delivery address" "Harbour Road 12" "Town (North)" "www.dravik.example"
-need "$out/q-de.txt" "Angebot Schrankwand" "Jürgen Müller" "Domstraße 3" "Köln" "Angebotsnummer"
+need "$out/q-de.txt" "Angebot Schrankwand" "Jürgen Müller" "Domstraße 3" "Köln" "Angebotsnummer" \
+  "Hafenstraße 12" "Auftragsbestätigung" "Mit freundlichen Grüßen"
 
 # ---- The article list: 500 rows over several pages ----
 for lang in en de; do
