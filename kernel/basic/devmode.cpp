@@ -14,6 +14,7 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/money.h"
+#include "kernel/basic/resdb.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timefmt.h"
 #include "kernel/basic/timer.h"
@@ -156,6 +157,7 @@ void BasicCleanup()
     ClearBinError();
     SetStreamName(nullptr);
     FreeRsTables();
+    FreeResFileList();
     FreeTimeCache();
     FreeDecimalCache();
     FreeMoneyCache();

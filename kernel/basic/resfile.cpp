@@ -15,6 +15,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/lang.h"
+#include "kernel/basic/resdb.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/scan.h"
 #include "kernel/basic/seq.h"
@@ -108,6 +109,7 @@ struct ParseState {
     ResEntryFn deliver;
     std::string prefix;
     const char* measuringSystem;
+    const ResRawHooks* raw = nullptr;  // set: texts as typed, every entry to the hooks
 };
 
 bool IsForThisSystem(const Entry& e, const char* measuringSystem)
@@ -336,6 +338,66 @@ void ReadEscape(ResReader& r, std::string& text)
     text += char(c);
 }
 
+// "#" in a raw text: it and the number after it stay as typed; a missing number is warned about.
+void ReadRawLength(ResReader& r, std::string& text)
+{
+    const bool first = text.empty();
+    text += '#';
+    int c = r.Get();
+    while (c == ' ' || c == '\t') {
+        text += char(c);
+        c = r.Get();
+    }
+    if (c == '+' || c == '-') {
+        text += char(c);
+        c = r.Get();
+    }
+    bool digits = false;
+    while ((c >= '0' && c <= '9') || c == '.') {
+        digits = digits || c != '.';
+        text += char(c);
+        c = r.Get();
+    }
+    r.Unget(c);
+    if (!digits)
+        zprintf("\"%s\", line %d: ResInfo(%d):Warning, # found in non metric context\n",
+                ScanFileName(), ScanLine(), first ? 2 : 1);
+}
+
+// One character of a raw text: nothing is translated, expanded or looked up.
+void ReadRawChar(ResReader& r, int c, bool& quoted, std::string& text)
+{
+    switch (c) {
+    case '\'':
+        quoted = !quoted;
+        text += char(c);
+        return;
+    case '\\':
+        text += char(c);
+        c = r.Get();
+        if (c == kScanEof) {
+            r.Unget(c);  // the text's reader reports it
+        } else if (c == 0) {
+            Report("zero byte in string");
+        } else {
+            text += char(c);
+        }
+        return;
+    case '#':
+        if (quoted)
+            text += char(c);
+        else
+            ReadRawLength(r, text);
+        return;
+    case 0:
+        Report("zero byte in string");
+        return;
+    default:
+        text += char(c);
+        return;
+    }
+}
+
 // The double-quoted text of an entry.
 void ReadText(ResReader& r, const ParseState& st, Entry& e)
 {
@@ -358,6 +420,10 @@ void ReadText(ResReader& r, const ParseState& st, Entry& e)
             return;
         }
         if (c == '"') return;
+        if (st.raw) {
+            ReadRawChar(r, c, quoted, text);
+            continue;
+        }
         switch (c) {
         case '\'':
             quoted = !quoted;
@@ -406,6 +472,7 @@ void ReadKey(ResReader& r, ParseState& st, int first)
     if (c == kScanEof) return;
     if (c != ':') Report(":language expected");
     Choice choice;
+    bool firstEntry = true;
     for (;;) {
         Entry e;
         ReadLanguage(r, e);
@@ -414,7 +481,12 @@ void ReadKey(ResReader& r, ParseState& st, int first)
         c = r.Get();
         if (c != kScanEof && !IsBlank(c) && c != '#') ReportExpected("char is not");
         r.Unget(c);
-        if (!st.language) {
+        if (st.raw) {
+            if (e.kind != 0 && st.raw->entry)
+                st.raw->entry({st.prefix.c_str(), key.c_str(), e.language.c_str(), e.arch.c_str(),
+                               e.kind, e.text.c_str(), firstEntry ? 1 : 0});
+            firstEntry = false;
+        } else if (!st.language) {
             if (IsForThisSystem(e, st.measuringSystem))
                 Deliver(st, fullKey, key, e, e.language.c_str(), e.language == "default");
         } else {
@@ -432,7 +504,7 @@ void ReadKey(ResReader& r, ParseState& st, int first)
 }
 
 // A character translation pair: the first quote is read.
-void ReadTranslation(ResReader& r)
+void ReadTranslation(ResReader& r, const ParseState& st)
 {
     char a = 0, b = 0;
     if (ReadCharLit(r.File(), '\'', &a) != 1) {
@@ -450,6 +522,7 @@ void ReadTranslation(ResReader& r)
         return;
     }
     PutTranslation(uint8_t(a), uint8_t(b));
+    if (st.raw && st.raw->translation) st.raw->translation(uint8_t(a), uint8_t(b));
 }
 
 // ---- Compiled copies ----
@@ -658,6 +731,7 @@ int32_t LoadResFileInLanguage(const char* path, const char* language)
     char rsoPath[kPathBufSize];
     MakeRsoPath(rsoPath, path, language);
     if (IsCopyStale(rsoPath, path)) resCompile = 1;
+    RecordResFilePath(path);
     if (resCompile) return Compile(path, rsoPath, language);
     if (ReadResCopy(rsoPath)) return 1;
     // A damaged copy behind a good header: the text file still holds every string.
@@ -726,16 +800,15 @@ const char* GetMeasuringSystem()
     }
 }
 
-void ParseResFile(FILE* file, const char* language, const strseq* inherit, ResEntryFn entry)
+namespace {
+void WalkResFile(FILE* file, ParseState& st)
 {
-    if (!file || !entry) return;
-    ParseState st {language, inherit, entry, std::string(), GetMeasuringSystem()};
     ResReader r(file);
     for (;;) {
         int c = SkipBlanksAndComments(r);
         if (c == kScanEof) return;
         if (c == '\'') {
-            ReadTranslation(r);
+            ReadTranslation(r, st);
         } else if (c == '/') {
             st.prefix.clear();
             for (c = r.Get(); c != kScanEof && !IsBlank(c); c = r.Get())
@@ -745,6 +818,22 @@ void ParseResFile(FILE* file, const char* language, const strseq* inherit, ResEn
             ReadKey(r, st, c);
         }
     }
+}
+}  // namespace
+
+void ParseResFile(FILE* file, const char* language, const strseq* inherit, ResEntryFn entry)
+{
+    if (!file || !entry) return;
+    ParseState st {language, inherit, entry, std::string(), GetMeasuringSystem()};
+    WalkResFile(file, st);
+}
+
+void ParseResFileRaw(FILE* file, const ResRawHooks& hooks)
+{
+    if (!file) return;
+    ParseState st {nullptr, nullptr, nullptr, std::string(), nullptr};
+    st.raw = &hooks;
+    WalkResFile(file, st);
 }
 
 namespace {

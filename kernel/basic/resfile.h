@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 struct strseq;
 
@@ -42,6 +43,25 @@ typedef void (*ResEntryFn)(const char* fullKey, const char* language, const char
 // for this platform and measuring system is delivered as read.
 void ParseResFile(FILE* file, const char* language, const strseq* inherit, ResEntryFn entry);
 void DropResFileStrings(const char* path);
+
+// One entry of a key exactly as written: escapes, macros and lengths stay as typed and no
+// character translation applies. For the translation database.
+struct ResRawEntry {
+    const char* prefix;    // the package prefix in force
+    const char* key;       // the key without its prefix
+    const char* language;  // the entry's language
+    const char* arch;      // its qualifier as read, empty when none
+    int32_t kind;          // 1 plain, 2 qualified, -1 malformed
+    const char* text;
+    int32_t firstOfKey;  // 1 for the first entry of a key
+};
+struct ResRawHooks {
+    std::function<void(const ResRawEntry& entry)> entry;
+    std::function<void(uint8_t from, uint8_t to)> translation;  // a character translation pair
+};
+// Walks an open text file (ScanBegin with its name comes first) with the grammar and the
+// messages of ParseResFile, handing every entry and translation pair on as read.
+void ParseResFileRaw(FILE* file, const ResRawHooks& hooks);
 // Reads a compiled copy (with or without its header) into the string tables; 0 when malformed.
 int32_t ReadResCopy(const char* rsoPath);
 

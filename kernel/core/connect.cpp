@@ -8,6 +8,7 @@
 
 #include "kernel/basic/error.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
@@ -22,10 +23,7 @@ constexpr double kThreePi = 9.42477796076938;
 
 HashSet* gAlive = nullptr;
 
-bool InDeadpool(const Snapper* obj)
-{
-    return obj && ModelHooks().isInDeadpool && ModelHooks().isInDeadpool(obj);
-}
+bool InDeadpool(const Snapper* obj) { return obj && IsInDeadpool(obj); }
 
 bool IsBroken(const Connect* c) { return (c->flags & kConnectBroken) != 0; }
 

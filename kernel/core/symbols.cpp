@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "kernel/common/prop.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
 
 namespace zn {
@@ -382,6 +383,7 @@ void InitKernelSymbols()
     // The core modules, in their order of start.
     InitGraphShadowColor();
     // Later modules start here, in this order: the view module's stack of redirected output pixel
-    // windows, InitLayers, InitRefTabs, InitDeadpool, InitGrid, the price recalculation job
-    // (every 300 ms) and InitUndo.
+    // windows, InitLayers, InitRefTabs, then the deletion pool below, then InitGrid, the price
+    // recalculation job (every 300 ms) and InitUndo.
+    InitDeadpool();
 }

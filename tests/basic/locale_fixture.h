@@ -17,6 +17,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/money.h"
+#include "kernel/basic/resdb.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timefmt.h"
@@ -44,6 +45,7 @@ inline void ResetLocaleState()
 {
     SetRsLanguage("");
     FreeRsTables();
+    FreeResFileList();
     FreeDecimalCache();
     FreeMoneyCache();
     FreeSortCache();

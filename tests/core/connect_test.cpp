@@ -2,30 +2,13 @@
 // attach, break and mend with the pair rule and the notify bit, removal and freeing, counts that
 // skip pooled neighbours, and the set of live snappers.
 #include <cmath>
-#include <set>
 
 #include "tests/support/model_fixture.h"
 
 namespace {
 
-std::set<const Snapper*> gPool;
-int32_t InPool(const Snapper* obj) { return gPool.count(obj) ? 1 : 0; }
-
 class ConnectTest : public ModelTest {
 protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        gPool.clear();
-        ObjectModelHooks hooks {};
-        hooks.isInDeadpool = &InPool;
-        SetObjectModelHooks(hooks);
-    }
-    void TearDown() override
-    {
-        gPool.clear();
-        ModelTest::TearDown();
-    }
     static bool AllBroken(const Snapper* obj, const Snapper* other, bool broken)
     {
         for (Connect* c = obj->connect->next; c; c = c->next)
@@ -202,19 +185,18 @@ TEST_F(ConnectTest, CountsSkipPooledNeighboursAndFreeingLeavesNoBackLinks)
     EXPECT_EQ(CountNonEdgeConnects(hub), 2);
     EXPECT_EQ(CountConnectsAt(hub, 1, &zg::dflt), 1);
     EXPECT_EQ(CountConnectsIf(hub, &IsEdge), 1);
-    gPool.insert(n2);
+    PutInDeadpool(n2, 0);
     EXPECT_EQ(CountConnects(hub), 2);
     EXPECT_EQ(FindConnectAtAngle(hub, 1), nullptr);
     EXPECT_EQ(IsFullyAlive(n2), 0);
-    gPool.insert(hub);
+    PutInDeadpool(hub, 0);
     EXPECT_EQ(CountConnects(hub), 0);
-    gPool.clear();
 
     DeleteSnapper(edge);
-    DeleteSnapper(hub);
+    FlushDeadpool();
     EXPECT_EQ(CountList(n1->connect), 0);
-    EXPECT_EQ(CountList(n2->connect), 0);
     EXPECT_EQ(IsAlive(hub), 0);
+    EXPECT_EQ(IsAlive(n2), 0);
     EXPECT_EQ(IsFullyAlive(nullptr), 0);
     EXPECT_EQ(IsFullyAlive(n1), 1);
 }

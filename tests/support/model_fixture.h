@@ -12,7 +12,9 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/rotated.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
@@ -36,6 +38,8 @@ protected:
 
     void TearDown() override
     {
+        FreeDeadpool();
+        FreeRotatedNotices();
         for (Snapper* obj : objects_)
             if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
         objects_.clear();

@@ -51,6 +51,43 @@ void PutAttachActive(Attach* attach, int32_t on)
         DeactivateAttach(attach);
 }
 
+namespace {
+void SetPointsAtAngle(Snapper* obj, double angle, EnumSym group, bool on)
+{
+    for (Attach* a = obj->attach; a; a = a->next) {
+        if (a->info->group != group) continue;
+        switch (AttachKindOf(a)) {
+        case kAttachPoint: {
+            if (!on && (a->info->flags & kAttachAcceptAnyRot)) break;
+            auto* data = static_cast<AttachPointData*>(a->geometry);
+            for (AttachAngle* r = data->snapAngles; r; r = r->next)
+                if (r->enabled && IsConnectAngleEqual(r->angle, angle)) {
+                    PutAttachActive(a, on ? 1 : 0);
+                    break;
+                }
+            break;
+        }
+        case kAttachLine:
+        case kAttachCurve:
+            break;
+        default:
+            ZR_IMPOSSIBLE_AS(kZrSourceName);
+            break;
+        }
+    }
+}
+}  // namespace
+
+void ActivateAttachesAtAngle(Snapper* obj, double angle, EnumSym group)
+{
+    SetPointsAtAngle(obj, angle, group, true);
+}
+
+void DeactivateAttachesAtAngle(Snapper* obj, double angle, EnumSym group)
+{
+    SetPointsAtAngle(obj, angle, group, false);
+}
+
 Attach* FindAttachAt(const Snapper* obj, double x, double y, double angle, EnumSym group,
                      double tolerance)
 {

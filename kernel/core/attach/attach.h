@@ -144,6 +144,10 @@ int32_t IsAttachActive(const Attach* attach);  // -1 or 0
 void ActivateAttach(Attach* attach);
 void DeactivateAttach(Attach* attach);
 void PutAttachActive(Attach* attach, int32_t on);
+// Every point attach of the group with an enabled snap angle equal to the angle; lines and curves
+// are left alone. Deactivation passes over attaches that carry any rotation.
+void ActivateAttachesAtAngle(Snapper* obj, double angle, EnumSym group);
+void DeactivateAttachesAtAngle(Snapper* obj, double angle, EnumSym group);
 Attach* FindAttachAt(const Snapper* obj, double x, double y, double angle, EnumSym group,
                      double tolerance);
 Attach* FindAttachAtPoint(const Snapper* obj, double x, double y, double angle, EnumSym group);

@@ -9,6 +9,7 @@
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 #include "kernel/core/graph/kind.h"
+#include "kernel/custom/hud/piccache.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/def");
 
@@ -824,16 +825,13 @@ void GetGCplinePoints(const Graph* node, const uint32_t** words, int* count)
 void LoadGPixmapPicture(Graph* node)
 {
     auto* p = static_cast<GPixmap*>(node);
-    const GraphPictureHooks* hooks = GetGraphPictureHooks();
-    if (p->name && hooks && hooks->load) hooks->load(p->name);
+    if (p->name) LoadPicture(p->name, 0);
 }
 
 DibHandle GetGPixmapBitmap(const Graph* node)
 {
     const auto* p = static_cast<const GPixmap*>(node);
-    if (!p->name) return p->bitmap;
-    const GraphPictureHooks* hooks = GetGraphPictureHooks();
-    return hooks && hooks->get ? hooks->get(p->name) : nullptr;
+    return p->name ? GetPicture(p->name, 1) : p->bitmap;
 }
 
 // ---- Graphic paths ----

@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/arch/win32/sysdep/draw/dibdraw.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/draw/shade.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/basic/error.h"
+#include "kernel/core/graph/def.h"
 #include "kernel/core/graph/drawpdf.h"
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
@@ -226,6 +229,19 @@ void DrawGPathNode(PixWindowRec* px, const Graph* node, PointValue base, double 
     ScrnGPath(px, g->filled);
 }
 
+// Pictures are placed, never turned: the walk's rotation does not apply to them.
+void DrawGPixmap(PixWindowRec* px, const GPixmap* node, PointValue base, double scale)
+{
+    DibHandle picture = GetGPixmapBitmap(node);
+    RectValue dest = MakeRect(base.x + scale * node->position.x, base.y + scale * node->position.y,
+                              node->width * scale, node->height * scale);
+    if (node->flags & kGPixmapNaturalSize) dest.width = dest.height = 0;
+    if (!((!ScrnGetOutlineOnly() && px->drawMode != 0) || ScrnGetForcedFill())) return;
+    if (picture && ZrDrawDIBAt(px, &dest, picture, node->flags & kGPixmapCopyMode ? 1 : 0)) return;
+    zprintf("dib = %d\n", static_cast<int>(reinterpret_cast<intptr_t>(picture)));
+    zprintf("DrawGPixmap_1: Failed to copy dib <%s> to pixwindow\n", node->name ? node->name : "");
+}
+
 void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
                      double scale, int layer2)
 {
@@ -381,7 +397,9 @@ void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, doubl
         break;
     }
     case kGEmpty:
+        break;
     case kGPixmap:
+        DrawGPixmap(px, static_cast<const GPixmap*>(node), base, scale);
         break;
     case kGDwg: {
         const GraphDwgHooks* hooks = GetGraphDwgHooks();

@@ -1,10 +1,9 @@
 // Drawing graphs onto a pixel window through the screen primitives: the whole graph, its outlines
 // only, or its shadow. A node point p lands at base + scale * R(rotation) * p in device units,
 // with base = (position - origin) * scale for the root; integer primitives get their coordinates
-// truncated toward zero. While a PDF page is open and the drawing is printed or exported, the
-// entries draw into the PDF page instead (kernel/core/graph/drawpdf.h).
-//
-// Not built yet: the pictures of gpixmap nodes on a device, which draw nothing for now.
+// truncated toward zero. Pictures of gpixmap nodes are placed at their corner, never turned.
+// While a PDF page is open and the drawing is printed or exported, the entries draw into the PDF
+// page instead (kernel/core/graph/drawpdf.h).
 #pragma once
 
 #include "kernel/core/graph/graph.h"
@@ -19,6 +18,8 @@ void DrawGraphOutline(PixWindowRec* px, const Graph* graph, PointValue origin, P
 void DrawGraphShadow(PixWindowRec* px, const Graph* graph, PointValue origin, PointValue position,
                      double rotation, double scale, int drawMode, int shadowType);
 
+struct GPixmap;
+void DrawGPixmap(PixWindowRec* px, const GPixmap* node, PointValue base, double scale);
 void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
                      double scale, int layer2);
 void DrawGraphShadowPx(PixWindowRec* px, const Graph* node, PointValue base, double rotation,

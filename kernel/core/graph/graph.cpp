@@ -18,6 +18,7 @@
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/graph/kind.h"
+#include "kernel/custom/hud/piccache.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/graph");
 
@@ -30,8 +31,6 @@ constexpr double kEps = 1e-10;
 #define IMPOSSIBLE() \
     ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible")
 
-GraphPictureHooks gPictureHooks;
-bool gHasPictureHooks = false;
 GraphDwgHooks gDwgHooks;
 bool gHasDwgHooks = false;
 
@@ -177,17 +176,6 @@ bool OnSegment(PointValue q, PointValue a, PointValue b, double tol)
 }  // namespace
 
 // ---- Hooks ----
-
-void SetGraphPictureHooks(const GraphPictureHooks* hooks)
-{
-    gHasPictureHooks = hooks != nullptr;
-    if (hooks) gPictureHooks = *hooks;
-}
-
-const GraphPictureHooks* GetGraphPictureHooks()
-{
-    return gHasPictureHooks ? &gPictureHooks : nullptr;
-}
 
 void SetGraphDwgHooks(const GraphDwgHooks* hooks)
 {
@@ -431,7 +419,7 @@ Graph* CopyGraphChain(const Graph* first)
 void FreeGPixmapData(Graph* node)
 {
     auto* p = static_cast<GPixmap*>(node);
-    if (p->name && gHasPictureHooks && gPictureHooks.release) gPictureHooks.release(p->name);
+    if (p->name) ReleasePicture(p->name, 1);
     free(p->name);
     p->name = nullptr;
     if (p->bitmap) ZrFreeDIB(p->bitmap);

@@ -349,16 +349,6 @@ int IsPointInFilledGPath(PointValue pick, const GPath* path, PointValue position
 
 // ---- Calls upward ----
 
-// The picture cache keeps named pictures: load registers a use, release drops one, get answers
-// the picture (null while not loaded).
-struct GraphPictureHooks {
-    void (*load)(const char* name);
-    void (*release)(const char* name);
-    DibHandle (*get)(const char* name);
-};
-void SetGraphPictureHooks(const GraphPictureHooks* hooks);  // null: no picture cache
-const GraphPictureHooks* GetGraphPictureHooks();
-
 // The DWG exchange model draws, bounds and picks its own blocks (device units, placement as
 // given).
 struct PixWindowRec;

@@ -13,8 +13,6 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
 {
     Take(gHooks.isUndoInUse, h.isUndoInUse);
     Take(gHooks.isUndoing, h.isUndoing);
-    Take(gHooks.isInDeadpool, h.isInDeadpool);
-    Take(gHooks.isDeadpoolFlushing, h.isDeadpoolFlushing);
     Take(gHooks.isClearingWindow, h.isClearingWindow);
     Take(gHooks.isReadingDrawing, h.isReadingDrawing);
     Take(gHooks.forgetDragged, h.forgetDragged);
@@ -33,6 +31,21 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.noteStatConnect, h.noteStatConnect);
     Take(gHooks.enterAttachInGrid, h.enterAttachInGrid);
     Take(gHooks.removeAttachFromGrid, h.removeAttachFromGrid);
+    Take(gHooks.objBoundBox, h.objBoundBox);
+    Take(gHooks.objGraphBox, h.objGraphBox);
+    Take(gHooks.redrawViewRect, h.redrawViewRect);
+    Take(gHooks.flushGridObj, h.flushGridObj);
+    Take(gHooks.putInGrid, h.putInGrid);
+    Take(gHooks.endAnimation, h.endAnimation);
+    Take(gHooks.invalidate3DObj, h.invalidate3DObj);
+    Take(gHooks.unmarkConnected, h.unmarkConnected);
+    Take(gHooks.setSelectObj, h.setSelectObj);
+    Take(gHooks.clearSelectObj, h.clearSelectObj);
+    Take(gHooks.insertEdges, h.insertEdges);
+    Take(gHooks.removeObjFromViews, h.removeObjFromViews);
+    Take(gHooks.forEachViewObj, h.forEachViewObj);
+    Take(gHooks.isInCurWindow, h.isInCurWindow);
+    Take(gHooks.deletePrim3D, h.deletePrim3D);
 }
 
 void ResetObjectModelHooks() { gHooks = ObjectModelHooks {}; }

@@ -1,11 +1,12 @@
 // What the core of the object model asks of the modules built around it: undo, the deletion pool,
 // dragging, the drawing window and its views, redraw, the spatial grid and stationary snapping.
 // Each of them registers its part at its start; an empty slot gives the answer for "nothing
-// there": undo holds no address, no object is pooled, nothing is dragged, no window, nothing to
-// redraw, no grid.
+// there": undo holds no address, nothing is dragged, no window, nothing to redraw, no grid.
 #pragma once
 
 #include <cstdint>
+
+#include "kernel/basic/geom.h"
 
 struct Snapper;
 struct Snap;
@@ -15,9 +16,6 @@ struct ObjectModelHooks {
     // Undo: 1 when a stored step still names the address (the check records it as taken).
     int32_t (*isUndoInUse)(const void* address);
     int32_t (*isUndoing)();
-    // Deletion pool.
-    int32_t (*isInDeadpool)(const Snapper* obj);
-    int32_t (*isDeadpoolFlushing)();
     // The window is being cleared, or an undo or redo step applied, or a drawing read.
     int32_t (*isClearingWindow)();
     int32_t (*isReadingDrawing)();
@@ -49,6 +47,33 @@ struct ObjectModelHooks {
     // The spatial grid of the owner's view takes or drops an attach.
     void (*enterAttachInGrid)(Attach* attach);
     void (*removeAttachFromGrid)(Attach* attach);
+
+    // What groups, the deletion pool and disconnection ask of views, marks, redraw, the grid,
+    // selection, dragging, edges and 3D.
+    // The object's bound box in drawing coordinates; nothing there: an empty box at its position.
+    void (*objBoundBox)(const Snapper* obj, RectValue* box);
+    // With graphOnly, the box of the object's graph alone; nothing there: objBoundBox.
+    void (*objGraphBox)(const Snapper* obj, int32_t graphOnly, RectValue* box);
+    // Queues the box in the view that shows the object (mode 0 draw, 1 erase); answers the
+    // queueing's result, 0 with nothing there.
+    int32_t (*redrawViewRect)(Snapper* obj, RectValue box, int32_t mode);
+    void (*flushGridObj)(Snapper* obj);
+    void (*putInGrid)(Snapper* obj);
+    void (*endAnimation)(Snapper* obj);
+    void (*invalidate3DObj)(Snapper* obj);
+    void (*unmarkConnected)(Snapper* obj);
+    // Selects the object (with the snap) in the window that shows it; deselects in that window.
+    void (*setSelectObj)(Snapper* obj, Snap* snap);
+    void (*clearSelectObj)(Snapper* obj);
+    // Makes the missing edge objects of the object's connected group; answers 0 with nothing there.
+    int32_t (*insertEdges)(Snapper* obj);
+    void (*removeObjFromViews)(Snapper* obj);
+    // Calls fn for every object of the current window's view; nothing there: no object.
+    void (*forEachViewObj)(void (*fn)(Snapper* obj, void* data), void* data);
+    // 1 when the object's window is the current drawing window; nothing there: 0.
+    int32_t (*isInCurWindow)(const Snapper* obj);
+    // Destroys a 3D navigation primitive (a deletion batch and the material cache refresh).
+    void (*deletePrim3D)(void* primitive);
 };
 
 // Fills the slots that are set in hooks; the others keep what they had.

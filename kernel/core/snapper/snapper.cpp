@@ -10,6 +10,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
@@ -126,8 +127,7 @@ void AddDeleteHook(SnapperDeleteHook hook)
 void DeleteSnapper(Snapper* obj)
 {
     const ObjectModelHooks& hooks = ModelHooks();
-    if (hooks.isInDeadpool && hooks.isInDeadpool(obj) &&
-        !(hooks.isDeadpoolFlushing && hooks.isDeadpoolFlushing()))
+    if (IsInDeadpool(obj) && !IsFlushingDeadpool())
         ZR_ERROR("ASSERT", "DeleteSnapper: obj in deadpool!");
     if (gDeleteHooks)
         for (SnapperDeleteHook hook : *gDeleteHooks) hook(obj);

@@ -13,11 +13,14 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/progend.h"
 #include "kernel/core/psgraph.h"
+#include "kernel/core/rotated.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/toolbox.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/basicpkg.h"
@@ -89,7 +92,13 @@ void FreeKernelTables()
 {
     FreeConfigTables();
     FreePrefs();
+    FreeDeadpool();
+    LockDeadpoolFlush();
+    FreeToolboxObjects();
+    FreeToolboxChoices();
+    FreeToolboxWidgets();
     FreeSnapperModule();
+    FreeRotatedNotices();
     FreePkgInfo();
     DeleteItemClasses();
     FreeClassTables();
@@ -100,6 +109,7 @@ void FreeKernelTables()
     FreeAllDbs();
     FreeDbBinding();
     DeletePriceItemList();
+    FreeToolboxRebuilds();
     FreeEnvValues();
     FreeHomeDirs();
     BasicCleanup();

@@ -140,6 +140,24 @@ TEST_F(GraphDrawTest, ShadowsOfFilledShapesOnly)
 
 // ---- Reference image ----
 
+// A 24-bit picture of one colour, width x height pixels.
+DibHandle SolidDib(int width, int height, uint8_t r, uint8_t g, uint8_t b)
+{
+    int row = (width * 3 + 3) & ~3;
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + row * height);
+    auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
+    *h = BITMAPINFOHEADER {sizeof *h, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    auto* bits = reinterpret_cast<uint8_t*>(h + 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bits[y * row + 3 * x] = b;
+            bits[y * row + 3 * x + 1] = g;
+            bits[y * row + 3 * x + 2] = r;
+        }
+    GlobalUnlock(block);
+    return reinterpret_cast<DibHandle>(block);
+}
+
 // Every kind that draws, in a 4 x 3 unit area.
 Graph* Showcase()
 {
@@ -184,6 +202,8 @@ Graph* Showcase()
     SetGraphFillColor(e, blue);
     AddGEArc(g, 2.6, 2.8, 0.4, 0.2, -0.3, 0, 4, nullptr);
     AppendGraph(g, NewGraphNodeOfKind(kGEmpty));
+    // A picture: placed at its corner, upright in the turned panel too.
+    AppendGraph(g, NewGPixmapDIB(3.5, 1.6, 0.35, 0.2, SolidDib(8, 5, 0, 160, 0), nullptr, 0, 0));
     return g;
 }
 
@@ -224,6 +244,48 @@ bool ReadPbm(const std::string& path, std::vector<uint8_t>* m, int* w, int* h)
         for (int x = 0; x < *w; ++x) (*m)[y * *w + x] = (row[x / 8] >> (7 - x % 8)) & 1;
     }
     return true;
+}
+
+TEST_F(GraphDrawTest, PicturesArePlacedNeverTurned)
+{
+    constexpr uint32_t kRed = 0xFF0000;
+    struct Case {
+        int naturalSize, outlineOnly, drawMode, forcedFill;
+        int inkRight, inkBottom;  // the picture's far corner; -1: nothing drawn
+    } cases[] = {
+        {0, 0, 2, 0, 119, 9},  // 0.2 x 0.1 at scale 100
+        {1, 0, 2, 0, 103, 1},  // its own 4 x 2 pixels
+        {0, 1, 2, 0, -1, -1},  // outlines only
+        {0, 0, 0, 0, -1, -1},  // draw mode 0 draws no fills
+        {0, 1, 0, 1, 119, 9},  // forced fill wins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.naturalSize << c.outlineOnly << c.drawMode << c.forcedFill);
+        MemCanvas canvas(300, 300);
+        Graph* g = NewGraph();
+        // The collection turns its points, not the picture at (1, 0).
+        Graph* sub = AddSubGraph(g, 0, 0, kHalfPi, nullptr);
+        AppendGraph(sub, NewGPixmapDIB(1, 0, 0.2, 0.1, SolidDib(4, 2, 255, 0, 0), nullptr, 0,
+                                       c.naturalSize));
+        ScrnSetOutlineOnly(c.outlineOnly);
+        ScrnSetForcedFill(c.forcedFill);
+        DrawGraph(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 100, c.drawMode, -1);
+        ScrnSetOutlineOnly(0);
+        ScrnSetForcedFill(0);
+        RECT box;
+        if (c.inkRight < 0) {
+            EXPECT_FALSE(canvas.InkBox(&box));
+        } else {
+            ASSERT_TRUE(canvas.InkBox(&box));
+            EXPECT_EQ(box.left, 100);
+            EXPECT_EQ(box.top, 0);
+            EXPECT_EQ(box.right, c.inkRight);
+            EXPECT_EQ(box.bottom, c.inkBottom);
+            EXPECT_EQ(canvas.At(box.left, box.top) & 0xFFFFFF, kRed);
+        }
+        DeleteGraph(g);
+    }
 }
 
 TEST_F(GraphDrawTest, ReferenceImageOfEveryKind)

@@ -68,8 +68,6 @@ TEST_F(PssMetaFile, DamagedRecordsAreRefusedBeforeTheSystemReadsThem)
     const size_t second = records[1], last = records.back();
     ASSERT_EQ(Word(good, last), uint32_t(EMR_EOF));
     EXPECT_TRUE(Opens(good));
-    EXPECT_EQ(PssGdiMetaFileBytesSound(reinterpret_cast<const uint8_t*>(good.data()), good.size()),
-              1);
     struct {
         const char* what;
         size_t at;

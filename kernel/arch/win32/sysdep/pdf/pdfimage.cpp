@@ -2,7 +2,9 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/draw/capture.h"
 #include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
@@ -58,38 +60,6 @@ int OpenPicture(CPdfBase* t, const char* file)
 constexpr double kMetaFileDpi = 300;
 constexpr double kMaxMetaFilePixels = 16.0 * 1024 * 1024;
 
-// The metafile drawn on white into a 24-bit bitmap of the given size, saved as a BMP file.
-bool RenderMetaFile(HENHMETAFILE metafile, int width, int height, const char* file)
-{
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) return false;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool saved = false;
-    if (bitmap) {
-        HGDIOBJ previous = SelectObject(dc, bitmap);
-        RECT r = {0, 0, width, height};
-        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        bool played = PlayEnhMetaFile(dc, metafile, &r) != 0;
-        GdiFlush();
-        SelectObject(dc, previous);
-        if (played) {
-            DibHandle dib = ZrBitmapToDIB(bitmap, nullptr);
-            saved = dib && ZrSaveDIB(dib, file);
-            if (dib) ZrFreeDIB(dib);
-        }
-        DeleteObject(bitmap);
-    }
-    DeleteDC(dc);
-    return saved;
-}
-
 }  // namespace
 
 int PdfPlayMetaFile(void* metafile, double x, double y, double scale)
@@ -97,13 +67,10 @@ int PdfPlayMetaFile(void* metafile, double x, double y, double scale)
     CPdfBase* t = PdfTable();
     if (!t || !metafile) return 0;
     HENHMETAFILE mf = static_cast<HENHMETAFILE>(metafile);
-    ENHMETAHEADER header = {};
-    if (!GetEnhMetaFileHeader(mf, sizeof header, &header)) return 0;
-    // The frame is in hundredths of a millimetre.
-    const double width = (header.rclFrame.right - header.rclFrame.left) / 100000.0;
-    const double height = (header.rclFrame.bottom - header.rclFrame.top) / 100000.0;
-    const double pw = width * kMetaFileDpi / 0.0254 * scale;
-    const double ph = height * kMetaFileDpi / 0.0254 * scale;
+    RectValue frame;
+    if (!ZrGetEnhMetaFileFrame(mf, &frame)) return 0;
+    const double pw = frame.width * kMetaFileDpi / 0.0254 * scale;
+    const double ph = frame.height * kMetaFileDpi / 0.0254 * scale;
     if (!(pw >= 1 && ph >= 1) || pw * ph > kMaxMetaFilePixels) {
         ZR_ERROR("ERROR", "PdfPlayMetaFile: a rendering of %.0f x %.0f pixels is refused", pw, ph);
         return 0;
@@ -111,7 +78,7 @@ int PdfPlayMetaFile(void* metafile, double x, double y, double scale)
     const int pixelWidth = int(pw), pixelHeight = int(ph);
     char temporary[260];
     if (!ZrTempFileName(temporary)) return 0;
-    if (!RenderMetaFile(mf, pixelWidth, pixelHeight, temporary)) {
+    if (!ZrCreateDIBFromEnhMetaFileHandle(temporary, mf, MakeRect(0, 0, pixelWidth, pixelHeight))) {
         remove(temporary);
         return 0;
     }

@@ -2,11 +2,10 @@
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
@@ -393,229 +392,14 @@ void PssGdiClipPoints(PixWindowRec* px)
 
 // ---- Metafiles ----
 
-namespace {
-
-// The smallest record of each type (0: a type that is refused), and for the types that carry
-// counts or pictures the checks of what their counts and offsets claim. The system player
-// trusts them and reads wherever they point.
-constexpr uint16_t kLeastRecord[] = {
-    0,  88, 28,  28, 28,  28, 28, 32, 32, 16, 16, 16, 16,  16,  20,  20,   // 0-15
-    12, 12, 12,  12, 12,  12, 12, 32, 12, 12, 16, 16, 8,   24,  24,  24,   // 16-31
-    24, 8,  12,  32, 36,  12, 28, 24, 12, 28, 24, 24, 32,  40,  40,  40,   // 32-47
-    12, 16, 20,  16, 8,   24, 16, 40, 28, 12, 12, 8,  8,   8,   24,  24,   // 48-63
-    24, 8,  8,   12, 8,   0,  12, 36, 44, 32, 32, 16, 100, 108, 128, 140,  // 64-79
-    76, 80, 104, 76, 76,  28, 28, 28, 28, 28, 32, 32, 28,  32,  32,  52,   // 80-95
-    0,  0,  12,  0,  12,  12, 0,  0,  48, 0,  0,  0,  0,   0,   0,   24,   // 96-111
-    0,  0,  108, 12, 108, 0,  36, 0,  16, 0,  0,                           // 112-122
-};
-
-struct MetaFileCheck {
-    const uint8_t* r;  // the record
-    uint64_t size;     // its length
-    uint32_t handles;  // the header's object table size
-
-    uint32_t W(uint64_t at) const
-    {
-        uint32_t v;
-        std::memcpy(&v, r + at, 4);
-        return v;
-    }
-    uint16_t H(uint64_t at) const
-    {
-        uint16_t v;
-        std::memcpy(&v, r + at, 2);
-        return v;
-    }
-    bool Inside(uint64_t offset, uint64_t length) const
-    {
-        return length == 0 || (offset >= 8 && offset <= size && length <= size - offset);
-    }
-    bool Object(uint64_t at) const { return W(at) < handles; }
-    bool ObjectOrStock(uint64_t at) const { return (W(at) & 0x80000000u) || W(at) < handles; }
-
-    // A packed bitmap given by its header and bits: both inside, the bits as many as the
-    // header's rows need.
-    bool Picture(uint64_t offBmi, uint64_t cbBmi, uint64_t offBits, uint64_t cbBits) const
-    {
-        const uint64_t ob = W(offBmi), cb = W(cbBmi), obits = W(offBits), cbits = W(cbBits);
-        if (cb == 0) return cbits == 0;
-        if (!Inside(ob, cb) || !Inside(obits, cbits) || cb < 40) return false;
-        const uint8_t* h = r + ob;
-        int32_t width, height;
-        uint32_t headerSize, compression, used;
-        uint16_t bits;
-        std::memcpy(&headerSize, h, 4);
-        std::memcpy(&width, h + 4, 4);
-        std::memcpy(&height, h + 8, 4);
-        std::memcpy(&bits, h + 14, 2);
-        std::memcpy(&compression, h + 16, 4);
-        std::memcpy(&used, h + 32, 4);
-        if (headerSize < 40 || headerSize > cb || width <= 0 || height == 0) return false;
-        if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-            return false;
-        if (compression != BI_RGB && compression != BI_BITFIELDS) return false;
-        const uint64_t colours = bits <= 8 ? (used ? used : (1u << bits)) : 0;
-        const uint64_t masks = compression == BI_BITFIELDS && headerSize == 40 ? 12 : 0;
-        if (colours > 256 || headerSize + masks + colours * 4 > cb) return false;
-        const uint64_t rows = height < 0 ? uint64_t(-int64_t(height)) : uint64_t(height);
-        const uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
-        return stride * rows <= cbits;
-    }
-    bool Region(uint64_t cbAt, uint64_t dataAt) const
-    {
-        const uint64_t cb = W(cbAt);
-        if (!Inside(dataAt, cb) || cb < 32) return false;
-        const uint64_t count = W(dataAt + 8);
-        return 32 + 16 * count <= cb;
-    }
-
-    bool Sound(uint32_t type) const
-    {
-        switch (type) {
-        case EMR_POLYBEZIER:
-        case EMR_POLYGON:
-        case EMR_POLYLINE:
-        case EMR_POLYBEZIERTO:
-        case EMR_POLYLINETO:
-            return 28 + 8 * uint64_t(W(24)) <= size;
-        case EMR_POLYBEZIER16:
-        case EMR_POLYGON16:
-        case EMR_POLYLINE16:
-        case EMR_POLYBEZIERTO16:
-        case EMR_POLYLINETO16:
-            return 28 + 4 * uint64_t(W(24)) <= size;
-        case EMR_POLYPOLYLINE:
-        case EMR_POLYPOLYGON:
-        case EMR_POLYPOLYLINE16:
-        case EMR_POLYPOLYGON16: {
-            const uint64_t polys = W(24), points = W(28);
-            const uint64_t point = type == EMR_POLYPOLYLINE || type == EMR_POLYPOLYGON ? 8 : 4;
-            if (32 + 4 * polys + point * points > size) return false;
-            uint64_t sum = 0;
-            for (uint64_t i = 0; i < polys; ++i) sum += W(32 + 4 * i);
-            return sum <= points;
-        }
-        case EMR_POLYDRAW:
-            return 28 + 9 * uint64_t(W(24)) <= size;
-        case EMR_POLYDRAW16:
-            return 28 + 5 * uint64_t(W(24)) <= size;
-        case EMR_EXTTEXTOUTA:
-        case EMR_EXTTEXTOUTW: {
-            const uint64_t chars = W(44), options = W(52);
-            const uint64_t unit = type == EMR_EXTTEXTOUTW ? 2 : 1;
-            if (!Inside(W(48), chars * unit)) return false;
-            return W(72) == 0 || Inside(W(72), chars * 4 * ((options & ETO_PDY) ? 2 : 1));
-        }
-        case EMR_GDICOMMENT:
-            return 12 + uint64_t(W(8)) <= size;
-        case EMR_CREATEPALETTE:
-            return Object(8) && 16 + 4 * uint64_t(H(14)) <= size && H(14) <= 256;
-        case EMR_SETPALETTEENTRIES:
-            return Object(8) && 20 + 4 * uint64_t(W(16)) <= size;
-        case EMR_RESIZEPALETTE:
-        case EMR_SELECTPALETTE:
-            return ObjectOrStock(8);
-        case EMR_CREATEPEN:
-        case EMR_CREATEBRUSHINDIRECT:
-        case EMR_EXTCREATEFONTINDIRECTW:
-            return Object(8) && W(8) > 0;
-        case EMR_SELECTOBJECT:
-        case EMR_DELETEOBJECT:
-            return ObjectOrStock(8);
-        case EMR_CREATEMONOBRUSH:
-        case EMR_CREATEDIBPATTERNBRUSHPT:
-            return Object(8) && W(8) > 0 && Picture(16, 20, 24, 28);
-        case EMR_EXTCREATEPEN:
-            return Object(8) && W(8) > 0 && 52 + 4 * uint64_t(W(48)) <= size &&
-                   Picture(12, 16, 20, 24);
-        case EMR_EXTSELECTCLIPRGN:
-            return W(8) == 0 || Region(8, 16);
-        case EMR_FILLRGN:
-            return Object(28) && Region(24, 32);
-        case EMR_FRAMERGN:
-            return Object(28) && Region(24, 40);
-        case EMR_INVERTRGN:
-        case EMR_PAINTRGN:
-            return Region(24, 28);
-        case EMR_BITBLT:
-        case EMR_STRETCHBLT:
-        case EMR_ALPHABLEND:
-        case EMR_TRANSPARENTBLT:
-            return Picture(84, 88, 92, 96);
-        case EMR_MASKBLT:
-            return Picture(84, 88, 92, 96) && Picture(112, 116, 120, 124);
-        case EMR_PLGBLT:
-            return Picture(96, 100, 104, 108) && Picture(124, 128, 132, 136);
-        case EMR_SETDIBITSTODEVICE:
-        case EMR_STRETCHDIBITS:
-            return Picture(48, 52, 56, 60);
-        case EMR_GRADIENTFILL: {
-            const uint64_t vertices = W(24), shapes = W(28);
-            return 36 + 16 * vertices + (W(32) == GRADIENT_FILL_TRIANGLE ? 12 : 8) * shapes <= size;
-        }
-        case EMR_EOF:
-            return W(8) == 0 || Inside(W(12), 4 * uint64_t(W(8)));
-        default:
-            return true;
-        }
-    }
-};
-
-}  // namespace
-
-int PssGdiMetaFileBytesSound(const uint8_t* bytes, size_t size)
-{
-    auto word = [&](size_t at) {
-        uint32_t v;
-        std::memcpy(&v, bytes + at, 4);
-        return v;
-    };
-    constexpr size_t kSmallestHeader = 88;  // the first version's, up to the size in millimetres
-    if (!bytes || size < kSmallestHeader || word(4) < kSmallestHeader) return 0;
-    // The header: its type, its signature, the whole length it claims and a reference device
-    // the player can divide by.
-    if (word(0) != EMR_HEADER || word(40) != ENHMETA_SIGNATURE) return 0;
-    const size_t total = word(48);
-    if (total > size || total < word(4)) return 0;
-    for (size_t at : {72, 76, 80, 84})
-        if (int32_t(word(at)) <= 0) return 0;
-    const uint32_t handles = word(56) & 0xffffu;
-    const uint64_t description = word(60);
-    if (description && (word(64) < kSmallestHeader || word(64) + 2 * description > word(4)))
-        return 0;
-    // Every record at least as long as its type needs, whole words, inside the file, up to the
-    // end record; and what its counts and offsets claim inside it.
-    for (size_t at = word(4); at + 8 <= total;) {
-        const uint32_t type = word(at), length = word(at + 4);
-        if (length < 8 || length % 4 != 0 || length > total - at) return 0;
-        if (type >= sizeof kLeastRecord / sizeof kLeastRecord[0] || kLeastRecord[type] == 0 ||
-            type == EMR_HEADER || length < kLeastRecord[type])
-            return 0;
-        if (!MetaFileCheck {bytes + at, length, handles}.Sound(type)) return 0;
-        at += length;
-        if (type == EMR_EOF) return at == total;
-    }
-    return 0;
-}
-
 void* PssGdiOpenMetaFile(const char* path)
 {
     if (!path) return nullptr;
     char expanded[kPathVarBufSize];
     ExpandPathVars(expanded, path);
-    // The records are checked before the system reads them: a damaged length can make it loop
-    // for ever.
-    FILE* f = std::fopen(MakeAbsolutePath(expanded), "rb");
-    if (!f) return nullptr;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() <= kMaxMetaFileBytes)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(f);
-    if (bytes.size() > kMaxMetaFileBytes || !PssGdiMetaFileBytesSound(bytes.data(), bytes.size()))
-        return nullptr;
-    return SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+    // Read as every metafile from outside: the records are checked before the system reads
+    // them, as a damaged length or count makes its player loop for ever or read past a record.
+    return ZrReadEnhMetaFile(MakeAbsolutePath(expanded));
 }
 
 void PssGdiDeleteMetaFile(void* metafile)

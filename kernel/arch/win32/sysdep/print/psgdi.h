@@ -2,7 +2,6 @@
 // point lists stroked, filled or clipped, page measures, metafiles, bitmaps and graphs.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "kernel/basic/colour.h"
@@ -66,12 +65,8 @@ void PssGdiStrokePoints(PixWindowRec* px, double width, rgb colour, int dotted);
 void PssGdiFillPoints(PixWindowRec* px, rgb colour);
 void PssGdiClipPoints(PixWindowRec* px);
 
-// Metafiles. Opening checks the records first; a damaged or larger file opens nothing.
-constexpr size_t kMaxMetaFileBytes = 64u << 20;
+// Metafiles. Opening checks the records first; a damaged file opens nothing.
 void* PssGdiOpenMetaFile(const char* path);
-// 1 when the bytes are an enhanced metafile whose records all lie inside it and end with its
-// end record.
-int PssGdiMetaFileBytesSound(const uint8_t* bytes, size_t size);
 void PssGdiDeleteMetaFile(void* metafile);
 int PssGdiPlayMetaFile(void* metafile, PixWindowRec* px, double x, double y, double scale);
 

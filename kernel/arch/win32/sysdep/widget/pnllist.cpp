@@ -18,6 +18,7 @@
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/colour.h"
@@ -651,6 +652,10 @@ void ZrUpdateScrollBar(ZrWidget list)
 {
     if (!list) {
         ZR_NIL_PTR("ZrUpdateScrollBar");
+        return;
+    }
+    if (ZrGetWidgetKind(list) == ZR_WK_SHEET) {
+        UpdateSheetScrollBars(list);
         return;
     }
     PanelListInfo* info = InfoOf(list);

@@ -1,0 +1,243 @@
+// The drop-down list of a sheet's choice cell: a borderless pop-up under the cell holding one
+// tree view of the owner's entries (grouped to any depth, the current one selected). A final
+// choice (Return, or a release on the current entry) reports the entry and closes the list; a
+// thread mouse hook keeps the rest of the program from the mouse while it is open, and a press
+// outside closes it. One list at a time for all sheets.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "kernel/arch/win32/sysdep/draw/gdicache.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/sheet.h"
+#include "kernel/arch/win32/sysdep/widget/treeview.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/basic/cstr.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/seq.h"
+
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/sheetdrop");
+
+namespace {
+
+SheetDropDown* gDrop;
+HHOOK gHook;
+bool gClassRegistered;
+constexpr int kNameSize = 200;
+
+void FreeChoiceList(pseq* list)
+{
+    if (!list) return;
+    for (int i = 0; i < CountSeq(list); i++) {
+        auto* entry = static_cast<SheetChoiceItem*>(GetPSeq(list, i));
+        if (!entry) continue;
+        free(entry->title);
+        free(entry->name);
+        FreeChoiceList(entry->subList);
+        free(entry);
+    }
+    DeleteSeq(list);
+}
+
+LRESULT CALLBACK SheetDropDownMouseHook(int code, WPARAM message, LPARAM lParam)
+{
+    return ZrGuardCallback<LRESULT>(0, [&]() -> LRESULT {
+        if (code < 0 || !gDrop) return CallNextHookEx(nullptr, code, message, lParam);
+        const auto* data = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+        if (ZrGetEnclosingPopup(ToWidget(data->hwnd)) == gDrop->window)
+            return CallNextHookEx(nullptr, code, message, lParam);
+        if (message == WM_LBUTTONDOWN || message == WM_NCLBUTTONDOWN)
+            CloseSheetDropDown();
+        else if (message == WM_LBUTTONUP && ZrSheetPressState()->down)
+            ZrRepaintSheet(gDrop->sheet);
+        return 1;
+    });
+}
+
+void Unhook()
+{
+    if (!gHook) return;
+    UnhookWindowsHookEx(gHook);
+    gHook = nullptr;
+}
+
+void FreeRecord(SheetDropDown* record)
+{
+    ReleaseCachedFont(record->cell.font, record->cell.fontSize);
+    delete record;
+}
+
+LRESULT DropDownMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_DESTROY:
+        Unhook();
+        if (gDrop && ToHwnd(gDrop->window) == hwnd) {
+            FreeRecord(gDrop);
+            gDrop = nullptr;
+        }
+        break;
+    case WM_SHOWWINDOW:
+        if (wParam == 0) {
+            DestroyWindow(hwnd);
+            return 0;
+        }
+        break;
+    case WM_SETCURSOR:
+        if (ZrGetMainWindow() && ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam))) return TRUE;
+        break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(ZrCtlColor(reinterpret_cast<HDC>(wParam)));
+    default:
+        break;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK SheetDropDownWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ZrGuardCallback<LRESULT>(0, [&] { return DropDownMessage(hwnd, msg, wParam, lParam); });
+}
+
+void RegisterDropDownClass()
+{
+    if (gClassRegistered) return;
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = SheetDropDownWndProc;
+    wc.hInstance = reinterpret_cast<HINSTANCE>(ZrGetProgramInstance());
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "zr-SheetChoiceDropDown";
+    RegisterClassExA(&wc);
+    gClassRegistered = true;
+}
+
+}  // namespace
+
+SheetChoiceItem* NewSheetChoiceItem(const char* title, const char* name, pseq* subList)
+{
+    auto* item = static_cast<SheetChoiceItem*>(malloc(sizeof(SheetChoiceItem)));
+    if (!item) return nullptr;
+    item->title = CopyStr(title ? title : "");
+    item->name = CopyStr(name);
+    item->subList = subList;
+    return item;
+}
+
+SheetDropDown* ZrGetSheetDropDown() { return gDrop; }
+
+ZrWidget ZrCreateSheetChoiceDropDown(ZrWidget sheet, SheetInfo* record, RectValue rect,
+                                     const SheetCell* cell)
+{
+    RegisterDropDownClass();
+    HWND hwnd =
+        CreateWindowExA(0, "zr-SheetChoiceDropDown", nullptr, WS_POPUP, 0, 0, 10, 10, ToHwnd(sheet),
+                        nullptr, reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
+    if (!hwnd) return nullptr;
+    ZrWidget window = ToWidget(hwnd);
+    ZrPutWidgetKind(window, ZR_WK_POPUP);
+    TreeViewCallbacks callbacks = {};
+    callbacks.activate = &SheetDropDownSelect;
+    callbacks.activateOnRelease = 1;
+    TreeView* tree = TreeViewCreateWithFrame(window, 0, 0, 10, 10, 1, 0, &callbacks);
+    auto* drop = new SheetDropDown {sheet, window, record, tree, rect, *cell};
+    drop->cell.fontSize += 2;
+    drop->cell.text = "";
+    // The record's font word and size are the ones released when the list goes.
+    HFONT font = GetCachedFont(drop->cell.font, drop->cell.fontSize);
+    if (tree && tree->control)
+        SendMessageA(tree->control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (gDrop) FreeRecord(gDrop);
+    gDrop = drop;
+    return window;
+}
+
+void OpenSheetChoiceDropDown(ZrWidget sheet, RectValue rect, const SheetCell* cell)
+{
+    if (!sheet || !cell) return;
+    if (gDrop && IsWindowVisible(ToHwnd(gDrop->window))) {
+        CloseSheetDropDown();
+        return;
+    }
+    if (gDrop) CloseSheetDropDown();
+    const SheetCell copy = *cell;
+    ZrWidget window = ZrCreateSheetChoiceDropDown(sheet, ZrGetSheetInfo(sheet), rect, &copy);
+    if (!window || !gDrop) return;
+    TreeView* tree = gDrop->tree;
+    TreeViewItem* found = nullptr;
+    if (copy.choiceListCallback && tree) {
+        pseq* list = NewPSeq(1);
+        char name[kNameSize] = "";
+        copy.choiceListCallback(sheet, list, name, kNameSize);
+        name[kNameSize - 1] = 0;
+        found = FillChoiceTree(tree, nullptr, nullptr, name, list);
+        FreeChoiceList(list);
+    }
+    if (found) {
+        TreeViewSelectItem(found);
+        SheetDropDownSelect(found, kTreeCauseUnknown);
+    }
+    if (!gDrop || gDrop->window != window || !tree) return;
+
+    POINT anchor = {int(rect.x - 2), int(rect.y + rect.height + 2)};
+    ClientToScreen(ToHwnd(sheet), &anchor);
+    const int minWidth = std::max(int(rect.width) + 5, int(copy.dropDownMinWidth));
+    TreeViewAutoSize(tree, minWidth, copy.dropDownMaxWidth, copy.dropDownMinHeight,
+                     copy.dropDownMaxListHeight);
+    SetWindowPos(ToHwnd(window), nullptr, anchor.x, anchor.y, ZrGetWidgetWidth(tree->container),
+                 ZrGetWidgetHeight(tree->container), SWP_SHOWWINDOW);
+    Unhook();
+    gHook = SetWindowsHookExA(WH_MOUSE, &SheetDropDownMouseHook, nullptr, GetCurrentThreadId());
+    ZrSetWidgetFocus(ToWidget(tree->control));
+}
+
+void CloseSheetDropDown()
+{
+    if (gDrop) DestroyWindow(ToHwnd(gDrop->window));
+}
+
+void CloseSheetDropDownOf(ZrWidget sheet)
+{
+    if (gDrop && gDrop->sheet == sheet) CloseSheetDropDown();
+}
+
+TreeViewItem* FillChoiceTree(TreeView* tree, TreeViewItem* parent, TreeViewItem* found,
+                             const char* currentName, pseq* list)
+{
+    if (!tree || !list) return found;
+    for (int i = 0; i < CountSeq(list); i++) {
+        auto* entry = static_cast<SheetChoiceItem*>(GetPSeq(list, i));
+        if (!entry) continue;
+        TreeViewItem* item = TreeViewNewItem();
+        TreeViewPutItemTitle(item, entry->title);
+        TreeViewPutItemKey(item, entry->name);
+        TreeViewAppendItem(tree, parent, item);
+        const bool group = entry->subList != nullptr;
+        if (!found && !group && currentName && entry->name && strcmp(entry->name, currentName) == 0)
+            found = item;
+        if (group) found = FillChoiceTree(tree, item, found, currentName, entry->subList);
+    }
+    return found;
+}
+
+void SheetDropDownSelect(TreeViewItem* item, int cause)
+{
+    if (!item || !gDrop || TreeViewGetFirstChild(item)) return;
+    ZrWidget window = gDrop->window;
+    if (gDrop->cell.choiceCallback)
+        gDrop->cell.choiceCallback(gDrop->sheet, item->title.c_str(), TreeViewGetItemName(item));
+    // The tree goes on using itself after its activate callback returns: the list closes once
+    // the tree's message is done.
+    if (cause == kTreeCauseMouse) PostMessageA(ToHwnd(window), WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,237 @@
+#include "kernel/core/deadpool.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "kernel/basic/error.h"
+#include "kernel/basic/hash.h"
+#include "kernel/basic/timer.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+
+ZR_SOURCE_NAME("kernel/core/deadpool");
+
+namespace {
+
+IntHash* gPool = nullptr;     // object -> mode
+HashSet* gPoolSet = nullptr;  // what IsInDeadpool asks
+HashSet* gDeleted = nullptr;  // objects whose deleteObj ran in this flush
+int32_t gFlushing = 0;
+int32_t gLock = 0;
+
+intptr_t Key(const Snapper* obj) { return reinterpret_cast<intptr_t>(obj); }
+Snapper* ObjOf(intptr_t key) { return reinterpret_cast<Snapper*>(key); }
+unsigned Address(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
+
+const char* ClassName(const Snapper* obj)
+{
+    return obj && obj->klass && ObjClass(obj)->name ? ObjClass(obj)->name : "";
+}
+
+bool ClearingWindow() { return ModelHooks().isClearingWindow && ModelHooks().isClearingWindow(); }
+
+template <class Fn> Fn Slot(const Snapper* obj, int32_t slot)
+{
+    return reinterpret_cast<Fn>(ClassSlots(ObjClass(obj))[slot]);
+}
+
+void CallDeleteObj(Snapper* obj, int32_t mode)
+{
+    if (auto fn = Slot<void (*)(Snapper*, int32_t)>(obj, kSlotDeleteObj)) fn(obj, mode);
+}
+
+// The root class frees the record; a class without the slot gets the same.
+void CallPostDeleteObj(Snapper* obj)
+{
+    if (auto fn = Slot<void (*)(Snapper*)>(obj, kSlotPostDeleteObj))
+        fn(obj);
+    else
+        DeleteSnapper(obj);
+}
+
+// The (key, value) pairs of a table in its bucket order.
+std::vector<std::pair<intptr_t, intptr_t>> Entries(const HashTable* table, bool withValues)
+{
+    std::vector<std::pair<intptr_t, intptr_t>> out;
+    if (!table) return out;
+    out.reserve(static_cast<size_t>(table->count));
+    for (int b = 0; b <= table->mask; ++b)
+        for (auto* link = static_cast<HashLink*>(table->buckets[b]); link; link = link->next)
+            out.emplace_back(link->key, withValues ? static_cast<IntHashEntry*>(link)->value : 0);
+    return out;
+}
+
+struct RefWalk {
+    const Snapper* target;
+    int32_t living;
+    int32_t dead;
+    FILE* log;
+};
+
+void NoteReferrer(Snapper* obj, void* data)
+{
+    auto* walk = static_cast<RefWalk*>(data);
+    if (!obj || GetObjPropOrNil(obj, &zp::ref) != walk->target) return;
+    if (IsFullyAlive(obj)) {
+        walk->living++;
+        if (FILE* log = OpenErrorLog(kZrSourceName, 86)) {
+            ErrorLogPrintf(log, "Refered obj is fully alive %x %s\n", Address(obj), ClassName(obj));
+            std::fclose(log);
+        }
+    } else {
+        walk->dead++;
+        if (FILE* log = OpenErrorLog(kZrSourceName, 94)) {
+            ErrorLogPrintf(log, "Refered obj is not fully alive %x %s\n", Address(obj),
+                           ClassName(obj));
+            std::fclose(log);
+        }
+    }
+}
+
+// Diagnosis of a deleted object that other objects may still reference; never stops deleting.
+void CheckReferences(Snapper* obj)
+{
+    auto count = static_cast<int32_t>(GetPropOrNil(obj, &zp::refCount));
+    if (count == 0) return;
+    const ObjectModelHooks& hooks = ModelHooks();
+    if (!(hooks.isUndoing && hooks.isUndoing()))
+        if (FILE* log = OpenErrorLog(kZrSourceName, 58)) {
+            ErrorLogPrintf(log, "Snapper has refCount prop %x %s (%d)\n", Address(obj),
+                           ClassName(obj), count);
+            std::fclose(log);
+        }
+    auto* ref0 = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::ref0));
+    if (count == 1 && ref0 && IsFullyAlive(ref0)) {
+        if (IsAutoTestRunning()) {
+            if (auto fn = Slot<void (*)(Snapper*)>(ref0, kSlotRemoveRef)) fn(ref0);
+        } else {
+            ZR_ERROR("ERROR", "Snapper %x %s has living ref0 %x %s", Address(obj), ClassName(obj),
+                     Address(ref0), ClassName(ref0));
+        }
+        return;
+    }
+    RefWalk walk {obj, 0, 0, nullptr};
+    if (hooks.forEachViewObj) hooks.forEachViewObj(&NoteReferrer, &walk);
+    if (walk.living) ZR_ERROR("ERROR", "Snapper has %d living refered objs", walk.living);
+    if (FILE* log = OpenErrorLog(kZrSourceName, 107)) {
+        ErrorLogPrintf(log, "Snapper has no living refered objs %x %s, (%d)\n", Address(obj),
+                       ClassName(obj), walk.dead);
+        std::fclose(log);
+    }
+}
+
+void MakeTables()
+{
+    if (!gPool) gPool = NewHash(4);
+    if (!gPoolSet) gPoolSet = NewHash(4);
+}
+
+}  // namespace
+
+int32_t PutInDeadpool(Snapper* obj, int32_t mode)
+{
+    if (!obj || !obj->klass || !IsAlive(obj)) {
+        ZR_ERROR("ASSERT", "deadpool obj already deleted");
+        return 0;
+    }
+    MakeTables();
+    if (IsInHashSet(gPoolSet, Key(obj))) return 1;
+    bool inView = IsInView(obj) != 0;
+    bool clearing = ClearingWindow();
+    if (!clearing) CheckReferences(obj);
+    const ObjectModelHooks& hooks = ModelHooks();
+    if (inView && hooks.flushGridObj) hooks.flushGridObj(obj);
+    PutHash(gPool, Key(obj), mode);
+    PutHashSet(gPoolSet, Key(obj));
+    if (hooks.isAnimating && hooks.isAnimating(obj) && hooks.endAnimation) hooks.endAnimation(obj);
+    if (clearing) return 1;
+    if (auto fn = Slot<int32_t (*)(Snapper*)>(obj, kSlotInDeadPool)) return fn(obj);
+    return 0;
+}
+
+int32_t IsInDeadpool(const Snapper* obj)
+{
+    return gPoolSet && IsInHashSet(gPoolSet, Key(obj)) ? 1 : 0;
+}
+
+int32_t IsFlushingDeadpool() { return gFlushing; }
+
+int32_t CountDeadpool() { return gPoolSet ? gPoolSet->count : 0; }
+
+void FlushDeadpool()
+{
+    if (gLock > 0 || !gPool) return;
+    gFlushing = 1;
+    bool clearing = ClearingWindow();
+    if (!gDeleted) gDeleted = NewHash(16);
+    const ObjectModelHooks& hooks = ModelHooks();
+    // Objects pooled by a deleteObj wait in the fresh map for the next pass.
+    while (gPool->count > 0) {
+        IntHash* taken = gPool;
+        gPool = NewHash(4);
+        auto entries = Entries(taken, true);
+        if (!clearing && hooks.invalidate3DObj)
+            for (auto& [key, mode] : entries)
+                if (IsAlive(ObjOf(key))) hooks.invalidate3DObj(ObjOf(key));
+        for (auto& [key, mode] : entries) {
+            Snapper* obj = ObjOf(key);
+            if (!IsAlive(obj) || !obj->klass) {
+                // Deleted directly since it was pooled: its address may come back as a new
+                // object, which must not be taken for a pooled one.
+                RemoveHashSet(gPoolSet, key);
+                continue;
+            }
+            CallDeleteObj(obj, static_cast<int32_t>(mode));
+            PutHashSet(gDeleted, key);
+        }
+        DeleteHash(taken);
+    }
+    for (auto& [key, unused] : Entries(gDeleted, false)) {
+        Snapper* obj = ObjOf(key);
+        if (IsAlive(obj) && obj->klass) CallPostDeleteObj(obj);
+        RemoveHashSet(gPoolSet, key);
+    }
+    ClearHashSet(gDeleted);
+    gFlushing = 0;
+}
+
+void DeleteObjNow(Snapper* obj, int32_t mode)
+{
+    if (!obj || !obj->klass || !IsAlive(obj)) {
+        ZR_ERROR("ASSERT", "deadpool obj already deleted");
+        return;
+    }
+    if (ModelHooks().flushGridObj) ModelHooks().flushGridObj(obj);
+    PutInDeadpool(obj, mode);
+    if (gPool && IsHashKey(gPool, Key(obj))) {
+        RemoveHash(gPool, Key(obj));
+        RemoveHashSet(gPoolSet, Key(obj));
+    }
+    if (IsAlive(obj) && obj->klass) {
+        CallDeleteObj(obj, mode);
+        if (IsAlive(obj) && obj->klass) CallPostDeleteObj(obj);
+    }
+}
+
+void LockDeadpoolFlush() { gLock++; }
+
+void InitDeadpool()
+{
+    MakeTables();
+    gLock = 0;
+}
+
+void FreeDeadpool()
+{
+    FlushDeadpool();
+    if (gPool) DeleteHash(gPool);
+    if (gPoolSet) DeleteHash(gPoolSet);
+    if (gDeleted) DeleteHash(gDeleted);
+    gPool = nullptr;
+    gPoolSet = nullptr;
+    gDeleted = nullptr;
+}
