@@ -1,5 +1,7 @@
-// PSS benchmark (not a test): compiling and running an article list of 500 rows, with a header,
-// a rule under each row and a total, into an enhanced metafile. Prints the time with its target.
+// PSS benchmarks (not tests): compiling and running an article list of 500 rows, with a header,
+// a rule under each row and a total, into an enhanced metafile; and the shipped article list of
+// 500 rows (10 pages) written to a PDF file with its fonts embedded. Prints the times and the
+// file size with their targets.
 #include <windows.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
@@ -38,6 +41,70 @@ const char* Print(const char*, const char*, const char* text, int32_t, int32_t, 
 {
     fprintf(stderr, "%s\n", text);
     return label1;
+}
+
+// The shipped article list into a PDF document of A4 pages, from opening the document to the
+// file being closed.
+void BenchPdfList(const std::filesystem::path& dir)
+{
+    std::string home = ZR_SHIPPED_HOME;
+    if (!home.empty() && home[0] == '/') home = "Z:" + home;
+    const std::string tmpl = home + "/std/res/common/pss/list.pss";
+    const std::string data = (dir / "list-data.pss").string();
+    {
+        std::ofstream out(data);
+        long long total = 0;
+        for (int i = 1; i <= 500; ++i) {
+            const int qty = 1 + i % 4;
+            const long long price = 4990 + (i * 3771) % 60000;
+            total += qty * price;
+            out << "(" << i << ") (A-" << 1000 + i << ") (Wardrobe section 50 cm, white, sliding "
+                << "door) (" << qty << ") (" << price / 100 << "." << price % 100 / 10 << price % 10
+                << ") (" << qty * price / 100 << "." << qty * price % 100 / 10 << qty * price % 10
+                << ") article-row\n";
+        }
+        out << "(" << total / 100 << "." << total % 100 / 10 << total % 10 << ") list-total\n";
+    }
+    const std::string pdf = (dir / "list.pdf").string();
+    const double a4w = 210 / 25.4 * 72, a4h = 297 / 25.4 * 72;
+    // From opening the document (the library loaded, the faces registered) to the closed file.
+    auto start = Clock::now();
+    if (!ZrPdfOpen(pdf.c_str(), 1)) {
+        printf("PDF: the document could not be opened (pdflib.dll?)\n");
+        return;
+    }
+    ZrPdfSetInfo(nullptr, nullptr, "Dravik", "Article list");
+    ZrPdfSetRealPageSize(a4w, a4h);
+    ZrPdfSetPageWidth(a4w);
+    ZrPdfSetPageHeight(a4h);
+    ZrPdfSetPageMargins(0, 0);
+    PixWindowRec* px = ZrPdfNewPixWindow();
+    InitPss(px);
+    PssGdiSetTwipsMapping(px);
+    ZrPdfBeginPage();
+    ZrPssPutStr("gListTitle", "Article list");
+    ZrPssPutStr("gCustomer", "Anna Lindqvist, Bergen");
+    ZrPssPutStr("gDate", "17/12/2026");
+    ZrPssPutStr("gListNr", "List L-2026-0457");
+    for (const char* name :
+         {"gColPos", "gColArticle", "gColText", "gColQty", "gColPrice", "gColAmount", "gTotalLabel",
+          "gCarriedLabel", "gPageLabel", "gCurrency"})
+        ZrPssPutStr(name, name + 4);
+    PssCompile(tmpl.c_str());
+    PssCompile(data.c_str());
+    ZrPdfEndPage();
+    FreePss();
+    ZrPdfDeletePixWindow(px);
+    auto run = Clock::now();
+    const int pages = ZrPdfCloseCountPages();
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    double closing = std::chrono::duration<double, std::milli>(Clock::now() - run).count();
+    const double kb = std::filesystem::file_size(pdf) / 1024.0;
+    printf("%-52s %9.3f ms  (target %g ms) %s\n", "PDF: 500-row article list, fonts embedded", ms,
+           200.0, ms < 200 ? "ok" : "SLOW");
+    printf("%-52s %9.3f ms\n", "PDF: of which closing (fonts, compression, file)", closing);
+    printf("%-52s %9.1f KB  (target %g KB, %d pages) %s\n", "PDF: size of that file", kb, 200.0,
+           pages, kb < 200 ? "ok" : "LARGE");
 }
 
 }  // namespace
@@ -75,6 +142,7 @@ int main()
     ReleaseDC(nullptr, screen);
     printf("%-52s %9.3f ms  (target %g ms) %s\n", "PSS: 500-row article list into an EMF", ms,
            100.0, ms < 100 ? "ok" : "SLOW");
+    BenchPdfList(dir);
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -19,7 +19,9 @@
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
+#include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/cstream.h"
 #include "kernel/basic/decimal.h"
@@ -698,6 +700,52 @@ TEST_F(Readers, PdfWriterPictures)
     Run(spec);
 }
 
+// Metafiles played into a PDF page: the frame a damaged file claims never makes a runaway
+// picture.
+TEST_F(Readers, MetaFilesIntoPdf)
+{
+    std::filesystem::create_directories(SeedFolder());
+    std::vector<std::filesystem::path> seeds {SeedFolder() / "made.emf"};
+    {
+        HDC screen = GetDC(nullptr);
+        RECT frame = {0, 0, 1500, 800};
+        HDC dc = CreateEnhMetaFileA(screen, seeds[0].string().c_str(), &frame, "made\0\0");
+        ReleaseDC(nullptr, screen);
+        ASSERT_NE(dc, nullptr);
+        HBRUSH brush = CreateSolidBrush(RGB(200, 30, 30));
+        SelectObject(dc, brush);
+        Rectangle(dc, 5, 5, 60, 30);
+        Ellipse(dc, 10, 10, 40, 28);
+        MoveToEx(dc, 0, 0, nullptr);
+        LineTo(dc, 50, 25);
+        TextOutA(dc, 3, 3, "Dravik", 6);
+        DeleteEnhMetaFile(CloseEnhMetaFile(dc));
+        DeleteObject(brush);
+    }
+    ReaderSpec spec {"metafile into pdf", seeds, CaseFile("x.emf")};
+    spec.text = false;
+    spec.cases = 120;
+    spec.read = [](const std::string& path) {
+        // Opened as templates open them.
+        HENHMETAFILE metafile = static_cast<HENHMETAFILE>(PssGdiOpenMetaFile(path.c_str()));
+        if (!metafile) return false;
+        ZrPdfSetRealPageSize(595, 842);
+        ZrPdfSetPageWidth(595);
+        ZrPdfSetPageHeight(842);
+        ZrPdfSetPageMargins(0, 0);
+        int played = 0;
+        if (ZrPdfOpen(nullptr, 0) && ZrPdfBeginPage()) {
+            played = PdfPlayMetaFile(metafile, 10, 10, 1);
+            ZrPdfEndPage();
+        }
+        ZrPdfClose();
+        DeleteEnhMetaFile(metafile);
+        return played != 0;
+    };
+    spec.reset = [] { ZrPdfAbort(); };
+    Run(spec);
+}
+
 TEST_F(Readers, PdfWriterTrueType)
 {
     char windows[MAX_PATH];
@@ -1014,6 +1062,15 @@ TEST_F(Readers, PssTemplates)
 {
     std::vector<std::filesystem::path> seeds = Seeds(kShippedHome / "std/res", ".pss");
     seeds.push_back(kTestData / "sysdep/print/data/quotation-en.pss");
+    // An article list's data file as the print code writes it.
+    seeds.push_back(SeedFolder() / "list-data.pss");
+    {
+        std::string rows;
+        for (int i = 1; i <= 30; ++i)
+            rows += "(" + std::to_string(i) + ") (A-" + std::to_string(1000 + i) +
+                    ") (Shelf \\(white\\)) (2) (10.50) (21.00) article-row\n";
+        WriteFileBytes(seeds.back(), rows + "(630.00) list-total\n");
+    }
     seeds.push_back(SeedFolder() / "program.pss");
     WriteFileBytes(seeds.back(),
                    "% every kind of token\n/sq { dup mul } def /n 0 def\n"
@@ -1023,10 +1080,11 @@ TEST_F(Readers, PssTemplates)
                    "/p { newpath 0 0 moveto 10 0 lineto 10 10 lineto closepath fill } def p\n"
                    "12 (%6.2f) asstr pop n 7 idiv 3 mod round truncate pop clear\n");
     ReaderSpec spec {"pss", seeds, CaseFile("x.pss")};
-    // The data file calls what the template defines: the intact template runs first.
+    // The data files call what the templates define: the intact templates run first.
     const std::string shippedTemplate =
         (kShippedHome / "std/res/common/pss/quotationInfo.pss").string();
-    spec.read = [shippedTemplate](const std::string& path) {
+    const std::string listTemplate = (kShippedHome / "std/res/common/pss/list.pss").string();
+    spec.read = [shippedTemplate, listTemplate](const std::string& path) {
         SetPssMessageFunction(&NotePssMessage);
         PssSetStepLimit(2000000);
         gPssMessage = false;
@@ -1035,12 +1093,30 @@ TEST_F(Readers, PssTemplates)
         ZrPssPutFloat("gTabLenght", 40);
         ZrPssPutStr("gIncludeLogo", "");
         ZrPssPutStr("gIncludeLogoOstravend", "");
-        for (const char* name :
-             {"gOstravendWWW", "gOfferTitle", "gDate", "gQuotationNr", "gQuotationNrText",
-              "gQuotationCustomerInfo", "gQuotationCustomerInfoLabel"})
+        for (const char* name : {"gOstravendWWW",
+                                 "gOfferTitle",
+                                 "gDate",
+                                 "gQuotationNr",
+                                 "gQuotationNrText",
+                                 "gQuotationCustomerInfo",
+                                 "gQuotationCustomerInfoLabel",
+                                 "gListTitle",
+                                 "gCustomer",
+                                 "gListNr",
+                                 "gColPos",
+                                 "gColArticle",
+                                 "gColText",
+                                 "gColQty",
+                                 "gColPrice",
+                                 "gColAmount",
+                                 "gTotalLabel",
+                                 "gCarriedLabel",
+                                 "gPageLabel",
+                                 "gCurrency"})
             ZrPssPutStr(name, "text");
         ZrPssPutFloat("gVelkLogoScale", 0);
         PssCompile(shippedTemplate.c_str());
+        PssCompile(listTemplate.c_str());
         if (gPssMessage) return false;
         PssCompile(path.c_str());
         return !gPssMessage;

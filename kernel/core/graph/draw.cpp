@@ -10,8 +10,11 @@
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/draw/shade.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/sysquery.h"
+#include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/basic/error.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/drawpdf.h"
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/graph/kind.h"
@@ -138,12 +141,15 @@ void DrawCpline(PixWindowRec* px, const GCpline* c, PointValue base, double rota
 
 bool HasText(const char* t) { return t && *t; }
 
-// The entry steps shared by the three entries: the draw mode, then the placement of the root.
-PointValue EnterGraph(PixWindowRec* px, PointValue origin, PointValue position, double scale,
-                      int drawMode)
+// The entry steps shared by the three entries: the draw mode, the route, then the placement of
+// the root. On the PDF route old Windows versions scale by their device.
+PointValue EnterGraph(PixWindowRec* px, PointValue origin, PointValue position, double* scale,
+                      int drawMode, bool* pdf)
 {
     ScrnSetDrawMode(px, drawMode);
-    return PointValue {(position.x - origin.x) * scale, (position.y - origin.y) * scale};
+    *pdf = IsGraphPdfRoute() != 0;
+    if (*pdf && (ZrIsWin95() || ZrIsWin98())) *scale *= ZrWin9xDeviceScale(px);
+    return PointValue {(position.x - origin.x) * *scale, (position.y - origin.y) * *scale};
 }
 
 void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
@@ -577,22 +583,34 @@ void DrawGraphShadowPx(PixWindowRec* px, const Graph* node, PointValue base, dou
 void DrawGraph(PixWindowRec* px, const Graph* graph, PointValue origin, PointValue position,
                double rotation, double scale, int drawMode, int layer2)
 {
-    PointValue base = EnterGraph(px, origin, position, scale, drawMode);
-    DrawGraphDevice(px, graph, base, rotation, scale, layer2);
+    bool pdf = false;
+    PointValue base = EnterGraph(px, origin, position, &scale, drawMode, &pdf);
+    if (pdf)
+        DrawGraph_PDF(px, graph, base, rotation, scale, layer2);
+    else
+        DrawGraphDevice(px, graph, base, rotation, scale, layer2);
 }
 
 void DrawGraphOutline(PixWindowRec* px, const Graph* graph, PointValue origin, PointValue position,
                       double rotation, double scale, int drawMode)
 {
-    PointValue base = EnterGraph(px, origin, position, scale, drawMode);
-    DrawOutline(px, graph, base, rotation, scale);
+    bool pdf = false;
+    PointValue base = EnterGraph(px, origin, position, &scale, drawMode, &pdf);
+    if (pdf)
+        DrawGraphOutline_PDF(px, graph, base, rotation, scale);
+    else
+        DrawOutline(px, graph, base, rotation, scale);
 }
 
 void DrawGraphShadow(PixWindowRec* px, const Graph* graph, PointValue origin, PointValue position,
                      double rotation, double scale, int drawMode, int shadowType)
 {
-    PointValue base = EnterGraph(px, origin, position, scale, drawMode);
-    DrawGraphShadowPx(px, graph, base, rotation, scale, shadowType);
+    bool pdf = false;
+    PointValue base = EnterGraph(px, origin, position, &scale, drawMode, &pdf);
+    if (pdf)
+        DrawGraphShadowPdf(px, graph, base, rotation, scale, shadowType);
+    else
+        DrawGraphShadowPx(px, graph, base, rotation, scale, shadowType);
 }
 
 double GetPixWindowWidthOf(PixWindowRec* px) { return PixWindowWidth(px); }

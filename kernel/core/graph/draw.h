@@ -1,8 +1,9 @@
 // Drawing graphs onto a pixel window through the screen primitives: the whole graph, its outlines
 // only, or its shadow. A node point p lands at base + scale * R(rotation) * p in device units,
 // with base = (position - origin) * scale for the root; integer primitives get their coordinates
-// truncated toward zero.
-// Pictures of gpixmap nodes are placed at their corner, never turned.
+// truncated toward zero. Pictures of gpixmap nodes are placed at their corner, never turned.
+// While a PDF page is open and the drawing is printed or exported, the entries draw into the PDF
+// page instead (kernel/core/graph/drawpdf.h).
 #pragma once
 
 #include "kernel/core/graph/graph.h"

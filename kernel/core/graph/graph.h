@@ -360,6 +360,8 @@ struct GraphDwgHooks {
     int (*isHit)(void* block, PointValue pick, PointValue position, double rotation, double scale);
     void (*collectFeatures)(FeatureFilter* record, const void* owner, void* block,
                             PointValue origin, double rotation, double scale);
+    // The entity drawn into the open PDF page, base in device units of the twips mapping.
+    void (*drawPdf)(PixWindowRec* px, void* block, PointValue base, double rotation, double scale);
 };
 void SetGraphDwgHooks(const GraphDwgHooks* hooks);
 const GraphDwgHooks* GetGraphDwgHooks();

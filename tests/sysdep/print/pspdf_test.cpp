@@ -138,7 +138,7 @@ TEST_F(PssPdfTest, OperatorsHandTheirWorkToThePdfBackEnd)
          "595 842 600 850 5 7"},
         {"showpage", "showPage", ""},
         {"gsave grestore", "setFont(-,12,0000,default) save restore", ""},
-        {"10 20 (Hi) ashow lasttextpos", "visible(1) showText(Hi,10,20,0)", "111 -222"},
+        {"10 20 (Hi) ashow lasttextpos", "visible(1) showText(Hi,10,20,0)", "111 222"},
         {"1.5707963267948966 rotfont setfont 10 20 (Hi) ashow",
          "setFont(-,12,0000,default) visible(1) save translate(10,20) rotate(270) "
          "translate(-10,-20) showText(Hi,10,20,0) restore setTextPos(111,222)",

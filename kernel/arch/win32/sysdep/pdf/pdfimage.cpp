@@ -2,11 +2,15 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/draw/capture.h"
 #include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/pdf/pdf_class.h"
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
+#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 
@@ -51,7 +55,48 @@ int OpenPicture(CPdfBase* t, const char* file)
     return t->PDF_open_image_file("bmp", file, "", 0);
 }
 
+// Metafiles are rendered at 300 dots per inch; a rendering larger than this many pixels (twice
+// an A4 page; a template's scale gone wild) is refused before anything is allocated.
+constexpr double kMetaFileDpi = 300;
+constexpr double kMaxMetaFilePixels = 16.0 * 1024 * 1024;
+
 }  // namespace
+
+int PdfPlayMetaFile(void* metafile, double x, double y, double scale)
+{
+    CPdfBase* t = PdfTable();
+    if (!t || !metafile) return 0;
+    HENHMETAFILE mf = static_cast<HENHMETAFILE>(metafile);
+    RectValue frame;
+    if (!ZrGetEnhMetaFileFrame(mf, &frame)) return 0;
+    const double pw = frame.width * kMetaFileDpi / 0.0254 * scale;
+    const double ph = frame.height * kMetaFileDpi / 0.0254 * scale;
+    if (!(pw >= 1 && ph >= 1) || pw * ph > kMaxMetaFilePixels) {
+        ZR_ERROR("ERROR", "PdfPlayMetaFile: a rendering of %.0f x %.0f pixels is refused", pw, ph);
+        return 0;
+    }
+    const int pixelWidth = int(pw), pixelHeight = int(ph);
+    char temporary[260];
+    if (!ZrTempFileName(temporary)) return 0;
+    if (!ZrCreateDIBFromEnhMetaFileHandle(temporary, mf, MakeRect(0, 0, pixelWidth, pixelHeight))) {
+        remove(temporary);
+        return 0;
+    }
+    // The library reads the BMP itself and compresses it; no other conversion is needed.
+    int image = t->PDF_open_image_file("bmp", temporary, "", 0);
+    if (image == -1) {
+        zprintf("PDF_open_image_file failed\n");
+    } else {
+        const double unit = 72 / kMetaFileDpi;
+        PdfSave();
+        t->PDF_scale(unit, unit);
+        t->PDF_place_image(image, x / unit, -(y / unit + pixelHeight), 1.0);
+        PdfRestore();
+        t->PDF_close_image(image);
+    }
+    remove(temporary);
+    return 1;
+}
 
 void ZrPDFReadImage(const char* picture, double x, double y, double scale, const char* alignment)
 {

@@ -253,7 +253,10 @@ void PdfStartPage()
     PdfSetLineWidth(9);
     t->PDF_translate(0, g.realHeight);
     t->PDF_translate(g.offsetX, -g.offsetY);
+    // Each page starts in this document's Helvetica: a handle of an earlier document would name
+    // no font here.
     int font = t->PDF_findfont("Helvetica", "host", 0);
+    PdfSetCurrentFont(font);
     t->PDF_setfont(font, 10);
     State().pageCount++;
 }
@@ -341,3 +344,6 @@ char* ZrPdfLibraryVersion()
     if (copy) strcpy(copy, version);
     return copy;
 }
+
+// Whatever links the PDF output runs templates into it.
+[[maybe_unused]] static const bool kPssPdfBackEndRegistered = (RegisterPssPdfBackEnd(), true);

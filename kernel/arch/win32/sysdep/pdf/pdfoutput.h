@@ -42,6 +42,8 @@ int ZrGetFontsFolder(char* out);
 char* ZrPdfLibraryVersion();
 // The table of the open document, null when none is open.
 CPdfBase* PdfTable();
+// Fills the print language's PDF back end; done once when the PDF output is linked.
+void RegisterPssPdfBackEnd();
 // The drawing-file version that names the creator; the program registers it.
 void ZrSetPdfCreatorVersionSource(int (*version)());
 
@@ -96,6 +98,8 @@ void ScrnPolyLineToPdf(PixWindowRec* px);
 // Text and fonts.
 void PdfLoadFont(const char* face, int bold, int italic, const char* language);
 void PdfFindFont(const char* face);
+// The font handle of the open document that sizes and texts use until the next font is loaded.
+void PdfSetCurrentFont(int font);
 void PdfSetFont(const char* face, double size, int bold, int italic, int underline, int strikeout,
                 const char* language);
 void PdfSetTextVisible(int visible);
@@ -125,6 +129,9 @@ void PdfEncodingName(const char* face, const char* language, char* out);
 // Pictures, notes and links.
 void ZrPDFReadImage(const char* picture, double x, double y, double scale, const char* alignment);
 void PdfGraphImage(const char* file, double x, double y, double width, double height);
+// An enhanced metafile placed with its frame's top-left corner at (x, y), its frame's size times
+// the scale: rendered at 300 dots per inch. 0 when it can not be rendered.
+int PdfPlayMetaFile(void* metafile, double x, double y, double scale);
 void PdfAddNote(const char* title, const char* contents, double x, double y, double width,
                 double height, const char* icon, int open);
 void PdfSetWebLink(double borderWidth, const char* borderStyle, const char* url);

@@ -373,6 +373,12 @@ void PdfTangentArc(PointValue start, PointValue end, double direction)
     PointValue c;
     double r, a, w;
     GetTangentArc(start, end, direction, &c, &r, &a, &w);
+    // An end on the tangent line has no arc through it: a straight segment, as on the screen,
+    // not a line to a centre at infinity.
+    if (r == HugeCoord) {
+        PdfLineTo(P(end.x), P(end.y));
+        return;
+    }
     double e = a + w, s = PdfArcStep(r);
     if (a < e)
         for (double t = a + s; t < e; t += s)

@@ -108,6 +108,8 @@ void PdfLoadFont(const char* face, int bold, int italic, const char* language)
 
 void PdfFindFont(const char* face) { PdfLoadFont(face, 0, 0, nullptr); }
 
+void PdfSetCurrentFont(int font) { gFont = font; }
+
 void PdfSetFont(const char* face, double size, int bold, int italic, int underline, int strikeout,
                 const char* language)
 {
@@ -315,6 +317,7 @@ void PdfGraphTextFilled(PixWindowRec* px, double x, double y, double angle, doub
     PdfSave();
     t->PDF_translate(x / 20, -y / 20);
     t->PDF_rotate(360 - angle * kRadToDeg);
-    PdfShowText(text, 0, 0, 0, px->fillColor);
+    // In the text colour, as on the screen: the fill colour is whatever the last shape left.
+    PdfShowText(text, 0, 0, 0, px->lineColor);
     PdfRestore();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
@@ -396,7 +397,9 @@ void* PssGdiOpenMetaFile(const char* path)
     if (!path) return nullptr;
     char expanded[kPathVarBufSize];
     ExpandPathVars(expanded, path);
-    return GetEnhMetaFileA(MakeAbsolutePath(expanded));
+    // Read as every metafile from outside: the records are checked before the system reads
+    // them, as a damaged length or count makes its player loop for ever or read past a record.
+    return ZrReadEnhMetaFile(MakeAbsolutePath(expanded));
 }
 
 void PssGdiDeleteMetaFile(void* metafile)

@@ -65,7 +65,7 @@ void PssGdiStrokePoints(PixWindowRec* px, double width, rgb colour, int dotted);
 void PssGdiFillPoints(PixWindowRec* px, rgb colour);
 void PssGdiClipPoints(PixWindowRec* px);
 
-// Metafiles.
+// Metafiles. Opening checks the records first; a damaged file opens nothing.
 void* PssGdiOpenMetaFile(const char* path);
 void PssGdiDeleteMetaFile(void* metafile);
 int PssGdiPlayMetaFile(void* metafile, PixWindowRec* px, double x, double y, double scale);

@@ -645,9 +645,11 @@ void PssOpLastTextPos()
 {
     if (Pdf()) {
         double x, y;
+        // The back end answers the page's downward y already, as the GDI path does; a second
+        // negation would send templates that continue below their last text off the page.
         gPdf.getTextPos(&x, &y);
         PssPushFloat(x);
-        PssPushFloat(-y);
+        PssPushFloat(y);
         return;
     }
     PssPushFloat(G()->curX / Magnitude(G()->scaleX));
