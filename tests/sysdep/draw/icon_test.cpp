@@ -158,8 +158,12 @@ TEST_F(IconTest, AMetafilePixelWindowRecordsIntoItsFile)
 {
     std::string file = (dir() / "page.emf").string();
     RectValue frame {0, 0, 100, 50};
+    HDC reference = CreateCompatibleDC(nullptr);
+    PixWindowRec* refPx = NewPixWindow(nullptr, nullptr, reference, nullptr, 0);
     PixWindowRec px {};
-    EXPECT_EQ(ZrOpenMetaPixWindow(&px, nullptr, file.c_str(), "Dravik\0page\0", &frame), &px);
+    EXPECT_EQ(ZrOpenMetaPixWindow(&px, refPx, file.c_str(), "Dravik\0page\0", &frame), &px);
+    DeletePixWindow(refPx);
+    DeleteDC(reference);
     ASSERT_NE(px.dc, nullptr);
     EXPECT_EQ(px.metafile, 1);
     RECT r {5, 5, 60, 40};
@@ -174,6 +178,11 @@ TEST_F(IconTest, AMetafilePixelWindowRecordsIntoItsFile)
     EXPECT_EQ(header.dSignature, DWORD(ENHMETA_SIGNATURE));
     EXPECT_GT(header.nRecords, 2u);
     DeleteEnhMetaFile(read);
+    // Without a reference no metafile is made and the record stays as it was.
+    PixWindowRec untouched {};
+    EXPECT_EQ(ZrOpenMetaPixWindow(&untouched, nullptr, file.c_str(), "", &frame), &untouched);
+    EXPECT_EQ(untouched.dc, nullptr);
+    EXPECT_EQ(untouched.metafile, 0);
     EXPECT_EQ(ZrOpenMetaPixWindow(nullptr, nullptr, file.c_str(), "", &frame), nullptr);
     EXPECT_TRUE(Reported("(sysdep) nil ptr in ZrOpenMetaPixWindow"));
 }

@@ -198,7 +198,11 @@ TEST_F(ClipboardTest, GroupDataFromElsewhereIsCheckedBeforeAnythingIsWritten)
 TEST_F(ClipboardTest, OtherProgramsGetThePicture)
 {
     RectValue frame {0, 0, 40, 30};
-    PixWindowRec* metafile = NewEnhMetaFilePixWindow(nullptr, nullptr, "Dravik\0copy\0", &frame);
+    HDC reference = CreateCompatibleDC(nullptr);
+    PixWindowRec* refPx = NewPixWindow(nullptr, nullptr, reference, nullptr, 0);
+    PixWindowRec* metafile = NewEnhMetaFilePixWindow(refPx, nullptr, "Dravik\0copy\0", &frame);
+    DeletePixWindow(refPx);
+    DeleteDC(reference);
     ASSERT_NE(metafile, nullptr);
     RECT r {2, 2, 30, 20};
     FillRect(reinterpret_cast<HDC>(metafile->dc), &r,
