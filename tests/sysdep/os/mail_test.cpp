@@ -238,4 +238,23 @@ TEST_F(MailTest, TheAddressBookReplacesTheRecipients)
     EXPECT_EQ(mail.Recipients()[1].address, "SMTP:cy@dravik.example");
 }
 
+TEST_F(MailTest, OnlyTheSystemsMailLibraryIsLoaded)
+{
+    // A library named like the system's beside the program is never taken for it.
+    char self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(nullptr, self, sizeof self), 0u);
+    std::string planted = self;
+    planted = planted.substr(0, planted.find_last_of("\\/") + 1) + "MAPI32.DLL";
+    ASSERT_TRUE(CopyFileA(MailProgram().c_str(), planted.c_str(), TRUE));
+    {
+        CMapiEmail mail;
+        EXPECT_EQ(mail.IsAvailable(), 1);
+        EXPECT_EQ(GetModuleHandleA(planted.c_str()), nullptr);
+        char system[MAX_PATH];
+        GetSystemDirectoryA(system, sizeof system);
+        EXPECT_NE(GetModuleHandleA((std::string(system) + "\\mapi32.dll").c_str()), nullptr);
+    }
+    EXPECT_TRUE(DeleteFileA(planted.c_str()));
+}
+
 }  // namespace

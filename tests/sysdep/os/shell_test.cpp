@@ -60,14 +60,16 @@ int MachineVersion(ZrOsVersion* v)
 
 TEST_F(ShellTest, OperatingSystemNamesByVersion)
 {
-    const ZrOsQueries queries {&MachineVersion, [] { return gMachine.r2; },
-                               [] { return gMachine.arch; },
-                               [](char* b, int n) {
-                                   if (!gMachine.productType) return 0;
-                                   snprintf(b, size_t(n), "%s", gMachine.productType);
-                                   return 1;
-                               },
-                               [] { return gMachine.hotfix; }};
+    ZrOsQueries queries {};
+    queries.version = &MachineVersion;
+    queries.serverR2 = [] { return gMachine.r2; };
+    queries.nativeArchitecture = [] { return gMachine.arch; };
+    queries.productType = [](char* b, int n) {
+        if (!gMachine.productType) return 0;
+        snprintf(b, size_t(n), "%s", gMachine.productType);
+        return 1;
+    };
+    queries.hotfixQ246009 = [] { return gMachine.hotfix; };
     ZrSetOsQueries(&queries);
     struct Case {
         Machine m;
@@ -150,6 +152,51 @@ TEST_F(ShellTest, TheSystemUnderTheTestsHasAName)
     }
     std::string build = "(Build " + std::to_string(v.dwBuildNumber & 0xFFFF) + ")";
     EXPECT_NE(std::string(name).find(build), std::string::npos) << name;
+}
+
+TEST_F(ShellTest, TerminalServicesByVersionAndSuite)
+{
+    static const char* suite;  // null: the list cannot be read
+    static int verified;
+    ZrOsQueries queries {};
+    queries.version = &MachineVersion;
+    queries.productSuite = [](std::string* out) {
+        if (!suite) return 0;
+        out->assign(suite, strlen(suite) + 1);
+        // A list is its names one after another, each with its zero; a second zero ends it.
+        for (const char* s = suite + strlen(suite) + 1; *s; s += strlen(s) + 1)
+            out->append(s, strlen(s) + 1);
+        return 1;
+    };
+    queries.terminalServices = [] { return verified; };
+    ZrSetOsQueries(&queries);
+    struct Case {
+        int record;
+        uint32_t platform, major, minor;
+        const char* suite;
+        int verified, answer;
+    } cases[] = {
+        {2, 1, 4, 10, "Terminal Server\0", 1, 0},
+        {2, 0, 1, 30, "Terminal Server\0", 1, 0},
+        {2, 2, 4, 0, "Small Business\0", 1, 0},
+        {2, 2, 4, 0, "Small Business\0Terminal Server\0", 0, 1},
+        {2, 2, 4, 0, "terminal server\0", 1, 0},
+        {2, 2, 4, 0, nullptr, 1, 0},
+        {2, 2, 5, 1, "Terminal Server\0", 0, 0},
+        {2, 2, 10, 0, nullptr, 1, 1},
+        {0, 2, 10, 0, nullptr, 1, 0},
+    };
+    for (const Case& c : cases) {
+        gMachine = {c.record, c.platform, c.major, c.minor, 100, "", 0, 1, 0, 0, 0, nullptr};
+        suite = c.suite;
+        verified = c.verified;
+        EXPECT_EQ(ZrIsTerminalServer(), c.answer)
+            << c.platform << " " << c.major << "." << c.minor << " " << (c.suite ? c.suite : "-");
+    }
+    suite = "Embedded NT\0Terminal Server\0";
+    EXPECT_EQ(ZrValidateProductSuite("Embedded NT"), 1);
+    EXPECT_EQ(ZrValidateProductSuite("Terminal"), 0);
+    EXPECT_EQ(ZrValidateProductSuite(nullptr), 0);
 }
 
 // ---- Language locales ----

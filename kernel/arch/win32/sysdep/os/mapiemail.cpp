@@ -28,6 +28,17 @@ bool MapiInstalled()
     return rc == ERROR_SUCCESS && type == REG_SZ && bytes > 0 && value[0] == '1';
 }
 
+// The system's own MAPI32.DLL, which hands the message to the registered mail program; by its
+// full path, so that a library of that name beside the program or a document is never loaded.
+HMODULE LoadMailLibrary()
+{
+    char path[MAX_PATH];
+    UINT n = GetSystemDirectoryA(path, sizeof path);
+    if (n == 0 || n + sizeof "\\MAPI32.DLL" > sizeof path) return nullptr;
+    strcat(path, "\\MAPI32.DLL");
+    return LoadLibraryA(path);
+}
+
 // The strings a call hands to the mail program are copies that live until it returned.
 struct CallRecords {
     std::vector<MapiRecipDesc> recipients;
@@ -73,7 +84,7 @@ CMapiEmail::CMapiEmail()
 {
     recipients_.reserve(2);
     attachments_.reserve(2);
-    if (MapiInstalled()) library_ = LoadLibraryA("MAPI32.DLL");
+    if (MapiInstalled()) library_ = LoadMailLibrary();
 }
 
 CMapiEmail::~CMapiEmail()

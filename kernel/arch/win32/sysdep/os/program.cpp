@@ -132,6 +132,11 @@ void ZrSetShellOpenHooks(const ZrShellOpenHooks& hooks) { gHooks = hooks; }
 
 int ZrOpenShellTarget(const char* target)
 {
+    // No target in the data is a link to refuse, not a fault of the program.
+    if (!target) {
+        (gHooks.refused ? gHooks.refused : &TellRefused)("");
+        return 0;
+    }
     int code = 0;
     return ZrShellOpen(target, &code);
 }

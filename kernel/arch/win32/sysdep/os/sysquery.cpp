@@ -6,6 +6,7 @@
 
 #include <cpuid.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -201,6 +202,47 @@ int SystemHotfix()
     return 1;
 }
 
+int SystemProductSuite(std::string* out)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\ProductOptions", 0,
+                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return 0;
+    int read = 0;
+    DWORD type = 0, bytes = 0;
+    if (RegQueryValueExA(key, "ProductSuite", nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
+        bytes > 0) {
+        std::string data(bytes, '\0');
+        if (RegQueryValueExA(key, "ProductSuite", nullptr, &type, reinterpret_cast<BYTE*>(&data[0]),
+                             &bytes) == ERROR_SUCCESS &&
+            type == REG_MULTI_SZ) {
+            data.resize(std::min<size_t>(bytes, data.size()));
+            *out = data;
+            read = 1;
+        }
+    }
+    RegCloseKey(key);
+    return read;
+}
+
+int SystemTerminalServices()
+{
+    typedef ULONGLONG(WINAPI * ConditionMaskFn)(ULONGLONG, DWORD, BYTE);
+    typedef BOOL(WINAPI * VerifyFn)(LPOSVERSIONINFOEXA, DWORD, DWORDLONG);
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
+    if (ntdll == nullptr || kernel == nullptr) return 0;
+    auto mask = reinterpret_cast<ConditionMaskFn>(
+        reinterpret_cast<void*>(GetProcAddress(ntdll, "VerSetConditionMask")));
+    auto verify = reinterpret_cast<VerifyFn>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "VerifyVersionInfoA")));
+    if (mask == nullptr || verify == nullptr) return 0;
+    OSVERSIONINFOEXA info {};
+    info.dwOSVersionInfoSize = sizeof info;
+    info.wSuiteMask = VER_SUITE_TERMINAL;
+    return verify(&info, VER_SUITENAME, mask(0, VER_SUITENAME, VER_AND)) ? 1 : 0;
+}
+
 ZrOsQueries gOsQueries;
 
 ZrOsQueries Queries()
@@ -211,6 +253,8 @@ ZrOsQueries Queries()
     if (!q.nativeArchitecture) q.nativeArchitecture = ArchitectureFor52;
     if (!q.productType) q.productType = SystemProductType;
     if (!q.hotfixQ246009) q.hotfixQ246009 = SystemHotfix;
+    if (!q.productSuite) q.productSuite = SystemProductSuite;
+    if (!q.terminalServices) q.terminalServices = SystemTerminalServices;
     return q;
 }
 
@@ -436,45 +480,22 @@ double ZrCurrentMilliseconds()
 int ZrValidateProductSuite(const char* name)
 {
     if (name == nullptr) return 0;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\ProductOptions", 0,
-                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return 0;
-    int found = 0;
-    DWORD type = 0, bytes = 0;
-    if (RegQueryValueExA(key, "ProductSuite", nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
-        bytes > 0) {
-        std::string data(bytes + 2, '\0');
-        if (RegQueryValueExA(key, "ProductSuite", nullptr, &type, reinterpret_cast<BYTE*>(&data[0]),
-                             &bytes) == ERROR_SUCCESS &&
-            type == REG_MULTI_SZ) {
-            for (const char* s = data.c_str(); *s; s += strlen(s) + 1)
-                if (strcmp(s, name) == 0) found = 1;
-        }
-    }
-    RegCloseKey(key);
-    return found;
+    std::string list;
+    if (!Queries().productSuite(&list)) return 0;
+    list.append(2, '\0');
+    for (const char* s = list.c_str(); *s; s += strlen(s) + 1)
+        if (strcmp(s, name) == 0) return 1;
+    return 0;
 }
 
 int ZrIsTerminalServer()
 {
-    DWORD version = GetVersion();
-    if (version & 0x80000000u) return 0;
-    if (LOBYTE(LOWORD(version)) < 5) return ZrValidateProductSuite("Terminal Server");
-    typedef ULONGLONG(WINAPI * ConditionMaskFn)(ULONGLONG, DWORD, BYTE);
-    typedef BOOL(WINAPI * VerifyFn)(LPOSVERSIONINFOEXA, DWORD, DWORDLONG);
-    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
-    if (ntdll == nullptr || kernel == nullptr) return 0;
-    auto mask = reinterpret_cast<ConditionMaskFn>(
-        reinterpret_cast<void*>(GetProcAddress(ntdll, "VerSetConditionMask")));
-    auto verify = reinterpret_cast<VerifyFn>(
-        reinterpret_cast<void*>(GetProcAddress(kernel, "VerifyVersionInfoA")));
-    if (mask == nullptr || verify == nullptr) return 0;
-    OSVERSIONINFOEXA info {};
-    info.dwOSVersionInfoSize = sizeof info;
-    info.wSuiteMask = VER_SUITE_TERMINAL;
-    return verify(&info, VER_SUITENAME, mask(0, VER_SUITENAME, VER_AND)) ? 1 : 0;
+    const ZrOsQueries q = Queries();
+    ZrOsVersion v {};
+    // The Windows 95 family (and Win32s) has no Terminal Services.
+    if (!q.version(&v) || v.platform != 2) return 0;
+    if (v.major < 5) return ZrValidateProductSuite("Terminal Server");
+    return q.terminalServices();
 }
 
 int ZrScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }

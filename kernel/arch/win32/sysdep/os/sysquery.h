@@ -30,6 +30,12 @@ struct ZrOsQueries {
     // The registry's product type text ("WINNT", "LANMANNT", "SERVERNT"); 0 when unreadable.
     int (*productType)(char* buffer, int size);
     int (*hotfixQ246009)();  // 1 when the NT 4 hot fix is installed
+    // The registry's product suite list (zero-terminated names, one after another); 0 when it
+    // cannot be read as a list of strings.
+    int (*productSuite)(std::string* out);
+    // The system's own test for the Terminal Services suite (from Windows 2000 on); 0 when the
+    // system cannot tell.
+    int (*terminalServices)();
 };
 void ZrSetOsQueries(const ZrOsQueries* queries);
 // The machine's memory figures in bytes; each out value may be null.
