@@ -7,6 +7,7 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,70 @@ HGLOBAL Descriptor(const std::string& name, bool wide, uint32_t count = 1, size_
     return block;
 }
 
+// The contents as another program's stream may hand them: a few bytes per read, and with fail
+// set a failure after the first read.
+class TrickleStream : public IStream {
+public:
+    TrickleStream(std::string bytes, bool fail) : bytes_(std::move(bytes)), fail_(fail) { }
+    virtual ~TrickleStream() = default;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IStream) ||
+            IsEqualIID(iid, IID_ISequentialStream)) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++count_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        ULONG left = --count_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE Read(void* out, ULONG size, ULONG* got) override
+    {
+        if (fail_ && at_ > 0) return STG_E_READFAULT;
+        ULONG n = ULONG(std::min<size_t>({size, 7, bytes_.size() - at_}));
+        memcpy(out, bytes_.data() + at_, n);
+        at_ += n;
+        if (got) *got = n;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*,
+                                     ULARGE_INTEGER*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+
+private:
+    std::string bytes_;
+    bool fail_;
+    size_t at_ = 0;
+    ULONG count_ = 1;
+};
+
 // A data object of another program: the formats it offers in order, each with its block.
 class DataObject : public IDataObject {
 public:
@@ -91,8 +156,13 @@ public:
         UINT format;
         HGLOBAL block;  // owned; copied for each GetData
     };
-    DataObject(std::vector<Offer> offers, std::string contents)
-        : offers_(std::move(offers)), contents_(std::move(contents))
+    enum Stream {
+        kWhole,
+        kTrickle,
+        kFailing
+    };
+    DataObject(std::vector<Offer> offers, std::string contents, Stream stream = kWhole)
+        : offers_(std::move(offers)), contents_(std::move(contents)), stream_(stream)
     {
     }
     ~DataObject()
@@ -115,6 +185,11 @@ public:
         *m = {};
         if (f->cfFormat == RegisterClipboardFormatA("FileContents")) {
             if (!(f->tymed & TYMED_ISTREAM) || f->lindex != 0) return DV_E_FORMATETC;
+            if (stream_ != kWhole) {
+                m->tymed = TYMED_ISTREAM;
+                m->pstm = new TrickleStream(contents_, stream_ == kFailing);
+                return S_OK;
+            }
             HGLOBAL copy = GlobalAlloc(GHND, contents_.size() + 1);
             memcpy(GlobalLock(copy), contents_.data(), contents_.size());
             GlobalUnlock(copy);
@@ -166,6 +241,7 @@ public:
 private:
     std::vector<Offer> offers_;
     std::string contents_;
+    Stream stream_;
 };
 
 class DropTargetTest : public SysdepTest {
@@ -379,6 +455,28 @@ TEST_F(DropTargetTest, AnAttachmentIsCopiedUnderItsBaseNameAndNeverOverAnother)
     EXPECT_EQ(DropOn(full, &effect), E_UNEXPECTED);
     EXPECT_EQ(ReadAll(Temp("offer(999).pdf")), "kept");
     EXPECT_EQ(ReadAll(Temp("offer.pdf")), "%PDF offer");
+    EXPECT_EQ(ZrCountDroppedFiles(), 0);
+}
+
+TEST_F(DropTargetTest, AStreamIsCopiedWholeOrNotAtAll)
+{
+    UINT wide = RegisterClipboardFormatA("FileGroupDescriptorW");
+    std::string contents;
+    for (int i = 0; i < 3000; i++) contents += char('a' + i % 26);
+    DWORD effect = 0;
+    {
+        // Short reads before the end are no end.
+        DataObject mail({{wide, Descriptor("long.txt", true)}}, contents, DataObject::kTrickle);
+        EXPECT_EQ(DropOn(mail, &effect), S_OK);
+    }
+    EXPECT_EQ(Delivered(), std::vector<std::string>({(dir() / "long.txt").string()}));
+    EXPECT_EQ(ReadAll(Temp("long.txt")), contents);
+    gDropped.clear();
+    {
+        DataObject mail({{wide, Descriptor("broken.txt", true)}}, contents, DataObject::kFailing);
+        EXPECT_EQ(DropOn(mail, &effect), E_UNEXPECTED);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Temp("broken.txt")));
     EXPECT_EQ(ZrCountDroppedFiles(), 0);
 }
 
