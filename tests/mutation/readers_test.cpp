@@ -22,6 +22,7 @@
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/cstream.h"
 #include "kernel/basic/decimal.h"
@@ -914,6 +915,44 @@ TEST_F(Readers, CompressedBlocks)
         if (good) gTouched = block->data[block->uncompressedCount - 1];
         FreeCompressedBlock(block);
         return good;
+    };
+    Run(spec);
+}
+
+// Group data from the clipboard: the frame around a drawing file's bytes, read from the block as
+// the paste reads it (the block's size is the file's), written into a new file.
+TEST_F(Readers, ClipboardGroupFrames)
+{
+    std::vector<std::filesystem::path> seeds;
+    int n = 0;
+    std::string drawing;
+    for (int i = 0; i < 300; ++i) drawing += char(i * 7) + std::string("shelf ") + char(i);
+    for (const std::string& bytes : {drawing, std::string(2000, '\0'), std::string("x")}) {
+        std::string block(kGroupFrameHeader + bytes.size(), '\0');
+        ZrFrameGroupData(bytes.data(), bytes.size(), &block[0]);
+        seeds.push_back(SeedFolder() / ("group" + std::to_string(n++) + ".clip"));
+        WriteFileBytes(seeds.back(), block);
+    }
+    static std::filesystem::path pasted;
+    pasted = CaseFile("pasted.zr");
+    ReaderSpec spec {"clipboard group frame", seeds, CaseFile("x.clip")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string block((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t length = 0;
+        const uint8_t* payload = ZrGroupFramePayload(block.data(), block.size(), &length);
+        int written = ZrWriteGroupFrame(block.data(), block.size(), pasted.string().c_str());
+        // The file holds exactly the bytes the frame counts, or there is none.
+        bool whole = written && std::filesystem::file_size(pasted) == length;
+        EXPECT_EQ(payload != nullptr, written == 1);
+        EXPECT_EQ(written == 1, whole);
+        return written == 1;
+    };
+    spec.reset = [] {
+        std::error_code ec;
+        std::filesystem::remove(pasted, ec);
     };
     Run(spec);
 }

@@ -5,6 +5,10 @@
 
 #include <shellapi.h>
 
+#include <cctype>
+#include <cstring>
+#include <string>
+
 #include "kernel/arch/win32/sysdep/os/report.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/launch");
@@ -12,8 +16,139 @@ ZR_SOURCE_NAME("kernel/arch/win32/sysdep/launch");
 namespace {
 
 const char kExecSource[] = "kernel/arch/win32/sysdep/exec";
+// The rule for opens came with the hyperlinks; its reports keep that name.
+const char kLinkSource[] = "kernel/arch/win32/sysdep/hyperlink";
+
+ZrShellOpenHooks gHooks;
+
+std::string Lower(std::string s)
+{
+    for (char& c : s) c = char(tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Extensions the system runs rather than shows.
+const char* const kRunnable[] = {
+    "exe", "com", "bat", "cmd",         "pif",    "scr",       "msi",
+    "msp", "cpl", "hta", "js",          "jse",    "vbs",       "vbe",
+    "wsf", "wsh", "ps1", "jar",         "lnk",    "reg",       "inf",
+    "url", "scf", "msc", "application", "gadget", "appref-ms", "settingcontent-ms"};
+
+std::string Extension(const char* target)
+{
+    std::string path = target;
+    // The system drops trailing dots and blanks from file names: "a.exe. " runs a.exe.
+    while (!path.empty() && (path.back() == '.' || path.back() == ' ')) path.pop_back();
+    size_t slash = path.find_last_of("\\/");
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    return Lower(path.substr(dot + 1));
+}
+
+// The question and the refusal belong to whatever window the user works in.
+int AskByMessageBox(const char* target)
+{
+    std::string text = std::string("Start the program\n\n") + target + "\n\n?";
+    return MessageBoxA(GetActiveWindow(), text.c_str(), "Open link",
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
+// A link from a drawing or a table is data: refusing it is no fault of the program, so the user
+// is told and the log keeps it, and the work goes on.
+void TellRefused(const char* target)
+{
+    std::string text = std::string("This link is neither a document nor a web or mail address and "
+                                   "is not opened:\n\n") +
+                       target;
+    ZrLogLine(kLinkSource, __LINE__, ("shell open refused: " + std::string(target)).c_str());
+    MessageBoxA(GetActiveWindow(), text.c_str(), "Open link", MB_OK | MB_ICONINFORMATION);
+}
+
+int ShellExecuteHere(const char* file)
+{
+    char folder[1024] = "";
+    DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+    if (n >= sizeof folder) folder[0] = '\0';
+    return static_cast<int>(reinterpret_cast<INT_PTR>(ShellExecuteA(
+        nullptr, "open", file, nullptr, folder[0] ? folder : nullptr, SW_SHOWNORMAL)));
+}
+
+// The one way a process is started: the application named apart from its command line, which
+// begins with the quoted path, so that no blank in the path picks another program.
+int StartProcess(const char* path, const std::string& arguments, int show)
+{
+    std::string commandLine = std::string("\"") + path + "\"";
+    if (!arguments.empty()) commandLine += " " + arguments;
+    STARTUPINFOA start = {};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESHOWWINDOW;
+    start.wShowWindow = static_cast<WORD>(show);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(path, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &start, &process))
+        return 0;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return 1;
+}
 
 }  // namespace
+
+ZrShellTargetKind ZrClassifyShellTarget(const char* target)
+{
+    if (!target) return kShellRefuse;
+    while (*target == ' ' || *target == '\t') target++;
+    if (!*target) return kShellRefuse;
+    for (const char* p = target; *p; p++)
+        if (static_cast<unsigned char>(*p) < 32) return kShellRefuse;
+    // A scheme is two or more letters before a colon; one letter is a drive.
+    size_t n = 0;
+    while (isalpha(static_cast<unsigned char>(target[n])) ||
+           (n && strchr("+-.", target[n]) && target[n]))
+        n++;
+    if (target[n] == ':' && n >= 2) {
+        std::string scheme = Lower(std::string(target, n));
+        if (scheme == "http" || scheme == "https" || scheme == "mailto") return kShellOpen;
+        return kShellRefuse;
+    }
+    // A colon after the drive names a stream or a device: nothing a document link needs.
+    const char* rest = (n == 1 && target[1] == ':') ? target + 2 : target;
+    if (strchr(rest, ':')) return kShellRefuse;
+    std::string ext = Extension(target);
+    for (const char* runnable : kRunnable)
+        if (ext == runnable) return kShellAskFirst;
+    return kShellOpen;
+}
+
+int ZrIsProgramTarget(const char* target)
+{
+    // "https://shop.example.com" ends in ".com" too, and is no program.
+    if (ZrClassifyShellTarget(target) != kShellAskFirst) return 0;
+    std::string ext = Extension(target);
+    return ext == "exe" || ext == "com";
+}
+
+void ZrSetShellOpenHooks(const ZrShellOpenHooks& hooks) { gHooks = hooks; }
+
+int ZrOpenShellTarget(const char* target)
+{
+    // No target in the data is a link to refuse, not a fault of the program.
+    if (!target) {
+        (gHooks.refused ? gHooks.refused : &TellRefused)("");
+        return 0;
+    }
+    int code = 0;
+    return ZrShellOpen(target, &code);
+}
+
+int ZrStartProgram(const char* path)
+{
+    if (!path) {
+        ZR_NIL_PTR_AS(kLinkSource, "ZrStartProgram");
+        return 0;
+    }
+    return StartProcess(path, "", SW_SHOWNORMAL);
+}
 
 int ZrWinExec(const char* commandLine, int maximised)
 {
@@ -21,22 +156,64 @@ int ZrWinExec(const char* commandLine, int maximised)
         ZR_NIL_PTR("ZrWinExec");
         return 0;
     }
-    return WinExec(commandLine, maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL) >= 32;
+    const char* p = commandLine;
+    while (*p == ' ' || *p == '\t') p++;
+    std::string program;
+    if (*p == '"') {
+        const char* close = strchr(p + 1, '"');
+        if (!close) return 0;
+        program.assign(p + 1, close);
+        p = close + 1;
+    } else {
+        const char* end = p + strcspn(p, " \t");
+        program.assign(p, end);
+        p = end;
+    }
+    while (*p == ' ' || *p == '\t') p++;
+    if (program.empty()) return 0;
+    // The system's own search for a bare name, never the ambiguous guesses of an unquoted path.
+    char found[MAX_PATH];
+    DWORD n = SearchPathA(nullptr, program.c_str(), ".exe", sizeof found, found, nullptr);
+    if (n == 0 || n >= sizeof found) return 0;
+    return StartProcess(found, p, maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
 }
 
 int ZrShellOpen(const char* file, int* code)
 {
     if (file == nullptr) {
         ZR_NIL_PTR("ZrShellOpen");
+        if (code) *code = SE_ERR_ACCESSDENIED;
         return 0;
     }
-    char folder[1024] = "";
-    DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
-    if (n >= sizeof folder) folder[0] = '\0';
-    INT_PTR result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(nullptr, "open", file, nullptr, folder[0] ? folder : nullptr, SW_SHOWNORMAL));
-    if (code) *code = static_cast<int>(result);
-    return result > 32;
+    int answer = SE_ERR_ACCESSDENIED;
+    switch (ZrClassifyShellTarget(file)) {
+    case kShellRefuse:
+        (gHooks.refused ? gHooks.refused : &TellRefused)(file);
+        if (code) *code = answer;
+        return 0;
+    case kShellAskFirst:
+        if (!(gHooks.ask ? gHooks.ask : &AskByMessageBox)(file)) {
+            if (code) *code = answer;
+            return 0;
+        }
+        break;
+    case kShellOpen:
+        break;
+    }
+    int program = ZrIsProgramTarget(file);
+    if (gHooks.open) {
+        int opened = gHooks.open(file, program);
+        if (code) *code = opened ? 33 : SE_ERR_FNF;
+        return opened ? 1 : 0;
+    }
+    if (program) {
+        int started = ZrStartProgram(file);
+        if (code) *code = started ? 33 : SE_ERR_FNF;
+        return started;
+    }
+    answer = ShellExecuteHere(file);
+    if (code) *code = answer;
+    return answer > 32;
 }
 
 const char* ZrShellExecuteErrorText(int code)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/icon.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
@@ -114,6 +115,8 @@ void ZrOpenConsole(ZrInstance instance, int32_t showCommand)
     gOpened = true;
     ZrSetConsoleSink(&ShowInConsole);
     gHistory = new std::deque<std::string>();
+    // Asked before the log starts afresh, so that the run's log begins with what the console shows.
+    HICON large = ZrConsoleIconLarge(), small = ZrConsoleIconSmall();
 
     ZrRemoveConsoleLog();
 
@@ -126,6 +129,8 @@ void ZrOpenConsole(ZrInstance instance, int32_t showCommand)
     wc.lpfnWndProc = ConsoleWndProc;
     wc.hInstance = hinstance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hIcon = large;
+    wc.hIconSm = small;
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = className;
     RegisterClassExA(&wc);

@@ -18,13 +18,16 @@
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/shellsvc.h"
 #include "kernel/arch/win32/sysdep/ui/startup.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/divider.h"
+#include "kernel/arch/win32/sysdep/widget/droptarget.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/hyperlink.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
@@ -98,6 +101,7 @@ void ZrInitWidgets()
     ZrInitSettings();
     ZrInitSliders();
     ZrInitHyperLinks();
+    ZrRegisterClipboardFormats();
 }
 
 void ZrInitControls() { ZrInitWidgets(); }
@@ -133,6 +137,7 @@ void ZrExitWidgets()
     ZrExitSlideBars();
     ZrFreeHyperLinks();
     ZrFreeProgressTexts();
+    ZrExitDropTargets();
 }
 
 // ---- Idle work and the loop flags ----
@@ -152,7 +157,8 @@ void ZrPostQuit()
     ZrSetMainLoopRunning(0);
     ResetSignalHandlers();
     PostQuitMessage(0);
-    CoUninitialize();
+    // Only what the shell links started: the crash guard's OLE scope ends on its own.
+    ZrExitShellLink();
 }
 
 void ZrQuit()

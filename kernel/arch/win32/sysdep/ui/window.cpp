@@ -13,12 +13,14 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/draw/icon.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
@@ -148,6 +150,7 @@ static void ShutDownMainWindow(HWND hwnd)
 {
     if (hwnd == MainHwnd()) {
         ChangeClipboardChain(hwnd, gNextClipboardViewer);
+        ZrFreeClipboardListeners();
         ZrSetMainWindow(nullptr);
     }
     if (gStatusBar) {
@@ -249,6 +252,7 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         if (reinterpret_cast<HWND>(wParam) != hwnd) RealisePalette(hwnd, false);
         break;
     case WM_DRAWCLIPBOARD:
+        ZrNotifyClipboardListeners();
         if (gNextClipboardViewer) SendMessageA(gNextClipboardViewer, msg, wParam, lParam);
         break;
     case WM_CHANGECBCHAIN:
@@ -277,6 +281,8 @@ ZrWidget ZrCreateWindow(void*, int width, int height, const char* title, void*)
         wc.lpfnWndProc = ZrMainWindowProc;
         wc.hInstance = reinterpret_cast<HINSTANCE>(ZrGetProgramInstance());
         wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        wc.hIcon = ZrProgramIconLarge();
+        wc.hIconSm = ZrProgramIconSmall();
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = "zr-window";
         RegisterClassExA(&wc);

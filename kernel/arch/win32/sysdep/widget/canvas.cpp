@@ -10,6 +10,7 @@
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/droptarget.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
@@ -181,8 +182,12 @@ LRESULT CanvasMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     const bool canvas = ZrGetWidgetKind(w) == ZR_WK_CANVAS;
     switch (msg) {
     case WM_DESTROY:
+        ZrRevokeDropTarget(w);
         ForgetCanvas(hwnd);
         break;
+    case WM_DROPFILES:
+        ZrDropFilesMessage(w, static_cast<uintptr_t>(wParam));
+        return 0;
     case WM_SETCURSOR:
         if (ZrRestoreWidgetCursor(w, LOWORD(lParam))) return TRUE;
         break;
@@ -312,8 +317,8 @@ void ZrExitCanvas()
 
 ZrWidget ZrCreateCanvas(ZrWidget parent, int x, int y, int width, int height, const char*,
                         int border, int clientEdge, ZrRepaintHandler repaint, ZrSizeHandler size,
-                        ZrDropHandler, ZrContextMenuHandler contextMenu, int horizontalScrollBar,
-                        int verticalScrollBar)
+                        ZrDropHandler drop, ZrContextMenuHandler contextMenu,
+                        int horizontalScrollBar, int verticalScrollBar)
 {
     RegisterClassOnce(gCanvasClass, "zr-canvas", COLOR_WINDOW);
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
@@ -332,6 +337,7 @@ ZrWidget ZrCreateCanvas(ZrWidget parent, int x, int y, int width, int height, co
         Store(gTables->size, hwnd, size);
         Store(gTables->contextMenu, hwnd, contextMenu);
     }
+    if (drop) ZrRegisterDropTarget(canvas, drop);
     return canvas;
 }
 

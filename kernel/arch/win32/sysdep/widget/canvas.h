@@ -2,8 +2,9 @@
 // context menus to their creator's callbacks and turn mouse, key, wheel and scroll messages into
 // input events. Also the follow-the-parent layout of children created with width or height 0, the
 // set of canvas-like windows, and the two scroll-bar operations.
-// Not yet: drop targets (a drop handler is accepted but nothing is dropped on the canvas), the
-// widgets' own cursors and menu commands from canvas children; their services do not exist.
+// A canvas with a drop handler takes files dropped on it (widget/droptarget.h).
+// Not yet: the widgets' own cursors and menu commands from canvas children; their services do
+// not exist.
 #pragma once
 
 #include <cstdint>

@@ -29,56 +29,6 @@ namespace {
 std::unordered_map<HWND, std::unique_ptr<HyperLinkInfo>>* gLinks;
 HFONT gLinkFont;
 WNDPROC gButtonProc;
-ZrShellOpenHooks gHooks;
-
-std::string Lower(std::string s)
-{
-    for (char& c : s) c = char(tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// Extensions the system runs rather than shows.
-const char* const kRunnable[] = {
-    "exe", "com", "bat", "cmd",         "pif",    "scr",       "msi",
-    "msp", "cpl", "hta", "js",          "jse",    "vbs",       "vbe",
-    "wsf", "wsh", "ps1", "jar",         "lnk",    "reg",       "inf",
-    "url", "scf", "msc", "application", "gadget", "appref-ms", "settingcontent-ms"};
-
-std::string Extension(const char* target)
-{
-    std::string path = target;
-    // The system drops trailing dots and blanks from file names: "a.exe. " runs a.exe.
-    while (!path.empty() && (path.back() == '.' || path.back() == ' ')) path.pop_back();
-    size_t slash = path.find_last_of("\\/");
-    size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    return Lower(path.substr(dot + 1));
-}
-
-int AskByMessageBox(const char* target)
-{
-    std::string text = std::string("Start the program\n\n") + target + "\n\n?";
-    return MessageBoxA(ToHwnd(ZrGetMainWindow()), text.c_str(), "Open link",
-                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
-}
-
-// A link from a drawing or a table is data: refusing it is no fault of the program, so the user
-// is told and the log keeps it, and the work goes on.
-void TellRefused(const char* target)
-{
-    std::string text = std::string("This link is neither a document nor a web or mail address and "
-                                   "is not opened:\n\n") +
-                       target;
-    ZrLogLine(kZrSourceName, __LINE__, ("shell open refused: " + std::string(target)).c_str());
-    MessageBoxA(ToHwnd(ZrGetMainWindow()), text.c_str(), "Open link", MB_OK | MB_ICONINFORMATION);
-}
-
-int OpenBySystem(const char* target, int program)
-{
-    if (program) return ZrStartProgram(target);
-    return reinterpret_cast<INT_PTR>(
-               ShellExecuteA(nullptr, "open", target, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
-}
 
 HyperLinkInfo* InfoOfLink(HWND link)
 {
@@ -174,75 +124,6 @@ LRESULT CALLBACK ZrHyperLinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 }
 
 }  // namespace
-
-ZrShellTargetKind ZrClassifyShellTarget(const char* target)
-{
-    if (!target) return kShellRefuse;
-    while (*target == ' ' || *target == '\t') target++;
-    if (!*target) return kShellRefuse;
-    for (const char* p = target; *p; p++)
-        if (static_cast<unsigned char>(*p) < 32) return kShellRefuse;
-    // A scheme is two or more letters before a colon; one letter is a drive.
-    size_t n = 0;
-    while (isalpha(static_cast<unsigned char>(target[n])) ||
-           (n && strchr("+-.", target[n]) && target[n]))
-        n++;
-    if (target[n] == ':' && n >= 2) {
-        std::string scheme = Lower(std::string(target, n));
-        if (scheme == "http" || scheme == "https" || scheme == "mailto") return kShellOpen;
-        return kShellRefuse;
-    }
-    // A colon after the drive names a stream or a device: nothing a document link needs.
-    const char* rest = (n == 1 && target[1] == ':') ? target + 2 : target;
-    if (strchr(rest, ':')) return kShellRefuse;
-    std::string ext = Extension(target);
-    for (const char* runnable : kRunnable)
-        if (ext == runnable) return kShellAskFirst;
-    return kShellOpen;
-}
-
-int ZrIsProgramTarget(const char* target)
-{
-    // "https://shop.example.com" ends in ".com" too, and is no program.
-    if (ZrClassifyShellTarget(target) != kShellAskFirst) return 0;
-    std::string ext = Extension(target);
-    return ext == "exe" || ext == "com";
-}
-
-void ZrSetShellOpenHooks(const ZrShellOpenHooks& hooks) { gHooks = hooks; }
-
-int ZrOpenShellTarget(const char* target)
-{
-    switch (ZrClassifyShellTarget(target)) {
-    case kShellRefuse:
-        (gHooks.refused ? gHooks.refused : &TellRefused)(target ? target : "");
-        return 0;
-    case kShellAskFirst:
-        if (!(gHooks.ask ? gHooks.ask : &AskByMessageBox)(target)) return 0;
-        break;
-    case kShellOpen:
-        break;
-    }
-    return (gHooks.open ? gHooks.open : &OpenBySystem)(target, ZrIsProgramTarget(target));
-}
-
-int ZrStartProgram(const char* path)
-{
-    if (!path) {
-        ZR_NIL_PTR("ZrStartProgram");
-        return 0;
-    }
-    std::string commandLine = std::string("\"") + path + "\"";
-    STARTUPINFOA start = {};
-    start.cb = sizeof start;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(path, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &start, &process))
-        return 0;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return 1;
-}
 
 void ZrInitHyperLinks()
 {

@@ -20,6 +20,7 @@
 
 #include <commctrl.h>
 
+#include "kernel/arch/win32/sysdep/draw/icon.h"
 #include "kernel/arch/win32/sysdep/draw/monitor.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
@@ -212,8 +213,10 @@ void RegisterPopupClass()
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = ZrPopupProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
-    wc.hIconSm = wc.hIcon;
+    wc.hIcon = ZrProgramIconLarge();
+    wc.hIconSm = ZrProgramIconSmall();
+    if (!wc.hIcon)
+        wc.hIcon = wc.hIconSm = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = "zr-popup";

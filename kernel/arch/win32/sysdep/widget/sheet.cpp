@@ -11,12 +11,14 @@
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/sheetwalk.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/rs.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/sheet");
 
@@ -103,20 +105,10 @@ void SetScrollBar(HWND hwnd, int bar, int count, int visible, int position, int 
 // Clamps a count's index into 0 .. count - 1 (0 for an empty count).
 int ClampIndex(int index, int count) { return count <= 0 ? 0 : std::clamp(index, 0, count - 1); }
 
+// The cells' text with the locale of the current language, so that other programs read it right.
 void PutTextOnClipboard(const std::string& text)
 {
-    if (!OpenClipboard(nullptr)) return;
-    EmptyClipboard();
-    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-        if (void* bytes = GlobalLock(block)) {
-            memcpy(bytes, text.c_str(), text.size() + 1);
-            GlobalUnlock(block);
-            if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
-        } else {
-            GlobalFree(block);
-        }
-    }
-    CloseClipboard();
+    ZrClipboardPutText(text.c_str(), GetRsLanguage());
 }
 
 }  // namespace

@@ -1,0 +1,515 @@
+// Files dropped on a window: the shell's list (as WM_DROPFILES on a canvas and through OLE) and
+// a file dragged out of another program (a descriptor and a stream, from an in-process data
+// object), with the names another program gives reduced to safe base names.
+#include <windows.h>
+
+#include <objbase.h>
+#include <ole2.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/canvas.h"
+#include "kernel/arch/win32/sysdep/widget/container.h"
+#include "kernel/arch/win32/sysdep/widget/droptarget.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/basic/timer.h"
+#include "tests/sysdep/sysdep_fixture.h"
+
+namespace {
+
+std::vector<std::string> gDropped;
+HWND gDropOwner;
+
+void OnDrop(ZrWidget owner, const char* file)
+{
+    gDropOwner = reinterpret_cast<HWND>(owner);
+    gDropped.push_back(file);
+}
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The shell's list of dropped paths.
+HGLOBAL DropList(const std::vector<std::string>& paths, bool wide = false)
+{
+    std::string list;
+    for (const std::string& p : paths) {
+        if (wide)
+            for (char c : p) list += std::string(1, c) + '\0';
+        else
+            list += p;
+        list += wide ? std::string(2, '\0') : std::string(1, '\0');
+    }
+    list += wide ? std::string(2, '\0') : std::string(1, '\0');
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size());
+    auto* head = static_cast<DROPFILES*>(GlobalLock(block));
+    head->pFiles = sizeof(DROPFILES);
+    head->fWide = wide;
+    memcpy(reinterpret_cast<char*>(head) + sizeof(DROPFILES), list.data(), list.size());
+    GlobalUnlock(block);
+    return block;
+}
+
+// A file group descriptor block: count, then the descriptors; the name goes in the first.
+HGLOBAL Descriptor(const std::string& name, bool wide, uint32_t count = 1, size_t cut = 0)
+{
+    size_t one = wide ? sizeof(FILEDESCRIPTORW) : sizeof(FILEDESCRIPTORA);
+    size_t size = 4 + one - cut;
+    HGLOBAL block = GlobalAlloc(GHND, size);
+    auto* at = static_cast<uint8_t*>(GlobalLock(block));
+    memcpy(at, &count, 4);
+    if (cut == 0) {
+        if (wide) {
+            auto* d = reinterpret_cast<FILEDESCRIPTORW*>(at + 4);
+            for (size_t i = 0; i < name.size() && i < MAX_PATH - 1; i++)
+                d->cFileName[i] = static_cast<unsigned char>(name[i]);
+        } else {
+            auto* d = reinterpret_cast<FILEDESCRIPTORA*>(at + 4);
+            strncpy(d->cFileName, name.c_str(), MAX_PATH - 1);
+        }
+    }
+    GlobalUnlock(block);
+    return block;
+}
+
+// The contents as another program's stream may hand them: a few bytes per read, and with fail
+// set a failure after the first read.
+class TrickleStream : public IStream {
+public:
+    TrickleStream(std::string bytes, bool fail) : bytes_(std::move(bytes)), fail_(fail) { }
+    virtual ~TrickleStream() = default;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IStream) ||
+            IsEqualIID(iid, IID_ISequentialStream)) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++count_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        ULONG left = --count_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE Read(void* out, ULONG size, ULONG* got) override
+    {
+        if (fail_ && at_ > 0) return STG_E_READFAULT;
+        ULONG n = ULONG(std::min<size_t>({size, 7, bytes_.size() - at_}));
+        memcpy(out, bytes_.data() + at_, n);
+        at_ += n;
+        if (got) *got = n;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*,
+                                     ULARGE_INTEGER*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+
+private:
+    std::string bytes_;
+    bool fail_;
+    size_t at_ = 0;
+    ULONG count_ = 1;
+};
+
+// A data object of another program: the formats it offers in order, each with its block.
+class DataObject : public IDataObject {
+public:
+    struct Offer {
+        UINT format;
+        HGLOBAL block;  // owned; copied for each GetData
+    };
+    enum Stream {
+        kWhole,
+        kTrickle,
+        kFailing
+    };
+    DataObject(std::vector<Offer> offers, std::string contents, Stream stream = kWhole)
+        : offers_(std::move(offers)), contents_(std::move(contents)), stream_(stream)
+    {
+    }
+    ~DataObject()
+    {
+        for (Offer& o : offers_) GlobalFree(o.block);
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject)) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* f, STGMEDIUM* m) override
+    {
+        *m = {};
+        if (f->cfFormat == RegisterClipboardFormatA("FileContents")) {
+            if (!(f->tymed & TYMED_ISTREAM) || f->lindex != 0) return DV_E_FORMATETC;
+            if (stream_ != kWhole) {
+                m->tymed = TYMED_ISTREAM;
+                m->pstm = new TrickleStream(contents_, stream_ == kFailing);
+                return S_OK;
+            }
+            HGLOBAL copy = GlobalAlloc(GHND, contents_.size() + 1);
+            memcpy(GlobalLock(copy), contents_.data(), contents_.size());
+            GlobalUnlock(copy);
+            IStream* stream = nullptr;
+            if (FAILED(CreateStreamOnHGlobal(copy, TRUE, &stream))) return E_FAIL;
+            ULARGE_INTEGER size;
+            size.QuadPart = contents_.size();
+            stream->SetSize(size);
+            m->tymed = TYMED_ISTREAM;
+            m->pstm = stream;
+            return S_OK;
+        }
+        for (const Offer& o : offers_)
+            if (o.format == f->cfFormat && (f->tymed & TYMED_HGLOBAL)) {
+                size_t size = GlobalSize(o.block);
+                HGLOBAL copy = GlobalAlloc(GHND, size);
+                memcpy(GlobalLock(copy), GlobalLock(o.block), size);
+                GlobalUnlock(o.block);
+                GlobalUnlock(copy);
+                m->tymed = TYMED_HGLOBAL;
+                m->hGlobal = copy;
+                return S_OK;
+            }
+        return DV_E_FORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override
+    {
+        if (direction != DATADIR_GET) return E_NOTIMPL;
+        std::vector<FORMATETC> formats;
+        for (const Offer& o : offers_)
+            formats.push_back(
+                {static_cast<CLIPFORMAT>(o.format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
+        return SHCreateStdEnumFmtEtc(UINT(formats.size()), formats.data(), out);
+    }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+private:
+    std::vector<Offer> offers_;
+    std::string contents_;
+    Stream stream_;
+};
+
+class DropTargetTest : public SysdepTest {
+protected:
+    void SetUp() override
+    {
+        SysdepTest::SetUp();
+        gDropped.clear();
+        gDropOwner = nullptr;
+        OleInitialize(nullptr);
+        // Dragged-out files land in the system's temporary folder: the test's own here.
+        tmp_ = Env("TMP");
+        temp_ = Env("TEMP");
+        SetEnvironmentVariableA("TMP", dirText().c_str());
+        SetEnvironmentVariableA("TEMP", dirText().c_str());
+        target_ = static_cast<IDropTarget*>(ZrNewDropTarget(W(top_), &OnDrop));
+    }
+    void TearDown() override
+    {
+        target_->Release();
+        ZrExitDropTargets();
+        SetEnvironmentVariableA("TMP", tmp_.empty() ? nullptr : tmp_.c_str());
+        SetEnvironmentVariableA("TEMP", temp_.empty() ? nullptr : temp_.c_str());
+        OleUninitialize();
+        SysdepTest::TearDown();
+    }
+    static std::string Env(const char* name)
+    {
+        char value[MAX_PATH];
+        DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+        return n > 0 && n < sizeof value ? value : "";
+    }
+
+    HRESULT DropOn(DataObject& data, DWORD* effect)
+    {
+        *effect = DROPEFFECT_NONE;
+        return target_->Drop(&data, 0, POINTL {5, 5}, effect);
+    }
+
+    // What reaches the callback once the timer queue runs the delivery.
+    std::vector<std::string> Delivered()
+    {
+        if (ZrCountDroppedFiles() > 0) {
+            EXPECT_GT(CountTimers(), 0);
+        }
+        ZrDeliverDroppedFiles();
+        return gDropped;
+    }
+
+    std::filesystem::path Temp(const std::string& name) const { return dir() / name; }
+
+    IDropTarget* target_ = nullptr;
+    std::string tmp_, temp_;
+};
+
+TEST_F(DropTargetTest, NamesFromOtherProgramsKeepTheirBaseNameOnly)
+{
+    struct Case {
+        const char* given;
+        const char* safe;  // null: refused
+    } cases[] = {
+        {"offer.pdf", "offer.pdf"},
+        {"..\\..\\Windows\\system32\\evil.dll", "evil.dll"},
+        {"C:\\Users\\a\\plan.zr", "plan.zr"},
+        {"mail/parts/kitchen.zr", "kitchen.zr"},
+        {"plan.zr:hidden", "hidden"},
+        {"notes.txt. . ", "notes.txt"},
+        {"COM10.txt", "COM10.txt"},
+        {"..", nullptr},
+        {".", nullptr},
+        {"a\\..", nullptr},
+        {"", nullptr},
+        {"dir\\", nullptr},
+        {"CON", nullptr},
+        {"con.txt", nullptr},
+        {"Lpt1.log", nullptr},
+        {"com9", nullptr},
+        {"nul .zr", nullptr},
+        {"aux ", nullptr},
+        {"a\x01"
+         "b.txt",
+         nullptr},
+        {"what?.txt", nullptr},
+        {"pipe|name", nullptr},
+        {nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        char out[MAX_PATH] = "x";
+        EXPECT_EQ(ZrSafeDroppedName(c.given, out, sizeof out), c.safe ? 1 : 0)
+            << (c.given ? c.given : "(null)");
+        EXPECT_STREQ(out, c.safe ? c.safe : "") << (c.given ? c.given : "(null)");
+    }
+    char small[4];
+    EXPECT_EQ(ZrSafeDroppedName("offer.pdf", small, sizeof small), 0);
+}
+
+TEST_F(DropTargetTest, TheTargetAnswersForItsOwnInterfacesOnly)
+{
+    void* out = &out;
+    EXPECT_EQ(target_->QueryInterface(IID_IDropTarget, &out), S_OK);
+    EXPECT_EQ(out, target_);
+    target_->Release();
+    EXPECT_EQ(target_->QueryInterface(IID_IUnknown, &out), S_OK);
+    target_->Release();
+    EXPECT_EQ(target_->QueryInterface(IID_IDataObject, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(target_->AddRef(), 2u);
+    EXPECT_EQ(target_->Release(), 1u);
+    DWORD effect = 0;
+    EXPECT_EQ(target_->DragEnter(nullptr, 0, POINTL {0, 0}, &effect), S_OK);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_COPY));
+    effect = 0;
+    EXPECT_EQ(target_->DragOver(0, POINTL {0, 0}, &effect), S_OK);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_COPY));
+    EXPECT_EQ(target_->DragLeave(), S_OK);
+}
+
+TEST_F(DropTargetTest, OfTheExplorersFilesOnlyTheFirstIsDelivered)
+{
+    DataObject text({{CF_TEXT, GlobalAlloc(GHND, 8)}}, "");
+    DWORD effect = 0;
+    EXPECT_EQ(DropOn(text, &effect), S_OK);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_COPY));
+    EXPECT_EQ(ZrCountDroppedFiles(), 0);
+
+    DataObject files({{CF_TEXT, GlobalAlloc(GHND, 8)},
+                      {CF_HDROP, DropList({"C:\\plans\\a.zr", "C:\\plans\\b.zr", "C:\\c.zr"})}},
+                     "");
+    EXPECT_EQ(DropOn(files, &effect), S_OK);
+    EXPECT_EQ(ZrCountDroppedFiles(), 1);
+    EXPECT_EQ(Delivered(), std::vector<std::string>({"C:\\plans\\a.zr"}));
+    EXPECT_EQ(gDropOwner, top_);
+    EXPECT_EQ(ZrCountDroppedFiles(), 0);
+
+    // A list whose start lies outside its block, and one without its end, give nothing.
+    HGLOBAL outside = DropList({"C:\\x.zr"});
+    static_cast<DROPFILES*>(GlobalLock(outside))->pFiles = 4000;
+    GlobalUnlock(outside);
+    HGLOBAL endless = GlobalAlloc(GHND, sizeof(DROPFILES) + 6);
+    auto* head = static_cast<DROPFILES*>(GlobalLock(endless));
+    head->pFiles = sizeof(DROPFILES);
+    memcpy(reinterpret_cast<char*>(head) + sizeof(DROPFILES), "abcdef", 6);
+    GlobalUnlock(endless);
+    for (HGLOBAL bad : {outside, endless}) {
+        DataObject broken({{CF_HDROP, bad}}, "");
+        EXPECT_EQ(DropOn(broken, &effect), S_OK);
+    }
+    EXPECT_EQ(ZrCountDroppedFiles(), 0);
+}
+
+TEST_F(DropTargetTest, TheShellsDropMessageReachesTheCanvasCallback)
+{
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetTree();
+    ZrInitWidgetRegistry();
+    ZrInitPxPool();
+    ZrInitContainers();
+    ZrInitCanvas();
+    ZrWidget canvas = ZrCreateCanvas(W(top_), 0, 0, 100, 80, nullptr, 0, 0, nullptr, nullptr,
+                                     &OnDrop, nullptr, 0, 0);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(GetWindowLongA(ToHwnd(canvas), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    SendMessageA(ToHwnd(canvas), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(DropList({"C:\\plans\\wide.zr", "C:\\x.zr"}, true)), 0);
+    EXPECT_EQ(Delivered(), std::vector<std::string>({"C:\\plans\\wide.zr"}));
+    EXPECT_EQ(gDropOwner, ToHwnd(canvas));
+    // Gone with its window: a later message finds no target.
+    DestroyWindow(ToHwnd(canvas));
+    ZrDropFilesMessage(canvas, reinterpret_cast<uintptr_t>(DropList({"C:\\late.zr"})));
+    EXPECT_EQ(ZrCountDroppedFiles(), 0);
+    ZrExitCanvas();
+    ZrExitContainers();
+    ZrExitPxPool();
+    ZrFreeWidgetRegistry();
+    ZrExitWidgetTree();
+}
+
+TEST_F(DropTargetTest, AnAttachmentIsCopiedUnderItsBaseNameAndNeverOverAnother)
+{
+    UINT wide = RegisterClipboardFormatA("FileGroupDescriptorW");
+    UINT ansi = RegisterClipboardFormatA("FileGroupDescriptor");
+    DWORD effect = 0;
+    {
+        DataObject mail({{wide, Descriptor("..\\..\\offer.pdf", true)}}, "%PDF offer");
+        EXPECT_EQ(DropOn(mail, &effect), S_OK);
+    }
+    {
+        DataObject mail({{ansi, Descriptor("offer.pdf", false)}}, "second offer");
+        EXPECT_EQ(DropOn(mail, &effect), S_OK);
+    }
+    {
+        DataObject mail({{wide, Descriptor("C:\\offer.pdf", true)}}, "third");
+        EXPECT_EQ(DropOn(mail, &effect), S_OK);
+    }
+    EXPECT_EQ(Delivered(), std::vector<std::string>({(dir() / "offer.pdf").string(),
+                                                     (dir() / "offer(001).pdf").string(),
+                                                     (dir() / "offer(002).pdf").string()}));
+    EXPECT_EQ(ReadAll(Temp("offer.pdf")), "%PDF offer");
+    EXPECT_EQ(ReadAll(Temp("offer(001).pdf")), "second offer");
+    EXPECT_EQ(ReadAll(Temp("offer(002).pdf")), "third");
+    EXPECT_FALSE(std::filesystem::exists(dir().parent_path() / "offer.pdf"));
+
+    // Every numbered name taken: the drop fails and nothing is overwritten.
+    for (int i = 3; i <= 999; i++) {
+        char name[32];
+        snprintf(name, sizeof name, "offer(%03d).pdf", i);
+        std::ofstream(Temp(name)) << "kept";
+    }
+    gDropped.clear();
+    DataObject full({{wide, Descriptor("offer.pdf", true)}}, "lost");
+    EXPECT_EQ(DropOn(full, &effect), E_UNEXPECTED);
+    EXPECT_EQ(ReadAll(Temp("offer(999).pdf")), "kept");
+    EXPECT_EQ(ReadAll(Temp("offer.pdf")), "%PDF offer");
+    EXPECT_EQ(ZrCountDroppedFiles(), 0);
+}
+
+TEST_F(DropTargetTest, AStreamIsCopiedWholeOrNotAtAll)
+{
+    UINT wide = RegisterClipboardFormatA("FileGroupDescriptorW");
+    std::string contents;
+    for (int i = 0; i < 3000; i++) contents += char('a' + i % 26);
+    DWORD effect = 0;
+    {
+        // Short reads before the end are no end.
+        DataObject mail({{wide, Descriptor("long.txt", true)}}, contents, DataObject::kTrickle);
+        EXPECT_EQ(DropOn(mail, &effect), S_OK);
+    }
+    EXPECT_EQ(Delivered(), std::vector<std::string>({(dir() / "long.txt").string()}));
+    EXPECT_EQ(ReadAll(Temp("long.txt")), contents);
+    gDropped.clear();
+    {
+        DataObject mail({{wide, Descriptor("broken.txt", true)}}, contents, DataObject::kFailing);
+        EXPECT_EQ(DropOn(mail, &effect), E_UNEXPECTED);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Temp("broken.txt")));
+    EXPECT_EQ(ZrCountDroppedFiles(), 0);
+}
+
+TEST_F(DropTargetTest, DescriptorsAreCheckedAgainstTheirBlock)
+{
+    UINT wide = RegisterClipboardFormatA("FileGroupDescriptorW");
+    DWORD effect = 0;
+    std::vector<HGLOBAL> blocks = {
+        Descriptor("CON.pdf", true),           // a device
+        Descriptor("..", true),                // no name left
+        Descriptor("offer.pdf", true, 0),      // no descriptor
+        Descriptor("offer.pdf", true, 2),      // counts more than the block holds
+        Descriptor("offer.pdf", true, 1, 40),  // cut short
+    };
+    for (HGLOBAL block : blocks) {
+        DataObject mail({{wide, block}}, "data");
+        EXPECT_EQ(DropOn(mail, &effect), S_OK);
+        EXPECT_EQ(effect, DWORD(DROPEFFECT_COPY));
+    }
+    EXPECT_EQ(ZrCountDroppedFiles(), 0);
+    EXPECT_FALSE(std::filesystem::exists(Temp("offer.pdf")));
+}
+
+TEST_F(DropTargetTest, AWindowIsRegisteredWithOle)
+{
+    EXPECT_EQ(ZrRegisterDropTarget(W(top_), &OnDrop), 1);
+    // Registered once only: a second registration is refused by OLE.
+    EXPECT_EQ(RegisterDragDrop(top_, target_), DRAGDROP_E_ALREADYREGISTERED);
+    ZrRevokeDropTarget(W(top_));
+    EXPECT_EQ(RegisterDragDrop(top_, target_), S_OK);
+    RevokeDragDrop(top_);
+    EXPECT_EQ(ZrRegisterDropTarget(nullptr, &OnDrop), 0);
+    EXPECT_TRUE(Reported("(sysdep) nil ptr in ZrRegisterDropTarget"));
+}
+
+}  // namespace
