@@ -300,7 +300,8 @@ void DrawHChoice(HChoice* choice)
 {
     if (!TbMayPaint(choice) || !Painting()) return;
     PixWindowRec* px = choice->pixWin;
-    if (!px || !ZrAcquirePxDC(px)) return;
+    if (!px) return;
+    ZrAcquirePxDC(px);
     double ascent = 0, row = 0;
     const RectValue title = GetHChoiceTitleBox(choice, &ascent, &row);
     ScrnFillRect(px, title.x, title.y, double(title.width), double(title.height), MakeRgbKind(2));

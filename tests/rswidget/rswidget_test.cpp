@@ -32,6 +32,9 @@ protected:
     {
         SysdepTest::SetUp();
         ZrInitControls();
+        SetRsLanguage("");
+        FreeRsTables();
+        InitRs();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         PutPopupRSPkg(kPkg, kPopup);
@@ -41,7 +44,7 @@ protected:
     {
         ClearForthDict();
         FreeForth();
-        for (const std::string& key : keys_) RemoveRs(key.c_str(), "default");
+        FreeRsTables();
         ClearPictureCache();
         ZrExitWidgets();
         SysdepTest::TearDown();
@@ -135,7 +138,9 @@ TEST_F(RSWidgetTest, FieldsTakeTheirTextLengthOrTheirWidthInPixels)
             ZrWidget field = make(W(top_));
             TextFieldInfo* info = ZrGetTextFieldInfo(field);
             ASSERT_NE(info, nullptr);
-            if (c.chars) EXPECT_EQ(info->widthChars, c.chars);
+            if (c.chars) {
+                EXPECT_EQ(info->widthChars, c.chars);
+            }
             if (c.pixelWidth) {
                 RECT r = ScreenRect(info->edit);
                 EXPECT_EQ(r.right - r.left, c.pixelWidth);
@@ -220,7 +225,8 @@ TEST_F(RSWidgetTest, ATreeListIsANodeFollowedByItsChildren)
     ZrWidget widget = CreateRSTreeView(kPkg, kPopup, "Tree", W(top_), nullptr);
     TreeView* tree = TreeViewFromWidget(widget);
     ASSERT_NE(tree, nullptr);
-    TreeViewItem* a = TreeViewGetRootItem(tree);
+    // The tree's own hidden root holds the top level.
+    TreeViewItem* a = TreeViewGetFirstChild(TreeViewGetRootItem(tree));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->title, "A");
     EXPECT_EQ(a->key, "a");
