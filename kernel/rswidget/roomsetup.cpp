@@ -43,17 +43,14 @@ int PressOk(ZrWidget)
     return 1;
 }
 
-int PressCancel(ZrWidget)
+// Hiding the dialog ends a call that is still open; after OK there is none left.
+int CloseWindow(ZrWidget)
 {
-    CancelPopup(kPkg, kPopup);
+    if (IsPopupCalled(kPkg, kPopup)) CancelPopup(kPkg, kPopup);
     return 1;
 }
 
-int CloseWindow(ZrWidget)
-{
-    CancelPopup(kPkg, kPopup);
-    return 1;
-}
+int PressCancel(ZrWidget window) { return CloseWindow(window); }
 
 void Put(const char* name, ZrWidget widget)
 {
@@ -100,6 +97,8 @@ ZrWidget OpenRoomSetup(ZrWidget parent, PopupReturnFn returnFn, PopupCallArgs* a
              return CreateRSNumField(kPkg, kPopup, "Height", p, nullptr, nullptr, nullptr);
          }},
         {"Floor", [](ZrWidget p) { return CreateRSCheckBox(kPkg, kPopup, "Floor", p, nullptr); }},
+        {"WallsCaption",
+         [](ZrWidget p) { return CreateRSSizedMessage(kPkg, kPopup, "WallsCaption", p, 0); }},
         {"Walls",
          [](ZrWidget p) { return CreateRSDropDownListBox(kPkg, kPopup, "Walls", p, nullptr); }},
         {"Notes",

@@ -14,6 +14,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 #include "kernel/rswidget/construct.h"
+#include "kernel/tbwidget/label.h"
 #include "kernel/tbwidget/registry.h"
 
 ZR_SOURCE_NAME("kernel/tbwidget/hchoice");
@@ -110,7 +111,7 @@ HChoice* NewHChoice(PixWindowRec* pixWin, const char* title, FontWord font, int 
     c->boundsFn = &Bounds;
     c->title = title ? title : "";
     c->font = font;
-    c->size = size;
+    c->size = TbFontUnits(size);
     c->x = x;
     c->y = y;
     c->items.reserve(4);
@@ -424,14 +425,24 @@ void DeleteHChoice(HChoice* choice)
 
 void SetTbWidgetPos(TbWidget* widget, double x, double y)
 {
-    if (!widget || strcmp(widget->typeName, "HChoice") != 0) return;
-    auto* c = static_cast<HChoice*>(widget);
-    c->x = x;
-    c->y = y;
+    if (!widget) return;
+    if (strcmp(widget->typeName, "HChoice") == 0) {
+        auto* c = static_cast<HChoice*>(widget);
+        c->x = x;
+        c->y = y;
+    } else if (strcmp(widget->typeName, "Label") == 0) {
+        auto* l = static_cast<Label*>(widget);
+        l->x = x;
+        l->y = y;
+    }
 }
 
 double GetTbWidgetFontSize(const TbWidget* widget)
 {
-    if (!widget || strcmp(widget->typeName, "HChoice") != 0) return 0;
-    return TbFontSize(static_cast<const HChoice*>(widget)->size);
+    if (!widget) return 0;
+    if (strcmp(widget->typeName, "HChoice") == 0)
+        return TbFontSize(static_cast<const HChoice*>(widget)->size);
+    if (strcmp(widget->typeName, "Label") == 0)
+        return TbFontSize(int32_t(static_cast<const Label*>(widget)->size & 0xFFFFu));
+    return 0;
 }

@@ -27,7 +27,7 @@ struct HChoiceItem {
 struct HChoice : TbWidget {
     std::string title;
     FontWord font;
-    int32_t size;  // font units
+    int32_t size;  // font units of the requested size
     double x;      // left end of the items, right end of the title
     double y;      // baseline
     std::vector<HChoiceItem*> items;

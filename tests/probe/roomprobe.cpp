@@ -22,7 +22,7 @@ std::string gOut;
 
 void Answered(void*, PopupCallArgs* args)
 {
-    if (FILE* f = fopen(gOut.c_str(), "w")) {
+    if (FILE* f = fopen(gOut.c_str(), "wb")) {
         if (args->cancelled || !HasPopupArg(args, "name")) {
             fprintf(f, "cancelled\n");
         } else {
@@ -52,6 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     SetRsLanguage(__argv[2]);
     PutRSPkg("", nullptr);
     PutRSPkg("ZR", "");
+    // No language's metrics are loaded: lengths are typed in metres.
     ZrWidget owner = ZrCreateWindow(nullptr, 10, 10, "roomprobe", nullptr);
     PopupCallArgs* args = NewPopupCallArgs(nullptr);
     PutPopupArgStr(args, "name", "Hall");

@@ -44,7 +44,7 @@ protected:
     }
     HChoice* Make(const char* title, std::vector<const char*> names)
     {
-        HChoice* c = CreateHChoice(px_, title, kFont, TbFontUnits(11), 120, 40, &Selected, nullptr);
+        HChoice* c = CreateHChoice(px_, title, kFont, 11, 120, 40, &Selected, nullptr);
         for (const char* n : names) AppendHChoice(c, n, n);
         choices_.push_back(c);
         return c;
