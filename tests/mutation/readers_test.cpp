@@ -1051,6 +1051,7 @@ TEST_F(Readers, DialogLayoutScripts)
     owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
                             nullptr, GetModuleHandleA(nullptr), nullptr);
     spec.read = [](const std::string& path) {
+        SetRsLanguage("english");
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         SetResCompile(1);
@@ -1066,6 +1067,7 @@ TEST_F(Readers, DialogLayoutScripts)
         dialog = nullptr;
         ClearPopupRegistry();
         FreeForth();
+        SetRsLanguage("");
         FreeRsTables();
         InitRs();
         RemoveFile(copy.c_str());
