@@ -205,6 +205,37 @@ TEST_F(CChoiceTest, TheOtherTreeListsTheGroupsAndPreselectsTheColourInUse)
     ZrCloseChoiceDropDown();
 }
 
+TEST_F(CChoiceTest, AValueReadBackIsRestoredIntoTheSameChoice)
+{
+    // The record's texts are the choice's own; restoring them must not read what it replaces.
+    CChoice* c = Make(false);
+    SelectCChoiceColour(c, "walnut");
+    CChoiceValue v {};
+    GetCChoiceValue(c, &v);
+    SetCChoiceValue(c, v.valueLabel, v.valueName, v.otherLabel, v.otherName, v.customColour, 0);
+    EXPECT_EQ(c->valueName, "Other");
+    EXPECT_EQ(c->otherName, "walnut");
+    EXPECT_EQ(c->otherLabel, "Walnut");
+    EXPECT_EQ(c->label->text, "Walnut");
+}
+
+TEST_F(CChoiceTest, EntriesAfterTheLastGroupWentAwayAreDropped)
+{
+    CChoice* gone = Make(false);
+    choices_.pop_back();
+    DeleteCChoice(gone);
+    CChoice* c = Make(false);
+    const size_t before = c->groups->back()->children ? c->groups->back()->children->size() : 0;
+    DeleteCChoice(c);
+    choices_.pop_back();
+    // The group named last belonged to the choice just deleted: nothing is written anywhere.
+    CChoice* other = CreateToolboxCChoice(px_, "Plinth", 4, 11, 100, 40, nullptr, nullptr, 0, 1);
+    choices_.push_back(other);
+    AddCChoiceOtherEntry(other, "stain", "Teak", "teak");
+    EXPECT_TRUE(other->groups->empty());
+    EXPECT_EQ(before, 0u);
+}
+
 TEST_F(CChoiceTest, GroupsOfAChoiceWithoutThemAreReported)
 {
     CChoice* c = CreateToolboxCChoice(px_, "Plinth", 4, 11, 100, 40, nullptr, nullptr, 0, 0);

@@ -1,6 +1,7 @@
 // The horizontal choice: its layout from measured texts, selection by name and index, presses on
 // items and on the gaps between them, and the reports of names that do not exist.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,36 @@ TEST_F(HChoiceTest, PressesSelectTheItemUnderThePointOnly)
     ClickHChoices(W(top_), first.x + 2, first.y + 2);
     EXPECT_EQ(choice->selected, 0);
     EXPECT_TRUE(Reports().empty());
+}
+
+std::string gTipFor;
+
+TEST_F(HChoiceTest, TheTooltipNamesTheItemUnderThePointOrTheSelectedOne)
+{
+    HChoice* choice = CreateHChoice(
+        px_, "", kFont, 11, 120, 40, nullptr,
+        [](HChoice*, const char*, const char* name, double, double, char* buffer, int size) {
+            gTipFor = name ? name : "(none)";
+            snprintf(buffer, size_t(size), "tip %s", gTipFor.c_str());
+        });
+    choices_.push_back(choice);
+    AppendHChoice(choice, "Low", "low");
+    AppendHChoice(choice, "High", "high");
+    ShowTbWidget(choice, 1);
+    ASSERT_GT(choice->bounds.width, 0) << "shown with a paint, it has bounds";
+    RectValue title = GetHChoiceTitleBox(choice, nullptr, nullptr);
+    RectValue first = GetHChoiceItemBox(choice, 0, title, title.height);
+    char buffer[4000] = "";
+    EXPECT_EQ(GetHChoiceToolTip(W(top_), MakePoint(first.x + 2, first.y + 2), buffer, 4000), 1);
+    EXPECT_STREQ(buffer, "tip low");
+    // On the gap: the selected item, or none.
+    const PointValue gap = MakePoint(first.x + first.width + 0.5, first.y + 2);
+    EXPECT_EQ(GetHChoiceToolTip(W(top_), gap, buffer, 4000), 1);
+    EXPECT_EQ(gTipFor, "(none)");
+    SetHChoiceSelName(choice, "high");
+    GetHChoiceToolTip(W(top_), gap, buffer, 4000);
+    EXPECT_EQ(gTipFor, "high");
+    EXPECT_EQ(GetHChoiceToolTip(W(top_), MakePoint(-50, -50), buffer, 4000), 0);
 }
 
 TEST_F(HChoiceTest, TheHeadFlags)
