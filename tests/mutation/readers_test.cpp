@@ -22,6 +22,7 @@
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/cstream.h"
@@ -52,6 +53,8 @@
 #include "kernel/dbms/dbtext.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/rswidget/forth.h"
+#include "kernel/rswidget/roomsetup.h"
 #include "libs/pdflib/pdfparts.h"
 #include "tests/core/graph/every_kind.h"
 #include "tests/mutation/runner.h"
@@ -1164,6 +1167,44 @@ TEST_F(Readers, PssTemplates)
     Run(spec);
     SetPssMessageFunction(nullptr);
     PssSetStepLimit(0);
+}
+
+// The layout scripts of a dialog, read from its damaged resource file and built into widgets.
+TEST_F(Readers, DialogLayoutScripts)
+{
+    ReaderSpec spec {
+        "dialog scripts", {kShippedHome / "res/draw/roomsetup.res"}, CaseFile("roomsetup.res")};
+    spec.cases = 100;  // each case builds the dialog's dozen widgets
+    static HWND owner = nullptr;
+    static ZrWidget dialog = nullptr;
+    ZrInitControls();
+    owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                            nullptr, GetModuleHandleA(nullptr), nullptr);
+    spec.read = [](const std::string& path) {
+        SetRsLanguage("english");
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        SetResCompile(1);
+        const int32_t ok = LoadResFileInLanguage(path.c_str(), "english");
+        SetResCompile(0);
+        dialog =
+            OpenRoomSetup(reinterpret_cast<ZrWidget>(owner), nullptr, NewPopupCallArgs(nullptr));
+        return ok != 0 && dialog != nullptr;
+    };
+    const std::string copy = CaseFile("roomsetupenglish.rso").string();
+    spec.reset = [copy] {
+        if (dialog) DestroyWindow(reinterpret_cast<HWND>(dialog));
+        dialog = nullptr;
+        ClearPopupRegistry();
+        FreeForth();
+        SetRsLanguage("");
+        FreeRsTables();
+        InitRs();
+        RemoveFile(copy.c_str());
+    };
+    Run(spec);
+    DestroyWindow(owner);
+    ZrExitWidgets();
 }
 
 }  // namespace mutation
