@@ -5,6 +5,9 @@
 
 #include "kernel/common/prop.h"
 #include "kernel/core/graph/draw.h"
+#include "kernel/core/grid.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/view.h"
 
 namespace zn {
 zname none, center, top, bottom, left, right, upLeft, downLeft, upRight, downRight, up, down,
@@ -381,7 +384,9 @@ void InitKernelSymbols()
 
     // The core modules, in their order of start.
     InitGraphShadowColor();
-    // Later modules start here, in this order: the view module's stack of redirected output pixel
-    // windows, InitLayers, InitRefTabs, InitDeadpool, InitGrid, the price recalculation job
-    // (every 300 ms) and InitUndo.
+    InitOutputStack();
+    InitLayers();
+    // The reference tables and the deletion pool start here when they exist.
+    InitGridModule();
+    // Then the price recalculation job (every 300 ms) and InitUndo.
 }

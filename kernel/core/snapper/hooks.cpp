@@ -24,15 +24,17 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.forgetSnapInWindow, h.forgetSnapInWindow);
     Take(gHooks.getSelectionLayer, h.getSelectionLayer);
     Take(gHooks.putSelectionLayer, h.putSelectionLayer);
-    Take(gHooks.redrawSnapper, h.redrawSnapper);
-    Take(gHooks.eraseSnapper, h.eraseSnapper);
-    Take(gHooks.viewScale, h.viewScale);
     Take(gHooks.isShiftOrCtrlDown, h.isShiftOrCtrlDown);
     Take(gHooks.isAutoInsert, h.isAutoInsert);
     Take(gHooks.dropSnapConnected, h.dropSnapConnected);
     Take(gHooks.noteStatConnect, h.noteStatConnect);
-    Take(gHooks.enterAttachInGrid, h.enterAttachInGrid);
-    Take(gHooks.removeAttachFromGrid, h.removeAttachFromGrid);
+    Take(gHooks.groupSet, h.groupSet);
+    Take(gHooks.connectedSet, h.connectedSet);
+    Take(gHooks.drawSnapMarkers, h.drawSnapMarkers);
+    Take(gHooks.snapMarkerBox, h.snapMarkerBox);
+    Take(gHooks.pickSnapAt, h.pickSnapAt);
+    Take(gHooks.animateOffset, h.animateOffset);
+    Take(gHooks.drawingTypeChanged, h.drawingTypeChanged);
 }
 
 void ResetObjectModelHooks() { gHooks = ObjectModelHooks {}; }
