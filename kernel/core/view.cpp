@@ -389,19 +389,24 @@ RectValue ModelToDeviceBox(const View* view, RectValue box)
     return ModelRectToScreen(view, MakePoint(box.x, box.y), box.width, box.height);
 }
 
-double GetViewPixelWidth(const View* view)
+namespace {
+
+PointValue PixelSize(const View* view)
 {
+    if (view && view->window && gWindow.pixelSize) {
+        PointValue size {0, 0};
+        gWindow.pixelSize(view->window, &size.x, &size.y);
+        return size;
+    }
     PixWindowRec* px = WindowPixWin(view);
     if (!px) px = GetViewPixWin(view);
-    return px ? PixWindowWidth(px) : 0;
+    return px ? MakePoint(PixWindowWidth(px), PixWindowHeight(px)) : MakePoint(0, 0);
 }
 
-double GetViewPixelHeight(const View* view)
-{
-    PixWindowRec* px = WindowPixWin(view);
-    if (!px) px = GetViewPixWin(view);
-    return px ? PixWindowHeight(px) : 0;
-}
+}  // namespace
+
+double GetViewPixelWidth(const View* view) { return PixelSize(view).x; }
+double GetViewPixelHeight(const View* view) { return PixelSize(view).y; }
 
 RectValue GetViewModelRect(const View* view)
 {

@@ -57,6 +57,8 @@ struct View {
 // drawing or toolbox view, not printing, no toolbox, no selected snap, no drag shape.
 struct ViewWindowHooks {
     PixWindowRec* (*pixWindow)(CanvasWindow* w);
+    // The window's size in pixels; unset: the size of its pixel window.
+    void (*pixelSize)(CanvasWindow* w, double* width, double* height);
     void (*refresh)(CanvasWindow* w);                                  // the whole window
     void (*redrawRect)(CanvasWindow* w, RectValue box, int32_t mode);  // unbuffered area
     void (*afterRedrawBox)(CanvasWindow* w, RectValue box);  // after a queued box is drawn

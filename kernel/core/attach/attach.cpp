@@ -529,7 +529,7 @@ PointValue SnapToCurveStep(const Attach* attach, PointValue point, PointValue pr
     PointValue u = InverseTransformObjPos(attach->obj, previous);
     double d = GetDistance(p, u) + previousVertex->cumLen;
     double length = GetCurveLength(data->curve);
-    double m = s * static_cast<double>(std::lround(d / s));
+    double m = s * RoundToInt(d / s);
     if (m > length && m - length >= 1e-10) m = s * std::floor(d / s);
     return TransformObjPos(attach->obj, GetCurvePointAtLength(data->curve, m, hint));
 }
