@@ -26,6 +26,8 @@ ZR_SOURCE_NAME("kernel/core/layer");
 
 namespace {
 
+constexpr size_t kMaxMergedEntries = 256;
+
 struct RedrawEntry {
     View* view;
     RectValue box;
@@ -236,6 +238,17 @@ int32_t FlushRedraw(View* view)
     for (auto it = gQueue->rbegin(); it != gQueue->rend(); ++it)
         (it->view == view ? mine : others).push_back(*it);
     gQueue->clear();
+
+    // Pairwise merging grows with the square of the queue: a long queue (a drawing read, a
+    // group deleted) is drawn as the one area that holds all of it.
+    if (mine.size() > kMaxMergedEntries) {
+        RedrawEntry all = mine.front();
+        for (const RedrawEntry& e : mine) {
+            ExtendRect(&all.box, e.box);
+            if (e.mode) all.mode = e.mode;
+        }
+        mine.assign(1, all);
+    }
 
     CanvasWindow* w = view->window;
     bool merge = (w && Win().isPanRedraw && Win().isPanRedraw(w)) ||
