@@ -393,3 +393,24 @@ TEST_F(LayerTest, ReferenceImageOfARedrawWithMarksAndHighlight)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerTest, ALongQueueIsDrawnAsOneArea)
+{
+    View* view = MakeView(400, 400, 10);
+    Snapper* between = Show(view, Square("Sq", 0.5), 31, 21);
+    ClearRedraw();
+    for (int i = 0; i < 300; i++)
+        QueueRedraw(view, MakeRect((i % 20) * 2, (i / 20) * 2, 0.5, 0.5), 0);
+    FlushRedraw(view);
+    ASSERT_EQ(gBoxes.size(), 1u);
+    EXPECT_EQ(gBoxes[0].x, 0);
+    EXPECT_EQ(gBoxes[0].y, 0);
+    EXPECT_FLOAT_EQ(gBoxes[0].width, 38.5f);
+    EXPECT_FLOAT_EQ(gBoxes[0].height, 28.5f);
+    // Whatever lies in the union is drawn, though no single area touched it.
+    EXPECT_EQ(Count(between), 1);
+}
+
+}  // namespace
