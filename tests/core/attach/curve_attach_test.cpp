@@ -1,5 +1,6 @@
 // Curve attaches: the builder's own copy of the curve, copies and release with the object, the
 // reshape, the bounds, whole steps along the curve and the cells of the grid they pass.
+#include "kernel/basic/hash.h"
 #include "kernel/custom/curve.h"
 #include "tests/support/view_fixture.h"
 
@@ -107,6 +108,46 @@ TEST_F(CurveAttachTest, TheGridHoldsACurveAlongItsSegments)
     EXPECT_EQ(in, 4);
     EXPECT_EQ(IsAttachInGridCell(view->grid, 2, 1, a), 1);
     EXPECT_EQ(IsAttachInGridCell(view->grid, 1, 1, a), 0);
+}
+
+TEST_F(CurveAttachTest, SnapsOnACurveAndTheCurveOfASnapper)
+{
+    Curve* ell = Ell();
+    SnapperClass* klass = MakeShelfClass("OnCurve");
+    Snapper* obj = Make(klass, 1, 1);
+    for (Snap* s = obj->snap; s; s = s->next) s->saveGroup = &zg::dflt;
+    // The snapper at (1, 1) turned by pi / 2: its curve's vertices (1, 1), (1, 3), (0, 3), each
+    // direction after the first turned by pi / 2, the lengths kept.
+    Snapper* turned = Make(MakeClass("Turned"), 1, 1, kPi / 2);
+    Curve* placed = TransformCurveBySnapper(CopyCurve(ell), turned);
+    struct Vertex {
+        double x, y, tan, cumLen;
+    } want[] = {{1, 1, 0, 0}, {1, 3, kPi / 2, 2}, {0, 3, kPi, 3}};
+    ASSERT_EQ(CurvePointCount(placed), 3);
+    for (int i = 0; i < 3; i++) {
+        CurvePoint* v = GetCurvePoint(placed, i);
+        EXPECT_NEAR(v->x, want[i].x, 1e-12) << i;
+        EXPECT_NEAR(v->y, want[i].y, 1e-12) << i;
+        if (i > 0) {
+            EXPECT_NEAR(v->tan, want[i].tan, 1e-12) << i;
+        }
+        EXPECT_NEAR(v->cumLen, want[i].cumLen, 1e-12) << i;
+    }
+    // The shelf's snaps at (1, 1) and (2, 1) lie on the curve moved by (1, 1).
+    Curve* moved = TranslateCurve(CopyCurve(ell), 1, 1);
+    HashTable* set = NewHash(4);
+    GatherSnapsOnCurve(obj, &zt::any, &zg::dflt, moved, set);
+    EXPECT_EQ(set->count, 2);
+    ClearHashSet(set);
+    GatherSnapsOnCurve(obj, &zt::any, &zg::dflt, placed, set);
+    EXPECT_EQ(set->count, 1);  // only (1, 1)
+    ClearHashSet(set);
+    GatherSnapsOnCurve(obj, &zt::any, &zg::top, moved, set);
+    EXPECT_EQ(set->count, 0);
+    DeleteHash(set);
+    DeleteCurve(moved);
+    DeleteCurve(placed);
+    DeleteCurve(ell);
 }
 
 }  // namespace
