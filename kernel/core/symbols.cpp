@@ -6,6 +6,9 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
+#include "kernel/core/grid.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/view.h"
 
 namespace zn {
 zname none, center, top, bottom, left, right, upLeft, downLeft, upRight, downRight, up, down,
@@ -382,8 +385,10 @@ void InitKernelSymbols()
 
     // The core modules, in their order of start.
     InitGraphShadowColor();
-    // Later modules start here, in this order: the view module's stack of redirected output pixel
-    // windows, InitLayers, InitRefTabs, then the deletion pool below, then InitGrid, the price
-    // recalculation job (every 300 ms) and InitUndo.
+    InitOutputStack();
+    InitLayers();
+    // The reference tables start here when they exist.
     InitDeadpool();
+    InitGridModule();
+    // Then the price recalculation job (every 300 ms) and InitUndo.
 }

@@ -10,6 +10,7 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/graph/gpath.h"
+#include "kernel/core/snapper/snapper.h"
 
 ZR_SOURCE_NAME("kernel/custom/curve");
 
@@ -314,6 +315,11 @@ Curve* TranslateCurve(Curve* curve, double dx, double dy)
         At(curve, i)->y += dy;
     }
     return curve;
+}
+
+Curve* TransformCurveBySnapper(Curve* curve, const Snapper* obj)
+{
+    return TransformCurve(curve, obj->p, obj->rot, 1);
 }
 
 Curve* TransformCurve(Curve* curve, PointValue origin, double angle, double scale)

@@ -1,14 +1,13 @@
 // Curves: polylines whose points remember the direction of the segment ending at them and the
 // length travelled from the first point. Outlines and paths that are walked by length, tested
 // against points and saved as property values. All comparisons use the tolerance 1e-10.
-//
-// Not here yet: the placing of a curve by a snapper (TransformCurveBySnapper), which waits for the
-// snapper records; callers use TransformCurve with the snapper's position and rotation meanwhile.
 #pragma once
 
 #include <cstdio>
 
 #include "kernel/basic/geom.h"
+
+struct Snapper;
 
 struct pseq;
 struct Graph;
@@ -60,6 +59,8 @@ int CountCurveSegmentCrossings(const Curve* curve, LineValue segment);
 // Changes in place.
 Curve* TranslateCurve(Curve* curve, double dx, double dy);
 Curve* TransformCurve(Curve* curve, PointValue origin, double angle, double scale);
+// A local outline of the snapper taken to drawing coordinates (its position and rotation).
+Curve* TransformCurveBySnapper(Curve* curve, const Snapper* obj);
 
 // Output and storage.
 void DumpCurve(FILE* stream, const Curve* curve);

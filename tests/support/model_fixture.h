@@ -1,6 +1,6 @@
 // A headless harness for the object model: the kernel symbols registered, a test package's
-// classes with snaps and attaches, objects and connections, all without a window. Every object,
-// class and table made here is released when the test ends, and the registries are emptied.
+// classes with snaps and attaches, objects, connections and views, all without a window. Every
+// object, class and table made here is released when the test ends, and the registries are emptied.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,13 +13,18 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/core/grid.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/rotated.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/view.h"
 #include "tests/support/report_capture.h"
 
 class ModelTest : public ReportCapture {
@@ -40,6 +45,8 @@ protected:
     {
         FreeDeadpool();
         FreeRotatedNotices();
+        for (View* view : views_) DeleteView(view);
+        views_.clear();
         for (Snapper* obj : objects_)
             if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
         objects_.clear();
@@ -49,6 +56,12 @@ protected:
         FreeAttachInfos();
         FreeAliveSet();
         ResetObjectModelHooks();
+        FreeLayerModule();
+        FreeGridModule();
+        FreeMarkModule();
+        FreeAttachBuffer();
+        FreeOutputStack();
+        SetViewWindowHooks(nullptr);
         FreePropTables();
         DeleteEnum();
         ReportCapture::TearDown();
@@ -87,6 +100,17 @@ protected:
         return obj;
     }
 
+    // A view without a window, kept until the test ends; with a grid when asked.
+    View* MakeBareView(bool grid = false)
+    {
+        View* view = NewView(nullptr);
+        if (grid) NewViewGrid(view);
+        views_.push_back(view);
+        return view;
+    }
+    void TrackView(View* view) { views_.push_back(view); }
+    void ForgetView(View* view) { std::erase(views_, view); }
+
     // The named snap pattern of the test package, made once per test.
     SnapClass* GetSnapPattern()
     {
@@ -102,6 +126,7 @@ protected:
     }
 
 private:
+    std::vector<View*> views_;
     std::vector<Snapper*> objects_;
     SnapClass* pattern_ = nullptr;
 };

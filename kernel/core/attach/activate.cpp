@@ -4,6 +4,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/grid.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 
@@ -33,13 +34,13 @@ void ActivateAttach(Attach* attach)
 {
     if (attach->kind & kAttachActive) return;
     attach->kind |= kAttachActive;
-    if (ModelHooks().enterAttachInGrid) ModelHooks().enterAttachInGrid(attach);
+    ActivateAttachInGrid(attach);
 }
 
 void DeactivateAttach(Attach* attach)
 {
     if (!(attach->kind & kAttachActive) || (attach->info->flags & kAttachAlwaysActive)) return;
-    if (ModelHooks().removeAttachFromGrid) ModelHooks().removeAttachFromGrid(attach);
+    FlushGridAttach(attach);
     attach->kind &= ~kAttachActive;
 }
 

@@ -11,6 +11,7 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/curve.h"
 
 ZR_SOURCE_NAME("kernel/core/attach/attach");
 
@@ -79,6 +80,10 @@ Attach* TakeReshape(uint32_t kind)
     if (AttachKindOf(attach) == kind) return attach;
     if (kind == kAttachPoint)
         ZR_ERROR("ASSERT", "attach point reshape inconsistency");
+    else if (kind == kAttachCurve)
+        ZR_ERROR("ASSERT", "attach curve reshape inconsistency (obj %x %s)",
+                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(attach->obj)),
+                 OwnerClassName(attach->obj));
     else
         ZR_ERROR("ASSERT", "attach line reshape inconsistency (obj %x %s)",
                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(attach->obj)),
@@ -88,6 +93,7 @@ Attach* TakeReshape(uint32_t kind)
 
 AttachPointData* PointData(const Attach* a) { return static_cast<AttachPointData*>(a->geometry); }
 AttachLineData* LineData(const Attach* a) { return static_cast<AttachLineData*>(a->geometry); }
+AttachCurveData* CurveData(const Attach* a) { return static_cast<AttachCurveData*>(a->geometry); }
 
 bool IsKind(const Attach* attach, uint32_t kind)
 {
@@ -251,6 +257,13 @@ Attach* CopyAttaches(const Attach* templates, Snapper* obj)
             geometry = data;
             break;
         }
+        case kAttachCurve: {
+            auto* data = static_cast<AttachCurveData*>(std::malloc(sizeof(AttachCurveData)));
+            *data = *CurveData(t);
+            data->curve = CopyCurve(CurveData(t)->curve);
+            geometry = data;
+            break;
+        }
         default:
             ZR_IMPOSSIBLE_AS(kZrSourceName);
             continue;
@@ -286,6 +299,10 @@ void DeleteAttaches(Attach* list)
             std::free(data);
             break;
         }
+        case kAttachCurve:
+            DeleteCurve(CurveData(list)->curve);
+            std::free(list->geometry);
+            break;
         default:
             ZR_IMPOSSIBLE_AS(kZrSourceName);
             break;
@@ -455,9 +472,64 @@ void ExtendRectByAttaches(const Snapper* obj, RectValue* rect)
             extend(LineData(a)->p0);
             extend(LineData(a)->p1);
             break;
+        case kAttachCurve: {
+            const Curve* curve = CurveData(a)->curve;
+            int n = curve ? CurvePointCount(curve) : 0;
+            for (int i = 0; i < n; i++) {
+                const CurvePoint* v = GetCurvePoint(curve, i);
+                extend(MakePoint(v->x, v->y));
+            }
+            break;
+        }
         default:
             ZR_IMPOSSIBLE_AS(kZrSourceName);
             break;
         }
     }
+}
+
+Attach* AttachCurve(Attach* prev, EnumSym name, const Curve* curve, double angle, double step,
+                    int32_t areaSnap, int32_t relativeAngle, double areaAngle, EnumSym type)
+{
+    Trace("AttachCurve", prev, name, gReshape != nullptr);
+    bool reshaping = gReshape != nullptr;
+    Attach* attach;
+    if (reshaping) {
+        attach = TakeReshape(kAttachCurve);
+        if (!attach) return prev;
+        attach->info->name = name;
+        DeleteCurve(CurveData(attach)->curve);
+    } else {
+        attach = NewAttach(prev, name, kAttachCurve, type, std::calloc(1, sizeof(AttachCurveData)));
+    }
+    AttachCurveData* data = CurveData(attach);
+    data->curve = CopyCurve(curve);
+    data->step = step;
+    data->angle = NormaliseAttachAngle(angle);
+    data->areaAngle = areaAngle;
+    data->flags =
+        (static_cast<uint32_t>(areaSnap) & 1u) | ((static_cast<uint32_t>(relativeAngle) & 1u) << 1);
+    if (reshaping) PutAttachSnapType(attach, type);
+    return attach;
+}
+
+Curve* GetAttachCurve(const Attach* attach)
+{
+    if (!IsKind(attach, kAttachCurve)) return nullptr;
+    return CurveData(attach)->curve;
+}
+
+PointValue SnapToCurveStep(const Attach* attach, PointValue point, PointValue previous,
+                           const CurvePoint* previousVertex, CurvePoint** hint)
+{
+    const AttachCurveData* data = CurveData(attach);
+    double s = data->step;
+    if (s == 0 || !data->curve) return point;
+    PointValue p = InverseTransformObjPos(attach->obj, point);
+    PointValue u = InverseTransformObjPos(attach->obj, previous);
+    double d = GetDistance(p, u) + previousVertex->cumLen;
+    double length = GetCurveLength(data->curve);
+    double m = s * RoundToInt(d / s);
+    if (m > length && m - length >= 1e-10) m = s * std::floor(d / s);
+    return TransformObjPos(attach->obj, GetCurvePointAtLength(data->curve, m, hint));
 }

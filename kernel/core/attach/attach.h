@@ -3,9 +3,6 @@
 // its attach builder; every new snapper gets its own copies, which share the template's info.
 // When an object changes shape its class calls the builder again on the object's own list, and
 // the builders then rebuild the existing attaches in place (the reshape cursor).
-//
-// Curve attaches (kind 3) wait for the curve module: their record is here, their builder and the
-// curve branches are not yet.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +12,7 @@
 
 struct Snapper;
 struct Curve;
+struct CurvePoint;
 
 enum AttachKind : uint32_t {
     kAttachPoint = 1,
@@ -91,6 +89,11 @@ Attach* AttachLine(Attach* prev, EnumSym name, PointValue p0, PointValue p1, dou
                    double step, EnumSym type);
 Attach* AttachLineXY(Attach* prev, EnumSym name, double x0, double y0, double x1, double y1,
                      double angle, double step, EnumSym type);
+// A curve attach keeps its own copy of the curve (local coordinates); areaSnap and relativeAngle
+// take their low bits.
+Attach* AttachCurve(Attach* prev, EnumSym name, const Curve* curve, double angle, double step,
+                    int32_t areaSnap, int32_t relativeAngle, double areaAngle, EnumSym type);
+Curve* GetAttachCurve(const Attach* attach);
 void PutAttachXPriority(Attach* attach);
 void PutAttachCarry(Attach* attach);
 void PutAttachAutoActive(Attach* attach);
@@ -128,6 +131,10 @@ PointValue SnapToLineStepUp(const Attach* attach, PointValue point, PointValue s
                             PointValue end, double divisions);
 PointValue SnapToLineStepDown(const Attach* attach, PointValue point, PointValue start,
                               PointValue end, double divisions);
+// The point moved to the nearest whole step along the curve, measured from the curve's start
+// through the previous vertex; hint is the segment cursor of the curve walk.
+PointValue SnapToCurveStep(const Attach* attach, PointValue point, PointValue previous,
+                           const CurvePoint* previousVertex, CurvePoint** hint);
 int32_t GetLineStepIndex(const Attach* attach, PointValue point);
 int32_t GetLineStepCount(const Attach* attach);
 void ExtendRectByAttaches(const Snapper* obj, RectValue* rect);

@@ -6,6 +6,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/custom/curve.h"
 
 namespace {
 
@@ -73,5 +74,16 @@ void GatherSnapsOnSegment(const Snapper* obj, EnumSym type, double angle, EnumSy
         PointValue foot;
         GetSegmentClosest(TransformObjPos(obj, s->p), start, end, &d2, &foot);
         if (d2 <= 2.5e-7) Put(set, s);
+    }
+}
+
+void GatherSnapsOnCurve(const Snapper* obj, EnumSym type, EnumSym zgroup, const Curve* curve,
+                        HashSet* set)
+{
+    if (!curve) return;
+    for (Snap* s = obj->snap; s; s = s->next) {
+        if (s->saveGroup != zgroup || !SnapAcceptsType(s, type)) continue;
+        double length;
+        if (FindPointOnCurve(curve, TransformObjPos(obj, s->p), &length)) Put(set, s);
     }
 }

@@ -16,6 +16,7 @@ struct Snapper;
 struct SnapperClass;
 struct pseq;
 struct Attach;
+struct Curve;
 
 constexpr int32_t kSnapClassSlots = 38;
 typedef void (*SnapMethod)();
@@ -138,3 +139,6 @@ void GatherSnapsAtPointAngle(const Snapper* obj, EnumSym type, double angle, Enu
                              double x, double y, HashSet* set);
 void GatherSnapsOnSegment(const Snapper* obj, EnumSym type, double angle, EnumSym zgroup,
                           PointValue start, PointValue end, HashSet* set);
+// The curve is in drawing coordinates.
+void GatherSnapsOnCurve(const Snapper* obj, EnumSym type, EnumSym zgroup, const Curve* curve,
+                        HashSet* set);

@@ -9,6 +9,7 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/view.h"
 
 namespace {
 
@@ -138,8 +139,9 @@ double GetObjSnapDistance2(const Snapper* obj)
 {
     double d2 = ObjClass(obj)->snapDistance2;
     const ObjectModelHooks& hooks = ModelHooks();
-    if (!IsInView(obj) || !hooks.viewScale) return d2;
-    double n = hooks.viewScale(obj);
+    View* view = GetObjView(obj);
+    if (!view) return d2;
+    double n = GetViewScale(view);
     int32_t autoInsert = hooks.isAutoInsert ? hooks.isAutoInsert() : 0;
     if (hooks.isShiftOrCtrlDown && hooks.isShiftOrCtrlDown() && autoInsert <= 0) return 0.001;
     return n <= 15 ? d2 / 2500 * n * n * 1.5 : d2;

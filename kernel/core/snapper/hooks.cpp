@@ -22,9 +22,6 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.forgetSnapInWindow, h.forgetSnapInWindow);
     Take(gHooks.getSelectionLayer, h.getSelectionLayer);
     Take(gHooks.putSelectionLayer, h.putSelectionLayer);
-    Take(gHooks.redrawSnapper, h.redrawSnapper);
-    Take(gHooks.eraseSnapper, h.eraseSnapper);
-    Take(gHooks.viewScale, h.viewScale);
     Take(gHooks.isShiftOrCtrlDown, h.isShiftOrCtrlDown);
     Take(gHooks.isAutoInsert, h.isAutoInsert);
     Take(gHooks.dropSnapConnected, h.dropSnapConnected);
@@ -46,6 +43,13 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.forEachViewObj, h.forEachViewObj);
     Take(gHooks.isInCurWindow, h.isInCurWindow);
     Take(gHooks.deletePrim3D, h.deletePrim3D);
+    Take(gHooks.groupSet, h.groupSet);
+    Take(gHooks.connectedSet, h.connectedSet);
+    Take(gHooks.drawSnapMarkers, h.drawSnapMarkers);
+    Take(gHooks.snapMarkerBox, h.snapMarkerBox);
+    Take(gHooks.pickSnapAt, h.pickSnapAt);
+    Take(gHooks.animateOffset, h.animateOffset);
+    Take(gHooks.drawingTypeChanged, h.drawingTypeChanged);
 }
 
 void ResetObjectModelHooks() { gHooks = ObjectModelHooks {}; }

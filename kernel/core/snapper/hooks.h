@@ -1,13 +1,15 @@
 // What the core of the object model asks of the modules built around it: undo, the deletion pool,
-// dragging, the drawing window and its views, redraw, the spatial grid and stationary snapping.
-// Each of them registers its part at its start; an empty slot gives the answer for "nothing
-// there": undo holds no address, nothing is dragged, no window, nothing to redraw, no grid.
+// dragging, the drawing window, snap markers, edges, 3D and stationary snapping. Each of them
+// registers its part at its start; an empty slot gives the answer for "nothing there": undo holds
+// no address, nothing is dragged, no window, no markers.
 #pragma once
 
 #include <cstdint>
 
 #include "kernel/basic/geom.h"
 
+struct HashTable;
+struct View;
 struct Snapper;
 struct Snap;
 struct Attach;
@@ -33,11 +35,6 @@ struct ObjectModelHooks {
     // object (answers 1 and the layer); storing it there (answers 1 when stored).
     int32_t (*getSelectionLayer)(const Snapper* obj, int32_t* layer);
     int32_t (*putSelectionLayer)(Snapper* obj, int32_t layer);
-    // Redraw: queue the object (mode) and take it off the screen.
-    void (*redrawSnapper)(Snapper* obj, int32_t mode);
-    void (*eraseSnapper)(Snapper* obj);
-    // The n of the 1:n scale of the view that shows the object.
-    double (*viewScale)(const Snapper* obj);
     int32_t (*isShiftOrCtrlDown)();
     int32_t (*isAutoInsert)();
     // The view module deletes the object connected at the snap and frees the coinciding snaps.
@@ -74,6 +71,19 @@ struct ObjectModelHooks {
     int32_t (*isInCurWindow)(const Snapper* obj);
     // Destroys a 3D navigation primitive (a deletion batch and the material cache refresh).
     void (*deletePrim3D)(void* primitive);
+    // The object's group (all connections) or connected set (unbroken ones) as a new hash set
+    // of snappers, which the caller frees.
+    HashTable* (*groupSet)(Snapper* obj);
+    HashTable* (*connectedSet)(Snapper* obj);
+    // Snap markers: drawn for a marked object in a view; the box of a snap's marker in drawing
+    // coordinates (answers 0 when it has none); the snap of a marked object under a point.
+    void (*drawSnapMarkers)(Snapper* obj, View* view);
+    int32_t (*snapMarkerBox)(Snap* snap, RectValue* box);
+    Snap* (*pickSnapAt)(Snapper* obj, PointValue point);
+    // The grab offset of the current drag.
+    PointValue (*animateOffset)();
+    // The class method told that the kind of drawing shown changed.
+    void (*drawingTypeChanged)(Snapper* obj);
 };
 
 // Fills the slots that are set in hooks; the others keep what they had.

@@ -12,6 +12,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
@@ -255,13 +256,12 @@ Snapper* PutObjLayer2(Snapper* obj, int32_t layer2)
 
 void PutZVisible(Snapper* obj, int32_t on)
 {
-    const ObjectModelHooks& hooks = ModelHooks();
     if (on) {
         if ((obj->flags & kObjZVisible) || (ObjClass(obj)->flags & kClassHidden)) return;
         obj->flags |= kObjZVisible;
-        if (hooks.redrawSnapper) hooks.redrawSnapper(obj, 0);
+        RedrawSnapper(obj, 0);
     } else if (obj->flags & kObjZVisible) {
-        if (hooks.eraseSnapper) hooks.eraseSnapper(obj);
+        EraseSnapper(obj);
         obj->flags &= ~kObjZVisible;
     }
 }

@@ -3,6 +3,8 @@
 // distance by view scale.
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/graph/gtext.h"
+#include "kernel/core/view.h"
 #include "tests/support/model_fixture.h"
 
 namespace {
@@ -12,10 +14,10 @@ using SnapperClassTest = ModelTest;
 void SlotA() { }
 void SlotB() { }
 
-double gScale = 0;
 int32_t gModifiers = 0;
-double ViewScale(const Snapper*) { return gScale; }
 int32_t Modifiers() { return gModifiers; }
+// A screen of 3000 pixels per metre: every scale below is exact.
+double Screen() { return 3000; }
 
 TEST_F(SnapperClassTest, ARootHasOnlySelectLayerAndTheDefaultOffset)
 {
@@ -97,11 +99,13 @@ TEST_F(SnapperClassTest, SnapDistanceFollowsTheViewScale)
     EXPECT_DOUBLE_EQ(GetObjSnapDistance2(obj), 0.25);  // not in a view
 
     ObjectModelHooks hooks {};
-    hooks.viewScale = &ViewScale;
     hooks.isShiftOrCtrlDown = &Modifiers;
     SetObjectModelHooks(hooks);
-    ViewLink link {};
-    obj->views->next = &link;
+    GraphTextScreenHooks screen {};
+    screen.pixelsPerMeter = &Screen;
+    SetGraphTextScreenHooks(&screen);
+    View* view = NewView(nullptr);
+    InsertInView(view, obj, GetObjPos(obj), 0);
     struct Case {
         double scale;
         int32_t modifiers;
@@ -111,11 +115,14 @@ TEST_F(SnapperClassTest, SnapDistanceFollowsTheViewScale)
                  {50, 0, 0.25},
                  {10, 1, 0.001}};
     for (const Case& c : cases) {
-        gScale = c.scale;
+        SetViewZoom(view, 3000 / c.scale);
         gModifiers = c.modifiers;
         EXPECT_DOUBLE_EQ(GetObjSnapDistance2(obj), c.expected) << c.scale;
     }
-    obj->views->next = nullptr;
+    RemoveFromView(obj, 0);
+    DeleteView(view);
+    SetGraphTextScreenHooks(nullptr);
+    gModifiers = 0;
 
     PutObjSnapDistance(obj, 2);
     EXPECT_DOUBLE_EQ(klass->snapDistance2, 4);

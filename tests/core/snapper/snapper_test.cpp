@@ -14,11 +14,6 @@ using SnapperTest = ModelTest;
 std::vector<Snapper*> gHooked;
 void NoteDelete(Snapper* obj) { gHooked.push_back(obj); }
 
-int gRedraws = 0;
-int gErases = 0;
-void Redraw(Snapper*, int32_t) { gRedraws++; }
-void Erase(Snapper*) { gErases++; }
-
 TEST_F(SnapperTest, ANewObjectCopiesItsClassTemplates)
 {
     SnapperClass* klass = MakeShelfClass();
@@ -157,18 +152,12 @@ TEST_F(SnapperTest, LayersVisibilityAndHighlight)
     EXPECT_EQ(GetObjRealLayer(obj), 0x0b);
     EXPECT_EQ(GetObjLayer2(obj), 0x2345);
 
-    ObjectModelHooks hooks {};
-    hooks.redrawSnapper = &Redraw;
-    hooks.eraseSnapper = &Erase;
-    SetObjectModelHooks(hooks);
-    gRedraws = gErases = 0;
+    // What the change queues for redraw is tested with the views.
     PutZVisible(obj, 0);
     EXPECT_EQ(IsZVisible(obj), 0);
     PutZVisible(obj, 1);
     PutZVisible(obj, 1);
     EXPECT_EQ(IsZVisible(obj), -1);
-    EXPECT_EQ(gRedraws, 1);
-    EXPECT_EQ(gErases, 1);
 
     SnapperClass* hidden = MakeClass("Hidden");
     SetClassHidden(hidden);

@@ -1,0 +1,83 @@
+// The spatial grid of a view: the drawing plane in square cells of one metre, each keeping the
+// snappers whose bound box covers it and the active attaches whose geometry passes through it.
+// It answers which snappers lie in a box (redraw, picking) and which attaches lie near a point
+// (snapping). Snappers whose box is very large are kept apart in a set of big snappers.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "kernel/basic/geom.h"
+
+struct View;
+struct Snapper;
+struct Attach;
+struct HashTable;
+
+struct GridEntry {
+    GridEntry* nextInCell;
+    GridEntry* nextOfOwner;
+    uint64_t cell;  // the cell's (i, j)
+    void* owner;    // the attach or the snapper
+};
+
+struct GridCell {
+    GridEntry* attaches;
+    GridEntry* snappers;
+};
+
+struct GridCellHash {
+    size_t operator()(uint64_t cell) const;
+};
+
+struct Grid {
+    std::unordered_map<uint64_t, GridCell*, GridCellHash> cells;
+    HashTable* big;
+    View* view;
+};
+
+constexpr int32_t kMaxGridAttaches = 7000;
+struct AttachBuffer {
+    int32_t count;
+    Attach* attaches[kMaxGridAttaches];
+};
+
+// The key of cell (i, j), as the grid's hash.
+uint32_t GridCellKey(int32_t i, int32_t j);
+int32_t GridCellOf(double v);
+
+Grid* NewGrid(View* view);
+Grid* NewGridSized(View* view, int32_t cells, int32_t big);
+void ClearGrid(Grid* grid);
+void FreeGrid(Grid* grid);
+void PutInGrid(Snapper* obj);
+void FlushGridObj(Snapper* obj);
+int32_t IsInGrid(const Snapper* obj);
+int32_t IsBigSnapper(Snapper* obj);
+void PutAttachInGrid(Snapper* obj, Attach* attach);
+void ActivateAttachInGrid(Attach* attach);
+void FlushGridAttach(Attach* attach);
+void InsertGridObj(int32_t i, int32_t j, Grid* grid, Snapper* obj);
+void FlushGridAttach1(Grid* grid, Snapper* obj, Attach* attach);
+void FlushGridSnapper(Grid* grid, Snapper* obj);
+void GetGridObjsInRect(View* view, HashTable* result, RectValue box);
+void GetGridAttachesInRect(RectValue box, Snapper* query, AttachBuffer* result);
+int32_t CountGridCells(const Grid* grid);
+// The snappers and attaches entered in cell (i, j).
+int32_t CountGridCellObjs(const Grid* grid, int32_t i, int32_t j);
+int32_t IsAttachInGridCell(const Grid* grid, int32_t i, int32_t j, const Attach* attach);
+
+void ExcludeFromGrid(Attach* attach);
+void ClearGridExcluded();
+int32_t IsGridExcluded(const Attach* attach);
+void CallDragPosLimited(Snapper* obj, PointValue p, Attach* attach, int32_t limit,
+                        int32_t* counter);
+void PushGridAttach(Attach* attach);
+void PopGridAttach();
+void DebugGrid(View* view);
+void InitGridModule();
+void FreeGridModule();
+
+// The unit cells along a straight line (Bresenham), both ends included.
+typedef void (*CellVisitor)(int32_t x, int32_t y, void* data);
+void StepLine(double x0, double y0, double x1, double y1, CellVisitor visit, void* data);
