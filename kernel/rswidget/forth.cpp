@@ -273,20 +273,20 @@ void Define()
 
 int32_t IntOf(const ForthValue& v) { return static_cast<int32_t>(v.value); }
 
-// Two plain values for an arithmetic word; shared values carry addresses, not numbers.
+// Arithmetic takes two integers; anything else is refused and leaves nil in their place.
 bool PopOperands(ForthValue& a, ForthValue& b, const char* word)
 {
     if (!Need(2)) return false;
-    b = gStack[gDepth - 1];
-    a = gStack[gDepth - 2];
-    if (IsShared(a.kind) || IsShared(b.kind)) {
-        char message[kVariableSize];
-        snprintf(message, sizeof message, "bad type (%s)", word);
-        ForthError(message);
-        return false;
-    }
-    gDepth -= 2;
-    return true;
+    b = gStack[--gDepth];
+    a = gStack[--gDepth];
+    if (a.kind == kForthInt && b.kind == kForthInt) return true;
+    char message[kVariableSize];
+    snprintf(message, sizeof message, "bad type (%s)", word);
+    ForthError(message);
+    Release(a);
+    Release(b);
+    Push(kNil);
+    return false;
 }
 
 void Arith(char op)
@@ -316,7 +316,7 @@ void Arith(char op)
             static_cast<uint32_t>(static_cast<int64_t>(IntOf(a)) / static_cast<int64_t>(IntOf(b))));
         break;
     }
-    Push(Make(a.kind, static_cast<intptr_t>(result)));
+    Push(Make(kForthInt, static_cast<intptr_t>(result)));
 }
 
 void WordAdd() { Arith('+'); }
@@ -328,8 +328,10 @@ void WordNeg()
 {
     if (!Need(1)) return;
     ForthValue& top = gStack[gDepth - 1];
-    if (IsShared(top.kind)) {
+    if (top.kind != kForthInt) {
         ForthError("bad type (neg)");
+        Release(top);
+        top = kNil;
         return;
     }
     top.value = static_cast<int32_t>(0u - static_cast<uint32_t>(IntOf(top)));

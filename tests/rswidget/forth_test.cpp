@@ -100,7 +100,8 @@ TEST_F(ForthTest, BadTokensAreReportedAndReadOn)
         {":a-b 1 ;", {"undef symbol (-b)", "bad type (;)"}, 1},
         {"drop", {"stack underflow"}, 0},
         {"1 0 /", {"division by zero"}, 2},
-        {"\"s\" 1 +", {"bad type (+)"}, 2},
+        {"\"s\" 1 +", {"bad type (+)"}, 1},  // nil in place of the operands
+        {"true neg", {"bad type (neg)"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
