@@ -214,8 +214,10 @@ TEST_F(SpoolDocTest, SpooledPrintoutsReachTheQueueWithTheirCopies)
     std::filesystem::create_directories(out);
     std::string token = std::to_string(GetCurrentProcessId());
     // 40 characters: the spooler sees the first 31.
-    std::string driverTitle = ("zrcopiesdriver" + token + "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx").substr(0, 40);
-    std::string resentTitle = ("zrcopiesresent" + token + "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx").substr(0, 40);
+    std::string driverTitle =
+        ("zrcopiesdriver" + token + "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx").substr(0, 40);
+    std::string resentTitle =
+        ("zrcopiesresent" + token + "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx").substr(0, 40);
 
     BeginEmfSpoolDoc();
     EmfSpoolDoc* doc = GetEmfSpoolDoc();

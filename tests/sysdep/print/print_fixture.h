@@ -38,10 +38,9 @@ inline std::vector<uint8_t> DriverDevMode(const std::string& device)
     LONG size = DocumentPropertiesA(nullptr, handle, const_cast<char*>(device.c_str()), nullptr,
                                     nullptr, 0);
     std::vector<uint8_t> block(size > 0 ? size_t(size) : 0);
-    if (size <= 0 ||
-        DocumentPropertiesA(nullptr, handle, const_cast<char*>(device.c_str()),
-                            reinterpret_cast<DEVMODEA*>(block.data()), nullptr,
-                            DM_OUT_BUFFER) != IDOK)
+    if (size <= 0 || DocumentPropertiesA(nullptr, handle, const_cast<char*>(device.c_str()),
+                                         reinterpret_cast<DEVMODEA*>(block.data()), nullptr,
+                                         DM_OUT_BUFFER) != IDOK)
         block.clear();
     ClosePrinter(handle);
     return block;

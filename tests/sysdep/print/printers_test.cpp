@@ -93,8 +93,7 @@ TEST_F(PrinterTest, DamagedStoredPrintersCountAsNone)
         {"no size", "drv", "Dev", 0, 40, text},
         {"no private part", "drv", "Dev", int(sizeof(DEVMODEA)), 0, text},
         {"text cut short", "drv", "Dev", int(sizeof(DEVMODEA)), 40, text.substr(0, 100)},
-        {"block claims more than stored", "drv", "Dev", int(sizeof(DEVMODEA)), 40,
-         Escaped(lying)},
+        {"block claims more than stored", "drv", "Dev", int(sizeof(DEVMODEA)), 40, Escaped(lying)},
         {"sizes past any driver", "drv", "Dev", 1 << 30, 1 << 30, text},
         {"negative private size", "drv", "Dev", int(sizeof(DEVMODEA)), -40, text},
     };
@@ -118,7 +117,7 @@ TEST_F(PrinterTest, CopiesAndOrientationFollowTheDriversFields)
         uint32_t fields;
         int asked, answer, stored, read;
     } cases[] = {
-        {DM_COPIES, 250, 1, 99, 99}, {DM_COPIES, 100, 1, 99, 99}, {DM_COPIES, 3, 1, 3, 3},
+        {DM_COPIES, 250, 1, 99, 99}, {DM_COPIES, 100, 1, 99, 99},   {DM_COPIES, 3, 1, 3, 3},
         {0, 250, 0, 1, -1},          {DM_ORIENTATION, 4, 0, 1, -1},
     };
     for (const Case& c : cases) {
