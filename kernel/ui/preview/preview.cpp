@@ -67,7 +67,7 @@ int FirstPressed(ZrWidget) { return PreviewFirstPage(), 0; }
 int PrevPressed(ZrWidget) { return PreviewPrevPage(), 0; }
 int NextPressed(ZrWidget) { return PreviewNextPage(), 0; }
 int LastPressed(ZrWidget) { return PreviewLastPage(), 0; }
-int ClosePressed(ZrWidget) { return ZrPopupHide(gW.window), 1; }
+int ClosePressed(ZrWidget) { return 1; }
 
 void PrintItem() { PrintEmfSpoolDoc(); }
 void CloseItem() { ZrPopupHide(gW.window); }
@@ -422,7 +422,9 @@ void ReopenEmfPreviewer(int x, int y)
 void BuildEmfPreviewer()
 {
     if (!GetRSPkgParent("ZREmfPreviewer")) PutRSPkg("ZREmfPreviewer", kPkg);
-    gW.window = ZrCreatePopup(ZrGetWidget(kPkg, "Main", "Window"), 350, 500,
+    ZrWidget owner = ZrGetWidget(kPkg, "Main", "Window");
+    if (!owner) owner = ZrGetMainWindow();
+    gW.window = ZrCreatePopup(owner, 350, 500,
                               GetRs(kPkg, "Previewer"), 0, 0, 0, 0, 0, 1, 1, 1, 1, &PopupShown,
                               &PopupClosing, &PopupDestroyed, &WindowResized, nullptr);
     if (!gW.window) return;

@@ -269,12 +269,12 @@ TEST_F(PreviewTest, ScrollingWithinPagesAndTheirEdges)
     EmfSpoolJob* tall = AddJob("Tall", 2, 0.015625, 0.0625);  // 625 pixels high
     Load(250, 400);
     // A page that fits: a y beyond half the visible height is refused, a smaller one becomes 0.
-    EmfPreviewView* far = new EmfPreviewView(*View());
-    far->y = 200;
-    EXPECT_EQ(TryPreviewView(far, 0, 0), 0);
-    EmfPreviewView* near = new EmfPreviewView(*View());
-    near->y = 100;
-    EXPECT_EQ(TryPreviewView(near, 0, 0), 1);
+    EmfPreviewView* beyond = new EmfPreviewView(*View());
+    beyond->y = 200;
+    EXPECT_EQ(TryPreviewView(beyond, 0, 0), 0);
+    EmfPreviewView* within = new EmfPreviewView(*View());
+    within->y = 100;
+    EXPECT_EQ(TryPreviewView(within, 0, 0), 1);
     EXPECT_EQ(View()->y, 0);
     // The tall page: line steps of 100 within it, then on to its next page at the top.
     PreviewGoToPage(tall, 0, 0, 0, 0);
