@@ -48,9 +48,9 @@ ZRPRINTER* DefaultPrinter()
     if (!OpenPrinterA(name, &handle, nullptr)) return nullptr;
     LONG bytes = DocumentPropertiesA(nullptr, handle, name, nullptr, nullptr, 0);
     std::vector<BYTE> block(bytes > 0 ? size_t(bytes) : 1);
-    bool ok = bytes > 0 && DocumentPropertiesA(nullptr, handle, name,
-                                               reinterpret_cast<DEVMODEA*>(block.data()), nullptr,
-                                               DM_OUT_BUFFER) == IDOK;
+    bool ok = bytes > 0 &&
+              DocumentPropertiesA(nullptr, handle, name, reinterpret_cast<DEVMODEA*>(block.data()),
+                                  nullptr, DM_OUT_BUFFER) == IDOK;
     ClosePrinter(handle);
     return ok ? ZrNewPrinter("winspool", name, block.data()) : nullptr;
 }

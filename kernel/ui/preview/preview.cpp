@@ -320,7 +320,7 @@ void BuildToolbar()
     x += 8;
     ToolButton(&x, "ZoomInButton", 183, "InfoZoomInToolTip", &ZoomInPressed);
     x += 4;
-    gW.zoomEdit = ZrCreateNumericField(gW.toolbar, x, 3, 40, "", 0, 0, 1, 800, nullptr, nullptr,
+    gW.zoomEdit = ZrCreateNumericField(gW.toolbar, x, 3, 4, "", 0, 0, 1, 800, nullptr, nullptr,
                                        &ZoomAccepted, nullptr);
     ZrSetToolTip(gW.zoomEdit, GetRs(kPkg, "InfoZoomToolTip"));
     Widget("ZoomEdit", gW.zoomEdit);
@@ -424,9 +424,8 @@ void BuildEmfPreviewer()
     if (!GetRSPkgParent("ZREmfPreviewer")) PutRSPkg("ZREmfPreviewer", kPkg);
     ZrWidget owner = ZrGetWidget(kPkg, "Main", "Window");
     if (!owner) owner = ZrGetMainWindow();
-    gW.window = ZrCreatePopup(owner, 350, 500,
-                              GetRs(kPkg, "Previewer"), 0, 0, 0, 0, 0, 1, 1, 1, 1, &PopupShown,
-                              &PopupClosing, &PopupDestroyed, &WindowResized, nullptr);
+    gW.window = ZrCreatePopup(owner, 350, 500, GetRs(kPkg, "Previewer"), 0, 0, 0, 0, 0, 1, 1, 1, 1,
+                              &PopupShown, &PopupClosing, &PopupDestroyed, &WindowResized, nullptr);
     if (!gW.window) return;
     Widget("Window", gW.window);
     BuildMenus();
