@@ -9,6 +9,14 @@ pdfdir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
 shopt -s nullglob
 manifests=("$folder"/expected-*.txt)
 [ ${#manifests[@]} -gt 0 ] || { echo "no print run was recorded in $folder"; exit 1; }
+# CUPS-PDF writes each file when its job has gone through the filters: wait until the queue
+# holds no job (ghostscript takes its time on a loaded machine).
+if [ -n "${CUPS_SERVER:-}" ]; then
+  for _ in $(seq 600); do
+    [ -z "$(lpstat -h "$CUPS_SERVER" -o 2>/dev/null)" ] && break
+    sleep 0.5
+  done
+fi
 fail=0
 checked=0
 for manifest in "${manifests[@]}"; do
@@ -19,7 +27,7 @@ for manifest in "${manifests[@]}"; do
     # CUPS-PDF writes the file when the job has gone through its filters.
     for _ in $(seq 120); do
       files=("$pdfdir/$name"*.pdf)
-      if [ ${#files[@]} -gt 0 ]; then pdf=${files[0]}; break; fi
+      if [ ${#files[@]} -gt 0 ] && pdfinfo "${files[0]}" >/dev/null 2>&1; then pdf=${files[0]}; break; fi
       sleep 0.5
     done
     if [ -z "$pdf" ]; then echo "FAIL: no PDF for the job $name in $pdfdir"; fail=1; continue; fi

@@ -212,7 +212,13 @@ TEST_F(SpoolDocTest, SpooledPrintoutsReachTheQueueWithTheirCopies)
     ASSERT_TRUE(HasQueue());
     std::filesystem::path out = kArtifacts / "printed";
     std::filesystem::create_directories(out);
-    std::string token = std::to_string(GetCurrentProcessId());
+    // Expectations of earlier runs whose check never ran are dropped.
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        if (entry.path().filename().string().rfind("expected-", 0) == 0)
+            std::filesystem::remove(entry.path());
+    // Unique among runs: the process number and the time.
+    std::string token =
+        std::to_string(GetCurrentProcessId()) + "t" + std::to_string(GetTickCount64() % 100000000);
     // 40 characters: the spooler sees the first 31.
     std::string driverTitle =
         ("zrcopiesdriver" + token + "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx").substr(0, 40);
