@@ -184,6 +184,13 @@ TEST_F(PreviewE2E, PagesTreeZoomAndNavigation)
     EXPECT_EQ(f[0], 1) << view;
     EXPECT_EQ(f[1], 1) << view;
 
+    // Every page prints until the "List" folder's tick box is cleared: then none of its pages.
+    EXPECT_NE(view.find("ticks 11 111"), std::string::npos) << view;
+    POINT box = At("liststate");
+    harness::PostClick(tree, box.x, box.y);
+    view = ViewAfter(view);
+    EXPECT_NE(view.find("ticks 11 000"), std::string::npos) << Lines();
+
     shot = harness::CaptureWindow(popup);
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/print-preview-zoomed.bmp"));
 }

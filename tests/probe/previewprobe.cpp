@@ -1,8 +1,8 @@
 // A small program for the end-to-end test of the print preview: it spools two printouts on the
 // default printer (the tests' CUPS queue), "Drawing" of two pages and "List" of three, and opens
 // the preview. Every tenth of a second it appends the view's state to the file named first when
-// it changed ("view JOB PAGE X Y ZOOM STATE"), and at start where the test should click ("at
-// NAME X Y", client coordinates of the named window).
+// it changed ("view JOB PAGE X Y ZOOM STATE ticks ..." with 1 for each page that prints), and at
+// start where the test should click ("at NAME X Y", client coordinates of the named window).
 //   previewprobe OUTFILE FOLDER
 #include <windows.h>
 
@@ -83,9 +83,17 @@ void CALLBACK NoteView(HWND, UINT, UINT_PTR, DWORD)
 {
     PreviewState& s = Preview();
     if (!s.view) return;
+    // Whether each page prints, job by job ("ticks 11 000").
+    std::string ticks = "ticks";
+    for (int j = 0; j < EmfDocJobCount(s.doc); ++j) {
+        ticks += ' ';
+        EmfSpoolJob* job = EmfDocGetJob(s.doc, j);
+        for (int i = 0; i < EmfJobPageCount(job); ++i)
+            ticks += IsEmfPageChecked(s.doc, job, i) ? '1' : '0';
+    }
     char line[160];
-    snprintf(line, sizeof line, "view %d %d %d %d %d %d", EmfDocFindJob(s.doc, s.view->job),
-             s.view->page, s.view->x, s.view->y, s.zoom, s.zoomState);
+    snprintf(line, sizeof line, "view %d %d %d %d %d %d %s", EmfDocFindJob(s.doc, s.view->job),
+             s.view->page, s.view->x, s.view->y, s.zoom, s.zoomState, ticks.c_str());
     if (line == gLast) return;
     gLast = line;
     Note(line);
@@ -106,7 +114,8 @@ void NotePoints()
         SendMessageA(tree->control, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text));
         Note("at list " + std::to_string(text.left + 5) + " " +
              std::to_string((text.top + text.bottom) / 2));
-        Note("at liststate " + std::to_string(text.left - 8) + " " +
+        // The tick box stands before the item's 16-pixel image.
+        Note("at liststate " + std::to_string(text.left - 16 - 8) + " " +
              std::to_string((text.top + text.bottom) / 2));
     }
 }

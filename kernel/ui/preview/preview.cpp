@@ -555,9 +555,7 @@ int IsEmfPageChecked(EmfSpoolDoc* doc, EmfSpoolJob* job, int page)
     std::string path = PreviewCheckPath(doc, job, page);
     TreeViewItem* item = TreeViewFindItem(gW.tree, path.c_str());
     if (!item) return 1;
-    unsigned state = 0;
-    if (!TreeViewGetItemState(item, 0xF000u, &state)) return 1;
-    const char* name = TreeImageListName(TreeViewGetStateImageList(gW.tree), int(state >> 12));
+    const char* name = TreeViewGetItemStateImage(item);
     return name && std::string(name) == "unchecked" ? 0 : 1;
 }
 
