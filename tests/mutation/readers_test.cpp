@@ -20,6 +20,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
+#include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
@@ -828,6 +829,46 @@ TEST_F(Readers, EnhancedMetafiles)
         DeleteDC(dc);
         ZrDeleteEnhMetaFile(metafile);
         return true;
+    };
+    Run(spec);
+}
+
+// A spool file of three pages recorded through a pixel window: the images are found again by
+// their own lengths, each page read back is checked before the window system gets it, and what
+// was taken as good is played.
+TEST_F(Readers, SpoolFiles)
+{
+    std::filesystem::create_directories(SeedFolder());
+    std::filesystem::path seed = SeedFolder() / "pages.spl";
+    EmfSpoolFile* spool = NewSpoolFile();
+    ASSERT_EQ(SpoolFileCreate(spool, seed.string().c_str()), 1);
+    for (int page = 0; page < 3; ++page) {
+        std::filesystem::path one = SeedFolder() / "page.emf";
+        RecordPictureMetafile(one);
+        HENHMETAFILE__* metafile = ZrReadEnhMetaFile(one.string().c_str());
+        ASSERT_NE(metafile, nullptr);
+        ASSERT_EQ(SpoolFileAppend(nullptr, spool, metafile), page);
+        ZrDeleteEnhMetaFile(metafile);
+        std::filesystem::remove(one);
+    }
+    DeleteSpoolFile(spool);
+    ReaderSpec spec {"spool", {seed}, CaseFile("x.spl")};
+    spec.text = false;
+    spec.read = [](const std::string& path) {
+        EmfSpoolFile* s = NewSpoolFile();
+        bool good = SpoolFileOpen(s, path.c_str(), "rb") && SpoolFileReindex(s);
+        HDC dc = CreateCompatibleDC(nullptr);
+        PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
+        for (int i = 0; good && i < SpoolFileCount(s); ++i) {
+            EmfSpoolPage* page = SpoolFileGet(nullptr, s, i);
+            good = page != nullptr;
+            if (page) ZrFreeDIB(ZrPlayEnhMetaFileToDIB(px, page->metafile, 0, 0, 48, 32));
+            DeleteSpoolPage(page);
+        }
+        ZrClearPixWindow(px);
+        DeleteDC(dc);
+        DeleteSpoolFile(s);
+        return good;
     };
     Run(spec);
 }

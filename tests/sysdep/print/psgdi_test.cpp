@@ -405,13 +405,14 @@ TEST_F(PssTest, QuotationOnAMetafileMatchesTheBitmap)
         *h = 297 / 25.4 * 1440;
         return 1;
     };
+    PssSpoolPageHooks before = PssSpoolPageHooksNow();
     SetPssSpoolPageHooks(spool);
     InitPss(px);
     PssGdiSetTwipsMapping(px);
     RunQuotation(kData / "quotation-en.pss", false);
     EXPECT_TRUE(Messages().empty());
     FreePss();
-    SetPssSpoolPageHooks(PssSpoolPageHooks {});
+    SetPssSpoolPageHooks(before);
     ZrClearPixWindow(px);
     HENHMETAFILE mf = CloseEnhMetaFile(emf);
     ASSERT_NE(mf, nullptr);

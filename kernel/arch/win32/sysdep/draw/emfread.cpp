@@ -498,4 +498,21 @@ HENHMETAFILE__* ZrReadEnhMetaFile(const char* fileName)
     return metafile;
 }
 
+HENHMETAFILE__* ZrEnhMetaFileFromBits(const uint8_t* bytes, size_t count)
+{
+    ReadError().clear();
+    if (!bytes) return nullptr;
+    if (count > kMaxFileBytes) {
+        Refuse("too large for a metafile");
+        return nullptr;
+    }
+    std::vector<uint8_t> data(bytes, bytes + count);
+    if (!CheckMetafile(data)) return nullptr;
+    uint32_t total = uint32_t(data[48]) | uint32_t(data[49]) << 8 | uint32_t(data[50]) << 16 |
+                     uint32_t(data[51]) << 24;
+    HENHMETAFILE metafile = SetEnhMetaFileBits(total, data.data());
+    if (!metafile) Refuse("the window system refused the metafile");
+    return metafile;
+}
+
 const char* ZrEnhMetaFileError() { return ReadError().c_str(); }

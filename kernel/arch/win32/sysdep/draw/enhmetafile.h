@@ -4,6 +4,7 @@
 // before the window system reads them. Also metaprint.emf, the page a print preview may show.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
@@ -41,6 +42,8 @@ int ZrGetEnhMetaFileFrame(HENHMETAFILE__* metafile, RectValue* out);
 // trusts are checked against the records first. Null, with the reason in ZrEnhMetaFileError, for a
 // file that is not a whole, sound metafile.
 HENHMETAFILE__* ZrReadEnhMetaFile(const char* fileName);
+// The same check for the bytes of a metafile image in memory.
+HENHMETAFILE__* ZrEnhMetaFileFromBits(const uint8_t* bytes, size_t count);
 const char* ZrEnhMetaFileError();
 
 // "<per-user data folder>/metaprint.emf" (static buffer).

@@ -264,6 +264,8 @@ bool SpooledPage(PixWindowRec* px, double* width, double* height)
 
 void SetPssSpoolPageHooks(const PssSpoolPageHooks& hooks) { gSpoolHooks = hooks; }
 
+const PssSpoolPageHooks& PssSpoolPageHooksNow() { return gSpoolHooks; }
+
 double PssGdiPageWidth(PixWindowRec* px)
 {
     HDC dc = DcOf(px);

@@ -47,6 +47,7 @@ struct PssSpoolPageHooks {
     int (*pageSize)(PixWindowRec* px, double* width, double* height);
 };
 void SetPssSpoolPageHooks(const PssSpoolPageHooks& hooks);
+const PssSpoolPageHooks& PssSpoolPageHooksNow();
 
 // Pages: the printer code registers how a page ends and the next begins. Without it showpage
 // leaves the device as it is.
