@@ -63,6 +63,7 @@ struct GroupSave {
 };
 std::deque<GroupSave>* gGroupSaves = nullptr;
 int32_t gGroupSerial = 0;
+int32_t gGroupRoot = 0;
 constexpr size_t kKeptGroupSaves = 8;
 
 CustColHooks gCustCol {};
@@ -176,6 +177,7 @@ int32_t GetRunStamp()
 }
 
 int32_t LastGroupSaveSerial() { return gGroupSerial; }
+int32_t LastGroupRootIdentity() { return gGroupRoot; }
 
 Snapper* FindGroupSaveObject(int32_t serial, int32_t identity, const void* klass)
 {
@@ -699,6 +701,7 @@ int32_t BinSaveGroupObjs(Snapper* root)
     BinPutByte(kTagObjectsBegin);
     BinPutInt(kObjectsBeginMagic);
     gRecordCount = 0;
+    gGroupRoot = BinObjIdentity(root);
     BinSaveObjGroup(root, set, 1);
     SaveRefObjects(set);
     BinPutByte(kTagObjectsEnd);

@@ -93,6 +93,8 @@ void EndObjIdentities();
 // paste of it can find the objects it named that are still in the drawing: the object written
 // under the identity, when it is alive and of the class given; null otherwise.
 int32_t LastGroupSaveSerial();
+// The identity the root of the last group file was written as.
+int32_t LastGroupRootIdentity();
 Snapper* FindGroupSaveObject(int32_t serial, int32_t identity, const void* klass);
 // A number drawn once per run; a file written in this run carries it.
 int32_t GetRunStamp();
