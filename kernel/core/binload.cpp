@@ -82,10 +82,7 @@ PointValue gShift {0, 0};
 
 bool Failed() { return BinLastError() != nullptr || BinEof(); }
 
-int32_t Written(EnumSym symbol)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(symbol)));
-}
+
 
 long BytesLeft()
 {
@@ -466,6 +463,7 @@ int32_t IsLoadAborted() { return gAborted; }
 void ResetLoadCounts()
 {
     gMissingPkgCount = 0;
+    gExpectedCount = 0;
     gAborted = 0;
 }
 
@@ -528,8 +526,10 @@ void BinLoadEnumTable(int)
             break;
         }
         EnumSym found = nullptr;
+        // Stored even under an equal identity: identities are the low words of addresses, so
+        // the table is how this run finds its own symbols again.
         if (FindEnumSymbol(name, &found)) {
-            if (Written(found) != stored) (*gTranslations)[stored] = found;
+            (*gTranslations)[stored] = found;
             continue;
         }
         // Not known yet: the package may register it when started. The name is split at its
@@ -562,7 +562,7 @@ EnumSym BinLoadSymbol()
 
 int32_t BinLoadProps(PropertyHolder* holder)
 {
-    if (!gFileLength) gFileLength = BinFileLength();
+    if (!gLoadingObjects) gFileLength = BinFileLength();
     if (!Tags(kTagBegin, kTagProps, "PropsExpected")) return 0;
     int32_t n = BinGetInt();
     if (Failed() || !CountFits(n, 5, "Props")) return 0;

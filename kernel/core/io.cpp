@@ -548,7 +548,11 @@ int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsI
     if (!IsLoadAborted() && inside(h[kWordEnumTable])) {
         BinSeekRead(h[kWordEnumTable]);
         BinLoadEnumTable(v);
+        // A table that does not read whole leaves symbols without names: the file is damaged.
+        if (BinLastError()) AbortLoad();
         ClearBinError();
+    } else if (!IsLoadAborted()) {
+        AbortLoad();
     }
     if (!IsLoadAborted()) LoadPkgSection(h[kWordSectionA], kSlotReadSectionA, length);
     if (!IsLoadAborted() && !paste) LoadPkgSection(h[kWordSectionB], kSlotReadSectionB, length);
