@@ -12,7 +12,11 @@
 #include <memory>
 #include <set>
 
+#include "kernel/arch/win32/sysdep/draw/capture.h"
 #include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/draw/dibdraw.h"
+#include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
+#include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
@@ -697,6 +701,66 @@ TEST_F(Readers, PdfWriterTrueType)
         std::set<uint16_t> glyphs;
         for (uint16_t c = 32; c < 128; ++c) glyphs.insert(font.Glyph(c));
         return !pdfw::SubsetTrueType(font, glyphs).empty();
+    };
+    Run(spec);
+}
+
+// A metafile recorded through a pixel window: stretched, blended and colour-keyed pictures, a
+// clip region and a polygon, beside the one a plain GDI program wrote.
+void RecordPictureMetafile(const std::filesystem::path& path)
+{
+    HDC reference = CreateCompatibleDC(nullptr);
+    PixWindowRec* refPx = NewPixWindow(nullptr, nullptr, reference, nullptr, 0);
+    RectValue frame = MakeRect(0, 0, 64, 48);
+    PixWindowRec* px =
+        NewEnhMetaFilePixWindow(refPx, path.string().c_str(), "mutation seed", &frame);
+    uint8_t bits[4 * 4 * 4];
+    for (int i = 0; i < 64; ++i) bits[i] = uint8_t(i * 4);
+    for (int depth : {24, 32}) {
+        HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + sizeof bits);
+        auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
+        *h = BITMAPINFOHEADER {sizeof *h, 4, 4, 1, WORD(depth), BI_RGB, 0, 0, 0, 0, 0};
+        std::memcpy(h + 1, bits, sizeof bits);
+        GlobalUnlock(block);
+        DibHandle dib = reinterpret_cast<DibHandle>(block);
+        ZrDrawDIB(px, MakeRect(0, 0, 4, 4), MakeRect(2, 2, 16, 16), dib, depth == 24);
+        ZrDrawDIBTransparent(px, MakeRect(0, 0, 4, 4), MakeRect(20, 2, 8, 8), dib);
+        ZrFreeDIB(dib);
+    }
+    ScrnSetClip(px, 0, 0, 40, 40);
+    ScrnResetPolygon();
+    for (int i = 0; i < 5; ++i) ScrnAddPolygonXY(30 + 10 * (i % 2), 10 + 6 * i);
+    ScrnClosePolygon();
+    ScrnPolygon(px);
+    ZrDeleteEnhMetaFile(ZrCloseEnhMetaFile(px));
+    ZrClearPixWindow(px);
+    ZrClearPixWindow(refPx);
+    DeleteDC(reference);
+}
+
+TEST_F(Readers, EnhancedMetafiles)
+{
+    std::vector<std::filesystem::path> seeds = Seeds(kTestData / "sysdep/draw/data", ".emf");
+    std::filesystem::create_directories(SeedFolder());
+    seeds.push_back(SeedFolder() / "recorded.emf");
+    RecordPictureMetafile(seeds.back());
+    ASSERT_GT(std::filesystem::file_size(seeds.back()), 200u);
+    ReaderSpec spec {"emf", seeds, CaseFile("x.emf")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        HENHMETAFILE__* metafile = ZrReadEnhMetaFile(path.c_str());
+        if (!metafile) return false;
+        // What was taken as good is played, as the preview and the picture export would.
+        HDC dc = CreateCompatibleDC(nullptr);
+        PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
+        RectValue frame;
+        ZrGetEnhMetaFileFrame(metafile, &frame);
+        ZrFreeDIB(ZrPlayEnhMetaFileToDIB(px, metafile, 0, 0, 48, 32));
+        ZrClearPixWindow(px);
+        DeleteDC(dc);
+        ZrDeleteEnhMetaFile(metafile);
+        return true;
     };
     Run(spec);
 }

@@ -26,13 +26,22 @@
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/divider.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
+#include "kernel/arch/win32/sysdep/widget/hyperlink.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
+#include "kernel/arch/win32/sysdep/widget/picview.h"
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
+#include "kernel/arch/win32/sysdep/widget/render.h"
+#include "kernel/arch/win32/sysdep/widget/setting.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
+#include "kernel/arch/win32/sysdep/widget/slidebar.h"
+#include "kernel/arch/win32/sysdep/widget/slider.h"
+#include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
+#include "kernel/arch/win32/sysdep/widget/treeview.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/crash.h"
@@ -85,6 +94,10 @@ void ZrInitWidgets()
     ZrInitPanelListTable();
     ZrInitSheets();
     ZrInitMenus();
+    ZrInitTabControls();
+    ZrInitSettings();
+    ZrInitSliders();
+    ZrInitHyperLinks();
 }
 
 void ZrInitControls() { ZrInitWidgets(); }
@@ -103,6 +116,8 @@ void ZrExitWidgets()
     ZrFreeMessageTable();
     ZrFreePopupTables();
     ZrExitContainers();
+    ZrFreeRenderWindows();
+    ZrFreePictureViews();
     ZrExitCanvas();
     ZrFreeDividers();
     ZrFreeTextFields();
@@ -111,6 +126,13 @@ void ZrExitWidgets()
     ZrExitToolTips();
     ZrFreePanelListTable();
     ZrDeleteAllSheets();
+    TreeViewFreeAll();
+    ZrExitTabControls();
+    ZrExitSettings();
+    ZrExitSliders();
+    ZrExitSlideBars();
+    ZrFreeHyperLinks();
+    ZrFreeProgressTexts();
 }
 
 // ---- Idle work and the loop flags ----

@@ -11,6 +11,7 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/hash.h"
+#include "kernel/basic/timer.h"
 
 void ZrFittedSize(ZrWidget widget, int margin, int frame, double* width, double* height)
 {
@@ -43,4 +44,41 @@ void ZrFittedSize(ZrWidget widget, int margin, int frame, double* width, double*
     }
     *width = w;
     *height = h;
+}
+
+namespace {
+
+int ResizeToFit(ZrWidget widget, int margin, int frame, UINT extraFlags)
+{
+    double width = 0, height = 0;
+    ZrFittedSize(widget, margin, frame, &width, &height);
+    return SetWindowPos(ToHwnd(widget), nullptr, 0, 0, RoundToInt(width), RoundToInt(height),
+                        SWP_NOMOVE | SWP_NOZORDER | extraFlags);
+}
+
+}  // namespace
+
+int ZrAutoSizeWidget(ZrWidget widget, int margin)
+{
+    if (!widget) return 0;
+    return ResizeToFit(widget, margin, 0, 0);
+}
+
+void ZrAutoSizePopup(ZrWidget popup)
+{
+    if (!popup) return;
+    ResizeToFit(popup, 5, 1, 0);
+    ZrWidget parent = ToWidget(GetParent(ToHwnd(popup)));
+    if (!parent) parent = ToWidget(GetWindow(ToHwnd(popup), GW_OWNER));
+    if (!parent) return;
+    // A second sizing must not move the popup on along the cascade.
+    ZrUndoPopupCascade(popup);
+    PointValue at = ZrPopupPosition(parent, popup, ZrGetPopupMode(popup));
+    SetWindowPos(ToHwnd(popup), nullptr, RoundToInt(at.x), RoundToInt(at.y), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void ZrFitPopupToChildren(ZrWidget popup)
+{
+    if (popup) ResizeToFit(popup, 5, 1, SWP_NOACTIVATE);
 }

@@ -79,16 +79,6 @@ void Follow(FollowTable& table, ZrWidget parent, ZrWidget child)
     table[ToHwnd(parent)].insert(ToHwnd(child));
 }
 
-// The steps that a canvas, a control and a render window share after creation.
-void EnterCanvasLike(ZrWidget parent, ZrWidget window, int width, int height)
-{
-    if (width == 0) ZrStretchWidthWithParent(parent, window);
-    if (height == 0) ZrStretchHeightWithParent(parent, window);
-    ZrStretchChildren(parent);
-    ZrAddCanvasWidget(window);
-    ZrRegisterWidgetCursor(window);
-}
-
 template <typename Handler>
 void Store(std::unordered_map<HWND, Handler>& table, HWND hwnd, Handler handler)
 {
@@ -336,7 +326,7 @@ ZrWidget ZrCreateCanvas(ZrWidget parent, int x, int y, int width, int height, co
     if (!hwnd) return nullptr;
     ZrWidget canvas = ToWidget(hwnd);
     ZrPutChild(parent, canvas, "Canvas", ZR_WK_CANVAS);
-    EnterCanvasLike(parent, canvas, width, height);
+    ZrEnterCanvasLike(parent, canvas, width, height);
     if (gTables) {
         Store(gTables->repaint, hwnd, repaint);
         Store(gTables->size, hwnd, size);
@@ -355,7 +345,7 @@ ZrWidget ZrCreateControl(ZrWidget parent, int x, int y, int width, int height, c
     if (!hwnd) return nullptr;
     ZrWidget control = ToWidget(hwnd);
     ZrPutChild(parent, control, "Control", ZR_WK_CONTROL);
-    EnterCanvasLike(parent, control, width, height);
+    ZrEnterCanvasLike(parent, control, width, height);
     if (gTables) {
         Store(gTables->repaint, hwnd, repaint);
         Store(gTables->size, hwnd, size);
@@ -445,6 +435,20 @@ void ZrStretchChildren(ZrWidget parent)
 }
 
 // ---- The canvas-like set ----
+
+void ZrEnterCanvasLike(ZrWidget parent, ZrWidget window, int width, int height)
+{
+    if (width == 0) ZrStretchWidthWithParent(parent, window);
+    if (height == 0) ZrStretchHeightWithParent(parent, window);
+    ZrStretchChildren(parent);
+    ZrAddCanvasWidget(window);
+    ZrRegisterWidgetCursor(window);
+}
+
+void ZrRemoveCanvasWidget(ZrWidget window)
+{
+    if (gTables) gTables->canvasLike.erase(ToHwnd(window));
+}
 
 void ZrAddCanvasWidget(ZrWidget window)
 {

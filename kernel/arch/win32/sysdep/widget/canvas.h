@@ -47,7 +47,11 @@ void ZrStretchChildren(ZrWidget parent);
 // The child no longer follows any parent (it is going away).
 void ZrStopFollowing(ZrWidget child);
 
+// The steps that a canvas, a control and a render window share after creation: the layout of
+// children made with width or height 0, the canvas-like set and the cursor table.
+void ZrEnterCanvasLike(ZrWidget parent, ZrWidget window, int width, int height);
 void ZrAddCanvasWidget(ZrWidget window);
+void ZrRemoveCanvasWidget(ZrWidget window);
 int ZrIsCanvasWidget(ZrWidget window);
 int ZrIsCanvas(ZrWidget window);
 int ZrIsControl(ZrWidget window);

@@ -62,6 +62,17 @@ int AskByMessageBox(const char* target)
                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
+// A link from a drawing or a table is data: refusing it is no fault of the program, so the user
+// is told and the log keeps it, and the work goes on.
+void TellRefused(const char* target)
+{
+    std::string text = std::string("This link is neither a document nor a web or mail address and "
+                                   "is not opened:\n\n") +
+                       target;
+    ZrLogLine(kZrSourceName, __LINE__, ("shell open refused: " + std::string(target)).c_str());
+    MessageBoxA(ToHwnd(ZrGetMainWindow()), text.c_str(), "Open link", MB_OK | MB_ICONINFORMATION);
+}
+
 int OpenBySystem(const char* target, int program)
 {
     if (program) return ZrStartProgram(target);
@@ -192,7 +203,8 @@ ZrShellTargetKind ZrClassifyShellTarget(const char* target)
 
 int ZrIsProgramTarget(const char* target)
 {
-    if (!target) return 0;
+    // "https://shop.example.com" ends in ".com" too, and is no program.
+    if (ZrClassifyShellTarget(target) != kShellAskFirst) return 0;
     std::string ext = Extension(target);
     return ext == "exe" || ext == "com";
 }
@@ -203,8 +215,7 @@ int ZrOpenShellTarget(const char* target)
 {
     switch (ZrClassifyShellTarget(target)) {
     case kShellRefuse:
-        ZR_ERROR("ERROR", "not opened: \"%s\" is neither a document nor a web or mail address",
-                 target ? target : "");
+        (gHooks.refused ? gHooks.refused : &TellRefused)(target ? target : "");
         return 0;
     case kShellAskFirst:
         if (!(gHooks.ask ? gHooks.ask : &AskByMessageBox)(target)) return 0;

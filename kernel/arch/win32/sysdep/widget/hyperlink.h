@@ -30,11 +30,13 @@ ZrShellTargetKind ZrClassifyShellTarget(const char* target);
 // 1 for a target the system starts as a program itself (rather than through its association).
 int ZrIsProgramTarget(const char* target);
 
-// How an open is asked for and carried out; null members keep the system's (a yes/no message
-// box, and the shell, or a new process with the quoted path for a program).
+// How an open is asked for, carried out and refused; null members keep the system's (a yes/no
+// message box; the shell, or a new process with the quoted path for a program; a message box
+// naming the target and a line in the error log).
 struct ZrShellOpenHooks {
     int (*ask)(const char* target);
     int (*open)(const char* target, int program);
+    void (*refused)(const char* target);
 };
 void ZrSetShellOpenHooks(const ZrShellOpenHooks& hooks);
 // Opens a target by the rule above; 1 when it was handed on.

@@ -281,6 +281,13 @@ ZrWidget ZrCreateProgressPopup(ZrWidget owner, const char* title, int textWidth,
     if (ZrWidget frame = ZrGetMainWindow()) GetWindowRect(ToHwnd(frame), &main);
     int x = main.left + (main.right - main.left) / 2 - g.width / 2;
     int y = main.top + (main.bottom - main.top) / 2 - g.windowHeight / 2;
+    // Centred on a small or half-hidden main window the popup would leave the screen, and its
+    // Cancel button with it.
+    RECT work;
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
+        x = std::max<int>(work.left, std::min<int>(x, work.right - g.width));
+        y = std::max<int>(work.top, std::min<int>(y, work.bottom - g.windowHeight));
+    }
     if (IsAutoTestRunning() && GetPrefINT("ZR", "ProgRandTestHidePopups")) x = y = -1000;
     gPopup = CreateWindowExA(0, "zr-progress", title ? title : "",
                              WS_POPUP | WS_VISIBLE | WS_CAPTION, x, y, g.width, g.windowHeight,

@@ -275,6 +275,8 @@ void ZrShowTabControlTabs(ZrWidget tabControl)
     SendMessageA(r->tabWindow, TCM_DELETEALLITEMS, 0, 0);
     for (const TabPage& p : r->pages)
         if (p.visible) InsertTab(*r, p);
+    // A rebuilt row has no current tab until the caller selects one, whatever the control chose.
+    SendMessageA(r->tabWindow, TCM_SETCURSEL, WPARAM(-1), 0);
     ZrUpdateTabControl(tabControl);
 }
 

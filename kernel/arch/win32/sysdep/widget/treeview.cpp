@@ -782,8 +782,3 @@ void TreeViewAutoSize(TreeView* tree, int minWidth, int maxWidth, int minHeight,
 }
 
 void TreeViewKeyHandled() { gKeyHandled = 1; }
-
-void ZrAddToRecentDocs(const char* path)
-{
-    if (path) SHAddToRecentDocs(SHARD_PATHA, path);
-}

@@ -124,5 +124,3 @@ int TreeViewGetItemStateIndex(TreeViewItem* item);
 
 void TreeViewAutoSize(TreeView* tree, int minWidth, int maxWidth, int minHeight, int maxHeight);
 void TreeViewKeyHandled();
-
-void ZrAddToRecentDocs(const char* path);

@@ -1,0 +1,245 @@
+// Common dialogs.
+#include "kernel/arch/win32/sysdep/widget/comdial.h"
+
+#include <cstring>
+#include <unordered_set>
+
+#include "kernel/arch/win32/sysdep/widget/autosize.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/arch/win32/sysdep/win32.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/seq.h"
+#include "kernel/basic/timer.h"
+
+ZR_SOURCE_NAME("kernel/arch/win32/sysdep/comdial");
+
+namespace {
+
+// The file name buffer the file dialogs are given: the callers' path buffers hold 260 bytes.
+constexpr DWORD kFileNameSize = 256;
+
+ZrWidget gFileDialogOwner;
+std::unordered_set<ZrWidget>* gBrowsing;
+COLORREF gCustomColors[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                              0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                              0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+
+void FileDialogInit(HWND child, FileDialogHook* hook)
+{
+    SetWindowLongPtrA(child, GWL_STYLE, GetWindowLongPtrA(child, GWL_STYLE) | WS_CLIPSIBLINGS);
+    ZrCallFileDialogAttach(hook, ToWidget(child));
+    ZrAutoSizeWidget(ToWidget(child), 6);
+    RECT frame;
+    GetClientRect(GetParent(child), &frame);
+    ZrSetWidgetWidth(ToWidget(child), frame.right);
+}
+
+UINT_PTR CALLBACK ZrFileDialogHook(HWND child, UINT msg, WPARAM, LPARAM lParam)
+{
+    return ZrGuardCallback<UINT_PTR>(0, [&]() -> UINT_PTR {
+        if (msg == WM_INITDIALOG) {
+            ZrWidget canvas = ZrGetWidget("ZR", "Main", "DrawCanvas");
+            if (gFileDialogOwner && gFileDialogOwner == ZrGetWidget("ZR", "Main", "Window") &&
+                canvas) {
+                RECT r;
+                GetWindowRect(ToHwnd(canvas), &r);
+                SetWindowPos(GetParent(child), nullptr, r.left + 5, r.top + 5, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER);
+            }
+            auto* ofn = reinterpret_cast<OPENFILENAMEA*>(lParam);
+            if (auto* hook = reinterpret_cast<FileDialogHook*>(ofn->lCustData)) {
+                SetWindowLongPtrA(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(hook));
+                FileDialogInit(child, hook);
+            }
+        } else if (msg == WM_NOTIFY &&
+                   reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(CDN_SELCHANGE)) {
+            auto* hook = reinterpret_cast<FileDialogHook*>(GetWindowLongPtrA(child, GWLP_USERDATA));
+            if (hook) {
+                char path[kComDialPathSize] = "";
+                LRESULT n = SendMessageA(GetParent(child), CDM_GETFILEPATH, sizeof path,
+                                         reinterpret_cast<LPARAM>(path));
+                if (n >= 1 && n < LRESULT(sizeof path)) ZrCallFileDialogSelect(hook, path);
+            }
+        }
+        return 0;
+    });
+}
+
+char* RunFileDialog(char* path, ZrWidget owner, const strpseq* filters, int* filterIndex,
+                    const char* defaultExtension, const char* initialFolder, FileDialogHook* hook,
+                    bool save)
+{
+    if (!path) {
+        ZR_NIL_PTR(save ? "ZrChooseSaveFile" : "ZrChooseOpenFile");
+        return nullptr;
+    }
+    if (IsAutoTestRunning()) return nullptr;
+    gFileDialogOwner = owner;
+    std::string filter = ZrFilterString(filters);
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = ToHwnd(owner);
+    ofn.hInstance = GetModuleHandleA(nullptr);
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = filterIndex ? DWORD(*filterIndex + 1) : 1;
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = kFileNameSize;
+    ofn.lpstrInitialDir = initialFolder;
+    ofn.lpfnHook = ZrFileDialogHook;
+    BOOL ok;
+    if (save) {
+        ofn.Flags = OFN_EXPLORER | OFN_NOREADONLYRETURN | OFN_SHAREAWARE | OFN_ENABLEHOOK |
+                    OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+        ofn.lpstrDefExt = defaultExtension;
+        ok = GetSaveFileNameA(&ofn);
+    } else {
+        ofn.Flags = OFN_EXPLORER | OFN_SHAREAWARE | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
+                    OFN_ENABLEHOOK | OFN_HIDEREADONLY;
+        ofn.lCustData = reinterpret_cast<LPARAM>(hook);
+        ok = GetOpenFileNameA(&ofn);
+    }
+    ZrRethrowPendingUnwind();
+    if (!ok) return nullptr;
+    if (filterIndex) *filterIndex = int(ofn.nFilterIndex) - 1;
+    return path;
+}
+
+int CALLBACK ZrBrowseFolderCallback(HWND window, UINT msg, LPARAM lParam, LPARAM data)
+{
+    if (msg == BFFM_INITIALIZED) {
+        SendMessageA(window, BFFM_SETSELECTIONA, TRUE, data);
+    } else if (msg == BFFM_SELCHANGED) {
+        char path[MAX_PATH] = "";
+        if (SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(lParam), path))
+            SendMessageA(window, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(path));
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string ZrFilterString(const strpseq* filters)
+{
+    // Built to the list's length: no filter list is cut.
+    std::string text;
+    if (filters)
+        for (int i = filters->first; i <= filters->last; i++) {
+            const StrPair* pair = filters->cells[i];
+            if (!pair) continue;
+            text += pair->key ? pair->key : "";
+            text += '\0';
+            text += pair->value ? static_cast<const char*>(pair->value) : "";
+            text += '\0';
+        }
+    text += '\0';
+    return text;
+}
+
+char* ZrChooseOpenFile(char* path, ZrWidget owner, const strpseq* filters, int* filterIndex,
+                       const char* initialFolder, FileDialogHook* hook)
+{
+    return RunFileDialog(path, owner, filters, filterIndex, nullptr, initialFolder, hook, false);
+}
+
+char* ZrChooseSaveFile(char* path, ZrWidget owner, const strpseq* filters, int* filterIndex,
+                       const char* defaultExtension, const char* initialFolder)
+{
+    return RunFileDialog(path, owner, filters, filterIndex, defaultExtension, initialFolder,
+                         nullptr, true);
+}
+
+char* ZrChooseWritableSaveFile(char* path, ZrWidget owner, const strpseq* filters, int* filterIndex,
+                               const char* defaultExtension, const char* initialFolder, int warn)
+{
+    for (;;) {
+        char* chosen =
+            ZrChooseSaveFile(path, owner, filters, filterIndex, defaultExtension, initialFolder);
+        if (!chosen || CanWriteFile(chosen, warn)) return chosen;
+    }
+}
+
+char* ZrChooseFolder(char* path, ZrWidget owner, const char* title, const char* initialFolder)
+{
+    if (!path) {
+        ZR_NIL_PTR("ZrChooseFolder");
+        return nullptr;
+    }
+    if (!gBrowsing) gBrowsing = new std::unordered_set<ZrWidget>;
+    if (!gBrowsing->insert(owner).second) return nullptr;
+    char* result = nullptr;
+    IMalloc* allocator = nullptr;
+    if (SUCCEEDED(SHGetMalloc(&allocator)) && allocator) {
+        char initial[kComDialPathSize] = "";
+        if (initialFolder) {
+            mSafeStrCpyAt(kZrSourceName, __LINE__, initial, sizeof initial,
+                          MakeAbsolutePath(initialFolder));
+            if (IsDirectory(initial) != 1) {
+                char folder[kComDialPathSize];
+                ModifyFileName(folder, initial, "h");
+                memcpy(initial, folder, sizeof initial);
+            }
+        }
+        char display[kComDialPathSize] = "";
+        BROWSEINFOA info = {};
+        info.hwndOwner = ToHwnd(owner);
+        info.pszDisplayName = display;
+        info.lpszTitle = title;
+        info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE;
+        info.lpfn = ZrBrowseFolderCallback;
+        info.lParam = reinterpret_cast<LPARAM>(initial);
+        if (LPITEMIDLIST chosen = SHBrowseForFolderA(&info)) {
+            char folder[MAX_PATH] = "";
+            if (SHGetPathFromIDListA(chosen, folder)) {
+                mSafeStrCpyAt(kZrSourceName, __LINE__, path, kComDialPathSize, folder);
+                result = path;
+            }
+            allocator->Free(chosen);
+        }
+        allocator->Release();
+    }
+    gBrowsing->erase(owner);
+    if (gBrowsing->empty()) {
+        delete gBrowsing;
+        gBrowsing = nullptr;
+    }
+    ZrRethrowPendingUnwind();
+    return result;
+}
+
+rgb ZrChooseColor(ZrWidget owner, rgb colour)
+{
+    if (IsAutoTestRunning())
+        return MakeRgb(RandomInt(0, 255), RandomInt(0, 255), RandomInt(0, 255));
+    COLORREF initial = RGB(GetRgbRed(colour), GetRgbGreen(colour), GetRgbBlue(colour));
+    gCustomColors[0] = initial;
+    CHOOSECOLORA cc = {};
+    cc.lStructSize = sizeof cc;
+    cc.hwndOwner = ToHwnd(owner);
+    cc.rgbResult = initial;
+    cc.lpCustColors = gCustomColors;
+    cc.Flags = CC_RGBINIT;
+    BOOL ok = ChooseColorA(&cc);
+    ZrRethrowPendingUnwind();
+    if (!ok) return colour;
+    return MakeRgb(GetRValue(cc.rgbResult), GetGValue(cc.rgbResult), GetBValue(cc.rgbResult));
+}
+
+const uint32_t* ZrGetCustomColors() { return reinterpret_cast<const uint32_t*>(gCustomColors); }
+
+FileDialogHook* ZrNewFileDialogHook() { return new FileDialogHook {}; }
+
+void ZrCallFileDialogAttach(FileDialogHook* hook, ZrWidget childDialog)
+{
+    if (hook && hook->attach) hook->attach(hook, childDialog);
+}
+
+void ZrCallFileDialogSelect(FileDialogHook* hook, const char* path)
+{
+    if (hook && hook->select) hook->select(hook, path);
+}
