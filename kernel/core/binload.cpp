@@ -82,8 +82,6 @@ PointValue gShift {0, 0};
 
 bool Failed() { return BinLastError() != nullptr || BinEof(); }
 
-
-
 long BytesLeft()
 {
     long left = gFileLength - BinTell();
@@ -172,7 +170,7 @@ void FlushDeadpool()
 // are dropped without touching any other object.
 void DropUnlinked(Snapper* obj)
 {
-    while (Connect* c = GetObjConnects(obj)) UnlinkConnect(c);
+    while (Connect* c = FirstConnect(obj)) UnlinkConnect(c);
     if (obj->props)
         for (int b = 0; b <= obj->props->mask; ++b)
             for (auto* e = static_cast<IntHashEntry*>(obj->props->buckets[b]); e;
@@ -185,6 +183,7 @@ void Discard(Snapper* obj)
     if (gIdentities)
         for (auto it = gIdentities->begin(); it != gIdentities->end();)
             it = it->second == obj ? gIdentities->erase(it) : std::next(it);
+    if (gLoaded && !gLoaded->empty() && gLoaded->back() == obj) gLoaded->pop_back();
     DropUnlinked(obj);
     if (DrawingSlots().removeFromViews) DrawingSlots().removeFromViews(obj);
     DeleteSnapper(obj);
@@ -835,6 +834,7 @@ Snapper* LoadObj(PointValue pasteOffset, int32_t paste)
     int32_t stored = 0;
     Snapper* obj = LoadObjHead(&stored);
     if (!obj) return nullptr;
+    gLoaded->push_back(obj);  // so that an unwind out of this record finds it
     bool ok = !Failed() && LoadPlacement(obj, pasteOffset, paste);
     if (ok) {
         CallObjSlot(obj, kObjSlotLoadBeforeSnaps, 0);
@@ -872,7 +872,6 @@ Snapper* LoadObj(PointValue pasteOffset, int32_t paste)
         }
         (*gIdentities)[stored] = obj;
     }
-    gLoaded->push_back(obj);
     return obj;
 }
 
@@ -966,7 +965,7 @@ void RemapLoaded(int32_t refsIncluded, int32_t paste)
     for (Snapper* obj : *gLoaded) {
         if (!IsAlive(obj) || !obj->klass) continue;
         std::vector<Connect*> drop;
-        for (Connect* c = GetObjConnects(obj); c; c = c->next) {
+        for (Connect* c = FirstConnect(obj); c; c = c->next) {
             auto stored = static_cast<int32_t>(reinterpret_cast<intptr_t>(c->other));
             Snapper* other = Lookup(stored);
             if (!other && c->zgroup == &zg::MultiSelect)
@@ -1134,10 +1133,11 @@ void FinishLoad(int32_t refsIncluded, int32_t paste, int32_t version)
 // A load that cannot be completed keeps none of its objects.
 void DiscardAllLoaded()
 {
-    for (Snapper* obj : *gLoaded)
-        if (IsAlive(obj) && obj->klass) Discard(obj);
-    gLoaded->clear();
+    std::vector<Snapper*> objects;
+    objects.swap(*gLoaded);
     gIdentities->clear();
+    for (Snapper* obj : objects)
+        if (IsAlive(obj) && obj->klass) Discard(obj);
     FreeLoadedRefTabs();
 }
 
@@ -1220,6 +1220,14 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
     }
     gLoadingObjects = 0;
     gBinLoading = 0;
+}
+
+void AbandonLoad()
+{
+    if (gLoaded && gIdentities) DiscardAllLoaded();
+    gLoadingObjects = 0;
+    gBinLoading = 0;
+    AbortLoad();
 }
 
 Snapper* GetPasteRoot(int32_t storedRoot)

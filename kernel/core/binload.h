@@ -36,6 +36,8 @@ Snapper* GetPasteRoot(int32_t storedRoot);
 void SetLoadSourceSerial(int32_t serial);
 
 void AbortLoad();
+// After an unwind out of a read: the objects read so far are discarded and the flags cleared.
+void AbandonLoad();
 int32_t IsLoadAborted();
 void ResetLoadCounts();
 int32_t GetLoadedObjCount();

@@ -203,6 +203,12 @@ void FreeGroupSaveRecords()
 void SetCustColHooks(const CustColHooks& hooks) { gCustCol = hooks; }
 const CustColHooks& CustColSlots() { return gCustCol; }
 
+Connect* FirstConnect(const Snapper* obj)
+{
+    Connect* sentinel = obj ? GetObjConnects(obj) : nullptr;
+    return sentinel ? sentinel->next : nullptr;
+}
+
 intptr_t CallObjSlot(Snapper* obj, int32_t slot, intptr_t fallback)
 {
     if (!obj || !obj->klass) return fallback;
@@ -442,7 +448,7 @@ int32_t SavedLayer(const Snapper* obj)
 void BinSaveConnect(Snapper* obj, int32_t copy, const HashSet* group)
 {
     std::vector<const Connect*> written;
-    for (const Connect* c = GetObjConnects(obj); c; c = c->next) {
+    for (const Connect* c = FirstConnect(obj); c; c = c->next) {
         if (copy) {
             Snapper* other = c->other;
             if (!InGroup(group, other)) continue;
@@ -614,7 +620,7 @@ void GatherGroup(Snapper* root, HashSet* set, std::vector<Snapper*>& marked)
         obj->flags |= kObjVisited;
         marked.push_back(obj);
         PutHashSet(set, reinterpret_cast<intptr_t>(obj));
-        for (Connect* c = GetObjConnects(obj); c; c = c->next)
+        for (Connect* c = FirstConnect(obj); c; c = c->next)
             if (!(c->flags & kConnectBroken) && c->other && IsAlive(c->other) &&
                 !(c->other->flags & kObjVisited))
                 stack.push_back(c->other);
@@ -643,7 +649,7 @@ void SaveGroupWalk(Snapper* start, const HashSet* group, int32_t copy, const cha
     std::vector<Frame> stack;
     start->flags |= kObjVisited;
     marked.push_back(start);
-    stack.push_back({start, GetObjConnects(start)});
+    stack.push_back({start, FirstConnect(start)});
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.next) {
@@ -654,7 +660,7 @@ void SaveGroupWalk(Snapper* start, const HashSet* group, int32_t copy, const cha
                 !(other->flags & kObjVisited)) {
                 other->flags |= kObjVisited;
                 marked.push_back(other);
-                stack.push_back({other, GetObjConnects(other)});
+                stack.push_back({other, FirstConnect(other)});
             }
             continue;
         }

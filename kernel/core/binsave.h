@@ -15,6 +15,7 @@
 #include "kernel/common/prop.h"
 
 struct Snapper;
+struct Connect;
 
 // Tags and markers of the objects section.
 enum RecordTag : uint8_t {
@@ -114,3 +115,6 @@ const CustColHooks& CustColSlots();
 // the class does not set the slot.
 intptr_t CallObjSlot(Snapper* obj, int32_t slot, intptr_t fallback);
 intptr_t CallObjVersionSlot(Snapper* obj, int32_t slot, int32_t version, intptr_t fallback);
+
+// The first connection of the object (the list's sentinel is not one); null when none.
+Connect* FirstConnect(const Snapper* obj);

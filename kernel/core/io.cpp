@@ -637,6 +637,7 @@ int32_t LoadDrawingFile(const char* path, int32_t remember)
         });
         if (status) {
             CloseOpened();
+            AbandonLoad();
             result = kLoadUnreadable;
         }
         Progress(false, nullptr);
@@ -685,6 +686,9 @@ void PasteFile(const char* path, PointValue offset, int32_t refsIncluded, int32_
         result = compressed ? LoadCompressed(path, true, offset, refsIncluded)
                             : LoadPlain(path, true, offset, refsIncluded);
     });
-    if (status) CloseOpened();
+    if (status) {
+        CloseOpened();
+        AbandonLoad();
+    }
     if (status || result != kLoadOk) SetLoadedObjCount(-1);
 }

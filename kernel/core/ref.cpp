@@ -241,7 +241,7 @@ void RemoveRef(const char* company, const char* tab, Snapper* obj)
     Deadpool(ref, 1);
     if (!IsAlive(ref)) return;
     std::vector<Snapper*> neighbours;
-    for (Connect* c = GetObjConnects(ref); c; c = c->next)
+    for (Connect* c = FirstConnect(ref); c; c = c->next)
         if (Snapper* other = GetConnectObj(c)) neighbours.push_back(other);
     const ObjectModelHooks& hooks = ModelHooks();
     for (Snapper* other : neighbours)
