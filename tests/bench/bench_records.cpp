@@ -2,8 +2,9 @@
 // chains of shelves and clusters around a centre piece, each object with properties and, one in
 // four, its own graphs; the median of several saves and loads, and the memory a loaded drawing
 // takes per object. Prints one line per measurement with the target where there is one.
-#include <psapi.h>
 #include <windows.h>
+// psapi.h needs the types of windows.h
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>

@@ -37,22 +37,22 @@
 #include "kernel/basic/units.h"
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
-#include "kernel/core/externalfiles.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/externalfiles.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/save.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/previewFile.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/core/graph/def.h"
-#include "kernel/core/graph/save.h"
-#include "kernel/core/previewFile.h"
 #include "kernel/custom/curve.h"
 #include "kernel/custom/exchange/compressor.h"
 #include "kernel/dbms/compiled.h"
@@ -1065,16 +1065,23 @@ void Insert(Snapper* obj, PointValue p, double rot)
     SetObjRot(obj, rot);
     gDrawing.push_back(obj);
 }
-void Forget(Snapper* obj) { gDrawing.erase(std::remove(gDrawing.begin(), gDrawing.end(), obj), gDrawing.end()); }
+void Forget(Snapper* obj)
+{
+    gDrawing.erase(std::remove(gDrawing.begin(), gDrawing.end(), obj), gDrawing.end());
+}
 void Pool(Snapper* obj, int32_t)
 {
     Forget(obj);
     if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
 }
+// The objects name each other in properties: those go first, so that no deleted object is
+// still named by one that lives.
 void Clear()
 {
     std::vector<Snapper*> copy;
     copy.swap(gDrawing);
+    for (Snapper* obj : copy)
+        if (IsAlive(obj) && obj->klass) FreeProps(obj);
     for (Snapper* obj : copy)
         if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
 }
@@ -1104,7 +1111,8 @@ TEST_F(Readers, DrawingFiles)
     InitRefTabs();
     SnapperClass* shelf = NewSnapperClass("Mutation", "Shelf", nullptr, nullptr, nullptr);
     SnapClass* pattern = NewSnapClass("Mutation", "Snap", nullptr);
-    Snap* left = NewSnapXY("Mutation", pattern, nullptr, 0, 0, 3.141592653589793, &zt::any, &zn::left);
+    Snap* left =
+        NewSnapXY("Mutation", pattern, nullptr, 0, 0, 3.141592653589793, &zt::any, &zn::left);
     NewSnapXY("Mutation", pattern, left, 1, 0, 0, &zt::any, &zn::right);
     Attach* center = AttachPointXY(nullptr, &zn::center, 0.5, 0, &zt::any);
     for (int k = 0; k < 9; ++k) AttachAngleXY(center, 0.5, 0, 0.5 * k, nullptr);
@@ -1119,7 +1127,8 @@ TEST_F(Readers, DrawingFiles)
         seq* numbers = NewSeq(4);
         AppendSeq(numbers, k);
         PutProp(obj, &pSeq, reinterpret_cast<intptr_t>(numbers));
-        if (k % 3 == 0) PutProp(obj, &pGraph, reinterpret_cast<intptr_t>(NewEveryKindGraph(&gDrawingSeedId)));
+        if (k % 3 == 0)
+            PutProp(obj, &pGraph, reinterpret_cast<intptr_t>(NewEveryKindGraph(&gDrawingSeedId)));
         PutObjGraphs(obj, NewEveryKindGraph(&gDrawingSeedId), NewEveryKindGraph(&gDrawingSeedId));
         if (k) {
             ConnectBoth(obj, gDrawing[k - 1], 0, &zg::dflt);
