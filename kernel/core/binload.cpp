@@ -88,10 +88,12 @@ long BytesLeft()
     return left < 0 ? 0 : left;
 }
 
-// A count read from the file that must fit the bytes left at the given size per entry.
+// A count read from the file that must fit the file at the given size per entry. (The file's
+// length rather than the bytes after the current offset: asking the stream for its offset costs
+// a system call, and the length bounds every allocation just as well.)
 bool CountFits(int32_t n, long bytesPerEntry, const char* what)
 {
-    if (n >= 0 && static_cast<long long>(n) * bytesPerEntry <= BytesLeft()) return true;
+    if (n >= 0 && static_cast<long long>(n) * bytesPerEntry <= gFileLength) return true;
     char text[96];
     std::snprintf(text, sizeof text, "BadCount (%s) %d", what, n);
     SIGNAL(text);

@@ -41,6 +41,23 @@ FileMessageFn gMessageSink = nullptr;
 
 typedef int32_t Header[kHeaderWords];
 
+// Files the writers opened and have not closed; a report that unwinds out of a save leaves them.
+int gWriting = 0;
+
+bool OpenWrite(const char* path)
+{
+    if (!BinOpen(path, "wb")) return false;
+    gWriting++;
+    return true;
+}
+
+int CloseWrite()
+{
+    if (gWriting <= 0) return EOF;
+    gWriting--;
+    return BinClose();
+}
+
 void WriteHeader(const Header words)
 {
     BinSeekWrite(0);
@@ -273,7 +290,7 @@ void CancelLoad()
 int32_t SaveDrawingFile(const char* path, int32_t noPreview)
 {
     SetBinFileMode(1);
-    if (!BinOpen(path, "wb")) {
+    if (!OpenWrite(path)) {
         ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(path), kNoticeIconWarning);
         return 0;
     }
@@ -303,14 +320,14 @@ int32_t SaveDrawingFile(const char* path, int32_t noPreview)
         ok = !WriteFailed();
     }
     if (ok) WriteHeader(h);
-    if (BinClose() != 0) ok = false;
+    if (CloseWrite() != 0) ok = false;
     return ok && !BinLastError() ? 1 : 0;
 }
 
 int32_t SaveGroupFile(Snapper* root, const char* path, int32_t kind, int32_t noPreview)
 {
     SetBinFileMode(1);
-    if (!BinOpen(path, "wb")) {
+    if (!OpenWrite(path)) {
         ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(path), kNoticeIconWarning);
         return 0;
     }
@@ -343,7 +360,7 @@ int32_t SaveGroupFile(Snapper* root, const char* path, int32_t kind, int32_t noP
         ok = !WriteFailed();
     }
     if (ok) WriteHeader(h);
-    if (BinClose() != 0) ok = false;
+    if (CloseWrite() != 0) ok = false;
     if (!ok) RemoveFile(path);
     return ok ? 1 : 0;
 }
@@ -353,7 +370,7 @@ namespace {
 int32_t SaveCompressed(const char* path, const std::string& inner, Snapper* root, int32_t kind)
 {
     SetBinFileMode(1);
-    if (!BinOpen(path, "wb")) {
+    if (!OpenWrite(path)) {
         ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(path), kNoticeIconWarning);
         return 0;
     }
@@ -379,7 +396,7 @@ int32_t SaveCompressed(const char* path, const std::string& inner, Snapper* root
         ok = !WriteFailed();
     }
     if (ok) WriteHeader(h);
-    if (BinClose() != 0) ok = false;
+    if (CloseWrite() != 0) ok = false;
     if (!ok) RemoveFile(path);
     return ok ? 1 : 0;
 }
@@ -412,8 +429,16 @@ int32_t SaveDrawing(const char* path, int32_t backup, int32_t compress, int32_t 
     std::string absolute = MakeAbsolutePath(path);
     std::string temp = BesideName(absolute.c_str());
     ClearBinError();
-    int32_t written = compress ? SaveCompressedDrawingFile(temp.c_str(), archive)
-                               : SaveDrawingFile(temp.c_str(), 0);
+    int32_t written = 0;
+    auto unwound = WithRecoveryPoint([&] {
+        written = compress ? SaveCompressedDrawingFile(temp.c_str(), archive)
+                           : SaveDrawingFile(temp.c_str(), 0);
+    });
+    if (unwound) {
+        while (gWriting > 0) CloseWrite();
+        EndObjIdentities();
+        written = 0;
+    }
     if (!written) {
         // The write permission notice was shown when the file could not be made at all.
         if (GetFileSize(temp.c_str()) >= 0) {

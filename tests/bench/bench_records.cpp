@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/basic/error.h"
 #include "kernel/core/archive.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
@@ -52,6 +55,17 @@ void Clear()
     gObjects.clear();
 }
 void Quiet(const char*, const char*, int32_t) { }
+
+// A report does not wait for a click here: it is printed once and ignored.
+const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
+                        const char* label1, const char* label2, const char*)
+{
+    if (label2 && std::strcmp(label2, "IgnoreZrErrorBtn") == 0) {
+        std::printf("records: report: %s\n", text ? text : "");
+        return label2;
+    }
+    return label1;
+}
 
 property pWidth, pName, pArticle;
 
@@ -117,6 +131,11 @@ double Median(std::vector<double> v)
 int main()
 {
     ZrInitNotices();
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    SetErrorNoticeFunction(PrintReport);
+    std::string folder = (std::filesystem::temp_directory_path() / "zr-bench-records").string();
+    std::filesystem::create_directories(folder);
+    SetErrorLogDir(folder.c_str());
     InitKernelSymbols();
     static const PropSymbolEntry entries[] = {{&pWidth, "Width", PROP_REAL},
                                               {&pName, "Name", PROP_STR},
@@ -130,11 +149,13 @@ int main()
     SetFileMessageSink(Quiet);
     SnapperClass* plain = MakeClass("Shelf", false);
     SnapperClass* drawn = MakeClass("Cabinet", true);
-    std::string folder = (std::filesystem::temp_directory_path() / "zr-bench-records").string();
-    std::filesystem::create_directories(folder);
     std::string path = folder + "/bench.zr";
+    // ZR_BENCH_RECORDS_MAX limits the sizes for a quick look.
+    const char* limit = std::getenv("ZR_BENCH_RECORDS_MAX");
+    const int most = limit ? std::atoi(limit) : 50000;
     const int counts[] = {1000, 10000, 50000};
     for (int count : counts) {
+        if (count > most) break;
         const int runs = count >= 50000 ? 3 : 5;
         for (int compress = 0; compress < 2; ++compress) {
             MakeDrawing(count, plain, drawn);
