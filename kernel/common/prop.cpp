@@ -490,6 +490,8 @@ void CallPropFreeMethod(PropertyHolder* holder, EnumSym symbol, intptr_t value)
         method(holder, value);
 }
 
+int32_t HasPropSaveMethod(EnumSym symbol) { return MethodOf(saveMethods, symbol) != 0; }
+
 int32_t CallPropSaveMethod(PropertyHolder* holder, EnumSym symbol, intptr_t value)
 {
     auto method = reinterpret_cast<PropSaveFn>(MethodOf(saveMethods, symbol));

@@ -122,6 +122,7 @@ void PutPropLoadMethod(EnumSym symbol, PropLoadFn method);
 void PutPropCopyMethod(EnumSym symbol, PropCopyFn method);
 void PutPropNewMethod(EnumSym symbol, PropNewFn method);
 void CallPropFreeMethod(PropertyHolder* holder, EnumSym symbol, intptr_t value);
+int32_t HasPropSaveMethod(EnumSym symbol);
 int32_t CallPropSaveMethod(PropertyHolder* holder, EnumSym symbol, intptr_t value);
 int32_t CallPropLoadMethod(PropertyHolder* holder, EnumSym symbol, intptr_t* cell);
 int32_t CallPropCopyMethod(PropertyHolder* holder, EnumSym symbol, intptr_t* cell);

@@ -1,43 +1,524 @@
-// Symbol translation of the drawing reader.
+// The object record reader.
 #include "kernel/core/binload.h"
 
+#include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
 #include "kernel/basic/iobuf.h"
+#include "kernel/basic/seq.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/binsave.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/graph/save.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/curve.h"
+#include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/core/binload");
 
+#define SIGNAL(text) IOSignalException((text), kZrSourceName, __LINE__)
+
 namespace {
+
+// One line into the error log, without a dialog.
+__attribute__((format(printf, 2, 3))) void LogLine(int line, const char* format, ...)
+{
+    char text[600];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    FILE* log = OpenErrorLog(kZrSourceName, line);
+    if (!log) return;
+    ErrorLogPrintf(log, "%s", text);
+    if (log != stdout && log != stderr) FClose(log);
+}
+
+constexpr int32_t kMaxErrors = 50;
+// A first index of a stored sequence beyond this is damage, not data.
+constexpr int32_t kMaxFirstIndex = 1 << 16;
 
 std::map<int32_t, EnumSym>* gTranslations = nullptr;
 
-#define SIGNAL(text) IOSignalException((text), kZrSourceName, __LINE__)
+int32_t gVersion = 0;
+int32_t gBinLoading = 0;
+int32_t gLoadingObjects = 0;
+int32_t gLoadedCount = 0;
+int32_t gExpectedCount = 0;
+int32_t gMissingPkgCount = 0;
+int32_t gAborted = 0;
+int32_t gCancelled = 0;
+int32_t gObjectTotal = 1;
+int32_t gSourceSerial = 0;
+long gFileLength = 0;
+
+std::unordered_map<int32_t, Snapper*>* gIdentities = nullptr;
+std::vector<Snapper*>* gLoaded = nullptr;  // every object kept, in file order
+std::unordered_set<Snapper*>* gFailed = nullptr;
+
+std::vector<LoadClassHook>* gClassHooks = nullptr;
+std::vector<LoadObjHook>* gVerifyHooks = nullptr;
+std::vector<LoadObjHook>* gAfterHooks = nullptr;
+
+bool gPastePlaced = false;
+bool gPasteShift = false;
+PointValue gShift {0, 0};
+
+bool Failed() { return BinLastError() != nullptr || BinEof(); }
+
+long BytesLeft()
+{
+    long left = gFileLength - BinTell();
+    return left < 0 ? 0 : left;
+}
+
+// A count read from the file that must fit the file at the given size per entry. (The file's
+// length rather than the bytes after the current offset: asking the stream for its offset costs
+// a system call, and the length bounds every allocation just as well.)
+bool CountFits(int32_t n, long bytesPerEntry, const char* what)
+{
+    if (n >= 0 && static_cast<long long>(n) * bytesPerEntry <= gFileLength) return true;
+    char text[96];
+    std::snprintf(text, sizeof text, "BadCount (%s) %d", what, n);
+    SIGNAL(text);
+    return false;
+}
+
+bool Tag(int expected, const char* message)
+{
+    int tag = BinGetByte();
+    if (tag == expected) return true;
+    if (tag >= 0) BinUngetByte(tag);
+    SIGNAL(message);
+    return false;
+}
+
+bool Tags(int first, int second, const char* message)
+{
+    int a = BinGetByte();
+    if (a != first) {
+        if (a >= 0) BinUngetByte(a);
+        SIGNAL(message);
+        return false;
+    }
+    int b = BinGetByte();
+    if (b != second) {
+        if (b >= 0) BinUngetByte(b);
+        BinUngetByte(a);
+        SIGNAL(message);
+        return false;
+    }
+    return true;
+}
+
+void Unwind(int line, const char* text)
+{
+    LogLine(__LINE__, "  unwind %s %d: %s\n", kZrSourceName, line, text);
+    LogLine(__LINE__, "  eof %d, exception %d (%s)\n", BinEof(), BinErrorCount(),
+            BinLastError() ? BinLastError() : "");
+}
+
+bool Finite(double v) { return std::isfinite(v) != 0; }
+
+const char* ClassName(const Snapper* obj) { return obj && obj->klass ? ObjClass(obj)->name : ""; }
+
+Snapper* Lookup(int32_t stored)
+{
+    if (!gIdentities || stored == 0) return nullptr;
+    auto it = gIdentities->find(stored);
+    return it == gIdentities->end() ? nullptr : it->second;
+}
+
+Snapper* ResolveStored(int32_t stored, void*) { return Lookup(stored); }
+
+void Progress(int32_t percent, int32_t paste)
+{
+    if (paste || gVersion < 304 || !DrawingSlots().setProgress) return;
+    DrawingSlots().setProgress(percent < 0 ? 0 : percent > 100 ? 100 : percent, "LoadingObjects");
+}
+
+void Deadpool(Snapper* obj, int32_t mode)
+{
+    if (DrawingSlots().putInDeadpool)
+        DrawingSlots().putInDeadpool(obj, mode);
+    else if (IsAlive(obj) && obj->klass) {
+        if (DrawingSlots().removeFromViews) DrawingSlots().removeFromViews(obj);
+        DeleteSnapper(obj);
+    }
+}
+
+void FlushDeadpool()
+{
+    if (DrawingSlots().flushDeadpool) DrawingSlots().flushDeadpool();
+}
+
+// Connections and SNAPPER values of an object not yet re-linked hold stored identities: they
+// are dropped without touching any other object.
+void DropUnlinked(Snapper* obj)
+{
+    while (Connect* c = FirstConnect(obj)) UnlinkConnect(c);
+    if (obj->props)
+        for (int b = 0; b <= obj->props->mask; ++b)
+            for (auto* e = static_cast<IntHashEntry*>(obj->props->buckets[b]); e;
+                 e = static_cast<IntHashEntry*>(e->next))
+                if (FindPropType(reinterpret_cast<EnumSym>(e->key)) == PROP_SNAPPER) e->value = 0;
+}
+
+void Discard(Snapper* obj)
+{
+    if (gIdentities)
+        for (auto it = gIdentities->begin(); it != gIdentities->end();)
+            it = it->second == obj ? gIdentities->erase(it) : std::next(it);
+    if (gLoaded && !gLoaded->empty() && gLoaded->back() == obj) gLoaded->pop_back();
+    DropUnlinked(obj);
+    if (DrawingSlots().removeFromViews) DrawingSlots().removeFromViews(obj);
+    DeleteSnapper(obj);
+}
+
+// ---- Properties ----
+
+template <class Seq, class Get>
+Seq* ReadSeqValues(Seq* (*make)(int), long width, const char* what, Get get)
+{
+    int32_t n = BinGetInt();
+    int32_t first = BinGetInt();
+    if (Failed() || !CountFits(n, width, what)) return nullptr;
+    if (first < 0 || first > kMaxFirstIndex) {
+        SIGNAL("BadFirstIndex (Props)");
+        return nullptr;
+    }
+    Seq* s = make(first + n);
+    s->first = first;
+    s->last = first - 1;
+    for (int32_t i = 0; i < n; ++i) {
+        if (!get(&s->cells[first + i])) {
+            s->last = first + i - 1;
+            return s;
+        }
+        s->last = first + i;
+    }
+    return s;
+}
+
+bool ReadValue(PropertyHolder* holder, EnumSym key, PropType type, intptr_t* out)
+{
+    *out = 0;
+    switch (type) {
+    case PROP_BOOL:
+    case PROP_BYTE:
+        *out = BinGetByte();
+        return !Failed();
+    case PROP_INT:
+    case PROP_SNAPPER:
+        *out = BinGetInt();
+        return !Failed();
+    case PROP_REAL: {
+        double v = BinGetReal();
+        if (Failed()) return false;
+        auto* box = static_cast<double*>(std::malloc(sizeof(double)));
+        *box = v;
+        *out = reinterpret_cast<intptr_t>(box);
+        return true;
+    }
+    case PROP_POINT: {
+        PointValue v = BinGetPoint();
+        if (Failed()) return false;
+        auto* box = static_cast<PointValue*>(std::malloc(sizeof(PointValue)));
+        *box = v;
+        *out = reinterpret_cast<intptr_t>(box);
+        return true;
+    }
+    case PROP_RECT: {
+        RectValue v = BinGetRect();
+        if (Failed()) return false;
+        auto* box = static_cast<RectValue*>(std::malloc(sizeof(RectValue)));
+        *box = v;
+        *out = reinterpret_cast<intptr_t>(box);
+        return true;
+    }
+    case PROP_STR: {
+        int size = 64;
+        char* text = new char[size];
+        if (!BinGetStr(&text, &size)) {
+            delete[] text;
+            SIGNAL("StrExpected 2 (Props)");
+            return false;
+        }
+        *out = reinterpret_cast<intptr_t>(strdup(text));
+        delete[] text;
+        return true;
+    }
+    case PROP_PTR:
+        if (IsPropNoSave(key)) return true;
+        if (!CallPropLoadMethod(holder, key, out)) {
+            std::string text =
+                std::string("No load method for PTR ") + FindEnumNameOr(key, "") + " (Props)";
+            SIGNAL(text.c_str());
+            return false;
+        }
+        return !Failed();
+    case PROP_STRUCTPTR:
+        if (!CallPropLoadMethod(holder, key, out)) {
+            std::string text =
+                std::string("No load method for STRUCTPTR ") + FindEnumNameOr(key, "") + " (Props)";
+            SIGNAL(text.c_str());
+            return false;
+        }
+        return !Failed();
+    case PROP_STRSEQ: {
+        bool ok = true;
+        strseq* s = ReadSeqValues<strseq>(NewStrSeq, 2, "StrSeq", [&](char** cell) {
+            int size = 64;
+            char* text = new char[size];
+            if (!BinGetStr(&text, &size)) {
+                delete[] text;
+                SIGNAL("StrExpected (Props)");
+                ok = false;
+                return false;
+            }
+            *cell = strdup(text);
+            delete[] text;
+            return true;
+        });
+        *out = reinterpret_cast<intptr_t>(s);
+        return s && ok && !Failed();
+    }
+    case PROP_SEQ: {
+        seq* s = ReadSeqValues<seq>(NewSeq, 4, "Seq", [](int32_t* cell) {
+            *cell = BinGetInt();
+            return !Failed();
+        });
+        *out = reinterpret_cast<intptr_t>(s);
+        return s && !Failed();
+    }
+    case PROP_FSEQ: {
+        fseq* s = ReadSeqValues<fseq>(NewFSeq, 8, "FSeq", [](double* cell) {
+            *cell = BinGetReal();
+            return !Failed();
+        });
+        *out = reinterpret_cast<intptr_t>(s);
+        return s && !Failed();
+    }
+    case PROP_ENUM: {
+        int32_t v = BinGetInt();
+        if (Failed()) return false;
+        EnumSym symbol = nullptr;
+        if (v && gTranslations) {
+            auto it = gTranslations->find(v);
+            if (it != gTranslations->end()) symbol = it->second;
+        }
+        // An identity this run does not know is no symbol: it is not kept as one.
+        if (!symbol && v)
+            if (EnumSym own = FindSavedSymbol(v); own && FindEnumName(own)) symbol = own;
+        *out = reinterpret_cast<intptr_t>(symbol);
+        return true;
+    }
+    case PROP_SNAPPERSET: {
+        int32_t n = BinGetInt();
+        BinGetInt();  // the writer's bucket count
+        if (Failed() || !CountFits(n, 4, "SnapperSet")) return false;
+        HashSet* set = NewHash(n * 2 / 3 + 1);
+        for (int32_t i = 0; i < n && !Failed(); ++i) PutHashSet(set, BinGetInt());
+        *out = reinterpret_cast<intptr_t>(set);
+        return !Failed();
+    }
+    case PROP_CUSTCOL: {
+        int present = BinGetByte();
+        if (Failed()) return false;
+        if (!present) return true;
+        int size = 64;
+        char* name = new char[size];
+        if (!BinGetStr(&name, &size)) {
+            delete[] name;
+            return true;
+        }
+        uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7;
+        uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xff;
+        uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xff;
+        uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xff;
+        uint32_t colour = (kind << 24) | red | (green << 8) | (blue << 16);
+        const CustColHooks& hooks = CustColSlots();
+        PropertyHolder* record = hooks.make ? hooks.make(name, colour) : nullptr;
+        delete[] name;
+        PropertyHolder scratch {nullptr, nullptr};
+        bool ok = BinLoadProps(record ? record : &scratch) != 0;
+        FreeProps(&scratch);
+        *out = reinterpret_cast<intptr_t>(record);
+        return ok;
+    }
+    case PROP_RGB: {
+        uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7;
+        uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xff;
+        uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xff;
+        uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xff;
+        *out = static_cast<intptr_t>((kind << 24) | red | (green << 8) | (blue << 16));
+        return !Failed();
+    }
+    case PROP_CURVE: {
+        int32_t n = BinGetInt();
+        double arcRes = BinGetReal();
+        if (Failed() || !CountFits(n, 16, "Curve")) return false;
+        Curve* curve = NewCurve(n, arcRes);
+        for (int32_t i = 0; i < n && !Failed(); ++i) {
+            PointValue p = BinGetPoint();
+            if (!Failed()) AddCurvePoint(curve, p.x, p.y);
+        }
+        *out = reinterpret_cast<intptr_t>(curve);
+        return !Failed();
+    }
+    case PROP_GRAPH:
+        *out = reinterpret_cast<intptr_t>(BinLoadGraph(gVersion));
+        return *out != 0 && !Failed();
+    case PROP_CLASSPROP: {
+        intptr_t made = CallPropNewMethod(key);
+        if (!made) {
+            SIGNAL("No new method for CLASSPROP (Props)");
+            return false;
+        }
+        auto* value = reinterpret_cast<ClassPropValue*>(made);
+        value->Load(holder, gVersion);
+        *out = made;
+        return !Failed();
+    }
+    case PROP_UNDEF:
+        SIGNAL("UndefPropType");
+        return false;
+    default:
+        SIGNAL("BadPropType");
+        return false;
+    }
+}
+
+// Frees a value that was read but is not stored.
+void FreeReadValue(PropType type, intptr_t value)
+{
+    if (!value) return;
+    switch (type) {
+    case PROP_REAL:
+    case PROP_POINT:
+    case PROP_RECT:
+    case PROP_STR:
+        std::free(reinterpret_cast<void*>(value));
+        break;
+    case PROP_STRSEQ:
+        DeleteStrSeq(reinterpret_cast<strseq*>(value));
+        break;
+    case PROP_SEQ:
+        DeleteSeq(reinterpret_cast<seq*>(value));
+        break;
+    case PROP_FSEQ:
+        DeleteSeq(reinterpret_cast<fseq*>(value));
+        break;
+    case PROP_SNAPPERSET:
+        DeleteHash(reinterpret_cast<HashSet*>(value));
+        break;
+    case PROP_CURVE:
+        DeleteCurve(reinterpret_cast<Curve*>(value));
+        break;
+    case PROP_GRAPH:
+        DeleteGraph(reinterpret_cast<Graph*>(value));
+        break;
+    case PROP_CLASSPROP:
+        reinterpret_cast<ClassPropValue*>(value)->Delete(1);
+        break;
+    default:
+        break;
+    }
+}
 
 }  // namespace
 
+// ---- State ----
+
+int32_t BinLoadVersion() { return gVersion; }
+void SetBinLoadVersion(int32_t version) { gVersion = version; }
+int32_t IsBinLoading() { return gBinLoading; }
+int32_t IsLoadingObjects() { return gLoadingObjects; }
+void SetLoadSourceSerial(int32_t serial) { gSourceSerial = serial; }
+
+void AbortLoad()
+{
+    gLoadedCount = -1;
+    gExpectedCount = -1;
+    gAborted = 1;
+}
+
+int32_t IsLoadAborted() { return gAborted; }
+
+void ResetLoadCounts()
+{
+    gMissingPkgCount = 0;
+    gExpectedCount = 0;
+    gAborted = 0;
+}
+
+int32_t GetLoadedObjCount() { return gLoadedCount; }
+void SetLoadedObjCount(int32_t count) { gLoadedCount = count; }
+int32_t GetExpectedObjCount() { return gExpectedCount; }
+int32_t GetMissingPkgCount() { return gMissingPkgCount; }
+int32_t CountLastLoadedObjs() { return gLoaded ? static_cast<int32_t>(gLoaded->size()) : 0; }
+Snapper* GetLastLoadedObj(int32_t index)
+{
+    return gLoaded && index >= 0 && index < CountLastLoadedObjs() ? (*gLoaded)[index] : nullptr;
+}
+void SetLoadObjectTotal(int32_t total) { gObjectTotal = total; }
+int32_t GetLoadObjectTotal() { return gObjectTotal < 1 ? 1 : gObjectTotal; }
+void SetLoadCancelled(int32_t cancelled) { gCancelled = cancelled; }
+int32_t IsLoadCancelled() { return gCancelled; }
+
+void PutLoadClassHook(LoadClassHook hook)
+{
+    if (!gClassHooks) gClassHooks = new std::vector<LoadClassHook>;
+    gClassHooks->push_back(hook);
+}
+
+void PutLoadVerifyHook(LoadObjHook hook)
+{
+    if (!gVerifyHooks) gVerifyHooks = new std::vector<LoadObjHook>;
+    gVerifyHooks->push_back(hook);
+}
+
+void PutAfterLoadHook(LoadObjHook hook)
+{
+    if (!gAfterHooks) gAfterHooks = new std::vector<LoadObjHook>;
+    gAfterHooks->push_back(hook);
+}
+
+// ---- Symbols ----
+
 void BinLoadEnumTable(int)
 {
-    int tag = BinGetByte();
-    if (tag != 1) {
-        if (tag >= 0) BinUngetByte(tag);
-        SIGNAL("BeginExpected (EnumTranslations)");
-        return;
-    }
-    if (BinGetByte() != 30 || BinGetInt() != kEnumTableMagic) {
+    gFileLength = BinFileLength();
+    if (!Tag(kTagBegin, "BeginExpected (EnumTranslations)")) return;
+    if (BinGetByte() != kTagEnumTable || BinGetInt() != kEnumTableMagic) {
         SIGNAL("BadEnumTranslationTable");
         return;
     }
     if (!gTranslations) gTranslations = new std::map<int32_t, EnumSym>;
     gTranslations->clear();
     int32_t n = BinGetInt();
+    if (Failed() || !CountFits(n, 6, "EnumTranslations")) return;
     int size = 400;
     char* name = new char[size];
     for (int32_t i = 0; i < n; ++i) {
-        if (BinPeekByte() < 0) {
+        if (BytesLeft() < 6) {
             SIGNAL("EnumTranslationTable EOF");
             break;
         }
@@ -47,10 +528,22 @@ void BinLoadEnumTable(int)
             break;
         }
         EnumSym found = nullptr;
+        // Stored even under an equal identity: identities are the low words of addresses, so
+        // the table is how this run finds its own symbols again.
+        if (FindEnumSymbol(name, &found)) {
+            (*gTranslations)[stored] = found;
+            continue;
+        }
+        // Not known yet: the package may register it when started. The name is split at its
+        // first colon into owned parts.
+        const char* colon = std::strchr(name, ':');
+        if (!colon || colon == name) continue;
+        std::string pkg(name, static_cast<size_t>(colon - name));
+        InitPkg(pkg.c_str());
         if (FindEnumSymbol(name, &found)) (*gTranslations)[stored] = found;
     }
     delete[] name;
-    if (BinGetByte() != 2) SIGNAL("EndExpected (EnumTranslations)");
+    Tag(kTagEnd, "EndExpected (EnumTranslations)");
 }
 
 EnumSym BinLoadSymbol()
@@ -64,13 +557,726 @@ EnumSym BinLoadSymbol()
     if (EnumSym own = FindSavedSymbol(v))
         if (FindEnumName(own)) return own;
     char text[64];
-    snprintf(text, sizeof text, "NoSuchEnum: %d", v);
+    std::snprintf(text, sizeof text, "NoSuchEnum: %d", v);
     SIGNAL(text);
     return nullptr;
+}
+
+int32_t BinLoadProps(PropertyHolder* holder)
+{
+    if (!gLoadingObjects) gFileLength = BinFileLength();
+    if (!Tags(kTagBegin, kTagProps, "PropsExpected")) return 0;
+    int32_t n = BinGetInt();
+    if (Failed() || !CountFits(n, 5, "Props")) return 0;
+    for (int32_t i = 0; i < n; ++i) {
+        EnumSym key = BinLoadSymbol();
+        if (Failed() || !key) {
+            Unwind(__LINE__, "BinLoadProps key");
+            LogLine(__LINE__, "    count %d of %d\n", i, n);
+            if (!key && !BinLastError()) SIGNAL("NoSuchEnum (Props)");
+            return 0;
+        }
+        PropType type = FindPropType(key);
+        intptr_t value = 0;
+        if (!ReadValue(holder, key, type, &value)) {
+            FreeReadValue(type, value);
+            if (!BinLastError()) SIGNAL("BadValue (Props)");
+            return 0;
+        }
+        if (HasOwnProp(holder, key)) RemoveProp(holder, key);
+        if (!holder->props) holder->props = NewHash(4);
+        PutHash(holder->props, reinterpret_cast<intptr_t>(key), value);
+    }
+    return Tag(kTagEnd, "EndExpected (Props)") ? 1 : 0;
+}
+
+// ---- Objects ----
+
+namespace {
+
+bool ReadName(char* buffer, const char* message)
+{
+    if (!BinGetStrInto(buffer, 256)) {
+        SIGNAL(message);
+        return false;
+    }
+    return true;
+}
+
+Snapper* LoadObjHead(int32_t* stored)
+{
+    *stored = 0;
+    if (!Tag(kTagObjHead, "ObjExpected")) return nullptr;
+    if (BinGetInt() != kObjHeadMagic) {
+        SIGNAL("ObjExpected");
+        return nullptr;
+    }
+    *stored = BinGetInt();
+    char pkg[256], cls[256];
+    if (!Tag(kTagPkg, "ClassExpected") || !ReadName(pkg, "PkgNameExpected")) return nullptr;
+    if (!Tag(kTagClass, "ClassExpected") || !ReadName(cls, "ClassNameExpected")) return nullptr;
+    if (gClassHooks)
+        for (LoadClassHook hook : *gClassHooks) hook(cls, pkg);
+    if (!Tag(kTagLayer, "LayerExpected")) return nullptr;
+    int32_t layer = BinGetInt();
+    if (!Tag(kTagLayer2, "Layer2Expected")) return nullptr;
+    int32_t layer2 = BinGetInt();
+    if (Failed()) return nullptr;
+    auto* klass = reinterpret_cast<SnapperClass*>(LookupClass(pkg, cls));
+    if (klass) {
+        Snapper* obj = NewSnapper(klass, layer);
+        if (obj) PutObjLayer2(obj, layer2 & 0xffff);
+        return obj;
+    }
+    char text[600];
+    if (!HasPkg(pkg) && !GetLazyPkgParent(pkg)) {
+        std::snprintf(text, sizeof text, "NoSuchPkg (%s) xclass (%s)", pkg, cls);
+        SIGNAL(text);
+        gMissingPkgCount++;
+    } else {
+        std::snprintf(text, sizeof text, "NoSuchClass (%s:%s)", pkg, cls);
+        SIGNAL(text);
+    }
+    return nullptr;
+}
+
+bool LoadPlacement(Snapper* obj, PointValue pasteOffset, int32_t paste)
+{
+    if (!Tag(kTagPos, "PExpected (Obj)")) return false;
+    PointValue p = BinGetPoint();
+    if (!Tag(kTagRot, "RotExpected (Obj)")) return false;
+    double rot = BinGetReal();
+    if (!Tag(kTagEdge, "IsEdgeExpected (Obj)")) return false;
+    int edge = BinGetByte();
+    if (Failed()) return false;
+    if (!Finite(p.x) || !Finite(p.y) || !Finite(rot) || std::fabs(p.x) > 1e12 ||
+        std::fabs(p.y) > 1e12) {
+        SIGNAL("BadPlacement (Obj)");
+        return false;
+    }
+    if (edge & 1)
+        obj->flags |= kObjIsEdge;
+    else
+        obj->flags &= ~kObjIsEdge;
+    PointValue q = p;
+    if (paste) {
+        RectValue view {0, 0, 0, 0};
+        bool haveView = DrawingSlots().viewModelRect && DrawingSlots().viewModelRect(&view);
+        double inset = view.width / 8.0;
+        auto inside = [&](PointValue v) {
+            return v.x >= view.x + inset && v.x <= view.x + view.width - inset &&
+                   v.y >= view.y + inset && v.y <= view.y + view.height - inset;
+        };
+        if (!gPastePlaced && haveView && !inside(p)) {
+            gPasteShift = true;
+            gShift = {view.x + view.width / 2.0 - p.x, view.y + view.height / 2.0 - p.y};
+        }
+        q = {p.x + pasteOffset.x, p.y + pasteOffset.y};
+        if (gPasteShift) q = {q.x + gShift.x, q.y + gShift.y};
+        gPastePlaced = true;
+    }
+    if (DrawingSlots().insertInView) {
+        DrawingSlots().insertInView(obj, q, rot);
+    } else {
+        SetObjPos(obj, q.x, q.y);
+        SetObjRot(obj, rot);
+    }
+    return true;
+}
+
+bool LoadSnaps(Snapper* obj)
+{
+    if (!Tags(kTagBegin, kTagSnaps, "SnapExpected")) return false;
+    int32_t n = BinGetInt();
+    if (Failed() || !CountFits(n, 5, "Snaps")) return false;
+    Snap* snap = obj->snap;
+    for (int32_t i = 0; i < n; ++i) {
+        if (!snap) {
+            while (BytesLeft() > 0 && BinPeekByte() != kTagEnd) BinGetByte();
+            break;
+        }
+        int32_t state;
+        EnumSym group;
+        if (gVersion < 210) {
+            int32_t code = BinGetInt();
+            if (code < 600 || code > 609) {
+                SIGNAL("BadSnapState");
+                return false;
+            }
+            state = code - 600;
+            group = BinLoadSymbol();
+        } else {
+            group = BinLoadSymbol();
+            state = BinGetByte();
+        }
+        if (Failed()) return false;
+        snap->saveGroup = group ? group : &zg::none;
+        snap->flags =
+            (snap->flags & ~kSnapStateMask) | (static_cast<uint32_t>(state) & kSnapStateMask);
+        if (gVersion > 207) {
+            int current = BinGetByte();
+            if (Failed()) return false;
+            if (current & 1)
+                snap->flags |= kSnapPairCurrent;
+            else
+                snap->flags &= ~kSnapPairCurrent;
+        }
+        snap = snap->next;
+    }
+    if (!Tag(kTagEnd, "EndExpected (Snap)")) return false;
+    return true;
+}
+
+bool LoadAttaches(Snapper* obj)
+{
+    if (!Tags(kTagBegin, kTagAttaches, "AttachExpected")) return false;
+    int32_t n = BinGetInt();
+    if (Failed() || !CountFits(n, 1, "Attaches")) return false;
+    Attach* attach = obj->attach;
+    for (int32_t i = 0; i < n; ++i) {
+        if (!attach) {
+            while (BytesLeft() > 0 && BinPeekByte() != kTagEnd) BinGetByte();
+            break;
+        }
+        int active = BinGetByte();
+        if (Failed()) return false;
+        if (active & 1)
+            attach->kind |= kAttachActive;
+        else
+            attach->kind &= ~kAttachActive;
+        switch (AttachKindOf(attach)) {
+        case kAttachPoint: {
+            auto* data = static_cast<AttachPointData*>(attach->geometry);
+            std::vector<AttachAngle*> angles;
+            for (AttachAngle* g = data ? data->snapAngles : nullptr; g; g = g->next)
+                angles.push_back(g);
+            std::vector<int> flags;
+            if (gVersion < 234) {
+                int32_t bits = BinGetInt();
+                if (bits == -1) {
+                    SIGNAL("attach line expected");
+                    return false;
+                }
+                for (size_t k = 0; k < angles.size() && k < 32; ++k)
+                    flags.push_back((bits >> k) & 1);
+            } else {
+                int first = BinGetByte();
+                if (first == 255) {
+                    int16_t count = BinGetShort();
+                    if (Failed() || !CountFits(count, 1, "AttachAngles")) return false;
+                    for (int16_t k = 0; k < count; ++k) flags.push_back(BinGetByte() & 1);
+                } else {
+                    for (size_t k = 0; k < angles.size() && k < 7; ++k)
+                        flags.push_back((first >> k) & 1);
+                }
+            }
+            if (Failed()) return false;
+            for (size_t k = 0; k < angles.size() && k < flags.size(); ++k)
+                angles[k]->enabled = flags[k];
+            if (gVersion > 210 && attach->info && (attach->info->flags & 0x20)) {
+                bool floats = gVersion < 221;
+                PointValue p = floats ? BinGetFloatPoint() : BinGetPoint();
+                if (data && Finite(p.x) && Finite(p.y)) data->position = p;
+                for (AttachAngle* g : angles) {
+                    PointValue q = floats ? BinGetFloatPoint() : BinGetPoint();
+                    double a = BinGetReal();
+                    if (Failed()) return false;
+                    if (Finite(q.x) && Finite(q.y)) g->position = q;
+                    if (Finite(a)) g->angle = NormaliseAttachAngle(a);
+                }
+            }
+            break;
+        }
+        case kAttachLine:
+        case kAttachCurve:
+            if (gVersion < 234 && BinGetInt() != -1) {
+                SIGNAL(AttachKindOf(attach) == kAttachLine ? "BadAttach line Data"
+                                                           : "BadAttach curve Data");
+                return false;
+            }
+            break;
+        default:
+            SIGNAL("AttachPointLoadInconsistency");
+            return false;
+        }
+        if (Failed()) return false;
+        attach = attach->next;
+    }
+    return Tag(kTagEnd, "EndExpected (Attach)");
+}
+
+bool LoadConnects(Snapper* obj)
+{
+    if (!Tags(kTagBegin, kTagConnects, "ConnectExpected")) return false;
+    int32_t n = BinGetInt();
+    if (Failed() || !CountFits(n, gVersion > 205 ? 18 : 17, "Connects")) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t stored = BinGetInt();
+        double angle = BinGetReal();
+        EnumSym group = BinLoadSymbol();
+        if (Failed()) {
+            Unwind(__LINE__, "BinLoadConnects");
+            return false;
+        }
+        int broken = BinGetByte();
+        int notify = gVersion > 205 ? BinGetByte() : 0;
+        if (Failed()) return false;
+        if (!Finite(angle) || !group || group == &zg::none) {
+            SIGNAL("BadConnect");
+            return false;
+        }
+        AddStoredConnect(obj, reinterpret_cast<Snapper*>(static_cast<intptr_t>(stored)), angle,
+                         group, broken & 1, notify & 1);
+    }
+    return Tag(kTagEnd, "EndExpected (Connect)");
+}
+
+// One record; the leading tag 1 has been read. Answers the object kept, or null.
+Snapper* LoadObj(PointValue pasteOffset, int32_t paste)
+{
+    int32_t stored = 0;
+    Snapper* obj = LoadObjHead(&stored);
+    if (!obj) return nullptr;
+    gLoaded->push_back(obj);  // so that an unwind out of this record finds it
+    bool ok = !Failed() && LoadPlacement(obj, pasteOffset, paste);
+    if (ok) {
+        CallObjSlot(obj, kObjSlotLoadBeforeSnaps, 0);
+        ok = LoadSnaps(obj) && LoadAttaches(obj) && LoadConnects(obj) && BinLoadProps(obj) &&
+             !Failed();
+    }
+    if (ok && (ObjClass(obj)->flags & kClassSaveGraphs)) {
+        Graph* graph = BinLoadGraph(gVersion);
+        Graph* graph2 = Failed() ? nullptr : BinLoadGraph(gVersion);
+        if (Failed()) {
+            DeleteGraph(graph);
+            DeleteGraph(graph2);
+            ok = false;
+        } else {
+            PutObjGraphs(obj, graph, graph2);
+        }
+    }
+    if (ok) {
+        if (!Tag(kTagObjEnd, "EndObjExpected") || BinGetInt() != kObjEndMagic) {
+            if (!BinLastError()) SIGNAL("EndObjExpected");
+            ok = false;
+        }
+    }
+    if (!ok) {
+        Unwind(__LINE__, "BinLoadObj");
+        Discard(obj);
+        return nullptr;
+    }
+    if (stored != 0) {
+        if (Lookup(stored)) {
+            // Two records under one identity: the second is damage.
+            SIGNAL("DuplicateIdentity (Obj)");
+            Discard(obj);
+            return nullptr;
+        }
+        (*gIdentities)[stored] = obj;
+    }
+    return obj;
+}
+
+// Moves to the next object header (1) or past the end marker of the records (0).
+int ResyncObjects()
+{
+    for (;;) {
+        int c = BinGetByte();
+        if (c < 0 || BinEof()) return 0;
+        if (c == kTagBegin) {
+            int tag = BinGetByte();
+            int32_t magic = BinGetInt();
+            if (BinEof()) return 0;
+            if (tag == kTagObjHead && magic == kObjHeadMagic) {
+                BinUngetInt(magic);
+                BinUngetByte(tag);
+                BinUngetByte(c);
+                ClearBinError();
+                return 1;
+            }
+            BinUngetInt(magic);
+            BinUngetByte(tag);
+        } else if (c == kTagObjectsEnd) {
+            int32_t magic = BinGetInt();
+            if (BinEof()) return 0;
+            if (magic == kObjectsEndMagic) return 0;
+            BinUngetInt(magic);
+        }
+    }
+}
+
+void LoadWorkArea(int32_t paste)
+{
+    if (!Tags(kTagBegin, kTagWorkArea, "WorkAreaExpected")) return;
+    if (!Tags(kTagBegin, kTagPan, "PanExpected")) return;
+    PointValue origin = BinGetPoint();
+    if (!Tag(kTagEnd, "EndExpected")) return;
+    if (!Tags(kTagBegin, kTagScale, "ScaleExpected")) return;
+    double scale = BinGetReal();
+    if (!Tag(kTagEnd, "EndExpected")) return;
+    // A scale that is not a positive number would divide the view by zero or worse.
+    if (!Finite(scale) || scale <= 0) scale = 50;
+    if (!Finite(origin.x) || !Finite(origin.y)) origin = {0, 0};
+    if (!paste && DrawingSlots().setWorkArea) {
+        double n = scale >= 1 || std::fabs(scale - 1) < 1e-10 ? std::floor(scale + 1e-10)
+                                                              : std::floor(scale * 10) / 10;
+        if (n <= 0) n = scale;
+        DrawingSlots().setWorkArea(origin, n);
+    }
+    Tag(kTagEnd, "EndExpected");
+}
+
+void LoadRefTabs()
+{
+    int tag = BinGetByte();
+    if (tag != kTagRefTabs) {
+        if (tag >= 0) BinUngetByte(tag);
+        SIGNAL("RefTabsExpected");
+        return;
+    }
+    BinGetInt();
+    int32_t companies = BinGetInt();
+    if (Failed() || !CountFits(companies, 6, "RefTabs")) return;
+    char company[256], tab[256];
+    for (int32_t c = 0; c < companies; ++c) {
+        if (!BinGetStrInto(company, sizeof company)) return;
+        int32_t tables = BinGetInt();
+        if (Failed() || !CountFits(tables, 10, "RefTab")) return;
+        for (int32_t t = 0; t < tables; ++t) {
+            if (!BinGetStrInto(tab, sizeof tab)) return;
+            int32_t n = BinGetInt();
+            int32_t hint = BinGetInt();
+            if (Failed() || !CountFits(n, 8, "RefEntries")) return;
+            if (hint < n) hint = n;
+            if (hint > 1 << 16) hint = 1 << 16;
+            if (!HasLoadedRefTab(company, tab)) LoadedRefTab(company, tab, hint);
+            for (int32_t i = 0; i < n && !Failed(); ++i) {
+                int32_t number = BinGetInt();
+                int32_t stored = BinGetInt();
+                if (!Failed()) PutLoadedRef(company, tab, number, stored);
+            }
+        }
+    }
+    if (BinGetByte() != kTagRefTabs || BinGetInt() != kRefTabsEndMagic)
+        SIGNAL("EndRefTabsExpected");
+}
+
+// Re-links connections and SNAPPER values of the objects read.
+void RemapLoaded(int32_t refsIncluded, int32_t paste)
+{
+    for (Snapper* obj : *gLoaded) {
+        if (!IsAlive(obj) || !obj->klass) continue;
+        std::vector<Connect*> drop;
+        for (Connect* c = FirstConnect(obj); c; c = c->next) {
+            auto stored = static_cast<int32_t>(reinterpret_cast<intptr_t>(c->other));
+            Snapper* other = Lookup(stored);
+            if (!other && c->zgroup == &zg::MultiSelect)
+                for (Snap* s = obj->snap; s; s = s->next)
+                    if (IsConnectAngleEqual(s->rot, c->angle) && s->saveGroup == c->zgroup) {
+                        s->saveGroup = &zg::none;
+                        s->flags = (s->flags & ~kSnapStateMask) | 1u;
+                    }
+            c->other = other;
+            if (!other || !IsAlive(other)) drop.push_back(c);
+        }
+        for (Connect* c : drop) UnlinkConnect(c);
+        if (!obj->props) continue;
+        std::vector<EnumSym> removals;
+        for (int b = 0; b <= obj->props->mask; ++b)
+            for (auto* e = static_cast<IntHashEntry*>(obj->props->buckets[b]); e;
+                 e = static_cast<IntHashEntry*>(e->next)) {
+                auto key = reinterpret_cast<EnumSym>(e->key);
+                PropType type = FindPropType(key);
+                if (type == PROP_SNAPPER && e->value) {
+                    auto stored = static_cast<int32_t>(e->value);
+                    Snapper* target = Lookup(stored);
+                    if (target && IsAlive(target)) {
+                        e->value = reinterpret_cast<intptr_t>(target);
+                        continue;
+                    }
+                    e->value = 0;  // never an identity of another file or run
+                    Snapper* source = paste && gSourceSerial
+                                          ? FindGroupSaveObject(gSourceSerial, stored, nullptr)
+                                          : nullptr;
+                    if (paste && key == &zp::Room) {
+                        removals.push_back(key);
+                    } else if (source) {
+                        char text[200];
+                        const char* problem = nullptr;
+                        if (refsIncluded)
+                            problem = "new ref object has not been loaded";
+                        else if (!HasProp(source, &zp::rid))
+                            problem = "paste to non reference obj %#x %s";
+                        else if (GetPropOrNil(source, &zp::OneOneRef))
+                            problem = "multiple paste to OneOneRef %#x %s";
+                        else if (HasProp(source, &zp::ref0))
+                            problem = "multiple paste to obj with ref0 %#x %s";
+                        if (problem) {
+                            std::snprintf(
+                                text, sizeof text, problem,
+                                static_cast<unsigned>(reinterpret_cast<uintptr_t>(source)),
+                                ClassName(source));
+                            SIGNAL(text);
+                            removals.push_back(key);
+                        } else {
+                            e->value = reinterpret_cast<intptr_t>(source);
+                        }
+                    } else if (HasProp(obj, &zp::ref0) || !HasProp(obj, &zp::Ref0Set)) {
+                        removals.push_back(key);
+                    }
+                } else if (type == PROP_SNAPPERSET && e->value) {
+                    auto* set = reinterpret_cast<HashSet*>(e->value);
+                    std::vector<intptr_t> members;
+                    for (int k = 0; k <= set->mask; ++k)
+                        for (auto* m = static_cast<HashLink*>(set->buckets[k]); m; m = m->next)
+                            members.push_back(m->key);
+                    ClearHashSet(set);
+                    for (intptr_t m : members) {
+                        Snapper* target = Lookup(static_cast<int32_t>(m));
+                        if (target && IsAlive(target))
+                            PutHashSet(set, reinterpret_cast<intptr_t>(target));
+                        else if (paste && gSourceSerial)
+                            if (Snapper* source = FindGroupSaveObject(
+                                    gSourceSerial, static_cast<int32_t>(m), nullptr))
+                                PutHashSet(set, reinterpret_cast<intptr_t>(source));
+                    }
+                }
+            }
+        for (EnumSym key : removals) RemovePropIfAny(obj, key);
+    }
+    if (!RelinkLoadedRefs(ResolveStored, nullptr, refsIncluded, paste, gSourceSerial)) AbortLoad();
+}
+
+void VerifyLoadedObjs(int32_t version)
+{
+    if (gVerifyHooks)
+        for (Snapper* obj : *gLoaded)
+            if (IsAlive(obj) && IsFullyAlive(obj))
+                for (LoadObjHook hook : *gVerifyHooks) hook(obj, version);
+    bool again = true;
+    while (again) {
+        again = false;
+        for (Snapper* obj : *gLoaded) {
+            if (!IsAlive(obj) || !obj->klass || !IsFullyAlive(obj) || gFailed->count(obj)) continue;
+            if (CallObjVersionSlot(obj, kObjSlotVerifyLoad, version, 1)) continue;
+            gFailed->insert(obj);
+            again = true;
+            gLoadedCount--;
+            LogLine(__LINE__, "Failed on %#x %s\n",
+                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(obj)), ClassName(obj));
+            Deadpool(obj, 0);
+            FlushDeadpool();
+        }
+    }
+    std::vector<Snapper*> kept;
+    for (Snapper* obj : *gLoaded)
+        if (!gFailed->count(obj) && IsAlive(obj) && obj->klass) kept.push_back(obj);
+    gLoaded->swap(kept);
+    for (auto it = gIdentities->begin(); it != gIdentities->end();)
+        it = gFailed->count(it->second) || !IsAlive(it->second) ? gIdentities->erase(it)
+                                                                : std::next(it);
+}
+
+void NotifyLoadedObjs(int32_t paste, int32_t version)
+{
+    auto total = static_cast<int32_t>(gLoaded->size());
+    int32_t k = 0;
+    for (Snapper* obj : *gLoaded) {
+        if (gCancelled) return;
+        if (!IsAlive(obj)) continue;
+        obj->boundBox.width = -1;
+        CallObjSlot(obj, kObjSlotLoaded, 0);
+        Progress(54 + (k++) * 41 / (total ? total : 1), paste);
+    }
+    gBinLoading = 0;
+    for (Snapper* obj : *gLoaded) {
+        if (gCancelled) return;
+        if (!IsAlive(obj)) continue;
+        CallObjSlot(obj, kObjSlotReshape, 0);
+        if (!gFailed->empty()) CallObjSlot(obj, kObjSlotActivate, 0);
+        RedrawSnapper(obj, 0);
+        Progress(95 + (k++) * 5 / (total ? 2 * total : 1), paste);
+    }
+    for (Snapper* obj : *gLoaded) {
+        if (!IsAlive(obj) || !IsFullyAlive(obj)) continue;
+        if (paste) CallObjSlot(obj, kObjSlotPasted, 0);
+        if (gAfterHooks)
+            for (LoadObjHook hook : *gAfterHooks) hook(obj, version);
+    }
+    for (Snapper* obj : *gLoaded) {
+        if (!IsAlive(obj) || !IsFullyAlive(obj)) continue;
+        auto* room = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::Room));
+        if (room && IsAlive(room) && IsFullyAlive(room)) {
+            auto* set = reinterpret_cast<HashSet*>(GetPropOrNil(room, &zp::RoomSet));
+            if (!set) {
+                set = NewHash(5);
+                PutProp(room, &zp::RoomSet, reinterpret_cast<intptr_t>(set));
+            }
+            PutHashSet(set, reinterpret_cast<intptr_t>(obj));
+        }
+        CallObjSlot(obj, kObjSlotUpdateRefLayer2, 0);
+    }
+    if (DrawingSlots().flushUpdates) DrawingSlots().flushUpdates();
+}
+
+void FinishLoad(int32_t refsIncluded, int32_t paste, int32_t version)
+{
+    RemapLoaded(refsIncluded, paste);
+    if (gAborted) return;
+    Progress(51, paste);
+    if (!paste) PurgeRefTabs();
+    Progress(52, paste);
+    VerifyLoadedObjs(version);
+    Progress(53, paste);
+    NotifyLoadedObjs(paste, version);
+    NotifyPkgsLoaded(paste);
+}
+
+// A load that cannot be completed keeps none of its objects.
+void DiscardAllLoaded()
+{
+    std::vector<Snapper*> objects;
+    objects.swap(*gLoaded);
+    gIdentities->clear();
+    for (Snapper* obj : objects)
+        if (IsAlive(obj) && obj->klass) Discard(obj);
+    FreeLoadedRefTabs();
+}
+
+}  // namespace
+
+void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsIncluded, int32_t paste)
+{
+    gVersion = version;
+    gFileLength = BinFileLength();
+    gBinLoading = 1;
+    gLoadingObjects = 1;
+    gMissingPkgCount = 0;
+    ClearBinError();
+    ResetBinErrorCount();
+    if (!gIdentities) gIdentities = new std::unordered_map<int32_t, Snapper*>;
+    gIdentities->clear();
+    if (!gLoaded) gLoaded = new std::vector<Snapper*>;
+    gLoaded->clear();
+    if (!gFailed) gFailed = new std::unordered_set<Snapper*>;
+    gFailed->clear();
+    gPastePlaced = false;
+    gPasteShift = false;
+    gShift = {0, 0};
+
+    LoadWorkArea(paste);
+    int32_t count = 0;
+    bool complete = false;
+    int32_t stored = 0;
+    if (!gAborted) {
+        FreeLoadedRefTabs();
+        LoadRefTabs();
+        bool begun = true;
+        if (BinGetByte() != kTagObjectsBegin || BinGetInt() != kObjectsBeginMagic) {
+            SIGNAL("BeginObjectsExpected");
+            begun = ResyncObjects() != 0;
+        }
+        ClearBinError();
+        while (begun && !gAborted && !gCancelled) {
+            int c = BinGetByte();
+            if (c != kTagBegin) {
+                if (c == kTagObjectsEnd && BinGetInt() == kObjectsEndMagic) {
+                    stored = BinGetInt();
+                    complete = !BinEof();
+                } else {
+                    SIGNAL("EndObjectsExpected");
+                }
+                break;
+            }
+            LoadObj(pasteOffset, paste);
+            if (BinErrorCount() > kMaxErrors) AbortLoad();
+            if (gAborted || BinEof()) break;
+            if (!BinLastError()) {
+                count++;
+                Progress((count + 2) * 50 / GetLoadObjectTotal(), paste);
+                continue;
+            }
+            if (ResyncObjects()) {
+                count++;
+                continue;
+            }
+            // The end marker was consumed by the scan.
+            if (!BinEof()) {
+                stored = BinGetInt();
+                complete = !BinEof();
+            }
+            break;
+        }
+    }
+    if (complete && !gAborted && !gCancelled) {
+        gLoadedCount = count;
+        gExpectedCount = stored;
+        FinishLoad(refsIncluded, paste, version);
+    }
+    if (!complete || gAborted || gCancelled) {
+        DiscardAllLoaded();
+        if (!gAborted) {
+            gLoadedCount = count;
+            gExpectedCount = -1;
+        }
+    }
+    gLoadingObjects = 0;
+    gBinLoading = 0;
+}
+
+void AbandonLoad()
+{
+    if (gLoaded && gIdentities) DiscardAllLoaded();
+    gLoadingObjects = 0;
+    gBinLoading = 0;
+    AbortLoad();
+}
+
+Snapper* GetPasteRoot(int32_t storedRoot)
+{
+    Snapper* root = gCancelled ? nullptr : Lookup(storedRoot);
+    if (root && !IsAlive(root)) root = nullptr;
+    if (gIdentities) gIdentities->clear();
+    return root;
 }
 
 void FreeLoadTables()
 {
     delete gTranslations;
     gTranslations = nullptr;
+    delete gIdentities;
+    gIdentities = nullptr;
+    delete gLoaded;
+    gLoaded = nullptr;
+    delete gFailed;
+    gFailed = nullptr;
+    delete gClassHooks;
+    gClassHooks = nullptr;
+    delete gVerifyHooks;
+    gVerifyHooks = nullptr;
+    delete gAfterHooks;
+    gAfterHooks = nullptr;
 }
+
+namespace {
+
+void FreeGraphValue(intptr_t value) { DeleteGraph(reinterpret_cast<Graph*>(value)); }
+intptr_t CopyGraphValue(PropertyHolder*, intptr_t value)
+{
+    return reinterpret_cast<intptr_t>(CopyGraph(reinterpret_cast<const Graph*>(value)));
+}
+void FreeCurveValue(intptr_t value) { DeleteCurve(reinterpret_cast<Curve*>(value)); }
+intptr_t CopyCurveValue(PropertyHolder*, intptr_t value)
+{
+    return reinterpret_cast<intptr_t>(CopyCurve(reinterpret_cast<const Curve*>(value)));
+}
+
+// Graph and curve values read into property tables are owned there.
+[[maybe_unused]] const bool kKindsRegistered = [] {
+    PutPropKindMethods(PROP_GRAPH, FreeGraphValue, CopyGraphValue);
+    PutPropKindMethods(PROP_CURVE, FreeCurveValue, CopyCurveValue);
+    return true;
+}();
+
+}  // namespace

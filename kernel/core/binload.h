@@ -1,14 +1,63 @@
-// The drawing reader's symbols: the enum translation table of the file being read maps stored
-// identities to the symbols of this run by their qualified names.
+// The drawing reader: the enum translation table, the objects section and the properties blocks.
+// Stored symbol identities are translated by name; stored object identities are collected and,
+// once every record is read, each reference between objects is re-linked through them.
 //
-// Only the symbol part of the object reader exists so far; names of packages that are not
-// started are not resolved.
+// A damaged file never unwinds from here: an error is signalled into the binary stream, the
+// object being read is discarded and reading resumes at the next object header; more than 50
+// errors abort the load. Every count and size read is checked against the bytes left in the file
+// before anything is allocated for it. A load that does not reach the end of the records, or is
+// aborted, keeps none of the objects it read.
 #pragma once
 
+#include <cstdint>
+
 #include "kernel/basic/enum.h"
+#include "kernel/basic/geom.h"
+#include "kernel/common/prop.h"
+
+struct Snapper;
+
+int32_t BinLoadVersion();
+void SetBinLoadVersion(int32_t version);
+int32_t IsBinLoading();
+int32_t IsLoadingObjects();
 
 void BinLoadEnumTable(int version);
 // The symbol for the stored identity read next; 0 for 0. An identity that is neither translated
 // nor one of this run's signals "NoSuchEnum: %d" and answers 0.
 EnumSym BinLoadSymbol();
+// 1 when the block was read whole.
+int32_t BinLoadProps(PropertyHolder* holder);
+void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsIncluded, int32_t paste);
+// The object read for the stored root identity (0: none); releases the identity map.
+Snapper* GetPasteRoot(int32_t storedRoot);
+
+// The group save of this run the file being read came from (0: another run or a whole drawing).
+void SetLoadSourceSerial(int32_t serial);
+
+void AbortLoad();
+// After an unwind out of a read: the objects read so far are discarded and the flags cleared.
+void AbandonLoad();
+int32_t IsLoadAborted();
+void ResetLoadCounts();
+int32_t GetLoadedObjCount();
+void SetLoadedObjCount(int32_t count);
+int32_t GetExpectedObjCount();
+int32_t GetMissingPkgCount();
+// The objects kept by the last read, in file order (valid until the next read).
+int32_t CountLastLoadedObjs();
+Snapper* GetLastLoadedObj(int32_t index);
+// Set by the container from the header's object count, for progress.
+void SetLoadObjectTotal(int32_t total);
+int32_t GetLoadObjectTotal();
+// The user cancelled through the progress window.
+void SetLoadCancelled(int32_t cancelled);
+int32_t IsLoadCancelled();
+
+typedef void (*LoadClassHook)(char* className, char* pkgName);  // names of 256 bytes
+typedef void (*LoadObjHook)(Snapper* obj, int32_t version);
+void PutLoadClassHook(LoadClassHook hook);
+void PutLoadVerifyHook(LoadObjHook hook);
+void PutAfterLoadHook(LoadObjHook hook);
+
 void FreeLoadTables();

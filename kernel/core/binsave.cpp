@@ -1,22 +1,108 @@
-// Saved symbols of the drawing writer.
+// The object record writer.
 #include "kernel/core/binsave.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
+#include <deque>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
 #include "kernel/basic/iobuf.h"
+#include "kernel/basic/seq.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/graph/save.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/curve.h"
+
+ZR_SOURCE_NAME("kernel/core/binsave");
 
 namespace {
 
+// One line into the error log, without a dialog.
+__attribute__((format(printf, 2, 3))) void LogLine(int line, const char* format, ...)
+{
+    char text[600];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    FILE* log = OpenErrorLog(kZrSourceName, line);
+    if (!log) return;
+    ErrorLogPrintf(log, "%s", text);
+    if (log != stdout && log != stderr) FClose(log);
+}
+
 // Written identity -> symbol; identities are addresses, written as their low 32 bits.
 std::map<int32_t, EnumSym>* gSaved = nullptr;
+
+// The numbering of the objects of the file being written.
+std::unordered_map<const Snapper*, int32_t>* gIds = nullptr;
+int32_t gNextId = 0;
+int32_t gRecordCount = 0;
+
+// Group files written in this run: serial -> identity -> (object, class).
+struct SavedObj {
+    Snapper* obj;
+    const void* klass;
+};
+struct GroupSave {
+    int32_t serial;
+    std::unordered_map<int32_t, SavedObj> objects;
+};
+std::deque<GroupSave>* gGroupSaves = nullptr;
+int32_t gGroupSerial = 0;
+int32_t gGroupRoot = 0;
+constexpr size_t kKeptGroupSaves = 8;
+
+CustColHooks gCustCol {};
 
 int32_t Written(EnumSym symbol)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(symbol)));
 }
 
+const char* ClassName(const Snapper* obj) { return obj && obj->klass ? ObjClass(obj)->name : ""; }
+
+unsigned Hex(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
+
+int32_t Version() { return kGraphSaveVersion; }
+
+void WriteCurve(const Curve* curve)
+{
+    int32_t n = curve && curve->points ? CountSeq(curve->points) : 0;
+    BinPutInt(n);
+    BinPutReal(curve ? curve->arcRes : 0);
+    for (int32_t i = 0; i < n; ++i) {
+        auto* p = static_cast<const CurvePoint*>(GetPSeq(curve->points, curve->points->first + i));
+        BinPutReal(p->x);
+        BinPutReal(p->y);
+    }
+}
+
+bool IsSkipped(EnumSym symbol, PropType type)
+{
+    if (IsPropNoSave(symbol)) return true;
+    // A pointer without a save method has nothing to write: it is left out altogether, so the
+    // count and the entries agree.
+    if (type == PROP_PTR || type == PROP_STRUCTPTR) return !HasPropSaveMethod(symbol);
+    return false;
+}
+
 }  // namespace
+
+// ---- Symbols ----
 
 void BinSaveSymbol(EnumSym symbol)
 {
@@ -30,8 +116,8 @@ void BinSaveSymbol(EnumSym symbol)
 
 void BinSaveEnumTable()
 {
-    BinPutByte(1);
-    BinPutByte(30);
+    BinPutByte(kTagBegin);
+    BinPutByte(kTagEnumTable);
     BinPutInt(kEnumTableMagic);
     BinPutInt(gSaved ? static_cast<int32_t>(gSaved->size()) : 0);
     if (gSaved)
@@ -39,7 +125,7 @@ void BinSaveEnumTable()
             BinPutInt(identity);
             BinPutStr(FindEnumNameOr(symbol, ""));
         }
-    BinPutByte(2);
+    BinPutByte(kTagEnd);
 }
 
 EnumSym FindSavedSymbol(int32_t identity)
@@ -53,4 +139,589 @@ void FreeSavedSymbols()
 {
     delete gSaved;
     gSaved = nullptr;
+}
+
+// ---- Identities ----
+
+void BeginObjIdentities()
+{
+    if (!gIds) gIds = new std::unordered_map<const Snapper*, int32_t>;
+    gIds->clear();
+    gNextId = 0;
+}
+
+void EndObjIdentities()
+{
+    delete gIds;
+    gIds = nullptr;
+    gNextId = 0;
+}
+
+int32_t BinObjIdentity(const Snapper* obj)
+{
+    if (!obj || !IsAlive(obj) || !obj->klass) return 0;
+    if (!gIds) BeginObjIdentities();
+    auto [it, added] = gIds->emplace(obj, gNextId + 1);
+    if (added) gNextId++;
+    return it->second;
+}
+
+int32_t GetRunStamp()
+{
+    static int32_t stamp = [] {
+        auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        auto mixed = static_cast<uint32_t>(now ^ (now >> 32) ^ reinterpret_cast<uintptr_t>(&gIds));
+        return static_cast<int32_t>(mixed | 1u);
+    }();
+    return stamp;
+}
+
+int32_t LastGroupSaveSerial() { return gGroupSerial; }
+int32_t LastGroupRootIdentity() { return gGroupRoot; }
+
+Snapper* FindGroupSaveObject(int32_t serial, int32_t identity, const void* klass)
+{
+    if (!gGroupSaves || serial <= 0) return nullptr;
+    for (const GroupSave& save : *gGroupSaves) {
+        if (save.serial != serial) continue;
+        auto it = save.objects.find(identity);
+        if (it == save.objects.end()) return nullptr;
+        Snapper* obj = it->second.obj;
+        if (!IsAlive(obj) || !obj->klass || obj->klass != it->second.klass) return nullptr;
+        if (klass && obj->klass != klass) return nullptr;
+        return obj;
+    }
+    return nullptr;
+}
+
+void FreeGroupSaveRecords()
+{
+    delete gGroupSaves;
+    gGroupSaves = nullptr;
+}
+
+void SetCustColHooks(const CustColHooks& hooks) { gCustCol = hooks; }
+const CustColHooks& CustColSlots() { return gCustCol; }
+
+Connect* FirstConnect(const Snapper* obj)
+{
+    Connect* sentinel = obj ? GetObjConnects(obj) : nullptr;
+    return sentinel ? sentinel->next : nullptr;
+}
+
+intptr_t CallObjSlot(Snapper* obj, int32_t slot, intptr_t fallback)
+{
+    if (!obj || !obj->klass) return fallback;
+    SnapperMethod method = ClassSlots(ObjClass(obj))[slot];
+    if (!method) return fallback;
+    return reinterpret_cast<intptr_t (*)(Snapper*)>(method)(obj);
+}
+
+intptr_t CallObjVersionSlot(Snapper* obj, int32_t slot, int32_t version, intptr_t fallback)
+{
+    if (!obj || !obj->klass) return fallback;
+    SnapperMethod method = ClassSlots(ObjClass(obj))[slot];
+    if (!method) return fallback;
+    return reinterpret_cast<intptr_t (*)(Snapper*, int32_t)>(method)(obj, version);
+}
+
+// ---- Properties ----
+
+void BinSaveProps(PropertyHolder* holder)
+{
+    BinPutByte(kTagBegin);
+    BinPutByte(kTagProps);
+    // Ascending symbol order, so that a table rebuilt by a reader writes the same bytes.
+    std::vector<std::pair<intptr_t, intptr_t>> entries;
+    if (const IntHash* table = holder->props) {
+        for (int b = 0; b <= table->mask; ++b)
+            for (auto* e = static_cast<IntHashEntry*>(table->buckets[b]); e;
+                 e = static_cast<IntHashEntry*>(e->next)) {
+                auto symbol = reinterpret_cast<EnumSym>(e->key);
+                if (!IsSkipped(symbol, GetPropType(symbol))) entries.emplace_back(e->key, e->value);
+            }
+    }
+    std::sort(entries.begin(), entries.end());
+    BinPutInt(static_cast<int32_t>(entries.size()));
+    for (const auto& [key, value] : entries) {
+        auto symbol = reinterpret_cast<EnumSym>(key);
+        PropType type = GetPropType(symbol);
+        BinSaveSymbol(symbol);
+        switch (type) {
+        case PROP_BOOL:
+            BinPutBool(value != 0);
+            break;
+        case PROP_BYTE:
+            BinPutByte(static_cast<uint8_t>(value));
+            break;
+        case PROP_INT:
+            BinPutInt(static_cast<int32_t>(value));
+            break;
+        case PROP_REAL:
+            BinPutReal(value ? *reinterpret_cast<const double*>(value) : 0.0);
+            break;
+        case PROP_STR:
+            BinPutStr(reinterpret_cast<const char*>(value));
+            break;
+        case PROP_POINT:
+            BinPutPoint(value ? *reinterpret_cast<const PointValue*>(value) : PointValue {0, 0});
+            break;
+        case PROP_RECT:
+            BinPutRect(value ? *reinterpret_cast<const RectValue*>(value) : RectValue {0, 0, 0, 0});
+            break;
+        case PROP_PTR:
+        case PROP_STRUCTPTR:
+            CallPropSaveMethod(holder, symbol, value);
+            break;
+        case PROP_SNAPPER: {
+            auto* obj = reinterpret_cast<const Snapper*>(value);
+            if (obj && !IsAlive(obj))
+                LogLine(__LINE__, "BinSaveProps SNAPPER %x %s: not alive %x\n", Hex(holder),
+                        ClassName(static_cast<const Snapper*>(holder)), Hex(obj));
+            BinPutInt(BinObjIdentity(obj));
+            break;
+        }
+        case PROP_STRSEQ: {
+            auto* s = reinterpret_cast<const strseq*>(value);
+            int32_t n = s ? CountSeq(s) : 0;
+            BinPutInt(n);
+            BinPutInt(s && n ? s->first : 0);
+            for (int32_t i = 0; i < n; ++i) BinPutStr(s->cells[s->first + i]);
+            break;
+        }
+        case PROP_ENUM:
+            BinSaveSymbol(reinterpret_cast<EnumSym>(value));
+            break;
+        case PROP_SEQ: {
+            auto* s = reinterpret_cast<const seq*>(value);
+            int32_t n = s ? CountSeq(s) : 0;
+            BinPutInt(n);
+            BinPutInt(s && n ? s->first : 0);
+            for (int32_t i = 0; i < n; ++i) BinPutInt(s->cells[s->first + i]);
+            break;
+        }
+        case PROP_FSEQ: {
+            auto* s = reinterpret_cast<const fseq*>(value);
+            int32_t n = s ? CountSeq(s) : 0;
+            BinPutInt(n);
+            BinPutInt(s && n ? s->first : 0);
+            for (int32_t i = 0; i < n; ++i) BinPutReal(s->cells[s->first + i]);
+            break;
+        }
+        case PROP_SNAPPERSET: {
+            auto* set = reinterpret_cast<const HashSet*>(value);
+            std::vector<int32_t> ids;
+            if (set)
+                for (int b = 0; b <= set->mask; ++b)
+                    for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next) {
+                        auto* member = reinterpret_cast<const Snapper*>(e->key);
+                        if (!IsAlive(member))
+                            LogLine(__LINE__, "BinSaveProps SNAPPERSET %x %s: not alive %x\n",
+                                    Hex(holder), ClassName(static_cast<const Snapper*>(holder)),
+                                    Hex(member));
+                        ids.push_back(BinObjIdentity(member));
+                    }
+            std::sort(ids.begin(), ids.end());
+            BinPutInt(static_cast<int32_t>(ids.size()));
+            BinPutInt(set ? HashBucketCount(set) : 0);
+            for (int32_t id : ids) BinPutInt(id);
+            break;
+        }
+        case PROP_CUSTCOL: {
+            auto* record = reinterpret_cast<PropertyHolder*>(value);
+            bool present = record && gCustCol.name && gCustCol.colour;
+            BinPutBool(present);
+            if (present) {
+                uint32_t colour = gCustCol.colour(record);
+                BinPutStr(gCustCol.name(record));
+                BinPutByte(static_cast<uint8_t>((colour >> 24) & 7));
+                BinPutByte(static_cast<uint8_t>(colour & 0xff));
+                BinPutByte(static_cast<uint8_t>((colour >> 8) & 0xff));
+                BinPutByte(static_cast<uint8_t>((colour >> 16) & 0xff));
+                BinSaveProps(record);
+            }
+            break;
+        }
+        case PROP_RGB: {
+            auto colour = static_cast<uint32_t>(value);
+            BinPutByte(static_cast<uint8_t>((colour >> 24) & 7));
+            BinPutByte(static_cast<uint8_t>(colour & 0xff));
+            BinPutByte(static_cast<uint8_t>((colour >> 8) & 0xff));
+            BinPutByte(static_cast<uint8_t>((colour >> 16) & 0xff));
+            break;
+        }
+        case PROP_CURVE:
+            WriteCurve(reinterpret_cast<const Curve*>(value));
+            break;
+        case PROP_GRAPH:
+            BinSaveGraph(reinterpret_cast<const Graph*>(value), Version());
+            break;
+        case PROP_CLASSPROP:
+            if (value) reinterpret_cast<ClassPropValue*>(value)->Save(holder, Version());
+            break;
+        default:
+            ZR_ERROR("ERROR",
+                     "Ostravend has produced an error that should be logically impossible");
+            break;
+        }
+    }
+    BinPutByte(kTagEnd);
+}
+
+// ---- Object records ----
+
+namespace {
+
+void SaveSnaps(const Snapper* obj)
+{
+    int32_t n = 0;
+    for (const Snap* s = obj->snap; s; s = s->next) n++;
+    BinPutInt(n);
+    for (const Snap* s = obj->snap; s; s = s->next) {
+        BinSaveSymbol(s->saveGroup);
+        BinPutByte(static_cast<uint8_t>(s->flags & 0xff));
+        BinPutBool((s->flags & kSnapPairCurrent) != 0);
+    }
+}
+
+void SaveAttaches(const Snapper* obj)
+{
+    int32_t n = 0;
+    for (const Attach* a = obj->attach; a; a = a->next) n++;
+    BinPutInt(n);
+    for (const Attach* a = obj->attach; a; a = a->next) {
+        BinPutBool((a->kind & kAttachActive) != 0);
+        switch (AttachKindOf(a)) {
+        case kAttachPoint: {
+            auto* data = static_cast<const AttachPointData*>(a->geometry);
+            std::vector<const AttachAngle*> angles;
+            for (const AttachAngle* g = data ? data->snapAngles : nullptr; g; g = g->next)
+                angles.push_back(g);
+            if (angles.size() <= 7) {
+                uint8_t bits = 0;
+                for (size_t i = 0; i < angles.size(); ++i)
+                    if (angles[i]->enabled) bits |= static_cast<uint8_t>(1u << i);
+                BinPutByte(bits);
+            } else {
+                BinPutByte(255);
+                BinPutShort(static_cast<int16_t>(angles.size()));
+                for (const AttachAngle* g : angles) BinPutByte(static_cast<uint8_t>(g->enabled));
+            }
+            if (a->info && (a->info->flags & 0x20)) {
+                BinPutPoint(data ? data->position : PointValue {0, 0});
+                for (const AttachAngle* g : angles) {
+                    BinPutPoint(g->position);
+                    BinPutReal(g->angle);
+                }
+            }
+            break;
+        }
+        case kAttachLine:
+        case kAttachCurve:
+            break;
+        default:
+            ZR_ERROR("ERROR",
+                     "Ostravend has produced an error that should be logically impossible");
+            break;
+        }
+    }
+}
+
+bool InGroup(const HashSet* group, const Snapper* obj)
+{
+    return group && IsInHashSet(group, reinterpret_cast<intptr_t>(obj));
+}
+
+int32_t SavedLayer(const Snapper* obj)
+{
+    int32_t layer = static_cast<int32_t>(obj->flags & kObjLayerMask);
+    const ObjectModelHooks& hooks = ModelHooks();
+    if ((ObjClass(obj)->flags & kClassSelectLayer) && hooks.getSelectionLayer) {
+        int32_t saved = 0;
+        if (hooks.getSelectionLayer(obj, &saved)) layer = saved;
+    }
+    return layer;
+}
+
+}  // namespace
+
+void BinSaveConnect(Snapper* obj, int32_t copy, const HashSet* group)
+{
+    std::vector<const Connect*> written;
+    for (const Connect* c = FirstConnect(obj); c; c = c->next) {
+        if (copy) {
+            Snapper* other = c->other;
+            if (!InGroup(group, other)) continue;
+            if (!IsAlive(other)) {
+                LogLine(__LINE__, "     *** BinSaveConnect %x %s, c->obj %x not alive\n", Hex(obj),
+                        ClassName(obj), Hex(other));
+                continue;
+            }
+            if (!CallObjSlot(other, kObjSlotCopyable, 1)) continue;
+        }
+        written.push_back(c);
+    }
+    BinPutInt(static_cast<int32_t>(written.size()));
+    for (auto it = written.rbegin(); it != written.rend(); ++it) {
+        const Connect* c = *it;
+        BinPutInt(BinObjIdentity(c->other));
+        BinPutReal(c->angle);
+        BinSaveSymbol(c->zgroup);
+        BinPutBool((c->flags & kConnectBroken) != 0);
+        BinPutBool((c->flags & kConnectNotify) != 0);
+    }
+}
+
+void BinSaveObj(Snapper* obj, int32_t copy, const HashSet* group)
+{
+    if (copy && !CallObjSlot(obj, kObjSlotCopyable, 1)) return;
+    SnapperClass* klass = ObjClass(obj);
+    BinPutByte(kTagBegin);
+    BinPutByte(kTagObjHead);
+    BinPutInt(kObjHeadMagic);
+    BinPutInt(BinObjIdentity(obj));
+    BinPutByte(kTagPkg);
+    BinPutStr(klass->pkgName);
+    BinPutByte(kTagClass);
+    BinPutStr(klass->name);
+    BinPutByte(kTagLayer);
+    BinPutInt(SavedLayer(obj));
+    BinPutByte(kTagLayer2);
+    BinPutInt(GetObjLayer2(obj));
+    BinPutByte(kTagPos);
+    BinPutPoint(obj->p);
+    BinPutByte(kTagRot);
+    BinPutReal(obj->rot);
+    BinPutByte(kTagEdge);
+    BinPutBool((obj->flags & kObjIsEdge) != 0);
+    BinPutByte(kTagBegin);
+    BinPutByte(kTagSnaps);
+    SaveSnaps(obj);
+    BinPutByte(kTagEnd);
+    BinPutByte(kTagBegin);
+    BinPutByte(kTagAttaches);
+    SaveAttaches(obj);
+    BinPutByte(kTagEnd);
+    BinPutByte(kTagBegin);
+    BinPutByte(kTagConnects);
+    BinSaveConnect(obj, copy, group);
+    BinPutByte(kTagEnd);
+    BinSaveProps(obj);
+    if (klass->flags & kClassSaveGraphs) {
+        BinSaveGraph(obj->graph, Version());
+        BinSaveGraph(obj->graph2, Version());
+    }
+    BinPutByte(kTagObjEnd);
+    BinPutInt(kObjEndMagic);
+    gRecordCount++;
+}
+
+void BinSaveWorkArea()
+{
+    PointValue origin {0, 0};
+    double scale = 50;
+    if (DrawingSlots().getWorkArea) DrawingSlots().getWorkArea(&origin, &scale);
+    BinPutByte(kTagBegin);
+    BinPutByte(kTagWorkArea);
+    BinPutByte(kTagBegin);
+    BinPutByte(kTagPan);
+    BinPutPoint(origin);
+    BinPutByte(kTagEnd);
+    BinPutByte(kTagBegin);
+    BinPutByte(kTagScale);
+    BinPutReal(scale);
+    BinPutByte(kTagEnd);
+    BinPutByte(kTagEnd);
+}
+
+void BinSaveRefTabs(const IntHash* filter)
+{
+    BinPutByte(kTagRefTabs);
+    BinPutInt(kRefTabsBeginMagic);
+    const RefRegistry& tabs = GetRefTabs();
+    struct Table {
+        const std::string* name;
+        std::vector<std::pair<int32_t, Snapper*>> entries;
+    };
+    std::vector<std::pair<const std::string*, std::vector<Table>>> companies;
+    for (const auto& [company, tables] : tabs) {
+        std::vector<Table> kept;
+        for (const auto& [tab, table] : tables) {
+            Table t {&tab, {}};
+            for (const auto& [number, obj] : table.entries)
+                if (!filter || GetHashOrNull(filter, reinterpret_cast<intptr_t>(obj)))
+                    t.entries.emplace_back(number, obj);
+            if (!filter || !t.entries.empty()) kept.push_back(std::move(t));
+        }
+        if (!filter || !kept.empty()) companies.emplace_back(&company, std::move(kept));
+    }
+    BinPutInt(static_cast<int32_t>(companies.size()));
+    for (const auto& [company, tables] : companies) {
+        BinPutStr(company->c_str());
+        BinPutInt(static_cast<int32_t>(tables.size()));
+        for (const Table& t : tables) {
+            BinPutStr(t.name->c_str());
+            auto n = static_cast<int32_t>(t.entries.size());
+            int32_t hint = 64;
+            while (hint < n) hint *= 2;
+            BinPutInt(n);
+            BinPutInt(hint);
+            for (const auto& [number, obj] : t.entries) {
+                BinPutInt(number);
+                BinPutInt(BinObjIdentity(obj));
+            }
+        }
+    }
+    BinPutByte(kTagRefTabs);
+    BinPutInt(kRefTabsEndMagic);
+}
+
+namespace {
+
+void CollectObject(Snapper* obj, void* data)
+{
+    static_cast<std::vector<Snapper*>*>(data)->push_back(obj);
+}
+
+}  // namespace
+
+int32_t BinSaveAllObjs()
+{
+    std::vector<Snapper*> objects;
+    if (DrawingSlots().forEachObject) DrawingSlots().forEachObject(CollectObject, &objects);
+    BeginObjIdentities();
+    for (Snapper* obj : objects) BinObjIdentity(obj);  // 1, 2, ... oldest first
+    BinSaveWorkArea();
+    PurgeRefTabs();
+    BinSaveRefTabs(nullptr);
+    BinPutByte(kTagObjectsBegin);
+    BinPutInt(kObjectsBeginMagic);
+    gRecordCount = 0;
+    for (Snapper* obj : objects)
+        if (IsAlive(obj) && obj->klass) BinSaveObj(obj, 0, nullptr);
+    BinPutByte(kTagObjectsEnd);
+    BinPutInt(kObjectsEndMagic);
+    BinPutInt(gRecordCount);
+    EndObjIdentities();
+    return gRecordCount;
+}
+
+namespace {
+
+// The group of the root: through unbroken connections, and each member's reference object with
+// its own group. An explicit stack keeps long chains off the call stack.
+void GatherGroup(Snapper* root, HashSet* set, std::vector<Snapper*>& marked)
+{
+    std::vector<Snapper*> stack {root};
+    while (!stack.empty()) {
+        Snapper* obj = stack.back();
+        stack.pop_back();
+        if (!IsAlive(obj) || !obj->klass || (obj->flags & kObjVisited)) continue;
+        obj->flags |= kObjVisited;
+        marked.push_back(obj);
+        PutHashSet(set, reinterpret_cast<intptr_t>(obj));
+        for (Connect* c = FirstConnect(obj); c; c = c->next)
+            if (!(c->flags & kConnectBroken) && c->other && IsAlive(c->other) &&
+                !(c->other->flags & kObjVisited))
+                stack.push_back(c->other);
+        auto* ref = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::ref));
+        if (ref && IsAlive(ref) && !(ref->flags & kObjVisited)) stack.push_back(ref);
+    }
+}
+
+void ClearMarks(std::vector<Snapper*>& marked)
+{
+    for (Snapper* obj : marked)
+        if (IsAlive(obj)) obj->flags &= ~kObjVisited;
+    marked.clear();
+}
+
+// Depth-first post-order through unbroken connections, the object last.
+void SaveGroupWalk(Snapper* start, const HashSet* group, int32_t copy, const char* message,
+                   bool reference)
+{
+    std::vector<Snapper*> marked;
+    struct Frame {
+        Snapper* obj;
+        Connect* next;
+    };
+    if (!IsAlive(start) || !start->klass) return;
+    std::vector<Frame> stack;
+    start->flags |= kObjVisited;
+    marked.push_back(start);
+    stack.push_back({start, FirstConnect(start)});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next) {
+            Connect* c = top.next;
+            top.next = c->next;
+            Snapper* other = c->other;
+            if (!(c->flags & kConnectBroken) && other && IsAlive(other) && other->klass &&
+                !(other->flags & kObjVisited)) {
+                other->flags |= kObjVisited;
+                marked.push_back(other);
+                stack.push_back({other, FirstConnect(other)});
+            }
+            continue;
+        }
+        Snapper* obj = top.obj;
+        stack.pop_back();
+        if (!InGroup(group, obj))
+            ZR_ERROR("ERROR", "%s %x %s", message, static_cast<unsigned>(BinObjIdentity(obj)),
+                     ClassName(obj));
+        if (reference && HasProp(obj, &zp::Ref0Set) && !GetPropOrNil(obj, &zp::OneOneRef))
+            RemovePropIfAny(obj, &zp::ref0);
+        BinSaveObj(obj, copy, group);
+    }
+    ClearMarks(marked);
+}
+
+}  // namespace
+
+void BinSaveObjGroup(Snapper* obj, const HashSet* group, int32_t copy)
+{
+    SaveGroupWalk(obj, group, copy, "BinSaveObjGroup: obj not in group", false);
+}
+
+void BinSaveReference(Snapper* obj, const HashSet* group, int32_t copy)
+{
+    SaveGroupWalk(obj, group, copy, "BinSaveReference: obj not in group", true);
+}
+
+int32_t BinSaveGroupObjs(Snapper* root)
+{
+    HashSet* set = NewHash(8);
+    std::vector<Snapper*> marked;
+    GatherGroup(root, set, marked);
+    ClearMarks(marked);
+    BeginObjIdentities();
+    BinSaveWorkArea();
+    ClearSavedRefCounts();
+    for (int b = 0; b <= set->mask; ++b)
+        for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next)
+            CountSavedRef(reinterpret_cast<Snapper*>(e->key), set);
+    IntHash* none = NewHash(4);
+    const IntHash* counts = GetSavedRefCounts();
+    BinSaveRefTabs(counts ? counts : none);
+    DeleteHash(none);
+    BinPutByte(kTagObjectsBegin);
+    BinPutInt(kObjectsBeginMagic);
+    gRecordCount = 0;
+    gGroupRoot = BinObjIdentity(root);
+    BinSaveObjGroup(root, set, 1);
+    SaveRefObjects(set);
+    BinPutByte(kTagObjectsEnd);
+    BinPutInt(kObjectsEndMagic);
+    BinPutInt(gRecordCount);
+    // Remember what this file named, for a paste back into this drawing.
+    if (!gGroupSaves) gGroupSaves = new std::deque<GroupSave>;
+    GroupSave save {++gGroupSerial, {}};
+    if (gIds)
+        for (const auto& [obj, id] : *gIds)
+            save.objects[id] = {const_cast<Snapper*>(obj), obj->klass};
+    gGroupSaves->push_back(std::move(save));
+    if (gGroupSaves->size() > kKeptGroupSaves) gGroupSaves->pop_front();
+    DeleteHash(set);
+    EndObjIdentities();
+    return gRecordCount;
 }

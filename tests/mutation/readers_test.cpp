@@ -43,10 +43,22 @@
 #include "kernel/basic/units.h"
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/externalfiles.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/save.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/previewFile.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
 #include "kernel/custom/curve.h"
 #include "kernel/custom/exchange/compressor.h"
 #include "kernel/dbms/compiled.h"
@@ -1246,6 +1258,148 @@ TEST_F(Readers, DialogLayoutScripts)
     Run(spec);
     DestroyWindow(owner);
     ZrExitWidgets();
+}
+
+// Drawing files: a drawing of chained and clustered shelves with properties of many types,
+// graphs and reference numbers, saved plain, compressed and as a group file, and opened again.
+namespace drawing_seed {
+
+std::vector<Snapper*> gDrawing;
+
+void ForEach(void (*visit)(Snapper*, void*), void* data)
+{
+    std::vector<Snapper*> copy = gDrawing;
+    for (Snapper* obj : copy) visit(obj, data);
+}
+void Insert(Snapper* obj, PointValue p, double rot)
+{
+    SetObjPos(obj, p.x, p.y);
+    SetObjRot(obj, rot);
+    gDrawing.push_back(obj);
+}
+void Forget(Snapper* obj)
+{
+    gDrawing.erase(std::remove(gDrawing.begin(), gDrawing.end(), obj), gDrawing.end());
+}
+void Pool(Snapper* obj, int32_t)
+{
+    Forget(obj);
+    if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
+}
+// The objects name each other in properties: those go first, so that no deleted object is
+// still named by one that lives.
+void Clear()
+{
+    std::vector<Snapper*> copy;
+    copy.swap(gDrawing);
+    for (Snapper* obj : copy)
+        if (IsAlive(obj) && obj->klass) FreeProps(obj);
+    for (Snapper* obj : copy)
+        if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
+}
+void Quiet(const char*, const char*, int32_t) { }
+property pReal, pText, pSeq, pOther, pSet, pGraph;
+gid gDrawingSeedId;
+
+}  // namespace drawing_seed
+
+TEST_F(Readers, DrawingFiles)
+{
+    using namespace drawing_seed;
+    InitKernelSymbols();
+    static const PropSymbolEntry entries[] = {
+        {&pReal, "Real", PROP_REAL},     {&pText, "Text", PROP_STR},
+        {&pSeq, "Seq", PROP_SEQ},        {&pOther, "Other", PROP_SNAPPER},
+        {&pSet, "Set", PROP_SNAPPERSET}, {&pGraph, "Graph", PROP_GRAPH}};
+    RegisterPropSymbols(entries, sizeof entries / sizeof entries[0], "Mutation");
+    DrawingHooks hooks {};
+    hooks.forEachObject = ForEach;
+    hooks.insertInView = Insert;
+    hooks.removeFromViews = Forget;
+    hooks.putInDeadpool = Pool;
+    hooks.newDrawing = Clear;
+    SetDrawingHooks(hooks);
+    SetFileMessageSink(Quiet);
+    InitRefTabs();
+    SnapperClass* shelf = NewSnapperClass("Mutation", "Shelf", nullptr, nullptr, nullptr);
+    SnapClass* pattern = NewSnapClass("Mutation", "Snap", nullptr);
+    Snap* left =
+        NewSnapXY("Mutation", pattern, nullptr, 0, 0, 3.141592653589793, &zt::any, &zn::left);
+    NewSnapXY("Mutation", pattern, left, 1, 0, 0, &zt::any, &zn::right);
+    Attach* center = AttachPointXY(nullptr, &zn::center, 0.5, 0, &zt::any);
+    for (int k = 0; k < 9; ++k) AttachAngleXY(center, 0.5, 0, 0.5 * k, nullptr);
+    PutClassSnaps(shelf, left, 0.5, center);
+    SetClassSaveGraphs(shelf);
+    Enum(&gDrawingSeedId, "ZR:gid(drawingMutation)");
+    for (int k = 0; k < 12; ++k) {
+        Snapper* obj = NewSnapper(shelf, k % 3);
+        SetObjPos(obj, k, k % 4);
+        PutRealProp(obj, &pReal, k * 0.25);
+        PutStrProp(obj, &pText, "Regal");
+        seq* numbers = NewSeq(4);
+        AppendSeq(numbers, k);
+        PutProp(obj, &pSeq, reinterpret_cast<intptr_t>(numbers));
+        if (k % 3 == 0)
+            PutProp(obj, &pGraph, reinterpret_cast<intptr_t>(NewEveryKindGraph(&gDrawingSeedId)));
+        PutObjGraphs(obj, NewEveryKindGraph(&gDrawingSeedId), NewEveryKindGraph(&gDrawingSeedId));
+        if (k) {
+            ConnectBoth(obj, gDrawing[k - 1], 0, &zg::dflt);
+            PutObjProp(obj, &pOther, gDrawing[0]);
+            HashSet* set = NewHash(4);
+            PutHashSet(set, reinterpret_cast<intptr_t>(gDrawing[k - 1]));
+            PutProp(obj, &pSet, reinterpret_cast<intptr_t>(set));
+        }
+        gDrawing.push_back(obj);
+    }
+    Snapper* label = NewSnapper(shelf, 0);
+    gDrawing.push_back(label);
+    NewRef("Mutation", "Shelves", gDrawing[3], label, 16);
+    std::filesystem::create_directories(SeedFolder());
+    const std::string plain = (SeedFolder() / "plain.zr").string();
+    const std::string packed = (SeedFolder() / "packed.zr").string();
+    const std::string group = (SeedFolder() / "group.zr").string();
+    ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
+    ASSERT_TRUE(SaveDrawing(packed.c_str(), 0, 1, 0, 0, nullptr));
+    ASSERT_TRUE(WriteGroupFile(gDrawing[5], group.c_str(), 2, 0));
+    Clear();
+    FreeRefTabs();
+    auto read = [](const std::string& path) {
+        int32_t code = LoadDrawingFile(path.c_str(), 0);
+        return code == kLoadOk && !IsLoadAborted() && GetLoadedObjCount() >= 0 &&
+               GetLoadedObjCount() == GetExpectedObjCount();
+    };
+    auto reset = [] {
+        Clear();
+        FreeRefTabs();
+    };
+    {
+        ReaderSpec spec {"drawing plain", {plain, group}, CaseFile("x.zr")};
+        spec.text = false;
+        spec.truncationFails = true;
+        spec.read = read;
+        spec.reset = reset;
+        Run(spec);
+    }
+    {
+        ReaderSpec spec {"drawing compressed", {packed}, CaseFile("x.zr")};
+        spec.text = false;
+        spec.read = read;
+        spec.reset = reset;
+        Run(spec);
+    }
+    Clear();
+    FreeAllRefTabs();
+    FreeLoadTables();
+    FreeSavedSymbols();
+    FreeGroupSaveRecords();
+    ResetDrawingHooks();
+    SetFileMessageSink(nullptr);
+    FreeSnapperModule();
+    FreeClassTables();
+    FreeUnnamedClasses();
+    FreeAttachInfos();
+    FreeAliveSet();
+    ResetObjectModelHooks();
 }
 
 }  // namespace mutation

@@ -55,3 +55,30 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
 void ResetObjectModelHooks() { gHooks = ObjectModelHooks {}; }
 
 const ObjectModelHooks& ModelHooks() { return gHooks; }
+
+namespace {
+DrawingHooks gDrawing {};
+}  // namespace
+
+void SetDrawingHooks(const DrawingHooks& h)
+{
+    Take(gDrawing.forEachObject, h.forEachObject);
+    Take(gDrawing.insertInView, h.insertInView);
+    Take(gDrawing.removeFromViews, h.removeFromViews);
+    Take(gDrawing.getWorkArea, h.getWorkArea);
+    Take(gDrawing.setWorkArea, h.setWorkArea);
+    Take(gDrawing.viewModelRect, h.viewModelRect);
+    Take(gDrawing.putInDeadpool, h.putInDeadpool);
+    Take(gDrawing.flushDeadpool, h.flushDeadpool);
+    Take(gDrawing.flushUpdates, h.flushUpdates);
+    Take(gDrawing.newDrawing, h.newDrawing);
+    Take(gDrawing.openProgress, h.openProgress);
+    Take(gDrawing.setProgress, h.setProgress);
+    Take(gDrawing.closeProgress, h.closeProgress);
+    Take(gDrawing.putStatusText, h.putStatusText);
+    Take(gDrawing.setDrawingModified, h.setDrawingModified);
+}
+
+void ResetDrawingHooks() { gDrawing = DrawingHooks {}; }
+
+const DrawingHooks& DrawingSlots() { return gDrawing; }

@@ -91,3 +91,34 @@ void SetObjectModelHooks(const ObjectModelHooks& hooks);
 // Empties every slot (tests).
 void ResetObjectModelHooks();
 const ObjectModelHooks& ModelHooks();
+
+// What the drawing file's writer and reader ask of the drawing window, its view, the deletion
+// pool and the update step. Nothing there: the drawing holds no objects, an object read is only
+// placed (no view), the work area is at the origin at 1:50 and is not changed, a pooled object is
+// deleted at once, there is nothing to flush, no progress is shown and no status line written.
+struct DrawingHooks {
+    // The objects of the current drawing's view, oldest first.
+    void (*forEachObject)(void (*visit)(Snapper* obj, void* data), void* data);
+    void (*insertInView)(Snapper* obj, PointValue p, double rot);
+    void (*removeFromViews)(Snapper* obj);
+    // 1 with the view's origin and the n of its 1:n scale; 0 when there is no view.
+    int32_t (*getWorkArea)(PointValue* origin, double* scale);
+    void (*setWorkArea)(PointValue origin, double scale);
+    // 1 with the model rectangle the view shows.
+    int32_t (*viewModelRect)(RectValue* rect);
+    void (*putInDeadpool)(Snapper* obj, int32_t mode);
+    void (*flushDeadpool)();
+    void (*flushUpdates)();
+    // Replaces the drawing by a new, empty one.
+    void (*newDrawing)();
+    // Progress of a long load: open (title key), percent, close.
+    void (*openProgress)(const char* title, const char* text);
+    void (*setProgress)(int32_t percent, const char* text);
+    void (*closeProgress)();
+    void (*putStatusText)(const char* text);
+    // The drawing is saved (0) or changed (1).
+    void (*setDrawingModified)(int32_t modified);
+};
+void SetDrawingHooks(const DrawingHooks& hooks);
+void ResetDrawingHooks();
+const DrawingHooks& DrawingSlots();

@@ -1,0 +1,169 @@
+// Load, paste and save commands with their messages.
+#include "kernel/core/archive.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/rs.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/io.h"
+#include "kernel/core/snapper/hooks.h"
+
+ZR_SOURCE_NAME("kernel/core/archive");
+
+namespace {
+
+char* gLoadFileName = nullptr;
+int32_t gLoadProblem = 0;
+int32_t gSaveProblem = 0;
+
+// Messages with counts: the resource text is the format, cut to 400 characters.
+void ShowCountsMessage(const char* key, const char* name, int32_t a, int32_t b)
+{
+    const char* format = GetRs("ZR", key);
+    char text[401];
+    std::snprintf(text, sizeof text, format ? format : "%s %d %d", name, a, b);
+    ShowFileText(key, text, kNoticeIconWarning);
+}
+
+void ShowCountMessage(const char* key, int32_t c)
+{
+    const char* format = GetRs("ZR", key);
+    char text[401];
+    std::snprintf(text, sizeof text, format ? format : "%d", c);
+    ShowFileText(key, text, kNoticeIconWarning);
+}
+
+void NewDrawing()
+{
+    if (DrawingSlots().newDrawing) DrawingSlots().newDrawing();
+}
+
+void Status(const char* text)
+{
+    if (DrawingSlots().putStatusText) DrawingSlots().putStatusText(text);
+}
+
+const char* Name() { return gLoadFileName ? gLoadFileName : ""; }
+
+}  // namespace
+
+void SetLoadFileName(const char* name)
+{
+    if (name == gLoadFileName) return;
+    char* copy = name ? strdup(name) : nullptr;
+    std::free(gLoadFileName);
+    gLoadFileName = copy;
+}
+
+const char* GetLoadFileName() { return gLoadFileName; }
+
+void FreeLoadFileName()
+{
+    std::free(gLoadFileName);
+    gLoadFileName = nullptr;
+}
+
+int32_t HadLoadProblem() { return gLoadProblem; }
+int32_t HadSaveProblem() { return gSaveProblem; }
+
+void OpenDrawingCommand(const char* path)
+{
+    gLoadProblem = 0;
+    int32_t r = LoadDrawingFile(path, 1);
+    switch (r) {
+    case kLoadNotDrawing:
+        ShowFileMessage("NotZrFile", nullptr, kNoticeIconWarning);
+        gLoadProblem = 1;
+        return;
+    case kLoadCopyFailed:
+        ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(path), kNoticeIconWarning);
+        gLoadProblem = 1;
+        return;
+    case kLoadUnreadable:
+        ShowFileMessage("CannotLoadFile", nullptr, kNoticeIconWarning);
+        gLoadProblem = 1;
+        return;
+    case kLoadTooShort:
+        ShowFileMessage("IOLoadErrorFileIsEmpty", MakeAbsolutePath(path), kNoticeIconInfo);
+        gLoadProblem = 1;
+        return;
+    default:
+        break;
+    }
+    if (IsLoadAbortedByUser()) {
+        NewDrawing();
+        gLoadProblem = 1;
+        return;
+    }
+    ReportLoadResult();
+    if (GetLoadedObjCount() < 0) return;
+    const char* open = GetRs("ZR", "OpenMessage");
+    char text[2100];
+    std::snprintf(text, sizeof text, "%s %s V%.2f", MakeAbsolutePath(path), open ? open : "",
+                  BinLoadVersion() / 100.0);
+    Status(text);
+}
+
+void ReportLoadResult()
+{
+    gLoadProblem = 0;
+    int32_t a = GetLoadedObjCount(), b = GetExpectedObjCount(), c = GetMissingPkgCount();
+    if ((a < 0 && b < 0) || IsLoadAborted()) {
+        NewDrawing();
+        ShowFileMessage("UnrecoverableLoadProblem", Name(), kNoticeIconWarning);
+        SetLoadedObjCount(-1);
+        gLoadProblem = 1;
+    } else if (a < 0) {
+        ShowFileMessage("BadVersion", nullptr, kNoticeIconWarning);
+        gLoadProblem = 1;
+    } else if (b < 0) {
+        ShowFileMessage("SeriousLoadProblem", Name(), kNoticeIconWarning);
+        gLoadProblem = 1;
+    } else if (c < 1) {
+        if (a == b) return;
+        ShowCountsMessage("ComponentsLoadProblem", Name(), a, b);
+        gLoadProblem = 1;
+    } else {
+        ShowCountMessage("InvalidModuleLoadProblem", c);
+        gLoadProblem = 1;
+    }
+}
+
+void ReportPasteResult()
+{
+    int32_t a = GetLoadedObjCount(), b = GetExpectedObjCount(), c = GetMissingPkgCount();
+    if ((a < 0 && b < 0) || IsLoadAborted()) {
+        ShowFileMessage("UnrecoverablePasteProblem", Name(), kNoticeIconWarning);
+        SetLoadedObjCount(-1);
+    } else if (a < 0 || c > 0) {
+        ShowFileMessage("BadPasteError", nullptr, kNoticeIconWarning);
+    } else if (b < 0) {
+        ShowFileMessage("SeriousPasteProblem", Name(), kNoticeIconWarning);
+    } else if (a != b) {
+        ShowCountsMessage("ComponentsPasteProblem", Name(), a, b);
+    }
+}
+
+void SaveDrawingCommand(const char* path, int32_t backup, int32_t compress, int32_t archive,
+                        int32_t remember)
+{
+    char saved[2000];
+    if (!SaveDrawing(path, backup, compress, archive, remember, saved)) {
+        gSaveProblem = 1;
+        return;
+    }
+    gSaveProblem = 0;
+    if (DrawingSlots().setDrawingModified) DrawingSlots().setDrawingModified(0);
+    if (archive) return;
+    const char* done = GetRs("ZR", "SaveMessage");
+    char text[2000];
+    std::snprintf(text, sizeof text, "%s %s", saved, done ? done : "");
+    Status(text);
+}

@@ -1,0 +1,17 @@
+// The load, paste and save commands of the drawing UI: they run the drawing file's operations,
+// turn result codes and the reader's counts into the user's messages and the status line, and
+// keep whether something went wrong. Also the name of the file being loaded or pasted.
+#pragma once
+
+#include <cstdint>
+
+void OpenDrawingCommand(const char* path);
+void ReportLoadResult();
+void ReportPasteResult();
+void SaveDrawingCommand(const char* path, int32_t backup, int32_t compress, int32_t archive,
+                        int32_t remember);
+void SetLoadFileName(const char* name);
+const char* GetLoadFileName();
+void FreeLoadFileName();
+int32_t HadLoadProblem();
+int32_t HadSaveProblem();

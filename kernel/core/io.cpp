@@ -1,0 +1,719 @@
+// The drawing file container.
+#include "kernel/core/io.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/basic/cstr.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/core/archive.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/previewFile.h"
+#include "kernel/core/recentfiles.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/custom/exchange/compressor.h"
+#include "kernel/pkg/pkg.h"
+
+ZR_SOURCE_NAME("kernel/core/io");
+
+namespace {
+
+int32_t gSaving = 0;
+int32_t gLoading = 0;
+int32_t gUserCancel = 0;
+int32_t gPasteWarn = 0;
+Snapper* gPasteRoot = nullptr;
+FileMessageFn gMessageSink = nullptr;
+
+typedef int32_t Header[kHeaderWords];
+
+// Files the writers opened and have not closed; a report that unwinds out of a save leaves them.
+int gWriting = 0;
+
+bool OpenWrite(const char* path)
+{
+    if (!BinOpen(path, "wb")) return false;
+    gWriting++;
+    return true;
+}
+
+int CloseWrite()
+{
+    if (gWriting <= 0) return EOF;
+    gWriting--;
+    return BinClose();
+}
+
+void WriteHeader(const Header words)
+{
+    BinSeekWrite(0);
+    for (int i = 0; i < kHeaderWords; ++i) BinPutInt(words[i]);
+}
+
+bool ReadHeader(Header words)
+{
+    BinSeekRead(0);
+    for (int i = 0; i < kHeaderWords; ++i) words[i] = BinGetInt();
+    return !BinEof() && !BinLastError();
+}
+
+bool WriteFailed() { return BinWriteFailed() || BinLastError() != nullptr; }
+
+// ---- Package sections ----
+
+struct PkgEntry {
+    std::string key;
+    std::string name;
+    PkgObject* pkg;
+};
+
+int Depth(const char* name)
+{
+    int depth = 0;
+    for (const char* p = GetLazyPkgParent(name); p && depth < 64; p = GetLazyPkgParent(p)) depth++;
+    return depth;
+}
+
+std::vector<PkgEntry> SavedPkgs()
+{
+    std::vector<PkgEntry> out;
+    strpseq* list = ListPkgs();
+    if (!list) return out;
+    for (int i = list->first; i <= list->last; ++i) {
+        StrPair* pair = list->cells[i];
+        if (!pair || !pair->key) continue;
+        auto* pkg = static_cast<PkgObject*>(pair->value);
+        if (!pkg || (HasToolbox(pair->key) && !IsPkgLoaded(pair->key))) continue;
+        char key[300];
+        std::snprintf(key, sizeof key, "%d_%s", Depth(pair->key), pair->key);
+        out.push_back({key, pair->key, pkg});
+    }
+    DeleteStrPSeq(list);
+    std::sort(out.begin(), out.end(),
+              [](const PkgEntry& a, const PkgEntry& b) { return a.key < b.key; });
+    return out;
+}
+
+PkgSlot SlotOf(PkgObject* pkg, int32_t slot)
+{
+    if (!pkg || !pkg->klass) return nullptr;
+    return PkgSlots(reinterpret_cast<PkgClass*>(pkg->klass))[slot];
+}
+
+int32_t SavePkgSection(int32_t slot)
+{
+    std::vector<PkgEntry> pkgs = SavedPkgs();
+    std::vector<std::pair<std::string, int32_t>> written;
+    for (const PkgEntry& entry : pkgs) {
+        PkgSlot method = SlotOf(entry.pkg, slot);
+        if (!method) continue;
+        auto at = static_cast<int32_t>(BinTell());
+        reinterpret_cast<PkgHookFn>(method)(entry.pkg);
+        written.emplace_back(entry.name, at);
+    }
+    auto directory = static_cast<int32_t>(BinTell());
+    BinPutInt(static_cast<int32_t>(written.size()));
+    for (const auto& [name, at] : written) {
+        BinPutInt(kPkgDirMarker);
+        BinPutStr(name.c_str());
+        BinPutInt(at);
+    }
+    return directory;
+}
+
+void LoadPkgSection(int32_t offset, int32_t slot, long length)
+{
+    if (offset < kHeaderSize || offset > length - 4) return;
+    BinSeekRead(offset);
+    int32_t count = BinGetInt();
+    std::vector<std::pair<std::string, int32_t>> entries;
+    char name[256];
+    for (int32_t i = 0; i < count && i < 4096; ++i) {
+        if (BinPeekInt() != kPkgDirMarker) break;
+        BinGetInt();
+        if (!BinGetStrInto(name, sizeof name)) break;
+        int32_t at = BinGetInt();
+        if (BinEof()) break;
+        if (HasPkg(name) && at >= kHeaderSize && at < length) entries.emplace_back(name, at);
+    }
+    ClearBinError();
+    for (const auto& [pkgName, at] : entries) {
+        InitPkg(pkgName.c_str());
+        PkgObject* pkg = GetPkg(pkgName.c_str());
+        PkgSlot method = SlotOf(pkg, slot);
+        if (!method) continue;
+        BinSeekRead(at);
+        reinterpret_cast<PkgHookFn>(method)(pkg);
+    }
+}
+
+// ---- Helpers ----
+
+std::string TempName()
+{
+    char buffer[300];
+    if (!ZrTempFileName(buffer)) return std::string();
+    return buffer;
+}
+
+// A file beside the target, so that the final move stays on one volume.
+std::string BesideName(const char* path)
+{
+    static int counter = 0;
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%d-%d.new", GetRunStamp() & 0xffff, ++counter);
+    return std::string(path) + suffix;
+}
+
+void Progress(bool open, const char* title)
+{
+    const DrawingHooks& hooks = DrawingSlots();
+    if (open && hooks.openProgress)
+        hooks.openProgress(title, "LoadingObjects");
+    else if (!open && hooks.closeProgress)
+        hooks.closeProgress();
+}
+
+bool PlainMagic(const Header h)
+{
+    return h[kWordMagic1] == kPlainMagic1 && h[kWordMagic2] == kPlainMagic2;
+}
+
+bool CompressedMagic(const Header h)
+{
+    return h[kWordMagic1] == kCompressedMagic1 && h[kWordMagic2] == kCompressedMagic2;
+}
+
+// Reads the compressed block at the offset and writes its plain bytes to the path.
+int32_t ReadCompressedBlockToFile(long offset, long length, const char* path)
+{
+    if (offset < kHeaderSize || offset > length - 8) return kLoadUnreadable;
+    BinSeekRead(offset);
+    int32_t packed = BinGetInt();
+    int32_t plain = BinGetInt();
+    if (BinEof() || packed <= 0 || plain <= 0 || packed > length - offset - 8 ||
+        plain > MaxUncompressedSize(packed))
+        return kLoadUnreadable;
+    CompressedBlock block {packed, plain, static_cast<uint8_t*>(std::malloc(packed))};
+    if (!block.data) return kLoadUnreadable;
+    for (int32_t i = 0; i < packed; ++i) block.data[i] = static_cast<uint8_t>(BinGetByte());
+    bool ok = !BinEof() && DecompressBlock(&block) && block.count == 0;
+    if (ok) {
+        FILE* out = FOpenStd(path, "wb");
+        ok = out && std::fwrite(block.data, 1, plain, out) == static_cast<size_t>(plain);
+        if (out && FClose(out) != 0) ok = false;
+    }
+    std::free(block.data);
+    return ok ? kLoadOk : kLoadUnreadable;
+}
+
+// Compresses the file and writes the framed block at the current offset; its offset or 0.
+int32_t CompressFileToStream(const char* path)
+{
+    int64_t size = GetFileSize(path);
+    if (size <= 0 || size > (int64_t(1) << 30)) return 0;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    FILE* in = FOpenStd(path, "rb");
+    bool ok = in && std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+    if (in) FClose(in);
+    if (!ok) return 0;
+    CompressedBlock* block = CompressBlock(bytes.data(), static_cast<int32_t>(bytes.size()));
+    if (!block) return 0;
+    auto at = static_cast<int32_t>(BinTell());
+    BinPutInt(block->count);
+    BinPutInt(block->uncompressedCount);
+    for (int32_t i = 0; i < block->count; ++i) BinPutByte(block->data[i]);
+    FreeCompressedBlock(block);
+    return at;
+}
+
+}  // namespace
+
+// ---- Messages ----
+
+void SetFileMessageSink(FileMessageFn sink) { gMessageSink = sink; }
+
+void ShowFileMessage(const char* key, const char* path, int32_t icon)
+{
+    const char* format = GetRs("ZR", key);
+    if (!format) format = key;
+    char text[2100];
+    if (path && std::strstr(format, "%s"))
+        std::snprintf(text, sizeof text, format, path);
+    else
+        std::snprintf(text, sizeof text, "%s", format);
+    ShowFileText(key, text, icon);
+}
+
+void ShowFileText(const char* key, const char* text, int32_t icon)
+{
+    if (gMessageSink) {
+        gMessageSink(key, text, icon);
+        return;
+    }
+    ZrDoNoticeText("ZR", nullptr, text, icon, 1, "Continue", "_nil", "_nil");
+}
+
+// ---- State ----
+
+int32_t GetDrawingFileVersion() { return kDrawingFileVersion; }
+int32_t IsSavingDrawing() { return gSaving; }
+int32_t IsLoadingDrawing() { return gLoading; }
+int32_t IsLoadAbortedByUser() { return gUserCancel; }
+void SetPasteWarnNotClip() { gPasteWarn = 1; }
+Snapper* GetLastPasteRoot() { return gPasteRoot; }
+
+void CancelLoad()
+{
+    gUserCancel = 1;
+    SetLoadCancelled(1);
+    if (DrawingSlots().newDrawing) DrawingSlots().newDrawing();
+    AbortLoad();
+}
+
+// ---- Saving ----
+
+int32_t SaveDrawingFile(const char* path, int32_t noPreview)
+{
+    SetBinFileMode(1);
+    if (!OpenWrite(path)) {
+        ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(path), kNoticeIconWarning);
+        return 0;
+    }
+    ClearBinError();
+    Header h {};
+    BinSeekWrite(kHeaderSize);
+    h[kWordVersion] = kDrawingFileVersion;
+    h[kWordSectionA] = SavePkgSection(kSlotWriteSectionA);
+    h[kWordSectionB] = SavePkgSection(kSlotWriteSectionB);
+    bool ok = !WriteFailed();
+    if (ok) {
+        h[kWordObjects] = static_cast<int32_t>(BinTell());
+        h[kWordObjectCount] = BinSaveAllObjs();
+        ok = !WriteFailed();
+    }
+    if (ok) {
+        h[kWordEnumTable] = static_cast<int32_t>(BinTell());
+        BinSaveEnumTable();
+        h[kWordMagic1] = kPlainMagic1;
+        h[kWordMagic2] = kPlainMagic2;
+        if (!noPreview) {
+            h[kWordPreviewImage] = WriteDrawingPreviewImage();
+            h[kWordPreviewJpeg] = 1;
+            h[kWordPreviewPicture] = WriteDrawingPreviewPicture(1);
+            h[kWordPreviewData] = WritePreviewData();
+        }
+        ok = !WriteFailed();
+    }
+    if (ok) WriteHeader(h);
+    if (CloseWrite() != 0) ok = false;
+    return ok && !BinLastError() ? 1 : 0;
+}
+
+int32_t SaveGroupFile(Snapper* root, const char* path, int32_t kind, int32_t noPreview)
+{
+    SetBinFileMode(1);
+    if (!OpenWrite(path)) {
+        ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(path), kNoticeIconWarning);
+        return 0;
+    }
+    ClearBinError();
+    Header h {};
+    BinSeekWrite(kHeaderSize);
+    h[kWordVersion] = kDrawingFileVersion;
+    h[kWordSectionA] = SavePkgSection(kSlotWriteSectionA);
+    h[kWordSectionB] = SavePkgSection(kSlotWriteSectionB);
+    bool ok = !WriteFailed();
+    if (ok) {
+        h[kWordObjects] = static_cast<int32_t>(BinTell());
+        h[kWordObjectCount] = BinSaveGroupObjs(root);
+        ok = !WriteFailed();
+    }
+    if (ok) {
+        h[kWordEnumTable] = static_cast<int32_t>(BinTell());
+        BinSaveEnumTable();
+        h[kWordMagic1] = kPlainMagic1;
+        h[kWordMagic2] = kPlainMagic2;
+        h[kWordRoot] = LastGroupRootIdentity();
+        h[kWordRunStamp] = GetRunStamp();
+        h[kWordGroupSerial] = LastGroupSaveSerial();
+        if (!noPreview && kind == 1) {
+            h[kWordPreviewImage] = WriteGroupPreviewImage(root);
+            h[kWordPreviewJpeg] = 1;
+            h[kWordPreviewPicture] = WriteGroupPreviewPicture(1, root);
+            h[kWordPreviewData] = WritePreviewData();
+        }
+        ok = !WriteFailed();
+    }
+    if (ok) WriteHeader(h);
+    if (CloseWrite() != 0) ok = false;
+    if (!ok) RemoveFile(path);
+    return ok ? 1 : 0;
+}
+
+namespace {
+
+int32_t SaveCompressed(const char* path, const std::string& inner, Snapper* root, int32_t kind)
+{
+    SetBinFileMode(1);
+    if (!OpenWrite(path)) {
+        ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(path), kNoticeIconWarning);
+        return 0;
+    }
+    ClearBinError();
+    Header h {};
+    BinSeekWrite(kHeaderSize);
+    h[kWordVersion] = kDrawingFileVersion;
+    h[kWordMagic1] = kCompressedMagic1;
+    h[kWordMagic2] = kCompressedMagic2;
+    bool previews = !root || kind == 1;
+    if (previews)
+        h[kWordPreviewImage] = root ? WriteGroupPreviewImage(root) : WriteDrawingPreviewImage();
+    bool ok = !WriteFailed();
+    if (ok) {
+        h[kWordCompressed] = CompressFileToStream(inner.c_str());
+        ok = h[kWordCompressed] != 0 && !WriteFailed();
+    }
+    if (ok && previews) {
+        h[kWordPreviewJpeg] = 1;
+        h[kWordPreviewPicture] =
+            root ? WriteGroupPreviewPicture(1, root) : WriteDrawingPreviewPicture(1);
+        h[kWordPreviewData] = WritePreviewData();
+        ok = !WriteFailed();
+    }
+    if (ok) WriteHeader(h);
+    if (CloseWrite() != 0) ok = false;
+    if (!ok) RemoveFile(path);
+    return ok ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t SaveCompressedDrawingFile(const char* path, int32_t)
+{
+    std::string inner = TempName();
+    if (inner.empty()) return 0;
+    int32_t ok = SaveDrawingFile(inner.c_str(), 1) && SaveCompressed(path, inner, nullptr, 1);
+    RemoveFile(inner.c_str());
+    return ok;
+}
+
+int32_t SaveCompressedGroupFile(Snapper* root, const char* path, int32_t kind)
+{
+    std::string inner = TempName();
+    if (inner.empty()) return 0;
+    int32_t ok =
+        SaveGroupFile(root, inner.c_str(), kind, 1) && SaveCompressed(path, inner, root, kind);
+    RemoveFile(inner.c_str());
+    return ok;
+}
+
+int32_t SaveDrawing(const char* path, int32_t backup, int32_t compress, int32_t archive,
+                    int32_t remember, char* savedPath)
+{
+    if (savedPath) savedPath[0] = 0;
+    std::string absolute = MakeAbsolutePath(path);
+    std::string temp = BesideName(absolute.c_str());
+    ClearBinError();
+    int32_t written = 0;
+    auto unwound = WithRecoveryPoint([&] {
+        written = compress ? SaveCompressedDrawingFile(temp.c_str(), archive)
+                           : SaveDrawingFile(temp.c_str(), 0);
+    });
+    if (unwound) {
+        while (gWriting > 0) CloseWrite();
+        EndObjIdentities();
+        written = 0;
+    }
+    if (!written) {
+        // The write permission notice was shown when the file could not be made at all.
+        if (GetFileSize(temp.c_str()) >= 0) {
+            const char* error = BinLastError();
+            bool full = error && std::strcmp(error, "IncompleteWriteError") == 0;
+            ShowFileMessage(full ? "DiskIsFullErrorMessage" : "UnknownWriteError", absolute.c_str(),
+                            kNoticeIconWarning);
+        }
+        RemoveFile(temp.c_str());
+        return 0;
+    }
+    // The backup is taken now, from the file that is about to be replaced; the target itself
+    // stays in place until the one-step move.
+    if (backup && GetFileSize(absolute.c_str()) >= 0) {
+        std::string old = absolute + "~";
+        RemoveFile(old.c_str());
+        CopyFile(absolute.c_str(), old.c_str());
+    }
+    if (!ZrReplaceFile(temp.c_str(), absolute.c_str())) {
+        RemoveFile(temp.c_str());
+        ShowFileMessage("FileIsWriteProtectedErrorMessage", absolute.c_str(), kNoticeIconWarning);
+        return 0;
+    }
+    if (savedPath) std::snprintf(savedPath, 2000, "%s", absolute.c_str());
+    if (remember) AddRecentFile(CStr(absolute.c_str()), 1);
+    return 1;
+}
+
+int32_t WriteGroupFile(Snapper* root, const char* path, int32_t kind, int32_t compressed)
+{
+    gSaving = 1;
+    int32_t ok =
+        compressed ? SaveCompressedGroupFile(root, path, kind) : SaveGroupFile(root, path, kind, 0);
+    gSaving = 0;
+    if (!ok && BinLastError()) ShowFileMessage("UnknownWriteError", path, kNoticeIconWarning);
+    return ok;
+}
+
+// ---- Header tests ----
+
+int32_t CheckDrawingHeader(const char* path, int32_t magic1, int32_t magic2, int32_t minVersion,
+                           int32_t* version)
+{
+    FILE* file = FOpenStd(path, "rb");
+    if (!file) return 0;
+    uint8_t bytes[28];
+    size_t n = std::fread(bytes, 1, sizeof bytes, file);
+    FClose(file);
+    if (n != sizeof bytes) return 0;
+    int32_t w[7];
+    for (int i = 0; i < 7; ++i)
+        w[i] = static_cast<int32_t>((uint32_t(bytes[4 * i]) << 24) |
+                                    (uint32_t(bytes[4 * i + 1]) << 16) |
+                                    (uint32_t(bytes[4 * i + 2]) << 8) | bytes[4 * i + 3]);
+    bool pass = w[0] >= 0 && w[0] < 223 ? w[0] >= minVersion
+                                        : w[kWordMagic1] == magic1 && w[kWordMagic2] == magic2;
+    if (pass && version) *version = w[0];
+    return pass ? 1 : 0;
+}
+
+int32_t IsPlainDrawingFile(const char* path)
+{
+    return CheckDrawingHeader(path, kPlainMagic1, kPlainMagic2, 102, nullptr);
+}
+
+int32_t IsCompressedDrawingFile(const char* path)
+{
+    return CheckDrawingHeader(path, kCompressedMagic1, kCompressedMagic2, 9999, nullptr);
+}
+
+int32_t IsDrawingFile(const char* path)
+{
+    int32_t v = 0;
+    if (CheckDrawingHeader(path, kPlainMagic1, kPlainMagic2, 9999, &v) && v > 222) return 1;
+    return CheckDrawingHeader(path, kCompressedMagic1, kCompressedMagic2, 9999, &v) && v > 417;
+}
+
+// ---- Loading ----
+
+namespace {
+
+int gOpened = 0;  // files the loaders opened and have not closed
+
+bool OpenRead(const char* path)
+{
+    if (!BinOpen(path, "rb")) return false;
+    gOpened++;
+    return true;
+}
+
+void CloseRead()
+{
+    if (gOpened > 0) {
+        gOpened--;
+        BinClose();
+    }
+}
+
+void CloseOpened()
+{
+    while (gOpened > 0) CloseRead();
+    ClearBinError();
+}
+
+int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsIncluded)
+{
+    SetBinFileMode(1);
+    if (!OpenRead(copy)) return kLoadUnreadable;
+    long length = BinFileLength();
+    Header h {};
+    int32_t result = kLoadOk;
+    if (length < kHeaderSize || !ReadHeader(h)) {
+        result = kLoadTooShort;
+    } else {
+        int32_t v = h[kWordVersion];
+        if ((v >= 223 || v < 0) && !PlainMagic(h))
+            result = kLoadNotDrawing;
+        else if (v < 102)
+            result = kLoadTooOld;
+    }
+    if (result != kLoadOk) {
+        CloseRead();
+        if (result == kLoadTooOld) SetLoadedObjCount(-1);
+        return result;
+    }
+    int32_t v = h[kWordVersion];
+    SetBinLoadVersion(v);
+    bool fromThisRun = h[kWordRunStamp] == GetRunStamp() && h[kWordRunStamp] != 0;
+    SetLoadSourceSerial(paste && fromThisRun ? h[kWordGroupSerial] : 0);
+    if (!paste && v >= 304) SetLoadObjectTotal(h[kWordObjectCount]);
+    auto inside = [&](int32_t at) { return at >= kHeaderSize && at < length; };
+    if (!IsLoadAborted() && inside(h[kWordEnumTable])) {
+        BinSeekRead(h[kWordEnumTable]);
+        BinLoadEnumTable(v);
+        // A table that does not read whole leaves symbols without names: the file is damaged.
+        if (BinLastError()) AbortLoad();
+        ClearBinError();
+    } else if (!IsLoadAborted()) {
+        AbortLoad();
+    }
+    if (!IsLoadAborted()) LoadPkgSection(h[kWordSectionA], kSlotReadSectionA, length);
+    if (!IsLoadAborted() && !paste) LoadPkgSection(h[kWordSectionB], kSlotReadSectionB, length);
+    if (!IsLoadAborted()) {
+        if (inside(h[kWordObjects])) {
+            BinSeekRead(h[kWordObjects]);
+            BinLoadObjects(offset, v, refsIncluded, paste ? 1 : 0);
+        } else {
+            SetLoadedObjCount(0);
+            AbortLoad();
+        }
+        Snapper* root = GetPasteRoot(paste ? h[kWordRoot] : 0);
+        if (paste) gPasteRoot = root;
+    }
+    CloseRead();
+    ClearBinError();
+    return kLoadOk;
+}
+
+int32_t LoadCompressed(const char* copy, bool paste, PointValue offset, int32_t refsIncluded)
+{
+    SetBinFileMode(1);
+    if (!OpenRead(copy)) return kLoadUnreadable;
+    long length = BinFileLength();
+    Header h {};
+    if (length < kHeaderSize || !ReadHeader(h)) {
+        CloseRead();
+        return kLoadTooShort;
+    }
+    SetBinLoadVersion(h[kWordVersion]);
+    if (h[kWordVersion] >= 418 && !CompressedMagic(h)) {
+        CloseRead();
+        return kLoadNotDrawing;
+    }
+    if (h[kWordVersion] < 418) {
+        CloseRead();
+        SetLoadedObjCount(-1);
+        return kLoadTooOld;
+    }
+    std::string inner = TempName();
+    int32_t result = inner.empty() || h[kWordCompressed] == 0
+                         ? kLoadUnreadable
+                         : ReadCompressedBlockToFile(h[kWordCompressed], length, inner.c_str());
+    CloseRead();
+    ClearBinError();
+    if (result == kLoadOk) {
+        if (!IsCompressedDrawingFile(inner.c_str()))
+            result = LoadPlain(inner.c_str(), paste, offset, refsIncluded);
+        else
+            result = kLoadUnreadable;  // a compressed file inside a compressed file
+    }
+    if (!inner.empty()) RemoveFile(inner.c_str());
+    return result;
+}
+
+}  // namespace
+
+int32_t LoadDrawingFile(const char* path, int32_t remember)
+{
+    int64_t size = GetFileSize(path);
+    if (size >= 0 && size < kHeaderSize) return kLoadTooShort;
+    if (!CanReadFile(path)) return kLoadUnreadable;
+    SetLoadFileName(path);
+    gLoading = 1;
+    gUserCancel = 0;
+    SetLoadCancelled(0);
+    ResetLoadCounts();
+    SetLoadedObjCount(0);
+    std::string copy = TempName();
+    int32_t result = kLoadOk;
+    if (copy.empty())
+        result = kLoadUnreadable;
+    else if (!CopyFile(path, copy.c_str()))
+        result = kLoadCopyFailed;
+    if (result == kLoadOk) {
+        Progress(true, "LoadingObjectsTitle");
+        bool compressed = IsCompressedDrawingFile(copy.c_str()) != 0;
+        // A report that unwinds while reading lands here; the copy and the stream are closed.
+        auto status = WithRecoveryPoint([&] {
+            result = compressed ? LoadCompressed(copy.c_str(), false, {0, 0}, 1)
+                                : LoadPlain(copy.c_str(), false, {0, 0}, 1);
+        });
+        if (status) {
+            CloseOpened();
+            AbandonLoad();
+            result = kLoadUnreadable;
+        }
+        Progress(false, nullptr);
+    }
+    if (!copy.empty()) RemoveFile(copy.c_str());
+    if (result == kLoadCancelled) {
+        SetLoadedObjCount(-1);
+        result = kLoadOk;
+    }
+    if (remember && result == kLoadOk && !IsLoadAborted() && GetLoadedObjCount() >= 0)
+        AddRecentFile(CStr(MakeAbsolutePath(path)), 1);
+    gLoading = 0;
+    return result;
+}
+
+void PasteFile(const char* path, PointValue offset, int32_t refsIncluded, int32_t)
+{
+    SetLoadFileName(path);
+    gUserCancel = 0;
+    gPasteRoot = nullptr;
+    SetLoadCancelled(0);
+    ResetLoadCounts();
+    SetLoadedObjCount(0);
+    if (GetFileSize(path) < kHeaderSize) {
+        SetLoadedObjCount(-1);
+        return;
+    }
+    bool compressed = IsCompressedDrawingFile(path) != 0;
+    if (!compressed && gPasteWarn) {
+        int32_t root = 0;
+        FILE* file = FOpenStd(path, "rb");
+        uint8_t bytes[32];
+        if (file && std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes)
+            root = static_cast<int32_t>((uint32_t(bytes[28]) << 24) | (uint32_t(bytes[29]) << 16) |
+                                        (uint32_t(bytes[30]) << 8) | bytes[31]);
+        if (file) FClose(file);
+        if (root == 0) {
+            gPasteWarn = 0;
+            const char* answer = ZrDoNoticeRsCaption("ZR", nullptr, "Pasting", "WarningNotClip",
+                                                     kNoticeIconWarning, 2, "Yes", "No", "_nil");
+            if (answer && std::strcmp(answer, "No") == 0) return;
+        }
+    }
+    int32_t result = kLoadOk;
+    auto status = WithRecoveryPoint([&] {
+        result = compressed ? LoadCompressed(path, true, offset, refsIncluded)
+                            : LoadPlain(path, true, offset, refsIncluded);
+    });
+    if (status) {
+        CloseOpened();
+        AbandonLoad();
+    }
+    if (status || result != kLoadOk) SetLoadedObjCount(-1);
+}

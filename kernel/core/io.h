@@ -1,0 +1,96 @@
+// The drawing file: a header of 32 words at offset 0, then package sections A and B with their
+// directories, the objects section, the enum translation table and the previews; or, compressed,
+// the header, the previews and one compressed block holding a complete plain file.
+//
+// A save writes a new file beside the target and moves it over the target only when it is
+// complete (the backup "name~" is copied at that moment), so a failed save leaves the previous
+// file as it was. A load reads a copy of the file and checks every size it reads against the
+// bytes there are.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/basic/geom.h"
+
+struct Snapper;
+
+constexpr int32_t kDrawingFileVersion = 560;
+constexpr int32_t kHeaderWords = 32;
+constexpr int32_t kHeaderSize = 128;
+constexpr int32_t kPlainMagic1 = static_cast<int32_t>(0xABCD1236u);
+constexpr int32_t kPlainMagic2 = static_cast<int32_t>(0xABDC1326u);
+constexpr int32_t kCompressedMagic1 = static_cast<int32_t>(0xABCD6321u);
+constexpr int32_t kCompressedMagic2 = static_cast<int32_t>(0xABDC6231u);
+constexpr int32_t kPkgDirMarker = 0x518a36a9;
+
+// Header words.
+enum DrawingHeaderWord : int32_t {
+    kWordVersion = 0,
+    kWordSectionA = 1,
+    kWordSectionB = 2,
+    kWordObjects = 3,
+    kWordEnumTable = 4,
+    kWordMagic1 = 5,
+    kWordMagic2 = 6,
+    kWordRoot = 7,
+    kWordObjectCount = 8,
+    kWordPreviewImage = 9,
+    kWordCompressed = 11,
+    kWordPreviewPicture = 12,
+    kWordPreviewJpeg = 13,
+    kWordPreviewData = 14,
+    kWordDwgModel = 15,
+    kWordArchive = 16,
+    // A group file written by this program carries the run's stamp and the save's serial, so
+    // that a paste can tell the objects it names in this very drawing.
+    kWordRunStamp = 17,
+    kWordGroupSerial = 18,
+};
+
+// Load result codes.
+enum LoadResult : int32_t {
+    kLoadOk = 0,
+    kLoadNotDrawing = 1,
+    kLoadCopyFailed = 2,
+    kLoadUnreadable = 3,
+    kLoadTooOld = 4,
+    kLoadTooShort = 5,
+    kLoadArchiveDeclined = 6,
+    kLoadCancelled = 17,
+};
+
+int32_t GetDrawingFileVersion();
+
+int32_t SaveDrawingFile(const char* path, int32_t noPreview);
+int32_t SaveGroupFile(Snapper* root, const char* path, int32_t kind, int32_t noPreview);
+int32_t SaveCompressedDrawingFile(const char* path, int32_t archive);
+int32_t SaveCompressedGroupFile(Snapper* root, const char* path, int32_t kind);
+// The whole-drawing save of the commands: through a file beside the target, replaced in one
+// step. savedPath (2000 bytes, or null) receives the path saved.
+int32_t SaveDrawing(const char* path, int32_t backup, int32_t compress, int32_t archive,
+                    int32_t remember, char* savedPath);
+int32_t WriteGroupFile(Snapper* root, const char* path, int32_t kind, int32_t compressed);
+
+int32_t LoadDrawingFile(const char* path, int32_t remember);
+void PasteFile(const char* path, PointValue offset, int32_t refsIncluded, int32_t placeAtMouse);
+// The root of the last paste (null when the pasted objects had none).
+Snapper* GetLastPasteRoot();
+
+int32_t IsPlainDrawingFile(const char* path);
+int32_t IsCompressedDrawingFile(const char* path);
+int32_t IsDrawingFile(const char* path);
+int32_t CheckDrawingHeader(const char* path, int32_t magic1, int32_t magic2, int32_t minVersion,
+                           int32_t* version);
+
+int32_t IsSavingDrawing();
+int32_t IsLoadingDrawing();
+int32_t IsLoadAbortedByUser();
+void SetPasteWarnNotClip();
+void CancelLoad();
+
+// The messages of a save (key of package "ZR", formatted with the path when it has "%s") go to
+// the notice; tests put a recorder in its place. Null: the notice again.
+typedef void (*FileMessageFn)(const char* key, const char* text, int32_t icon);
+void SetFileMessageSink(FileMessageFn sink);
+void ShowFileMessage(const char* key, const char* path, int32_t icon);
+void ShowFileText(const char* key, const char* text, int32_t icon);

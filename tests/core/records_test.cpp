@@ -1,0 +1,640 @@
+// Drawing files: the object records, the reader, the container and the commands. Round trips
+// byte for byte for every property type and graph kind, plain and compressed; files of older
+// versions built here by hand from the format; damaged copies; saves that fail.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "kernel/core/archive.h"
+#include "kernel/core/dump.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/custom/curve.h"
+#include "tests/core/graph/every_kind.h"
+#include "tests/support/drawing_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Big-endian pieces of a file built by hand.
+struct Bytes {
+    std::string s;
+    Bytes& b(int v)
+    {
+        s.push_back(static_cast<char>(v));
+        return *this;
+    }
+    Bytes& i(int32_t v)
+    {
+        for (int k = 3; k >= 0; --k)
+            s.push_back(static_cast<char>((uint32_t(v) >> (8 * k)) & 0xff));
+        return *this;
+    }
+    Bytes& d(double v)
+    {
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        for (int k = 7; k >= 0; --k) s.push_back(static_cast<char>((bits >> (8 * k)) & 0xff));
+        return *this;
+    }
+    Bytes& str(const char* t)
+    {
+        s.push_back(3);
+        s += t;
+        s.push_back(0);
+        return *this;
+    }
+    int32_t at() const { return static_cast<int32_t>(s.size()); }
+};
+
+int32_t Sym(EnumSym symbol)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(symbol)));
+}
+
+class Records : public DrawingTest {
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        dir_ = std::make_unique<TempDir>("records");
+    }
+    void TearDown() override
+    {
+        dir_.reset();
+        DrawingTest::TearDown();
+    }
+
+    std::string File(const char* name) const { return (dir_->path() / name).string(); }
+
+    // Saves the drawing, empties it and opens the file again; answers the file's bytes.
+    std::string SaveAndOpen(const char* name, int32_t compress = 0)
+    {
+        std::string path = File(name);
+        SaveDrawingCommand(path.c_str(), 0, compress, 0, 0);
+        EXPECT_EQ(HadSaveProblem(), 0);
+        std::string bytes = ReadBytes(path);
+        ClearDrawing();
+        OpenDrawingCommand(path.c_str());
+        EXPECT_EQ(HadLoadProblem(), 0) << (Messages().empty() ? "" : Messages().back().second);
+        return bytes;
+    }
+
+    // A shelf holding one property of every type; other is the target of its SNAPPER values.
+    Snapper* FillEveryType(Snapper* obj, Snapper* other)
+    {
+        PutProp(obj, &tp::Bool, 1);
+        PutProp(obj, &tp::Byte, 200);
+        PutProp(obj, &tp::Int, -123456789);
+        PutRealProp(obj, &tp::Real, 1e-300);
+        PutStrProp(obj, &tp::Str, "Regal \xe4\xf6\xfc");
+        PutPointProp(obj, &tp::Point, -1.25, 3e8);
+        PutObjProp(obj, &tp::Obj, other);
+        strseq* texts = NewStrSeq(4);
+        AppendStrSeq(texts, "a");
+        AppendStrSeq(texts, "");
+        AppendStrSeq(texts, "long text");
+        PutProp(obj, &tp::StrSeq, reinterpret_cast<intptr_t>(texts));
+        PutRectProp(obj, &tp::Rect, RectValue {1.5, -2.5, 3.25f, 4.5f});
+        PutProp(obj, &tp::Enum, reinterpret_cast<intptr_t>(&zg::left));
+        seq* numbers = NewSeq(4);
+        AppendSeq(numbers, 7);
+        AppendSeq(numbers, -1);
+        AppendSeq(numbers, INT32_MAX);
+        PutProp(obj, &tp::Seq, reinterpret_cast<intptr_t>(numbers));
+        HashSet* set = NewHash(4);
+        PutHashSet(set, reinterpret_cast<intptr_t>(other));
+        PutHashSet(set, reinterpret_cast<intptr_t>(obj));
+        PutProp(obj, &tp::ObjSet, reinterpret_cast<intptr_t>(set));
+        PropertyHolder* colour = drawing_test::MakeCustCol("Birch", (3u << 24) | 0x102030);
+        PutProp(colour, &tp::Int, 99);
+        PutProp(obj, &tp::CustCol, reinterpret_cast<intptr_t>(colour));
+        PutProp(obj, &tp::Rgb, static_cast<intptr_t>((5u << 24) | 0x00c0b0a0));
+        auto* box = static_cast<int32_t*>(std::malloc(sizeof(int32_t)));
+        *box = 4242;
+        PutProp(obj, &tp::Struct, reinterpret_cast<intptr_t>(box));
+        Curve* curve = NewCurve(3, 0.1);
+        AddCurvePoint(curve, 0, 0);
+        AddCurvePoint(curve, 1, 0.5);
+        AddCurvePoint(curve, 2, -1e-9);
+        PutProp(obj, &tp::Curve, reinterpret_cast<intptr_t>(curve));
+        PutProp(obj, &tp::Graph, reinterpret_cast<intptr_t>(NewEveryKindGraph(&gd::Line)));
+        fseq* reals = NewFSeq(3);
+        AppendFSeq(reals, 0.1);
+        AppendFSeq(reals, -1e300);
+        PutProp(obj, &tp::FSeq, reinterpret_cast<intptr_t>(reals));
+        auto* counter = new drawing_test::Counter;
+        counter->number = 17;
+        counter->text = "seventeen";
+        PutProp(obj, &tp::Class, reinterpret_cast<intptr_t>(counter));
+        PutProp(obj, &tp::NoSave, 5);
+        return obj;
+    }
+
+    std::unique_ptr<TempDir> dir_;
+};
+
+// ---- Round trips ----
+
+TEST_F(Records, EveryPropertyTypeRoundTripsByteForByte)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    Snapper* a = Place(shelf, 1, 2, 0.5);
+    Snapper* b = Place(shelf, -3, 4);
+    FillEveryType(a, b);
+    std::string first = SaveAndOpen("every.zr");
+    ASSERT_EQ(Drawing().size(), 2u);
+    Snapper* a2 = Drawing()[0];
+    Snapper* b2 = Drawing()[1];
+    // Each value as stored, compared with what was put above.
+    EXPECT_EQ(GetProp(a2, &tp::Bool), 1);
+    EXPECT_EQ(GetProp(a2, &tp::Byte), 200);
+    EXPECT_EQ(GetProp(a2, &tp::Int), -123456789);
+    EXPECT_EQ(GetRealProp(a2, &tp::Real), 1e-300);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(a2, &tp::Str)), "Regal \xe4\xf6\xfc");
+    EXPECT_EQ(GetPointProp(a2, &tp::Point).y, 3e8);
+    EXPECT_EQ(GetObjProp(a2, &tp::Obj), b2);
+    auto* texts = reinterpret_cast<strseq*>(GetProp(a2, &tp::StrSeq));
+    ASSERT_EQ(CountSeq(texts), 3);
+    EXPECT_STREQ(texts->cells[texts->first + 2], "long text");
+    EXPECT_EQ(GetRectProp(a2, &tp::Rect).width, 3.25f);
+    EXPECT_EQ(GetProp(a2, &tp::Enum), reinterpret_cast<intptr_t>(&zg::left));
+    auto* numbers = reinterpret_cast<seq*>(GetProp(a2, &tp::Seq));
+    ASSERT_EQ(CountSeq(numbers), 3);
+    EXPECT_EQ(numbers->cells[numbers->first + 2], INT32_MAX);
+    auto* set = reinterpret_cast<HashSet*>(GetProp(a2, &tp::ObjSet));
+    ASSERT_EQ(set->count, 2);
+    EXPECT_TRUE(IsInHashSet(set, reinterpret_cast<intptr_t>(a2)));
+    EXPECT_TRUE(IsInHashSet(set, reinterpret_cast<intptr_t>(b2)));
+    auto* colour = reinterpret_cast<drawing_test::CustCol*>(GetProp(a2, &tp::CustCol));
+    EXPECT_STREQ(colour->name, "Birch");
+    EXPECT_EQ(colour->colour, (3u << 24) | 0x102030u);
+    EXPECT_EQ(GetProp(colour, &tp::Int), 99);
+    EXPECT_EQ(static_cast<uint32_t>(GetProp(a2, &tp::Rgb)), (5u << 24) | 0x00c0b0a0u);
+    EXPECT_EQ(*reinterpret_cast<int32_t*>(GetProp(a2, &tp::Struct)), 4242);
+    auto* curve = reinterpret_cast<Curve*>(GetProp(a2, &tp::Curve));
+    ASSERT_EQ(CountSeq(curve->points), 3);
+    EXPECT_EQ(curve->arcRes, 0.1);
+    auto* counter = reinterpret_cast<drawing_test::Counter*>(GetProp(a2, &tp::Class));
+    EXPECT_EQ(counter->number, 17);
+    EXPECT_EQ(counter->text, "seventeen");
+    EXPECT_EQ(HasOwnProp(a2, &tp::NoSave), 0);  // not saved
+    EXPECT_EQ(GetObjPos(a2).x, 1);
+    EXPECT_EQ(GetObjRot(a2), 0.5);
+    // Saving what was read gives the same bytes.
+    std::string second = SaveAndOpen("every2.zr");
+    EXPECT_TRUE(first == second);
+}
+
+TEST_F(Records, PlainAndCompressedDrawingsReadTheSame)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    SetClassSaveGraphs(shelf);
+    for (int k = 0; k < 40; ++k) {
+        Snapper* obj = Place(shelf, k, 0);
+        PutObjGraphs(obj, NewEveryKindGraph(&gd::Rect), NewEveryKindGraph(&gd::Circle));
+        PutProp(obj, &tp::Int, k);
+        if (k) ConnectBoth(obj, Drawing()[k - 1], kPi, &zg::dflt);
+    }
+    drawing_test::gOrigin = {2.5, -7};
+    drawing_test::gScale = 20;
+    std::string plain = SaveAndOpen("chain.zr");
+    std::string packed = SaveAndOpen("chain-packed.zr", 1);
+    EXPECT_LT(packed.size(), plain.size());
+    ASSERT_EQ(Drawing().size(), 40u);
+    for (int k = 1; k < 40; ++k) EXPECT_TRUE(IsConnectedTo(Drawing()[k], Drawing()[k - 1])) << k;
+    EXPECT_EQ(drawing_test::gOrigin.x, 2.5);
+    EXPECT_EQ(drawing_test::gScale, 20);
+    std::string again = SaveAndOpen("chain-again.zr");
+    EXPECT_TRUE(plain == again);
+    // The status line names the file and the version.
+    EXPECT_NE(drawing_test::gStatus.find("V5.60"), std::string::npos);
+}
+
+TEST_F(Records, SnapsAttachesAndConnectionsKeepTheirState)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    Snapper* a = Place(shelf, 0, 0);
+    Snapper* b = Place(shelf, 1, 0);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    BreakConnectAt(a, 0, &zg::dflt);
+    a->snap->flags = (a->snap->flags & ~kSnapStateMask) | 3;
+    a->snap->next->saveGroup = &zg::dflt;
+    DeactivateAttach(b->attach);
+    auto* data = static_cast<AttachPointData*>(b->attach->geometry);
+    data->snapAngles->enabled = 0;
+    const bool aBroken = FirstConnect(a)->flags & kConnectBroken;
+    const bool bBroken = FirstConnect(b)->flags & kConnectBroken;
+    SaveAndOpen("state.zr");
+    ASSERT_EQ(Drawing().size(), 2u);
+    Snapper* a2 = Drawing()[0];
+    Snapper* b2 = Drawing()[1];
+    EXPECT_EQ(GetSnapState(a2->snap), 3);
+    EXPECT_EQ(a2->snap->next->saveGroup, &zg::dflt);
+    EXPECT_EQ(IsAttachActive(b2->attach), 0);
+    EXPECT_EQ(static_cast<AttachPointData*>(b2->attach->geometry)->snapAngles->enabled, 0);
+    ASSERT_EQ(CountConnects(a2), 1);
+    EXPECT_EQ(FirstConnect(a2)->other, b2);
+    EXPECT_TRUE(aBroken);
+    EXPECT_EQ((FirstConnect(a2)->flags & kConnectBroken) != 0, aBroken);
+    EXPECT_EQ((FirstConnect(b2)->flags & kConnectBroken) != 0, bBroken);
+}
+
+// ---- Mended faults of the writer ----
+
+TEST_F(Records, PointersWithoutSaveMethodAreLeftOutAndKept)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    Snapper* a = Place(shelf, 0, 0);
+    int marker = 0;
+    PutProp(a, &tp::Ptr, reinterpret_cast<intptr_t>(&marker));
+    PutProp(a, &tp::Int, 8);
+    SaveAndOpen("ptr.zr");
+    ASSERT_EQ(Drawing().size(), 1u);
+    EXPECT_EQ(HasOwnProp(Drawing()[0], &tp::Ptr), 0);
+    EXPECT_EQ(GetProp(Drawing()[0], &tp::Int), 8);
+    // The live object kept its pointer while it was saved.
+    Snapper* c = Place(shelf, 0, 0);
+    PutProp(c, &tp::Ptr, reinterpret_cast<intptr_t>(&marker));
+    std::string path = File("ptr2.zr");
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    EXPECT_EQ(GetProp(c, &tp::Ptr), reinterpret_cast<intptr_t>(&marker));
+}
+
+TEST_F(Records, ValuesNamingDeadObjectsAreWrittenAsNone)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    Snapper* a = Place(shelf, 0, 0);
+    Snapper* gone = Make(shelf, 5, 5);  // never in the drawing
+    PutObjProp(a, &tp::Obj, gone);
+    HashSet* set = NewHash(4);
+    PutHashSet(set, reinterpret_cast<intptr_t>(gone));
+    PutProp(a, &tp::ObjSet, reinterpret_cast<intptr_t>(set));
+    DeleteSnapper(gone);
+    SaveAndOpen("dead.zr");
+    ASSERT_EQ(Drawing().size(), 1u);
+    EXPECT_EQ(GetPropOrNil(Drawing()[0], &tp::Obj), 0);
+    // An object outside the file is not re-linked to anything.
+    auto* loaded = reinterpret_cast<HashSet*>(GetPropOrNil(Drawing()[0], &tp::ObjSet));
+    EXPECT_TRUE(loaded == nullptr || loaded->count == 0);
+}
+
+TEST_F(Records, WorkAreaScaleMustBeFiniteAndPositive)
+{
+    const double scales[] = {0.0, -3.0, NAN, INFINITY};
+    for (double scale : scales) {
+        ClearDrawing();
+        Place(MakeShelfClass(("S" + std::to_string(int(&scale - scales))).c_str()), 0, 0);
+        drawing_test::gScale = scale;
+        SaveAndOpen("scale.zr");
+        EXPECT_EQ(drawing_test::gScale, 50) << scale;
+    }
+}
+
+// ---- Reference numbers ----
+
+TEST_F(Records, ReferenceNumbersFillGapsAndSurviveLoading)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    SnapperClass* label = MakeClass("Label");
+    Snapper* objs[3];
+    Snapper* refs[3];
+    for (int k = 0; k < 3; ++k) {
+        objs[k] = Place(shelf, k, 0);
+        refs[k] = Place(label, k, 1);
+        NewRef("DravikQ5", "Shelves", objs[k], refs[k], 16);
+        EXPECT_EQ(GetRefId(objs[k]), k + 1);
+    }
+    RemoveRef("DravikQ5", "Shelves", objs[1]);
+    EXPECT_EQ(GetRefObj("DravikQ5", "Shelves", 2), nullptr);
+    Snapper* again = Place(label, 9, 9);
+    NewRef("DravikQ5", "Shelves", objs[1], again, 16);
+    EXPECT_EQ(GetRefId(objs[1]), 2);
+    SaveAndOpen("refs.zr");
+    ASSERT_EQ(Drawing().size(), 6u);
+    int seen = 0;
+    for (Snapper* obj : Drawing()) {
+        if (ObjClass(obj) != shelf) continue;
+        int32_t id = GetRefId(obj);
+        EXPECT_EQ(GetRefObj("DravikQ5", "Shelves", id), GetObjProp(obj, &zp::ref));
+        seen |= 1 << id;
+    }
+    EXPECT_EQ(seen, 0b1110);
+}
+
+TEST_F(Records, GroupFileIsWrittenPostOrderAndPastesAsNewObjects)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    Snapper* a = Place(shelf, 0, 0);
+    Snapper* b = Place(shelf, 1, 0);
+    Snapper* c = Place(shelf, 2, 0);
+    Snapper* alone = Place(shelf, 3, 0);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    ConnectBoth(b, c, 0, &zg::right);
+    ConnectBoth(c, alone, 0, &zg::left);
+    BreakConnectAt(c, 0, &zg::left);
+    PutProp(a, &tp::Int, 1);
+    PutProp(b, &tp::Int, 2);
+    PutProp(c, &tp::Int, 3);
+    std::string path = File("group.zr");
+    ASSERT_TRUE(WriteGroupFile(a, path.c_str(), 2, 0));
+    PasteFile(path.c_str(), PointValue {10, 0}, 0, 0);
+    ReportPasteResult();
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_EQ(Drawing().size(), 7u);
+    // Records in post-order: C, B, A; the root A last.
+    EXPECT_EQ(GetProp(Drawing()[4], &tp::Int), 3);
+    EXPECT_EQ(GetProp(Drawing()[5], &tp::Int), 2);
+    EXPECT_EQ(GetProp(Drawing()[6], &tp::Int), 1);
+    EXPECT_EQ(GetLastPasteRoot(), Drawing()[6]);
+    EXPECT_EQ(GetObjPos(Drawing()[6]).x, 10);
+    EXPECT_TRUE(IsConnectedTo(Drawing()[6], Drawing()[5]));
+    EXPECT_TRUE(IsConnectedTo(Drawing()[5], Drawing()[4]));
+    EXPECT_EQ(CountConnects(Drawing()[4]), 1);  // the connection leaving the group is not copied
+}
+
+// ---- Older versions, built here from the format ----
+
+// A plain file of the given version: one shelf whose first snap has state 2 in group left, the
+// second snap state 4; no connections and no properties.
+std::string OldShelfFile(int32_t version)
+{
+    Bytes enumTable;
+    Bytes body;
+    body.s.assign(128, '\0');
+    int32_t sectionA = body.at();
+    body.i(0);
+    int32_t sectionB = body.at();
+    body.i(0);
+    int32_t objects = body.at();
+    body.b(1).b(31).b(1).b(33).d(0).d(0).b(2).b(1).b(34).d(25).b(2).b(2);
+    body.b(37).i(0x343fd5b8).i(0).b(37).i(0x35710308);
+    body.b(18).i(static_cast<int32_t>(0xc5f909dfu));
+    body.b(1).b(35).i(0x767931ea).i(77).b(38).str("ModelTest").b(20).str("Shelf");
+    body.b(21).i(0).b(39).i(0xffff).b(22).d(4).d(5).b(23).d(0).b(24).b(0);
+    body.b(1).b(25).i(2);
+    auto snap = [&](int state, EnumSym group) {
+        if (version < 210)
+            body.i(600 + state).i(Sym(group));
+        else
+            body.i(Sym(group)).b(state);
+        if (version > 207) body.b(0);
+    };
+    snap(2, &zg::left);
+    snap(4, &zg::none);
+    body.b(2);
+    body.b(1).b(27).i(2);
+    if (version < 234)
+        body.b(1).i(3).b(1).i(-1);
+    else
+        body.b(1).b(3).b(1);
+    body.b(2);
+    body.b(1).b(28).i(0).b(2);
+    body.b(1).b(29).i(0).b(2);
+    body.b(36).i(static_cast<int32_t>(0xd9daaf10u));
+    body.b(19).i(0x7e8c49b3).i(1);
+    int32_t enums = body.at();
+    body.b(1).b(30).i(0x76741e70).i(2);
+    body.i(Sym(&zg::left)).str("ZR:zgroup(left)");
+    body.i(Sym(&zg::none)).str("ZR:zgroup(none)");
+    body.b(2);
+    Bytes header;
+    header.i(version).i(sectionA).i(sectionB).i(objects).i(enums);
+    header.i(version >= 223 ? static_cast<int32_t>(0xABCD1236u) : 0);
+    header.i(version >= 223 ? static_cast<int32_t>(0xABDC1326u) : 0);
+    header.i(0).i(1);
+    header.s.resize(128, '\0');
+    body.s.replace(0, 128, header.s);
+    return body.s;
+}
+
+TEST_F(Records, OlderVersionsReadThroughTheirBranches)
+{
+    MakeShelfClass();
+    const int32_t versions[] = {209, 220, 233, 300, 560};
+    for (int32_t version : versions) {
+        ClearDrawing();
+        ClearMessages();
+        std::string path = File("old.zr");
+        WriteBytes(path, OldShelfFile(version));
+        OpenDrawingCommand(path.c_str());
+        ASSERT_EQ(HadLoadProblem(), 0)
+            << version << " " << (Messages().empty() ? "" : Messages()[0].second);
+        ASSERT_EQ(Drawing().size(), 1u) << version;
+        Snapper* obj = Drawing()[0];
+        EXPECT_EQ(GetObjPos(obj).y, 5) << version;
+        EXPECT_EQ(GetSnapState(obj->snap), 2) << version;
+        EXPECT_EQ(obj->snap->saveGroup, &zg::left) << version;
+        EXPECT_EQ(GetSnapState(obj->snap->next), 4) << version;
+        auto* data = static_cast<AttachPointData*>(obj->attach->geometry);
+        EXPECT_EQ(data->snapAngles->enabled, 1) << version;
+        EXPECT_EQ(data->snapAngles->next->enabled, 1) << version;
+        EXPECT_EQ(drawing_test::gScale, 25) << version;
+    }
+}
+
+TEST_F(Records, HeaderChecksGiveTheirCodes)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int32_t code;
+        const char* message;
+    };
+    std::string good = OldShelfFile(560);
+    std::string wrongMagic = good;
+    wrongMagic[23] ^= 1;
+    std::string tooOld = OldShelfFile(300);
+    tooOld[2] = 0;
+    tooOld[3] = 101;  // version 101, below every readable one
+    std::string packedOld = good;
+    Bytes packedHeader;
+    packedHeader.i(417)
+        .i(0)
+        .i(0)
+        .i(0)
+        .i(0)
+        .i(static_cast<int32_t>(0xABCD6321u))
+        .i(static_cast<int32_t>(0xABDC6231u));
+    packedOld.replace(0, packedHeader.s.size(), packedHeader.s);
+    MakeShelfClass("Shelf");
+    const Case cases[] = {
+        {"short.zr", std::string(127, '\x01'), kLoadTooShort, "IOLoadErrorFileIsEmpty"},
+        {"magic.zr", wrongMagic, kLoadNotDrawing, "NotZrFile"},
+        {"old.zr", tooOld, kLoadTooOld, "BadVersion"},
+        {"packed-old.zr", packedOld, kLoadTooOld, "BadVersion"},
+    };
+    for (const Case& c : cases) {
+        ClearMessages();
+        std::string path = File(c.name);
+        WriteBytes(path, c.bytes);
+        EXPECT_EQ(LoadDrawingFile(path.c_str(), 0), c.code) << c.name;
+        OpenDrawingCommand(path.c_str());
+        ASSERT_FALSE(Messages().empty()) << c.name;
+        EXPECT_EQ(Messages().back().first, c.message) << c.name;
+        EXPECT_EQ(Drawing().size(), 0u) << c.name;
+    }
+}
+
+// ---- Damaged files ----
+
+TEST_F(Records, CutFilesLoadNothingAndSaySo)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    for (int k = 0; k < 12; ++k) {
+        Snapper* obj = Place(shelf, k, k);
+        FillEveryType(obj, obj);
+    }
+    for (int compress = 0; compress < 2; ++compress) {
+        std::string path = File("whole.zr");
+        ASSERT_TRUE(SaveDrawing(path.c_str(), 0, compress, 0, 0, nullptr));
+        std::string bytes = ReadBytes(path);
+        ClearDrawing();
+        const double cuts[] = {0.2, 0.5, 0.7, 0.9, 0.99};
+        for (double cut : cuts) {
+            ClearMessages();
+            std::string cutPath = File("cut.zr");
+            WriteBytes(cutPath, bytes.substr(0, static_cast<size_t>(bytes.size() * cut)));
+            OpenDrawingCommand(cutPath.c_str());
+            EXPECT_EQ(HadLoadProblem(), 1) << cut << " " << compress;
+            EXPECT_FALSE(Messages().empty()) << cut;
+            EXPECT_EQ(Drawing().size(), 0u) << cut << " " << compress;
+        }
+        // The whole file still loads.
+        OpenDrawingCommand(path.c_str());
+        EXPECT_EQ(Drawing().size(), 12u);
+    }
+}
+
+TEST_F(Records, FlippedBitsGiveAClearResult)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    for (int k = 0; k < 6; ++k) {
+        Snapper* obj = Place(shelf, k, 0);
+        PutProp(obj, &tp::Int, k);
+        PutStrProp(obj, &tp::Str, "text");
+        if (k) ConnectBoth(obj, Drawing()[k - 1], kPi, &zg::dflt);
+    }
+    std::string path = File("flip.zr");
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    std::string bytes = ReadBytes(path);
+    ClearDrawing();
+    int clean = 0, reported = 0;
+    for (size_t at = 0; at < bytes.size(); at += 53) {
+        ClearMessages();
+        ClearDrawing();
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ (1 << (at % 8)));
+        std::string flipPath = File("flipped.zr");
+        WriteBytes(flipPath, damaged);
+        OpenDrawingCommand(flipPath.c_str());
+        if (HadLoadProblem()) {
+            reported++;
+            EXPECT_FALSE(Messages().empty());
+        } else {
+            clean++;
+        }
+        // Whatever was kept is whole: a class, and connections only to objects of the drawing.
+        for (Snapper* obj : Drawing()) {
+            ASSERT_NE(obj->klass, nullptr);
+            for (Connect* c = FirstConnect(obj); c; c = c->next)
+                EXPECT_NE(std::find(Drawing().begin(), Drawing().end(), c->other), Drawing().end());
+        }
+    }
+    EXPECT_GT(reported, 0);
+    EXPECT_GT(clean, 0);  // flips in values such as positions are no damage the file can see
+}
+
+// ---- Saves that fail ----
+
+TEST_F(Records, FailedSaveLeavesThePreviousFile)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    Place(shelf, 0, 0);
+    std::string path = File("kept.zr");
+    WriteBytes(path, "previous contents");
+    // A target that cannot be replaced: another program holds it open.
+    FILE* held = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(held, nullptr);
+    SaveDrawingCommand(path.c_str(), 1, 0, 0, 0);
+    std::fclose(held);
+    EXPECT_EQ(HadSaveProblem(), 1);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().first, "FileIsWriteProtectedErrorMessage");
+    EXPECT_EQ(ReadBytes(path), "previous contents");
+    // Nothing but the target and its backup stays in the folder.
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_->path())) {
+        (void)entry;
+        files++;
+    }
+    EXPECT_LE(files, 2u);
+}
+
+FILE* RefusingOpener(const char* path, const char* mode)
+{
+    FILE* file = std::fopen(path, mode);
+    // A stream without a buffer that cannot take a byte, as on a full disk.
+    if (file && std::strchr(mode, 'w')) {
+        std::fclose(file);
+        file = std::fopen(path, "rb");
+    }
+    return file;
+}
+
+TEST_F(Records, FullDiskLeavesThePreviousFile)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    for (int k = 0; k < 50; ++k) Place(shelf, k, 0);
+    std::string path = File("full.zr");
+    WriteBytes(path, "previous contents");
+    SetBinStreamOpener(RefusingOpener);
+    SaveDrawingCommand(path.c_str(), 1, 0, 0, 0);
+    SetBinStreamOpener(nullptr);
+    EXPECT_EQ(HadSaveProblem(), 1);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().first, "DiskIsFullErrorMessage");
+    EXPECT_EQ(ReadBytes(path), "previous contents");
+    EXPECT_FALSE(fs::exists(path + "~"));
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_->path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(Records, BackupIsTakenWhenTheFileIsReplaced)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    Place(shelf, 0, 0);
+    std::string path = File("backup.zr");
+    WriteBytes(path, "first version");
+    SaveDrawingCommand(path.c_str(), 1, 0, 0, 0);
+    EXPECT_EQ(HadSaveProblem(), 0);
+    EXPECT_EQ(ReadBytes(path + "~"), "first version");
+    EXPECT_TRUE(IsPlainDrawingFile(path.c_str()));
+    EXPECT_NE(drawing_test::gStatus.find(path.substr(path.size() - 9)), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Dump ----
+
+TEST_F(Records, DumpShowsEveryFieldOfABareObject)
+{
+    SnapperClass* bare = MakeClass("Bare");
+    Snapper* obj = Place(bare, 1.5, -2, kPi / 2);
+    std::string path = File("dump.txt");
+    FILE* file = std::fopen(path.c_str(), "w");
+    DumpSnapper(obj, file);
+    std::fclose(file);
+    std::string text = ReadBytes(path);
+    for (const char* field : {"(class Bare ", "(pkg ModelTest ", "(p (1.5 -2) ", "(rot 90 ",
+                              "(snap ", "(attach ", "(connect ", "(props ", "(isEdge false "})
+        EXPECT_NE(text.find(field), std::string::npos) << field;
+}
+
+}  // namespace
