@@ -4,10 +4,13 @@
 #include <iterator>
 
 #include "kernel/common/prop.h"
+#include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/level/level.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 
 namespace zn {
@@ -390,5 +393,8 @@ void InitKernelSymbols()
     // The reference tables start here when they exist.
     InitDeadpool();
     InitGridModule();
-    // Then the price recalculation job (every 300 ms) and InitUndo.
+    // Then the price recalculation job (every 300 ms), undo and the building levels.
+    InitUndo();
+    InitAutoInsert();
+    InitLevels();
 }

@@ -24,6 +24,7 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "tests/support/report_capture.h"
 
@@ -43,6 +44,7 @@ protected:
 
     void TearDown() override
     {
+        FreeUndo();
         FreeDeadpool();
         FreeRotatedNotices();
         for (View* view : views_) DeleteView(view);

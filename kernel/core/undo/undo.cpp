@@ -1,0 +1,1139 @@
+#include "kernel/core/undo/undo.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/seq.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/grid.h"
+#include "kernel/core/group.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/undo/record.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/exchange/compressor.h"
+
+ZR_SOURCE_NAME("kernel/core/undo/undo");
+
+namespace {
+
+// The snap flags a snapshot keeps: 0-9 and 11-20; snapEnabled (10) belongs to the moment.
+constexpr uint32_t kKeptSnapBits = 0x1ffbffu;
+// A class that rebuilds its snaps and attaches when reshaped.
+constexpr uint32_t kClassRebuildsSnaps = 1u << 8;
+constexpr uint32_t kAttachKeepsPositions = 1u << 5;
+constexpr int32_t kSlotUpdateStateChange = 112;
+constexpr int32_t kSlotJoinAttachLines = 171;
+
+UndoWindowHooks gWindow {};
+std::vector<UndoRecord*>* gList = nullptr;
+UndoRecord* gOpen = nullptr;
+int32_t gFinished = 0;
+int32_t gEndBlock = 0;
+int32_t gPostpone = 0;
+int32_t gChain = 0;
+int32_t gUndoing = 0;
+int32_t gDiscarding = 0;
+int32_t gSnapshotting = 0;
+int32_t gRestoring = 0;
+UndoModelSnapshotFn gModelSnapshot = nullptr;
+UndoModelFreeFn gModelFree = nullptr;
+UndoModelRestoreFn gModelRestore = nullptr;
+
+intptr_t Key(const void* p) { return reinterpret_cast<intptr_t>(p); }
+Snapper* Obj(intptr_t key) { return reinterpret_cast<Snapper*>(key); }
+
+template <class Fn> void ForEachEntry(const HashTable* table, Fn fn)
+{
+    if (!table) return;
+    for (int b = 0; b <= table->mask; ++b)
+        for (auto* link = static_cast<HashLink*>(table->buckets[b]); link; link = link->next)
+            fn(static_cast<IntHashEntry*>(link));
+}
+
+template <class Fn> void ForEachMember(const HashTable* set, Fn fn)
+{
+    if (!set) return;
+    std::vector<intptr_t> keys;
+    keys.reserve(static_cast<size_t>(set->count));
+    for (int b = 0; b <= set->mask; ++b)
+        for (auto* link = static_cast<HashLink*>(set->buckets[b]); link; link = link->next)
+            keys.push_back(link->key);
+    for (intptr_t k : keys) fn(k);
+}
+
+std::vector<std::pair<intptr_t, intptr_t>> Pairs(const HashTable* table)
+{
+    std::vector<std::pair<intptr_t, intptr_t>> out;
+    ForEachEntry(table, [&](IntHashEntry* e) { out.emplace_back(e->key, e->value); });
+    return out;
+}
+
+intptr_t Mapped(const IntHash* map, intptr_t key)
+{
+    return map && IsHashKey(map, key) ? GetHash(map, key) : key;
+}
+
+template <class Fn> Fn Slot(const Snapper* obj, int32_t slot)
+{
+    return reinterpret_cast<Fn>(ClassSlots(ObjClass(obj))[slot]);
+}
+
+void CallVoidSlot(Snapper* obj, int32_t slot)
+{
+    if (auto fn = Slot<void (*)(Snapper*)>(obj, slot)) fn(obj);
+}
+
+// The objects of the drawing window, oldest first.
+std::vector<Snapper*> ShownObjects()
+{
+    std::vector<Snapper*> out;
+    if (DrawingSlots().forEachObject)
+        DrawingSlots().forEachObject(
+            [](Snapper* obj, void* data) {
+                static_cast<std::vector<Snapper*>*>(data)->push_back(obj);
+            },
+            &out);
+    return out;
+}
+
+int32_t IsShownInDrawing(const Snapper* obj)
+{
+    if (ModelHooks().isInCurWindow) return ModelHooks().isInCurWindow(obj);
+    return IsInView(obj);
+}
+
+View* DrawingView() { return ViewHooks().drawingView ? ViewHooks().drawingView() : nullptr; }
+
+void MarkMenus()
+{
+    if (gWindow.markMenusDirty) gWindow.markMenusDirty();
+}
+
+void RunFlushUpdates()
+{
+    if (DrawingSlots().flushUpdates)
+        DrawingSlots().flushUpdates();
+    else
+        FlushDeadpool();
+}
+
+// ---- Snapshots ----
+
+void FreeSnapshot(UndoSnapshot* s)
+{
+    if (!s) return;
+    if (s->props.props) FreeProps(&s->props);
+    if (s->graph1) DeleteGraph(s->graph1);
+    if (s->graph2 && s->graph2 != s->graph1) DeleteGraph(s->graph2);
+    delete s;
+}
+
+void MarkSnapshotHeld(const UndoSnapshot* s)
+{
+    MarkHeldByUndo(s->snapper);
+    ForEachEntry(s->props.props, [](IntHashEntry* e) {
+        EnumSym symbol = reinterpret_cast<EnumSym>(e->key);
+        PropType type = FindPropType(symbol);
+        if (type == PROP_SNAPPER && e->value) MarkHeldByUndo(reinterpret_cast<void*>(e->value));
+        if (type == PROP_SNAPPERSET && e->value)
+            ForEachMember(reinterpret_cast<HashSet*>(e->value),
+                          [](intptr_t m) { MarkHeldByUndo(reinterpret_cast<void*>(m)); });
+    });
+    for (const UndoConnectState& c : s->connects) MarkHeldByUndo(c.other);
+}
+
+UndoSnapshot* TakeSnapshot(Snapper* obj)
+{
+    gSnapshotting++;
+    auto* s = new UndoSnapshot {};
+    s->cls = ObjClass(obj);
+    s->props.klass = obj->klass;
+    if (obj->props && obj->props->count) CopyProps(&s->props, obj);
+    s->snapper = obj;
+    uint32_t bits = 0;
+    if (obj->flags & kObjIsEdge) bits |= kUndoBitEdge;
+    if (obj->flags & kObjZVisible) bits |= kUndoBitZVisible;
+    if (obj->flags & kObjHighlight) bits |= kUndoBitHighlight;
+    if (IsShownInDrawing(obj)) bits |= kUndoBitShown;
+    bits |= (static_cast<uint32_t>(GetObjRealLayer(obj)) & 0xffu) << kUndoLayerShift;
+    bits |= (static_cast<uint32_t>(GetObjLayer2(obj)) & 0xffffu) << kUndoLayer2Shift;
+    s->bits = bits;
+    s->p = obj->p;
+    s->rot = obj->rot;
+    for (const Snap* sn = obj->snap; sn; sn = sn->next)
+        s->snaps.push_back({sn->saveGroup, sn->flags & kKeptSnapBits});
+    for (const Attach* a = obj->attach; a; a = a->next) {
+        UndoAttachState state {};
+        state.active = (a->kind & kAttachActive) ? 1 : 0;
+        if (AttachKindOf(a) == kAttachPoint && a->geometry) {
+            auto* data = static_cast<const AttachPointData*>(a->geometry);
+            state.hasAngles = 1;
+            for (const AttachAngle* r = data->snapAngles; r; r = r->next)
+                state.angles.push_back(*r);
+            if (a->info && (a->info->flags & kAttachKeepsPositions)) {
+                state.hasSecondCopy = 1;
+                state.position = data->position;
+            }
+        }
+        s->attaches.push_back(std::move(state));
+    }
+    for (const Connect* c = FirstConnect(obj); c; c = c->next)
+        s->connects.push_back({c->other, c->angle, c->zgroup, (c->flags & kConnectBroken) ? 1 : 0,
+                               (c->flags & kConnectNotify) ? 1 : 0});
+    if (s->cls->flags & kClassSaveGraphs) {
+        s->graph1 = obj->graph ? CopyGraph(obj->graph) : nullptr;
+        s->graph2 = obj->graph2 ? (obj->graph2 == obj->graph ? s->graph1 : CopyGraph(obj->graph2))
+                                : nullptr;
+    }
+    MarkSnapshotHeld(s);
+    gSnapshotting--;
+    return s;
+}
+
+void RestoreAttach(Attach* a, const UndoAttachState& state)
+{
+    if (state.active)
+        a->kind |= kAttachActive;
+    else
+        a->kind &= ~kAttachActive;
+    if (!state.hasAngles || AttachKindOf(a) != kAttachPoint || !a->geometry) return;
+    auto* data = static_cast<AttachPointData*>(a->geometry);
+    for (AttachAngle* r = data->snapAngles; r;) {
+        AttachAngle* next = r->next;
+        std::free(r);
+        r = next;
+    }
+    // The records come back in their saved order, so the drawing is the same as before.
+    AttachAngle** tail = &data->snapAngles;
+    for (const AttachAngle& saved : state.angles) {
+        auto* r = static_cast<AttachAngle*>(std::malloc(sizeof(AttachAngle)));
+        *r = saved;
+        r->next = nullptr;
+        *tail = r;
+        tail = &r->next;
+    }
+    *tail = nullptr;
+    if (state.hasSecondCopy) data->position = state.position;
+}
+
+Snapper* Rebuild(const UndoSnapshot* s)
+{
+    gRestoring++;
+    Snapper* obj = NewSnapper(s->cls, static_cast<int32_t>((s->bits >> kUndoLayerShift) & 0xffu));
+    if (!obj) {
+        gRestoring--;
+        return nullptr;
+    }
+    PutObjLayer2(obj, static_cast<int32_t>((s->bits >> kUndoLayer2Shift) & 0xffffu));
+    if (s->props.props) CopyProps(obj, &s->props);
+    obj->flags &= ~(kObjIsEdge | kObjZVisible | kObjHighlight);
+    if (s->bits & kUndoBitEdge) obj->flags |= kObjIsEdge;
+    if (s->bits & kUndoBitZVisible) obj->flags |= kObjZVisible;
+    if (s->bits & kUndoBitHighlight) obj->flags |= kObjHighlight;
+    SetObjPos(obj, s->p.x, s->p.y);
+    obj->rot = s->rot;
+    if (s->bits & kUndoBitShown) {
+        if (DrawingSlots().insertInView) {
+            DrawingSlots().insertInView(obj, s->p, s->rot);
+        } else if (View* view = DrawingView()) {
+            InsertInView(view, obj, s->p, s->rot);
+        }
+        if (ViewLink* link = GetObjViewLink(obj)) RefreshLinkVisibility(link);
+    }
+    // Added at the head, so walked from the back: the list keeps its saved order.
+    for (auto c = s->connects.rbegin(); c != s->connects.rend(); ++c)
+        AddStoredConnect(obj, c->other, c->angle, c->zgroup, c->broken, c->notify);
+    if (s->cls->flags & kClassRebuildsSnaps) CallVoidSlot(obj, kObjSlotReshape);
+    size_t i = 0;
+    for (Snap* sn = obj->snap; sn && i < s->snaps.size(); sn = sn->next, ++i) {
+        sn->saveGroup = s->snaps[i].saveGroup;
+        sn->flags = (sn->flags & ~kKeptSnapBits) | (s->snaps[i].bits & kKeptSnapBits);
+    }
+    i = 0;
+    for (Attach* a = obj->attach; a && i < s->attaches.size(); a = a->next, ++i)
+        RestoreAttach(a, s->attaches[i]);
+    if (s->cls->flags & kClassSaveGraphs) {
+        ClearGroupVisited(obj);
+        Graph* g1 = s->graph1 ? CopyGraph(s->graph1) : nullptr;
+        Graph* g2 = s->graph2 ? (s->graph2 == s->graph1 ? g1 : CopyGraph(s->graph2)) : nullptr;
+        PutObjGraphs(obj, g1, g2);
+    }
+    if (IsInGrid(obj)) FlushGridObj(obj);
+    MarkHeldByUndo(obj);
+    gRestoring--;
+    return obj;
+}
+
+void RemapSnapshotProps(PropertyHolder* holder, const IntHash* map)
+{
+    ForEachEntry(holder->props, [&](IntHashEntry* e) {
+        EnumSym symbol = reinterpret_cast<EnumSym>(e->key);
+        PropType type = FindPropType(symbol);
+        if (type == PROP_SNAPPER && e->value) {
+            e->value = Mapped(map, e->value);
+            MarkHeldByUndo(reinterpret_cast<void*>(e->value));
+        } else if (type == PROP_SNAPPERSET && e->value) {
+            auto* old = reinterpret_cast<HashSet*>(e->value);
+            HashSet* fresh = NewHash(old->count > 4 ? old->count : 4);
+            ForEachMember(old, [&](intptr_t m) {
+                intptr_t to = Mapped(map, m);
+                PutHashSet(fresh, to);
+                MarkHeldByUndo(reinterpret_cast<void*>(to));
+            });
+            DeleteHash(old);
+            e->value = Key(fresh);
+        }
+    });
+}
+
+void RemapSnapshots(IntHash** table, const IntHash* map)
+{
+    if (!*table || !map) return;
+    IntHash* fresh = NewHash((*table)->count > 8 ? (*table)->count : 8);
+    for (auto [key, value] : Pairs(*table)) {
+        auto* s = reinterpret_cast<UndoSnapshot*>(value);
+        s->snapper = Obj(Mapped(map, key));
+        RemapSnapshotProps(&s->props, map);
+        for (UndoConnectState& c : s->connects) c.other = Obj(Mapped(map, Key(c.other)));
+        MarkSnapshotHeld(s);
+        PutHash(fresh, Key(s->snapper), value);
+    }
+    DeleteHash(*table);
+    *table = fresh;
+}
+
+void RemapKeys(IntHash** table, const IntHash* map)
+{
+    if (!*table || !map) return;
+    IntHash* fresh = NewHash((*table)->count > 8 ? (*table)->count : 8);
+    for (auto [key, value] : Pairs(*table)) {
+        intptr_t to = Mapped(map, key);
+        PutHash(fresh, to, value);
+        MarkHeldByUndo(Obj(to));
+    }
+    DeleteHash(*table);
+    *table = fresh;
+}
+
+void RemapSet(HashSet** set, const IntHash* map)
+{
+    if (!*set || !map) return;
+    HashSet* fresh = NewHash(4);
+    ForEachMember(*set, [&](intptr_t m) {
+        intptr_t to = Mapped(map, m);
+        PutHashSet(fresh, to);
+        MarkHeldByUndo(Obj(to));
+    });
+    DeleteHash(*set);
+    *set = fresh;
+}
+
+void RemapSelect(UndoRecord* record, const IntHash* map)
+{
+    if (!record->selectObj || !map) return;
+    record->selectObj = Obj(Mapped(map, Key(record->selectObj)));
+    MarkHeldByUndo(record->selectObj);
+}
+
+void RemapCustom(UndoRecord* record, const IntHash* map)
+{
+    if (!record->custom || !map) return;
+    IntHash* fresh = NewHash(8);
+    for (auto [key, value] : Pairs(record->custom)) {
+        auto* entry = reinterpret_cast<UndoCustomEntry*>(value);
+        intptr_t to =
+            entry->handler && entry->handler->remap ? entry->handler->remap(entry->data, map) : key;
+        PutHash(fresh, to, value);
+    }
+    DeleteHash(record->custom);
+    record->custom = fresh;
+}
+
+// ---- Applying a step ----
+
+UndoRecord* OpenOpposite(int32_t direction)
+{
+    if (direction == kUndoDirection) {
+        BeginRedoStep();
+        return GetOpenRedoStep();
+    }
+    BeginUndoStep();
+    return gOpen;
+}
+
+void DeleteReplaced(Snapper* obj)
+{
+    if (!IsFullyAlive(obj)) return;
+    if (!IsEdge(obj) && gWindow.removeEdges) gWindow.removeEdges(obj);
+    if (!IsFullyAlive(obj)) return;
+    if (HasOwnProp(obj, &zp::rid)) {
+        auto* company = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refCompany));
+        auto* tab = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refTab));
+        if (company && tab)
+            RemoveRefTab(company, tab, static_cast<int32_t>(GetPropOrNil(obj, &zp::rid)));
+    }
+    if (gWindow.setClearingWindow) gWindow.setClearingWindow(1);
+    EraseSnapper(obj);
+    RemoveFromAllViews(obj);
+    if (DrawingSlots().removeFromViews) DrawingSlots().removeFromViews(obj);
+    DeleteSnapper(obj);
+    if (gWindow.setClearingWindow) gWindow.setClearingWindow(0);
+}
+
+void RemapShown(const IntHash* map)
+{
+    if (!map) return;
+    for (Snapper* obj : ShownObjects())
+        if (IsFullyAlive(obj)) RemapLiveRefs(obj, map);
+}
+
+void RestorePositions(UndoRecord* record, UndoRecord* opposite)
+{
+    for (auto [key, value] : Pairs(record->moved)) {
+        Snapper* obj = Obj(key);
+        if (!IsFullyAlive(obj)) continue;
+        auto* pos = reinterpret_cast<UndoPosition*>(value);
+        EraseSnapper(obj);
+        FlushGridObj(obj);
+        RecordMove(opposite, obj);
+        SetObjPos(obj, pos->p.x, pos->p.y);
+        SetObjRot(obj, pos->rot);
+        obj->boundBox.width = -1.0f;
+        PutInGrid(obj);
+        RedrawSnapper(obj, 0);
+    }
+}
+
+void RestoreModels(UndoRecord* record, UndoRecord* opposite, int32_t direction)
+{
+    if (!GetCurrentAcadModel()) return;
+    for (auto [key, value] : Pairs(record->modelSnapshots)) {
+        RecordModel(opposite, key);
+        if (gModelRestore) gModelRestore(reinterpret_cast<void*>(value), direction);
+    }
+}
+
+void RestoreCustom(UndoRecord* record, UndoRecord* opposite, int32_t direction)
+{
+    for (auto [key, value] : Pairs(record->custom)) {
+        auto* entry = reinterpret_cast<UndoCustomEntry*>(value);
+        if (!entry->handler) continue;
+        RecordCustom(opposite, entry->handler, key);
+        if (entry->handler->restore) entry->handler->restore(entry->data, direction);
+    }
+}
+
+Snap* NearestActiveSnap(Snapper* obj)
+{
+    Snap* best = nullptr;
+    double bestDistance = 0;
+    for (Snap* s = obj->snap; s; s = s->next) {
+        if (!(s->flags & kSnapEnabled) || (s->flags & kSnapDeactivated)) continue;
+        double d = s->p.x * s->p.x + s->p.y * s->p.y;
+        if (!best || d < bestDistance) {
+            best = s;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// Reference holders come back with the objects that refer to them; what lost its partner goes.
+void RepairReferences(const std::vector<Snapper*>& shown)
+{
+    HashSet* holders = NewHash(16);
+    for (Snapper* obj : shown) {
+        if (!IsFullyAlive(obj)) continue;
+        CleanDeadRefs(obj);
+        if (!IsFullyAlive(obj) || !HasOwnProp(obj, &zp::rid)) continue;
+        auto* company = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refCompany));
+        auto* tab = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refTab));
+        if (company && tab) {
+            EnsureRefTab(company, tab, 4);
+            PutRefTab(company, tab, static_cast<int32_t>(GetPropOrNil(obj, &zp::rid)), obj);
+        }
+        PutHashSet(holders, Key(obj));
+        if (auto* set = reinterpret_cast<HashSet*>(GetPropOrNil(obj, &zp::Ref0Set)))
+            ClearHashSet(set);
+    }
+    for (Snapper* obj : shown) {
+        if (!IsFullyAlive(obj)) continue;
+        auto* target = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::ref));
+        if (!target) continue;
+        if (!IsInHashSet(holders, Key(target))) {
+            RemoveProp(obj, &zp::ref);
+            PutInDeadpool(obj, 1);
+        } else if (auto* set = reinterpret_cast<HashSet*>(GetPropOrNil(target, &zp::Ref0Set))) {
+            PutHashSet(set, Key(obj));
+        } else if (HasProp(target, &zp::OneOneRef)) {
+            PutObjProp(target, &zp::ref0, obj);
+            RemoveHashSet(holders, Key(target));
+        }
+    }
+    ForEachMember(holders, [](intptr_t key) {
+        Snapper* holder = Obj(key);
+        auto* set = reinterpret_cast<HashSet*>(GetPropOrNil(holder, &zp::Ref0Set));
+        if (IsFullyAlive(holder) && (!set || set->count == 0)) PutInDeadpool(holder, 1);
+    });
+    DeleteHash(holders);
+}
+
+void PostApply(const IntHash* map, Snapper* selectObj, double zoom, PointValue origin,
+               UndoRecord* opposite, int32_t direction)
+{
+    std::vector<Snapper*> shown = ShownObjects();
+    if (!shown.empty()) RepairReferences(shown);
+    if (selectObj && IsFullyAlive(selectObj) && IsInView(selectObj)) {
+        if (ModelHooks().setSelectObj)
+            ModelHooks().setSelectObj(selectObj, NearestActiveSnap(selectObj));
+        if (gWindow.setTarget) gWindow.setTarget(selectObj);
+    }
+    View* view = DrawingView();
+    if (zoom > 0 && view) {
+        RecordView(opposite, view);
+        SetViewZoom(view, zoom);
+        PanView(view, origin, 1);
+        if (gWindow.viewRestored) gWindow.viewRestored(view);
+    }
+    if (map) {
+        std::vector<Snapper*> rebuilt;
+        ForEachEntry(map, [&](IntHashEntry* e) { rebuilt.push_back(Obj(e->value)); });
+        for (Snapper* obj : rebuilt) {
+            if (!IsFullyAlive(obj)) continue;
+            EraseSnapper(obj);
+            CallVoidSlot(obj, kObjSlotReshape);
+            obj->boundBox.width = -1.0f;
+            PutInGrid(obj);
+        }
+        for (Snapper* obj : rebuilt) {
+            if (!IsFullyAlive(obj)) continue;
+            CallVoidSlot(obj, kSlotJoinAttachLines);
+            RedrawSnapper(obj, 0);
+            if (ModelHooks().invalidate3DObj) ModelHooks().invalidate3DObj(obj);
+            RecordInsert(opposite, obj);
+        }
+    }
+    (void)direction;
+    shown = ShownObjects();
+    for (Snapper* obj : shown) {
+        if (!IsFullyAlive(obj)) continue;
+        if (!IsEdge(obj)) {
+            if (gWindow.removeEdges) gWindow.removeEdges(obj);
+            if (gWindow.insertObjEdges) gWindow.insertObjEdges(obj);
+        } else if (CountConnectsIf(obj, [](const Snapper* o) {
+                       return IsFullyAlive(o) && !IsEdge(o) ? 1 : 0;
+                   }) <= 1) {
+            PutInDeadpool(obj, 1);
+        }
+    }
+    for (Snapper* obj : shown)
+        if (IsFullyAlive(obj)) CallVoidSlot(obj, kSlotUpdateStateChange);
+}
+
+}  // namespace
+
+// ---- Records ----
+
+UndoRecord* NewUndoRecord()
+{
+    auto* r = static_cast<UndoRecord*>(std::calloc(1, sizeof(UndoRecord)));
+    r->moved = NewHash(8);
+    r->modelSnapshots = NewHash(8);
+    r->inserted = NewHash(4);
+    r->changed = NewHash(8);
+    r->deleted = NewHash(8);
+    r->zoom = -1.0;
+    r->custom = NewHash(8);
+    return r;
+}
+
+void DestroyUndoRecord(UndoRecord* r)
+{
+    if (!r) return;
+    ForEachEntry(r->moved,
+                 [](IntHashEntry* e) { delete reinterpret_cast<UndoPosition*>(e->value); });
+    ForEachEntry(r->modelSnapshots, [](IntHashEntry* e) {
+        if (gModelFree) gModelFree(reinterpret_cast<void*>(e->value));
+    });
+    ForEachEntry(r->custom, [](IntHashEntry* e) {
+        auto* entry = reinterpret_cast<UndoCustomEntry*>(e->value);
+        if (entry->handler && entry->handler->free) entry->handler->free(entry->data);
+        delete entry;
+    });
+    ForEachEntry(r->changed,
+                 [](IntHashEntry* e) { FreeSnapshot(reinterpret_cast<UndoSnapshot*>(e->value)); });
+    ForEachEntry(r->deleted,
+                 [](IntHashEntry* e) { FreeSnapshot(reinterpret_cast<UndoSnapshot*>(e->value)); });
+    for (HashTable* t :
+         {r->moved, r->modelSnapshots, r->inserted, r->changed, r->deleted, r->custom})
+        if (t) DeleteHash(t);
+    std::free(r);
+}
+
+void RememberSelection(UndoRecord* record)
+{
+    if (record->selectObj || !gWindow.getSelectObj) return;
+    record->selectObj = gWindow.getSelectObj();
+    if (record->selectObj) MarkHeldByUndo(record->selectObj);
+}
+
+void RecordMove(UndoRecord* record, Snapper* obj)
+{
+    if (IsHashKey(record->moved, Key(obj))) return;
+    PutHash(record->moved, Key(obj), Key(new UndoPosition {obj->p, obj->rot}));
+    MarkHeldByUndo(obj);
+}
+
+void RecordDelete(UndoRecord* record, Snapper* obj)
+{
+    if (IsHashKey(record->changed, Key(obj)) || IsInHashSet(record->inserted, Key(obj))) return;
+    if (!IsAlive(obj) || !obj->klass || IsHashKey(record->deleted, Key(obj))) return;
+    PutHash(record->deleted, Key(obj), Key(TakeSnapshot(obj)));
+}
+
+void RecordInsert(UndoRecord* record, Snapper* obj)
+{
+    if (!IsFullyAlive(obj)) return;
+    PutHashSet(record->inserted, Key(obj));
+    MarkHeldByUndo(obj);
+}
+
+void RecordView(UndoRecord* record, View* view)
+{
+    if (!view) return;
+    record->zoom = view->zoom;
+    record->originX = view->originX;
+    record->originY = view->originY;
+}
+
+void RecordModel(UndoRecord* record, intptr_t key)
+{
+    if (!record->modelSnapshots || IsHashKey(record->modelSnapshots, key)) return;
+    PutHash(record->modelSnapshots, key, Key(gModelSnapshot ? gModelSnapshot(key) : nullptr));
+}
+
+void RecordCustom(UndoRecord* record, const UndoCustomHandler* handler, intptr_t key)
+{
+    if (!handler || !handler->snapshot || IsHashKey(record->custom, key)) return;
+    PutHash(record->custom, key, Key(new UndoCustomEntry {handler, handler->snapshot(key)}));
+}
+
+void MarkRecordHeld(const UndoRecord* r)
+{
+    ForEachEntry(r->moved, [](IntHashEntry* e) { MarkHeldByUndo(Obj(e->key)); });
+    ForEachMember(r->inserted, [](intptr_t k) { MarkHeldByUndo(Obj(k)); });
+    if (r->selectObj) MarkHeldByUndo(r->selectObj);
+    ForEachEntry(r->changed, [](IntHashEntry* e) {
+        MarkSnapshotHeld(reinterpret_cast<UndoSnapshot*>(e->value));
+    });
+    ForEachEntry(r->deleted, [](IntHashEntry* e) {
+        MarkSnapshotHeld(reinterpret_cast<UndoSnapshot*>(e->value));
+    });
+    ForEachEntry(r->custom, [](IntHashEntry* e) {
+        auto* entry = reinterpret_cast<UndoCustomEntry*>(e->value);
+        if (entry->handler && entry->handler->mark) entry->handler->mark(entry->data);
+    });
+}
+
+void SetUndoWindowHooks(const UndoWindowHooks& hooks) { gWindow = hooks; }
+const UndoWindowHooks& UndoWindowSlots() { return gWindow; }
+
+// ---- Recording ----
+
+int32_t BeginUndoStep()
+{
+    if (gOpen) return 0;
+    gOpen = NewUndoRecord();
+    gFinished = 0;
+    RememberSelection(gOpen);
+    return 1;
+}
+
+void UndoTouch()
+{
+    BeginUndoStep();
+    RememberSelection(gOpen);
+}
+
+void UndoMoveObj(Snapper* obj)
+{
+    BeginUndoStep();
+    RecordMove(gOpen, obj);
+    RememberSelection(gOpen);
+}
+
+namespace {
+
+template <class Fn> void ForMembers(pseq* members, Fn fn)
+{
+    if (!members) return;
+    std::vector<Snapper*> list;
+    for (int i = members->first; i <= members->last; ++i)
+        list.push_back(static_cast<Snapper*>(GetPSeq(members, i)));
+    DeleteSeq(members);
+    for (Snapper* m : list)
+        if (IsFullyAlive(m)) fn(m);
+}
+
+}  // namespace
+
+void UndoMoveGroup(Snapper* obj)
+{
+    if (!IsFullyAlive(obj)) return;
+    ForMembers(GetGroupSet(obj, 1, 0), UndoMoveObj);
+}
+
+void UndoMoveConnected(Snapper* obj)
+{
+    if (!IsFullyAlive(obj)) return;
+    ForMembers(GetConnectedSet(obj, 1, 0, 1, 0), UndoMoveObj);
+}
+
+void UndoChangeObj(Snapper* obj)
+{
+    BeginUndoStep();
+    if (!IsHashKey(gOpen->deleted, Key(obj)) && !IsInHashSet(gOpen->inserted, Key(obj)) &&
+        IsAlive(obj) && obj->klass && !IsHashKey(gOpen->changed, Key(obj)))
+        PutHash(gOpen->changed, Key(obj), Key(TakeSnapshot(obj)));
+    RememberSelection(gOpen);
+}
+
+void UndoChangeGroup(Snapper* obj)
+{
+    if (!IsFullyAlive(obj)) return;
+    ForMembers(GetGroupSet(obj, 1, 0), UndoChangeObj);
+}
+
+void UndoDeleteObj(Snapper* obj)
+{
+    BeginUndoStep();
+    RecordDelete(gOpen, obj);
+    RememberSelection(gOpen);
+}
+
+void UndoDeleteGroup(Snapper* obj)
+{
+    if (!IsFullyAlive(obj)) return;
+    ForMembers(GetGroupSet(obj, 1, 0), UndoDeleteObj);
+}
+
+void UndoInsertObj(Snapper* obj)
+{
+    BeginUndoStep();
+    RecordInsert(gOpen, obj);
+    RememberSelection(gOpen);
+}
+
+void UndoInsertGroup(Snapper* obj)
+{
+    if (!IsFullyAlive(obj)) return;
+    ForMembers(GetGroupSet(obj, 1, 0), UndoInsertObj);
+}
+
+void UndoForgetInsert(Snapper* obj)
+{
+    if (gOpen) RemoveHashSet(gOpen->inserted, Key(obj));
+}
+
+void UndoView(View* view)
+{
+    BeginUndoStep();
+    RecordView(gOpen, view);
+    RememberSelection(gOpen);
+}
+
+void UndoModelState(intptr_t key)
+{
+    BeginUndoStep();
+    RecordModel(gOpen, key);
+    RememberSelection(gOpen);
+}
+
+void UndoCustom(const UndoCustomHandler* handler, intptr_t key)
+{
+    BeginUndoStep();
+    RecordCustom(gOpen, handler, key);
+    RememberSelection(gOpen);
+}
+
+// ---- Step control ----
+
+void EndUndoStep()
+{
+    if (gEndBlock <= 0 && gOpen) gFinished = 1;
+}
+
+int32_t BlockEndUndoStep() { return ++gEndBlock; }
+
+int32_t UnblockEndUndoStep()
+{
+    if (gEndBlock > 0) gEndBlock--;
+    return gEndBlock;
+}
+
+void PostponeUndoCommit() { gPostpone++; }
+
+void ResumeUndoCommit()
+{
+    if (--gPostpone < 0) {
+        gPostpone = 0;
+        ZR_ERROR("ASSERT", "ResumeUndoCommit called more often than PostponeUndoCommit");
+    }
+}
+
+void BeginUndoChain() { gChain++; }
+void EndUndoChain()
+{
+    if (gChain > 0) gChain--;
+}
+
+void CommitUndoStep()
+{
+    if (gOpen && gFinished && gPostpone <= 0) {
+        if (gChain > 0) gOpen->chained = 1;
+        UndoRecord* step = gOpen;
+        gOpen = nullptr;
+        gFinished = 0;
+        AppendUndo(gList, step);
+        // A new change makes the undone steps meaningless: redoing them would work on a
+        // drawing they were not taken from.
+        if (!gUndoing) ClearRedoHistory();
+        MarkMenus();
+    }
+    CommitRedoStep();
+}
+
+void DiscardUndoStep()
+{
+    gDiscarding = 1;
+    DestroyUndoRecord(gOpen);
+    gOpen = nullptr;
+    gFinished = 0;
+    gDiscarding = 0;
+    MarkHeldDirty();
+}
+
+int32_t IsDiscardingUndoStep() { return gDiscarding; }
+
+void AppendUndo(std::vector<UndoRecord*>* list, UndoRecord* record)
+{
+    if (!record || !list) {
+        ZR_ERROR("ASSERT", "AppendUndo got nil");
+        return;
+    }
+    if (static_cast<int32_t>(list->size()) > kMaxUndoSteps) {
+        DestroyUndoRecord(list->front());
+        list->erase(list->begin());
+        while (!list->empty() && list->front()->chained) {
+            DestroyUndoRecord(list->front());
+            list->erase(list->begin());
+        }
+        MarkHeldDirty();
+    }
+    list->push_back(record);
+}
+
+int32_t HasUndo() { return gList && !gList->empty() ? 1 : 0; }
+int32_t IsUndoing() { return gUndoing; }
+void SetUndoing(int32_t flag) { gUndoing = flag; }
+
+void ForgetRedo()
+{
+    if (!gUndoing) ClearRedoHistory();
+}
+
+int32_t IsUndoSnapshotting() { return gSnapshotting > 0 ? 1 : 0; }
+int32_t IsUndoRestoring() { return gRestoring > 0 ? 1 : 0; }
+
+void PutUndoModelHooks(UndoModelSnapshotFn snapshot, UndoModelFreeFn free,
+                       UndoModelRestoreFn restore)
+{
+    gModelSnapshot = snapshot;
+    gModelFree = free;
+    gModelRestore = restore;
+}
+
+const std::vector<UndoRecord*>& GetUndoList()
+{
+    static const std::vector<UndoRecord*> none;
+    return gList ? *gList : none;
+}
+
+UndoRecord* GetOpenUndoStep() { return gOpen; }
+
+// ---- Applying ----
+
+IntHash* ApplyUndoRecord(UndoRecord* record, int32_t direction)
+{
+    UndoRecord* opposite = OpenOpposite(direction);
+    auto recordDeleted = [&](Snapper* obj) {
+        if (direction == kUndoDirection)
+            RedoDeleteObj(obj);
+        else
+            RecordDelete(opposite, obj);
+    };
+    if (direction == kRedoDirection) {
+        RestorePositions(record, opposite);
+        RestoreModels(record, opposite, direction);
+        RestoreCustom(record, opposite, direction);
+    }
+    IntHash* map = nullptr;
+    if (record->changed->count) {
+        map = NewHash(record->changed->count);
+        for (auto [key, value] : Pairs(record->changed))
+            if (Snapper* obj = Rebuild(reinterpret_cast<UndoSnapshot*>(value)))
+                PutHash(map, key, Key(obj));
+        for (auto [key, value] : Pairs(record->changed))
+            if (IsFullyAlive(Obj(key))) recordDeleted(Obj(key));
+        for (auto [key, value] : Pairs(record->changed)) DeleteReplaced(Obj(key));
+        RemapShown(map);
+    }
+    if (map) {
+        RemapSnapshots(&record->deleted, map);
+        RemapSet(&record->inserted, map);
+        RemapSelect(record, map);
+    }
+    if (record->deleted->count) {
+        if (!map) map = NewHash(record->deleted->count);
+        for (auto [key, value] : Pairs(record->deleted))
+            if (Snapper* obj = Rebuild(reinterpret_cast<UndoSnapshot*>(value)))
+                PutHash(map, key, Key(obj));
+        RemapShown(map);
+    }
+    if (map) {
+        if (direction == kUndoDirection) {
+            RemapKeys(&record->moved, map);
+            RemapCustom(record, map);
+        }
+        RemapSelect(record, map);
+    }
+    if (direction == kUndoDirection) {
+        RestorePositions(record, opposite);
+        RestoreCustom(record, opposite, direction);
+    }
+    std::vector<Snapper*> inserted;
+    ForEachMember(record->inserted, [&](intptr_t k) { inserted.push_back(Obj(k)); });
+    for (Snapper* obj : inserted) {
+        if (!IsFullyAlive(obj)) continue;
+        recordDeleted(obj);
+        RemoveHashSet(opposite->inserted, Key(obj));
+    }
+    for (Snapper* obj : inserted) DeleteReplaced(obj);
+    if (direction == kUndoDirection) RestoreModels(record, opposite, direction);
+    RunFlushUpdates();
+    PostApply(map, record->selectObj, record->zoom, MakePoint(record->originX, record->originY),
+              opposite, direction);
+    if (direction == kUndoDirection)
+        EndRedoStep();
+    else
+        EndUndoStep();
+    return map;
+}
+
+void RemapRecord(UndoRecord* record, const IntHash* map)
+{
+    RemapSnapshots(&record->changed, map);
+    RemapSnapshots(&record->deleted, map);
+    RemapKeys(&record->moved, map);
+    RemapSet(&record->inserted, map);
+    RemapSelect(record, map);
+    RemapCustom(record, map);
+}
+
+void RemapLiveRefs(Snapper* obj, const IntHash* map)
+{
+    std::vector<std::pair<intptr_t, intptr_t>> props = Pairs(obj->props);
+    for (auto [key, value] : props) {
+        EnumSym symbol = reinterpret_cast<EnumSym>(key);
+        PropType type = FindPropType(symbol);
+        if (type == PROP_SNAPPER && value) {
+            intptr_t to = Mapped(map, value);
+            MarkHeldByUndo(Obj(value));
+            MarkHeldByUndo(Obj(to));
+            if (to != value) PutHash(obj->props, key, to);
+        } else if (type == PROP_SNAPPERSET && value) {
+            auto* old = reinterpret_cast<HashSet*>(value);
+            HashSet* fresh = NewHash(old->count > 4 ? old->count : 4);
+            ForEachMember(old, [&](intptr_t m) {
+                intptr_t to = Mapped(map, m);
+                MarkHeldByUndo(Obj(m));
+                MarkHeldByUndo(Obj(to));
+                PutHashSet(fresh, to);
+            });
+            DeleteHash(old);
+            PutHash(obj->props, key, Key(fresh));
+        } else if (type == PROP_STRUCTPTR && value) {
+            CallPropRemapMethod(obj, const_cast<IntHash*>(map), symbol, value);
+        }
+    }
+    for (Connect* c = FirstConnect(obj); c; c = c->next) {
+        intptr_t to = Mapped(map, Key(c->other));
+        if (to != Key(c->other)) {
+            MarkHeldByUndo(c->other);
+            c->other = Obj(to);
+            MarkHeldByUndo(c->other);
+        }
+    }
+}
+
+void CleanDeadRefs(Snapper* obj)
+{
+    for (auto [key, value] : Pairs(obj->props)) {
+        EnumSym symbol = reinterpret_cast<EnumSym>(key);
+        PropType type = FindPropType(symbol);
+        if (type == PROP_SNAPPER && value && !IsFullyAlive(Obj(value))) {
+            RemoveProp(obj, symbol);
+        } else if (type == PROP_SNAPPERSET && value) {
+            auto* set = reinterpret_cast<HashSet*>(value);
+            ForEachMember(set, [&](intptr_t m) {
+                if (!IsFullyAlive(Obj(m))) RemoveHashSet(set, m);
+            });
+        }
+    }
+    for (Connect* c = FirstConnect(obj); c;) {
+        Connect* next = c->next;
+        if (!IsFullyAlive(c->other) || !IsConnectedTo(c->other, obj)) UnlinkConnect(c);
+        c = next;
+    }
+    if (IsEdge(obj) && CountConnectsIf(obj, [](const Snapper* o) {
+                           return IsFullyAlive(o) && !IsEdge(o) ? 1 : 0;
+                       }) == 0) {
+        PutInDeadpool(obj, 1);
+        return;
+    }
+    auto* room = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::Room));
+    if (room) {
+        auto* roomSet = IsFullyAlive(room)
+                            ? reinterpret_cast<HashSet*>(GetPropOrNil(room, &zp::RoomSet))
+                            : nullptr;
+        if (!IsFullyAlive(room) || (roomSet && !IsInHashSet(roomSet, Key(obj))))
+            RemoveProp(obj, &zp::Room);
+    }
+    if (auto* set = reinterpret_cast<HashSet*>(GetPropOrNil(obj, &zp::RoomSet)))
+        ForEachMember(set, [&](intptr_t m) {
+            Snapper* member = Obj(m);
+            if (IsFullyAlive(member) && GetObjPropOrNil(member, &zp::Room) != obj)
+                PutObjProp(member, &zp::Room, obj);
+        });
+}
+
+namespace {
+
+// Applies the newest steps of the undo list until a step ends the chain.
+void ApplyUndoList()
+{
+    bool first = true;
+    while (gList && !gList->empty()) {
+        if (first) RedoTouch();
+        UndoRecord* step = gList->back();
+        IntHash* map = ApplyUndoRecord(step, kUndoDirection);
+        int32_t chained = step->chained;
+        DiscardUndoStep();
+        CommitRedoForPass(first ? 0 : 1);
+        if (map) {
+            for (UndoRecord* r : *gList)
+                if (r != step) RemapRecord(r, map);
+            for (UndoRecord* r : GetRedoList()) RemapRecord(r, map);
+            DeleteHash(map);
+        }
+        gList->pop_back();
+        DestroyUndoRecord(step);
+        MarkHeldDirty();
+        first = false;
+        if (!chained) break;
+    }
+}
+
+// Only the program's own group data goes: a text or picture another program put there stays.
+void EmptyOwnClipboard()
+{
+    if (!ZrIsGroupOnClipboard() && !ZrIsGroupRefsOnClipboard()) return;
+    if (!ZrOpenClipboard()) return;
+    ZrEmptyClipboard();
+    ZrCloseClipboard();
+    ZrNotifyClipboardListeners();
+}
+
+}  // namespace
+
+void Undo()
+{
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    gUndoing = 1;
+    ApplyUndoList();
+    gUndoing = 0;
+    EmptyOwnClipboard();
+    MarkMenus();
+    RunFlushUpdates();
+    if (gWindow.invalidatePrice) gWindow.invalidatePrice();
+    ZrPopCursor();
+}
+
+void ClearUndoHistory()
+{
+    if (gOpen) {
+        gFinished = 1;
+        int32_t postpone = gPostpone;
+        gPostpone = 0;
+        CommitUndoStep();
+        gPostpone = postpone;
+    }
+    gFinished = 0;
+    if (gList) {
+        for (UndoRecord* r : *gList) DestroyUndoRecord(r);
+        gList->clear();
+    }
+    MarkHeldDirty();
+    MarkMenus();
+    ClearRedoHistory();
+    ReleaseHeldAddresses();
+}
+
+namespace {
+
+int32_t IsUndoingHook() { return gUndoing; }
+int32_t IsHeldHook(const void* address) { return IsHeldByUndo(address); }
+
+}  // namespace
+
+void InitUndo()
+{
+    if (!gList) gList = new std::vector<UndoRecord*>;
+    gList->reserve(8);
+    InitRedo();
+    InitHeldAddresses();
+    ObjectModelHooks hooks {};
+    hooks.isUndoInUse = IsHeldHook;
+    hooks.isUndoing = IsUndoingHook;
+    SetObjectModelHooks(hooks);
+}
+
+void FreeUndo()
+{
+    if (gList) {
+        for (UndoRecord* r : *gList) DestroyUndoRecord(r);
+        delete gList;
+        gList = nullptr;
+    }
+    DestroyUndoRecord(gOpen);
+    gOpen = nullptr;
+    gFinished = gEndBlock = gPostpone = gChain = gUndoing = 0;
+    FreeRedo();
+    FreeHeldAddresses();
+    gWindow = {};
+    PutUndoModelHooks(nullptr, nullptr, nullptr);
+}
