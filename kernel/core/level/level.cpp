@@ -14,6 +14,7 @@
 #include "kernel/core/grid.h"
 #include "kernel/core/group.h"
 #include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/view.h"
@@ -53,12 +54,7 @@ std::vector<Snapper*> ShownLevels()
     return levels;
 }
 
-RectValue ObjBox(const Snapper* obj)
-{
-    RectValue box = MakeRect(obj->p.x, obj->p.y, 0, 0);
-    if (ModelHooks().objBoundBox) ModelHooks().objBoundBox(obj, &box);
-    return box;
-}
+RectValue ObjBox(const Snapper* obj) { return GetObjBoundBox(const_cast<Snapper*>(obj)); }
 
 RectValue FloorRect(const Snapper* level)
 {

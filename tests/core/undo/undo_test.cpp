@@ -1,0 +1,418 @@
+// Undo and redo of the current drawing: every kind of change undone gives back the very bytes the
+// drawing saved to before it, and redone the bytes after it; chains, trimming, the redo list after
+// a new change, the view, and the addresses that stored steps keep from reuse.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/core/group.h"
+#include "kernel/core/undo/undo.h"
+#include "tests/support/drawing_fixture.h"
+
+namespace {
+
+int32_t IsInDrawing(const Snapper* obj)
+{
+    auto& list = drawing_test::Objects();
+    return std::find(list.begin(), list.end(), obj) != list.end() ? 1 : 0;
+}
+
+// The update step's part that undo relies on: deletions, then the commit of a finished step.
+void FlushForTest()
+{
+    FlushDeadpool();
+    if (!IsUndoing()) CommitUndoStep();
+}
+
+View* gView = nullptr;
+View* DrawingViewForTest() { return gView; }
+
+}  // namespace
+
+class UndoTest : public DrawingTest {
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        InitUndo();
+        DrawingHooks hooks = DrawingSlots();
+        hooks.flushUpdates = FlushForTest;
+        SetDrawingHooks(hooks);
+        ObjectModelHooks model {};
+        model.isInCurWindow = IsInDrawing;
+        SetObjectModelHooks(model);
+        shelf_ = MakeShelfClass();
+    }
+
+    void TearDown() override
+    {
+        FreeUndo();
+        gView = nullptr;
+        DrawingTest::TearDown();
+    }
+
+    // A shelf numbered for the canonical order of the saved drawing.
+    Snapper* Shelf(int id, double x, double y = 0)
+    {
+        Snapper* obj = Place(shelf_, x, y);
+        PutProp(obj, &tp::Int, id);
+        return obj;
+    }
+
+    // A row of three connected shelves and a loose fourth one that refers to the middle one.
+    void MakeRow()
+    {
+        a_ = Shelf(1, 0);
+        b_ = Shelf(2, 1);
+        c_ = Shelf(3, 2);
+        ConnectBoth(a_, b_, 0, &zg::dflt);
+        ConnectBoth(b_, c_, 0, &zg::dflt);
+        d_ = Shelf(4, 5, 5);
+        PutObjProp(d_, &tp::Obj, b_);
+        PutStrProp(b_, &tp::Str, "middle");
+    }
+
+    // The drawing's objects section in the order of their numbers.
+    std::string Bytes()
+    {
+        auto& list = drawing_test::Objects();
+        std::stable_sort(list.begin(), list.end(), [](Snapper* x, Snapper* y) {
+            return GetPropOrNil(x, &tp::Int) < GetPropOrNil(y, &tp::Int);
+        });
+        std::string path = (dir() / "drawing.bin").string();
+        EXPECT_TRUE(BinOpen(path.c_str(), "wb"));
+        BinSaveAllObjs();
+        EXPECT_EQ(BinClose(), 0);
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // The command's end: the step finished and committed by the update step.
+    static void EndCommand()
+    {
+        EndUndoStep();
+        FlushForTest();
+    }
+
+public:
+    static void DeleteNow(Snapper* obj)
+    {
+        drawing_test::Forget(obj);
+        DeleteSnapper(obj);
+    }
+
+protected:
+    Snapper* Find(int id)
+    {
+        for (Snapper* obj : drawing_test::Objects())
+            if (IsFullyAlive(obj) && GetPropOrNil(obj, &tp::Int) == id) return obj;
+        return nullptr;
+    }
+
+    // Undo gives back the drawing before the change, Redo the one after it, twice over.
+    void ExpectUndoRedo(const std::string& before, const char* what)
+    {
+        std::string after = Bytes();
+        EXPECT_NE(before, after) << what;
+        ASSERT_EQ(HasUndo(), 1) << what;
+        for (int round = 0; round < 2; ++round) {
+            Undo();
+            EXPECT_EQ(Bytes(), before) << what << " undone, round " << round;
+            EXPECT_EQ(HasRedo(), 1);
+            Redo();
+            EXPECT_EQ(Bytes(), after) << what << " redone, round " << round;
+        }
+    }
+
+public:
+    SnapperClass* shelf_ = nullptr;
+    Snapper *a_ = nullptr, *b_ = nullptr, *c_ = nullptr, *d_ = nullptr;
+};
+
+TEST_F(UndoTest, EveryKindOfChangeUndoesToTheSameBytes)
+{
+    struct Case {
+        const char* name;
+        void (*change)(UndoTest* t);
+    };
+    static const Case cases[] = {
+        {"group move",
+         [](UndoTest* t) {
+             UndoMoveGroup(t->a_);
+             MoveGroup(t->a_, MakePoint(0.5, -2), 1.0);
+         }},
+        {"group delete",
+         [](UndoTest* t) {
+             UndoDeleteGroup(t->b_);
+             for (Snapper* m : {t->a_, t->b_, t->c_}) DeleteNow(m);
+         }},
+        {"property change",
+         [](UndoTest* t) {
+             UndoChangeObj(t->b_);
+             PutStrProp(t->b_, &tp::Str, "changed");
+             PutRealProp(t->b_, &tp::Real, 2.5);
+             PutObjLayer(t->b_, 7);
+         }},
+        {"connect",
+         [](UndoTest* t) {
+             UndoChangeObj(t->c_);
+             UndoChangeObj(t->d_);
+             ConnectBoth(t->c_, t->d_, 0, &zg::dflt);
+         }},
+        {"disconnect",
+         [](UndoTest* t) {
+             UndoChangeGroup(t->a_);
+             DisconnectPair(t->a_, t->b_);
+         }},
+        {"break and attach state",
+         [](UndoTest* t) {
+             UndoChangeObj(t->b_);
+             UndoChangeObj(t->c_);
+             SetConnectsToBroken(t->b_, t->c_, 1);
+             t->b_->attach->kind &= ~kAttachActive;
+             t->b_->snap->saveGroup = &zg::left;
+         }},
+        {"delete of a referenced object",
+         [](UndoTest* t) {
+             UndoDeleteObj(t->d_);
+             DeleteNow(t->d_);
+         }},
+    };
+    for (const Case& c : cases) {
+        MakeRow();
+        std::string before = Bytes();
+        c.change(this);
+        EndCommand();
+        ExpectUndoRedo(before, c.name);
+        EXPECT_TRUE(Reports().empty()) << c.name << ": " << (Reports().empty() ? "" : Reports()[0]);
+        ClearUndoHistory();
+        ClearDrawing();
+    }
+}
+
+TEST_F(UndoTest, RebuiltObjectsTakeOverEveryReference)
+{
+    MakeRow();
+    Snapper* oldB = b_;
+    UndoChangeObj(b_);
+    PutStrProp(b_, &tp::Str, "changed");
+    EndCommand();
+    // A later step that names the object by its old address.
+    UndoMoveObj(b_);
+    SetObjPos(b_, 3, 3);
+    EndCommand();
+    Undo();  // the move
+    Undo();  // the change: b is rebuilt elsewhere
+    Snapper* newB = Find(2);
+    ASSERT_TRUE(newB);
+    EXPECT_NE(newB, oldB);
+    EXPECT_FALSE(IsFullyAlive(oldB));
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(newB, &tp::Str)), "middle");
+    EXPECT_EQ(GetObjPropOrNil(d_, &tp::Obj), newB);
+    EXPECT_TRUE(IsConnectedTo(a_, newB));
+    EXPECT_TRUE(IsConnectedTo(c_, newB));
+    // Both redo steps name the rebuilt object now: the move lands on it.
+    Redo();
+    Redo();
+    Snapper* redone = Find(2);
+    ASSERT_TRUE(redone);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(redone, &tp::Str)), "changed");
+    EXPECT_DOUBLE_EQ(redone->p.x, 3);
+    EXPECT_DOUBLE_EQ(redone->p.y, 3);
+    EXPECT_TRUE(IsConnectedTo(a_, redone));
+}
+
+TEST_F(UndoTest, FirstTouchWinsWithinAStep)
+{
+    MakeRow();
+    std::string before = Bytes();
+    // Changed, then deleted: the snapshot from before the change comes back.
+    UndoChangeObj(b_);
+    PutStrProp(b_, &tp::Str, "changed");
+    UndoDeleteObj(b_);
+    DeleteNow(b_);
+    // Inserted, then changed: no snapshot, undoing takes it away.
+    Snapper* fresh = Shelf(9, 7);
+    UndoInsertObj(fresh);
+    UndoChangeObj(fresh);
+    PutStrProp(fresh, &tp::Str, "new");
+    UndoRecord* step = GetOpenUndoStep();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->changed->count, 1);
+    EXPECT_EQ(step->deleted->count, 0);
+    EXPECT_EQ(step->inserted->count, 1);
+    EndCommand();
+    Undo();
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_FALSE(Find(9));
+}
+
+TEST_F(UndoTest, ChainedStepsUndoAndRedoAsOne)
+{
+    MakeRow();
+    std::string start = Bytes();
+    UndoMoveObj(d_);
+    SetObjPos(d_, 6, 6);
+    EndCommand();
+    std::string afterFirst = Bytes();
+    BeginUndoChain();
+    for (int i = 0; i < 2; ++i) {
+        UndoChangeObj(d_);
+        PutProp(d_, &tp::Byte, 10 + i);
+        EndCommand();
+        d_ = Find(4);
+    }
+    EndUndoChain();
+    std::string end = Bytes();
+    ASSERT_EQ(GetUndoList().size(), 3u);
+    EXPECT_EQ(GetUndoList()[0]->chained, 0);
+    EXPECT_EQ(GetUndoList()[2]->chained, 1);
+    Undo();
+    EXPECT_EQ(Bytes(), start);
+    EXPECT_EQ(HasUndo(), 0);
+    EXPECT_EQ(GetRedoList().size(), 3u);
+    Redo();
+    EXPECT_EQ(Bytes(), end);
+    ASSERT_EQ(GetUndoList().size(), 3u);
+    EXPECT_EQ(GetUndoList()[0]->chained, 0);
+    EXPECT_EQ(GetUndoList()[1]->chained, 1);
+    EXPECT_EQ(GetUndoList()[2]->chained, 1);
+    Undo();
+    EXPECT_EQ(Bytes(), start);
+    (void)afterFirst;
+}
+
+TEST_F(UndoTest, ListKeepsFortyStepsAndTrimsChainsWhole)
+{
+    Snapper* obj = Shelf(1, 0);
+    auto step = [&](double x) {
+        UndoMoveObj(obj);
+        SetObjPos(obj, x, 0);
+        EndCommand();
+    };
+    for (int i = 0; i < 41; ++i) step(i + 1);
+    EXPECT_EQ(GetUndoList().size(), 41u);
+    step(100);  // the 42nd: the oldest goes
+    EXPECT_EQ(GetUndoList().size(), 41u);
+    EXPECT_DOUBLE_EQ(reinterpret_cast<UndoPosition*>(
+                         GetHash(GetUndoList()[0]->moved, reinterpret_cast<intptr_t>(obj)))
+                         ->p.x,
+                     2);
+    // The second oldest is chained to the oldest: trimming takes both.
+    GetUndoList()[1]->chained = 1;
+    step(101);
+    EXPECT_EQ(GetUndoList().size(), 40u);
+    AppendUndo(nullptr, nullptr);
+    EXPECT_TRUE(Reported("AppendUndo got nil"));
+}
+
+TEST_F(UndoTest, ANewChangeEmptiesTheRedoList)
+{
+    MakeRow();
+    UndoMoveObj(d_);
+    SetObjPos(d_, 9, 9);
+    EndCommand();
+    Undo();
+    EXPECT_EQ(HasRedo(), 1);
+    UndoChangeObj(a_);
+    PutProp(a_, &tp::Byte, 3);
+    EndCommand();
+    EXPECT_EQ(HasRedo(), 0);
+    std::string now = Bytes();
+    Redo();  // nothing left to redo: nothing changes
+    EXPECT_EQ(Bytes(), now);
+    // Marking the drawing modified forgets it too, but not while an undo is applied.
+    UndoMoveObj(d_);
+    SetObjPos(d_, 1, 1);
+    EndCommand();
+    Undo();
+    SetUndoing(1);
+    ForgetRedo();
+    SetUndoing(0);
+    EXPECT_EQ(HasRedo(), 1);
+    ForgetRedo();
+    EXPECT_EQ(HasRedo(), 0);
+}
+
+TEST_F(UndoTest, ViewStepRestoresZoomAndOrigin)
+{
+    gView = MakeBareView();
+    ViewWindowHooks hooks {};
+    hooks.drawingView = DrawingViewForTest;
+    SetViewWindowHooks(&hooks);
+    SetViewZoom(gView, 2000);
+    SetViewOrigin(gView, 1, 2);
+    UndoView(gView);
+    SetViewZoom(gView, 500);
+    SetViewOrigin(gView, -3, 4);
+    EndCommand();
+    Undo();
+    EXPECT_DOUBLE_EQ(gView->zoom, 2000);
+    ASSERT_EQ(GetRedoList().size(), 1u);
+    EXPECT_DOUBLE_EQ(GetRedoList()[0]->zoom, 500);
+    Redo();
+    EXPECT_DOUBLE_EQ(gView->zoom, 500);
+}
+
+TEST_F(UndoTest, HeldAddressesAreNeverHandedOutAgain)
+{
+    MakeRow();
+    std::set<const void*> held;
+    // Delete a group and enough other objects that the deleted records go back to the heap.
+    UndoDeleteGroup(a_);
+    for (Snapper* m : {a_, b_, c_}) {
+        held.insert(m);
+        DeleteNow(m);
+    }
+    EndCommand();
+    for (int i = 0; i < 60; ++i) DeleteSnapper(NewSnapper(shelf_, 0));
+    for (int i = 0; i < 200; ++i) {
+        Snapper* obj = NewSnapper(shelf_, 0);
+        EXPECT_EQ(held.count(obj), 0u);
+        DeleteSnapper(obj);
+    }
+    // The guard owns a refused block until no step names it.
+    void* block = std::calloc(1, sizeof(Snapper));
+    MarkHeldByUndo(block);
+    int before = CountKeptBlocks();
+    EXPECT_EQ(IsHeldByUndo(block), 1);
+    EXPECT_EQ(CountKeptBlocks(), before + 1);
+    MarkHeldDirty();
+    void* other = std::calloc(1, sizeof(Snapper));
+    EXPECT_EQ(IsHeldByUndo(other), 0);  // the recount frees what no step names
+    std::free(other);
+    EXPECT_EQ(CountKeptBlocks(), 0);
+    ClearUndoHistory();
+    EXPECT_EQ(HasUndo(), 0);
+}
+
+TEST_F(UndoTest, UndoEmptiesOnlyTheProgramsOwnClipboardData)
+{
+    ZrRegisterClipboardFormats();
+    ASSERT_EQ(ZrClipboardPutText("someone else's text", nullptr), 1);
+    Snapper* obj = Shelf(1, 0);
+    auto step = [&](double x) {
+        UndoMoveObj(obj);
+        SetObjPos(obj, x, 0);
+        EndCommand();
+    };
+    step(1);
+    Undo();
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    const char group[] = "group bytes";
+    ASSERT_TRUE(ZrOpenClipboard());
+    ZrEmptyClipboard();
+    ZrClipboardPutBytes(group, sizeof group, ZrGroupClipboardFormat());
+    ZrCloseClipboard();
+    ASSERT_EQ(ZrIsGroupOnClipboard(), 1);
+    step(2);
+    Undo();
+    EXPECT_EQ(ZrIsGroupOnClipboard(), 0);
+}
