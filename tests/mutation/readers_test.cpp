@@ -52,6 +52,7 @@
 #include "kernel/core/graph/save.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/level/level.h"
 #include "kernel/core/previewFile.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/snap.h"
@@ -1341,6 +1342,14 @@ TEST_F(Readers, DrawingFiles)
         PutProp(obj, &pSeq, reinterpret_cast<intptr_t>(numbers));
         if (k % 3 == 0)
             PutProp(obj, &pGraph, reinterpret_cast<intptr_t>(NewEveryKindGraph(&gDrawingSeedId)));
+        if (k == 4) {
+            strseq* notes = NewStrSeq(4);
+            AppendStrSeq(notes, "north");
+            PutStructProp(
+                obj, &zp::FloorLevel,
+                reinterpret_cast<intptr_t>(NewLevelRecord("House", 4, 3, 2.7, 2.5, 1, notes)));
+            DeleteStrSeq(notes);
+        }
         PutObjGraphs(obj, NewEveryKindGraph(&gDrawingSeedId), NewEveryKindGraph(&gDrawingSeedId));
         if (k) {
             ConnectBoth(obj, gDrawing[k - 1], 0, &zg::dflt);

@@ -390,6 +390,13 @@ void DeleteReplaced(Snapper* obj)
     EraseSnapper(obj);
     RemoveFromAllViews(obj);
     if (DrawingSlots().removeFromViews) DrawingSlots().removeFromViews(obj);
+    // Only its own connection records go: the neighbours keep theirs until the references are
+    // remapped to the rebuilt object, or cleaned when nothing came back.
+    for (Connect* c = FirstConnect(obj); c;) {
+        Connect* next = c->next;
+        UnlinkConnect(c);
+        c = next;
+    }
     DeleteSnapper(obj);
     if (gWindow.setClearingWindow) gWindow.setClearingWindow(0);
 }

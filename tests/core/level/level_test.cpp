@@ -22,6 +22,13 @@ protected:
         itemClass_ = NewSnapperClass(kPkg, "Item", nullptr, NewGRect(0, 0, 0.2, 0.2), nullptr);
     }
 
+    void TearDown() override
+    {
+        for (Snapper* obj : Drawing())
+            if (IsAlive(obj) && obj->klass) RemoveFromAllViews(obj);
+        DrawingTest::TearDown();
+    }
+
     Snapper* Level(const char* name, double elevation, double x = 0, double y = 0)
     {
         Snapper* obj = Place(levelClass_, x, y);
@@ -97,6 +104,7 @@ TEST_F(LevelTest, LevelRecordTravelsWithTheDrawingFile)
     std::string path = File();
     SaveDrawingCommand(path.c_str(), 0, 0, 0, 0);
     ASSERT_EQ(HadSaveProblem(), 0);
+    RemoveFromAllViews(level);
     ClearDrawing();
     OpenDrawingCommand(path.c_str());
     ASSERT_EQ(HadLoadProblem(), 0);

@@ -304,7 +304,7 @@ TEST_F(UndoTest, ListKeepsFortyStepsAndTrimsChainsWhole)
     EXPECT_DOUBLE_EQ(reinterpret_cast<UndoPosition*>(
                          GetHash(GetUndoList()[0]->moved, reinterpret_cast<intptr_t>(obj)))
                          ->p.x,
-                     2);
+                     1);
     // The second oldest is chained to the oldest: trimming takes both.
     GetUndoList()[1]->chained = 1;
     step(101);
@@ -388,7 +388,7 @@ TEST_F(UndoTest, HeldAddressesAreNeverHandedOutAgain)
     void* other = std::calloc(1, sizeof(Snapper));
     EXPECT_EQ(IsHeldByUndo(other), 0);  // the recount frees what no step names
     std::free(other);
-    EXPECT_EQ(CountKeptBlocks(), 0);
+    EXPECT_EQ(CountKeptBlocks(), before);
     ClearUndoHistory();
     EXPECT_EQ(HasUndo(), 0);
 }

@@ -1,0 +1,74 @@
+// Undo benchmark (not a test): undoing the move of a connected group of 1,000 objects. Prints
+// the median of several runs with its target.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/group.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/undo/undo.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
+                        const char* first, const char*, const char*)
+{
+    fprintf(stderr, "%s\n", text ? text : "");
+    return first;
+}
+
+}  // namespace
+
+int main()
+{
+    ZrInitNotices();
+    SetErrorNoticeFunction(&PrintReport);
+    SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
+    SetDeveloperMode(1, 0);
+    static const std::string logDir = std::filesystem::temp_directory_path().string();
+    SetErrorLogDir(logDir.c_str());
+    InitKernelSymbols();
+    SnapperClass* klass = NewSnapperClass("Bench", "Box", nullptr, nullptr, nullptr);
+    constexpr int kCount = 1000;
+    std::vector<Snapper*> objs;
+    for (int i = 0; i < kCount; ++i) {
+        Snapper* obj = NewSnapper(klass, 0);
+        SetObjPos(obj, i * 1.0, 0);
+        if (i) ConnectBoth(objs.back(), obj, 0, &zg::dflt);
+        objs.push_back(obj);
+    }
+    std::vector<double> runs;
+    for (int r = 0; r < 7; ++r) {
+        UndoMoveGroup(objs[0]);
+        MoveGroup(objs[0], MakePoint(0.25, 0.5), 0.1);
+        EndUndoStep();
+        CommitUndoStep();
+        auto start = Clock::now();
+        Undo();
+        runs.push_back(Ms(start));
+        if (objs[kCount - 1]->p.x != kCount - 1.0) fprintf(stderr, "undo did not restore\n");
+    }
+    std::sort(runs.begin(), runs.end());
+    double ms = runs[runs.size() / 2];
+    printf("%-52s %6d  %9.3f ms  (target %g ms) %s\n", "undo of a group move", kCount, ms, 20.0,
+           ms < 20.0 ? "ok" : "SLOW");
+    ClearUndoHistory();
+    FreeUndo();
+    return 0;
+}
