@@ -151,6 +151,8 @@ TEST_F(UndoTest, EveryKindOfChangeUndoesToTheSameBytes)
         {"group delete",
          [](UndoTest* t) {
              UndoDeleteGroup(t->b_);
+             UndoChangeObj(t->d_);
+             RemovePropIfAny(t->d_, &tp::Obj);
              for (Snapper* m : {t->a_, t->b_, t->c_}) DeleteNow(m);
          }},
         {"property change",
@@ -233,8 +235,9 @@ TEST_F(UndoTest, FirstTouchWinsWithinAStep)
 {
     MakeRow();
     std::string before = Bytes();
-    // Changed, then deleted: the snapshot from before the change comes back.
-    UndoChangeObj(b_);
+    // Changed, then deleted: the snapshot from before the change comes back (its neighbours
+    // are recorded with it, as they lose their connections to it).
+    UndoChangeGroup(b_);
     PutStrProp(b_, &tp::Str, "changed");
     UndoDeleteObj(b_);
     DeleteNow(b_);
@@ -245,7 +248,7 @@ TEST_F(UndoTest, FirstTouchWinsWithinAStep)
     PutStrProp(fresh, &tp::Str, "new");
     UndoRecord* step = GetOpenUndoStep();
     ASSERT_TRUE(step);
-    EXPECT_EQ(step->changed->count, 1);
+    EXPECT_EQ(step->changed->count, 3);
     EXPECT_EQ(step->deleted->count, 0);
     EXPECT_EQ(step->inserted->count, 1);
     EndCommand();
