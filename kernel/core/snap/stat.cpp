@@ -1,6 +1,5 @@
 #include "kernel/core/snap/stat.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -156,7 +155,7 @@ bool Seeks(const Snap* snap)
 
 bool TypeOk(const Snap* snap, EnumSym type) { return !type || SnapAcceptsType(snap, type); }
 
-StatCandidate Empty() { return StatCandidate {DBL_MAX, nullptr, nullptr, {0, 0}, 0}; }
+StatCandidate Empty() { return StatCandidate {HugeCoord, nullptr, nullptr, {0, 0}, 0}; }
 
 // The attaches of the snapper in list order; past the buffer's end they are dropped after one
 // report.

@@ -16,7 +16,8 @@ struct Snap;
 struct Attach;
 struct AttachBuffer;
 
-// A nearest-attach candidate; distance is squared, DBL_MAX when there is none.
+// A nearest-attach candidate; distance is squared, HugeCoord (1.7976931348623147e308) when there
+// is none.
 struct StatCandidate {
     double distance;
     Snap* snap;

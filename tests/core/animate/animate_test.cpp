@@ -38,6 +38,8 @@ void Snapped(Snapper* obj, Snap* snap, double, Attach* attach)
     snap->flags = (snap->flags & ~kSnapStateMask) | 5;
 }
 Graph* Marker(Snap*, int32_t) { return gMarker; }
+// As the base classes do: a deleted object leaves its view.
+void DeleteObj(Snapper* obj, int32_t) { RemoveFromView(obj, 0); }
 
 class AnimateTest : public ViewTest {
 protected:
@@ -50,6 +52,12 @@ protected:
         gMarker = NewGRect(-0.06, -0.06, 0.12, 0.12, nullptr);
         SnapClassSlots(GetSnapPattern())[15] = reinterpret_cast<SnapMethod>(&Marker);
         view_ = MakeView(240, 160, 40);
+        // Group and connected-set boxes from the objects' own bound boxes.
+        ObjectModelHooks hooks {};
+        hooks.objBoundBox = [](const Snapper* obj, RectValue* box) {
+            *box = GetObjBoundBox(const_cast<Snapper*>(obj));
+        };
+        SetObjectModelHooks(hooks);
     }
     void TearDown() override
     {
@@ -67,6 +75,7 @@ protected:
         m[65] = reinterpret_cast<SnapperMethod>(&BeginSlot);
         m[66] = reinterpret_cast<SnapperMethod>(&EndSlot);
         m[168] = reinterpret_cast<SnapperMethod>(&AllowRot);
+        m[kSlotDeleteObj] = reinterpret_cast<SnapperMethod>(&DeleteObj);
         return klass;
     }
 

@@ -334,4 +334,25 @@ TEST_F(StatTest, NearestAttachTiesGoToTheLaterEntryAndBlockedLinesAreNeverOffere
     free(selection);
 }
 
+TEST_F(StatTest, AnAttachListPastTheSelectionsEndIsReportedAndCut)
+{
+    View* view = MakeView(400, 400, 20);
+    // A snapper with the block's snap and 7,001 attaches: the first is the block's, the others
+    // far away.
+    SnapperClass* many = MakeClass("Many");
+    PutClassGraphs(many, NewGRect(0, -0.25, 1, 0.5, nullptr), nullptr);
+    Snap* right = NewSnapXY(kPkg, GetSnapPattern(), nullptr, 1, 0, 0, &zt::any, &zn::right);
+    Attach* first = AttachPointXY(nullptr, &zn::left, 0, 0, &zt::any);
+    AttachAngleXY(first, 0, 0, kPi, nullptr);
+    Attach* last = first;
+    for (int i = 0; i < 7000; i++) last = AttachPointXY(last, &zn::center, 100, 100, &zt::any);
+    PutClassSnaps(many, right, 0.5, first);
+    SetSlots(many);
+    Snapper* a = Named(view, many, "A", 0, 0);
+    Named(view, Block("Plain"), "B", 1, 0);
+    SnapStationary(a);
+    EXPECT_EQ(Count("snapped A"), 1);
+    EXPECT_TRUE(Reported("attach select overflow"));
+}
+
 }  // namespace

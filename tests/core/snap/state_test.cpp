@@ -167,8 +167,9 @@ TEST_F(SnapStateTest, ReconnectAfterTheNeighbourWasDeleted)
     EXPECT_EQ(IsAttachActive(a->attach), 0);
     ReconnectSnaps(a);
     EXPECT_EQ(GetSnapState(a->snap), 5);  // still connected: kept
+    // Deleted: from the moment it is pooled the neighbour counts as gone.
+    RemoveFromView(b, 0);
     PutInDeadpool(b, 0);
-    FlushDeadpool();
     ReconnectSnaps(a);
     EXPECT_EQ(GetSnapState(a->snap), 1);
     EXPECT_EQ(a->snap->saveGroup, static_cast<EnumSym>(&zg::none));
