@@ -1,7 +1,7 @@
 // Snapping and dragging benchmarks (not tests): one stationary snap search with 7,000 attaches
 // near the snap, and one mouse-move step while dragging the first of a 50-object connected row
-// among 10,000 objects (the snap search, the move and the drag shapes). Prints each median with
-// its target.
+// among 10,000 objects (the snap search, the move and the drag shapes), each step onto another
+// attach. Prints each median with its target.
 #include <windows.h>
 
 #include <algorithm>
@@ -77,7 +77,7 @@ void MakeCanvas()
 Graph* Shape(Snapper*) { return NewGRect(0, 0, 0.6, 0.4, nullptr); }
 
 // A 0.6 m cabinet: snaps left (0, 0) facing pi and right (0.6, 0) facing 0; a point attach
-// "center" at (0.3, 0) taking snaps at 0.
+// "center" at (0.3, 0) taking snaps at pi (a right snap facing 0 meets it).
 SnapperClass* Cabinet(const char* name)
 {
     SnapperClass* klass = NewSnapperClass("Bench", name, nullptr, nullptr, nullptr);
@@ -87,7 +87,7 @@ SnapperClass* Cabinet(const char* name)
     Snap* left = NewSnapXY("Bench", pattern, nullptr, 0, 0, kPi, &zt::any, &zn::left);
     NewSnapXY("Bench", pattern, left, 0.6, 0, 0, &zt::any, &zn::right);
     Attach* a = AttachPointXY(nullptr, &zn::center, 0.3, 0, &zt::any);
-    AttachAngleXY(a, 0.3, 0, 0, nullptr);
+    AttachAngleXY(a, 0.3, 0, kPi, nullptr);
     PutClassSnaps(klass, left, 0.5, a);
     PutClassGraphs(klass, g, g);
     ClassSlots(klass)[56] = reinterpret_cast<SnapperMethod>(&Shape);
@@ -159,7 +159,7 @@ int main()
     Snapper* head = all[0];
     BeginAnimationConnected(head, MakePoint(0.3, 0.2), 0);
     ms = Median(200, [&](int i) {
-        PointValue pointer = MakePoint(20.3 + (i % 40) * 0.05, 50.5 + (i % 7) * 0.03);
+        PointValue pointer = MakePoint(20.3 + (i % 40) * 0.6, 50.1 + (i % 7) * 0.03);
         AttachMatch m = FindSnapAttach(head, pointer);
         if (m.attach) {
             SnapAngle sa = GetMatchSnapAngle(head, pointer, m.snap, m.attach, m.point, m.angle);
