@@ -1,6 +1,7 @@
 // Connection lists are headed by a sentinel made with the snapper and read newest first. Each
 // direction is its own record; the operations keep the pairs in step.
 #include "kernel/core/connect.h"
+#include "kernel/core/snap/stat.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -117,7 +118,7 @@ void AddConnect(Snapper* obj, Snapper* other, double angle, EnumSym zgroup)
     NoGroupCheck(zgroup);
     if (!obj->connect) return;
     InsertAtHead(obj, NewConnect(other, angle, zgroup, 0));
-    if (ModelHooks().noteStatConnect) ModelHooks().noteStatConnect(obj, other);
+    RecordConnectedPair(obj, other);
 }
 
 void AddConnectOnce(Snapper* obj, Snapper* other, double angle, EnumSym zgroup)

@@ -7,6 +7,7 @@
 #include "kernel/basic/hash.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
@@ -147,7 +148,7 @@ int32_t PutInDeadpool(Snapper* obj, int32_t mode)
     if (inView && hooks.flushGridObj) hooks.flushGridObj(obj);
     PutHash(gPool, Key(obj), mode);
     PutHashSet(gPoolSet, Key(obj));
-    if (hooks.isAnimating && hooks.isAnimating(obj) && hooks.endAnimation) hooks.endAnimation(obj);
+    if (IsAnimating(obj)) EndAnimation(obj);
     if (clearing) return 1;
     if (auto fn = Slot<int32_t (*)(Snapper*)>(obj, kSlotInDeadPool)) return fn(obj);
     return 0;

@@ -1,5 +1,6 @@
 // Object and drawing dump.
 #include "kernel/core/dump.h"
+#include "kernel/core/animate/animate.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -244,7 +245,7 @@ void DumpRecord(Writer& w, const Snapper* obj, bool console)
     w.FieldFlag("inGrid", obj->flags & kObjInGrid);
     w.FieldFlag("zvisible", obj->flags & kObjZVisible);
     w.FieldFlag("highlight", obj->flags & kObjHighlight);
-    w.FieldFlag("animating", ModelHooks().isAnimating && ModelHooks().isAnimating(obj));
+    w.FieldFlag("animating", IsAnimating(obj));
     w.BeginField("boundBox");
     w.Text("[rect (%g %g) %g %g]", obj->boundBox.x, obj->boundBox.y, obj->boundBox.width,
            obj->boundBox.height);

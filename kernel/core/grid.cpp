@@ -1,14 +1,18 @@
 #include "kernel/core/grid.h"
 
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/deadpool.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/basic/colour.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
+#include "kernel/basic/timer.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/snap/snap.h"
@@ -41,11 +45,7 @@ int32_t CellJ(uint64_t id) { return static_cast<int32_t>(static_cast<uint32_t>(i
 GridEntry*& ObjChain(Snapper* obj) { return reinterpret_cast<GridEntry*&>(obj->gridEntries); }
 GridEntry*& AttachChain(Attach* a) { return reinterpret_cast<GridEntry*&>(a->gridEntries); }
 
-bool Dragged(const Snapper* obj)
-{
-    const ObjectModelHooks& hooks = ModelHooks();
-    return hooks.isAnimating && hooks.isAnimating(obj);
-}
+bool Dragged(const Snapper* obj) { return IsAnimating(obj) != 0; }
 
 bool Pooled(const Snapper* obj) { return IsInDeadpool(obj) != 0; }
 
@@ -691,4 +691,52 @@ void StepLine(double x0, double y0, double x1, double y1, CellVisitor visit, voi
             if (stepped) e -= 2 * dy;
         }
     }
+}
+
+// ---- View overlays ----
+
+void DrawViewLine(View* view, PointValue p0, PointValue p1, int32_t lineType, int32_t drawMode)
+{
+    PixWindowRec* px = view && IsScreenUpdateEnabled() ? GetViewPixWin(view) : nullptr;
+    if (!px) return;
+    PointValue a = ModelToScreen(view, p0);
+    PointValue b = ModelToScreen(view, p1);
+    ZrAcquirePxDC(px);
+    ScrnSetDrawMode(px, drawMode);
+    ScrnSetLineType(px, lineType);
+    ScrnVector(px, a.x, a.y, b.x, b.y);
+    ZrReleasePxDC(px);
+}
+
+void DrawViewRect(View* view, PointValue corner, double width, double height, int32_t fillIndex,
+                  int32_t lineType, int32_t drawMode)
+{
+    PixWindowRec* px = view && IsScreenUpdateEnabled() ? GetViewPixWin(view) : nullptr;
+    if (!px) return;
+    const PointValue corners[4] = {corner, MakePoint(corner.x + width, corner.y),
+                                   MakePoint(corner.x + width, corner.y + height),
+                                   MakePoint(corner.x, corner.y + height)};
+    ZrAcquirePxDC(px);
+    ScrnResetPolygon();
+    for (const PointValue& c : corners) {
+        PointValue s = ModelToScreen(view, c);
+        ScrnAddPolygonPoint(s.x, s.y);
+    }
+    ScrnClosePolygon();
+    ScrnSetDrawMode(px, drawMode);
+    ScrnSetFillColor(px, GetIndexColor(fillIndex));
+    ScrnSetLineType(px, lineType);
+    ScrnPolygon(px);
+    ZrReleasePxDC(px);
+}
+
+void ClearViewRect(View* view, PointValue corner, double width, double height)
+{
+    PixWindowRec* px = view && IsScreenUpdateEnabled() ? GetViewPixWin(view) : nullptr;
+    if (!px) return;
+    PointValue s = ModelToScreen(view, corner);
+    ZrAcquirePxDC(px);
+    ScrnClear(px, s.x - 1, s.y - 1, ModelToScreenDist(view, width) + 2,
+              ModelToScreenDist(view, height) + 2);
+    ZrReleasePxDC(px);
 }

@@ -81,3 +81,11 @@ void FreeGridModule();
 // The unit cells along a straight line (Bresenham), both ends included.
 typedef void (*CellVisitor)(int32_t x, int32_t y, void* data);
 void StepLine(double x0, double y0, double x1, double y1, CellVisitor visit, void* data);
+
+// Overlays drawn straight into a view's pixel window, outside the display lists; nothing while
+// screen updates are blocked. Points in model coordinates.
+void DrawViewLine(View* view, PointValue p0, PointValue p1, int32_t lineType, int32_t drawMode);
+void DrawViewRect(View* view, PointValue corner, double width, double height, int32_t fillIndex,
+                  int32_t lineType, int32_t drawMode);
+// Fills the rectangle, one pixel wider on every side, with the background.
+void ClearViewRect(View* view, PointValue corner, double width, double height);

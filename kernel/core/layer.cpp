@@ -522,8 +522,7 @@ int32_t HitTestObj(Snapper* obj, PointValue point)
 int32_t HitTestForPick(Snapper* obj, PointValue point, Snapper** hitObj, Snap** hitSnap)
 {
     if (!IsFullyAlive(obj)) return 0;
-    Snap* (*pickSnap)(Snapper*, PointValue) = ModelHooks().pickSnapAt;
-    Snap* snap = IsMarked(obj) && pickSnap ? pickSnap(obj, point) : nullptr;
+    Snap* snap = IsMarked(obj) ? PickSnapAt(obj, point.x, point.y) : nullptr;
     if (!snap && !HitTestObj(obj, point)) return 0;
     *hitObj = obj;
     *hitSnap = snap;

@@ -13,12 +13,14 @@
 #include "kernel/basic/hash.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/mark.h"
@@ -85,9 +87,10 @@ bool RemoveLink(Snapper* obj, int32_t erase, bool whole)
         return false;
     }
     if (whole) {
-        const ObjectModelHooks& hooks = ModelHooks();
-        if (hooks.isAnimating && hooks.isAnimating(obj) && hooks.forgetDragged)
-            hooks.forgetDragged(obj);
+        if (IsAnimating(obj)) {
+            ForgetAnimateMatch(obj);
+            ForgetAnimation(obj);
+        }
     }
     ForgetInWindow(view->window, obj);
     if (whole) {
@@ -622,17 +625,15 @@ namespace {
 
 void PickLinear(View* view, PointValue p, Snapper** obj, Snap** snap)
 {
-    Snap* (*pickSnap)(Snapper*, PointValue) = ModelHooks().pickSnapAt;
-    if (pickSnap)
-        for (ViewEntry* e = view->objects->next; e; e = e->next) {
-            Snapper* o = e->link->obj;
-            if (!e->link->mark) continue;
-            if (Snap* s = pickSnap(o, p)) {
-                *obj = o;
-                *snap = s;
-                return;
-            }
+    for (ViewEntry* e = view->objects->next; e; e = e->next) {
+        Snapper* o = e->link->obj;
+        if (!e->link->mark) continue;
+        if (Snap* s = PickSnapAt(o, p.x, p.y)) {
+            *obj = o;
+            *snap = s;
+            return;
         }
+    }
     for (ViewEntry* e = view->objects->next; e; e = e->next)
         if (HitTestObj(e->link->obj, p)) {
             *obj = e->link->obj;

@@ -16,7 +16,6 @@ std::map<const Snapper*, std::string> gNames;
 std::map<const Snapper*, Snapper*> gPoolsOnDelete;  // deleteObj of the key pools the value
 int32_t gInPoolAnswer = 0;
 int gGridFlushes = 0;
-int gDragEnds = 0;
 int g3D = 0;
 
 std::string Name(const Snapper* obj) { return gNames.count(obj) ? gNames[obj] : "?"; }
@@ -51,7 +50,7 @@ protected:
         gNames.clear();
         gPoolsOnDelete.clear();
         gInPoolAnswer = 0;
-        gGridFlushes = gDragEnds = g3D = 0;
+        gGridFlushes = g3D = 0;
         klass_ = MakeClass("Doomed");
         SnapperMethod* slots = ClassSlots(klass_);
         slots[kSlotDeleteObj] = reinterpret_cast<SnapperMethod>(&DeleteObj);
@@ -201,17 +200,13 @@ TEST_F(DeadpoolTest, DeleteObjNowRunsBothSlotsAtOnceAndLeavesThePool)
     EXPECT_EQ(IsInDeadpool(b), 1);  // others wait for the flush
 }
 
-int32_t Animating(const Snapper*) { return 1; }
 void CountGrid(Snapper*) { gGridFlushes++; }
-void CountDragEnd(Snapper*) { gDragEnds++; }
 void Count3D(Snapper*) { g3D++; }
 
-TEST_F(DeadpoolTest, PoolingTakesTheObjectOffTheGridAndTheDragAndTellsTheThreeDView)
+TEST_F(DeadpoolTest, PoolingTakesTheObjectOffTheGridAndTellsTheThreeDView)
 {
     ObjectModelHooks hooks {};
-    hooks.isAnimating = &Animating;
     hooks.flushGridObj = &CountGrid;
-    hooks.endAnimation = &CountDragEnd;
     hooks.invalidate3DObj = &Count3D;
     SetObjectModelHooks(hooks);
     Snapper* shown = Named("shown");
@@ -222,7 +217,6 @@ TEST_F(DeadpoolTest, PoolingTakesTheObjectOffTheGridAndTheDragAndTellsTheThreeDV
     PutInDeadpool(shown, 0);
     PutInDeadpool(hidden, 0);
     EXPECT_EQ(gGridFlushes, 1);
-    EXPECT_EQ(gDragEnds, 2);
     shown->views->next = nullptr;
     FlushDeadpool();
     EXPECT_EQ(g3D, 2);

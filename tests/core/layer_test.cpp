@@ -321,20 +321,11 @@ bool ReadPbm(const std::string& path, std::vector<uint8_t>* m, int* w, int* h)
 TEST_F(LayerTest, ReferenceImageOfARedrawWithMarksAndHighlight)
 {
     View* view = MakeView(240, 160, 40);
-    ObjectModelHooks hooks {};
-    // Markers: a 6 pixel hollow square at every snap.
-    hooks.drawSnapMarkers = [](Snapper* obj, View* v) {
-        for (Snap* s = obj->snap; s; s = s->next) {
-            PointValue p = ModelToScreen(v, TransformObjPos(obj, s->p));
-            PixWindowRec* px = GetViewPixWin(v);
-            ScrnSetPx2(px, 1, MakeRgb(0, 0, 0));
-            ScrnVector(px, p.x - 3, p.y - 3, p.x + 3, p.y - 3);
-            ScrnVector(px, p.x + 3, p.y - 3, p.x + 3, p.y + 3);
-            ScrnVector(px, p.x + 3, p.y + 3, p.x - 3, p.y + 3);
-            ScrnVector(px, p.x - 3, p.y + 3, p.x - 3, p.y - 3);
-        }
-    };
-    SetObjectModelHooks(hooks);
+    // Markers: a 6 pixel hollow square at every snap (0.15 m at 40 pixels per metre).
+    static Graph* marker = nullptr;
+    marker = NewGRect(-0.075, -0.075, 0.15, 0.15, nullptr);
+    SnapClassSlots(GetSnapPattern())[15] =
+        reinterpret_cast<SnapMethod>(+[](Snap*, int32_t) { return marker; });
     SnapperClass* shelf = MakeShelfClass();
     Graph* outline = NewGRect(0, -0.25, 1, 0.5, nullptr);
     PutClassGraphs(shelf, outline, outline);
@@ -348,6 +339,8 @@ TEST_F(LayerTest, ReferenceImageOfARedrawWithMarksAndHighlight)
     MarkSnapper(turned, 0);
     FlushRedraw(view);
     ASSERT_EQ(CountQueuedRedraws(), 0);
+    UnmarkAllInView(view);
+    DeleteGraph(marker);
 
     MemCanvas& canvas = WindowOf(view)->canvas;
     std::filesystem::create_directories("artifacts");

@@ -278,6 +278,8 @@ TEST_F(ViewModule, PickWithoutGridPrefersMarkedSnapsThenNewestShapes)
     View* view = MakeView(200, 200, 20, false);
     SnapperClass* klass = MakeClass("Pad");
     PutClassGraphs(klass, nullptr, NewGRect(0, 0, 2, 2, nullptr));
+    PutClassSnaps(klass, NewSnapXY(kPkg, GetSnapPattern(), nullptr, 1.5, 1.5, 0, &zt::any, &zn::up),
+                  0.5, nullptr);
     Snapper* older = Show(view, klass, 0, 0);
     Snapper* newer = Show(view, klass, 1, 1);
     Snapper* obj;
@@ -290,15 +292,16 @@ TEST_F(ViewModule, PickWithoutGridPrefersMarkedSnapsThenNewestShapes)
     PickAtModelPoint(view, MakePoint(5, 5), &obj, &snap);
     EXPECT_EQ(obj, nullptr);
 
-    static Snap* marker = nullptr;
-    marker = reinterpret_cast<Snap*>(&marker);
-    ObjectModelHooks hooks {};
-    hooks.pickSnapAt = [](Snapper*, PointValue) { return marker; };
-    SetObjectModelHooks(hooks);
+    // A marked object's snap marker under the point wins over the newer shape.
+    static Graph* marker = nullptr;
+    marker = NewGRect(-0.2, -0.2, 0.4, 0.4, nullptr);
+    SnapClassSlots(older->snap->snapClass)[15] =
+        reinterpret_cast<SnapMethod>(+[](Snap*, int32_t) { return marker; });
     MarkLink(GetObjViewLink(older));
     PickAtModelPoint(view, MakePoint(1.5, 1.5), &obj, &snap);
     EXPECT_EQ(obj, older);
-    EXPECT_EQ(snap, marker);
+    EXPECT_EQ(snap, older->snap);
+    DeleteGraph(marker);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "kernel/basic/enum.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
@@ -19,6 +20,7 @@
 #include "kernel/core/rotated.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/core/snap/stat.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/mark.h"
@@ -45,6 +47,8 @@ protected:
     void TearDown() override
     {
         FreeUndo();
+        FreeDragShapes();
+        FreeSnapStationary();
         FreeDeadpool();
         FreeRotatedNotices();
         for (View* view : views_) DeleteView(view);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "kernel/basic/error.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/snap/snap.h"
@@ -294,8 +295,7 @@ void PlaceOnAttach(Snapper*, Snap* snap, Attach* attach, double x, double y, dou
 {
     double a = std::fmod(angle + kThreePi + attach->obj->rot - snap->rot, kTwoPi);
     PointValue turned = RotateOffset(snap->p, MakePoint(0, 0), a);
-    PointValue (*grab)() = ModelHooks().animateOffset;
-    PointValue offset = grab ? grab() : MakePoint(0, 0);
+    PointValue offset = GetAnimateOffset();
     *outPoint = MakePoint(x - turned.x + offset.x, y - turned.y + offset.y);
     *outAngle = a;
 }

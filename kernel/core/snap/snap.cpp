@@ -438,3 +438,9 @@ int32_t SnapAcceptsType(const Snap* snap, EnumSym type)
 
 EnumSym GetSnapName(const Snap* snap) { return snap->snapClass->snapName; }
 EnumSym GetSnapClassGroup(const Snap* snap) { return snap->snapClass->group; }
+
+Attach* MatchingAttach(const Snapper* obj, EnumSym name)
+{
+    Snap* snap = GetNamedSnap(obj, name, "MatchingAttach");
+    return snap ? FindMatchingAttach(obj, snap) : nullptr;
+}

@@ -142,3 +142,22 @@ void GatherSnapsOnSegment(const Snapper* obj, EnumSym type, double angle, EnumSy
 // The curve is in drawing coordinates.
 void GatherSnapsOnCurve(const Snapper* obj, EnumSym type, EnumSym zgroup, const Curve* curve,
                         HashSet* set);
+Attach* MatchingAttach(const Snapper* obj, EnumSym name);
+
+// States and markers.
+struct Graph;
+void SetSnapState(Snap* snap, int32_t state);
+void SetStateOfSnapsAt(Snap* snap, int32_t state);
+void DrawSnapMarker(Snap* snap, int32_t mode);
+void DrawSnapMarkerUnlessDragged(Snap* snap);
+void DrawSnapMarkers(Snapper* obj);
+Graph* GetSnapHandleGraph(Snap* snap);  // a new graph, the caller deletes it
+// The box (drawing coordinates) extended by the snapper's markers.
+RectValue GetSnapMarkersBox(Snapper* obj, RectValue box);
+Snap* PickSnapAt(Snapper* obj, double x, double y);
+int32_t IsSnapHit(Snap* snap, double x, double y);
+double GetSnapMarkerBaseSize();
+double GetSnapMarkerSize();
+double GetSnapSizeFactor();
+void PutSnapSizeFactor(double factor);
+void FreeSnapsAtAngle(Snapper* obj, Snap* snap);

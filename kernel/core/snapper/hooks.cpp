@@ -15,9 +15,6 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.isUndoing, h.isUndoing);
     Take(gHooks.isClearingWindow, h.isClearingWindow);
     Take(gHooks.isReadingDrawing, h.isReadingDrawing);
-    Take(gHooks.forgetDragged, h.forgetDragged);
-    Take(gHooks.isAnimating, h.isAnimating);
-    Take(gHooks.reloadAnimateShape, h.reloadAnimateShape);
     Take(gHooks.forgetInWindow, h.forgetInWindow);
     Take(gHooks.forgetSnapInWindow, h.forgetSnapInWindow);
     Take(gHooks.getSelectionLayer, h.getSelectionLayer);
@@ -25,7 +22,6 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.isShiftOrCtrlDown, h.isShiftOrCtrlDown);
     Take(gHooks.isAutoInsert, h.isAutoInsert);
     Take(gHooks.dropSnapConnected, h.dropSnapConnected);
-    Take(gHooks.noteStatConnect, h.noteStatConnect);
     Take(gHooks.enterAttachInGrid, h.enterAttachInGrid);
     Take(gHooks.removeAttachFromGrid, h.removeAttachFromGrid);
     Take(gHooks.objBoundBox, h.objBoundBox);
@@ -33,7 +29,6 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.redrawViewRect, h.redrawViewRect);
     Take(gHooks.flushGridObj, h.flushGridObj);
     Take(gHooks.putInGrid, h.putInGrid);
-    Take(gHooks.endAnimation, h.endAnimation);
     Take(gHooks.invalidate3DObj, h.invalidate3DObj);
     Take(gHooks.unmarkConnected, h.unmarkConnected);
     Take(gHooks.setSelectObj, h.setSelectObj);
@@ -45,10 +40,6 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.deletePrim3D, h.deletePrim3D);
     Take(gHooks.groupSet, h.groupSet);
     Take(gHooks.connectedSet, h.connectedSet);
-    Take(gHooks.drawSnapMarkers, h.drawSnapMarkers);
-    Take(gHooks.snapMarkerBox, h.snapMarkerBox);
-    Take(gHooks.pickSnapAt, h.pickSnapAt);
-    Take(gHooks.animateOffset, h.animateOffset);
     Take(gHooks.drawingTypeChanged, h.drawingTypeChanged);
 }
 

@@ -21,11 +21,6 @@ struct ObjectModelHooks {
     // The window is being cleared, or an undo or redo step applied, or a drawing read.
     int32_t (*isClearingWindow)();
     int32_t (*isReadingDrawing)();
-    // Dragging: forget a pending snap/attach pair and a drag link of the object; is it dragged;
-    // rebuild the drag shape.
-    void (*forgetDragged)(Snapper* obj);
-    int32_t (*isAnimating)(const Snapper* obj);
-    void (*reloadAnimateShape)(Snapper* obj);
     // The current drawing window forgets the object as selected object (with its selected
     // snap), as the inserted object following the mouse and as its target.
     void (*forgetInWindow)(Snapper* obj);
@@ -39,8 +34,6 @@ struct ObjectModelHooks {
     int32_t (*isAutoInsert)();
     // The view module deletes the object connected at the snap and frees the coinciding snaps.
     void (*dropSnapConnected)(Snapper* obj, Snap* snap);
-    // Stationary snapping is told of a new connection.
-    void (*noteStatConnect)(Snapper* obj, Snapper* other);
     // The spatial grid of the owner's view takes or drops an attach.
     void (*enterAttachInGrid)(Attach* attach);
     void (*removeAttachFromGrid)(Attach* attach);
@@ -56,7 +49,6 @@ struct ObjectModelHooks {
     int32_t (*redrawViewRect)(Snapper* obj, RectValue box, int32_t mode);
     void (*flushGridObj)(Snapper* obj);
     void (*putInGrid)(Snapper* obj);
-    void (*endAnimation)(Snapper* obj);
     void (*invalidate3DObj)(Snapper* obj);
     void (*unmarkConnected)(Snapper* obj);
     // Selects the object (with the snap) in the window that shows it; deselects in that window.
@@ -75,13 +67,6 @@ struct ObjectModelHooks {
     // of snappers, which the caller frees.
     HashTable* (*groupSet)(Snapper* obj);
     HashTable* (*connectedSet)(Snapper* obj);
-    // Snap markers: drawn for a marked object in a view; the box of a snap's marker in drawing
-    // coordinates (answers 0 when it has none); the snap of a marked object under a point.
-    void (*drawSnapMarkers)(Snapper* obj, View* view);
-    int32_t (*snapMarkerBox)(Snap* snap, RectValue* box);
-    Snap* (*pickSnapAt)(Snapper* obj, PointValue point);
-    // The grab offset of the current drag.
-    PointValue (*animateOffset)();
     // The class method told that the kind of drawing shown changed.
     void (*drawingTypeChanged)(Snapper* obj);
 };

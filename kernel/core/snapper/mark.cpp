@@ -82,9 +82,7 @@ void DrawOne(ViewLink* link, double dx, double dy, int32_t layer2, bool outline)
 
 void DrawMarkers(ViewLink* link)
 {
-    void (*markers)(Snapper*, View*) = ModelHooks().drawSnapMarkers;
-    if (markers && link->mark && !(link->flags & kLinkDragged))
-        markers(link->obj, GetLinkView(link));
+    if (link->mark && !(link->flags & kLinkDragged)) DrawSnapMarkers(link->obj);
 }
 
 }  // namespace
@@ -395,12 +393,8 @@ void ComputeBoundBox(Snapper* obj, int32_t graphOnly)
     RectValue box = GraphBox(obj);
     obj->boundBox = box;
     if (graphOnly) return;
-    const ObjectModelHooks& hooks = ModelHooks();
-    Snap* selected = ViewHooks().currentSelectSnap ? ViewHooks().currentSelectSnap() : nullptr;
-    RectValue marker;
-    if (selected && selected->obj == obj && hooks.snapMarkerBox &&
-        hooks.snapMarkerBox(selected, &marker))
-        ExtendRect(&box, MoveRect(marker, MakePoint(-obj->p.x, -obj->p.y)));
+    // The markers, placed in drawing coordinates, taken back relative to the position.
+    box = MoveRect(GetSnapMarkersBox(obj, MoveRect(box, obj->p)), MakePoint(-obj->p.x, -obj->p.y));
     if (IsShadowsOn()) {
         PointValue off = ObjClass(obj)->offset;
         RectValue shadow = box;

@@ -8,6 +8,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
@@ -41,9 +42,7 @@ void FreeOwnGraphs(Snapper* obj)
 
 void ReloadDragShape(Snapper* obj)
 {
-    const ObjectModelHooks& hooks = ModelHooks();
-    if (hooks.isAnimating && hooks.isAnimating(obj) && hooks.reloadAnimateShape)
-        hooks.reloadAnimateShape(obj);
+    if (IsAnimating(obj)) ReloadAnimateShape(obj);
 }
 
 int SelectLayerApplies(const Snapper* obj)
@@ -132,7 +131,8 @@ void DeleteSnapper(Snapper* obj)
         ZR_ERROR("ASSERT", "DeleteSnapper: obj in deadpool!");
     if (gDeleteHooks)
         for (SnapperDeleteHook hook : *gDeleteHooks) hook(obj);
-    if (hooks.forgetDragged) hooks.forgetDragged(obj);
+    ForgetAnimateMatch(obj);
+    ForgetAnimation(obj);
     if (hooks.forgetInWindow) hooks.forgetInWindow(obj);
     if (!obj->klass) {
         ZR_ERROR("ASSERT", "DeleteSnapper: obj already deleted");

@@ -254,13 +254,11 @@ TEST_F(MinDistTest, PlaceOnAttachTurnsTheSnapToFaceTheAttach)
         EXPECT_NEAR(p.x, c.wantX, 1e-12);
         EXPECT_NEAR(p.y, c.wantY, 1e-12);
     }
-    static PointValue grab {0.25, -0.5};
-    ObjectModelHooks hooks {};
-    hooks.animateOffset = [] { return grab; };
-    SetObjectModelHooks(hooks);
+    PutAnimateOffset(MakePoint(0.25, -0.5));
     PointValue p;
     double rot;
     PlaceOnAttach(obj, obj->snap, PointTarget(9, 9, false)->attach, 5, 5, 0, &p, &rot);
+    PutAnimateOffset(MakePoint(0, 0));
     EXPECT_NEAR(p.x, 6.25, 1e-12);
     EXPECT_NEAR(p.y, 4.5, 1e-12);
 }

@@ -167,11 +167,16 @@ TEST_F(MarkTest, UnbufferedViewDrawsMarksAtOnce)
 {
     View* view = MakeView(60, 60, 20, false);
     SnapperClass* klass = Board();
+    // One snap whose marker graph is asked for each time it is drawn.
     static int markers = 0;
     markers = 0;
-    ObjectModelHooks hooks {};
-    hooks.drawSnapMarkers = [](Snapper*, View*) { markers++; };
-    SetObjectModelHooks(hooks);
+    SnapClassSlots(GetSnapPattern())[15] =
+        reinterpret_cast<SnapMethod>(+[](Snap*, int32_t) -> Graph* {
+            markers++;
+            return nullptr;
+        });
+    PutClassSnaps(klass, NewSnapXY(kPkg, GetSnapPattern(), nullptr, 0, 0, 0, &zt::any, &zn::left),
+                  0.5, nullptr);
     Snapper* a = Show(view, klass, 0.5, 0.5);
     MarkSnapper(a, 0);
     EXPECT_EQ(markers, 1);
@@ -241,13 +246,10 @@ TEST_F(MarkTest, SelectedSnapMarkerWidensTheBox)
     ViewWindowHooks win = ViewHooks();
     win.currentSelectSnap = [] { return selected; };
     SetViewWindowHooks(&win);
-    ObjectModelHooks hooks {};
-    hooks.snapMarkerBox = [](Snap* s, RectValue* box) {
-        PointValue p = TransformObjPos(s->obj, s->p);
-        *box = MakeRect(p.x - 0.2, p.y - 0.2, 0.4, 0.4);
-        return 1;
-    };
-    SetObjectModelHooks(hooks);
+    // The selected snap's handle: a 0.4 m square around it.
+    for (Snap* s = obj->snap; s; s = s->next)
+        SnapClassSlots(s->snapClass)[31] = reinterpret_cast<SnapMethod>(
+            +[](Snap*) { return NewGRect(-0.2, -0.2, 0.4, 0.4, nullptr); });
     RectValue box = GetObjBoundBox(obj);
     EXPECT_NEAR(box.x, 10, 1e-9);
     EXPECT_NEAR(box.y, 9.8, 1e-9);

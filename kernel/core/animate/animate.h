@@ -1,0 +1,62 @@
+// Dragging: while a snapper is dragged, inserted with the mouse or stretched by a snap handle, it
+// is shown by a drag shape drawn in exclusive-or mode (drawing it again removes it), with a
+// rectangle around its connected set when it has neighbours. Moves change only its position and
+// rotation; at the end its class hears the total move. One drag at a time. Snapping during the
+// drag records the snap and attach that match, which the class slots read back.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/basic/geom.h"
+
+struct Snapper;
+struct SnapperClass;
+struct Snap;
+struct Attach;
+struct ViewLink;
+struct Graph;
+
+void BeginAnimation(Snapper* obj, PointValue offset, double rot);
+void BeginAnimationConnected(Snapper* obj, PointValue offset, double rot);
+void BeginAnimationConnected_1(Snapper* obj, PointValue offset, double rot);
+void BeginAnimation_1(Snapper* obj, PointValue offset, double rot);
+// An object being inserted: put into the drawing view at p and rot, then dragged.
+void BeginInsertAnimation(Snapper* obj, PointValue p, double viewRot, PointValue offset,
+                          double rot);
+void BeginAnimationAt(Snapper* obj, PointValue offset, double rot, void* stretch);
+int32_t EndAnimation(Snapper* obj);
+void EndAnimationOn(Snapper* obj, void* stretch);
+void EndAnyAnimation();
+void CancelInsertAnimation(Snapper* obj);
+
+Snapper* AnimatePosRot(Snapper* obj, PointValue point, double angle);
+Snapper* AnimatePos(Snapper* obj, PointValue point);
+void AnimateRot(Snapper* obj, double angle);
+void AnimatePosRotOffset(Snapper* obj, PointValue point, double angle);
+void MoveAnimated(Snapper* obj, PointValue position, double angle);
+void AnimateReshaped(Snapper* obj);
+Graph* ReloadAnimateShape(Snapper* obj);
+
+void ShowDragShapes();
+void ShowDragShape(Snapper* obj);
+ViewLink* HideDragShape(Snapper* obj);
+int32_t IsAnimating(const Snapper* obj);
+int32_t IsDragShapeShown();
+ViewLink* GetAnimation();
+void PutAnimateOffset(PointValue offset);
+PointValue GetAnimateOffset();
+PointValue GetAnimStartPos();
+double GetAnimStartRot();
+double GetObjBaseRot(const Snapper* obj);
+// Whether the drag shapes are on the screen now.
+int32_t AreDragShapesDrawn();
+
+int32_t PutAnimateSnapAttach(Snap* snap, Attach* attach);
+Snap* GetAnimateSnap();
+Attach* GetAnimateAttach();
+Snap* SaveAnimateSnap();
+void ForgetAnimation(Snapper* obj);
+void ForgetAnimateMatch(Snapper* obj);
+
+void TurnAboutCenter(Snapper* obj, double angle);
+void FreeDragShapes();
