@@ -33,7 +33,10 @@ const char* DbEditNotice(const char* text, int32_t fromKey, int32_t icon, int32_
 
 namespace dbedit {
 
-ZrWidget Widget(const char* dialog, const char* name) { return ZrGetWidgetExact(kPkg, dialog, name); }
+ZrWidget Widget(const char* dialog, const char* name)
+{
+    return ZrGetWidgetExact(kPkg, dialog, name);
+}
 
 int IsShown(const char* dialog)
 {
@@ -67,9 +70,9 @@ ZrWidget BeginDialog(const char* dialog, const char* source, const char* file, Z
     ZrWidget parent = ZrGetWidget(kPkg, "Main", "Window");
     InitForth();
     ResetRSWidgetProps();
-    ZrWidget window = Put(dialog, "Window",
-                          CreateRSPopup(kPkg, dialog, "Window", parent, show, close, 1, nullptr,
-                                        nullptr));
+    ZrWidget window =
+        Put(dialog, "Window",
+            CreateRSPopup(kPkg, dialog, "Window", parent, show, close, 1, nullptr, nullptr));
     ResetRSWidgetProps();
     return Put(dialog, "Control",
                CreateRSControl(kPkg, dialog, "Control", window, nullptr, nullptr));

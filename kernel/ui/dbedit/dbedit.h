@@ -75,8 +75,8 @@ int32_t DBMSDeleteRowAt(int32_t n);
 // The editor's questions and refusals go through this; tests put a scripted answerer in place.
 // text: the shown text, or the resource key when fromKey is set. Answers the pressed label.
 typedef const char* (*DbEditNoticeFn)(const char* text, int32_t fromKey, int32_t icon,
-                                      int32_t defaultButton, const char* label1,
-                                      const char* label2, const char* label3);
+                                      int32_t defaultButton, const char* label1, const char* label2,
+                                      const char* label3);
 void SetDbEditNoticeFunction(DbEditNoticeFn notice);  // null: the platform's notices
 const char* DbEditNotice(const char* text, int32_t fromKey, int32_t icon, int32_t defaultButton,
                          const char* label1, const char* label2, const char* label3);
@@ -106,7 +106,7 @@ const char* DBMSAdminPasswdPath();
 // The main window's password dialogs ("UIPasswd" asks, the chain goes on to "UINewPasswd"),
 // registered by them. Unset: nothing can be asked and the editor stays locked.
 struct DbEditPasswdDialogs {
-    void (*showAsk)();                                       // shows "UIPasswd"
-    void (*chainNew)(void* context, PopupCallArgs* args);    // return callback of a change
+    void (*showAsk)();                                     // shows "UIPasswd"
+    void (*chainNew)(void* context, PopupCallArgs* args);  // return callback of a change
 };
 void SetDbEditPasswdDialogs(const DbEditPasswdDialogs& dialogs);

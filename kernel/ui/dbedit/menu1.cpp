@@ -5,6 +5,7 @@
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/basic/error.h"
+#include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/rswidget.h"
 #include "kernel/ui/dbedit/dbdialog.h"
 #include "kernel/ui/dbedit/dbedit.h"
@@ -19,7 +20,10 @@ constexpr const char* kDialog = "DBMSM1";
 
 ZrWidget W(const char* name) { return Widget(kDialog, name); }
 
-void EnableOpen() { ZrEnableWidget(W("OpenButton"), ZrGetPanelListSelectedIndex(W("DBList")) >= 0); }
+void EnableOpen()
+{
+    ZrEnableWidget(W("OpenButton"), ZrGetPanelListSelectedIndex(W("DBList")) >= 0);
+}
 
 int PressOpen(ZrWidget)
 {
@@ -29,6 +33,8 @@ int PressOpen(ZrWidget)
     // Unsaved edits of the database now open are not dropped without asking.
     if (!DBMSConfirmDropCurrentDb()) return 0;
     if (DBMSGetSheetTable() && IsShown("DBMSM3")) DBMSHideMenu3();
+    // The table list is filled when it is shown: hidden first, it lists the new database's.
+    DBMSHideMenu2();
     DBMSLoadCurrentDB(GetEditableDbPath(index));
     DBMSShowMenu2();
     RunPopupCallback(kPkg, "DBMSM2");

@@ -5,6 +5,7 @@
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
+#include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/rswidget.h"
 #include "kernel/ui/dbedit/dbdialog.h"
 #include "kernel/ui/dbedit/dbedit.h"
@@ -71,8 +72,7 @@ void Build()
     ZrWidget control = BeginDialog(kDialog, kZrSourceName, "popup/dbms/menu2.res", &Show, &Close);
     ResetRSWidgetProps();
     Put(kDialog, "DBList",
-        CreateRSPanelList(kPkg, kDialog, "DBList", control, &SelectTable, &ActivateTable,
-                          nullptr));
+        CreateRSPanelList(kPkg, kDialog, "DBList", control, &SelectTable, &ActivateTable, nullptr));
     ResetRSWidgetProps();
     Put(kDialog, "OpenButton", CreateRSButton(kPkg, kDialog, "OpenButton", control, &PressOpen));
     ResetRSWidgetProps();

@@ -26,6 +26,7 @@
 #include "kernel/basic/timer.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
+#include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/rswidget.h"
 #include "kernel/ui/dbedit/dbdialog.h"
 #include "kernel/ui/dbedit/dbedit.h"
@@ -196,7 +197,8 @@ void Build()
     callbacks.beginEdit = &BeginEdit;
     callbacks.acceptEdit = &DBMSSheetEditAccept;
     ResetRSWidgetProps();
-    Put(kDialog, "Sheet", CreateRSSheet(kPkg, kDialog, "Sheet", control, 0, 0, 0, 1, 1, &callbacks));
+    Put(kDialog, "Sheet",
+        CreateRSSheet(kPkg, kDialog, "Sheet", control, 0, 0, 0, 1, 1, &callbacks));
     const struct {
         const char* name;
         ZrButtonCB press;
@@ -247,9 +249,9 @@ void DBMSEnableSave(int32_t flag)
 
 int32_t DBMSSheetRowsToShow(int32_t screenHeight, int32_t rows)
 {
-    const int32_t wanted = screenHeight < 601   ? 18
-                           : screenHeight < 769 ? 25
-                           : screenHeight < 865 ? 30
+    const int32_t wanted = screenHeight < 601    ? 18
+                           : screenHeight < 769  ? 25
+                           : screenHeight < 865  ? 30
                            : screenHeight < 1025 ? 35
                                                  : 40;
     const int32_t shown = rows < wanted ? rows : wanted;
@@ -351,7 +353,9 @@ void DBMSSheetCellInfo(ZrWidget, int column, int row, SheetCell* cell, int sizes
         double measured = 0;
         ScrnTextWidthUnrotated(11, cell->font, scratch.text, &measured);
         if (cell->width < measured) cell->width = static_cast<int32_t>(measured) + 12;
-        columnWidths.push_back(cell->width);
+        // Kept by column, so that a walk that does not start at the corner cannot grow the list.
+        if (column >= static_cast<int>(columnWidths.size())) columnWidths.resize(column + 1, 0);
+        columnWidths[column] = cell->width;
     } else if (column < static_cast<int>(columnWidths.size())) {
         cell->width = columnWidths[column];
     }
@@ -429,18 +433,17 @@ int32_t DBMSExportSheetTable(const char* path) { return DBMSExportCurrentTable(p
 void DBMSExportButton()
 {
     strpseq* filters = NewStrPSeq(2);
-    AppendStrPSeq(filters, GetRs("ZR", "DBMSTabSeparatedFile"),
-                  const_cast<char*>("*.txt"));
+    AppendStrPSeq(filters, GetRs("ZR", "DBMSTabSeparatedFile"), const_cast<char*>("*.txt"));
     int filterIndex = GetPrefINT("ZR", "WinDlgDBMSExportFilterInx");
     char path[kComDialPathSize] = "";
     const char* folder = GetDbmsExportPath();
     char* chosen = nullptr;
     if (chooseFileFn) {
-        chosen = chooseFileFn(path, W("Window"), GetRs("ZR", "DBMSTabSeparatedFile"),
-                              &filterIndex, folder);
+        chosen = chooseFileFn(path, W("Window"), GetRs("ZR", "DBMSTabSeparatedFile"), &filterIndex,
+                              folder);
     } else {
-        chosen = ZrChooseWritableSaveFile(path, W("Window"), filters, &filterIndex, "txt", folder,
-                                          1);
+        chosen =
+            ZrChooseWritableSaveFile(path, W("Window"), filters, &filterIndex, "txt", folder, 1);
     }
     DeleteStrPSeq(filters);
     if (!chosen) return;

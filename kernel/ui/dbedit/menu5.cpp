@@ -9,6 +9,7 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
+#include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/rswidget.h"
 #include "kernel/ui/dbedit/dbdialog.h"
 #include "kernel/ui/dbedit/dbedit.h"
@@ -84,8 +85,8 @@ void Build()
 {
     ZrWidget control = BeginDialog(kDialog, kZrSourceName, "popup/dbms/menu5.res", &Show, nullptr);
     ResetRSWidgetProps();
-    Put(kDialog, "RowNF", CreateRSNumField(kPkg, kDialog, "RowNF", control, nullptr, nullptr,
-                                           nullptr));
+    Put(kDialog, "RowNF",
+        CreateRSNumField(kPkg, kDialog, "RowNF", control, nullptr, nullptr, nullptr));
     const struct {
         const char* name;
         ZrButtonCB press;
@@ -187,7 +188,4 @@ int32_t DBMSDeleteRowAt(int32_t n)
     return 1;
 }
 
-void DBMSDeleteRow()
-{
-    DBMSDeleteRowAt(DBMSRowEditorRow());
-}
+void DBMSDeleteRow() { DBMSDeleteRowAt(DBMSRowEditorRow()); }

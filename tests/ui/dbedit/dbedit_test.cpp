@@ -24,7 +24,7 @@
 #include "tests/support/report_capture.h"
 
 #ifndef ZR_SHIPPED_HOME
-#error ZR_SHIPPED_HOME names the repository's home tree
+#error ZR_SHIPPED_HOME names the home tree of the repository
 #endif
 #ifndef ZR_DBEDIT_ARTIFACTS
 #error ZR_DBEDIT_ARTIFACTS names the folder of the export the independent check reads
@@ -168,10 +168,9 @@ TEST_F(DbEditTest, TheSheetShowsTheVisibleColumnsInTheirFormats)
         int32_t align, readOnly;
     };
     const Case cases[] = {
-        {0, 0, "#", 2, 1},       {0, 3, "3", 2, 1},       {1, 0, "name", 2, 0},
-        {1, 1, "Gable", 0, 0},   {2, 0, "price", 2, 1},   {2, 2, "129.00", 1, 1},
-        {3, 1, "1.500", 1, 0},   {3, 2, "0.250", 1, 0},   {4, 1, "true", 2, 0},
-        {4, 2, "false", 2, 0},   {5, 3, "1", 1, 0},       {6, 1, "12.50", 1, 0},
+        {0, 0, "#", 2, 1},     {0, 3, "3", 2, 1},      {1, 0, "name", 2, 0},  {1, 1, "Gable", 0, 0},
+        {2, 0, "price", 2, 1}, {2, 2, "129.00", 1, 1}, {3, 1, "1.500", 1, 0}, {3, 2, "0.250", 1, 0},
+        {4, 1, "true", 2, 0},  {4, 2, "false", 2, 0},  {5, 3, "1", 1, 0},     {6, 1, "12.50", 1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Cell(c.column, c.row), c.text) << c.column << "," << c.row;
@@ -233,13 +232,19 @@ TEST_F(DbEditTest, EditsAreCheckedByColumnTypeBeforeTheyAreStored)
         const char* error;  // the refusal's key
     };
     const Case cases[] = {
-        {5, "2.7", 1, 5, 3, nullptr},    {5, "2.5", 1, 5, 3, nullptr},
-        {5, "-2.5", 1, 5, -2, nullptr},  {5, "12abc", 0, 5, -2, "DBMSIntError"},
+        {5, "2.7", 1, 5, 3, nullptr},
+        {5, "2.5", 1, 5, 3, nullptr},
+        {5, "-2.5", 1, 5, -2, nullptr},
+        {5, "12abc", 0, 5, -2, "DBMSIntError"},
         {5, "1e12", 0, 5, -2, "DBMSIntError"},
-        {4, "0", 1, 4, 0, nullptr},      {4, "no", 1, 4, 1, nullptr},
-        {4, "false", 1, 4, 0, nullptr},  {4, "FALSE", 1, 4, 1, nullptr},
-        {3, "2.125", 1, 3, 2.125, nullptr}, {3, "abc", 0, 3, 2.125, "DBMSFloatError"},
-        {6, "99.95", 1, 6, 99.95, nullptr}, {6, "12abc", 0, 6, 99.95, "DBMSMoneyError"},
+        {4, "0", 1, 4, 0, nullptr},
+        {4, "no", 1, 4, 1, nullptr},
+        {4, "false", 1, 4, 0, nullptr},
+        {4, "FALSE", 1, 4, 1, nullptr},
+        {3, "2.125", 1, 3, 2.125, nullptr},
+        {3, "abc", 0, 3, 2.125, "DBMSFloatError"},
+        {6, "99.95", 1, 6, 99.95, nullptr},
+        {6, "12abc", 0, 6, 99.95, "DBMSMoneyError"},
     };
     for (const Case& c : cases) {
         Notices().clear();
@@ -280,7 +285,7 @@ TEST_F(DbEditTest, AmountsFollowTheLanguagesDecimalSign)
 TEST_F(DbEditTest, TheSheetShowsAtLeastFiveRowsAndAtMostWhatTheScreenHolds)
 {
     const int32_t cases[][3] = {
-        {768, 4, 5},    {768, 101, 25}, {600, 100, 18}, {601, 100, 25}, {864, 100, 30},
+        {768, 4, 5},    {768, 101, 25},  {600, 100, 18},  {601, 100, 25}, {864, 100, 30},
         {865, 100, 35}, {1024, 100, 35}, {1025, 100, 40}, {2160, 12, 12}, {2160, 100000, 40},
     };
     for (const auto& c : cases)
@@ -493,11 +498,11 @@ TEST_F(DbEditTest, ADamagedPasswordFileHoldsNoPassword)
     ASSERT_TRUE(DBMSWriteAdminPasswd("Birke"));
     const std::string good = ReadAll(path);
     const std::string damaged[] = {
-        good.substr(0, good.size() - 10),                      // cut key
-        "ZRPW1 10 " + good.substr(good.find(' ', 6) + 1),      // too few rounds
+        good.substr(0, good.size() - 10),                  // cut key
+        "ZRPW1 10 " + good.substr(good.find(' ', 6) + 1),  // too few rounds
         "ZRPW1 200001 " + good.substr(good.find(' ', 6) + 1),
-        good.substr(0, good.size() - 1) + " extra\n",          // a fifth field
-        std::string(2000, 'x'),                                // longer than a line may be
+        good.substr(0, good.size() - 1) + " extra\n",  // a fifth field
+        std::string(2000, 'x'),                        // longer than a line may be
     };
     for (const std::string& bytes : damaged) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -555,8 +560,8 @@ namespace {
 // and in the old scrambled form.
 TEST(AdminPassFile, ReadsTheFormsThatAnotherProgramWrote)
 {
-    const std::filesystem::path data = std::filesystem::path(ZR_SHIPPED_HOME).parent_path() /
-                                       "tests/ui/dbedit/data";
+    const std::filesystem::path data =
+        std::filesystem::path(ZR_SHIPPED_HOME).parent_path() / "tests/ui/dbedit/data";
     const AdminPassRecord hashed = ReadAdminPassFile((data / "admpass.dat").string().c_str());
     EXPECT_EQ(hashed.kind, 1);
     EXPECT_EQ(hashed.iterations, 20000);
