@@ -1,6 +1,8 @@
 // The database editor's model: the sheet's cells from the current table, edits checked by column
 // type, rows inserted and deleted, save and the question before unsaved edits are dropped, the
 // export, and the administrator password's hashed store.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/pnllist.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/money.h"
@@ -571,6 +579,172 @@ TEST(AdminPassFile, ReadsTheFormsThatAnotherProgramWrote)
     EXPECT_EQ(old.kind, 2);
     EXPECT_TRUE(CheckAdminPassRecord(old, "Linde-7"));
     EXPECT_FALSE(CheckAdminPassRecord(old, "Linde-"));
+}
+
+}  // namespace
+
+namespace {
+
+// The dialogs themselves, built from the shipped layout scripts in the test's own data tree.
+class DbEditDialogTest : public DbEditTest {
+protected:
+    void SetUp() override
+    {
+        DbEditTest::SetUp();
+        if (HasFatalFailure()) return;
+        DBMSDeleteCurrentDb();
+        std::filesystem::create_directories(dir() / "res/draw/popup");
+        std::filesystem::copy(kShippedHome / "res/draw/popup/dbms", dir() / "res/draw/popup/dbms");
+        std::ofstream(dir() / "tools.db", std::ios::binary)
+            << "/StdCommon\n((TABLE Hinges)\n (SCHEMA ((STR name)))\n (SIZE 1)\n"
+               " (TUPLES (\"Soft close\")))\n"
+               "((TABLE Handles)\n (SCHEMA ((STR name)))\n (SIZE 0)\n (TUPLES))\n";
+        // A table name that is also a resource key is listed under its text.
+        PutRs("Hinges", "default", strdup("Hinges and stays"));
+        RegisterEditableDb("StdCommon", "Stock", Path("stock.db").c_str());
+        RegisterEditableDb("StdCommon", "Tools", Path("tools.db").c_str());
+        ZrInitControls();
+    }
+    void TearDown() override
+    {
+        for (const char* dialog : {"DBMSM5", "DBMSM3", "DBMSM2", "DBMSM1"})
+            if (ZrWidget window = ZrGetWidgetExact("ZR", dialog, "Window"))
+                DestroyWindow(reinterpret_cast<HWND>(window));
+        DeleteEditableDbs();
+        ZrExitWidgets();
+        DbEditTest::TearDown();
+    }
+    static ZrWidget W(const char* dialog, const char* name)
+    {
+        return ZrGetWidgetExact("ZR", dialog, name);
+    }
+    static bool Shown(const char* dialog)
+    {
+        ZrWidget window = W(dialog, "Window");
+        return window && ZrIsPopupVisible(window);
+    }
+    static bool Enabled(const char* dialog, const char* name)
+    {
+        return IsWindowEnabled(reinterpret_cast<HWND>(W(dialog, name))) != 0;
+    }
+    // A press as the platform makes it: a nonzero answer hides the button's dialog.
+    static void Press(const char* dialog, const char* name)
+    {
+        ZrWidget button = W(dialog, name);
+        ASSERT_NE(button, nullptr) << dialog << " " << name;
+        if (ZrGetButtonCallback(button)(button)) ZrPopupHide(W(dialog, "Window"));
+    }
+    static std::vector<std::string> Listed(const char* dialog)
+    {
+        std::vector<std::string> labels;
+        ZrWidget list = W(dialog, "DBList");
+        for (int i = 0; i < ZrGetPanelListCount(list); i++)
+            labels.push_back(ZrGetPanelList(list, i));
+        return labels;
+    }
+};
+
+TEST_F(DbEditDialogTest, ChoosesADatabaseAndATableAndClosesTheChainFromTheFirst)
+{
+    DBMSShowMenu1();
+    ASSERT_TRUE(Shown("DBMSM1"));
+    EXPECT_EQ(ZrGetPanelListSelectedIndex(W("DBMSM1", "DBList")), 0);
+    EXPECT_TRUE(Enabled("DBMSM1", "OpenButton"));
+    EXPECT_FALSE(ZrIsWidgetVisible(W("DBMSM1", "NewPasswdButton")));
+
+    // The second database, as a double-click would choose it.
+    ZrSelectPanelList(W("DBMSM1", "DBList"), 1);
+    Press("DBMSM1", "OpenButton");
+    ASSERT_NE(DBMSGetCurrentDb(), nullptr);
+    EXPECT_EQ(std::string(DBMSGetCurrentDb()->path), Path("tools.db"));
+    ASSERT_TRUE(Shown("DBMSM2"));
+    EXPECT_TRUE(Shown("DBMSM1")) << "Open leaves the first dialog open";
+    EXPECT_EQ(Listed("DBMSM2"), (std::vector<std::string> {"Hinges and stays", "Handles"}));
+    EXPECT_EQ(ZrGetPanelListSelectedIndex(W("DBMSM2", "DBList")), 0);
+
+    Press("DBMSM2", "OpenButton");
+    EXPECT_STREQ(DBMSGetCurrentTableName(), "Hinges") << "the name, not the listed text";
+    ASSERT_TRUE(Shown("DBMSM3"));
+    int32_t columns = 0, rows = 0;
+    DBMSSheetSize(nullptr, &columns, &rows);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(rows, 2);
+    EXPECT_FALSE(Enabled("DBMSM3", "SaveButton"));
+    Press("DBMSM3", "RowEditButton");
+    ASSERT_TRUE(Shown("DBMSM5"));
+    EXPECT_EQ(DBMSRowEditorRow(), 1);
+
+    // An edit enables Save; Save writes and disables it again.
+    Cell(1, 1);
+    ASSERT_EQ(DBMSSheetEditAccept(W("DBMSM3", "Sheet"), 1, 1, "Push to open"), 1);
+    EXPECT_TRUE(Enabled("DBMSM3", "SaveButton"));
+    Press("DBMSM3", "SaveButton");
+    EXPECT_FALSE(Enabled("DBMSM3", "SaveButton"));
+    EXPECT_NE(ReadAll(Path("tools.db")).find("Push to open"), std::string::npos);
+
+    Press("DBMSM1", "CancelButton");
+    for (const char* dialog : {"DBMSM1", "DBMSM2", "DBMSM3", "DBMSM5"})
+        EXPECT_FALSE(Shown(dialog)) << dialog;
+    EXPECT_EQ(DBMSGetCurrentDb(), nullptr);
+    EXPECT_EQ(DBMSGetSheetTable(), nullptr);
+}
+
+TEST_F(DbEditDialogTest, OpeningAnotherDatabaseAsksBeforeUnsavedEditsAreLost)
+{
+    DBMSShowMenu1();
+    Press("DBMSM1", "OpenButton");
+    Press("DBMSM2", "OpenButton");
+    ASSERT_TRUE(Shown("DBMSM3"));
+    Cell(1, 1);
+    ASSERT_EQ(DBMSSheetEditAccept(W("DBMSM3", "Sheet"), 1, 1, "Edited"), 1);
+    // Closing and showing the sheet again keeps Save usable while the edit is pending.
+    Press("DBMSM3", "CancelButton");
+    Press("DBMSM2", "OpenButton");
+    EXPECT_TRUE(Enabled("DBMSM3", "SaveButton"));
+
+    NextAnswer() = "Cancel";
+    ZrSelectPanelList(W("DBMSM1", "DBList"), 1);
+    Press("DBMSM1", "OpenButton");
+    EXPECT_EQ(std::string(DBMSGetCurrentDb()->path), Path("stock.db")) << "nothing dropped";
+    EXPECT_TRUE(Shown("DBMSM3"));
+    Press("DBMSM1", "CancelButton");
+    EXPECT_TRUE(Shown("DBMSM1")) << "closing asks too";
+    NextAnswer() = "No";
+    Press("DBMSM1", "OpenButton");
+    EXPECT_EQ(std::string(DBMSGetCurrentDb()->path), Path("tools.db"));
+    EXPECT_FALSE(Shown("DBMSM3"));
+    EXPECT_EQ(Listed("DBMSM2"), (std::vector<std::string> {"Hinges and stays", "Handles"}))
+        << "the table list follows the database";
+    EXPECT_EQ(ReadAll(Path("stock.db")), kStockDb);
+}
+
+TEST_F(DbEditDialogTest, ARequiredPasswordLocksTheFirstDialogUntilItIsGiven)
+{
+    ASSERT_TRUE(DBMSWriteAdminPasswd("Esche"));
+    DBMSPutAdminPasswdRequired(1);
+    DBMSShowMenu1();
+    EXPECT_FALSE(Enabled("DBMSM1", "DBList"));
+    EXPECT_TRUE(Enabled("DBMSM1", "CancelButton"));
+    EXPECT_TRUE(ZrIsWidgetVisible(W("DBMSM1", "NewPasswdButton")));
+    Press("DBMSM1", "OpenButton");
+    EXPECT_EQ(DBMSGetCurrentDb(), nullptr) << "Open does nothing while locked";
+
+    PopupCallArgs* args = FindPopupCallArgs("ZR", "UIPasswd");
+    ASSERT_NE(args, nullptr);
+    PutPopupArgBool(args, "password ok", 1);
+    ReturnPopup("ZR", "UIPasswd", 1);
+    EXPECT_TRUE(Enabled("DBMSM1", "DBList"));
+    Press("DBMSM1", "OpenButton");
+    EXPECT_NE(DBMSGetCurrentDb(), nullptr);
+
+    // Closed and opened again: asked again; a refusal closes the editor.
+    Press("DBMSM1", "CancelButton");
+    DBMSShowMenu1();
+    EXPECT_FALSE(Enabled("DBMSM1", "DBList"));
+    args = FindPopupCallArgs("ZR", "UIPasswd");
+    ASSERT_NE(args, nullptr);
+    ReturnPopup("ZR", "UIPasswd", 1);
+    EXPECT_FALSE(Shown("DBMSM1"));
 }
 
 }  // namespace
