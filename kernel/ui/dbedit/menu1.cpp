@@ -60,7 +60,11 @@ void Show(ZrWidget)
     if (!DBMSAdminPasswdOk()) {
         ZrEnableChildren(W("Control"), 0);
         ZrEnableWidget(W("CancelButton"), 1);
-        DBMSAskAdminPasswd();
+        // With none stored there is nothing to ask: the administrator sets one first.
+        if (DBMSHasAdminPasswd())
+            DBMSAskAdminPasswd();
+        else
+            ZrEnableWidget(W("NewPasswdButton"), 1);
     }
     ZrWidget list = W("DBList");
     ZrClearPanelList(list);

@@ -76,10 +76,10 @@ void DBMSAskAdminPasswd()
     Ask(&DBMSAdminPasswdReturn, 0);
 }
 
-void DBMSChangeAdminPasswd()
-{
-    Ask(dialogs.chainNew ? dialogs.chainNew : &DBMSAdminPasswdReturn, 1);
-}
+// Without the chain of the main window's dialogs a change has no next step.
+static void NoChain(void*, PopupCallArgs*) { }
+
+void DBMSChangeAdminPasswd() { Ask(dialogs.chainNew ? dialogs.chainNew : &NoChain, 1); }
 
 void DBMSForgetAdminPasswd()
 {

@@ -127,6 +127,7 @@ protected:
         DBMSSetCurrentTableName(nullptr);
         DBMSPutAdminPasswdRequired(0);
         DBMSForgetAdminPasswd();
+        ClearPopupRegistry();
         SetDbEditNoticeFunction(nullptr);
         SetDbEditChooseFileFunction(nullptr);
         FreePrefs();
@@ -716,6 +717,26 @@ TEST_F(DbEditDialogTest, OpeningAnotherDatabaseAsksBeforeUnsavedEditsAreLost)
     EXPECT_EQ(Listed("DBMSM2"), (std::vector<std::string> {"Hinges and stays", "Handles"}))
         << "the table list follows the database";
     EXPECT_EQ(ReadAll(Path("stock.db")), kStockDb);
+}
+
+TEST_F(DbEditDialogTest, WithoutAStoredPasswordOnlySettingOneIsOffered)
+{
+    DBMSPutAdminPasswdRequired(1);
+    DBMSShowMenu1();
+    EXPECT_FALSE(Enabled("DBMSM1", "DBList"));
+    EXPECT_TRUE(Enabled("DBMSM1", "NewPasswdButton"));
+    EXPECT_FALSE(IsPopupCalled("ZR", "UIPasswd")) << "nothing to ask for";
+    Press("DBMSM1", "OpenButton");
+    EXPECT_EQ(DBMSGetCurrentDb(), nullptr);
+    Press("DBMSM1", "NewPasswdButton");
+    PopupCallArgs* args = FindPopupCallArgs("ZR", "UIPasswd");
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(*static_cast<int32_t*>(GetPopupArg(args, "set password first")), 1);
+    EXPECT_EQ(*static_cast<int32_t*>(GetPopupArg(args, "new password")), 1);
+    auto store = reinterpret_cast<int32_t (*)(const char*)>(GetPopupArg(args, "new password CB"));
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store("Ulme-3"));
+    EXPECT_TRUE(DBMSCheckAdminPasswd("Ulme-3"));
 }
 
 TEST_F(DbEditDialogTest, ARequiredPasswordLocksTheFirstDialogUntilItIsGiven)
