@@ -17,6 +17,7 @@
 #include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/decimal.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/money.h"
 #include "kernel/basic/rs.h"
@@ -55,6 +56,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     PutRSPkg("", nullptr);
     PutRSPkg("ZR", "");
     LoadLangMoneySettings(__argv[2]);
+    LoadLangDecimalSettings(__argv[2]);
     ZrWidget owner = ZrCreateWindow(nullptr, 10, 10, "dbeditprobe", nullptr);
     ZrPutWidget("ZR", "Main", "Window", owner);
     const std::string prices = std::string(GetHomeDir()) + "/dravik/res/main/price.db";

@@ -13,13 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/colour.h"
+#include "kernel/basic/decimal.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/money.h"
 #include "kernel/basic/resfile.h"
@@ -102,6 +105,7 @@ protected:
     {
         ReportCapture::SetUp();
         ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_HOME", dirText()}, {"ZR_BASE", dirText()}}));
+        ZrFreeEnv();
         FreeHomeDirs();
         std::filesystem::create_directories(dir() / "zrdat");
         InitRs();
@@ -132,16 +136,19 @@ protected:
         SetDbEditChooseFileFunction(nullptr);
         FreePrefs();
         FreeMoneyCache();
+        FreeDecimalCache();
         FreeHomeDirs();
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+        ZrFreeEnv();
         ReportCapture::TearDown();
     }
 
     static void UseMoney(const char* language)
     {
-        const std::string path =
-            (kShippedHome / "zrdat/language" / language / "money.res").string();
-        ASSERT_TRUE(LoadMoneySettings(path.c_str())) << path;
+        const std::filesystem::path folder = kShippedHome / "zrdat/language" / language;
+        ASSERT_TRUE(LoadMoneySettings((folder / "money.res").string().c_str())) << folder;
+        ASSERT_TRUE(LoadDecimalSettingsAs((folder / "decimal.res").string().c_str(), language))
+            << folder;
     }
     std::string Path(const char* name) const { return (dir() / name).string(); }
     static std::string ReadAll(const std::string& path)
@@ -604,15 +611,19 @@ protected:
         PutRs("Hinges", "default", strdup("Hinges and stays"));
         RegisterEditableDb("StdCommon", "Stock", Path("stock.db").c_str());
         RegisterEditableDb("StdCommon", "Tools", Path("tools.db").c_str());
-        ZrInitControls();
+        // The dialogs are built once and kept hidden between uses, as in the program; their
+        // owner stands for the main window.
+        static ZrWidget owner = [] {
+            ZrInitControls();
+            return ZrCreateWindow(nullptr, 10, 10, "dbedit", nullptr);
+        }();
+        ZrPutWidget("ZR", "Main", "Window", owner);
     }
     void TearDown() override
     {
-        for (const char* dialog : {"DBMSM5", "DBMSM3", "DBMSM2", "DBMSM1"})
-            if (ZrWidget window = ZrGetWidgetExact("ZR", dialog, "Window"))
-                DestroyWindow(reinterpret_cast<HWND>(window));
+        NextAnswer() = "No";
+        if (ZrWidget window = ZrGetWidgetExact("ZR", "DBMSM1", "Window")) ZrPopupHide(window);
         DeleteEditableDbs();
-        ZrExitWidgets();
         DbEditTest::TearDown();
     }
     static ZrWidget W(const char* dialog, const char* name)
