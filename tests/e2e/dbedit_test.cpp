@@ -153,6 +153,8 @@ TEST(DbEditorE2E, ChangesAPriceSavesItAndShowsItAgainAfterReopening)
     int x = 0, y = 0, width = 0, height = 0;
     std::istringstream(first.substr(6)) >> x >> y >> width >> height;
     ASSERT_GT(width, 0) << first;
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(editor), "artifacts/dbedit-opened.bmp"));
     HWND sheet = harness::FindChild(editor, "zr-sheet");
     ASSERT_NE(sheet, nullptr);
     harness::PostClick(sheet, x + width / 2, y + height / 2);

@@ -32,7 +32,19 @@ std::string gOut;
 intptr_t SheetShown(PopupCallArgs*)
 {
     ZrWidget sheet = ZrGetWidget("ZR", "DBMSM3", "Sheet");
-    const RectValue price = GetSheetCellRect(sheet, ZrGetSheetInfo(sheet), 3, 1);
+    // The sheet's layout: columns from x = 4 with a pitch of width + 6, rows 18 high with a
+    // pitch of 20; a column is as wide as its header cell says.
+    SheetInfo* info = ZrGetSheetInfo(sheet);
+    SheetCell cell;
+    InitSheetCell(&cell);
+    RectValue price = {4, 20, 0, 18};
+    for (int column = 0; column <= 3; column++) {
+        info->cellCallback(sheet, column, 0, &cell, 1);
+        if (column < 3)
+            price.x += cell.width + 6;
+        else
+            price.width = float(cell.width);
+    }
     if (FILE* f = fopen(gOut.c_str(), "ab")) {
         fprintf(f, "sheet %d %d %d %d\n", int(price.x), int(price.y), int(price.width),
                 int(price.height));

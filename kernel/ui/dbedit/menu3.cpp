@@ -337,7 +337,7 @@ int32_t DBMSSheetScratchWidth() { return scratch.width; }
 int32_t DBMSSheetScratchAlign() { return scratch.align; }
 int32_t DBMSSheetScratchReadOnly() { return scratch.readOnly; }
 
-void DBMSSheetCellInfo(ZrWidget, int column, int row, SheetCell* cell, int sizesOnly)
+void DBMSSheetCellInfo(ZrWidget sheet, int column, int row, SheetCell* cell, int sizesOnly)
 {
     DBMSSheetCellText(column, row);
     cell->width = scratch.width;
@@ -352,6 +352,15 @@ void DBMSSheetCellInfo(ZrWidget, int column, int row, SheetCell* cell, int sizes
     if (row == 0) {
         double measured = 0;
         ScrnTextWidthUnrotated(11, cell->font, scratch.text, &measured);
+        // Without a drawing window to measure on, the sheet's own window measures: a header
+        // must never leave its column without width.
+        SheetInfo* info = sheet ? ZrGetSheetInfo(sheet) : nullptr;
+        if (measured <= 0 && scratch.text[0] && info && info->pixwindow) {
+            char* fitted = nullptr;
+            ScrnFitTextToWidth(info->pixwindow, 11, cell->font, scratch.text, 1e9, &fitted,
+                               &measured);
+            delete[] fitted;
+        }
         if (cell->width < measured) cell->width = static_cast<int32_t>(measured) + 12;
         // Kept by column, so that a walk that does not start at the corner cannot grow the list.
         if (column >= static_cast<int>(columnWidths.size())) columnWidths.resize(column + 1, 0);
