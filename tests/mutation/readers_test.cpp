@@ -69,6 +69,7 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/roomsetup.h"
+#include "kernel/ui/dbedit/adminpass.h"
 #include "libs/pdflib/pdfparts.h"
 #include "tests/core/graph/every_kind.h"
 #include "tests/mutation/runner.h"
@@ -1224,6 +1225,19 @@ TEST_F(Readers, PssTemplates)
 }
 
 // The layout scripts of a dialog, read from its damaged resource file and built into widgets.
+// The administrator password file: a damaged line holds no password.
+TEST_F(Readers, AdminPasswordFile)
+{
+    const std::filesystem::path data = std::filesystem::path(ZR_TEST_DATA) / "ui/dbedit/data";
+    ReaderSpec spec {"admin password", {data / "admpass.dat", data / "admpass-old.dat"},
+                     CaseFile("admpass.dat")};
+    spec.cases = 120;
+    spec.read = [](const std::string& path) {
+        return ReadAdminPassFile(path.c_str()).kind != 0;
+    };
+    Run(spec);
+}
+
 TEST_F(Readers, DialogLayoutScripts)
 {
     ReaderSpec spec {
