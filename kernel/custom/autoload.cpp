@@ -27,6 +27,8 @@ ZR_SOURCE_NAME("kernel/custom/autoload");
 namespace {
 
 int32_t gRunning = 0;
+// Whether the last OpenAndLog loaded its drawing without an error line.
+bool gLastOpenOk = false;
 AutoLoadHooks gHooks {};
 FILE* gTextLog = nullptr;
 
@@ -132,13 +134,17 @@ void RunBatch(const std::string& folder, int32_t subfolders, int32_t saveReload,
         OpenAndLog(FullPath(path).c_str());
         Render3DAndLog(render3D);
         CalcPricesAndLog(calcPrices);
+        // A drawing that did not load is not saved: the copy would be another drawing, and
+        // reloading it would log a failed drawing as opened ok.
+        bool roundTrip = saveReload && gLastOpenOk;
+        if (saveReload && !roundTrip) Log("  ... not saved: the drawing did not load", "SAVE");
         std::string copy;
-        if (saveReload) {
+        if (roundTrip) {
             copy = FullPath(Format("%s/%s", temp.c_str(), BaseName(path).c_str()));
             SaveTempAndLog(copy.c_str());
         }
         NewDrawing();
-        if (saveReload) {
+        if (roundTrip) {
             OpenElement("TEMP");
             OpenAndLog(copy.c_str());
             Render3DAndLog(render3D);
@@ -210,11 +216,14 @@ void AutoLoadFolder(const char* folder, int32_t subfolders, int32_t saveReload, 
 void OpenAndLog(const char* path)
 {
     Log(Format("Open drawing '%s'", path), "DRAWING");
+    gLastOpenOk = false;
     double start = GetTimeMs();
     PutCurFileName(path);
     switch (LoadDrawingFile(path, 0)) {
     case kLoadOk:
         LogComponents();
+        gLastOpenOk = GetLoadedObjCount() >= 0 && GetExpectedObjCount() >= 0 && !IsLoadAborted() &&
+                      GetLoadedObjCount() == GetExpectedObjCount();
         break;
     case kLoadNotDrawing:
         Log("The file is not a Ostravend drawing.", "ERROR");

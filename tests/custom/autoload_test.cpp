@@ -88,6 +88,7 @@ TEST_F(AutoLoad, DamagedDrawingIsLoggedAndTheRestLoad)
     SaveShelves(folder_ / "c.zr", 4);
     std::string whole = ReadBytes(folder_ / "c.zr");
     WriteBytes(folder_ / "c.zr", whole.substr(0, whole.size() / 2));
+    WriteBytes(folder_ / "e.zr", "Ostravend");  // too short to be a drawing
     SaveShelves(folder_ / "sub" / "d.zr", 1);
     WriteBytes(folder_ / ".zr", "not a name");
     WriteBytes(folder_ / "notes.txt", "not a drawing");
@@ -96,8 +97,10 @@ TEST_F(AutoLoad, DamagedDrawingIsLoggedAndTheRestLoad)
     AutoLoadFolder(folder_.string().c_str(), 0, 1, 1, 1);
 
     std::string text = Log(".txt"), xml = Log(".xml");
-    EXPECT_NE(text.find("3 drawings were found and will be loaded\n"), std::string::npos);
-    EXPECT_EQ(Count(text, "Open drawing '"), 6u);  // each drawing and its saved copy
+    EXPECT_NE(text.find("4 drawings were found and will be loaded\n"), std::string::npos);
+    // Each good drawing and its saved copy; a drawing that failed is not saved.
+    EXPECT_EQ(Count(text, "Open drawing '"), 6u);
+    EXPECT_EQ(Count(text, "  ... not saved: the drawing did not load\n"), 2u);
     EXPECT_EQ(text.find("d.zr"), std::string::npos);
     for (const char* name : {"a.zr", "b.zr"}) {
         std::string block = Between(text, std::string(name) + "'", "#######################");
@@ -114,16 +117,19 @@ TEST_F(AutoLoad, DamagedDrawingIsLoggedAndTheRestLoad)
     EXPECT_NE(c.find("<ERROR>"), std::string::npos) << c;
     EXPECT_EQ(c.find("drawing opened ok"), std::string::npos) << c;
     EXPECT_EQ(Between(xml, "<DRW1>", "</DRW1>").find("<ERROR>"), std::string::npos);
+    EXPECT_NE(Between(xml, "<DRW4>", "</DRW4>")
+                  .find("<ERROR>The file is too short to be a drawing.</ERROR>"),
+              std::string::npos);
 
     // The XML log: one LOG element, every drawing with its TEMP round inside.
     EXPECT_EQ(xml.find("<LOG>\n"), 0u);
     EXPECT_EQ(xml.substr(xml.size() - 7), "</LOG>\n");
     for (const char* tag : {"<START>", "<DIR>", "<LOAD>", "<CREATE>", "<TIME>", "<END>"})
         EXPECT_EQ(Count(xml, tag), 1u) << tag;
-    EXPECT_EQ(Count(xml, "\t\t<TEMP>\n"), 3u);
-    EXPECT_EQ(Count(xml, "<SAVE>"), 3u);
+    EXPECT_EQ(Count(xml, "\t\t<TEMP>\n"), 2u);
+    EXPECT_EQ(Count(xml, "<SAVE>\nSaving temporary drawing"), 2u);
     EXPECT_NE(xml.find("\t<DRW2>\n\t\t<DRAWING>Open drawing '"), std::string::npos);
-    EXPECT_EQ(Count(text, "########## "), 3u);
+    EXPECT_EQ(Count(text, "########## "), 4u);
 
     // 3D and prices for every load; the temporary folder is gone; the log is shown.
     EXPECT_EQ(gRenders, 6);
