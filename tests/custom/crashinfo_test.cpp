@@ -219,6 +219,8 @@ TEST_F(CrashInfo, CrashMailGoesToTheMailProgramWithItsAttachments)
     RegisterCrashMail();
     AddCrashReportCallback(AttachTestFiles);
     AddCrashReportCallback(AttachTestFiles);  // once only
+    // Nothing clears the body within a run: an earlier report's text comes first.
+    std::string before(GetCrashMail().body);
     ComposeCrashReport("", "ERROR");
 
     ASSERT_EQ(gNotices.size(), 1u);  // the information notice; no retry
@@ -235,7 +237,7 @@ TEST_F(CrashInfo, CrashMailGoesToTheMailProgramWithItsAttachments)
     std::string expected = "send flags 9\n"  // the compose window (dialog) with logon
                            "subject (ERROR) Product: Ostravend Kernel: 5.60\n"
                            "note " +
-                           body +
+                           before + body +
                            "\n"
                            "recipient 1|support@dravik-design.com|SMTP:support@dravik-design.com\n";
     // Attachments in byte-wise path order, whatever order they were added in.
@@ -246,7 +248,7 @@ TEST_F(CrashInfo, CrashMailGoesToTheMailProgramWithItsAttachments)
     // A second report of the run carries the first one's body before its own.
     ComposeCrashReport("Disk on fire", "CRASH");
     std::string second = std::string(GetCrashMail().body);
-    EXPECT_EQ(second.find(body), 0u);
+    EXPECT_EQ(second.find(body), before.size());
     EXPECT_NE(second.find("Disk on fire\n" + rule), std::string::npos);
     EXPECT_EQ(std::string(GetCrashMail().subject), "(CRASH) Product: Ostravend Kernel: 5.60");
 }
