@@ -76,7 +76,8 @@ public:
     {
         std::filesystem::create_directories(folder_ / "home" / "res" / "draw");
         std::filesystem::copy_file(std::filesystem::path(ZR_SHIPPED_HOME) / "res/draw/diag.res",
-                                   folder_ / "home/res/draw/diag.res");
+                                   folder_ / "home/res/draw/diag.res",
+                                   std::filesystem::copy_options::overwrite_existing);
         std::map<std::string, std::string> values {{"ZR_HOME", (folder_ / "home").string()},
                                                    {"ZR_BASE", folder_.string()}};
         if (withInstallPath) values["Path"] = folder_.string();
