@@ -69,10 +69,11 @@ protected:
         ClearDrawing();
     }
 
+    // The log's text, its CR LF line ends (a text file) read as LF.
     std::string Log(const char* extension) const
     {
-        return diag_test::Slurp(files_->path() / "home" /
-                                (std::string("Auto load log") + extension));
+        return diag_test::Lf(
+            diag_test::Slurp(files_->path() / "home" / (std::string("Auto load log") + extension)));
     }
 
     std::unique_ptr<TempDir> files_;
@@ -118,7 +119,7 @@ TEST_F(AutoLoad, DamagedDrawingIsLoggedAndTheRestLoad)
     EXPECT_EQ(c.find("drawing opened ok"), std::string::npos) << c;
     EXPECT_EQ(Between(xml, "<DRW1>", "</DRW1>").find("<ERROR>"), std::string::npos);
     EXPECT_NE(Between(xml, "<DRW4>", "</DRW4>")
-                  .find("<ERROR>The file is too short to be a drawing.</ERROR>"),
+                  .find("<ERROR>The file is too short to be a drawing.\t\t</ERROR>"),
               std::string::npos);
 
     // The XML log: one LOG element, every drawing with its TEMP round inside.

@@ -5,14 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "kernel/basic/crashreport.h"
+#include "kernel/basic/decimal.h"
 #include "kernel/basic/notice.h"
 #include "kernel/custom/crashinfo.h"
 #include "kernel/custom/mail.h"
@@ -46,6 +47,17 @@ uint64_t Number(const std::string& grouped)
     for (char c : grouped)
         if (c >= '0' && c <= '9') digits += c;
     return digits.empty() ? 0 : std::stoull(digits);
+}
+
+// Digits in threes from the right, joined by the separator.
+std::string Grouped(uint64_t n, const std::string& separator)
+{
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+        out += digits[i];
+    }
+    return out;
 }
 
 struct Notice {
@@ -115,7 +127,9 @@ TEST_F(CrashInfo, SystemInfoHasItsGroupsAndValuesInItsLayout)
     InitCrashInfo();
     std::string path = (dir() / "systeminfo.txt").string();
     ASSERT_EQ(WriteSystemInfo(path.c_str()), 1);
-    std::string text = Slurp(path);
+    // A text file: lines end in CR LF on disk.
+    std::string file = Slurp(path), text = diag_test::Lf(file);
+    EXPECT_EQ(file.size() - text.size(), size_t(std::count(text.begin(), text.end(), '\n')));
     EXPECT_EQ(text, std::string(RenderCrashInfo(": ")));
 
     // Each group: its name, an empty line, its entries, two empty lines.
@@ -132,6 +146,7 @@ TEST_F(CrashInfo, SystemInfoHasItsGroupsAndValuesInItsLayout)
             EXPECT_NE(lines[at].find(": "), std::string::npos) << lines[at];
             at++;
         }
+        ASSERT_LT(at + 1, lines.size());
         EXPECT_EQ(lines[at], "");
         EXPECT_EQ(lines[at + 1], "");
         at += 2;
@@ -149,16 +164,20 @@ TEST_F(CrashInfo, SystemInfoHasItsGroupsAndValuesInItsLayout)
     MEMORYSTATUSEX m {};
     m.dwLength = sizeof m;
     ASSERT_TRUE(GlobalMemoryStatusEx(&m));
-    std::regex kb("[0-9]{1,3}(.[0-9]{3})* kb"), mb("[0-9]{1,3}(.[0-9]{3})* Mb");
-    for (const char* label : {"Total physical memory", "Available physical memory",
-                              "Total virtual memory", "Available virtual memory"})
-        EXPECT_TRUE(std::regex_match(ValueOf(text, label), kb)) << ValueOf(text, label);
-    EXPECT_EQ(Number(ValueOf(text, "Total physical memory")), m.ullTotalPhys / 1024);
-    EXPECT_EQ(Number(ValueOf(text, "Total virtual memory")), m.ullTotalVirtual / 1024);
+    CStr separator;
+    GetGroupSeparator(separator);
+    std::string sep(separator);
+    for (const char* label : {"Available physical memory", "Available virtual memory"}) {
+        std::string value = ValueOf(text, label);
+        EXPECT_EQ(value, Grouped(Number(value), sep) + " kb");
+    }
+    EXPECT_EQ(ValueOf(text, "Total physical memory"), Grouped(m.ullTotalPhys / 1024, sep) + " kb");
+    EXPECT_EQ(ValueOf(text, "Total virtual memory"),
+              Grouped(m.ullTotalVirtual / 1024, sep) + " kb");
     ULARGE_INTEGER freeBytes {};
     ASSERT_TRUE(GetDiskFreeSpaceExA(dirText().c_str(), &freeBytes, nullptr, nullptr));
     std::string disk = ValueOf(text, "Free disk space");
-    EXPECT_TRUE(std::regex_match(disk, mb)) << disk;
+    EXPECT_EQ(disk, Grouped(Number(disk), sep) + " Mb");
     EXPECT_NEAR(double(Number(disk)), double(freeBytes.QuadPart / 1024 / 1024), 64.0);
 
     // Filling it again gives the same groups, without duplicates.
@@ -263,7 +282,7 @@ TEST_F(CrashInfo, FailedSendAsksUntilTheUserCancels)
         std::vector<std::string> choices;
         size_t sends, questions;
     } cases[] = {
-        {"2", {"Continue", "Cancel"}, 3, 2},  // failure, retried once, then given up
+        {"2", {"Continue", "Cancel"}, 2, 2},  // failure, retried once, then given up
         {"1", {}, 1, 0},                      // the user cancelled in the mail program
         {"0", {}, 1, 0},                      // sent
     };

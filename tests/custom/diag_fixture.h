@@ -67,6 +67,15 @@ inline std::string Slurp(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A text file's CR LF line ends as LF.
+inline std::string Lf(const std::string& file)
+{
+    std::string text;
+    for (size_t i = 0; i < file.size(); ++i)
+        if (!(file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n')) text += file[i];
+    return text;
+}
+
 // The App Paths entry, the shipped texts and, on request, the tests' mail program.
 class DiagEnv {
 public:
@@ -75,9 +84,10 @@ public:
     ::testing::AssertionResult Start(bool withInstallPath)
     {
         std::filesystem::create_directories(folder_ / "home" / "res" / "draw");
-        std::filesystem::copy_file(std::filesystem::path(ZR_SHIPPED_HOME) / "res/draw/diag.res",
-                                   folder_ / "home/res/draw/diag.res",
-                                   std::filesystem::copy_options::overwrite_existing);
+        for (const char* name : {"common.res", "diag.res"})
+            std::filesystem::copy_file(std::filesystem::path(ZR_SHIPPED_HOME) / "res/draw" / name,
+                                       folder_ / "home/res/draw" / name,
+                                       std::filesystem::copy_options::overwrite_existing);
         std::map<std::string, std::string> values {{"ZR_HOME", (folder_ / "home").string()},
                                                    {"ZR_BASE", folder_.string()}};
         if (withInstallPath) values["Path"] = folder_.string();
@@ -90,9 +100,9 @@ public:
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         std::string home = (folder_ / "home").string();
-        if (LoadResFileIn(home.c_str(), "/res/draw/diag.res", static_cast<int32_t>(0x80000000u)) !=
-            1)
-            return ::testing::AssertionFailure() << "diag.res does not load";
+        for (const char* name : {"/res/draw/common.res", "/res/draw/diag.res"})
+            if (LoadResFileIn(home.c_str(), name, static_cast<int32_t>(0x80000000u)) != 1)
+                return ::testing::AssertionFailure() << name << " does not load";
         return ::testing::AssertionSuccess();
     }
 

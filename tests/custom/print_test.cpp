@@ -50,7 +50,7 @@ protected:
         return bytes;
     }
 
-    PropertyHolder klass_ {nullptr, nullptr};
+    ClassRecordHead klass_ {};  // a class record: the holder's class chain ends there
     PropertyHolder holder_ {&klass_, nullptr};
     std::unique_ptr<diag_test::DiagEnv> env_;
 };
