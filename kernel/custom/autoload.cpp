@@ -120,6 +120,11 @@ void RunBatch(const std::string& folder, int32_t subfolders, int32_t saveReload,
     Log(Format("%d drawings were found and will be loaded", count), "LOAD");
     Log("", "NEWLINE");
     std::string temp = FullPath("$ZR_HOME/savedir/");
+    // The temporary folder's files are removed: only ever inside a real home folder.
+    if (saveReload && IsDirectory(FullPath("$ZR_HOME").c_str()) != 1) {
+        Log("No home folder: the drawings are not saved and reloaded", "ERROR");
+        saveReload = 0;
+    }
     if (saveReload) {
         RemoveTempFolder(temp);
         MakeDirs(temp.c_str());
