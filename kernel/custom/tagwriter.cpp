@@ -74,6 +74,8 @@ void StopAutoLoadLog()
 
 int32_t IsAutoLoadLogging() { return gAutoLoadActive; }
 
+TagWriter* AutoLoadXmlWriter() { return &gAutoLoadXml; }
+
 void AutoLoadLog(const char* text, int32_t line, const char* element)
 {
     if (!gAutoLoadActive) return;

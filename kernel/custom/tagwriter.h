@@ -26,3 +26,5 @@ void StartAutoLoadLog(FILE* textLog, FILE* xmlLog);
 void StopAutoLoadLog();
 int32_t IsAutoLoadLogging();
 void AutoLoadLog(const char* text, int32_t line, const char* element);
+// The XML log's writer, for the elements that enclose log lines.
+TagWriter* AutoLoadXmlWriter();

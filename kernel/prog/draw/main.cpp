@@ -32,6 +32,8 @@
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/progend.h"
+#include "kernel/custom/crashinfo.h"
+#include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
 
@@ -99,6 +101,7 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     PutRSPkg("ZRMain", "ZR");
     LoadResFileIn(GetHomeDir(), "/res/draw/common.res", static_cast<int32_t>(0x80000000u));
     LoadResFileIn(GetHomeDir(), "/res/draw/colors.res", static_cast<int32_t>(0x80000000u));
+    LoadResFileIn(GetHomeDir(), "/res/draw/diag.res", static_cast<int32_t>(0x80000000u));
 
     ZrWidget mainWindow = ZrCreateWindow(nullptr, 1024, 768, GetRs("ZRMain", "Title"), nullptr);
     ZrSetWindowDestroyNotify(mainWindow, CloseMainWindow);
@@ -113,11 +116,14 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     PutCurFileName("");
     ShowPkgsStartDialog();
     AddPkgsUserPathPrefs();
-    // Until the mail layer registers its sender, a sent report leaves its files in the per-user
-    // data folder.
+    // A report gathers its files in the per-user data folder and goes out as a mail that the
+    // user sends from the mail program's compose window.
     SetCrashReportComposer(ComposeCrashReport);
     SetCrashFileFolders(GetDataHomeDir, GetUserDataDir);
     AddCrashReportCallback(AttachCrashFiles);
+    InitCrashInfo();
+    RegisterCrashMail();
+    RegisterPrinterSymbols();
 
     ZrSetFloatControlWord();
     QuitProgram(ZrRunGuarded(RunMainLoop, CrashFilter, ShowExceptionBox, 1));
