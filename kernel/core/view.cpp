@@ -253,9 +253,12 @@ CanvasWindow* GetObjWindow(const Snapper* obj)
 
 void NotifyDrawingTypeChanged(View* view)
 {
-    void (*changed)(Snapper*) = ModelHooks().drawingTypeChanged;
-    if (!changed) return;
-    for (ViewEntry* e = view->objects->next; e; e = e->next) changed(e->link->obj);
+    for (ViewEntry* e = view->objects->next; e; e = e->next) {
+        Snapper* obj = e->link->obj;
+        auto fn = reinterpret_cast<intptr_t (*)(Snapper*)>(
+            ClassSlots(ObjClass(obj))[kSlotDrawingTypeChanged]);
+        if (fn) fn(obj);
+    }
 }
 
 int32_t CountViewObjects(const View* view)

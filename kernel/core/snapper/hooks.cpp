@@ -13,18 +13,12 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
 {
     Take(gHooks.isUndoInUse, h.isUndoInUse);
     Take(gHooks.isUndoing, h.isUndoing);
-    Take(gHooks.isClearingWindow, h.isClearingWindow);
     Take(gHooks.isReadingDrawing, h.isReadingDrawing);
     Take(gHooks.forgetDragged, h.forgetDragged);
     Take(gHooks.isAnimating, h.isAnimating);
     Take(gHooks.reloadAnimateShape, h.reloadAnimateShape);
-    Take(gHooks.forgetInWindow, h.forgetInWindow);
-    Take(gHooks.forgetSnapInWindow, h.forgetSnapInWindow);
-    Take(gHooks.getSelectionLayer, h.getSelectionLayer);
-    Take(gHooks.putSelectionLayer, h.putSelectionLayer);
     Take(gHooks.isShiftOrCtrlDown, h.isShiftOrCtrlDown);
     Take(gHooks.isAutoInsert, h.isAutoInsert);
-    Take(gHooks.dropSnapConnected, h.dropSnapConnected);
     Take(gHooks.noteStatConnect, h.noteStatConnect);
     Take(gHooks.enterAttachInGrid, h.enterAttachInGrid);
     Take(gHooks.removeAttachFromGrid, h.removeAttachFromGrid);
@@ -39,7 +33,6 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.setSelectObj, h.setSelectObj);
     Take(gHooks.clearSelectObj, h.clearSelectObj);
     Take(gHooks.insertEdges, h.insertEdges);
-    Take(gHooks.removeObjFromViews, h.removeObjFromViews);
     Take(gHooks.forEachViewObj, h.forEachViewObj);
     Take(gHooks.isInCurWindow, h.isInCurWindow);
     Take(gHooks.deletePrim3D, h.deletePrim3D);
@@ -49,7 +42,6 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.snapMarkerBox, h.snapMarkerBox);
     Take(gHooks.pickSnapAt, h.pickSnapAt);
     Take(gHooks.animateOffset, h.animateOffset);
-    Take(gHooks.drawingTypeChanged, h.drawingTypeChanged);
 }
 
 void ResetObjectModelHooks() { gHooks = ObjectModelHooks {}; }
