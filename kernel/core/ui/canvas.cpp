@@ -199,7 +199,9 @@ void ApplyToolboxScale()
 void DeleteCanvasWindow(CanvasWindow* w)
 {
     if (!w) return;
-    w->cursorObj = nullptr;
+    // A cursor object never dropped is released into the pool, not forgotten: nobody else
+    // holds it.
+    ReleaseCursorObj(w);
     w->selectObj = nullptr;
     w->selectSnap = nullptr;
     ClearTarget(w);
