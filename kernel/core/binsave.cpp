@@ -24,6 +24,8 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/custom/curve.h"
 
 ZR_SOURCE_NAME("kernel/core/binsave");
@@ -435,11 +437,8 @@ bool InGroup(const HashSet* group, const Snapper* obj)
 int32_t SavedLayer(const Snapper* obj)
 {
     int32_t layer = static_cast<int32_t>(obj->flags & kObjLayerMask);
-    const ObjectModelHooks& hooks = ModelHooks();
-    if ((ObjClass(obj)->flags & kClassSelectLayer) && hooks.getSelectionLayer) {
-        int32_t saved = 0;
-        if (hooks.getSelectionLayer(obj, &saved)) layer = saved;
-    }
+    CanvasWindow* w = (ObjClass(obj)->flags & kClassSelectLayer) ? FindSelectingWindow(obj) : nullptr;
+    if (w && w->savedLayer >= 0) layer = w->savedLayer;
     return layer;
 }
 

@@ -14,6 +14,8 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/edge.h"
 
 ZR_SOURCE_NAME("kernel/core/connect");
 
@@ -196,8 +198,7 @@ void ClearConnects(Snapper* obj)
 void FreeConnects(Snapper* obj)
 {
     if (!obj->connect || !IsAlive(obj)) return;
-    const ObjectModelHooks& hooks = ModelHooks();
-    bool clearing = hooks.isClearingWindow && hooks.isClearingWindow();
+    bool clearing = IsClearingWindow() != 0;
     for (Connect* c = First(obj); c;) {
         Connect* next = c->next;
         if (!clearing) {
@@ -364,15 +365,13 @@ Snapper* GetCoincidentSnapConnect(const Snapper* obj, const Snap* snap)
 
 void DropCoincidentSnapConnects(Snapper* obj, const Snap* snap)
 {
-    void (*drop)(Snapper*, Snap*) = ModelHooks().dropSnapConnected;
-    if (!drop) return;
     EnumSym group = GetSnapClassGroup(snap);
     double rot = snap->rot;
     // The drop may change the list: the like snaps are gathered first.
     std::vector<Snap*> like;
     for (Snap* s = obj->snap; s; s = s->next)
         if (GetSnapClassGroup(s) == group && IsConnectAngleEqual(s->rot, rot)) like.push_back(s);
-    for (Snap* s : like) drop(obj, s);
+    for (Snap* s : like) DeleteEdgeAtSnap(obj, s);
 }
 
 Snapper* GetConnectByGroup(const Snapper* obj, EnumSym zgroup)

@@ -13,6 +13,7 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
 
 ZR_SOURCE_NAME("kernel/core/deadpool");
 
@@ -33,7 +34,7 @@ const char* ClassName(const Snapper* obj)
     return obj && obj->klass && ObjClass(obj)->name ? ObjClass(obj)->name : "";
 }
 
-bool ClearingWindow() { return ModelHooks().isClearingWindow && ModelHooks().isClearingWindow(); }
+bool ClearingWindow() { return IsClearingWindow() != 0; }
 
 template <class Fn> Fn Slot(const Snapper* obj, int32_t slot)
 {

@@ -20,6 +20,7 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/view.h"
 
 ZR_SOURCE_NAME("kernel/core/layer");
@@ -104,8 +105,7 @@ ViewWindowHooks const& Win() { return ViewHooks(); }
 
 bool ClearingWindow()
 {
-    const ObjectModelHooks& hooks = ModelHooks();
-    return hooks.isClearingWindow && hooks.isClearingWindow();
+    return IsClearingWindow() != 0;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
 
 ZR_SOURCE_NAME("kernel/core/ref");
 
@@ -191,7 +192,7 @@ void AddToRef0Set(Snapper* obj, Snapper* ref)
 void RemoveRef(const char* company, const char* tab, Snapper* obj)
 {
     const ObjectModelHooks& model = ModelHooks();
-    if ((model.isClearingWindow && model.isClearingWindow()) ||
+    if (IsClearingWindow() ||
         (model.isUndoing && model.isUndoing()))
         return;
     if (!HasProp(obj, &zp::ref)) {

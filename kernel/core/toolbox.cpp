@@ -4,8 +4,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/connect.h"
-#include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/view.h"
 #include "kernel/pkg/tblayout.h"
 
 ZR_SOURCE_NAME("kernel/core/toolbox");
@@ -94,7 +94,7 @@ void FreeToolboxObjects()
     FreeTables(&gTables.objects, [](intptr_t value) {
         auto* obj = reinterpret_cast<Snapper*>(value);
         if (!IsAlive(obj) || !obj->klass) return;
-        if (ModelHooks().removeObjFromViews) ModelHooks().removeObjFromViews(obj);
+        RemoveObjFromViews(obj);
         DeleteSnapper(obj);
     });
 }

@@ -37,6 +37,9 @@ constexpr double kEightPi = 25.132741228718345;
 ViewWindowHooks gWindow {};
 std::unordered_map<CanvasWindow*, View*>* gWindowViews = nullptr;
 std::vector<PixWindowRec*>* gOutput = nullptr;
+// Pushes refused on a full view-point stack, per view; each is taken back by a pop that does
+// nothing.
+std::unordered_map<const View*, int32_t>* gRefused = nullptr;
 
 std::unordered_map<CanvasWindow*, View*>& WindowViews()
 {
@@ -174,6 +177,7 @@ void DeleteView(View* view)
         auto it = gWindowViews->find(view->window);
         if (it != gWindowViews->end() && it->second == view) gWindowViews->erase(it);
     }
+    if (gRefused) gRefused->erase(view);
     std::free(view->objects);
     std::free(view->marks);
     std::free(view);
@@ -256,9 +260,12 @@ CanvasWindow* GetObjWindow(const Snapper* obj)
 
 void NotifyDrawingTypeChanged(View* view)
 {
-    void (*changed)(Snapper*) = ModelHooks().drawingTypeChanged;
-    if (!changed) return;
-    for (ViewEntry* e = view->objects->next; e; e = e->next) changed(e->link->obj);
+    for (ViewEntry* e = view->objects->next; e; e = e->next) {
+        Snapper* obj = e->link->obj;
+        auto fn = reinterpret_cast<intptr_t (*)(Snapper*)>(
+            ClassSlots(ObjClass(obj))[kSlotDrawingTypeChanged]);
+        if (fn) fn(obj);
+    }
 }
 
 int32_t CountViewObjects(const View* view)
@@ -344,6 +351,8 @@ void FreeOutputStack()
     gOutput = nullptr;
     delete gWindowViews;
     gWindowViews = nullptr;
+    delete gRefused;
+    gRefused = nullptr;
 }
 
 double GetDevicePixelsPerMeter()
@@ -598,10 +607,15 @@ void ZoomToFitAll(View* view, PointValue offset, double n, int32_t redraw)
 
 void PushViewPoint(View* view)
 {
-    // A full stack refuses the push: the matching pop then restores the eighth point, never
-    // memory past the stack.
+    // A full stack refuses the push in every mode, and its matching pop does nothing: the pops of
+    // the saved points still restore them, and nothing is written past the stack.
     if (view->depth >= kMaxViewPoints) {
-        ZR_ERROR("ERROR", "PushViewPoint: view stack bounds error");
+        if (!gRefused) gRefused = new std::unordered_map<const View*, int32_t>;
+        (*gRefused)[view]++;
+        if (IsDeveloper())
+            ZR_ERROR("ERROR", "PushViewPoint: view stack bounds error");
+        else
+            ZrLogLine(kZrSourceName, __LINE__, "PushViewPoint: view stack bounds error");
         return;
     }
     view->viewPoints[view->depth] = {view->originX, view->originY, view->zoom};
@@ -610,6 +624,13 @@ void PushViewPoint(View* view)
 
 void PopViewPoint(View* view, int32_t redraw)
 {
+    if (gRefused) {
+        auto it = gRefused->find(view);
+        if (it != gRefused->end()) {
+            if (--it->second == 0) gRefused->erase(it);
+            return;
+        }
+    }
     if (view->depth <= 0) return;
     view->depth--;
     const ViewPoint& vp = view->viewPoints[view->depth];

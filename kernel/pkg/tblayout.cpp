@@ -12,14 +12,18 @@ double unit = 1.0;
 double cursorX = 0;
 double cursorY = 0;
 double rowHeight = 0;
+void (*scaleListener)() = nullptr;
 }  // namespace
 
-// The zoom of an open toolbox view follows the scale once the drawing UI has toolbox views.
+// The zoom of an open toolbox view follows the scale: the drawing window listens.
 void SetToolboxScale(double newScale, double newUnit)
 {
     scale = newScale;
     unit = newUnit;
+    if (scaleListener) scaleListener();
 }
+
+void SetToolboxScaleListener(void (*listener)()) { scaleListener = listener; }
 
 double GetToolboxScale() { return scale; }
 double GetToolboxUnit() { return unit; }

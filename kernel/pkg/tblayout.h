@@ -8,6 +8,8 @@
 
 void SetToolboxScale(double scale, double unit);
 double GetToolboxScale();
+// Told after every change of the toolbox scale (the drawing window's toolbox view); null: none.
+void SetToolboxScaleListener(void (*listener)());
 double GetToolboxUnit();
 void MoveToolboxCursorX(double dx);
 void MoveToolboxCursorY(double dy);

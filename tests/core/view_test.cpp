@@ -147,6 +147,11 @@ TEST_F(ViewModule, ViewPointStackHoldsEightAndRefusesMore)
     }
     EXPECT_EQ(view->depth, 8);
     EXPECT_TRUE(Reported("PushViewPoint: view stack bounds error"));
+    // The pop matching the refused push changes nothing.
+    PopViewPoint(view, 1);
+    EXPECT_EQ(view->depth, 8);
+    EXPECT_EQ(GetViewOrigin(view).x, 8);
+    EXPECT_EQ(WindowOf(view)->refreshes, 0);
     for (int i = 7; i >= 0; i--) {
         PopViewPoint(view, 1);
         EXPECT_EQ(GetViewOrigin(view).x, i);
@@ -160,6 +165,23 @@ TEST_F(ViewModule, ViewPointStackHoldsEightAndRefusesMore)
     EXPECT_EQ(view->depth, 0);
     EXPECT_EQ(GetViewOrigin(view).x, 42);
     EXPECT_EQ(WindowOf(view)->refreshes, refreshes);
+}
+
+TEST_F(ViewModule, AFullViewPointStackIsLoggedInUserMode)
+{
+    SetDeveloperMode(0, 0);
+    View* view = MakeView(100, 100, 1, false);
+    for (int i = 0; i < 10; i++) PushViewPoint(view);
+    EXPECT_EQ(view->depth, 8);
+    EXPECT_FALSE(Reported("PushViewPoint"));
+    for (int i = 0; i < 10; i++) PopViewPoint(view, 0);
+    EXPECT_EQ(view->depth, 0);
+    SetViewOrigin(view, 3, 4);
+    PushViewPoint(view);
+    SetViewOrigin(view, 0, 0);
+    PopViewPoint(view, 0);
+    EXPECT_EQ(GetViewOrigin(view).x, 3);
+    SetDeveloperMode(1, 0);
 }
 
 TEST_F(ViewModule, InsertionNormalisesTheAngleAndLinksBothWays)

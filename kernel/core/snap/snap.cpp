@@ -8,9 +8,9 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
-#include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
 
 ZR_SOURCE_NAME("kernel/core/snap/snap");
 
@@ -239,7 +239,7 @@ void FreeSnaps(Snap* list)
 {
     while (list) {
         Snap* next = list->next;
-        if (ModelHooks().forgetSnapInWindow) ModelHooks().forgetSnapInWindow(list);
+        ForgetSnapInWindows(list);
         FreeSnapProps(list);
         list->snapClass = nullptr;
         FreeTypes(list->types);

@@ -13,15 +13,9 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
 {
     Take(gHooks.isUndoInUse, h.isUndoInUse);
     Take(gHooks.isUndoing, h.isUndoing);
-    Take(gHooks.isClearingWindow, h.isClearingWindow);
     Take(gHooks.isReadingDrawing, h.isReadingDrawing);
-    Take(gHooks.forgetInWindow, h.forgetInWindow);
-    Take(gHooks.forgetSnapInWindow, h.forgetSnapInWindow);
-    Take(gHooks.getSelectionLayer, h.getSelectionLayer);
-    Take(gHooks.putSelectionLayer, h.putSelectionLayer);
     Take(gHooks.isShiftOrCtrlDown, h.isShiftOrCtrlDown);
     Take(gHooks.isAutoInsert, h.isAutoInsert);
-    Take(gHooks.dropSnapConnected, h.dropSnapConnected);
     Take(gHooks.enterAttachInGrid, h.enterAttachInGrid);
     Take(gHooks.removeAttachFromGrid, h.removeAttachFromGrid);
     Take(gHooks.objBoundBox, h.objBoundBox);
@@ -34,13 +28,11 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.setSelectObj, h.setSelectObj);
     Take(gHooks.clearSelectObj, h.clearSelectObj);
     Take(gHooks.insertEdges, h.insertEdges);
-    Take(gHooks.removeObjFromViews, h.removeObjFromViews);
     Take(gHooks.forEachViewObj, h.forEachViewObj);
     Take(gHooks.isInCurWindow, h.isInCurWindow);
     Take(gHooks.deletePrim3D, h.deletePrim3D);
     Take(gHooks.groupSet, h.groupSet);
     Take(gHooks.connectedSet, h.connectedSet);
-    Take(gHooks.drawingTypeChanged, h.drawingTypeChanged);
 }
 
 void ResetObjectModelHooks() { gHooks = ObjectModelHooks {}; }

@@ -18,22 +18,10 @@ struct ObjectModelHooks {
     // Undo: 1 when a stored step still names the address (the check records it as taken).
     int32_t (*isUndoInUse)(const void* address);
     int32_t (*isUndoing)();
-    // The window is being cleared, or an undo or redo step applied, or a drawing read.
-    int32_t (*isClearingWindow)();
+    // A drawing is being read.
     int32_t (*isReadingDrawing)();
-    // The current drawing window forgets the object as selected object (with its selected
-    // snap), as the inserted object following the mouse and as its target.
-    void (*forgetInWindow)(Snapper* obj);
-    // The current window forgets the snap as its selected snap.
-    void (*forgetSnapInWindow)(Snap* snap);
-    // The layer an object has in its window's selection record, when it is that window's selected
-    // object (answers 1 and the layer); storing it there (answers 1 when stored).
-    int32_t (*getSelectionLayer)(const Snapper* obj, int32_t* layer);
-    int32_t (*putSelectionLayer)(Snapper* obj, int32_t layer);
     int32_t (*isShiftOrCtrlDown)();
     int32_t (*isAutoInsert)();
-    // The view module deletes the object connected at the snap and frees the coinciding snaps.
-    void (*dropSnapConnected)(Snapper* obj, Snap* snap);
     // The spatial grid of the owner's view takes or drops an attach.
     void (*enterAttachInGrid)(Attach* attach);
     void (*removeAttachFromGrid)(Attach* attach);
@@ -56,7 +44,6 @@ struct ObjectModelHooks {
     void (*clearSelectObj)(Snapper* obj);
     // Makes the missing edge objects of the object's connected group; answers 0 with nothing there.
     int32_t (*insertEdges)(Snapper* obj);
-    void (*removeObjFromViews)(Snapper* obj);
     // Calls fn for every object of the current window's view; nothing there: no object.
     void (*forEachViewObj)(void (*fn)(Snapper* obj, void* data), void* data);
     // 1 when the object's window is the current drawing window; nothing there: 0.
@@ -67,8 +54,6 @@ struct ObjectModelHooks {
     // of snappers, which the caller frees.
     HashTable* (*groupSet)(Snapper* obj);
     HashTable* (*connectedSet)(Snapper* obj);
-    // The class method told that the kind of drawing shown changed.
-    void (*drawingTypeChanged)(Snapper* obj);
 };
 
 // Fills the slots that are set in hooks; the others keep what they had.

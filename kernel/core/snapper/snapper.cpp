@@ -18,6 +18,9 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/view.h"
 
 ZR_SOURCE_NAME("kernel/core/snapper/snapper");
 
@@ -64,7 +67,7 @@ void HoldDeleted(Snapper* obj)
 void CheckDeletedInDeveloperMode(Snapper* obj)
 {
     const ObjectModelHooks& hooks = ModelHooks();
-    if (!IsDeveloper() || (hooks.isClearingWindow && hooks.isClearingWindow()) ||
+    if (!IsDeveloper() || IsClearingWindow() ||
         (hooks.isUndoing && hooks.isUndoing()) ||
         (hooks.isReadingDrawing && hooks.isReadingDrawing()))
         return;
@@ -126,20 +129,21 @@ void AddDeleteHook(SnapperDeleteHook hook)
 
 void DeleteSnapper(Snapper* obj)
 {
-    const ObjectModelHooks& hooks = ModelHooks();
     if (IsInDeadpool(obj) && !IsFlushingDeadpool())
         ZR_ERROR("ASSERT", "DeleteSnapper: obj in deadpool!");
     if (gDeleteHooks)
         for (SnapperDeleteHook hook : *gDeleteHooks) hook(obj);
     ForgetAnimateMatch(obj);
     ForgetAnimation(obj);
-    if (hooks.forgetInWindow) hooks.forgetInWindow(obj);
+    ForgetDeletedObj(obj);
     if (!obj->klass) {
         ZR_ERROR("ASSERT", "DeleteSnapper: obj already deleted");
         return;
     }
     CheckDeletedInDeveloperMode(obj);
 
+    // A view never keeps an entry of a freed object: it leaves them, its area erased.
+    for (int32_t n = 0; IsInView(obj) && n < 64; n++) RemoveFromView(obj, 1);
     std::free(obj->views);
     obj->views = nullptr;
     FreeSnaps(obj->snap);
@@ -227,18 +231,19 @@ int32_t GetObjLayer(const Snapper* obj) { return static_cast<int32_t>(obj->flags
 
 int32_t GetObjRealLayer(const Snapper* obj)
 {
-    const ObjectModelHooks& hooks = ModelHooks();
-    int32_t layer;
-    if (SelectLayerApplies(obj) && hooks.getSelectionLayer && hooks.getSelectionLayer(obj, &layer))
-        return layer;
+    CanvasWindow* w = SelectLayerApplies(obj) ? FindSelectingWindow(obj) : nullptr;
+    if (w && w->savedLayer >= 0) return w->savedLayer;
     return GetObjLayer(obj);
 }
 
 void PutObjLayer(Snapper* obj, int32_t layer)
 {
-    const ObjectModelHooks& hooks = ModelHooks();
-    if (SelectLayerApplies(obj) && hooks.putSelectionLayer && hooks.putSelectionLayer(obj, layer))
+    // A selected object lifted to the selection layer keeps the new layer for its return.
+    CanvasWindow* w = SelectLayerApplies(obj) ? FindSelectingWindow(obj) : nullptr;
+    if (w && w->savedLayer >= 0) {
+        w->savedLayer = layer;
         return;
+    }
     obj->flags = (obj->flags & ~kObjLayerMask) | (static_cast<uint32_t>(layer) & kObjLayerMask);
 }
 

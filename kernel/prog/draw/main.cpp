@@ -1,16 +1,18 @@
 // The program's entry: brings the kernel, the installation settings, the preferences and the main
 // window and the packages up in the start-up order and runs the main loop inside the crash guard;
 // the program ends through QuitProgram with the loop's result. Steps whose subsystems do not exist
-// yet (symbols of the snapper model, tools and class layer, the main-window builder, the current
-// drawing, the toolbox, the info control, the menus, crash information and the random test) are
-// absent, not faked.
+// yet (symbols of the snapper model, tools and class layer, the main-window builder, the toolbox,
+// the info control, the menus, crash information and the random test) are absent, not faked;
+// until the main-window builder exists the drawing area is two plain canvases.
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/guard.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/os/stackdump.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/arch/win32/sysdep/ui/console.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
@@ -31,11 +33,15 @@
 #include "kernel/common/config.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/io.h"
 #include "kernel/core/progend.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/crashinfo.h"
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/ui/main/status.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/main");
 
@@ -107,6 +113,11 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     ZrSetWindowDestroyNotify(mainWindow, CloseMainWindow);
     ShowStartupPicture(mainWindow);
     ZrShowWindowAsStarted(mainWindow);
+    // The drawing's seat, before any package loads: the toolbox shows 30 pixels per model metre.
+    MakeDrawingArea(mainWindow, 200);
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 30);
+    ZrSetDrawingFileVersionSource(GetDrawingFileVersion);
+    ZrSetPdfCreatorVersionSource([] { return static_cast<int>(GetDrawingFileVersion()); });
 
     while (!prefsLoaded) prefsLoaded = LoadPrefs(0);
 

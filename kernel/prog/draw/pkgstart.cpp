@@ -15,6 +15,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/externalfiles.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/progend.h"
 #include "kernel/core/psgraph.h"
@@ -23,6 +24,8 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/toolbox.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/custom/hud/piccache.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
@@ -95,6 +98,10 @@ void LoadPackages()
 // Only the modules that exist so far, in their place in the release order.
 void FreeKernelTables()
 {
+    // The drawing first: clearing its windows runs the deletion pool and the update step.
+    DeleteCurDrawing();
+    FreeWindowClasses();
+    FreeInputLists();
     FreeConfigTables();
     FreeForth();
     FreePrefs();

@@ -1,0 +1,87 @@
+// The current drawing: the one drawing the program edits, seated in the user interface. It owns
+// the drawing window and the toolbox window, shares named flags among the file commands, maps
+// canvas widgets to their window records, keeps the translators of stored symbol names, the
+// change counters (unsaved changes, autosave due) and the total price. Beside it lives the
+// pending status line that the update step writes. Without a record (before start-up, after
+// quitting) the accessors that can answer null or 0 do so.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/arch/win32/sysdep/os/handle.h"
+#include "kernel/basic/hash.h"
+
+struct CanvasWindow;
+struct View;
+
+struct CurDrawing {
+    CanvasWindow* drawingWindow;  // owned
+    CanvasWindow* toolboxWindow;  // owned
+    char* currentToolbox;         // owned
+    StrHash* toolboxObjects;      // toolbox -> (name -> Snapper); the toolbox module's tables
+    StrHash* toolboxChoices;
+    StrHash* toolboxWidgets;
+    StrHash* namedData;        // name -> pointer word
+    IntHash* windowsByWidget;  // widget -> CanvasWindow
+    StrHash* enumTranslators;  // package -> translator
+    int32_t changeCount;
+    int32_t autosavePending;
+    double totalPrice;
+    int32_t priceValid;
+};
+
+// A package's translator of a stored symbol name that no longer exists.
+typedef intptr_t (*EnumTranslator)(intptr_t a, intptr_t b);
+
+// Life cycle.
+void CreateCurDrawing(double toolboxZoom);
+void DeleteCurDrawing();
+CurDrawing* GetCurDrawing();
+void RebindDrawingWidgets();
+
+// Windows and views.
+CanvasWindow* GetCurWindow();
+View* GetCurView();
+CanvasWindow* GetCurToolboxWindow();
+View* GetCurToolboxView();
+void PutCanvasWindow(CanvasWindow* w);
+void ReplaceCanvasWidget(ZrWidget oldWidget, CanvasWindow* w);
+void RemoveCanvasWidget(ZrWidget widget);
+CanvasWindow* FindCanvasWindow(ZrWidget widget);
+int32_t HasLiveDrawingObjects();
+void ReshapeViewObjects();
+double GetToolboxZoom();
+
+// Named data and symbol translation.
+void PutDrawingData(const char* name, intptr_t pointer);
+intptr_t GetDrawingData(const char* name);
+void PutEnumTranslator(const char* packageName, EnumTranslator fn);
+intptr_t TranslateEnum(const char* packageName, intptr_t a, intptr_t b);
+
+// Change state.
+void SetDrawingModified(int32_t flag);
+void SetAutosavePending(int32_t flag);
+int32_t IsAutosavePending();
+int32_t GetChangeCount();
+// Undo registers how a change clears its redo list (unset: there is none). While an undo is
+// being carried out (the object model's isUndoing) a change keeps the redo list.
+typedef void (*RedoClearer)();
+void SetRedoClearer(RedoClearer clear);
+
+// Price.
+void SetDrawingPrice(double price, int32_t valid);
+double GetDrawingPrice();
+int32_t IsDrawingPriceValid();
+
+// Status line.
+void PutStatusText(const char* text);
+const char* GetStatusText();
+int32_t ClearStatusText();
+int32_t ShowPriceStatus(double price, int32_t valid);
+void RepeatPriceStatus();
+void RefreshPackageStatus();
+void FlushStatusLine();
+// The package of the active toolbox page, registered by the toolbox model; unset: none, and no
+// package hears of the status line.
+typedef const char* (*ActiveToolboxPkgSource)();
+void SetActiveToolboxPkgSource(ActiveToolboxPkgSource source);

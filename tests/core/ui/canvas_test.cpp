@@ -1,0 +1,231 @@
+// Window classes and canvas windows: registration by name, slots taken from the basic class, the
+// target under the mouse, the roles an object leaves or hands on, output redirection, emptying a
+// window and the 3D preview's marking.
+#include <string>
+#include <vector>
+
+#include "kernel/basic/timer.h"
+#include "kernel/core/deadpool.h"
+#include "tests/support/curdrawing_fixture.h"
+#include "tests/sysdep/draw/draw_fixture.h"
+
+namespace {
+
+int gRefreshes = 0;
+int gMarked = 0;
+int32_t gAutoInsert = 0;
+int32_t gInvalid = 0;
+
+intptr_t CountRefresh(CanvasWindow*)
+{
+    gRefreshes++;
+    return 5;
+}
+
+}  // namespace
+
+class CanvasTest : public CurDrawingTest {
+protected:
+    void SetUp() override
+    {
+        CurDrawingTest::SetUp();
+        gRefreshes = gMarked = 0;
+        gAutoInsert = gInvalid = 0;
+        klass_ = MakeShelfClass("Box");
+    }
+    CanvasWindow* Win() { return GetCurWindow(); }
+    SnapperClass* klass_ = nullptr;
+};
+
+TEST_F(CanvasTest, ADuplicateClassIsReportedAndReplaced)
+{
+    WindowClass* first = FindWindowClass("BasicWindowClass");
+    ASSERT_NE(first, nullptr);
+    WindowClass* second = NewWindowClass("BasicWindowClass", 0);
+    EXPECT_EQ(FindWindowClass("BasicWindowClass"), second);
+    EXPECT_TRUE(Reported("PutWindowClass: Window class BasicWindowClass already defined"));
+    EXPECT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(FindWindowClass("NoSuchClass"), nullptr);
+}
+
+TEST_F(CanvasTest, ADerivedClassTakesEveryEmptySlotFromTheBasicClass)
+{
+    WindowClass* basic = FindWindowClass("BasicWindowClass");
+    for (int32_t slot = 0; slot <= 28; slot++) SetWindowSlot(basic, slot, CountRefresh);
+    WindowClass* derived = NewWindowClass("DialogPicture", 0);
+    auto own = +[](CanvasWindow*, PointValue) { return intptr_t {2}; };
+    SetWindowSlot(derived, kWinOnMove, own);
+    InheritWindowSlots(derived, basic);
+    for (int32_t slot = 0; slot < kWindowClassSlots; slot++) {
+        WindowMethod expected = slot == kWinOnMove ? reinterpret_cast<WindowMethod>(own)
+                                : slot <= 28       ? reinterpret_cast<WindowMethod>(CountRefresh)
+                                                   : nullptr;
+        EXPECT_EQ(GetWindowSlot(derived, slot), expected) << slot;
+    }
+}
+
+TEST_F(CanvasTest, RefreshAnswersTheRedrawSlotWhileUpdatesAreOn)
+{
+    EXPECT_EQ(RefreshWindow(Win()), 0);  // no slot yet
+    SetWindowSlot(Win()->klass, kWinOnRedraw, CountRefresh);
+    EXPECT_EQ(RefreshWindow(Win()), 5);
+    BlockScreenUpdate();
+    EXPECT_EQ(RefreshWindow(Win()), 0);
+    UnblockScreenUpdate();
+    EXPECT_EQ(gRefreshes, 1);
+}
+
+TEST_F(CanvasTest, ClearingAnEmptyWindowDoesNotRefreshIt)
+{
+    SetWindowSlot(Win()->klass, kWinOnRedraw, CountRefresh);
+    ClearWindow(Win());
+    EXPECT_EQ(gRefreshes, 0);
+    Snapper* obj = Place(klass_, 1, 1);
+    SetSelectObj(obj, nullptr);
+    SetTargetObj(Win(), obj);
+    ClearWindow(Win());
+    EXPECT_EQ(gRefreshes, 1);
+    EXPECT_EQ(IsAlive(obj), 0);
+    EXPECT_EQ(GetViewObjects(Win()), nullptr);
+    EXPECT_EQ(GetTargetKind(Win()), kTargetNone);
+    EXPECT_EQ(Win()->selectObj, nullptr);
+    EXPECT_EQ(IsClearingWindow(), 0);
+}
+
+TEST_F(CanvasTest, DeadTargetsAreDroppedOnRead)
+{
+    Snapper* obj = Place(klass_, 1, 1);
+    SetTargetObj(Win(), obj);
+    EXPECT_EQ(GetTargetObj(Win()), obj);
+    EXPECT_EQ(GetTargetSnap(Win()), nullptr);
+    PutInDeadpool(obj, 0);
+    FlushDeadpool();
+    EXPECT_EQ(GetTargetObj(Win()), nullptr);
+    EXPECT_EQ(GetTargetKind(Win()), kTargetNone);
+
+    Snapper* other = Place(klass_, 3, 1);
+    SetTargetSnap(Win(), other->snap->next);
+    EXPECT_EQ(GetTargetSnap(Win()), other->snap->next);
+    PutInDeadpool(other, 0);
+    FlushDeadpool();  // the snaps go with their owner
+    EXPECT_EQ(GetTargetSnap(Win()), nullptr);
+    EXPECT_EQ(GetTargetKind(Win()), kTargetNone);
+}
+
+TEST_F(CanvasTest, AForgottenObjectLeavesEveryRole)
+{
+    struct Case {
+        int32_t kind;  // target kind to set
+        bool select, cursor;
+        bool reported;
+    };
+    for (const Case& c : {Case {kTargetObj, true, false, false},
+                          Case {kTargetSnap, false, true, false}, Case {7, true, true, true}}) {
+        Reports().clear();
+        Snapper* obj = Place(klass_, 1, 1);
+        if (c.kind == kTargetObj) SetTargetObj(Win(), obj);
+        if (c.kind == kTargetSnap) SetTargetSnap(Win(), obj->snap);
+        if (c.kind == 7) {
+            Win()->targetKind = 7;
+            Win()->target = obj;
+        }
+        if (c.select) SetSelectObj(obj, nullptr);
+        if (c.cursor) PutCursorObj(Win(), obj);
+        ForgetObjInWindow(Win(), obj);
+        if (c.kind != 7) {
+            EXPECT_EQ(GetTargetKind(Win()), kTargetNone) << c.kind;
+        }
+        EXPECT_EQ(Win()->selectObj, nullptr) << c.kind;
+        EXPECT_EQ(Win()->cursorObj, nullptr) << c.kind;
+        EXPECT_EQ(Reported("logically impossible"), c.reported) << c.kind;
+        // A dropped cursor object stays in the drawing.
+        EXPECT_EQ(IsInDeadpool(obj), 0) << c.kind;
+        ClearTarget(Win());
+    }
+}
+
+TEST_F(CanvasTest, AReplacementTakesTheRolesOfTheOld)
+{
+    Snapper* old = Place(klass_, 1, 1);
+    Snapper* fresh = Place(klass_, 1, 1);
+    SetTargetSnap(Win(), old->snap);
+    SetSelectObj(old, old->snap);
+    PutCursorObj(Win(), old);
+    ReplaceObjInWindow(old, fresh);
+    EXPECT_EQ(GetTargetKind(Win()), kTargetObj);
+    EXPECT_EQ(GetTargetObj(Win()), fresh);
+    EXPECT_EQ(GetSelectObj(), fresh);
+    EXPECT_EQ(GetSelectSnap(), nullptr);
+    EXPECT_EQ(GetCursorObj(Win()), fresh);
+    DropCursorObj(Win());
+}
+
+TEST_F(CanvasTest, RedirectedOutputServesEveryWindowUntilPopped)
+{
+    MemCanvas printer(50, 40);
+    PixWindowRec* own = Win()->pixWin;
+    View* view = GetCurView();
+    PointValue origin = GetViewOrigin(view);
+    double zoom = GetViewZoom(view);
+    PushOutputPixWin(1, printer.px);
+    EXPECT_EQ(GetOutputDepth(), 1);
+    EXPECT_EQ(GetWindowPixWin(Win()), printer.px);
+    EXPECT_EQ(GetWindowPixWin(GetCurToolboxWindow()), printer.px);
+    EXPECT_EQ(GetWindowWidth(Win()), PixWindowWidth(printer.px));
+    EXPECT_EQ(printer.px->drawMode, 1);
+    SetViewZoom(view, 500);
+    SetViewOrigin(view, 7, 8);
+    PopOutputPixWinMode();
+    EXPECT_EQ(GetOutputDepth(), 0);
+    EXPECT_EQ(GetWindowPixWin(Win()), own);
+    EXPECT_EQ(GetViewZoom(view), zoom);
+    EXPECT_EQ(GetViewOrigin(view).x, origin.x);
+    EXPECT_EQ(view->depth, 0);
+    PopOutputPixWinMode();  // nothing pushed: nothing happens
+    EXPECT_EQ(GetOutputDepth(), 0);
+}
+
+TEST_F(CanvasTest, ThePreviewIsMarkedOnlyWithACameraOrDuringAnInsertion)
+{
+    PreviewHooks preview {};
+    preview.invalidate = [] { gMarked++; };
+    preview.isInvalid = [] { return gInvalid; };
+    SetPreviewHooks(&preview);
+    ObjectModelHooks model {};
+    model.isAutoInsert = [] { return gAutoInsert; };
+    SetObjectModelHooks(model);
+    Snapper* obj = Place(klass_, 1, 1);
+    Invalidate3DObj(obj);
+    Invalidate3DView();
+    EXPECT_EQ(gMarked, 0);
+    gAutoInsert = 1;
+    Invalidate3DObj(obj);
+    EXPECT_EQ(gMarked, 1);
+    gAutoInsert = 0;
+    Snapper* camera = Place(klass_, 0, 0);
+    PutActiveCamera(camera);
+    Invalidate3DObj(obj);
+    Invalidate3DView();
+    EXPECT_EQ(gMarked, 3);
+    gInvalid = 1;  // already marked
+    Invalidate3DObj(obj);
+    EXPECT_EQ(gMarked, 3);
+    SetClearingWindow(1);
+    Invalidate3DView();
+    SetClearingWindow(0);
+    EXPECT_EQ(gMarked, 3);
+}
+
+TEST_F(CanvasTest, DeletingTheRecordReleasesItsWindows)
+{
+    Snapper* obj = Place(klass_, 1, 1);
+    Snapper* loose = Make(klass_, 2, 2);
+    PutCursorObj(Win(), loose);
+    ZrWidget widget = DrawWidget();
+    DeleteCurDrawing();
+    EXPECT_EQ(GetCurDrawing(), nullptr);
+    EXPECT_EQ(FindCanvasWindow(widget), nullptr);
+    EXPECT_EQ(IsAlive(obj), 0);
+    FlushDeadpool();
+    EXPECT_EQ(IsAlive(loose), 0);
+}
