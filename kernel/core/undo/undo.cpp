@@ -20,8 +20,15 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/edge.h"
+#include "kernel/core/ui/price.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/undo/record.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/exchange/compressor.h"
@@ -1117,8 +1124,44 @@ int32_t IsHeldHook(const void* address) { return IsHeldByUndo(address); }
 
 }  // namespace
 
+// What undo does to the drawing window around it: the current window's selection, target,
+// cursor object and marks, its edge objects, the price and the info controls.
+namespace {
+
+void SetCurrentTarget(Snapper* obj)
+{
+    if (CanvasWindow* w = GetCurWindow()) SetTargetObj(w, obj);
+}
+
+void ReleaseWindowForRedo()
+{
+    PutStatusText(nullptr);
+    CanvasWindow* w = GetCurWindow();
+    if (!w) return;
+    ClearSelectObj(w);
+    ReleaseCursorObj(w);
+    SetTargetObj(w, nullptr);
+    UnmarkAll(w);
+}
+
+}  // namespace
+
 void InitUndo()
 {
+    UndoWindowHooks window {};
+    window.getSelectObj = GetSelectObj;
+    window.markMenusDirty = MarkInfoControlDirty;
+    window.invalidatePrice = InvalidatePrice;
+    window.removeEdges = RemoveEdges;
+    window.insertObjEdges = InsertObjEdges;
+    window.setClearingWindow = SetClearingWindow;
+    window.releaseForRedo = ReleaseWindowForRedo;
+    window.setTarget = SetCurrentTarget;
+    SetUndoWindowHooks(window);
+    SetRedoClearer(ClearRedoHistory);
+    UpdateStepHooks update {};
+    update.commitUndoStep = CommitUndoStep;
+    SetUpdateStepHooks(update);
     if (!gList) gList = new std::vector<UndoRecord*>;
     gList->reserve(8);
     InitRedo();
