@@ -473,6 +473,24 @@ intptr_t UnpackPkgArchive(const char* name, char* folder)
 
 void UpdatePkgStatusText(const char* name) { CallHook(name, kSlotStatusText); }
 
+namespace {
+void (*gPrintPriceUpdate)();
+}  // namespace
+
+void SetPkgPrintPriceUpdate(void (*update)()) { gPrintPriceUpdate = update; }
+
+const char* GetPkgPrintListText(const char* name)
+{
+    return reinterpret_cast<const char*>(CallHook(name, kSlotPrintListText));
+}
+
+void RunPkgPrintDialog(const char* name)
+{
+    if (!name || !GetPkg(name)) return;
+    if (gPrintPriceUpdate) gPrintPriceUpdate();
+    CallHook(name, kSlotPrintDialog);
+}
+
 char* GetPkgResDir(const char* name, char* buffer)
 {
     buffer[0] = '\0';
