@@ -473,6 +473,24 @@ intptr_t UnpackPkgArchive(const char* name, char* folder)
 
 void UpdatePkgStatusText(const char* name) { CallHook(name, kSlotStatusText); }
 
+namespace {
+void (*gPrintPriceUpdate)();
+}  // namespace
+
+void SetPkgPrintPriceUpdate(void (*update)()) { gPrintPriceUpdate = update; }
+
+const char* GetPkgPrintListText(const char* name)
+{
+    return reinterpret_cast<const char*>(CallHook(name, kSlotPrintListText));
+}
+
+void RunPkgPrintDialog(const char* name)
+{
+    if (!name || !GetPkg(name)) return;
+    if (gPrintPriceUpdate) gPrintPriceUpdate();
+    CallHook(name, kSlotPrintDialog);
+}
+
 char* GetPkgResDir(const char* name, char* buffer)
 {
     buffer[0] = '\0';
@@ -583,6 +601,10 @@ void RunPkgsTest47() { CallAll<PkgHookFn>(kSlotTest47); }
 void NotifyPkgsDistUnit() { CallAll<PkgHookFn>(kSlotDistUnit); }
 void NotifyPkgsLoaded(int32_t flag) { CallAll<PkgFlagHookFn>(kSlotLoaded, flag); }
 void AddPkgsUserPathPrefs() { CallAll<PkgHookFn>(kSlotUserPathPrefs); }
+void InitAllPkgInfoControls(void* infoControl)
+{
+    CallAll<PkgObjectHookFn>(kSlotInfoControl, infoControl);
+}
 
 // ---- Hooks of the layers below ----
 

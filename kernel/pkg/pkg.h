@@ -197,6 +197,13 @@ intptr_t SavePkgFileAs(const char* name);
 intptr_t CreatePkgArchive(const char* name);
 intptr_t UnpackPkgArchive(const char* name, char* folder);
 void UpdatePkgStatusText(const char* name);
+// The package's print-selection text (slot 10), or null.
+const char* GetPkgPrintListText(const char* name);
+// The package's print dialog (slot 9), after the drawing's prices were brought up to date when
+// they are stale; nothing for an unknown package.
+void RunPkgPrintDialog(const char* name);
+// The drawing's step that brings stale prices up to date; unset: prices are printed as they are.
+void SetPkgPrintPriceUpdate(void (*update)());
 char* GetPkgResDir(const char* name, char* buffer);  // buffer of 260; "" without the package
 void NotifyPkgStatusLine(const char* name);
 void ReloadPkgDbs(const char* name);
@@ -240,6 +247,8 @@ void RunPkgsTest47();
 void NotifyPkgsDistUnit();
 void NotifyPkgsLoaded(int32_t flag);
 void AddPkgsUserPathPrefs();
+// Each package fills the main window's info control (its widget).
+void InitAllPkgInfoControls(void* infoControl);
 
 // ---- Resource files ----
 

@@ -37,6 +37,7 @@ enum SnapperSlot : int32_t {
     kSlotInDeadPool = 76,
     kSlotTryDisconnect = 79,
     kSlotReshape = 91,
+    kSlotUpdateRefLayer2 = 95,
     kSlotRemoveRef = 97,
     kSlotDrawingTypeChanged = 104,
     kSlotNotifyWhenMoved = 105,

@@ -241,24 +241,33 @@ CanvasWindow* FindCanvasWindow(ZrWidget widget)
 
 int32_t HasLiveDrawingObjects() { return HasLiveViewObjects(GetCurWindow()); }
 
-void ReshapeViewObjects()
+namespace {
+
+// A class method of every fully alive object in the drawing window's view, newest first. A method
+// may change the list: the objects are taken first and each checked again.
+void CallViewObjectsSlot(int32_t slot)
 {
     View* view = GetCurView();
     if (!view) return;
-    // A reshape may change the list; the objects are taken first and each checked again.
     int32_t n = CountViewObjects(view);
     if (n == 0) return;
-    auto* objs = static_cast<Snapper**>(std::calloc(static_cast<size_t>(n), sizeof(Snapper*)));
-    int32_t i = 0;
-    for (ViewEntry* e = view->objects->next; e && i < n; e = e->next) objs[i++] = e->link->obj;
-    for (int32_t k = 0; k < i; k++) {
-        Snapper* obj = objs[k];
+    std::vector<Snapper*> objs;
+    objs.reserve(static_cast<size_t>(n));
+    for (ViewEntry* e = view->objects->next; e && static_cast<int32_t>(objs.size()) < n;
+         e = e->next)
+        objs.push_back(e->link->obj);
+    for (Snapper* obj : objs) {
         if (!IsFullyAlive(obj)) continue;
-        auto fn = reinterpret_cast<intptr_t (*)(Snapper*)>(ClassSlots(ObjClass(obj))[kSlotReshape]);
+        auto fn = reinterpret_cast<intptr_t (*)(Snapper*)>(ClassSlots(ObjClass(obj))[slot]);
         if (fn) fn(obj);
     }
-    std::free(objs);
 }
+
+}  // namespace
+
+void ReshapeViewObjects() { CallViewObjectsSlot(kSlotReshape); }
+
+void UpdateViewRefLayers() { CallViewObjectsSlot(kSlotUpdateRefLayer2); }
 
 double GetToolboxZoom() { return gToolboxZoom; }
 

@@ -50,6 +50,8 @@ void RemoveCanvasWidget(ZrWidget widget);
 CanvasWindow* FindCanvasWindow(ZrWidget widget);
 int32_t HasLiveDrawingObjects();
 void ReshapeViewObjects();
+// updateRefLayer2 of every fully alive object of the drawing window's view (after a reload).
+void UpdateViewRefLayers();
 double GetToolboxZoom();
 
 // Named data and symbol translation.

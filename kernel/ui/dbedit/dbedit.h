@@ -103,10 +103,3 @@ void DBMSAdminPasswdReturn(void* context, PopupCallArgs* args);
 // The password file's path: "<home>/zrdat/admpass.dat".
 const char* DBMSAdminPasswdPath();
 
-// The main window's password dialogs ("UIPasswd" asks, the chain goes on to "UINewPasswd"),
-// registered by them. Unset: nothing can be asked and the editor stays locked.
-struct DbEditPasswdDialogs {
-    void (*showAsk)();                                     // shows "UIPasswd"
-    void (*chainNew)(void* context, PopupCallArgs* args);  // return callback of a change
-};
-void SetDbEditPasswdDialogs(const DbEditPasswdDialogs& dialogs);

@@ -11,6 +11,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/ui/dbedit/adminpass.h"
 #include "kernel/ui/dbedit/dbedit.h"
+#include "kernel/ui/popup/passwd.h"
 
 ZR_SOURCE_NAME("kernel/dbms/passwd");
 
@@ -18,7 +19,6 @@ namespace {
 
 int32_t required = 0;
 int32_t given = 0;
-DbEditPasswdDialogs dialogs {nullptr, nullptr};
 
 typedef int32_t (*CheckFn)(const char* typed);
 typedef int32_t (*WriteFn)(const char* password);
@@ -44,7 +44,7 @@ PopupCallArgs* NewArgs(int32_t changing)
 void Ask(PopupReturnFn returnFn, int32_t changing)
 {
     PutPopupCaller("ZR", "UIPasswd", returnFn, NewArgs(changing));
-    if (dialogs.showAsk) dialogs.showAsk();
+    OpenPasswdPopup();
     RunPopupCallback("ZR", "UIPasswd");
 }
 
@@ -55,8 +55,6 @@ void HideIfShown(const char* popup)
 }
 
 }  // namespace
-
-void SetDbEditPasswdDialogs(const DbEditPasswdDialogs& d) { dialogs = d; }
 
 void DBMSPutAdminPasswdRequired(int32_t flag) { required = flag; }
 int32_t DBMSGetAdminPasswdRequired() { return required; }
@@ -76,10 +74,7 @@ void DBMSAskAdminPasswd()
     Ask(&DBMSAdminPasswdReturn, 0);
 }
 
-// Without the chain of the main window's dialogs a change has no next step.
-static void NoChain(void*, PopupCallArgs*) { }
-
-void DBMSChangeAdminPasswd() { Ask(dialogs.chainNew ? dialogs.chainNew : &NoChain, 1); }
+void DBMSChangeAdminPasswd() { Ask(&ChainNewPasswd, 1); }
 
 void DBMSForgetAdminPasswd()
 {
