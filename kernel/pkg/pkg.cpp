@@ -583,6 +583,10 @@ void RunPkgsTest47() { CallAll<PkgHookFn>(kSlotTest47); }
 void NotifyPkgsDistUnit() { CallAll<PkgHookFn>(kSlotDistUnit); }
 void NotifyPkgsLoaded(int32_t flag) { CallAll<PkgFlagHookFn>(kSlotLoaded, flag); }
 void AddPkgsUserPathPrefs() { CallAll<PkgHookFn>(kSlotUserPathPrefs); }
+void InitAllPkgInfoControls(void* infoControl)
+{
+    CallAll<PkgObjectHookFn>(kSlotInfoControl, infoControl);
+}
 
 // ---- Hooks of the layers below ----
 

@@ -240,6 +240,8 @@ void RunPkgsTest47();
 void NotifyPkgsDistUnit();
 void NotifyPkgsLoaded(int32_t flag);
 void AddPkgsUserPathPrefs();
+// Each package fills the main window's info control (its widget).
+void InitAllPkgInfoControls(void* infoControl);
 
 // ---- Resource files ----
 

@@ -40,6 +40,7 @@
 #include "kernel/arch/win32/sysdep/widget/setting.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/slidebar.h"
+#include "kernel/arch/win32/sysdep/widget/reloading.h"
 #include "kernel/arch/win32/sysdep/widget/slider.h"
 #include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
@@ -108,6 +109,8 @@ void ZrInitControls() { ZrInitWidgets(); }
 
 void ZrExitWidgets()
 {
+    // A rebuild replaces the main window but keeps every table and the loop.
+    if (IsUIReloading()) return;
     ZrDeleteSysFonts();
     ZrFreeCharsetTable();
     ZrFreeEventHandlers();
@@ -154,6 +157,7 @@ void ZrSetStartupCallback(void (*callback)()) { gStartupCallback = callback; }
 
 void ZrPostQuit()
 {
+    if (IsUIReloading()) return;
     ZrSetMainLoopRunning(0);
     ResetSignalHandlers();
     PostQuitMessage(0);

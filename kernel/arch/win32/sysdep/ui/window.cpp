@@ -24,6 +24,7 @@
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/arch/win32/sysdep/widget/reloading.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -148,9 +149,11 @@ static void TraceDrawItem(HWND hwnd, WPARAM wParam, const DRAWITEMSTRUCT* item)
 
 static void ShutDownMainWindow(HWND hwnd)
 {
+    // A rebuild of the user interface destroys the main window without ending the program.
+    bool reloading = IsUIReloading() > 0;
     if (hwnd == MainHwnd()) {
         ChangeClipboardChain(hwnd, gNextClipboardViewer);
-        ZrFreeClipboardListeners();
+        if (!reloading) ZrFreeClipboardListeners();
         ZrSetMainWindow(nullptr);
     }
     if (gStatusBar) {
@@ -165,7 +168,7 @@ static void ShutDownMainWindow(HWND hwnd)
     ZrForgetWidgetCursor(ToWidget(hwnd));
     MDResetITimer(ToWidget(hwnd));
     ZrExitWidgets();
-    PostQuitMessage(0);
+    if (!reloading) PostQuitMessage(0);
 }
 
 // Selects and realises the colour-cube palette on the window's context.

@@ -1,0 +1,402 @@
+// The user-interface rebuild: its popup registry, its depth and the order of its steps, a main
+// window replaced without ending the program, and the file, folder and colour entry points over
+// scripted platform dialogs.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/ui/window.h"
+#include "kernel/arch/win32/sysdep/widget/comdial.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/reloading.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/notice.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
+#include "kernel/ui/reload.h"
+#include "tests/support/report_capture.h"
+
+namespace {
+
+std::vector<std::string> gLog;
+struct Reopened {
+    std::string name;
+    double x, y;
+    int32_t depth, platformDepth;
+};
+std::vector<Reopened> gReopened;
+
+void ReopenA(double x, double y, float, float)
+{
+    gReopened.push_back({"A", x, y, IsReloadingUI(), IsUIReloading()});
+}
+void ReopenB(double x, double y, float, float)
+{
+    gReopened.push_back({"B", x, y, IsReloadingUI(), IsUIReloading()});
+}
+
+class ReloadTest : public ReportCapture {
+protected:
+    ReloadTest() : ReportCapture("reload") { }
+    void SetUp() override
+    {
+        ReportCapture::SetUp();
+        ZrInitControls();
+        FreeReloadPopups();
+        ClearReloadUISteps();
+        gLog.clear();
+        gReopened.clear();
+    }
+    void TearDown() override
+    {
+        FreeReloadPopups();
+        ClearReloadUISteps();
+        ReportCapture::TearDown();
+    }
+};
+
+TEST_F(ReloadTest, FirstRegistrationOfThreeNamesWins)
+{
+    PutReloadPopup("ZR", "Angle", "Window", ReopenA);
+    PutReloadPopup("ZR", "Angle", "Window", ReopenB);
+    PutReloadPopup("ZR", "Move", "Window", ReopenB);
+    ASSERT_EQ(CountReloadPopups(), 2);
+    const ReloadPopupEntry* angle = GetReloadPopup("ZR", "Angle", "Window");
+    ASSERT_NE(angle, nullptr);
+    EXPECT_EQ(angle->reopen, &ReopenA);
+    EXPECT_STREQ(angle->popup, "Angle");
+    EXPECT_EQ(angle->savedPlace.width, 0.0f);
+    EXPECT_EQ(GetReloadPopup("ZR", "Move", "Window")->reopen, &ReopenB);
+}
+
+TEST_F(ReloadTest, KeyIsCutAt199Characters)
+{
+    // "ZR" + 150 + 47 characters fill the key; what follows no longer tells entries apart.
+    std::string popup(150, 'p');
+    std::string widget = std::string(47, 'w');
+    PutReloadPopup("ZR", popup.c_str(), (widget + "Window").c_str(), ReopenA);
+    PutReloadPopup("ZR", popup.c_str(), (widget + "Other").c_str(), ReopenB);
+    EXPECT_EQ(CountReloadPopups(), 1);
+    EXPECT_EQ(GetReloadPopup("ZR", popup.c_str(), (widget + "Xyz").c_str())->reopen, &ReopenA);
+    // One character less of the widget name and the 199th character decides.
+    std::string shorter(46, 'w');
+    PutReloadPopup("ZR", popup.c_str(), (shorter + "a").c_str(), ReopenB);
+    EXPECT_EQ(CountReloadPopups(), 2);
+    EXPECT_EQ(GetReloadPopup("ZR", popup.c_str(), (shorter + "a").c_str())->reopen, &ReopenB);
+}
+
+TEST_F(ReloadTest, EndReloadAtZeroReportsOnceAndStaysAtZero)
+{
+    ASSERT_EQ(IsReloadingUI(), 0);
+    EndReload();
+    EXPECT_EQ(IsReloadingUI(), 0);
+    EXPECT_TRUE(Reported("ERROR: ResetReloading failed"));
+    size_t reports = Reports().size();
+    EndReload();
+    EXPECT_EQ(Reports().size(), reports);
+    EXPECT_EQ(IsUIReloading(), 0);
+}
+
+// The steps of the modules above, recording the order and the depth they ran at.
+#define STEP(name) [] { gLog.push_back(std::string(name) + ":" + std::to_string(IsReloadingUI())); }
+
+TEST_F(ReloadTest, StepsRunInOrderAndTheDepthEndsBeforeTheLastOnes)
+{
+    ReloadUISteps steps = {};
+    steps.fillCompanyMenu = STEP("company");
+    steps.fillSystemMenu = STEP("system");
+    steps.rebindDrawingViews = STEP("rebind");
+    steps.freeAllFileLocations = STEP("locations");
+    steps.flushStatusLine = STEP("status");
+    steps.loadToolboxGroupPkgs = STEP("toolbox");
+    steps.updateViewRefLayers = STEP("reflayers");
+    steps.flushUpdates = STEP("flush");
+    SetReloadUISteps(steps);
+    ReloadUISteps more = {};
+    more.openProgrammingPopup = STEP("programming");
+    SetReloadUISteps(more);  // adds one, keeps the others
+
+    SetDeveloperMode(0, 0);
+    EXPECT_EQ(ReloadUserInterface(), 1);
+    std::vector<std::string> expected = {"company:1", "system:1",  "rebind:1",    "locations:0",
+                                         "status:0",  "toolbox:0", "reflayers:0", "flush:0"};
+    EXPECT_EQ(gLog, expected);
+    EXPECT_EQ(IsReloadingUI(), 0);
+
+    gLog.clear();
+    SetDeveloperMode(1, 0);
+    ReloadUserInterface();
+    ASSERT_FALSE(gLog.empty());
+    EXPECT_EQ(gLog.back(), "programming:0");
+}
+
+TEST_F(ReloadTest, NestedRebuildRaisesTheDepthFurther)
+{
+    ReloadUISteps steps = {};
+    steps.rebindDrawingViews = [] {
+        static bool inner = false;
+        gLog.push_back("rebind:" + std::to_string(IsReloadingUI()));
+        if (!inner) {
+            inner = true;
+            ReloadUserInterface();
+            inner = false;
+        }
+    };
+    SetReloadUISteps(steps);
+    ReloadUserInterface();
+    EXPECT_EQ(gLog, (std::vector<std::string> {"rebind:1", "rebind:2"}));
+    EXPECT_EQ(IsReloadingUI(), 0);
+}
+
+TEST_F(ReloadTest, AnUnwindThroughTheRebuildLowersTheDepth)
+{
+    ReloadUISteps steps = {};
+    steps.fillSystemMenu = [] { throw ZrUnwind(1, nullptr); };
+    SetReloadUISteps(steps);
+    EXPECT_THROW(ReloadUserInterface(), ZrUnwind);
+    EXPECT_EQ(IsReloadingUI(), 0);
+    EXPECT_FALSE(Reported("ResetReloading failed"));
+}
+
+ZrWidget TestPopup(const char* name)
+{
+    ZrWidget popup = ZrCreatePopup(nullptr, 120, 80, name, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr);
+    ZrPutWidget("ZR", name, "Window", popup);
+    return popup;
+}
+
+TEST_F(ReloadTest, OpenPopupsAreReopenedAtTheirPlaceClosedOnesNot)
+{
+    ZrWidget open = TestPopup("ReloadOpen");
+    SetWindowPos(reinterpret_cast<HWND>(open), nullptr, 70, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RectValue before = ZrGetWidgetRect(open);
+    PutReloadPopup("ZR", "ReloadOpen", "Window", ReopenA);
+    PutReloadPopup("ZR", "ReloadClosed", "Window", ReopenB);
+
+    ReloadUserInterface();
+    ASSERT_EQ(gReopened.size(), 1u);
+    EXPECT_EQ(gReopened[0].name, "A");
+    EXPECT_EQ(gReopened[0].x, before.x);
+    EXPECT_EQ(gReopened[0].y, before.y);
+    EXPECT_GT(gReopened[0].depth, 0);
+    EXPECT_GT(gReopened[0].platformDepth, 0);
+    // The old window went and its registration with it; the reopen builds the new one.
+    EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(open)));
+    EXPECT_EQ(ZrGetWidget("ZR", "ReloadOpen", "Window"), nullptr);
+    EXPECT_EQ(GetReloadPopup("ZR", "ReloadOpen", "Window")->savedPlace.x, before.x);
+    EXPECT_EQ(IsReloadingUI(), 0);
+}
+
+ZrWidget gRebuilt;
+RectValue gRebuiltAt;
+
+TEST_F(ReloadTest, MainWindowIsReplacedWithoutEndingTheProgram)
+{
+    ZrWidget main = ZrCreateWindow(nullptr, 400, 300, "Reload test", nullptr);
+    ASSERT_NE(main, nullptr);
+    ZrPutWidget("ZR", "Main", "Window", main);
+    RectValue place = ZrGetWidgetRect(main);
+    ReloadUISteps steps = {};
+    steps.rebuildMainWindow = [](RectValue at) {
+        gRebuiltAt = at;
+        gRebuilt = ZrCreateWindow(nullptr, int(at.width), int(at.height), "Rebuilt", nullptr);
+        ZrPutWidget("ZR", "Main", "Window", gRebuilt);
+    };
+    SetReloadUISteps(steps);
+    ReloadUserInterface();
+
+    EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(main)));
+    ASSERT_NE(gRebuilt, nullptr);
+    EXPECT_EQ(ZrGetWidget("ZR", "Main", "Window"), gRebuilt);
+    EXPECT_EQ(gRebuiltAt.x, place.x);
+    EXPECT_EQ(gRebuiltAt.width, place.width);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    // The platform's tables outlived the old window.
+    EXPECT_NE(ZrGetWidget("ZR", "Main", "Window"), nullptr);
+
+    // A second rebuild that builds nothing leaves no main window and no quit either.
+    ClearReloadUISteps();
+    ReloadUserInterface();
+    EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(gRebuilt)));
+    EXPECT_EQ(ZrGetMainWindow(), nullptr);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+// ---- File, folder and colour entry points ----
+
+struct DialogScript {
+    std::vector<std::string> answers;  // "" cancels
+    int calls = 0;
+    ZrWidget owner = nullptr;
+    int indexSeen = -1;
+    FileDialogHook* hook = nullptr;
+    std::string title;
+};
+DialogScript gScript;
+
+char* Answer(char* path)
+{
+    if (gScript.calls >= int(gScript.answers.size())) return nullptr;
+    const std::string& a = gScript.answers[gScript.calls++];
+    if (a.empty()) return nullptr;
+    std::strcpy(path, a.c_str());
+    return path;
+}
+
+const PlatformDialogs kScripted = {
+    [](char* path, ZrWidget owner, const strpseq*, int* index, const char*, FileDialogHook* hook) {
+        gScript.owner = owner;
+        gScript.hook = hook;
+        gScript.indexSeen = index ? *index : -1;
+        if (index) *index = 2;  // as the platform gives it back: the third filter
+        return Answer(path);
+    },
+    [](char* path, ZrWidget owner, const strpseq*, int* index, const char*, const char*) {
+        gScript.owner = owner;
+        gScript.indexSeen = index ? *index : -1;
+        return Answer(path);
+    },
+    [](char* path, ZrWidget owner, const char* title, const char*) {
+        gScript.owner = owner;
+        gScript.title = title ? title : "";
+        return Answer(path);
+    },
+    [](ZrWidget owner, rgb) -> rgb {
+        gScript.owner = owner;
+        gScript.calls++;
+        return MakeRgb(1, 2, 3);
+    },
+};
+
+std::vector<std::string> gNotices;
+
+class FileDialogTest : public ReportCapture {
+protected:
+    FileDialogTest() : ReportCapture("filedialog") { }
+    void SetUp() override
+    {
+        ReportCapture::SetUp();
+        gScript = DialogScript();
+        gNotices.clear();
+        saved_ = GetNoticeFunctions();
+        NoticeFunctions notices = saved_;
+        notices.caption = [](const char*, const char* caption, const char* text, int32_t, int32_t,
+                             const char* label1, const char*, const char*) {
+            gNotices.push_back(std::string(caption) + "|" + text);
+            return label1;
+        };
+        SetNoticeFunctions(notices);
+        SetPlatformDialogs(&kScripted);
+        mainBefore_ = ZrGetMainWindow();
+    }
+    void TearDown() override
+    {
+        ZrSetMainWindow(mainBefore_);
+        SetPlatformDialogs(nullptr);
+        SetNoticeFunctions(saved_);
+        ReportCapture::TearDown();
+    }
+    std::string Path(const char* name) { return (dir() / name).string(); }
+
+    NoticeFunctions saved_;
+    ZrWidget mainBefore_;
+    char file_[kFileDialogPathSize] = "";
+};
+
+TEST_F(FileDialogTest, CancellingTheWriteDialogAnswersNullAtOnce)
+{
+    gScript.answers = {""};
+    int index = 0;
+    EXPECT_EQ(OpenFileDialog(file_, nullptr, nullptr, &index, "zr", nullptr), nullptr);
+    EXPECT_EQ(gScript.calls, 1);
+    EXPECT_TRUE(gNotices.empty());
+}
+
+TEST_F(FileDialogTest, ALockedFileIsToldAndTheDialogShownAgain)
+{
+    std::string locked = Path("locked.zr");
+    std::ofstream(locked) << "x";
+    HANDLE hold = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    std::string fresh = Path("new.zr");
+    gScript.answers = {locked, fresh};
+    char* chosen = OpenFileDialog(file_, nullptr, nullptr, nullptr, "zr", nullptr);
+    CloseHandle(hold);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen), fresh);
+    EXPECT_EQ(gScript.calls, 2);
+    ASSERT_EQ(gNotices.size(), 1u);
+    EXPECT_EQ(gNotices[0].rfind("Save|FileLockedWarning", 0), 0u) << gNotices[0];
+}
+
+TEST_F(FileDialogTest, AReadOnlyFileIsToldAsReadOnly)
+{
+    std::string readOnly = Path("readonly.zr");
+    std::ofstream(readOnly) << "x";
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    gScript.answers = {readOnly, ""};
+    EXPECT_EQ(OpenFileDialog(file_, nullptr, nullptr, nullptr, "zr", nullptr), nullptr);
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(gNotices.size(), 1u);
+    EXPECT_EQ(gNotices[0].rfind("Save|ReadOnlyWarning", 0), 0u) << gNotices[0];
+}
+
+TEST_F(FileDialogTest, OwnerIsTheMainWindowWhenNoneIsGiven)
+{
+    ZrWidget main = reinterpret_cast<ZrWidget>(0x1234);
+    ZrWidget own = reinterpret_cast<ZrWidget>(0x5678);
+    ZrSetMainWindow(main);
+    struct Case {
+        ZrWidget given;
+        ZrWidget expected;
+    } cases[] = {{nullptr, main}, {own, own}};
+    for (const Case& c : cases) {
+        gScript.answers = {Path("a.zr"), Path("a.zr"), Path("d"), ""};
+        gScript.calls = 0;
+        OpenFileDialog(file_, c.given, nullptr, nullptr, "zr", nullptr);
+        EXPECT_EQ(gScript.owner, c.expected);
+        SaveFileDialog(file_, c.given, nullptr, nullptr, nullptr);
+        EXPECT_EQ(gScript.owner, c.expected);
+        ChooseFolderDialog(file_, c.given, "Folder", nullptr);
+        EXPECT_EQ(gScript.owner, c.expected);
+        EXPECT_EQ(gScript.title, "Folder");
+        EXPECT_EQ(ChooseColorDialog(c.given, MakeRgb(9, 9, 9)), MakeRgb(1, 2, 3));
+        EXPECT_EQ(gScript.owner, c.expected);
+    }
+}
+
+TEST_F(FileDialogTest, ReadDialogPassesIndexAndPreviewThrough)
+{
+    FileDialogHook preview = {};
+    gScript.answers = {Path("a.zr"), Path("b.zr")};
+    int index = 1;
+    ASSERT_NE(ChooseFileToRead(file_, nullptr, nullptr, &index, nullptr, &preview), nullptr);
+    EXPECT_EQ(gScript.indexSeen, 1);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(gScript.hook, &preview);
+    SaveFileDialog(file_, nullptr, nullptr, &index, nullptr);
+    EXPECT_EQ(gScript.hook, nullptr);
+}
+
+// The platform's dialogs answer at once during an automatic test, and the entry points pass it on.
+TEST_F(FileDialogTest, AutomaticTestAnswersAtOnce)
+{
+    SetPlatformDialogs(nullptr);
+    SetAutoTestRunning(1);
+    int index = 0;
+    EXPECT_EQ(OpenFileDialog(file_, nullptr, nullptr, &index, "zr", nullptr), nullptr);
+    EXPECT_EQ(SaveFileDialog(file_, nullptr, nullptr, &index, nullptr), nullptr);
+    EXPECT_EQ(index, 0);
+    SetAutoTestRunning(0);
+}
+
+}  // namespace
