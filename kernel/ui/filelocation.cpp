@@ -13,6 +13,7 @@
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
+#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/filelocation");
 
@@ -220,5 +221,19 @@ void RegisterDefaultFileLocations()
     PutFileLocation("ZR", GetRs("ZR", "TexturePathPrefLabel"), "texturepath", full, 0);
 }
 
-[[maybe_unused]] static const bool kFileLocationHooksRegistered =
-    (SetFileLocationHooks(&LocationOfPref, &MarkFileLocationUsed), true);
+namespace {
+
+// The kernel's folder getters ask the registry; a rebuild of the user interface empties it
+// before the packages register their locations again.
+bool RegisterFileLocationHooks()
+{
+    SetFileLocationHooks(&LocationOfPref, &MarkFileLocationUsed);
+    ReloadUISteps steps {};
+    steps.freeAllFileLocations = &FreeAllFileLocations;
+    SetReloadUISteps(steps);
+    return true;
+}
+
+}  // namespace
+
+[[maybe_unused]] static const bool kFileLocationHooksRegistered = RegisterFileLocationHooks();

@@ -111,7 +111,8 @@ void SlideToolbox(int32_t shown)
     ZrWidget toolbox = Toolbox();
     if (!toolbox) return;
     if (shown) {
-        SlideIn(ZrGetWidgetX(toolbox), [toolbox](int32_t p) { ZrSetWidgetXNoRedraw(toolbox, p, 0); });
+        SlideIn(ZrGetWidgetX(toolbox),
+                [toolbox](int32_t p) { ZrSetWidgetXNoRedraw(toolbox, p, 0); });
         ZrSetWidgetX(toolbox, 0);
     } else {
         ZrSetWidgetX(toolbox, GetToolboxHiddenX());

@@ -270,8 +270,8 @@ void BuildTabbedControlPanel()
     if (!GetRSPkgParent(popupPkg)) PutRSPkg(popupPkg, kPkg);
     PutReloadPopup(kPkg, kWindow, "Window", &Reopen);
     ZrWidget window =
-        CreatePopup(ZrGetWidget(kPkg, "Main", "Window"), &Refresh, &Close, 1, nullptr, nullptr,
-                    500, 200, GetRs(kPkg, "ControlPanelLabel"), 0, 0, 0, 0, 0, 0, 100, 0, 100, 0);
+        CreatePopup(ZrGetWidget(kPkg, "Main", "Window"), &Refresh, &Close, 1, nullptr, nullptr, 500,
+                    200, GetRs(kPkg, "ControlPanelLabel"), 0, 0, 0, 0, 0, 0, 100, 0, 100, 0);
     ZrPutWidget(kPkg, kWindow, "Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 0, 0, nullptr, 1, 0);
     ZrPutWidget(kPkg, kWindow, "Control", control);

@@ -119,7 +119,10 @@ void SheetCellOf(ZrWidget, int column, int row, SheetCell* cell, int)
     if (column == 2) cell->text = loc->path;
 }
 
-void Dot(PixWindowRec* px, double x, double y, rgb colour) { ScrnFillRect(px, x, y, 1.0, 1.0, colour); }
+void Dot(PixWindowRec* px, double x, double y, rgb colour)
+{
+    ScrnFillRect(px, x, y, 1.0, 1.0, colour);
+}
 
 void Line(PixWindowRec* px, double x0, double y0, double x1, double y1, rgb colour)
 {
@@ -211,8 +214,8 @@ void RebuildSheet()
     }
     gHaveColumns = 1;
     if (ZrWidget sheet = Find("FileLocationSheet")) {
-        gColumns[2].width = std::max(gColumns[2].width,
-                                     ZrGetWidgetWidth(sheet) - gColumns[1].width - 25);
+        gColumns[2].width =
+            std::max(gColumns[2].width, ZrGetWidgetWidth(sheet) - gColumns[1].width - 25);
         ZrRepaintSheet(sheet);
     }
     ZrEnableWidget(Find("FileLocationBrowseBTN"), 0);
@@ -381,27 +384,24 @@ void BuildGeneralTab(const char* package, const char* window, ZrWidget page)
     Put("AutoSaveTimeNF", CreateNumField(files, &MarkControlPanelChangedField, nullptr, nullptr,
                                          150, 20, 0, 5, "", 0, 0, 1, 60, nullptr));
     Put("RecentFilesMsg", CreateMessage(files, 10, 50, GetRs(kPkg, "NoOfRecentFiles"), nullptr));
-    Put("RecentFilesNF", CreateNumField(files, &MarkControlPanelChangedField, nullptr, nullptr,
-                                        150, 50, 0, 5, "", 0, 0, 1, 12, nullptr));
+    Put("RecentFilesNF", CreateNumField(files, &MarkControlPanelChangedField, nullptr, nullptr, 150,
+                                        50, 0, 5, "", 0, 0, 1, 12, nullptr));
     ZrAutoSizeContainer(files, 5);
 
-    ZrWidget where = CreateContainer(page, nullptr, 5, 120, 420, 150,
-                                     GetRs(kPkg, "FileLocationSettingsLabel"));
+    ZrWidget where =
+        CreateContainer(page, nullptr, 5, 120, 420, 150, GetRs(kPkg, "FileLocationSettingsLabel"));
     Put("FilesLocationContainer", where);
-    const RSSheetCallbacks callbacks {&SheetSelected, &SheetActivated, nullptr, &SheetCellOf,
-                                      &SheetSize,     nullptr,         &SheetDrawCell, nullptr,
-                                      nullptr,        nullptr,         nullptr,        nullptr,
-                                      nullptr};
-    Put("FileLocationSheet",
-        CreateSheet(where, 3, 1, 0, 1, 1, 1, 1, &callbacks, 9, 20, 400, 150));
+    const RSSheetCallbacks callbacks {
+        &SheetSelected, &SheetActivated, nullptr, &SheetCellOf, &SheetSize, nullptr, &SheetDrawCell,
+        nullptr,        nullptr,         nullptr, nullptr,      nullptr,    nullptr};
+    Put("FileLocationSheet", CreateSheet(where, 3, 1, 0, 1, 1, 1, 1, &callbacks, 9, 20, 400, 150));
     Put("FileLocationBrowseBTN",
         CreateButton(where, &PressBrowse, 300, 180, GetRs(kPkg, "BrowseLabel"), 0, 0, nullptr));
     ZrAutoSizeContainer(where, 5);
 
-    Put("ClearPrinterButton", CreateButton(page, &PressClearPrinters, 5, 330,
-                                           GetRs(kPkg, "ClearPr1"), 0, 0, nullptr));
-    ZrWidget price =
-        CreateCheckBox(page, &MarkControlPanelChangedCB, 5, 300, "", 0, 0, 0, nullptr);
+    Put("ClearPrinterButton",
+        CreateButton(page, &PressClearPrinters, 5, 330, GetRs(kPkg, "ClearPr1"), 0, 0, nullptr));
+    ZrWidget price = CreateCheckBox(page, &MarkControlPanelChangedCB, 5, 300, "", 0, 0, 0, nullptr);
     ZrAppendCheckBox(price, GetRs(kPkg, "PriceCount"), "1");
     Put("PriceCountCheckBox", price);
 
@@ -428,7 +428,8 @@ void RefreshGeneralTab(ZrWidget)
     char angle[32];
     snprintf(angle, sizeof angle, "%.1f", CurrentSnapperBasicAngle());
     ZrWidget steps = Find("StepDropDownList");
-    ZrSelectDropDownListBoxStr2(steps, ZrIsMemberDropDownListBoxStr2(steps, angle) ? angle : "15.0");
+    ZrSelectDropDownListBoxStr2(steps,
+                                ZrIsMemberDropDownListBoxStr2(steps, angle) ? angle : "15.0");
     ZrSetDistFieldInput(Find("StepDF"), CurrentObjectMoveStep());
     UpdateCountPriceCheckBoxes();
     RefillLanguageLists();
@@ -439,8 +440,10 @@ int32_t ApplyGeneralTab(ZrWidget)
 {
     // A negative step would move objects backwards: the field's minimum is kept.
     const double step = std::max(0.0, ZrDistFieldInput(Find("StepDF")));
-    if (gHooks.SetObjectMoveStep) gHooks.SetObjectMoveStep(step);
-    else PutPrefREAL(kPkg, "ZRObjectMoveStepDF", step);
+    if (gHooks.SetObjectMoveStep)
+        gHooks.SetObjectMoveStep(step);
+    else
+        PutPrefREAL(kPkg, "ZRObjectMoveStepDF", step);
     SetResCompile(0);
     SetCountPrice(ZrGetNonXCheckBoxWidget(Find("PriceCountCheckBox"), "1") ? 1 : 0);
 

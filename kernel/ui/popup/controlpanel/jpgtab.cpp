@@ -123,7 +123,8 @@ void BuildJpgTab(const char* package, const char* window, ZrWidget page)
 {
     (void)package;
     (void)window;
-    ZrWidget box = CreateContainer(page, nullptr, 5, 5, 300, 120, GetRs(kPkg, "JpgCompressionLabel"));
+    ZrWidget box =
+        CreateContainer(page, nullptr, 5, 5, 300, 120, GetRs(kPkg, "JpgCompressionLabel"));
     Put("JpgContainer", box);
     Put("JpgCompressionMSG", CreateMessage(box, 10, 20, GetRs(kPkg, "JpgQualityLabel"), nullptr));
     ZrWidget drop = CreateDropDownListBox(box, &PresetChosen, 100, 15, 100, 88);
@@ -131,18 +132,18 @@ void BuildJpgTab(const char* package, const char* window, ZrWidget page)
         ZrAppendDropDownListBox(drop, GetRs(kPkg, name), name);
     Put("JpgCompressionDropDown", drop);
     // Quality 0 is no quality: the slider starts at 1, like the field.
-    Put("JpgCompressionSlider", CreateSlider(box, nullptr, &SliderMoved, 10, 50, "", 1, 100, 10,
-                                             150, 5, nullptr, 0, 0, 0));
+    Put("JpgCompressionSlider",
+        CreateSlider(box, nullptr, &SliderMoved, 10, 50, "", 1, 100, 10, 150, 5, nullptr, 0, 0, 0));
     Put("NoneLabel", CreateMessage(box, 210, 15, "", nullptr));
-    Put("JpgCompressionNF", CreateNumField(box, nullptr, &FieldChanged, nullptr, 210, 15, 0, 3,
-                                           "", 0, 0, 1, 100, nullptr));
+    Put("JpgCompressionNF", CreateNumField(box, nullptr, &FieldChanged, nullptr, 210, 15, 0, 3, "",
+                                           0, 0, 1, 100, nullptr));
     Put("JpgExplanation1MSG",
         CreateMessage(box, 10, 90, GetRs(kPkg, "JpgExplanation1Label"), nullptr));
     Put("JpgExplanation2MSG",
         CreateMessage(box, 100, 90, GetRs(kPkg, "JpgExplanation2Label"), nullptr));
     ZrAutoSizeContainer(box, 5);
-    Put("JpgDefaultButton", CreateButton(page, &PressReset, 5, 150,
-                                         GetRs(kPkg, "JpgDefaultLabel"), 0, 0, nullptr));
+    Put("JpgDefaultButton",
+        CreateButton(page, &PressReset, 5, 150, GetRs(kPkg, "JpgDefaultLabel"), 0, 0, nullptr));
 }
 
 void RefreshJpgTab(ZrWidget)

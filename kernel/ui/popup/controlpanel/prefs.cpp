@@ -33,8 +33,14 @@ strpseq* gLanguages = nullptr;
 int32_t gRefilling = 0;
 double gSnapSize = 1.0;
 
-const char* const kUnitNames[] = {"m",     "mm",     "FeetAndInches",       "MAndFeetAndInches",
-                                  "cm",    "FeetAndFracInches", "Inches", "InchesAndFracInches",
+const char* const kUnitNames[] = {"m",
+                                  "mm",
+                                  "FeetAndInches",
+                                  "MAndFeetAndInches",
+                                  "cm",
+                                  "FeetAndFracInches",
+                                  "Inches",
+                                  "InchesAndFracInches",
                                   "um"};
 
 void LoadConventions(const char* language)
@@ -189,12 +195,23 @@ strpseq* GetControlPanelLanguages() { return gLanguages; }
 void OfferStandardLanguages()
 {
     static const char* const kLanguages[][2] = {
-        {"AmericanEnglish", "default"}, {"English", "english"},   {"Swedish", "swedish"},
-        {"Finnish", "finnish"},         {"Danish", "danish"},     {"Norwegian", "norweg"},
-        {"German", "german"},           {"French", "french"},     {"Spanish", "spanish"},
-        {"Estonian", "estonian"},       {"Polish", "polish"},     {"Portuguese", "portuguese"},
-        {"Dutch", "dutch"},             {"Hungarian", "hungarian"}, {"Italian", "italian"},
-        {"Russian", "russian"},         {"Czech", "czech"},
+        {"AmericanEnglish", "default"},
+        {"English", "english"},
+        {"Swedish", "swedish"},
+        {"Finnish", "finnish"},
+        {"Danish", "danish"},
+        {"Norwegian", "norweg"},
+        {"German", "german"},
+        {"French", "french"},
+        {"Spanish", "spanish"},
+        {"Estonian", "estonian"},
+        {"Polish", "polish"},
+        {"Portuguese", "portuguese"},
+        {"Dutch", "dutch"},
+        {"Hungarian", "hungarian"},
+        {"Italian", "italian"},
+        {"Russian", "russian"},
+        {"Czech", "czech"},
     };
     ClearControlPanelLanguages();
     for (const auto& pair : kLanguages) AddControlPanelLanguage(pair[0], pair[1]);

@@ -53,7 +53,8 @@ int PressReset(ZrWidget)
 // The label ends gap pixels left of the widget at its top; the widget is then centred on it.
 void CentreOnLabel(ZrWidget widget, ZrWidget label, int gap)
 {
-    ZrSetWidgetPos(label, ZrGetWidgetX(widget) - gap - ZrGetWidgetWidth(label), ZrGetWidgetY(widget));
+    ZrSetWidgetPos(label, ZrGetWidgetX(widget) - gap - ZrGetWidgetWidth(label),
+                   ZrGetWidgetY(widget));
     int32_t half = (ZrGetWidgetHeight(label) + 1) / 2;
     half += half & 1;
     ZrSetWidgetY(widget, ZrGetWidgetY(label) + half - ZrGetWidgetHeight(widget) / 2);
@@ -132,15 +133,13 @@ void BuildVisualizationTab(const char* package, const char* window, ZrWidget pag
     ZrAppendCheckBox(speed, GetRs(kPkg, "Never"), "Off");
     Put("ToolTipSpeedCheckBox", speed);
     Message(tips, "ToolTipSizeMsg", "Size");
-    ZrWidget size =
-        CreateCheckBox(tips, &MarkControlPanelChangedCB, 80, 40, "", 1, 0, 0, nullptr);
+    ZrWidget size = CreateCheckBox(tips, &MarkControlPanelChangedCB, 80, 40, "", 1, 0, 0, nullptr);
     for (const char* name : {"Small", "Normal", "Large"})
         ZrAppendCheckBox(size, GetRs(kPkg, name), name);
     Put("ToolTipFontSzCheckBox", size);
     ZrAutoSizeContainer(tips, 5);
 
-    ZrWidget snapper =
-        CreateContainer(page, nullptr, 5, 120, 300, 120, GetRs(kPkg, "Setup"));
+    ZrWidget snapper = CreateContainer(page, nullptr, 5, 120, 300, 120, GetRs(kPkg, "Setup"));
     Put("SnapperSettingsContainer", snapper);
     Message(snapper, "SnapSizeMsg", "SnapSize");
     ZrWidget snap = CreateDropDownListBox(snapper, &MarkControlPanelChangedCB, 100, 15, 100, 88);
@@ -158,18 +157,19 @@ void BuildVisualizationTab(const char* package, const char* window, ZrWidget pag
     ZrFitDropDownListBoxHeight(angle);
     Put("StepDropDownList", angle);
     Message(snapper, "StepMsg", "PositioningStepDFLabel");
-    Put("StepDF", CreateDistField(snapper, &MarkControlPanelChangedField, nullptr, nullptr, 100,
-                                  70, 0, 8, "", 0, 0, 1, 1000000, nullptr));
+    Put("StepDF", CreateDistField(snapper, &MarkControlPanelChangedField, nullptr, nullptr, 100, 70,
+                                  0, 8, "", 0, 0, 1, 1000000, nullptr));
     ZrAutoSizeContainer(snapper, 5);
 
-    ZrWidget autoHide = CreateCheckBox(page, &MarkControlPanelChangedCB, 5, 250, "", 0, 0, 0, nullptr);
+    ZrWidget autoHide =
+        CreateCheckBox(page, &MarkControlPanelChangedCB, 5, 250, "", 0, 0, 0, nullptr);
     ZrAppendCheckBox(autoHide, GetRs(kPkg, "AutoHide"), "1");
     Put("AutoHideCheckBox", autoHide);
     ZrWidget look = CreateCheckBox(page, &MarkControlPanelChangedCB, 5, 275, "", 0, 0, 0, nullptr);
     ZrAppendCheckBox(look, GetRs(kPkg, "ToolboxLook"), "1");
     Put("ToolboxLookCheckBox", look);
-    Put("ResetDefaultsButtonVis", CreateButton(page, &PressReset, 5, 300,
-                                               GetRs(kPkg, "JpgDefaultLabel"), 0, 0, nullptr));
+    Put("ResetDefaultsButtonVis",
+        CreateButton(page, &PressReset, 5, 300, GetRs(kPkg, "JpgDefaultLabel"), 0, 0, nullptr));
 }
 
 void RefreshVisualizationTab(ZrWidget)
@@ -186,9 +186,11 @@ void RefreshVisualizationTab(ZrWidget)
         SetCommonSnapSize(1.0);
     }
     const char* tipSize = ZrToolTipSizeName();
-    ZrSelectCheckBoxWidget2(Find("ToolTipFontSzCheckBox"), tipSize && *tipSize ? tipSize : "Normal", 1);
+    ZrSelectCheckBoxWidget2(Find("ToolTipFontSzCheckBox"), tipSize && *tipSize ? tipSize : "Normal",
+                            1);
     const char* tipSpeed = ZrToolTipSpeedName();
-    ZrSelectCheckBoxWidget2(Find("ToolTipSpeedCheckBox"), tipSpeed && *tipSpeed ? tipSpeed : "Fast", 1);
+    ZrSelectCheckBoxWidget2(Find("ToolTipSpeedCheckBox"), tipSpeed && *tipSpeed ? tipSpeed : "Fast",
+                            1);
     SetOnOff("AutoHideCheckBox", GetAutoHideToolbox());
     SetOnOff("ToolboxLookCheckBox", GetToolboxFlatStyle());
 }
@@ -231,7 +233,8 @@ void UpdateCountPriceCheckBoxes()
     const struct {
         const char* window;
         const char* box;
-    } kPanels[] = {{"ControlPanel", "PriceCountCheck"}, {"TabbedControlPanel", "PriceCountCheckBox"}};
+    } kPanels[] = {{"ControlPanel", "PriceCountCheck"},
+                   {"TabbedControlPanel", "PriceCountCheckBox"}};
     for (const auto& panel : kPanels) {
         if (!ZrIsPopupVisible(ZrGetWidgetExact(kPkg, panel.window, "Window"))) continue;
         ZrWidget box = ZrGetWidgetExact(kPkg, panel.window, panel.box);

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
+#include "kernel/basic/decimal.h"
 #include "kernel/basic/lang.h"
+#include "kernel/basic/money.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/basic/timefmt.h"
 #include "kernel/basic/units.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
@@ -21,6 +24,16 @@ const std::filesystem::path kShipped = std::filesystem::path(
     std::string(ZR_SHIPPED_HOME).rfind('/', 0) == 0 ? "Z:" ZR_SHIPPED_HOME : ZR_SHIPPED_HOME);
 
 std::vector<std::string> gCalls;
+
+// Conventions once loaded are kept by language: a test that takes the files away forgets them.
+void FreeLanguageCaches()
+{
+    FreeDecimalCache();
+    FreeMoneyCache();
+    FreeSortCache();
+    FreeTimeCache();
+    FreeMetricsCache();
+}
 
 class CommonPrefsTest : public FilesTest {
 protected:
@@ -44,7 +57,9 @@ protected:
             gCalls.push_back("compression " + std::to_string(on));
         };
         hooks.InvalidatePrice = [] { gCalls.push_back("invalidate"); };
-        hooks.SetPriceStatusText = [](const char* t) { gCalls.push_back("price '" + std::string(t) + "'"); };
+        hooks.SetPriceStatusText = [](const char* t) {
+            gCalls.push_back("price '" + std::string(t) + "'");
+        };
         SetCommonPrefHooks(hooks);
     }
     void TearDown() override
@@ -53,6 +68,7 @@ protected:
         ResetUserInterfaceFlags();
         SetRsLanguage("default");
         FreeRsTables();
+        FreeLanguageCaches();
         FilesTest::TearDown();
     }
     static inline double snap_ = 1.0;
@@ -136,14 +152,21 @@ TEST_F(CommonPrefsTest, EachLanguageRemembersItsOwnUnitAndOddKindsChangeNothing)
     EXPECT_STREQ(StoredDistUnitName("swedish"), "m");
 }
 
-TEST_F(CommonPrefsTest, AMissingLanguageFolderIsLoggedAndDefaultConventionsAreLoaded)
+TEST_F(CommonPrefsTest, WithoutAnyLanguageConventionsTheStartIsLoggedAndReported)
 {
+    // A language without a folder of its own takes the default conventions; with no language
+    // folder at all the line goes to the log and the start-up failure is reported.
     PutPrefSTR("ZR", "Language", "klingon");
     ApplyCommonPrefs();
-    EXPECT_STREQ(GetRsLanguage(), "klingon");
-    EXPECT_NE(ReadBytes(dir() / "log.cfg").find("Can't find language resources zrdat/language for (klingon)"),
-              std::string::npos);
     EXPECT_FALSE(Reported("Program startup failed"));
+    std::filesystem::remove_all(dir() / "home" / "zrdat");
+    FreeLanguageCaches();
+    ApplyCommonPrefs();
+    EXPECT_STREQ(GetRsLanguage(), "klingon");
+    EXPECT_NE(ReadBytes(dir() / "log.cfg")
+                  .find("Can't find language resources zrdat/language for (klingon)"),
+              std::string::npos);
+    EXPECT_TRUE(Reported("Program startup failed, no resource files found!"));
 }
 
 TEST_F(CommonPrefsTest, UnknownTooltipTextsKeepTheSettingAndAreWrittenBackUnchanged)
@@ -187,8 +210,14 @@ TEST_F(CommonPrefsTest, FlagsWithoutAToolboxAreKeptUntilItExists)
 
 TEST(DistUnits, TheNineKindsAndTheirNames)
 {
-    const char* const names[] = {"m",  "mm",    "FeetAndInches",       "MAndFeetAndInches",
-                                 "cm", "FeetAndFracInches", "Inches", "InchesAndFracInches",
+    const char* const names[] = {"m",
+                                 "mm",
+                                 "FeetAndInches",
+                                 "MAndFeetAndInches",
+                                 "cm",
+                                 "FeetAndFracInches",
+                                 "Inches",
+                                 "InchesAndFracInches",
                                  "um"};
     for (int32_t kind = 1; kind <= 9; ++kind) {
         EXPECT_STREQ(DistUnitName(kind), names[kind - 1]);

@@ -5,19 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/container.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
-#include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/rs.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
+#include "tests/support/files_fixture.h"
 
 namespace {
 
@@ -58,11 +66,29 @@ ControlPanelTab* Full(const char* name)
     return tab;
 }
 
-class TabRegistryTest : public ::testing::Test {
+class TabRegistryTest : public files_test::FilesTest {
 protected:
     void SetUp() override
     {
-        ZrInitControls();
+        FilesTest::SetUp();
+        ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)),
+                             SW_SHOWNORMAL);
+        ZrInitWidgetTree();
+        ZrInitWidgetRegistry();
+        ZrInitPxPool();
+        ZrInitPopupTables();
+        ZrInitContainers();
+        ZrInitTabControls();
+        ZrInitButtonTable();
+        ZrCreateSysFonts();
+        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+        ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
+        // The panel's texts are there: no resource file is read.
+        InitRs();
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        PutRs("ZRControlPanelLabel", "default", strdup("Settings"));
         gLog.clear();
         gRefuse = 0;
     }
@@ -76,14 +102,28 @@ protected:
             DestroyPopupWindow(window);
         }
         FreeControlPanelTabs();
+        ZrRemoveWidget("ZR", "Main", "Window");
+        FreeRsTables();
+        DestroyWindow(main_);
+        ZrDeleteSysFonts();
+        ZrFreeButtonTable();
+        ZrExitTabControls();
+        ZrExitContainers();
+        ZrFreePopupTables();
+        ZrExitPxPool();
+        ZrFreeWidgetRegistry();
+        ZrExitWidgetTree();
+        for (const std::string& report : Reports()) ADD_FAILURE() << report;
+        FilesTest::TearDown();
     }
     static void DestroyPopupWindow(ZrWidget window)
     {
         DestroyWindow(reinterpret_cast<HWND>(window));
     }
+    HWND main_ = nullptr;
 };
 
-TEST_F(TabRegistryTest, TabsKeepTheirOrderAndTheFirstRegistrationOfANameWins)
+TEST(TabRegistry, TabsKeepTheirOrderAndTheFirstRegistrationOfANameWins)
 {
     EXPECT_EQ(CountControlPanelTabs(), 0);
     EXPECT_STREQ(GetControlPanelTabName(0), "");
@@ -102,6 +142,8 @@ TEST_F(TabRegistryTest, TabsKeepTheirOrderAndTheFirstRegistrationOfANameWins)
     EXPECT_STREQ(GetControlPanelTabName(-1), "");
     EXPECT_STREQ(GetControlPanelTab(1)->package, "Dravik");
     EXPECT_STREQ(GetControlPanelTab(0)->package, "ZR");
+    FreeControlPanelTabs();
+    EXPECT_EQ(CountControlPanelTabs(), 0);
 }
 
 TEST_F(TabRegistryTest, ThePanelWalksEnabledTabsFromLastToFirstEachWithItsOwnPage)
@@ -146,11 +188,11 @@ TEST_F(TabRegistryTest, ThePanelWalksEnabledTabsFromLastToFirstEachWithItsOwnPag
     gRefuse = 0;
     EXPECT_EQ(PressControlPanelCancel(), 1);
     EXPECT_FALSE(ZrIsPopupVisible(ZrGetWidgetExact("ZR", "TabbedControlPanel", "Window")));
-    const std::vector<std::string> walked = {
-        "refresh Tab2", "refresh Tab0",                                  // shown
-        "apply Tab2",   "apply Tab0",                                    // Apply
-        "apply Tab2",                                                    // OK refused at once
-        "cancel Tab2",  "cancel Tab0",  "close Tab2", "close Tab0"};  // Cancel hides
+    const std::vector<std::string> walked = {"refresh Tab2", "refresh Tab0",  // shown
+                                             "apply Tab2",   "apply Tab0",    // Apply
+                                             "apply Tab2",                    // OK refused at once
+                                             "cancel Tab2",  "cancel Tab0",
+                                             "close Tab2",   "close Tab0"};  // Cancel hides
     EXPECT_EQ(gLog, walked);
 }
 
@@ -172,8 +214,8 @@ TEST(JpgQuality, PresetsByQualityAndTheStoredZeroReadsAs85)
     const struct {
         int32_t q;
         const char* preset;
-    } cases[] = {{0, "Medium"},  {1, "Low"},    {24, "Low"},  {25, "Medium"}, {74, "Medium"},
-                 {75, "High"},   {99, "High"},  {100, "Max"}, {101, "Medium"}, {-5, "Medium"}};
+    } cases[] = {{0, "Medium"}, {1, "Low"},   {24, "Low"},  {25, "Medium"},  {74, "Medium"},
+                 {75, "High"},  {99, "High"}, {100, "Max"}, {101, "Medium"}, {-5, "Medium"}};
     for (const auto& c : cases) EXPECT_STREQ(JpgPresetFor(c.q), c.preset) << c.q;
 }
 

@@ -140,15 +140,17 @@ TEST_F(FileLocationTest, TheStandardLocationsInTheirOrder)
 {
     RegisterDefaultFileLocations();
     RegisterDefaultFileLocations();  // duplicates add nothing
-    const char* const names[] = {"curpath",        "ACadPath",   "emfpath",
-                                 "vrmlpath",       "favoritespath", "DBMSExportPath",
-                                 "BitmapPath",     "Import3DPath",  "texturepath"};
+    const char* const names[] = {"curpath",    "ACadPath",      "emfpath",
+                                 "vrmlpath",   "favoritespath", "DBMSExportPath",
+                                 "BitmapPath", "Import3DPath",  "texturepath"};
     ASSERT_EQ(CountSeq(GetFileLocations()), 9);
     for (int i = 0; i < 9; ++i) {
         const FileLocation* loc = GetFileLocationAt(GetFileLocations(), i);
         EXPECT_STREQ(loc->name, names[i]);
         EXPECT_EQ(loc->useDefault, 0);
-        if (i < 8) EXPECT_EQ(std::string(loc->path), personal_) << names[i];
+        if (i < 8) {
+            EXPECT_EQ(std::string(loc->path), personal_) << names[i];
+        }
     }
     const std::string textures = GetFileLocationAt(GetFileLocations(), 8)->path;
     EXPECT_NE(textures.find("lads"), std::string::npos) << textures;
