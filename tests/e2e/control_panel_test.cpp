@@ -113,7 +113,7 @@ struct PanelRun {
         }
         p = harness::Launch(sandbox.Exe());
         popup = p.handle ? harness::WaitForWindow(p, "zr-popup") : nullptr;
-        if (popup) tabs = harness::WaitForChild(popup, "SysTabControl32");
+        if (popup) tabs = harness::WaitForChild(popup, "SysTabControl32", 2000);
     }
     ~PanelRun() { harness::Kill(p); }
     std::string PrefFile() const { return sandbox.UserDataDir() + "\\pref.dat"; }
@@ -207,4 +207,38 @@ TEST(ControlPanelE2E, TheGermanPanel)
     PostMessageA(run.popup, WM_CLOSE, 0, 0);
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);
     EXPECT_EQ(run.Prefs(), Record("ZR", "Language", "german") + "\r\n");
+}
+
+TEST(ControlPanelE2E, TheSinglePagePanelStoresWhatItShows)
+{
+    PanelRun run(Record("ZR", "UseOldControlPanel", "1") + "\r\n");
+    ASSERT_NE(run.popup, nullptr) << "no panel from " << ProbePath();
+    EXPECT_EQ(harness::WindowText(run.popup), "Control panel");
+    EXPECT_EQ(run.tabs, nullptr);
+    HWND apply = WithText(run.popup, "Button", "Apply");
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(apply));
+    // Drawings are always compressed: the switch shows it and is greyed.
+    HWND compression = WithText(run.popup, "Button", "Compress drawing files");
+    ASSERT_NE(compression, nullptr);
+    EXPECT_EQ(SendMessageA(compression, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_FALSE(IsWindowEnabled(compression));
+    // OK, Cancel and Apply side by side at the right.
+    RECT ok {}, cancel {}, applied {};
+    GetWindowRect(WithText(run.popup, "Button", "OK"), &ok);
+    GetWindowRect(WithText(run.popup, "Button", "Cancel"), &cancel);
+    GetWindowRect(apply, &applied);
+    EXPECT_EQ(cancel.left, ok.right + 6);
+    EXPECT_EQ(applied.left, cancel.right + 6);
+    Keep(run.popup, "control-panel-single");
+
+    HWND slow = WithText(run.popup, "Button", "Slow");
+    ASSERT_NE(slow, nullptr);
+    ClickBox(slow);
+    ASSERT_TRUE(WaitEnabled(apply, true));
+    Click(WithText(run.popup, "Button", "OK"));
+    EXPECT_EQ(harness::WaitForExit(run.p), 0u);
+    const std::string prefs = run.Prefs();
+    EXPECT_NE(prefs.find(Record("ZR", "HelpTextSpeed", "Slow")), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find(Record("ZR", "NoCompress", "0")), std::string::npos) << prefs;
 }

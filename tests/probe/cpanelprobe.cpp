@@ -1,6 +1,7 @@
 // A small program for the end-to-end test of the control panel: it reads the preferences of its
 // installation, puts the common ones into effect, registers the kernel's tabs and file locations
-// and shows the tabbed control panel; it ends once the panel is hidden (OK, Cancel, close box).
+// and opens the control panel as the menu command does (the single-page one when the preference
+// "UseOldControlPanel" is set); it ends once the panel is hidden (OK, Cancel, close box).
 //   cpanelprobe
 #include <windows.h>
 
@@ -19,12 +20,14 @@
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
+#include "kernel/ui/popup/singlepanel.h"
 
 namespace {
 
 void CALLBACK WatchPanel(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (!ZrIsPopupVisible(ZrGetWidgetExact("ZR", "TabbedControlPanel", "Window")))
+    if (!ZrIsPopupVisible(ZrGetWidgetExact("ZR", "TabbedControlPanel", "Window")) &&
+        !ZrIsPopupVisible(ZrGetWidgetExact("ZR", "ControlPanel", "Window")))
         PostQuitMessage(0);
 }
 
@@ -48,7 +51,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ZrPutWidget("ZR", "Main", "Window", main);
     RegisterDefaultFileLocations();
     RegisterKernelControlPanelTabs();
-    ShowTabbedControlPanel();
+    OpenControlPanel();
     SetTimer(nullptr, 0, 100, &WatchPanel);
     return ZrNotifyMainLoop(main);
 }

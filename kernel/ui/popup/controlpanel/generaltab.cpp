@@ -407,10 +407,7 @@ void BuildGeneralTab(const char* package, const char* window, ZrWidget page)
 
     LayOut();
     ApplyCommonPrefs();
-    SetPkgLanguages(GetMainPkgName());
-    // Without a main package the base class's list is the one offered.
-    if (!GetControlPanelLanguages() || CountSeq(GetControlPanelLanguages()) == 0)
-        OfferStandardLanguages();
+    OfferMainPkgLanguages();
     ZrEnableWidget(Find("FileLocationBrowseBTN"), 0);
 }
 

@@ -17,8 +17,10 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/units.h"
+#include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/quit.h"
+#include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/uiflags.h"
 
@@ -232,4 +234,10 @@ void LoadControlPanelTexts()
 {
     if (strcmp(GetRs(kPkg, "ControlPanelLabel"), "ControlPanelLabel") == 0)
         LoadResFileIn(GetHomeDir(), "/res/draw/cpanel.res", 0);
+}
+
+void OfferMainPkgLanguages()
+{
+    SetPkgLanguages(GetMainPkgName());
+    if (!gLanguages || CountSeq(gLanguages) == 0) OfferStandardLanguages();
 }

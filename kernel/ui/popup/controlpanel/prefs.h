@@ -40,6 +40,9 @@ strpseq* GetControlPanelLanguages();
 // The list of the package base class's language slot: clears, adds the standard languages and
 // refills the lists on screen.
 void OfferStandardLanguages();
+// The main product package offers its languages (its language slot); without one the package
+// base class's standard list is offered.
+void OfferMainPkgLanguages();
 void RefillLanguageLists();
 // 1 while RefillLanguageLists sets the drop-downs (their hooks then do nothing).
 int32_t IsRefillingLanguageLists();
