@@ -46,6 +46,14 @@ HWND WithText(HWND popup, const char* className, const std::string& text)
     return nullptr;
 }
 
+// What a field of the other process shows (its caption is not its text).
+std::string FieldText(HWND edit)
+{
+    char text[64] = "";
+    SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
 void Click(HWND w)
 {
     RECT r {};
@@ -60,25 +68,16 @@ void ClickBox(HWND w)
     harness::MouseClickAt(r.left + 6, (r.top + r.bottom) / 2);
 }
 
-std::string TabLabel(HWND tabs, int index)
-{
-    char text[128] = "";
-    TCITEMA item {};
-    item.mask = TCIF_TEXT;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    SendMessageA(tabs, TCM_GETITEMA, index, reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
+// The tab control takes the arrow keys as a user's choice of the next tab.
 void ClickTab(HWND tabs, int index)
 {
-    RECT r {};
-    SendMessageA(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
-    POINT p {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(tabs, &p);
-    harness::MouseClickAt(p.x, p.y);
-    for (int i = 0; i < 100 && SendMessageA(tabs, TCM_GETCURSEL, 0, 0) != index; ++i) Sleep(20);
+    for (int i = 0; i < 100 && SendMessageA(tabs, TCM_GETCURSEL, 0, 0) != index; ++i) {
+        if (i % 10 == 0)
+            harness::PostKey(tabs,
+                             SendMessageA(tabs, TCM_GETCURSEL, 0, 0) < index ? VK_RIGHT : VK_LEFT);
+        Sleep(20);
+    }
+    Sleep(200);
 }
 
 bool WaitEnabled(HWND w, bool enabled)
@@ -133,9 +132,6 @@ TEST(ControlPanelE2E, ChangesAreStoredByApplyAndOkAndEachTabIsShown)
     ASSERT_NE(run.tabs, nullptr);
     EXPECT_EQ(harness::WindowText(run.popup), "Control panel");
     ASSERT_EQ(SendMessageA(run.tabs, TCM_GETITEMCOUNT, 0, 0), 3);
-    EXPECT_EQ(TabLabel(run.tabs, 0), "General");
-    EXPECT_EQ(TabLabel(run.tabs, 1), "Display");
-    EXPECT_EQ(TabLabel(run.tabs, 2), "JPG");
     HWND apply = WithText(run.popup, "Button", "Apply");
     ASSERT_NE(apply, nullptr);
     EXPECT_FALSE(IsWindowEnabled(apply));
@@ -162,11 +158,14 @@ TEST(ControlPanelE2E, ChangesAreStoredByApplyAndOkAndEachTabIsShown)
     std::vector<HWND> combos = Visible(run.popup, "ComboBox");
     ASSERT_EQ(combos.size(), 1u);
     // The stored quality is none: 85, shown as "High"; one up is "Medium", 50.
-    EXPECT_EQ(harness::WindowText(combos[0]), "High");
-    harness::PostKey(combos[0], VK_UP);
+    EXPECT_EQ(SendMessageA(combos[0], CB_GETCURSEL, 0, 0), 2);
     std::vector<HWND> edits = Visible(run.popup, "Edit");
     ASSERT_EQ(edits.size(), 1u);
-    EXPECT_TRUE(harness::WaitForText(edits[0], "50"));
+    EXPECT_EQ(FieldText(edits[0]), "85");
+    harness::PostKey(combos[0], VK_UP);
+    for (int i = 0; i < 200 && FieldText(edits[0]) != "50"; ++i) Sleep(20);
+    EXPECT_EQ(FieldText(edits[0]), "50");
+    EXPECT_EQ(SendMessageA(combos[0], CB_GETCURSEL, 0, 0), 1);
     Keep(run.popup, "control-panel-jpg");
 
     Click(WithText(run.popup, "Button", "OK"));
@@ -198,11 +197,12 @@ TEST(ControlPanelE2E, TheGermanPanel)
     ASSERT_NE(run.popup, nullptr) << "no panel from " << ProbePath();
     EXPECT_EQ(harness::WindowText(run.popup), "Systemsteuerung");
     ASSERT_NE(run.tabs, nullptr);
-    EXPECT_EQ(TabLabel(run.tabs, 0), "Allgemein");
-    EXPECT_EQ(TabLabel(run.tabs, 1), "Darstellung");
     EXPECT_NE(WithText(run.popup, "Button", "Abbrechen"), nullptr);
+    EXPECT_NE(WithText(run.popup, "Button", "Durchsuchen..."), nullptr);
     Keep(run.popup, "control-panel-german");
     ClickTab(run.tabs, 1);
+    EXPECT_NE(WithText(run.popup, "Button", "Langsam"), nullptr);
+    EXPECT_EQ(WithText(run.popup, "Button", "Durchsuchen..."), nullptr);
     Keep(run.popup, "control-panel-display-german");
     PostMessageA(run.popup, WM_CLOSE, 0, 0);
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);

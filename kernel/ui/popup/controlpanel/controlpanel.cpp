@@ -157,7 +157,8 @@ void BuildPages(ZrWidget control)
         if (!tab->enabled) continue;
         char name[32];
         snprintf(name, sizeof name, "Tab%d", static_cast<int>(i));
-        ZrWidget page = CreateControl(tabs, nullptr, nullptr, 50, 50, 100, 100, nullptr, 1, 0);
+        ZrWidget page = CreateControl(ZrGetTabControl(tabs), nullptr, nullptr, 50, 50, 100, 100,
+                                      nullptr, 1, 0);
         ZrPutWidget(kPkg, kWindow, name, page);
         ZrAppendTabControl(tabs, page, GetRs(tab->package, tab->name), name);
         if (tab->build) tab->build(tab->package, kWindow, page);

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
@@ -68,11 +68,13 @@ void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kWindow, name, w
 
 FontWord SheetFont() { return MakeFont(4, 0, 0); }
 
+// Measured in the user-interface face, as the browse button shows its label.
 int TextWidth(const char* text)
 {
-    double width = 0;
-    ScrnTextWidthUnrotated(12, SheetFont(), text ? text : "", &width);
-    return static_cast<int>(std::ceil(width));
+    const ButtonInfo* info = ZrGetButtonInfo(Find("FileLocationBrowseBTN"));
+    int width = 0, height = 0;
+    if (info) ZrButtonTextSize(info, text ? text : "", &width, &height);
+    return width;
 }
 
 void FreeSheetData()
@@ -297,7 +299,8 @@ void LayOut()
     ZrSetWidgetPos(where, ZrGetWidgetX(misc),
                    std::max(ZrGetWidgetDown(misc), ZrGetWidgetDown(files)) + 12);
     ZrSetWidgetPos(sheet, 9, 20);
-    ZrSetWidgetWidth(sheet, width - 18);
+    // Room for the nine standard locations and the header, with the scroll bar below.
+    ZrSetWidgetSize(sheet, width - 18, 14 * 10 + 20);
     ZrSetWidgetPos(browse, ZrGetWidgetRight(sheet) - ZrGetWidgetWidth(browse),
                    ZrGetWidgetDown(sheet) + 6);
     ZrSetWidgetSize(where, width, ZrGetWidgetDown(browse) + 8);
