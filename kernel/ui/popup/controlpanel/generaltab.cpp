@@ -300,7 +300,7 @@ void LayOut()
                    std::max(ZrGetWidgetDown(misc), ZrGetWidgetDown(files)) + 12);
     ZrSetWidgetPos(sheet, 9, 20);
     // Room for the nine standard locations and the header, with the scroll bar below.
-    ZrSetWidgetSize(sheet, width - 18, 14 * 10 + 20);
+    ZrSetWidgetSize(sheet, width - 18, 16 * 10 + 22);
     ZrSetWidgetPos(browse, ZrGetWidgetRight(sheet) - ZrGetWidgetWidth(browse),
                    ZrGetWidgetDown(sheet) + 6);
     ZrSetWidgetSize(where, width, ZrGetWidgetDown(browse) + 8);
