@@ -31,6 +31,7 @@
 #include "kernel/common/config.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/autosave.h"
 #include "kernel/core/progend.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
@@ -54,7 +55,9 @@ static void ParseModeSwitches()
     if (ZrHasArgument("user")) SetDeveloperMode(0, 0);
 }
 
-static void CloseMainWindow() { ZrDestroyWindow(ZrGetMainWindow()); }
+// Closing the main window ends the main loop; the program's end destroys the window after the
+// quit callbacks ran.
+static void CloseMainWindow() { ZrPostQuit(); }
 
 // The start-up picture while the packages load; a developer starts often and waits for nothing.
 static void ShowStartupPicture(ZrWidget mainWindow)
@@ -118,6 +121,8 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     SetCrashReportComposer(ComposeCrashReport);
     SetCrashFileFolders(GetDataHomeDir, GetUserDataDir);
     AddCrashReportCallback(AttachCrashFiles);
+    LoadAutoSavePrefs();
+    OfferAutoSaveRecovery();
 
     ZrSetFloatControlWord();
     QuitProgram(ZrRunGuarded(RunMainLoop, CrashFilter, ShowExceptionBox, 1));
