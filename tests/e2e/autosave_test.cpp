@@ -58,7 +58,9 @@ TEST(AutoSaveE2E, AKilledRunOffersItsCopyAndTheDrawingComesBack)
     harness::Process first = harness::Launch(
         sandbox.Exe(), {harness::ToWinPath(out), harness::ToWinPath(kept.string()), "save"});
     ASSERT_NE(first.handle, nullptr);
-    ASSERT_TRUE(WaitForCopy(autosave / "drawing.zr~")) << "no copy in " << autosave;
+    ASSERT_TRUE(WaitForCopy(autosave / "drawing.zr~"))
+        << "no copy in " << autosave << "; the probe says: " << harness::ReadTextFile(out)
+        << " and ended with " << harness::WaitForExit(first, 0);
     // Killed between two autosave cycles: nothing of the program's end runs.
     harness::Kill(first);
     ASSERT_TRUE(fs::exists(autosave / "session.zrrun"));

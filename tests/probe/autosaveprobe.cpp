@@ -107,10 +107,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     RegisterHomeDirs();
     ZrInitControls();
     InitRs();
+    SetRsLanguage("english");
     PutRSPkg("", nullptr);
     PutRSPkg("ZR", "");
     LoadResFileIn(GetHomeDir(), "/res/draw/common.res", static_cast<int32_t>(0x80000000u));
     if (!LoadPrefs(1)) return 3;
+
     InitKernelSymbols();
     SnapperClass* shelf = NewSnapperClass("AutoSaveProbe", "Shelf", nullptr, nullptr, nullptr);
 
@@ -124,15 +126,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     SetDrawingHooks(hooks);
     SetAutoSaveHooks({IsPending, SetPending, nullptr, nullptr, nullptr, nullptr, nullptr});
     ZrWidget owner = ZrCreateWindow(nullptr, 300, 200, "autosaveprobe", nullptr);
+    Write(out, "window made\n");
 
     if (mode == "save") {
         Add(shelf, 1, 2);
         Add(shelf, 3, 4);
         Add(shelf, 5, 6);
+        Write(out, "saving\n");
         std::string plain = folder + "\\drawing.zr", packed = folder + "\\drawing-compressed.zr";
         if (!SaveDrawing(plain.c_str(), 0, 0, 0, 1, nullptr) ||
-            !SaveDrawing(packed.c_str(), 0, 1, 0, 0, nullptr))
+            !SaveDrawing(packed.c_str(), 0, 1, 0, 0, nullptr)) {
+            Write(out, "not saved in " + folder + "\n");
             return 4;
+        }
         PutCurFileName(plain.c_str());
         gPending = 0;
         Add(shelf, 7, 8);  // the change only the copy holds

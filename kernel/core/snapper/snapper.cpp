@@ -13,6 +13,7 @@
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/rotated.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
@@ -139,6 +140,8 @@ void DeleteSnapper(Snapper* obj)
         return;
     }
     CheckDeletedInDeveloperMode(obj);
+    // A notice left for it would go to whatever object is made at its address next.
+    CancelRotatedNotice(obj);
 
     std::free(obj->views);
     obj->views = nullptr;
