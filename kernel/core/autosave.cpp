@@ -467,10 +467,10 @@ int32_t AutoSaveTimer()
 
 namespace {
 
-bool LoadCopy(const char* path)
+bool LoadCopy(const char* path, int32_t remember)
 {
     if (DrawingSlots().newDrawing) DrawingSlots().newDrawing();
-    int32_t r = LoadDrawingFile(path, 1);
+    int32_t r = LoadDrawingFile(path, remember);
     bool failed = r >= kLoadNotDrawing && r <= kLoadUnreadable;
     if (!failed && r != kLoadOk) failed = true;
     if (!failed && IsLoadAbortedByUser()) {
@@ -521,7 +521,7 @@ void OpenAutoSaveFile()
     PutPrefINT(kPkg, "WinDlgAutoSaveOpenFilterInx", index);
     SavePrefs();
     ZrPushCursor(ZR_CURSOR_WAIT);
-    bool ok = LoadCopy(path);
+    bool ok = LoadCopy(path, 1);
     ZrPopCursor();
     if (!ok)
         ZrDoNoticeRs(kPkg, nullptr, "CannotLoadFile", kNoticeIconWarning, 1, "Continue", nullptr,
@@ -547,7 +547,8 @@ int32_t RecoverAutoSaveCopy()
     GetAutoSaveDir(folder, sizeof folder);
     std::string path = CopyPath(folder, GetStrSeq(list, list->first), 0);
     ZrPushCursor(ZR_CURSOR_WAIT);
-    bool ok = LoadCopy(path.c_str());
+    // A copy offered by itself is no file the user chose: it stays out of the recent files.
+    bool ok = LoadCopy(path.c_str(), 0);
     ZrPopCursor();
     if (!ok) return 0;
     // The drawing came from a copy: it is not saved under its own name yet.

@@ -16,6 +16,7 @@
 #include "kernel/basic/timer.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/recentfiles.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/drawing_fixture.h"
 
@@ -33,6 +34,14 @@ int32_t gRendering = 0;
 int32_t IsPending() { return gPending; }
 void SetPending(int32_t pending) { gPending = pending; }
 int32_t IsDragging() { return gDragging; }
+std::string gOffered;
+int32_t gChoose = 0;
+int32_t Choose(char* path, int32_t* filterIndex, const char*)
+{
+    gOffered = path;
+    *filterIndex = 2;
+    return gChoose;
+}
 int32_t IsRendering() { return gRendering; }
 
 class AutoSave : public DrawingTest {
@@ -43,13 +52,17 @@ protected:
         UsePathVars({});
         gPending = gDragging = gRendering = 0;
         SetAutoSaveHooks(
-            {IsPending, SetPending, IsDragging, IsRendering, nullptr, nullptr, nullptr});
+            {IsPending, SetPending, IsDragging, IsRendering, nullptr, nullptr, Choose});
+        gOffered.clear();
+        gChoose = 0;
+        FreeRecentFiles();
         SetAutoTestRunning(0);
     }
 
     void TearDown() override
     {
         FreeAutoSave();
+        FreeRecentFiles();
         FreePrefs();
         FreeHomeDirs();
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
@@ -310,6 +323,27 @@ TEST_F(AutoSave, IntervalsFromPreferencesStayUsable)
     }
 }
 
+TEST_F(AutoSave, TheOpenCopyCommandOffersTheNewestCopy)
+{
+    StartAutoSave(5);
+    Place(Shelf(), 4, 5);
+    ASSERT_TRUE(AutoSaveAs("C:\\plans\\hall.zr"));
+    ClearDrawing();
+    // Cancelled: nothing is loaded and the choice is not kept.
+    OpenAutoSaveFile();
+    EXPECT_EQ(fs::path(gOffered), fs::absolute(Copy("hall.zr~")));
+    EXPECT_TRUE(Drawing().empty());
+    EXPECT_FALSE(HasPref("ZR", "WinDlgAutoSaveOpenFilterInx"));
+    gChoose = 1;
+    OpenAutoSaveFile();
+    ASSERT_EQ(Drawing().size(), 1u);
+    EXPECT_EQ(GetObjPos(Drawing()[0]).y, 5);
+    EXPECT_EQ(GetPrefINT("ZR", "WinDlgAutoSaveOpenFilterInx"), 2);
+    EXPECT_EQ(HasAutoSaveFile(), 1);
+    StopAutoSave();
+    EXPECT_EQ(HasAutoSaveFile(), 0);
+}
+
 TEST(AutoSaveRecovery, OfferedOnlyForACopyOfTheRunThatDidNotEnd)
 {
     struct Case {
@@ -350,6 +384,7 @@ TEST_F(AutoSave, AKilledRunIsRecoveredAtTheNextStart)
     ASSERT_EQ(Drawing().size(), 2u);
     EXPECT_EQ(GetObjPos(Drawing()[1]).x, 30);
     EXPECT_EQ(IsAutoSaveRecoveryPending(), 0);
+    EXPECT_EQ(GetRecentFileCount(), 0);  // an offered copy is no file the user opened
 
     // That run ends in order: the start after it offers nothing.
     EndAutoSaveSession();
