@@ -247,6 +247,8 @@ int32_t CompressFileToStream(const char* path)
 
 void SetFileMessageSink(FileMessageFn sink) { gMessageSink = sink; }
 
+FileMessageFn GetFileMessageSink() { return gMessageSink; }
+
 void ShowFileMessage(const char* key, const char* path, int32_t icon)
 {
     const char* format = GetRs("ZR", key);

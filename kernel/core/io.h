@@ -92,5 +92,6 @@ void CancelLoad();
 // the notice; tests put a recorder in its place. Null: the notice again.
 typedef void (*FileMessageFn)(const char* key, const char* text, int32_t icon);
 void SetFileMessageSink(FileMessageFn sink);
+FileMessageFn GetFileMessageSink();
 void ShowFileMessage(const char* key, const char* path, int32_t icon);
 void ShowFileText(const char* key, const char* text, int32_t icon);

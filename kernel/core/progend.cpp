@@ -20,8 +20,9 @@ void QuitProgram(int32_t status)
     RunQuitCallbacksToEnd();
     ZrPumpMessages(nullptr);
     if (status != 0) std::exit(status);
-    if (IsDeveloper()) FreeAllAtExit();
+    // The windows go before the tables: their destroy handlers still find everything they use.
     ZrQuit();
+    if (IsDeveloper()) FreeAllAtExit();
     FreeEnvValues();
     FreeHomeDirs();
     std::exit(0);

@@ -476,10 +476,14 @@ TEST_F(ResFileTest, ShippedKernelTextsLoadInEveryShippedLanguage)
         const char* quit;
         const char* caption;
         const char* colour;
+        const char* notDrawing;  // a drawing file's message, looked up in the kernel's package
     } cases[] = {
-        {"default", "Quit", "Dravik Design - Error", "White"},
-        {"english", "Quit", "Dravik Design - Error", "White"},
-        {"german", "Beenden", "Dravik Design - Fehler", "Wei\xDF"},
+        {"default", "Quit", "Dravik Design - Error", "White",
+         "This file is not a Dravik Design drawing."},
+        {"english", "Quit", "Dravik Design - Error", "White",
+         "This file is not a Dravik Design drawing."},
+        {"german", "Beenden", "Dravik Design - Fehler", "Wei\xDF",
+         "Diese Datei ist keine Dravik Design-Zeichnung."},
     };
     for (const Case& c : cases) {
         ForgetStrings();
@@ -490,6 +494,7 @@ TEST_F(ResFileTest, ShippedKernelTextsLoadInEveryShippedLanguage)
         EXPECT_STREQ(GetRs("ZR", "Quit"), c.quit);
         EXPECT_STREQ(GetRs("ZR", "OstravendError"), c.caption);
         EXPECT_STREQ(GetRs("ZR", "Color3"), c.colour);
+        EXPECT_STREQ(GetRs("ZR", "NotZrFile"), c.notDrawing);
         EXPECT_STREQ(GetRs("ZRMain", "Title"), "Dravik Design");
         EXPECT_NE(std::string(GetRs("ZR", "PrefSharingViolation"))
                       .find("\"" + std::string(GetRs("ZR", "Retry")) + "\""),

@@ -74,6 +74,19 @@ TEST_F(RotatedTest, PooledCancelledAndClearedObjectsHearNothing)
     EXPECT_EQ(Calls(kept), 1);
 }
 
+// A deleted object leaves no notice behind that a new object at its address would get.
+TEST_F(RotatedTest, DeletingAnObjectTakesItsNoticeAway)
+{
+    Snapper* a = Make(klass_);
+    Snapper* b = Make(klass_);
+    NotifyRotatedLater(a);
+    NotifyRotatedLater(b);
+    DeleteSnapper(a);
+    EXPECT_EQ(CountRotatedNotices(), 1);
+    FlushRotatedNotices();
+    EXPECT_EQ(gCalls, std::vector<Snapper*> {b});
+}
+
 TEST_F(RotatedTest, AnObjectAlreadyPooledIsNotQueued)
 {
     Snapper* a = Make(klass_);

@@ -146,6 +146,20 @@ TEST_F(PreviewE2E, PagesTreeZoomAndNavigation)
     harness::Capture shot = harness::CaptureWindow(popup);
     EXPECT_GT(shot.DistinctColours(), 3u);
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/print-preview.bmp"));
+    // The tool bar's buttons show the program's icons: print, zoom in and out, next and last
+    // page are enabled here and drawn in the icons' ink.
+    int inked = 0;
+    for (HWND button : Descendants(popup, "Button")) {
+        const std::string text = harness::WindowText(button);
+        if (!text.empty() && text[0] != '#') continue;
+        harness::Capture b = harness::CaptureWindow(button);
+        for (unsigned pixel : b.pixels)
+            if (pixel == 0x1E2846u || pixel == 0x145AC8u) {
+                inked++;
+                break;
+            }
+    }
+    EXPECT_GE(inked, 5);
 
     // End: the last page of the last job.
     harness::PostKey(paper, VK_END);

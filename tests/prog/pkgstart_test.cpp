@@ -9,11 +9,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/basic/cstr.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/home.h"
@@ -22,7 +25,10 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/autosave.h"
 #include "kernel/core/progend.h"
+#include "kernel/core/recentfiles.h"
+#include "kernel/core/rotated.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
@@ -240,4 +246,69 @@ TEST_F(PkgStartTest, FullStartInitialisesEveryPackage)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "full start ok");
+}
+
+// The release order of the program's end: each module once, and what a release still uses goes
+// after it.
+TEST(KernelReleases, EachModuleOnceAndItsUsersFirst)
+{
+    int32_t count = 0;
+    const KernelRelease* releases = GetKernelReleases(&count);
+    ASSERT_GT(count, 0);
+    std::map<std::string, int> at;
+    std::set<void (*)()> functions;
+    for (int i = 0; i < count; ++i) {
+        EXPECT_TRUE(at.emplace(releases[i].name, i).second) << releases[i].name;
+        EXPECT_TRUE(functions.insert(releases[i].release).second) << releases[i].name;
+    }
+    const std::pair<const char*, const char*> before[] = {
+        {"config tables", "preferences"},
+        {"object reader", "class tables"},
+        {"object writer symbols", "property tables"},
+        {"reference tables", "deletion pool"},
+        {"deletion pool", "snapper module"},
+        {"toolbox objects", "snapper module"},
+        {"snapper module", "rotation notices"},
+        {"rotation notices", "layers"},
+        {"packages", "class tables"},
+        {"class tables", "unnamed classes"},
+        {"class tables", "attaches"},
+        {"attaches", "property tables"},
+        {"property tables", "live snappers"},
+        {"table databases", "database binding"},
+    };
+    for (const auto& [first, second] : before) {
+        ASSERT_TRUE(at.count(first) && at.count(second)) << first << " / " << second;
+        EXPECT_LT(at[first], at[second]) << first << " before " << second;
+    }
+    EXPECT_STREQ(releases[count - 1].name, "basic lists");
+}
+
+// Every release sets its module back to empty: a second walk frees nothing twice, and the kernel
+// and the packages start again on what is left.
+TEST_F(PkgStartTest, ReleasedTablesAreEmptyAndTheKernelStartsAgain)
+{
+    static fs::path folder;
+    folder = dir();
+    EXPECT_EXIT(
+        {
+            StartPackages();
+            if (!Reports().empty()) std::exit(3);
+            PutPrefINT("ZR", "AutoSaveActive", 1);
+            LoadAutoSavePrefs();
+            AddRecentFile(CStr("C:\\plans\\a.zr"), 0);
+            FreeKernelTables();
+            FreeKernelTables();
+            bool empty = IsAutoSaveActive() == 0 && CountTimers() == 0 &&
+                         GetRecentFileCount() == 0 && CountRotatedNotices() == 0 &&
+                         GetPrefINT("ZR", "AutoSaveActive") == 0;
+            StartPackages();
+            bool again = Reports().empty() && IsPkgLoaded("StdCommon") &&
+                         GetTupleFLOAT("DravikMain", "PriceList", "407.100.75", "price") > 0;
+            FreeKernelTables();
+            fs::remove_all(folder);
+            std::fprintf(stderr, "empty %d again %d\n", empty, again);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "empty 1 again 1");
 }

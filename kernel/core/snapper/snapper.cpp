@@ -14,6 +14,7 @@
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/rotated.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
@@ -141,6 +142,8 @@ void DeleteSnapper(Snapper* obj)
         return;
     }
     CheckDeletedInDeveloperMode(obj);
+    // A notice left for it would go to whatever object is made at its address next.
+    CancelRotatedNotice(obj);
 
     // A view never keeps an entry of a freed object: it leaves them, its area erased.
     for (int32_t n = 0; IsInView(obj) && n < 64; n++) RemoveFromView(obj, 1);

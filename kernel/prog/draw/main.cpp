@@ -33,17 +33,65 @@
 #include "kernel/common/config.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/autosave.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/progend.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/price.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/crashinfo.h"
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "kernel/ui/main/status.h"
+#include "kernel/ui/popup/controlpanel/controlpanel.h"
+#include "kernel/ui/popup/controlpanel/prefs.h"
+#include "kernel/ui/popup/controlpanel/tabs.h"
+#include "kernel/ui/popup/objmove.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/main");
+
+namespace {
+
+// Autosave and the control panel ask the current drawing, dragging, undo and the drawing window.
+void RegisterDrawingWindowUsers()
+{
+    AutoSaveHooks autosave {};
+    autosave.isAutoSavePending = IsAutosavePending;
+    autosave.setAutoSavePending = SetAutosavePending;
+    autosave.isDragging = [] { return GetAnimation() ? 1 : 0; };
+    autosave.isUndoing = IsUndoing;
+    SetAutoSaveHooks(autosave);
+
+    CommonPrefHooks prefs {};
+    prefs.IsDrawingCompressed = GetCompress;
+    prefs.SetDrawingCompression = SetCompress;
+    prefs.InvalidatePrice = InvalidatePrice;
+    SetCommonPrefHooks(prefs);
+
+    ControlPanelHooks panel {};
+    panel.IsAutoSaveActive = IsAutoSaveActive;
+    panel.GetAutoSaveMinutes = GetAutoSaveMinutes;
+    panel.StartAutoSave = StartAutoSave;
+    panel.StopAutoSave = StopAutoSave;
+    panel.GetObjectMoveStep = GetObjectMoveStep;
+    panel.SetObjectMoveStep = SetObjectMoveStep;
+    panel.RegridWindowObjects = [] { RegridViewObjects(GetCurWindow()); };
+    panel.RefreshWindow = [] {
+        if (CanvasWindow* w = GetCurWindow()) RefreshWindow(w);
+    };
+    panel.FlushUpdates = [] { FlushUpdates(); };
+    SetControlPanelHooks(panel);
+    // Until the package base class registers them, the kernel's tabs are registered here.
+    RegisterKernelControlPanelTabs();
+}
+
+}  // namespace
 
 // OLE lives as long as the process.
 static ZrOleScope gOleScope;
@@ -62,7 +110,9 @@ static void ParseModeSwitches()
     if (ZrHasArgument("user")) SetDeveloperMode(0, 0);
 }
 
-static void CloseMainWindow() { ZrDestroyWindow(ZrGetMainWindow()); }
+// Closing the main window ends the main loop; the program's end destroys the window after the
+// quit callbacks ran.
+static void CloseMainWindow() { ZrPostQuit(); }
 
 // The start-up picture while the packages load; a developer starts often and waits for nothing.
 static void ShowStartupPicture(ZrWidget mainWindow)
@@ -135,6 +185,9 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     InitCrashInfo();
     RegisterCrashMail();
     RegisterPrinterSymbols();
+    RegisterDrawingWindowUsers();
+    LoadAutoSavePrefs();
+    OfferAutoSaveRecovery();
 
     ZrSetFloatControlWord();
     QuitProgram(ZrRunGuarded(RunMainLoop, CrashFilter, ShowExceptionBox, 1));

@@ -9,30 +9,50 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/home.h"
 #include "kernel/common/cfgtables.h"
+#include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/archive.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/autosave.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/externalfiles.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/etext.h"
+#include "kernel/core/grid.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/progend.h"
 #include "kernel/core/psgraph.h"
 #include "kernel/core/recentfiles.h"
+#include "kernel/core/ref.h"
 #include "kernel/core/rotated.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/core/snap/stat.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/hud/piccache.h"
+#include "kernel/dbms/dbms.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/ui/filelocation.h"
+#include "kernel/ui/popup/controlpanel/controlpanel.h"
+#include "kernel/ui/reload.h"
 #include "std/common/stdcommon.h"
 
 namespace {
@@ -95,39 +115,75 @@ void LoadPackages()
     InitGroupPkgs(GetFirstConfigGroup(), nullptr);
 }
 
-// Only the modules that exist so far, in their place in the release order.
+namespace {
+
+// The modules that exist so far, in their place in the release order of the program's end. The
+// toolbox's objects are snappers: they go before the snapper module and the class tables they
+// use. The home folders and the environment stay for the platform's own end (QuitProgram frees
+// them once, last); the basic lists go last of all.
+const KernelRelease kKernelReleases[] = {
+    // The drawing first: clearing its windows runs the deletion pool and the update step.
+    {"current drawing", &DeleteCurDrawing},
+    {"window classes", &FreeWindowClasses},
+    {"input lists", &FreeInputLists},
+    {"undo and redo", &FreeUndo},
+    {"stationary snapping", &FreeSnapStationary},
+    {"drag shapes", &FreeDragShapes},
+    {"config tables", &FreeConfigTables},
+    {"layout interpreter", &FreeForth},
+    {"preferences", &FreePrefs},
+    {"object reader", &FreeLoadTables},
+    {"autosave", &FreeAutoSave},
+    {"recent files", &FreeRecentFiles},
+    {"graphic paths", &ResetGPathAttr},
+    {"graph text tab stops", &FreeETextTabStops},
+    {"file locations", &ClearCurFileName},
+    {"minimum-distance placement", &FreeAttachBuffer},
+    {"view output stack", &FreeOutputStack},
+    {"object writer symbols", &FreeSavedSymbols},
+    {"object writer group records", &FreeGroupSaveRecords},
+    {"reference tables", &FreeAllRefTabs},
+    {"deletion pool", &FreeDeadpool},
+    {"deletion pool lock", &LockDeadpoolFlush},
+    {"toolbox objects", &FreeToolboxObjects},
+    {"toolbox choices", &FreeToolboxChoices},
+    {"toolbox widgets", &FreeToolboxWidgets},
+    {"snapper module", &FreeSnapperModule},
+    {"spatial grid", &FreeGridModule},
+    {"rotation notices", &FreeRotatedNotices},
+    {"marks", &FreeMarkModule},
+    {"layers", &FreeLayerModule},
+    {"packages", &FreePkgInfo},
+    {"item classes", &DeleteItemClasses},
+    {"class tables", &FreeClassTables},
+    {"unnamed classes", &FreeUnnamedClasses},
+    {"attaches", &FreeAttachInfos},
+    {"property tables", &FreePropTables},
+    {"live snappers", &FreeAliveSet},
+    {"table databases", &FreeAllDbs},
+    {"database binding", &FreeDbBinding},
+    {"editable databases", &DeleteEditableDbs},
+    {"archive commands", &FreeLoadFileName},
+    {"popup registry", &ClearPopupRegistry},
+    {"reload registry", &FreeReloadPopups},
+    {"control-panel tabs", &FreeControlPanelTabs},
+    {"file location registry", &FreeAllFileLocations},
+    {"toolbox rebuilds", &FreeToolboxRebuilds},
+    {"price items", &DeletePriceItemList},
+    {"external files", &FreeExternalFileRegistry},
+    {"picture cache", &ClearPictureCache},
+    {"basic lists", &BasicCleanup},
+};
+
+}  // namespace
+
+const KernelRelease* GetKernelReleases(int32_t* count)
+{
+    *count = static_cast<int32_t>(std::size(kKernelReleases));
+    return kKernelReleases;
+}
+
 void FreeKernelTables()
 {
-    // The drawing first: clearing its windows runs the deletion pool and the update step.
-    DeleteCurDrawing();
-    FreeWindowClasses();
-    FreeInputLists();
-    FreeConfigTables();
-    FreeForth();
-    FreePrefs();
-    FreeRecentFiles();
-    FreeDeadpool();
-    LockDeadpoolFlush();
-    FreeToolboxObjects();
-    FreeToolboxChoices();
-    FreeToolboxWidgets();
-    FreeSnapperModule();
-    FreeRotatedNotices();
-    FreePkgInfo();
-    DeleteItemClasses();
-    FreeClassTables();
-    FreeUnnamedClasses();
-    FreeAttachInfos();
-    FreePropTables();
-    FreeAliveSet();
-    FreeAllDbs();
-    FreeDbBinding();
-    DeletePriceItemList();
-    ClearPopupRegistry();
-    FreeToolboxRebuilds();
-    FreeExternalFileRegistry();
-    ClearPictureCache();
-    FreeEnvValues();
-    FreeHomeDirs();
-    BasicCleanup();
+    for (const KernelRelease& release : kKernelReleases) release.release();
 }

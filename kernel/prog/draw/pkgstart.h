@@ -10,8 +10,15 @@
 // exist yet.
 void InitProgramKernel();
 // Releases the tables of every kernel module the program links, in their release order (the
-// developer's orderly end); InitProgramKernel registers it.
+// developer's orderly end); InitProgramKernel registers it. Each release sets its module back to
+// empty, so a second walk frees nothing twice.
 void FreeKernelTables();
+// The release order: one entry per release function, named for the logs and tests.
+struct KernelRelease {
+    const char* name;
+    void (*release)();
+};
+const KernelRelease* GetKernelReleases(int32_t* count);
 // Calls the creators of the linked packages in table order.
 void CreateLinkedPkgs();
 // Init calls of the first group, then everything (full start) or StdCommon only (lazy start),
