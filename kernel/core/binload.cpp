@@ -37,6 +37,20 @@ ZR_SOURCE_NAME("kernel/core/binload");
 
 namespace {
 
+// One line into the error log, without a dialog.
+__attribute__((format(printf, 2, 3))) void LogLine(int line, const char* format, ...)
+{
+    char text[600];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    FILE* log = OpenErrorLog(kZrSourceName, line);
+    if (!log) return;
+    ErrorLogPrintf(log, "%s", text);
+    if (log != stdout && log != stderr) FClose(log);
+}
+
 constexpr int32_t kMaxErrors = 50;
 // A first index of a stored sequence beyond this is damage, not data.
 constexpr int32_t kMaxFirstIndex = 1 << 16;
@@ -116,9 +130,9 @@ bool Tags(int first, int second, const char* message)
 
 void Unwind(int line, const char* text)
 {
-    ZrLogLinef(kZrSourceName, __LINE__, "  unwind %s %d: %s\n", kZrSourceName, line, text);
-    ZrLogLinef(kZrSourceName, __LINE__, "  eof %d, exception %d (%s)\n", BinEof(), BinErrorCount(),
-               BinLastError() ? BinLastError() : "");
+    LogLine(__LINE__, "  unwind %s %d: %s\n", kZrSourceName, line, text);
+    LogLine(__LINE__, "  eof %d, exception %d (%s)\n", BinEof(), BinErrorCount(),
+            BinLastError() ? BinLastError() : "");
 }
 
 bool Finite(double v) { return std::isfinite(v) != 0; }
@@ -558,7 +572,7 @@ int32_t BinLoadProps(PropertyHolder* holder)
         EnumSym key = BinLoadSymbol();
         if (Failed() || !key) {
             Unwind(__LINE__, "BinLoadProps key");
-            ZrLogLinef(kZrSourceName, __LINE__, "    count %d of %d\n", i, n);
+            LogLine(__LINE__, "    count %d of %d\n", i, n);
             if (!key && !BinLastError()) SIGNAL("NoSuchEnum (Props)");
             return 0;
         }
@@ -1049,8 +1063,8 @@ void VerifyLoadedObjs(int32_t version)
             gFailed->insert(obj);
             again = true;
             gLoadedCount--;
-            ZrLogLinef(kZrSourceName, __LINE__, "Failed on %#x %s\n",
-                       static_cast<unsigned>(reinterpret_cast<uintptr_t>(obj)), ClassName(obj));
+            LogLine(__LINE__, "Failed on %#x %s\n",
+                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(obj)), ClassName(obj));
             Deadpool(obj, 0);
             FlushDeadpool();
         }

@@ -32,6 +32,20 @@ ZR_SOURCE_NAME("kernel/core/binsave");
 
 namespace {
 
+// One line into the error log, without a dialog.
+__attribute__((format(printf, 2, 3))) void LogLine(int line, const char* format, ...)
+{
+    char text[600];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    FILE* log = OpenErrorLog(kZrSourceName, line);
+    if (!log) return;
+    ErrorLogPrintf(log, "%s", text);
+    if (log != stdout && log != stderr) FClose(log);
+}
+
 // Written identity -> symbol; identities are addresses, written as their low 32 bits.
 std::map<int32_t, EnumSym>* gSaved = nullptr;
 
@@ -264,8 +278,8 @@ void BinSaveProps(PropertyHolder* holder)
         case PROP_SNAPPER: {
             auto* obj = reinterpret_cast<const Snapper*>(value);
             if (obj && !IsAlive(obj))
-                ZrLogLinef(kZrSourceName, __LINE__, "BinSaveProps SNAPPER %x %s: not alive %x\n",
-                           Hex(holder), ClassName(static_cast<const Snapper*>(holder)), Hex(obj));
+                LogLine(__LINE__, "BinSaveProps SNAPPER %x %s: not alive %x\n", Hex(holder),
+                        ClassName(static_cast<const Snapper*>(holder)), Hex(obj));
             BinPutInt(BinObjIdentity(obj));
             break;
         }
@@ -304,9 +318,9 @@ void BinSaveProps(PropertyHolder* holder)
                     for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next) {
                         auto* member = reinterpret_cast<const Snapper*>(e->key);
                         if (!IsAlive(member))
-                            ZrLogLinef(kZrSourceName, __LINE__,
-                                       "BinSaveProps SNAPPERSET %x %s: not alive %x\n", Hex(holder),
-                                       ClassName(static_cast<const Snapper*>(holder)), Hex(member));
+                            LogLine(__LINE__, "BinSaveProps SNAPPERSET %x %s: not alive %x\n",
+                                    Hex(holder), ClassName(static_cast<const Snapper*>(holder)),
+                                    Hex(member));
                         ids.push_back(BinObjIdentity(member));
                     }
             std::sort(ids.begin(), ids.end());
@@ -423,8 +437,7 @@ bool InGroup(const HashSet* group, const Snapper* obj)
 int32_t SavedLayer(const Snapper* obj)
 {
     int32_t layer = static_cast<int32_t>(obj->flags & kObjLayerMask);
-    CanvasWindow* w =
-        (ObjClass(obj)->flags & kClassSelectLayer) ? FindSelectingWindow(obj) : nullptr;
+    CanvasWindow* w = (ObjClass(obj)->flags & kClassSelectLayer) ? FindSelectingWindow(obj) : nullptr;
     if (w && w->savedLayer >= 0) layer = w->savedLayer;
     return layer;
 }
@@ -439,9 +452,8 @@ void BinSaveConnect(Snapper* obj, int32_t copy, const HashSet* group)
             Snapper* other = c->other;
             if (!InGroup(group, other)) continue;
             if (!IsAlive(other)) {
-                ZrLogLinef(kZrSourceName, __LINE__,
-                           "     *** BinSaveConnect %x %s, c->obj %x not alive\n", Hex(obj),
-                           ClassName(obj), Hex(other));
+                LogLine(__LINE__, "     *** BinSaveConnect %x %s, c->obj %x not alive\n", Hex(obj),
+                        ClassName(obj), Hex(other));
                 continue;
             }
             if (!CallObjSlot(other, kObjSlotCopyable, 1)) continue;

@@ -64,16 +64,7 @@ void ZrLogLine(const char* sourceFile, int32_t line, const char* text)
     FILE* log = OpenErrorLog(sourceFile, line);
     if (log == nullptr) return;
     ErrorLogPrintf(log, "%s", text);
-    if (log != stdout && log != stderr) std::fclose(log);
-}
-
-void ZrLogLinef(const char* sourceFile, int32_t line, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::string text = ZrVFormat(format, args);
-    va_end(args);
-    ZrLogLine(sourceFile, line, text.c_str());
+    std::fclose(log);
 }
 
 int32_t ZrDoErrorUnlessIgnored(const char* message, const char* kind, const char* sourceFile,

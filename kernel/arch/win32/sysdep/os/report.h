@@ -49,8 +49,6 @@ std::string ZrFormat(const char* format, ...) __attribute__((format(printf, 1, 2
 
 // One line in the error log under the site, for failures that need no dialog.
 void ZrLogLine(const char* sourceFile, int32_t line, const char* text);
-void ZrLogLinef(const char* sourceFile, int32_t line, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
 
 // The reporter: makes one report (answers as ZrDoError) and opens the log for an entry.
 struct ZrReporter {
