@@ -292,7 +292,7 @@ void CancelLoad()
 namespace {
 
 // The container of a whole drawing (root null) or of a group file: the header is written last,
-// once every section is in.
+// once every section is in. 1 written, 0 not even opened, -1 opened but not written whole.
 int32_t WriteContainer(const char* path, Snapper* root, int32_t kind, int32_t noPreview)
 {
     SetBinFileMode(1);
@@ -333,21 +333,22 @@ int32_t WriteContainer(const char* path, Snapper* root, int32_t kind, int32_t no
     }
     if (ok) WriteHeader(h);
     if (CloseWrite() != 0) ok = false;
-    return ok;
+    return ok ? 1 : -1;
 }
 
 }  // namespace
 
 int32_t SaveDrawingFile(const char* path, int32_t noPreview)
 {
-    return WriteContainer(path, nullptr, 0, noPreview) && !BinLastError() ? 1 : 0;
+    return WriteContainer(path, nullptr, 0, noPreview) == 1 && !BinLastError() ? 1 : 0;
 }
 
 int32_t SaveGroupFile(Snapper* root, const char* path, int32_t kind, int32_t noPreview)
 {
-    if (WriteContainer(path, root, kind, noPreview)) return 1;
-    RemoveFile(path);
-    return 0;
+    const int32_t written = WriteContainer(path, root, kind, noPreview);
+    // A cut file is removed; a file that could not be opened is left as it was.
+    if (written < 0) RemoveFile(path);
+    return written == 1 ? 1 : 0;
 }
 
 namespace {
