@@ -162,7 +162,8 @@ void ForwardSelect(Snapper* obj, PointValue p)
 
 void EndAnimationSlot(Snapper* obj, PointValue moved, double turned)
 {
-    MoveGroup(obj, moved, turned);
+    // The dragged object already stands there; the rest of its group follows.
+    MoveGroupSet(obj, moved, turned);
     RedrawGroupArea(obj, 0);
     PutInGrid(obj);
 }

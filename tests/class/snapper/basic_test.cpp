@@ -206,6 +206,8 @@ TEST_F(BasicClassTest, SelectKeepsTheGrabOffsetAndDragMovesThroughTheDragModule)
 {
     SnapperClass* klass = Box("Dragged");
     Snapper* obj = Show(view_, klass, 2, 3);
+    Snapper* neighbour = Show(view_, klass, 3, 3);
+    ConnectBoth(obj, neighbour, 0, &zg::dflt);
     SlotOf<void (*)(Snapper*, PointValue)>(obj, kBasicSelect)(obj, MakePoint(2.25, 3.1));
     EXPECT_NEAR(GetWindowGrabOffset().x, 0.25, 1e-12);
     EXPECT_NEAR(GetWindowGrabOffset().y, 0.1, 1e-12);
@@ -221,6 +223,9 @@ TEST_F(BasicClassTest, SelectKeepsTheGrabOffsetAndDragMovesThroughTheDragModule)
     EXPECT_EQ(GetAnimation(), nullptr);
     EXPECT_NEAR(obj->p.x, 5, 1e-12);
     EXPECT_NEAR(obj->p.y, 4, 1e-12);
+    // The group follows once, at the end.
+    EXPECT_NEAR(neighbour->p.x, 6, 1e-12);
+    EXPECT_NEAR(neighbour->p.y, 4, 1e-12);
 
     // An object that may not be dragged stays.
     SnapperClass* fixed = Box("Fixed");
