@@ -54,6 +54,7 @@ struct BinState {
     int endFirst = 0;
     int endSecond = 0;
     bool hitEnd = false;  // reading: a byte was asked for past the data
+    long length = -1;     // stream mode: the current file's length, -1 until asked or after a write
     int errorCount = 0;
     char* lastError = nullptr;
 };
@@ -75,6 +76,7 @@ void NoteWriteFailure()
 
 void Suspend()
 {
+    gBin.length = -1;
     if (gBin.current) gBin.suspended.push_back(StreamFile {gBin.current, gBin.currentFailed});
     gBin.current = nullptr;
     gBin.currentFailed = false;
@@ -82,6 +84,7 @@ void Suspend()
 
 void Resume()
 {
+    gBin.length = -1;
     gBin.current = nullptr;
     gBin.currentFailed = false;
     if (gBin.suspended.empty()) return;
@@ -180,6 +183,7 @@ void DescAlign()
 void PutRaw(int byte)
 {
     if (gBin.streamMode) {
+        gBin.length = -1;
         if (gBin.current && putc(byte & 0xFF, gBin.current) == EOF) NoteWriteFailure();
     } else if (gBin.descriptor >= 0) {
         DescPut(byte);
@@ -195,14 +199,27 @@ int GetRaw()
     return c == EOF ? -1 : c;
 }
 
-// Steps back over a byte just read.
-void StepBack(int count)
+// Steps back over bytes just read, the last of them last. A stream takes them back into its
+// buffer: seeking would throw the buffer away and read it again for every peeked tag.
+void StepBack(const uint8_t* bytes, int count)
 {
-    if (gBin.streamMode) {
-        if (gBin.current) fseek(gBin.current, -count, SEEK_CUR);
-    } else {
+    if (!gBin.streamMode) {
         gBin.cursor = std::max(gBin.cursor - count, 0);
+        return;
     }
+    if (!gBin.current) return;
+    for (int i = count - 1; i >= 0; --i) {
+        if (ungetc(bytes[i], gBin.current) == EOF) {
+            fseek(gBin.current, -(i + 1), SEEK_CUR);
+            return;
+        }
+    }
+}
+
+void StepBack(int byte)
+{
+    uint8_t b = static_cast<uint8_t>(byte);
+    StepBack(&b, 1);
 }
 
 void EndValue()
@@ -280,9 +297,8 @@ long Remaining()
     if (gBin.streamMode) {
         if (!gBin.current) return 0;
         long at = ftell(gBin.current);
-        if (at < 0 || fseek(gBin.current, 0, SEEK_END) != 0) return LONG_MAX;
-        long end = ftell(gBin.current);
-        fseek(gBin.current, at, SEEK_SET);
+        long end = BinFileLength();
+        if (at < 0 || end < 0) return LONG_MAX;
         return end < at ? 0 : end - at;
     }
     if (gBin.descriptor < 0) return 0;
@@ -333,7 +349,7 @@ bool TakeStrTag()
 {
     int tag = GetRaw();
     if (tag == kBinStrTag) return true;
-    if (tag >= 0) StepBack(1);
+    if (tag >= 0) StepBack(tag);
     return false;
 }
 
@@ -419,13 +435,16 @@ FILE* PopBinFile()
     return file;
 }
 
+// Asked for every count a reader checks: measured once per file, again after a write.
 long BinFileLength()
 {
     if (!gBin.streamMode || !gBin.current) return -1;
+    if (gBin.length >= 0) return gBin.length;
     long at = ftell(gBin.current);
-    fseek(gBin.current, 0, SEEK_END);
+    if (at < 0 || fseek(gBin.current, 0, SEEK_END) != 0) return -1;
     long length = ftell(gBin.current);
     fseek(gBin.current, at, SEEK_SET);
+    gBin.length = length;
     return length;
 }
 
@@ -442,6 +461,7 @@ void BinSeekWrite(long offset)
 {
     if (gBin.streamMode) {
         if (gBin.current) {
+            gBin.length = -1;
             fflush(gBin.current);
             fseek(gBin.current, offset, SEEK_SET);
         }
@@ -574,6 +594,7 @@ void BinPutFile(const CStr& path)
         if (gBin.current && fwrite(chunk.data(), 1, got, gBin.current) != got) NoteWriteFailure();
         left -= static_cast<long>(got);
     }
+    gBin.length = -1;
     FClose(file);
     if (left > 0) {
         // The file shrank while it was copied: keep the stated length so the stream stays
@@ -743,7 +764,7 @@ int BinPeekByte()
 {
     int c = GetRaw();
     if (c < 0) return -1;
-    StepBack(1);
+    StepBack(c);
     return gBin.streamMode ? static_cast<signed char>(c) : c;
 }
 
@@ -751,10 +772,17 @@ int32_t BinPeekInt()
 {
     if (gBin.streamMode) {
         if (!gBin.current) return 0;
-        long at = ftell(gBin.current);
-        int32_t value = BinGetInt();
-        fseek(gBin.current, at, SEEK_SET);
-        return value;
+        uint8_t bytes[4];
+        int got = 0;
+        for (int c; got < 4 && (c = GetRaw()) >= 0; ++got) bytes[got] = static_cast<uint8_t>(c);
+        StepBack(bytes, got);
+        if (got < 4) {
+            SIGNAL(kEndOfFileError);
+            return 0;
+        }
+        return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) << 24 |
+                                    static_cast<uint32_t>(bytes[1]) << 16 |
+                                    static_cast<uint32_t>(bytes[2]) << 8 | bytes[3]);
     }
     // Aligned first, so the four bytes lie in one window and stepping back stays inside it.
     DescAlign();
@@ -773,7 +801,7 @@ int32_t BinPeekInt()
 void BinUngetByte(int value)
 {
     if (gBin.streamMode) {
-        StepBack(1);
+        StepBack(value);
     } else if (gBin.cursor > 0) {
         gBin.buffer[--gBin.cursor] = static_cast<uint8_t>(value);
     }
@@ -782,7 +810,10 @@ void BinUngetByte(int value)
 void BinUngetInt(int32_t value)
 {
     if (gBin.streamMode) {
-        StepBack(4);
+        auto v = static_cast<uint32_t>(value);
+        const uint8_t bytes[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+                                  static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+        StepBack(bytes, 4);
     } else if (gBin.cursor >= 4) {
         gBin.cursor -= 4;
         for (int i = 0; i < 4; ++i)

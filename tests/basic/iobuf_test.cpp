@@ -554,6 +554,52 @@ TEST_F(IobufTest, PeekAndPutBack)
     }
 }
 
+// Putting back goes into the stream's buffer; at the buffer's first byte the stream cannot take
+// it and the reader must still land on the same byte. Every offset around the buffer sizes of
+// the C runtimes (512, 4,096) is tried, with the position and the length checked each time.
+TEST_F(IobufTest, PutBackAcrossStreamBufferEdges)
+{
+    std::string bytes(9000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    WriteBytes(Path("edges.bin"), bytes);
+    auto at = [&](long i) { return static_cast<unsigned char>(bytes[static_cast<size_t>(i)]); };
+    for (long start : {0L, 1L, 508L, 511L, 512L, 513L, 4092L, 4095L, 4096L, 4097L, 8191L, 8192L}) {
+        ASSERT_EQ(BinOpen(Path("edges.bin").c_str(), "rb"), 1);
+        BinSeekRead(start);
+        EXPECT_EQ(BinFileLength(), 9000);
+        int32_t expected = static_cast<int32_t>(at(start) << 24 | at(start + 1) << 16 |
+                                                at(start + 2) << 8 | at(start + 3));
+        EXPECT_EQ(BinPeekInt(), expected) << start;
+        EXPECT_EQ(BinTell(), start) << start;
+        EXPECT_EQ(BinGetInt(), expected) << start;
+        BinUngetInt(expected);
+        EXPECT_EQ(BinTell(), start) << start;
+        int first = BinGetByte();
+        EXPECT_EQ(first, at(start)) << start;
+        BinUngetByte(first);
+        EXPECT_EQ(BinGetByte(), at(start)) << start;
+        EXPECT_EQ(BinGetByte(), at(start + 1)) << start;
+        EXPECT_EQ(BinTell(), start + 2) << start;
+        EXPECT_EQ(BinFileLength(), 9000);
+        EXPECT_EQ(BinErrorCount(), 0);
+        BinClose();
+    }
+}
+
+// The length is remembered for the reader's checks, so a write must make it measured again.
+TEST_F(IobufTest, LengthFollowsWrites)
+{
+    ASSERT_EQ(BinOpen(Path("grow.bin").c_str(), "wb+"), 1);
+    BinPutInt(1);
+    EXPECT_EQ(BinFileLength(), 4);
+    BinPutInt(2);
+    BinPutStr("abc");
+    EXPECT_EQ(BinFileLength(), 13);
+    BinSeekRead(0);
+    EXPECT_EQ(BinGetInt(), 1);
+    EXPECT_EQ(BinClose(), 0);
+}
+
 TEST_F(IobufTest, SignalledErrorsAreCountedAndLogged)
 {
     EXPECT_EQ(IOSignalException("BadMagicError", "kernel/x/reader", 12), 0);
