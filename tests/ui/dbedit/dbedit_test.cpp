@@ -111,8 +111,11 @@ protected:
         InitRs();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
-        const std::string texts = (kShippedHome / "res/draw/popup/dbms/menu1.res").string();
-        ASSERT_TRUE(LoadResFile(texts.c_str(), 0));
+        // A copy: loading compiles the texts next to the file, and the shipped tree stays as
+        // it is.
+        const std::filesystem::path texts = dir() / "menu1.res";
+        std::filesystem::copy_file(kShippedHome / "res/draw/popup/dbms/menu1.res", texts);
+        ASSERT_TRUE(LoadResFile(texts.string().c_str(), 0));
         UseMoney("english");
         Notices().clear();
         NextAnswer().clear();
