@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/reload.h"
+#include "kernel/basic/home.h"
+#include "tests/support/app_paths.h"
 #include "tests/support/model_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -67,6 +71,13 @@ protected:
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         SetAutoTestRunning(1);
+        // The length units of the shipped installation, in a home of the test's own.
+        std::filesystem::copy(std::filesystem::path(ZR_SHIPPED_HOME) / "zrdat",
+                              home_.path() / "zrdat", std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_HOME", home_.path().string()},
+                                              {"ZR_BASE", home_.path().string()}}));
+        FreeHomeDirs();
+        ASSERT_EQ(LoadLangMetricsSettings("default"), 1);
         SetDistUnit(2);
         main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -91,7 +102,9 @@ protected:
         DestroyWindow(main_);
         FreeReloadPopups();
         FreeRsTables();
-        SetDistUnit(1);
+        FreeMetricsCache();
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+        FreeHomeDirs();
         SetAutoTestRunning(0);
         for (const std::string& report : Reports()) ADD_FAILURE() << report;
         ModelTest::TearDown();
@@ -112,6 +125,9 @@ protected:
         PutPopupCaller("ZR", "Measurement", &Back, args);
         OpenMeasurementPopup();
     }
+    static constexpr const char* kAppPaths =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\test_ui.exe";
+    TempDir home_ {"measurehome"};
     HWND main_ = nullptr;
     SnapperClass* box_ = nullptr;
     SnapperClass* other_ = nullptr;

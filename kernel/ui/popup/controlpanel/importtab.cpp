@@ -283,8 +283,7 @@ void FillMaterials()
     for (int b = 0; b <= keys->mask; b++)
         for (auto* e = static_cast<HashLink*>(keys->buckets[b]); e; e = e->next)
             names.emplace_back(reinterpret_cast<const char*>(e->key));
-    DeleteHashSetItems(keys);
-    DeleteHash(keys);
+    DeleteHashSetItems(keys);  // frees the set too
     std::sort(names.begin(), names.end());
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const std::string& key : names) {

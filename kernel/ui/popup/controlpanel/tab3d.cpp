@@ -278,7 +278,6 @@ void MakeMapWindow(ZrWidget map)
         InheritWindowSlots(klass, FindWindowClass("BasicWindowClass"));
         SetWindowSlot(klass, kWinOnPress, &CameraAnglePressSlot);
         SetWindowSlot(klass, kWinSlot17, &DrawCameraAngleSlot);
-        PutWindowClass("ZRAuto3DWinClass", klass);
     }
     // The record needs a drawing to hang on; without one the map still takes the tab's presses.
     CurDrawing* drawing = GetCurDrawing();

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/instance.h"
@@ -35,6 +36,9 @@
 
 namespace {
 
+const std::filesystem::path kShipped = std::filesystem::path(
+    std::string(ZR_SHIPPED_HOME).rfind('/', 0) == 0 ? "Z:" ZR_SHIPPED_HOME : ZR_SHIPPED_HOME);
+
 ZrWidget W(const char* name) { return ZrGetWidgetExact("ZR", "TabbedControlPanel", name); }
 bool Shown(const char* name)
 {
@@ -46,6 +50,14 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
+        // The controls load their cursors from the installation.
+        std::filesystem::create_directories(dir() / "home/res/draw/zrdib");
+        std::filesystem::copy(kShipped / "res/draw/zrdib/cursors",
+                              dir() / "home/res/draw/zrdib/cursors",
+                              std::filesystem::copy_options::recursive);
+        // The length units of the shipped installation.
+        std::filesystem::copy(kShipped / "zrdat", dir() / "home" / "zrdat",
+                              std::filesystem::copy_options::recursive);
         ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)),
                              SW_SHOWNORMAL);
         ZrInitControls();
@@ -57,6 +69,7 @@ protected:
         PutRSPkg("ZR", "");
         std::filesystem::create_directories(GetUserDataDir());
         ASSERT_EQ(LoadPrefs(1), 1);
+        ASSERT_EQ(LoadLangMetricsSettings("default"), 1);
         SetDistUnit(1);
     }
     void TearDown() override
@@ -70,7 +83,7 @@ protected:
         DestroyWindow(main_);
         FreeAllDbs();
         FreeRsTables();
-        SetDistUnit(1);
+        FreeMetricsCache();
         for (const std::string& report : Reports()) ADD_FAILURE() << report;
         FilesTest::TearDown();
     }
