@@ -8,6 +8,7 @@
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
+#include "kernel/basic/rs.h"
 #include "kernel/common/pref.h"
 #include "kernel/ui/popup/develop.h"
 #include "tests/ui/popup/popup_fixture.h"
@@ -22,6 +23,9 @@ protected:
     void SetUp() override
     {
         PopupFixture::SetUp();
+        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+        ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
         for (int32_t i = 0; i < kProgPrefCount; ++i) RemovePref("ZR", ProgPrefName(i));
     }
     void TearDown() override
@@ -29,8 +33,12 @@ protected:
         SetProgrammingHooks({});
         for (int32_t i = 0; i < kProgPrefCount; ++i) RemovePref("ZR", ProgPrefName(i));
         SavePrefs();
+        for (const std::string& report : Reports()) ADD_FAILURE() << report;
         PopupFixture::TearDown();
+        ZrRemoveWidget("ZR", "Main", "Window");
+        DestroyWindow(main_);
     }
+    HWND main_ = nullptr;
     static bool Enabled(const char* name) { return ZrIsWidgetEnabled(W("Programming", name)) != 0; }
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
@@ -19,6 +20,7 @@
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
@@ -28,7 +30,6 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/reload.h"
-#include "kernel/basic/home.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/model_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -66,7 +67,6 @@ protected:
         ModelTest::SetUp();
         PutPrefREAL("ZR", "SnapperBasicAngle", 15.0);  // in memory: nothing is saved
         InitClassLayer();
-        ZrInitControls();
         InitRs();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
@@ -74,9 +74,16 @@ protected:
         // The length units of the shipped installation, in a home of the test's own.
         std::filesystem::copy(std::filesystem::path(ZR_SHIPPED_HOME) / "zrdat",
                               home_.path() / "zrdat", std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_HOME", home_.path().string()},
-                                              {"ZR_BASE", home_.path().string()}}));
+        ASSERT_TRUE(WriteAppPaths(
+            kAppPaths, {{"ZR_HOME", home_.path().string()}, {"ZR_BASE", home_.path().string()}}));
+        ZrFreeEnv();
         FreeHomeDirs();
+        // The controls load their cursors from the installation.
+        std::filesystem::create_directories(home_.path() / "res/draw/zrdib");
+        std::filesystem::copy(std::filesystem::path(ZR_SHIPPED_HOME) / "res/draw/zrdib/cursors",
+                              home_.path() / "res/draw/zrdib/cursors",
+                              std::filesystem::copy_options::recursive);
+        ZrInitControls();
         ASSERT_EQ(LoadLangMetricsSettings("default"), 1);
         SetDistUnit(2);
         main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
@@ -104,6 +111,7 @@ protected:
         FreeRsTables();
         FreeMetricsCache();
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+        ZrFreeEnv();
         FreeHomeDirs();
         SetAutoTestRunning(0);
         for (const std::string& report : Reports()) ADD_FAILURE() << report;
@@ -160,6 +168,7 @@ TEST_F(MeasurementTest, LengthsAreShownInTheUsersUnitAtTinyAndHugeSizes)
         SetDistUnit(u.kind);
         for (double m : metres) {
             Call(gSelected, {{"useLength", 1}}, {{"length", m}});
+            RefreshMeasurementPopup();  // already shown: the new caller's values
             const long long expected = static_cast<long long>(std::floor(m * u.perMetre + 0.5));
             const char* text = ZrGetTextFieldText(W("LengthDF"));
             EXPECT_EQ(std::strtoll(text, nullptr, 10), expected)
@@ -170,6 +179,7 @@ TEST_F(MeasurementTest, LengthsAreShownInTheUsersUnitAtTinyAndHugeSizes)
     SetDistUnit(3);
     for (double m : {0.0254 * 3, 0.3048 * 7 + 0.0254 * 5, 30.48 * 1000}) {
         Call(gSelected, {{"useLength", 1}}, {{"length", m}});
+        RefreshMeasurementPopup();
         const long inches = std::lround(m / 0.0254);
         char expected[64];
         snprintf(expected, sizeof expected, "%ld'%ld\"", inches / 12, inches % 12);
