@@ -266,6 +266,16 @@ TEST_F(MeasurementTest, AnObjectOfAnotherClassLeavesOnlyCancel)
     EXPECT_FALSE(ZrIsWidgetEnabled(W("ApplyButton")));
 }
 
+TEST_F(MeasurementTest, OkAndApplyWithoutACallerHandBackNothingAndReportNothing)
+{
+    gSelected = Make(box_);
+    OpenMeasurementPopup();
+    EXPECT_EQ(MeasurementApply(nullptr), 0);
+    EXPECT_EQ(MeasurementOk(nullptr), 1);
+    EXPECT_TRUE(gReturns.empty());
+    // The fixture fails the test on any report.
+}
+
 TEST_F(MeasurementTest, RotationsShowWholeDegrees)
 {
     gSelected = Make(box_);
