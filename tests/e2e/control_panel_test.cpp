@@ -94,6 +94,22 @@ std::string Record(const std::string& pkg, const std::string& name, const std::s
     return pkg + '\x01' + name + '\x01' + value + '\x01';
 }
 
+// The 3D tab stores the automatic camera's absent settings with their defaults when the panel
+// opens; what the user changed is the rest.
+std::string WithoutCameraDefaults(const std::string& prefs)
+{
+    const std::string camera = std::string("StdCommon") + '\x01' + "AutoCamera";
+    std::string rest;
+    for (size_t at = 0; at < prefs.size();) {
+        size_t end = prefs.find("\r\n", at);
+        end = end == std::string::npos ? prefs.size() : end + 2;
+        const std::string line = prefs.substr(at, end - at);
+        if (line.rfind(camera, 0) != 0) rest += line;
+        at = end;
+    }
+    return rest;
+}
+
 void Keep(HWND popup, const std::string& name)
 {
     Sleep(200);
@@ -131,7 +147,7 @@ TEST(ControlPanelE2E, ChangesAreStoredByApplyAndOkAndEachTabIsShown)
     ASSERT_NE(run.popup, nullptr) << "no panel from " << ProbePath();
     ASSERT_NE(run.tabs, nullptr);
     EXPECT_EQ(harness::WindowText(run.popup), "Control panel");
-    ASSERT_EQ(SendMessageA(run.tabs, TCM_GETITEMCOUNT, 0, 0), 3);
+    ASSERT_EQ(SendMessageA(run.tabs, TCM_GETITEMCOUNT, 0, 0), 4);
     HWND apply = WithText(run.popup, "Button", "Apply");
     ASSERT_NE(apply, nullptr);
     EXPECT_FALSE(IsWindowEnabled(apply));
@@ -155,6 +171,14 @@ TEST(ControlPanelE2E, ChangesAreStoredByApplyAndOkAndEachTabIsShown)
     ASSERT_TRUE(WaitEnabled(apply, true));
 
     ClickTab(run.tabs, 2);
+    HWND autoHeight = WithText(run.popup, "Button", "Automatic height");
+    ASSERT_NE(autoHeight, nullptr);
+    EXPECT_EQ(SendMessageA(autoHeight, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Visible(run.popup, "ComboBox").size(), 3u);
+    Keep(run.popup, "control-panel-3d");
+    ClickBox(WithText(run.popup, "Button", "Show a floor"));
+
+    ClickTab(run.tabs, 3);
     std::vector<HWND> combos = Visible(run.popup, "ComboBox");
     ASSERT_EQ(combos.size(), 1u);
     // The stored quality is none: 85, shown as "High"; one up is "Medium", 50.
@@ -174,6 +198,8 @@ TEST(ControlPanelE2E, ChangesAreStoredByApplyAndOkAndEachTabIsShown)
     EXPECT_NE(prefs.find(Record("StdCommon", "JpgCompression", "50")), std::string::npos) << prefs;
     EXPECT_NE(prefs.find(Record("ZR", "HelpTextSpeed", "Slow")), std::string::npos) << prefs;
     EXPECT_NE(prefs.find(Record("ZR", "UseDefault_curpath", "0")), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find(Record("StdCommon", "AutoCameraFloor", "0")), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find(Record("StdCommon", "AutoCameraAngle", "45")), std::string::npos) << prefs;
 }
 
 TEST(ControlPanelE2E, CancelAndTheCloseBoxStoreNothing)
@@ -188,7 +214,7 @@ TEST(ControlPanelE2E, CancelAndTheCloseBoxStoreNothing)
     ASSERT_TRUE(WaitEnabled(apply, true));
     Click(WithText(run.popup, "Button", "Cancel"));
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);
-    EXPECT_EQ(run.Prefs(), Record("ZR", "CountPrice", "1") + "\r\n");
+    EXPECT_EQ(WithoutCameraDefaults(run.Prefs()), Record("ZR", "CountPrice", "1") + "\r\n");
 }
 
 TEST(ControlPanelE2E, TheGermanPanel)
@@ -206,7 +232,7 @@ TEST(ControlPanelE2E, TheGermanPanel)
     Keep(run.popup, "control-panel-display-german");
     PostMessageA(run.popup, WM_CLOSE, 0, 0);
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);
-    EXPECT_EQ(run.Prefs(), Record("ZR", "Language", "german") + "\r\n");
+    EXPECT_EQ(WithoutCameraDefaults(run.Prefs()), Record("ZR", "Language", "german") + "\r\n");
 }
 
 TEST(ControlPanelE2E, TheSinglePagePanelStoresWhatItShows)

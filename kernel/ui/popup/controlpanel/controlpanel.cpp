@@ -22,6 +22,7 @@
 #include "kernel/common/quit.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
+#include "kernel/ui/popup/controlpanel/tab3d.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
 #include "kernel/ui/reload.h"
 
@@ -323,8 +324,18 @@ void RegisterKernelControlPanelTabs()
     SetTabBuildHook(vis, &BuildVisualizationTab);
     SetTabRefreshHook(vis, &RefreshVisualizationTab);
     SetTabApplyHook(vis, &ApplyVisualizationTab);
+    ControlPanelTab* threeD = RegisterControlPanelTab(kPkg, "3DTab");
+    SetTabBuildHook(threeD, &BuildThreeDTab);
+    SetTabRefreshHook(threeD, &RefreshThreeDTab);
+    SetTabApplyHook(threeD, &ApplyThreeDTab);
     ControlPanelTab* jpg = RegisterControlPanelTab(kPkg, "JpgTab");
     SetTabBuildHook(jpg, &BuildJpgTab);
     SetTabRefreshHook(jpg, &RefreshJpgTab);
     SetTabApplyHook(jpg, &ApplyJpgTab);
+    ControlPanelTab* import = RegisterControlPanelTab(kPkg, "ImportSettingsTab");
+    SetTabBuildHook(import, &BuildImportSettingsTab);
+    SetTabRefreshHook(import, &RefreshImportSettingsTab);
+    SetTabApplyHook(import, &ApplyImportSettingsTab);
+    SetTabSelectHook(import, &ImportSettingsTabSelected);
+    if (import) import->enabled = 0;
 }

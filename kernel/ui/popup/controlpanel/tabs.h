@@ -48,6 +48,13 @@ int32_t ReadJpgQuality();
 // The preset a quality shows: "Low", "Medium", "High" or "Max".
 const char* JpgPresetFor(int32_t quality);
 
+// The import settings tab: its hooks and the DWG model-space unit that follows the length unit.
+void BuildImportSettingsTab(const char* package, const char* window, ZrWidget page);
+void RefreshImportSettingsTab(ZrWidget page);
+int32_t ApplyImportSettingsTab(ZrWidget page);
+void ImportSettingsTabSelected(ZrWidget page);
+const char* DefaultACadModelSpaceUnit();
+
 // The stored move step (0.05 metres when none is) and rotation step (15 degrees when none is).
 double CurrentObjectMoveStep();
 double CurrentSnapperBasicAngle();

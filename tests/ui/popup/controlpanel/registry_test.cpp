@@ -196,16 +196,17 @@ TEST_F(TabRegistryTest, ThePanelWalksEnabledTabsFromLastToFirstEachWithItsOwnPag
     EXPECT_EQ(gLog, walked);
 }
 
-TEST(KernelTabs, GeneralVisualizationAndJpgInThatOrder)
+TEST(KernelTabs, GeneralVisualization3DAndJpgInThatOrder)
 {
     RegisterKernelControlPanelTabs();
-    ASSERT_GE(CountControlPanelTabs(), 3);
+    ASSERT_GE(CountControlPanelTabs(), 4);
     EXPECT_STREQ(GetControlPanelTabName(0), "GeneralTab");
     EXPECT_STREQ(GetControlPanelTabName(1), "VisualizationTab");
-    EXPECT_STREQ(GetControlPanelTabName(2), "JpgTab");
+    EXPECT_STREQ(GetControlPanelTabName(2), "3DTab");
+    EXPECT_STREQ(GetControlPanelTabName(3), "JpgTab");
     EXPECT_NE(GetControlPanelTab(0)->close, nullptr);
     EXPECT_EQ(GetControlPanelTab(1)->close, nullptr);
-    EXPECT_EQ(GetControlPanelTab(2)->cancel, nullptr);
+    EXPECT_EQ(GetControlPanelTab(3)->cancel, nullptr);
     FreeControlPanelTabs();
 }
 
