@@ -7,6 +7,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
+#include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/lazy.h"
@@ -289,5 +290,6 @@ void InitClassLayer()
     // The package and item base classes and the other base classes are made by their own
     // modules; BasicClass is the root of the snapper classes.
     PutLazyClassInit("ZR", "BasicClass", &InitBasicClass);
+    PutLazyClassInit("ZR", "ObjCursorClass", &InitObjCursorClass);
     SetClassDefinesPrinter(&DumpClassInheritance);
 }
