@@ -9,6 +9,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/basicsnap.h"
+#include "kernel/class/snapper/linesnap.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
@@ -289,7 +291,23 @@ void InitClassLayer()
     Enum(&zcg::extendDepth, "ZR:zgroup(extendDepth)");
     // The package and item base classes and the other base classes are made by their own
     // modules; BasicClass is the root of the snapper classes.
+    PutLazyClassInit("ZR", "BasicSnapClass", &InitBasicSnapClass);
+    PutLazyClassInit("ZR", "BasicStretchClass", &InitBasicStretchClass);
+    PutLazyClassInit("ZR", "LineSnapClass", &InitLineSnapClass);
+    PutLazyClassInit("ZR", "LineAltSnapClass", &InitLineAltSnapClass);
+    PutLazyClassInit("ZR", "LengthStretchClass", &InitLengthStretchClass);
+    PutLazyClassInit("ZR", "HeightStretchClass", &InitHeightStretchClass);
+    PutLazyClassInit("ZR", "WidthDepthStretchClass", &InitWidthDepthStretchClass);
+    PutLazyClassInit("ZR", "OrigoStretchClass", &InitOrigoStretchClass);
+    PutLazyClassInit("ZR", "LineAltRectStretchClass", &InitLineAltRectStretchClass);
+    PutLazyClassInit("ZR", "RadiusStretchClass", &InitRadiusStretchClass);
     PutLazyClassInit("ZR", "BasicClass", &InitBasicClass);
     PutLazyClassInit("ZR", "ObjCursorClass", &InitObjCursorClass);
     SetClassDefinesPrinter(&DumpClassInheritance);
+}
+
+void FreeClassLayerGraphs()
+{
+    FreeSnapHandleGraphs();
+    FreeLineSnapGraphs();
 }

@@ -142,6 +142,14 @@ void RunDeleteDisplay(Snapper* obj)
     if (gHooks.deleteDisplay) gHooks.deleteDisplay(obj);
 }
 
+void EnterDrawingWindow(PointValue p)
+{
+    CanvasWindow* drawing = GetCurWindow();
+    if (!drawing || !drawing->klass) return;
+    auto enter = reinterpret_cast<WindowPointArgFn>(GetWindowSlot(drawing->klass, 0));
+    if (enter) enter(drawing, ModelToScreen(GetWindowView(drawing), p), 0);
+}
+
 // ---- following the pointer ----
 
 void Enter(Snapper* obj, PointValue p)
@@ -322,11 +330,7 @@ void DropOrSelect(Snapper* obj, PointValue p)
         CanvasWindow* toolbox = GetCurToolboxWindow();
         Snapper* entry = toolbox ? GetWindowSelectObjAlive(toolbox) : nullptr;
         if (entry) CallVoid(entry, kCursorRepeatSelection);
-        CanvasWindow* drawing = GetCurWindow();
-        if (drawing && drawing->klass) {
-            auto enter = reinterpret_cast<WindowPointArgFn>(GetWindowSlot(drawing->klass, 0));
-            if (enter) enter(drawing, ModelToScreen(GetWindowView(drawing), p), 0);
-        }
+        EnterDrawingWindow(p);
     }
     CanvasWindow* cw = w ? w : GetCurWindow();
     Snapper* next = cw ? GetCursorObj(cw) : nullptr;
@@ -693,6 +697,22 @@ PointValue GetArrowKeyMove(int32_t key, int32_t shift, double step)
 void TurnDragged(Snapper* obj, double angle, PointValue base)
 {
     MoveAnimated(obj, GetRotatedPosAboutPoint(obj, angle, base), angle);
+}
+
+const void* InitialRotBasePointSym() { return BasePointSym(); }
+const void* InitialRotDRotSym() { return DRotSym(); }
+
+int32_t IsPastDeviceTravel(Snapper* obj, PointValue a, PointValue b)
+{
+    return DeviceDistance(obj, a, b) > kDeviceTravel ? 1 : 0;
+}
+
+void ReenterCursorObj(PointValue p)
+{
+    EnterDrawingWindow(p);
+    CanvasWindow* drawing = GetCurWindow();
+    Snapper* obj = drawing ? GetCursorObj(drawing) : nullptr;
+    if (obj && IsFullyAlive(obj)) CallPoint(obj, kBasicAnimate, p);
 }
 
 void SetObjCursorHooks(const ObjCursorHooks& hooks) { gHooks = hooks; }

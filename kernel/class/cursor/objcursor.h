@@ -78,6 +78,15 @@ PointValue GetArrowKeyMove(int32_t key, int32_t shift, double step);
 
 // Where a dragged object is turned to the angle about the base point.
 void TurnDragged(Snapper* obj, double angle, PointValue base);
+// The centre of a turn with the pointer and the angle between the grip and the rotation, kept on
+// the object's class while a turn runs.
+const void* InitialRotBasePointSym();
+const void* InitialRotDRotSym();
+// Whether the pointer moved from a to b by more than 3 mm on the device.
+int32_t IsPastDeviceTravel(Snapper* obj, PointValue a, PointValue b);
+// The drawing window's enter slot at the point in screen coordinates, then the animate of the
+// window's new object: a new object follows the pointer again after a press was used up.
+void ReenterCursorObj(PointValue p);
 
 // The object cursor's services from above the kernel's middle: the angle popup, the heads-up
 // display and display panel, the main menu's commands, the drawing window's stretch flag, the
