@@ -11,6 +11,7 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/class/snapper/linesnap.h"
+#include "kernel/class/snapper/objbases.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
@@ -303,6 +304,11 @@ void InitClassLayer()
     PutLazyClassInit("ZR", "RadiusStretchClass", &InitRadiusStretchClass);
     PutLazyClassInit("ZR", "BasicClass", &InitBasicClass);
     PutLazyClassInit("ZR", "ObjCursorClass", &InitObjCursorClass);
+    PutLazyClassInit("ZR", "ObjCenterClass", &InitObjCenterClass);
+    PutLazyClassInit("ZR", "BasicEdgeClass", &InitBasicEdgeClass);
+    PutLazyClassInit("ZR", "LonelyRemoveClass", &InitLonelyRemoveClass);
+    PutLazyClassInit("ZR", "PrintOutFrameClass", &InitPrintOutFrameClass);
+    PutLazyClassInit("ZR", "TextSqrClass", &InitTextSqrClass);
     SetClassDefinesPrinter(&DumpClassInheritance);
 }
 

@@ -401,8 +401,8 @@ TEST_F(StretchTest, HandleGraphsByStateAndCurrentSnap)
         reinterpret_cast<Graph* (*)(Snap*)>(SnapClassSlots(a->snapClass)[kSnapMarkerGraph])(a);
     RectValue box = GetGraphBounds(marker);
     double k = 0.105 * 1.65 * GetSnapSizeFactor();
-    EXPECT_NEAR(box.width, 0.85 * k, 1e-12);
-    EXPECT_NEAR(box.height, k, 1e-12);
+    EXPECT_NEAR(box.width, 0.85 * k, 1e-6 * k);  // graphs keep floats
+    EXPECT_NEAR(box.height, k, 1e-6 * k);
     DeleteGraph(marker);
 }
 
