@@ -10,6 +10,7 @@
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
+#include "kernel/class/snapper/centres.h"
 #include "kernel/class/snapper/linesnap.h"
 #include "kernel/class/snapper/objbases.h"
 #include "kernel/common/prop.h"
@@ -305,6 +306,8 @@ void InitClassLayer()
     PutLazyClassInit("ZR", "BasicClass", &InitBasicClass);
     PutLazyClassInit("ZR", "ObjCursorClass", &InitObjCursorClass);
     PutLazyClassInit("ZR", "ObjCenterClass", &InitObjCenterClass);
+    PutLazyClassInit("ZR", "RectCenterClass", &InitRectCenterClass);
+    PutLazyClassInit("ZR", "RadiusCenterClass", &InitRadiusCenterClass);
     PutLazyClassInit("ZR", "BasicEdgeClass", &InitBasicEdgeClass);
     PutLazyClassInit("ZR", "LonelyRemoveClass", &InitLonelyRemoveClass);
     PutLazyClassInit("ZR", "PrintOutFrameClass", &InitPrintOutFrameClass);
