@@ -12,6 +12,7 @@
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/class/snapper/centres.h"
 #include "kernel/class/snapper/linesnap.h"
+#include "kernel/class/snapper/mirror.h"
 #include "kernel/class/snapper/objbases.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/lazy.h"
@@ -305,12 +306,16 @@ void InitClassLayer()
     PutLazyClassInit("ZR", "RadiusStretchClass", &InitRadiusStretchClass);
     PutLazyClassInit("ZR", "BasicClass", &InitBasicClass);
     PutLazyClassInit("ZR", "ObjCursorClass", &InitObjCursorClass);
+    PutLazyClassInit("ZR", "BasicRef", &InitBasicRef);
     PutLazyClassInit("ZR", "ObjCenterClass", &InitObjCenterClass);
     PutLazyClassInit("ZR", "RectCenterClass", &InitRectCenterClass);
     PutLazyClassInit("ZR", "RadiusCenterClass", &InitRadiusCenterClass);
     PutLazyClassInit("ZR", "BasicEdgeClass", &InitBasicEdgeClass);
     PutLazyClassInit("ZR", "LonelyRemoveClass", &InitLonelyRemoveClass);
     PutLazyClassInit("ZR", "PrintOutFrameClass", &InitPrintOutFrameClass);
+    PutLazyClassInit("ZR", "Stack25DClass", &InitStack25DClass);
+    PutLazyClassInit("ZR", "MirrorCenterClass", &InitMirrorCenterClass);
+    PutLazyClassInit("ZR", "MirrorRefClass", &InitMirrorRefClass);
     PutLazyClassInit("ZR", "TextSqrClass", &InitTextSqrClass);
     SetClassDefinesPrinter(&DumpClassInheritance);
 }
