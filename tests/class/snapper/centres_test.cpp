@@ -59,9 +59,9 @@ TEST_F(CentresTest, AWidthSnapsToTheNearestChoice)
                  {0.69, 0.6}, {0.7, 0.8}, {0.6, 0.6}};
     for (const auto& c : cases) EXPECT_EQ(SnapToChoice(c.x, choices, 3), c.want) << c.x;
     // A value between no two choices (not a number) is reported and gives 0.
-    EXPECT_TRUE(Reports().empty());
+    size_t before = Reports().size();
     EXPECT_EQ(SnapToChoice(std::nan(""), choices, 3), 0.0);
-    EXPECT_FALSE(Reports().empty());
+    EXPECT_EQ(Reports().size(), before + 1);
 }
 
 TEST_F(CentresTest, TheRectangleStepsItsWidthWithinItsLimits)
