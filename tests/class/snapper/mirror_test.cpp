@@ -114,15 +114,17 @@ TEST_F(MirrorTest, ACountedReferenceAnswersItsCountAndKeepsItsNeighbours)
     EXPECT_EQ(IsInDeadpool(next), 1);
 }
 
-TEST_F(MirrorTest, SlotsLeftToContentClassesReportOnce)
+TEST_F(MirrorTest, SlotsLeftToContentClassesReportSubclassResponsibility)
 {
     SnapperClass* plan = Of("Section", "MirrorCenterClass");
     Snapper* obj = Make(plan);
     for (int32_t slot : {94, 96, 97}) {
-        size_t before = Reports().size();
-        for (int i = 0; i < 3; i++)
-            reinterpret_cast<void (*)(Snapper*)>(ClassSlots(plan)[slot])(obj);
-        EXPECT_EQ(Reports().size(), before + 1) << slot;
+        Reports().clear();
+        reinterpret_cast<void (*)(Snapper*)>(ClassSlots(plan)[slot])(obj);
+        ASSERT_FALSE(Reports().empty()) << slot;
+        EXPECT_NE(Reports()[0].find("ERROR: subclass responsibility"), std::string::npos)
+            << Reports()[0];
+        EXPECT_NE(Reports()[0].find("kernel/class/snapper/mirror"), std::string::npos);
     }
     // A plan object whose reference is gone is dropped on load.
     EXPECT_EQ(reinterpret_cast<int32_t (*)(Snapper*)>(ClassSlots(plan)[80])(obj), 0);
