@@ -7,7 +7,13 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
+#include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/basicsnap.h"
+#include "kernel/class/snapper/centres.h"
+#include "kernel/class/snapper/linesnap.h"
+#include "kernel/class/snapper/mirror.h"
+#include "kernel/class/snapper/objbases.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
@@ -288,6 +294,34 @@ void InitClassLayer()
     Enum(&zcg::extendDepth, "ZR:zgroup(extendDepth)");
     // The package and item base classes and the other base classes are made by their own
     // modules; BasicClass is the root of the snapper classes.
+    PutLazyClassInit("ZR", "BasicSnapClass", &InitBasicSnapClass);
+    PutLazyClassInit("ZR", "BasicStretchClass", &InitBasicStretchClass);
+    PutLazyClassInit("ZR", "LineSnapClass", &InitLineSnapClass);
+    PutLazyClassInit("ZR", "LineAltSnapClass", &InitLineAltSnapClass);
+    PutLazyClassInit("ZR", "LengthStretchClass", &InitLengthStretchClass);
+    PutLazyClassInit("ZR", "HeightStretchClass", &InitHeightStretchClass);
+    PutLazyClassInit("ZR", "WidthDepthStretchClass", &InitWidthDepthStretchClass);
+    PutLazyClassInit("ZR", "OrigoStretchClass", &InitOrigoStretchClass);
+    PutLazyClassInit("ZR", "LineAltRectStretchClass", &InitLineAltRectStretchClass);
+    PutLazyClassInit("ZR", "RadiusStretchClass", &InitRadiusStretchClass);
     PutLazyClassInit("ZR", "BasicClass", &InitBasicClass);
+    PutLazyClassInit("ZR", "ObjCursorClass", &InitObjCursorClass);
+    PutLazyClassInit("ZR", "BasicRef", &InitBasicRef);
+    PutLazyClassInit("ZR", "ObjCenterClass", &InitObjCenterClass);
+    PutLazyClassInit("ZR", "RectCenterClass", &InitRectCenterClass);
+    PutLazyClassInit("ZR", "RadiusCenterClass", &InitRadiusCenterClass);
+    PutLazyClassInit("ZR", "BasicEdgeClass", &InitBasicEdgeClass);
+    PutLazyClassInit("ZR", "LonelyRemoveClass", &InitLonelyRemoveClass);
+    PutLazyClassInit("ZR", "PrintOutFrameClass", &InitPrintOutFrameClass);
+    PutLazyClassInit("ZR", "Stack25DClass", &InitStack25DClass);
+    PutLazyClassInit("ZR", "MirrorCenterClass", &InitMirrorCenterClass);
+    PutLazyClassInit("ZR", "MirrorRefClass", &InitMirrorRefClass);
+    PutLazyClassInit("ZR", "TextSqrClass", &InitTextSqrClass);
     SetClassDefinesPrinter(&DumpClassInheritance);
+}
+
+void FreeClassLayerGraphs()
+{
+    FreeSnapHandleGraphs();
+    FreeLineSnapGraphs();
 }

@@ -50,5 +50,8 @@ void DumpClassInheritance(ClassRecord* klass, ClassRecord* root);
 // Where the dump lines go: the debug console, or the given function (null: the console again).
 void SetInheritanceDumpOutput(void (*out)(const char* line));
 
+// Frees the handle graphs the snap classes share (the developer-mode clean-up at quit).
+void FreeClassLayerGraphs();
+
 // Registers the class layer's symbols and the lazy initialisers of the base classes.
 void InitClassLayer();
