@@ -217,6 +217,11 @@ void CopyAll(PropertyHolder* destination, const PropertyHolder* source, CopyMode
 
 }  // namespace
 
+void FreePropValue(PropType type, intptr_t value)
+{
+    if (value) FreeValue(type, value, false);
+}
+
 // ---- Lookup ----
 
 int32_t HasProp(const PropertyHolder* holder, EnumSym symbol)

@@ -99,6 +99,8 @@ void PutClassProp(PropertyHolder* holder, EnumSym symbol, ClassPropValue* object
 void RemoveProp(PropertyHolder* holder, EnumSym symbol);
 void RemovePropIfAny(PropertyHolder* holder, EnumSym symbol);
 void FreeProps(PropertyHolder* holder);
+// Frees a value of the type that is held nowhere (null: nothing).
+void FreePropValue(PropType type, intptr_t value);
 
 void CopyProps(PropertyHolder* destination, const PropertyHolder* source);
 void CopyPropsChecked(PropertyHolder* destination, const PropertyHolder* source);

@@ -406,43 +406,6 @@ bool ReadValue(PropertyHolder* holder, EnumSym key, PropType type, intptr_t* out
     }
 }
 
-// Frees a value that was read but is not stored.
-void FreeReadValue(PropType type, intptr_t value)
-{
-    if (!value) return;
-    switch (type) {
-    case PROP_REAL:
-    case PROP_POINT:
-    case PROP_RECT:
-    case PROP_STR:
-        std::free(reinterpret_cast<void*>(value));
-        break;
-    case PROP_STRSEQ:
-        DeleteStrSeq(reinterpret_cast<strseq*>(value));
-        break;
-    case PROP_SEQ:
-        DeleteSeq(reinterpret_cast<seq*>(value));
-        break;
-    case PROP_FSEQ:
-        DeleteSeq(reinterpret_cast<fseq*>(value));
-        break;
-    case PROP_SNAPPERSET:
-        DeleteHash(reinterpret_cast<HashSet*>(value));
-        break;
-    case PROP_CURVE:
-        DeleteCurve(reinterpret_cast<Curve*>(value));
-        break;
-    case PROP_GRAPH:
-        DeleteGraph(reinterpret_cast<Graph*>(value));
-        break;
-    case PROP_CLASSPROP:
-        reinterpret_cast<ClassPropValue*>(value)->Delete(1);
-        break;
-    default:
-        break;
-    }
-}
-
 }  // namespace
 
 // ---- State ----
@@ -579,7 +542,7 @@ int32_t BinLoadProps(PropertyHolder* holder)
         PropType type = FindPropType(key);
         intptr_t value = 0;
         if (!ReadValue(holder, key, type, &value)) {
-            FreeReadValue(type, value);
+            FreePropValue(type, value);
             if (!BinLastError()) SIGNAL("BadValue (Props)");
             return 0;
         }

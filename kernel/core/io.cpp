@@ -289,7 +289,11 @@ void CancelLoad()
 
 // ---- Saving ----
 
-int32_t SaveDrawingFile(const char* path, int32_t noPreview)
+namespace {
+
+// The container of a whole drawing (root null) or of a group file: the header is written last,
+// once every section is in. 1 written, 0 not even opened, -1 opened but not written whole.
+int32_t WriteContainer(const char* path, Snapper* root, int32_t kind, int32_t noPreview)
 {
     SetBinFileMode(1);
     if (!OpenWrite(path)) {
@@ -305,7 +309,7 @@ int32_t SaveDrawingFile(const char* path, int32_t noPreview)
     bool ok = !WriteFailed();
     if (ok) {
         h[kWordObjects] = static_cast<int32_t>(BinTell());
-        h[kWordObjectCount] = BinSaveAllObjs();
+        h[kWordObjectCount] = root ? BinSaveGroupObjs(root) : BinSaveAllObjs();
         ok = !WriteFailed();
     }
     if (ok) {
@@ -313,58 +317,38 @@ int32_t SaveDrawingFile(const char* path, int32_t noPreview)
         BinSaveEnumTable();
         h[kWordMagic1] = kPlainMagic1;
         h[kWordMagic2] = kPlainMagic2;
-        if (!noPreview) {
-            h[kWordPreviewImage] = WriteDrawingPreviewImage();
+        if (root) {
+            h[kWordRoot] = LastGroupRootIdentity();
+            h[kWordRunStamp] = GetRunStamp();
+            h[kWordGroupSerial] = LastGroupSaveSerial();
+        }
+        if (!noPreview && (!root || kind == 1)) {
+            h[kWordPreviewImage] = root ? WriteGroupPreviewImage(root) : WriteDrawingPreviewImage();
             h[kWordPreviewJpeg] = 1;
-            h[kWordPreviewPicture] = WriteDrawingPreviewPicture(1);
+            h[kWordPreviewPicture] =
+                root ? WriteGroupPreviewPicture(1, root) : WriteDrawingPreviewPicture(1);
             h[kWordPreviewData] = WritePreviewData();
         }
         ok = !WriteFailed();
     }
     if (ok) WriteHeader(h);
     if (CloseWrite() != 0) ok = false;
-    return ok && !BinLastError() ? 1 : 0;
+    return ok ? 1 : -1;
+}
+
+}  // namespace
+
+int32_t SaveDrawingFile(const char* path, int32_t noPreview)
+{
+    return WriteContainer(path, nullptr, 0, noPreview) == 1 && !BinLastError() ? 1 : 0;
 }
 
 int32_t SaveGroupFile(Snapper* root, const char* path, int32_t kind, int32_t noPreview)
 {
-    SetBinFileMode(1);
-    if (!OpenWrite(path)) {
-        ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(path), kNoticeIconWarning);
-        return 0;
-    }
-    ClearBinError();
-    Header h {};
-    BinSeekWrite(kHeaderSize);
-    h[kWordVersion] = kDrawingFileVersion;
-    h[kWordSectionA] = SavePkgSection(kSlotWriteSectionA);
-    h[kWordSectionB] = SavePkgSection(kSlotWriteSectionB);
-    bool ok = !WriteFailed();
-    if (ok) {
-        h[kWordObjects] = static_cast<int32_t>(BinTell());
-        h[kWordObjectCount] = BinSaveGroupObjs(root);
-        ok = !WriteFailed();
-    }
-    if (ok) {
-        h[kWordEnumTable] = static_cast<int32_t>(BinTell());
-        BinSaveEnumTable();
-        h[kWordMagic1] = kPlainMagic1;
-        h[kWordMagic2] = kPlainMagic2;
-        h[kWordRoot] = LastGroupRootIdentity();
-        h[kWordRunStamp] = GetRunStamp();
-        h[kWordGroupSerial] = LastGroupSaveSerial();
-        if (!noPreview && kind == 1) {
-            h[kWordPreviewImage] = WriteGroupPreviewImage(root);
-            h[kWordPreviewJpeg] = 1;
-            h[kWordPreviewPicture] = WriteGroupPreviewPicture(1, root);
-            h[kWordPreviewData] = WritePreviewData();
-        }
-        ok = !WriteFailed();
-    }
-    if (ok) WriteHeader(h);
-    if (CloseWrite() != 0) ok = false;
-    if (!ok) RemoveFile(path);
-    return ok ? 1 : 0;
+    const int32_t written = WriteContainer(path, root, kind, noPreview);
+    // A cut file is removed; a file that could not be opened is left as it was.
+    if (written < 0) RemoveFile(path);
+    return written == 1 ? 1 : 0;
 }
 
 namespace {

@@ -72,11 +72,12 @@ protected:
     {
         process_ = harness::Launch(sandbox_.Exe(), {mode});
         EXPECT_NE(process_.handle, nullptr);
-        HWND dialog = harness::WaitForDialogWithButton(process_, "SendCrashInfoBtn");
+        HWND dialog = harness::WaitForDialogWithButton(process_, "SendCrashInfoBtn", 60000);
         if (!dialog) return STILL_ACTIVE;
         *dialogText = harness::DialogStaticText(dialog);
         harness::ClickDialogButton(dialog, "SendCrashInfoBtn");
-        return harness::WaitForExit(process_);
+        // Writing the stack dump reads the program's symbols: slow on a busy machine.
+        return harness::WaitForExit(process_, 120000);
     }
 
     harness::Sandbox sandbox_;

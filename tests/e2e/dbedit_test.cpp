@@ -1,7 +1,9 @@
 // The database editor in real windows on the shipped price list: choose the database and its
 // table, change a price in the sheet, save, and see the file and a reopened sheet hold the new
-// price. A picture of the sheet is kept.
+// price. A picture of the sheet is kept. With the administrator password required: a wrong one
+// is refused, the right one opens the editor, and a changed one is asked after a restart.
 #include "tests/e2e/e2e.h"
+#include "tests/harness/dialogs.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -90,12 +92,33 @@ bool Press(HWND popup, const std::string& label)
 }
 
 struct EditorRun {
-    explicit EditorRun(const char* language)
-        : p(sandbox.Ok() ? harness::Launch(sandbox.Exe(), {harness::ToWinPath(out), language})
-                         : harness::Process {})
+    // With an administrator password file, it is stored in the data tree and the editor asks
+    // for it.
+    explicit EditorRun(const char* language, const std::string& adminFile = "")
+        : language(language), admin(!adminFile.empty())
     {
+        std::error_code error;
+        if (admin && sandbox.Ok())
+            std::filesystem::copy_file(adminFile, sandbox.Dir() + "\\zrdat\\admpass.dat",
+                                       std::filesystem::copy_options::overwrite_existing, error);
+        Start();
     }
     ~EditorRun() { harness::Kill(p); }
+    void Start()
+    {
+        if (!sandbox.Ok()) return;
+        std::vector<std::string> args {harness::ToWinPath(out), language};
+        if (admin) args.push_back("admin");
+        p = harness::Launch(sandbox.Exe(), args);
+    }
+    // The program ended and started again on the same data tree.
+    void Restart()
+    {
+        if (p.handle) TerminateProcess(p.handle, 99);
+        harness::WaitForExit(p, 10000);
+        harness::Kill(p);
+        Start();
+    }
     // The sheet texts written so far, one per show, without carriage returns.
     std::vector<std::string> Shows() const
     {
@@ -119,12 +142,55 @@ struct EditorRun {
         return false;
     }
     std::string PriceFile() const { return sandbox.Dir() + "/dravik/res/main/price.db"; }
+    std::string PasswdFile() const { return sandbox.Dir() + "/zrdat/admpass.dat"; }
 
+    const char* language;
+    bool admin;
     TempDir dir {"dbeditprobe"};
     std::string out = (dir.path() / "sheet.txt").string();
     harness::Sandbox sandbox {ProbePath(), gProgramPath};
     harness::Process p;
 };
+
+std::vector<HWND> Edits(HWND popup)
+{
+    std::vector<HWND> found;
+    EnumChildWindows(
+        popup,
+        [](HWND child, LPARAM data) -> BOOL {
+            if (harness::ClassName(child) == "Edit")
+                reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A hidden field gives its text to no other program: the posted characters are handled before
+// the press that follows them.
+void Type(HWND edit, const std::string& text)
+{
+    for (char c : text) harness::PostChar(edit, c);
+    Sleep(100);
+}
+
+bool Enabled(HWND popup, const std::string& label)
+{
+    HWND button = ChildWithText(popup, "Button", label);
+    return button && IsWindowEnabled(button);
+}
+
+bool WaitEnabled(HWND popup, const std::string& label)
+{
+    for (DWORD waited = 0; waited < 10000 && !Enabled(popup, label); waited += 50) Sleep(50);
+    return Enabled(popup, label);
+}
+
+// The stored password: tests/ui/dbedit/data/admpass.dat holds a hash of "Linde-7".
+std::string StoredPasswordFile()
+{
+    return std::string(ZR_E2E_DATA) + "/../../ui/dbedit/data/admpass.dat";
+}
 
 }  // namespace
 
@@ -211,4 +277,89 @@ TEST(DbEditorE2E, TheGermanEditorShowsItsOwnTexts)
     ASSERT_TRUE(Press(databases, "Schlie\337en"));
     EXPECT_EQ(WaitForPopup(run.p.pid, "Tabellen", false), nullptr);
     EXPECT_EQ(WaitForPopup(run.p.pid, "Datenbank-Editor", false), nullptr);
+}
+
+// Asked for the administrator password: a wrong one is told and leaves the editor locked, the
+// right one opens it; a changed password is the one asked after the program starts again.
+TEST(DbEditorE2E, ThePasswordDialogRefusesAWrongPasswordAndAChangedOneWorksAfterARestart)
+{
+    EditorRun run("english", StoredPasswordFile());
+    ASSERT_TRUE(run.p.handle) << "no probe at " << ProbePath();
+    const std::string before = harness::ReadTextFile(run.PasswdFile());
+    ASSERT_NE(before, "") << "no password stored in the data tree";
+    HWND databases = WaitForPopup(run.p.pid, "Database editor");
+    ASSERT_NE(databases, nullptr);
+    HWND ask = WaitForPopup(run.p.pid, "Administrator password");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_FALSE(Enabled(databases, "Open")) << "locked until the password is given";
+    std::vector<HWND> edits = Edits(ask);
+    ASSERT_EQ(edits.size(), 1u);
+
+    Type(edits[0], "Linde-8");
+    ASSERT_TRUE(Press(ask, "OK"));
+    HWND notice = harness::WaitForDialog(run.p);
+    ASSERT_NE(notice, nullptr) << "a wrong password is told";
+    EXPECT_NE(harness::DialogStaticText(notice).find("The password is not correct"),
+              std::string::npos)
+        << harness::DialogStaticText(notice);
+    EXPECT_TRUE(harness::ClickButton(notice, "OK"));
+    EXPECT_TRUE(IsWindowVisible(ask)) << "asked again";
+    EXPECT_FALSE(Enabled(databases, "Open"));
+    // Even a press that reaches the locked button opens nothing.
+    ASSERT_TRUE(Press(databases, "Open"));
+    Sleep(500);
+    EXPECT_EQ(FindPopup(run.p.pid, "Tables"), nullptr);
+
+    Type(edits[0], "Linde-7");
+    ASSERT_TRUE(Press(ask, "OK"));
+    EXPECT_EQ(WaitForPopup(run.p.pid, "Administrator password", false), nullptr);
+    ASSERT_TRUE(WaitEnabled(databases, "Open"));
+    ASSERT_TRUE(Press(databases, "Open"));
+    EXPECT_NE(WaitForPopup(run.p.pid, "Tables"), nullptr);
+
+    // The change asks the present password, then the new one twice.
+    ASSERT_TRUE(Press(databases, "Change password..."));
+    ask = WaitForPopup(run.p.pid, "Administrator password");
+    ASSERT_NE(ask, nullptr);
+    edits = Edits(ask);
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(harness::WindowText(edits[0]), "") << "the field starts empty";
+    Type(edits[0], "Linde-7");
+    ASSERT_TRUE(Press(ask, "OK"));
+    HWND next = WaitForPopup(run.p.pid, "New administrator password");
+    ASSERT_NE(next, nullptr);
+    std::vector<HWND> fields = Edits(next);
+    ASSERT_EQ(fields.size(), 2u);
+    for (HWND field : fields) Type(field, "Buche-3");
+    ASSERT_TRUE(Press(next, "OK"));
+    EXPECT_EQ(WaitForPopup(run.p.pid, "New administrator password", false), nullptr);
+    bool stored = false;
+    for (DWORD waited = 0; waited < 10000 && !stored; waited += 50) {
+        const std::string now = harness::ReadTextFile(run.PasswdFile());
+        stored = now != "" && now != before;
+        if (!stored) Sleep(50);
+    }
+    ASSERT_TRUE(stored) << "the new password is stored";
+    EXPECT_EQ(harness::ReadTextFile(run.PasswdFile()).find("Buche-3"), std::string::npos)
+        << "only a hash is stored";
+
+    run.Restart();
+    ASSERT_TRUE(run.p.handle);
+    databases = WaitForPopup(run.p.pid, "Database editor");
+    ASSERT_NE(databases, nullptr);
+    ask = WaitForPopup(run.p.pid, "Administrator password");
+    ASSERT_NE(ask, nullptr);
+    edits = Edits(ask);
+    ASSERT_EQ(edits.size(), 1u);
+    Type(edits[0], "Linde-7");
+    ASSERT_TRUE(Press(ask, "OK"));
+    notice = harness::WaitForDialog(run.p);
+    ASSERT_NE(notice, nullptr) << "the old password no longer opens the editor";
+    EXPECT_TRUE(harness::ClickButton(notice, "OK"));
+    EXPECT_FALSE(Enabled(databases, "Open"));
+    Type(edits[0], "Buche-3");
+    ASSERT_TRUE(Press(ask, "OK"));
+    ASSERT_TRUE(WaitEnabled(databases, "Open"));
+    ASSERT_TRUE(Press(databases, "Open"));
+    EXPECT_NE(WaitForPopup(run.p.pid, "Tables"), nullptr);
 }

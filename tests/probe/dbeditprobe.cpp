@@ -5,7 +5,8 @@
 //   sheet <client x> <client y> <width> <height>
 //   <the sheet's rows, cells ended by tabs>
 //   end
-//   dbeditprobe OUTFILE LANGUAGE
+//   dbeditprobe OUTFILE LANGUAGE [admin]
+// With "admin" the editor requires the administrator password stored in the data tree.
 #include <windows.h>
 
 #include <cstdio>
@@ -58,7 +59,7 @@ intptr_t SheetShown(PopupCallArgs*)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    if (__argc < 3) return 2;
+    if (__argc < 3 || (__argc > 3 && std::string(__argv[3]) != "admin")) return 2;
     gOut = __argv[1];
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(instance), SW_SHOWNORMAL);
     ZrInitNotices();
@@ -74,6 +75,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     const std::string prices = std::string(GetHomeDir()) + "/dravik/res/main/price.db";
     RegisterEditableDb("DravikMain", "Prices", prices.c_str());
     PutPopupCallback("ZR", "DBMSM3", &SheetShown);
+    DBMSPutAdminPasswdRequired(__argc > 3 ? 1 : 0);
     DBMSShowMenu1();
     RunPopupCallback("ZR", "DBMSM1");
     return ZrNotifyMainLoop(owner);

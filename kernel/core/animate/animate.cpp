@@ -7,6 +7,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
@@ -166,13 +167,7 @@ bool BeginChecks(Snapper* obj, PointValue offset)
     return link && (link->flags & kLinkDrawable);
 }
 
-int32_t IsDroppedObj(const Snapper* obj)
-{
-    // The dropped flag belongs to the base classes; read by its name, it is 0 until they exist.
-    EnumSym dropped = nullptr;
-    if (!FindEnumSymbol("ZR:property(dropped)", &dropped) || !dropped) return 0;
-    return GetPropOrNil(obj, dropped) != 0;
-}
+int32_t IsDroppedObj(const Snapper* obj) { return IsDropped(obj); }
 
 int32_t EndWith(Snapper* obj, bool stretch, void* arg)
 {

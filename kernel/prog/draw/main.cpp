@@ -30,6 +30,7 @@
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/common/config.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
@@ -86,6 +87,9 @@ void RegisterDrawingWindowUsers()
         if (CanvasWindow* w = GetCurWindow()) RefreshWindow(w);
     };
     panel.FlushUpdates = [] { FlushUpdates(); };
+    panel.PutRotateStep = [](double radians) {
+        PutRotateStep(GetBasicClass(), radians * 180.0 / 3.141592653589793);
+    };
     SetControlPanelHooks(panel);
     // Until the package base class registers them, the kernel's tabs are registered here.
     RegisterKernelControlPanelTabs();

@@ -8,6 +8,8 @@
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/home.h"
+#include "kernel/class/classinit.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
@@ -52,6 +54,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
+#include "kernel/ui/popup/objmove.h"
 #include "kernel/ui/reload.h"
 #include "std/common/stdcommon.h"
 
@@ -69,6 +72,10 @@ const PkgCreator kLinkedPkgs[] = {
 void InitProgramKernel()
 {
     InitKernelSymbols();
+    InitClassLayer();
+    // The object move popup follows the selection.
+    PutSelectedHook([](Snapper* obj, Snapper* other) { ObjectMoveSelected(obj, other); });
+    PutDeselectedHook([](Snapper* obj, Snapper* other) { ObjectMoveDeselected(obj, other); });
     RegisterPkgHooks();
     RegisterPssGraphLayer();
     SetAtExitRelease(&FreeKernelTables);
@@ -148,6 +155,7 @@ const KernelRelease kKernelReleases[] = {
     {"toolbox objects", &FreeToolboxObjects},
     {"toolbox choices", &FreeToolboxChoices},
     {"toolbox widgets", &FreeToolboxWidgets},
+    {"snapper hooks", &FreeSnapperHooks},
     {"snapper module", &FreeSnapperModule},
     {"spatial grid", &FreeGridModule},
     {"rotation notices", &FreeRotatedNotices},

@@ -22,7 +22,9 @@ ZrWidget W(const char* name) { return Widget(kDialog, name); }
 
 void EnableOpen()
 {
-    ZrEnableWidget(W("OpenButton"), ZrGetPanelListSelectedIndex(W("DBList")) >= 0);
+    // Locked, Open stays disabled until the password is given.
+    ZrEnableWidget(W("OpenButton"),
+                   DBMSAdminPasswdOk() && ZrGetPanelListSelectedIndex(W("DBList")) >= 0);
 }
 
 int PressOpen(ZrWidget)
@@ -41,7 +43,7 @@ int PressOpen(ZrWidget)
     return 0;
 }
 
-void SelectDb(ZrWidget, const char*, const char*, int, int) { ZrEnableWidget(W("OpenButton"), 1); }
+void SelectDb(ZrWidget, const char*, const char*, int, int) { EnableOpen(); }
 
 int ActivateDb(ZrWidget, const char*, const char*, int)
 {

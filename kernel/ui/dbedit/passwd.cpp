@@ -78,6 +78,10 @@ void DBMSChangeAdminPasswd() { Ask(&ChainNewPasswd, 1); }
 
 void DBMSForgetAdminPasswd()
 {
+    // A question still open is withdrawn, so that no later ask supersedes it and has its answer
+    // taken for this one.
+    if (IsPopupCalled("ZR", "UIPasswd")) CancelPopup("ZR", "UIPasswd");
+    if (IsPopupCalled("ZR", "UINewPasswd")) CancelPopup("ZR", "UINewPasswd");
     HideIfShown("UIPasswd");
     HideIfShown("UINewPasswd");
     given = 0;
@@ -116,6 +120,8 @@ int32_t DBMSWriteAdminPasswd(const char* newPassword)
 
 void DBMSAdminPasswdReturn(void*, PopupCallArgs* args)
 {
+    // A call superseded by a newer one answers nothing: the newer one will.
+    if (args && args->cancelled) return;
     const void* ok = args ? GetPopupArg(args, "password ok") : nullptr;
     given = ok ? *static_cast<const int32_t*>(ok) : 0;
     ZrWidget window = ZrGetWidgetExact("ZR", "DBMSM1", "Window");

@@ -237,6 +237,8 @@ int PasswdOk(ZrWidget)
         right = check && check(FieldText(field));
     }
     if (!right) {
+        // Typed again from nothing, as the notice asks; the wrong text does not linger.
+        ClearField(field);
         Notice(Ask("Window"), "PasswdError");
         ZrSetWidgetFocus(field);
         PutPopupArgInt(args, "password ok", 0);

@@ -359,18 +359,7 @@ void ApplySingleControlPanel()
         }
     }
     SaveCommonPrefs();
-    if (gReloadDue && !IsAutoTestRunning()) {
-        gReloadDue = 0;
-        ReloadUserInterface();
-        if (gLanguageChanged) {
-            gLanguageChanged = 0;
-            NotifyPkgsLanguage();
-        }
-        if (gUnitChanged) {
-            gUnitChanged = 0;
-            NotifyPkgsDistUnit();
-        }
-    }
+    ReloadForChangedPrefs(&gReloadDue, &gLanguageChanged, &gUnitChanged);
     if (hooks.FlushUpdates) hooks.FlushUpdates();
     ZrPopCursor();
     EnableSingleControlPanelApply(0);

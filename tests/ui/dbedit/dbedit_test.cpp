@@ -756,6 +756,7 @@ TEST_F(DbEditDialogTest, ARequiredPasswordLocksTheFirstDialogUntilItIsGiven)
     DBMSPutAdminPasswdRequired(1);
     DBMSShowMenu1();
     EXPECT_FALSE(Enabled("DBMSM1", "DBList"));
+    EXPECT_FALSE(Enabled("DBMSM1", "OpenButton")) << "filling the list does not unlock Open";
     EXPECT_TRUE(Enabled("DBMSM1", "CancelButton"));
     EXPECT_TRUE(ZrIsWidgetVisible(W("DBMSM1", "NewPasswdButton")));
     Press("DBMSM1", "OpenButton");
@@ -777,6 +778,39 @@ TEST_F(DbEditDialogTest, ARequiredPasswordLocksTheFirstDialogUntilItIsGiven)
     ASSERT_NE(args, nullptr);
     ReturnPopup("ZR", "UIPasswd", 1);
     EXPECT_FALSE(Shown("DBMSM1"));
+}
+
+TEST_F(DbEditDialogTest, ClosedWhileAskingTheEditorShowsAgainAndAsksAnew)
+{
+    ASSERT_TRUE(DBMSWriteAdminPasswd("Esche"));
+    DBMSPutAdminPasswdRequired(1);
+    DBMSShowMenu1();
+    ASSERT_TRUE(IsPopupCalled("ZR", "UIPasswd"));
+    Press("DBMSM1", "CancelButton");
+    EXPECT_FALSE(IsPopupCalled("ZR", "UIPasswd")) << "the open question is withdrawn";
+
+    // The earlier question's end is not taken for a refusal of the new one.
+    DBMSShowMenu1();
+    EXPECT_TRUE(Shown("DBMSM1"));
+    PopupCallArgs* args = FindPopupCallArgs("ZR", "UIPasswd");
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(args->cancelled, 0);
+    PutPopupArgBool(args, "password ok", 1);
+    ReturnPopup("ZR", "UIPasswd", 1);
+    EXPECT_TRUE(Shown("DBMSM1"));
+    EXPECT_TRUE(Enabled("DBMSM1", "OpenButton"));
+}
+
+TEST_F(DbEditDialogTest, ASupersededQuestionLeavesTheEditorAsItIs)
+{
+    ASSERT_TRUE(DBMSWriteAdminPasswd("Esche"));
+    DBMSPutAdminPasswdRequired(1);
+    DBMSShowMenu1();
+    ASSERT_TRUE(IsPopupCalled("ZR", "UIPasswd"));
+    // A change of password asked meanwhile replaces the question: the editor stays shown.
+    DBMSChangeAdminPasswd();
+    EXPECT_TRUE(Shown("DBMSM1"));
+    EXPECT_FALSE(DBMSAdminPasswdOk());
 }
 
 }  // namespace

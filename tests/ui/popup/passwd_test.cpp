@@ -96,6 +96,7 @@ TEST_F(PasswdTest, WrongPasswordStaysOpenRightOneAnswers)
     EXPECT_EQ(PasswdOk(nullptr), 0);
     EXPECT_EQ(gOut.returns, 0);
     EXPECT_TRUE(IsPopupCalled("ZR", "UIPasswd"));
+    EXPECT_EQ(Text(field), "") << "typed again from nothing";
 
     ZrSetTextFieldInput(field, "s3cret");
     EXPECT_EQ(PasswdOk(nullptr), 1);

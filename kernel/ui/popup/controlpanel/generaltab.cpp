@@ -469,18 +469,7 @@ int32_t ApplyGeneralTab(ZrWidget)
     }
     ApplyFileLocations(gCopy);
     SavePrefs();
-    if (gReloadDue && !IsAutoTestRunning()) {
-        gReloadDue = 0;
-        ReloadUserInterface();
-        if (gLanguageChanged) {
-            gLanguageChanged = 0;
-            NotifyPkgsLanguage();
-        }
-        if (gUnitChanged) {
-            gUnitChanged = 0;
-            NotifyPkgsDistUnit();
-        }
-    }
+    ReloadForChangedPrefs(&gReloadDue, &gLanguageChanged, &gUnitChanged);
     if (gHooks.FlushUpdates) gHooks.FlushUpdates();
     return 1;
 }

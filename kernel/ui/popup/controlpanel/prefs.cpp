@@ -16,12 +16,14 @@
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/quit.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/construct.h"
+#include "kernel/ui/reload.h"
 #include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/controlpanel/prefs");
@@ -240,4 +242,19 @@ void OfferMainPkgLanguages()
 {
     SetPkgLanguages(GetMainPkgName());
     if (!gLanguages || CountSeq(gLanguages) == 0) OfferStandardLanguages();
+}
+
+void ReloadForChangedPrefs(int* reloadDue, int* languageChanged, int* unitChanged)
+{
+    if (!*reloadDue || IsAutoTestRunning()) return;
+    *reloadDue = 0;
+    ReloadUserInterface();
+    if (*languageChanged) {
+        *languageChanged = 0;
+        NotifyPkgsLanguage();
+    }
+    if (*unitChanged) {
+        *unitChanged = 0;
+        NotifyPkgsDistUnit();
+    }
 }

@@ -27,6 +27,10 @@ double GetCommonSnapSize();
 void SetCommonSnapSize(double size);
 
 int32_t ApplyCommonPrefs();
+// After settings are applied: a change of language, unit or user level rebuilds the user
+// interface (not while an automatic test runs), then the packages are told of a changed language
+// or unit. The flags are cleared as they are handled.
+void ReloadForChangedPrefs(int* reloadDue, int* languageChanged, int* unitChanged);
 int32_t SaveCommonPrefs();
 void SetCountPrice(int32_t flag);
 
