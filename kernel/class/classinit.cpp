@@ -8,6 +8,7 @@
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/window/drawing.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
@@ -289,5 +290,6 @@ void InitClassLayer()
     // The package and item base classes and the other base classes are made by their own
     // modules; BasicClass is the root of the snapper classes.
     PutLazyClassInit("ZR", "BasicClass", &InitBasicClass);
+    InitWindowClasses();
     SetClassDefinesPrinter(&DumpClassInheritance);
 }

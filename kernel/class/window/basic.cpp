@@ -14,6 +14,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
+#include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/class/window/basic");
 
@@ -85,6 +86,12 @@ void CallObjPoint(Snapper* obj, int32_t slot, PointValue p)
 void CallObj(Snapper* obj, int32_t slot)
 {
     if (SnapperMethod m = ObjSlot(obj, slot)) reinterpret_cast<ObjFn>(m)(obj);
+}
+
+intptr_t AskObj(Snapper* obj, int32_t slot)
+{
+    SnapperMethod m = ObjSlot(obj, slot);
+    return m ? reinterpret_cast<ObjFn>(m)(obj) : 0;
 }
 
 void CallObjKey(Snapper* obj, int32_t key, int32_t down, int32_t shift, int32_t ctrl, int32_t alt)
@@ -215,7 +222,13 @@ intptr_t BasicKeyEvent(CanvasWindow*, int32_t key, int32_t down, int32_t, int32_
     if (GetAnimation()) return 0;
     if (!IsDeveloper() && !IsDebugUser()) return 0;
     if (!down) return 0;
-    if (gHooks.toolboxKey) gHooks.toolboxKey(static_cast<int32_t>(static_cast<uint8_t>(key)));
+    // The developer key hook of the package that owns the active toolbox page.
+    const char* name = GetActiveToolboxPkgName();
+    PkgObject* pkg = name ? GetPkg(name) : nullptr;
+    if (!pkg || !pkg->klass) return 0;
+    if (auto fn = reinterpret_cast<PkgFlagHookFn>(
+            PkgSlots(static_cast<PkgClass*>(pkg->klass))[kSlotPrintHook]))
+        fn(pkg, static_cast<int32_t>(static_cast<uint8_t>(key)));
     return 0;
 }
 

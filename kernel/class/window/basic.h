@@ -11,9 +11,9 @@
 struct Snapper;
 struct Snap;
 
-// Services of the tools above the class layer (measuring, zoom history, rubber bands, menu
-// commands, the toolbox model). Unset: measure mode is off, there is no zoom history or scale
-// ladder, no rubber band starts, no control-key command runs, no package hears keys.
+// Services of the tools above the class layer (measuring, zoom history, rubber bands, the scale
+// ladder, the toolbox entries, the editing tools' marks). Unset: measure mode is off, there is no
+// zoom history or scale ladder, no rubber band starts, nothing is repeated or hidden.
 struct WindowClassHooks {
     int32_t (*isMeasureMode)();
     void (*setMeasureMode)(int32_t on);
@@ -23,13 +23,16 @@ struct WindowClassHooks {
     void (*pushZoomHistory)();
     void (*popZoomHistory)();
     void (*stopAutoTest)();
-    void (*toolboxKey)(int32_t key);  // the active toolbox page's package, key as a character
-    void (*startMultiSelectRect)(CanvasWindow* w, PointValue p);
-    void (*startScaleRect)(CanvasWindow* w, PointValue p);
-    void (*menuCommand)(int32_t key);                  // control keys of the drawing canvas
+    // Each leaves its tool as the window's new cursor object.
+    void (*startMultiSelectRect)();
+    void (*startScaleRect)();
     double (*stepScale)(double scale, int32_t steps);  // the next scale of the scale ladder
+    double (*roundScale)(double scale);                // a scale of the ladder near the given one
     void (*repeatToolboxSelection)();
     void (*resetPasteOffset)();
+    // The heads-up marks and the selection handles, hidden while the whole window repaints.
+    void (*hideOverlays)();
+    void (*showOverlays)();
 };
 void SetWindowClassHooks(const WindowClassHooks* hooks);  // null: none
 const WindowClassHooks& WindowHooks();
@@ -59,11 +62,16 @@ enum WindowObjSlot : int32_t {
     kObjAnimate = 14,
     kObjShowMessage = 75,
     kObjKey = 78,
+    kObjGroupDeleteOk = 87,
+    kObjCopyable = 117,
+    kObjBeforeDraw = 147,
+    kObjAfterDraw = 148,
     kObjDoubleClickRelease = 153,
     kObjDoubleClickDragRelease = 154,
     kObjDoubleClickDrag = 155,
     kObjRightSelect = 160,
     kObjRightRelease = 161,
+    kObjGetContextMenu = 159,
     kObjToolTip = 162,
 };
 enum WindowSnapSlot : int32_t {
@@ -81,6 +89,7 @@ enum WindowSnapSlot : int32_t {
 };
 void CallObjPoint(Snapper* obj, int32_t slot, PointValue p);
 void CallObj(Snapper* obj, int32_t slot);
+intptr_t AskObj(Snapper* obj, int32_t slot);  // 0 when the class leaves the slot empty
 void CallObjKey(Snapper* obj, int32_t key, int32_t down, int32_t shift, int32_t ctrl, int32_t alt);
 void CallSnapPoint(Snap* snap, int32_t slot, PointValue p);
 

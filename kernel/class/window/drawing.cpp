@@ -13,12 +13,16 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/timer.h"
+#include "kernel/class/classinit.h"
 #include "kernel/class/window/basic.h"
+#include "kernel/class/window/drawmenu.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/progend.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
@@ -31,6 +35,9 @@ namespace {
 
 constexpr int32_t kHandCursor = 10;
 constexpr int32_t kKeyEscape = 27;
+constexpr int32_t kKeyCtrlC = 3;
+// Whole-window repaints larger than this (square model units) draw every object at once.
+constexpr double kMaxQueuedRedrawArea = 250000;
 
 struct State {
     PointValue lastPoint;
@@ -171,13 +178,11 @@ intptr_t LeftDrag(CanvasWindow* w, PointValue sp)
 {
     gState.lastPoint = WindowModelPoint(w, sp);
     if (!GetWindowSelectObjAlive(w) && !GetCursorObj(w)) {
-        void (*start)(CanvasWindow*, PointValue) = nullptr;
-        if (ZrIsShiftDown())
-            start = WindowHooks().startMultiSelectRect;
-        else if (ZrIsCtrlDown())
-            start = WindowHooks().startScaleRect;
         if (ZrIsShiftDown() || ZrIsCtrlDown()) {
-            if (start) start(w, gState.lastPoint);
+            // Shift wins over Ctrl: both held start the multi-select rectangle.
+            void (*start)() =
+                ZrIsShiftDown() ? WindowHooks().startMultiSelectRect : WindowHooks().startScaleRect;
+            if (start) start();
             FlushUpdates();
             if (Snapper* obj = LiveCursor(w)) {
                 Own<WindowPointArgFn>(w, kWinOnEnter)(w, sp, 0);
@@ -193,7 +198,6 @@ intptr_t LeftDrag(CanvasWindow* w, PointValue sp)
         CallObjPoint(obj, kObjDrag, gState.lastPoint);
         return 0;
     }
-    if (IsPanning(w)) return 0;
     return BasicLeftDrag(w, sp);
 }
 
@@ -255,7 +259,7 @@ intptr_t LeftClick(CanvasWindow* w, PointValue sp)
 
 bool TakesRight(Snapper* obj)
 {
-    return GetPropOrNil(obj, GetEnumSymbol("ZR:property(ReceiveRightSelectWhenAnimating)")) != 0;
+    return GetPropOrNil(obj, &zcp::ReceiveRightSelectWhenAnimating) != 0;
 }
 
 intptr_t RightPress(CanvasWindow* w, PointValue sp)
@@ -287,6 +291,34 @@ intptr_t RightClick(CanvasWindow* w, PointValue sp)
         return 0;
     }
     return BasicRightClick(w, sp);
+}
+
+// The main menus' command a control key runs.
+ZrMenuEntryCB KeyCommand(int32_t key)
+{
+    const DrawingCommands& c = GetDrawingCommands();
+    switch (key) {
+    case 7:
+        return c.group;
+    case 14:
+        return c.newDrawing;
+    case 15:
+        return c.open;
+    case 16:
+        return c.print;
+    case 19:
+        return c.save;
+    case 21:
+        return c.unGroup;
+    case 22:
+        return c.paste;
+    case 25:
+        return c.redo;
+    case 26:
+        return c.undo;
+    default:
+        return nullptr;
+    }
 }
 
 void ZoomStep(CanvasWindow* w, int32_t steps)
@@ -321,30 +353,15 @@ intptr_t KeyEvent(CanvasWindow* w, int32_t key, int32_t down, int32_t shift, int
     }
     BasicKeyEvent(w, key, down, shift, ctrl, alt);
     if (GetAnimation() || !down) return 0;
-    switch (key) {
-    case 3:
+    if (key == kKeyCtrlC) {
         if (IsDeveloper()) QuitProgram(0);
-        break;
-    case 7:
-    case 14:
-    case 15:
-    case 16:
-    case 19:
-    case 21:
-    case 22:
-    case 25:
-    case 26:
-        if (WindowHooks().menuCommand) WindowHooks().menuCommand(key);
-        break;
-    case '+':
-        ZoomStep(w, 1);
-        break;
-    case '-':
-        ZoomStep(w, -1);
-        break;
-    default:
-        break;
+        return 0;
     }
+    if (key == '+' || key == '-') {
+        ZoomStep(w, key == '+' ? 1 : -1);
+        return 0;
+    }
+    if (ZrMenuEntryCB command = KeyCommand(key)) command();
     return 0;
 }
 
@@ -370,7 +387,8 @@ intptr_t Wheel(CanvasWindow* w, PointValue sp, int32_t delta)
     View* view = GetWindowView(w);
     if (!view || !WindowHooks().stepScale) return 0;
     double current = GetViewScale(view);
-    double n = RoundZoomScale(WindowHooks().stepScale(current, delta / 120));
+    double n = WindowHooks().stepScale(current, delta / 120);
+    n = WindowHooks().roundScale ? WindowHooks().roundScale(n) : RoundZoomScale(n);
     if (std::fabs(n - current) < 1e-10) return 0;
     if (WindowHooks().pushZoomHistory) WindowHooks().pushZoomHistory();
     ZoomAtPoint(w, n, sp.x, sp.y);
@@ -430,6 +448,44 @@ intptr_t ToolTip(CanvasWindow* w, PointValue sp, char* text)
     return 0;
 }
 
+// Slots 147 and 148 around an object drawn at once; the drawing needs no context of its own.
+void CallDrawSlot(Snapper* obj, int32_t slot)
+{
+    typedef intptr_t (*DrawSlotFn)(Snapper*, void*);
+    if (!obj->klass) return;
+    SnapperMethod m =
+        ClassSlots(static_cast<SnapperClass*>(static_cast<ClassRecordHead*>(obj->klass)))[slot];
+    if (m) reinterpret_cast<DrawSlotFn>(m)(obj, nullptr);
+}
+
+intptr_t Redraw(CanvasWindow* w)
+{
+    View* view = GetWindowView(w);
+    if (!ZrIsMainLoopRunning() || !view) return 0;
+    const WindowClassHooks& h = WindowHooks();
+    AcquireWindowDC(w);
+    if (h.hideOverlays) h.hideOverlays();
+    RectValue visible =
+        ScreenRectToModel(view, MakePoint(0, 0), GetWindowWidth(w), GetWindowHeight(w));
+    if (HasViewGrid(view) &&
+        std::fabs(double(visible.width) * visible.height) <= kMaxQueuedRedrawArea) {
+        RedrawViewRect(view, visible, 0);
+        FlushRedraw(view);
+    } else {
+        ClearWindowBackground(w);
+        for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next) {
+            Snapper* obj = e->link ? e->link->obj : nullptr;
+            if (!obj) continue;
+            CallDrawSlot(obj, kObjBeforeDraw);
+            DrawLink(e->link);
+            CallDrawSlot(obj, kObjAfterDraw);
+        }
+    }
+    if (h.showOverlays) h.showOverlays();
+    ReleaseWindowDC(w);
+    return 0;
+}
+
 intptr_t Nothing() { return 0; }
 
 }  // namespace
@@ -470,6 +526,12 @@ void ZoomAtPoint(CanvasWindow* w, double n, double x, double y)
     gState.wheelZooming = 0;
 }
 
+void InitWindowClasses()
+{
+    InitBasicWindowClass();
+    InitDrawingWindowClass();
+}
+
 WindowClass* InitDrawingWindowClass()
 {
     WindowClass* k = NewDerivedWindowClass("DrawingWindowClass");
@@ -486,7 +548,9 @@ WindowClass* InitDrawingWindowClass()
     SetWindowSlot(k, kWinOnClick, LeftClick);
     SetWindowSlot(k, kWinOnScaleChanged, ScaleChanged);
     SetWindowSlot(k, kWinOnKey, KeyEvent);
+    SetWindowSlot(k, kWinOnRedraw, Redraw);
     SetWindowSlot(k, kWinSlot17, Nothing);
+    SetWindowSlot(k, kWinOnContextMenu, DrawingContextMenu);
     SetWindowSlot(k, kWinOnRightPress, RightPress);
     SetWindowSlot(k, kWinOnRightRelease, RightClick);
     SetWindowSlot(k, kWinOnToolTip, ToolTip);

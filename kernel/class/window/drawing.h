@@ -7,6 +7,9 @@
 #include "kernel/basic/geom.h"
 #include "kernel/core/ui/canvas.h"
 
+// The kernel's window classes: BasicWindowClass first (the others copy its slots), then the
+// drawing window class.
+void InitWindowClasses();
 // Makes "DrawingWindowClass" from BasicWindowClass (which must exist) and its own slots.
 WindowClass* InitDrawingWindowClass();
 
