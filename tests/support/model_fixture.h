@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/basic/enum.h"
 #include "kernel/common/prop.h"
@@ -73,6 +74,7 @@ protected:
         // The class layer's set-up makes the window classes and the tooltip hook.
         FreeWindowClasses();
         ZrSetToolTipHook(nullptr);
+        ZrSetNoticeShownHook(nullptr);
         FreePropTables();
         DeleteEnum();
         ReportCapture::TearDown();

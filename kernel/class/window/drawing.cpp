@@ -5,6 +5,7 @@
 
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
@@ -560,5 +561,7 @@ WindowClass* InitDrawingWindowClass()
     SetWindowSlot(k, kWinOnMiddleDrag, MiddleDrag);
     SetWindowSlot(k, kWinOnMiddleDragRelease, MiddleDragEnd);
     SetWindowSlot(k, kWinOnMiddleDragExit, MiddleDragEnd);
+    // The click that closes a message box must not start a pan in the canvas.
+    ZrSetNoticeShownHook(NoteNoticeShown);
     return k;
 }
