@@ -78,8 +78,11 @@ TEST(DrawingContextMenuE2E, RightClickOnTheCanvasOpensTheMenu)
     ASSERT_NE(p.handle, nullptr);
     HWND window = harness::WaitForWindow(p, "zr-window");
     ASSERT_NE(window, nullptr);
-    HWND canvas = DrawingCanvas(window);
+    // The canvases are made after the window shows.
+    HWND canvas = nullptr;
+    for (int i = 0; i < 300 && !canvas; i++, Sleep(50)) canvas = DrawingCanvas(window);
     ASSERT_NE(canvas, nullptr);
+    Sleep(1000);  // the packages load before the main loop runs
     RECT r {};
     GetWindowRect(canvas, &r);
     int x = (r.left + r.right) / 2;
