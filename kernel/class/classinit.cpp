@@ -14,6 +14,7 @@
 #include "kernel/class/snapper/linesnap.h"
 #include "kernel/class/snapper/mirror.h"
 #include "kernel/class/snapper/objbases.h"
+#include "kernel/class/window/drawing.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
@@ -317,6 +318,7 @@ void InitClassLayer()
     PutLazyClassInit("ZR", "MirrorCenterClass", &InitMirrorCenterClass);
     PutLazyClassInit("ZR", "MirrorRefClass", &InitMirrorRefClass);
     PutLazyClassInit("ZR", "TextSqrClass", &InitTextSqrClass);
+    InitWindowClasses();
     SetClassDefinesPrinter(&DumpClassInheritance);
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/basic/enum.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
@@ -26,6 +28,7 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "tests/support/report_capture.h"
@@ -68,6 +71,10 @@ protected:
         FreeAttachBuffer();
         FreeOutputStack();
         SetViewWindowHooks(nullptr);
+        // The class layer's set-up makes the window classes and the tooltip hook.
+        FreeWindowClasses();
+        ZrSetToolTipHook(nullptr);
+        ZrSetNoticeShownHook(nullptr);
         FreePropTables();
         DeleteEnum();
         ReportCapture::TearDown();

@@ -10,6 +10,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
 #include "kernel/basic/timer.h"
+#include "kernel/class/window/drawing.h"
 #include "kernel/common/quit.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
@@ -67,6 +68,8 @@ void InstallViewHooks()
     hooks.refresh = ViewRefresh;
     hooks.forgetObj = ForgetObjInWindow;
     hooks.isPanning = ViewIsPanning;
+    // A wheel zoom pans after its step: the pending boxes are drawn in that pan.
+    hooks.isPanRedraw = [](CanvasWindow*) { return IsWheelZooming(); };
     hooks.drawingView = GetCurView;
     hooks.toolboxView = GetCurToolboxView;
     hooks.isPrinting = ViewIsPrinting;

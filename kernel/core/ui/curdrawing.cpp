@@ -366,6 +366,7 @@ void RepeatPriceStatus() { gPricePending = 1; }
 void RefreshPackageStatus() { ResetPkgs(); }
 
 void SetActiveToolboxPkgSource(ActiveToolboxPkgSource source) { gActivePkg = source; }
+const char* GetActiveToolboxPkgName() { return gActivePkg ? gActivePkg() : nullptr; }
 
 void FlushStatusLine()
 {
