@@ -100,13 +100,6 @@ void CallObjKey(Snapper* obj, int32_t key, int32_t down, int32_t shift, int32_t 
         reinterpret_cast<ObjKeyFn>(m)(obj, key, down, shift, ctrl, alt);
 }
 
-void CallSnapPoint(Snap* snap, int32_t slot, PointValue p)
-{
-    if (!snap || !snap->snapClass) return;
-    if (SnapMethod m = SnapClassSlots(snap->snapClass)[slot])
-        reinterpret_cast<SnapPointFn>(m)(snap, p);
-}
-
 intptr_t BasicMouseEnter(CanvasWindow*, PointValue, int32_t) { return 0; }
 
 intptr_t BasicMouseExit(CanvasWindow* w, PointValue sp)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kernel/basic/geom.h"
+#include "kernel/class/snapper/basicsnap.h"
 #include "kernel/core/ui/canvas.h"
 
 struct Snapper;
@@ -74,24 +75,10 @@ enum WindowObjSlot : int32_t {
     kObjGetContextMenu = 159,
     kObjToolTip = 162,
 };
-enum WindowSnapSlot : int32_t {
-    kSnapExit = 1,
-    kSnapMove = 2,
-    kSnapDrag = 3,
-    kSnapDragRelease = 6,
-    kSnapDragExit = 7,
-    kSnapPress = 8,
-    kSnapDoubleClick = 9,
-    kSnapClick = 11,
-    kSnapDoubleClickRelease = 28,
-    kSnapDoubleClickDragRelease = 29,
-    kSnapDoubleClickDrag = 30,
-};
 void CallObjPoint(Snapper* obj, int32_t slot, PointValue p);
 void CallObj(Snapper* obj, int32_t slot);
 intptr_t AskObj(Snapper* obj, int32_t slot);  // 0 when the class leaves the slot empty
 void CallObjKey(Snapper* obj, int32_t key, int32_t down, int32_t shift, int32_t ctrl, int32_t alt);
-void CallSnapPoint(Snap* snap, int32_t slot, PointValue p);
 
 // The default slots, for derived classes.
 intptr_t BasicMouseEnter(CanvasWindow* w, PointValue sp, int32_t flag);
