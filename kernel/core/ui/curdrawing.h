@@ -87,3 +87,4 @@ void FlushStatusLine();
 // package hears of the status line.
 typedef const char* (*ActiveToolboxPkgSource)();
 void SetActiveToolboxPkgSource(ActiveToolboxPkgSource source);
+const char* GetActiveToolboxPkg();
