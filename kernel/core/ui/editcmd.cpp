@@ -9,10 +9,10 @@
 #include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
-#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/cfgtables.h"
@@ -80,10 +80,7 @@ bool Dragging()
 
 bool Vanmor() { return IsConfigGroup("VanmorGrp") || IsConfigGroup("VanmorDev"); }
 
-void Tell(const char* key)
-{
-    ZrDoNoticeRs("ZR", nullptr, key, kNoticeIconInfo, 1, "Ok", nullptr, nullptr);
-}
+void Tell(const char* key) { DoNoticeRs("ZR", key, kNoticeIconInfo, 1, "Ok", nullptr, nullptr); }
 
 std::vector<Snapper*> LiveMembers(Snapper* obj)
 {

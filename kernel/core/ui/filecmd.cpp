@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/cfgtables.h"
@@ -44,7 +44,6 @@ int32_t gUntitled = 1;
 int32_t gOpenedFromFile = 0;
 std::string gLastArchive;
 int32_t gSaveNesting = 0;
-SaveQuestionFn gAsk = nullptr;
 QuitFn gQuit = nullptr;
 SendMailFn gMailer = nullptr;
 
@@ -56,8 +55,7 @@ const char* MainPkg()
 
 const char* Ask(const char* key)
 {
-    if (gAsk) return gAsk(key);
-    return ZrDoNoticeRs("ZR", nullptr, key, kNoticeIconQuestion, 1, "Save", "DontSave", "Cancel");
+    return DoNoticeRs("ZR", key, kNoticeIconQuestion, 1, "Save", "DontSave", "Cancel");
 }
 
 bool Is(const char* answer, const char* key) { return answer && std::strcmp(answer, key) == 0; }
@@ -136,7 +134,7 @@ int32_t MailWithMapi(const char* attachment)
     MailMessageHandle mail;
     if (!CreateMailMessage(&mail)) return 0;
     if (!IsMailAvailable(&mail)) {
-        ZrDoNoticeRs("ZR", nullptr, "SendToFailed", kNoticeIconInfo, 1, "Ok", nullptr, nullptr);
+        DoNoticeRs("ZR", "SendToFailed", kNoticeIconInfo, 1, "Ok", nullptr, nullptr);
         return 0;
     }
     AddMailAttachment(&mail, attachment, nullptr);
@@ -318,8 +316,8 @@ intptr_t DefaultCreateArchive(PkgObject*)
 {
     const char* current = GetPrefSTR("ZR", "curfilename");
     if (!*current || GetChangeCount() != 0) {
-        ZrDoNoticeRs("ZR", nullptr, "MustSaveBeforeCreatingArchive", kNoticeIconInfo, 1, "OK",
-                     nullptr, nullptr);
+        DoNoticeRs("ZR", "MustSaveBeforeCreatingArchive", kNoticeIconInfo, 1, "OK", nullptr,
+                   nullptr);
         return 0;
     }
     std::string stem = current;
@@ -357,13 +355,13 @@ void SendToCmd()
     if (IsDrawingUnsaved()) return;
     const char* current = GetPrefSTR("ZR", "curfilename");
     if (!*current) {
-        ZrDoNoticeRs("ZR", nullptr, "SendToFailed", kNoticeIconInfo, 1, "Ok", nullptr, nullptr);
+        DoNoticeRs("ZR", "SendToFailed", kNoticeIconInfo, 1, "Ok", nullptr, nullptr);
         return;
     }
     std::string attachment = std::string(GetPrefSTR("ZR", "curpath")) + "\\" + current;
     if (HasExternalFiles()) {
-        const char* answer = ZrDoNoticeRs("ZR", nullptr, "SendToCreateArchive", kNoticeIconQuestion,
-                                          1, "Yes", "No", nullptr);
+        const char* answer =
+            DoNoticeRs("ZR", "SendToCreateArchive", kNoticeIconQuestion, 1, "Yes", "No", nullptr);
         if (Is(answer, "Yes")) {
             CreateArchiveCmd();
             if (!gLastArchive.empty()) attachment = gLastArchive;
@@ -472,7 +470,6 @@ void InstallFileCommandDefaults()
     SetPkgSlot(basic, kSlotPreviewPicture, &PreviewPicture);
 }
 
-void SetSaveQuestion(SaveQuestionFn ask) { gAsk = ask; }
 void SetQuitFunction(QuitFn quit) { gQuit = quit; }
 void SetSendToMailer(SendMailFn send) { gMailer = send; }
 

@@ -55,10 +55,6 @@ char* DefaultTitle(PkgObject* pkg, char* buffer);  // buffer of 500
 // class; packages made after it inherit them.
 void InstallFileCommandDefaults();
 
-// The question whether to save first: the key of the answer ("Save", "DontSave", "Cancel") or
-// null when the box was closed. Unset (null): the notice of the platform.
-typedef const char* (*SaveQuestionFn)(const char* questionKey);
-void SetSaveQuestion(SaveQuestionFn ask);
 // How the program quits after the save question; unset (null): QuitProgram (0).
 typedef void (*QuitFn)();
 void SetQuitFunction(QuitFn quit);

@@ -7,6 +7,7 @@
 
 #include "kernel/arch/win32/sysdep/draw/dib.h"
 #include "kernel/arch/win32/sysdep/draw/dibdraw.h"
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
@@ -110,7 +111,42 @@ void PaintPicture(ZrWidget window, RectValue, int)
     DeletePixWindow(px);
 }
 
-void PaintPanel(ZrWidget, RectValue, int) { }
+constexpr double kPreviewTextHeight = 12;
+
+double MeasureOnScreen(const char* text, FontWord font, double* ascent, double* descent)
+{
+    double width = 0;
+    ScrnTextWidthUnrotated(kPreviewTextHeight, font, text, &width);
+    ScrnTextHeightUnrotated(kPreviewTextHeight, font, "gM", ascent, descent);
+    return width;
+}
+
+void PaintPanel(ZrWidget window, RectValue, int)
+{
+    PreviewRecord* r = RecordOfPanel(window);
+    if (!r || !r->data || !r->picture) return;
+    RectValue picture {double(ZrGetWidgetX(r->picture)), double(ZrGetWidgetY(r->picture)),
+                       float(ZrGetWidgetWidth(r->picture)), float(ZrGetWidgetHeight(r->picture))};
+    PixWindowRec* px = PixWindow(nullptr, window);
+    if (!px) return;
+    ZrAcquirePxDC(px);
+    for (const PreviewPanelText& t : LayoutPreviewPanel(r->data, picture, &MeasureOnScreen))
+        ScrnText(px, t.x, t.y, kPreviewTextHeight, t.font, t.text.c_str(), 0);
+    ZrReleasePxDC(px);
+    DeletePixWindow(px);
+}
+
+// A record's text, or the resource text of its key in the named package.
+std::string RecordText(const PreviewLine* line, int textIndex)
+{
+    const char* text = GetPreviewLineText(line, textIndex);
+    const char* pkg = GetPreviewLineText(line, 2);
+    if (*pkg) {
+        const char* rs = GetRs(pkg, text);
+        if (rs) return rs;
+    }
+    return text;
+}
 
 void Attach(FileDialogHook* hook, ZrWidget child)
 {
@@ -201,6 +237,116 @@ RectValue FitPreviewPicture(double width, double height, double side)
     else
         w = side * width / height;
     return RectValue {(side - w) / 2, (side - h) / 2, float(w), float(h)};
+}
+
+std::vector<PreviewPanelText> LayoutPreviewPanel(const strpseq* data, RectValue picture,
+                                                 PreviewTextMeasure measure)
+{
+    std::vector<PreviewPanelText> out;
+    if (!data) return out;
+    const FontWord plain = MakeFont(1, 0, 0), bold = MakeFont(1, 1, 0);
+    double ascent = 0, descent = 0;
+    measure("gM", plain, &ascent, &descent);
+    const double x0 = picture.x + picture.width + 10, y0 = picture.y + ascent;
+    const double lineHeight = ascent + descent;
+    const double labelMinimum = picture.width / 2;
+    double x = 0, y = 0, gap = 2, widest = 0;
+    auto newLine = [&] { y += lineHeight + gap; };
+    auto entry = [&](int i, int32_t* code) {
+        const StrPair* pair = data->cells[i];
+        *code = pair && pair->key ? PreviewEntryCode(pair->key) : 0;
+        return pair ? pair->value : nullptr;
+    };
+    for (int i = data->first; i <= data->last; i++) {
+        int32_t code;
+        auto* line = static_cast<const PreviewLine*>(entry(i, &code));
+        if (code != 13) continue;
+        double a, d;
+        FontWord font =
+            MakeFont(1, GetPreviewLineFlag(line, 5) ? 1 : 0, GetPreviewLineFlag(line, 6) ? 1 : 0);
+        std::string label = RecordText(line, 0);
+        widest = std::fmax(widest, measure(label.c_str(), font, &a, &d));
+    }
+    for (int i = data->first; i <= data->last; i++) {
+        int32_t code;
+        void* value = entry(i, &code);
+        auto number = static_cast<double>(reinterpret_cast<intptr_t>(value));
+        auto* line = static_cast<const PreviewLine*>(value);
+        switch (code) {
+        case 3:
+            if (CountSeq(data) == 1) {
+                char text[64];
+                std::snprintf(text, sizeof text, "Ostravend kernel version %.2f", number / 100);
+                out.push_back({text, x0 + x, y0 + y, bold});
+                newLine();
+            }
+            break;
+        case 4:
+            gap = number;
+            break;
+        case 5:
+            x = number;
+            break;
+        case 6:
+            y = number;
+            break;
+        case 7:
+            x += number;
+            break;
+        case 8:
+            y += number;
+            break;
+        case 9:
+        case 10:
+            out.push_back({value ? static_cast<const char*>(value) : "", x0 + x, y0 + y,
+                           code == 9 ? plain : bold});
+            newLine();
+            break;
+        case 11: {
+            FontWord font = MakeFont(1, GetPreviewLineFlag(line, 3) ? 1 : 0,
+                                     GetPreviewLineFlag(line, 4) ? 1 : 0);
+            std::string text = RecordText(line, 1);
+            double lastWidth = 0;
+            size_t start = 0;
+            while (start <= text.size()) {
+                size_t end = text.find('\n', start);
+                if (end == std::string::npos) end = text.size();
+                std::string part = text.substr(start, end - start);
+                if (!part.empty()) {
+                    double a, d;
+                    lastWidth = measure(part.c_str(), font, &a, &d);
+                    out.push_back({part, x0 + x, y0 + y, font});
+                    newLine();
+                }
+                start = end + 1;
+            }
+            if (GetPreviewLineFlag(line, 7)) {
+                x = 0;
+            } else {
+                x += lastWidth + 4;
+                y -= lineHeight + gap;
+            }
+            break;
+        }
+        case 12:
+            newLine();
+            break;
+        case 13: {
+            FontWord labelFont = MakeFont(1, GetPreviewLineFlag(line, 5) ? 1 : 0,
+                                          GetPreviewLineFlag(line, 6) ? 1 : 0);
+            FontWord valueFont = MakeFont(1, GetPreviewLineFlag(line, 3) ? 1 : 0,
+                                          GetPreviewLineFlag(line, 4) ? 1 : 0);
+            out.push_back({RecordText(line, 0), x0 + x, y0 + y, labelFont});
+            double column = std::fmax(x0 + x + labelMinimum, x0 + x + widest + 8);
+            out.push_back({GetPreviewLineText(line, 1), column, y0 + y, valueFont});
+            newLine();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return out;
 }
 
 FileDialogHook* NewPreviewHook()

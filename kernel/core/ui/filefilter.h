@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "kernel/basic/colour.h"
 #include "kernel/basic/geom.h"
 
 struct strpseq;
@@ -24,6 +27,18 @@ char* ChooseFileWithPreview(char* name, const strpseq* filters, int* filterIndex
 // Where a picture of width x height goes in a square canvas of side pixels, keeping its
 // proportions and centred.
 RectValue FitPreviewPicture(double width, double height, double side);
+
+// The panel's texts from the preview data: each text with its place (the baseline's left end,
+// panel pixels) and font. measure answers a text's width and its font's ascent and descent.
+struct PreviewPanelText {
+    std::string text;
+    double x, y;
+    FontWord font;
+};
+typedef double (*PreviewTextMeasure)(const char* text, FontWord font, double* ascent,
+                                     double* descent);
+std::vector<PreviewPanelText> LayoutPreviewPanel(const strpseq* data, RectValue picture,
+                                                 PreviewTextMeasure measure);
 
 // The preview record of an open dialog (exposed for the dialog's tests): the hook the platform
 // dialog calls, and the selection step it runs.

@@ -109,7 +109,8 @@ void SetSelectionAngle(int32_t degrees)
     UndoChangeGroup(obj);
     double a = Radians(degrees);
     LimitRotation(obj, &a);
-    double limited = std::trunc(Degrees(a));
+    // Whole degrees by truncation; a value a rounding error below a whole degree is that degree.
+    double limited = std::trunc(Degrees(a) + (a >= 0 ? 1e-9 : -1e-9));
     if (IsAnimating(obj)) {
         EndAnimation(obj);
     } else {
@@ -232,14 +233,14 @@ void SetDrawingScale(double n)
 {
     CanvasWindow* w = GetCurWindow();
     if (!w) return;
-    if (gHooks.hideDragFeedback) gHooks.hideDragFeedback();
+    if (ViewHooks().hideDragShape) ViewHooks().hideDragShape(w->view);
     PutScaleText(n);
     SetViewScale(w->view, n, 0);
     if (auto scaled = reinterpret_cast<WindowScaleFn>(GetWindowSlot(w->klass, kWinOnScaleChanged)))
         scaled(w, n, 0);
     CallScaleListeners();
     RefreshWindow(w);
-    if (gHooks.showDragFeedback) gHooks.showDragFeedback();
+    if (ViewHooks().showDragShape) ViewHooks().showDragShape(w->view);
     FlushUpdates();
     Invalidate3DView();
     ForgetRedo();
@@ -253,7 +254,7 @@ void ZoomToRectNoUndo(RectValue rect)
     CanvasWindow* w = GetCurWindow();
     if (!w) return;
     double width = GetWindowWidth(w), height = GetWindowHeight(w);
-    double t = gHooks.toolboxRight ? gHooks.toolboxRight() : 0;
+    double t = ViewHooks().toolboxRightEdge ? ViewHooks().toolboxRightEdge() : 0;
     double usable = width - t > 1 ? width - t : 1;
     double factor = std::fmax(rect.height / (height > 1 ? height : 1), rect.width / usable);
     double n = GetDevicePixelsPerMeter() * factor;
@@ -265,7 +266,8 @@ void ZoomToRectNoUndo(RectValue rect)
         EndAnimation(selected);
     } else {
         PutScaleText(n);
-        ZoomViewToRect(w->view, rect, n, PointValue {t / 2, 0}, 0);
+        // The view shifts the centre by half the toolbox's width itself.
+        ZoomViewToRect(w->view, rect, n, PointValue {0, 0}, 0);
         ClearWindowBackground(w);
         QueueRedraw(w->view, GetViewModelRect(w->view), 0);
         CallScaleListeners();

@@ -36,16 +36,13 @@ int32_t ZoomToSelection();
 void ZoomRectTool();
 
 // What the main window and the standard package add to these commands. Unset: no zoom
-// history, no Scale menu or status-bar scale part, no toolbox over the canvas, no rectangle tool,
-// no drag feedback to hide.
+// history, no Scale menu or status-bar scale part, no rectangle tool, no fit flag. The toolbox's
+// width over the canvas and the drag shapes come from the view's window hooks.
 struct ZoomCommandHooks {
     void (*pushZoomHistory)();
     void (*updateScaleMenu)();
     void (*showScalePart)();
-    int32_t (*toolboxRight)();  // pixels of the canvas the toolbox covers on the left
     void (*rectZoomTool)();
-    void (*hideDragFeedback)();
-    void (*showDragFeedback)();
     // The graph layer's fit flag while zooming to all objects.
     void (*setGraphFit)(int32_t on);
 };
