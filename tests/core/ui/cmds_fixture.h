@@ -6,6 +6,7 @@
 // quit. Everything, registry keys included, is removed when the test ends.
 #pragma once
 
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>

@@ -6,6 +6,7 @@
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/core/graph/def.h"
 #include "kernel/core/group.h"
 #include "kernel/core/symbols.h"
 #include "tests/core/ui/cmds_fixture.h"

@@ -77,7 +77,9 @@ TEST_F(ExportCmdTest, DwgRouteFollowsTheRegistryValueExactly)
         // The exchange route imports itself; the toolkit route would insert an ACad3 object,
         // whose class is not there in this test.
         EXPECT_EQ(gRouted.size(), c.isNew ? 2u : 1u);
-        if (c.isNew) EXPECT_EQ(gRouted[1], "dwg import");
+        if (c.isNew) {
+            EXPECT_EQ(gRouted[1], "dwg import");
+        }
     }
 }
 

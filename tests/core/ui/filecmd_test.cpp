@@ -2,6 +2,8 @@
 // current file name and the title, failed saves, archives and Send To.
 #include <windows.h>
 
+#include <cstring>
+
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/core/io.h"
 #include "tests/core/ui/cmds_fixture.h"
@@ -101,7 +103,9 @@ TEST_F(FileCmdTest, SaveQuestionGuardsNewOpenAndQuit)
         // A New or Quit waiting for a save that was cancelled keeps its marker.
         bool waiting = !c.files.empty() && c.files[0].empty() && c.command != kOpen;
         const char* marker = c.command == kNew ? "creatingnew" : "quiting";
-        if (c.command != kOpen) EXPECT_EQ(GetDrawingData(marker) != 0, waiting);
+        if (c.command != kOpen) {
+            EXPECT_EQ(GetDrawingData(marker) != 0, waiting);
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 // File filters by product group, the fitting of the preview picture, and the open dialog with
 // its preview record.
 #include <cstdint>
+#include <cstring>
+
+#include "kernel/arch/win32/sysdep/widget/comdial.h"
 
 #include "kernel/basic/rs.h"
 #include "kernel/core/io.h"
@@ -108,9 +111,10 @@ TEST_F(FileFilterTest, FilterListsFollowTheProductGroup)
         EXPECT_EQ(Pairs(backup, false), c.backup);
         EXPECT_EQ(Pairs(archive, false), std::vector<std::string> {"Archives"});
         EXPECT_EQ(Pairs(archive, true), std::vector<std::string> {"*.zrz"});
-        if (!c.group)
+        if (!c.group) {
             EXPECT_EQ(Pairs(open, true),
                       (std::vector<std::string> {"*.zr", "*.zrz", "*.zr~*", "*.*"}));
+        }
         for (strpseq* list : {open, save, backup, archive}) DeleteStrPSeq(list);
     }
 }

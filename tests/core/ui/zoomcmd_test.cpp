@@ -5,6 +5,7 @@
 
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/core/graph/def.h"
 #include "kernel/core/group.h"
 #include "tests/core/ui/cmds_fixture.h"
 
@@ -151,11 +152,11 @@ TEST_F(ZoomCmdTest, ZoomExtentsShowsEveryObject)
         EXPECT_LE(s[1], shown.y + shown.height);
     }
     // Ten times as far apart, the scale grows about tenfold.
-    double near = GetViewScale(GetCurView());
+    double before = GetViewScale(GetCurView());
     ClearDrawing();
     for (const auto& s : spots) Place(box_, s[0] * 10, s[1] * 10);
     ZoomExtents();
-    EXPECT_NEAR(GetViewScale(GetCurView()) / near, 10, 0.5);
+    EXPECT_NEAR(GetViewScale(GetCurView()) / before, 10, 0.5);
 }
 
 TEST_F(ZoomCmdTest, RotationsKeepTheGroupCentre)
