@@ -116,6 +116,16 @@ std::string Folder(const char* path)
     return cut == std::string::npos ? std::string() : p.substr(0, cut);
 }
 
+// The pasted group enters the open undo step, so that Undo takes it away again, and becomes
+// the selection unless it follows the pointer.
+void TakePasted(int32_t attach)
+{
+    Snapper* root = GetLastPasteRoot();
+    if (!root || !IsFullyAlive(root)) return;
+    UndoInsertGroup(root);
+    if (!attach) SetSelectObj(root, nullptr);
+}
+
 // The pasted bytes are a file another program may have written: the reader checks them.
 void PasteClipboardFile(int32_t kind, int32_t attach, int32_t redraw)
 {
@@ -124,6 +134,7 @@ void PasteClipboardFile(int32_t kind, int32_t attach, int32_t redraw)
     std::string file = temp;
     SetLoadFileName(file.c_str());
     PasteFile(file.c_str(), PointValue {gPasteX, gPasteY}, kind, attach);
+    TakePasted(attach);
     std::remove(file.c_str());
     ReportPasteResult();
     if (redraw && !Dragging()) FlushUpdates();
@@ -351,6 +362,7 @@ int32_t PasteRememberedFile(int32_t attach)
     AdvancePasteOffset();
     SetLoadFileName(gPasteFile.c_str());
     PasteFile(gPasteFile.c_str(), PointValue {gPasteX, gPasteY}, 1, attach);
+    TakePasted(attach);
     ReportPasteResult();
     if (!Dragging()) FlushUpdates();
     SetDrawingModified(1);

@@ -208,12 +208,12 @@ void SetFileNameFromPath(const char* path)
 
 // ---- Save ----
 
-intptr_t DefaultSave(PkgObject* pkg)
+intptr_t DefaultSave(PkgObject*)
 {
     if (gSaveNesting > 0) return 0;
     gSaveNesting++;
     if (gUntitled) {
-        DefaultSaveAs(pkg);
+        SaveAsCmd();
     } else {
         char path[kPathBuf];
         mSafeSPrintf(path, "%s/%s", GetPrefSTR("ZR", "curpath"), GetPrefSTR("ZR", "curfilename"));

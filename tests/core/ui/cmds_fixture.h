@@ -21,6 +21,7 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/externalfiles.h"
+#include "kernel/core/recentfiles.h"
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/exportcmd.h"
@@ -133,6 +134,7 @@ protected:
         SetNoticeFunctions(notices);
         SetPlatformDialogs(&kScriptedDialogs);
         SetQuitFunction([] { gScript.quits++; });
+        SetRecentDocsSink([](const char*) {});
         InitBasicPkgClass();
         InstallFileCommandDefaults();
         PkgObject* pkg = NewPkg(NewPkgClass(kMainPkg, GetBasicPkgClass()));
@@ -147,6 +149,8 @@ protected:
         using namespace cmds_test;
         FreeUiState();
         SetQuitFunction(nullptr);
+        SetRecentDocsSink(nullptr);
+        FreeRecentFiles();
         SetSendToMailer(nullptr);
         SetPlatformDialogs(nullptr);
         SetNoticeFunctions(savedNotices_);

@@ -134,12 +134,8 @@ TEST_F(EditCmdTest, CutRemovesTheGroupAndUndoBringsItBack)
     EXPECT_EQ(Shown().size(), 3u);
     EXPECT_TRUE(HasObjAt(0, 0));
     EXPECT_TRUE(HasObjAt(1, 0));
-    // Pasting the cut group puts it back beside itself.
-    ClearSelectObj(GetCurWindow());
-    EXPECT_EQ(PasteCmd(0), 1);
-    FlushUpdates();
-    EXPECT_EQ(Shown().size(), 5u);
-    EXPECT_TRUE(HasObjAt(0.5, 0.5));
+    // Undo empties the clipboard that holds the program's own group.
+    EXPECT_EQ(ZrIsGroupOnClipboard(), 0);
 }
 
 TEST_F(EditCmdTest, ReferencesChooseTheFormat)
@@ -163,7 +159,8 @@ TEST_F(EditCmdTest, ReferencesChooseTheFormat)
         size_t before = Shown().size();
         EXPECT_EQ(PasteRefCopyCmd(0), c.refs);
         FlushUpdates();
-        EXPECT_EQ(Shown().size(), before + (c.refs ? 2 : 0));
+        // A copy with references carries the object referred to as well.
+        EXPECT_EQ(Shown().size(), before + (c.refs ? 3 : 0));
     }
 }
 

@@ -11,6 +11,7 @@ using cmds_test::gScript;
 namespace {
 
 std::vector<std::string> gRouted;
+std::string gStatus;  // the status text the last update step consumed
 
 void SetAcadVersion(const char* value)
 {
@@ -51,6 +52,7 @@ protected:
             return int32_t {1};
         };
         SetExportRoutes(routes);
+        PutUpdateCallback([] { gStatus = GetStatusText() ? GetStatusText() : ""; });
     }
 };
 
@@ -138,16 +140,16 @@ TEST_F(ExportCmdTest, TestSaveLoadAndDelete)
     std::string absolute = MakeAbsolutePath(path);
     // Loading with no test file still says it loaded.
     TestLoad();
-    EXPECT_EQ(std::string(GetStatusText()), "Loaded " + absolute);
+    EXPECT_EQ(gStatus, "Loaded " + absolute);
     Place(shelf_, 1, 2);
     Place(shelf_, 3, 4);
     TestSave();
-    EXPECT_EQ(std::string(GetStatusText()), "Saved " + absolute);
+    EXPECT_EQ(gStatus, "Saved " + absolute);
     EXPECT_TRUE(std::filesystem::exists(path));
     TestLoad();
     EXPECT_EQ(CountShown(), 2);
     TestDelete();
-    EXPECT_EQ(std::string(GetStatusText()), "Deleted " + absolute);
+    EXPECT_EQ(gStatus, "Deleted " + absolute);
     EXPECT_FALSE(std::filesystem::exists(path));
     // A test save that fails leaves the status empty: the folder is a file now.
     std::string folder = GetUserDataDir();
@@ -155,7 +157,7 @@ TEST_F(ExportCmdTest, TestSaveLoadAndDelete)
     std::filesystem::rename(folder, moved);
     std::ofstream(folder) << "x";
     TestSave();
-    EXPECT_STREQ(GetStatusText(), "");
+    EXPECT_EQ(gStatus, "");
     std::filesystem::remove(folder);
     std::filesystem::rename(moved, folder);
 }

@@ -52,6 +52,7 @@ protected:
     void SetUp() override
     {
         CmdsTest::SetUp();
+        InitRs();
         const char* texts[][2] = {
             {"ZRFilterZR", "Drawings"},
             {"ZRFilterZRPattern", "*.zr"},
