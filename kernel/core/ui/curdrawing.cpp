@@ -18,6 +18,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
@@ -87,13 +88,6 @@ int32_t ViewModelRect(RectValue* rect)
 
 void FlushAll() { FlushUpdates(); }
 
-void NewEmptyDrawing()
-{
-    ClearWindow(GetCurWindow());
-    SetDrawingPrice(0, 1);
-    SetDrawingModified(0);
-}
-
 void RegisterDrawingSlots()
 {
     DrawingHooks hooks {};
@@ -106,7 +100,7 @@ void RegisterDrawingSlots()
     hooks.putInDeadpool = [](Snapper* obj, int32_t mode) { PutInDeadpool(obj, mode); };
     hooks.flushDeadpool = FlushDeadpool;
     hooks.flushUpdates = FlushAll;
-    hooks.newDrawing = NewEmptyDrawing;
+    hooks.newDrawing = ClearDrawing;
     hooks.putStatusText = PutStatusText;
     hooks.setDrawingModified = SetDrawingModified;
     SetDrawingHooks(hooks);

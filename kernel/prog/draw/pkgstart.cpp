@@ -41,7 +41,10 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/editcmd.h"
+#include "kernel/core/ui/filecmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/hud/piccache.h"
@@ -80,6 +83,9 @@ void InitProgramKernel()
     RegisterPssGraphLayer();
     SetAtExitRelease(&FreeKernelTables);
     InitBasicPkgClass();
+    InstallFileCommandDefaults();
+    RegisterEditCommands();
+    RegisterArrangeCommands();
     InitBasicItemClass();
 }
 
@@ -172,6 +178,7 @@ const KernelRelease kKernelReleases[] = {
     {"database binding", &FreeDbBinding},
     {"editable databases", &DeleteEditableDbs},
     {"archive commands", &FreeLoadFileName},
+    {"drawing commands", &FreeUiState},
     {"popup registry", &ClearPopupRegistry},
     {"reload registry", &FreeReloadPopups},
     {"control-panel tabs", &FreeControlPanelTabs},

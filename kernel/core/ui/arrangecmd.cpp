@@ -1,0 +1,157 @@
+#include "kernel/core/ui/arrangecmd.h"
+
+#include "kernel/basic/error.h"
+#include "kernel/basic/seq.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/group.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/filefilter.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/ui/zoomcmd.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/ui/popup/objmove.h"
+
+ZR_SOURCE_NAME("kernel/core/ui/arrangecmd");
+
+namespace {
+
+constexpr int32_t kSlotStepMove = 78;
+ArrangeHooks gHooks {};
+
+// The first fully alive member of the group whose NoPos holds the room that positions it.
+Snapper* PositioningRoom(Snapper* obj, Snapper** member)
+{
+    Snapper* room = nullptr;
+    pseq* group = GetGroupSet(obj, 0, 0);
+    for (int i = group ? group->first : 0; group && i <= group->last && !room; i++) {
+        auto* m = static_cast<Snapper*>(GetPSeq(group, i));
+        if (!IsFullyAlive(m)) continue;
+        auto* r = reinterpret_cast<Snapper*>(GetProp(m, &zp::NoPos));
+        if (r && IsAlive(r)) {
+            room = r;
+            if (member) *member = m;
+        }
+    }
+    if (group) DeleteSeq(group);
+    return room;
+}
+
+void RefreshStatus()
+{
+    if (gHooks.refreshSelectionStatus) gHooks.refreshSelectionStatus();
+}
+
+void Align(int32_t kind)
+{
+    if (gHooks.align) gHooks.align(kind);
+}
+
+}  // namespace
+
+void UndoCmd() { Undo(); }
+void RedoCmd() { Redo(); }
+
+void GroupCmd()
+{
+    if (gHooks.makeGroup) gHooks.makeGroup();
+    RefreshStatus();
+    Snapper* obj = GetSelectObj();
+    if (!obj) return;
+    if (Snapper* room = PositioningRoom(obj, nullptr)) {
+        if (!gHooks.roomTakeMembers) return;
+        pseq* group = GetGroupSet(obj, 0, 0);
+        for (int i = group ? group->first : 0; group && i <= group->last; i++) {
+            auto* m = static_cast<Snapper*>(GetPSeq(group, i));
+            if (IsFullyAlive(m)) gHooks.roomTakeMembers(room, m);
+        }
+        if (group) DeleteSeq(group);
+    }
+}
+
+void UnGroupCmd()
+{
+    Snapper* obj = GetSelectObj();
+    if (!obj) return;
+    if (gHooks.dissolveGroup) gHooks.dissolveGroup(obj);
+    RefreshStatus();
+    Snapper* room = PositioningRoom(obj, nullptr);
+    if (!room) return;
+    Snapper* multi = gHooks.multiSelectObj ? gHooks.multiSelectObj() : nullptr;
+    if (multi && IsAlive(multi)) {
+        if (IsMarked(multi)) {
+            CanvasWindow* w = GetCurWindow();
+            if (w)
+                if (auto cancel =
+                        reinterpret_cast<WindowFn>(GetWindowSlot(w->klass, kWinOnCancelInsert)))
+                    cancel(w);
+        }
+        SetConnectsBrokenByGroup(multi, &zg::MultiSelect, 1);
+        if (gHooks.releaseMultiSelect) gHooks.releaseMultiSelect(multi);
+    }
+    if (gHooks.roomUpdateMembers) gHooks.roomUpdateMembers(room);
+}
+
+void AlignLeftCmd() { Align(kAlignLeft); }
+void AlignRightCmd() { Align(kAlignRight); }
+void AlignUpCmd() { Align(kAlignUp); }
+void AlignDownCmd() { Align(kAlignDown); }
+
+void DistributeCmd()
+{
+    if (gHooks.openDialog) gHooks.openDialog("Distribute");
+}
+
+void ReplicateCmd()
+{
+    if (gHooks.openDialog) gHooks.openDialog("Replicate");
+}
+
+void SendSelectionStepKey(int32_t keyCode)
+{
+    Snapper* obj = GetSelectObj();
+    if (!keyCode || !obj || !obj->klass) return;
+    typedef intptr_t (*StepFn)(Snapper*, int32_t, int32_t, int32_t, int32_t, int32_t);
+    if (auto step = reinterpret_cast<StepFn>(ClassSlots(ObjClass(obj))[kSlotStepMove]))
+        step(obj, keyCode, 1, 0, 0, 0);
+}
+
+void StepSelection(int32_t direction) { SendSelectionStepKey(ObjectMoveKeyCode(direction)); }
+
+void RedrawCanvas(ZrWidget widget)
+{
+    if (CanvasWindow* w = FindCanvasWindow(widget)) RefreshWindow(w);
+}
+
+void RedrawCurWindow()
+{
+    if (CanvasWindow* w = GetCurWindow()) RefreshWindow(w);
+}
+
+void RefreshBoundBoxes()
+{
+    if (CanvasWindow* w = GetCurWindow()) RegridViewObjects(w);
+}
+
+void FreeUiState()
+{
+    ClearStatusText();
+    FreeFileCommandState();
+    FreeScaleListeners();
+    FreePreviewPanels();
+}
+
+void SetArrangeHooks(const ArrangeHooks& hooks) { gHooks = hooks; }
+
+void RegisterArrangeCommands()
+{
+    ObjectMoveHooks hooks {};
+    hooks.selectedObject = [] { return static_cast<void*>(GetSelectObj()); };
+    hooks.sendMoveKey = &SendSelectionStepKey;
+    SetObjectMoveHooks(hooks);
+}

@@ -1,0 +1,53 @@
+// The remaining commands of the Edit, Arrange and View menus: Undo and Redo, Group and UnGroup,
+// the Align commands, Distribute and Replicate, moving the selection one step in one of eight
+// directions, Redraw and the refresh of bound boxes, and the clean-up of the commands' state.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/arch/win32/sysdep/os/handle.h"
+
+struct Snapper;
+
+void UndoCmd();
+void RedoCmd();
+void GroupCmd();
+void UnGroupCmd();
+void AlignLeftCmd();
+void AlignRightCmd();
+void AlignUpCmd();
+void AlignDownCmd();
+void DistributeCmd();
+void ReplicateCmd();
+// Moves the selection one step: direction 1 to 8, clockwise from up-left, becomes its key code,
+// which the selected object's class interprets (the object-move dialog's buttons end here too,
+// after checking the step field); other directions do nothing.
+void StepSelection(int32_t direction);
+void SendSelectionStepKey(int32_t keyCode);
+void RedrawCanvas(ZrWidget widget);
+void RedrawCurWindow();
+void RefreshBoundBoxes();
+void FreeUiState();
+
+// The standard package's multi-selection tool and the rooms' member sets. Unset: nothing to
+// group, align or dissolve; no room hears of it.
+enum AlignKind : int32_t {
+    kAlignLeft = 0,
+    kAlignRight = 1,
+    kAlignUp = 2,
+    kAlignDown = 3
+};
+struct ArrangeHooks {
+    void (*makeGroup)();
+    void (*dissolveGroup)(Snapper* obj);
+    void (*align)(int32_t kind);
+    void (*openDialog)(const char* name);  // "Distribute", "Replicate"
+    void (*refreshSelectionStatus)();
+    Snapper* (*multiSelectObj)();
+    void (*releaseMultiSelect)(Snapper* obj);
+    void (*roomTakeMembers)(Snapper* room, Snapper* member);
+    void (*roomUpdateMembers)(Snapper* room);
+};
+void SetArrangeHooks(const ArrangeHooks& hooks);
+// The object-move dialog moves the selected object through these commands.
+void RegisterArrangeCommands();

@@ -1,0 +1,448 @@
+#include "kernel/core/ui/editcmd.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/notice.h"
+#include "kernel/basic/seq.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/common/cfgtables.h"
+#include "kernel/common/pref.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/archive.h"
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/group.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/edge.h"
+#include "kernel/core/ui/filefilter.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/ui/reload.h"
+
+ZR_SOURCE_NAME("kernel/core/ui/editcmd");
+
+namespace {
+
+constexpr int kPathBuf = 260;
+
+int32_t gCopying = 0;
+CanvasWindow* gCopyWindow = nullptr;
+double gPasteX = 0, gPasteY = 0, gPasteRow = 0;
+std::string gPasteFile;
+int32_t gDeleteRetry = 0;
+MultiSelectDeletableFn gMultiSelect = nullptr;
+
+template <class Fn> Fn Slot(Snapper* obj, int32_t slot)
+{
+    return obj && obj->klass ? reinterpret_cast<Fn>(ClassSlots(ObjClass(obj))[slot]) : nullptr;
+}
+
+bool GroupDeleteOk(Snapper* obj)
+{
+    auto ok = Slot<int32_t (*)(Snapper*)>(obj, kBasicGroupDeleteOk);
+    return !ok || ok(obj);
+}
+
+void CallObjSlot(Snapper* obj, int32_t slot)
+{
+    if (auto fn = Slot<void (*)(Snapper*)>(obj, slot)) fn(obj);
+}
+
+bool Dragging()
+{
+    Snapper* obj = GetSelectObj();
+    if (obj && IsAnimating(obj)) return true;
+    CanvasWindow* w = GetCurWindow();
+    Snapper* cursor = w ? GetCursorObj(w) : nullptr;
+    return cursor && IsAnimating(cursor);
+}
+
+bool Vanmor() { return IsConfigGroup("VanmorGrp") || IsConfigGroup("VanmorDev"); }
+
+void Tell(const char* key) { DoNoticeRs("ZR", key, kNoticeIconInfo, 1, "Ok", nullptr, nullptr); }
+
+std::vector<Snapper*> LiveMembers(Snapper* obj)
+{
+    std::vector<Snapper*> members;
+    pseq* group = GetGroupSet(obj, 0, 0);
+    for (int i = group ? group->first : 0; group && i <= group->last; i++) {
+        auto* member = static_cast<Snapper*>(GetPSeq(group, i));
+        if (IsFullyAlive(member)) members.push_back(member);
+    }
+    if (group) DeleteSeq(group);
+    return members;
+}
+
+bool RefersToShared(Snapper* member)
+{
+    auto* ref = reinterpret_cast<Snapper*>(GetProp(member, &zp::ref));
+    return ref && IsAlive(ref) && !GetProp(ref, &zp::OneOneRef);
+}
+
+struct WaitCursor {
+    int pushed;
+    WaitCursor() : pushed(ZrPushCursor(ZR_CURSOR_WAIT)) { }
+    ~WaitCursor()
+    {
+        if (pushed) ZrPopCursor();
+    }
+};
+
+std::string Folder(const char* path)
+{
+    std::string p = path;
+    size_t cut = p.find_last_of("/\\");
+    return cut == std::string::npos ? std::string() : p.substr(0, cut);
+}
+
+// The pasted group enters the open undo step, so that Undo takes it away again, and becomes
+// the selection unless it follows the pointer.
+void TakePasted(int32_t attach)
+{
+    Snapper* root = GetLastPasteRoot();
+    if (!root || !IsFullyAlive(root)) return;
+    UndoInsertGroup(root);
+    if (!attach) SetSelectObj(root, nullptr);
+}
+
+// The pasted bytes are a file another program may have written: the reader checks them.
+void PasteClipboardFile(int32_t kind, int32_t attach, int32_t redraw)
+{
+    char* temp = ZrClipboardGetGroupFile();
+    if (!temp) return;
+    std::string file = temp;
+    SetLoadFileName(file.c_str());
+    PasteFile(file.c_str(), PointValue {gPasteX, gPasteY}, kind, attach);
+    TakePasted(attach);
+    std::remove(file.c_str());
+    ReportPasteResult();
+    if (redraw && !Dragging()) FlushUpdates();
+}
+
+}  // namespace
+
+// ---- State ----
+
+int32_t IsCopying() { return gCopying > 0 ? 1 : 0; }
+CanvasWindow* GetCopyWindow() { return gCopying > 0 ? gCopyWindow : nullptr; }
+
+void ResetPasteOffset() { gPasteX = gPasteY = gPasteRow = 0; }
+
+void AdvancePasteOffset()
+{
+    if (gPasteX / 0.5 > 4 + 1e-10) {
+        gPasteRow += 1.5;
+        gPasteX = 0;
+        gPasteY = gPasteRow;
+    } else {
+        gPasteX += 0.5;
+        gPasteY += 0.5;
+    }
+}
+
+PointValue GetPasteOffset() { return PointValue {gPasteX, gPasteY}; }
+
+int32_t GroupHasRefs(Snapper* obj)
+{
+    for (Snapper* member : LiveMembers(obj))
+        if (RefersToShared(member)) return 1;
+    return 0;
+}
+
+void SetMultiSelectDeletable(MultiSelectDeletableFn fn) { gMultiSelect = fn; }
+
+// ---- Copy ----
+
+int32_t CopySelection(Snapper* obj, int32_t withData, int32_t restoreSelection)
+{
+    if (!IsFullyAlive(obj)) return 0;
+    CanvasWindow* cur = GetCurWindow();
+    View* view = GetCurView();
+    if (!cur || !view) return 0;
+    Snap* snap = GetWindowSelectSnap(cur);
+    int32_t put = 0;
+    PixWindowRec* metafile =
+        NewEnhMetaFilePixWindow(GetViewPixWin(view), nullptr, nullptr, nullptr);
+    CanvasWindow* temp =
+        metafile ? NewCanvasWindow(FindWindowClass("DrawingWindowClass"), nullptr, metafile)
+                 : nullptr;
+    if (temp) {
+        temp->view = NewView(temp);
+        NewViewGrid(temp->view);
+        gCopying++;
+        gCopyWindow = temp;
+        RectValue box = GetGroupBoundBox(obj);
+        SetViewScale(temp->view, GetViewScale(view) / 2, 0);
+        PointValue origin = GetViewOrigin(view);
+        SetViewOrigin(temp->view, origin.x, origin.y);
+        std::vector<Snapper*> members = LiveMembers(obj);
+        bool plain = true;
+        for (Snapper* member : members) {
+            if (RefersToShared(member)) plain = false;
+            RemoveFromView(member, 0);
+        }
+        for (Snapper* member : members)
+            InsertAndShow(temp->view, member, GetObjPos(member), GetObjRot(member));
+        PanView(temp->view, PointValue {box.x, box.y}, 0);
+        QueueRedraw(temp->view, box, 0);
+        FlushRedraw(temp->view);
+        std::string file;
+        if (withData) {
+            char name[kPathBuf];
+            if (ZrTempFileName(name) && WriteGroupFile(obj, name, 2, 0))
+                file = name;
+            else if (*name)
+                std::remove(name);
+        }
+        put = ZrClipboardPutGroup(metafile, file.empty() ? nullptr : file.c_str(), plain ? 1 : 0);
+        if (!file.empty()) std::remove(file.c_str());
+        for (Snapper* member : members)
+            if (IsAlive(member)) RemoveFromView(member, 0);
+        ClearRedraw();
+        for (Snapper* member : members)
+            if (IsAlive(member)) InsertAndShow(view, member, GetObjPos(member), GetObjRot(member));
+        gCopyWindow = nullptr;
+        gCopying--;
+        DeleteCanvasWindow(temp);
+    } else if (metafile) {
+        ZrCloseEnhMetaFile(metafile);
+        DeletePixWindow(metafile);
+    }
+    if (restoreSelection && IsFullyAlive(obj)) {
+        SetSelectObj(obj, snap);
+        MarkGroup(obj);
+        FlushUpdates();
+    }
+    return withData && put ? 1 : 0;
+}
+
+void CopyObj()
+{
+    ResetPasteOffset();
+    CallObjSlot(GetSelectObj(), kBasicCopy);
+}
+
+void CopyCmd()
+{
+    ResetPasteOffset();
+    Snapper* obj = GetSelectObj();
+    if (!obj) return;
+    if (GroupDeleteOk(obj))
+        CopyObj();
+    else
+        CopySelection(obj, 0, 1);
+}
+
+void CutObj()
+{
+    ResetPasteOffset();
+    Snapper* obj = GetSelectObj();
+    if (IsFullyAlive(obj)) CallObjSlot(obj, kBasicCut);
+    SetDrawingModified(1);
+}
+
+void CutCmd()
+{
+    ResetPasteOffset();
+    UndoTouch();
+    if (Snapper* obj = GetSelectObj()) {
+        if (GroupDeleteOk(obj))
+            CutObj();
+        else
+            Tell(Vanmor() ? "QVCantCutRefObj" : "CantCutRefObj");
+    }
+    FlushUpdates();
+}
+
+void CopyToFileCmd()
+{
+    strpseq* filters = AddDrawingFilters(NewStrPSeq(4), 0);
+    int index = GetPrefINT("ZR", "WinDlgSaveGroupFilterInx");
+    char name[kPathBuf] = "";
+    char* chosen =
+        OpenFileDialog(name, nullptr, filters, &index, "zr", GetPrefSTR("ZR", "favoritespath"));
+    DeleteStrPSeq(filters);
+    ResetPasteOffset();
+    Snapper* obj = GetSelectObj();
+    if (!chosen || !*chosen || !obj) return;
+    WaitCursor wait;
+    int32_t compressed = GetCompress();
+    if (!WriteGroupFile(obj, name, 1, compressed))
+        ShowFileMessage("UnknownWriteError", name, kNoticeIconWarning);
+    PutPrefSTR("ZR", "favoritespath", Folder(name).c_str());
+}
+
+// ---- Paste ----
+
+int32_t PasteCmd(int32_t attach)
+{
+    if (Snapper* obj = GetSelectObj()) {
+        CallObjSlot(obj, kBasicPaste);
+        return 1;
+    }
+    return PasteNext(attach);
+}
+
+int32_t PasteNext(int32_t attach) { return PasteGroupAtNext(attach, 1); }
+
+int32_t PasteGroupAtNext(int32_t attach, int32_t redraw)
+{
+    const char* main = GetMainPkgName();
+    bool nestavik = main && std::strcmp(main, "NestavikMain") == 0;
+    if (nestavik) AdvancePasteOffset();
+    if (!ZrIsGroupOnClipboard() && !ZrIsGroupRefsOnClipboard()) return 0;
+    UndoTouch();
+    WaitCursor wait;
+    if (!nestavik) AdvancePasteOffset();
+    PasteClipboardFile(0, attach, redraw);
+    SetDrawingModified(1);
+    Invalidate3DView();
+    if (Snapper* obj = GetSelectObj()) {
+        if (!Dragging()) EndUndoStep();
+        if (!IsEdge(obj)) InsertEdges(obj);
+    }
+    return 1;
+}
+
+int32_t PasteGroupAt(int32_t attach, int32_t redraw, double x, double y)
+{
+    gPasteX = x;
+    gPasteY = y;
+    if (!ZrIsGroupOnClipboard() && !ZrIsGroupRefsOnClipboard()) return 0;
+    UndoTouch();
+    WaitCursor wait;
+    PasteClipboardFile(0, attach, redraw);
+    SetDrawingModified(1);
+    Invalidate3DView();
+    if (GetSelectObj() && !Dragging()) EndUndoStep();
+    return 1;
+}
+
+int32_t PasteFromFileCmd(int32_t attach)
+{
+    gPasteFile.clear();
+    strpseq* filters = AddDrawingFilters(NewStrPSeq(4), 0);
+    int index = GetPrefINT("ZR", "WinDlgSaveGroupFilterInx");
+    char name[kPathBuf] = "";
+    char* chosen = ChooseFileWithPreview(name, filters, &index, GetPrefSTR("ZR", "favoritespath"));
+    DeleteStrPSeq(filters);
+    if (!chosen || !*chosen) return 0;
+    gPasteFile = name;
+    SetPasteWarnNotClip();
+    PasteRememberedFile(attach);
+    PutPrefSTR("ZR", "favoritespath", Folder(name).c_str());
+    return 1;
+}
+
+int32_t PasteRememberedFile(int32_t attach)
+{
+    if (gPasteFile.empty()) return 0;
+    if (!attach) UndoTouch();
+    AdvancePasteOffset();
+    SetLoadFileName(gPasteFile.c_str());
+    PasteFile(gPasteFile.c_str(), PointValue {gPasteX, gPasteY}, 1, attach);
+    TakePasted(attach);
+    ReportPasteResult();
+    if (!Dragging()) FlushUpdates();
+    SetDrawingModified(1);
+    Invalidate3DView();
+    if (!Dragging()) EndUndoStep();
+    return 1;
+}
+
+int32_t PasteRefCopyCmd(int32_t attach)
+{
+    if (!ZrIsGroupRefsOnClipboard()) return 0;
+    UndoTouch();
+    WaitCursor wait;
+    AdvancePasteOffset();
+    PasteClipboardFile(1, attach, 0);
+    FlushUpdates();
+    SetDrawingModified(1);
+    Invalidate3DView();
+    return 1;
+}
+
+// ---- Delete and crop ----
+
+void DeleteObj()
+{
+    ResetPasteOffset();
+    UndoTouch();
+    CanvasWindow* w = GetCurWindow();
+    Snapper* obj = GetSelectObj();
+    if (w && !Dragging())
+        if (auto cancel = reinterpret_cast<WindowFn>(GetWindowSlot(w->klass, kWinOnCancelInsert)))
+            cancel(w);
+    if (IsFullyAlive(obj)) CallObjSlot(obj, kBasicEditDelete);
+    SetDrawingModified(1);
+}
+
+void DeleteCmd()
+{
+    if (Snapper* obj = GetSelectObj()) {
+        if (GroupDeleteOk(obj)) {
+            DeleteObj();
+        } else if (!gDeleteRetry && gMultiSelect) {
+            gDeleteRetry = 1;
+            gMultiSelect(obj);
+            DeleteCmd();
+            gDeleteRetry = 0;
+        } else {
+            Tell(Vanmor() ? "QVCantDeleteRefObj" : "CantDeleteRefObj");
+        }
+    }
+    FlushUpdates();
+}
+
+void CropCmd()
+{
+    CanvasWindow* w = GetCurWindow();
+    if (!w) return;
+    WaitCursor wait;
+    HashTable* marked = GetMarkedSet(w);
+    std::vector<Snapper*> others;
+    for (ViewEntry* e = w->view->objects->next; e; e = e->next) {
+        Snapper* obj = e->link->obj;
+        if (marked && IsInHashSet(marked, reinterpret_cast<intptr_t>(obj))) continue;
+        others.push_back(obj);
+    }
+    for (Snapper* obj : others) {
+        if (!IsFullyAlive(obj) || IsInDeadpool(obj) || !GroupDeleteOk(obj)) continue;
+        UndoDeleteGroup(obj);
+        DeleteGroup(obj);
+    }
+    EndUndoStep();
+    Invalidate3DView();
+}
+
+// ---- Registration ----
+
+void RegisterEditCommands()
+{
+    BasicClassHooks hooks = GetBasicClassHooks();
+    hooks.copyGroupToClipboard = &CopySelection;
+    hooks.pasteClipboard = [](int32_t attach) { PasteNext(attach); };
+    SetBasicClassHooks(hooks);
+}

@@ -1,0 +1,484 @@
+#include "kernel/core/ui/filecmd.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/notice.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/common/cfgtables.h"
+#include "kernel/common/pref.h"
+#include "kernel/core/archive.h"
+#include "kernel/core/externalfiles.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
+#include "kernel/core/progend.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/exportcmd.h"
+#include "kernel/core/ui/filefilter.h"
+#include "kernel/core/ui/zoomcmd.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/mail.h"
+#include "kernel/pkg/basicpkg.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/ui/filelocation.h"
+#include "kernel/ui/reload.h"
+
+ZR_SOURCE_NAME("kernel/core/ui/filecmd");
+
+namespace {
+
+constexpr int kPathBuf = 260;
+
+char* gFileName = nullptr;
+int32_t gUntitled = 1;
+int32_t gOpenedFromFile = 0;
+std::string gLastArchive;
+int32_t gSaveNesting = 0;
+QuitFn gQuit = nullptr;
+SendMailFn gMailer = nullptr;
+
+const char* MainPkg()
+{
+    const char* name = GetMainPkgName();
+    return name && *name ? name : nullptr;
+}
+
+const char* Ask(const char* key)
+{
+    return DoNoticeRs("ZR", key, kNoticeIconQuestion, 1, "Save", "DontSave", "Cancel");
+}
+
+bool Is(const char* answer, const char* key) { return answer && std::strcmp(answer, key) == 0; }
+
+void Quit()
+{
+    if (gQuit) {
+        gQuit();
+        return;
+    }
+    QuitProgram(0);
+}
+
+const char* CurPath()
+{
+    const char* path = GetFileLocation("ZR", "curpath", GetPrefSTR("ZR", "curpath"));
+    return path && *path ? path : "$ZR_SF_PERSONAL";
+}
+
+// The folder part of a path, without the separator ("" without one).
+std::string FolderOf(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    const char* back = std::strrchr(path, '\\');
+    if (back && (!slash || back > slash)) slash = back;
+    return slash ? std::string(path, slash - path) : std::string();
+}
+
+const char* BaseOf(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    const char* back = std::strrchr(path, '\\');
+    if (back && (!slash || back > slash)) slash = back;
+    return slash ? slash + 1 : path;
+}
+
+void PutPathPrefs(const std::string& folder, const char* name)
+{
+    PutPrefSTR("ZR", "curpath", folder.c_str());
+    if (name) PutPrefSTR("ZR", "curfilename", name);
+    SavePrefs();
+}
+
+void SaveWithQuestionAnswer()
+{
+    if (gOpenedFromFile)
+        SaveCmd();
+    else
+        SaveAsCmd();
+}
+
+void SetMarker(const char* name, intptr_t value) { PutDrawingData(name, value); }
+bool Marker(const char* name) { return GetDrawingData(name) != 0; }
+
+struct WaitCursor {
+    int pushed;
+    WaitCursor() : pushed(ZrPushCursor(ZR_CURSOR_WAIT)) { }
+    ~WaitCursor()
+    {
+        if (pushed) ZrPopCursor();
+    }
+};
+
+char* FileChooser(PkgObject*, char* name, const strpseq* filters, int* index, const char* folder)
+{
+    return ChooseFileWithPreview(name, filters, index, folder);
+}
+
+intptr_t PreviewPicture(PkgObject*, const char* path, void* root)
+{
+    return DefaultPreviewImage(path, static_cast<Snapper*>(root));
+}
+
+int32_t MailWithMapi(const char* attachment)
+{
+    MailMessageHandle mail;
+    if (!CreateMailMessage(&mail)) return 0;
+    if (!IsMailAvailable(&mail)) {
+        DoNoticeRs("ZR", "SendToFailed", kNoticeIconInfo, 1, "Ok", nullptr, nullptr);
+        return 0;
+    }
+    AddMailAttachment(&mail, attachment, nullptr);
+    WaitCursor wait;
+    return SendMail(&mail, 1) == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+// ---- Command entries ----
+
+void OpenCmd() { OpenPkgFile(MainPkg()); }
+void SaveCmd() { SavePkgFile(MainPkg()); }
+void SaveAsCmd() { SavePkgFileAs(MainPkg()); }
+void CreateArchiveCmd() { CreatePkgArchive(MainPkg()); }
+int32_t UnpackArchive(char* folder) { return UnpackPkgArchive(MainPkg(), folder) ? 1 : 0; }
+void NewCmd() { NewPkgFile(MainPkg()); }
+void PrintCmd() { RunPkgPrintDialog(MainPkg()); }
+
+// ---- Open ----
+
+intptr_t DefaultOpen(PkgObject*)
+{
+    strpseq* filters = AddDrawingFilters(NewStrPSeq(4), 1);
+    int index = GetPrefINT("ZR", "WinDlgOpenFilterInx");
+    char name[kPathBuf] = "";
+    char* chosen = ChooseFileWithPreview(name, filters, &index, CurPath());
+    DeleteStrPSeq(filters);
+    if (!chosen || !*chosen) return 0;
+    PutPrefINT("ZR", "WinDlgOpenFilterInx", index);
+    SavePrefs();
+    WaitCursor wait;
+    OpenDrawingPath(name);
+    return 1;
+}
+
+int32_t OpenDrawingPath(const char* path)
+{
+    std::string file = path ? path : "";
+    if (IsDrawingUnsaved()) {
+        const char* answer = Ask("DoYouWantToSaveBeforeOpen");
+        if (!answer || Is(answer, "Cancel")) return 0;
+        if (Is(answer, "Save")) {
+            SaveWithQuestionAnswer();
+            return OpenDrawingPath(file.c_str());
+        }
+    }
+    NewDrawing();
+    OpenDrawingCommand(file.c_str());
+    gUntitled = 1;
+    if (!HadLoadProblem()) {
+        gOpenedFromFile = 1;
+        SetFileNameFromPath(file.c_str());
+        FlushUpdates();
+    } else if (FileExists(file.c_str())) {
+        PutPathPrefs(FolderOf(MakeAbsolutePath(file.c_str())), nullptr);
+    }
+    return 1;
+}
+
+void SetFileNameFromPath(const char* path)
+{
+    std::string absolute = MakeAbsolutePath(path);
+    std::string folder = FolderOf(absolute.c_str());
+    const char* base = BaseOf(absolute.c_str());
+    PutPathPrefs(folder, base);
+    char joined[kPathBuf];
+    mSafeSPrintf(joined, "%s/%s", folder.c_str(), base);
+    SetCurrentFileName(MakeAbsolutePath(joined));
+}
+
+// ---- Save ----
+
+intptr_t DefaultSave(PkgObject*)
+{
+    if (gSaveNesting > 0) return 0;
+    gSaveNesting++;
+    if (gUntitled) {
+        SaveAsCmd();
+    } else {
+        char path[kPathBuf];
+        mSafeSPrintf(path, "%s/%s", GetPrefSTR("ZR", "curpath"), GetPrefSTR("ZR", "curfilename"));
+        WaitCursor wait;
+        SaveDrawingPath(path, 1, 1, 0);
+    }
+    gSaveNesting--;
+    return 1;
+}
+
+intptr_t DefaultSaveAs(PkgObject*)
+{
+    char name[kPathBuf];
+    mSafeStrCpy(name, GetPrefSTR("ZR", "curfilename"));
+    strpseq* filters = AddDrawingFilters(NewStrPSeq(4), 0);
+    int index = GetPrefINT("ZR", "WinDlgSaveFilterInx");
+    char* chosen = OpenFileDialog(name, nullptr, filters, &index, "zr", CurPath());
+    DeleteStrPSeq(filters);
+    if (!chosen || !*chosen) return 0;
+    PutPrefINT("ZR", "WinDlgSaveFilterInx", index);
+    SavePrefs();
+    bool creatingNew = Marker("creatingnew");
+    std::string path = name;
+    {
+        WaitCursor wait;
+        SaveDrawingPath(path.c_str(), 1, 1, 0);
+    }
+    // A save that failed keeps the drawing's name as it was.
+    if (!creatingNew && !HadSaveProblem()) {
+        gUntitled = 0;
+        SetFileNameFromPath(path.c_str());
+    }
+    return 1;
+}
+
+void SaveDrawingPath(const char* path, int32_t backup, int32_t compress, int32_t quiet)
+{
+    std::string file = path;
+    SaveDrawingCommand(file.c_str(), backup, compress, 0, quiet ? 0 : 1);
+    if (HadSaveProblem()) return;
+    SetCurrentFileName(MakeAbsolutePath(file.c_str()));
+    if (Marker("quiting")) QuitCmd();
+    if (Marker("creatingnew")) {
+        DefaultNew(nullptr);
+        SetMarker("creatingnew", 0);
+    }
+}
+
+// ---- New ----
+
+intptr_t DefaultNew(PkgObject*)
+{
+    if (IsDrawingUnsaved()) {
+        const char* answer = Ask("DoYouWantToSaveBeforeNew");
+        if (!answer || Is(answer, "Cancel")) return 0;
+        if (Is(answer, "Save")) {
+            SetMarker("creatingnew", 1);
+            SaveAsCmd();
+            return 1;
+        }
+    }
+    NewDrawing();
+    ResetFileLocationsUsed();
+    RemovePref("ZR", "curfilename");
+    SavePrefs();
+    return 1;
+}
+
+void NewDrawing() { ClearDrawing(); }
+
+void ClearDrawing()
+{
+    WaitCursor wait;
+    if (CanvasWindow* w = GetCurWindow()) ClearWindow(w);
+    FreeLoadedRefTabs();
+    ResetDrawingState();
+    PutStatusText(GetRs("ZR", "NewWorkArea"));
+    SetDrawingModified(0);
+    if (GetCurView()) {
+        SetDrawingScale(50);
+        PanView(GetCurView(), PointValue {0, 0}, 0);
+    }
+    gUntitled = 1;
+    NewPkgsDrawing();
+    ClearUndoHistory();
+}
+
+void ResetDrawingState()
+{
+    SetCurrentFileName(nullptr);
+    SetDrawingPrice(0, 1);
+    ShowPriceStatus(0, 1);
+    ResetPkgs();
+    FreeExternalFileRegistry();
+}
+
+// ---- Archives ----
+
+intptr_t DefaultCreateArchive(PkgObject*)
+{
+    const char* current = GetPrefSTR("ZR", "curfilename");
+    if (!*current || GetChangeCount() != 0) {
+        DoNoticeRs("ZR", "MustSaveBeforeCreatingArchive", kNoticeIconInfo, 1, "OK", nullptr,
+                   nullptr);
+        return 0;
+    }
+    std::string stem = current;
+    size_t dot = stem.rfind('.');
+    if (dot != std::string::npos && dot > 0) stem.erase(dot);
+    char name[kPathBuf];
+    mSafeSPrintf(name, "%s.zrz", stem.c_str());
+    strpseq* filters = AddArchiveFilter(NewStrPSeq(2));
+    int index = 0;
+    char* chosen = OpenFileDialog(name, nullptr, filters, &index, "zrz", CurPath());
+    DeleteStrPSeq(filters);
+    if (!chosen || !*chosen) return 0;
+    std::string path = name;
+    WaitCursor wait;
+    SaveDrawingCommand(path.c_str(), 1, 1, 1, 0);
+    if (!HadSaveProblem()) gLastArchive = MakeAbsolutePath(path.c_str());
+    return 1;
+}
+
+intptr_t DefaultUnpackFolder(PkgObject*, char* folder)
+{
+    char chosen[kPathBuf] = "";
+    if (!ChooseFolderDialog(chosen, nullptr, GetRs("ZR", "TitleChooseArchiveUnpackFolder"), folder))
+        return 0;
+    mSafeStrCpyN(folder, kPathBuf, chosen);
+    return 1;
+}
+
+const char* GetLastArchivePath() { return gLastArchive.c_str(); }
+
+// ---- Send To and Quit ----
+
+void SendToCmd()
+{
+    if (IsDrawingUnsaved()) return;
+    const char* current = GetPrefSTR("ZR", "curfilename");
+    if (!*current) {
+        DoNoticeRs("ZR", "SendToFailed", kNoticeIconInfo, 1, "Ok", nullptr, nullptr);
+        return;
+    }
+    std::string attachment = std::string(GetPrefSTR("ZR", "curpath")) + "\\" + current;
+    if (HasExternalFiles()) {
+        const char* answer =
+            DoNoticeRs("ZR", "SendToCreateArchive", kNoticeIconQuestion, 1, "Yes", "No", nullptr);
+        if (Is(answer, "Yes")) {
+            CreateArchiveCmd();
+            if (!gLastArchive.empty()) attachment = gLastArchive;
+        }
+    }
+    if (gMailer)
+        gMailer(attachment.c_str());
+    else
+        MailWithMapi(attachment.c_str());
+}
+
+void QuitCmd()
+{
+    if (IsDrawingUnsaved()) {
+        const char* answer = Ask("DoYouWantToSaveBeforeQuit");
+        if (!answer || Is(answer, "Cancel")) return;
+        if (Is(answer, "Save")) {
+            SetMarker("quiting", 1);
+            SaveWithQuestionAnswer();
+            return;
+        }
+    }
+    SetMarker("quiting", 0);
+    Quit();
+}
+
+// ---- Name and title ----
+
+void SetCurrentFileName(const char* path)
+{
+    char* copy = path && *path ? strdup(path) : nullptr;
+    std::free(gFileName);
+    gFileName = copy;
+    UpdateMainWindowTitle();
+}
+
+const char* GetCurrentFileName() { return gFileName; }
+
+char* DefaultTitle(PkgObject*, char* buffer)
+{
+    const char* title = GetRs("ZR", "MainTitle");
+    mSafeSPrintfN(buffer, 500, "%s %.2f", title ? title : "", GetDrawingFileVersion() / 100.0);
+    return buffer;
+}
+
+void UpdateMainWindowTitle()
+{
+    char title[500] = "";
+    if (const char* pkg = MainPkg()) GetPkgTitle(pkg, title);
+    std::string text = title;
+    if (gFileName) {
+        char path[kPathBuf];
+        mSafeStrCpy(path, gFileName);
+        std::string prefix = text + " - ";
+        text = prefix + ZrFitPathInTitle(prefix.c_str(), path, sizeof path);
+    }
+    ZrWidget window = ZrGetWidget("ZR", "Main", "Window");
+    if (window) ZrSetWindowTitle(window, text.c_str());
+}
+
+const char* GetProgramTitle()
+{
+    static char title[500];
+    const char* pkg = MainPkg();
+    if (!pkg || !GetPkg(pkg)) return "Ostravend";
+    title[0] = '\0';
+    GetPkgTitle(pkg, title);
+    return title;
+}
+
+int32_t IsDrawingUnsaved() { return HasLiveDrawingObjects() && GetChangeCount() != 0 ? 1 : 0; }
+int32_t IsDrawingUntitled() { return gUntitled; }
+int32_t IsOpenedFromFile() { return gOpenedFromFile; }
+
+void OfferPkgLanguages() { SetPkgLanguages(MainPkg()); }
+
+void SelectPkgGroup(const char* group, const char* pkgName)
+{
+    pseq* entries = group ? GetConfigGroupEntries(group) : nullptr;
+    for (int i = entries ? entries->first : 0; entries && i <= entries->last; i++) {
+        auto* entry = static_cast<ConfigGroupEntry*>(GetPSeq(entries, i));
+        if (entry->kind == kConfigPackageEntry && !IsPkgLoaded(entry->name)) InitPkg(entry->name);
+    }
+    if (pkgName) BuildPkgToolbox(pkgName);
+    UpdateMainWindowTitle();
+    OfferPkgLanguages();
+}
+
+// ---- Slots ----
+
+void InstallFileCommandDefaults()
+{
+    PkgClass* basic = GetBasicPkgClass();
+    if (!basic) {
+        InitBasicPkgClass();
+        basic = GetBasicPkgClass();
+    }
+    SetPkgSlot(basic, kSlotOpen, &DefaultOpen);
+    SetPkgSlot(basic, kSlotSave, &DefaultSave);
+    SetPkgSlot(basic, kSlotSaveAs, &DefaultSaveAs);
+    SetPkgSlot(basic, kSlotCreateArchive, &DefaultCreateArchive);
+    SetPkgSlot(basic, kSlotUnpackArchive, &DefaultUnpackFolder);
+    SetPkgSlot(basic, kSlotNew, &DefaultNew);
+    SetPkgSlot(basic, kSlotTitle, &DefaultTitle);
+    SetPkgSlot(basic, kSlotFileChooser, &FileChooser);
+    SetPkgSlot(basic, kSlotPreviewPicture, &PreviewPicture);
+}
+
+void SetQuitFunction(QuitFn quit) { gQuit = quit; }
+void SetSendToMailer(SendMailFn send) { gMailer = send; }
+
+void FreeFileCommandState()
+{
+    std::free(gFileName);
+    gFileName = nullptr;
+    gUntitled = 1;
+    gOpenedFromFile = 0;
+    gLastArchive.clear();
+    gSaveNesting = 0;
+}

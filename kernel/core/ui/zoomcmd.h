@@ -1,0 +1,52 @@
+// The Angle and Scale commands of the drawing window: rotating the selected group to or by an
+// angle, the drawing scale 1:n in rounded steps between the minimum scale and 1:20000, and zooming
+// to all objects, to the selected group or to a rectangle.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/basic/geom.h"
+
+struct Snapper;
+
+constexpr double kMaxDrawingScale = 20000.0;
+
+void SetSelectionAngle(int32_t degrees);
+void RotateSelectionBy(int32_t degrees);
+void RotateSelectionTo(double degrees);
+
+typedef void (*ScaleListener)(Snapper* obj);
+void AddScaleListener(ScaleListener listener);
+void CallScaleListeners();
+
+// n of 1:n after the given steps (positive: in, towards the minimum); then rounded.
+double NextScaleStep(double n, int32_t steps);
+double RoundScale(double n);
+void StepScale(int32_t steps);
+// 1, or the machine's registry value UI_MIN_SCALE when it is set; read once.
+double GetMinScale();
+void SetMinScaleForTest(double n);  // a value <= 0 reads the registry again at the next use
+void SetDrawingScale(double n);
+
+void ZoomToRect(RectValue rect);
+void ZoomToRectNoUndo(RectValue rect);
+void ZoomExtents();
+int32_t ZoomExtentsNoUndo();
+int32_t ZoomToSelection();
+void ZoomRectTool();
+
+// What the main window and the standard package add to these commands. Unset: no zoom
+// history, no Scale menu or status-bar scale part, no rectangle tool, no fit flag. The toolbox's
+// width over the canvas and the drag shapes come from the view's window hooks.
+struct ZoomCommandHooks {
+    void (*pushZoomHistory)();
+    void (*updateScaleMenu)();
+    void (*showScalePart)();
+    void (*rectZoomTool)();
+    // The graph layer's fit flag while zooming to all objects.
+    void (*setGraphFit)(int32_t on);
+};
+void SetZoomCommandHooks(const ZoomCommandHooks& hooks);
+
+// Program end: the scale listeners.
+void FreeScaleListeners();

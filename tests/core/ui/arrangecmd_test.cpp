@@ -1,0 +1,87 @@
+// Arrange and step-move commands: the step directions and their key codes, grouping with a room
+// among the members.
+#include "kernel/core/symbols.h"
+#include "kernel/ui/popup/objmove.h"
+#include "tests/core/ui/cmds_fixture.h"
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+}  // namespace
+
+class ArrangeCmdTest : public CmdsTest {
+protected:
+    void SetUp() override
+    {
+        CmdsTest::SetUp();
+        gCalls.clear();
+        ClassSlots(shelf_)[78] = reinterpret_cast<SnapperMethod>(
+            +[](Snapper*, int32_t key, int32_t a, int32_t b, int32_t c, int32_t d) {
+                gCalls.push_back("key " + std::to_string(key) + " " + std::to_string(a) +
+                                 std::to_string(b) + std::to_string(c) + std::to_string(d));
+                return intptr_t {0};
+            });
+        ArrangeHooks hooks {};
+        hooks.makeGroup = [] { gCalls.push_back("group"); };
+        hooks.dissolveGroup = [](Snapper*) { gCalls.push_back("dissolve"); };
+        hooks.align = [](int32_t kind) { gCalls.push_back("align " + std::to_string(kind)); };
+        hooks.openDialog = [](const char* name) { gCalls.push_back(name); };
+        hooks.roomTakeMembers = [](Snapper*, Snapper* m) {
+            gCalls.push_back("room takes " + std::to_string(int(GetObjPos(m).x)));
+        };
+        hooks.roomUpdateMembers = [](Snapper*) { gCalls.push_back("room updates"); };
+        SetArrangeHooks(hooks);
+    }
+};
+
+TEST_F(ArrangeCmdTest, StepDirectionsBecomeKeyCodes)
+{
+    const int32_t keys[] = {0, 256, 257, 258, 261, 264, 263, 262, 259, 0};
+    SetSelectObj(Place(shelf_, 0, 0), nullptr);
+    for (int32_t direction = 0; direction <= 9; direction++) {
+        gCalls.clear();
+        StepSelection(direction);
+        if (keys[direction])
+            EXPECT_EQ(gCalls,
+                      std::vector<std::string> {"key " + std::to_string(keys[direction]) + " 1000"})
+                << direction;
+        else
+            EXPECT_TRUE(gCalls.empty()) << direction;
+    }
+    // The object-move dialog's buttons reach the same slot.
+    RegisterArrangeCommands();
+    gCalls.clear();
+    MoveSelectionStep(4);
+    EXPECT_EQ(gCalls, std::vector<std::string> {"key 261 1000"});
+    ClearSelectObj(GetCurWindow());
+    gCalls.clear();
+    StepSelection(2);
+    EXPECT_TRUE(gCalls.empty());
+    SetObjectMoveHooks({});
+}
+
+TEST_F(ArrangeCmdTest, GroupingLetsTheRoomTakeItsMembers)
+{
+    Snapper* a = Place(shelf_, 0, 0);
+    Snapper* b = Place(shelf_, 1, 0);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    SetSelectObj(a, nullptr);
+    GroupCmd();  // no room among the members: the multi-selection only
+    EXPECT_EQ(gCalls, std::vector<std::string> {"group"});
+    Snapper* room = Place(shelf_, 9, 9);
+    PutObjProp(b, &zp::NoPos, room);
+    gCalls.clear();
+    GroupCmd();
+    ASSERT_EQ(gCalls.size(), 3u);
+    EXPECT_EQ(gCalls[0], "group");
+    gCalls.clear();
+    UnGroupCmd();
+    EXPECT_EQ(gCalls, (std::vector<std::string> {"dissolve", "room updates"}));
+    gCalls.clear();
+    AlignLeftCmd();
+    AlignDownCmd();
+    DistributeCmd();
+    ReplicateCmd();
+    EXPECT_EQ(gCalls, (std::vector<std::string> {"align 0", "align 3", "Distribute", "Replicate"}));
+}

@@ -1,0 +1,216 @@
+// Copy, cut, paste, delete and crop: groups travel through the clipboard between drawings in
+// the program's formats, pastes step by the paste offset, undo takes each back, and classes that
+// refuse show their notices.
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/class/classinit.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/group.h"
+#include "kernel/core/symbols.h"
+#include "tests/core/ui/cmds_fixture.h"
+
+namespace {
+
+std::vector<Snapper*> Shown()
+{
+    std::vector<Snapper*> objs;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+        if (IsFullyAlive(e->link->obj)) objs.push_back(e->link->obj);
+    return objs;
+}
+
+bool HasObjAt(double x, double y)
+{
+    for (Snapper* obj : Shown())
+        if (std::fabs(GetObjPos(obj).x - x) < 1e-9 && std::fabs(GetObjPos(obj).y - y) < 1e-9)
+            return true;
+    return false;
+}
+
+int gMultiSelected = 0;
+
+}  // namespace
+
+class EditCmdTest : public CmdsTest {
+protected:
+    void SetUp() override
+    {
+        CmdsTest::SetUp();
+        InitClassLayer();
+        ZrRegisterClipboardFormats();
+        ASSERT_TRUE(ZrClearClipboard());
+        RegisterEditCommands();
+        box_ = NewSnapperClass(kPkg, "Box", GetBasicClass(), nullptr, nullptr);
+        PutClassGraphs(box_, NewGRect(0, 0, 1, 1, nullptr), nullptr);
+        PutClassSnaps(box_,
+                      NewSnapXY(kPkg, GetSnapPattern(), nullptr, 1, 0.5, 0, &zt::any, &zn::right),
+                      0.5, nullptr);
+        gMultiSelected = 0;
+    }
+    void TearDown() override
+    {
+        ZrClearClipboard();
+        EndAnyAnimation();
+        FreeSnapperHooks();
+        SetBasicClassHooks({});
+        CmdsTest::TearDown();
+    }
+
+    // Two connected boxes at x and x + 1 (the first one selected), the drawing changed.
+    Snapper* Pair(double x, double y)
+    {
+        Snapper* a = Place(box_, x, y);
+        Snapper* b = Place(box_, x + 1, y);
+        ConnectBoth(a, b, 0, &zg::dflt);
+        SetDrawingModified(1);
+        return a;
+    }
+
+    SnapperClass* box_ = nullptr;
+};
+
+TEST_F(EditCmdTest, PasteOffsetStepsDiagonallyAndStartsNewRows)
+{
+    ResetPasteOffset();
+    const double expected[][2] = {{0.5, 0.5}, {1, 1},   {1.5, 1.5}, {2, 2},   {2.5, 2.5}, {0, 1.5},
+                                  {0.5, 2},   {1, 2.5}, {1.5, 3},   {2, 3.5}, {2.5, 4},   {0, 3}};
+    for (const auto& e : expected) {
+        AdvancePasteOffset();
+        EXPECT_NEAR(GetPasteOffset().x, e[0], 1e-12);
+        EXPECT_NEAR(GetPasteOffset().y, e[1], 1e-12);
+    }
+    ResetPasteOffset();
+    EXPECT_EQ(GetPasteOffset().x, 0.0);
+    EXPECT_EQ(GetPasteOffset().y, 0.0);
+}
+
+TEST_F(EditCmdTest, CopyPastesIntoAnotherDrawingAndUndoTakesItBack)
+{
+    Snapper* a = Pair(2, 3);
+    SetSelectObj(a, nullptr);
+    CopyCmd();
+    EXPECT_EQ(ZrIsGroupOnClipboard(), 1);
+    EXPECT_EQ(ZrIsGroupRefsOnClipboard(), 0);
+    EXPECT_EQ(Shown().size(), 2u);  // the copy leaves the drawing as it was
+    EXPECT_EQ(GetSelectObj(), a);
+
+    ClearDrawing();  // another drawing
+    ASSERT_TRUE(Shown().empty());
+    ClearSelectObj(GetCurWindow());
+    EXPECT_EQ(PasteCmd(0), 1);
+    FlushUpdates();
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_TRUE(HasObjAt(2.5, 3.5));
+    EXPECT_TRUE(HasObjAt(3.5, 3.5));
+    EXPECT_TRUE(IsConnectedTo(Shown()[0], Shown()[1]));
+    EXPECT_NE(GetChangeCount(), 0);
+    // A second paste lands one step further.
+    ClearSelectObj(GetCurWindow());
+    EXPECT_EQ(PasteCmd(0), 1);
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 4u);
+    EXPECT_TRUE(HasObjAt(3, 4));
+    UndoCmd();
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 2u);
+    UndoCmd();
+    FlushUpdates();
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(EditCmdTest, CutRemovesTheGroupAndUndoBringsItBack)
+{
+    Snapper* a = Pair(0, 0);
+    Place(box_, 10, 10);
+    SetSelectObj(a, nullptr);
+    CutCmd();
+    FlushUpdates();
+    EXPECT_EQ(ZrIsGroupOnClipboard(), 1);
+    EXPECT_EQ(Shown().size(), 1u);
+    UndoCmd();
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 3u);
+    EXPECT_TRUE(HasObjAt(0, 0));
+    EXPECT_TRUE(HasObjAt(1, 0));
+    // Undo empties the clipboard that holds the program's own group.
+    EXPECT_EQ(ZrIsGroupOnClipboard(), 0);
+}
+
+TEST_F(EditCmdTest, ReferencesChooseTheFormat)
+{
+    struct Case {
+        bool oneToOne;
+        int plain, refs;
+    };
+    for (const Case& c : {Case {true, 1, 0}, Case {false, 0, 1}}) {
+        ClearDrawing();
+        Snapper* target = Place(box_, 20, 20);
+        Snapper* a = Pair(0, 0);
+        PutObjProp(a, &zp::ref, target);
+        if (c.oneToOne) PutProp(target, &zp::OneOneRef, 1);
+        EXPECT_EQ(GroupHasRefs(a), c.oneToOne ? 0 : 1);
+        SetSelectObj(a, nullptr);
+        CopyCmd();
+        EXPECT_EQ(ZrIsGroupOnClipboard(), c.plain);
+        EXPECT_EQ(ZrIsGroupRefsOnClipboard(), c.refs);
+        ClearSelectObj(GetCurWindow());
+        size_t before = Shown().size();
+        EXPECT_EQ(PasteRefCopyCmd(0), c.refs);
+        FlushUpdates();
+        // A copy with references carries the object referred to as well.
+        EXPECT_EQ(Shown().size(), before + (c.refs ? 3 : 0));
+    }
+}
+
+TEST_F(EditCmdTest, RefusingClassesKeepTheirGroup)
+{
+    SnapperClass* held = NewSnapperClass(kPkg, "Held", box_, nullptr, nullptr);
+    ClassSlots(held)[kBasicGroupDeleteOk] =
+        reinterpret_cast<SnapperMethod>(+[](Snapper*) { return int32_t {0}; });
+    Snapper* obj = Place(held, 0, 0);
+    SetSelectObj(obj, nullptr);
+    CopyCmd();  // the picture only
+    EXPECT_EQ(ZrIsGroupOnClipboard(), 0);
+    EXPECT_EQ(ZrIsGroupRefsOnClipboard(), 0);
+    CutCmd();
+    EXPECT_TRUE(Asked("CantCutRefObj"));
+    // Delete first lets the multi-selection take the deletable members, then refuses.
+    SetMultiSelectDeletable([](Snapper*) { gMultiSelected++; });
+    SetSelectObj(obj, nullptr);
+    DeleteCmd();
+    EXPECT_EQ(gMultiSelected, 1);
+    EXPECT_TRUE(Asked("CantDeleteRefObj"));
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 1u);
+    ClearSelectObj(GetCurWindow());
+    EXPECT_EQ(PasteCmd(0), 0);  // no group on the clipboard
+}
+
+TEST_F(EditCmdTest, DeleteAndCropWithUndo)
+{
+    Snapper* a = Pair(0, 0);
+    Snapper* b = Pair(5, 0);
+    Pair(10, 0);
+    SetSelectObj(a, nullptr);
+    DeleteCmd();
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 4u);
+    UndoCmd();
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 6u);
+    // Crop keeps the marked group only.
+    ClearSelectObj(GetCurWindow());
+    MarkGroup(b);
+    CropCmd();
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 2u);
+    EXPECT_TRUE(HasObjAt(5, 0));
+    EXPECT_TRUE(HasObjAt(6, 0));
+    // With nothing marked everything deletable goes.
+    UnmarkAll(GetCurWindow());
+    CropCmd();
+    FlushUpdates();
+    EXPECT_TRUE(Shown().empty());
+}

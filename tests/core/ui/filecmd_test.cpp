@@ -1,0 +1,247 @@
+// File commands: the save question that guards New, Open and Quit, Save and Save As with the
+// current file name and the title, failed saves, archives and Send To.
+#include <windows.h>
+
+#include <cstring>
+
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
+#include "kernel/core/io.h"
+#include "tests/core/ui/cmds_fixture.h"
+
+using cmds_test::gScript;
+
+namespace {
+
+enum Command {
+    kNew,
+    kOpen,
+    kQuit
+};
+
+bool SameFile(const char* a, const std::string& b)
+{
+    std::error_code ec;
+    return a && std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+class FileCmdTest : public CmdsTest {
+protected:
+    // A drawing file with two shelves, and the current drawing with one unsaved shelf.
+    void SetUp() override
+    {
+        CmdsTest::SetUp();
+        Place(shelf_, 0, 0);
+        Place(shelf_, 5, 0);
+        other_ = File("other.zr");
+        ASSERT_TRUE(SaveDrawing(other_.c_str(), 0, 0, 0, 0, nullptr));
+        ClearDrawing();
+        PlaceChanged(1, 1);
+        ASSERT_EQ(IsDrawingUnsaved(), 1);
+    }
+
+    void Run(Command c)
+    {
+        if (c == kNew) NewCmd();
+        if (c == kOpen) OpenDrawingPath(other_.c_str());
+        if (c == kQuit) QuitCmd();
+    }
+
+    std::string other_;
+};
+
+TEST_F(FileCmdTest, SaveQuestionGuardsNewOpenAndQuit)
+{
+    struct Case {
+        Command command;
+        std::vector<std::string> answers;
+        std::vector<std::string> files;  // the Save As dialog's answers
+        int shown, quits, asked;
+        const char* saved;  // the file the answer "Save" wrote, or null
+    };
+    const Case cases[] = {
+        {kNew, {"Cancel"}, {}, 1, 0, 1, nullptr},
+        {kNew, {"-"}, {}, 1, 0, 1, nullptr},
+        {kNew, {"DontSave"}, {}, 0, 0, 1, nullptr},
+        {kNew, {"Save"}, {""}, 1, 0, 1, nullptr},
+        {kNew, {"Save"}, {"new.zr"}, 0, 0, 1, "new.zr"},
+        {kOpen, {"Cancel"}, {}, 1, 0, 1, nullptr},
+        {kOpen, {"DontSave"}, {}, 2, 0, 1, nullptr},
+        // A cancelled save asks again.
+        {kOpen, {"Save", "Cancel"}, {""}, 1, 0, 2, nullptr},
+        {kOpen, {"Save"}, {"before.zr"}, 2, 0, 1, "before.zr"},
+        {kQuit, {"Cancel"}, {}, 1, 0, 1, nullptr},
+        {kQuit, {"-"}, {}, 1, 0, 1, nullptr},
+        {kQuit, {"DontSave"}, {}, 1, 1, 1, nullptr},
+        {kQuit, {"Save"}, {""}, 1, 0, 1, nullptr},
+        {kQuit, {"Save"}, {"last.zr"}, 1, 1, 1, "last.zr"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n++);
+        ClearDrawing();
+        PutDrawingData("creatingnew", 0);
+        PutDrawingData("quiting", 0);
+        PlaceChanged(1, 1);
+        gScript = cmds_test::Script();
+        for (const std::string& a : c.answers) gScript.answers.push_back(a);
+        for (const std::string& f : c.files)
+            gScript.files.push_back(f.empty() ? f : File(f.c_str()));
+        Run(c.command);
+        EXPECT_EQ(CountShown(), c.shown);
+        EXPECT_EQ(gScript.quits, c.quits);
+        EXPECT_EQ(int(gScript.asked.size()), c.asked);
+        const char* key = c.command == kNew    ? "DoYouWantToSaveBeforeNew"
+                          : c.command == kOpen ? "DoYouWantToSaveBeforeOpen"
+                                               : "DoYouWantToSaveBeforeQuit";
+        EXPECT_TRUE(Asked(key));
+        if (c.saved) {
+            EXPECT_TRUE(std::filesystem::exists(File(c.saved)));
+            std::filesystem::remove(File(c.saved));
+        }
+        // A New or Quit waiting for a save that was cancelled keeps its marker.
+        bool waiting = !c.files.empty() && c.files[0].empty() && c.command != kOpen;
+        const char* marker = c.command == kNew ? "creatingnew" : "quiting";
+        if (c.command != kOpen) {
+            EXPECT_EQ(GetDrawingData(marker) != 0, waiting);
+        }
+    }
+}
+
+TEST_F(FileCmdTest, OpeningAChangedDrawingAlwaysAsksFirst)
+{
+    // Nothing unsaved is dropped silently: with the box closed the drawing stays.
+    gScript.answers = {"-"};
+    EXPECT_EQ(OpenDrawingPath(other_.c_str()), 0);
+    EXPECT_EQ(CountShown(), 1);
+    EXPECT_TRUE(Asked("DoYouWantToSaveBeforeOpen"));
+    // An empty drawing is never unsaved, even after changes; a drawing just opened is saved.
+    ClearDrawing();
+    SetDrawingModified(1);
+    gScript.asked.clear();
+    EXPECT_EQ(OpenDrawingPath(other_.c_str()), 1);
+    EXPECT_EQ(CountShown(), 2);
+    QuitCmd();
+    ClearDrawing();
+    SetDrawingModified(1);
+    QuitCmd();
+    EXPECT_TRUE(gScript.asked.empty());
+    EXPECT_EQ(gScript.quits, 2);
+}
+
+TEST_F(FileCmdTest, OpenThenSaveAsThenSaveWithNameAndTitle)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 900, 100, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ZrPutWidget("ZR", "Main", "Window", W(window));
+    gScript.answers = {"DontSave"};
+    ASSERT_EQ(OpenDrawingPath(other_.c_str()), 1);
+    EXPECT_EQ(CountShown(), 2);
+    EXPECT_TRUE(SameFile(GetCurrentFileName(), other_));
+    EXPECT_EQ(IsDrawingUntitled(), 1);
+    EXPECT_EQ(IsOpenedFromFile(), 1);
+    EXPECT_STREQ(GetPrefSTR("ZR", "curfilename"), "other.zr");
+
+    // The first Save asks for a name, proposing the opened file's.
+    std::string copy = File("copy.zr");
+    gScript.files = {copy};
+    SaveCmd();
+    ASSERT_EQ(gScript.dialogs.size(), 1u);
+    EXPECT_EQ(gScript.proposed[0], "other.zr");
+    EXPECT_EQ(gScript.filters[0].size(), 3u);  // drawings, backups, all files: no archives
+    EXPECT_TRUE(SameFile(GetCurrentFileName(), copy));
+    EXPECT_EQ(IsDrawingUntitled(), 0);
+    EXPECT_EQ(GetChangeCount(), 0);
+    char title[600];
+    ZrWindowTitle(W(window), title, sizeof title);
+    std::string expected = std::string(GetProgramTitle()) + " - ";
+    EXPECT_EQ(std::string(title).substr(0, expected.size()), expected);
+    EXPECT_EQ(std::string(title).substr(std::strlen(title) - 7), "copy.zr");
+
+    // The next Save writes without asking, keeping the previous file as its backup.
+    PlaceChanged(9, 9);
+    SaveCmd();
+    EXPECT_EQ(gScript.dialogs.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(copy + "~"));
+    ClearDrawing();
+    gScript.asked.clear();
+    ASSERT_EQ(OpenDrawingPath(copy.c_str()), 1);
+    EXPECT_EQ(CountShown(), 3);
+    EXPECT_TRUE(gScript.asked.empty());
+    ZrRemoveWidget("ZR", "Main", "Window");
+    DestroyWindow(window);
+}
+
+TEST_F(FileCmdTest, FailedSaveKeepsThePreviousFileAndName)
+{
+    gScript.answers = {"DontSave"};
+    ASSERT_EQ(OpenDrawingPath(other_.c_str()), 1);
+    std::string before = cmds_test::ReadAll(other_);
+    // Save As into a folder that does not exist: the name stays, the drawing stays changed.
+    PlaceChanged(3, 3);
+    gScript.files = {File("missing/into.zr")};
+    SaveAsCmd();
+    EXPECT_TRUE(SameFile(GetCurrentFileName(), other_));
+    EXPECT_EQ(IsDrawingUntitled(), 1);
+    EXPECT_NE(GetChangeCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(File("missing/into.zr")));
+    // A save over a file that is held open elsewhere fails and leaves it whole.
+    HANDLE hold = CreateFileA(other_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    SaveDrawingPath(other_.c_str(), 1, 1, 0);
+    CloseHandle(hold);
+    EXPECT_EQ(cmds_test::ReadAll(other_), before);
+    EXPECT_NE(GetChangeCount(), 0);
+}
+
+TEST_F(FileCmdTest, ArchiveNameAndItsFilter)
+{
+    struct Case {
+        const char* name;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"plan.zr", "plan.zrz"}, {"a.b.zr", "a.b.zrz"}, {".zr", ".zr.zrz"}, {"plain", "plain.zrz"}};
+    for (const Case& c : cases) {
+        PutPrefSTR("ZR", "curfilename", c.name);
+        SetDrawingModified(0);
+        gScript.dialogs.clear();
+        gScript.proposed.clear();
+        gScript.filters.clear();
+        CreateArchiveCmd();
+        ASSERT_EQ(gScript.dialogs.size(), 1u) << c.name;
+        EXPECT_EQ(gScript.proposed[0], c.proposed);
+        EXPECT_EQ(gScript.filters[0].size(), 1u);
+    }
+    // A changed drawing must be saved first.
+    PlaceChanged(2, 2);
+    gScript.dialogs.clear();
+    CreateArchiveCmd();
+    EXPECT_TRUE(gScript.dialogs.empty());
+    EXPECT_TRUE(Asked("MustSaveBeforeCreatingArchive"));
+}
+
+TEST_F(FileCmdTest, SendToNeedsASavedFile)
+{
+    static std::vector<std::string> mailed;
+    mailed.clear();
+    SetSendToMailer([](const char* path) {
+        mailed.push_back(path);
+        return int32_t {1};
+    });
+    SendToCmd();  // unsaved changes: nothing at all
+    EXPECT_TRUE(gScript.asked.empty());
+    SetDrawingModified(0);
+    RemovePref("ZR", "curfilename");
+    SendToCmd();
+    EXPECT_TRUE(Asked("SendToFailed"));
+    EXPECT_TRUE(mailed.empty());
+    gScript.answers = {"DontSave"};
+    ASSERT_EQ(OpenDrawingPath(other_.c_str()), 1);
+    SendToCmd();
+    ASSERT_EQ(mailed.size(), 1u);
+    std::string base = mailed[0].substr(mailed[0].size() - 9);
+    EXPECT_EQ(base, "\\other.zr");
+    EXPECT_TRUE(SameFile(mailed[0].c_str(), other_));
+}

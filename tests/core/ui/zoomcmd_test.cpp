@@ -1,0 +1,220 @@
+// Rotate, scale and zoom commands: the scale steps and their limits, rounding, zooming to a
+// rectangle with the toolbox over the canvas, and rotations of the selected group that keep its
+// centre, at tiny and huge distances from the origin.
+#include <cmath>
+
+#include "kernel/class/classinit.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/group.h"
+#include "tests/core/ui/cmds_fixture.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+double Norm(double a)
+{
+    double r = std::fmod(a, 2 * kPi);
+    return r < 0 ? r + 2 * kPi : r;
+}
+
+bool SameAngle(double a, double b)
+{
+    double d = std::fabs(Norm(a) - Norm(b));
+    return d < 1e-9 || std::fabs(d - 2 * kPi) < 1e-9;
+}
+
+}  // namespace
+
+class ZoomCmdTest : public CmdsTest {
+protected:
+    void SetUp() override
+    {
+        CmdsTest::SetUp();
+        InitClassLayer();
+        box_ = NewSnapperClass(kPkg, "Box", GetBasicClass(), nullptr, nullptr);
+        PutClassGraphs(box_, NewGRect(0, 0, 2, 1, nullptr), nullptr);
+    }
+    void TearDown() override
+    {
+        EndAnyAnimation();
+        FreeSnapperHooks();
+        SetBasicClassHooks({});
+        CmdsTest::TearDown();
+    }
+
+    SnapperClass* box_ = nullptr;
+};
+
+TEST_F(ZoomCmdTest, ScaleStepsAndTheirLimits)
+{
+    struct Case {
+        double minimum, n;
+        int32_t steps;
+        double next;
+    };
+    const Case cases[] = {
+        {1, 50, 1, 40},        {1, 40, 1, 30},       {1, 20, 1, 10},        {1, 10, 1, 9},
+        {1, 3, 1, 2},          {1, 2, 1, 1},         {1, 1, 1, 1},          {1, 50, 4, 10},
+        {1, 50, 9, 5},         {1, 50, 13, 1},       {1, 50, 14, 1},        {1, 50, -1, 60},
+        {1, 90, -1, 100},      {1, 9000, -1, 10000}, {1, 10000, -1, 20000}, {1, 15000, -1, 20000},
+        {1, 20000, -3, 20000}, {1, 50, 0, 50},       {0.5, 1, 1, 0.9},      {0.5, 0.6, 1, 0.5},
+        {0.5, 0.5, 1, 0.5},    {0.5, 1, 6, 0.5},
+    };
+    for (const Case& c : cases) {
+        SetMinScaleForTest(c.minimum);
+        EXPECT_NEAR(RoundScale(NextScaleStep(c.n, c.steps)), c.next, 1e-9)
+            << c.minimum << " " << c.n << " " << c.steps;
+    }
+}
+
+TEST_F(ZoomCmdTest, RoundingAndTheRegistryMinimum)
+{
+    const double cases[][2] = {{1, 1},           {1.5, 2},    {2.4999, 2},
+                               {19999.5, 20000}, {0.94, 0.9}, {0.95, 1.0},
+                               {0.04, 0.0},      {1e-7, 0.0}, {123456.7, 123457}};
+    for (const auto& c : cases) EXPECT_NEAR(RoundScale(c[0]), c[1], 1e-9) << c[0];
+
+    const struct {
+        const char* value;
+        double minimum;
+    } values[] = {{nullptr, 1}, {"", 1}, {"0.5", 0.5}, {"abc", 1}, {"-2", 1}, {"0.25", 0.25}};
+    for (const auto& v : values) {
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, cmds_test::kOwnKey);
+        if (v.value) {
+            HKEY key = nullptr;
+            ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, cmds_test::kOwnKey, 0, nullptr, 0,
+                                      KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                      ERROR_SUCCESS);
+            RegSetValueExA(key, "UI_MIN_SCALE", 0, REG_SZ, reinterpret_cast<const BYTE*>(v.value),
+                           DWORD(strlen(v.value) + 1));
+            RegCloseKey(key);
+        }
+        SetMinScaleForTest(0);
+        EXPECT_NEAR(GetMinScale(), v.minimum, 1e-12) << (v.value ? v.value : "absent");
+    }
+}
+
+TEST_F(ZoomCmdTest, StepScaleChangesTheViewAndListeners)
+{
+    static int heard = 0;
+    heard = 0;
+    SetMinScaleForTest(1);
+    Place(shelf_, 0, 0);
+    AddScaleListener([](Snapper*) { heard++; });
+    StepScale(1);
+    EXPECT_NEAR(GetViewScale(GetCurView()), 40, 1e-9);
+    EXPECT_EQ(heard, 1);
+    StepScale(-2);
+    EXPECT_NEAR(GetViewScale(GetCurView()), 60, 1e-9);
+    heard = 0;
+    SetDrawingScale(60);
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(ZoomCmdTest, ZoomToRectFitsTheLargerSideBesideTheToolbox)
+{
+    SetMinScaleForTest(1);
+    ViewWindowHooks hooks = ViewHooks();
+    hooks.toolboxRightEdge = [] { return 100.0; };
+    SetViewWindowHooks(&hooks);
+    const double usable = kDrawWidth - 100.0;
+    // Taller than the window, wider than the usable width, tiny, huge, far from the origin.
+    const RectValue rects[] = {{0, 0, 3, 6},       {-10, 2, 20, 1},   {1e-6, 1e-6, 1e-5f, 1e-5f},
+                               {0, 0, 1e6f, 1e5f}, {1e6, -1e6, 4, 3}, {-2.5, -2.5, 5, 5}};
+    for (const RectValue& r : rects) {
+        ZoomToRect(r);
+        double factor = std::max(r.height / double(kDrawHeight), r.width / usable);
+        double n = GetDevicePixelsPerMeter() * factor;
+        n = std::min(std::max(n, 1.0), 20000.0);
+        n = std::floor(n + 0.5);
+        View* view = GetCurView();
+        EXPECT_NEAR(GetViewScale(view), n, 1e-6 * n) << r.x << " " << r.width;
+        // The rectangle's centre is in the middle of the part the toolbox leaves free.
+        PointValue centre = ModelToScreen(view, GetRectCenter(r));
+        EXPECT_NEAR(centre.x, 100 + usable / 2, 1.0) << r.x;
+        EXPECT_NEAR(centre.y, kDrawHeight / 2.0, 1.0) << r.x;
+    }
+}
+
+TEST_F(ZoomCmdTest, ZoomExtentsShowsEveryObject)
+{
+    EXPECT_EQ(ZoomExtentsNoUndo(), 0);  // nothing shown
+    const double spots[][2] = {{-40, 3}, {25, -7}, {5, 60}};
+    for (const auto& s : spots) Place(box_, s[0], s[1]);
+    ZoomExtents();
+    RectValue shown = GetViewModelRect(GetCurView());
+    for (const auto& s : spots) {
+        EXPECT_GE(s[0], shown.x);
+        EXPECT_LE(s[0] + 2, shown.x + shown.width);
+        EXPECT_GE(s[1], shown.y);
+        EXPECT_LE(s[1], shown.y + shown.height);
+    }
+    // Ten times as far apart, the scale grows about tenfold.
+    double before = GetViewScale(GetCurView());
+    ClearDrawing();
+    for (const auto& s : spots) Place(box_, s[0] * 10, s[1] * 10);
+    ZoomExtents();
+    EXPECT_NEAR(GetViewScale(GetCurView()) / before, 10, 0.5);
+}
+
+TEST_F(ZoomCmdTest, RotationsKeepTheGroupCentre)
+{
+    SnapperClass* box = box_;
+    // BasicClass turns in steps of 15 degrees: the start angles are on the steps.
+    struct Case {
+        double x, y, rot;
+        int32_t typed;  // the Angle menu's number
+        bool by;        // with a sign: by the angle
+    };
+    const double d15 = kPi / 12;
+    const Case cases[] = {
+        {0, 0, 0, 90, false},           {3, 4, 2 * d15, 45, false}, {1e-6, -1e-6, 0, 30, true},
+        {1e6, 2e6, 4 * d15, -90, true}, {-5, 2, 0, 270, true},      {7, 7, 9 * d15, 0, false},
+    };
+    for (const Case& c : cases) {
+        Snapper* obj = Place(box, c.x, c.y, c.rot);
+        SetSelectObj(obj, nullptr);
+        PointValue before = GetRectCenter(GetObjBoundBox(obj));
+        if (c.by)
+            RotateSelectionBy(c.typed);
+        else
+            SetSelectionAngle(c.typed);
+        double expected = c.by ? c.rot + c.typed * kPi / 180 : -c.typed * kPi / 180;
+        EXPECT_TRUE(SameAngle(GetObjRot(obj), expected))
+            << c.x << ": " << GetObjRot(obj) << " vs " << Norm(expected);
+        PointValue after = GetRectCenter(GetObjBoundBox(obj));
+        // Bound boxes keep their sizes in single precision.
+        double tolerance = 1e-6 + 1e-12 * (std::fabs(c.x) + std::fabs(c.y));
+        EXPECT_NEAR(after.x, before.x, tolerance) << c.x;
+        EXPECT_NEAR(after.y, before.y, tolerance) << c.x;
+        ClearSelectObj(GetCurWindow());
+    }
+    // Plus 90 and minus 270 on the menu (passed negated) end at the same rotation.
+    Snapper* a = Place(box, 0, 0, 0.3);
+    Snapper* b = Place(box, 10, 0, 0.3);
+    SetSelectObj(a, nullptr);
+    RotateSelectionBy(-90);
+    SetSelectObj(b, nullptr);
+    RotateSelectionBy(270);
+    EXPECT_TRUE(SameAngle(GetObjRot(a), GetObjRot(b)));
+}
+
+TEST_F(ZoomCmdTest, AMemberThatRefusesRotationStopsTheCommand)
+{
+    SnapperClass* fixed = MakeShelfClass("Fixed");
+    ClassSlots(fixed)[168] =
+        reinterpret_cast<SnapperMethod>(+[](Snapper*) { return intptr_t {0}; });
+    Snapper* free = Place(shelf_, 0, 0);
+    Snapper* stuck = Place(fixed, 1, 0);
+    ConnectBoth(free, stuck, 0, &zg::dflt);
+    SetSelectObj(free, nullptr);
+    size_t steps = GetUndoList().size();
+    RotateSelectionBy(45);
+    SetSelectionAngle(30);
+    EXPECT_EQ(GetObjRot(free), 0.0);
+    EXPECT_EQ(GetObjRot(stuck), 0.0);
+    EXPECT_EQ(GetUndoList().size(), steps);
+    EXPECT_EQ(GetOpenUndoStep(), nullptr);
+}
