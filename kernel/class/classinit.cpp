@@ -7,7 +7,9 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
+#include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/window/toolbox.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
@@ -289,5 +291,8 @@ void InitClassLayer()
     // The package and item base classes and the other base classes are made by their own
     // modules; BasicClass is the root of the snapper classes.
     PutLazyClassInit("ZR", "BasicClass", &InitBasicClass);
+    RegisterSelectClasses();
+    // After BasicWindowClass has its slots: the toolbox class copies them.
+    InitToolboxWindowClass();
     SetClassDefinesPrinter(&DumpClassInheritance);
 }

@@ -6,7 +6,9 @@
 #include "kernel/basic/error.h"
 #include "kernel/class/toolbox/model.h"
 #include "kernel/common/cfgtables.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/class/toolbox/interface");
 
@@ -139,7 +141,7 @@ void GetToolboxTitleRect(RectValue* out)
 {
     GetToolboxModel();
     ToolboxSize size = GetToolboxControlSize();
-    *out = RectValue {double(size.width - kToolboxTabWidth), 0.0, double(kToolboxTabWidth),
+    *out = RectValue {double(size.width - kToolboxTabWidth), 0.0, float(kToolboxTabWidth),
                       double(kToolboxTitleHeight)};
 }
 
@@ -153,7 +155,7 @@ void RedrawToolboxTitle()
 RectValue GetToolboxGroupBarEdge(int32_t width, int32_t height)
 {
     int32_t bar = GetToolboxGroupBarHeight();
-    return RectValue {double(width - 34), double(height - bar - 1), 4.0, double(bar + 2)};
+    return RectValue {double(width - 34), double(height - bar - 1), 4.0f, float(bar + 2)};
 }
 
 void RedrawToolboxGroupBarEdge()
@@ -162,8 +164,21 @@ void RedrawToolboxGroupBarEdge()
     ZrInvalidateWidgetRect(Toolbox(), GetToolboxGroupBarEdge(size.width, size.height));
 }
 
-// Without a stored main package, the first tool of the active group is the main one.
-[[maybe_unused]] static const bool kMainPkgSourceRegistered = [] {
+void FillToolboxModelHooks(ToolboxModelHooks* hooks)
+{
+    hooks->GetToolboxStripWidth = &GetToolboxTabWidth;
+    // The entries' frames follow the style: every toolbox is built again.
+    hooks->PutToolboxFlatStyle = [](int32_t) { RefreshAllToolboxes(); };
+    hooks->RedrawToolboxView = [] { ZrInvalidateWidget(Toolbox(), 1); };
+}
+
+// Without a stored main package, the first tool of the active group is the main one; the status
+// line addresses the package of the active page.
+[[maybe_unused]] static const bool kToolboxSourcesRegistered = [] {
     SetToolboxMainPkgNameSource(&GetFirstToolboxPkg);
+    SetActiveToolboxPkgSource(&GetActiveToolboxPkg);
+    ToolboxModelHooks hooks {};
+    FillToolboxModelHooks(&hooks);
+    SetToolboxModelHooks(hooks);
     return true;
 }();

@@ -30,5 +30,9 @@ int32_t GetToolboxGroupBarHeight();
 void GetToolboxTitleRect(RectValue* out);
 void RedrawToolboxTitle();
 void RedrawToolboxGroupBarEdge();
+// Puts the model's entries into the auto-hide's hooks (strip width, flat-style switch, toolbox
+// redraw), leaving the others as they are; registered at start, and by whoever registers the rest.
+struct ToolboxModelHooks;
+void FillToolboxModelHooks(ToolboxModelHooks* hooks);
 // The band that RedrawToolboxGroupBarEdge invalidates, for a toolbox of that size.
 RectValue GetToolboxGroupBarEdge(int32_t width, int32_t height);

@@ -693,7 +693,8 @@ RectValue CConfig::TabStripRect(ToolboxSize size)
 {
     std::vector<ToolboxTabLayout> tabs = TabLayouts(size);
     double h = tabs.empty() ? 0.0 : tabs.size() * double(tabs.front().height);
-    return RectValue {double(size.width - kToolboxTabWidth), 24.0, double(kToolboxTabWidth), h};
+    return RectValue {double(size.width - kToolboxTabWidth), 24.0, float(kToolboxTabWidth),
+                      float(h)};
 }
 
 ToolboxTabLayout CConfig::GroupButtonLayout(ToolboxSize size, int32_t index) const
@@ -762,11 +763,10 @@ RectValue CConfig::RefreshTabs(ToolboxSize size)
     std::vector<ToolboxTabLayout> layouts = TabLayouts(size);
     CConfigGroup* group = GetActiveGroup();
     std::vector<CConfigNode*> tabs = group ? group->Tabs() : std::vector<CConfigNode*> {};
-    RectValue all {0.0, 0.0, 0.0, 0.0};
+    RectValue all {0.0, 0.0, 0.0f, 0.0f};
     for (size_t i = 0; i < layouts.size() && i < tabs.size(); i++) {
         tabs[i]->BuildPicture(layouts[i]);
-        RectValue r {layouts[i].x, layouts[i].y, double(layouts[i].width),
-                     double(layouts[i].height)};
+        RectValue r {layouts[i].x, layouts[i].y, layouts[i].width, layouts[i].height};
         if (all.width == 0.0) {
             all = r;
         } else {
@@ -774,8 +774,8 @@ RectValue CConfig::RefreshTabs(ToolboxSize size)
             double bottom = std::max(all.y + all.height, r.y + r.height);
             all.x = std::min(all.x, r.x);
             all.y = std::min(all.y, r.y);
-            all.width = right - all.x;
-            all.height = bottom - all.y;
+            all.width = static_cast<float>(right - all.x);
+            all.height = static_cast<float>(bottom - all.y);
         }
     }
     return all;
@@ -784,12 +784,12 @@ RectValue CConfig::RefreshTabs(ToolboxSize size)
 CConfigGroup* CConfig::GroupAt(ToolboxSize size, PointValue p)
 {
     if (groups_.size() < 2) return nullptr;
-    RectValue bar {2.0, double(size.height - kToolboxGroupBarHeight - 1), double(size.width - 34),
-                   double(kToolboxGroupBarHeight)};
+    RectValue bar {2.0, double(size.height - kToolboxGroupBarHeight - 1), float(size.width - 34),
+                   float(kToolboxGroupBarHeight)};
     if (!Contains(bar, p)) return nullptr;
     for (size_t i = 0; i < groups_.size(); i++) {
         ToolboxTabLayout l = GroupButtonLayout(size, static_cast<int32_t>(i));
-        if (Contains(RectValue {l.x, l.y, double(l.width), double(l.height)}, p)) return groups_[i];
+        if (Contains(RectValue {l.x, l.y, l.width, l.height}, p)) return groups_[i];
     }
     return nullptr;
 }
