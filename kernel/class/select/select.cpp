@@ -121,7 +121,15 @@ void BasicSelectAnimator(Snapper*, Snapper* animator, const char* text)
     if (active && active(animator, nullptr) == 0) CancelSelect();
 }
 
-void BasicRepeat(Snapper*) { ZR_ERROR("ERROR", "subclass responsibility"); }
+bool gRepeatReported = false;
+
+// Reported once per run, whatever the user answers.
+void BasicRepeat(Snapper*)
+{
+    if (gRepeatReported) return;
+    gRepeatReported = true;
+    ZR_ERROR("ERROR", "subclass responsibility");
+}
 
 intptr_t AnswerNoMap(Snapper*) { return 0; }
 
@@ -406,6 +414,7 @@ void CancelSelect()
 void ResetSelectState()
 {
     gPendingMap = nullptr;
+    gRepeatReported = false;
     gFrame = SelectFrameHooks {};
     gSize = SizeSelectHooks {};
 }

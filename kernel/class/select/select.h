@@ -85,5 +85,5 @@ int32_t IdleFrameShown(Snapper* entry, int32_t sunken);
 void RepeatToolboxSelection();
 // Ends the toolbox selection: the selected entry is deselected and the cursor object released.
 void CancelSelect();
-// Back to the start (tests): the pending map and the reports' once-flags stay.
+// Back to the start (tests): no pending map, the repeat not yet reported, no hooks.
 void ResetSelectState();

@@ -541,7 +541,8 @@ void CConfig::Build(int32_t compact)
     strseq* names = GetConfigGroups();
     for (int32_t i = names ? names->first : 0; names && i <= names->last; i++) {
         const char* name = GetStrSeq(names, i);
-        if (!name) continue;
+        // A nameless group of a damaged file was reported by the reader; nothing can show it.
+        if (!name || !*name) continue;
         auto* group = new CConfigGroup(name, compact);
         group->model = this;
         groups_.push_back(group);

@@ -44,6 +44,7 @@ protected:
     {
         ReportCapture::SetUp();
         gRan.clear();
+        InitRs();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         RegisterKernelPkgDefaults();

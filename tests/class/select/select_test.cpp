@@ -141,7 +141,7 @@ TEST_F(SelectTest, PressingEntriesHandsFreshAnimatorsToTheDrawing)
         EXPECT_NE(animator, previous);  // the old one was released
         EXPECT_EQ(animator->klass, placed_);
         EXPECT_EQ(GetObjLayer(animator), c.layer);
-        EXPECT_EQ(GetProp(animator, &zcp::dropped), 0);
+        EXPECT_EQ(GetPropOrNil(animator, &zcp::dropped), 0);
         EXPECT_EQ(Selected(), c.press);
         EXPECT_STREQ(GetStatusText(), "Place a shelf");
         previous = animator;
@@ -260,8 +260,8 @@ TEST_F(SelectTest, HeightSelectWritesTheChosenCell)
         gChoiceY = cell[1];
         Snapper* obj = Make(placed_);
         Slot<void (*)(Snapper*, Snapper*, const char*)>(e, kSelAnimator)(e, obj, "cell");
-        EXPECT_EQ(GetProp(obj, &zcp::selectWidth), cell[0]);
-        EXPECT_EQ(GetProp(obj, &zcp::selectHeight), cell[1]);
+        EXPECT_EQ(GetPropOrNil(obj, &zcp::selectWidth), cell[0]);
+        EXPECT_EQ(GetPropOrNil(obj, &zcp::selectHeight), cell[1]);
         EXPECT_EQ(Cursor(), obj);
     }
 }

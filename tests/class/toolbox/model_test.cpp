@@ -65,6 +65,7 @@ protected:
     {
         ReportCapture::SetUp();
         gCalls.clear();
+        InitRs();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         for (const char* pkg : {"Titles", "Loose", "After"}) PutRSPkg(pkg, "");
@@ -84,6 +85,7 @@ protected:
         std::string path = dirText() + "/config.dat";
         std::ofstream(path, std::ios::binary) << text;
         ASSERT_EQ(ReadConfigAt(path.c_str()), 1);
+        FreeToolboxModel();  // built again from what was read, as after package loading
     }
     static PkgObject* MakePkg(const char* name, int32_t toolbox)
     {
@@ -288,7 +290,9 @@ TEST_F(ToolboxModelTest, TabsAndGroupButtonsAreLaidOut)
             EXPECT_EQ(b.x, x);
             EXPECT_EQ(b.y, c.height - 26);
             EXPECT_EQ(b.height, 25.0f);
-            if (g < c.groups - 1) EXPECT_EQ(b.width, float((c.width - 34) / c.groups));
+            if (g < c.groups - 1) {
+                EXPECT_EQ(b.width, float((c.width - 34) / c.groups));
+            }
             x += b.width;
         }
         EXPECT_EQ(x, 2.0 + (c.width - 34));
@@ -424,7 +428,10 @@ TEST_F(ToolboxModelTest, InterfaceBuildsOnFirstUseAndAfterFree)
 
 TEST_F(ToolboxModelTest, AnEmptyConfigurationGivesAnEmptyModel)
 {
+    // No group was read; a group section cut off before its first name is reported by the
+    // reader and its nameless group left out.
     ReadConfig("$VelkArgs\n$Pkgs\n$Groups\n");
+    EXPECT_TRUE(Reported("Group name expected"));
     EXPECT_EQ(GetActiveToolboxGroup(), nullptr);
     EXPECT_EQ(GetActiveToolboxPkg(), nullptr);
     EXPECT_EQ(GetFirstToolboxPkg(), nullptr);

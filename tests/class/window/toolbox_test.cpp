@@ -11,6 +11,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/select/select.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/class/toolbox/model.h"
 #include "kernel/common/cfgtables.h"
@@ -42,6 +43,12 @@ protected:
     void SetUp() override
     {
         CurDrawingTest::SetUp();
+        // The object model's fixture empties the symbol tables after each test; the package
+        // layer registers its symbols once per run.
+        static const PropSymbolEntry kToolboxFlag {&cCurPkgSym::hasToolBox, "hasToolBox",
+                                                   PROP_BOOL};
+        RegisterPropSymbols(&kToolboxFlag, 1, "cCurPkgSym");
+        InitRs();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitClassLayer();
@@ -72,7 +79,7 @@ protected:
     // Two tools "A" and "B" in one group.
     void TwoTools()
     {
-        std::string path = Dir() + "/config.dat";
+        std::string path = dirText() + "/config.dat";
         std::ofstream(path) << "$VelkArgs\n$Pkgs\n$Groups\nG\n : A\n : B\n";
         ASSERT_EQ(ReadConfigAt(path.c_str()), 1);
         for (const char* name : {"A", "B"}) {
@@ -80,6 +87,7 @@ protected:
             PutPkg(name, pkg);
             PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
         }
+        FreeToolboxModel();  // built again from what was read, as after package loading
     }
     // An entry in the toolbox view whose layer names it.
     Snapper* HoverEntry(double x, int layer)
@@ -88,7 +96,8 @@ protected:
         ClassSlots(k)[kSelMouseEnter] = reinterpret_cast<SnapperMethod>(&Enter);
         ClassSlots(k)[kSelMouseExit] = reinterpret_cast<SnapperMethod>(&Exit);
         ClassSlots(k)[kSelToolTip] = reinterpret_cast<SnapperMethod>(&Tip);
-        PutClassGraphs(k, NewGRect(-0.4, -0.4, 0.8, 0.8, nullptr), nullptr);
+        Graph* square = NewGRect(-0.4, -0.4, 0.8, 0.8, nullptr);
+        PutClassGraphs(k, square, square);  // drawn and picked by the same square
         Snapper* e = Make(k, x, kEntryY, 0, layer);
         InsertAndShow(GetCurToolboxView(), e, MakePoint(x, kEntryY), 0);
         return e;
@@ -107,10 +116,11 @@ TEST_F(ToolboxWindowTest, OwnSlotsOverTheBasicClass)
     for (int32_t slot = 0; slot < kWindowClassSlots; slot++) {
         bool mine = std::find(own.begin(), own.end(), slot) != own.end();
         WindowMethod fn = GetWindowSlot(Tb()->klass, slot);
-        if (mine)
+        if (mine) {
             EXPECT_NE(fn, nullptr) << slot;
-        else
+        } else {
             EXPECT_EQ(fn, GetWindowSlot(basic, slot)) << slot;
+        }
     }
 }
 
@@ -129,7 +139,9 @@ TEST_F(ToolboxWindowTest, TitleClicksToggleAutoHideAndAreStored)
         EXPECT_EQ(GetAutoHideToolbox(), before);  // a press only redraws the pin
         click(Tb(), MakePoint(c.x, c.y));
         EXPECT_EQ(GetAutoHideToolbox(), c.inTitle ? !before : before);
-        if (c.inTitle) EXPECT_EQ(GetPrefINT("ZR", "AutoHideToolbox"), GetAutoHideToolbox());
+        if (c.inTitle) {
+            EXPECT_EQ(GetPrefINT("ZR", "AutoHideToolbox"), GetAutoHideToolbox());
+        }
     }
 }
 
