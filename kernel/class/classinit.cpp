@@ -8,6 +8,7 @@
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
 #include "kernel/class/cursor/objcursor.h"
+#include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/class/snapper/centres.h"
@@ -15,6 +16,7 @@
 #include "kernel/class/snapper/mirror.h"
 #include "kernel/class/snapper/objbases.h"
 #include "kernel/class/window/drawing.h"
+#include "kernel/class/window/toolbox.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
@@ -319,6 +321,9 @@ void InitClassLayer()
     PutLazyClassInit("ZR", "MirrorRefClass", &InitMirrorRefClass);
     PutLazyClassInit("ZR", "TextSqrClass", &InitTextSqrClass);
     InitWindowClasses();
+    RegisterSelectClasses();
+    // After BasicWindowClass has its slots: the toolbox class copies them.
+    InitToolboxWindowClass();
     SetClassDefinesPrinter(&DumpClassInheritance);
 }
 

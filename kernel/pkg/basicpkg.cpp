@@ -15,6 +15,7 @@ namespace {
 
 PkgClass* basicPkgClass = nullptr;
 bool basicPkgClassMade = false;
+BasicPkgCompletion completion {};
 
 intptr_t DoNothing(PkgObject*) { return 0; }
 intptr_t AnswerTrue(PkgObject*) { return 1; }
@@ -80,6 +81,7 @@ void InitBasicPkgClass()
     // The registry owns the record; after the registry was freed it is made again.
     if (basicPkgClassMade && GetPkgClass("BasicPkgClass") == basicPkgClass) return;
     basicPkgClassMade = true;
+    if (completion.before) completion.before();
     PkgClass* c = NewPkgClass("BasicPkgClass", nullptr);
     for (int32_t slot :
          {kSlotReadSectionB, kSlotWriteSectionB, kSlotWriteSectionA, kSlotReadSectionA})
@@ -102,7 +104,10 @@ void InitBasicPkgClass()
     SetPkgSlot(c, kSlotProductName, &DefaultProductName);
     SetPkgSlot(c, kSlotDefaultToolboxItem, &DefaultToolboxItem);
     SetPkgSlot(c, kSlotZrPkg, &ZrPackage);
+    if (completion.fill) completion.fill(c);
     basicPkgClass = c;
 }
+
+void SetBasicPkgCompletion(const BasicPkgCompletion& c) { completion = c; }
 
 PkgClass* GetBasicPkgClass() { return basicPkgClassMade ? GetPkgClass("BasicPkgClass") : nullptr; }

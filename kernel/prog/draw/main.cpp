@@ -91,8 +91,6 @@ void RegisterDrawingWindowUsers()
         PutRotateStep(GetBasicClass(), radians * 180.0 / 3.141592653589793);
     };
     SetControlPanelHooks(panel);
-    // Until the package base class registers them, the kernel's tabs are registered here.
-    RegisterKernelControlPanelTabs();
 }
 
 }  // namespace

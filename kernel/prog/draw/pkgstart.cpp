@@ -9,7 +9,9 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/home.h"
 #include "kernel/class/classinit.h"
+#include "kernel/class/pkg/basicpkg.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/toolbox/interface.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
@@ -82,6 +84,7 @@ void InitProgramKernel()
     RegisterPkgHooks();
     RegisterPssGraphLayer();
     SetAtExitRelease(&FreeKernelTables);
+    RegisterKernelPkgDefaults();
     InitBasicPkgClass();
     InstallFileCommandDefaults();
     RegisterEditCommands();
@@ -114,6 +117,8 @@ int32_t IsLazyStart()
 
 void LoadPackages()
 {
+    // Built again from config.dat on its next use, with the packages loaded now.
+    FreeToolboxModel();
     CreateLinkedPkgs();
     InitGroupPkgs(GetFirstConfigGroup(), nullptr);
     if (IsLazyStart()) {
@@ -137,6 +142,7 @@ namespace {
 const KernelRelease kKernelReleases[] = {
     // The drawing first: clearing its windows runs the deletion pool and the update step.
     {"current drawing", &DeleteCurDrawing},
+    {"toolbox model", &FreeToolboxModel},
     {"window classes", &FreeWindowClasses},
     {"input lists", &FreeInputLists},
     {"undo and redo", &FreeUndo},

@@ -4,6 +4,7 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/rect.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -341,6 +342,22 @@ void ZrInvalidateWidgetRect(ZrWidget w, RectValue r)
     RECT rect = {static_cast<LONG>(r.x), static_cast<LONG>(r.y), static_cast<LONG>(r.x + r.width),
                  static_cast<LONG>(r.y + r.height)};
     InvalidateRect(ToHwnd(w), &rect, TRUE);
+}
+
+void ZrSetWidgetPolygonRegion(ZrWidget w, const PointValue* points, int count)
+{
+    if (!w) return;
+    if (count < 3) {
+        SetWindowRgn(ToHwnd(w), nullptr, TRUE);
+        return;
+    }
+    std::vector<POINT> corners(static_cast<size_t>(count));
+    for (int i = 0; i < count; i++)
+        corners[static_cast<size_t>(i)] = {static_cast<LONG>(points[i].x),
+                                           static_cast<LONG>(points[i].y)};
+    HRGN region = CreatePolygonRgn(corners.data(), count, WINDING);
+    // The window owns the region once it is set.
+    if (region && !SetWindowRgn(ToHwnd(w), region, TRUE)) DeleteObject(region);
 }
 
 void ZrFreezeWidget(ZrWidget w, int flag)
