@@ -64,7 +64,7 @@ protected:
 
     Snapper* Entry(const char* page, const char* className, double x, double y)
     {
-        Snapper* obj = Make(klass_);
+        Snapper* obj = Make(klass_, 0, 0, 0, 4);
         PutPointProp(obj, &zp::selectIconPos, x, y);
         PutStrProp(obj, &zsp::selectPkg, "ClassPkg");
         PutStrProp(obj, &zsp::selectClassName, className);
@@ -258,7 +258,20 @@ TEST_F(ToolboxPageTest, ScreenshotOfAShownPage)
                                         ScreenToModel(view, MakePoint(120, kDrawHeight)));
     RedrawViewRect(view, all, 0);
     FlushRedraw(view);
-    harness::Capture shot = harness::CaptureWindow(reinterpret_cast<HWND>(ToolboxWidget()));
+    // What the toolbox canvas shows, read from its own device context.
+    HWND canvas = reinterpret_cast<HWND>(ToolboxWidget());
+    RECT r {};
+    GetClientRect(canvas, &r);
+    harness::Capture shot;
+    shot.width = r.right;
+    shot.height = r.bottom;
+    HDC dc = GetDC(canvas);
+    for (int y = 0; y < shot.height; y++)
+        for (int x = 0; x < shot.width; x++) {
+            COLORREF c = GetPixel(dc, x, y);
+            shot.pixels.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+        }
+    ReleaseDC(canvas, dc);
     EXPECT_GT(shot.DistinctColours(), 1u);
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/toolbox-page.bmp"));
