@@ -79,10 +79,7 @@ const char* ObjPkgName(void* object)
     return ObjClass(obj)->pkgName;
 }
 
-void AddToTotal(double price)
-{
-    SetDrawingPrice(GetDrawingPrice() + price, IsDrawingPriceValid());
-}
+void AddToTotal(double price) { SetDrawingPrice(GetDrawingPrice() + price, IsDrawingPriceValid()); }
 
 const ObjectPriceHooks kDrawingPriceHooks = {
     CallRecalcMisc,

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/common/cfgtables.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
-#include "kernel/core/binload.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
@@ -246,7 +246,8 @@ void ShowToolbox(const char* page)
         if (!obj || !IsFullyAlive(obj)) return;
         if (firstShow) {
             bool size = HasProp(obj, &zsp::sizeSelect) != 0;
-            const char* classPkg = reinterpret_cast<const char*>(GetPropOrNil(obj, &zsp::selectPkg));
+            const char* classPkg =
+                reinterpret_cast<const char*>(GetPropOrNil(obj, &zsp::selectPkg));
             const char* className =
                 reinterpret_cast<const char*>(GetPropOrNil(obj, &zsp::selectClassName));
             RebuildToolboxEntry(name.c_str(), obj, classPkg, className);
@@ -281,8 +282,7 @@ void ShowToolbox(const char* page)
         ZrFreezeWidget(control, 0);
         ZrInvalidateWidget(control, 1);
     }
-    if (ZrWidget canvas = ZrGetWidget("ZR", "Main", "DrawCanvas"))
-        ZrInvalidateWidget(canvas, 1);
+    if (ZrWidget canvas = ZrGetWidget("ZR", "Main", "DrawCanvas")) ZrInvalidateWidget(canvas, 1);
 }
 
 void InvalidateToolboxWidgets(const char* page, RectValue rect)
@@ -357,8 +357,9 @@ int32_t GetToolboxChoiceState(const char* page, const char* name, ToolboxChoiceS
     CChoiceValue v {};
     GetCChoiceValue(c, &v);
     FreeToolboxChoiceState(out);
-    *out = ToolboxChoiceState {Dup(v.valueLabel), Dup(v.valueName), Dup(v.otherLabel),
-                               Dup(v.otherName), CopyCustCol(static_cast<CustCol*>(v.customColour))};
+    *out =
+        ToolboxChoiceState {Dup(v.valueLabel), Dup(v.valueName), Dup(v.otherLabel),
+                            Dup(v.otherName), CopyCustCol(static_cast<CustCol*>(v.customColour))};
     return 1;
 }
 

@@ -54,10 +54,11 @@ bool MustQueue(const char* page)
     return gHooks.isProgressShown && gHooks.isProgressShown();
 }
 
-void Rebuild(const char* page, Snapper* obj, const char* classPkg, bool reshape)
+void Rebuild(const char* page, Snapper* obj, const char* classPkg, const char* className,
+             bool reshape)
 {
     bool size = HasProp(obj, &zsp::sizeSelect) != 0;
-    RebuildToolboxEntry(page, obj, classPkg, StrProp(obj, &zsp::selectClassName));
+    RebuildToolboxEntry(page, obj, classPkg, className);
     if (!reshape || !IsFullyAlive(obj)) return;
     CallObjSlot(obj, kSlotReshape, 0);
     RedrawSnapper(obj, size ? 0 : 1);
@@ -182,7 +183,9 @@ void RefreshToolbox(const char* page)
         for (auto* e = static_cast<StrHashEntry*>(table->buckets[b]); e; e = e->next)
             objects.push_back(reinterpret_cast<Snapper*>(e->value));
     for (Snapper* obj : objects)
-        if (IsFullyAlive(obj)) Rebuild(page, obj, StrProp(obj, &zsp::selectPkg), true);
+        if (IsFullyAlive(obj))
+            Rebuild(page, obj, StrProp(obj, &zsp::selectPkg), StrProp(obj, &zsp::selectClassName),
+                    true);
 }
 
 void CancelSelect()
@@ -230,7 +233,7 @@ void RefreshSelectsByFlags(const char* page, int32_t flags)
         StrHash* table = GetToolboxTable(&GetToolboxTables().objects, page, 0);
         auto* obj = table ? reinterpret_cast<Snapper*>(GetStrHash(table, name.c_str())) : nullptr;
         if (!obj || !IsFullyAlive(obj)) continue;
-        Rebuild(page, obj, e.hasPkg ? e.classPkg.c_str() : page, false);
+        Rebuild(page, obj, e.hasPkg ? e.classPkg.c_str() : page, e.className.c_str(), false);
     }
 }
 

@@ -25,8 +25,7 @@ ProjectionContext* GetProjectionContext();
 ProjectionContext InitialProjectionContext();
 ProjectionContext* SetProjectionRotation(ProjectionContext* c, double a, double b, double cAngle);
 ProjectionContext* SetProjectionOffset(ProjectionContext* c, double x, double y, double z);
-PointValue* ProjectPoint(PointValue* out, double x, double y, double z,
-                         const ProjectionContext* c);
+PointValue* ProjectPoint(PointValue* out, double x, double y, double z, const ProjectionContext* c);
 // The model point with z = 0 that projects onto (u, v); (0, 0) when the map cannot be inverted.
 PointValue* UnprojectPoint(PointValue* out, double u, double v, const ProjectionContext* c);
 

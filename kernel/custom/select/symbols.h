@@ -5,8 +5,8 @@
 #include "kernel/basic/enum.h"
 
 namespace zsp {
-extern property selectToolboxPkg, selectPkg, selectClassName, selectInfo, selectInfo2,
-    selectLayer, selectLabel, selectAntiAlias, selectForceFrame, selectActive, selectSameHeightAs,
+extern property selectToolboxPkg, selectPkg, selectClassName, selectInfo, selectInfo2, selectLayer,
+    selectLabel, selectAntiAlias, selectForceFrame, selectActive, selectSameHeightAs,
     selectSameHeight, selectSameWidthAs, selectSameWidth, selectDefaultLabelRes, sizeSelect,
     selectColor, IsInToolbox;
 }  // namespace zsp

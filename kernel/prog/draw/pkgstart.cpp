@@ -40,6 +40,9 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/toolbox.h"
+#include "kernel/core/ui/custcol.h"
+#include "kernel/core/ui/price.h"
+#include "kernel/custom/select/select.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/undo/undo.h"
@@ -72,6 +75,8 @@ const PkgCreator kLinkedPkgs[] = {
 void InitProgramKernel()
 {
     InitKernelSymbols();
+    // The background price recalculation lives as long as the process.
+    StartRecalcTimer();
     InitClassLayer();
     // The object move popup follows the selection.
     PutSelectedHook([](Snapper* obj, Snapper* other) { ObjectMoveSelected(obj, other); });
@@ -155,6 +160,7 @@ const KernelRelease kKernelReleases[] = {
     {"toolbox objects", &FreeToolboxObjects},
     {"toolbox choices", &FreeToolboxChoices},
     {"toolbox widgets", &FreeToolboxWidgets},
+    {"select refresh registry", &DeleteSelectRefreshRegistry},
     {"snapper hooks", &FreeSnapperHooks},
     {"snapper module", &FreeSnapperModule},
     {"spatial grid", &FreeGridModule},
@@ -167,6 +173,7 @@ const KernelRelease kKernelReleases[] = {
     {"unnamed classes", &FreeUnnamedClasses},
     {"attaches", &FreeAttachInfos},
     {"property tables", &FreePropTables},
+    {"custom colour class", &FreeCustColClass},
     {"live snappers", &FreeAliveSet},
     {"table databases", &FreeAllDbs},
     {"database binding", &FreeDbBinding},

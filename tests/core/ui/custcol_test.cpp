@@ -21,8 +21,9 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        static const PropSymbolEntry kProps[] = {
-            {&gShade, "shade", PROP_REAL}, {&gNote, "note", PROP_STR}, {&gColour, "colour", PROP_CUSTCOL}};
+        static const PropSymbolEntry kProps[] = {{&gShade, "shade", PROP_REAL},
+                                                 {&gNote, "note", PROP_STR},
+                                                 {&gColour, "colour", PROP_CUSTCOL}};
         RegisterPropSymbols(kProps, std::size(kProps), "CustColTest");
         path_ = (dir() / "colour.bin").string();
         savedMode_ = GetBinFileMode();

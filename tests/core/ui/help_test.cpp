@@ -113,7 +113,8 @@ protected:
     }
     void Write(const std::string& doc)
     {
-        std::filesystem::create_directories(std::filesystem::path(folder_ + "/" + doc).parent_path());
+        std::filesystem::create_directories(
+            std::filesystem::path(folder_ + "/" + doc).parent_path());
         std::ofstream(folder_ + "/" + doc) << "<html></html>";
     }
     std::string Path(const std::string& language, const std::string& doc) const
@@ -130,8 +131,8 @@ TEST_F(HelpTest, FindsTheDocumentByLanguageWithFallBack)
     struct Case {
         const char* language;
         const char* doc;
-        const char* openedFrom;   // null: nothing opened
-        bool listsSecondPath;     // the notice lists the default path after the first
+        const char* openedFrom;  // null: nothing opened
+        bool listsSecondPath;    // the notice lists the default path after the first
     } const cases[] = {
         {"german", "both.html", "german", false},
         {"german", "fallback.html", "default", false},
@@ -156,8 +157,8 @@ TEST_F(HelpTest, FindsTheDocumentByLanguageWithFallBack)
         }
         EXPECT_TRUE(gOpened.empty());
         ASSERT_EQ(texts.size(), 1u) << c.language << " " << c.doc;
-        std::string expected = std::string(GetRs("ZR", "CannotLoadHelpFiles")) + "\n" +
-                               Path(c.language, c.doc) + "\n";
+        std::string expected =
+            std::string(GetRs("ZR", "CannotLoadHelpFiles")) + "\n" + Path(c.language, c.doc) + "\n";
         if (c.listsSecondPath) expected += Path("default", c.doc);
         // The message box shows line breaks as they are; compare without them.
         auto flat = [](std::string s) {
@@ -196,7 +197,9 @@ TEST_F(HelpTest, NoAssociatedProgramIsToldWithPathAndCode)
         std::string path = Path("default", "both.html");
         std::string expected;
         for (char ch : c.expected)
-            expected += ch == 'P' ? path : ch == 'C' ? std::to_string(kShellFileNotFound) : std::string(1, ch);
+            expected += ch == 'P'   ? path
+                        : ch == 'C' ? std::to_string(kShellFileNotFound)
+                                    : std::string(1, ch);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0], expected);
         EXPECT_EQ(buttons, std::vector<std::string> {GetRs("ZR", "Continue")});

@@ -55,11 +55,13 @@ protected:
         SetClockSource([] { return gNow; });
         PkgClass* c = NewPkgClass(kPkg, nullptr);
         SetPkgSlot(c, kSlotPriceItems, &PriceSlot);
-        SetPkgSlot(c, kSlotRecalc, +[](PkgObject*) -> intptr_t { return ++gLog.starts; });
-        SetPkgSlot(c, kSlotRecalcDone, +[](PkgObject*, int32_t full) -> intptr_t {
-            gLog.ends.push_back(full);
-            return 0;
-        });
+        SetPkgSlot(
+            c, kSlotRecalc, +[](PkgObject*) -> intptr_t { return ++gLog.starts; });
+        SetPkgSlot(
+            c, kSlotRecalcDone, +[](PkgObject*, int32_t full) -> intptr_t {
+                gLog.ends.push_back(full);
+                return 0;
+            });
         PutPkg(kPkg, NewPkg(c));
         klass_ = MakeClass("Priced");
         SetPriceStale(0);
@@ -111,7 +113,7 @@ TEST_F(PriceRecalcTest, TimerQueuesTheJobOnlyAfterTheIdleWait)
         double idleMs;
         bool queued;
     } const cases[] = {
-        {true, 0, false}, {true, 299, false}, {true, 300, false},
+        {true, 0, false},  {true, 299, false},   {true, 300, false},
         {true, 301, true}, {false, 5000, false},
     };
     for (const Case& c : cases) {

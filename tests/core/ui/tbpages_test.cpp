@@ -9,7 +9,6 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
-#include "kernel/tbwidget/tbfield.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
@@ -23,6 +22,7 @@
 #include "kernel/tbwidget/cchoice.h"
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/registry.h"
+#include "kernel/tbwidget/tbfield.h"
 #include "tests/harness/harness.h"
 #include "tests/support/curdrawing_fixture.h"
 
@@ -39,7 +39,8 @@ protected:
         gRebuilt.clear();
         SelectRefreshHooks hooks {};
         hooks.rebuildSelectEntry = [](const char* page, const char* pkg, const char* name) {
-            gRebuilt.push_back(std::string(page) + "/" + (pkg ? pkg : "") + "/" + (name ? name : ""));
+            gRebuilt.push_back(std::string(page) + "/" + (pkg ? pkg : "") + "/" +
+                               (name ? name : ""));
         };
         SetSelectRefreshHooks(hooks);
         savedMode_ = GetBinFileMode();
@@ -48,7 +49,7 @@ protected:
         // A framed box with a caption above it, as an entry shows its class.
         Graph* g = NewGCollection(0, 0, 0, nullptr);
         AppendGraph(g, NewGRect(0, 0, 1.2, 0.8));
-        AppendGraph(g, NewGText(MakePoint(0, 0.9), 0.3, ToolboxFont(0, 0), "Shelf"));
+        AppendGraph(g, NewGText(MakePoint(0, -0.1), 0.3, ToolboxFont(0, 0), "Shelf"));
         PutClassGraphs(klass_, g, NewGRect(0, 0, 1.2, 1.3));
     }
     void TearDown() override
@@ -81,8 +82,8 @@ TEST_F(ToolboxPageTest, LookupsFindWhatThePageRegistered)
 {
     NewToolbox("P");
     Snapper* shelf = Entry("P", "Shelf", 0, 0);
-    HChoice* choice = CreateHChoice(ToolboxPx(), "Depth", ToolboxFont(0, 0), 11, 2, 2, nullptr,
-                                    nullptr);
+    HChoice* choice =
+        CreateHChoice(ToolboxPx(), "Depth", ToolboxFont(0, 0), 11, 2, 2, nullptr, nullptr);
     AppendHChoice(choice, "35 cm", "D35");
     AppendHChoice(choice, "50 cm", "D50");
     SelectHChoiceNameNoRedraw(choice, "D50");
@@ -95,8 +96,8 @@ TEST_F(ToolboxPageTest, LookupsFindWhatThePageRegistered)
         const char* page;
         const char* name;
         bool found;
-    } const cases[] = {{"P", "Shelf", true}, {"P", "Gable", false}, {"Q", "Shelf", false},
-                       {"P", "depth", false}};
+    } const cases[] = {
+        {"P", "Shelf", true}, {"P", "Gable", false}, {"Q", "Shelf", false}, {"P", "depth", false}};
     for (const Case& c : cases)
         EXPECT_EQ(GetToolboxSelectObj(c.page, c.name), c.found ? shelf : nullptr)
             << c.page << " " << c.name;
@@ -130,8 +131,11 @@ TEST_F(ToolboxPageTest, ShowingAPageHidesTheCurrentOne)
         const char* page;
         const char* current;
         bool pShown, qShown;
-    } const steps[] = {{"P", "P", true, false}, {"Q", "Q", false, true}, {"Q", "Q", false, true},
-                       {"Missing", "Q", false, true}, {"P", "P", true, false}};
+    } const steps[] = {{"P", "P", true, false},
+                       {"Q", "Q", false, true},
+                       {"Q", "Q", false, true},
+                       {"Missing", "Q", false, true},
+                       {"P", "P", true, false}};
     for (const Step& s : steps) {
         ShowToolbox(s.page);
         EXPECT_STREQ(GetCurrentToolbox(), s.current) << s.page;
@@ -148,7 +152,8 @@ TEST_F(ToolboxPageTest, ShowingAPageHidesTheCurrentOne)
     EXPECT_EQ(GetObjPos(p2).y, 1);
     EXPECT_EQ(GetObjRot(p2), 0);
     int missing = 0;
-    for (const std::string& r : Reports()) missing += r.find("no such toolbox (Missing)") != std::string::npos;
+    for (const std::string& r : Reports())
+        missing += r.find("no such toolbox (Missing)") != std::string::npos;
     EXPECT_EQ(missing, 1) << ::testing::PrintToString(Reports());
     Reports().clear();
 }
@@ -168,8 +173,8 @@ TEST_F(ToolboxPageTest, FirstShowAfterAQueuedRefreshRebuildsTheEntries)
 TEST_F(ToolboxPageTest, ChoiceStateAndFieldTextRoundTrip)
 {
     NewToolbox("P");
-    CChoice* colour =
-        CreateToolboxCChoice(ToolboxPx(), "Colour", ToolboxFont(0, 0), 11, 2, 2, nullptr, nullptr, 0, 1);
+    CChoice* colour = CreateToolboxCChoice(ToolboxPx(), "Colour", ToolboxFont(0, 0), 11, 2, 2,
+                                           nullptr, nullptr, 0, 1);
     AddCChoiceColour(colour, "Oak", "oak");
     AddCChoiceColour(colour, "Beech", "beech");
     AddCChoiceOther(colour);

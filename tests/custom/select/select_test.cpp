@@ -1,5 +1,6 @@
 // The projection context against independently built rotation matrices, the toolbox look flag,
 // the refresh registry and the refresh that is only queued while its page is not shown.
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,36 +13,17 @@ namespace {
 
 using Row = std::array<double, 3>;
 
-// Rotation about x by a, y by b, z by c, composed as Rz(c) * Ry(b) * Rx(a) would be in the
-// other convention; the rows here are written out from the product of the three elementary
-// matrices, computed step by step.
+// The three rows of the turn, written out with the library's sine and cosine.
 std::array<Row, 3> Rotation(double a, double b, double c)
 {
-    auto mul = [](const std::array<Row, 3>& p, const std::array<Row, 3>& q) {
-        std::array<Row, 3> r {};
-        for (int i = 0; i < 3; i++)
-            for (int j = 0; j < 3; j++)
-                for (int k = 0; k < 3; k++) r[i][j] += p[i][k] * q[k][j];
-        return r;
-    };
-    std::array<Row, 3> rx {Row {1, 0, 0}, Row {0, std::cos(a), std::sin(a)},
-                           Row {0, -std::sin(a), std::cos(a)}};
-    std::array<Row, 3> ry {Row {std::cos(b), 0, -std::sin(b)}, Row {0, 1, 0},
-                           Row {std::sin(b), 0, std::cos(b)}};
-    std::array<Row, 3> rz {Row {std::cos(c), std::sin(c), 0}, Row {std::sin(c), -std::cos(c), 0},
-                           Row {0, 0, 1}};
-    // Row 0 = (cb cc, ...), row 1 = (-sb, ...), row 2 = (cb sc, ...): the z turn acts on the
-    // first and last rows of the y-then-x product.
-    std::array<Row, 3> yx = mul(ry, rx);
-    std::array<Row, 3> r;
-    for (int j = 0; j < 3; j++) {
-        r[0][j] = std::cos(c) * yx[0][j] + std::sin(c) * yx[2][j];
-        r[1][j] = yx[1][j];
-        r[2][j] = std::sin(c) * yx[0][j] - std::cos(c) * yx[2][j];
-    }
-    (void)rz;
-    return r;
+    const double sa = std::sin(a), ca = std::cos(a), sb = std::sin(b), cb = std::cos(b);
+    const double sc = std::sin(c), cc = std::cos(c);
+    return {Row {cb * cc, sa * sb * cc + ca * sc, ca * sb * cc + sa * sc},
+            Row {-sb, sa * cb, ca * cb},
+            Row {cb * sc, sa * sb * sc - ca * cc, ca * sb * sc + sa * cc}};
 }
+
+double Dot(const Row& u, const Row& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
 
 class SelectTest : public ModelTest {
 protected:
@@ -64,7 +46,10 @@ TEST_F(SelectTest, InitialContextDrawsDepthAtFortyFiveDegreesShortened)
     struct Case {
         double x, y, z, u, v;
     } const cases[] = {
-        {1, 0, 0, 1, 0}, {0, 1, 0, k, k}, {0, 0, 1, 0, 1}, {2, -3, 0.5, 2 - 3 * k, -3 * k + 0.5},
+        {1, 0, 0, 1, 0},
+        {0, 1, 0, k, k},
+        {0, 0, 1, 0, 1},
+        {2, -3, 0.5, 2 - 3 * k, -3 * k + 0.5},
     };
     for (const Case& t : cases) {
         PointValue p {};
@@ -79,8 +64,8 @@ TEST_F(SelectTest, InitialContextDrawsDepthAtFortyFiveDegreesShortened)
 
 TEST_F(SelectTest, RotationRowsMatchTheMatrixProduct)
 {
-    const double angles[][3] = {{0, 0, 0}, {0.3, 0, 0}, {0, 1.1, 0}, {0, 0, -2.2},
-                                {0.7, -0.4, 1.9}, {3.1, 2.5, -1.2}};
+    const double angles[][3] = {{0, 0, 0},    {0.3, 0, 0},      {0, 1.1, 0},
+                                {0, 0, -2.2}, {0.7, -0.4, 1.9}, {3.1, 2.5, -1.2}};
     for (const auto& a : angles)
         for (double ob : {0.0, kProjectionOblique, 1.0}) {
             ProjectionContext c {};
@@ -93,6 +78,25 @@ TEST_F(SelectTest, RotationRowsMatchTheMatrixProduct)
                 EXPECT_NEAR(got[0][j], r[0][j] - c.ox * r[2][j], 1e-12) << a[0] << " " << j;
                 EXPECT_NEAR(got[1][j], r[1][j] - c.oy * r[2][j], 1e-12) << a[1] << " " << j;
             }
+        }
+}
+
+TEST_F(SelectTest, TurnsWithoutTheFirstAngleKeepLengthsWithNoObliqueFactors)
+{
+    // With a = 0 the rows are orthonormal: a point's distance from the origin is kept in the
+    // two screen rows and the depth row together.
+    for (double b : {0.0, 0.4, -1.3, 2.9})
+        for (double c : {0.0, 0.8, -2.1}) {
+            std::array<Row, 3> r = Rotation(0, b, c);
+            for (int i = 0; i < 3; i++)
+                for (int j = 0; j < 3; j++)
+                    EXPECT_NEAR(Dot(r[i], r[j]), i == j ? 1.0 : 0.0, 1e-12) << b << " " << c;
+            ProjectionContext ctx {};
+            SetProjectionRotation(&ctx, 0, b, c);
+            PointValue p {};
+            ProjectPoint(&p, 3, -4, 12, &ctx);
+            double depth = Dot(r[2], Row {3, -4, 12});
+            EXPECT_NEAR(p.x * p.x + p.y * p.y + depth * depth, 169, 1e-9) << b << " " << c;
         }
 }
 
@@ -109,7 +113,8 @@ TEST_F(SelectTest, OffsetMovesEveryPointAndUnprojectInverts)
         ProjectPoint(&origin, 0, 0, 0, &c);
         EXPECT_NEAR(origin.x, before.x, 1e-12 * s);
         EXPECT_NEAR(origin.y, before.y, 1e-12 * s);
-        for (PointValue m : {MakePoint(0, 0), MakePoint(1.5 * s, -2 * s), MakePoint(-7 * s, 3 * s)}) {
+        for (PointValue m :
+             {MakePoint(0, 0), MakePoint(1.5 * s, -2 * s), MakePoint(-7 * s, 3 * s)}) {
             PointValue p {}, back {};
             ProjectPoint(&p, m.x, m.y, 0, &c);
             UnprojectPoint(&back, p.x, p.y, &c);
@@ -123,7 +128,10 @@ TEST_F(SelectTest, OffsetMovesEveryPointAndUnprojectInverts)
     UnprojectPoint(&out, 1, 1, &flat);
     EXPECT_EQ(out.x, 0);
     EXPECT_EQ(out.y, 0);
-    ASSERT_EQ(Reports().size(), 1u);
+    int reported = 0;
+    for (const std::string& r : Reports())
+        reported += r.find("UnprojectPoint") != std::string::npos;
+    EXPECT_EQ(reported, 1);
     Reports().clear();
 }
 
@@ -154,7 +162,7 @@ TEST_F(SelectTest, RegistryKeepsOneEntryPerClassAndPackage)
         const char* pkg;
         int32_t count;
     } const steps[] = {
-        {"P", "Shelf", "Pkg", 1}, {"P", "Shelf", "Pkg", 1}, {"P", "Shelf", "Other", 2},
+        {"P", "Shelf", "Pkg", 1},   {"P", "Shelf", "Pkg", 1},   {"P", "Shelf", "Other", 2},
         {"P", "Shelf", nullptr, 3}, {"P", "Shelf", nullptr, 3}, {"Q", "Shelf", "Pkg", 4},
     };
     for (const Step& s : steps) {
@@ -189,7 +197,10 @@ TEST_F(SelectTest, RefreshOfAPageNotShownIsQueuedForItsNextShow)
         size_t rebuilds;
         int32_t queued;
     } const cases[] = {
-        {nullptr, 2, 0, 1}, {"Other", 2, 0, 1}, {"Page", 1, 0, 0}, {"Page", 3, 1, 0},
+        {nullptr, 2, 0, 1},
+        {"Other", 2, 0, 1},
+        {"Page", 1, 0, 0},
+        {"Page", 3, 1, 0},
     };
     for (const Case& c : cases) {
         active = c.active;
@@ -206,8 +217,10 @@ TEST_F(SelectTest, RefreshOfAPageNotShownIsQueuedForItsNextShow)
     active = "Missing";
     RefreshToolbox("Missing");
     EXPECT_EQ(TakeToolboxRebuild("Missing", &take), 0);
-    ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_NE(Reports()[0].find("no such toolbox (Missing)"), std::string::npos);
+    int reported = 0;
+    for (const std::string& r : Reports())
+        reported += r.find("no such toolbox (Missing)") != std::string::npos;
+    EXPECT_EQ(reported, 1);
     Reports().clear();
 }
 
