@@ -103,7 +103,7 @@ void FreeToolboxChoices()
 {
     FreeTables(&gTables.choices, [](intptr_t value) {
         auto* choice = reinterpret_cast<ToolboxChoice*>(value);
-        if (choice && choice->destroy) choice->destroy(choice);
+        if (choice && choice->freeFn) choice->freeFn(choice);
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/hash.h"
+#include "kernel/tbwidget/tbwidget.h"
 
 struct Snapper;
 
@@ -18,16 +19,14 @@ void FreeToolboxRebuilds();
 double GetToolboxItemSize();
 FontWord ToolboxFont(int32_t bold, int32_t italic);
 
-// A toolbox choice carries the function that destroys it.
-struct ToolboxChoice {
-    void (*destroy)(ToolboxChoice* choice);
-};
+// A toolbox choice is one of the toolbox's painted widgets, freed through its own function.
+typedef TbWidget ToolboxChoice;
 
 // Toolbox name -> (entry name -> value) tables of the current drawing; the toolbox window makes
 // each toolbox's inner table.
 struct ToolboxTables {
     StrHash* objects;  // values: prototype snappers
-    StrHash* choices;  // values: ToolboxChoice records
+    StrHash* choices;  // values: toolbox widgets (TbWidget)
     StrHash* widgets;  // values: widget windows
 };
 ToolboxTables& GetToolboxTables();

@@ -9,7 +9,7 @@
 namespace {
 
 int gDestroyed = 0;
-void DestroyChoice(ToolboxChoice*) { gDestroyed++; }
+void DestroyChoice(TbWidget*) { gDestroyed++; }
 
 class ToolboxTest : public ModelTest {
 protected:
@@ -71,7 +71,9 @@ TEST_F(ToolboxTest, FreeingTheTablesDeletesOnlyLivingObjectsAndDestroysChoices)
     EXPECT_EQ(tables.objects, nullptr);
 
     gDestroyed = 0;
-    static ToolboxChoice first {&DestroyChoice}, second {&DestroyChoice};
+    // Real choices begin with the widget head; the free function sits after the flags and name.
+    static TbWidget first {kTbShown, "HChoice", nullptr, &DestroyChoice, nullptr, nullptr, nullptr};
+    static TbWidget second {0, "CChoice", nullptr, &DestroyChoice, nullptr, nullptr, nullptr};
     PutStrHash(GetToolboxTable(&tables.choices, "Std", 1), "a", reinterpret_cast<intptr_t>(&first));
     PutStrHash(GetToolboxTable(&tables.choices, "Dravik", 1), "b",
                reinterpret_cast<intptr_t>(&second));

@@ -69,6 +69,7 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/roomsetup.h"
+#include "kernel/core/ui/custcol.h"
 #include "kernel/ui/dbedit/adminpass.h"
 #include "libs/pdflib/pdfparts.h"
 #include "tests/core/graph/every_kind.h"
@@ -1423,6 +1424,55 @@ TEST_F(Readers, DrawingFiles)
     FreeAttachInfos();
     FreeAliveSet();
     ResetObjectModelHooks();
+}
+
+namespace colour_seed {
+property pShade, pNote;
+}  // namespace colour_seed
+
+// Custom colours as the drawing and the toolbox choices store them: two colours with their own
+// properties, one absent colour.
+TEST_F(Readers, CustomColours)
+{
+    using namespace colour_seed;
+    InitKernelSymbols();
+    static const PropSymbolEntry entries[] = {{&pShade, "Shade", PROP_REAL},
+                                              {&pNote, "Note", PROP_STR}};
+    RegisterPropSymbols(entries, sizeof entries / sizeof entries[0], "Mutation");
+    std::filesystem::create_directories(SeedFolder());
+    std::filesystem::path seed = SeedFolder() / "colours.bin";
+    SetBinFileMode(1);
+    ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));
+    CustCol* oak = NewCustCol("Oak");
+    oak->color = (4u << 24) | 10 | (20 << 8) | (30 << 16);
+    PutRealProp(oak, &pShade, 0.5);
+    PutStrProp(oak, &pNote, "oiled");
+    SaveCustCol(oak);
+    SaveCustCol(nullptr);
+    CustCol* plain = NewCustCol(std::string(300, 'w').c_str());
+    SaveCustCol(plain);
+    ASSERT_EQ(BinClose(), 0);
+    FreeCustCol(oak);
+    FreeCustCol(plain);
+    ReaderSpec spec {"custom colours", {seed}, CaseFile("x.bin")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        ResetBinErrorCount();
+        SetBinLoadVersion(kDrawingFileVersion);
+        if (!BinOpen(path.c_str(), "rb")) return false;
+        CustCol* first = LoadCustCol();
+        int absent = BinGetByte();
+        CustCol* last = LoadCustCol();
+        bool ok = first && absent == 0 && last && BinErrorCount() == 0;
+        FreeCustCol(first);
+        FreeCustCol(last);
+        BinClose();
+        return ok;
+    };
+    Run(spec);
+    FreeSavedSymbols();
+    FreeCustColClass();
 }
 
 }  // namespace mutation

@@ -42,6 +42,9 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/toolbox.h"
+#include "kernel/core/ui/custcol.h"
+#include "kernel/core/ui/price.h"
+#include "kernel/custom/select/select.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -77,6 +80,8 @@ const PkgCreator kLinkedPkgs[] = {
 void InitProgramKernel()
 {
     InitKernelSymbols();
+    // The background price recalculation lives as long as the process.
+    StartRecalcTimer();
     InitClassLayer();
     // The object move popup follows the selection.
     PutSelectedHook([](Snapper* obj, Snapper* other) { ObjectMoveSelected(obj, other); });
@@ -167,6 +172,7 @@ const KernelRelease kKernelReleases[] = {
     {"toolbox objects", &FreeToolboxObjects},
     {"toolbox choices", &FreeToolboxChoices},
     {"toolbox widgets", &FreeToolboxWidgets},
+    {"select refresh registry", &DeleteSelectRefreshRegistry},
     {"snapper hooks", &FreeSnapperHooks},
     {"snapper module", &FreeSnapperModule},
     {"spatial grid", &FreeGridModule},
@@ -179,6 +185,7 @@ const KernelRelease kKernelReleases[] = {
     {"unnamed classes", &FreeUnnamedClasses},
     {"attaches", &FreeAttachInfos},
     {"property tables", &FreePropTables},
+    {"custom colour class", &FreeCustColClass},
     {"live snappers", &FreeAliveSet},
     {"table databases", &FreeAllDbs},
     {"database binding", &FreeDbBinding},

@@ -1,0 +1,15 @@
+// The properties of the toolbox select entries (package "ZR"): what an entry inserts, where it
+// sits on its page, its caption and information texts and its look.
+#pragma once
+
+#include "kernel/basic/enum.h"
+
+namespace zsp {
+extern property selectToolboxPkg, selectPkg, selectClassName, selectInfo, selectInfo2, selectLayer,
+    selectLabel, selectAntiAlias, selectForceFrame, selectActive, selectSameHeightAs,
+    selectSameHeight, selectSameWidthAs, selectSameWidth, selectDefaultLabelRes, sizeSelect,
+    selectColor, IsInToolbox;
+}  // namespace zsp
+
+// Registers them unless they are registered in this run's symbol registry already.
+void EnsureSelectSymbols();
