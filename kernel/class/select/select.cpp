@@ -16,6 +16,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/select/select.h"
 #include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/class/select/select");
@@ -397,18 +398,6 @@ void RepeatToolboxSelection()
     Snapper* entry = toolbox ? GetWindowSelectObjAlive(toolbox) : nullptr;
     if (!entry) return;
     if (auto repeat = OwnSlot<EntrySlot>(entry, kSelRepeat)) repeat(entry);
-}
-
-void CancelSelect()
-{
-    CanvasWindow* toolbox = GetCurToolboxWindow();
-    // The toolbox window's reset: unmarking deselects the selected entry.
-    if (auto reset =
-            reinterpret_cast<WindowFn>(toolbox ? GetWindowSlot(toolbox->klass, 8) : nullptr))
-        reset(toolbox);
-    else if (toolbox)
-        UnmarkAll(toolbox);
-    ReleaseCursorObj(GetCurWindow());
 }
 
 void ResetSelectState()

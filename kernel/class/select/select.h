@@ -83,7 +83,5 @@ void SetSizeSelectHooks(const SizeSelectHooks& hooks);
 int32_t IdleFrameShown(Snapper* entry, int32_t sunken);
 // The toolbox window's selected entry makes its animator again.
 void RepeatToolboxSelection();
-// Ends the toolbox selection: the selected entry is deselected and the cursor object released.
-void CancelSelect();
 // Back to the start (tests): no pending map, the repeat not yet reported, no hooks.
 void ResetSelectState();
