@@ -48,7 +48,7 @@ void Lower(char* text)
 PointValue DropPoint(ZrWidget widget)
 {
     PointValue p {};
-    ZrGetMouseWidgetPos(&p, widget);
+    if (widget) ZrGetMouseWidgetPos(&p, widget);
     View* view = GetCurView();
     return view ? ScreenToModel(view, p) : p;
 }
@@ -97,7 +97,7 @@ int32_t HandleDroppedFile(ZrWidget widget, const char* dropped)
         ZrPushCursor(static_cast<CursorKind>(2));
         gRoutes[kind](path, at);
         ZrPopCursor();
-    } else if (!DropPkgFile(GetMainPkgName(), path)) {
+    } else if (const char* main = GetMainPkgName(); !main || !DropPkgFile(main, path)) {
         // Only a file whose header says drawing reaches the drawing reader, in every run mode.
         if (IsDrawingFile(path))
             OpenDrawingFile(path);
