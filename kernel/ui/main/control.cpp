@@ -140,7 +140,7 @@ void BuildInfoControlButtons(ZrWidget infoControl)
     if (!infoControl) return;
     const bool vanmor = IsConfigGroup("VanmorGrp") || IsConfigGroup("VanmorDev");
     for (const StripRow& row : kRows) {
-        const bool shown = row.kind == 0 || IsUserLevelAllowed(row.kind);
+        const bool shown = row.kind == 0 || IsMainWindowKindAllowed(row.kind);
         if (!row.name) {
             if (shown) gEntries.push_back({&row, nullptr, true});
             continue;
@@ -161,7 +161,6 @@ void BuildInfoControlButtons(ZrWidget infoControl)
     gDirty = 1;
 }
 
-void MarkInfoControlDirty() { gDirty = 1; }
 int32_t IsInfoControlDirty() { return gDirty; }
 
 int32_t RefreshInfoControl()
@@ -222,3 +221,19 @@ void Zoom(double (*next)(double))
 
 void ZoomIn() { Zoom(ZoomInScale); }
 void ZoomOut() { Zoom(ZoomOutScale); }
+
+namespace {
+
+// The update step marks and refreshes the strip after every event and command.
+bool RegisterInfoControlUpdates()
+{
+    UpdateStepHooks hooks {};
+    hooks.refreshInfoControl = [] { return static_cast<intptr_t>(RefreshInfoControl()); };
+    hooks.markInfoControlDirty = [] { gDirty = 1; };
+    SetUpdateStepHooks(hooks);
+    return true;
+}
+
+}  // namespace
+
+[[maybe_unused]] static const bool kInfoControlUpdatesRegistered = RegisterInfoControlUpdates();

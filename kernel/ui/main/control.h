@@ -10,7 +10,7 @@
 
 // Creates the buttons and their layout in the strip, registered under "ZR" "Main".
 void BuildInfoControlButtons(ZrWidget infoControl);
-void MarkInfoControlDirty();
+// The mark is set through MarkInfoControlDirty (the update step's).
 int32_t IsInfoControlDirty();
 // Lays the strip out and greys or enables its buttons when marked; 0 when nothing was due.
 int32_t RefreshInfoControl();

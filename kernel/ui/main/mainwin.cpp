@@ -13,6 +13,7 @@
 #include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
@@ -27,6 +28,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/input/dispatch.h"
+#include "kernel/core/input/update.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
 #include "kernel/rswidget/construct.h"
@@ -310,6 +312,9 @@ ZrWidget BuildMainWindow()
     ApplyCommonPrefs();
     MarkInfoControlDirty();
     if (IsDeveloperMode()) ApplyGammaPreferences();
+    // A group copied in another program enables the paste buttons at the next refresh.
+    static const bool clipboardHeard = (ZrAddClipboardListener(MarkInfoControlDirty), true);
+    (void)clipboardHeard;
     PlaceMainWindow();
     return window;
 }

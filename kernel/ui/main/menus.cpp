@@ -193,6 +193,17 @@ int32_t IsWebAddress(const char* text)
     return 0;
 }
 
+namespace {
+LevelKindCheckFn gLevelCheck = nullptr;
+}
+
+void SetMainWindowLevelCheck(LevelKindCheckFn check) { gLevelCheck = check; }
+
+int32_t IsMainWindowKindAllowed(int32_t kind)
+{
+    return gLevelCheck ? gLevelCheck(kind) : IsUserLevelAllowed(kind);
+}
+
 // ---- Menu hooks ----
 
 void PutMenuHook(MenuHookFn hook, const char* package, const char* window, const char* menu)
@@ -285,7 +296,7 @@ int32_t UseOldControlPanel()
 void RebuildFileMenu()
 {
     pseq* items = NewPSeq(32);
-    const bool files = IsUserLevelAllowed(8);
+    const bool files = IsMainWindowKindAllowed(8);
     Item(items, "NewMenuItem", true);
     if (files) {
         Item(items, "OpenMenuItem", true, 1);
@@ -300,7 +311,7 @@ void RebuildFileMenu()
         }
     }
     Separator(items);
-    if (IsUserLevelAllowed(3)) {
+    if (IsMainWindowKindAllowed(3)) {
         ZrMenu* import = SubMenu(items, "ImportMenuItem", true, RunItem);
         SubItem(items, import, "ImportFromDrawingImageMenuItem", true);
         SubItem(items, import, "ImportFromACadMenuItem", true);
@@ -309,15 +320,15 @@ void RebuildFileMenu()
         SubItem(items, exportMenu, "CreateArchiveMenuItem", true);
         SubItem(items, exportMenu, "ExportToEMFMenuItem", true);
         SubItem(items, exportMenu, "ExportToACadMenuItem", true);
-        if (IsUserLevelAllowed(1)) SubItem(items, exportMenu, "ExportToVRMLMenuItem", true);
+        if (IsMainWindowKindAllowed(1)) SubItem(items, exportMenu, "ExportToVRMLMenuItem", true);
         Separator(items);
     }
-    const bool print = IsUserLevelAllowed(9), printOthers = IsUserLevelAllowed(10);
+    const bool print = IsMainWindowKindAllowed(9), printOthers = IsMainWindowKindAllowed(10);
     if (print) Item(items, "PrintMenuItem", true);
     if (printOthers && CountPrintPackages() > 1) Item(items, "PrintOthersMenuItem", true);
     if (print || printOthers) Separator(items);
     Item(items, "ControlPanelMenuItem", true);
-    if (IsUserLevelAllowed(4)) Item(items, "DBMSMenuItem", true);
+    if (IsMainWindowKindAllowed(4)) Item(items, "DBMSMenuItem", true);
     Item(items, "ExternalReferencesMenuItem", true);
     if (IsDeveloperMode() || IsDebugUser()) Item(items, "ProgrammingMenuItem", true);
     CallHooksHere("FileMenu", items);
@@ -344,7 +355,7 @@ void RebuildFileMenu()
 void RebuildEditMenu()
 {
     pseq* items = NewPSeq(32);
-    const bool clip = IsUserLevelAllowed(11), files = IsUserLevelAllowed(12);
+    const bool clip = IsMainWindowKindAllowed(11), files = IsMainWindowKindAllowed(12);
     const bool selection = HasSelection();
     Item(items, "UndoMenuItem", HasUndo() != 0);
     Item(items, "RedoMenuItem", HasRedo() != 0);
@@ -362,7 +373,7 @@ void RebuildEditMenu()
         Item(items, "CropMenuItem", selection);
     }
     if (clip || files) Separator(items);
-    if (IsUserLevelAllowed(5)) Item(items, "Custom25DMenuItem", selection);
+    if (IsMainWindowKindAllowed(5)) Item(items, "Custom25DMenuItem", selection);
     Item(items, "RedrawMenuItem", true);
     Refill("EditMenu", items);
 }
@@ -623,8 +634,8 @@ ZrWidget BuildMainMenus(ZrWidget window)
     AddMenu(bar, "EditMenu", RunItem, RebuildEditMenu);
     AddMenu(bar, "SystemMenu", OnSystemMenuItem, nullptr);
     AddMenu(bar, "CompanyMenu", OnCompanyMenuItem, RebuildCompanyMenu);
-    if (IsUserLevelAllowed(6)) AddMenu(bar, "ArrangeMenu", RunItem, RebuildArrangeMenu);
-    if (IsUserLevelAllowed(7)) AddMenu(bar, "ViewMenu", RunItem, RebuildViewMenu);
+    if (IsMainWindowKindAllowed(6)) AddMenu(bar, "ArrangeMenu", RunItem, RebuildArrangeMenu);
+    if (IsMainWindowKindAllowed(7)) AddMenu(bar, "ViewMenu", RunItem, RebuildViewMenu);
     FillScaleMenu(AddMenu(bar, "ScaleMenu", OnScaleMenuItem, nullptr));
     FillAngleMenu(AddMenu(bar, "AngleMenu", OnAngleMenuItem, OnAngleMenuOpen));
     AddMenu(bar, "HelpMenu", RunItem, RebuildHelpMenu);
@@ -632,8 +643,8 @@ ZrWidget BuildMainMenus(ZrWidget window)
     ZrPutWidget("ZR", "Main", "MenuBar", bar);
     for (ZrMenuOpenCB fill : {RebuildFileMenu, RebuildEditMenu, RebuildCompanyMenu})
         Provisional(fill);
-    if (IsUserLevelAllowed(6)) Provisional(RebuildArrangeMenu);
-    if (IsUserLevelAllowed(7)) Provisional(RebuildViewMenu);
+    if (IsMainWindowKindAllowed(6)) Provisional(RebuildArrangeMenu);
+    if (IsMainWindowKindAllowed(7)) Provisional(RebuildViewMenu);
     Provisional(RebuildHelpMenu);
     return bar;
 }

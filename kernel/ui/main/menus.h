@@ -11,6 +11,13 @@
 struct pseq;
 struct ZrMenu;
 
+// Whether the user level allows a kind of feature, for the menus and the strip of buttons (null:
+// IsUserLevelAllowed; a build with a fixed level answers the same for every run, so tests give a
+// level of their own here).
+typedef int32_t (*LevelKindCheckFn)(int32_t kind);
+void SetMainWindowLevelCheck(LevelKindCheckFn check);
+int32_t IsMainWindowKindAllowed(int32_t kind);
+
 // ---- Menu hooks ----
 
 // Appends ZrMenuItem records to items (an item of a sub-menu names that sub-menu's record as its

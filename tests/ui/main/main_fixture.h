@@ -1,7 +1,6 @@
 // The main window's tests run under the files fixture's own program name (their preferences and
-// folders are temporary), with fresh resource strings, the menus' tables and the kernel's user
-// level taken from the preference "UserLevel"; every menu, command, hook and route a test made is
-// gone afterwards.
+// folders are temporary), with fresh resource strings and a user level of the test's choosing;
+// every menu, command, hook and route a test made is gone afterwards.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +11,7 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/recentfiles.h"
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        if (bar_) ZrDestroyMenu(bar_);
+        DestroyMenus();
         for (const char* name : {"MenuBar", "FileMenu", "EditMenu", "SystemMenu", "CompanyMenu",
                                  "ArrangeMenu", "ViewMenu", "ScaleMenu", "AngleMenu", "HelpMenu",
                                  "ImportMenuItem", "ExportMenuItem", "RecentFilesMenuItem"})
@@ -42,13 +42,36 @@ protected:
         FreeMenuHooks();
         FreeDropRoutes();
         FreeRecentFiles();
-        RemovePref("ZR", "UserLevel");
+        SetMainWindowLevelCheck(nullptr);
         FilesTest::TearDown();
+    }
+
+    // The entries leave the menu tables before the menus go.
+    void DestroyMenus()
+    {
+        if (!bar_) return;
+        for (const char* name : {"FileMenu", "EditMenu", "SystemMenu", "CompanyMenu", "ArrangeMenu",
+                                 "ViewMenu", "ScaleMenu", "AngleMenu", "HelpMenu"})
+            if (ZrWidget menu = Menu(name)) ZrClearMenu(menu);
+        ZrDestroyMenu(bar_);
+        bar_ = nullptr;
+    }
+
+    // The menus and the strip as a user of the level sees them.
+    static void UseLevel(int level)
+    {
+        Level() = level;
+        SetMainWindowLevelCheck([](int32_t kind) { return IsLevelAllowing(Level(), kind); });
+    }
+    static int& Level()
+    {
+        static int level = 3;
+        return level;
     }
 
     void BuildMenus(int level)
     {
-        PutPrefINT("ZR", "UserLevel", level);
+        UseLevel(level);
         bar_ = BuildMainMenus(nullptr);
     }
 
@@ -76,6 +99,16 @@ protected:
             out.push_back(std::string(text) + ((info.fState & MFS_GRAYED) ? "~" : ""));
         }
         return out;
+    }
+
+    // A top-level window to hold controls; not the program's main window, whose end would end
+    // the widget registry.
+    static ZrWidget PlainWindow(int width, int height)
+    {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "main window test",
+                                                          WS_OVERLAPPEDWINDOW, 0, 0, width,
+                                                          height, nullptr, nullptr, nullptr,
+                                                          nullptr));
     }
 
     // The menu bar's drop-downs by their labels.

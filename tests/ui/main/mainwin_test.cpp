@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/pkg/tblayout.h"
@@ -103,7 +102,7 @@ TEST_F(MainWindowTest, ToolboxScaleFollowsTheMonitorWidth)
 
 TEST_F(MainWindowTest, ToolboxGrowsToFitAndAlignedWidgetsFollow)
 {
-    window_ = ZrCreateWindow(nullptr, 900, 800, "toolbox", nullptr);
+    window_ = PlainWindow(900, 800);
     ZrWidget toolbox = ZrCreateControl(window_, 0, 30, 292, 650, nullptr, 0, 0, nullptr, nullptr);
     ZrPutWidget("ZR", "Main", "ToolboxControl", toolbox);
     ZrWidget aligned = ZrCreateControl(toolbox, 10, 10, 40, 20, nullptr, 0, 0, nullptr, nullptr);

@@ -93,8 +93,7 @@ TEST_F(MenusTest, MenusFollowTheUserLevel)
         EXPECT_EQ(BarEntries(), c.bar) << c.level;
         EXPECT_EQ(Entries(Menu("FileMenu")), c.file) << c.level;
         EXPECT_EQ(Entries(Menu("EditMenu")), c.edit) << c.level;
-        ZrDestroyMenu(bar_);
-        bar_ = nullptr;
+        DestroyMenus();
     }
 }
 
@@ -104,11 +103,10 @@ TEST_F(MenusTest, ExportOffersVrmlOnlyWithRendering)
         BuildMenus(level);
         Names expected = {"CreateArchiveMenuItem~", "ExportToEMFMenuItem~",
                           "ExportToACadMenuItem~"};
-        if (IsUserLevelAllowed(1)) expected.push_back("ExportToVRMLMenuItem~");
+        if (IsMainWindowKindAllowed(1)) expected.push_back("ExportToVRMLMenuItem~");
         EXPECT_EQ(Entries(Menu("ExportMenuItem")), expected) << level;
         EXPECT_EQ(Entries(Menu("ImportMenuItem")).size(), 3u);
-        ZrDestroyMenu(bar_);
-        bar_ = nullptr;
+        DestroyMenus();
     }
 }
 
@@ -243,8 +241,11 @@ TEST_F(MenusTest, AngleItemsTurnOrSetAndAreGreyedWithoutSelection)
     ASSERT_EQ(angle.size(), 22u);
     EXPECT_EQ(angle[7], "- 30 Clockwise");
     OnAngleMenuOpen();  // nothing is selected
-    for (const std::string& e : Entries(Menu("AngleMenu")))
-        if (e != "---") EXPECT_EQ(e.back(), '~') << e;
+    for (const std::string& e : Entries(Menu("AngleMenu"))) {
+        if (e != "---") {
+            EXPECT_EQ(e.back(), '~') << e;
+        }
+    }
 
     struct Case {
         const char* argument;

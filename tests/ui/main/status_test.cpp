@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/ui/main/control.h"
 #include "kernel/ui/main/status.h"
@@ -87,8 +86,8 @@ protected:
     // The shown entries, "|" for a separator.
     std::vector<std::string> Shown(int level)
     {
-        PutPrefINT("ZR", "UserLevel", level);
-        if (!window_) window_ = ZrCreateWindow(nullptr, 600, 120, "strip", nullptr);
+        UseLevel(level);
+        if (!window_) window_ = PlainWindow(600, 120);
         ZrWidget strip = ZrCreateControl(window_, 0, 0, 0, 28, nullptr, 0, 0, nullptr, nullptr);
         BuildInfoControlButtons(strip);
         std::vector<std::string> out;
