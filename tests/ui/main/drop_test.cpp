@@ -3,6 +3,11 @@
 // input is blocked.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <objidl.h>
+#include <shlobj.h>
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -116,6 +121,48 @@ TEST_F(DropTest, PictureWithoutRouteIsNotOpenedAsDrawing)
     std::ofstream(photo) << "BM not a drawing but a picture nobody imports yet";
     EXPECT_EQ(HandleDroppedFile(nullptr, photo.c_str()), 0);
     EXPECT_EQ(gLog, (std::vector<std::string> {"notice ZR NotZrFile"}));
+}
+
+// A shortcut file pointing at the target, written through the shell's own link object.
+bool WriteShortcut(const std::string& link, const std::string& target)
+{
+    CoInitialize(nullptr);
+    IShellLinkA* shell = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&shell))))
+        return false;
+    IPersistFile* file = nullptr;
+    bool ok = SUCCEEDED(shell->SetPath(target.c_str())) &&
+              SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)));
+    if (ok) {
+        std::wstring wide(link.begin(), link.end());
+        ok = SUCCEEDED(file->Save(wide.c_str(), TRUE));
+        file->Release();
+    }
+    shell->Release();
+    return ok;
+}
+
+TEST_F(DropTest, ShortcutStandsForItsTarget)
+{
+    PutDropRoute(kDropModel3D, [](const char* p, PointValue) { return Route("model", p); });
+    const std::string target = (dir() / "Chair.3ds").string();
+    std::ofstream(target) << "3ds";
+    const std::string link = (dir() / "Chair.lnk").string();
+    ASSERT_TRUE(WriteShortcut(link, target));
+    EXPECT_EQ(HandleDroppedFile(nullptr, link.c_str()), 0);
+    ASSERT_EQ(gLog.size(), 1u);
+    // The target as the shell names it, lowered.
+    EXPECT_EQ(gLog[0].substr(0, 6), "model ");
+    EXPECT_TRUE(gLog[0].ends_with("chair.3ds")) << gLog[0];
+    EXPECT_EQ(gLog[0], Lowered(gLog[0]));
+
+    // A shortcut that cannot be resolved is dropped silently.
+    const std::string broken = (dir() / "broken.lnk").string();
+    std::ofstream(broken) << "not a shortcut";
+    gLog.clear();
+    EXPECT_EQ(HandleDroppedFile(nullptr, broken.c_str()), 0);
+    EXPECT_TRUE(gLog.empty());
 }
 
 TEST_F(DropTest, BlockedInputRefusesTheDrop)
