@@ -24,6 +24,7 @@
 #include "kernel/core/autosave.h"
 #include "kernel/core/input/dispatch.h"
 #include "kernel/core/recentfiles.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
@@ -285,6 +286,35 @@ int32_t MenuHelp() { return RunMenuCommand("HelpOstravendMenuItem"); }
 int32_t MenuWebHelp() { return RunMenuCommand("OstravendWebHelpMenuItem"); }
 
 int32_t GetPasteKind() { return gPasteKind; }
+
+namespace {
+int32_t ContextPaste(int32_t kind, const char* command)
+{
+    if (int32_t blocked = IsInputBlocked()) return blocked;
+    if (CanvasWindow* w = GetCurWindow()) {
+        UnmarkAll(w);
+        ClearSelectObj(w);
+    }
+    gPasteKind = kind;
+    return RunMenuCommand(command);
+}
+}  // namespace
+
+int32_t PasteAgain() { return ContextPaste(0, "PasteAgain"); }
+int32_t PasteRefCopyAgain() { return ContextPaste(1, "PasteRefCopyAgain"); }
+int32_t PasteFromFileAgain() { return ContextPaste(2, "PasteFromFileAgain"); }
+
+int32_t RepeatLastPaste()
+{
+    switch (gPasteKind) {
+    case 1:
+        return PasteRefCopyAgain();
+    case 2:
+        return RunMenuCommand("PasteFileAgain");
+    default:
+        return PasteAgain();
+    }
+}
 
 int32_t UseOldControlPanel()
 {

@@ -70,6 +70,14 @@ int32_t MenuWebHelp();
 
 // The last context paste: 0 plain, 1 reference copy, 2 from a file.
 int32_t GetPasteKind();
+// The context menu's pastes: marks and selection cleared first, then the command registered
+// under "PasteAgain", "PasteRefCopyAgain" or "PasteFromFileAgain" (the paste commands with their
+// flag 1); RepeatLastPaste repeats the last kind ("PasteFileAgain" for a file: the last pasted
+// file without a dialog).
+int32_t PasteAgain();
+int32_t PasteRefCopyAgain();
+int32_t PasteFromFileAgain();
+int32_t RepeatLastPaste();
 
 // ---- Building and refilling ----
 

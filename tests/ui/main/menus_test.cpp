@@ -218,6 +218,32 @@ TEST_F(MenusTest, RecentFilesAreNumberedAndMissingOnesGreyed)
     EXPECT_EQ(opened, (Names {paths[1]}));
 }
 
+TEST_F(MenusTest, RepeatLastPasteFollowsTheLastKind)
+{
+    static Names ran;
+    ran.clear();
+    PutMenuCommand("PasteAgain", [] { return ran.push_back("plain"), 0; });
+    PutMenuCommand("PasteRefCopyAgain", [] { return ran.push_back("refs"), 0; });
+    PutMenuCommand("PasteFromFileAgain", [] { return ran.push_back("file dialog"), 0; });
+    PutMenuCommand("PasteFileAgain", [] { return ran.push_back("same file"), 0; });
+    PutMenuCommand("PasteRefCopyMenuItem", [] { return ran.push_back("menu refs"), 0; });
+    struct Case {
+        int32_t (*paste)();
+        Names ran;
+    } cases[] = {
+        {PasteFromFileAgain, {"file dialog", "same file"}},
+        {PasteAgain, {"plain", "plain"}},
+        {MenuPasteRefCopy, {"menu refs", "refs"}},
+        {PasteRefCopyAgain, {"refs", "refs"}},
+    };
+    for (const Case& c : cases) {
+        ran.clear();
+        c.paste();
+        RepeatLastPaste();
+        EXPECT_EQ(ran, c.ran);
+    }
+}
+
 TEST_F(MenusTest, ScaleMenuDefaultsToOneToFifty)
 {
     BuildMenus(3);
