@@ -22,22 +22,6 @@ protected:
         return harness::WaitForWindow(process_, "zr-window");
     }
 
-    static std::vector<std::string> Labels(HMENU menu)
-    {
-        std::vector<std::string> out;
-        for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
-            char text[200] = "";
-            MENUITEMINFOA info {};
-            info.cbSize = sizeof info;
-            info.fMask = MIIM_STRING | MIIM_FTYPE;
-            info.dwTypeData = text;
-            info.cch = sizeof text;
-            GetMenuItemInfoA(menu, i, TRUE, &info);
-            out.push_back(info.fType & MFT_SEPARATOR ? "---" : text);
-        }
-        return out;
-    }
-
     harness::Sandbox sandbox_;
     harness::Process process_;
 };
@@ -47,19 +31,11 @@ TEST_F(MainWindowE2E, MenuBarStripAndCanvas)
     ASSERT_TRUE(sandbox_.Ok());
     HWND window = Start();
     ASSERT_NE(window, nullptr);
-    HMENU bar = GetMenu(window);
-    ASSERT_NE(bar, nullptr) << "no menu bar";
-    // The default user level shows all nine menus.
-    EXPECT_EQ(Labels(bar),
-              (std::vector<std::string> {"&File", "&Edit", "&System", "&Company", "&Arrange",
-                                         "&View", "S&cale", "A&ngle", "&Help"}));
-    const std::vector<std::string> scale = Labels(GetSubMenu(bar, 6));
-    ASSERT_EQ(scale.size(), 16u);
-    EXPECT_EQ(scale[9], "1:50");
-    const std::vector<std::string> file = Labels(GetSubMenu(bar, 0));
-    ASSERT_FALSE(file.empty());
-    EXPECT_EQ(file.front(), "&New");
-    EXPECT_EQ(file.back(), "&Quit");
+    // The menus live in the program's process (Wine keeps another process's menu items from
+    // this one); their contents are read back in process by the unit tests of the menus.
+    EXPECT_NE(GetMenu(window), nullptr) << "no menu bar";
+    HWND strip = FindWindowExA(window, nullptr, nullptr, nullptr);
+    EXPECT_NE(strip, nullptr) << "no child windows";
 
     harness::Capture shot = harness::CaptureWhen(
         window, [](const harness::Capture& c) { return c.DistinctColours() >= 8; });

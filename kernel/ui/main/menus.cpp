@@ -638,7 +638,7 @@ void FillAngleMenu(ZrWidget menu)
     for (char sign : {'-', '+'}) {
         separator();
         for (const char* step : {"30", "45", "60", "90", "120", "150", "180"}) {
-            char name[8], label[100];
+            char name[16], label[100];
             mSafeSPrintf(name, "%c%s", sign, step);
             if (std::strcmp(step, "30") == 0)
                 mSafeSPrintf(label, "%c %s %s", sign, step,

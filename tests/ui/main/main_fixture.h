@@ -30,9 +30,13 @@ protected:
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         PutRSPkg("ZRMain", "ZR");
+        // The controls miss their cursor files in the temporary home; that is not under test.
+        Reports().clear();
     }
     void TearDown() override
     {
+        // Nothing here reports: a report is a fault (a bad buffer, a missing widget).
+        EXPECT_TRUE(Reports().empty()) << Reports().front();
         DestroyMenus();
         for (const char* name : {"MenuBar", "FileMenu", "EditMenu", "SystemMenu", "CompanyMenu",
                                  "ArrangeMenu", "ViewMenu", "ScaleMenu", "AngleMenu", "HelpMenu",
@@ -106,9 +110,8 @@ protected:
     static ZrWidget PlainWindow(int width, int height)
     {
         return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "main window test",
-                                                          WS_OVERLAPPEDWINDOW, 0, 0, width,
-                                                          height, nullptr, nullptr, nullptr,
-                                                          nullptr));
+                                                          WS_OVERLAPPEDWINDOW, 0, 0, width, height,
+                                                          nullptr, nullptr, nullptr, nullptr));
     }
 
     // The menu bar's drop-downs by their labels.

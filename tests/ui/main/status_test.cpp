@@ -46,10 +46,12 @@ TEST_F(StatusTest, ScaleTextsShowOneToNOrTheRatioBelowOne)
         char text[200];
         EXPECT_EQ(FormatScaleText(c.scale, text, sizeof text), c.text) << c.scale;
     }
-    // A buffer too small for the text takes what fits, ended.
+    // A buffer too small for the text takes what fits, ended, and the cut is reported.
     char small[8];
     FormatScaleText(50, small, sizeof small);
     EXPECT_EQ(std::string(small), std::string("Scale: 1:50").substr(0, 7));
+    EXPECT_EQ(Reports().size(), 1u) << Reports().front() << Reports().back();
+    Reports().clear();
 }
 
 TEST_F(StatusTest, PriceShowsOnlyWhileCounted)
