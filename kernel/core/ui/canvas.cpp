@@ -173,7 +173,7 @@ CanvasWindow* NewDrawingWindow(CurDrawing* drawing, PixWindowRec* px)
     w->view = NewView(w);
     NewViewGridSized(w->view, 256, 128);
     SetViewScale(w->view, 50, 0);
-    PutScaleText(50);
+    PutScaleStatusText(50);
     SetViewOrigin(w->view, 0, 0);
     if (drawing) drawing->drawingWindow = w;
     PutCanvasWindow(w);

@@ -375,7 +375,7 @@ void FlushStatusLine()
         }
         SNPrintMoney(text + n, static_cast<int>(sizeof text - n), gPendingPrice, 0, 1, 4);
         gPricePending = 0;
-        ShowPriceInStatusBar(text);
+        SetPriceStatusText(text);
     }
     const char* pkg = gActivePkg ? gActivePkg() : nullptr;
     if (pkg) NotifyPkgStatusLine(pkg);

@@ -1,9 +1,8 @@
 // The program's entry: brings the kernel, the installation settings, the preferences and the main
 // window and the packages up in the start-up order and runs the main loop inside the crash guard;
 // the program ends through QuitProgram with the loop's result. Steps whose subsystems do not exist
-// yet (symbols of the snapper model, tools and class layer, the main-window builder, the toolbox,
-// the info control, the menus, crash information and the random test) are absent, not faked;
-// until the main-window builder exists the drawing area is two plain canvases.
+// yet (symbols of the snapper model, tools and class layer, the toolbox, crash information and the
+// random test) are absent, not faked.
 #include <cstdio>
 #include <cstring>
 
@@ -49,6 +48,9 @@
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/ui/main/control.h"
+#include "kernel/ui/main/mainwin.h"
+#include "kernel/ui/main/menus.h"
 #include "kernel/ui/main/status.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
@@ -112,19 +114,13 @@ static void ParseModeSwitches()
     if (ZrHasArgument("user")) SetDeveloperMode(0, 0);
 }
 
-// Closing the main window ends the main loop; the program's end destroys the window after the
-// quit callbacks ran.
-static void CloseMainWindow() { ZrPostQuit(); }
-
-// The start-up picture while the packages load; a developer starts often and waits for nothing.
-static void ShowStartupPicture(ZrWidget mainWindow)
+// File Quit and the close request end the main loop; the program's end destroys the window after
+// the quit callbacks ran. The drawing UI's quit command, which offers to save, takes this place
+// once it exists.
+static int32_t QuitCommand()
 {
-    if (IsDeveloperMode()) return;
-    const char* name = HasPref("ZR", "StartUpImage")
-                           ? GetPrefSTR("ZR", "StartUpImage")
-                           : "$ZR_HOME/res/draw/startup/win32/startup24.bmp";
-    RectValue rect = ZrGetWidgetRect(mainWindow);
-    ZrShowStartupImage(rect.x, rect.y, rect.width, rect.height, name);
+    ZrPostQuit();
+    return 0;
 }
 
 static int RunMainLoop() { return ZrNotifyMainLoop(ZrGetMainWindow()); }
@@ -161,12 +157,10 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     LoadResFileIn(GetHomeDir(), "/res/draw/colors.res", static_cast<int32_t>(0x80000000u));
     LoadResFileIn(GetHomeDir(), "/res/draw/diag.res", static_cast<int32_t>(0x80000000u));
 
-    ZrWidget mainWindow = ZrCreateWindow(nullptr, 1024, 768, GetRs("ZRMain", "Title"), nullptr);
-    ZrSetWindowDestroyNotify(mainWindow, CloseMainWindow);
-    ShowStartupPicture(mainWindow);
-    ZrShowWindowAsStarted(mainWindow);
+    RegisterMainMenuCommands();
+    PutMenuCommand("QuitMenuItem", QuitCommand);
+    BuildMainWindow();
     // The drawing's seat, before any package loads: the toolbox shows 30 pixels per model metre.
-    MakeDrawingArea(mainWindow, 200);
     CreateCurDrawing(GetDevicePixelsPerMeter() / 30);
     ZrSetDrawingFileVersionSource(GetDrawingFileVersion);
     ZrSetPdfCreatorVersionSource([] { return static_cast<int>(GetDrawingFileVersion()); });
@@ -190,6 +184,9 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     RegisterDrawingWindowUsers();
     LoadAutoSavePrefs();
     OfferAutoSaveRecovery();
+    FillSystemMenu();
+    RefreshInfoControl();
+    FocusMainWindow();
 
     ZrSetFloatControlWord();
     QuitProgram(ZrRunGuarded(RunMainLoop, CrashFilter, ShowExceptionBox, 1));

@@ -1,16 +1,21 @@
 #include "kernel/ui/main/status.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
+#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/ui/main/status");
 
@@ -19,21 +24,61 @@ char gShown[200] = "";
 int32_t gShows = 0;
 }  // namespace
 
-void ShowPriceInStatusBar(const char* text)
+void SetPriceStatusText(const char* text)
 {
-    mSafeSPrintf(gShown, "%s: %s", GetRs("ZR", "Price"), text ? text : "");
+    if (IsPriceCounted())
+        mSafeSPrintf(gShown, "%s: %s", GetRs("ZR", "Price"), text ? text : "");
+    else
+        gShown[0] = 0;
     gShows++;
-    ZrSetStatusText(0, gShown);
+    ZrSetStatusText(kStatusPricePart, gShown);
 }
 
 const char* GetShownPriceText() { return gShown; }
 int32_t CountPriceShows() { return gShows; }
 
-void PutScaleText(double n)
+char* FormatScaleText(double scale, char* buffer, int size)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "1:%g", n);
-    PutStatusText(text);
+    if (!buffer || size <= 0) return buffer;
+    const char* word = GetRs("ZR", "Scale");
+    if (scale > 1 || std::fabs(scale - 1) < 1e-10) {
+        mSafeSPrintfN(buffer, size, "%s: 1:%g", word, scale);
+        return buffer;
+    }
+    // Below 1 the drawing is enlarged: tenths, reduced once by two where both are even.
+    int q = 10;
+    // Below a twentieth the tenths round to 0; the finest ratio shown is 10:1.
+    int r = std::max(1, RoundToInt(scale * 10));
+    while (q % 2 == 0 && r % 2 == 0) {
+        q /= 2;
+        r /= 2;
+    }
+    mSafeSPrintfN(buffer, size, "%s: %d:%d", word, q, r);
+    return buffer;
+}
+
+void SetScaleStatusText(double scale)
+{
+    char text[200];
+    ZrSetStatusText(kStatusScalePart, FormatScaleText(scale, text, sizeof text));
+}
+
+void PutScaleStatusText(double scale)
+{
+    char text[200];
+    PutStatusText(FormatScaleText(scale, text, sizeof text));
+}
+
+void SetPackageStatusText(const char* text)
+{
+    ZrSetStatusText(kStatusPackagePart, text ? text : "");
+}
+
+void SetCanvasCursor(int32_t kind)
+{
+    if (!IsScreenUpdateEnabled()) return;
+    if (ZrWidget canvas = ZrGetWidget("ZR", "Main", "DrawCanvas"))
+        ZrSetWidgetCursor(canvas, static_cast<CursorKind>(kind));
 }
 
 void RepaintCanvasArea(ZrWidget widget, RectValue rect, int last)
@@ -44,16 +89,4 @@ void RepaintCanvasArea(ZrWidget widget, RectValue rect, int last)
     RectValue box = ScreenRectToModel(view, MakePoint(rect.x, rect.y), rect.width, rect.height);
     RedrawViewRect(view, box, 0);
     if (last) FlushRedraw(view);
-}
-
-void MakeDrawingArea(ZrWidget mainWindow, int toolboxWidth)
-{
-    if (!mainWindow) return;
-    // Width or height 0: the canvas keeps reaching the window's right or bottom edge.
-    ZrWidget toolbox = ZrCreateCanvas(mainWindow, 0, 0, toolboxWidth, 0, nullptr, 0, 0,
-                                      RepaintCanvasArea, nullptr, nullptr, nullptr, 0, 0);
-    ZrWidget canvas = ZrCreateCanvas(mainWindow, toolboxWidth, 0, 0, 0, nullptr, 0, 1,
-                                     RepaintCanvasArea, nullptr, nullptr, nullptr, 0, 0);
-    ZrPutWidget("ZR", "Main", "ToolboxControl", toolbox);
-    ZrPutWidget("ZR", "Main", "DrawCanvas", canvas);
 }

@@ -7,18 +7,29 @@
 #include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/geom.h"
 
-// "Price: <text>" in the first part of the status bar.
-void ShowPriceInStatusBar(const char* text);
+// The status bar's three parts.
+enum {
+    kStatusPricePart = 0,
+    kStatusScalePart = 1,
+    kStatusPackagePart = 2,
+};
+
+// "Price: <text>" in the price part while prices are counted, else the empty text.
+void SetPriceStatusText(const char* text);
 // The last text shown there ("" before any) and how many times one was shown.
 const char* GetShownPriceText();
 int32_t CountPriceShows();
-// The text of scale 1:n as pending status text.
-void PutScaleText(double n);
+
+// "Scale: 1:n" for scales of 1 and more, the ratio "Scale: q:r" below 1 (0.2 gives 5:1).
+char* FormatScaleText(double scale, char* buffer, int size);
+// The scale's text in the scale part of the status bar.
+void SetScaleStatusText(double scale);
+// The scale's text as the drawing UI's pending status text.
+void PutScaleStatusText(double scale);
+void SetPackageStatusText(const char* text);
+// The cursor of "DrawCanvas" (a CursorKind), while screen updates are allowed.
+void SetCanvasCursor(int32_t kind);
 
 // The canvases' repaint handler: repaints that area (screen pixels) of the view shown in the
 // widget, drawing what is queued when last is set; nothing for a widget without a canvas window.
 void RepaintCanvasArea(ZrWidget widget, RectValue rect, int last);
-// The drawing area of a main window that has none yet: the toolbox control on the left and the
-// drawing canvas beside it, both following the window's size, registered as "ZR" "Main"
-// "ToolboxControl" and "DrawCanvas".
-void MakeDrawingArea(ZrWidget mainWindow, int toolboxWidth);

@@ -106,6 +106,17 @@ void FillCompanyList()
     ZrSelectPanelList(list, 0);
 }
 
+int32_t CountPrintPackages()
+{
+    const StrHash2* table = GetConfigPkgTable();
+    if (!table) return 0;
+    int32_t count = 0;
+    for (int b = 0; b <= table->outer->mask; ++b)
+        for (auto* e = static_cast<StrHashEntry*>(table->outer->buckets[b]); e; e = e->next)
+            if (Prints(e->key)) count++;
+    return count;
+}
+
 int PrintSelectedCompany()
 {
     ZrWidget list = Find("CompanyList");
