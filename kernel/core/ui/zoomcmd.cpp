@@ -234,7 +234,7 @@ void SetDrawingScale(double n)
     CanvasWindow* w = GetCurWindow();
     if (!w) return;
     if (ViewHooks().hideDragShape) ViewHooks().hideDragShape(w->view);
-    PutScaleText(n);
+    PutScaleStatusText(n);
     SetViewScale(w->view, n, 0);
     if (auto scaled = reinterpret_cast<WindowScaleFn>(GetWindowSlot(w->klass, kWinOnScaleChanged)))
         scaled(w, n, 0);
@@ -265,7 +265,7 @@ void ZoomToRectNoUndo(RectValue rect)
     if (selected && IsAnimating(selected)) {
         EndAnimation(selected);
     } else {
-        PutScaleText(n);
+        PutScaleStatusText(n);
         // The view shifts the centre by half the toolbox's width itself.
         ZoomViewToRect(w->view, rect, n, PointValue {0, 0}, 0);
         ClearWindowBackground(w);
