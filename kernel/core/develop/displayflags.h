@@ -7,3 +7,6 @@ void SetPrinting(int flag);
 int IsPrinting();
 void SetDwgExporting(int flag);
 int IsDwgExporting();
+// Set while the objects of an EMF export are reshaped for it (the measures read it).
+void SetExportReshape(int flag);
+int IsExportReshape();
