@@ -168,4 +168,28 @@ TEST_F(PrintDrawingTest, ListenersSeeEveryObjectAndTheStepsRunWithoutOutput)
     EXPECT_EQ(IsPrinting(), 0);
 }
 
+// A page of the drawing printed on the tests' queue; print_drawing_check reads the PDF back
+// (pages and text) by the job's name from the manifest written here.
+TEST_F(PrintDrawingTest, APrintedPageReachesTheQueue)
+{
+    SnapperClass* klass = MakeClass("Label");
+    Graph* graph = NewGraph();
+    AddGText(graph, 0.4, "DravikDrawingPage", 0, 0, 0, 0, 0, nullptr);
+    PutClassGraphs(klass, graph, nullptr);
+    Place(klass, 1, 1);
+    std::string token =
+        std::to_string(GetCurrentProcessId()) + "t" + std::to_string(GetTickCount64() % 100000000);
+    std::string title = ("zrdrawing" + token).substr(0, 31);
+    PixWindowRec* px = ZrOpenPrintJob(title.c_str(), nullptr);
+    ASSERT_NE(px, nullptr) << "no default printer: start the tests' queue";
+    ZrPssBeginPage(px);
+    PrintDrawing(nullptr, px, 20, MakePoint(0, 0), nullptr, nullptr);
+    ZrPssEndPage(px);
+    ZrClosePrinter(px);
+    std::filesystem::path out = "artifacts/printed-drawing";
+    std::filesystem::create_directories(out);
+    std::ofstream(out / ("expected-" + token + ".txt"), std::ios::binary)
+        << title << " 1 DravikDrawingPage\n";
+}
+
 }  // namespace
