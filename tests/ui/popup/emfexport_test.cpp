@@ -245,7 +245,8 @@ TEST_F(EmfExportTest, TheDrawingIsFittedToThePaper)
         int32_t written = 0;
         EXPECT_EQ(ExportDrawingToEmf(path.c_str(), 0, c.w, c.h, &written), 1);
         EXPECT_EQ(written, 1);
-        EXPECT_NEAR(GetPrintZoom(), std::max(2.02 / c.h, 4.02 / c.w), 1e-9) << c.orientation;
+        // Boxes hold their sizes as floats.
+        EXPECT_NEAR(GetPrintZoom(), std::max(2.02 / c.h, 4.02 / c.w), 1e-5) << c.orientation;
     }
     EXPECT_NE(ZrReadEnhMetaFile(path.c_str()), nullptr) << ZrEnhMetaFileError();
     // Every object back in the drawing window.
@@ -267,7 +268,7 @@ TEST_F(EmfExportTest, AGroupWithoutSelectionAsksForTheEntireDrawing)
     gAnswer = "Ok";
     EXPECT_EQ(ExportDrawingToEmf(path.c_str(), 1, 0.21, 0.297, &written), 1);
     EXPECT_EQ(written, 1);
-    EXPECT_NEAR(GetPrintZoom(), std::max(1.02 / 0.297, 1.02 / 0.21), 1e-9);
+    EXPECT_NEAR(GetPrintZoom(), std::max(1.02 / 0.297, 1.02 / 0.21), 1e-5);
 }
 
 }  // namespace
