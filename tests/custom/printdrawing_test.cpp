@@ -174,7 +174,7 @@ TEST_F(PrintDrawingTest, APrintedPageReachesTheQueue)
 {
     SnapperClass* klass = MakeClass("Label");
     Graph* graph = NewGraph();
-    AddGText(graph, 0.4, "DravikDrawingPage", 0, 0, 0, 0, 0, nullptr);
+    AddGText(graph, 0.1, "DravikDrawingPage", 0, 0, 0, 0, 0, nullptr);
     PutClassGraphs(klass, graph, nullptr);
     Place(klass, 1, 1);
     std::string token =
