@@ -56,8 +56,14 @@ protected:
         SetRsLanguage("default");
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
-        LoadResFileIn(ZR_SHIPPED_HOME, "/res/draw/diag.res", 0);
-        LoadResFileIn(ZR_SHIPPED_HOME, "/res/draw/common.res", 0);
+        // The shipped texts, from a copy: their compiled copies stay in the test's folder.
+        std::filesystem::create_directories(home_.path() / "res/draw");
+        for (const char* name : {"diag.res", "common.res"}) {
+            std::filesystem::copy_file(std::filesystem::path(ZR_SHIPPED_HOME) / "res/draw" / name,
+                                       home_.path() / "res/draw" / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+            LoadResFileIn(home_.text().c_str(), (std::string("/res/draw/") + name).c_str(), 0);
+        }
         for (const char* name : kPrefs) RemovePref("ZR", name);
         gAsked.clear();
         gAnswer = nullptr;
@@ -98,7 +104,10 @@ protected:
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
         FreeHomeDirs();
         SetPrintZoom(1);
+        FreeRsTables();
         CurDrawingTest::TearDown();
+        // The popups of the tests that follow find their widgets in a registry, as before.
+        ZrInitWidgetRegistry();
     }
 
     static ZrWidget W(const char* name) { return ZrGetWidget("ZR", "ExportEMF", name); }

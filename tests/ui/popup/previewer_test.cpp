@@ -4,12 +4,13 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
-#include "kernel/basic/resfile.h"
+#include "kernel/basic/rs.h"
 #include "kernel/ui/popup/previewer.h"
 #include "tests/ui/popup/popup_fixture.h"
 
@@ -21,11 +22,14 @@ protected:
     void SetUp() override
     {
         PopupFixture::SetUp();
-        LoadResFileIn(ZR_SHIPPED_HOME, "/res/draw/common.res", 0);
+        PutRs("ZRPage", "default", strdup("Page"));
+        PutRs("ZROfPages", "default", strdup("of"));
     }
     void TearDown() override
     {
         FreePreviewPages(nullptr);
+        RemoveRs("ZRPage", "default");
+        RemoveRs("ZROfPages", "default");
         PopupFixture::TearDown();
     }
     // A printout of n pages into the previewer.
