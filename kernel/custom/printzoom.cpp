@@ -2,13 +2,72 @@
 
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/devmap.h"
+#include "kernel/arch/win32/sysdep/os/guard.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/develop/displayflags.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
+#include "kernel/pkg/pkg.h"
 
 namespace {
 
 double gPrintZoom = 1.0;
 std::vector<PrintScaleListener> gListeners;
+
+// The area queued whole and drawn into the current output now.
+void DrawArea(View* view, RectValue area)
+{
+    QueueRedrawUnclipped(view, area, 1);
+    FlushRedraw(view);
+}
+
+// The print run around the drawing of the output: print mode, redirection, the device's
+// mapping, and everything given back afterwards. draw does the drawing itself.
+template <class Draw>
+void RunPrint(Snapper* obj, PixWindowRec* px, double zoom, PrintStepFn before, PrintStepFn after,
+              Draw draw)
+{
+    CanvasWindow* w = GetCurWindow();
+    View* view = GetCurView();
+    if (!w || !view || !px) {
+        // Nothing can be drawn; the steps are still told once each.
+        if (before) before(obj);
+        if (after) after(obj);
+        return;
+    }
+    if (auto cancel = reinterpret_cast<WindowFn>(GetWindowSlot(w->klass, kWinOnCancelInsert)))
+        cancel(w);
+    FlushUpdates();
+    int wasPrinting = IsPrinting();
+    SetPrinting(1);
+    SetPrintZoom(zoom);
+    NotifyDrawingTypeChanged(view);
+    SetOutputFillBg(obj && GetPropOrNil(obj, &cCurPkgSym::fillBg) ? 1 : 0);
+    PushOutputPixWin(0, px);
+    BeginOutput(px);
+    if (before) before(obj);
+    ClearRedraw();
+    ZrDeviceMapping mapping;
+    ZrSaveDeviceMapping(px, &mapping);
+    ZrSetFloatControlWord();
+    NotifyPrintScale(zoom);
+    // The program runs on the Windows NT family only, where the output's pixel scale is 1.
+    draw(w, zoom);
+    EndOutput();
+    ZrRestoreDeviceMapping(px, &mapping);
+    PopOutputPixWinMode();
+    SetPrinting(wasPrinting);
+    SetOutputFillBg(0);
+    NotifyDrawingTypeChanged(view);
+    if (after) after(obj);
+}
 
 }  // namespace
 
@@ -32,4 +91,37 @@ void NotifyPrintScale(double zoom)
     if (!view) return;
     for (ViewEntry* e = view->objects->next; e; e = e->next)
         for (PrintScaleListener listener : gListeners) listener(e->link->obj, zoom);
+}
+
+void DrawObjOutput(Snapper* obj, CanvasWindow* w, PointValue origin, double scale)
+{
+    View* view = w ? w->view : nullptr;
+    if (!view) return;
+    auto* frame = obj && GetPropOrNil(obj, &cCurPkgSym::printOutFrame)
+                      ? reinterpret_cast<Snapper*>(GetPropOrNil(obj, &cCurPkgSym::frameObj))
+                      : nullptr;
+    if (frame && IsFullyAlive(frame)) {
+        RectValue box = GetObjBoundBox(frame);
+        ZoomViewToRect(view, box, scale, origin, 0);
+        DrawArea(view, box);
+    } else {
+        ZoomToFitAll(view, origin, scale, 0);
+        DrawArea(view, GetViewModelRect(view));
+    }
+}
+
+void PrintDrawing(Snapper* obj, PixWindowRec* px, double zoom, PointValue origin,
+                  PrintStepFn before, PrintStepFn after)
+{
+    RunPrint(obj, px, zoom, before, after,
+             [&](CanvasWindow* w, double scale) { DrawObjOutput(obj, w, origin, scale); });
+}
+
+void PrintDrawingBox(Snapper* obj, PixWindowRec* px, double zoom, RectValue box, PointValue origin,
+                     PrintStepFn before, PrintStepFn after)
+{
+    RunPrint(obj, px, zoom, before, after, [&](CanvasWindow* w, double scale) {
+        ZoomViewToRect(w->view, box, scale, origin, 0);
+        DrawArea(w->view, box);
+    });
 }

@@ -13,6 +13,7 @@ int32_t gLineDrawingPartsVisible = 1;
 int32_t gDrawingHelpVisible = 1;
 int32_t gWallPartsVisible = 1;
 int32_t g3DPartsVisible = 1;
+int32_t gExportReshape = 0;
 
 }  // namespace
 
@@ -40,3 +41,6 @@ void ResetPartsVisible()
     gAssemblePartsVisible = gMeasurePartsVisible = gLineDrawingPartsVisible = 1;
     gDrawingHelpVisible = gWallPartsVisible = g3DPartsVisible = 1;
 }
+
+void SetExportReshape(int flag) { gExportReshape = flag; }
+int IsExportReshape() { return gExportReshape; }

@@ -28,3 +28,6 @@ int Get3DPartsVisible();
 int GetRichTextPartsVisible();
 // Every visibility flag back to its start value 1.
 void ResetPartsVisible();
+// Set while the objects of an EMF export are reshaped for it (the measures read it).
+void SetExportReshape(int flag);
+int IsExportReshape();

@@ -236,6 +236,16 @@ RECT PageRect(HDC dc)
     return {0, 0, twips(GetDeviceCaps(dc, HORZSIZE)), twips(GetDeviceCaps(dc, VERTSIZE))};
 }
 
+// Clip regions are in device units; the primitives give logical ones, which differ on a device
+// mapped to other units (a printer page in twips).
+RECT DeviceRect(HDC dc, LONG left, LONG top, LONG right, LONG bottom)
+{
+    POINT p[2] = {{left, top}, {right, bottom}};
+    LPtoDP(dc, p, 2);
+    return {std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y), std::max(p[0].x, p[1].x),
+            std::max(p[0].y, p[1].y)};
+}
+
 void SelectStoredClip(PixWindowRec* px, HRGN rgn)
 {
     SelectClipRgn(px->dc, rgn);
@@ -383,7 +393,8 @@ void ScrnSetClip(PixWindowRec* px, double x, double y, double width, double heig
     mScrnBeginPaint(px, 1);
     if (px->dc) {
         int ix = int(x), iy = int(y);
-        HRGN rgn = CreateRectRgn(ix - 1, iy - 1, ix + int(width) + 2, iy + int(height) + 2);
+        RECT d = DeviceRect(px->dc, ix - 1, iy - 1, ix + int(width) + 2, iy + int(height) + 2);
+        HRGN rgn = CreateRectRgn(d.left, d.top, d.right, d.bottom);
         if (rgn) SelectStoredClip(px, rgn);
     }
     ZrReleasePxDC(px);
@@ -409,8 +420,8 @@ void ScrnSetClip(PixWindowRec* px, const RectValue* rects, int count)
         RECT* out = reinterpret_cast<RECT*>(rd->Buffer);
         for (int i = 0; i < count; ++i) {
             const RectValue& r = rects[i];
-            RECT g = {LONG(int(r.x)) - 1, LONG(int(r.y)) - 1, LONG(int(r.x + r.width)) + 1,
-                      LONG(int(r.y + r.height)) + 1};
+            RECT g = DeviceRect(px->dc, LONG(int(r.x)) - 1, LONG(int(r.y)) - 1,
+                                LONG(int(r.x + r.width)) + 1, LONG(int(r.y + r.height)) + 1);
             out[i] = g;
             if (i == 0)
                 bound = g;
