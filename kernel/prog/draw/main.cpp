@@ -47,6 +47,7 @@
 #include "kernel/custom/crashinfo.h"
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/prog/draw/commands.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "kernel/ui/main/control.h"
 #include "kernel/ui/main/mainwin.h"
@@ -114,15 +115,6 @@ static void ParseModeSwitches()
     if (ZrHasArgument("user")) SetDeveloperMode(0, 0);
 }
 
-// File Quit and the close request end the main loop; the program's end destroys the window after
-// the quit callbacks ran. The drawing UI's quit command, which offers to save, takes this place
-// once it exists.
-static int32_t QuitCommand()
-{
-    ZrPostQuit();
-    return 0;
-}
-
 static int RunMainLoop() { return ZrNotifyMainLoop(ZrGetMainWindow()); }
 
 extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int showCommand)
@@ -158,7 +150,7 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     LoadResFileIn(GetHomeDir(), "/res/draw/diag.res", static_cast<int32_t>(0x80000000u));
 
     RegisterMainMenuCommands();
-    PutMenuCommand("QuitMenuItem", QuitCommand);
+    RegisterProgramCommands();
     BuildMainWindow();
     // The drawing's seat, before any package loads: the toolbox shows 30 pixels per model metre.
     CreateCurDrawing(GetDevicePixelsPerMeter() / 30);

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/home.h"
@@ -35,6 +36,8 @@ protected:
         ReportCapture::SetUp();
         const std::string& home = Home().text();
         ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_HOME", home}, {"ZR_BASE", home}}));
+        // The home folders of an earlier test are cached with the environment.
+        ZrFreeEnv();
         FreeHomeDirs();
         ZrInitControls();
         InitRs();
@@ -64,6 +67,10 @@ protected:
             (fs::create_directories(home.path() / "res/draw/popup"),
              fs::copy(fs::path(ZR_SHIPPED_HOME) / "res/draw/popup", home.path() / "res/draw/popup",
                       fs::copy_options::recursive),
+             // The cursors a popup's wait or pointer shape loads on first use.
+             fs::create_directories(home.path() / "res/draw/zrdib/cursors"),
+             fs::copy(fs::path(ZR_SHIPPED_HOME) / "res/draw/zrdib/cursors",
+                      home.path() / "res/draw/zrdib/cursors", fs::copy_options::recursive),
              true);
         return home;
     }
