@@ -15,13 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ProbePath()
-{
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of("\\/") + 1) + "autosaveprobe.exe";
-}
+std::string ProbePath() { return ProbeBeside("autosaveprobe.exe"); }
 
 // The first bytes of a file.
 std::string Head(const fs::path& path, size_t n)

@@ -13,30 +13,11 @@
 
 namespace {
 
-std::string ProbePath()
-{
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of("\\/") + 1) + "cpanelprobe.exe";
-}
+std::string ProbePath() { return ProbeBeside("cpanelprobe.exe"); }
 
 std::vector<HWND> Visible(HWND parent, const char* className)
 {
-    struct Search {
-        const char* name;
-        std::vector<HWND> found;
-    } search {className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (harness::ClassName(child) == s->name && IsWindowVisible(child))
-                s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return VisibleChildren(parent, className);
 }
 
 HWND WithText(HWND popup, const char* className, const std::string& text)

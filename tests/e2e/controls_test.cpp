@@ -12,13 +12,7 @@
 
 namespace {
 
-std::string ProbePath()
-{
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of("\\/") + 1) + "ctlprobe.exe";
-}
+std::string ProbePath() { return ProbeBeside("ctlprobe.exe"); }
 
 // Every descendant of the window with the class, in the order the system lists them.
 std::vector<HWND> Descendants(HWND parent, const char* className)

@@ -15,13 +15,7 @@
 namespace {
 
 // crashprobe.exe is built beside the test executable.
-std::string CrashProbePath()
-{
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of("\\/") + 1) + "crashprobe.exe";
-}
+std::string CrashProbePath() { return ProbeBeside("crashprobe.exe"); }
 
 std::string WithoutCarriageReturns(std::string text)
 {

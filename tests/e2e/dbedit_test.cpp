@@ -16,13 +16,7 @@
 
 namespace {
 
-std::string ProbePath()
-{
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of("\\/") + 1) + "dbeditprobe.exe";
-}
+std::string ProbePath() { return ProbeBeside("dbeditprobe.exe"); }
 
 struct PopupSearch {
     DWORD pid;

@@ -11,13 +11,7 @@
 namespace {
 
 // errprobe.exe is built beside the test executable.
-std::string ProbePath()
-{
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of("\\/") + 1) + "errprobe.exe";
-}
+std::string ProbePath() { return ProbeBeside("errprobe.exe"); }
 
 class ErrorDialogE2E : public ::testing::Test {
 protected:

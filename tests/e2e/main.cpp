@@ -9,6 +9,32 @@
 
 std::string gProgramPath;
 
+std::string ProbeBeside(const char* exe)
+{
+    char self[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string path = self;
+    return path.substr(0, path.find_last_of("\\/") + 1) + exe;
+}
+
+std::vector<HWND> VisibleChildren(HWND parent, const char* className)
+{
+    struct Search {
+        const char* name;
+        std::vector<HWND> found;
+    } search {className, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (harness::ClassName(child) == s->name && IsWindowVisible(child))
+                s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

@@ -11,13 +11,7 @@
 
 namespace {
 
-std::string ProbePath()
-{
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of("\\/") + 1) + "picprobe.exe";
-}
+std::string ProbePath() { return ProbeBeside("picprobe.exe"); }
 
 std::vector<HWND> Children(HWND parent, const char* className)
 {

@@ -15,13 +15,7 @@
 
 namespace {
 
-std::string ProbePath()
-{
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of("\\/") + 1) + "previewprobe.exe";
-}
+std::string ProbePath() { return ProbeBeside("previewprobe.exe"); }
 
 std::vector<HWND> Descendants(HWND parent, const char* className)
 {

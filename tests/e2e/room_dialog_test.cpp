@@ -13,13 +13,7 @@
 
 namespace {
 
-std::string ProbePath()
-{
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of("\\/") + 1) + "roomprobe.exe";
-}
+std::string ProbePath() { return ProbeBeside("roomprobe.exe"); }
 
 std::vector<HWND> Descendants(HWND parent, const char* className)
 {

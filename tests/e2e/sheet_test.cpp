@@ -16,13 +16,7 @@
 
 namespace {
 
-std::string SheetProbePath()
-{
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of("\\/") + 1) + "sheetprobe.exe";
-}
+std::string SheetProbePath() { return ProbeBeside("sheetprobe.exe"); }
 
 // The probe finds its data (cursor files and the like) through its own App Paths entry, as the
 // installed program does: ZR_HOME is the installation folder of the program under test.

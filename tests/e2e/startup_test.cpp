@@ -42,13 +42,7 @@ protected:
 
 // loopprobe.exe, built beside the test executable: the program's main loop and crash guard with
 // the developer switches that exercise them.
-std::string LoopProbePath()
-{
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of("\\/") + 1) + "loopprobe.exe";
-}
+std::string LoopProbePath() { return ProbeBeside("loopprobe.exe"); }
 
 class LoopProbeTest : public StartupTest {
 protected:

@@ -15,30 +15,11 @@
 
 namespace {
 
-std::string ProbePath()
-{
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of("\\/") + 1) + "toolpopupprobe.exe";
-}
+std::string ProbePath() { return ProbeBeside("toolpopupprobe.exe"); }
 
 std::vector<HWND> Children(HWND popup, const char* className)
 {
-    struct Search {
-        const char* name;
-        std::vector<HWND> found;
-    } search {className, {}};
-    EnumChildWindows(
-        popup,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (harness::ClassName(child) == s->name && IsWindowVisible(child))
-                s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return VisibleChildren(popup, className);
 }
 
 HWND Button(HWND popup, const std::string& text)
