@@ -3,8 +3,11 @@
 // stay greyed), and an item does what its name says.
 #include <gtest/gtest.h>
 
+#include "kernel/class/cursor/objcursor.h"
+#include "kernel/class/window/basic.h"
 #include "kernel/class/window/drawmenu.h"
 #include "kernel/core/develop/displayflags.h"
+#include "kernel/core/ui/zoomcmd.h"
 #include "kernel/prog/draw/commands.h"
 #include "kernel/ui/main/menus.h"
 
@@ -22,6 +25,8 @@ protected:
     {
         FreeMenuCommands();
         SetDrawingCommands(nullptr);
+        SetWindowClassHooks(nullptr);
+        SetObjCursorHooks({});
         ResetPartsVisible();
     }
 };
@@ -117,6 +122,23 @@ TEST_F(ProgramCommandsTest, TheCanvasMenuRunsTheSameCommands)
                                   c.unGroup, c.undo, c.redo, c.newDrawing, c.open, c.print, c.save,
                                   c.paste, c.pasteAgain, c.zoomExtents, c.zoomRectFromContextMenu})
         EXPECT_NE(command, nullptr);
+}
+
+// The wheel zooms along the Scale menu's ladder, and the object cursor's keys reach the menus.
+TEST_F(ProgramCommandsTest, TheWheelAndTheCursorUseTheDrawingUi)
+{
+    const WindowClassHooks& w = WindowHooks();
+    ASSERT_NE(w.stepScale, nullptr);
+    ASSERT_NE(w.roundScale, nullptr);
+    for (double scale : {0.5, 50.0, 20000.0})
+        for (int32_t steps : {-2, 1, 3})
+            EXPECT_EQ(w.stepScale(scale, steps), NextScaleStep(scale, steps)) << scale;
+    EXPECT_EQ(w.roundScale(49.7), 50.0);
+    EXPECT_NE(w.repeatToolboxSelection, nullptr);
+    const ObjCursorHooks& c = GetObjCursorHooks();
+    EXPECT_NE(c.zoomStep, nullptr);
+    EXPECT_NE(c.repeatLastPaste, nullptr);
+    EXPECT_NE(c.setStretchStarted, nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/basic/error.h"
+#include "kernel/class/cursor/objcursor.h"
+#include "kernel/class/select/select.h"
 #include "kernel/class/toolbox/interface.h"
+#include "kernel/class/window/basic.h"
+#include "kernel/class/window/drawing.h"
 #include "kernel/class/window/drawmenu.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/ui/arrangecmd.h"
@@ -80,6 +84,17 @@ const DrawingCommands kCanvasCommands = [] {
     c.zoomExtents = ZoomExtents;
     c.zoomRectFromContextMenu = ZoomRectTool;
     return c;
+}();
+
+// The wheel and the zoom keys step along the Scale menu's ladder; a dropped object repeats the
+// toolbox selection it came from.
+const WindowClassHooks kWindowHooks = [] {
+    WindowClassHooks h {};
+    h.stepScale = NextScaleStep;
+    h.roundScale = RoundScale;
+    h.repeatToolboxSelection = RepeatToolboxSelection;
+    h.resetPasteOffset = ResetPasteOffset;
+    return h;
 }();
 
 }  // namespace
@@ -169,6 +184,14 @@ void RegisterProgramCommands()
 
     // The canvas's context menu and keys run the same handlers as the menus.
     SetDrawingCommands(&kCanvasCommands);
+    SetWindowClassHooks(&kWindowHooks);
+    ObjCursorHooks cursor {};
+    cursor.refreshAnglePopup = RefreshAnglePopup;
+    cursor.resetAnglePopup = ResetAnglePopup;
+    cursor.setStretchStarted = SetStretchStarted;
+    cursor.repeatLastPaste = [] { RepeatLastPaste(); };
+    cursor.zoomStep = StepScale;
+    SetObjCursorHooks(cursor);
     SetBarSelectionSource([]() -> void* { return GetSelectObj(); });
 
     // The file commands' routes to the EMF export and the preview pictures.
