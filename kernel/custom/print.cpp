@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -89,6 +90,12 @@ ZRPRINTER* GetPrinterSettings(const PropertyHolder* holder)
         return nullptr;
     }
     return printer;
+}
+
+PixWindowRec* OpenEmfSpoolPrinterForObj(const PropertyHolder* holder, const char* title)
+{
+    // The spool's target takes the record.
+    return OpenEmfSpoolPrinterForRecord(GetPrinterSettings(holder), title);
 }
 
 void PutPrinterSettings(PropertyHolder* holder, const ZRPRINTER* printer)

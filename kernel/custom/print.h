@@ -25,6 +25,9 @@ ZRPRINTER* GetPrinterSettings(const PropertyHolder* holder);
 void PutPrinterSettings(PropertyHolder* holder, const ZRPRINTER* printer);
 void RemovePrinterSettings(PropertyHolder* holder);
 PixWindowRec* OpenPrinterJob(const PropertyHolder* holder, const char* jobName);
+// A printout into the EMF spool for the printer stored on the holder; null without stored
+// settings (or when the printer cannot be had: the printer error key says why).
+PixWindowRec* OpenEmfSpoolPrinterForObj(const PropertyHolder* holder, const char* title);
 int IsPrinterAvailable(const PropertyHolder* holder);
 // Metres; zero without settings.
 void GetPrinterPaperSize(const PropertyHolder* holder, double* width, double* height);

@@ -1,11 +1,16 @@
 // Stored printer settings on a property holder and paper sizes from the shipped texts.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+// winspool.h needs the types of windows.h
+#include <winspool.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/file.h"
@@ -185,3 +190,42 @@ TEST_F(PrinterSettings, MalformedPaperSizeIsReportedAndGivesZero)
 }
 
 }  // namespace
+
+// A printout for the printer stored on an object goes into the EMF spool as one job of that
+// printer; without stored settings there is no printout and no spool document.
+TEST_F(PrinterSettings, SpoolPrinterForTheObjectsPrinter)
+{
+    EndEmfSpoolDoc();
+    EXPECT_EQ(OpenEmfSpoolPrinterForObj(&holder_, "Quotation"), nullptr);
+    EXPECT_EQ(GetEmfSpoolDoc(), nullptr);
+
+    char name[256];
+    DWORD size = sizeof name;
+    if (!GetDefaultPrinterA(name, &size)) GTEST_SKIP() << "no printer on this machine";
+    HANDLE handle = nullptr;
+    ASSERT_TRUE(OpenPrinterA(name, &handle, nullptr));
+    LONG bytes = DocumentPropertiesA(nullptr, handle, name, nullptr, nullptr, 0);
+    std::vector<BYTE> block(bytes > 0 ? size_t(bytes) : 1);
+    ASSERT_EQ(DocumentPropertiesA(nullptr, handle, name, reinterpret_cast<DEVMODEA*>(block.data()),
+                                  nullptr, DM_OUT_BUFFER),
+              IDOK);
+    ClosePrinter(handle);
+    ZRPRINTER* printer = ZrNewPrinter("winspool", name, block.data());
+    ASSERT_NE(printer, nullptr);
+    PutPrinterSettings(&holder_, printer);
+    ZrDeletePrinter(printer);
+
+    PixWindowRec* px = OpenEmfSpoolPrinterForObj(&holder_, "Quotation");
+    ASSERT_NE(px, nullptr);
+    ZrPssBeginOutput(px, 0.21, 0.297);
+    ZrPssBeginPage(px);
+    ZrPssEndPage(px);
+    ZrPssEndOutput(px);
+    ZrClosePrinter(px);
+    EmfSpoolDoc* doc = GetEmfSpoolDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(EmfDocJobCount(doc), 1);
+    EXPECT_EQ(EmfJobPageCount(EmfDocGetJob(doc, 0)), 1);
+    EXPECT_STREQ(EmfJobPrinterName(EmfDocGetJob(doc, 0)), name);
+    EndEmfSpoolDoc();
+}
