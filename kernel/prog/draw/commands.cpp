@@ -1,5 +1,6 @@
 #include "kernel/prog/draw/commands.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
@@ -35,7 +36,6 @@ template <void (*F)()> int32_t Run()
     return 0;
 }
 template <int32_t (*F)(int32_t), int32_t kFlag> int32_t RunFlag() { return F(kFlag); }
-template <int32_t (*F)(int32_t), int32_t kFlag> void CallFlag() { F(kFlag); }
 template <int32_t (*F)()> void Call() { F(); }
 
 // A View toggle: the flag flips, the drawing is drawn again, and the item shows the flag's state.
@@ -54,10 +54,10 @@ int32_t GroupPicture(const char* path, Snapper* obj)
 }
 int32_t DrawingPicture(const char* path) { return SaveDrawingBitmap(path, 200, 200); }
 
-void RotateBy(double degrees) { RotateSelectionBy(static_cast<int32_t>(degrees)); }
+void RotateBy(double degrees) { RotateSelectionBy(static_cast<int32_t>(std::lround(degrees))); }
 
-// Without a window to draw on, the window's close ends the main loop, and the program's end
-// then runs the quit callbacks.
+// Quitting ends the main loop; the program's end then runs the quit callbacks and closes the
+// windows.
 void EndMainLoop() { ZrPostQuit(); }
 
 const DrawingCommands kCanvasCommands = [] {
