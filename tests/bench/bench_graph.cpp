@@ -12,15 +12,14 @@
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/feature.h"
 #include "kernel/core/graph/graph.h"
+#include "tests/bench/bench.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Ms;
 
-double Ms(Clock::time_point from)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
+void Report(const char* name, double ms, double target) { bench::Report(name, ms, target, 52); }
 
 // A simple look: a filled rectangle, a line and a circle.
 Graph* Simple(double x, double y)
@@ -31,11 +30,6 @@ Graph* Simple(double x, double y)
     AddGVector(g, 0, 0, 0.4, 0.3, nullptr);
     AddGCircle(g, 0.2, 0.15, 0.1, nullptr);
     return g;
-}
-
-void Report(const char* name, double ms, double target)
-{
-    printf("%-52s %9.3f ms  (target %g ms) %s\n", name, ms, target, ms < target ? "ok" : "SLOW");
 }
 
 }  // namespace

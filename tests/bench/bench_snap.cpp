@@ -28,33 +28,15 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/view.h"
+#include "tests/bench/bench.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
+using bench::Report;
 constexpr double kPi = 3.141592653589793;
-
-double Ms(Clock::time_point from)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-void Report(const char* name, double ms, double target)
-{
-    printf("%-60s %9.3f ms  (target %g ms) %s\n", name, ms, target, ms < target ? "ok" : "SLOW");
-}
-
-template <class Fn> double Median(int runs, Fn fn)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; i++) {
-        auto start = Clock::now();
-        fn(i);
-        times.push_back(Ms(start));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 HDC gDc;
 PixWindowRec* gPx;

@@ -16,15 +16,12 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/undo/undo.h"
+#include "tests/bench/bench.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
+using bench::Clock;
+using bench::Ms;
 
 const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
                         const char* first, const char*, const char*)
