@@ -12,6 +12,7 @@
 #include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/class/pkg/basicpkg.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/archive.h"
@@ -31,6 +32,7 @@
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/ui/filelocation.h"
+#include "kernel/ui/main/status.h"
 #include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/filecmd");
@@ -400,13 +402,6 @@ void SetCurrentFileName(const char* path)
 
 const char* GetCurrentFileName() { return gFileName; }
 
-char* DefaultTitle(PkgObject*, char* buffer)
-{
-    const char* title = GetRs("ZR", "MainTitle");
-    mSafeSPrintfN(buffer, 500, "%s %.2f", title ? title : "", GetDrawingFileVersion() / 100.0);
-    return buffer;
-}
-
 void UpdateMainWindowTitle()
 {
     char title[500] = "";
@@ -454,18 +449,21 @@ void SelectPkgGroup(const char* group, const char* pkgName)
 
 void InstallFileCommandDefaults()
 {
+    // The package base class's File slots run these; its title slot is its own.
+    KernelPkgCommands commands {};
+    commands.open = [] { return DefaultOpen(nullptr); };
+    commands.save = [] { return DefaultSave(nullptr); };
+    commands.saveAs = [] { return DefaultSaveAs(nullptr); };
+    commands.newDrawing = [] { return DefaultNew(nullptr); };
+    commands.createArchive = [] { return DefaultCreateArchive(nullptr); };
+    commands.chooseUnpackFolder = [](char* folder) { return DefaultUnpackFolder(nullptr, folder); };
+    commands.setPackageStatusText = SetPackageStatusText;
+    SetKernelPkgCommands(commands);
     PkgClass* basic = GetBasicPkgClass();
     if (!basic) {
         InitBasicPkgClass();
         basic = GetBasicPkgClass();
     }
-    SetPkgSlot(basic, kSlotOpen, &DefaultOpen);
-    SetPkgSlot(basic, kSlotSave, &DefaultSave);
-    SetPkgSlot(basic, kSlotSaveAs, &DefaultSaveAs);
-    SetPkgSlot(basic, kSlotCreateArchive, &DefaultCreateArchive);
-    SetPkgSlot(basic, kSlotUnpackArchive, &DefaultUnpackFolder);
-    SetPkgSlot(basic, kSlotNew, &DefaultNew);
-    SetPkgSlot(basic, kSlotTitle, &DefaultTitle);
     SetPkgSlot(basic, kSlotFileChooser, &FileChooser);
     SetPkgSlot(basic, kSlotPreviewPicture, &PreviewPicture);
 }

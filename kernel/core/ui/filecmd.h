@@ -3,7 +3,7 @@
 // changes first, the name of the current drawing file and the main window's title.
 //
 // Each command entry forwards to a slot of the main package; the defaults of those slots are
-// the Default* functions below, put into the package base class by InstallFileCommandDefaults.
+// the Default* functions below, which InstallFileCommandDefaults hands to the package base class.
 #pragma once
 
 #include <cstdint>
@@ -49,10 +49,10 @@ intptr_t DefaultSaveAs(PkgObject* pkg);
 intptr_t DefaultCreateArchive(PkgObject* pkg);
 intptr_t DefaultUnpackFolder(PkgObject* pkg, char* folder);
 intptr_t DefaultNew(PkgObject* pkg);
-char* DefaultTitle(PkgObject* pkg, char* buffer);  // buffer of 500
 
-// Puts the defaults of the file slots (0, 1, 2, 5, 6, 35, 49, 53, 60) into the package base
-// class; packages made after it inherit them.
+// Registers the File slots' commands with the package base class (which routes its open, save,
+// save-as, new, archive, unpack and status slots to them) and puts the file chooser and preview
+// picture slots into it; packages made after it inherit them.
 void InstallFileCommandDefaults();
 
 // How the program quits after the save question; unset (null): QuitProgram (0).

@@ -18,6 +18,7 @@
 #include "kernel/basic/notice.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
+#include "kernel/class/pkg/basicpkg.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/externalfiles.h"
@@ -31,6 +32,7 @@
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/ui/filelocation.h"
+#include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/reload.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/curdrawing_fixture.h"
@@ -135,6 +137,7 @@ protected:
         SetPlatformDialogs(&kScriptedDialogs);
         SetQuitFunction([] { gScript.quits++; });
         SetRecentDocsSink([](const char*) {});
+        RegisterKernelPkgDefaults();
         InitBasicPkgClass();
         InstallFileCommandDefaults();
         PkgObject* pkg = NewPkg(NewPkgClass(kMainPkg, GetBasicPkgClass()));
@@ -164,6 +167,9 @@ protected:
         FreeExternalFileRegistry();
         FreeAllFileLocations();
         CurDrawingTest::TearDown();
+        ClearKernelPkgCommands();
+        SetBasicPkgCompletion({});
+        FreeControlPanelTabs();
         FreePkgInfo();
         FreePrefs();
         FreeHomeDirs();
