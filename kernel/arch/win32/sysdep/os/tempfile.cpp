@@ -43,9 +43,25 @@ char* ZrMakeTempFile(char* buffer)
 
 char* ZrTempFileName(char* buffer)
 {
+    // A made and deleted file would free its name for the next process that asks, so the name
+    // carries this process's id and a counter (buffers hold MAX_PATH characters).
     if (ZrMakeTempFile(buffer) == nullptr) return nullptr;
     DeleteFileA(buffer);
-    return buffer;
+    const char* slash = strrchr(buffer, '\\');
+    if (const char* other = strrchr(buffer, '/'); other && (!slash || other > slash)) slash = other;
+    const size_t folder = slash ? static_cast<size_t>(slash - buffer) + 1 : 0;
+    static LONG counter = 0;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        char name[48];
+        mSafeSPrintfN(name, sizeof name, "%s%lx-%lx.tmp", TEMP_FILE_PREFIX,
+                      static_cast<unsigned long>(GetCurrentProcessId()),
+                      static_cast<unsigned long>(InterlockedIncrement(&counter)));
+        if (folder + strlen(name) >= MAX_PATH) break;
+        strcpy(buffer + folder, name);
+        if (GetFileAttributesA(buffer) == INVALID_FILE_ATTRIBUTES) return buffer;
+    }
+    buffer[0] = '\0';
+    return nullptr;
 }
 
 int ZrFileExistsQuiet(const char* path)
