@@ -19,6 +19,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/custom/hud/objpicture.h"
+#include "kernel/prog/draw/toolbox.h"
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
@@ -200,4 +201,6 @@ void RegisterProgramCommands()
     routes.saveGroupBitmap = GroupPicture;
     routes.saveDrawingBitmap = DrawingPicture;
     SetExportRoutes(routes);
+
+    RegisterToolboxJoins();
 }
