@@ -1,5 +1,6 @@
 #include "kernel/custom/disconn.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "kernel/basic/error.h"
@@ -71,8 +72,11 @@ int32_t UpdateSnapPos(Snap* snap)
 int32_t UpdateNeighborSnapPos(Snapper* obj)
 {
     SetAutoDisconnecting();
+    // Several connections to one neighbour update its snaps once.
     std::vector<Snapper*> near;
-    for (Connect* c = GetObjConnects(obj); c; c = c->next) near.push_back(GetConnectObj(c));
+    for (Connect* c = GetObjConnects(obj); c; c = c->next)
+        if (std::find(near.begin(), near.end(), GetConnectObj(c)) == near.end())
+            near.push_back(GetConnectObj(c));
     for (Snapper* n : near) {
         if (!n || !IsAlive(n)) continue;
         if (IsEdge(n) && IsFullyAlive(n)) {
