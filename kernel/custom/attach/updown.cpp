@@ -74,6 +74,25 @@ double PointDistance(PointValue p, const UpDownItem* item)
     return GetDistance(p, MakePoint(item->x, item->y));
 }
 
+// Frees the items; the snappers made for floor and roof items go to the deletion pool, or at once
+// when the owner itself is being freed (its cache goes with it, possibly during a pool flush).
+void ClearItems(pseq* list, bool now)
+{
+    if (!list) return;
+    for (int i = list->first; i <= list->last; i++) {
+        UpDownItem* item = Item(list, i);
+        Snapper* made = item->temporary ? item->snapper : nullptr;
+        if (made && IsAlive(made) && made->klass) {
+            if (!now)
+                PutInDeadpool(made, 1);
+            else if (!IsInDeadpool(made))
+                DeleteSnapper(made);
+        }
+        std::free(item);
+    }
+    ClearPSeq(list);
+}
+
 }  // namespace
 
 UpDownItem* GetEmptyUpDownItem() { return &gEmpty; }
@@ -133,17 +152,7 @@ Snapper* MakeStepSnapper(double up, double down, int32_t front)
     return obj;
 }
 
-void ClearUpDownList(pseq* list)
-{
-    if (!list) return;
-    for (int i = list->first; i <= list->last; i++) {
-        UpDownItem* item = Item(list, i);
-        if (item->temporary && item->snapper && IsAlive(item->snapper) && item->snapper->klass)
-            PutInDeadpool(item->snapper, 1);
-        std::free(item);
-    }
-    ClearPSeq(list);
-}
+void ClearUpDownList(pseq* list) { ClearItems(list, false); }
 
 void FreeCachedUpDown(PropertyHolder*, intptr_t value)
 {
@@ -153,7 +162,7 @@ void FreeCachedUpDown(PropertyHolder*, intptr_t value)
         for (auto* e = static_cast<IntHashEntry*>(hash->buckets[b]); e;
              e = static_cast<IntHashEntry*>(e->next)) {
             auto* list = reinterpret_cast<pseq*>(e->value);
-            ClearUpDownList(list);
+            ClearItems(list, true);
             DeleteSeq(list);
         }
     DeleteHash(hash);

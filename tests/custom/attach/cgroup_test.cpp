@@ -18,7 +18,6 @@ namespace {
 std::vector<std::string> gEvents;
 std::map<const Snapper*, std::string> gNames;
 std::vector<ItemList*> gLists;
-std::map<const Snapper*, RectValue> gBoxes;
 
 std::string Name(const Snapper* obj) { return gNames.count(obj) ? gNames[obj] : "?"; }
 void GetParts(Snapper* obj, ItemList* list)
@@ -30,10 +29,6 @@ void Own(Snapper* obj) { gEvents.push_back("fn " + Name(obj)); }
 void Second(Snapper* obj) { gEvents.push_back("fn2 " + Name(obj)); }
 void BreakRef(Snapper* obj) { gEvents.push_back("break " + Name(obj)); }
 void MendRef(Snapper* obj) { gEvents.push_back("mend " + Name(obj)); }
-void Box(const Snapper* obj, RectValue* box)
-{
-    *box = gBoxes.count(obj) ? gBoxes[obj] : MakeRect(obj->p.x, obj->p.y, 1, 0.5);
-}
 
 std::string Joined()
 {
@@ -51,12 +46,8 @@ protected:
         gEvents.clear();
         gNames.clear();
         gLists.clear();
-        gBoxes.clear();
         static const PropSymbolEntry dropped[] = {{&zcp::dropped, "dropped", PROP_BOOL}};
         RegisterPropSymbols(dropped, 1, "ZR");
-        ObjectModelHooks hooks {};
-        hooks.objBoundBox = &Box;
-        SetObjectModelHooks(hooks);
         klass_ = MakeClass("Cabinet");
         ClassSlots(klass_)[30] = reinterpret_cast<SnapperMethod>(&GetParts);
         ClassSlots(klass_)[kSlotBreakRefObj] = reinterpret_cast<SnapperMethod>(&BreakRef);
@@ -88,11 +79,12 @@ TEST_F(WalkTest, EachSnapperOfAGroupIsAskedOnceWithTheSameList)
         const char* unbroken;                    // MapConnectedUnbroken from a
     } cases[] = {
         {"chain", {{0, 1}, {1, 2}}, -1, "parts c, parts b, parts a", "parts c, parts b, parts a"},
+        // Connections are listed newest first: from a the walk goes to c, from c on to b.
         {"ring",
          {{0, 1}, {1, 2}, {2, 0}},
          -1,
-         "parts c, parts b, parts a",
-         "parts c, parts b, parts a"},
+         "parts b, parts c, parts a",
+         "parts b, parts c, parts a"},
         {"broken", {{0, 1}, {1, 2}}, 1, "parts c, parts b, parts a", "parts b, parts a"},
         {"star",
          {{0, 1}, {0, 2}, {0, 3}},
@@ -145,7 +137,6 @@ TEST_F(WalkTest, AFrameTakesItsDroppedObjectsAndTheGroupsOfTheirHolders)
 {
     View* view = MakeBareView();
     Snapper* frame = Named("frame");
-    gBoxes[frame] = MakeRect(0, 0, 10, 10);
     Snapper* inside = Named("inside", 2, 2);
     Snapper* touching = Named("touching", 10, 3);
     Snapper* outside = Named("outside", 12, 3);
@@ -156,8 +147,11 @@ TEST_F(WalkTest, AFrameTakesItsDroppedObjectsAndTheGroupsOfTheirHolders)
     ConnectBoth(holder, member, 0, &zg::dflt);
     ConnectBoth(holder, loose, 1, &zg::dflt);
     SetConnectsToBroken(holder, loose, 1);
-    for (Snapper* s : {frame, inside, touching, outside, following, holder, member, loose})
+    for (Snapper* s : {frame, inside, touching, outside, following, holder, member, loose}) {
         InsertInView(view, s, s->p, 0);
+        // Boxes relative to the position: the frame 10 by 10, the others 1 by 0.5.
+        s->boundBox = s == frame ? MakeRect(0, 0, 10, 10) : MakeRect(0, 0, 1, 0.5);
+    }
     for (Snapper* s : {inside, touching, outside, holder}) PutProp(s, &zcp::dropped, 1);
     PutObjProp(inside, &zp::ref, holder);
     PutObjProp(touching, &zp::ref, holder);
@@ -182,7 +176,7 @@ void Press(Snap* snap, PointValue p)
 {
     gSnapCalls.push_back("press " + gSnapNames[snap] + " " + std::to_string(p.x) + " " +
                          std::to_string(p.y));
-    if (gKillOnPress) {
+    if (gKillOnPress && snap->obj == gKillOnPress) {
         PutInDeadpool(gKillOnPress, 1);
         gKillOnPress = nullptr;
     }

@@ -47,13 +47,8 @@ TEST_F(JoinTest, TheCommonEndDecidesOrderAndDirection)
         Attach* b = Line(ob);
         int order = GetJoinedNext(a) == b ? 1 : GetJoinedNext(b) == a ? -1 : 0;
         EXPECT_EQ(order, c.order) << c.what;
-        EXPECT_EQ(order == 1    ? b
-                  : order == -1 ? a
-                                : nullptr,
-                  order == 1    ? GetJoinedPrev(b)
-                  : order == -1 ? GetJoinedPrev(a)
-                                : nullptr)
-            << c.what;
+        Attach* back = order == 1 ? GetJoinedPrev(b) : order == -1 ? GetJoinedPrev(a) : nullptr;
+        EXPECT_EQ(back, order == 1 ? a : order == -1 ? b : nullptr) << c.what;
         EXPECT_EQ(IsAttachLineReversed(a), c.aRev) << c.what;
         EXPECT_EQ(IsAttachLineReversed(b), c.bRev) << c.what;
         LineValue chain = JoinedAttachLineGlobal(a);
