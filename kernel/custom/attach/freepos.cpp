@@ -111,6 +111,7 @@ double OwnDownThick(const PlaceContext* ctx, const UpDownItem* item)
 PlaceContext InitPlaceContext(Snapper* obj, Attach* attach, PointValue, UpDownFilter filter,
                               int32_t precision, int32_t linear)
 {
+    EnsureAttachLineSymbols();
     if (attach != GetAnimateAttach()) InvalidateUpDown(attach->obj, GetAttachName(attach));
     PlaceContext ctx {};
     ctx.snapper = obj;

@@ -194,6 +194,7 @@ int32_t IsItemPositionCovered(Snapper* placed, const pseq* list, const UpDownIte
 
 pseq* BuildUpDownItems(Snapper* placed, Attach* line, UpDownFilter filter, int32_t sort)
 {
+    EnsureAttachLineSymbols();
     Snapper* owner = line->obj;
     IntHash* cache = CacheOf(owner);
     auto key = reinterpret_cast<intptr_t>(GetAttachName(line));
