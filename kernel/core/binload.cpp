@@ -28,6 +28,7 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/attach/join.h"
 #include "kernel/custom/curve.h"
 #include "kernel/pkg/pkg.h"
 
@@ -1080,6 +1081,7 @@ void NotifyLoadedObjs(int32_t paste, int32_t version)
         }
         CallObjSlot(obj, kObjSlotUpdateRefLayer2, 0);
     }
+    RunPendingJoins();
     if (DrawingSlots().flushUpdates) DrawingSlots().flushUpdates();
 }
 
@@ -1102,6 +1104,7 @@ void DiscardAllLoaded()
     std::vector<Snapper*> objects;
     objects.swap(*gLoaded);
     gIdentities->clear();
+    DropPendingJoins();
     for (Snapper* obj : objects)
         if (IsAlive(obj) && obj->klass) Discard(obj);
     FreeLoadedRefTabs();

@@ -57,7 +57,7 @@ struct AttachLineData {
     PointValue p0, p1;
     double angle;
     double step;     // 0: free positions
-    uint32_t flags;  // bit 0 blocking, bit 1 joined
+    uint32_t flags;  // bit 0 blocking, bit 1 reversed in its chain
     Attach* joinedPrev;
     Attach* joinedNext;
 };
