@@ -339,8 +339,8 @@ void RebuildDisplay(Snapper* obj, PointValue mouse)
     if (panel->drawn && (width < panel->lastWidth - kShrinkTolerance ||
                          height < panel->lastHeight - kShrinkTolerance))
         EraseDisplay(obj, panel);
-    RectValue box = MakeRect(o.x, o.y, width, height);
-    for (int pass = panel->drawn ? 1 : 2; pass > 0; pass--) PlaceDisplay(obj, panel, box, mouse);
+    for (int pass = panel->drawn ? 1 : 2; pass > 0; pass--)
+        PlaceDisplay(obj, panel, o, width, height, mouse);
     if (panel->view) DrawGraphInView(panel->view, panel->graph, panel->position, 0, kCopyMode);
     panel->lastBoxOrigin = o;
     panel->lastWidth = width;
@@ -348,14 +348,15 @@ void RebuildDisplay(Snapper* obj, PointValue mouse)
     panel->drawn = 1;
 }
 
-void PlaceDisplay(Snapper* obj, DisplayPanel* panel, RectValue box, PointValue mouse)
+void PlaceDisplay(Snapper* obj, DisplayPanel* panel, PointValue origin, double width, double height,
+                  PointValue mouse)
 {
-    double x = panel->position.x + box.x;
-    double y = panel->position.y + box.y;
-    if (mouse.x < x || mouse.x > x + box.width || mouse.y < y || mouse.y > y + box.height) return;
+    double x = panel->position.x + origin.x;
+    double y = panel->position.y + origin.y;
+    if (mouse.x < x || mouse.x > x + width || mouse.y < y || mouse.y > y + height) return;
     EraseDisplay(obj, panel);
     InvalidateBoundBox(obj);
-    MoveAway(panel, box.width, box.height, mouse);
+    MoveAway(panel, width, height, mouse);
 }
 
 void EraseDisplay(Snapper* obj, DisplayPanel* panel)

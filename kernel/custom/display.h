@@ -72,9 +72,10 @@ Snapper* InvalidateDisplay(Snapper* obj);
 void UpdatePendingDisplay();
 // Rebuilds and draws the panel now, the pointer at mouse (model coordinates).
 void RebuildDisplay(Snapper* obj, PointValue mouse);
-// Moves the panel out of the pointer's way when the pointer lies inside the box (relative to
-// the panel's position, borders included).
-void PlaceDisplay(Snapper* obj, DisplayPanel* panel, RectValue box, PointValue mouse);
+// Moves the panel out of the pointer's way when the pointer lies inside its box (origin relative
+// to the panel's position, borders included).
+void PlaceDisplay(Snapper* obj, DisplayPanel* panel, PointValue origin, double width, double height,
+                  PointValue mouse);
 void EraseDisplay(Snapper* obj, DisplayPanel* panel);
 
 // The stretch snap tools' guide line, erased with the panel; unset: nothing to erase.

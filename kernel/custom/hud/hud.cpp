@@ -100,10 +100,11 @@ void DrawStretchMarker(Snap* snap)
 
 void AddArrowHead(Graph* graph, PointValue a, PointValue b, PointValue c, EnumSym id)
 {
-    Graph* path = AddGPath(graph, a.x, a.y, 1, id);
+    Graph* path = AddGPath(graph, 0, 0, 1, id);
     auto* gp = static_cast<GPath*>(path);
     gp->lineType = (gp->lineType & 0xff000000u) | 1u;
     gp->fillColor = GetIndexColor(1);
+    GPathMoveTo(path, a);
     GPathLineTo(path, b);
     GPathLineTo(path, c);
     EndGPath(path, 1);
