@@ -337,11 +337,18 @@ void DropOrSelect(Snapper* obj, PointValue p)
     if (next && next != obj && IsFullyAlive(next)) CallPoint(next, kBasicAnimate, p);
 }
 
+// Rotate mode ends with its indicator.
+void EndRotate(Snapper* obj)
+{
+    if (gRotateMode && gHooks.endRotateIndicator) gHooks.endRotateIndicator(obj);
+    EndRotateMode();
+}
+
 void DropStep(Snapper* obj, PointValue p)
 {
     PointValue forced;
     if (gHooks.getForcedDropPoint && gHooks.getForcedDropPoint(&forced)) p = forced;
-    EndRotateMode();
+    EndRotate(obj);
     DropOrSelect(obj, p);
     if (IsFullyAlive(obj)) RedrawConnectedSet(obj);
 }
@@ -353,7 +360,7 @@ void DragRelease(Snapper* obj, PointValue p)
     if (IsNewDragged(obj) || IsPasted(obj))
         DropStep(obj, p);
     else
-        EndRotateMode();
+        EndRotate(obj);
     if (!IsFullyAlive(obj)) {
         EndUndoStep();
         return;
@@ -378,7 +385,7 @@ void DragRelease(Snapper* obj, PointValue p)
 void DragExit(Snapper* obj, PointValue p)
 {
     if (IsDropped(obj)) Basic<void (*)(Snapper*, PointValue)>(kBasicDragExit)(obj, p);
-    EndRotateMode();
+    EndRotate(obj);
     EndUndoStep();
 }
 
@@ -389,7 +396,7 @@ void Release(Snapper* obj, PointValue p)
         DropStep(obj, p);
         if (!pasted) EndUndoStep();
     }
-    EndRotateMode();
+    EndRotate(obj);
     if (!IsFullyAlive(obj)) return;
     if (!IsAnimating(obj)) InsertEdges(obj);
     if (IsDropped(obj)) Basic<void (*)(Snapper*, PointValue)>(kBasicRelease)(obj, p);

@@ -96,6 +96,7 @@ struct ObjCursorHooks {
     void (*resetAnglePopup)();
     void (*showRotateIndicator)(PointValue base, double size);
     void (*updateRotateIndicator)(Snapper* obj, PointValue p);
+    void (*endRotateIndicator)(Snapper* obj);
     // 1 with the point when the heads-up display forces where the drop lands.
     int32_t (*getForcedDropPoint)(PointValue* p);
     void (*deleteDisplay)(Snapper* obj);

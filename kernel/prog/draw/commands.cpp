@@ -18,8 +18,11 @@
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/zoomcmd.h"
+#include "kernel/custom/display.h"
+#include "kernel/custom/hud/hud.h"
 #include "kernel/custom/hud/objpicture.h"
 #include "kernel/prog/draw/toolbox.h"
+#include "kernel/prog/draw/hud.h"
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
@@ -95,6 +98,8 @@ const WindowClassHooks kWindowHooks = [] {
     h.roundScale = RoundScale;
     h.repeatToolboxSelection = RepeatToolboxSelection;
     h.resetPasteOffset = ResetPasteOffset;
+    h.hideOverlays = HideHudOverlays;
+    h.showOverlays = ShowHudOverlays;
     return h;
 }();
 
@@ -192,6 +197,11 @@ void RegisterProgramCommands()
     cursor.setStretchStarted = SetStretchStarted;
     cursor.repeatLastPaste = [] { RepeatLastPaste(); };
     cursor.zoomStep = StepScale;
+    cursor.showRotateIndicator = BeginRotationHud;
+    cursor.updateRotateIndicator = ShowRotationHud;
+    cursor.endRotateIndicator = EndRotationHud;
+    cursor.deleteDisplay = DeleteDisplay;
+    cursor.refreshDisplay = [](Snapper* obj) { RecreateDisplay(obj); };
     SetObjCursorHooks(cursor);
     SetBarSelectionSource([]() -> void* { return GetSelectObj(); });
 
@@ -203,4 +213,5 @@ void RegisterProgramCommands()
     SetExportRoutes(routes);
 
     RegisterToolboxJoins();
+    RegisterHudCommands();
 }

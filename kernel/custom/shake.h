@@ -1,0 +1,13 @@
+// The shake gesture: a handle moved quickly back and forth three times while it is dragged.
+// Snap classes feed the dragged value (one coordinate, model units) into ShakeDetected on each
+// move and open the rotation display when it answers 1. One global state: one dragged value at a
+// time.
+#pragma once
+
+#include <cstdint>
+
+int32_t ShakeDetected(double value);
+// The same with the clock reading given (milliseconds).
+int32_t ShakeDetectedAt(double value, double now);
+// Forgets every swing; the next call starts afresh.
+void ResetShake();

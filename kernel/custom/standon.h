@@ -1,0 +1,18 @@
+// Stand-on placement: an object dropped onto another takes its height from the object under it
+// (that object's standOn3Dz slot) and its layers from it, so that things placed on a table or a
+// cabinet stand on it and draw above it. Objects marked IgnoreObjStandOnZ are looked through.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/basic/geom.h"
+#include "kernel/basic/hash.h"
+
+struct Snapper;
+
+Snapper* ObjUnder(Snapper* obj, PointValue p);
+void ObjsUnder(Snapper* obj, PointValue p, HashSet* set);
+void SetStandOnZ(Snapper* obj, Snapper* under, PointValue p);
+Snapper* SetStandOnZAt(Snapper* obj, PointValue p);
+void TakeLayerFrom(Snapper* obj, Snapper* under);
+Snapper* StandOnObjUnder(Snapper* obj, PointValue p);
