@@ -9,56 +9,6 @@
 
 namespace {
 
-// The drawing canvas: the right-most of the main window's canvases (the toolbox is left of it).
-HWND DrawingCanvas(HWND window)
-{
-    struct Search {
-        HWND best = nullptr;
-        LONG left = -100000;
-    } search;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            RECT r {};
-            GetWindowRect(child, &r);
-            if (harness::ClassName(child) == "zr-canvas" && IsWindowVisible(child) &&
-                r.left > s->left) {
-                s->best = child;
-                s->left = r.left;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.best;
-}
-
-// The visible pop-up menu window of the process, or null after the timeout.
-HWND WaitForPopupMenu(DWORD pid, DWORD timeoutMs)
-{
-    struct Search {
-        DWORD pid;
-        HWND found = nullptr;
-    } search {pid};
-    for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
-        EnumWindows(
-            [](HWND w, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                if (owner == s->pid && IsWindowVisible(w) && harness::ClassName(w) == "#32768") {
-                    s->found = w;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        if (search.found) return search.found;
-        Sleep(50);
-    }
-    return nullptr;
-}
-
 void PressEscape()
 {
     INPUT keys[2] = {};

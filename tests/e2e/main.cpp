@@ -35,6 +35,54 @@ std::vector<HWND> VisibleChildren(HWND parent, const char* className)
     return search.found;
 }
 
+HWND DrawingCanvas(HWND window)
+{
+    struct Search {
+        HWND best = nullptr;
+        LONG left = -100000;
+    } search;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            RECT r {};
+            GetWindowRect(child, &r);
+            if (harness::ClassName(child) == "zr-canvas" && IsWindowVisible(child) &&
+                r.left > s->left) {
+                s->best = child;
+                s->left = r.left;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.best;
+}
+
+HWND WaitForPopupMenu(DWORD pid, DWORD timeoutMs)
+{
+    struct Search {
+        DWORD pid;
+        HWND found = nullptr;
+    } search {pid};
+    for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
+        EnumWindows(
+            [](HWND w, LPARAM data) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(data);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == s->pid && IsWindowVisible(w) && harness::ClassName(w) == "#32768") {
+                    s->found = w;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

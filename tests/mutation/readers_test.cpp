@@ -23,6 +23,7 @@
 #include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
+#include "kernel/arch/win32/sysdep/print/spoolview.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/basic/cstr.h"
@@ -851,14 +852,14 @@ TEST_F(Readers, EnhancedMetafiles)
 // A spool file of three pages recorded through a pixel window: the images are found again by
 // their own lengths, each page read back is checked before the window system gets it, and what
 // was taken as good is played.
-TEST_F(Readers, SpoolFiles)
+static void WriteSpoolSeed(const std::filesystem::path& seed)
 {
-    std::filesystem::create_directories(SeedFolder());
-    std::filesystem::path seed = SeedFolder() / "pages.spl";
+    std::filesystem::create_directories(seed.parent_path());
+    std::filesystem::remove(seed);
     EmfSpoolFile* spool = NewSpoolFile();
     ASSERT_EQ(SpoolFileCreate(spool, seed.string().c_str()), 1);
     for (int page = 0; page < 3; ++page) {
-        std::filesystem::path one = SeedFolder() / "page.emf";
+        std::filesystem::path one = seed.parent_path() / "page.emf";
         RecordPictureMetafile(one);
         HENHMETAFILE__* metafile = ZrReadEnhMetaFile(one.string().c_str());
         ASSERT_NE(metafile, nullptr);
@@ -867,6 +868,12 @@ TEST_F(Readers, SpoolFiles)
         std::filesystem::remove(one);
     }
     DeleteSpoolFile(spool);
+}
+
+TEST_F(Readers, SpoolFiles)
+{
+    std::filesystem::path seed = SeedFolder() / "pages.spl";
+    WriteSpoolSeed(seed);
     ReaderSpec spec {"spool", {seed}, CaseFile("x.spl")};
     spec.text = false;
     spec.read = [](const std::string& path) {
@@ -883,6 +890,36 @@ TEST_F(Readers, SpoolFiles)
         ZrClearPixWindow(px);
         DeleteDC(dc);
         DeleteSpoolFile(s);
+        return good;
+    };
+    Run(spec);
+}
+
+// The metafile previewer's view of a spool file: its pages counted, each page's size read and
+// the page played as the previewer would.
+TEST_F(Readers, SpoolViews)
+{
+    std::filesystem::path seed = SeedFolder() / "viewed.spl";
+    WriteSpoolSeed(seed);
+    ReaderSpec spec {"spool view", {seed}, CaseFile("x.spl")};
+    spec.text = false;
+    spec.read = [](const std::string& path) {
+        ZrSpoolView* view = ZrOpenSpoolView(path.c_str());
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, 48, 32);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
+        for (int i = 0; i < ZrSpoolViewPageCount(view); ++i) {
+            double w = 0, h = 0;
+            if (ZrSpoolViewPageSize(view, i, &w, &h))
+                ZrPlaySpoolViewPage(view, i, px, MakeRect(0, 0, 48, 32));
+        }
+        bool good = ZrGetSpoolViewState(view) == kSpoolViewOpen;
+        ZrClearPixWindow(px);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ZrCloseSpoolView(view);
         return good;
     };
     Run(spec);

@@ -91,6 +91,20 @@ TEST_F(PreviewerTest, OnePageHidesTheButtons)
     EXPECT_NEAR(double(r.right) / r.bottom, 0.297 / 0.21, 0.02);
 }
 
+// The paper lies right below the row of buttons, uncovered, however often a printout sizes it.
+TEST_F(PreviewerTest, ThePaperLiesBelowTheButtons)
+{
+    for (int printout = 0; printout < 3; ++printout) {
+        Print(2, printout % 2 ? 0.297 : 0.21, printout % 2 ? 0.21 : 0.297);
+        RECT control {}, paper {}, button {};
+        GetWindowRect(H("Control"), &control);
+        GetWindowRect(H("Paper"), &paper);
+        GetWindowRect(H("PrevButton"), &button);
+        EXPECT_EQ(paper.top, control.bottom) << printout;
+        EXPECT_LT(control.bottom - button.bottom, 20) << printout;
+    }
+}
+
 TEST_F(PreviewerTest, StepsWithinThePages)
 {
     Print(3, 0.21, 0.297);

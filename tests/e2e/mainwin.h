@@ -1,0 +1,136 @@
+// The real program's main window driven as a user would: keys through the system's input (the
+// menus of another process cannot be read under Wine, so they are worked by keyboard; entries are
+// chosen with the arrows, as the letters of a menu's entries do not choose them there) and the
+// file dialog filled in.
+#pragma once
+
+#include "tests/e2e/e2e.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace mainwin {
+
+inline void Key(WORD vk, bool up)
+{
+    INPUT in {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof in);
+}
+
+inline void Press(WORD vk)
+{
+    Key(vk, false);
+    Key(vk, true);
+    Sleep(60);
+}
+
+inline void AltLetter(char letter)
+{
+    Key(VK_MENU, false);
+    Press(WORD(std::toupper(static_cast<unsigned char>(letter))));
+    Key(VK_MENU, true);
+    Sleep(60);
+}
+
+// Waits until the condition holds; answers whether it did.
+inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000)
+{
+    for (DWORD waited = 0;; waited += 50) {
+        if (condition()) return true;
+        if (waited >= timeoutMs) return false;
+        Sleep(50);
+    }
+}
+
+// The program started in a private installation, its main window ready for input: the canvases
+// made, the window in front.
+class MainWindowRun {
+public:
+    explicit MainWindowRun(const std::string& prefs = "") : sandbox_(gProgramPath)
+    {
+        if (!sandbox_.Ok()) return;
+        if (!prefs.empty()) {
+            std::filesystem::create_directories(sandbox_.UserDataDir());
+            FILE* file = std::fopen((sandbox_.UserDataDir() + "\\pref.dat").c_str(), "wb");
+            if (!file) return;
+            std::fwrite(prefs.data(), 1, prefs.size(), file);
+            std::fclose(file);
+        }
+        process_ = harness::Launch(sandbox_.Exe());
+        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window") : nullptr;
+        if (!window_) return;
+        WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
+        status_ = harness::FindChild(window_, "msctls_statusbar32");
+        // The packages load before the main loop takes input.
+        Sleep(1000);
+        Focus();
+    }
+    ~MainWindowRun() { harness::Kill(process_); }
+    MainWindowRun(const MainWindowRun&) = delete;
+    MainWindowRun& operator=(const MainWindowRun&) = delete;
+
+    bool Ready() const { return window_ && canvas_ && status_; }
+    HWND Window() const { return window_; }
+    HWND Canvas() const { return canvas_; }
+    const harness::Process& Process() const { return process_; }
+    harness::Sandbox& Sandbox() { return sandbox_; }
+
+    // The window in front with the keyboard: a click on the status bar, which does nothing else.
+    void Focus()
+    {
+        SetForegroundWindow(window_);
+        RECT r {};
+        GetWindowRect(status_, &r);
+        harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
+        WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+        Sleep(200);
+    }
+
+    // A menu of the bar opened by its letter; the pop-up menu, or null.
+    HWND OpenMenu(char letter)
+    {
+        AltLetter(letter);
+        return WaitForPopupMenu(process_.pid, 3000);
+    }
+
+    // Leaves the menus: the open pop-up first, then the bar.
+    void CloseMenus()
+    {
+        for (int i = 0; i < 3 && WaitForPopupMenu(process_.pid, 0); ++i) Press(VK_ESCAPE);
+        Press(VK_ESCAPE);
+        Sleep(200);
+    }
+
+    // File, Save As: the dialog filled in with the path and confirmed; answers whether the file
+    // was written.
+    bool SaveAs(const std::string& path)
+    {
+        // Menu letters do not choose entries under Wine; arrows do: New, Open, Save, Save As.
+        if (!OpenMenu('F')) return false;
+        for (int i = 0; i < 3; ++i) Press(VK_DOWN);
+        Press(VK_RETURN);
+        HWND dialog = harness::WaitForDialog(process_);
+        if (!dialog) return false;
+        HWND edit = harness::FindChild(dialog, "Edit");
+        if (!edit) return false;
+        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        if (!harness::ClickButton(dialog, "&Save")) return false;
+        return WaitUntil([&] { return std::filesystem::exists(path); }) &&
+               WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    }
+
+private:
+    harness::Sandbox sandbox_;
+    harness::Process process_;
+    HWND window_ = nullptr;
+    HWND canvas_ = nullptr;
+    HWND status_ = nullptr;
+};
+
+}  // namespace mainwin
