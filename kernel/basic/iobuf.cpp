@@ -1,8 +1,10 @@
-// Binary stream. Stream mode goes byte by byte through the current file stream, big-endian and
-// unpadded. Descriptor mode keeps an 8,192-byte buffer: when writing, whole halves go out as
-// the cursor passes 4,096; when reading, the buffer is a window of two halves that slides by
-// 4,096 as the cursor passes the middle. The window remembers how many bytes it holds, so a
-// read past the data is an end-of-file error, never the stale contents of the buffer.
+// Binary stream. Stream mode writes byte by byte into the current file stream, big-endian and
+// unpadded, and reads through a window of its own over the stream: the C runtime's getc takes a
+// lock per byte and ftell a system call, which made them the larger part of loading a drawing.
+// Descriptor mode keeps an 8,192-byte buffer: when writing, whole halves go out as the cursor
+// passes 4,096; when reading, the buffer is a window of two halves that slides by 4,096 as the
+// cursor passes the middle. The window remembers how many bytes it holds, so a read past the data
+// is an end-of-file error, never the stale contents of the buffer.
 #include "kernel/basic/iobuf.h"
 
 #include <fcntl.h>
@@ -30,6 +32,10 @@ constexpr int kBufferSize = 8192;
 constexpr int kHalf = 4096;
 constexpr size_t kAutoloadTextSize = 400;
 constexpr size_t kCopyChunk = 65536;
+// The stream reader's window: the bytes read from the stream and, in front of them, the last
+// bytes of the previous fill, so that values just read can always be put back.
+constexpr int kReadChunk = 65536;
+constexpr int kReadBack = 64;
 
 const char* const kEndOfFileError = "EndOfFileError";
 const char* const kIncompleteWriteError = "IncompleteWriteError";
@@ -38,6 +44,18 @@ const char* const kIncompleteWriteError = "IncompleteWriteError";
 struct StreamFile {
     FILE* file;
     bool failed;
+    bool atEnd;
+};
+
+// Stream mode's reading window. While `valid`, bytes [0, filled) hold the stream from the file
+// offset `start` on, the reader stands at `at`, and the stream itself stands at start + filled.
+struct ReadWindow {
+    bool valid = false;
+    long start = 0;
+    int at = 0;
+    int filled = 0;
+    bool atEnd = false;  // a byte was asked for past the data (the stream's end-of-file mark)
+    uint8_t* bytes = nullptr;
 };
 
 struct BinState {
@@ -55,6 +73,7 @@ struct BinState {
     int endSecond = 0;
     bool hitEnd = false;  // reading: a byte was asked for past the data
     long length = -1;     // stream mode: the current file's length, -1 until asked or after a write
+    ReadWindow window;    // stream mode: the current file's reading window
     int errorCount = 0;
     char* lastError = nullptr;
 };
@@ -74,12 +93,60 @@ void NoteWriteFailure()
     SIGNAL(kIncompleteWriteError);
 }
 
+// ---- Stream mode's reading window ----
+
+// Puts the stream where the reader stands and forgets the window: before the stream is written,
+// handed out or read by anyone else.
+void SyncStream()
+{
+    ReadWindow& w = gBin.window;
+    // Always a seek: the runtime wants one between reading and writing a stream.
+    if (w.valid && gBin.current) fseek(gBin.current, w.start + w.at, SEEK_SET);
+    w.valid = false;
+    w.at = w.filled = 0;
+}
+
+// A new current stream: nothing read through the window yet.
+void StartWindow(bool atEnd)
+{
+    gBin.window.valid = false;
+    gBin.window.at = gBin.window.filled = 0;
+    gBin.window.atEnd = atEnd;
+}
+
+// Reads the next chunk behind the window; false at the end of the data.
+bool FillWindow()
+{
+    ReadWindow& w = gBin.window;
+    if (!w.bytes) {
+        w.bytes = static_cast<uint8_t*>(malloc(kReadBack + kReadChunk));
+        if (!w.bytes) return false;
+    }
+    if (!w.valid) {
+        long at = ftell(gBin.current);
+        w.valid = true;
+        w.start = at < 0 ? 0 : at;
+        w.at = w.filled = 0;
+    }
+    int keep = std::min(w.filled, kReadBack);
+    memmove(w.bytes, w.bytes + w.filled - keep, keep);
+    w.start += w.filled - keep;
+    w.at -= w.filled - keep;
+    w.filled = keep;
+    size_t got = fread(w.bytes + keep, 1, kReadChunk, gBin.current);
+    w.filled += static_cast<int>(got);
+    return got > 0;
+}
+
 void Suspend()
 {
     gBin.length = -1;
-    if (gBin.current) gBin.suspended.push_back(StreamFile {gBin.current, gBin.currentFailed});
+    SyncStream();
+    if (gBin.current)
+        gBin.suspended.push_back(StreamFile {gBin.current, gBin.currentFailed, gBin.window.atEnd});
     gBin.current = nullptr;
     gBin.currentFailed = false;
+    StartWindow(false);
 }
 
 void Resume()
@@ -87,9 +154,11 @@ void Resume()
     gBin.length = -1;
     gBin.current = nullptr;
     gBin.currentFailed = false;
+    StartWindow(false);
     if (gBin.suspended.empty()) return;
     gBin.current = gBin.suspended.back().file;
     gBin.currentFailed = gBin.suspended.back().failed;
+    gBin.window.atEnd = gBin.suspended.back().atEnd;
     gBin.suspended.pop_back();
 }
 
@@ -180,23 +249,37 @@ void DescAlign()
 
 // ---- Both modes ----
 
+// The stream is used by one thread, the reader's: the runtime's lock per byte is not needed.
+#ifdef _UCRT
+#define ZR_PUTC putc
+#else
+#define ZR_PUTC _putc_nolock
+#endif
+
 void PutRaw(int byte)
 {
     if (gBin.streamMode) {
         gBin.length = -1;
-        if (gBin.current && putc(byte & 0xFF, gBin.current) == EOF) NoteWriteFailure();
+        if (!gBin.current) return;
+        if (gBin.window.valid) SyncStream();
+        if (ZR_PUTC(byte & 0xFF, gBin.current) == EOF) NoteWriteFailure();
     } else if (gBin.descriptor >= 0) {
         DescPut(byte);
     }
 }
 
 // The next byte 0..255, or -1 at the end of the data.
-int GetRaw()
+inline int GetRaw()
 {
     if (!gBin.streamMode) return DescGet();
+    ReadWindow& w = gBin.window;
+    if (w.at < w.filled) return w.bytes[w.at++];
     if (!gBin.current) return -1;
-    int c = getc(gBin.current);
-    return c == EOF ? -1 : c;
+    if (!FillWindow() || w.at >= w.filled) {
+        w.atEnd = true;
+        return -1;
+    }
+    return w.bytes[w.at++];
 }
 
 // Steps back over bytes just read, the last of them last. A stream takes them back into its
@@ -207,13 +290,21 @@ void StepBack(const uint8_t* bytes, int count)
         gBin.cursor = std::max(gBin.cursor - count, 0);
         return;
     }
-    if (!gBin.current) return;
-    for (int i = count - 1; i >= 0; --i) {
-        if (ungetc(bytes[i], gBin.current) == EOF) {
-            fseek(gBin.current, -(i + 1), SEEK_CUR);
-            return;
+    if (!gBin.current || count <= 0) return;
+    ReadWindow& w = gBin.window;
+    if (w.valid && w.at >= count) {
+        w.at -= count;
+        memcpy(w.bytes + w.at, bytes, count);
+    } else {
+        // Bytes read before the window took the stream over: they are read again.
+        long at = std::max(BinTell() - count, 0L);
+        SyncStream();
+        if (fseek(gBin.current, at, SEEK_SET) == 0) {
+            w.valid = true;
+            w.start = at;
         }
     }
+    w.atEnd = false;
 }
 
 void StepBack(int byte)
@@ -296,7 +387,7 @@ long Remaining()
 {
     if (gBin.streamMode) {
         if (!gBin.current) return 0;
-        long at = ftell(gBin.current);
+        long at = BinTell();
         long end = BinFileLength();
         if (at < 0 || end < 0) return LONG_MAX;
         return end < at ? 0 : end - at;
@@ -403,6 +494,7 @@ int BinClose()
         if (gBin.current) {
             // Buffered bytes go out on closing: a full disk shows there at the latest.
             failed = gBin.currentFailed || ferror(gBin.current) != 0;
+            StartWindow(false);
             if (FClose(gBin.current) != 0) failed = true;
             if (failed && !gBin.currentFailed) SIGNAL(kIncompleteWriteError);
         }
@@ -426,10 +518,13 @@ void PushBinFile(FILE* file)
 {
     Suspend();
     gBin.current = file;
+    gBin.window.atEnd = file && feof(file);
 }
 
 FILE* PopBinFile()
 {
+    // The caller gets its stream back standing where the reader stood.
+    SyncStream();
     FILE* file = gBin.current;
     Resume();
     return file;
@@ -451,7 +546,16 @@ long BinFileLength()
 void BinSeekRead(long offset)
 {
     if (gBin.streamMode) {
-        if (gBin.current) fseek(gBin.current, offset, SEEK_SET);
+        if (!gBin.current) return;
+        ReadWindow& w = gBin.window;
+        if (w.valid && offset >= w.start && offset <= w.start + w.filled) {
+            w.at = static_cast<int>(offset - w.start);
+        } else if (fseek(gBin.current, offset, SEEK_SET) == 0) {
+            w.valid = true;
+            w.start = offset;
+            w.at = w.filled = 0;
+        }
+        w.atEnd = false;
     } else if (gBin.descriptor >= 0) {
         DescFill(offset);
     }
@@ -462,6 +566,8 @@ void BinSeekWrite(long offset)
     if (gBin.streamMode) {
         if (gBin.current) {
             gBin.length = -1;
+            SyncStream();
+            gBin.window.atEnd = false;
             fflush(gBin.current);
             fseek(gBin.current, offset, SEEK_SET);
         }
@@ -475,7 +581,11 @@ void BinSeekWrite(long offset)
 
 long BinTell()
 {
-    if (gBin.streamMode) return gBin.current ? ftell(gBin.current) : -1;
+    if (gBin.streamMode) {
+        if (!gBin.current) return -1;
+        if (gBin.window.valid) return gBin.window.start + gBin.window.at;
+        return ftell(gBin.current);
+    }
     return gBin.start + gBin.cursor;
 }
 
@@ -491,7 +601,7 @@ long BinTellAligned()
 void BinFlush()
 {
     if (gBin.streamMode) {
-        if (gBin.current) fflush(gBin.current);
+        if (gBin.current && !gBin.window.valid) fflush(gBin.current);
     } else {
         DescFlush();
     }
@@ -499,7 +609,7 @@ void BinFlush()
 
 int BinEof()
 {
-    if (gBin.streamMode) return gBin.current ? feof(gBin.current) != 0 : 1;
+    if (gBin.streamMode) return gBin.current ? gBin.window.atEnd : 1;
     return gBin.hitEnd;
 }
 
@@ -607,6 +717,29 @@ void BinPutFile(const CStr& path)
 // ---- Reading ----
 
 int BinGetByte() { return GetRaw(); }
+
+int32_t BinGetBytes(void* bytes, int32_t count)
+{
+    auto* to = static_cast<uint8_t*>(bytes);
+    int32_t got = 0;
+    ReadWindow& w = gBin.window;
+    while (got < count) {
+        if (gBin.streamMode && w.at < w.filled) {
+            int n = std::min(w.filled - w.at, count - got);
+            memcpy(to + got, w.bytes + w.at, n);
+            w.at += n;
+            got += n;
+            continue;
+        }
+        int c = GetRaw();
+        if (c < 0) {
+            SIGNAL(kEndOfFileError);
+            break;
+        }
+        to[got++] = static_cast<uint8_t>(c);
+    }
+    return got;
+}
 
 int BinGetChar()
 {
@@ -738,9 +871,12 @@ int BinGetFile(const CStr& path)
         SIGNAL(kEndOfFileError);
         return 0;
     }
+    // The embedded bytes are copied straight from the stream.
+    long from = BinTell();
+    SyncStream();
     FILE* target = FOpenStd(path, "wb");
     if (!target) {
-        fseek(gBin.current, n, SEEK_CUR);
+        BinSeekRead(from + n);
         return 0;
     }
     std::vector<char> chunk(std::min<size_t>(kCopyChunk, static_cast<size_t>(n)));

@@ -63,6 +63,9 @@ void BinPutFile(const CStr& path);
 
 // Reading.
 int BinGetByte();
+// Reads count plain bytes (stream mode); the number read, less at the end of the data (then
+// signalled as the end of the file).
+int32_t BinGetBytes(void* bytes, int32_t count);
 int BinGetChar();
 int16_t BinGetShort();
 int32_t BinGetInt();

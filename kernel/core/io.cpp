@@ -210,14 +210,15 @@ int32_t ReadCompressedBlockToFile(long offset, long length, const char* path)
         return kLoadUnreadable;
     CompressedBlock block {packed, plain, static_cast<uint8_t*>(std::malloc(packed))};
     if (!block.data) return kLoadUnreadable;
-    for (int32_t i = 0; i < packed; ++i) block.data[i] = static_cast<uint8_t>(BinGetByte());
-    bool ok = !BinEof() && DecompressBlock(&block) && block.count == 0;
+    bool ok =
+        BinGetBytes(block.data, packed) == packed && DecompressBlock(&block) && block.count == 0;
     if (ok) {
         FILE* out = FOpenStd(path, "wb");
         ok = out && std::fwrite(block.data, 1, plain, out) == static_cast<size_t>(plain);
         if (out && FClose(out) != 0) ok = false;
     }
-    std::free(block.data);
+    // The plain bytes' buffer serves the next load.
+    ReleaseBlockData(block.data);
     return ok ? kLoadOk : kLoadUnreadable;
 }
 

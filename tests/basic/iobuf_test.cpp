@@ -586,6 +586,59 @@ TEST_F(IobufTest, PutBackAcrossStreamBufferEdges)
     }
 }
 
+// The reader reads ahead in chunks of its own: bulk reads across a chunk's edge, seeks back
+// into the last chunk and far away, and a stream handed back or written after reading must all
+// stand where the reader stood.
+TEST_F(IobufTest, ReadingAheadKeepsThePositionExact)
+{
+    std::string bytes(150000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 13 + i / 251) & 0xFF);
+    WriteBytes(Path("big.bin"), bytes);
+    ASSERT_EQ(BinOpen(Path("big.bin").c_str(), "rb"), 1);
+    EXPECT_EQ(BinGetByte(), static_cast<unsigned char>(bytes[0]));
+    std::string got(70000, '\0');
+    EXPECT_EQ(BinGetBytes(got.data(), 70000), 70000);
+    EXPECT_EQ(got, bytes.substr(1, 70000));
+    EXPECT_EQ(BinTell(), 70001);
+    BinSeekRead(69990);
+    EXPECT_EQ(BinGetByte(), static_cast<unsigned char>(bytes[69990]));
+    BinSeekRead(3);
+    EXPECT_EQ(BinTell(), 3);
+    EXPECT_EQ(BinGetByte(), static_cast<unsigned char>(bytes[3]));
+    BinSeekRead(149990);
+    EXPECT_EQ(BinGetBytes(got.data(), 20), 10);
+    EXPECT_EQ(got.substr(0, 10), bytes.substr(149990));
+    EXPECT_TRUE(BinEof());
+    EXPECT_STREQ(BinLastError(), "EndOfFileError");
+    BinSeekRead(5);
+    EXPECT_FALSE(BinEof());
+    BinClose();
+
+    FILE* own = fopen(Path("big.bin").c_str(), "rb");
+    ASSERT_NE(own, nullptr);
+    PushBinFile(own);
+    EXPECT_EQ(BinGetInt(), static_cast<int32_t>(static_cast<uint8_t>(bytes[0]) << 24 |
+                                                static_cast<uint8_t>(bytes[1]) << 16 |
+                                                static_cast<uint8_t>(bytes[2]) << 8 |
+                                                static_cast<uint8_t>(bytes[3])));
+    EXPECT_EQ(PopBinFile(), own);
+    EXPECT_EQ(ftell(own), 4);
+    EXPECT_EQ(fgetc(own), static_cast<unsigned char>(bytes[4]));
+    fclose(own);
+
+    // Written after reading: the bytes land where the reader stood.
+    WriteBytes(Path("rw.bin"), Unhex("0102030405"));
+    ASSERT_EQ(BinOpen(Path("rw.bin").c_str(), "rb+"), 1);
+    EXPECT_EQ(BinGetShort(), 0x0102);
+    BinPutByte(0xAA);
+    EXPECT_EQ(BinTell(), 3);
+    BinSeekRead(3);
+    EXPECT_EQ(BinGetByte(), 4);
+    EXPECT_EQ(BinClose(), 0);
+    EXPECT_EQ(Hex(ReadBytes(Path("rw.bin"))), "0102aa0405");
+}
+
 // The length is remembered for the reader's checks, so a write must make it measured again.
 TEST_F(IobufTest, LengthFollowsWrites)
 {

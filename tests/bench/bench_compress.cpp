@@ -48,10 +48,10 @@ std::vector<uint8_t> DrawingLike(size_t size)
 int main()
 {
     constexpr size_t kSize = 8 << 20;
-    constexpr int kRuns = 5;
+    constexpr int kRuns = 6;
     std::vector<uint8_t> in = DrawingLike(kSize);
     std::vector<uint8_t> packed;
-    std::vector<double> pack, unpack, decode;
+    std::vector<double> pack, unpack, fresh, decode;
     // The output of the decode-only runs is in memory already: fresh pages cost Wine more than
     // the decoding itself.
     std::vector<uint8_t> out(kSize);
@@ -61,9 +61,12 @@ int main()
         pack.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         if (!block) return 1;
         packed.assign(block->data, block->data + block->count);
+        // Once without the buffer a previous block left behind: memory never touched before.
+        if (run == 0) ReleaseCompressorMemory();
         start = Clock::now();
         int ok = DecompressBlock(block);
-        unpack.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        (run == 0 ? fresh : unpack)
+            .push_back(std::chrono::duration<double>(Clock::now() - start).count());
         bool same = ok && memcmp(block->data, in.data(), in.size()) == 0;
         FreeCompressedBlock(block);
         start = Clock::now();
@@ -78,11 +81,15 @@ int main()
     double mb = double(kSize) / (1 << 20);
     double packRate = mb / Median(pack);
     double unpackRate = mb / Median(unpack);
+    double freshRate = mb / fresh[0];
     double decodeRate = mb / Median(decode);
     printf("%-52s %9.1f MB/s  (%zu bytes to %zu)\n", "compress 8 MB of drawing-like data", packRate,
            kSize, packed.size());
-    printf("%-52s %9.1f MB/s  (target 200 MB/s) %s\n", "decompress 8 MB (new output buffer)",
-           unpackRate, unpackRate >= 200 ? "ok" : "SLOW");
+    printf("%-52s %9.1f MB/s  (target 200 MB/s) %s\n",
+           "decompress 8 MB (block buffer, kept from the last)", unpackRate,
+           unpackRate >= 200 ? "ok" : "SLOW");
+    printf("%-52s %9.1f MB/s  (one run)\n", "decompress 8 MB (new buffer, fresh memory)",
+           freshRate);
     printf("%-52s %9.1f MB/s  (target 200 MB/s) %s\n", "decompress 8 MB (output in memory)",
            decodeRate, decodeRate >= 200 ? "ok" : "SLOW");
     return 0;

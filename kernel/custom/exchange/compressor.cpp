@@ -632,6 +632,27 @@ bool Decoder::Run(uint8_t* out, int32_t outCount, int32_t* written)
 
 void* gCurrentAcadModel = nullptr;
 
+// The plain bytes' buffer last handed out, and the one kept for the next decompression: at
+// least kKeepAtLeast and at most kKeepAtMost bytes. Only buffers of known size are kept.
+constexpr int64_t kKeepAtLeast = 256 << 10;
+constexpr int64_t kKeepAtMost = 64 << 20;
+uint8_t* gIssued = nullptr;
+int64_t gIssuedSize = 0;
+uint8_t* gSpare = nullptr;
+int64_t gSpareSize = 0;
+
+// A buffer of at least `size` bytes: the kept one when it is large enough.
+uint8_t* TakeBuffer(int64_t size)
+{
+    if (gSpare && gSpareSize >= size) {
+        uint8_t* buffer = gSpare;
+        gSpare = nullptr;
+        gSpareSize = 0;
+        return buffer;
+    }
+    return static_cast<uint8_t*>(malloc(static_cast<size_t>(size)));
+}
+
 CompressedBlock* NewBlock(int32_t count, int32_t uncompressedCount, uint8_t* data)
 {
     auto* block = static_cast<CompressedBlock*>(malloc(sizeof(CompressedBlock)));
@@ -685,7 +706,7 @@ int DecompressBlock(CompressedBlock* block)
     uint8_t* out = nullptr;
     // A size the stream cannot reach fails before anything is allocated.
     if (block->uncompressedCount <= MaxUncompressedSize(block->count)) {
-        out = static_cast<uint8_t*>(malloc(static_cast<size_t>(block->uncompressedCount)));
+        out = TakeBuffer(block->uncompressedCount);
         ok = out && DecodeBlockInto(block->data, block->count, out, block->uncompressedCount);
     }
     if (!ok) {
@@ -693,9 +714,11 @@ int DecompressBlock(CompressedBlock* block)
         zprintf("  Couldn't decompress %p\n", static_cast<void*>(block));
         return 0;
     }
-    free(block->data);
+    ReleaseBlockData(block->data);
     block->data = out;
     block->count = 0;
+    gIssued = out;
+    gIssuedSize = block->uncompressedCount;
     return 1;
 }
 
@@ -742,8 +765,29 @@ CompressedBlock* DecompressFile(const char* path)
 void FreeCompressedBlock(CompressedBlock* block)
 {
     if (!block) return;
-    free(block->data);
+    ReleaseBlockData(block->data);
     free(block);
+}
+
+void ReleaseBlockData(uint8_t* data)
+{
+    if (!data) return;
+    if (data != gIssued || gIssuedSize < kKeepAtLeast || gIssuedSize > kKeepAtMost) {
+        free(data);
+        return;
+    }
+    free(gSpare);
+    gSpare = data;
+    gSpareSize = gIssuedSize;
+    gIssued = nullptr;
+    gIssuedSize = 0;
+}
+
+void ReleaseCompressorMemory()
+{
+    free(gSpare);
+    gSpare = nullptr;
+    gSpareSize = 0;
 }
 
 void DumpCompressedBlock(const CompressedBlock* block)

@@ -12,7 +12,7 @@
 struct CompressedBlock {
     int32_t count;              // compressed bytes in data; 0 once data holds the plain bytes
     int32_t uncompressedCount;  // length of the plain bytes
-    uint8_t* data;              // malloc'ed; the owner frees it, then the record
+    uint8_t* data;  // malloc'ed; released through FreeCompressedBlock or ReleaseBlockData
 };
 
 // A new block (malloc'ed record and data) holding the compressed bytes; null for a length of
@@ -29,8 +29,14 @@ int DecodeBlockInto(const uint8_t* data, int32_t count, uint8_t* out, int32_t ou
 // cannot be opened, or whose sizes do not fit its length, gives a block with count 0,
 // uncompressedCount 0 and no data; a block that does not decode keeps count > 0.
 CompressedBlock* DecompressFile(const char* path);
-// Frees the data and the record (null is fine).
+// Frees the data and the record (null is fine). The plain bytes' buffer of the latest
+// DecompressBlock, when large, is kept for the next one instead: memory written once is far
+// cheaper to write again than fresh memory (every new page is a fault, under Wine a costly one).
 void FreeCompressedBlock(CompressedBlock* block);
+// Frees a data buffer taken out of a block, or keeps it as FreeCompressedBlock does.
+void ReleaseBlockData(uint8_t* data);
+// Frees the kept buffer.
+void ReleaseCompressorMemory();
 void DumpCompressedBlock(const CompressedBlock* block);
 
 // The most plain bytes a stream of count compressed bytes can produce: every match takes at

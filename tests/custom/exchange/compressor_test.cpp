@@ -130,6 +130,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseCompressorMemory();
         ZrSetConsoleLogDir(nullptr);
         ReportCapture::TearDown();
     }
@@ -235,6 +236,32 @@ TEST_F(Compressor, RoundTrips)
     for (auto& b : skewed) b = static_cast<uint8_t>(rng() % 16 ? rng() % 3 : rng() % 256);
     inputs.push_back(skewed);
     for (const Bytes& in : inputs) ExpectRoundTrip(in);
+}
+
+// A large plain buffer is kept and reused: the next block's bytes must be its own, whatever
+// the kept buffer held, and a buffer freed by its owner is never taken back.
+TEST_F(Compressor, KeptBuffersHoldOnlyTheirOwnBlock)
+{
+    Bytes first = Random(400000, 31, 0, 3);
+    Bytes second = Random(300000, 32, 100, 103);
+    Bytes back;
+    ASSERT_TRUE(Decompress(Compress(first), static_cast<int32_t>(first.size()), &back));
+    EXPECT_TRUE(back == first);
+    ASSERT_TRUE(Decompress(Compress(second), static_cast<int32_t>(second.size()), &back));
+    EXPECT_TRUE(back == second);
+    // Larger than what is kept: a buffer of its own.
+    ASSERT_TRUE(Decompress(Compress(first), static_cast<int32_t>(first.size()), &back));
+    EXPECT_TRUE(back == first);
+    // Taken out of its block and released by hand, then failing and succeeding decodes.
+    BlockPtr b = MakeBlock(Compress(second), static_cast<int32_t>(second.size()));
+    ASSERT_EQ(DecompressBlock(b.get()), 1);
+    ReleaseBlockData(b->data);
+    b->data = nullptr;
+    Bytes packed = Compress(first);
+    EXPECT_FALSE(Decompress(Bytes(packed.begin(), packed.end() - 9),
+                            static_cast<int32_t>(first.size()), &back));
+    ASSERT_TRUE(Decompress(packed, static_cast<int32_t>(first.size()), &back));
+    EXPECT_TRUE(back == first);
 }
 
 TEST_F(Compressor, NothingToCompress)
