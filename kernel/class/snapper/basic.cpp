@@ -242,15 +242,18 @@ void MendRefObj(Snapper* obj)
 
 // ---- deletion ----
 
+// An object may be deleted that never was in a view: a new object taken up for insertion and
+// let go before it reached the drawing.
 void DeleteObj(Snapper* obj, int32_t erase)
 {
+    bool inView = IsInView(obj) != 0;
     if (IsClearingWindow()) {
-        RemoveFromView(obj, 0);
+        if (inView) RemoveFromView(obj, 0);
         return;
     }
     if (!IsEdge(obj)) RemoveEdges(obj);
-    if (erase) EraseSnapper(obj);
-    RemoveFromView(obj, 0);
+    if (erase && inView) EraseSnapper(obj);
+    if (inView) RemoveFromView(obj, 0);
     RemoveFromSnappedSet(obj);
 }
 

@@ -10,6 +10,7 @@
 
 #include "kernel/class/classinit.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/ui/canvas.h"
@@ -243,6 +244,23 @@ TEST_F(BasicClassTest, DeleteTakesTheObjectOutOfItsView)
     ASSERT_EQ(IsInView(obj), 1);
     SlotOf<void (*)(Snapper*, int32_t)>(obj, kSlotDeleteObj)(obj, 1);
     EXPECT_EQ(IsInView(obj), 0);
+}
+
+TEST_F(BasicClassTest, PooledObjectsGoQuietlyInAViewOrNever)
+{
+    // A new object taken up for insertion and let go before it reached the drawing is pooled
+    // without ever having been in a view.
+    SnapperClass* klass = Box("Pooled");
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "never shown");
+        Reports().clear();
+        Snapper* obj = shown ? Show(view_, klass, 2, 2) : NewSnapper(klass, 0);
+        PutInDeadpool(obj, 1);
+        FlushDeadpool();
+        EXPECT_FALSE(IsFullyAlive(obj));
+        EXPECT_EQ(CountViewObjects(view_), 0);
+        EXPECT_TRUE(Reports().empty()) << Reports().front();
+    }
 }
 
 TEST_F(BasicClassTest, GroupDeleteIsRefusedWhileAMemberBelongsToAReference)
