@@ -42,6 +42,7 @@
 #include "kernel/custom/hud/objpicture.h"
 #include "kernel/custom/select/select.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/prog/draw/toolbox.h"
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
@@ -412,4 +413,6 @@ void RegisterProgramCommands()
     AutoLoadHooks autoload = GetAutoLoadHooks();
     autoload.recalcPrice = RecalcPriceNow;
     SetAutoLoadHooks(autoload);
+
+    RegisterToolboxJoins();
 }
