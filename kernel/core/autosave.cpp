@@ -200,6 +200,7 @@ void SetAutoSaveHooks(const AutoSaveHooks& hooks)
 }
 
 void ResetAutoSaveHooks() { gHooks = {}; }
+const AutoSaveHooks& GetAutoSaveHooks() { return gHooks; }
 
 // ---- Names ----
 

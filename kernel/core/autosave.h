@@ -31,6 +31,7 @@ struct AutoSaveHooks {
 // Fills the slots that are set in hooks; the others keep what they had.
 void SetAutoSaveHooks(const AutoSaveHooks& hooks);
 void ResetAutoSaveHooks();
+const AutoSaveHooks& GetAutoSaveHooks();
 
 // Settings: the preferences "ZR" AutoSaveActive, AutoSaveDuration (minutes), AutoSaveMaxFiles.
 // LoadAutoSavePrefs also looks for the session mark of a run that did not end in order.

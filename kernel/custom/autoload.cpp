@@ -172,6 +172,7 @@ void RunBatch(const std::string& folder, int32_t subfolders, int32_t saveReload,
 int32_t IsAutoLoadRunning() { return gRunning; }
 
 void SetAutoLoadHooks(const AutoLoadHooks& hooks) { gHooks = hooks; }
+const AutoLoadHooks& GetAutoLoadHooks() { return gHooks; }
 
 void ListDrawings(strseq* list, const char* folder, int32_t subfolders)
 {

@@ -35,3 +35,4 @@ struct AutoLoadHooks {
     void (*showLog)(const char* xmlPath);
 };
 void SetAutoLoadHooks(const AutoLoadHooks& hooks);
+const AutoLoadHooks& GetAutoLoadHooks();

@@ -89,9 +89,10 @@ protected:
     // A 1 m wide shelf: snaps "left" at (0, 0) facing pi and "right" at (1, 0) facing 0, both of
     // group default and type any; a point attach "center" at (0.5, 0) taking snaps at 0 and pi,
     // and a line attach "top" from (0, 0.4) to (1, 0.4) at pi/2 with a step of 0.25.
-    SnapperClass* MakeShelfClass(const char* name = "Shelf")
+    // A parent gives it that class's slots (BasicClass: the group follows a drag).
+    SnapperClass* MakeShelfClass(const char* name = "Shelf", SnapperClass* parent = nullptr)
     {
-        SnapperClass* klass = MakeClass(name);
+        SnapperClass* klass = MakeClass(name, parent);
         SnapClass* pattern = GetSnapPattern();
         Snap* left = NewSnapXY(kPkg, pattern, nullptr, 0, 0, kPi, &zt::any, &zn::left);
         NewSnapXY(kPkg, pattern, left, 1, 0, 0, &zt::any, &zn::right);

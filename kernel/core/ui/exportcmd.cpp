@@ -189,3 +189,4 @@ int32_t DefaultPreviewImage(const char* path, Snapper* obj)
 }
 
 void SetExportRoutes(const ExportRoutes& routes) { gRoutes = routes; }
+const ExportRoutes& GetExportRoutes() { return gRoutes; }

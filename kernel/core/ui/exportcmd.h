@@ -55,3 +55,4 @@ struct ExportRoutes {
     int32_t (*saveDrawingBitmap)(const char* path);
 };
 void SetExportRoutes(const ExportRoutes& routes);
+const ExportRoutes& GetExportRoutes();

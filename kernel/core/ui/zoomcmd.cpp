@@ -146,6 +146,17 @@ void RotateSelectionTo(double degrees)
     MoveAnimated(obj, GetRotatedPosAboutCentre(obj, angle), angle);
 }
 
+int32_t RotateObject(Snapper* obj, double radians)
+{
+    if (!IsFullyAlive(obj) || !std::isfinite(radians) || !AllowsRotation(obj)) return 0;
+    UndoChangeGroup(obj);
+    if (!IsAnimating(obj)) BeginAnimationConnected(obj, GetObjPos(obj), GetObjRot(obj));
+    MoveAnimated(obj, GetRotatedPosAboutCentre(obj, radians), radians);
+    EndAnimation(obj);
+    EndRotation(obj);
+    return 1;
+}
+
 // ---- Scale listeners ----
 
 void AddScaleListener(ScaleListener listener)
@@ -336,3 +347,4 @@ void ZoomRectTool()
 }
 
 void SetZoomCommandHooks(const ZoomCommandHooks& hooks) { gHooks = hooks; }
+const ZoomCommandHooks& GetZoomCommandHooks() { return gHooks; }

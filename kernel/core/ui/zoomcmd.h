@@ -14,6 +14,9 @@ constexpr double kMaxDrawingScale = 20000.0;
 void SetSelectionAngle(int32_t degrees);
 void RotateSelectionBy(int32_t degrees);
 void RotateSelectionTo(double degrees);
+// Turns the object with its connected group to the stored rotation (radians), keeping the
+// centre of its box, only when every member allows rotation; one undo step. 1 when turned.
+int32_t RotateObject(Snapper* obj, double radians);
 
 typedef void (*ScaleListener)(Snapper* obj);
 void AddScaleListener(ScaleListener listener);
@@ -47,6 +50,7 @@ struct ZoomCommandHooks {
     void (*setGraphFit)(int32_t on);
 };
 void SetZoomCommandHooks(const ZoomCommandHooks& hooks);
+const ZoomCommandHooks& GetZoomCommandHooks();
 
 // Program end: the scale listeners.
 void FreeScaleListeners();

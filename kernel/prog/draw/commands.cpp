@@ -4,31 +4,59 @@
 #include <cstdint>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/event.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/seq.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/select/select.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/class/window/basic.h"
 #include "kernel/class/window/drawing.h"
 #include "kernel/class/window/drawmenu.h"
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/autosave.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/develop/develop.h"
 #include "kernel/core/develop/displayflags.h"
+#include "kernel/core/group.h"
+#include "kernel/core/io.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/arrangecmd.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/filefilter.h"
+#include "kernel/core/ui/price.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/zoomcmd.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/autoload.h"
 #include "kernel/custom/display.h"
 #include "kernel/custom/hud/hud.h"
 #include "kernel/custom/hud/objpicture.h"
-#include "kernel/prog/draw/toolbox.h"
+#include "kernel/custom/select/select.h"
+#include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/hud.h"
+#include "kernel/prog/draw/toolbox.h"
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
+#include "kernel/ui/main/status.h"
 #include "kernel/ui/popup/angle.h"
+#include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/develop.h"
 #include "kernel/ui/popup/emfexport.h"
+#include "kernel/ui/popup/measure.h"
+#include "kernel/ui/popup/shadows.h"
+#include "kernel/ui/popup/visible.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/commands");
 
@@ -42,13 +70,22 @@ template <void (*F)()> int32_t Run()
 template <int32_t (*F)(int32_t), int32_t kFlag> int32_t RunFlag() { return F(kFlag); }
 template <int32_t (*F)()> void Call() { F(); }
 
-// A View toggle: the flag flips, the drawing is drawn again, and the item shows the flag's state.
-template <void (*Set)(int), int (*Get)()> int32_t Toggle()
+// A View toggle: the flag flips, the objects hear that the drawing type changed (parts shown
+// by the flag are hidden or shown), the drawing is drawn again, the toolboxes whose entries
+// show such parts are rebuilt, and the item shows the flag's state.
+template <void (*Set)(int), int (*Get)(), bool kFlush, const char*... kPages> int32_t Toggle()
 {
     Set(!Get());
+    View* view = GetCurView();
+    if (view) NotifyDrawingTypeChanged(view);
     RedrawCurWindow();
+    (RefreshToolbox(kPages), ...);
+    if (kFlush && view) FlushRedraw(view);
     return 0;
 }
+constexpr char kSuperDraw[] = "StdCommonSuperDraw";
+constexpr char kHouse[] = "StdCommonHouse";
+constexpr char kStdCommon[] = "StdCommon";
 template <int (*Get)()> int32_t Checked() { return Get(); }
 
 // The file commands save the previews of drawings and groups as 200 by 200 pictures.
@@ -103,7 +140,87 @@ const WindowClassHooks kWindowHooks = [] {
     return h;
 }();
 
+// The object cursor's control keys and the block keys of the edit commands run the main menu's
+// items, as their shortcuts there do.
+struct MenuKey {
+    int32_t key;
+    const char* item;
+};
+constexpr MenuKey kCursorMenuKeys[] = {
+    {3, "CopyMenuItem"},     {7, "GroupMenuItem"},  {8, "DeleteMenuItem"},  {14, "NewMenuItem"},
+    {15, "OpenMenuItem"},    {16, "PrintMenuItem"}, {19, "SaveMenuItem"},   {21, "UnGroupMenuItem"},
+    {22, "PasteMenuItem"},   {24, "CutMenuItem"},   {25, "RedoMenuItem"},   {26, "UndoMenuItem"},
+    {127, "DeleteMenuItem"}, {266, "CopyMenuItem"}, {267, "PasteMenuItem"}, {268, "CutMenuItem"},
+};
+
+// The visibility popup's four flags are the View menu's.
+int32_t AssemblyShown() { return GetAssemblePartsVisible(); }
+void ShowAssembly(int32_t on) { SetAssemblePartsVisible(on); }
+int32_t MeasuresShown() { return GetMeasurePartsVisible(); }
+void ShowMeasures(int32_t on) { SetMeasurePartsVisible(on); }
+int32_t DrawingHelpShown() { return GetDrawingHelpVisible(); }
+void ShowDrawingHelp(int32_t on) { SetDrawingHelpVisible(on); }
+int32_t WallPartsShown() { return GetWallPartsVisible(); }
+void ShowWallParts(int32_t on) { SetWallPartsVisible(on); }
+
+// The programming popup's size choice: the main window was given the size just before.
+void RememberDeveloperWindowSize(int32_t)
+{
+    ZrWidget main = ZrGetWidget("ZR", "Main", "Window");
+    if (!main) return;
+    RectValue r = ZrGetWidgetRect(main);
+    SetDeveloperWindowSize(static_cast<int32_t>(r.width), static_cast<int32_t>(r.height));
+}
+
+// The symbol dump goes where its writer puts it, the installation folder.
+void DumpSymbolRegistry(const char*) { DumpEnums(GetCurDrawing()); }
+void ShowColorsTest() { ShowColorChart(GetCurDrawing()); }
+
+void InsertAtPoint(Snapper* obj, double x, double y) { AutoInsertAtPos(obj, MakePoint(x, y), 0); }
+
+int32_t IsReadingDrawing() { return IsLoadingDrawing(); }
+int32_t IsShiftOrCtrlDown() { return ZrIsShiftOrCtrl() ? 1 : 0; }
+int32_t IsAssemblyVisible() { return GetAssemblePartsVisible(); }
+void InterruptRecalc() { SetRecalcInterrupted(1); }
+
 }  // namespace
+
+void RunCursorMenuKey(int32_t key)
+{
+    for (const MenuKey& k : kCursorMenuKeys)
+        if (k.key == key) {
+            RunMenuCommand(k.item);
+            return;
+        }
+}
+
+void RegridAndRefresh()
+{
+    CanvasWindow* w = GetCurWindow();
+    if (!w) return;
+    RegridViewObjects(w);
+    RefreshWindow(w);
+}
+
+void ShowScalePart()
+{
+    if (View* view = GetCurView()) SetScaleStatusText(GetViewScale(view));
+}
+
+void NotifyCurViewDrawingType()
+{
+    if (View* view = GetCurView()) NotifyDrawingTypeChanged(view);
+}
+
+int32_t ChooseAutoSaveCopy(char* path, int32_t* filterIndex, const char* initialFolder)
+{
+    strpseq* filters = AddDrawingFilters(NewStrPSeq(4), 1);
+    int index = *filterIndex;
+    char* chosen = ChooseFileWithPreview(path, filters, &index, initialFolder);
+    DeleteStrPSeq(filters);
+    *filterIndex = index;
+    return chosen && *chosen ? 1 : 0;
+}
 
 void RegisterProgramCommands()
 {
@@ -153,18 +270,24 @@ void RegisterProgramCommands()
 
     // View menu: what the drawing shows.
     PutMenuCommand("AssemblePartsMenuItem",
-                   Toggle<SetAssemblePartsVisible, GetAssemblePartsVisible>, nullptr,
+                   Toggle<SetAssemblePartsVisible, GetAssemblePartsVisible, true>, nullptr,
                    Checked<GetAssemblePartsVisible>);
-    PutMenuCommand("MeasurePartsMenuItem", Toggle<SetMeasurePartsVisible, GetMeasurePartsVisible>,
+    PutMenuCommand("MeasurePartsMenuItem",
+                   Toggle<SetMeasurePartsVisible, GetMeasurePartsVisible, true, kSuperDraw>,
                    nullptr, Checked<GetMeasurePartsVisible>);
     PutMenuCommand("LineDrawingPartsMenuItem",
-                   Toggle<SetLineDrawingPartsVisible, GetLineDrawingPartsVisible>, nullptr,
-                   Checked<GetLineDrawingPartsVisible>);
-    PutMenuCommand("DrawingHelpMenuItem", Toggle<SetDrawingHelpVisible, GetDrawingHelpVisible>,
-                   nullptr, Checked<GetDrawingHelpVisible>);
-    PutMenuCommand("ZRWallPartsMenuItem", Toggle<SetWallPartsVisible, GetWallPartsVisible>, nullptr,
+                   Toggle<SetLineDrawingPartsVisible, GetLineDrawingPartsVisible, false, kSuperDraw,
+                          kStdCommon>,
+                   nullptr, Checked<GetLineDrawingPartsVisible>);
+    PutMenuCommand(
+        "DrawingHelpMenuItem",
+        Toggle<SetDrawingHelpVisible, GetDrawingHelpVisible, false, kSuperDraw, kHouse, kStdCommon>,
+        nullptr, Checked<GetDrawingHelpVisible>);
+    PutMenuCommand("ZRWallPartsMenuItem",
+                   Toggle<SetWallPartsVisible, GetWallPartsVisible, false, kHouse>, nullptr,
                    Checked<GetWallPartsVisible>);
-    PutMenuCommand("3DPartsMenuItem", Toggle<Set3DPartsVisible, Get3DPartsVisible>, nullptr,
+    PutMenuCommand("3DPartsMenuItem",
+                   Toggle<Set3DPartsVisible, Get3DPartsVisible, false, kStdCommon>, nullptr,
                    Checked<Get3DPartsVisible>);
 
     // Scale and Angle menus.
@@ -202,6 +325,7 @@ void RegisterProgramCommands()
     cursor.endRotateIndicator = EndRotationHud;
     cursor.deleteDisplay = DeleteDisplay;
     cursor.refreshDisplay = [](Snapper* obj) { RecreateDisplay(obj); };
+    cursor.runMenuKey = RunCursorMenuKey;
     SetObjCursorHooks(cursor);
     SetBarSelectionSource([]() -> void* { return GetSelectObj(); });
 
@@ -210,7 +334,64 @@ void RegisterProgramCommands()
     routes.prepareEmfExport = OpenExportEmfPopup;
     routes.saveGroupBitmap = GroupPicture;
     routes.saveDrawingBitmap = DrawingPicture;
+    routes.insertAt = InsertAtPoint;
     SetExportRoutes(routes);
+
+    // The scale part of the status bar follows every zoom.
+    ZoomCommandHooks zoom {};
+    zoom.showScalePart = ShowScalePart;
+    SetZoomCommandHooks(zoom);
+
+    // The popups' work on the drawing.
+    AnglePopupHooks turn {};
+    turn.rotateObject = RotateObject;
+    SetAnglePopupHooks(turn);
+    SetShadowsRedrawHook(RegridAndRefresh);
+    VisibilityHooks visibility {};
+    visibility.assembly = {AssemblyShown, ShowAssembly};
+    visibility.measure = {MeasuresShown, ShowMeasures};
+    visibility.drawingHelp = {DrawingHelpShown, ShowDrawingHelp};
+    visibility.wallParts = {WallPartsShown, ShowWallParts};
+    visibility.notifyDrawingTypeChanged = NotifyCurViewDrawingType;
+    visibility.refreshWindow = RedrawCurWindow;
+    SetVisibilityHooks(visibility);
+    ProgrammingHooks programming {};
+    programming.dumpEnums = DumpSymbolRegistry;
+    programming.openAllPkgPopups = RegisterPkgPopups;
+    programming.showColorsTest = ShowColorsTest;
+    programming.saveTestDrawing = TestSave;
+    programming.loadTestDrawing = TestLoad;
+    programming.removeTestDrawing = TestDelete;
+    programming.setDeveloperWindowSize = RememberDeveloperWindowSize;
+    programming.refreshToolboxTabs = RefreshToolboxTabs;
+    SetProgrammingHooks(programming);
+
+    // The object model's questions to the reader and the keyboard; the basic class's view flag.
+    ObjectModelHooks model {};
+    model.isReadingDrawing = IsReadingDrawing;
+    model.isShiftOrCtrlDown = IsShiftOrCtrlDown;
+    SetObjectModelHooks(model);
+    BasicClassHooks basic = GetBasicClassHooks();
+    basic.isAssemblyVisible = IsAssemblyVisible;
+    SetBasicClassHooks(basic);
+
+    // The control panel's snap size is the snap markers' factor; the price part empties when
+    // prices are no longer counted.
+    CommonPrefHooks prefs = GetCommonPrefHooks();
+    prefs.GetSnapSize = GetSnapSizeFactor;
+    prefs.SetSnapSize = PutSnapSizeFactor;
+    prefs.SetPriceStatusText = SetPriceStatusText;
+    SetCommonPrefHooks(prefs);
+
+    // Autosave interrupts the price recalculation before it writes, and opens a copy with the
+    // preview dialog; the batch load recalculates prices at once.
+    AutoSaveHooks autosave {};
+    autosave.interruptPriceRecalc = InterruptRecalc;
+    autosave.chooseFile = ChooseAutoSaveCopy;
+    SetAutoSaveHooks(autosave);
+    AutoLoadHooks autoload = GetAutoLoadHooks();
+    autoload.recalcPrice = RecalcPriceNow;
+    SetAutoLoadHooks(autoload);
 
     RegisterToolboxJoins();
     RegisterHudCommands();

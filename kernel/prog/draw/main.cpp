@@ -73,7 +73,7 @@ void RegisterDrawingWindowUsers()
     autosave.isUndoing = IsUndoing;
     SetAutoSaveHooks(autosave);
 
-    CommonPrefHooks prefs {};
+    CommonPrefHooks prefs = GetCommonPrefHooks();
     prefs.IsDrawingCompressed = GetCompress;
     prefs.SetDrawingCompression = SetCompress;
     prefs.InvalidatePrice = InvalidatePrice;

@@ -81,6 +81,7 @@ void ShownCB(ZrWidget window) { AnglePopupShown(window); }
 }  // namespace
 
 void SetAnglePopupHooks(const AnglePopupHooks& hooks) { gHooks = hooks; }
+const AnglePopupHooks& GetAnglePopupHooks() { return gHooks; }
 
 void FormatAnglePopupDegrees(double rotation, char* out, int size)
 {

@@ -18,6 +18,7 @@ struct AnglePopupHooks {
     int32_t (*rotateObject)(Snapper* obj, double radians);
 };
 void SetAnglePopupHooks(const AnglePopupHooks& hooks);
+const AnglePopupHooks& GetAnglePopupHooks();
 
 void ShowAnglePopup();
 // The Angle menu command.

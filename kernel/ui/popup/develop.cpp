@@ -183,6 +183,7 @@ struct Button {
 }  // namespace
 
 void SetProgrammingHooks(const ProgrammingHooks& hooks) { gHooks = hooks; }
+const ProgrammingHooks& GetProgrammingHooks() { return gHooks; }
 
 const char* ProgPrefName(int32_t index)
 {

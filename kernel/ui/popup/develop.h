@@ -28,6 +28,7 @@ struct ProgrammingHooks {
     void (*refreshToolboxTabs)();
 };
 void SetProgrammingHooks(const ProgrammingHooks& hooks);
+const ProgrammingHooks& GetProgrammingHooks();
 
 void OpenProgrammingPopup();
 void BuildProgrammingPopup();

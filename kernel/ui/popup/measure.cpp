@@ -250,6 +250,8 @@ void SetMeasurementApplyHooks(const MeasurementApplyHooks& hooks)
     if (Find("AreaListDropDown")) FillAreas();
 }
 
+const MeasurementApplyHooks& GetMeasurementApplyHooks() { return gHooks; }
+
 void OpenMeasurementPopup()
 {
     if (!Find("Window")) BuildMeasurementPopup();

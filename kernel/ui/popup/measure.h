@@ -25,6 +25,7 @@ struct MeasurementApplyHooks {
     void (*endApplyUndo)();
 };
 void SetMeasurementApplyHooks(const MeasurementApplyHooks& hooks);
+const MeasurementApplyHooks& GetMeasurementApplyHooks();
 
 void OpenMeasurementPopup();
 void BuildMeasurementPopup();

@@ -76,6 +76,7 @@ void ApplyDirection(const char* group, const char* negative, const char* positiv
 }  // namespace
 
 void SetShadowsRedrawHook(void (*redraw)()) { gRedraw = redraw; }
+void (*GetShadowsRedrawHook())() { return gRedraw; }
 
 void OpenShadowsPopup()
 {

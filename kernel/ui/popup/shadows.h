@@ -7,6 +7,7 @@
 // The drawing window's redraw after a change: its objects entered into their views' grids again
 // with new bounds, then the window refreshed. Unset: no redraw.
 void SetShadowsRedrawHook(void (*redraw)());
+void (*GetShadowsRedrawHook())();
 
 void OpenShadowsPopup();
 void BuildShadowsPopup();

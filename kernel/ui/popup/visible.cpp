@@ -49,6 +49,7 @@ int Cancel(ZrWidget) { return 1; }
 }  // namespace
 
 void SetVisibilityHooks(const VisibilityHooks& hooks) { gHooks = hooks; }
+const VisibilityHooks& GetVisibilityHooks() { return gHooks; }
 
 void OpenVisibilityPopup()
 {

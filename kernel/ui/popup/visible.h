@@ -20,6 +20,7 @@ struct VisibilityHooks {
     void (*refreshWindow)();
 };
 void SetVisibilityHooks(const VisibilityHooks& hooks);
+const VisibilityHooks& GetVisibilityHooks();
 
 void OpenVisibilityPopup();
 void BuildVisibilityPopup();

@@ -218,3 +218,42 @@ TEST_F(ZoomCmdTest, AMemberThatRefusesRotationStopsTheCommand)
     EXPECT_EQ(GetUndoList().size(), steps);
     EXPECT_EQ(GetOpenUndoStep(), nullptr);
 }
+
+// The angle popup's turn: the whole connected group turns to the stored rotation about the
+// selected object's box centre; a member that refuses keeps every angle and records no step.
+TEST_F(ZoomCmdTest, RotateObjectTurnsTheConnectedGroupToTheAngle)
+{
+    SnapperClass* shelf = MakeShelfClass("BasicShelf", GetBasicClass());
+    for (double angle : {0.0, kPi / 2, 3 * kPi / 2, 1e-9, 2 * kPi - 1e-9}) {
+        Snapper* box = Place(box_, 2e3, -3, 0.25);
+        PointValue centre = GetRectCenter(GetObjBoundBox(box));
+        size_t steps = GetUndoList().size();
+        ASSERT_EQ(RotateObject(box, angle), 1) << angle;
+        EXPECT_TRUE(SameAngle(GetObjRot(box), angle)) << angle << " " << GetObjRot(box);
+        PointValue after = GetRectCenter(GetObjBoundBox(box));
+        EXPECT_NEAR(after.x, centre.x, 1e-6) << angle;
+        EXPECT_NEAR(after.y, centre.y, 1e-6) << angle;
+        EXPECT_EQ(GetUndoList().size(), steps + 1) << angle;
+        // A connected partner turns with it.
+        Snapper* a = Place(shelf, 2, 3, 0.25);
+        Snapper* b = Place(shelf, 3, 3, 0.25);
+        ConnectBoth(a, b, 0, &zg::dflt);
+        ASSERT_EQ(RotateObject(a, angle), 1) << angle;
+        EXPECT_TRUE(SameAngle(GetObjRot(a), angle)) << angle << " " << GetObjRot(a);
+        EXPECT_TRUE(SameAngle(GetObjRot(b), angle)) << angle << " " << GetObjRot(b);
+        ClearDrawing();
+    }
+    SnapperClass* fixed = MakeShelfClass("Fixed");
+    ClassSlots(fixed)[168] =
+        reinterpret_cast<SnapperMethod>(+[](Snapper*) { return intptr_t {0}; });
+    Snapper* free = Place(shelf_, 0, 0);
+    Snapper* stuck = Place(fixed, 1, 0);
+    ConnectBoth(free, stuck, 0, &zg::dflt);
+    size_t steps = GetUndoList().size();
+    EXPECT_EQ(RotateObject(free, kPi / 2), 0);
+    EXPECT_EQ(RotateObject(nullptr, kPi / 2), 0);
+    EXPECT_EQ(RotateObject(free, std::nan("")), 0);
+    EXPECT_EQ(GetObjRot(free), 0.0);
+    EXPECT_EQ(GetObjRot(stuck), 0.0);
+    EXPECT_EQ(GetUndoList().size(), steps);
+}
