@@ -52,6 +52,7 @@
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/hud/piccache.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/tabledb.h"
@@ -83,6 +84,8 @@ void InitProgramKernel()
     // The background price recalculation lives as long as the process.
     StartRecalcTimer();
     InitClassLayer();
+    // After the class layer, whose select classes name some of the same properties.
+    RegisterCustomSymbols();
     // The object move popup follows the selection.
     PutSelectedHook([](Snapper* obj, Snapper* other) { ObjectMoveSelected(obj, other); });
     PutDeselectedHook([](Snapper* obj, Snapper* other) { ObjectMoveDeselected(obj, other); });
@@ -173,6 +176,7 @@ const KernelRelease kKernelReleases[] = {
     {"toolbox choices", &FreeToolboxChoices},
     {"toolbox widgets", &FreeToolboxWidgets},
     {"select refresh registry", &DeleteSelectRefreshRegistry},
+    {"editing tools' caches", &FreeCustomCaches},
     {"snapper hooks", &FreeSnapperHooks},
     {"snapper module", &FreeSnapperModule},
     {"spatial grid", &FreeGridModule},
