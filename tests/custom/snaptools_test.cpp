@@ -60,6 +60,30 @@ protected:
     {
         ClassSlots(klass)[slot] = reinterpret_cast<SnapperMethod>(fn);
     }
+    // Side snaps left and right, spacing snaps above them with attaches of the same names, and
+    // the disconnect method recorded.
+    SnapperClass* MakeSpacerClass(const char* name)
+    {
+        SnapperClass* klass = MakeClass(name);
+        SnapClass* pattern = GetSnapPattern();
+        Snap* l = NewSnapXY(kPkg, pattern, nullptr, 0, 0, kPi, &zt::any, &zn::left);
+        Snap* r = NewSnapXY(kPkg, pattern, l, 1, 0, 0, &zt::any, &zn::right);
+        Snap* ls = NewSnapXY(kPkg, pattern, r, 0, 0.5, kPi / 2, &zt::any, &zn::LeftSpacing);
+        NewSnapXY(kPkg, pattern, ls, 1, 0.5, kPi / 2 + 0.1, &zt::any, &zn::RightSpacing);
+        Attach* la = AttachPointXY(nullptr, &zn::LeftSpacing, 0, 0.5, &zt::any);
+        AttachPointXY(la, &zn::RightSpacing, 1, 0.5, &zt::any);
+        PutClassSnaps(klass, l, 0.5, la);
+        SetSlot(klass, kToolSlotDisconnect, reinterpret_cast<void*>(&RecordDisconnect));
+        return klass;
+    }
+    static bool IsCurrent(const Snapper* obj, EnumSym name)
+    {
+        return (FindSnap(obj, name)->flags & kSnapPairCurrent) != 0;
+    }
+    static bool IsActive(const Snapper* obj, EnumSym name)
+    {
+        return IsAttachActive(FindAttach(obj, name)) != 0;
+    }
     // Two shelves joined: a's right snap on b's left snap.
     static void Join(Snapper* a, Snapper* b)
     {
@@ -314,16 +338,8 @@ TEST_F(SnapToolsTest, TheOtherIsPlacedWhereItsSnapMeetsTheNeighboursReference)
 
 TEST_F(SnapToolsTest, SpacingIsReleasedAtTheRowEndsOnlyWithASecondReference)
 {
-    SnapperClass* klass = MakeClass("Spaced");
-    SnapClass* pattern = GetSnapPattern();
-    Snap* l = NewSnapXY(kPkg, pattern, nullptr, 0, 0, kPi, &zt::any, &zn::left);
-    Snap* r = NewSnapXY(kPkg, pattern, l, 1, 0, 0, &zt::any, &zn::right);
-    Snap* ls = NewSnapXY(kPkg, pattern, r, 0, 0.5, kPi / 2, &zt::any, &zn::LeftSpacing);
-    NewSnapXY(kPkg, pattern, ls, 1, 0.5, kPi / 2 + 0.1, &zt::any, &zn::RightSpacing);
-    PutClassSnaps(klass, l, 0.5, nullptr);
-    SetSlot(klass, kToolSlotDisconnect, reinterpret_cast<void*>(&RecordDisconnect));
+    SnapperClass* klass = MakeSpacerClass("Spaced");
     SnapperClass* wall = MakeClass("Wall");
-
     Snapper* a = Make(klass, 0, 0, 0);
     Snapper* b = Make(klass, 1, 0, 0);
     Join(a, b);
@@ -341,6 +357,106 @@ TEST_F(SnapToolsTest, SpacingIsReleasedAtTheRowEndsOnlyWithASecondReference)
     EXPECT_EQ(gDisconnects[0].snap, spacing);
     EXPECT_EQ(gDisconnects[0].mode, 1);
     EXPECT_TRUE(NearPoint(a->p, {0, 0.5}, 1e-12));
+}
+
+TEST_F(SnapToolsTest, SpacingSnapsAreCurrentAndTheirAttachesActiveOnlyWhileTheirSideIsFree)
+{
+    SnapperClass* klass = MakeSpacerClass("Spacer");
+    Snapper* obj = Make(klass, 0, 0, 0);
+    Snapper* right = Make(klass, 1, 0, 0);
+    Join(obj, right);
+    for (EnumSym n :
+         {static_cast<EnumSym>(&zn::LeftSpacing), static_cast<EnumSym>(&zn::RightSpacing)}) {
+        PutSnapCurrent(FindSnap(obj, n), 0);
+        DeactivateAttach(FindAttach(obj, n));
+    }
+    UpdateSpacingSnaps(obj);  // no second reference: nothing changes
+    EXPECT_FALSE(IsCurrent(obj, &zn::LeftSpacing));
+    EXPECT_FALSE(IsActive(obj, &zn::LeftSpacing));
+
+    PutObjProp(obj, &zp::ref0, right);
+    UpdateSpacingSnaps(obj);
+    EXPECT_TRUE(IsCurrent(obj, &zn::LeftSpacing));
+    EXPECT_TRUE(IsActive(obj, &zn::LeftSpacing));
+    EXPECT_FALSE(IsCurrent(obj, &zn::RightSpacing));
+    EXPECT_FALSE(IsActive(obj, &zn::RightSpacing));
+
+    // Something at the spacing snap itself keeps its attach off though the side is free.
+    Snapper* wall = Make(MakeClass("Wall"), 0, 3, 0);
+    ConnectSnap(obj, wall, FindSnap(obj, &zn::LeftSpacing), &zg::dflt);
+    UpdateSpacingSnaps(obj);
+    EXPECT_TRUE(IsCurrent(obj, &zn::LeftSpacing));
+    EXPECT_FALSE(IsActive(obj, &zn::LeftSpacing));
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(SnapToolsTest, ANeighboursReferenceThatDisagreesReleasesTheSpacing)
+{
+    SnapperClass* klass = MakeSpacerClass("Ref");
+    SnapperClass* wallClass = MakeClass("Wall");
+    struct Case {
+        bool leftNeighbour, leftHasRef, leftRefMeetsQ, rightNeighbour;
+        bool released;
+    } cases[] = {
+        {true, true, true, false, false},   // the left reference sits beside q
+        {true, true, false, false, true},   // it does not
+        {true, false, false, true, false},  // a left neighbour without one stops the check
+        {false, false, false, true, true},  // the right reference sits beside nothing
+        {false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        gDisconnects.clear();
+        Snapper* obj = Make(klass, 0, 0, 0);
+        Snapper* q = Make(klass, 0, 4, 0);
+        PutObjProp(obj, &zp::ref, q);
+        Snapper* wall = Make(wallClass, 0, 9, 0);
+        PutObjProp(q, &zp::ref0, wall);
+        ConnectSnap(q, wall, FindSnap(q, &zn::LeftSpacing), &zg::dflt);
+        if (c.leftNeighbour) {
+            Snapper* e = Make(klass, -1, 0, 0);
+            Join(e, obj);
+            if (c.leftHasRef) {
+                Snapper* r = Make(klass, -1, 4, 0);
+                PutObjProp(e, &zp::ref, r);
+                if (c.leftRefMeetsQ) Join(r, q);
+            }
+        }
+        if (c.rightNeighbour) {
+            Snapper* f = Make(klass, 1, 0, 0);
+            Join(obj, f);
+            PutObjProp(f, &zp::ref, Make(klass, 8, 8, 0));
+        }
+        CheckRefSpacing(obj, &zg::dflt);
+        EXPECT_EQ(!gDisconnects.empty(), c.released)
+            << c.leftNeighbour << c.leftHasRef << c.leftRefMeetsQ << c.rightNeighbour;
+    }
+}
+
+TEST_F(SnapToolsTest, TheReferenceIsDetachedOnTheSidesWhereTheObjectHasNoNeighbour)
+{
+    SnapperClass* klass = MakeSpacerClass("Detach");
+    for (bool hasRight : {false, true}) {
+        gDisconnects.clear();
+        Snapper* obj = Make(klass, 0, 0, 0);
+        Snapper* r = Make(klass, 0, 4, 0);
+        Snapper* rl = Make(klass, -1, 4, 0);
+        Snapper* rr = Make(klass, 1, 4, 0);
+        Join(rl, r);
+        Join(r, rr);
+        PutObjProp(obj, &zp::ref, r);
+        Snapper* right = hasRight ? Make(klass, 1, 0, 0) : nullptr;
+        if (right) Join(obj, right);
+        EXPECT_EQ(DetachRefSides(obj), right);
+        ASSERT_EQ(gDisconnects.size(), hasRight ? 1u : 2u);
+        EXPECT_EQ(gDisconnects[0].obj, r);
+        EXPECT_EQ(gDisconnects[0].snap, FindSnap(r, &zn::left));
+        if (!hasRight) {
+            EXPECT_EQ(gDisconnects[1].snap, FindSnap(r, &zn::right));
+        }
+    }
+    gDisconnects.clear();
+    EXPECT_EQ(DetachRefSides(Make(klass, 5, 5, 0)), nullptr);
+    EXPECT_TRUE(gDisconnects.empty());
 }
 
 TEST_F(SnapToolsTest, AGroupIsInvisibleOnlyWhenEveryMemberAndNeighbourIs)
