@@ -45,7 +45,6 @@
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/crashinfo.h"
-#include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/commands.h"
 #include "kernel/prog/draw/pkgstart.h"
@@ -174,7 +173,6 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     AddCrashReportCallback(AttachCrashFiles);
     InitCrashInfo();
     RegisterCrashMail();
-    RegisterPrinterSymbols();
     RegisterDrawingWindowUsers();
     LoadAutoSavePrefs();
     OfferAutoSaveRecovery();

@@ -53,6 +53,7 @@
 #include "kernel/core/ui/price.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/hud/piccache.h"
 #include "kernel/custom/select/select.h"
 #include "kernel/dbms/dbms.h"
@@ -97,6 +98,8 @@ void InitProgramKernel()
     // The background price recalculation lives as long as the process.
     StartRecalcTimer();
     InitClassLayer();
+    // After the class layer, whose select classes name some of the same properties.
+    RegisterCustomSymbols();
     // The object move popup follows the selection.
     PutSelectedHook([](Snapper* obj, Snapper* other) { ObjectMoveSelected(obj, other); });
     PutDeselectedHook([](Snapper* obj, Snapper* other) { ObjectMoveDeselected(obj, other); });
@@ -188,6 +191,7 @@ const KernelRelease kKernelReleases[] = {
     {"toolbox choices", &FreeToolboxChoices},
     {"toolbox widgets", &FreeToolboxWidgets},
     {"select refresh registry", &DeleteSelectRefreshRegistry},
+    {"editing tools' caches", &FreeCustomCaches},
     {"snapper hooks", &FreeSnapperHooks},
     {"snapper module", &FreeSnapperModule},
     {"spatial grid", &FreeGridModule},
