@@ -19,6 +19,8 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/custom/hud/objpicture.h"
+#include "kernel/custom/test/random.h"
+#include "kernel/prog/draw/randtest.h"
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
@@ -94,6 +96,7 @@ const WindowClassHooks kWindowHooks = [] {
     h.roundScale = RoundScale;
     h.repeatToolboxSelection = RepeatToolboxSelection;
     h.resetPasteOffset = ResetPasteOffset;
+    h.stopAutoTest = StopAutoTest;
     return h;
 }();
 
@@ -191,6 +194,7 @@ void RegisterProgramCommands()
     cursor.setStretchStarted = SetStretchStarted;
     cursor.repeatLastPaste = [] { RepeatLastPaste(); };
     cursor.zoomStep = StepScale;
+    cursor.stopAutoTest = StopAutoTest;
     SetObjCursorHooks(cursor);
     SetBarSelectionSource([]() -> void* { return GetSelectObj(); });
 
@@ -200,4 +204,6 @@ void RegisterProgramCommands()
     routes.saveGroupBitmap = GroupPicture;
     routes.saveDrawingBitmap = DrawingPicture;
     SetExportRoutes(routes);
+
+    RegisterRandomTestCommands();
 }
