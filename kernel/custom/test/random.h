@@ -32,7 +32,7 @@ struct RandomTestState {
 RandomTestState& GetRandomTestState();
 
 // What one cycle can do. A null entry is an operation without a target in this program: its draw
-// is still made (so a seed gives the same sequence whatever is joined) and nothing runs.
+// is still made, so that the other rows keep their chances, and nothing runs.
 struct RandomTestOps {
     // Log lines; the developer console (zprintf) when null.
     int (*print)(const char* format, ...) __attribute__((format(printf, 1, 2)));

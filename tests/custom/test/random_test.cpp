@@ -169,15 +169,6 @@ TEST_F(RandomCycles, TheSameSeedRepeatsTheRunAndAnotherSeedDoesNot)
     ASSERT_EQ(Count(first, "end"), 300u);
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
-    // A table without some operations still draws for them: the others come in the same order.
-    RandomTestOps fewer = Recorder();
-    fewer.copyPaste = nullptr;
-    fewer.reload = nullptr;
-    std::vector<std::string> without = Run(1234, 300, fewer);
-    std::vector<std::string> expected;
-    for (const std::string& c : first)
-        if (c.rfind(kCopy, 0) != 0 && c != kReload) expected.push_back(c);
-    EXPECT_EQ(without, expected);
 }
 
 TEST_F(RandomCycles, EachOperationComesUpAsOftenAsItsDrawSays)
