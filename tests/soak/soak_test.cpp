@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -66,10 +67,13 @@ TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
                                                 "seconds=" + std::to_string(kSeconds)});
     ASSERT_NE(process_.handle, nullptr);
     HWND window = harness::WaitForWindow(process_, "zr-window", 60000);
-    ASSERT_NE(window, nullptr) << "no main window";
+    std::string shown;
+    for (HWND d : Dialogs(process_))
+        shown += harness::WindowText(d) + ": " + harness::DialogStaticText(d) + "\n";
+    ASSERT_NE(window, nullptr) << "no main window; dialogs: " << shown;
 
-    // A dialog would stop the test for good: each is read, answered with its first button and
-    // counted as a fault.
+    // A dialog would stop the test for good: each is read and counted as a fault once; an error
+    // report is ignored from then on, any other dialog answered with its first button.
     const std::string consoleLog = sandbox_.Dir() + "\\c.log";
     std::vector<std::string> dialogs;
     bool complete = false;
@@ -81,10 +85,16 @@ TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
             break;
         }
         for (HWND d : Dialogs(process_)) {
-            dialogs.push_back(harness::WindowText(d) + ": " + harness::DialogStaticText(d));
+            const std::string text = harness::WindowText(d) + ": " + harness::DialogStaticText(d);
+            if (std::find(dialogs.begin(), dialogs.end(), text) == dialogs.end())
+                dialogs.push_back(text);
             std::vector<std::string> buttons = harness::DialogButtonTexts(d);
-            if (buttons.empty() || !harness::ClickDialogButton(d, buttons.front()))
+            if (!harness::ClickDialogButton(d, "IgnoreZrErrorBtn") &&
+                (buttons.empty() || !harness::ClickDialogButton(d, buttons.front())))
                 PostMessageA(d, WM_CLOSE, 0, 0);
+            // The warning that follows an ignored report.
+            if (HWND warning = harness::WaitForDialogWithButton(process_, "Continue", 2000))
+                harness::ClickDialogButton(warning, "Continue");
         }
         if (harness::ReadTextFile(consoleLog).find("TestRandom complete") != std::string::npos) {
             complete = true;

@@ -28,6 +28,7 @@
 #include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
+#include "kernel/class/toolbox/interface.h"
 #include "kernel/class/window/basic.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/animate/animate.h"
@@ -38,6 +39,7 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/toolbox.h"
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -217,9 +219,7 @@ void PressSnap(Snap* snap, PointValue p)
 // The page's toolbox objects (name -> entry), or null.
 HashTable* ToolboxEntries(const char* pkg)
 {
-    CurDrawing* d = GetCurDrawing();
-    if (!d || !d->toolboxObjects || !pkg) return nullptr;
-    return reinterpret_cast<HashTable*>(GetStrHash(d->toolboxObjects, pkg));
+    return pkg ? GetToolboxTable(&GetToolboxTables().objects, pkg, 0) : nullptr;
 }
 
 std::vector<Snapper*> EntriesOf(HashTable* table)
@@ -516,9 +516,10 @@ double WindowHeight()
     return w ? GetWindowHeight(w) : 0;
 }
 
+// The toolbox model builds a package's page on its first selection.
 void ShowPage(const char* pkg)
 {
-    if (HasToolbox(pkg)) ShowToolbox(pkg);
+    if (HasToolbox(pkg)) SelectToolboxPkg(pkg);
 }
 
 int32_t ScreenUpdatePref() { return GetPrefINT("ZR", "ProgRandTestScreenUpdate"); }
@@ -826,7 +827,7 @@ void InsertToolboxObjects(const char* pkg, PointValue* p, double* rowHeight)
     SetDrawingScale(150);
     if (Stop() || !pkg || !HasToolbox(pkg)) return;
     Detail("        toolbox %s\n", pkg);
-    ShowToolbox(pkg);
+    SelectToolboxPkg(pkg);
     TestUpdateStep();
     HashTable* table = ToolboxEntries(pkg);
     if (!table) {
