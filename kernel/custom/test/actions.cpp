@@ -55,8 +55,13 @@
 #include "kernel/custom/test/random.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/tbwidget/cchoice.h"
+#include "kernel/tbwidget/hchoice.h"
+#include "kernel/tbwidget/tbwidget.h"
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/objmove.h"
+#include "kernel/ui/popup/singlepanel.h"
+#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/custom/test");
 
@@ -480,6 +485,108 @@ void PackagePrefs()
     TestUpdateStep();
 }
 
+// The page's setting widgets: its toolbox choices and its widget windows.
+std::vector<TbWidget*> PageChoices(const char* pkg)
+{
+    std::vector<TbWidget*> out;
+    HashTable* t = pkg ? GetToolboxTable(&GetToolboxTables().choices, pkg, 0) : nullptr;
+    for (int b = 0; t && b <= t->mask; ++b)
+        for (auto* e = static_cast<StrHashEntry*>(t->buckets[b]); e; e = e->next)
+            if (e->value) out.push_back(reinterpret_cast<TbWidget*>(e->value));
+    return out;
+}
+std::vector<ZrWidget> PageWidgets(const char* pkg)
+{
+    std::vector<ZrWidget> out;
+    HashTable* t = pkg ? GetToolboxTable(&GetToolboxTables().widgets, pkg, 0) : nullptr;
+    for (int b = 0; t && b <= t->mask; ++b)
+        for (auto* e = static_cast<StrHashEntry*>(t->buckets[b]); e; e = e->next)
+            if (e->value) out.push_back(reinterpret_cast<ZrWidget>(e->value));
+    return out;
+}
+bool IsChoice(const TbWidget* w, const char* type)
+{
+    return w->typeName && !std::strcmp(w->typeName, type);
+}
+
+int32_t HasToolboxSettings(const char* pkg)
+{
+    for (TbWidget* w : PageChoices(pkg))
+        if (IsChoice(w, "HChoice") || IsChoice(w, "CChoice")) return 1;
+    for (ZrWidget w : PageWidgets(pkg))
+        if (ZrIsWindow(w) && ZrGetWidgetKind(w) == ZR_WK_TXT_FIELD) return 1;
+    return 0;
+}
+
+void RandomToolboxSettings(const char* pkg)
+{
+    CanvasWindow* window = GetCurWindow();
+    ReleaseCursorObj(window);
+    for (TbWidget* w : PageChoices(pkg)) {
+        if (Stop()) return;
+        if (!IsTbWidgetDrawn(w) || !IsTbWidgetEnabled(w)) continue;
+        if (IsChoice(w, "HChoice")) {
+            auto* h = static_cast<HChoice*>(w);
+            const int n = CountHChoiceItems(h);
+            if (n <= 0) continue;
+            const int i = RandomInt(0, n - 1);
+            if (h->items[static_cast<size_t>(i)]->enabled) SelectHChoiceIndex(h, i);
+        } else if (IsChoice(w, "CChoice")) {
+            auto* c = static_cast<CChoice*>(w);
+            const int n = CountCChoiceColours(c);
+            if (n > 0) SelectCChoiceIndex(c, RandomInt(0, n - 1));
+        }
+    }
+    for (ZrWidget w : PageWidgets(pkg)) {
+        if (Stop()) return;
+        if (!ZrIsWindow(w)) continue;
+        switch (ZrGetWidgetKind(w)) {
+        case ZR_WK_TXT_FIELD: {
+            char text[32] = "";
+            const int32_t v = RandomInt(-500, 5000);
+            if (v > 1) mSafeSPrintf(text, "%d", v);
+            ZrSetTextFieldInput(w, text);
+            break;
+        }
+        case ZR_WK_NUM_FIELD:
+            ZrSetNumericFieldInput(w, RandomInt(1, 100));
+            break;
+        case ZR_WK_DIST_FIELD:
+            ZrSetDistFieldInput(w, RandomInt(10, 2000) / 1000.0);
+            break;
+        default:
+            break;
+        }
+        ZrRethrowPendingUnwind();
+    }
+    ReleaseCursorObj(GetCurWindow());
+}
+
+// The settings rounds after a double-click popup: RandomInt(1, 2) is drawn anew for each round.
+void SettingsRounds()
+{
+    const char* pkg = State().toolbox.c_str();
+    if (!HasToolboxSettings(pkg)) return;
+    for (int32_t n = 0; n < RandomInt(1, 2) && !Stop(); ++n) {
+        RandomToolboxSettings(pkg);
+        TestUpdateStep();
+    }
+}
+
+void ControlPanel()
+{
+    OpenControlPanel();
+    RunPopupCallback("ZR", "ControlPanel");
+    if (ZrWidget window = ZrGetWidget("ZR", "ControlPanel", "Window")) AutoTestPopup(window);
+    TestUpdateStep();
+}
+
+void Reload()
+{
+    TestUpdateStep();
+    ReloadUserInterface();
+}
+
 void DoubleClickPopup(int32_t longForm)
 {
     CloseTestPopups();
@@ -496,6 +603,7 @@ void DoubleClickPopup(int32_t longForm)
         else
             PkgHook27();
         TestUpdateStep();
+        SettingsRounds();
         ExerciseCurrentPopups();
         TestUpdateStep();
         Recalc();
@@ -506,6 +614,7 @@ void DoubleClickPopup(int32_t longForm)
     SelectRandomObj(GetCurWindow());
     PkgHook25();
     TestUpdateStep();
+    SettingsRounds();
     TestUpdateStep();
     CloseTestPopups();
 }
@@ -855,6 +964,10 @@ const RandomTestOps& RandomTestProgramOps()
         o.setScale = SetDrawingScale;
         o.showToolbox = ShowPage;
         o.prune = Prune;
+        o.hasToolboxSettings = HasToolboxSettings;
+        o.randomToolboxSettings = RandomToolboxSettings;
+        o.controlPanel = ControlPanel;
+        o.reload = Reload;
         o.insertToolboxObjects = InsertToolboxObjects;
         o.deleteRandom = DeleteRandom;
         o.dragAndSnap = DragAndSnap;
