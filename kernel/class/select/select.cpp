@@ -2,7 +2,6 @@
 #include "kernel/class/select/select.h"
 
 #include <cstring>
-#include <iterator>
 
 #include "kernel/basic/error.h"
 #include "kernel/class/classinit.h"
@@ -21,26 +20,7 @@
 
 ZR_SOURCE_NAME("kernel/class/select/select");
 
-namespace zsel {
-property selectToolboxPkg, selectPkg, selectClassName, selectLayer, selectLabel, selectInfo,
-    selectInfo2, selectActive, selectForceFrame, selectAntiAlias, sizeSelect;
-}  // namespace zsel
-
 namespace {
-
-const PropSymbolEntry kSelectProps[] = {
-    {&zsel::selectToolboxPkg, "selectToolboxPkg", PROP_STR},
-    {&zsel::selectPkg, "selectPkg", PROP_STR},
-    {&zsel::selectClassName, "selectClassName", PROP_STR},
-    {&zsel::selectLayer, "selectLayer", PROP_INT},
-    {&zsel::selectLabel, "selectLabel", PROP_STR},
-    {&zsel::selectInfo, "selectInfo", PROP_STR},
-    {&zsel::selectInfo2, "selectInfo2", PROP_STR},
-    {&zsel::selectActive, "selectActive", PROP_BOOL},
-    {&zsel::selectForceFrame, "selectForceFrame", PROP_BOOL},
-    {&zsel::selectAntiAlias, "selectAntiAlias", PROP_BOOL},
-    {&zsel::sizeSelect, "sizeSelect", PROP_PTR},
-};
 
 SnapperClass* gBasicSelect = nullptr;
 SnapperClass* gSingleSelect = nullptr;
@@ -153,14 +133,14 @@ void SingleRepeat(Snapper*)
     CanvasWindow* toolbox = GetCurToolboxWindow();
     Snapper* entry = toolbox ? GetWindowSelectObjAlive(toolbox) : nullptr;
     if (!entry) return;
-    const char* pkg = Text(entry, &zsel::selectPkg);
-    const char* name = Text(entry, &zsel::selectClassName);
+    const char* pkg = Text(entry, &zsp::selectPkg);
+    const char* name = Text(entry, &zsp::selectClassName);
     auto* klass = static_cast<SnapperClass*>(LookupClass(pkg ? pkg : "", name ? name : ""));
     if (!klass) return;
-    Snapper* animator = NewSnapper(klass, static_cast<int32_t>(GetProp(entry, &zsel::selectLayer)));
+    Snapper* animator = NewSnapper(klass, static_cast<int32_t>(GetProp(entry, &zsp::selectLayer)));
     ReleaseCursorObj(GetCurWindow());
     if (auto own = OwnSlot<AnimatorSlot>(entry, kSelAnimator))
-        own(entry, animator, Text(entry, &zsel::selectInfo));
+        own(entry, animator, Text(entry, &zsp::selectInfo));
 }
 
 void SingleAutoSelect(Snapper* entry, PointValue p)
@@ -181,7 +161,7 @@ void SingleEnter(Snapper* entry, PointValue p)
     SlotOf<PointSlot>(GetBasicSelectClass(), kSelMouseEnter)(entry, p);
     int32_t shown, sunken;
     if (!GetFrame(entry, &shown, &sunken)) return;
-    int32_t active = Flag(entry, &zsel::selectActive);
+    int32_t active = Flag(entry, &zsp::selectActive);
     if (shown != active) PutFrame(entry, active, sunken, 0);
 }
 
@@ -195,8 +175,8 @@ void SingleExit(Snapper* entry, PointValue p)
 
 void SingleToolTip(Snapper* entry, PointValue, char* text)
 {
-    const char* tip = Text(entry, &zsel::selectInfo2);
-    if (!tip) tip = Text(entry, &zsel::selectInfo);
+    const char* tip = Text(entry, &zsp::selectInfo2);
+    if (!tip) tip = Text(entry, &zsp::selectInfo);
     if (!tip || !text) return;
     size_t length = std::strlen(tip);
     if (length >= kToolTipBuffer) {
@@ -254,7 +234,7 @@ void SizeEnter(Snapper* entry, PointValue p)
     SlotOf<PointSlot>(GetBasicSelectClass(), kSelMouseEnter)(entry, p);
     int32_t shown, sunken;
     if (!GetFrame(entry, &shown, &sunken)) return;
-    if (!shown && Flag(entry, &zsel::selectActive)) PutFrame(entry, 1, sunken, 0);
+    if (!shown && Flag(entry, &zsp::selectActive)) PutFrame(entry, 1, sunken, 0);
 }
 
 void SizeExit(Snapper* entry, PointValue p)
@@ -375,7 +355,8 @@ SnapperClass* GetHeightSelectClass() { return Published(&gHeightSelect, "HeightS
 
 void RegisterSelectClasses()
 {
-    RegisterPropSymbols(kSelectProps, std::size(kSelectProps), "ZR");
+    // One set of entry properties, shared with the entry builders and the toolbox pages.
+    EnsureSelectSymbols();
     PutLazyClassInit("ZR", "BasicSelectClass", &InitBasicSelectClass);
     PutLazyClassInit("ZR", "SingleSelectClass", &InitSingleSelectClass);
     PutLazyClassInit("ZR", "SizeSelectClass", &InitSizeSelectClass);
@@ -388,8 +369,8 @@ void SetSizeSelectHooks(const SizeSelectHooks& hooks) { gSize = hooks; }
 int32_t IdleFrameShown(Snapper* entry, int32_t sunken)
 {
     if (sunken) return 1;
-    int32_t framed = !GetToolboxFlatStyle() || Flag(entry, &zsel::selectForceFrame);
-    return framed && Flag(entry, &zsel::selectActive) ? 1 : 0;
+    int32_t framed = !GetToolboxFlatStyle() || Flag(entry, &zsp::selectForceFrame);
+    return framed && Flag(entry, &zsp::selectActive) ? 1 : 0;
 }
 
 void RepeatToolboxSelection()

@@ -8,15 +8,10 @@
 
 #include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
+#include "kernel/custom/select/symbols.h"
 
 struct Snapper;
 struct SnapperClass;
-
-// The entries' properties (package "ZR").
-namespace zsel {
-extern property selectToolboxPkg, selectPkg, selectClassName, selectLayer, selectLabel, selectInfo,
-    selectInfo2, selectActive, selectForceFrame, selectAntiAlias, sizeSelect;
-}  // namespace zsel
 
 // Slots of the selection protocol.
 enum SelectSlot : int32_t {

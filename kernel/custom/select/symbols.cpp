@@ -8,7 +8,7 @@ namespace zsp {
 property selectToolboxPkg, selectPkg, selectClassName, selectInfo, selectInfo2, selectLayer,
     selectLabel, selectAntiAlias, selectForceFrame, selectActive, selectSameHeightAs,
     selectSameHeight, selectSameWidthAs, selectSameWidth, selectDefaultLabelRes, sizeSelect,
-    selectColor, IsInToolbox;
+    selectColor;
 }  // namespace zsp
 
 namespace {
@@ -31,7 +31,6 @@ const PropSymbolEntry kSelectProps[] = {
     {&zsp::selectDefaultLabelRes, "selectDefaultLabelRes", PROP_STR},
     {&zsp::sizeSelect, "sizeSelect", PROP_PTR},
     {&zsp::selectColor, "selectColor", PROP_RGB},
-    {&zsp::IsInToolbox, "IsInToolbox", PROP_BOOL},
 };
 
 }  // namespace

@@ -8,8 +8,9 @@ namespace zsp {
 extern property selectToolboxPkg, selectPkg, selectClassName, selectInfo, selectInfo2, selectLayer,
     selectLabel, selectAntiAlias, selectForceFrame, selectActive, selectSameHeightAs,
     selectSameHeight, selectSameWidthAs, selectSameWidth, selectDefaultLabelRes, sizeSelect,
-    selectColor, IsInToolbox;
+    selectColor;
 }  // namespace zsp
 
+// The object model's own IsInToolbox (zp) marks an object made for a toolbox picture.
 // Registers them unless they are registered in this run's symbol registry already.
 void EnsureSelectSymbols();

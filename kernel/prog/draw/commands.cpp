@@ -21,6 +21,7 @@
 #include "kernel/custom/hud/objpicture.h"
 #include "kernel/custom/test/random.h"
 #include "kernel/prog/draw/randtest.h"
+#include "kernel/prog/draw/toolbox.h"
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
@@ -206,4 +207,5 @@ void RegisterProgramCommands()
     SetExportRoutes(routes);
 
     RegisterRandomTestCommands();
+    RegisterToolboxJoins();
 }

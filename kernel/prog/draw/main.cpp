@@ -50,6 +50,7 @@
 #include "kernel/prog/draw/commands.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "kernel/prog/draw/randtest.h"
+#include "kernel/prog/draw/toolbox.h"
 #include "kernel/ui/main/control.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
@@ -162,6 +163,7 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
 
     ZrSetFloatControlWord();
     LoadPackages();
+    ShowActiveToolbox();
     MinimizeRsLangStrings();
     PutCurFileName("");
     ShowPkgsStartDialog();

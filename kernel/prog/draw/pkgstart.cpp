@@ -2,7 +2,9 @@
 // packages whose code is not linked yet are simply not in it.
 #include "kernel/prog/draw/pkgstart.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "dravik/main/dravikmain.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
@@ -42,17 +44,17 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/toolbox.h"
-#include "kernel/core/ui/custcol.h"
-#include "kernel/core/ui/price.h"
-#include "kernel/custom/select/select.h"
-#include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/arrangecmd.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/custcol.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/price.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/hud/piccache.h"
+#include "kernel/custom/select/select.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
@@ -68,14 +70,26 @@
 
 namespace {
 
-typedef void (*PkgCreator)();
-
 const PkgCreator kLinkedPkgs[] = {
     &DravikInitMainPkg,
     &InitStdCommon,
 };
 
+// Filled by static initialisers of other programs, so made on first use.
+std::vector<PkgCreator>& AddedPkgs()
+{
+    static std::vector<PkgCreator> added;
+    return added;
+}
+
 }  // namespace
+
+void AddLinkedPkgCreator(PkgCreator creator)
+{
+    std::vector<PkgCreator>& added = AddedPkgs();
+    if (creator && std::find(added.begin(), added.end(), creator) == added.end())
+        added.push_back(creator);
+}
 
 void InitProgramKernel()
 {
@@ -100,6 +114,7 @@ void InitProgramKernel()
 void CreateLinkedPkgs()
 {
     for (PkgCreator creator : kLinkedPkgs) creator();
+    for (PkgCreator creator : AddedPkgs()) creator();
 }
 
 void InitGroupPkgs(const char* group, const char*)

@@ -19,8 +19,13 @@ struct KernelRelease {
     void (*release)();
 };
 const KernelRelease* GetKernelReleases(int32_t* count);
-// Calls the creators of the linked packages in table order.
+// Calls the creators of the linked packages in table order, then the added ones in the order
+// they were added.
 void CreateLinkedPkgs();
+// A package creator beside the program's own table: a program built with further packages (the
+// tests' planner) adds theirs before start-up. Adding one twice keeps one.
+typedef void (*PkgCreator)();
+void AddLinkedPkgCreator(PkgCreator creator);
 // Init calls of the first group, then everything (full start) or StdCommon only (lazy start),
 // StdCommon's load, and the first group again.
 void LoadPackages();

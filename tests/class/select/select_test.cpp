@@ -68,11 +68,11 @@ protected:
     {
         Snapper* entry = Make(klass, x, 0.5, 0, 4);
         InsertAndShow(GetCurToolboxView(), entry, MakePoint(x, 0.5), 0);
-        PutStrProp(entry, &zsel::selectPkg, kPkg);
-        PutStrProp(entry, &zsel::selectClassName, placed);
-        PutProp(entry, &zsel::selectLayer, layer);
-        PutStrProp(entry, &zsel::selectInfo, "Place a shelf");
-        PutProp(entry, &zsel::selectActive, 1);
+        PutStrProp(entry, &zsp::selectPkg, kPkg);
+        PutStrProp(entry, &zsp::selectClassName, placed);
+        PutProp(entry, &zsp::selectLayer, layer);
+        PutStrProp(entry, &zsp::selectInfo, "Place a shelf");
+        PutProp(entry, &zsp::selectActive, 1);
         return entry;
     }
     static void Press(Snapper* entry)
@@ -179,7 +179,7 @@ TEST_F(SelectTest, ToolTipsPreferTheInactiveText)
                  {longText.c_str(), longText.substr(0, kToolTipBuffer - 1), true}};
     for (const Case& c : cases) {
         Reports().clear();
-        if (c.info2) PutStrProp(a, &zsel::selectInfo2, c.info2);
+        if (c.info2) PutStrProp(a, &zsp::selectInfo2, c.info2);
         std::vector<char> text(kToolTipBuffer, '\0');
         tip(a, a->p, text.data());
         EXPECT_EQ(std::string(text.data()), c.expected);
@@ -221,7 +221,7 @@ TEST_F(SelectTest, FramesFollowHoverAndSelection)
     SetSelectFrameHooks({&GetFrame, &PutFrame, nullptr, &DrawNow});
     Snapper* a = Entry(entryClass_, "Shelf", 5);
     Snapper* idle = Entry(entryClass_, "Shelf", 5, 1.5);
-    PutProp(idle, &zsel::selectActive, 0);
+    PutProp(idle, &zsp::selectActive, 0);
     gFrames[a] = {};
     gFrames[idle] = {};
     auto enter = Slot<void (*)(Snapper*, PointValue)>(a, kSelMouseEnter);

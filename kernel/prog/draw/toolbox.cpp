@@ -1,0 +1,115 @@
+#include "kernel/prog/draw/toolbox.h"
+
+#include <string>
+
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/basic/error.h"
+#include "kernel/class/toolbox/interface.h"
+#include "kernel/class/toolbox/model.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/custom/select/select.h"
+#include "kernel/custom/select/single.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/tbwidget/tbfield.h"
+#include "kernel/ui/main/mainwin.h"
+#include "kernel/ui/main/menus.h"
+#include "kernel/ui/uiflags.h"
+
+ZR_SOURCE_NAME("kernel/prog/draw/toolbox");
+
+namespace {
+
+// The page being shown: making it active in the model asks to show it again.
+std::string gShowing;
+
+struct ShowingScope {
+    std::string saved;
+    explicit ShowingScope(const char* page) : saved(gShowing) { gShowing = page; }
+    ~ShowingScope() { gShowing = saved; }
+};
+
+void ShowPage(const char* page)
+{
+    ShowingScope scope(page);
+    ShowToolbox(page);
+    // The toolbox control is made hidden with the main window: a shown page makes it visible.
+    if (ZrWidget control = GetToolboxControl())
+        if (GetCurrentToolbox()) ZrShowWidget(control);
+}
+
+// Starts the packages of the group and shows the tool's page.
+void ShowGroup(const char* group, const char* pkg)
+{
+    SelectPkgGroup(group, nullptr);
+    if (pkg) ShowPkgToolbox(pkg);
+}
+
+void LayoutToolbox()
+{
+    AlignWidgetsToToolbox();
+    UpdateToolboxShape();
+}
+
+}  // namespace
+
+void ShowPkgToolbox(const char* pkg)
+{
+    if (!pkg || !*pkg) return;
+    if (!HasPkg(pkg)) {
+        ZR_ERROR("ERROR", "no such toolbox (%s)", pkg);
+        return;
+    }
+    if (gShowing == pkg || !HasToolbox(pkg)) return;
+    LoadPkg(pkg);
+    // A package may have a toolbox and still have made no page: nothing to show.
+    if (!HasToolboxPage(pkg)) return;
+    ShowPage(pkg);
+}
+
+void ShowActiveToolbox()
+{
+    if (const char* pkg = GetActiveToolboxPkg()) ShowPkgToolbox(std::string(pkg).c_str());
+}
+
+void RegisterToolboxJoins()
+{
+    ToolboxModelServices services {};
+    services.showPkgToolbox = ShowPkgToolbox;
+    services.showToolboxGroup = ShowGroup;
+    services.fillSystemMenu = FillSystemMenu;
+    services.refreshToolbox = RefreshToolbox;
+    services.toolboxView = [] { return static_cast<const View*>(GetCurToolboxView()); };
+    SetToolboxModelServices(services);
+
+    ToolboxPageHooks pages {};
+    pages.loadPkg = [](const char* page) { LoadPkg(page); };
+    pages.activatePage = [](const char* page) { SelectToolboxPkg(page); };
+    pages.refreshModel = RefreshToolboxTabs;
+    pages.widenToolbox = [](RectValue extent) {
+        EnsureToolboxFits(extent.x, extent.y, extent.width, extent.height);
+    };
+    pages.isToolboxVisible = IsToolboxShown;
+    SetToolboxPageHooks(pages);
+
+    ToolboxFieldHooks fields {};
+    fields.putWidget = PutToolboxWidget;
+    fields.innerWidth = [] { return static_cast<int>(GetToolboxInnerRight()); };
+    fields.keepRightMargin = [](ZrWidget widget, int margin) {
+        PutToolboxAlignedWidget(widget, margin);
+    };
+    SetToolboxFieldHooks(fields);
+
+    SelectRefreshHooks refresh {};
+    refresh.activeToolboxPkg = GetActiveToolboxPkg;
+    refresh.refreshToolboxModel = RefreshAllToolboxes;
+    refresh.rebuildSelectEntry = RebuildSelectEntry;
+    SetSelectRefreshHooks(refresh);
+    RegisterSelectEntryFrames();
+
+    ToolboxModelHooks model {};
+    FillToolboxModelHooks(&model);
+    model.LayoutToolbox = LayoutToolbox;
+    SetToolboxModelHooks(model);
+}
