@@ -1,7 +1,7 @@
-// The soak: the program in developer mode runs its random test for a minute with a fixed seed.
-// It passes when the program neither crashed nor hung, no dialog stopped it (an error report
-// shows one), the error log stayed empty and the test reached its end. The run's console log
-// is kept under artifacts/ for a person to read.
+// The soak: the program in developer mode runs its random test for a minute with a fixed seed
+// on the objects of the test package. It passes when the program neither crashed nor hung, no
+// dialog stopped it (an error report shows one), the error log stayed empty and the test reached
+// its end. The run's console log is kept under artifacts/ for a person to read.
 #include <gtest/gtest.h>
 
 #include <windows.h>

@@ -247,7 +247,7 @@ void SetRandomTestOps(const RandomTestOps* ops) { gOps = ops; }
 const RandomTestOps* GetRandomTestOps() { return gOps; }
 
 void StopAutoTest() { gState.stop = 1; }
-int32_t IsAutoTestStopped() { return gState.stop; }
+int32_t IsAutoTestStopped() { return Stopped() ? 1 : 0; }
 
 void SetRandomTestSeed(int64_t seed) { gSeed = seed; }
 void SetRandomTestTimeLimit(double seconds) { gTimeLimit = seconds; }
