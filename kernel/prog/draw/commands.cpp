@@ -45,6 +45,8 @@
 #include "kernel/custom/select/select.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/hud.h"
+#include "kernel/custom/test/random.h"
+#include "kernel/prog/draw/randtest.h"
 #include "kernel/prog/draw/toolbox.h"
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
@@ -137,6 +139,7 @@ const WindowClassHooks kWindowHooks = [] {
     h.resetPasteOffset = ResetPasteOffset;
     h.hideOverlays = HideHudOverlays;
     h.showOverlays = ShowHudOverlays;
+    h.stopAutoTest = StopAutoTest;
     return h;
 }();
 
@@ -326,6 +329,7 @@ void RegisterProgramCommands()
     cursor.deleteDisplay = DeleteDisplay;
     cursor.refreshDisplay = [](Snapper* obj) { RecreateDisplay(obj); };
     cursor.runMenuKey = RunCursorMenuKey;
+    cursor.stopAutoTest = StopAutoTest;
     SetObjCursorHooks(cursor);
     SetBarSelectionSource([]() -> void* { return GetSelectObj(); });
 
@@ -355,7 +359,7 @@ void RegisterProgramCommands()
     visibility.notifyDrawingTypeChanged = NotifyCurViewDrawingType;
     visibility.refreshWindow = RedrawCurWindow;
     SetVisibilityHooks(visibility);
-    ProgrammingHooks programming {};
+    ProgrammingHooks programming = GetProgrammingHooks();
     programming.dumpEnums = DumpSymbolRegistry;
     programming.openAllPkgPopups = RegisterPkgPopups;
     programming.showColorsTest = ShowColorsTest;
@@ -393,6 +397,7 @@ void RegisterProgramCommands()
     autoload.recalcPrice = RecalcPriceNow;
     SetAutoLoadHooks(autoload);
 
+    RegisterRandomTestCommands();
     RegisterToolboxJoins();
     RegisterHudCommands();
 }

@@ -1,8 +1,8 @@
 // The program's entry: brings the kernel, the installation settings, the preferences and the main
 // window and the packages up in the start-up order and runs the main loop inside the crash guard;
 // the program ends through QuitProgram with the loop's result. Steps whose subsystems do not exist
-// yet (symbols of the snapper model, tools and class layer, the toolbox, crash information and the
-// random test) are absent, not faked.
+// yet (symbols of the snapper model, tools and class layer, the toolbox and crash information)
+// are absent, not faked.
 #include <cstdio>
 #include <cstring>
 
@@ -48,6 +48,7 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/commands.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/prog/draw/randtest.h"
 #include "kernel/prog/draw/toolbox.h"
 #include "kernel/ui/main/control.h"
 #include "kernel/ui/main/mainwin.h"
@@ -179,6 +180,7 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     FillSystemMenu();
     RefreshInfoControl();
     FocusMainWindow();
+    StartRandomTestFromCommandLine();
 
     ZrSetFloatControlWord();
     QuitProgram(ZrRunGuarded(RunMainLoop, CrashFilter, ShowExceptionBox, 1));

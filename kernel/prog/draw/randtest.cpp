@@ -1,0 +1,58 @@
+#include "kernel/prog/draw/randtest.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+#include "kernel/core/lazy.h"
+#include "kernel/custom/test/actions.h"
+#include "kernel/custom/test/random.h"
+#include "kernel/ui/popup/develop.h"
+
+ZR_SOURCE_NAME("kernel/prog/draw/randtest");
+
+namespace {
+
+void QueueRandomTest()
+{
+    DefineAllLazyClasses();
+    ZrPutIdleWork(TestRandom, 10, "TestRandom");
+}
+
+// The value of an argument "name=value" after the first, or null.
+const char* ArgumentValue(const char* name)
+{
+    const size_t length = std::strlen(name);
+    for (int i = 2; const char* arg = ZrGetArgument(i); ++i)
+        if (!std::strncmp(arg, name, length) && arg[length] == '=') return arg + length + 1;
+    return nullptr;
+}
+
+}  // namespace
+
+void RegisterRandomTestCommands()
+{
+    SetRandomTestOps(&RandomTestProgramOps());
+    // The test buttons join the programming popup's other slots.
+    ProgrammingHooks hooks = GetProgrammingHooks();
+    hooks.testInsertObjs = TestInsertObjs;
+    hooks.testTbSettingsStep = TestTbSettingsJob;
+    hooks.testRandomStep = TestRandom;
+    hooks.testAllStep = TestAll;
+    hooks.stopAutoTest = StopAutoTest;
+    SetProgrammingHooks(hooks);
+}
+
+void StartRandomTestFromCommandLine()
+{
+    const char* first = ZrGetArgument(1);
+    if (!IsDeveloperMode() || !first || std::strcmp(first, "rand") != 0) return;
+    if (const char* seed = ArgumentValue("seed"))
+        SetRandomTestSeed(std::strtoll(seed, nullptr, 10));
+    if (const char* seconds = ArgumentValue("seconds"))
+        SetRandomTestTimeLimit(std::strtod(seconds, nullptr));
+    ZrSetStartupCallback(QueueRandomTest);
+}

@@ -1,0 +1,8 @@
+// The random test's joins: the developer window's test buttons, the stop key of the window and
+// object classes, the table of the test's operations, and the start from the command line.
+#pragma once
+
+void RegisterRandomTestCommands();
+// In developer mode, a first argument "rand" queues the random test when the main loop starts;
+// "seed=N" fixes its seed and "seconds=N" ends it after so many seconds.
+void StartRandomTestFromCommandLine();

@@ -1,0 +1,142 @@
+// The soak: the program in developer mode runs its random test for a minute with a fixed seed
+// on the objects of the test package. It passes when the program neither crashed nor hung, no
+// dialog stopped it (an error report shows one), the error log stayed empty and the test reached
+// its end. The run's console log is kept under artifacts/ for a person to read.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/harness/dialogs.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+std::string gProgramPath;
+
+constexpr int kSeed = 20261217;
+constexpr int kSeconds = 60;
+
+// Every visible dialog box of the process.
+std::vector<HWND> Dialogs(const harness::Process& p)
+{
+    struct Args {
+        DWORD pid;
+        std::vector<HWND> found;
+    } args {p.pid, {}};
+    EnumWindows(
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* a = reinterpret_cast<Args*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(hwnd, &pid);
+            if (pid == a->pid && IsWindowVisible(hwnd) && harness::ClassName(hwnd) == "#32770")
+                a->found.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&args));
+    return args.found;
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class Soak : public ::testing::Test {
+protected:
+    Soak() : sandbox_(gProgramPath) { }
+    void TearDown() override { harness::Kill(process_); }
+
+    harness::Sandbox sandbox_;
+    harness::Process process_;
+};
+
+TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
+{
+    ASSERT_TRUE(sandbox_.Ok());
+    const std::string errorLog = sandbox_.UserDataDir() + "\\log.cfg";
+    const std::string before = harness::ReadTextFile(errorLog);
+    process_ = harness::Launch(sandbox_.Exe(), {"rand", "dev", "seed=" + std::to_string(kSeed),
+                                                "seconds=" + std::to_string(kSeconds)});
+    ASSERT_NE(process_.handle, nullptr);
+    HWND window = harness::WaitForWindow(process_, "zr-window", 60000);
+    std::string shown;
+    for (HWND d : Dialogs(process_))
+        shown += harness::WindowText(d) + ": " + harness::DialogStaticText(d) + "\n";
+    ASSERT_NE(window, nullptr) << "no main window; dialogs: " << shown;
+
+    // A dialog would stop the test for good: each is read and counted as a fault once; an error
+    // report is ignored from then on, any other dialog answered with its first button.
+    const std::string consoleLog = sandbox_.Dir() + "\\c.log";
+    std::vector<std::string> dialogs;
+    bool complete = false;
+    bool exited = false;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < (kSeconds + 240) * 1000u) {
+        if (WaitForSingleObject(process_.handle, 250) == WAIT_OBJECT_0) {
+            exited = true;
+            break;
+        }
+        for (HWND d : Dialogs(process_)) {
+            const std::string text = harness::WindowText(d) + ": " + harness::DialogStaticText(d);
+            if (std::find(dialogs.begin(), dialogs.end(), text) == dialogs.end())
+                dialogs.push_back(text);
+            std::vector<std::string> buttons = harness::DialogButtonTexts(d);
+            if (!harness::ClickDialogButton(d, "IgnoreZrErrorBtn") &&
+                (buttons.empty() || !harness::ClickDialogButton(d, buttons.front())))
+                PostMessageA(d, WM_CLOSE, 0, 0);
+            // The warning that follows an ignored report.
+            if (HWND warning = harness::WaitForDialogWithButton(process_, "Continue", 2000))
+                harness::ClickDialogButton(warning, "Continue");
+        }
+        if (harness::ReadTextFile(consoleLog).find("TestRandom complete") != std::string::npos) {
+            complete = true;
+            break;
+        }
+    }
+    DWORD code =
+        exited ? harness::WaitForExit(process_, 0) : harness::CloseAndWait(process_, window);
+
+    const std::string log = harness::ReadTextFile(consoleLog);
+    std::filesystem::create_directories("artifacts");
+    std::error_code missing;
+    std::filesystem::copy_file(consoleLog, "artifacts/soak-console.log",
+                               std::filesystem::copy_options::overwrite_existing, missing);
+    const std::string errors = harness::ReadTextFile(errorLog);
+    if (errors.size() > before.size())
+        std::filesystem::copy_file(errorLog, "artifacts/soak-errors.log",
+                                   std::filesystem::copy_options::overwrite_existing, missing);
+
+    EXPECT_FALSE(exited) << "the program ended by itself with code " << code;
+    EXPECT_TRUE(complete) << "the random test did not finish";
+    EXPECT_EQ(code, 0u);
+    for (const std::string& d : dialogs) ADD_FAILURE() << "dialog: " << d;
+    EXPECT_EQ(errors.substr(std::min(before.size(), errors.size())), "") << "error log";
+    EXPECT_NE(log.find("  TestRandom "), std::string::npos);
+    // The cycles ran: a progress line every fifth cycle.
+    EXPECT_GE(Count(log, "  Random test "), 2u) << log.substr(0, 2000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: test_soak PATH-OF-PROGRAM\n");
+        return 2;
+    }
+    gProgramPath = argv[1];
+    if (GetFileAttributesA(gProgramPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::fprintf(stderr, "test_soak: no program at %s\n", gProgramPath.c_str());
+        return 2;
+    }
+    return RUN_ALL_TESTS();
+}
