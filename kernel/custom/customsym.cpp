@@ -6,44 +6,26 @@
 #include <vector>
 
 #include "kernel/common/prop.h"
+#include "kernel/custom/attach/join.h"
 #include "kernel/custom/print.h"
 #include "kernel/custom/select/symbols.h"
 
 namespace zcs {
-property UpMargin, DownMargin, UpThick, DownThick, StandOnThick, MinUpMargin, MinDownMargin,
-    HangDownThick, StandOnMargin, HangDownMargin, LineStepFloorOffset, LineStepRoofOffset,
-    PastEdgeUp, PastEdgeDown, FrontUpThick, FrontDownThick, width, widthSave, minWidth, maxWidth,
-    stepWidth, doSnapWidth, height, heightSave, minHeight, maxHeight, stepHeight, depth, depthSave,
-    minDepth, maxDepth, stepDepth, length, lengthSave, maxLength, minLength, stepLength,
-    InitialRotDRot, DistMean, DistOffset, DistStddev, DistPeak, DistMax, DistMin, DistAlpha,
-    DistBeta, DistMu, DistSigma, Layer2Base, CheckBlocked, autoPosCount, ResourceColor,
-    ResourceType, ResourceCapacity, ProcessTime, AutoInvalidate, LineStepFloor, LineStepRoof,
-    LineStepFloorFront, LineStepRoofFront, SingleTypeEdges, IgnoreStepWhenClose, HasFront,
-    ConsiderFrontOnly, IgnoreMargins, DontDisplayText, left, NoSnapHUD, ActiveResource,
-    ResourceComment, ResourceName, StretchSnapP1, StretchSnapP2, InitialRotBasePoint, BreakObj,
-    BlockedHoles, CachedUpDown, Display, SnapTab, Surfaces;
+property PastEdgeUp, PastEdgeDown, width, widthSave, minWidth, maxWidth, stepWidth, doSnapWidth,
+    height, heightSave, minHeight, maxHeight, stepHeight, depth, depthSave, minDepth, maxDepth,
+    stepDepth, length, lengthSave, maxLength, minLength, stepLength, InitialRotDRot, DistMean,
+    DistOffset, DistStddev, DistPeak, DistMax, DistMin, DistAlpha, DistBeta, DistMu, DistSigma,
+    Layer2Base, autoPosCount, ResourceColor, ResourceType, ResourceCapacity, ProcessTime,
+    DontDisplayText, left, NoSnapHUD, ActiveResource, ResourceComment, ResourceName, StretchSnapP1,
+    StretchSnapP2, InitialRotBasePoint, BreakObj, Display, SnapTab, Surfaces;
 }  // namespace zcs
 
 namespace {
 
 // In the order of their types; the select entries share their variables with the select module.
 const PropSymbolEntry kCustomProps[] = {
-    {&zcs::UpMargin, "UpMargin", PROP_REAL},
-    {&zcs::DownMargin, "DownMargin", PROP_REAL},
-    {&zcs::UpThick, "UpThick", PROP_REAL},
-    {&zcs::DownThick, "DownThick", PROP_REAL},
-    {&zcs::StandOnThick, "StandOnThick", PROP_REAL},
-    {&zcs::MinUpMargin, "MinUpMargin", PROP_REAL},
-    {&zcs::MinDownMargin, "MinDownMargin", PROP_REAL},
-    {&zcs::HangDownThick, "HangDownThick", PROP_REAL},
-    {&zcs::StandOnMargin, "StandOnMargin", PROP_REAL},
-    {&zcs::HangDownMargin, "HangDownMargin", PROP_REAL},
-    {&zcs::LineStepFloorOffset, "LineStepFloorOffset", PROP_REAL},
-    {&zcs::LineStepRoofOffset, "LineStepRoofOffset", PROP_REAL},
     {&zcs::PastEdgeUp, "PastEdgeUp", PROP_REAL},
     {&zcs::PastEdgeDown, "PastEdgeDown", PROP_REAL},
-    {&zcs::FrontUpThick, "FrontUpThick", PROP_REAL},
-    {&zcs::FrontDownThick, "FrontDownThick", PROP_REAL},
     {&zcs::width, "width", PROP_REAL},
     {&zcs::widthSave, "widthSave", PROP_REAL},
     {&zcs::minWidth, "minWidth", PROP_REAL},
@@ -79,23 +61,12 @@ const PropSymbolEntry kCustomProps[] = {
     {&zcs::DistMu, "DistMu", PROP_REAL},
     {&zcs::DistSigma, "DistSigma", PROP_REAL},
     {&zcs::Layer2Base, "Layer2Base", PROP_INT},
-    {&zcs::CheckBlocked, "CheckBlocked", PROP_INT},
     {&zsp::selectLayer, "selectLayer", PROP_INT},
     {&zcs::autoPosCount, "autoPosCount", PROP_INT},
     {&zcs::ResourceColor, "ResourceColor", PROP_INT},
     {&zcs::ResourceType, "ResourceType", PROP_INT},
     {&zcs::ResourceCapacity, "ResourceCapacity", PROP_INT},
     {&zcs::ProcessTime, "ProcessTime", PROP_INT},
-    {&zcs::AutoInvalidate, "AutoInvalidate", PROP_BOOL},
-    {&zcs::LineStepFloor, "LineStepFloor", PROP_BOOL},
-    {&zcs::LineStepRoof, "LineStepRoof", PROP_BOOL},
-    {&zcs::LineStepFloorFront, "LineStepFloorFront", PROP_BOOL},
-    {&zcs::LineStepRoofFront, "LineStepRoofFront", PROP_BOOL},
-    {&zcs::SingleTypeEdges, "SingleTypeEdges", PROP_BOOL},
-    {&zcs::IgnoreStepWhenClose, "IgnoreStepWhenClose", PROP_BOOL},
-    {&zcs::HasFront, "HasFront", PROP_BOOL},
-    {&zcs::ConsiderFrontOnly, "ConsiderFrontOnly", PROP_BOOL},
-    {&zcs::IgnoreMargins, "IgnoreMargins", PROP_BOOL},
     {&zcs::DontDisplayText, "DontDisplayText", PROP_BOOL},
     {&zsp::selectAntiAlias, "selectAntiAlias", PROP_BOOL},
     {&zsp::selectActive, "selectActive", PROP_BOOL},
@@ -118,9 +89,7 @@ const PropSymbolEntry kCustomProps[] = {
     {&zcs::StretchSnapP2, "StretchSnapP2", PROP_POINT},
     {&zcs::InitialRotBasePoint, "InitialRotBasePoint", PROP_POINT},
     {&zcs::BreakObj, "BreakObj", PROP_SNAPPER},
-    {&zcs::BlockedHoles, "BlockedHoles", PROP_SEQ},
     {&zsp::selectColor, "selectColor", PROP_RGB},
-    {&zcs::CachedUpDown, "CachedUpDown", PROP_PTR},
     {&zcs::Display, "Display", PROP_PTR},
     {&zsp::sizeSelect, "sizeSelect", PROP_PTR},
     {&zcs::SnapTab, "SnapTab", PROP_PTR},
@@ -137,6 +106,10 @@ std::vector<CustomCacheRelease>& Releases()
 
 void RegisterCustomSymbols()
 {
+    // The attach lines' block, with its cache's free method, so drawings holding blocked holes
+    // read before the first placement.
+    EnsureAttachLineSymbols();
+    AddCustomCacheRelease(&DropPendingJoins);
     for (const PropSymbolEntry& e : kCustomProps) {
         std::string name = std::string("ZR:property(") + e.name + ")";
         EnumSym known = nullptr;
@@ -145,8 +118,8 @@ void RegisterCustomSymbols()
         Enum(e.symbol, name.c_str());
     }
     // Pointers into this run's memory mean nothing in a file.
-    for (EnumSym s : {static_cast<EnumSym>(&zcs::CachedUpDown), static_cast<EnumSym>(&zcs::Display),
-                      static_cast<EnumSym>(&zsp::sizeSelect), static_cast<EnumSym>(&zcs::SnapTab)})
+    for (EnumSym s : {static_cast<EnumSym>(&zcs::Display), static_cast<EnumSym>(&zsp::sizeSelect),
+                      static_cast<EnumSym>(&zcs::SnapTab)})
         PutPropNoSave(s);
     RegisterPrinterSymbols();
 }
