@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/basic/hash.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/archive.h"
 #include "kernel/core/graph/def.h"
@@ -517,7 +518,8 @@ TEST_F(SnapToolsFile, TheBlocksValuesAndGraphLayersComeBackFromADrawingFile)
     AppendSeq(holes, 3);
     AppendSeq(holes, 14);
     PutObjProp(a, &zcs::BlockedHoles, holes);
-    PutProp(a, &zcs::CachedUpDown, 1234);  // a pointer of this run only
+    // A cache of this run only: its memory means nothing in a file.
+    PutProp(a, &zcs::CachedUpDown, reinterpret_cast<intptr_t>(NewHash(4)));
     Graph* g = NewGraph();
     AddGRect(g, 0, 0, 1, 1, &gd::Rect);
     PutObjGraphs(a, g, nullptr);
