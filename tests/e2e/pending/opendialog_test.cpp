@@ -1,6 +1,11 @@
 // The open dialog of the real program with its drawing preview: a drawing saved by the program is
 // chosen in the dialog's file list the way a user does, and the panel beside the list shows a
 // picture and the drawing's texts. A picture of the dialog is kept.
+// Parked outside the end-to-end executable: the shipped data have no "ZR" texts for the drawing
+// filters ("FilterZR", "FilterZRPattern", "FilterZRBackup", "FilterZRBackupPattern", "FilterAll",
+// "FilterAllPattern"), so the open dialog's filter is empty and its list shows no drawing; and the
+// product package does not yet fill the preview data, so the dialog has no preview panel. It
+// moves back to tests/e2e when both are in.
 #include "tests/e2e/mainwin.h"
 
 #include <gtest/gtest.h>
@@ -61,35 +66,33 @@ TEST(OpenDialogE2E, ChosenDrawingShowsItsPreview)
 {
     MainWindowRun run;
     ASSERT_TRUE(run.Ready());
-    const std::string folder = run.Sandbox().Dir();
+    // A folder of its own, so the drawing is the list's first and only entry.
+    const std::string folder = run.Sandbox().Dir() + "\\pick";
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
     const std::string drawing = folder + "\\preview.zr";
     ASSERT_TRUE(run.SaveAs(drawing)) << "File > Save As wrote no " << drawing;
     run.Focus();
 
-    // File, Open: the second entry of the File menu.
-    ASSERT_NE(run.OpenMenu('F'), nullptr);
-    Press(VK_DOWN);
-    Press(VK_DOWN);
-    Press(VK_RETURN);
+    // Ctrl+O, the shortcut of File, Open.
+    Key(VK_CONTROL, false);
+    Press('O');
+    Key(VK_CONTROL, true);
     HWND dialog = harness::WaitForDialog(run.Process());
-    ASSERT_NE(dialog, nullptr) << "File > Open showed no dialog";
+    ASSERT_NE(dialog, nullptr) << "Ctrl+O showed no open dialog";
 
-    // The list shows the sandbox folder: its name typed and confirmed, as a user changes folder.
     HWND edit = harness::FindChild(dialog, "Edit");
     ASSERT_NE(edit, nullptr);
-    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-    ASSERT_TRUE(harness::ClickButton(dialog, "&Open"));
-    HWND list = harness::WaitForChild(dialog, "SysListView32");
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) > 0; }, 5000));
-
-    // A click on the list's empty lower right corner gives it the keyboard; End selects the last
-    // entry, the only drawing after the folders, and the selection is reported to the dialog.
+    // The dialog starts in the current drawing's folder.
+    HWND list = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        list = harness::FindChild(dialog, "SysListView32");
+        return list && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 1;
+    })) << "the folder's list does not show the drawing: "
+        << (list ? SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) : -1) << " entries";
+    // A click on the entry, at the top left of the list.
     RECT lr {};
     GetWindowRect(list, &lr);
-    harness::MouseClickAt(lr.right - 30, lr.bottom - 30);
-    Sleep(200);
-    Press(VK_END);
+    harness::MouseClickAt(lr.left + 30, lr.top + 10);
     ASSERT_TRUE(WaitUntil([&] {
         return SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1 &&
                harness::WindowText(edit).find("preview") != std::string::npos;
