@@ -1,0 +1,129 @@
+// The open dialog of the real program with its drawing preview: a drawing saved by the program is
+// chosen in the dialog's file list the way a user does, and the panel beside the list shows a
+// picture and the drawing's texts. A picture of the dialog is kept.
+// Parked outside the end-to-end executable: the shipped data have no "ZR" texts for the drawing
+// filters ("FilterZR", "FilterZRPattern", "FilterZRBackup", "FilterZRBackupPattern", "FilterAll",
+// "FilterAllPattern"), so the open dialog's filter is empty and its list shows no drawing; and the
+// product package does not yet fill the preview data, so the dialog has no preview panel. It
+// moves back to tests/e2e when both are in.
+#include "tests/e2e/mainwin.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace mainwin;
+
+namespace {
+
+// Every descendant of the dialog of the class, visible or not.
+std::vector<HWND> Descendants(HWND parent, const char* className)
+{
+    struct Search {
+        const char* name;
+        std::vector<HWND> found;
+    } search {className, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (harness::ClassName(child) == s->name) s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The pixels of a capture of the dialog inside one of its children that differ from the colour.
+int PixelsOtherThan(const harness::Capture& shot, HWND dialog, HWND child, unsigned colour)
+{
+    RECT d {}, c {};
+    GetWindowRect(dialog, &d);
+    GetWindowRect(child, &c);
+    int count = 0;
+    for (LONG y = std::max(c.top, d.top); y < std::min(c.bottom, d.bottom); ++y)
+        for (LONG x = std::max(c.left, d.left); x < std::min(c.right, d.right); ++x) {
+            size_t at = size_t(y - d.top) * size_t(shot.width) + size_t(x - d.left);
+            if (at < shot.pixels.size() && shot.pixels[at] != colour) ++count;
+        }
+    return count;
+}
+
+unsigned ButtonFace()
+{
+    COLORREF c = GetSysColor(COLOR_BTNFACE);
+    return (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+}  // namespace
+
+TEST(OpenDialogE2E, ChosenDrawingShowsItsPreview)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    // A folder of its own, so the drawing is the list's first and only entry.
+    const std::string folder = run.Sandbox().Dir() + "\\pick";
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const std::string drawing = folder + "\\preview.zr";
+    ASSERT_TRUE(run.SaveAs(drawing)) << "File > Save As wrote no " << drawing;
+    run.Focus();
+
+    // Ctrl+O, the shortcut of File, Open.
+    Key(VK_CONTROL, false);
+    Press('O');
+    Key(VK_CONTROL, true);
+    HWND dialog = harness::WaitForDialog(run.Process());
+    ASSERT_NE(dialog, nullptr) << "Ctrl+O showed no open dialog";
+
+    HWND edit = harness::FindChild(dialog, "Edit");
+    ASSERT_NE(edit, nullptr);
+    // The dialog starts in the current drawing's folder.
+    HWND list = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        list = harness::FindChild(dialog, "SysListView32");
+        return list && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 1;
+    })) << "the folder's list does not show the drawing: "
+        << (list ? SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) : -1) << " entries";
+    // A click on the entry, at the top left of the list.
+    RECT lr {};
+    GetWindowRect(list, &lr);
+    harness::MouseClickAt(lr.left + 30, lr.top + 10);
+    ASSERT_TRUE(WaitUntil([&] {
+        return SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1 &&
+               harness::WindowText(edit).find("preview") != std::string::npos;
+    })) << "the drawing was not selected; the name field shows "
+        << harness::WindowText(edit);
+
+    // The panel and its picture canvas, which the program adds beside the file list.
+    std::vector<HWND> panels = Descendants(dialog, "zr-control");
+    std::vector<HWND> pictures = Descendants(dialog, "zr-canvas");
+    ASSERT_EQ(panels.size(), 1u) << "the open dialog has no preview panel";
+    ASSERT_EQ(pictures.size(), 1u) << "the preview panel has no picture";
+    EXPECT_TRUE(IsWindowVisible(pictures[0]));
+
+    const unsigned face = ButtonFace();
+    harness::Capture shot = harness::CaptureWhen(dialog, [&](const harness::Capture& c) {
+        return PixelsOtherThan(c, dialog, pictures[0], face) > 0;
+    });
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/open-dialog-preview.bmp"));
+    // The picture shows something besides the face colour, inside its border.
+    RECT pr {};
+    GetWindowRect(pictures[0], &pr);
+    const int inner = (pr.right - pr.left - 4) * (pr.bottom - pr.top - 4);
+    EXPECT_GT(PixelsOtherThan(shot, dialog, pictures[0], face), inner / 100)
+        << "the preview picture is empty";
+    // The panel's texts (the file's version and data) stand right of the picture.
+    EXPECT_GT(PixelsOtherThan(shot, dialog, panels[0], face),
+              PixelsOtherThan(shot, dialog, pictures[0], face))
+        << "the preview panel shows no text";
+
+    ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
