@@ -1,3 +1,7 @@
+// Parked outside the end-to-end executable: under Wine a window gets one more mouse move at the
+// pointer's old place after the pointer has entered another window, so the resting pointer is
+// sometimes seen leaving the strip and the toolbox does not slide in (it failed in a fresh CI
+// run). It moves back with the fix for those late moves, as does the planner's insertion test.
 // The real program's auto-hiding toolbox: slid in under the pointer and out again when the
 // pointer leaves it.
 #include "tests/e2e/mainwin.h"
