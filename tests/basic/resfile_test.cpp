@@ -476,14 +476,15 @@ TEST_F(ResFileTest, ShippedKernelTextsLoadInEveryShippedLanguage)
         const char* quit;
         const char* caption;
         const char* colour;
-        const char* notDrawing;  // a drawing file's message, looked up in the kernel's package
+        const char* notDrawing;     // a drawing file's message, looked up in the kernel's package
+        const char* drawingFilter;  // the open dialog lists nothing without it
     } cases[] = {
         {"default", "Quit", "Dravik Design - Error", "White",
-         "This file is not a Dravik Design drawing."},
+         "This file is not a Dravik Design drawing.", "Dravik drawings (*.zr)"},
         {"english", "Quit", "Dravik Design - Error", "White",
-         "This file is not a Dravik Design drawing."},
+         "This file is not a Dravik Design drawing.", "Dravik drawings (*.zr)"},
         {"german", "Beenden", "Dravik Design - Fehler", "Wei\xDF",
-         "Diese Datei ist keine Dravik Design-Zeichnung."},
+         "Diese Datei ist keine Dravik Design-Zeichnung.", "Dravik-Zeichnungen (*.zr)"},
     };
     for (const Case& c : cases) {
         ForgetStrings();
@@ -495,6 +496,10 @@ TEST_F(ResFileTest, ShippedKernelTextsLoadInEveryShippedLanguage)
         EXPECT_STREQ(GetRs("ZR", "OstravendError"), c.caption);
         EXPECT_STREQ(GetRs("ZR", "Color3"), c.colour);
         EXPECT_STREQ(GetRs("ZR", "NotZrFile"), c.notDrawing);
+        EXPECT_STREQ(GetRs("ZR", "FilterZR"), c.drawingFilter);
+        for (const char* pattern : {"FilterZRPattern", "FilterZRBackupPattern",
+                                    "FilterZRArchivePattern", "FilterAllPattern"})
+            EXPECT_EQ(GetRs("ZR", pattern)[0], '*') << pattern;
         EXPECT_STREQ(GetRs("ZRMain", "Title"), "Dravik Design");
         EXPECT_NE(std::string(GetRs("ZR", "PrefSharingViolation"))
                       .find("\"" + std::string(GetRs("ZR", "Retry")) + "\""),
