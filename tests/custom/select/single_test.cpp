@@ -35,26 +35,26 @@ constexpr const char* kAppPaths =
 
 // What a test class answers: its shape is a rectangle of that size; inactive classes give a
 // reason.
-struct ClassSpec {
+struct ClassDef {
     const char* name;
     double width, depth;
     bool active;
     const char* reason;
     const char* labelRes;  // selectDefaultLabelRes, or null
 };
-std::vector<ClassSpec> gSpecs;
+std::vector<ClassDef> gDefs;
 
-const ClassSpec* SpecOf(const Snapper* obj)
+const ClassDef* DefOf(const Snapper* obj)
 {
     const char* name = obj && obj->klass ? ObjClass(obj)->name : nullptr;
-    for (const ClassSpec& s : gSpecs)
+    for (const ClassDef& s : gDefs)
         if (name && std::strcmp(s.name, name) == 0) return &s;
     return nullptr;
 }
 
 Graph* Shape(Snapper* obj)
 {
-    const ClassSpec* s = SpecOf(obj);
+    const ClassDef* s = DefOf(obj);
     if (!s) return nullptr;
     Graph* g = NewGraph();
     AppendGraph(g, NewGRect(0, 0, s->width, s->depth));
@@ -63,7 +63,7 @@ Graph* Shape(Snapper* obj)
 
 intptr_t Active(Snapper* obj, char* reason)
 {
-    const ClassSpec* s = SpecOf(obj);
+    const ClassDef* s = DefOf(obj);
     if (s && !s->active && reason && s->reason) std::strcpy(reason, s->reason);
     return s && s->active ? 1 : 0;
 }
@@ -101,7 +101,7 @@ protected:
         FreeToolboxChoices();
         FreeToolboxWidgets();
         FreeRsTables();
-        gSpecs.clear();
+        gDefs.clear();
         CurDrawingTest::TearDown();
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
         FreeHomeDirs();
@@ -113,13 +113,13 @@ protected:
         PutRs((std::string(kClassPkg) + key).c_str(), "default", strdup(text));
     }
 
-    SnapperClass* Class(const ClassSpec& spec)
+    SnapperClass* Class(const ClassDef& def)
     {
-        gSpecs.push_back(spec);
-        SnapperClass* klass = MakeClassIn(kClassPkg, spec.name);
+        gDefs.push_back(def);
+        SnapperClass* klass = MakeClassIn(kClassPkg, def.name);
         ClassSlots(klass)[kBasicToolboxShape] = reinterpret_cast<SnapperMethod>(&Shape);
         ClassSlots(klass)[kSelToolboxActive] = reinterpret_cast<SnapperMethod>(&Active);
-        if (spec.labelRes) PutStrProp(klass, &zsp::selectDefaultLabelRes, spec.labelRes);
+        if (def.labelRes) PutStrProp(klass, &zsp::selectDefaultLabelRes, def.labelRes);
         return klass;
     }
 
@@ -177,7 +177,7 @@ TEST_F(SelectEntryTest, EntriesCarryWhatTheyInsertTheirCaptionAndAPlaceholder)
     Text("CabinetInfo", "Place a cabinet");
     Text("LampInfo", "Place a lamp");
     struct Case {
-        ClassSpec spec;
+        ClassDef def;
         int32_t layer;
         const char* caption;
         int captionLines;
@@ -194,22 +194,22 @@ TEST_F(SelectEntryTest, EntriesCarryWhatTheyInsertTheirCaptionAndAPlaceholder)
         {{"Lamp", 0.2, 0.2, false, nullptr, nullptr}, 3, "LampLabel", 1, "Place a lamp"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec.name);
-        Class(c.spec);
+        SCOPED_TRACE(c.def.name);
+        Class(c.def);
         PointValue cursor = GetToolboxCursor();
-        Snapper* entry = Define(c.spec.name, c.layer);
+        Snapper* entry = Define(c.def.name, c.layer);
         ASSERT_NE(entry, nullptr);
-        EXPECT_STREQ(ObjClass(entry)->name, ("_" + std::string(c.spec.name) + "Select").c_str());
+        EXPECT_STREQ(ObjClass(entry)->name, ("_" + std::string(c.def.name) + "Select").c_str());
         EXPECT_STREQ(ObjClass(entry)->pkgName, kPage);
         EXPECT_EQ(ObjClass(entry)->parent, GetSingleSelectClass());
         EXPECT_STREQ(Str(entry, &zsp::selectToolboxPkg), kPage);
         EXPECT_STREQ(Str(entry, &zsp::selectPkg), kClassPkg);
-        EXPECT_STREQ(Str(entry, &zsp::selectClassName), c.spec.name);
+        EXPECT_STREQ(Str(entry, &zsp::selectClassName), c.def.name);
         EXPECT_STREQ(Str(entry, &zsp::selectInfo),
-                     GetRs(kClassPkg, (std::string(c.spec.name) + "Info").c_str()));
+                     GetRs(kClassPkg, (std::string(c.def.name) + "Info").c_str()));
         EXPECT_STREQ(Str(entry, &zsp::selectLabel), c.caption);
         EXPECT_EQ(GetPropOrNil(entry, &zsp::selectLayer), c.layer);
-        EXPECT_EQ(GetPropOrNil(entry, &zsp::selectActive) != 0, c.spec.active);
+        EXPECT_EQ(GetPropOrNil(entry, &zsp::selectActive) != 0, c.def.active);
         EXPECT_STREQ(Str(entry, &zsp::selectInfo2), c.info2);
         PointValue at = GetPointProp(entry, &zp::selectIconPos);
         PointValue expected =
@@ -225,14 +225,14 @@ TEST_F(SelectEntryTest, EntriesCarryWhatTheyInsertTheirCaptionAndAPlaceholder)
         std::vector<Graph*> held = Children(parts.back());
         ASSERT_EQ(held.size(), 1u);
         RectValue outline = GetGraphBounds(held[0]);
-        EXPECT_NEAR(outline.width, c.spec.width, 1e-6);
-        EXPECT_NEAR(outline.height, c.spec.depth, 1e-6);
+        EXPECT_NEAR(outline.width, c.def.width, 1e-6);
+        EXPECT_NEAR(outline.height, c.def.depth, 1e-6);
         EXPECT_EQ(static_cast<GPolygon*>(held[0])->lineType & 0xff, 1);
 
         // The frame is the content grown by 4 pixels, not shown for an unavailable class.
         GFrame* frame = Frame(entry);
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->shown, c.spec.active ? GetToolboxFrameDefault() : 0);
+        EXPECT_EQ(frame->shown, c.def.active ? GetToolboxFrameDefault() : 0);
         EXPECT_NEAR(frame->width, GetGraphBounds(parts.back()).width + 2 * Px(4), 1e-6);
         // The page is rebuilt when it is first shown.
         EXPECT_EQ(TakeToolboxRebuild(kPage, GetCurDrawing()), 1);
@@ -243,7 +243,7 @@ TEST_F(SelectEntryTest, EntriesCarryWhatTheyInsertTheirCaptionAndAPlaceholder)
 TEST_F(SelectEntryTest, RebuildDrawsTheRealShapeAndGreysUnavailableClasses)
 {
     struct Case {
-        ClassSpec spec;
+        ClassDef def;
         int32_t forceFrame;
     } const cases[] = {
         {{"Shelf", 0.8, 0.3, true, nullptr, nullptr}, 0},
@@ -251,15 +251,15 @@ TEST_F(SelectEntryTest, RebuildDrawsTheRealShapeAndGreysUnavailableClasses)
         {{"Door", 1.0, 0.1, false, "Not here", nullptr}, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec.name);
-        Class(c.spec);
-        Snapper* entry = Define(c.spec.name, 0, c.forceFrame);
+        SCOPED_TRACE(c.def.name);
+        Class(c.def);
+        Snapper* entry = Define(c.def.name, 0, c.forceFrame);
         ASSERT_NE(entry, nullptr);
-        RebuildSelectEntry(kPage, kClassPkg, c.spec.name);
+        RebuildSelectEntry(kPage, kClassPkg, c.def.name);
         std::vector<Graph*> held = Children(reinterpret_cast<Graph*>(ShapeHolder(entry)));
         ASSERT_EQ(held.size(), 1u);
         std::vector<Graph*> shape = Children(held[0]);
-        if (c.spec.active) {
+        if (c.def.active) {
             // The class's own rectangle, filled as the class draws it.
             ASSERT_EQ(shape.size(), 1u);
             EXPECT_EQ(shape[0]->kind, kGPolygon);
@@ -278,7 +278,7 @@ TEST_F(SelectEntryTest, RebuildDrawsTheRealShapeAndGreysUnavailableClasses)
             EXPECT_EQ(GetRgbKind(lightRect->fillColor), RgbKindNone);
             EXPECT_EQ(GetRgbKind(darkRect->fillColor), RgbKindNone);
             EXPECT_EQ(Frame(entry)->shown, 0);
-            EXPECT_STREQ(Str(entry, &zsp::selectInfo2), c.spec.reason);
+            EXPECT_STREQ(Str(entry, &zsp::selectInfo2), c.def.reason);
         }
         RectValue box = GetGraphBounds(GetObjGraph2(entry));
         RectValue grown = GrowRect(GetGraphBounds(GetObjGraph(entry)), 0);
