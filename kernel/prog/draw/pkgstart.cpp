@@ -54,6 +54,7 @@
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/exchange/compressor.h"
 #include "kernel/custom/hud/piccache.h"
 #include "kernel/custom/select/select.h"
 #include "kernel/dbms/dbms.h"
@@ -176,6 +177,7 @@ const KernelRelease kKernelReleases[] = {
     {"preferences", &FreePrefs},
     {"object reader", &FreeLoadTables},
     {"autosave", &FreeAutoSave},
+    {"decompression buffer", &ReleaseCompressorMemory},
     {"recent files", &FreeRecentFiles},
     {"graphic paths", &ResetGPathAttr},
     {"graph text tab stops", &FreeETextTabStops},
