@@ -19,14 +19,16 @@ constexpr unsigned kBoxColour = 0xDEC496;
 
 std::string PlannerPath() { return ProbeBeside("planner\\zrplan.exe"); }
 
-// The toolbox: the main window's tall control (the strip of buttons above it is low).
+// The toolbox: the main window's tall control (the strip of buttons above it is low). The page
+// is shown once the packages are loaded, just after the main window appears: waits up to 10 s.
 HWND Toolbox(HWND window)
 {
-    for (HWND c : VisibleChildren(window, "zr-control")) {
-        RECT r {};
-        GetWindowRect(c, &r);
-        if (r.bottom - r.top > 100) return c;
-    }
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50))
+        for (HWND c : VisibleChildren(window, "zr-control")) {
+            RECT r {};
+            GetWindowRect(c, &r);
+            if (r.bottom - r.top > 100) return c;
+        }
     return nullptr;
 }
 
