@@ -513,3 +513,42 @@ TEST_F(DropTargetTest, AWindowIsRegisteredWithOle)
 }
 
 }  // namespace
+
+// A canvas built at start-up takes the shell's drops at once and joins OLE from the timer queue;
+// a window gone or revoked before then is left alone.
+TEST_F(DropTargetTest, ACanvasJoinsOleFromTheTimerQueue)
+{
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetTree();
+    ZrInitWidgetRegistry();
+    ZrInitPxPool();
+    ZrInitContainers();
+    ZrInitCanvas();
+    auto make = [&] {
+        return ZrCreateCanvas(W(top_), 0, 0, 100, 80, nullptr, 0, 0, nullptr, nullptr, &OnDrop,
+                              nullptr, 0, 0);
+    };
+    ZrWidget canvas = make(), revoked = make(), destroyed = make();
+    ASSERT_TRUE(canvas && revoked && destroyed);
+    EXPECT_TRUE(GetWindowLongA(ToHwnd(canvas), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    EXPECT_GE(CountTimers(), 1);
+    ZrRevokeDropTarget(revoked);
+    DestroyWindow(ToHwnd(destroyed));
+
+    ZrRegisterWaitingDropTargets();
+    EXPECT_EQ(RegisterDragDrop(ToHwnd(canvas), target_), DRAGDROP_E_ALREADYREGISTERED);
+    EXPECT_EQ(RegisterDragDrop(ToHwnd(revoked), target_), S_OK);
+    RevokeDragDrop(ToHwnd(revoked));
+    // Nothing waits any more.
+    ZrRegisterWaitingDropTargets();
+    EXPECT_EQ(RegisterDragDrop(ToHwnd(revoked), target_), S_OK);
+    RevokeDragDrop(ToHwnd(revoked));
+
+    DestroyWindow(ToHwnd(canvas));
+    DestroyWindow(ToHwnd(revoked));
+    ZrExitCanvas();
+    ZrExitContainers();
+    ZrExitPxPool();
+    ZrFreeWidgetRegistry();
+    ZrExitWidgetTree();
+}

@@ -337,7 +337,7 @@ ZrWidget ZrCreateCanvas(ZrWidget parent, int x, int y, int width, int height, co
         Store(gTables->size, hwnd, size);
         Store(gTables->contextMenu, hwnd, contextMenu);
     }
-    if (drop) ZrRegisterDropTarget(canvas, drop);
+    if (drop) ZrRegisterDropTargetLater(canvas, drop);
     return canvas;
 }
 

@@ -314,22 +314,63 @@ void* ZrNewDropTarget(ZrWidget window, ZrDropCallback callback)
     return static_cast<IDropTarget*>(target);
 }
 
-int ZrRegisterDropTarget(ZrWidget window, ZrDropCallback callback)
+namespace {
+
+// Windows whose OLE registration waits for the main loop.
+std::vector<HWND>* gLaterForOle;
+
+int RegisterWithOle(HWND hwnd, ZrDropCallback callback)
+{
+    if (!gOleStarted) gOleStarted = SUCCEEDED(OleInitialize(nullptr));
+    auto* target =
+        static_cast<IDropTarget*>(ZrNewDropTarget(reinterpret_cast<ZrWidget>(hwnd), callback));
+    // OLE holds its own reference from here on.
+    HRESULT hr = RegisterDragDrop(hwnd, target);
+    target->Release();
+    return SUCCEEDED(hr) ? 1 : 0;
+}
+
+bool Accept(ZrWidget window, ZrDropCallback callback, const char* caller)
 {
     if (!window) {
-        ZR_NIL_PTR("ZrRegisterDropTarget");
-        return 0;
+        ZR_NIL_PTR(caller);
+        return false;
     }
     HWND hwnd = reinterpret_cast<HWND>(window);
     if (!gTargets) gTargets = new std::unordered_map<HWND, ZrDropCallback>;
     (*gTargets)[hwnd] = callback;
     DragAcceptFiles(hwnd, TRUE);
-    if (!gOleStarted) gOleStarted = SUCCEEDED(OleInitialize(nullptr));
-    auto* target = static_cast<IDropTarget*>(ZrNewDropTarget(window, callback));
-    // OLE holds its own reference from here on.
-    HRESULT hr = RegisterDragDrop(hwnd, target);
-    target->Release();
-    return SUCCEEDED(hr) ? 1 : 0;
+    return true;
+}
+
+}  // namespace
+
+int ZrRegisterDropTarget(ZrWidget window, ZrDropCallback callback)
+{
+    if (!Accept(window, callback, "ZrRegisterDropTarget")) return 0;
+    return RegisterWithOle(reinterpret_cast<HWND>(window), callback);
+}
+
+void ZrRegisterDropTargetLater(ZrWidget window, ZrDropCallback callback)
+{
+    if (!Accept(window, callback, "ZrRegisterDropTargetLater")) return;
+    if (!gLaterForOle) gLaterForOle = new std::vector<HWND>;
+    gLaterForOle->push_back(reinterpret_cast<HWND>(window));
+    PutTimer(&ZrRegisterWaitingDropTargets, 1);
+}
+
+int32_t ZrRegisterWaitingDropTargets()
+{
+    if (!gLaterForOle) return 0;
+    std::vector<HWND> waiting;
+    waiting.swap(*gLaterForOle);
+    for (HWND hwnd : waiting) {
+        // Revoked or destroyed meanwhile: nothing to register.
+        if (!gTargets || !IsWindow(hwnd)) continue;
+        auto it = gTargets->find(hwnd);
+        if (it != gTargets->end()) RegisterWithOle(hwnd, it->second);
+    }
+    return 0;
 }
 
 void ZrRevokeDropTarget(ZrWidget window)
@@ -360,7 +401,10 @@ void ZrExitDropTargets()
     }
     delete gQueue;
     gQueue = nullptr;
+    delete gLaterForOle;
+    gLaterForOle = nullptr;
     RemoveTimer(&ZrDeliverDroppedFiles);
+    RemoveTimer(&ZrRegisterWaitingDropTargets);
     if (gOleStarted) OleUninitialize();
     gOleStarted = false;
 }

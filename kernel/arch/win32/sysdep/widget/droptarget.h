@@ -18,6 +18,11 @@ typedef void (*ZrDropCallback)(ZrWidget owner, const char* fileName);
 
 // OLE drag and drop and WM_DROPFILES for the window; 1 when OLE took the drop target.
 int ZrRegisterDropTarget(ZrWidget window, ZrDropCallback callback);
+// The same, with the OLE part (slow under some systems) left to the timer queue, so that a window
+// built at start-up shows sooner; files dropped through the shell are taken at once.
+void ZrRegisterDropTargetLater(ZrWidget window, ZrDropCallback callback);
+// The timer's step: registers the waiting windows that still want drops.
+int32_t ZrRegisterWaitingDropTargets();
 // Ends both (the window procedure calls it on WM_DESTROY).
 void ZrRevokeDropTarget(ZrWidget window);
 // The window procedure's WM_DROPFILES (the message's word is the drop handle, released here).
