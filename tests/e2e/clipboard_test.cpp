@@ -306,10 +306,11 @@ TEST(ClipboardE2E, PlacedBoxesShowTheirTotalInTheStatusBar)
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
 
-// Off for now: under Wine a click on a placed box selects it (the strip's copy, cut and delete
-// buttons come on), but Ctrl+C then puts nothing on the clipboard, and Delete instead empties
-// the whole drawing and the price text. Not yet known whether the program or the pointer's late
-// moves under Wine are at fault.
+// Off until a heap fault is found: a click selects the placed wide box (the strip's copy, cut
+// and delete buttons come on), but the Ctrl+C after it faults in malloc, the heap already
+// damaged (the object cursor's copy key, the class's copy, ZrPushCursor, ApplyToAllWindows);
+// the fault lies inside the system's heap code, which the crash guard leaves alone, so the main
+// thread ends without a report and the process stays. Delete after the same click does likewise.
 TEST(ClipboardE2E, DISABLED_BoxesCopiedInOneProgramArePastedIntoAnotherAndUndone)
 {
     Planner source({"boxes"});
