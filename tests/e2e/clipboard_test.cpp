@@ -306,11 +306,12 @@ TEST(ClipboardE2E, PlacedBoxesShowTheirTotalInTheStatusBar)
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
 
-// Off until a heap fault is found: a click selects the placed wide box (the strip's copy, cut
-// and delete buttons come on), but the Ctrl+C after it faults in malloc, the heap already
-// damaged (the object cursor's copy key, the class's copy, ZrPushCursor, ApplyToAllWindows);
-// the fault lies inside the system's heap code, which the crash guard leaves alone, so the main
-// thread ends without a report and the process stays. Delete after the same click does likewise.
+// Off until a heap fault is found: a click on a placed box (placed by the probe or dropped from
+// the toolbox with the mouse alike) selects it (the strip's copy, cut and delete buttons come
+// on) and leaves the heap damaged; the next allocation faults inside the system's heap code
+// (seen at the Ctrl+C: object cursor's copy key, the class's copy, ZrPushCursor), which the
+// crash guard leaves alone, so the main thread ends without a report and the process stays.
+// Ctrl+S, Delete or a second click after the first one meet the same end.
 TEST(ClipboardE2E, DISABLED_BoxesCopiedInOneProgramArePastedIntoAnotherAndUndone)
 {
     Planner source({"boxes"});
