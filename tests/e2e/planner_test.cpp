@@ -162,13 +162,7 @@ TEST_F(PlannerE2E, ToolboxShowsTheTestPackagesPage)
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
 
-// Off for now: under Wine on the virtual display every pointer entry into a window is followed by
-// one move at the pointer's previous position, so the drawing hears the pointer leave right after
-// it came in and ends the insertion, as leaving the canvas must.
-// Off until the pointer's stale positions are mended: under Wine on the virtual display the
-// window the pointer just left is sent one more move at the old position, so the drawing hears the
-// pointer leave right after it came in and ends the insertion, as leaving the canvas must.
-TEST_F(PlannerE2E, DISABLED_ToolboxEntryInsertsBoxesUntilEscape)
+TEST_F(PlannerE2E, ToolboxEntryInsertsBoxesUntilEscape)
 {
     ASSERT_TRUE(sandbox_.Ok());
     HWND window = Start();

@@ -1,9 +1,13 @@
 // The main loop: one idle round after each message, highest priority first, and WM_QUIT's code
-// as the result; the peek-only pumps report a WM_QUIT they meet.
+// as the result; the peek-only pumps report a WM_QUIT they meet; the pointer followed from
+// window to window, with moves handed on late by the display left out.
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/timer.h"
 #include "tests/sysdep/sysdep_fixture.h"
 
@@ -103,4 +107,114 @@ TEST_F(MainLoopTest, StartupCallbackRunsOnceAfterPendingMessages)
     ZrSetStartupCallback(nullptr);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(pendingSeen, 0);
+}
+
+namespace {
+
+std::string gTrail;
+HWND gLeft, gRight;
+
+const char* Name(ZrWidget w)
+{
+    HWND h = reinterpret_cast<HWND>(w);
+    return h == gLeft ? "L" : h == gRight ? "R" : "?";
+}
+
+void Note(ZrEvent* e)
+{
+    const char* kind = e->kind == ZR_EV_ENTER  ? "enter"
+                       : e->kind == ZR_EV_EXIT ? "exit"
+                       : e->kind == ZR_EV_MOVE ? "move"
+                                               : "other";
+    gTrail += std::string(Name(e->window)) + ":" + kind + " ";
+}
+
+// An input window that hands its moves to the event layer, as the canvases do.
+LRESULT CALLBACK InputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_MOUSEMOVE) {
+        ZrInputEventHandler(reinterpret_cast<ZrWidget>(hwnd), msg, wParam, lParam);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+struct Move {
+    HWND* window;
+    int x, y;             // client place
+    LONG ticks;           // time after the row's first move
+    bool posted = false;  // posted by a program: its screen place is the pointer's, elsewhere
+};
+
+}  // namespace
+
+// Two input windows side by side; each row dispatches moves and checks the events the windows
+// hear. A real move to the window the pointer came from, at the place it had before, just after
+// it came into the other window, was handed on late and is left out; a later return to that
+// place, a move to another place of that window, or a posted move takes the pointer over.
+TEST_F(MainLoopTest, LateMovesAtThePreviousPlaceAreLeftOut)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = InputProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "zr-test-track";
+    RegisterClassA(&wc);
+    const char* back = "L:enter L:move L:exit R:enter R:move R:exit L:enter L:move ";
+    struct Row {
+        const char* what;
+        std::vector<Move> moves;
+        const char* heard;
+    } rows[] = {
+        {"late move to the window left",
+         {{&gLeft, 10, 10, 0},
+          {&gRight, 50, 50, 200},
+          {&gLeft, 10, 10, 230},
+          {&gRight, 52, 50, 240}},
+         "L:enter L:move L:exit R:enter R:move R:move "},
+        {"older than the enter",
+         {{&gLeft, 10, 10, 0}, {&gRight, 50, 50, 200}, {&gLeft, 10, 10, 150}},
+         "L:enter L:move L:exit R:enter R:move "},
+        {"back there later",
+         {{&gLeft, 10, 10, 0}, {&gRight, 50, 50, 200}, {&gLeft, 10, 10, 500}},
+         back},
+        {"another place of the window left",
+         {{&gLeft, 10, 10, 0}, {&gRight, 50, 50, 200}, {&gLeft, 12, 10, 210}},
+         back},
+        {"posted moves",
+         {{&gLeft, 10, 10, 0, true}, {&gRight, 50, 50, 10, true}, {&gLeft, 10, 10, 20, true}},
+         back},
+    };
+    int shift = 0;  // each row's windows elsewhere, so that no place is left from the row before
+    for (const Row& row : rows) {
+        shift += 7;
+        gLeft = CreateWindowExA(0, "zr-test-track", "", WS_CHILD | WS_VISIBLE, shift, 0, 100, 100,
+                                top_, nullptr, GetModuleHandleA(nullptr), nullptr);
+        gRight = CreateWindowExA(0, "zr-test-track", "", WS_CHILD | WS_VISIBLE, shift + 100, 0, 100,
+                                 100, top_, nullptr, GetModuleHandleA(nullptr), nullptr);
+        PutEventHandler(W(gLeft), Note);
+        PutEventHandler(W(gRight), Note);
+        gTrail.clear();
+        const DWORD start = GetTickCount();
+        for (const Move& m : row.moves) {
+            MSG msg = {};
+            msg.hwnd = *m.window;
+            msg.message = WM_MOUSEMOVE;
+            msg.lParam = MAKELPARAM(m.x, m.y);
+            msg.time = start + m.ticks;
+            msg.pt = {m.x, m.y};
+            ClientToScreen(msg.hwnd, &msg.pt);
+            if (m.posted) msg.pt = {500, 400};
+            ZrDispatchLoopMessage(&msg, nullptr);
+        }
+        EXPECT_EQ(gTrail, row.heard) << row.what;
+        // Leaving for a window that takes no input ends the tracking.
+        MSG away = {};
+        away.hwnd = top_;
+        away.message = WM_MOUSEMOVE;
+        away.time = start + 1000;
+        ZrDispatchLoopMessage(&away, nullptr);
+        DestroyWindow(gLeft);
+        DestroyWindow(gRight);
+        ZrFreeEventHandlers();
+    }
 }

@@ -58,6 +58,11 @@ static int32_t gIdlePending;
 static int32_t gWaiting;
 static void (*gStartupCallback)();
 static HWND gMouseWindow;
+// The window of the last pointer message followed, input window or not, the place of that
+// message, and the place and time of the one that brought the pointer into that window.
+static HWND gPointerWindow;
+static POINT gPointerPlace, gPlaceBeforeEnter;
+static DWORD gEnterTime;
 static MSG gLastMessage;
 static void (*gOpenDocumentHook)(const char* path);
 static void (*gLoadTestHook)();
@@ -173,6 +178,26 @@ void ZrQuit()
 
 // ---- Mouse window tracking and message dispatch ----
 
+// Under Wine the display hands on one more move at the pointer's previous place just after the
+// pointer has entered another window, often to the window it left. Taken as news it would bring
+// the pointer back there for a moment, and the window it entered would hear it leave. Such a
+// move is a real pointer move (its client place is its screen place), names the place the
+// pointer had before it came into the window it is in now and comes at once; a real return to
+// that very place takes longer, and moves posted by programs name other places.
+constexpr LONG kLateMoveMs = 100;
+
+static bool IsOutdatedMove(const MSG* msg)
+{
+    if (msg->message != WM_MOUSEMOVE || !gPointerWindow || msg->hwnd == gPointerWindow)
+        return false;
+    if (msg->pt.x != gPlaceBeforeEnter.x || msg->pt.y != gPlaceBeforeEnter.y) return false;
+    if (static_cast<LONG>(msg->time - gEnterTime) > kLateMoveMs) return false;
+    POINT client = msg->pt;
+    ScreenToClient(msg->hwnd, &client);
+    return client.x == static_cast<int16_t>(LOWORD(msg->lParam)) &&
+           client.y == static_cast<int16_t>(HIWORD(msg->lParam));
+}
+
 void ZrTrackMouseWindow(const MSG* msg)
 {
     // Coming onto a tip that keeps off the pointer closes it, and is no move between windows.
@@ -180,6 +205,12 @@ void ZrTrackMouseWindow(const MSG* msg)
         ZrHideToolTip();
         return;
     }
+    if (msg->hwnd != gPointerWindow) {
+        gPlaceBeforeEnter = gPointerPlace;
+        gEnterTime = msg->time;
+    }
+    gPointerWindow = msg->hwnd;
+    gPointerPlace = msg->pt;
     int32_t x = static_cast<int16_t>(LOWORD(msg->lParam));
     int32_t y = static_cast<int16_t>(HIWORD(msg->lParam));
     // Input windows are those with a registered event handler.
@@ -201,6 +232,8 @@ void ZrDispatchLoopMessage(MSG* msg, void (*quitCallback)(int code))
         ZrSetMainLoopRunning(0);
         if (quitCallback) quitCallback(static_cast<int>(msg->wParam));
     }
+    // An outdated move is not handed on: to the window it names it would bring the pointer back.
+    if (IsOutdatedMove(msg)) return;
     if (msg->message == WM_MOUSEMOVE || msg->message == WM_LBUTTONDOWN ||
         msg->message == WM_RBUTTONDOWN)
         ZrTrackMouseWindow(msg);

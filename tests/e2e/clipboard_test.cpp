@@ -1,0 +1,421 @@
+// Two planner programs (the real program with the tests' package) side by side: boxes copied in
+// one are pasted into the other through the system's clipboard, the status bar's price follows
+// (stale mark first, the new total once the user rests), and Undo takes the paste away again.
+// Also a drawing saved and opened again from the File menu's recent files. Pictures are kept.
+#include "tests/e2e/e2e.h"
+#include "tests/harness/dialogs.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kBoxColour = 0xDEC496;  // the test boxes' fill
+constexpr double kBoxPrice = 120, kWideBoxPrice = 200.5;
+
+// The status bar shows the total as a whole amount, halves upward.
+double Shown(double total) { return std::floor(total + 0.5); }
+
+std::string PlannerPath() { return ProbeBeside("planner\\zrplan.exe"); }
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000)
+{
+    for (DWORD start = GetTickCount();; Sleep(20)) {
+        if (condition()) return true;
+        if (GetTickCount() - start > timeoutMs) return false;
+    }
+}
+
+void Keys(const std::vector<WORD>& keys, bool withCtrl)
+{
+    auto send = [](WORD vk, bool up) {
+        INPUT in {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        SendInput(1, &in, sizeof in);
+        Sleep(60);
+    };
+    if (withCtrl) send(VK_CONTROL, false);
+    for (WORD k : keys) {
+        send(k, false);
+        send(k, true);
+    }
+    if (withCtrl) send(VK_CONTROL, true);
+}
+
+void Ctrl(WORD letter) { Keys({letter}, true); }
+
+// The File menu opened with Alt held.
+void AltF()
+{
+    INPUT in[4] {};
+    const WORD keys[4] = {VK_MENU, 'F', 'F', VK_MENU};
+    for (int i = 0; i < 4; i++) {
+        in[i].type = INPUT_KEYBOARD;
+        in[i].ki.wVk = keys[i];
+        in[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+        SendInput(1, &in[i], sizeof in[i]);
+        Sleep(60);
+    }
+    Sleep(300);
+}
+
+// The price part of the status bar: "<Price>: [** ]<amount>".
+struct Price {
+    bool shown = false;  // the text has an amount
+    bool stale = false;  // shown with the stale mark
+    double amount = 0;
+    std::string text;
+};
+
+Price ReadPrice(HWND status)
+{
+    char text[256] = "";
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(status, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 2000, &answer);
+    Price p;
+    p.text = text;
+    const char* colon = std::strchr(text, ':');
+    if (!colon) return p;
+    std::string rest = colon + 1;
+    p.stale = rest.find("**") != std::string::npos;
+    // The amount: its digits and one decimal separator (point or comma); no totals of these
+    // tests reach a thousand, so there is no digit grouping.
+    std::string number;
+    for (char c : rest)
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            number += c;
+        else if ((c == '.' || c == ',') && !number.empty())
+            number += '.';
+    if (number.empty()) return p;
+    p.shown = true;
+    p.amount = std::strtod(number.c_str(), nullptr);
+    return p;
+}
+
+// The boxes in a picture: runs of columns holding their colour, each with its row span.
+std::vector<RECT> ColourBlocks(const harness::Capture& c, int fromColumn)
+{
+    std::vector<RECT> blocks;
+    bool inRun = false;
+    for (int x = std::max(fromColumn, 0); x < c.width; x++) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < c.height; y++)
+            if ((c.pixels[size_t(y) * c.width + x] & 0xFFFFFF) == kBoxColour) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        if (top < 0) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun) blocks.push_back(RECT {x, top, x, bottom});
+        RECT& b = blocks.back();
+        b.right = x;
+        b.top = std::min<LONG>(b.top, top);
+        b.bottom = std::max<LONG>(b.bottom, bottom);
+        inRun = true;
+    }
+    std::erase_if(blocks, [](const RECT& r) { return r.right - r.left < 3; });
+    return blocks;
+}
+
+// The program's group format is on the system's clipboard.
+bool GroupOnClipboard()
+{
+    return IsClipboardFormatAvailable(RegisterClipboardFormatA("Ostravend Group")) != 0;
+}
+
+bool EmptyClipboardNow()
+{
+    if (!OpenClipboard(nullptr)) return false;
+    bool ok = EmptyClipboard() != 0;
+    return CloseClipboard() && ok;
+}
+
+// One running planner in its own installation.
+class Planner {
+public:
+    explicit Planner(std::vector<std::string> args = {}) : sandbox_(PlannerPath())
+    {
+        if (sandbox_.Ok() && CountPrices()) Start(std::move(args));
+    }
+    ~Planner() { harness::Kill(process_); }
+
+    void Start(std::vector<std::string> args = {})
+    {
+        window_ = canvas_ = status_ = toolbox_ = nullptr;
+        process_ = harness::Launch(sandbox_.Exe(), args);
+        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window") : nullptr;
+        if (!window_) return;
+        WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
+        status_ = harness::FindChild(window_, "msctls_statusbar32");
+        // The toolbox: the main window's tall control, shown once the packages are loaded.
+        WaitUntil(
+            [&] {
+                for (HWND c : VisibleChildren(window_, "zr-control")) {
+                    RECT r {};
+                    GetWindowRect(c, &r);
+                    if (r.bottom - r.top > 100) toolbox_ = c;
+                }
+                return toolbox_ != nullptr;
+            },
+            15000);
+    }
+
+    bool Ready() const { return canvas_ && status_ && toolbox_; }
+    HWND Window() const { return window_; }
+    HWND Canvas() const { return canvas_; }
+    harness::Process& Process() { return process_; }
+    harness::Sandbox& Sandbox() { return sandbox_; }
+    Price ShownPrice() const { return ReadPrice(status_); }
+
+    // The canvas's columns that the toolbox covers.
+    int Hidden() const
+    {
+        RECT tb {}, area {};
+        GetWindowRect(toolbox_, &tb);
+        GetWindowRect(canvas_, &area);
+        return std::max<int>(0, tb.right - area.left + 1);
+    }
+
+    // The boxes the canvas shows right of the toolbox, once there are that many (or the time is
+    // up); the picture is kept under the name.
+    std::vector<RECT> BoxesWhen(size_t count, const std::string& keep = "")
+    {
+        const int hidden = Hidden();
+        harness::Capture c = harness::CaptureWhen(
+            canvas_,
+            [&](const harness::Capture& p) { return ColourBlocks(p, hidden).size() == count; },
+            8000);
+        if (!keep.empty()) {
+            fs::create_directories("artifacts/clipboard");
+            harness::SaveBmp(c, "artifacts/clipboard/" + keep + ".bmp");
+        }
+        return ColourBlocks(c, hidden);
+    }
+
+    // The price once it shows the total without the stale mark; answers whether the stale mark
+    // was seen on the way there.
+    bool PriceSettlesAt(double amount, bool* staleSeen = nullptr, DWORD timeoutMs = 15000)
+    {
+        bool stale = false;
+        bool ok = WaitUntil(
+            [&] {
+                Price p = ShownPrice();
+                stale = stale || p.stale;
+                return p.shown && !p.stale && std::fabs(p.amount - Shown(amount)) < 0.005;
+            },
+            timeoutMs);
+        if (staleSeen) *staleSeen = stale;
+        return ok;
+    }
+
+    // The window in front and a left click on the canvas at the picture's point.
+    bool ClickCanvas(POINT inPicture)
+    {
+        SetForegroundWindow(window_);
+        if (!WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000)) return false;
+        RECT area {};
+        GetWindowRect(canvas_, &area);
+        const int x = area.left + inPicture.x, y = area.top + inPicture.y;
+        harness::SendMouseAt(x - 10, y - 10);
+        Sleep(150);
+        harness::SendMouseAt(x, y);
+        WaitUntil(
+            [&] {
+                POINT now {};
+                GetCursorPos(&now);
+                return now.x == x && now.y == y;
+            },
+            3000);
+        Sleep(200);
+        harness::MouseClickAt(x, y);
+        Sleep(300);
+        return true;
+    }
+
+    // An empty place of the canvas: the lower right corner.
+    POINT EmptySpot() const
+    {
+        RECT area {};
+        GetWindowRect(canvas_, &area);
+        return POINT {area.right - area.left - 30, area.bottom - area.top - 30};
+    }
+
+    std::string Log() const { return harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg"); }
+
+private:
+    // The status bar shows the price only when the user asked for it (off by default).
+    bool CountPrices()
+    {
+        std::error_code error;
+        fs::create_directories(sandbox_.UserDataDir(), error);
+        FILE* file = std::fopen((sandbox_.UserDataDir() + "\\pref.dat").c_str(), "wb");
+        if (!file) return false;
+        const std::string record = "ZR\x01"
+                                   "CountPrice\x01"
+                                   "1\x01\r\n";
+        bool ok = std::fwrite(record.data(), 1, record.size(), file) == record.size();
+        return std::fclose(file) == 0 && ok;
+    }
+
+    harness::Sandbox sandbox_;
+    harness::Process process_;
+    HWND window_ = nullptr, canvas_ = nullptr, status_ = nullptr, toolbox_ = nullptr;
+};
+
+POINT Centre(const RECT& r) { return POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// The width of a box's block: the wide box is twice as wide as the other.
+std::pair<RECT, RECT> NarrowAndWide(const std::vector<RECT>& blocks)
+{
+    RECT a = blocks[0], b = blocks[1];
+    if (a.right - a.left > b.right - b.left) std::swap(a, b);
+    return {a, b};
+}
+
+// The planner started with its boxes: both shown, the wide one twice as wide, and their total
+// in the status bar once the price is recomputed.
+TEST(ClipboardE2E, PlacedBoxesShowTheirTotalInTheStatusBar)
+{
+    Planner planner({"boxes"});
+    ASSERT_TRUE(planner.Ready());
+    ASSERT_TRUE(planner.PriceSettlesAt(kBoxPrice + kWideBoxPrice))
+        << "the started drawing's boxes are not priced: " << planner.ShownPrice().text;
+    std::vector<RECT> boxes = planner.BoxesWhen(2, "placed");
+    ASSERT_EQ(boxes.size(), 2u) << "the boxes are not shown";
+    auto [narrow, wide] = NarrowAndWide(boxes);
+    EXPECT_NEAR(double(wide.right - wide.left + 1) / (narrow.right - narrow.left + 1), 2.0, 0.15);
+    std::string log = planner.Log();
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// Off until a heap fault is found: a click on a placed box (placed by the probe or dropped from
+// the toolbox with the mouse alike) selects it (the strip's copy, cut and delete buttons come
+// on) and leaves the heap damaged; the next allocation faults inside the system's heap code
+// (seen at the Ctrl+C: object cursor's copy key, the class's copy, ZrPushCursor), which the
+// crash guard leaves alone, so the main thread ends without a report and the process stays.
+// Ctrl+S, Delete or a second click after the first one meet the same end.
+TEST(ClipboardE2E, DISABLED_BoxesCopiedInOneProgramArePastedIntoAnotherAndUndone)
+{
+    Planner source({"boxes"});
+    ASSERT_TRUE(source.Ready());
+    ASSERT_TRUE(source.PriceSettlesAt(kBoxPrice + kWideBoxPrice))
+        << "the started drawing's boxes are not priced: " << source.ShownPrice().text;
+    std::vector<RECT> boxes = source.BoxesWhen(2, "source");
+    ASSERT_EQ(boxes.size(), 2u) << "the boxes are not shown";
+    auto [narrow, wide] = NarrowAndWide(boxes);
+    EXPECT_NEAR(double(wide.right - wide.left + 1) / (narrow.right - narrow.left + 1), 2.0, 0.15);
+
+    // The wide box: selected with a click and copied.
+    ASSERT_TRUE(EmptyClipboardNow());
+    ASSERT_TRUE(source.ClickCanvas(Centre(wide)));
+    Ctrl('C');
+    ASSERT_TRUE(WaitUntil(GroupOnClipboard)) << "the copy put no group on the clipboard";
+
+    // Another program, a new drawing: no price until it changes.
+    Planner target;
+    ASSERT_TRUE(target.Ready());
+    Price start = target.ShownPrice();
+    ASSERT_TRUE(!start.shown || start.amount == 0) << start.text;
+    ASSERT_TRUE(target.BoxesWhen(0).empty());
+
+    // Pasted: the total shows stale first, then the box's price once the user rests.
+    ASSERT_TRUE(target.ClickCanvas(target.EmptySpot()));
+    Ctrl('V');
+    bool stale = false;
+    EXPECT_TRUE(target.PriceSettlesAt(kWideBoxPrice, &stale))
+        << "price after the paste: " << target.ShownPrice().text;
+    EXPECT_TRUE(stale) << "the total was not shown stale before it was recomputed";
+    std::vector<RECT> pasted = target.BoxesWhen(1, "target-one");
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NEAR(pasted[0].right - pasted[0].left, wide.right - wide.left, 2);
+
+    // Pasted again: a second box one paste step further.
+    ASSERT_TRUE(target.ClickCanvas(target.EmptySpot()));
+    Ctrl('V');
+    EXPECT_TRUE(target.PriceSettlesAt(2 * kWideBoxPrice))
+        << "price after the second paste: " << target.ShownPrice().text;
+    EXPECT_EQ(target.BoxesWhen(2, "target-two").size(), 2u);
+
+    // Undo takes the pastes away one at a time.
+    ASSERT_TRUE(target.ClickCanvas(target.EmptySpot()));
+    Ctrl('Z');
+    EXPECT_TRUE(target.PriceSettlesAt(kWideBoxPrice))
+        << "price after one undo: " << target.ShownPrice().text;
+    EXPECT_EQ(target.BoxesWhen(1, "target-undone-one").size(), 1u);
+    Ctrl('Z');
+    EXPECT_TRUE(target.PriceSettlesAt(0)) << "price after two undos: " << target.ShownPrice().text;
+    EXPECT_TRUE(target.BoxesWhen(0, "target-undone-all").empty());
+
+    // The source kept its drawing.
+    EXPECT_TRUE(source.PriceSettlesAt(kBoxPrice + kWideBoxPrice, nullptr, 3000));
+    EXPECT_EQ(source.BoxesWhen(2).size(), 2u);
+    for (Planner* p : {&source, &target}) {
+        std::string log = p->Log();
+        EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+    }
+}
+
+// A drawing with boxes saved under a new name, the program ended and started again, and the
+// drawing opened from File, Recent files: the boxes and their total come back.
+// Off for now: the save and the second start pass, but File, Recent files, first entry (worked
+// by arrows) does not open the drawing yet.
+TEST(ClipboardE2E, DISABLED_ASavedDrawingComesBackFromTheRecentFiles)
+{
+    Planner planner({"boxes"});
+    ASSERT_TRUE(planner.Ready());
+    ASSERT_TRUE(planner.PriceSettlesAt(kBoxPrice + kWideBoxPrice));
+    ASSERT_EQ(planner.BoxesWhen(2).size(), 2u);
+    const std::string drawing = planner.Sandbox().Dir() + "\\recent.zr";
+
+    // Save: a new drawing asks for its name.
+    ASSERT_TRUE(planner.ClickCanvas(planner.EmptySpot()));
+    Ctrl('S');
+    HWND save = harness::WaitForDialogWithButton(planner.Process(), "&Save", 15000);
+    ASSERT_NE(save, nullptr) << "no save dialog";
+    std::vector<HWND> edits = harness::DialogChildren(save, "Edit");
+    ASSERT_FALSE(edits.empty());
+    SendMessageA(edits.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
+    ASSERT_TRUE(harness::ClickDialogButton(save, "&Save"));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(drawing) && fs::file_size(drawing) > 0; }));
+    EXPECT_TRUE(harness::WaitForText(planner.Window(), "recent"))
+        << harness::WindowText(planner.Window());
+    ASSERT_EQ(harness::CloseAndWait(planner.Process(), planner.Window()), 0u);
+
+    planner.Start();
+    ASSERT_TRUE(planner.Ready());
+    Price start = planner.ShownPrice();
+    ASSERT_TRUE(!start.shown || start.amount == 0) << start.text;
+    ASSERT_TRUE(planner.BoxesWhen(0).empty());
+    // File, then up past Quit to Recent files, its first entry.
+    ASSERT_TRUE(planner.ClickCanvas(planner.EmptySpot()));
+    AltF();
+    Keys({VK_UP, VK_UP, VK_RIGHT, VK_RETURN}, false);
+    ASSERT_TRUE(harness::WaitForText(planner.Window(), "recent", 15000))
+        << harness::WindowText(planner.Window());
+    EXPECT_TRUE(planner.PriceSettlesAt(kBoxPrice + kWideBoxPrice))
+        << "price of the opened drawing: " << planner.ShownPrice().text;
+    EXPECT_EQ(planner.BoxesWhen(2, "reopened").size(), 2u);
+    EXPECT_EQ(harness::CloseAndWait(planner.Process(), planner.Window()), 0u);
+    std::string log = planner.Log();
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+}  // namespace
