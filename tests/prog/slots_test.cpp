@@ -7,12 +7,15 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
+#include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
@@ -21,6 +24,7 @@
 #include "kernel/class/snapper/linesnap.h"
 #include "kernel/core/archive.h"
 #include "kernel/core/discon.h"
+#include "kernel/core/externalfiles.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/toolbox.h"
@@ -36,6 +40,7 @@
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/label.h"
 #include "kernel/tbwidget/tbwidget.h"
+#include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/uiflags.h"
 #include "tests/core/ui/cmds_fixture.h"
@@ -278,6 +283,22 @@ TEST_F(SlotJoinsTest, OpeningADrawingShowsItsProgress)
     EXPECT_GT(ZrGetProgressPercent(), 50);
     EXPECT_EQ(ZrIsProgressRunning(), 0);
     TestDelete();
+}
+
+// A zoom fits its rectangle into the part of the canvas right of the toolbox, which lies over
+// the canvas's left part.
+TEST_F(SlotJoinsTest, AZoomLeavesTheToolboxsPartOfTheCanvasOut)
+{
+    View* view = GetCurView();
+    const double covered = GetToolboxRight();
+    ASSERT_GT(covered, 0);
+    for (RectValue r : {MakeRect(0, 0, 0.05, 0.02), MakeRect(-40, 10, 300, 80)}) {
+        ZoomToRect(r);
+        const PointValue centre = ModelToScreen(view, GetRectCenter(r));
+        const PointValue left = ModelToScreen(view, MakePoint(r.x, r.y));
+        EXPECT_NEAR(centre.x, (kDrawWidth + covered) / 2, 1) << r.width;
+        EXPECT_GE(left.x, covered - 1) << r.width;
+    }
 }
 
 std::vector<Snapper*> gScaled;

@@ -20,6 +20,7 @@
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/display.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/prog/draw/commands.h"
@@ -42,6 +43,9 @@ void PressColourChoices(void* widget, double x, double y)
 {
     ClickCChoices(static_cast<ZrWidget>(widget), x, y);
 }
+
+// The toolbox lies over the left part of the drawing canvas.
+double ToolboxRightEdge() { return GetToolboxRight(); }
 
 void StretchDisplay(Snapper* obj, PointValue p) { NewDisplay(obj, p); }
 
@@ -122,6 +126,11 @@ void RegisterSlotJoins()
     UpdateStepHooks update {};
     update.toolboxAutoHideTick = ToolboxAfterEvent;
     SetUpdateStepHooks(update);
+
+    // Zooms fit their rectangle into the part of the canvas the toolbox leaves free.
+    ViewWindowHooks view = ViewHooks();
+    view.toolboxRightEdge = ToolboxRightEdge;
+    SetViewWindowHooks(&view);
 
     UndoWindowHooks undo = UndoWindowSlots();
     undo.viewRestored = AnnounceRestoredView;
