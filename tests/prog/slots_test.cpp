@@ -19,29 +19,42 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
+#include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/class/snapper/linesnap.h"
+#include "kernel/class/window/basic.h"
+#include "kernel/class/window/drawmenu.h"
 #include "kernel/core/archive.h"
+#include "kernel/core/autosave.h"
 #include "kernel/core/discon.h"
 #include "kernel/core/externalfiles.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/hooks.h"
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/undo/undo.h"
+#include "kernel/custom/autoload.h"
 #include "kernel/custom/display.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/prog/draw/commands.h"
 #include "kernel/prog/draw/slots.h"
+#include "kernel/rswidget/toolbar.h"
 #include "kernel/tbwidget/cchoice.h"
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/label.h"
 #include "kernel/tbwidget/tbwidget.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
+#include "kernel/ui/popup/angle.h"
+#include "kernel/ui/popup/controlpanel/prefs.h"
+#include "kernel/ui/popup/develop.h"
+#include "kernel/ui/popup/measure.h"
+#include "kernel/ui/popup/shadows.h"
+#include "kernel/ui/popup/visible.h"
 #include "kernel/ui/uiflags.h"
 #include "tests/core/ui/cmds_fixture.h"
 
@@ -99,10 +112,27 @@ protected:
         SetCChoiceToolboxHooks({});
         SetClockSource(nullptr);
         if (GetAutoHideToolbox()) ApplyToolboxAutoHide(0);
+        // What the program's other joins filled.
         FreeMenuCommands();
-        SetObjCursorHooks({});
-        SetWindowClassHooks(nullptr);
         SetDrawingCommands(nullptr);
+        SetWindowClassHooks(nullptr);
+        SetObjCursorHooks({});
+        SetAngleMenuHooks({});
+        SetToolboxMenuHooks({});
+        SetMainWindowToolboxHooks({});
+        SetBarSelectionSource(nullptr);
+        SetOpenDrawingFileCommand(nullptr);
+        SetExportRoutes({});
+        SetAnglePopupHooks({});
+        SetMeasurementApplyHooks({});
+        SetShadowsRedrawHook(nullptr);
+        SetVisibilityHooks({});
+        SetProgrammingHooks({});
+        ResetObjectModelHooks();
+        SetBasicClassHooks({});
+        SetCommonPrefHooks({});
+        ResetAutoSaveHooks();
+        SetAutoLoadHooks({});
         FreeRsTables();
         CmdsTest::TearDown();
     }
