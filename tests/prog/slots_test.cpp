@@ -1,8 +1,8 @@
 // The program's joins of the kernel's remaining upward slots, each driven from its caller on a
 // current drawing of real, hidden windows: the notices' caption, the toolbox texts' font, the
-// price after a table save, a press on a toolbox choice, the key of an external file, the
-// toolbox's auto-hide after an event, the view an undo gives back and the size display of a
-// stretch.
+// price after a table save, a press on a toolbox choice and its package, the key of an
+// external file, the toolbox's auto-hide after an event, zooms beside the toolbox, the view an
+// undo gives back and the size display of a stretch.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
-#include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
@@ -34,7 +33,6 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/arrangecmd.h"
-#include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/autoload.h"
@@ -299,20 +297,6 @@ TEST_F(SlotJoinsTest, TheToolboxHidesAfterAnEventOnceThePointerLeftIt)
     gNow += 400;
     while (RunDueTimer()) { }
     EXPECT_EQ(IsToolboxShown(), 0);
-}
-
-// Opening a drawing shows the load's progress to its end and closes it again.
-TEST_F(SlotJoinsTest, OpeningADrawingShowsItsProgress)
-{
-    for (int i = 0; i < 3; i++) Place(shelf_, 2.0 * i, 0);
-    TestSave();
-    ZrStartProgress(nullptr, "", nullptr, nullptr);
-    ZrSetProgress(7);
-    ZrEndProgress();
-    TestLoad();
-    EXPECT_GT(ZrGetProgressPercent(), 50);
-    EXPECT_EQ(ZrIsProgressRunning(), 0);
-    TestDelete();
 }
 
 // A zoom fits its rectangle into the part of the canvas right of the toolbox, which lies over

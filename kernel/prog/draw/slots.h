@@ -1,8 +1,8 @@
 // The program's joins of the kernel's remaining upward slots to the modules that serve them: the
 // notices' title, the toolbox texts' font, the stale price after a table save, presses on the
-// toolbox's choices and their package, external files of a drawing being read, the progress of
-// a load, the toolbox's auto-hide after each event, the view an undo gives back, and the size
-// display of a stretch.
+// toolbox's choices and their package, external files of a drawing being read, the toolbox's
+// auto-hide after each event, the part of the canvas under the toolbox, the view an undo gives
+// back, and the size display of a stretch.
 #pragma once
 
 struct View;
