@@ -232,6 +232,7 @@ void CSnapperExternalFile::GetExternalFileKey(CStr& key)
 // ---- Registry ----
 
 void SetExternalFilesHooks(const ExternalFilesHooks& hooks) { gHooks = hooks; }
+const ExternalFilesHooks& GetExternalFilesHooks() { return gHooks; }
 
 int RegisterExternalFile(CExternalFile* object)
 {

@@ -99,3 +99,4 @@ struct ExternalFilesHooks {
     void (*refreshWindow)();
 };
 void SetExternalFilesHooks(const ExternalFilesHooks& hooks);
+const ExternalFilesHooks& GetExternalFilesHooks();

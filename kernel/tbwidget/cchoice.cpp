@@ -133,6 +133,7 @@ void CopyEnabled(CChoice* c, TbWidget* part)
 }  // namespace
 
 void SetCChoiceToolboxHooks(const CChoiceToolboxHooks& hooks) { gToolbox = hooks; }
+const CChoiceToolboxHooks& GetCChoiceToolboxHooks() { return gToolbox; }
 void SetCChoiceCustomHooks(const CChoiceCustomHooks& hooks) { gCustom = hooks; }
 
 CChoice* NewCChoice(PixWindowRec* pixWin, const char* title, FontWord font, int size, double x,

@@ -89,6 +89,7 @@ struct CChoiceToolboxHooks {
     void (*refresh)();            // redraws the toolbox window
 };
 void SetCChoiceToolboxHooks(const CChoiceToolboxHooks& hooks);
+const CChoiceToolboxHooks& GetCChoiceToolboxHooks();
 struct CChoiceCustomHooks {
     void* (*make)();  // a custom colour with an empty name
     void* (*copy)(const void* colour);

@@ -756,3 +756,4 @@ void FreeLineSnapGraphs()
 }
 
 void SetStretchHooks(const StretchHooks& hooks) { gHooks = hooks; }
+const StretchHooks& GetStretchHooks() { return gHooks; }

@@ -69,3 +69,4 @@ struct StretchHooks {
     void (*eraseStretchSnap)();
 };
 void SetStretchHooks(const StretchHooks& hooks);
+const StretchHooks& GetStretchHooks();

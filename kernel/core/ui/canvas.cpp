@@ -74,6 +74,8 @@ void InstallViewHooks()
     hooks.toolboxView = GetCurToolboxView;
     hooks.isPrinting = ViewIsPrinting;
     hooks.currentSelectSnap = ViewSelectSnap;
+    // The main window's edge of its toolbox is registered by the program before any canvas.
+    hooks.toolboxRightEdge = now.toolboxRightEdge;
     SetViewWindowHooks(&hooks);
 }
 

@@ -47,6 +47,7 @@
 #include "kernel/prog/draw/hud.h"
 #include "kernel/custom/test/random.h"
 #include "kernel/prog/draw/randtest.h"
+#include "kernel/prog/draw/slots.h"
 #include "kernel/prog/draw/toolbox.h"
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
@@ -400,4 +401,5 @@ void RegisterProgramCommands()
     RegisterRandomTestCommands();
     RegisterToolboxJoins();
     RegisterHudCommands();
+    RegisterSlotJoins();
 }

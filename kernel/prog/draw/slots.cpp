@@ -1,0 +1,105 @@
+#include "kernel/prog/draw/slots.h"
+
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/basic/error.h"
+#include "kernel/class/snapper/linesnap.h"
+#include "kernel/core/archive.h"
+#include "kernel/core/externalfiles.h"
+#include "kernel/core/input/dispatch.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/hooks.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/toolbox.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/price.h"
+#include "kernel/core/ui/zoomcmd.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/display.h"
+#include "kernel/dbms/dbms.h"
+#include "kernel/prog/draw/commands.h"
+#include "kernel/tbwidget/cchoice.h"
+#include "kernel/tbwidget/hchoice.h"
+#include "kernel/tbwidget/label.h"
+#include "kernel/ui/main/mainwin.h"
+#include "kernel/ui/uiflags.h"
+
+ZR_SOURCE_NAME("kernel/prog/draw/slots");
+
+namespace {
+
+// The canvas hands the pressed widget untyped; the choices find theirs by it.
+void PressPageChoices(void* widget, double x, double y)
+{
+    ClickHChoices(static_cast<ZrWidget>(widget), x, y);
+}
+void PressColourChoices(void* widget, double x, double y)
+{
+    ClickCChoices(static_cast<ZrWidget>(widget), x, y);
+}
+
+// The toolbox lies over the left part of the drawing canvas.
+double ToolboxRightEdge() { return GetToolboxRight(); }
+
+void StretchDisplay(Snapper* obj, PointValue p) { NewDisplay(obj, p); }
+
+}  // namespace
+
+void AnnounceRestoredView(View*)
+{
+    CallScaleListeners();
+    ShowScalePart();
+}
+
+const char* ExternalFileOwnerClass(void* owner)
+{
+    auto* obj = static_cast<Snapper*>(owner);
+    return obj && obj->klass ? ObjClass(obj)->name : "";
+}
+
+void RegisterSlotJoins()
+{
+    // Notices without a caption carry the main package's title.
+    ZrSetProgramTitleSource(GetProgramTitle);
+    // Toolbox texts use the object model's toolbox face.
+    SetToolboxFontSource(ToolboxFont);
+    // A table save that reloads the package's tables leaves the drawing's price stale.
+    SetDbPriceStaleHook(InvalidatePrice);
+    // The page and colour choices painted on the toolbox hear the canvas's presses.
+    SetCanvasChoicePress(PressPageChoices, PressColourChoices);
+
+    // Colour choices on the toolbox belong to its control and tell the shown page's package.
+    CChoiceToolboxHooks colours = GetCChoiceToolboxHooks();
+    colours.controlWidget = GetToolboxControl;
+    colours.activePkg = GetActiveToolboxPkgName;
+    SetCChoiceToolboxHooks(colours);
+
+    // External files of a drawing being read move with it into its folder when asked.
+    ExternalFilesHooks files = GetExternalFilesHooks();
+    files.isLoadingDrawing = IsLoadingDrawing;
+    files.loadFileName = GetLoadFileName;
+    files.ownerClassName = ExternalFileOwnerClass;
+    SetExternalFilesHooks(files);
+
+    // Every update step lets the toolbox hide itself when the pointer has left it.
+    UpdateStepHooks update {};
+    update.toolboxAutoHideTick = ToolboxAfterEvent;
+    SetUpdateStepHooks(update);
+
+    // Zooms fit their rectangle into the part of the canvas the toolbox leaves free.
+    ViewWindowHooks view = ViewHooks();
+    view.toolboxRightEdge = ToolboxRightEdge;
+    SetViewWindowHooks(&view);
+
+    UndoWindowHooks undo = UndoWindowSlots();
+    undo.viewRestored = AnnounceRestoredView;
+    SetUndoWindowHooks(undo);
+
+    // A stretch opens the object's size display where the handle was taken.
+    StretchHooks stretch = GetStretchHooks();
+    stretch.newDisplay = StretchDisplay;
+    SetStretchHooks(stretch);
+}
