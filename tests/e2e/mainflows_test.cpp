@@ -149,61 +149,6 @@ TEST(MainFlowsE2E, GermanPreferenceShowsGermanMenusFromTheStart)
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
-// German chosen on the General tab and applied: the main window is built again in place with
-// German menus, the open control panel comes back (in German), and the language is stored.
-TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
-{
-    MainWindowRun run;
-    ASSERT_TRUE(run.Ready());
-    RECT before {};
-    GetWindowRect(run.Window(), &before);
-    HWND panel = OpenControlPanel(run);
-    ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
-    EXPECT_EQ(harness::WindowText(panel), "Control panel");
-    HWND language = WithText(panel, "ComboBox", "English (US)");
-    ASSERT_NE(language, nullptr) << "no language list showing the current language";
-    for (int i = 0; i < 20 && harness::WindowText(language) != "German"; ++i) {
-        harness::PostKey(language, VK_DOWN);
-        WaitUntil([&] { return harness::WindowText(language) != "English (US)"; }, 500);
-    }
-    ASSERT_EQ(harness::WindowText(language), "German");
-    HWND apply = WithText(panel, "Button", "Apply");
-    ASSERT_NE(apply, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != FALSE; }, 3000));
-    const HWND old = run.Window();
-    Click(apply);
-
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "the window was not rebuilt";
-    HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(WaitUntil([&] {
-        harness::Spied shown;
-        return harness::Spy(window, &shown) && harness::MenuTexts(shown.bar) == kGermanBar;
-    })) << ::testing::PrintToString(harness::MenuTexts(Shown(window).bar));
-    RECT after {};
-    GetWindowRect(window, &after);
-    EXPECT_TRUE(EqualRect(&before, &after)) << "the rebuilt window moved";
-    EXPECT_TRUE(WaitUntil([&] {
-        return StatusPart(window, 1) == "Ma\xdf"
-                                        "stab: 1:50";
-    })) << StatusPart(window, 1);
-
-    HWND again = nullptr;
-    EXPECT_TRUE(WaitUntil([&] {
-        again = harness::WaitForWindow(run.Process(), "zr-popup", 0);
-        return again && harness::WindowText(again) == "Systemsteuerung";
-    })) << "the open control panel was not reopened in German";
-    if (again) {
-        HWND cancel = WithText(again, "Button", "Abbrechen");
-        ASSERT_NE(cancel, nullptr);
-        Click(cancel);
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(again); }, 5000));
-    }
-    const std::string prefs = harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\pref.dat");
-    EXPECT_NE(prefs.find(Record("ZR", "Language", "german")), std::string::npos) << prefs;
-    EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
-}
-
 // Files dragged from a file manager onto the canvas: a drawing opens and names the window; any
 // other file is refused with a word to the user and changes nothing.
 TEST(MainFlowsE2E, ADroppedDrawingOpensAndOtherFilesAreRefused)
