@@ -120,7 +120,12 @@ void FreeLanguageTables()
 }
 
 // Copies a language name into the fixed buffer; a longer name is cut and reported.
-void SetLanguageName(const char* name) { mSafeStrCpy(rs.language, name); }
+// A text read before any language was chosen belongs to "default": a table of the nameless
+// language would be left behind, unseen, as soon as "default" is chosen.
+void SetLanguageName(const char* name)
+{
+    mSafeStrCpy(rs.language, *name ? name : kDefaultLanguage);
+}
 
 }  // namespace
 
@@ -133,6 +138,7 @@ void InitRs()
     if (!rs.loadedFiles) rs.loadedFiles = std::make_unique<std::vector<LoadedFile>>();
     if (!rs.loadedLanguages)
         rs.loadedLanguages = std::make_unique<decltype(rs.loadedLanguages)::element_type>();
+    if (!rs.language[0]) SetLanguageName(kDefaultLanguage);
     if (!rs.defaultTable) rs.defaultTable = MakeTable(kDefaultLanguage);
     if (!rs.current) rs.current = MakeTable(rs.language);
 }
@@ -219,7 +225,9 @@ const char* GetRsLanguage() { return rs.language; }
 
 void SetRsLanguage(const char* language)
 {
-    if (!language || strcmp(language, rs.language) == 0) return;
+    if (!language) return;
+    if (!*language) language = kDefaultLanguage;
+    if (strcmp(language, rs.language) == 0) return;
     SetLanguageName(language);
     rs.current = MakeTable(rs.language);
 }

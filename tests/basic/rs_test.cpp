@@ -135,6 +135,19 @@ TEST_F(RsTest, SwitchingAndUnloadingKeepCurrentAndDefaultTables)
     EXPECT_STREQ(GetRs("ZRMain", "Title"), "Title");
 }
 
+// Texts read before any language is chosen (the main window's, at start-up) are still found
+// once the preferences choose "default".
+TEST_F(RsTest, TextsReadBeforeAnyLanguageIsChosenBelongToDefault)
+{
+    SetRsLanguage("");
+    EXPECT_STREQ(GetRsLanguage(), "default");
+    Put("ZRMainNewMenuItem", GetRsLanguage(), "&New");
+    SetRsLanguage("default");
+    EXPECT_STREQ(GetRs("ZRMain", "NewMenuItem"), "&New");
+    SetRsLanguage("german");
+    EXPECT_STREQ(GetRs("ZRMain", "NewMenuItem"), "&New");
+}
+
 TEST_F(RsTest, RealsReadTheLeadingNumber)
 {
     Put("ZRMainWindowW", "default", "640");

@@ -176,6 +176,8 @@ CanvasWindow* NewDrawingWindow(CurDrawing* drawing, PixWindowRec* px)
     NewViewGridSized(w->view, 256, 128);
     SetViewScale(w->view, 50, 0);
     PutScaleStatusText(50);
+    // The status bar shows the scale from the start, not only after the first change.
+    SetScaleStatusText(50);
     SetViewOrigin(w->view, 0, 0);
     if (drawing) drawing->drawingWindow = w;
     PutCanvasWindow(w);

@@ -137,6 +137,9 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     BasicInit();
 
     int prefsLoaded = LoadPrefs(1);
+    // Texts are read in the language of the preferences; the first resource files come before
+    // the main window applies the preferences.
+    SetRsLanguage(GetPrefSTR("ZR", "Language"));
     SetConfigExitHook(&QuitProgram);
     LoadConfig("config.dat");
     ZrInitControls();

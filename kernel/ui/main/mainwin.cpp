@@ -29,6 +29,8 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/input/dispatch.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
 #include "kernel/rswidget/construct.h"
@@ -326,6 +328,8 @@ void RebuildMainWindow(RectValue place)
     if (!window) return;
     ZrSetWidgetRect(window, place);
     ZrShowWidget(window);
+    // The new status bar starts empty; the drawing's scale is still the one it had.
+    if (View* view = GetCurView()) SetScaleStatusText(GetViewScale(view));
 }
 
 void OnMainWindowClose()

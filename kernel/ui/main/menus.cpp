@@ -26,6 +26,7 @@
 #include "kernel/core/recentfiles.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/help.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
@@ -721,22 +722,14 @@ int32_t RunPrintOthers()
     return 0;
 }
 
-// The help file of the language, else of "default"; a missing one is reported.
+// The help file of the language, else of "default". A missing one is the installation's lack,
+// not the program's fault: the user is told where it was looked for.
 int32_t RunHelp()
 {
-    char folder[260], path[260];
+    char folder[260];
     const bool vanmor = IsVanmor();
     mSafeSPrintf(folder, vanmor ? "%s/vanmor/res/main/help" : "%s/res/help", GetHomeDir());
-    const char* file = vanmor ? "QVHelp.chm" : "Velkhelp.chm";
-    for (const char* language : {GetRsLanguage(), "default"}) {
-        mSafeSPrintf(path, "%s/%s/%s", folder, language, file);
-        if (FileExists(path)) {
-            int code = 0;
-            ZrShellOpen(path, &code);
-            return 0;
-        }
-    }
-    ZR_ERROR("ERROR", "Help file %s/%s missing", folder, file);
+    ShowHelpFile(folder, vanmor ? "QVHelp.chm" : "Velkhelp.chm");
     return 0;
 }
 

@@ -1,0 +1,242 @@
+// The real program's main window in the flows of a user: the menus read back inside the program
+// (tests/harness/inproc.h), German chosen in the control panel and the window rebuilt in place,
+// files dragged onto the canvas, one harmless entry of every menu run with its effect checked,
+// and the status bar's scale.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
+
+using namespace mainwin;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// The bar of the shipped user level.
+enum BarMenu {
+    kFile,
+    kEdit,
+    kSystem,
+    kCompany,
+    kScale,
+    kAngle,
+    kHelp
+};
+const Names kEnglishBar = {"&File", "&Edit", "&System", "&Company", "S&cale", "A&ngle", "&Help"};
+const Names kGermanBar = {"&Datei",
+                          "&Bearbeiten",
+                          "&System",
+                          "&Firma",
+                          "&Ma\xdf"
+                          "stab",
+                          "&Winkel",
+                          "&Hilfe"};
+
+harness::Spied Shown(HWND window)
+{
+    harness::Spied shown;
+    EXPECT_TRUE(harness::Spy(window, &shown)) << "the program did not answer the spy";
+    return shown;
+}
+
+// Opens the bar's menu by keyboard (Alt+F, then the right arrow), as the program shows it
+// refilled; false when another menu or none stands open.
+bool OpenBarMenu(MainWindowRun& run, BarMenu menu, harness::Spied* shown)
+{
+    if (!run.OpenMenu('F')) return false;
+    for (int i = 0; i < int(menu); ++i) Press(VK_RIGHT);
+    return WaitUntil(
+        [&] {
+            return harness::Spy(run.Window(), shown) && shown->bar.size() > size_t(menu) &&
+                   shown->bar[menu].highlighted && WaitForPopupMenu(run.Process().pid, 0);
+        },
+        5000);
+}
+
+const harness::SpiedMenuItem* Entry(const harness::Spied& shown, const std::string& text)
+{
+    for (const harness::SpiedMenuItem& item : shown.popup)
+        if (item.text == text) return &item;
+    return nullptr;
+}
+
+// Walks the open menu down to the entry and chooses it with Enter.
+bool Choose(MainWindowRun& run, const std::string& text)
+{
+    harness::Spied shown;
+    for (int step = 0; step < 40; ++step) {
+        if (!harness::Spy(run.Window(), &shown) || !Entry(shown, text)) break;
+        for (const harness::SpiedMenuItem& item : shown.popup)
+            if (item.highlighted && item.text == text) {
+                Press(VK_RETURN);
+                return WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 3000);
+            }
+        Press(VK_DOWN);
+    }
+    ADD_FAILURE() << "no entry " << text << " to choose in "
+                  << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    return false;
+}
+
+std::string StatusPart(HWND window, size_t part)
+{
+    harness::Spied shown = Shown(window);
+    return part < shown.status.size() ? shown.status[part]
+                                      : "<no part " + std::to_string(part) + ">";
+}
+
+HWND WithText(HWND popup, const char* className, const std::string& text)
+{
+    for (HWND w : VisibleChildren(popup, className))
+        if (harness::WindowText(w) == text) return w;
+    return nullptr;
+}
+
+void Click(HWND w)
+{
+    RECT r {};
+    GetWindowRect(w, &r);
+    harness::MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The control panel from File > Control Panel; null when it did not come.
+HWND OpenControlPanel(MainWindowRun& run)
+{
+    harness::Spied shown;
+    if (!OpenBarMenu(run, kFile, &shown) || !Choose(run, "&Control Panel...")) return nullptr;
+    HWND panel = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
+    return panel && harness::WaitForChild(panel, "SysTabControl32", 5000) ? panel : nullptr;
+}
+
+std::string Record(const std::string& pkg, const std::string& name, const std::string& value)
+{
+    return pkg + '\x01' + name + '\x01' + value + '\x01';
+}
+
+}  // namespace
+
+// The bar of the shipped level and the status bar as a new drawing shows them.
+TEST(MainFlowsE2E, MenuBarAndStatusTexts)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    EXPECT_EQ(harness::MenuTexts(Shown(run.Window()).bar), kEnglishBar);
+    EXPECT_TRUE(WaitUntil([&] { return StatusPart(run.Window(), 1) == "Scale: 1:50"; }))
+        << ::testing::PrintToString(Shown(run.Window()).status);
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// A German user's program speaks German from the start: the bar and the refilled File menu.
+TEST(MainFlowsE2E, GermanPreferenceShowsGermanMenusFromTheStart)
+{
+    MainWindowRun run(Record("ZR", "Language", "german") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    EXPECT_EQ(harness::MenuTexts(Shown(run.Window()).bar), kGermanBar);
+    ASSERT_TRUE(run.OpenMenu('D')) << "Alt+D opened no menu";
+    harness::Spied shown;
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::Spy(run.Window(), &shown) && Entry(shown, "&Neu") &&
+               Entry(shown, "&Systemsteuerung...") && Entry(shown, "&Beenden");
+    })) << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    run.CloseMenus();
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// Files dragged from a file manager onto the canvas: a drawing opens and names the window; any
+// other file is refused with a word to the user and changes nothing.
+TEST(MainFlowsE2E, ADroppedDrawingOpensAndOtherFilesAreRefused)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    const std::string drawing = run.Sandbox().Dir() + "\\dropped.zr";
+    ASSERT_TRUE(run.SaveAs(drawing));
+    // The window goes on under another name.
+    ASSERT_TRUE(run.SaveAs(run.Sandbox().Dir() + "\\other.zr"));
+    ASSERT_TRUE(harness::WaitForText(run.Window(), "other")) << harness::WindowText(run.Window());
+
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), drawing, &why)) << why;
+    EXPECT_TRUE(harness::WaitForText(run.Window(), "dropped")) << harness::WindowText(run.Window());
+
+    const std::string notes = run.Sandbox().Dir() + "\\notes.txt";
+    std::ofstream(notes) << "not a drawing\n";
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), notes, &why)) << why;
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
+    ASSERT_NE(notice, nullptr) << "no word to the user about the dropped text file";
+    EXPECT_NE(harness::DialogStaticText(notice).find("not a"), std::string::npos)
+        << harness::DialogStaticText(notice);
+    EXPECT_TRUE(harness::ClickDialogButton(notice, "Continue"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
+    EXPECT_NE(harness::WindowText(run.Window()).find("dropped"), std::string::npos);
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// Every menu of the bar opened, and one harmless entry of each run with its effect checked.
+TEST(MainFlowsE2E, OneEntryOfEveryMenu)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    const DWORD pid = run.Process().pid;
+    harness::Spied shown;
+
+    // File: the control panel opens and Cancel closes it.
+    HWND panel = OpenControlPanel(run);
+    ASSERT_NE(panel, nullptr);
+    Click(WithText(panel, "Button", "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(panel); }, 5000));
+
+    // Edit: nothing to undo or redo in a new drawing; Redraw runs.
+    ASSERT_TRUE(OpenBarMenu(run, kEdit, &shown));
+    for (const char* greyed : {"&Undo", "&Redo"}) {
+        const harness::SpiedMenuItem* item = Entry(shown, greyed);
+        ASSERT_NE(item, nullptr) << greyed;
+        EXPECT_TRUE(item->grayed) << greyed;
+    }
+    ASSERT_NE(Entry(shown, "Re&draw"), nullptr);
+    EXPECT_FALSE(Entry(shown, "Re&draw")->grayed);
+    EXPECT_TRUE(Choose(run, "Re&draw"));
+
+    // System and Company: the configured group's entries.
+    ASSERT_TRUE(OpenBarMenu(run, kSystem, &shown));
+    run.CloseMenus();
+    ASSERT_TRUE(OpenBarMenu(run, kCompany, &shown));
+    EXPECT_NE(Entry(shown, "Company &preferences..."), nullptr)
+        << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    run.CloseMenus();
+
+    // Scale: 1:100 is shown in the status bar.
+    ASSERT_TRUE(OpenBarMenu(run, kScale, &shown));
+    ASSERT_TRUE(Choose(run, "1:100"));
+    EXPECT_TRUE(WaitUntil([&] { return StatusPart(run.Window(), 1) == "Scale: 1:100"; }))
+        << StatusPart(run.Window(), 1);
+
+    // Angle: nothing is selected, so every entry is greyed.
+    ASSERT_TRUE(OpenBarMenu(run, kAngle, &shown));
+    int entries = 0;
+    for (const harness::SpiedMenuItem& item : shown.popup) {
+        if (item.separator) continue;
+        ++entries;
+        EXPECT_TRUE(item.grayed) << item.text;
+    }
+    EXPECT_GT(entries, 10);
+    run.CloseMenus();
+
+    // Help: the help document is not installed; the user is told where it was looked for.
+    ASSERT_TRUE(OpenBarMenu(run, kHelp, &shown));
+    ASSERT_TRUE(Choose(run, harness::MenuTexts(shown.popup).at(0)));
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
+    ASSERT_NE(notice, nullptr) << "Help told nothing";
+    EXPECT_NE(harness::DialogStaticText(notice).find("Velkhelp.chm"), std::string::npos)
+        << harness::DialogStaticText(notice);
+    EXPECT_TRUE(harness::ClickDialogButton(notice, "Continue"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
+    EXPECT_EQ(WaitForPopupMenu(pid, 0), nullptr);
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}

@@ -1,0 +1,40 @@
+// What a user does to a program and what only its own process can read back: a file dragged
+// onto a window with the system's drag and drop, and the menus and status texts read inside the
+// program by the hook library zrspy.dll (a menu of another process cannot be read under Wine).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace harness {
+
+struct SpiedMenuItem {
+    std::string text;
+    bool separator = false;
+    bool grayed = false;
+    bool checked = false;
+    bool subMenu = false;
+    bool highlighted = false;  // the entry the keyboard stands on
+};
+
+struct Spied {
+    std::vector<SpiedMenuItem> bar;    // the window's menu bar
+    std::vector<SpiedMenuItem> popup;  // the pop-up menu the program shows now, if any
+    std::vector<std::string> status;   // the status bar's parts, in order
+};
+
+// Reads the window's menus and status bar inside its process (zrspy.dll from beside this
+// executable); false when the program did not answer.
+bool Spy(HWND window, Spied* out);
+
+// The texts of the items, separators left out.
+std::vector<std::string> MenuTexts(const std::vector<SpiedMenuItem>& items);
+
+// Drags the file onto the window with the system's drag and drop (the shell's file list, as a
+// file manager offers it) and lets go over the window's middle. False when the drop did not
+// take place; why then tells how the drag ended.
+bool DragFileOnto(HWND target, const std::string& path, std::string* why = nullptr);
+
+}  // namespace harness

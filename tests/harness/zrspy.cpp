@@ -1,0 +1,116 @@
+// zrspy.dll: a hook library that the system loads into a program under test, so that a test reads
+// what only the program's own process can read: its menu bar, the pop-up menu it shows and the
+// parts of its status bar. The test's query (a registered message sent to the window) is answered
+// into a shared block named after the program's process.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Records end with 0x1E, fields with 0x1F (menu texts hold tabs).
+void Put(std::string& out, const std::string& kind, const std::string& a, const std::string& b = "")
+{
+    out += kind;
+    out += '\x1f';
+    out += a;
+    out += '\x1f';
+    out += b;
+    out += '\x1e';
+}
+
+void ReadMenu(std::string& out, const char* kind, HMENU menu)
+{
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        char text[512] = "";
+        MENUITEMINFOA info {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING | MIIM_SUBMENU;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        if (!GetMenuItemInfoA(menu, UINT(i), TRUE, &info)) continue;
+        std::string flags;
+        flags += (info.fType & MFT_SEPARATOR) ? 's' : '-';
+        flags += (info.fState & MFS_GRAYED) ? 'g' : '-';
+        flags += (info.fState & MFS_CHECKED) ? 'c' : '-';
+        flags += info.hSubMenu ? 'm' : '-';
+        flags += (info.fState & MFS_HILITE) ? 'h' : '-';
+        Put(out, kind, flags, text);
+    }
+}
+
+BOOL CALLBACK FindPopup(HWND w, LPARAM lp)
+{
+    char name[64] = "";
+    GetClassNameA(w, name, sizeof name);
+    if (!IsWindowVisible(w) || std::string(name) != "#32768") return TRUE;
+    *reinterpret_cast<HWND*>(lp) = w;
+    return FALSE;
+}
+
+BOOL CALLBACK FindStatus(HWND w, LPARAM lp)
+{
+    char name[64] = "";
+    GetClassNameA(w, name, sizeof name);
+    if (std::string(name) != STATUSCLASSNAMEA) return TRUE;
+    *reinterpret_cast<HWND*>(lp) = w;
+    return FALSE;
+}
+
+void Answer(HWND window)
+{
+    std::string out;
+    Put(out, "T", "", "");
+    if (HMENU bar = GetMenu(window)) ReadMenu(out, "B", bar);
+    HWND popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindPopup, reinterpret_cast<LPARAM>(&popup));
+    if (popup)
+        if (auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0)))
+            ReadMenu(out, "P", menu);
+    HWND status = nullptr;
+    EnumChildWindows(window, FindStatus, reinterpret_cast<LPARAM>(&status));
+    if (status) {
+        const int parts = int(SendMessageA(status, SB_GETPARTS, 0, 0));
+        for (int i = 0; i < parts && i < 32; ++i) {
+            const int length = LOWORD(SendMessageA(status, SB_GETTEXTLENGTHA, WPARAM(i), 0));
+            std::string text(size_t(length) + 1, '\0');
+            SendMessageA(status, SB_GETTEXTA, WPARAM(i), reinterpret_cast<LPARAM>(text.data()));
+            text.resize(std::strlen(text.c_str()));
+            Put(out, "S", std::to_string(i), text);
+        }
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "ZrSpy-%lu", GetCurrentProcessId());
+    HANDLE block = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
+    if (!block) return;
+    if (void* view = MapViewOfFile(block, FILE_MAP_WRITE, 0, 0, 0)) {
+        MEMORY_BASIC_INFORMATION info {};
+        VirtualQuery(view, &info, sizeof info);
+        const size_t room = info.RegionSize > 8 ? info.RegionSize - 8 : 0;
+        const DWORD size = DWORD(out.size() < room ? out.size() : room);
+        std::memcpy(static_cast<char*>(view) + 4, out.data(), size);
+        // The length last: the test takes a nonzero length as the whole answer.
+        *static_cast<volatile DWORD*>(view) = size;
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(block);
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK ZrSpyHook(int code, WPARAM wp, LPARAM lp)
+{
+    static const UINT query = RegisterWindowMessageA("ZrSpyQuery");
+    if (code == HC_ACTION) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (call->message == query) Answer(call->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
