@@ -141,6 +141,9 @@ TEST_F(ObjCursorTest, DraggingBeforeTheReleaseTurnsANewObjectInRotationSteps)
     Call(obj, kCursorEnter, 3, 3);
     Call(obj, kBasicSelect, 3, 3);
     ASSERT_EQ(IsRotateMode(), 1);
+    // The turn's base is the object's own, never its class's, which the other objects share.
+    EXPECT_EQ(HasOwnProp(obj, InitialRotBasePointSym()), 1);
+    EXPECT_EQ(HasOwnProp(ObjClass(obj), InitialRotDRotSym()), 0);
     PointValue base = MakePoint(3.5, 3.25);  // the centre of the 1 by 0.5 box at (3, 3)
     const struct {
         double degrees;  // where the pointer is, seen from the centre
@@ -162,6 +165,9 @@ TEST_F(ObjCursorTest, DraggingBeforeTheReleaseTurnsANewObjectInRotationSteps)
     Call(obj, kBasicDragRelease, base.x - 2, base.y);
     EXPECT_EQ(IsDropped(obj), 1);
     EXPECT_EQ(IsRotateMode(), 0);
+    EXPECT_EQ(HasProp(obj, InitialRotBasePointSym()), 0);
+    EXPECT_EQ(HasProp(obj, InitialRotDRotSym()), 0);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 TEST_F(ObjCursorTest, AFirstDropStretchStartsOnlyPastTheTravelThreshold)
