@@ -89,7 +89,8 @@ TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
             if (std::find(dialogs.begin(), dialogs.end(), text) == dialogs.end())
                 dialogs.push_back(text);
             std::vector<std::string> buttons = harness::DialogButtonTexts(d);
-            if (!harness::ClickDialogButton(d, "IgnoreZrErrorBtn") &&
+            if (!harness::ClickDialogButton(d, "Ignore") &&
+                !harness::ClickDialogButton(d, "IgnoreZrErrorBtn") &&
                 (buttons.empty() || !harness::ClickDialogButton(d, buttons.front())))
                 PostMessageA(d, WM_CLOSE, 0, 0);
             // The warning that follows an ignored report.

@@ -20,6 +20,7 @@
 static int32_t (*gGuardFilter)(const ZrExceptionInfo* info);
 static void (*gGuardHandler)(uint32_t code);
 static int gGuardExitCode;
+static volatile LONG gGuardBusy;
 
 static int32_t IsFloatTrapCode(DWORD code)
 {
@@ -84,8 +85,17 @@ static LONG GuardVerdict(EXCEPTION_POINTERS* pointers, bool dispatching)
         info.floatTrap = IsFloatTrapCode(info.code);
         given = &info;
     }
+    // A fault while the guard is at work (its filter or handler faulted too, say on a damaged
+    // heap) ends the process at once: another round would fault again, deeper in the stack each
+    // time, until the thread's stack is gone and the process hangs without its main thread.
+    if (InterlockedExchange(&gGuardBusy, 1))
+        TerminateProcess(GetCurrentProcess(),
+                         given ? info.code : EXCEPTION_NONCONTINUABLE_EXCEPTION);
     int32_t verdict = gGuardFilter(given);
-    if (verdict == ZR_EXCEPTION_CONTINUE_EXECUTION) return EXCEPTION_CONTINUE_EXECUTION;
+    if (verdict == ZR_EXCEPTION_CONTINUE_EXECUTION) {
+        InterlockedExchange(&gGuardBusy, 0);
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
     if (verdict == ZR_EXCEPTION_EXECUTE_HANDLER) {
         if (gGuardHandler) gGuardHandler(info.code);
         ExitProcess(static_cast<UINT>(gGuardExitCode));
@@ -94,6 +104,7 @@ static LONG GuardVerdict(EXCEPTION_POINTERS* pointers, bool dispatching)
     // without starting a debugger. Still inside the dispatch, the callback's dispatcher would
     // swallow it, so the process ends here.
     if (dispatching) TerminateProcess(GetCurrentProcess(), info.code);
+    InterlockedExchange(&gGuardBusy, 0);
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
