@@ -110,6 +110,10 @@ TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
     std::error_code missing;
     std::filesystem::copy_file(consoleLog, "artifacts/soak-console.log",
                                std::filesystem::copy_options::overwrite_existing, missing);
+    // What the program left in its user folder (a crash's stack dump among it) for a person.
+    std::filesystem::remove_all("artifacts/soak-user", missing);
+    std::filesystem::copy(sandbox_.UserDataDir(), "artifacts/soak-user",
+                          std::filesystem::copy_options::recursive, missing);
     const std::string errors = harness::ReadTextFile(errorLog);
     if (errors.size() > before.size())
         std::filesystem::copy_file(errorLog, "artifacts/soak-errors.log",
