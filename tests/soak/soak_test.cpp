@@ -54,6 +54,28 @@ protected:
     Soak() : sandbox_(gProgramPath) { }
     void TearDown() override { harness::Kill(process_); }
 
+    // Closes the main window as a user would; the drawing the test made is not saved (the
+    // question before the end is answered with its button that neither saves nor cancels).
+    DWORD CloseWithoutSaving(HWND window)
+    {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 180000u) {
+            if (WaitForSingleObject(process_.handle, 250) == WAIT_OBJECT_0)
+                return harness::WaitForExit(process_, 0);
+            for (HWND d : Dialogs(process_)) {
+                std::string answer;
+                for (const std::string& b : harness::DialogButtonTexts(d))
+                    if (answer.empty() && b.find("Save") == std::string::npos &&
+                        b.find("Cancel") == std::string::npos)
+                        answer = b;
+                if (answer.empty() || !harness::ClickDialogButton(d, answer))
+                    PostMessageA(d, WM_CLOSE, 0, 0);
+            }
+        }
+        return harness::WaitForExit(process_, 0);
+    }
+
     harness::Sandbox sandbox_;
     harness::Process process_;
 };
@@ -102,8 +124,7 @@ TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
             break;
         }
     }
-    DWORD code =
-        exited ? harness::WaitForExit(process_, 0) : harness::CloseAndWait(process_, window);
+    DWORD code = exited ? harness::WaitForExit(process_, 0) : CloseWithoutSaving(window);
 
     const std::string log = harness::ReadTextFile(consoleLog);
     std::filesystem::create_directories("artifacts");

@@ -568,7 +568,8 @@ void SelectObjDeselected(Snapper* obj, Snapper* other)
     RunDeselectedHooks(obj, other);
 }
 
-void ToolTip(Snapper*, double, double, char* buffer)
+// Called as every tooltip slot is: (object, model point, text buffer).
+void ToolTip(Snapper*, PointValue, char* buffer)
 {
     // No provider registers: the answer is always empty.
     if (buffer) buffer[0] = 0;

@@ -5,6 +5,7 @@
 #include "kernel/class/cursor/objcursor.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -340,7 +341,12 @@ TEST_F(ObjCursorTest, SmallSlotsAndHooks)
     SlotOf<void (*)(Snapper*, Snapper*, int32_t*)>(obj, kCursorIsDisconnectable)(obj, other, &flag);
     EXPECT_EQ(flag, 1);
     char tip[8] = "old";
-    SlotOf<void (*)(Snapper*, double, double, char*)>(obj, kBasicToolTip)(obj, 1, 1, tip);
+    // As the drawing window calls it: the point as one value, then the buffer.
+    SlotOf<void (*)(Snapper*, PointValue, char*)>(obj, kBasicToolTip)(obj, MakePoint(1, 1), tip);
+    EXPECT_STREQ(tip, "");
+    std::strcpy(tip, "old");
+    reinterpret_cast<void (*)(Snapper*, PointValue, char*)>(
+        ClassSlots(GetBasicClass())[kBasicToolTip])(obj, MakePoint(1, 1), tip);
     EXPECT_STREQ(tip, "");
     // The class inherits what it does not set.
     EXPECT_EQ(ClassSlots(cursor_)[kBasicCopy], ClassSlots(GetBasicClass())[kBasicCopy]);
