@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ protected:
     void TearDown() override { harness::Kill(process_); }
 
     // Closes the main window as a user would; the drawing the test made is not saved (the
-    // question before the end is answered with its button that neither saves nor cancels).
+    // question before the end is answered with its "don't save" button).
     DWORD CloseWithoutSaving(HWND window)
     {
         PostMessageA(window, WM_CLOSE, 0, 0);
@@ -66,9 +67,7 @@ protected:
             for (HWND d : Dialogs(process_)) {
                 std::string answer;
                 for (const std::string& b : harness::DialogButtonTexts(d))
-                    if (answer.empty() && b.find("Save") == std::string::npos &&
-                        b.find("Cancel") == std::string::npos)
-                        answer = b;
+                    if (answer.empty() && (b.rfind("Don", 0) == 0 || b == "No")) answer = b;
                 if (answer.empty() || !harness::ClickDialogButton(d, answer))
                     PostMessageA(d, WM_CLOSE, 0, 0);
             }
@@ -85,8 +84,12 @@ TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
     ASSERT_TRUE(sandbox_.Ok());
     const std::string errorLog = sandbox_.UserDataDir() + "\\log.cfg";
     const std::string before = harness::ReadTextFile(errorLog);
-    process_ = harness::Launch(sandbox_.Exe(), {"rand", "dev", "seed=" + std::to_string(kSeed),
-                                                "seconds=" + std::to_string(kSeconds)});
+    // The seed is fixed; a person may try another with ZR_SOAK_SEED.
+    const char* seed = std::getenv("ZR_SOAK_SEED");
+    process_ = harness::Launch(sandbox_.Exe(),
+                               {"rand", "dev",
+                                "seed=" + (seed ? std::string(seed) : std::to_string(kSeed)),
+                                "seconds=" + std::to_string(kSeconds)});
     ASSERT_NE(process_.handle, nullptr);
     HWND window = harness::WaitForWindow(process_, "zr-window", 60000);
     std::string shown;
