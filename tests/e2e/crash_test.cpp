@@ -117,6 +117,15 @@ TEST_F(CrashE2E, CrashInAWindowProcedureIsReportedWithItsFiles)
     EXPECT_NE(dump.find(" - ProbeWindowProc"), std::string::npos) << dump;
 }
 
+// A guard whose own filter faults (as on a damaged heap) ends the process with the fault's code
+// instead of faulting round after round until its main thread's stack is gone.
+TEST_F(CrashE2E, AFaultInsideTheGuardEndsTheProcess)
+{
+    process_ = harness::Launch(sandbox_.Exe(), {"nested"});
+    ASSERT_NE(process_.handle, nullptr);
+    EXPECT_EQ(harness::WaitForExit(process_, 120000), 0xC0000005u);
+}
+
 TEST_F(CrashE2E, CrashInATimerProcedureIsReported)
 {
     std::string text;

@@ -211,6 +211,14 @@ Sandbox::Sandbox(const std::string& programPath, const std::string& dataFrom)
     std::string data = dataFrom.empty() ? program : ToWinPath(dataFrom);
     std::string installed = data.substr(0, data.find_last_of('\\'));
     if (!CopyFileA(program.c_str(), exe_.c_str(), FALSE)) return;
+    // The libraries the program loads from its own folder (pdflib.dll).
+    std::error_code listed;
+    std::filesystem::path programDir = std::filesystem::path(program).parent_path();
+    if (programDir.empty()) programDir = ".";
+    for (const auto& entry : std::filesystem::directory_iterator(programDir, listed))
+        if (entry.path().extension() == ".dll")
+            std::filesystem::copy_file(entry.path(), dir_ + "\\" + entry.path().filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing, listed);
     // The data tree of the installation, so that whatever the program writes there (the
     // console's c.log) stays in the sandbox too.
     for (const char* folder : {"res", "zrdat", "lw", "std", "dravik"}) {

@@ -3,6 +3,8 @@
 //   crashprobe window   an access violation inside a window procedure, at the window's creation
 //   crashprobe timer    an access violation inside a timer procedure
 //   crashprobe divide   an integer division by zero inside a window procedure (a posted message)
+//   crashprobe nested   an access violation whose guard filter faults as well, with a second
+//                       thread alive (as the system's helper threads are in the program)
 // The system runs the first two through its own callback dispatch, which would swallow them.
 // The crash files go to the per-user data folder of its installation, as the program's do; in
 // the mail layer's place, report.txt there lists the composed report's recipient and files.
@@ -91,6 +93,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     if (__argc < 2) return 2;
     gMode = __argv[1];
+    if (gMode == "nested") {
+        CreateThread(
+            nullptr, 0, [](LPVOID) -> DWORD { return Sleep(INFINITE), 0; }, nullptr, 0, nullptr);
+        return ZrRunGuarded([] { return CrashHere(0); },
+                            [](const ZrExceptionInfo*) -> int32_t { return CrashHere(0); }, nullptr,
+                            1);
+    }
     if (gMode != "window" && gMode != "timer" && gMode != "divide") return 2;
     ZrInitNotices();
     RegisterHomeDirs();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,6 +55,26 @@ protected:
     Soak() : sandbox_(gProgramPath) { }
     void TearDown() override { harness::Kill(process_); }
 
+    // Closes the main window as a user would; the drawing the test made is not saved (the
+    // question before the end is answered with its "don't save" button).
+    DWORD CloseWithoutSaving(HWND window)
+    {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 180000u) {
+            if (WaitForSingleObject(process_.handle, 250) == WAIT_OBJECT_0)
+                return harness::WaitForExit(process_, 0);
+            for (HWND d : Dialogs(process_)) {
+                std::string answer;
+                for (const std::string& b : harness::DialogButtonTexts(d))
+                    if (answer.empty() && (b.rfind("Don", 0) == 0 || b == "No")) answer = b;
+                if (answer.empty() || !harness::ClickDialogButton(d, answer))
+                    PostMessageA(d, WM_CLOSE, 0, 0);
+            }
+        }
+        return harness::WaitForExit(process_, 0);
+    }
+
     harness::Sandbox sandbox_;
     harness::Process process_;
 };
@@ -63,8 +84,12 @@ TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
     ASSERT_TRUE(sandbox_.Ok());
     const std::string errorLog = sandbox_.UserDataDir() + "\\log.cfg";
     const std::string before = harness::ReadTextFile(errorLog);
-    process_ = harness::Launch(sandbox_.Exe(), {"rand", "dev", "seed=" + std::to_string(kSeed),
-                                                "seconds=" + std::to_string(kSeconds)});
+    // The seed is fixed; a person may try another with ZR_SOAK_SEED.
+    const char* seed = std::getenv("ZR_SOAK_SEED");
+    process_ = harness::Launch(sandbox_.Exe(),
+                               {"rand", "dev",
+                                "seed=" + (seed ? std::string(seed) : std::to_string(kSeed)),
+                                "seconds=" + std::to_string(kSeconds)});
     ASSERT_NE(process_.handle, nullptr);
     HWND window = harness::WaitForWindow(process_, "zr-window", 60000);
     std::string shown;
@@ -89,7 +114,8 @@ TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
             if (std::find(dialogs.begin(), dialogs.end(), text) == dialogs.end())
                 dialogs.push_back(text);
             std::vector<std::string> buttons = harness::DialogButtonTexts(d);
-            if (!harness::ClickDialogButton(d, "IgnoreZrErrorBtn") &&
+            if (!harness::ClickDialogButton(d, "Ignore") &&
+                !harness::ClickDialogButton(d, "IgnoreZrErrorBtn") &&
                 (buttons.empty() || !harness::ClickDialogButton(d, buttons.front())))
                 PostMessageA(d, WM_CLOSE, 0, 0);
             // The warning that follows an ignored report.
@@ -101,14 +127,17 @@ TEST_F(Soak, AMinuteOfRandomActionsEndsCleanly)
             break;
         }
     }
-    DWORD code =
-        exited ? harness::WaitForExit(process_, 0) : harness::CloseAndWait(process_, window);
+    DWORD code = exited ? harness::WaitForExit(process_, 0) : CloseWithoutSaving(window);
 
     const std::string log = harness::ReadTextFile(consoleLog);
     std::filesystem::create_directories("artifacts");
     std::error_code missing;
     std::filesystem::copy_file(consoleLog, "artifacts/soak-console.log",
                                std::filesystem::copy_options::overwrite_existing, missing);
+    // What the program left in its user folder (a crash's stack dump among it) for a person.
+    std::filesystem::remove_all("artifacts/soak-user", missing);
+    std::filesystem::copy(sandbox_.UserDataDir(), "artifacts/soak-user",
+                          std::filesystem::copy_options::recursive, missing);
     const std::string errors = harness::ReadTextFile(errorLog);
     if (errors.size() > before.size())
         std::filesystem::copy_file(errorLog, "artifacts/soak-errors.log",

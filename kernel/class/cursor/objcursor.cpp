@@ -227,8 +227,9 @@ void Select(Snapper* obj, PointValue p)
         gRotateMode = 1;
         PointValue base = Slot<PointValue (*)(Snapper*, PointValue)>(obj, kBasicGetCenter)(obj, p);
         double drot = Slot<double (*)(Snapper*, PointValue)>(obj, kCursorRotateBase)(obj, p) + kPi;
-        PutPointProp(ObjClass(obj), BasePointSym(), base.x, base.y);
-        PutRealProp(ObjClass(obj), DRotSym(), drot);
+        // On the object itself: a class's properties are shared and cannot be removed again.
+        PutPointProp(obj, BasePointSym(), base.x, base.y);
+        PutRealProp(obj, DRotSym(), drot);
         if (gHooks.showRotateIndicator) gHooks.showRotateIndicator(base, kIndicatorSize);
     }
     ShowMessage(obj);
@@ -341,6 +342,10 @@ void DropOrSelect(Snapper* obj, PointValue p)
 void EndRotate(Snapper* obj)
 {
     if (gRotateMode && gHooks.endRotateIndicator) gHooks.endRotateIndicator(obj);
+    if (gRotateMode && obj) {
+        RemovePropIfAny(obj, BasePointSym());
+        RemovePropIfAny(obj, DRotSym());
+    }
     EndRotateMode();
 }
 
@@ -563,7 +568,8 @@ void SelectObjDeselected(Snapper* obj, Snapper* other)
     RunDeselectedHooks(obj, other);
 }
 
-void ToolTip(Snapper*, double, double, char* buffer)
+// Called as every tooltip slot is: (object, model point, text buffer).
+void ToolTip(Snapper*, PointValue, char* buffer)
 {
     // No provider registers: the answer is always empty.
     if (buffer) buffer[0] = 0;

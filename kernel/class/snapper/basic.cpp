@@ -417,7 +417,8 @@ PointValue GetCenter(Snapper* obj)
     return MakePoint(box.x + box.width / 2, box.y + box.height / 2);
 }
 
-void ToolTip(Snapper*, double, double, char* buffer)
+// Called as every tooltip slot is: (object, model point, text buffer).
+void ToolTip(Snapper*, PointValue, char* buffer)
 {
     if (buffer) buffer[0] = 0;
 }

@@ -168,8 +168,8 @@ void EndRotateFeedback(Snap* snap)
     Snapper* owner = Owner(snap);
     if (!owner) return;
     if (gHooks.endRotateFeedback) gHooks.endRotateFeedback(owner);
-    RemovePropIfAny(ObjClass(owner), InitialRotBasePointSym());
-    RemovePropIfAny(ObjClass(owner), InitialRotDRotSym());
+    RemovePropIfAny(owner, InitialRotBasePointSym());
+    RemovePropIfAny(owner, InitialRotDRotSym());
 }
 
 // The owner offers no heads-up display for its stretch handles.
@@ -240,8 +240,9 @@ void BeginTurn(Snap* snap, PointValue p)
         OwnerSlot<PointValue (*)(Snapper*, PointValue)>(owner, kOwnerGetCenter)(owner, p);
     double drot = OwnerSlot<double (*)(Snapper*, PointValue)>(owner, kOwnerRotateBase)(owner, p) +
                   kTwoPi - (snap->rot + kPi);
-    PutPointProp(ObjClass(owner), InitialRotBasePointSym(), base.x, base.y);
-    PutRealProp(ObjClass(owner), InitialRotDRotSym(), drot);
+    // On the owner itself: a class's properties are shared and cannot be removed again.
+    PutPointProp(owner, InitialRotBasePointSym(), base.x, base.y);
+    PutRealProp(owner, InitialRotDRotSym(), drot);
     const ObjCursorHooks& cursor = GetObjCursorHooks();
     if (AskOwner(owner, kOwnerShowsIndicator) && cursor.showRotateIndicator)
         cursor.showRotateIndicator(base, kIndicatorSize);

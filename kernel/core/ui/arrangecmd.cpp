@@ -32,7 +32,8 @@ Snapper* PositioningRoom(Snapper* obj, Snapper** member)
     for (int i = group ? group->first : 0; group && i <= group->last && !room; i++) {
         auto* m = static_cast<Snapper*>(GetPSeq(group, i));
         if (!IsFullyAlive(m)) continue;
-        auto* r = reinterpret_cast<Snapper*>(GetProp(m, &zp::NoPos));
+        // Most objects are positioned by no room and leave NoPos unset.
+        auto* r = reinterpret_cast<Snapper*>(GetPropOrNil(m, &zp::NoPos));
         if (r && IsAlive(r)) {
             room = r;
             if (member) *member = m;

@@ -96,8 +96,9 @@ std::vector<Snapper*> LiveMembers(Snapper* obj)
 
 bool RefersToShared(Snapper* member)
 {
-    auto* ref = reinterpret_cast<Snapper*>(GetProp(member, &zp::ref));
-    return ref && IsAlive(ref) && !GetProp(ref, &zp::OneOneRef);
+    // Most objects refer to nothing and leave both properties unset.
+    auto* ref = reinterpret_cast<Snapper*>(GetPropOrNil(member, &zp::ref));
+    return ref && IsAlive(ref) && !GetPropOrNil(ref, &zp::OneOneRef);
 }
 
 struct WaitCursor {

@@ -88,7 +88,8 @@ void ReshapeScaleDependent()
     std::vector<Snapper*> objs;
     for (ViewEntry* e = view->objects->next; e; e = e->next) objs.push_back(e->link->obj);
     for (Snapper* obj : objs)
-        if (IsFullyAlive(obj) && GetProp(obj, &zp::HasScaleDependentGraphs))
+        // Only a few classes have such graphs; the others leave the flag unset.
+        if (IsFullyAlive(obj) && GetPropOrNil(obj, &zp::HasScaleDependentGraphs))
             if (auto reshape = Slot<intptr_t (*)(Snapper*)>(obj, kSlotReshape)) reshape(obj);
 }
 

@@ -18,6 +18,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/tbpages.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/custom/test/actions.h"
 #include "kernel/custom/test/random.h"
@@ -52,24 +53,7 @@ std::vector<std::string> Groups()
     return groups;
 }
 
-// The packages whose toolboxes the test may use: of every group, or of the first.
-std::vector<std::string> ToolboxList()
-{
-    std::vector<std::string> list;
-    auto add = [&list](const char* group) {
-        for (const std::string& pkg : GroupPkgs(group))
-            if (HasToolbox(pkg.c_str())) list.push_back(pkg);
-    };
-    if (State().optionAllGroups) {
-        for (const std::string& group : Groups()) {
-            SelectPkgGroup(group.c_str(), nullptr);
-            add(group.c_str());
-        }
-    } else {
-        add(GetFirstConfigGroup());
-    }
-    return list;
-}
+std::vector<std::string> ToolboxList() { return RandomTestToolboxes(State().optionAllGroups); }
 
 void LoadFirstGroupPkgs()
 {
@@ -119,6 +103,29 @@ int32_t ResumeAfterRender()
 }
 
 }  // namespace
+
+std::vector<std::string> RandomTestToolboxes(int32_t allGroups)
+{
+    std::vector<std::string> list;
+    auto add = [&list](const char* group) {
+        for (const std::string& pkg : GroupPkgs(group)) {
+            if (!HasToolbox(pkg.c_str())) continue;
+            // Loading builds the package's page; a toolbox that made none has nothing to use,
+            // as the toolbox window shows nothing for it.
+            LoadPkg(pkg.c_str());
+            if (HasToolboxPage(pkg.c_str())) list.push_back(pkg);
+        }
+    };
+    if (allGroups) {
+        for (const std::string& group : Groups()) {
+            SelectPkgGroup(group.c_str(), nullptr);
+            add(group.c_str());
+        }
+    } else {
+        add(GetFirstConfigGroup());
+    }
+    return list;
+}
 
 void RunRandomTest()
 {

@@ -90,6 +90,10 @@ const RandomTestOps* GetRandomTestOps();
 void RandomTestCycles(const RandomTestOps& ops, const std::vector<std::string>& toolboxes);
 void UndoRedoSprinkle(const RandomTestOps& ops);
 
+// The packages whose toolboxes the test may use: those of the first package group of the
+// configuration (of every group with allGroups) that have a toolbox and made its page.
+std::vector<std::string> RandomTestToolboxes(int32_t allGroups);
+
 void StopAutoTest();
 int32_t IsAutoTestStopped();
 

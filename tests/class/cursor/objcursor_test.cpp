@@ -5,6 +5,7 @@
 #include "kernel/class/cursor/objcursor.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,9 @@ TEST_F(ObjCursorTest, DraggingBeforeTheReleaseTurnsANewObjectInRotationSteps)
     Call(obj, kCursorEnter, 3, 3);
     Call(obj, kBasicSelect, 3, 3);
     ASSERT_EQ(IsRotateMode(), 1);
+    // The turn's base is the object's own, never its class's, which the other objects share.
+    EXPECT_EQ(HasOwnProp(obj, InitialRotBasePointSym()), 1);
+    EXPECT_EQ(HasOwnProp(ObjClass(obj), InitialRotDRotSym()), 0);
     PointValue base = MakePoint(3.5, 3.25);  // the centre of the 1 by 0.5 box at (3, 3)
     const struct {
         double degrees;  // where the pointer is, seen from the centre
@@ -162,6 +166,9 @@ TEST_F(ObjCursorTest, DraggingBeforeTheReleaseTurnsANewObjectInRotationSteps)
     Call(obj, kBasicDragRelease, base.x - 2, base.y);
     EXPECT_EQ(IsDropped(obj), 1);
     EXPECT_EQ(IsRotateMode(), 0);
+    EXPECT_EQ(HasProp(obj, InitialRotBasePointSym()), 0);
+    EXPECT_EQ(HasProp(obj, InitialRotDRotSym()), 0);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 TEST_F(ObjCursorTest, AFirstDropStretchStartsOnlyPastTheTravelThreshold)
@@ -334,7 +341,12 @@ TEST_F(ObjCursorTest, SmallSlotsAndHooks)
     SlotOf<void (*)(Snapper*, Snapper*, int32_t*)>(obj, kCursorIsDisconnectable)(obj, other, &flag);
     EXPECT_EQ(flag, 1);
     char tip[8] = "old";
-    SlotOf<void (*)(Snapper*, double, double, char*)>(obj, kBasicToolTip)(obj, 1, 1, tip);
+    // As the drawing window calls it: the point as one value, then the buffer.
+    SlotOf<void (*)(Snapper*, PointValue, char*)>(obj, kBasicToolTip)(obj, MakePoint(1, 1), tip);
+    EXPECT_STREQ(tip, "");
+    std::strcpy(tip, "old");
+    reinterpret_cast<void (*)(Snapper*, PointValue, char*)>(
+        ClassSlots(GetBasicClass())[kBasicToolTip])(obj, MakePoint(1, 1), tip);
     EXPECT_STREQ(tip, "");
     // The class inherits what it does not set.
     EXPECT_EQ(ClassSlots(cursor_)[kBasicCopy], ClassSlots(GetBasicClass())[kBasicCopy]);

@@ -324,6 +324,9 @@ TEST_F(StretchTest, AnObjectTurnsByItsHandleInRotationSteps)
     PointValue p = MakePoint(base.x + 3 * std::cos(d), base.y + 3 * std::sin(d));
     slot(kSnapDrag)(s, p);
     ASSERT_EQ(IsAnimating(o), 1);
+    // The turn's base is the object's own, never its class's, which the other objects share.
+    EXPECT_EQ(HasOwnProp(o, InitialRotBasePointSym()), 1);
+    EXPECT_EQ(HasOwnProp(ObjClass(o), InitialRotBasePointSym()), 0);
     double a = std::atan2(base.y - p.y, base.x - p.x) + 2 * kPi - (s->rot + kPi);
     double step = 15 * kPi / 180;
     double want = std::fmod(step * std::floor(a / step + 0.5), 2 * kPi);
@@ -332,8 +335,10 @@ TEST_F(StretchTest, AnObjectTurnsByItsHandleInRotationSteps)
     slot(kSnapDragRelease)(s, p);
     EXPECT_EQ(IsAnimating(o), 0);
     EXPECT_NEAR(o->rot, want, 1e-12);
-    EXPECT_EQ(HasProp(ObjClass(o), InitialRotBasePointSym()), 0);
+    EXPECT_EQ(HasProp(o, InitialRotBasePointSym()), 0);
+    EXPECT_EQ(HasProp(o, InitialRotDRotSym()), 0);
     EXPECT_EQ(GetCursorMode(), kCursorModeStretch);  // restored
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 TEST_F(StretchTest, ToggleStateAndOppositeHandles)

@@ -68,7 +68,9 @@ TEST_F(ArrangeCmdTest, GroupingLetsTheRoomTakeItsMembers)
     ConnectBoth(a, b, 0, &zg::dflt);
     SetSelectObj(a, nullptr);
     GroupCmd();  // no room among the members: the multi-selection only
-    EXPECT_EQ(gCalls, std::vector<std::string> {"group"});
+    UnGroupCmd();
+    EXPECT_EQ(gCalls, (std::vector<std::string> {"group", "dissolve"}));
+    EXPECT_TRUE(Reports().empty()) << Reports().front();  // an unset NoPos is no fault
     Snapper* room = Place(shelf_, 9, 9);
     PutObjProp(b, &zp::NoPos, room);
     gCalls.clear();

@@ -118,6 +118,7 @@ TEST_F(EditCmdTest, CopyPastesIntoAnotherDrawingAndUndoTakesItBack)
     UndoCmd();
     FlushUpdates();
     EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(Reports().empty()) << Reports().front();  // no reference is no fault
 }
 
 TEST_F(EditCmdTest, CutRemovesTheGroupAndUndoBringsItBack)
@@ -162,6 +163,7 @@ TEST_F(EditCmdTest, ReferencesChooseTheFormat)
         // A copy with references carries the object referred to as well.
         EXPECT_EQ(Shown().size(), before + (c.refs ? 3 : 0));
     }
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 TEST_F(EditCmdTest, RefusingClassesKeepTheirGroup)

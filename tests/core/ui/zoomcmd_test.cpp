@@ -5,8 +5,11 @@
 
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/common/prop.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/group.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/symbols.h"
 #include "tests/core/ui/cmds_fixture.h"
 
 namespace {
@@ -157,6 +160,30 @@ TEST_F(ZoomCmdTest, ZoomExtentsShowsEveryObject)
     for (const auto& s : spots) Place(box_, s[0] * 10, s[1] * 10);
     ZoomExtents();
     EXPECT_NEAR(GetViewScale(GetCurView()) / before, 10, 0.5);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+int32_t gReshapes = 0;
+
+TEST_F(ZoomCmdTest, ZoomExtentsReshapesOnlyScaleDependentObjects)
+{
+    SnapperClass* measure = NewSnapperClass(kPkg, "Measure", GetBasicClass(), nullptr, nullptr);
+    PutClassGraphs(measure, NewGRect(0, 0, 1, 1, nullptr), nullptr);
+    PutProp(measure, &zp::HasScaleDependentGraphs, 1);
+    ClassSlots(measure)[kSlotReshape] =
+        reinterpret_cast<SnapperMethod>(+[](Snapper*) -> intptr_t { return ++gReshapes; });
+    ClassSlots(box_)[kSlotReshape] =
+        reinterpret_cast<SnapperMethod>(+[](Snapper*) -> intptr_t { return gReshapes += 100; });
+    Place(box_, 0, 0);
+    Place(box_, 30, 10);
+    Place(measure, 10, 5);
+    gReshapes = 0;
+    ZoomExtents();
+    // Once with the fit flag and once without, per run; the boxes settle within the retries.
+    EXPECT_GE(gReshapes, 2);
+    EXPECT_LE(gReshapes, 12);
+    EXPECT_EQ(gReshapes % 2, 0);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 TEST_F(ZoomCmdTest, RotationsKeepTheGroupCentre)

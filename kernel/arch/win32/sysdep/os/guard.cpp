@@ -20,6 +20,7 @@
 static int32_t (*gGuardFilter)(const ZrExceptionInfo* info);
 static void (*gGuardHandler)(uint32_t code);
 static int gGuardExitCode;
+static volatile LONG gGuardDepth;
 
 static int32_t IsFloatTrapCode(DWORD code)
 {
@@ -84,8 +85,18 @@ static LONG GuardVerdict(EXCEPTION_POINTERS* pointers, bool dispatching)
         info.floatTrap = IsFloatTrapCode(info.code);
         given = &info;
     }
+    // The filter handles one fault inside its own handling (a crash while the first crash's
+    // dialog is up); a fault at a third level (the filter faulting again, say on a damaged heap)
+    // ends the process at once: another round would fault again, deeper in the stack each time,
+    // until the thread's stack is gone and the process hangs without its main thread.
+    if (InterlockedIncrement(&gGuardDepth) > 2)
+        TerminateProcess(GetCurrentProcess(),
+                         given ? info.code : EXCEPTION_NONCONTINUABLE_EXCEPTION);
     int32_t verdict = gGuardFilter(given);
-    if (verdict == ZR_EXCEPTION_CONTINUE_EXECUTION) return EXCEPTION_CONTINUE_EXECUTION;
+    if (verdict == ZR_EXCEPTION_CONTINUE_EXECUTION) {
+        InterlockedDecrement(&gGuardDepth);
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
     if (verdict == ZR_EXCEPTION_EXECUTE_HANDLER) {
         if (gGuardHandler) gGuardHandler(info.code);
         ExitProcess(static_cast<UINT>(gGuardExitCode));
@@ -94,6 +105,7 @@ static LONG GuardVerdict(EXCEPTION_POINTERS* pointers, bool dispatching)
     // without starting a debugger. Still inside the dispatch, the callback's dispatcher would
     // swallow it, so the process ends here.
     if (dispatching) TerminateProcess(GetCurrentProcess(), info.code);
+    InterlockedDecrement(&gGuardDepth);
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
