@@ -8,6 +8,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/custom/attach/join.h"
 #include "kernel/custom/print.h"
+#include "kernel/custom/select/size.h"
 #include "kernel/custom/select/symbols.h"
 
 namespace zcs {
@@ -121,6 +122,7 @@ void RegisterCustomSymbols()
     for (EnumSym s : {static_cast<EnumSym>(&zcs::Display), static_cast<EnumSym>(&zsp::sizeSelect),
                       static_cast<EnumSym>(&zcs::SnapTab)})
         PutPropNoSave(s);
+    RegisterSizeSelectProp();
     RegisterPrinterSymbols();
 }
 

@@ -150,6 +150,7 @@ void SetToolboxLook(int32_t flag)
 }
 
 void SetSelectRefreshHooks(const SelectRefreshHooks& hooks) { gHooks = hooks; }
+SelectRefreshHooks GetSelectRefreshHooks() { return gHooks; }
 
 // ---- Refresh ----
 

@@ -48,6 +48,7 @@ struct SelectRefreshHooks {
     void (*rebuildSizeSelect)(Snapper* obj, const char* classPkg, const char* className);
 };
 void SetSelectRefreshHooks(const SelectRefreshHooks& hooks);
+SelectRefreshHooks GetSelectRefreshHooks();
 
 // The rebuild of one entry of a page: as a size-select entry when it is one, else as a select
 // entry of the class package and class.

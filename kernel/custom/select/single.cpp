@@ -1,17 +1,23 @@
 #include "kernel/custom/select/single.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "kernel/arch/win32/sysdep/draw/capture.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/basic/timer.h"
 #include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/input/dispatch.h"
 #include "kernel/core/layer.h"
@@ -27,6 +33,7 @@
 #include "kernel/custom/select/select.h"
 #include "kernel/custom/select/symbols.h"
 #include "kernel/pkg/tblayout.h"
+#include "kernel/rswidget/construct.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/reload.h"
 
@@ -38,6 +45,10 @@ constexpr int32_t kReasonSize = 4000;
 constexpr int32_t kCaptionHeight = 12;
 constexpr double kButtonMargin = 4;  // pixels around the entry's content
 constexpr double kGreyOffset = 0.05;
+constexpr double kPictureFactor = 2;  // drawn at twice the resolution, then halved
+// A toolbox entry is never larger than this many pixels (before halving) on a side: a shape in
+// the wrong units would otherwise ask for a bitmap of gigabytes.
+constexpr double kMaxPictureSide = 4096;
 
 const EnumSym kFrameId = reinterpret_cast<EnumSym>(kSelectFrameId);
 
@@ -344,7 +355,16 @@ void RebuildSelectEntry(const char* toolboxPkg, const char* classPkg, const char
                      HasProp(obj, &zsp::selectForceFrame) && GetProp(obj, &zsp::selectForceFrame));
     double captionHeight = AddCaption(entry, Text(obj, &zsp::selectLabel), view);
     Graph* holder = NewGCollection(-box.x, -box.y + (captionHeight - 1) / zoom, 0, nullptr);
-    AppendGraph(holder, shape);
+    DibHandle picture = nullptr;
+    if (HasProp(obj, &zsp::selectAntiAlias) && GetProp(obj, &zsp::selectAntiAlias))
+        picture = MakeSelectPixmap(shape);
+    if (picture) {
+        AppendGraph(holder,
+                    NewGPixmapDIB(box.x, box.y, box.width, box.height, picture, nullptr, 1, 0));
+        DeleteGraph(shape);
+    } else {
+        AppendGraph(holder, shape);
+    }
     AppendGraph(entry, holder);
 
     RectValue b = GrownBounds(entry, view);
@@ -452,6 +472,64 @@ Graph* GreySelectShape(Graph* shape)
     SetGraphLineColor(dark, ZrGetBtnShadowColor());
     AppendGraph(grey, dark);
     return grey;
+}
+
+// ---- Pictures ----
+
+DibHandle RenderSelectPixmap(const Graph* shape, double scale, rgb background)
+{
+    View* view = GetCurToolboxView();
+    PixWindowRec* reference = view ? GetViewPixWin(view) : nullptr;
+    if (!reference || !(scale > 0) || !std::isfinite(scale)) return nullptr;
+    RectValue box = shape ? GetGraphBounds(const_cast<Graph*>(shape)) : MakeRect(0, 0, 0, 0);
+    // The screen's resolution is known once the main window is; until then the device's.
+    double ppmX = GetScreenPixelsPerMetreX(), ppmY = GetScreenPixelsPerMetreY();
+    if (!(ppmX > 0)) ppmX = GetDevicePixelsPerMeter();
+    if (!(ppmY > 0)) ppmY = GetDevicePixelsPerMeter();
+    double w = box.width * ppmX / scale * kPictureFactor + 1;
+    double h = box.height * ppmY / scale * kPictureFactor + 1;
+    if (!(w >= 1 && h >= 1 && w <= kMaxPictureSide && h <= kMaxPictureSide)) return nullptr;
+    int32_t width = static_cast<int32_t>(w), height = static_cast<int32_t>(h);
+    width += width & 1;
+    height += height & 1;
+    // Below twice the device's own size the divisor would round to nothing: the exact ratio.
+    double divisor = RoundToInt(scale / kPictureFactor);
+    if (divisor < 1) divisor = scale / kPictureFactor;
+    double zoom = GetDevicePixelsPerMeter() / divisor;
+    PixWindowRec* mem = CreateCompatibleMemPx(reference, width, height);
+    if (!mem) return nullptr;
+    ZrAcquirePxDC(mem);
+    ScrnFillRect(mem, 0.0, 0.0, static_cast<double>(width), static_cast<double>(height),
+                 background);
+    if (shape) DrawGraph(mem, shape, MakePoint(box.x, box.y), MakePoint(0, 0), 0, zoom, 2, -1);
+    ZrReleasePxDC(mem);
+    DibHandle picture = ZrMemPxToHalfDIB(mem);
+    DeleteCompatibleMemPx(mem);
+    return picture;
+}
+
+DibHandle MakeSelectPixmap(const Graph* shape)
+{
+    View* view = GetCurToolboxView();
+    if (!view) return nullptr;
+    return RenderSelectPixmap(shape, GetViewScale(view), ZrGetBtnFaceColor());
+}
+
+void PrintToolboxDIBInfo()
+{
+    View* view = GetCurToolboxView();
+    PixWindowRec* reference = view ? GetViewPixWin(view) : nullptr;
+    PixWindowRec* mem = reference ? CreateCompatibleMemPx(reference, 100, 100) : nullptr;
+    if (!mem) return;
+    ZrAcquirePxDC(mem);
+    ScrnFillRect(mem, 0.0, 0.0, 100.0, 100.0, ZrGetBtnFaceColor());
+    ZrReleasePxDC(mem);
+    DibHandle picture = ZrMemPxToDIB(mem);
+    if (picture) {
+        PrintDIBInfo(mem, picture);
+        ZrFreeDIB(picture);
+    }
+    DeleteCompatibleMemPx(mem);
 }
 
 // ---- Frames ----

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/basic/colour.h"
 #include "kernel/basic/geom.h"
 
 struct Snapper;
@@ -43,6 +45,15 @@ int32_t IsSizeSelect(const Snapper* obj);
 // The shape in the button colours for an unavailable class: a highlight copy moved by 0.05 model
 // units under the shape in the shadow colour, neither filled.
 Graph* GreySelectShape(Graph* shape);
+
+// The shape as a picture at the toolbox scale, smoothed: drawn at twice the resolution on the
+// background colour, then halved. Null without a toolbox pixel window, for a scale that is not
+// positive or for a picture too large to be a toolbox entry's.
+DibHandle RenderSelectPixmap(const Graph* shape, double scale, rgb background);
+// The same at the toolbox view's scale on the button face.
+DibHandle MakeSelectPixmap(const Graph* shape);
+// Developer aid: logs the header of a picture made from the toolbox's pixel window.
+void PrintToolboxDIBInfo();
 
 // The frame of an entry: its shown and pressed flags, for the selection classes.
 int32_t GetSelectFrame(Snapper* entry, int32_t* shown, int32_t* sunken);

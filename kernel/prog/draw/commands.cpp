@@ -47,6 +47,7 @@
 #include "kernel/prog/draw/hud.h"
 #include "kernel/custom/test/random.h"
 #include "kernel/prog/draw/randtest.h"
+#include "kernel/prog/draw/sizesel.h"
 #include "kernel/prog/draw/slots.h"
 #include "kernel/prog/draw/toolbox.h"
 #include "kernel/rswidget/toolbar.h"
@@ -400,6 +401,7 @@ void RegisterProgramCommands()
 
     RegisterRandomTestCommands();
     RegisterToolboxJoins();
+    RegisterSizeSelectJoins();
     RegisterHudCommands();
     RegisterSlotJoins();
 }
