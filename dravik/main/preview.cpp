@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/devmode.h"
@@ -125,7 +126,7 @@ void DravikFormatPreviewInfo(strpseq* list)
     if (!list) return;
     const int count = CountSeq(list);
     // Per item: the index of the value item of a key, -1 for none.
-    std::basic_string<int> valueOf(static_cast<size_t>(count), -1);
+    std::vector<int> valueOf(static_cast<size_t>(count), -1);
     bool product = false, foreign = false;
     int pendingKey = -1;
     for (int i = 0; i < count && !foreign; ++i) {
@@ -147,25 +148,29 @@ void DravikFormatPreviewInfo(strpseq* list)
         }
     }
     if (foreign) product = false;
+    // The lines first, while every value item is still in place.
+    std::vector<std::string> lines(static_cast<size_t>(count));
+    for (int i = 0; product && i < count; ++i) {
+        const int value = valueOf[static_cast<size_t>(i)];
+        if (value < 0) continue;
+        char line[kValueBuffer];
+        DravikFormatWithValue(line, kValueBuffer,
+                              GetRs("DravikMain", TextAt(list, list->first + i)),
+                              TextAt(list, list->first + value));
+        lines[static_cast<size_t>(i)] = line;
+    }
     // From the end, so that the indexes of the items still to be seen stay valid.
     for (int i = count - 1; i >= 0; --i) {
         const int at = list->first + i;
         if (!IsTextTag(TagAt(list, at))) continue;
-        const int value = valueOf[static_cast<size_t>(i)];
-        if (!product || value < 0) {
-            RemoveTextItem(list, at);
-            continue;
-        }
-        char line[kValueBuffer];
-        DravikFormatWithValue(line, kValueBuffer, GetRs("DravikMain", TextAt(list, at)),
-                              TextAt(list, list->first + value));
-        if (!*line) {
+        const std::string& line = lines[static_cast<size_t>(i)];
+        if (line.empty()) {
             RemoveTextItem(list, at);
             continue;
         }
         StrPair* pair = GetStrPSeq(list, at);
         std::free(pair->value);
-        pair->value = CopyStr(line);
+        pair->value = CopyStr(line.c_str());
     }
 }
 

@@ -49,6 +49,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
+        InitRs();
         // The installation's texts are data; these make each line show what it was made of.
         for (const char* key : {"DrvMainVersion", "DrvLightVersion", "DrvOstravendKernelVersion",
                                 "DrvDrawingCreator"})

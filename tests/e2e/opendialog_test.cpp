@@ -1,11 +1,6 @@
 // The open dialog of the real program with its drawing preview: a drawing saved by the program is
 // chosen in the dialog's file list the way a user does, and the panel beside the list shows a
 // picture and the drawing's texts. A picture of the dialog is kept.
-// Parked outside the end-to-end executable: the shipped data have no "ZR" texts for the drawing
-// filters ("FilterZR", "FilterZRPattern", "FilterZRBackup", "FilterZRBackupPattern", "FilterAll",
-// "FilterAllPattern"), so the open dialog's filter is empty and its list shows no drawing; and the
-// product package does not yet fill the preview data, so the dialog has no preview panel. It
-// moves back to tests/e2e when both are in.
 #include "tests/e2e/mainwin.h"
 
 #include <gtest/gtest.h>
