@@ -1,6 +1,7 @@
 // The open dialog of the real program with its drawing preview: a drawing saved by the program is
 // chosen in the dialog's file list the way a user does, and the panel beside the list shows a
-// picture and the drawing's texts. A picture of the dialog is kept.
+// picture (the placeholder while saved drawings carry no picture of their own) and the drawing's
+// texts. A picture of the dialog is kept.
 // Parked outside the end-to-end executable: the list now shows the drawing, the click selects it
 // (the name field reads "preview.zr") and the product package's preview data give the dialog its
 // panel and picture canvas, but in the capture neither paints: the canvas shows no border and the
@@ -72,6 +73,15 @@ POINT ItemPosition(const harness::Process& process, HWND list, int item)
     return at;
 }
 
+std::string Where(HWND w, const char* name)
+{
+    RECT r {};
+    GetWindowRect(w, &r);
+    return std::string(name) + " " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) +
+           (IsWindowVisible(w) ? " shown; " : " hidden; ");
+}
+
 unsigned ButtonFace()
 {
     COLORREF c = GetSysColor(COLOR_BTNFACE);
@@ -139,7 +149,8 @@ TEST(OpenDialogE2E, ChosenDrawingShowsItsPreview)
     GetWindowRect(pictures[0], &pr);
     const int inner = (pr.right - pr.left - 4) * (pr.bottom - pr.top - 4);
     EXPECT_GT(PixelsOtherThan(shot, dialog, pictures[0], face), inner / 100)
-        << "the preview picture is empty";
+        << "the preview picture is empty; " << Where(dialog, "dialog") << Where(panels[0], "panel")
+        << Where(pictures[0], "picture") << Where(GetParent(panels[0]), "template");
     // The panel's texts (the file's version and data) stand right of the picture.
     EXPECT_GT(PixelsOtherThan(shot, dialog, panels[0], face),
               PixelsOtherThan(shot, dialog, pictures[0], face))
