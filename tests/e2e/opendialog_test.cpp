@@ -2,11 +2,6 @@
 // chosen in the dialog's file list the way a user does, and the panel beside the list shows a
 // picture (the placeholder while saved drawings carry no picture of their own) and the drawing's
 // texts. A picture of the dialog is kept.
-// Parked outside the end-to-end executable: the list now shows the drawing, the click selects it
-// (the name field reads "preview.zr") and the product package's preview data give the dialog its
-// panel and picture canvas, but in the capture neither paints: the canvas shows no border and the
-// panel no text, so the selection's callback or the panels' paint under Wine's template child
-// still needs a look. It moves back to tests/e2e when they paint.
 #include "tests/e2e/mainwin.h"
 
 #include <gtest/gtest.h>
