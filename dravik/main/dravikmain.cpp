@@ -1,6 +1,8 @@
 // Creation of the product's main package and its data slots.
 #include "dravik/main/dravikmain.h"
 
+#include "dravik/main/preview.h"
+
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
@@ -120,6 +122,8 @@ void DravikInitMainPkg()
     SetPkgSlot(mainPkgClass, kSlotPrepareRes, &DravikLoadResources);
     SetPkgSlot(mainPkgClass, kSlotLoadDbsOnce, &DravikLoadDbsOnce);
     SetPkgSlot(mainPkgClass, kSlotPriceItems, &DravikPriceNothing);
+    SetPkgSlot(mainPkgClass, kSlotWritePreviewData, &DravikGatherPreviewObjects);
+    SetPkgSlot(mainPkgClass, kSlotPreviewData, &DravikFillPreviewData);
     PkgObject* pkg = NewPkg(mainPkgClass);
     PutPkg("DravikMain", pkg);
     PutProp(pkg, &cCurPkgSym::hasToolBox, 0);

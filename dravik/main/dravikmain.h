@@ -1,9 +1,10 @@
 // DravikMain, the product's main package: child of StdCommon, parent of the firm's series
 // packages, owner of the catalogue databases and the product's resource files. This first version
 // creates the package with its properties and preference defaults and fills the slots whose
-// machinery exists: resource folder, resource files, databases, the init that loads them, and
-// single-object pricing. Drawing-file data, symbols, menus, dialogs, printing, languages and the
-// quotation come with their subsystems.
+// machinery exists: resource folder, resource files, databases, the init that loads them,
+// single-object pricing, and the preview items and group picture of saved drawings. The
+// drawing-file sections, symbols, menus, dialogs, printing, languages and the quotation come with
+// their subsystems.
 #pragma once
 
 #include "kernel/pkg/pkg.h"

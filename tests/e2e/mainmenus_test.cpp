@@ -50,7 +50,8 @@ TEST(MainMenusE2E, EveryMenuOpensBelowItsTitle)
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
-// File, Save As, worked by arrows: the dialog comes, and the drawing is written where it was told.
+// File, Save As, worked by arrows: the dialog comes, the drawing is written where it was told, and
+// the title names it after the program's own.
 TEST(MainMenusE2E, SaveAsWritesTheDrawing)
 {
     MainWindowRun run;
@@ -59,5 +60,8 @@ TEST(MainMenusE2E, SaveAsWritesTheDrawing)
     ASSERT_TRUE(run.SaveAs(drawing)) << "File > Save As wrote no " << drawing;
     EXPECT_GT(std::filesystem::file_size(drawing), 0u);
     EXPECT_TRUE(harness::WaitForText(run.Window(), "menus")) << harness::WindowText(run.Window());
+    // The title's text and the drawing-file version, then the drawing's path.
+    EXPECT_EQ(harness::WindowText(run.Window()).rfind("Dravik Design 5.60 - ", 0), 0u)
+        << harness::WindowText(run.Window());
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }

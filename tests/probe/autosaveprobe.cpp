@@ -3,6 +3,8 @@
 //   autosaveprobe OUTFILE FOLDER save     saves the drawing plain and compressed into FOLDER,
 //                                          changes it, switches autosave on and lets the timer
 //                                          queue write a copy; then waits to be killed.
+//   autosaveprobe OUTFILE FOLDER cycle    the same, then changes the drawing and writes its copy
+//                                          over and over, one object more each time, until killed.
 //   autosaveprobe OUTFILE FOLDER recover  starts as the program does: when the last run did not
 //                                          end in order the recovery is offered; writes what
 //                                          the drawing holds afterwards and ends in order.
@@ -87,6 +89,18 @@ void Add(SnapperClass* klass, double x, double y)
     gPending = 1;
 }
 
+SnapperClass* gClass = nullptr;
+int32_t gCycles = 0;
+
+// One object more, at (100 + n, 0), then at once the autosave cycle.
+int32_t Churn()
+{
+    Add(gClass, 100 + gCycles, 0);
+    ++gCycles;
+    AutoSaveTimer();
+    return 1;
+}
+
 void Write(const std::string& path, const std::string& text)
 {
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
@@ -128,7 +142,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ZrWidget owner = ZrCreateWindow(nullptr, 300, 200, "autosaveprobe", nullptr);
     Write(out, "window made\n");
 
-    if (mode == "save") {
+    gClass = shelf;
+    if (mode == "save" || mode == "cycle") {
         Add(shelf, 1, 2);
         Add(shelf, 3, 4);
         Add(shelf, 5, 6);
@@ -145,7 +160,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         StartAutoSave(1);
         // The first copy comes soon, through the same timer queue.
         RemoveTimer(&AutoSaveTimer);
-        PutTimer(&AutoSaveTimer, 300);
+        if (mode == "cycle")
+            PutTimer(&Churn, 1);
+        else
+            PutTimer(&AutoSaveTimer, 300);
         Write(out, "started\n");
         return ZrNotifyMainLoop(owner);
     }

@@ -1,5 +1,6 @@
 #include "kernel/core/ui/filefilter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -118,8 +119,28 @@ double MeasureOnScreen(const char* text, FontWord font, double* ascent, double* 
     double width = 0;
     ScrnTextWidthUnrotated(kPreviewTextHeight, font, text, &width);
     ScrnTextHeightUnrotated(kPreviewTextHeight, font, "gM", ascent, descent);
+    // The screen gives the ascent as a y upwards, below zero; the layout takes its size.
+    *ascent = std::fabs(*ascent);
+    *descent = std::fabs(*descent);
     return width;
 }
+
+// The panel measures its texts on itself while it paints, whatever window measures otherwise.
+PixWindowRec* gPanelPx = nullptr;
+PixWindowRec* PanelPx() { return gPanelPx; }
+struct MeasureOnPanel {
+    ZrTextMeasurePixWindowFn previous;
+    explicit MeasureOnPanel(PixWindowRec* px) : previous(ZrGetTextMeasurePixWindowFn())
+    {
+        gPanelPx = px;
+        ZrSetTextMeasurePixWindowFn(&PanelPx);
+    }
+    ~MeasureOnPanel()
+    {
+        ZrSetTextMeasurePixWindowFn(previous);
+        gPanelPx = nullptr;
+    }
+};
 
 void PaintPanel(ZrWidget window, RectValue, int)
 {
@@ -130,6 +151,7 @@ void PaintPanel(ZrWidget window, RectValue, int)
     PixWindowRec* px = PixWindow(nullptr, window);
     if (!px) return;
     ZrAcquirePxDC(px);
+    MeasureOnPanel measure(px);
     for (const PreviewPanelText& t : LayoutPreviewPanel(r->data, picture, &MeasureOnScreen))
         ScrnText(px, t.x, t.y, kPreviewTextHeight, t.font, t.text.c_str(), 0);
     ZrReleasePxDC(px);
@@ -160,7 +182,11 @@ void Attach(FileDialogHook* hook, ZrWidget child)
                                 "", 1, 0, &PaintPicture, nullptr, nullptr, nullptr, 0, 0);
     if (r->picture) ZrPutWidget("ZR", "OFTemplate", "OFPreview", r->picture);
     int down = r->picture ? ZrGetWidgetDown(r->picture) : kPictureSide + kPictureInset;
-    ZrSetWidgetSize(r->panel, ZrGetWidgetClientWidth(child), down + kPictureInset);
+    // The template window takes the dialog frame's width only after this set-up: the panel takes
+    // it now, or it stays as narrow as the template is here and hides the picture.
+    ZrWidget frame = ZrGetParentWidget(child);
+    int width = std::max(ZrGetWidgetClientWidth(child), frame ? ZrGetWidgetClientWidth(frame) : 0);
+    ZrSetWidgetSize(r->panel, width, down + kPictureInset);
 }
 
 void Select(FileDialogHook* hook, const char* path)

@@ -49,6 +49,7 @@
 #include "kernel/prog/draw/commands.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "kernel/prog/draw/randtest.h"
+#include "kernel/prog/draw/startres.h"
 #include "kernel/prog/draw/toolbox.h"
 #include "kernel/ui/main/control.h"
 #include "kernel/ui/main/mainwin.h"
@@ -137,21 +138,12 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     BasicInit();
 
     int prefsLoaded = LoadPrefs(1);
-    // Texts are read in the language of the preferences; the first resource files come before
-    // the main window applies the preferences.
-    SetRsLanguage(GetPrefSTR("ZR", "Language"));
     SetConfigExitHook(&QuitProgram);
     LoadConfig("config.dat");
     ZrInitControls();
     InitProgramKernel();
 
-    PutRSPkg("", nullptr);
-    // The kernel's and the main window's resource-string packages, parents of every package's.
-    PutRSPkg("ZR", "");
-    PutRSPkg("ZRMain", "ZR");
-    LoadResFileIn(GetHomeDir(), "/res/draw/common.res", static_cast<int32_t>(0x80000000u));
-    LoadResFileIn(GetHomeDir(), "/res/draw/colors.res", static_cast<int32_t>(0x80000000u));
-    LoadResFileIn(GetHomeDir(), "/res/draw/diag.res", static_cast<int32_t>(0x80000000u));
+    LoadProgramResources();
 
     RegisterMainMenuCommands();
     RegisterProgramCommands();

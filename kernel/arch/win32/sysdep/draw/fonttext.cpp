@@ -414,3 +414,4 @@ void ScrnTextWidthUnrotated(double height, FontWord font, const char* text, doub
 void ScrnSetSysFont(ZrWidget window, int bold) { ZrSetSysFont(window, bold); }
 
 void ZrSetTextMeasurePixWindowFn(PixWindowRec* (*fn)()) { gMeasurePixWindow = fn; }
+ZrTextMeasurePixWindowFn ZrGetTextMeasurePixWindowFn() { return gMeasurePixWindow; }

@@ -47,3 +47,5 @@ void ScrnSetSysFont(ZrWidget window, int bold);
 // The pixel window that measures text (the current drawing window, or the top of the output
 // redirection stack); registered by the layer that owns drawing windows.
 void ZrSetTextMeasurePixWindowFn(PixWindowRec* (*fn)());
+using ZrTextMeasurePixWindowFn = PixWindowRec* (*)();
+ZrTextMeasurePixWindowFn ZrGetTextMeasurePixWindowFn();

@@ -1,6 +1,7 @@
 // Common dialogs.
 #include "kernel/arch/win32/sysdep/widget/comdial.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -40,6 +41,23 @@ void FileDialogInit(HWND child, FileDialogHook* hook)
     ZrSetWidgetWidth(ToWidget(child), frame.right);
 }
 
+// The dialog moves the template's controls below its own once they are made but may leave the
+// template window as it was: it grows to hold them, or they are clipped away unseen.
+void HoldTemplateControls(HWND child)
+{
+    RECT own;
+    GetWindowRect(child, &own);
+    LONG bottom = own.bottom;
+    for (HWND w = GetWindow(child, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(w, &r);
+        bottom = std::max(bottom, r.bottom);
+    }
+    if (bottom > own.bottom)
+        SetWindowPos(child, HWND_BOTTOM, 0, 0, own.right - own.left, bottom - own.top,
+                     SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
 UINT_PTR CALLBACK ZrFileDialogHook(HWND child, UINT msg, WPARAM, LPARAM lParam)
 {
     return ZrGuardCallback<UINT_PTR>(0, [&]() -> UINT_PTR {
@@ -57,6 +75,9 @@ UINT_PTR CALLBACK ZrFileDialogHook(HWND child, UINT msg, WPARAM, LPARAM lParam)
                 SetWindowLongPtrA(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(hook));
                 FileDialogInit(child, hook);
             }
+        } else if (msg == WM_NOTIFY &&
+                   reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(CDN_INITDONE)) {
+            if (GetWindowLongPtrA(child, GWLP_USERDATA)) HoldTemplateControls(child);
         } else if (msg == WM_NOTIFY &&
                    reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(CDN_SELCHANGE)) {
             auto* hook = reinterpret_cast<FileDialogHook*>(GetWindowLongPtrA(child, GWLP_USERDATA));

@@ -1,11 +1,7 @@
 // The open dialog of the real program with its drawing preview: a drawing saved by the program is
 // chosen in the dialog's file list the way a user does, and the panel beside the list shows a
-// picture and the drawing's texts. A picture of the dialog is kept.
-// Parked outside the end-to-end executable: the shipped data have no "ZR" texts for the drawing
-// filters ("FilterZR", "FilterZRPattern", "FilterZRBackup", "FilterZRBackupPattern", "FilterAll",
-// "FilterAllPattern"), so the open dialog's filter is empty and its list shows no drawing; and the
-// product package does not yet fill the preview data, so the dialog has no preview panel. It
-// moves back to tests/e2e when both are in.
+// picture (the placeholder while saved drawings carry no picture of their own) and the drawing's
+// texts. A picture of the dialog is kept.
 #include "tests/e2e/mainwin.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +50,33 @@ int PixelsOtherThan(const harness::Capture& shot, HWND dialog, HWND child, unsig
     return count;
 }
 
+// The top left corner of a list entry in the list's client area, asked of the program through a
+// point in its own memory.
+POINT ItemPosition(const harness::Process& process, HWND list, int item)
+{
+    POINT at {0, 0};
+    HANDLE other =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process.pid);
+    if (!other) return at;
+    void* remote = VirtualAllocEx(other, nullptr, sizeof at, MEM_COMMIT, PAGE_READWRITE);
+    if (remote) {
+        SendMessageA(list, LVM_GETITEMPOSITION, item, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(other, remote, &at, sizeof at, nullptr);
+        VirtualFreeEx(other, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(other);
+    return at;
+}
+
+std::string Where(HWND w, const char* name)
+{
+    RECT r {};
+    GetWindowRect(w, &r);
+    return std::string(name) + " " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) +
+           (IsWindowVisible(w) ? " shown; " : " hidden; ");
+}
+
 unsigned ButtonFace()
 {
     COLORREF c = GetSysColor(COLOR_BTNFACE);
@@ -80,7 +103,11 @@ TEST(OpenDialogE2E, ChosenDrawingShowsItsPreview)
     HWND dialog = harness::WaitForDialog(run.Process());
     ASSERT_NE(dialog, nullptr) << "Ctrl+O showed no open dialog";
 
-    HWND edit = harness::FindChild(dialog, "Edit");
+    // The file name field (edt1), or the edit inside its combo box (cmb13).
+    HWND edit = GetDlgItem(dialog, 0x480);
+    if (!edit && GetDlgItem(dialog, 0x47c))
+        edit = harness::FindChild(GetDlgItem(dialog, 0x47c), "Edit");
+    if (!edit) edit = harness::FindChild(dialog, "Edit");
     ASSERT_NE(edit, nullptr);
     // The dialog starts in the current drawing's folder.
     HWND list = nullptr;
@@ -89,15 +116,15 @@ TEST(OpenDialogE2E, ChosenDrawingShowsItsPreview)
         return list && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 1;
     })) << "the folder's list does not show the drawing: "
         << (list ? SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) : -1) << " entries";
-    // A click on the entry, at the top left of the list.
-    RECT lr {};
-    GetWindowRect(list, &lr);
-    harness::MouseClickAt(lr.left + 30, lr.top + 10);
-    ASSERT_TRUE(WaitUntil([&] {
-        return SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1 &&
-               harness::WindowText(edit).find("preview") != std::string::npos;
-    })) << "the drawing was not selected; the name field shows "
-        << harness::WindowText(edit);
+    // A click on the entry, a little inside its top left corner.
+    POINT at = ItemPosition(run.Process(), list, 0);
+    at.x += 12;
+    at.y += 6;
+    harness::PostClick(list, at.x, at.y);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }))
+        << "the drawing was not selected; the name field shows \"" << harness::WindowText(edit)
+        << "\", selected entries " << SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)
+        << ", clicked at " << at.x << "," << at.y;
 
     // The panel and its picture canvas, which the program adds beside the file list.
     std::vector<HWND> panels = Descendants(dialog, "zr-control");
@@ -117,7 +144,8 @@ TEST(OpenDialogE2E, ChosenDrawingShowsItsPreview)
     GetWindowRect(pictures[0], &pr);
     const int inner = (pr.right - pr.left - 4) * (pr.bottom - pr.top - 4);
     EXPECT_GT(PixelsOtherThan(shot, dialog, pictures[0], face), inner / 100)
-        << "the preview picture is empty";
+        << "the preview picture is empty; " << Where(dialog, "dialog") << Where(panels[0], "panel")
+        << Where(pictures[0], "picture") << Where(GetParent(panels[0]), "template");
     // The panel's texts (the file's version and data) stand right of the picture.
     EXPECT_GT(PixelsOtherThan(shot, dialog, panels[0], face),
               PixelsOtherThan(shot, dialog, pictures[0], face))
