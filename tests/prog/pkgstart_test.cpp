@@ -67,6 +67,8 @@ protected:
         FreeConfigTables();
         FreePrefs();
         FreeHomeDirs();
+        // The installation's folders read from the registry are kept: the next test has others.
+        FreeEnvValues();
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
         ReportCapture::TearDown();
     }

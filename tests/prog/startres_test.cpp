@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/pkg/basicpkg.h"
@@ -38,8 +39,11 @@ protected:
     void TearDown() override
     {
         FreeRsTables();
+        SetRsLanguage("default");
         FreePrefs();
         FreeHomeDirs();
+        // The installation's folders read from the registry are kept: the next test has others.
+        FreeEnvValues();
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
         ReportCapture::TearDown();
     }
