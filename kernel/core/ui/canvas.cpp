@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/basic/error.h"
@@ -529,6 +530,8 @@ HashTable* SetOf(pseq* members)
 
 void RegisterModelSlots()
 {
+    // Text is measured where it is drawn: the current drawing window, or the redirected output.
+    ZrSetTextMeasurePixWindowFn([] { return GetWindowPixWin(GetCurWindow()); });
     ObjectModelHooks hooks {};
     hooks.objBoundBox = [](const Snapper* obj, RectValue* box) {
         *box = GetObjBoundBox(const_cast<Snapper*>(obj));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/deadpool.h"
 #include "tests/support/curdrawing_fixture.h"
@@ -167,8 +168,12 @@ TEST_F(CanvasTest, RedirectedOutputServesEveryWindowUntilPopped)
     View* view = GetCurView();
     PointValue origin = GetViewOrigin(view);
     double zoom = GetViewZoom(view);
+    ZrTextMeasurePixWindowFn measure = ZrGetTextMeasurePixWindowFn();
+    ASSERT_NE(measure, nullptr) << "text is measured nowhere";
+    EXPECT_EQ(measure(), own);
     PushOutputPixWin(1, printer.px);
     EXPECT_EQ(GetOutputDepth(), 1);
+    EXPECT_EQ(measure(), printer.px);
     EXPECT_EQ(GetWindowPixWin(Win()), printer.px);
     EXPECT_EQ(GetWindowPixWin(GetCurToolboxWindow()), printer.px);
     EXPECT_EQ(GetWindowWidth(Win()), PixWindowWidth(printer.px));
