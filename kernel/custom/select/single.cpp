@@ -60,38 +60,6 @@ template <class Fn> Fn Method(const Snapper* obj, int32_t slot)
     return obj && obj->klass ? reinterpret_cast<Fn>(ClassSlots(ObjClass(obj))[slot]) : nullptr;
 }
 
-const char* Text(const PropertyHolder* holder, EnumSym symbol)
-{
-    return HasProp(holder, symbol) ? reinterpret_cast<const char*>(GetProp(holder, symbol))
-                                   : nullptr;
-}
-
-double Zoom(View* view)
-{
-    double zoom = view ? GetViewZoom(view) : 0;
-    return zoom > 0 ? zoom : GetDevicePixelsPerMeter();
-}
-
-double PixelsToModel(View* view, double pixels)
-{
-    return view ? ScreenToModelDist(view, pixels) : pixels / Zoom(view);
-}
-
-PointValue ScreenPoint(View* view, PointValue sp)
-{
-    if (view) return ScreenToModel(view, sp);
-    double zoom = Zoom(view);
-    return MakePoint(sp.x / zoom, sp.y / zoom);
-}
-
-// The select class name "_<Class>Select" in 200 characters; a longer one is cut and reported.
-std::string SelectClassName(const char* className)
-{
-    char name[200];
-    mSafeSPrintf(name, "_%sSelect", className ? className : "");
-    return name;
-}
-
 Graph* NewFrameNode()
 {
     Graph* frame = NewGFrame(MakePoint(0, 0), 0, 0, 0, 0);
@@ -112,10 +80,10 @@ double AddSelectLabel(Graph* entry, const char* text, View* view)
     int32_t n = lines ? CountSeq(lines) : 0;
     double t = GetToolboxCaptionHeight();
     double height = n > 0 ? n * t + 3 * (n - 1) : 0;
-    double zoom = Zoom(view);
+    double zoom = SelectViewZoom(view);
     for (int32_t i = 0; i < n; i++) {
         const char* line = GetStrSeq(lines, lines->first + i);
-        PointValue p = ScreenPoint(view, MakePoint(0, t - 3 + i * (t + 3)));
+        PointValue p = SelectScreenPoint(view, MakePoint(0, t - 3 + i * (t + 3)));
         AppendGraph(entry, NewGText(p, t / zoom, ToolboxFont(0, 0), line ? line : ""));
     }
     if (lines) DeleteStrSeq(lines);
@@ -140,7 +108,7 @@ void SetFrameForState(Graph* frame, int32_t active, int32_t forceFrame)
 
 RectValue GrownBounds(Graph* entry, View* view)
 {
-    return GrowRect(GetGraphBounds(entry), PixelsToModel(view, kButtonMargin));
+    return GrowRect(GetGraphBounds(entry), SelectPixelsToModel(view, kButtonMargin));
 }
 
 void PutFrameBox(Graph* frame, RectValue box)
@@ -174,11 +142,45 @@ void CopyInto(char* reason, const char* text)
 
 }  // namespace
 
+// ---- Shared with the size-select entries ----
+
+const char* SelectEntryText(const PropertyHolder* holder, EnumSym symbol)
+{
+    return HasProp(holder, symbol) ? reinterpret_cast<const char*>(GetProp(holder, symbol))
+                                   : nullptr;
+}
+
+double SelectViewZoom(View* view)
+{
+    double zoom = view ? GetViewZoom(view) : 0;
+    return zoom > 0 ? zoom : GetDevicePixelsPerMeter();
+}
+
+double SelectPixelsToModel(View* view, double pixels)
+{
+    return view ? ScreenToModelDist(view, pixels) : pixels / SelectViewZoom(view);
+}
+
+PointValue SelectScreenPoint(View* view, PointValue sp)
+{
+    if (view) return ScreenToModel(view, sp);
+    double zoom = SelectViewZoom(view);
+    return MakePoint(sp.x / zoom, sp.y / zoom);
+}
+
+// The select class name "_<Class>Select" in 200 characters; a longer one is cut and reported.
+std::string SelectClassName(const char* className)
+{
+    char name[200];
+    mSafeSPrintf(name, "_%sSelect", className ? className : "");
+    return name;
+}
+
 int32_t GetToolboxCaptionHeight() { return kCaptionHeight; }
 
 void AdvanceToolboxCursorByModel(View* view, double width, double height)
 {
-    double zoom = Zoom(view);
+    double zoom = SelectViewZoom(view);
     double w = view ? ModelToScreenDist(view, width) : width * zoom;
     double h = view ? ModelToScreenDist(view, height) : height * zoom;
     AdvanceToolboxCursor(w, h);
@@ -187,7 +189,8 @@ void AdvanceToolboxCursorByModel(View* view, double width, double height)
 std::string GetSelectLabelKey(const PropertyHolder* holder, const char* className)
 {
     EnsureSelectSymbols();
-    if (const char* key = holder ? Text(holder, &zsp::selectDefaultLabelRes) : nullptr) return key;
+    if (const char* key = holder ? SelectEntryText(holder, &zsp::selectDefaultLabelRes) : nullptr)
+        return key;
     return std::string(className ? className : "") + "Label";
 }
 
@@ -223,7 +226,7 @@ Snapper* DefineSelectEntry(const char* toolboxPkg, const char* classPkg, Snapper
     EnsureSelectSymbols();
     if (!selectClass) return nullptr;
     View* view = GetCurToolboxView();
-    double zoom = Zoom(view);
+    double zoom = SelectViewZoom(view);
     Graph* entry = NewGraph();
     Graph* frame = NewFrameNode();
     AppendGraph(entry, frame);
@@ -258,7 +261,7 @@ Snapper* DefineSelectEntry(const char* toolboxPkg, const char* classPkg, Snapper
         }
     }
     Snapper* obj = NewSnapper(selectClass, 0);
-    PointValue p = ScreenPoint(view, MakePoint(position.x + 4, position.y + 4));
+    PointValue p = SelectScreenPoint(view, MakePoint(position.x + 4, position.y + 4));
     PutPointProp(obj, &zp::selectIconPos, p.x, p.y);
     PutStrProp(obj, &zsp::selectToolboxPkg, toolboxPkg ? toolboxPkg : "");
     PutStrProp(obj, &zsp::selectPkg, classPkg ? classPkg : "");
@@ -327,9 +330,9 @@ void RebuildSelectEntry(const char* toolboxPkg, const char* classPkg, const char
     Snapper* obj = GetToolboxSelectObj(toolboxPkg, className);
     if (!obj || !IsFullyAlive(obj)) return;
     View* view = GetCurToolboxView();
-    double zoom = Zoom(view);
+    double zoom = SelectViewZoom(view);
     char* reason = new char[kReasonSize];
-    const char* infoKey = Text(obj, &zsp::selectInfo);
+    const char* infoKey = SelectEntryText(obj, &zsp::selectInfo);
     CopyInto(reason, infoKey ? GetRs(classPkg, infoKey) : nullptr);
 
     int32_t active = 0;
@@ -353,7 +356,7 @@ void RebuildSelectEntry(const char* toolboxPkg, const char* classPkg, const char
     AppendGraph(entry, frame);
     SetFrameForState(frame, active,
                      HasProp(obj, &zsp::selectForceFrame) && GetProp(obj, &zsp::selectForceFrame));
-    double captionHeight = AddCaption(entry, Text(obj, &zsp::selectLabel), view);
+    double captionHeight = AddCaption(entry, SelectEntryText(obj, &zsp::selectLabel), view);
     Graph* holder = NewGCollection(-box.x, -box.y + (captionHeight - 1) / zoom, 0, nullptr);
     DibHandle picture = nullptr;
     if (HasProp(obj, &zsp::selectAntiAlias) && GetProp(obj, &zsp::selectAntiAlias))

@@ -10,6 +10,7 @@
 
 #include "kernel/arch/win32/sysdep/draw/dib.h"
 #include "kernel/basic/colour.h"
+#include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
 
 struct Snapper;
@@ -54,6 +55,15 @@ DibHandle RenderSelectPixmap(const Graph* shape, double scale, rgb background);
 DibHandle MakeSelectPixmap(const Graph* shape);
 // Developer aid: logs the header of a picture made from the toolbox's pixel window.
 void PrintToolboxDIBInfo();
+
+// Shared by the entries: a text property of the holder or null; the view's zoom (the device's
+// pixels per metre without a view); pixels and screen points in model units; the select class
+// name "_<Class>Select" (cut and reported beyond 200 characters).
+const char* SelectEntryText(const PropertyHolder* holder, EnumSym symbol);
+double SelectViewZoom(View* view);
+double SelectPixelsToModel(View* view, double pixels);
+PointValue SelectScreenPoint(View* view, PointValue sp);
+std::string SelectClassName(const char* className);
 
 // The frame of an entry: its shown and pressed flags, for the selection classes.
 int32_t GetSelectFrame(Snapper* entry, int32_t* shown, int32_t* sunken);

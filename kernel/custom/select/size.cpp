@@ -64,37 +64,9 @@ int32_t Columns(const SizeSelect* g)
 }
 int32_t Rows(const SizeSelect* g) { return std::max(Count(g->rowEdges) - 1, 0); }
 
-const char* Text(const PropertyHolder* holder, EnumSym symbol)
-{
-    return HasProp(holder, symbol) ? reinterpret_cast<const char*>(GetProp(holder, symbol))
-                                   : nullptr;
-}
 int32_t Flag(const PropertyHolder* holder, EnumSym symbol)
 {
     return HasProp(holder, symbol) && GetProp(holder, symbol) ? 1 : 0;
-}
-
-double Zoom(View* view)
-{
-    double zoom = view ? GetViewZoom(view) : 0;
-    return zoom > 0 ? zoom : GetDevicePixelsPerMeter();
-}
-double PixelsToModel(View* view, double pixels)
-{
-    return view ? ScreenToModelDist(view, pixels) : pixels / Zoom(view);
-}
-PointValue ScreenPoint(View* view, PointValue sp)
-{
-    if (view) return ScreenToModel(view, sp);
-    double zoom = Zoom(view);
-    return MakePoint(sp.x / zoom, sp.y / zoom);
-}
-
-std::string SelectClassName(const char* className)
-{
-    char name[200];
-    mSafeSPrintf(name, "_%sSelect", className ? className : "");
-    return name;
 }
 
 Graph* FrameOf(Graph* graph)
@@ -402,7 +374,7 @@ void SizeSelectToolTip(Snapper* obj, PointValue p, char* text)
     }
     g->choiceX = savedX;
     g->choiceY = savedY;
-    if (const char* info2 = Text(obj, &zsp::selectInfo2))
+    if (const char* info2 = SelectEntryText(obj, &zsp::selectInfo2))
         if (*info2) {
             size_t used = std::strlen(text);
             if (used + 1 < static_cast<size_t>(kToolTipBuffer))
@@ -442,7 +414,7 @@ void BuildSizeSelectGraphs(Snapper* obj, const char* classPkg, const char* class
                            int32_t active, Graph** graphOut, Graph** secondOut)
 {
     View* view = GetCurToolboxView();
-    double zoom = Zoom(view);
+    double zoom = SelectViewZoom(view);
     double t = IsSmallScreen() ? 0 : GetToolboxCaptionHeight();
     Graph* graph = NewGraph();
     Graph* frame = NewGFrame(MakePoint(0, 0), 0, 0, 0, 0);
@@ -453,7 +425,7 @@ void BuildSizeSelectGraphs(Snapper* obj, const char* classPkg, const char* class
     mSafeSPrintf(key, "%sLabel", className ? className : "");
     const char* caption = GetRs(classPkg, key);
     if (t > 0 && caption && *caption)
-        AppendGraph(graph, NewGText(ScreenPoint(view, MakePoint(0, t - 3)), t / zoom,
+        AppendGraph(graph, NewGText(SelectScreenPoint(view, MakePoint(0, t - 3)), t / zoom,
                                     ToolboxFont(0, 0), caption));
     Graph* grid = nullptr;
     Graph* second = nullptr;
@@ -464,7 +436,7 @@ void BuildSizeSelectGraphs(Snapper* obj, const char* classPkg, const char* class
         grid = grey;
     }
     AppendGraph(graph, grid);
-    RectValue b = GrowRect(GetGraphBounds(graph), PixelsToModel(view, kButtonMargin));
+    RectValue b = GrowRect(GetGraphBounds(graph), SelectPixelsToModel(view, kButtonMargin));
     if (active) {
         PutGFrameRect(frame, MakePoint(b.x, b.y), b.width, b.height);
     } else if (view && obj) {
@@ -552,7 +524,7 @@ SnapperClass* DefSizeSelect(const char* toolboxPkg, const char* classPkg, const 
     View* view = GetCurToolboxView();
     Snapper* obj = NewSnapper(klass, 0);
     PointValue cursor = GetToolboxCursor();
-    PointValue p = ScreenPoint(view, MakePoint(cursor.x + 4, cursor.y + 4));
+    PointValue p = SelectScreenPoint(view, MakePoint(cursor.x + 4, cursor.y + 4));
     PutPointProp(obj, &zp::selectIconPos, p.x, p.y);
     PutStrProp(obj, &zsp::selectToolboxPkg, toolboxPkg);
     PutStrProp(obj, &zsp::selectPkg, classPkg ? classPkg : "");

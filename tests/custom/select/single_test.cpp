@@ -229,11 +229,18 @@ TEST_F(SelectEntryTest, EntriesCarryWhatTheyInsertTheirCaptionAndAPlaceholder)
         EXPECT_NEAR(outline.height, c.def.depth, 1e-6);
         EXPECT_EQ(static_cast<GPolygon*>(held[0])->lineType & 0xff, 1);
 
-        // The frame is the content grown by 4 pixels, not shown for an unavailable class.
+        // The frame is the content (caption and shape) grown by 4 pixels, not shown for an
+        // unavailable class.
         GFrame* frame = Frame(entry);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->shown, c.def.active ? GetToolboxFrameDefault() : 0);
-        EXPECT_NEAR(frame->width, GetGraphBounds(parts.back()).width + 2 * Px(4), 1e-6);
+        double left = 1e300, right = -1e300;
+        for (size_t i = 1; i < parts.size(); i++) {
+            RectValue b = GetGraphBounds(parts[i]);
+            left = std::min(left, double(b.x));
+            right = std::max(right, double(b.x) + b.width);
+        }
+        EXPECT_NEAR(frame->width, right - left + 2 * Px(4), 1e-5);
         // The page is rebuilt when it is first shown.
         EXPECT_EQ(TakeToolboxRebuild(kPage, GetCurDrawing()), 1);
     }
