@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tests/harness/harness.h"
+
 namespace harness {
 
 namespace {
@@ -203,16 +205,6 @@ private:
     DWORD start_;
 };
 
-void MouseTo(int x, int y, DWORD buttons)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = buttons | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
-}
-
 }  // namespace
 
 bool DragFileOnto(HWND target, const std::string& path, std::string* why)
@@ -222,7 +214,7 @@ bool DragFileOnto(HWND target, const std::string& path, std::string* why)
     const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
     // The pointer rests over the target before the drag starts, the button up: the file is held
     // there and let go.
-    MouseTo(x, y, 0);
+    SendMouseAt(x, y);
     for (int i = 0; i < 100; ++i) {
         POINT at {};
         GetCursorPos(&at);
