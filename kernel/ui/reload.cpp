@@ -32,6 +32,7 @@ namespace {
 struct PopupRecord {
     std::string package, popup, widget;
     ReloadPopupEntry entry;
+    bool wasOpen = false;  // shown when the rebuild began
 };
 
 struct Registry {
@@ -91,10 +92,12 @@ void RunStep(void (*step)())
 void SavePopupPlaces()
 {
     if (!gRegistry) return;
-    for (auto& record : gRegistry->records)
-        if (ZrWidget w =
-                ZrGetWidget(record->package.c_str(), record->popup.c_str(), record->widget.c_str()))
-            record->entry.savedPlace = ZrGetWidgetRect(w);
+    for (auto& record : gRegistry->records) {
+        ZrWidget w =
+            ZrGetWidget(record->package.c_str(), record->popup.c_str(), record->widget.c_str());
+        record->wasOpen = w && ZrIsWidgetVisible(w);
+        if (w) record->entry.savedPlace = ZrGetWidgetRect(w);
+    }
 }
 
 void ReplaceMainWindow()
@@ -118,11 +121,15 @@ void ReopenPopups()
         const char* package = record->package.c_str();
         const char* popup = record->popup.c_str();
         const char* widget = record->widget.c_str();
-        ZrWidget old = ZrGetWidget(package, popup, widget);
-        if (!old) continue;
-        ZrRemoveWidget(package, popup, widget);
-        // A popup that outlived the main window goes, or it would stand beside its new copy.
-        ZrDestroyWindow(old);
+        // A popup that outlived the main window goes, or it would stand beside its new copy (or,
+        // when hidden, be shown again later in the old language).
+        if (ZrWidget old = ZrGetWidget(package, popup, widget)) {
+            ZrRemoveWidget(package, popup, widget);
+            ZrDestroyWindow(old);
+        }
+        // Popups owned by the main window went with it; what was open comes back all the same.
+        if (!record->wasOpen) continue;
+        record->wasOpen = false;
         const RectValue& at = record->entry.savedPlace;
         if (record->entry.reopen) record->entry.reopen(at.x, at.y, at.width, at.height);
     }
