@@ -106,9 +106,13 @@ void ReplaceMainWindow()
     if (!main) return;
     RectValue place = ZrGetWidgetRect(main);
     ZrRemoveWidget("ZR", "Main", "Window");
+    // Timers put while no main window stands (by the new window's build, by the popups reopened
+    // next) wait for the new window instead of arming the destroyed one.
+    SetTimerWindow(nullptr);
     ZrDestroyWindow(main);
     ZrPumpMessages(nullptr);
     if (gSteps.rebuildMainWindow) gSteps.rebuildMainWindow(place);
+    if (ZrWidget rebuilt = ZrGetWidget("ZR", "Main", "Window")) SetTimerWindow(rebuilt);
 }
 
 void ReopenPopups()

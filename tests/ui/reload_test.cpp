@@ -12,6 +12,7 @@
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/ui/window.h"
+#include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/arch/win32/sysdep/widget/comdial.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/reloading.h"
@@ -223,6 +224,47 @@ TEST_F(ReloadTest, OpenPopupsAreReopenedAtTheirPlaceClosedOnesNot)
     EXPECT_TRUE(gReopened.empty());
     MSG msg;
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+ZrWidget gArmedOn;
+int gArmedOnDead;
+ZrWidget gMainAtReopen;
+const TimerCallback kTick = [] { return int32_t(0); };
+
+// The new main window's build and a reopened popup's build arm timers, as the info control and
+// the control panel's tabs do: never on the destroyed window.
+TEST_F(ReloadTest, TimersPutDuringTheRebuildArmTheNewMainWindow)
+{
+    ZrWidget main = ZrCreateWindow(nullptr, 400, 300, "Reload test", nullptr);
+    ASSERT_NE(main, nullptr);
+    ZrPutWidget("ZR", "Main", "Window", main);
+    TestPopup("ReloadTimer", main);
+    gArmedOn = gMainAtReopen = nullptr;
+    SetTimerWindowHooks({[](ZrWidget window, double) { gArmedOn = window; }, [](ZrWidget) {}});
+    InitTimers(main);
+    static const TimerCallback kTick = [] { return int32_t(0); };
+    PutReloadPopup("ZR", "ReloadTimer", "Window", [](double, double, float, float) {
+        gMainAtReopen = ZrGetWidget("ZR", "Main", "Window");
+        PutTimer(kTick, 60000);
+    });
+    ReloadUISteps steps = {};
+    steps.rebuildMainWindow = [](RectValue) {
+        ZrPutWidget("ZR", "Main", "Window", ZrCreateWindow(nullptr, 400, 300, "Rebuilt", nullptr));
+        PutTimer(kTick, 50000);
+    };
+    SetReloadUISteps(steps);
+    ReloadUserInterface();
+
+    EXPECT_EQ(gArmedOnDead, 0);
+    ASSERT_NE(gMainAtReopen, nullptr);
+    EXPECT_NE(gMainAtReopen, main);
+    EXPECT_EQ(gArmedOn, gMainAtReopen);
+    RemoveTimer(kTick);
+    FreeTimers();
+    SetTimerWindowHooks({&MDSetITimer, &MDResetITimer});
+    ClearReloadUISteps();
+    ReloadUserInterface();  // the rebuilt window goes without a quit
+    EXPECT_EQ(ZrGetMainWindow(), nullptr);
 }
 
 ZrWidget gRebuilt;
