@@ -240,7 +240,12 @@ TEST_F(ReloadTest, TimersPutDuringTheRebuildArmTheNewMainWindow)
     ZrPutWidget("ZR", "Main", "Window", main);
     TestPopup("ReloadTimer", main);
     gArmedOn = gMainAtReopen = nullptr;
-    SetTimerWindowHooks({[](ZrWidget window, double) { gArmedOn = window; }, [](ZrWidget) {}});
+    gArmedOnDead = 0;
+    SetTimerWindowHooks({[](ZrWidget window, double) {
+                             gArmedOn = window;
+                             if (!IsWindow(reinterpret_cast<HWND>(window))) ++gArmedOnDead;
+                         },
+                         [](ZrWidget) {}});
     InitTimers(main);
     static const TimerCallback kTick = [] { return int32_t(0); };
     PutReloadPopup("ZR", "ReloadTimer", "Window", [](double, double, float, float) {
