@@ -32,6 +32,7 @@ namespace {
 struct PopupRecord {
     std::string package, popup, widget;
     ReloadPopupEntry entry;
+    bool wasOpen = false;  // shown when the rebuild began
 };
 
 struct Registry {
@@ -91,10 +92,12 @@ void RunStep(void (*step)())
 void SavePopupPlaces()
 {
     if (!gRegistry) return;
-    for (auto& record : gRegistry->records)
-        if (ZrWidget w =
-                ZrGetWidget(record->package.c_str(), record->popup.c_str(), record->widget.c_str()))
-            record->entry.savedPlace = ZrGetWidgetRect(w);
+    for (auto& record : gRegistry->records) {
+        ZrWidget w =
+            ZrGetWidget(record->package.c_str(), record->popup.c_str(), record->widget.c_str());
+        record->wasOpen = w && ZrIsWidgetVisible(w);
+        if (w) record->entry.savedPlace = ZrGetWidgetRect(w);
+    }
 }
 
 void ReplaceMainWindow()
@@ -103,9 +106,13 @@ void ReplaceMainWindow()
     if (!main) return;
     RectValue place = ZrGetWidgetRect(main);
     ZrRemoveWidget("ZR", "Main", "Window");
+    // Timers put while no main window stands (by the new window's build, by the popups reopened
+    // next) wait for the new window instead of arming the destroyed one.
+    SetTimerWindow(nullptr);
     ZrDestroyWindow(main);
     ZrPumpMessages(nullptr);
     if (gSteps.rebuildMainWindow) gSteps.rebuildMainWindow(place);
+    if (ZrWidget rebuilt = ZrGetWidget("ZR", "Main", "Window")) SetTimerWindow(rebuilt);
 }
 
 void ReopenPopups()
@@ -118,11 +125,15 @@ void ReopenPopups()
         const char* package = record->package.c_str();
         const char* popup = record->popup.c_str();
         const char* widget = record->widget.c_str();
-        ZrWidget old = ZrGetWidget(package, popup, widget);
-        if (!old) continue;
-        ZrRemoveWidget(package, popup, widget);
-        // A popup that outlived the main window goes, or it would stand beside its new copy.
-        ZrDestroyWindow(old);
+        // A popup that outlived the main window goes, or it would stand beside its new copy (or,
+        // when hidden, be shown again later in the old language).
+        if (ZrWidget old = ZrGetWidget(package, popup, widget)) {
+            ZrRemoveWidget(package, popup, widget);
+            ZrDestroyWindow(old);
+        }
+        // Popups owned by the main window went with it; what was open comes back all the same.
+        if (!record->wasOpen) continue;
+        record->wasOpen = false;
         const RectValue& at = record->entry.savedPlace;
         if (record->entry.reopen) record->entry.reopen(at.x, at.y, at.width, at.height);
     }

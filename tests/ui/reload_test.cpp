@@ -12,6 +12,7 @@
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/ui/window.h"
+#include "kernel/arch/win32/sysdep/ui/wtimer.h"
 #include "kernel/arch/win32/sysdep/widget/comdial.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/reloading.h"
@@ -163,34 +164,112 @@ TEST_F(ReloadTest, AnUnwindThroughTheRebuildLowersTheDepth)
     EXPECT_FALSE(Reported("ResetReloading failed"));
 }
 
-ZrWidget TestPopup(const char* name)
+ZrWidget TestPopup(const char* name, ZrWidget owner = nullptr, bool shown = true)
 {
-    ZrWidget popup = ZrCreatePopup(nullptr, 120, 80, name, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
+    ZrWidget popup = ZrCreatePopup(owner, 120, 80, name, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
                                    nullptr, nullptr, nullptr, nullptr);
     ZrPutWidget("ZR", name, "Window", popup);
+    if (shown) ShowWindow(reinterpret_cast<HWND>(popup), SW_SHOWNOACTIVATE);
     return popup;
 }
 
+// Open popups come back at their place, also those that went with the old main window; hidden
+// ones go and are built again only when next opened.
 TEST_F(ReloadTest, OpenPopupsAreReopenedAtTheirPlaceClosedOnesNot)
 {
+    ZrWidget main = ZrCreateWindow(nullptr, 400, 300, "Reload test", nullptr);
+    ASSERT_NE(main, nullptr);
+    ZrPutWidget("ZR", "Main", "Window", main);
     ZrWidget open = TestPopup("ReloadOpen");
+    ZrWidget owned = TestPopup("ReloadOwned", main);
+    ZrWidget hidden = TestPopup("ReloadHidden", nullptr, false);
     SetWindowPos(reinterpret_cast<HWND>(open), nullptr, 70, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(reinterpret_cast<HWND>(owned), nullptr, 90, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     RectValue before = ZrGetWidgetRect(open);
+    RectValue ownedBefore = ZrGetWidgetRect(owned);
     PutReloadPopup("ZR", "ReloadOpen", "Window", ReopenA);
+    PutReloadPopup("ZR", "ReloadOwned", "Window", ReopenB);
+    PutReloadPopup("ZR", "ReloadHidden", "Window", ReopenB);
     PutReloadPopup("ZR", "ReloadClosed", "Window", ReopenB);
+    ReloadUISteps steps = {};
+    steps.rebuildMainWindow = [](RectValue at) {
+        gLog.push_back("main");
+        ZrPutWidget("ZR", "Main", "Window",
+                    ZrCreateWindow(nullptr, int(at.width), int(at.height), "Rebuilt", nullptr));
+    };
+    SetReloadUISteps(steps);
 
     ReloadUserInterface();
-    ASSERT_EQ(gReopened.size(), 1u);
+    ASSERT_EQ(gReopened.size(), 2u);
+    EXPECT_EQ(gLog, std::vector<std::string>({"main"}));  // the new main window comes first
     EXPECT_EQ(gReopened[0].name, "A");
     EXPECT_EQ(gReopened[0].x, before.x);
     EXPECT_EQ(gReopened[0].y, before.y);
+    EXPECT_EQ(gReopened[1].name, "B");
+    EXPECT_EQ(gReopened[1].x, ownedBefore.x);
+    EXPECT_EQ(gReopened[1].y, ownedBefore.y);
     EXPECT_GT(gReopened[0].depth, 0);
     EXPECT_GT(gReopened[0].platformDepth, 0);
-    // The old window went and its registration with it; the reopen builds the new one.
-    EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(open)));
-    EXPECT_EQ(ZrGetWidget("ZR", "ReloadOpen", "Window"), nullptr);
+    // The old windows went and their registrations with them; a reopen builds the new one.
+    for (ZrWidget w : {open, owned, hidden}) EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(w)));
+    for (const char* name : {"ReloadOpen", "ReloadOwned", "ReloadHidden"})
+        EXPECT_EQ(ZrGetWidget("ZR", name, "Window"), nullptr) << name;
     EXPECT_EQ(GetReloadPopup("ZR", "ReloadOpen", "Window")->savedPlace.x, before.x);
     EXPECT_EQ(IsReloadingUI(), 0);
+
+    // Nothing open now: the next rebuild reopens nothing.
+    gReopened.clear();
+    ClearReloadUISteps();
+    ReloadUserInterface();
+    EXPECT_TRUE(gReopened.empty());
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+ZrWidget gArmedOn;
+int gArmedOnDead;
+ZrWidget gMainAtReopen;
+const TimerCallback kTick = [] { return int32_t(0); };
+
+// The new main window's build and a reopened popup's build arm timers, as the info control and
+// the control panel's tabs do: never on the destroyed window.
+TEST_F(ReloadTest, TimersPutDuringTheRebuildArmTheNewMainWindow)
+{
+    ZrWidget main = ZrCreateWindow(nullptr, 400, 300, "Reload test", nullptr);
+    ASSERT_NE(main, nullptr);
+    ZrPutWidget("ZR", "Main", "Window", main);
+    TestPopup("ReloadTimer", main);
+    gArmedOn = gMainAtReopen = nullptr;
+    gArmedOnDead = 0;
+    SetTimerWindowHooks({[](ZrWidget window, double) {
+                             gArmedOn = window;
+                             if (!IsWindow(reinterpret_cast<HWND>(window))) ++gArmedOnDead;
+                         },
+                         [](ZrWidget) {}});
+    InitTimers(main);
+    static const TimerCallback kTick = [] { return int32_t(0); };
+    PutReloadPopup("ZR", "ReloadTimer", "Window", [](double, double, float, float) {
+        gMainAtReopen = ZrGetWidget("ZR", "Main", "Window");
+        PutTimer(kTick, 60000);
+    });
+    ReloadUISteps steps = {};
+    steps.rebuildMainWindow = [](RectValue) {
+        ZrPutWidget("ZR", "Main", "Window", ZrCreateWindow(nullptr, 400, 300, "Rebuilt", nullptr));
+        PutTimer(kTick, 50000);
+    };
+    SetReloadUISteps(steps);
+    ReloadUserInterface();
+
+    EXPECT_EQ(gArmedOnDead, 0);
+    ASSERT_NE(gMainAtReopen, nullptr);
+    EXPECT_NE(gMainAtReopen, main);
+    EXPECT_EQ(gArmedOn, gMainAtReopen);
+    RemoveTimer(kTick);
+    FreeTimers();
+    SetTimerWindowHooks({&MDSetITimer, &MDResetITimer});
+    ClearReloadUISteps();
+    ReloadUserInterface();  // the rebuilt window goes without a quit
+    EXPECT_EQ(ZrGetMainWindow(), nullptr);
 }
 
 ZrWidget gRebuilt;

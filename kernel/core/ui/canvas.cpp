@@ -156,9 +156,29 @@ void InitKernelWindowClasses()
 
 // ---- Windows ----
 
+namespace {
+
+// A window's pixel window belongs to the platform's pool, which deletes it when the window is
+// destroyed (the main window's canvases go with the old main window in a rebuild): the canvas
+// window lets go of it then, and must not delete it again later.
+void ForgetReleasedPixWin(PixWindowRec* px)
+{
+    if (!gWindows || !px) return;
+    for (int b = 0; b <= gWindows->mask; b++)
+        for (auto* l = static_cast<HashLink*>(gWindows->buckets[b]); l; l = l->next) {
+            auto* w = reinterpret_cast<CanvasWindow*>(l->key);
+            if (w->pixWin != px) continue;
+            RemoveCanvasWidget(GetPixWindowWidget(px));
+            w->pixWin = nullptr;
+        }
+}
+
+}  // namespace
+
 CanvasWindow* NewCanvasWindow(WindowClass* klass, CurDrawing* drawing, PixWindowRec* px)
 {
     InstallViewHooks();
+    ZrSetPxReleasedListener(ForgetReleasedPixWin);
     auto* w = static_cast<CanvasWindow*>(std::calloc(1, sizeof(CanvasWindow)));
     w->klass = klass;
     w->pixWin = px;

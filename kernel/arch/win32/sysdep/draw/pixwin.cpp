@@ -845,6 +845,9 @@ void RestoreGamma()
 // The pool reports under the widget registry's name, where it used to live.
 constexpr char kPoolSource[] = "kernel/arch/win32/sysdep/widget";
 static std::unordered_map<HWND, PixWindowRec*>* gPxPool;
+static ZrPxReleasedFn gPxReleased;
+
+void ZrSetPxReleasedListener(ZrPxReleasedFn listener) { gPxReleased = listener; }
 
 void ZrInitPxPool()
 {
@@ -855,6 +858,7 @@ static void ReleasePooled(PixWindowRec* px)
 {
     // A DC held by a drawing call goes back to the window first; the window is cleared so that
     // the deletion does not come back to the pool.
+    if (gPxReleased) gPxReleased(px);
     ZrGiveBackPxDC(px);
     px->window = nullptr;
     ZrClearPixWindow(px);

@@ -145,3 +145,7 @@ void ZrDeleteFromPxPool(ZrWidget widget);
 // before the pool exists.
 PixWindowRec* ZrGetPxWindow(ZrWidget window);
 int ZrHasPxWindow(ZrWidget widget);
+// Told of each pooled pixel window just before the pool deletes it (its window is being
+// destroyed, or the pool ends), so that a holder drops its pointer instead of deleting it again.
+typedef void (*ZrPxReleasedFn)(PixWindowRec* px);
+void ZrSetPxReleasedListener(ZrPxReleasedFn listener);
