@@ -115,6 +115,19 @@ void DragFromTo(POINT from, POINT to)
     Sleep(300);
 }
 
+// A key pressed and let go, as typed.
+void PressKey(WORD key)
+{
+    for (DWORD flags : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+        INPUT in {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        in.ki.dwFlags = flags;
+        SendInput(1, &in, sizeof in);
+        Sleep(60);
+    }
+}
+
 // A key pressed with Ctrl held, as typed.
 void CtrlKey(WORD key)
 {
@@ -340,6 +353,43 @@ TEST_F(PlannerE2E, DraggedBoxSnapsToItsNeighbourAndUndoPutsItBack)
         EXPECT_NEAR(undone[i].top, was.top, 1) << i;
         EXPECT_NEAR(undone[i].right, was.right, 1) << i;
         EXPECT_NEAR(undone[i].bottom, was.bottom, 1) << i;
+    }
+
+    std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// The wide box selected with a click and deleted with the Delete key: only the other box stays;
+// Ctrl+Z brings the wide box back where it was.
+TEST_F(PlannerE2E, DeletedBoxComesBackWithUndo)
+{
+    std::vector<RECT> entries;
+    ASSERT_TRUE(Open(&entries, {"boxes"}));
+    std::vector<RECT> placed = ScreenBoxes(BoxesWhen(drawing_, 2));
+    ASSERT_EQ(placed.size(), 2u) << "the boxes were not placed";
+    const RECT wide = placed[1];
+
+    SetForegroundWindow(window_);
+    ClickAt((wide.left + wide.right) / 2, (wide.top + wide.bottom) / 2);
+    PointTo(area_.right - 5, area_.bottom - 5);
+    PressKey(VK_DELETE);
+    harness::Capture shot;
+    std::vector<RECT> left = ScreenBoxes(BoxesWhen(drawing_, 1, &shot));
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-deleted.bmp"));
+    ASSERT_EQ(left.size(), 1u) << "Delete did not take the selected box away";
+    EXPECT_EQ(left[0].left, placed[0].left);
+    EXPECT_EQ(left[0].right, placed[0].right);
+
+    CtrlKey('Z');
+    std::vector<RECT> back = ScreenBoxes(BoxesWhen(drawing_, 2, &shot));
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-undeleted.bmp"));
+    ASSERT_EQ(back.size(), 2u) << "undo did not bring the box back";
+    for (size_t i = 0; i < 2; i++) {
+        EXPECT_NEAR(back[i].left, placed[i].left, 1) << i;
+        EXPECT_NEAR(back[i].top, placed[i].top, 1) << i;
+        EXPECT_NEAR(back[i].right, placed[i].right, 1) << i;
+        EXPECT_NEAR(back[i].bottom, placed[i].bottom, 1) << i;
     }
 
     std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
