@@ -108,30 +108,53 @@ Price ReadPrice(HWND status)
     return p;
 }
 
-// The boxes in a picture: runs of columns holding their colour, each with its row span.
+// The boxes in a picture: runs of columns holding their colour, each parted into runs of rows
+// (a box's middle line breaks its fill for a row or two; boxes one above the other lie further
+// apart).
 std::vector<RECT> ColourBlocks(const harness::Capture& c, int fromColumn)
 {
-    std::vector<RECT> blocks;
+    auto filled = [&](int x, int y) {
+        return (c.pixels[size_t(y) * c.width + x] & 0xFFFFFF) == kBoxColour;
+    };
+    std::vector<RECT> columns;
     bool inRun = false;
     for (int x = std::max(fromColumn, 0); x < c.width; x++) {
-        int top = -1, bottom = -1;
-        for (int y = 0; y < c.height; y++)
-            if ((c.pixels[size_t(y) * c.width + x] & 0xFFFFFF) == kBoxColour) {
-                if (top < 0) top = y;
-                bottom = y;
-            }
-        if (top < 0) {
+        bool any = false;
+        for (int y = 0; y < c.height && !any; y++) any = filled(x, y);
+        if (!any) {
             inRun = false;
             continue;
         }
-        if (!inRun) blocks.push_back(RECT {x, top, x, bottom});
-        RECT& b = blocks.back();
-        b.right = x;
-        b.top = std::min<LONG>(b.top, top);
-        b.bottom = std::max<LONG>(b.bottom, bottom);
+        if (!inRun) columns.push_back(RECT {x, 0, x, 0});
+        columns.back().right = x;
         inRun = true;
     }
-    std::erase_if(blocks, [](const RECT& r) { return r.right - r.left < 3; });
+    std::vector<RECT> blocks;
+    for (const RECT& run : columns) {
+        if (run.right - run.left < 3) continue;
+        int gap = 0;
+        RECT* open = nullptr;
+        for (int y = 0; y < c.height; y++) {
+            bool any = false;
+            for (int x = run.left; x <= run.right && !any; x++) any = filled(x, y);
+            if (!any) {
+                if (++gap > 3) open = nullptr;
+                continue;
+            }
+            gap = 0;
+            if (!open) {
+                blocks.push_back(RECT {run.right, y, run.left, y});
+                open = &blocks.back();
+            }
+            open->bottom = y;
+            for (int x = run.left; x <= run.right; x++)
+                if (filled(x, y)) {
+                    open->left = std::min<LONG>(open->left, x);
+                    open->right = std::max<LONG>(open->right, x);
+                }
+        }
+    }
+    std::erase_if(blocks, [](const RECT& r) { return r.right - r.left < 3 || r.bottom == r.top; });
     return blocks;
 }
 
@@ -226,6 +249,13 @@ public:
         return ok;
     }
 
+    // The window in front of the other program's, so that its canvas can be seen.
+    bool Front()
+    {
+        SetForegroundWindow(window_);
+        return WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+    }
+
     // The window in front and a left click on the canvas at the picture's point.
     bool ClickCanvas(POINT inPicture)
     {
@@ -306,13 +336,7 @@ TEST(ClipboardE2E, PlacedBoxesShowTheirTotalInTheStatusBar)
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
 
-// Off until a heap fault is found: a click on a placed box (placed by the probe or dropped from
-// the toolbox with the mouse alike) selects it (the strip's copy, cut and delete buttons come
-// on) and leaves the heap damaged; the next allocation faults inside the system's heap code
-// (seen at the Ctrl+C: object cursor's copy key, the class's copy, ZrPushCursor), which the
-// crash guard leaves alone, so the main thread ends without a report and the process stays.
-// Ctrl+S, Delete or a second click after the first one meet the same end.
-TEST(ClipboardE2E, DISABLED_BoxesCopiedInOneProgramArePastedIntoAnotherAndUndone)
+TEST(ClipboardE2E, BoxesCopiedInOneProgramArePastedIntoAnotherAndUndone)
 {
     Planner source({"boxes"});
     ASSERT_TRUE(source.Ready());
@@ -347,12 +371,18 @@ TEST(ClipboardE2E, DISABLED_BoxesCopiedInOneProgramArePastedIntoAnotherAndUndone
     ASSERT_EQ(pasted.size(), 1u);
     EXPECT_NEAR(pasted[0].right - pasted[0].left, wide.right - wide.left, 2);
 
-    // Pasted again: a second box one paste step further.
+    // Pasted again: a second box one paste step further, half a metre right and half a metre
+    // along the other axis (the wide box is 1.2 m wide).
     ASSERT_TRUE(target.ClickCanvas(target.EmptySpot()));
     Ctrl('V');
     EXPECT_TRUE(target.PriceSettlesAt(2 * kWideBoxPrice))
         << "price after the second paste: " << target.ShownPrice().text;
-    EXPECT_EQ(target.BoxesWhen(2, "target-two").size(), 2u);
+    std::vector<RECT> two = target.BoxesWhen(2, "target-two");
+    ASSERT_EQ(two.size(), 2u);
+    const double step = (two[0].right - two[0].left + 1) * 0.5 / 1.2;
+    EXPECT_NEAR(std::abs(two[1].left - two[0].left), step, 2);
+    EXPECT_NEAR(std::abs(two[1].top - two[0].top), step, 2);
+    EXPECT_NEAR(two[1].right - two[1].left, two[0].right - two[0].left, 1);
 
     // Undo takes the pastes away one at a time.
     ASSERT_TRUE(target.ClickCanvas(target.EmptySpot()));
@@ -365,6 +395,7 @@ TEST(ClipboardE2E, DISABLED_BoxesCopiedInOneProgramArePastedIntoAnotherAndUndone
     EXPECT_TRUE(target.BoxesWhen(0, "target-undone-all").empty());
 
     // The source kept its drawing.
+    ASSERT_TRUE(source.Front());
     EXPECT_TRUE(source.PriceSettlesAt(kBoxPrice + kWideBoxPrice, nullptr, 3000));
     EXPECT_EQ(source.BoxesWhen(2).size(), 2u);
     for (Planner* p : {&source, &target}) {

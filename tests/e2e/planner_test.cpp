@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,21 +100,65 @@ void ClickAt(int x, int y)
     Sleep(200);
 }
 
+// A drag with the left button from one point to another in small steps, each seen by the
+// program's pointer before the next.
+void DragFromTo(POINT from, POINT to)
+{
+    PointTo(from.x, from.y);
+    harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+    Sleep(150);
+    const int steps = 12;
+    for (int i = 1; i <= steps; i++) {
+        PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    }
+    harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+    Sleep(300);
+}
+
+// A key pressed and let go, as typed.
+void PressKey(WORD key)
+{
+    for (DWORD flags : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+        INPUT in {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        in.ki.dwFlags = flags;
+        SendInput(1, &in, sizeof in);
+        Sleep(60);
+    }
+}
+
+// A key pressed with Ctrl held, as typed.
+void CtrlKey(WORD key)
+{
+    const WORD keys[] = {VK_CONTROL, key};
+    for (int up = 0; up < 2; up++)
+        for (int i = 0; i < 2; i++) {
+            INPUT in {};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wVk = keys[up ? 1 - i : i];
+            in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            SendInput(1, &in, sizeof in);
+            Sleep(60);
+        }
+}
+
 class PlannerE2E : public ::testing::Test {
 protected:
     PlannerE2E() : sandbox_(PlannerPath()) { }
     void TearDown() override { harness::Kill(process_); }
 
-    HWND Start()
+    HWND Start(std::vector<std::string> args = {})
     {
-        process_ = harness::Launch(sandbox_.Exe(), {});
+        process_ = harness::Launch(sandbox_.Exe(), args);
         if (!process_.handle) return nullptr;
         return harness::WaitForWindow(process_, "zr-window");
     }
 
     // The drawing's boxes right of the toolbox once the picture holds the expected count (or
     // the time is up).
-    std::vector<RECT> BoxesWhen(HWND canvas, size_t count, harness::Capture* shot = nullptr)
+    std::vector<RECT> BoxesWhen(HWND canvas, size_t count, harness::Capture* shot = nullptr,
+                                const std::function<bool(const std::vector<RECT>&)>& also = nullptr)
     {
         auto visible = [&](harness::Capture p) {
             for (int y = 0; y < p.height; y++)
@@ -122,13 +167,49 @@ protected:
             return p;
         };
         harness::Capture c = harness::CaptureWhen(canvas, [&](const harness::Capture& p) {
-            return ColourBlocks(visible(p), kBoxColour).size() == count;
+            std::vector<RECT> b = ColourBlocks(visible(p), kBoxColour);
+            return b.size() == count && (!also || also(b));
         });
         if (shot) *shot = c;
         return ColourBlocks(visible(c), kBoxColour);
     }
 
+    // Starts the program and finds its toolbox, drawing and the page's two entries; area_ is
+    // the drawing's screen rectangle right of the toolbox.
+    bool Open(std::vector<RECT>* entries, std::vector<std::string> args = {})
+    {
+        if (!sandbox_.Ok()) return false;
+        window_ = Start(std::move(args));
+        if (!window_) return false;
+        toolbox_ = Toolbox(window_);
+        drawing_ = Drawing(window_);
+        if (!toolbox_ || !drawing_) return false;
+        harness::Capture page = harness::CaptureWhen(toolbox_, [](const harness::Capture& c) {
+            return ColourBlocks(c, kBoxColour).size() == 2;
+        });
+        *entries = ColourBlocks(page, kBoxColour);
+        RECT toolboxRect {};
+        GetWindowRect(toolbox_, &toolboxRect);
+        GetWindowRect(drawing_, &area_);
+        hidden_ = toolboxRect.right - area_.left + 1;
+        area_.left = toolboxRect.right + 1;
+        return entries->size() == 2;
+    }
+
+    // The boxes in screen coordinates.
+    std::vector<RECT> ScreenBoxes(const std::vector<RECT>& boxes)
+    {
+        RECT w {};
+        GetWindowRect(drawing_, &w);
+        std::vector<RECT> out;
+        for (RECT r : boxes)
+            out.push_back({w.left + r.left, w.top + r.top, w.left + r.right, w.top + r.bottom});
+        return out;
+    }
+
     int hidden_ = 0;  // the drawing's columns under the toolbox
+    HWND window_ = nullptr, toolbox_ = nullptr, drawing_ = nullptr;
+    RECT area_ {};
 
     harness::Sandbox sandbox_;
     harness::Process process_;
@@ -216,6 +297,99 @@ TEST_F(PlannerE2E, ToolboxEntryInsertsBoxesUntilEscape)
         // Each box lies where its click was (the box hangs from its grip point).
         EXPECT_LT(std::abs(c.x - drops[i].x), 80) << i;
         EXPECT_LT(std::abs(c.y - drops[i].y), 80) << i;
+    }
+
+    std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// The wide box dragged with the mouse close to the right side of the box snaps to it, side to
+// side and level with it; Ctrl+Z puts it back where it was.
+TEST_F(PlannerE2E, DraggedBoxSnapsToItsNeighbourAndUndoPutsItBack)
+{
+    std::vector<RECT> entries;
+    ASSERT_TRUE(Open(&entries, {"boxes"}));
+    std::vector<RECT> placed = ScreenBoxes(BoxesWhen(drawing_, 2));
+    ASSERT_EQ(placed.size(), 2u) << "the boxes were not placed";
+    const RECT fixed = placed[0], moved = placed[1];
+    const LONG width = moved.right - moved.left;
+    ASSERT_NEAR(double(width) / (fixed.right - fixed.left), 2.0, 0.15) << "not the wide box";
+    ASSERT_GT(moved.left - fixed.right, 10) << "the boxes start joined";
+
+    // Grab the wide box near its left side (its snap there is the one that joins) and let it
+    // go with that side about 7 cm right of the box's right side and a little lower: within
+    // reach of the snap, not on it.
+    const LONG mid = (moved.top + moved.bottom) / 2;
+    POINT grip {moved.left + 6, mid};
+    POINT drop {fixed.right + 6 + width / 24, mid + 3};
+    DragFromTo(grip, drop);
+    PointTo(area_.right - 5, area_.bottom - 5);
+    harness::Capture shot;
+    // Joined side to side: the box left in place, the wide one right of it with only their two
+    // outlines between, level with it.
+    std::vector<RECT> after = ScreenBoxes(BoxesWhen(drawing_, 2, &shot, [&](auto& b) {
+        return b[1].left - b[0].right <= 3 && std::abs(b[1].top - fixed.top) <= 1;
+    }));
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-snapped.bmp"));
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].left, fixed.left);
+    EXPECT_EQ(after[0].top, fixed.top);
+    EXPECT_GE(after[1].left - after[0].right, 1);
+    EXPECT_LE(after[1].left - after[0].right, 3) << "the dragged box did not join its neighbour";
+    EXPECT_NEAR(after[1].top, fixed.top, 1);
+    EXPECT_NEAR(after[1].bottom, fixed.bottom, 1);
+    EXPECT_NEAR(after[1].right - after[1].left, width, 1);
+
+    SetForegroundWindow(window_);
+    CtrlKey('Z');
+    std::vector<RECT> undone = ScreenBoxes(
+        BoxesWhen(drawing_, 2, &shot, [&](auto& b) { return b[1].left - b[0].right > 3; }));
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-undone.bmp"));
+    ASSERT_EQ(undone.size(), 2u) << "undo did not part the boxes";
+    for (size_t i = 0; i < 2; i++) {
+        const RECT& was = placed[i];
+        EXPECT_NEAR(undone[i].left, was.left, 1) << i;
+        EXPECT_NEAR(undone[i].top, was.top, 1) << i;
+        EXPECT_NEAR(undone[i].right, was.right, 1) << i;
+        EXPECT_NEAR(undone[i].bottom, was.bottom, 1) << i;
+    }
+
+    std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// The wide box selected with a click and deleted with the Delete key: only the other box stays;
+// Ctrl+Z brings the wide box back where it was.
+TEST_F(PlannerE2E, DeletedBoxComesBackWithUndo)
+{
+    std::vector<RECT> entries;
+    ASSERT_TRUE(Open(&entries, {"boxes"}));
+    std::vector<RECT> placed = ScreenBoxes(BoxesWhen(drawing_, 2));
+    ASSERT_EQ(placed.size(), 2u) << "the boxes were not placed";
+    const RECT wide = placed[1];
+
+    SetForegroundWindow(window_);
+    ClickAt((wide.left + wide.right) / 2, (wide.top + wide.bottom) / 2);
+    PointTo(area_.right - 5, area_.bottom - 5);
+    PressKey(VK_DELETE);
+    harness::Capture shot;
+    std::vector<RECT> left = ScreenBoxes(BoxesWhen(drawing_, 1, &shot));
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-deleted.bmp"));
+    ASSERT_EQ(left.size(), 1u) << "Delete did not take the selected box away";
+    EXPECT_EQ(left[0].left, placed[0].left);
+    EXPECT_EQ(left[0].right, placed[0].right);
+
+    CtrlKey('Z');
+    std::vector<RECT> back = ScreenBoxes(BoxesWhen(drawing_, 2, &shot));
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-undeleted.bmp"));
+    ASSERT_EQ(back.size(), 2u) << "undo did not bring the box back";
+    for (size_t i = 0; i < 2; i++) {
+        EXPECT_NEAR(back[i].left, placed[i].left, 1) << i;
+        EXPECT_NEAR(back[i].top, placed[i].top, 1) << i;
+        EXPECT_NEAR(back[i].right, placed[i].right, 1) << i;
+        EXPECT_NEAR(back[i].bottom, placed[i].bottom, 1) << i;
     }
 
     std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");

@@ -12,6 +12,7 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
@@ -72,7 +73,8 @@ SnapClass* BoxSnapClass()
 }
 
 // A box, placed with the pointer like every inserted object: a filled rectangle from its back left
-// corner, with a snap on each side edge facing out, so that boxes join side to side.
+// corner, with a snap and an attach on each side edge facing out, so that boxes join side to
+// side.
 void MakeBoxClass(const TestBoxKind& kind)
 {
     Graph* graph = NewGraph();
@@ -89,7 +91,12 @@ void MakeBoxClass(const TestBoxKind& kind)
     Snap* left =
         NewSnapXY(kTestPkgName, snaps, nullptr, 0, kind.depth / 2, kPi, &zt::any, &zn::left);
     NewSnapXY(kTestPkgName, snaps, left, kind.width, kind.depth / 2, 0, &zt::any, &zn::right);
-    PutClassSnaps(klass, left, 0.15, nullptr);
+    // The other box's snaps land on these, each facing out of its side.
+    Attach* leftSide = AttachPointXY(nullptr, &zn::left, 0, kind.depth / 2, &zt::any);
+    AttachAngleXY(leftSide, 0, kind.depth / 2, kPi, nullptr);
+    Attach* rightSide = AttachPointXY(leftSide, &zn::right, kind.width, kind.depth / 2, &zt::any);
+    AttachAngleXY(rightSide, kind.width, kind.depth / 2, 0, nullptr);
+    PutClassSnaps(klass, left, 0.15, leftSide);
     PutRealProp(klass, &tpk::width, kind.width);
     PutRealProp(klass, &tpk::depth, kind.depth);
     PutRealProp(klass, &tpk::height, kind.height);
