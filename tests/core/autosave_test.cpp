@@ -223,6 +223,28 @@ TEST_F(AutoSave, FirstUseRenumbersOnlyDrawingCopies)
     EXPECT_FALSE(fs::exists(Folder() / "tmp"));
 }
 
+// A run killed while writing its copy leaves the staging file or the writer's temporary file.
+// The next first use removes those nobody has touched for ten minutes; a younger one may be
+// another running program's copy in the making.
+TEST_F(AutoSave, FirstUseRemovesStagingFilesLeftByAKilledRun)
+{
+    struct Case {
+        const char* name;
+        int64_t age;
+        bool kept;
+    } cases[] = {
+        {"kitchen.zr~new", 3600, false},    {"kitchen.zr~new.4711-1.new", 900, false},
+        {"bath.zr~new", 30, true},          {"bath.zr~new.4711-2.new", 30, true},
+        {"plan.zr.4711-3.new", 3600, true}, {"notes.new", 3600, true},
+    };
+    for (const Case& c : cases) WriteText(Copy(c.name), "half a drawing", c.age);
+    WriteDrawing(Copy("kitchen.zr~"), 100);
+
+    EXPECT_EQ(List(), (std::vector<std::string> {"kitchen"}));
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(Copy(c.name)), c.kept) << c.name;
+    EXPECT_TRUE(IsDrawingFile(Copy("kitchen.zr~").string().c_str()));
+}
+
 TEST_F(AutoSave, SurplusCopiesMoveToOldWhenAsked)
 {
     UsePathVars({{"ZR_DONT_REMOVE_OLD_AUTOSAVE", "TRUE"}});
