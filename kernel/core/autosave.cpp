@@ -470,6 +470,8 @@ int32_t AutoSaveTimer()
 {
     if (gHooks.isDragging && gHooks.isDragging()) return 4000;
     if (gHooks.isRendering && gHooks.isRendering()) return 10000;
+    // The load's progress window lets timers run; a copy of a half-read drawing is worth nothing.
+    if (IsLoadingDrawing()) return 4000;
     bool undoing = (gHooks.isUndoing && gHooks.isUndoing()) ||
                    (ModelHooks().isUndoing && ModelHooks().isUndoing());
     if (gActive && Pending() && !IsAutoTestRunning() && !undoing) {

@@ -284,8 +284,10 @@ void CancelLoad()
 {
     gUserCancel = 1;
     SetLoadCancelled(1);
-    if (DrawingSlots().newDrawing) DrawingSlots().newDrawing();
     AbortLoad();
+    // The Cancel button is pressed from inside the reader, which still holds the objects read so
+    // far: the drawing is replaced once the reader has let go of them.
+    if (!gLoading && DrawingSlots().newDrawing) DrawingSlots().newDrawing();
 }
 
 // ---- Saving ----
@@ -653,6 +655,7 @@ int32_t LoadDrawingFile(const char* path, int32_t remember)
             result = kLoadUnreadable;
         }
         Progress(false, nullptr);
+        if (gUserCancel && DrawingSlots().newDrawing) DrawingSlots().newDrawing();
     }
     if (!copy.empty()) RemoveFile(copy.c_str());
     if (result == kLoadCancelled) {

@@ -16,7 +16,9 @@
 #include "kernel/basic/timer.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/io.h"
 #include "kernel/core/recentfiles.h"
+#include "kernel/core/snapper/hooks.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/drawing_fixture.h"
 
@@ -292,6 +294,27 @@ TEST_F(AutoSave, FailedCopyKeepsTheFlagTheOlderCopiesAndWarnsOnce)
     EXPECT_EQ(gPending, 0);
     EXPECT_EQ(Bytes(Copy("kitchen.zr~1")), first);
     EXPECT_TRUE(IsDrawingFile(Copy("kitchen.zr~").string().c_str()));
+}
+
+// The load's progress window lets timers run: a copy is not written from a half-read drawing.
+TEST_F(AutoSave, TimerWaitsWhileADrawingIsRead)
+{
+    WriteDrawing(dir() / "plan.zr", 0);
+    StartAutoSave(3);
+    PutCurFileName("C:\\plans\\plan.zr");
+    static int32_t delay;
+    delay = 0;
+    DrawingHooks hooks {};
+    hooks.setProgress = [](int32_t, const char*) {
+        gPending = 1;
+        if (!delay) delay = AutoSaveTimer();
+    };
+    SetDrawingHooks(hooks);
+    ASSERT_EQ(LoadDrawingFile((dir() / "plan.zr").string().c_str(), 0), kLoadOk);
+    EXPECT_EQ(delay, 4000);
+    EXPECT_FALSE(fs::exists(Copy("plan.zr~")));
+    EXPECT_EQ(AutoSaveTimer(), 3 * 60000);
+    EXPECT_TRUE(fs::exists(Copy("plan.zr~")));
 }
 
 TEST_F(AutoSave, TimerWaitsForDragAndRenderAndWritesOnlyChanges)
