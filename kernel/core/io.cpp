@@ -25,6 +25,7 @@
 #include "kernel/core/recentfiles.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/price.h"
 #include "kernel/custom/exchange/compressor.h"
 #include "kernel/pkg/pkg.h"
 
@@ -583,6 +584,8 @@ int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsI
     }
     CloseRead();
     ClearBinError();
+    // The emptied drawing's total was zero and valid: the loaded objects must be priced anew.
+    if (!paste) InvalidatePrice();
     return kLoadOk;
 }
 
