@@ -31,6 +31,7 @@ struct Reported {
     int layer = 0, layer2 = 0;
     double z = 0;
     int painted = 0;
+    double x = 0, y = 0;  // where it stands, metres
 };
 
 std::vector<Reported> ParseReport(const std::string& text)
@@ -38,7 +39,7 @@ std::vector<Reported> ParseReport(const std::string& text)
     std::vector<Reported> out;
     std::istringstream in(text);
     Reported r;
-    while (in >> r.klass >> r.layer >> r.layer2 >> r.z >> r.painted) out.push_back(r);
+    while (in >> r.klass >> r.layer >> r.layer2 >> r.z >> r.painted >> r.x >> r.y) out.push_back(r);
     return out;
 }
 
@@ -133,6 +134,37 @@ protected:
         return got;
     }
 
+    // Three colour boxes in a row, the first two joined side to side, the third well apart: the
+    // first shows where the pointer holds a box; the second is dropped with its left side just
+    // right of the first's, within reach of its snap. Answers them left to right.
+    std::vector<RECT> PlaceColourBoxes()
+    {
+        const POINT first {area_.left + (area_.right - area_.left) / 4, area_.top + 150};
+        ClickAt(boxEntry_);
+        PointTo(first.x - 20, first.y - 20);
+        ClickAt(first);
+        PointTo(area_.left + 5, area_.bottom - 5);
+        std::vector<RECT> one = BlocksWhen(kColourBoxFill, 1);
+        if (one.size() != 1) return {};
+        const POINT grip {first.x - one[0].left, first.y - one[0].top};
+        const LONG w = one[0].right - one[0].left;
+        for (POINT p : {POINT {one[0].right + 5 + grip.x, one[0].top + 3 + grip.y},
+                        POINT {one[0].left + 4 * w + grip.x, one[0].top + grip.y}}) {
+            PointTo(p.x - 20, p.y - 20);
+            ClickAt(p);
+            PointTo(area_.left + 5, area_.bottom - 5);
+        }
+        harness::PostKey(drawing_, VK_ESCAPE);
+        Sleep(300);
+        harness::Capture shot;
+        std::vector<RECT> placed = BlocksWhen(
+            kColourBoxFill,
+            [](const auto& b) { return b.size() == 3 && b[1].left - b[0].right <= 3; }, &shot);
+        std::filesystem::create_directories("artifacts");
+        harness::SaveBmp(shot, "artifacts/tools-boxes-placed.bmp");
+        return placed;
+    }
+
     void ExpectCleanLog()
     {
         std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
@@ -218,31 +250,8 @@ TEST_F(ToolsE2E, ACupStandsOnTheBoxItIsDroppedOnAndOnTheFloorElsewhere)
 TEST_F(ToolsE2E, PaintReachesTheObjectItsGroupOrTheWholeDrawing)
 {
     ASSERT_TRUE(Open());
-    // The first box shows where the pointer holds a box; the second is dropped with its left
-    // side just right of the first's, within reach of its snap, the third well apart.
-    const POINT first {area_.left + (area_.right - area_.left) / 4, area_.top + 150};
-    ClickAt(boxEntry_);
-    PointTo(first.x - 20, first.y - 20);
-    ClickAt(first);
-    PointTo(area_.left + 5, area_.bottom - 5);
-    std::vector<RECT> one = BlocksWhen(kColourBoxFill, 1);
-    ASSERT_EQ(one.size(), 1u) << "the first box was not placed";
-    const POINT grip {first.x - one[0].left, first.y - one[0].top};
-    const LONG w = one[0].right - one[0].left;
-    for (POINT p : {POINT {one[0].right + 5 + grip.x, one[0].top + 3 + grip.y},
-                    POINT {one[0].left + 4 * w + grip.x, one[0].top + grip.y}}) {
-        PointTo(p.x - 20, p.y - 20);
-        ClickAt(p);
-        PointTo(area_.left + 5, area_.bottom - 5);
-    }
-    harness::PostKey(drawing_, VK_ESCAPE);
-    Sleep(300);
     harness::Capture shot;
-    const std::vector<RECT> placed = BlocksWhen(
-        kColourBoxFill, [](const auto& b) { return b.size() == 3 && b[1].left - b[0].right <= 3; },
-        &shot);
-    std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/tools-paint-placed.bmp"));
+    const std::vector<RECT> placed = PlaceColourBoxes();
     ASSERT_EQ(placed.size(), 3u) << "the boxes were not placed";
     ASSERT_LE(placed[1].left - placed[0].right, 3) << "the second box did not join the first";
     ASSERT_EQ(placed[0].top, placed[1].top);
@@ -289,6 +298,85 @@ TEST_F(ToolsE2E, PaintReachesTheObjectItsGroupOrTheWholeDrawing)
         EXPECT_EQ(BlocksWhen(kColourBoxPainted, 0).size(), 0u);
         EXPECT_EQ(BlocksWhen(kColourBoxFill, 3).size(), 3u);
     }
+    ExpectCleanLog();
+}
+
+}  // namespace
+
+namespace {
+
+// A quick shake of the pointer across a point while the button is held: swings of 40 pixels
+// back and forth, each move about 40 ms after the last, as a hand shakes.
+void ShakeAt(POINT at)
+{
+    for (int i = 0; i < 8; i++) {
+        harness::SendMouseAt(at.x + (i % 2 ? 40 : 0), at.y, 0);
+        Sleep(40);
+    }
+    PointTo(at.x, at.y);
+}
+
+bool Moved(const RECT& now, const RECT& was, LONG dy)
+{
+    return std::abs(now.left - was.left) <= 1 && std::abs(now.top - (was.top + dy)) <= 1 &&
+           std::abs(now.right - was.right) <= 1;
+}
+
+// Two joined boxes: dragged plainly, the first takes its neighbour along; shaken while dragged
+// back, it comes loose and moves alone, its neighbour staying where it was.
+TEST_F(ToolsE2E, AShakenBoxComesLooseAndMovesAlone)
+{
+    ASSERT_TRUE(Open());
+    const std::vector<RECT> placed = PlaceColourBoxes();
+    ASSERT_EQ(placed.size(), 3u) << "the boxes were not placed";
+    ASSERT_LE(placed[1].left - placed[0].right, 3) << "the second box did not join the first";
+    const LONG down = 120;
+
+    SetForegroundWindow(window_);
+    POINT grip = Centre(placed[0]);
+    planner::DragFromTo(grip, POINT {grip.x, grip.y + down});
+    PointTo(area_.right - 5, area_.bottom - 5);
+    harness::Capture shot;
+    std::vector<RECT> boxes = BlocksWhen(
+        kColourBoxFill,
+        [&](const auto& b) {
+            return b.size() == 3 && Moved(b[0], placed[0], down) && Moved(b[1], placed[1], down);
+        },
+        &shot);
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/tools-shake-dragged-together.bmp"));
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_TRUE(Moved(boxes[0], placed[0], down)) << "the dragged box did not move";
+    EXPECT_TRUE(Moved(boxes[1], placed[1], down)) << "its neighbour did not come along";
+    EXPECT_TRUE(Moved(boxes[2], placed[2], 0)) << "the box apart moved";
+
+    // Back up, with a shake on the way: a few, as a user shakes again when the first is too slow.
+    grip = Centre(boxes[0]);
+    PointTo(grip.x, grip.y);
+    harness::SendMouseAt(grip.x, grip.y, MOUSEEVENTF_LEFTDOWN);
+    Sleep(150);
+    const POINT middle {grip.x, grip.y - down / 2};
+    for (int i = 1; i <= 6; i++) PointTo(grip.x, grip.y - down / 2 * i / 6);
+    for (int i = 0; i < 3; i++) {
+        ShakeAt(middle);
+        Sleep(400);
+    }
+    harness::Capture shaken = harness::CaptureWindow(drawing_);
+    EXPECT_TRUE(harness::SaveBmp(shaken, "artifacts/tools-shake-shaking.bmp"));
+    for (int i = 1; i <= 6; i++) PointTo(middle.x, middle.y - down / 2 * i / 6);
+    harness::SendMouseAt(grip.x, grip.y - down, MOUSEEVENTF_LEFTUP);
+    Sleep(300);
+    PointTo(area_.right - 5, area_.bottom - 5);
+    boxes = BlocksWhen(
+        kColourBoxFill, [&](const auto& b) { return b.size() == 3 && Moved(b[0], placed[0], 0); },
+        &shot);
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/tools-shake-loose.bmp"));
+    std::string reportText =
+        harness::ReadTextFile(sandbox_.UserDataDir() + "\\" + kToolsReportName);
+    ASSERT_EQ(boxes.size(), 3u) << reportText;
+    EXPECT_TRUE(Moved(boxes[0], placed[0], 0)) << "the shaken box did not move back up";
+    EXPECT_TRUE(Moved(boxes[1], placed[1], down)) << "its neighbour came along: not loose";
+    EXPECT_TRUE(Moved(boxes[2], placed[2], 0));
     ExpectCleanLog();
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
@@ -14,9 +16,13 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/window/basic.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/discon.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/grid.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
@@ -29,7 +35,9 @@
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/hud/applyto.h"
+#include "kernel/custom/hud/hud.h"
 #include "kernel/custom/select/single.h"
+#include "kernel/custom/shake.h"
 #include "kernel/custom/standon.h"
 #include "tests/support/testpkg/testpkg.h"
 
@@ -81,9 +89,9 @@ void WriteReport()
         Snapper* obj = e->link ? e->link->obj : nullptr;
         if (!obj || !obj->klass) continue;
         char line[200];
-        std::snprintf(line, sizeof line, "%s %d %d %.4f %d\n", ClassNameOf(obj),
+        std::snprintf(line, sizeof line, "%s %d %d %.4f %d %.4f %.4f\n", ClassNameOf(obj),
                       GetObjRealLayer(obj), GetObjLayer2(obj), GetRealPropOrZero(obj, &zp::z),
-                      IsPainted(obj) ? 1 : 0);
+                      IsPainted(obj) ? 1 : 0, obj->p.x, obj->p.y);
         text += line;
     }
     // Written beside and moved over, so that a reader never sees half a report.
@@ -163,6 +171,66 @@ intptr_t ColourBoxMenu(Snapper*, pseq* items, PointValue)
     return 0;
 }
 
+// The box that a shake loosened while it is dragged: the rotation display shows until it drops.
+Snapper* gShaken = nullptr;
+std::vector<Snapper*> gLoosened;
+
+// The drag took the whole joined set out of the spatial grid; a neighbour left behind goes back,
+// so that it is drawn and found again, and shows once the box drops.
+void Unfreeze(Snapper* other)
+{
+    if (!(other->flags & kObjInGrid)) PutInGrid(other);
+    gLoosened.push_back(other);
+}
+
+// Takes the box away from each neighbour it is joined to, as a drag away from it would.
+void Loosen(Snapper* obj)
+{
+    std::vector<std::pair<Snapper*, Snap*>> joined;
+    for (Snap* snap = obj->snap; snap; snap = snap->next)
+        if (Snapper* other = GetSnapConnect(obj, snap)) joined.emplace_back(other, snap);
+    auto tryDisconnect =
+        Slot<int32_t (*)(Snapper*, Snapper*, Snap*, int32_t)>(ObjClass(obj), kSlotTryDisconnect);
+    for (auto [other, snap] : joined) {
+        if (!IsFullyAlive(obj) || !IsFullyAlive(other)) continue;
+        SetConnectsToBroken(obj, other, 1);
+        // Still joined through another way: the connection stays.
+        if (!tryDisconnect || !tryDisconnect(obj, other, snap, 0))
+            SetConnectsToBroken(obj, other, 0);
+        else
+            Unfreeze(other);
+    }
+}
+
+// A box shaken while it is dragged comes loose from its neighbours and moves alone; the
+// rotation display opens at the pointer, as for every shaken handle.
+void ColourBoxDrag(Snapper* obj, PointValue p)
+{
+    if (auto drag = Slot<void (*)(Snapper*, PointValue)>(GetObjCursorClass(), kBasicDrag))
+        drag(obj, p);
+    if (!IsDropped(obj) || !GetAnimation() || !ShakeDetected(p.x)) return;
+    Loosen(obj);
+    PutCursorMode(7);
+    BeginRotationHud(p, 1);
+    ShowRotationHud(obj, p);
+    gShaken = obj;
+}
+
+void ColourBoxDrop(Snapper* obj, PointValue p)
+{
+    if (auto drop = Slot<void (*)(Snapper*, PointValue)>(GetObjCursorClass(), kBasicDrop))
+        drop(obj, p);
+    if (gShaken == obj) {
+        gShaken = nullptr;
+        EndRotationHud(obj);
+        RestoreCursorMode();
+        for (Snapper* other : gLoosened)
+            if (IsFullyAlive(other)) RedrawGroupArea(other, 0);
+        gLoosened.clear();
+    }
+    WriteReport();
+}
+
 SnapClass* ColourBoxSnapClass()
 {
     static const char* const kName = "TestColourBoxSnap";
@@ -182,6 +250,8 @@ void InitColourBox()
     SetSlot(klass, kBasicToolboxShape, &ToolboxShape);
     SetSlot(klass, kBasicStandOn3Dz, &ColourBoxTop);
     SetSlot(klass, kObjGetContextMenu, &ColourBoxMenu);
+    SetSlot(klass, kBasicDrag, &ColourBoxDrag);
+    SetSlot(klass, kBasicDrop, &ColourBoxDrop);
     SnapClass* snaps = ColourBoxSnapClass();
     Snap* left = NewSnapXY(kTestPkgName, snaps, nullptr, 0, d / 2, kPi, &zt::any, &zn::left);
     NewSnapXY(kTestPkgName, snaps, left, w, d / 2, 0, &zt::any, &zn::right);

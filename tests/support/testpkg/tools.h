@@ -14,7 +14,7 @@ constexpr double kColourBoxWidth = 0.4, kColourBoxDepth = 0.3, kColourBoxHeight 
 constexpr double kCupSize = 0.2;
 
 // With the probe's argument "report", every drop and paint rewrites this file in the user's data
-// folder: one line per object of the drawing, "<class> <layer> <layer2> <z> <painted>".
+// folder: one line per object of the drawing, "<class> <layer> <layer2> <z> <painted> <x> <y>".
 constexpr const char* kToolsReportName = "tools-report.txt";
 
 // The classes' lazy makers (the package's set-up).
