@@ -5,6 +5,8 @@
 //   zrplan boxes   once started, drops one box of each test class from the toolbox page into
 //                  the drawing, side by side right of the toolbox, as the toolbox's own
 //                  insertion does (the tests' way to a drawing with boxes without the pointer).
+//   zrplan report  the test package writes what the drawing's objects hold after each drop and
+//                  paint into tools-report.txt in the user's data folder (tests/support/testpkg).
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/class/toolbox/interface.h"
