@@ -32,6 +32,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/price.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/hud/applyto.h"
@@ -146,6 +147,7 @@ void Paint(void (*traversal)(ApplyFn))
     BeginApplyUndo();
     traversal(&PaintObj);
     FlushUpdates();
+    InvalidatePrice();
     EndApplyUndo();
     WriteReport();
 }
