@@ -160,6 +160,17 @@ TEST_F(BasicClassTest, RotationStepsStayInOneTurn)
     EXPECT_NEAR(a, kPi / 2, 1e-15);
 }
 
+// A step of zero, or one that is no number, is no step: nothing is divided by it, and the value
+// comes back unrounded (only clamped), never as a number that is none.
+TEST_F(BasicClassTest, ZeroAndNoNumberStepsLeaveTheValueUnrounded)
+{
+    for (double step : {0.0, -0.0, std::nan("")}) {
+        EXPECT_EQ(StepLimit(0.37, step, 0, 1), 0.37) << step;
+        EXPECT_EQ(StepLimit(7.5, step, 0, 2), 2.0) << step;
+        EXPECT_EQ(LimitRotStep(1.234, 0.5, step), 1.234) << step;
+    }
+}
+
 TEST_F(BasicClassTest, LengthAndHeightStepOnTheGridAndClamp)
 {
     // Expected values worked out by hand: step x round(v / step), or lo + step x round((v - lo)
@@ -368,7 +379,7 @@ TEST_F(BasicClassTest, DropOnObjectTakesTheHeightOfWhatIsUnder)
     SnapperClass* table = Box("Table");
     Graph* top = NewGRect(0, 0, 1, 0.5, nullptr);
     PutClassGraphs(table, top, top);  // picked by its outline
-    double y = 1;  // each case in a row of its own
+    double y = 1;                     // each case in a row of its own
     for (const Case& c : cases) {
         ClassSlots(table)[kBasicStandOn3Dz] = reinterpret_cast<SnapperMethod>(c.top);
         Snapper* t = Show(view_, table, 1, y);
