@@ -5,6 +5,8 @@
 
 #include "kernel/common/cfgtables.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/custom/standon.h"
 #include "tests/support/curdrawing_fixture.h"
 
@@ -129,6 +131,21 @@ TEST_F(StandOnTest, TheSecondLayerNeverWrapsBelowWhatItStandsOn)
         EXPECT_EQ(StandOnObjUnder(vase, MakePoint(0.5, 0.5)), cab);
         EXPECT_EQ(GetObjLayer2(vase), c.want) << c.under << " " << (c.group ? c.group : "");
     }
+}
+
+// A selected cabinet is lifted into the selection layer while selected; what stands on it takes
+// the layer it lies in, which it goes back to.
+TEST_F(StandOnTest, OnASelectedObjectTheLayerItLiesIn)
+{
+    PutClassSelectLayer(cabinet_, 1);
+    Snapper* cab = Place(cabinet_, 0, 0, 0, 4);
+    SetSelectObj(cab, nullptr);
+    ASSERT_NE(GetObjLayer(cab), 4) << "not lifted while selected";
+    Snapper* vase = Place(vase_, 0, 0, 0, 1);
+    EXPECT_EQ(StandOnObjUnder(vase, MakePoint(0.5, 0.5)), cab);
+    EXPECT_EQ(GetObjLayer(vase), 4);
+    ClearSelectObj(GetCurWindow());
+    EXPECT_EQ(GetObjLayer(cab), 4);
 }
 
 double NoNumber(Snapper*, PointValue) { return std::nan(""); }
