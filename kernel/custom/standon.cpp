@@ -1,16 +1,21 @@
 #include "kernel/custom/standon.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "kernel/basic/error.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/view.h"
+
+ZR_SOURCE_NAME("kernel/custom/standon");
 
 namespace {
 
@@ -78,6 +83,12 @@ void SetStandOnZ(Snapper* obj, Snapper* under, PointValue p)
     if (under) {
         auto standOn = Slot<double (*)(Snapper*, PointValue)>(under, kStandOn3DzSlot);
         if (standOn) z = standOn(under, InverseTransformObjPos(under, p));
+        // A height that is no number would be saved with the drawing: the floor instead.
+        if (!std::isfinite(z)) {
+            ZR_ERROR("ERROR", "standOn3Dz of a %s answered no number",
+                     static_cast<const ClassRecordHead*>(under->klass)->name);
+            z = 0;
+        }
     }
     PutRealProp(obj, &zp::z, z);
     Invalidate3DObj(obj);
@@ -96,8 +107,13 @@ void TakeLayerFrom(Snapper* obj, Snapper* under)
         IsConfigGroup("HovlaAll") || IsConfigGroup("HovlaExpress") || IsConfigGroup("HovlaStd") ? 2
                                                                                                 : 1;
     if (under) {
-        PutObjLayer(obj, GetObjLayer(under));
-        PutObjLayer2(obj, GetObjLayer2(under) + step);
+        // The layer it lies in, not the selection layer it is lifted to while selected.
+        PutObjLayer(obj, GetObjRealLayer(under));
+        // An object without a second layer counts as one below the first, so that what stands
+        // on it gets a real one; the sum stays below "none" so that it never wraps under.
+        int32_t layer2 = GetObjLayer2(under);
+        layer2 = layer2 == kNoLayer2Value ? step - 1 : std::min(layer2 + step, kNoLayer2Value - 1);
+        PutObjLayer2(obj, layer2);
     } else {
         PutObjLayer(obj, HasProp(obj, &zp::ClassDefaultLayer)
                              ? static_cast<int32_t>(GetProp(obj, &zp::ClassDefaultLayer))

@@ -5,6 +5,8 @@
 
 #include "kernel/common/cfgtables.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/custom/standon.h"
 #include "tests/support/curdrawing_fixture.h"
 
@@ -106,6 +108,64 @@ TEST_F(StandOnTest, LockedHeightsDefaultLayersAndTheSecondLayerStep)
     PutRealProp(loose, &zp::z, 0.3);
     EXPECT_EQ(StandOnObjUnder(loose, MakePoint(0.5, 0.5)), nullptr);
     EXPECT_EQ(GetRealProp(loose, &zp::z), 0.3);
+}
+
+// Second layers stay real: on an object without one the standing object gets the lowest real one
+// plus the step less one, and near the top the sum stops below "none" instead of wrapping under.
+TEST_F(StandOnTest, TheSecondLayerNeverWrapsBelowWhatItStandsOn)
+{
+    Snapper* cab = Place(cabinet_, 0, 0, 0, 4);
+    struct Case {
+        int32_t under;
+        const char* group;  // the installation's first group, or none
+        int32_t want;
+    } cases[] = {
+        {7, nullptr, 8},           {0xFFFF, nullptr, 0},      {0xFFFF, "HovlaAll", 1},
+        {0xFFFD, nullptr, 0xFFFE}, {0xFFFE, nullptr, 0xFFFE}, {0xFFFD, "HovlaExpress", 0xFFFE},
+    };
+    for (const Case& c : cases) {
+        FreeConfigTables();
+        if (c.group) AddConfigGroup(c.group);
+        PutObjLayer2(cab, c.under);
+        Snapper* vase = Place(vase_, 0, 0, 0, 1);
+        EXPECT_EQ(StandOnObjUnder(vase, MakePoint(0.5, 0.5)), cab);
+        EXPECT_EQ(GetObjLayer2(vase), c.want) << c.under << " " << (c.group ? c.group : "");
+    }
+}
+
+// A selected cabinet is lifted into the selection layer while selected; what stands on it takes
+// the layer it lies in, which it goes back to.
+TEST_F(StandOnTest, OnASelectedObjectTheLayerItLiesIn)
+{
+    PutClassSelectLayer(cabinet_, 1);
+    Snapper* cab = Place(cabinet_, 0, 0, 0, 4);
+    SetSelectObj(cab, nullptr);
+    ASSERT_NE(GetObjLayer(cab), 4) << "not lifted while selected";
+    Snapper* vase = Place(vase_, 0, 0, 0, 1);
+    EXPECT_EQ(StandOnObjUnder(vase, MakePoint(0.5, 0.5)), cab);
+    EXPECT_EQ(GetObjLayer(vase), 4);
+    ClearSelectObj(GetCurWindow());
+    EXPECT_EQ(GetObjLayer(cab), 4);
+}
+
+double NoNumber(Snapper*, PointValue) { return std::nan(""); }
+double Endless(Snapper*, PointValue) { return HUGE_VAL; }
+
+// A top that is no number is reported and the object stands on the floor: such a height would
+// be saved with the drawing.
+TEST_F(StandOnTest, ATopThatIsNoNumberLeavesTheObjectOnTheFloor)
+{
+    double x = 0;
+    for (auto top : {&NoNumber, &Endless}) {
+        ClassSlots(cabinet_)[126] = reinterpret_cast<SnapperMethod>(top);
+        Snapper* cab = Place(cabinet_, x, 0, 0, 4);
+        Snapper* vase = Place(vase_, 0, 0, 0, 1);
+        PutRealProp(vase, &zp::z, 0.7);
+        EXPECT_EQ(SetStandOnZAt(vase, MakePoint(x + 0.5, 0.5)), cab);
+        x += 5;
+        EXPECT_EQ(GetRealProp(vase, &zp::z), 0.0);
+    }
+    EXPECT_TRUE(Reported("answered no number"));
 }
 
 // Every object under the point that others may stand on, the looked-through ones left out.

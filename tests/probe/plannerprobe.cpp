@@ -8,6 +8,8 @@
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation and the zoom to the drawing's extents with its redraw, prints
 //                  the medians with their targets and ends (run by ./bench).
+//   zrplan report  the test package writes what the drawing's objects hold after each drop and
+//                  paint into tools-report.txt in the user's data folder (tests/support/testpkg).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

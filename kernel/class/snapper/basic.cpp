@@ -630,6 +630,12 @@ Snapper* DropOnObject(Snapper* obj, PointValue p)
     if (found) {
         auto standOn = Slot<double (*)(Snapper*, PointValue)>(found, kBasicStandOn3Dz);
         if (standOn) z = standOn(found, InverseTransformObjPos(found, p));
+        // A height that is no number would be saved with the drawing: the floor instead.
+        if (!std::isfinite(z)) {
+            ZR_ERROR("ERROR", "standOn3Dz of a %s answered no number",
+                     static_cast<const ClassRecordHead*>(found->klass)->name);
+            z = 0.0;
+        }
     }
     PutRealProp(obj, &zp::z, z);
     Invalidate3DObj(obj);

@@ -160,6 +160,17 @@ TEST_F(BasicClassTest, RotationStepsStayInOneTurn)
     EXPECT_NEAR(a, kPi / 2, 1e-15);
 }
 
+// A step of zero, or one that is no number, is no step: nothing is divided by it, and the value
+// comes back unrounded (only clamped), never as a number that is none.
+TEST_F(BasicClassTest, ZeroAndNoNumberStepsLeaveTheValueUnrounded)
+{
+    for (double step : {0.0, -0.0, std::nan("")}) {
+        EXPECT_EQ(StepLimit(0.37, step, 0, 1), 0.37) << step;
+        EXPECT_EQ(StepLimit(7.5, step, 0, 2), 2.0) << step;
+        EXPECT_EQ(LimitRotStep(1.234, 0.5, step), 1.234) << step;
+    }
+}
+
 TEST_F(BasicClassTest, LengthAndHeightStepOnTheGridAndClamp)
 {
     // Expected values worked out by hand: step x round(v / step), or lo + step x round((v - lo)
@@ -344,6 +355,44 @@ TEST_F(BasicClassTest, DropEndsTheDragAndMarksTheObjectDropped)
     EXPECT_EQ(IsDropped(quiet), 1);
     EXPECT_EQ(gDrops, 2);
     EXPECT_TRUE(gCalls.empty());
+}
+
+double TableTop(Snapper*, PointValue) { return 0.72; }
+double NoNumberTop(Snapper*, PointValue) { return std::nan(""); }
+double EndlessTop(Snapper*, PointValue) { return -HUGE_VAL; }
+
+// A dropped object takes its height from the top of what lies under the drop point, the floor
+// elsewhere; a locked height stays; a top that is no number is reported and gives the floor.
+TEST_F(BasicClassTest, DropOnObjectTakesTheHeightOfWhatIsUnder)
+{
+    const struct Case {
+        double (*top)(Snapper*, PointValue);
+        double x;  // of the drop point; the table covers 1 to 2
+        bool locked, under;
+        double want;
+    } cases[] = {
+        {&TableTop, 1.5, false, true, 0.72}, {&TableTop, 5, false, false, 0},
+        {&TableTop, 1.5, true, true, 0.3},   {&NoNumberTop, 1.5, false, true, 0},
+        {&EndlessTop, 1.5, false, true, 0},
+    };
+    SnapperClass* cup = Box("Cup");
+    SnapperClass* table = Box("Table");
+    Graph* top = NewGRect(0, 0, 1, 0.5, nullptr);
+    PutClassGraphs(table, top, top);  // picked by its outline
+    double y = 1;                     // each case in a row of its own
+    for (const Case& c : cases) {
+        ClassSlots(table)[kBasicStandOn3Dz] = reinterpret_cast<SnapperMethod>(c.top);
+        Snapper* t = Show(view_, table, 1, y);
+        Snapper* obj = Show(view_, cup, c.x, y + 0.2);
+        PutRealProp(obj, &zp::z, 0.3);
+        if (c.locked) PutProp(obj, &zp::LockZ, 1);
+        BeginAnimation(obj, MakePoint(0, 0), 0);
+        EXPECT_EQ(DropOnObject(obj, MakePoint(c.x, y + 0.2)), c.under ? t : nullptr) << y;
+        EXPECT_EQ(GetRealProp(obj, &zp::z), c.want) << y;
+        EXPECT_EQ(IsDropped(obj), 1);
+        y += 2;
+    }
+    EXPECT_TRUE(Reported("answered no number"));
 }
 
 TEST_F(BasicClassTest, CutWithoutAClipboardDeletesNothing)

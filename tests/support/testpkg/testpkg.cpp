@@ -25,6 +25,7 @@
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
+#include "tests/support/testpkg/tools.h"
 
 ZR_SOURCE_NAME("tests/support/testpkg/testpkg");
 
@@ -119,6 +120,7 @@ intptr_t InitClasses(PkgObject*)
     RegisterPropSymbols(kProps, std::size(kProps), kTestPkgName);
     PutLazyClassInit(kTestPkgName, "TestBox", &InitTestBox);
     PutLazyClassInit(kTestPkgName, "TestWideBox", &InitTestWideBox);
+    InitTestToolClasses();
     PutRSPkg(kTestPkgName, "ZR");
     LoadPkgRes(kTestPkgName, kResAccess);
     LoadPkgDb(kTestPkgName, GetRs(kTestPkgName, "TestPkgPriceDB"), "price.db", 1);
@@ -134,6 +136,7 @@ intptr_t BuildToolbox(PkgObject* pkg)
     for (const TestBoxKind& kind : kKinds)
         DefSelectFromOtherPkg(kTestPkgName, kTestPkgName, kind.className, 0, 0, 0,
                               GetSingleSelectClass());
+    DefineTestToolEntries();
     return 0;
 }
 

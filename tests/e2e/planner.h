@@ -1,0 +1,133 @@
+// Driving the planner probe (the real program with the tests' package) as a user does: its
+// toolbox and drawing, objects found by their fill colour in pictures, and the real pointer and
+// keyboard.
+#pragma once
+
+#include "tests/e2e/e2e.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace planner {
+
+// The toolbox: the main window's tall control (the strip of buttons above it is low). The page
+// is shown once the packages are loaded, just after the main window appears: waits up to 10 s.
+inline HWND Toolbox(HWND window)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50))
+        for (HWND c : VisibleChildren(window, "zr-control")) {
+            RECT r {};
+            GetWindowRect(c, &r);
+            if (r.bottom - r.top > 100) return c;
+        }
+    return nullptr;
+}
+
+// The drawing canvas; the toolbox lies over its left part.
+inline HWND Drawing(HWND window)
+{
+    std::vector<HWND> found = VisibleChildren(window, "zr-canvas");
+    return found.size() == 1 ? found[0] : nullptr;
+}
+
+// The objects of that fill colour (0x00RRGGBB) right of a column: runs of columns holding it,
+// each with its row span, in the window's coordinates.
+inline std::vector<RECT> ColourBlocks(const harness::Capture& c, unsigned colour,
+                                      int fromColumn = 0)
+{
+    std::vector<RECT> blocks;
+    bool inRun = false;
+    for (int x = std::max(fromColumn, 0); x < c.width; x++) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < c.height; y++)
+            if ((c.pixels[size_t(y) * c.width + x] & 0xFFFFFF) == colour) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        if (top < 0) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun) blocks.push_back(RECT {x, top, x, bottom});
+        RECT& b = blocks.back();
+        b.right = x;
+        b.top = std::min<LONG>(b.top, top);
+        b.bottom = std::max<LONG>(b.bottom, bottom);
+        inRun = true;
+    }
+    // Single stray columns are edges of other drawings, not objects.
+    std::erase_if(blocks, [](const RECT& r) { return r.right - r.left < 3; });
+    return blocks;
+}
+
+inline RECT ToScreen(HWND window, RECT r)
+{
+    RECT w {};
+    GetWindowRect(window, &w);
+    return RECT {w.left + r.left, w.top + r.top, w.left + r.right, w.top + r.bottom};
+}
+
+inline POINT Centre(const RECT& r)
+{
+    return POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+inline bool Overlap(const RECT& a, const RECT& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// The pointer moved there and seen there; a short rest lets the display's echo of the move come
+// in before the next one, so that the program never sees an older position after a newer one.
+inline bool PointTo(int x, int y)
+{
+    harness::SendMouseAt(x, y);
+    DWORD until = GetTickCount() + 3000;
+    for (;;) {
+        POINT now {};
+        GetCursorPos(&now);
+        if (now.x == x && now.y == y) break;
+        if (GetTickCount() > until) return false;
+        Sleep(20);
+    }
+    Sleep(200);
+    return true;
+}
+
+// A click (left or right) where the pointer rests.
+inline void ClickAt(POINT p, bool right = false)
+{
+    PointTo(p.x, p.y);
+    harness::MouseClickAt(p.x, p.y, right);
+    Sleep(200);
+}
+
+// A drag with the left button from one point to another in small steps, each seen by the
+// program's pointer before the next.
+inline void DragFromTo(POINT from, POINT to)
+{
+    PointTo(from.x, from.y);
+    harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+    Sleep(150);
+    const int steps = 12;
+    for (int i = 1; i <= steps; i++)
+        PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+    Sleep(300);
+}
+
+// Keys pressed in order and let go in reverse, as typed (e.g. {VK_CONTROL, 'Z'}).
+inline void Keys(std::vector<WORD> keys)
+{
+    for (int up = 0; up < 2; up++)
+        for (size_t i = 0; i < keys.size(); i++) {
+            INPUT in {};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wVk = keys[up ? keys.size() - 1 - i : i];
+            in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            SendInput(1, &in, sizeof in);
+            Sleep(60);
+        }
+}
+
+}  // namespace planner
