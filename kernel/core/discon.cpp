@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
@@ -56,6 +58,22 @@ Snapper* AliveMember(HashSet* set, Snapper* preferred)
             if (IsFullyAlive(reinterpret_cast<Snapper*>(link->key)))
                 return reinterpret_cast<Snapper*>(link->key);
     return nullptr;
+}
+
+// A drag takes its whole joined set out of the spatial grid. When a disconnection leaves part of
+// that set behind, the part that is not dragged goes back into the grid, or it would be neither
+// drawn nor found again.
+void RegridUndragged(HashSet* set)
+{
+    std::vector<Snapper*> members;
+    for (int b = 0; b <= set->mask; ++b)
+        for (auto* link = static_cast<HashLink*>(set->buckets[b]); link; link = link->next) {
+            auto* member = reinterpret_cast<Snapper*>(link->key);
+            if (IsAnimating(member)) return;
+            if (IsFullyAlive(member)) members.push_back(member);
+        }
+    if (!ModelHooks().putInGrid) return;
+    for (Snapper* member : members) ModelHooks().putInGrid(member);
 }
 
 int32_t InsertEdges(Snapper* obj)
@@ -234,6 +252,8 @@ int32_t TryDisconnect(Snapper* obj, Snapper* other, Snap* snap, double distance,
     SendDisconnectNotices(obj);
     Snapper* mA = AliveMember(groupA, obj);
     Snapper* mB = AliveMember(groupB, other);
+    RegridUndragged(groupA);
+    RegridUndragged(groupB);
     DeleteHash(groupA);
     DeleteHash(groupB);
     if (mA) {

@@ -177,13 +177,8 @@ intptr_t ColourBoxMenu(Snapper*, pseq* items, PointValue)
 Snapper* gShaken = nullptr;
 std::vector<Snapper*> gLoosened;
 
-// The drag took the whole joined set out of the spatial grid; a neighbour left behind goes back,
-// so that it is drawn and found again, and shows once the box drops.
-void Unfreeze(Snapper* other)
-{
-    if (!(other->flags & kObjInGrid)) PutInGrid(other);
-    gLoosened.push_back(other);
-}
+// A neighbour left behind shows once the box drops.
+void Unfreeze(Snapper* other) { gLoosened.push_back(other); }
 
 // Takes the box away from each neighbour it is joined to, as a drag away from it would.
 void Loosen(Snapper* obj)
