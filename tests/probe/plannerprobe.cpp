@@ -5,15 +5,26 @@
 //   zrplan boxes   once started, drops one box of each test class from the toolbox page into
 //                  the drawing, side by side right of the toolbox, as the toolbox's own
 //                  insertion does (the tests' way to a drawing with boxes without the pointer).
+//   zrplan report  when the program quits, writes one line per object of the drawing into
+//                  objects.txt in the user data folder: class, x and y of its position and
+//                  its rotation, and its width, for the tests to read back what the user did.
+#include <cstdio>
+#include <string>
+
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/basic/home.h"
 #include "kernel/class/toolbox/interface.h"
+#include "kernel/common/prop.h"
+#include "kernel/common/quit.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/test/actions.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "tests/support/testpkg/testpkg.h"
@@ -41,10 +52,33 @@ void PlaceBoxes()
     TestUpdateStep();
 }
 
+void WriteReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\objects.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    EnumSym width = nullptr;
+    FindEnumSymbol("ZR:property(width)", &width);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass) continue;
+        std::fprintf(out, "%s %.6f %.6f %.9f %.6f\n", ObjClass(obj)->name, obj->p.x, obj->p.y,
+                     obj->rot, width ? GetRealPropOrZero(obj, width) : 0.0);
+    }
+    std::fclose(out);
+}
+
+void Start()
+{
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
+    PlaceBoxes();
+}
+
 }  // namespace
 
 [[maybe_unused]] static const bool gTestPkgLinked = [] {
     AddLinkedPkgCreator(&InitTestPkg);
-    ZrSetStartupCallback(&PlaceBoxes);
+    ZrSetStartupCallback(&Start);
     return true;
 }();

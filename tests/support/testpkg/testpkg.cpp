@@ -119,6 +119,7 @@ intptr_t InitClasses(PkgObject*)
     RegisterPropSymbols(kProps, std::size(kProps), kTestPkgName);
     PutLazyClassInit(kTestPkgName, "TestBox", &InitTestBox);
     PutLazyClassInit(kTestPkgName, "TestWideBox", &InitTestWideBox);
+    InitTestShelfClass();
     PutRSPkg(kTestPkgName, "ZR");
     LoadPkgRes(kTestPkgName, kResAccess);
     LoadPkgDb(kTestPkgName, GetRs(kTestPkgName, "TestPkgPriceDB"), "price.db", 1);
@@ -134,6 +135,7 @@ intptr_t BuildToolbox(PkgObject* pkg)
     for (const TestBoxKind& kind : kKinds)
         DefSelectFromOtherPkg(kTestPkgName, kTestPkgName, kind.className, 0, 0, 0,
                               GetSingleSelectClass());
+    AddTestShelfEntry(kTestPkgName);
     return 0;
 }
 
