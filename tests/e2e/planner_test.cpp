@@ -125,13 +125,13 @@ void ClickAt(int x, int y)
 }
 
 // The left button pressed at one point and the pointer moved to another in small steps, each
-// seen by the program's pointer before the next; the button stays down.
-void PressAndMove(POINT from, POINT to)
+// seen by the program's pointer before the next; the button stays down. A step of 3 pixels or
+// less is no drag step for the program.
+void PressAndMove(POINT from, POINT to, int steps = 12)
 {
     PointTo(from.x, from.y);
     harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
     Sleep(150);
-    const int steps = 12;
     for (int i = 1; i <= steps; i++) {
         PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
     }
@@ -614,7 +614,8 @@ TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
     std::vector<RECT> shelves = ScreenBoxes(BlocksWhen(drawing_, kTestShelfColour, 1));
     ASSERT_EQ(shelves.size(), 1u) << "the shelf was not placed";
     const RECT shelf = shelves[0];
-    const double ppm = (shelf.right - shelf.left + 1) / kTestShelf.width;
+    // Pixels per metre: the fill lies inside the outline, one pixel in on each side.
+    const double ppm = (shelf.right - shelf.left + 2) / kTestShelf.width;
     const POINT middle {(shelf.left + shelf.right) / 2, (shelf.top + shelf.bottom) / 2};
 
     SetForegroundWindow(window_);
@@ -623,31 +624,35 @@ TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
     const POINT handle {shelf.right - LONG(ppm * 0.105 / 2), middle.y};
     // Led to the right by a little over five steps: the width goes to the nearest step.
     const LONG pull = LONG(std::lround(ppm * 5.3 * kTestShelfStep));
-    const double want = ShelfWidthFor(kTestShelf.width + pull / ppm);
-    ASSERT_GT(want, kTestShelf.width + 4.5 * kTestShelfStep);
     const POINT to {handle.x + pull, handle.y};
-    auto wideAs = [&](double width) {
-        return [&, width](const std::vector<RECT>& b) {
-            return std::abs((b[0].right - b[0].left + 1) - width * ppm) <= 3;
+    // The handle keeps the pointer's distance from the shelf's left side, on the step grid.
+    const double want = ShelfWidthFor((to.x - (shelf.left - 1)) / ppm);
+    ASSERT_GT(want, kTestShelf.width + 4.5 * kTestShelfStep);
+    // The fill of a width, or its outline (lines = 1), in pixels.
+    auto pixels = [&](double width, int lines) { return width * ppm + (lines ? 1 : -1); };
+    auto wideAs = [&](double width, int lines = 0) {
+        return [&, width, lines](const std::vector<RECT>& b) {
+            return std::abs((b[0].right - b[0].left + 1) - pixels(width, lines)) <= 2;
         };
     };
     RECT canvas {};
     GetWindowRect(drawing_, &canvas);
-    const POINT toInCanvas {to.x - canvas.left, to.y - canvas.top};
+    const POINT toInCanvas {to.x - canvas.left, to.y + 5 - canvas.top};
 
-    // While held, the shelf shows as its outline, which follows the handle out.
-    PressAndMove(handle, to);
+    // While held, the shelf shows as its outline, which follows the handle in whole steps.
+    PressAndMove(handle, to, 6);
+    // One more step along the side, which leaves the width as it is: the picture of the last
+    // step is sometimes left a step behind until the next event.
+    PointTo(to.x, to.y + 5);
     harness::Capture held;
     std::vector<RECT> during =
-        BlocksWhen(drawing_, kTestShelfLineColour, 1, &held, [&](const std::vector<RECT>& b) {
-            return b[0].right - b[0].left + 1 >= (want - kTestShelfStep) * ppm;
-        });
-    ReleaseAt(to);
+        BlocksWhen(drawing_, kTestShelfLineColour, 1, &held, wideAs(want, 1));
+    ReleaseAt({to.x, to.y + 5});
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(held, "artifacts/planner-stretch-marker.bmp"));
     ASSERT_EQ(during.size(), 1u);
-    EXPECT_GE(during[0].right - during[0].left + 1, (want - kTestShelfStep) * ppm)
-        << "the shelf did not follow the handle";
+    EXPECT_NEAR(during[0].right - during[0].left + 1, pixels(want, 1), 2)
+        << "the shelf did not follow";
     EXPECT_NEAR(during[0].left, shelf.left - canvas.left, 2) << "the left side moved";
 
     PointTo(area_.right - 5, area_.bottom - 5);
@@ -657,7 +662,7 @@ TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-stretched.bmp"));
     ASSERT_EQ(stretched.size(), 1u);
     EXPECT_NEAR(stretched[0].left, shelf.left, 1) << "the left side moved";
-    EXPECT_NEAR(stretched[0].right - stretched[0].left + 1, want * ppm, 2);
+    EXPECT_NEAR(stretched[0].right - stretched[0].left + 1, pixels(want, 0), 2);
     EXPECT_NEAR(stretched[0].top, shelf.top, 1);
     EXPECT_NEAR(stretched[0].bottom, shelf.bottom, 1);
     // The marker was on the screen while the handle was held, and is gone now: the picture held
@@ -675,7 +680,7 @@ TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
     CtrlKey('Y');
     std::vector<RECT> redone = BlocksWhen(drawing_, kTestShelfColour, 1, &shot, wideAs(want));
     ASSERT_EQ(redone.size(), 1u);
-    EXPECT_NEAR(redone[0].right - redone[0].left + 1, want * ppm, 2) << "redo did not stretch";
+    EXPECT_NEAR(redone[0].right - redone[0].left + 1, pixels(want, 0), 2) << "redo did not stretch";
 
     EXPECT_EQ(CloseWithoutSaving(process_, window_), 0u);
     std::vector<Reported> found =
