@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,27 @@ void BringBackStranded(const char* folder, const std::string& tmp)
         for (int k = 1; GetFileSize(target.c_str()) >= 0 && k < 1000; ++k)
             target = CopyPath(folder, (BaseOf(name) + "_" + std::to_string(k)).c_str(), 0);
         if (GetFileSize(target.c_str()) < 0) Move(Join(tmp.c_str(), name), target);
+    }
+    if (names) DeleteStrSeq(names);
+}
+
+// A copy's staging file, or the writer's temporary file of one: left behind only when a run
+// was killed while writing. Another running program may be writing its own right now, so only
+// one untouched for ten minutes is taken as left behind.
+void RemoveStaleStaging(const char* folder)
+{
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    strseq* names = ListDirLower(folder, "", nullptr);
+    for (int i = names ? names->first : 0; names && i <= names->last; ++i) {
+        const char* name = GetStrSeq(names, i);
+        std::string n = name;
+        bool staging = n.size() > 7 && n.compare(n.size() - 7, 7, ".zr~new") == 0;
+        bool writing = n.find(".zr~new.") != std::string::npos && n.size() > 4 &&
+                       n.compare(n.size() - 4, 4, ".new") == 0;
+        if (!staging && !writing) continue;
+        std::string path = Join(folder, name);
+        if (IsRegularFile(path.c_str()) != 1 || now - GetFileMTime(path.c_str()) < 600) continue;
+        if (!RemoveFile(path.c_str())) zprintf("Couldn't remove %s\n", path.c_str());
     }
     if (names) DeleteStrSeq(names);
 }
@@ -334,6 +356,7 @@ void RotateAutoSaveFiles()
     std::string tmp = Join(folder, "tmp"), old = Join(folder, "old");
     if (!MakeDirs(tmp.c_str()) || (moveOld && !MakeDirs(old.c_str()))) return;
     BringBackStranded(folder, tmp);
+    RemoveStaleStaging(folder);
 
     strseq* names = ListDirLower(folder, "", nullptr);
     std::vector<Listed> listed;
@@ -447,6 +470,8 @@ int32_t AutoSaveTimer()
 {
     if (gHooks.isDragging && gHooks.isDragging()) return 4000;
     if (gHooks.isRendering && gHooks.isRendering()) return 10000;
+    // The load's progress window lets timers run; a copy of a half-read drawing is worth nothing.
+    if (IsLoadingDrawing()) return 4000;
     bool undoing = (gHooks.isUndoing && gHooks.isUndoing()) ||
                    (ModelHooks().isUndoing && ModelHooks().isUndoing());
     if (gActive && Pending() && !IsAutoTestRunning() && !undoing) {

@@ -25,6 +25,7 @@
 #include "kernel/core/recentfiles.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/price.h"
 #include "kernel/custom/exchange/compressor.h"
 #include "kernel/pkg/pkg.h"
 
@@ -284,8 +285,10 @@ void CancelLoad()
 {
     gUserCancel = 1;
     SetLoadCancelled(1);
-    if (DrawingSlots().newDrawing) DrawingSlots().newDrawing();
     AbortLoad();
+    // The Cancel button is pressed from inside the reader, which still holds the objects read so
+    // far: the drawing is replaced once the reader has let go of them.
+    if (!gLoading && DrawingSlots().newDrawing) DrawingSlots().newDrawing();
 }
 
 // ---- Saving ----
@@ -581,6 +584,8 @@ int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsI
     }
     CloseRead();
     ClearBinError();
+    // The emptied drawing's total was zero and valid: the loaded objects must be priced anew.
+    if (!paste) InvalidatePrice();
     return kLoadOk;
 }
 
@@ -653,6 +658,7 @@ int32_t LoadDrawingFile(const char* path, int32_t remember)
             result = kLoadUnreadable;
         }
         Progress(false, nullptr);
+        if (gUserCancel && DrawingSlots().newDrawing) DrawingSlots().newDrawing();
     }
     if (!copy.empty()) RemoveFile(copy.c_str());
     if (result == kLoadCancelled) {

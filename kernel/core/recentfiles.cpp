@@ -100,20 +100,32 @@ int AddRecentFile(const CStr& path, int store)
     return static_cast<int>(list.size());
 }
 
-int GetRecentFileCount() { return static_cast<int>(gRecent.list.size()); }
+// Every use of the list reads the preferences first: the File menu of a new run asks for the
+// count and the entries before anything is opened or saved.
+int GetRecentFileCount()
+{
+    LoadRecentFiles();
+    return static_cast<int>(gRecent.list.size());
+}
 
 int SetMaxRecentFiles(int count)
 {
+    LoadRecentFiles();
     gRecent.maximum = Clamp(count);
     PutPrefINT(kPkg, kMaxName, gRecent.maximum);
     SavePrefs();
     return gRecent.maximum;
 }
 
-int GetMaxRecentFiles() { return gRecent.maximum; }
+int GetMaxRecentFiles()
+{
+    LoadRecentFiles();
+    return gRecent.maximum;
+}
 
 const char* GetFirstRecentFile()
 {
+    LoadRecentFiles();
     if (gRecent.list.empty()) {
         gRecent.index = -1;
         return nullptr;

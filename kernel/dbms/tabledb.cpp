@@ -329,6 +329,18 @@ const char* GetTupleSTR(const char* package, const char* table, const char* key,
     return text && text[0] == '@' ? GetRs(package, text + 1) : text;
 }
 
+int32_t HasTupleValue(const char* package, const char* tableName, const char* key,
+                      const char* attribute)
+{
+    PkgDb* database = GetPkgDb(package);
+    DbTable* table = database ? GetDbTable(database, tableName) : nullptr;
+    if (table == nullptr || !key || !attribute || !IsStrHashKey(table->tuples, key) ||
+        !IsStrHashKey(table->columns, attribute))
+        return 0;
+    auto* tuple = reinterpret_cast<DbTuple*>(GetStrHash(table->tuples, key));
+    return tuple->cells[GetStrHash(table->columns, attribute)] != 0 ? 1 : 0;
+}
+
 const char* FindTupleSTR(const char* package, const char* tableName, const char* key,
                          const char* attribute)
 {

@@ -66,6 +66,9 @@ const char* GetTupleSTRRaw(const char* package, const char* table, const char* k
 const char* FindTupleSTR(const char* package, const char* table, const char* key,
                          const char* attribute);
 int32_t GetTupleINT(const char* package, const char* table, const char* key, const char* attribute);
+// 1 when the table holds the tuple with a value for the attribute; nothing is reported.
+int32_t HasTupleValue(const char* package, const char* table, const char* key,
+                      const char* attribute);
 double GetTupleFLOAT(const char* package, const char* table, const char* key,
                      const char* attribute);
 void PutTupleSTR(const char* package, const char* table, const char* key, const char* attribute,

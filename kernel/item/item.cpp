@@ -249,6 +249,14 @@ int32_t CollectItems(void* object, ItemList* list, ItemCollectFn collect)
 
 // ---- Pricing one object ----
 
+namespace {
+int32_t gMissingPrices = 0;
+}  // namespace
+
+void NoteMissingPrice() { gMissingPrices++; }
+int32_t CountMissingPrices() { return gMissingPrices; }
+void ResetMissingPrices() { gMissingPrices = 0; }
+
 void SetObjectPriceHooks(const ObjectPriceHooks* hooks)
 {
     priceHooks = hooks ? *hooks : ObjectPriceHooks {};
@@ -277,6 +285,7 @@ void AddObjectPrice(void* snapper)
     if (priceHooks.showPriceStatus) {
         double total = priceHooks.getDrawingPrice ? priceHooks.getDrawingPrice() : 0.0;
         int32_t valid = priceHooks.isDrawingPriceValid ? priceHooks.isDrawingPriceValid() : 0;
+        if (gMissingPrices) valid = 0;
         priceHooks.showPriceStatus(RoundReal(total), valid);
     }
     ClearItemList(priceList);

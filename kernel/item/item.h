@@ -92,6 +92,11 @@ struct ObjectPriceHooks {
     void (*showPriceStatus)(double price, int32_t valid);
 };
 void SetObjectPriceHooks(const ObjectPriceHooks* hooks);  // null clears them
+// An item whose price could not be found (its article missing from the price list) leaves the
+// total incomplete: noted every time, counted anew by each recalculation.
+void NoteMissingPrice();
+int32_t CountMissingPrices();
+void ResetMissingPrices();
 // The package layer prices an object's items through the package's slot; it registers itself
 // (kernel/pkg). Without it no package adds a price.
 typedef intptr_t (*PkgItemPricingFn)(const char* package, void* object, HashTable** items,

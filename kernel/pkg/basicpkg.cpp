@@ -48,7 +48,8 @@ void DefaultToolboxItem(PkgObject*, void** picture, char* toolboxName, char* cla
 }
 
 // An item carrying its own price counts it once; any other its component's price-list price
-// times its quantity. A missing article is reported by the lookup and counts what it answers.
+// times its quantity. A missing article is reported by the lookup, counts what it answers and
+// leaves the drawing's total incomplete.
 intptr_t DefaultPriceItems(PkgObject*, void* object, HashTable** items, double* price)
 {
     ItemList* list = ItemListOf(items);
@@ -60,11 +61,11 @@ intptr_t DefaultPriceItems(PkgObject*, void* object, HashTable** items, double* 
             if (GetItemSpecial(item)) {
                 sum += GetItemPrice(item);
             } else {
-                const char* pkg = GetItemPkg(item);
-                const char* component = GetItemComponent(item);
-                sum += GetTupleFLOAT(pkg ? pkg : "", "pricelist", component ? component : "",
-                                     "price") *
-                       GetItemQuantity(item);
+                const char* pkg = GetItemPkg(item) ? GetItemPkg(item) : "";
+                const char* component = GetItemComponent(item) ? GetItemComponent(item) : "";
+                // The lookup reports a missing article once; the total is incomplete each time.
+                if (!HasTupleValue(pkg, "pricelist", component, "price")) NoteMissingPrice();
+                sum += GetTupleFLOAT(pkg, "pricelist", component, "price") * GetItemQuantity(item);
             }
             if (std::fabs(sum) < 1e-10) sum = 0.0;
         }

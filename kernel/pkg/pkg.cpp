@@ -369,6 +369,8 @@ void CPkgInfo::LoadAllPkgs()
     for (CPkgInfoNode* node : nodes) node->Load(impl_->loading);
 }
 
+int32_t CPkgInfo::IsLoading() const { return impl_ && !impl_->loading.empty() ? 1 : 0; }
+
 void CPkgInfo::ClearLoaded()
 {
     if (impl_ == nullptr) return;
@@ -401,6 +403,12 @@ strpseq* ListPkgs() { return GetPkgInfo()->ListPkgs(); }
 int32_t LoadPkg(const char* name) { return GetPkgInfo()->LoadPkg(name); }
 void LoadAllPkgs() { GetPkgInfo()->LoadAllPkgs(); }
 void ClearPkgsLoaded() { GetPkgInfo()->ClearLoaded(); }
+
+int32_t IsLoadingPackages()
+{
+    // Without a registry nothing is loading; asking does not make one.
+    return pkgInfo ? pkgInfo->IsLoading() : 0;
+}
 
 int32_t HasToolbox(const char* name)
 {

@@ -160,6 +160,7 @@ public:
     int32_t LoadPkg(const char* name);
     void LoadAllPkgs();
     void ClearLoaded();
+    int32_t IsLoading() const;
     ~CPkgInfo();
 
 private:
@@ -181,6 +182,8 @@ strpseq* ListPkgs();  // pairs (name, object); free with DeleteStrPSeq
 int32_t LoadPkg(const char* name);
 void LoadAllPkgs();
 void ClearPkgsLoaded();
+// Non-zero while a package is being loaded (its load slot may load others).
+int32_t IsLoadingPackages();
 int32_t HasToolbox(const char* name);
 int32_t IsPkgToolboxLoaded(const char* name);
 void BuildPkgToolbox(const char* name);

@@ -136,6 +136,14 @@ int main()
     std::string folder = (std::filesystem::temp_directory_path() / "zr-bench-records").string();
     std::filesystem::create_directories(folder);
     SetErrorLogDir(folder.c_str());
+    // The program's path variables are looked up under its App Paths entry: an empty one, so
+    // that the temporary files go to the system's folder without a report.
+    const char kAppPaths[] =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_records.exe";
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS)
+        RegCloseKey(key);
     InitKernelSymbols();
     static const PropSymbolEntry entries[] = {{&pWidth, "Width", PROP_REAL},
                                               {&pName, "Name", PROP_STR},
@@ -191,5 +199,7 @@ int main()
     }
     Clear();
     std::filesystem::remove_all(folder);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kAppPaths);
     return 0;
 }

@@ -16,7 +16,9 @@
 #include "kernel/basic/timer.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/io.h"
 #include "kernel/core/recentfiles.h"
+#include "kernel/core/snapper/hooks.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/drawing_fixture.h"
 
@@ -223,6 +225,28 @@ TEST_F(AutoSave, FirstUseRenumbersOnlyDrawingCopies)
     EXPECT_FALSE(fs::exists(Folder() / "tmp"));
 }
 
+// A run killed while writing its copy leaves the staging file or the writer's temporary file.
+// The next first use removes those nobody has touched for ten minutes; a younger one may be
+// another running program's copy in the making.
+TEST_F(AutoSave, FirstUseRemovesStagingFilesLeftByAKilledRun)
+{
+    struct Case {
+        const char* name;
+        int64_t age;
+        bool kept;
+    } cases[] = {
+        {"kitchen.zr~new", 3600, false},    {"kitchen.zr~new.4711-1.new", 900, false},
+        {"bath.zr~new", 30, true},          {"bath.zr~new.4711-2.new", 30, true},
+        {"plan.zr.4711-3.new", 3600, true}, {"notes.new", 3600, true},
+    };
+    for (const Case& c : cases) WriteText(Copy(c.name), "half a drawing", c.age);
+    WriteDrawing(Copy("kitchen.zr~"), 100);
+
+    EXPECT_EQ(List(), (std::vector<std::string> {"kitchen"}));
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(Copy(c.name)), c.kept) << c.name;
+    EXPECT_TRUE(IsDrawingFile(Copy("kitchen.zr~").string().c_str()));
+}
+
 TEST_F(AutoSave, SurplusCopiesMoveToOldWhenAsked)
 {
     UsePathVars({{"ZR_DONT_REMOVE_OLD_AUTOSAVE", "TRUE"}});
@@ -270,6 +294,27 @@ TEST_F(AutoSave, FailedCopyKeepsTheFlagTheOlderCopiesAndWarnsOnce)
     EXPECT_EQ(gPending, 0);
     EXPECT_EQ(Bytes(Copy("kitchen.zr~1")), first);
     EXPECT_TRUE(IsDrawingFile(Copy("kitchen.zr~").string().c_str()));
+}
+
+// The load's progress window lets timers run: a copy is not written from a half-read drawing.
+TEST_F(AutoSave, TimerWaitsWhileADrawingIsRead)
+{
+    WriteDrawing(dir() / "plan.zr", 0);
+    StartAutoSave(3);
+    PutCurFileName("C:\\plans\\plan.zr");
+    static int32_t delay;
+    delay = 0;
+    DrawingHooks hooks {};
+    hooks.setProgress = [](int32_t, const char*) {
+        gPending = 1;
+        if (!delay) delay = AutoSaveTimer();
+    };
+    SetDrawingHooks(hooks);
+    ASSERT_EQ(LoadDrawingFile((dir() / "plan.zr").string().c_str(), 0), kLoadOk);
+    EXPECT_EQ(delay, 4000);
+    EXPECT_FALSE(fs::exists(Copy("plan.zr~")));
+    EXPECT_EQ(AutoSaveTimer(), 3 * 60000);
+    EXPECT_TRUE(fs::exists(Copy("plan.zr~")));
 }
 
 TEST_F(AutoSave, TimerWaitsForDragAndRenderAndWritesOnlyChanges)

@@ -2,6 +2,7 @@
 // preferences they live in, autosave copies kept out, the iteration.
 #include "kernel/core/recentfiles.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,13 +125,33 @@ TEST_F(RecentFilesTest, StoredInThePreferencesAndReadBackInOrder)
     EXPECT_EQ(Announced().size(), 6u);
     EXPECT_EQ(Announced().back(), Plan("p6.zr"));
 
-    // A new run reads pref.dat.
-    FreeRecentFiles();
-    FreePrefs();
-    ASSERT_EQ(LoadPrefs(1), 1);
-    LoadRecentFiles();
-    EXPECT_EQ(GetMaxRecentFiles(), 3);
-    EXPECT_EQ(List(), (std::vector<std::string> {Plan("p6.zr"), Plan("p5.zr"), Plan("p4.zr")}));
+    // A new run reads pref.dat at the first use of the list, whichever use comes first (the
+    // File menu asks for the count and the entries before anything is opened or saved).
+    const std::vector<std::string> stored {Plan("p6.zr"), Plan("p5.zr"), Plan("p4.zr")};
+    const std::vector<std::string> added {Plan("p7.zr"), Plan("p6.zr"), Plan("p5.zr")};
+    struct FirstUse {
+        const char* what;
+        std::function<bool()> answersStored;
+        const std::vector<std::string>& list;  // afterwards
+    } uses[] = {
+        {"count", [] { return GetRecentFileCount() == 3; }, stored},
+        {"first entry",
+         [&] {
+             const char* first = GetFirstRecentFile();
+             return first && stored[0] == first;
+         },
+         stored},
+        {"maximum", [] { return GetMaxRecentFiles() == 3; }, stored},
+        {"addition", [&] { return Add(Plan("p7.zr")) == 3; }, added},
+    };
+    for (const FirstUse& use : uses) {
+        FreeRecentFiles();
+        FreePrefs();
+        ASSERT_EQ(LoadPrefs(1), 1);
+        EXPECT_TRUE(use.answersStored()) << use.what;
+        EXPECT_EQ(List(), use.list) << use.what;
+        EXPECT_EQ(GetMaxRecentFiles(), 3) << use.what;
+    }
 }
 
 TEST_F(RecentFilesTest, AutosaveCopiesNeverEnter)

@@ -509,6 +509,47 @@ TEST_F(Records, CutFilesLoadNothingAndSaySo)
     }
 }
 
+// Cancel in the load's progress window is pressed while the reader still holds the objects read
+// so far: the load stops, and the drawing is emptied once the reader has let go of them.
+TEST_F(Records, ACancelledLoadEndsWithAnEmptyDrawing)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    for (int k = 0; k < 30; ++k) {
+        Snapper* obj = Place(shelf, k, 0);
+        if (k) ConnectBoth(obj, Drawing()[k - 1], kPi, &zg::dflt);
+    }
+    const std::string plain = File("cancel.zr"), packed = File("cancel-packed.zr");
+    ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
+    ASSERT_TRUE(SaveDrawing(packed.c_str(), 0, 1, 0, 0, nullptr));
+    ClearDrawing();
+    for (const std::string& path : {plain, packed}) {
+        static int calls, opened, closed;
+        calls = opened = closed = 0;
+        DrawingHooks hooks {};
+        hooks.openProgress = [](const char*, const char*) { opened++; };
+        hooks.setProgress = [](int32_t, const char*) {
+            // The objects read so far are still in the drawing when Cancel is pressed.
+            if (++calls == 5) {
+                EXPECT_FALSE(drawing_test::Objects().empty());
+                CancelLoad();
+                EXPECT_FALSE(drawing_test::Objects().empty());
+            }
+        };
+        hooks.closeProgress = [] { closed++; };
+        SetDrawingHooks(hooks);
+        EXPECT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
+        EXPECT_EQ(IsLoadAbortedByUser(), 1) << path << " calls " << calls;
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(closed, 1);
+        EXPECT_TRUE(Drawing().empty()) << path;
+        // The next load reads the whole drawing again.
+        calls = -1000;
+        EXPECT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+        EXPECT_EQ(Drawing().size(), 30u);
+        ClearDrawing();
+    }
+}
+
 TEST_F(Records, FlippedBitsGiveAClearResult)
 {
     SnapperClass* shelf = MakeShelfClass();

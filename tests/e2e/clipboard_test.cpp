@@ -1,9 +1,11 @@
 // Two planner programs (the real program with the tests' package) side by side: boxes copied in
 // one are pasted into the other through the system's clipboard, the status bar's price follows
 // (stale mark first, the new total once the user rests), and Undo takes the paste away again.
-// Also a drawing saved and opened again from the File menu's recent files. Pictures are kept.
+// Also a box placed with the mouse, saved, and opened again from the File menu's recent files in
+// a new run. Pictures are kept.
 #include "tests/e2e/e2e.h"
 #include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -257,12 +259,46 @@ public:
     }
 
     // The window in front and a left click on the canvas at the picture's point.
-    bool ClickCanvas(POINT inPicture)
+    bool ClickCanvas(POINT inPicture) { return ClickIn(canvas_, inPicture); }
+
+    // The toolbox page's entries in its picture once both are shown: the box, then the wide box.
+    std::vector<RECT> Entries() const
+    {
+        harness::Capture page = harness::CaptureWhen(
+            toolbox_, [](const harness::Capture& c) { return ColourBlocks(c, 0).size() == 2; });
+        std::vector<RECT> entries = ColourBlocks(page, 0);
+        std::sort(entries.begin(), entries.end(),
+                  [](const RECT& a, const RECT& b) { return a.left < b.left; });
+        return entries;
+    }
+
+    // The entry pressed and one object dropped with a click at the canvas's picture point;
+    // Escape then ends the insertion.
+    bool Place(const RECT& entry, POINT inPicture)
+    {
+        if (!ClickIn(toolbox_,
+                     POINT {(entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2}))
+            return false;
+        if (!ClickCanvas(inPicture)) return false;
+        Keys({VK_ESCAPE}, false);
+        return true;
+    }
+
+    // The middle of the canvas's part right of the toolbox, in its picture.
+    POINT OpenMiddle() const
+    {
+        RECT area {};
+        GetWindowRect(canvas_, &area);
+        return POINT {(Hidden() + area.right - area.left) / 2, (area.bottom - area.top) / 2};
+    }
+
+    // The window in front and a left click at the point of the child window's picture.
+    bool ClickIn(HWND child, POINT inPicture)
     {
         SetForegroundWindow(window_);
         if (!WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000)) return false;
         RECT area {};
-        GetWindowRect(canvas_, &area);
+        GetWindowRect(child, &area);
         const int x = area.left + inPicture.x, y = area.top + inPicture.y;
         harness::SendMouseAt(x - 10, y - 10);
         Sleep(150);
@@ -404,16 +440,22 @@ TEST(ClipboardE2E, BoxesCopiedInOneProgramArePastedIntoAnotherAndUndone)
     }
 }
 
-// A drawing with boxes saved under a new name, the program ended and started again, and the
-// drawing opened from File, Recent files: the boxes and their total come back.
-// Off for now: the save and the second start pass, but File, Recent files, first entry (worked
-// by arrows) does not open the drawing yet.
-TEST(ClipboardE2E, DISABLED_ASavedDrawingComesBackFromTheRecentFiles)
+// A new drawing: a box taken from the toolbox page and dropped with the mouse, the drawing saved
+// under a new name, the program ended and started again, another box placed, and the drawing
+// opened from File, Recent files, chosen with the menu's keys: the program asks before it drops
+// the change, and the saved box and its price come back.
+TEST(ClipboardE2E, APlacedBoxIsSavedAndComesBackFromTheRecentFiles)
 {
-    Planner planner({"boxes"});
+    Planner planner;
     ASSERT_TRUE(planner.Ready());
-    ASSERT_TRUE(planner.PriceSettlesAt(kBoxPrice + kWideBoxPrice));
-    ASSERT_EQ(planner.BoxesWhen(2).size(), 2u);
+    ASSERT_TRUE(planner.BoxesWhen(0).empty());
+    std::vector<RECT> entries = planner.Entries();
+    ASSERT_EQ(entries.size(), 2u) << "the test page's entries are not shown";
+    ASSERT_TRUE(planner.Place(entries[0], planner.OpenMiddle()));
+    EXPECT_TRUE(planner.PriceSettlesAt(kBoxPrice))
+        << "price of the placed box: " << planner.ShownPrice().text;
+    std::vector<RECT> placed = planner.BoxesWhen(1, "recent-placed");
+    ASSERT_EQ(placed.size(), 1u) << "no box on the canvas";
     const std::string drawing = planner.Sandbox().Dir() + "\\recent.zr";
 
     // Save: a new drawing asks for its name.
@@ -435,15 +477,56 @@ TEST(ClipboardE2E, DISABLED_ASavedDrawingComesBackFromTheRecentFiles)
     Price start = planner.ShownPrice();
     ASSERT_TRUE(!start.shown || start.amount == 0) << start.text;
     ASSERT_TRUE(planner.BoxesWhen(0).empty());
-    // File, then up past Quit to Recent files, its first entry.
+    // A change first, the wide box: opening another drawing must ask whether to keep it.
+    entries = planner.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_TRUE(planner.Place(entries[1], planner.OpenMiddle()));
+    ASSERT_TRUE(planner.PriceSettlesAt(kWideBoxPrice)) << planner.ShownPrice().text;
+
+    // File, up to Recent files (not greyed: the list was read back), right into it, where the
+    // saved drawing is the first entry.
     ASSERT_TRUE(planner.ClickCanvas(planner.EmptySpot()));
     AltF();
-    Keys({VK_UP, VK_UP, VK_RIGHT, VK_RETURN}, false);
+    ASSERT_NE(WaitForPopupMenu(planner.Process().pid, 5000), nullptr) << "no File menu";
+    harness::Spied shown;
+    ASSERT_TRUE(harness::HighlightMenuEntry(planner.Window(), "&Recent files", VK_UP))
+        << (harness::Spy(planner.Window(), &shown),
+            ::testing::PrintToString(harness::MenuTexts(shown.popup)));
+    ASSERT_TRUE(harness::Spy(planner.Window(), &shown));
+    auto recent = std::find_if(shown.popup.begin(), shown.popup.end(),
+                               [](const harness::SpiedMenuItem& i) { return i.highlighted; });
+    ASSERT_NE(recent, shown.popup.end());
+    EXPECT_TRUE(recent->subMenu);
+    EXPECT_FALSE(recent->grayed) << "the recent files are greyed after the new start";
+    Keys({VK_RIGHT}, false);
+    const std::string first = "1 " + drawing;
+    auto sameText = [](const std::string& a, const std::string& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) ==
+                   std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::Spy(planner.Window(), &shown) && !shown.popup.empty() &&
+               shown.popup[0].highlighted && sameText(shown.popup[0].text, first) &&
+               !shown.popup[0].grayed;
+    })) << "expected "
+        << first << " in " << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    Keys({VK_RETURN}, false);
+    HWND question = harness::WaitForDialogWithButton(planner.Process(), "Don't save", 15000);
+    ASSERT_NE(question, nullptr) << "the changed drawing was left without asking";
+    EXPECT_NE(harness::DialogStaticText(question).find("before opening another"), std::string::npos)
+        << harness::DialogStaticText(question);
+    ASSERT_TRUE(harness::ClickDialogButton(question, "Don't save"));
+
     ASSERT_TRUE(harness::WaitForText(planner.Window(), "recent", 15000))
         << harness::WindowText(planner.Window());
-    EXPECT_TRUE(planner.PriceSettlesAt(kBoxPrice + kWideBoxPrice))
+    EXPECT_TRUE(planner.PriceSettlesAt(kBoxPrice))
         << "price of the opened drawing: " << planner.ShownPrice().text;
-    EXPECT_EQ(planner.BoxesWhen(2, "reopened").size(), 2u);
+    std::vector<RECT> reopened = planner.BoxesWhen(1, "recent-reopened");
+    ASSERT_EQ(reopened.size(), 1u) << "the box did not come back";
+    EXPECT_NEAR(reopened[0].right - reopened[0].left, placed[0].right - placed[0].left, 2);
+    EXPECT_NEAR(reopened[0].bottom - reopened[0].top, placed[0].bottom - placed[0].top, 2);
     EXPECT_EQ(harness::CloseAndWait(planner.Process(), planner.Window()), 0u);
     std::string log = planner.Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;

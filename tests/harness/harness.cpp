@@ -32,9 +32,21 @@ Process Launch(const std::string& exe, const std::vector<std::string>& args,
     si.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION pi = {};
     Process p;
-    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si,
-                        &pi))
-        return p;
+    for (int attempt = 0;; ++attempt) {
+        if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(),
+                           &si, &pi))
+            break;
+        p.error = GetLastError();
+        bool busy = p.error == ERROR_SHARING_VIOLATION || p.error == ERROR_ACCESS_DENIED ||
+                    p.error == ERROR_LOCK_VIOLATION;
+        if (!busy || attempt >= 20) {
+            std::fprintf(stderr, "harness: cannot start %s (error %lu)\n", cmd.c_str(),
+                         static_cast<unsigned long>(p.error));
+            return p;
+        }
+        Sleep(250);
+    }
+    p.error = 0;
     CloseHandle(pi.hThread);
     p.handle = pi.hProcess;
     p.pid = pi.dwProcessId;

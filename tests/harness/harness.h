@@ -15,9 +15,12 @@ std::string ToWinPath(const std::string& path);
 struct Process {
     HANDLE handle = nullptr;
     DWORD pid = 0;
+    DWORD error = 0;  // CreateProcess's last error when no process was started
 };
 
-// Starts the program with the given arguments (each quoted) in its own folder.
+// Starts the program with the given arguments (each quoted) in its own folder. A program file
+// that was copied a moment ago can still be held by the system on a busy machine: the start is
+// tried again for a few seconds before it counts as failed.
 Process Launch(const std::string& exe, const std::vector<std::string>& args = {},
                const std::string& workDir = "");
 

@@ -103,6 +103,41 @@ std::vector<std::string> MenuTexts(const std::vector<SpiedMenuItem>& items)
 
 namespace {
 
+int HighlightedIndex(const Spied& shown)
+{
+    for (size_t i = 0; i < shown.popup.size(); ++i)
+        if (shown.popup[i].highlighted) return int(i);
+    return -1;
+}
+
+}  // namespace
+
+bool HighlightMenuEntry(HWND window, const std::string& text, WORD key)
+{
+    Spied shown;
+    for (int step = 0; step < 40; ++step) {
+        if (!Spy(window, &shown)) return false;
+        const int at = HighlightedIndex(shown);
+        if (at >= 0 && shown.popup[size_t(at)].text == text) return true;
+        bool listed = false;
+        for (const SpiedMenuItem& item : shown.popup) listed = listed || item.text == text;
+        if (!listed) return false;
+        for (DWORD flags : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+            INPUT in {};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wVk = key;
+            in.ki.dwFlags = flags;
+            SendInput(1, &in, sizeof in);
+        }
+        // The step is taken once the program shows another entry highlighted.
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; Sleep(30))
+            if (Spy(window, &shown) && HighlightedIndex(shown) != at) break;
+    }
+    return false;
+}
+
+namespace {
+
 // The shell's list of dropped files (CF_HDROP) for one path, as a file manager offers it.
 class FileData : public IDataObject {
 public:

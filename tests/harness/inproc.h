@@ -32,6 +32,11 @@ bool Spy(HWND window, Spied* out);
 // The texts of the items, separators left out.
 std::vector<std::string> MenuTexts(const std::vector<SpiedMenuItem>& items);
 
+// Walks the pop-up menu the program shows with the key (VK_DOWN or VK_UP), one step at a time,
+// until the entry with the text is highlighted; false when the menu lists no such entry or the
+// walk does not reach it.
+bool HighlightMenuEntry(HWND window, const std::string& text, WORD key = VK_DOWN);
+
 // Drags the file onto the window with the system's drag and drop (the shell's file list, as a
 // file manager offers it) and lets go over the window's middle. False when the drop did not
 // take place; why then tells how the drag ended.

@@ -217,9 +217,18 @@ TEST_F(PriceTest, DefaultSlotSumsOwnPricesAndPriceListPrices)
         {{0, "x", nullptr, 1, 0.1}, {0, "y", nullptr, 1, 0.2}, {0, "z", nullptr, 1, -0.3}}};
     AddObjectPrice(&cancelling);
     EXPECT_EQ(drawing.total, 0.0);
+    // Each pricing of an unknown article leaves the total incomplete; it is reported once.
+    ResetMissingPrices();
+    AddObjectPrice(&cabinet);
+    EXPECT_EQ(CountMissingPrices(), 0);
+    drawing.total = 0.0;
     Cabinet unknown {{{0, "C", "CabinetShop", 2, {}}, {0, "B", nullptr, 1, {}}}};
     AddObjectPrice(&unknown);
     EXPECT_EQ(drawing.total, 0.0);
+    EXPECT_EQ(CountMissingPrices(), 2);
+    AddObjectPrice(&unknown);
+    EXPECT_EQ(CountMissingPrices(), 4);
+    ResetMissingPrices();
     EXPECT_TRUE(Reported("no such tuple  dbName: (CabinetShop)  table: (pricelist)  tuple: (C)"));
     EXPECT_TRUE(Reported("no such FLOAT attribute (dbName:) ()"));
 }

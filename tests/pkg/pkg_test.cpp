@@ -27,6 +27,7 @@ intptr_t Init(PkgObject* pkg)
 intptr_t InitLoadingItself(PkgObject* pkg)
 {
     Init(pkg);
+    calls += "loading=" + std::to_string(IsLoadingPackages()) + ";";
     calls += "inner=" + std::to_string(LoadPkg("Loop")) + ";";
     return 0;
 }
@@ -134,8 +135,10 @@ TEST_F(PkgTest, LoadGuardsRecursionAndMarksToolboxPackages)
 {
     PkgObject* loop = MakePkg("Loop", nullptr);
     SetPkgSlot(static_cast<PkgClass*>(loop->klass), kSlotInit, &InitLoadingItself);
+    EXPECT_EQ(IsLoadingPackages(), 0);
     EXPECT_EQ(LoadPkg("Loop"), 1);
-    EXPECT_EQ(calls, "init:Loop;inner=0;");
+    EXPECT_EQ(calls, "init:Loop;loading=1;inner=0;");
+    EXPECT_EQ(IsLoadingPackages(), 0);
     EXPECT_EQ(LoadPkg("Loop"), 1);  // no toolbox: never marked loaded
     EXPECT_EQ(IsPkgLoaded("Loop"), 0);
 

@@ -8,22 +8,33 @@
 //   zrplan report  when the program quits, writes one line per object of the drawing into
 //                  objects.txt in the user data folder: class, x and y of its position and
 //                  its rotation, and its width, for the tests to read back what the user did.
+//   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
+//                  recalculation and the zoom to the drawing's extents with its redraw, prints
+//                  the medians with their targets and ends (run by ./bench).
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/basic/home.h"
+#include "kernel/class/classinit.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/progend.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/price.h"
 #include "kernel/core/ui/tbpages.h"
+#include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/test/actions.h"
 #include "kernel/prog/draw/pkgstart.h"
@@ -52,6 +63,79 @@ void PlaceBoxes()
     TestUpdateStep();
 }
 
+template <typename F> double MedianMs(int runs, F step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; i++) {
+        auto start = std::chrono::steady_clock::now();
+        step(i);
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void Report(const char* what, double ms, double target)
+{
+    std::printf("%-58s %8.2f ms  (target %g ms) %s\n", what, ms, target,
+                ms <= target ? "ok" : "SLOW");
+}
+
+void RunBench()
+{
+    DefineAllLazyClasses();
+    View* view = GetCurView();
+    SnapperClass* narrow = GetTestBoxClass("TestBox");
+    SnapperClass* wide = GetTestBoxClass("TestWideBox");
+    if (!view || !narrow || !wide) {
+        std::printf("bench: no drawing or no test classes\n");
+        return;
+    }
+    // Rows of 100 boxes, every other one wide, as a large showroom plan would have.
+    constexpr int kCount = 10000;
+    for (int i = 0; i < kCount; i++) {
+        Snapper* obj = NewSnapper(i % 2 ? wide : narrow, 0);
+        InsertAndShow(view, obj, MakePoint((i % 100) * 1.4, (i / 100) * 0.6), 0);
+        PutProp(obj, &zcp::dropped, 1);
+    }
+    TestUpdateStep();
+    const double expected = kCount / 2 * (120.0 + 200.5);
+    double total = 0;
+    Report("full price recalculation, 10,000 objects (median)",
+           MedianMs(7,
+                    [&](int) {
+                        InvalidatePrice();
+                        RecalcPriceNow();
+                        total = GetDrawingPrice();
+                    }),
+           50);
+    if (total != expected) std::printf("bench: total %.2f, expected %.2f\n", total, expected);
+    std::vector<double> zooms;
+    for (int i = 0; i < 7; i++) {
+        // From a close look at one corner, as the user would come from.
+        ZoomToRectNoUndo(MakeRect(i * 0.1, 0, 3, 2));
+        FlushRedraw(view);
+        auto start = std::chrono::steady_clock::now();
+        ZoomExtentsNoUndo();
+        FlushRedraw(view);
+        zooms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(zooms.begin(), zooms.end());
+    Report("zoom to extents and redraw, 10,000 objects (median)", zooms[zooms.size() / 2], 50);
+}
+
+void RunBenchAndQuit()
+{
+    if (!ZrHasArgument("bench")) return;
+    RunBench();
+    std::fflush(stdout);
+    QuitProgram(0);
+}
+
 void WriteReport()
 {
     View* view = GetCurView();
@@ -73,6 +157,7 @@ void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
     PlaceBoxes();
+    RunBenchAndQuit();
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/droptarget.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
@@ -31,6 +33,7 @@
 #include "kernel/core/externalfiles.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/toolbox.h"
@@ -110,6 +113,14 @@ protected:
         SetDbPriceStaleHook(nullptr);
         SetExternalFilesHooks({});
         SetStretchHooks({});
+        ZrSetDropDeliveryGate(nullptr);
+        // The load progress goes; the current drawing's own hooks stay for its tear-down.
+        DrawingHooks drawing = DrawingSlots();
+        drawing.openProgress = nullptr;
+        drawing.setProgress = nullptr;
+        drawing.closeProgress = nullptr;
+        ResetDrawingHooks();
+        SetDrawingHooks(drawing);
         SetCChoiceToolboxHooks({});
         SetClockSource(nullptr);
         if (GetAutoHideToolbox()) ApplyToolboxAutoHide(0);
@@ -395,6 +406,20 @@ TEST_F(SlotJoinsTest, TheStretchMarkerFollowsTheHandleAfterEachRepaint)
     EXPECT_EQ(IsStretchMarkerActive(), 0);
     EXPECT_EQ(IsStretchMarkerDrawn(), 0);
     EXPECT_EQ(IsAnimating(obj), 0);
+}
+
+// Opening a drawing shows the load's progress to its end and closes it again.
+TEST_F(SlotJoinsTest, OpeningADrawingShowsItsProgress)
+{
+    for (int i = 0; i < 3; i++) PlaceChanged(2.0 * i, 0);
+    const std::string path = File("progress.zr");
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    ClearDrawing();
+    ASSERT_EQ(ZrIsProgressRunning(), 0);
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    EXPECT_EQ(CountShown(), 3);
+    EXPECT_GT(ZrGetProgressPercent(), 50);
+    EXPECT_EQ(ZrIsProgressRunning(), 0);
 }
 
 }  // namespace

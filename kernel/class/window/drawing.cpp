@@ -470,7 +470,9 @@ intptr_t Redraw(CanvasWindow* w)
         ScreenRectToModel(view, MakePoint(0, 0), GetWindowWidth(w), GetWindowHeight(w));
     if (HasViewGrid(view) &&
         std::fabs(double(visible.width) * visible.height) <= kMaxQueuedRedrawArea) {
-        RedrawViewRect(view, visible, 0);
+        // The whole window is painted anew: its background too, or objects that left the view
+        // (a drawing emptied before another is opened) would stay on the screen.
+        RedrawViewRect(view, visible, 1);
         FlushRedraw(view);
     } else {
         ClearWindowBackground(w);

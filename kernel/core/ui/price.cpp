@@ -47,8 +47,10 @@ int32_t IsSelectedDragged()
 
 void RecalcDone()
 {
-    SetDrawingPrice(GetDrawingPrice(), 1);
-    ShowPriceStatus(RoundReal(GetDrawingPrice()), 1);
+    // A total with an unpriced article stays marked as not to be trusted.
+    const int32_t complete = CountMissingPrices() == 0 ? 1 : 0;
+    SetDrawingPrice(GetDrawingPrice(), complete);
+    ShowPriceStatus(RoundReal(GetDrawingPrice()), complete);
     RecalcPkgsDone(1);
     FlushUpdates();
     gPriceStale = 0;
@@ -162,6 +164,7 @@ int32_t RecalcIdle()
     gRunning = 1;
     double oldTotal = GetDrawingPrice();
     SetDrawingPrice(0.0, 0);
+    ResetMissingPrices();
     FlushUpdates();
     RecalcPkgs();
     int32_t count = 0;
@@ -201,6 +204,7 @@ void RecalcPriceNow()
 {
     if (!gPriceStale && IsDrawingPriceValid()) return;
     SetDrawingPrice(0.0, 0);
+    ResetMissingPrices();
     RecalcPkgs();
     if (View* view = GetCurView())
         for (ViewEntry* e = view->objects->next; e; e = e->next) {

@@ -4,6 +4,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/custom/select/select.h"
 #include "kernel/custom/select/size.h"
+#include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/sizesel");
 
@@ -12,6 +13,7 @@ void RegisterSizeSelectJoins()
     RegisterSizeSelectEntries();
     auto h = GetSelectRefreshHooks();
     h.rebuildSizeSelect = RebuildSizeSelect;
+    h.isLoadingPackages = IsLoadingPackages;
     h.isProgressShown = [] { return static_cast<int32_t>(ZrIsProgressRunning() ? 1 : 0); };
     SetSelectRefreshHooks(h);
 }

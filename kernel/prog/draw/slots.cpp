@@ -1,7 +1,12 @@
 #include "kernel/prog/draw/slots.h"
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/droptarget.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
 #include "kernel/class/snapper/linesnap.h"
 #include "kernel/core/archive.h"
 #include "kernel/core/externalfiles.h"
@@ -46,6 +51,34 @@ double ToolboxRightEdge() { return GetToolboxRight(); }
 
 void StretchDisplay(Snapper* obj, PointValue p) { NewDisplay(obj, p); }
 
+const char* Text(const char* key)
+{
+    const char* text = key ? GetRs("ZR", key) : nullptr;
+    return text ? text : "";
+}
+
+// A long load shows its progress over the main window; Cancel stops the load.
+void OpenLoadProgress(const char* title, const char* text)
+{
+    if (!ZrIsProgressRunning()) {
+        strseq* lines = NewStrSeq(1);
+        AppendStrSeq(lines, Text(text));
+        ZrStartProgress(ZrGetWidget("ZR", "Main", "Window"), Text(title), lines, CancelLoad);
+        DeleteStrSeq(lines);
+        ZrShowProgressBar();
+    }
+    ZrSetProgressText(Text(text));
+}
+void ShowLoadProgress(int32_t percent, const char* text)
+{
+    ZrSetProgressText(Text(text));
+    ZrSetProgress(percent);
+}
+void CloseLoadProgress()
+{
+    if (ZrIsProgressRunning()) ZrEndProgress();
+}
+
 }  // namespace
 
 void AnnounceRestoredView(View*)
@@ -83,6 +116,15 @@ void RegisterSlotJoins()
     files.loadFileName = GetLoadFileName;
     files.ownerClassName = ExternalFileOwnerClass;
     SetExternalFilesHooks(files);
+
+    // The load of a drawing shows its progress. Its window lets timers run: a file dropped
+    // meanwhile waits until the load has ended.
+    DrawingHooks drawing {};
+    drawing.openProgress = OpenLoadProgress;
+    drawing.setProgress = ShowLoadProgress;
+    drawing.closeProgress = CloseLoadProgress;
+    SetDrawingHooks(drawing);
+    ZrSetDropDeliveryGate(IsLoadingDrawing);
 
     // Every update step lets the toolbox hide itself when the pointer has left it.
     UpdateStepHooks update {};

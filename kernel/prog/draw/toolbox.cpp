@@ -6,9 +6,11 @@
 #include "kernel/basic/error.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/class/toolbox/model.h"
+#include "kernel/core/graph/def.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/tbpages.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/select/select.h"
 #include "kernel/custom/select/single.h"
 #include "kernel/pkg/pkg.h"
@@ -46,6 +48,18 @@ void ShowGroup(const char* group, const char* pkg)
     if (pkg) ShowPkgToolbox(pkg);
 }
 
+// A tab's picture: the graph smoothed at the toolbox view's scale, as a picture node standing
+// where the graph stands.
+Graph* RenderTabPicture(Graph* graph, uint32_t background)
+{
+    View* view = GetCurToolboxView();
+    if (!graph || !view) return nullptr;
+    DibHandle picture = RenderSelectPixmap(graph, GetViewScale(view), background);
+    if (!picture) return nullptr;
+    RectValue box = GetGraphBounds(graph);
+    return NewGPixmapDIB(box.x, box.y, box.width, box.height, picture, nullptr, 1, 0);
+}
+
 void LayoutToolbox()
 {
     AlignWidgetsToToolbox();
@@ -80,6 +94,7 @@ void RegisterToolboxJoins()
     services.showToolboxGroup = ShowGroup;
     services.fillSystemMenu = FillSystemMenu;
     services.refreshToolbox = RefreshToolbox;
+    services.renderGraphPixmap = RenderTabPicture;
     services.toolboxView = [] { return static_cast<const View*>(GetCurToolboxView()); };
     SetToolboxModelServices(services);
 

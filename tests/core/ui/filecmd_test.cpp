@@ -6,6 +6,7 @@
 
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/core/io.h"
+#include "kernel/core/ui/price.h"
 #include "tests/core/ui/cmds_fixture.h"
 
 using cmds_test::gScript;
@@ -128,6 +129,17 @@ TEST_F(FileCmdTest, OpeningAChangedDrawingAlwaysAsksFirst)
     QuitCmd();
     EXPECT_TRUE(gScript.asked.empty());
     EXPECT_EQ(gScript.quits, 2);
+}
+
+// The emptied drawing's total is zero and valid; the opened drawing's objects are priced anew.
+TEST_F(FileCmdTest, AnOpenedDrawingIsPricedAnew)
+{
+    ClearDrawing();
+    SetPriceStale(0);
+    ASSERT_EQ(OpenDrawingPath(other_.c_str()), 1);
+    EXPECT_EQ(CountShown(), 2);
+    EXPECT_EQ(IsPriceStale(), 1);
+    SetPriceStale(0);
 }
 
 TEST_F(FileCmdTest, OpenThenSaveAsThenSaveWithNameAndTitle)

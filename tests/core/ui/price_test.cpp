@@ -8,6 +8,7 @@
 #include "kernel/basic/money.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
+#include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/ui/main/status.h"
 #include "kernel/ui/uiflags.h"
@@ -40,6 +41,11 @@ intptr_t PriceSlot(PkgObject*, void* object, HashTable**, double* price)
     gLog.priced.push_back(object);
     auto it = gLog.prices.find(object);
     if (it != gLog.prices.end()) *price = it->second;
+    // A negative price stands for an article the price list does not hold.
+    if (it != gLog.prices.end() && it->second < 0) {
+        *price = 0;
+        NoteMissingPrice();
+    }
     if (static_cast<int32_t>(gLog.priced.size()) == gLog.interruptAt) NoteUserActivity();
     return 0;
 }
@@ -227,6 +233,33 @@ TEST_F(PriceRecalcTest, RecalcNowComputesOnlyWhatIsStale)
     EXPECT_EQ(GetShownPriceText(), PriceLine(Money(RoundReal(2 + 3e6 + 1e-3))));
     EXPECT_EQ(gLog.starts, 1);
     EXPECT_EQ(gLog.ends, std::vector<int32_t> {1});
+}
+
+// An article missing from the price list leaves the total marked on every recalculation, not
+// only on the first; once the article has a price the total is whole again.
+TEST_F(PriceRecalcTest, AnUnpricedArticleMarksTheTotalEveryTime)
+{
+    Priced(2);
+    Snapper* unknown = Priced(-1);
+    for (int run = 0; run < 3; run++) {
+        InvalidatePrice();
+        if (run == 1) {
+            gNow += 301;
+            RecalcTimer();
+            ASSERT_TRUE(Queued());
+            RecalcIdle();
+        } else {
+            RecalcPriceNow();
+        }
+        EXPECT_DOUBLE_EQ(GetDrawingPrice(), 2) << run;
+        EXPECT_EQ(IsDrawingPriceValid(), 0) << run;
+        EXPECT_EQ(GetShownPriceText(), PriceLine("** " + Money(2))) << run;
+    }
+    gLog.prices[unknown] = 5;
+    InvalidatePrice();
+    RecalcPriceNow();
+    EXPECT_EQ(IsDrawingPriceValid(), 1);
+    EXPECT_EQ(GetShownPriceText(), PriceLine(Money(7)));
 }
 
 TEST_F(PriceRecalcTest, DraggingTheSelectedObjectDefersTheRun)

@@ -392,6 +392,24 @@ TEST_F(DropTargetTest, OfTheExplorersFilesOnlyTheFirstIsDelivered)
     EXPECT_EQ(ZrCountDroppedFiles(), 0);
 }
 
+// A drop that arrives while a drawing is being read waits until the reading has ended.
+TEST_F(DropTargetTest, DropsWaitWhileTheProgramIsBusy)
+{
+    static int32_t busy;
+    busy = 1;
+    ZrSetDropDeliveryGate([] { return busy; });
+    DataObject files({{CF_HDROP, DropList({"C:\\plans\\late.zr"})}}, "");
+    DWORD effect = 0;
+    EXPECT_EQ(DropOn(files, &effect), S_OK);
+    EXPECT_GT(ZrDeliverDroppedFiles(), 1);  // tried again later
+    EXPECT_TRUE(gDropped.empty());
+    EXPECT_EQ(ZrCountDroppedFiles(), 1);
+    busy = 0;
+    EXPECT_EQ(ZrDeliverDroppedFiles(), 0);
+    EXPECT_EQ(gDropped, std::vector<std::string>({"C:\\plans\\late.zr"}));
+    ZrSetDropDeliveryGate(nullptr);
+}
+
 TEST_F(DropTargetTest, TheShellsDropMessageReachesTheCanvasCallback)
 {
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);

@@ -1,7 +1,11 @@
-// The Help menu's entry without an installed help document.
+// The Help menu's entry without an installed help document, and the links of the shipped help
+// documents.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +78,28 @@ TEST_F(MainTest, HelpWithoutItsDocumentTellsTheUser)
     Reports().clear();
     for (const std::string& text : texts)
         EXPECT_NE(text.find("/res/help/default/Velkhelp.chm"), std::string::npos) << text;
+}
+
+// Every link of the shipped help documents reaches a document, in every language: a page that
+// one language lacks is linked from the default language's folder.
+TEST(ShippedHelp, EveryLinkReachesADocument)
+{
+    namespace fs = std::filesystem;
+    int links = 0;
+    for (const auto& language : fs::directory_iterator(fs::path(ZR_SHIPPED_HOME) / "res/help"))
+        for (const auto& doc : fs::directory_iterator(language.path())) {
+            std::ifstream in(doc.path(), std::ios::binary);
+            const std::string text {std::istreambuf_iterator<char>(in), {}};
+            for (size_t at = 0; (at = text.find("href=\"", at)) != std::string::npos;) {
+                at += 6;
+                const std::string target = text.substr(at, text.find('"', at) - at);
+                if (target.find(':') != std::string::npos) continue;  // an address elsewhere
+                ++links;
+                EXPECT_TRUE(fs::is_regular_file(doc.path().parent_path() / target))
+                    << doc.path().string() << " links to " << target;
+            }
+        }
+    EXPECT_GT(links, 0);
 }
 
 }  // namespace

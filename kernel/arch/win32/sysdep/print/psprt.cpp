@@ -9,14 +9,12 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/guard.h"
 #include "kernel/arch/win32/sysdep/os/lasterror.h"
+#include "kernel/arch/win32/sysdep/os/lazysys.h"
 #include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/arch/win32/sysdep/print/psops.h"
 #include "kernel/arch/win32/sysdep/win32.h"
-
-#include <commdlg.h>
-#include <winspool.h>
 
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
@@ -195,13 +193,13 @@ int ZrSyncPrinterDevMode(ZRPRINTER* printer, int update)
 {
     if (!printer) return 0;
     HANDLE handle = nullptr;
-    if (!OpenPrinterA(printer->device, &handle, nullptr)) return 0;
+    if (!ZrOpenPrinter(printer->device, &handle, nullptr)) return 0;
     int answer = 0;
-    LONG size = DocumentPropertiesA(nullptr, handle, printer->device, nullptr, nullptr, 0);
+    LONG size = ZrDocumentProperties(nullptr, handle, printer->device, nullptr, nullptr, 0);
     if (size > 0 && size <= kMaxDevModeBytes) {
         uint8_t* current = new uint8_t[size + 2]();
-        if (DocumentPropertiesA(nullptr, handle, printer->device, AsDevMode(current), nullptr,
-                                DM_OUT_BUFFER) == IDOK) {
+        if (ZrDocumentProperties(nullptr, handle, printer->device, AsDevMode(current), nullptr,
+                                 DM_OUT_BUFFER) == IDOK) {
             uint8_t* stored = DecodeDevMode(printer, nullptr);
             DEVMODEA* now = AsDevMode(current);
             DEVMODEA* was = stored ? AsDevMode(stored) : nullptr;
@@ -223,7 +221,7 @@ int ZrSyncPrinterDevMode(ZRPRINTER* printer, int update)
         }
         delete[] current;
     }
-    ClosePrinter(handle);
+    ZrClosePrinterHandle(handle);
     return answer;
 }
 
@@ -261,7 +259,7 @@ ZRPRINTER* ZrPrinterSetupDialog(ZrWidget owner, ZRPRINTER* printer)
             delete[] block;
         }
     }
-    BOOL confirmed = PrintDlgA(&dialog);
+    BOOL confirmed = ZrPrintDlg(&dialog);
     ResetFloatControl();
     ZRPRINTER* chosen = nullptr;
     if (confirmed && dialog.hDevNames) {

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "kernel/arch/win32/sysdep/os/lazysys.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 
-#include <commdlg.h>
 #include <shlobj.h>
 
 #include "kernel/basic/error.h"
@@ -118,12 +118,12 @@ char* RunFileDialog(char* path, ZrWidget owner, const strpseq* filters, int* fil
         ofn.Flags = OFN_EXPLORER | OFN_NOREADONLYRETURN | OFN_SHAREAWARE | OFN_ENABLEHOOK |
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
         ofn.lpstrDefExt = defaultExtension;
-        ok = GetSaveFileNameA(&ofn);
+        ok = ZrGetSaveFileName(&ofn);
     } else {
         ofn.Flags = OFN_EXPLORER | OFN_SHAREAWARE | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
                     OFN_ENABLEHOOK | OFN_HIDEREADONLY;
         ofn.lCustData = reinterpret_cast<LPARAM>(hook);
-        ok = GetOpenFileNameA(&ofn);
+        ok = ZrGetOpenFileName(&ofn);
     }
     ZrRethrowPendingUnwind();
     if (!ok) return nullptr;
@@ -245,7 +245,7 @@ rgb ZrChooseColor(ZrWidget owner, rgb colour)
     cc.rgbResult = initial;
     cc.lpCustColors = gCustomColors;
     cc.Flags = CC_RGBINIT;
-    BOOL ok = ChooseColorA(&cc);
+    BOOL ok = ZrChooseColor(&cc);
     ZrRethrowPendingUnwind();
     if (!ok) return colour;
     return MakeRgb(GetRValue(cc.rgbResult), GetGValue(cc.rgbResult), GetBValue(cc.rgbResult));

@@ -28,6 +28,7 @@ struct DroppedFile {
 };
 
 std::vector<DroppedFile>* gQueue;
+int32_t (*gBusy)();
 std::unordered_map<HWND, ZrDropCallback>* gTargets;
 bool gOleStarted;
 
@@ -412,6 +413,7 @@ void ZrExitDropTargets()
 int32_t ZrDeliverDroppedFiles()
 {
     if (!gQueue || gQueue->empty()) return 0;
+    if (gBusy && gBusy()) return 200;
     // A callback may open dialogs, during which new drops arrive: they wait for their own turn.
     std::vector<DroppedFile> due;
     due.swap(*gQueue);
@@ -419,5 +421,7 @@ int32_t ZrDeliverDroppedFiles()
         if (d.callback) d.callback(reinterpret_cast<ZrWidget>(d.owner), d.fileName.c_str());
     return 0;
 }
+
+void ZrSetDropDeliveryGate(int32_t (*busy)()) { gBusy = busy; }
 
 int ZrCountDroppedFiles() { return gQueue ? static_cast<int>(gQueue->size()) : 0; }

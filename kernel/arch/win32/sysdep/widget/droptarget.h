@@ -35,7 +35,10 @@ void ZrExitDropTargets();
 void* ZrNewDropTarget(ZrWidget window, ZrDropCallback callback);
 
 // Runs the pending drops' callbacks in arrival order and empties the queue; 0 (not re-armed).
+// While the gate says the program is busy (a drawing being read), the drops wait: the answer is
+// then the delay after which they are tried again.
 int32_t ZrDeliverDroppedFiles();
+void ZrSetDropDeliveryGate(int32_t (*busy)());
 int ZrCountDroppedFiles();
 
 // The file name another program gave, reduced to a safe base name in out; 0 when nothing safe is
