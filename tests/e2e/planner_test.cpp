@@ -151,18 +151,19 @@ void DragFromTo(POINT from, POINT to)
 }
 
 // Closes the program as a user would and answers its question whether to save the changed
-// drawing with No; the program's exit code, or STILL_ACTIVE when it did not end.
+// drawing with "Don't save"; the program's exit code, or STILL_ACTIVE when it did not end.
 DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
 {
     PostMessageA(window, WM_CLOSE, 0, 0);
     if (HWND question = harness::WaitForDialog(process, 10000)) {
         bool answered = false;
         for (const std::string& text : harness::ButtonTexts(question))
-            if (!answered && text == "DontSave") answered = harness::ClickButton(question, text);
+            if (!answered && (text == "Don't save" || text == "&Don't save"))
+                answered = harness::ClickButton(question, text);
         if (!answered) {
             std::string all;
             for (const std::string& text : harness::ButtonTexts(question)) all += "[" + text + "]";
-            ADD_FAILURE() << "no No button in " << all;
+            ADD_FAILURE() << "no Don't save button in " << all;
         }
     }
     return harness::WaitForExit(process, 30000);
