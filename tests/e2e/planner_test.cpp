@@ -10,13 +10,18 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/testpkg/testpkg.h"
+
 namespace {
 
-// The fill colour of the test boxes, as the package draws them (0x00RRGGBB).
+// The fill colour of the test boxes, as the package draws them (0x00RRGGBB), and the width of
+// the smaller box in metres.
 constexpr unsigned kBoxColour = 0xDEC496;
+constexpr double kBoxWidth = 0.6;
 
 std::string PlannerPath() { return ProbeBeside("planner\\zrplan.exe"); }
 
@@ -68,6 +73,25 @@ std::vector<RECT> ColourBlocks(const harness::Capture& c, unsigned colour)
     return blocks;
 }
 
+// The same, with runs only a line or a handle apart taken as one object: a box turned upright
+// has its middle line across the runs.
+std::vector<RECT> ObjectBlocks(const harness::Capture& c, unsigned colour)
+{
+    std::vector<RECT> merged;
+    for (const RECT& r : ColourBlocks(c, colour)) {
+        if (!merged.empty() && r.left - merged.back().right <= 3 && r.top <= merged.back().bottom &&
+            r.bottom >= merged.back().top) {
+            RECT& m = merged.back();
+            m.right = r.right;
+            m.top = std::min(m.top, r.top);
+            m.bottom = std::max(m.bottom, r.bottom);
+        } else {
+            merged.push_back(r);
+        }
+    }
+    return merged;
+}
+
 POINT ScreenCentre(HWND window, const RECT& r)
 {
     RECT w {};
@@ -100,19 +124,94 @@ void ClickAt(int x, int y)
     Sleep(200);
 }
 
-// A drag with the left button from one point to another in small steps, each seen by the
-// program's pointer before the next.
-void DragFromTo(POINT from, POINT to)
+// The left button pressed at one point and the pointer moved to another in small steps, each
+// seen by the program's pointer before the next; the button stays down. A step of 3 pixels or
+// less is no drag step for the program.
+void PressAndMove(POINT from, POINT to, int steps = 12)
 {
     PointTo(from.x, from.y);
     harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
     Sleep(150);
-    const int steps = 12;
     for (int i = 1; i <= steps; i++) {
         PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
     }
-    harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+}
+
+void ReleaseAt(POINT at)
+{
+    harness::SendMouseAt(at.x, at.y, MOUSEEVENTF_LEFTUP);
     Sleep(300);
+}
+
+// A drag with the left button from one point to another.
+void DragFromTo(POINT from, POINT to)
+{
+    PressAndMove(from, to);
+    ReleaseAt(to);
+}
+
+// Closes the program as a user would and answers its question whether to save the changed
+// drawing with "Don't save"; the program's exit code, or STILL_ACTIVE when it did not end.
+DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
+{
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialog(process, 10000)) {
+        bool answered = false;
+        for (const std::string& text : harness::ButtonTexts(question))
+            if (!answered && (text == "Don't save" || text == "&Don't save"))
+                answered = harness::ClickButton(question, text);
+        if (!answered) {
+            std::string all;
+            for (const std::string& text : harness::ButtonTexts(question)) all += "[" + text + "]";
+            ADD_FAILURE() << "no Don't save button in " << all;
+        }
+    }
+    return harness::WaitForExit(process, 30000);
+}
+
+// One object of the planner probe's report: class, position, rotation and width.
+struct Reported {
+    std::string className;
+    double x = 0, y = 0, rot = 0, width = 0;
+};
+
+std::vector<Reported> ReadReport(const std::string& path)
+{
+    std::vector<Reported> objects;
+    std::istringstream in(harness::ReadTextFile(path));
+    Reported r;
+    while (in >> r.className >> r.x >> r.y >> r.rot >> r.width) objects.push_back(r);
+    return objects;
+}
+
+std::vector<Reported> OfClass(const std::vector<Reported>& all, const char* className)
+{
+    std::vector<Reported> found;
+    for (const Reported& r : all)
+        if (r.className == className) found.push_back(r);
+    return found;
+}
+
+// How many pixels near the point show the inverse of what the other picture shows there: the
+// heads-up marks are drawn by inverting what lies under them.
+int InvertedNear(const harness::Capture& with, const harness::Capture& without, POINT at, int r)
+{
+    int count = 0;
+    for (int y = std::max(0, int(at.y) - r); y < std::min(with.height, int(at.y) + r); y++)
+        for (int x = std::max(0, int(at.x) - r); x < std::min(with.width, int(at.x) + r); x++) {
+            size_t i = size_t(y) * with.width + x;
+            if ((with.pixels[i] & 0xFFFFFF) == (~without.pixels[i] & 0xFFFFFF)) count++;
+        }
+    return count;
+}
+
+// The step grid of the shelf's widths, worked out here: whole steps up from the narrowest
+// width, nearest step, within the limits.
+double ShelfWidthFor(double w)
+{
+    double n = std::floor((w - kTestShelfMinWidth) / kTestShelfStep + 0.5);
+    return std::clamp(kTestShelfMinWidth + n * kTestShelfStep, kTestShelfMinWidth,
+                      kTestShelfMaxWidth);
 }
 
 // A key pressed and let go, as typed.
@@ -160,6 +259,17 @@ protected:
     std::vector<RECT> BoxesWhen(HWND canvas, size_t count, harness::Capture* shot = nullptr,
                                 const std::function<bool(const std::vector<RECT>&)>& also = nullptr)
     {
+        return BlocksWhen(canvas, kBoxColour, count, shot, also);
+    }
+
+    // The same for the drawing's objects of any one colour; whole objects with merged_ set.
+    std::vector<RECT>
+    BlocksWhen(HWND canvas, unsigned colour, size_t count, harness::Capture* shot = nullptr,
+               const std::function<bool(const std::vector<RECT>&)>& also = nullptr)
+    {
+        auto blocks = [this](const harness::Capture& c, unsigned colour) {
+            return merged_ ? ObjectBlocks(c, colour) : ColourBlocks(c, colour);
+        };
         auto visible = [&](harness::Capture p) {
             for (int y = 0; y < p.height; y++)
                 for (int x = 0; x < std::min(hidden_, p.width); x++)
@@ -167,11 +277,11 @@ protected:
             return p;
         };
         harness::Capture c = harness::CaptureWhen(canvas, [&](const harness::Capture& p) {
-            std::vector<RECT> b = ColourBlocks(visible(p), kBoxColour);
+            std::vector<RECT> b = blocks(visible(p), colour);
             return b.size() == count && (!also || also(b));
         });
         if (shot) *shot = c;
-        return ColourBlocks(visible(c), kBoxColour);
+        return blocks(visible(c), colour);
     }
 
     // Starts the program and finds its toolbox, drawing and the page's two entries; area_ is
@@ -207,7 +317,8 @@ protected:
         return out;
     }
 
-    int hidden_ = 0;  // the drawing's columns under the toolbox
+    int hidden_ = 0;       // the drawing's columns under the toolbox
+    bool merged_ = false;  // objects found whole, across their lines and handles
     HWND window_ = nullptr, toolbox_ = nullptr, drawing_ = nullptr;
     RECT area_ {};
 
@@ -392,6 +503,191 @@ TEST_F(PlannerE2E, DeletedBoxComesBackWithUndo)
         EXPECT_NEAR(back[i].bottom, placed[i].bottom, 1) << i;
     }
 
+    std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// The box selected with a click shows its handles; dragging the handle on its left side round
+// to below the box turns the box a quarter turn about its middle (the turn goes in whole
+// rotation steps); Ctrl+Z turns it back and Ctrl+Y turns it again, as the drawing then holds it.
+TEST_F(PlannerE2E, BoxTurnsByItsHandleAndUndoTurnsItBack)
+{
+    std::vector<RECT> entries;
+    merged_ = true;
+    ASSERT_TRUE(Open(&entries, {"boxes", "report"}));
+    std::vector<RECT> placed = ScreenBoxes(BoxesWhen(drawing_, 2));
+    ASSERT_EQ(placed.size(), 2u) << "the boxes were not placed";
+    const RECT box = placed[0];
+    const LONG w = box.right - box.left, h = box.bottom - box.top;
+    ASSERT_GT(w, h) << "the box does not lie along the drawing's x axis";
+    const double ppm = (w + 1) / kBoxWidth;  // pixels per metre of the drawing
+    const POINT middle {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+
+    // Selected, the box shows the handle of its left side just inside that side.
+    SetForegroundWindow(window_);
+    ClickAt(middle.x, middle.y);
+    PointTo(area_.right - 5, area_.bottom - 5);
+    RECT canvas {};
+    GetWindowRect(drawing_, &canvas);
+    const POINT handle {box.left + LONG(ppm * 0.105 / 2), middle.y};
+    const POINT handleInCanvas {handle.x - canvas.left, handle.y - canvas.top};
+    harness::Capture selected = harness::CaptureWhen(drawing_, [&](const harness::Capture& c) {
+        return (c.pixels[size_t(handleInCanvas.y) * c.width + handleInCanvas.x] & 0xFFFFFF) !=
+               kBoxColour;
+    });
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(selected, "artifacts/planner-box-handles.bmp"));
+    ASSERT_NE(selected.pixels[size_t(handleInCanvas.y) * selected.width + handleInCanvas.x] &
+                  0xFFFFFF,
+              kBoxColour)
+        << "no handle shown on the selected box";
+
+    // Taken by the handle and led round to below the middle: a quarter turn.
+    const POINT below {middle.x, std::min<LONG>(middle.y + 3 * w, area_.bottom - 10)};
+    PressAndMove(handle, {middle.x - w, below.y});
+    PointTo(below.x, below.y);
+    ReleaseAt(below);
+    PointTo(area_.right - 5, area_.bottom - 5);
+    auto upright = [](const std::vector<RECT>& b) {
+        return b[0].bottom - b[0].top > b[0].right - b[0].left;
+    };
+    harness::Capture shot;
+    std::vector<RECT> turned = ScreenBoxes(BoxesWhen(drawing_, 2, &shot, upright));
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-box-turned.bmp"));
+    ASSERT_EQ(turned.size(), 2u);
+    EXPECT_NEAR(turned[0].right - turned[0].left, h, 2) << "the box did not turn";
+    EXPECT_NEAR(turned[0].bottom - turned[0].top, w, 2);
+    EXPECT_NEAR((turned[0].left + turned[0].right) / 2, middle.x, 2)
+        << "not turned about its middle";
+    EXPECT_NEAR((turned[0].top + turned[0].bottom) / 2, middle.y, 2);
+    EXPECT_EQ(turned[1].left, placed[1].left) << "the other box moved";
+
+    CtrlKey('Z');
+    std::vector<RECT> undone =
+        ScreenBoxes(BoxesWhen(drawing_, 2, &shot, [&](auto& b) { return !upright(b); }));
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-box-turn-undone.bmp"));
+    ASSERT_EQ(undone.size(), 2u);
+    EXPECT_NEAR(undone[0].left, box.left, 1);
+    EXPECT_NEAR(undone[0].top, box.top, 1);
+    EXPECT_NEAR(undone[0].right, box.right, 1);
+    EXPECT_NEAR(undone[0].bottom, box.bottom, 1);
+
+    CtrlKey('Y');
+    std::vector<RECT> redone = ScreenBoxes(BoxesWhen(drawing_, 2, &shot, upright));
+    ASSERT_EQ(redone.size(), 2u);
+    EXPECT_TRUE(upright(redone)) << "redo did not turn the box again";
+
+    EXPECT_EQ(CloseWithoutSaving(process_, window_), 0u);
+    std::vector<Reported> boxes =
+        OfClass(ReadReport(sandbox_.UserDataDir() + "\\objects.txt"), "TestBox");
+    ASSERT_EQ(boxes.size(), 1u) << "no report of the box";
+    // A quarter turn one way or the other, exactly: whole rotation steps.
+    constexpr double kPi = 3.141592653589793;
+    EXPECT_NEAR(std::fabs(boxes[0].rot - kPi), kPi / 2, 1e-9) << boxes[0].rot;
+    std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// The shelf from the toolbox page, selected, stretched by the handle on its right side: while
+// the handle is held the stretch marker shows at the pointer and the shelf follows in whole
+// width steps, its left side in place; Ctrl+Z gives back the width it had, Ctrl+Y the new one,
+// which the drawing then holds.
+TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
+{
+    std::vector<RECT> entries;
+    merged_ = true;
+    ASSERT_TRUE(Open(&entries, {"report"}));
+    harness::Capture page = harness::CaptureWhen(toolbox_, [](const harness::Capture& c) {
+        return ColourBlocks(c, kTestShelfColour).size() == 1;
+    });
+    std::vector<RECT> shelfEntry = ColourBlocks(page, kTestShelfColour);
+    ASSERT_EQ(shelfEntry.size(), 1u) << "the shelf's entry is not on the page";
+
+    // Placed with a click, the insertion ended with Escape.
+    POINT entry = ScreenCentre(toolbox_, shelfEntry[0]);
+    ClickAt(entry.x, entry.y);
+    const POINT drop {area_.left + (area_.right - area_.left) / 4, area_.top + 120};
+    PointTo(drop.x - 20, drop.y - 20);
+    ClickAt(drop.x, drop.y);
+    harness::PostKey(drawing_, VK_ESCAPE);
+    Sleep(300);
+    PointTo(area_.right - 5, area_.bottom - 5);
+    std::vector<RECT> shelves = ScreenBoxes(BlocksWhen(drawing_, kTestShelfColour, 1));
+    ASSERT_EQ(shelves.size(), 1u) << "the shelf was not placed";
+    const RECT shelf = shelves[0];
+    // Pixels per metre: the fill lies inside the outline, one pixel in on each side.
+    const double ppm = (shelf.right - shelf.left + 2) / kTestShelf.width;
+    const POINT middle {(shelf.left + shelf.right) / 2, (shelf.top + shelf.bottom) / 2};
+
+    SetForegroundWindow(window_);
+    ClickAt(middle.x, middle.y);
+    PointTo(area_.right - 5, area_.bottom - 5);
+    const POINT handle {shelf.right - LONG(ppm * 0.105 / 2), middle.y};
+    // Led to the right by a little over five steps: the width goes to the nearest step.
+    const LONG pull = LONG(std::lround(ppm * 5.3 * kTestShelfStep));
+    const POINT to {handle.x + pull, handle.y};
+    // The handle keeps the pointer's distance from the shelf's left side, on the step grid.
+    const double want = ShelfWidthFor((to.x - (shelf.left - 1)) / ppm);
+    ASSERT_GT(want, kTestShelf.width + 4.5 * kTestShelfStep);
+    // The fill of a width, or its outline (lines = 1), in pixels.
+    auto pixels = [&](double width, int lines) { return width * ppm + (lines ? 1 : -1); };
+    auto wideAs = [&](double width, int lines = 0) {
+        return [&, width, lines](const std::vector<RECT>& b) {
+            return std::abs((b[0].right - b[0].left + 1) - pixels(width, lines)) <= 2;
+        };
+    };
+    RECT canvas {};
+    GetWindowRect(drawing_, &canvas);
+    const POINT toInCanvas {to.x - canvas.left, to.y + 5 - canvas.top};
+
+    // While held, the shelf shows as its outline, which follows the handle in whole steps.
+    PressAndMove(handle, to, 6);
+    // One more step along the side, which leaves the width as it is: the picture of the last
+    // step is sometimes left a step behind until the next event.
+    PointTo(to.x, to.y + 5);
+    harness::Capture held;
+    std::vector<RECT> during =
+        BlocksWhen(drawing_, kTestShelfLineColour, 1, &held, wideAs(want, 1));
+    ReleaseAt({to.x, to.y + 5});
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(held, "artifacts/planner-stretch-marker.bmp"));
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_NEAR(during[0].right - during[0].left + 1, pixels(want, 1), 2)
+        << "the shelf did not follow";
+    EXPECT_NEAR(during[0].left, shelf.left - canvas.left, 2) << "the left side moved";
+
+    PointTo(area_.right - 5, area_.bottom - 5);
+    harness::Capture shot;
+    std::vector<RECT> stretched =
+        ScreenBoxes(BlocksWhen(drawing_, kTestShelfColour, 1, &shot, wideAs(want)));
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-stretched.bmp"));
+    ASSERT_EQ(stretched.size(), 1u);
+    EXPECT_NEAR(stretched[0].left, shelf.left, 1) << "the left side moved";
+    EXPECT_NEAR(stretched[0].right - stretched[0].left + 1, pixels(want, 0), 2);
+    EXPECT_NEAR(stretched[0].top, shelf.top, 1);
+    EXPECT_NEAR(stretched[0].bottom, shelf.bottom, 1);
+    // The marker was on the screen while the handle was held, and is gone now: the picture held
+    // there the inverse of what lies there once the handle is let go.
+    EXPECT_GT(InvertedNear(held, shot, toInCanvas, 50), 30) << "no stretch marker while held";
+
+    CtrlKey('Z');
+    std::vector<RECT> undone =
+        ScreenBoxes(BlocksWhen(drawing_, kTestShelfColour, 1, &shot, wideAs(kTestShelf.width)));
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-stretch-undone.bmp"));
+    ASSERT_EQ(undone.size(), 1u);
+    EXPECT_NEAR(undone[0].left, shelf.left, 1);
+    EXPECT_NEAR(undone[0].right, shelf.right, 1) << "undo did not give back the width";
+
+    CtrlKey('Y');
+    std::vector<RECT> redone = BlocksWhen(drawing_, kTestShelfColour, 1, &shot, wideAs(want));
+    ASSERT_EQ(redone.size(), 1u);
+    EXPECT_NEAR(redone[0].right - redone[0].left + 1, pixels(want, 0), 2) << "redo did not stretch";
+
+    EXPECT_EQ(CloseWithoutSaving(process_, window_), 0u);
+    std::vector<Reported> found =
+        OfClass(ReadReport(sandbox_.UserDataDir() + "\\objects.txt"), kTestShelf.className);
+    ASSERT_EQ(found.size(), 1u) << "no report of the shelf";
+    EXPECT_NEAR(found[0].width, want, 1e-9);
     std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }

@@ -5,20 +5,26 @@
 //   zrplan boxes   once started, drops one box of each test class from the toolbox page into
 //                  the drawing, side by side right of the toolbox, as the toolbox's own
 //                  insertion does (the tests' way to a drawing with boxes without the pointer).
+//   zrplan report  for the tests to read back what the user did, in the user data folder:
+//                  objects.txt when the program quits (class, x and y of its position, its
+//                  rotation and its width, one line per object), and tools-report.txt after each
+//                  drop and paint of the test package's tools (tests/support/testpkg).
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation and the zoom to the drawing's extents with its redraw, prints
 //                  the medians with their targets and ends (run by ./bench).
-//   zrplan report  the test package writes what the drawing's objects hold after each drop and
-//                  paint into tools-report.txt in the user's data folder (tests/support/testpkg).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/basic/home.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/toolbox/interface.h"
+#include "kernel/common/prop.h"
+#include "kernel/common/quit.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
@@ -131,13 +137,34 @@ void RunBenchAndQuit()
     QuitProgram(0);
 }
 
+void WriteReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\objects.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    EnumSym width = nullptr;
+    FindEnumSymbol("ZR:property(width)", &width);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass) continue;
+        std::fprintf(out, "%s %.6f %.6f %.9f %.6f\n", ObjClass(obj)->name, obj->p.x, obj->p.y,
+                     obj->rot, width ? GetRealPropOrZero(obj, width) : 0.0);
+    }
+    std::fclose(out);
+}
+
+void Start()
+{
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
+    PlaceBoxes();
+    RunBenchAndQuit();
+}
+
 }  // namespace
 
 [[maybe_unused]] static const bool gTestPkgLinked = [] {
     AddLinkedPkgCreator(&InitTestPkg);
-    ZrSetStartupCallback([] {
-        PlaceBoxes();
-        RunBenchAndQuit();
-    });
+    ZrSetStartupCallback(&Start);
     return true;
 }();

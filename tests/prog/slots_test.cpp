@@ -26,11 +26,13 @@
 #include "kernel/class/snapper/linesnap.h"
 #include "kernel/class/window/basic.h"
 #include "kernel/class/window/drawmenu.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/archive.h"
 #include "kernel/core/autosave.h"
 #include "kernel/core/discon.h"
 #include "kernel/core/externalfiles.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
@@ -40,6 +42,7 @@
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/autoload.h"
 #include "kernel/custom/display.h"
+#include "kernel/custom/hud/hud.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/prog/draw/commands.h"
 #include "kernel/prog/draw/slots.h"
@@ -365,6 +368,44 @@ TEST_F(SlotJoinsTest, AStretchShowsTheSizeDisplayWhileItLasts)
     EXPECT_EQ(HasDisplay(obj), 1);
     slot(kSnapDragRelease)(handle, MakePoint(3.5, 2.25));
     EXPECT_EQ(HasDisplay(obj), 0);
+}
+
+// The stretch marker is drawn once the update step has repainted what the event changed, after
+// the drag shape; each stretch step takes it off and puts it back at the pointer, and letting
+// go of the handle takes it away.
+TEST_F(SlotJoinsTest, TheStretchMarkerFollowsTheHandleAfterEachRepaint)
+{
+    SnapperClass* klass = MakeClass("Board", GetObjCursorClass());
+    PutClassGraphs(klass, NewGRect(0, 0, 1, 0.5, nullptr), nullptr);
+    auto* stretch = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
+    ASSERT_NE(stretch, nullptr);
+    Snap* right = NewSnapXY(kPkg, stretch, nullptr, 1, 0.25, 0, &zt::any, &zn::right);
+    PutClassSnaps(klass, right, 0.5, nullptr);
+    Snapper* obj = Place(klass, 2, 2);
+    PutProp(obj, &zcp::dontStretchSnap, 1);
+    Snap* handle = FindSnap(obj, &zn::right);
+    ASSERT_NE(handle, nullptr);
+    auto slot = [&](int32_t n) {
+        return reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(handle->snapClass)[n]);
+    };
+    slot(kSnapPress)(handle, MakePoint(3, 2.25));
+    EXPECT_EQ(IsStretchMarkerActive(), 1);
+    EXPECT_EQ(IsStretchMarkerDrawn(), 0) << "drawn before the repaint";
+    FlushUpdates();
+    EXPECT_EQ(IsStretchMarkerDrawn(), 1);
+    for (double x : {3.4, 3.8}) {
+        slot(kSnapDrag)(handle, MakePoint(x, 2.25));
+        ASSERT_EQ(IsAnimating(obj), 1) << x;
+        EXPECT_EQ(IsStretchMarkerDrawn(), 0) << x;
+        FlushUpdates();
+        EXPECT_EQ(IsStretchMarkerDrawn(), 1) << x;
+        EXPECT_EQ(AreDragShapesDrawn(), 1) << x;
+    }
+    slot(kSnapDragRelease)(handle, MakePoint(3.8, 2.25));
+    FlushUpdates();
+    EXPECT_EQ(IsStretchMarkerActive(), 0);
+    EXPECT_EQ(IsStretchMarkerDrawn(), 0);
+    EXPECT_EQ(IsAnimating(obj), 0);
 }
 
 // Opening a drawing shows the load's progress to its end and closes it again.

@@ -163,6 +163,11 @@ void EraseHandleFeedback(Snap* snap)
     if (Owner(snap) && IsInView(snap->obj)) RedrawSnapperGrown(snap->obj, kHandleFeedbackMargin, 0);
 }
 
+void EndStretchHud(Snap* snap)
+{
+    if (gHooks.endStretchHud) gHooks.endStretchHud(snap);
+}
+
 void EndRotateFeedback(Snap* snap)
 {
     Snapper* owner = Owner(snap);
@@ -282,6 +287,7 @@ void SnapDragRelease(Snap* snap, PointValue p)
 {
     Snapper* owner = snap->obj;
     EndRotateFeedback(snap);
+    EndStretchHud(snap);
     EraseHandleFeedback(snap);
     if (IsAnimating(owner)) {
         EndAnimation(owner);
@@ -362,6 +368,7 @@ void Click(Snap* snap, PointValue p)
 {
     gCurrentSnap = nullptr;
     EndRotateFeedback(snap);
+    EndStretchHud(snap);
     EraseHandleFeedback(snap);
     RestoreCursorMode();
     CallSnapVoid(snap, kSnapToggleState);
@@ -449,6 +456,10 @@ void StretchDrag(Snap* snap, PointValue p)
         CallSnapPoint(snap, kSnapBeginStretch, p);
     }
     CallSnapPoint(snap, kSnapStretch, p);
+    // The marker follows the stretching handle.
+    if (GetCursorMode() == kCursorModeStretch && IsAnimating(owner) && !HasNoSnapHud(owner) &&
+        gHooks.moveStretchHud)
+        gHooks.moveStretchHud(snap, p);
 }
 
 void StretchDragRelease(Snap* snap, PointValue p)

@@ -86,11 +86,15 @@ void CallSnapPoint(Snap* snap, int32_t slot, PointValue p);
 void CallSnapVoid(Snap* snap, int32_t slot);
 
 // What the handles need from above: whether the display is monochrome, the heads-up display's
-// stretch offer and the end of its rotation feedback. Unset: a colour display, no offer.
+// stretch marker (shown at the press on a stretch handle, following each stretch step, ended
+// with the drag or the click) and the end of its rotation feedback. Unset: a colour display, no
+// marker.
 struct SnapClassHooks {
     int32_t (*isMonochromeDisplay)();
     void (*showStretchHud)(Snap* snap, PointValue p);
     void (*endRotateFeedback)(Snapper* owner);
+    void (*moveStretchHud)(Snap* snap, PointValue p);
+    void (*endStretchHud)(Snap* snap);
 };
 void SetSnapClassHooks(const SnapClassHooks& hooks);
 const SnapClassHooks& GetSnapClassHooks();

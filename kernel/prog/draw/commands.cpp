@@ -44,6 +44,7 @@
 #include "kernel/custom/hud/objpicture.h"
 #include "kernel/custom/select/select.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/prog/draw/handles.h"
 #include "kernel/prog/draw/hud.h"
 #include "kernel/custom/test/random.h"
 #include "kernel/prog/draw/randtest.h"
@@ -404,4 +405,5 @@ void RegisterProgramCommands()
     RegisterSizeSelectJoins();
     RegisterHudCommands();
     RegisterSlotJoins();
+    RegisterHandleJoins();
 }

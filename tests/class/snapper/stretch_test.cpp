@@ -341,6 +341,59 @@ TEST_F(StretchTest, AnObjectTurnsByItsHandleInRotationSteps)
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
+// The heads-up marker of a stretch handle: offered at the press, moved with every stretch step,
+// taken away when the drag ends or the press was only a click; a turn by the handle moves no
+// marker.
+TEST_F(StretchTest, TheStretchMarkerFollowsTheStretchAndGoesAtItsEnd)
+{
+    SnapClassHooks hooks {};
+    hooks.showStretchHud = [](Snap*, PointValue p) {
+        gCalls.push_back("show " + std::to_string(p.x));
+    };
+    hooks.moveStretchHud = [](Snap*, PointValue p) {
+        gCalls.push_back("move " + std::to_string(p.x));
+    };
+    hooks.endStretchHud = [](Snap*) { gCalls.push_back("end"); };
+    SetSnapClassHooks(hooks);
+    SnapperClass* klass = Owner("Stretchy", "WidthDepthStretchClass", {&zn::right});
+    Snapper* o = Show(view_, klass, 2, 2);
+    Snap* s = FindSnap(o, &zn::right);
+    auto slot = [&](int32_t n) {
+        return reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(s->snapClass)[n]);
+    };
+    auto said = [](std::vector<std::string> want) {
+        std::vector<std::string> got = gCalls;
+        gCalls.clear();
+        return got == want;
+    };
+    const struct {
+        std::vector<PointValue> drag;  // pointer steps after the press at the handle
+        std::vector<std::string> want;
+    } cases[] = {
+        // Out along the handle: a stretch, each step moves the marker.
+        {{{2.5, 2}, {2.7, 2}},
+         {"show " + std::to_string(2.0), "move " + std::to_string(2.5),
+          "move " + std::to_string(2.7), "end"}},
+        // Released on the handle: a click.
+        {{}, {"show " + std::to_string(2.0), "end"}},
+        // Out across the handle: a turn, the marker stays where it was offered.
+        {{{2, 2.6}, {1.9, 2.8}}, {"show " + std::to_string(2.0), "end"}},
+    };
+    for (const auto& c : cases) {
+        ResetCursorMode();
+        slot(kSnapPress)(s, MakePoint(2, 2));
+        for (PointValue p : c.drag) slot(kSnapDrag)(s, p);
+        if (c.drag.empty())
+            slot(kSnapClick)(s, MakePoint(2, 2));
+        else
+            slot(kSnapDragRelease)(s, c.drag.back());
+        EXPECT_EQ(IsAnimating(o), 0);
+        std::string got;
+        for (const std::string& call : gCalls) got += "[" + call + "]";
+        EXPECT_TRUE(said(c.want)) << got;
+    }
+}
+
 TEST_F(StretchTest, ToggleStateAndOppositeHandles)
 {
     static std::vector<std::string>* calls = &gCalls;

@@ -121,6 +121,7 @@ intptr_t InitClasses(PkgObject*)
     PutLazyClassInit(kTestPkgName, "TestBox", &InitTestBox);
     PutLazyClassInit(kTestPkgName, "TestWideBox", &InitTestWideBox);
     InitTestToolClasses();
+    InitTestShelfClass();
     PutRSPkg(kTestPkgName, "ZR");
     LoadPkgRes(kTestPkgName, kResAccess);
     LoadPkgDb(kTestPkgName, GetRs(kTestPkgName, "TestPkgPriceDB"), "price.db", 1);
@@ -137,6 +138,7 @@ intptr_t BuildToolbox(PkgObject* pkg)
         DefSelectFromOtherPkg(kTestPkgName, kTestPkgName, kind.className, 0, 0, 0,
                               GetSingleSelectClass());
     DefineTestToolEntries();
+    AddTestShelfEntry(kTestPkgName);
     return 0;
 }
 

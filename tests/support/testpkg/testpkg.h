@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct SnapperClass;
+struct Snapper;
 
 constexpr const char* kTestPkgName = "TestPkg";
 
@@ -21,3 +22,20 @@ const TestBoxKind* GetTestBoxKinds(int32_t* count);
 void InitTestPkg();
 // The classes, made on their first lookup; null for a name that is not one of them.
 SnapperClass* GetTestBoxClass(const char* className);
+
+// The stretchable shelf: its side handles stretch its width in whole steps between the narrowest
+// and the widest width, the other side staying in place; each width is an article of the price
+// table, "<article>-<width in cm>". Drawn in its own colours (0x00RRGGBB), unlike the boxes.
+constexpr TestBoxKind kTestShelf = {"TestShelf", 0.8, 0.4, 0.5, "T-300"};
+constexpr double kTestShelfStep = 0.1;
+constexpr double kTestShelfMinWidth = 0.4;
+constexpr double kTestShelfMaxWidth = 2.0;
+constexpr unsigned kTestShelfColour = 0x96BEDE;
+constexpr unsigned kTestShelfLineColour = 0x1E3C5A;
+// Registers the class (made on its first lookup) and the size properties it needs.
+void InitTestShelfClass();
+// The shelf's entry on the package's toolbox page.
+void AddTestShelfEntry(const char* pkgName);
+double GetTestShelfWidth(const Snapper* obj);
+// Sets the width outside a drag, on the step grid and within the limits, as one undo step.
+void ChangeTestShelfWidth(Snapper* obj, double width);
