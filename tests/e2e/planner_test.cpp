@@ -2,7 +2,7 @@
 // package's page at start, with one entry per box class side by side; pressing an entry starts
 // an insertion, each click on the drawing drops a box and the entry goes on inserting until
 // Escape. Pictures of the toolbox and the drawing are kept.
-#include "tests/e2e/e2e.h"
+#include "tests/e2e/planner.h"
 
 #include <gtest/gtest.h>
 
@@ -18,60 +18,22 @@
 
 namespace {
 
+using planner::ColourBlocks;
+using planner::DragFromTo;
+using planner::Drawing;
+using planner::Keys;
+using planner::PointTo;
+using planner::Toolbox;
+
+// A left click where the pointer rests.
+void ClickAt(int x, int y) { planner::ClickAt(POINT {x, y}); }
+
 // The fill colour of the test boxes, as the package draws them (0x00RRGGBB), and the width of
 // the smaller box in metres.
 constexpr unsigned kBoxColour = 0xDEC496;
 constexpr double kBoxWidth = 0.6;
 
 std::string PlannerPath() { return ProbeBeside("planner\\zrplan.exe"); }
-
-// The toolbox: the main window's tall control (the strip of buttons above it is low). The page
-// is shown once the packages are loaded, just after the main window appears: waits up to 10 s.
-HWND Toolbox(HWND window)
-{
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50))
-        for (HWND c : VisibleChildren(window, "zr-control")) {
-            RECT r {};
-            GetWindowRect(c, &r);
-            if (r.bottom - r.top > 100) return c;
-        }
-    return nullptr;
-}
-
-// The drawing canvas; the toolbox lies over its left part.
-HWND Drawing(HWND window)
-{
-    std::vector<HWND> found = VisibleChildren(window, "zr-canvas");
-    return found.size() == 1 ? found[0] : nullptr;
-}
-
-// The boxes of that colour in a picture: runs of columns holding it, each with its row span.
-std::vector<RECT> ColourBlocks(const harness::Capture& c, unsigned colour)
-{
-    std::vector<RECT> blocks;
-    bool inRun = false;
-    for (int x = 0; x < c.width; x++) {
-        int top = -1, bottom = -1;
-        for (int y = 0; y < c.height; y++)
-            if ((c.pixels[size_t(y) * c.width + x] & 0xFFFFFF) == colour) {
-                if (top < 0) top = y;
-                bottom = y;
-            }
-        if (top < 0) {
-            inRun = false;
-            continue;
-        }
-        if (!inRun) blocks.push_back(RECT {x, top, x, bottom});
-        RECT& b = blocks.back();
-        b.right = x;
-        b.top = std::min<LONG>(b.top, top);
-        b.bottom = std::max<LONG>(b.bottom, bottom);
-        inRun = true;
-    }
-    // Single stray columns are edges of other drawings, not boxes.
-    std::erase_if(blocks, [](const RECT& r) { return r.right - r.left < 3; });
-    return blocks;
-}
 
 // The same, with runs only a line or a handle apart taken as one object: a box turned upright
 // has its middle line across the runs.
@@ -99,31 +61,6 @@ POINT ScreenCentre(HWND window, const RECT& r)
     return POINT {w.left + (r.left + r.right) / 2, w.top + (r.top + r.bottom) / 2};
 }
 
-// The pointer moved there and seen there; a short rest lets the display's echo of the move come
-// in before the next one, so that the program never sees an older position after a newer one.
-bool PointTo(int x, int y)
-{
-    harness::SendMouseAt(x, y);
-    DWORD until = GetTickCount() + 3000;
-    for (;;) {
-        POINT now {};
-        GetCursorPos(&now);
-        if (now.x == x && now.y == y) break;
-        if (GetTickCount() > until) return false;
-        Sleep(20);
-    }
-    Sleep(200);
-    return true;
-}
-
-// A left click where the pointer rests.
-void ClickAt(int x, int y)
-{
-    PointTo(x, y);
-    harness::MouseClickAt(x, y);
-    Sleep(200);
-}
-
 // The left button pressed at one point and the pointer moved to another in small steps, each
 // seen by the program's pointer before the next; the button stays down. A step of 3 pixels or
 // less is no drag step for the program.
@@ -141,13 +78,6 @@ void ReleaseAt(POINT at)
 {
     harness::SendMouseAt(at.x, at.y, MOUSEEVENTF_LEFTUP);
     Sleep(300);
-}
-
-// A drag with the left button from one point to another.
-void DragFromTo(POINT from, POINT to)
-{
-    PressAndMove(from, to);
-    ReleaseAt(to);
 }
 
 // Closes the program as a user would and answers its question whether to save the changed
@@ -212,34 +142,6 @@ double ShelfWidthFor(double w)
     double n = std::floor((w - kTestShelfMinWidth) / kTestShelfStep + 0.5);
     return std::clamp(kTestShelfMinWidth + n * kTestShelfStep, kTestShelfMinWidth,
                       kTestShelfMaxWidth);
-}
-
-// A key pressed and let go, as typed.
-void PressKey(WORD key)
-{
-    for (DWORD flags : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
-        INPUT in {};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = key;
-        in.ki.dwFlags = flags;
-        SendInput(1, &in, sizeof in);
-        Sleep(60);
-    }
-}
-
-// A key pressed with Ctrl held, as typed.
-void CtrlKey(WORD key)
-{
-    const WORD keys[] = {VK_CONTROL, key};
-    for (int up = 0; up < 2; up++)
-        for (int i = 0; i < 2; i++) {
-            INPUT in {};
-            in.type = INPUT_KEYBOARD;
-            in.ki.wVk = keys[up ? 1 - i : i];
-            in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            SendInput(1, &in, sizeof in);
-            Sleep(60);
-        }
 }
 
 class PlannerE2E : public ::testing::Test {
@@ -453,7 +355,7 @@ TEST_F(PlannerE2E, DraggedBoxSnapsToItsNeighbourAndUndoPutsItBack)
     EXPECT_NEAR(after[1].right - after[1].left, width, 1);
 
     SetForegroundWindow(window_);
-    CtrlKey('Z');
+    Keys({VK_CONTROL, 'Z'});
     std::vector<RECT> undone = ScreenBoxes(
         BoxesWhen(drawing_, 2, &shot, [&](auto& b) { return b[1].left - b[0].right > 3; }));
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-undone.bmp"));
@@ -483,7 +385,7 @@ TEST_F(PlannerE2E, DeletedBoxComesBackWithUndo)
     SetForegroundWindow(window_);
     ClickAt((wide.left + wide.right) / 2, (wide.top + wide.bottom) / 2);
     PointTo(area_.right - 5, area_.bottom - 5);
-    PressKey(VK_DELETE);
+    Keys({VK_DELETE});
     harness::Capture shot;
     std::vector<RECT> left = ScreenBoxes(BoxesWhen(drawing_, 1, &shot));
     std::filesystem::create_directories("artifacts");
@@ -492,7 +394,7 @@ TEST_F(PlannerE2E, DeletedBoxComesBackWithUndo)
     EXPECT_EQ(left[0].left, placed[0].left);
     EXPECT_EQ(left[0].right, placed[0].right);
 
-    CtrlKey('Z');
+    Keys({VK_CONTROL, 'Z'});
     std::vector<RECT> back = ScreenBoxes(BoxesWhen(drawing_, 2, &shot));
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-undeleted.bmp"));
     ASSERT_EQ(back.size(), 2u) << "undo did not bring the box back";
@@ -562,7 +464,7 @@ TEST_F(PlannerE2E, BoxTurnsByItsHandleAndUndoTurnsItBack)
     EXPECT_NEAR((turned[0].top + turned[0].bottom) / 2, middle.y, 2);
     EXPECT_EQ(turned[1].left, placed[1].left) << "the other box moved";
 
-    CtrlKey('Z');
+    Keys({VK_CONTROL, 'Z'});
     std::vector<RECT> undone =
         ScreenBoxes(BoxesWhen(drawing_, 2, &shot, [&](auto& b) { return !upright(b); }));
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-box-turn-undone.bmp"));
@@ -572,7 +474,7 @@ TEST_F(PlannerE2E, BoxTurnsByItsHandleAndUndoTurnsItBack)
     EXPECT_NEAR(undone[0].right, box.right, 1);
     EXPECT_NEAR(undone[0].bottom, box.bottom, 1);
 
-    CtrlKey('Y');
+    Keys({VK_CONTROL, 'Y'});
     std::vector<RECT> redone = ScreenBoxes(BoxesWhen(drawing_, 2, &shot, upright));
     ASSERT_EQ(redone.size(), 2u);
     EXPECT_TRUE(upright(redone)) << "redo did not turn the box again";
@@ -670,7 +572,7 @@ TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
     // there the inverse of what lies there once the handle is let go.
     EXPECT_GT(InvertedNear(held, shot, toInCanvas, 50), 30) << "no stretch marker while held";
 
-    CtrlKey('Z');
+    Keys({VK_CONTROL, 'Z'});
     std::vector<RECT> undone =
         ScreenBoxes(BlocksWhen(drawing_, kTestShelfColour, 1, &shot, wideAs(kTestShelf.width)));
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-stretch-undone.bmp"));
@@ -678,7 +580,7 @@ TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
     EXPECT_NEAR(undone[0].left, shelf.left, 1);
     EXPECT_NEAR(undone[0].right, shelf.right, 1) << "undo did not give back the width";
 
-    CtrlKey('Y');
+    Keys({VK_CONTROL, 'Y'});
     std::vector<RECT> redone = BlocksWhen(drawing_, kTestShelfColour, 1, &shot, wideAs(want));
     ASSERT_EQ(redone.size(), 1u);
     EXPECT_NEAR(redone[0].right - redone[0].left + 1, pixels(want, 0), 2) << "redo did not stretch";
