@@ -335,7 +335,10 @@ void ApplySingleControlPanel()
         const int32_t wanted = level && strcmp(level, "Beginner") == 0   ? 2
                                : level && strcmp(level, "Advanced") == 0 ? 4
                                                                          : 3;
-        if (SetUserLevel(wanted)) gReloadDue = 1;
+        // Only a level other than the one in effect is stored: an unset preference means
+        // "Normal", and taking the shown "Normal" for a change would rebuild the whole user
+        // interface on every OK.
+        if (wanted != GetUserLevelPref() && SetUserLevel(wanted)) gReloadDue = 1;
     }
     const char* language = ZrGetDropDownListBoxSelection2(Find("LanguageDropList"));
     if (language && strcmp(language, GetRsLanguage()) != 0) {
