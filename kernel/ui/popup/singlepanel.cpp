@@ -44,6 +44,8 @@ constexpr const char* kPopup = "ControlPanel";
 int gReloadDue = 0;
 int gLanguageChanged = 0;
 int gUnitChanged = 0;
+// Set while OK applies: a rebuild then does not bring back the panel that OK closes.
+bool gConfirming = false;
 
 ZrWidget Find(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 
@@ -95,6 +97,10 @@ int PressClearPrinters(ZrWidget)
 
 int PressOk(ZrWidget)
 {
+    struct Confirming {
+        Confirming() { gConfirming = true; }
+        ~Confirming() { gConfirming = false; }
+    } confirming;
     ApplySingleControlPanel();
     return 1;
 }
@@ -200,6 +206,7 @@ void Build();
 
 void Reopen(double x, double y, float, float)
 {
+    if (gConfirming) return;
     Build();
     ZrWidget window = Find("Window");
     ZrSetWidgetPos(window, x, y);
