@@ -152,7 +152,9 @@ void ToolboxMouseEntered()
 
 void ScheduleToolboxHide()
 {
-    if (!IsMouseOverToolbox() && gAutoHide && !gHidden) PutTimer(&ToolboxAutoHideTick, kTickMs);
+    // The pointer's leaving is news enough: the position read at once may still be the one before
+    // the move that brought the leave (a warped pointer), so the tick looks again later.
+    if (gAutoHide && !gHidden) PutTimer(&ToolboxAutoHideTick, kTickMs);
 }
 
 void ToolboxAfterEvent()

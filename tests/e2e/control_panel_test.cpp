@@ -216,9 +216,9 @@ TEST(ControlPanelE2E, TheGermanPanel)
     EXPECT_EQ(WithoutCameraDefaults(run.Prefs()), Record("ZR", "Language", "german") + "\r\n");
 }
 
-// Off until found: since this stop's merges the probe ends with exit code -1 after OK, although
-// the panel stores what it shows (the preferences below are right); no crash is raised.
-TEST(ControlPanelE2E, DISABLED_TheSinglePagePanelStoresWhatItShows)
+// The level shown is the one in effect: OK without a change of level stores none and rebuilds
+// nothing (a rebuild would reopen the panel after OK).
+TEST(ControlPanelE2E, TheSinglePagePanelStoresWhatItShows)
 {
     PanelRun run(Record("ZR", "UseOldControlPanel", "1") + "\r\n");
     ASSERT_NE(run.popup, nullptr) << "no panel from " << ProbePath();
@@ -250,4 +250,5 @@ TEST(ControlPanelE2E, DISABLED_TheSinglePagePanelStoresWhatItShows)
     const std::string prefs = run.Prefs();
     EXPECT_NE(prefs.find(Record("ZR", "HelpTextSpeed", "Slow")), std::string::npos) << prefs;
     EXPECT_NE(prefs.find(Record("ZR", "NoCompress", "0")), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find(std::string("ZR") + '\x01' + "UserLevel"), std::string::npos) << prefs;
 }

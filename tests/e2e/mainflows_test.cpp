@@ -241,6 +241,52 @@ TEST(MainFlowsE2E, OneEntryOfEveryMenu)
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
+// German chosen in either control panel and confirmed with OK: the window is rebuilt in German
+// and the panel stays closed.
+TEST(MainFlowsE2E, GermanChosenWithOkClosesThePanel)
+{
+    for (const std::string& prefs : {std::string(), Record("ZR", "UseOldControlPanel", "1")}) {
+        SCOPED_TRACE(prefs.empty() ? "tabbed panel" : "single-page panel");
+        MainWindowRun run(prefs.empty() ? prefs : prefs + "\r\n");
+        ASSERT_TRUE(run.Ready());
+        harness::Spied shown;
+        ASSERT_TRUE(OpenBarMenu(run, kFile, &shown) && Choose(run, "&Control Panel..."));
+        HWND panel = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
+        ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
+        // The language list is the one offering German, the seventh of its items.
+        const int kGerman = 6;
+        HWND language = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (HWND list : VisibleChildren(panel, "ComboBox"))
+                if (SendMessageA(list, CB_GETCOUNT, 0, 0) == 17) language = list;
+            return language != nullptr;
+        }));
+        for (int i = 0; i < 20 && SendMessageA(language, CB_GETCURSEL, 0, 0) < kGerman; ++i) {
+            const LRESULT before = SendMessageA(language, CB_GETCURSEL, 0, 0);
+            harness::PostKey(language, VK_DOWN);
+            WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) != before; }, 1000);
+        }
+        ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), kGerman);
+        HWND ok = WithText(panel, "Button", "OK");
+        ASSERT_NE(ok, nullptr);
+        const HWND old = run.Window();
+        Click(ok);
+
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
+        HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(WaitUntil([&] {
+            harness::Spied rebuilt;
+            return harness::Spy(window, &rebuilt) && harness::MenuTexts(rebuilt.bar) == kGermanBar;
+        }));
+        // Long enough for a reopened panel to show.
+        Sleep(1500);
+        HWND again = harness::WaitForWindow(run.Process(), "zr-popup", 0);
+        EXPECT_TRUE(!again || !IsWindowVisible(again)) << "the panel came back after OK";
+        EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
+    }
+}
+
 // German chosen on the General tab and applied: the main window is built again in place with
 // German menus, the open control panel comes back (in German), and the language is stored.
 TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)

@@ -44,6 +44,8 @@ constexpr const char* kPopup = "ControlPanel";
 int gReloadDue = 0;
 int gLanguageChanged = 0;
 int gUnitChanged = 0;
+// Set while OK applies: a rebuild then does not bring back the panel that OK closes.
+bool gConfirming = false;
 
 ZrWidget Find(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 
@@ -95,6 +97,10 @@ int PressClearPrinters(ZrWidget)
 
 int PressOk(ZrWidget)
 {
+    struct Confirming {
+        Confirming() { gConfirming = true; }
+        ~Confirming() { gConfirming = false; }
+    } confirming;
     ApplySingleControlPanel();
     return 1;
 }
@@ -200,6 +206,7 @@ void Build();
 
 void Reopen(double x, double y, float, float)
 {
+    if (gConfirming) return;
     Build();
     ZrWidget window = Find("Window");
     ZrSetWidgetPos(window, x, y);
@@ -335,7 +342,10 @@ void ApplySingleControlPanel()
         const int32_t wanted = level && strcmp(level, "Beginner") == 0   ? 2
                                : level && strcmp(level, "Advanced") == 0 ? 4
                                                                          : 3;
-        if (SetUserLevel(wanted)) gReloadDue = 1;
+        // Only a level other than the one in effect is stored: an unset preference means
+        // "Normal", and taking the shown "Normal" for a change would rebuild the whole user
+        // interface on every OK.
+        if (wanted != GetUserLevelPref() && SetUserLevel(wanted)) gReloadDue = 1;
     }
     const char* language = ZrGetDropDownListBoxSelection2(Find("LanguageDropList"));
     if (language && strcmp(language, GetRsLanguage()) != 0) {

@@ -1,6 +1,6 @@
 // The main loop: one idle round after each message, highest priority first, and WM_QUIT's code
-// as the result; the peek-only pumps report a WM_QUIT they meet; the pointer followed from
-// window to window, with moves handed on late by the display left out.
+// as the result; the peek-only pumps report a WM_QUIT they meet and leave it for the loop; the
+// pointer followed from window to window, with moves handed on late by the display left out.
 #include <string>
 #include <vector>
 
@@ -70,17 +70,47 @@ TEST_F(MainLoopTest, IdleRoundsFollowMessagesByPriorityAndQuitCodeIsTheResult)
     EXPECT_EQ(ZrIsMainLoopRunning(), 0);
 }
 
-TEST_F(MainLoopTest, PumpsMeetingWmQuitCallTheirQuitCallback)
+// The quit that a pump meets is reported to it and left waiting for the main loop.
+TEST_F(MainLoopTest, PumpsMeetingWmQuitCallTheirQuitCallbackAndLeaveItWaiting)
 {
-    PostQuitMessage(12);
-    ZrPumpMessages(OnQuit);
-    EXPECT_EQ(gQuitCode, 12);
-    EXPECT_EQ(ZrIsMainLoopRunning(), 0);
+    for (void (*pump)(void (*)(int)) : {&ZrPumpMessages, &ZrPumpOneMessage}) {
+        gQuitCode = -1;
+        PostQuitMessage(12);
+        pump(OnQuit);
+        EXPECT_EQ(gQuitCode, 12);
+        EXPECT_EQ(ZrIsMainLoopRunning(), 0);
+        MSG quit {};
+        ASSERT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(quit.wParam, 12u);
 
-    // With nothing waiting the one-message pump returns at once.
-    gQuitCode = -1;
-    ZrPumpOneMessage(OnQuit);
-    EXPECT_EQ(gQuitCode, -1);
+        // With nothing waiting the pump returns at once.
+        gQuitCode = -1;
+        pump(OnQuit);
+        EXPECT_EQ(gQuitCode, -1);
+    }
+}
+
+// A quit posted while the loop waits for messages, and met by a pump inside a timer's dispatch,
+// still ends the loop with its code; a later timer ends it otherwise, with another code.
+TEST_F(MainLoopTest, AQuitMetByANestedPumpEndsTheLoop)
+{
+    static UINT_PTR nested, fallback;
+    nested = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        KillTimer(nullptr, nested);
+        PostQuitMessage(7);
+        ZrPumpMessages(nullptr);
+    });
+    fallback = SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR, DWORD) {
+        KillTimer(nullptr, fallback);
+        PostQuitMessage(99);
+    });
+    // One message first, so that the loop has left its first idle round and waits.
+    PostMessageA(top_, WM_NULL, 0, 0);
+    EXPECT_EQ(ZrNotifyMainLoop(W(top_)), 7);
+    KillTimer(nullptr, nested);
+    KillTimer(nullptr, fallback);
+    MSG left {};
+    while (PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) { }
 }
 
 TEST_F(MainLoopTest, NullMainWindowIsReportedAndAnswersZero)

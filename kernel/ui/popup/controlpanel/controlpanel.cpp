@@ -34,6 +34,10 @@ constexpr const char* kPkg = "ZR";
 constexpr const char* kWindow = "TabbedControlPanel";
 
 strpseq* gTabs = nullptr;
+// While OK applies, a rebuild's reopen waits: OK closes the panel unless a tab refused.
+bool gConfirming = false;
+bool gReopenDue = false;
+PointValue gReopenAt {0, 0};
 
 char* Copy(const char* text) { return strdup(text ? text : ""); }
 
@@ -115,7 +119,23 @@ int32_t ApplyAll()
     return result;
 }
 
-int PressOk(ZrWidget) { return ApplyAll(); }
+void Reopen(double x, double y, float, float);
+
+int PressOk(ZrWidget)
+{
+    struct Confirming {
+        Confirming() { gConfirming = true, gReopenDue = false; }
+        ~Confirming() { gConfirming = false; }
+    };
+    int32_t result = 0;
+    {
+        Confirming confirming;
+        result = ApplyAll();
+    }
+    if (gReopenDue && !result) Reopen(gReopenAt.x, gReopenAt.y, 0, 0);
+    gReopenDue = false;
+    return result;
+}
 int PressApply(ZrWidget)
 {
     ApplyAll();
@@ -158,8 +178,8 @@ void BuildPages(ZrWidget control)
         if (!tab->enabled) continue;
         char name[32];
         snprintf(name, sizeof name, "Tab%d", static_cast<int>(i));
-        ZrWidget page = CreateControl(ZrGetTabControl(tabs), nullptr, nullptr, 50, 50, 100, 100,
-                                      nullptr, 1, 0);
+        ZrWidget page =
+            CreateControl(ZrGetTabControl(tabs), nullptr, nullptr, 50, 50, 100, 100, nullptr, 1, 0);
         ZrPutWidget(kPkg, kWindow, name, page);
         ZrAppendTabControl(tabs, page, GetRs(tab->package, tab->name), name);
         if (tab->build) tab->build(tab->package, kWindow, page);
@@ -172,6 +192,11 @@ void BuildPages(ZrWidget control)
 
 void Reopen(double x, double y, float, float)
 {
+    if (gConfirming) {
+        gReopenDue = true;
+        gReopenAt = PointValue {x, y};
+        return;
+    }
     BuildTabbedControlPanel();
     ZrWidget window = Find("Window");
     ZrSetWidgetPos(window, x, y);

@@ -36,11 +36,11 @@
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
+#include "kernel/arch/win32/sysdep/widget/reloading.h"
 #include "kernel/arch/win32/sysdep/widget/render.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/slidebar.h"
-#include "kernel/arch/win32/sysdep/widget/reloading.h"
 #include "kernel/arch/win32/sysdep/widget/slider.h"
 #include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
@@ -243,16 +243,28 @@ void ZrDispatchLoopMessage(MSG* msg, void (*quitCallback)(int code))
     ZrRethrowPendingUnwind();
 }
 
+// A pump inside the loop's own dispatch (a timer, a slide, a rebuild) that met WM_QUIT leaves it
+// for the loop: taken here, the loop's next GetMessage would wait on and the quit be lost.
+// Answers whether it was WM_QUIT.
+static bool PumpedQuit(MSG* msg, void (*quitCallback)(int code))
+{
+    ZrDispatchLoopMessage(msg, quitCallback);
+    if (msg->message != WM_QUIT) return false;
+    PostQuitMessage(static_cast<int>(msg->wParam));
+    return true;
+}
+
 void ZrPumpOneMessage(void (*quitCallback)(int code))
 {
     MSG msg;
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ZrDispatchLoopMessage(&msg, quitCallback);
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) PumpedQuit(&msg, quitCallback);
 }
 
 void ZrPumpMessages(void (*quitCallback)(int code))
 {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ZrDispatchLoopMessage(&msg, quitCallback);
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (PumpedQuit(&msg, quitCallback)) return;
 }
 
 static void GetLoopMessage()
@@ -286,6 +298,8 @@ int ZrNotifyMainLoop(ZrWidget mainWindow)
     InitTimers(mainWindow);
     ZrSetMainLoopRunning(1);
     gIdlePending = 1;
+    // A loop that ended at WM_QUIT while it waited left the flag set; a new loop starts idle.
+    gWaiting = 0;
     ZrCloseStartupImage();
     OpenFirstDocument();
     if (gStartupCallback) {

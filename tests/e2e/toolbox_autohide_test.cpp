@@ -1,7 +1,3 @@
-// Parked outside the end-to-end executable: under Wine a window gets one more mouse move at the
-// pointer's old place after the pointer has entered another window, so the resting pointer is
-// sometimes seen leaving the strip and the toolbox does not slide in (it failed in a fresh CI
-// run). It moves back with the fix for those late moves, as does the planner's insertion test.
 // The real program's auto-hiding toolbox: slid in under the pointer and out again when the
 // pointer leaves it.
 #include "tests/e2e/mainwin.h"
@@ -70,8 +66,13 @@ TEST(ToolboxAutoHideE2E, TheAutoHidingToolboxSlides)
     const int width = hidden.right - hidden.left;
     EXPECT_LT(hidden.right, width / 2) << "most of the toolbox should be out of sight";
 
-    // Well left of the strip's edge band, where resting brings the toolbox in.
-    ASSERT_TRUE(PointAt(window, 3, (hidden.top + hidden.bottom) / 2));
+    // The strip shows the title box with the pin and the tabs below it; further down the
+    // toolbox's outline ends and the drawing shows through. The pointer rests on the title box,
+    // well left of the strip's edge band.
+    POINT onStrip {10, hidden.top + 11};
+    ClientToScreen(window, &onStrip);
+    ASSERT_EQ(WindowFromPoint(onStrip), toolbox) << "the strip is not the toolbox's";
+    ASSERT_TRUE(PointAt(window, 10, hidden.top + 11));
     EXPECT_TRUE(WaitUntil([&] { return InClient(window, toolbox).left == 0; }))
         << "at " << InClient(window, toolbox).left;
     EXPECT_EQ(InClient(window, toolbox).right - InClient(window, toolbox).left, width);
