@@ -64,6 +64,8 @@ private:
 TEST_F(MainTest, HelpWithoutItsDocumentTellsTheUser)
 {
     RegisterMainMenuCommands();
+    // Notices are answered unseen while an automatic test runs; here the user sees this one.
+    SetAutoTestRunning(0);
     std::vector<std::string> texts;
     {
         BoxAnswerer answerer;
