@@ -10,7 +10,8 @@ fail() { printf '[setup] FAILED: %s\n' "$*" >&2; exit 1; }
 PKGS=(cmake ninja-build ccache g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
       g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
       wine wine64 fonts-wine xvfb xauth imagemagick fonts-liberation libgtest-dev python3
-      libz-mingw-w64-dev qpdf poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf)
+      libz-mingw-w64-dev qpdf poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
+      fp-utils)
 
 missing=()
 for p in "${PKGS[@]}"; do

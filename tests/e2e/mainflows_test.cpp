@@ -11,6 +11,7 @@
 
 #include "tests/e2e/mainwin.h"
 #include "tests/harness/dialogs.h"
+#include "tests/harness/helpviewer.h"
 #include "tests/harness/inproc.h"
 
 using namespace mainwin;
@@ -113,11 +114,6 @@ HWND OpenControlPanel(MainWindowRun& run)
     if (!OpenBarMenu(run, kFile, &shown) || !Choose(run, "&Control Panel...")) return nullptr;
     HWND panel = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
     return panel && harness::WaitForChild(panel, "SysTabControl32", 5000) ? panel : nullptr;
-}
-
-std::string Record(const std::string& pkg, const std::string& name, const std::string& value)
-{
-    return pkg + '\x01' + name + '\x01' + value + '\x01';
 }
 
 }  // namespace
@@ -228,15 +224,17 @@ TEST(MainFlowsE2E, OneEntryOfEveryMenu)
     EXPECT_GT(entries, 10);
     run.CloseMenus();
 
-    // Help: the help document is not installed; the user is told where it was looked for.
-    ASSERT_TRUE(OpenBarMenu(run, kHelp, &shown));
-    ASSERT_TRUE(Choose(run, harness::MenuTexts(shown.popup).at(0)));
-    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
-    ASSERT_NE(notice, nullptr) << "Help told nothing";
-    EXPECT_NE(harness::DialogStaticText(notice).find("Velkhelp.chm"), std::string::npos)
-        << harness::DialogStaticText(notice);
-    EXPECT_TRUE(harness::ClickDialogButton(notice, "Continue"));
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
+    // Help: the help viewer opens the shipped help document.
+    {
+        harness::HelpViewers viewers;
+        ASSERT_TRUE(OpenBarMenu(run, kHelp, &shown));
+        ASSERT_TRUE(Choose(run, harness::MenuTexts(shown.popup).at(0)));
+        HWND viewer = viewers.WaitForWindow();
+        ASSERT_NE(viewer, nullptr) << "Help opened no viewer";
+        EXPECT_EQ(harness::WindowText(viewer), "Dravik Design Help");
+        EXPECT_TRUE(harness::HelpViewers::Close(viewer));
+        EXPECT_TRUE(viewers.New().empty());
+    }
     EXPECT_EQ(WaitForPopupMenu(pid, 0), nullptr);
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }

@@ -48,6 +48,12 @@ inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 
     }
 }
 
+// One record of a preference file: package, name and value.
+inline std::string Record(const std::string& pkg, const std::string& name, const std::string& value)
+{
+    return pkg + '\x01' + name + '\x01' + value + '\x01';
+}
+
 // The program started in a private installation, its main window ready for input: the canvases
 // made, the window in front.
 class MainWindowRun {

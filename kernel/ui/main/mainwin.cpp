@@ -72,6 +72,8 @@ int32_t GroupBarHeight()
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 void CloseRequest() { OnMainWindowClose(); }
+// The help request (F1) opens what the Help menu opens.
+void HelpRequest() { MenuHelp(); }
 
 }  // namespace
 
@@ -290,6 +292,7 @@ ZrWidget BuildMainWindow()
                          CloseRequest, nullptr, nullptr);
     if (!window) return nullptr;
     ZrPutWidget("ZR", "Main", "Window", window);
+    ZrSetHelpRequest(HelpRequest);
 
     BuildMainMenus(window);
 

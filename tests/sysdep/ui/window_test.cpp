@@ -1,4 +1,4 @@
-// The main frame window's status bar and the fitting of a path into its caption.
+// The main frame window's status bar, the fitting of a path into its caption and the help request.
 #include "kernel/arch/win32/sysdep/win32.h"
 
 #include <commctrl.h>
@@ -96,4 +96,23 @@ TEST_F(MainWindowTest, DrawingAreaStaysAboveTheStatusBar)
     RectValue other = client;
     ZrExcludeStatusBarRect(ToWidget(top_), &other);
     EXPECT_EQ(other.height, client.height);
+}
+
+// The help request (F1) runs the action the main window was given, once each time; without one
+// it does nothing.
+TEST_F(MainWindowTest, HelpRequestRunsTheGivenAction)
+{
+    static int requests;
+    requests = 0;
+    HELPINFO info {};
+    info.cbSize = sizeof info;
+    SendMessageA(main_, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(requests, 0);
+    ZrSetHelpRequest([] { ++requests; });
+    SendMessageA(main_, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageA(main_, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(requests, 2);
+    ZrSetHelpRequest(nullptr);
+    SendMessageA(main_, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(requests, 2);
 }

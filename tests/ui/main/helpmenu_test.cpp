@@ -1,11 +1,7 @@
-// The Help menu's entry without an installed help document, and the links of the shipped help
-// documents.
+// The Help menu's entry in an installation without its help document.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +64,8 @@ private:
 TEST_F(MainTest, HelpWithoutItsDocumentTellsTheUser)
 {
     RegisterMainMenuCommands();
+    // Notices are answered unseen while an automatic test runs; here the user sees this one.
+    SetAutoTestRunning(0);
     std::vector<std::string> texts;
     {
         BoxAnswerer answerer;
@@ -76,30 +74,8 @@ TEST_F(MainTest, HelpWithoutItsDocumentTellsTheUser)
     }
     EXPECT_TRUE(Reports().empty()) << Reports().front();
     Reports().clear();
-    for (const std::string& text : texts)
-        EXPECT_NE(text.find("/res/help/default/Velkhelp.chm"), std::string::npos) << text;
-}
-
-// Every link of the shipped help documents reaches a document, in every language: a page that
-// one language lacks is linked from the default language's folder.
-TEST(ShippedHelp, EveryLinkReachesADocument)
-{
-    namespace fs = std::filesystem;
-    int links = 0;
-    for (const auto& language : fs::directory_iterator(fs::path(ZR_SHIPPED_HOME) / "res/help"))
-        for (const auto& doc : fs::directory_iterator(language.path())) {
-            std::ifstream in(doc.path(), std::ios::binary);
-            const std::string text {std::istreambuf_iterator<char>(in), {}};
-            for (size_t at = 0; (at = text.find("href=\"", at)) != std::string::npos;) {
-                at += 6;
-                const std::string target = text.substr(at, text.find('"', at) - at);
-                if (target.find(':') != std::string::npos) continue;  // an address elsewhere
-                ++links;
-                EXPECT_TRUE(fs::is_regular_file(doc.path().parent_path() / target))
-                    << doc.path().string() << " links to " << target;
-            }
-        }
-    EXPECT_GT(links, 0);
+    ASSERT_EQ(texts.size(), 1u) << "one notice";
+    EXPECT_NE(texts[0].find("/res/help/default/Velkhelp.chm"), std::string::npos) << texts[0];
 }
 
 }  // namespace

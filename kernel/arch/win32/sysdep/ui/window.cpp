@@ -1,6 +1,6 @@
 // Main frame window of class zr-window with its three-part status bar, the hand-over of a file
 // from a second instance, and the window utilities for any top-level window.
-// Not yet: WM_HELP (no help service exists), input blocking on WM_SETCURSOR and the non-client
+// Not yet: input blocking on WM_SETCURSOR and the non-client
 // clicks, the clipboard-change callbacks, hiding the floating popups on a title-bar click of the
 // maximised window, and the size-move marks; those messages get the default processing.
 #include "kernel/arch/win32/sysdep/ui/window.h"
@@ -46,6 +46,7 @@ static bool gClassRegistered;
 static bool gMenuMode;
 static HWND gNextClipboardViewer;
 static void (*gCloseCallback)();
+static void (*gHelpRequest)();
 
 // ---- Status bar ----
 
@@ -235,6 +236,9 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_EXITMENULOOP:
         ZrMenuLoopExited();
         break;
+    case WM_HELP:
+        if (gHelpRequest) gHelpRequest();
+        break;
     case WM_COPYDATA:
         return ZrReceiveCopyData(hwnd, reinterpret_cast<HWND>(wParam),
                                  reinterpret_cast<const COPYDATASTRUCT*>(lParam));
@@ -319,6 +323,8 @@ void ZrSetWindowDestroyNotify(ZrWidget window, void (*callback)())
     if (!window) ZR_ERROR("ASSERT", "%s", "ZrSetWindowDestroyNotify");
     gCloseCallback = callback;
 }
+
+void ZrSetHelpRequest(void (*callback)()) { gHelpRequest = callback; }
 
 void ZrSetWindowIcon(ZrWidget window, void*)
 {

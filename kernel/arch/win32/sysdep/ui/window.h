@@ -10,6 +10,8 @@ void ZrCreateStatusBar(ZrWidget mainWindow);
 void ZrLayoutStatusBar();
 void ZrShowWindowAsStarted(ZrWidget window);
 void ZrSetWindowDestroyNotify(ZrWidget window, void (*callback)());
+// What the main window does on the help request (F1); null does nothing.
+void ZrSetHelpRequest(void (*callback)());
 void ZrDestroyWindow(ZrWidget window);
 void ZrSetStatusText(int part, const char* text);
 void ZrStatusBarEnterMenuMode();
