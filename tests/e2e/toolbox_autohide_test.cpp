@@ -45,10 +45,6 @@ bool PointAt(HWND window, int x, int y)
         3000);
 }
 
-std::string Record(const std::string& pkg, const std::string& name, const std::string& value)
-{
-    return pkg + '\x01' + name + '\x01' + value + '\x01' + "\r\n";
-}
 
 }  // namespace
 
@@ -56,7 +52,7 @@ std::string Record(const std::string& pkg, const std::string& name, const std::s
 // pointer resting on the strip slides it in, and leaving it for the drawing slides it out again.
 TEST(ToolboxAutoHideE2E, TheAutoHidingToolboxSlides)
 {
-    MainWindowRun run(Record("ZR", "AutoHideToolbox", "1"));
+    MainWindowRun run(Record("ZR", "AutoHideToolbox", "1") + "\r\n");
     ASSERT_TRUE(run.Ready());
     HWND window = run.Window();
     HWND toolbox = nullptr;
