@@ -1,5 +1,6 @@
 #include "kernel/prog/draw/handles.h"
 
+#include "kernel/basic/error.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
@@ -8,6 +9,8 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/custom/display.h"
 #include "kernel/custom/hud/hud.h"
+
+ZR_SOURCE_NAME("kernel/prog/draw/handles");
 
 namespace {
 
