@@ -148,6 +148,22 @@ protected:
         FreeRsTables();
         CmdsTest::TearDown();
     }
+
+    // An object 1 m wide with a width stretch handle on its right side, placed at (2, 2).
+    ::testing::AssertionResult PlaceStretchable(const char* className, Snapper** obj, Snap** handle)
+    {
+        SnapperClass* klass = MakeClass(className, GetObjCursorClass());
+        PutClassGraphs(klass, NewGRect(0, 0, 1, 0.5, nullptr), nullptr);
+        auto* stretch = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
+        if (!stretch) return ::testing::AssertionFailure() << "no width stretch class";
+        Snap* right = NewSnapXY(kPkg, stretch, nullptr, 1, 0.25, 0, &zt::any, &zn::right);
+        PutClassSnaps(klass, right, 0.5, nullptr);
+        *obj = Place(klass, 2, 2);
+        PutProp(*obj, &zcp::dontStretchSnap, 1);
+        *handle = FindSnap(*obj, &zn::right);
+        if (!*handle) return ::testing::AssertionFailure() << "no handle";
+        return ::testing::AssertionSuccess();
+    }
 };
 
 // A notice without caption carries the main package's title.
@@ -349,16 +365,9 @@ TEST_F(SlotJoinsTest, UndoingAZoomTellsTheScaleListeners)
 // Taking a width handle opens the object's size display; letting go removes it.
 TEST_F(SlotJoinsTest, AStretchShowsTheSizeDisplayWhileItLasts)
 {
-    SnapperClass* klass = MakeClass("Panel", GetObjCursorClass());
-    PutClassGraphs(klass, NewGRect(0, 0, 1, 0.5, nullptr), nullptr);
-    auto* stretch = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
-    ASSERT_NE(stretch, nullptr);
-    Snap* right = NewSnapXY(kPkg, stretch, nullptr, 1, 0.25, 0, &zt::any, &zn::right);
-    PutClassSnaps(klass, right, 0.5, nullptr);
-    Snapper* obj = Place(klass, 2, 2);
-    PutProp(obj, &zcp::dontStretchSnap, 1);
-    Snap* handle = FindSnap(obj, &zn::right);
-    ASSERT_NE(handle, nullptr);
+    Snapper* obj = nullptr;
+    Snap* handle = nullptr;
+    ASSERT_TRUE(PlaceStretchable("Panel", &obj, &handle));
     PutCursorMode(kCursorModeStretch);
     auto slot = [&](int32_t n) {
         return reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(handle->snapClass)[n]);
@@ -375,16 +384,9 @@ TEST_F(SlotJoinsTest, AStretchShowsTheSizeDisplayWhileItLasts)
 // go of the handle takes it away.
 TEST_F(SlotJoinsTest, TheStretchMarkerFollowsTheHandleAfterEachRepaint)
 {
-    SnapperClass* klass = MakeClass("Board", GetObjCursorClass());
-    PutClassGraphs(klass, NewGRect(0, 0, 1, 0.5, nullptr), nullptr);
-    auto* stretch = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
-    ASSERT_NE(stretch, nullptr);
-    Snap* right = NewSnapXY(kPkg, stretch, nullptr, 1, 0.25, 0, &zt::any, &zn::right);
-    PutClassSnaps(klass, right, 0.5, nullptr);
-    Snapper* obj = Place(klass, 2, 2);
-    PutProp(obj, &zcp::dontStretchSnap, 1);
-    Snap* handle = FindSnap(obj, &zn::right);
-    ASSERT_NE(handle, nullptr);
+    Snapper* obj = nullptr;
+    Snap* handle = nullptr;
+    ASSERT_TRUE(PlaceStretchable("Board", &obj, &handle));
     auto slot = [&](int32_t n) {
         return reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(handle->snapClass)[n]);
     };
