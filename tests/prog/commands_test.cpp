@@ -37,37 +37,9 @@
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/visible.h"
-#include "tests/core/ui/cmds_fixture.h"
+#include "tests/prog/joins_fixture.h"
 
 namespace {
-
-// Everything the program's joins fill, emptied again.
-void ResetProgramJoins()
-{
-    FreeMenuCommands();
-    SetDrawingCommands(nullptr);
-    SetWindowClassHooks(nullptr);
-    SetObjCursorHooks({});
-    SetAngleMenuHooks({});
-    SetToolboxMenuHooks({});
-    SetMainWindowToolboxHooks({});
-    SetBarSelectionSource(nullptr);
-    SetOpenDrawingFileCommand(nullptr);
-    SetQuitFunction(nullptr);
-    SetExportRoutes({});
-    SetZoomCommandHooks({});
-    SetAnglePopupHooks({});
-    SetMeasurementApplyHooks({});
-    SetShadowsRedrawHook(nullptr);
-    SetVisibilityHooks({});
-    SetProgrammingHooks({});
-    ResetObjectModelHooks();
-    SetBasicClassHooks({});
-    SetCommonPrefHooks({});
-    ResetAutoSaveHooks();
-    SetAutoLoadHooks({});
-    ResetPartsVisible();
-}
 
 class ProgramCommandsTest : public ::testing::Test {
 protected:

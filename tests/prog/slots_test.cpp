@@ -60,7 +60,7 @@
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/visible.h"
 #include "kernel/ui/uiflags.h"
-#include "tests/core/ui/cmds_fixture.h"
+#include "tests/prog/joins_fixture.h"
 
 namespace {
 
@@ -108,43 +108,9 @@ protected:
         SetCurrentSnap(nullptr);
         FreeScaleListeners();
         ZrSetNoticeShownHook(nullptr);
-        ZrSetProgramTitleSource(nullptr);
-        SetToolboxFontSource(nullptr);
-        SetDbPriceStaleHook(nullptr);
-        SetExternalFilesHooks({});
-        SetStretchHooks({});
-        ZrSetDropDeliveryGate(nullptr);
-        // The load progress goes; the current drawing's own hooks stay for its tear-down.
-        DrawingHooks drawing = DrawingSlots();
-        drawing.openProgress = nullptr;
-        drawing.setProgress = nullptr;
-        drawing.closeProgress = nullptr;
-        ResetDrawingHooks();
-        SetDrawingHooks(drawing);
-        SetCChoiceToolboxHooks({});
         SetClockSource(nullptr);
         if (GetAutoHideToolbox()) ApplyToolboxAutoHide(0);
-        // What the program's other joins filled.
-        FreeMenuCommands();
-        SetDrawingCommands(nullptr);
-        SetWindowClassHooks(nullptr);
-        SetObjCursorHooks({});
-        SetAngleMenuHooks({});
-        SetToolboxMenuHooks({});
-        SetMainWindowToolboxHooks({});
-        SetBarSelectionSource(nullptr);
-        SetOpenDrawingFileCommand(nullptr);
-        SetExportRoutes({});
-        SetAnglePopupHooks({});
-        SetMeasurementApplyHooks({});
-        SetShadowsRedrawHook(nullptr);
-        SetVisibilityHooks({});
-        SetProgrammingHooks({});
-        ResetObjectModelHooks();
-        SetBasicClassHooks({});
-        SetCommonPrefHooks({});
-        ResetAutoSaveHooks();
-        SetAutoLoadHooks({});
+        ResetProgramJoins();
         FreeRsTables();
         CmdsTest::TearDown();
     }

@@ -33,6 +33,7 @@
 #include "kernel/rswidget/construct.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/dib_pixels.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -417,26 +418,6 @@ TEST_F(SizeSelectTest, ARefreshOfThePageRebuildsTheGridInItsNewColour)
 }
 
 // ---- Pictures ----
-
-// 0xRRGGBB of a pixel of a bottom-up 24-bit DIB, y counted from the top.
-uint32_t DibPixel(DibHandle dib, int x, int y)
-{
-    auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(reinterpret_cast<HGLOBAL>(dib)));
-    int bits = h->biBitCount, rowSize = (bits * h->biWidth + 31) / 32 * 4;
-    const uint8_t* q =
-        ZrDIBBits(h) + size_t(h->biHeight - 1 - y) * rowSize + size_t(x) * (bits / 8);
-    uint32_t p = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
-    GlobalUnlock(reinterpret_cast<HGLOBAL>(dib));
-    return p;
-}
-
-struct DibOwner {
-    DibHandle dib;
-    explicit DibOwner(DibHandle d) : dib(d) { }
-    ~DibOwner() { ZrFreeDIB(dib); }
-    DibOwner(const DibOwner&) = delete;
-    DibOwner& operator=(const DibOwner&) = delete;
-};
 
 // A red square at the top left and a blue one at the bottom right of a 1 m box.
 Graph* TwoSquares(double side)

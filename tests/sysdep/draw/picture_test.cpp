@@ -18,6 +18,7 @@
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/basic/home.h"
 #include "tests/harness/harness.h"
+#include "tests/support/dib_pixels.h"
 
 namespace {
 
@@ -44,26 +45,6 @@ DibHandle MakeDib(int width, int height, int bits, const std::vector<uint32_t>& 
     GlobalUnlock(block);
     return reinterpret_cast<DibHandle>(block);
 }
-
-// 0xRRGGBB of a pixel of a bottom-up 24- or 32-bit DIB, y counted from the top.
-uint32_t DibPixel(DibHandle dib, int x, int y)
-{
-    auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(reinterpret_cast<HGLOBAL>(dib)));
-    int bits = h->biBitCount, rowSize = (bits * h->biWidth + 31) / 32 * 4;
-    const uint8_t* q =
-        ZrDIBBits(h) + size_t(h->biHeight - 1 - y) * rowSize + size_t(x) * (bits / 8);
-    uint32_t p = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
-    GlobalUnlock(reinterpret_cast<HGLOBAL>(dib));
-    return p;
-}
-
-struct DibOwner {
-    DibHandle dib;
-    explicit DibOwner(DibHandle d) : dib(d) { }
-    ~DibOwner() { ZrFreeDIB(dib); }
-    DibOwner(const DibOwner&) = delete;
-    DibOwner& operator=(const DibOwner&) = delete;
-};
 
 // The colour of pixel (x, y) of a test picture: every pixel different, none magenta.
 uint32_t Distinct(int x, int y)
