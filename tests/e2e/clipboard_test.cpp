@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -358,16 +359,28 @@ std::pair<RECT, RECT> NarrowAndWide(const std::vector<RECT>& blocks)
 
 // The planner started with its boxes: both shown, the wide one twice as wide, and their total
 // in the status bar once the price is recomputed.
+// The planner's started boxes, shown and priced: the narrow one and the wide one.
+::testing::AssertionResult ShowsItsBoxes(Planner& planner, const char* shot, RECT* narrow,
+                                         RECT* wide)
+{
+    if (!planner.Ready()) return ::testing::AssertionFailure() << "the planner did not start";
+    if (!planner.PriceSettlesAt(kBoxPrice + kWideBoxPrice))
+        return ::testing::AssertionFailure()
+               << "the started drawing's boxes are not priced: " << planner.ShownPrice().text;
+    std::vector<RECT> boxes = planner.BoxesWhen(2, shot);
+    if (boxes.size() != 2) return ::testing::AssertionFailure() << "the boxes are not shown";
+    std::tie(*narrow, *wide) = NarrowAndWide(boxes);
+    double ratio = double(wide->right - wide->left + 1) / (narrow->right - narrow->left + 1);
+    if (std::fabs(ratio - 2.0) > 0.15)
+        return ::testing::AssertionFailure() << "the wide box is " << ratio << " times as wide";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(ClipboardE2E, PlacedBoxesShowTheirTotalInTheStatusBar)
 {
     Planner planner({"boxes"});
-    ASSERT_TRUE(planner.Ready());
-    ASSERT_TRUE(planner.PriceSettlesAt(kBoxPrice + kWideBoxPrice))
-        << "the started drawing's boxes are not priced: " << planner.ShownPrice().text;
-    std::vector<RECT> boxes = planner.BoxesWhen(2, "placed");
-    ASSERT_EQ(boxes.size(), 2u) << "the boxes are not shown";
-    auto [narrow, wide] = NarrowAndWide(boxes);
-    EXPECT_NEAR(double(wide.right - wide.left + 1) / (narrow.right - narrow.left + 1), 2.0, 0.15);
+    RECT narrow {}, wide {};
+    ASSERT_TRUE(ShowsItsBoxes(planner, "placed", &narrow, &wide));
     std::string log = planner.Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
@@ -375,13 +388,8 @@ TEST(ClipboardE2E, PlacedBoxesShowTheirTotalInTheStatusBar)
 TEST(ClipboardE2E, BoxesCopiedInOneProgramArePastedIntoAnotherAndUndone)
 {
     Planner source({"boxes"});
-    ASSERT_TRUE(source.Ready());
-    ASSERT_TRUE(source.PriceSettlesAt(kBoxPrice + kWideBoxPrice))
-        << "the started drawing's boxes are not priced: " << source.ShownPrice().text;
-    std::vector<RECT> boxes = source.BoxesWhen(2, "source");
-    ASSERT_EQ(boxes.size(), 2u) << "the boxes are not shown";
-    auto [narrow, wide] = NarrowAndWide(boxes);
-    EXPECT_NEAR(double(wide.right - wide.left + 1) / (narrow.right - narrow.left + 1), 2.0, 0.15);
+    RECT narrow {}, wide {};
+    ASSERT_TRUE(ShowsItsBoxes(source, "source", &narrow, &wide));
 
     // The wide box: selected with a click and copied.
     ASSERT_TRUE(EmptyClipboardNow());
