@@ -329,8 +329,8 @@ const char* GetTupleSTR(const char* package, const char* table, const char* key,
     return text && text[0] == '@' ? GetRs(package, text + 1) : text;
 }
 
-int32_t HasTupleValue(const char* package, const char* tableName, const char* key,
-                      const char* attribute)
+int32_t FindTupleFLOAT(const char* package, const char* tableName, const char* key,
+                       const char* attribute, double* value)
 {
     PkgDb* database = GetPkgDb(package);
     DbTable* table = database ? GetDbTable(database, tableName) : nullptr;
@@ -338,7 +338,10 @@ int32_t HasTupleValue(const char* package, const char* tableName, const char* ke
         !IsStrHashKey(table->columns, attribute))
         return 0;
     auto* tuple = reinterpret_cast<DbTuple*>(GetStrHash(table->tuples, key));
-    return tuple->cells[GetStrHash(table->columns, attribute)] != 0 ? 1 : 0;
+    intptr_t cell = tuple->cells[GetStrHash(table->columns, attribute)];
+    if (cell == 0) return 0;
+    if (value) *value = *reinterpret_cast<const double*>(cell);
+    return 1;
 }
 
 const char* FindTupleSTR(const char* package, const char* tableName, const char* key,

@@ -66,9 +66,10 @@ const char* GetTupleSTRRaw(const char* package, const char* table, const char* k
 const char* FindTupleSTR(const char* package, const char* table, const char* key,
                          const char* attribute);
 int32_t GetTupleINT(const char* package, const char* table, const char* key, const char* attribute);
-// 1 when the table holds the tuple with a value for the attribute; nothing is reported.
-int32_t HasTupleValue(const char* package, const char* table, const char* key,
-                      const char* attribute);
+// 1 with the value when the table holds the tuple with a value for the attribute, else 0;
+// nothing is reported.
+int32_t FindTupleFLOAT(const char* package, const char* table, const char* key,
+                       const char* attribute, double* value);
 double GetTupleFLOAT(const char* package, const char* table, const char* key,
                      const char* attribute);
 void PutTupleSTR(const char* package, const char* table, const char* key, const char* attribute,

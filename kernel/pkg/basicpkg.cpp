@@ -64,8 +64,12 @@ intptr_t DefaultPriceItems(PkgObject*, void* object, HashTable** items, double* 
                 const char* pkg = GetItemPkg(item) ? GetItemPkg(item) : "";
                 const char* component = GetItemComponent(item) ? GetItemComponent(item) : "";
                 // The lookup reports a missing article once; the total is incomplete each time.
-                if (!HasTupleValue(pkg, "pricelist", component, "price")) NoteMissingPrice();
-                sum += GetTupleFLOAT(pkg, "pricelist", component, "price") * GetItemQuantity(item);
+                double each = 0.0;
+                if (!FindTupleFLOAT(pkg, "pricelist", component, "price", &each)) {
+                    NoteMissingPrice();
+                    each = GetTupleFLOAT(pkg, "pricelist", component, "price");
+                }
+                sum += each * GetItemQuantity(item);
             }
             if (std::fabs(sum) < 1e-10) sum = 0.0;
         }
