@@ -1,6 +1,7 @@
 // The test package's stretchable shelf: a box whose side handles stretch its width in whole
 // steps between a narrowest and a widest width; the far side keeps its place. Each width is its
 // own article of the price table.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -124,14 +125,18 @@ void BuildSides(double width, Snap** snaps, Attach** attaches)
 
 double WidthOf(const Snapper* obj) { return GetRealPropOrZero(obj, Sym(kWidth)); }
 
-// The article of the width: "T-300-<width in cm>".
+// The article of the width: "T-300-<width in cm>". A shelf stretched to a neighbour is cut to
+// measure from the next standard width up, and is sold as that one.
 void PutWidthArticle(Snapper* obj, double width)
 {
     EnumSym article = ArticleSym();
     if (!article) return;
+    const long step = std::lround(kTestShelfStep * 100);
+    long cm = std::lround(std::ceil(width * 100 - 1e-6));
+    cm = (cm + step - 1) / step * step;
+    cm = std::clamp(cm, std::lround(kTestShelfMinWidth * 100), std::lround(kTestShelfMaxWidth * 100));
     char text[32];
-    std::snprintf(text, sizeof text, "%s-%d", kTestShelf.article,
-                  static_cast<int>(std::lround(width * 100)));
+    std::snprintf(text, sizeof text, "%s-%ld", kTestShelf.article, cm);
     PutStrProp(obj, article, text);
 }
 
