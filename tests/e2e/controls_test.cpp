@@ -23,7 +23,7 @@ std::vector<HWND> Descendants(HWND parent, const char* className)
     } search {className, {}};
     EnumChildWindows(
         parent,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             if (harness::ClassName(child) == s->name) s->found.push_back(child);
             return TRUE;
@@ -212,7 +212,7 @@ HWND WaitForTip(const harness::Process& p, HWND hovered, const std::string& text
         if (waited % 1000 == 0) HoverOver(hovered);
         Search search {p.pid, text, nullptr};
         EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
+            [](HWND window, LPARAM data) CALLBACK -> BOOL {
                 auto* s = reinterpret_cast<Search*>(data);
                 DWORD pid = 0;
                 GetWindowThreadProcessId(window, &pid);

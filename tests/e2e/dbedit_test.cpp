@@ -151,7 +151,7 @@ std::vector<HWND> Edits(HWND popup)
     std::vector<HWND> found;
     EnumChildWindows(
         popup,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             if (harness::ClassName(child) == "Edit")
                 reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
             return TRUE;

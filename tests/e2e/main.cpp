@@ -25,7 +25,7 @@ std::vector<HWND> VisibleChildren(HWND parent, const char* className)
     } search {className, {}};
     EnumChildWindows(
         parent,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             if (harness::ClassName(child) == s->name && IsWindowVisible(child))
                 s->found.push_back(child);
@@ -43,7 +43,7 @@ HWND DrawingCanvas(HWND window)
     } search;
     EnumChildWindows(
         window,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             RECT r {};
             GetWindowRect(child, &r);
@@ -66,7 +66,7 @@ HWND WaitForPopupMenu(DWORD pid, DWORD timeoutMs)
     } search {pid};
     for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
         EnumWindows(
-            [](HWND w, LPARAM data) -> BOOL {
+            [](HWND w, LPARAM data) CALLBACK -> BOOL {
                 auto* s = reinterpret_cast<Search*>(data);
                 DWORD owner = 0;
                 GetWindowThreadProcessId(w, &owner);

@@ -353,7 +353,7 @@ TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
             std::string text;
         } seen {run.Process().pid, ""};
         EnumWindows(
-            [](HWND w, LPARAM lp) -> BOOL {
+            [](HWND w, LPARAM lp) CALLBACK -> BOOL {
                 auto* s = reinterpret_cast<Seen*>(lp);
                 DWORD pid = 0;
                 GetWindowThreadProcessId(w, &pid);

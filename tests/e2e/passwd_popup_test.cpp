@@ -20,7 +20,7 @@ std::vector<HWND> Edits(HWND popup)
     std::vector<HWND> found;
     EnumChildWindows(
         popup,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             if (harness::ClassName(child) == "Edit")
                 reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
             return TRUE;
@@ -38,7 +38,7 @@ HWND Button(HWND popup, const std::string& text)
     } search {&text, &found};
     EnumChildWindows(
         popup,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             if (harness::ClassName(child) == "Button" && harness::WindowText(child) == *s->text)
                 *s->found = child;

@@ -21,7 +21,7 @@ std::vector<HWND> Children(HWND parent, const char* className)
     } search {className, {}};
     EnumChildWindows(
         parent,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             if (harness::ClassName(child) == s->name) s->found.push_back(child);
             return TRUE;

@@ -107,7 +107,7 @@ protected:
             HWND found;
         } search {run.p.pid, nullptr};
         EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
+            [](HWND window, LPARAM data) CALLBACK -> BOOL {
                 auto* s = reinterpret_cast<Search*>(data);
                 DWORD pid = 0;
                 GetWindowThreadProcessId(window, &pid);
@@ -289,7 +289,7 @@ TEST_F(SheetE2E, EditsInPlaceAndClosesTheFieldWhenTheFocusLeaves)
     } search {run.sheet, nullptr};
     EnumChildWindows(
         run.popup,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             if (harness::ClassName(child) == "Edit" && GetParent(child) != s->sheet)
                 s->found = child;

@@ -22,7 +22,7 @@ inline std::vector<HWND> DialogChildren(HWND dialog, const char* className)
     } args {className, {}};
     EnumChildWindows(
         dialog,
-        [](HWND child, LPARAM lp) -> BOOL {
+        [](HWND child, LPARAM lp) CALLBACK -> BOOL {
             auto* a = reinterpret_cast<Args*>(lp);
             if (lstrcmpiA(ClassName(child).c_str(), a->className) == 0) a->found.push_back(child);
             return TRUE;
@@ -81,7 +81,7 @@ inline HWND WaitForDialogWithButton(const Process& p, const std::string& buttonT
     while (GetTickCount() - start < timeoutMs) {
         Args args {p.pid, &buttonText, nullptr};
         EnumWindows(
-            [](HWND hwnd, LPARAM lp) -> BOOL {
+            [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
                 auto* a = reinterpret_cast<Args*>(lp);
                 DWORD pid = 0;
                 GetWindowThreadProcessId(hwnd, &pid);

@@ -87,7 +87,7 @@ private:
         } search {New(), nullptr};
         if (search.pids.empty()) return nullptr;
         EnumWindows(
-            [](HWND w, LPARAM lp) -> BOOL {
+            [](HWND w, LPARAM lp) CALLBACK -> BOOL {
                 auto* s = reinterpret_cast<Search*>(lp);
                 DWORD pid = 0;
                 GetWindowThreadProcessId(w, &pid);

@@ -95,7 +95,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     gMode = __argv[1];
     if (gMode == "nested") {
         CreateThread(
-            nullptr, 0, [](LPVOID) -> DWORD { return Sleep(INFINITE), 0; }, nullptr, 0, nullptr);
+            nullptr, 0, [](LPVOID) WINAPI -> DWORD { return Sleep(INFINITE), 0; }, nullptr, 0,
+            nullptr);
         return ZrRunGuarded([] { return CrashHere(0); },
                             [](const ZrExceptionInfo*) -> int32_t { return CrashHere(0); }, nullptr,
                             1);

@@ -71,10 +71,10 @@ double gNow = 0;
 // Reads the caption of the message box about to open and closes it.
 void CloseNoticeKeepingCaption()
 {
-    SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
         EnumThreadWindows(
             GetCurrentThreadId(),
-            [](HWND h, LPARAM) -> BOOL {
+            [](HWND h, LPARAM) CALLBACK -> BOOL {
                 char cls[16] = {};
                 GetClassNameA(h, cls, sizeof cls);
                 if (std::strcmp(cls, "#32770") != 0) return TRUE;

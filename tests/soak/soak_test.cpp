@@ -31,7 +31,7 @@ std::vector<HWND> Dialogs(const harness::Process& p)
         std::vector<HWND> found;
     } args {p.pid, {}};
     EnumWindows(
-        [](HWND hwnd, LPARAM lp) -> BOOL {
+        [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
             auto* a = reinterpret_cast<Args*>(lp);
             DWORD pid = 0;
             GetWindowThreadProcessId(hwnd, &pid);

@@ -66,7 +66,7 @@ private:
             HWND box = nullptr;
         } found;
         EnumWindows(
-            [](HWND w, LPARAM lp) -> BOOL {
+            [](HWND w, LPARAM lp) CALLBACK -> BOOL {
                 DWORD pid = 0;
                 GetWindowThreadProcessId(w, &pid);
                 if (pid != GetCurrentProcessId() || !IsWindowVisible(w)) return TRUE;

@@ -36,10 +36,10 @@ void UpdateState(Snapper* obj) { gCalls.push_back("update " + Name(obj)); }
 // Closes the message box that is about to open and keeps its text.
 void CloseNotice()
 {
-    SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
         EnumThreadWindows(
             GetCurrentThreadId(),
-            [](HWND h, LPARAM) -> BOOL {
+            [](HWND h, LPARAM) CALLBACK -> BOOL {
                 char cls[16] = {};
                 GetClassNameA(h, cls, sizeof cls);
                 if (std::strcmp(cls, "#32770") != 0) return TRUE;

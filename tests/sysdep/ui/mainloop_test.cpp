@@ -95,12 +95,12 @@ TEST_F(MainLoopTest, PumpsMeetingWmQuitCallTheirQuitCallbackAndLeaveItWaiting)
 TEST_F(MainLoopTest, AQuitMetByANestedPumpEndsTheLoop)
 {
     static UINT_PTR nested, fallback;
-    nested = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+    nested = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK {
         KillTimer(nullptr, nested);
         PostQuitMessage(7);
         ZrPumpMessages(nullptr);
     });
-    fallback = SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR, DWORD) {
+    fallback = SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK {
         KillTimer(nullptr, fallback);
         PostQuitMessage(99);
     });

@@ -51,7 +51,7 @@ int CountStartupWindows()
     int count = 0;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM lp) -> BOOL {
+        [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
             char name[32] = "";
             GetClassNameA(hwnd, name, sizeof name);
             if (std::string(name) == "zr-startup" && IsWindowVisible(hwnd))

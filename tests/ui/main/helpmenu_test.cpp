@@ -41,7 +41,7 @@ private:
     {
         HWND found = nullptr;
         EnumWindows(
-            [](HWND w, LPARAM lp) -> BOOL {
+            [](HWND w, LPARAM lp) CALLBACK -> BOOL {
                 DWORD pid = 0;
                 GetWindowThreadProcessId(w, &pid);
                 if (pid != GetCurrentProcessId() || !IsWindowVisible(w) ||
