@@ -82,7 +82,8 @@ inline bool Overlap(const RECT& a, const RECT& b)
 // comes to the program after the move itself: a program that took it as news would see the
 // pointer go back. So once the display has answered (the pointer's place, asked again after more
 // than 0.1 s, comes from the display) and the program has taken in what it sent (it has answered
-// a message), the pointer is put there once more, where it already is: that move comes last.
+// a message), the pointer is put there once more, where it already is, so that this move comes
+// last. Twice: a program kept busy until the message may take the echo in only after the first.
 inline bool PointTo(int x, int y)
 {
     auto seen = [x, y] {
@@ -95,13 +96,16 @@ inline bool PointTo(int x, int y)
     };
     harness::SendMouseAt(x, y);
     if (!seen()) return false;
-    Sleep(200);
-    POINT now {};
-    GetCursorPos(&now);
-    if (HWND under = WindowFromPoint(POINT {x, y}))
-        SendMessageTimeoutA(under, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
-    harness::SendMouseAt(x, y);
-    return seen();
+    for (int again = 0; again < 2; again++) {
+        Sleep(again ? 50 : 200);
+        POINT now {};
+        GetCursorPos(&now);
+        if (HWND under = WindowFromPoint(POINT {x, y}))
+            SendMessageTimeoutA(under, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
+        harness::SendMouseAt(x, y);
+        if (!seen()) return false;
+    }
+    return true;
 }
 
 // A click (left or right) where the pointer rests.
