@@ -77,20 +77,34 @@ inline bool Overlap(const RECT& a, const RECT& b)
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-// The pointer moved there and seen there; a short rest lets the display's echo of the move come
-// in before the next one, so that the program never sees an older position after a newer one.
+// The pointer moved there and seen there, and the program's last news of it. Under Wine the
+// display answers a warp of the pointer by one more move at the pointer's previous place, which
+// comes to the program after the move itself: a program that took it as news would see the
+// pointer go back. So once the display has answered (the pointer's place, asked again after more
+// than 0.1 s, comes from the display) and the program has taken in what it sent (it has answered
+// a message), the pointer is put there once more, where it already is, so that this move comes
+// last. Twice: a program kept busy until the message may take the echo in only after the first.
 inline bool PointTo(int x, int y)
 {
+    auto seen = [x, y] {
+        for (DWORD until = GetTickCount() + 3000;; Sleep(20)) {
+            POINT now {};
+            GetCursorPos(&now);
+            if (now.x == x && now.y == y) return true;
+            if (GetTickCount() > until) return false;
+        }
+    };
     harness::SendMouseAt(x, y);
-    DWORD until = GetTickCount() + 3000;
-    for (;;) {
+    if (!seen()) return false;
+    for (int again = 0; again < 2; again++) {
+        Sleep(again ? 50 : 200);
         POINT now {};
         GetCursorPos(&now);
-        if (now.x == x && now.y == y) break;
-        if (GetTickCount() > until) return false;
-        Sleep(20);
+        if (HWND under = WindowFromPoint(POINT {x, y}))
+            SendMessageTimeoutA(under, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
+        harness::SendMouseAt(x, y);
+        if (!seen()) return false;
     }
-    Sleep(200);
     return true;
 }
 

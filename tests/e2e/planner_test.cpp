@@ -28,9 +28,10 @@ using planner::Toolbox;
 // A left click where the pointer rests.
 void ClickAt(int x, int y) { planner::ClickAt(POINT {x, y}); }
 
-// The fill colour of the test boxes, as the package draws them (0x00RRGGBB), and the width of
-// the smaller box in metres.
+// The fill and line colours of the test boxes, as the package draws them (0x00RRGGBB), and the
+// width of the smaller box in metres.
 constexpr unsigned kBoxColour = 0xDEC496;
+constexpr unsigned kBoxLineColour = 0x5A3C1E;
 constexpr double kBoxWidth = 0.6;
 
 std::string PlannerPath() { return ProbeBeside("planner\\zrplan.exe"); }
@@ -206,6 +207,39 @@ protected:
         hidden_ = toolboxRect.right - area_.left + 1;
         area_.left = toolboxRect.right + 1;
         return entries->size() == 2;
+    }
+
+    // The shelf from the toolbox page placed with a click (the insertion ended with Escape) and
+    // selected with a click, so that a press on one of its handles takes the handle; its screen
+    // rectangle (of the fill).
+    bool PlaceSelectedShelf(RECT* placed)
+    {
+        harness::Capture page = harness::CaptureWhen(toolbox_, [](const harness::Capture& c) {
+            return ColourBlocks(c, kTestShelfColour).size() == 1;
+        });
+        std::vector<RECT> shelfEntry = ColourBlocks(page, kTestShelfColour);
+        if (shelfEntry.size() != 1) {
+            ADD_FAILURE() << "the shelf's entry is not on the page";
+            return false;
+        }
+        POINT entry = ScreenCentre(toolbox_, shelfEntry[0]);
+        ClickAt(entry.x, entry.y);
+        const POINT drop {area_.left + (area_.right - area_.left) / 4, area_.top + 120};
+        PointTo(drop.x - 20, drop.y - 20);
+        ClickAt(drop.x, drop.y);
+        harness::PostKey(drawing_, VK_ESCAPE);
+        Sleep(300);
+        PointTo(area_.right - 5, area_.bottom - 5);
+        std::vector<RECT> shelves = ScreenBoxes(BlocksWhen(drawing_, kTestShelfColour, 1));
+        if (shelves.size() != 1) {
+            ADD_FAILURE() << "the shelf was not placed";
+            return false;
+        }
+        *placed = shelves[0];
+        SetForegroundWindow(window_);
+        ClickAt((placed->left + placed->right) / 2, (placed->top + placed->bottom) / 2);
+        PointTo(area_.right - 5, area_.bottom - 5);
+        return true;
     }
 
     // The boxes in screen coordinates.
@@ -499,31 +533,11 @@ TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
     std::vector<RECT> entries;
     merged_ = true;
     ASSERT_TRUE(Open(&entries, {"report"}));
-    harness::Capture page = harness::CaptureWhen(toolbox_, [](const harness::Capture& c) {
-        return ColourBlocks(c, kTestShelfColour).size() == 1;
-    });
-    std::vector<RECT> shelfEntry = ColourBlocks(page, kTestShelfColour);
-    ASSERT_EQ(shelfEntry.size(), 1u) << "the shelf's entry is not on the page";
-
-    // Placed with a click, the insertion ended with Escape.
-    POINT entry = ScreenCentre(toolbox_, shelfEntry[0]);
-    ClickAt(entry.x, entry.y);
-    const POINT drop {area_.left + (area_.right - area_.left) / 4, area_.top + 120};
-    PointTo(drop.x - 20, drop.y - 20);
-    ClickAt(drop.x, drop.y);
-    harness::PostKey(drawing_, VK_ESCAPE);
-    Sleep(300);
-    PointTo(area_.right - 5, area_.bottom - 5);
-    std::vector<RECT> shelves = ScreenBoxes(BlocksWhen(drawing_, kTestShelfColour, 1));
-    ASSERT_EQ(shelves.size(), 1u) << "the shelf was not placed";
-    const RECT shelf = shelves[0];
+    RECT shelf {};
+    ASSERT_TRUE(PlaceSelectedShelf(&shelf));
     // Pixels per metre: the fill lies inside the outline, one pixel in on each side.
     const double ppm = (shelf.right - shelf.left + 2) / kTestShelf.width;
     const POINT middle {(shelf.left + shelf.right) / 2, (shelf.top + shelf.bottom) / 2};
-
-    SetForegroundWindow(window_);
-    ClickAt(middle.x, middle.y);
-    PointTo(area_.right - 5, area_.bottom - 5);
     const POINT handle {shelf.right - LONG(ppm * 0.105 / 2), middle.y};
     // Led to the right by a little over five steps: the width goes to the nearest step.
     const LONG pull = LONG(std::lround(ppm * 5.3 * kTestShelfStep));
@@ -544,8 +558,8 @@ TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
 
     // While held, the shelf shows as its outline, which follows the handle in whole steps.
     PressAndMove(handle, to, 6);
-    // One more step along the side, which leaves the width as it is: the picture of the last
-    // step is sometimes left a step behind until the next event.
+    // One more step along the side, which leaves the width as it is; the marker then stands a
+    // little off the outline's side.
     PointTo(to.x, to.y + 5);
     harness::Capture held;
     std::vector<RECT> during =
@@ -590,6 +604,151 @@ TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
         OfClass(ReadReport(sandbox_.UserDataDir() + "\\objects.txt"), kTestShelf.className);
     ASSERT_EQ(found.size(), 1u) << "no report of the shelf";
     EXPECT_NEAR(found[0].width, want, 1e-9);
+    std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// While its handle is held the shelf's outline follows the pointer move by move: after each
+// move the outline comes to the width of where the pointer is now, not of a place before, without
+// a further event.
+TEST_F(PlannerE2E, StretchedShelfOutlineFollowsEveryPointerStep)
+{
+    std::vector<RECT> entries;
+    merged_ = true;
+    ASSERT_TRUE(Open(&entries));
+    RECT shelf {};
+    ASSERT_TRUE(PlaceSelectedShelf(&shelf));
+    const double ppm = (shelf.right - shelf.left + 2) / kTestShelf.width;
+    RECT canvas {};
+    GetWindowRect(drawing_, &canvas);
+    // The outline's left column, on the screen; the width runs from there to the pointer.
+    const LONG left = shelf.left - 1;
+    const POINT handle {shelf.right - LONG(ppm * 0.105 / 2), (shelf.top + shelf.bottom) / 2};
+    // Widths the pointer is led to in turn, wider and narrower, each a different whole step; the
+    // pointer stands on the step, half a step from where the width would round to a neighbour.
+    const double widths[] = {1.1, 1.4, 1.2, 1.7, 0.9, 0.6, 1.0};
+    std::filesystem::create_directories("artifacts");
+
+    POINT at = handle;
+    double before = kTestShelf.width;
+    for (size_t i = 0; i < std::size(widths); i++) {
+        const double want = widths[i];
+        ASSERT_NEAR(ShelfWidthFor(want), want, 1e-9);
+        const POINT to {left + LONG(std::lround(want * ppm)), handle.y};
+        // Three moves, the last one onto the step: the first press's moves start the stretch.
+        if (i == 0)
+            PressAndMove(at, to, 3);
+        else
+            for (int k = 1; k <= 3; k++) PointTo(at.x + (to.x - at.x) * k / 3, to.y);
+        at = to;
+        harness::Capture held;
+        std::vector<RECT> outline =
+            BlocksWhen(drawing_, kTestShelfLineColour, 1, &held, [&](const std::vector<RECT>& b) {
+                return std::abs((b[0].right - b[0].left + 1) - (want * ppm + 1)) <= 2;
+            });
+        EXPECT_TRUE(harness::SaveBmp(held, "artifacts/planner-stretch-step-" +
+                                               std::to_string(i + 1) + ".bmp"));
+        ASSERT_EQ(outline.size(), 1u) << "move " << i << ": no outline while held";
+        const double shown = (outline[0].right - outline[0].left) / ppm;
+        EXPECT_NEAR(shown, want, 0.3 * kTestShelfStep)
+            << "move " << i << ": the outline shows " << shown << " m with the pointer at " << want
+            << " m (and at " << before << " m before)";
+        EXPECT_NEAR(outline[0].left, left - canvas.left, 2)
+            << "move " << i << ": the left side moved";
+        before = want;
+    }
+    ReleaseAt(at);
+
+    PointTo(area_.right - 5, area_.bottom - 5);
+    const double last = widths[std::size(widths) - 1];
+    std::vector<RECT> stretched = BlocksWhen(drawing_, kTestShelfColour, 1, nullptr, [&](auto& b) {
+        return std::abs((b[0].right - b[0].left + 1) - (last * ppm - 1)) <= 2;
+    });
+    ASSERT_EQ(stretched.size(), 1u);
+    EXPECT_NEAR(stretched[0].right - stretched[0].left + 1, last * ppm - 1, 2)
+        << "the shelf did not keep the width of the last move";
+    std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// A box dragged by its middle: after each move of the pointer, once the program has drawn it,
+// the dragged outline stands where the pointer is now, as far from it as at the press.
+TEST_F(PlannerE2E, DraggedBoxOutlineFollowsEveryPointerStep)
+{
+    std::vector<RECT> entries;
+    ASSERT_TRUE(Open(&entries, {"boxes"}));
+    std::vector<RECT> placed = ScreenBoxes(BoxesWhen(drawing_, 2));
+    ASSERT_EQ(placed.size(), 2u) << "the boxes were not placed";
+    const RECT box = placed[0], other = placed[1];
+    const LONG h = box.bottom - box.top + 2;
+    RECT canvas {};
+    GetWindowRect(drawing_, &canvas);
+    // Moves from the press, in pixels: below the other box and away from it, out of its snaps'
+    // reach, each to a new place.
+    const LONG below = other.bottom - box.top + 3 * h;
+    const POINT moves[] = {{40, below},
+                           {-20, below + h},
+                           {70, below + h / 2},
+                           {10, below + 3 * h},
+                           {-40, below + 2 * h}};
+    // The outline as the screen shows it before the move: the fill lies one pixel inside.
+    const RECT start {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
+    // The drag's outline is drawn in the boxes' line colour; the other box, drawn with lines of
+    // the same colour, is left out of the search.
+    auto dragged = [&](const harness::Capture& c) {
+        harness::Capture p = c;
+        const RECT skip {other.left - canvas.left - 4, other.top - canvas.top - 4,
+                         other.right - canvas.left + 4, other.bottom - canvas.top + 4};
+        for (int y = 0; y < p.height; y++)
+            for (int x = 0; x < p.width; x++)
+                if (x < hidden_ ||
+                    (x >= skip.left && x <= skip.right && y >= skip.top && y <= skip.bottom))
+                    p.pixels[size_t(y) * p.width + x] = 0;
+        return ColourBlocks(p, kBoxLineColour);
+    };
+    std::filesystem::create_directories("artifacts");
+
+    const POINT grip = planner::Centre(box);
+    POINT at = grip;
+    for (size_t i = 0; i < std::size(moves); i++) {
+        const POINT to {grip.x + moves[i].x, grip.y + moves[i].y};
+        ASSERT_LT(to.y + h, area_.bottom) << "move " << i << " leaves the drawing";
+        if (i == 0)
+            PressAndMove(at, to, 3);
+        else
+            for (int k = 1; k <= 3; k++)
+                PointTo(at.x + (to.x - at.x) * k / 3, at.y + (to.y - at.y) * k / 3);
+        at = to;
+        const RECT want {start.left + moves[i].x - canvas.left, start.top + moves[i].y - canvas.top,
+                         start.right + moves[i].x - canvas.left,
+                         start.bottom + moves[i].y - canvas.top};
+        auto there = [&](const std::vector<RECT>& b) {
+            return b.size() == 1 && std::abs(b[0].left - want.left) <= 2 &&
+                   std::abs(b[0].top - want.top) <= 2 && std::abs(b[0].right - want.right) <= 2 &&
+                   std::abs(b[0].bottom - want.bottom) <= 2;
+        };
+        harness::Capture shot = harness::CaptureWhen(
+            drawing_, [&](const harness::Capture& c) { return there(dragged(c)); }, 10000);
+        EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-drag-step-" + std::to_string(i + 1) +
+                                               ".bmp"));
+        std::vector<RECT> found = dragged(shot);
+        ASSERT_EQ(found.size(), 1u) << "move " << i << ": no dragged outline";
+        EXPECT_TRUE(there(found)) << "move " << i << ": the outline is at (" << found[0].left
+                                  << ", " << found[0].top << "), the pointer's place is ("
+                                  << want.left << ", " << want.top << ")";
+    }
+    ReleaseAt(at);
+
+    PointTo(area_.right - 5, area_.bottom - 5);
+    const POINT last = moves[std::size(moves) - 1];
+    std::vector<RECT> after = ScreenBoxes(BoxesWhen(drawing_, 2, nullptr, [&](auto& b) {
+        return std::abs(b[0].top - (box.top + last.y)) <= 2 ||
+               std::abs(b[1].top - (box.top + last.y)) <= 2;
+    }));
+    ASSERT_EQ(after.size(), 2u);
+    const RECT& dropped = after[0].top == other.top ? after[1] : after[0];
+    EXPECT_NEAR(dropped.left, box.left + last.x, 2) << "the box was not left where the pointer was";
+    EXPECT_NEAR(dropped.top, box.top + last.y, 2);
     std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
