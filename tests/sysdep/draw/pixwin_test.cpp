@@ -360,6 +360,30 @@ TEST_F(PixWindowTest, KeptPensFollowTheirOwnDcAndTheDrawMode)
     EXPECT_EQ(a.At(5, 4), 0x0000FFu);
 }
 
+// A pen or brush that another hand changed in the DC (a selection, a restored DC state) is
+// selected again: the next shape of the same colours draws with them, not with what the DC has.
+TEST_F(PixWindowTest, PenAndBrushChangedBehindThePixelWindowAreSelectedAgain)
+{
+    MemCanvas canvas(40, 12);
+    PixWindowRec* px = canvas.px;
+    const rgb red = MakeRgb(255, 0, 0), yellow = MakeRgb(255, 255, 0);
+    Square(px, 0, 2, red, yellow);
+    SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(canvas.dc, GetStockObject(WHITE_PEN));
+    Square(px, 8, 2, red, yellow);
+    int state = SaveDC(canvas.dc);
+    Square(px, 16, 2, MakeRgb(0, 0, 255), MakeRgb(0, 200, 0));
+    RestoreDC(canvas.dc, state);  // back to the red pen and yellow brush
+    SelectObject(canvas.dc, GetStockObject(NULL_BRUSH));
+    Square(px, 24, 2, red, yellow);
+    for (int x : {0, 8, 24}) {
+        EXPECT_EQ(canvas.At(x, 4), 0xFF0000u) << x;
+        EXPECT_EQ(canvas.At(x + 3, 5), 0xFFFF00u) << x;
+    }
+    EXPECT_EQ(canvas.At(16, 4), 0x0000FFu);
+    EXPECT_EQ(canvas.At(19, 5), 0x00C800u);
+}
+
 TEST_F(PixWindowTest, ImpossibleLineTypeIsReportedAndKeepsThePen)
 {
     MemCanvas canvas(16, 16);

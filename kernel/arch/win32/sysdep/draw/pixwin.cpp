@@ -101,8 +101,21 @@ void SelectPen(PixWindowRec* px, HPEN pen)
     HGDIOBJ previous = SelectObject(px->dc, pen);
     if (!px->savedPen) px->savedPen = static_cast<HPEN>(previous);
 }
+// Selecting what the DC has already changes nothing, and the saved one stays: the GDI call is
+// left out. Fills mostly keep their brush from shape to shape; lines change pens more often, so
+// only a pen chosen again is asked about (SelectPenAgain).
+bool AlreadySelected(PixWindowRec* px, HGDIOBJ object, bool pen)
+{
+    return (pen ? px->savedPen != nullptr : px->savedBrush != nullptr) &&
+           GetCurrentObject(px->dc, pen ? OBJ_PEN : OBJ_BRUSH) == object;
+}
+void SelectPenAgain(PixWindowRec* px, HPEN pen)
+{
+    if (!AlreadySelected(px, pen, true)) SelectPen(px, pen);
+}
 void SelectBrush(PixWindowRec* px, HBRUSH brush)
 {
+    if (AlreadySelected(px, brush, false)) return;
     HGDIOBJ previous = SelectObject(px->dc, brush);
     if (!px->savedBrush) px->savedBrush = static_cast<HBRUSH>(previous);
 }
@@ -227,7 +240,7 @@ void MakePxPen(PixWindowRec* px, int style, int width, COLORREF color, int dashC
 {
     if (style != kPenUser && gPenMemo.px == px && gPenMemo.style == style &&
         gPenMemo.width == width && gPenMemo.color == color && px->pen) {
-        SelectPen(px, px->pen);
+        SelectPenAgain(px, px->pen);
         return;
     }
     HPEN oldPen = px->pen;
