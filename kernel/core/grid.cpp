@@ -77,6 +77,82 @@ int64_t EndCell(double edge)
     return end;
 }
 
+// The objects judged by the running query: an object lies in every cell it covers, and is judged
+// once however many it covers. Open addressing over addresses; a slot counts only when it carries
+// the query's stamp, so a new query starts empty without clearing.
+class SeenSet {
+public:
+    // Answers false on a nested query, which then judges every visit itself.
+    bool Begin()
+    {
+        if (busy_) return false;
+        busy_ = true;
+        if (++stamp_ == 0) {
+            for (Slot& s : slots_) s = {};
+            stamp_ = 1;
+        }
+        count_ = 0;
+        if (slots_.empty()) slots_.assign(1024, Slot {});
+        return true;
+    }
+    void End() { busy_ = false; }
+    // Ends the query however it is left (an error report may unwind through it).
+    struct Query {
+        SeenSet& set;
+        bool on;
+        explicit Query(SeenSet& s) : set(s), on(s.Begin()) { }
+        ~Query()
+        {
+            if (on) set.End();
+        }
+        Query(const Query&) = delete;
+        Query& operator=(const Query&) = delete;
+    };
+    // True the first time the object comes in this query.
+    bool Add(const void* obj)
+    {
+        size_t mask = slots_.size() - 1;
+        for (size_t i = Hash(obj) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.stamp != stamp_) {
+                s = {obj, stamp_};
+                if (++count_ * 2 > slots_.size()) Grow();
+                return true;
+            }
+            if (s.obj == obj) return false;
+        }
+    }
+
+private:
+    struct Slot {
+        const void* obj;
+        uint32_t stamp;
+    };
+    static size_t Hash(const void* p)
+    {
+        uint64_t v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)) >> 3;
+        return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 20);
+    }
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(old.size() * 2, Slot {});
+        size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.stamp != stamp_) continue;
+            size_t i = Hash(s.obj) & mask;
+            while (slots_[i].stamp == stamp_) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+    std::vector<Slot> slots_;
+    uint32_t stamp_ = 0;
+    size_t count_ = 0;
+    bool busy_ = false;
+};
+SeenSet gSeen;
+
 enum Site {
     kSiteInsert,
     kSiteObjQuery,
@@ -486,10 +562,13 @@ void GetGridObjsInRect(View* view, HashTable* result, RectValue box)
     Grid* grid = view ? view->grid : nullptr;
     if (!grid) return;
     CellSpan s;
+    SeenSet::Query seen(gSeen);
     if (SpanOf(box, kSiteObjQuery, &s))
         ForEachCell(grid, s, [&](GridCell* cell) {
             for (GridEntry* e = cell->snappers; e; e = e->nextInCell) {
                 auto* obj = static_cast<Snapper*>(e->owner);
+                // A second visit would come to the same answer.
+                if (seen.on && !gSeen.Add(obj)) continue;
                 if (IsInHashSet(result, reinterpret_cast<intptr_t>(obj)) || !IsFullyAlive(obj))
                     continue;
                 RectValue b = GetObjBoundBox(obj);

@@ -228,6 +228,42 @@ TEST_F(GridTest, TheAttachBufferStopsAt7000)
     delete buffer;
 }
 
+// Objects lie in every cell they cover; a query answers each one once, exactly when its box meets
+// the query's box, beside what the result held already.
+TEST_F(GridTest, ObjectsOverManyCellsAreFoundOnceWhenTheyMeetTheBox)
+{
+    View* view = MakeView(100, 100, 1);
+    SnapperClass* wide = Rect("Wide", 3.5, 2.25);
+    SnapperClass* small = Rect("Small", 0.3, 0.3);
+    std::vector<Snapper*> objs;
+    for (int i = 0; i < 12; i++)
+        for (int j = 0; j < 9; j++)
+            objs.push_back(Show(view, (i + j) % 3 ? wide : small, i * 1.7 - 4, j * 1.3 - 3));
+    Snapper* outside = Show(view, small, 80, 80);
+    struct Case {
+        RectValue box;
+    } cases[] = {{MakeRect(-10, -10, 40, 30)},
+                 {MakeRect(0.5, 0.5, 0.2, 0.2)},
+                 {MakeRect(3.1, -1.2, 4.4, 2.7)},
+                 {MakeRect(-4.5, 7.5, 30, 0.5)},
+                 {MakeRect(50, 50, 5, 5)}};
+    for (const Case& c : cases) {
+        HashTable* found = NewHash(8);
+        PutHashSet(found, reinterpret_cast<intptr_t>(outside));
+        GetGridObjsInRect(view, found, c.box);
+        int expected = 1;
+        for (Snapper* obj : objs) {
+            RectValue b = GetObjBoundBox(obj);
+            bool meets = IsRectOverlap(&b, &c.box) != 0;
+            expected += meets;
+            EXPECT_EQ(IsInHashSet(found, reinterpret_cast<intptr_t>(obj)) != 0, meets)
+                << c.box.x << " " << c.box.y;
+        }
+        EXPECT_EQ(found->count, expected) << c.box.x << " " << c.box.y;
+        DeleteHash(found);
+    }
+}
+
 TEST_F(GridTest, RefusedBoxesVisitNoCell)
 {
     View* view = MakeView(100, 100, 1);

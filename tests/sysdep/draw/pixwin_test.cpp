@@ -248,6 +248,142 @@ TEST_F(PixWindowTest, PensAreReusedForTheSameStyleWidthAndColour)
     EXPECT_EQ(GetObjectType(black), 0u);
 }
 
+// A filled square of the fill colour with an outline of the line colour, its corner at (x, y).
+void Square(PixWindowRec* px, int x, int y, rgb line, rgb fill)
+{
+    ScrnSetPx3(px, 1, line, fill);
+    ScrnResetPolygon();
+    ScrnAddPolygonXY(x, y);
+    ScrnAddPolygonXY(x + 6, y);
+    ScrnAddPolygonXY(x + 6, y + 6);
+    ScrnAddPolygonXY(x, y + 6);
+    ScrnPolygon(px);
+}
+
+uint32_t RgbBytes(rgb c)
+{
+    return uint32_t(GetRgbRed(c)) << 16 | GetRgbGreen(c) << 8 | GetRgbBlue(c);
+}
+
+// Drawings alternate a few colours object by object: the pens and brushes of earlier colours are
+// kept and come back, and every shape still gets its own colours.
+TEST_F(PixWindowTest, AlternatingColoursReuseKeptPensAndBrushes)
+{
+    MemCanvas canvas(96, 16);
+    PixWindowRec* px = canvas.px;
+    const rgb lines[] = {MakeRgb(90, 60, 30), MakeRgb(0, 0, 200), MakeRgb(0, 150, 0)};
+    const rgb fills[] = {MakeRgb(222, 196, 150), MakeRgb(255, 255, 0), MakeRgb(0, 200, 200)};
+    HPEN pens[3] = {};
+    HBRUSH brushes[3] = {};
+    for (int i = 0; i < 12; ++i) {
+        int k = (i * 2) % 3;  // 0 2 1 0 2 1 ...
+        Square(canvas.px, i * 8, 2, lines[k], fills[k]);
+        EXPECT_EQ(canvas.At(i * 8, 5), RgbBytes(lines[k])) << i;
+        EXPECT_EQ(canvas.At(i * 8 + 3, 5), RgbBytes(fills[k])) << i;
+        if (i < 3) {
+            pens[k] = px->pen;
+            brushes[k] = px->fillBrush;
+        } else {
+            EXPECT_EQ(px->pen, pens[k]) << i;
+            EXPECT_EQ(px->fillBrush, brushes[k]) << i;
+        }
+        // A line of the foreground colour in between, as the boxes of a drawing have.
+        ScrnSetPx2(px, 1, MakeRgbKind(RgbKindForeground));
+        ScrnVector(px, i * 8, 12, i * 8 + 6, 12);
+        EXPECT_EQ(canvas.At(i * 8 + 2, 12), kBlack) << i;
+    }
+    ZrClearPixWindow(px);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(GetObjectType(pens[k]), 0u) << k;  // released with the pixel window
+        EXPECT_EQ(GetObjectType(brushes[k]), 0u) << k;
+    }
+}
+
+// More colours than kept places: the oldest pen and brush are deleted, none of them while
+// selected, and a colour drawn again after its pen went is right.
+TEST_F(PixWindowTest, KeptPensAndBrushesAreBounded)
+{
+    MemCanvas canvas(160, 12);
+    PixWindowRec* px = canvas.px;
+    const int n = kPxKeptPens + kPxKeptBrushes + 4;
+    std::vector<HPEN> pens;
+    std::vector<HBRUSH> brushes;
+    for (int i = 0; i < n; ++i) {
+        rgb colour = MakeRgb(10 * i, 255 - 10 * i, 100);
+        Square(px, i * 7, 2, colour, MakeRgb(255 - 10 * i, 20, 10 * i));
+        EXPECT_EQ(canvas.At(i * 7, 4), RgbBytes(colour)) << i;
+        pens.push_back(px->pen);
+        brushes.push_back(px->fillBrush);
+    }
+    int livePens = 0, liveBrushes = 0;
+    for (int i = 0; i < n; ++i) {
+        livePens += GetObjectType(pens[i]) == OBJ_PEN;
+        liveBrushes += GetObjectType(brushes[i]) == OBJ_BRUSH;
+    }
+    EXPECT_EQ(livePens, kPxKeptPens + 1);  // the kept ones and the current one
+    EXPECT_EQ(liveBrushes, kPxKeptBrushes + 1);
+    EXPECT_EQ(GetObjectType(pens[0]), 0u);
+    EXPECT_EQ(GetCurrentObject(canvas.dc, OBJ_PEN), px->pen);
+    Square(px, 0, 2, MakeRgb(0, 255, 100), MakeRgb(255, 20, 0));
+    EXPECT_EQ(canvas.At(0, 4), 0x00FF64u);
+    EXPECT_EQ(canvas.At(3, 5), 0xFF1400u);
+}
+
+// Each pixel window keeps its own pens: one colour drawn into two DCs in turn is right in both,
+// and the inverting draw mode still applies with a pen that came back.
+TEST_F(PixWindowTest, KeptPensFollowTheirOwnDcAndTheDrawMode)
+{
+    MemCanvas a(16, 16), b(16, 16);
+    const rgb red = MakeRgb(255, 0, 0), blue = MakeRgb(0, 0, 255);
+    ScrnSetPx2(a.px, 1, red);
+    ScrnVector(a.px, 0, 2, 15, 2);
+    ScrnSetPx2(a.px, 1, blue);
+    ScrnVector(a.px, 0, 4, 15, 4);
+    ScrnSetPx2(b.px, 1, red);
+    ScrnVector(b.px, 0, 2, 15, 2);
+    ScrnSetPx2(a.px, 1, red);
+    ScrnVector(a.px, 0, 6, 15, 6);
+    EXPECT_EQ(a.At(5, 2), 0xFF0000u);
+    EXPECT_EQ(a.At(5, 4), 0x0000FFu);
+    EXPECT_EQ(a.At(5, 6), 0xFF0000u);
+    EXPECT_EQ(b.At(5, 2), 0xFF0000u);
+    EXPECT_EQ(b.At(5, 4), kWhite);
+    EXPECT_NE(a.px->pen, b.px->pen);
+    EXPECT_EQ(GetCurrentObject(b.dc, OBJ_PEN), b.px->pen);
+    // Blue again, now inverting over the blue line: not-xor of equal colours gives white.
+    ScrnSetPx2(a.px, 1, blue);
+    ScrnSetDrawMode(a.px, 0);
+    ScrnVector(a.px, 0, 4, 15, 4);
+    EXPECT_EQ(a.At(5, 4), kWhite);
+    ScrnSetDrawMode(a.px, 2);
+    ScrnVector(a.px, 0, 4, 15, 4);
+    EXPECT_EQ(a.At(5, 4), 0x0000FFu);
+}
+
+// A pen or brush that another hand changed in the DC (a selection, a restored DC state) is
+// selected again: the next shape of the same colours draws with them, not with what the DC has.
+TEST_F(PixWindowTest, PenAndBrushChangedBehindThePixelWindowAreSelectedAgain)
+{
+    MemCanvas canvas(40, 12);
+    PixWindowRec* px = canvas.px;
+    const rgb red = MakeRgb(255, 0, 0), yellow = MakeRgb(255, 255, 0);
+    Square(px, 0, 2, red, yellow);
+    SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(canvas.dc, GetStockObject(WHITE_PEN));
+    Square(px, 8, 2, red, yellow);
+    int state = SaveDC(canvas.dc);
+    Square(px, 16, 2, MakeRgb(0, 0, 255), MakeRgb(0, 200, 0));
+    RestoreDC(canvas.dc, state);  // back to the red pen and yellow brush
+    SelectObject(canvas.dc, GetStockObject(NULL_BRUSH));
+    Square(px, 24, 2, red, yellow);
+    for (int x : {0, 8, 24}) {
+        EXPECT_EQ(canvas.At(x, 4), 0xFF0000u) << x;
+        EXPECT_EQ(canvas.At(x + 3, 5), 0xFFFF00u) << x;
+    }
+    EXPECT_EQ(canvas.At(16, 4), 0x0000FFu);
+    EXPECT_EQ(canvas.At(19, 5), 0x00C800u);
+}
+
 TEST_F(PixWindowTest, ImpossibleLineTypeIsReportedAndKeepsThePen)
 {
     MemCanvas canvas(16, 16);
@@ -263,6 +399,23 @@ TEST_F(PixWindowTest, ImpossibleLineTypeIsReportedAndKeepsThePen)
 
 TEST_F(PixWindowTest, BlackAndWhitePrintingTurnsLinesBlackAndFillsWhite)
 {
+    // The colours drawn before the switch do not come back while it is set.
+    {
+        MemCanvas canvas(24, 12);
+        canvas.Fill(0x00FF00);
+        const rgb red = MakeRgb(255, 0, 0), yellow = MakeRgb(255, 255, 0);
+        Square(canvas.px, 0, 2, red, yellow);
+        SetBlackAndWhitePrint(1);
+        Square(canvas.px, 8, 2, red, yellow);
+        SetBlackAndWhitePrint(0);
+        Square(canvas.px, 16, 2, red, yellow);
+        EXPECT_EQ(canvas.At(0, 4), 0xFF0000u);
+        EXPECT_EQ(canvas.At(3, 5), 0xFFFF00u);
+        EXPECT_EQ(canvas.At(8, 4), kBlack);
+        EXPECT_EQ(canvas.At(11, 5), kWhite);
+        EXPECT_EQ(canvas.At(16, 4), 0xFF0000u);
+        EXPECT_EQ(canvas.At(19, 5), 0xFFFF00u);
+    }
     MemCanvas canvas(16, 16);
     canvas.Fill(0x00FF00);
     SetBlackAndWhitePrint(1);

@@ -101,8 +101,21 @@ void SelectPen(PixWindowRec* px, HPEN pen)
     HGDIOBJ previous = SelectObject(px->dc, pen);
     if (!px->savedPen) px->savedPen = static_cast<HPEN>(previous);
 }
+// Selecting what the DC has already changes nothing, and the saved one stays: the GDI call is
+// left out. Fills mostly keep their brush from shape to shape; lines change pens more often, so
+// only a pen chosen again is asked about (SelectPenAgain).
+bool AlreadySelected(PixWindowRec* px, HGDIOBJ object, bool pen)
+{
+    return (pen ? px->savedPen != nullptr : px->savedBrush != nullptr) &&
+           GetCurrentObject(px->dc, pen ? OBJ_PEN : OBJ_BRUSH) == object;
+}
+void SelectPenAgain(PixWindowRec* px, HPEN pen)
+{
+    if (!AlreadySelected(px, pen, true)) SelectPen(px, pen);
+}
 void SelectBrush(PixWindowRec* px, HBRUSH brush)
 {
+    if (AlreadySelected(px, brush, false)) return;
     HGDIOBJ previous = SelectObject(px->dc, brush);
     if (!px->savedBrush) px->savedBrush = static_cast<HBRUSH>(previous);
 }
@@ -124,27 +137,119 @@ void FreeRecord(PixWindowRec* px)
     delete px;
 }
 
-// The solid brush of an explicit fill colour: white while printing in black and white, a
-// palette index on an 8-bit device that asks for palette brushes.
-HBRUSH MakeExplicitBrush(PixWindowRec* px)
+// The colour of the solid brush of an explicit fill colour: white while printing in black and
+// white, a palette index on an 8-bit device that asks for palette brushes.
+COLORREF ExplicitBrushColor(PixWindowRec* px)
 {
     rgb color = gBlackAndWhite ? GetIndexColor(3) : px->fillColor;
-    if (px->paletteBrushes && DepthOf(px) == 8)
-        return CreateSolidBrush(PALETTEINDEX(ZrCubeColorIndex(color)));
-    return CreateSolidBrush(RgbToColorRef(color));
+    if (px->paletteBrushes && DepthOf(px) == 8) return PALETTEINDEX(ZrCubeColorIndex(color));
+    return RgbToColorRef(color);
+}
+
+HBRUSH MakeExplicitBrush(PixWindowRec* px) { return CreateSolidBrush(ExplicitBrushColor(px)); }
+
+// Kept pens and brushes are never selected: only the current pen and fill brush are. Taking one
+// out keeps the others in order; keeping one when all places are taken deletes the oldest.
+HPEN TakeKeptPen(PixWindowRec* px, int style, int width, COLORREF color)
+{
+    PxKeptPen* kept = px->keptPens;
+    for (int i = 0; i < kPxKeptPens && kept[i].pen; ++i) {
+        if (kept[i].style != style || kept[i].width != width || kept[i].color != color) continue;
+        HPEN pen = kept[i].pen;
+        for (int j = i; j + 1 < kPxKeptPens; ++j) kept[j] = kept[j + 1];
+        kept[kPxKeptPens - 1] = {};
+        return pen;
+    }
+    return nullptr;
+}
+
+// Only solid pens are kept: a patterned pen's dashes follow the mapping of the DC it was made
+// for.
+void RetirePen(PixWindowRec* px, HPEN pen, int style, int width, COLORREF color)
+{
+    if (style != kPenSolid) {
+        DeleteObject(pen);
+        return;
+    }
+    PxKeptPen* kept = px->keptPens;
+    int n = 0;
+    while (n < kPxKeptPens && kept[n].pen) ++n;
+    if (n == kPxKeptPens) {
+        DeleteObject(kept[0].pen);
+        for (int j = 0; j + 1 < kPxKeptPens; ++j) kept[j] = kept[j + 1];
+        n = kPxKeptPens - 1;
+    }
+    kept[n] = {pen, style, width, color};
+}
+
+HBRUSH TakeKeptBrush(PixWindowRec* px, COLORREF color)
+{
+    PxKeptBrush* kept = px->keptBrushes;
+    for (int i = 0; i < kPxKeptBrushes && kept[i].brush; ++i) {
+        if (kept[i].color != color) continue;
+        HBRUSH brush = kept[i].brush;
+        for (int j = i; j + 1 < kPxKeptBrushes; ++j) kept[j] = kept[j + 1];
+        kept[kPxKeptBrushes - 1] = {};
+        return brush;
+    }
+    return nullptr;
+}
+
+void RetireBrush(PixWindowRec* px, HBRUSH brush, COLORREF color)
+{
+    PxKeptBrush* kept = px->keptBrushes;
+    int n = 0;
+    while (n < kPxKeptBrushes && kept[n].brush) ++n;
+    if (n == kPxKeptBrushes) {
+        DeleteObject(kept[0].brush);
+        for (int j = 0; j + 1 < kPxKeptBrushes; ++j) kept[j] = kept[j + 1];
+        n = kPxKeptBrushes - 1;
+    }
+    kept[n] = {brush, color};
+}
+
+void DeleteKept(PixWindowRec* px)
+{
+    for (PxKeptPen& k : px->keptPens) {
+        if (k.pen) DeleteObject(k.pen);
+        k = {};
+    }
+    for (PxKeptBrush& k : px->keptBrushes) {
+        if (k.brush) DeleteObject(k.brush);
+        k = {};
+    }
+    px->keyedBrush = nullptr;
 }
 
 int ApplyGamma(int c, double e) { return int(256.0 * std::pow(c / 256.0, e)) & 0xFF; }
+
+// The pen becomes the current one and is selected; the one it replaces is kept or deleted.
+void UsePen(PixWindowRec* px, HPEN pen, int style, int width, COLORREF color, HPEN oldPen)
+{
+    px->pen = pen;
+    SelectPen(px, pen);
+    if (oldPen) RetirePen(px, oldPen, px->penStyle, px->penWidth, px->penColor);
+    px->penStyle = style;
+    px->penWidth = width;
+    px->penColor = color;
+    gPenMemo = {px, style, width, color};
+}
 
 void MakePxPen(PixWindowRec* px, int style, int width, COLORREF color, int dashCount,
                const double* dashes, double scale)
 {
     if (style != kPenUser && gPenMemo.px == px && gPenMemo.style == style &&
         gPenMemo.width == width && gPenMemo.color == color && px->pen) {
-        SelectPen(px, px->pen);
+        SelectPenAgain(px, px->pen);
         return;
     }
     HPEN oldPen = px->pen;
+    if (style == kPenSolid) {
+        if (HPEN kept = TakeKeptPen(px, style, width, color)) {
+            UsePen(px, kept, style, width, color, oldPen);
+            return;
+        }
+    }
     double m = LogicalUnitInMeter(px);
     if (m <= 0) m = 0.0254 / 96;
     LOGBRUSH brush = {BS_SOLID, color, 0};
@@ -174,6 +279,7 @@ void MakePxPen(PixWindowRec* px, int style, int width, COLORREF color, int dashC
         break;
     default:
         ZR_IMPOSSIBLE_AS(kSrc);
+        RestoreSavedPen(px);
         return;
     }
     if (style != kPenSolid) {
@@ -185,11 +291,11 @@ void MakePxPen(PixWindowRec* px, int style, int width, COLORREF color, int dashC
                                DWORD(pattern.size()), pattern.empty() ? nullptr : pattern.data());
         }
     }
-    if (!pen) return;
-    px->pen = pen;
-    SelectPen(px, pen);
-    if (oldPen) DeleteObject(oldPen);
-    gPenMemo = {px, style, width, color};
+    if (!pen) {
+        RestoreSavedPen(px);
+        return;
+    }
+    UsePen(px, pen, style, width, color, oldPen);
 }
 
 }  // namespace
@@ -291,6 +397,7 @@ int DeletePixWindow(PixWindowRec* px)
     px->pen = nullptr;
     if (px->fillBrush) DeleteObject(px->fillBrush);
     px->fillBrush = nullptr;
+    DeleteKept(px);
     std::free(px->image);
     px->image = nullptr;
     px->deleted = 1;
@@ -614,7 +721,7 @@ void DoPxLineType(PixWindowRec* px)
         return;
     }
     if (!px->dc) return;
-    RestoreSavedPen(px);
+    // Selecting our pen keeps the saved pen, so it is put back only where nothing is selected.
     struct Row {
         int style;
         int width;  // -1: the pixel window's line width
@@ -641,6 +748,7 @@ void DoPxLineType(PixWindowRec* px)
     }
     if (type < 0 || type > 11 || kTable[type].style == -2) {
         ZR_IMPOSSIBLE_AS(kSrc);
+        RestoreSavedPen(px);
         DoPxDrawMode(px);
         return;
     }
@@ -665,7 +773,6 @@ void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const dou
              double scale)
 {
     if (!px || !px->dc) return;
-    RestoreSavedPen(px);
     int w = PxWidthToDevice(px, width);
     rgb line = px->lineColor;
     COLORREF color = 0;
@@ -696,6 +803,7 @@ void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const dou
     }
     default:
         ZR_IMPOSSIBLE_AS(kSrc);
+        RestoreSavedPen(px);
         return;
     }
     MakePxPen(px, penStyle, w, color, dashCount, dashLengths, scale);
@@ -709,9 +817,11 @@ void DoPxFillColor(PixWindowRec* px)
     }
     if (!px->dc) return;
     SetPolyFillMode(px->dc, ALTERNATE);
-    RestoreSavedBrush(px);
+    // As with pens, the saved brush is put back only where nothing is selected.
     HBRUSH chosen = nullptr;
     HBRUSH replaced = nullptr;
+    bool replacedKept = false;
+    COLORREF replacedColor = px->keyedBrushColor;
     switch (GetRgbKind(px->fillColor)) {
     case RgbKindNone:
         px->selFillBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
@@ -726,19 +836,37 @@ void DoPxFillColor(PixWindowRec* px)
     case RgbKindShade:
         chosen = px->lightBrush;
         break;
-    case RgbKindExplicit:
+    case RgbKindExplicit: {
+        COLORREF color = ExplicitBrushColor(px);
+        if (px->fillBrush && px->fillBrush == px->keyedBrush && px->keyedBrushColor == color) {
+            chosen = px->fillBrush;
+            break;
+        }
+        HBRUSH brush = TakeKeptBrush(px, color);
+        if (!brush) brush = CreateSolidBrush(color);
         replaced = px->fillBrush;
-        px->fillBrush = MakeExplicitBrush(px);
-        chosen = px->fillBrush;
+        replacedKept = replaced && replaced == px->keyedBrush;
+        px->fillBrush = brush;
+        px->keyedBrush = brush;
+        px->keyedBrushColor = color;
+        chosen = brush;
         break;
+    }
     default:
         ZR_IMPOSSIBLE_AS(kSrc);
+        RestoreSavedBrush(px);
         DoPxDrawMode(px);
         return;
     }
     px->selFillBrush = chosen;
-    if (chosen) SelectBrush(px, chosen);
-    if (replaced) DeleteObject(replaced);
+    if (chosen)
+        SelectBrush(px, chosen);
+    else
+        RestoreSavedBrush(px);
+    if (replaced && replacedKept)
+        RetireBrush(px, replaced, replacedColor);
+    else if (replaced)
+        DeleteObject(replaced);
     DoPxDrawMode(px);
 }
 

@@ -18,6 +18,21 @@ struct HBRUSH__;
 struct HRGN__;
 struct MemBmpPages;
 
+// Pens and fill brushes a pixel window made before its current ones, kept for reuse: drawings
+// alternate a few colours object by object.
+constexpr int kPxKeptPens = 8;
+constexpr int kPxKeptBrushes = 8;
+struct PxKeptPen {
+    HPEN__* pen;
+    int32_t style;
+    int32_t width;
+    uint32_t color;
+};
+struct PxKeptBrush {
+    HBRUSH__* brush;
+    uint32_t color;
+};
+
 // The drawing context record; fields in the order the platform layer relies on (the EMF spool
 // printer copies whole records).
 struct PixWindowRec {
@@ -57,6 +72,15 @@ struct PixWindowRec {
     HRGN__* clip;        // owned clip region, selected on every acquisition
     int32_t metafile;    // on an enhanced-metafile DC
     int32_t imageBytes;  // size of the image buffer, so rows never write past it
+    // The style, width and colour the current pen was made with.
+    int32_t penStyle;
+    int32_t penWidth;
+    uint32_t penColor;
+    // The colour the fill brush was made with, while it is this brush.
+    HBRUSH__* keyedBrush;
+    uint32_t keyedBrushColor;
+    PxKeptPen keptPens[kPxKeptPens];          // owned, oldest first, never the current pen
+    PxKeptBrush keptBrushes[kPxKeptBrushes];  // owned, oldest first, never the fill brush
 };
 
 // Creation and release.

@@ -530,6 +530,7 @@ void ScrnFillRectExactColor(PixWindowRec* px, double x, double y, double width, 
         HBRUSH brush = CreateSolidBrush(PALETTEINDEX(index));
         HBRUSH replaced = px->fillBrush;
         px->fillBrush = brush;
+        px->keyedBrush = nullptr;  // a reserved palette entry's colour changes: never reused
         px->selFillBrush = brush;
         HGDIOBJ previous = SelectObject(px->dc, brush);
         RECT r = {int(x), int(y), int(x) + int(width), int(y) + int(height)};
