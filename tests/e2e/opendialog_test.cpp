@@ -134,8 +134,10 @@ TEST(OpenDialogE2E, ChosenDrawingShowsItsPreview)
     EXPECT_TRUE(IsWindowVisible(pictures[0]));
 
     const unsigned face = ButtonFace();
+    // The picture and the panel's texts paint in their own turns: wait for both.
     harness::Capture shot = harness::CaptureWhen(dialog, [&](const harness::Capture& c) {
-        return PixelsOtherThan(c, dialog, pictures[0], face) > 0;
+        const int picture = PixelsOtherThan(c, dialog, pictures[0], face);
+        return picture > 0 && PixelsOtherThan(c, dialog, panels[0], face) > picture;
     });
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/open-dialog-preview.bmp"));

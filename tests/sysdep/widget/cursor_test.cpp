@@ -195,6 +195,43 @@ TEST_F(CursorTest, MissingCursorDataLeavesItsKindsUnrecorded)
     DestroyWindow(window);
 }
 
+TEST_F(CursorTest, TheProgramsCursorsAreReadWhenTheirKindIsFirstShown)
+{
+    // Set up before any cursor data is there: nothing is read yet, so nothing is missed.
+    UseHome(dirText());
+    EXPECT_FALSE(Reported("Can't find file"));
+    namespace fs = std::filesystem;
+    const fs::path home = fs::path(dirText());
+    fs::create_directories(home / "res/draw/zrdib/cursors");
+    fs::create_directories(home / "res/draw/cursors");
+    fs::copy_file(ShippedHome() / "res/draw/zrdib/cursors/stretch.cur",
+                  home / "res/draw/zrdib/cursors/stretch.cur");
+    fs::copy_file(ShippedHome() / "res/draw/cursors/fill.cur", home / "res/draw/cursors/fill.cur");
+
+    HWND window = Child(top_, 0, 0, 50, 50);
+    ZrSetWidgetCursor(W(window), ZR_CURSOR_STRETCH);
+    HCURSOR stretch = Shown(window);
+    ASSERT_NE(stretch, nullptr);
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(stretch, &info));
+    EXPECT_EQ(info.xHotspot, 15u);
+    EXPECT_EQ(info.yHotspot, 14u);
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    // Read once: the same cursor every time the kind is shown.
+    ZrSetWidgetCursor(W(window), ZR_CURSOR_FILL);
+    EXPECT_NE(Shown(window), nullptr);
+    ZrSetWidgetCursor(W(window), ZR_CURSOR_STRETCH);
+    EXPECT_EQ(Shown(window), stretch);
+    EXPECT_FALSE(Reported("Can't find file"));
+
+    // A kind whose data is missing when first shown is not shown, and says so.
+    ZrSetWidgetCursor(W(window), ZR_CURSOR_ANGLE);
+    EXPECT_EQ(Shown(window), stretch) << "the kind before stays recorded";
+    EXPECT_TRUE(Reported("Can't find file"));
+    DestroyWindow(window);
+}
+
 TEST_F(CursorTest, OverlongIconNameIsCutWithAReport)
 {
     EXPECT_EQ(ZrCreateCursorFromBitmap(std::string(300, 'a').c_str(), 0, 0), nullptr);

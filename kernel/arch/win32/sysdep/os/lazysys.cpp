@@ -2,14 +2,9 @@
 
 namespace {
 
-// The entry point of a system library, or null when it cannot be had. The library stays loaded
-// for the rest of the run.
 template <typename F> F Bind(const char* library, const char* entry)
 {
-    HMODULE module = GetModuleHandleA(library);
-    if (!module) module = LoadLibraryA(library);
-    return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, entry)))
-                  : nullptr;
+    return reinterpret_cast<F>(ZrBindSystemEntry(library, entry));
 }
 
 template <typename R> R Missing(R answer)
@@ -19,6 +14,19 @@ template <typename R> R Missing(R answer)
 }
 
 }  // namespace
+
+void* ZrBindSystemEntry(const char* library, const char* entry)
+{
+    if (!library || !entry) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    // The library stays loaded for the rest of the run.
+    HMODULE module = GetModuleHandleA(library);
+    if (!module) module = LoadLibraryA(library);
+    if (!module) return nullptr;
+    return reinterpret_cast<void*>(GetProcAddress(module, entry));
+}
 
 BOOL ZrGetOpenFileName(OPENFILENAMEA* request)
 {

@@ -10,6 +10,11 @@
 #include <commdlg.h>
 #include <winspool.h>
 
+// The entry of a system library, loading the library on the first call: null when the library
+// cannot be loaded (the last error from the loader, ERROR_MOD_NOT_FOUND for a missing one) or has
+// no such entry (ERROR_PROC_NOT_FOUND).
+void* ZrBindSystemEntry(const char* library, const char* entry);
+
 BOOL ZrGetOpenFileName(OPENFILENAMEA* request);
 BOOL ZrGetSaveFileName(OPENFILENAMEA* request);
 BOOL ZrChooseColor(CHOOSECOLORA* request);

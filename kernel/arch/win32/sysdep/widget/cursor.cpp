@@ -28,7 +28,10 @@ struct CursorState {
     std::unordered_map<HWND, CursorKind> recorded;
     std::vector<CursorKind> stack;
     CursorKind current = ZR_CURSOR_ARROW;
+    // The program's own cursors are read when a kind is first shown: a start that never shows
+    // them reads none of their files.
     HCURSOR loaded[kLastKind + 1] = {};
+    bool tried[kLastKind + 1] = {};
 };
 
 std::unique_ptr<CursorState> gCursors;
@@ -48,10 +51,46 @@ LPCSTR SystemCursorName(CursorKind kind)
     return nullptr;
 }
 
+// The program's own cursor of a kind, read from the installation; null for the other kinds and
+// when reading fails.
+HCURSOR LoadOwnCursor(CursorKind kind)
+{
+    switch (kind) {
+    case ZR_CURSOR_STRETCH:
+        return ZrCreateCursorFromBitmap("stretch.cur", 15, 14);
+    case ZR_CURSOR_ANGLE:
+        return ZrCreateCursorFromBitmap("angle.cur", 8, 9);
+    case ZR_CURSOR_BREAK_ANGLE:
+        return ZrCreateCursorFromBitmap("break/angle.cur", 3, 14);
+    case ZR_CURSOR_BREAK_STRETCH:
+        return ZrCreateCursorFromBitmap("break/stretch.cur", 3, 14);
+    case ZR_CURSOR_REVERT:
+        return ZrCreateCursorFromBitmap("revert.cur", 6, 3);
+    case ZR_CURSOR_HAND:
+        return ZrCreateCursorFromBitmap("hand.cur", 0, 7);
+    case ZR_CURSOR_FILL:
+        return ZrLoadCursorFile("fill.cur");
+    case ZR_CURSOR_MEASURE:
+        return ZrLoadCursorFile("measure.cur");
+    case ZR_CURSOR_HYPERLINK_HAND:
+        return ZrLoadCursorFile("hyperhand.cur");
+    case ZR_CURSOR_HEIGHT_STRETCH:
+        return ZrCreateCursorFromBitmap("heightstretch.cur", 15, 14);
+    default:
+        return nullptr;
+    }
+}
+
 HCURSOR CursorOfKind(CursorKind kind)
 {
     if (LPCSTR name = SystemCursorName(kind)) return LoadCursorA(nullptr, name);
-    return gCursors ? gCursors->loaded[kind] : nullptr;
+    if (!gCursors) return nullptr;
+    // One try per kind: a cursor that cannot be read is not read again at every move.
+    if (!gCursors->tried[kind]) {
+        gCursors->tried[kind] = true;
+        gCursors->loaded[kind] = LoadOwnCursor(kind);
+    }
+    return gCursors->loaded[kind];
 }
 
 void ApplyToAllWindows(CursorKind kind)
@@ -101,17 +140,6 @@ void ZrInitCursors()
 {
     ZrExitCursors();
     gCursors = std::make_unique<CursorState>();
-    HCURSOR* loaded = gCursors->loaded;
-    loaded[ZR_CURSOR_STRETCH] = ZrCreateCursorFromBitmap("stretch.cur", 15, 14);
-    loaded[ZR_CURSOR_ANGLE] = ZrCreateCursorFromBitmap("angle.cur", 8, 9);
-    loaded[ZR_CURSOR_BREAK_ANGLE] = ZrCreateCursorFromBitmap("break/angle.cur", 3, 14);
-    loaded[ZR_CURSOR_BREAK_STRETCH] = ZrCreateCursorFromBitmap("break/stretch.cur", 3, 14);
-    loaded[ZR_CURSOR_REVERT] = ZrCreateCursorFromBitmap("revert.cur", 6, 3);
-    loaded[ZR_CURSOR_HAND] = ZrCreateCursorFromBitmap("hand.cur", 0, 7);
-    loaded[ZR_CURSOR_FILL] = ZrLoadCursorFile("fill.cur");
-    loaded[ZR_CURSOR_MEASURE] = ZrLoadCursorFile("measure.cur");
-    loaded[ZR_CURSOR_HYPERLINK_HAND] = ZrLoadCursorFile("hyperhand.cur");
-    loaded[ZR_CURSOR_HEIGHT_STRETCH] = ZrCreateCursorFromBitmap("heightstretch.cur", 15, 14);
 }
 
 void ZrExitCursors()
