@@ -32,6 +32,20 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// The text with the figures that other processes change between two readings (free memory and
+// disk space) left out.
+std::string Steady(const std::string& text)
+{
+    std::string out;
+    for (const std::string& line : Lines(text)) {
+        bool moving = line.rfind("Available ", 0) == 0 || line.rfind("Free disk space", 0) == 0;
+        for (char c : line)
+            if (!moving || c < '0' || c > '9') out += c;
+        out += '\n';
+    }
+    return out;
+}
+
 // The value of "label: value" in the rendered text, or "(none)".
 std::string ValueOf(const std::string& text, const std::string& label)
 {
@@ -130,7 +144,7 @@ TEST_F(CrashInfo, SystemInfoHasItsGroupsAndValuesInItsLayout)
     // A text file: lines end in CR LF on disk.
     std::string file = Slurp(path), text = diag_test::Lf(file);
     EXPECT_EQ(file.size() - text.size(), size_t(std::count(text.begin(), text.end(), '\n')));
-    EXPECT_EQ(text, std::string(RenderCrashInfo(": ")));
+    EXPECT_EQ(Steady(text), Steady(std::string(RenderCrashInfo(": "))));
 
     // Each group: its name, an empty line, its entries, two empty lines.
     const char* groups[] = {"Program", "DWG exchange", "Rendering",
