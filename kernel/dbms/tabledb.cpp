@@ -79,6 +79,19 @@ intptr_t* FindCell(const char* package, const char* tableName, const char* key,
     return &tuple->cells[column];
 }
 
+// The cell of (package, table, key, attribute), or null; nothing is reported.
+const intptr_t* FindCellQuietly(const char* package, const char* tableName, const char* key,
+                                const char* attribute)
+{
+    PkgDb* database = GetPkgDb(package);
+    DbTable* table = database ? GetDbTable(database, tableName) : nullptr;
+    if (table == nullptr || !key || !attribute || !IsStrHashKey(table->tuples, key) ||
+        !IsStrHashKey(table->columns, attribute))
+        return nullptr;
+    auto* tuple = reinterpret_cast<DbTuple*>(GetStrHash(table->tuples, key));
+    return &tuple->cells[GetStrHash(table->columns, attribute)];
+}
+
 void ReportMissing(const char* kind, const char* package, const char* table, const char* key,
                    const char* attribute)
 {
@@ -332,30 +345,17 @@ const char* GetTupleSTR(const char* package, const char* table, const char* key,
 int32_t FindTupleFLOAT(const char* package, const char* tableName, const char* key,
                        const char* attribute, double* value)
 {
-    PkgDb* database = GetPkgDb(package);
-    DbTable* table = database ? GetDbTable(database, tableName) : nullptr;
-    if (table == nullptr || !key || !attribute || !IsStrHashKey(table->tuples, key) ||
-        !IsStrHashKey(table->columns, attribute))
-        return 0;
-    auto* tuple = reinterpret_cast<DbTuple*>(GetStrHash(table->tuples, key));
-    intptr_t cell = tuple->cells[GetStrHash(table->columns, attribute)];
-    if (cell == 0) return 0;
-    if (value) *value = *reinterpret_cast<const double*>(cell);
+    const intptr_t* cell = FindCellQuietly(package, tableName, key, attribute);
+    if (cell == nullptr || *cell == 0) return 0;
+    if (value) *value = *reinterpret_cast<const double*>(*cell);
     return 1;
 }
 
 const char* FindTupleSTR(const char* package, const char* tableName, const char* key,
                          const char* attribute)
 {
-    PkgDb* database = GetPkgDb(package);
-    if (database == nullptr) return nullptr;
-    DbTable* table = GetDbTable(database, tableName);
-    if (table == nullptr || !IsStrHashKey(table->tuples, key) ||
-        !IsStrHashKey(table->columns, attribute))
-        return nullptr;
-    auto* tuple = reinterpret_cast<DbTuple*>(GetStrHash(table->tuples, key));
-    const char* text =
-        reinterpret_cast<const char*>(tuple->cells[GetStrHash(table->columns, attribute)]);
+    const intptr_t* cell = FindCellQuietly(package, tableName, key, attribute);
+    const char* text = cell ? reinterpret_cast<const char*>(*cell) : nullptr;
     return text && text[0] == '@' ? GetRs(package, text + 1) : text;
 }
 
