@@ -100,8 +100,8 @@ int AddRecentFile(const CStr& path, int store)
     return static_cast<int>(list.size());
 }
 
-// Every use of the list reads the preferences first: the File menu of a new run asks for the
-// count and the entries before anything is opened or saved.
+// The first use of the list, whichever it is, reads it from the preferences: the File menu of a
+// new run asks for the count and the entries before anything is opened or saved.
 int GetRecentFileCount()
 {
     LoadRecentFiles();
