@@ -1,3 +1,14 @@
+# The tests' own files: a precompiled header shared by all test executables (GoogleTest, the
+# standard headers and <windows.h>, made by zr_test_pch in tests/), and the optimisation meant for
+# debugging: the program's code that they call does the work, and the optimiser's time would go
+# to code that runs once. (GCC 12 at -O1 also warns wrongly of string copies out of bounds.)
+set(ZR_TEST_PCH <gtest/gtest.h> ${ZR_STD_PCH} <filesystem> <fstream> <functional> <set> <sstream>
+  ${CMAKE_SOURCE_DIR}/tests/support/test_pch.h)
+function(zr_test_compile target)
+  target_compile_options(${target} PRIVATE -Og)
+  target_precompile_headers(${target} REUSE_FROM zr_test_pch)
+endfunction()
+
 # A test executable is every .cpp of its test folders, one ctest entry each
 # (not one per test case): every Wine start costs about a second.
 function(zr_test name)
@@ -13,6 +24,7 @@ function(zr_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  zr_test_compile(${name})
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
