@@ -91,11 +91,12 @@ zr_ensure_prefix() {
 
 # A desktop of its own for a group of tests that would otherwise fight over the pointer, the
 # foreground window and the clipboard: a prefix of its own, so that it gets a wineserver of its
-# own (the pointer, the foreground and the clipboard live there, one per wineserver, whatever X
-# display each process draws on). It starts as a copy of the project prefix's registry and user
-# folders and shares the rest of drive C. The folders are its own because each wineserver numbers
-# its processes from the start, and tests name their temporary files by process id. The caller
-# starts a virtual display for it. Removed by zr_drop_desktop.
+# own (its desktop, with the pointer, the foreground and the clipboard, lives on the X display of
+# its first process; another display under the same wineserver cannot even make windows there).
+# It starts as a copy of the project prefix's registry and user folders and shares the rest of
+# drive C. The folders are its own because each wineserver numbers its processes from the start,
+# and tests name their temporary files by process id. The caller starts a virtual display for it.
+# Removed by zr_drop_desktop.
 zr_desktop_prefix=""
 zr_make_desktop() {
   local main=$WINEPREFIX entry
