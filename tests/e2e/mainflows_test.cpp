@@ -93,20 +93,6 @@ std::string StatusPart(HWND window, size_t part)
                                       : "<no part " + std::to_string(part) + ">";
 }
 
-HWND WithText(HWND popup, const char* className, const std::string& text)
-{
-    for (HWND w : VisibleChildren(popup, className))
-        if (harness::WindowText(w) == text) return w;
-    return nullptr;
-}
-
-void Click(HWND w)
-{
-    RECT r {};
-    GetWindowRect(w, &r);
-    harness::MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
 // The control panel from File > Control Panel; null when it did not come.
 HWND OpenControlPanel(MainWindowRun& run)
 {
@@ -185,7 +171,7 @@ TEST(MainFlowsE2E, OneEntryOfEveryMenu)
     // File: the control panel opens and Cancel closes it.
     HWND panel = OpenControlPanel(run);
     ASSERT_NE(panel, nullptr);
-    Click(WithText(panel, "Button", "Cancel"));
+    harness::MouseClickCentre(harness::VisibleWithText(panel, "Button", "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(panel); }, 5000));
 
     // Edit: nothing to undo or redo in a new drawing; Redraw runs.
@@ -255,7 +241,7 @@ TEST(MainFlowsE2E, GermanChosenWithOkClosesThePanel)
         const int kGerman = 6;
         HWND language = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
-            for (HWND list : VisibleChildren(panel, "ComboBox"))
+            for (HWND list : harness::VisibleDescendants(panel, "ComboBox"))
                 if (SendMessageA(list, CB_GETCOUNT, 0, 0) == 17) language = list;
             return language != nullptr;
         }));
@@ -265,10 +251,10 @@ TEST(MainFlowsE2E, GermanChosenWithOkClosesThePanel)
             WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) != before; }, 1000);
         }
         ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), kGerman);
-        HWND ok = WithText(panel, "Button", "OK");
+        HWND ok = harness::VisibleWithText(panel, "Button", "OK");
         ASSERT_NE(ok, nullptr);
         const HWND old = run.Window();
-        Click(ok);
+        harness::MouseClickCentre(ok);
 
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
         HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
@@ -300,7 +286,7 @@ TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
     // English (UK), Swedish, Finnish, Danish, Norwegian, German, ...; its items are drawn by the
     // program, so another process reads only the chosen place.
     const int kGerman = 6;
-    std::vector<HWND> lists = VisibleChildren(panel, "ComboBox");
+    std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
     ASSERT_FALSE(lists.empty());
     HWND language = lists[0];
     ASSERT_EQ(SendMessageA(language, CB_GETCOUNT, 0, 0), 17);
@@ -311,11 +297,11 @@ TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
         WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) != before; }, 1000);
     }
     ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), kGerman);
-    HWND apply = WithText(panel, "Button", "Apply");
+    HWND apply = harness::VisibleWithText(panel, "Button", "Apply");
     ASSERT_NE(apply, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != FALSE; }, 3000));
     const HWND old = run.Window();
-    Click(apply);
+    harness::MouseClickCentre(apply);
 
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "the window was not rebuilt";
     HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
@@ -338,9 +324,9 @@ TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
         return again && harness::WindowText(again) == "Systemsteuerung";
     })) << "the open control panel was not reopened in German";
     if (again) {
-        HWND cancel = WithText(again, "Button", "Abbrechen");
+        HWND cancel = harness::VisibleWithText(again, "Button", "Abbrechen");
         ASSERT_NE(cancel, nullptr);
-        Click(cancel);
+        harness::MouseClickCentre(cancel);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(again); }, 5000));
     }
     const std::string prefs = harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\pref.dat");
