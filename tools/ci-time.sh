@@ -14,6 +14,9 @@ commit=$(git -C "$src" rev-parse HEAD) || exit 1
   || echo "ci-time: the worktree has changes that are not committed; timing $commit without them"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/dravik-ci.XXXXXX") || exit 1
+# The print queue's filters run as another user and must reach its spool folder in the build.
+chmod 755 "$scratch"
+[ -n "${ZR_CI_KEEP:-}" ] || trap 'rm -rf "$scratch"' EXIT
 log="$scratch/test.log"
 git clone --quiet --no-local --no-checkout "$src" "$scratch/src" \
   && git -C "$scratch/src" checkout --quiet "$commit" || { echo "ci-time: cloning failed" >&2; exit 1; }
@@ -63,7 +66,4 @@ echo "ci-time: ./test ended with exit code $rc"
 
 cp "$log" "${TMPDIR:-/tmp}/dravik-ci-time.log"
 echo "ci-time: the whole output with time stamps: ${TMPDIR:-/tmp}/dravik-ci-time.log"
-if [ -z "${ZR_CI_KEEP:-}" ]; then
-  rm -rf "$scratch"
-fi
 exit "$rc"
