@@ -51,6 +51,7 @@ endfunction()
 # foreground and use the clipboard.
 function(zr_test_groups target)
   cmake_parse_arguments(ARG "" "" "GROUPS;ARGS" ${ARGN})
+  set(entries)
   set(named)
   foreach(group ${ARG_GROUPS})
     string(REGEX MATCH "^[a-z0-9]+" name "${group}")

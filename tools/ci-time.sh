@@ -44,6 +44,16 @@ t_x86_64=$(mark "configuring .*\(x86_64\)|building x86_64")
 t_i686=$(mark "configuring .*\(i686\)|building i686")
 t_prefix=$(mark "starting a virtual display|preparing the Wine prefix")
 t_tests=$(mark "running the tests")
+# The i686 build runs beside the prefix and the tests; its log has the time it ended.
+t_i686_done=$t_prefix
+i686_note=""
+done_at=$(grep -m1 -oE "^==> [0-9:]+ the i686 build is done" "$scratch/src/build/i686-build.log" \
+            2>/dev/null | cut -d' ' -f2)
+if [ -n "$done_at" ] && [ -n "$t_i686" ]; then
+  t_i686_done=$(date -d "$(date -d "@$t_i686" +%F) $done_at" +%s)
+  [ "$t_i686_done" -ge "$t_i686" ] || t_i686_done=$((t_i686_done + 86400))
+  i686_note=" (beside the next two)"
+fi
 
 minutes() {
   if [ -n "$1" ] && [ -n "$2" ]; then
@@ -56,7 +66,7 @@ echo "ci-time: load averages before: $load_before"
 printf '  %-16s %s\n' \
   "packages check" "$(minutes "$t_packages" "$t_x86_64")" \
   "x86_64 build" "$(minutes "$t_x86_64" "$t_i686")" \
-  "i686 build" "$(minutes "$t_i686" "$t_prefix")" \
+  "i686 build" "$(minutes "$t_i686" "$t_i686_done")$i686_note" \
   "prefix+install" "$(minutes "$t_prefix" "$t_tests")" \
   "tests" "$(minutes "$t_tests" "$end")" \
   "total" "$(minutes "$start" "$end")"
