@@ -410,8 +410,8 @@ public:
         if (k) {
             char old[1024] = "";
             DWORD bytes = sizeof old - 1, type = 0;
-            if (RegQueryValueExA(k, Name(), nullptr, &type, reinterpret_cast<BYTE*>(old),
-                                 &bytes) == ERROR_SUCCESS &&
+            if (RegQueryValueExA(k, Name(), nullptr, &type, reinterpret_cast<BYTE*>(old), &bytes) ==
+                    ERROR_SUCCESS &&
                 type == REG_SZ)
                 old_ = old;
             RegCloseKey(k);

@@ -369,10 +369,10 @@ TEST_F(ProgramJoinsTest, TheCanvasMenuRunsTheMenusCommands)
     RecordKeyItems(std::make_index_sequence<std::size(kKeyItems)>());
     const DrawingCommands& c = GetDrawingCommands();
     const std::pair<ZrMenuEntryCB, const char*> cases[] = {
-        {c.cut, "CutMenuItem"},         {c.copy, "CopyMenuItem"},       {c.deleteObj, "DeleteMenuItem"},
-        {c.group, "GroupMenuItem"},     {c.unGroup, "UnGroupMenuItem"}, {c.undo, "UndoMenuItem"},
-        {c.redo, "RedoMenuItem"},       {c.newDrawing, "NewMenuItem"},  {c.open, "OpenMenuItem"},
-        {c.print, "PrintMenuItem"},     {c.save, "SaveMenuItem"},       {c.paste, "PasteMenuItem"},
+        {c.cut, "CutMenuItem"},     {c.copy, "CopyMenuItem"},       {c.deleteObj, "DeleteMenuItem"},
+        {c.group, "GroupMenuItem"}, {c.unGroup, "UnGroupMenuItem"}, {c.undo, "UndoMenuItem"},
+        {c.redo, "RedoMenuItem"},   {c.newDrawing, "NewMenuItem"},  {c.open, "OpenMenuItem"},
+        {c.print, "PrintMenuItem"}, {c.save, "SaveMenuItem"},       {c.paste, "PasteMenuItem"},
     };
     for (const auto& [entry, item] : cases) {
         gRan.clear();
@@ -390,8 +390,8 @@ intptr_t NoDialog(PkgObject*) { return 0; }
 // package's own rule decides.
 TEST_F(ProgramJoinsTest, EntriesAreGreyedUntilTheirWorkIsRegistered)
 {
-    const char* arranged[] = {"GroupMenuItem",     "UnGroupMenuItem",  "AlignLeftMenuItem",
-                              "AlignRightMenuItem", "AlignUpMenuItem", "AlignDownMenuItem",
+    const char* arranged[] = {"GroupMenuItem",          "UnGroupMenuItem", "AlignLeftMenuItem",
+                              "AlignRightMenuItem",     "AlignUpMenuItem", "AlignDownMenuItem",
                               "AlignDistributeMenuItem"};
     const char* packaged[] = {"ReplicateMenuItem", "ScaleRectMenuItem", "PrintMenuItem",
                               "CompanyPreferencesMenuItem"};

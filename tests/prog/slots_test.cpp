@@ -359,8 +359,8 @@ TEST_F(SlotJoinsTest, AStretchMovesTheNeighboursAlongByTheWidthGained)
     SnapperMethod* slots = ClassSlots(ObjClass(obj));
     slots[kOwnerAnimateWidth] = reinterpret_cast<SnapperMethod>(
         +[](Snapper* o, PointValue, double w) { PutRealProp(o, &zcs::width, w); });
-    slots[kOwnerMoveNeighbors] = reinterpret_cast<SnapperMethod>(
-        +[](Snapper*, PointValue move, double, EnumSym name) {
+    slots[kOwnerMoveNeighbors] =
+        reinterpret_cast<SnapperMethod>(+[](Snapper*, PointValue move, double, EnumSym name) {
             gNeighbourMoves.push_back({move, name});
         });
     gNeighbourMoves.clear();

@@ -92,9 +92,8 @@ void GatherSelectionItems(Snapper* obj, pseq* items, int32_t level)
     AppendPSeq(items, Separator(nullptr));
     AppendPSeq(items,
                Item(nullptr, "AlignDistributeItem", Ask(c.canDistribute), c.alignDistribute));
-    AppendPSeq(items,
-               Item(nullptr, "ReplicateItem", GetSelectObj() && deletable && Ask(c.canReplicate),
-                    c.alignReplicate));
+    AppendPSeq(items, Item(nullptr, "ReplicateItem",
+                           GetSelectObj() && deletable && Ask(c.canReplicate), c.alignReplicate));
 }
 
 void AppendPlainItems(CanvasWindow* w, ZrWidget menu, int32_t level)

@@ -247,8 +247,7 @@ void RegisterProgramCommands()
     PutMenuCommand("ExportToVRMLMenuItem", Run<ExportToVrmlCmd>);
     PutMenuCommand("ImportFromACadMenuItem", Run<ImportFromDwgCmd>);
     PutMenuCommand("ImportFromDrawingImageMenuItem", Run<ImportDrawingImageCmd>);
-    PutMenuCommand("CompanyPreferencesMenuItem", Run<CompanyPreferencesCmd>,
-                   HasCompanyPreferences);
+    PutMenuCommand("CompanyPreferencesMenuItem", Run<CompanyPreferencesCmd>, HasCompanyPreferences);
     PutMenuCommand("PrintMenuItem", Run<PrintCmd>, HasPrintDialog);
     PutMenuCommand("ProgrammingMenuItem", Run<OpenProgrammingPopup>);
     PutMenuCommand("QuitMenuItem", Run<QuitCmd>);

@@ -56,9 +56,9 @@ void StretchDisplay(Snapper* obj, PointValue p) { NewDisplay(obj, p); }
 
 // The neighbours move by the size the stretch changed, along the stretched side; by the size's
 // kind (StretchFinish).
-void (*const kFinishStretch[])(Snapper*, Snap*) = {
-    MoveNeighboursAfterWidth, MoveNeighboursAfterDepth, MoveNeighboursAfterLength,
-    MoveNeighboursAfterHeight};
+void (*const kFinishStretch[])(Snapper*,
+                               Snap*) = {MoveNeighboursAfterWidth, MoveNeighboursAfterDepth,
+                                         MoveNeighboursAfterLength, MoveNeighboursAfterHeight};
 void FinishStretch(Snapper* obj, Snap* snap, int32_t kind)
 {
     if (kind >= 0 && kind < int32_t(std::size(kFinishStretch))) kFinishStretch[kind](obj, snap);

@@ -203,8 +203,7 @@ TEST_F(DrawMenuTest, EntriesWithoutTheirWorkAreGreyed)
     SetDrawingCommands(&bare);
     SetSelectObj(Place(klass_, 0, 0), nullptr);
     std::vector<Entry> got = Menu();
-    for (const char* label :
-         {"GroupItem", "UnGroupItem", "AlignDistributeItem", "ReplicateItem"})
+    for (const char* label : {"GroupItem", "UnGroupItem", "AlignDistributeItem", "ReplicateItem"})
         EXPECT_EQ(Enabled(got, label), 0) << label;
     EXPECT_EQ(Enabled(got, "CutItem"), IsUserLevelAllowed(11) ? 1 : -1);
     ClearSelectObj(GetCurWindow());
