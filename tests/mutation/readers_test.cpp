@@ -1259,7 +1259,7 @@ TEST_F(Readers, PssTemplates)
     spec.reset = [] { FreePss(); };
     Run(spec);
     SetPssMessageFunction(nullptr);
-    PssSetStepLimit(0);
+    PssSetStepLimit(kPssDefaultStepLimit);
 }
 
 // The layout scripts of a dialog, read from its damaged resource file and built into widgets.
