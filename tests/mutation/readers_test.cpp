@@ -61,6 +61,7 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/custcol.h"
 #include "kernel/custom/curve.h"
 #include "kernel/custom/exchange/compressor.h"
 #include "kernel/dbms/compiled.h"
@@ -70,7 +71,6 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/roomsetup.h"
-#include "kernel/core/ui/custcol.h"
 #include "kernel/ui/dbedit/adminpass.h"
 #include "libs/pdflib/pdfparts.h"
 #include "tests/core/graph/every_kind.h"
@@ -1263,15 +1263,17 @@ TEST_F(Readers, PssTemplates)
 }
 
 // The layout scripts of a dialog, read from its damaged resource file and built into widgets.
-// The administrator password file: a damaged line holds no password.
+// The administrator password file: a damaged line holds a password that nothing matches.
 TEST_F(Readers, AdminPasswordFile)
 {
     const std::filesystem::path data = std::filesystem::path(ZR_TEST_DATA) / "ui/dbedit/data";
-    ReaderSpec spec {"admin password", {data / "admpass.dat", data / "admpass-old.dat"},
+    ReaderSpec spec {"admin password",
+                     {data / "admpass.dat", data / "admpass-old.dat"},
                      CaseFile("admpass.dat")};
     spec.cases = 120;
     spec.read = [](const std::string& path) {
-        return ReadAdminPassFile(path.c_str()).kind != 0;
+        const int32_t kind = ReadAdminPassFile(path.c_str()).kind;
+        return kind == kAdminPassHashed || kind == kAdminPassLegacy;
     };
     Run(spec);
 }
