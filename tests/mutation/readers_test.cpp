@@ -701,12 +701,11 @@ TEST_F(Readers, PdfWriterPictures)
     std::filesystem::create_directories(SeedFolder());
     seeds.push_back(SeedFolder() / "made24.bmp");
     WriteFileBytes(seeds.back(), MakeBmp(24, 5, 3, true));
-    seeds.push_back(SeedFolder() / "frame.jpg");
-    WriteFileBytes(seeds.back(),
-                   std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x00"
-                               "\x05\x00\x03\x03\x01\x22\x00\x02\x11\x01\x03\x11"
-                               "\x01\xFF\xDA\x00\x02\xFF\xD9",
-                               33));
+    // JPEG (baseline, progressive, grey, Adobe CMYK) and TIFF (both byte orders, PackBits)
+    // pictures that ImageMagick wrote.
+    for (const char* kind : {".jpg", ".tif"})
+        for (const auto& picture : Seeds(kTestData / "libs/pdflib/data", kind))
+            seeds.push_back(picture);
     ReaderSpec spec {"pdf pictures", seeds, CaseFile("x.pic")};
     spec.text = false;
     spec.read = [](const std::string& path) {
@@ -717,6 +716,23 @@ TEST_F(Readers, PdfWriterPictures)
         bool any = pdfw::ReadBmp(bytes, &image, &why);
         any = pdfw::ReadJpeg(bytes, &image, &why) || any;
         return pdfw::ReadTiff(bytes, &image, &why) || any;
+    };
+    Run(spec);
+}
+
+// A JPEG goes into the PDF byte for byte: a cut one must never be taken.
+TEST_F(Readers, PdfWriterJpegs)
+{
+    ReaderSpec spec {"pdf jpegs", Seeds(kTestData / "libs/pdflib/data", ".jpg"), CaseFile("x.jpg")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.cases = 200;
+    spec.read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        pdfw::ImageData image;
+        std::string why;
+        return pdfw::ReadJpeg(bytes, &image, &why);
     };
     Run(spec);
 }
