@@ -140,7 +140,12 @@ int32_t SavePkgSection(int32_t slot)
 
 void LoadPkgSection(int32_t offset, int32_t slot, long length)
 {
-    if (offset < kHeaderSize || offset > length - 4) return;
+    // The writer always writes the section's directory; no offset at all is an older file's.
+    if (offset == 0) return;
+    if (offset < kHeaderSize || offset > length - 4) {
+        NoteLoadDamage("PkgSectionOutsideFile");
+        return;
+    }
     BinSeekRead(offset);
     int32_t count = BinGetInt();
     std::vector<std::pair<std::string, int32_t>> entries;
@@ -672,6 +677,10 @@ int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsI
         }
         Snapper* root = GetPasteRoot(paste ? h[kWordRoot] : 0);
         if (paste) gPasteRoot = root;
+        // The header counts the records the writer wrote, as the end marker does.
+        if (v >= 304 && !IsLoadAborted() && GetExpectedObjCount() >= 0 &&
+            h[kWordObjectCount] != GetExpectedObjCount())
+            NoteLoadDamage("HeaderObjectCountDiffers");
     }
     CloseRead();
     ClearBinError();

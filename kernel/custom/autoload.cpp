@@ -229,7 +229,7 @@ void OpenAndLog(const char* path)
     case kLoadOk:
         LogComponents();
         gLastOpenOk = GetLoadedObjCount() >= 0 && GetExpectedObjCount() >= 0 && !IsLoadAborted() &&
-                      GetLoadedObjCount() == GetExpectedObjCount();
+                      !HadLoadDamage() && GetLoadedObjCount() == GetExpectedObjCount();
         break;
     case kLoadNotDrawing:
         Log("The file is not a Ostravend drawing.", "ERROR");
@@ -263,6 +263,8 @@ void LogComponents()
         Log("The drawing cannot be loaded as its version number is not supported.", "ERROR");
     else if (e < 0)
         Log("Serious problems have been encountered during loading of the drawing.", "ERROR");
+    else if (a == e && c < 1 && HadLoadDamage())
+        Log("The drawing is damaged; what could be read of it was loaded.", "ERROR");
     else if (a == e && c < 1)
         Log("  ... drawing opened ok", "OPEN");
     else if (a == e)

@@ -593,6 +593,64 @@ TEST_F(Records, FlippedBitsGiveAClearResult)
     EXPECT_GT(clean, 0);  // flips in values such as positions are no damage the file can see
 }
 
+// Damage that a loader could take for a whole file: each is told in the load report. What can
+// be read is loaded where the reader skips a broken record; a whole file stays silent.
+TEST_F(Records, DamageTheCountsDoNotShowIsReported)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    for (int k = 0; k < 13; ++k) {
+        Snapper* obj = Place(shelf, k, 0);
+        if (k) ConnectBoth(obj, Drawing()[k - 1], kPi, &zg::dflt);
+    }
+    const std::string path = File("thirteen.zr");
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    const std::string bytes = ReadBytes(path);
+    ClearDrawing();
+    auto wordAt = [&](size_t at) {
+        int32_t v = 0;
+        for (int k = 0; k < 4; ++k) v = (v << 8) | uint8_t(bytes[at + k]);
+        return v;
+    };
+    auto withWord = [&](std::string b, size_t at, int32_t v) {
+        for (int k = 0; k < 4; ++k)
+            b[at + k] = static_cast<char>((uint32_t(v) >> (24 - 8 * k)) & 255);
+        return b;
+    };
+    ASSERT_EQ(wordAt(4 * kWordObjectCount), 13);
+    // The connection count of the sixth record: after its tags 1 and 28.
+    size_t connects = static_cast<size_t>(wordAt(4 * kWordObjects));
+    for (int n = 0; n < 6; ++n) connects = bytes.find(std::string("\x01\x1c", 2), connects + 1);
+    ASSERT_NE(connects, std::string::npos);
+    ASSERT_EQ(wordAt(connects + 2), 2) << "a shelf in the middle of the chain";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+        size_t loaded;
+    } cases[] = {
+        {"whole", bytes, nullptr, 13},
+        {"connections -1", withWord(bytes, connects + 2, -1), "ComponentsLoadProblem", 12},
+        {"section A past the end", withWord(bytes, 4 * kWordSectionA, int32_t(bytes.size() + 40)),
+         "DamagedLoadProblem", 13},
+        {"section B past the end", withWord(bytes, 4 * kWordSectionB, int32_t(bytes.size())),
+         "DamagedLoadProblem", 13},
+        {"object count", withWord(bytes, 4 * kWordObjectCount, 39629), "DamagedLoadProblem", 13},
+    };
+    for (const Case& c : cases) {
+        ClearMessages();
+        const std::string damaged = File("damaged.zr");
+        WriteBytes(damaged, c.bytes);
+        OpenDrawingCommand(damaged.c_str());
+        EXPECT_EQ(Drawing().size(), c.loaded) << c.name;
+        EXPECT_EQ(HadLoadProblem(), c.message ? 1 : 0) << c.name;
+        ASSERT_EQ(Messages().size(), c.message ? 1u : 0u) << c.name;
+        if (c.message) {
+            EXPECT_EQ(Messages().back().first, c.message) << c.name;
+        }
+        ClearDrawing();
+    }
+}
+
 // ---- Saves that fail ----
 
 TEST_F(Records, FailedSaveLeavesThePreviousFile)

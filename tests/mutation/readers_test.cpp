@@ -1444,8 +1444,8 @@ TEST_F(Readers, DrawingFiles)
     FreeRefTabs();
     auto read = [](const std::string& path) {
         int32_t code = LoadDrawingFile(path.c_str(), 0);
-        return code == kLoadOk && !IsLoadAborted() && GetLoadedObjCount() >= 0 &&
-               GetLoadedObjCount() == GetExpectedObjCount();
+        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
+               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
     };
     auto reset = [] {
         Clear();
