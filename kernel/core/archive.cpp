@@ -94,6 +94,9 @@ void OpenDrawingCommand(const char* path)
         ShowFileMessage("IOLoadErrorFileIsEmpty", MakeAbsolutePath(path), kNoticeIconInfo);
         gLoadProblem = 1;
         return;
+    case kLoadAborted:
+        ReportLoadResult();
+        return;
     default:
         break;
     }

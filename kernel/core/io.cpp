@@ -686,7 +686,8 @@ int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsI
     ClearBinError();
     // The emptied drawing's total was zero and valid: the loaded objects must be priced anew.
     if (!paste) InvalidatePrice();
-    return kLoadOk;
+    // A load the user cancelled is answered as done; the caller asks IsLoadAbortedByUser.
+    return IsLoadAborted() && !gUserCancel ? kLoadAborted : kLoadOk;
 }
 
 int32_t LoadCompressed(const char* copy, bool paste, PointValue offset, int32_t refsIncluded)

@@ -56,6 +56,9 @@ enum LoadResult : int32_t {
     kLoadTooOld = 4,
     kLoadTooShort = 5,
     kLoadArchiveDeclined = 6,
+    // The header read, the rest not: a section could not be read and the load was given up;
+    // nothing of it was kept.
+    kLoadAborted = 7,
     kLoadCancelled = 17,
 };
 

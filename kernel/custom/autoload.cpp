@@ -244,6 +244,9 @@ void OpenAndLog(const char* path)
         // An empty or cut file holds no components: never "opened ok".
         Log("The file is too short to be a drawing.", "ERROR");
         break;
+    case kLoadAborted:
+        LogComponents();
+        break;
     default:
         Log("Cannot load drawing. Reason unknown.", "ERROR");
         break;

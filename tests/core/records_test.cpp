@@ -464,21 +464,29 @@ TEST_F(Records, HeaderChecksGiveTheirCodes)
         .i(static_cast<int32_t>(0xABCD6321u))
         .i(static_cast<int32_t>(0xABDC6231u));
     packedOld.replace(0, packedHeader.s.size(), packedHeader.s);
+    // A header that reads but whose sections do not: the load stops after it.
+    std::string noEnums = good, noObjects = good;
+    std::memset(&noEnums[4 * kWordEnumTable], 0, 4);
+    std::memset(&noObjects[4 * kWordObjects], 0x7f, 4);
     MakeShelfClass("Shelf");
     const Case cases[] = {
         {"short.zr", std::string(127, '\x01'), kLoadTooShort, "IOLoadErrorFileIsEmpty"},
         {"magic.zr", wrongMagic, kLoadNotDrawing, "NotZrFile"},
         {"old.zr", tooOld, kLoadTooOld, "BadVersion"},
         {"packed-old.zr", packedOld, kLoadTooOld, "BadVersion"},
+        {"no-enums.zr", noEnums, kLoadAborted, "UnrecoverableLoadProblem"},
+        {"no-objects.zr", noObjects, kLoadAborted, "UnrecoverableLoadProblem"},
     };
     for (const Case& c : cases) {
         ClearMessages();
         std::string path = File(c.name);
         WriteBytes(path, c.bytes);
         EXPECT_EQ(LoadDrawingFile(path.c_str(), 0), c.code) << c.name;
+        ClearMessages();
         OpenDrawingCommand(path.c_str());
-        ASSERT_FALSE(Messages().empty()) << c.name;
+        ASSERT_EQ(Messages().size(), 1u) << c.name;
         EXPECT_EQ(Messages().back().first, c.message) << c.name;
+        EXPECT_EQ(HadLoadProblem(), 1) << c.name;
         EXPECT_EQ(Drawing().size(), 0u) << c.name;
     }
 }
