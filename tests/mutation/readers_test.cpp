@@ -26,6 +26,7 @@
 #include "kernel/arch/win32/sysdep/print/spoolview.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/arch/win32/sysdep/widget/droptarget.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/cstream.h"
 #include "kernel/basic/decimal.h"
@@ -76,6 +77,7 @@
 #include "tests/core/graph/every_kind.h"
 #include "tests/mutation/runner.h"
 #include "tests/support/app_paths.h"
+#include "tests/sysdep/widget/dropdata.h"
 
 namespace mutation {
 
@@ -1292,6 +1294,79 @@ TEST_F(Readers, AdminPasswordFile)
         return kind == kAdminPassHashed || kind == kAdminPassLegacy;
     };
     Run(spec);
+}
+
+// A file dragged out of another program: its descriptor block (the count of descriptors and
+// the names), damaged, offered in the wide and in the ANSI form with the file's contents. What
+// is taken is a file copied under a safe name into the temporary folder.
+TEST_F(Readers, DroppedFileDescriptors)
+{
+    std::filesystem::create_directories(SeedFolder());
+    std::vector<std::filesystem::path> seeds;
+    auto seed = [&](const char* name, HGLOBAL block, uint32_t extra) {
+        std::string bytes(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
+        GlobalUnlock(block);
+        GlobalFree(block);
+        // Further descriptors after the first, counted in the block.
+        if (extra) {
+            bytes += std::string(extra * (bytes.size() - 4), '\0');
+            const uint32_t count = 1 + extra;
+            std::memcpy(&bytes[0], &count, 4);
+        }
+        seeds.push_back(SeedFolder() / name);
+        WriteFileBytes(seeds.back(), bytes);
+    };
+    seed("offer.fgdw", drop_test::Descriptor("offer.pdf", true), 0);
+    seed("plans.fgdw",
+         drop_test::Descriptor("Mail\\K\xFC"
+                               "che 2.zr",
+                               true),
+         2);
+    seed("offer.fgda", drop_test::Descriptor("Angebot 7.zr", false), 0);
+    seed("plans.fgda", drop_test::Descriptor("..\\plan.zr", false), 1);
+
+    // Copies land in the test's own temporary folder.
+    static const std::filesystem::path temp = dir() / "dropped";
+    std::filesystem::create_directories(temp);
+    char tmp[MAX_PATH] = "", tempVar[MAX_PATH] = "";
+    GetEnvironmentVariableA("TMP", tmp, sizeof tmp);
+    GetEnvironmentVariableA("TEMP", tempVar, sizeof tempVar);
+    SetEnvironmentVariableA("TMP", temp.string().c_str());
+    SetEnvironmentVariableA("TEMP", temp.string().c_str());
+    OleInitialize(nullptr);
+    static HWND owner = nullptr;
+    owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                            nullptr, GetModuleHandleA(nullptr), nullptr);
+
+    ReaderSpec spec {"dropped file descriptors", seeds, CaseFile("x.fgd")};
+    spec.text = false;
+    spec.cases = 200;
+    spec.read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        auto* target = static_cast<IDropTarget*>(
+            ZrNewDropTarget(reinterpret_cast<ZrWidget>(owner), [](ZrWidget, const char*) {}));
+        for (const char* format : {"FileGroupDescriptorW", "FileGroupDescriptor"}) {
+            HGLOBAL block = GlobalAlloc(GHND, bytes.empty() ? 1 : bytes.size());
+            std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+            GlobalUnlock(block);
+            drop_test::DataObject data({{RegisterClipboardFormatA(format), block}}, "contents");
+            DWORD effect = 0;
+            target->Drop(&data, 0, POINTL {5, 5}, &effect);
+        }
+        target->Release();
+        return ZrCountDroppedFiles() > 0;
+    };
+    spec.reset = [] {
+        ZrExitDropTargets();
+        for (const auto& entry : std::filesystem::directory_iterator(temp))
+            std::filesystem::remove(entry.path());
+    };
+    Run(spec);
+    DestroyWindow(owner);
+    OleUninitialize();
+    SetEnvironmentVariableA("TMP", tmp[0] ? tmp : nullptr);
+    SetEnvironmentVariableA("TEMP", tempVar[0] ? tempVar : nullptr);
 }
 
 TEST_F(Readers, DialogLayoutScripts)
