@@ -75,6 +75,7 @@
 #include "kernel/ui/dbedit/adminpass.h"
 #include "libs/pdflib/pdfparts.h"
 #include "tests/core/graph/every_kind.h"
+#include "tests/mutation/readers_fixture.h"
 #include "tests/mutation/runner.h"
 #include "tests/support/app_paths.h"
 #include "tests/sysdep/widget/dropdata.h"
@@ -82,27 +83,6 @@
 namespace mutation {
 
 namespace {
-
-// A folder of the source tree as the program under Wine sees it.
-std::filesystem::path SourceFolder(const std::string& unixPath)
-{
-    return std::filesystem::path(!unixPath.empty() && unixPath[0] == '/' ? "Z:" + unixPath
-                                                                         : unixPath);
-}
-
-const std::filesystem::path kShippedHome = SourceFolder(ZR_SHIPPED_HOME);
-const std::filesystem::path kTestData = SourceFolder(ZR_TEST_DATA);
-
-constexpr char kProgram[] = "C:\\zrtest\\zrmuttest.exe";
-constexpr char kAppPaths[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrmuttest.exe";
-constexpr char kOwnKey[] = "Software\\Ostravend\\zrmuttest";
-
-void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // ---- Using what a reader built, so that a wrong cell or length shows as a fault ----
 
@@ -353,92 +333,6 @@ bool ReadCurveFile(const std::string& path, const std::string& savePath)
 }
 
 }  // namespace
-
-class Readers : public MutationTest {
-protected:
-    void SetUp() override
-    {
-        MutationTest::SetUp();
-        // Logs go to a folder that does not exist: a damaged file can raise thousands of
-        // reports in developer mode, and writing each of them is not what is tested here.
-        SetErrorLogDir((dir() / "no-log").string().c_str());
-        ZrSetConsoleLogDir((dir() / "no-log").string().c_str());
-        SetAutoTestRunning(1);
-        // The installation holds the one shipped file the readers look up there (the languages
-        // English inherits from); logs written to the installation folder stay out of the
-        // source tree.
-        const std::filesystem::path inherit = "zrdat/language/english/inheritlang.res";
-        std::filesystem::create_directories((dir() / "home" / inherit).parent_path());
-        std::filesystem::copy_file(kShippedHome / inherit, dir() / "home" / inherit);
-        ASSERT_TRUE(WriteAppPaths(
-            kAppPaths, {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
-        ZrFreeEnv();
-        ZrSplitCommandLineText(kProgram);
-        RegisterHomeDirs();
-        InitRs();
-    }
-
-    void TearDown() override
-    {
-        FreePrefs();
-        FreeConfig();
-        FreeAllDbs();
-        FreeDbBinding();
-        FreePkgInfo();
-        FreeRsTables();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kOwnKey);
-        RegDeleteTreeA(HKEY_CURRENT_USER, kOwnKey);
-        ZrFreeEnv();
-        SetAutoTestRunning(0);
-        ZrSetConsoleLogDir(nullptr);
-        MutationTest::TearDown();
-    }
-
-    std::filesystem::path SeedFolder() const { return dir() / "seeds"; }
-
-    static std::vector<std::filesystem::path> ResSeeds()
-    {
-        // The language settings under zrdat/language have readers of their own.
-        std::vector<std::filesystem::path> seeds;
-        for (const auto& res : Seeds(kShippedHome, ".res"))
-            if (res.string().find("language") == std::string::npos) seeds.push_back(res);
-        seeds.push_back(kTestData / "basic/data/grammar.res");
-        return seeds;
-    }
-
-    // The shipped databases, a scrambled copy of each, and one with translations and escapes.
-    std::vector<std::filesystem::path> DbSeeds()
-    {
-        std::vector<std::filesystem::path> seeds;
-        int n = 0;
-        for (const auto& shipped : Seeds(kShippedHome, ".db")) {
-            seeds.push_back(shipped);
-            std::filesystem::path scrambled =
-                SeedFolder() / ("scrambled" + std::to_string(n++) + ".db");
-            std::filesystem::create_directories(SeedFolder());
-            std::filesystem::copy_file(shipped, scrambled);
-            DBMSDatabase* db = DBMSOpenDb(scrambled.string().c_str());
-            EXPECT_NE(db, nullptr) << shipped;
-            if (!db) continue;
-            DBMSPutDbAttribute(db, "Crypt", "true");
-            EXPECT_EQ(DBMSWriteDb(db), 1);
-            DBMSDeleteDb(db);
-            seeds.push_back(scrambled);
-        }
-        std::filesystem::path translated = SeedFolder() / "translated.db";
-        WriteFileBytes(
-            translated,
-            "(STRING-TRANSLATIONS\n ('{' '\\344') ('}' '\\374'))\n\n/StdCommon\n@VERSION 3\n\n"
-            "((TABLE T)\n (SCHEMA ((STR k (visible false))\n          (INT n)\n          (MONEY "
-            "m)\n"
-            "          (BOOL b)\n          (FLOAT f)))\n (SIZE 2)\n (TUPLES\n"
-            "  (\"a{\" 12 1.5 true -0.25)\n  (\"b}\\\\\\101\\n\" -3 0 false 1e3)))\n");
-        seeds.push_back(translated);
-        return seeds;
-    }
-};
 
 TEST_F(Readers, ResourceText)
 {
@@ -1280,7 +1174,6 @@ TEST_F(Readers, PssTemplates)
     PssSetStepLimit(kPssDefaultStepLimit);
 }
 
-// The layout scripts of a dialog, read from its damaged resource file and built into widgets.
 // The administrator password file: a damaged line holds a password that nothing matches.
 TEST_F(Readers, AdminPasswordFile)
 {
@@ -1367,43 +1260,6 @@ TEST_F(Readers, DroppedFileDescriptors)
     OleUninitialize();
     SetEnvironmentVariableA("TMP", tmp[0] ? tmp : nullptr);
     SetEnvironmentVariableA("TEMP", tempVar[0] ? tempVar : nullptr);
-}
-
-TEST_F(Readers, DialogLayoutScripts)
-{
-    ReaderSpec spec {
-        "dialog scripts", {kShippedHome / "res/draw/roomsetup.res"}, CaseFile("roomsetup.res")};
-    spec.cases = 100;  // each case builds the dialog's dozen widgets
-    static HWND owner = nullptr;
-    static ZrWidget dialog = nullptr;
-    ZrInitControls();
-    owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                            nullptr, GetModuleHandleA(nullptr), nullptr);
-    spec.read = [](const std::string& path) {
-        SetRsLanguage("english");
-        PutRSPkg("", nullptr);
-        PutRSPkg("ZR", "");
-        SetResCompile(1);
-        const int32_t ok = LoadResFileInLanguage(path.c_str(), "english");
-        SetResCompile(0);
-        dialog =
-            OpenRoomSetup(reinterpret_cast<ZrWidget>(owner), nullptr, NewPopupCallArgs(nullptr));
-        return ok != 0 && dialog != nullptr;
-    };
-    const std::string copy = CaseFile("roomsetupenglish.rso").string();
-    spec.reset = [copy] {
-        if (dialog) DestroyWindow(reinterpret_cast<HWND>(dialog));
-        dialog = nullptr;
-        ClearPopupRegistry();
-        FreeForth();
-        SetRsLanguage("");
-        FreeRsTables();
-        InitRs();
-        RemoveFile(copy.c_str());
-    };
-    Run(spec);
-    DestroyWindow(owner);
-    ZrExitWidgets();
 }
 
 // Drawing files: a drawing of chained and clustered shelves with properties of many types,
