@@ -49,6 +49,9 @@ class IncludeCheck(unittest.TestCase):
             ("kernel/core/m.cpp", '#include "kernel/custom/curve/curve.h"\n', 0),
             ("kernel/custom/n.cpp", '#include "kernel/class/basic.h"\n', 0),
             ("kernel/core/o.cpp", '#include "kernel/t3d/t3d.h"\n', 1),
+            # the 3D kernel stands on the middle, below the packages
+            ("kernel/t3d/q.cpp", '#include "kernel/core/autosave.h"\n', 0),
+            ("kernel/t3d/r.cpp", '#include "std/common/std.h"\n', 1),
             ("kernel/class/p.cpp", '#include "std/common/std.h"\n', 1),
         ]
         for path, text, count in cases:
