@@ -371,8 +371,7 @@ void FreeLights3D()
 
 // ---- Backgrounds ----
 
-void PutShaderColour3D(LtHandle shader, const char* argument, double red, double green,
-                       double blue)
+void PutShaderColour3D(LtHandle shader, const char* argument, double red, double green, double blue)
 {
     PutText(shader, argument, TripleValue(LI_TYPE_COLOUR, red, green, blue));
 }
@@ -501,7 +500,8 @@ LtHandle NewScatteringForeground3D(double density)
 LtHandle NewMediumForeground3D(const char* medium, double density)
 {
     LtHandle shader = NewShader(LI_SHADER_CLASS_FOREGROUND, "scattering medium");
-    if (medium && (std::strcmp(medium, "blue marble") == 0 || std::strcmp(medium, "turbulent") == 0))
+    if (medium &&
+        (std::strcmp(medium, "blue marble") == 0 || std::strcmp(medium, "turbulent") == 0))
         PutText(shader, "density shader",
                 HandleValue(LI_TYPE_SHADER, NewShader(LI_SHADER_CLASS_COLOUR, medium)));
     PutText(shader, "medium density", FloatValue(density));

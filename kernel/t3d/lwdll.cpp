@@ -20,7 +20,7 @@ const char* const kFunctionNames[] = {
 #define ZR_LW_NAME(name) #name,
     ZR_LW_FUNCTIONS(ZR_LW_NAME)
 #undef ZR_LW_NAME
-    "LiZrTerminate",
+        "LiZrTerminate",
 };
 static_assert(std::size(kFunctionNames) == CLwDllBaseClass::kEntryCount);
 
@@ -71,10 +71,10 @@ const StatusName kStatusNames[] = {
 // The shader classes by the names the range check prints.
 const char* ShaderClassName(uint32_t code)
 {
-    static const char* const kNames[] = {"colour",     "reflectance",     "transparency",
+    static const char* const kNames[] = {"colour",       "reflectance",   "transparency",
                                          "displacement", "texture space", "foreground",
-                                         "background", "light",           "reflectance use",
-                                         "filter",     "all",             "tone"};
+                                         "background",   "light",         "reflectance use",
+                                         "filter",       "all",           "tone"};
     if (code < LI_SHADER_CLASS_COLOUR || code > LI_SHADER_CLASS_TONE) return "unknown";
     return kNames[code - LI_SHADER_CLASS_COLOUR];
 }
@@ -189,12 +189,12 @@ void CheckShaderArgRange(LtStatus status, LtHandle shader, const char* argument)
     LtStatus enquired =
         LW_CALL(LiShaderEnquire, shader, &shaderClass, &shaderName, &argumentCount, &setCount);
     LiTypedValue range {};
-    LtStatus rangeStatus =
-        LW_CALL(LiShaderParameterEnquire, shader, argument, uint32_t(LI_SHADER_ENQUIRE_RANGE), &range);
+    LtStatus rangeStatus = LW_CALL(LiShaderParameterEnquire, shader, argument,
+                                   uint32_t(LI_SHADER_ENQUIRE_RANGE), &range);
     std::string rangeText = EnquiredText(rangeStatus, range);
     LiTypedValue hint {};
-    LtStatus hintStatus =
-        LW_CALL(LiShaderParameterEnquire, shader, argument, uint32_t(LI_SHADER_ENQUIRE_HINT), &hint);
+    LtStatus hintStatus = LW_CALL(LiShaderParameterEnquire, shader, argument,
+                                  uint32_t(LI_SHADER_ENQUIRE_HINT), &hint);
     std::string hintText = EnquiredText(hintStatus, hint);
     char message[1000] = "";
     if (enquired == 0 && rangeStatus == 0 && hintStatus == 0)

@@ -17,6 +17,7 @@
 #include "libs/lads/lads.h"
 
 // The kit functions bound lazily, by name; LiZrTerminate has its own member below.
+// clang-format off
 #define ZR_LW_FUNCTIONS(X)                                                                       \
     X(LiInstallModules) X(LiJournalText) X(LiJournalEnd) X(LiVersionString) X(LiAllocate)        \
     X(LiDeallocate) X(LiControlSet) X(LiControlGet) X(LiCallBackSet) X(LiProgressControlSet)     \
@@ -50,6 +51,7 @@
     X(LiScreenBufferAllocateData) X(LiScreenBufferSetControl) X(LiScreenBufferSet)               \
     X(LiScreenBufferGet) X(LiScreenBufferDestroy) X(LiPostprocessListSet)                        \
     X(LiPostprocessListGet) X(LiInterfaceCreate) X(LiRenderStyleExecute)
+// clang-format on
 
 // Calls a kit entry of the function type F when it is there; 0 (or nothing) when it is not.
 template <typename F> struct LwCall;
@@ -77,11 +79,10 @@ public:
     };
 
     // One member per kit function, with the kit function's name, arguments and result.
-#define ZR_LW_MEMBER(name)                                                                 \
-    template <typename... A> decltype(auto) name(A&&... args)                              \
-    {                                                                                      \
-        return LwCall<decltype(::name)>::Call(Resolve(k##name, #name),                     \
-                                              std::forward<A>(args)...);                   \
+#define ZR_LW_MEMBER(name)                                                                        \
+    template <typename... A> decltype(auto) name(A&&... args)                                     \
+    {                                                                                             \
+        return LwCall<decltype(::name)>::Call(Resolve(k##name, #name), std::forward<A>(args)...); \
     }
     ZR_LW_FUNCTIONS(ZR_LW_MEMBER)
 #undef ZR_LW_MEMBER
@@ -110,12 +111,12 @@ CLwDllBaseClass* GetLightWorks();
 void DeleteLightWorks();
 
 // Calls a kit function through the binding; 0 (or nothing) without a binding.
-#define LW_CALL(function, ...)                                                        \
-    ([&]() -> decltype(auto) {                                                        \
-        CLwDllBaseClass* lw_ = GetLightWorks();                                        \
-        using Result_ = decltype(lw_->function(__VA_ARGS__));                          \
-        if (!lw_) return Result_();                                                    \
-        return lw_->function(__VA_ARGS__);                                             \
+#define LW_CALL(function, ...)                                \
+    ([&]() -> decltype(auto) {                                \
+        CLwDllBaseClass* lw_ = GetLightWorks();               \
+        using Result_ = decltype(lw_->function(__VA_ARGS__)); \
+        if (!lw_) return Result_();                           \
+        return lw_->function(__VA_ARGS__);                    \
     }())
 
 // Where the binding finds the kit's library: lads.dll in the program's folder, by its full path.

@@ -169,8 +169,8 @@ double FocalLengthFromFov(double degrees)
     return 36.0 / (2.0 * std::tan(degrees / 2.0 * kPi / 180.0));
 }
 
-int32_t GetCameraFocus3D(const double* eye, const double* target, double angle,
-                         double* focalLength, double* distance)
+int32_t GetCameraFocus3D(const double* eye, const double* target, double angle, double* focalLength,
+                         double* distance)
 {
     if (!focalLength || !distance) return 0;
     float dx = static_cast<float>(target[0] - eye[0]);

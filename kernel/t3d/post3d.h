@@ -49,8 +49,8 @@ void Post3DAppendToneFromCeiling(PostProcessList3D* list, LtHandle ceiling);
 
 // The focal length and focus distance of a camera with the given field of view (radians): 1, or
 // 0 when an out place is missing.
-int32_t GetCameraFocus3D(const double* eye, const double* target, double angle,
-                         double* focalLength, double* distance);
+int32_t GetCameraFocus3D(const double* eye, const double* target, double angle, double* focalLength,
+                         double* distance);
 // The focal length of a lens on a 36-unit-wide film that sees the full angle (degrees).
 double FocalLengthFromFov(double degrees);
 

@@ -121,8 +121,8 @@ bool HasAny(const seq* s) { return s && CountSeq(s) > 0; }
 LtHandle InstallPrimitives(seq* primitives)
 {
     if (!HasAny(primitives)) return 0;
-    LtHandle list =
-        LW_CALL(LiPrimitiveListCreate, static_cast<uint32_t>(CountSeq(primitives)), Cells(primitives));
+    LtHandle list = LW_CALL(LiPrimitiveListCreate, static_cast<uint32_t>(CountSeq(primitives)),
+                            Cells(primitives));
     Check(LW_CALL(LiPrimitiveListSet, list), "mLiPrimitiveListSet(primList)");
     return list;
 }
@@ -195,7 +195,8 @@ void Clipping(double (*rule)(double nearAuto, double farAuto, double* farDist))
 double EyeToTarget()
 {
     double d2 = 0.0;
-    for (int i = 0; i < 3; i++) d2 += (gRender.target[i] - gRender.eye[i]) * (gRender.target[i] - gRender.eye[i]);
+    for (int i = 0; i < 3; i++)
+        d2 += (gRender.target[i] - gRender.eye[i]) * (gRender.target[i] - gRender.eye[i]);
     return std::sqrt(d2);
 }
 
@@ -210,7 +211,8 @@ void RunRender3D(seq* primitives, seq* lights, PostProcessList3D* post, RunSizes
 {
     RenderingScope rendering;
     if (window && gDrivers.scanDriverEnquire) {
-        gRender.runDriver = LW_CALL(LiDriverCreate, reinterpret_cast<LtFunc>(gDrivers.scanDriverEnquire));
+        gRender.runDriver =
+            LW_CALL(LiDriverCreate, reinterpret_cast<LtFunc>(gDrivers.scanDriverEnquire));
         LW_CALL(LiDriverSet, gRender.runDriver);
         LW_CALL(LiDriverImageType, gRender.runDriver, 2u);
         SetUpRenderProgress3D(gRender.runDriver);
@@ -268,8 +270,8 @@ void RunHiddenLines3D(seq* primitives, RunSizes sizes, const char* imageFile, Zr
     LW_CALL(LiDriverImageType, driver, 1u);
     SetUpRenderProgress3D(driver);
     if (gDrivers.putLinesDriverTarget)
-        gDrivers.putLinesDriverTarget(window, sizes.windowWidth, sizes.windowHeight,
-                                      sizes.kitWidth, sizes.kitHeight, imageFile);
+        gDrivers.putLinesDriverTarget(window, sizes.windowWidth, sizes.windowHeight, sizes.kitWidth,
+                                      sizes.kitHeight, imageFile);
     SetControl(LI_CONTROL_DRIVER_CLEAR, Boolean(1), kClearText);
     Check(LW_CALL(LiViewSetResolution, 0u, static_cast<uint32_t>(sizes.kitWidth),
                   static_cast<uint32_t>(sizes.kitHeight), 1.0),
@@ -291,7 +293,8 @@ void WriteVrml3D(const char* fileName)
     SetControl(LI_CONTROL_VRML_FILE, Handle(file), "mLiControlSet( LI_CONTROL_VRML_FILE, &data )");
     SetControl(LI_CONTROL_VRML_OUTPUT_TEXTURES, Boolean(1),
                "mLiControlSet( LI_CONTROL_VRML_OUTPUT_TEXTURES, &data )");
-    Check(LW_CALL(LiExecute, uint32_t(LI_EXECUTE_VRML_OUTPUT)), "mLiExecute( LI_EXECUTE_VRML_OUTPUT )");
+    Check(LW_CALL(LiExecute, uint32_t(LI_EXECUTE_VRML_OUTPUT)),
+          "mLiExecute( LI_EXECUTE_VRML_OUTPUT )");
     Check(LW_CALL(LiFileClose, file), "mLiFileClose( out_file )");
 }
 
@@ -306,10 +309,12 @@ void RunVrml3D(seq* primitives, seq* lights, const char* fileName)
     LtHandle lightList = InstallLights(lights);
     LtHandle ref = LW_CALL(LiFacetRefinementCreate);
     SetCriterion(ref, LI_FACET_CRIT_SILHO_FLATNESS, Double(0.0), kSilhoText);
-    SetCriterion(ref, LI_FACET_CRIT_IMAGE_FLATNESS, Double(0.0),
-                 "mLiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_IMAGE_FLATNESS,\t\t\t\t\t   &data)");
-    SetCriterion(ref, LI_FACET_CRIT_MIN_PIXEL_AREA, Double(0.0),
-                 "mLiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_MIN_PIXEL_AREA,\t\t\t\t\t   &data)");
+    SetCriterion(
+        ref, LI_FACET_CRIT_IMAGE_FLATNESS, Double(0.0),
+        "mLiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_IMAGE_FLATNESS,\t\t\t\t\t   &data)");
+    SetCriterion(
+        ref, LI_FACET_CRIT_MIN_PIXEL_AREA, Double(0.0),
+        "mLiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_MIN_PIXEL_AREA,\t\t\t\t\t   &data)");
     SetCriterion(ref, LI_FACET_CRIT_MIN_SIZE, Double(0.001),
                  "mLiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_MIN_SIZE,\t\t\t\t\t   &data)");
     SetCriterion(ref, LI_FACET_CRIT_MAX_ANGLE, Double(25.0),
@@ -382,8 +387,7 @@ double ShadedRule(double nearAuto, double farAuto, double* farDist)
 
 // ---- Camera and state ----
 
-void PutCamera3D(double ex, double ey, double ez, double tx, double ty, double tz,
-                 double halfAngle)
+void PutCamera3D(double ex, double ey, double ez, double tx, double ty, double tz, double halfAngle)
 {
     gRender.eye[0] = ex;
     gRender.eye[1] = ey;
@@ -451,8 +455,9 @@ void SetUpView3D(int32_t perspective)
     if (gRender.eye[0] == gRender.target[0] && gRender.eye[1] == gRender.target[1])
         LW_CALL(LiViewRoll, uint32_t(LI_VIEW_CURRENT), 180.0);
     if (!perspective)
-        Check(LW_CALL(LiViewSetProjection, uint32_t(LI_VIEW_CURRENT), uint32_t(LI_PROJ_ORTHOGRAPHIC)),
-              "mLiViewSetProjection(LI_VIEW_CURRENT, LI_PROJ_ORTHOGRAPHIC)");
+        Check(
+            LW_CALL(LiViewSetProjection, uint32_t(LI_VIEW_CURRENT), uint32_t(LI_PROJ_ORTHOGRAPHIC)),
+            "mLiViewSetProjection(LI_VIEW_CURRENT, LI_PROJ_ORTHOGRAPHIC)");
 }
 
 void SetUpHiddenView3D(int32_t perspective) { SetUpView3D(perspective); }

@@ -39,8 +39,8 @@ void PutClipDistances3D(double nearDist, double farDist);
 void StopRender3D();
 // Told of the kit's progress: (0, value, shadowMap, phase 1 start / 2 progress / 3 end,
 // postProcess).
-typedef void (*RenderProgressHook3D)(int32_t zero, double value, int32_t shadowMap,
-                                     int32_t phase, int32_t postProcess);
+typedef void (*RenderProgressHook3D)(int32_t zero, double value, int32_t shadowMap, int32_t phase,
+                                     int32_t postProcess);
 void SetProgressHook3D(RenderProgressHook3D hook);
 
 // ---- Entry points (nothing while a render runs) ----

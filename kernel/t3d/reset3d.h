@@ -43,7 +43,7 @@ struct Scene3DSteps {
     void (*freeExtrusion)();        // FreeExtrusion3D
     void (*beginPrimDelete)();      // BeginPrimDelete3D
     void (*markPrimForDelete)(LtHandle primitive);  // MarkPrimForDelete3D
-    void (*endPrimDelete)();        // EndPrimDelete3D
+    void (*endPrimDelete)();                        // EndPrimDelete3D
 };
 // Fills the steps that are set; the others keep what they had.
 void SetScene3DSteps(const Scene3DSteps& steps);

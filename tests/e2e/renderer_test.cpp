@@ -27,14 +27,16 @@ TEST(Renderer, WithoutTheKitTheProgramStartsEndsAndSaysSoOnlyOnTheConsoleAndInTh
     std::filesystem::create_directories(sandbox.Dir() + "\\elsewhere", ignored);
     std::filesystem::copy_file(sandbox.Dir() + "\\pdflib.dll",
                                sandbox.Dir() + "\\elsewhere\\lads.dll", ignored);
-    harness::Process process = harness::Launch(sandbox.Exe(), {"dev"}, sandbox.Dir() + "\\elsewhere");
+    harness::Process process =
+        harness::Launch(sandbox.Exe(), {"dev"}, sandbox.Dir() + "\\elsewhere");
     ASSERT_NE(process.handle, nullptr);
     HWND window = harness::WaitForWindow(process, "zr-window");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(harness::CloseAndWait(process, window), 0u);
     // At the end the kit's end is reported as failed, once.
     std::string console = harness::ReadTextFile(sandbox.Dir() + "\\c.log");
-    EXPECT_EQ(Count(console, "*** LI_STATUS_FAIL\n*** LightWorks error : mLiSystemTerminate()\n"), 1)
+    EXPECT_EQ(Count(console, "*** LI_STATUS_FAIL\n*** LightWorks error : mLiSystemTerminate()\n"),
+              1)
         << console;
     std::string log = harness::ReadTextFile(sandbox.UserDataDir() + "\\log.cfg");
     EXPECT_EQ(Count(log, "CLwDllBaseClass - LoadLibrary failed for lads.dll"), 1) << log;

@@ -189,7 +189,8 @@ TEST_F(LightTest, EveryMakerHandsTheKitItsArgumentsInItsOrder)
           Set("light scattering", "fog density", "float " + F(0.2))}},
         {"turbulent medium: two shaders",
          [&] { NewMediumForeground3D("turbulent", 0.3); },
-         {"LiShaderCreate(0x50006, \"scattering medium\")", "LiShaderCreate(0x50001, \"turbulent\")",
+         {"LiShaderCreate(0x50006, \"scattering medium\")",
+          "LiShaderCreate(0x50001, \"turbulent\")",
           Set("scattering medium", "density shader", "shader turbulent"),
           Set("scattering medium", "medium density", "float " + F(0.3))}},
         {"blue marble medium",
@@ -220,16 +221,19 @@ TEST_F(LightTest, ASceneSpotLightsConeIsKeptBetweenOneAnd179DegreesALampsIsNot)
     };
     for (const auto& c : cases) {
         Made([&] { NewSpotLight3D(0, 0, 2, 0, 0, 0, c.radians, 1, 0, 256, 1, 0); });
-        EXPECT_EQ(LogFrom("LiShaderSetArg(spot, \"cone angle\"")[0], Set("spot", "cone angle", c.scene));
+        EXPECT_EQ(LogFrom("LiShaderSetArg(spot, \"cone angle\"")[0],
+                  Set("spot", "cone angle", c.scene));
         Made([&] { NewLampSpotLight3D(0, 0, 2, 0, 0, 0, c.radians, 1, 0, 256, 1, 0); });
-        EXPECT_EQ(LogFrom("LiShaderSetArg(spot, \"cone angle\"")[0], Set("spot", "cone angle", c.lamp));
+        EXPECT_EQ(LogFrom("LiShaderSetArg(spot, \"cone angle\"")[0],
+                  Set("spot", "cone angle", c.lamp));
     }
 }
 
 TEST_F(LightTest, TheLightOffsetMovesSpotPointAndGoniometricLightsButNotDistantOnes)
 {
     PutLightOffset3D(1, 2, 3);
-    std::vector<std::string> spot = Made([] { NewSpotLight3D(0, 0, 0, 1, 1, 1, 1, 1, 0, 256, 1, 0); });
+    std::vector<std::string> spot =
+        Made([] { NewSpotLight3D(0, 0, 0, 1, 1, 1, 1, 1, 0, 256, 1, 0); });
     EXPECT_EQ(spot[3], Set("spot", "location", "point(1, 2, 3)"));
     EXPECT_EQ(spot[4], Set("spot", "to", "point(2, 3, 4)"));
     std::vector<std::string> point = Made([] { NewPointLight3D(0, 0, 0, 1, 0, 256, 1, 1); });
@@ -247,7 +251,8 @@ TEST_F(LightTest, TheLightOffsetMovesSpotPointAndGoniometricLightsButNotDistantO
 TEST_F(LightTest, SceneSpotLightsScatterWhileTheScatteringFlagIsSet)
 {
     PutLightScattering3D(1);
-    std::vector<std::string> spot = Made([] { NewSpotLight3D(0, 0, 2, 0, 0, 0, 1, 1, 0, 256, 1, 0); });
+    std::vector<std::string> spot =
+        Made([] { NewSpotLight3D(0, 0, 2, 0, 0, 0, 1, 1, 0, 256, 1, 0); });
     EXPECT_EQ(spot[8], Set("spot", "scattering", "bool 1"));
 }
 
@@ -292,8 +297,9 @@ TEST_F(LightTest, ShadowsAreMadeForEveryLightButTheAmbientOneAndAFailureGoesOn)
     Kit().log.clear();
     Kit().status["LiLightCreateShadow"] = LI_STATUS_MEMORY;
     CreateShadows3D(lights);
-    EXPECT_EQ(Kit().log, (std::vector<std::string> {"LiLightCreateShadow(" + std::to_string(a) + ")",
-                                                    "LiLightCreateShadow(" + std::to_string(b) + ")"}));
+    EXPECT_EQ(Kit().log,
+              (std::vector<std::string> {"LiLightCreateShadow(" + std::to_string(a) + ")",
+                                         "LiLightCreateShadow(" + std::to_string(b) + ")"}));
     const std::string report =
         "*** LI_STATUS_MEMORY\n*** LightWorks error : mLiLightCreateShadow((LtShader)x)\n";
     EXPECT_EQ(Console(), report + report);
@@ -321,8 +327,9 @@ TEST_F(LightTest, DestroyingASceneLightsForgetsTheAmbientLightOnlyWhenThereWereA
     AppendSeq(lights, int32_t(spot));
     Kit().log.clear();
     DestroyLights3D(lights);
-    EXPECT_EQ(Kit().log, (std::vector<std::string> {"LiLightDestroyShadow(" + std::to_string(spot) + ")",
-                                                    "LiShaderDestroy(ambient)", "LiShaderDestroy(spot)"}));
+    EXPECT_EQ(Kit().log,
+              (std::vector<std::string> {"LiLightDestroyShadow(" + std::to_string(spot) + ")",
+                                         "LiShaderDestroy(ambient)", "LiShaderDestroy(spot)"}));
     EXPECT_EQ(CountSeq(lights), 0);
     EXPECT_EQ(GetAmbientLight3D(), 0u);
     InitAmbientLight3D();

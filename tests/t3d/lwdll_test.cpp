@@ -122,9 +122,8 @@ TEST_F(BindingTest, AStatusIsShownByTheNamesOfItsBitsOrAsAnUnknownCall)
         {0x0, ""},
         {0x42, "*** LI_STATUS_FAIL, LI_STATUS_INTERRUPT\n*** LightWorks error : mLiExecute(x)\n"},
         {0x1, "*** mLiExecute(x), LightWorks passed : <Unkown call> 1\n"},
-        {0x70000104,
-         "*** LI_STATUS_MEMORY, LI_STATUS_DEBUG, LI_STATUS_WARNING, LI_STATUS_ERROR, "
-         "LI_STATUS_UNSUPPORTED\n*** LightWorks error : mLiExecute(x)\n"},
+        {0x70000104, "*** LI_STATUS_MEMORY, LI_STATUS_DEBUG, LI_STATUS_WARNING, LI_STATUS_ERROR, "
+                     "LI_STATUS_UNSUPPORTED\n*** LightWorks error : mLiExecute(x)\n"},
         {0x80, "*** LI_STATUS_NOT_INITIALISED\n*** LightWorks error : mLiExecute(x)\n"},
     };
     for (const StatusCase& c : cases) {

@@ -45,9 +45,9 @@ TEST_F(PostTest, AllThreeEffectsRunDepthOfFieldThenToneThenFlares)
     EXPECT_EQ(HasPostProcess3D(settings), 1);
     PostProcessList3D* list = BuildPostProcess3D(settings);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(ShaderNames(list), (std::vector<std::string> {"render depth", "depth of field",
-                                                            "tone linear ceiling", "tone",
-                                                            "render lights", "lens flares"}));
+    EXPECT_EQ(ShaderNames(list),
+              (std::vector<std::string> {"render depth", "depth of field", "tone linear ceiling",
+                                         "tone", "render lights", "lens flares"}));
     for (int i = list->shaders->first; i <= list->shaders->last; i++)
         EXPECT_EQ(Kit().shaders[static_cast<LtHandle>(GetSeq(list->shaders, i))].shaderClass,
                   0x440001u);

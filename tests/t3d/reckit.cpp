@@ -61,20 +61,34 @@ std::string Format(const LiTypedValue* v)
 {
     if (!v) return "null";
     switch (v->type) {
-    case LI_TYPE_INTEGER: return "int " + std::to_string(v->value.integer);
-    case LI_TYPE_NATURAL: return "nat " + std::to_string(v->value.natural);
-    case LI_TYPE_FLOAT: return "float " + FormatNumber(v->value.real);
-    case LI_TYPE_DOUBLE: return "double " + FormatNumber(v->value.dbl);
-    case LI_TYPE_ENUM: return "enum " + std::to_string(v->value.integer);
-    case LI_TYPE_BOOLEAN: return "bool " + std::to_string(v->value.integer);
-    case LI_TYPE_COLOUR: return Triple("colour", *v);
-    case LI_TYPE_VECTOR: return Triple("vector", *v);
-    case LI_TYPE_POINT: return Triple("point", *v);
-    case LI_TYPE_STRING: return "text " + Format(v->value.text);
-    case LI_TYPE_HANDLE: return "handle " + std::to_string(v->value.handle);
-    case LI_TYPE_MASK: return "mask " + std::to_string(v->value.integer);
-    case LI_TYPE_SHADER: return "shader " + ShaderName(v->value.handle);
-    default: return "type " + std::to_string(v->type);
+    case LI_TYPE_INTEGER:
+        return "int " + std::to_string(v->value.integer);
+    case LI_TYPE_NATURAL:
+        return "nat " + std::to_string(v->value.natural);
+    case LI_TYPE_FLOAT:
+        return "float " + FormatNumber(v->value.real);
+    case LI_TYPE_DOUBLE:
+        return "double " + FormatNumber(v->value.dbl);
+    case LI_TYPE_ENUM:
+        return "enum " + std::to_string(v->value.integer);
+    case LI_TYPE_BOOLEAN:
+        return "bool " + std::to_string(v->value.integer);
+    case LI_TYPE_COLOUR:
+        return Triple("colour", *v);
+    case LI_TYPE_VECTOR:
+        return Triple("vector", *v);
+    case LI_TYPE_POINT:
+        return Triple("point", *v);
+    case LI_TYPE_STRING:
+        return "text " + Format(v->value.text);
+    case LI_TYPE_HANDLE:
+        return "handle " + std::to_string(v->value.handle);
+    case LI_TYPE_MASK:
+        return "mask " + std::to_string(v->value.integer);
+    case LI_TYPE_SHADER:
+        return "shader " + ShaderName(v->value.handle);
+    default:
+        return "type " + std::to_string(v->type);
     }
 }
 // Places the kit fills in.
@@ -229,8 +243,8 @@ LtStatus KitShaderEnquire(LtHandle shader, uint32_t* shaderClass, const char** n
 LtStatus KitShaderParameterEnquire(LtHandle shader, const char* argument, uint32_t enquiry,
                                    LiTypedValue* answer)
 {
-    gKit.log.push_back("LiShaderParameterEnquire(" + ShaderName(shader) + ", " +
-                       Format(argument) + ", " + Format(enquiry) + ")");
+    gKit.log.push_back("LiShaderParameterEnquire(" + ShaderName(shader) + ", " + Format(argument) +
+                       ", " + Format(enquiry) + ")");
     const std::string& text = enquiry == LI_SHADER_ENQUIRE_RANGE ? gKit.range : gKit.hint;
     if (text.empty()) return LI_STATUS_UNSUPPORTED;
     answer->type = LI_TYPE_STRING;
@@ -303,10 +317,7 @@ struct Entry {
     void* function;
 };
 
-template <int Id, typename F> void* FakeOf(F*)
-{
-    return reinterpret_cast<void*>(&Fake<Id, F>::Fn);
-}
+template <int Id, typename F> void* FakeOf(F*) { return reinterpret_cast<void*>(&Fake<Id, F>::Fn); }
 
 const Entry kOwnWay[] = {
     {"LiVersionString", reinterpret_cast<void*>(&KitVersionString)},
@@ -394,7 +405,8 @@ std::vector<std::string> LogFrom(const std::string& start)
 {
     for (size_t i = 0; i < gKit.log.size(); i++)
         if (gKit.log[i].rfind(start, 0) == 0)
-            return std::vector<std::string>(gKit.log.begin() + static_cast<long>(i), gKit.log.end());
+            return std::vector<std::string>(gKit.log.begin() + static_cast<long>(i),
+                                            gKit.log.end());
     return gKit.log;
 }
 

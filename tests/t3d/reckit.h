@@ -64,7 +64,7 @@ std::string FormatNumber(double x);
 // captured, the 3D kernel's state set back, the scene modules' steps logged as "step name".
 class KitTest : public ReportCapture {
 protected:
-    KitTest() : ReportCapture("t3d") {}
+    KitTest() : ReportCapture("t3d") { }
     void SetUp() override;
     void TearDown() override;
     // What the debug console showed since the test began.

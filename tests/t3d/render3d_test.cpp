@@ -97,21 +97,24 @@ struct ControlSetCase {
 TEST_F(RenderTest, TheThreeControlSetsSetTheirControlsInOrderAndCheckEach)
 {
     const ControlSetCase cases[] = {
-        {"quick", SetQuickRenderControls3D,
+        {"quick",
+         SetQuickRenderControls3D,
          {"LiControlSet(0xC0013, nat 1)", "LiFacetRefinementCreate()",
           "LiFacetRefinementSetCriterion(100, 1, double 0)", "LiControlSet(0xD0001, handle 100)",
           "LiControlSet(0x20008, bool 1)"},
          {"mLiControlSet(LI_CONTROL_RAYTRACE_LEVEL, &data)", kSilho,
           "mLiControlSet(LI_CONTROL_FACET_REFINEMENT, &data)",
           "mLiControlSet(LI_CONTROL_REFLECTION_REVERSES_VERTICES, &data)"}},
-        {"full", SetFullRenderControls3D,
+        {"full",
+         SetFullRenderControls3D,
          {"LiFacetRefinementCreate()", "LiFacetRefinementSetCriterion(100, 1, double 1)",
           "LiControlSet(0xD0001, handle 100)", "LiControlSet(0xC0013, nat 4)",
           "LiControlSet(0x20008, bool 1)"},
          {kSilho, "mLiControlSet(LI_CONTROL_FACET_REFINEMENT, &data)",
           "mLiControlSet(LI_CONTROL_RAYTRACE_LEVEL, &data)",
           "mLiControlSet(LI_CONTROL_REFLECTION_REVERSES_VERTICES, &data)"}},
-        {"hidden-line mask", SetHiddenLineControls3D,
+        {"hidden-line mask",
+         SetHiddenLineControls3D,
          {"LiControlSet(0x190001, mask 6)", "LiControlSet(0x20008, bool 1)"},
          {"mLiControlSet(LI_CONTROL_HIDDEN_INPUT_MASK, &data)",
           "mLiControlSet(LI_CONTROL_REFLECTION_REVERSES_VERTICES, &data)"}},
@@ -142,12 +145,9 @@ TEST_F(RenderTest, ClippingTakesTheStoredDistancesOrTheKitsAutomaticOnes)
     // The eye is 10 from the target: a hidden-line render clips at least 2 in front.
     PutCamera3D(0, -10, 0, 0, 0, 0, 0.5);
     const ClipCase cases[] = {
-        {0, 0, 1, 100, 1, 100, 2, 100},
-        {0, 0, 3, 100, 3, 100, 3, 100},
-        {0, 0, 1.99999, 50, 1.99999, 50, 2, 50},
-        {0, 0, -1, -5, 0, 0, 2, -5},
-        {0.5, 40, 1, 100, 0.5, 40, 0.5, 40},
-        {0.5e-10, -0.5e-10, 4, 80, 4, 80, 4, 80},
+        {0, 0, 1, 100, 1, 100, 2, 100},          {0, 0, 3, 100, 3, 100, 3, 100},
+        {0, 0, 1.99999, 50, 1.99999, 50, 2, 50}, {0, 0, -1, -5, 0, 0, 2, -5},
+        {0.5, 40, 1, 100, 0.5, 40, 0.5, 40},     {0.5e-10, -0.5e-10, 4, 80, 4, 80, 4, 80},
         {-3, -7, 1, 100, -3, -7, -3, -7},
     };
     for (const ClipCase& c : cases) {
@@ -200,8 +200,8 @@ TEST_F(RenderTest, AFullPhotoRunCallsTheKitInItsOrderAndConsumesItsPrimitives)
     PostSettings3D* post = NewPostSettings3D();
     post->lensFlares = 1;
     Kit().nextHandle = 300;
-    RenderPhotoFull3D(primitives_, lights_, 800, 600, 400, 300, "C:/tmp/image.tga", TestWindow(),
-                      1, post);
+    RenderPhotoFull3D(primitives_, lights_, 800, 600, 400, 300, "C:/tmp/image.tga", TestWindow(), 1,
+                      post);
     std::vector<std::string> run = LogFrom("LiViewSetResolution");
     std::vector<std::string> expected = {
         "LiViewSetResolution(0, 800, 600, 1)",
@@ -247,13 +247,12 @@ TEST_F(RenderTest, AFullPhotoRunCallsTheKitInItsOrderAndConsumesItsPrimitives)
     // Before it: the full controls, the post-process list, the view, then the window's driver.
     std::vector<std::string> driver = LogFrom("LiDriverCreate");
     ASSERT_GE(driver.size(), 8u);
-    EXPECT_EQ(std::vector<std::string>(driver.begin(), driver.begin() + 8),
-              (std::vector<std::string> {"LiDriverCreate(fn)", "LiDriverSet(303)",
-                                         "LiDriverImageType(303, 2)",
-                                         "LiDriverSetCallBack(303, 0x1A001A, fn)",
-                                         "LiCallBackSet(0x1000C, fn)",
-                                         "LiProgressControlSet(0, 256, bool 1)",
-                                         "scan target 400x300", "LiDriverReset(303)"}));
+    EXPECT_EQ(
+        std::vector<std::string>(driver.begin(), driver.begin() + 8),
+        (std::vector<std::string> {
+            "LiDriverCreate(fn)", "LiDriverSet(303)", "LiDriverImageType(303, 2)",
+            "LiDriverSetCallBack(303, 0x1A001A, fn)", "LiCallBackSet(0x1000C, fn)",
+            "LiProgressControlSet(0, 256, bool 1)", "scan target 400x300", "LiDriverReset(303)"}));
     EXPECT_EQ(IsRendering(), 0);
     EXPECT_EQ(Console(), "Post3DAppendFlare\n");
     DeletePostSettings3D(post);
@@ -272,7 +271,8 @@ struct EntryCase {
 TEST_F(RenderTest, EachEntryRendersInItsModeWithItsControlsSizesAndShadows)
 {
     const EntryCase cases[] = {
-        {"Gouraud", [](seq* p, seq* l) { RenderGouraud3D(p, l, 640, 480, "i.tga", TestWindow(), 1); },
+        {"Gouraud",
+         [](seq* p, seq* l) { RenderGouraud3D(p, l, 640, 480, "i.tga", TestWindow(), 1); },
          "LiViewSetResolution(0, 641, 481, 1)", "scan target 640x480", "nat 1",
          "LiExecute(0xC0002)", false},
         {"photo preview",
@@ -339,11 +339,10 @@ TEST_F(RenderTest, WithoutTheLibraryARunDrawsNothingButStillConsumesItsPrimitive
     Kit().loaded = false;
     DeleteLightWorks();
     RenderPhotoFullRT3D(primitives_, lights_, 80, 60, 80, 60, "i.tga", TestWindow(), 1, nullptr);
-    EXPECT_EQ(Kit().log, (std::vector<std::string> {"scan target 80x60", "step beginPrimDelete",
-                                                    "step markPrimForDelete 11",
-                                                    "step markPrimForDelete 12",
-                                                    "step endPrimDelete",
-                                                    "step releasePrimCache"}));
+    EXPECT_EQ(Kit().log,
+              (std::vector<std::string> {"scan target 80x60", "step beginPrimDelete",
+                                         "step markPrimForDelete 11", "step markPrimForDelete 12",
+                                         "step endPrimDelete", "step releasePrimCache"}));
     EXPECT_EQ(IsRendering(), 0);
 }
 
@@ -460,7 +459,8 @@ TEST_F(RenderTest, TheVrmlExportSeesTheSceneAt400By300AndTouchesNoDriver)
     ExportVrml3D(primitives_, lights_, "C:/tmp/room.wrl");
     std::vector<std::string> texts = ReportedCalls();
     const std::vector<std::string> criteria = {
-        kSilho, kSilho,
+        kSilho,
+        kSilho,
         "mLiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_IMAGE_FLATNESS,\t\t\t\t\t   &data)",
         "mLiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_MIN_PIXEL_AREA,\t\t\t\t\t   &data)",
         "mLiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_MIN_SIZE,\t\t\t\t\t   &data)",
@@ -483,14 +483,14 @@ TEST_F(RenderTest, TheKitsProgressIsDecodedIntoPhaseValueShadowMapAndPostProcess
     Kit().processTexts = {{2, "Shadow Map"}, {7, "Rendering"}};
     SetProgressHook3D(RecordProgress);
     const ProgressCase cases[] = {
-        {0x00030702, 3, 0.5, {0, 0, 0, 1, 0}},           // start
-        {0x00030703, 3, 0.5, {0, 0, 0, 1, 0}},           // bit 0 is not part of the kind
-        {0x00030704, 3, 0.5, {0, 0.5, 0, 2, 0}},         // progress, a float
-        {0x00030704, 2, 7, {0, 7, 0, 2, 0}},             // a count
-        {0x00030704, 4, 0.25, {0, 0.25, 0, 2, 0}},       // a double
-        {0x00030704, 6, 1, {0, 0, 0, 2, 0}},             // any other type leaves 0
-        {0x00030208, 3, 0.5, {0, 0, 1, 3, 0}},           // the end of the shadow maps
-        {0x00050710, 3, 0.5, {0, 0, 0, 0, 1}},           // another kind: phase 0
+        {0x00030702, 3, 0.5, {0, 0, 0, 1, 0}},      // start
+        {0x00030703, 3, 0.5, {0, 0, 0, 1, 0}},      // bit 0 is not part of the kind
+        {0x00030704, 3, 0.5, {0, 0.5, 0, 2, 0}},    // progress, a float
+        {0x00030704, 2, 7, {0, 7, 0, 2, 0}},        // a count
+        {0x00030704, 4, 0.25, {0, 0.25, 0, 2, 0}},  // a double
+        {0x00030704, 6, 1, {0, 0, 0, 2, 0}},        // any other type leaves 0
+        {0x00030208, 3, 0.5, {0, 0, 1, 3, 0}},      // the end of the shadow maps
+        {0x00050710, 3, 0.5, {0, 0, 0, 0, 1}},      // another kind: phase 0
         {0x00050204, 4, 0.75, {0, 0.75, 1, 2, 1}},
     };
     for (const ProgressCase& c : cases) {
@@ -528,7 +528,8 @@ TEST_F(RenderTest, TheKitReachesTheProgressAndTheInterruptCheckItWasGivenDuringA
         LiTypedValue half {};
         half.type = LI_TYPE_FLOAT;
         half.value.real = 0.5f;
-        reinterpret_cast<LtStatus (*)(uint32_t, const LiTypedValue*)>(Kit().progress)(0x10004, &half);
+        reinterpret_cast<LtStatus (*)(uint32_t, const LiTypedValue*)>(Kit().progress)(0x10004,
+                                                                                      &half);
         answered = reinterpret_cast<LtStatus (*)()>(Kit().interrupt)();
     };
     RenderGouraud3D(primitives_, lights_, 64, 48, "i.tga", TestWindow(), 1);

@@ -11,7 +11,7 @@
 
 namespace {
 
-class ResetTest : public KitTest {};
+class ResetTest : public KitTest { };
 
 int gFirstRuns = 0;
 void FirstAfterReset()
