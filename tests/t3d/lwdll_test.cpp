@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kernel/basic/crash.h"
 #include "kernel/core/autosave.h"
 #include "kernel/custom/crashinfo.h"
 #include "kernel/t3d/light3d.h"
@@ -237,6 +238,15 @@ TEST_F(BindingTest, AutosaveWaitsWhileARenderRunsOnceTheRendererIsRegistered)
     EXPECT_EQ(GetAutoSaveHooks().isRendering(), 1);
     SetIsRendering3D(0);
     EXPECT_EQ(GetAutoSaveHooks().isRendering(), 0);
+}
+
+TEST_F(BindingTest, TheFloatingPointTrapNotesARunningRenderOnceTheRendererIsRegistered)
+{
+    RegisterRenderer3D();
+    SetIsRendering3D(1);
+    FpIeeeHandler(2);
+    SetIsRendering3D(0);
+    EXPECT_NE(Console().find(", IsRendering(): 1\n"), std::string::npos) << Console();
 }
 
 }  // namespace
