@@ -102,7 +102,9 @@ CLwDllBaseClass::CLwDllBaseClass()
     ZrClearLastError();
     module_ = LoadKit();
     LiInstallModules(1);
-    if (!module_) ZrLogLastError("CLwDllBaseClass - LoadLibrary failed for %s\n", kLibraryFile);
+    // Only the log is told: the program goes on without a renderer.
+    if (!module_)
+        ZrLogLine(kZrSourceName, __LINE__, "CLwDllBaseClass - LoadLibrary failed for lads.dll\n");
 }
 
 CLwDllBaseClass::~CLwDllBaseClass()

@@ -66,7 +66,8 @@ TEST_F(BindingTest, WithoutTheLibraryEveryCallAnswersZeroAndTheKitsEndFails)
     EXPECT_EQ(lw->LiAllocate(16u), nullptr);
     EXPECT_EQ(lw->LiZrTerminate(), uint32_t(LI_STATUS_FAIL));
     EXPECT_TRUE(Kit().lookups.empty());
-    EXPECT_NE(ErrorLog().find("CLwDllBaseClass - LoadLibrary failed for lads.dll"),
+    EXPECT_NE(ErrorLog().find("\"kernel/t3d/lwdll\", line"), std::string::npos) << ErrorLog();
+    EXPECT_NE(ErrorLog().find("CLwDllBaseClass - LoadLibrary failed for lads.dll\n"),
               std::string::npos);
     // No dialog: the user is not told.
     EXPECT_TRUE(Reports().empty());
