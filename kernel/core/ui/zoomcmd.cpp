@@ -93,6 +93,15 @@ void ReshapeScaleDependent()
             if (auto reshape = Slot<intptr_t (*)(Snapper*)>(obj, kSlotReshape)) reshape(obj);
 }
 
+// The model rectangle of the canvas that the toolbox does not cover.
+RectValue VisibleArea(CanvasWindow* w)
+{
+    double left = ViewHooks().toolboxRightEdge ? ViewHooks().toolboxRightEdge() : 0;
+    double width = GetWindowWidth(w) - left;
+    return ScreenRectToModel(w->view, MakePoint(left, 0), width > 1 ? width : 1,
+                             GetWindowHeight(w));
+}
+
 bool SameBox(RectValue a, RectValue b)
 {
     return std::fabs(a.x - b.x) < kTol && std::fabs(a.y - b.y) < kTol &&
@@ -247,9 +256,12 @@ void SetDrawingScale(double n)
     if (!w) return;
     if (ViewHooks().hideDragShape) ViewHooks().hideDragShape(w->view);
     PutScaleStatusText(n);
-    SetViewScale(w->view, n, 0);
+    // The window's class zooms about what the user looks at; a class without its own way keeps
+    // the middle of the part of the canvas the toolbox leaves free, not the corner under it.
     if (auto scaled = reinterpret_cast<WindowScaleFn>(GetWindowSlot(w->klass, kWinOnScaleChanged)))
         scaled(w, n, 0);
+    if (std::fabs(GetViewScale(w->view) - n) >= kTol)
+        ZoomViewToRect(w->view, VisibleArea(w), n, {0, 0}, 0);
     CallScaleListeners();
     RefreshWindow(w);
     if (ViewHooks().showDragShape) ViewHooks().showDragShape(w->view);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -22,6 +23,7 @@
 #include "kernel/core/develop/develop.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/group.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snap/snap.h"
@@ -70,6 +72,17 @@ namespace {
 template <void (*F)()> int32_t Run()
 {
     F();
+    return 0;
+}
+// A command of the main window's menus that changes the drawing window: it runs under the wait
+// cursor and is followed by the update step that the canvas's own input gets, which draws what
+// the command queued.
+template <void (*F)()> int32_t RunAndUpdate()
+{
+    int pushed = ZrPushCursor(ZR_CURSOR_WAIT);
+    F();
+    FlushUpdates();
+    if (pushed) ZrPopCursor();
     return 0;
 }
 template <int32_t (*F)(int32_t), int32_t kFlag> int32_t RunFlag() { return F(kFlag); }
@@ -303,7 +316,7 @@ void RegisterProgramCommands()
                    Checked<Get3DPartsVisible>);
 
     // Scale and Angle menus.
-    PutMenuCommand("ScaleExtentsMenuItem", Run<ZoomExtents>);
+    PutMenuCommand("ScaleExtentsMenuItem", RunAndUpdate<ZoomExtents>);
     PutMenuCommand("ScaleRectMenuItem", Run<ZoomRectTool>);
     PutMenuCommand("AnglePopupMenuItem", Run<OpenAnglePopup>);
     AngleMenuHooks angle {};

@@ -1,0 +1,162 @@
+// What a new user met in the planner probe (the real program with the tests' package).
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
+
+using namespace mainwin;
+
+namespace {
+
+constexpr unsigned kBoxColour = 0xDEC496;
+
+class TrialE2E : public ::testing::Test {
+protected:
+    TrialE2E() : sandbox_(ProbeBeside("planner\\zrplan.exe")) { }
+    void TearDown() override { harness::Kill(process_); }
+
+    bool Start(std::vector<std::string> args = {"boxes"})
+    {
+        if (!sandbox_.Ok()) return false;
+        process_ = harness::Launch(sandbox_.Exe(), args);
+        if (!process_.handle) return false;
+        window_ = harness::WaitForWindow(process_, "zr-window");
+        if (!window_) return false;
+        toolbox_ = planner::Toolbox(window_);
+        drawing_ = planner::Drawing(window_);
+        status_ = harness::FindChild(window_, "msctls_statusbar32");
+        if (!toolbox_ || !drawing_ || !status_) return false;
+        RECT t {}, d {};
+        GetWindowRect(toolbox_, &t);
+        GetWindowRect(drawing_, &d);
+        hidden_ = t.right - d.left + 1;
+        Sleep(500);
+        Focus();
+        return true;
+    }
+
+    void Focus()
+    {
+        SetForegroundWindow(window_);
+        RECT r {};
+        GetWindowRect(status_, &r);
+        harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
+        WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+        Sleep(200);
+    }
+
+    // The boxes of the drawing right of the toolbox once the picture holds that many.
+    std::vector<RECT> Boxes(size_t count, harness::Capture* shot = nullptr)
+    {
+        auto visible = [&](harness::Capture p) {
+            for (int y = 0; y < p.height; y++)
+                for (int x = 0; x < std::min(hidden_, p.width); x++)
+                    p.pixels[size_t(y) * p.width + x] = 0;
+            return p;
+        };
+        harness::Capture c = harness::CaptureWhen(drawing_, [&](const harness::Capture& p) {
+            return planner::ColourBlocks(visible(p), kBoxColour).size() == count;
+        });
+        if (shot) *shot = c;
+        return planner::ColourBlocks(visible(c), kBoxColour);
+    }
+
+    harness::Spied Shown()
+    {
+        harness::Spied shown;
+        EXPECT_TRUE(harness::Spy(window_, &shown)) << "the program did not answer the spy";
+        return shown;
+    }
+
+    std::string StatusPart(size_t part)
+    {
+        harness::Spied shown = Shown();
+        return part < shown.status.size() ? shown.status[part] : "";
+    }
+
+    // The menu of the bar with that text opened by keyboard.
+    bool OpenBarMenu(const std::string& title)
+    {
+        harness::Spied shown = Shown();
+        std::vector<std::string> bar = harness::MenuTexts(shown.bar);
+        size_t at = std::find(bar.begin(), bar.end(), title) - bar.begin();
+        if (at == bar.size()) return false;
+        AltLetter('F');
+        if (!WaitForPopupMenu(process_.pid, 3000)) return false;
+        for (size_t i = 0; i < at; ++i) Press(VK_RIGHT);
+        return WaitUntil(
+            [&] {
+                return harness::Spy(window_, &shown) && shown.bar.size() > at &&
+                       shown.bar[at].highlighted && WaitForPopupMenu(process_.pid, 0);
+            },
+            5000);
+    }
+
+    bool Choose(const std::string& text)
+    {
+        if (!harness::HighlightMenuEntry(window_, text)) return false;
+        Press(VK_RETURN);
+        return WaitUntil([&] { return !WaitForPopupMenu(process_.pid, 0); }, 3000);
+    }
+
+    int hidden_ = 0;
+    HWND window_ = nullptr, toolbox_ = nullptr, drawing_ = nullptr, status_ = nullptr;
+    harness::Sandbox sandbox_;
+    harness::Process process_;
+};
+
+}  // namespace
+
+TEST_F(TrialE2E, WholeDrawingShowsEveryObject)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Boxes(2).size(), 2u);
+    ASSERT_TRUE(OpenBarMenu("S&cale"));
+    ASSERT_TRUE(Choose("&Whole drawing"));
+    harness::Capture shot;
+    std::vector<RECT> boxes = Boxes(2, &shot);
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(shot, "artifacts/trial-whole-drawing.bmp");
+    EXPECT_EQ(boxes.size(), 2u) << StatusPart(1);
+}
+
+// With nothing selected, Scale > 1:200 from 1:50 zooms out about the middle of the part of the
+// drawing the toolbox leaves free: each box's distance from that middle shrinks to a quarter, and
+// both stay in sight.
+TEST_F(TrialE2E, ScaleEntriesZoomAboutTheVisibleMiddle)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Boxes(2).size(), 2u);
+    // A click where nothing is: the box placed last is no longer selected.
+    RECT canvas {};
+    GetWindowRect(drawing_, &canvas);
+    planner::ClickAt(POINT {canvas.right - 40, canvas.bottom - 40});
+    Sleep(300);
+    std::vector<RECT> before = Boxes(2);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_TRUE(WaitUntil([&] { return StatusPart(1) == "Scale: 1:50"; })) << StatusPart(1);
+    RECT area {};
+    GetClientRect(drawing_, &area);
+    const double midX = (hidden_ + area.right) / 2.0, midY = area.bottom / 2.0;
+    ASSERT_TRUE(OpenBarMenu("S&cale"));
+    ASSERT_TRUE(Choose("1:200"));
+    EXPECT_TRUE(WaitUntil([&] { return StatusPart(1) == "Scale: 1:200"; })) << StatusPart(1);
+    harness::Capture shot;
+    std::vector<RECT> after = Boxes(2, &shot);
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(shot, "artifacts/trial-scale-1-200.bmp");
+    ASSERT_EQ(after.size(), 2u) << "a box went out of sight";
+    for (size_t i = 0; i < 2; ++i) {
+        POINT was = planner::Centre(before[i]), now = planner::Centre(after[i]);
+        EXPECT_NEAR(now.x - midX, (was.x - midX) / 4, 3) << i;
+        EXPECT_NEAR(now.y - midY, (was.y - midY) / 4, 3) << i;
+    }
+}
