@@ -100,6 +100,13 @@ protected:
             5000);
     }
 
+    void CloseMenus()
+    {
+        for (int i = 0; i < 3 && WaitForPopupMenu(process_.pid, 0); ++i) Press(VK_ESCAPE);
+        Press(VK_ESCAPE);
+        Sleep(200);
+    }
+
     bool Choose(const std::string& text)
     {
         if (!harness::HighlightMenuEntry(window_, text)) return false;
@@ -159,4 +166,52 @@ TEST_F(TrialE2E, ScaleEntriesZoomAboutTheVisibleMiddle)
         EXPECT_NEAR(now.x - midX, (was.x - midX) / 4, 3) << i;
         EXPECT_NEAR(now.y - midY, (was.y - midY) / 4, 3) << i;
     }
+}
+
+// The Angle popup shows the selected box's angle as a number, and Apply with that angle leaves
+// the box and the undo list as they were.
+TEST_F(TrialE2E, AnglePopupShowsTheAngleAndAnUnchangedApplyLeavesNoUndoStep)
+{
+    ASSERT_TRUE(Start());
+    std::vector<RECT> boxes = Boxes(2);
+    ASSERT_EQ(boxes.size(), 2u);
+    RECT canvas {};
+    GetWindowRect(drawing_, &canvas);
+    planner::ClickAt(planner::Centre(planner::ToScreen(drawing_, boxes[0])));
+    planner::PointTo(canvas.right - 40, canvas.bottom - 40);
+    ASSERT_TRUE(OpenBarMenu("A&ngle"));
+    ASSERT_TRUE(Choose("&Angle..."));
+    HWND popup = harness::WaitForWindow(process_, "zr-popup", 10000);
+    ASSERT_NE(popup, nullptr) << "no Angle popup";
+    HWND edit = harness::FindChild(popup, "Edit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD, 0) << "the angle is hidden";
+    // Another process reads an edit control's text by asking it.
+    auto text = [edit] {
+        char buffer[64] = "";
+        SendMessageA(edit, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+        return std::string(buffer);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return text() == "0.0"; })) << text();
+    harness::Capture shot = harness::CaptureWindow(popup);
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(shot, "artifacts/trial-angle-popup.bmp");
+
+    HWND apply = nullptr;
+    for (HWND b : VisibleChildren(popup, "Button"))
+        if (harness::WindowText(b) == "Apply") apply = b;
+    ASSERT_NE(apply, nullptr);
+    RECT r {};
+    GetWindowRect(apply, &r);
+    harness::MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Sleep(500);
+    std::vector<RECT> applied = Boxes(2);
+    ASSERT_EQ(applied.size(), 2u);
+    EXPECT_TRUE(EqualRect(&applied[0], &boxes[0])) << "the box moved";
+    // Undo takes back the last real change, the placing of a box, not a step of the Apply.
+    Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    harness::Capture undone;
+    EXPECT_EQ(Boxes(1, &undone).size(), 1u) << "Ctrl+Z after Apply changed nothing";
+    harness::SaveBmp(undone, "artifacts/trial-angle-undone.bmp");
 }

@@ -65,6 +65,13 @@ void LimitRotation(Snapper* obj, double* a)
         limit(obj, a, 0.0);
 }
 
+// Two model rotations that are one angle, a rounding error apart or a whole turn apart.
+bool SameRotation(double a, double b)
+{
+    double d = std::fabs(std::remainder(a - b, kTwoPi));
+    return d < 1e-9;
+}
+
 double Degrees(double radians) { return radians * 180.0 / kPi; }
 double Radians(double degrees) { return degrees * kPi / 180.0; }
 
@@ -116,12 +123,15 @@ void SetSelectionAngle(int32_t degrees)
 {
     Snapper* obj = GetSelectObj();
     if (!obj || !AllowsRotation(obj)) return;
-    UndoChangeGroup(obj);
     double a = Radians(degrees);
     LimitRotation(obj, &a);
     // Whole degrees by truncation; a value a rounding error below a whole degree is that degree.
     double limited = std::trunc(Degrees(a) + (a >= 0 ? 1e-9 : -1e-9));
-    if (IsAnimating(obj)) {
+    // An object already at the angle is left alone: no step that undoes nothing.
+    bool animating = IsAnimating(obj);
+    if (!animating && SameRotation(NegAngle(Radians(limited)), GetObjRot(obj))) return;
+    UndoChangeGroup(obj);
+    if (animating) {
         EndAnimation(obj);
     } else {
         EndAnyAnimation();
@@ -159,6 +169,7 @@ void RotateSelectionTo(double degrees)
 int32_t RotateObject(Snapper* obj, double radians)
 {
     if (!IsFullyAlive(obj) || !std::isfinite(radians) || !AllowsRotation(obj)) return 0;
+    if (!IsAnimating(obj) && SameRotation(radians, GetObjRot(obj))) return 0;
     UndoChangeGroup(obj);
     if (!IsAnimating(obj)) BeginAnimationConnected(obj, GetObjPos(obj), GetObjRot(obj));
     MoveAnimated(obj, GetRotatedPosAboutCentre(obj, radians), radians);
