@@ -11,6 +11,7 @@
 
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
+#include "tests/support/bare_key.h"
 
 using namespace mainwin;
 
@@ -89,7 +90,8 @@ protected:
         std::vector<std::string> bar = harness::MenuTexts(shown.bar);
         size_t at = std::find(bar.begin(), bar.end(), title) - bar.begin();
         if (at == bar.size()) return false;
-        AltLetter('F');
+        // The first menu by its letter, then right along the bar.
+        AltLetter(bar[0][bar[0].find('&') + 1]);
         if (!WaitForPopupMenu(process_.pid, 3000)) return false;
         for (size_t i = 0; i < at; ++i) Press(VK_RIGHT);
         return WaitUntil(
@@ -214,4 +216,83 @@ TEST_F(TrialE2E, AnglePopupShowsTheAngleAndAnUnchangedApplyLeavesNoUndoStep)
     harness::Capture undone;
     EXPECT_EQ(Boxes(1, &undone).size(), 1u) << "Ctrl+Z after Apply changed nothing";
     harness::SaveBmp(undone, "artifacts/trial-angle-undone.bmp");
+}
+
+// Every menu of the bar with its sub-menus, the drawing's pop-up menu with and without a
+// selection and the Angle popup's texts, as the user sees them in English and in German: no
+// entry shows a resource key instead of its text.
+TEST_F(TrialE2E, MenusAndButtonsShowTextsInEnglishAndGerman)
+{
+    for (const char* language : {"", "german"}) {
+        SCOPED_TRACE(*language ? language : "english");
+        if (*language) {
+            harness::Kill(process_);
+            std::filesystem::create_directories(sandbox_.UserDataDir());
+            std::ofstream(sandbox_.UserDataDir() + "\\pref.dat", std::ios::binary)
+                << Record("ZR", "Language", language) << "\r\n";
+        }
+        ASSERT_TRUE(Start());
+        std::vector<RECT> boxes = Boxes(2);
+        ASSERT_EQ(boxes.size(), 2u);
+        std::vector<std::string> seen;
+        auto take = [&](const std::vector<harness::SpiedMenuItem>& items) {
+            for (const harness::SpiedMenuItem& item : items)
+                if (!item.separator) seen.push_back(item.text);
+        };
+        const std::vector<std::string> bar = harness::MenuTexts(Shown().bar);
+        ASSERT_GE(bar.size(), 6u);
+        EXPECT_EQ(bar[0], *language ? "&Datei" : "&File");
+        take(Shown().bar);
+        for (const std::string& title : bar) {
+            ASSERT_TRUE(OpenBarMenu(title)) << title;
+            const std::vector<harness::SpiedMenuItem> items = Shown().popup;
+            take(items);
+            // Each sub-menu opened with the right arrow from its entry.
+            for (const harness::SpiedMenuItem& item : items) {
+                if (!item.subMenu || item.grayed) continue;
+                ASSERT_TRUE(harness::HighlightMenuEntry(window_, item.text)) << item.text;
+                Press(VK_RIGHT);
+                harness::Spied sub;
+                // An empty sub-menu shows nothing to read.
+                if (WaitUntil(
+                        [&] {
+                            return harness::Spy(window_, &sub) && !sub.popup.empty() &&
+                                   harness::MenuTexts(sub.popup) != harness::MenuTexts(items);
+                        },
+                        2000))
+                    take(sub.popup);
+                Press(VK_LEFT);
+            }
+            CloseMenus();
+        }
+        RECT canvas {};
+        GetWindowRect(drawing_, &canvas);
+        for (bool selected : {false, true}) {
+            POINT at = selected ? planner::Centre(planner::ToScreen(drawing_, boxes[0]))
+                                : POINT {canvas.right - 60, canvas.bottom - 60};
+            planner::ClickAt(at);
+            planner::ClickAt(at, true);
+            ASSERT_NE(WaitForPopupMenu(process_.pid, 3000), nullptr) << "no pop-up menu";
+            harness::Spied shown = Shown();
+            EXPECT_GT(shown.popup.size(), 3u);
+            take(shown.popup);
+            CloseMenus();
+        }
+        // The Angle popup's labels and buttons, for the box selected again.
+        planner::ClickAt(planner::Centre(planner::ToScreen(drawing_, boxes[0])));
+        ASSERT_TRUE(OpenBarMenu(bar[5]));
+        ASSERT_TRUE(harness::HighlightMenuEntry(window_, Shown().popup.at(0).text));
+        Press(VK_RETURN);
+        HWND popup = harness::WaitForWindow(process_, "zr-popup", 10000);
+        ASSERT_NE(popup, nullptr) << "no Angle popup";
+        harness::SaveBmp(harness::CaptureWindow(popup), std::string("artifacts/trial-angle-") +
+                                                            (*language ? language : "english") +
+                                                            ".bmp");
+        for (const char* kind : {"Button", "Static"})
+            for (HWND control : VisibleChildren(popup, kind))
+                seen.push_back(harness::WindowText(control));
+        EXPECT_GE(seen.size(), 80u);
+        for (const std::string& text : seen) EXPECT_FALSE(LooksLikeBareKey(text)) << text;
+        harness::Kill(process_);
+    }
 }
