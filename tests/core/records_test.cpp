@@ -462,7 +462,7 @@ TEST_F(Records, HeaderChecksGiveTheirCodes)
     packedOld.replace(0, packedHeader.s.size(), packedHeader.s);
     MakeShelfClass("Shelf");
     const Case cases[] = {
-        {"short.zr", std::string(127, '\x01'), kLoadTooShort, "IOLoadErrorFileIsEmpty"},
+        {"short.zr", std::string(127, '\x01'), kLoadTooShort, "NotZrFile"},
         {"magic.zr", wrongMagic, kLoadNotDrawing, "NotZrFile"},
         {"old.zr", tooOld, kLoadTooOld, "BadVersion"},
         {"packed-old.zr", packedOld, kLoadTooOld, "BadVersion"},

@@ -61,6 +61,7 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/custcol.h"
 #include "kernel/custom/curve.h"
 #include "kernel/custom/exchange/compressor.h"
 #include "kernel/dbms/compiled.h"
@@ -70,7 +71,6 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/roomsetup.h"
-#include "kernel/core/ui/custcol.h"
 #include "kernel/ui/dbedit/adminpass.h"
 #include "libs/pdflib/pdfparts.h"
 #include "tests/core/graph/every_kind.h"
@@ -1267,12 +1267,11 @@ TEST_F(Readers, PssTemplates)
 TEST_F(Readers, AdminPasswordFile)
 {
     const std::filesystem::path data = std::filesystem::path(ZR_TEST_DATA) / "ui/dbedit/data";
-    ReaderSpec spec {"admin password", {data / "admpass.dat", data / "admpass-old.dat"},
+    ReaderSpec spec {"admin password",
+                     {data / "admpass.dat", data / "admpass-old.dat"},
                      CaseFile("admpass.dat")};
     spec.cases = 120;
-    spec.read = [](const std::string& path) {
-        return ReadAdminPassFile(path.c_str()).kind != 0;
-    };
+    spec.read = [](const std::string& path) { return ReadAdminPassFile(path.c_str()).kind != 0; };
     Run(spec);
 }
 
@@ -1445,6 +1444,30 @@ TEST_F(Readers, DrawingFiles)
         ReaderSpec spec {"drawing compressed", {packed}, CaseFile("x.zr")};
         spec.text = false;
         spec.read = read;
+        spec.reset = reset;
+        Run(spec);
+    }
+    // The check before an open reads the containers only: a cut plain file never passes it,
+    // and a file it refuses never loads whole.
+    auto check = [read](const std::string& path) {
+        const bool passed = CheckDrawingFile(path.c_str()) == kLoadOk;
+        if (!passed) {
+            EXPECT_FALSE(read(path)) << "refused by the check, loaded whole by the load";
+        }
+        return passed;
+    };
+    {
+        ReaderSpec spec {"drawing check plain", {plain, group}, CaseFile("x.zr")};
+        spec.text = false;
+        spec.truncationFails = true;
+        spec.read = check;
+        spec.reset = reset;
+        Run(spec);
+    }
+    {
+        ReaderSpec spec {"drawing check compressed", {packed}, CaseFile("x.zr")};
+        spec.text = false;
+        spec.read = check;
         spec.reset = reset;
         Run(spec);
     }

@@ -55,3 +55,23 @@ TEST_F(ShippedTextsTest, MainMenusNameEveryEntryInBothLanguages)
         }
     }
 }
+
+// The messages of a file that cannot be opened name it: each shipped text takes the file's name
+// once, in English and in German.
+TEST_F(ShippedTextsTest, OpenFailuresNameTheFile)
+{
+    for (const char* language : {"default", "german"}) {
+        LoadShippedTexts(dir() / "texts", language);
+        for (const char* key :
+             {"NotZrFile", "CannotReadFile", "DamagedZrFile", "BadVersion", "WritePermissionDenied",
+              "UnrecoverableLoadProblem", "SeriousLoadProblem"}) {
+            const std::string text = GetRs("ZR", key);
+            EXPECT_NE(text, key) << language;
+            size_t first = text.find('%');
+            EXPECT_EQ(text.substr(first == std::string::npos ? 0 : first, 2), "%s")
+                << language << " " << key << ": " << text;
+            EXPECT_EQ(text.find('%', first + 1), std::string::npos)
+                << language << " " << key << ": " << text;
+        }
+    }
+}
