@@ -296,3 +296,113 @@ TEST_F(TrialE2E, MenusAndButtonsShowTextsInEnglishAndGerman)
         harness::Kill(process_);
     }
 }
+
+namespace {
+
+// File > Save As (the fourth entry) with the dialog filled in; whether the file was written.
+bool SaveAsFile(const harness::Process& process, const std::string& path)
+{
+    HWND dialog = harness::WaitForDialog(process);
+    if (!dialog) return false;
+    HWND edit = harness::FindChild(dialog, "Edit");
+    if (!edit) return false;
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    if (!harness::ClickButton(dialog, "&Save")) return false;
+    return WaitUntil([&] { return std::filesystem::exists(path); }) &&
+           WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+}
+
+// Ctrl+O with the open dialog's name field filled in and Open pressed.
+bool OpenWithDialog(const harness::Process& process, const std::string& path)
+{
+    Key(VK_CONTROL, false);
+    Press('O');
+    Key(VK_CONTROL, true);
+    HWND dialog = harness::WaitForDialog(process);
+    if (!dialog) return false;
+    HWND edit = GetDlgItem(dialog, 0x480);
+    if (!edit && GetDlgItem(dialog, 0x47c))
+        edit = harness::FindChild(GetDlgItem(dialog, 0x47c), "Edit");
+    if (!edit) edit = harness::FindChild(dialog, "Edit");
+    if (!edit) return false;
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    if (!harness::ClickButton(dialog, "&Open")) return false;
+    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+}
+
+}  // namespace
+
+// A drawing with a change not yet saved, and a cut copy of a saved drawing opened: the program
+// says the file is damaged, naming it, before it asks anything; the open drawing stays with its
+// name, its change and its undo.
+TEST_F(TrialE2E, ACutDrawingIsRefusedAndTheOpenDrawingStays)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Boxes(2).size(), 2u);
+    const std::string plan = sandbox_.Dir() + "\\plan.zr", cut = sandbox_.Dir() + "\\cut.zr";
+    ASSERT_TRUE(OpenBarMenu("&File") && Choose("Save &As..."));
+    ASSERT_TRUE(SaveAsFile(process_, plan));
+    ASSERT_TRUE(harness::WaitForText(window_, "plan.zr")) << harness::WindowText(window_);
+    {
+        std::ifstream in(plan, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 300u);
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    // The box placed last is still selected: Delete takes it away, a change not saved.
+    Focus();
+    Press(VK_DELETE);
+    ASSERT_EQ(Boxes(1).size(), 1u) << "Delete took no box away";
+
+    ASSERT_TRUE(OpenWithDialog(process_, cut));
+    HWND notice = harness::WaitForDialogWithButton(process_, "Continue", 10000);
+    ASSERT_NE(notice, nullptr) << "no word about the cut file";
+    const std::string said = harness::DialogStaticText(notice);
+    EXPECT_NE(said.find("cut.zr"), std::string::npos) << said;
+    EXPECT_NE(said.find("damaged"), std::string::npos) << said;
+    harness::SaveBmp(harness::CaptureWindow(notice), "artifacts/trial-cut-drawing-notice.bmp");
+    EXPECT_EQ(harness::FindDialogButton(notice, "Don't save"), nullptr) << "asked to save first";
+    ASSERT_TRUE(harness::ClickDialogButton(notice, "Continue"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
+    // Nothing else is asked, and the drawing is as it was.
+    Sleep(500);
+    EXPECT_EQ(harness::WaitForDialog(process_, 500), nullptr) << "a second box came";
+    harness::Capture shot;
+    EXPECT_EQ(Boxes(1, &shot).size(), 1u);
+    harness::SaveBmp(shot, "artifacts/trial-cut-drawing-kept.bmp");
+    EXPECT_NE(harness::WindowText(window_).find("plan.zr"), std::string::npos)
+        << harness::WindowText(window_);
+    Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_EQ(Boxes(2).size(), 2u) << "Undo does not bring the deleted box back";
+}
+
+// Ctrl+S on a drawing opened from a file writes that file again without a dialog, keeping the
+// previous one as its backup.
+TEST_F(TrialE2E, SaveWritesTheOpenedFileQuietly)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Boxes(2).size(), 2u);
+    const std::string plan = sandbox_.Dir() + "\\opened.zr";
+    ASSERT_TRUE(OpenBarMenu("&File") && Choose("Save &As..."));
+    ASSERT_TRUE(SaveAsFile(process_, plan));
+    harness::Kill(process_);
+
+    ASSERT_TRUE(Start({plan}));
+    ASSERT_TRUE(harness::WaitForText(window_, "opened.zr")) << harness::WindowText(window_);
+    std::vector<RECT> boxes = Boxes(2);
+    ASSERT_EQ(boxes.size(), 2u);
+    const auto size = std::filesystem::file_size(plan);
+    planner::ClickAt(planner::Centre(planner::ToScreen(drawing_, boxes[1])));
+    Focus();
+    Press(VK_DELETE);
+    ASSERT_EQ(Boxes(1).size(), 1u) << "Delete took no box away";
+    planner::Keys({VK_CONTROL, 'S'});
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(plan + "~"); }))
+        << "no backup: the file was not written again";
+    EXPECT_EQ(harness::WaitForDialog(process_, 1000), nullptr) << "Save asked for a name";
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::file_size(plan) < size; }))
+        << "the file still holds both boxes";
+    EXPECT_EQ(std::filesystem::file_size(plan + "~"), size);
+    EXPECT_NE(harness::WindowText(window_).find("opened.zr"), std::string::npos);
+}
