@@ -18,6 +18,8 @@ using namespace mainwin;
 namespace {
 
 constexpr unsigned kBoxColour = 0xDEC496;
+// The fill of a chosen box's handles.
+constexpr unsigned kHandleColour = 0xFFD000;
 
 class TrialE2E : public ::testing::Test {
 protected:
@@ -405,4 +407,46 @@ TEST_F(TrialE2E, SaveWritesTheOpenedFileQuietly)
         << "the file still holds both boxes";
     EXPECT_EQ(std::filesystem::file_size(plan + "~"), size);
     EXPECT_NE(harness::WindowText(window_).find("opened.zr"), std::string::npos);
+}
+
+// A click on one box and then on the other: the first box's handles go with its selection, and
+// a click where nothing is leaves the drawing as it was before either was chosen.
+TEST_F(TrialE2E, HandlesGoWithTheSelection)
+{
+    ASSERT_TRUE(Start());
+    std::vector<RECT> boxes = Boxes(2);
+    ASSERT_EQ(boxes.size(), 2u);
+    RECT canvas {};
+    GetWindowRect(drawing_, &canvas);
+    const POINT empty {canvas.right - 40, canvas.bottom - 40};
+    planner::ClickAt(empty);
+    harness::Capture clean = harness::CaptureWhen(drawing_, [&](const harness::Capture& c) {
+        return planner::ColourBlocks(c, kHandleColour, hidden_).empty();
+    });
+    ASSERT_TRUE(planner::ColourBlocks(clean, kHandleColour, hidden_).empty());
+    // The handles of a box: marks of the handle colour within it.
+    auto handlesIn = [&](const harness::Capture& c, const RECT& box) {
+        int count = 0;
+        for (const RECT& r : planner::ColourBlocks(c, kHandleColour, hidden_))
+            count += planner::Overlap(r, box) ? 1 : 0;
+        return count;
+    };
+    planner::ClickAt(planner::Centre(planner::ToScreen(drawing_, boxes[0])));
+    planner::PointTo(empty.x, empty.y);
+    harness::Capture first = harness::CaptureWhen(
+        drawing_, [&](const harness::Capture& c) { return handlesIn(c, boxes[0]) > 0; });
+    ASSERT_GT(handlesIn(first, boxes[0]), 0) << "the chosen box shows no handles";
+    planner::ClickAt(planner::Centre(planner::ToScreen(drawing_, boxes[1])));
+    planner::PointTo(empty.x, empty.y);
+    harness::Capture second = harness::CaptureWhen(drawing_, [&](const harness::Capture& c) {
+        return handlesIn(c, boxes[1]) > 0 && handlesIn(c, boxes[0]) == 0;
+    });
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(second, "artifacts/trial-handles-second-box.bmp");
+    EXPECT_GT(handlesIn(second, boxes[1]), 0) << "the second box shows no handles";
+    EXPECT_EQ(handlesIn(second, boxes[0]), 0) << "the first box kept its handles";
+    planner::ClickAt(empty);
+    harness::Capture after = harness::CaptureWhen(
+        drawing_, [&](const harness::Capture& c) { return c.pixels == clean.pixels; });
+    EXPECT_TRUE(after.pixels == clean.pixels) << "marks were left behind";
 }
