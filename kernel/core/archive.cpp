@@ -111,6 +111,11 @@ int32_t OpenDrawingCommand(const char* path)
 {
     gLoadProblem = 0;
     int32_t r = LoadDrawingFile(path, 1);
+    // A load given up after its header kept nothing; the load report tells why.
+    if (r == kLoadAborted) {
+        ReportLoadResult();
+        return 0;
+    }
     // A refused version loads nothing and is reported by the load report below.
     if (r != kLoadTooOld && ShowOpenFailure(r, path)) {
         gLoadProblem = 1;
@@ -149,8 +154,11 @@ void ReportLoadResult()
         ShowFileMessage("SeriousLoadProblem", Name(), kNoticeIconWarning);
         gLoadProblem = 1;
     } else if (c < 1) {
-        if (a == b) return;
-        ShowCountsMessage("ComponentsLoadProblem", Name(), a, b);
+        if (a == b && !HadLoadDamage()) return;
+        if (a == b)
+            ShowFileMessage("DamagedLoadProblem", Name(), kNoticeIconWarning);
+        else
+            ShowCountsMessage("ComponentsLoadProblem", Name(), a, b);
         gLoadProblem = 1;
     } else {
         ShowCountMessage("InvalidModuleLoadProblem", c);
