@@ -56,9 +56,23 @@ protected:
         Sleep(200);
     }
 
-    // The boxes of the drawing right of the toolbox once the picture holds that many.
+    // The boxes of the drawing right of the toolbox once the picture holds that many; a box
+    // turned upright, which its middle line parts in two runs, counts as one.
     std::vector<RECT> Boxes(size_t count, harness::Capture* shot = nullptr)
     {
+        auto whole = [](const std::vector<RECT>& runs) {
+            std::vector<RECT> merged;
+            for (const RECT& r : runs)
+                if (!merged.empty() && r.left - merged.back().right <= 3 &&
+                    r.top <= merged.back().bottom && r.bottom >= merged.back().top) {
+                    merged.back().right = r.right;
+                    merged.back().top = std::min(merged.back().top, r.top);
+                    merged.back().bottom = std::max(merged.back().bottom, r.bottom);
+                } else {
+                    merged.push_back(r);
+                }
+            return merged;
+        };
         auto visible = [&](harness::Capture p) {
             for (int y = 0; y < p.height; y++)
                 for (int x = 0; x < std::min(hidden_, p.width); x++)
@@ -66,10 +80,10 @@ protected:
             return p;
         };
         harness::Capture c = harness::CaptureWhen(drawing_, [&](const harness::Capture& p) {
-            return planner::ColourBlocks(visible(p), kBoxColour).size() == count;
+            return whole(planner::ColourBlocks(visible(p), kBoxColour)).size() == count;
         });
         if (shot) *shot = c;
-        return planner::ColourBlocks(visible(c), kBoxColour);
+        return whole(planner::ColourBlocks(visible(c), kBoxColour));
     }
 
     harness::Spied Shown()
@@ -449,4 +463,42 @@ TEST_F(TrialE2E, HandlesGoWithTheSelection)
     harness::Capture after = harness::CaptureWhen(
         drawing_, [&](const harness::Capture& c) { return c.pixels == clean.pixels; });
     EXPECT_TRUE(after.pixels == clean.pixels) << "marks were left behind";
+}
+
+// Angle > 90 turns the chosen box upright in one step that Ctrl+Z takes back; the same entry
+// again changes nothing and leaves no step.
+TEST_F(TrialE2E, AngleMenuTurnsInOneUndoStep)
+{
+    ASSERT_TRUE(Start());
+    std::vector<RECT> boxes = Boxes(2);
+    ASSERT_EQ(boxes.size(), 2u);
+    RECT canvas {};
+    GetWindowRect(drawing_, &canvas);
+    const POINT empty {canvas.right - 40, canvas.bottom - 40};
+    const RECT box = boxes[0];
+    auto upright = [](const RECT& r) { return r.bottom - r.top > r.right - r.left; };
+    ASSERT_FALSE(upright(box));
+    auto turn = [&] {
+        planner::ClickAt(planner::Centre(planner::ToScreen(drawing_, box)));
+        planner::PointTo(empty.x, empty.y);
+        return OpenBarMenu("A&ngle") && Choose("90");
+    };
+    ASSERT_TRUE(turn());
+    harness::Capture shot;
+    std::vector<RECT> turned = Boxes(2, &shot);
+    harness::SaveBmp(shot, "artifacts/trial-angle-menu-90.bmp");
+    ASSERT_EQ(turned.size(), 2u);
+    EXPECT_TRUE(upright(turned[0])) << "Angle > 90 did not turn the box";
+    // The box stays where it was turned: no drag goes on with the pointer.
+    planner::PointTo(empty.x - 200, empty.y - 100);
+    Sleep(300);
+    std::vector<RECT> still = Boxes(2);
+    ASSERT_EQ(still.size(), 2u);
+    EXPECT_TRUE(EqualRect(&still[0], &turned[0])) << "the box follows the pointer";
+    ASSERT_TRUE(turn());
+    Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    std::vector<RECT> back = Boxes(2);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_FALSE(upright(back[0])) << "Ctrl+Z did not turn the box back";
 }

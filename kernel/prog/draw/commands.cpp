@@ -114,6 +114,9 @@ int32_t GroupPicture(const char* path, Snapper* obj)
 int32_t DrawingPicture(const char* path) { return SaveDrawingBitmap(path, 200, 200); }
 
 void RotateBy(double degrees) { RotateSelectionBy(static_cast<int32_t>(std::lround(degrees))); }
+// The Angle menu's plain numbers set the angle as a finished turn, one undo step, not the drag
+// that an animated turn starts.
+void SetAngle(double degrees) { SetSelectionAngle(static_cast<int32_t>(std::lround(degrees))); }
 
 // Quitting ends the main loop; the program's end then runs the quit callbacks and closes the
 // windows.
@@ -321,7 +324,7 @@ void RegisterProgramCommands()
     PutMenuCommand("AnglePopupMenuItem", Run<OpenAnglePopup>);
     AngleMenuHooks angle {};
     angle.RotateBy = RotateBy;
-    angle.SetAngle = RotateSelectionTo;
+    angle.SetAngle = SetAngle;
     SetAngleMenuHooks(angle);
 
     // The toolbox model behind the System and Company menus and the main window's layout.
