@@ -1,4 +1,8 @@
-// What a new user met in the planner probe (the real program with the tests' package).
+// What a new user met in the planner probe (the real program with the tests' package), each
+// checked as the user sees it: Scale > Whole drawing and the Scale entries, the Angle popup and
+// menu, the texts of every menu and of the popups' buttons in English and German, a cut drawing
+// opened over a changed one, Ctrl+S on an opened drawing, and the handles of a chosen box.
+// Pictures go to artifacts/trial-*.bmp.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 
@@ -21,6 +25,7 @@ constexpr unsigned kBoxColour = 0xDEC496;
 // The fill of a chosen box's handles.
 constexpr unsigned kHandleColour = 0xFFD000;
 
+// The planner probe in a private installation, started with its two boxes placed.
 class TrialE2E : public ::testing::Test {
 protected:
     TrialE2E() : sandbox_(ProbeBeside("planner\\zrplan.exe")) { }
@@ -28,6 +33,7 @@ protected:
 
     bool Start(std::vector<std::string> args = {"boxes"})
     {
+        std::filesystem::create_directories("artifacts");
         if (!sandbox_.Ok()) return false;
         process_ = harness::Launch(sandbox_.Exe(), args);
         if (!process_.handle) return false;
@@ -148,7 +154,6 @@ TEST_F(TrialE2E, WholeDrawingShowsEveryObject)
     ASSERT_TRUE(Choose("&Whole drawing"));
     harness::Capture shot;
     std::vector<RECT> boxes = Boxes(2, &shot);
-    std::filesystem::create_directories("artifacts");
     harness::SaveBmp(shot, "artifacts/trial-whole-drawing.bmp");
     EXPECT_EQ(boxes.size(), 2u) << StatusPart(1);
 }
@@ -176,7 +181,6 @@ TEST_F(TrialE2E, ScaleEntriesZoomAboutTheVisibleMiddle)
     EXPECT_TRUE(WaitUntil([&] { return StatusPart(1) == "Scale: 1:200"; })) << StatusPart(1);
     harness::Capture shot;
     std::vector<RECT> after = Boxes(2, &shot);
-    std::filesystem::create_directories("artifacts");
     harness::SaveBmp(shot, "artifacts/trial-scale-1-200.bmp");
     ASSERT_EQ(after.size(), 2u) << "a box went out of sight";
     for (size_t i = 0; i < 2; ++i) {
@@ -212,7 +216,6 @@ TEST_F(TrialE2E, AnglePopupShowsTheAngleAndAnUnchangedApplyLeavesNoUndoStep)
     };
     EXPECT_TRUE(WaitUntil([&] { return text() == "0.0"; })) << text();
     harness::Capture shot = harness::CaptureWindow(popup);
-    std::filesystem::create_directories("artifacts");
     harness::SaveBmp(shot, "artifacts/trial-angle-popup.bmp");
 
     HWND apply = nullptr;
@@ -455,7 +458,6 @@ TEST_F(TrialE2E, HandlesGoWithTheSelection)
     harness::Capture second = harness::CaptureWhen(drawing_, [&](const harness::Capture& c) {
         return handlesIn(c, boxes[1]) > 0 && handlesIn(c, boxes[0]) == 0;
     });
-    std::filesystem::create_directories("artifacts");
     harness::SaveBmp(second, "artifacts/trial-handles-second-box.bmp");
     EXPECT_GT(handlesIn(second, boxes[1]), 0) << "the second box shows no handles";
     EXPECT_EQ(handlesIn(second, boxes[0]), 0) << "the first box kept its handles";
