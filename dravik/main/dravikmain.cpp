@@ -2,6 +2,7 @@
 #include "dravik/main/dravikmain.h"
 
 #include "dravik/main/preview.h"
+#include "dravik/main/title.h"
 
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
@@ -138,6 +139,7 @@ void DravikInitMainPkg()
     SetPkgSlot(mainPkgClass, kSlotPriceItems, &DravikPriceNothing);
     SetPkgSlot(mainPkgClass, kSlotWritePreviewData, &DravikGatherPreviewObjects);
     SetPkgSlot(mainPkgClass, kSlotPreviewData, &DravikFillPreviewData);
+    SetPkgSlot(mainPkgClass, kSlotTitle, &DravikGetMainTitle);
     SetPkgSlot(mainPkgClass, kSlotLanguages, &DravikOfferLanguages);
     PkgObject* pkg = NewPkg(mainPkgClass);
     PutPkg("DravikMain", pkg);

@@ -513,3 +513,46 @@ TEST(MainFlowsE2E, TheControlPanelOpensOverTheMainWindowEachTime)
     Click(WithText(reopened, "Button", "Abbrechen"));
     EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
 }
+
+// The window's title is the main package's from the first look to the end: the maker, the
+// kernel's version, the product and its edition's version (as a saved drawing's preview names
+// them), followed by the drawing's path once it has one, also after the window changed its size
+// and after it was rebuilt in another language.
+TEST(MainFlowsE2E, TheTitleIsTheProgramsOwnThroughout)
+{
+    const std::string kTitle = "Ostravend V5.60 Dravik Design V5.2";
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    EXPECT_EQ(harness::WindowText(run.Window()), kTitle);
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }));
+    Sleep(300);
+    EXPECT_EQ(harness::WindowText(run.Window()), kTitle);
+    const std::string drawing = run.Sandbox().Dir() + "\\titled.zr";
+    ASSERT_TRUE(run.SaveAs(drawing));
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::WindowText(run.Window()).rfind(kTitle + " - ", 0) == 0 &&
+               harness::WindowText(run.Window()).find("titled") != std::string::npos;
+    })) << harness::WindowText(run.Window());
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) == FALSE; }));
+    Sleep(300);
+    EXPECT_EQ(harness::WindowText(run.Window()).rfind(kTitle + " - ", 0), 0u)
+        << harness::WindowText(run.Window());
+
+    HWND panel = OpenControlPanel(run);
+    ASSERT_NE(panel, nullptr);
+    std::vector<HWND> lists = VisibleChildren(panel, "ComboBox");
+    ASSERT_FALSE(lists.empty());
+    harness::PostKey(lists[0], VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(lists[0], CB_GETCURSEL, 0, 0) == 1; }));
+    const HWND old = run.Window();
+    Click(WithText(panel, "Button", "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
+    HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::WindowText(window).rfind(kTitle + " - ", 0) == 0;
+    })) << harness::WindowText(window);
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
+}
