@@ -5,7 +5,7 @@
 // Not yet: autosave and the programming popup (their owners do not exist).
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/ui/win32ui.h"
 
 #include <commctrl.h>
 #include <float.h>

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/draw/gdicache.h"
+#include "kernel/arch/win32/sysdep/draw/win32draw.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
@@ -16,7 +17,6 @@
 #include "kernel/arch/win32/sysdep/widget/treeview.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
