@@ -10,9 +10,10 @@ import re
 import sys
 
 # Lowest first. A path belongs to the longest prefix that matches it. A tuple is one layer of
-# several folders: the kernel's middle (graph, persistence, object model, drawing window, editing
-# tools, main window, base classes) calls itself in circles and is built as one. The platform's
-# root (win32.h, which every tier includes) is part of its lowest tier.
+# several folders. The kernel's middle starts with the layout language and the toolbox widgets;
+# the rest of it (graph, persistence, object model, drawing window, editing tools, main window,
+# base classes) calls itself in circles and is built as one. The platform's root (win32.h, which
+# every tier includes) is part of its lowest tier.
 LAYERS = [
     ("kernel/arch/win32/sysdep/os", "kernel/arch/win32/sysdep"),
     "kernel/basic",
@@ -27,8 +28,9 @@ LAYERS = [
     "kernel/dbms",
     "kernel/item",
     "kernel/pkg",
-    ("kernel/core", "kernel/custom", "kernel/rswidget", "kernel/tbwidget", "kernel/ui",
-     "kernel/class"),
+    "kernel/rswidget",
+    "kernel/tbwidget",
+    ("kernel/core", "kernel/custom", "kernel/ui", "kernel/class"),
     "kernel/t3d",
     "std",
     "dravik",

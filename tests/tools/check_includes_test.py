@@ -50,7 +50,12 @@ class IncludeCheck(unittest.TestCase):
             ("kernel/dbms/j.cpp", '#include "kernel/pkg/pkg.h"\n', 1),
             ("kernel/prog/draw/k.cpp", '#include "dravik/main/dravikmain.h"\n', 0),
             ("std/common/l.cpp", '#include "dravik/main/dravikmain.h"\n', 1),
-            # the kernel's middle is one layer: its folders call each other
+            # the kernel's middle starts with the layout language and the toolbox widgets
+            ("kernel/tbwidget/r.cpp", '#include "kernel/rswidget/rswidget.h"\n', 0),
+            ("kernel/rswidget/s.cpp", '#include "kernel/tbwidget/tbwidget.h"\n', 1),
+            ("kernel/rswidget/t.cpp", '#include "kernel/custom/hud/piccache.h"\n', 1),
+            ("kernel/core/u.cpp", '#include "kernel/tbwidget/cchoice.h"\n', 0),
+            # the rest of the middle is one layer: its folders call each other
             ("kernel/core/m.cpp", '#include "kernel/custom/curve/curve.h"\n', 0),
             ("kernel/custom/n.cpp", '#include "kernel/class/basic.h"\n', 0),
             ("kernel/core/o.cpp", '#include "kernel/t3d/t3d.h"\n', 1),
