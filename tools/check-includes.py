@@ -10,8 +10,8 @@ import re
 import sys
 
 # Lowest first. A path belongs to the longest prefix that matches it. A tuple is one layer of
-# several folders. The kernel's middle starts with the layout language and the toolbox widgets;
-# the rest of it (graph, persistence, object model, drawing window, editing tools, main window,
+# several folders. The kernel's middle starts with the layout language and the toolbox widgets,
+# then the object model with the drawing window; the rest of it (editing tools, main window,
 # base classes) calls itself in circles and is built as one. The platform's root (win32.h, which
 # every tier includes) is part of its lowest tier.
 LAYERS = [
@@ -30,7 +30,8 @@ LAYERS = [
     "kernel/pkg",
     "kernel/rswidget",
     "kernel/tbwidget",
-    ("kernel/core", "kernel/custom", "kernel/ui", "kernel/class"),
+    "kernel/core",
+    ("kernel/class", "kernel/custom", "kernel/ui"),
     "kernel/t3d",
     "std",
     "dravik",

@@ -55,8 +55,12 @@ class IncludeCheck(unittest.TestCase):
             ("kernel/rswidget/s.cpp", '#include "kernel/tbwidget/tbwidget.h"\n', 1),
             ("kernel/rswidget/t.cpp", '#include "kernel/custom/hud/piccache.h"\n', 1),
             ("kernel/core/u.cpp", '#include "kernel/tbwidget/cchoice.h"\n', 0),
+            # then the object model with the drawing window
+            ("kernel/core/m.cpp", '#include "kernel/custom/display.h"\n', 1),
+            ("kernel/core/m.cpp", '#include "kernel/ui/main/mainwin.h"\n', 1),
+            ("kernel/core/m.cpp", '#include "kernel/class/classinit.h"\n', 1),
+            ("kernel/class/n.cpp", '#include "kernel/core/curve.h"\n', 0),
             # the rest of the middle is one layer: its folders call each other
-            ("kernel/core/m.cpp", '#include "kernel/custom/curve/curve.h"\n', 0),
             ("kernel/custom/n.cpp", '#include "kernel/class/basic.h"\n', 0),
             ("kernel/core/o.cpp", '#include "kernel/t3d/t3d.h"\n', 1),
             ("kernel/class/p.cpp", '#include "std/common/std.h"\n', 1),

@@ -22,20 +22,20 @@
 #include "kernel/core/input/dispatch.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/select/select.h"
+#include "kernel/core/select/symbols.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/select/select.h"
-#include "kernel/custom/select/symbols.h"
 #include "kernel/pkg/tblayout.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/main/mainwin.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/custom/select/single");
 

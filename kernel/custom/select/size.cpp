@@ -15,6 +15,8 @@
 #include "kernel/core/grid.h"
 #include "kernel/core/input/dispatch.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/select/select.h"
+#include "kernel/core/select/symbols.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
@@ -25,9 +27,7 @@
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/display.h"
-#include "kernel/custom/select/select.h"
 #include "kernel/custom/select/single.h"
-#include "kernel/custom/select/symbols.h"
 #include "kernel/pkg/tblayout.h"
 #include "kernel/ui/main/mainwin.h"
 

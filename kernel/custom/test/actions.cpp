@@ -47,6 +47,7 @@
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/ui/zoomcmd.h"
@@ -61,7 +62,6 @@
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/objmove.h"
 #include "kernel/ui/popup/singlepanel.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/custom/test");
 

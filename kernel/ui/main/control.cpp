@@ -19,11 +19,11 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/ui/main/status.h"
 
 ZR_SOURCE_NAME("kernel/ui/main/control");
 

@@ -30,6 +30,9 @@
 #include "kernel/core/input/dispatch.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/status.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
@@ -37,10 +40,7 @@
 #include "kernel/ui/main/control.h"
 #include "kernel/ui/main/drop.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/ui/main/status.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
-#include "kernel/ui/reload.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/ui/main/mainwin");
 

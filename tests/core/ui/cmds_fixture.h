@@ -28,12 +28,12 @@
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/filefilter.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
-#include "kernel/ui/reload.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/curdrawing_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "kernel/custom/hud/piccache.h"
+#include "kernel/core/piccache.h"
 
 #include <cstdlib>
 
