@@ -11,8 +11,8 @@ import sys
 
 # Lowest first. A path belongs to the longest prefix that matches it. A tuple is one layer of
 # several folders. The kernel's middle starts with the layout language and the toolbox widgets,
-# then the object model with the drawing window; the rest of it (editing tools, main window,
-# base classes) calls itself in circles and is built as one. The platform's root (win32.h, which
+# then the object model with the drawing window, then the base classes; the editing tools and the
+# main window call each other in circles and are built as one. The platform's root (win32.h, which
 # every tier includes) is part of its lowest tier.
 LAYERS = [
     ("kernel/arch/win32/sysdep/os", "kernel/arch/win32/sysdep"),
@@ -31,7 +31,8 @@ LAYERS = [
     "kernel/rswidget",
     "kernel/tbwidget",
     "kernel/core",
-    ("kernel/class", "kernel/custom", "kernel/ui"),
+    "kernel/class",
+    ("kernel/custom", "kernel/ui"),
     "kernel/t3d",
     "std",
     "dravik",

@@ -1,5 +1,5 @@
-// The package base class's defaults of the class layer.
-#include "kernel/class/pkg/basicpkg.h"
+// The package base class's defaults of the kernel's middle.
+#include "kernel/ui/pkg/basicpkg.h"
 
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"

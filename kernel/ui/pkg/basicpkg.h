@@ -1,7 +1,6 @@
-// The package base class's defaults that need the class layer's neighbours: the kernel's pages
-// of the control panel, the main window title, the offered languages, the user's file locations
-// and the drawing commands of the File menu (registered with the package layer,
-// SetKernelPkgCommands).
+// The package base class's defaults that need the kernel's middle: the kernel's pages of the
+// control panel, the main window title, the offered languages, the user's file locations and the
+// drawing commands of the File menu (registered with the package layer, SetKernelPkgCommands).
 #pragma once
 
 #include <cstdint>
