@@ -10,10 +10,10 @@ import re
 import sys
 
 # Lowest first. A path belongs to the longest prefix that matches it. A tuple is one layer of
-# several folders. The kernel's middle starts with the layout language and the toolbox widgets,
-# then the object model with the drawing window, then the base classes; the editing tools and the
-# main window call each other in circles and are built as one. The platform's root (win32.h, which
-# every tier includes) is part of its lowest tier.
+# several folders: the platform's root (win32.h, which every tier includes) is part of its lowest
+# tier. The kernel's middle is built as one library but has an order of its own (doc/design.md):
+# the layout language, the toolbox widgets, the object model with the drawing window, the base
+# classes, the editing tools, the main window.
 LAYERS = [
     ("kernel/arch/win32/sysdep/os", "kernel/arch/win32/sysdep"),
     "kernel/basic",
@@ -32,7 +32,8 @@ LAYERS = [
     "kernel/tbwidget",
     "kernel/core",
     "kernel/class",
-    ("kernel/custom", "kernel/ui"),
+    "kernel/custom",
+    "kernel/ui",
     "kernel/t3d",
     "std",
     "dravik",

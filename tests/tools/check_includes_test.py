@@ -61,13 +61,16 @@ class IncludeCheck(unittest.TestCase):
             ("kernel/core/m.cpp", '#include "kernel/class/classinit.h"\n', 1),
             ("kernel/class/n.cpp", '#include "kernel/core/curve.h"\n', 0),
             # then the base classes
-            ("kernel/class/o.cpp", '#include "kernel/ui/uiflags.h"\n', 1),
+            ("kernel/class/o.cpp", '#include "kernel/ui/main/menus.h"\n', 1),
             ("kernel/class/o.cpp", '#include "kernel/custom/select/single.h"\n', 1),
             ("kernel/custom/n.cpp", '#include "kernel/class/snapper/basic.h"\n', 0),
-            # the rest of the middle is one layer: its folders call each other
-            ("kernel/custom/n.cpp", '#include "kernel/ui/main/mainwin.h"\n', 0),
+            # then the editing tools, then the main window
+            ("kernel/custom/n.cpp", '#include "kernel/ui/main/mainwin.h"\n', 1),
+            ("kernel/ui/p.cpp", '#include "kernel/custom/select/single.h"\n', 0),
+            # the 3D kernel and the packages sit above the middle
             ("kernel/core/o.cpp", '#include "kernel/t3d/t3d.h"\n', 1),
             ("kernel/class/p.cpp", '#include "std/common/std.h"\n', 1),
+            ("kernel/ui/q.cpp", '#include "dravik/main/dravikmain.h"\n', 1),
         ]
         for path, text, count in cases:
             with self.subTest(path=path):

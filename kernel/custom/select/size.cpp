@@ -29,7 +29,6 @@
 #include "kernel/custom/display.h"
 #include "kernel/custom/select/single.h"
 #include "kernel/pkg/tblayout.h"
-#include "kernel/ui/main/mainwin.h"
 
 ZR_SOURCE_NAME("kernel/custom/select/size");
 
@@ -415,7 +414,7 @@ void BuildSizeSelectGraphs(Snapper* obj, const char* classPkg, const char* class
 {
     View* view = GetCurToolboxView();
     double zoom = SelectViewZoom(view);
-    double t = IsSmallScreen() ? 0 : GetToolboxCaptionHeight();
+    double t = IsToolboxOnSmallScreen() ? 0 : GetToolboxCaptionHeight();
     Graph* graph = NewGraph();
     Graph* frame = NewGFrame(MakePoint(0, 0), 0, 0, 0, 0);
     PutGraphId(frame, reinterpret_cast<EnumSym>(kSelectFrameId));

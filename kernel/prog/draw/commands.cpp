@@ -46,7 +46,7 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/handles.h"
 #include "kernel/prog/draw/hud.h"
-#include "kernel/custom/test/random.h"
+#include "kernel/ui/test/random.h"
 #include "kernel/prog/draw/randtest.h"
 #include "kernel/prog/draw/sizesel.h"
 #include "kernel/prog/draw/slots.h"

@@ -34,6 +34,7 @@
 #include "kernel/core/ui/status.h"
 #include "kernel/core/ui/uiflags.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/select/single.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
 #include "kernel/rswidget/construct.h"
@@ -378,3 +379,9 @@ bool RegisterMainWindowReloadSteps()
 }  // namespace
 
 [[maybe_unused]] static const bool kMainWindowReloadRegistered = RegisterMainWindowReloadSteps();
+
+// The toolbox entries leave out their captions on a small screen.
+[[maybe_unused]] static const bool kSmallScreenRegistered = [] {
+    SetToolboxSmallScreenSource(&IsSmallScreen);
+    return true;
+}();

@@ -247,6 +247,24 @@ TEST_F(SelectEntryTest, EntriesCarryWhatTheyInsertTheirCaptionAndAPlaceholder)
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
+// On a small screen, as the main window tells it, an entry carries no caption.
+TEST_F(SelectEntryTest, EntriesOnASmallScreenCarryNoCaption)
+{
+    Text("ShelfLabel", "Shelf");
+    Class({"Shelf", 0.8, 0.3, true, nullptr, nullptr});
+    for (int32_t small : {0, 1}) {
+        static int32_t answer;
+        answer = small;
+        SetToolboxSmallScreenSource([] { return answer; });
+        Snapper* entry = Define("Shelf");
+        SetToolboxSmallScreenSource(nullptr);
+        ASSERT_NE(entry, nullptr);
+        std::vector<Graph*> parts = Children(GetObjGraph(entry));
+        ASSERT_FALSE(parts.empty());
+        EXPECT_EQ(parts.size(), small ? 2u : 3u) << small;
+    }
+}
+
 TEST_F(SelectEntryTest, RebuildDrawsTheRealShapeAndGreysUnavailableClasses)
 {
     struct Case {
