@@ -1,7 +1,7 @@
 // Exception guards and crash files: the floating-point trap handler, the exception message box,
 // the crash filter of the main-loop guard with its log entry and error dialog, the table of
 // exception descriptions, the stack-dump file and the files attached to a crash report.
-// Not yet: systeminfo.txt (the system-information table does not exist yet).
+// systeminfo.txt is written and attached by the diagnostics, through a registered callback.
 #include "kernel/basic/crash.h"
 
 #include <cstdio>

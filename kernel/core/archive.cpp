@@ -94,6 +94,9 @@ void OpenDrawingCommand(const char* path)
         ShowFileMessage("IOLoadErrorFileIsEmpty", MakeAbsolutePath(path), kNoticeIconInfo);
         gLoadProblem = 1;
         return;
+    case kLoadAborted:
+        ReportLoadResult();
+        return;
     default:
         break;
     }
@@ -127,8 +130,11 @@ void ReportLoadResult()
         ShowFileMessage("SeriousLoadProblem", Name(), kNoticeIconWarning);
         gLoadProblem = 1;
     } else if (c < 1) {
-        if (a == b) return;
-        ShowCountsMessage("ComponentsLoadProblem", Name(), a, b);
+        if (a == b && !HadLoadDamage()) return;
+        if (a == b)
+            ShowFileMessage("DamagedLoadProblem", Name(), kNoticeIconWarning);
+        else
+            ShowCountsMessage("ComponentsLoadProblem", Name(), a, b);
         gLoadProblem = 1;
     } else {
         ShowCountMessage("InvalidModuleLoadProblem", c);

@@ -64,6 +64,10 @@ int32_t gLoadedCount = 0;
 int32_t gExpectedCount = 0;
 int32_t gMissingPkgCount = 0;
 int32_t gAborted = 0;
+int32_t gDamaged = 0;
+// The last record named a class or package this program does not have: the record is whole and
+// counts as read, though no object was made of it.
+bool gUnknownClass = false;
 int32_t gCancelled = 0;
 int32_t gObjectTotal = 1;
 int32_t gSourceSerial = 0;
@@ -431,7 +435,17 @@ void ResetLoadCounts()
     gMissingPkgCount = 0;
     gExpectedCount = 0;
     gAborted = 0;
+    gDamaged = 0;
 }
+
+void NoteLoadDamage(const char* what)
+{
+    SIGNAL(what);
+    ClearBinError();
+    gDamaged = 1;
+}
+
+int32_t HadLoadDamage() { return gDamaged; }
 
 int32_t GetLoadedObjCount() { return gLoadedCount; }
 void SetLoadedObjCount(int32_t count) { gLoadedCount = count; }
@@ -595,6 +609,7 @@ Snapper* LoadObjHead(int32_t* stored)
         return obj;
     }
     char text[600];
+    gUnknownClass = true;
     if (!HasPkg(pkg) && !GetLazyPkgParent(pkg)) {
         std::snprintf(text, sizeof text, "NoSuchPkg (%s) xclass (%s)", pkg, cls);
         SIGNAL(text);
@@ -1157,16 +1172,19 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
                 }
                 break;
             }
-            LoadObj(pasteOffset, paste);
+            gUnknownClass = false;
+            // A record that is damaged is not loaded and not counted, so that the report tells
+            // of it; one of a class this program lacks counts as read.
+            const bool counts = LoadObj(pasteOffset, paste) || gUnknownClass;
             if (BinErrorCount() > kMaxErrors) AbortLoad();
             if (gAborted || BinEof()) break;
             if (!BinLastError()) {
-                count++;
+                count += counts;
                 Progress((count + 2) * 50 / GetLoadObjectTotal(), paste);
                 continue;
             }
             if (ResyncObjects()) {
-                count++;
+                count += counts;
                 continue;
             }
             // The end marker was consumed by the scan.

@@ -2,10 +2,10 @@
 // directories, the objects section, the enum translation table and the previews; or, compressed,
 // the header, the previews and one compressed block holding a complete plain file.
 //
-// A save writes a new file beside the target and moves it over the target only when it is
-// complete (the backup "name~" is copied at that moment), so a failed save leaves the previous
-// file as it was. A load reads a copy of the file and checks every size it reads against the
-// bytes there are.
+// A save (a whole drawing or a group file) writes a new file beside the target and moves it over
+// the target only when it is complete (the backup "name~" is copied at that moment), so a failed
+// or killed save leaves the previous file as it was. A load reads a copy of the file and checks
+// every size it reads against the bytes there are.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +56,9 @@ enum LoadResult : int32_t {
     kLoadTooOld = 4,
     kLoadTooShort = 5,
     kLoadArchiveDeclined = 6,
+    // The header read, the rest not: a section could not be read and the load was given up;
+    // nothing of it was kept.
+    kLoadAborted = 7,
     kLoadCancelled = 17,
 };
 
@@ -69,7 +72,16 @@ int32_t SaveCompressedGroupFile(Snapper* root, const char* path, int32_t kind);
 // step. savedPath (2000 bytes, or null) receives the path saved.
 int32_t SaveDrawing(const char* path, int32_t backup, int32_t compress, int32_t archive,
                     int32_t remember, char* savedPath);
+// A group file, written beside the target and moved over it once complete, as drawings are.
 int32_t WriteGroupFile(Snapper* root, const char* path, int32_t kind, int32_t compressed);
+
+// A save killed while it wrote leaves its file beside the target, "<name>.<stamp>-<n>.new". The
+// next save or open of that target removes such files once nobody has written them for ten
+// minutes and no process holds them open (a younger one may be another program's save at work).
+constexpr int64_t kStaleSaveSeconds = 600;
+int32_t IsBesideSaveName(const char* name, const char* base);
+int32_t IsStaleSaveFile(const char* path);
+void RemoveStaleSaveFiles(const char* target);
 
 int32_t LoadDrawingFile(const char* path, int32_t remember);
 void PasteFile(const char* path, PointValue offset, int32_t refsIncluded, int32_t placeAtMouse);

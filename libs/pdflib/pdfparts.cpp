@@ -317,6 +317,58 @@ std::string SubsetTrueType(const TrueTypeFont& font, std::set<uint16_t> glyphs)
 
 // --- Pictures ---------------------------------------------------------------------------------
 
+namespace {
+
+// From the segment at `at` (after the frame) to the end of the picture: every segment within the
+// file, at least one scan, and each scan's coded data running on to the end marker. A file cut
+// anywhere after its frame fails here, since the PDF takes its bytes as they are. Answers the
+// error, or null; sets *adobe when an Adobe segment follows the frame.
+const char* CheckJpegScans(const std::string& bytes, size_t at, bool* adobe)
+{
+    Reader r {bytes};
+    bool scanned = false;
+    while (at < bytes.size()) {
+        if (r.U(at, 1) != 0xFF) return "damaged JPEG marker";
+        uint32_t marker = r.U(at + 1, 1);
+        if (!r.ok) break;
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) return scanned ? nullptr : "no JPEG scan";
+        if (marker == 0xD8) return "damaged JPEG marker";
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        uint16_t length = r.U16(at + 2);
+        if (!r.ok || length < 2 || at + 2 + length > bytes.size()) break;
+        if (marker == 0xEE && length >= 12 && bytes.compare(at + 4, 5, "Adobe") == 0) *adobe = true;
+        at += 2 + length;
+        if (marker != 0xDA) continue;
+        // Coded data: a 0xFF is followed by a stuffed 0, a restart marker or fill; anything else
+        // is the next marker.
+        scanned = true;
+        while (at + 1 < bytes.size()) {
+            if (uint8_t(bytes[at]) != 0xFF) {
+                ++at;
+                continue;
+            }
+            uint8_t next = uint8_t(bytes[at + 1]);
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
+                at += 2;
+            else if (next == 0xFF)
+                ++at;
+            else
+                break;
+        }
+        if (at + 1 >= bytes.size()) break;
+    }
+    return "JPEG data cut short";
+}
+
+}  // namespace
+
 bool ReadJpeg(const std::string& bytes, ImageData* image, std::string* error)
 {
     Reader r {bytes};
@@ -348,9 +400,10 @@ bool ReadJpeg(const std::string& bytes, ImageData* image, std::string* error)
             if (img.bits != 8 || img.width == 0 || img.height == 0 ||
                 (img.components != 1 && img.components != 3 && img.components != 4))
                 return Fail(error, "JPEG frame not supported");
+            if (const char* why = CheckJpegScans(bytes, at + 2 + length, &adobe))
+                return Fail(error, why);
             img.passThroughJpeg = true;
             img.bytes = bytes;
-            // The rest of the markers may still name an Adobe segment before the frame.
             img.invertedCmyk = adobe && img.components == 4;
             *image = std::move(img);
             return true;

@@ -201,8 +201,7 @@ TEST_F(ConfigTest, MissingEverywhereEndsWithStatusOne)
 
 TEST_F(ConfigTest, ShippedFileReadsCleanly)
 {
-    std::string shipped = std::string("Z:") + __FILE__;
-    shipped = shipped.substr(0, shipped.find("tests")) + "home/zrdat/config.dat";
+    std::string shipped = std::string("Z:") + ZR_SHIPPED_HOME + "/zrdat/config.dat";
     ASSERT_EQ(ReadConfigAt(shipped.c_str()), 1) << shipped;
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
     EXPECT_STREQ(GetFirstConfigGroup(), "Dravik");

@@ -21,11 +21,8 @@
 
 namespace {
 
-// The shipped data tree of the repository, found from this source file.
-std::filesystem::path ShippedHome()
-{
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "home";
-}
+// The shipped data tree of the repository.
+std::filesystem::path ShippedHome() { return std::filesystem::path(std::string("Z:") + ZR_SHIPPED_HOME); }
 
 // A database as the writer lays it out (hand-written from the format, not produced by the code).
 const char kShelvesDb[] = "/StdCommon\n"

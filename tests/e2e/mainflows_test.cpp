@@ -174,6 +174,36 @@ TEST(MainFlowsE2E, ADroppedDrawingOpensAndOtherFilesAreRefused)
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
+// A drawing named on the command line opens: handed over by a second start to the running
+// program, which comes to the front restored, and at the start of a program of its own.
+TEST(MainFlowsE2E, ADrawingNamedOnTheCommandLineOpens)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    const std::string drawing = run.Sandbox().Dir() + "\\firstplan.zr";
+    ASSERT_TRUE(run.SaveAs(drawing));
+    ASSERT_TRUE(run.SaveAs(run.Sandbox().Dir() + "\\other.zr"));
+    ASSERT_TRUE(harness::WaitForText(run.Window(), "other")) << harness::WindowText(run.Window());
+    ShowWindow(run.Window(), SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(run.Window()));
+
+    harness::Process second = harness::Launch(run.Sandbox().Exe(), {drawing});
+    ASSERT_NE(second.handle, nullptr);
+    EXPECT_EQ(harness::WaitForExit(second), 0u);
+    harness::Kill(second);
+    EXPECT_TRUE(WaitUntil([&] { return !IsIconic(run.Window()); }));
+    EXPECT_TRUE(harness::WaitForText(run.Window(), "firstplan")) << harness::WindowText(run.Window());
+    ASSERT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+
+    harness::Process own = harness::Launch(run.Sandbox().Exe(), {drawing});
+    ASSERT_NE(own.handle, nullptr);
+    HWND window = harness::WaitForWindow(own, "zr-window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(harness::WaitForText(window, "firstplan")) << harness::WindowText(window);
+    EXPECT_EQ(harness::CloseAndWait(own, window), 0u);
+    harness::Kill(own);
+}
+
 // Every menu of the bar opened, and one harmless entry of each run with its effect checked.
 TEST(MainFlowsE2E, OneEntryOfEveryMenu)
 {

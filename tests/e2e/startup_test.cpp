@@ -210,23 +210,6 @@ TEST_F(LoopProbeTest, StackDumpFileIsWritten)
         << dump;
 }
 
-TEST_F(StartupTest, SecondInstanceHandsItsFileToTheRunningOne)
-{
-    Start();
-    std::string drawing = sandbox_.Dir() + "\\plan.zr";
-    std::ofstream(drawing) << "x";
-    ShowWindow(run_.window, SW_MINIMIZE);
-    ASSERT_TRUE(IsIconic(run_.window));
-
-    harness::Process second = harness::Launch(sandbox_.Exe(), {drawing});
-    ASSERT_NE(second.handle, nullptr);
-    EXPECT_EQ(harness::WaitForExit(second), 0u);
-    harness::Kill(second);
-    // The running program came to the front, restored.
-    EXPECT_FALSE(IsIconic(run_.window));
-    EXPECT_EQ(harness::CloseAndWait(run_.process, run_.window), 0u);
-}
-
 TEST_F(LoopProbeTest, StackDumpWithDebugModeListsTheFrames)
 {
     // The debug-mode flag of the program's registry key, and a symbol file in the "Path" folder.

@@ -563,7 +563,8 @@ int32_t IsDropped(const Snapper* obj) { return obj && GetPropOrNil(obj, &zcp::dr
 
 namespace {
 
-// Steps 1 and 2 of a drop: 1 when the object goes on to a full drop.
+// The start of a drop: the undo step and the before-drop hooks; true when the object goes on to
+// a full drop, false when it was only marked modified.
 bool BeginDrop(Snapper* obj, PointValue p, bool hooks)
 {
     BeginUndoStep();

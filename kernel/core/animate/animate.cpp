@@ -119,7 +119,7 @@ void ReleaseHeldWindow()
     gDrag.heldPx = nullptr;
 }
 
-// Steps 4 and 6 to 8 of a start: the drag state, the rotation, the shape and the held window.
+// The body of a start: the drag state, the rotation, the shape and the held window.
 void StartDrag(Snapper* obj, PointValue offset, double rot)
 {
     ViewLink* link = GetObjViewLink(obj);

@@ -284,7 +284,7 @@ void FlushConnectedPairs(std::vector<Snapper*>* post)
     }
 }
 
-// Steps 4 to 8 of a run: the two passes, the flush of the connected pairs and the closing.
+// The heart of a run: the two passes, the flush of the connected pairs and the closing.
 void RunPasses()
 {
     StatState& s = State();

@@ -247,6 +247,12 @@ void RegisterProgramCommands()
     PutMenuCommand("ProgrammingMenuItem", Run<OpenProgrammingPopup>);
     PutMenuCommand("QuitMenuItem", Run<QuitCmd>);
     SetOpenDrawingFileCommand(OpenDrawingPath);
+    // The main loop's start: the command line's drawing (or one another start hands over), the
+    // load test, the first scale of a start without a drawing, and the programming window.
+    ZrSetOpenDocumentHook([](const char* path) { OpenDrawingFile(path); });
+    ZrSetLoadTestHook(TestLoad);
+    ZrSetNoDocumentHook([] { SetDrawingScale(50); });
+    ZrSetProgrammingWindowHook(OpenProgrammingPopup);
     SetQuitFunction(EndMainLoop);
 
     // Edit menu and the context menu's pastes.

@@ -213,6 +213,53 @@ TEST(PdfWriter, AFailedWriteKeepsThePreviousFile)
     PDF_delete(p);
 }
 
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const fs::path kPictures = ZR_PDFLIB_DATA;
+
+// Small pictures that ImageMagick wrote: baseline, progressive, grey and Adobe CMYK JPEGs and
+// TIFFs of both byte orders, plain and PackBits. A JPEG goes into the PDF as it is, so one cut
+// anywhere after its frame would be a broken picture there: every such cut is refused.
+TEST(PdfPictures, RealFilesAreTakenAndEveryCutJpegIsRefused)
+{
+    struct Case {
+        const char* name;
+        int width, height, components;
+        bool cmykInverted;
+    } cases[] = {
+        {"baseline.jpg", 64, 48, 3, false},      {"progressive.jpg", 64, 48, 3, false},
+        {"grey.jpg", 48, 32, 1, false},          {"cmyk.jpg", 40, 30, 4, true},
+        {"rgb.tif", 32, 24, 3, false},           {"rgb-msb.tif", 24, 20, 3, false},
+        {"grey-packbits.tif", 40, 30, 1, false},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = FileBytes(kPictures / c.name);
+        ASSERT_GT(bytes.size(), 100u) << c.name;
+        const bool jpeg = fs::path(c.name).extension() == ".jpg";
+        auto read = jpeg ? pdfw::ReadJpeg : pdfw::ReadTiff;
+        pdfw::ImageData image;
+        std::string why;
+        ASSERT_TRUE(read(bytes, &image, &why)) << c.name << ": " << why;
+        EXPECT_EQ(image.width, c.width) << c.name;
+        EXPECT_EQ(image.height, c.height) << c.name;
+        EXPECT_EQ(image.components, c.components) << c.name;
+        EXPECT_EQ(image.invertedCmyk, c.cmykInverted) << c.name;
+        if (!jpeg) {
+            EXPECT_EQ(image.bytes.size(), size_t(c.width) * c.height * c.components) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(image.passThroughJpeg);
+        for (size_t cut = 2; cut < bytes.size(); ++cut)
+            EXPECT_FALSE(read(bytes.substr(0, cut), &image, &why)) << c.name << " cut at " << cut;
+        // Bytes after the end marker are no damage.
+        EXPECT_TRUE(read(bytes + "trailing", &image, &why)) << c.name << ": " << why;
+    }
+}
+
 TEST(PdfPictures, ReadersTakeWholeFilesAndRefuseBrokenOnes)
 {
     // A 2 x 2 BMP of 24 bits, bottom row first: blue, green / red, white.
@@ -231,14 +278,12 @@ TEST(PdfPictures, ReadersTakeWholeFilesAndRefuseBrokenOnes)
     EXPECT_EQ(image.height, 2);
     EXPECT_EQ(image.bytes, std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00\xFF\x00\xFF\x00", 12));
     EXPECT_FALSE(pdfw::ReadBmp(bmp.substr(0, bmp.size() - 3), &image, &why));
-    // A JPEG header with its frame: 8 bits, 3 x 5 pixels, 3 components.
+    // A JPEG header with its frame (8 bits, 3 x 5 pixels, 3 components) and no picture after it.
     std::string jpeg("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x05\x00\x03\x03\x01\x22\x00\x02\x11\x01\x03"
                      "\x11\x01\xFF\xD9",
                      23);
-    ASSERT_TRUE(pdfw::ReadJpeg(jpeg, &image, &why)) << why;
-    EXPECT_EQ(image.width, 3);
-    EXPECT_EQ(image.height, 5);
-    EXPECT_TRUE(image.passThroughJpeg);
+    EXPECT_FALSE(pdfw::ReadJpeg(jpeg, &image, &why));
+    EXPECT_EQ(why, "no JPEG scan");
     EXPECT_FALSE(pdfw::ReadJpeg(jpeg.substr(0, 8), &image, &why));
     // An uncompressed grey TIFF of 2 x 1 pixels.
     std::string tiff("II*\0\x08\0\0\0", 8);

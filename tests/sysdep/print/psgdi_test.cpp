@@ -22,7 +22,10 @@ const std::filesystem::path kHome = [] {
     std::string p = ZR_SHIPPED_HOME;
     return std::filesystem::path(!p.empty() && p[0] == '/' ? "Z:" + p : p);
 }();
-const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+const std::filesystem::path kData = [] {
+    std::string p = ZR_PRINT_DATA;
+    return std::filesystem::path(!p.empty() && p[0] == '/' ? "Z:" + p : p);
+}();
 
 constexpr uint32_t kRed = 0xFF0000;
 

@@ -36,11 +36,7 @@ constexpr char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrcursortest.exe";
 
 // The shipped data tree of this checkout (the repository's home folder).
-std::filesystem::path ShippedHome()
-{
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-           "home";
-}
+std::filesystem::path ShippedHome() { return harness::ToWinPath(ZR_SHIPPED_HOME); }
 
 HCURSOR SystemCursor(LPCSTR name) { return LoadCursorA(nullptr, name); }
 
