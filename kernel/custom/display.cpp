@@ -24,6 +24,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/hud/hud.h"
+#include "kernel/custom/snaptools.h"
 
 ZR_SOURCE_NAME("kernel/custom/display");
 
@@ -45,7 +46,6 @@ constexpr int kValueBuffer = 200;
 property gDisplayProp;
 property gSnapTabProp;
 Snapper* gPending = nullptr;
-void (*gEraseStretchSnapLine)() = nullptr;
 
 void FreeDisplayPanel(DisplayPanel* panel)
 {
@@ -160,8 +160,6 @@ void InitDisplayProps()
     DisplaySym();
     PropSym(&gSnapTabProp, "ZR:property(SnapTab)", FreeSnapTabProp);
 }
-
-void SetStretchSnapLineEraser(void (*erase)()) { gEraseStretchSnapLine = erase; }
 
 DisplayPanel* GetDisplayPanel(Snapper* obj)
 {
@@ -367,7 +365,7 @@ void EraseDisplay(Snapper* obj, DisplayPanel* panel)
     bool dragging = held && IsAnimating(held);
     if (dragging && IsDragShapeShown()) HideDragShape(held);
     HideRotationHud(w ? GetHudObject(w) : nullptr);
-    if (gEraseStretchSnapLine) gEraseStretchSnapLine();
+    EraseStretchSnapLine2(obj);
     if (View* view = panel->view) {
         RectValue last = MakeRect(panel->position.x + panel->lastBoxOrigin.x,
                                   panel->position.y + panel->lastBoxOrigin.y, panel->lastWidth,

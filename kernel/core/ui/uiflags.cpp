@@ -81,6 +81,8 @@ int32_t SetToolboxFlatStyle(int32_t flag)
     return 1;
 }
 
+void RelayoutToolbox() { Layout(); }
+
 int32_t IsToolboxShown() { return !gAutoHide || !gHidden ? 1 : 0; }
 
 void ShowHiddenToolbox()

@@ -27,6 +27,8 @@ int32_t GetToolboxFlatStyle();
 // 1 when stored, 0 when nothing changed or the toolbox does not exist yet.
 int32_t SetToolboxFlatStyle(int32_t flag);
 
+// The toolbox model lays the toolbox window out again (its control changed its size).
+void RelayoutToolbox();
 int32_t IsToolboxShown();
 void ShowHiddenToolbox();
 void RefreshToolboxAutoHide();

@@ -41,6 +41,7 @@
 #include "kernel/core/progend.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/status.h"
 #include "kernel/core/undo/undo.h"
@@ -158,6 +159,8 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     ZrSetFloatControlWord();
     LoadPackages();
     ShowActiveToolbox();
+    // The main package gives the title from now on.
+    UpdateMainWindowTitle();
     MinimizeRsLangStrings();
     PutCurFileName("");
     ShowPkgsStartDialog();

@@ -104,6 +104,8 @@ void Refresh(ZrWidget)
     });
     LayOut();
     EnableControlPanelApply(0);
+    // Laid out at its final size, the panel opens over the middle of the main window.
+    ZrCentrePopupOnOwner(Find("Window"));
 }
 
 int32_t ApplyAll()
@@ -199,8 +201,9 @@ void Reopen(double x, double y, float, float)
     }
     BuildTabbedControlPanel();
     ZrWidget window = Find("Window");
-    ZrSetWidgetPos(window, x, y);
     ZrPopupShow(window);
+    // Where it stood before the rebuild, not where a new opening puts it.
+    ZrSetWidgetPos(window, x, y);
 }
 
 void FreeTabsAtExit() { FreeControlPanelTabs(); }

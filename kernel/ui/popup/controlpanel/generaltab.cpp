@@ -246,7 +246,9 @@ void AutoSaveToggled(ZrWidget group, const char*, const char*)
 void LanguageChosen(ZrWidget, const char*, const char* name)
 {
     if (IsRefillingLanguageLists() || !name) return;
-    ZrSelectDropDownListBoxStr2(Find("DistUnitDropDownList"), StoredDistUnitName(name));
+    ZrWidget units = Find("DistUnitDropDownList");
+    const char* shown = ZrGetDropDownListBoxSelection2(units);
+    ZrSelectDropDownListBoxStr2(units, StoredDistUnitName(name, shown ? shown : "m"));
     MarkControlPanelChanged();
 }
 

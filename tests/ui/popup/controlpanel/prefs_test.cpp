@@ -148,8 +148,9 @@ TEST_F(CommonPrefsTest, EachLanguageRemembersItsOwnUnitAndOddKindsChangeNothing)
     SaveCommonPrefs();
     EXPECT_EQ(GetPrefINT("ZR", "DistUnit-german"), 7);
     EXPECT_EQ(GetPrefINT("ZR", "DistUnit-default"), 2);
-    EXPECT_STREQ(StoredDistUnitName("german"), "Inches");
-    EXPECT_STREQ(StoredDistUnitName("swedish"), "m");
+    EXPECT_STREQ(StoredDistUnitName("german", "mm"), "Inches");
+    // A language chosen for the first time keeps the unit the panel shows.
+    EXPECT_STREQ(StoredDistUnitName("swedish", "mm"), "mm");
 }
 
 TEST_F(CommonPrefsTest, WithoutAnyLanguageConventionsTheStartIsLoggedAndReported)
