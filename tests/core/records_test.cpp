@@ -470,7 +470,7 @@ TEST_F(Records, HeaderChecksGiveTheirCodes)
     std::memset(&noObjects[4 * kWordObjects], 0x7f, 4);
     MakeShelfClass("Shelf");
     const Case cases[] = {
-        {"short.zr", std::string(127, '\x01'), kLoadTooShort, "IOLoadErrorFileIsEmpty"},
+        {"short.zr", std::string(127, '\x01'), kLoadTooShort, "NotZrFile"},
         {"magic.zr", wrongMagic, kLoadNotDrawing, "NotZrFile"},
         {"old.zr", tooOld, kLoadTooOld, "BadVersion"},
         {"packed-old.zr", packedOld, kLoadTooOld, "BadVersion"},

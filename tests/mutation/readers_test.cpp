@@ -1397,6 +1397,30 @@ TEST_F(Readers, DrawingFiles)
         spec.reset = reset;
         Run(spec);
     }
+    // The check before an open reads the containers only: a cut plain file never passes it,
+    // and a file it refuses never loads whole.
+    auto check = [read](const std::string& path) {
+        const bool passed = CheckDrawingFile(path.c_str()) == kLoadOk;
+        if (!passed) {
+            EXPECT_FALSE(read(path)) << "refused by the check, loaded whole by the load";
+        }
+        return passed;
+    };
+    {
+        ReaderSpec spec {"drawing check plain", {plain, group}, CaseFile("x.zr")};
+        spec.text = false;
+        spec.truncationFails = true;
+        spec.read = check;
+        spec.reset = reset;
+        Run(spec);
+    }
+    {
+        ReaderSpec spec {"drawing check compressed", {packed}, CaseFile("x.zr")};
+        spec.text = false;
+        spec.read = check;
+        spec.reset = reset;
+        Run(spec);
+    }
     Clear();
     FreeAllRefTabs();
     FreeLoadTables();

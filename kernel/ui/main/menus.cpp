@@ -30,6 +30,7 @@
 #include "kernel/core/ui/help.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/status.h"
+#include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
@@ -566,15 +567,6 @@ void OnCompanyMenuItem(const char*, const char* name)
     if (gToolbox.ActivateToolboxGroup) gToolbox.ActivateToolboxGroup(name);
 }
 
-void SetDrawingScaleFromMenu(double n)
-{
-    View* view = GetCurView();
-    if (!view || n <= 0) return;
-    SetViewScale(view, n, 1);
-    PutScaleStatusText(n);
-    SetScaleStatusText(n);
-}
-
 void OnScaleMenuItem(const char*, const char* argument)
 {
     if (IsInputBlocked() || !argument) return;
@@ -585,7 +577,7 @@ void OnScaleMenuItem(const char*, const char* argument)
     const int n = std::atoi(argument);
     if (n <= 0) return;
     ZrPushCursor(static_cast<CursorKind>(2));
-    SetDrawingScaleFromMenu(n);
+    SetDrawingScale(n);
     ZrPopCursor();
 }
 
