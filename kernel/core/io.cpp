@@ -21,6 +21,7 @@
 #include "kernel/core/archive.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
+#include "kernel/core/compressor.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/previewFile.h"
@@ -28,7 +29,6 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/price.h"
-#include "kernel/custom/exchange/compressor.h"
 #include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/core/io");

@@ -12,9 +12,9 @@
 
 #include "kernel/basic/rs.h"
 #include "kernel/core/archive.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/dump.h"
 #include "kernel/core/graph/graph.h"
-#include "kernel/custom/curve.h"
 #include "tests/core/graph/every_kind.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/temp_dir.h"

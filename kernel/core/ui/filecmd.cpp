@@ -13,28 +13,26 @@
 #include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
-#include "kernel/class/pkg/basicpkg.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/archive.h"
 #include "kernel/core/externalfiles.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
+#include "kernel/core/mail.h"
 #include "kernel/core/progend.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/filefilter.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/mail.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
-#include "kernel/ui/filelocation.h"
-#include "kernel/ui/main/status.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/filecmd");
 
@@ -49,6 +47,7 @@ std::string gLastArchive;
 int32_t gSaveNesting = 0;
 QuitFn gQuit = nullptr;
 SendMailFn gMailer = nullptr;
+FileCommandLocations gLocations {};
 
 const char* MainPkg()
 {
@@ -74,7 +73,8 @@ void Quit()
 
 const char* CurPath()
 {
-    const char* path = GetFileLocation("ZR", "curpath", GetPrefSTR("ZR", "curpath"));
+    const char* last = GetPrefSTR("ZR", "curpath");
+    const char* path = gLocations.folder ? gLocations.folder("ZR", "curpath", last) : last;
     return path && *path ? path : "$ZR_SF_PERSONAL";
 }
 
@@ -342,7 +342,7 @@ intptr_t DefaultNew(PkgObject*)
         }
     }
     NewDrawing();
-    ResetFileLocationsUsed();
+    if (gLocations.resetUsed) gLocations.resetUsed();
     RemovePref("ZR", "curfilename");
     SavePrefs();
     return 1;
@@ -534,6 +534,8 @@ void InstallFileCommandDefaults()
 
 void SetQuitFunction(QuitFn quit) { gQuit = quit; }
 void SetSendToMailer(SendMailFn send) { gMailer = send; }
+
+void SetFileCommandLocations(const FileCommandLocations& locations) { gLocations = locations; }
 
 void FreeFileCommandState()
 {

@@ -19,9 +19,9 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
-#include "kernel/ui/main/status.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/zoomcmd");
 

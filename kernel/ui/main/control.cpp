@@ -23,7 +23,6 @@
 #include "kernel/core/view.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/ui/main/status.h"
 
 ZR_SOURCE_NAME("kernel/ui/main/control");
 

@@ -22,8 +22,8 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/ui/popup/angle.h"
-#include "kernel/ui/reload.h"
 #include "tests/support/model_fixture.h"
 
 namespace {

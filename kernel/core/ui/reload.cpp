@@ -1,5 +1,5 @@
 // The user-interface rebuild, its popup registry and the dialog entry points.
-#include "kernel/ui/reload.h"
+#include "kernel/core/ui/reload.h"
 
 #include <memory>
 #include <string>
@@ -45,8 +45,9 @@ int32_t gDepth;
 
 void FlushUpdatesStep() { FlushUpdates(); }
 
-// The steps of the drawing window's own modules; the others are registered by their modules.
-ReloadUISteps DrawingWindowSteps()
+// The steps of the drawing window's own modules; the others are registered by their modules,
+// some by static initialisers: the table is filled at compile time, before any of those runs.
+constexpr ReloadUISteps DrawingWindowSteps()
 {
     ReloadUISteps steps {};
     steps.rebindDrawingViews = RebindDrawingWidgets;
@@ -56,7 +57,7 @@ ReloadUISteps DrawingWindowSteps()
     return steps;
 }
 
-ReloadUISteps gSteps = DrawingWindowSteps();
+constinit ReloadUISteps gSteps = DrawingWindowSteps();
 
 std::string ReloadKey(const char* package, const char* popup, const char* widget)
 {

@@ -1,4 +1,4 @@
-#include "kernel/custom/listener.h"
+#include "kernel/core/listener.h"
 
 #include "kernel/basic/hash.h"
 

@@ -1,5 +1,5 @@
 // The user-interface flags and the toolbox auto-hide.
-#include "kernel/ui/uiflags.h"
+#include "kernel/core/ui/uiflags.h"
 
 #include <cmath>
 

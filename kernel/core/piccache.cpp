@@ -1,10 +1,11 @@
-#include "kernel/custom/hud/piccache.h"
+#include "kernel/core/piccache.h"
 
 #include <cstdlib>
 
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/hash.h"
+#include "kernel/rswidget/rswidget.h"
 
 namespace {
 
@@ -163,3 +164,9 @@ int32_t GetPictureRefCount(const char* name)
     PictureEntry* entry = Find(name);
     return entry ? entry->count : 0;
 }
+
+// The layout's picture canvases show the shared pictures from the program's start.
+[[maybe_unused]] static const bool kRSPictureSourceRegistered = [] {
+    SetRSPictureSource({&LoadPicture, &GetPicture, &ReleasePicture});
+    return true;
+}();

@@ -1,5 +1,5 @@
-// The package base class's defaults of the class layer.
-#include "kernel/class/pkg/basicpkg.h"
+// The package base class's defaults of the kernel's middle.
+#include "kernel/ui/pkg/basicpkg.h"
 
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
@@ -16,22 +16,21 @@ namespace {
 
 constexpr int32_t kTitleBuffer = 260;
 
-KernelPkgCommands gCommands {};
-
 intptr_t Run(intptr_t (*command)()) { return command ? command() : 0; }
 
-intptr_t OpenSlot(PkgObject*) { return Run(gCommands.open); }
-intptr_t SaveSlot(PkgObject*) { return Run(gCommands.save); }
-intptr_t SaveAsSlot(PkgObject*) { return Run(gCommands.saveAs); }
-intptr_t NewSlot(PkgObject*) { return Run(gCommands.newDrawing); }
-intptr_t ArchiveSlot(PkgObject*) { return Run(gCommands.createArchive); }
+intptr_t OpenSlot(PkgObject*) { return Run(GetKernelPkgCommands().open); }
+intptr_t SaveSlot(PkgObject*) { return Run(GetKernelPkgCommands().save); }
+intptr_t SaveAsSlot(PkgObject*) { return Run(GetKernelPkgCommands().saveAs); }
+intptr_t NewSlot(PkgObject*) { return Run(GetKernelPkgCommands().newDrawing); }
+intptr_t ArchiveSlot(PkgObject*) { return Run(GetKernelPkgCommands().createArchive); }
 intptr_t UnpackSlot(PkgObject*, char* folder)
 {
-    return gCommands.chooseUnpackFolder ? gCommands.chooseUnpackFolder(folder) : 0;
+    auto choose = GetKernelPkgCommands().chooseUnpackFolder;
+    return choose ? choose(folder) : 0;
 }
 intptr_t StatusTextSlot(PkgObject*)
 {
-    if (gCommands.setPackageStatusText) gCommands.setPackageStatusText("");
+    if (auto set = GetKernelPkgCommands().setPackageStatusText) set("");
     return 0;
 }
 
@@ -64,19 +63,6 @@ void FillKernelPkgSlots(PkgClass* c)
 }
 
 }  // namespace
-
-void SetKernelPkgCommands(const KernelPkgCommands& c)
-{
-    if (c.open) gCommands.open = c.open;
-    if (c.save) gCommands.save = c.save;
-    if (c.saveAs) gCommands.saveAs = c.saveAs;
-    if (c.newDrawing) gCommands.newDrawing = c.newDrawing;
-    if (c.createArchive) gCommands.createArchive = c.createArchive;
-    if (c.chooseUnpackFolder) gCommands.chooseUnpackFolder = c.chooseUnpackFolder;
-    if (c.setPackageStatusText) gCommands.setPackageStatusText = c.setPackageStatusText;
-}
-
-void ClearKernelPkgCommands() { gCommands = KernelPkgCommands {}; }
 
 void RegisterKernelPkgDefaults()
 {

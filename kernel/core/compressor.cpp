@@ -3,7 +3,7 @@
 // bytes, so every step follows the stream format exactly. The decoder needs no history ring of
 // its own: the output buffer is the history, and places before its start read as the zeros of a
 // fresh ring.
-#include "kernel/custom/exchange/compressor.h"
+#include "kernel/core/compressor.h"
 
 #include <algorithm>
 #include <cstdlib>

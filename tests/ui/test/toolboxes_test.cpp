@@ -7,8 +7,8 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/tbpages.h"
-#include "kernel/custom/test/random.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/ui/test/random.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {

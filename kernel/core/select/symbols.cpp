@@ -1,4 +1,4 @@
-#include "kernel/custom/select/symbols.h"
+#include "kernel/core/select/symbols.h"
 
 #include <iterator>
 

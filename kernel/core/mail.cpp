@@ -1,4 +1,4 @@
-#include "kernel/custom/mail.h"
+#include "kernel/core/mail.h"
 
 #include <new>
 

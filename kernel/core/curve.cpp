@@ -1,5 +1,5 @@
 // Curves: construction, queries, transforms, the text dump and the binary form.
-#include "kernel/custom/curve.h"
+#include "kernel/core/curve.h"
 
 #include <cmath>
 #include <cstdarg>

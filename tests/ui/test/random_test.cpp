@@ -15,7 +15,7 @@
 
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
-#include "kernel/custom/test/random.h"
+#include "kernel/ui/test/random.h"
 #include "tests/support/report_capture.h"
 
 ZR_SOURCE_NAME("tests/custom/test/random_test");

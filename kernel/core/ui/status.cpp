@@ -1,4 +1,4 @@
-#include "kernel/ui/main/status.h"
+#include "kernel/core/ui/status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,8 @@
 #include "kernel/core/layer.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/view.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/ui/main/status");
 

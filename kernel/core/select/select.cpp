@@ -1,4 +1,4 @@
-#include "kernel/custom/select/select.h"
+#include "kernel/core/select/select.h"
 
 #include <cmath>
 #include <string>
@@ -12,13 +12,13 @@
 #include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/select/symbols.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
-#include "kernel/custom/select/symbols.h"
 
 ZR_SOURCE_NAME("kernel/custom/select/select");
 

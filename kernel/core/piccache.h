@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "kernel/arch/win32/sysdep/draw/dib.h"
-#include "kernel/custom/listener.h"
+#include "kernel/core/listener.h"
 
 // kind 0: BMP and DIB files; kind 1: any image the rendering kit reads.
 int32_t LoadPicture(char* name, int32_t kind);

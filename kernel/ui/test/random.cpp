@@ -1,4 +1,4 @@
-#include "kernel/custom/test/random.h"
+#include "kernel/ui/test/random.h"
 
 #include <cstdlib>
 #include <ctime>

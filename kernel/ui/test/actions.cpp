@@ -1,4 +1,4 @@
-#include "kernel/custom/test/actions.h"
+#include "kernel/ui/test/actions.h"
 
 #include <cmath>
 #include <cstdio>
@@ -47,12 +47,12 @@
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/test/random.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/tbwidget/cchoice.h"
@@ -61,7 +61,7 @@
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/objmove.h"
 #include "kernel/ui/popup/singlepanel.h"
-#include "kernel/ui/reload.h"
+#include "kernel/ui/test/random.h"
 
 ZR_SOURCE_NAME("kernel/custom/test");
 

@@ -20,9 +20,9 @@
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/ui/zoomcmd.h"
-#include "kernel/custom/test/actions.h"
-#include "kernel/custom/test/random.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/ui/test/actions.h"
+#include "kernel/ui/test/random.h"
 
 ZR_SOURCE_NAME("kernel/custom/test");
 
