@@ -420,8 +420,6 @@ void SetRenderDriverHooks(const RenderDriverHooks& hooks)
     Take(gDrivers.executeSketchStyle, hooks.executeSketchStyle);
 }
 
-const RenderDriverHooks& GetRenderDriverHooks() { return gDrivers; }
-
 // ---- Control sets ----
 
 void SetQuickRenderControls3D()

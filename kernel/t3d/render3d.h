@@ -109,4 +109,3 @@ struct RenderDriverHooks {
 };
 // Fills the slots that are set; the others keep what they had.
 void SetRenderDriverHooks(const RenderDriverHooks& hooks);
-const RenderDriverHooks& GetRenderDriverHooks();
