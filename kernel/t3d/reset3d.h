@@ -32,7 +32,8 @@ void StartLightWorks3D();
 
 // The steps of a reset, of the shutdown and of a run's end that belong to the shared states,
 // the primitives with their caches and deletion batches, and the extrusion; those modules
-// register them at start-up. A step not registered is left out.
+// register them at start-up, before RegisterRenderer3D, which runs initStates. A step not
+// registered is left out.
 struct Scene3DSteps {
     void (*freeStates)();           // FreeStates3D
     void (*deleteStateTables)();    // DeleteStateTables3D
