@@ -112,8 +112,8 @@ enum { LI_CALL_PROGRESS = 0x1000C, LI_CALL_DRIVER_CHECK_INTERRUPT = 0x1A001A };
 
 // Controls (LiControlSet / LiControlGet); every other code answers LI_STATUS_UNSUPPORTED.
 enum {
-    LI_CONTROL_CREASE_ANGLE = 0x20006,            // double, degrees: normals recomputed
-    LI_CONTROL_CREASE_MASK = 0x20007,             // mask: which vertex data a reset recomputes
+    LI_CONTROL_CREASE_ANGLE = 0x20006,            // double, degrees (LiVertexResetProperty)
+    LI_CONTROL_CREASE_MASK = 0x20007,             // mask: 4 keeps creases when normals are reset
     LI_CONTROL_REFLECTION_REVERSES_VERTICES = 0x20008,  // boolean
     LI_CONTROL_RAYTRACE_LEVEL = 0xC0013,          // integer
     LI_CONTROL_FACET_REFINEMENT = 0xD0001,        // handle of a facet refinement
@@ -375,9 +375,11 @@ LADS_API LtStatus LiPolygonGetProperty(LtHandle primitive, const LiContentsPolyg
 // Vertex properties 1025, 1030, 1034: three floats.
 LADS_API LtStatus LiVertexGetProperty(LtHandle primitive, const LiContentsVertex* vertex,
                                       uint32_t property, void* out);
-// Recomputes a vertex property from the geometry; a null vertex means every vertex. Normals are
-// averaged over the polygons around a vertex whose planes turn by at most the crease angle
-// (control 0x20006, degrees) from each other; control 0x20007 must hold bit 2 (the mask 4).
+// Recomputes a vertex property from the geometry; a null vertex means every vertex (only
+// LI_VERTEX_NORMAL can be recomputed). A polygon corner's normal is the area-weighted mean of the
+// planes of the polygons around its vertex; while control 0x20007 holds the mask bit 4 (its start
+// value) only of those whose planes turn by at most the crease angle (control 0x20006, degrees,
+// start 60) from the corner's own polygon, so a vertex on a crease gets one normal per side.
 LADS_API LtStatus LiVertexResetProperty(LtHandle primitive, const LiContentsVertex* vertex,
                                         uint32_t property);
 LADS_API LtHandle LiPrimitiveGetContents(LtHandle primitive);
