@@ -24,6 +24,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/hud/hud.h"
+#include "kernel/custom/snaptools.h"
 #include "kernel/ui/main/mainwin.h"
 
 ZR_SOURCE_NAME("kernel/custom/display");
@@ -46,7 +47,6 @@ constexpr int kValueBuffer = 200;
 property gDisplayProp;
 property gSnapTabProp;
 Snapper* gPending = nullptr;
-void (*gEraseStretchSnapLine)() = nullptr;
 
 void FreeDisplayPanel(DisplayPanel* panel)
 {
@@ -161,8 +161,6 @@ void InitDisplayProps()
     DisplaySym();
     PropSym(&gSnapTabProp, "ZR:property(SnapTab)", FreeSnapTabProp);
 }
-
-void SetStretchSnapLineEraser(void (*erase)()) { gEraseStretchSnapLine = erase; }
 
 DisplayPanel* GetDisplayPanel(Snapper* obj)
 {
@@ -368,7 +366,7 @@ void EraseDisplay(Snapper* obj, DisplayPanel* panel)
     bool dragging = held && IsAnimating(held);
     if (dragging && IsDragShapeShown()) HideDragShape(held);
     HideRotationHud(w ? GetHudObject(w) : nullptr);
-    if (gEraseStretchSnapLine) gEraseStretchSnapLine();
+    EraseStretchSnapLine2(obj);
     if (View* view = panel->view) {
         RectValue last = MakeRect(panel->position.x + panel->lastBoxOrigin.x,
                                   panel->position.y + panel->lastBoxOrigin.y, panel->lastWidth,

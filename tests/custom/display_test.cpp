@@ -1,6 +1,6 @@
 // Display panels: the layout of labels and values in rows and tab columns, the values' texts and
 // widths, the box around them, the jump out of the pointer's way, the pending redraw and the
-// panel kept at its screen position when the view zooms.
+// panel kept at its screen position when the view zooms, the stretch mark erased with the panel.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,7 +10,9 @@
 #include "kernel/basic/units.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
+#include "kernel/custom/snaptools.h"
 #include "kernel/ui/main/mainwin.h"
 #include "tests/support/curdrawing_fixture.h"
 
@@ -287,6 +289,22 @@ TEST_F(DisplayTest, ARecreatedPanelKeepsItsScreenPlace)
     EXPECT_EQ(gBegun, 4);
     DeleteDisplay(obj_);
     EXPECT_EQ(RecreateDisplay(obj_), 0);
+}
+
+// A drawn panel taken off the screen takes the stretch-snap mark of its object with it: the
+// area under the panel is painted again, and a mark left in it would be cut.
+TEST_F(DisplayTest, ErasingThePanelTakesTheStretchMarkAway)
+{
+    RegisterCustomSymbols();
+    NewDisplay(obj_, MakePoint(1, 1));
+    RebuildDisplay(obj_, MakePoint(-500, -500));
+    DisplayPanel* panel = GetDisplayPanel(obj_);
+    ASSERT_EQ(panel->drawn, 1);
+    ShowStretchSnapLine2(obj_, MakePoint(2, 2), MakePoint(2, 3));
+    ASSERT_EQ(HasOwnProp(obj_, &zcs::StretchSnapP1), 1);
+    EraseDisplay(obj_, panel);
+    EXPECT_EQ(HasOwnProp(obj_, &zcs::StretchSnapP1), 0);
+    DeleteDisplay(obj_);
 }
 
 }  // namespace

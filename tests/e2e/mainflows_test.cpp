@@ -1,11 +1,16 @@
 // The real program's main window in the flows of a user: the menus read back inside the program
 // (tests/harness/inproc.h), German chosen in the control panel and the window rebuilt in place,
 // files dragged onto the canvas, one harmless entry of every menu run with its effect checked,
-// and the status bar's scale.
+// the status bar's scale, the entries greyed without their work, and Help on the web and Send To
+// with and without a browser or mail program that takes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -395,4 +400,228 @@ TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
             reinterpret_cast<LPARAM>(&seen));
         ADD_FAILURE() << "still open: " << seen.text;
     }
+}
+
+namespace {
+
+// The strip's buttons left to right: the visible buttons of the window's top row.
+std::vector<HWND> StripButtons(HWND window)
+{
+    std::vector<HWND> buttons = VisibleChildren(window, "Button");
+    LONG top = LONG_MAX;
+    for (HWND b : buttons) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        top = std::min(top, r.top);
+    }
+    std::erase_if(buttons, [top](HWND b) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        return r.top != top;
+    });
+    std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    return buttons;
+}
+
+// A value of the system's registry put in place for a test and given back its old state after:
+// the old value again, or no value, and no key when the test made it.
+class RegistryValue {
+public:
+    RegistryValue(HKEY root, const std::string& key, const char* name, const std::string& value)
+        : root_(root), key_(key), name_(name ? name : "")
+    {
+        HKEY k = nullptr;
+        keyExisted_ = RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS;
+        if (k) {
+            char old[1024] = "";
+            DWORD bytes = sizeof old - 1, type = 0;
+            if (RegQueryValueExA(k, Name(), nullptr, &type, reinterpret_cast<BYTE*>(old), &bytes) ==
+                    ERROR_SUCCESS &&
+                type == REG_SZ)
+                old_ = old;
+            RegCloseKey(k);
+        }
+        ok_ = Write(&value);
+    }
+    ~RegistryValue()
+    {
+        if (!keyExisted_)
+            RegDeleteTreeA(root_, key_.c_str());
+        else
+            Write(old_ ? &*old_ : nullptr);
+    }
+    RegistryValue(const RegistryValue&) = delete;
+    RegistryValue& operator=(const RegistryValue&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    const char* Name() const { return name_.empty() ? nullptr : name_.c_str(); }
+    // The value written, or taken away without one.
+    bool Write(const std::string* value)
+    {
+        HKEY k = nullptr;
+        if (RegCreateKeyExA(root_, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k,
+                            nullptr) != ERROR_SUCCESS)
+            return false;
+        LONG rc = value ? RegSetValueExA(k, Name(), 0, REG_SZ,
+                                         reinterpret_cast<const BYTE*>(value->c_str()),
+                                         DWORD(value->size() + 1))
+                        : RegDeleteValueA(k, Name());
+        RegCloseKey(k);
+        return rc == ERROR_SUCCESS;
+    }
+
+    HKEY root_;
+    std::string key_, name_;
+    std::optional<std::string> old_;
+    bool keyExisted_ = false, ok_ = false;
+};
+
+// The notice with an OK button the program shows next, its text, and OK pressed.
+std::string NoticeText(MainWindowRun& run)
+{
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "OK", 10000);
+    if (!notice) {
+        struct Seen {
+            DWORD pid;
+            std::string text;
+        } seen {run.Process().pid, ""};
+        EnumWindows(
+            [](HWND w, LPARAM lp) CALLBACK -> BOOL {
+                auto* s = reinterpret_cast<Seen*>(lp);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid == s->pid && IsWindowVisible(w))
+                    s->text += harness::ClassName(w) + " \"" + harness::WindowText(w) + "\" " +
+                               harness::DialogStaticText(w) + "; ";
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&seen));
+        return "<no notice; shown: " + seen.text + ">";
+    }
+    const std::string text = harness::DialogStaticText(notice);
+    harness::ClickDialogButton(notice, "OK");
+    WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); });
+    return text;
+}
+
+}  // namespace
+
+// In the shipped program without the standard and product packages, the entries whose work
+// comes with those packages are greyed: Print and its button, Company preferences, Scale >
+// Area, the product range sub-menu of the System menu and the Measure button; the others stay.
+TEST(MainFlowsE2E, EntriesWithoutTheirWorkAreGreyed)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    harness::Spied shown;
+    struct Case {
+        BarMenu menu;
+        const char* entry;
+        bool greyed;
+    } cases[] = {
+        {kFile, "&New", false},
+        {kFile, "&Print...", true},
+        {kCompany, "Company &preferences...", true},
+        {kScale, "&Whole drawing", false},
+        {kScale, "&Area...", true},
+        {kSystem, "Product range", true},
+        {kHelp, "Help on the &web", false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenBarMenu(run, c.menu, &shown)) << c.entry;
+        const harness::SpiedMenuItem* item = Entry(shown, c.entry);
+        ASSERT_NE(item, nullptr) << c.entry << " in "
+                                 << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+        EXPECT_EQ(item->grayed, c.greyed) << c.entry;
+        run.CloseMenus();
+    }
+    // New, Open, Save, Print, Copy, Cut, Paste, Paste reference copy, Delete, Undo, Redo and
+    // Measure: the shipped level shows no arranging, zooming or photo buttons.
+    std::vector<HWND> strip = StripButtons(run.Window());
+    ASSERT_EQ(strip.size(), 12u);
+    EXPECT_TRUE(IsWindowEnabled(strip[0])) << "New";
+    EXPECT_FALSE(IsWindowEnabled(strip[3])) << "Print";
+    EXPECT_FALSE(IsWindowEnabled(strip[11])) << "Measure";
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// Help on the web hands the help's address to the system's browser; without a browser that
+// takes it, the user is told so.
+TEST(MainFlowsE2E, HelpOnTheWebOpensTheBrowserOrSaysThereIsNone)
+{
+    // The system's browser for https addresses, for the test.
+    const char kCommand[] = "Software\\Classes\\https\\shell\\open\\command";
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    harness::Spied shown;
+    const std::string opened = run.Sandbox().Dir() + "\\opened.txt";
+    {
+        // A "browser" that writes down the address it was given.
+        RegistryValue browser(HKEY_LOCAL_MACHINE, kCommand, nullptr,
+                              "\"C:\\windows\\system32\\cmd.exe\" /c echo %1> \"" + opened + "\"");
+        ASSERT_TRUE(browser.Ok());
+        ASSERT_TRUE(OpenBarMenu(run, kHelp, &shown) && Choose(run, "Help on the &web"));
+        EXPECT_TRUE(WaitUntil([&] {
+            return harness::ReadTextFile(opened).find("https://www.dravik-design.com/help/") !=
+                   std::string::npos;
+        })) << harness::ReadTextFile(opened);
+    }
+    {
+        RegistryValue none(HKEY_LOCAL_MACHINE, kCommand, nullptr,
+                           "\"C:\\no\\such\\browser.exe\" \"%1\"");
+        ASSERT_TRUE(none.Ok());
+        run.Focus();
+        ASSERT_TRUE(OpenBarMenu(run, kHelp, &shown) && Choose(run, "Help on the &web"));
+        const std::string text = NoticeText(run);
+        EXPECT_NE(text.find("no web browser"), std::string::npos) << text;
+    }
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// Send To hands the saved drawing to the mail program (the tests' own, registered as the
+// system's mail client for the test); when the mail program refuses it, the user is told.
+TEST(MainFlowsE2E, SendToHandsTheDrawingToTheMailProgramOrSaysWhyNot)
+{
+    std::string dll = ZR_TEST_MAIL_DLL;
+    if (!dll.empty() && dll[0] == '/') dll = "Z:" + dll;
+    RegistryValue library(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail\\DravikTestMailE2E",
+                          "DLLPath", dll);
+    RegistryValue client(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail", nullptr,
+                         "DravikTestMailE2E");
+    ASSERT_TRUE(library.Ok() && client.Ok());
+    // What the mail program was handed, in a file of this test's own; the program started next
+    // inherits its name and the mail program's answer.
+    const std::string record = (std::filesystem::temp_directory_path() /
+                                ("zr-e2e-mail-" + std::to_string(GetCurrentProcessId()) + ".txt"))
+                                   .string();
+    SetEnvironmentVariableA("DRAVIK_TESTMAIL_RECORD", record.c_str());
+    for (const char* answer : {"0", "3"}) {
+        SCOPED_TRACE(std::string("the mail program answers ") + answer);
+        std::filesystem::remove(record);
+        SetEnvironmentVariableA("DRAVIK_TESTMAIL_ANSWER", answer);
+        MainWindowRun run;
+        ASSERT_TRUE(run.Ready());
+        const std::string drawing = run.Sandbox().Dir() + "\\sendto.zr";
+        ASSERT_TRUE(run.SaveAs(drawing));
+        harness::Spied shown;
+        ASSERT_TRUE(OpenBarMenu(run, kFile, &shown) && Choose(run, "Sen&d To..."));
+        if (answer[0] == '0') {
+            EXPECT_TRUE(WaitUntil([&] {
+                return harness::ReadTextFile(record).find("sendto.zr") != std::string::npos;
+            })) << harness::ReadTextFile(record);
+        } else {
+            const std::string text = NoticeText(run);
+            EXPECT_NE(text.find("mail program"), std::string::npos) << text;
+        }
+        EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+    }
+    std::filesystem::remove(record);
+    SetEnvironmentVariableA("DRAVIK_TESTMAIL_ANSWER", nullptr);
+    SetEnvironmentVariableA("DRAVIK_TESTMAIL_RECORD", nullptr);
 }

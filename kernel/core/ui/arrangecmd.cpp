@@ -53,6 +53,8 @@ void Align(int32_t kind)
     if (gHooks.align) gHooks.align(kind);
 }
 
+bool Ask(int32_t (*question)()) { return question && question(); }
+
 }  // namespace
 
 void UndoCmd() { Undo(); }
@@ -148,6 +150,12 @@ void FreeUiState()
 }
 
 void SetArrangeHooks(const ArrangeHooks& hooks) { gHooks = hooks; }
+
+int32_t CanGroupCmd() { return gHooks.makeGroup && Ask(gHooks.canGroup) ? 1 : 0; }
+int32_t CanUnGroupCmd() { return gHooks.dissolveGroup && Ask(gHooks.canUnGroup) ? 1 : 0; }
+int32_t CanAlignCmd() { return gHooks.align && Ask(gHooks.canGroup) ? 1 : 0; }
+int32_t CanDistributeCmd() { return gHooks.openDialog && Ask(gHooks.canDistribute) ? 1 : 0; }
+int32_t CanReplicateCmd() { return gHooks.openDialog ? 1 : 0; }
 
 void RegisterArrangeCommands()
 {

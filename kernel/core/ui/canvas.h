@@ -166,6 +166,12 @@ intptr_t RefreshWindow(CanvasWindow* w);
 void ClearWindowBackground(CanvasWindow* w);
 void AcquireWindowDC(CanvasWindow* w);
 void ReleaseWindowDC(CanvasWindow* w);
+// Around an operation that draws on the view's window: the outline of the window's object being
+// dragged (its cursor object, else its selected object) is taken off the screen before and put
+// back after, so that the repaint neither wipes it while it counts as drawn nor leaves it behind.
+// Pairs nest; the outermost pair does the work.
+void HideDragFeedback(View* view);
+void ShowDragFeedback(View* view);
 // Output redirection with the view point and draw mode saved (printing, pictures).
 void PushOutputPixWin(int32_t mode, PixWindowRec* px);
 void PopOutputPixWinMode();

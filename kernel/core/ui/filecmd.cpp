@@ -140,8 +140,15 @@ int32_t MailWithMapi(const char* attachment)
         return 0;
     }
     AddMailAttachment(&mail, attachment, nullptr);
-    WaitCursor wait;
-    return SendMail(&mail, 1) == 0 ? 1 : 0;
+    int result;
+    {
+        WaitCursor wait;
+        result = SendMail(&mail, 1);
+    }
+    // The user's own cancel needs no word; any other refusal would leave the user waiting.
+    if (result != kMapiOk && result != kMapiCancelled)
+        DoNoticeRs("ZR", "SendToMailFailed", kNoticeIconInfo, 1, "Ok", nullptr, nullptr);
+    return result == kMapiOk ? 1 : 0;
 }
 
 }  // namespace
@@ -155,6 +162,7 @@ void CreateArchiveCmd() { CreatePkgArchive(MainPkg()); }
 int32_t UnpackArchive(char* folder) { return UnpackPkgArchive(MainPkg(), folder) ? 1 : 0; }
 void NewCmd() { NewPkgFile(MainPkg()); }
 void PrintCmd() { RunPkgPrintDialog(MainPkg()); }
+int32_t HasPrintDialog() { return MainPkg() && HasPkgOwnSlot(MainPkg(), kSlotPrintDialog) ? 1 : 0; }
 
 // ---- Open ----
 

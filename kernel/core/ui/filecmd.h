@@ -19,6 +19,8 @@ void CreateArchiveCmd();
 int32_t UnpackArchive(char* folder);
 void NewCmd();
 void PrintCmd();
+// 1 when the main package has a print dialog; Print is greyed otherwise.
+int32_t HasPrintDialog();
 
 // 0 when cancelled at the save question.
 int32_t OpenDrawingPath(const char* path);

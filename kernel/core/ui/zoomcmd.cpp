@@ -347,5 +347,7 @@ void ZoomRectTool()
     if (gHooks.rectZoomTool) gHooks.rectZoomTool();
 }
 
+int32_t HasRectZoomTool() { return gHooks.rectZoomTool ? 1 : 0; }
+
 void SetZoomCommandHooks(const ZoomCommandHooks& hooks) { gHooks = hooks; }
 const ZoomCommandHooks& GetZoomCommandHooks() { return gHooks; }

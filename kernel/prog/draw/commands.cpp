@@ -129,6 +129,11 @@ const DrawingCommands kCanvasCommands = [] {
     c.pasteRefCopyAgain = Call<PasteRefCopyAgain>;
     c.zoomExtents = ZoomExtents;
     c.zoomRectFromContextMenu = ZoomRectTool;
+    c.canGroup = CanGroupCmd;
+    c.canUnGroup = CanUnGroupCmd;
+    c.canDistribute = CanDistributeCmd;
+    c.canReplicate = CanReplicateCmd;
+    c.canZoomRect = HasRectZoomTool;
     return c;
 }();
 
@@ -242,8 +247,8 @@ void RegisterProgramCommands()
     PutMenuCommand("ExportToVRMLMenuItem", Run<ExportToVrmlCmd>);
     PutMenuCommand("ImportFromACadMenuItem", Run<ImportFromDwgCmd>);
     PutMenuCommand("ImportFromDrawingImageMenuItem", Run<ImportDrawingImageCmd>);
-    PutMenuCommand("CompanyPreferencesMenuItem", Run<CompanyPreferencesCmd>);
-    PutMenuCommand("PrintMenuItem", Run<PrintCmd>);
+    PutMenuCommand("CompanyPreferencesMenuItem", Run<CompanyPreferencesCmd>, HasCompanyPreferences);
+    PutMenuCommand("PrintMenuItem", Run<PrintCmd>, HasPrintDialog);
     PutMenuCommand("ProgrammingMenuItem", Run<OpenProgrammingPopup>);
     PutMenuCommand("QuitMenuItem", Run<QuitCmd>);
     SetOpenDrawingFileCommand(OpenDrawingPath);
@@ -270,14 +275,14 @@ void RegisterProgramCommands()
     PutMenuCommand("CropMenuItem", Run<CropCmd>);
 
     // Arrange menu.
-    PutMenuCommand("GroupMenuItem", Run<GroupCmd>);
-    PutMenuCommand("UnGroupMenuItem", Run<UnGroupCmd>);
-    PutMenuCommand("AlignLeftMenuItem", Run<AlignLeftCmd>);
-    PutMenuCommand("AlignRightMenuItem", Run<AlignRightCmd>);
-    PutMenuCommand("AlignUpMenuItem", Run<AlignUpCmd>);
-    PutMenuCommand("AlignDownMenuItem", Run<AlignDownCmd>);
-    PutMenuCommand("AlignDistributeMenuItem", Run<DistributeCmd>);
-    PutMenuCommand("ReplicateMenuItem", Run<ReplicateCmd>);
+    PutMenuCommand("GroupMenuItem", Run<GroupCmd>, CanGroupCmd);
+    PutMenuCommand("UnGroupMenuItem", Run<UnGroupCmd>, CanUnGroupCmd);
+    PutMenuCommand("AlignLeftMenuItem", Run<AlignLeftCmd>, CanAlignCmd);
+    PutMenuCommand("AlignRightMenuItem", Run<AlignRightCmd>, CanAlignCmd);
+    PutMenuCommand("AlignUpMenuItem", Run<AlignUpCmd>, CanAlignCmd);
+    PutMenuCommand("AlignDownMenuItem", Run<AlignDownCmd>, CanAlignCmd);
+    PutMenuCommand("AlignDistributeMenuItem", Run<DistributeCmd>, CanDistributeCmd);
+    PutMenuCommand("ReplicateMenuItem", Run<ReplicateCmd>, CanReplicateCmd);
     PutMenuCommand("RedrawMenuItem", Run<RedrawCurWindow>);
 
     // View menu: what the drawing shows.
@@ -304,7 +309,7 @@ void RegisterProgramCommands()
 
     // Scale and Angle menus.
     PutMenuCommand("ScaleExtentsMenuItem", Run<ZoomExtents>);
-    PutMenuCommand("ScaleRectMenuItem", Run<ZoomRectTool>);
+    PutMenuCommand("ScaleRectMenuItem", Run<ZoomRectTool>, HasRectZoomTool);
     PutMenuCommand("AnglePopupMenuItem", Run<OpenAnglePopup>);
     AngleMenuHooks angle {};
     angle.RotateBy = RotateBy;

@@ -99,6 +99,8 @@ protected:
         commands.canGroup = [] { return 1; };
         commands.canUnGroup = [] { return 0; };
         commands.canDistribute = [] { return 1; };
+        commands.canReplicate = [] { return 1; };
+        commands.canZoomRect = [] { return 1; };
         commands.zoomRectFromContextMenu = [] { gRan.push_back("zoomRect"); };
         SetDrawingCommands(&commands);
     }
@@ -191,6 +193,21 @@ TEST_F(DrawMenuTest, PlainEntriesFollowDrawingModeAndGroup)
         if (obj) RemoveFromView(obj, 0);
         FreeConfigTables();
     }
+}
+
+// Entries whose commands have no work registered yet are greyed, whatever the selection allows.
+TEST_F(DrawMenuTest, EntriesWithoutTheirWorkAreGreyed)
+{
+    DrawingCommands bare = {};
+    bare.cut = [] { gRan.push_back("cut"); };
+    SetDrawingCommands(&bare);
+    SetSelectObj(Place(klass_, 0, 0), nullptr);
+    std::vector<Entry> got = Menu();
+    for (const char* label : {"GroupItem", "UnGroupItem", "AlignDistributeItem", "ReplicateItem"})
+        EXPECT_EQ(Enabled(got, label), 0) << label;
+    EXPECT_EQ(Enabled(got, "CutItem"), IsUserLevelAllowed(11) ? 1 : -1);
+    ClearSelectObj(GetCurWindow());
+    EXPECT_EQ(Enabled(Menu(), "ScaleRectPopupMenuItem"), 0);
 }
 
 TEST_F(DrawMenuTest, PasteEntriesFollowTheClipboard)
