@@ -1,9 +1,19 @@
 #include "libs/lads/core/handles.h"
 
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace lads {
 namespace {
+
+// Free blocks of object memory by size class (16 bytes each, up to 1 KiB); bigger ones go to
+// the heap. Only the thread that calls the kit makes and frees objects.
+constexpr size_t kGrain = 16;
+constexpr size_t kClasses = 64;
+void* gFreeBlocks[kClasses];
+
+size_t SizeClass(size_t size) { return (size + kGrain - 1) / kGrain; }
 
 constexpr uint32_t kSlotBits = 19;
 constexpr uint32_t kGenBits = 8;
@@ -25,11 +35,9 @@ struct Table {
     bool clearing = false;
 };
 
-Table& T()
-{
-    static Table table;
-    return table;
-}
+Table gTable;
+
+Table& T() { return gTable; }
 
 uint32_t SlotOf(LtHandle h) { return h & kSlotMask; }
 uint32_t GenOf(LtHandle h) { return (h >> kSlotBits) & kGenMask; }
@@ -48,6 +56,31 @@ Slot* Live(LtHandle h)
 }
 
 }  // namespace
+
+void* Object::operator new(size_t size)
+{
+    size_t c = SizeClass(size);
+    if (c < kClasses && gFreeBlocks[c]) {
+        void* block = gFreeBlocks[c];
+        gFreeBlocks[c] = *static_cast<void**>(block);
+        return block;
+    }
+    void* block = std::malloc(c < kClasses ? c * kGrain : size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void Object::operator delete(void* block, size_t size)
+{
+    size_t c = SizeClass(size);
+    if (c >= kClasses) {
+        std::free(block);
+        return;
+    }
+    *static_cast<void**>(block) = gFreeBlocks[c];
+    gFreeBlocks[c] = block;
+}
 
 LtHandle AddObject(Kind kind, std::unique_ptr<Object> object)
 {

@@ -36,6 +36,9 @@ struct Object {
     virtual ~Object() = default;
     uint32_t refs = 1;
     LtHandle self = 0;
+    // Objects come and go by the ten thousand in a scene: their memory is kept for reuse.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
 };
 
 // Registers a new object with one reference; 0 when the table is full or the kit is not started.

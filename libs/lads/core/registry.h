@@ -25,8 +25,9 @@ bool RegisterExecute(uint32_t mode, ExecuteFn fn);
 ExecuteFn FindExecute(uint32_t mode);
 
 // LiRenderStyleExecute runs the style registered under the interface's name (any letter case),
-// given the interface's parameters (class kRenderStyleClass, catalogue defaults where not set).
-// LiInterfaceCreate accepts a name only when the catalogue lists it and a style is registered.
+// given the interface's parameters (class kRenderStyleClass, catalogue defaults where not set);
+// without one it answers LI_STATUS_UNSUPPORTED. LiInterfaceCreate makes an interface for every
+// name the catalogue lists as a render style ("pencil").
 using RenderStyleFn = LtStatus (*)(const FrameShader& parameters);
 bool RegisterRenderStyle(const char* name, RenderStyleFn fn);
 RenderStyleFn FindRenderStyle(const char* name);

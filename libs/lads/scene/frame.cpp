@@ -30,7 +30,8 @@ std::shared_ptr<const FrameShader> Snapshot(LtHandle handle, int depth)
     out->name = s->spec->name;
     out->spec = s->spec;
     out->args = s->args;
-    out->set = s->set;
+    for (size_t i = 0; i < s->args.size(); i++)
+        out->set.push_back(s->IsSet(i));
     out->shaders.resize(s->args.size());
     for (size_t i = 0; i < s->args.size(); i++)
         if (s->args[i].kind == ArgKind::Shader)

@@ -22,11 +22,10 @@ int SlotOfClass(uint32_t shaderClass)
 void InitShader(ShaderObject& s, const ShaderSpec* spec)
 {
     s.spec = spec;
-    for (const ArgSpec& a : spec->args) {
+    s.args.reserve(spec->args.size());
+    for (const ArgSpec& a : spec->args)
         s.args.push_back(DefaultArgValue(a));
-        s.set.push_back(false);
-        s.held.push_back(std::make_unique<Ref>());
-    }
+
 }
 
 }  // namespace
@@ -133,10 +132,12 @@ LtStatus SetShaderArg(LtHandle shader, const char* argument, const LiTypedValue*
             return LI_STATUS_INVALID_CALL;
         if (v.handle && v.handle == shader)
             return LI_STATUS_INVALID_CALL;
-        s->held[i]->Hold(KindOf(v.handle) != Kind::None ? v.handle : 0);
+        if (s->held.size() < s->args.size())
+            s->held.resize(s->args.size());
+        s->held[i].Hold(KindOf(v.handle) != Kind::None ? v.handle : 0);
     }
     s->args[i] = std::move(v);
-    s->set[i] = true;
+    s->setMask |= uint64_t(1) << i;
     return LI_STATUS_OK;
 }
 
@@ -168,8 +169,8 @@ LtStatus EnquireShader(LtHandle shader, uint32_t* shaderClass, const char** name
         *argumentCount = uint32_t(s->args.size());
     if (setCount) {
         uint32_t n = 0;
-        for (bool b : s->set)
-            n += b;
+        for (size_t i = 0; i < s->args.size(); i++)
+            n += s->IsSet(i);
         *setCount = n;
     }
     return LI_STATUS_OK;

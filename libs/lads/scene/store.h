@@ -22,6 +22,7 @@ public:
     ~Ref() { Release(h_); }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
+    Ref(Ref&& other) noexcept : h_(other.h_) { other.h_ = 0; }
     // Holds h (taking a new reference on it); 0 holds nothing.
     void Hold(LtHandle h)
     {
@@ -58,9 +59,10 @@ struct ShaderObject : Object {
     static constexpr Kind kKind = Kind::Shader;
     const ShaderSpec* spec = nullptr;
     std::vector<ArgValue> args;  // parallel to spec->args
-    std::vector<bool> set;
-    std::vector<std::unique_ptr<Ref>> held;  // shaders held by Shader arguments
-    bool shadow = false;                     // a light's shadow made by LiLightCreateShadow
+    uint64_t setMask = 0;        // bit i: args[i] was set (no entry has more than 64)
+    std::vector<Ref> held;       // made on first need: what Handle and Shader arguments name
+    bool shadow = false;         // a light's shadow made by LiLightCreateShadow
+    bool IsSet(size_t i) const { return (setMask >> i) & 1; }
 };
 
 // Render-style interfaces are shader records of the class kRenderStyleClass under their own kind.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "libs/lads/scene/catalogue.h"
 #include "tests/libs/lads/kit.h"
 
 namespace lads_test {
@@ -116,6 +117,25 @@ TEST(LadsCatalogue, EveryShaderTheKernelMakesTakesItsArguments)
     LiTypedValue hatching = Int(0, LI_TYPE_BOOLEAN), density = Int(8, LI_TYPE_NATURAL);
     EXPECT_EQ(LiShaderSetArg(pencil, "hatching", &hatching), LtStatus(LI_STATUS_OK));
     EXPECT_EQ(LiShaderSetArg(pencil, "hatch density", &density), LtStatus(LI_STATUS_OK));
+}
+
+TEST(LadsCatalogue, EntriesAreWhole)
+{
+    for (const lads::ShaderSpec& s : lads::ShaderCatalogue()) {
+        EXPECT_LE(s.args.size(), 64u) << s.name;  // a shader keeps which were set in 64 bits
+        EXPECT_EQ(lads::FindShaderSpec(s.shaderClass, s.name), &s) << s.name;  // no name twice
+        for (const lads::ArgSpec& a : s.args) {
+            EXPECT_EQ(lads::FindArgSpec(s, a.name), &a) << s.name << " / " << a.name;
+            EXPECT_TRUE(a.range && *a.range && a.hint && *a.hint) << s.name << " / " << a.name;
+            // The default passes its own check.
+            LiTypedValue v{};
+            lads::ArgValueToTyped(lads::DefaultArgValue(a), &v);
+            lads::ArgValue back;
+            if (a.kind != lads::ArgKind::String) {
+                EXPECT_EQ(lads::ConvertArgValue(a, v, &back), LtStatus(LI_STATUS_OK)) << s.name << " / " << a.name;
+            }
+        }
+    }
 }
 
 TEST(LadsCatalogue, EnquiriesAndRefusals)
