@@ -54,15 +54,15 @@ typedef struct LiTypedValue {
     int32_t type;
     int32_t unused;
     union {
-        int32_t integer;     // 1 integer, 2 natural number, 5 enumeration, 6 boolean, 39 mask
+        int32_t integer;  // 1 integer, 2 natural number, 5 enumeration, 6 boolean, 39 mask
         uint32_t natural;
-        float real;          // 3
-        double dbl;          // 4
-        float triple[3];     // 7 colour, 8 vector, 9 point
-        const char* text;    // 10
-        uint32_t handle;     // 11 kit handle or open kit file, 52 shader
-        void* pointer;       // 11 buffers (tone curves), 14 vertex arrays
-        LtFunc function;     // 22
+        float real;        // 3
+        double dbl;        // 4
+        float triple[3];   // 7 colour, 8 vector, 9 point
+        const char* text;  // 10
+        uint32_t handle;   // 11 kit handle or open kit file, 52 shader
+        void* pointer;     // 11 buffers (tone curves), 14 vertex arrays
+        LtFunc function;   // 22
     } value;
 } LiTypedValue;
 
@@ -78,7 +78,7 @@ enum {
     LI_TYPE_POINT = 9,
     LI_TYPE_STRING = 10,
     LI_TYPE_HANDLE = 11,
-    LI_TYPE_ARRAY = 14,      // address of an array of three floats per vertex
+    LI_TYPE_ARRAY = 14,  // address of an array of three floats per vertex
     LI_TYPE_FUNCTION = 22,
     LI_TYPE_MASK = 39,
     LI_TYPE_SHADER = 52,
@@ -102,32 +102,42 @@ enum {
 };
 
 // Shader parameter enquiries (LiShaderParameterEnquire): a text in a type 10 value.
-enum { LI_SHADER_ENQUIRE_RANGE = 0x9B000B, LI_SHADER_ENQUIRE_HINT = 0x9B000C };
+enum {
+    LI_SHADER_ENQUIRE_RANGE = 0x9B000B,
+    LI_SHADER_ENQUIRE_HINT = 0x9B000C
+};
 
-enum { LI_VIEW_CURRENT = 0, LI_PROJ_ORTHOGRAPHIC = 1, LI_PROJ_PERSPECTIVE = 2 };
+enum {
+    LI_VIEW_CURRENT = 0,
+    LI_PROJ_ORTHOGRAPHIC = 1,
+    LI_PROJ_PERSPECTIVE = 2
+};
 
 // Callback kinds. The progress callback is LtStatus (*)(uint32_t flags, const LiTypedValue* data)
 // with flags = module << 16 | process << 8 | report kind (2 start, 4 progress, 8 end).
-enum { LI_CALL_PROGRESS = 0x1000C, LI_CALL_DRIVER_CHECK_INTERRUPT = 0x1A001A };
+enum {
+    LI_CALL_PROGRESS = 0x1000C,
+    LI_CALL_DRIVER_CHECK_INTERRUPT = 0x1A001A
+};
 
 // Controls (LiControlSet / LiControlGet); every other code answers LI_STATUS_UNSUPPORTED.
 enum {
-    LI_CONTROL_CREASE_ANGLE = 0x20006,            // double, degrees (LiVertexResetProperty)
-    LI_CONTROL_CREASE_MASK = 0x20007,             // mask: 4 keeps creases when normals are reset
+    LI_CONTROL_CREASE_ANGLE = 0x20006,  // double, degrees (LiVertexResetProperty)
+    LI_CONTROL_CREASE_MASK = 0x20007,   // mask: 4 keeps creases when normals are reset
     LI_CONTROL_REFLECTION_REVERSES_VERTICES = 0x20008,  // boolean
-    LI_CONTROL_RAYTRACE_LEVEL = 0xC0013,          // integer
-    LI_CONTROL_FACET_REFINEMENT = 0xD0001,        // handle of a facet refinement
-    LI_CONTROL_FACET_VIEW_DEPEND = 0xD0002,       // boolean
-    LI_CONTROL_GEOMETRY_TOLERANCE = 0xD0005,      // double
-    LI_CONTROL_HIDDEN_INPUT_MASK = 0x190001,      // mask
-    LI_CONTROL_HIDDEN_EDGE_GEOMETRY = 0x190005,   // boolean
-    LI_CONTROL_DRIVER_CLEAR = 0x1A000C,           // boolean
-    LI_CONTROL_DRIVER_FILE = 0x1A000D,            // driver control: open kit file
-    LI_CONTROL_DRIVER_COMPRESSION = 0x1A001C,     // driver control: enumeration
-    LI_CONTROL_VRML_FILE = 0x430001,              // open kit file
-    LI_CONTROL_VRML_OUTPUT_TEXTURES = 0x430005,   // boolean
-    LI_CONTROL_DRVJPG_QUALITY = 0x4F0001,         // driver control: integer
-    LI_CONTROL_QTVR_OBJ_PAN_MIN = 0x500001,       // 0x500001 .. 0x500014: QuickTime VR movie
+    LI_CONTROL_RAYTRACE_LEVEL = 0xC0013,                // integer
+    LI_CONTROL_FACET_REFINEMENT = 0xD0001,              // handle of a facet refinement
+    LI_CONTROL_FACET_VIEW_DEPEND = 0xD0002,             // boolean
+    LI_CONTROL_GEOMETRY_TOLERANCE = 0xD0005,            // double
+    LI_CONTROL_HIDDEN_INPUT_MASK = 0x190001,            // mask
+    LI_CONTROL_HIDDEN_EDGE_GEOMETRY = 0x190005,         // boolean
+    LI_CONTROL_DRIVER_CLEAR = 0x1A000C,                 // boolean
+    LI_CONTROL_DRIVER_FILE = 0x1A000D,                  // driver control: open kit file
+    LI_CONTROL_DRIVER_COMPRESSION = 0x1A001C,           // driver control: enumeration
+    LI_CONTROL_VRML_FILE = 0x430001,                    // open kit file
+    LI_CONTROL_VRML_OUTPUT_TEXTURES = 0x430005,         // boolean
+    LI_CONTROL_DRVJPG_QUALITY = 0x4F0001,               // driver control: integer
+    LI_CONTROL_QTVR_OBJ_PAN_MIN = 0x500001,             // 0x500001 .. 0x500014: QuickTime VR movie
     LI_CONTROL_QTVR_OBJ_PAN_MAX = 0x500002,
     LI_CONTROL_QTVR_OBJ_PAN_INITIAL = 0x500003,
     LI_CONTROL_QTVR_OBJ_PAN_FRAMES = 0x500004,
@@ -146,7 +156,7 @@ enum {
     LI_CONTROL_QTVR_PNR_WIDTH_SCALE = 0x500013,
     LI_CONTROL_QTVR_OBJ_FIXED_LIGHTS = 0x500014,
     // The interactive (OpenGL) renderer's look: 0x6F0002 .. 0x6F0017 and 0x740001, 0x740002.
-    LI_CONTROL_SCREEN_BUFFER_WIDTH = 0x450001,    // screen buffer control: natural number
+    LI_CONTROL_SCREEN_BUFFER_WIDTH = 0x450001,  // screen buffer control: natural number
     LI_CONTROL_SCREEN_BUFFER_HEIGHT = 0x450002,
 };
 
@@ -185,7 +195,11 @@ enum {
 };
 
 // Vertex properties: creation arrays (type 14, three floats per vertex) and vertex queries.
-enum { LI_VERTEX_POSITION = 1025, LI_VERTEX_NORMAL = 1030, LI_VERTEX_TEXTURE = 1034 };
+enum {
+    LI_VERTEX_POSITION = 1025,
+    LI_VERTEX_NORMAL = 1030,
+    LI_VERTEX_TEXTURE = 1034
+};
 
 // Primitive types: the low four bits of LiPrimitiveGetFlags.
 enum {
@@ -196,11 +210,11 @@ enum {
     LI_PRIM_TYPE_INSTANCE = 10,  // an instance of one primitive
     LI_PRIM_TYPE_SURFACE = 12,   // patch, disk, sphere, cylinder, torus: faceted on demand
     LI_PRIM_TYPE_MASK = 0xF,
-    LI_PRIM_FLAG_NORMALS = 0x10,      // the vertices carry normals
-    LI_PRIM_FLAG_TEXTURE = 0x20,      // the vertices carry texture coordinates
-    LI_PRIM_FLAG_FACETS = 0x40,       // LiPrimitiveCreateFacets has made its facets
-    LI_PRIM_FLAG_TRIMMED = 0x80,      // linear trimming loops are set
-    LI_PRIM_FLAG_TRIANGLES = 0x100,   // every polygon is a triangle
+    LI_PRIM_FLAG_NORMALS = 0x10,     // the vertices carry normals
+    LI_PRIM_FLAG_TEXTURE = 0x20,     // the vertices carry texture coordinates
+    LI_PRIM_FLAG_FACETS = 0x40,      // LiPrimitiveCreateFacets has made its facets
+    LI_PRIM_FLAG_TRIMMED = 0x80,     // linear trimming loops are set
+    LI_PRIM_FLAG_TRIANGLES = 0x100,  // every polygon is a triangle
 };
 
 // Primitive properties (LiPrimitiveGetProperty) and polygon properties (LiPolygonGetProperty).
@@ -208,15 +222,18 @@ enum {
 // primitive handle for 286. A primitive without such contents gets a null pointer / 0 handle and
 // the answer LI_STATUS_OK; an unknown code answers LI_STATUS_UNSUPPORTED and writes nothing.
 enum {
-    LI_PRIM_PROP_FIRST_POLYGON = 262,  // LiContentsPolygon*
-    LI_PRIM_PROP_FIRST_VERTEX = 266,   // LiContentsVertex*
-    LI_PRIM_PROP_FACETS = 286,         // LtHandle: the mesh made by LiPrimitiveCreateFacets
-    LI_PRIM_PROP_MEMBERS = 292,        // LiContentsMember*: a group's or instance's member ring
+    LI_PRIM_PROP_FIRST_POLYGON = 262,     // LiContentsPolygon*
+    LI_PRIM_PROP_FIRST_VERTEX = 266,      // LiContentsVertex*
+    LI_PRIM_PROP_FACETS = 286,            // LtHandle: the mesh made by LiPrimitiveCreateFacets
+    LI_PRIM_PROP_MEMBERS = 292,           // LiContentsMember*: a group's or instance's member ring
     LI_POLY_PROP_FIRST_VERTEX_REF = 514,  // LiContentsVertexRef*
 };
 
 // Contents offsets (LiContentsFindOffset): the byte offset of the next link in a record.
-enum { LI_CONTENTS_NEXT_POLYGON = 516, LI_CONTENTS_NEXT_VERTEX = 1026 };
+enum {
+    LI_CONTENTS_NEXT_POLYGON = 516,
+    LI_CONTENTS_NEXT_VERTEX = 1026
+};
 
 // The contents records of a polygon, polyline or mesh primitive. Vertices, polygons, vertex
 // references and members each form a ring that returns to its first element. The records live in
@@ -225,12 +242,12 @@ enum { LI_CONTENTS_NEXT_POLYGON = 516, LI_CONTENTS_NEXT_VERTEX = 1026 };
 // LiContentsFindOffset reports (never at offset 0), vertex references and members along `next`
 // at offset 0.
 typedef struct LiContentsVertex {
-    uint32_t index;                   // position in the ring, from 0
+    uint32_t index;  // position in the ring, from 0
     uint32_t reserved;
-    struct LiContentsVertex* next;    // offset LI_CONTENTS_NEXT_VERTEX
+    struct LiContentsVertex* next;  // offset LI_CONTENTS_NEXT_VERTEX
     float position[3];
-    float normal[3];                  // (0, 0, 0) when the primitive has no normals
-    float texture[3];                 // (0, 0, 0) when it has no texture coordinates
+    float normal[3];   // (0, 0, 0) when the primitive has no normals
+    float texture[3];  // (0, 0, 0) when it has no texture coordinates
 } LiContentsVertex;
 
 typedef struct LiContentsVertexRef {
@@ -239,16 +256,16 @@ typedef struct LiContentsVertexRef {
 } LiContentsVertexRef;
 
 typedef struct LiContentsPolygon {
-    uint32_t index;                   // position in the ring, from 0
-    uint32_t count;                   // vertex references in its ring
-    struct LiContentsPolygon* next;   // offset LI_CONTENTS_NEXT_POLYGON
-    LiContentsVertexRef* first;       // also its property 514
-    float normal[3];                  // the plane's normal, by the vertices' order
+    uint32_t index;                  // position in the ring, from 0
+    uint32_t count;                  // vertex references in its ring
+    struct LiContentsPolygon* next;  // offset LI_CONTENTS_NEXT_POLYGON
+    LiContentsVertexRef* first;      // also its property 514
+    float normal[3];                 // the plane's normal, by the vertices' order
 } LiContentsPolygon;
 
 typedef struct LiContentsMember {
     struct LiContentsMember* next;
-    LtHandle primitive;               // 0 for a member destroyed since
+    LtHandle primitive;  // 0 for a member destroyed since
 } LiContentsMember;
 
 // Start, end, journal, version and memory.
@@ -264,7 +281,8 @@ LADS_API void LiDeallocate(void* block);
 LADS_API LtStatus LiControlSet(uint32_t control, const LiTypedValue* value);
 LADS_API LtStatus LiControlGet(uint32_t control, LiTypedValue* value);
 LADS_API LtStatus LiCallBackSet(uint32_t kind, LtFunc function);
-LADS_API LtStatus LiProgressControlSet(uint32_t module, uint32_t control, const LiTypedValue* value);
+LADS_API LtStatus LiProgressControlSet(uint32_t module, uint32_t control,
+                                       const LiTypedValue* value);
 LADS_API const char* LiModuleString(uint32_t module);
 LADS_API const char* LiProgressGetProcessString(uint32_t module, uint32_t process);
 
@@ -335,8 +353,9 @@ LADS_API LtHandle LiPrimitiveCreatePolyLine(uint32_t vertexCount, uint32_t prope
                                             const uint32_t* properties, const LiTypedValue* values);
 // The analytic shapes take points and directions as three doubles. A patch's corners are in the
 // order (u0 v0), (u0 v1), (u1 v0), (u1 v1); its flag is reserved (0).
-LADS_API LtHandle LiPrimitiveCreateBiLinearPatch(uint32_t flag, const double* p00, const double* p01,
-                                                 const double* p10, const double* p11);
+LADS_API LtHandle LiPrimitiveCreateBiLinearPatch(uint32_t flag, const double* p00,
+                                                 const double* p01, const double* p10,
+                                                 const double* p11);
 LADS_API LtHandle LiPrimitiveCreateDisk(const double* centre, const double* normal, double inner,
                                         double outer);
 LADS_API LtHandle LiPrimitiveCreateSphere(const double* centre, double radius);

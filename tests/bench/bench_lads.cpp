@@ -46,12 +46,13 @@ int main()
 
     const float box[24] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
     const uint32_t sizes[6] = {4, 4, 4, 4, 4, 4};
-    const uint32_t indices[24] = {0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4, 2, 3, 7, 6, 1, 2, 6, 5, 0, 4, 7, 3};
+    const uint32_t indices[24] = {0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4,
+                                  2, 3, 7, 6, 1, 2, 6, 5, 0, 4, 7, 3};
     const uint32_t position = LI_VERTEX_POSITION;
-    LiTypedValue data{};
+    LiTypedValue data {};
     data.type = LI_TYPE_ARRAY;
     data.value.pointer = const_cast<float*>(box);
-    LiTypedValue colour{};
+    LiTypedValue colour {};
     colour.type = LI_TYPE_COLOUR;
     colour.value.triple[0] = 0.5f;
     constexpr int kCount = 10000;

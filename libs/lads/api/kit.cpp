@@ -2,6 +2,7 @@
 // pictures.
 #include <cstdlib>
 
+#include "libs/lads/api/guard.h"
 #include "libs/lads/core/controls.h"
 #include "libs/lads/core/files.h"
 #include "libs/lads/core/handles.h"
@@ -16,29 +17,36 @@ using namespace lads;
 
 LADS_API void LiInstallModules(unsigned char)
 {
-    if (IsInstalled())
-        return;
-    InstallSession();
-    StartScene();
+    Quietly([&] {
+        if (IsInstalled()) return;
+        InstallSession();
+        StartScene();
+    });
 }
 
 LADS_API LtStatus LiZrTerminate(void)
 {
-    if (!IsInstalled())
-        return LI_STATUS_NOT_INITIALISED;
-    if (const DriverHooks& d = GetDriverHooks(); d.terminate)
-        d.terminate();
-    TerminateSession();
-    EndScene();
-    ResetControls();
-    ResetCallbacks();
-    ClearImages();
-    return LI_STATUS_OK;
+    return Status([&] {
+        if (!IsInstalled()) return LI_STATUS_NOT_INITIALISED;
+        if (const DriverHooks& d = GetDriverHooks(); d.terminate) d.terminate();
+        TerminateSession();
+        EndScene();
+        ResetControls();
+        ResetCallbacks();
+        ClearImages();
+        return LI_STATUS_OK;
+    });
 }
 
-LADS_API void LiJournalText(const char* text) { JournalText(text); }
+LADS_API void LiJournalText(const char* text)
+{
+    Quietly([&] { JournalText(text); });
+}
 
-LADS_API void LiJournalEnd(void) { JournalEnd(); }
+LADS_API void LiJournalEnd(void)
+{
+    Quietly([&] { JournalEnd(); });
+}
 
 LADS_API const char* LiVersionString(uint32_t)
 {
@@ -51,22 +59,31 @@ LADS_API void LiDeallocate(void* block) { std::free(block); }
 
 LADS_API LtStatus LiControlSet(uint32_t control, const LiTypedValue* value)
 {
-    return IsInstalled() ? SetControl(control, value) : LtStatus(LI_STATUS_NOT_INITIALISED);
+    return Status([&] {
+        return IsInstalled() ? SetControl(control, value) : LtStatus(LI_STATUS_NOT_INITIALISED);
+    });
 }
 
 LADS_API LtStatus LiControlGet(uint32_t control, LiTypedValue* value)
 {
-    return IsInstalled() ? GetControl(control, value) : LtStatus(LI_STATUS_NOT_INITIALISED);
+    return Status([&] {
+        return IsInstalled() ? GetControl(control, value) : LtStatus(LI_STATUS_NOT_INITIALISED);
+    });
 }
 
 LADS_API LtStatus LiCallBackSet(uint32_t kind, LtFunc function)
 {
-    return IsInstalled() ? SetCallBack(kind, function) : LtStatus(LI_STATUS_NOT_INITIALISED);
+    return Status([&] {
+        return IsInstalled() ? SetCallBack(kind, function) : LtStatus(LI_STATUS_NOT_INITIALISED);
+    });
 }
 
 LADS_API LtStatus LiProgressControlSet(uint32_t module, uint32_t control, const LiTypedValue* value)
 {
-    return IsInstalled() ? SetProgressControl(module, control, value) : LtStatus(LI_STATUS_NOT_INITIALISED);
+    return Status([&] {
+        return IsInstalled() ? SetProgressControl(module, control, value)
+                             : LtStatus(LI_STATUS_NOT_INITIALISED);
+    });
 }
 
 LADS_API const char* LiModuleString(uint32_t module) { return ModuleText(module); }
@@ -76,10 +93,22 @@ LADS_API const char* LiProgressGetProcessString(uint32_t module, uint32_t proces
     return ProcessText(module, process);
 }
 
-LADS_API LtHandle LiFileOpen(const char* name, uint32_t mode) { return OpenFile(name, mode); }
+LADS_API LtHandle LiFileOpen(const char* name, uint32_t mode)
+{
+    return Answer([&] { return OpenFile(name, mode); });
+}
 
-LADS_API LtStatus LiFileClose(LtHandle file) { return CloseFile(file); }
+LADS_API LtStatus LiFileClose(LtHandle file)
+{
+    return Status([&] { return CloseFile(file); });
+}
 
-LADS_API LtHandle LiImageRead(const char* name) { return ReadImageHandle(name); }
+LADS_API LtHandle LiImageRead(const char* name)
+{
+    return Answer([&] { return ReadImageHandle(name); });
+}
 
-LADS_API LtStatus LiImageDestroy(LtHandle image) { return DestroyImageHandle(image); }
+LADS_API LtStatus LiImageDestroy(LtHandle image)
+{
+    return Status([&] { return DestroyImageHandle(image); });
+}

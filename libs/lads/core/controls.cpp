@@ -6,12 +6,19 @@
 namespace lads {
 namespace {
 
-enum Accept : uint8_t { kIntegers, kReal, kBool, kHandle, kText, kColour };
+enum Accept : uint8_t {
+    kIntegers,
+    kReal,
+    kBool,
+    kHandle,
+    kText,
+    kColour
+};
 
 struct ControlSpec {
     uint32_t code;
     Accept accept;
-    int32_t type;    // the type a start value and a read answer have
+    int32_t type;  // the type a start value and a read answer have
     double start;
 };
 
@@ -67,8 +74,7 @@ constexpr ControlSpec kControls[] = {
 const ControlSpec* Spec(uint32_t code)
 {
     for (const ControlSpec& c : kControls)
-        if (c.code == code)
-            return &c;
+        if (c.code == code) return &c;
     return nullptr;
 }
 
@@ -92,7 +98,7 @@ bool Fits(Accept accept, int32_t type)
 }
 
 struct Stored {
-    LiTypedValue value{};
+    LiTypedValue value {};
     std::string text;
 };
 
@@ -104,7 +110,7 @@ std::map<uint32_t, Stored>& Values()
 
 LiTypedValue StartValue(const ControlSpec& c)
 {
-    LiTypedValue v{};
+    LiTypedValue v {};
     v.type = c.type;
     switch (c.accept) {
     case kIntegers:
@@ -129,10 +135,9 @@ LiTypedValue StartValue(const ControlSpec& c)
 LiTypedValue Current(uint32_t code)
 {
     auto it = Values().find(code);
-    if (it != Values().end())
-        return it->second.value;
+    if (it != Values().end()) return it->second.value;
     const ControlSpec* c = Spec(code);
-    return c ? StartValue(*c) : LiTypedValue{};
+    return c ? StartValue(*c) : LiTypedValue {};
 }
 
 }  // namespace
@@ -140,8 +145,7 @@ LiTypedValue Current(uint32_t code)
 LtStatus SetControl(uint32_t code, const LiTypedValue* value)
 {
     const ControlSpec* c = Spec(code);
-    if (!c)
-        return LI_STATUS_UNSUPPORTED;
+    if (!c) return LI_STATUS_UNSUPPORTED;
     if (!value || !Fits(c->accept, value->type) || (c->accept == kText && !value->value.text))
         return LI_STATUS_INVALID_CALL;
     Stored s;
@@ -151,17 +155,14 @@ LtStatus SetControl(uint32_t code, const LiTypedValue* value)
         s.value.value.text = nullptr;
     }
     Stored& slot = Values()[code] = std::move(s);
-    if (c->accept == kText)
-        slot.value.value.text = slot.text.c_str();
+    if (c->accept == kText) slot.value.value.text = slot.text.c_str();
     return LI_STATUS_OK;
 }
 
 LtStatus GetControl(uint32_t code, LiTypedValue* value)
 {
-    if (!Spec(code))
-        return LI_STATUS_UNSUPPORTED;
-    if (!value)
-        return LI_STATUS_INVALID_CALL;
+    if (!Spec(code)) return LI_STATUS_UNSUPPORTED;
+    if (!value) return LI_STATUS_INVALID_CALL;
     *value = Current(code);
     return LI_STATUS_OK;
 }
@@ -169,20 +170,16 @@ LtStatus GetControl(uint32_t code, LiTypedValue* value)
 int32_t ControlInt(uint32_t code)
 {
     LiTypedValue v = Current(code);
-    if (v.type == LI_TYPE_FLOAT)
-        return int32_t(v.value.real);
-    if (v.type == LI_TYPE_DOUBLE)
-        return int32_t(v.value.dbl);
+    if (v.type == LI_TYPE_FLOAT) return int32_t(v.value.real);
+    if (v.type == LI_TYPE_DOUBLE) return int32_t(v.value.dbl);
     return v.value.integer;
 }
 
 double ControlDouble(uint32_t code)
 {
     LiTypedValue v = Current(code);
-    if (v.type == LI_TYPE_FLOAT)
-        return v.value.real;
-    if (v.type == LI_TYPE_DOUBLE)
-        return v.value.dbl;
+    if (v.type == LI_TYPE_FLOAT) return v.value.real;
+    if (v.type == LI_TYPE_DOUBLE) return v.value.dbl;
     return v.value.integer;
 }
 

@@ -27,10 +27,8 @@ struct File : Object {
     // Whatever is not closed properly is given up.
     ~File() override
     {
-        if (stream)
-            std::fclose(stream);
-        if (!staging.empty())
-            std::remove(staging.c_str());
+        if (stream) std::fclose(stream);
+        if (!staging.empty()) std::remove(staging.c_str());
     }
 };
 
@@ -38,8 +36,7 @@ struct File : Object {
 
 LtHandle OpenFile(const char* name, uint32_t mode)
 {
-    if (!IsInstalled() || !name || !*name)
-        return 0;
+    if (!IsInstalled() || !name || !*name) return 0;
     auto file = std::make_unique<File>();
     file->target = name;
     if (mode & kModeWrite) {
@@ -58,17 +55,15 @@ LtHandle OpenFile(const char* name, uint32_t mode)
 LtStatus CloseFile(LtHandle handle)
 {
     File* f = Find<File>(handle);
-    if (!f)
-        return IsInstalled() ? LI_STATUS_INVALID_CALL : LI_STATUS_NOT_INITIALISED;
+    if (!f) return IsInstalled() ? LI_STATUS_INVALID_CALL : LI_STATUS_NOT_INITIALISED;
     bool ok = !f->failed;
-    if (std::fclose(f->stream) != 0)
-        ok = false;
+    if (std::fclose(f->stream) != 0) ok = false;
     f->stream = nullptr;
     if (!f->staging.empty()) {
         ok = ok && f->written > 0 &&
-             MoveFileExA(f->staging.c_str(), f->target.c_str(), kMoveReplaceExisting | kMoveWriteThrough);
-        if (ok)
-            f->staging.clear();
+             MoveFileExA(f->staging.c_str(), f->target.c_str(),
+                         kMoveReplaceExisting | kMoveWriteThrough);
+        if (ok) f->staging.clear();
     }
     Release(handle);
     return ok ? LI_STATUS_OK : LI_STATUS_FAIL;
@@ -85,8 +80,7 @@ bool IsWriteFile(LtHandle file)
 bool FileWrite(LtHandle handle, const void* data, size_t bytes)
 {
     File* f = Find<File>(handle);
-    if (!f || f->staging.empty() || f->failed)
-        return false;
+    if (!f || f->staging.empty() || f->failed) return false;
     if (bytes && std::fwrite(data, 1, bytes, f->stream) != bytes) {
         f->failed = true;
         return false;
@@ -98,8 +92,7 @@ bool FileWrite(LtHandle handle, const void* data, size_t bytes)
 size_t FileRead(LtHandle handle, void* data, size_t bytes)
 {
     File* f = Find<File>(handle);
-    if (!f || !f->staging.empty())
-        return 0;
+    if (!f || !f->staging.empty()) return 0;
     return std::fread(data, 1, bytes, f->stream);
 }
 
@@ -123,8 +116,7 @@ std::string FilePath(LtHandle handle)
 
 void FileFail(LtHandle handle)
 {
-    if (File* f = Find<File>(handle))
-        f->failed = true;
+    if (File* f = Find<File>(handle)) f->failed = true;
 }
 
 }  // namespace lads

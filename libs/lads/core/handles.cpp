@@ -47,11 +47,9 @@ Slot* Live(LtHandle h)
 {
     Table& t = T();
     uint32_t s = SlotOf(h);
-    if (h == 0 || s >= t.slots.size())
-        return nullptr;
+    if (h == 0 || s >= t.slots.size()) return nullptr;
     Slot& slot = t.slots[s];
-    if (!slot.object || slot.gen != GenOf(h) || slot.kind != KindBits(h))
-        return nullptr;
+    if (!slot.object || slot.gen != GenOf(h) || slot.kind != KindBits(h)) return nullptr;
     return &slot;
 }
 
@@ -66,8 +64,7 @@ void* Object::operator new(size_t size)
         return block;
     }
     void* block = std::malloc(c < kClasses ? c * kGrain : size);
-    if (!block)
-        throw std::bad_alloc();
+    if (!block) throw std::bad_alloc();
     return block;
 }
 
@@ -85,15 +82,13 @@ void Object::operator delete(void* block, size_t size)
 LtHandle AddObject(Kind kind, std::unique_ptr<Object> object)
 {
     Table& t = T();
-    if (!t.installed || !object || kind == Kind::None || kind >= Kind::Count)
-        return 0;
+    if (!t.installed || !object || kind == Kind::None || kind >= Kind::Count) return 0;
     uint32_t s;
     if (!t.free.empty()) {
         s = t.free.back();
         t.free.pop_back();
     } else {
-        if (t.slots.size() >= kMaxSlots)
-            return 0;
+        if (t.slots.size() >= kMaxSlots) return 0;
         s = uint32_t(t.slots.size());
         t.slots.emplace_back();
     }
@@ -122,8 +117,7 @@ Kind KindOf(LtHandle handle)
 bool Retain(LtHandle handle)
 {
     Slot* slot = Live(handle);
-    if (!slot)
-        return false;
+    if (!slot) return false;
     slot->object->refs++;
     return true;
 }
@@ -131,13 +125,10 @@ bool Retain(LtHandle handle)
 bool Release(LtHandle handle)
 {
     Table& t = T();
-    if (t.clearing)
-        return false;
+    if (t.clearing) return false;
     Slot* slot = Live(handle);
-    if (!slot)
-        return false;
-    if (--slot->object->refs > 0)
-        return true;
+    if (!slot) return false;
+    if (--slot->object->refs > 0) return true;
     // Free the slot before the destructor runs: it releases what it held, which may free more.
     std::unique_ptr<Object> dying = std::move(slot->object);
     t.live[size_t(slot->kind)]--;
@@ -169,10 +160,8 @@ void TerminateSession()
         slot.kind = Kind::None;
     }
     // Slots stay (with their generations) so that old ids never match a new object at once.
-    for (uint32_t s = uint32_t(t.slots.size()); s-- > 0;)
-        t.free.push_back(s);
-    for (uint32_t& n : t.live)
-        n = 0;
+    for (uint32_t s = uint32_t(t.slots.size()); s-- > 0;) t.free.push_back(s);
+    for (uint32_t& n : t.live) n = 0;
     t.clearing = false;
 }
 

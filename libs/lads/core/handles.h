@@ -45,7 +45,10 @@ struct Object {
 LtHandle AddObject(Kind kind, std::unique_ptr<Object> object);
 // The object of a live handle of that kind, or null.
 Object* FindObject(Kind kind, LtHandle handle);
-template <class T> T* Find(LtHandle handle) { return static_cast<T*>(FindObject(T::kKind, handle)); }
+template <class T> T* Find(LtHandle handle)
+{
+    return static_cast<T*>(FindObject(T::kKind, handle));
+}
 Kind KindOf(LtHandle handle);  // of a live handle; Kind::None otherwise
 bool Retain(LtHandle handle);
 // Gives back one reference; false for a handle that is not live.

@@ -30,8 +30,7 @@ std::map<std::string, std::shared_ptr<const Image>>& Textures()
 std::shared_ptr<const Image> Read(const char* path)
 {
     ImageReader reader = GetImageReader();
-    if (!reader || !path || !*path)
-        return nullptr;
+    if (!reader || !path || !*path) return nullptr;
     auto image = std::make_shared<Image>();
     if (!reader(path, *image) || image->width == 0 || image->height == 0 ||
         (image->channels != 1 && image->channels != 3 && image->channels != 4) ||
@@ -44,8 +43,7 @@ std::shared_ptr<const Image> Read(const char* path)
 
 LtHandle AddImage(std::shared_ptr<const Image> image)
 {
-    if (!image)
-        return 0;
+    if (!image) return 0;
     auto object = std::make_unique<ImageObject>();
     object->image = std::move(image);
     return AddObject(Kind::Image, std::move(object));
@@ -53,15 +51,13 @@ LtHandle AddImage(std::shared_ptr<const Image> image)
 
 LtHandle ReadImageHandle(const char* path)
 {
-    if (!IsInstalled())
-        return 0;
+    if (!IsInstalled()) return 0;
     return AddImage(Read(path));
 }
 
 LtStatus DestroyImageHandle(LtHandle image)
 {
-    if (!IsInstalled())
-        return LI_STATUS_NOT_INITIALISED;
+    if (!IsInstalled()) return LI_STATUS_NOT_INITIALISED;
     return Find<ImageObject>(image) && Release(image) ? LI_STATUS_OK : LI_STATUS_INVALID_CALL;
 }
 
@@ -75,8 +71,7 @@ std::shared_ptr<const Image> TextureImage(const std::string& path)
 {
     std::lock_guard<std::mutex> hold(TextureLock());
     auto it = Textures().find(path);
-    if (it != Textures().end())
-        return it->second;
+    if (it != Textures().end()) return it->second;
     // An unreadable picture is remembered as such, so it is not read again for every pixel.
     auto image = Read(path.c_str());
     Textures()[path] = image;

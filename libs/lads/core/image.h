@@ -18,7 +18,10 @@ struct Image {
     uint32_t height = 0;
     uint32_t channels = 3;
     std::vector<uint8_t> pixels;
-    const uint8_t* Pixel(uint32_t x, uint32_t y) const { return &pixels[(size_t(y) * width + x) * channels]; }
+    const uint8_t* Pixel(uint32_t x, uint32_t y) const
+    {
+        return &pixels[(size_t(y) * width + x) * channels];
+    }
 };
 
 // LiImageRead / LiImageDestroy.

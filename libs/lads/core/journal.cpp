@@ -24,8 +24,7 @@ Journal& J()
 
 void JournalText(const char* text)
 {
-    if (text)
-        J().open += text;
+    if (text) J().open += text;
 }
 
 void JournalEnd()
@@ -39,8 +38,7 @@ void JournalEnd()
     }
     j.entries.push_back(std::move(j.open));
     j.open.clear();
-    while (j.entries.size() > kKeptEntries)
-        j.entries.pop_front();
+    while (j.entries.size() > kKeptEntries) j.entries.pop_front();
 }
 
 std::vector<std::string> JournalEntries() { return {J().entries.begin(), J().entries.end()}; }

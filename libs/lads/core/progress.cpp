@@ -27,8 +27,7 @@ constexpr uint32_t kProgressReports = 0x100;
 
 LtStatus SetCallBack(uint32_t kind, LtFunc function)
 {
-    if (kind != LI_CALL_PROGRESS)
-        return LI_STATUS_UNSUPPORTED;
+    if (kind != LI_CALL_PROGRESS) return LI_STATUS_UNSUPPORTED;
     C().progress = reinterpret_cast<ProgressCallback>(function);
     return LI_STATUS_OK;
 }
@@ -36,8 +35,7 @@ LtStatus SetCallBack(uint32_t kind, LtFunc function)
 LtStatus SetProgressControl(uint32_t module, uint32_t control, const LiTypedValue* value)
 {
     // Module 0 is every module; progress is reported for all or none.
-    if (control != kProgressReports)
-        return LI_STATUS_UNSUPPORTED;
+    if (control != kProgressReports) return LI_STATUS_UNSUPPORTED;
     if (!value || (value->type != LI_TYPE_BOOLEAN && value->type != LI_TYPE_INTEGER))
         return LI_STATUS_INVALID_CALL;
     (void)module;
@@ -48,31 +46,50 @@ LtStatus SetProgressControl(uint32_t module, uint32_t control, const LiTypedValu
 const char* ModuleText(uint32_t module)
 {
     switch (module) {
-    case kModuleGouraud: return "liopengl";
-    case kModuleHidden: return "lihidden";
-    case kModuleHiddenMask: return "lihidmask";
-    case kModulePhoto: return "liphoto";
-    case kModuleVrml: return "livrml";
-    case kModulePost: return "lishpost";
-    case kModuleQtvr: return "liqtvr";
-    case kModuleSketch: return "lisketch";
-    case kModuleRaytrace: return "liraytrace";
-    default: return "lads";
+    case kModuleGouraud:
+        return "liopengl";
+    case kModuleHidden:
+        return "lihidden";
+    case kModuleHiddenMask:
+        return "lihidmask";
+    case kModulePhoto:
+        return "liphoto";
+    case kModuleVrml:
+        return "livrml";
+    case kModulePost:
+        return "lishpost";
+    case kModuleQtvr:
+        return "liqtvr";
+    case kModuleSketch:
+        return "lisketch";
+    case kModuleRaytrace:
+        return "liraytrace";
+    default:
+        return "lads";
     }
 }
 
 const char* ProcessText(uint32_t, uint32_t process)
 {
     switch (process) {
-    case kProcessRender: return "Render";
-    case kProcessShadowMap: return "Shadow Map";
-    case kProcessSupersample: return "Supersample";
-    case kProcessDepthOfField: return "Depth of Field";
-    case kProcessToneMapping: return "Tone Mapping";
-    case kProcessLensFlares: return "Lens Flares";
-    case kProcessOutput: return "Output";
-    case kProcessFrame: return "Frame";
-    default: return "Process";
+    case kProcessRender:
+        return "Render";
+    case kProcessShadowMap:
+        return "Shadow Map";
+    case kProcessSupersample:
+        return "Supersample";
+    case kProcessDepthOfField:
+        return "Depth of Field";
+    case kProcessToneMapping:
+        return "Tone Mapping";
+    case kProcessLensFlares:
+        return "Lens Flares";
+    case kProcessOutput:
+        return "Output";
+    case kProcessFrame:
+        return "Frame";
+    default:
+        return "Process";
     }
 }
 
@@ -86,8 +103,7 @@ ExecutionScope::ExecutionScope() : outer_(!C().executing)
 
 ExecutionScope::~ExecutionScope()
 {
-    if (outer_)
-        C().executing = false;
+    if (outer_) C().executing = false;
 }
 
 bool OnExecutionThread() { return C().executing && C().thread == std::this_thread::get_id(); }
@@ -95,9 +111,8 @@ bool OnExecutionThread() { return C().executing && C().thread == std::this_threa
 LtStatus ReportProgress(uint32_t module, uint32_t process, uint32_t kind, double value)
 {
     Callbacks& c = C();
-    if (!c.progress || !c.reports || !OnExecutionThread())
-        return LI_STATUS_OK;
-    LiTypedValue data{};
+    if (!c.progress || !c.reports || !OnExecutionThread()) return LI_STATUS_OK;
+    LiTypedValue data {};
     data.type = LI_TYPE_DOUBLE;
     data.value.dbl = value;
     uint32_t flags = (module & 0xFFFF) << 16 | (process & 0xFF) << 8 | (kind & 0xFF);
@@ -107,8 +122,7 @@ LtStatus ReportProgress(uint32_t module, uint32_t process, uint32_t kind, double
 LtStatus CheckInterrupt()
 {
     const DriverHooks& d = GetDriverHooks();
-    if (!d.checkInterrupt || !OnExecutionThread())
-        return LI_STATUS_OK;
+    if (!d.checkInterrupt || !OnExecutionThread()) return LI_STATUS_OK;
     return d.checkInterrupt() & LI_STATUS_INTERRUPT;
 }
 

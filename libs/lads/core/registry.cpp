@@ -10,7 +10,7 @@ namespace {
 struct Registry {
     std::map<uint32_t, ExecuteFn> execute;
     std::map<std::string, RenderStyleFn> styles;  // by lower-case name
-    DriverHooks drivers{};
+    DriverHooks drivers {};
     ImageReader imageReader = nullptr;
     ColourAtFn colourAt = nullptr;
 };
@@ -25,8 +25,7 @@ Registry& R()
 std::string Lower(const char* s)
 {
     std::string out;
-    for (; s && *s; s++)
-        out += char(std::tolower(static_cast<unsigned char>(*s)));
+    for (; s && *s; s++) out += char(std::tolower(static_cast<unsigned char>(*s)));
     return out;
 }
 
@@ -46,8 +45,7 @@ ExecuteFn FindExecute(uint32_t mode)
 
 bool RegisterRenderStyle(const char* name, RenderStyleFn fn)
 {
-    if (!name)
-        return false;
+    if (!name) return false;
     R().styles[Lower(name)] = fn;
     return true;
 }

@@ -1,7 +1,8 @@
 // The registration points of lads.dll: the scene store answers every entry point itself, and hands
 // what it does not do to the parts registered here (renderers, drivers, pictures, render styles,
 // shader evaluation). Each part registers from its own file with a static initialiser:
-//     [[maybe_unused]] static const bool registered = lads::RegisterExecute(0x200001, &RenderPhoto);
+//     [[maybe_unused]] static const bool registered = lads::RegisterExecute(0x200001,
+//     &RenderPhoto);
 // The DLL links every object of libs/lads, so such a file needs no other reference. What is not
 // registered answers LI_STATUS_UNSUPPORTED (or a null handle).
 #pragma once

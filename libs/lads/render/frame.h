@@ -67,15 +67,15 @@ struct FrameVertex {
     float normal[3];    // world, unit; the shading normal (see FrameTriangle::flags)
     float local[3];     // object space: where solid textures and texture spaces are evaluated
     float localNormal[3];
-    float uv[2];        // the primitive's texture coordinates, or the surface's own (u, v) in 0..1
-    uint32_t weld;      // the first vertex of its object at the same point: edges by weld ids
+    float uv[2];    // the primitive's texture coordinates, or the surface's own (u, v) in 0..1
+    uint32_t weld;  // the first vertex of its object at the same point: edges by weld ids
 };
 
 enum : uint8_t {
-    kTriangleFlat = 1,      // no vertex normals: shade with the triangle's plane normal
-    kTriangleEdge0 = 2,     // edge v0-v1 is an edge of the source polygon (not a diagonal)
-    kTriangleEdge1 = 4,     // edge v1-v2
-    kTriangleEdge2 = 8,     // edge v2-v0
+    kTriangleFlat = 1,   // no vertex normals: shade with the triangle's plane normal
+    kTriangleEdge0 = 2,  // edge v0-v1 is an edge of the source polygon (not a diagonal)
+    kTriangleEdge1 = 4,  // edge v1-v2
+    kTriangleEdge2 = 8,  // edge v2-v0
 };
 
 struct FrameTriangle {
@@ -93,22 +93,30 @@ struct FrameSegment {
 
 // One leaf primitive as placed in the scene (an instance used twice gives two objects).
 struct FrameObject {
-    LtHandle primitive = 0;      // the leaf primitive
-    LtHandle topLevel = 0;       // the member of the installed list it was reached from
-    uint32_t type = 0;           // LI_PRIM_TYPE_* of the leaf
-    uint32_t material = 0;       // index into Frame::materials (inherited from its instances)
+    LtHandle primitive = 0;  // the leaf primitive
+    LtHandle topLevel = 0;   // the member of the installed list it was reached from
+    uint32_t type = 0;       // LI_PRIM_TYPE_* of the leaf
+    uint32_t material = 0;   // index into Frame::materials (inherited from its instances)
     std::shared_ptr<const FrameShader> textureSpace;  // inherited likewise; null for none
-    double toWorld[16];          // object space to world, rows (p' = p M)
+    double toWorld[16];                               // object space to world, rows (p' = p M)
     uint32_t firstVertex = 0, vertexCount = 0;
     uint32_t firstTriangle = 0, triangleCount = 0;
     uint32_t firstSegment = 0, segmentCount = 0;
-    uint32_t sidedness = 0;      // 0 both sides, 1 one-sided, 2 two-sided
+    uint32_t sidedness = 0;  // 0 both sides, 1 one-sided, 2 two-sided
     bool castsShadow = true;
-    bool hasNormals = false;     // vertex normals given or computed (otherwise flat triangles)
-    bool hasTexture = false;     // uv from the primitive's texture coordinates
+    bool hasNormals = false;  // vertex normals given or computed (otherwise flat triangles)
+    bool hasTexture = false;  // uv from the primitive's texture coordinates
 };
 
-enum class LightType : uint8_t { Ambient, Eye, Distant, Point, Spot, Goniometric, Other };
+enum class LightType : uint8_t {
+    Ambient,
+    Eye,
+    Distant,
+    Point,
+    Spot,
+    Goniometric,
+    Other
+};
 
 // A light of the installed light list, its common arguments read out (all in world space).
 struct FrameLight {
@@ -116,20 +124,20 @@ struct FrameLight {
     LightType type = LightType::Other;
     float colour[3] = {1, 1, 1};
     float intensity = 1;
-    double location[3] = {0, 0, 0};  // spot, point, goniometric; the eye for Eye lights
-    double direction[3] = {0, 0, 1}; // unit, the way the light travels ("to" - "location")
-    double coneAngle = 0;            // spot: full angle, degrees
-    double coneDelta = 0;            // spot: soft edge width, degrees
+    double location[3] = {0, 0, 0};   // spot, point, goniometric; the eye for Eye lights
+    double direction[3] = {0, 0, 1};  // unit, the way the light travels ("to" - "location")
+    double coneAngle = 0;             // spot: full angle, degrees
+    double coneDelta = 0;             // spot: soft edge width, degrees
     double beamDistribution = 0;
-    int32_t fallOff = 0;             // 0 none, 1 linear, 2 inverse square
-    bool shadows = false;            // its "shadows" argument is on and LiLightCreateShadow made one
-    int32_t shadowType = 1;          // 1 soft, 2 sharp
+    int32_t fallOff = 0;     // 0 none, 1 linear, 2 inverse square
+    bool shadows = false;    // its "shadows" argument is on and LiLightCreateShadow made one
+    int32_t shadowType = 1;  // 1 soft, 2 sharp
     float shadowSoftness = 0;
     int32_t shadowResolution = 256;
     int32_t shadowQuality = 5;
     bool scattering = false;
     int32_t intensityUnits = 0;
-    std::string fileName;            // goniometric: the photometric file
+    std::string fileName;  // goniometric: the photometric file
     double equatorZero[3] = {0, 0, 0};
 };
 
@@ -147,8 +155,8 @@ struct FrameView {
     double target[3] = {0, 0, 0};
     double upGiven[3] = {0, 0, -1};
     uint32_t projection = LI_PROJ_PERSPECTIVE;
-    double angle = 45;               // degrees
-    double roll = 0;                 // degrees
+    double angle = 45;  // degrees
+    double roll = 0;    // degrees
     uint32_t width = 400, height = 300;
     double pixelAspect = 1;
     double nearDist = 0, farDist = 0;  // along forward; nearDist <= 0 means "as close as needed"
@@ -164,14 +172,11 @@ struct FrameView {
         double yc = d[0] * up[0] + d[1] * up[1] + d[2] * up[2];
         double zc = d[0] * forward[0] + d[1] * forward[1] + d[2] * forward[2];
         double t = std::tan(angle * 3.141592653589793 / 360.0);
-        if (width == 0 || height == 0 || t <= 0)
-            return false;
+        if (width == 0 || height == 0 || t <= 0) return false;
         double s = (width / 2.0) / t;
         double div = projection == LI_PROJ_ORTHOGRAPHIC ? targetDistance : zc;
-        if (depth)
-            *depth = zc;
-        if (div <= 0)
-            return false;
+        if (depth) *depth = zc;
+        if (div <= 0) return false;
         *px = width / 2.0 + s * xc / div;
         *py = height / 2.0 - s * pixelAspect * yc / div;
         return true;
@@ -219,7 +224,7 @@ struct FrameControls {
     bool driverClear = true;
     bool facetViewDependent = true;
     FacetCriteria facets;
-    LtHandle vrmlFile = 0;           // open kit file (core/files.h) for LI_EXECUTE_VRML_OUTPUT
+    LtHandle vrmlFile = 0;  // open kit file (core/files.h) for LI_EXECUTE_VRML_OUTPUT
     bool vrmlOutputTextures = false;
 };
 
@@ -228,14 +233,14 @@ struct FrameControls {
 // current buffer when there is one; the post-process execution reads and changes them.
 struct ScreenBuffer {
     uint32_t width = 0, height = 0;
-    uint32_t data = 0;               // LiScreenBufferAllocateData's code (5: colour and depth)
+    uint32_t data = 0;  // LiScreenBufferAllocateData's code (5: colour and depth)
     std::vector<float> colour;
     std::vector<float> depth;
 };
 ScreenBuffer* CurrentScreenBuffer();  // null when none is set
 
 struct Frame {
-    uint32_t mode = 0;               // the execution mode it was built for
+    uint32_t mode = 0;  // the execution mode it was built for
     FrameView view;
     FrameControls controls;
     std::vector<FrameVertex> vertices;
@@ -247,7 +252,7 @@ struct Frame {
     std::shared_ptr<const FrameShader> background;  // null: none installed
     std::shared_ptr<const FrameShader> foreground;
     std::vector<std::shared_ptr<const FrameShader>> postprocess;  // the installed list, in order
-    double boundsMin[3] = {0, 0, 0}, boundsMax[3] = {0, 0, 0};  // of every vertex; 0 when empty
+    double boundsMin[3] = {0, 0, 0}, boundsMax[3] = {0, 0, 0};    // of every vertex; 0 when empty
 };
 
 // Builds the frame of the installed scene for an execution of `mode`, tessellating by the

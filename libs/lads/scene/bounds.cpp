@@ -22,7 +22,8 @@ Vec3 SphereReach(const Mat4& m, double r)
     Vec3 reach;
     double* out[3] = {&reach.x, &reach.y, &reach.z};
     for (int a = 0; a < 3; a++)
-        *out[a] = r * std::sqrt(m.at(0, a) * m.at(0, a) + m.at(1, a) * m.at(1, a) + m.at(2, a) * m.at(2, a));
+        *out[a] = r * std::sqrt(m.at(0, a) * m.at(0, a) + m.at(1, a) * m.at(1, a) +
+                                m.at(2, a) * m.at(2, a));
     return reach;
 }
 
@@ -35,8 +36,7 @@ void AddAround(Box* box, Vec3 centre, Vec3 reach)
 void Add(LtHandle handle, const Mat4& above, Box* box, int depth)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(handle);
-    if (!p || depth > kDeepest)
-        return;
+    if (!p || depth > kDeepest) return;
     Mat4 m = PrimitiveMatrix(*p) * above;
     const ShapeData& d = p->data;
     switch (p->shape) {
@@ -47,8 +47,7 @@ void Add(LtHandle handle, const Mat4& above, Box* box, int depth)
             box->Add(MapPoint(m, p->mesh->Position(v)));
         break;
     case Shape::Patch:
-        for (const Vec3& c : d.p)
-            box->Add(MapPoint(m, c));
+        for (const Vec3& c : d.p) box->Add(MapPoint(m, c));
         break;
     case Shape::Disk: {
         Vec3 u, v;
@@ -75,8 +74,7 @@ void Add(LtHandle handle, const Mat4& above, Box* box, int depth)
     }
     case Shape::Instance:
         if (auto* list = Find<PrimitiveListObject>(p->reference.get())) {
-            for (auto& member : list->members)
-                Add(member->get(), m, box, depth + 1);
+            for (auto& member : list->members) Add(member->get(), m, box, depth + 1);
         } else {
             Add(p->reference.get(), m, box, depth + 1);
         }
@@ -86,14 +84,16 @@ void Add(LtHandle handle, const Mat4& above, Box* box, int depth)
 
 }  // namespace
 
-void AddPrimitiveBounds(LtHandle primitive, const Mat4& above, Box* box) { Add(primitive, above, box, 0); }
+void AddPrimitiveBounds(LtHandle primitive, const Mat4& above, Box* box)
+{
+    Add(primitive, above, box, 0);
+}
 
 Box InstalledBounds()
 {
     Box box;
     if (auto* list = Find<PrimitiveListObject>(Scene().primitiveList.get()))
-        for (auto& m : list->members)
-            AddPrimitiveBounds(m->get(), Mat4::Identity(), &box);
+        for (auto& m : list->members) AddPrimitiveBounds(m->get(), Mat4::Identity(), &box);
     return box;
 }
 

@@ -23,8 +23,8 @@ struct Box {
     void Add(const Box& b)
     {
         if (!b.Empty()) {
-            Add(Vec3{b.min[0], b.min[1], b.min[2]});
-            Add(Vec3{b.max[0], b.max[1], b.max[2]});
+            Add(Vec3 {b.min[0], b.min[1], b.min[2]});
+            Add(Vec3 {b.max[0], b.max[1], b.max[2]});
         }
     }
 };

@@ -12,8 +12,15 @@ constexpr double kBig = 1e30;
 
 constexpr ArgSpec Colour(const char* name, double r, double g, double b, const char* hint)
 {
-    return {name, ArgKind::Colour, {r, g, b}, nullptr, ArgRange::Closed, 0, 1,
-            "each of red, green and blue from 0 to 1", hint};
+    return {name,
+            ArgKind::Colour,
+            {r, g, b},
+            nullptr,
+            ArgRange::Closed,
+            0,
+            1,
+            "each of red, green and blue from 0 to 1",
+            hint};
 }
 constexpr ArgSpec Factor(const char* name, double def, const char* hint)
 {
@@ -26,7 +33,8 @@ constexpr ArgSpec Real(const char* name, double def, ArgRange check, double min,
 }
 constexpr ArgSpec Positive(const char* name, double def, const char* hint)
 {
-    return {name, ArgKind::Float, {def, 0, 0}, nullptr, ArgRange::Above, 0, kBig, "greater than 0", hint};
+    return {name, ArgKind::Float, {def, 0, 0},      nullptr, ArgRange::Above,
+            0,    kBig,           "greater than 0", hint};
 }
 constexpr ArgSpec Int(const char* name, double def, double min, double max, const char* range,
                       const char* hint)
@@ -38,14 +46,16 @@ constexpr ArgSpec Natural(const char* name, double def, double min, double max, 
 {
     return {name, ArgKind::Natural, {def, 0, 0}, nullptr, ArgRange::Closed, min, max, range, hint};
 }
-constexpr ArgSpec Enum(const char* name, double def, double max, const char* range, const char* hint)
+constexpr ArgSpec Enum(const char* name, double def, double max, const char* range,
+                       const char* hint)
 {
     return {name, ArgKind::Enum, {def, 0, 0}, nullptr, ArgRange::Closed, 0, max, range, hint};
 }
 constexpr ArgSpec Bool(const char* name, bool def, const char* hint)
 {
-    return {name, ArgKind::Boolean, {def ? 1.0 : 0.0, 0, 0}, nullptr, ArgRange::Closed, 0, 1,
-            "0 (off) or 1 (on)", hint};
+    return {name,    ArgKind::Boolean,    {def ? 1.0 : 0.0, 0, 0},
+            nullptr, ArgRange::Closed,    0,
+            1,       "0 (off) or 1 (on)", hint};
 }
 constexpr ArgSpec Point(const char* name, double x, double y, double z, const char* hint)
 {
@@ -53,8 +63,15 @@ constexpr ArgSpec Point(const char* name, double x, double y, double z, const ch
 }
 constexpr ArgSpec Direction(const char* name, double x, double y, double z, const char* hint)
 {
-    return {name, ArgKind::Vector, {x, y, z}, nullptr, ArgRange::NonZero, 0, 0,
-            "any direction but (0, 0, 0)", hint};
+    return {name,
+            ArgKind::Vector,
+            {x, y, z},
+            nullptr,
+            ArgRange::NonZero,
+            0,
+            0,
+            "any direction but (0, 0, 0)",
+            hint};
 }
 constexpr ArgSpec Text(const char* name, const char* def, const char* range, const char* hint)
 {
@@ -66,8 +83,15 @@ constexpr ArgSpec Handle(const char* name, const char* range, const char* hint)
 }
 constexpr ArgSpec Buffer(const char* name, const char* hint)
 {
-    return {name, ArgKind::Buffer, {0, 0, 0}, nullptr, ArgRange::Any, 0, 0,
-            "the address of the program's buffer", hint};
+    return {name,
+            ArgKind::Buffer,
+            {0, 0, 0},
+            nullptr,
+            ArgRange::Any,
+            0,
+            0,
+            "the address of the program's buffer",
+            hint};
 }
 constexpr ArgSpec ShaderArg(const char* name, const char* range, const char* hint)
 {
@@ -87,7 +111,8 @@ constexpr ArgSpec kSimpleWood[] = {
     Direction("axis direction", 0, 0, 1, "The direction of the tree's axis"),
 };
 constexpr ArgSpec kRingedWood[] = {
-    Positive("pattern scale", 0.05, "The size of the whole pattern: larger values give wider rings"),
+    Positive("pattern scale", 0.05,
+             "The size of the whole pattern: larger values give wider rings"),
     Colour("wood colour", 0.9, 0.8, 0.6, "The colour of the wood between the rings"),
     Colour("ring colour", 0.8, 0.6, 0.4, "The colour of the rings"),
     Factor("ring width", 0.3, "The part of each ring's period that is ring colour"),
@@ -173,7 +198,8 @@ constexpr ArgSpec kChrome2D[] = {
     Factor("specular factor", 1, "How bright the highlights and the mirrored sky are"),
     Factor("roughness", 0.05, "How wide the highlights spread"),
     Colour("sky colour", 0.75, 0.8, 0.9, "The colour of the imagined sky the chrome mirrors"),
-    Colour("ground colour", 0.25, 0.22, 0.2, "The colour of the imagined ground the chrome mirrors"),
+    Colour("ground colour", 0.25, 0.22, 0.2,
+           "The colour of the imagined ground the chrome mirrors"),
 };
 constexpr ArgSpec kConductor[] = {
     Factor("ambient factor", 0.05, "How much of the ambient light the surface gives back"),
@@ -181,12 +207,18 @@ constexpr ArgSpec kConductor[] = {
     Factor("specular factor", 0.5, "How bright the highlights are"),
     Factor("mirror factor", 0, "How much of the surroundings the surface mirrors"),
     Factor("roughness", 0.1, "How wide the highlights spread"),
-    Real("refraction red", 0.2, ArgRange::Closed, 0, 10, "0 to 10", "The metal's refractive index for red light"),
-    Real("refraction green", 0.6, ArgRange::Closed, 0, 10, "0 to 10", "The metal's refractive index for green light"),
-    Real("refraction blue", 1.5, ArgRange::Closed, 0, 10, "0 to 10", "The metal's refractive index for blue light"),
-    Real("absorption red", 3.8, ArgRange::Closed, 0, 20, "0 to 20", "The metal's absorption of red light"),
-    Real("absorption green", 2.3, ArgRange::Closed, 0, 20, "0 to 20", "The metal's absorption of green light"),
-    Real("absorption blue", 1.9, ArgRange::Closed, 0, 20, "0 to 20", "The metal's absorption of blue light"),
+    Real("refraction red", 0.2, ArgRange::Closed, 0, 10, "0 to 10",
+         "The metal's refractive index for red light"),
+    Real("refraction green", 0.6, ArgRange::Closed, 0, 10, "0 to 10",
+         "The metal's refractive index for green light"),
+    Real("refraction blue", 1.5, ArgRange::Closed, 0, 10, "0 to 10",
+         "The metal's refractive index for blue light"),
+    Real("absorption red", 3.8, ArgRange::Closed, 0, 20, "0 to 20",
+         "The metal's absorption of red light"),
+    Real("absorption green", 2.3, ArgRange::Closed, 0, 20, "0 to 20",
+         "The metal's absorption of green light"),
+    Real("absorption blue", 1.9, ArgRange::Closed, 0, 20, "0 to 20",
+         "The metal's absorption of blue light"),
 };
 constexpr ArgSpec kMirror[] = {
     Factor("ambient factor", 0.05, "How much of the ambient light the surface gives back"),
@@ -200,7 +232,8 @@ constexpr ArgSpec kCasting[] = {
     Factor("amplitude", 0.3, "How deep the dents look"),
 };
 
-// Texture spaces: how a picture or pattern is laid onto a surface (coordinates in its object space).
+// Texture spaces: how a picture or pattern is laid onto a surface (coordinates in its object
+// space).
 constexpr ArgSpec kArbitraryPlane[] = {
     Positive("scale", 1, "The picture's width in drawing units"),
     Positive("aspect ratio", 1, "The picture's height as a part of its width"),
@@ -226,8 +259,10 @@ constexpr ArgSpec kPlaneScale[] = {
     Positive("scale", 1, "The picture's size in drawing units"),
 };
 constexpr ArgSpec kUv[] = {
-    Real("u scale", 1, ArgRange::Any, 0, 0, "any number", "How many times the picture repeats along u"),
-    Real("v scale", 1, ArgRange::Any, 0, 0, "any number", "How many times the picture repeats along v"),
+    Real("u scale", 1, ArgRange::Any, 0, 0, "any number",
+         "How many times the picture repeats along u"),
+    Real("v scale", 1, ArgRange::Any, 0, 0, "any number",
+         "How many times the picture repeats along v"),
 };
 
 // Lights.
@@ -246,7 +281,8 @@ constexpr ArgSpec kDistant[] = {
     Point("to", 0, 0, 0, "With \"location\": the light travels from \"location\" towards here"),
     Bool("shadows", false, "Whether the light casts shadows"),
     Enum("shadow type", 1, 2, "0 none, 1 soft, 2 sharp", "How the shadows' edges look"),
-    Real("shadow softness", 1, ArgRange::Closed, 0, 100, "0 to 100", "How wide soft shadows' edges are"),
+    Real("shadow softness", 1, ArgRange::Closed, 0, 100, "0 to 100",
+         "How wide soft shadows' edges are"),
     Int("shadow resolution", 256, 16, 8192, "16 to 8192", "The size of the shadow map in pixels"),
     Int("shadow quality", 5, 1, 10, "1 to 10", "How carefully shadow edges are sampled"),
 };
@@ -256,31 +292,39 @@ constexpr ArgSpec kPoint[] = {
     Point("location", 0, 0, 0, "Where the light is"),
     Bool("shadows", false, "Whether the light casts shadows"),
     Enum("shadow type", 1, 2, "0 none, 1 soft, 2 sharp", "How the shadows' edges look"),
-    Real("shadow softness", 1, ArgRange::Closed, 0, 100, "0 to 100", "How wide soft shadows' edges are"),
+    Real("shadow softness", 1, ArgRange::Closed, 0, 100, "0 to 100",
+         "How wide soft shadows' edges are"),
     Int("shadow resolution", 256, 16, 8192, "16 to 8192", "The size of the shadow map in pixels"),
-    Enum("fall off", 0, 2, "0 none, 1 linear, 2 inverse square", "How the light weakens with distance"),
-    Enum("intensity units", 0, 3, "0 kit units, 1 watts, 2 lumens, 3 candelas", "What the intensity is measured in"),
+    Enum("fall off", 0, 2, "0 none, 1 linear, 2 inverse square",
+         "How the light weakens with distance"),
+    Enum("intensity units", 0, 3, "0 kit units, 1 watts, 2 lumens, 3 candelas",
+         "What the intensity is measured in"),
 };
 constexpr ArgSpec kSpot[] = {
     Real("intensity", 1, ArgRange::Closed, 0, kBig, "0 or more", "How bright the light is"),
     Colour("colour", 1, 1, 1, "The light's colour"),
     Point("location", 0, 0, 0, "Where the light is"),
     Point("to", 0, 0, 1, "The point the light is aimed at"),
-    Real("cone angle", 45, ArgRange::Closed, 0, 180, "0 to 180 degrees", "The full angle of the light's cone"),
+    Real("cone angle", 45, ArgRange::Closed, 0, 180, "0 to 180 degrees",
+         "The full angle of the light's cone"),
     Real("cone delta angle", 0, ArgRange::Closed, 0, 180, "0 to 180 degrees",
          "The width of the cone's soft edge, inside the cone angle"),
     Real("beam distribution", 0, ArgRange::Closed, 0, 10, "0 to 10",
          "How strongly the light gathers at the cone's middle: 0 even"),
-    Enum("fall off", 0, 2, "0 none, 1 linear, 2 inverse square", "How the light weakens with distance"),
+    Enum("fall off", 0, 2, "0 none, 1 linear, 2 inverse square",
+         "How the light weakens with distance"),
     Bool("shadows", false, "Whether the light casts shadows"),
     Enum("shadow type", 1, 2, "0 none, 1 soft, 2 sharp", "How the shadows' edges look"),
-    Real("shadow softness", 1, ArgRange::Closed, 0, 100, "0 to 100", "How wide soft shadows' edges are"),
+    Real("shadow softness", 1, ArgRange::Closed, 0, 100, "0 to 100",
+         "How wide soft shadows' edges are"),
     Int("shadow resolution", 256, 16, 8192, "16 to 8192", "The size of the shadow map in pixels"),
     Bool("scattering", false, "Whether the light's beam shows in a scattering foreground"),
-    Enum("intensity units", 0, 3, "0 kit units, 1 watts, 2 lumens, 3 candelas", "What the intensity is measured in"),
+    Enum("intensity units", 0, 3, "0 kit units, 1 watts, 2 lumens, 3 candelas",
+         "What the intensity is measured in"),
 };
 constexpr ArgSpec kGoniometric[] = {
-    Real("intensity", 1, ArgRange::Closed, 0, kBig, "0 or more", "How bright the light is: a factor on the file's values"),
+    Real("intensity", 1, ArgRange::Closed, 0, kBig, "0 or more",
+         "How bright the light is: a factor on the file's values"),
     Colour("colour", 1, 1, 1, "The light's colour"),
     Point("location", 0, 0, 0, "Where the light is"),
     Point("to", 0, 0, 1, "The point the light's axis is aimed at"),
@@ -290,7 +334,8 @@ constexpr ArgSpec kGoniometric[] = {
     Bool("shadows", false, "Whether the light casts shadows"),
     Enum("shadow type", 1, 2, "0 none, 1 soft, 2 sharp", "How the shadows' edges look"),
     Int("shadow resolution", 256, 16, 8192, "16 to 8192", "The size of the shadow map in pixels"),
-    Enum("intensity units", 3, 3, "0 kit units, 1 watts, 2 lumens, 3 candelas", "What the file's values are measured in"),
+    Enum("intensity units", 3, 3, "0 kit units, 1 watts, 2 lumens, 3 candelas",
+         "What the file's values are measured in"),
 };
 
 // Backgrounds: what is seen where no surface is.
@@ -308,12 +353,15 @@ constexpr ArgSpec kGraduated[] = {
     Colour("bottom colour", 0.8, 0.3, 0.5, "The colour at the picture's bottom edge"),
 };
 constexpr ArgSpec kImageBackground[] = {
-    Handle("image", "an image of LiImageRead", "The picture shown behind the scene, stretched to the view"),
+    Handle("image", "an image of LiImageRead",
+           "The picture shown behind the scene, stretched to the view"),
 };
 constexpr ArgSpec kScaledImage[] = {
     Handle("image", "an image of LiImageRead", "The picture shown behind the scene"),
-    Bool("keep aspect", true, "Whether the picture keeps its proportions (it is then cut to fill the view)"),
-    Real("rotation", 0, ArgRange::Any, 0, 0, "any angle in degrees", "Turns the picture about the view's centre"),
+    Bool("keep aspect", true,
+         "Whether the picture keeps its proportions (it is then cut to fill the view)"),
+    Real("rotation", 0, ArgRange::Any, 0, 0, "any angle in degrees",
+         "Turns the picture about the view's centre"),
     Factor("softness", 0, "How much the picture is blurred"),
 };
 
@@ -332,33 +380,42 @@ constexpr ArgSpec kFog[] = {
 constexpr ArgSpec kGroundFog[] = {
     Colour("fog colour", 1, 1, 1, "The fog's colour"),
     Positive("fog distance", 10, "The distance at which the fog reaches its full density"),
-    Real("fog height", 1, ArgRange::Closed, 0, kBig, "0 or more", "How high the fog reaches above the ground"),
+    Real("fog height", 1, ArgRange::Closed, 0, kBig, "0 or more",
+         "How high the fog reaches above the ground"),
     Factor("max density", 1, "The fog's density far away"),
-    Direction("ground normal", 0, 0, -1, "The upward direction; the ground is the plane through the origin"),
+    Direction("ground normal", 0, 0, -1,
+              "The upward direction; the ground is the plane through the origin"),
     Bool("ignore background", false, "Whether the background stays clear of fog"),
 };
 constexpr ArgSpec kScattering[] = {
-    Int("samples", 10, 1, 1000, "1 to 1000", "How many samples each view ray takes through the medium"),
-    Real("fog density", 0.1, ArgRange::Closed, 0, kBig, "0 or more", "How thickly the air scatters light"),
+    Int("samples", 10, 1, 1000, "1 to 1000",
+        "How many samples each view ray takes through the medium"),
+    Real("fog density", 0.1, ArgRange::Closed, 0, kBig, "0 or more",
+         "How thickly the air scatters light"),
 };
 constexpr ArgSpec kMedium[] = {
     ShaderArg("density shader", "a colour shader such as \"blue marble\" or \"turbulent\"",
               "The pattern of the medium's density"),
-    Real("medium density", 0.1, ArgRange::Closed, 0, kBig, "0 or more", "How thickly the medium scatters light"),
+    Real("medium density", 0.1, ArgRange::Closed, 0, kBig, "0 or more",
+         "How thickly the medium scatters light"),
 };
 
 // Post-processing: effects on the finished picture.
 constexpr ArgSpec kDepthOfField[] = {
     Positive("focal length", 50, "The lens's focal length in millimetres (36 mm film)"),
-    Real("aperture", 8, ArgRange::Closed, 0, kBig, "0 or more", "The lens's f-number: smaller values blur more"),
-    Real("focus plane", 3, ArgRange::Closed, 0, kBig, "0 or more", "The distance that is sharp, in drawing units"),
+    Real("aperture", 8, ArgRange::Closed, 0, kBig, "0 or more",
+         "The lens's f-number: smaller values blur more"),
+    Real("focus plane", 3, ArgRange::Closed, 0, kBig, "0 or more",
+         "The distance that is sharp, in drawing units"),
 };
 constexpr ArgSpec kLensFlares[] = {
-    Text("lens", "lens50", "a lens name: lens35, lens50 or lens85", "The lens whose reflections are drawn"),
+    Text("lens", "lens50", "a lens name: lens35, lens50 or lens85",
+         "The lens whose reflections are drawn"),
 };
 constexpr ArgSpec kToneCeiling[] = {
     Natural("interval count", 100, 1, 10000, "1 to 10000", "How many pieces the curve is made of"),
-    Buffer("linear approximation", "Where the kit writes the curve: interval count entries of 24 bytes"),
+    Buffer("linear approximation",
+           "Where the kit writes the curve: interval count entries of 24 bytes"),
 };
 constexpr ArgSpec kTone[] = {
     Handle("tone list", "a shader list of LiShaderListCreate", "The tone shaders applied in order"),
@@ -371,14 +428,18 @@ constexpr ArgSpec kPolynomialTone[] = {
 // Render styles (interfaces).
 constexpr ArgSpec kPencil[] = {
     Colour("line colour", 0.2, 0.2, 0.25, "The colour of the pencil's strokes"),
-    Real("line width", 1, ArgRange::Closed, 0.1, 20, "0.1 to 20 pixels", "The width of the strokes"),
+    Real("line width", 1, ArgRange::Closed, 0.1, 20, "0.1 to 20 pixels",
+         "The width of the strokes"),
     Bool("hatching", true, "Whether dark areas are hatched"),
-    Natural("hatch density", 4, 1, 32, "1 to 32", "How close the hatching lines lie: higher values give more lines"),
+    Natural("hatch density", 4, 1, 32, "1 to 32",
+            "How close the hatching lines lie: higher values give more lines"),
     Colour("paper colour", 1, 1, 0.97, "The colour of the paper"),
 };
 
-#define SHADER(cls, name, args) ShaderSpec{cls, name, std::span<const ArgSpec>(args)}
-#define BARE(cls, name) ShaderSpec{cls, name, std::span<const ArgSpec>()}
+#define SHADER(cls, name, args) \
+    ShaderSpec { cls, name, std::span<const ArgSpec>(args) }
+#define BARE(cls, name) \
+    ShaderSpec { cls, name, std::span<const ArgSpec>() }
 
 const ShaderSpec kCatalogue[] = {
     SHADER(LI_SHADER_CLASS_COLOUR, "plain", kPlainColour),
@@ -446,10 +507,10 @@ const ShaderSpec kCatalogue[] = {
 bool SameNoCase(std::string_view a, const char* b)
 {
     size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
+    if (a.size() != n) return false;
     for (size_t i = 0; i < n; i++)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -461,8 +522,7 @@ bool IsIntegerType(int32_t t)
 
 bool InRange(const ArgSpec& arg, double x)
 {
-    if (!std::isfinite(x))
-        return false;
+    if (!std::isfinite(x)) return false;
     switch (arg.check) {
     case ArgRange::Closed:
         return x >= arg.min - 1e-6 && x <= arg.max + 1e-6;
@@ -480,10 +540,8 @@ std::span<const ShaderSpec> ShaderCatalogue() { return kCatalogue; }
 const ShaderSpec* FindShaderSpec(uint32_t shaderClass, std::string_view name)
 {
     for (const ShaderSpec& s : kCatalogue) {
-        if (s.shaderClass != shaderClass)
-            continue;
-        if (shaderClass == kRenderStyleClass ? SameNoCase(name, s.name) : name == s.name)
-            return &s;
+        if (s.shaderClass != shaderClass) continue;
+        if (shaderClass == kRenderStyleClass ? SameNoCase(name, s.name) : name == s.name) return &s;
     }
     return nullptr;
 }
@@ -491,27 +549,39 @@ const ShaderSpec* FindShaderSpec(uint32_t shaderClass, std::string_view name)
 const ArgSpec* FindArgSpec(const ShaderSpec& shader, std::string_view argument)
 {
     for (const ArgSpec& a : shader.args)
-        if (argument == a.name)
-            return &a;
+        if (argument == a.name) return &a;
     return nullptr;
 }
 
 const char* ShaderClassName(uint32_t shaderClass)
 {
     switch (shaderClass) {
-    case LI_SHADER_CLASS_COLOUR: return "colour";
-    case LI_SHADER_CLASS_REFLECTANCE: return "reflectance";
-    case LI_SHADER_CLASS_TRANSPARENCY: return "transparency";
-    case LI_SHADER_CLASS_DISPLACEMENT: return "displacement";
-    case LI_SHADER_CLASS_TEXTURE_SPACE: return "texture space";
-    case LI_SHADER_CLASS_FOREGROUND: return "foreground";
-    case LI_SHADER_CLASS_BACKGROUND: return "background";
-    case LI_SHADER_CLASS_LIGHT: return "light";
-    case LI_SHADER_CLASS_REFLECTANCE_USE: return "reflectance use";
-    case LI_SHADER_CLASS_FILTER: return "filter";
-    case LI_SHADER_CLASS_ALL: return "all";
-    case LI_SHADER_CLASS_TONE: return "tone";
-    default: return "unknown";
+    case LI_SHADER_CLASS_COLOUR:
+        return "colour";
+    case LI_SHADER_CLASS_REFLECTANCE:
+        return "reflectance";
+    case LI_SHADER_CLASS_TRANSPARENCY:
+        return "transparency";
+    case LI_SHADER_CLASS_DISPLACEMENT:
+        return "displacement";
+    case LI_SHADER_CLASS_TEXTURE_SPACE:
+        return "texture space";
+    case LI_SHADER_CLASS_FOREGROUND:
+        return "foreground";
+    case LI_SHADER_CLASS_BACKGROUND:
+        return "background";
+    case LI_SHADER_CLASS_LIGHT:
+        return "light";
+    case LI_SHADER_CLASS_REFLECTANCE_USE:
+        return "reflectance use";
+    case LI_SHADER_CLASS_FILTER:
+        return "filter";
+    case LI_SHADER_CLASS_ALL:
+        return "all";
+    case LI_SHADER_CLASS_TONE:
+        return "tone";
+    default:
+        return "unknown";
     }
 }
 
@@ -538,8 +608,7 @@ ArgValue DefaultArgValue(const ArgSpec& arg)
     case ArgKind::Colour:
     case ArgKind::Vector:
     case ArgKind::Point:
-        for (int i = 0; i < 3; i++)
-            v.triple[i] = float(arg.def[i]);
+        for (int i = 0; i < 3; i++) v.triple[i] = float(arg.def[i]);
         break;
     case ArgKind::String:
         v.text = arg.defText ? arg.defText : "";
@@ -564,21 +633,19 @@ LtStatus ConvertArgValue(const ArgSpec& arg, const LiTypedValue& in, ArgValue* o
     case ArgKind::Integer:
     case ArgKind::Natural:
     case ArgKind::Enum:
-        if (!IsIntegerType(t))
-            return LI_STATUS_UNSUPPORTED;
-        if (!InRange(arg, arg.kind == ArgKind::Natural && t == LI_TYPE_NATURAL ? double(in.value.natural)
-                                                                             : double(in.value.integer)))
+        if (!IsIntegerType(t)) return LI_STATUS_UNSUPPORTED;
+        if (!InRange(arg, arg.kind == ArgKind::Natural && t == LI_TYPE_NATURAL
+                              ? double(in.value.natural)
+                              : double(in.value.integer)))
             return LI_STATUS_FAIL;
         v.integer = in.value.integer;
         break;
     case ArgKind::Boolean:
-        if (t != LI_TYPE_BOOLEAN && !IsIntegerType(t))
-            return LI_STATUS_UNSUPPORTED;
+        if (t != LI_TYPE_BOOLEAN && !IsIntegerType(t)) return LI_STATUS_UNSUPPORTED;
         v.integer = in.value.integer != 0;
         break;
     case ArgKind::Mask:
-        if (t != LI_TYPE_MASK && !IsIntegerType(t))
-            return LI_STATUS_UNSUPPORTED;
+        if (t != LI_TYPE_MASK && !IsIntegerType(t)) return LI_STATUS_UNSUPPORTED;
         v.integer = in.value.integer;
         break;
     case ArgKind::Float:
@@ -590,8 +657,7 @@ LtStatus ConvertArgValue(const ArgSpec& arg, const LiTypedValue& in, ArgValue* o
             x = in.value.dbl;
         else
             return LI_STATUS_UNSUPPORTED;
-        if (!InRange(arg, x))
-            return LI_STATUS_FAIL;
+        if (!InRange(arg, x)) return LI_STATUS_FAIL;
         if (arg.kind == ArgKind::Float)
             v.real = float(x);
         else
@@ -612,30 +678,24 @@ LtStatus ConvertArgValue(const ArgSpec& arg, const LiTypedValue& in, ArgValue* o
             zero = zero && c == 0;
             v.triple[i] = c;
         }
-        if (arg.check == ArgRange::NonZero && zero)
-            return LI_STATUS_FAIL;
+        if (arg.check == ArgRange::NonZero && zero) return LI_STATUS_FAIL;
         break;
     }
     case ArgKind::String:
-        if (t != LI_TYPE_STRING)
-            return LI_STATUS_UNSUPPORTED;
-        if (!in.value.text)
-            return LI_STATUS_FAIL;
+        if (t != LI_TYPE_STRING) return LI_STATUS_UNSUPPORTED;
+        if (!in.value.text) return LI_STATUS_FAIL;
         v.text = in.value.text;
         break;
     case ArgKind::Handle:
-        if (t != LI_TYPE_HANDLE)
-            return LI_STATUS_UNSUPPORTED;
+        if (t != LI_TYPE_HANDLE) return LI_STATUS_UNSUPPORTED;
         v.handle = in.value.handle;
         break;
     case ArgKind::Buffer:
-        if (t != LI_TYPE_HANDLE)
-            return LI_STATUS_UNSUPPORTED;
+        if (t != LI_TYPE_HANDLE) return LI_STATUS_UNSUPPORTED;
         v.pointer = in.value.pointer;
         break;
     case ArgKind::Shader:
-        if (t != LI_TYPE_SHADER && t != LI_TYPE_HANDLE)
-            return LI_STATUS_UNSUPPORTED;
+        if (t != LI_TYPE_SHADER && t != LI_TYPE_HANDLE) return LI_STATUS_UNSUPPORTED;
         v.handle = in.value.handle;
         break;
     }
@@ -645,7 +705,7 @@ LtStatus ConvertArgValue(const ArgSpec& arg, const LiTypedValue& in, ArgValue* o
 
 void ArgValueToTyped(const ArgValue& value, LiTypedValue* out)
 {
-    *out = LiTypedValue{};
+    *out = LiTypedValue {};
     switch (value.kind) {
     case ArgKind::Integer:
         out->type = LI_TYPE_INTEGER;
@@ -678,10 +738,10 @@ void ArgValueToTyped(const ArgValue& value, LiTypedValue* out)
     case ArgKind::Colour:
     case ArgKind::Vector:
     case ArgKind::Point:
-        out->type = value.kind == ArgKind::Colour ? LI_TYPE_COLOUR
-                    : value.kind == ArgKind::Vector ? LI_TYPE_VECTOR : LI_TYPE_POINT;
-        for (int i = 0; i < 3; i++)
-            out->value.triple[i] = value.triple[i];
+        out->type = value.kind == ArgKind::Colour   ? LI_TYPE_COLOUR
+                    : value.kind == ArgKind::Vector ? LI_TYPE_VECTOR
+                                                    : LI_TYPE_POINT;
+        for (int i = 0; i < 3; i++) out->value.triple[i] = value.triple[i];
         break;
     case ArgKind::String:
         out->type = LI_TYPE_STRING;

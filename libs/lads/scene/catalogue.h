@@ -20,25 +20,30 @@ constexpr uint32_t kRenderStyleClass = 0x820000;
 // What an argument holds. Integer-like kinds take the typed-value types 1, 2 and 5 alike; a
 // floating kind takes 3 and 4.
 enum class ArgKind : uint8_t {
-    Integer,   // 1 (2 and 5 taken as well)
-    Natural,   // 2
-    Enum,      // 5
-    Boolean,   // 6
-    Mask,      // 39
-    Float,     // 3 (4 taken and narrowed)
-    Double,    // 4 (3 taken and widened)
-    Colour,    // 7
-    Vector,    // 8
-    Point,     // 9
-    String,    // 10, copied
-    Handle,    // 11, a kit handle (images, files, shader lists)
-    Buffer,    // 11, a pointer into the program's memory (tone curves)
-    Shader,    // 52
+    Integer,  // 1 (2 and 5 taken as well)
+    Natural,  // 2
+    Enum,     // 5
+    Boolean,  // 6
+    Mask,     // 39
+    Float,    // 3 (4 taken and narrowed)
+    Double,   // 4 (3 taken and widened)
+    Colour,   // 7
+    Vector,   // 8
+    Point,    // 9
+    String,   // 10, copied
+    Handle,   // 11, a kit handle (images, files, shader lists)
+    Buffer,   // 11, a pointer into the program's memory (tone curves)
+    Shader,   // 52
 };
 
 // How a value is checked. Numbers: min <= x <= max (Closed), x > min (Above), none (Any).
 // Colours are checked per component; vectors with NonZero must not be (0, 0, 0).
-enum class ArgRange : uint8_t { Any, Closed, Above, NonZero };
+enum class ArgRange : uint8_t {
+    Any,
+    Closed,
+    Above,
+    NonZero
+};
 
 struct ArgSpec {
     const char* name;
@@ -47,8 +52,8 @@ struct ArgSpec {
     const char* defText;  // default of a string argument
     ArgRange check;
     double min, max;
-    const char* range;    // answered to the range enquiry (0x9B000B)
-    const char* hint;     // answered to the hint enquiry (0x9B000C)
+    const char* range;  // answered to the range enquiry (0x9B000B)
+    const char* hint;   // answered to the hint enquiry (0x9B000C)
 };
 
 struct ShaderSpec {
@@ -70,7 +75,7 @@ struct ArgValue {
         void* pointer;
     };
     std::string text;
-    ArgValue() : triple{0, 0, 0} {}
+    ArgValue() : triple {0, 0, 0} { }
 };
 
 std::span<const ShaderSpec> ShaderCatalogue();

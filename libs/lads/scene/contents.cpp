@@ -28,7 +28,8 @@ Vec3 PlaneNormal(const MeshData& d, size_t at, uint32_t size)
     Vec3 n;
     for (uint32_t k = 0; k < size; k++) {
         Vec3 a = d.Position(d.indices[at + k]), b = d.Position(d.indices[at + (k + 1) % size]);
-        n = n + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
+        n = n +
+            Vec3 {(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
     }
     return n;  // twice the area long
 }
@@ -52,8 +53,7 @@ void BuildMemberRing(PrimitiveObject& p)
 
 template <class T> bool InRing(const std::vector<T>& ring, const T* item)
 {
-    if (ring.empty() || !item)
-        return false;
+    if (ring.empty() || !item) return false;
     auto at = reinterpret_cast<uintptr_t>(item), first = reinterpret_cast<uintptr_t>(ring.data());
     return at >= first && at < first + ring.size() * sizeof(T) && (at - first) % sizeof(T) == 0;
 }
@@ -62,16 +62,14 @@ template <class T> bool InRing(const std::vector<T>& ring, const T* item)
 
 void BuildContents(PrimitiveObject& p)
 {
-    if (p.contents.built)
-        return;
+    if (p.contents.built) return;
     p.contents = Contents();
     p.contents.built = true;
     if (p.shape == Shape::Instance) {
         BuildMemberRing(p);
         return;
     }
-    if (!p.mesh)
-        return;
+    if (!p.mesh) return;
     const MeshData& d = *p.mesh;
     auto& verts = p.contents.vertices;
     verts.resize(d.VertexCount());
@@ -84,8 +82,7 @@ void BuildContents(PrimitiveObject& p)
         Copy3(cv.normal, d.normals, v);
         Copy3(cv.texture, d.texture, v);
     }
-    if (p.shape == Shape::PolyLine)
-        return;
+    if (p.shape == Shape::PolyLine) return;
     auto& polys = p.contents.polygons;
     auto& refs = p.contents.refs;
     refs.resize(d.indices.size());
@@ -111,8 +108,7 @@ void BuildContents(PrimitiveObject& p)
 LtHandle GetPrimitiveContents(LtHandle primitive)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return 0;
+    if (!p) return 0;
     if (!Find<ContentsObject>(p->contentsHandle.get())) {
         auto c = std::make_unique<ContentsObject>();
         c->primitive = primitive;
@@ -124,22 +120,22 @@ LtHandle GetPrimitiveContents(LtHandle primitive)
 
 intptr_t FindContentsOffset(LtHandle contents, uint32_t item)
 {
-    if (!Find<ContentsObject>(contents))
-        return 0;
+    if (!Find<ContentsObject>(contents)) return 0;
     switch (item) {
-    case LI_CONTENTS_NEXT_POLYGON: return intptr_t(offsetof(LiContentsPolygon, next));
-    case LI_CONTENTS_NEXT_VERTEX: return intptr_t(offsetof(LiContentsVertex, next));
-    default: return 0;
+    case LI_CONTENTS_NEXT_POLYGON:
+        return intptr_t(offsetof(LiContentsPolygon, next));
+    case LI_CONTENTS_NEXT_VERTEX:
+        return intptr_t(offsetof(LiContentsVertex, next));
+    default:
+        return 0;
     }
 }
 
 LtStatus GetPrimitiveProperty(LtHandle primitive, uint32_t property, void* out)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return BadHandle();
-    if (!out)
-        return LI_STATUS_INVALID_CALL;
+    if (!p) return BadHandle();
+    if (!out) return LI_STATUS_INVALID_CALL;
     void* pointer = nullptr;
     switch (property) {
     case LI_PRIM_PROP_FIRST_POLYGON:
@@ -170,34 +166,38 @@ LtStatus GetPrimitiveProperty(LtHandle primitive, uint32_t property, void* out)
     return LI_STATUS_OK;
 }
 
-LtStatus GetPolygonProperty(LtHandle primitive, const LiContentsPolygon* polygon, uint32_t property, void* out)
+LtStatus GetPolygonProperty(LtHandle primitive, const LiContentsPolygon* polygon, uint32_t property,
+                            void* out)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return BadHandle();
-    if (property != LI_POLY_PROP_FIRST_VERTEX_REF)
-        return LI_STATUS_UNSUPPORTED;
-    if (!out || !InRing(p->contents.polygons, polygon))
-        return LI_STATUS_INVALID_CALL;
+    if (!p) return BadHandle();
+    if (property != LI_POLY_PROP_FIRST_VERTEX_REF) return LI_STATUS_UNSUPPORTED;
+    if (!out || !InRing(p->contents.polygons, polygon)) return LI_STATUS_INVALID_CALL;
     const LiContentsVertexRef* first = polygon->first;
     std::memcpy(out, &first, sizeof first);
     return LI_STATUS_OK;
 }
 
-LtStatus GetVertexProperty(LtHandle primitive, const LiContentsVertex* vertex, uint32_t property, void* out)
+LtStatus GetVertexProperty(LtHandle primitive, const LiContentsVertex* vertex, uint32_t property,
+                           void* out)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return BadHandle();
+    if (!p) return BadHandle();
     const float* from;
     switch (property) {
-    case LI_VERTEX_POSITION: from = vertex ? vertex->position : nullptr; break;
-    case LI_VERTEX_NORMAL: from = vertex ? vertex->normal : nullptr; break;
-    case LI_VERTEX_TEXTURE: from = vertex ? vertex->texture : nullptr; break;
-    default: return LI_STATUS_UNSUPPORTED;
+    case LI_VERTEX_POSITION:
+        from = vertex ? vertex->position : nullptr;
+        break;
+    case LI_VERTEX_NORMAL:
+        from = vertex ? vertex->normal : nullptr;
+        break;
+    case LI_VERTEX_TEXTURE:
+        from = vertex ? vertex->texture : nullptr;
+        break;
+    default:
+        return LI_STATUS_UNSUPPORTED;
     }
-    if (!out || !InRing(p->contents.vertices, vertex))
-        return LI_STATUS_INVALID_CALL;
+    if (!out || !InRing(p->contents.vertices, vertex)) return LI_STATUS_INVALID_CALL;
     std::memcpy(out, from, 3 * sizeof(float));
     return LI_STATUS_OK;
 }
@@ -217,8 +217,7 @@ void RecomputeNormals(MeshData& d, bool creases, double creaseDegrees)
         for (uint32_t k = 0; k < d.sizes[i]; k++) {
             polygonOf[at + k] = i;
             auto& around = polygonsAt[d.indices[at + k]];
-            if (around.empty() || around.back() != i)
-                around.push_back(i);
+            if (around.empty() || around.back() != i) around.push_back(i);
         }
         at += d.sizes[i];
     }
@@ -237,23 +236,19 @@ void RecomputeNormals(MeshData& d, bool creases, double creaseDegrees)
                 sum = sum + planes[q];
         }
         Vec3 n = Normalize(sum);
-        if (Length(n) == 0)
-            n = own;
+        if (Length(n) == 0) n = own;
         uint32_t index = UINT32_MAX;
         for (auto& [normal, made_v] : made[v])
-            if (Length(normal - n) < 1e-6)
-                index = made_v;
+            if (Length(normal - n) < 1e-6) index = made_v;
         if (index == UINT32_MAX) {
             index = out.VertexCount();
             made[v].push_back({n, index});
-            for (int k = 0; k < 3; k++)
-                out.positions.push_back(d.positions[3 * v + k]);
+            for (int k = 0; k < 3; k++) out.positions.push_back(d.positions[3 * v + k]);
             out.normals.push_back(float(n.x));
             out.normals.push_back(float(n.y));
             out.normals.push_back(float(n.z));
             if (!d.texture.empty())
-                for (int k = 0; k < 3; k++)
-                    out.texture.push_back(d.texture[3 * v + k]);
+                for (int k = 0; k < 3; k++) out.texture.push_back(d.texture[3 * v + k]);
         }
         out.indices[c] = index;
     }
@@ -263,8 +258,7 @@ void RecomputeNormals(MeshData& d, bool creases, double creaseDegrees)
             for (int k = 0; k < 3; k++) {
                 out.positions.push_back(d.positions[3 * v + k]);
                 out.normals.push_back(0);
-                if (!d.texture.empty())
-                    out.texture.push_back(d.texture[3 * v + k]);
+                if (!d.texture.empty()) out.texture.push_back(d.texture[3 * v + k]);
             }
         }
     d = std::move(out);
@@ -273,16 +267,13 @@ void RecomputeNormals(MeshData& d, bool creases, double creaseDegrees)
 LtStatus ResetVertexProperty(LtHandle primitive, const LiContentsVertex* vertex, uint32_t property)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return BadHandle();
-    if (property != LI_VERTEX_NORMAL)
-        return LI_STATUS_UNSUPPORTED;
-    if (!p->mesh || p->shape == Shape::PolyLine)
-        return LI_STATUS_INVALID_CALL;
-    if (vertex && !InRing(p->contents.vertices, vertex))
-        return LI_STATUS_INVALID_CALL;
+    if (!p) return BadHandle();
+    if (property != LI_VERTEX_NORMAL) return LI_STATUS_UNSUPPORTED;
+    if (!p->mesh || p->shape == Shape::PolyLine) return LI_STATUS_INVALID_CALL;
+    if (vertex && !InRing(p->contents.vertices, vertex)) return LI_STATUS_INVALID_CALL;
     auto mesh = std::make_shared<MeshData>(*p->mesh);
-    RecomputeNormals(*mesh, (ControlInt(LI_CONTROL_CREASE_MASK) & 4) != 0, ControlDouble(LI_CONTROL_CREASE_ANGLE));
+    RecomputeNormals(*mesh, (ControlInt(LI_CONTROL_CREASE_MASK) & 4) != 0,
+                     ControlDouble(LI_CONTROL_CREASE_ANGLE));
     p->mesh = std::move(mesh);
     p->Changed();
     return LI_STATUS_OK;
@@ -291,12 +282,9 @@ LtStatus ResetVertexProperty(LtHandle primitive, const LiContentsVertex* vertex,
 LtStatus Triangulate(LtHandle primitive, uint32_t)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return BadHandle();
-    if (p->shape == Shape::PolyLine)
-        return LI_STATUS_OK;
-    if (p->shape != Shape::Polygon && p->shape != Shape::Mesh)
-        return LI_STATUS_INVALID_CALL;
+    if (!p) return BadHandle();
+    if (p->shape == Shape::PolyLine) return LI_STATUS_OK;
+    if (p->shape != Shape::Polygon && p->shape != Shape::Mesh) return LI_STATUS_INVALID_CALL;
     const MeshData& d = *p->mesh;
     auto mesh = std::make_shared<MeshData>(d);
     mesh->sizes.clear();
@@ -305,12 +293,10 @@ LtStatus Triangulate(LtHandle primitive, uint32_t)
     std::vector<Vec3> corners;
     for (uint32_t size : d.sizes) {
         corners.clear();
-        for (uint32_t k = 0; k < size; k++)
-            corners.push_back(d.Position(d.indices[at + k]));
+        for (uint32_t k = 0; k < size; k++) corners.push_back(d.Position(d.indices[at + k]));
         for (const Corner3& t : TriangulatePolygon(corners)) {
             mesh->sizes.push_back(3);
-            for (uint32_t k : {t.a, t.b, t.c})
-                mesh->indices.push_back(d.indices[at + k]);
+            for (uint32_t k : {t.a, t.b, t.c}) mesh->indices.push_back(d.indices[at + k]);
         }
         at += size;
     }
@@ -322,30 +308,24 @@ LtStatus Triangulate(LtHandle primitive, uint32_t)
 LtStatus CreateFacets(LtHandle primitive, LtHandle refinement)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return BadHandle();
+    if (!p) return BadHandle();
     FacetCriteria criteria;
     if (refinement) {
         auto* r = Find<RefinementObject>(refinement);
-        if (!r)
-            return BadHandle();
+        if (!r) return BadHandle();
         criteria = r->criteria;
     } else {
         criteria = CurrentCriteria();
     }
-    if (p->shape == Shape::Instance)
-        return LI_STATUS_INVALID_CALL;
-    if (!p->IsSurface())
-        return LI_STATUS_OK;
+    if (p->shape == Shape::Instance) return LI_STATUS_INVALID_CALL;
+    if (!p->IsSurface()) return LI_STATUS_OK;
     LocalMesh local;
     Tessellate(*p, criteria, 0, &local);
     auto mesh = std::make_shared<MeshData>();
     for (size_t v = 0; v < local.positions.size(); v++) {
-        Vec3 pos = local.positions[v], n = local.normals.empty() ? Vec3{} : local.normals[v];
-        for (double x : {pos.x, pos.y, pos.z})
-            mesh->positions.push_back(float(x));
-        for (double x : {n.x, n.y, n.z})
-            mesh->normals.push_back(float(x));
+        Vec3 pos = local.positions[v], n = local.normals.empty() ? Vec3 {} : local.normals[v];
+        for (double x : {pos.x, pos.y, pos.z}) mesh->positions.push_back(float(x));
+        for (double x : {n.x, n.y, n.z}) mesh->normals.push_back(float(x));
         mesh->texture.push_back(float(local.uv[v].x));
         mesh->texture.push_back(float(local.uv[v].y));
         mesh->texture.push_back(0);
@@ -363,8 +343,7 @@ LtStatus CreateFacets(LtHandle primitive, LtHandle refinement)
     facets->sidedness = p->sidedness;
     facets->shadowCast = p->shadowCast;
     LtHandle h = AddObject(Kind::Primitive, std::move(facets));
-    if (!h)
-        return LI_STATUS_MEMORY;
+    if (!h) return LI_STATUS_MEMORY;
     p->facets.Adopt(h);
     return LI_STATUS_OK;
 }

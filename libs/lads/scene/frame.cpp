@@ -22,16 +22,14 @@ const std::string kNoText;
 std::shared_ptr<const FrameShader> Snapshot(LtHandle handle, int depth)
 {
     ShaderObject* s = FindShaderLike(handle);
-    if (!s || depth > kDeepestShader)
-        return nullptr;
+    if (!s || depth > kDeepestShader) return nullptr;
     auto out = std::make_shared<FrameShader>();
     out->handle = handle;
     out->shaderClass = s->spec->shaderClass;
     out->name = s->spec->name;
     out->spec = s->spec;
     out->args = s->args;
-    for (size_t i = 0; i < s->args.size(); i++)
-        out->set.push_back(s->IsSet(i));
+    for (size_t i = 0; i < s->args.size(); i++) out->set.push_back(s->IsSet(i));
     out->shaders.resize(s->args.size());
     for (size_t i = 0; i < s->args.size(); i++)
         if (s->args[i].kind == ArgKind::Shader)
@@ -50,13 +48,11 @@ struct Builder {
     uint32_t Material(LtHandle handle)
     {
         auto it = materials.find(handle);
-        if (it != materials.end())
-            return it->second;
+        if (it != materials.end()) return it->second;
         FrameMaterial m;
         m.handle = handle;
         if (auto* mo = Find<MaterialObject>(handle)) {
-            for (int i = 0; i < 3; i++)
-                m.colour[i] = mo->colour[i];
+            for (int i = 0; i < 3; i++) m.colour[i] = mo->colour[i];
             m.colourShader = Snapshot(mo->shaders[kSlotColour].get(), 0);
             m.reflectance = Snapshot(mo->shaders[kSlotReflectance].get(), 0);
             m.transparency = Snapshot(mo->shaders[kSlotTransparency].get(), 0);
@@ -71,11 +67,9 @@ struct Builder {
 
     std::shared_ptr<const FrameShader> Space(LtHandle handle)
     {
-        if (!handle)
-            return nullptr;
+        if (!handle) return nullptr;
         auto it = spaces.find(handle);
-        if (it != spaces.end())
-            return it->second;
+        if (it != spaces.end()) return it->second;
         return spaces[handle] = Snapshot(handle, 0);
     }
 
@@ -83,10 +77,10 @@ struct Builder {
     double PixelsPerUnit(Vec3 at) const
     {
         const FrameView& v = frame.view;
-        if (!viewDependent || criteria.imageFlatness <= 0)
-            return 0;
+        if (!viewDependent || criteria.imageFlatness <= 0) return 0;
         double t = std::tan(v.angle * 3.141592653589793 / 360);
-        double distance = v.projection == LI_PROJ_ORTHOGRAPHIC ? v.targetDistance : Length(at - Vec3::Of(v.eye));
+        double distance =
+            v.projection == LI_PROJ_ORTHOGRAPHIC ? v.targetDistance : Length(at - Vec3::Of(v.eye));
         return t > 0 && distance > 0 ? (v.width / 2.0) / t / distance : 0;
     }
 
@@ -101,22 +95,20 @@ struct Builder {
     void Visit(LtHandle handle, LtHandle top, const Mat4& above, Inherited in, int depth)
     {
         PrimitiveObject* p = Find<PrimitiveObject>(handle);
-        if (!p || depth > kDeepest)
-            return;
+        if (!p || depth > kDeepest) return;
         Mat4 world = PrimitiveMatrix(*p) * above;
-        if (p->material.get() && p->material.get() != Scene().defaultMaterial && Find<MaterialObject>(p->material.get()))
+        if (p->material.get() && p->material.get() != Scene().defaultMaterial &&
+            Find<MaterialObject>(p->material.get()))
             in.material = p->material.get();
         if (p->textureSpace.get() && FindShaderLike(p->textureSpace.get())) {
             in.space = p->textureSpace.get();
             in.spaceMatrix = world;
         }
-        if (p->sidedness)
-            in.sidedness = p->sidedness;
+        if (p->sidedness) in.sidedness = p->sidedness;
         in.shadow = in.shadow && p->shadowCast;
         if (p->shape == Shape::Instance) {
             if (auto* list = Find<PrimitiveListObject>(p->reference.get())) {
-                for (auto& m : list->members)
-                    Visit(m->get(), top, world, in, depth + 1);
+                for (auto& m : list->members) Visit(m->get(), top, world, in, depth + 1);
             } else {
                 Visit(p->reference.get(), top, world, in, depth + 1);
             }
@@ -125,12 +117,13 @@ struct Builder {
         Leaf(*p, handle, top, world, in);
     }
 
-    void Leaf(const PrimitiveObject& p, LtHandle handle, LtHandle top, const Mat4& world, const Inherited& in)
+    void Leaf(const PrimitiveObject& p, LtHandle handle, LtHandle top, const Mat4& world,
+              const Inherited& in)
     {
         // The texture space's object space is that of the primitive holding it, else the leaf's.
         Mat4 objectSpace = in.space ? in.spaceMatrix : world;
         LocalMesh mesh;
-        Vec3 centre = MapPoint(world, p.IsSurface() ? p.data.p[0] : Vec3{});
+        Vec3 centre = MapPoint(world, p.IsSurface() ? p.data.p[0] : Vec3 {});
         Tessellate(p, criteria, PixelsPerUnit(centre), &mesh);
 
         FrameObject obj;
@@ -139,8 +132,7 @@ struct Builder {
         obj.type = p.Type();
         obj.material = Material(in.material ? in.material : Scene().defaultMaterial);
         obj.textureSpace = Space(in.space);
-        for (int i = 0; i < 16; i++)
-            obj.toWorld[i] = objectSpace.m[i];
+        for (int i = 0; i < 16; i++) obj.toWorld[i] = objectSpace.m[i];
         obj.sidedness = in.sidedness;
         obj.castsShadow = in.shadow;
         obj.hasNormals = !mesh.normals.empty();
@@ -153,18 +145,18 @@ struct Builder {
         Mat4 normals = NormalMatrix(world);
         Mat4 toLocal = Mat4::Identity();
         bool sameSpace = true;
-        for (int i = 0; i < 16; i++)
-            sameSpace = sameSpace && objectSpace.m[i] == world.m[i];
-        if (!sameSpace)
-            toLocal = world * Invert(objectSpace);
+        for (int i = 0; i < 16; i++) sameSpace = sameSpace && objectSpace.m[i] == world.m[i];
+        if (!sameSpace) toLocal = world * Invert(objectSpace);
         Mat4 localNormals = NormalMatrix(toLocal);
         const uint32_t base = obj.firstVertex;
         for (size_t v = 0; v < mesh.positions.size(); v++) {
-            FrameVertex fv{};
+            FrameVertex fv {};
             Vec3 pos = MapPoint(world, mesh.positions[v]);
             Vec3 lp = sameSpace ? mesh.positions[v] : MapPoint(toLocal, mesh.positions[v]);
-            Vec3 n = mesh.normals.empty() ? Vec3{} : Normalize(MapDirection(normals, mesh.normals[v]));
-            Vec3 ln = mesh.normals.empty() ? Vec3{} : Normalize(MapDirection(localNormals, mesh.normals[v]));
+            Vec3 n =
+                mesh.normals.empty() ? Vec3 {} : Normalize(MapDirection(normals, mesh.normals[v]));
+            Vec3 ln = mesh.normals.empty() ? Vec3 {}
+                                           : Normalize(MapDirection(localNormals, mesh.normals[v]));
             for (int a = 0; a < 3; a++) {
                 fv.position[a] = float(pos[a]);
                 fv.normal[a] = float(n[a]);
@@ -179,7 +171,7 @@ struct Builder {
         // A mirroring transform turns the facets' order; the kit keeps their front in front.
         bool flip = reverseMirrored && Det3(world) < 0;
         for (const Corner3& t : mesh.triangles) {
-            FrameTriangle ft{};
+            FrameTriangle ft {};
             ft.v[0] = base + t.a;
             ft.v[1] = base + (flip ? t.c : t.b);
             ft.v[2] = base + (flip ? t.b : t.c);
@@ -192,7 +184,8 @@ struct Builder {
             frame.triangles.push_back(ft);
         }
         for (size_t s = 0; s + 1 < mesh.segments.size(); s += 2)
-            frame.segments.push_back({{base + mesh.segments[s], base + mesh.segments[s + 1]}, uint32_t(frame.objects.size())});
+            frame.segments.push_back({{base + mesh.segments[s], base + mesh.segments[s + 1]},
+                                      uint32_t(frame.objects.size())});
         obj.vertexCount = uint32_t(frame.vertices.size()) - obj.firstVertex;
         obj.triangleCount = uint32_t(frame.triangles.size()) - obj.firstTriangle;
         obj.segmentCount = uint32_t(frame.segments.size()) - obj.firstSegment;
@@ -204,23 +197,20 @@ void ReadLight(FrameLight& l)
 {
     const FrameShader& s = *l.shader;
     const std::string& n = s.name;
-    l.type = n == "ambient" ? LightType::Ambient
-             : n == "eye" ? LightType::Eye
-             : n == "distant" ? LightType::Distant
-             : n == "point" ? LightType::Point
-             : n == "spot" ? LightType::Spot
-             : n == "goniometric" ? LightType::Goniometric : LightType::Other;
-    if (s.Find("colour"))
-        s.Triple("colour", l.colour);
+    l.type = n == "ambient"       ? LightType::Ambient
+             : n == "eye"         ? LightType::Eye
+             : n == "distant"     ? LightType::Distant
+             : n == "point"       ? LightType::Point
+             : n == "spot"        ? LightType::Spot
+             : n == "goniometric" ? LightType::Goniometric
+                                  : LightType::Other;
+    if (s.Find("colour")) s.Triple("colour", l.colour);
     l.intensity = s.Float("intensity");
     float loc[3] = {0, 0, 0}, to[3] = {0, 0, 0};
     bool hasTo = s.Find("to") != nullptr;
-    if (s.Find("location"))
-        s.Triple("location", loc);
-    if (hasTo)
-        s.Triple("to", to);
-    for (int i = 0; i < 3; i++)
-        l.location[i] = loc[i];
+    if (s.Find("location")) s.Triple("location", loc);
+    if (hasTo) s.Triple("to", to);
+    for (int i = 0; i < 3; i++) l.location[i] = loc[i];
     Vec3 dir = Normalize(Vec3::Of(to) - Vec3::Of(loc));
     if (hasTo && Length(dir) > 0)
         l.direction[0] = dir.x, l.direction[1] = dir.y, l.direction[2] = dir.z;
@@ -234,13 +224,11 @@ void ReadLight(FrameLight& l)
     l.shadowQuality = s.Find("shadow quality") ? s.Int("shadow quality") : 5;
     l.scattering = s.Find("scattering") && s.Bool("scattering");
     l.intensityUnits = s.Find("intensity units") ? s.Int("intensity units") : 0;
-    if (l.type == LightType::Goniometric)
-        l.fileName = s.Text("file name");
+    if (l.type == LightType::Goniometric) l.fileName = s.Text("file name");
     if (s.Find("equator zero")) {
         float e[3];
         s.Triple("equator zero", e);
-        for (int i = 0; i < 3; i++)
-            l.equatorZero[i] = e[i];
+        for (int i = 0; i < 3; i++) l.equatorZero[i] = e[i];
     }
 }
 
@@ -250,11 +238,9 @@ std::shared_ptr<const FrameShader> SnapshotShader(LtHandle handle) { return Snap
 
 const ArgValue* FrameShader::Find(std::string_view argument) const
 {
-    if (!spec)
-        return nullptr;
+    if (!spec) return nullptr;
     for (size_t i = 0; i < spec->args.size() && i < args.size(); i++)
-        if (argument == spec->args[i].name)
-            return &args[i];
+        if (argument == spec->args[i].name) return &args[i];
     return nullptr;
 }
 
@@ -263,34 +249,41 @@ float FrameShader::Float(std::string_view argument) const { return float(Double(
 double FrameShader::Double(std::string_view argument) const
 {
     const ArgValue* v = Find(argument);
-    if (!v)
-        return 0;
+    if (!v) return 0;
     switch (v->kind) {
-    case ArgKind::Float: return v->real;
-    case ArgKind::Double: return v->dbl;
-    case ArgKind::Natural: return v->natural;
+    case ArgKind::Float:
+        return v->real;
+    case ArgKind::Double:
+        return v->dbl;
+    case ArgKind::Natural:
+        return v->natural;
     case ArgKind::Integer:
     case ArgKind::Enum:
     case ArgKind::Boolean:
-    case ArgKind::Mask: return v->integer;
-    default: return 0;
+    case ArgKind::Mask:
+        return v->integer;
+    default:
+        return 0;
     }
 }
 
 int32_t FrameShader::Int(std::string_view argument) const
 {
     const ArgValue* v = Find(argument);
-    if (!v)
-        return 0;
+    if (!v) return 0;
     switch (v->kind) {
-    case ArgKind::Float: return int32_t(v->real);
-    case ArgKind::Double: return int32_t(v->dbl);
+    case ArgKind::Float:
+        return int32_t(v->real);
+    case ArgKind::Double:
+        return int32_t(v->dbl);
     case ArgKind::Integer:
     case ArgKind::Natural:
     case ArgKind::Enum:
     case ArgKind::Boolean:
-    case ArgKind::Mask: return v->integer;
-    default: return 0;
+    case ArgKind::Mask:
+        return v->integer;
+    default:
+        return 0;
     }
 }
 
@@ -299,9 +292,9 @@ bool FrameShader::Bool(std::string_view argument) const { return Int(argument) !
 void FrameShader::Triple(std::string_view argument, float out[3]) const
 {
     const ArgValue* v = Find(argument);
-    bool triple = v && (v->kind == ArgKind::Colour || v->kind == ArgKind::Vector || v->kind == ArgKind::Point);
-    for (int i = 0; i < 3; i++)
-        out[i] = triple ? v->triple[i] : 0;
+    bool triple = v && (v->kind == ArgKind::Colour || v->kind == ArgKind::Vector ||
+                        v->kind == ArgKind::Point);
+    for (int i = 0; i < 3; i++) out[i] = triple ? v->triple[i] : 0;
 }
 
 const std::string& FrameShader::Text(std::string_view argument) const
@@ -325,8 +318,7 @@ void* FrameShader::Pointer(std::string_view argument) const
 const FrameShader* FrameShader::Shader(std::string_view argument) const
 {
     const ArgValue* v = Find(argument);
-    if (!v)
-        return nullptr;
+    if (!v) return nullptr;
     size_t i = size_t(v - args.data());
     return i < shaders.size() ? shaders[i].get() : nullptr;
 }
@@ -334,8 +326,7 @@ const FrameShader* FrameShader::Shader(std::string_view argument) const
 LtStatus BuildFrame(uint32_t mode, Frame& frame, const FacetCriteria* criteria)
 {
     frame = Frame();
-    if (!IsInstalled())
-        return LI_STATUS_NOT_INITIALISED;
+    if (!IsInstalled()) return LI_STATUS_NOT_INITIALISED;
     frame.mode = mode;
     frame.view = Scene().view;
     DeriveView(frame.view);
@@ -351,17 +342,16 @@ LtStatus BuildFrame(uint32_t mode, Frame& frame, const FacetCriteria* criteria)
     c.vrmlFile = LtHandle(ControlInt(LI_CONTROL_VRML_FILE));
     c.vrmlOutputTextures = ControlBool(LI_CONTROL_VRML_OUTPUT_TEXTURES);
 
-    Builder b{frame, c.facets, c.facetViewDependent, c.reflectionReversesVertices, {}, {}};
+    Builder b {frame, c.facets, c.facetViewDependent, c.reflectionReversesVertices, {}, {}};
     b.Material(Scene().defaultMaterial);
     if (auto* list = Find<PrimitiveListObject>(Scene().primitiveList.get()))
         for (auto& m : list->members)
-            b.Visit(m->get(), m->get(), Mat4::Identity(), Builder::Inherited{}, 0);
+            b.Visit(m->get(), m->get(), Mat4::Identity(), Builder::Inherited {}, 0);
 
     if (auto* lights = Find<ShaderListObject>(Scene().lightList.get()))
         for (auto& m : lights->members) {
             ShaderObject* s = Find<ShaderObject>(m->get());
-            if (!s || s->spec->shaderClass != LI_SHADER_CLASS_LIGHT)
-                continue;
+            if (!s || s->spec->shaderClass != LI_SHADER_CLASS_LIGHT) continue;
             FrameLight l;
             l.shader = Snapshot(m->get(), 0);
             ReadLight(l);
@@ -377,8 +367,7 @@ LtStatus BuildFrame(uint32_t mode, Frame& frame, const FacetCriteria* criteria)
     frame.foreground = Snapshot(Scene().foreground.get(), 0);
     if (auto* post = Find<ShaderListObject>(Scene().postprocessList.get()))
         for (auto& m : post->members)
-            if (auto s = Snapshot(m->get(), 0))
-                frame.postprocess.push_back(std::move(s));
+            if (auto s = Snapshot(m->get(), 0)) frame.postprocess.push_back(std::move(s));
 
     if (!frame.vertices.empty()) {
         for (int a = 0; a < 3; a++) {

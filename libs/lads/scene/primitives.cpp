@@ -11,15 +11,13 @@ namespace {
 bool FiniteArray(const float* p, size_t n)
 {
     for (size_t i = 0; i < n; i++)
-        if (!std::isfinite(p[i]))
-            return false;
+        if (!std::isfinite(p[i])) return false;
     return true;
 }
 
 bool ReadPoint(const double* p, Vec3* out)
 {
-    if (!p)
-        return false;
+    if (!p) return false;
     *out = Vec3::Of(p);
     return Finite(*out);
 }
@@ -28,22 +26,26 @@ bool ReadPoint(const double* p, Vec3* out)
 bool ReadVertexData(uint32_t vertexCount, uint32_t propertyCount, const uint32_t* properties,
                     const LiTypedValue* values, MeshData* mesh)
 {
-    if (vertexCount == 0 || propertyCount == 0 || !properties || !values)
-        return false;
+    if (vertexCount == 0 || propertyCount == 0 || !properties || !values) return false;
     const size_t n = size_t(vertexCount) * 3;
     for (uint32_t i = 0; i < propertyCount; i++) {
         const LiTypedValue& v = values[i];
-        if (v.type != LI_TYPE_ARRAY || !v.value.pointer)
-            return false;
+        if (v.type != LI_TYPE_ARRAY || !v.value.pointer) return false;
         const float* a = static_cast<const float*>(v.value.pointer);
-        if (!FiniteArray(a, n))
-            return false;
+        if (!FiniteArray(a, n)) return false;
         std::vector<float>* target;
         switch (properties[i]) {
-        case LI_VERTEX_POSITION: target = &mesh->positions; break;
-        case LI_VERTEX_NORMAL: target = &mesh->normals; break;
-        case LI_VERTEX_TEXTURE: target = &mesh->texture; break;
-        default: return false;
+        case LI_VERTEX_POSITION:
+            target = &mesh->positions;
+            break;
+        case LI_VERTEX_NORMAL:
+            target = &mesh->normals;
+            break;
+        case LI_VERTEX_TEXTURE:
+            target = &mesh->texture;
+            break;
+        default:
+            return false;
         }
         target->assign(a, a + n);
     }
@@ -58,8 +60,7 @@ LtHandle AddPrimitive(std::unique_ptr<PrimitiveObject> p)
 
 LtHandle AddShape(Shape shape, const ShapeData& data)
 {
-    if (!IsInstalled())
-        return 0;
+    if (!IsInstalled()) return 0;
     auto p = std::make_unique<PrimitiveObject>();
     p->shape = shape;
     p->data = data;
@@ -73,26 +74,28 @@ LtStatus BadHandle() { return IsInstalled() ? LI_STATUS_INVALID_CALL : LI_STATUS
 uint32_t PrimitiveObject::Type() const
 {
     switch (shape) {
-    case Shape::Polygon: return LI_PRIM_TYPE_POLYGON;
-    case Shape::PolyLine: return LI_PRIM_TYPE_POLYLINE;
-    case Shape::Mesh: return LI_PRIM_TYPE_MESH;
+    case Shape::Polygon:
+        return LI_PRIM_TYPE_POLYGON;
+    case Shape::PolyLine:
+        return LI_PRIM_TYPE_POLYLINE;
+    case Shape::Mesh:
+        return LI_PRIM_TYPE_MESH;
     case Shape::Instance:
-        return KindOf(reference.get()) == Kind::PrimitiveList ? LI_PRIM_TYPE_GROUP : LI_PRIM_TYPE_INSTANCE;
-    default: return LI_PRIM_TYPE_SURFACE;
+        return KindOf(reference.get()) == Kind::PrimitiveList ? LI_PRIM_TYPE_GROUP
+                                                              : LI_PRIM_TYPE_INSTANCE;
+    default:
+        return LI_PRIM_TYPE_SURFACE;
     }
 }
 
 LtHandle CreatePolygon(uint32_t vertexCount, uint32_t propertyCount, const uint32_t* properties,
                        const LiTypedValue* values)
 {
-    if (!IsInstalled())
-        return 0;
+    if (!IsInstalled()) return 0;
     auto mesh = std::make_shared<MeshData>();
-    if (!ReadVertexData(vertexCount, propertyCount, properties, values, mesh.get()))
-        return 0;
+    if (!ReadVertexData(vertexCount, propertyCount, properties, values, mesh.get())) return 0;
     mesh->sizes.push_back(vertexCount);
-    for (uint32_t i = 0; i < vertexCount; i++)
-        mesh->indices.push_back(i);
+    for (uint32_t i = 0; i < vertexCount; i++) mesh->indices.push_back(i);
     auto p = std::make_unique<PrimitiveObject>();
     p->shape = Shape::Polygon;
     p->mesh = std::move(mesh);
@@ -102,36 +105,30 @@ LtHandle CreatePolygon(uint32_t vertexCount, uint32_t propertyCount, const uint3
 LtHandle CreatePolyLine(uint32_t vertexCount, uint32_t propertyCount, const uint32_t* properties,
                         const LiTypedValue* values)
 {
-    if (!IsInstalled())
-        return 0;
+    if (!IsInstalled()) return 0;
     auto mesh = std::make_shared<MeshData>();
-    if (!ReadVertexData(vertexCount, propertyCount, properties, values, mesh.get()))
-        return 0;
+    if (!ReadVertexData(vertexCount, propertyCount, properties, values, mesh.get())) return 0;
     auto p = std::make_unique<PrimitiveObject>();
     p->shape = Shape::PolyLine;
     p->mesh = std::move(mesh);
     return AddPrimitive(std::move(p));
 }
 
-LtHandle CreateMesh(uint32_t polygonCount, const uint32_t* sizes, const uint32_t* indices, uint32_t vertexCount,
-                    uint32_t propertyCount, const uint32_t* properties, const LiTypedValue* values)
+LtHandle CreateMesh(uint32_t polygonCount, const uint32_t* sizes, const uint32_t* indices,
+                    uint32_t vertexCount, uint32_t propertyCount, const uint32_t* properties,
+                    const LiTypedValue* values)
 {
-    if (!IsInstalled() || polygonCount == 0 || !sizes || !indices)
-        return 0;
+    if (!IsInstalled() || polygonCount == 0 || !sizes || !indices) return 0;
     auto mesh = std::make_shared<MeshData>();
-    if (!ReadVertexData(vertexCount, propertyCount, properties, values, mesh.get()))
-        return 0;
+    if (!ReadVertexData(vertexCount, propertyCount, properties, values, mesh.get())) return 0;
     uint64_t total = 0;
-    for (uint32_t i = 0; i < polygonCount; i++)
-        total += sizes[i];
+    for (uint32_t i = 0; i < polygonCount; i++) total += sizes[i];
     // No mesh of more corners than a 32-bit index list can hold.
-    if (total == 0 || total > 0x3FFFFFFF)
-        return 0;
+    if (total == 0 || total > 0x3FFFFFFF) return 0;
     mesh->sizes.assign(sizes, sizes + polygonCount);
     mesh->indices.assign(indices, indices + total);
     for (uint32_t index : mesh->indices)
-        if (index >= vertexCount)
-            return 0;
+        if (index >= vertexCount) return 0;
     auto p = std::make_unique<PrimitiveObject>();
     p->shape = Shape::Mesh;
     p->mesh = std::move(mesh);
@@ -141,7 +138,8 @@ LtHandle CreateMesh(uint32_t polygonCount, const uint32_t* sizes, const uint32_t
 LtHandle CreatePatch(const double* p00, const double* p01, const double* p10, const double* p11)
 {
     ShapeData d;
-    if (!ReadPoint(p00, &d.p[0]) || !ReadPoint(p01, &d.p[1]) || !ReadPoint(p10, &d.p[2]) || !ReadPoint(p11, &d.p[3]))
+    if (!ReadPoint(p00, &d.p[0]) || !ReadPoint(p01, &d.p[1]) || !ReadPoint(p10, &d.p[2]) ||
+        !ReadPoint(p11, &d.p[3]))
         return 0;
     return AddShape(Shape::Patch, d);
 }
@@ -150,10 +148,8 @@ LtHandle CreateDisk(const double* centre, const double* normal, double inner, do
 {
     ShapeData d;
     Vec3 n;
-    if (!ReadPoint(centre, &d.p[0]) || !ReadPoint(normal, &n) || Length(n) == 0)
-        return 0;
-    if (!(inner >= 0) || !(outer > 0) || !(outer > inner) || !std::isfinite(outer))
-        return 0;
+    if (!ReadPoint(centre, &d.p[0]) || !ReadPoint(normal, &n) || Length(n) == 0) return 0;
+    if (!(inner >= 0) || !(outer > 0) || !(outer > inner) || !std::isfinite(outer)) return 0;
     d.axis = Normalize(n);
     d.r1 = inner;
     d.r2 = outer;
@@ -163,8 +159,7 @@ LtHandle CreateDisk(const double* centre, const double* normal, double inner, do
 LtHandle CreateSphere(const double* centre, double radius)
 {
     ShapeData d;
-    if (!ReadPoint(centre, &d.p[0]) || !(radius > 0) || !std::isfinite(radius))
-        return 0;
+    if (!ReadPoint(centre, &d.p[0]) || !(radius > 0) || !std::isfinite(radius)) return 0;
     d.r1 = radius;
     return AddShape(Shape::Sphere, d);
 }
@@ -172,11 +167,11 @@ LtHandle CreateSphere(const double* centre, double radius)
 LtHandle CreateCylinder(const double* base, const double* top, double radius)
 {
     ShapeData d;
-    if (!ReadPoint(base, &d.p[0]) || !ReadPoint(top, &d.p[1]) || !(radius > 0) || !std::isfinite(radius))
+    if (!ReadPoint(base, &d.p[0]) || !ReadPoint(top, &d.p[1]) || !(radius > 0) ||
+        !std::isfinite(radius))
         return 0;
     Vec3 axis = d.p[1] - d.p[0];
-    if (Length(axis) == 0)
-        return 0;
+    if (Length(axis) == 0) return 0;
     d.axis = Normalize(axis);
     d.r1 = radius;
     Vec3 v;
@@ -188,10 +183,8 @@ LtHandle CreateTorus(const double* centre, const double* axis, double major, dou
 {
     ShapeData d;
     Vec3 a;
-    if (!ReadPoint(centre, &d.p[0]) || !ReadPoint(axis, &a) || Length(a) == 0)
-        return 0;
-    if (!(major >= 0) || !(minor > 0) || !std::isfinite(major) || !std::isfinite(minor))
-        return 0;
+    if (!ReadPoint(centre, &d.p[0]) || !ReadPoint(axis, &a) || Length(a) == 0) return 0;
+    if (!(major >= 0) || !(minor > 0) || !std::isfinite(major) || !std::isfinite(minor)) return 0;
     d.axis = Normalize(a);
     d.r1 = major;
     d.r2 = minor;
@@ -202,11 +195,9 @@ LtHandle CreateTorus(const double* centre, const double* axis, double major, dou
 
 LtHandle CreateInstance(LtHandle primitiveOrList)
 {
-    if (!IsInstalled())
-        return 0;
+    if (!IsInstalled()) return 0;
     Kind k = KindOf(primitiveOrList);
-    if (k != Kind::Primitive && k != Kind::PrimitiveList)
-        return 0;
+    if (k != Kind::Primitive && k != Kind::PrimitiveList) return 0;
     auto p = std::make_unique<PrimitiveObject>();
     p->shape = Shape::Instance;
     p->reference.Hold(primitiveOrList);
@@ -218,12 +209,10 @@ namespace {
 // A section's start direction: across the axis, from the direction given.
 bool SectionStart(const PrimitiveObject& p, const float* start, Vec3* out)
 {
-    if (!start || !FiniteArray(start, 3))
-        return false;
+    if (!start || !FiniteArray(start, 3)) return false;
     Vec3 s = Vec3::Of(start);
     Vec3 across = s - p.data.axis * Dot(s, p.data.axis);
-    if (Length(across) < 1e-9 * std::max(1.0, Length(s)))
-        return false;
+    if (Length(across) < 1e-9 * std::max(1.0, Length(s))) return false;
     *out = Normalize(across);
     return true;
 }
@@ -235,13 +224,10 @@ bool AngleOk(double a) { return std::isfinite(a) && a > 0 && a <= 360; }
 LtStatus SectionCylinder(LtHandle primitive, const float* start, double angle)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return BadHandle();
-    if (p->shape != Shape::Cylinder)
-        return LI_STATUS_INVALID_CALL;
+    if (!p) return BadHandle();
+    if (p->shape != Shape::Cylinder) return LI_STATUS_INVALID_CALL;
     Vec3 s;
-    if (!SectionStart(*p, start, &s) || !AngleOk(angle))
-        return LI_STATUS_FAIL;
+    if (!SectionStart(*p, start, &s) || !AngleOk(angle)) return LI_STATUS_FAIL;
     p->data.sectioned = true;
     p->data.start = s;
     p->data.sweep = angle;
@@ -249,16 +235,15 @@ LtStatus SectionCylinder(LtHandle primitive, const float* start, double angle)
     return LI_STATUS_OK;
 }
 
-LtStatus SectionTorus(LtHandle primitive, const float* start, double sweep, double tubeFrom, double tubeTo)
+LtStatus SectionTorus(LtHandle primitive, const float* start, double sweep, double tubeFrom,
+                      double tubeTo)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return BadHandle();
-    if (p->shape != Shape::Torus)
-        return LI_STATUS_INVALID_CALL;
+    if (!p) return BadHandle();
+    if (p->shape != Shape::Torus) return LI_STATUS_INVALID_CALL;
     Vec3 s;
-    if (!SectionStart(*p, start, &s) || !AngleOk(sweep) || !std::isfinite(tubeFrom) || !std::isfinite(tubeTo) ||
-        !AngleOk(tubeTo - tubeFrom))
+    if (!SectionStart(*p, start, &s) || !AngleOk(sweep) || !std::isfinite(tubeFrom) ||
+        !std::isfinite(tubeTo) || !AngleOk(tubeTo - tubeFrom))
         return LI_STATUS_FAIL;
     p->data.sectioned = true;
     p->data.start = s;
@@ -269,25 +254,21 @@ LtStatus SectionTorus(LtHandle primitive, const float* start, double sweep, doub
     return LI_STATUS_OK;
 }
 
-LtStatus LinearTrimming(LtHandle primitive, uint32_t loopCount, const uint32_t* counts, const double* uv)
+LtStatus LinearTrimming(LtHandle primitive, uint32_t loopCount, const uint32_t* counts,
+                        const double* uv)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return BadHandle();
-    if (!p->IsSurface())
-        return LI_STATUS_INVALID_CALL;
-    if (loopCount == 0 || !counts || !uv)
-        return LI_STATUS_FAIL;
+    if (!p) return BadHandle();
+    if (!p->IsSurface()) return LI_STATUS_INVALID_CALL;
+    if (loopCount == 0 || !counts || !uv) return LI_STATUS_FAIL;
     std::vector<TrimLoop> loops;
     size_t at = 0;
     for (uint32_t i = 0; i < loopCount; i++) {
-        if (counts[i] > 0x1000000)
-            return LI_STATUS_FAIL;
+        if (counts[i] > 0x1000000) return LI_STATUS_FAIL;
         TrimLoop loop;
         for (uint32_t k = 0; k < counts[i]; k++, at++) {
             double u = uv[2 * at], v = uv[2 * at + 1];
-            if (!std::isfinite(u) || !std::isfinite(v))
-                return LI_STATUS_FAIL;
+            if (!std::isfinite(u) || !std::isfinite(v)) return LI_STATUS_FAIL;
             loop.uv.push_back(u);
             loop.uv.push_back(v);
         }
@@ -300,8 +281,7 @@ LtStatus LinearTrimming(LtHandle primitive, uint32_t loopCount, const uint32_t* 
 
 LtStatus DestroyPrimitive(LtHandle primitive)
 {
-    if (!Find<PrimitiveObject>(primitive))
-        return BadHandle();
+    if (!Find<PrimitiveObject>(primitive)) return BadHandle();
     Release(primitive);
     return LI_STATUS_OK;
 }
@@ -309,8 +289,7 @@ LtStatus DestroyPrimitive(LtHandle primitive)
 LtStatus SetPrimitiveMaterial(LtHandle primitive, LtHandle material)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p || (material && KindOf(material) != Kind::Material))
-        return BadHandle();
+    if (!p || (material && KindOf(material) != Kind::Material)) return BadHandle();
     p->material.Hold(material);
     return LI_STATUS_OK;
 }
@@ -324,8 +303,7 @@ LtHandle GetPrimitiveMaterial(LtHandle primitive)
 LtStatus SetPrimitiveTransform(LtHandle primitive, LtHandle transform)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p || (transform && KindOf(transform) != Kind::Transform))
-        return BadHandle();
+    if (!p || (transform && KindOf(transform) != Kind::Transform)) return BadHandle();
     p->transform.Hold(transform);
     return LI_STATUS_OK;
 }
@@ -340,14 +318,11 @@ LtHandle GetPrimitiveTransform(LtHandle primitive)
 LtStatus SetPrimitiveTextureSpace(LtHandle primitive, LtHandle shader)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return BadHandle();
+    if (!p) return BadHandle();
     if (shader) {
         ShaderObject* s = Find<ShaderObject>(shader);
-        if (!s)
-            return BadHandle();
-        if (s->spec->shaderClass != LI_SHADER_CLASS_TEXTURE_SPACE)
-            return LI_STATUS_INVALID_CALL;
+        if (!s) return BadHandle();
+        if (s->spec->shaderClass != LI_SHADER_CLASS_TEXTURE_SPACE) return LI_STATUS_INVALID_CALL;
     }
     p->textureSpace.Hold(shader);
     return LI_STATUS_OK;
@@ -363,10 +338,8 @@ LtHandle GetPrimitiveTextureSpace(LtHandle primitive)
 LtStatus SetPrimitiveSidedness(LtHandle primitive, uint32_t sidedness)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return BadHandle();
-    if (sidedness > 2)
-        return LI_STATUS_FAIL;
+    if (!p) return BadHandle();
+    if (sidedness > 2) return LI_STATUS_FAIL;
     p->sidedness = sidedness;
     return LI_STATUS_OK;
 }
@@ -374,8 +347,7 @@ LtStatus SetPrimitiveSidedness(LtHandle primitive, uint32_t sidedness)
 LtStatus SetPrimitiveShadowCast(LtHandle primitive, uint32_t flag)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return BadHandle();
+    if (!p) return BadHandle();
     p->shadowCast = flag != 0;
     return LI_STATUS_OK;
 }
@@ -383,23 +355,16 @@ LtStatus SetPrimitiveShadowCast(LtHandle primitive, uint32_t flag)
 uint32_t GetPrimitiveFlags(LtHandle primitive)
 {
     PrimitiveObject* p = Find<PrimitiveObject>(primitive);
-    if (!p)
-        return 0;
+    if (!p) return 0;
     uint32_t flags = p->Type();
-    if (p->mesh && !p->mesh->normals.empty())
-        flags |= LI_PRIM_FLAG_NORMALS;
-    if (p->mesh && !p->mesh->texture.empty())
-        flags |= LI_PRIM_FLAG_TEXTURE;
-    if (p->facets.get())
-        flags |= LI_PRIM_FLAG_FACETS;
-    if (!p->trimming.empty())
-        flags |= LI_PRIM_FLAG_TRIMMED;
+    if (p->mesh && !p->mesh->normals.empty()) flags |= LI_PRIM_FLAG_NORMALS;
+    if (p->mesh && !p->mesh->texture.empty()) flags |= LI_PRIM_FLAG_TEXTURE;
+    if (p->facets.get()) flags |= LI_PRIM_FLAG_FACETS;
+    if (!p->trimming.empty()) flags |= LI_PRIM_FLAG_TRIMMED;
     if (p->mesh && p->shape != Shape::PolyLine) {
         bool triangles = true;
-        for (uint32_t n : p->mesh->sizes)
-            triangles = triangles && n == 3;
-        if (triangles)
-            flags |= LI_PRIM_FLAG_TRIANGLES;
+        for (uint32_t n : p->mesh->sizes) triangles = triangles && n == 3;
+        if (triangles) flags |= LI_PRIM_FLAG_TRIANGLES;
     }
     return flags;
 }

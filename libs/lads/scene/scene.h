@@ -23,8 +23,10 @@ LtHandle CreateCylinder(const double* base, const double* top, double radius);
 LtHandle CreateTorus(const double* centre, const double* axis, double major, double minor);
 LtHandle CreateInstance(LtHandle primitiveOrList);
 LtStatus SectionCylinder(LtHandle primitive, const float* start, double angle);
-LtStatus SectionTorus(LtHandle primitive, const float* start, double sweep, double tubeFrom, double tubeTo);
-LtStatus LinearTrimming(LtHandle primitive, uint32_t loopCount, const uint32_t* counts, const double* uv);
+LtStatus SectionTorus(LtHandle primitive, const float* start, double sweep, double tubeFrom,
+                      double tubeTo);
+LtStatus LinearTrimming(LtHandle primitive, uint32_t loopCount, const uint32_t* counts,
+                        const double* uv);
 LtStatus DestroyPrimitive(LtHandle primitive);
 LtStatus SetPrimitiveMaterial(LtHandle primitive, LtHandle material);
 LtHandle GetPrimitiveMaterial(LtHandle primitive);
@@ -38,8 +40,10 @@ uint32_t GetPrimitiveFlags(LtHandle primitive);
 
 // Contents, properties, facets.
 LtStatus GetPrimitiveProperty(LtHandle primitive, uint32_t property, void* out);
-LtStatus GetPolygonProperty(LtHandle primitive, const LiContentsPolygon* polygon, uint32_t property, void* out);
-LtStatus GetVertexProperty(LtHandle primitive, const LiContentsVertex* vertex, uint32_t property, void* out);
+LtStatus GetPolygonProperty(LtHandle primitive, const LiContentsPolygon* polygon, uint32_t property,
+                            void* out);
+LtStatus GetVertexProperty(LtHandle primitive, const LiContentsVertex* vertex, uint32_t property,
+                           void* out);
 LtStatus ResetVertexProperty(LtHandle primitive, const LiContentsVertex* vertex, uint32_t property);
 LtHandle GetPrimitiveContents(LtHandle primitive);
 intptr_t FindContentsOffset(LtHandle contents, uint32_t item);
@@ -73,9 +77,10 @@ LtHandle CreateShader(uint32_t shaderClass, const char* name);
 LtStatus DestroyShader(LtHandle shader);
 LtStatus SetShaderArg(LtHandle shader, const char* argument, const LiTypedValue* value);
 LtStatus GetShaderArg(LtHandle shader, const char* argument, LiTypedValue* value);
-LtStatus EnquireShader(LtHandle shader, uint32_t* shaderClass, const char** name, uint32_t* argumentCount,
-                       uint32_t* setCount);
-LtStatus EnquireShaderParameter(LtHandle shader, const char* argument, uint32_t enquiry, LiTypedValue* answer);
+LtStatus EnquireShader(LtHandle shader, uint32_t* shaderClass, const char** name,
+                       uint32_t* argumentCount, uint32_t* setCount);
+LtStatus EnquireShaderParameter(LtHandle shader, const char* argument, uint32_t enquiry,
+                                LiTypedValue* answer);
 
 // Lists and what is installed.
 LtHandle CreatePrimitiveList(uint32_t count, const LtHandle* primitives);
@@ -92,8 +97,8 @@ LtStatus GetBounds(float* bounds);
 LtStatus Execute(uint32_t mode);
 
 // The view.
-LtStatus SetPinhole(uint32_t view, const float* eye, const float* target, const float* up, uint32_t projection,
-                    double angle);
+LtStatus SetPinhole(uint32_t view, const float* eye, const float* target, const float* up,
+                    uint32_t projection, double angle);
 LtStatus RollView(uint32_t view, double angle);
 LtStatus SetProjection(uint32_t view, uint32_t projection);
 LtStatus SetResolution(uint32_t view, uint32_t width, uint32_t height, double pixelAspect);

@@ -26,8 +26,7 @@ public:
     // Holds h (taking a new reference on it); 0 holds nothing.
     void Hold(LtHandle h)
     {
-        if (h)
-            Retain(h);
+        if (h) Retain(h);
         Release(h_);
         h_ = h;
     }
@@ -80,7 +79,13 @@ struct ShaderListObject : ListObject {
     static constexpr Kind kKind = Kind::ShaderList;
 };
 
-enum ShaderSlot { kSlotColour, kSlotReflectance, kSlotTransparency, kSlotDisplacement, kSlotCount };
+enum ShaderSlot {
+    kSlotColour,
+    kSlotReflectance,
+    kSlotTransparency,
+    kSlotDisplacement,
+    kSlotCount
+};
 
 struct MaterialObject : Object {
     static constexpr Kind kKind = Kind::Material;
@@ -97,19 +102,32 @@ struct MeshData {
     std::vector<uint32_t> sizes;
     std::vector<uint32_t> indices;
     uint32_t VertexCount() const { return uint32_t(positions.size() / 3); }
-    Vec3 Position(uint32_t v) const { return {positions[3 * v], positions[3 * v + 1], positions[3 * v + 2]}; }
+    Vec3 Position(uint32_t v) const
+    {
+        return {positions[3 * v], positions[3 * v + 1], positions[3 * v + 2]};
+    }
 };
 
-enum class Shape : uint8_t { Polygon, PolyLine, Mesh, Patch, Disk, Sphere, Cylinder, Torus, Instance };
+enum class Shape : uint8_t {
+    Polygon,
+    PolyLine,
+    Mesh,
+    Patch,
+    Disk,
+    Sphere,
+    Cylinder,
+    Torus,
+    Instance
+};
 
 // The analytic shapes' parameters (in the primitive's own space).
 struct ShapeData {
-    Vec3 p[4];          // patch corners (00, 01, 10, 11); centre / base in p[0], top in p[1]
-    Vec3 axis{0, 0, 1}; // disk normal, torus axis (unit)
+    Vec3 p[4];              // patch corners (00, 01, 10, 11); centre / base in p[0], top in p[1]
+    Vec3 axis {0, 0, 1};    // disk normal, torus axis (unit)
     double r1 = 0, r2 = 0;  // disk inner, outer; sphere / cylinder radius in r1; torus major, minor
     // Sections: the sweep about the axis from `start`, and the torus tube's range (degrees).
     bool sectioned = false;
-    Vec3 start{1, 0, 0};
+    Vec3 start {1, 0, 0};
     double sweep = 360, tubeFrom = 0, tubeTo = 360;
 };
 
@@ -150,7 +168,10 @@ struct PrimitiveObject : Object {
 
     uint32_t Type() const;
     bool IsSurface() const { return shape >= Shape::Patch && shape <= Shape::Torus; }
-    bool HasVertexData() const { return shape == Shape::Polygon || shape == Shape::PolyLine || shape == Shape::Mesh; }
+    bool HasVertexData() const
+    {
+        return shape == Shape::Polygon || shape == Shape::PolyLine || shape == Shape::Mesh;
+    }
     // The primitive's geometry changed: the contents rings are made again when next asked for.
     void Changed() { contents = Contents(); }
 };

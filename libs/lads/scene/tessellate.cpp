@@ -34,7 +34,7 @@ void WeldByPosition(LocalMesh* m)
     m->weld.resize(m->positions.size());
     for (uint32_t i = 0; i < m->positions.size(); i++) {
         Vec3 p = m->positions[i];
-        m->weld[i] = first.emplace(Key{float(p.x), float(p.y), float(p.z)}, i).first->second;
+        m->weld[i] = first.emplace(Key {float(p.x), float(p.y), float(p.z)}, i).first->second;
     }
 }
 
@@ -43,18 +43,15 @@ void VertexData(const PrimitiveObject& p, LocalMesh* m)
     const MeshData& d = *p.mesh;
     uint32_t n = d.VertexCount();
     m->positions.resize(n);
-    for (uint32_t v = 0; v < n; v++)
-        m->positions[v] = d.Position(v);
+    for (uint32_t v = 0; v < n; v++) m->positions[v] = d.Position(v);
     if (d.normals.size() == d.positions.size()) {
         m->normals.resize(n);
-        for (uint32_t v = 0; v < n; v++)
-            m->normals[v] = Normalize(Vec3::Of(&d.normals[3 * v]));
+        for (uint32_t v = 0; v < n; v++) m->normals[v] = Normalize(Vec3::Of(&d.normals[3 * v]));
     }
-    m->uv.assign(n, Point2{0, 0});
+    m->uv.assign(n, Point2 {0, 0});
     if (d.texture.size() == d.positions.size()) {
         m->hasTexture = true;
-        for (uint32_t v = 0; v < n; v++)
-            m->uv[v] = {d.texture[3 * v], d.texture[3 * v + 1]};
+        for (uint32_t v = 0; v < n; v++) m->uv[v] = {d.texture[3 * v], d.texture[3 * v + 1]};
     }
     WeldByPosition(m);
 }
@@ -67,10 +64,10 @@ void PolygonFacets(const PrimitiveObject& p, LocalMesh* m)
     std::vector<Vec3> corners;
     for (uint32_t size : d.sizes) {
         corners.clear();
-        for (uint32_t k = 0; k < size; k++)
-            corners.push_back(d.Position(d.indices[at + k]));
+        for (uint32_t k = 0; k < size; k++) corners.push_back(d.Position(d.indices[at + k]));
         for (const Corner3& t : TriangulatePolygon(corners))
-            m->triangles.push_back({d.indices[at + t.a], d.indices[at + t.b], d.indices[at + t.c], t.outlineEdges});
+            m->triangles.push_back(
+                {d.indices[at + t.a], d.indices[at + t.b], d.indices[at + t.c], t.outlineEdges});
         at += size;
     }
 }
@@ -104,8 +101,7 @@ void Grid(const Surface& f, LocalMesh* m)
             // A seam repeats the positions of its other side exactly, so that welds find it.
             double s = (f.wrapS && i == f.ns) ? 0 : double(i) / f.ns;
             double t = (f.wrapT && j == f.nt) ? 0 : double(j) / f.nt;
-            if ((f.poleT0 && j == 0) || (f.poleT1 && j == f.nt))
-                s = 0;
+            if ((f.poleT0 && j == 0) || (f.poleT1 && j == f.nt)) s = 0;
             Vec3 pos, normal;
             f.eval(s, t, &pos, &normal);
             m->positions.push_back(pos);
@@ -116,8 +112,7 @@ void Grid(const Surface& f, LocalMesh* m)
                 weld = base + GridIndex(f, 0, j);
             else if (f.wrapS && i == f.ns)
                 weld = base + GridIndex(f, 0, j);
-            if (f.wrapT && j == f.nt)
-                weld = m->weld[base + GridIndex(f, i, 0)];
+            if (f.wrapT && j == f.nt) weld = m->weld[base + GridIndex(f, i, 0)];
             m->weld.push_back(weld);
         }
     for (uint32_t j = 0; j < f.nt; j++)
@@ -125,10 +120,8 @@ void Grid(const Surface& f, LocalMesh* m)
             uint32_t a = base + GridIndex(f, i, j), b = base + GridIndex(f, i + 1, j);
             uint32_t c = base + GridIndex(f, i + 1, j + 1), d = base + GridIndex(f, i, j + 1);
             // Each quad in two triangles; at a pole one of them has no area and is left out.
-            if (!(f.poleT0 && j == 0))
-                m->triangles.push_back({a, b, c, uint8_t(1 | 2)});
-            if (!(f.poleT1 && j + 1 == f.nt))
-                m->triangles.push_back({a, c, d, uint8_t(2 | 4)});
+            if (!(f.poleT0 && j == 0)) m->triangles.push_back({a, b, c, uint8_t(1 | 2)});
+            if (!(f.poleT1 && j + 1 == f.nt)) m->triangles.push_back({a, c, d, uint8_t(2 | 4)});
         }
 }
 
@@ -156,7 +149,7 @@ void TrimmedGrid(const Surface& f, const std::vector<TrimLoop>& trimming, LocalM
         for (uint32_t r = 0; r <= k; r++)
             for (uint32_t c = 0; c + r <= k; c++) {
                 double wb = double(c) / k, wc = double(r) / k, wa = 1 - wb - wc;
-                Point2 uv{wa * A.x + wb * B.x + wc * C.x, wa * A.y + wb * B.y + wc * C.y};
+                Point2 uv {wa * A.x + wb * B.x + wc * C.x, wa * A.y + wb * B.y + wc * C.y};
                 Vec3 pos, normal;
                 f.eval(uv.x, uv.y, &pos, &normal);
                 m->positions.push_back(pos);
@@ -166,8 +159,7 @@ void TrimmedGrid(const Surface& f, const std::vector<TrimLoop>& trimming, LocalM
         for (uint32_t r = 0; r < k; r++)
             for (uint32_t c = 0; c + r < k; c++) {
                 uint8_t edges = 0;
-                if (k == 1)
-                    edges = tri.outlineEdges;
+                if (k == 1) edges = tri.outlineEdges;
                 m->triangles.push_back({at(r, c), at(r, c + 1), at(r + 1, c), edges});
                 if (c + r + 1 < k)
                     m->triangles.push_back({at(r, c + 1), at(r + 1, c + 1), at(r + 1, c), 0});
@@ -199,14 +191,12 @@ uint32_t Segments(double sweep, double radius, const FacetCriteria& c, double pi
         double x = 1 - c.imageFlatness / (radius * pixelsPerUnit);
         if (x > -1) {
             double a = 2 * std::acos(std::clamp(x, -1.0, 1.0));
-            if (a > 0)
-                n = std::max(n, std::ceil(sweep / a));
+            if (a > 0) n = std::max(n, std::ceil(sweep / a));
         }
     }
     int level = std::clamp(c.maxLevel, 0, 20);
     n = std::min(n, std::ceil(sweep / (2 * kPi) * 4 * double(1u << level) - 1e-9));
-    if (c.minSize > 0 && radius > 0)
-        n = std::min(n, std::floor(sweep * radius / c.minSize));
+    if (c.minSize > 0 && radius > 0) n = std::min(n, std::floor(sweep * radius / c.minSize));
     if (c.minPixelArea > 0 && pixelsPerUnit > 0 && radius > 0)
         n = std::min(n, std::floor(sweep * radius * pixelsPerUnit / std::sqrt(c.minPixelArea)));
     n = std::min(n, double(kMostSegments));
@@ -267,15 +257,14 @@ void Tessellate(const PrimitiveObject& p, const FacetCriteria& c, double ppu, Lo
         break;
     }
     case Shape::Sphere: {
-        Vec3 centre = d.p[0], axis{0, 0, 1}, u{1, 0, 0}, v{0, 1, 0};
+        Vec3 centre = d.p[0], axis {0, 0, 1}, u {1, 0, 0}, v {0, 1, 0};
         double r = d.r1;
         f.ns = Segments(2 * kPi, r, c, ppu);
         f.nt = std::max(2u, Segments(kPi, r, c, ppu));
         f.eval = [=](double s, double t, Vec3* pos, Vec3* normal) {
             double a = 2 * kPi * s, b = kPi * (t - 0.5);
             double cb = std::cos(b), sb = std::sin(b);
-            if (t == 0 || t == 1)
-                cb = 0, sb = t == 0 ? -1 : 1;
+            if (t == 0 || t == 1) cb = 0, sb = t == 0 ? -1 : 1;
             *normal = cb * std::cos(a) * u + cb * std::sin(a) * v + sb * axis;
             *pos = centre + r * *normal;
         };
@@ -296,7 +285,8 @@ void Tessellate(const PrimitiveObject& p, const FacetCriteria& c, double ppu, Lo
         if (c.aspectRatio > 0) {
             double width = 2 * r * std::sin(sweep / (2 * f.ns));
             if (width > 0)
-                f.nt = std::clamp(uint32_t(std::ceil(h / (c.aspectRatio * width))), 1u, kMostSegments);
+                f.nt =
+                    std::clamp(uint32_t(std::ceil(h / (c.aspectRatio * width))), 1u, kMostSegments);
         }
         f.wrapS = d.sweep >= 360;
         break;

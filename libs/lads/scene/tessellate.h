@@ -20,7 +20,7 @@ struct LocalMesh {
     std::vector<uint32_t> weld;  // the first position at the same point
     std::vector<Corner3> triangles;
     std::vector<uint32_t> segments;  // pairs of positions (polylines)
-    bool hasTexture = false;     // uv are the primitive's texture coordinates
+    bool hasTexture = false;         // uv are the primitive's texture coordinates
 };
 
 // How many segments divide a sweep (radians) of a circle of the radius: by the largest angle
@@ -31,6 +31,7 @@ uint32_t Segments(double sweep, double radius, const FacetCriteria& c, double pi
 
 // The facets of a leaf primitive (not an instance). pixelsPerUnit is 0 unless faceting depends on
 // the view.
-void Tessellate(const PrimitiveObject& p, const FacetCriteria& c, double pixelsPerUnit, LocalMesh* out);
+void Tessellate(const PrimitiveObject& p, const FacetCriteria& c, double pixelsPerUnit,
+                LocalMesh* out);
 
 }  // namespace lads

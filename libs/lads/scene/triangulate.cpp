@@ -6,7 +6,10 @@
 namespace lads {
 namespace {
 
-double Cross2(Point2 o, Point2 a, Point2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double Cross2(Point2 o, Point2 a, Point2 b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool Same(Point2 a, Point2 b) { return a.x == b.x && a.y == b.y; }
 
@@ -44,20 +47,18 @@ void ClipEars(std::vector<uint32_t> ring, const std::vector<Point2>& pts, Outlin
         for (size_t i = 0; i < n; i++) {
             uint32_t a = ring[(i + n - 1) % n], b = ring[i], c = ring[(i + 1) % n];
             double cr = Cross2(pts[a], pts[b], pts[c]);
-            if (cr <= 0)
-                continue;
+            if (cr <= 0) continue;
             bool ear = true;
             for (size_t k = 0; k < n && ear; k++) {
                 uint32_t q = ring[k];
-                if (q == a || q == b || q == c)
-                    continue;
+                if (q == a || q == b || q == c) continue;
                 Point2 p = pts[q];
-                if (Same(p, pts[a]) || Same(p, pts[b]) || Same(p, pts[c]))
-                    continue;
+                if (Same(p, pts[a]) || Same(p, pts[b]) || Same(p, pts[c])) continue;
                 // A point inside blocks the ear; so does a reflex corner on its edge, which the
                 // ear's diagonal would pass through.
                 bool reflex = Cross2(pts[ring[(k + n - 1) % n]], p, pts[ring[(k + 1) % n]]) < 0;
-                if (Inside(p, pts[a], pts[b], pts[c]) || (reflex && InsideOrOnEdge(p, pts[a], pts[b], pts[c])))
+                if (Inside(p, pts[a], pts[b], pts[c]) ||
+                    (reflex && InsideOrOnEdge(p, pts[a], pts[b], pts[c])))
                     ear = false;
             }
             if (ear) {
@@ -74,11 +75,9 @@ void ClipEars(std::vector<uint32_t> ring, const std::vector<Point2>& pts, Outlin
             size_t flat = n;
             for (size_t i = 0; i < n && flat == n; i++) {
                 uint32_t a = ring[(i + n - 1) % n], b = ring[i], c = ring[(i + 1) % n];
-                if (std::fabs(Cross2(pts[a], pts[b], pts[c])) <= 0)
-                    flat = i;
+                if (std::fabs(Cross2(pts[a], pts[b], pts[c])) <= 0) flat = i;
             }
-            if (flat == n)
-                return;
+            if (flat == n) return;
             ring.erase(ring.begin() + long(flat));
             continue;
         }
@@ -117,26 +116,22 @@ double LoopArea(const std::vector<uint32_t>& loop, const std::vector<Point2>& pt
 
 // Joins a clockwise hole into a counter-clockwise ring with a two-way cut from the hole's
 // rightmost point to a ring point it can see.
-void Bridge(std::vector<uint32_t>* ring, const std::vector<uint32_t>& hole, const std::vector<Point2>& pts,
-            const std::vector<std::vector<uint32_t>>& others)
+void Bridge(std::vector<uint32_t>* ring, const std::vector<uint32_t>& hole,
+            const std::vector<Point2>& pts, const std::vector<std::vector<uint32_t>>& others)
 {
     size_t m = 0;
     for (size_t i = 1; i < hole.size(); i++)
-        if (pts[hole[i]].x > pts[hole[m]].x)
-            m = i;
+        if (pts[hole[i]].x > pts[hole[m]].x) m = i;
     Point2 M = pts[hole[m]];
     auto blocked = [&](Point2 P) {
         auto crosses = [&](const std::vector<uint32_t>& loop) {
             for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
-                if (SegmentsCross(M, P, pts[loop[j]], pts[loop[i]]))
-                    return true;
+                if (SegmentsCross(M, P, pts[loop[j]], pts[loop[i]])) return true;
             return false;
         };
-        if (crosses(*ring) || crosses(hole))
-            return true;
+        if (crosses(*ring) || crosses(hole)) return true;
         for (const auto& o : others)
-            if (crosses(o))
-                return true;
+            if (crosses(o)) return true;
         return false;
     };
     // The cut leaves M to the right first: nothing of the hole lies there, M being its rightmost
@@ -146,21 +141,17 @@ void Bridge(std::vector<uint32_t>* ring, const std::vector<uint32_t>& hole, cons
     for (int pass = 0; pass < 2 && best == ring->size(); pass++)
         for (size_t i = 0; i < ring->size(); i++) {
             Point2 P = pts[(*ring)[i]];
-            if (pass == 0 && P.x <= M.x)
-                continue;
+            if (pass == 0 && P.x <= M.x) continue;
             double d = (P.x - M.x) * (P.x - M.x) + (P.y - M.y) * (P.y - M.y);
-            if (best != ring->size() && d >= bestD)
-                continue;
-            if (blocked(P))
-                continue;
+            if (best != ring->size() && d >= bestD) continue;
+            if (blocked(P)) continue;
             best = i;
             bestD = d;
         }
     if (best == ring->size())
         return;  // nothing in sight: the hole is left out rather than cut wrongly
     std::vector<uint32_t> joined(ring->begin(), ring->begin() + long(best) + 1);
-    for (size_t k = 0; k <= hole.size(); k++)
-        joined.push_back(hole[(m + k) % hole.size()]);
+    for (size_t k = 0; k <= hole.size(); k++) joined.push_back(hole[(m + k) % hole.size()]);
     joined.insert(joined.end(), ring->begin() + long(best), ring->end());
     *ring = std::move(joined);
 }
@@ -179,18 +170,18 @@ std::vector<Corner3> TriangulatePolygon(const std::vector<Vec3>& corners)
 {
     std::vector<Corner3> out;
     const size_t n = corners.size();
-    if (n < 3)
-        return out;
+    if (n < 3) return out;
     Vec3 normal;
     for (size_t i = 0; i < n; i++) {
         Vec3 a = corners[i], b = corners[(i + 1) % n];
-        normal = normal + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
+        normal = normal + Vec3 {(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x),
+                                (a.x - b.x) * (a.y + b.y)};
     }
-    if (Length(normal) == 0)
-        return out;
+    if (Length(normal) == 0) return out;
     // Drop the normal's largest axis, keeping the polygon counter-clockwise in the plane left.
-    int axis = std::fabs(normal.x) > std::fabs(normal.y) ? (std::fabs(normal.x) > std::fabs(normal.z) ? 0 : 2)
-                                                         : (std::fabs(normal.y) > std::fabs(normal.z) ? 1 : 2);
+    int axis = std::fabs(normal.x) > std::fabs(normal.y)
+                   ? (std::fabs(normal.x) > std::fabs(normal.z) ? 0 : 2)
+                   : (std::fabs(normal.y) > std::fabs(normal.z) ? 1 : 2);
     double sign = normal[axis] > 0 ? 1 : -1;
     std::vector<Point2> pts(n);
     for (size_t i = 0; i < n; i++) {
@@ -202,30 +193,28 @@ std::vector<Corner3> TriangulatePolygon(const std::vector<Vec3>& corners)
         else
             pts[i] = {p.x, p.y * sign};
     }
-    auto outline = [n](uint32_t a, uint32_t b) {
-        return (a + 1) % n == b || (b + 1) % n == a;
-    };
+    auto outline = [n](uint32_t a, uint32_t b) { return (a + 1) % n == b || (b + 1) % n == a; };
     // Convex (every turn the same way): a fan.
     bool convex = true;
     for (size_t i = 0; i < n && convex; i++)
         convex = Cross2(pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n]) >= 0;
     if (convex) {
         for (uint32_t i = 1; i + 1 < n; i++) {
-            if (Cross2(pts[0], pts[i], pts[i + 1]) <= 0)
-                continue;
-            out.push_back({0, i, i + 1, uint8_t((outline(0, i) ? 1 : 0) | (outline(i, i + 1) ? 2 : 0) |
-                                                (outline(i + 1, 0) ? 4 : 0))});
+            if (Cross2(pts[0], pts[i], pts[i + 1]) <= 0) continue;
+            out.push_back({0, i, i + 1,
+                           uint8_t((outline(0, i) ? 1 : 0) | (outline(i, i + 1) ? 2 : 0) |
+                                   (outline(i + 1, 0) ? 4 : 0))});
         }
         return out;
     }
     std::vector<uint32_t> ring(n);
-    for (uint32_t i = 0; i < n; i++)
-        ring[i] = i;
+    for (uint32_t i = 0; i < n; i++) ring[i] = i;
     ClipEars(std::move(ring), pts, outline, &out);
     return out;
 }
 
-std::vector<Corner3> TriangulateRegion(const std::vector<std::vector<Point2>>& loops, const std::vector<Point2>& frame,
+std::vector<Corner3> TriangulateRegion(const std::vector<std::vector<Point2>>& loops,
+                                       const std::vector<Point2>& frame,
                                        std::vector<Point2>* points)
 {
     std::vector<Point2>& pts = *points;
@@ -236,11 +225,9 @@ std::vector<Corner3> TriangulateRegion(const std::vector<std::vector<Point2>>& l
         std::vector<uint32_t> ring;
         size_t n = loop.size();
         // A loop closed by repeating its first point counts that point once.
-        while (n > 1 && Same(loop[n - 1], loop[0]))
-            n--;
+        while (n > 1 && Same(loop[n - 1], loop[0])) n--;
         for (size_t i = 0; i < n; i++) {
-            if (!ring.empty() && Same(pts[ring.back()], loop[i]))
-                continue;
+            if (!ring.empty() && Same(pts[ring.back()], loop[i])) continue;
             ring.push_back(uint32_t(pts.size()));
             pts.push_back(loop[i]);
         }
@@ -248,12 +235,10 @@ std::vector<Corner3> TriangulateRegion(const std::vector<std::vector<Point2>>& l
             label.push_back({uint32_t(rings.size()), uint32_t(i), uint32_t(ring.size())});
         rings.push_back(std::move(ring));
     };
-    for (const auto& loop : loops)
-        add(loop);
+    for (const auto& loop : loops) add(loop);
     std::vector<size_t> outers, holes;
     for (size_t i = 0; i < rings.size(); i++) {
-        if (rings[i].size() < 3)
-            continue;
+        if (rings[i].size() < 3) continue;
         double a = LoopArea(rings[i], pts);
         if (a > 0)
             outers.push_back(i);
@@ -267,7 +252,8 @@ std::vector<Corner3> TriangulateRegion(const std::vector<std::vector<Point2>>& l
     }
     auto outline = [&](uint32_t a, uint32_t b) {
         const Labelled &la = label[a], &lb = label[b];
-        return la.loop == lb.loop && ((la.at + 1) % la.count == lb.at || (lb.at + 1) % lb.count == la.at);
+        return la.loop == lb.loop &&
+               ((la.at + 1) % la.count == lb.at || (lb.at + 1) % lb.count == la.at);
     };
     std::vector<std::vector<size_t>> holesOf(rings.size());
     for (size_t h : holes) {
@@ -275,13 +261,13 @@ std::vector<Corner3> TriangulateRegion(const std::vector<std::vector<Point2>>& l
         double ownerArea = 0;
         for (size_t o : outers) {
             double a = LoopArea(rings[o], pts);
-            if (InsideLoop(pts[rings[h][0]], rings[o], pts) && (owner == rings.size() || a < ownerArea)) {
+            if (InsideLoop(pts[rings[h][0]], rings[o], pts) &&
+                (owner == rings.size() || a < ownerArea)) {
                 owner = o;
                 ownerArea = a;
             }
         }
-        if (owner != rings.size())
-            holesOf[owner].push_back(h);
+        if (owner != rings.size()) holesOf[owner].push_back(h);
     }
     std::vector<Corner3> out;
     for (size_t o : outers) {
@@ -289,16 +275,15 @@ std::vector<Corner3> TriangulateRegion(const std::vector<std::vector<Point2>>& l
         // Rightmost holes first, so that later cuts see the earlier ones as part of the ring.
         auto rightmost = [&](size_t h) {
             double x = -1e300;
-            for (uint32_t i : rings[h])
-                x = std::max(x, pts[i].x);
+            for (uint32_t i : rings[h]) x = std::max(x, pts[i].x);
             return x;
         };
-        std::sort(hs.begin(), hs.end(), [&](size_t a, size_t b) { return rightmost(a) > rightmost(b); });
+        std::sort(hs.begin(), hs.end(),
+                  [&](size_t a, size_t b) { return rightmost(a) > rightmost(b); });
         std::vector<uint32_t> ring = rings[o];
         for (size_t k = 0; k < hs.size(); k++) {
             std::vector<std::vector<uint32_t>> others;
-            for (size_t j = k + 1; j < hs.size(); j++)
-                others.push_back(rings[hs[j]]);
+            for (size_t j = k + 1; j < hs.size(); j++) others.push_back(rings[hs[j]]);
             Bridge(&ring, rings[hs[k]], pts, others);
         }
         ClipEars(std::move(ring), pts, outline, &out);

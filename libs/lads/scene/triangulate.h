@@ -28,7 +28,8 @@ std::vector<Corner3> TriangulatePolygon(const std::vector<Vec3>& corners);
 // clockwise ones cut holes; with no counter-clockwise loop the region is `frame` with the holes.
 // The answer numbers the points of `points` (every loop's points, then frame's, in order).
 std::vector<Corner3> TriangulateRegion(const std::vector<std::vector<Point2>>& loops,
-                                       const std::vector<Point2>& frame, std::vector<Point2>* points);
+                                       const std::vector<Point2>& frame,
+                                       std::vector<Point2>* points);
 
 double SignedArea(const std::vector<Point2>& loop);
 

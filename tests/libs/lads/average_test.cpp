@@ -9,7 +9,8 @@
 namespace lads_test {
 namespace {
 
-LtHandle Material(uint32_t cls, const char* shader, std::vector<std::pair<const char*, LiTypedValue>> args)
+LtHandle Material(uint32_t cls, const char* shader,
+                  std::vector<std::pair<const char*, LiTypedValue>> args)
 {
     LtHandle m = LiMaterialCreate();
     LtHandle s = LiShaderCreate(cls, shader);
@@ -32,8 +33,7 @@ void ExpectColour(LtHandle m, float r, float g, float b, LtStatus status = LI_ST
 // A picture of two pixels, white and (0, 51, 102), for any name but "broken".
 bool TwoPixels(const char* path, lads::Image& out)
 {
-    if (std::string(path) == "broken")
-        return false;
+    if (std::string(path) == "broken") return false;
     out.width = 2;
     out.height = 1;
     out.channels = 3;
@@ -50,25 +50,30 @@ TEST(LadsAverageColour, PlainPatternAndPicture)
     const float phong[3] = {0.2f, 0.4f, 0.6f};
     LiMaterialSetColour(bare, phong);
     ExpectColour(bare, 0.2f, 0.4f, 0.6f);
-    ExpectColour(Material(LI_SHADER_CLASS_COLOUR, "plain", {{"colour", Triple(0.5f, 0.25f, 1)}}), 0.5f, 0.25f, 1);
+    ExpectColour(Material(LI_SHADER_CLASS_COLOUR, "plain", {{"colour", Triple(0.5f, 0.25f, 1)}}),
+                 0.5f, 0.25f, 1);
     // Light and dark wood in equal shares.
     ExpectColour(Material(LI_SHADER_CLASS_COLOUR, "simple wood",
-                          {{"light wood colour", Triple(0.9f, 0.6f, 0.4f)}, {"dark wood colour", Triple(0.7f, 0.4f, 0.2f)}}),
+                          {{"light wood colour", Triple(0.9f, 0.6f, 0.4f)},
+                           {"dark wood colour", Triple(0.7f, 0.4f, 0.2f)}}),
                  0.8f, 0.5f, 0.3f);
     // Dots of radius 0.3 of their spacing cover pi * 0.09 of the surface.
     const double share = 3.141592653589793 * 0.09;
     ExpectColour(Material(LI_SHADER_CLASS_COLOUR, "wrapped polka",
-                          {{"spot colour", Triple(1, 0, 0)}, {"base colour", Triple(0, 0, 1)}, {"spot size", Real(0.3f)}}),
+                          {{"spot colour", Triple(1, 0, 0)},
+                           {"base colour", Triple(0, 0, 1)},
+                           {"spot size", Real(0.3f)}}),
                  float(share), 0, float(1 - share));
 
-    LtHandle picture = Material(LI_SHADER_CLASS_COLOUR, "wrapped image", {{"file name", Text("beech.lwi")}});
+    LtHandle picture =
+        Material(LI_SHADER_CLASS_COLOUR, "wrapped image", {{"file name", Text("beech.lwi")}});
     lads::ImageReader before = lads::GetImageReader();
     lads::SetImageReader(nullptr);
     ExpectColour(picture, 0.8f, 0.8f, 0.8f, LI_STATUS_UNSUPPORTED);
     lads::SetImageReader(&TwoPixels);
     ExpectColour(picture, 0.5f, 0.6f, 0.7f);
-    ExpectColour(Material(LI_SHADER_CLASS_COLOUR, "wrapped image", {{"file name", Text("broken")}}), 0.8f, 0.8f, 0.8f,
-                 LI_STATUS_FAIL);
+    ExpectColour(Material(LI_SHADER_CLASS_COLOUR, "wrapped image", {{"file name", Text("broken")}}),
+                 0.8f, 0.8f, 0.8f, LI_STATUS_FAIL);
     lads::SetImageReader(before);
     EXPECT_EQ(LiMaterialGetAverageColour(bare, nullptr), LtStatus(LI_STATUS_INVALID_CALL));
     EXPECT_EQ(LiMaterialGetAverageColour(0, nullptr), LtStatus(LI_STATUS_INVALID_CALL));

@@ -15,7 +15,7 @@ Box Bounds(std::vector<LtHandle> prims)
 {
     LtHandle list = LiPrimitiveListCreate(uint32_t(prims.size()), prims.data());
     EXPECT_EQ(LiPrimitiveListSet(list), LtStatus(LI_STATUS_OK));
-    Box box{};
+    Box box {};
     EXPECT_EQ(LiBoundsGet(box.b), LtStatus(LI_STATUS_OK));
     LiPrimitiveListSet(0);
     LiPrimitiveReferenceDestroy(list, 0);
@@ -25,8 +25,7 @@ Box Bounds(std::vector<LtHandle> prims)
 void ExpectBox(const Box& got, std::initializer_list<double> want)
 {
     int i = 0;
-    for (double w : want)
-        EXPECT_NEAR(got.b[i++], w, 1e-5) << "bound " << i - 1;
+    for (double w : want) EXPECT_NEAR(got.b[i++], w, 1e-5) << "bound " << i - 1;
 }
 
 LtHandle Transform(LtHandle prim)
@@ -85,9 +84,8 @@ TEST(LadsBounds, NestedGroupsComposeTransforms)
     LiTransformTranslate(t, b);
     ExpectBox(Bounds({group}), {2, 4, 5, 7, 0, 2});
     // Without anything installed the bounds are empty: all six zero.
-    Box none{};
-    for (float& x : none.b)
-        x = 7;
+    Box none {};
+    for (float& x : none.b) x = 7;
     LiPrimitiveListSet(0);
     EXPECT_EQ(LiBoundsGet(none.b), LtStatus(LI_STATUS_OK));
     ExpectBox(none, {0, 0, 0, 0, 0, 0});

@@ -16,11 +16,9 @@ std::vector<const void*> Ring(const void* first, intptr_t offset)
     const void* at = first;
     while (at && out.size() < 100000) {
         out.push_back(at);
-        if (offset < 1)
-            break;  // a ring of one
+        if (offset < 1) break;  // a ring of one
         std::memcpy(&at, static_cast<const char*>(at) + offset, sizeof at);
-        if (at == first)
-            break;
+        if (at == first) break;
     }
     return out;
 }
@@ -31,15 +29,14 @@ template <class T> std::vector<const T*> Follow(const T* first)
     std::vector<const T*> out;
     for (const T* at = first; at && out.size() < 100000; at = at->next) {
         out.push_back(at);
-        if (at->next == first)
-            break;
+        if (at->next == first) break;
     }
     return out;
 }
 
 struct Walked {
-    std::vector<std::vector<float>> vertices;        // positions, in ring order
-    std::vector<std::vector<size_t>> polygons;       // vertex numbers of each polygon's references
+    std::vector<std::vector<float>> vertices;   // positions, in ring order
+    std::vector<std::vector<size_t>> polygons;  // vertex numbers of each polygon's references
 };
 
 Walked Walk(LtHandle prim)
@@ -52,12 +49,15 @@ Walked Walk(LtHandle prim)
     EXPECT_GE(nextPolygon, 1);
     void* firstVertex = nullptr;
     void* firstPolygon = nullptr;
-    EXPECT_EQ(LiPrimitiveGetProperty(prim, LI_PRIM_PROP_FIRST_VERTEX, &firstVertex), LtStatus(LI_STATUS_OK));
-    EXPECT_EQ(LiPrimitiveGetProperty(prim, LI_PRIM_PROP_FIRST_POLYGON, &firstPolygon), LtStatus(LI_STATUS_OK));
+    EXPECT_EQ(LiPrimitiveGetProperty(prim, LI_PRIM_PROP_FIRST_VERTEX, &firstVertex),
+              LtStatus(LI_STATUS_OK));
+    EXPECT_EQ(LiPrimitiveGetProperty(prim, LI_PRIM_PROP_FIRST_POLYGON, &firstPolygon),
+              LtStatus(LI_STATUS_OK));
     std::vector<const void*> vertices = Ring(firstVertex, nextVertex);
     for (const void* v : vertices) {
         float p[3];
-        EXPECT_EQ(LiVertexGetProperty(prim, static_cast<const LiContentsVertex*>(v), LI_VERTEX_POSITION, p),
+        EXPECT_EQ(LiVertexGetProperty(prim, static_cast<const LiContentsVertex*>(v),
+                                      LI_VERTEX_POSITION, p),
                   LtStatus(LI_STATUS_OK));
         w.vertices.push_back({p[0], p[1], p[2]});
     }
@@ -70,8 +70,7 @@ Walked Walk(LtHandle prim)
         for (const LiContentsVertexRef* r : Follow(ref)) {
             const LiContentsVertex* v = r->vertex;
             size_t k = 0;
-            while (k < vertices.size() && vertices[k] != v)
-                k++;
+            while (k < vertices.size() && vertices[k] != v) k++;
             corners.push_back(k);
         }
         w.polygons.push_back(corners);
@@ -86,10 +85,10 @@ TEST(LadsContents, MeshRingsReadBack)
     EXPECT_EQ(LiPrimitiveGetFlags(mesh) & LI_PRIM_TYPE_MASK, uint32_t(LI_PRIM_TYPE_MESH));
     Walked w = Walk(mesh);
     ASSERT_EQ(w.vertices.size(), 4u);
-    EXPECT_EQ(w.vertices[2], (std::vector<float>{1, 1, 0}));
+    EXPECT_EQ(w.vertices[2], (std::vector<float> {1, 1, 0}));
     ASSERT_EQ(w.polygons.size(), 2u);
-    EXPECT_EQ(w.polygons[0], (std::vector<size_t>{0, 1, 2}));
-    EXPECT_EQ(w.polygons[1], (std::vector<size_t>{0, 2, 3}));
+    EXPECT_EQ(w.polygons[0], (std::vector<size_t> {0, 1, 2}));
+    EXPECT_EQ(w.polygons[1], (std::vector<size_t> {0, 2, 3}));
 }
 
 TEST(LadsContents, TriangulatedPolygonGivesTriangles)
@@ -133,9 +132,8 @@ TEST(LadsContents, GroupMembersAndFacets)
     LiContentsMember* first = nullptr;
     ASSERT_EQ(LiPrimitiveGetProperty(group, LI_PRIM_PROP_MEMBERS, &first), LtStatus(LI_STATUS_OK));
     std::vector<LtHandle> got;
-    for (const LiContentsMember* m : Follow(first))
-        got.push_back(m->primitive);
-    EXPECT_EQ(got, (std::vector<LtHandle>{sphere, cube}));
+    for (const LiContentsMember* m : Follow(first)) got.push_back(m->primitive);
+    EXPECT_EQ(got, (std::vector<LtHandle> {sphere, cube}));
 
     LtHandle facets = 1;
     ASSERT_EQ(LiPrimitiveGetProperty(sphere, LI_PRIM_PROP_FACETS, &facets), LtStatus(LI_STATUS_OK));
@@ -147,12 +145,12 @@ TEST(LadsContents, GroupMembersAndFacets)
     ASSERT_EQ(LiPrimitiveTriangulate(facets, 0), LtStatus(LI_STATUS_OK));
     Walked w = Walk(facets);
     EXPECT_GT(w.polygons.size(), 8u);
-    for (auto& t : w.polygons)
-        EXPECT_EQ(t.size(), 3u);
+    for (auto& t : w.polygons) EXPECT_EQ(t.size(), 3u);
 
     // A surface has no rings of its own; an unknown property is refused and nothing written.
     void* none = &kit;
-    EXPECT_EQ(LiPrimitiveGetProperty(sphere, LI_PRIM_PROP_FIRST_VERTEX, &none), LtStatus(LI_STATUS_OK));
+    EXPECT_EQ(LiPrimitiveGetProperty(sphere, LI_PRIM_PROP_FIRST_VERTEX, &none),
+              LtStatus(LI_STATUS_OK));
     EXPECT_EQ(none, nullptr);
     none = &kit;
     EXPECT_EQ(LiPrimitiveGetProperty(sphere, 999, &none), LtStatus(LI_STATUS_UNSUPPORTED));
@@ -161,7 +159,8 @@ TEST(LadsContents, GroupMembersAndFacets)
     void* cubeVertex = nullptr;
     LiPrimitiveGetProperty(cube, LI_PRIM_PROP_FIRST_VERTEX, &cubeVertex);
     float p[3];
-    EXPECT_EQ(LiVertexGetProperty(facets, static_cast<LiContentsVertex*>(cubeVertex), LI_VERTEX_POSITION, p),
+    EXPECT_EQ(LiVertexGetProperty(facets, static_cast<LiContentsVertex*>(cubeVertex),
+                                  LI_VERTEX_POSITION, p),
               LtStatus(LI_STATUS_INVALID_CALL));
 }
 

@@ -67,14 +67,16 @@ TEST(LadsFrame, GroupsPassDownMaterialAndPlace)
     EXPECT_EQ(f.boundsMin[0], 0);
     EXPECT_EQ(f.boundsMax[0], 11);
     EXPECT_EQ(f.boundsMax[2], 6);
-    for (uint32_t v = f.objects[1].firstVertex; v < f.objects[1].firstVertex + f.objects[1].vertexCount; v++) {
+    for (uint32_t v = f.objects[1].firstVertex;
+         v < f.objects[1].firstVertex + f.objects[1].vertexCount; v++) {
         EXPECT_GE(f.vertices[v].position[0], 10);
         EXPECT_LE(f.vertices[v].local[0], 1);
     }
     for (const lads::FrameTriangle& t : f.triangles) {
         EXPECT_TRUE(t.flags & lads::kTriangleFlat);  // the cube has no normals
         // Each quadrilateral gives two triangles sharing one diagonal: two outline edges each.
-        int edges = !!(t.flags & lads::kTriangleEdge0) + !!(t.flags & lads::kTriangleEdge1) + !!(t.flags & lads::kTriangleEdge2);
+        int edges = !!(t.flags & lads::kTriangleEdge0) + !!(t.flags & lads::kTriangleEdge1) +
+                    !!(t.flags & lads::kTriangleEdge2);
         EXPECT_EQ(edges, 2);
     }
 }
@@ -82,8 +84,10 @@ TEST(LadsFrame, GroupsPassDownMaterialAndPlace)
 // The facing of a triangle: its vertices' turn about the direction out of the cube's middle.
 double Outward(const lads::Frame& f, const lads::FrameTriangle& t, const double middle[3])
 {
-    const float *a = f.vertices[t.v[0]].position, *b = f.vertices[t.v[1]].position, *c = f.vertices[t.v[2]].position;
-    double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const float *a = f.vertices[t.v[0]].position, *b = f.vertices[t.v[1]].position,
+                *c = f.vertices[t.v[2]].position;
+    double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+           w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
     double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
     return n[0] * (a[0] - middle[0]) + n[1] * (a[1] - middle[1]) + n[2] * (a[2] - middle[2]);
 }
@@ -111,9 +115,10 @@ TEST(LadsFrame, MirroredPartsStillFaceOut)
 TEST(LadsFrame, LightsViewAndControls)
 {
     Kit kit;
-    LtHandle spot = LiShaderCreate(LI_SHADER_CLASS_LIGHT, "spot"), ambient = LiShaderCreate(LI_SHADER_CLASS_LIGHT, "ambient");
-    LiTypedValue from = Triple(0, 0, -3, LI_TYPE_POINT), to = Triple(0, 0, 0, LI_TYPE_POINT), cone = Real(40),
-                 shadows = Int(1, LI_TYPE_BOOLEAN), white = Triple(1, 1, 1);
+    LtHandle spot = LiShaderCreate(LI_SHADER_CLASS_LIGHT, "spot"),
+             ambient = LiShaderCreate(LI_SHADER_CLASS_LIGHT, "ambient");
+    LiTypedValue from = Triple(0, 0, -3, LI_TYPE_POINT), to = Triple(0, 0, 0, LI_TYPE_POINT),
+                 cone = Real(40), shadows = Int(1, LI_TYPE_BOOLEAN), white = Triple(1, 1, 1);
     LiShaderSetArg(spot, "location", &from);
     LiShaderSetArg(spot, "to", &to);
     LiShaderSetArg(spot, "cone angle", &cone);
@@ -127,7 +132,8 @@ TEST(LadsFrame, LightsViewAndControls)
     LiBackgroundSet(sky);
     LiShaderDestroy(sky);  // installed: kept
     const float eye[3] = {0, -10, 0}, target[3] = {0, 0, 0}, up[3] = {0, 0, -1};
-    ASSERT_EQ(LiViewSetPinhole(0, eye, target, up, LI_PROJ_PERSPECTIVE, 60), LtStatus(LI_STATUS_OK));
+    ASSERT_EQ(LiViewSetPinhole(0, eye, target, up, LI_PROJ_PERSPECTIVE, 60),
+              LtStatus(LI_STATUS_OK));
     LiViewSetResolution(0, 641, 481, 1);
     LiTypedValue level = Int(4);
     LiControlSet(LI_CONTROL_RAYTRACE_LEVEL, &level);

@@ -8,7 +8,7 @@ namespace {
 
 struct Thing : Object {
     static constexpr Kind kKind = Kind::Material;
-    explicit Thing(int* gone) : gone(gone) {}
+    explicit Thing(int* gone) : gone(gone) { }
     ~Thing() override { ++*gone; }
     int* gone;
 };
@@ -64,8 +64,7 @@ TEST(LadsHandles, TerminateEndsEveryHandle)
     EXPECT_EQ(Find<Thing>(a), nullptr);
     EXPECT_EQ(Find<Thing>(b), nullptr);
     EXPECT_EQ(LiveObjects(Kind::Material), 0u);
-    for (LtHandle junk : {0u, 1u, 0xFFFFFFFFu, a ^ 0x80000u})
-        EXPECT_EQ(Find<Thing>(junk), nullptr);
+    for (LtHandle junk : {0u, 1u, 0xFFFFFFFFu, a ^ 0x80000u}) EXPECT_EQ(Find<Thing>(junk), nullptr);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ struct Kit {
 
 inline LiTypedValue Value(int32_t type)
 {
-    LiTypedValue v{};
+    LiTypedValue v {};
     v.type = type;
     return v;
 }

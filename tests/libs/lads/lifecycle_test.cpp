@@ -43,9 +43,9 @@ TEST(LadsLifecycle, ListsHoldTheirMembers)
     LtHandle list = LiPrimitiveListCreate(1, &cube);
     LtHandle group = LiPrimitiveCreateInstance(list);
     EXPECT_EQ(LiPrimitiveReferenceDestroy(list, 0), LtStatus(LI_STATUS_OK));
-    EXPECT_EQ(LiPrimitiveDestroy(cube), LtStatus(LI_STATUS_OK));  // the maker's reference
-    EXPECT_NE(LiPrimitiveGetFlags(cube), 0u);                     // the list still holds it
-    EXPECT_EQ(LiPrimitiveDestroy(group), LtStatus(LI_STATUS_OK)); // group, list and cube go
+    EXPECT_EQ(LiPrimitiveDestroy(cube), LtStatus(LI_STATUS_OK));   // the maker's reference
+    EXPECT_NE(LiPrimitiveGetFlags(cube), 0u);                      // the list still holds it
+    EXPECT_EQ(LiPrimitiveDestroy(group), LtStatus(LI_STATUS_OK));  // group, list and cube go
     EXPECT_EQ(LiPrimitiveGetFlags(cube), 0u);
     EXPECT_EQ(LiPrimitiveDestroy(cube), LtStatus(LI_STATUS_INVALID_CALL));
 
@@ -70,7 +70,8 @@ TEST(LadsLifecycle, BadArgumentsAnswerAStatus)
     Kit kit;
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, zero[3] = {0, 0, 0};
     const float f3[3] = {0, 0, 0};
-    LtHandle cube = Cube(), material = LiMaterialCreate(), shader = LiShaderCreate(LI_SHADER_CLASS_COLOUR, "plain");
+    LtHandle cube = Cube(), material = LiMaterialCreate(),
+             shader = LiShaderCreate(LI_SHADER_CLASS_COLOUR, "plain");
     LiTypedValue v = Int(1);
     uint32_t code = LI_VERTEX_POSITION;
     LiTypedValue noArray = Array(nullptr);
@@ -91,7 +92,8 @@ TEST(LadsLifecycle, BadArgumentsAnswerAStatus)
     EXPECT_EQ(LiPrimitiveCreatePolygon(3, 1, &unknown, &triArray), 0u);
     EXPECT_EQ(LiPrimitiveCreateInstance(material), 0u);
     EXPECT_EQ(LiShaderCreate(LI_SHADER_CLASS_COLOUR, "no such shader"), 0u);
-    EXPECT_EQ(LiShaderCreate(LI_SHADER_CLASS_REFLECTANCE, "plain"), 0u);  // a colour, not a reflectance
+    EXPECT_EQ(LiShaderCreate(LI_SHADER_CLASS_REFLECTANCE, "plain"),
+              0u);  // a colour, not a reflectance
     EXPECT_EQ(LiShaderCreate(LI_SHADER_CLASS_COLOUR, nullptr), 0u);
     EXPECT_EQ(LiInterfaceCreate("no such style"), 0u);
     // Setters and getters answer a status for the wrong kind of handle or a missing place.
@@ -99,18 +101,24 @@ TEST(LadsLifecycle, BadArgumentsAnswerAStatus)
         const char* call;
         LtStatus got, want;
     } rows[] = {
-        {"material as primitive", LiPrimitiveSetMaterial(material, material), LI_STATUS_INVALID_CALL},
+        {"material as primitive", LiPrimitiveSetMaterial(material, material),
+         LI_STATUS_INVALID_CALL},
         {"primitive as material", LiPrimitiveSetMaterial(cube, cube), LI_STATUS_INVALID_CALL},
         {"shader as material", LiMaterialSetShader(shader, shader), LI_STATUS_INVALID_CALL},
-        {"colour shader as texture space", LiPrimitiveSetTextureSpace(cube, shader), LI_STATUS_INVALID_CALL},
+        {"colour shader as texture space", LiPrimitiveSetTextureSpace(cube, shader),
+         LI_STATUS_INVALID_CALL},
         {"sidedness 3", LiPrimitiveSetSidedness(cube, 3), LI_STATUS_FAIL},
         {"unknown control", LiControlSet(0x123456, &v), LI_STATUS_UNSUPPORTED},
-        {"control without value", LiControlSet(LI_CONTROL_RAYTRACE_LEVEL, nullptr), LI_STATUS_INVALID_CALL},
-        {"control of the wrong type", LiControlSet(LI_CONTROL_RAYTRACE_LEVEL, &triArray), LI_STATUS_INVALID_CALL},
+        {"control without value", LiControlSet(LI_CONTROL_RAYTRACE_LEVEL, nullptr),
+         LI_STATUS_INVALID_CALL},
+        {"control of the wrong type", LiControlSet(LI_CONTROL_RAYTRACE_LEVEL, &triArray),
+         LI_STATUS_INVALID_CALL},
         {"unknown callback", LiCallBackSet(0x42, nullptr), LI_STATUS_UNSUPPORTED},
-        {"view other than current", LiViewSetProjection(1, LI_PROJ_PERSPECTIVE), LI_STATUS_INVALID_CALL},
+        {"view other than current", LiViewSetProjection(1, LI_PROJ_PERSPECTIVE),
+         LI_STATUS_INVALID_CALL},
         {"unknown projection", LiViewSetProjection(LI_VIEW_CURRENT, 7), LI_STATUS_INVALID_CALL},
-        {"pinhole without eye", LiViewSetPinhole(0, nullptr, f3, f3, 2, 45), LI_STATUS_INVALID_CALL},
+        {"pinhole without eye", LiViewSetPinhole(0, nullptr, f3, f3, 2, 45),
+         LI_STATUS_INVALID_CALL},
         {"resolution 0", LiViewSetResolution(0, 0, 10, 1), LI_STATUS_FAIL},
         {"clipping without place", LiViewGetClipping(0, nullptr, nullptr), LI_STATUS_INVALID_CALL},
         {"bounds without place", LiBoundsGet(nullptr), LI_STATUS_INVALID_CALL},
@@ -120,12 +128,13 @@ TEST(LadsLifecycle, BadArgumentsAnswerAStatus)
         {"unknown execution mode", LiExecute(0x7777), LI_STATUS_UNSUPPORTED},
         {"shader as render style", LiRenderStyleExecute(shader), LI_STATUS_INVALID_CALL},
         {"section of a mesh", LiPrimitiveSectionCylinder(Cube(), f3, 90), LI_STATUS_INVALID_CALL},
-        {"trimming of a mesh", LiPrimitiveLinearTrimming(cube, 0, nullptr, nullptr), LI_STATUS_INVALID_CALL},
-        {"criterion 3", LiFacetRefinementSetCriterion(LiFacetRefinementCreate(), 3, &v), LI_STATUS_UNSUPPORTED},
+        {"trimming of a mesh", LiPrimitiveLinearTrimming(cube, 0, nullptr, nullptr),
+         LI_STATUS_INVALID_CALL},
+        {"criterion 3", LiFacetRefinementSetCriterion(LiFacetRefinementCreate(), 3, &v),
+         LI_STATUS_UNSUPPORTED},
         {"close of a closed file", LiFileClose(12345), LI_STATUS_INVALID_CALL},
     };
-    for (const Row& r : rows)
-        EXPECT_EQ(r.got, r.want) << r.call;
+    for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.call;
 }
 
 }  // namespace

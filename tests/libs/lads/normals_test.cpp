@@ -22,12 +22,12 @@ std::vector<Corner> Vertices(LtHandle prim)
     LiPrimitiveGetProperty(prim, LI_PRIM_PROP_FIRST_VERTEX, &first);
     for (void* v = first; v;) {
         Corner c;
-        LiVertexGetProperty(prim, static_cast<LiContentsVertex*>(v), LI_VERTEX_POSITION, c.position);
+        LiVertexGetProperty(prim, static_cast<LiContentsVertex*>(v), LI_VERTEX_POSITION,
+                            c.position);
         LiVertexGetProperty(prim, static_cast<LiContentsVertex*>(v), LI_VERTEX_NORMAL, c.normal);
         out.push_back(c);
         std::memcpy(&v, static_cast<char*>(v) + next, sizeof v);
-        if (v == first)
-            break;
+        if (v == first) break;
     }
     return out;
 }
@@ -79,9 +79,10 @@ TEST(LadsNormals, WithoutTheMaskEverythingIsSmooth)
     LiControlSet(LI_CONTROL_CREASE_ANGLE, &angle);
     ASSERT_EQ(LiVertexResetProperty(cube, nullptr, LI_VERTEX_NORMAL), LtStatus(LI_STATUS_OK));
     EXPECT_EQ(Vertices(cube).size(), 8u);
-    EXPECT_EQ(LiVertexResetProperty(cube, nullptr, LI_VERTEX_POSITION), LtStatus(LI_STATUS_UNSUPPORTED));
+    EXPECT_EQ(LiVertexResetProperty(cube, nullptr, LI_VERTEX_POSITION),
+              LtStatus(LI_STATUS_UNSUPPORTED));
     // The saved controls come back as they were set (the kernel restores them so).
-    LiTypedValue got{};
+    LiTypedValue got {};
     ASSERT_EQ(LiControlGet(LI_CONTROL_CREASE_ANGLE, &got), LtStatus(LI_STATUS_OK));
     EXPECT_EQ(got.type, LI_TYPE_DOUBLE);
     EXPECT_EQ(got.value.dbl, 10);

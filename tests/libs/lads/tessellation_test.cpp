@@ -19,7 +19,8 @@ lads::Frame Facets(LtHandle primitive, const Criteria& c)
 {
     LtHandle ref = LiFacetRefinementCreate();
     LiTypedValue v = Double(c.maxAngle);
-    EXPECT_EQ(LiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_MAX_ANGLE, &v), LtStatus(LI_STATUS_OK));
+    EXPECT_EQ(LiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_MAX_ANGLE, &v),
+              LtStatus(LI_STATUS_OK));
     v = Double(c.silho);
     LiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_SILHO_FLATNESS, &v);
     v = Double(c.minSize);
@@ -82,7 +83,8 @@ TEST(LadsTessellation, SphereCountsAndClosure)
             double d = std::hypot(v.position[0] - 1, v.position[1] - 2, v.position[2] - 3);
             EXPECT_NEAR(d, 2, 1e-5);
             EXPECT_NEAR(v.normal[0] * (v.position[0] - 1) + v.normal[1] * (v.position[1] - 2) +
-                            v.normal[2] * (v.position[2] - 3), 2, 1e-4);  // outward
+                            v.normal[2] * (v.position[2] - 3),
+                        2, 1e-4);  // outward
         }
     }
 }
@@ -130,8 +132,10 @@ TEST(LadsTessellation, FacetsFaceTheirNormal)
         for (const lads::FrameTriangle& t : f.triangles) {
             const float *a = f.vertices[t.v[0]].position, *b = f.vertices[t.v[1]].position,
                         *c = f.vertices[t.v[2]].position;
-            double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-            double g[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+            double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+                   w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            double g[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                           u[0] * w[1] - u[1] * w[0]};
             const float* nn = f.vertices[t.v[0]].normal;
             EXPECT_GT(g[0] * nn[0] + g[1] * nn[1] + g[2] * nn[2], 0);
         }
@@ -144,8 +148,11 @@ double Area(const lads::Frame& f)
     for (const lads::FrameTriangle& t : f.triangles) {
         const float *a = f.vertices[t.v[0]].position, *b = f.vertices[t.v[1]].position,
                     *c = f.vertices[t.v[2]].position;
-        double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        area += std::hypot(u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]) / 2;
+        double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+               w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        area += std::hypot(u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                           u[0] * w[1] - u[1] * w[0]) /
+                2;
     }
     return area;
 }

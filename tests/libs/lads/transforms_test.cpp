@@ -14,7 +14,8 @@ struct P {
 
 P Apply(const double m[16], P p)
 {
-    return {p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12], p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
+    return {p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12],
+            p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
             p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]};
 }
 
@@ -32,18 +33,48 @@ TEST(LadsTransforms, OperationsComposeInCallOrder)
     const Case cases[] = {
         {"translate", [&](LtHandle t) { LiTransformTranslate(t, move); }, {1, 0, 0}, {2, 2, 3}},
         // A quarter turn about z takes x to y (right-handed).
-        {"rotate", [&](LtHandle t) { LiTransformRotateAxis(t, origin, z, 90); }, {1, 0, 0}, {0, 1, 0}},
-        {"translate then rotate", [&](LtHandle t) { LiTransformTranslate(t, move); LiTransformRotateAxis(t, origin, z, 90); },
-         {1, 0, 0}, {-2, 2, 3}},
-        {"rotate then translate", [&](LtHandle t) { LiTransformRotateAxis(t, origin, z, 90); LiTransformTranslate(t, move); },
-         {1, 0, 0}, {1, 3, 3}},
-        // About the line through (1, 1, 0) along z: (2, 1, 0) is 1 to the right of it, goes 1 above.
-        {"rotate about a point", [&](LtHandle t) { LiTransformRotateAxis(t, pivot, z, 90); }, {2, 1, 0}, {1, 2, 0}},
-        {"rotate about x", [&](LtHandle t) { LiTransformRotateAxis(t, origin, x, 90); }, {0, 1, 0}, {0, 0, 1}},
-        {"scale then translate", [&](LtHandle t) { LiTransformScale(t, 2, 3, 4); LiTransformTranslate(t, move); },
-         {1, 1, 1}, {3, 5, 7}},
-        {"translate then scale", [&](LtHandle t) { LiTransformTranslate(t, move); LiTransformScale(t, 2, 3, 4); },
-         {1, 1, 1}, {4, 9, 16}},
+        {"rotate",
+         [&](LtHandle t) { LiTransformRotateAxis(t, origin, z, 90); },
+         {1, 0, 0},
+         {0, 1, 0}},
+        {"translate then rotate",
+         [&](LtHandle t) {
+             LiTransformTranslate(t, move);
+             LiTransformRotateAxis(t, origin, z, 90);
+         },
+         {1, 0, 0},
+         {-2, 2, 3}},
+        {"rotate then translate",
+         [&](LtHandle t) {
+             LiTransformRotateAxis(t, origin, z, 90);
+             LiTransformTranslate(t, move);
+         },
+         {1, 0, 0},
+         {1, 3, 3}},
+        // About the line through (1, 1, 0) along z: (2, 1, 0) is 1 to the right of it, goes 1
+        // above.
+        {"rotate about a point",
+         [&](LtHandle t) { LiTransformRotateAxis(t, pivot, z, 90); },
+         {2, 1, 0},
+         {1, 2, 0}},
+        {"rotate about x",
+         [&](LtHandle t) { LiTransformRotateAxis(t, origin, x, 90); },
+         {0, 1, 0},
+         {0, 0, 1}},
+        {"scale then translate",
+         [&](LtHandle t) {
+             LiTransformScale(t, 2, 3, 4);
+             LiTransformTranslate(t, move);
+         },
+         {1, 1, 1},
+         {3, 5, 7}},
+        {"translate then scale",
+         [&](LtHandle t) {
+             LiTransformTranslate(t, move);
+             LiTransformScale(t, 2, 3, 4);
+         },
+         {1, 1, 1},
+         {4, 9, 16}},
         // Shear along x by tan(45) = 1 times the distance along y.
         {"skew", [&](LtHandle t) { LiTransformSkew(t, y, x, 45); }, {0, 2, 5}, {2, 2, 5}},
     };
@@ -79,8 +110,7 @@ TEST(LadsTransforms, ConcatenateAndDefine)
     const double scaleAndMove[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 5, 6, 7, 1};
     ASSERT_EQ(LiTransformDefine(b, scaleAndMove), LtStatus(LI_STATUS_OK));
     LiTransformGetMatrix(b, m);
-    for (int i = 0; i < 16; i++)
-        EXPECT_EQ(m[i], scaleAndMove[i]);
+    for (int i = 0; i < 16; i++) EXPECT_EQ(m[i], scaleAndMove[i]);
     const double bad[16] = {NAN};
     EXPECT_EQ(LiTransformDefine(b, bad), LtStatus(LI_STATUS_MATHS));
     EXPECT_EQ(LiTransformDefine(b, nullptr), LtStatus(LI_STATUS_INVALID_CALL));
@@ -102,7 +132,8 @@ TEST(LadsTransforms, PrimitiveTransformIsSharedAndCounted)
     EXPECT_EQ(LiTransformDestroy(got), LtStatus(LI_STATUS_OK));  // the getter's reference
     EXPECT_EQ(LiTransformDestroy(t), LtStatus(LI_STATUS_OK));    // the maker's
     double m[16];
-    ASSERT_EQ(LiTransformGetMatrix(LiPrimitiveGetTransform(cube), m), LtStatus(LI_STATUS_OK));  // the primitive's
+    ASSERT_EQ(LiTransformGetMatrix(LiPrimitiveGetTransform(cube), m),
+              LtStatus(LI_STATUS_OK));  // the primitive's
     EXPECT_EQ(m[14], 10);
     LiPrimitiveDestroy(cube);
     EXPECT_EQ(LiTransformGetMatrix(t, m), LtStatus(LI_STATUS_OK));  // the last getter's reference
