@@ -383,8 +383,8 @@ LADS_API LtStatus LiPrimitiveSetTransform(LtHandle primitive, LtHandle transform
 LADS_API LtHandle LiPrimitiveGetTransform(LtHandle primitive);
 LADS_API LtStatus LiPrimitiveSetTextureSpace(LtHandle primitive, LtHandle shader);
 LADS_API LtHandle LiPrimitiveGetTextureSpace(LtHandle primitive);
-// Sidedness: 0 as the scene decides (both sides), 1 one-sided (the side its vertices turn
-// counter-clockwise to), 2 two-sided.
+// Sidedness: 0 (the start) and 1 show both sides of the facets, 2 only the front (the side from
+// which the vertices turn counter-clockwise); the kernel asks for 1 where both sides must show.
 LADS_API LtStatus LiPrimitiveSetSidedness(LtHandle primitive, uint32_t sidedness);
 LADS_API LtStatus LiPrimitiveSetShadowCast(LtHandle primitive, uint32_t flag);
 LADS_API uint32_t LiPrimitiveGetFlags(LtHandle primitive);

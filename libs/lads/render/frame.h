@@ -102,7 +102,7 @@ struct FrameObject {
     uint32_t firstVertex = 0, vertexCount = 0;
     uint32_t firstTriangle = 0, triangleCount = 0;
     uint32_t firstSegment = 0, segmentCount = 0;
-    uint32_t sidedness = 0;  // 0 both sides, 1 one-sided, 2 two-sided
+    uint32_t sidedness = 0;  // 0 and 1 both sides, 2 the front only
     bool castsShadow = true;
     bool hasNormals = false;  // vertex normals given or computed (otherwise flat triangles)
     bool hasTexture = false;  // uv from the primitive's texture coordinates
