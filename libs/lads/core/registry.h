@@ -61,9 +61,9 @@ using ImageReader = bool (*)(const char* path, Image& out);
 bool SetImageReader(ImageReader reader);
 ImageReader GetImageReader();
 
-// Shader evaluation for the average colour of procedural colour shaders: the colour of the
-// shader at a point of its object space (registered by the shading code). Without it the average
-// is the mean of the shader's colour arguments.
+// The colour of a procedural colour shader at a point (solid patterns in object space, wrapped
+// ones at (u, v, 0) of their texture space): the average colour samples it. shade/patterns.cpp
+// registers the kit's patterns; a renderer with patterns of its own registers them instead.
 using ColourAtFn = bool (*)(const FrameShader& colourShader, const float point[3], float rgb[3]);
 bool SetColourEvaluator(ColourAtFn fn);
 ColourAtFn GetColourEvaluator();

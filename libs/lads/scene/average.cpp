@@ -11,14 +11,8 @@
 namespace lads {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
-void Mix(float out[3], const float a[3], const float b[3], double t)
-{
-    for (int i = 0; i < 3; i++) out[i] = float(a[i] * (1 - t) + b[i] * t);
-}
-
-// Samples the evaluator over a cube twenty pattern sizes wide.
+// The mean of the evaluator over a cube twenty pattern sizes wide, at 4096 points spread evenly
+// through it (the additive sequence of the plastic number's powers).
 bool Sampled(const FrameShader& s, float out[3])
 {
     ColourAtFn at = GetColourEvaluator();
@@ -26,55 +20,21 @@ bool Sampled(const FrameShader& s, float out[3])
     double size = 1;
     for (const char* name : {"scale", "pattern scale"})
         if (s.Find(name) && s.Double(name) > 0) size = s.Double(name) * 20;
-    constexpr int n = 16;
-    double sum[3] = {0, 0, 0};
-    int count = 0;
-    for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-            for (int k = 0; k < n; k++) {
-                float p[3] = {float((i + 0.5) / n * size), float((j + 0.5) / n * size),
-                              float((k + 0.5) / n * size)};
-                float c[3];
-                if (!at(s, p, c)) return false;
-                for (int a = 0; a < 3; a++) sum[a] += c[a];
-                count++;
-            }
-    for (int a = 0; a < 3; a++) out[a] = float(sum[a] / count);
-    return true;
-}
-
-// The pattern's mean from its colours and the share of each, when no evaluator is there.
-void Worked(const FrameShader& s, float out[3])
-{
-    float a[3], b[3], c[3];
-    const std::string& n = s.name;
-    if (n == "simple wood") {
-        s.Triple("light wood colour", a);
-        s.Triple("dark wood colour", b);
-        Mix(out, a, b, 0.5);
-    } else if (n == "wood" || n == "oak") {
-        s.Triple("wood colour", a);
-        s.Triple("ring colour", b);
-        s.Triple("grain colour", c);
-        float ringed[3];
-        Mix(ringed, a, b, std::clamp(s.Double("ring width"), 0.0, 1.0));
-        Mix(out, ringed, c, std::clamp(s.Double("grain"), 0.0, 1.0) * 0.25);
-    } else if (n == "wrapped polka") {
-        s.Triple("base colour", a);
-        s.Triple("spot colour", b);
-        double r = std::clamp(s.Double("spot size"), 0.0, 0.5);
-        Mix(out, a, b, kPi * r * r);
-    } else if (n == "wrapped brick") {
-        s.Triple("brick colour", a);
-        s.Triple("mortar colour", b);
-        double h = std::max(s.Double("brick height"), 1e-6),
-               m = std::clamp(s.Double("mortar width"), 0.0, 1.0);
-        // One brick's cell is 1 by h; its joint runs along one long and one short side.
-        double mortar = std::clamp((m * 1 + m * h - m * m) / h, 0.0, 1.0);
-        Mix(out, a, b, mortar);
-    } else {
-        out[0] = out[1] = out[2] = 0.5f;
+    constexpr int kSamples = 4096;
+    constexpr double g = 1.2207440846057596;  // x^4 = x + 1
+    const double step[3] = {1 / g, 1 / (g * g), 1 / (g * g * g)};
+    double sum[3] = {0, 0, 0}, x[3] = {0.5, 0.5, 0.5};
+    for (int i = 0; i < kSamples; i++) {
+        float p[3], c[3];
+        for (int a = 0; a < 3; a++) {
+            x[a] = x[a] + step[a] - std::floor(x[a] + step[a]);
+            p[a] = float(x[a] * size);
+        }
+        if (!at(s, p, c)) return false;
+        for (int a = 0; a < 3; a++) sum[a] += c[a];
     }
+    for (int a = 0; a < 3; a++) out[a] = float(sum[a] / kSamples);
+    return true;
 }
 
 LtStatus PictureMean(const FrameShader& s, float out[3])
@@ -109,7 +69,7 @@ LtStatus AverageColour(const FrameMaterial& m, float out[3])
         if (st == LI_STATUS_OK) std::copy(mean, mean + 3, out);
         return st;
     }
-    if (!Sampled(*s, out)) Worked(*s, out);
+    if (!Sampled(*s, out)) out[0] = out[1] = out[2] = 0.5f;
     return LI_STATUS_OK;
 }
 

@@ -1,7 +1,7 @@
 // The average colour of a material (LiMaterialGetAverageColour): a plain colour is itself; a
-// procedural colour shader the mean of its pattern, sampled through the registered shader
-// evaluator (core/registry.h) or, without one, worked out from its colours and proportions; a
-// "wrapped image" the mean of its picture's pixels.
+// procedural colour shader the mean of its pattern, sampled through the registered colour
+// evaluator (core/registry.h; shade/patterns.h registers the kit's patterns), mid grey for a
+// shader the evaluator does not know; a "wrapped image" the mean of its picture's pixels.
 #pragma once
 
 #include "libs/lads/lads.h"
