@@ -226,7 +226,8 @@ LtStatus AllocateScreenBufferData(LtHandle buffer, uint32_t data)
     auto* b = Find<ScreenBufferObject>(buffer);
     if (!b) return BadHandle();
     ScreenBuffer& s = b->buffer;
-    if (s.width == 0 || s.height == 0 || uint64_t(s.width) * s.height > (uint64_t(1) << 26))
+    // At most 16 million pixels (4096 by 4096), 16 bytes each with colour and depth.
+    if (s.width == 0 || s.height == 0 || uint64_t(s.width) * s.height > (uint64_t(1) << 24))
         return LI_STATUS_FAIL;
     size_t pixels = size_t(s.width) * s.height;
     s.data = data;
