@@ -135,6 +135,15 @@ TEST(LadsContents, GroupMembersAndFacets)
     for (const LiContentsMember* m : Follow(first)) got.push_back(m->primitive);
     EXPECT_EQ(got, (std::vector<LtHandle> {sphere, cube}));
 
+    // An instance of one primitive: its ring holds that primitive.
+    LtHandle single = LiPrimitiveCreateInstance(cube);
+    EXPECT_EQ(LiPrimitiveGetFlags(single) & LI_PRIM_TYPE_MASK, uint32_t(LI_PRIM_TYPE_INSTANCE));
+    LiContentsMember* one = nullptr;
+    LiPrimitiveGetProperty(single, LI_PRIM_PROP_MEMBERS, &one);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->primitive, cube);
+    EXPECT_EQ(one->next, one);
+
     LtHandle facets = 1;
     ASSERT_EQ(LiPrimitiveGetProperty(sphere, LI_PRIM_PROP_FACETS, &facets), LtStatus(LI_STATUS_OK));
     EXPECT_EQ(facets, 0u);  // none before they are made
