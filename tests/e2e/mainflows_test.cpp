@@ -286,12 +286,13 @@ TEST(MainFlowsE2E, GermanChosenWithOkClosesThePanel)
         ASSERT_TRUE(OpenBarMenu(run, kFile, &shown) && Choose(run, "&Control Panel..."));
         HWND panel = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
         ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
-        // The language list is the one offering German, the seventh of its items.
-        const int kGerman = 6;
+        // The language list comes first: English (US), then German, the installed languages.
+        const int kGerman = 1;
         HWND language = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
-            for (HWND list : VisibleChildren(panel, "ComboBox"))
-                if (SendMessageA(list, CB_GETCOUNT, 0, 0) == 17) language = list;
+            std::vector<HWND> lists = VisibleChildren(panel, "ComboBox");
+            if (!lists.empty() && SendMessageA(lists[0], CB_GETCOUNT, 0, 0) == 2)
+                language = lists[0];
             return language != nullptr;
         }));
         for (int i = 0; i < 20 && SendMessageA(language, CB_GETCURSEL, 0, 0) < kGerman; ++i) {
@@ -331,14 +332,14 @@ TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
     HWND panel = OpenControlPanel(run);
     ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
     EXPECT_EQ(harness::WindowText(panel), "Control panel");
-    // The language list comes first on the General tab, in the offered order: English (US),
-    // English (UK), Swedish, Finnish, Danish, Norwegian, German, ...; its items are drawn by the
-    // program, so another process reads only the chosen place.
-    const int kGerman = 6;
+    // The language list comes first on the General tab, in the offered order of the installed
+    // languages: English (US), German; its items are drawn by the program, so another process
+    // reads only the chosen place.
+    const int kGerman = 1;
     std::vector<HWND> lists = VisibleChildren(panel, "ComboBox");
     ASSERT_FALSE(lists.empty());
     HWND language = lists[0];
-    ASSERT_EQ(SendMessageA(language, CB_GETCOUNT, 0, 0), 17);
+    ASSERT_EQ(SendMessageA(language, CB_GETCOUNT, 0, 0), 2);
     ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), 0) << "not the current language";
     for (int i = 0; i < 20 && SendMessageA(language, CB_GETCURSEL, 0, 0) < kGerman; ++i) {
         const LRESULT before = SendMessageA(language, CB_GETCURSEL, 0, 0);
@@ -510,6 +511,31 @@ std::string NoticeText(MainWindowRun& run)
     return text;
 }
 
+// The screen's work area and a window's rectangle, for places on screen.
+RECT WorkArea()
+{
+    RECT area {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+std::string Show(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+// The panel from File > Control Panel, either kind; null when none came.
+HWND OpenEitherPanel(MainWindowRun& run)
+{
+    harness::Spied shown;
+    if (!OpenBarMenu(run, kFile, &shown) || !Choose(run, "&Control Panel...")) return nullptr;
+    HWND panel = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
+    if (!panel || !WaitUntil([&] { return IsWindowVisible(panel) != FALSE; }, 5000)) return nullptr;
+    Sleep(300);
+    return panel;
+}
+
 }  // namespace
 
 // In the shipped program without the standard and product packages, the entries whose work
@@ -624,4 +650,164 @@ TEST(MainFlowsE2E, SendToHandsTheDrawingToTheMailProgramOrSaysWhyNot)
     std::filesystem::remove(record);
     SetEnvironmentVariableA("DRAVIK_TESTMAIL_ANSWER", nullptr);
     SetEnvironmentVariableA("DRAVIK_TESTMAIL_RECORD", nullptr);
+}
+
+// Either control panel offers the languages whose texts are installed, and a language chosen for
+// the first time keeps the user's length unit (millimetres, the default language's), which OK
+// then stores for it.
+TEST(MainFlowsE2E, TheControlPanelOffersTheInstalledLanguagesAndKeepsTheUnit)
+{
+    for (const std::string& prefs : {std::string(), Record("ZR", "UseOldControlPanel", "1")}) {
+        SCOPED_TRACE(prefs.empty() ? "tabbed panel" : "single-page panel");
+        MainWindowRun run(prefs.empty() ? prefs : prefs + "\r\n");
+        ASSERT_TRUE(run.Ready());
+        HWND panel = OpenEitherPanel(run);
+        ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
+        // The language list, then the unit list: metres, centimetres, millimetres, ...
+        std::vector<HWND> lists = VisibleChildren(panel, "ComboBox");
+        ASSERT_GE(lists.size(), 2u);
+        HWND language = lists[0], unit = lists[1];
+        EXPECT_EQ(SendMessageA(language, CB_GETCOUNT, 0, 0), 2) << "English (US) and German";
+        ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), 0);
+        const LRESULT kMillimetres = 2;
+        ASSERT_EQ(SendMessageA(unit, CB_GETCURSEL, 0, 0), kMillimetres);
+        std::filesystem::create_directories("artifacts");
+        harness::PostKey(language, VK_DOWN);
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) == 1; }));
+        Sleep(300);
+        EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(panel),
+                                     prefs.empty() ? "artifacts/control-panel-german-chosen.bmp"
+                                                   : "artifacts/control-panel-single-german.bmp"));
+        EXPECT_EQ(SendMessageA(unit, CB_GETCURSEL, 0, 0), kMillimetres) << "the unit changed";
+
+        HWND ok = WithText(panel, "Button", "OK");
+        ASSERT_NE(ok, nullptr);
+        const HWND old = run.Window();
+        Click(ok);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
+        const std::string file = run.Sandbox().UserDataDir() + "\\pref.dat";
+        EXPECT_TRUE(WaitUntil([&] {
+            const std::string stored = harness::ReadTextFile(file);
+            return stored.find(Record("ZR", "Language", "german")) != std::string::npos &&
+                   stored.find(Record("ZR", "DistUnit-german", "2")) != std::string::npos;
+        })) << harness::ReadTextFile(file);
+        HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
+    }
+}
+
+// The control panel opens over the middle of the main window, inside the work area and owned by
+// it, at the same place however often it opens and whatever opened before it; after the window
+// is rebuilt in another language the panel comes back where it stood, owned by the new window.
+TEST(MainFlowsE2E, TheControlPanelOpensOverTheMainWindowEachTime)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    const RECT area = WorkArea();
+    auto check = [&](HWND panel, HWND owner, const char* when, bool centred = true) {
+        SCOPED_TRACE(when);
+        RECT p {}, m {};
+        GetWindowRect(panel, &p);
+        GetWindowRect(owner, &m);
+        EXPECT_EQ(GetWindow(panel, GW_OWNER), owner) << "not owned by the main window";
+        EXPECT_TRUE(p.left >= area.left && p.top >= area.top && p.right <= area.right &&
+                    p.bottom <= area.bottom)
+            << "panel " << Show(p) << " work area " << Show(area);
+        if (!centred) return p;
+        EXPECT_LE(std::abs((p.left + p.right) - (m.left + m.right)), 2)
+            << "panel " << Show(p) << " main window " << Show(m);
+        EXPECT_LE(std::abs((p.top + p.bottom) - (m.top + m.bottom)), 2)
+            << "panel " << Show(p) << " main window " << Show(m);
+        return p;
+    };
+    HWND panel = OpenEitherPanel(run);
+    ASSERT_NE(panel, nullptr);
+    const RECT first = check(panel, run.Window(), "first opening");
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
+                                 "artifacts/control-panel-placed.bmp"));
+    Click(WithText(panel, "Button", "Cancel"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(panel); }, 5000));
+
+    // Another dialog opened first takes the next place of the dialogs that stack.
+    harness::Spied shown;
+    ASSERT_TRUE(OpenBarMenu(run, kFile, &shown));
+    if (Entry(shown, "&Database editor...")) {
+        ASSERT_TRUE(Choose(run, "&Database editor..."));
+        Sleep(1000);
+    } else {
+        run.CloseMenus();
+    }
+    run.Focus();
+    ASSERT_EQ(OpenEitherPanel(run), panel);
+    RECT again = check(panel, run.Window(), "second opening");
+    EXPECT_TRUE(EqualRect(&first, &again)) << Show(first) << " then " << Show(again);
+
+    // German applied: the window is rebuilt and the open panel comes back, owned by it.
+    std::vector<HWND> lists = VisibleChildren(panel, "ComboBox");
+    ASSERT_FALSE(lists.empty());
+    harness::PostKey(lists[0], VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(lists[0], CB_GETCURSEL, 0, 0) == 1; }));
+    HWND apply = WithText(panel, "Button", "Apply");
+    ASSERT_NE(apply, nullptr);
+    const HWND old = run.Window();
+    Click(apply);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
+    HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+    ASSERT_NE(window, nullptr);
+    HWND reopened = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        reopened = harness::WaitForWindow(run.Process(), "zr-popup", 0);
+        return reopened && IsWindowVisible(reopened) &&
+               harness::WindowText(reopened) == "Systemsteuerung";
+    })) << "the panel was not reopened";
+    const RECT back = check(reopened, window, "after the rebuild", false);
+    EXPECT_EQ(back.left, again.left);
+    EXPECT_EQ(back.top, again.top);
+    Click(WithText(reopened, "Button", "Abbrechen"));
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
+}
+
+// The window's title is the main package's from the first look to the end: the maker, the
+// kernel's version, the product and its edition's version (as a saved drawing's preview names
+// them), followed by the drawing's path once it has one, also after the window changed its size
+// and after it was rebuilt in another language.
+TEST(MainFlowsE2E, TheTitleIsTheProgramsOwnThroughout)
+{
+    const std::string kTitle = "Ostravend V5.60 Dravik Design V5.2";
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    EXPECT_EQ(harness::WindowText(run.Window()), kTitle);
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }));
+    Sleep(300);
+    EXPECT_EQ(harness::WindowText(run.Window()), kTitle);
+    const std::string drawing = run.Sandbox().Dir() + "\\titled.zr";
+    ASSERT_TRUE(run.SaveAs(drawing));
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::WindowText(run.Window()).rfind(kTitle + " - ", 0) == 0 &&
+               harness::WindowText(run.Window()).find("titled") != std::string::npos;
+    })) << harness::WindowText(run.Window());
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) == FALSE; }));
+    Sleep(300);
+    EXPECT_EQ(harness::WindowText(run.Window()).rfind(kTitle + " - ", 0), 0u)
+        << harness::WindowText(run.Window());
+
+    HWND panel = OpenControlPanel(run);
+    ASSERT_NE(panel, nullptr);
+    std::vector<HWND> lists = VisibleChildren(panel, "ComboBox");
+    ASSERT_FALSE(lists.empty());
+    harness::PostKey(lists[0], VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(lists[0], CB_GETCURSEL, 0, 0) == 1; }));
+    const HWND old = run.Window();
+    Click(WithText(panel, "Button", "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
+    HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::WindowText(window).rfind(kTitle + " - ", 0) == 0;
+    })) << harness::WindowText(window);
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
 }

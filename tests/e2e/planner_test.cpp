@@ -810,3 +810,40 @@ TEST_F(PlannerE2E, AWheelStepDuringADragLeavesNoOutlineBehind)
 }
 
 }  // namespace
+
+// Maximised, the toolbox reaches down to the drawing's bottom edge with its page laid out for
+// that height; restored, it reaches there again.
+TEST_F(PlannerE2E, TheToolboxFollowsTheWindowsHeight)
+{
+    ASSERT_TRUE(sandbox_.Ok());
+    HWND window = Start();
+    ASSERT_NE(window, nullptr);
+    HWND toolbox = Toolbox(window);
+    HWND drawing = Drawing(window);
+    ASSERT_NE(toolbox, nullptr);
+    ASSERT_NE(drawing, nullptr);
+    auto bottom = [](HWND w) {
+        RECT r {};
+        GetWindowRect(w, &r);
+        return r.bottom;
+    };
+    auto WaitUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i) Sleep(50);
+        return done();
+    };
+    auto reaches = [&] { return bottom(toolbox) == bottom(drawing); };
+    EXPECT_TRUE(WaitUntil(reaches)) << bottom(toolbox) << " above " << bottom(drawing);
+    PostMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(window) != FALSE; }));
+    EXPECT_TRUE(WaitUntil(reaches)) << bottom(toolbox) << " above " << bottom(drawing);
+    // The whole screen: the window fills it.
+    harness::Capture shot = harness::CaptureWhen(GetDesktopWindow(), [](const harness::Capture& c) {
+        return ColourBlocks(c, kBoxColour).size() == 2;
+    });
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-maximised.bmp"));
+    PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(window) == FALSE; }));
+    EXPECT_TRUE(WaitUntil(reaches)) << bottom(toolbox) << " above " << bottom(drawing);
+    EXPECT_EQ(harness::CloseAndWait(process_, window), 0u);
+}

@@ -60,7 +60,9 @@ int StatusTextLength(HWND status, int part)
 TEST_F(StartupTest, MainWindowAppearsAndClosesWithCodeZero)
 {
     Start();
-    EXPECT_EQ(harness::WindowText(run_.window), "Dravik Design");
+    // The main package's title, once the packages have loaded.
+    EXPECT_TRUE(harness::WaitForText(run_.window, "Ostravend V5.60 Dravik Design V5.2"))
+        << harness::WindowText(run_.window);
     HWND status = FindWindowExA(run_.window, nullptr, "msctls_statusbar32", nullptr);
     ASSERT_NE(status, nullptr) << "no status bar";
     // Three parts ending at fixed pixels, blank to the right of the last one.
