@@ -4,7 +4,9 @@
 // refinement (control 0xD0001), and snapshots the materials, the installed lights, background,
 // foreground and post-process list, the view and the controls. The frame owns copies of
 // everything, so a renderer may read it from any number of threads while it runs; it never
-// changes the scene store.
+// changes the scene store. Kit handles inside shader arguments (the pictures of backgrounds)
+// are looked up (FindImage, core/image.h) on the calling thread before the work is spread;
+// texture pictures by file name (TextureImage) may be read from any thread.
 //
 // Coordinates: the kit's world, in drawing units. The kernel's up is (0, 0, -1).
 // Triangles: counter-clockwise seen from the front (their vertices' order), normals point to the
