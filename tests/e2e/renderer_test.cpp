@@ -43,3 +43,20 @@ TEST(Renderer, WithoutTheKitTheProgramStartsEndsAndSaysSoOnlyOnTheConsoleAndInTh
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     harness::Kill(process);
 }
+
+TEST(Renderer, WithTheKitBesideItTheProgramEndsTheKitWithoutAReport)
+{
+    harness::Sandbox sandbox(gProgramPath);
+    ASSERT_TRUE(sandbox.Ok());
+    ASSERT_TRUE(std::filesystem::exists(sandbox.Dir() + "\\lads.dll"));
+    harness::Process process = harness::Launch(sandbox.Exe(), {"dev"});
+    ASSERT_NE(process.handle, nullptr);
+    HWND window = harness::WaitForWindow(process, "zr-window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(harness::CloseAndWait(process, window), 0u);
+    std::string console = harness::ReadTextFile(sandbox.Dir() + "\\c.log");
+    EXPECT_EQ(console.find("LightWorks"), std::string::npos) << console;
+    std::string log = harness::ReadTextFile(sandbox.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("lads.dll"), std::string::npos) << log;
+    harness::Kill(process);
+}
