@@ -42,12 +42,7 @@ struct At {
 };
 
 using KindFn = void (*)(const GraphBackEnd& b, PixWindowRec* px, const Graph* node, const At& at);
-// A function per node kind; null where a walk has nothing for the kind.
-struct KindTable {
-    KindFn fn[kGraphKindCount] = {};
-    KindFn& operator[](int kind) { return fn[kind]; }
-    KindFn operator[](int kind) const { return fn[kind]; }
-};
+using KindTable = GraphKindTable<KindFn>;
 
 // ---- Shapes: the device and outline walks draw them alike, with the attributes set before ----
 
