@@ -303,7 +303,11 @@ int32_t FlushRedraw(View* view)
     for (RedrawEntry& e : mine)
         if (!e.gone && w && Win().afterRedrawBox) Win().afterRedrawBox(w, e.box);
     if (px && !clip.empty()) ScrnSetClip(px, clip.data(), static_cast<int>(clip.size()));
-    FlushZBuf(view, z, all);
+    {
+        // The objects draw through the pixel window.
+        PxStateHold held(px);
+        FlushZBuf(view, z, all);
+    }
     if (px) {
         ScrnResetClip(px);
         ZrReleasePxDC(px);

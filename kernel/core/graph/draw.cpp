@@ -301,12 +301,14 @@ const GraphBackEnd kScreen = {
 void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
                      double scale, int layer2)
 {
+    PxStateHold held(px);  // only the primitives draw while a screen walk runs
     WalkGraph(kScreen, px, node, base, rotation, scale, layer2);
 }
 
 void DrawGraphShadowPx(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
                        double scale, int shadowType)
 {
+    PxStateHold held(px);  // only the primitives draw while a screen walk runs
     WalkGraphShadow(kScreen, px, node, base, rotation, scale, shadowType);
 }
 
@@ -326,10 +328,12 @@ void DrawGraphOutline(PixWindowRec* px, const Graph* graph, PointValue origin, P
 {
     bool pdf = false;
     PointValue base = EnterGraph(px, origin, position, &scale, drawMode, &pdf);
-    if (pdf)
+    if (pdf) {
         DrawGraphOutline_PDF(px, graph, base, rotation, scale);
-    else
-        WalkGraphOutline(kScreen, px, graph, base, rotation, scale);
+        return;
+    }
+    PxStateHold held(px);  // only the primitives draw while a screen walk runs
+    WalkGraphOutline(kScreen, px, graph, base, rotation, scale);
 }
 
 void DrawGraphShadow(PixWindowRec* px, const Graph* graph, PointValue origin, PointValue position,
