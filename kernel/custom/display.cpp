@@ -47,6 +47,9 @@ property gDisplayProp;
 property gSnapTabProp;
 Snapper* gPending = nullptr;
 void (*gEraseStretchSnapLine)() = nullptr;
+// The panels that exist: while there is none, no object has one, and the many asks of a redraw
+// or zoom need not look the property up.
+int gPanels = 0;
 
 void FreeDisplayPanel(DisplayPanel* panel)
 {
@@ -62,6 +65,7 @@ void FreeDisplayPanel(DisplayPanel* panel)
         DeleteStrHash(fields);
     }
     delete panel;
+    gPanels--;
 }
 
 void FreeDisplayProp(PropertyHolder*, intptr_t value)
@@ -166,6 +170,7 @@ void SetStretchSnapLineEraser(void (*erase)()) { gEraseStretchSnapLine = erase; 
 
 DisplayPanel* GetDisplayPanel(Snapper* obj)
 {
+    if (gPanels <= 0) return nullptr;
     EnumSym sym = DisplaySym();
     return obj && HasOwnProp(obj, sym) ? reinterpret_cast<DisplayPanel*>(GetProp(obj, sym))
                                        : nullptr;
@@ -184,6 +189,7 @@ int32_t NewDisplaySized(Snapper* obj, PointValue p, int32_t size)
     View* view = GetObjView(obj);
     double ppm = GetDevicePixelsPerMeter();
     auto* panel = new DisplayPanel {};
+    gPanels++;
     panel->size = size;
     panel->view = view;
     panel->fontHeight = ToModel(view, size);
