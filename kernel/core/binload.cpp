@@ -19,6 +19,7 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/graph/save.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
@@ -28,8 +29,6 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/custom/attach/join.h"
-#include "kernel/custom/curve.h"
 #include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/core/binload");
@@ -81,6 +80,7 @@ std::unordered_set<Snapper*>* gFailed = nullptr;
 std::vector<LoadClassHook>* gClassHooks = nullptr;
 std::vector<LoadObjHook>* gVerifyHooks = nullptr;
 std::vector<LoadObjHook>* gAfterHooks = nullptr;
+LoadJoinHooks gJoinHooks {};
 
 bool gPastePlaced = false;
 bool gPasteShift = false;
@@ -478,6 +478,8 @@ void PutAfterLoadHook(LoadObjHook hook)
     if (!gAfterHooks) gAfterHooks = new std::vector<LoadObjHook>;
     gAfterHooks->push_back(hook);
 }
+
+void SetLoadJoinHooks(const LoadJoinHooks& hooks) { gJoinHooks = hooks; }
 
 // ---- Symbols ----
 
@@ -1096,7 +1098,7 @@ void NotifyLoadedObjs(int32_t paste, int32_t version)
         }
         CallObjSlot(obj, kObjSlotUpdateRefLayer2, 0);
     }
-    RunPendingJoins();
+    if (gJoinHooks.runPending) gJoinHooks.runPending();
     if (DrawingSlots().flushUpdates) DrawingSlots().flushUpdates();
 }
 
@@ -1119,7 +1121,7 @@ void DiscardAllLoaded()
     std::vector<Snapper*> objects;
     objects.swap(*gLoaded);
     gIdentities->clear();
-    DropPendingJoins();
+    if (gJoinHooks.dropPending) gJoinHooks.dropPending();
     for (Snapper* obj : objects)
         if (IsAlive(obj) && obj->klass) Discard(obj);
     FreeLoadedRefTabs();

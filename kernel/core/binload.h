@@ -65,5 +65,12 @@ typedef void (*LoadObjHook)(Snapper* obj, int32_t version);
 void PutLoadClassHook(LoadClassHook hook);
 void PutLoadVerifyHook(LoadObjHook hook);
 void PutAfterLoadHook(LoadObjHook hook);
+// The joins of attach lines asked for while a drawing is read: run once every object is in,
+// dropped when the load is given up. The joins register (custom/attach/join.cpp); unset: nothing.
+struct LoadJoinHooks {
+    void (*runPending)();
+    void (*dropPending)();
+};
+void SetLoadJoinHooks(const LoadJoinHooks& hooks);
 
 void FreeLoadTables();

@@ -15,13 +15,13 @@
 #include "kernel/basic/timer.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/curve.h"
 
 ZR_SOURCE_NAME("kernel/core/grid");
 

@@ -21,6 +21,7 @@
 #include "kernel/core/archive.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
+#include "kernel/core/compressor.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/previewFile.h"
@@ -28,7 +29,6 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/price.h"
-#include "kernel/custom/exchange/compressor.h"
 #include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/core/io");
@@ -457,6 +457,32 @@ int32_t SaveCompressedGroupFile(Snapper* root, const char* path, int32_t kind)
     return ok;
 }
 
+namespace {
+
+// A writer run under its own recovery point: a report that unwinds out of it closes what it
+// opened and counts as not written.
+template <class Write> int32_t WriteRecovering(Write write)
+{
+    ClearBinError();
+    int32_t written = 0;
+    auto unwound = WithRecoveryPoint([&] { written = write(); });
+    if (unwound) {
+        while (gWriting > 0) CloseWrite();
+        EndObjIdentities();
+        written = 0;
+    }
+    return written;
+}
+
+}  // namespace
+
+int32_t SaveDrawingCopy(const char* path)
+{
+    int32_t written = WriteRecovering([&] { return SaveDrawingFile(path, 1); });
+    if (!written) RemoveFile(path);
+    return written;
+}
+
 int32_t SaveDrawing(const char* path, int32_t backup, int32_t compress, int32_t archive,
                     int32_t remember, char* savedPath)
 {
@@ -465,17 +491,10 @@ int32_t SaveDrawing(const char* path, int32_t backup, int32_t compress, int32_t 
     RemoveStaleSaveFiles(absolute.c_str());
     std::string temp = BesideName(absolute.c_str());
     ShownTarget shown(absolute.c_str());
-    ClearBinError();
-    int32_t written = 0;
-    auto unwound = WithRecoveryPoint([&] {
-        written = compress ? SaveCompressedDrawingFile(temp.c_str(), archive)
-                           : SaveDrawingFile(temp.c_str(), 0);
+    int32_t written = WriteRecovering([&] {
+        return compress ? SaveCompressedDrawingFile(temp.c_str(), archive)
+                        : SaveDrawingFile(temp.c_str(), 0);
     });
-    if (unwound) {
-        while (gWriting > 0) CloseWrite();
-        EndObjIdentities();
-        written = 0;
-    }
     if (!written) {
         // The write permission notice was shown when the file could not be made at all.
         if (GetFileSize(temp.c_str()) >= 0) {
@@ -770,6 +789,106 @@ int32_t LoadDrawingFile(const char* path, int32_t remember)
     if (remember && result == kLoadOk && !IsLoadAborted() && GetLoadedObjCount() >= 0)
         AddRecentFile(CStr(MakeAbsolutePath(path)), 1);
     gLoading = 0;
+    return result;
+}
+
+namespace {
+
+// The enum table read through without being taken in: its marks, its count and as many
+// entries. It follows the objects, so a file cut before its end is cut.
+bool EnumTableReads(int32_t at)
+{
+    BinSeekRead(at);
+    if (BinGetByte() != kTagBegin || BinGetByte() != kTagEnumTable ||
+        BinGetInt() != kEnumTableMagic)
+        return false;
+    int32_t n = BinGetInt();
+    if (BinEof() || n < 0) return false;
+    char name[400];
+    for (int32_t i = 0; i < n; ++i) {
+        BinGetInt();
+        if (!BinGetStrInto(name, sizeof name) || BinEof()) return false;
+    }
+    return BinGetByte() == kTagEnd && !BinEof() && !BinLastError();
+}
+
+// The plain container as LoadPlain reads it: magic and version, the two sections every load
+// reads (the objects, the enum table after them) inside the file, and the enum table whole.
+int32_t CheckPlain(const char* path)
+{
+    SetBinFileMode(1);
+    if (!OpenRead(path)) return kLoadUnreadable;
+    long length = BinFileLength();
+    Header h {};
+    int32_t result = kLoadOk;
+    if (length < kHeaderSize || !ReadHeader(h)) {
+        result = kLoadTooShort;
+    } else {
+        int32_t v = h[kWordVersion];
+        auto inside = [&](int32_t at) { return at >= kHeaderSize && at < length; };
+        if ((v >= 223 || v < 0) && !PlainMagic(h))
+            result = kLoadNotDrawing;
+        else if (v < 102)
+            result = kLoadTooOld;
+        else if (!inside(h[kWordObjects]) || !inside(h[kWordEnumTable]) ||
+                 !EnumTableReads(h[kWordEnumTable]))
+            result = kLoadDamaged;
+    }
+    CloseRead();
+    ClearBinError();
+    return result;
+}
+
+// The compressed container: its block unpacked into a temporary file, which must be a plain
+// drawing.
+int32_t CheckCompressed(const char* path)
+{
+    SetBinFileMode(1);
+    if (!OpenRead(path)) return kLoadUnreadable;
+    long length = BinFileLength();
+    Header h {};
+    bool whole = length >= kHeaderSize && ReadHeader(h);
+    int32_t result = kLoadOk;
+    if (!whole)
+        result = kLoadTooShort;
+    else if (h[kWordVersion] >= 418 && !CompressedMagic(h))
+        result = kLoadNotDrawing;
+    else if (h[kWordVersion] < 418)
+        result = kLoadTooOld;
+    std::string inner;
+    if (result == kLoadOk) {
+        inner = TempName();
+        if (inner.empty())
+            result = kLoadUnreadable;
+        else if (h[kWordCompressed] == 0 ||
+                 ReadCompressedBlockToFile(h[kWordCompressed], length, inner.c_str()) != kLoadOk)
+            result = kLoadDamaged;
+    }
+    CloseRead();
+    ClearBinError();
+    if (result == kLoadOk)
+        result = IsCompressedDrawingFile(inner.c_str()) || CheckPlain(inner.c_str()) != kLoadOk
+                     ? kLoadDamaged
+                     : kLoadOk;
+    if (!inner.empty()) RemoveFile(inner.c_str());
+    return result;
+}
+
+}  // namespace
+
+int32_t CheckDrawingFile(const char* path)
+{
+    int64_t size = path ? GetFileSize(path) : -1;
+    if (size < 0 || !CanReadFile(path)) return kLoadUnreadable;
+    if (size < kHeaderSize) return kLoadTooShort;
+    int32_t result = kLoadOk;
+    // A report while reading damaged bytes lands here; the stream is closed.
+    auto status = WithRecoveryPoint(
+        [&] { result = IsCompressedDrawingFile(path) ? CheckCompressed(path) : CheckPlain(path); });
+    if (status) {
+        CloseOpened();
+        result = kLoadDamaged;
+    }
     return result;
 }
 

@@ -59,6 +59,9 @@ enum LoadResult : int32_t {
     // The header read, the rest not: a section could not be read and the load was given up;
     // nothing of it was kept.
     kLoadAborted = 7,
+    // The check before an open: a section outside the file, a compressed block that does not
+    // unpack whole, or unpacks to something that is no plain drawing.
+    kLoadDamaged = 8,
     kLoadCancelled = 17,
 };
 
@@ -74,6 +77,9 @@ int32_t SaveDrawing(const char* path, int32_t backup, int32_t compress, int32_t 
                     int32_t remember, char* savedPath);
 // A group file, written beside the target and moved over it once complete, as drawings are.
 int32_t WriteGroupFile(Snapper* root, const char* path, int32_t kind, int32_t compressed);
+// The whole drawing as a plain file without previews, for the program's own use (a drawing kept
+// aside while another loads); a copy that did not write whole is removed. 1 when written.
+int32_t SaveDrawingCopy(const char* path);
 
 // A save killed while it wrote leaves its file beside the target, "<name>.<stamp>-<n>.new". The
 // next save or open of that target removes such files once nobody has written them for ten
@@ -84,6 +90,10 @@ int32_t IsStaleSaveFile(const char* path);
 void RemoveStaleSaveFiles(const char* target);
 
 int32_t LoadDrawingFile(const char* path, int32_t remember);
+// What keeps the file from loading, found by reading its container without touching the drawing:
+// kLoadOk, kLoadUnreadable, kLoadTooShort, kLoadNotDrawing, kLoadTooOld or kLoadDamaged. The
+// object records themselves are read only by the load.
+int32_t CheckDrawingFile(const char* path);
 void PasteFile(const char* path, PointValue offset, int32_t refsIncluded, int32_t placeAtMouse);
 // The root of the last paste (null when the pasted objects had none).
 Snapper* GetLastPasteRoot();

@@ -18,7 +18,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/core/io.h"
-#include "kernel/custom/mail.h"
+#include "kernel/core/mail.h"
 #include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/custom/crashinfo");

@@ -25,7 +25,6 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/hud/hud.h"
 #include "kernel/custom/snaptools.h"
-#include "kernel/ui/main/mainwin.h"
 
 ZR_SOURCE_NAME("kernel/custom/display");
 
@@ -193,7 +192,7 @@ int32_t NewDisplaySized(Snapper* obj, PointValue p, int32_t size)
     panel->position = p;
     PutProp(obj, DisplaySym(), reinterpret_cast<intptr_t>(panel));
     if (view) {
-        double left = GetToolboxRight();
+        double left = ViewHooks().toolboxRightEdge ? ViewHooks().toolboxRightEdge() : 0;
         panel->visibleArea = ScreenRectToModel(
             view, MakePoint(left, 0), GetViewPixelWidth(view) - left, GetViewPixelHeight(view));
         panel->screenAnchor = ModelToScreen(view, p);

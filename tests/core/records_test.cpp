@@ -12,9 +12,9 @@
 
 #include "kernel/basic/rs.h"
 #include "kernel/core/archive.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/dump.h"
 #include "kernel/core/graph/graph.h"
-#include "kernel/custom/curve.h"
 #include "tests/core/graph/every_kind.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -470,7 +470,7 @@ TEST_F(Records, HeaderChecksGiveTheirCodes)
     std::memset(&noObjects[4 * kWordObjects], 0x7f, 4);
     MakeShelfClass("Shelf");
     const Case cases[] = {
-        {"short.zr", std::string(127, '\x01'), kLoadTooShort, "IOLoadErrorFileIsEmpty"},
+        {"short.zr", std::string(127, '\x01'), kLoadTooShort, "NotZrFile"},
         {"magic.zr", wrongMagic, kLoadNotDrawing, "NotZrFile"},
         {"old.zr", tooOld, kLoadTooOld, "BadVersion"},
         {"packed-old.zr", packedOld, kLoadTooOld, "BadVersion"},

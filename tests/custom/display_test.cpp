@@ -10,10 +10,10 @@
 #include "kernel/basic/units.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
 #include "kernel/custom/snaptools.h"
-#include "kernel/ui/main/mainwin.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {
@@ -236,9 +236,14 @@ TEST_F(DisplayTest, ThePanelJumpsAwayFromThePointer)
         DeleteDisplay(obj_);
     }
     // The visible area starts at the toolbox's right edge and ends with the view.
+    const ViewWindowHooks kept = ViewHooks();
+    ViewWindowHooks hooks = kept;
+    hooks.toolboxRightEdge = [] { return 40.0; };
+    SetViewWindowHooks(&hooks);
     NewDisplay(obj_, MakePoint(0, 0));
+    SetViewWindowHooks(&kept);
     RectValue area = GetDisplayPanel(obj_)->visibleArea;
-    EXPECT_NEAR(area.x, ScreenToModel(V(), MakePoint(GetToolboxRight(), 0)).x, 1e-9);
+    EXPECT_NEAR(area.x, ScreenToModel(V(), MakePoint(40, 0)).x, 1e-9);
     EXPECT_NEAR(area.x + area.width, ScreenToModel(V(), MakePoint(kDrawWidth, 0)).x, 1e-6);
     EXPECT_NEAR(area.height, Px(kDrawHeight), 1e-6);
 }

@@ -10,6 +10,7 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/roomsetup.h"
@@ -22,7 +23,6 @@
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/singlepanel.h"
 #include "kernel/ui/popup/visible.h"
-#include "kernel/ui/reload.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {

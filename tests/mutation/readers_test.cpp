@@ -48,7 +48,9 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
+#include "kernel/core/compressor.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/externalfiles.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/save.h"
@@ -63,8 +65,6 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/custcol.h"
-#include "kernel/custom/curve.h"
-#include "kernel/custom/exchange/compressor.h"
 #include "kernel/dbms/compiled.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/dbtext.h"
@@ -1394,6 +1394,30 @@ TEST_F(Readers, DrawingFiles)
         ReaderSpec spec {"drawing compressed", {packed}, CaseFile("x.zr")};
         spec.text = false;
         spec.read = read;
+        spec.reset = reset;
+        Run(spec);
+    }
+    // The check before an open reads the containers only: a cut plain file never passes it,
+    // and a file it refuses never loads whole.
+    auto check = [read](const std::string& path) {
+        const bool passed = CheckDrawingFile(path.c_str()) == kLoadOk;
+        if (!passed) {
+            EXPECT_FALSE(read(path)) << "refused by the check, loaded whole by the load";
+        }
+        return passed;
+    };
+    {
+        ReaderSpec spec {"drawing check plain", {plain, group}, CaseFile("x.zr")};
+        spec.text = false;
+        spec.truncationFails = true;
+        spec.read = check;
+        spec.reset = reset;
+        Run(spec);
+    }
+    {
+        ReaderSpec spec {"drawing check compressed", {packed}, CaseFile("x.zr")};
+        spec.text = false;
+        spec.read = check;
         spec.reset = reset;
         Run(spec);
     }

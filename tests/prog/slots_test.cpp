@@ -39,6 +39,7 @@
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/autoload.h"
 #include "kernel/custom/customsym.h"
@@ -60,7 +61,6 @@
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/visible.h"
-#include "kernel/ui/uiflags.h"
 #include "tests/prog/joins_fixture.h"
 
 namespace {

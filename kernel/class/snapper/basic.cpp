@@ -108,8 +108,16 @@ void CallUpdateStateChange(Snapper* obj)
 void Select(Snapper* obj, PointValue p)
 {
     if (!((ZrIsShiftOrCtrl() && !IsAutoInsert()) || IsMarked(obj))) {
+        // The window's own clear takes the marks too: an object marked with its handles shown
+        // must not keep them once another is chosen.
         CanvasWindow* w = GetObjWindow(obj);
-        if (IsCanvasWindow(w)) ClearSelectObj(w);
+        if (IsCanvasWindow(w)) {
+            auto clear = reinterpret_cast<WindowFn>(GetWindowSlot(w->klass, kWinOnCancelInsert));
+            if (clear)
+                clear(w);
+            else
+                ClearSelectObj(w);
+        }
         if (ModelHooks().redrawViewRect)
             ModelHooks().redrawViewRect(obj, GetConnectedBoundBox(obj), 0);
     }

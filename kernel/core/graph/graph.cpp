@@ -18,7 +18,7 @@
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/graph/kind.h"
-#include "kernel/custom/hud/piccache.h"
+#include "kernel/core/piccache.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/graph");
 

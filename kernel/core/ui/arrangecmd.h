@@ -24,6 +24,8 @@ void ReplicateCmd();
 // after checking the step field); other directions do nothing.
 void StepSelection(int32_t direction);
 void SendSelectionStepKey(int32_t keyCode);
+// Directions 1 to 8 clockwise from up-left; the key code handed to the object (0 for others).
+int32_t ObjectMoveKeyCode(int32_t direction);
 void RedrawCanvas(ZrWidget widget);
 void RedrawCurWindow();
 void RefreshBoundBoxes();
@@ -54,6 +56,15 @@ struct ArrangeHooks {
     int32_t (*canDistribute)();
 };
 void SetArrangeHooks(const ArrangeHooks& hooks);
+// What the object-move dialog asks of the drawing window: its selected object and handing it a
+// move key (the object's key slot with the code and 1, 0, 0, 0). Unset: nothing is selected and
+// nothing moves.
+struct ObjectMoveHooks {
+    void* (*selectedObject)();
+    void (*sendMoveKey)(int32_t keyCode);
+};
+void SetObjectMoveHooks(const ObjectMoveHooks& hooks);
+const ObjectMoveHooks& GetObjectMoveHooks();
 // Whether a command's work is registered and, by the multi-selection's rule, can act now: the
 // menus, the strip's buttons and the canvas's context menu grey the command otherwise.
 // Replicate needs its dialog only; the callers add their selection rule.

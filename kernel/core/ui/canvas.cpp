@@ -11,7 +11,6 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
 #include "kernel/basic/timer.h"
-#include "kernel/class/window/drawing.h"
 #include "kernel/common/quit.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
@@ -29,9 +28,9 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/edge.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/tblayout.h"
-#include "kernel/ui/main/status.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/canvas");
 
@@ -304,6 +303,10 @@ double GetWindowHeight(const CanvasWindow* w)
 
 int32_t IsPanning(const CanvasWindow* w) { return w ? w->panning : 0; }
 void SetPanning(CanvasWindow* w, int32_t flag) { w->panning = flag ? 1 : 0; }
+
+static int32_t gWheelZooming = 0;
+int32_t IsWheelZooming() { return gWheelZooming; }
+void SetWheelZooming(int32_t flag) { gWheelZooming = flag ? 1 : 0; }
 PointValue GetPanStart(const CanvasWindow* w) { return w->panStart; }
 
 void StartPan(CanvasWindow* w, PointValue p)

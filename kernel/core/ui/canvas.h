@@ -137,6 +137,10 @@ double GetWindowWidth(const CanvasWindow* w);
 double GetWindowHeight(const CanvasWindow* w);
 int32_t IsPanning(const CanvasWindow* w);
 void SetPanning(CanvasWindow* w, int32_t flag);
+// A wheel zoom pans after its step (the drawing window class sets it around that pan): the
+// pending boxes are then drawn in the pan.
+int32_t IsWheelZooming();
+void SetWheelZooming(int32_t flag);
 PointValue GetPanStart(const CanvasWindow* w);
 void StartPan(CanvasWindow* w, PointValue p);
 PointValue GetWindowRefPoint(const CanvasWindow* w);

@@ -19,9 +19,9 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
-#include "kernel/ui/main/status.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/zoomcmd");
 
@@ -65,6 +65,13 @@ void LimitRotation(Snapper* obj, double* a)
         limit(obj, a, 0.0);
 }
 
+// Two model rotations that are one angle, a rounding error apart or a whole turn apart.
+bool SameRotation(double a, double b)
+{
+    double d = std::fabs(std::remainder(a - b, kTwoPi));
+    return d < 1e-9;
+}
+
 double Degrees(double radians) { return radians * 180.0 / kPi; }
 double Radians(double degrees) { return degrees * kPi / 180.0; }
 
@@ -93,6 +100,15 @@ void ReshapeScaleDependent()
             if (auto reshape = Slot<intptr_t (*)(Snapper*)>(obj, kSlotReshape)) reshape(obj);
 }
 
+// The model rectangle of the canvas that the toolbox does not cover.
+RectValue VisibleArea(CanvasWindow* w)
+{
+    double left = ViewHooks().toolboxRightEdge ? ViewHooks().toolboxRightEdge() : 0;
+    double width = GetWindowWidth(w) - left;
+    return ScreenRectToModel(w->view, MakePoint(left, 0), width > 1 ? width : 1,
+                             GetWindowHeight(w));
+}
+
 bool SameBox(RectValue a, RectValue b)
 {
     return std::fabs(a.x - b.x) < kTol && std::fabs(a.y - b.y) < kTol &&
@@ -107,12 +123,15 @@ void SetSelectionAngle(int32_t degrees)
 {
     Snapper* obj = GetSelectObj();
     if (!obj || !AllowsRotation(obj)) return;
-    UndoChangeGroup(obj);
     double a = Radians(degrees);
     LimitRotation(obj, &a);
     // Whole degrees by truncation; a value a rounding error below a whole degree is that degree.
     double limited = std::trunc(Degrees(a) + (a >= 0 ? 1e-9 : -1e-9));
-    if (IsAnimating(obj)) {
+    // An object already at the angle is left alone: no step that undoes nothing.
+    bool animating = IsAnimating(obj);
+    if (!animating && SameRotation(NegAngle(Radians(limited)), GetObjRot(obj))) return;
+    UndoChangeGroup(obj);
+    if (animating) {
         EndAnimation(obj);
     } else {
         EndAnyAnimation();
@@ -150,6 +169,7 @@ void RotateSelectionTo(double degrees)
 int32_t RotateObject(Snapper* obj, double radians)
 {
     if (!IsFullyAlive(obj) || !std::isfinite(radians) || !AllowsRotation(obj)) return 0;
+    if (!IsAnimating(obj) && SameRotation(radians, GetObjRot(obj))) return 0;
     UndoChangeGroup(obj);
     if (!IsAnimating(obj)) BeginAnimationConnected(obj, GetObjPos(obj), GetObjRot(obj));
     MoveAnimated(obj, GetRotatedPosAboutCentre(obj, radians), radians);
@@ -247,9 +267,12 @@ void SetDrawingScale(double n)
     if (!w) return;
     if (ViewHooks().hideDragShape) ViewHooks().hideDragShape(w->view);
     PutScaleStatusText(n);
-    SetViewScale(w->view, n, 0);
+    // The window's class zooms about what the user looks at; a class without its own way keeps
+    // the middle of the part of the canvas the toolbox leaves free, not the corner under it.
     if (auto scaled = reinterpret_cast<WindowScaleFn>(GetWindowSlot(w->klass, kWinOnScaleChanged)))
         scaled(w, n, 0);
+    if (std::fabs(GetViewScale(w->view) - n) >= kTol)
+        ZoomViewToRect(w->view, VisibleArea(w), n, {0, 0}, 0);
     CallScaleListeners();
     RefreshWindow(w);
     if (ViewHooks().showDragShape) ViewHooks().showDragShape(w->view);

@@ -22,6 +22,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
@@ -33,7 +34,6 @@
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/label.h"
 #include "kernel/ui/main/mainwin.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/slots");
 

@@ -19,10 +19,10 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/view.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/ui/main/status.h"
 
 ZR_SOURCE_NAME("kernel/ui/main/control");
 
@@ -215,7 +215,7 @@ void Zoom(double (*next)(double))
     if (!view) return;
     const double n = GetViewScale(view);
     const double m = RoundToInt(next(n));
-    if (m != n) SetDrawingScaleFromMenu(m);
+    if (m != n) SetDrawingScale(m);
 }
 }  // namespace
 

@@ -31,17 +31,18 @@
 #include "kernel/core/input/update.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/status.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/select/single.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/main/control.h"
 #include "kernel/ui/main/drop.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/ui/main/status.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
-#include "kernel/ui/reload.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/ui/main/mainwin");
 
@@ -403,3 +404,9 @@ bool RegisterMainWindowReloadSteps()
 }  // namespace
 
 [[maybe_unused]] static const bool kMainWindowReloadRegistered = RegisterMainWindowReloadSteps();
+
+// The toolbox entries leave out their captions on a small screen.
+[[maybe_unused]] static const bool kSmallScreenRegistered = [] {
+    SetToolboxSmallScreenSource(&IsSmallScreen);
+    return true;
+}();

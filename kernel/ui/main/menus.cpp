@@ -29,12 +29,13 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/help.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
+#include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/ui/dbedit/dbedit.h"
 #include "kernel/ui/main/mainwin.h"
-#include "kernel/ui/main/status.h"
 #include "kernel/ui/popup/objmove.h"
 #include "kernel/ui/popup/printas.h"
 #include "kernel/ui/popup/singlepanel.h"
@@ -566,15 +567,6 @@ void OnCompanyMenuItem(const char*, const char* name)
     if (gToolbox.ActivateToolboxGroup) gToolbox.ActivateToolboxGroup(name);
 }
 
-void SetDrawingScaleFromMenu(double n)
-{
-    View* view = GetCurView();
-    if (!view || n <= 0) return;
-    SetViewScale(view, n, 1);
-    PutScaleStatusText(n);
-    SetScaleStatusText(n);
-}
-
 void OnScaleMenuItem(const char*, const char* argument)
 {
     if (IsInputBlocked() || !argument) return;
@@ -585,7 +577,7 @@ void OnScaleMenuItem(const char*, const char* argument)
     const int n = std::atoi(argument);
     if (n <= 0) return;
     ZrPushCursor(static_cast<CursorKind>(2));
-    SetDrawingScaleFromMenu(n);
+    SetDrawingScale(n);
     ZrPopCursor();
 }
 

@@ -125,7 +125,6 @@ struct AngleMenuHooks {
     void (*SetAngle)(double degrees);
 };
 void SetAngleMenuHooks(const AngleMenuHooks& hooks);
-void SetDrawingScaleFromMenu(double n);
 
 // The preference ("ZR", "UseOldControlPanel"), 0 when absent.
 int32_t UseOldControlPanel();

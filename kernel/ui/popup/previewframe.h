@@ -9,7 +9,7 @@
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
-#include "kernel/ui/reload.h"
+#include "kernel/core/ui/reload.h"
 
 struct PreviewerFrame {
     const char* popup;     // the popup's name under "ZR"

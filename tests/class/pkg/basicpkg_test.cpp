@@ -1,7 +1,7 @@
 // The package base class's class-layer defaults: the File menu's commands through the slots, the
 // main window title, the offered languages, the user's file locations and the kernel's pages of
 // the control panel, registered once.
-#include "kernel/class/pkg/basicpkg.h"
+#include "kernel/ui/pkg/basicpkg.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/graph/def.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/shipped_texts.h"
 
 namespace {
 
@@ -289,4 +290,39 @@ TEST_F(DrawMenuTest, NothingDuringAnAnimation)
     EXPECT_EQ(FillDrawingContextMenu(GetCurWindow(), MakePoint(20, 20), GetUserLevel()), nullptr);
     EndAnyAnimation();
     EXPECT_NE(FillDrawingContextMenu(GetCurWindow(), MakePoint(20, 20), GetUserLevel()), nullptr);
+}
+
+// Every entry of the pop-up menu, with and without a selection, in every user level, carries a
+// shipped text in English and in German: built without texts each entry shows its key, and with
+// the shipped texts none may still show it.
+TEST_F(DrawMenuTest, ShippedTextsNameEveryEntryInBothLanguages)
+{
+    Snapper* obj = Place(klass_, 0, 0);
+    SetDeveloperMode(1, 0);
+    AddConfigGroup("HarlundVeskGroup");
+    auto build = [&] {
+        std::vector<std::string> labels;
+        for (bool selected : {false, true}) {
+            if (selected)
+                SetSelectObj(obj, nullptr);
+            else
+                ClearSelectObj(GetCurWindow());
+            for (int32_t level = 1; level <= kFixedUserLevel; level++)
+                for (const Entry& e : Menu(level)) labels.push_back(e.label);
+        }
+        return labels;
+    };
+    const std::vector<std::string> keys = build();
+    ASSERT_GT(keys.size(), 20u);
+    for (const char* language : {"default", "german"}) {
+        LoadShippedTexts(dir() / "texts", language);
+        const std::vector<std::string> shown = build();
+        ASSERT_EQ(shown.size(), keys.size()) << language;
+        for (size_t i = 0; i < keys.size(); i++) {
+            if (keys[i] == "-") continue;
+            EXPECT_NE(shown[i], keys[i]) << language << ": no text";
+        }
+    }
+    FreeRsTables();
+    FreeConfigTables();
 }

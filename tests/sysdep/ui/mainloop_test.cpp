@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/ui/win32ui.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/timer.h"
 #include "tests/sysdep/sysdep_fixture.h"

@@ -20,11 +20,11 @@
 #include "kernel/basic/seq.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/quit.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/controlpanel/tab3d.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/controlpanel/controlpanel");
 

@@ -11,9 +11,9 @@
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timefmt.h"
 #include "kernel/basic/units.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
-#include "kernel/ui/uiflags.h"
 #include "tests/support/files_fixture.h"
 
 using namespace files_test;

@@ -5,7 +5,7 @@
 // Autosave is armed by start-up from its preferences, before the loop begins.
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/ui/win32ui.h"
 
 #include <commctrl.h>
 #include <float.h>

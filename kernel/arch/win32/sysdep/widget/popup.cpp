@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "kernel/arch/win32/sysdep/draw/win32draw.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
@@ -16,7 +17,7 @@
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/widget/win32widget.h"
 
 #include <commctrl.h>
 

@@ -11,7 +11,7 @@
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/sheetwalk.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/widget/win32widget.h"
 #include "kernel/basic/error.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/sheetedit");
