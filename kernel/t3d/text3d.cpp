@@ -7,7 +7,7 @@
 
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/symbols.h"
-#include "kernel/custom/curve.h"
+#include "kernel/core/curve.h"
 #include "kernel/t3d/extrud3d.h"
 #include "kernel/t3d/glyphs.h"
 #include "kernel/t3d/obj3d.h"

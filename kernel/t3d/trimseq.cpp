@@ -10,7 +10,7 @@
 #include "kernel/basic/geom.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/graph/graph.h"
-#include "kernel/custom/curve.h"
+#include "kernel/core/curve.h"
 
 ZR_SOURCE_NAME("kernel/t3d/trimseq");
 

@@ -9,11 +9,11 @@
 #include "kernel/basic/seq.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/symbols.h"
-#include "kernel/custom/curve.h"
+#include "kernel/core/curve.h"
 #include "kernel/t3d/extrud3d.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/trimseq.h"
-#include "tests/t3d/scenekit.h"
+#include "tests/t3d/scenetest.h"
 
 namespace {
 

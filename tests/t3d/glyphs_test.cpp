@@ -13,7 +13,7 @@
 
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/symbols.h"
-#include "kernel/custom/curve.h"
+#include "kernel/core/curve.h"
 #include "kernel/t3d/glyphs.h"
 #include "tests/support/report_capture.h"
 

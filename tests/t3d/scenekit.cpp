@@ -758,6 +758,11 @@ const Entry kEntries[] = {
     K(LiShaderSetArg),
 };
 #undef K
+#define R(name) {#name, reinterpret_cast<void*>(&::name)}
+const Entry kRealEntries[] = {
+    R(LiControlSet), R(LiControlGet), R(LiBoundsGet), R(LiPrimitiveListCreate), R(LiPrimitiveListSet), R(LiPrimitiveReferenceDestroy), R(LiFacetRefinementCreate), R(LiFacetRefinementSetCriterion), R(LiFacetRefinementGetCriterion), R(LiImageRead), R(LiImageDestroy), R(LiPrimitiveCreatePolygon), R(LiPrimitiveCreateMesh), R(LiPrimitiveCreatePolyLine), R(LiPrimitiveCreateBiLinearPatch), R(LiPrimitiveCreateDisk), R(LiPrimitiveCreateSphere), R(LiPrimitiveCreateCylinder), R(LiPrimitiveCreateTorus), R(LiPrimitiveCreateInstance), R(LiPrimitiveSectionCylinder), R(LiPrimitiveSectionTorus), R(LiPrimitiveLinearTrimming), R(LiPrimitiveDestroy), R(LiPrimitiveSetMaterial), R(LiPrimitiveGetMaterial), R(LiPrimitiveSetTransform), R(LiPrimitiveGetTransform), R(LiPrimitiveSetTextureSpace), R(LiPrimitiveGetTextureSpace), R(LiPrimitiveSetSidedness), R(LiPrimitiveSetShadowCast), R(LiPrimitiveGetFlags), R(LiPrimitiveGetProperty), R(LiPolygonGetProperty), R(LiVertexGetProperty), R(LiVertexResetProperty), R(LiPrimitiveGetContents), R(LiContentsFindOffset), R(LiPrimitiveCreateFacets), R(LiPrimitiveTriangulate), R(LiTransformCreate), R(LiTransformDefine), R(LiTransformDestroy), R(LiTransformGetMatrix), R(LiTransformConcatenate), R(LiTransformTranslate), R(LiTransformRotateAxis), R(LiTransformScale), R(LiTransformSkew), R(LiMaterialCreate), R(LiMaterialDestroy), R(LiMaterialSetShader), R(LiMaterialGetShader), R(LiMaterialGetAverageColour), R(LiMaterialSetColour), R(LiShaderCreate), R(LiShaderDestroy), R(LiShaderSetArg),
+};
+#undef R
 
 }  // namespace
 
@@ -845,6 +850,7 @@ Vec3 Apply(const Mat4& m, const Vec3& p)
 
 void ResetSceneKit()
 {
+    const bool wasReal = gKit->real;
     ReleasePrimCache3D();
     ClearPreviewObj3D();
     FreeStates3D();
@@ -852,20 +858,15 @@ void ResetSceneKit()
     ReleaseMaterials3D();
     FreeExtrusion3D();
     SetSeeThrough3D(0);
+    if (wasReal) LiZrTerminate();
     delete gKit;
     gKit = new SceneKit;
 }
 
-void SceneKitTest::SetUp()
+void UseRealKit()
 {
-    ReportCapture::SetUp();
-    ResetSceneKit();
-}
-
-void SceneKitTest::TearDown()
-{
-    ResetSceneKit();
-    ReportCapture::TearDown();
+    gKit->real = true;
+    LiInstallModules(1);
 }
 
 // ---- What the binding's module and the 3D reset give the scene modules
@@ -873,7 +874,7 @@ void SceneKitTest::TearDown()
 void* CLwDllBaseClass::Resolve(const char* name)
 {
     if (gKit->missing.count(name)) return nullptr;
-    for (const Entry& e : kEntries)
+    for (const Entry& e : gKit->real ? kRealEntries : kEntries)
         if (std::strcmp(e.name, name) == 0) return e.address;
     return nullptr;
 }

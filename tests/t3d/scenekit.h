@@ -4,7 +4,8 @@
 // their arguments; lists; transforms as 4 x 4 matrices for row vectors), counts references by the
 // kit's rules (a list holds its members, a material its shaders, a primitive its material,
 // transform and texture space, an instance its list), answers bounds, contents rings and facets,
-// and writes one line per call to its log.
+// and writes one line per call to its log. It can also put the real kit's scene store (linked in
+// process) behind the binding, for what only the real kit answers (facets, triangulation).
 #pragma once
 
 #include <array>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "kernel/t3d/binding.h"
-#include "tests/support/report_capture.h"
 
 using Vec3 = std::array<double, 3>;
 using Mat4 = std::array<double, 16>;  // row by row, points as rows: p' = p M
@@ -57,6 +57,7 @@ struct SceneKit {
     std::vector<std::string> statusReports;  // ReportLiStatus and CheckShaderArgRange
     std::set<std::string> missing;           // functions the library lacks
     bool bound = true;                       // false: no binding at all
+    bool real = false;                       // the real kit answers instead
     LtHandle nextHandle = 1000;
     LtHandle sceneList = 0;                  // LiPrimitiveListSet
     std::map<uint32_t, LiTypedValue> controls;
@@ -86,10 +87,5 @@ void ResetSceneKit();
 Mat4 Mul(const Mat4& a, const Mat4& b);
 Vec3 Apply(const Mat4& m, const Vec3& p);
 
-// Tests of the scene modules on the scene kit, with reports recorded in developer mode.
-class SceneKitTest : public ReportCapture {
-protected:
-    SceneKitTest() : ReportCapture("t3d-scene") {}
-    void SetUp() override;
-    void TearDown() override;
-};
+// The real kit's scene store behind the binding from now on, started afresh.
+void UseRealKit();

@@ -9,7 +9,7 @@
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/transform3d.h"
-#include "tests/t3d/scenekit.h"
+#include "tests/t3d/scenetest.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "kernel/t3d/glyphs.h"
 #include "kernel/t3d/text3d.h"
-#include "tests/t3d/scenekit.h"
+#include "tests/t3d/scenetest.h"
 
 namespace {
 
