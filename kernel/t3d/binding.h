@@ -23,10 +23,10 @@ template <typename R, typename... A> struct LwCall<R(A...)> {
 
 class CLwDllBaseClass {
 public:
-#define ZR_LW_MEMBER(name)                                                                   \
-    template <typename... A> decltype(auto) name(A&&... args)                                \
-    {                                                                                        \
-        return LwCall<decltype(::name)>::Call(Resolve(#name), std::forward<A>(args)...);     \
+#define ZR_LW_MEMBER(name)                                                               \
+    template <typename... A> decltype(auto) name(A&&... args)                            \
+    {                                                                                    \
+        return LwCall<decltype(::name)>::Call(Resolve(#name), std::forward<A>(args)...); \
     }
     ZR_LW_MEMBER(LiControlSet)
     ZR_LW_MEMBER(LiControlGet)
@@ -98,12 +98,12 @@ private:
 CLwDllBaseClass* GetLightWorks();
 
 // Calls a kit function through the binding; 0 (or nothing) without a binding.
-#define LW_CALL(function, ...)                                                        \
-    ([&]() -> decltype(auto) {                                                        \
-        CLwDllBaseClass* lw_ = GetLightWorks();                                        \
-        using Result_ = decltype(lw_->function(__VA_ARGS__));                          \
-        if (!lw_) return Result_();                                                    \
-        return lw_->function(__VA_ARGS__);                                             \
+#define LW_CALL(function, ...)                                \
+    ([&]() -> decltype(auto) {                                \
+        CLwDllBaseClass* lw_ = GetLightWorks();               \
+        using Result_ = decltype(lw_->function(__VA_ARGS__)); \
+        if (!lw_) return Result_();                           \
+        return lw_->function(__VA_ARGS__);                    \
     }())
 
 // A kit status shown on the debug console with the call written out ("mLiExecute(renderMode)").

@@ -84,12 +84,22 @@ void MapPrim(PrimExporter3D* exporter, Obj3D primitive)
 {
     const uint32_t type = LW_CALL(LiPrimitiveGetFlags, primitive) & LI_PRIM_TYPE_MASK;
     switch (type) {
-    case LI_PRIM_TYPE_POLYGON: exporter->ops->walkPolygons(exporter, primitive, 0); break;
-    case LI_PRIM_TYPE_MESH: exporter->ops->walkPolygons(exporter, primitive, 1); break;
+    case LI_PRIM_TYPE_POLYGON:
+        exporter->ops->walkPolygons(exporter, primitive, 0);
+        break;
+    case LI_PRIM_TYPE_MESH:
+        exporter->ops->walkPolygons(exporter, primitive, 1);
+        break;
     case LI_PRIM_TYPE_GROUP:
-    case LI_PRIM_TYPE_INSTANCE: exporter->ops->walkChildren(exporter, primitive); break;
-    case LI_PRIM_TYPE_SURFACE: exporter->ops->walkFacets(exporter, primitive); break;
-    default: zprintf("MapPrim: Unhandled type %d\n", int(type)); break;
+    case LI_PRIM_TYPE_INSTANCE:
+        exporter->ops->walkChildren(exporter, primitive);
+        break;
+    case LI_PRIM_TYPE_SURFACE:
+        exporter->ops->walkFacets(exporter, primitive);
+        break;
+    default:
+        zprintf("MapPrim: Unhandled type %d\n", int(type));
+        break;
     }
 }
 
@@ -133,15 +143,15 @@ void SetExportFaceting3D()
                    "mLiControlSet(LI_CONTROL_FACET_VIEW_DEPEND, &data)");
     LtHandle ref = LW_CALL(LiFacetRefinementCreate);
     data = LiTypedValue {};
-    ReportLiStatus(LW_CALL(LiFacetRefinementGetCriterion, ref, uint32_t(LI_FACET_CRIT_MAX_LEVEL),
-                           &data),
-                   "mLiFacetRefinementGetCriterion(ref, LI_FACET_CRIT_MAX_LEVEL, &data)");
+    ReportLiStatus(
+        LW_CALL(LiFacetRefinementGetCriterion, ref, uint32_t(LI_FACET_CRIT_MAX_LEVEL), &data),
+        "mLiFacetRefinementGetCriterion(ref, LI_FACET_CRIT_MAX_LEVEL, &data)");
     data = LiTypedValue {};
     data.type = LI_TYPE_NATURAL;
     data.value.integer = 3;
-    ReportLiStatus(LW_CALL(LiFacetRefinementSetCriterion, ref, uint32_t(LI_FACET_CRIT_MAX_LEVEL),
-                           &data),
-                   "mLiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_MAX_LEVEL, &data)");
+    ReportLiStatus(
+        LW_CALL(LiFacetRefinementSetCriterion, ref, uint32_t(LI_FACET_CRIT_MAX_LEVEL), &data),
+        "mLiFacetRefinementSetCriterion(ref, LI_FACET_CRIT_MAX_LEVEL, &data)");
     data = LiTypedValue {};
     data.type = LI_TYPE_HANDLE;
     data.value.handle = ref;

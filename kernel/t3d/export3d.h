@@ -16,24 +16,24 @@ struct PrimExporter3D;
 // The exporter's operations, in the order of the table.
 struct PrimVisitorOps3D {
     void (*unused0)();
-    void (*polygon)(PrimExporter3D* exporter, const LiContentsPolygon* polygon);          // 1
-    void (*vertex)(PrimExporter3D* exporter, const LiContentsVertex* vertex);             // 2
-    void (*vertexRef)(PrimExporter3D* exporter, const LiContentsVertexRef* reference);    // 3
+    void (*polygon)(PrimExporter3D* exporter, const LiContentsPolygon* polygon);        // 1
+    void (*vertex)(PrimExporter3D* exporter, const LiContentsVertex* vertex);           // 2
+    void (*vertexRef)(PrimExporter3D* exporter, const LiContentsVertexRef* reference);  // 3
     void (*unused4)();
-    void (*primitive)(PrimExporter3D* exporter, Obj3D primitive);                         // 5
-    void (*exportSeq)(PrimExporter3D* exporter, pseq* primitives);                        // 6
+    void (*primitive)(PrimExporter3D* exporter, Obj3D primitive);   // 5
+    void (*exportSeq)(PrimExporter3D* exporter, pseq* primitives);  // 6
     // The kernel's walks (InitPrimVisitor3D).
-    void (*walkVertices)(PrimExporter3D* exporter, Obj3D primitive);                      // 7
+    void (*walkVertices)(PrimExporter3D* exporter, Obj3D primitive);  // 7
     void (*walkPolygonVertices)(PrimExporter3D* exporter, Obj3D primitive,
-                                const LiContentsPolygon* polygon);                        // 8
-    void (*walkPolygons)(PrimExporter3D* exporter, Obj3D primitive, int32_t all);         // 9
-    void (*mapPrim)(PrimExporter3D* exporter, Obj3D primitive);                           // 10
-    void (*walkSeq)(PrimExporter3D* exporter, pseq* primitives);                          // 11
-    void (*walkChildren)(PrimExporter3D* exporter, Obj3D group);                          // 12
-    void (*walkFacets)(PrimExporter3D* exporter, Obj3D primitive);                        // 13
-    void (*release)(PrimExporter3D* exporter);                                            // 14
-    void (*setObj)();                                                                     // 15
-    intptr_t (*getObj)();                                                                 // 16
+                                const LiContentsPolygon* polygon);                 // 8
+    void (*walkPolygons)(PrimExporter3D* exporter, Obj3D primitive, int32_t all);  // 9
+    void (*mapPrim)(PrimExporter3D* exporter, Obj3D primitive);                    // 10
+    void (*walkSeq)(PrimExporter3D* exporter, pseq* primitives);                   // 11
+    void (*walkChildren)(PrimExporter3D* exporter, Obj3D group);                   // 12
+    void (*walkFacets)(PrimExporter3D* exporter, Obj3D primitive);                 // 13
+    void (*release)(PrimExporter3D* exporter);                                     // 14
+    void (*setObj)();                                                              // 15
+    intptr_t (*getObj)();                                                          // 16
 };
 
 struct PrimExporter3D {

@@ -78,8 +78,8 @@ Obj3D ExtrudePolygonMesh(double dx, double dy, double dz, int32_t bottom, int32_
         if (!closed && ((!gReversed && i == n - 1) || (gReversed && i == 0))) continue;
         const int next = (i + 1) % n, prev = (i + n - 1) % n;
         int32_t undefined = 0;
-        double turn = AngleAtVertex3D(&ring[size_t(prev)], &ring[size_t(i)], &ring[size_t(next)],
-                                      &undefined);
+        double turn =
+            AngleAtVertex3D(&ring[size_t(prev)], &ring[size_t(i)], &ring[size_t(next)], &undefined);
         if (!undefined && turn > creaseAngle) {
             // A sharp corner: the face starts at vertices of its own.
             int32_t a = add(ring[size_t(i)], 0, 0, 0);

@@ -21,7 +21,7 @@ struct GlyphLayout {
     double shiftX;   // in u, to the right
     double shiftY;   // in u, glyph coordinates (negative is up)
     GlyphTransform transform;
-    int32_t space;   // 1: nothing is drawn
+    int32_t space;  // 1: nothing is drawn
 };
 
 // The cap height of a text of size s is s * 0.00032; the font unit is an eighth of it.

@@ -22,8 +22,7 @@ LtHandle gDefaultMaterial = 0;
 bool gDefaultKnown = false;
 
 constexpr uint32_t kMaterialClasses[] = {LI_SHADER_CLASS_COLOUR, LI_SHADER_CLASS_TRANSPARENCY,
-                                         LI_SHADER_CLASS_REFLECTANCE,
-                                         LI_SHADER_CLASS_DISPLACEMENT};
+                                         LI_SHADER_CLASS_REFLECTANCE, LI_SHADER_CLASS_DISPLACEMENT};
 
 LiTypedValue Triple(int32_t type, double a, double b, double c)
 {
@@ -65,8 +64,8 @@ void SetStateArg(const State3D* state, uint32_t shaderClass, const char* argumen
 }
 
 // A new shader of the class with one argument set, put into the material.
-void SetNewShader(LtHandle material, uint32_t shaderClass, const char* name,
-                  const char* argument, const LiTypedValue& value)
+void SetNewShader(LtHandle material, uint32_t shaderClass, const char* name, const char* argument,
+                  const LiTypedValue& value)
 {
     LtHandle shader = LW_CALL(LiShaderCreate, shaderClass, name);
     LtStatus status = LW_CALL(LiShaderSetArg, shader, argument, &value);
@@ -193,14 +192,12 @@ void PutColourArgPoint3D(State3D* state, const char* argument, double x, double 
     SetStateArg(state, LI_SHADER_CLASS_COLOUR, argument, Triple(LI_TYPE_POINT, x, y, z));
 }
 
-void PutTransparencyArgColour3D(State3D* state, const char* argument, double r, double g,
-                                double b)
+void PutTransparencyArgColour3D(State3D* state, const char* argument, double r, double g, double b)
 {
     SetStateArg(state, LI_SHADER_CLASS_TRANSPARENCY, argument, Triple(LI_TYPE_COLOUR, r, g, b));
 }
 
-void PutReflectanceArgColour3D(State3D* state, const char* argument, double r, double g,
-                               double b)
+void PutReflectanceArgColour3D(State3D* state, const char* argument, double r, double g, double b)
 {
     SetStateArg(state, LI_SHADER_CLASS_REFLECTANCE, argument, Triple(LI_TYPE_COLOUR, r, g, b));
 }

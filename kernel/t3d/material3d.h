@@ -32,10 +32,8 @@ void PutColourArgFloat3D(State3D* state, const char* argument, double value);
 void PutColourArgString3D(State3D* state, const char* argument, const char* value);
 void PutColourArgVector3D(State3D* state, const char* argument, double x, double y, double z);
 void PutColourArgPoint3D(State3D* state, const char* argument, double x, double y, double z);
-void PutTransparencyArgColour3D(State3D* state, const char* argument, double r, double g,
-                                double b);
-void PutReflectanceArgColour3D(State3D* state, const char* argument, double r, double g,
-                               double b);
+void PutTransparencyArgColour3D(State3D* state, const char* argument, double r, double g, double b);
+void PutReflectanceArgColour3D(State3D* state, const char* argument, double r, double g, double b);
 void PutReflectanceArgFloat3D(State3D* state, const char* argument, double value);
 void PutDisplacementArgFloat3D(State3D* state, const char* argument, double value);
 

@@ -137,15 +137,15 @@ Obj3D Line3D(double x1, double y1, double z1, double x2, double y2, double z2)
 
 Obj3D RectWD3D(double x, double y, double z, double width, double depth, int32_t oneSided)
 {
-    const double p[4][3] = {{x, y, z}, {x, y + depth, z}, {x + width, y, z},
-                            {x + width, y + depth, z}};
+    const double p[4][3] = {
+        {x, y, z}, {x, y + depth, z}, {x + width, y, z}, {x + width, y + depth, z}};
     return CheckPrimSize3D("RectWD3D", NewPatch(p, oneSided));
 }
 
 Obj3D RectWH3D(double x, double y, double z, double width, double height, int32_t oneSided)
 {
-    const double p[4][3] = {{x, y, z}, {x, y, z + height}, {x + width, y, z},
-                            {x + width, y, z + height}};
+    const double p[4][3] = {
+        {x, y, z}, {x, y, z + height}, {x + width, y, z}, {x + width, y, z + height}};
     return CheckPrimSize3D("RectWH3D", NewPatch(p, oneSided));
 }
 
@@ -169,8 +169,7 @@ Obj3D Cyl3D(double bx, double by, double bz, double tx, double ty, double tz, do
     return CheckPrimSize3D("Cyl3D", LW_CALL(LiPrimitiveCreateCylinder, base, top, radius));
 }
 
-Obj3D ClosedCyl3D(double bx, double by, double bz, double tx, double ty, double tz,
-                  double radius)
+Obj3D ClosedCyl3D(double bx, double by, double bz, double tx, double ty, double tz, double radius)
 {
     const double base[3] = {bx, by, bz}, top[3] = {tx, ty, tz};
     const double down[3] = {bx - tx, by - ty, bz - tz}, up[3] = {tx - bx, ty - by, tz - bz};
@@ -219,8 +218,8 @@ Obj3D Arrow3D(double sx, double sy, double sz, double ex, double ey, double ez, 
 }
 
 Obj3D TubeColor3D(double x, double y, double z, double w, double d, double h, int32_t xOn,
-                  int32_t yOn, int32_t zOn, const State3D* s1, const State3D* s2,
-                  const State3D* s3, const State3D* s4, const State3D* s5, const State3D* s6)
+                  int32_t yOn, int32_t zOn, const State3D* s1, const State3D* s2, const State3D* s3,
+                  const State3D* s4, const State3D* s5, const State3D* s6)
 {
     if (h < 0 && std::fabs(h) >= kTiny) {
         h = std::fabs(h);
@@ -303,9 +302,9 @@ Obj3D PolygonMeshNormals3D(int32_t polygons, const int32_t* sizes, const int32_t
                            NewMesh(polygons, sizes, indices, positions, normals, nullptr));
 }
 
-Obj3D PolygonMeshNormalsTexCoords3D(int32_t polygons, const int32_t* sizes,
-                                    const int32_t* indices, const float* positions,
-                                    const float* normals, const float* texCoords)
+Obj3D PolygonMeshNormalsTexCoords3D(int32_t polygons, const int32_t* sizes, const int32_t* indices,
+                                    const float* positions, const float* normals,
+                                    const float* texCoords)
 {
     return CheckPrimSize3D("PolygonMeshNormalsTexCoords3D",
                            NewMesh(polygons, sizes, indices, positions, normals, texCoords));
@@ -326,10 +325,9 @@ Obj3D PolygonMeshFromSeq3D(pseq* points, seq* counts, seq* indices)
     bool valid = needed <= int64_t(order.size());
     for (int64_t i = 0; valid && i < needed; ++i)
         valid = order[size_t(i)] >= 0 && order[size_t(i)] < CountSeq(points);
-    Obj3D mesh = valid && !flat.empty()
-                     ? NewMesh(int32_t(sizes.size()), sizes.data(), order.data(), flat.data(),
-                               nullptr, nullptr)
-                     : 0;
+    Obj3D mesh = valid && !flat.empty() ? NewMesh(int32_t(sizes.size()), sizes.data(), order.data(),
+                                                  flat.data(), nullptr, nullptr)
+                                        : 0;
     ClearSeq(counts);
     ClearSeq(indices);
     return CheckPrimSize3D("PolygonMeshFromSeq3D", mesh);

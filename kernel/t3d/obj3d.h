@@ -19,8 +19,7 @@ Obj3D RectWH3D(double x, double y, double z, double width, double height, int32_
 Obj3D Disk3D(double cx, double cy, double cz, double nx, double ny, double nz, double radius);
 Obj3D Sphere3D(double cx, double cy, double cz, double radius);
 Obj3D Cyl3D(double bx, double by, double bz, double tx, double ty, double tz, double radius);
-Obj3D ClosedCyl3D(double bx, double by, double bz, double tx, double ty, double tz,
-                  double radius);
+Obj3D ClosedCyl3D(double bx, double by, double bz, double tx, double ty, double tz, double radius);
 Obj3D Torus3D(double cx, double cy, double cz, double ax, double ay, double az, double radius1,
               double radius2);
 Obj3D Arrow3D(double sx, double sy, double sz, double ex, double ey, double ez, double halfWidth);
@@ -41,9 +40,9 @@ Obj3D SmoothPolygonMesh3D(int32_t polygons, const int32_t* sizes, const int32_t*
                           const float* positions, double creaseAngle);
 Obj3D PolygonMeshNormals3D(int32_t polygons, const int32_t* sizes, const int32_t* indices,
                            const float* positions, const float* normals);
-Obj3D PolygonMeshNormalsTexCoords3D(int32_t polygons, const int32_t* sizes,
-                                    const int32_t* indices, const float* positions,
-                                    const float* normals, const float* texCoords);
+Obj3D PolygonMeshNormalsTexCoords3D(int32_t polygons, const int32_t* sizes, const int32_t* indices,
+                                    const float* positions, const float* normals,
+                                    const float* texCoords);
 // The mesh and the polygon as the renderer makes them, without the size check.
 Obj3D MakePolygonMesh3D(int32_t polygons, const int32_t* sizes, const int32_t* indices,
                         const float* positions);

@@ -35,7 +35,11 @@ struct NamedArg {
     double v[3];
 };
 
-enum NamedKind { kPlainNamed, kWrappedBeech, kOldLogs };
+enum NamedKind {
+    kPlainNamed,
+    kWrappedBeech,
+    kOldLogs
+};
 
 struct NamedState {
     const char* name;
@@ -46,28 +50,65 @@ struct NamedState {
     NamedKind kind;
 };
 
-#define RGB(r, g, b) {'c', 'C', "colour", {r, g, b}}
-#define PLAIN(name, r, g, b) {name, "plain", "matte", {RGB(r, g, b)}, 1, kPlainNamed}
-#define PLASTIC(name, r, g, b) {name, "plain", "plastic", {RGB(r, g, b)}, 1, kPlainNamed}
-#define COL(name, r, g, b) {'c', 'C', name, {r, g, b}}
-#define FLT(name, x) {'c', 'F', name, {x, 0, 0}}
-#define RCOL(name, r, g, b) {'r', 'C', name, {r, g, b}}
-#define RFLT(name, x) {'r', 'F', name, {x, 0, 0}}
-#define AXIS {'c', 'P', "point on axis", {0, -1.5, 0.5}}
-#define WOOD(name, lr, lg, lb, dr, dg, db, scale)                                         \
-    {name, "simple wood", "matte",                                                       \
-     {COL("light wood colour", lr, lg, lb), COL("dark wood colour", dr, dg, db),        \
-      FLT("scale", scale), AXIS},                                                        \
-     1, kPlainNamed}
+#define RGB(r, g, b)                    \
+    {                                   \
+        'c', 'C', "colour", { r, g, b } \
+    }
+#define PLAIN(name, r, g, b)                                   \
+    {                                                          \
+        name, "plain", "matte", {RGB(r, g, b)}, 1, kPlainNamed \
+    }
+#define PLASTIC(name, r, g, b)                                   \
+    {                                                            \
+        name, "plain", "plastic", {RGB(r, g, b)}, 1, kPlainNamed \
+    }
+#define COL(name, r, g, b)          \
+    {                               \
+        'c', 'C', name, { r, g, b } \
+    }
+#define FLT(name, x)                \
+    {                               \
+        'c', 'F', name, { x, 0, 0 } \
+    }
+#define RCOL(name, r, g, b)         \
+    {                               \
+        'r', 'C', name, { r, g, b } \
+    }
+#define RFLT(name, x)               \
+    {                               \
+        'r', 'F', name, { x, 0, 0 } \
+    }
+#define AXIS                                        \
+    {                                               \
+        'c', 'P', "point on axis", { 0, -1.5, 0.5 } \
+    }
+#define WOOD(name, lr, lg, lb, dr, dg, db, scale)                                       \
+    {                                                                                   \
+        name, "simple wood", "matte",                                                   \
+            {COL("light wood colour", lr, lg, lb), COL("dark wood colour", dr, dg, db), \
+             FLT("scale", scale), AXIS},                                                \
+            1, kPlainNamed                                                              \
+    }
 #define RINGED(name, shader, ps, wr, wg, wb, rr, rg, rb, rw, fi, fo, gn, gr, cr, cg, cb, fg, gs) \
-    {name, shader, "plastic",                                                                  \
-     {FLT("pattern scale", ps), COL("wood colour", wr, wg, wb), COL("ring colour", rr, rg, rb), \
-      FLT("ring width", rw), FLT("ring fuzz in", fi), FLT("ring fuzz out", fo),               \
-      FLT("gnarl", gn), FLT("grain", gr), COL("grain colour", cr, cg, cb),                    \
-      FLT("ring fuzz grain", fg), FLT("grain scale", gs)},                                    \
-     1, kPlainNamed}
-#define GLASS(name, r, g, b, ...) \
-    {name, "plain", "glass", {RGB(r, g, b), __VA_ARGS__}, 1, kPlainNamed}
+    {                                                                                            \
+        name, shader, "plastic",                                                                 \
+            {FLT("pattern scale", ps),                                                           \
+             COL("wood colour", wr, wg, wb),                                                     \
+             COL("ring colour", rr, rg, rb),                                                     \
+             FLT("ring width", rw),                                                              \
+             FLT("ring fuzz in", fi),                                                            \
+             FLT("ring fuzz out", fo),                                                           \
+             FLT("gnarl", gn),                                                                   \
+             FLT("grain", gr),                                                                   \
+             COL("grain colour", cr, cg, cb),                                                    \
+             FLT("ring fuzz grain", fg),                                                         \
+             FLT("grain scale", gs)},                                                            \
+            1, kPlainNamed                                                                       \
+    }
+#define GLASS(name, r, g, b, ...)                                           \
+    {                                                                       \
+        name, "plain", "glass", {RGB(r, g, b), __VA_ARGS__}, 1, kPlainNamed \
+    }
 #define SPEC(x) RFLT("specular factor", x)
 #define TRANS(x) RFLT("transmission factor", x)
 #define MIRROR(x) RFLT("mirror factor", x)
@@ -100,20 +141,29 @@ const NamedState kNamed[] = {
     PLAIN("FlowerGreen", 0.5, 0.68, 0.1),
     PLAIN("DarkFlowerGreen", 0.04921, 0.3472, 0.05467),
     PLAIN("LightFlowerGreen", 0.08436, 0.5952, 0.09372),
-    {"AppleRed", "simple wood", "matte",
+    {"AppleRed",
+     "simple wood",
+     "matte",
      {COL("light wood colour", 0.7, 0.8, 0.1), COL("dark wood colour", 0.9, 0.3, 0.1),
       FLT("scale", 0.08), FLT("noise", 0.1)},
-     1, kPlainNamed},
-    {"SimpleWood", "simple wood", "matte",
+     1,
+     kPlainNamed},
+    {"SimpleWood",
+     "simple wood",
+     "matte",
      {COL("light wood colour", 0.848, 0.81832, 0.6784),
       COL("dark wood colour", 0.83104, 0.7208, 0.44944), FLT("scale", 0.0005), FLT("noise", 0.3)},
-     1, kPlainNamed},
-    {"VarnishedWood", "simple wood", "phong",
+     1,
+     kPlainNamed},
+    {"VarnishedWood",
+     "simple wood",
+     "phong",
      {COL("light wood colour", 0.664, 0.5638688, 0.467456),
       COL("dark wood colour", 0.65072, 0.496672, 0.3096896), FLT("scale", 0.0005),
       FLT("noise", 0.3), SPEC(1), RFLT("exponent", 18),
       RCOL("specular colour", 0.65072, 0.496672, 0.3096896)},
-     1, kPlainNamed},
+     1,
+     kPlainNamed},
     PLAIN("FiberBoard", 0.4, 0.25, 0.2),
     {"WrappedBeech", "wrapped image", "matte", {}, 1, kWrappedBeech},
     WOOD("Beech", 0.9, 0.65, 0.45, 0.88, 0.63, 0.43, 0.04),
@@ -134,7 +184,11 @@ const NamedState kNamed[] = {
            0.18, 0.06, 0.5, 0.3),
     PLASTIC("BlackPlastic", 0.025, 0.025, 0.025),
     PLASTIC("WhitePlastic", 0.9, 0.9, 0.9),
-    {"ChinaBlue", "wrapped polka", "phong", {COL("spot colour", 0.4, 0.4, 0.8), SPEC(1)}, 1,
+    {"ChinaBlue",
+     "wrapped polka",
+     "phong",
+     {COL("spot colour", 0.4, 0.4, 0.8), SPEC(1)},
+     1,
      kPlainNamed},
     {"Brick", "wrapped brick", "matte", {FLT("scale", 0.1)}, 1, kPlainNamed},
     PLAIN("Concrete", 0.7, 0.7, 0.8),
@@ -143,8 +197,12 @@ const NamedState kNamed[] = {
     GLASS("Glass", 0.64, 0.67, 0.69, SPEC(0.6), TRANS(0.9), MIRROR(0.4), ROUGH(0.1), REFR(1.05)),
     GLASS("DarkGlass", 0.64, 0.67, 0.69, SPEC(0.6), TRANS(0.6), MIRROR(0.4), ROUGH(0.1),
           REFR(1.462)),
-    {"MilkGlass", "plain", "glass",
-     {RGB(1, 1, 1), SPEC(1), TRANS(1), MIRROR(0), ROUGH(1), REFR(1)}, 0, kPlainNamed},
+    {"MilkGlass",
+     "plain",
+     "glass",
+     {RGB(1, 1, 1), SPEC(1), TRANS(1), MIRROR(0), ROUGH(1), REFR(1)},
+     0,
+     kPlainNamed},
     GLASS("GreenGlass", 0.1, 1, 0.1, SPEC(0.6), MIRROR(0.2), ROUGH(0.1), REFR(1.05)),
     GLASS("LightGreenGlass", 0.95, 1, 0.95, SPEC(0.05), TRANS(1), MIRROR(0.2), ROUGH(0.2),
           REFR(1.05)),
@@ -158,23 +216,39 @@ const NamedState kNamed[] = {
           REFR(1.05)),
     GLASS("SlightlySootedGlass", 0.64, 0.67, 0.69, SPEC(0.6), TRANS(0.7), MIRROR(0.3), ROUGH(0.1),
           REFR(1.05)),
-    {"Aluminium", "plain", "metal",
-     {RGB(0.9, 0.922, 0.924), ROUGH(0.4), SPEC(0.8), RFLT("ambient factor", 0.1)}, 1,
+    {"Aluminium",
+     "plain",
+     "metal",
+     {RGB(0.9, 0.922, 0.924), ROUGH(0.4), SPEC(0.8), RFLT("ambient factor", 0.1)},
+     1,
      kPlainNamed},
-    {"RawSteel", "plain", "metal",
-     {RGB(0.81, 0.8298, 0.8316), ROUGH(0.14), SPEC(1), RFLT("ambient factor", 0.1)}, 1,
+    {"RawSteel",
+     "plain",
+     "metal",
+     {RGB(0.81, 0.8298, 0.8316), ROUGH(0.14), SPEC(1), RFLT("ambient factor", 0.1)},
+     1,
      kPlainNamed},
-    {"Steel", "plain", "metal",
-     {RGB(0.81, 0.8298, 0.8316), ROUGH(0.05), SPEC(1), RFLT("ambient factor", 0.1)}, 1,
+    {"Steel",
+     "plain",
+     "metal",
+     {RGB(0.81, 0.8298, 0.8316), ROUGH(0.05), SPEC(1), RFLT("ambient factor", 0.1)},
+     1,
      kPlainNamed},
     {"Chrome", "plain", "chrome 2D", {ROUGH(0.04), SPEC(1)}, 1, kPlainNamed},
-    {"Gold", "plain", "conductor",
+    {"Gold",
+     "plain",
+     "conductor",
      {RGB(0.95, 0.7, 0.39), RFLT("ambient factor", 0.02), RFLT("diffuse factor", 0.7), SPEC(0.3),
       MIRROR(0), ROUGH(0.1), RFLT("refraction red", 0.186), RFLT("refraction green", 0.59),
       RFLT("refraction blue", 1.518), RFLT("absorption red", 3.756),
       RFLT("absorption green", 2.297), RFLT("absorption blue", 1.897)},
-     1, kPlainNamed},
-    {"Mirror", "plain", "mirror", {RGB(0.85, 0.87, 0.875), RFLT("ambient factor", 0.01)}, 1,
+     1,
+     kPlainNamed},
+    {"Mirror",
+     "plain",
+     "mirror",
+     {RGB(0.85, 0.87, 0.875), RFLT("ambient factor", 0.01)},
+     1,
      kPlainNamed},
 };
 
@@ -249,8 +323,8 @@ State3D* BuildNamed(int index, int32_t mode)
 template <int I> State3D* NamedConstructor(int32_t mode) { return BuildNamed(I, mode); }
 
 template <int... I>
-constexpr std::array<State3DConstructor, sizeof...(I)> MakeConstructors(
-    std::integer_sequence<int, I...>)
+constexpr std::array<State3DConstructor, sizeof...(I)>
+MakeConstructors(std::integer_sequence<int, I...>)
 {
     return {&NamedConstructor<I>...};
 }
@@ -338,7 +412,8 @@ int32_t IsSeeThrough3D() { return gSeeThrough; }
 void InitStates3D()
 {
     MakeTables();
-    for (int i = 0; i < kNamedCount; ++i) PutState3DConstructor("", kNamed[i].name, kConstructors[size_t(i)]);
+    for (int i = 0; i < kNamedCount; ++i)
+        PutState3DConstructor("", kNamed[i].name, kConstructors[size_t(i)]);
 }
 
 void FreeStates3D()

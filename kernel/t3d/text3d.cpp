@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/core/curve.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/symbols.h"
-#include "kernel/core/curve.h"
 #include "kernel/t3d/extrud3d.h"
 #include "kernel/t3d/glyphs.h"
 #include "kernel/t3d/obj3d.h"
@@ -16,14 +16,13 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kArcRes = 0.2617993877991494;   // 15 degrees
-constexpr double kCrease = 0.3490658503988659;   // 20 degrees
-constexpr double kKern = 1.6;                    // font units
+constexpr double kArcRes = 0.2617993877991494;  // 15 degrees
+constexpr double kCrease = 0.3490658503988659;  // 20 degrees
+constexpr double kKern = 1.6;                   // font units
 
 // The kerning rule's flags, carried from one byte to the next.
 struct Kerning {
-    bool free = false, hang = false, tuck = false, test = false, freeNext = false,
-         hangNext = false;
+    bool free = false, hang = false, tuck = false, test = false, freeNext = false, hangNext = false;
 
     void FreeOrNext() { (free || hang ? freeNext : free) = true; }
     void HangOrNext() { (hang || free ? hangNext : hang) = true; }
@@ -39,17 +38,58 @@ struct Kerning {
             *this = Kerning {};
         }
         switch (c) {
-        case 'A': case 0xC4: case 0xC5: test = true; tuck = true; FreeOrNext(); break;
-        case 'F': HangOrNext(); break;
-        case 'T': case 'V': case 'W': case 'Y': test = true; HangOrNext(); break;
-        case 'J': case '6': test = true; tuck = true; break;
-        case 'L': free = true; break;
-        case 'P': case '7': case '9': case 'j': hang = true; break;
-        case 'b': case 'h': case 't': test = false; tuck = false; break;
-        case 'd': free = false; break;
-        case 'f': tuck = false; HangOrNext(); test = false; break;
-        case 'k': tuck = false; free = false; test = false; break;
-        default: break;
+        case 'A':
+        case 0xC4:
+        case 0xC5:
+            test = true;
+            tuck = true;
+            FreeOrNext();
+            break;
+        case 'F':
+            HangOrNext();
+            break;
+        case 'T':
+        case 'V':
+        case 'W':
+        case 'Y':
+            test = true;
+            HangOrNext();
+            break;
+        case 'J':
+        case '6':
+            test = true;
+            tuck = true;
+            break;
+        case 'L':
+            free = true;
+            break;
+        case 'P':
+        case '7':
+        case '9':
+        case 'j':
+            hang = true;
+            break;
+        case 'b':
+        case 'h':
+        case 't':
+            test = false;
+            tuck = false;
+            break;
+        case 'd':
+            free = false;
+            break;
+        case 'f':
+            tuck = false;
+            HangOrNext();
+            test = false;
+            break;
+        case 'k':
+            tuck = false;
+            free = false;
+            test = false;
+            break;
+        default:
+            break;
         }
         bool kerned = false;
         if (test) {

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
@@ -352,8 +352,7 @@ void EndPrimDelete3D()
     if (gBatchPrims) ClearHashSet(gBatchPrims);
     ForEachInSet(gBatchShaders, [](intptr_t s) {
         if (s)
-            ReportLiStatus(LW_CALL(LiShaderDestroy, LtHandle(s)),
-                           "mLiShaderDestroy((LtShader)x)");
+            ReportLiStatus(LW_CALL(LiShaderDestroy, LtHandle(s)), "mLiShaderDestroy((LtShader)x)");
     });
     if (gBatchShaders) ClearHashSet(gBatchShaders);
     ForEachInSet(gBatchStates, [](intptr_t s) { FreeState3D(reinterpret_cast<State3D*>(s)); });

@@ -9,8 +9,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/geom.h"
 #include "kernel/basic/seq.h"
-#include "kernel/core/graph/graph.h"
 #include "kernel/core/curve.h"
+#include "kernel/core/graph/graph.h"
 
 ZR_SOURCE_NAME("kernel/t3d/trimseq");
 

@@ -15,9 +15,9 @@ struct pseq;
 struct seq;
 
 struct TrimSet3D {
-    int32_t count;   // loops
-    seq* counts;     // points per loop
-    fseq* coords;    // u, v of every point, loop after loop
+    int32_t count;  // loops
+    seq* counts;    // points per loop
+    fseq* coords;   // u, v of every point, loop after loop
 };
 
 TrimSet3D* NewTrimSet3D(int32_t capacity);
@@ -33,4 +33,3 @@ void ApplyTrimSet3D(Obj3D primitive, const TrimSet3D* set);
 // curves: a sequence of Curve records; with clamp the points go into the unit square first and
 // curves that collapse leave the sequence (not freed).
 void TrimPrimWithCurves3D(Obj3D primitive, pseq* curves, int32_t clamp);
-

@@ -155,9 +155,9 @@ TEST_F(ExportTest, GroupsWalkTheirMembersAndSurfacesTheirFacets)
         if (Key(f) == Key(placed)) continue;
         EXPECT_EQ(3u, f.size());
         for (const Corner& c : f)
-            EXPECT_NEAR(1.0, std::sqrt((c[0] - 5) * (c[0] - 5) + (c[1] - 10) * (c[1] - 10) +
-                                       c[2] * c[2]),
-                        1e-5);
+            EXPECT_NEAR(
+                1.0, std::sqrt((c[0] - 5) * (c[0] - 5) + (c[1] - 10) * (c[1] - 10) + c[2] * c[2]),
+                1e-5);
         ++onSphere;
     }
     const size_t triangles = FacetTriangles(sphere);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "kernel/basic/seq.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/symbols.h"
-#include "kernel/core/curve.h"
 #include "kernel/t3d/extrud3d.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/trimseq.h"
@@ -80,9 +80,10 @@ TEST_F(ExtrudeTest, SharpCornersGetVerticesOfTheirOwn)
         AddExtrudePoint3D(p[0], p[1], 0);
     std::vector<KitObject*> m = Meshes(ExtrudePolygonMesh(0, 0, 1, 0, 0, crease, 1));
     ASSERT_EQ(1u, m.size());
-    EXPECT_EQ((Faces {{0, 8, 9, 4, 5, 1}, {1, 10, 11, 5, 6, 2}, {2, 12, 13, 6, 7, 3},
-                      {3, 14, 15, 7, 4, 0}}),
-              m[0]->polygons);
+    EXPECT_EQ(
+        (Faces {
+            {0, 8, 9, 4, 5, 1}, {1, 10, 11, 5, 6, 2}, {2, 12, 13, 6, 7, 3}, {3, 14, 15, 7, 4, 0}}),
+        m[0]->polygons);
     ASSERT_EQ(16u, m[0]->vertices.size());
     EXPECT_EQ(m[0]->vertices[1], m[0]->vertices[10]);
     EXPECT_EQ(m[0]->vertices[5], m[0]->vertices[11]);
@@ -116,17 +117,16 @@ TEST_F(ExtrudeTest, TrimCurvesAreNormalisedIntoTheParameterSquare)
         double angle, width, height, ou, ov;
         int32_t swap, keepOpen, reverse;
     } cases[] = {
-        {0, 1, 1, 0, 0, 0, 0, 0},        {0, 1, 1, 0, 0, 0, 1, 0},
-        {0.5, 2, 4, 1, 3, 0, 0, 0},      {0.5, 2, 4, 1, 3, 1, 0, 0},
-        {-1.2, 0.5, 0.25, -2, 7, 1, 1, 1},
+        {0, 1, 1, 0, 0, 0, 0, 0},   {0, 1, 1, 0, 0, 0, 1, 0},          {0.5, 2, 4, 1, 3, 0, 0, 0},
+        {0.5, 2, 4, 1, 3, 1, 0, 0}, {-1.2, 0.5, 0.25, -2, 7, 1, 1, 1},
     };
     const std::array<double, 2> pts[3] = {{0, 0}, {1, 0}, {1, 1}};
     for (const Case& c : cases) {
         TrimSet3D* set = NewTrimSet3D(2);
         Curve* curve = NewCurve(4, 0.1);
         for (auto& p : pts) AddCurvePoint(curve, p[0], p[1]);
-        AddTrimCurve3D(set, curve, c.ou, c.ov, c.angle, c.reverse, 1, c.keepOpen, c.width,
-                       c.height, c.swap);
+        AddTrimCurve3D(set, curve, c.ou, c.ov, c.angle, c.reverse, 1, c.keepOpen, c.width, c.height,
+                       c.swap);
         // Worked out here: the order, the closing point, then each point's map.
         std::vector<std::array<double, 2>> in(std::begin(pts), std::end(pts));
         if (c.reverse) std::reverse(in.begin(), in.end());

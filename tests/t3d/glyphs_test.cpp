@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/curve.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/symbols.h"
-#include "kernel/core/curve.h"
 #include "kernel/t3d/glyphs.h"
 #include "tests/support/report_capture.h"
 
@@ -90,7 +90,7 @@ std::string Name(char c)
 
 class GlyphTest : public ReportCapture {
 protected:
-    GlyphTest() : ReportCapture("t3d-glyphs") {}
+    GlyphTest() : ReportCapture("t3d-glyphs") { }
 };
 
 TEST_F(GlyphTest, EveryGlyphIsOneClosedContourOfStrokesInItsCell)
@@ -152,10 +152,10 @@ TEST_F(GlyphTest, SharedOutlinesAndTheBarForEveryOtherByte)
     struct Case {
         char c;
         char same;
-    } cases[] = {{'0', 'O'}, {'1', 'I'}, {'l', 'I'}, {'#', 'I'}, {'\x7F', 'I'}, {'\x90', 'I'},
-                 {'\'', ','}, {'_', '-'}, {'\xAF', '-'}, {'\xB7', '.'}, {'\\', '/'},
-                 {'6', '9'}, {';', ':'}, {'\xBF', '?'}, {']', '['}, {'b', 'p'}, {'d', 'p'},
-                 {'q', 'p'}, {'t', 'f'}, {'u', 'n'}};
+    } cases[] = {{'0', 'O'},    {'1', 'I'},  {'l', 'I'}, {'#', 'I'},    {'\x7F', 'I'},
+                 {'\x90', 'I'}, {'\'', ','}, {'_', '-'}, {'\xAF', '-'}, {'\xB7', '.'},
+                 {'\\', '/'},   {'6', '9'},  {';', ':'}, {'\xBF', '?'}, {']', '['},
+                 {'b', 'p'},    {'d', 'p'},  {'q', 'p'}, {'t', 'f'},    {'u', 'n'}};
     for (const Case& k : cases) {
         SCOPED_TRACE(Name(k.c));
         Graph* a = GlyphGraph(k.c, kSize);
@@ -235,8 +235,8 @@ TEST_F(GlyphTest, SpecimenPictureOfEveryCharacter)
     std::vector<uint8_t> rows(size_t(height) * size_t(width), 255);
     for (size_t g = 0; g < outlines.size(); ++g)
         for (int py = 0; py < height; ++py)
-            for (int px = int(pens[g] * kScale) - 2 * kScale; px < int(pens[g] * kScale) + 9 * kScale;
-                 ++px) {
+            for (int px = int(pens[g] * kScale) - 2 * kScale;
+                 px < int(pens[g] * kScale) + 9 * kScale; ++px) {
                 if (px < 0 || px >= width) continue;
                 P q {(px + 0.5) / kScale - pens[g], (py + 0.5) / kScale - 10};
                 if (Winding(outlines[g], q) != 0) rows[size_t(py) * size_t(width) + size_t(px)] = 0;

@@ -14,13 +14,14 @@ M Mul(const M& a, const M& b)
     M r {};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k) r[size_t(i * 4 + j)] += a[size_t(i * 4 + k)] * b[size_t(k * 4 + j)];
+            for (int k = 0; k < 4; ++k)
+                r[size_t(i * 4 + j)] += a[size_t(i * 4 + k)] * b[size_t(k * 4 + j)];
     return r;
 }
 
 struct Exporter : PrimExporter3D {
     ObjWriter* writer = nullptr;
-    std::vector<M> matrices;   // world matrix of each primitive being walked
+    std::vector<M> matrices;  // world matrix of each primitive being walked
     std::vector<Obj3D> primitives;
     bool facetsNext = false;
     ObjFace face;

@@ -45,10 +45,9 @@ TEST_F(PrimsTest, SizeCheckKeepsShapesWithTwoAxes)
          false},
         {"RectWH3D", [](const float*, const float*) { return RectWH3D(0, 0, 0, 3, 2, 1); }, true},
         {"sphere", [](const float*, const float*) { return Sphere3D(1, 1, 1, 0.5); }, true},
-        {"sphere of radius 0",
-         [](const float*, const float*) { return Sphere3D(1, 1, 1, 0); }, false},
-        {"cylinder", [](const float*, const float*) { return Cyl3D(0, 0, 0, 0, 0, 2, 0.1); },
-         true},
+        {"sphere of radius 0", [](const float*, const float*) { return Sphere3D(1, 1, 1, 0); },
+         false},
+        {"cylinder", [](const float*, const float*) { return Cyl3D(0, 0, 0, 0, 0, 2, 0.1); }, true},
         {"disk", [](const float*, const float*) { return Disk3D(0, 0, 0, 0, 0, 1, 1); }, true},
         {"torus", [](const float*, const float*) { return Torus3D(0, 0, 0, 0, 0, 1, 2, 0.5); },
          true},
@@ -100,8 +99,8 @@ TEST_F(PrimsTest, TubeFacesComeInTheirOrder)
         double at;
     } want[] = {{0, 1}, {0, 5}, {2, 3}, {2, 9}, {1, 7}, {1, 2}};
     for (size_t i = 0; i < 6; ++i) {
-        std::vector<Vec3> v = WorldVertices(group->members[i], Mat4 {1, 0, 0, 0, 0, 1, 0, 0, 0, 0,
-                                                                     1, 0, 0, 0, 0, 1});
+        std::vector<Vec3> v =
+            WorldVertices(group->members[i], Mat4 {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
         ASSERT_EQ(4u, v.size());
         for (const Vec3& p : v) EXPECT_DOUBLE_EQ(want[i].at, p[size_t(want[i].axis)]) << i;
     }
@@ -133,7 +132,7 @@ TEST_F(PrimsTest, TubeFacesWearTheirOwnStates)
 TEST_F(PrimsTest, ArrowsPointFromStartToEnd)
 {
     const Vec3 starts[] = {{0, 0, 0}, {1, 2, 3}};
-    const Vec3 directions[] = {{0, 0, 1}, {0, 0, -2}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0},
+    const Vec3 directions[] = {{0, 0, 1},  {0, 0, -2}, {1, 0, 0},   {0, 1, 0},     {0, -1, 0},
                                {-1, 0, 0}, {1, 1, 1},  {-2, 3, -1}, {0.5, -0.5, 0}};
     for (const Vec3& s : starts)
         for (const Vec3& d : directions) {
@@ -142,8 +141,8 @@ TEST_F(PrimsTest, ArrowsPointFromStartToEnd)
             Obj3D arrow = Arrow3D(s[0], s[1], s[2], s[0] + d[0], s[1] + d[1], s[2] + d[2], 0.1);
             ASSERT_NE(0u, arrow);
             EXPECT_EQ(1u, Kit().Find(arrow)->sidedness);
-            std::vector<Vec3> v = WorldVertices(arrow, Mat4 {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0,
-                                                             0, 0, 0, 1});
+            std::vector<Vec3> v =
+                WorldVertices(arrow, Mat4 {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
             ASSERT_EQ(6u, v.size());
             for (int k = 0; k < 3; ++k) {
                 EXPECT_NEAR(s[size_t(k)], v[0][size_t(k)], 1e-6);

@@ -35,8 +35,7 @@ void Group(pseq* out, Parts& parts, double x, double y, double angle)
 }
 
 // A shelving unit or (with doors) a wardrobe, 0.8 wide and 0.4 deep.
-void Unit(pseq* out, double x, double y, double angle, double height, int doors,
-          const char* wood)
+void Unit(pseq* out, double x, double y, double angle, double height, int doors, const char* wood)
 {
     Parts p;
     Box(p, 0, 0, 0, 0.02, 0.4, height, wood);
@@ -47,8 +46,9 @@ void Unit(pseq* out, double x, double y, double angle, double height, int doors,
     for (double z = 0.4; z < height - 0.2; z += 0.35) Box(p, 0.02, 0.02, z, 0.76, 0.37, 0.02, wood);
     for (int d = 0; d < doors; ++d) {
         Box(p, 0.4 * d, -0.02, 0, 0.4, 0.02, height, "White");
-        Add(p, ClosedCyl3D(0.4 * d + (d ? 0.05 : 0.35), -0.05, height / 2 - 0.1,
-                           0.4 * d + (d ? 0.05 : 0.35), -0.05, height / 2 + 0.1, 0.008),
+        Add(p,
+            ClosedCyl3D(0.4 * d + (d ? 0.05 : 0.35), -0.05, height / 2 - 0.1,
+                        0.4 * d + (d ? 0.05 : 0.35), -0.05, height / 2 + 0.1, 0.008),
             "Chrome");
     }
     Group(out, p, x, y, angle);

@@ -237,8 +237,8 @@ LtHandle K_LiFacetRefinementCreate()
 
 LtStatus K_LiFacetRefinementSetCriterion(LtHandle, uint32_t criterion, const LiTypedValue* value)
 {
-    Log("LiFacetRefinementSetCriterion " + H(criterion) + " " + std::to_string(value->type) +
-        " " + std::to_string(value->value.integer));
+    Log("LiFacetRefinementSetCriterion " + H(criterion) + " " + std::to_string(value->type) + " " +
+        std::to_string(value->value.integer));
     return 0;
 }
 
@@ -302,7 +302,8 @@ LtHandle K_LiPrimitiveCreateBiLinearPatch(uint32_t, const double* a, const doubl
                                           const double* c, const double* d)
 {
     LtHandle h = NewPrim("patch", LI_PRIM_TYPE_SURFACE);
-    for (const double* p : {a, b, c, d}) gKit->Find(h)->params.insert(gKit->Find(h)->params.end(), p, p + 3);
+    for (const double* p : {a, b, c, d})
+        gKit->Find(h)->params.insert(gKit->Find(h)->params.end(), p, p + 3);
     return h;
 }
 
@@ -310,8 +311,8 @@ LtHandle K_LiPrimitiveCreateDisk(const double* centre, const double* normal, dou
                                  double outer)
 {
     LtHandle h = NewPrim("disk", LI_PRIM_TYPE_SURFACE);
-    gKit->Find(h)->params = {centre[0], centre[1], centre[2], normal[0], normal[1], normal[2],
-                             inner, outer};
+    gKit->Find(h)->params = {centre[0], centre[1], centre[2], normal[0],
+                             normal[1], normal[2], inner,     outer};
     return h;
 }
 
@@ -333,8 +334,8 @@ LtHandle K_LiPrimitiveCreateTorus(const double* centre, const double* axis, doub
                                   double minor)
 {
     LtHandle h = NewPrim("torus", LI_PRIM_TYPE_SURFACE);
-    gKit->Find(h)->params = {centre[0], centre[1], centre[2], axis[0], axis[1], axis[2], major,
-                             minor};
+    gKit->Find(h)->params = {centre[0], centre[1], centre[2], axis[0],
+                             axis[1],   axis[2],   major,     minor};
     return h;
 }
 
@@ -479,7 +480,9 @@ LtStatus K_LiPrimitiveGetProperty(LtHandle primitive, uint32_t property, void* o
         MakeContents(o);
         *static_cast<void**>(out) = o->contentPolygons.empty() ? nullptr : &o->contentPolygons[0];
         return 0;
-    case LI_PRIM_PROP_FACETS: *static_cast<LtHandle*>(out) = o->facets; return 0;
+    case LI_PRIM_PROP_FACETS:
+        *static_cast<LtHandle*>(out) = o->facets;
+        return 0;
     case LI_PRIM_PROP_MEMBERS: {
         o->contentMembers.clear();
         for (LtHandle m : o->members) o->contentMembers.push_back(LiContentsMember {nullptr, m});
@@ -488,7 +491,8 @@ LtStatus K_LiPrimitiveGetProperty(LtHandle primitive, uint32_t property, void* o
         *static_cast<void**>(out) = o->contentMembers.empty() ? nullptr : &o->contentMembers[0];
         return 0;
     }
-    default: return LI_STATUS_UNSUPPORTED;
+    default:
+        return LI_STATUS_UNSUPPORTED;
     }
 }
 
@@ -556,7 +560,8 @@ LtStatus K_LiPrimitiveCreateFacets(LtHandle primitive, LtHandle)
             f->polygons.push_back({last + uint32_t(a), south, last + n});
         }
     } else {
-        for (const Vec3& q : LocalPoints(*o)) f->vertices.push_back({float(q[0]), float(q[1]), float(q[2])});
+        for (const Vec3& q : LocalPoints(*o))
+            f->vertices.push_back({float(q[0]), float(q[1]), float(q[2])});
         f->polygons.push_back({});
         for (uint32_t i = 0; i < f->vertices.size(); ++i) f->polygons.back().push_back(i);
     }
@@ -571,7 +576,8 @@ LtStatus K_LiPrimitiveTriangulate(LtHandle primitive, uint32_t)
     if (!o) return LI_STATUS_INVALID_CALL;
     std::vector<std::vector<uint32_t>> triangles;
     for (const auto& poly : o->polygons)
-        for (size_t i = 1; i + 1 < poly.size(); ++i) triangles.push_back({poly[0], poly[i], poly[i + 1]});
+        for (size_t i = 1; i + 1 < poly.size(); ++i)
+            triangles.push_back({poly[0], poly[i], poly[i + 1]});
     o->polygons = triangles;
     ForgetContents(o);
     return 0;
@@ -692,8 +698,8 @@ LtStatus K_LiMaterialGetAverageColour(LtHandle material, float* colour)
     KitObject* c = m->shaders.count(LI_SHADER_CLASS_COLOUR)
                        ? gKit->Find(m->shaders[LI_SHADER_CLASS_COLOUR])
                        : nullptr;
-    if (c && c->args.count("colour")) std::copy(c->args["colour"].value.triple,
-                                                c->args["colour"].value.triple + 3, colour);
+    if (c && c->args.count("colour"))
+        std::copy(c->args["colour"].value.triple, c->args["colour"].value.triple + 3, colour);
     return 0;
 }
 
@@ -735,32 +741,136 @@ struct Entry {
     void* address;
 };
 
-#define K(name) {#name, reinterpret_cast<void*>(&K_##name)}
+#define K(name)                                     \
+    {                                               \
+#name, reinterpret_cast < void*>(&K_##name) \
+    }
 const Entry kEntries[] = {
-    K(LiControlSet), K(LiControlGet), K(LiBoundsGet), K(LiPrimitiveListCreate),
-    K(LiPrimitiveListSet), K(LiPrimitiveReferenceDestroy), K(LiFacetRefinementCreate),
-    K(LiFacetRefinementSetCriterion), K(LiFacetRefinementGetCriterion), K(LiImageRead),
-    K(LiImageDestroy), K(LiPrimitiveCreatePolygon), K(LiPrimitiveCreateMesh),
-    K(LiPrimitiveCreatePolyLine), K(LiPrimitiveCreateBiLinearPatch), K(LiPrimitiveCreateDisk),
-    K(LiPrimitiveCreateSphere), K(LiPrimitiveCreateCylinder), K(LiPrimitiveCreateTorus),
-    K(LiPrimitiveCreateInstance), K(LiPrimitiveSectionCylinder), K(LiPrimitiveSectionTorus),
-    K(LiPrimitiveLinearTrimming), K(LiPrimitiveDestroy), K(LiPrimitiveSetMaterial),
-    K(LiPrimitiveGetMaterial), K(LiPrimitiveSetTransform), K(LiPrimitiveGetTransform),
-    K(LiPrimitiveSetTextureSpace), K(LiPrimitiveGetTextureSpace), K(LiPrimitiveSetSidedness),
-    K(LiPrimitiveSetShadowCast), K(LiPrimitiveGetFlags), K(LiPrimitiveGetProperty),
-    K(LiPolygonGetProperty), K(LiVertexGetProperty), K(LiVertexResetProperty),
-    K(LiPrimitiveGetContents), K(LiContentsFindOffset), K(LiPrimitiveCreateFacets),
-    K(LiPrimitiveTriangulate), K(LiTransformCreate), K(LiTransformDefine), K(LiTransformDestroy),
-    K(LiTransformGetMatrix), K(LiTransformConcatenate), K(LiTransformTranslate),
-    K(LiTransformRotateAxis), K(LiTransformScale), K(LiTransformSkew), K(LiMaterialCreate),
-    K(LiMaterialDestroy), K(LiMaterialSetShader), K(LiMaterialGetShader),
-    K(LiMaterialGetAverageColour), K(LiMaterialSetColour), K(LiShaderCreate), K(LiShaderDestroy),
+    K(LiControlSet),
+    K(LiControlGet),
+    K(LiBoundsGet),
+    K(LiPrimitiveListCreate),
+    K(LiPrimitiveListSet),
+    K(LiPrimitiveReferenceDestroy),
+    K(LiFacetRefinementCreate),
+    K(LiFacetRefinementSetCriterion),
+    K(LiFacetRefinementGetCriterion),
+    K(LiImageRead),
+    K(LiImageDestroy),
+    K(LiPrimitiveCreatePolygon),
+    K(LiPrimitiveCreateMesh),
+    K(LiPrimitiveCreatePolyLine),
+    K(LiPrimitiveCreateBiLinearPatch),
+    K(LiPrimitiveCreateDisk),
+    K(LiPrimitiveCreateSphere),
+    K(LiPrimitiveCreateCylinder),
+    K(LiPrimitiveCreateTorus),
+    K(LiPrimitiveCreateInstance),
+    K(LiPrimitiveSectionCylinder),
+    K(LiPrimitiveSectionTorus),
+    K(LiPrimitiveLinearTrimming),
+    K(LiPrimitiveDestroy),
+    K(LiPrimitiveSetMaterial),
+    K(LiPrimitiveGetMaterial),
+    K(LiPrimitiveSetTransform),
+    K(LiPrimitiveGetTransform),
+    K(LiPrimitiveSetTextureSpace),
+    K(LiPrimitiveGetTextureSpace),
+    K(LiPrimitiveSetSidedness),
+    K(LiPrimitiveSetShadowCast),
+    K(LiPrimitiveGetFlags),
+    K(LiPrimitiveGetProperty),
+    K(LiPolygonGetProperty),
+    K(LiVertexGetProperty),
+    K(LiVertexResetProperty),
+    K(LiPrimitiveGetContents),
+    K(LiContentsFindOffset),
+    K(LiPrimitiveCreateFacets),
+    K(LiPrimitiveTriangulate),
+    K(LiTransformCreate),
+    K(LiTransformDefine),
+    K(LiTransformDestroy),
+    K(LiTransformGetMatrix),
+    K(LiTransformConcatenate),
+    K(LiTransformTranslate),
+    K(LiTransformRotateAxis),
+    K(LiTransformScale),
+    K(LiTransformSkew),
+    K(LiMaterialCreate),
+    K(LiMaterialDestroy),
+    K(LiMaterialSetShader),
+    K(LiMaterialGetShader),
+    K(LiMaterialGetAverageColour),
+    K(LiMaterialSetColour),
+    K(LiShaderCreate),
+    K(LiShaderDestroy),
     K(LiShaderSetArg),
 };
 #undef K
-#define R(name) {#name, reinterpret_cast<void*>(&::name)}
+#define R(name)                                   \
+    {                                             \
+#name, reinterpret_cast < void*>(&::name) \
+    }
 const Entry kRealEntries[] = {
-    R(LiControlSet), R(LiControlGet), R(LiBoundsGet), R(LiPrimitiveListCreate), R(LiPrimitiveListSet), R(LiPrimitiveReferenceDestroy), R(LiFacetRefinementCreate), R(LiFacetRefinementSetCriterion), R(LiFacetRefinementGetCriterion), R(LiImageRead), R(LiImageDestroy), R(LiPrimitiveCreatePolygon), R(LiPrimitiveCreateMesh), R(LiPrimitiveCreatePolyLine), R(LiPrimitiveCreateBiLinearPatch), R(LiPrimitiveCreateDisk), R(LiPrimitiveCreateSphere), R(LiPrimitiveCreateCylinder), R(LiPrimitiveCreateTorus), R(LiPrimitiveCreateInstance), R(LiPrimitiveSectionCylinder), R(LiPrimitiveSectionTorus), R(LiPrimitiveLinearTrimming), R(LiPrimitiveDestroy), R(LiPrimitiveSetMaterial), R(LiPrimitiveGetMaterial), R(LiPrimitiveSetTransform), R(LiPrimitiveGetTransform), R(LiPrimitiveSetTextureSpace), R(LiPrimitiveGetTextureSpace), R(LiPrimitiveSetSidedness), R(LiPrimitiveSetShadowCast), R(LiPrimitiveGetFlags), R(LiPrimitiveGetProperty), R(LiPolygonGetProperty), R(LiVertexGetProperty), R(LiVertexResetProperty), R(LiPrimitiveGetContents), R(LiContentsFindOffset), R(LiPrimitiveCreateFacets), R(LiPrimitiveTriangulate), R(LiTransformCreate), R(LiTransformDefine), R(LiTransformDestroy), R(LiTransformGetMatrix), R(LiTransformConcatenate), R(LiTransformTranslate), R(LiTransformRotateAxis), R(LiTransformScale), R(LiTransformSkew), R(LiMaterialCreate), R(LiMaterialDestroy), R(LiMaterialSetShader), R(LiMaterialGetShader), R(LiMaterialGetAverageColour), R(LiMaterialSetColour), R(LiShaderCreate), R(LiShaderDestroy), R(LiShaderSetArg),
+    R(LiControlSet),
+    R(LiControlGet),
+    R(LiBoundsGet),
+    R(LiPrimitiveListCreate),
+    R(LiPrimitiveListSet),
+    R(LiPrimitiveReferenceDestroy),
+    R(LiFacetRefinementCreate),
+    R(LiFacetRefinementSetCriterion),
+    R(LiFacetRefinementGetCriterion),
+    R(LiImageRead),
+    R(LiImageDestroy),
+    R(LiPrimitiveCreatePolygon),
+    R(LiPrimitiveCreateMesh),
+    R(LiPrimitiveCreatePolyLine),
+    R(LiPrimitiveCreateBiLinearPatch),
+    R(LiPrimitiveCreateDisk),
+    R(LiPrimitiveCreateSphere),
+    R(LiPrimitiveCreateCylinder),
+    R(LiPrimitiveCreateTorus),
+    R(LiPrimitiveCreateInstance),
+    R(LiPrimitiveSectionCylinder),
+    R(LiPrimitiveSectionTorus),
+    R(LiPrimitiveLinearTrimming),
+    R(LiPrimitiveDestroy),
+    R(LiPrimitiveSetMaterial),
+    R(LiPrimitiveGetMaterial),
+    R(LiPrimitiveSetTransform),
+    R(LiPrimitiveGetTransform),
+    R(LiPrimitiveSetTextureSpace),
+    R(LiPrimitiveGetTextureSpace),
+    R(LiPrimitiveSetSidedness),
+    R(LiPrimitiveSetShadowCast),
+    R(LiPrimitiveGetFlags),
+    R(LiPrimitiveGetProperty),
+    R(LiPolygonGetProperty),
+    R(LiVertexGetProperty),
+    R(LiVertexResetProperty),
+    R(LiPrimitiveGetContents),
+    R(LiContentsFindOffset),
+    R(LiPrimitiveCreateFacets),
+    R(LiPrimitiveTriangulate),
+    R(LiTransformCreate),
+    R(LiTransformDefine),
+    R(LiTransformDestroy),
+    R(LiTransformGetMatrix),
+    R(LiTransformConcatenate),
+    R(LiTransformTranslate),
+    R(LiTransformRotateAxis),
+    R(LiTransformScale),
+    R(LiTransformSkew),
+    R(LiMaterialCreate),
+    R(LiMaterialDestroy),
+    R(LiMaterialSetShader),
+    R(LiMaterialGetShader),
+    R(LiMaterialGetAverageColour),
+    R(LiMaterialSetColour),
+    R(LiShaderCreate),
+    R(LiShaderDestroy),
+    R(LiShaderSetArg),
 };
 #undef R
 
@@ -797,7 +907,8 @@ void SceneKit::Release(LtHandle h)
     if (o->kind == KitObject::kPrimitive) {
         held = {o->material, o->transform, o->textureSpace, o->facets};
         if (o->type == LI_PRIM_TYPE_GROUP) held.push_back(o->list);
-        if (o->type == LI_PRIM_TYPE_INSTANCE) held.insert(held.end(), o->members.begin(), o->members.end());
+        if (o->type == LI_PRIM_TYPE_INSTANCE)
+            held.insert(held.end(), o->members.begin(), o->members.end());
     } else if (o->kind == KitObject::kList) {
         held = o->members;
     } else if (o->kind == KitObject::kMaterial) {
@@ -837,7 +948,8 @@ Mat4 Mul(const Mat4& a, const Mat4& b)
     Mat4 r {};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k) r[size_t(i * 4 + j)] += a[size_t(i * 4 + k)] * b[size_t(k * 4 + j)];
+            for (int k = 0; k < 4; ++k)
+                r[size_t(i * 4 + j)] += a[size_t(i * 4 + k)] * b[size_t(k * 4 + j)];
     return r;
 }
 

@@ -22,13 +22,21 @@ using Vec3 = std::array<double, 3>;
 using Mat4 = std::array<double, 16>;  // row by row, points as rows: p' = p M
 
 struct KitObject {
-    enum Kind { kPrimitive, kList, kMaterial, kShader, kTransform, kRefinement, kImage };
+    enum Kind {
+        kPrimitive,
+        kList,
+        kMaterial,
+        kShader,
+        kTransform,
+        kRefinement,
+        kImage
+    };
     Kind kind = kPrimitive;
     int refs = 1;
     bool dead = false;
     // Primitives.
-    uint32_t type = 0;       // the low four bits of the flags
-    std::string shape;       // "polygon", "mesh", "polyline", "patch", "disk", "sphere", ...
+    uint32_t type = 0;  // the low four bits of the flags
+    std::string shape;  // "polygon", "mesh", "polyline", "patch", "disk", "sphere", ...
     std::vector<std::array<float, 3>> vertices;
     std::vector<std::vector<uint32_t>> polygons;
     std::vector<double> params;  // the analytic shapes' points and radii, as given
@@ -59,7 +67,7 @@ struct SceneKit {
     bool bound = true;                       // false: no binding at all
     bool real = false;                       // the real kit answers instead
     LtHandle nextHandle = 1000;
-    LtHandle sceneList = 0;                  // LiPrimitiveListSet
+    LtHandle sceneList = 0;  // LiPrimitiveListSet
     std::map<uint32_t, LiTypedValue> controls;
     std::map<LtHandle, std::array<float, 3>> averageColours;  // forced answers
     int32_t previewBuild = 0;

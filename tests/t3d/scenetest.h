@@ -6,7 +6,7 @@
 
 class SceneKitTest : public ReportCapture {
 protected:
-    SceneKitTest() : ReportCapture("t3d-scene") {}
+    SceneKitTest() : ReportCapture("t3d-scene") { }
     void SetUp() override
     {
         ReportCapture::SetUp();

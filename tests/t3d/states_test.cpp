@@ -177,13 +177,13 @@ TEST_F(StatesTest, ImageStatesNameTheirFilesInTheKitHome)
     const std::string file = beech->texts["file name"];
     EXPECT_EQ("/textures/wood/beech.lwi", file.substr(file.size() - 24));
     KitObject* logs = ShaderOf(FindState3D("", "OldLogs", 0), LI_SHADER_CLASS_COLOUR);
-    EXPECT_EQ("/textures/floors/floorbd2.lwi", logs->texts["file name"].substr(
-                                                   logs->texts["file name"].size() - 29));
+    EXPECT_EQ("/textures/floors/floorbd2.lwi",
+              logs->texts["file name"].substr(logs->texts["file name"].size() - 29));
     State3D* texture = NewTextureState3D(0, "c:/pictures/tiles.jpg");
     KitObject* colour = ShaderOf(texture, LI_SHADER_CLASS_COLOUR);
     EXPECT_EQ("c:/pictures/tiles.jpg", colour->texts["file name"]);
-    EXPECT_FLOAT_EQ(0.7f,
-                    ShaderOf(texture, LI_SHADER_CLASS_REFLECTANCE)->args["diffuse factor"].value.real);
+    EXPECT_FLOAT_EQ(
+        0.7f, ShaderOf(texture, LI_SHADER_CLASS_REFLECTANCE)->args["diffuse factor"].value.real);
     EXPECT_EQ(0, IsSharedState3D(texture));
 }
 
@@ -201,8 +201,8 @@ TEST_F(StatesTest, RgbStatesNameTheirColour)
     SetSeeThrough3D(1);
     EXPECT_EQ("plain", ShaderOf(NewRgbState3D(1, 2, 3), LI_SHADER_CLASS_TRANSPARENCY)->name);
     // A name longer than its buffer of 30 characters is cut and reported.
-    State3D* wide = NewRgbStateWith3D(-1000000000, -1000000000, -1000000000, "none", "matte",
-                                      "none");
+    State3D* wide =
+        NewRgbStateWith3D(-1000000000, -1000000000, -1000000000, "none", "matte", "none");
     EXPECT_EQ(29u, std::string(wide->name).size());
     EXPECT_TRUE(Reported("mSafeSPrintf"));
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-class Text3DTest : public SceneKitTest {};
+class Text3DTest : public SceneKitTest { };
 
 TEST_F(Text3DTest, AdvancesAndKerningPlaceEachCell)
 {
@@ -92,7 +92,10 @@ TEST_F(Text3DTest, DerivedCharactersTurnAndMirrorTheirOutline)
     struct Case {
         const char* text;
         Vec3 unitX;  // where the glyph's (1, 0, 0) goes, less its origin
-    } cases[] = {{"d", {-1, 0, 0}}, {"b", {1, 0, 0}}, {"q", {-1, 0, 0}}, {"u", {-1, 0, 0}},
+    } cases[] = {{"d", {-1, 0, 0}},
+                 {"b", {1, 0, 0}},
+                 {"q", {-1, 0, 0}},
+                 {"u", {-1, 0, 0}},
                  {"p", {1, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -100,7 +103,8 @@ TEST_F(Text3DTest, DerivedCharactersTurnAndMirrorTheirOutline)
         ASSERT_NE(0u, glyph);
         Mat4 m = Kit().MatrixOf(glyph);
         Vec3 o = Apply(m, Vec3 {0, 0, 0}), x = Apply(m, Vec3 {1, 0, 0});
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(c.unitX[size_t(k)], x[size_t(k)] - o[size_t(k)], 1e-6);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(c.unitX[size_t(k)], x[size_t(k)] - o[size_t(k)], 1e-6);
         GlyphLayout g = GetGlyphLayout(c.text[0]);
         EXPECT_NEAR(g.shiftX * u, o[0], 1e-6);
         EXPECT_NEAR(g.shiftY * u, o[1], 1e-6);
