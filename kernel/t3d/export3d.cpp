@@ -8,6 +8,7 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/transform3d.h"
 
 ZR_SOURCE_NAME("kernel/t3d/export3d");

@@ -262,7 +262,8 @@ State3D* GetPrimState3D(Obj3D primitive)
 
 int32_t HasDefaultMaterial3D(Obj3D primitive)
 {
-    if (!GetLightWorks()) return gDefaultKnown ? 0 : 1;
+    CLwDllBaseClass* lw = GetLightWorks();
+    if (!lw || !lw->HasLibrary()) return gDefaultKnown ? 0 : 1;
     return gDefaultKnown && LW_CALL(LiPrimitiveGetMaterial, primitive) == gDefaultMaterial;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "kernel/basic/colour.h"
-#include "kernel/t3d/binding.h"
+#include "kernel/t3d/lwdll.h"
 
 // A renderer primitive's handle; 0 is no object.
 typedef LtHandle Obj3D;

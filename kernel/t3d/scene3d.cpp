@@ -6,6 +6,7 @@
 #include "kernel/custom/curveconv.h"
 #include "kernel/t3d/extrud3d.h"
 #include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/transform3d.h"
 

@@ -11,6 +11,7 @@
 #include "kernel/t3d/extrud3d.h"
 #include "kernel/t3d/glyphs.h"
 #include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/transform3d.h"
 
 namespace {

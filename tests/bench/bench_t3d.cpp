@@ -1,6 +1,5 @@
-// The 3D kernel's facet export: the furnished room built of primitives and named states on the
-// kit's scene store (linked in process, the code of lads.dll), faceted and walked face by face
-// by a test exporter.
+// The 3D kernel's facet export: the furnished room built of primitives and named states through
+// lads.dll beside the benchmark, faceted and walked face by face by a test exporter.
 #include <cstdio>
 
 #include "kernel/basic/seq.h"
@@ -37,6 +36,6 @@ int main()
     std::sort(times.begin(), times.end());
     std::printf("furnished room: %zu faces\n", faces);
     bench::Report("facet export of the furnished room", times[times.size() / 2], 300);
-    ResetSceneKit();
+    RemoveSceneKit();
     return 0;
 }

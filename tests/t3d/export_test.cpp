@@ -1,4 +1,4 @@
-// The export walks on the real kit's scene store: a test exporter writes OBJ files of a mesh, a
+// The export walks on the real lads.dll: a test exporter writes OBJ files of a mesh, a
 // group with a sphere and the furnished room; the faces are compared as sets with the shapes
 // built, and export_check.sh has assimp read each file with the counts written beside it.
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ protected:
         SceneKitTest::SetUp();
         UseRealKit();
         SetExportFaceting3D();
-        EXPECT_TRUE(Kit().statusReports.empty());
+        EXPECT_TRUE(Scene().statusReports.empty());
     }
 
     std::vector<Face> Walk(std::initializer_list<Obj3D> top, ObjWriter* w)
@@ -95,10 +95,11 @@ protected:
     static size_t FacetTriangles(Obj3D surface)
     {
         LtHandle facets = 0;
-        LiPrimitiveGetProperty(surface, LI_PRIM_PROP_FACETS, &facets);
+        LW_CALL(LiPrimitiveGetProperty, surface, uint32_t(LI_PRIM_PROP_FACETS), &facets);
         LiContentsPolygon* first = nullptr;
-        LiPrimitiveGetProperty(facets, LI_PRIM_PROP_FIRST_POLYGON, &first);
-        intptr_t next = LiContentsFindOffset(LiPrimitiveGetContents(facets), 516);
+        LW_CALL(LiPrimitiveGetProperty, facets, uint32_t(LI_PRIM_PROP_FIRST_POLYGON), &first);
+        intptr_t next = LW_CALL(LiContentsFindOffset, LW_CALL(LiPrimitiveGetContents, facets),
+                                uint32_t(LI_CONTENTS_NEXT_POLYGON));
         size_t n = 0;
         for (LiContentsPolygon* p = first; p;) {
             n += p->count - 2;
@@ -197,7 +198,7 @@ TEST_F(ExportTest, TheFurnishedRoomExportsEveryFace)
     for (int i = room->first; i <= room->last; ++i) MarkPrimForDelete3D(PrimOfPtr(room->cells[i]));
     EndPrimDelete3D();
     DeleteSeq(room);
-    EXPECT_TRUE(Kit().statusReports.empty());
+    EXPECT_TRUE(Scene().statusReports.empty());
 }
 
 }  // namespace

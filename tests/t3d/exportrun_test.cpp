@@ -9,7 +9,7 @@
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "tests/support/model_fixture.h"
-#include "tests/t3d/scenekit.h"
+#include "tests/t3d/scenetest.h"
 
 namespace {
 
@@ -60,12 +60,14 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
+        CaptureKitReports();
         ResetSceneKit();
         gRun = ExportRecord {};
     }
     void TearDown() override
     {
-        ResetSceneKit();
+        RemoveSceneKit();
+        ZrSetConsoleSink(nullptr);
         ModelTest::TearDown();
     }
 };
@@ -91,13 +93,13 @@ TEST_F(ExportRunTest, EverySnappersShapeIsExportedOnceAndDestroyed)
     EXPECT_EQ(12, gRun.polygons);
     EXPECT_TRUE(gRun.released);
     // The faceting settings, the two resets around the run, and nothing left alive.
-    EXPECT_EQ(2, Kit().resets);
-    EXPECT_EQ(1, Kit().Count("LiFacetRefinementSetCriterion 8 2 3"));
-    EXPECT_EQ(0, Kit().controls[LI_CONTROL_FACET_VIEW_DEPEND].value.integer);
-    EXPECT_EQ(LI_TYPE_BOOLEAN, Kit().controls[LI_CONTROL_FACET_VIEW_DEPEND].type);
-    EXPECT_EQ(LI_TYPE_HANDLE, Kit().controls[LI_CONTROL_FACET_REFINEMENT].type);
-    EXPECT_EQ(0, Kit().Alive(KitObject::kPrimitive));
-    EXPECT_TRUE(Kit().statusReports.empty());
+    EXPECT_EQ(2, Scene().Count("LiZrTerminate"));
+    EXPECT_EQ(1, Scene().Count("LiFacetRefinementSetCriterion 8 2 3"));
+    EXPECT_EQ(0, Scene().controls[LI_CONTROL_FACET_VIEW_DEPEND].value.integer);
+    EXPECT_EQ(LI_TYPE_BOOLEAN, Scene().controls[LI_CONTROL_FACET_VIEW_DEPEND].type);
+    EXPECT_EQ(LI_TYPE_HANDLE, Scene().controls[LI_CONTROL_FACET_REFINEMENT].type);
+    EXPECT_EQ(0, Scene().Alive(KitObject::kPrimitive));
+    EXPECT_TRUE(Scene().statusReports.empty());
 }
 
 TEST_F(ExportRunTest, UnhandledTypesAreSkippedAndSetObjIsNotSupported)

@@ -25,7 +25,7 @@ protected:
     static std::vector<KitObject*> Meshes(Obj3D group)
     {
         std::vector<KitObject*> meshes;
-        for (LtHandle m : Kit().Find(group)->members) meshes.push_back(Kit().Find(m));
+        for (LtHandle m : Scene().Find(group)->members) meshes.push_back(Scene().Find(m));
         return meshes;
     }
 };
@@ -145,8 +145,8 @@ TEST_F(ExtrudeTest, TrimCurvesAreNormalisedIntoTheParameterSquare)
         // Applied to a primitive: the loops go to the kit as they are.
         Obj3D wall = RectWH3D(0, 0, 0, 1, 1, 0);
         ApplyTrimSet3D(wall, set);
-        ASSERT_EQ(1u, Kit().Find(wall)->trimming.size());
-        EXPECT_EQ(in.size() * 2, Kit().Find(wall)->trimming[0].size());
+        ASSERT_EQ(1u, Scene().Find(wall)->trimming.size());
+        EXPECT_EQ(in.size() * 2, Scene().Find(wall)->trimming[0].size());
         FreeTrimSet3D(set);
     }
 }
@@ -172,7 +172,7 @@ TEST_F(ExtrudeTest, AMissingGraphIdAddsNoLoop)
     TrimSet3D* empty = NewTrimSet3D(1);
     Obj3D wall = RectWH3D(0, 0, 0, 1, 1, 0);
     ApplyTrimSet3D(wall, empty);
-    EXPECT_EQ(0, Kit().Count("LiPrimitiveLinearTrimming"));
+    EXPECT_EQ(0, Scene().Count("LiPrimitiveLinearTrimming"));
     FreeTrimSet3D(empty);
     FreeTrimSet3D(set);
 }
@@ -191,8 +191,8 @@ TEST_F(ExtrudeTest, ClampedCurvesThatCollapseLeaveTheSequence)
     TrimPrimWithCurves3D(wall, curves, 1);
     ASSERT_EQ(1, CountSeq(curves));
     EXPECT_EQ(inside, GetFirstPSeq(curves));
-    ASSERT_EQ(1u, Kit().Find(wall)->trimming.size());
-    EXPECT_EQ((std::vector<double> {0, 0.2, 0.5, 0, 1, 0.7}), Kit().Find(wall)->trimming[0]);
+    ASSERT_EQ(1u, Scene().Find(wall)->trimming.size());
+    EXPECT_EQ((std::vector<double> {0, 0.2, 0.5, 0, 1, 0.7}), Scene().Find(wall)->trimming[0]);
     DeleteCurve(inside);
     DeleteCurve(top);
     DeleteSeq(curves);

@@ -21,12 +21,12 @@ protected:
     static std::vector<Vec3> WorldVertices(Obj3D primitive, const Mat4& parent)
     {
         std::vector<Vec3> out;
-        KitObject* o = Kit().Find(primitive);
-        Mat4 m = Mul(Kit().MatrixOf(primitive), parent);
+        KitObject* o = Scene().Find(primitive);
+        Mat4 m = Mul(Scene().MatrixOf(primitive), parent);
         for (const auto& v : o->vertices) out.push_back(Apply(m, Vec3 {v[0], v[1], v[2]}));
         return out;
     }
-    static bool Alive(Obj3D h) { return Kit().Find(h) && !Kit().Find(h)->dead; }
+    static bool Alive(Obj3D h) { return Scene().Find(h) && !Scene().Find(h)->dead; }
 };
 
 // Which shapes pass the size check: at least two axes of 1e-10 or longer.
@@ -58,12 +58,12 @@ TEST_F(PrimsTest, SizeCheckKeepsShapesWithTwoAxes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LtHandle firstNew = Kit().nextHandle;
+        const LtHandle firstNew = Scene().nextHandle;
         Obj3D p = c.make(square, sliver);
         EXPECT_EQ(c.kept, p != 0);
         // A refused primitive and everything made for it are destroyed at once.
         if (!c.kept) {
-            for (auto& o : Kit().objects) {
+            for (auto& o : Scene().objects) {
                 if (o.first >= firstNew && o.second.kind == KitObject::kPrimitive) {
                     EXPECT_TRUE(o.second.dead) << o.first << " " << o.second.shape;
                 }
@@ -91,7 +91,7 @@ TEST_F(PrimsTest, RefusedSizesAreReportedInDeveloperModeOnly)
 TEST_F(PrimsTest, TubeFacesComeInTheirOrder)
 {
     Obj3D tube = ClosedTube3D(1, 2, 3, 4, 5, 6);
-    KitObject* group = Kit().Find(tube);
+    KitObject* group = Scene().Find(tube);
     ASSERT_NE(nullptr, group);
     ASSERT_EQ(6u, group->members.size());
     struct Face {
@@ -106,12 +106,12 @@ TEST_F(PrimsTest, TubeFacesComeInTheirOrder)
     }
     // Only zOn: two horizontal faces. Height -2 at z = 5 is height 2 at z = 3.
     Obj3D flat = Tube3D(0, 0, 0, 1, 1, 1, 0, 0, 1);
-    EXPECT_EQ(2u, Kit().Find(flat)->members.size());
+    EXPECT_EQ(2u, Scene().Find(flat)->members.size());
     Obj3D down = Tube3D(0, 0, 5, 1, 1, -2, 1, 1, 1);
     Obj3D up = Tube3D(0, 0, 3, 1, 1, 2, 1, 1, 1);
     for (size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(Kit().Find(Kit().Find(up)->members[i])->vertices,
-                  Kit().Find(Kit().Find(down)->members[i])->vertices);
+        EXPECT_EQ(Scene().Find(Scene().Find(up)->members[i])->vertices,
+                  Scene().Find(Scene().Find(down)->members[i])->vertices);
     // No face asked for: reported, nothing made.
     EXPECT_EQ(0u, Tube3D(0, 0, 0, 1, 1, 1, 0, 0, 0));
     EXPECT_TRUE(Reported("Tube3D: xOn or yOn or zOn required"));
@@ -122,7 +122,7 @@ TEST_F(PrimsTest, TubeFacesWearTheirOwnStates)
     State3D* s[6];
     for (int i = 0; i < 6; ++i) s[i] = NewRgbState3D(i, 0, 0);
     Obj3D tube = TubeColor3D(0, 0, 0, 1, 1, 1, 1, 1, 1, s[0], s[1], s[2], s[3], s[4], nullptr);
-    KitObject* group = Kit().Find(tube);
+    KitObject* group = Scene().Find(tube);
     // x-low s3, x-high s4, z-low s5, z-high none, y-high s1, y-low s2.
     const State3D* want[6] = {s[2], s[3], s[4], nullptr, s[0], s[1]};
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(want[i], GetPrimState3D(group->members[i])) << i;
@@ -140,7 +140,7 @@ TEST_F(PrimsTest, ArrowsPointFromStartToEnd)
                          std::to_string(d[2]));
             Obj3D arrow = Arrow3D(s[0], s[1], s[2], s[0] + d[0], s[1] + d[1], s[2] + d[2], 0.1);
             ASSERT_NE(0u, arrow);
-            EXPECT_EQ(1u, Kit().Find(arrow)->sidedness);
+            EXPECT_EQ(1u, Scene().Find(arrow)->sidedness);
             std::vector<Vec3> v =
                 WorldVertices(arrow, Mat4 {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
             ASSERT_EQ(6u, v.size());
@@ -164,19 +164,19 @@ TEST_F(PrimsTest, SmoothMeshesSetTheCreaseAndRestoreTheControls)
     LiTypedValue before {};
     before.type = LI_TYPE_DOUBLE;
     before.value.dbl = 60;
-    Kit().controls[LI_CONTROL_CREASE_ANGLE] = before;
+    Scene().controls[LI_CONTROL_CREASE_ANGLE] = before;
     const float square[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
     const int32_t sizes[1] = {4};
     const int32_t indices[4] = {0, 1, 2, 3};
     Obj3D mesh = SmoothPolygonMesh3D(1, sizes, indices, square, kPi / 6);
     ASSERT_NE(0u, mesh);
-    EXPECT_EQ("2", Kit().Find(mesh)->texts["properties"]);
-    ASSERT_EQ(1, Kit().Count("LiVertexResetProperty"));
-    for (const std::string& line : Kit().log)
+    EXPECT_EQ("2", Scene().Find(mesh)->texts["properties"]);
+    ASSERT_EQ(1, Scene().Count("LiVertexResetProperty"));
+    for (const std::string& line : Scene().log)
         if (line.rfind("LiVertexResetProperty", 0) == 0) {
             EXPECT_NE(std::string::npos, line.find("1030 mask 4 angle 30.0"));
         }
-    EXPECT_DOUBLE_EQ(60, Kit().controls[LI_CONTROL_CREASE_ANGLE].value.dbl);
+    EXPECT_DOUBLE_EQ(60, Scene().controls[LI_CONTROL_CREASE_ANGLE].value.dbl);
 }
 
 TEST_F(PrimsTest, TransformsComposeInCallOrder)
@@ -192,22 +192,22 @@ TEST_F(PrimsTest, TransformsComposeInCallOrder)
     EXPECT_FLOAT_EQ(3, moved->m[11]);
     // Then a quarter turn about z: the moved origin turns to (-2, 1, 3).
     RotatePrim3D(box, 0, 0, 1, kPi / 2);
-    Vec3 origin = Apply(Kit().MatrixOf(box), Vec3 {0, 0, 0});
+    Vec3 origin = Apply(Scene().MatrixOf(box), Vec3 {0, 0, 0});
     EXPECT_NEAR(-2, origin[0], 1e-9);
     EXPECT_NEAR(1, origin[1], 1e-9);
     // A matrix concatenated after: a scale by 2.
     Matrix3D* twice = ScaleMatrix3D(2, 2, 2);
     TransformPrim3D(box, twice);
-    origin = Apply(Kit().MatrixOf(box), Vec3 {0, 0, 0});
+    origin = Apply(Scene().MatrixOf(box), Vec3 {0, 0, 0});
     EXPECT_NEAR(-4, origin[0], 1e-9);
     EXPECT_NEAR(6, origin[2], 1e-9);
     // Place: a turn about z, then the move.
     Obj3D other = ClosedTube3D(0, 0, 0, 1, 1, 1);
     PlacePrim3D(other, 5, 0, 0, kPi);
-    origin = Apply(Kit().MatrixOf(other), Vec3 {1, 0, 0});
+    origin = Apply(Scene().MatrixOf(other), Vec3 {1, 0, 0});
     EXPECT_NEAR(4, origin[0], 1e-9);
     // One transform per primitive, changed in place; the references taken are given back.
-    EXPECT_EQ(2, Kit().Alive(KitObject::kTransform));
+    EXPECT_EQ(2, Scene().Alive(KitObject::kTransform));
     for (Matrix3D* m : {fresh, id, moved, twice}) FreeMatrix3D(m);
     double lt[16];
     Matrix3D* r = RotYMatrix3D(0.3);
@@ -243,10 +243,10 @@ TEST_F(PrimsTest, GroupsDropZeroMembers)
 TEST_F(PrimsTest, DeletionBatchSparesSharedStatesAndCachedPrimitives)
 {
     InitStates3D();
-    const int baseShaders = Kit().Alive(KitObject::kShader);
-    const int baseMaterials = Kit().Alive(KitObject::kMaterial);
+    const int baseShaders = Scene().Alive(KitObject::kShader);
+    const int baseMaterials = Scene().Alive(KitObject::kMaterial);
     State3D* oak = FindState3D("", "Oak", 0);
-    const int oakShaders = Kit().Alive(KitObject::kShader) - baseShaders;
+    const int oakShaders = Scene().Alive(KitObject::kShader) - baseShaders;
     Obj3D shared = ClosedTube3D(0, 0, 0, 1, 1, 1);
     PutPrimMaterial3D(shared, oak);
     Obj3D own = Sphere3D(0, 0, 0, 1);
@@ -265,14 +265,14 @@ TEST_F(PrimsTest, DeletionBatchSparesSharedStatesAndCachedPrimitives)
     EXPECT_TRUE(Alive(block));
     EXPECT_EQ(1, IsCachedPrim3D(block));
     EXPECT_EQ(1, IsSharedState3D(oak));
-    EXPECT_NE(nullptr, Kit().Find(oak->material));
-    EXPECT_FALSE(Kit().Find(oak->material)->dead);
+    EXPECT_NE(nullptr, Scene().Find(oak->material));
+    EXPECT_FALSE(Scene().Find(oak->material)->dead);
     // The own state's material and shaders are gone; the shared one's stay.
-    EXPECT_EQ(baseMaterials + 1, Kit().Alive(KitObject::kMaterial));
-    EXPECT_EQ(baseShaders + oakShaders + 1, Kit().Alive(KitObject::kShader));  // + the space's
+    EXPECT_EQ(baseMaterials + 1, Scene().Alive(KitObject::kMaterial));
+    EXPECT_EQ(baseShaders + oakShaders + 1, Scene().Alive(KitObject::kShader));  // + the space's
     LW_CALL(LiShaderDestroy, space);  // its maker's reference
-    EXPECT_EQ(baseShaders + oakShaders, Kit().Alive(KitObject::kShader));
-    EXPECT_TRUE(Kit().statusReports.empty());
+    EXPECT_EQ(baseShaders + oakShaders, Scene().Alive(KitObject::kShader));
+    EXPECT_TRUE(Scene().statusReports.empty());
     // The cache's release destroys the cached primitive.
     ReleasePrimCache3D();
     EXPECT_EQ(0, IsCachedPrim3D(block));
@@ -296,7 +296,7 @@ TEST_F(PrimsTest, CacheKeysMatchByCountAndValues)
     probe->values[1] = 9;
     Obj3D again = FindCachedPrim3D(kName, probe);
     ASSERT_NE(0u, again);
-    EXPECT_EQ(std::vector<LtHandle> {one}, Kit().Find(again)->members);
+    EXPECT_EQ(std::vector<LtHandle> {one}, Scene().Find(again)->members);
     EXPECT_EQ(0u, FindCachedPrim3D(kOther, probe));
     probe->values[0] = 5;
     EXPECT_EQ(0u, FindCachedPrim3D(kName, probe));
@@ -334,12 +334,12 @@ TEST_F(PrimsTest, ReleaseAtTheResetFreesEveryMaterial)
     FreeStates3D();
     ReleaseMaterials3D();
     // The primitive still holds the material it was given, and the material its shaders.
-    EXPECT_EQ(1, Kit().Alive(KitObject::kMaterial));
-    EXPECT_EQ(4, Kit().Alive(KitObject::kShader));
+    EXPECT_EQ(1, Scene().Alive(KitObject::kMaterial));
+    EXPECT_EQ(4, Scene().Alive(KitObject::kShader));
     LW_CALL(LiPrimitiveDestroy, ball);
-    EXPECT_EQ(0, Kit().Alive(KitObject::kMaterial));
-    EXPECT_EQ(0, Kit().Alive(KitObject::kShader));
-    EXPECT_TRUE(Kit().statusReports.empty());
+    EXPECT_EQ(0, Scene().Alive(KitObject::kMaterial));
+    EXPECT_EQ(0, Scene().Alive(KitObject::kShader));
+    EXPECT_TRUE(Scene().statusReports.empty());
 }
 
 TEST_F(PrimsTest, AttributesAreNeverStored)
@@ -351,7 +351,7 @@ TEST_F(PrimsTest, AttributesAreNeverStored)
 
 TEST_F(PrimsTest, WithoutTheKitNothingIsMade)
 {
-    Kit().bound = false;
+    Scene().bound = false;
     EXPECT_EQ(0u, Sphere3D(0, 0, 0, 1));
     EXPECT_EQ(0u, ClosedTube3D(0, 0, 0, 1, 1, 1));
     Matrix3D* none = GetPrimMatrix3D(0);

@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "kernel/t3d/extrud3d.h"
+#include "kernel/t3d/reset3d.h"
+#include "kernel/t3d/scene3d.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/transform3d.h"
 
 namespace {
 
 SceneKit* gKit = new SceneKit;
-CLwDllBaseClass gBinding;
 constexpr double kPi = 3.141592653589793;
 
 std::string H(LtHandle h) { return std::to_string(h); }
@@ -736,6 +737,14 @@ LtStatus K_LiShaderSetArg(LtHandle shader, const char* argument, const LiTypedVa
     return 0;
 }
 
+void K_LiInstallModules(unsigned char) { Log("LiInstallModules"); }
+
+LtStatus K_LiZrTerminate()
+{
+    Log("LiZrTerminate");
+    return 0;
+}
+
 struct Entry {
     const char* name;
     void* address;
@@ -746,6 +755,8 @@ struct Entry {
 #name, reinterpret_cast < void*>(&K_##name) \
     }
 const Entry kEntries[] = {
+    K(LiInstallModules),
+    K(LiZrTerminate),
     K(LiControlSet),
     K(LiControlGet),
     K(LiBoundsGet),
@@ -807,72 +818,6 @@ const Entry kEntries[] = {
     K(LiShaderSetArg),
 };
 #undef K
-#define R(name)                                   \
-    {                                             \
-#name, reinterpret_cast < void*>(&::name) \
-    }
-const Entry kRealEntries[] = {
-    R(LiControlSet),
-    R(LiControlGet),
-    R(LiBoundsGet),
-    R(LiPrimitiveListCreate),
-    R(LiPrimitiveListSet),
-    R(LiPrimitiveReferenceDestroy),
-    R(LiFacetRefinementCreate),
-    R(LiFacetRefinementSetCriterion),
-    R(LiFacetRefinementGetCriterion),
-    R(LiImageRead),
-    R(LiImageDestroy),
-    R(LiPrimitiveCreatePolygon),
-    R(LiPrimitiveCreateMesh),
-    R(LiPrimitiveCreatePolyLine),
-    R(LiPrimitiveCreateBiLinearPatch),
-    R(LiPrimitiveCreateDisk),
-    R(LiPrimitiveCreateSphere),
-    R(LiPrimitiveCreateCylinder),
-    R(LiPrimitiveCreateTorus),
-    R(LiPrimitiveCreateInstance),
-    R(LiPrimitiveSectionCylinder),
-    R(LiPrimitiveSectionTorus),
-    R(LiPrimitiveLinearTrimming),
-    R(LiPrimitiveDestroy),
-    R(LiPrimitiveSetMaterial),
-    R(LiPrimitiveGetMaterial),
-    R(LiPrimitiveSetTransform),
-    R(LiPrimitiveGetTransform),
-    R(LiPrimitiveSetTextureSpace),
-    R(LiPrimitiveGetTextureSpace),
-    R(LiPrimitiveSetSidedness),
-    R(LiPrimitiveSetShadowCast),
-    R(LiPrimitiveGetFlags),
-    R(LiPrimitiveGetProperty),
-    R(LiPolygonGetProperty),
-    R(LiVertexGetProperty),
-    R(LiVertexResetProperty),
-    R(LiPrimitiveGetContents),
-    R(LiContentsFindOffset),
-    R(LiPrimitiveCreateFacets),
-    R(LiPrimitiveTriangulate),
-    R(LiTransformCreate),
-    R(LiTransformDefine),
-    R(LiTransformDestroy),
-    R(LiTransformGetMatrix),
-    R(LiTransformConcatenate),
-    R(LiTransformTranslate),
-    R(LiTransformRotateAxis),
-    R(LiTransformScale),
-    R(LiTransformSkew),
-    R(LiMaterialCreate),
-    R(LiMaterialDestroy),
-    R(LiMaterialSetShader),
-    R(LiMaterialGetShader),
-    R(LiMaterialGetAverageColour),
-    R(LiMaterialSetColour),
-    R(LiShaderCreate),
-    R(LiShaderDestroy),
-    R(LiShaderSetArg),
-};
-#undef R
 
 }  // namespace
 
@@ -941,7 +886,7 @@ int SceneKit::Count(const std::string& start) const
     return n;
 }
 
-SceneKit& Kit() { return *gKit; }
+SceneKit& Scene() { return *gKit; }
 
 Mat4 Mul(const Mat4& a, const Mat4& b)
 {
@@ -960,9 +905,28 @@ Vec3 Apply(const Mat4& m, const Vec3& p)
                  p[0] * m[2] + p[1] * m[6] + p[2] * m[10] + m[14]};
 }
 
+// ---- The scene kit in the library's place
+
+namespace {
+
+char gModule;
+
+void* LoadScene() { return gKit->bound ? &gModule : nullptr; }
+
+void* FindScene(void*, const char* name)
+{
+    if (gKit->missing.count(name)) return nullptr;
+    for (const Entry& e : kEntries)
+        if (std::strcmp(e.name, name) == 0) return e.address;
+    return nullptr;
+}
+
+void ReleaseScene(void*) { }
+
+}  // namespace
+
 void ResetSceneKit()
 {
-    const bool wasReal = gKit->real;
     ReleasePrimCache3D();
     ClearPreviewObj3D();
     FreeStates3D();
@@ -970,46 +934,24 @@ void ResetSceneKit()
     ReleaseMaterials3D();
     FreeExtrusion3D();
     SetSeeThrough3D(0);
-    if (wasReal) LiZrTerminate();
+    SetPreview3DBuild(0);
+    DeleteLightWorks();
     delete gKit;
     gKit = new SceneKit;
+    SetLightWorksLibraryHooks({LoadScene, FindScene, ReleaseScene});
+    RegisterScene3D();
 }
 
 void UseRealKit()
 {
+    DeleteLightWorks();
     gKit->real = true;
-    LiInstallModules(1);
+    SetLightWorksLibraryHooks({});
 }
 
-// ---- What the binding's module and the 3D reset give the scene modules
-
-void* CLwDllBaseClass::Resolve(const char* name)
+void RemoveSceneKit()
 {
-    if (gKit->missing.count(name)) return nullptr;
-    for (const Entry& e : gKit->real ? kRealEntries : kEntries)
-        if (std::strcmp(e.name, name) == 0) return e.address;
-    return nullptr;
+    ResetSceneKit();
+    DeleteLightWorks();
+    SetLightWorksLibraryHooks({});
 }
-
-CLwDllBaseClass* GetLightWorks() { return gKit->bound ? &gBinding : nullptr; }
-
-void ReportLiStatus(LtStatus status, const char* callText)
-{
-    if (status) gKit->statusReports.push_back(std::to_string(status) + " " + callText);
-}
-
-void CheckShaderArgRange(LtStatus status, LtHandle shader, const char* argument)
-{
-    if (status && shader && argument)
-        gKit->statusReports.push_back(std::to_string(status) + " range " + argument);
-}
-
-int32_t IsPreview3DBuild() { return gKit->previewBuild; }
-
-void Reset3D()
-{
-    gKit->resets += 1;
-    Log("Reset3D");
-}
-
-void SetScene3DSteps(const Scene3DSteps& steps) { gKit->steps = steps; }

@@ -4,8 +4,8 @@
 // their arguments; lists; transforms as 4 x 4 matrices for row vectors), counts references by the
 // kit's rules (a list holds its members, a material its shaders, a primitive its material,
 // transform and texture space, an instance its list), answers bounds, contents rings and facets,
-// and writes one line per call to its log. It can also put the real kit's scene store (linked in
-// process) behind the binding, for what only the real kit answers (facets, triangulation).
+// and writes one line per call to its log. It is put behind the binding's library lookup, so the
+// binding's own code runs as in the program; tests can also load the real lads.dll through it.
 #pragma once
 
 #include <array>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/t3d/binding.h"
+#include "kernel/t3d/lwdll.h"
 
 using Vec3 = std::array<double, 3>;
 using Mat4 = std::array<double, 16>;  // row by row, points as rows: p' = p M
@@ -62,7 +62,7 @@ struct KitObject {
 struct SceneKit {
     std::map<LtHandle, KitObject> objects;
     std::vector<std::string> log;
-    std::vector<std::string> statusReports;  // ReportLiStatus and CheckShaderArgRange
+    std::vector<std::string> statusReports;  // kit reports the debug console showed
     std::set<std::string> missing;           // functions the library lacks
     bool bound = true;                       // false: no binding at all
     bool real = false;                       // the real kit answers instead
@@ -70,9 +70,6 @@ struct SceneKit {
     LtHandle sceneList = 0;  // LiPrimitiveListSet
     std::map<uint32_t, LiTypedValue> controls;
     std::map<LtHandle, std::array<float, 3>> averageColours;  // forced answers
-    int32_t previewBuild = 0;
-    int resets = 0;
-    Scene3DSteps steps {};
 
     KitObject* Find(LtHandle h);
     LtHandle Make(KitObject::Kind kind);
@@ -87,13 +84,16 @@ struct SceneKit {
     int Count(const std::string& start) const;
 };
 
-SceneKit& Kit();
-// A fresh kit in place; the scene modules' tables are released first.
+SceneKit& Scene();
+// A fresh kit in the library's place (the binding made anew) and the scene modules registered;
+// their tables are released first.
 void ResetSceneKit();
 
 // Matrix helpers of the tests (row vectors).
 Mat4 Mul(const Mat4& a, const Mat4& b);
 Vec3 Apply(const Mat4& m, const Vec3& p);
 
-// The real kit's scene store behind the binding from now on, started afresh.
+// lads.dll beside the test behind the binding from now on, loaded as the program loads it.
 void UseRealKit();
+// The program's own library lookup again (the end of a test).
+void RemoveSceneKit();

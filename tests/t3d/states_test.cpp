@@ -26,8 +26,8 @@ protected:
 
     static KitObject* ShaderOf(const State3D* state, uint32_t shaderClass)
     {
-        KitObject* m = Kit().Find(state->material);
-        return m && m->shaders.count(shaderClass) ? Kit().Find(m->shaders[shaderClass]) : nullptr;
+        KitObject* m = Scene().Find(state->material);
+        return m && m->shaders.count(shaderClass) ? Scene().Find(m->shaders[shaderClass]) : nullptr;
     }
 
     static std::string Triple(const LiTypedValue& v)
@@ -55,10 +55,10 @@ TEST_F(StatesTest, ChildPackagesFindTheRootsStateOnce)
     EXPECT_STREQ("", birch->package);
     EXPECT_EQ(1, IsSharedState3D(birch));
     // Built once: the parent and the root find the same record in the cache.
-    int materials = Kit().Count("LiMaterialCreate");
+    int materials = Scene().Count("LiMaterialCreate");
     EXPECT_EQ(birch, FindState3D("Dravik", "Birch", 0));
     EXPECT_EQ(birch, FindState3D("", "Birch", 1));  // the see-through flag is off
-    EXPECT_EQ(materials, Kit().Count("LiMaterialCreate"));
+    EXPECT_EQ(materials, Scene().Count("LiMaterialCreate"));
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -220,7 +220,7 @@ TEST_F(StatesTest, MaterialColoursAreTruncatedToBytes)
         {{1.0f, 1.0f, 1.0f}, MakeRgb(255, 255, 255)},
     };
     for (const Case& c : cases) {
-        Kit().averageColours[state->material] = c.colour;
+        Scene().averageColours[state->material] = c.colour;
         rgb out = 0;
         EXPECT_EQ(1, GetMaterialRGB3D(state->material, &out));
         EXPECT_EQ(c.want, out);
@@ -254,9 +254,21 @@ TEST_F(StatesTest, PrimitivesFindTheirStateButNotImportedMaterials)
     EXPECT_EQ("", ShaderOf(partial, LI_SHADER_CLASS_REFLECTANCE)->name);
 }
 
+// A kit failure while a state is freed shows on the debug console with the call, and the
+// record is freed all the same.
+TEST_F(StatesTest, KitFailuresAreReportedWithTheirCall)
+{
+    State3D* state = NewRgbState3D(1, 2, 3);
+    LW_CALL(LiMaterialDestroy, state->material);
+    FreeState3D(state);
+    ASSERT_EQ(1u, Scene().statusReports.size());
+    EXPECT_NE(std::string::npos, Scene().statusReports[0].find("LI_STATUS_INVALID_CALL"));
+    EXPECT_NE(std::string::npos, Scene().statusReports[0].find("mLiMaterialDestroy(m)"));
+}
+
 TEST_F(StatesTest, WithoutTheKitStatesAreRecordsWithoutMaterials)
 {
-    Kit().bound = false;
+    Scene().bound = false;
     State3D* birch = FindState3D("DravikQ5", "Birch", 0);
     ASSERT_NE(nullptr, birch);
     EXPECT_EQ(0u, birch->material);

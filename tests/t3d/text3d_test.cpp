@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/t3d/glyphs.h"
+#include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/text3d.h"
 #include "tests/t3d/scenetest.h"
 
@@ -56,7 +57,7 @@ TEST_F(Text3DTest, SpacesMakeNoPrimitives)
 {
     EXPECT_EQ(0u, Text3D(0, 0, 0, 1000, 0, "    ", nullptr));
     EXPECT_EQ(0u, Text3D(0, 0, 0, 1000, 0, "", nullptr));
-    EXPECT_EQ(0, Kit().Count("Create"));
+    EXPECT_EQ(0, Scene().Count("Create"));
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -67,20 +68,20 @@ TEST_F(Text3DTest, GlyphsSitInTheirCellsAndTheTextMoves)
     ASSERT_NE(0u, text);
     EXPECT_TRUE(Reports().empty());
     // ((T), e): a list of the first glyph and the second, the whole text moved by (x, y, z).
-    KitObject* outer = Kit().Find(text);
+    KitObject* outer = Scene().Find(text);
     ASSERT_EQ(2u, outer->members.size());
-    Vec3 moved = Apply(Kit().MatrixOf(text), Vec3 {0, 0, 0});
+    Vec3 moved = Apply(Scene().MatrixOf(text), Vec3 {0, 0, 0});
     EXPECT_NEAR(10, moved[0], 1e-6);
     EXPECT_NEAR(30, moved[2], 1e-6);
     // "T" is shifted 2u right in its cell; "e" after the space starts at 6 + 2.3 units, 2u up.
-    Vec3 t = Apply(Kit().MatrixOf(outer->members[0]), Vec3 {0, 0, 0});
+    Vec3 t = Apply(Scene().MatrixOf(outer->members[0]), Vec3 {0, 0, 0});
     EXPECT_NEAR(2 * u, t[0], 1e-6);
-    Vec3 e = Apply(Kit().MatrixOf(outer->members[1]), Vec3 {0, 0, 0});
+    Vec3 e = Apply(Scene().MatrixOf(outer->members[1]), Vec3 {0, 0, 0});
     EXPECT_NEAR(8.3 * u, e[0], 1e-6);
     EXPECT_NEAR(-2 * u, e[1], 1e-6);
     // Centred: moved further by (-(pen - u) / 2, -4u, -depth / 2).
     Obj3D centred = Text3D(0, 0, 0, size, 0.02, "II", &size);
-    Vec3 c = Apply(Kit().MatrixOf(centred), Vec3 {0, 0, 0});
+    Vec3 c = Apply(Scene().MatrixOf(centred), Vec3 {0, 0, 0});
     EXPECT_NEAR(-(4 * u - u) / 2, c[0], 1e-6);
     EXPECT_NEAR(-4 * u, c[1], 1e-6);
     EXPECT_NEAR(-0.01, c[2], 1e-6);
@@ -101,7 +102,7 @@ TEST_F(Text3DTest, DerivedCharactersTurnAndMirrorTheirOutline)
         SCOPED_TRACE(c.text);
         Obj3D glyph = Text3D(0, 0, 0, size, 0, c.text, nullptr);
         ASSERT_NE(0u, glyph);
-        Mat4 m = Kit().MatrixOf(glyph);
+        Mat4 m = Scene().MatrixOf(glyph);
         Vec3 o = Apply(m, Vec3 {0, 0, 0}), x = Apply(m, Vec3 {1, 0, 0});
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(c.unitX[size_t(k)], x[size_t(k)] - o[size_t(k)], 1e-6);
@@ -114,7 +115,7 @@ TEST_F(Text3DTest, DerivedCharactersTurnAndMirrorTheirOutline)
 TEST_F(Text3DTest, GlyphsAreFlatOrSolidWithTheirOrderReversedWhereMirrored)
 {
     Obj3D flat = Glyph3D('L', 1000, 0, 0);
-    KitObject* mesh = Kit().Find(flat);
+    KitObject* mesh = Scene().Find(flat);
     ASSERT_NE(nullptr, mesh);
     EXPECT_EQ("mesh", mesh->shape);
     ASSERT_EQ(1u, mesh->polygons.size());
@@ -122,20 +123,20 @@ TEST_F(Text3DTest, GlyphsAreFlatOrSolidWithTheirOrderReversedWhereMirrored)
     EXPECT_FLOAT_EQ(float(GlyphUnit(1000) * 4), mesh->vertices[1][0]);
     // A solid: side, bottom and top.
     Obj3D solid = Glyph3D('L', 1000, 0.01, 0);
-    ASSERT_EQ(3u, Kit().Find(solid)->members.size());
-    KitObject* side = Kit().Find(Kit().Find(solid)->members[0]);
+    ASSERT_EQ(3u, Scene().Find(solid)->members.size());
+    KitObject* side = Scene().Find(Scene().Find(solid)->members[0]);
     EXPECT_FLOAT_EQ(0.01f, side->vertices[6][2]);
     // Every corner of the L turns by a right angle: sharp at 20 degrees.
     EXPECT_EQ(6u, side->polygons[0].size());
     // Negative depth reverses the order; a mirrored glyph outside a preview build once more.
     auto second = [](Obj3D glyph) {
-        return Kit().Find(Kit().Find(glyph)->members[0])->vertices[1];
+        return Scene().Find(Scene().Find(glyph)->members[0])->vertices[1];
     };
     const auto forward = second(Glyph3D('L', 1000, 0.01, 0));
     const auto reversed = second(Glyph3D('L', 1000, -0.01, 0));
     EXPECT_NE(forward, reversed);
     EXPECT_EQ(forward, second(Glyph3D('L', 1000, -0.01, 1)));
-    Kit().previewBuild = 1;
+    SetPreview3DBuild(1);
     EXPECT_EQ(reversed, second(Glyph3D('L', 1000, -0.01, 1)));
 }
 
