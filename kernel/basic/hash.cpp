@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -53,13 +54,42 @@ uint32_t FnBucket(const FnHash* table, intptr_t key)
     return table->hash(key) & static_cast<uint32_t>(table->mask);
 }
 
+// IntHash and HashSet entries come from a free list of cells of one size, carved from large
+// blocks that stay for the run: sets of objects take and give back thousands of entries at once
+// (the notices of a turned chain, the marks of a walk), and every heap call is costly under
+// Wine. Both kinds are plain records and share their first two fields.
+union WordCell {
+    WordCell* nextFree;
+    IntHashEntry entry;
+};
+constexpr int kCellsPerBlock = 1024;
+WordCell* gFreeCells = nullptr;
+
+void* TakeWordCell()
+{
+    if (!gFreeCells) {
+        auto* block = static_cast<WordCell*>(::operator new(sizeof(WordCell) * kCellsPerBlock));
+        for (int i = 0; i < kCellsPerBlock; ++i)
+            block[i].nextFree = i + 1 < kCellsPerBlock ? &block[i + 1] : nullptr;
+        gFreeCells = block;
+    }
+    WordCell* cell = gFreeCells;
+    gFreeCells = cell->nextFree;
+    return cell;
+}
+
+void GiveWordCell(void* entry)
+{
+    auto* cell = static_cast<WordCell*>(entry);
+    cell->nextFree = gFreeCells;
+    gFreeCells = cell;
+}
+
 // The entry kinds: how an entry is found in its bucket, and how it is freed.
-// IntHash and HashSet entries share their first two fields; both are plain records, so either
-// is released by the allocation alone whatever its size.
 struct WordKind {
     using Entry = HashLink;
     static uint32_t Bucket(const HashTable* t, const Entry* e) { return WordBucket(t, e->key); }
-    static void Free(Entry* e) { ::operator delete(e); }
+    static void Free(Entry* e) { GiveWordCell(e); }
 };
 struct StrKind {
     using Entry = StrHashEntry;
@@ -183,7 +213,7 @@ StrHashEntry* FindStr(const HashTable* table, const char* key)
 
 IntHashEntry* AddIntEntry(HashTable* table, intptr_t key, intptr_t value)
 {
-    IntHashEntry* entry = new IntHashEntry;
+    IntHashEntry* entry = new (TakeWordCell()) IntHashEntry;
     entry->key = key;
     entry->value = value;
     LinkAtHead<HashLink>(table, WordBucket(table, key), entry);
@@ -192,7 +222,7 @@ IntHashEntry* AddIntEntry(HashTable* table, intptr_t key, intptr_t value)
 
 HashLink* AddSetEntry(HashTable* set, intptr_t value)
 {
-    HashLink* entry = new HashLink;
+    HashLink* entry = new (TakeWordCell()) HashLink;
     entry->key = value;
     LinkAtHead(set, WordBucket(set, value), entry);
     return entry;
