@@ -335,6 +335,15 @@ void PutWord(uint64_t value, int n)
 bool GetWord(int n, uint64_t& value)
 {
     value = 0;
+    // Mostly the whole value is in the window already: taken at once.
+    if (gBin.streamMode && gBin.window.filled - gBin.window.at >= n) {
+        const uint8_t* p = gBin.window.bytes + gBin.window.at;
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
+        gBin.window.at += n;
+        value = v;
+        return true;
+    }
     if (!gBin.streamMode) DescAlign();
     for (int i = 0; i < n; ++i) {
         int c = GetRaw();

@@ -218,6 +218,24 @@ Seq* ReadSeqValues(Seq* (*make)(int), long width, const char* what, Get get)
     return s;
 }
 
+// The buffer string values are read into before they get their own copy, kept from value to
+// value: a drawing holds thousands of short strings, and each heap call is costly under Wine.
+struct StrBuffer {
+    char* text = nullptr;
+    int size = 0;
+};
+
+StrBuffer& ReadBuffer()
+{
+    static StrBuffer buffer;
+    if (!buffer.text || buffer.size > 4096) {
+        delete[] buffer.text;
+        buffer.size = 64;
+        buffer.text = new char[buffer.size];
+    }
+    return buffer;
+}
+
 bool ReadValue(PropertyHolder* holder, EnumSym key, PropType type, intptr_t* out)
 {
     *out = 0;
@@ -255,15 +273,12 @@ bool ReadValue(PropertyHolder* holder, EnumSym key, PropType type, intptr_t* out
         return true;
     }
     case PROP_STR: {
-        int size = 64;
-        char* text = new char[size];
-        if (!BinGetStr(&text, &size)) {
-            delete[] text;
+        StrBuffer& b = ReadBuffer();
+        if (!BinGetStr(&b.text, &b.size)) {
             SIGNAL("StrExpected 2 (Props)");
             return false;
         }
-        *out = reinterpret_cast<intptr_t>(strdup(text));
-        delete[] text;
+        *out = reinterpret_cast<intptr_t>(strdup(b.text));
         return true;
     }
     case PROP_PTR:
@@ -286,16 +301,13 @@ bool ReadValue(PropertyHolder* holder, EnumSym key, PropType type, intptr_t* out
     case PROP_STRSEQ: {
         bool ok = true;
         strseq* s = ReadSeqValues<strseq>(NewStrSeq, 2, "StrSeq", [&](char** cell) {
-            int size = 64;
-            char* text = new char[size];
-            if (!BinGetStr(&text, &size)) {
-                delete[] text;
+            StrBuffer& b = ReadBuffer();
+            if (!BinGetStr(&b.text, &b.size)) {
                 SIGNAL("StrExpected (Props)");
                 ok = false;
                 return false;
             }
-            *cell = strdup(text);
-            delete[] text;
+            *cell = strdup(b.text);
             return true;
         });
         *out = reinterpret_cast<intptr_t>(s);
@@ -711,37 +723,38 @@ bool LoadAttaches(Snapper* obj)
         switch (AttachKindOf(attach)) {
         case kAttachPoint: {
             auto* data = static_cast<AttachPointData*>(attach->geometry);
-            std::vector<AttachAngle*> angles;
-            for (AttachAngle* g = data ? data->snapAngles : nullptr; g; g = g->next)
-                angles.push_back(g);
-            std::vector<int> flags;
+            AttachAngle* const angles = data ? data->snapAngles : nullptr;
+            // The k-th flag is the k-th snap angle's; flags past the last angle are read and
+            // left. A record that fails on the way is discarded whole.
+            AttachAngle* next = angles;
+            auto enable = [&](int flag) {
+                if (!next) return;
+                next->enabled = flag;
+                next = next->next;
+            };
             if (gVersion < 234) {
                 int32_t bits = BinGetInt();
                 if (bits == -1) {
                     SIGNAL("attach line expected");
                     return false;
                 }
-                for (size_t k = 0; k < angles.size() && k < 32; ++k)
-                    flags.push_back((bits >> k) & 1);
+                for (int k = 0; next && k < 32; ++k) enable((bits >> k) & 1);
             } else {
                 int first = BinGetByte();
                 if (first == 255) {
                     int16_t count = BinGetShort();
                     if (Failed() || !CountFits(count, 1, "AttachAngles")) return false;
-                    for (int16_t k = 0; k < count; ++k) flags.push_back(BinGetByte() & 1);
+                    for (int16_t k = 0; k < count; ++k) enable(BinGetByte() & 1);
                 } else {
-                    for (size_t k = 0; k < angles.size() && k < 7; ++k)
-                        flags.push_back((first >> k) & 1);
+                    for (int k = 0; next && k < 7; ++k) enable((first >> k) & 1);
                 }
             }
             if (Failed()) return false;
-            for (size_t k = 0; k < angles.size() && k < flags.size(); ++k)
-                angles[k]->enabled = flags[k];
             if (gVersion > 210 && attach->info && (attach->info->flags & 0x20)) {
                 bool floats = gVersion < 221;
                 PointValue p = floats ? BinGetFloatPoint() : BinGetPoint();
                 if (data && Finite(p.x) && Finite(p.y)) data->position = p;
-                for (AttachAngle* g : angles) {
+                for (AttachAngle* g = angles; g; g = g->next) {
                     PointValue q = floats ? BinGetFloatPoint() : BinGetPoint();
                     double a = BinGetReal();
                     if (Failed()) return false;
