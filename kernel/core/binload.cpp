@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -70,7 +71,10 @@ int32_t gObjectTotal = 1;
 int32_t gSourceSerial = 0;
 long gFileLength = 0;
 
-std::unordered_map<int32_t, Snapper*>* gIdentities = nullptr;
+// The identities' entries come from a pool that keeps its memory from load to load: a heap call
+// per object is costly under Wine.
+std::pmr::unsynchronized_pool_resource* gIdentityPool = nullptr;
+std::pmr::unordered_map<int32_t, Snapper*>* gIdentities = nullptr;
 std::vector<Snapper*>* gLoaded = nullptr;  // every object kept, in file order
 std::unordered_set<Snapper*>* gFailed = nullptr;
 
@@ -1134,7 +1138,10 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
     gMissingPkgCount = 0;
     ClearBinError();
     ResetBinErrorCount();
-    if (!gIdentities) gIdentities = new std::unordered_map<int32_t, Snapper*>;
+    if (!gIdentities) {
+        gIdentityPool = new std::pmr::unsynchronized_pool_resource;
+        gIdentities = new std::pmr::unordered_map<int32_t, Snapper*>(gIdentityPool);
+    }
     gIdentities->clear();
     if (!gLoaded) gLoaded = new std::vector<Snapper*>;
     gLoaded->clear();
@@ -1226,6 +1233,8 @@ void FreeLoadTables()
     gTranslations = nullptr;
     delete gIdentities;
     gIdentities = nullptr;
+    delete gIdentityPool;
+    gIdentityPool = nullptr;
     delete gLoaded;
     gLoaded = nullptr;
     delete gFailed;
