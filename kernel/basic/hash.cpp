@@ -44,7 +44,8 @@ private:
     void Grow()
     {
         constexpr size_t kCells = 65536 / kSize;
-        auto* block = static_cast<char*>(::operator new(kSize * kCells));
+        constexpr size_t kBlockBytes = kSize * kCells;
+        auto* block = static_cast<char*>(::operator new(kBlockBytes));
         for (size_t i = kCells; i-- > 0;) Give(block + i * kSize);
     }
     void* free_ = nullptr;
