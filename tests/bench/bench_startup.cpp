@@ -1,6 +1,6 @@
 // Start-up to the main window: the program in a private installation against an empty Win32
-// window, each started several times; the median of the program should stay within 1.5 times
-// the empty window's. Arguments: the installed zr.exe.
+// window, started by turns nine times each; the median of the program should stay within 1.5
+// times the empty window's. Arguments: the installed zr.exe (a full path).
 #include <windows.h>
 
 #include <algorithm>
@@ -19,13 +19,19 @@ double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
     return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-// Seconds from the start of the process to its visible window, or -1.
+// Seconds from the start of the process to its visible window, or -1. The window is looked for
+// every millisecond: the harness's wait looks every 50, which would round both programs' times
+// up to its steps.
 double TimeToWindow(const std::string& exe, const char* className)
 {
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     harness::Process p = harness::Launch(exe);
-    HWND window = p.handle ? harness::WaitForWindow(p, className, 60000) : nullptr;
+    HWND window = nullptr;
+    for (DWORD begun = GetTickCount(); p.handle && !window && GetTickCount() - begun < 60000;) {
+        window = harness::WaitForWindow(p, className, 0);
+        if (!window && WaitForSingleObject(p.handle, 1) == WAIT_OBJECT_0) break;
+    }
     QueryPerformanceCounter(&end);
     if (!window) {
         harness::Kill(p);
@@ -59,7 +65,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot set up the private installation\n");
         return 1;
     }
-    const int runs = 5;
+    const int runs = 9;
     std::vector<double> program, baseline;
     for (int i = 0; i < runs; ++i) {
         baseline.push_back(TimeToWindow(empty, "empty-window"));
