@@ -71,8 +71,13 @@ int main(int argc, char** argv)
         baseline.push_back(TimeToWindow(empty, "empty-window"));
         program.push_back(TimeToWindow(sandbox.Exe(), "zr-window"));
     }
-    const double p = Median(program), b = Median(baseline);
+    // Each start is set against the empty window's started just before it: a busy spell of the
+    // machine then slows both sides of a pair alike.
+    std::vector<double> ratios;
+    for (int i = 0; i < runs; ++i)
+        if (program[i] > 0 && baseline[i] > 0) ratios.push_back(program[i] / baseline[i]);
+    const double p = Median(program), b = Median(baseline), r = Median(ratios);
     std::printf("start-up to main window: %.3f s, empty window %.3f s, ratio %.2f (target 1.5)\n",
-                p, b, b > 0 ? p / b : 0.0);
+                p, b, r > 0 ? r : 0.0);
     return 0;
 }
