@@ -12,6 +12,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/dump.h"
 #include "kernel/core/grid.h"
@@ -23,7 +24,6 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/curve.h"
 
 ZR_SOURCE_NAME("kernel/core/snap/stat");
 
@@ -284,7 +284,7 @@ void FlushConnectedPairs(std::vector<Snapper*>* post)
     }
 }
 
-// Steps 4 to 8 of a run: the two passes, the flush of the connected pairs and the closing.
+// The heart of a run: the two passes, the flush of the connected pairs and the closing.
 void RunPasses()
 {
     StatState& s = State();

@@ -51,6 +51,15 @@ enum SnapperSlot : int32_t {
     kSlotPickGraph = 181,
 };
 
+// The basic protocol's slots of editing, which the drawing window's edit commands call.
+enum EditSlot : int32_t {
+    kBasicGroupDeleteOk = 87,
+    kBasicCopy = 114,
+    kBasicCut = 115,
+    kBasicPaste = 116,
+    kBasicEditDelete = 165,
+};
+
 // Bits of SnapperClass::flags.
 enum SnapperClassFlag : uint32_t {
     kClassHidden = 1u << 0,

@@ -25,14 +25,14 @@
 #include "kernel/basic/units.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/rswidget.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
-#include "kernel/ui/reload.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/singlepanel");
 
@@ -72,7 +72,9 @@ void FieldChanged(ZrWidget, const void*) { EnableSingleControlPanelApply(1); }
 void LanguageChosen(ZrWidget, const char*, const char* name)
 {
     if (IsRefillingLanguageLists() || !name) return;
-    ZrSelectDropDownListBoxStr2(Find("DistUnitDropList"), StoredDistUnitName(name));
+    ZrWidget units = Find("DistUnitDropList");
+    const char* shown = ZrGetDropDownListBoxSelection2(units);
+    ZrSelectDropDownListBoxStr2(units, StoredDistUnitName(name, shown ? shown : "m"));
     EnableSingleControlPanelApply(1);
 }
 
@@ -151,6 +153,8 @@ void Refresh(ZrWidget)
     UpdateCountPriceCheckBoxes();
     RefillLanguageLists();
     EnableSingleControlPanelApply(0);
+    // The panel opens over the middle of the main window.
+    ZrCentrePopupOnOwner(Find("Window"));
 }
 
 void LayOut()
@@ -209,8 +213,9 @@ void Reopen(double x, double y, float, float)
     if (gConfirming) return;
     Build();
     ZrWidget window = Find("Window");
-    ZrSetWidgetPos(window, x, y);
     ZrPopupShow(window);
+    // Where it stood before the rebuild, not where a new opening puts it.
+    ZrSetWidgetPos(window, x, y);
 }
 
 void Build()

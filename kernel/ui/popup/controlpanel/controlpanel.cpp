@@ -20,11 +20,11 @@
 #include "kernel/basic/seq.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/quit.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/controlpanel/tab3d.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/controlpanel/controlpanel");
 
@@ -104,6 +104,8 @@ void Refresh(ZrWidget)
     });
     LayOut();
     EnableControlPanelApply(0);
+    // Laid out at its final size, the panel opens over the middle of the main window.
+    ZrCentrePopupOnOwner(Find("Window"));
 }
 
 int32_t ApplyAll()
@@ -199,8 +201,9 @@ void Reopen(double x, double y, float, float)
     }
     BuildTabbedControlPanel();
     ZrWidget window = Find("Window");
-    ZrSetWidgetPos(window, x, y);
     ZrPopupShow(window);
+    // Where it stood before the rebuild, not where a new opening puts it.
+    ZrSetWidgetPos(window, x, y);
 }
 
 void FreeTabsAtExit() { FreeControlPanelTabs(); }
