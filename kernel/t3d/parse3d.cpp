@@ -345,8 +345,9 @@ Viz3IEntity* Reader::ReadMesh(const std::string& name)
     const bool readNp = ReadInt(&np);
     const bool readNv = ReadInt(&nv);
     if (!readNp || !readNv) Report("ParseMesh: np and nv expected");
-    // Counts, indices and points each take at least a byte of the file.
-    if (np < 0 || nv < 0 || static_cast<size_t>(np) > Left() || static_cast<size_t>(nv) > Left()) {
+    // Counts and indices each take at least a byte of the file, points at least "(0 0 0)".
+    if (np < 0 || nv < 0 || static_cast<uint64_t>(np) > Left() ||
+        static_cast<uint64_t>(nv) * 7 > Left()) {
         Report(CStrFormat("ParseMesh: mesh %s skipped: counts %d and %d do not fit the file",
                           name.c_str(), np, nv));
         SkipToEntityEnd(0);
