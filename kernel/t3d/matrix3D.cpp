@@ -148,8 +148,7 @@ Matrix3D* InvertMatrix3D(const Matrix3D* matrix)
         }
     for (int i = 0; i < 9; ++i) inv->m[i] = F(r[i]);
     for (int col = 0; col < 3; ++col)
-        inv->m[9 + col] =
-            F(-(m[9] * r[col] + m[10] * r[3 + col] + double(m[11]) * r[6 + col]));
+        inv->m[9 + col] = F(-(m[9] * r[col] + m[10] * r[3 + col] + double(m[11]) * r[6 + col]));
     return inv;
 }
 

@@ -105,7 +105,7 @@ void ExpectNear(const M4& want, const Matrix3D* got, double tolerance, const cha
 
 class Matrix3DTest : public ReportCapture {
 protected:
-    Matrix3DTest() : ReportCapture("t3d-matrix") {}
+    Matrix3DTest() : ReportCapture("t3d-matrix") { }
 };
 
 TEST_F(Matrix3DTest, TranslationThenRotationMapsOriginBelowTheAxis)
