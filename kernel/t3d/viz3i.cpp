@@ -14,6 +14,8 @@
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
 #include "kernel/t3d/matrix3D.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
 
 ZR_SOURCE_NAME("kernel/t3d/viz3i");
 
@@ -818,4 +820,106 @@ void WriteViz3IFile(const char* bytes, size_t count)
         return;
     }
     if (std::fwrite(bytes, 1, count, gOut.file) != count) gOut.failed = true;
+}
+
+// ---- Conversion to 3D objects ----
+
+namespace {
+
+struct SeqDelete {
+    void operator()(seq* s) const { DeleteSeq(s); }
+};
+using ObjectSeq = std::unique_ptr<seq, SeqDelete>;
+
+Obj3D MeshObject(const Viz3IMesh* mesh)
+{
+    const float* normals = mesh->normals.empty() ? nullptr : mesh->normals.data();
+    Obj3D object = normals
+                       ? PolygonMeshNormals3D(mesh->np(), mesh->counts.data(), mesh->indices.data(),
+                                              mesh->vertices.data(), normals)
+                       : PolygonMesh3D(mesh->np(), mesh->counts.data(), mesh->indices.data(),
+                                       mesh->vertices.data());
+    if (object) PutPrimSidedness3D(object, 1);
+    return object;
+}
+
+// The object of an entity that is not a block.
+Obj3D LeafObject(const Viz3IEntity* e)
+{
+    switch (e->kind) {
+    case kViz3IMesh:
+        return MeshObject(GetViz3IMesh(e));
+    case kViz3ISqrMesh: {
+        Viz3IEntity* mesh = ConvertViz3ISqrMesh(e);
+        const Obj3D object = mesh ? MeshObject(GetViz3IMesh(mesh)) : 0;
+        FreeViz3IEntity(mesh);
+        return object;
+    }
+    case kViz3ISphere: {
+        const Viz3ISphere* s = GetViz3ISphere(e);
+        return Sphere3D(s->x, s->y, s->z, s->radius);
+    }
+    default:
+        if (e->kind > kViz3ISphere)
+            ZR_ERROR("ERROR", "%s", "GetObj3DFromViz3IEntity: <Unknown Entity>");
+        return 0;
+    }
+}
+
+}  // namespace
+
+Obj3D GetObj3DFromViz3IEntity(const Viz3IEntity* entity)
+{
+    if (!entity || !entity->visible || !entity->payload) return 0;
+    if (!IsBlock(entity)) return LeafObject(entity);
+    // Blocks still open, each with the objects of its children so far.
+    struct Open {
+        const Viz3IEntity* block;
+        size_t next;
+        ObjectSeq objects;
+    };
+    std::vector<Open> open;
+    open.push_back({entity, 0, ObjectSeq(NewSeq(4))});
+    Obj3D result = 0;
+    while (!open.empty()) {
+        Open& top = open.back();
+        const std::vector<Viz3IEntity*>& children = BlockOf(top.block)->children;
+        if (top.next < children.size()) {
+            const Viz3IEntity* child = children[top.next++];
+            if (!child->visible || !child->payload) continue;
+            if (IsBlock(child)) {
+                open.push_back({child, 0, ObjectSeq(NewSeq(4))});
+            } else if (const Obj3D object = LeafObject(child)) {
+                AppendSeq(top.objects.get(), static_cast<int32_t>(object));
+            }
+            continue;
+        }
+        // The block's objects become one list placed at the block's position.
+        Obj3D list = 0;
+        if (CountSeq(top.objects.get()) > 0) {
+            list = NewPrimListFromSeq3D(top.objects.get());
+            const Viz3IBlock* b = BlockOf(top.block);
+            if (list) TranslatePrim3D(list, b->x, b->y, b->z);
+        }
+        open.pop_back();
+        if (open.empty())
+            result = list;
+        else if (list)
+            AppendSeq(open.back().objects.get(), static_cast<int32_t>(list));
+    }
+    return result;
+}
+
+Obj3D GetObj3DFromViz3I(const Viz3IEntity* entity)
+{
+    return entity ? GetObj3DFromViz3IEntity(entity) : 0;
+}
+
+Obj3D GetObj3DFromViz3ISelection(const char* blockName, const char* entityName)
+{
+    if (!gRoot) return 0;
+    SelectViz3IBlock(gRoot, blockName, entityName);
+    const Obj3D object = GetObj3DFromViz3I(gRoot);
+    if (object) PutPrimSidedness3D(object, 1);
+    return object;
 }

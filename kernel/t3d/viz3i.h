@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/t3d/material3d.h"
+
 struct strseq;
 
 enum Viz3IKind : int32_t {
@@ -132,6 +134,14 @@ void DeleteViz3IEntity(Viz3IEntity* entity);
 void FreeViz3IEntity(Viz3IEntity* entity);  // null is fine
 Viz3IEntity* DupViz3IEntity(const Viz3IEntity* entity);
 Viz3IEntity* CopyViz3IEntity(const Viz3IEntity* entity, int32_t deep);
+// Renderer objects (null for none): a block becomes a list of its visible children's objects
+// placed at its position, a mesh a one-sided mesh, a square mesh its quads, a sphere a sphere;
+// headers, disks and polygons give none.
+Obj3D GetObj3DFromViz3IEntity(const Viz3IEntity* entity);
+Obj3D GetObj3DFromViz3I(const Viz3IEntity* entity);  // null is fine
+// The current tree's object with only the named entities along the named blocks, one-sided;
+// null without a current tree.
+Obj3D GetObj3DFromViz3ISelection(const char* blockName, const char* entityName);
 // A new MESH of quads from a SQRMESH (z negated, no normals); null for another kind.
 Viz3IEntity* ConvertViz3ISqrMesh(const Viz3IEntity* entity);
 // Recomputes mesh normals in place: vertices shared where positions (and normals) agree, split
