@@ -151,8 +151,6 @@ void SmoothViz3IEntity(Viz3IEntity* entity, double angle, int32_t onlyVisible);
 void SmoothViz3IMesh(Viz3IMesh* mesh, double angle);
 // Drops repeated corners and polygons left with fewer than 3; the vertices stay.
 void CleanViz3IMesh(Viz3IMesh* mesh);
-// The face normal of a polygon of count corners (three floats each).
-void Viz3IFaceNormal(const float* const* corners, int32_t count, float* normal);
 // The largest index + 1 over np polygons; 0 for null arrays or no index.
 int32_t CountViz3IMeshVertices(int32_t np, const int32_t* counts, const int32_t* indices);
 int32_t CountViz3IMeshVertices(const Viz3IMesh* mesh);
