@@ -10,10 +10,12 @@ import re
 import sys
 
 # Lowest first. A path belongs to the longest prefix that matches it. A tuple is one layer of
-# several folders: the kernel's middle (graph, persistence, object model, drawing window, editing
-# tools, main window, base classes) calls itself in circles and is built as one.
+# several folders: the platform's root (win32.h, which every tier includes) is part of its lowest
+# tier. The kernel's middle is built as one library but has an order of its own (doc/design.md):
+# the layout language, the toolbox widgets, the object model with the drawing window, the base
+# classes, the editing tools, the main window.
 LAYERS = [
-    "kernel/arch/win32/sysdep/os",
+    ("kernel/arch/win32/sysdep/os", "kernel/arch/win32/sysdep"),
     "kernel/basic",
     "kernel/common",
     "kernel/arch/win32/sysdep/draw",
@@ -26,14 +28,19 @@ LAYERS = [
     "kernel/dbms",
     "kernel/item",
     "kernel/pkg",
-    ("kernel/core", "kernel/custom", "kernel/rswidget", "kernel/tbwidget", "kernel/ui",
-     "kernel/class"),
+    "kernel/rswidget",
+    "kernel/tbwidget",
+    "kernel/core",
+    "kernel/class",
+    "kernel/custom",
+    "kernel/ui",
     "kernel/t3d",
     "std",
     "dravik",
     "kernel/prog",
 ]
-# The platform's private header: every tier of the platform may include it; nothing else may.
+# The platform's private header: every tier of the platform may include it; nothing else may,
+# nor any header that brings it or a Windows header in (a tier's private header, draw/win32draw.h).
 PLATFORM = "kernel/arch/win32/"
 PLATFORM_HEADER = "kernel/arch/win32/sysdep/win32.h"
 # Windows headers: only PLATFORM_HEADER includes <windows.h>; the others only inside the platform.
@@ -55,11 +62,12 @@ def layer_of(path):
 
 def layer_name(rank):
     layer = LAYERS[rank]
-    return "/".join(layer) if isinstance(layer, tuple) else layer
+    return " + ".join(layer) if isinstance(layer, tuple) else layer
 
 
-def check(root):
-    faults = []
+def read_includes(root):
+    """Every source file's includes: {path: [(line number, kind, target), ...]}."""
+    files = {}
     for top in SOURCES:
         for folder, _, names in os.walk(os.path.join(root, top)):
             for name in sorted(names):
@@ -67,30 +75,53 @@ def check(root):
                     continue
                 full = os.path.join(folder, name)
                 path = os.path.relpath(full, root).replace(os.sep, "/")
-                mine = layer_of(path)
                 with open(full, encoding="utf-8", errors="replace") as f:
-                    for number, line in enumerate(f, 1):
-                        m = INCLUDE.match(line)
-                        if not m:
-                            continue
-                        kind, target = m.groups()
-                        where = f"{path}:{number}: "
-                        if kind == "<":
-                            base = target.lower().split("/")[-1]
-                            if base == "windows.h" and path != PLATFORM_HEADER:
-                                faults.append(where + f"<{target}> outside {PLATFORM_HEADER}")
-                            elif base in WINDOWS_HEADERS and not path.startswith(PLATFORM):
-                                faults.append(where + f"<{target}> outside the platform layer")
-                            continue
-                        if target == PLATFORM_HEADER and not path.startswith(PLATFORM):
-                            faults.append(where + f"{target} is the platform's own header")
-                            continue
-                        theirs = layer_of(target)
-                        if mine is None or theirs is None:
-                            continue
-                        if theirs > mine:
-                            faults.append(where + f"{layer_name(mine)} includes {target} "
-                                          f"of the higher layer {layer_name(theirs)}")
+                    files[path] = [(number, *m.groups()) for number, m in
+                                   ((n, INCLUDE.match(line)) for n, line in enumerate(f, 1)) if m]
+    return files
+
+
+def platform_private(files):
+    """The platform's headers that bring win32.h or a Windows header in, directly or not."""
+    private = {PLATFORM_HEADER}
+    grown = True
+    while grown:
+        grown = False
+        for path, includes in files.items():
+            if path in private or not path.startswith(PLATFORM) or not path.endswith(".h"):
+                continue
+            if any(target in private if kind == '"' else
+                   target.lower().split("/")[-1] in WINDOWS_HEADERS
+                   for _, kind, target in includes):
+                private.add(path)
+                grown = True
+    return private
+
+
+def check(root):
+    faults = []
+    files = read_includes(root)
+    private = platform_private(files)
+    for path, includes in sorted(files.items()):
+        mine = layer_of(path)
+        for number, kind, target in includes:
+            where = f"{path}:{number}: "
+            if kind == "<":
+                base = target.lower().split("/")[-1]
+                if base == "windows.h" and path != PLATFORM_HEADER:
+                    faults.append(where + f"<{target}> outside {PLATFORM_HEADER}")
+                elif base in WINDOWS_HEADERS and not path.startswith(PLATFORM):
+                    faults.append(where + f"<{target}> outside the platform layer")
+                continue
+            if target in private and not path.startswith(PLATFORM):
+                faults.append(where + f"{target} is the platform's own header")
+                continue
+            theirs = layer_of(target)
+            if mine is None or theirs is None:
+                continue
+            if theirs > mine:
+                faults.append(where + f"{layer_name(mine)} includes {target} "
+                              f"of the higher layer {layer_name(theirs)}")
     return faults
 
 

@@ -60,12 +60,43 @@ def zoom_out(x, y):
     return lens(x, y) or (y == 6 and 4 <= x <= 8)
 
 
+def page(x, y):
+    return 3 <= x <= 12 and 1 <= y <= 14 and (x in (3, 12) or y in (1, 14))
+
+
+def actual_size(x, y):
+    """A page reading 1:1."""
+    ones = (x in (5, 10) and 5 <= y <= 10) or (x in (4, 9) and y == 6)
+    colon = x == 7 or x == 8
+    return page(x, y) or ones or (colon and y in (6, 9))
+
+
+def screen(x, y):
+    return 0 <= x <= 15 and 0 <= y <= 15 and (x in (0, 15) or y in (0, 15))
+
+
+def page_fit(x, y):
+    """The whole page inside the screen."""
+    return screen(x, y) or (5 <= x <= 10 and 3 <= y <= 12 and (x in (5, 10) or y in (3, 12)))
+
+
+def width_fit(x, y):
+    """The page's width across the screen: an arrow from edge to edge."""
+    shaft = y == 8 and 2 <= x <= 13
+    heads = (abs(y - 8) <= x - 2 <= 2) or (abs(y - 8) <= 13 - x <= 2)
+    edges = x in (0, 15) and 3 <= y <= 13
+    return edges or shaft or heads
+
+
 SHAPES = {
     "first": (102, first),
     "last": (105, last),
     "next": (108, next_),
     "prev": (111, prev),
     "print": (150, printer),
+    "actualsize": (153, actual_size),
+    "pagefit": (156, page_fit),
+    "widthfit": (159, width_fit),
     "zoomin": (183, zoom_in),
     "zoomout": (186, zoom_out),
 }

@@ -2,12 +2,14 @@
 #include "dravik/main/dravikmain.h"
 
 #include "dravik/main/preview.h"
+#include "dravik/main/title.h"
 
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
+#include "kernel/ui/popup/controlpanel/prefs.h"
 #include "std/common/stdcommon.h"
 
 ZR_SOURCE_NAME("dravik/main/dravikmain");
@@ -111,6 +113,19 @@ void DravikLoadDbs()
         LoadPkgDb("DravikMain", GetRs("DravikMain", db.labelKey), db.file, db.listed);
 }
 
+intptr_t DravikOfferLanguages(PkgObject*)
+{
+    static const char* const kLanguages[][2] = {{"AmericanEnglish", "default"},
+                                                {"Swedish", "swedish"},
+                                                {"German", "german"},
+                                                {"French", "french"},
+                                                {"Italian", "italian"}};
+    ClearControlPanelLanguages();
+    for (const auto& language : kLanguages) AddControlPanelLanguage(language[0], language[1]);
+    RefillLanguageLists();
+    return 0;
+}
+
 void DravikInitMainPkg()
 {
     if (!HasPkg("StdCommon")) InitStdCommon();
@@ -124,6 +139,8 @@ void DravikInitMainPkg()
     SetPkgSlot(mainPkgClass, kSlotPriceItems, &DravikPriceNothing);
     SetPkgSlot(mainPkgClass, kSlotWritePreviewData, &DravikGatherPreviewObjects);
     SetPkgSlot(mainPkgClass, kSlotPreviewData, &DravikFillPreviewData);
+    SetPkgSlot(mainPkgClass, kSlotTitle, &DravikGetMainTitle);
+    SetPkgSlot(mainPkgClass, kSlotLanguages, &DravikOfferLanguages);
     PkgObject* pkg = NewPkg(mainPkgClass);
     PutPkg("DravikMain", pkg);
     PutProp(pkg, &cCurPkgSym::hasToolBox, 0);

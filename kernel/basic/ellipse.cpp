@@ -36,8 +36,10 @@ PointValue EllipseTangentPoint(double theta, double rx, double ry)
     double m = -(std::sin(theta) / std::cos(theta)) * rx2 / ry2;
     double y2 = 1 / (m * m / rx2 + 1 / ry2);
     double x2 = rx2 * (1 - y2 / ry2);
-    double x = x2 >= Eps ? std::sqrt(x2) : 0;
-    double y = y2 >= Eps ? std::sqrt(y2) : 0;
+    // A point a hair off an axis by rounding is taken as on it, in proportion to the ellipse's
+    // size: an absolute bound would put every point of a tiny ellipse on its axes.
+    double x = x2 >= Eps * rx2 ? std::sqrt(x2) : 0;
+    double y = y2 >= Eps * ry2 ? std::sqrt(y2) : 0;
     if (theta > Pi && !Near(theta, Pi)) x = -x;
     if (theta > HalfPi && !Near(theta, HalfPi) && (theta < 3 * HalfPi || Near(theta, 3 * HalfPi)))
         y = -y;

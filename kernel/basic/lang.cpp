@@ -175,6 +175,14 @@ char* GetLangHomeFolderPath(char* buffer, const char* language, const char* home
     return buffer;
 }
 
+int32_t IsLanguageInstalled(const char* language)
+{
+    if (!language || !language[0]) return 0;
+    char path[kLangPathSize];
+    if (IsDirectory(GetLangUserFolderPath(path, language)) == 1) return 1;
+    return IsDirectory(GetLangHomeFolderPath(path, language, GetHomeDir())) == 1 ? 1 : 0;
+}
+
 int32_t LoadLangSettingsFile(const char* language, const char* fileName, LangFileTryFn tryFile,
                              const char* sourceFile)
 {

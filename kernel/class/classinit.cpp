@@ -18,8 +18,10 @@
 #include "kernel/class/window/drawing.h"
 #include "kernel/class/window/toolbox.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/ui/editcmd.h"
 
 ZR_SOURCE_NAME("kernel/class/classinit");
 
@@ -332,3 +334,17 @@ void FreeClassLayerGraphs()
     FreeSnapHandleGraphs();
     FreeLineSnapGraphs();
 }
+
+void RegisterEditCommands()
+{
+    BasicClassHooks hooks = GetBasicClassHooks();
+    hooks.copyGroupToClipboard = &CopySelection;
+    hooks.pasteClipboard = [](int32_t attach) { PasteNext(attach); };
+    SetBasicClassHooks(hooks);
+}
+
+// The drawing's drags and its price ask the class layer whether an object was dropped.
+[[maybe_unused]] static const bool kDropStateRegistered = [] {
+    SetDropStateSource(&IsDropped);
+    return true;
+}();

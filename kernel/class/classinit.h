@@ -55,3 +55,7 @@ void FreeClassLayerGraphs();
 
 // Registers the class layer's symbols and the lazy initialisers of the base classes.
 void InitClassLayer();
+
+// Registers the drawing window's copy and paste (core/ui/editcmd) as the basic class's defaults
+// of copy, cut and paste (BasicClassHooks).
+void RegisterEditCommands();

@@ -73,42 +73,69 @@ void FreeLoadFileName()
 int32_t HadLoadProblem() { return gLoadProblem; }
 int32_t HadSaveProblem() { return gSaveProblem; }
 
-void OpenDrawingCommand(const char* path)
+// The message of a file that cannot be opened, with its name; false for a code that is no such
+// failure. Too short and of the wrong kind are one thing to the user: not a drawing.
+bool ShowOpenFailure(int32_t code, const char* path)
+{
+    const char* key = nullptr;
+    switch (code) {
+    case kLoadNotDrawing:
+    case kLoadTooShort:
+        key = "NotZrFile";
+        break;
+    case kLoadCopyFailed:
+        key = "WritePermissionDenied";
+        break;
+    case kLoadUnreadable:
+        key = "CannotReadFile";
+        break;
+    case kLoadTooOld:
+        key = "BadVersion";
+        break;
+    case kLoadDamaged:
+        key = "DamagedZrFile";
+        break;
+    default:
+        return false;
+    }
+    ShowFileMessage(key, MakeAbsolutePath(path), kNoticeIconWarning);
+    return true;
+}
+
+int32_t CheckDrawingToOpen(const char* path)
+{
+    return ShowOpenFailure(CheckDrawingFile(path), path) ? 0 : 1;
+}
+
+int32_t OpenDrawingCommand(const char* path)
 {
     gLoadProblem = 0;
     int32_t r = LoadDrawingFile(path, 1);
-    switch (r) {
-    case kLoadNotDrawing:
-        ShowFileMessage("NotZrFile", nullptr, kNoticeIconWarning);
+    // A load given up after its header kept nothing; the load report tells why.
+    if (r == kLoadAborted) {
+        ReportLoadResult();
+        return 0;
+    }
+    // A refused version loads nothing and is reported by the load report below.
+    if (r != kLoadTooOld && ShowOpenFailure(r, path)) {
         gLoadProblem = 1;
-        return;
-    case kLoadCopyFailed:
-        ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(path), kNoticeIconWarning);
-        gLoadProblem = 1;
-        return;
-    case kLoadUnreadable:
-        ShowFileMessage("CannotLoadFile", nullptr, kNoticeIconWarning);
-        gLoadProblem = 1;
-        return;
-    case kLoadTooShort:
-        ShowFileMessage("IOLoadErrorFileIsEmpty", MakeAbsolutePath(path), kNoticeIconInfo);
-        gLoadProblem = 1;
-        return;
-    default:
-        break;
+        return 0;
     }
     if (IsLoadAbortedByUser()) {
         NewDrawing();
         gLoadProblem = 1;
-        return;
+        return 0;
     }
     ReportLoadResult();
-    if (GetLoadedObjCount() < 0) return;
+    int32_t a = GetLoadedObjCount(), b = GetExpectedObjCount();
+    if (a < 0) return 0;
     const char* open = GetRs("ZR", "OpenMessage");
     char text[2100];
     std::snprintf(text, sizeof text, "%s %s V%.2f", MakeAbsolutePath(path), open ? open : "",
                   BinLoadVersion() / 100.0);
     Status(text);
+    // Records that did not read whole are left out; a file of which none read gave nothing.
+    return b >= 0 && !IsLoadAborted() && (a > 0 || b == 0) ? 1 : 0;
 }
 
 void ReportLoadResult()
@@ -121,14 +148,17 @@ void ReportLoadResult()
         SetLoadedObjCount(-1);
         gLoadProblem = 1;
     } else if (a < 0) {
-        ShowFileMessage("BadVersion", nullptr, kNoticeIconWarning);
+        ShowFileMessage("BadVersion", Name(), kNoticeIconWarning);
         gLoadProblem = 1;
     } else if (b < 0) {
         ShowFileMessage("SeriousLoadProblem", Name(), kNoticeIconWarning);
         gLoadProblem = 1;
     } else if (c < 1) {
-        if (a == b) return;
-        ShowCountsMessage("ComponentsLoadProblem", Name(), a, b);
+        if (a == b && !HadLoadDamage()) return;
+        if (a == b)
+            ShowFileMessage("DamagedLoadProblem", Name(), kNoticeIconWarning);
+        else
+            ShowCountsMessage("ComponentsLoadProblem", Name(), a, b);
         gLoadProblem = 1;
     } else {
         ShowCountMessage("InvalidModuleLoadProblem", c);

@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
-void OpenDrawingCommand(const char* path);
+// Reads the file's container before anything of the open drawing is touched; 0 after telling
+// the user, with the file's name, why it cannot be opened.
+int32_t CheckDrawingToOpen(const char* path);
+// Loads the drawing and reports; 1 when the drawing now holds what the file gave (all of it, or
+// what read of a damaged one), 0 when the load gave nothing.
+int32_t OpenDrawingCommand(const char* path);
 void ReportLoadResult();
 void ReportPasteResult();
 void SaveDrawingCommand(const char* path, int32_t backup, int32_t compress, int32_t archive,

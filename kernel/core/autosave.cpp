@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -94,10 +93,17 @@ void RemoveSessionMark()
     if (GetFileSize(path.c_str()) >= 0) RemoveFile(path.c_str());
 }
 
-// The listed file is one of ours: a copy name and a drawing file.
+// A new copy is made whole under "<name>.zr~new" before the older copies move up.
+bool IsStagingName(const std::string& n)
+{
+    return n.size() > 7 && n.compare(n.size() - 7, 7, ".zr~new") == 0;
+}
+
+// The listed file is one of ours: a copy name and a drawing file. A staging file that is a whole
+// drawing is the newest copy of a run killed between the renumbering and its last rename.
 bool IsOwnCopy(const char* folder, const char* name, int32_t* number)
 {
-    if (!IsAutoSaveCopyName(name, number)) return false;
+    if (!IsAutoSaveCopyName(name, number) && !IsStagingName(name)) return false;
     std::string path = Join(folder, name);
     return IsRegularFile(path.c_str()) == 1 && IsDrawingFile(path.c_str());
 }
@@ -138,22 +144,24 @@ void BringBackStranded(const char* folder, const std::string& tmp)
     if (names) DeleteStrSeq(names);
 }
 
-// A copy's staging file, or the writer's temporary file of one: left behind only when a run
-// was killed while writing. Another running program may be writing its own right now, so only
-// one untouched for ten minutes is taken as left behind.
+// The writer's temporary file of a staging file, or a staging file that is no whole drawing:
+// left behind only when a run was killed while writing. Another running program may be writing
+// its own right now, so only one untouched for ten minutes and held open by nobody is taken as
+// left behind. A whole staging drawing is a copy and is listed as one.
 void RemoveStaleStaging(const char* folder)
 {
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
     strseq* names = ListDirLower(folder, "", nullptr);
     for (int i = names ? names->first : 0; names && i <= names->last; ++i) {
         const char* name = GetStrSeq(names, i);
         std::string n = name;
-        bool staging = n.size() > 7 && n.compare(n.size() - 7, 7, ".zr~new") == 0;
-        bool writing = n.find(".zr~new.") != std::string::npos && n.size() > 4 &&
-                       n.compare(n.size() - 4, 4, ".new") == 0;
+        const size_t writer = n.find(".zr~new.");
+        bool staging = IsStagingName(n);
+        bool writing =
+            writer != std::string::npos && IsBesideSaveName(name, n.substr(0, writer + 7).c_str());
         if (!staging && !writing) continue;
         std::string path = Join(folder, name);
-        if (IsRegularFile(path.c_str()) != 1 || now - GetFileMTime(path.c_str()) < 600) continue;
+        if (staging && IsDrawingFile(path.c_str())) continue;
+        if (!IsStaleSaveFile(path.c_str())) continue;
         if (!RemoveFile(path.c_str())) zprintf("Couldn't remove %s\n", path.c_str());
     }
     if (names) DeleteStrSeq(names);

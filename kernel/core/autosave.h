@@ -4,9 +4,11 @@
 // leaves its session mark in the folder; the next start then offers the newest copy.
 //
 // Only files named "*.zr~" or "*.zr~N" that are drawing files are ever renamed or deleted in the
-// folder. The new copy is written completely before the older copies move up, so a failed write
-// loses none of them; it keeps the drawing's autosave-pending flag and shows one status-line
-// warning.
+// folder. The new copy is written completely, as "<name>.zr~new", before the older copies move
+// up, so a failed write loses none of them; it keeps the drawing's autosave-pending flag and
+// shows one status-line warning. A run killed after the older copies moved up leaves its newest
+// copy under that name: the next renumbering lists it as the newest copy, and a start offers it.
+// Staging files that are no whole drawing are removed once they are stale.
 #pragma once
 
 #include <cstddef>

@@ -4,7 +4,9 @@
 //
 // A damaged file never unwinds from here: an error is signalled into the binary stream, the
 // object being read is discarded and reading resumes at the next object header; more than 50
-// errors abort the load. Every count and size read is checked against the bytes left in the file
+// errors abort the load. A discarded record does not count as loaded, so the loaded count falls
+// short of the stored one and the load report tells of it (a record of an unknown class is
+// whole and counts). Every count and size read is checked against the bytes left in the file
 // before anything is allocated for it. A load that does not reach the end of the records, or is
 // aborted, keeps none of the objects it read.
 #pragma once
@@ -36,6 +38,10 @@ Snapper* GetPasteRoot(int32_t storedRoot);
 void SetLoadSourceSerial(int32_t serial);
 
 void AbortLoad();
+// Damage the counts cannot show (a section outside the file, a header count that is not the
+// records'): signalled into the stream and told by the load report.
+void NoteLoadDamage(const char* what);
+int32_t HadLoadDamage();
 // After an unwind out of a read: the objects read so far are discarded and the flags cleared.
 void AbandonLoad();
 int32_t IsLoadAborted();
@@ -59,5 +65,12 @@ typedef void (*LoadObjHook)(Snapper* obj, int32_t version);
 void PutLoadClassHook(LoadClassHook hook);
 void PutLoadVerifyHook(LoadObjHook hook);
 void PutAfterLoadHook(LoadObjHook hook);
+// The joins of attach lines asked for while a drawing is read: run once every object is in,
+// dropped when the load is given up. The joins register (custom/attach/join.cpp); unset: nothing.
+struct LoadJoinHooks {
+    void (*runPending)();
+    void (*dropPending)();
+};
+void SetLoadJoinHooks(const LoadJoinHooks& hooks);
 
 void FreeLoadTables();

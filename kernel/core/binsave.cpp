@@ -17,6 +17,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/graph/save.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/snap.h"
@@ -26,7 +27,6 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/select.h"
-#include "kernel/custom/curve.h"
 
 ZR_SOURCE_NAME("kernel/core/binsave");
 

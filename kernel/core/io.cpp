@@ -2,9 +2,11 @@
 #include "kernel/core/io.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "kernel/core/archive.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
+#include "kernel/core/compressor.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/previewFile.h"
@@ -26,7 +29,6 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/price.h"
-#include "kernel/custom/exchange/compressor.h"
 #include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/core/io");
@@ -138,7 +140,12 @@ int32_t SavePkgSection(int32_t slot)
 
 void LoadPkgSection(int32_t offset, int32_t slot, long length)
 {
-    if (offset < kHeaderSize || offset > length - 4) return;
+    // The writer always writes the section's directory; no offset at all is an older file's.
+    if (offset == 0) return;
+    if (offset < kHeaderSize || offset > length - 4) {
+        NoteLoadDamage("PkgSectionOutsideFile");
+        return;
+    }
     BinSeekRead(offset);
     int32_t count = BinGetInt();
     std::vector<std::pair<std::string, int32_t>> entries;
@@ -178,6 +185,44 @@ std::string BesideName(const char* path)
     char suffix[40];
     std::snprintf(suffix, sizeof suffix, ".%d-%d.new", GetRunStamp() & 0xffff, ++counter);
     return std::string(path) + suffix;
+}
+
+// The name a write beside the target shows the user: the target's, not the file beside it.
+const char* gShownTarget = nullptr;
+
+struct ShownTarget {
+    explicit ShownTarget(const char* path) : previous(gShownTarget) { gShownTarget = path; }
+    ~ShownTarget() { gShownTarget = previous; }
+    const char* previous;
+};
+
+const char* Shown(const char* path) { return gShownTarget ? gShownTarget : path; }
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Writes the file beside the target and moves it over the target once it is whole, so that
+// neither a failed write nor a killed process touches the previous file. A file of the user's
+// choice also takes away what killed writes left beside it.
+template <typename Write> int32_t WriteBeside(const char* path, bool chosen, Write write)
+{
+    std::string absolute = MakeAbsolutePath(path);
+    if (chosen) RemoveStaleSaveFiles(absolute.c_str());
+    std::string temp = BesideName(absolute.c_str());
+    ShownTarget shown(absolute.c_str());
+    if (!write(temp.c_str())) {
+        RemoveFile(temp.c_str());
+        return 0;
+    }
+    if (!ZrReplaceFile(temp.c_str(), absolute.c_str())) {
+        RemoveFile(temp.c_str());
+        ShowFileMessage("FileIsWriteProtectedErrorMessage", absolute.c_str(), kNoticeIconWarning);
+        return 0;
+    }
+    return 1;
 }
 
 void Progress(bool open, const char* title)
@@ -301,7 +346,7 @@ int32_t WriteContainer(const char* path, Snapper* root, int32_t kind, int32_t no
 {
     SetBinFileMode(1);
     if (!OpenWrite(path)) {
-        ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(path), kNoticeIconWarning);
+        ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(Shown(path)), kNoticeIconWarning);
         return 0;
     }
     ClearBinError();
@@ -361,7 +406,7 @@ int32_t SaveCompressed(const char* path, const std::string& inner, Snapper* root
 {
     SetBinFileMode(1);
     if (!OpenWrite(path)) {
-        ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(path), kNoticeIconWarning);
+        ShowFileMessage("WritePermissionDenied", MakeAbsolutePath(Shown(path)), kNoticeIconWarning);
         return 0;
     }
     ClearBinError();
@@ -412,23 +457,44 @@ int32_t SaveCompressedGroupFile(Snapper* root, const char* path, int32_t kind)
     return ok;
 }
 
-int32_t SaveDrawing(const char* path, int32_t backup, int32_t compress, int32_t archive,
-                    int32_t remember, char* savedPath)
+namespace {
+
+// A writer run under its own recovery point: a report that unwinds out of it closes what it
+// opened and counts as not written.
+template <class Write> int32_t WriteRecovering(Write write)
 {
-    if (savedPath) savedPath[0] = 0;
-    std::string absolute = MakeAbsolutePath(path);
-    std::string temp = BesideName(absolute.c_str());
     ClearBinError();
     int32_t written = 0;
-    auto unwound = WithRecoveryPoint([&] {
-        written = compress ? SaveCompressedDrawingFile(temp.c_str(), archive)
-                           : SaveDrawingFile(temp.c_str(), 0);
-    });
+    auto unwound = WithRecoveryPoint([&] { written = write(); });
     if (unwound) {
         while (gWriting > 0) CloseWrite();
         EndObjIdentities();
         written = 0;
     }
+    return written;
+}
+
+}  // namespace
+
+int32_t SaveDrawingCopy(const char* path)
+{
+    int32_t written = WriteRecovering([&] { return SaveDrawingFile(path, 1); });
+    if (!written) RemoveFile(path);
+    return written;
+}
+
+int32_t SaveDrawing(const char* path, int32_t backup, int32_t compress, int32_t archive,
+                    int32_t remember, char* savedPath)
+{
+    if (savedPath) savedPath[0] = 0;
+    std::string absolute = MakeAbsolutePath(path);
+    RemoveStaleSaveFiles(absolute.c_str());
+    std::string temp = BesideName(absolute.c_str());
+    ShownTarget shown(absolute.c_str());
+    int32_t written = WriteRecovering([&] {
+        return compress ? SaveCompressedDrawingFile(temp.c_str(), archive)
+                        : SaveDrawingFile(temp.c_str(), 0);
+    });
     if (!written) {
         // The write permission notice was shown when the file could not be made at all.
         if (GetFileSize(temp.c_str()) >= 0) {
@@ -460,11 +526,60 @@ int32_t SaveDrawing(const char* path, int32_t backup, int32_t compress, int32_t 
 int32_t WriteGroupFile(Snapper* root, const char* path, int32_t kind, int32_t compressed)
 {
     gSaving = 1;
-    int32_t ok =
-        compressed ? SaveCompressedGroupFile(root, path, kind) : SaveGroupFile(root, path, kind, 0);
+    // The clipboard's copy (kind 2) goes to a fresh temporary name.
+    int32_t ok = WriteBeside(path, kind != 2, [&](const char* temp) {
+        return compressed ? SaveCompressedGroupFile(root, temp, kind)
+                          : SaveGroupFile(root, temp, kind, 0);
+    });
     gSaving = 0;
     if (!ok && BinLastError()) ShowFileMessage("UnknownWriteError", path, kNoticeIconWarning);
     return ok;
+}
+
+// ---- Files left beside a target ----
+
+int32_t IsBesideSaveName(const char* name, const char* base)
+{
+    if (!name || !base) return 0;
+    const std::string n = Lower(name), b = Lower(base) + ".";
+    if (n.size() <= b.size() + 4 || n.compare(0, b.size(), b) != 0) return 0;
+    if (n.compare(n.size() - 4, 4, ".new") != 0) return 0;
+    const std::string stamp = n.substr(b.size(), n.size() - b.size() - 4);
+    const size_t dash = stamp.find('-');
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 9 &&
+               t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return dash != std::string::npos && digits(stamp.substr(0, dash)) &&
+                   digits(stamp.substr(dash + 1))
+               ? 1
+               : 0;
+}
+
+int32_t IsStaleSaveFile(const char* path)
+{
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    return IsRegularFile(path) == 1 && now - GetFileMTime(path) >= kStaleSaveSeconds &&
+                   !ZrIsFileInUse(path)
+               ? 1
+               : 0;
+}
+
+void RemoveStaleSaveFiles(const char* target)
+{
+    if (!target || !*target) return;
+    const std::string path = MakeAbsolutePath(target);
+    const size_t slash = path.find_last_of("\\/");
+    if (slash == std::string::npos || slash + 1 >= path.size()) return;
+    const std::string folder = path.substr(0, slash + 1), base = path.substr(slash + 1);
+    strseq* names = ListDirLower(folder.c_str(), ".new", nullptr);
+    for (int i = names ? names->first : 0; names && i <= names->last; ++i) {
+        const char* name = GetStrSeq(names, i);
+        if (!IsBesideSaveName(name, base.c_str())) continue;
+        const std::string stale = folder + name;
+        if (IsStaleSaveFile(stale.c_str())) RemoveFile(stale.c_str());
+    }
+    if (names) DeleteStrSeq(names);
 }
 
 // ---- Header tests ----
@@ -581,12 +696,17 @@ int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsI
         }
         Snapper* root = GetPasteRoot(paste ? h[kWordRoot] : 0);
         if (paste) gPasteRoot = root;
+        // The header counts the records the writer wrote, as the end marker does.
+        if (v >= 304 && !IsLoadAborted() && GetExpectedObjCount() >= 0 &&
+            h[kWordObjectCount] != GetExpectedObjCount())
+            NoteLoadDamage("HeaderObjectCountDiffers");
     }
     CloseRead();
     ClearBinError();
     // The emptied drawing's total was zero and valid: the loaded objects must be priced anew.
     if (!paste) InvalidatePrice();
-    return kLoadOk;
+    // A load the user cancelled is answered as done; the caller asks IsLoadAbortedByUser.
+    return IsLoadAborted() && !gUserCancel ? kLoadAborted : kLoadOk;
 }
 
 int32_t LoadCompressed(const char* copy, bool paste, PointValue offset, int32_t refsIncluded)
@@ -661,6 +781,7 @@ int32_t LoadDrawingFile(const char* path, int32_t remember)
         if (gUserCancel && DrawingSlots().newDrawing) DrawingSlots().newDrawing();
     }
     if (!copy.empty()) RemoveFile(copy.c_str());
+    if (remember) RemoveStaleSaveFiles(path);
     if (result == kLoadCancelled) {
         SetLoadedObjCount(-1);
         result = kLoadOk;
@@ -668,6 +789,106 @@ int32_t LoadDrawingFile(const char* path, int32_t remember)
     if (remember && result == kLoadOk && !IsLoadAborted() && GetLoadedObjCount() >= 0)
         AddRecentFile(CStr(MakeAbsolutePath(path)), 1);
     gLoading = 0;
+    return result;
+}
+
+namespace {
+
+// The enum table read through without being taken in: its marks, its count and as many
+// entries. It follows the objects, so a file cut before its end is cut.
+bool EnumTableReads(int32_t at)
+{
+    BinSeekRead(at);
+    if (BinGetByte() != kTagBegin || BinGetByte() != kTagEnumTable ||
+        BinGetInt() != kEnumTableMagic)
+        return false;
+    int32_t n = BinGetInt();
+    if (BinEof() || n < 0) return false;
+    char name[400];
+    for (int32_t i = 0; i < n; ++i) {
+        BinGetInt();
+        if (!BinGetStrInto(name, sizeof name) || BinEof()) return false;
+    }
+    return BinGetByte() == kTagEnd && !BinEof() && !BinLastError();
+}
+
+// The plain container as LoadPlain reads it: magic and version, the two sections every load
+// reads (the objects, the enum table after them) inside the file, and the enum table whole.
+int32_t CheckPlain(const char* path)
+{
+    SetBinFileMode(1);
+    if (!OpenRead(path)) return kLoadUnreadable;
+    long length = BinFileLength();
+    Header h {};
+    int32_t result = kLoadOk;
+    if (length < kHeaderSize || !ReadHeader(h)) {
+        result = kLoadTooShort;
+    } else {
+        int32_t v = h[kWordVersion];
+        auto inside = [&](int32_t at) { return at >= kHeaderSize && at < length; };
+        if ((v >= 223 || v < 0) && !PlainMagic(h))
+            result = kLoadNotDrawing;
+        else if (v < 102)
+            result = kLoadTooOld;
+        else if (!inside(h[kWordObjects]) || !inside(h[kWordEnumTable]) ||
+                 !EnumTableReads(h[kWordEnumTable]))
+            result = kLoadDamaged;
+    }
+    CloseRead();
+    ClearBinError();
+    return result;
+}
+
+// The compressed container: its block unpacked into a temporary file, which must be a plain
+// drawing.
+int32_t CheckCompressed(const char* path)
+{
+    SetBinFileMode(1);
+    if (!OpenRead(path)) return kLoadUnreadable;
+    long length = BinFileLength();
+    Header h {};
+    bool whole = length >= kHeaderSize && ReadHeader(h);
+    int32_t result = kLoadOk;
+    if (!whole)
+        result = kLoadTooShort;
+    else if (h[kWordVersion] >= 418 && !CompressedMagic(h))
+        result = kLoadNotDrawing;
+    else if (h[kWordVersion] < 418)
+        result = kLoadTooOld;
+    std::string inner;
+    if (result == kLoadOk) {
+        inner = TempName();
+        if (inner.empty())
+            result = kLoadUnreadable;
+        else if (h[kWordCompressed] == 0 ||
+                 ReadCompressedBlockToFile(h[kWordCompressed], length, inner.c_str()) != kLoadOk)
+            result = kLoadDamaged;
+    }
+    CloseRead();
+    ClearBinError();
+    if (result == kLoadOk)
+        result = IsCompressedDrawingFile(inner.c_str()) || CheckPlain(inner.c_str()) != kLoadOk
+                     ? kLoadDamaged
+                     : kLoadOk;
+    if (!inner.empty()) RemoveFile(inner.c_str());
+    return result;
+}
+
+}  // namespace
+
+int32_t CheckDrawingFile(const char* path)
+{
+    int64_t size = path ? GetFileSize(path) : -1;
+    if (size < 0 || !CanReadFile(path)) return kLoadUnreadable;
+    if (size < kHeaderSize) return kLoadTooShort;
+    int32_t result = kLoadOk;
+    // A report while reading damaged bytes lands here; the stream is closed.
+    auto status = WithRecoveryPoint(
+        [&] { result = IsCompressedDrawingFile(path) ? CheckCompressed(path) : CheckPlain(path); });
+    if (status) {
+        CloseOpened();
+        result = kLoadDamaged;
+    }
     return result;
 }
 

@@ -2,10 +2,10 @@
 // directories, the objects section, the enum translation table and the previews; or, compressed,
 // the header, the previews and one compressed block holding a complete plain file.
 //
-// A save writes a new file beside the target and moves it over the target only when it is
-// complete (the backup "name~" is copied at that moment), so a failed save leaves the previous
-// file as it was. A load reads a copy of the file and checks every size it reads against the
-// bytes there are.
+// A save (a whole drawing or a group file) writes a new file beside the target and moves it over
+// the target only when it is complete (the backup "name~" is copied at that moment), so a failed
+// or killed save leaves the previous file as it was. A load reads a copy of the file and checks
+// every size it reads against the bytes there are.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +56,12 @@ enum LoadResult : int32_t {
     kLoadTooOld = 4,
     kLoadTooShort = 5,
     kLoadArchiveDeclined = 6,
+    // The header read, the rest not: a section could not be read and the load was given up;
+    // nothing of it was kept.
+    kLoadAborted = 7,
+    // The check before an open: a section outside the file, a compressed block that does not
+    // unpack whole, or unpacks to something that is no plain drawing.
+    kLoadDamaged = 8,
     kLoadCancelled = 17,
 };
 
@@ -69,9 +75,25 @@ int32_t SaveCompressedGroupFile(Snapper* root, const char* path, int32_t kind);
 // step. savedPath (2000 bytes, or null) receives the path saved.
 int32_t SaveDrawing(const char* path, int32_t backup, int32_t compress, int32_t archive,
                     int32_t remember, char* savedPath);
+// A group file, written beside the target and moved over it once complete, as drawings are.
 int32_t WriteGroupFile(Snapper* root, const char* path, int32_t kind, int32_t compressed);
+// The whole drawing as a plain file without previews, for the program's own use (a drawing kept
+// aside while another loads); a copy that did not write whole is removed. 1 when written.
+int32_t SaveDrawingCopy(const char* path);
+
+// A save killed while it wrote leaves its file beside the target, "<name>.<stamp>-<n>.new". The
+// next save or open of that target removes such files once nobody has written them for ten
+// minutes and no process holds them open (a younger one may be another program's save at work).
+constexpr int64_t kStaleSaveSeconds = 600;
+int32_t IsBesideSaveName(const char* name, const char* base);
+int32_t IsStaleSaveFile(const char* path);
+void RemoveStaleSaveFiles(const char* target);
 
 int32_t LoadDrawingFile(const char* path, int32_t remember);
+// What keeps the file from loading, found by reading its container without touching the drawing:
+// kLoadOk, kLoadUnreadable, kLoadTooShort, kLoadNotDrawing, kLoadTooOld or kLoadDamaged. The
+// object records themselves are read only by the load.
+int32_t CheckDrawingFile(const char* path);
 void PasteFile(const char* path, PointValue offset, int32_t refsIncluded, int32_t placeAtMouse);
 // The root of the last paste (null when the pasted objects had none).
 Snapper* GetLastPasteRoot();

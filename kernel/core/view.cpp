@@ -78,7 +78,8 @@ void FreeLink(ViewLink* link)
     std::free(link);
 }
 
-// Steps 2.2 and 2.6 of a removal, or the whole of it; answers whether a link was found.
+// Forgets the link in its window and, for a whole removal, its animation, mark and grid entry;
+// answers whether a link was found.
 bool RemoveLink(Snapper* obj, int32_t erase, bool whole)
 {
     ViewLink* first = GetObjViewLink(obj);

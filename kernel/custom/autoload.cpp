@@ -229,7 +229,7 @@ void OpenAndLog(const char* path)
     case kLoadOk:
         LogComponents();
         gLastOpenOk = GetLoadedObjCount() >= 0 && GetExpectedObjCount() >= 0 && !IsLoadAborted() &&
-                      GetLoadedObjCount() == GetExpectedObjCount();
+                      !HadLoadDamage() && GetLoadedObjCount() == GetExpectedObjCount();
         break;
     case kLoadNotDrawing:
         Log("The file is not a Ostravend drawing.", "ERROR");
@@ -243,6 +243,9 @@ void OpenAndLog(const char* path)
     case kLoadTooShort:
         // An empty or cut file holds no components: never "opened ok".
         Log("The file is too short to be a drawing.", "ERROR");
+        break;
+    case kLoadAborted:
+        LogComponents();
         break;
     default:
         Log("Cannot load drawing. Reason unknown.", "ERROR");
@@ -263,6 +266,8 @@ void LogComponents()
         Log("The drawing cannot be loaded as its version number is not supported.", "ERROR");
     else if (e < 0)
         Log("Serious problems have been encountered during loading of the drawing.", "ERROR");
+    else if (a == e && c < 1 && HadLoadDamage())
+        Log("The drawing is damaged; what could be read of it was loaded.", "ERROR");
     else if (a == e && c < 1)
         Log("  ... drawing opened ok", "OPEN");
     else if (a == e)

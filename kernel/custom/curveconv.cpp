@@ -7,13 +7,13 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/gpath.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/custom/curve.h"
-#include "kernel/custom/select/select.h"
 
 ZR_SOURCE_NAME("kernel/custom/curveconv");
 

@@ -4,7 +4,7 @@
 // A positive offset distance lies to the right of the direction of travel.
 #pragma once
 
-#include "kernel/custom/curve.h"
+#include "kernel/core/curve.h"
 
 struct fseq;
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "kernel/common/prop.h"
+#include "kernel/core/select/symbols.h"
 #include "kernel/custom/attach/join.h"
 #include "kernel/custom/print.h"
 #include "kernel/custom/select/size.h"
-#include "kernel/custom/select/symbols.h"
 
 namespace zcs {
 property PastEdgeUp, PastEdgeDown, width, widthSave, minWidth, maxWidth, stepWidth, doSnapWidth,

@@ -24,7 +24,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/hud/hud.h"
-#include "kernel/ui/main/mainwin.h"
+#include "kernel/custom/snaptools.h"
 
 ZR_SOURCE_NAME("kernel/custom/display");
 
@@ -46,7 +46,9 @@ constexpr int kValueBuffer = 200;
 property gDisplayProp;
 property gSnapTabProp;
 Snapper* gPending = nullptr;
-void (*gEraseStretchSnapLine)() = nullptr;
+// The panels that exist: while there is none, no object has one, and the many asks of a redraw
+// or zoom need not look the property up.
+int gPanels = 0;
 
 void FreeDisplayPanel(DisplayPanel* panel)
 {
@@ -62,6 +64,7 @@ void FreeDisplayPanel(DisplayPanel* panel)
         DeleteStrHash(fields);
     }
     delete panel;
+    gPanels--;
 }
 
 void FreeDisplayProp(PropertyHolder*, intptr_t value)
@@ -162,10 +165,9 @@ void InitDisplayProps()
     PropSym(&gSnapTabProp, "ZR:property(SnapTab)", FreeSnapTabProp);
 }
 
-void SetStretchSnapLineEraser(void (*erase)()) { gEraseStretchSnapLine = erase; }
-
 DisplayPanel* GetDisplayPanel(Snapper* obj)
 {
+    if (gPanels <= 0) return nullptr;
     EnumSym sym = DisplaySym();
     return obj && HasOwnProp(obj, sym) ? reinterpret_cast<DisplayPanel*>(GetProp(obj, sym))
                                        : nullptr;
@@ -184,6 +186,7 @@ int32_t NewDisplaySized(Snapper* obj, PointValue p, int32_t size)
     View* view = GetObjView(obj);
     double ppm = GetDevicePixelsPerMeter();
     auto* panel = new DisplayPanel {};
+    gPanels++;
     panel->size = size;
     panel->view = view;
     panel->fontHeight = ToModel(view, size);
@@ -195,7 +198,7 @@ int32_t NewDisplaySized(Snapper* obj, PointValue p, int32_t size)
     panel->position = p;
     PutProp(obj, DisplaySym(), reinterpret_cast<intptr_t>(panel));
     if (view) {
-        double left = GetToolboxRight();
+        double left = ViewHooks().toolboxRightEdge ? ViewHooks().toolboxRightEdge() : 0;
         panel->visibleArea = ScreenRectToModel(
             view, MakePoint(left, 0), GetViewPixelWidth(view) - left, GetViewPixelHeight(view));
         panel->screenAnchor = ModelToScreen(view, p);
@@ -368,7 +371,7 @@ void EraseDisplay(Snapper* obj, DisplayPanel* panel)
     bool dragging = held && IsAnimating(held);
     if (dragging && IsDragShapeShown()) HideDragShape(held);
     HideRotationHud(w ? GetHudObject(w) : nullptr);
-    if (gEraseStretchSnapLine) gEraseStretchSnapLine();
+    EraseStretchSnapLine2(obj);
     if (View* view = panel->view) {
         RectValue last = MakeRect(panel->position.x + panel->lastBoxOrigin.x,
                                   panel->position.y + panel->lastBoxOrigin.y, panel->lastWidth,

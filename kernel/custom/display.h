@@ -78,7 +78,5 @@ void PlaceDisplay(Snapper* obj, DisplayPanel* panel, PointValue origin, double w
                   PointValue mouse);
 void EraseDisplay(Snapper* obj, DisplayPanel* panel);
 
-// The stretch snap tools' guide line, erased with the panel; unset: nothing to erase.
-void SetStretchSnapLineEraser(void (*erase)());
 // Registers the Display and SnapTab properties with their free methods.
 void InitDisplayProps();

@@ -16,6 +16,7 @@ namespace {
 PkgClass* basicPkgClass = nullptr;
 bool basicPkgClassMade = false;
 BasicPkgCompletion completion {};
+KernelPkgCommands gCommands {};
 
 intptr_t DoNothing(PkgObject*) { return 0; }
 intptr_t AnswerTrue(PkgObject*) { return 1; }
@@ -114,5 +115,20 @@ void InitBasicPkgClass()
 }
 
 void SetBasicPkgCompletion(const BasicPkgCompletion& c) { completion = c; }
+
+void SetKernelPkgCommands(const KernelPkgCommands& c)
+{
+    if (c.open) gCommands.open = c.open;
+    if (c.save) gCommands.save = c.save;
+    if (c.saveAs) gCommands.saveAs = c.saveAs;
+    if (c.newDrawing) gCommands.newDrawing = c.newDrawing;
+    if (c.createArchive) gCommands.createArchive = c.createArchive;
+    if (c.chooseUnpackFolder) gCommands.chooseUnpackFolder = c.chooseUnpackFolder;
+    if (c.setPackageStatusText) gCommands.setPackageStatusText = c.setPackageStatusText;
+}
+
+void ClearKernelPkgCommands() { gCommands = KernelPkgCommands {}; }
+
+const KernelPkgCommands& GetKernelPkgCommands() { return gCommands; }
 
 PkgClass* GetBasicPkgClass() { return basicPkgClassMade ? GetPkgClass("BasicPkgClass") : nullptr; }

@@ -14,5 +14,23 @@ struct BasicPkgCompletion {
 };
 void SetBasicPkgCompletion(const BasicPkgCompletion& completion);
 
+// The File menu's commands as the package slots run them; each module that owns one registers
+// it (non-null fields replace the registered ones). A slot whose command is not registered does
+// nothing and answers 0.
+struct KernelPkgCommands {
+    intptr_t (*open)();
+    intptr_t (*save)();
+    intptr_t (*saveAs)();
+    intptr_t (*newDrawing)();
+    intptr_t (*createArchive)();
+    // 1 and the chosen folder in the buffer (260 bytes) when one was chosen.
+    intptr_t (*chooseUnpackFolder)(char* folder);
+    // The package part of the status bar.
+    void (*setPackageStatusText)(const char* text);
+};
+void SetKernelPkgCommands(const KernelPkgCommands& commands);
+void ClearKernelPkgCommands();
+const KernelPkgCommands& GetKernelPkgCommands();
+
 void InitBasicPkgClass();
 PkgClass* GetBasicPkgClass();  // null before InitBasicPkgClass

@@ -455,6 +455,15 @@ template <class Fn, class... Args> void CallAll(int32_t slot, Args... args)
 
 }  // namespace
 
+int32_t HasPkgOwnSlot(const char* name, int32_t slot)
+{
+    PkgObject* pkg;
+    PkgSlot own = SlotOf<PkgSlot>(name, slot, &pkg);
+    if (!own) return 0;
+    PkgClass* base = GetPkgClass("BasicPkgClass");
+    return !base || PkgSlots(base)[slot] != own ? 1 : 0;
+}
+
 void BuildPkgToolbox(const char* name)
 {
     PkgObject* pkg;

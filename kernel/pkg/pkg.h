@@ -194,6 +194,10 @@ void RegisterPkgHooks();
 
 // ---- Dispatchers: one package by name (nothing, 0 or null without its object) ----
 
+// 1 when the named package's slot does work of its own: set, and not the package base class's
+// default (which does nothing for the dialogs' slots).
+int32_t HasPkgOwnSlot(const char* name, int32_t slot);
+
 intptr_t OpenPkgFile(const char* name);
 intptr_t SavePkgFile(const char* name);
 intptr_t SavePkgFileAs(const char* name);

@@ -19,7 +19,6 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/pref.h"
-#include "kernel/custom/hud/piccache.h"
 #include "kernel/rswidget/forth.h"
 
 ZR_SOURCE_NAME("kernel/rswidget/rswidget");
@@ -29,6 +28,7 @@ namespace {
 std::string gPackage, gPopup, gWidget;
 std::unordered_map<ZrWidget, void*>* gFieldData = nullptr;
 ZrEventHandler gCanvasAreaHandler = nullptr;
+RSPictureSource gPictures {};
 
 void KeepFieldData(ZrWidget field, void* data)
 {
@@ -385,8 +385,8 @@ ZrWidget CreateNamedPicture(ZrWidget parent, const char* label, int x, int y, in
     DibHandle picture = nullptr;
     if (label && label[0]) {
         name = label[0] == '#' ? label : ExpandFullPath(label);
-        LoadPicture(name.data(), 0);
-        picture = GetPicture(name.data(), 1);
+        if (gPictures.load) gPictures.load(name.data(), 0);
+        if (gPictures.get) picture = gPictures.get(name.data(), 1);
     }
     return ZrCreatePictureView(parent, x, y, width, height, picture, name.c_str(), border,
                                clientEdge, &PaintRSPicture, gCanvasAreaHandler, size, drop,
@@ -437,16 +437,18 @@ ZrWidget CreateRSTreeView(const char* package, const char* popup, const char* wi
     return tree->container;
 }
 
+void SetRSPictureSource(const RSPictureSource& source) { gPictures = source; }
+
 void SetRSPicture(ZrWidget widget, const char* name)
 {
     const char* current = ZrGetPictureViewName(widget);
     if (!name || (current && strcmp(current, name) == 0)) return;
     if (current && current[0]) {
         std::string old = current;
-        ReleasePicture(old.data(), 1);
+        if (gPictures.release) gPictures.release(old.data(), 1);
     }
     std::string next = name;
-    LoadPicture(next.data(), 0);
+    if (gPictures.load) gPictures.load(next.data(), 0);
     ZrSetPictureViewName(widget, name);
 }
 
@@ -460,5 +462,6 @@ void PaintRSPicture(ZrWidget window, RectValue rect, int)
     const char* name = ZrGetPictureViewName(window);
     if (!name || !name[0]) return;
     std::string key = name;
-    if (DibHandle picture = GetPicture(key.data(), 1)) ZrPaintPictureView(window, picture, &rect);
+    DibHandle picture = gPictures.get ? gPictures.get(key.data(), 1) : nullptr;
+    if (picture) ZrPaintPictureView(window, picture, &rect);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "kernel/arch/win32/sysdep/draw/dib.h"
 #include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
@@ -131,6 +132,15 @@ ZrWidget CreateNamedPicture(ZrWidget parent, const char* label, int x, int y, in
                             ZrContextMenuHandler contextMenu);
 // The length a field is given: its text length, or minus its width in pixels when that is 0.
 int FieldLengthFor(int width, int textLength);
+
+// The shared pictures the picture canvases show: the picture cache registers its load, look-up
+// and release (core/piccache.cpp). Unset: a picture canvas shows no picture.
+struct RSPictureSource {
+    int32_t (*load)(char* name, int32_t kind);
+    DibHandle (*get)(char* name, int32_t lower);
+    void (*release)(char* name, int32_t lower);
+};
+void SetRSPictureSource(const RSPictureSource& source);
 
 void SetRSPicture(ZrWidget widget, const char* name);
 void SetRSPictureTransparent(ZrWidget widget, int flag);

@@ -12,8 +12,9 @@
 #include "kernel/basic/seq.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/filelocation");
 
@@ -223,11 +224,12 @@ void RegisterDefaultFileLocations()
 
 namespace {
 
-// The kernel's folder getters ask the registry; a rebuild of the user interface empties it
-// before the packages register their locations again.
+// The kernel's folder getters and the File commands ask the registry; a rebuild of the user
+// interface empties it before the packages register their locations again.
 bool RegisterFileLocationHooks()
 {
     SetFileLocationHooks(&LocationOfPref, &MarkFileLocationUsed);
+    SetFileCommandLocations({&GetFileLocation, &ResetFileLocationsUsed});
     ReloadUISteps steps {};
     steps.freeAllFileLocations = &FreeAllFileLocations;
     SetReloadUISteps(steps);

@@ -49,6 +49,14 @@ uint16_t Cp1252ToUnicode(uint8_t code)
     return code;
 }
 
+namespace {
+#include "libs/pdflib/symbolcodes.inc"
+}  // namespace
+
+uint16_t SymbolToUnicode(uint8_t code) { return code < 32 ? 0 : kSymbolCodes[code - 32]; }
+
+uint16_t DingbatsToUnicode(uint8_t code) { return code < 32 ? 0 : kDingbatsCodes[code - 32]; }
+
 std::string TextString(const std::string& bytes)
 {
     bool plain = true;
@@ -140,6 +148,38 @@ std::map<std::string, Table> TableDirectory(Reader& r)
     return tables;
 }
 
+// The PostScript name (name 6) as a PDF name may carry it: the Windows Unicode record first, then
+// the Macintosh Roman one; only printable ASCII that is no PDF delimiter is kept.
+std::string PostScriptName(Reader& r, const Table& name)
+{
+    if (name.length < 6) return "";
+    uint16_t count = r.U16(name.offset + 2), strings = r.U16(name.offset + 4);
+    std::string best;
+    int bestRank = 0;
+    for (uint16_t i = 0; i < count && r.ok; ++i) {
+        size_t at = name.offset + 6 + 12 * size_t(i);
+        uint16_t platform = r.U16(at), encoding = r.U16(at + 2), id = r.U16(at + 6);
+        uint16_t length = r.U16(at + 8), offset = r.U16(at + 10);
+        if (!r.ok || id != 6) continue;
+        bool windows = platform == 3 && (encoding == 1 || encoding == 0);
+        bool mac = platform == 1 && encoding == 0;
+        int rank = windows ? 2 : mac ? 1 : 0;
+        if (rank <= bestRank) continue;
+        size_t from = name.offset + size_t(strings) + offset;
+        if (uint64_t(strings) + offset + length > name.length) continue;
+        std::string text;
+        for (size_t k = 0; windows ? k + 1 < length : k < length; k += windows ? 2 : 1) {
+            uint32_t c = windows ? r.U16(from + k) : r.U(from + k, 1);
+            if (c > 32 && c < 127 && !strchr("()<>[]{}/%#", int(c))) text += char(c);
+        }
+        if (text.empty() || !r.ok) continue;
+        best = text.substr(0, 63);
+        bestRank = rank;
+    }
+    r.ok = true;
+    return best;
+}
+
 }  // namespace
 
 int TrueTypeFont::Width1000(uint16_t glyph) const
@@ -224,6 +264,7 @@ bool ReadTrueType(const std::string& bytes, TrueTypeFont* font, std::string* err
         }
     }
     if (!r.ok) return Fail(error, "damaged character map");
+    if (tables.count("name")) f.postScriptName = PostScriptName(r, tables["name"]);
     f.data = bytes;
     *font = std::move(f);
     return true;
@@ -317,6 +358,58 @@ std::string SubsetTrueType(const TrueTypeFont& font, std::set<uint16_t> glyphs)
 
 // --- Pictures ---------------------------------------------------------------------------------
 
+namespace {
+
+// From the segment at `at` (after the frame) to the end of the picture: every segment within the
+// file, at least one scan, and each scan's coded data running on to the end marker. A file cut
+// anywhere after its frame fails here, since the PDF takes its bytes as they are. Answers the
+// error, or null; sets *adobe when an Adobe segment follows the frame.
+const char* CheckJpegScans(const std::string& bytes, size_t at, bool* adobe)
+{
+    Reader r {bytes};
+    bool scanned = false;
+    while (at < bytes.size()) {
+        if (r.U(at, 1) != 0xFF) return "damaged JPEG marker";
+        uint32_t marker = r.U(at + 1, 1);
+        if (!r.ok) break;
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) return scanned ? nullptr : "no JPEG scan";
+        if (marker == 0xD8) return "damaged JPEG marker";
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        uint16_t length = r.U16(at + 2);
+        if (!r.ok || length < 2 || at + 2 + length > bytes.size()) break;
+        if (marker == 0xEE && length >= 12 && bytes.compare(at + 4, 5, "Adobe") == 0) *adobe = true;
+        at += 2 + length;
+        if (marker != 0xDA) continue;
+        // Coded data: a 0xFF is followed by a stuffed 0, a restart marker or fill; anything else
+        // is the next marker.
+        scanned = true;
+        while (at + 1 < bytes.size()) {
+            if (uint8_t(bytes[at]) != 0xFF) {
+                ++at;
+                continue;
+            }
+            uint8_t next = uint8_t(bytes[at + 1]);
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
+                at += 2;
+            else if (next == 0xFF)
+                ++at;
+            else
+                break;
+        }
+        if (at + 1 >= bytes.size()) break;
+    }
+    return "JPEG data cut short";
+}
+
+}  // namespace
+
 bool ReadJpeg(const std::string& bytes, ImageData* image, std::string* error)
 {
     Reader r {bytes};
@@ -348,9 +441,10 @@ bool ReadJpeg(const std::string& bytes, ImageData* image, std::string* error)
             if (img.bits != 8 || img.width == 0 || img.height == 0 ||
                 (img.components != 1 && img.components != 3 && img.components != 4))
                 return Fail(error, "JPEG frame not supported");
+            if (const char* why = CheckJpegScans(bytes, at + 2 + length, &adobe))
+                return Fail(error, why);
             img.passThroughJpeg = true;
             img.bytes = bytes;
-            // The rest of the markers may still name an Adobe segment before the frame.
             img.invertedCmyk = adobe && img.components == 4;
             *image = std::move(img);
             return true;

@@ -80,6 +80,49 @@ TEST(Construct, TangentEllipseArc)
     EXPECT_EQ(sweep, -kTwoPi);
 }
 
+// The elliptic arc of a graph path's elliptic element (the construction the path code asks for
+// as GetTangentEArc): arcs made forward from centre, radii, rotation, start parameter and sweep,
+// both ways round, at sizes from 1e-9 to 1e8 units; the construction must give them back.
+TEST(Construct, TangentEllipseArcGivesBackArcsMadeForwardAtAnyScale)
+{
+    struct Shape {
+        double cx, cy, rx, ry, phi;
+    } shapes[] = {
+        {0.3, -0.2, 2, 1, 0}, {5, 7, 1, 3, 0.6}, {-4, 2, 2.5, 2.4, 2.9}, {1, 1, 0.2, 3, -1.1}};
+    const double starts[] = {0.1, 1.9, 3.3, 5.9};
+    const double sweeps[] = {0.4, 2.5, 4.0, 6.1, -0.7, -3.0, -5.5};
+    for (double scale : {1e-9, 1e-6, 1e-3, 1.0, 1e3, 1e6, 1e8})
+        for (const Shape& e : shapes)
+            for (double t0 : starts)
+                for (double w : sweeps) {
+                    const double rx = e.rx * scale, ry = e.ry * scale;
+                    const PointValue c = P(e.cx * scale, e.cy * scale);
+                    auto at = [&](double t) {
+                        const double x = rx * std::cos(t), y = ry * std::sin(t);
+                        return P(c.x + x * std::cos(e.phi) - y * std::sin(e.phi),
+                                 c.y + x * std::sin(e.phi) + y * std::cos(e.phi));
+                    };
+                    // The direction of travel at the start: the derivative, reversed when the
+                    // arc runs clockwise.
+                    const double dx = -rx * std::sin(t0), dy = ry * std::cos(t0);
+                    double tangent = std::atan2(dx * std::sin(e.phi) + dy * std::cos(e.phi),
+                                                dx * std::cos(e.phi) - dy * std::sin(e.phi));
+                    if (w < 0) tangent += kPi;
+                    tangent = std::fmod(tangent + 4 * kPi, kTwoPi);
+                    PointValue centre;
+                    double start, sweep;
+                    GetTangentEllipseArc(at(t0), at(t0 + w), tangent, e.phi, rx, ry, &centre,
+                                         &start, &sweep);
+                    const std::string what = std::to_string(scale) + " " + std::to_string(e.rx) +
+                                             " t0 " + std::to_string(t0) + " w " +
+                                             std::to_string(w);
+                    EXPECT_NEAR(centre.x, c.x, 1e-9 * scale) << what;
+                    EXPECT_NEAR(centre.y, c.y, 1e-9 * scale) << what;
+                    EXPECT_NEAR(start, t0, 1e-9) << what;
+                    EXPECT_NEAR(sweep, w, 1e-9) << what;
+                }
+}
+
 TEST(Construct, ArcFrom3Points)
 {
     PointValue centre {7, 7};

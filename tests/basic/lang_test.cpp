@@ -233,6 +233,24 @@ TEST_F(LangTest, LanguageSettingsLoadAllKindsAndTellWhenOneIsMissing)
     EXPECT_EQ(GetDistUnit(), kUnitCentimetre);
 }
 
+// Only a language with settings of its own counts as installed: Swedish borrows English's.
+TEST_F(LangTest, ALanguageIsInstalledWithAFolderOfItsOwn)
+{
+    InstallShippedLanguages();
+    EXPECT_EQ(IsLanguageInstalled("default"), 1);
+    EXPECT_EQ(IsLanguageInstalled("german"), 1);
+    EXPECT_EQ(IsLanguageInstalled("swedish"), 0);
+    EXPECT_EQ(LoadLanguageSettings("swedish"), 1) << "borrowed from default";
+    EXPECT_EQ(IsLanguageInstalled(""), 0);
+    EXPECT_EQ(IsLanguageInstalled(nullptr), 0);
+    // A user's own copy of a language installs it too.
+    std::filesystem::create_directories(userLanguageFolder("finnish"));
+    EXPECT_EQ(IsLanguageInstalled("finnish"), 1);
+    // A file of the language's name is no folder of settings.
+    WriteBytes(home() / "zrdat" / "language" / "danish", "not a folder");
+    EXPECT_EQ(IsLanguageInstalled("danish"), 0);
+}
+
 TEST_F(LangTest, LanguageFolders)
 {
     char buffer[kLangPathSize];

@@ -480,11 +480,15 @@ TEST_F(ResFileTest, ShippedKernelTextsLoadInEveryShippedLanguage)
         const char* drawingFilter;  // the open dialog lists nothing without it
     } cases[] = {
         {"default", "Quit", "Dravik Design - Error", "White",
-         "This file is not a Dravik Design drawing.", "Dravik drawings (*.zr)"},
+         "The file %s cannot be opened: it is not a Dravik Design drawing.",
+         "Dravik drawings (*.zr)"},
         {"english", "Quit", "Dravik Design - Error", "White",
-         "This file is not a Dravik Design drawing.", "Dravik drawings (*.zr)"},
+         "The file %s cannot be opened: it is not a Dravik Design drawing.",
+         "Dravik drawings (*.zr)"},
         {"german", "Beenden", "Dravik Design - Fehler", "Wei\xDF",
-         "Diese Datei ist keine Dravik Design-Zeichnung.", "Dravik-Zeichnungen (*.zr)"},
+         "Die Datei %s kann nicht ge\xF6"
+         "ffnet werden: Sie ist keine Dravik Design-Zeichnung.",
+         "Dravik-Zeichnungen (*.zr)"},
     };
     for (const Case& c : cases) {
         ForgetStrings();

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "kernel/custom/exchange/compressor.h"
+#include "kernel/core/compressor.h"
 
 namespace {
 

@@ -438,4 +438,28 @@ TEST_F(AutoSave, AKilledRunIsRecoveredAtTheNextStart)
     EXPECT_EQ(IsAutoSaveRecoveryPending(), 0);
 }
 
+// A run killed after the older copies moved up but before its new copy took number 0 leaves
+// that copy, whole, as "<name>.zr~new". A start, however much later, offers it as the newest.
+TEST_F(AutoSave, ANewCopyLeftInStagingByAKilledRunIsOffered)
+{
+    PutPrefINT("ZR", "AutoSaveActive", 1);
+    LoadAutoSavePrefs();
+    WriteDrawing(Copy("room.zr~1"), 1250);
+    Place(Shelf(), 10, 20);
+    Place(Shelf(), 30, 40);
+    ASSERT_TRUE(SaveDrawing(Copy("room.zr~new").string().c_str(), 0, 0, 0, 0, nullptr));
+    ClearDrawing();
+    Age(Copy("room.zr~new"), 1200);
+    Age(Copy("session.zrrun"), 1300);
+
+    FreeAutoSave();
+    LoadAutoSavePrefs();
+    ASSERT_EQ(IsAutoSaveRecoveryPending(), 1);
+    EXPECT_EQ(List(), (std::vector<std::string> {"room", "room"}));
+    EXPECT_FALSE(fs::exists(Copy("room.zr~new")));
+    ASSERT_EQ(RecoverAutoSaveCopy(), 1);
+    ASSERT_EQ(Drawing().size(), 2u);
+    EXPECT_EQ(GetObjPos(Drawing()[1]).x, 30);
+}
+
 }  // namespace

@@ -3,14 +3,18 @@
 // versions built here by hand from the format; damaged copies; saves that fail.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "kernel/basic/rs.h"
 #include "kernel/core/archive.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/dump.h"
 #include "kernel/core/graph/graph.h"
-#include "kernel/custom/curve.h"
 #include "tests/core/graph/every_kind.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -460,21 +464,29 @@ TEST_F(Records, HeaderChecksGiveTheirCodes)
         .i(static_cast<int32_t>(0xABCD6321u))
         .i(static_cast<int32_t>(0xABDC6231u));
     packedOld.replace(0, packedHeader.s.size(), packedHeader.s);
+    // A header that reads but whose sections do not: the load stops after it.
+    std::string noEnums = good, noObjects = good;
+    std::memset(&noEnums[4 * kWordEnumTable], 0, 4);
+    std::memset(&noObjects[4 * kWordObjects], 0x7f, 4);
     MakeShelfClass("Shelf");
     const Case cases[] = {
-        {"short.zr", std::string(127, '\x01'), kLoadTooShort, "IOLoadErrorFileIsEmpty"},
+        {"short.zr", std::string(127, '\x01'), kLoadTooShort, "NotZrFile"},
         {"magic.zr", wrongMagic, kLoadNotDrawing, "NotZrFile"},
         {"old.zr", tooOld, kLoadTooOld, "BadVersion"},
         {"packed-old.zr", packedOld, kLoadTooOld, "BadVersion"},
+        {"no-enums.zr", noEnums, kLoadAborted, "UnrecoverableLoadProblem"},
+        {"no-objects.zr", noObjects, kLoadAborted, "UnrecoverableLoadProblem"},
     };
     for (const Case& c : cases) {
         ClearMessages();
         std::string path = File(c.name);
         WriteBytes(path, c.bytes);
         EXPECT_EQ(LoadDrawingFile(path.c_str(), 0), c.code) << c.name;
+        ClearMessages();
         OpenDrawingCommand(path.c_str());
-        ASSERT_FALSE(Messages().empty()) << c.name;
+        ASSERT_EQ(Messages().size(), 1u) << c.name;
         EXPECT_EQ(Messages().back().first, c.message) << c.name;
+        EXPECT_EQ(HadLoadProblem(), 1) << c.name;
         EXPECT_EQ(Drawing().size(), 0u) << c.name;
     }
 }
@@ -589,6 +601,64 @@ TEST_F(Records, FlippedBitsGiveAClearResult)
     EXPECT_GT(clean, 0);  // flips in values such as positions are no damage the file can see
 }
 
+// Damage that a loader could take for a whole file: each is told in the load report. What can
+// be read is loaded where the reader skips a broken record; a whole file stays silent.
+TEST_F(Records, DamageTheCountsDoNotShowIsReported)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    for (int k = 0; k < 13; ++k) {
+        Snapper* obj = Place(shelf, k, 0);
+        if (k) ConnectBoth(obj, Drawing()[k - 1], kPi, &zg::dflt);
+    }
+    const std::string path = File("thirteen.zr");
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    const std::string bytes = ReadBytes(path);
+    ClearDrawing();
+    auto wordAt = [&](size_t at) {
+        int32_t v = 0;
+        for (int k = 0; k < 4; ++k) v = (v << 8) | uint8_t(bytes[at + k]);
+        return v;
+    };
+    auto withWord = [&](std::string b, size_t at, int32_t v) {
+        for (int k = 0; k < 4; ++k)
+            b[at + k] = static_cast<char>((uint32_t(v) >> (24 - 8 * k)) & 255);
+        return b;
+    };
+    ASSERT_EQ(wordAt(4 * kWordObjectCount), 13);
+    // The connection count of the sixth record: after its tags 1 and 28.
+    size_t connects = static_cast<size_t>(wordAt(4 * kWordObjects));
+    for (int n = 0; n < 6; ++n) connects = bytes.find(std::string("\x01\x1c", 2), connects + 1);
+    ASSERT_NE(connects, std::string::npos);
+    ASSERT_EQ(wordAt(connects + 2), 2) << "a shelf in the middle of the chain";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+        size_t loaded;
+    } cases[] = {
+        {"whole", bytes, nullptr, 13},
+        {"connections -1", withWord(bytes, connects + 2, -1), "ComponentsLoadProblem", 12},
+        {"section A past the end", withWord(bytes, 4 * kWordSectionA, int32_t(bytes.size() + 40)),
+         "DamagedLoadProblem", 13},
+        {"section B past the end", withWord(bytes, 4 * kWordSectionB, int32_t(bytes.size())),
+         "DamagedLoadProblem", 13},
+        {"object count", withWord(bytes, 4 * kWordObjectCount, 39629), "DamagedLoadProblem", 13},
+    };
+    for (const Case& c : cases) {
+        ClearMessages();
+        const std::string damaged = File("damaged.zr");
+        WriteBytes(damaged, c.bytes);
+        OpenDrawingCommand(damaged.c_str());
+        EXPECT_EQ(Drawing().size(), c.loaded) << c.name;
+        EXPECT_EQ(HadLoadProblem(), c.message ? 1 : 0) << c.name;
+        ASSERT_EQ(Messages().size(), c.message ? 1u : 0u) << c.name;
+        if (c.message) {
+            EXPECT_EQ(Messages().back().first, c.message) << c.name;
+        }
+        ClearDrawing();
+    }
+}
+
 // ---- Saves that fail ----
 
 TEST_F(Records, FailedSaveLeavesThePreviousFile)
@@ -643,6 +713,111 @@ TEST_F(Records, FullDiskLeavesThePreviousFile)
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(dir_->path())) files += entry.is_regular_file();
     EXPECT_EQ(files, 1u);
+}
+
+// ---- Group files ("Copy to file") replace the previous file only when complete ----
+
+TEST_F(Records, FailedGroupFileKeepsThePreviousFile)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    Snapper* a = Place(shelf, 0, 0);
+    ConnectBoth(a, Place(shelf, 1, 0), 0, &zg::dflt);
+    for (int32_t compressed : {0, 1}) {
+        std::string path = File(compressed ? "full-packed.zrg" : "full.zrg");
+        WriteBytes(path, "previous group");
+        SetBinStreamOpener(RefusingOpener);
+        EXPECT_EQ(WriteGroupFile(a, path.c_str(), 1, compressed), 0);
+        SetBinStreamOpener(nullptr);
+        EXPECT_EQ(ReadBytes(path), "previous group") << compressed;
+    }
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_->path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2u);
+}
+
+// The group's file is written beside the chosen one: what the user sees in a message is the
+// chosen name.
+TEST_F(Records, GroupFileMessagesNameTheChosenFile)
+{
+    Snapper* a = Place(MakeShelfClass(), 0, 0);
+    std::string path = File("missing-folder\\copy.zrg");
+    InitRs();
+    PutRs("ZRWritePermissionDenied", "default", strdup("Cannot write %s"));
+    EXPECT_EQ(WriteGroupFile(a, path.c_str(), 1, 0), 0);
+    FreeRsTables();
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().first, "WritePermissionDenied");
+    EXPECT_EQ(Messages().back().second.find(".new"), std::string::npos) << Messages().back().second;
+    EXPECT_NE(Messages().back().second.find("copy.zrg"), std::string::npos)
+        << Messages().back().second;
+}
+
+// The process is killed as soon as the file is opened for writing (death tests run the test
+// again in a child process, which finds the folder through the environment).
+FILE* KillingOpener(const char* path, const char* mode)
+{
+    FILE* file = std::fopen(path, mode);
+    if (file && std::strchr(mode, 'w') && std::strstr(path, "kill-target")) {
+        std::fputs("cut", file);
+        std::fflush(file);
+        std::_Exit(9);  // no clean-up of any kind, as when the process is killed
+    }
+    return file;
+}
+
+TEST_F(Records, GroupFileKilledWhileWrittenKeepsThePreviousFile)
+{
+    if (!std::getenv("ZR_KILL_TARGET")) _putenv_s("ZR_KILL_TARGET", File("kill-target").c_str());
+    const std::string folder = std::getenv("ZR_KILL_TARGET");
+    fs::create_directories(folder);
+    SnapperClass* shelf = MakeShelfClass();
+    Snapper* a = Place(shelf, 0, 0);
+    ConnectBoth(a, Place(shelf, 1, 0), 0, &zg::dflt);
+    for (int32_t compressed : {0, 1}) {
+        const std::string path = folder + (compressed ? "\\packed.zrg" : "\\plain.zrg");
+        WriteBytes(path, "previous group");
+        EXPECT_EXIT(
+            {
+                SetBinStreamOpener(KillingOpener);
+                WriteGroupFile(a, path.c_str(), 1, compressed);
+            },
+            ::testing::ExitedWithCode(9), "");
+        EXPECT_EQ(ReadBytes(path), "previous group") << compressed;
+    }
+    _putenv_s("ZR_KILL_TARGET", "");
+}
+
+// ---- Files left beside a target by a save that was killed ----
+
+TEST_F(Records, NextSaveRemovesStaleFilesLeftBesideTheTarget)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    Snapper* a = Place(shelf, 0, 0);
+    struct Case {
+        const char* name;
+        int64_t age;
+        bool kept;
+    } cases[] = {
+        {"plan.zr.4711-3.new", 3600, false},   // left by a killed save of plan.zr
+        {"PLAN.ZR.12-1.new", 900, false},      // the same, in other letters
+        {"plan.zr.4711-4.new", 30, true},      // perhaps another program's save at work
+        {"plan.zr.4711-5.new", 3600, true},    // held open below: a writer is at work on it
+        {"other.zr.4711-6.new", 3600, true},   // another drawing's
+        {"plan.zr.draft.new", 3600, true},     // not a name the program gives
+        {"plan.zrg.4711-7.new", 3600, false},  // the group file's, removed by its own write
+    };
+    for (const Case& c : cases) {
+        WriteBytes(File(c.name), "half a file");
+        fs::last_write_time(File(c.name),
+                            fs::file_time_type::clock::now() - std::chrono::seconds(c.age));
+    }
+    FILE* held = std::fopen(File("plan.zr.4711-5.new").c_str(), "rb");
+    ASSERT_NE(held, nullptr);
+    SaveDrawingCommand(File("plan.zr").c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(HadSaveProblem(), 0);
+    ASSERT_TRUE(WriteGroupFile(a, File("plan.zrg").c_str(), 1, 0));
+    std::fclose(held);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(File(c.name)), c.kept) << c.name;
 }
 
 TEST_F(Records, BackupIsTakenWhenTheFileIsReplaced)

@@ -15,8 +15,8 @@
 #include "kernel/basic/crashreport.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/notice.h"
+#include "kernel/core/mail.h"
 #include "kernel/custom/crashinfo.h"
-#include "kernel/custom/mail.h"
 #include "tests/custom/diag_fixture.h"
 #include "tests/support/report_capture.h"
 

@@ -1,6 +1,6 @@
 // Curves: construction, lengths, points at lengths, sub-curves, point tests, transforms, the text
 // dump and the binary form.
-#include "kernel/custom/curve.h"
+#include "kernel/core/curve.h"
 
 #include <cmath>
 #include <cstdio>

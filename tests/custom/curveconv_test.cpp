@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "kernel/basic/seq.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/gpath.h"
-#include "kernel/custom/curve.h"
-#include "kernel/custom/select/select.h"
+#include "kernel/core/select/select.h"
 #include "tests/core/graph/graph_fixture.h"
 #include "tests/support/model_fixture.h"
 

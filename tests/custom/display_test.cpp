@@ -1,6 +1,6 @@
 // Display panels: the layout of labels and values in rows and tab columns, the values' texts and
 // widths, the box around them, the jump out of the pointer's way, the pending redraw and the
-// panel kept at its screen position when the view zooms.
+// panel kept at its screen position when the view zooms, the stretch mark erased with the panel.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,8 +10,10 @@
 #include "kernel/basic/units.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
-#include "kernel/ui/main/mainwin.h"
+#include "kernel/custom/snaptools.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {
@@ -234,9 +236,14 @@ TEST_F(DisplayTest, ThePanelJumpsAwayFromThePointer)
         DeleteDisplay(obj_);
     }
     // The visible area starts at the toolbox's right edge and ends with the view.
+    const ViewWindowHooks kept = ViewHooks();
+    ViewWindowHooks hooks = kept;
+    hooks.toolboxRightEdge = [] { return 40.0; };
+    SetViewWindowHooks(&hooks);
     NewDisplay(obj_, MakePoint(0, 0));
+    SetViewWindowHooks(&kept);
     RectValue area = GetDisplayPanel(obj_)->visibleArea;
-    EXPECT_NEAR(area.x, ScreenToModel(V(), MakePoint(GetToolboxRight(), 0)).x, 1e-9);
+    EXPECT_NEAR(area.x, ScreenToModel(V(), MakePoint(40, 0)).x, 1e-9);
     EXPECT_NEAR(area.x + area.width, ScreenToModel(V(), MakePoint(kDrawWidth, 0)).x, 1e-6);
     EXPECT_NEAR(area.height, Px(kDrawHeight), 1e-6);
 }
@@ -287,6 +294,22 @@ TEST_F(DisplayTest, ARecreatedPanelKeepsItsScreenPlace)
     EXPECT_EQ(gBegun, 4);
     DeleteDisplay(obj_);
     EXPECT_EQ(RecreateDisplay(obj_), 0);
+}
+
+// A drawn panel taken off the screen takes the stretch-snap mark of its object with it: the
+// area under the panel is painted again, and a mark left in it would be cut.
+TEST_F(DisplayTest, ErasingThePanelTakesTheStretchMarkAway)
+{
+    RegisterCustomSymbols();
+    NewDisplay(obj_, MakePoint(1, 1));
+    RebuildDisplay(obj_, MakePoint(-500, -500));
+    DisplayPanel* panel = GetDisplayPanel(obj_);
+    ASSERT_EQ(panel->drawn, 1);
+    ShowStretchSnapLine2(obj_, MakePoint(2, 2), MakePoint(2, 3));
+    ASSERT_EQ(HasOwnProp(obj_, &zcs::StretchSnapP1), 1);
+    EraseDisplay(obj_, panel);
+    EXPECT_EQ(HasOwnProp(obj_, &zcs::StretchSnapP1), 0);
+    DeleteDisplay(obj_);
 }
 
 }  // namespace

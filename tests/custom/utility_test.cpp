@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "kernel/basic/seq.h"
+#include "kernel/core/listener.h"
 #include "kernel/custom/folderlist.h"
-#include "kernel/custom/listener.h"
 #include "kernel/custom/tagwriter.h"
 #include "tests/support/temp_dir.h"
 

@@ -313,3 +313,106 @@ TEST(DbEditorE2E, ThePasswordDialogRefusesAWrongPasswordAndAChangedOneWorksAfter
     ASSERT_TRUE(Press(databases, "Open"));
     EXPECT_NE(WaitForPopup(run.p.pid, "Tables"), nullptr);
 }
+
+namespace {
+
+// What the open field of the sheet shows: its text and its selection.
+struct Field {
+    std::string text;
+    int from = -1, to = -1;
+};
+
+Field Shown(HWND sheet)
+{
+    Field shown;
+    HWND edit = harness::FindChild(sheet, "Edit");
+    if (!edit) return shown;
+    char text[200] = "";
+    SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    shown.text = text;
+    const DWORD selection = DWORD(SendMessageA(edit, EM_GETSEL, 0, 0));
+    shown.from = LOWORD(selection);
+    shown.to = HIWORD(selection);
+    return shown;
+}
+
+void TypeKey(WORD key)
+{
+    INPUT in[2] {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = key;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    Sleep(200);
+}
+
+}  // namespace
+
+// The sheet as a spreadsheet shows it: every article number and comment whole in its column. A
+// click with the mouse into a price takes the whole value, also a second click into the open
+// field, so that what is typed replaces it; a double click puts the caret where it points.
+TEST(DbEditorE2E, ColumnsFitTheirTextsAndAClickTakesTheWholeValue)
+{
+    EditorRun run("english");
+    ASSERT_TRUE(run.p.handle) << "no probe at " << ProbePath();
+    HWND databases = WaitForPopup(run.p.pid, "Database editor");
+    ASSERT_NE(databases, nullptr);
+    ASSERT_TRUE(Press(databases, "Open"));
+    HWND tables = WaitForPopup(run.p.pid, "Tables");
+    ASSERT_NE(tables, nullptr);
+    ASSERT_TRUE(Press(tables, "Open"));
+    HWND editor = WaitForPopup(run.p.pid, "Edit table");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(run.WaitForShows(1)) << harness::ReadTextFile(run.out);
+    const std::string first = run.Shows()[0];
+    // The probe writes each column's width and the widest width its texts need.
+    const size_t at = first.find("fit ");
+    ASSERT_NE(at, std::string::npos) << first;
+    std::istringstream fit(first.substr(at + 4));
+    for (int column = 0; column < 4; column++) {
+        int width = 0, needed = 0;
+        fit >> width >> needed;
+        EXPECT_GE(width, needed) << "column " << column << " cuts its texts";
+    }
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(editor), "artifacts/dbedit-fitted.bmp"));
+
+    int x = 0, y = 0, width = 0, height = 0;
+    std::istringstream(first.substr(6)) >> x >> y >> width >> height;
+    HWND sheet = harness::FindChild(editor, "zr-sheet");
+    ASSERT_NE(sheet, nullptr);
+    // The first price, then the second: points of the sheet on the screen.
+    POINT price {x + width / 2, y + height / 2};
+    POINT second {price.x, price.y + 20};
+    ClientToScreen(sheet, &price);
+    ClientToScreen(sheet, &second);
+
+    harness::MouseClickAt(price.x, price.y);
+    ASSERT_NE(harness::WaitForChild(sheet, "Edit"), nullptr);
+    Sleep(600);
+    Field shown = Shown(sheet);
+    EXPECT_EQ(shown.text, "245.00");
+    EXPECT_EQ(shown.from, 0);
+    EXPECT_EQ(shown.to, 6);
+    // Clicked again, inside the open field: still the whole value.
+    harness::MouseClickAt(price.x + 3, price.y);
+    Sleep(600);
+    shown = Shown(sheet);
+    EXPECT_EQ(shown.from, 0) << "the caret stands inside the value";
+    EXPECT_EQ(shown.to, 6) << "the caret stands inside the value";
+    TypeKey('7');
+    EXPECT_EQ(Shown(sheet).text, "7");
+    TypeKey(VK_ESCAPE);
+
+    // A double click edits at the point: the caret stands inside the value.
+    harness::MouseClickAt(second.x, second.y);
+    ASSERT_TRUE(harness::WaitForChild(sheet, "Edit") != nullptr);
+    Sleep(600);
+    harness::MouseClickAt(second.x, second.y);
+    harness::MouseClickAt(second.x, second.y);
+    Sleep(300);
+    shown = Shown(sheet);
+    EXPECT_EQ(shown.text, "365.00");
+    EXPECT_EQ(shown.from, shown.to) << "no caret placed by the double click";
+    EXPECT_GT(shown.from, 0);
+}

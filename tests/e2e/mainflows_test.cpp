@@ -1,11 +1,16 @@
 // The real program's main window in the flows of a user: the menus read back inside the program
 // (tests/harness/inproc.h), German chosen in the control panel and the window rebuilt in place,
 // files dragged onto the canvas, one harmless entry of every menu run with its effect checked,
-// and the status bar's scale.
+// the status bar's scale, the entries greyed without their work, and Help on the web and Send To
+// with and without a browser or mail program that takes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +165,36 @@ TEST(MainFlowsE2E, ADroppedDrawingOpensAndOtherFilesAreRefused)
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
+// A drawing named on the command line opens: handed over by a second start to the running
+// program, which comes to the front restored, and at the start of a program of its own.
+TEST(MainFlowsE2E, ADrawingNamedOnTheCommandLineOpens)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    const std::string drawing = run.Sandbox().Dir() + "\\firstplan.zr";
+    ASSERT_TRUE(run.SaveAs(drawing));
+    ASSERT_TRUE(run.SaveAs(run.Sandbox().Dir() + "\\other.zr"));
+    ASSERT_TRUE(harness::WaitForText(run.Window(), "other")) << harness::WindowText(run.Window());
+    ShowWindow(run.Window(), SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(run.Window()));
+
+    harness::Process second = harness::Launch(run.Sandbox().Exe(), {drawing});
+    ASSERT_NE(second.handle, nullptr);
+    EXPECT_EQ(harness::WaitForExit(second), 0u);
+    harness::Kill(second);
+    EXPECT_TRUE(WaitUntil([&] { return !IsIconic(run.Window()); }));
+    EXPECT_TRUE(harness::WaitForText(run.Window(), "firstplan")) << harness::WindowText(run.Window());
+    ASSERT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+
+    harness::Process own = harness::Launch(run.Sandbox().Exe(), {drawing});
+    ASSERT_NE(own.handle, nullptr);
+    HWND window = harness::WaitForWindow(own, "zr-window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(harness::WaitForText(window, "firstplan")) << harness::WindowText(window);
+    EXPECT_EQ(harness::CloseAndWait(own, window), 0u);
+    harness::Kill(own);
+}
+
 // Every menu of the bar opened, and one harmless entry of each run with its effect checked.
 TEST(MainFlowsE2E, OneEntryOfEveryMenu)
 {
@@ -237,12 +272,13 @@ TEST(MainFlowsE2E, GermanChosenWithOkClosesThePanel)
         ASSERT_TRUE(OpenBarMenu(run, kFile, &shown) && Choose(run, "&Control Panel..."));
         HWND panel = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
         ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
-        // The language list is the one offering German, the seventh of its items.
-        const int kGerman = 6;
+        // The language list comes first: English (US), then German, the installed languages.
+        const int kGerman = 1;
         HWND language = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
-            for (HWND list : harness::VisibleDescendants(panel, "ComboBox"))
-                if (SendMessageA(list, CB_GETCOUNT, 0, 0) == 17) language = list;
+            std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
+            if (!lists.empty() && SendMessageA(lists[0], CB_GETCOUNT, 0, 0) == 2)
+                language = lists[0];
             return language != nullptr;
         }));
         for (int i = 0; i < 20 && SendMessageA(language, CB_GETCURSEL, 0, 0) < kGerman; ++i) {
@@ -282,14 +318,14 @@ TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
     HWND panel = OpenControlPanel(run);
     ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
     EXPECT_EQ(harness::WindowText(panel), "Control panel");
-    // The language list comes first on the General tab, in the offered order: English (US),
-    // English (UK), Swedish, Finnish, Danish, Norwegian, German, ...; its items are drawn by the
-    // program, so another process reads only the chosen place.
-    const int kGerman = 6;
+    // The language list comes first on the General tab, in the offered order of the installed
+    // languages: English (US), German; its items are drawn by the program, so another process
+    // reads only the chosen place.
+    const int kGerman = 1;
     std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
     ASSERT_FALSE(lists.empty());
     HWND language = lists[0];
-    ASSERT_EQ(SendMessageA(language, CB_GETCOUNT, 0, 0), 17);
+    ASSERT_EQ(SendMessageA(language, CB_GETCOUNT, 0, 0), 2);
     ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), 0) << "not the current language";
     for (int i = 0; i < 20 && SendMessageA(language, CB_GETCURSEL, 0, 0) < kGerman; ++i) {
         const LRESULT before = SendMessageA(language, CB_GETCURSEL, 0, 0);
@@ -351,4 +387,424 @@ TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
             reinterpret_cast<LPARAM>(&seen));
         ADD_FAILURE() << "still open: " << seen.text;
     }
+}
+
+namespace {
+
+// The strip's buttons left to right: the visible buttons of the window's top row.
+std::vector<HWND> StripButtons(HWND window)
+{
+    std::vector<HWND> buttons = harness::VisibleDescendants(window, "Button");
+    LONG top = LONG_MAX;
+    for (HWND b : buttons) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        top = std::min(top, r.top);
+    }
+    std::erase_if(buttons, [top](HWND b) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        return r.top != top;
+    });
+    std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    return buttons;
+}
+
+// A value of the system's registry put in place for a test and given back its old state after:
+// the old value again, or no value, and no key when the test made it.
+class RegistryValue {
+public:
+    RegistryValue(HKEY root, const std::string& key, const char* name, const std::string& value)
+        : root_(root), key_(key), name_(name ? name : "")
+    {
+        HKEY k = nullptr;
+        keyExisted_ = RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS;
+        if (k) {
+            char old[1024] = "";
+            DWORD bytes = sizeof old - 1, type = 0;
+            if (RegQueryValueExA(k, Name(), nullptr, &type, reinterpret_cast<BYTE*>(old), &bytes) ==
+                    ERROR_SUCCESS &&
+                type == REG_SZ)
+                old_ = old;
+            RegCloseKey(k);
+        }
+        ok_ = Write(&value);
+    }
+    ~RegistryValue()
+    {
+        if (!keyExisted_)
+            RegDeleteTreeA(root_, key_.c_str());
+        else
+            Write(old_ ? &*old_ : nullptr);
+    }
+    RegistryValue(const RegistryValue&) = delete;
+    RegistryValue& operator=(const RegistryValue&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    const char* Name() const { return name_.empty() ? nullptr : name_.c_str(); }
+    // The value written, or taken away without one.
+    bool Write(const std::string* value)
+    {
+        HKEY k = nullptr;
+        if (RegCreateKeyExA(root_, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k,
+                            nullptr) != ERROR_SUCCESS)
+            return false;
+        LONG rc = value ? RegSetValueExA(k, Name(), 0, REG_SZ,
+                                         reinterpret_cast<const BYTE*>(value->c_str()),
+                                         DWORD(value->size() + 1))
+                        : RegDeleteValueA(k, Name());
+        RegCloseKey(k);
+        return rc == ERROR_SUCCESS;
+    }
+
+    HKEY root_;
+    std::string key_, name_;
+    std::optional<std::string> old_;
+    bool keyExisted_ = false, ok_ = false;
+};
+
+// The notice with an OK button the program shows next, its text, and OK pressed.
+std::string NoticeText(MainWindowRun& run)
+{
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "OK", 10000);
+    if (!notice) {
+        struct Seen {
+            DWORD pid;
+            std::string text;
+        } seen {run.Process().pid, ""};
+        EnumWindows(
+            [](HWND w, LPARAM lp) CALLBACK -> BOOL {
+                auto* s = reinterpret_cast<Seen*>(lp);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid == s->pid && IsWindowVisible(w))
+                    s->text += harness::ClassName(w) + " \"" + harness::WindowText(w) + "\" " +
+                               harness::DialogStaticText(w) + "; ";
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&seen));
+        return "<no notice; shown: " + seen.text + ">";
+    }
+    const std::string text = harness::DialogStaticText(notice);
+    harness::ClickDialogButton(notice, "OK");
+    WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); });
+    return text;
+}
+
+// The screen's work area and a window's rectangle, for places on screen.
+RECT WorkArea()
+{
+    RECT area {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+std::string Show(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+// The panel from File > Control Panel, either kind; null when none came.
+HWND OpenEitherPanel(MainWindowRun& run)
+{
+    harness::Spied shown;
+    if (!OpenBarMenu(run, kFile, &shown) || !Choose(run, "&Control Panel...")) return nullptr;
+    HWND panel = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
+    if (!panel || !WaitUntil([&] { return IsWindowVisible(panel) != FALSE; }, 5000)) return nullptr;
+    Sleep(300);
+    return panel;
+}
+
+}  // namespace
+
+// In the shipped program without the standard and product packages, the entries whose work
+// comes with those packages are greyed: Print and its button, Company preferences, Scale >
+// Area, the product range sub-menu of the System menu and the Measure button; the others stay.
+TEST(MainFlowsE2E, EntriesWithoutTheirWorkAreGreyed)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    harness::Spied shown;
+    struct Case {
+        BarMenu menu;
+        const char* entry;
+        bool greyed;
+    } cases[] = {
+        {kFile, "&New", false},
+        {kFile, "&Print...", true},
+        {kCompany, "Company &preferences...", true},
+        {kScale, "&Whole drawing", false},
+        {kScale, "&Area...", true},
+        {kSystem, "Product range", true},
+        {kHelp, "Help on the &web", false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenBarMenu(run, c.menu, &shown)) << c.entry;
+        const harness::SpiedMenuItem* item = Entry(shown, c.entry);
+        ASSERT_NE(item, nullptr) << c.entry << " in "
+                                 << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+        EXPECT_EQ(item->grayed, c.greyed) << c.entry;
+        run.CloseMenus();
+    }
+    // New, Open, Save, Print, Copy, Cut, Paste, Paste reference copy, Delete, Undo, Redo and
+    // Measure: the shipped level shows no arranging, zooming or photo buttons.
+    std::vector<HWND> strip = StripButtons(run.Window());
+    ASSERT_EQ(strip.size(), 12u);
+    EXPECT_TRUE(IsWindowEnabled(strip[0])) << "New";
+    EXPECT_FALSE(IsWindowEnabled(strip[3])) << "Print";
+    EXPECT_FALSE(IsWindowEnabled(strip[11])) << "Measure";
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// Help on the web hands the help's address to the system's browser; without a browser that
+// takes it, the user is told so.
+TEST(MainFlowsE2E, HelpOnTheWebOpensTheBrowserOrSaysThereIsNone)
+{
+    // The system's browser for https addresses, for the test.
+    const char kCommand[] = "Software\\Classes\\https\\shell\\open\\command";
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    harness::Spied shown;
+    const std::string opened = run.Sandbox().Dir() + "\\opened.txt";
+    {
+        // A "browser" that writes down the address it was given.
+        RegistryValue browser(HKEY_LOCAL_MACHINE, kCommand, nullptr,
+                              "\"C:\\windows\\system32\\cmd.exe\" /c echo %1> \"" + opened + "\"");
+        ASSERT_TRUE(browser.Ok());
+        ASSERT_TRUE(OpenBarMenu(run, kHelp, &shown) && Choose(run, "Help on the &web"));
+        EXPECT_TRUE(WaitUntil([&] {
+            return harness::ReadTextFile(opened).find("https://www.dravik-design.com/help/") !=
+                   std::string::npos;
+        })) << harness::ReadTextFile(opened);
+    }
+    {
+        RegistryValue none(HKEY_LOCAL_MACHINE, kCommand, nullptr,
+                           "\"C:\\no\\such\\browser.exe\" \"%1\"");
+        ASSERT_TRUE(none.Ok());
+        run.Focus();
+        ASSERT_TRUE(OpenBarMenu(run, kHelp, &shown) && Choose(run, "Help on the &web"));
+        const std::string text = NoticeText(run);
+        EXPECT_NE(text.find("no web browser"), std::string::npos) << text;
+    }
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// Send To hands the saved drawing to the mail program (the tests' own, registered as the
+// system's mail client for the test); when the mail program refuses it, the user is told.
+TEST(MainFlowsE2E, SendToHandsTheDrawingToTheMailProgramOrSaysWhyNot)
+{
+    std::string dll = ZR_TEST_MAIL_DLL;
+    if (!dll.empty() && dll[0] == '/') dll = "Z:" + dll;
+    RegistryValue library(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail\\DravikTestMailE2E",
+                          "DLLPath", dll);
+    RegistryValue client(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail", nullptr,
+                         "DravikTestMailE2E");
+    ASSERT_TRUE(library.Ok() && client.Ok());
+    // What the mail program was handed, in a file of this test's own; the program started next
+    // inherits its name and the mail program's answer.
+    const std::string record = (std::filesystem::temp_directory_path() /
+                                ("zr-e2e-mail-" + std::to_string(GetCurrentProcessId()) + ".txt"))
+                                   .string();
+    SetEnvironmentVariableA("DRAVIK_TESTMAIL_RECORD", record.c_str());
+    for (const char* answer : {"0", "3"}) {
+        SCOPED_TRACE(std::string("the mail program answers ") + answer);
+        std::filesystem::remove(record);
+        SetEnvironmentVariableA("DRAVIK_TESTMAIL_ANSWER", answer);
+        MainWindowRun run;
+        ASSERT_TRUE(run.Ready());
+        const std::string drawing = run.Sandbox().Dir() + "\\sendto.zr";
+        ASSERT_TRUE(run.SaveAs(drawing));
+        harness::Spied shown;
+        ASSERT_TRUE(OpenBarMenu(run, kFile, &shown) && Choose(run, "Sen&d To..."));
+        if (answer[0] == '0') {
+            EXPECT_TRUE(WaitUntil([&] {
+                return harness::ReadTextFile(record).find("sendto.zr") != std::string::npos;
+            })) << harness::ReadTextFile(record);
+        } else {
+            const std::string text = NoticeText(run);
+            EXPECT_NE(text.find("mail program"), std::string::npos) << text;
+        }
+        EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+    }
+    std::filesystem::remove(record);
+    SetEnvironmentVariableA("DRAVIK_TESTMAIL_ANSWER", nullptr);
+    SetEnvironmentVariableA("DRAVIK_TESTMAIL_RECORD", nullptr);
+}
+
+// Either control panel offers the languages whose texts are installed, and a language chosen for
+// the first time keeps the user's length unit (millimetres, the default language's), which OK
+// then stores for it.
+TEST(MainFlowsE2E, TheControlPanelOffersTheInstalledLanguagesAndKeepsTheUnit)
+{
+    for (const std::string& prefs : {std::string(), Record("ZR", "UseOldControlPanel", "1")}) {
+        SCOPED_TRACE(prefs.empty() ? "tabbed panel" : "single-page panel");
+        MainWindowRun run(prefs.empty() ? prefs : prefs + "\r\n");
+        ASSERT_TRUE(run.Ready());
+        HWND panel = OpenEitherPanel(run);
+        ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
+        // The language list, then the unit list: metres, centimetres, millimetres, ...
+        std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
+        ASSERT_GE(lists.size(), 2u);
+        HWND language = lists[0], unit = lists[1];
+        EXPECT_EQ(SendMessageA(language, CB_GETCOUNT, 0, 0), 2) << "English (US) and German";
+        ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), 0);
+        const LRESULT kMillimetres = 2;
+        ASSERT_EQ(SendMessageA(unit, CB_GETCURSEL, 0, 0), kMillimetres);
+        std::filesystem::create_directories("artifacts");
+        harness::PostKey(language, VK_DOWN);
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) == 1; }));
+        Sleep(300);
+        EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(panel),
+                                     prefs.empty() ? "artifacts/control-panel-german-chosen.bmp"
+                                                   : "artifacts/control-panel-single-german.bmp"));
+        EXPECT_EQ(SendMessageA(unit, CB_GETCURSEL, 0, 0), kMillimetres) << "the unit changed";
+
+        HWND ok = WithText(panel, "Button", "OK");
+        ASSERT_NE(ok, nullptr);
+        const HWND old = run.Window();
+        Click(ok);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
+        const std::string file = run.Sandbox().UserDataDir() + "\\pref.dat";
+        EXPECT_TRUE(WaitUntil([&] {
+            const std::string stored = harness::ReadTextFile(file);
+            return stored.find(Record("ZR", "Language", "german")) != std::string::npos &&
+                   stored.find(Record("ZR", "DistUnit-german", "2")) != std::string::npos;
+        })) << harness::ReadTextFile(file);
+        HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
+    }
+}
+
+// The control panel opens over the middle of the main window, inside the work area and owned by
+// it, at the same place however often it opens and whatever opened before it; after the window
+// is rebuilt in another language the panel comes back where it stood, owned by the new window.
+TEST(MainFlowsE2E, TheControlPanelOpensOverTheMainWindowEachTime)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    const RECT area = WorkArea();
+    auto check = [&](HWND panel, HWND owner, const char* when, bool centred = true) {
+        SCOPED_TRACE(when);
+        RECT p {}, m {};
+        GetWindowRect(panel, &p);
+        GetWindowRect(owner, &m);
+        EXPECT_EQ(GetWindow(panel, GW_OWNER), owner) << "not owned by the main window";
+        EXPECT_TRUE(p.left >= area.left && p.top >= area.top && p.right <= area.right &&
+                    p.bottom <= area.bottom)
+            << "panel " << Show(p) << " work area " << Show(area);
+        if (!centred) return p;
+        EXPECT_LE(std::abs((p.left + p.right) - (m.left + m.right)), 2)
+            << "panel " << Show(p) << " main window " << Show(m);
+        EXPECT_LE(std::abs((p.top + p.bottom) - (m.top + m.bottom)), 2)
+            << "panel " << Show(p) << " main window " << Show(m);
+        return p;
+    };
+    HWND panel = OpenEitherPanel(run);
+    ASSERT_NE(panel, nullptr);
+    const RECT first = check(panel, run.Window(), "first opening");
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
+                                 "artifacts/control-panel-placed.bmp"));
+    Click(WithText(panel, "Button", "Cancel"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(panel); }, 5000));
+
+    // Another dialog opened first takes the next place of the dialogs that stack.
+    harness::Spied shown;
+    ASSERT_TRUE(OpenBarMenu(run, kFile, &shown));
+    if (Entry(shown, "&Database editor...")) {
+        ASSERT_TRUE(Choose(run, "&Database editor..."));
+        Sleep(1000);
+    } else {
+        run.CloseMenus();
+    }
+    run.Focus();
+    ASSERT_EQ(OpenEitherPanel(run), panel);
+    RECT again = check(panel, run.Window(), "second opening");
+    EXPECT_TRUE(EqualRect(&first, &again)) << Show(first) << " then " << Show(again);
+
+    // German applied: the window is rebuilt and the open panel comes back, owned by it.
+    std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
+    ASSERT_FALSE(lists.empty());
+    harness::PostKey(lists[0], VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(lists[0], CB_GETCURSEL, 0, 0) == 1; }));
+    HWND apply = WithText(panel, "Button", "Apply");
+    ASSERT_NE(apply, nullptr);
+    const HWND old = run.Window();
+    Click(apply);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
+    HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+    ASSERT_NE(window, nullptr);
+    HWND reopened = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        reopened = harness::WaitForWindow(run.Process(), "zr-popup", 0);
+        return reopened && IsWindowVisible(reopened) &&
+               harness::WindowText(reopened) == "Systemsteuerung";
+    })) << "the panel was not reopened";
+    // Its German texts give it another width; it stays where it stood, also once the rebuild
+    // has settled.
+    RECT last {};
+    int still = 0;
+    WaitUntil([&] {
+        RECT now {};
+        GetWindowRect(reopened, &now);
+        still = EqualRect(&now, &last) ? still + 1 : 0;
+        last = now;
+        return still >= 10;
+    });
+    const RECT back = check(reopened, window, "after the rebuild", false);
+    EXPECT_EQ(back.left, again.left);
+    EXPECT_EQ(back.top, again.top);
+    Click(WithText(reopened, "Button", "Abbrechen"));
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
+}
+
+// The window's title is the main package's from the first look to the end: the maker, the
+// kernel's version, the product and its edition's version (as a saved drawing's preview names
+// them), followed by the drawing's path once it has one, also after the window changed its size
+// and after it was rebuilt in another language.
+TEST(MainFlowsE2E, TheTitleIsTheProgramsOwnThroughout)
+{
+    const std::string kTitle = "Ostravend V5.60 Dravik Design V5.2";
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    EXPECT_EQ(harness::WindowText(run.Window()), kTitle);
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }));
+    Sleep(300);
+    EXPECT_EQ(harness::WindowText(run.Window()), kTitle);
+    const std::string drawing = run.Sandbox().Dir() + "\\titled.zr";
+    ASSERT_TRUE(run.SaveAs(drawing));
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::WindowText(run.Window()).rfind(kTitle + " - ", 0) == 0 &&
+               harness::WindowText(run.Window()).find("titled") != std::string::npos;
+    })) << harness::WindowText(run.Window());
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) == FALSE; }));
+    Sleep(300);
+    EXPECT_EQ(harness::WindowText(run.Window()).rfind(kTitle + " - ", 0), 0u)
+        << harness::WindowText(run.Window());
+
+    HWND panel = OpenControlPanel(run);
+    ASSERT_NE(panel, nullptr);
+    std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
+    ASSERT_FALSE(lists.empty());
+    harness::PostKey(lists[0], VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(lists[0], CB_GETCURSEL, 0, 0) == 1; }));
+    const HWND old = run.Window();
+    Click(WithText(panel, "Button", "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
+    HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::WindowText(window).rfind(kTitle + " - ", 0) == 0;
+    })) << harness::WindowText(window);
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
 }

@@ -60,8 +60,9 @@ TEST(MainMenusE2E, SaveAsWritesTheDrawing)
     ASSERT_TRUE(run.SaveAs(drawing)) << "File > Save As wrote no " << drawing;
     EXPECT_GT(std::filesystem::file_size(drawing), 0u);
     EXPECT_TRUE(harness::WaitForText(run.Window(), "menus")) << harness::WindowText(run.Window());
-    // The title's text and the drawing-file version, then the drawing's path.
-    EXPECT_EQ(harness::WindowText(run.Window()).rfind("Dravik Design 5.60 - ", 0), 0u)
+    // The main package's title, then the drawing's path.
+    EXPECT_EQ(harness::WindowText(run.Window()).rfind("Ostravend V5.60 Dravik Design V5.2 - ", 0),
+              0u)
         << harness::WindowText(run.Window());
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }

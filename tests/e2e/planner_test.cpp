@@ -751,4 +751,97 @@ TEST_F(PlannerE2E, DraggedBoxOutlineFollowsEveryPointerStep)
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
 
+// A wheel step while a box is dragged paints the whole drawing anew at the new scale, with the
+// dragged outline taken off before and put back after: once the box is let go further on, the
+// drawing holds the two boxes and no outline left behind where the box was at the wheel step.
+TEST_F(PlannerE2E, AWheelStepDuringADragLeavesNoOutlineBehind)
+{
+    std::vector<RECT> entries;
+    ASSERT_TRUE(Open(&entries, {"boxes"}));
+    std::vector<RECT> placed = ScreenBoxes(BoxesWhen(drawing_, 2));
+    ASSERT_EQ(placed.size(), 2u) << "the boxes were not placed";
+    const RECT box = placed[0], other = placed[1];
+    const LONG h = box.bottom - box.top + 2;
+    const POINT grip = planner::Centre(box);
+    // Below both boxes, where the wheel step happens, and then far to the side of that place.
+    const POINT during {grip.x, std::max(box.bottom, other.bottom) + 2 * h};
+    const POINT after {during.x + 3 * (box.right - box.left), during.y + h};
+    ASSERT_LT(after.x, area_.right - 10);
+    ASSERT_LT(after.y, area_.bottom - 10);
+
+    PressAndMove(grip, during, 3);
+    Sleep(300);
+    PostMessageA(drawing_, WM_MOUSEWHEEL, MAKEWPARAM(MK_LBUTTON, -WHEEL_DELTA),
+                 MAKELPARAM(during.x, during.y));
+    Sleep(1000);
+    for (int k = 1; k <= 4; k++)
+        PointTo(during.x + (after.x - during.x) * k / 4, during.y + (after.y - during.y) * k / 4);
+    ReleaseAt(after);
+    // A click on empty space takes the dropped box's handles away.
+    ClickAt(area_.right - 5, area_.bottom - 5);
+
+    // Every pixel of the boxes' line colour right of the toolbox lies at a box's fill (the fill
+    // is one pixel inside the outline, the middle line runs across it); one away from any fill
+    // belongs to an outline left behind.
+    harness::Capture shot = harness::CaptureWhen(drawing_, [&](const harness::Capture& c) {
+        return ColourBlocks(c, kBoxColour, hidden_).size() >= 1;
+    });
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-wheel-during-drag.bmp"));
+    auto at = [&](int x, int y) { return shot.pixels[size_t(y) * shot.width + x] & 0xFFFFFF; };
+    int stray = 0;
+    for (int y = 0; y < shot.height; y++)
+        for (int x = hidden_ + 3; x < shot.width; x++) {
+            if (at(x, y) != kBoxLineColour) continue;
+            bool byFill = false;
+            for (int dy = -2; dy <= 2 && !byFill; dy++)
+                for (int dx = -2; dx <= 2 && !byFill; dx++) {
+                    const int nx = x + dx, ny = y + dy;
+                    byFill = nx >= 0 && ny >= 0 && nx < shot.width && ny < shot.height &&
+                             at(nx, ny) == kBoxColour;
+                }
+            if (!byFill) stray++;
+        }
+    EXPECT_EQ(stray, 0) << "an outline was left in the drawing";
+    std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
 }  // namespace
+
+// Maximised, the toolbox reaches down to the drawing's bottom edge with its page laid out for
+// that height; restored, it reaches there again.
+TEST_F(PlannerE2E, TheToolboxFollowsTheWindowsHeight)
+{
+    ASSERT_TRUE(sandbox_.Ok());
+    HWND window = Start();
+    ASSERT_NE(window, nullptr);
+    HWND toolbox = Toolbox(window);
+    HWND drawing = Drawing(window);
+    ASSERT_NE(toolbox, nullptr);
+    ASSERT_NE(drawing, nullptr);
+    auto bottom = [](HWND w) {
+        RECT r {};
+        GetWindowRect(w, &r);
+        return r.bottom;
+    };
+    auto WaitUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i) Sleep(50);
+        return done();
+    };
+    auto reaches = [&] { return bottom(toolbox) == bottom(drawing); };
+    EXPECT_TRUE(WaitUntil(reaches)) << bottom(toolbox) << " above " << bottom(drawing);
+    PostMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(window) != FALSE; }));
+    EXPECT_TRUE(WaitUntil(reaches)) << bottom(toolbox) << " above " << bottom(drawing);
+    // The whole screen: the window fills it.
+    harness::Capture shot = harness::CaptureWhen(GetDesktopWindow(), [](const harness::Capture& c) {
+        return ColourBlocks(c, kBoxColour).size() == 2;
+    });
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-maximised.bmp"));
+    PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(window) == FALSE; }));
+    EXPECT_TRUE(WaitUntil(reaches)) << bottom(toolbox) << " above " << bottom(drawing);
+    EXPECT_EQ(harness::CloseAndWait(process_, window), 0u);
+}

@@ -187,3 +187,26 @@ TEST_F(PreviewE2E, PagesTreeZoomAndNavigation)
     shot = harness::CaptureWindow(popup);
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/print-preview-zoomed.bmp"));
 }
+
+// The three page-size buttons between the zoom and the page buttons show their pictures: actual
+// size, whole page and page width, each drawn in the icons' ink.
+TEST_F(PreviewE2E, ThePageSizeButtonsShowTheirPictures)
+{
+    ASSERT_NE(ViewAfter(""), "");
+    std::vector<HWND> settings = Descendants(popup, "zr-setting");
+    ASSERT_EQ(settings.size(), 1u);
+    harness::Capture shot = harness::CaptureWhen(
+        settings[0], [](const harness::Capture& c) { return c.DistinctColours() > 2; });
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/print-preview-page-size.bmp"));
+    // The items stand side by side in one row, each a third of the setting's width.
+    for (int item = 0; item < 3; item++) {
+        int inked = 0;
+        for (int y = 0; y < shot.height; y++)
+            for (int x = item * shot.width / 3; x < (item + 1) * shot.width / 3; x++) {
+                const unsigned pixel = shot.pixels[size_t(y) * shot.width + x] & 0xFFFFFF;
+                if (pixel == 0x1E2846u || pixel == 0x145AC8u) inked++;
+            }
+        EXPECT_GT(inked, 10) << "item " << item << " shows no picture";
+    }
+}

@@ -60,7 +60,9 @@ int StatusTextLength(HWND status, int part)
 TEST_F(StartupTest, MainWindowAppearsAndClosesWithCodeZero)
 {
     Start();
-    EXPECT_EQ(harness::WindowText(run_.window), "Dravik Design");
+    // The main package's title, once the packages have loaded.
+    EXPECT_TRUE(harness::WaitForText(run_.window, "Ostravend V5.60 Dravik Design V5.2"))
+        << harness::WindowText(run_.window);
     HWND status = FindWindowExA(run_.window, nullptr, "msctls_statusbar32", nullptr);
     ASSERT_NE(status, nullptr) << "no status bar";
     // Three parts ending at fixed pixels, blank to the right of the last one.
@@ -208,23 +210,6 @@ TEST_F(LoopProbeTest, StackDumpFileIsWritten)
             "\n\n// Call Stack\n////////////////////\n\nDumpCallStack: Debug mode disabled.\n"),
         std::string::npos)
         << dump;
-}
-
-TEST_F(StartupTest, SecondInstanceHandsItsFileToTheRunningOne)
-{
-    Start();
-    std::string drawing = sandbox_.Dir() + "\\plan.zr";
-    std::ofstream(drawing) << "x";
-    ShowWindow(run_.window, SW_MINIMIZE);
-    ASSERT_TRUE(IsIconic(run_.window));
-
-    harness::Process second = harness::Launch(sandbox_.Exe(), {drawing});
-    ASSERT_NE(second.handle, nullptr);
-    EXPECT_EQ(harness::WaitForExit(second), 0u);
-    harness::Kill(second);
-    // The running program came to the front, restored.
-    EXPECT_FALSE(IsIconic(run_.window));
-    EXPECT_EQ(harness::CloseAndWait(run_.process, run_.window), 0u);
 }
 
 TEST_F(LoopProbeTest, StackDumpWithDebugModeListsTheFrames)

@@ -26,6 +26,7 @@
 #include "kernel/arch/win32/sysdep/print/spoolview.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/arch/win32/sysdep/widget/droptarget.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/cstream.h"
 #include "kernel/basic/decimal.h"
@@ -47,7 +48,9 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
+#include "kernel/core/compressor.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/externalfiles.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/save.h"
@@ -61,8 +64,7 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/custom/curve.h"
-#include "kernel/custom/exchange/compressor.h"
+#include "kernel/core/ui/custcol.h"
 #include "kernel/dbms/compiled.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/dbtext.h"
@@ -70,37 +72,17 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/roomsetup.h"
-#include "kernel/core/ui/custcol.h"
 #include "kernel/ui/dbedit/adminpass.h"
 #include "libs/pdflib/pdfparts.h"
 #include "tests/core/graph/every_kind.h"
+#include "tests/mutation/readers_fixture.h"
 #include "tests/mutation/runner.h"
 #include "tests/support/app_paths.h"
+#include "tests/sysdep/widget/dropdata.h"
 
 namespace mutation {
 
 namespace {
-
-// A folder of the source tree as the program under Wine sees it.
-std::filesystem::path SourceFolder(const std::string& unixPath)
-{
-    return std::filesystem::path(!unixPath.empty() && unixPath[0] == '/' ? "Z:" + unixPath
-                                                                         : unixPath);
-}
-
-const std::filesystem::path kShippedHome = SourceFolder(ZR_SHIPPED_HOME);
-const std::filesystem::path kTestData = SourceFolder(ZR_TEST_DATA);
-
-constexpr char kProgram[] = "C:\\zrtest\\zrmuttest.exe";
-constexpr char kAppPaths[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrmuttest.exe";
-constexpr char kOwnKey[] = "Software\\Ostravend\\zrmuttest";
-
-void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // ---- Using what a reader built, so that a wrong cell or length shows as a fault ----
 
@@ -351,92 +333,6 @@ bool ReadCurveFile(const std::string& path, const std::string& savePath)
 }
 
 }  // namespace
-
-class Readers : public MutationTest {
-protected:
-    void SetUp() override
-    {
-        MutationTest::SetUp();
-        // Logs go to a folder that does not exist: a damaged file can raise thousands of
-        // reports in developer mode, and writing each of them is not what is tested here.
-        SetErrorLogDir((dir() / "no-log").string().c_str());
-        ZrSetConsoleLogDir((dir() / "no-log").string().c_str());
-        SetAutoTestRunning(1);
-        // The installation holds the one shipped file the readers look up there (the languages
-        // English inherits from); logs written to the installation folder stay out of the
-        // source tree.
-        const std::filesystem::path inherit = "zrdat/language/english/inheritlang.res";
-        std::filesystem::create_directories((dir() / "home" / inherit).parent_path());
-        std::filesystem::copy_file(kShippedHome / inherit, dir() / "home" / inherit);
-        ASSERT_TRUE(WriteAppPaths(
-            kAppPaths, {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
-        ZrFreeEnv();
-        ZrSplitCommandLineText(kProgram);
-        RegisterHomeDirs();
-        InitRs();
-    }
-
-    void TearDown() override
-    {
-        FreePrefs();
-        FreeConfig();
-        FreeAllDbs();
-        FreeDbBinding();
-        FreePkgInfo();
-        FreeRsTables();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kOwnKey);
-        RegDeleteTreeA(HKEY_CURRENT_USER, kOwnKey);
-        ZrFreeEnv();
-        SetAutoTestRunning(0);
-        ZrSetConsoleLogDir(nullptr);
-        MutationTest::TearDown();
-    }
-
-    std::filesystem::path SeedFolder() const { return dir() / "seeds"; }
-
-    static std::vector<std::filesystem::path> ResSeeds()
-    {
-        // The language settings under zrdat/language have readers of their own.
-        std::vector<std::filesystem::path> seeds;
-        for (const auto& res : Seeds(kShippedHome, ".res"))
-            if (res.string().find("language") == std::string::npos) seeds.push_back(res);
-        seeds.push_back(kTestData / "basic/data/grammar.res");
-        return seeds;
-    }
-
-    // The shipped databases, a scrambled copy of each, and one with translations and escapes.
-    std::vector<std::filesystem::path> DbSeeds()
-    {
-        std::vector<std::filesystem::path> seeds;
-        int n = 0;
-        for (const auto& shipped : Seeds(kShippedHome, ".db")) {
-            seeds.push_back(shipped);
-            std::filesystem::path scrambled =
-                SeedFolder() / ("scrambled" + std::to_string(n++) + ".db");
-            std::filesystem::create_directories(SeedFolder());
-            std::filesystem::copy_file(shipped, scrambled);
-            DBMSDatabase* db = DBMSOpenDb(scrambled.string().c_str());
-            EXPECT_NE(db, nullptr) << shipped;
-            if (!db) continue;
-            DBMSPutDbAttribute(db, "Crypt", "true");
-            EXPECT_EQ(DBMSWriteDb(db), 1);
-            DBMSDeleteDb(db);
-            seeds.push_back(scrambled);
-        }
-        std::filesystem::path translated = SeedFolder() / "translated.db";
-        WriteFileBytes(
-            translated,
-            "(STRING-TRANSLATIONS\n ('{' '\\344') ('}' '\\374'))\n\n/StdCommon\n@VERSION 3\n\n"
-            "((TABLE T)\n (SCHEMA ((STR k (visible false))\n          (INT n)\n          (MONEY "
-            "m)\n"
-            "          (BOOL b)\n          (FLOAT f)))\n (SIZE 2)\n (TUPLES\n"
-            "  (\"a{\" 12 1.5 true -0.25)\n  (\"b}\\\\\\101\\n\" -3 0 false 1e3)))\n");
-        seeds.push_back(translated);
-        return seeds;
-    }
-};
 
 TEST_F(Readers, ResourceText)
 {
@@ -701,12 +597,11 @@ TEST_F(Readers, PdfWriterPictures)
     std::filesystem::create_directories(SeedFolder());
     seeds.push_back(SeedFolder() / "made24.bmp");
     WriteFileBytes(seeds.back(), MakeBmp(24, 5, 3, true));
-    seeds.push_back(SeedFolder() / "frame.jpg");
-    WriteFileBytes(seeds.back(),
-                   std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x00"
-                               "\x05\x00\x03\x03\x01\x22\x00\x02\x11\x01\x03\x11"
-                               "\x01\xFF\xDA\x00\x02\xFF\xD9",
-                               33));
+    // JPEG (baseline, progressive, grey, Adobe CMYK) and TIFF (both byte orders, PackBits)
+    // pictures that ImageMagick wrote.
+    for (const char* kind : {".jpg", ".tif"})
+        for (const auto& picture : Seeds(kTestData / "libs/pdflib/data", kind))
+            seeds.push_back(picture);
     ReaderSpec spec {"pdf pictures", seeds, CaseFile("x.pic")};
     spec.text = false;
     spec.read = [](const std::string& path) {
@@ -717,6 +612,23 @@ TEST_F(Readers, PdfWriterPictures)
         bool any = pdfw::ReadBmp(bytes, &image, &why);
         any = pdfw::ReadJpeg(bytes, &image, &why) || any;
         return pdfw::ReadTiff(bytes, &image, &why) || any;
+    };
+    Run(spec);
+}
+
+// A JPEG goes into the PDF byte for byte: a cut one must never be taken.
+TEST_F(Readers, PdfWriterJpegs)
+{
+    ReaderSpec spec {"pdf jpegs", Seeds(kTestData / "libs/pdflib/data", ".jpg"), CaseFile("x.jpg")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.cases = 200;
+    spec.read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        pdfw::ImageData image;
+        std::string why;
+        return pdfw::ReadJpeg(bytes, &image, &why);
     };
     Run(spec);
 }
@@ -1259,58 +1171,95 @@ TEST_F(Readers, PssTemplates)
     spec.reset = [] { FreePss(); };
     Run(spec);
     SetPssMessageFunction(nullptr);
-    PssSetStepLimit(0);
+    PssSetStepLimit(kPssDefaultStepLimit);
 }
 
-// The layout scripts of a dialog, read from its damaged resource file and built into widgets.
-// The administrator password file: a damaged line holds no password.
+// The administrator password file: a damaged line holds a password that nothing matches.
 TEST_F(Readers, AdminPasswordFile)
 {
     const std::filesystem::path data = std::filesystem::path(ZR_TEST_DATA) / "ui/dbedit/data";
-    ReaderSpec spec {"admin password", {data / "admpass.dat", data / "admpass-old.dat"},
+    ReaderSpec spec {"admin password",
+                     {data / "admpass.dat", data / "admpass-old.dat"},
                      CaseFile("admpass.dat")};
     spec.cases = 120;
     spec.read = [](const std::string& path) {
-        return ReadAdminPassFile(path.c_str()).kind != 0;
+        const int32_t kind = ReadAdminPassFile(path.c_str()).kind;
+        return kind == kAdminPassHashed || kind == kAdminPassLegacy;
     };
     Run(spec);
 }
 
-TEST_F(Readers, DialogLayoutScripts)
+// A file dragged out of another program: its descriptor block (the count of descriptors and
+// the names), damaged, offered in the wide and in the ANSI form with the file's contents. What
+// is taken is a file copied under a safe name into the temporary folder.
+TEST_F(Readers, DroppedFileDescriptors)
 {
-    ReaderSpec spec {
-        "dialog scripts", {kShippedHome / "res/draw/roomsetup.res"}, CaseFile("roomsetup.res")};
-    spec.cases = 100;  // each case builds the dialog's dozen widgets
+    std::filesystem::create_directories(SeedFolder());
+    std::vector<std::filesystem::path> seeds;
+    auto seed = [&](const char* name, HGLOBAL block, uint32_t extra) {
+        std::string bytes(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
+        GlobalUnlock(block);
+        GlobalFree(block);
+        // Further descriptors after the first, counted in the block.
+        if (extra) {
+            bytes += std::string(extra * (bytes.size() - 4), '\0');
+            const uint32_t count = 1 + extra;
+            std::memcpy(&bytes[0], &count, 4);
+        }
+        seeds.push_back(SeedFolder() / name);
+        WriteFileBytes(seeds.back(), bytes);
+    };
+    seed("offer.fgdw", drop_test::Descriptor("offer.pdf", true), 0);
+    seed("plans.fgdw",
+         drop_test::Descriptor("Mail\\K\xFC"
+                               "che 2.zr",
+                               true),
+         2);
+    seed("offer.fgda", drop_test::Descriptor("Angebot 7.zr", false), 0);
+    seed("plans.fgda", drop_test::Descriptor("..\\plan.zr", false), 1);
+
+    // Copies land in the test's own temporary folder.
+    static const std::filesystem::path temp = dir() / "dropped";
+    std::filesystem::create_directories(temp);
+    char tmp[MAX_PATH] = "", tempVar[MAX_PATH] = "";
+    GetEnvironmentVariableA("TMP", tmp, sizeof tmp);
+    GetEnvironmentVariableA("TEMP", tempVar, sizeof tempVar);
+    SetEnvironmentVariableA("TMP", temp.string().c_str());
+    SetEnvironmentVariableA("TEMP", temp.string().c_str());
+    OleInitialize(nullptr);
     static HWND owner = nullptr;
-    static ZrWidget dialog = nullptr;
-    ZrInitControls();
     owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
                             nullptr, GetModuleHandleA(nullptr), nullptr);
+
+    ReaderSpec spec {"dropped file descriptors", seeds, CaseFile("x.fgd")};
+    spec.text = false;
+    spec.cases = 200;
     spec.read = [](const std::string& path) {
-        SetRsLanguage("english");
-        PutRSPkg("", nullptr);
-        PutRSPkg("ZR", "");
-        SetResCompile(1);
-        const int32_t ok = LoadResFileInLanguage(path.c_str(), "english");
-        SetResCompile(0);
-        dialog =
-            OpenRoomSetup(reinterpret_cast<ZrWidget>(owner), nullptr, NewPopupCallArgs(nullptr));
-        return ok != 0 && dialog != nullptr;
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        auto* target = static_cast<IDropTarget*>(
+            ZrNewDropTarget(reinterpret_cast<ZrWidget>(owner), [](ZrWidget, const char*) {}));
+        for (const char* format : {"FileGroupDescriptorW", "FileGroupDescriptor"}) {
+            HGLOBAL block = GlobalAlloc(GHND, bytes.empty() ? 1 : bytes.size());
+            std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+            GlobalUnlock(block);
+            drop_test::DataObject data({{RegisterClipboardFormatA(format), block}}, "contents");
+            DWORD effect = 0;
+            target->Drop(&data, 0, POINTL {5, 5}, &effect);
+        }
+        target->Release();
+        return ZrCountDroppedFiles() > 0;
     };
-    const std::string copy = CaseFile("roomsetupenglish.rso").string();
-    spec.reset = [copy] {
-        if (dialog) DestroyWindow(reinterpret_cast<HWND>(dialog));
-        dialog = nullptr;
-        ClearPopupRegistry();
-        FreeForth();
-        SetRsLanguage("");
-        FreeRsTables();
-        InitRs();
-        RemoveFile(copy.c_str());
+    spec.reset = [] {
+        ZrExitDropTargets();
+        for (const auto& entry : std::filesystem::directory_iterator(temp))
+            std::filesystem::remove(entry.path());
     };
     Run(spec);
     DestroyWindow(owner);
-    ZrExitWidgets();
+    OleUninitialize();
+    SetEnvironmentVariableA("TMP", tmp[0] ? tmp : nullptr);
+    SetEnvironmentVariableA("TEMP", tempVar[0] ? tempVar : nullptr);
 }
 
 // Drawing files: a drawing of chained and clustered shelves with properties of many types,
@@ -1426,8 +1375,8 @@ TEST_F(Readers, DrawingFiles)
     FreeRefTabs();
     auto read = [](const std::string& path) {
         int32_t code = LoadDrawingFile(path.c_str(), 0);
-        return code == kLoadOk && !IsLoadAborted() && GetLoadedObjCount() >= 0 &&
-               GetLoadedObjCount() == GetExpectedObjCount();
+        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
+               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
     };
     auto reset = [] {
         Clear();
@@ -1445,6 +1394,30 @@ TEST_F(Readers, DrawingFiles)
         ReaderSpec spec {"drawing compressed", {packed}, CaseFile("x.zr")};
         spec.text = false;
         spec.read = read;
+        spec.reset = reset;
+        Run(spec);
+    }
+    // The check before an open reads the containers only: a cut plain file never passes it,
+    // and a file it refuses never loads whole.
+    auto check = [read](const std::string& path) {
+        const bool passed = CheckDrawingFile(path.c_str()) == kLoadOk;
+        if (!passed) {
+            EXPECT_FALSE(read(path)) << "refused by the check, loaded whole by the load";
+        }
+        return passed;
+    };
+    {
+        ReaderSpec spec {"drawing check plain", {plain, group}, CaseFile("x.zr")};
+        spec.text = false;
+        spec.truncationFails = true;
+        spec.read = check;
+        spec.reset = reset;
+        Run(spec);
+    }
+    {
+        ReaderSpec spec {"drawing check compressed", {packed}, CaseFile("x.zr")};
+        spec.text = false;
+        spec.read = check;
         spec.reset = reset;
         Run(spec);
     }

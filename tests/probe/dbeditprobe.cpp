@@ -3,6 +3,7 @@
 // Each time the table sheet is shown it appends the sheet's text and the screen rectangle of
 // the first price cell to the file named first:
 //   sheet <client x> <client y> <width> <height>
+//   fit <per column: its width and the widest of its texts in the font it is drawn in>
 //   <the sheet's rows, cells ended by tabs>
 //   end
 //   dbeditprobe OUTFILE LANGUAGE [admin]
@@ -10,8 +11,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
@@ -46,9 +49,33 @@ intptr_t SheetShown(PopupCallArgs*)
         else
             price.width = float(cell.width);
     }
+    // Measured by the system in the face and size the sheet gives each cell.
+    std::string fit = "fit";
+    int32_t columns = 0, rows = 0;
+    info->sizeCallback(sheet, &columns, &rows);
+    HDC dc = GetDC(reinterpret_cast<HWND>(sheet));
+    for (int column = 0; column <= 3; column++) {
+        info->cellCallback(sheet, column, 0, &cell, 1);
+        const int width = cell.width;
+        int widest = 0;
+        for (int row = 0; row < rows; row++) {
+            info->cellCallback(sheet, column, row, &cell, 1);
+            HFONT font = ZrCreateTrueTypeFont(cell.font, cell.fontSize);
+            HGDIOBJ old = SelectObject(dc, font);
+            SIZE size {};
+            const char* text = cell.text ? cell.text : "";
+            GetTextExtentPoint32A(dc, text, int(strlen(text)), &size);
+            SelectObject(dc, old);
+            DeleteObject(font);
+            widest = size.cx > widest ? int(size.cx) : widest;
+        }
+        fit += " " + std::to_string(width) + " " + std::to_string(widest);
+    }
+    ReleaseDC(reinterpret_cast<HWND>(sheet), dc);
     if (FILE* f = fopen(gOut.c_str(), "ab")) {
         fprintf(f, "sheet %d %d %d %d\n", int(price.x), int(price.y), int(price.width),
                 int(price.height));
+        fprintf(f, "%s\n", fit.c_str());
         fprintf(f, "%send\n", SheetText(sheet).c_str());
         fclose(f);
     }

@@ -37,8 +37,8 @@
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/test/actions.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/ui/test/actions.h"
 #include "tests/support/testpkg/testpkg.h"
 
 namespace {

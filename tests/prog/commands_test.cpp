@@ -1,6 +1,6 @@
 // The program's commands behind the main menus and the canvas's context menu: every item the
 // menus offer runs a real command, except the few whose work is not in the program yet (those
-// stay greyed), and an item does what its name says.
+// stay greyed until a package registers it), and an item does what its name says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,14 +23,15 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
+#include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/custom/autoload.h"
 #include "kernel/custom/hud/applyto.h"
+#include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/commands.h"
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/ui/main/status.h"
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/develop.h"
@@ -134,15 +135,6 @@ TEST_F(ProgramCommandsTest, ViewItemsToggleWhatTheDrawingShows)
         RunMenuCommand(c.item);
         EXPECT_EQ(c.get(), 1) << c.item;
     }
-}
-
-TEST_F(ProgramCommandsTest, TheCanvasMenuRunsTheSameCommands)
-{
-    const DrawingCommands& c = GetDrawingCommands();
-    for (ZrMenuEntryCB command : {c.cut, c.copy, c.copyToFile, c.deleteObj, c.crop, c.group,
-                                  c.unGroup, c.undo, c.redo, c.newDrawing, c.open, c.print, c.save,
-                                  c.paste, c.pasteAgain, c.zoomExtents, c.zoomRectFromContextMenu})
-        EXPECT_NE(command, nullptr);
 }
 
 // The wheel zooms along the Scale menu's ladder, and the object cursor's keys reach the menus.
@@ -368,6 +360,72 @@ TEST_F(ProgramJoinsTest, CursorKeysRunTheMenuItems)
         else
             EXPECT_TRUE(gRan.empty()) << c.key;
     }
+}
+
+// The canvas's context menu runs the main menus' own commands.
+TEST_F(ProgramJoinsTest, TheCanvasMenuRunsTheMenusCommands)
+{
+    RecordKeyItems(std::make_index_sequence<std::size(kKeyItems)>());
+    const DrawingCommands& c = GetDrawingCommands();
+    const std::pair<ZrMenuEntryCB, const char*> cases[] = {
+        {c.cut, "CutMenuItem"},     {c.copy, "CopyMenuItem"},       {c.deleteObj, "DeleteMenuItem"},
+        {c.group, "GroupMenuItem"}, {c.unGroup, "UnGroupMenuItem"}, {c.undo, "UndoMenuItem"},
+        {c.redo, "RedoMenuItem"},   {c.newDrawing, "NewMenuItem"},  {c.open, "OpenMenuItem"},
+        {c.print, "PrintMenuItem"}, {c.save, "SaveMenuItem"},       {c.paste, "PasteMenuItem"},
+    };
+    for (const auto& [entry, item] : cases) {
+        gRan.clear();
+        ASSERT_NE(entry, nullptr) << item;
+        entry();
+        EXPECT_EQ(gRan, std::vector<std::string> {item});
+    }
+}
+
+int32_t gAllowed = 1;
+intptr_t NoDialog(PkgObject*) { return 0; }
+
+// Entries whose work comes with a package are greyed until that work is registered, in the
+// menus, on the strip (which asks the menus) and in the canvas's menu alike; from then on the
+// package's own rule decides.
+TEST_F(ProgramJoinsTest, EntriesAreGreyedUntilTheirWorkIsRegistered)
+{
+    const char* arranged[] = {"GroupMenuItem",          "UnGroupMenuItem", "AlignLeftMenuItem",
+                              "AlignRightMenuItem",     "AlignUpMenuItem", "AlignDownMenuItem",
+                              "AlignDistributeMenuItem"};
+    const char* packaged[] = {"ReplicateMenuItem", "ScaleRectMenuItem", "PrintMenuItem",
+                              "CompanyPreferencesMenuItem"};
+    const DrawingCommands& c = GetDrawingCommands();
+    auto canvas = [&] {
+        return std::vector<int32_t> {c.canGroup(), c.canUnGroup(), c.canDistribute(),
+                                     c.canReplicate(), c.canZoomRect()};
+    };
+    for (const char* item : arranged) EXPECT_EQ(IsMenuCommandEnabled(item), 0) << item;
+    for (const char* item : packaged) EXPECT_EQ(IsMenuCommandEnabled(item), 0) << item;
+    EXPECT_EQ(canvas(), std::vector<int32_t>(5, 0));
+
+    ArrangeHooks arrange {};
+    arrange.makeGroup = [] {};
+    arrange.dissolveGroup = [](Snapper*) {};
+    arrange.align = [](int32_t) {};
+    arrange.openDialog = [](const char*) {};
+    arrange.canGroup = [] { return gAllowed; };
+    arrange.canUnGroup = [] { return gAllowed; };
+    arrange.canDistribute = [] { return gAllowed; };
+    SetArrangeHooks(arrange);
+    ZoomCommandHooks zoom = GetZoomCommandHooks();
+    zoom.rectZoomTool = [] {};
+    SetZoomCommandHooks(zoom);
+    auto* pkgClass = static_cast<PkgClass*>(GetPkg(cmds_test::kMainPkg)->klass);
+    SetPkgSlot(pkgClass, kSlotPrintDialog, &NoDialog);
+    SetPkgSlot(pkgClass, kSlotPrefs, &NoDialog);
+    for (int32_t allowed : {1, 0}) {
+        gAllowed = allowed;
+        for (const char* item : arranged)
+            EXPECT_EQ(IsMenuCommandEnabled(item), allowed) << item << " " << allowed;
+        for (const char* item : packaged) EXPECT_EQ(IsMenuCommandEnabled(item), 1) << item;
+        EXPECT_EQ(canvas(), (std::vector<int32_t> {allowed, allowed, allowed, 1, 1}));
+    }
+    SetArrangeHooks({});
 }
 
 // The delete key on a placed object deletes it through the Edit menu's command.

@@ -32,6 +32,8 @@
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/status.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/autoload.h"
@@ -48,14 +50,12 @@
 #include "kernel/tbwidget/tbwidget.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/ui/main/status.h"
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/develop.h"
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/visible.h"
-#include "kernel/ui/uiflags.h"
 #include "tests/core/ui/cmds_fixture.h"
 
 inline void ResetProgramJoins()

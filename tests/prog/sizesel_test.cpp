@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/class/select/select.h"
-#include "kernel/custom/select/select.h"
+#include "kernel/core/select/select.h"
 #include "kernel/custom/select/size.h"
 #include "kernel/prog/draw/sizesel.h"
 

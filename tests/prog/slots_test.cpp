@@ -2,7 +2,7 @@
 // current drawing of real, hidden windows: the notices' caption, the toolbox texts' font, the
 // price after a table save, a press on a toolbox choice and its package, the key of an
 // external file, the toolbox's auto-hide after an event, zooms beside the toolbox, the view an
-// undo gives back and the size display of a stretch.
+// undo gives back, and the size display and the end of a stretch.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -39,8 +39,10 @@
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/autoload.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
 #include "kernel/custom/hud/hud.h"
 #include "kernel/dbms/dbms.h"
@@ -59,7 +61,6 @@
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/visible.h"
-#include "kernel/ui/uiflags.h"
 #include "tests/prog/joins_fixture.h"
 
 namespace {
@@ -343,6 +344,40 @@ TEST_F(SlotJoinsTest, AStretchShowsTheSizeDisplayWhileItLasts)
     EXPECT_EQ(HasDisplay(obj), 1);
     slot(kSnapDragRelease)(handle, MakePoint(3.5, 2.25));
     EXPECT_EQ(HasDisplay(obj), 0);
+}
+
+std::vector<std::pair<PointValue, EnumSym>> gNeighbourMoves;
+
+// Letting go of a width handle moves the neighbours on the stretched side by the width gained,
+// once, and the width saved at the start is forgotten.
+TEST_F(SlotJoinsTest, AStretchMovesTheNeighboursAlongByTheWidthGained)
+{
+    RegisterCustomSymbols();
+    Snapper* obj = nullptr;
+    Snap* handle = nullptr;
+    ASSERT_TRUE(PlaceStretchable("Plank", &obj, &handle));
+    SnapperMethod* slots = ClassSlots(ObjClass(obj));
+    slots[kOwnerAnimateWidth] = reinterpret_cast<SnapperMethod>(
+        +[](Snapper* o, PointValue, double w) { PutRealProp(o, &zcs::width, w); });
+    slots[kOwnerMoveNeighbors] =
+        reinterpret_cast<SnapperMethod>(+[](Snapper*, PointValue move, double, EnumSym name) {
+            gNeighbourMoves.push_back({move, name});
+        });
+    gNeighbourMoves.clear();
+    PutRealProp(obj, &zcs::width, 1.0);
+    PutCursorMode(kCursorModeStretch);
+    auto slot = [&](int32_t n) {
+        return reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(handle->snapClass)[n]);
+    };
+    slot(kSnapBeginStretch)(handle, MakePoint(3, 2.25));
+    slot(kSnapStretch)(handle, MakePoint(3.5, 2.4));
+    EXPECT_TRUE(gNeighbourMoves.empty()) << "moved before the end";
+    slot(kSnapDragRelease)(handle, MakePoint(3.5, 2.4));
+    ASSERT_EQ(gNeighbourMoves.size(), 1u);
+    EXPECT_NEAR(gNeighbourMoves[0].first.x, 0.5, 1e-12);
+    EXPECT_NEAR(gNeighbourMoves[0].first.y, 0, 1e-12);
+    EXPECT_EQ(gNeighbourMoves[0].second, &zn::right);
+    EXPECT_EQ(HasProp(obj, &zcs::widthSave), 0);
 }
 
 // The stretch marker is drawn once the update step has repainted what the event changed, after

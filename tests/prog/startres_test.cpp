@@ -11,9 +11,9 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
-#include "kernel/class/pkg/basicpkg.h"
 #include "kernel/common/pref.h"
 #include "kernel/prog/draw/startres.h"
+#include "kernel/ui/pkg/basicpkg.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/report_capture.h"
 

@@ -15,7 +15,7 @@
 #include "kernel/arch/win32/sysdep/widget/treeview.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/pref.h"
-#include "kernel/custom/hud/piccache.h"
+#include "kernel/core/piccache.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"

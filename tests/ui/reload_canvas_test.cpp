@@ -10,7 +10,7 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
-#include "kernel/ui/reload.h"
+#include "kernel/core/ui/reload.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {

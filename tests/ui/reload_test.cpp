@@ -21,7 +21,7 @@
 #include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
-#include "kernel/ui/reload.h"
+#include "kernel/core/ui/reload.h"
 #include "tests/support/report_capture.h"
 
 namespace {

@@ -8,15 +8,15 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/select/select.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/class/select/select");
 

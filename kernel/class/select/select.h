@@ -8,7 +8,7 @@
 
 #include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
-#include "kernel/custom/select/symbols.h"
+#include "kernel/core/select/symbols.h"
 
 struct Snapper;
 struct SnapperClass;

@@ -108,8 +108,16 @@ void CallUpdateStateChange(Snapper* obj)
 void Select(Snapper* obj, PointValue p)
 {
     if (!((ZrIsShiftOrCtrl() && !IsAutoInsert()) || IsMarked(obj))) {
+        // The window's own clear takes the marks too: an object marked with its handles shown
+        // must not keep them once another is chosen.
         CanvasWindow* w = GetObjWindow(obj);
-        if (IsCanvasWindow(w)) ClearSelectObj(w);
+        if (IsCanvasWindow(w)) {
+            auto clear = reinterpret_cast<WindowFn>(GetWindowSlot(w->klass, kWinOnCancelInsert));
+            if (clear)
+                clear(w);
+            else
+                ClearSelectObj(w);
+        }
         if (ModelHooks().redrawViewRect)
             ModelHooks().redrawViewRect(obj, GetConnectedBoundBox(obj), 0);
     }
@@ -563,7 +571,8 @@ int32_t IsDropped(const Snapper* obj) { return obj && GetPropOrNil(obj, &zcp::dr
 
 namespace {
 
-// Steps 1 and 2 of a drop: 1 when the object goes on to a full drop.
+// The start of a drop: the undo step and the before-drop hooks; true when the object goes on to
+// a full drop, false when it was only marked modified.
 bool BeginDrop(Snapper* obj, PointValue p, bool hooks)
 {
     BeginUndoStep();

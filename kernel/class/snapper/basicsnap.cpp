@@ -186,7 +186,7 @@ bool HasNoSnapHud(Snapper* owner)
 
 bool IsHit(Snap* snap, PointValue p) { return IsSnapHit(snap, p.x, p.y) != 0; }
 
-// Step 1 of a drag on a handle: the current snap follows the pointer.
+// The start of a drag on a handle: the current snap follows the pointer.
 bool Hover(Snap* snap, PointValue p)
 {
     bool hit = IsHit(snap, p);

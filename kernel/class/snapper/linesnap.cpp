@@ -157,13 +157,13 @@ void DeleteSizeDisplay(Snapper* o)
 {
     if (GetObjCursorHooks().deleteDisplay) GetObjCursorHooks().deleteDisplay(o);
 }
-void Finish(Snapper* o, int32_t kind)
+void Finish(Snap* s, int32_t kind)
 {
-    if (gHooks.finishStretch) gHooks.finishStretch(o, kind);
+    if (gHooks.finishStretch) gHooks.finishStretch(s->obj, s, kind);
 }
-void EraseMarks()
+void EraseMarks(Snapper* o)
 {
-    if (gHooks.eraseStretchSnap) gHooks.eraseStretchSnap();
+    if (gHooks.eraseStretchSnap) gHooks.eraseStretchSnap(o);
 }
 
 // ---- width and depth ----
@@ -222,8 +222,8 @@ void WidthDepthRelease(Snap* s, PointValue p)
         DeleteSizeDisplay(o);
         if (IsAnimating(o)) {
             EndAnimationOn(o, s);
-            Finish(o, IsName(s, zn::left) || IsName(s, zn::right) ? kFinishWidth : kFinishDepth);
-            EraseMarks();
+            Finish(s, IsName(s, zn::left) || IsName(s, zn::right) ? kFinishWidth : kFinishDepth);
+            EraseMarks(o);
             if (auto drop = Owner<void (*)(Snapper*, PointValue)>(o, kOwnerDrop)) drop(o, p);
             InsertEdges(o);
             RedrawGroupArea(o, 0);
@@ -272,11 +272,11 @@ void StretchSnapped(Snap* s, PointValue p, const SnapAngle* m)
         AnimateSize(o, kOwnerAnimateWidth, left ? Local(o, -(w - width), 0) : o->p, w);
         edge = TransformObjPos(o, s->p);
     }
-    if (gHooks.showStretchSnap) gHooks.showStretchSnap(o, s, edge, m->point);
+    if (gHooks.showStretchSnap) gHooks.showStretchSnap(o, edge, m->point);
     PutAnimateSnapAttach(s, m->attach);
 }
 
-void StretchUnsnapped(Snap*, PointValue) { EraseMarks(); }
+void StretchUnsnapped(Snap* s, PointValue) { EraseMarks(s->obj); }
 
 // ---- length and height ----
 
@@ -320,7 +320,7 @@ void LengthHeightRelease(Snap* s, PointValue p, int32_t kind)
         DeleteSizeDisplay(o);
         if (IsAnimating(o)) {
             EndAnimationOn(o, s);
-            Finish(o, kind);
+            Finish(s, kind);
             RedrawGroupArea(o, 0);
             MendOpposite(s);
             OwnerVoid(o, kOwnerShowMessage);

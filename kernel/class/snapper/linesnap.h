@@ -54,8 +54,9 @@ void InitRadiusStretchClass();
 // The shared bar graphs of the line snap classes; freed by the developer-mode clean-up.
 void FreeLineSnapGraphs();
 
-// The size display's finish steps, the stretch-snap marks and the size display itself, from the
-// editing tools above. Unset: no display, no marks.
+// From the editing tools above: the size display, the end of a stretch (the neighbours moved by
+// the size change, the saved size forgotten) and the stretch-snap mark between the moved edge and
+// the point it snapped to. Unset: no display, the neighbours stay, no mark.
 enum StretchFinish : int32_t {
     kFinishWidth,
     kFinishDepth,
@@ -64,9 +65,9 @@ enum StretchFinish : int32_t {
 };
 struct StretchHooks {
     void (*newDisplay)(Snapper* obj, PointValue p);
-    void (*finishStretch)(Snapper* obj, int32_t kind);
-    void (*showStretchSnap)(Snapper* obj, Snap* snap, PointValue edge, PointValue matched);
-    void (*eraseStretchSnap)();
+    void (*finishStretch)(Snapper* obj, Snap* snap, int32_t kind);
+    void (*showStretchSnap)(Snapper* obj, PointValue edge, PointValue matched);
+    void (*eraseStretchSnap)(Snapper* obj);
 };
 void SetStretchHooks(const StretchHooks& hooks);
 const StretchHooks& GetStretchHooks();

@@ -8,7 +8,7 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
-#include "kernel/ui/uiflags.h"
+#include "kernel/core/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/class/toolbox/interface");
 

@@ -23,9 +23,9 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/toolbox.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/class/toolbox/model");
 

@@ -47,7 +47,6 @@ struct State {
     int32_t handPushed;
     int32_t noticeShown;
     int32_t stretchStarted;
-    int32_t wheelZooming;
 };
 State gState = {};
 
@@ -497,11 +496,11 @@ int32_t IsEscapeCancel() { return gState.escapeCancel; }
 PointValue GetLastDrawingPoint() { return gState.lastPoint; }
 void SetStretchStarted(int32_t flag) { gState.stretchStarted = flag ? 1 : 0; }
 void NoteNoticeShown() { gState.noticeShown = 1; }
-int32_t IsWheelZooming() { return gState.wheelZooming; }
 void ResetDrawingWindowState()
 {
     if (gState.handPushed) ZrPopCursor();
     gState = State {};
+    SetWheelZooming(0);
 }
 
 double RoundZoomScale(double n)
@@ -524,9 +523,9 @@ void ZoomAtPoint(CanvasWindow* w, double n, double x, double y)
     Own<WindowScaleFn>(w, kWinOnScaleChanged)(w, RoundZoomScale(n), 0);
     UnblockScreenUpdate();
     PointValue b = ScreenToModel(view, sp);
-    gState.wheelZooming = 1;
+    SetWheelZooming(1);
     PanViewBy(view, MakePoint(a.x - b.x, a.y - b.y), 1);
-    gState.wheelZooming = 0;
+    SetWheelZooming(0);
 }
 
 void InitWindowClasses()

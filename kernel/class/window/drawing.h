@@ -17,7 +17,6 @@ int32_t IsEscapeCancel();
 PointValue GetLastDrawingPoint();
 void SetStretchStarted(int32_t flag);
 void NoteNoticeShown();
-int32_t IsWheelZooming();
 // Sets the scale n, rounded to tenths below 1 and to whole numbers from 1 on, keeping the model
 // point under the pointer (x, y) where it is.
 void ZoomAtPoint(CanvasWindow* w, double n, double x, double y);

@@ -92,8 +92,8 @@ void GatherSelectionItems(Snapper* obj, pseq* items, int32_t level)
     AppendPSeq(items, Separator(nullptr));
     AppendPSeq(items,
                Item(nullptr, "AlignDistributeItem", Ask(c.canDistribute), c.alignDistribute));
-    AppendPSeq(items,
-               Item(nullptr, "ReplicateItem", GetSelectObj() && deletable, c.alignReplicate));
+    AppendPSeq(items, Item(nullptr, "ReplicateItem",
+                           GetSelectObj() && deletable && Ask(c.canReplicate), c.alignReplicate));
 }
 
 void AppendPlainItems(CanvasWindow* w, ZrWidget menu, int32_t level)
@@ -110,7 +110,7 @@ void AppendPlainItems(CanvasWindow* w, ZrWidget menu, int32_t level)
     }
     add(Separator(menu));
     add(Item(menu, "ScaleExtentsPopupMenuItem", HasLiveViewObjects(w), c.zoomExtents));
-    add(Item(menu, "ScaleRectPopupMenuItem", 1, c.zoomRectFromContextMenu));
+    add(Item(menu, "ScaleRectPopupMenuItem", Ask(c.canZoomRect), c.zoomRectFromContextMenu));
     if (clipboard || files) add(Separator(menu));
     int32_t group = ZrIsGroupOnClipboard();
     int32_t groupRefs = ZrIsGroupRefsOnClipboard();

@@ -25,6 +25,8 @@ struct DrawingCommands {
     int32_t (*canGroup)();
     int32_t (*canUnGroup)();
     int32_t (*canDistribute)();
+    int32_t (*canReplicate)();
+    int32_t (*canZoomRect)();
     int32_t (*prepareCameraDevelop)();
     void (*renderCameraPicture)();
     void (*finishCameraDevelop)();

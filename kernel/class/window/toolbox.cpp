@@ -24,12 +24,12 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/tblayout.h"
 #include "kernel/tbwidget/cchoice.h"
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/label.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/class/window/toolbox");
 

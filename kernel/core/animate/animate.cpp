@@ -7,7 +7,6 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
-#include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
@@ -120,7 +119,7 @@ void ReleaseHeldWindow()
     gDrag.heldPx = nullptr;
 }
 
-// Steps 4 and 6 to 8 of a start: the drag state, the rotation, the shape and the held window.
+// The body of a start: the drag state, the rotation, the shape and the held window.
 void StartDrag(Snapper* obj, PointValue offset, double rot)
 {
     ViewLink* link = GetObjViewLink(obj);
@@ -167,7 +166,7 @@ bool BeginChecks(Snapper* obj, PointValue offset)
     return link && (link->flags & kLinkDrawable);
 }
 
-int32_t IsDroppedObj(const Snapper* obj) { return IsDropped(obj); }
+int32_t (*gDropState)(const Snapper* obj) = nullptr;
 
 int32_t EndWith(Snapper* obj, bool stretch, void* arg)
 {
@@ -195,6 +194,10 @@ int32_t EndWith(Snapper* obj, bool stretch, void* arg)
 }
 
 }  // namespace
+
+void SetDropStateSource(int32_t (*isDropped)(const Snapper* obj)) { gDropState = isDropped; }
+
+int32_t IsDroppedObj(const Snapper* obj) { return gDropState ? gDropState(obj) : 0; }
 
 void BeginAnimation(Snapper* obj, PointValue offset, double rot)
 {

@@ -16,6 +16,11 @@ struct Attach;
 struct ViewLink;
 struct Graph;
 
+// Whether the object was dropped into its drawing, not only dragged in: the class layer keeps
+// that state and registers its answer (class/classinit.cpp). Unset: no object is dropped.
+void SetDropStateSource(int32_t (*isDropped)(const Snapper* obj));
+int32_t IsDroppedObj(const Snapper* obj);
+
 void BeginAnimation(Snapper* obj, PointValue offset, double rot);
 void BeginAnimationConnected(Snapper* obj, PointValue offset, double rot);
 void BeginAnimationConnected_1(Snapper* obj, PointValue offset, double rot);

@@ -8,10 +8,10 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/seq.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/custom/curve.h"
 
 ZR_SOURCE_NAME("kernel/core/attach/attach");
 

@@ -9,7 +9,7 @@
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/error.h"
 #include "kernel/core/graph/kind.h"
-#include "kernel/custom/hud/piccache.h"
+#include "kernel/core/piccache.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/def");
 

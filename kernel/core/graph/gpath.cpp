@@ -9,7 +9,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
-#include "kernel/custom/curve.h"
+#include "kernel/core/curve.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/gpath");
 

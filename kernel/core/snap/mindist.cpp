@@ -6,13 +6,13 @@
 #include "kernel/basic/error.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/curve.h"
 
 ZR_SOURCE_NAME("kernel/core/snap/mindist");
 

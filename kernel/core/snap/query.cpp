@@ -4,9 +4,9 @@
 
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
-#include "kernel/custom/curve.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/dump.h"
 #include "kernel/core/grid.h"
@@ -23,7 +24,6 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/curve.h"
 
 ZR_SOURCE_NAME("kernel/core/snap/stat");
 
@@ -284,7 +284,7 @@ void FlushConnectedPairs(std::vector<Snapper*>* post)
     }
 }
 
-// Steps 4 to 8 of a run: the two passes, the flush of the connected pairs and the closing.
+// The heart of a run: the two passes, the flush of the connected pairs and the closing.
 void RunPasses()
 {
     StatState& s = State();
@@ -430,11 +430,21 @@ StatCandidate StatNearestAttach(Snapper* obj, Snap* snap, PointValue p, double t
     auto offer = [&](double d, Attach* a, PointValue point, double angle) {
         if (d < best.distance) best = StatCandidate {d, snap, a, point, angle};
     };
+    // The snap's answer for a type holds for every attach of it: asked once per run of one type.
+    bool asked = false, accepts = false;
+    EnumSym askedType = nullptr;
+    auto acceptsType = [&](EnumSym type) {
+        if (!asked || type != askedType) {
+            asked = true;
+            askedType = type;
+            accepts = SnapAcceptsType(snap, type) != 0;
+        }
+        return accepts;
+    };
     if (Seeks(snap))
         for (int32_t i = selection->count - 1; i >= 0; i--) {
             Attach* a = selection->attaches[i];
-            if (a->obj == snap->obj || !IsAttachActive(a) || !SnapAcceptsType(snap, a->type))
-                continue;
+            if (a->obj == snap->obj || !IsAttachActive(a) || !acceptsType(a->type)) continue;
             switch (AttachKindOf(a)) {
             case kAttachPoint: {
                 auto* data = static_cast<AttachPointData*>(a->geometry);

@@ -43,12 +43,22 @@ enum SnapperSlot : int32_t {
     kSlotNotifyWhenMoved = 105,
     kSlotRetract = 106,
     kSlotGetNavigate3D = 122,
+    kSlotGet3D = 124,
     kSlotIsDrawConnection = 130,
     kSlotIsExtendedConnector = 131,
     kSlotBeforeZDraw = 147,
     kSlotAfterZDraw = 148,
     kSlotPrefersSnapPick = 179,
     kSlotPickGraph = 181,
+};
+
+// The basic protocol's slots of editing, which the drawing window's edit commands call.
+enum EditSlot : int32_t {
+    kBasicGroupDeleteOk = 87,
+    kBasicCopy = 114,
+    kBasicCut = 115,
+    kBasicPaste = 116,
+    kBasicEditDelete = 165,
 };
 
 // Bits of SnapperClass::flags.

@@ -16,8 +16,6 @@ void SetObjectModelHooks(const ObjectModelHooks& h)
     Take(gHooks.isReadingDrawing, h.isReadingDrawing);
     Take(gHooks.isShiftOrCtrlDown, h.isShiftOrCtrlDown);
     Take(gHooks.isAutoInsert, h.isAutoInsert);
-    Take(gHooks.enterAttachInGrid, h.enterAttachInGrid);
-    Take(gHooks.removeAttachFromGrid, h.removeAttachFromGrid);
     Take(gHooks.objBoundBox, h.objBoundBox);
     Take(gHooks.objGraphBox, h.objGraphBox);
     Take(gHooks.redrawViewRect, h.redrawViewRect);

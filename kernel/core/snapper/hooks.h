@@ -12,7 +12,6 @@ struct HashTable;
 struct View;
 struct Snapper;
 struct Snap;
-struct Attach;
 
 struct ObjectModelHooks {
     // Undo: 1 when a stored step still names the address (the check records it as taken).
@@ -22,9 +21,6 @@ struct ObjectModelHooks {
     int32_t (*isReadingDrawing)();
     int32_t (*isShiftOrCtrlDown)();
     int32_t (*isAutoInsert)();
-    // The spatial grid of the owner's view takes or drops an attach.
-    void (*enterAttachInGrid)(Attach* attach);
-    void (*removeAttachFromGrid)(Attach* attach);
 
     // What groups, the deletion pool and disconnection ask of views, marks, redraw, the grid,
     // selection, dragging, edges and 3D.

@@ -15,7 +15,6 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
-#include "kernel/ui/popup/objmove.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/arrangecmd");
 
@@ -23,6 +22,7 @@ namespace {
 
 constexpr int32_t kSlotStepMove = 78;
 ArrangeHooks gHooks {};
+ObjectMoveHooks gObjectMoveHooks {};
 
 // The first fully alive member of the group whose NoPos holds the room that positions it.
 Snapper* PositioningRoom(Snapper* obj, Snapper** member)
@@ -52,6 +52,8 @@ void Align(int32_t kind)
 {
     if (gHooks.align) gHooks.align(kind);
 }
+
+bool Ask(int32_t (*question)()) { return question && question(); }
 
 }  // namespace
 
@@ -124,6 +126,12 @@ void SendSelectionStepKey(int32_t keyCode)
 
 void StepSelection(int32_t direction) { SendSelectionStepKey(ObjectMoveKeyCode(direction)); }
 
+int32_t ObjectMoveKeyCode(int32_t direction)
+{
+    static constexpr int32_t kCodes[] = {0, 0x100, 0x101, 0x102, 0x105, 0x108, 0x107, 0x106, 0x103};
+    return direction >= 1 && direction <= 8 ? kCodes[direction] : 0;
+}
+
 void RedrawCanvas(ZrWidget widget)
 {
     if (CanvasWindow* w = FindCanvasWindow(widget)) RefreshWindow(w);
@@ -148,6 +156,14 @@ void FreeUiState()
 }
 
 void SetArrangeHooks(const ArrangeHooks& hooks) { gHooks = hooks; }
+
+void SetObjectMoveHooks(const ObjectMoveHooks& hooks) { gObjectMoveHooks = hooks; }
+const ObjectMoveHooks& GetObjectMoveHooks() { return gObjectMoveHooks; }
+int32_t CanGroupCmd() { return gHooks.makeGroup && Ask(gHooks.canGroup) ? 1 : 0; }
+int32_t CanUnGroupCmd() { return gHooks.dissolveGroup && Ask(gHooks.canUnGroup) ? 1 : 0; }
+int32_t CanAlignCmd() { return gHooks.align && Ask(gHooks.canGroup) ? 1 : 0; }
+int32_t CanDistributeCmd() { return gHooks.openDialog && Ask(gHooks.canDistribute) ? 1 : 0; }
+int32_t CanReplicateCmd() { return gHooks.openDialog ? 1 : 0; }
 
 void RegisterArrangeCommands()
 {

@@ -24,13 +24,15 @@ void ReplicateCmd();
 // after checking the step field); other directions do nothing.
 void StepSelection(int32_t direction);
 void SendSelectionStepKey(int32_t keyCode);
+// Directions 1 to 8 clockwise from up-left; the key code handed to the object (0 for others).
+int32_t ObjectMoveKeyCode(int32_t direction);
 void RedrawCanvas(ZrWidget widget);
 void RedrawCurWindow();
 void RefreshBoundBoxes();
 void FreeUiState();
 
 // The standard package's multi-selection tool and the rooms' member sets. Unset: nothing to
-// group, align or dissolve; no room hears of it.
+// group, align, dissolve or distribute; no room hears of it.
 enum AlignKind : int32_t {
     kAlignLeft = 0,
     kAlignRight = 1,
@@ -47,7 +49,29 @@ struct ArrangeHooks {
     void (*releaseMultiSelect)(Snapper* obj);
     void (*roomTakeMembers)(Snapper* room, Snapper* member);
     void (*roomUpdateMembers)(Snapper* room);
+    // Whether the multi-selection can be grouped (and aligned), the selected object's group
+    // dissolved, or the multi-selection distributed now.
+    int32_t (*canGroup)();
+    int32_t (*canUnGroup)();
+    int32_t (*canDistribute)();
 };
 void SetArrangeHooks(const ArrangeHooks& hooks);
+// What the object-move dialog asks of the drawing window: its selected object and handing it a
+// move key (the object's key slot with the code and 1, 0, 0, 0). Unset: nothing is selected and
+// nothing moves.
+struct ObjectMoveHooks {
+    void* (*selectedObject)();
+    void (*sendMoveKey)(int32_t keyCode);
+};
+void SetObjectMoveHooks(const ObjectMoveHooks& hooks);
+const ObjectMoveHooks& GetObjectMoveHooks();
+// Whether a command's work is registered and, by the multi-selection's rule, can act now: the
+// menus, the strip's buttons and the canvas's context menu grey the command otherwise.
+// Replicate needs its dialog only; the callers add their selection rule.
+int32_t CanGroupCmd();
+int32_t CanUnGroupCmd();
+int32_t CanAlignCmd();
+int32_t CanDistributeCmd();
+int32_t CanReplicateCmd();
 // The object-move dialog moves the selected object through these commands.
 void RegisterArrangeCommands();

@@ -11,8 +11,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
 #include "kernel/basic/timer.h"
-#include "kernel/class/window/drawing.h"
 #include "kernel/common/quit.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/develop/displayflags.h"
@@ -28,9 +28,9 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/edge.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/tblayout.h"
-#include "kernel/ui/main/status.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/canvas");
 
@@ -44,6 +44,9 @@ int32_t gClearing = 0;
 PreviewHooks gPreview {};
 // Draw modes saved by the redirections, parallel to the view's output stack.
 std::vector<int32_t>* gModes = nullptr;
+// The drag feedback pairs under way, and the object whose outline the outermost one took off.
+int32_t gFeedbackDepth = 0;
+Snapper* gFeedbackHidden = nullptr;
 
 PixWindowRec* ViewPixWindow(CanvasWindow* w) { return w ? w->pixWin : nullptr; }
 
@@ -75,6 +78,8 @@ void InstallViewHooks()
     hooks.toolboxView = GetCurToolboxView;
     hooks.isPrinting = ViewIsPrinting;
     hooks.currentSelectSnap = ViewSelectSnap;
+    hooks.hideDragShape = HideDragFeedback;
+    hooks.showDragShape = ShowDragFeedback;
     // The main window's edge of its toolbox is registered by the program before any canvas.
     hooks.toolboxRightEdge = now.toolboxRightEdge;
     SetViewWindowHooks(&hooks);
@@ -298,6 +303,10 @@ double GetWindowHeight(const CanvasWindow* w)
 
 int32_t IsPanning(const CanvasWindow* w) { return w ? w->panning : 0; }
 void SetPanning(CanvasWindow* w, int32_t flag) { w->panning = flag ? 1 : 0; }
+
+static int32_t gWheelZooming = 0;
+int32_t IsWheelZooming() { return gWheelZooming; }
+void SetWheelZooming(int32_t flag) { gWheelZooming = flag ? 1 : 0; }
 PointValue GetPanStart(const CanvasWindow* w) { return w->panStart; }
 
 void StartPan(CanvasWindow* w, PointValue p)
@@ -465,6 +474,25 @@ void AcquireWindowDC(CanvasWindow* w)
 void ReleaseWindowDC(CanvasWindow* w)
 {
     if (PixWindowRec* px = GetWindowPixWin(w)) ZrReleasePxDC(px);
+}
+
+void HideDragFeedback(View* view)
+{
+    if (gFeedbackDepth++ > 0) return;
+    CanvasWindow* w = view ? view->window : nullptr;
+    Snapper* held = w ? GetCursorObj(w) : nullptr;
+    if (!held && w) held = GetWindowSelectObj(w);
+    if (!held || !IsAnimating(held) || !IsDragShapeShown()) return;
+    HideDragShape(held);
+    gFeedbackHidden = held;
+}
+
+void ShowDragFeedback(View*)
+{
+    if (gFeedbackDepth == 0 || --gFeedbackDepth > 0) return;
+    Snapper* held = gFeedbackHidden;
+    gFeedbackHidden = nullptr;
+    if (held && IsAnimating(held) && !IsDragShapeShown()) ShowDragShape(held);
 }
 
 void PushOutputPixWin(int32_t mode, PixWindowRec* px)

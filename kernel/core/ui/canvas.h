@@ -137,6 +137,10 @@ double GetWindowWidth(const CanvasWindow* w);
 double GetWindowHeight(const CanvasWindow* w);
 int32_t IsPanning(const CanvasWindow* w);
 void SetPanning(CanvasWindow* w, int32_t flag);
+// A wheel zoom pans after its step (the drawing window class sets it around that pan): the
+// pending boxes are then drawn in the pan.
+int32_t IsWheelZooming();
+void SetWheelZooming(int32_t flag);
 PointValue GetPanStart(const CanvasWindow* w);
 void StartPan(CanvasWindow* w, PointValue p);
 PointValue GetWindowRefPoint(const CanvasWindow* w);
@@ -166,6 +170,12 @@ intptr_t RefreshWindow(CanvasWindow* w);
 void ClearWindowBackground(CanvasWindow* w);
 void AcquireWindowDC(CanvasWindow* w);
 void ReleaseWindowDC(CanvasWindow* w);
+// Around an operation that draws on the view's window: the outline of the window's object being
+// dragged (its cursor object, else its selected object) is taken off the screen before and put
+// back after, so that the repaint neither wipes it while it counts as drawn nor leaves it behind.
+// Pairs nest; the outermost pair does the work.
+void HideDragFeedback(View* view);
+void ShowDragFeedback(View* view);
 // Output redirection with the view point and draw mode saved (printing, pictures).
 void PushOutputPixWin(int32_t mode, PixWindowRec* px);
 void PopOutputPixWinMode();

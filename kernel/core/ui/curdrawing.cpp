@@ -20,10 +20,10 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
-#include "kernel/ui/main/status.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/curdrawing");
 

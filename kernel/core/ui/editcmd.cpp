@@ -14,7 +14,6 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/notice.h"
 #include "kernel/basic/seq.h"
-#include "kernel/class/snapper/basic.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/animate/animate.h"
@@ -35,10 +34,10 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/edge.h"
 #include "kernel/core/ui/filefilter.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/editcmd");
 
@@ -436,14 +435,4 @@ void CropCmd()
     }
     EndUndoStep();
     Invalidate3DView();
-}
-
-// ---- Registration ----
-
-void RegisterEditCommands()
-{
-    BasicClassHooks hooks = GetBasicClassHooks();
-    hooks.copyGroupToClipboard = &CopySelection;
-    hooks.pasteClipboard = [](int32_t attach) { PasteNext(attach); };
-    SetBasicClassHooks(hooks);
 }

@@ -42,6 +42,3 @@ int32_t GroupHasRefs(Snapper* obj);
 // deletable members of the group. Unset: the refusal is told at once.
 typedef void (*MultiSelectDeletableFn)(Snapper* obj);
 void SetMultiSelectDeletable(MultiSelectDeletableFn fn);
-
-// Registers the copy and paste of the basic class's slots (its defaults of copy, cut, paste).
-void RegisterEditCommands();

@@ -145,6 +145,12 @@ void InsertRpcObjectCmd() { InsertAtCentre("RPCObject", 0, false); }
 
 void CompanyPreferencesCmd() { ShowPkgPrefs(GetMainPkgName()); }
 
+int32_t HasCompanyPreferences()
+{
+    const char* main = GetMainPkgName();
+    return main && *main && HasPkgOwnSlot(main, kSlotPrefs) ? 1 : 0;
+}
+
 void MultiSelectRectCmd()
 {
     if (gRoutes.startTool) gRoutes.startTool("MultiSelectRect");

@@ -20,6 +20,8 @@ void ImportDrawingImageCmd();
 void Import3DCmd();
 void InsertRpcObjectCmd();
 void CompanyPreferencesCmd();
+// 1 when the main package has a preferences dialog; its Company menu entry is greyed otherwise.
+int32_t HasCompanyPreferences();
 void MultiSelectRectCmd();
 void MultiSelectPlusOneCmd();
 void PkgHook25();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -12,28 +13,26 @@
 #include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
-#include "kernel/class/pkg/basicpkg.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/archive.h"
 #include "kernel/core/externalfiles.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
+#include "kernel/core/mail.h"
 #include "kernel/core/progend.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/filefilter.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/mail.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
-#include "kernel/ui/filelocation.h"
-#include "kernel/ui/main/status.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/filecmd");
 
@@ -48,6 +47,7 @@ std::string gLastArchive;
 int32_t gSaveNesting = 0;
 QuitFn gQuit = nullptr;
 SendMailFn gMailer = nullptr;
+FileCommandLocations gLocations {};
 
 const char* MainPkg()
 {
@@ -73,7 +73,8 @@ void Quit()
 
 const char* CurPath()
 {
-    const char* path = GetFileLocation("ZR", "curpath", GetPrefSTR("ZR", "curpath"));
+    const char* last = GetPrefSTR("ZR", "curpath");
+    const char* path = gLocations.folder ? gLocations.folder("ZR", "curpath", last) : last;
     return path && *path ? path : "$ZR_SF_PERSONAL";
 }
 
@@ -140,9 +141,58 @@ int32_t MailWithMapi(const char* attachment)
         return 0;
     }
     AddMailAttachment(&mail, attachment, nullptr);
-    WaitCursor wait;
-    return SendMail(&mail, 1) == 0 ? 1 : 0;
+    int result;
+    {
+        WaitCursor wait;
+        result = SendMail(&mail, 1);
+    }
+    // The user's own cancel needs no word; any other refusal would leave the user waiting.
+    if (result != kMapiOk && result != kMapiCancelled)
+        DoNoticeRs("ZR", "SendToMailFailed", kNoticeIconInfo, 1, "Ok", nullptr, nullptr);
+    return result == kMapiOk ? 1 : 0;
 }
+
+// The open drawing written aside while another one loads, so that a load that gives nothing
+// puts it back: its objects and view, its name, whether it came from a file and whether it has
+// unsaved changes. Its undo history does not come back.
+class KeptDrawing {
+public:
+    KeptDrawing()
+        : name_(gFileName ? gFileName : ""),
+          untitled_(gUntitled),
+          opened_(gOpenedFromFile),
+          changed_(GetChangeCount() != 0)
+    {
+        if (!HasLiveDrawingObjects()) return;
+        char buffer[kPathBuf] = "";
+        if (ZrTempFileName(buffer) && SaveDrawingCopy(buffer)) copy_ = buffer;
+    }
+    ~KeptDrawing()
+    {
+        if (!copy_.empty()) RemoveFile(copy_.c_str());
+    }
+    KeptDrawing(const KeptDrawing&) = delete;
+    KeptDrawing& operator=(const KeptDrawing&) = delete;
+
+    void Restore()
+    {
+        NewDrawing();
+        if (!copy_.empty()) LoadDrawingFile(copy_.c_str(), 0);
+        gUntitled = untitled_;
+        gOpenedFromFile = opened_;
+        SetCurrentFileName(name_.empty() ? nullptr : name_.c_str());
+        SetDrawingModified(changed_ ? 1 : 0);
+        ClearUndoHistory();
+        FlushUpdates();
+    }
+
+private:
+    std::string copy_;
+    std::string name_;
+    int32_t untitled_;
+    int32_t opened_;
+    bool changed_;
+};
 
 }  // namespace
 
@@ -155,6 +205,7 @@ void CreateArchiveCmd() { CreatePkgArchive(MainPkg()); }
 int32_t UnpackArchive(char* folder) { return UnpackPkgArchive(MainPkg(), folder) ? 1 : 0; }
 void NewCmd() { NewPkgFile(MainPkg()); }
 void PrintCmd() { RunPkgPrintDialog(MainPkg()); }
+int32_t HasPrintDialog() { return MainPkg() && HasPkgOwnSlot(MainPkg(), kSlotPrintDialog) ? 1 : 0; }
 
 // ---- Open ----
 
@@ -176,6 +227,9 @@ intptr_t DefaultOpen(PkgObject*)
 int32_t OpenDrawingPath(const char* path)
 {
     std::string file = path ? path : "";
+    // A file that cannot be opened is refused with its reason before anything else: the open
+    // drawing stays as it is, and no question about saving it comes first.
+    if (!CheckDrawingToOpen(file.c_str())) return 1;
     if (IsDrawingUnsaved()) {
         const char* answer = Ask("DoYouWantToSaveBeforeOpen");
         if (!answer || Is(answer, "Cancel")) return 0;
@@ -184,16 +238,26 @@ int32_t OpenDrawingPath(const char* path)
             return OpenDrawingPath(file.c_str());
         }
     }
+    KeptDrawing kept;
     NewDrawing();
-    OpenDrawingCommand(file.c_str());
-    gUntitled = 1;
-    if (!HadLoadProblem()) {
-        gOpenedFromFile = 1;
-        SetFileNameFromPath(file.c_str());
-        FlushUpdates();
-    } else if (FileExists(file.c_str())) {
-        PutPathPrefs(FolderOf(MakeAbsolutePath(file.c_str())), nullptr);
+    if (!OpenDrawingCommand(file.c_str())) {
+        kept.Restore();
+        return 1;
     }
+    std::string absolute = MakeAbsolutePath(file.c_str());
+    if (!HadLoadProblem()) {
+        // The drawing is the file's: Save writes back to it.
+        gUntitled = 0;
+        gOpenedFromFile = 1;
+        SetFileNameFromPath(absolute.c_str());
+    } else {
+        // Part of a damaged file differs from it: it keeps no name, so that Save asks where and
+        // offers the file's own name, and it counts as changed.
+        gUntitled = 1;
+        PutPathPrefs(FolderOf(absolute.c_str()), BaseOf(absolute.c_str()));
+        SetDrawingModified(1);
+    }
+    FlushUpdates();
     return 1;
 }
 
@@ -278,7 +342,7 @@ intptr_t DefaultNew(PkgObject*)
         }
     }
     NewDrawing();
-    ResetFileLocationsUsed();
+    if (gLocations.resetUsed) gLocations.resetUsed();
     RemovePref("ZR", "curfilename");
     SavePrefs();
     return 1;
@@ -470,6 +534,8 @@ void InstallFileCommandDefaults()
 
 void SetQuitFunction(QuitFn quit) { gQuit = quit; }
 void SetSendToMailer(SendMailFn send) { gMailer = send; }
+
+void SetFileCommandLocations(const FileCommandLocations& locations) { gLocations = locations; }
 
 void FreeFileCommandState()
 {

@@ -19,6 +19,8 @@ void CreateArchiveCmd();
 int32_t UnpackArchive(char* folder);
 void NewCmd();
 void PrintCmd();
+// 1 when the main package has a print dialog; Print is greyed otherwise.
+int32_t HasPrintDialog();
 
 // 0 when cancelled at the save question.
 int32_t OpenDrawingPath(const char* path);
@@ -61,6 +63,14 @@ void SetQuitFunction(QuitFn quit);
 // The mail of Send To; unset (null): the mail program through Simple MAPI. Answers 1 when sent.
 typedef int32_t (*SendMailFn)(const char* attachment);
 void SetSendToMailer(SendMailFn send);
+// The file-location registry (ui/filelocation.cpp) registers the folder a file dialog of a named
+// location opens in, and the forgetting of the locations used, which a new drawing asks. Unset:
+// the last folder as given; nothing to forget.
+struct FileCommandLocations {
+    const char* (*folder)(const char* package, const char* name, const char* lastFolder);
+    void (*resetUsed)();
+};
+void SetFileCommandLocations(const FileCommandLocations& locations);
 
 // Program end: frees the current file name and the state of the commands.
 void FreeFileCommandState();

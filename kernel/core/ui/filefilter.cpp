@@ -22,9 +22,9 @@
 #include "kernel/basic/seq.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/core/previewFile.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/construct.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/filefilter");
 

@@ -3,7 +3,6 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
-#include "kernel/class/classinit.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/input/update.h"
@@ -11,10 +10,10 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/view.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/price");
 
@@ -35,8 +34,6 @@ ViewEntry* EntryIn(const View* view, const Snapper* obj)
         if (l->entry && l->entry->view == view) return l->entry;
     return nullptr;
 }
-
-int32_t IsDropped(const Snapper* obj) { return GetPropOrNil(obj, &zcp::dropped) != 0; }
 
 // The selected object of the drawing window, while it is being dragged.
 int32_t IsSelectedDragged()
@@ -147,7 +144,7 @@ int32_t RecalcIdle()
         gRunning = 0;
         return 0;
     }
-    if (IsSelectedDragged() && IsDropped(GetWindowSelectObj(GetCurWindow()))) {
+    if (IsSelectedDragged() && IsDroppedObj(GetWindowSelectObj(GetCurWindow()))) {
         gRunning = 0;
         return 0;
     }
@@ -177,7 +174,7 @@ int32_t RecalcIdle()
             gRunning = 0;
             return 0;
         }
-        if (!IsDropped(obj)) continue;
+        if (!IsDroppedObj(obj)) continue;
         AddObjectPrice(obj);
         if (count < kRecalcBatch - 1) {
             count++;
@@ -209,7 +206,7 @@ void RecalcPriceNow()
     if (View* view = GetCurView())
         for (ViewEntry* e = view->objects->next; e; e = e->next) {
             Snapper* obj = e->link ? e->link->obj : nullptr;
-            if (obj && IsFullyAlive(obj) && IsDropped(obj)) AddObjectPrice(obj);
+            if (obj && IsFullyAlive(obj) && IsDroppedObj(obj)) AddObjectPrice(obj);
         }
     RecalcDone();
 }

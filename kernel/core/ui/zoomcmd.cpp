@@ -19,9 +19,9 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
-#include "kernel/ui/main/status.h"
 
 ZR_SOURCE_NAME("kernel/core/ui/zoomcmd");
 
@@ -39,6 +39,21 @@ std::vector<ScaleListener>* gListeners = nullptr;
 ZoomCommandHooks gHooks {};
 int32_t gExtentRetries = 0;
 int32_t gExtentDepth = 0;
+
+// The view's objects, taken before any of them is told: a call may change the view's list.
+std::vector<Snapper*> ViewObjects(View* view)
+{
+    std::vector<Snapper*> objs;
+    for (ViewEntry* e = view->objects->next; e; e = e->next) objs.push_back(e->link->obj);
+    return objs;
+}
+
+// The object at i, the one four places on asked for meanwhile: they lie scattered in memory.
+Snapper* Ahead(const std::vector<Snapper*>& objs, size_t i)
+{
+    if (i + 4 < objs.size()) __builtin_prefetch(objs[i + 4]);
+    return objs[i];
+}
 
 template <class Fn> Fn Slot(Snapper* obj, int32_t slot)
 {
@@ -65,6 +80,13 @@ void LimitRotation(Snapper* obj, double* a)
         limit(obj, a, 0.0);
 }
 
+// Two model rotations that are one angle, a rounding error apart or a whole turn apart.
+bool SameRotation(double a, double b)
+{
+    double d = std::fabs(std::remainder(a - b, kTwoPi));
+    return d < 1e-9;
+}
+
 double Degrees(double radians) { return radians * 180.0 / kPi; }
 double Radians(double degrees) { return degrees * kPi / 180.0; }
 
@@ -85,12 +107,22 @@ void ReshapeScaleDependent()
 {
     View* view = GetCurView();
     if (!view) return;
-    std::vector<Snapper*> objs;
-    for (ViewEntry* e = view->objects->next; e; e = e->next) objs.push_back(e->link->obj);
-    for (Snapper* obj : objs)
+    std::vector<Snapper*> objs = ViewObjects(view);
+    for (size_t i = 0; i < objs.size(); i++) {
+        Snapper* obj = Ahead(objs, i);
         // Only a few classes have such graphs; the others leave the flag unset.
         if (IsFullyAlive(obj) && GetPropOrNil(obj, &zp::HasScaleDependentGraphs))
             if (auto reshape = Slot<intptr_t (*)(Snapper*)>(obj, kSlotReshape)) reshape(obj);
+    }
+}
+
+// The model rectangle of the canvas that the toolbox does not cover.
+RectValue VisibleArea(CanvasWindow* w)
+{
+    double left = ViewHooks().toolboxRightEdge ? ViewHooks().toolboxRightEdge() : 0;
+    double width = GetWindowWidth(w) - left;
+    return ScreenRectToModel(w->view, MakePoint(left, 0), width > 1 ? width : 1,
+                             GetWindowHeight(w));
 }
 
 bool SameBox(RectValue a, RectValue b)
@@ -107,12 +139,15 @@ void SetSelectionAngle(int32_t degrees)
 {
     Snapper* obj = GetSelectObj();
     if (!obj || !AllowsRotation(obj)) return;
-    UndoChangeGroup(obj);
     double a = Radians(degrees);
     LimitRotation(obj, &a);
     // Whole degrees by truncation; a value a rounding error below a whole degree is that degree.
     double limited = std::trunc(Degrees(a) + (a >= 0 ? 1e-9 : -1e-9));
-    if (IsAnimating(obj)) {
+    // An object already at the angle is left alone: no step that undoes nothing.
+    bool animating = IsAnimating(obj);
+    if (!animating && SameRotation(NegAngle(Radians(limited)), GetObjRot(obj))) return;
+    UndoChangeGroup(obj);
+    if (animating) {
         EndAnimation(obj);
     } else {
         EndAnyAnimation();
@@ -150,6 +185,7 @@ void RotateSelectionTo(double degrees)
 int32_t RotateObject(Snapper* obj, double radians)
 {
     if (!IsFullyAlive(obj) || !std::isfinite(radians) || !AllowsRotation(obj)) return 0;
+    if (!IsAnimating(obj) && SameRotation(radians, GetObjRot(obj))) return 0;
     UndoChangeGroup(obj);
     if (!IsAnimating(obj)) BeginAnimationConnected(obj, GetObjPos(obj), GetObjRot(obj));
     MoveAnimated(obj, GetRotatedPosAboutCentre(obj, radians), radians);
@@ -173,9 +209,9 @@ void CallScaleListeners()
 {
     View* view = GetCurView();
     if (!view) return;
-    std::vector<Snapper*> objs;
-    for (ViewEntry* e = view->objects->next; e; e = e->next) objs.push_back(e->link->obj);
-    for (Snapper* obj : objs) {
+    std::vector<Snapper*> objs = ViewObjects(view);
+    for (size_t i = 0; i < objs.size(); i++) {
+        Snapper* obj = Ahead(objs, i);
         if (!IsAlive(obj)) continue;
         if (auto scaled = Slot<intptr_t (*)(Snapper*)>(obj, kSlotScaled)) scaled(obj);
         if (gListeners)
@@ -247,9 +283,12 @@ void SetDrawingScale(double n)
     if (!w) return;
     if (ViewHooks().hideDragShape) ViewHooks().hideDragShape(w->view);
     PutScaleStatusText(n);
-    SetViewScale(w->view, n, 0);
+    // The window's class zooms about what the user looks at; a class without its own way keeps
+    // the middle of the part of the canvas the toolbox leaves free, not the corner under it.
     if (auto scaled = reinterpret_cast<WindowScaleFn>(GetWindowSlot(w->klass, kWinOnScaleChanged)))
         scaled(w, n, 0);
+    if (std::fabs(GetViewScale(w->view) - n) >= kTol)
+        ZoomViewToRect(w->view, VisibleArea(w), n, {0, 0}, 0);
     CallScaleListeners();
     RefreshWindow(w);
     if (ViewHooks().showDragShape) ViewHooks().showDragShape(w->view);
@@ -346,6 +385,8 @@ void ZoomRectTool()
 {
     if (gHooks.rectZoomTool) gHooks.rectZoomTool();
 }
+
+int32_t HasRectZoomTool() { return gHooks.rectZoomTool ? 1 : 0; }
 
 void SetZoomCommandHooks(const ZoomCommandHooks& hooks) { gHooks = hooks; }
 const ZoomCommandHooks& GetZoomCommandHooks() { return gHooks; }

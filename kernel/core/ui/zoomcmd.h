@@ -37,6 +37,8 @@ void ZoomExtents();
 int32_t ZoomExtentsNoUndo();
 int32_t ZoomToSelection();
 void ZoomRectTool();
+// 1 when the rectangle tool is registered; its entries are greyed otherwise.
+int32_t HasRectZoomTool();
 
 // What the main window and the standard package add to these commands. Unset: no zoom
 // history, no Scale menu or status-bar scale part, no rectangle tool, no fit flag. The toolbox's

@@ -10,6 +10,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/binsave.h"
+#include "kernel/core/compressor.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/graph.h"
@@ -31,7 +32,6 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/record.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/exchange/compressor.h"
 
 ZR_SOURCE_NAME("kernel/core/undo/undo");
 

@@ -412,3 +412,9 @@ int32_t CountPendingJoins()
                 static_cast<int32_t>(reinterpret_cast<std::vector<PendingJoin>*>(e->value)->size());
     return n;
 }
+
+// A drawing's reader runs the joins it collected once its last object is in.
+[[maybe_unused]] static const bool kLoadJoinsRegistered = [] {
+    SetLoadJoinHooks({&RunPendingJoins, &DropPendingJoins});
+    return true;
+}();

@@ -22,20 +22,19 @@
 #include "kernel/core/input/dispatch.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/select/select.h"
+#include "kernel/core/select/symbols.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/select/select.h"
-#include "kernel/custom/select/symbols.h"
 #include "kernel/pkg/tblayout.h"
 #include "kernel/rswidget/construct.h"
-#include "kernel/ui/main/mainwin.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/custom/select/single");
 
@@ -93,7 +92,7 @@ double AddSelectLabel(Graph* entry, const char* text, View* view)
 // The caption when there is one and room for it; its height in pixels, else 0.
 double AddCaption(Graph* entry, const char* text, View* view)
 {
-    if (!text || !*text || IsSmallScreen()) return 0;
+    if (!text || !*text || IsToolboxOnSmallScreen()) return 0;
     return AddSelectLabel(entry, text, view);
 }
 
@@ -177,6 +176,10 @@ std::string SelectClassName(const char* className)
 }
 
 int32_t GetToolboxCaptionHeight() { return kCaptionHeight; }
+
+static int32_t (*gSmallScreen)() = nullptr;
+void SetToolboxSmallScreenSource(int32_t (*isSmall)()) { gSmallScreen = isSmall; }
+int32_t IsToolboxOnSmallScreen() { return gSmallScreen ? gSmallScreen() : 0; }
 
 void AdvanceToolboxCursorByModel(View* view, double width, double height)
 {

@@ -23,6 +23,10 @@ struct PropertyHolder;
 constexpr intptr_t kSelectFrameId = 100000;
 // The caption line height of toolbox entries, in pixels.
 int32_t GetToolboxCaptionHeight();
+// Whether the toolbox is laid out for a small screen, where its entries carry no caption: the
+// main window registers its answer (IsSmallScreen, ui/main/mainwin.cpp). Unset: not small.
+void SetToolboxSmallScreenSource(int32_t (*isSmall)());
+int32_t IsToolboxOnSmallScreen();
 // Advances the toolbox layout cursor by a model size of the view, converted to pixels.
 void AdvanceToolboxCursorByModel(View* view, double width, double height);
 

@@ -15,6 +15,8 @@
 #include "kernel/core/grid.h"
 #include "kernel/core/input/dispatch.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/select/select.h"
+#include "kernel/core/select/symbols.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
@@ -25,11 +27,8 @@
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/display.h"
-#include "kernel/custom/select/select.h"
 #include "kernel/custom/select/single.h"
-#include "kernel/custom/select/symbols.h"
 #include "kernel/pkg/tblayout.h"
-#include "kernel/ui/main/mainwin.h"
 
 ZR_SOURCE_NAME("kernel/custom/select/size");
 
@@ -415,7 +414,7 @@ void BuildSizeSelectGraphs(Snapper* obj, const char* classPkg, const char* class
 {
     View* view = GetCurToolboxView();
     double zoom = SelectViewZoom(view);
-    double t = IsSmallScreen() ? 0 : GetToolboxCaptionHeight();
+    double t = IsToolboxOnSmallScreen() ? 0 : GetToolboxCaptionHeight();
     Graph* graph = NewGraph();
     Graph* frame = NewGFrame(MakePoint(0, 0), 0, 0, 0, 0);
     PutGraphId(frame, reinterpret_cast<EnumSym>(kSelectFrameId));

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -22,6 +23,7 @@
 #include "kernel/core/develop/develop.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/group.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snap/snap.h"
@@ -42,11 +44,11 @@
 #include "kernel/custom/display.h"
 #include "kernel/custom/hud/hud.h"
 #include "kernel/custom/hud/objpicture.h"
-#include "kernel/custom/select/select.h"
+#include "kernel/core/select/select.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/handles.h"
 #include "kernel/prog/draw/hud.h"
-#include "kernel/custom/test/random.h"
+#include "kernel/ui/test/random.h"
 #include "kernel/prog/draw/randtest.h"
 #include "kernel/prog/draw/sizesel.h"
 #include "kernel/prog/draw/slots.h"
@@ -54,7 +56,7 @@
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/ui/main/status.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/develop.h"
@@ -70,6 +72,17 @@ namespace {
 template <void (*F)()> int32_t Run()
 {
     F();
+    return 0;
+}
+// A command of the main window's menus that changes the drawing window: it runs under the wait
+// cursor and is followed by the update step that the canvas's own input gets, which draws what
+// the command queued.
+template <void (*F)()> int32_t RunAndUpdate()
+{
+    int pushed = ZrPushCursor(ZR_CURSOR_WAIT);
+    F();
+    FlushUpdates();
+    if (pushed) ZrPopCursor();
     return 0;
 }
 template <int32_t (*F)(int32_t), int32_t kFlag> int32_t RunFlag() { return F(kFlag); }
@@ -101,6 +114,9 @@ int32_t GroupPicture(const char* path, Snapper* obj)
 int32_t DrawingPicture(const char* path) { return SaveDrawingBitmap(path, 200, 200); }
 
 void RotateBy(double degrees) { RotateSelectionBy(static_cast<int32_t>(std::lround(degrees))); }
+// The Angle menu's plain numbers set the angle as a finished turn, one undo step, not the drag
+// that an animated turn starts.
+void SetAngle(double degrees) { SetSelectionAngle(static_cast<int32_t>(std::lround(degrees))); }
 
 // Quitting ends the main loop; the program's end then runs the quit callbacks and closes the
 // windows.
@@ -129,6 +145,11 @@ const DrawingCommands kCanvasCommands = [] {
     c.pasteRefCopyAgain = Call<PasteRefCopyAgain>;
     c.zoomExtents = ZoomExtents;
     c.zoomRectFromContextMenu = ZoomRectTool;
+    c.canGroup = CanGroupCmd;
+    c.canUnGroup = CanUnGroupCmd;
+    c.canDistribute = CanDistributeCmd;
+    c.canReplicate = CanReplicateCmd;
+    c.canZoomRect = HasRectZoomTool;
     return c;
 }();
 
@@ -242,11 +263,17 @@ void RegisterProgramCommands()
     PutMenuCommand("ExportToVRMLMenuItem", Run<ExportToVrmlCmd>);
     PutMenuCommand("ImportFromACadMenuItem", Run<ImportFromDwgCmd>);
     PutMenuCommand("ImportFromDrawingImageMenuItem", Run<ImportDrawingImageCmd>);
-    PutMenuCommand("CompanyPreferencesMenuItem", Run<CompanyPreferencesCmd>);
-    PutMenuCommand("PrintMenuItem", Run<PrintCmd>);
+    PutMenuCommand("CompanyPreferencesMenuItem", Run<CompanyPreferencesCmd>, HasCompanyPreferences);
+    PutMenuCommand("PrintMenuItem", Run<PrintCmd>, HasPrintDialog);
     PutMenuCommand("ProgrammingMenuItem", Run<OpenProgrammingPopup>);
     PutMenuCommand("QuitMenuItem", Run<QuitCmd>);
     SetOpenDrawingFileCommand(OpenDrawingPath);
+    // The main loop's start: the command line's drawing (or one another start hands over), the
+    // load test, the first scale of a start without a drawing, and the programming window.
+    ZrSetOpenDocumentHook([](const char* path) { OpenDrawingFile(path); });
+    ZrSetLoadTestHook(TestLoad);
+    ZrSetNoDocumentHook([] { SetDrawingScale(50); });
+    ZrSetProgrammingWindowHook(OpenProgrammingPopup);
     SetQuitFunction(EndMainLoop);
 
     // Edit menu and the context menu's pastes.
@@ -264,14 +291,14 @@ void RegisterProgramCommands()
     PutMenuCommand("CropMenuItem", Run<CropCmd>);
 
     // Arrange menu.
-    PutMenuCommand("GroupMenuItem", Run<GroupCmd>);
-    PutMenuCommand("UnGroupMenuItem", Run<UnGroupCmd>);
-    PutMenuCommand("AlignLeftMenuItem", Run<AlignLeftCmd>);
-    PutMenuCommand("AlignRightMenuItem", Run<AlignRightCmd>);
-    PutMenuCommand("AlignUpMenuItem", Run<AlignUpCmd>);
-    PutMenuCommand("AlignDownMenuItem", Run<AlignDownCmd>);
-    PutMenuCommand("AlignDistributeMenuItem", Run<DistributeCmd>);
-    PutMenuCommand("ReplicateMenuItem", Run<ReplicateCmd>);
+    PutMenuCommand("GroupMenuItem", Run<GroupCmd>, CanGroupCmd);
+    PutMenuCommand("UnGroupMenuItem", Run<UnGroupCmd>, CanUnGroupCmd);
+    PutMenuCommand("AlignLeftMenuItem", Run<AlignLeftCmd>, CanAlignCmd);
+    PutMenuCommand("AlignRightMenuItem", Run<AlignRightCmd>, CanAlignCmd);
+    PutMenuCommand("AlignUpMenuItem", Run<AlignUpCmd>, CanAlignCmd);
+    PutMenuCommand("AlignDownMenuItem", Run<AlignDownCmd>, CanAlignCmd);
+    PutMenuCommand("AlignDistributeMenuItem", Run<DistributeCmd>, CanDistributeCmd);
+    PutMenuCommand("ReplicateMenuItem", Run<ReplicateCmd>, CanReplicateCmd);
     PutMenuCommand("RedrawMenuItem", Run<RedrawCurWindow>);
 
     // View menu: what the drawing shows.
@@ -297,12 +324,12 @@ void RegisterProgramCommands()
                    Checked<Get3DPartsVisible>);
 
     // Scale and Angle menus.
-    PutMenuCommand("ScaleExtentsMenuItem", Run<ZoomExtents>);
-    PutMenuCommand("ScaleRectMenuItem", Run<ZoomRectTool>);
+    PutMenuCommand("ScaleExtentsMenuItem", RunAndUpdate<ZoomExtents>);
+    PutMenuCommand("ScaleRectMenuItem", Run<ZoomRectTool>, HasRectZoomTool);
     PutMenuCommand("AnglePopupMenuItem", Run<OpenAnglePopup>);
     AngleMenuHooks angle {};
     angle.RotateBy = RotateBy;
-    angle.SetAngle = RotateSelectionTo;
+    angle.SetAngle = SetAngle;
     SetAngleMenuHooks(angle);
 
     // The toolbox model behind the System and Company menus and the main window's layout.

@@ -41,7 +41,9 @@
 #include "kernel/core/progend.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/crashinfo.h"
@@ -54,7 +56,6 @@
 #include "kernel/ui/main/control.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/ui/main/status.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
@@ -158,6 +159,8 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     ZrSetFloatControlWord();
     LoadPackages();
     ShowActiveToolbox();
+    // The main package gives the title from now on.
+    UpdateMainWindowTitle();
     MinimizeRsLangStrings();
     PutCurFileName("");
     ShowPkgsStartDialog();

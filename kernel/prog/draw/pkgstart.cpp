@@ -11,7 +11,6 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/home.h"
 #include "kernel/class/classinit.h"
-#include "kernel/class/pkg/basicpkg.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/cfgtables.h"
@@ -24,6 +23,7 @@
 #include "kernel/core/autosave.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
+#include "kernel/core/compressor.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/externalfiles.h"
@@ -33,11 +33,13 @@
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/piccache.h"
 #include "kernel/core/progend.h"
 #include "kernel/core/psgraph.h"
 #include "kernel/core/recentfiles.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/rotated.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/stat.h"
 #include "kernel/core/snapper/mark.h"
@@ -51,12 +53,10 @@
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
-#include "kernel/custom/exchange/compressor.h"
-#include "kernel/custom/hud/piccache.h"
-#include "kernel/custom/select/select.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
@@ -64,10 +64,12 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/t3d/reset3d.h"
+#include "kernel/t3d/scene3d.h"
 #include "kernel/ui/filelocation.h"
+#include "kernel/ui/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/objmove.h"
-#include "kernel/ui/reload.h"
 #include "std/common/stdcommon.h"
 
 namespace {
@@ -96,6 +98,10 @@ void AddLinkedPkgCreator(PkgCreator creator)
 void InitProgramKernel()
 {
     InitKernelSymbols();
+    // The 3D scene modules join first: the renderer's start-up takes their steps.
+    RegisterScene3D();
+    // The renderer answers the middle's questions from here on and ends with the program.
+    RegisterRenderer3D();
     // The background price recalculation lives as long as the process.
     StartRecalcTimer();
     InitClassLayer();

@@ -8,9 +8,9 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/core/lazy.h"
-#include "kernel/custom/test/actions.h"
-#include "kernel/custom/test/random.h"
 #include "kernel/ui/popup/develop.h"
+#include "kernel/ui/test/actions.h"
+#include "kernel/ui/test/random.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/randtest");
 

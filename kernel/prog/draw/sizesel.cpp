@@ -2,7 +2,7 @@
 
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/basic/error.h"
-#include "kernel/custom/select/select.h"
+#include "kernel/core/select/select.h"
 #include "kernel/custom/select/size.h"
 #include "kernel/pkg/pkg.h"
 

@@ -1,5 +1,7 @@
 #include "kernel/prog/draw/slots.h"
 
+#include <iterator>
+
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/droptarget.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
@@ -20,17 +22,18 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/display.h"
+#include "kernel/custom/snaptools.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/prog/draw/commands.h"
 #include "kernel/tbwidget/cchoice.h"
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/label.h"
 #include "kernel/ui/main/mainwin.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/slots");
 
@@ -50,6 +53,16 @@ void PressColourChoices(void* widget, double x, double y)
 double ToolboxRightEdge() { return GetToolboxRight(); }
 
 void StretchDisplay(Snapper* obj, PointValue p) { NewDisplay(obj, p); }
+
+// The neighbours move by the size the stretch changed, along the stretched side; by the size's
+// kind (StretchFinish).
+void (*const kFinishStretch[])(Snapper*,
+                               Snap*) = {MoveNeighboursAfterWidth, MoveNeighboursAfterDepth,
+                                         MoveNeighboursAfterLength, MoveNeighboursAfterHeight};
+void FinishStretch(Snapper* obj, Snap* snap, int32_t kind)
+{
+    if (kind >= 0 && kind < int32_t(std::size(kFinishStretch))) kFinishStretch[kind](obj, snap);
+}
 
 const char* Text(const char* key)
 {
@@ -140,8 +153,17 @@ void RegisterSlotJoins()
     undo.viewRestored = AnnounceRestoredView;
     SetUndoWindowHooks(undo);
 
-    // A stretch opens the object's size display where the handle was taken.
+    RegisterStretchJoins();
+}
+
+void RegisterStretchJoins()
+{
+    // A stretch opens the object's size display where the handle was taken, shows the rubber
+    // line to what its handle snapped to, and at its end moves the neighbours along.
     StretchHooks stretch = GetStretchHooks();
     stretch.newDisplay = StretchDisplay;
+    stretch.finishStretch = FinishStretch;
+    stretch.showStretchSnap = ShowStretchSnapLine2;
+    stretch.eraseStretchSnap = EraseStretchSnapLine2;
     SetStretchHooks(stretch);
 }

@@ -7,17 +7,17 @@
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/class/toolbox/model.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/tbpages.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/view.h"
-#include "kernel/custom/select/select.h"
 #include "kernel/custom/select/single.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/tbwidget/tbfield.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/toolbox");
 

@@ -162,10 +162,18 @@ int32_t ConstantTimeEqual(const std::string& a, const std::string& b)
 
 AdminPassRecord ReadAdminPassFile(const char* path)
 {
-    AdminPassRecord record {0, 0, {}, {}, {}};
+    AdminPassRecord record {kAdminPassNone, 0, {}, {}, {}};
+    if (!path || GetFileSize(path) < 0) return record;
     std::string line;
-    if (!path || !ReadLine(path, &line) || line.empty()) return record;
-    if (line.compare(0, 6, "ZRPW1 ") == 0) {
+    record.kind = kAdminPassDamaged;
+    if (!ReadLine(path, &line)) return record;
+    if (line.empty()) {
+        record.kind = kAdminPassNone;
+        return record;
+    }
+    // A marked line of this form or a later one: what does not parse is damage.
+    if (line.compare(0, 4, "ZRPW") == 0) {
+        if (line.compare(0, 6, "ZRPW1 ") != 0) return record;
         char iterations[16] = "", salt[40] = "", key[72] = "", rest[2] = "";
         if (std::sscanf(line.c_str() + 6, "%15s %39s %71s %1s", iterations, salt, key, rest) != 3)
             return record;
@@ -175,12 +183,12 @@ AdminPassRecord ReadAdminPassFile(const char* path)
         if (*end || n < 1000 || n > 200000) return record;
         if (!Unhex(salt, 32, &record.salt) || !Unhex(key, 64, &record.key)) return record;
         record.iterations = static_cast<int32_t>(n);
-        record.kind = 1;
+        record.kind = kAdminPassHashed;
         return record;
     }
     // The old form: every byte lowered by the offset.
     for (char c : line) record.legacy += static_cast<char>((c + kAdminPassLegacyOffset) & 0xFF);
-    record.kind = 2;
+    record.kind = kAdminPassLegacy;
     return record;
 }
 
@@ -206,11 +214,11 @@ int32_t WriteAdminPassFile(const char* path, const char* password)
 int32_t CheckAdminPassRecord(const AdminPassRecord& record, const char* typed)
 {
     const std::string text = typed ? typed : "";
-    if (record.kind == 1)
+    if (record.kind == kAdminPassHashed)
         return ConstantTimeEqual(Pbkdf2Sha256(text, record.salt, record.iterations, 32),
                                  record.key);
     // The old form is compared by hash too, so that the time does not tell the length.
-    if (record.kind == 2 && !record.legacy.empty())
+    if (record.kind == kAdminPassLegacy && !record.legacy.empty())
         return ConstantTimeEqual(Sha256(text), Sha256(record.legacy));
     return 0;
 }

@@ -2,8 +2,9 @@
 // (PBKDF2 with HMAC-SHA-256) behind a version marker, one line:
 //   ZRPW1 <iterations> <salt, 32 hex digits> <key, 64 hex digits>
 // A file in the old scrambled form (one line of bytes lowered by the scrambling offset) is read
-// once and replaced by the hashed form. Lines are bounded; a longer or malformed line holds no
-// password.
+// once and replaced by the hashed form. Lines are bounded. A file that is there but cannot be
+// read, a line that is too long, and a marked line that does not parse are damage: such a file
+// holds a password that nothing matches, so that damage never opens the editor to anyone.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +20,21 @@ std::string HmacSha256(const std::string& key, const std::string& data);
 std::string Pbkdf2Sha256(const std::string& password, const std::string& salt, int32_t iterations,
                          size_t length);
 
+enum AdminPassKind : int32_t {
+    kAdminPassNone = 0,  // no file, or an empty one
+    kAdminPassHashed = 1,
+    kAdminPassLegacy = 2,  // the old scrambled form
+    kAdminPassDamaged = 3,
+};
+
 struct AdminPassRecord {
-    int32_t kind;  // 0: none (missing, unreadable or damaged), 1: hashed, 2: old scrambled form
+    int32_t kind;  // AdminPassKind
     int32_t iterations;
     std::string salt, key;  // raw bytes (hashed form)
     std::string legacy;     // the unscrambled old password (old form only)
 };
 
-// Reads the file; never fails loudly (a damaged file is "no password").
+// Reads the file; damage gives kAdminPassDamaged, which CheckAdminPassRecord never accepts.
 AdminPassRecord ReadAdminPassFile(const char* path);
 // Writes a fresh salt and the key of the password; the old file is replaced only when the new one
 // is complete. Answers 1 when written.

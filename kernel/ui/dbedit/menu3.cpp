@@ -1,6 +1,7 @@
 // "DBMSM3": the current table in a sheet. The sheet keeps no copy: each cell is computed from the
 // model when the sheet asks, and each edit is checked against its column's type before it is
 // stored.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -46,6 +47,9 @@ int32_t rowCount = 0;
 int32_t currentColumn = -1;
 int32_t currentRow = -1;
 std::vector<int32_t> columnWidths;
+// By sheet column: the widest text of its data cells + 12, measured when the sheet is fitted and
+// after every stored edit.
+std::vector<int32_t> contentWidths;
 
 struct Scratch {
     char text[kScratchSize];
@@ -150,6 +154,40 @@ void MarkModified()
     DBMSEnableSave(1);
 }
 
+// The text's width in the cell's font; without a drawing window to measure on, the sheet's own
+// window measures.
+double TextPixels(ZrWidget sheet, FontWord font, const char* text)
+{
+    double measured = 0;
+    ScrnTextWidthUnrotated(11, font, text, &measured);
+    SheetInfo* info = sheet ? ZrGetSheetInfo(sheet) : nullptr;
+    if (measured <= 0 && text[0] && info && info->pixwindow) {
+        char* fitted = nullptr;
+        ScrnFitTextToWidth(info->pixwindow, 11, font, text, 1e9, &fitted, &measured);
+        delete[] fitted;
+    }
+    return measured;
+}
+
+// The widest text of the column's data cells.
+void MeasureColumn(ZrWidget sheet, int column)
+{
+    if (column < 1 || column >= static_cast<int>(contentWidths.size())) return;
+    int32_t widest = 0;
+    for (int row = 1; row < rowCount; row++) {
+        DBMSSheetCellText(column, row);
+        widest = std::max(
+            widest, static_cast<int32_t>(TextPixels(sheet, MakeFont(4, 0, 0), scratch.text)) + 12);
+    }
+    contentWidths[column] = widest;
+}
+
+void MeasureColumns(ZrWidget sheet)
+{
+    contentWidths.assign(static_cast<size_t>(std::max(columnCount, 0)), 0);
+    for (int column = 1; column < columnCount; column++) MeasureColumn(sheet, column);
+}
+
 void Select(ZrWidget sheet, int column, int row) { DBMSSheetCurrentCell(sheet, column, row); }
 
 void BeginEdit(ZrWidget sheet, int column, int row) { DBMSSheetCurrentCell(sheet, column, row); }
@@ -225,7 +263,11 @@ void DBMSHideMenu3() { HideIfShown(kDialog); }
 
 DBMSTable* DBMSGetSheetTable() { return sheetTable; }
 int32_t DBMSGetSheetRow() { return currentRow; }
-void DBMSAddSheetRows(int32_t delta) { rowCount += delta; }
+void DBMSAddSheetRows(int32_t delta)
+{
+    rowCount += delta;
+    MeasureColumns(W("Sheet"));
+}
 
 void DBMSResetSheet()
 {
@@ -233,6 +275,7 @@ void DBMSResetSheet()
     columnCount = rowCount = 0;
     currentColumn = currentRow = -1;
     columnWidths.clear();
+    contentWidths.clear();
 }
 
 int32_t DBMSHasUnsavedChanges()
@@ -277,6 +320,7 @@ void DBMSFitSheet()
 {
     if (!DBMSCountSheet()) return;
     ZrWidget sheet = W("Sheet");
+    MeasureColumns(sheet);
     ZrAutoSizeSheet(sheet, columnCount, DBMSSheetRowsToShow(ZrScreenHeight(), rowCount));
     ZrWidget rowEdit = W("RowEditButton"), exportButton = W("ExportButton");
     ZrWidget save = W("SaveButton"), cancel = W("CancelButton");
@@ -350,18 +394,12 @@ void DBMSSheetCellInfo(ZrWidget sheet, int column, int row, SheetCell* cell, int
     cell->align = scratch.align;
     if (column == 0 && row == 0) columnWidths.clear();
     if (row == 0) {
-        double measured = 0;
-        ScrnTextWidthUnrotated(11, cell->font, scratch.text, &measured);
-        // Without a drawing window to measure on, the sheet's own window measures: a header
-        // must never leave its column without width.
-        SheetInfo* info = sheet ? ZrGetSheetInfo(sheet) : nullptr;
-        if (measured <= 0 && scratch.text[0] && info && info->pixwindow) {
-            char* fitted = nullptr;
-            ScrnFitTextToWidth(info->pixwindow, 11, cell->font, scratch.text, 1e9, &fitted,
-                               &measured);
-            delete[] fitted;
-        }
+        // A header must never leave its column without width.
+        const double measured = TextPixels(sheet, cell->font, scratch.text);
         if (cell->width < measured) cell->width = static_cast<int32_t>(measured) + 12;
+        // Nor may a cell's text be cut: the column is as wide as its widest text.
+        if (column < static_cast<int>(contentWidths.size()))
+            cell->width = std::max(cell->width, contentWidths[column]);
         // Kept by column, so that a walk that does not start at the corner cannot grow the list.
         if (column >= static_cast<int>(columnWidths.size())) columnWidths.resize(column + 1, 0);
         columnWidths[column] = cell->width;
@@ -374,7 +412,7 @@ void DBMSSheetCellInfo(ZrWidget sheet, int column, int row, SheetCell* cell, int
     cell->background = GetIndexColor(column == 0 && row == 0 ? 4 : row > 0 ? 3 : 0);
 }
 
-int DBMSSheetEditAccept(ZrWidget, int column, int row, const char* text)
+int DBMSSheetEditAccept(ZrWidget sheet, int column, int row, const char* text)
 {
     DBMSTable* table = sheetTable ? sheetTable : CurrentTable();
     if (!table || row < 1 || row > static_cast<int>(table->tuples.size()) || !text) return 1;
@@ -415,6 +453,7 @@ int DBMSSheetEditAccept(ZrWidget, int column, int row, const char* text)
         return 0;
     }
     MarkModified();
+    MeasureColumn(sheet, column);
     return 1;
 }
 

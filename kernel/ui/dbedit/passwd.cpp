@@ -48,6 +48,15 @@ void Ask(PopupReturnFn returnFn, int32_t changing)
     RunPopupCallback("ZR", "UIPasswd");
 }
 
+// A damaged password file keeps the editor locked: no answer can be right, so the question is
+// not asked; the user is told why instead.
+bool DamagedPasswdFile()
+{
+    if (ReadAdminPassFile(DBMSAdminPasswdPath()).kind != kAdminPassDamaged) return false;
+    DbEditNotice("PasswdDamaged", 1, 2, 1, "NewPasswdErrorOk", "_nil", "_nil");
+    return true;
+}
+
 void HideIfShown(const char* popup)
 {
     ZrWidget window = ZrGetWidgetExact("ZR", popup, "Window");
@@ -70,11 +79,15 @@ int32_t DBMSAdminPasswdOk()
 
 void DBMSAskAdminPasswd()
 {
-    if (given) return;
+    if (given || DamagedPasswdFile()) return;
     Ask(&DBMSAdminPasswdReturn, 0);
 }
 
-void DBMSChangeAdminPasswd() { Ask(&ChainNewPasswd, 1); }
+void DBMSChangeAdminPasswd()
+{
+    if (DamagedPasswdFile()) return;
+    Ask(&ChainNewPasswd, 1);
+}
 
 void DBMSForgetAdminPasswd()
 {
@@ -97,7 +110,8 @@ const char* DBMSAdminPasswdPath()
 int32_t DBMSHasAdminPasswd()
 {
     const AdminPassRecord record = ReadAdminPassFile(DBMSAdminPasswdPath());
-    return record.kind == 1 || (record.kind == 2 && !record.legacy.empty());
+    return record.kind == kAdminPassHashed || record.kind == kAdminPassDamaged ||
+           (record.kind == kAdminPassLegacy && !record.legacy.empty());
 }
 
 int32_t DBMSCheckAdminPasswd(const char* typed)
@@ -105,7 +119,7 @@ int32_t DBMSCheckAdminPasswd(const char* typed)
     const AdminPassRecord record = ReadAdminPassFile(DBMSAdminPasswdPath());
     if (!CheckAdminPassRecord(record, typed)) return 0;
     // A right password in the old scrambled form is stored again as a hash at once.
-    if (record.kind == 2) WriteAdminPassFile(DBMSAdminPasswdPath(), typed);
+    if (record.kind == kAdminPassLegacy) WriteAdminPassFile(DBMSAdminPasswdPath(), typed);
     return 1;
 }
 

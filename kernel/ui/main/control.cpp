@@ -19,11 +19,10 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
-#include "kernel/core/undo/undo.h"
+#include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/view.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/ui/main/status.h"
 
 ZR_SOURCE_NAME("kernel/ui/main/control");
 
@@ -170,17 +169,18 @@ int32_t RefreshInfoControl()
     if (int32_t f = IsClearingWindow()) return f;
     if (int32_t f = IsInputBlocked()) return f;
     LayoutStrip();
+    // A button runs its command: greyed while the command is not registered or its own rule
+    // says no; the clipboard buttons also need a selection or a group on the clipboard.
+    for (const Entry& e : gEntries)
+        if (e.widget && e.row->command)
+            ZrEnableWidget(e.widget, IsMenuCommandEnabled(e.row->command));
     const bool selection = GetSelectObj() != nullptr;
     const bool group = ZrIsGroupOnClipboard() != 0, refs = ZrIsGroupRefsOnClipboard() != 0;
-    Enable("InfoCopyButton", selection && HasMenuCommand("CopyMenuItem"));
-    Enable("InfoCutButton", selection && HasMenuCommand("CutMenuItem"));
-    Enable("InfoDeleteButton", selection && HasMenuCommand("DeleteMenuItem"));
-    Enable("InfoPasteButton", (group || refs) && HasMenuCommand("PasteMenuItem"));
-    Enable("InfoPasteRefCopyButton", refs && HasMenuCommand("PasteRefCopyMenuItem"));
-    Enable("InfoGroupButton", IsMenuCommandEnabled("GroupMenuItem"));
-    Enable("InfoUnGroupButton", IsMenuCommandEnabled("UnGroupMenuItem"));
-    Enable("InfoUndoButton", HasUndo() != 0);
-    Enable("InfoRedoButton", HasRedo() != 0);
+    Enable("InfoCopyButton", selection && IsMenuCommandEnabled("CopyMenuItem"));
+    Enable("InfoCutButton", selection && IsMenuCommandEnabled("CutMenuItem"));
+    Enable("InfoDeleteButton", selection && IsMenuCommandEnabled("DeleteMenuItem"));
+    Enable("InfoPasteButton", (group || refs) && IsMenuCommandEnabled("PasteMenuItem"));
+    Enable("InfoPasteRefCopyButton", refs && IsMenuCommandEnabled("PasteRefCopyMenuItem"));
     gDirty = 0;
     return 0;
 }
@@ -215,7 +215,7 @@ void Zoom(double (*next)(double))
     if (!view) return;
     const double n = GetViewScale(view);
     const double m = RoundToInt(next(n));
-    if (m != n) SetDrawingScaleFromMenu(m);
+    if (m != n) SetDrawingScale(m);
 }
 }  // namespace
 

@@ -81,15 +81,15 @@ int32_t HandleDroppedFile(ZrWidget widget, const char* dropped)
     if (int32_t blocked = IsInputBlocked()) return blocked;
     if (!dropped) return 0;
     const PointValue at = DropPoint(widget);
-    char path[260];
-    mSafeStrCpy(path, dropped);
+    char path[260], named[260];
+    mSafeStrCpy(named, dropped);
+    mSafeStrCpy(path, named);
     Lower(path);
     DropKind kind = ClassifyDroppedFile(path);
     if (kind == kDropLink) {
-        char target[260];
-        if (!ZrResolveShellLink(ZrGetWidget("ZR", "Main", "Window"), path, target, sizeof target))
+        if (!ZrResolveShellLink(ZrGetWidget("ZR", "Main", "Window"), path, named, sizeof named))
             return 0;
-        mSafeStrCpy(path, target);
+        mSafeStrCpy(path, named);
         Lower(path);
         kind = ClassifyDroppedFile(path);
     }
@@ -102,7 +102,7 @@ int32_t HandleDroppedFile(ZrWidget widget, const char* dropped)
         if (IsDrawingFile(path))
             OpenDrawingFile(path);
         else
-            DoNoticeRs("ZR", "NotZrFile", 4, 0, "Continue", nullptr, nullptr);
+            ShowFileMessage("NotZrFile", MakeAbsolutePath(named), kNoticeIconWarning);
     }
     View* view = GetCurView();
     return view ? FlushRedraw(view) : 0;

@@ -30,17 +30,19 @@
 #include "kernel/core/input/dispatch.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/status.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/select/single.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/main/control.h"
 #include "kernel/ui/main/drop.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/ui/main/status.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
-#include "kernel/ui/reload.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/ui/main/mainwin");
 
@@ -178,7 +180,7 @@ void PlaceMainWindow()
     RectValue rect = NullRect();
     int32_t maximized = 0;
     ReadMainWindowGeometry(&rect, &maximized);
-    ShowStartUpImage(rect);
+    const RectValue saved = rect;
     RectValue monitor {}, work {};
     ZrGetMonitorRects(&rect, &monitor, &work);
     if (IsDeveloperMode() && gDevWidth && gDevHeight) {
@@ -189,11 +191,17 @@ void PlaceMainWindow()
     }
     ScaleToolboxForScreen(monitor);
     ZrWidget toolbox = Find("ToolboxControl");
-    rect = ComputeMainWindowRect(rect, monitor, work, toolbox ? ZrGetWidgetDown(toolbox) : 0);
+    // The toolbox's own height: the control itself may reach down to the canvas's bottom.
+    const int32_t toolboxBottom = toolbox ? ZrGetWidgetY(toolbox) + gToolboxHeight : 0;
+    rect = ComputeMainWindowRect(rect, monitor, work, toolboxBottom);
     ZrSetWidgetRect(window,
                     MakeRect(Round(rect.x), Round(rect.y), Round(rect.width), Round(rect.height)));
     ZrShowWindowAsStarted(window);
     if (maximized && !ZrIsMaximized(window) && !ZrIsMinimized(window)) ZrShowMaximized(window);
+    // The picture comes once the window shows, on the screen of the saved place: the window is
+    // what the user waits for, and the picture, owned by it, stays above it while the packages
+    // load.
+    ShowStartUpImage(saved);
 }
 
 // ---- The toolbox's size ----
@@ -228,10 +236,31 @@ void ResizeToolbox(double width, double height)
     if (!toolbox) return;
     ZrSetWidgetWidth(toolbox, width < 0 ? 0 : width);
     AlignWidgetsToToolbox();
-    ZrSetWidgetHeight(toolbox, height);
+    gToolboxHeight = static_cast<int32_t>(height);
+    ZrSetWidgetHeight(toolbox, ToolboxHeightInWindow());
     RefreshToolboxAutoHide();
     gToolboxWidth = static_cast<int32_t>(width);
-    gToolboxHeight = static_cast<int32_t>(height);
+}
+
+int32_t ToolboxHeightInWindow()
+{
+    ZrWidget toolbox = Find("ToolboxControl");
+    ZrWidget canvas = Find("DrawCanvas");
+    if (!toolbox || !canvas) return gToolboxHeight;
+    return std::max(gToolboxHeight, ZrGetWidgetDown(canvas) - ZrGetWidgetY(toolbox));
+}
+
+void OnCanvasResize(ZrWidget, int, int)
+{
+    // A window taller than the toolbox asked for (maximised) gives the toolbox the height down to
+    // the canvas's bottom; a smaller one gives back the toolbox's own.
+    ZrWidget toolbox = Find("ToolboxControl");
+    const int32_t height = ToolboxHeightInWindow();
+    if (toolbox && height != ZrGetWidgetHeight(toolbox)) {
+        ZrSetWidgetHeight(toolbox, height);
+        RelayoutToolbox();
+    }
+    if (ZrIsMainLoopRunning() && !IsReloadingUI()) UpdateMainWindowTitle();
 }
 
 void EnsureToolboxFits(double x, double y, float width, float height)
@@ -311,7 +340,7 @@ ZrWidget BuildMainWindow()
     }
 
     ZrWidget canvas = ZrCreateCanvas(window, 0, infoBottom, 0, 0, nullptr, 0, 1, RepaintCanvasArea,
-                                     nullptr, OnFileDropped, nullptr, 0, 0);
+                                     OnCanvasResize, OnFileDropped, nullptr, 0, 0);
     ZrPutWidget("ZR", "Main", "DrawCanvas", canvas);
 
     ApplyCommonPrefs();
@@ -330,6 +359,7 @@ void RebuildMainWindow(RectValue place)
     ZrWidget window = BuildMainWindow();
     if (!window) return;
     ZrSetWidgetRect(window, place);
+    UpdateMainWindowTitle();
     ZrShowWidget(window);
     // The new status bar starts empty; the drawing's scale is still the one it had.
     if (View* view = GetCurView()) SetScaleStatusText(GetViewScale(view));
@@ -378,3 +408,9 @@ bool RegisterMainWindowReloadSteps()
 }  // namespace
 
 [[maybe_unused]] static const bool kMainWindowReloadRegistered = RegisterMainWindowReloadSteps();
+
+// The toolbox entries leave out their captions on a small screen.
+[[maybe_unused]] static const bool kSmallScreenRegistered = [] {
+    SetToolboxSmallScreenSource(&IsSmallScreen);
+    return true;
+}();

@@ -36,6 +36,12 @@ const char* ResolveStartUpImage(char* buffer, int size);
 void ScaleToolboxForScreen(RectValue monitor);
 int32_t IsSmallScreen();
 void ResizeToolbox(double width, double height);
+// The height "ToolboxControl" takes in the window: its own, or down to the canvas's bottom when
+// the window is taller (maximised).
+int32_t ToolboxHeightInWindow();
+// The canvas's resize callback: the toolbox follows the window's height and, while the main loop
+// runs, the title is made again (its path fitted to the new width).
+void OnCanvasResize(ZrWidget canvas, int width, int height);
 void EnsureToolboxFits(double x, double y, float width, float height);
 int32_t GetToolboxInnerRight();
 ZrWidget GetToolboxControl();

@@ -16,6 +16,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/home.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/cfgtables.h"
@@ -28,12 +29,13 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/help.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
+#include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/ui/dbedit/dbedit.h"
 #include "kernel/ui/main/mainwin.h"
-#include "kernel/ui/main/status.h"
 #include "kernel/ui/popup/objmove.h"
 #include "kernel/ui/popup/printas.h"
 #include "kernel/ui/popup/singlepanel.h"
@@ -58,6 +60,8 @@ std::map<std::string, MenuCommand> gCommands;
 
 ToolboxMenuHooks gToolbox {};
 AngleMenuHooks gAngle {};
+// The Scale menu's entries that run commands, greyed while their command cannot act.
+constexpr const char* kScaleCommands[] = {"ScaleExtentsMenuItem", "ScaleRectMenuItem"};
 int32_t gPasteKind = 0;
 
 const char* Label(const char* name) { return GetRs("ZRMain", name); }
@@ -455,6 +459,13 @@ void RebuildHelpMenu()
     Refill("HelpMenu", items);
 }
 
+void OnScaleMenuOpen()
+{
+    if (ZrWidget menu = MenuWidget("ScaleMenu"))
+        for (const char* name : kScaleCommands)
+            ZrEnableMenuItem(menu, name, IsMenuCommandEnabled(name));
+}
+
 void OnAngleMenuOpen()
 {
     if (ZrWidget menu = MenuWidget("AngleMenu")) ZrEnableMenuItems(menu, HasSelection() ? 1 : 0);
@@ -503,20 +514,28 @@ void FillSystemMenu()
     pseq* entries = group ? GetConfigGroupEntries(group) : nullptr;
     if (!entries) return;
     ZrWidget current = nullptr;
+    // The sub-menus and how many entries each holds: one without any is greyed, as none of its
+    // packages is there to choose.
+    std::vector<std::pair<const char*, int>> subMenus;
     for (int i = entries->first; i <= entries->last; ++i) {
         auto* e = static_cast<ConfigGroupEntry*>(entries->cells[i]);
         if (!e || !e->name) continue;
         if (e->kind == kConfigSubmenuEntry) {
             const char* pkg = e->resourcePkg ? e->resourcePkg : "ZR";
             current = AddSystemSubMenu(e->name, GetRs(pkg, e->name), nullptr);
+            if (current) subMenus.push_back({e->name, 0});
         } else if (HasToolbox(e->name)) {
             const char* label = GetRs(e->name, e->name);
-            if (e->parent && current)
+            if (e->parent && current) {
                 AddSubMenuItem(e->name, label, current);
-            else
+                subMenus.back().second++;
+            } else {
                 AddSystemMenuItem(label, e->name);
+            }
         }
     }
+    for (const auto& [name, items] : subMenus)
+        if (!items) ZrEnableMenuItem(menu, name, 0);
 }
 
 void FillCompanyMenu()
@@ -548,15 +567,6 @@ void OnCompanyMenuItem(const char*, const char* name)
     if (gToolbox.ActivateToolboxGroup) gToolbox.ActivateToolboxGroup(name);
 }
 
-void SetDrawingScaleFromMenu(double n)
-{
-    View* view = GetCurView();
-    if (!view || n <= 0) return;
-    SetViewScale(view, n, 1);
-    PutScaleStatusText(n);
-    SetScaleStatusText(n);
-}
-
 void OnScaleMenuItem(const char*, const char* argument)
 {
     if (IsInputBlocked() || !argument) return;
@@ -567,7 +577,7 @@ void OnScaleMenuItem(const char*, const char* argument)
     const int n = std::atoi(argument);
     if (n <= 0) return;
     ZrPushCursor(static_cast<CursorKind>(2));
-    SetDrawingScaleFromMenu(n);
+    SetDrawingScale(n);
     ZrPopCursor();
 }
 
@@ -614,8 +624,9 @@ void AnglePopupItem() { RunMenuCommand("AnglePopupMenuItem"); }
 
 void FillScaleMenu(ZrWidget menu)
 {
-    for (const char* name : {"ScaleExtentsMenuItem", "ScaleRectMenuItem"})
-        ZrAppendMenuItem(menu, ZrNewContextMenuItem(menu, name, Label(name), "", "", 1, 0, 0,
+    for (const char* name : kScaleCommands)
+        ZrAppendMenuItem(menu, ZrNewContextMenuItem(menu, name, Label(name), "", "",
+                                                    IsMenuCommandEnabled(name), 0, 0,
                                                     name[5] == 'E' ? "Extents" : "Rect", nullptr));
     ZrAppendMenuItem(menu, ZrNewMenuItem(menu, "", "---", "", "", 1, 0, 0, nullptr, nullptr));
     for (const char* name : {"1:5", "1:10", "1:15", "1:20", "1:30", "1:40", "1:50", "1:75", "1:100",
@@ -667,7 +678,7 @@ ZrWidget BuildMainMenus(ZrWidget window)
     AddMenu(bar, "CompanyMenu", OnCompanyMenuItem, RebuildCompanyMenu);
     if (IsMainWindowKindAllowed(6)) AddMenu(bar, "ArrangeMenu", RunItem, RebuildArrangeMenu);
     if (IsMainWindowKindAllowed(7)) AddMenu(bar, "ViewMenu", RunItem, RebuildViewMenu);
-    FillScaleMenu(AddMenu(bar, "ScaleMenu", OnScaleMenuItem, nullptr));
+    FillScaleMenu(AddMenu(bar, "ScaleMenu", OnScaleMenuItem, OnScaleMenuOpen));
     FillAngleMenu(AddMenu(bar, "AngleMenu", OnAngleMenuItem, OnAngleMenuOpen));
     AddMenu(bar, "HelpMenu", RunItem, RebuildHelpMenu);
     if (window) ZrInstallMenuBar(window, bar);
@@ -747,7 +758,8 @@ int32_t RunWebHelp()
         return 0;
     }
     int code = 0;
-    ZrShellOpen(address, &code);
+    if (!ZrShellOpen(address, &code))
+        DoNoticeRs("ZR", "WebHelpNoBrowser", kNoticeIconInfo, 1, "Ok", nullptr, nullptr);
     return 0;
 }
 

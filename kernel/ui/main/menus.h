@@ -89,6 +89,9 @@ void RebuildCompanyMenu();
 void RebuildArrangeMenu();
 void RebuildViewMenu();
 void RebuildHelpMenu();
+// Greys the Scale menu's command entries whose command cannot act (the rectangle tool comes with
+// a package).
+void OnScaleMenuOpen();
 void OnAngleMenuOpen();
 
 // The System menu from the entries of the active toolbox group; the Company menu's group items.
@@ -122,7 +125,6 @@ struct AngleMenuHooks {
     void (*SetAngle)(double degrees);
 };
 void SetAngleMenuHooks(const AngleMenuHooks& hooks);
-void SetDrawingScaleFromMenu(double n);
 
 // The preference ("ZR", "UseOldControlPanel"), 0 when absent.
 int32_t UseOldControlPanel();

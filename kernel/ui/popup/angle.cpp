@@ -26,10 +26,10 @@
 #include "kernel/core/group.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/angle");
 
@@ -124,7 +124,7 @@ void BuildAnglePopup()
     ZrPutWidget(kPkg, kPopup, "AngleContainer", angleBox);
     ZrPutWidget(
         kPkg, kPopup, "TextField",
-        CreateTxtField(angleBox, nullptr, nullptr, nullptr, 14, 12, 80, 8, "", 0, 0, nullptr, 0));
+        CreateTxtField(angleBox, nullptr, nullptr, nullptr, 14, 12, 80, 8, "", 0, 0, nullptr, 1));
     ZrWidget stepBox =
         CreateContainer(control, nullptr, 120, 10, 100, 60, GetRs("ZRAngle", "Step"));
     ZrPutWidget(kPkg, kPopup, "StepContainer", stepBox);

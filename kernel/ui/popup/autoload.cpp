@@ -19,11 +19,11 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/custom/autoload.h"
 #include "kernel/custom/folderlist.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/autoload");
 

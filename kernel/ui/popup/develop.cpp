@@ -24,12 +24,12 @@
 #include "kernel/core/grid.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 #include "kernel/ui/popup/autoload.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/develop");
 

@@ -24,10 +24,10 @@
 #include "kernel/core/input/update.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/measure");
 

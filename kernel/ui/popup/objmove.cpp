@@ -14,9 +14,10 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/ui/arrangecmd.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/objmove");
 
@@ -28,7 +29,6 @@ constexpr const char* kStepPref = "ZRObjectMoveStepDF";
 constexpr double kStepLimit = 10000;
 constexpr double kTolerance = 1e-10;
 
-ObjectMoveHooks gHooks;
 double gStep = kObjectMoveStepDefault;
 
 struct Arrow {
@@ -48,7 +48,11 @@ ZrWidget Find(const char* name) { return ZrGetWidget(kPkg, kPopup, name); }
 // A step counts as 0 within the tolerance of it and as the limit within the tolerance of that.
 bool InStepRange(double step) { return step > -kTolerance && step < kStepLimit - kTolerance; }
 
-void* SelectedObject() { return gHooks.selectedObject ? gHooks.selectedObject() : nullptr; }
+void* SelectedObject()
+{
+    auto selected = GetObjectMoveHooks().selectedObject;
+    return selected ? selected() : nullptr;
+}
 
 void StepAccepted(ZrWidget, const void* value)
 {
@@ -63,8 +67,6 @@ int PressArrow(ZrWidget button)
 }
 
 }  // namespace
-
-void SetObjectMoveHooks(const ObjectMoveHooks& hooks) { gHooks = hooks; }
 
 void OpenObjectMovePopup()
 {
@@ -141,12 +143,6 @@ void SetObjectMoveStep(double value)
     gStep = value;
 }
 
-int32_t ObjectMoveKeyCode(int32_t direction)
-{
-    static constexpr int32_t kCodes[] = {0, 0x100, 0x101, 0x102, 0x105, 0x108, 0x107, 0x106, 0x103};
-    return direction >= 1 && direction <= 8 ? kCodes[direction] : 0;
-}
-
 int MoveSelectionStep(int32_t direction)
 {
     if (ZrDistFieldInputError()) {
@@ -155,8 +151,8 @@ int MoveSelectionStep(int32_t direction)
         return 0;
     }
     int32_t code = ObjectMoveKeyCode(direction);
-    if (code && InStepRange(gStep) && gHooks.sendMoveKey && SelectedObject())
-        gHooks.sendMoveKey(code);
+    auto send = GetObjectMoveHooks().sendMoveKey;
+    if (code && InStepRange(gStep) && send && SelectedObject()) send(code);
     return 0;
 }
 

@@ -9,13 +9,8 @@
 
 constexpr double kObjectMoveStepDefault = 0.05;  // the one default, for the popup and the classes
 
-// The drawing window's part: its selected object and handing it a move key (the object's key
-// slot with the code and 1, 0, 0, 0). Unset: nothing is selected and nothing moves.
-struct ObjectMoveHooks {
-    void* (*selectedObject)();
-    void (*sendMoveKey)(int32_t keyCode);
-};
-void SetObjectMoveHooks(const ObjectMoveHooks& hooks);
+// The selected object and the handing of a move key to it are the drawing window's
+// (ObjectMoveHooks, core/ui/arrangecmd.h), and so are the key codes (ObjectMoveKeyCode).
 
 void OpenObjectMovePopup();
 void BuildObjectMovePopup();
@@ -24,8 +19,6 @@ void ReopenObjectMovePopup(double x, double y, float width, float height);
 double GetObjectMoveStep();
 // The accept of the step field: a step outside [0, 10000) is refused with a notice.
 void SetObjectMoveStep(double value);
-// Directions 1 to 8 clockwise from up-left; the key code handed to the object (0 for others).
-int32_t ObjectMoveKeyCode(int32_t direction);
 // The buttons: answers 0, the popup stays open.
 int MoveSelectionStep(int32_t direction);
 void RefreshObjectMovePopup(ZrWidget window);

@@ -16,11 +16,11 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/rswidget.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/passwd");
 

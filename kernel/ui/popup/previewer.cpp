@@ -1,26 +1,19 @@
 // The page previewer.
 #include "kernel/ui/popup/previewer.h"
 
-#include <algorithm>
 #include <cstdio>
 
-#include "kernel/arch/win32/sysdep/draw/monitor.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
-#include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
-#include "kernel/pkg/pkg.h"
-#include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
-#include "kernel/rswidget/rswidget.h"
-#include "kernel/ui/reload.h"
+#include "kernel/ui/popup/previewframe.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/previewer");
 
@@ -35,12 +28,6 @@ PixWindowRec* gPaperPx = nullptr;
 PixWindowRec* gRecording = nullptr;
 
 ZrWidget Find(const char* name) { return ZrGetWidget(kPkg, kPopup, name); }
-
-void Put(const char* name, ZrWidget widget)
-{
-    PutRSWidget(name, widget);
-    ZrPutWidget(kPkg, kPopup, name, widget);
-}
 
 void FreePaper(ZrWidget)
 {
@@ -61,52 +48,20 @@ void ShownCB(ZrWidget popup) { UpdatePreviewPageInfo(popup); }
 
 void Build()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenWin32Previewer);
-    int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadDrawRes("popup/preview/win32.res", 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &ShownCB, &FreePreviewPages, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
-    ResetRSWidgetProps();
-    Put("PrevButton", CreateRSButton(kPkg, kPopup, "PrevButton", control, &PreviewPrevPage));
-    ResetRSWidgetProps();
-    Put("NextButton", CreateRSButton(kPkg, kPopup, "NextButton", control, &PreviewNextPage));
-    ResetRSWidgetProps();
-    Put("PageMessage", CreateRSMessage(kPkg, kPopup, "PageMessage", control));
-    ZrAutoSizeWidget(control, 4);
-    ResetRSWidgetProps();
-    Put("Paper", CreateRSCanvas(kPkg, kPopup, "Paper", window, &PaintPreviewPaper, nullptr, nullptr,
-                                nullptr, nullptr, 0, 0));
-    ClearForthDict();
-    ZrSetWidgetPos(Find("Paper"), ZrGetWidgetX(control), ZrGetWidgetDown(control));
-    ZrAutoSizePopup(window);
+    const PreviewerFrame frame {kPopup,
+                                "popup/preview/win32.res",
+                                "PageMessage",
+                                &ReopenWin32Previewer,
+                                &ShownCB,
+                                &FreePreviewPages,
+                                &PreviewPrevPage,
+                                &PreviewNextPage,
+                                &PaintPreviewPaper};
+    BuildPreviewerFrame(frame);
     gPaperPx = nullptr;
 }
 
 }  // namespace
-
-void FitPreviewPaper(double pageWidth, double pageHeight, int availWidth, int availHeight,
-                     int* width, int* height)
-{
-    *width = *height = 0;
-    if (!(pageWidth > 0) || !(pageHeight > 0) || availWidth <= 0 || availHeight <= 0) return;
-    double aspect = pageWidth / pageHeight;
-    if (availWidth / aspect <= availHeight) {
-        *width = availWidth;
-        *height = std::max(1, int(availWidth / aspect));
-    } else {
-        *height = availHeight;
-        *width = std::max(1, int(availHeight * aspect));
-    }
-}
 
 void OpenWin32Previewer()
 {
@@ -120,18 +75,9 @@ PixWindowRec* BeginWin32Preview(const char*, double pageWidth, double pageHeight
     OpenWin32Previewer();
     RunPopupCallback(kPkg, kPopup);
     gCurrent = 0;
-    RectValue monitor {}, work {};
-    if (!ZrGetMonitorRectsOfWidget(Find("Window"), &monitor, &work))
-        work = ZrGetVirtualScreenRect();
-    int w = 0, h = 0;
-    FitPreviewPaper(pageWidth, pageHeight, int(work.width) - 10, int(work.height) - 55, &w, &h);
-    if (w <= 0 || h <= 0) return nullptr;
-    ZrWidget control = Find("Control");
+    if (!FitPreviewerPaper(kPopup, pageWidth, pageHeight)) return nullptr;
     ZrWidget paper = Find("Paper");
-    ZrSetWidgetSize(paper, w, h);
-    ZrSetWidgetPos(paper, ZrGetWidgetX(control), ZrGetWidgetDown(control));
-    ZrSetWidgetWidth(control, w);
-    ZrAutoSizePopup(Find("Window"));
+    const int w = ZrGetWidgetWidth(paper), h = ZrGetWidgetHeight(paper);
     PixWindowRec* px = PaperPx();
     if (!px) return nullptr;
     gPages = NewMemBmpPages(px, w, h);

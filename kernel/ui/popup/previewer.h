@@ -25,6 +25,3 @@ void ReopenWin32Previewer(double x, double y, float width, float height);
 // The page set's state, for the previewer's tests and callers: pages finished, page shown.
 int32_t GetPreviewPageCount();
 int32_t GetPreviewPageIndex();
-// The largest w x h of the page's proportions within the available width and height.
-void FitPreviewPaper(double pageWidth, double pageHeight, int availWidth, int availHeight,
-                     int* width, int* height);

@@ -5,26 +5,18 @@
 #include <cstdio>
 
 #include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
-#include "kernel/arch/win32/sysdep/draw/monitor.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/print/spoolview.h"
-#include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
-#include "kernel/pkg/pkg.h"
-#include "kernel/rswidget/forth.h"
-#include "kernel/rswidget/popup.h"
-#include "kernel/rswidget/rswidget.h"
-#include "kernel/ui/popup/previewer.h"
-#include "kernel/ui/reload.h"
+#include "kernel/ui/popup/previewframe.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/previewer2");
 
@@ -40,12 +32,6 @@ ZrSpoolView* gView = nullptr;
 int32_t gPage = 0;
 
 ZrWidget Find(const char* name) { return ZrGetWidget(kPkg, kPopup, name); }
-
-void Put(const char* name, ZrWidget widget)
-{
-    PutRSWidget(name, widget);
-    ZrPutWidget(kPkg, kPopup, name, widget);
-}
 
 void ReadSpool()
 {
@@ -92,33 +78,10 @@ int ClosedCB(ZrWidget)
 
 void Build()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenWin32Previewer2);
-    int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadDrawRes("popup/preview/win32v2.res", 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &ShownCB, &ClosedCB, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
-    ResetRSWidgetProps();
-    Put("PrevButton", CreateRSButton(kPkg, kPopup, "PrevButton", control, &MetafilePrevPage));
-    ResetRSWidgetProps();
-    Put("NextButton", CreateRSButton(kPkg, kPopup, "NextButton", control, &MetafileNextPage));
-    ResetRSWidgetProps();
-    Put("PageCountMSG", CreateRSMessage(kPkg, kPopup, "PageCountMSG", control));
-    ZrAutoSizeWidget(control, 4);
-    ResetRSWidgetProps();
-    Put("Paper", CreateRSCanvas(kPkg, kPopup, "Paper", window, &PaintMetafilePaper, nullptr,
-                                nullptr, nullptr, nullptr, 0, 0));
-    ClearForthDict();
-    ZrSetWidgetPos(Find("Paper"), ZrGetWidgetX(control), ZrGetWidgetDown(control));
-    ZrAutoSizePopup(window);
+    const PreviewerFrame frame {
+        kPopup,    "popup/preview/win32v2.res", "PageCountMSG",    &ReopenWin32Previewer2, &ShownCB,
+        &ClosedCB, &MetafilePrevPage,           &MetafileNextPage, &PaintMetafilePaper};
+    BuildPreviewerFrame(frame);
 }
 
 int Step(int by)
@@ -149,22 +112,12 @@ void OpenWin32Previewer2()
 
 void FitWin32Previewer2()
 {
-    ZrWidget window = Find("Window"), control = Find("Control"), paper = Find("Paper");
-    if (!window || !control || !paper) return;
     double pw = kPortraitWidth, ph = kPortraitHeight;
     if (!ZrSpoolViewPageSize(gView, gPage, &pw, &ph) || !(pw > 0) || !(ph > 0)) {
         pw = kPortraitWidth;
         ph = kPortraitHeight;
     }
-    RectValue monitor {}, work {};
-    if (!ZrGetMonitorRectsOfWidget(window, &monitor, &work)) work = ZrGetVirtualScreenRect();
-    int w = 0, h = 0;
-    FitPreviewPaper(pw, ph, int(work.width) - 10, int(work.height) - 55, &w, &h);
-    if (w <= 0 || h <= 0) return;
-    ZrSetWidgetSize(paper, w, h);
-    ZrSetWidgetPos(paper, ZrGetWidgetX(control), ZrGetWidgetDown(control));
-    ZrSetWidgetWidth(control, w);
-    ZrAutoSizePopup(window);
+    FitPreviewerPaper(kPopup, pw, ph);
 }
 
 void PaintMetafilePaper(ZrWidget paper, RectValue, int)

@@ -11,11 +11,11 @@
 #include "kernel/basic/resfile.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/printas");
 

@@ -16,11 +16,11 @@
 #include "kernel/basic/resfile.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/shadows");
 

@@ -25,14 +25,14 @@
 #include "kernel/basic/units.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/rswidget.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
-#include "kernel/ui/reload.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/singlepanel");
 
@@ -46,6 +46,8 @@ int gLanguageChanged = 0;
 int gUnitChanged = 0;
 // Set while OK applies: a rebuild then does not bring back the panel that OK closes.
 bool gConfirming = false;
+// Set while the panel stands where it stood before a rebuild: only a new opening centres it.
+bool gKeepPlace = false;
 
 ZrWidget Find(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 
@@ -72,7 +74,9 @@ void FieldChanged(ZrWidget, const void*) { EnableSingleControlPanelApply(1); }
 void LanguageChosen(ZrWidget, const char*, const char* name)
 {
     if (IsRefillingLanguageLists() || !name) return;
-    ZrSelectDropDownListBoxStr2(Find("DistUnitDropList"), StoredDistUnitName(name));
+    ZrWidget units = Find("DistUnitDropList");
+    const char* shown = ZrGetDropDownListBoxSelection2(units);
+    ZrSelectDropDownListBoxStr2(units, StoredDistUnitName(name, shown ? shown : "m"));
     EnableSingleControlPanelApply(1);
 }
 
@@ -151,6 +155,8 @@ void Refresh(ZrWidget)
     UpdateCountPriceCheckBoxes();
     RefillLanguageLists();
     EnableSingleControlPanelApply(0);
+    // The panel opens over the middle of the main window.
+    if (!gKeepPlace) ZrCentrePopupOnOwner(Find("Window"));
 }
 
 void LayOut()
@@ -207,10 +213,12 @@ void Build();
 void Reopen(double x, double y, float, float)
 {
     if (gConfirming) return;
+    gKeepPlace = true;
     Build();
     ZrWidget window = Find("Window");
-    ZrSetWidgetPos(window, x, y);
     ZrPopupShow(window);
+    // Where it stood before the rebuild, not where a new opening puts it.
+    ZrSetWidgetPos(window, x, y);
 }
 
 void Build()
@@ -309,6 +317,7 @@ void Build()
 
 void ShowSingleControlPanel()
 {
+    gKeepPlace = false;
     if (!Find("Window")) Build();
     ZrPopupShow(Find("Window"));
 }

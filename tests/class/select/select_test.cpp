@@ -12,7 +12,7 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/mark.h"
-#include "kernel/ui/uiflags.h"
+#include "kernel/core/ui/uiflags.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {

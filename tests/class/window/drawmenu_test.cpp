@@ -15,6 +15,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/graph/def.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/shipped_texts.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ protected:
         commands.canGroup = [] { return 1; };
         commands.canUnGroup = [] { return 0; };
         commands.canDistribute = [] { return 1; };
+        commands.canReplicate = [] { return 1; };
+        commands.canZoomRect = [] { return 1; };
         commands.zoomRectFromContextMenu = [] { gRan.push_back("zoomRect"); };
         SetDrawingCommands(&commands);
     }
@@ -193,6 +196,21 @@ TEST_F(DrawMenuTest, PlainEntriesFollowDrawingModeAndGroup)
     }
 }
 
+// Entries whose commands have no work registered yet are greyed, whatever the selection allows.
+TEST_F(DrawMenuTest, EntriesWithoutTheirWorkAreGreyed)
+{
+    DrawingCommands bare = {};
+    bare.cut = [] { gRan.push_back("cut"); };
+    SetDrawingCommands(&bare);
+    SetSelectObj(Place(klass_, 0, 0), nullptr);
+    std::vector<Entry> got = Menu();
+    for (const char* label : {"GroupItem", "UnGroupItem", "AlignDistributeItem", "ReplicateItem"})
+        EXPECT_EQ(Enabled(got, label), 0) << label;
+    EXPECT_EQ(Enabled(got, "CutItem"), IsUserLevelAllowed(11) ? 1 : -1);
+    ClearSelectObj(GetCurWindow());
+    EXPECT_EQ(Enabled(Menu(), "ScaleRectPopupMenuItem"), 0);
+}
+
 TEST_F(DrawMenuTest, PasteEntriesFollowTheClipboard)
 {
     ZrRegisterClipboardFormats();
@@ -272,4 +290,39 @@ TEST_F(DrawMenuTest, NothingDuringAnAnimation)
     EXPECT_EQ(FillDrawingContextMenu(GetCurWindow(), MakePoint(20, 20), GetUserLevel()), nullptr);
     EndAnyAnimation();
     EXPECT_NE(FillDrawingContextMenu(GetCurWindow(), MakePoint(20, 20), GetUserLevel()), nullptr);
+}
+
+// Every entry of the pop-up menu, with and without a selection, in every user level, carries a
+// shipped text in English and in German: built without texts each entry shows its key, and with
+// the shipped texts none may still show it.
+TEST_F(DrawMenuTest, ShippedTextsNameEveryEntryInBothLanguages)
+{
+    Snapper* obj = Place(klass_, 0, 0);
+    SetDeveloperMode(1, 0);
+    AddConfigGroup("HarlundVeskGroup");
+    auto build = [&] {
+        std::vector<std::string> labels;
+        for (bool selected : {false, true}) {
+            if (selected)
+                SetSelectObj(obj, nullptr);
+            else
+                ClearSelectObj(GetCurWindow());
+            for (int32_t level = 1; level <= kFixedUserLevel; level++)
+                for (const Entry& e : Menu(level)) labels.push_back(e.label);
+        }
+        return labels;
+    };
+    const std::vector<std::string> keys = build();
+    ASSERT_GT(keys.size(), 20u);
+    for (const char* language : {"default", "german"}) {
+        LoadShippedTexts(dir() / "texts", language);
+        const std::vector<std::string> shown = build();
+        ASSERT_EQ(shown.size(), keys.size()) << language;
+        for (size_t i = 0; i < keys.size(); i++) {
+            if (keys[i] == "-") continue;
+            EXPECT_NE(shown[i], keys[i]) << language << ": no text";
+        }
+    }
+    FreeRsTables();
+    FreeConfigTables();
 }

@@ -13,7 +13,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/graph/def.h"
-#include "kernel/custom/select/symbols.h"
+#include "kernel/core/select/symbols.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {

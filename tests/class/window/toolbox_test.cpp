@@ -18,8 +18,8 @@
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/pkg/pkg.h"
-#include "kernel/ui/uiflags.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Curve attaches: the builder's own copy of the curve, copies and release with the object, the
 // reshape, the bounds, whole steps along the curve and the cells of the grid they pass.
 #include "kernel/basic/hash.h"
-#include "kernel/custom/curve.h"
+#include "kernel/core/curve.h"
 #include "tests/support/view_fixture.h"
 
 namespace {

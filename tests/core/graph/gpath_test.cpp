@@ -199,8 +199,8 @@ TEST_F(GPathTest, CurrentPointByDivisor)
 }  // namespace
 
 #include "kernel/basic/seq.h"
+#include "kernel/core/curve.h"
 #include "kernel/core/graph/gpath.h"
-#include "kernel/custom/curve.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "kernel/core/deadpool.h"
 #include "kernel/core/rotated.h"
 #include "kernel/core/snapper/hooks.h"
-#include "kernel/ui/main/status.h"
+#include "kernel/core/ui/status.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <deque>
 #include <string>
 
-#include "kernel/custom/curve.h"
+#include "kernel/core/curve.h"
 #include "tests/support/view_fixture.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Arrange and step-move commands: the step directions and their key codes, grouping with a room
 // among the members.
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/arrangecmd.h"
 #include "kernel/ui/popup/objmove.h"
 #include "tests/core/ui/cmds_fixture.h"
 

@@ -1,12 +1,14 @@
 // Window classes and canvas windows: registration by name, slots taken from the basic class, the
 // target under the mouse, the roles an object leaves or hands on, output redirection, emptying a
-// window and the 3D preview's marking.
+// window, the 3D preview's marking and the drag outline taken off around a repaint.
 #include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/basic/timer.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/core/layer.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/sysdep/draw/draw_fixture.h"
 
@@ -233,4 +235,37 @@ TEST_F(CanvasTest, DeletingTheRecordReleasesItsWindows)
     EXPECT_EQ(IsAlive(obj), 0);
     FlushDeadpool();
     EXPECT_EQ(IsAlive(loose), 0);
+}
+
+// A repaint of the window while its selected object is dragged takes the drag outline off first
+// and puts it back after; a flush of queued areas inside that repaint leaves it off until the
+// outermost repaint ends. The outline of an object that is no role of the window stays.
+TEST_F(CanvasTest, ARepaintDuringADragTakesTheOutlineOffUntilTheOutermostEnds)
+{
+    Snapper* box = Place(klass_, 1, 1);
+    View* view = GetCurView();
+    SetWindowSelectObj(Win(), box, nullptr);
+    BeginAnimation(box, MakePoint(0, 0), box->rot);
+    ShowDragShapes();
+    ASSERT_EQ(AreDragShapesDrawn(), 1);
+
+    HideDragFeedback(view);
+    EXPECT_EQ(AreDragShapesDrawn(), 0);
+    RedrawViewRect(view, MakeRect(0, 0, 3, 3), 1);
+    FlushRedraw(view);
+    EXPECT_EQ(AreDragShapesDrawn(), 0) << "put back inside the repaint";
+    ShowDragFeedback(view);
+    EXPECT_EQ(AreDragShapesDrawn(), 1);
+    EXPECT_EQ(IsDragShapeShown(), 1);
+
+    // A flush of its own takes it off and puts it back.
+    RedrawViewRect(view, MakeRect(0, 0, 3, 3), 1);
+    FlushRedraw(view);
+    EXPECT_EQ(AreDragShapesDrawn(), 1);
+
+    ClearSelectObj(Win());
+    HideDragFeedback(view);
+    EXPECT_EQ(AreDragShapesDrawn(), 1);
+    ShowDragFeedback(view);
+    EndAnimation(box);
 }

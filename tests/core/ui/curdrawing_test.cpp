@@ -6,8 +6,8 @@
 #include "kernel/basic/money.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/snapper/hooks.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/pkg/tblayout.h"
-#include "kernel/ui/main/status.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {

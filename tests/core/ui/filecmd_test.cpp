@@ -2,11 +2,18 @@
 // current file name and the title, failed saves, archives and Send To.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
+#include "kernel/basic/rs.h"
 #include "kernel/core/io.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/undo/undo.h"
 #include "tests/core/ui/cmds_fixture.h"
 
 using cmds_test::gScript;
@@ -142,7 +149,7 @@ TEST_F(FileCmdTest, AnOpenedDrawingIsPricedAnew)
     SetPriceStale(0);
 }
 
-TEST_F(FileCmdTest, OpenThenSaveAsThenSaveWithNameAndTitle)
+TEST_F(FileCmdTest, OpenThenSaveThenSaveAsWithNameAndTitle)
 {
     HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 900, 100, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
@@ -151,14 +158,24 @@ TEST_F(FileCmdTest, OpenThenSaveAsThenSaveWithNameAndTitle)
     ASSERT_EQ(OpenDrawingPath(other_.c_str()), 1);
     EXPECT_EQ(CountShown(), 2);
     EXPECT_TRUE(SameFile(GetCurrentFileName(), other_));
-    EXPECT_EQ(IsDrawingUntitled(), 1);
+    EXPECT_EQ(IsDrawingUntitled(), 0);
     EXPECT_EQ(IsOpenedFromFile(), 1);
     EXPECT_STREQ(GetPrefSTR("ZR", "curfilename"), "other.zr");
 
-    // The first Save asks for a name, proposing the opened file's.
+    // Save writes the opened file again without asking, keeping the previous one as its backup.
+    PlaceChanged(7, 7);
+    SaveCmd();
+    EXPECT_TRUE(gScript.dialogs.empty());
+    EXPECT_EQ(GetChangeCount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(other_ + "~"));
+    ClearDrawing();
+    ASSERT_EQ(OpenDrawingPath(other_.c_str()), 1);
+    EXPECT_EQ(CountShown(), 3);
+
+    // Save As asks for a name, proposing the opened file's, and the drawing goes on under it.
     std::string copy = File("copy.zr");
     gScript.files = {copy};
-    SaveCmd();
+    SaveAsCmd();
     ASSERT_EQ(gScript.dialogs.size(), 1u);
     EXPECT_EQ(gScript.proposed[0], "other.zr");
     EXPECT_EQ(gScript.filters[0].size(), 3u);  // drawings, backups, all files: no archives
@@ -171,15 +188,14 @@ TEST_F(FileCmdTest, OpenThenSaveAsThenSaveWithNameAndTitle)
     EXPECT_EQ(std::string(title).substr(0, expected.size()), expected);
     EXPECT_EQ(std::string(title).substr(std::strlen(title) - 7), "copy.zr");
 
-    // The next Save writes without asking, keeping the previous file as its backup.
+    // The next Save writes the new name without asking.
     PlaceChanged(9, 9);
     SaveCmd();
     EXPECT_EQ(gScript.dialogs.size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(copy + "~"));
     ClearDrawing();
     gScript.asked.clear();
     ASSERT_EQ(OpenDrawingPath(copy.c_str()), 1);
-    EXPECT_EQ(CountShown(), 3);
+    EXPECT_EQ(CountShown(), 4);
     EXPECT_TRUE(gScript.asked.empty());
     ZrRemoveWidget("ZR", "Main", "Window");
     DestroyWindow(window);
@@ -195,7 +211,7 @@ TEST_F(FileCmdTest, FailedSaveKeepsThePreviousFileAndName)
     gScript.files = {File("missing/into.zr")};
     SaveAsCmd();
     EXPECT_TRUE(SameFile(GetCurrentFileName(), other_));
-    EXPECT_EQ(IsDrawingUntitled(), 1);
+    EXPECT_EQ(IsDrawingUntitled(), 0);
     EXPECT_NE(GetChangeCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(File("missing/into.zr")));
     // A save over a file that is held open elsewhere fails and leaves it whole.
@@ -256,4 +272,187 @@ TEST_F(FileCmdTest, SendToNeedsASavedFile)
     std::string base = mailed[0].substr(mailed[0].size() - 9);
     EXPECT_EQ(base, "\\other.zr");
     EXPECT_TRUE(SameFile(mailed[0].c_str(), other_));
+}
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> gFileMessages;
+
+void RecordFileMessage(const char* key, const char* text, int32_t)
+{
+    gFileMessages.emplace_back(key, text);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Header word i of a drawing file, big-endian as the file holds it.
+uint32_t GetWord(const std::string& bytes, int i)
+{
+    uint32_t word = 0;
+    for (int k = 0; k < 4; ++k) word = (word << 8) | uint8_t(bytes[4 * i + k]);
+    return word;
+}
+
+void PutWord(std::string* bytes, int i, int32_t value)
+{
+    for (int k = 0; k < 4; ++k)
+        (*bytes)[4 * i + k] = static_cast<char>(uint32_t(value) >> (24 - 8 * k));
+}
+
+}  // namespace
+
+class FailedOpenTest : public FileCmdTest {
+protected:
+    // The open drawing: other.zr opened, then changed, and a zoom that can be undone.
+    void SetUp() override
+    {
+        FileCmdTest::SetUp();
+        SetFileMessageSink(&RecordFileMessage);
+        gFileMessages.clear();
+        // Texts that show the name they are given, as the shipped ones do.
+        InitRs();
+        for (const char* key :
+             {"NotZrFile", "CannotReadFile", "BadVersion", "DamagedZrFile", "SeriousLoadProblem"})
+            PutRs((std::string("ZR") + key).c_str(), "default",
+                  strdup((std::string(key) + " %s").c_str()));
+        gScript.answers = {"DontSave"};
+        ASSERT_EQ(OpenDrawingPath(other_.c_str()), 1);
+        PlaceChanged(3, 3);
+        ZoomToRect(MakeRect(-1, -1, 30, 20));
+        ASSERT_TRUE(HasUndo());
+        gScript = cmds_test::Script();
+        scale_ = GetViewScale(GetCurView());
+    }
+    void TearDown() override
+    {
+        SetFileMessageSink(nullptr);
+        FreeRsTables();
+        FileCmdTest::TearDown();
+    }
+
+    // The open drawing as it was: its three shelves, name, changes, view and file flags, and,
+    // when it was never put aside, its undo steps.
+    void ExpectUnchanged(const std::string& what, bool undo = true)
+    {
+        EXPECT_EQ(CountShown(), 3) << what;
+        EXPECT_TRUE(SameFile(GetCurrentFileName(), other_)) << what;
+        EXPECT_STREQ(GetPrefSTR("ZR", "curfilename"), "other.zr") << what;
+        EXPECT_NE(GetChangeCount(), 0) << what;
+        EXPECT_EQ(IsDrawingUntitled(), 0) << what;
+        EXPECT_EQ(IsOpenedFromFile(), 1) << what;
+        EXPECT_NEAR(GetViewScale(GetCurView()), scale_, 1e-6) << what;
+        EXPECT_EQ(HasUndo() != 0, undo) << what;
+    }
+
+    double scale_ = 0;
+};
+
+// A file that cannot be a drawing is refused before the question about saving, with its name and
+// the reason, and the open drawing is not touched.
+TEST_F(FailedOpenTest, AFileThatIsNoDrawingIsRefusedFirst)
+{
+    ASSERT_TRUE(SaveDrawing(File("whole.zr").c_str(), 0, 0, 0, 0, nullptr));
+    ASSERT_TRUE(SaveDrawing(File("packed.zr").c_str(), 0, 1, 0, 0, nullptr));
+    const std::string plain = cmds_test::ReadAll(File("whole.zr"));
+    const std::string packed = cmds_test::ReadAll(File("packed.zr"));
+    ASSERT_GT(plain.size(), 400u);
+    std::string wrongMagic = plain;
+    PutWord(&wrongMagic, kWordMagic1, 0x12345678);
+    std::string tooOld = plain;
+    PutWord(&tooOld, kWordVersion, 101);
+    struct Case {
+        const char* name;
+        std::string bytes;  // none: the file is missing
+        const char* key;
+    } const cases[] = {
+        {"missing.zr", "", "CannotReadFile"},
+        {"empty.zr", "-", "NotZrFile"},
+        {"notes.zr", "not a drawing\n", "NotZrFile"},
+        {"magic.zr", wrongMagic, "NotZrFile"},
+        {"old.zr", tooOld, "BadVersion"},
+        {"cut-plain-half.zr", plain.substr(0, plain.size() / 2), "DamagedZrFile"},
+        {"cut-plain-end.zr", plain.substr(0, plain.size() - 8), "DamagedZrFile"},
+        {"cut-packed-half.zr", packed.substr(0, packed.size() / 2), "DamagedZrFile"},
+        {"cut-packed-end.zr", packed.substr(0, packed.size() - 8), "DamagedZrFile"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = File(c.name);
+        if (!c.bytes.empty()) WriteFile(path, c.bytes == "-" ? "" : c.bytes);
+        gFileMessages.clear();
+        gScript.asked.clear();
+        gScript.answers = {"DontSave"};
+        EXPECT_EQ(OpenDrawingPath(path.c_str()), 1) << c.name;
+        EXPECT_TRUE(gScript.asked.empty()) << c.name << ": asked to save first";
+        ASSERT_EQ(gFileMessages.size(), 1u) << c.name;
+        EXPECT_EQ(gFileMessages[0].first, c.key) << c.name;
+        EXPECT_NE(gFileMessages[0].second.find(c.name), std::string::npos)
+            << c.name << ": " << gFileMessages[0].second;
+        ExpectUnchanged(c.name);
+    }
+}
+
+// A file whose container reads but whose objects do not gives the open drawing back once the
+// load has given nothing: after "Don't save" nothing is lost.
+TEST_F(FailedOpenTest, ALoadThatGivesNothingPutsTheDrawingBack)
+{
+    std::string bytes = cmds_test::ReadAll(other_);
+    // The mark that ends the object records, just before the enum table, made wrong: the records
+    // read but do not end, and a load keeps none of them.
+    const size_t table = GetWord(bytes, kWordEnumTable);
+    ASSERT_LT(table, bytes.size());
+    bytes[table - 8] = static_cast<char>(bytes[table - 8] ^ 0xFF);
+    const std::string path = File("unended.zr");
+    WriteFile(path, bytes);
+    gScript.answers = {"DontSave"};
+    EXPECT_EQ(OpenDrawingPath(path.c_str()), 1);
+    EXPECT_EQ(gScript.asked, std::vector<std::string> {"DoYouWantToSaveBeforeOpen"});
+    ASSERT_EQ(gFileMessages.size(), 1u);
+    EXPECT_EQ(gFileMessages[0].first, "SeriousLoadProblem");
+    EXPECT_NE(gFileMessages[0].second.find("unended.zr"), std::string::npos);
+    ExpectUnchanged("unended.zr", false);
+    // The drawing given back saves as itself.
+    SaveCmd();
+    ClearDrawing();
+    ASSERT_EQ(OpenDrawingPath(other_.c_str()), 1);
+    EXPECT_EQ(CountShown(), 3);
+}
+
+// A damaged file of which some objects read is shown with what read, but it is not the file:
+// it keeps no name (Save asks where, offering the file's name) and counts as changed.
+TEST_F(FailedOpenTest, APartlyReadDrawingKeepsNoName)
+{
+    for (int k = 0; k < 6; ++k) Place(shelf_, 10 + k, 0);
+    const std::string whole = File("six.zr");
+    ASSERT_TRUE(SaveDrawing(whole.c_str(), 0, 0, 0, 0, nullptr));
+    const std::string bytes = cmds_test::ReadAll(whole);
+    const std::string path = File("partly.zr");
+    // The first flipped byte that costs the load some of its objects, not all.
+    bool found = false;
+    const size_t objects = GetWord(bytes, kWordObjects);
+    for (size_t at = objects; at < bytes.size() && !found; at += 7) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        WriteFile(path, damaged);
+        gFileMessages.clear();
+        gScript.answers = {"DontSave"};
+        OpenDrawingPath(path.c_str());
+        found = !gFileMessages.empty() && gFileMessages[0].first == "ComponentsLoadProblem" &&
+                CountShown() > 0;
+        if (!found) {
+            ClearDrawing();
+            SetCurrentFileName(nullptr);
+        }
+    }
+    ASSERT_TRUE(found) << "no damage that loads a part";
+    EXPECT_EQ(GetCurrentFileName(), nullptr);
+    EXPECT_EQ(IsDrawingUntitled(), 1);
+    EXPECT_NE(GetChangeCount(), 0);
+    EXPECT_STREQ(GetPrefSTR("ZR", "curfilename"), "partly.zr");
+    gScript.files = {""};
+    SaveCmd();
+    ASSERT_EQ(gScript.dialogs.size(), 1u);
+    EXPECT_EQ(gScript.proposed[0], "partly.zr");
 }

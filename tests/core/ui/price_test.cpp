@@ -8,10 +8,10 @@
 #include "kernel/basic/money.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
+#include "kernel/core/ui/status.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
-#include "kernel/ui/main/status.h"
-#include "kernel/ui/uiflags.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {

@@ -284,3 +284,26 @@ TEST_F(ZoomCmdTest, RotateObjectTurnsTheConnectedGroupToTheAngle)
     EXPECT_EQ(GetObjRot(stuck), 0.0);
     EXPECT_EQ(GetUndoList().size(), steps);
 }
+
+// A turn to the angle the object already has changes nothing and leaves no undo step behind:
+// neither the angle popup's nor the Angle menu's, also a whole turn or a rounding error away.
+TEST_F(ZoomCmdTest, TurningToTheSameAngleRecordsNoStep)
+{
+    for (double rot : {0.0, kPi / 2, 3 * kPi / 2}) {
+        Snapper* box = Place(box_, 4, 2, rot);
+        size_t steps = GetUndoList().size();
+        for (double same : {rot, rot + 2 * kPi, rot - 2 * kPi, rot + 1e-12})
+            EXPECT_EQ(RotateObject(box, same), 0) << rot << " " << same;
+        SetSelectObj(box, nullptr);
+        // The menu's angles are counted the other way round on the screen.
+        SetSelectionAngle(int32_t(std::lround(Norm(-rot) * 180 / kPi)));
+        EXPECT_TRUE(SameAngle(GetObjRot(box), rot)) << rot;
+        EXPECT_EQ(GetUndoList().size(), steps) << rot;
+        EXPECT_EQ(GetOpenUndoStep(), nullptr) << rot;
+        // Another angle is one step.
+        ASSERT_EQ(RotateObject(box, rot + kPi), 1) << rot;
+        EXPECT_EQ(GetUndoList().size(), steps + 1) << rot;
+        ClearSelectObj(GetCurWindow());
+        ClearDrawing();
+    }
+}

@@ -1,6 +1,6 @@
 // The block compressor: the stored vectors, streams built bit by bit for the decoder alone,
 // round trips of many kinds of input, and damaged blocks that must fail cleanly.
-#include "kernel/custom/exchange/compressor.h"
+#include "kernel/core/compressor.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/custom/hud/piccache.h"
+#include "kernel/core/piccache.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/select/select.h"
 #include "kernel/core/toolbox.h"
-#include "kernel/custom/select/select.h"
 #include "tests/support/model_fixture.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/select/select.h"
+#include "kernel/core/select/symbols.h"
 #include "kernel/core/toolbox.h"
 #include "kernel/core/ui/tbpages.h"
-#include "kernel/custom/select/select.h"
 #include "kernel/custom/select/single.h"
-#include "kernel/custom/select/symbols.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -245,6 +245,24 @@ TEST_F(SelectEntryTest, EntriesCarryWhatTheyInsertTheirCaptionAndAPlaceholder)
         EXPECT_EQ(TakeToolboxRebuild(kPage, GetCurDrawing()), 1);
     }
     EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+// On a small screen, as the main window tells it, an entry carries no caption.
+TEST_F(SelectEntryTest, EntriesOnASmallScreenCarryNoCaption)
+{
+    Text("ShelfLabel", "Shelf");
+    Class({"Shelf", 0.8, 0.3, true, nullptr, nullptr});
+    for (int32_t small : {0, 1}) {
+        static int32_t answer;
+        answer = small;
+        SetToolboxSmallScreenSource([] { return answer; });
+        Snapper* entry = Define("Shelf");
+        SetToolboxSmallScreenSource(nullptr);
+        ASSERT_NE(entry, nullptr);
+        std::vector<Graph*> parts = Children(GetObjGraph(entry));
+        ASSERT_FALSE(parts.empty());
+        EXPECT_EQ(parts.size(), small ? 2u : 3u) << small;
+    }
 }
 
 TEST_F(SelectEntryTest, RebuildDrawsTheRealShapeAndGreysUnavailableClasses)

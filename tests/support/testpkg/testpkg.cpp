@@ -7,7 +7,6 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/cursor/objcursor.h"
-#include "kernel/class/pkg/basicpkg.h"
 #include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
@@ -25,6 +24,7 @@
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
+#include "kernel/ui/pkg/basicpkg.h"
 #include "tests/support/testpkg/tools.h"
 
 ZR_SOURCE_NAME("tests/support/testpkg/testpkg");

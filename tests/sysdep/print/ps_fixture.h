@@ -28,7 +28,7 @@ protected:
     void TearDown() override
     {
         FreePss();
-        PssSetStepLimit(0);
+        PssSetStepLimit(kPssDefaultStepLimit);
         SetPssMessageFunction(nullptr);
         ReportCapture::TearDown();
     }

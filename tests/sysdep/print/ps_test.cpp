@@ -1,4 +1,6 @@
 // The PSS machine, its core operators and its compiler, run headless.
+#include <windows.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +11,7 @@
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/print/pscore.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/basic/file.h"
 #include "tests/sysdep/print/ps_fixture.h"
 
@@ -185,12 +188,27 @@ TEST_F(PssTest, AnErrorEndsTheFileOnlyAndTheNextFileRunsClean)
     EXPECT_EQ(Stack(), "11");
 }
 
-TEST_F(PssTest, AFileEndingInsideBracesGoesOnInTheNextFile)
+// A template that ends inside an open brace would take the print data compiled after it into
+// its block: it is reported, and the next file runs on its own.
+TEST_F(PssTest, AFileEndingInsideBracesIsReportedAndTheNextRunsAlone)
 {
-    Run("{ 1");
-    EXPECT_TRUE(PssIsCompiling());
-    Run("2 } /b exch def b");
-    EXPECT_EQ(Stack(), "1 2");
+    std::vector<std::string> errors = Run("/list {\n  { 1\n  }\n", "template.pss");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("template.pss\", line 4: unexpected eof in block (opened in line 1)"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_FALSE(PssIsCompiling());
+    PssClearStack();
+    EXPECT_TRUE(Run("2 3 add", "data.pss").empty());
+    EXPECT_EQ(Stack(), "5");
+    // An included file that ends inside braces: its including file goes on.
+    PssClearStack();
+    std::string inner = Write("inner.pss", "{ 1");
+    errors = Run(Literal(inner) + " include 7");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("unexpected eof in block"), std::string::npos) << errors[0];
+    EXPECT_EQ(Stack(), "7");
+    EXPECT_FALSE(PssIsCompiling());
 }
 
 TEST_F(PssTest, ClosingBraceGluedToAWordIsPartOfTheName)
@@ -222,15 +240,67 @@ TEST_F(PssTest, OperandStackHoldsExactly1279Values)
     EXPECT_EQ(PssStackCount(), 1279);
 }
 
-TEST_F(PssTest, RoundsInsideAProcedureHoldReturnEntries)
+TEST_F(PssTest, LoopsInsideAProcedureRunAnyNumberOfRounds)
 {
-    // The procedure's own entry and one per round: 1,279 entries fit, 1,280 do not.
-    EXPECT_TRUE(Run("/p { 1278 { } repeat } def p").empty());
-    std::vector<std::string> errors = Run("/p2 { 1280 { } repeat } def p2");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("pss: Stack overflow"), std::string::npos);
-    EXPECT_TRUE(Run("1280 { } repeat").empty());
+    // A list template loops over its article rows inside a procedure.
+    EXPECT_TRUE(Run("/p { 0 10000 { 1 add } repeat } def p").empty());
+    EXPECT_EQ(Stack(), "10000");
+    PssClearStack();
+    EXPECT_TRUE(Run("/f { 0 1 3 30000 { 1 add } for } def f").empty());
+    EXPECT_EQ(Stack(), "10000");
+    PssClearStack();
+    // Loops nested in loops, a loop of one round, a procedure called in every round.
+    EXPECT_TRUE(
+        Run("/one { 1 add } def /n { 0 100 { 100 { one } repeat 1 { } repeat } repeat } def n")
+            .empty());
+    EXPECT_EQ(Stack(), "10000");
     EXPECT_EQ(PssReturnDepth(), 0);
+    PssClearStack();
+    // An error in the 5,000th round leaves no half-run loop behind.
+    std::vector<std::string> errors = Run("/e { 0 10000 { 1 add dup 5000 eq { (a) add } if } "
+                                          "repeat } def e");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("float expected"), std::string::npos) << errors[0];
+    EXPECT_EQ(PssReturnDepth(), 0);
+    PssClearStack();
+    EXPECT_TRUE(Run("/p2 { 0 3 { 1 add } repeat } def p2").empty());
+    EXPECT_EQ(Stack(), "3");
+}
+
+// The program sets no limit of its own: the machine's default ends a runaway loop.
+TEST_F(PssTest, ARunawayLoopEndsAtTheDefaultLimit)
+{
+    std::vector<std::string> errors = Run("/p { 2147483647 { } repeat } def p");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("run stopped after 500000000 steps"), std::string::npos) << errors[0];
+}
+
+// A print started under the progress popup stops when its Cancel is pressed, and the files that
+// print compiles afterwards are not read.
+TEST_F(PssTest, CancelOnTheProgressStopsAPrint)
+{
+    ZrStartProgress(nullptr, "Printing", nullptr, nullptr);
+    HWND popup = reinterpret_cast<HWND>(ZrGetProgressPopup());
+    ASSERT_NE(popup, nullptr);
+    HWND cancel = FindWindowExA(popup, nullptr, "Button", nullptr);
+    ASSERT_NE(cancel, nullptr);
+    PostMessageA(popup, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(cancel), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(cancel));
+    // Without the cancel the loop would end at the step limit, with its report.
+    EXPECT_TRUE(Run("/p { 2147483647 { } repeat } def p /after 1 def").empty());
+    EXPECT_EQ(ZrWasProgressCancelled(), 1);
+    EXPECT_TRUE(Run("/data 1 def").empty());
+    ZrEndProgress();
+    for (const char* name : {"after", "data"}) {
+        Reports().clear();
+        ZrPssGetFloat(name);
+        EXPECT_TRUE(Reported("ZrPssGetFloat: no symbol")) << name;
+    }
+    // The next print starts afresh.
+    FreePss();
+    InitPss(nullptr);
+    EXPECT_TRUE(Run("/later 1 def").empty());
+    EXPECT_EQ(ZrPssGetFloat("later"), 1);
 }
 
 TEST_F(PssTest, StepLimitEndsARunawayLoop)

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/ui/win32ui.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/timer.h"
 #include "tests/sysdep/sysdep_fixture.h"
 
@@ -137,6 +138,31 @@ TEST_F(MainLoopTest, StartupCallbackRunsOnceAfterPendingMessages)
     ZrSetStartupCallback(nullptr);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(pendingSeen, 0);
+}
+
+// The loop's start without a document on the command line: the first scale is set, and the
+// programming window shows in developer mode only, before the start-up callback.
+TEST_F(MainLoopTest, StartWithoutDocumentSetsTheScaleAndShowsProgrammingOnlyToDevelopers)
+{
+    static std::string trail;
+    for (int developer : {0, 1}) {
+        trail.clear();
+        SetDeveloperMode(developer, 0);
+        ZrSetOpenDocumentHook([](const char*) { trail += "open "; });
+        ZrSetNoDocumentHook([] { trail += "scale "; });
+        ZrSetProgrammingWindowHook([] { trail += "programming "; });
+        ZrSetStartupCallback([] {
+            trail += "start";
+            PostQuitMessage(5);
+        });
+        EXPECT_EQ(ZrNotifyMainLoop(W(top_)), 5);
+        EXPECT_EQ(trail, developer ? "scale programming start" : "scale start");
+    }
+    SetDeveloperMode(0, 0);
+    ZrSetOpenDocumentHook(nullptr);
+    ZrSetNoDocumentHook(nullptr);
+    ZrSetProgrammingWindowHook(nullptr);
+    ZrSetStartupCallback(nullptr);
 }
 
 namespace {

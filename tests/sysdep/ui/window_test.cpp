@@ -8,6 +8,7 @@
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/ui/window.h"
+#include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/sysdep/sysdep_fixture.h"
@@ -96,6 +97,30 @@ TEST_F(MainWindowTest, DrawingAreaStaysAboveTheStatusBar)
     RectValue other = client;
     ZrExcludeStatusBarRect(ToWidget(top_), &other);
     EXPECT_EQ(other.height, client.height);
+}
+
+// A child that follows the main window's height ends on the status bar; one that follows
+// another window reaches that window's bottom.
+TEST_F(MainWindowTest, ChildrenFollowingTheMainWindowStopAboveTheStatusBar)
+{
+    ZrInitCanvas();
+    HWND status = FindWindowExA(main_, nullptr, STATUSCLASSNAMEA, nullptr);
+    ASSERT_NE(status, nullptr);
+    RECT bar;
+    GetWindowRect(status, &bar);
+    for (HWND parent : {main_, top_}) {
+        HWND child = Child(parent, 0, 10, 50, 20);
+        ZrStretchHeightWithParent(ToWidget(parent), ToWidget(child));
+        ZrStretchChildren(ToWidget(parent));
+        RECT client, placed;
+        GetClientRect(parent, &client);
+        GetWindowRect(child, &placed);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&placed), 2);
+        LONG bottom = client.bottom - (parent == main_ ? bar.bottom - bar.top : 0);
+        EXPECT_EQ(placed.bottom, bottom) << (parent == main_ ? "main window" : "other window");
+        ZrStopFollowing(ToWidget(child));
+        DestroyWindow(child);
+    }
 }
 
 // The help request (F1) runs the action the main window was given, once each time; without one

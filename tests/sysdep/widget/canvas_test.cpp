@@ -6,6 +6,7 @@
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/draw/win32draw.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/ui/window.h"
@@ -15,7 +16,6 @@
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/timer.h"
 #include "tests/sysdep/sysdep_fixture.h"

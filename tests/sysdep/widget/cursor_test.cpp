@@ -1,6 +1,6 @@
 // Cursors (the shipped cursor data, recorded kinds, the cursor stack) and tooltips (lookup order,
 // placement, size and speed settings, reaction to input, the password field's tip).
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/ui/win32ui.h"
 
 #include <commctrl.h>
 

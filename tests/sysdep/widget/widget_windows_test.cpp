@@ -646,6 +646,36 @@ TEST_F(WidgetWindowsTest, PopupsAreSizedToTheirChildrenAndStayInPlaceWhenSizedAg
     DestroyWindow(ToHwnd(popup));
 }
 
+// Over the middle of the owner; an owner at the work area's corner keeps the popup inside it.
+TEST_F(WidgetWindowsTest, APopupCentredOnItsOwnerStaysInsideTheWorkArea)
+{
+    RECT area {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    struct Case {
+        int x, y;       // the owner's place, from the work area's top left corner
+        int left, top;  // where the popup's 200 x 100 window goes, the same way
+    };
+    const Case cases[] = {
+        {100, 80, 100 + (400 - 200) / 2, 80 + (300 - 100) / 2},
+        {-300, -250, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetWindowPos(top_, nullptr, area.left + c.x, area.top + c.y, 400, 300,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        ZrWidget popup = ZrCreatePopup(W(top_), 100, 100, "centred", 2, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       nullptr, nullptr, nullptr, nullptr, nullptr);
+        SetWindowPos(ToHwnd(popup), nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER);
+        ZrCentrePopupOnOwner(popup);
+        RECT r {};
+        GetWindowRect(ToHwnd(popup), &r);
+        EXPECT_EQ(r.left - area.left, c.left) << c.x;
+        EXPECT_EQ(r.top - area.top, c.top) << c.y;
+        EXPECT_EQ(r.right - r.left, 200);
+        DestroyWindow(ToHwnd(popup));
+    }
+    ZrCentrePopupOnOwner(nullptr);
+}
+
 TEST_F(WidgetWindowsTest, FilterListsOfAnyLengthBecomeTheFilterText)
 {
     strpseq* filters = NewStrPSeq(2);

@@ -511,24 +511,45 @@ TEST_F(DbEditTest, AnOldScrambledPasswordIsAcceptedOnceAndStoredAgainAsAHash)
     EXPECT_TRUE(DBMSCheckAdminPasswd("Eiche7"));
 }
 
-TEST_F(DbEditTest, ADamagedPasswordFileHoldsNoPassword)
+// Damage must never read as "no password": the dialog would ask the next user to set one.
+TEST_F(DbEditTest, ADamagedPasswordFileKeepsTheEditorLocked)
 {
     const std::string path = Path("zrdat/admpass.dat");
     ASSERT_TRUE(DBMSWriteAdminPasswd("Birke"));
     const std::string good = ReadAll(path);
+    const std::string fields = good.substr(good.find(' ', 6) + 1);
+    std::string badHex = good;
+    badHex[badHex.size() - 5] = 'g';
     const std::string damaged[] = {
-        good.substr(0, good.size() - 10),                  // cut key
-        "ZRPW1 10 " + good.substr(good.find(' ', 6) + 1),  // too few rounds
-        "ZRPW1 200001 " + good.substr(good.find(' ', 6) + 1),
+        good.substr(0, good.size() - 10),  // cut key
+        "ZRPW1 10 " + fields,              // too few rounds
+        "ZRPW1 200001 " + fields,          // too many
+        badHex,
         good.substr(0, good.size() - 1) + " extra\n",  // a fifth field
+        "ZRPW2 " + good.substr(6),                     // a form this program does not know
         std::string(2000, 'x'),                        // longer than a line may be
     };
+    DBMSPutAdminPasswdRequired(1);
     for (const std::string& bytes : damaged) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        const AdminPassRecord record = ReadAdminPassFile(path.c_str());
-        EXPECT_EQ(record.kind, 0) << bytes.substr(0, 40);
+        EXPECT_EQ(ReadAdminPassFile(path.c_str()).kind, kAdminPassDamaged) << bytes.substr(0, 40);
+        EXPECT_TRUE(DBMSHasAdminPasswd()) << "no new password is asked for";
         EXPECT_FALSE(DBMSCheckAdminPasswd("Birke"));
+        EXPECT_FALSE(DBMSCheckAdminPasswd(""));
+        Notices().clear();
+        DBMSAskAdminPasswd();
+        DBMSChangeAdminPasswd();
+        ASSERT_EQ(Notices().size(), 2u);
+        EXPECT_EQ(Notices().back().text, "PasswdDamaged");
+        EXPECT_EQ(FindPopupCallArgs("ZR", "UIPasswd"), nullptr) << "no question that cannot be won";
+        EXPECT_FALSE(DBMSAdminPasswdOk());
     }
+    // No file, or an empty one, holds no password.
+    std::ofstream(path, std::ios::binary | std::ios::trunc).flush();
+    EXPECT_EQ(ReadAdminPassFile(path.c_str()).kind, kAdminPassNone);
+    std::filesystem::remove(path);
+    EXPECT_EQ(ReadAdminPassFile(path.c_str()).kind, kAdminPassNone);
+    EXPECT_FALSE(DBMSHasAdminPasswd());
 }
 
 TEST_F(DbEditTest, TheEditorIsLockedUntilTheRightAnswerAndAgainAfterClosing)

@@ -49,11 +49,16 @@ protected:
         };
         SetNoticeFunctions(n);
         SetOpenDrawingFileCommand([](const char* path) { return Route("open", path); });
+        // The refusal is the open command's own message about a file that is no drawing.
+        SetFileMessageSink([](const char* key, const char*, int32_t) {
+            gLog.push_back(std::string("file message ") + key);
+        });
     }
     void TearDown() override
     {
         SetNoticeFunctions(saved_);
         SetOpenDrawingFileCommand(nullptr);
+        SetFileMessageSink(nullptr);
         ResetInputBlock();
         MainTest::TearDown();
     }
@@ -102,7 +107,7 @@ TEST_F(DropTest, EachKindGoesItsWay)
         {(dir() / "Chair.3DS").string(), "model " + Lowered((dir() / "Chair.3DS").string())},
         {(dir() / "Floor.DXF").string(), "acad " + Lowered((dir() / "Floor.DXF").string())},
         {drawing, "open " + Lowered(drawing)},
-        {text, "notice ZR NotZrFile"},
+        {text, "file message NotZrFile"},
     };
     // Developer mode (the fixture's) and user mode alike test the header.
     for (int developer : {1, 0}) {
@@ -120,7 +125,7 @@ TEST_F(DropTest, PictureWithoutRouteIsNotOpenedAsDrawing)
     const std::string photo = (dir() / "photo.bmp").string();
     std::ofstream(photo) << "BM not a drawing but a picture nobody imports yet";
     EXPECT_EQ(HandleDroppedFile(nullptr, photo.c_str()), 0);
-    EXPECT_EQ(gLog, (std::vector<std::string> {"notice ZR NotZrFile"}));
+    EXPECT_EQ(gLog, (std::vector<std::string> {"file message NotZrFile"}));
 }
 
 // A shortcut file pointing at the target, written through the shell's own link object.

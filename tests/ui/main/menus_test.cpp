@@ -1,13 +1,16 @@
 // The main menus read back from the system's menus: the bar and the File and Edit menus by user
 // level, the state of items with and without their command, hooks in order and by their names,
-// the recent files, the Scale and Angle menus, and the refusal while input is blocked.
+// the recent files, the Scale and Angle menus, the refusal while input is blocked, and the web
+// help with and without a browser.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/program.h"
 #include "kernel/basic/cstr.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/core/input/dispatch.h"
@@ -244,18 +247,28 @@ TEST_F(MenusTest, RepeatLastPasteFollowsTheLastKind)
     }
 }
 
-TEST_F(MenusTest, ScaleMenuDefaultsToOneToFifty)
+// The Scale menu's two commands are greyed while their command cannot act: the rectangle tool
+// comes with a package; an opening of the menu shows what is registered by then.
+TEST_F(MenusTest, ScaleMenuDefaultsToOneToFiftyAndGreysCommandsWithoutWork)
 {
+    PutMenuCommand("ScaleExtentsMenuItem", CountRun);
     BuildMenus(3);
     const Names scale = Entries(Menu("ScaleMenu"));
     const Names ratios = {"1:5",  "1:10",  "1:15",  "1:20",  "1:30",   "1:40",  "1:50",
                           "1:75", "1:100", "1:200", "1:500", "1:1000", "1:2000"};
-    Names expected = {"ScaleExtentsMenuItem", "ScaleRectMenuItem", "---"};
+    Names expected = {"ScaleExtentsMenuItem", "ScaleRectMenuItem~", "---"};
     expected.insert(expected.end(), ratios.begin(), ratios.end());
     EXPECT_EQ(scale, expected);
     const UINT def = GetMenuDefaultItem(reinterpret_cast<HMENU>(Menu("ScaleMenu")), TRUE, 0);
     ASSERT_LT(def, scale.size());
     EXPECT_EQ(scale[def], "1:50");
+
+    PutMenuCommand("ScaleRectMenuItem", CountRun);
+    PutMenuCommand("ScaleExtentsMenuItem", CountRun, Never);
+    OnScaleMenuOpen();
+    const Names opened = Entries(Menu("ScaleMenu"));
+    EXPECT_EQ(opened[0], "ScaleExtentsMenuItem~");
+    EXPECT_EQ(opened[1], "ScaleRectMenuItem");
 }
 
 TEST_F(MenusTest, AngleItemsTurnOrSetAndAreGreyedWithoutSelection)
@@ -308,6 +321,44 @@ TEST_F(MenusTest, WebHelpTakesOnlyHttpAddresses)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsWebAddress(c.text), c.web) << (c.text ? c.text : "null");
+}
+
+std::vector<std::string> gOpened, gNotices;
+
+// Help on the web hands its address to the system's browser; when no browser takes it, the user
+// is told so, and nothing else happens.
+TEST_F(MenusTest, WebHelpOpensItsAddressOrSaysThereIsNoBrowser)
+{
+    PutRs("ZRWWWOstravendWebHelpAddress", "default", strdup("https://help.dravik.example/"));
+    RegisterMainMenuCommands();
+    const NoticeFunctions saved = GetNoticeFunctions();
+    NoticeFunctions record = saved;
+    record.resource = [](const char*, const char* key, int32_t, int32_t, const char* label1,
+                         const char*, const char*) {
+        gNotices.push_back(key);
+        return label1;
+    };
+    SetNoticeFunctions(record);
+    for (int browser : {1, 0}) {
+        gOpened.clear();
+        gNotices.clear();
+        ZrShellOpenHooks hooks {};
+        hooks.open = browser ? +[](const char* target, int) {
+            gOpened.push_back(target);
+            return 1;
+        }
+                             : +[](const char* target, int) {
+                                   gOpened.push_back(target);
+                                   return 0;
+                               };
+        ZrSetShellOpenHooks(hooks);
+        EXPECT_EQ(MenuWebHelp(), 0);
+        EXPECT_EQ(gOpened, std::vector<std::string> {"https://help.dravik.example/"}) << browser;
+        EXPECT_EQ(gNotices, browser ? std::vector<std::string> {}
+                                    : std::vector<std::string> {"WebHelpNoBrowser"});
+    }
+    ZrSetShellOpenHooks({});
+    SetNoticeFunctions(saved);
 }
 
 }  // namespace

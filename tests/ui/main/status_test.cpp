@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
+#include "kernel/core/ui/status.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/ui/main/control.h"
-#include "kernel/ui/main/status.h"
-#include "kernel/ui/uiflags.h"
 #include "tests/ui/main/main_fixture.h"
 
 namespace {

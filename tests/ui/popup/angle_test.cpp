@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/ui/popup/angle.h"
-#include "kernel/ui/reload.h"
 #include "tests/support/model_fixture.h"
 
 namespace {
@@ -187,6 +188,20 @@ TEST_F(AnglePopupTest, TheStepGoesToEveryMemberAndIsShownWhenOffered)
     ZrSetTextFieldInput(W("TextField"), "10");
     EXPECT_EQ(ApplyAngle(), 1);
     EXPECT_NEAR(GetRealProp(obj, &zcp::RotateStep), 30 * kPi / 180, 1e-12);
+}
+
+// The angle is shown as typed, not hidden like a password.
+TEST_F(AnglePopupTest, TheFieldShowsItsText)
+{
+    OpenAnglePopup();
+    RefreshAnglePopup(Select(kPi / 2));
+    HWND edit = FindWindowExA(reinterpret_cast<HWND>(W("TextField")), nullptr, "Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD, 0);
+    EXPECT_EQ(SendMessageA(edit, EM_GETPASSWORDCHAR, 0, 0), 0);
+    char text[32] = "";
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_NEAR(std::atof(text), 270, 1e-9) << text;
 }
 
 TEST_F(AnglePopupTest, ARefusedTurnShowsTheActualAngleAgain)

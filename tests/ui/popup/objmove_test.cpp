@@ -12,6 +12,7 @@
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/ui/arrangecmd.h"
 #include "kernel/ui/popup/objmove.h"
 #include "tests/ui/popup/popup_fixture.h"
 

@@ -11,9 +11,9 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/popup/passwd.h"
-#include "kernel/ui/reload.h"
 #include "tests/ui/popup/popup_fixture.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/basic/rs.h"
 #include "kernel/ui/popup/previewer.h"
+#include "kernel/ui/popup/previewframe.h"
 #include "tests/ui/popup/popup_fixture.h"
 
 namespace {

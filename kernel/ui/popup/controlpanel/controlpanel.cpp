@@ -20,11 +20,11 @@
 #include "kernel/basic/seq.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/quit.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/controlpanel/tab3d.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
-#include "kernel/ui/reload.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/controlpanel/controlpanel");
 
@@ -36,6 +36,8 @@ constexpr const char* kWindow = "TabbedControlPanel";
 strpseq* gTabs = nullptr;
 // While OK applies, a rebuild's reopen waits: OK closes the panel unless a tab refused.
 bool gConfirming = false;
+// Set while the panel stands where it stood before a rebuild: only a new opening centres it.
+bool gKeepPlace = false;
 bool gReopenDue = false;
 PointValue gReopenAt {0, 0};
 
@@ -104,6 +106,8 @@ void Refresh(ZrWidget)
     });
     LayOut();
     EnableControlPanelApply(0);
+    // Laid out at its final size, the panel opens over the middle of the main window.
+    if (!gKeepPlace) ZrCentrePopupOnOwner(Find("Window"));
 }
 
 int32_t ApplyAll()
@@ -197,10 +201,12 @@ void Reopen(double x, double y, float, float)
         gReopenAt = PointValue {x, y};
         return;
     }
+    gKeepPlace = true;
     BuildTabbedControlPanel();
     ZrWidget window = Find("Window");
-    ZrSetWidgetPos(window, x, y);
     ZrPopupShow(window);
+    // Where it stood before the rebuild, not where a new opening puts it.
+    ZrSetWidgetPos(window, x, y);
 }
 
 void FreeTabsAtExit() { FreeControlPanelTabs(); }
@@ -319,6 +325,7 @@ void BuildTabbedControlPanel()
 
 void ShowTabbedControlPanel()
 {
+    gKeepPlace = false;
     if (!Find("Window")) BuildTabbedControlPanel();
     ZrPopupShow(Find("Window"));
 }

@@ -29,14 +29,14 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/recentfiles.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
-#include "kernel/ui/reload.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/controlpanel/generaltab");
 
@@ -246,7 +246,9 @@ void AutoSaveToggled(ZrWidget group, const char*, const char*)
 void LanguageChosen(ZrWidget, const char*, const char* name)
 {
     if (IsRefillingLanguageLists() || !name) return;
-    ZrSelectDropDownListBoxStr2(Find("DistUnitDropDownList"), StoredDistUnitName(name));
+    ZrWidget units = Find("DistUnitDropDownList");
+    const char* shown = ZrGetDropDownListBoxSelection2(units);
+    ZrSelectDropDownListBoxStr2(units, StoredDistUnitName(name, shown ? shown : "m"));
     MarkControlPanelChanged();
 }
 

@@ -164,8 +164,9 @@ void BuildRow(ZrWidget box, const Row& row, ZrSettingSelectCB chosen,
     if (!row.field) return;
     // All four use this one name: the last one stays registered.
     Put("NoneLabel", CreateMessage(box, 300, 16, "", nullptr));
+    // Shown as typed: these are numbers, not secrets.
     Put(row.field, CreateTxtField(box, &MarkControlPanelChangedField, nullptr, nullptr, 300, 16, 0,
-                                  5, "", 0, 0, nullptr, 0));
+                                  5, "", 0, 0, nullptr, 1));
 }
 
 std::vector<std::pair<std::string, std::string>> Same(const std::vector<const char*>& names)

@@ -1,4 +1,5 @@
 // The JPG tab: the quality with which rendered pictures are saved as JPEG files.
+#include <algorithm>
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
@@ -107,8 +108,9 @@ void LayOut()
 
 int32_t ReadJpgQuality()
 {
+    // pref.dat is a text file: a quality it holds outside 1 to 100 is taken at the nearer end.
     const int32_t q = GetPrefINT("StdCommon", "JpgCompression");
-    return q == 0 ? 85 : q;
+    return q == 0 ? 85 : std::clamp(q, 1, 100);
 }
 
 const char* JpgPresetFor(int32_t q)

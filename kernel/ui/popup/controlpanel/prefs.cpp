@@ -21,10 +21,10 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/quit.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/construct.h"
-#include "kernel/ui/reload.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/controlpanel/prefs");
 
@@ -67,8 +67,10 @@ void FillLists(const char* window, const char* languageList, const char* unitLis
         ZrClearDropDownListBox(languages);
         for (int i = 0; i < CountSeq(gLanguages); ++i) {
             const StrPair* pair = GetStrPSeq(gLanguages, i);
-            ZrAppendDropDownListBox(languages, GetRs(kPkg, pair->key),
-                                    static_cast<const char*>(pair->value));
+            const char* language = static_cast<const char*>(pair->value);
+            // A language without texts of its own would silently show another's.
+            if (!IsLanguageInstalled(language) && strcmp(language, GetRsLanguage()) != 0) continue;
+            ZrAppendDropDownListBox(languages, GetRs(kPkg, pair->key), language);
         }
         ZrSelectDropDownListBoxStr2(languages, GetRsLanguage());
         ZrFitDropDownListBoxHeight(languages);
@@ -108,10 +110,10 @@ int32_t DistUnitKind(const char* name)
     return 1;
 }
 
-const char* StoredDistUnitName(const char* language)
+const char* StoredDistUnitName(const char* language, const char* otherwise)
 {
     const char* key = MakeDistUnitPrefName(language);
-    return HasPref(kPkg, key) ? DistUnitName(GetPrefINT(kPkg, key)) : "m";
+    return HasPref(kPkg, key) ? DistUnitName(GetPrefINT(kPkg, key)) : otherwise;
 }
 
 void SetCountPrice(int32_t flag)

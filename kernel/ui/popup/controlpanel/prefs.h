@@ -47,10 +47,13 @@ void OfferStandardLanguages();
 // The main product package offers its languages (its language slot); without one the package
 // base class's standard list is offered.
 void OfferMainPkgLanguages();
+// Fills the language and unit drop-downs of the panel on screen: the offered languages whose
+// texts are installed (and the current one), the current language and unit selected.
 void RefillLanguageLists();
 // 1 while RefillLanguageLists sets the drop-downs (their hooks then do nothing).
 int32_t IsRefillingLanguageLists();
 // Loads the panels' texts (res/draw/cpanel.res) unless they are there.
 void LoadControlPanelTexts();
-// The unit stored for a language ("m" when none is).
-const char* StoredDistUnitName(const char* language);
+// The unit stored for a language; otherwise when none is (the unit the panel shows: a language
+// chosen for the first time keeps the user's unit).
+const char* StoredDistUnitName(const char* language, const char* otherwise);

@@ -15,11 +15,11 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
-#include "kernel/ui/uiflags.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/controlpanel/vistab");
 

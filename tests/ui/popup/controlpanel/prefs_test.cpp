@@ -11,9 +11,9 @@
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timefmt.h"
 #include "kernel/basic/units.h"
+#include "kernel/core/ui/uiflags.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
-#include "kernel/ui/uiflags.h"
 #include "tests/support/files_fixture.h"
 
 using namespace files_test;
@@ -148,8 +148,9 @@ TEST_F(CommonPrefsTest, EachLanguageRemembersItsOwnUnitAndOddKindsChangeNothing)
     SaveCommonPrefs();
     EXPECT_EQ(GetPrefINT("ZR", "DistUnit-german"), 7);
     EXPECT_EQ(GetPrefINT("ZR", "DistUnit-default"), 2);
-    EXPECT_STREQ(StoredDistUnitName("german"), "Inches");
-    EXPECT_STREQ(StoredDistUnitName("swedish"), "m");
+    EXPECT_STREQ(StoredDistUnitName("german", "mm"), "Inches");
+    // A language chosen for the first time keeps the unit the panel shows.
+    EXPECT_STREQ(StoredDistUnitName("swedish", "mm"), "mm");
 }
 
 TEST_F(CommonPrefsTest, WithoutAnyLanguageConventionsTheStartIsLoggedAndReported)

@@ -22,6 +22,7 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
+#include "kernel/common/pref.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
@@ -218,6 +219,20 @@ TEST(JpgQuality, PresetsByQualityAndTheStoredZeroReadsAs85)
     } cases[] = {{0, "Medium"}, {1, "Low"},   {24, "Low"},  {25, "Medium"},  {74, "Medium"},
                  {75, "High"},  {99, "High"}, {100, "Max"}, {101, "Medium"}, {-5, "Medium"}};
     for (const auto& c : cases) EXPECT_STREQ(JpgPresetFor(c.q), c.preset) << c.q;
+}
+
+// pref.dat is a text anyone may edit: a stored quality outside 1 to 100 is taken at the nearer
+// end, and none (or 0) is the default.
+TEST(JpgQuality, AStoredQualityIsKeptWithinOneToHundred)
+{
+    const struct {
+        int32_t stored, read;
+    } cases[] = {{0, 85}, {1, 1}, {57, 57}, {100, 100}, {101, 100}, {250, 100}, {-5, 1}};
+    for (const auto& c : cases) {
+        PutPrefINT("StdCommon", "JpgCompression", c.stored);
+        EXPECT_EQ(ReadJpgQuality(), c.read) << c.stored;
+    }
+    FreePrefs();
 }
 
 }  // namespace

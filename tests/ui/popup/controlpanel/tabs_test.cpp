@@ -150,6 +150,11 @@ TEST_F(ImportTabTest, StoredTextsShowAsPresetsOrBehindTheCustomItemAndApplyStore
         EXPECT_EQ(ZrIsWidgetEnabled(W(c.field)) != 0, custom) << c.pref << c.stored;
         if (custom) {
             EXPECT_STREQ(ZrTextFieldInput(W(c.field)), c.stored);
+            // The custom value is shown as typed, never hidden like a password.
+            HWND edit = FindWindowExA(reinterpret_cast<HWND>(W(c.field)), nullptr, "Edit", nullptr);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD, 0) << c.field;
+            EXPECT_EQ(SendMessageA(edit, EM_GETPASSWORDCHAR, 0, 0), 0) << c.field;
         }
         PutPrefSTR(c.pkg, c.pref, "changed in memory");
         EXPECT_EQ(ApplyControlPanelNow(), 0);

@@ -8,7 +8,7 @@
 
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/ui/uiflags.h"
+#include "kernel/core/ui/uiflags.h"
 
 namespace {
 

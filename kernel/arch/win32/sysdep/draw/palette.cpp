@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/draw/win32draw.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/palette");
 

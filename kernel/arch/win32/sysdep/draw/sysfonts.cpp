@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/draw/win32draw.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
 

@@ -77,3 +77,15 @@ int ZrReplaceFile(const char* from, const char* to)
     if (from == nullptr || to == nullptr) return 0;
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
+
+int ZrIsFileInUse(const char* path)
+{
+    if (path == nullptr) return 0;
+    HANDLE file = CreateFileA(ZrNormalisePath(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return 0;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION ? 1 : 0;
+}

@@ -35,11 +35,21 @@ struct DictEntry {
 
 typedef std::vector<PssWord> CodeSeq;
 
+// A loop running inside compiled code: the block, the rounds still to run after this one, and
+// where the code that started it goes on.
+struct LoopFrame {
+    PssBlock* block;
+    int64_t left;
+    PssWord* caller;
+};
+
 struct Machine {
     PssValue stack[kPssStackCells];
     int32_t sp = kPssStackCells;  // grows downward; kPssStackCells when empty
     PssWord* rstack[kPssReturnCells];
     int32_t rsp = kPssReturnCells;
+    LoopFrame loops[kPssLoopCells];
+    int32_t lsp = 0;
     PssWord* ip = nullptr;
     StrHash* dict = nullptr;
     std::vector<void*> allocs;
@@ -55,8 +65,9 @@ struct Machine {
     int32_t compileDepth = 0;
     int pageHasOutput = 0;
     int64_t allocBytes = 0;
-    int64_t stepLimit = 0;
+    int64_t stepLimit = kPssDefaultStepLimit;
     int64_t steps = 0;
+    bool watchCancel = false;  // this print began while a progress popup ran
 };
 
 Machine gM;
@@ -165,6 +176,28 @@ void OpCall()
 
 void OpReturn() { gM.ip = RPop(); }
 
+// Where a round of a loop returns to: the next round, or the code after the loop.
+void OpLoopNext();
+PssWord gLoopNext[1] = {{OpLoopNext}};
+
+void OpLoopNext()
+{
+    LoopFrame& frame = gM.loops[gM.lsp - 1];
+    if (--frame.left > 0) {
+        RPush(gLoopNext);
+        gM.ip = frame.block->code;
+        return;
+    }
+    gM.ip = frame.caller;
+    gM.lsp--;
+}
+
+// A cancelled print ends as quit ends a file: without a report.
+void StopIfCancelled()
+{
+    if (gM.watchCancel && gProgress.cancelled && gProgress.cancelled()) RecoverFromError(-2);
+}
+
 // ---- Operators of the reader and the dictionary ----
 
 void OpDef()
@@ -213,11 +246,12 @@ void OpInclude()
     // The included file runs its statements at top level; the procedure that included it goes
     // on afterwards, whatever became of the included file.
     PssWord* ip = gM.ip;
-    int32_t rsp = gM.rsp;
+    int32_t rsp = gM.rsp, lsp = gM.lsp;
     gM.ip = nullptr;
     PssCompile(path);
     gM.ip = ip;
     gM.rsp = rsp;
+    gM.lsp = lsp;
 }
 
 struct VocabItem {
@@ -493,8 +527,13 @@ void PssSetStepLimit(int64_t words) { gM.stepLimit = words; }
 void PssRun()
 {
     while (gM.ip) {
-        if (gM.stepLimit > 0 && ++gM.steps > gM.stepLimit)
+        if (++gM.steps > gM.stepLimit && gM.stepLimit > 0)
             PssError("run stopped after %lld steps", static_cast<long long>(gM.stepLimit));
+        // A long run lets the progress popup repaint and its Cancel be pressed.
+        if ((gM.steps & 0xFFFF) == 0) {
+            if (gProgress.tick) gProgress.tick(0);
+            StopIfCancelled();
+        }
         PssOp op = gM.ip->op;
         ++gM.ip;
         op();
@@ -517,10 +556,15 @@ void PssCallBlockRounds(PssBlock* block, int64_t rounds)
         for (int64_t i = 0; i < rounds; ++i) PssCallBlock(block);
         return;
     }
-    // Inside compiled code the rounds run after this operator returns: the caller's address
-    // once, then the block's own start for every further round.
-    RPush(gM.ip);
-    for (int64_t i = 1; i < rounds; ++i) RPush(block->code);
+    // Inside compiled code the rounds run after this operator returns. A loop frame keeps the
+    // count and the caller's address, so that any number of rounds takes one return entry.
+    if (rounds == 1) {
+        PssCallBlock(block);
+        return;
+    }
+    if (gM.lsp >= kPssLoopCells) PssError("pss: Stack overflow");
+    RPush(gLoopNext);
+    gM.loops[gM.lsp++] = {block, rounds, gM.ip};
     gM.ip = block->code;
 }
 
@@ -563,6 +607,7 @@ void PssResetProgress()
 void PssProgressTick(int32_t steps)
 {
     if (gProgress.tick) gProgress.tick(steps);
+    StopIfCancelled();
 }
 
 namespace {
@@ -594,6 +639,8 @@ void InitPss(PixWindowRec* device)
     for (const VocabItem& item : kVocabulary) PutVocab(item.name, item.op);
     gM.sp = kPssStackCells;
     gM.rsp = kPssReturnCells;
+    gM.lsp = 0;
+    gM.watchCancel = false;
     gM.savedLines.clear();
     gM.savedFiles.clear();
     gM.hasFile = false;
@@ -639,6 +686,8 @@ void FreePss()
         gM.ip = nullptr;
         gM.sp = kPssStackCells;
         gM.rsp = kPssReturnCells;
+        gM.lsp = 0;
+        gM.watchCancel = false;
         gM.hasFile = false;
     }
     SetProgramFloatingPoint();
@@ -1001,13 +1050,36 @@ void DoLiteralName(const std::string& name)
     }
 }
 
+// The blocks open now: the one being compiled and those it is nested in.
+size_t OpenBlocks() { return gM.compiling ? gM.enclosing.size() + 1 : 0; }
+
+// Drops the blocks opened since there were `keep`, unfinished.
+void DropOpenBlocks(size_t keep)
+{
+    while (OpenBlocks() > keep) {
+        delete gM.compiling;
+        gM.compiling = nullptr;
+        if (!gM.enclosing.empty()) {
+            gM.compiling = gM.enclosing.back();
+            gM.enclosing.pop_back();
+        }
+    }
+}
+
 void Parse(Source& src)
 {
     PssResetProgress();
     std::string word, text;
+    // The lines of the braces this file opened and has not closed: a file that ended inside one
+    // would take the next file's statements into it.
+    std::vector<int32_t> opened;
     for (;;) {
         int c = src.Get();
-        if (c == EOF) return;
+        if (c == EOF) {
+            if (!opened.empty())
+                PssError("unexpected eof in block (opened in line %d)", int(opened.front()));
+            return;
+        }
         if (c == ' ' || c == '\t') continue;
         if (c == '\n') {
             gM.line++;
@@ -1053,11 +1125,13 @@ void Parse(Source& src)
             if (gM.compiling) gM.enclosing.push_back(gM.compiling);
             gM.compiling = new CodeSeq();
             gM.compiling->reserve(64);
+            opened.push_back(gM.line);
         } else if (c == '}') {
+            if (!opened.empty()) opened.pop_back();
             if (gM.compiling) CloseBlock();
         } else if (c == '\r' || c == '\v' || c == '\f') {
             while (IsSpace(src.Peek())) src.pos++;
-            if (src.Peek() == EOF) return;
+            if (src.Peek() == EOF) continue;
             if (!ReadWord(src, word)) {
                 int first = src.Get();
                 PssError("symbol expected (%c)", first);
@@ -1125,10 +1199,8 @@ void ResetAfterUnwind()
 {
     gM.ip = nullptr;
     gM.rsp = kPssReturnCells;
-    delete gM.compiling;
-    gM.compiling = nullptr;
-    for (CodeSeq* s : gM.enclosing) delete s;
-    gM.enclosing.clear();
+    gM.lsp = 0;
+    DropOpenBlocks(0);
 }
 
 }  // namespace
@@ -1140,14 +1212,22 @@ void PssCompile(const char* path)
     int read = ReadSource(path, src);
     if (read == 0) ZR_ERROR("ERROR", "PssCompile: can't open file %s", ExpandFullPath(path));
     if (read != 1) return;
+    if (gM.compileDepth == 0) {
+        gM.steps = 0;
+        if (gProgress.running && gProgress.running()) gM.watchCancel = true;
+    }
+    // A print the user cancelled reads no more files.
+    if (gM.watchCancel && gProgress.cancelled && gProgress.cancelled()) return;
     PushSource(path);
-    if (gM.compileDepth == 0) gM.steps = 0;
     gM.compileDepth++;
     struct DepthKeeper {
         ~DepthKeeper() { gM.compileDepth--; }
     } keeper;
+    // Blocks this file opened and did not close end with it, whatever ended the file.
+    const size_t openAtStart = OpenBlocks();
     std::optional<int32_t> status = WithRecoveryPoint([&] { Parse(src); });
     if (status) {
+        DropOpenBlocks(openAtStart);
         if (*status != -2) {
             zprintf("%s\n", SignalName(*status));
             PopSource();

@@ -58,6 +58,9 @@ struct PssSymbol {
 // Machine limits.
 constexpr int kPssStackCells = 1280;  // at most 1,279 values; the lowest cell is never filled
 constexpr int kPssReturnCells = 1280;
+// Loops (repeat, for) running inside compiled code at once; each holds one return entry however
+// many rounds it has.
+constexpr int kPssLoopCells = 1280;
 constexpr int kPssIncludeDepth = 32;
 constexpr int kPssMaxSourceBytes = 16 << 20;  // a template larger than this is refused
 constexpr int kPssMaxMemory = 32 << 20;       // all that compiling and running may hold
@@ -80,8 +83,10 @@ int PssPageHasOutput();
 void PssSetPageHasOutput(int flag);
 PixWindowRec* PssDevice();
 
-// The most code words one file may run (0: no limit, the default): a damaged template that loops
-// for ever ends with a report instead.
+// The most code words one file may run (0: no limit): a damaged template that loops for ever ends
+// with a report instead. The default is generous: a list of many thousand rows takes a few
+// million words.
+constexpr int64_t kPssDefaultStepLimit = 500000000;
 void PssSetStepLimit(int64_t words);
 
 // Reads and runs a template or data file. Errors are shown with the file and line and end that
@@ -131,11 +136,15 @@ typedef void (*PssMessageFn)(const char* text);
 void SetPssMessageFunction(PssMessageFn show);
 void PssMessageBox(const char* text);
 
-// Progress while a template is read: the progress popup registers how its messages are pumped.
-// Without it nothing happens.
+// Progress while a template is read and run: how the progress popup's messages are pumped, and
+// whether one runs and its Cancel was pressed. A print that began while a progress popup ran
+// stops quietly once its Cancel is pressed, and the files compiled after it in that print
+// (until FreePss) run no more. Without the hooks nothing happens.
 struct PssProgressHooks {
     void (*reset)();
     void (*tick)(int32_t steps);
+    int (*running)();
+    int (*cancelled)();
 };
 void SetPssProgressHooks(const PssProgressHooks& hooks);
 void PssResetProgress();

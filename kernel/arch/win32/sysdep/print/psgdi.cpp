@@ -13,6 +13,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -564,3 +565,11 @@ void ZrScaleViewport(PixWindowRec* px, double factor)
     GetViewportExtEx(dc, &s);
     SetViewportExtEx(dc, RoundToInt(factor * s.cx), RoundToInt(factor * s.cy), nullptr);
 }
+
+// The print language pumps the progress popup while it reads and runs a template, and a print
+// stops once that popup's Cancel is pressed.
+[[maybe_unused]] static const bool kPssProgressRegistered = [] {
+    SetPssProgressHooks({ZrResetProgressPumpCount, ZrProgressPumpEvery, ZrIsProgressRunning,
+                         ZrWasProgressCancelled});
+    return true;
+}();

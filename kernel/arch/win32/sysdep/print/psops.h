@@ -36,7 +36,7 @@ void PssFreePath();
 // Template point to device point.
 void PssMapPoint(const PssGState* g, double x, double y, double* outX, double* outY);
 
-// 4.122 graphics state, fonts, page.
+// Graphics state, fonts, page.
 void PssOpGsave();
 void PssOpGrestore();
 void PssOpTranslate();

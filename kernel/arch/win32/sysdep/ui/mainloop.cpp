@@ -2,10 +2,10 @@
 // message while idle work is queued, the peek-only pumps of long operations, the tracking of the
 // input window under the mouse, the platform layer's one-time set-up and shutdown, and the
 // exception guard that start-up runs the loop in.
-// Not yet: autosave and the programming popup (their owners do not exist).
+// Autosave is armed by start-up from its preferences, before the loop begins.
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/ui/win32ui.h"
 
 #include <commctrl.h>
 #include <float.h>
@@ -49,6 +49,7 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/crash.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 
@@ -66,9 +67,13 @@ static DWORD gEnterTime;
 static MSG gLastMessage;
 static void (*gOpenDocumentHook)(const char* path);
 static void (*gLoadTestHook)();
+static void (*gNoDocumentHook)();
+static void (*gProgrammingWindowHook)();
 
 void ZrSetOpenDocumentHook(void (*open)(const char* path)) { gOpenDocumentHook = open; }
 void ZrSetLoadTestHook(void (*run)()) { gLoadTestHook = run; }
+void ZrSetNoDocumentHook(void (*start)()) { gNoDocumentHook = start; }
+void ZrSetProgrammingWindowHook(void (*show)()) { gProgrammingWindowHook = show; }
 
 int ZrOpenDocument(const char* path)
 {
@@ -284,9 +289,11 @@ static void OpenFirstDocument()
         return;
     }
     // Only a registered load test makes the variable worth asking.
-    if (!gLoadTestHook) return;
-    const char* loadTest = ZrGetEnv("ZR_LOAD_TEST");
-    if (loadTest && strcmp(loadTest, "TRUE") == 0) gLoadTestHook();
+    const char* loadTest = gLoadTestHook ? ZrGetEnv("ZR_LOAD_TEST") : nullptr;
+    if (loadTest && strcmp(loadTest, "TRUE") == 0)
+        gLoadTestHook();
+    else if (gNoDocumentHook)
+        gNoDocumentHook();
 }
 
 int ZrNotifyMainLoop(ZrWidget mainWindow)
@@ -302,6 +309,7 @@ int ZrNotifyMainLoop(ZrWidget mainWindow)
     gWaiting = 0;
     ZrCloseStartupImage();
     OpenFirstDocument();
+    if (IsDeveloperMode() && gProgrammingWindowHook) gProgrammingWindowHook();
     if (gStartupCallback) {
         ZrPumpMessages(nullptr);
         gStartupCallback();

@@ -23,6 +23,9 @@ void ZrPostQuit();
 void ZrQuit();
 
 // Hooks of the drawing layer: opening a drawing file (the command line's document, a file handed
-// over by another process) and the load test. Without a hook the step is left out.
+// over by another process), the load test, the start without a document (the drawing's first
+// scale) and the developer's programming window. Without a hook the step is left out.
 void ZrSetOpenDocumentHook(void (*open)(const char* path));
 void ZrSetLoadTestHook(void (*run)());
+void ZrSetNoDocumentHook(void (*start)());
+void ZrSetProgrammingWindowHook(void (*show)());

@@ -1,7 +1,7 @@
 // The start-up picture shown while the program loads. It holds its own copy of the bitmap and
 // paints it itself.
-// Not yet: the picture cache and the picture view (their modules do not exist), so a picture
-// is loaded for each showing and not shared.
+// The picture cache lives above the platform, so the picture is read for its one showing and
+// freed when the window closes; it is shown once per start.
 #include "kernel/arch/win32/sysdep/ui/startup.h"
 
 #include <cstdlib>

@@ -5,7 +5,9 @@
 // maximised window, and the size-move marks; those messages get the default processing.
 #include "kernel/arch/win32/sysdep/ui/window.h"
 
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/draw/win32draw.h"
+#include "kernel/arch/win32/sysdep/ui/win32ui.h"
+#include "kernel/arch/win32/sysdep/widget/win32widget.h"
 
 #include <commctrl.h>
 
@@ -107,11 +109,17 @@ void ZrStatusBarExitMenuMode()
     gMenuMode = false;
 }
 
-void ZrExcludeStatusBar(HWND window, RECT* rect)
+static void ZrExcludeStatusBar(HWND window, RECT* rect)
 {
     if (gStatusBar && window == MainHwnd() && rect)
         rect->bottom -= ZrGetWidgetHeight(ToWidget(gStatusBar));
 }
+
+// Children that follow the main window's size stop above its status bar.
+[[maybe_unused]] static const bool gClientAreaTrimRegistered = [] {
+    ZrSetClientAreaTrim(&ZrExcludeStatusBar);
+    return true;
+}();
 
 void ZrExcludeStatusBarRect(ZrWidget window, RectValue* rect)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/draw/win32draw.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/droptarget.h"
@@ -15,7 +16,7 @@
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/widget/win32widget.h"
 #include "kernel/basic/error.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/canvas");
@@ -412,6 +413,10 @@ void ZrStopFollowing(ZrWidget child)
     }
 }
 
+static ZrClientAreaTrim gClientAreaTrim;
+
+void ZrSetClientAreaTrim(ZrClientAreaTrim trim) { gClientAreaTrim = trim; }
+
 void ZrStretchChildren(ZrWidget parent)
 {
     if (!gTables || !parent) return;
@@ -425,7 +430,7 @@ void ZrStretchChildren(ZrWidget parent)
         for (HWND child : children) {
             RECT client = {};
             GetClientRect(p, &client);
-            ZrExcludeStatusBar(p, &client);
+            if (gClientAreaTrim) gClientAreaTrim(p, &client);
             POINT origin = {0, 0};
             ClientToScreen(p, &origin);
             RECT outer = {};

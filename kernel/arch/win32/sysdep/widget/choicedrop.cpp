@@ -1,11 +1,9 @@
-// The choice field's drop-down list: its window, record, tree, placement, mouse hook and the
-// final choice written back through the field's registered operations.
+// The choice field's drop-down list: its record, tree, font and placement on the drop-down
+// window, and the final choice written back through the field's registered operations.
 #include "kernel/arch/win32/sysdep/widget/choicedrop.h"
 
 #include "kernel/arch/win32/sysdep/draw/gdicache.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
-#include "kernel/arch/win32/sysdep/widget/cursor.h"
-#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/droplist.h"
 #include "kernel/arch/win32/sysdep/widget/treeview.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -17,32 +15,11 @@ ZR_SOURCE_NAME("kernel/arch/win32/sysdep/choicedrop");
 namespace {
 
 ChoiceDropDown* gDrop;
-HHOOK gHook;
-bool gClassRegistered;
 ZrChoiceDropDownHooks gHooks;
 // The list's font, released with the record.
 FontWord gFont;
 int gFontSize;
 bool gFontHeld;
-
-LRESULT CALLBACK ZrChoiceDropDownMouseHook(int code, WPARAM message, LPARAM lParam)
-{
-    return ZrGuardCallback<LRESULT>(0, [&]() -> LRESULT {
-        if (code < 0 || !gDrop) return CallNextHookEx(nullptr, code, message, lParam);
-        const auto* data = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
-        if (ZrGetEnclosingPopup(ToWidget(data->hwnd)) == gDrop->window)
-            return CallNextHookEx(nullptr, code, message, lParam);
-        if (message == WM_LBUTTONDOWN || message == WM_NCLBUTTONDOWN) ZrCloseChoiceDropDown();
-        return 1;
-    });
-}
-
-void Unhook()
-{
-    if (!gHook) return;
-    UnhookWindowsHookEx(gHook);
-    gHook = nullptr;
-}
 
 void FreeRecord(ChoiceDropDown* record)
 {
@@ -51,56 +28,13 @@ void FreeRecord(ChoiceDropDown* record)
     delete record;
 }
 
-LRESULT DropDownMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+void Destroyed()
 {
-    switch (msg) {
-    case WM_DESTROY:
-        Unhook();
-        if (gDrop && ToHwnd(gDrop->window) == hwnd) {
-            FreeRecord(gDrop);
-            gDrop = nullptr;
-        }
-        break;
-    case WM_SHOWWINDOW:
-        if (wParam == 0) {
-            DestroyWindow(hwnd);
-            return 0;
-        }
-        break;
-    case WM_SETCURSOR:
-        if (ZrGetMainWindow() && ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam))) return TRUE;
-        break;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        return reinterpret_cast<LRESULT>(ZrCtlColor(reinterpret_cast<HDC>(wParam)));
-    default:
-        break;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    FreeRecord(gDrop);
+    gDrop = nullptr;
 }
 
-LRESULT CALLBACK ChoiceDropDownWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return ZrGuardCallback<LRESULT>(0, [&] { return DropDownMessage(hwnd, msg, wParam, lParam); });
-}
-
-void RegisterDropDownClass()
-{
-    if (gClassRegistered) return;
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ChoiceDropDownWndProc;
-    wc.hInstance = reinterpret_cast<HINSTANCE>(ZrGetProgramInstance());
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = "zr-CChoiceDropDown";
-    RegisterClassExA(&wc);
-    gClassRegistered = true;
-}
+ZrDropListKind gKind = {"zr-CChoiceDropDown", &Destroyed, nullptr, false, nullptr};
 
 }  // namespace
 
@@ -114,17 +48,9 @@ ZrWidget ZrOpenChoiceDropDown(ZrWidget owner, CChoice* choice)
 
 ZrWidget ZrCreateChoiceDropDown(ZrWidget owner, CChoice* choice)
 {
-    RegisterDropDownClass();
-    HWND hwnd =
-        CreateWindowExA(0, "zr-CChoiceDropDown", nullptr, WS_POPUP, 0, 0, 10, 10, ToHwnd(owner),
-                        nullptr, reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
-    if (!hwnd) return nullptr;
-    ZrWidget window = ToWidget(hwnd);
-    ZrPutWidgetKind(window, ZR_WK_POPUP);
-    TreeViewCallbacks callbacks = {};
-    callbacks.activate = &ZrChoiceDropDownSelect;
-    callbacks.activateOnRelease = 1;
-    TreeView* tree = TreeViewCreateWithFrame(window, 0, 0, 10, 10, 1, 0, &callbacks);
+    TreeView* tree = nullptr;
+    ZrWidget window = ZrCreateDropList(&gKind, owner, &ZrChoiceDropDownSelect, &tree);
+    if (!window) return nullptr;
     if (gDrop) FreeRecord(gDrop);
     if (tree && tree->control && gHooks.font && choice) {
         gHooks.font(choice, &gFont, &gFontSize);
@@ -147,12 +73,8 @@ void ZrShowChoiceDropDown(ZrWidget anchorWindow, CChoice* choice)
     if (base) ClientToScreen(ToHwnd(base), &anchor);
     int minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
     if (gHooks.limits) gHooks.limits(choice, &minWidth, &maxWidth, &minHeight, &maxHeight);
-    TreeViewAutoSize(gDrop->tree, minWidth, maxWidth, minHeight, maxHeight);
-    SetWindowPos(ToHwnd(gDrop->window), nullptr, anchor.x, anchor.y,
-                 ZrGetWidgetWidth(gDrop->tree->container),
-                 ZrGetWidgetHeight(gDrop->tree->container), SWP_SHOWWINDOW);
-    Unhook();
-    gHook = SetWindowsHookExA(WH_MOUSE, &ZrChoiceDropDownMouseHook, nullptr, GetCurrentThreadId());
+    ZrShowDropList(&gKind, gDrop->tree, anchor.x, anchor.y, minWidth, maxWidth, minHeight,
+                   maxHeight);
 }
 
 void ZrCloseChoiceDropDown()

@@ -5,13 +5,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "kernel/arch/win32/sysdep/draw/win32draw.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/widget/win32widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
 

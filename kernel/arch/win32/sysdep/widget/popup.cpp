@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "kernel/arch/win32/sysdep/draw/win32draw.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
@@ -16,7 +17,7 @@
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/widget/win32widget.h"
 
 #include <commctrl.h>
 
@@ -484,6 +485,27 @@ void ZrSetPopupPos(ZrWidget popup, int x, int y)
         return;
     }
     SetWindowPos(ToHwnd(popup), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void ZrCentrePopupOnOwner(ZrWidget popup)
+{
+    HWND hwnd = popup ? ToHwnd(popup) : nullptr;
+    HWND owner = hwnd ? GetWindow(hwnd, GW_OWNER) : nullptr;
+    if (!owner) return;
+    RECT o = {}, w = {};
+    GetWindowRect(owner, &o);
+    GetWindowRect(hwnd, &w);
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    if (!GetMonitorInfoA(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &mi)) return;
+    const RECT& a = mi.rcWork;
+    const int width = w.right - w.left, height = w.bottom - w.top;
+    // Left and top edges win over the right and bottom ones for a popup larger than the area.
+    const int x =
+        std::max<int>(a.left, std::min<int>((o.left + o.right - width) / 2, a.right - width));
+    const int y =
+        std::max<int>(a.top, std::min<int>((o.top + o.bottom - height) / 2, a.bottom - height));
+    SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ZrSetTopMost(ZrWidget window)

@@ -58,6 +58,9 @@ int ZrIsPopupVisible(ZrWidget popup);
 PointValue ZrPopupPosition(ZrWidget parent, ZrWidget popup, int mode);
 void ZrUndoPopupCascade(ZrWidget popup);
 void ZrSetPopupPos(ZrWidget popup, int x, int y);
+// Moves the popup (keeping its size) to the middle of its owner, inside the work area of the
+// owner's monitor: the same place at every opening whatever other popups did before.
+void ZrCentrePopupOnOwner(ZrWidget popup);
 void ZrSetTopMost(ZrWidget window);
 void ZrForceForeground(ZrWidget window);
 void ZrHideFloatingPopups();

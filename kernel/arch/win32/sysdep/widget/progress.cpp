@@ -6,11 +6,12 @@
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/draw/sysfonts.h"
+#include "kernel/arch/win32/sysdep/draw/win32draw.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/widget/win32widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
@@ -26,6 +27,7 @@ constexpr int kNoticeLines = 49;
 HWND gPopup;
 ZrWidget gCancelButton;
 int gCancelled = 1;
+int gCancelPressed = 0;
 ZrProgressCancelCB gCancelCB;
 int gTextWidth, gTextHeight;
 int gBarShown;
@@ -60,6 +62,7 @@ void InvalidateStrip(int top, int bottom)
 int CancelPressed(ZrWidget)
 {
     gCancelled = 1;
+    gCancelPressed = 1;
     if (gCancelCB) gCancelCB();
     return 0;
 }
@@ -241,6 +244,7 @@ void ZrStartProgress(ZrWidget owner, const char* title, const strseq* texts,
     if (!gCancelled) return;
     gCancelCB = cancel;
     gCancelled = 0;
+    gCancelPressed = 0;
     gBarShown = 0;
     gPercent = 0;
     Current().clear();
@@ -340,6 +344,8 @@ int ZrSetProgress(int percent)
 }
 
 int ZrIsProgressRunning() { return gCancelled ? 0 : 1; }
+
+int ZrWasProgressCancelled() { return gCancelPressed; }
 
 void ZrEndProgress()
 {

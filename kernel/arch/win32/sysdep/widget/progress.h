@@ -19,6 +19,8 @@ void ZrShowProgressBar();
 int ZrSetProgressText(const char* text);
 int ZrSetProgress(int percent);
 int ZrIsProgressRunning();
+// 1 once the user pressed Cancel on the progress started last, until the next one starts.
+int ZrWasProgressCancelled();
 void ZrEndProgress();
 void ZrProgressPump();
 void ZrResetProgressPumpCount();

@@ -1,6 +1,6 @@
-// Whether the user interface is being rebuilt in place: the rebuild (kernel/ui/reload) registers
-// its depth here, and the platform's exit functions, the quit and the slider's painting ask it so
-// that the tables and the main loop survive the replaced main window.
+// Whether the user interface is being rebuilt in place: the rebuild (kernel/core/ui/reload)
+// registers its depth here, and the platform's exit functions, the quit and the slider's painting
+// ask it so that the tables and the main loop survive the replaced main window.
 #pragma once
 
 #include <cstdint>

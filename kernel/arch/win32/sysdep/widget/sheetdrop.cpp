@@ -1,17 +1,14 @@
-// The drop-down list of a sheet's choice cell: a borderless pop-up under the cell holding one
-// tree view of the owner's entries (grouped to any depth, the current one selected). A final
-// choice (Return, or a release on the current entry) reports the entry and closes the list; a
-// thread mouse hook keeps the rest of the program from the mouse while it is open, and a press
-// outside closes it. One list at a time for all sheets.
+// The drop-down list of a sheet's choice cell, on the drop-down window under the cell: one tree
+// view of the owner's entries (grouped to any depth, the current one selected). A final choice
+// (Return, or a release on the current entry) reports the entry and closes the list. One list at
+// a time for all sheets.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/draw/gdicache.h"
-#include "kernel/arch/win32/sysdep/os/instance.h"
-#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/droplist.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
-#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/treeview.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
@@ -26,8 +23,6 @@ ZR_SOURCE_NAME("kernel/arch/win32/sysdep/sheetdrop");
 namespace {
 
 SheetDropDown* gDrop;
-HHOOK gHook;
-bool gClassRegistered;
 constexpr int kNameSize = 200;
 
 void FreeChoiceList(pseq* list)
@@ -44,84 +39,25 @@ void FreeChoiceList(pseq* list)
     DeleteSeq(list);
 }
 
-LRESULT CALLBACK SheetDropDownMouseHook(int code, WPARAM message, LPARAM lParam)
-{
-    return ZrGuardCallback<LRESULT>(0, [&]() -> LRESULT {
-        if (code < 0 || !gDrop) return CallNextHookEx(nullptr, code, message, lParam);
-        const auto* data = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
-        if (ZrGetEnclosingPopup(ToWidget(data->hwnd)) == gDrop->window)
-            return CallNextHookEx(nullptr, code, message, lParam);
-        if (message == WM_LBUTTONDOWN || message == WM_NCLBUTTONDOWN)
-            CloseSheetDropDown();
-        else if (message == WM_LBUTTONUP && ZrSheetPressState()->down)
-            ZrRepaintSheet(gDrop->sheet);
-        return 1;
-    });
-}
-
-void Unhook()
-{
-    if (!gHook) return;
-    UnhookWindowsHookEx(gHook);
-    gHook = nullptr;
-}
-
 void FreeRecord(SheetDropDown* record)
 {
-    ReleaseCachedFont(record->cell.font, record->cell.fontSize);
+    if (record) ReleaseCachedFont(record->cell.font, record->cell.fontSize);
     delete record;
 }
 
-LRESULT DropDownMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+void Destroyed()
 {
-    switch (msg) {
-    case WM_DESTROY:
-        Unhook();
-        if (gDrop && ToHwnd(gDrop->window) == hwnd) {
-            FreeRecord(gDrop);
-            gDrop = nullptr;
-        }
-        break;
-    case WM_SHOWWINDOW:
-        if (wParam == 0) {
-            DestroyWindow(hwnd);
-            return 0;
-        }
-        break;
-    case WM_SETCURSOR:
-        if (ZrGetMainWindow() && ZrRestoreWidgetCursor(ToWidget(hwnd), LOWORD(lParam))) return TRUE;
-        break;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        return reinterpret_cast<LRESULT>(ZrCtlColor(reinterpret_cast<HDC>(wParam)));
-    default:
-        break;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    FreeRecord(gDrop);
+    gDrop = nullptr;
 }
 
-LRESULT CALLBACK SheetDropDownWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+// A release outside the list brings the pressed cell's button up again.
+void ReleasedOutside()
 {
-    return ZrGuardCallback<LRESULT>(0, [&] { return DropDownMessage(hwnd, msg, wParam, lParam); });
+    if (gDrop && ZrSheetPressState()->down) ZrRepaintSheet(gDrop->sheet);
 }
 
-void RegisterDropDownClass()
-{
-    if (gClassRegistered) return;
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = SheetDropDownWndProc;
-    wc.hInstance = reinterpret_cast<HINSTANCE>(ZrGetProgramInstance());
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = "zr-SheetChoiceDropDown";
-    RegisterClassExA(&wc);
-    gClassRegistered = true;
-}
+ZrDropListKind gKind = {"zr-SheetChoiceDropDown", &Destroyed, &ReleasedOutside, false, nullptr};
 
 }  // namespace
 
@@ -140,17 +76,9 @@ SheetDropDown* ZrGetSheetDropDown() { return gDrop; }
 ZrWidget ZrCreateSheetChoiceDropDown(ZrWidget sheet, SheetInfo* record, RectValue rect,
                                      const SheetCell* cell)
 {
-    RegisterDropDownClass();
-    HWND hwnd =
-        CreateWindowExA(0, "zr-SheetChoiceDropDown", nullptr, WS_POPUP, 0, 0, 10, 10, ToHwnd(sheet),
-                        nullptr, reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
-    if (!hwnd) return nullptr;
-    ZrWidget window = ToWidget(hwnd);
-    ZrPutWidgetKind(window, ZR_WK_POPUP);
-    TreeViewCallbacks callbacks = {};
-    callbacks.activate = &SheetDropDownSelect;
-    callbacks.activateOnRelease = 1;
-    TreeView* tree = TreeViewCreateWithFrame(window, 0, 0, 10, 10, 1, 0, &callbacks);
+    TreeView* tree = nullptr;
+    ZrWidget window = ZrCreateDropList(&gKind, sheet, &SheetDropDownSelect, &tree);
+    if (!window) return nullptr;
     auto* drop = new SheetDropDown {sheet, window, record, tree, rect, *cell};
     drop->cell.fontSize += 2;
     drop->cell.text = "";
@@ -193,12 +121,8 @@ void OpenSheetChoiceDropDown(ZrWidget sheet, RectValue rect, const SheetCell* ce
     POINT anchor = {int(rect.x - 2), int(rect.y + rect.height + 2)};
     ClientToScreen(ToHwnd(sheet), &anchor);
     const int minWidth = std::max(int(rect.width) + 5, int(copy.dropDownMinWidth));
-    TreeViewAutoSize(tree, minWidth, copy.dropDownMaxWidth, copy.dropDownMinHeight,
-                     copy.dropDownMaxListHeight);
-    SetWindowPos(ToHwnd(window), nullptr, anchor.x, anchor.y, ZrGetWidgetWidth(tree->container),
-                 ZrGetWidgetHeight(tree->container), SWP_SHOWWINDOW);
-    Unhook();
-    gHook = SetWindowsHookExA(WH_MOUSE, &SheetDropDownMouseHook, nullptr, GetCurrentThreadId());
+    ZrShowDropList(&gKind, tree, anchor.x, anchor.y, minWidth, copy.dropDownMaxWidth,
+                   copy.dropDownMinHeight, copy.dropDownMaxListHeight);
     ZrSetWidgetFocus(ToWidget(tree->control));
 }
 

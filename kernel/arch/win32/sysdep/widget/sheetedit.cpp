@@ -11,7 +11,7 @@
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/sheetwalk.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/widget/win32widget.h"
 #include "kernel/basic/error.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/sheetedit");
@@ -152,6 +152,21 @@ LRESULT EditMessage(HWND field, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MBUTTONDBLCLK:
     case WM_MOUSEWHEEL:
         EndSheetEdit(sheet);
+        break;
+    case WM_LBUTTONDOWN:
+        // As a spreadsheet's cell: a click takes the whole value until something is typed, so
+        // that typing replaces it; a double click puts the caret where it points.
+        if (!SendMessageA(field, EM_GETMODIFY, 0, 0)) {
+            SetFocus(field);
+            SelectAll(field);
+            return 0;
+        }
+        break;
+    case WM_LBUTTONDBLCLK:
+        if (!SendMessageA(field, EM_GETMODIFY, 0, 0)) {
+            PassOn(field, WM_LBUTTONDOWN, wParam, lParam);
+            return PassOn(field, WM_LBUTTONUP, wParam, lParam);
+        }
         break;
     case WM_MOUSEACTIVATE:
         gActivation = 1;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/draw/win32draw.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
@@ -15,7 +16,6 @@
 #include "kernel/arch/win32/sysdep/widget/sheetwalk.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 

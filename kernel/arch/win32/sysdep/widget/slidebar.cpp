@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/draw/win32draw.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
 

@@ -22,7 +22,7 @@
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/widget/win32widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 

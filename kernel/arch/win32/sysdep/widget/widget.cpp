@@ -13,7 +13,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
-#include "kernel/arch/win32/sysdep/win32.h"
+#include "kernel/arch/win32/sysdep/widget/win32widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
 

@@ -1,0 +1,33 @@
+// The window of a drop-down list: a borderless pop-up under the field it belongs to, holding one
+// tree view. While a list is shown a thread mouse hook keeps the rest of the program from the
+// mouse, and a left press outside the list closes it. The window goes when it is hidden or
+// closed. The choice field's list and the sheet's choice-cell list are its two kinds; each keeps
+// its own window class and record.
+#pragma once
+
+#include "kernel/arch/win32/sysdep/os/handle.h"
+
+struct TreeView;
+struct TreeViewItem;
+
+// A kind of list: its window class and what it does when its window goes and when the left
+// button is released outside its shown list (null: nothing). The last two fields are the drop-down
+// window's own.
+struct ZrDropListKind {
+    const char* className;
+    void (*destroyed)();
+    void (*releasedOutside)();
+    bool registered;
+    ZrWidget window;  // the kind's newest window, null once it went
+};
+
+// A hidden window of the kind, owned by the owner, with its tree view (into *tree; null when none
+// could be made) calling activate on Return and on a release over the current item.
+ZrWidget ZrCreateDropList(ZrDropListKind* kind, ZrWidget owner,
+                          void (*activate)(TreeViewItem* item, int cause), TreeView** tree);
+// Sizes the tree to its items within the limits (0: none), shows the kind's window at the screen
+// point with the tree's size, and keeps the mouse for it.
+void ZrShowDropList(ZrDropListKind* kind, TreeView* tree, int x, int y, int minWidth, int maxWidth,
+                    int minHeight, int maxHeight);
+// Destroys the kind's window, when there is one.
+void ZrCloseDropList(ZrDropListKind* kind);
