@@ -666,10 +666,10 @@ TEST(MainFlowsE2E, TheControlPanelOffersTheInstalledLanguagesAndKeepsTheUnit)
                                                    : "artifacts/control-panel-single-german.bmp"));
         EXPECT_EQ(SendMessageA(unit, CB_GETCURSEL, 0, 0), kMillimetres) << "the unit changed";
 
-        HWND ok = WithText(panel, "Button", "OK");
+        HWND ok = harness::VisibleWithText(panel, "Button", "OK");
         ASSERT_NE(ok, nullptr);
         const HWND old = run.Window();
-        Click(ok);
+        harness::MouseClickCentre(ok);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
         const std::string file = run.Sandbox().UserDataDir() + "\\pref.dat";
         EXPECT_TRUE(WaitUntil([&] {
@@ -713,7 +713,7 @@ TEST(MainFlowsE2E, TheControlPanelOpensOverTheMainWindowEachTime)
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
                                  "artifacts/control-panel-placed.bmp"));
-    Click(WithText(panel, "Button", "Cancel"));
+    harness::MouseClickCentre(harness::VisibleWithText(panel, "Button", "Cancel"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(panel); }, 5000));
 
     // Another dialog opened first takes the next place of the dialogs that stack.
@@ -735,10 +735,10 @@ TEST(MainFlowsE2E, TheControlPanelOpensOverTheMainWindowEachTime)
     ASSERT_FALSE(lists.empty());
     harness::PostKey(lists[0], VK_DOWN);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageA(lists[0], CB_GETCURSEL, 0, 0) == 1; }));
-    HWND apply = WithText(panel, "Button", "Apply");
+    HWND apply = harness::VisibleWithText(panel, "Button", "Apply");
     ASSERT_NE(apply, nullptr);
     const HWND old = run.Window();
-    Click(apply);
+    harness::MouseClickCentre(apply);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
     HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
     ASSERT_NE(window, nullptr);
@@ -762,7 +762,7 @@ TEST(MainFlowsE2E, TheControlPanelOpensOverTheMainWindowEachTime)
     const RECT back = check(reopened, window, "after the rebuild", false);
     EXPECT_EQ(back.left, again.left);
     EXPECT_EQ(back.top, again.top);
-    Click(WithText(reopened, "Button", "Abbrechen"));
+    harness::MouseClickCentre(harness::VisibleWithText(reopened, "Button", "Abbrechen"));
     EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
 }
 
@@ -799,7 +799,7 @@ TEST(MainFlowsE2E, TheTitleIsTheProgramsOwnThroughout)
     harness::PostKey(lists[0], VK_DOWN);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageA(lists[0], CB_GETCURSEL, 0, 0) == 1; }));
     const HWND old = run.Window();
-    Click(WithText(panel, "Button", "OK"));
+    harness::MouseClickCentre(harness::VisibleWithText(panel, "Button", "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
     HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
     ASSERT_NE(window, nullptr);
