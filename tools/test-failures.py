@@ -61,7 +61,7 @@ def tail(lines, n):
 def account(output):
     """The lines that say why one test executable failed."""
     out = []
-    current, failures, started = None, [], False
+    current, failures, started, traced = None, [], False, False
     for line in output:
         m = RUN.match(line)
         if m:
@@ -82,6 +82,12 @@ def account(output):
             continue
         elif FAILURE.search(line):
             failures.append([line.strip()])
+            traced = False
+        elif line == "Google Test trace:" and failures:
+            traced = True
+        elif failures and traced:
+            # Where a SCOPED_TRACE says which case of a table failed.
+            failures[-1].append("(case) " + line.split(": ", 1)[-1])
         elif failures and len(failures[-1]) < LINES_PER_FAILURE:
             failures[-1].append(line.rstrip())
     if current is not None:

@@ -102,7 +102,10 @@ DWORD CloseAndWait(const Process& p, HWND window, DWORD timeoutMs)
 void Kill(Process& p)
 {
     if (!p.handle) return;
-    if (WaitForSingleObject(p.handle, 0) != WAIT_OBJECT_0) TerminateProcess(p.handle, 99);
+    // Until it has ended: its windows would otherwise linger over the next program's for a while
+    // on a busy machine.
+    if (WaitForSingleObject(p.handle, 0) != WAIT_OBJECT_0 && TerminateProcess(p.handle, 99))
+        WaitForSingleObject(p.handle, 10000);
     CloseHandle(p.handle);
     p.handle = nullptr;
 }

@@ -32,7 +32,7 @@ DWORD WaitForExit(const Process& p, DWORD timeoutMs = 30000);
 
 // Closes the window as a user would (WM_CLOSE) and waits for the process to end.
 DWORD CloseAndWait(const Process& p, HWND window, DWORD timeoutMs = 30000);
-
+// Ends the process at once, as a crash would, and waits until it has ended.
 void Kill(Process& p);
 
 struct Capture {

@@ -36,6 +36,8 @@ FAILING = [
     "the euro sign has no map",
     "and more",
     "and more still",
+    "Google Test trace:",
+    "../tests/pdf/font_test.cpp:30: the euro",
     "[  FAILED  ] Pdf.FontsHaveToUnicode (5 ms)",
     "[ RUN      ] Pdf.Other",
     "[       OK ] Pdf.Other (1 ms)",
@@ -69,6 +71,7 @@ class TestFailures(unittest.TestCase):
         self.assertIn("    ../tests/pdf/font_test.cpp:41: Failure", lines)
         self.assertIn("the euro sign has no map", text)
         self.assertNotIn("and more still", text)  # a failure's first lines only
+        self.assertIn("      (case) the euro", lines)  # and its trace
         self.assertNotIn("fixme", text)
         self.assertIn("[  CRASHED ] Export.Groups (or hung); its last lines:", lines)
         self.assertIn("Unhandled page fault", text)
