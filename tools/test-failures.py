@@ -61,11 +61,11 @@ def tail(lines, n):
 def account(output):
     """The lines that say why one test executable failed."""
     out = []
-    current, failures, started, traced = None, [], False, False
-    for line in output:
+    current, failures, started, traced, since = None, [], False, False, 0
+    for at, line in enumerate(output):
         m = RUN.match(line)
         if m:
-            current, failures, started = m.group(1), [], True
+            current, failures, started, since = m.group(1), [], True, at + 1
             continue
         if current is None:
             continue
@@ -93,7 +93,7 @@ def account(output):
     if current is not None:
         # Started and never ended: crashed, hung or was stopped inside this test.
         out.append("[  CRASHED ] %s (or hung); its last lines:" % current)
-        out.extend("      " + l for l in tail(output, LAST_LINES))
+        out.extend("      " + l for l in tail(output[since:], LAST_LINES))
     elif not started or not out:
         out.append("  its last lines:")
         out.extend("      " + l for l in tail(output, LAST_LINES))

@@ -46,6 +46,9 @@ FAILING = [
     "[  FAILED  ] Pdf.FontsHaveToUnicode",
 ]
 CRASHING = [
+    "[ RUN      ] Export.Meshes",
+    "said by a test that passed",
+    "[       OK ] Export.Meshes (1 ms)",
     "[ RUN      ] Export.Groups",
     "wine: Unhandled page fault on write access to 0000000000000008",
 ]
@@ -75,6 +78,7 @@ class TestFailures(unittest.TestCase):
         self.assertNotIn("fixme", text)
         self.assertIn("[  CRASHED ] Export.Groups (or hung); its last lines:", lines)
         self.assertIn("Unhandled page fault", text)
+        self.assertNotIn("said by a test that passed", text)  # the crashed test's own lines
         self.assertIn("      1 fault", lines)  # no GoogleTest program: its last lines
 
     def test_the_account_keeps_to_its_length(self):
