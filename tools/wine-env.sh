@@ -111,10 +111,16 @@ zr_make_desktop() {
     esac
   done
   # Tests in the project prefix may be making and removing files there meanwhile: what goes
-  # away while it is copied is left out, and the temporary folders start empty.
+  # away while it is copied is left out (the reading tar then ends with 1, "some files differ"),
+  # and the temporary folders start empty.
   (cd "$main/drive_c" && tar -cf - --ignore-failed-read --warning=none \
       --exclude='./users/*/Temp/*' --exclude='./users/*/AppData/Local/Temp/*' ./users ./ProgramData) \
-    | tar -xf - -C "$zr_desktop_prefix/drive_c" || return 1
+    | tar -xf - -C "$zr_desktop_prefix/drive_c"
+  local status=("${PIPESTATUS[@]}")
+  if [ "${status[0]}" -gt 1 ] || [ "${status[1]}" -ne 0 ]; then
+    echo "[wine] copying the user folders into $zr_desktop_prefix failed (${status[*]})" >&2
+    return 1
+  fi
   export WINEPREFIX=$zr_desktop_prefix
 }
 
