@@ -138,6 +138,7 @@ CStr EntryValue(const CrashInfoEntry& entry)
 const CrashInfoTable& GetCrashInfoTable() { return gTable; }
 
 void SetCrashInfoSources(const CrashInfoSources& sources) { gSources = sources; }
+const CrashInfoSources& GetCrashInfoSources() { return gSources; }
 
 void ClearCrashInfo() { gTable.groups.clear(); }
 

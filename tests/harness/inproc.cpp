@@ -211,11 +211,12 @@ private:
     int gets_ = 0;
 };
 
-// Holds the file over the target for a moment (the system finds the window under the pointer
-// on its ticks) and then lets go, as a user's drop.
+// Holds the file over the target for a moment and then lets go, as a user's drop. The hand moves
+// a pixel to and fro while it holds: Wine's drag loop looks for the window under the pointer
+// when the pointer moves, and a drag that never moves may end before it has found the target.
 class LetGo : public IDropSource {
 public:
-    LetGo() : start_(GetTickCount()) { }
+    LetGo(int x, int y) : start_(GetTickCount()), x_(x), y_(y) { }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
         if (!out) return E_POINTER;
@@ -232,12 +233,19 @@ public:
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override
     {
         if (escape) return DRAGDROP_S_CANCEL;
-        return (keys & MK_LBUTTON) || GetTickCount() - start_ < 800 ? S_OK : DRAGDROP_S_DROP;
+        if (keys & MK_LBUTTON) return S_OK;
+        if (GetTickCount() - start_ < 800) {
+            SendMouseAt(x_ + (++moves_ & 1), y_);
+            return S_OK;
+        }
+        return DRAGDROP_S_DROP;
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
 private:
     DWORD start_;
+    int x_, y_;
+    int moves_ = 0;
 };
 
 }  // namespace
@@ -258,7 +266,7 @@ bool DragFileOnto(HWND target, const std::string& path, std::string* why)
     }
     const bool started = SUCCEEDED(OleInitialize(nullptr));
     FileData data(path);
-    LetGo source;
+    LetGo source(x, y);
     DWORD effect = DROPEFFECT_NONE;
     const HRESULT hr = DoDragDrop(&data, &source, DROPEFFECT_COPY, &effect);
     if (started) OleUninitialize();

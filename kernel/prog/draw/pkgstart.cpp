@@ -64,6 +64,7 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/t3d/reset3d.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
@@ -96,6 +97,8 @@ void AddLinkedPkgCreator(PkgCreator creator)
 void InitProgramKernel()
 {
     InitKernelSymbols();
+    // The renderer answers the middle's questions from here on and ends with the program.
+    RegisterRenderer3D();
     // The background price recalculation lives as long as the process.
     StartRecalcTimer();
     InitClassLayer();
