@@ -1,6 +1,7 @@
 // The kit's drivers: program drivers made from an enquiry function and called as the protocol of
 // libs/lads/drivers/drivers.h says, the current and enabled outputs, the interrupt callbacks, the
-// picture file drivers with their controls, LiImageRead of every kind of file, and kit files
+// picture file drivers with their controls, LiImageRead of every kind of file as ImageMagick
+// reads it, and kit files
 // that a failed copy leaves as they were. The files the drivers write are kept under
 // artifacts/lads/drivers/ for picture_check.sh (ImageMagick, tiffinfo, ghostscript, an LWI
 // reader of its own).
@@ -446,24 +447,47 @@ TEST(LadsDrivers, FailedCopiesKeepTheTarget)
     LiImageDestroy(image);
 }
 
-// LiImageRead takes every kind of file ImageMagick (and cjpeg) wrote for the picture tests, as
-// ImageMagick reads it (the picture library's own test holds the pixels to account; here each
-// is read whole through the kit), and refuses a damaged one.
-TEST(LadsDrivers, ImageReadTakesEveryKind)
+// LiImageRead takes every kind of file ImageMagick (and cjpeg) wrote for the picture tests and
+// reads it as ImageMagick does (name.pam beside each): the lossless kinds exactly, JPEG within the
+// rounding of two decoders; a damaged or missing file gives no image.
+TEST(LadsDrivers, ImageReadTakesEveryKindAsImageMagickReadsIt)
 {
     Kit kit;
     TempDir dir("lads-drivers");
     const fs::path fixtures = WinePath(ZR_PICTURE_FIXTURES);
-    const char* names[] = {"b420.jpg",     "p420.jpg",  "b422.jpg",   "rst.jpg",  "grey.jpg",
-                           "rle.tga",      "plain.tga", "mapped.tga", "lzw.tif",  "zip.tif",
-                           "packbits.tif", "pal4.tif",  "pal8.bmp",   "rle8.bmp", "mono.bmp"};
-    for (const char* name : names) {
-        LtHandle image = LiImageRead((fixtures / name).string().c_str());
-        ASSERT_NE(image, 0u) << name;
+    struct Case {
+        const char* name;
+        double rmse;
+    } cases[] = {{"b420.jpg", 1.2}, {"p420.jpg", 1.2}, {"b422.jpg", 1.2}, {"rst.jpg", 1.2},
+                 {"prst.jpg", 1.2}, {"grey.jpg", 0.8}, {"rle.tga", 0},    {"plain.tga", 0},
+                 {"mapped.tga", 0}, {"lzw.tif", 0},    {"zip.tif", 0},    {"packbits.tif", 0},
+                 {"pal4.tif", 0},   {"pal8.bmp", 0},   {"rle8.bmp", 0},   {"mono.bmp", 0}};
+    for (const Case& c : cases) {
+        LtHandle image = LiImageRead((fixtures / c.name).string().c_str());
+        ASSERT_NE(image, 0u) << c.name;
         auto read = lads::FindImage(image);
         ASSERT_TRUE(read);
-        EXPECT_EQ(read->width, 97u) << name;
-        EXPECT_EQ(read->height, 61u) << name;
+        // ImageMagick's own reading, as RGB.
+        std::string pam = FileBytes(fixtures / (std::string(c.name) + ".pam"));
+        size_t end = pam.find("ENDHDR\n");
+        ASSERT_NE(end, std::string::npos) << c.name;
+        unsigned width = 0, height = 0, depth = 0;
+        sscanf(pam.c_str() + pam.find("WIDTH"), "WIDTH %u", &width);
+        sscanf(pam.c_str() + pam.find("HEIGHT"), "HEIGHT %u", &height);
+        sscanf(pam.c_str() + pam.find("DEPTH"), "DEPTH %u", &depth);
+        ASSERT_EQ(read->width, width) << c.name;
+        ASSERT_EQ(read->height, height) << c.name;
+        ASSERT_EQ(pam.size(), end + 7 + size_t(width) * height * depth) << c.name;
+        double sum = 0;
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                for (uint32_t k = 0; k < 3; ++k) {
+                    int ours = read->Pixel(x, y)[read->channels == 1 ? 0 : k];
+                    int theirs = uint8_t(
+                        pam[end + 7 + (size_t(y) * width + x) * depth + (depth < 3 ? 0 : k)]);
+                    sum += double(ours - theirs) * (ours - theirs);
+                }
+        EXPECT_LE(std::sqrt(sum / (3.0 * width * height)), c.rmse) << c.name;
         EXPECT_EQ(LiImageDestroy(image), LtStatus(LI_STATUS_OK));
     }
     LtHandle lwi = ImageOf(Checker(5, 4), dir.path());
