@@ -66,6 +66,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/t3d/drivers/imagefile.h"
 #include "kernel/t3d/reset3d.h"
+#include "kernel/t3d/scene3d.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
@@ -98,6 +99,8 @@ void AddLinkedPkgCreator(PkgCreator creator)
 void InitProgramKernel()
 {
     InitKernelSymbols();
+    // The 3D scene modules join first: the renderer's start-up takes their steps.
+    RegisterScene3D();
     // The renderer answers the middle's questions from here on and ends with the program.
     RegisterRenderer3D();
     // Pictures of every kind the kit reads: drawing previews, the picture cache, PDF pictures and
