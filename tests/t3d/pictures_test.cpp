@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -90,15 +91,18 @@ double Rmse(const picture::Picture& a, const picture::Picture& b)
     return std::sqrt(sum / double(a.pixels.size()));
 }
 
-// The files in the system's temporary folder that the program's temporary names would take.
+// This process's temporary files in the system's temporary folder: the program's temporary names
+// carry the process's number (other test programs make theirs meanwhile).
 std::set<std::string> TemporaryFiles()
 {
+    char prefix[32];
+    snprintf(prefix, sizeof prefix, "%s%lx-", TEMP_FILE_PREFIX, GetCurrentProcessId());
     std::set<std::string> names;
     char folder[MAX_PATH];
     GetTempPathA(sizeof folder, folder);
     std::error_code ignored;
     for (const auto& e : fs::directory_iterator(folder, ignored))
-        if (e.path().filename().string().rfind(TEMP_FILE_PREFIX, 0) == 0)
+        if (e.path().filename().string().rfind(prefix, 0) == 0)
             names.insert(e.path().filename().string());
     return names;
 }
