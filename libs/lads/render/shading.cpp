@@ -183,16 +183,19 @@ Vec3 ShadeSurface(const RenderScene& scene, const ShadePoint& p, Vec3 dir,
     for (size_t i = 0; i < scene.lights.direct.size(); i++) {
         const Light& l = scene.lights.direct[i];
         LightSample ls;
-        if (!Illuminate(l, p.position, &ls) || Dot(n, ls.toLight) <= 0) continue;
-        // A light behind the facet itself lights nothing (bumps can tilt the normal past it).
-        if (Dot(p.geometric, ls.toLight) <= 0) continue;
+        if (!Illuminate(l, p.position, &ls)) continue;
+        // A light behind the facet lights only what shows through a frosted surface (bumps
+        // can tilt the normal past the facet's plane: the plane decides).
+        const bool fromBehind = Dot(p.geometric, ls.toLight) <= 0;
+        if (fromBehind ? s.translucent <= 0 : Dot(n, ls.toLight) <= 0) continue;
         Vec3 light = ls.light;
         if (l.shadows) {
             Vec3 reach = shadows.Reach(i, p, ls, sample);
             if (Zero(reach)) continue;
             light = Mul(light, reach);
         }
-        out = out + Reflected(s, colour, n, toEye, ls.toLight, light);
+        out = out + (fromBehind ? ThroughFrosted(s, colour, n, ls.toLight, light)
+                                : Reflected(s, colour, n, toEye, ls.toLight, light));
     }
     const double cosine = std::max(0.0, Dot(n, toEye));
     const Vec3 mirrored = Normalize(n * (2 * Dot(n, toEye)) - toEye);
@@ -202,7 +205,7 @@ Vec3 ShadeSurface(const RenderScene& scene, const ShadePoint& p, Vec3 dir,
         Vec3 seen = follower && level > 1
                         ? follower->Follow(p.position + p.geometric * scene.epsilon, mirrored,
                                            level - 1, sample)
-                        : BackgroundToward(scene.background, scene.frame.view, mirrored);
+                        : ImaginedSurroundings(mirrored, scene.up);
         out = out + Mul(mirror, seen);
     }
     // A partly present surface shows only in part.

@@ -8,9 +8,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kFar = 1e30;
-// The ambient light's intensity is taken at a quarter: the kernel's 2.8 then gives rooms their
-// soft fill without flattening them.
-constexpr double kAmbientShare = 0.25;
+// The ambient light's intensity is taken at half: the kernel's 2.8 then gives rooms their soft
+// fill without flattening them.
+constexpr double kAmbientShare = 0.5;
 // Photometric quantities in kit units: a light of 100 candelas counts as intensity 1.
 constexpr double kCandelaPerUnit = 100;
 

@@ -109,7 +109,8 @@ void PrepareReflectance(const FrameShader* r, Surface* s)
         // Rough glass is frosted: it scatters what it would let through.
         double clear = 1 - roughness * roughness;
         s->transmission = r->Double("transmission factor") * clear;
-        s->diffuse = std::max(s->diffuse, 0.8 * r->Double("transmission factor") * (1 - clear));
+        s->translucent = r->Double("transmission factor") * (1 - clear);
+        s->diffuse = std::max(s->diffuse, 0.8 * s->translucent);
     }
 }
 
@@ -256,11 +257,32 @@ Vec3 PassWeight(const Surface& s, Vec3 colour, double cosine)
     return pass;
 }
 
+namespace {
+
+// A bright sky above the horizon, the ground below, a soft band between.
+Vec3 SkyAndGround(Vec3 sky, Vec3 ground, Vec3 mirrored, Vec3 up)
+{
+    double t = std::clamp(Dot(mirrored, up) * 4 + 0.5, 0.0, 1.0);
+    return ground * (1 - t) + sky * t;
+}
+
+}  // namespace
+
 Vec3 ChromeSurroundings(const Surface& s, Vec3 mirrored, Vec3 up)
 {
-    // A bright sky above the horizon, the ground below, a soft band between.
-    double t = std::clamp(Dot(mirrored, up) * 4 + 0.5, 0.0, 1.0);
-    return (s.ground * (1 - t) + s.sky * t) * s.specular;
+    return SkyAndGround(s.sky, s.ground, mirrored, up) * s.specular;
+}
+
+Vec3 ImaginedSurroundings(Vec3 mirrored, Vec3 up)
+{
+    return SkyAndGround({0.75, 0.8, 0.9}, {0.25, 0.22, 0.2}, mirrored, up);
+}
+
+Vec3 ThroughFrosted(const Surface& s, Vec3 colour, Vec3 n, Vec3 toLight, Vec3 light)
+{
+    double cosine = -Dot(n, toLight);
+    if (cosine <= 0 || s.translucent <= 0) return {0, 0, 0};
+    return Mul(colour, light) * (s.translucent * cosine);
 }
 
 }  // namespace lads

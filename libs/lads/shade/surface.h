@@ -43,6 +43,7 @@ struct Surface {
     double mirror = 0;                 // how much of the surroundings shows
     Vec3 fresnel0 {0, 0, 0};           // conductor: reflectance at normal incidence
     double transmission = 0;           // glass
+    double translucent = 0;            // frosted glass: light from behind shows through, scattered
     double refraction = 1;
     Vec3 sky, ground;  // chrome 2D's imagined surroundings
 
@@ -78,5 +79,9 @@ Vec3 MirrorWeight(const Surface& s, Vec3 colour, double cosine);
 Vec3 PassWeight(const Surface& s, Vec3 colour, double cosine);
 // Chrome 2D's imagined surroundings in the mirrored direction, given the picture's up.
 Vec3 ChromeSurroundings(const Surface& s, Vec3 mirrored, Vec3 up);
+// What mirrors show where no mirrored ray is followed: a bright sky over a dark ground.
+Vec3 ImaginedSurroundings(Vec3 mirrored, Vec3 up);
+// Light arriving from behind a frosted surface, as it leaves the front.
+Vec3 ThroughFrosted(const Surface& s, Vec3 colour, Vec3 n, Vec3 toLight, Vec3 light);
 
 }  // namespace lads
