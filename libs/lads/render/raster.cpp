@@ -263,4 +263,33 @@ void DrawAll(const Raster& raster, const FacetFilter& filter, DepthImage* out)
         raster.Draw(f, 0, c.height, out->depth.data(), out->facet.data());
 }
 
+LtStatus DrawView(const Raster& raster, const FacetFilter& filter, Crew& crew, DepthImage* out)
+{
+    const Camera& c = raster.camera();
+    out->width = c.width;
+    out->height = c.height;
+    out->depth.assign(size_t(c.width) * c.height, std::numeric_limits<float>::infinity());
+    out->facet.assign(size_t(c.width) * c.height, kNoFacet);
+    const size_t count = raster.FacetCount();
+    constexpr uint32_t kPieces = 64, kBandRows = 16;
+    std::vector<std::vector<ScreenFacet>> set(kPieces);
+    if (LtStatus st = crew.Run(0, kPieces, [&](size_t i) {
+            raster.Setup(uint32_t(count * i / kPieces), uint32_t(count * (i + 1) / kPieces), filter,
+                         &set[i]);
+        }))
+        return st;
+    const uint32_t bands = (c.height + kBandRows - 1) / kBandRows;
+    std::vector<std::vector<const ScreenFacet*>> binned(bands);
+    for (const auto& piece : set)
+        for (const ScreenFacet& f : piece)
+            for (uint32_t b = uint32_t(f.top) / kBandRows; b <= uint32_t(f.bottom) / kBandRows; b++)
+                binned[b].push_back(&f);
+    return crew.Run(0, bands, [&](size_t b) {
+        const uint32_t y0 = uint32_t(b) * kBandRows, y1 = std::min(y0 + kBandRows, c.height);
+        const size_t at = size_t(y0) * c.width;
+        for (const ScreenFacet* f : binned[b])
+            raster.Draw(*f, y0, y1, out->depth.data() + at, out->facet.data() + at);
+    });
+}
+
 }  // namespace lads

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "libs/lads/render/crew.h"
 #include "libs/lads/render/frame.h"
 #include "libs/lads/scene/vecmath.h"
 
@@ -61,6 +62,7 @@ public:
               const float* limit = nullptr) const;
 
     const Camera& camera() const { return camera_; }
+    size_t FacetCount() const { return frame_.triangles.size(); }
 
 private:
     void Emit(const Vec3* corners, int count, uint32_t facet, std::vector<ScreenFacet>* out) const;
@@ -78,5 +80,7 @@ struct DepthImage {
     std::vector<uint32_t> facet;
 };
 void DrawAll(const Raster& raster, const FacetFilter& filter, DepthImage* out);
+// The same on the crew's cores (bands of rows at once); LI_STATUS_INTERRUPT when stopped.
+LtStatus DrawView(const Raster& raster, const FacetFilter& filter, Crew& crew, DepthImage* out);
 
 }  // namespace lads

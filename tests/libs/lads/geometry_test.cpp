@@ -1,0 +1,340 @@
+// Where things land in the renderers' pictures, against the geometry computed here: a cube's
+// outline by the pinhole formula, its edges in hidden lines, a box's shadow by the light's
+// projection, the mirrored sphere, and the exact pixels of plain backgrounds.
+#include <algorithm>
+#include <cmath>
+
+#include "tests/libs/lads/capture.h"
+#include "tests/libs/lads/scenes.h"
+
+namespace lads_test {
+namespace {
+
+constexpr uint32_t kShadedModes[] = {LI_EXECUTE_PHOTO_PREVIEW, LI_EXECUTE_PHOTO_FULL,
+                                     LI_EXECUTE_RAYTRACE, LI_EXECUTE_GOURAUD};
+
+struct Corner {
+    double x, y;
+};
+
+// The convex hull's left and right edge on the horizontal line y; false when it misses.
+bool HullSpan(const std::vector<Corner>& pts, double y, double* left, double* right)
+{
+    *left = 1e300, *right = -1e300;
+    for (size_t i = 0; i < pts.size(); i++)
+        for (size_t j = i + 1; j < pts.size(); j++) {
+            const Corner &a = pts[i], &b = pts[j];
+            if ((a.y - y) * (b.y - y) > 0 || a.y == b.y) continue;
+            double x = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+            *left = std::min(*left, x);
+            *right = std::max(*right, x);
+        }
+    return *left <= *right;
+}
+
+// The convex hull, counter-clockwise (Andrew's monotone chain).
+std::vector<Corner> Hull(std::vector<Corner> p)
+{
+    std::sort(p.begin(), p.end(),
+              [](Corner a, Corner b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto turn = [](Corner o, Corner a, Corner b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Corner> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); i++) {
+        while (k >= 2 && turn(h[k - 2], h[k - 1], p[i]) <= 0) k--;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(h[k - 2], h[k - 1], p[i]) <= 0) k--;
+        h[k++] = p[i];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+// The distance of a point inside the hull from its outline (negative outside).
+double Inside(const std::vector<Corner>& hull, double x, double y)
+{
+    double inside = 1e300;
+    for (size_t i = 0; i < hull.size(); i++) {
+        Corner a = hull[i], b = hull[(i + 1) % hull.size()];
+        double side = ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
+        inside = std::min(inside, side);
+    }
+    return inside;
+}
+
+struct ViewSpec {
+    double eye[3], target[3], up[3], angle;
+    uint32_t width, height;
+    bool parallel;
+    Pinhole Pin() const { return Pinhole(eye, target, up, angle, width, height, parallel); }
+    void Set() const
+    {
+        View({float(eye[0]), float(eye[1]), float(eye[2])},
+             {float(target[0]), float(target[1]), float(target[2])},
+             {float(up[0]), float(up[1]), float(up[2])}, angle, width, height);
+        if (parallel) LiViewSetProjection(LI_VIEW_CURRENT, LI_PROJ_ORTHOGRAPHIC);
+    }
+};
+
+const ViewSpec kCubeViews[] = {
+    {{3, 2.2, -4}, {0, 0, 0}, {0, 1, 0}, 40, 320, 240, false},
+    {{-2.5, 3, 3.2}, {0.1, 0, 0}, {0, 0, -1}, 30, 240, 320, false},
+    {{3, 2.2, -4}, {0, 0, 0}, {0, 1, 0}, 40, 320, 240, true},
+};
+
+const double kCube[8][3] = {{-0.5, -0.5, -0.5}, {0.5, -0.5, -0.5}, {0.5, 0.5, -0.5},
+                            {-0.5, 0.5, -0.5},  {-0.5, -0.5, 0.5}, {0.5, -0.5, 0.5},
+                            {0.5, 0.5, 0.5},    {-0.5, 0.5, 0.5}};
+
+void AmbientOnly(double intensity)
+{
+    InstallLights({Shader(LI_SHADER_CLASS_LIGHT, "ambient", {{"intensity", intensity}})});
+}
+
+class LadsGeometry : public ::testing::Test {
+protected:
+    Kit kit;
+    CaptureDrivers drivers;
+};
+
+// Each row of the cube's picture runs from the outline's left edge to its right edge, both where
+// the pinhole formula puts the corners (to a pixel), in perspective and parallel views.
+TEST_F(LadsGeometry, CubeCornersLandByThePinholeFormula)
+{
+    for (const ViewSpec& v : kCubeViews) {
+        InstallPrimitives({Dressed(Box(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), Matte(1, 1, 1, 1, 0))});
+        AmbientOnly(2);
+        v.Set();
+        ASSERT_EQ(LiExecute(LI_EXECUTE_PHOTO_PREVIEW), 0u);
+        const Captured& c = drivers.captured;
+        ASSERT_EQ(c.width, v.width);
+        Pinhole pin = v.Pin();
+        std::vector<Corner> corners;
+        double top = 1e300, bottom = -1e300;
+        for (const auto& p : kCube) {
+            Corner k;
+            pin.Project(p, &k.x, &k.y);
+            corners.push_back(k);
+            top = std::min(top, k.y), bottom = std::max(bottom, k.y);
+        }
+        int rows = 0, litTop = -1, litBottom = -1;
+        for (uint32_t y = 0; y < c.height; y++) {
+            int first = -1, last = -1;
+            for (uint32_t x = 0; x < c.width; x++)
+                if (c.Grey(x, y) > 128) {
+                    if (first < 0) first = int(x);
+                    last = int(x);
+                }
+            if (first >= 0 && litTop < 0) litTop = int(y);
+            if (first >= 0) litBottom = int(y);
+            double left, right;
+            const double centre = y + 0.5;
+            if (centre < top + 1 || centre > bottom - 1) continue;
+            ASSERT_TRUE(HullSpan(corners, centre, &left, &right));
+            ASSERT_GE(first, 0) << "row " << y;
+            EXPECT_NEAR(first, std::ceil(left - 0.5), 1) << "row " << y;
+            EXPECT_NEAR(last, std::floor(right - 0.5), 1) << "row " << y;
+            rows++;
+        }
+        EXPECT_NEAR(litTop, std::ceil(top - 0.5), 1);
+        EXPECT_NEAR(litBottom, std::floor(bottom - 0.5), 1);
+        EXPECT_GT(rows, 60);
+    }
+}
+
+// The cube's twelve edges in hidden lines: nine seen from here (all but the three that meet at
+// the corner farthest from the eye), all twelve without the mask; each ends at its corners.
+TEST_F(LadsGeometry, HiddenLinesOfACube)
+{
+    const ViewSpec& v = kCubeViews[0];
+    const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    int farthest = 0;
+    double most = 0;
+    for (int i = 0; i < 8; i++) {
+        double d = std::hypot(kCube[i][0] - v.eye[0], kCube[i][1] - v.eye[1], kCube[i][2] - v.eye[2]);
+        if (d > most) most = d, farthest = i;
+    }
+    for (uint32_t mode : {LI_EXECUTE_HIDDEN_LINES_MASKED, LI_EXECUTE_HIDDEN_LINES}) {
+        InstallPrimitives({Box(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f)});
+        v.Set();
+        Control(LI_CONTROL_HIDDEN_EDGE_GEOMETRY, Int(1, LI_TYPE_BOOLEAN));
+        ASSERT_EQ(LiExecute(mode), 0u);
+        const Captured& c = drivers.captured;
+        const bool masked = mode == LI_EXECUTE_HIDDEN_LINES_MASKED;
+        ASSERT_EQ(c.lines.size(), masked ? 9u : 12u);
+        Pinhole pin = v.Pin();
+        std::vector<bool> found(12, false);
+        for (const auto& line : c.lines) {
+            int match = -1;
+            for (int e = 0; e < 12; e++) {
+                double ax, ay, bx, by;
+                pin.Project(kCube[edges[e][0]], &ax, &ay);
+                pin.Project(kCube[edges[e][1]], &bx, &by);
+                auto near = [](double px, double py, int32_t x, int32_t y) {
+                    return std::fabs(px - x) <= 1.5 && std::fabs(py - y) <= 1.5;
+                };
+                if ((near(ax, ay, line[0], line[1]) && near(bx, by, line[2], line[3])) ||
+                    (near(bx, by, line[0], line[1]) && near(ax, ay, line[2], line[3])))
+                    match = e;
+            }
+            ASSERT_GE(match, 0) << line[0] << "," << line[1] << " - " << line[2] << "," << line[3];
+            EXPECT_FALSE(found[size_t(match)]);
+            found[size_t(match)] = true;
+            if (masked) {
+                EXPECT_TRUE(edges[match][0] != farthest && edges[match][1] != farthest);
+            }
+        }
+    }
+}
+
+class LadsModes : public ::testing::TestWithParam<uint32_t> {
+protected:
+    Kit kit;
+    CaptureDrivers drivers;
+};
+
+// A plain background is its colour exactly; a graduated one runs from its top colour at the
+// picture's top edge to its bottom colour at the bottom edge.
+TEST_P(LadsModes, PlainBackgroundsGiveExactPixels)
+{
+    InstallPrimitives({Moved(Dressed(Box(0, 0, 0, 1, 1, 1), Matte(1, 0, 0)), 40, 0, 0)});
+    View({0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 40, 64, 48);
+    SetBackground(Shader(LI_SHADER_CLASS_BACKGROUND, "plain", {{"colour", 0.2f, 0.6f, 0.8f}}));
+    ASSERT_EQ(LiExecute(GetParam()), 0u);
+    const Captured& c = drivers.captured;
+    ASSERT_EQ(c.rgb.size(), 64u * 48 * 3);
+    for (uint32_t y = 0; y < c.height; y++)
+        for (uint32_t x = 0; x < c.width; x++) {
+            const uint8_t* p = c.At(x, y);
+            ASSERT_EQ(p[0], 51);
+            ASSERT_EQ(p[1], 153);
+            ASSERT_EQ(p[2], 204);
+        }
+
+    const float top[3] = {0.1f, 0.9f, 0.3f}, bottom[3] = {0.7f, 0.2f, 1.0f};
+    SetBackground(Shader(LI_SHADER_CLASS_BACKGROUND, "graduated",
+                         {{"top colour", top[0], top[1], top[2]},
+                          {"bottom colour", bottom[0], bottom[1], bottom[2]}}));
+    ASSERT_EQ(LiExecute(GetParam()), 0u);
+    for (uint32_t y = 0; y < c.height; y++) {
+        double t = (y + 0.5) / c.height;
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(c.At(17, y)[k], (top[k] * (1 - t) + bottom[k] * t) * 255, 1.0)
+                << "row " << y;
+    }
+}
+
+// A slab over a floor in a distant light: the floor is dark inside the slab's shadow, as the
+// light's direction projects the slab onto it, and lit outside.
+TEST_P(LadsModes, ShadowFallsWhereTheLightProjectsTheBox)
+{
+    if (GetParam() == LI_EXECUTE_GOURAUD) GTEST_SKIP() << "Gouraud shading casts no shadows";
+    LtHandle floor = Dressed(Floor(4), Matte(1, 1, 1, 0.2, 0.8));
+    LtHandle slab = Dressed(Box(-0.5f, -0.5f, -1.1f, 0.5f, 0.5f, -1.0f), Matte(0.2f, 0.4f, 0.9f));
+    InstallPrimitives({floor, slab});
+    const double dir[3] = {0.6, 0.3, 1};  // the way the light travels: down and across
+    InstallLights({DistantLight(float(dir[0]), float(dir[1]), float(dir[2]), 1, true),
+                   Shader(LI_SHADER_CLASS_LIGHT, "ambient", {{"intensity", 1.0}})},
+                  true);
+    const ViewSpec v {{-2.5, -3, -4.5}, {0.5, 0.3, 0}, {0, 0, -1}, 45, 240, 180, false};
+    v.Set();
+    ASSERT_EQ(LiExecute(GetParam()), 0u);
+    const Captured& c = drivers.captured;
+
+    // The shadow's outline: the slab's corners carried along the light onto z = 0.
+    std::vector<Corner> shadow;
+    for (double x : {-0.5, 0.5})
+        for (double y : {-0.5, 0.5})
+            for (double z : {-1.1, -1.0}) {
+                double t = -z / dir[2];
+                shadow.push_back({x + dir[0] * t, y + dir[1] * t});
+            }
+    const std::vector<Corner> hull = Hull(shadow);
+    Pinhole pin = v.Pin();
+    int dark = 0, lit = 0, wrong = 0;
+    for (uint32_t y = 0; y < c.height; y++)
+        for (uint32_t x = 0; x < c.width; x++) {
+            double o[3], d[3];
+            pin.Ray(x + 0.5, y + 0.5, o, d);
+            double t = -o[2] / d[2];
+            double px = o[0] + d[0] * t, py = o[1] + d[1] * t;
+            if (t <= 0 || std::fabs(px) > 3.9 || std::fabs(py) > 3.9) continue;
+            // Not where the slab itself stands in front of the floor.
+            double lo = 0, hi = t;
+            const double bmin[3] = {-0.55, -0.55, -1.15}, bmax[3] = {0.55, 0.55, -0.95};
+            for (int a = 0; a < 3; a++) {
+                double t0 = (bmin[a] - o[a]) / d[a], t1 = (bmax[a] - o[a]) / d[a];
+                lo = std::max(lo, std::min(t0, t1));
+                hi = std::min(hi, std::max(t0, t1));
+            }
+            if (lo <= hi) continue;
+            const double side = Inside(hull, px, py);
+            if (std::fabs(side) < 0.06) continue;
+            const int where = side > 0 ? 1 : -1;
+            const double grey = c.Grey(x, y);
+            if (where > 0) {
+                dark++;
+                wrong += grey > 60;
+            } else {
+                lit++;
+                wrong += grey < 100;
+            }
+        }
+    EXPECT_GT(dark, 300);
+    EXPECT_GT(lit, 3000);
+    EXPECT_LE(wrong, (dark + lit) / 200) << dark << " in shadow, " << lit << " lit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LadsModes, ::testing::ValuesIn(kShadedModes));
+
+// A mirror shows a red sphere where the sphere's mirror image projects, and nothing red beside.
+TEST_F(LadsGeometry, MirrorShowsTheObjectWhereGeometryPutsIt)
+{
+    LtHandle mirror = Dressed(Mesh({0, -1.5f, -1.5f, 0, 1.5f, -1.5f, 0, 1.5f, 1.5f, 0, -1.5f, 1.5f},
+                                   {4}, {0, 1, 2, 3}),
+                              Material(Shader(LI_SHADER_CLASS_COLOUR, "plain", {{"colour", 1.0f, 1.0f, 1.0f}}),
+                                       Shader(LI_SHADER_CLASS_REFLECTANCE, "mirror")));
+    const double centre[3] = {1.5, 0.6, 0};
+    LtHandle ball = Dressed(LiPrimitiveCreateSphere(centre, 0.3), Matte(1, 0, 0, 1, 0));
+    InstallPrimitives({mirror, ball});
+    AmbientOnly(2);
+    const ViewSpec v {{3.5, -1.2, -0.4}, {0, 0.2, 0}, {0, 0, -1}, 50, 240, 180, false};
+    v.Set();
+    Control(LI_CONTROL_RAYTRACE_LEVEL, Int(4));
+    ASSERT_EQ(LiExecute(LI_EXECUTE_RAYTRACE), 0u);
+    const Captured& c = drivers.captured;
+
+    Pinhole pin = v.Pin();
+    const double image[3] = {-centre[0], centre[1], centre[2]};
+    double vx, vy;
+    pin.Project(image, &vx, &vy);
+    double sx = 0, sy = 0, n = 0;
+    for (uint32_t y = 0; y < c.height; y++)
+        for (uint32_t x = 0; x < c.width; x++) {
+            const uint8_t* p = c.At(x, y);
+            if (p[0] < 60 || p[0] < 2 * (p[1] + 10)) continue;
+            double o[3], d[3];
+            pin.Ray(x + 0.5, y + 0.5, o, d);
+            double t = -o[0] / d[0];  // where the ray meets the mirror's plane
+            double my = o[1] + d[1] * t, mz = o[2] + d[2] * t;
+            if (t <= 0 || std::fabs(my) > 1.5 || std::fabs(mz) > 1.5) continue;
+            // The real sphere stands in front of the mirror: leave its own pixels out.
+            double oc[3] = {o[0] - centre[0], o[1] - centre[1], o[2] - centre[2]};
+            double b = oc[0] * d[0] + oc[1] * d[1] + oc[2] * d[2];
+            if (b * b - (oc[0] * oc[0] + oc[1] * oc[1] + oc[2] * oc[2] - 0.35 * 0.35) > 0) continue;
+            sx += x + 0.5, sy += y + 0.5, n++;
+        }
+    ASSERT_GT(n, 50);
+    EXPECT_NEAR(sx / n, vx, 2);
+    EXPECT_NEAR(sy / n, vy, 2);
+    const uint8_t* middle = c.At(uint32_t(vx), uint32_t(vy));
+    EXPECT_GT(middle[0], 100);
+}
+
+}  // namespace
+}  // namespace lads_test
