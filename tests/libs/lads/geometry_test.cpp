@@ -12,6 +12,9 @@ namespace {
 
 constexpr uint32_t kShadedModes[] = {LI_EXECUTE_PHOTO_PREVIEW, LI_EXECUTE_PHOTO_FULL,
                                      LI_EXECUTE_RAYTRACE, LI_EXECUTE_GOURAUD};
+// Gouraud shading casts no shadows.
+constexpr uint32_t kShadowModes[] = {LI_EXECUTE_PHOTO_PREVIEW, LI_EXECUTE_PHOTO_FULL,
+                                     LI_EXECUTE_RAYTRACE};
 
 struct Corner {
     double x, y;
@@ -231,9 +234,10 @@ TEST_P(LadsModes, PlainBackgroundsGiveExactPixels)
 
 // A slab over a floor in a distant light: the floor is dark inside the slab's shadow, as the
 // light's direction projects the slab onto it, and lit outside.
-TEST_P(LadsModes, ShadowFallsWhereTheLightProjectsTheBox)
+using LadsShadows = LadsModes;
+
+TEST_P(LadsShadows, ShadowFallsWhereTheLightProjectsTheBox)
 {
-    if (GetParam() == LI_EXECUTE_GOURAUD) GTEST_SKIP() << "Gouraud shading casts no shadows";
     LtHandle floor = Dressed(Floor(4), Matte(1, 1, 1, 0.2, 0.8));
     LtHandle slab = Dressed(Box(-0.5f, -0.5f, -1.1f, 0.5f, 0.5f, -1.0f), Matte(0.2f, 0.4f, 0.9f));
     InstallPrimitives({floor, slab});
@@ -291,6 +295,7 @@ TEST_P(LadsModes, ShadowFallsWhereTheLightProjectsTheBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LadsModes, ::testing::ValuesIn(kShadedModes));
+INSTANTIATE_TEST_SUITE_P(Modes, LadsShadows, ::testing::ValuesIn(kShadowModes));
 
 // A mirror shows a red sphere where the sphere's mirror image projects, and nothing red beside.
 TEST_F(LadsGeometry, MirrorShowsTheObjectWhereGeometryPutsIt)
