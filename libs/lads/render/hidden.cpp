@@ -2,7 +2,9 @@
 // the creases (outline edges whose facets turn by more than 30 degrees) and the boundaries of the
 // facets, and every polyline, each sent to the drivers as straight segments in pixels. An edge is
 // seen where the facet nearest the eye is one of its own or lies no nearer than the edge there,
-// checked every half pixel along it against the scene's depth.
+// checked every half pixel along it against the scene's depth drawn at twice the resolution; a
+// point within half a pixel of something that does not hide it counts as seen, so that edges
+// just past a thin slab seen edge-on are not lost.
 //
 // The hidden-line input mask (0x190001) picks the kinds of edge: 1 every outline edge of the
 // facets, 2 creases and boundaries, 4 silhouettes; 0 (never set) draws creases, boundaries and
@@ -21,7 +23,8 @@ namespace {
 
 constexpr double kCreaseCos = 0.8660254037844387;  // 30 degrees
 constexpr uint32_t kOutlineEdges = 1, kCreaseEdges = 2, kSilhouettes = 4;
-constexpr double kStep = 0.5;  // pixels between visibility checks
+constexpr uint32_t kFine = 2;  // the depth is drawn this many times finer than the picture
+constexpr double kStep = 1;    // fine pixels between visibility checks
 
 struct Segment {
     int32_t x0, y0, x1, y1;
@@ -106,25 +109,36 @@ private:
         return false;
     }
 
-    // Whether the edge point p (at screen position sx, sy and depth d) is seen.
+    // Whether an edge point at fine position (sx, sy) and depth d is seen: nothing nearer at its
+    // fine pixel or at one of the eight around it.
     bool Seen(double sx, double sy, double d, const Edge* e) const
     {
         const int x = int(std::floor(sx)), y = int(std::floor(sy));
         if (x < 0 || y < 0 || x >= int(depth_.width) || y >= int(depth_.height)) return false;
-        const size_t i = size_t(y) * depth_.width + size_t(x);
-        const uint32_t t = depth_.facet[i];
-        if (t == kNoFacet) return true;
-        if (e && (t == e->facet[0] || t == e->facet[1])) return true;
-        // The nearest facet's own depth at this very point, not at the pixel's centre.
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++) {
+                const int u = x + dx, v = y + dy;
+                if (u < 0 || v < 0 || u >= int(depth_.width) || v >= int(depth_.height)) continue;
+                if (!Hides(depth_.facet[size_t(v) * depth_.width + size_t(u)], sx, sy, d, e))
+                    return true;
+            }
+        return false;
+    }
+
+    bool Hides(uint32_t t, double sx, double sy, double d, const Edge* e) const
+    {
+        if (t == kNoFacet) return false;
+        if (e && (t == e->facet[0] || t == e->facet[1])) return false;
+        // The facet's own depth at this very point, not at the pixel's centre.
         Vec3 origin, dir;
         camera_.Ray(sx, sy, &origin, &dir);
         const Vec3 n = Normal(t);
         const double across = Dot(n, dir);
-        if (std::fabs(across) < 1e-12) return true;
+        if (std::fabs(across) < 1e-12) return false;
         const double along = -(Dot(n, origin) + planes_[4 * t + 3]) / across;
         const double facetDepth = along * Dot(dir, camera_.forward) +
                                   (camera_.parallel ? Dot(origin - camera_.eye, camera_.forward) : 0);
-        return d <= facetDepth + 1e-4 * std::fabs(d) + 1e-9;
+        return d > facetDepth + 1e-4 * std::fabs(d) + 1e-9;
     }
 
     void Draw(Vec3 a, Vec3 b, const Edge* e, std::vector<Segment>* out) const
@@ -140,8 +154,8 @@ private:
         const double length = std::hypot(bx - ax, by - ay);
         const int steps = std::max(1, int(std::ceil(length / kStep)));
         auto emit = [&](double x0, double y0, double x1, double y1) {
-            Segment s {int32_t(std::lround(x0)), int32_t(std::lround(y0)), int32_t(std::lround(x1)),
-                       int32_t(std::lround(y1))};
+            Segment s {int32_t(std::lround(x0 / kFine)), int32_t(std::lround(y0 / kFine)),
+                       int32_t(std::lround(x1 / kFine)), int32_t(std::lround(y1 / kFine))};
             out->push_back(s);
         };
         if (!masked_) {
@@ -152,7 +166,8 @@ private:
         bool inRun = false;
         double rx = 0, ry = 0, lx = 0, ly = 0;
         auto close = [&] {
-            if (inRun && (std::hypot(lx - rx, ly - ry) >= 1 || length < 1)) emit(rx, ry, lx, ly);
+            if (inRun && (std::hypot(lx - rx, ly - ry) >= kFine || length < kFine))
+                emit(rx, ry, lx, ly);
             inRun = false;
         };
         for (int i = 0; i <= steps; i++) {
@@ -214,7 +229,7 @@ LtStatus ExecuteHidden(uint32_t mode)
     Crew crew(masked ? kModuleHiddenMask : kModuleHidden);
     double extent = 0;
     for (int a = 0; a < 3; a++) extent = std::max(extent, frame.boundsMax[a] - frame.boundsMin[a]);
-    const Camera camera = Camera::OfView(frame.view, 1, std::max(extent, 1e-9) * 1e-5);
+    const Camera camera = Camera::OfView(frame.view, kFine, std::max(extent, 1e-9) * 1e-5);
     const Raster raster(frame, camera);
     DepthImage depth;
     FacetFilter filter;
