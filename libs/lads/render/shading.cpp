@@ -60,6 +60,17 @@ RenderScene::RenderScene(const Frame& f) : frame(f)
     lights = PrepareLights(f.lights, f.view);
     background = PrepareBackground(f.background.get());
     foreground = PrepareForeground(f.foreground.get());
+    // Scattering media fill the box round the scene and its lights.
+    foreground.lo = Vec3::Of(f.boundsMin);
+    foreground.hi = Vec3::Of(f.boundsMax);
+    for (const FrameLight& l : f.lights) {
+        if (l.type == LightType::Ambient || l.type == LightType::Distant) continue;
+        const Vec3 at = Vec3::Of(l.location);
+        foreground.lo = {std::min(foreground.lo.x, at.x), std::min(foreground.lo.y, at.y),
+                         std::min(foreground.lo.z, at.z)};
+        foreground.hi = {std::max(foreground.hi.x, at.x), std::max(foreground.hi.y, at.y),
+                         std::max(foreground.hi.z, at.z)};
+    }
     up = Normalize(Vec3::Of(f.view.upGiven));
     if (Length(up) == 0) up = Vec3::Of(f.view.up);
     double extent = 0;

@@ -286,16 +286,31 @@ Vec3 ThroughForeground(const Foreground& f, const Lights& lights, const LightRea
     }
     case Foreground::Kind::Scattering:
     case Foreground::Kind::Medium: {
-        // March through the lit air: each step dims what lies behind and adds the light that
-        // the air there scatters towards the eye.
-        double length = std::isfinite(distance) && distance < 1e20 ? distance : f.distance * 4;
-        length = std::min(length, f.distance * 4);
+        // March through the lit air within the scene's box, from a point of the first step that
+        // differs from pixel to pixel (so thin beams are not missed between steps): each step dims
+        // what lies behind and adds the light that the air there scatters towards the eye.
+        double t0 = 0, t1 = std::isfinite(distance) ? distance : 1e30;
+        for (int a = 0; a < 3; a++) {
+            const double o = a == 0 ? origin.x : a == 1 ? origin.y : origin.z;
+            const double d = a == 0 ? dir.x : a == 1 ? dir.y : dir.z;
+            const double lo = a == 0 ? f.lo.x : a == 1 ? f.lo.y : f.lo.z;
+            const double hi = a == 0 ? f.hi.x : a == 1 ? f.hi.y : f.hi.z;
+            if (std::fabs(d) < 1e-300) {
+                if (o < lo || o > hi) return colour;
+                continue;
+            }
+            double ta = (lo - o) / d, tb = (hi - o) / d;
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta), t1 = std::min(t1, tb);
+        }
+        if (!(t1 > t0) || t1 >= 1e29) return colour;
         const int n = f.samples;
-        const double step = length / n;
+        const double step = (t1 - t0) / n;
+        const double shift = Hash(int64_t(std::floor(px * 4)), int64_t(std::floor(py * 4)));
         Vec3 gathered;
         double through = 1;
         for (int i = 0; i < n; i++) {
-            Vec3 p = origin + dir * ((i + 0.5) * step);
+            Vec3 p = origin + dir * (t0 + (i + shift) * step);
             double density = f.density;
             if (f.densityShader) {
                 float rgb[3];

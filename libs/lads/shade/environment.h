@@ -37,6 +37,8 @@ struct Foreground {
     double flakeSize = 1;
     int samples = 10;
     std::shared_ptr<const FrameShader> densityShader;  // "scattering medium"
+    // Where scattering media are: the box round the scene and its lights (set by the renderer).
+    Vec3 lo {-1e30, -1e30, -1e30}, hi {1e30, 1e30, 1e30};
 };
 
 Background PrepareBackground(const FrameShader* shader);
