@@ -5,206 +5,10 @@
 #include <map>
 #include <vector>
 
+#include "tests/support/states3d.h"
+
 namespace room3d {
 namespace {
-
-// A shader argument of a named state: on the colour shader or the reflectance shader.
-struct StateArg {
-    bool reflectance;
-    const char* name;
-    int kind;  // LI_TYPE_FLOAT, _COLOUR, _POINT or _VECTOR
-    float v[3];
-};
-
-struct StateSpec {
-    const char* name;
-    const char* colour;
-    const char* reflectance;
-    std::initializer_list<StateArg> args;
-};
-
-constexpr int F = LI_TYPE_FLOAT, C = LI_TYPE_COLOUR, P = LI_TYPE_POINT, V = LI_TYPE_VECTOR;
-
-// The kernel's named states the room wears, with their shaders and arguments.
-const StateSpec kStates[] = {
-    {"White", "plain", "matte", {{false, "colour", C, {0.95f, 0.95f, 0.95f}}}},
-    {"AntiqueWhite", "plain", "matte", {{false, "colour", C, {0.98f, 0.92f, 0.84f}}}},
-    {"LightGrey", "plain", "matte", {{false, "colour", C, {0.8f, 0.8f, 0.8f}}}},
-    {"DarkGrey", "plain", "matte", {{false, "colour", C, {0.3f, 0.3f, 0.3f}}}},
-    {"DarkBrown", "plain", "matte", {{false, "colour", C, {0.52002f, 0.30354f, 0.07296f}}}},
-    {"PastelRed", "plain", "matte", {{false, "colour", C, {0.7f, 0.35f, 0.35f}}}},
-    {"PastelBlue", "plain", "matte", {{false, "colour", C, {0.35f, 0.35f, 0.7f}}}},
-    {"PastelGreen", "plain", "matte", {{false, "colour", C, {0.35f, 0.7f, 0.35f}}}},
-    {"PastelYellow", "plain", "matte", {{false, "colour", C, {1, 0.55f, 0.24f}}}},
-    {"MatteBlue", "plain", "matte", {{false, "colour", C, {0.2f, 0.2f, 0.4f}}}},
-    {"LwTomato", "plain", "matte", {{false, "colour", C, {1, 0.39f, 0.28f}}}},
-    {"LwYellow", "plain", "matte", {{false, "colour", C, {1, 1, 0}}}},
-    {"Black", "plain", "matte", {{false, "colour", C, {0.1f, 0.1f, 0.1f}}}},
-    {"WhitePlastic", "plain", "plastic", {{false, "colour", C, {0.9f, 0.9f, 0.9f}}}},
-    {"BlackPlastic", "plain", "plastic", {{false, "colour", C, {0.025f, 0.025f, 0.025f}}}},
-    {"AppleRed",
-     "simple wood",
-     "matte",
-     {{false, "light wood colour", C, {0.7f, 0.8f, 0.1f}},
-      {false, "dark wood colour", C, {0.9f, 0.3f, 0.1f}},
-      {false, "scale", F, {0.08f}},
-      {false, "noise", F, {0.1f}}}},
-    {"Beech",
-     "simple wood",
-     "matte",
-     {{false, "light wood colour", C, {0.9f, 0.65f, 0.45f}},
-      {false, "dark wood colour", C, {0.88f, 0.63f, 0.43f}},
-      {false, "scale", F, {0.04f}},
-      {false, "point on axis", P, {0, -1.5f, 0.5f}}}},
-    {"MahognyBeech",
-     "simple wood",
-     "matte",
-     {{false, "light wood colour", C, {0.32f, 0.06f, 0.017f}},
-      {false, "dark wood colour", C, {0.3f, 0.04f, 0.01f}},
-      {false, "scale", F, {0.04f}},
-      {false, "point on axis", P, {0, -1.5f, 0.5f}}}},
-    {"Birch",
-     "simple wood",
-     "matte",
-     {{false, "light wood colour", C, {0.92f, 0.84f, 0.69f}},
-      {false, "dark wood colour", C, {0.94f, 0.86f, 0.71f}},
-      {false, "scale", F, {0.1f}},
-      {false, "point on axis", P, {0, -1.5f, 0.5f}}}},
-    {"WhiteBirch",
-     "simple wood",
-     "matte",
-     {{false, "light wood colour", C, {0.9f, 0.9f, 0.9f}},
-      {false, "dark wood colour", C, {0.9f, 0.88f, 0.75f}},
-      {false, "scale", F, {0.1f}},
-      {false, "point on axis", P, {0, -1.5f, 0.5f}}}},
-    {"VarnishedWood",
-     "simple wood",
-     "phong",
-     {{false, "light wood colour", C, {0.664f, 0.5638688f, 0.467456f}},
-      {false, "dark wood colour", C, {0.65072f, 0.496672f, 0.3096896f}},
-      {false, "scale", F, {0.0005f}},
-      {false, "noise", F, {0.3f}},
-      {true, "specular factor", F, {1}},
-      {true, "exponent", F, {18}},
-      {true, "specular colour", C, {0.65072f, 0.496672f, 0.3096896f}}}},
-    {"Pine",
-     "wood",
-     "plastic",
-     {{false, "pattern scale", F, {0.05f}},
-      {false, "wood colour", C, {0.98f, 0.89f, 0.7f}},
-      {false, "ring colour", C, {0.97f, 0.88f, 0.69f}},
-      {false, "ring width", F, {0.4f}},
-      {false, "ring fuzz in", F, {1}},
-      {false, "ring fuzz out", F, {0.3f}},
-      {false, "gnarl", F, {0.07f}},
-      {false, "grain", F, {0.4f}},
-      {false, "grain colour", C, {0.92f, 0.8f, 0.5f}},
-      {false, "ring fuzz grain", F, {0.1f}},
-      {false, "grain scale", F, {0.1f}}}},
-    {"Oak",
-     "oak",
-     "plastic",
-     {{false, "pattern scale", F, {0.03f}},
-      {false, "wood colour", C, {0.57f, 0.29f, 0.12f}},
-      {false, "ring colour", C, {0.56f, 0.28f, 0.11f}},
-      {false, "ring width", F, {0.4f}},
-      {false, "ring fuzz in", F, {0.8f}},
-      {false, "ring fuzz out", F, {0.04f}},
-      {false, "gnarl", F, {0.3f}},
-      {false, "grain", F, {0.3f}},
-      {false, "grain colour", C, {0.3f, 0.18f, 0.06f}},
-      {false, "ring fuzz grain", F, {0.5f}},
-      {false, "grain scale", F, {0.3f}}}},
-    // The floorboards' oak, its tree lying along the boards.
-    {"BoardOak",
-     "oak",
-     "plastic",
-     {{false, "pattern scale", F, {0.03f}},
-      {false, "wood colour", C, {0.57f, 0.29f, 0.12f}},
-      {false, "ring colour", C, {0.56f, 0.28f, 0.11f}},
-      {false, "ring width", F, {0.4f}},
-      {false, "ring fuzz in", F, {0.8f}},
-      {false, "ring fuzz out", F, {0.04f}},
-      {false, "gnarl", F, {0.3f}},
-      {false, "grain", F, {0.3f}},
-      {false, "grain colour", C, {0.3f, 0.18f, 0.06f}},
-      {false, "ring fuzz grain", F, {0.5f}},
-      {false, "grain scale", F, {0.3f}},
-      {false, "axis direction", V, {1, 0, 0}}}},
-    {"ChinaBlue",
-     "wrapped polka",
-     "phong",
-     {{false, "spot colour", C, {0.4f, 0.4f, 0.8f}}, {true, "specular factor", F, {1}}}},
-    {"Vitrine",
-     "plain",
-     "glass",
-     {{false, "colour", C, {0.8f, 0.8f, 0.88f}},
-      {true, "specular factor", F, {0.7f}},
-      {true, "transmission factor", F, {0.8f}},
-      {true, "mirror factor", F, {0.38f}},
-      {true, "roughness", F, {0.06f}},
-      {true, "refraction", F, {1.05f}}}},
-    {"Glass",
-     "plain",
-     "glass",
-     {{false, "colour", C, {0.64f, 0.67f, 0.69f}},
-      {true, "specular factor", F, {0.6f}},
-      {true, "transmission factor", F, {0.9f}},
-      {true, "mirror factor", F, {0.4f}},
-      {true, "roughness", F, {0.1f}},
-      {true, "refraction", F, {1.05f}}}},
-    {"BlueGlass",
-     "plain",
-     "glass",
-     {{false, "colour", C, {0.2f, 0.2f, 1}},
-      {true, "specular factor", F, {0.6f}},
-      {true, "mirror factor", F, {0.2f}},
-      {true, "roughness", F, {0.1f}},
-      {true, "refraction", F, {1.05f}}}},
-    {"MilkGlass",
-     "plain",
-     "glass",
-     {{false, "colour", C, {1, 1, 1}},
-      {true, "specular factor", F, {1}},
-      {true, "transmission factor", F, {1}},
-      {true, "mirror factor", F, {0}},
-      {true, "roughness", F, {1}},
-      {true, "refraction", F, {1}}}},
-    {"Aluminium",
-     "plain",
-     "metal",
-     {{false, "colour", C, {0.9f, 0.922f, 0.924f}},
-      {true, "roughness", F, {0.4f}},
-      {true, "specular factor", F, {0.8f}},
-      {true, "ambient factor", F, {0.1f}}}},
-    {"Steel",
-     "plain",
-     "metal",
-     {{false, "colour", C, {0.81f, 0.8298f, 0.8316f}},
-      {true, "roughness", F, {0.05f}},
-      {true, "specular factor", F, {1}},
-      {true, "ambient factor", F, {0.1f}}}},
-    {"Chrome", "plain", "chrome 2D", {{true, "roughness", F, {0.04f}}, {true, "specular factor", F, {1}}}},
-    {"Gold",
-     "plain",
-     "conductor",
-     {{false, "colour", C, {0.95f, 0.7f, 0.39f}},
-      {true, "ambient factor", F, {0.02f}},
-      {true, "diffuse factor", F, {0.7f}},
-      {true, "specular factor", F, {0.3f}},
-      {true, "mirror factor", F, {0}},
-      {true, "roughness", F, {0.1f}},
-      {true, "refraction red", F, {0.186f}},
-      {true, "refraction green", F, {0.59f}},
-      {true, "refraction blue", F, {1.518f}},
-      {true, "absorption red", F, {3.756f}},
-      {true, "absorption green", F, {2.297f}},
-      {true, "absorption blue", F, {1.897f}}}},
-    {"Mirror",
-     "plain",
-     "mirror",
-     {{false, "colour", C, {0.85f, 0.87f, 0.875f}}, {true, "ambient factor", F, {0.01f}}}},
-};
 
 const char* const kBookStates[] = {"PastelRed", "PastelBlue",   "PastelGreen", "MatteBlue",
                                    "DarkGrey",  "PastelYellow", "LwTomato",    "AntiqueWhite",
@@ -222,29 +26,20 @@ public:
 
     std::vector<LtHandle> prims;
 
+    // A named state; "BoardOak" is the floorboards' oak, its tree lying along the boards.
     LtHandle State(const std::string& name)
     {
         auto it = states_.find(name);
         if (it != states_.end()) return it->second;
-        LtHandle m = k_.LiMaterialCreate();
-        for (const StateSpec& s : kStates) {
-            if (name != s.name) continue;
-            LtHandle colour = k_.LiShaderCreate(LI_SHADER_CLASS_COLOUR, s.colour);
-            LtHandle reflect = k_.LiShaderCreate(LI_SHADER_CLASS_REFLECTANCE, s.reflectance);
-            for (const StateArg& a : s.args) {
-                LiTypedValue v {};
-                v.type = a.kind;
-                if (a.kind == F)
-                    v.value.real = a.v[0];
-                else
-                    for (int i = 0; i < 3; i++) v.value.triple[i] = a.v[i];
-                k_.LiShaderSetArg(a.reflectance ? reflect : colour, a.name, &v);
-            }
-            for (LtHandle sh : {colour, reflect, k_.LiShaderCreate(LI_SHADER_CLASS_TRANSPARENCY, "none"),
-                                k_.LiShaderCreate(LI_SHADER_CLASS_DISPLACEMENT, "none")}) {
-                k_.LiMaterialSetShader(m, sh);
-                k_.LiShaderDestroy(sh);
-            }
+        const bool board = name == "BoardOak";
+        LtHandle m = NamedState(k_, board ? "Oak" : name);
+        if (board) {
+            LtHandle colour = k_.LiMaterialGetShader(m, LI_SHADER_CLASS_COLOUR);
+            LiTypedValue along {};
+            along.type = LI_TYPE_VECTOR;
+            along.value.triple[0] = 1;
+            k_.LiShaderSetArg(colour, "axis direction", &along);
+            k_.LiShaderDestroy(colour);
         }
         return states_[name] = m;
     }

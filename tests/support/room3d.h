@@ -18,6 +18,7 @@ namespace room3d {
     X(LiMaterialCreate)                                                                           \
     X(LiMaterialDestroy)                                                                          \
     X(LiMaterialSetShader)                                                                        \
+    X(LiMaterialGetShader)                                                                        \
     X(LiShaderCreate)                                                                             \
     X(LiShaderDestroy)                                                                            \
     X(LiShaderSetArg)                                                                             \
