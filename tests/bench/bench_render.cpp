@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "libs/lads/lads.h"
 #include "tests/bench/bench.h"
@@ -48,9 +48,8 @@ int main()
         std::printf("lads.dll not found beside the benchmark\n");
         return 1;
     }
-    const room3d::Kit kit = room3d::LoadedKit([](const char* name) {
-        return reinterpret_cast<void*>(GetProcAddress(gDll, name));
-    });
+    const room3d::Kit kit = room3d::LoadedKit(
+        [](const char* name) { return reinterpret_cast<void*>(GetProcAddress(gDll, name)); });
     auto install = Entry<decltype(&LiInstallModules)>("LiInstallModules");
     auto terminate = Entry<decltype(&LiZrTerminate)>("LiZrTerminate");
     auto execute = Entry<decltype(&LiExecute)>("LiExecute");

@@ -8,7 +8,8 @@ namespace mutation {
 TEST_F(Readers, Photometry)
 {
     const std::filesystem::path data = kTestData / "libs/lads/data";
-    ReaderSpec spec {"photometry", {data / "floorlamp.ies", data / "pendant.dat"}, CaseFile("x.ies")};
+    ReaderSpec spec {
+        "photometry", {data / "floorlamp.ies", data / "pendant.dat"}, CaseFile("x.ies")};
     // A number cut at its end is still a number: a cut copy can read as good.
     spec.read = [](const std::string& path) { return lads::ReadPhotometry(path) != nullptr; };
     Run(spec);

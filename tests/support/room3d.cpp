@@ -60,8 +60,9 @@ public:
         const float a[3] = {o[0], o[1], o[2]};
         const float b[3] = {float(o[0] + std::fabs(x1 - x0)), float(o[1] + std::fabs(y1 - y0)),
                             float(o[2] + std::fabs(z1 - z0))};
-        const float p[24] = {a[0], a[1], a[2], b[0], a[1], a[2], b[0], b[1], a[2], a[0], b[1], a[2],
-                             a[0], a[1], b[2], b[0], a[1], b[2], b[0], b[1], b[2], a[0], b[1], b[2]};
+        const float p[24] = {a[0], a[1], a[2], b[0], a[1], a[2], b[0], b[1],
+                             a[2], a[0], b[1], a[2], a[0], a[1], b[2], b[0],
+                             a[1], b[2], b[0], b[1], b[2], a[0], b[1], b[2]};
         const uint32_t sizes[6] = {4, 4, 4, 4, 4, 4};
         const uint32_t idx[24] = {0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4,
                                   2, 3, 7, 6, 1, 2, 6, 5, 0, 4, 7, 3};
@@ -229,7 +230,8 @@ void Walls(Builder& b)
     b.Box(1.45, -0.1, -1.03, 3.55, 0.2, -1.0, "WhitePlastic");
     // The curtain rod with its rings.
     b.Cylinder(1.25, 0.12, -2.32, 3.75, 0.12, -2.32, 0.012, "Steel");
-    for (int i = 0; i < 24; i++) b.Torus(1.3 + i * 0.1, 0.12, -2.32, 1, 0, 0, 0.022, 0.005, "Chrome");
+    for (int i = 0; i < 24; i++)
+        b.Torus(1.3 + i * 0.1, 0.12, -2.32, 1, 0, 0, 0.022, 0.005, "Chrome");
 }
 
 void Floor(Builder& b)
@@ -298,7 +300,8 @@ void Vitrine(Builder& b)
     b.Box(x0 + p, y1 - 0.012, top + 0.03, x1 - p, y1 - 0.006, -0.1, "Vitrine");
     b.Box(x0 + 0.006, y0 + p, top + 0.03, x0 + 0.012, y1 - p, -0.1, "Vitrine");
     b.Box(x0 + p, y0 + 0.006, top + 0.03, x1 - p, y0 + 0.012, -0.1, "Vitrine");
-    for (double z : {-0.55, -1.0, -1.4}) b.Box(x0 + p, y0 + p, z - 0.008, x1 - p, y1 - p, z, "Glass");
+    for (double z : {-0.55, -1.0, -1.4})
+        b.Box(x0 + p, y0 + p, z - 0.008, x1 - p, y1 - p, z, "Glass");
     b.Sphere(0.25, 0.3, -0.67, 0.11, "Gold");
     b.Sphere(0.5, 0.45, -0.64, 0.08, "BlueGlass");
     b.Sphere(0.38, 0.38, -1.1, 0.09, "ChinaBlue");
@@ -356,7 +359,8 @@ void LampBodies(Builder& b)
     b.kit().LiPrimitiveSetShadowCast(b.Sphere(2.5, 2.05, -1.8, 0.16, "MilkGlass"), 0);
 }
 
-LtHandle Light(const Kit& k, const char* kind, std::initializer_list<std::pair<const char*, LiTypedValue>> args)
+LtHandle Light(const Kit& k, const char* kind,
+               std::initializer_list<std::pair<const char*, LiTypedValue>> args)
 {
     LtHandle l = k.LiShaderCreate(LI_SHADER_CLASS_LIGHT, kind);
     for (const auto& a : args) k.LiShaderSetArg(l, a.first, &a.second);
@@ -456,30 +460,34 @@ uint32_t ShowRoom(const Kit& k, const Lamps& lamps, uint32_t width, uint32_t hei
     // The kernel's ambient light, the sun through the window and the two lamps.
     const float white = 255.0f / 256;
     std::vector<LtHandle> lights = {
-        Light(k, "ambient", {{"intensity", Value(LI_TYPE_FLOAT, 2.8f)},
-                             {"colour", Value(LI_TYPE_COLOUR, white, white, white)}}),
-        Light(k, "distant", {{"shadow type", Value(LI_TYPE_ENUM, 1)},
-                             {"location", Value(LI_TYPE_POINT, 0, 0, 0)},
-                             {"to", Value(LI_TYPE_POINT, 0.35f, 1, 0.75f)},
-                             {"shadow quality", Value(LI_TYPE_INTEGER, 7)},
-                             {"intensity", Value(LI_TYPE_FLOAT, 1.3f)},
-                             {"shadow resolution", Value(LI_TYPE_INTEGER, 1024)},
-                             {"shadows", Value(LI_TYPE_BOOLEAN, 1)},
-                             {"colour", Value(LI_TYPE_COLOUR, 1, 0.96f, 0.86f)}}),
-        Light(k, "goniometric", {{"location", Value(LI_TYPE_POINT, 1.05f, 1.25f, -1.6f)},
-                                 {"to", Value(LI_TYPE_POINT, 1.05f, 1.25f, 0)},
-                                 {"equator zero", Value(LI_TYPE_POINT, 2.05f, 1.25f, -1.6f)},
-                                 {"intensity units", Value(LI_TYPE_ENUM, 3)},
-                                 {"intensity", Value(LI_TYPE_FLOAT, 2.2f)},
-                                 {"shadows", Value(LI_TYPE_BOOLEAN, 1)},
-                                 {"file name", TextValue(lamps.floorLamp.c_str())}}),
-        Light(k, "goniometric", {{"location", Value(LI_TYPE_POINT, 2.5f, 2.05f, -1.8f)},
-                                 {"to", Value(LI_TYPE_POINT, 2.5f, 2.05f, 0)},
-                                 {"equator zero", Value(LI_TYPE_POINT, 3.5f, 2.05f, -1.8f)},
-                                 {"intensity units", Value(LI_TYPE_ENUM, 3)},
-                                 {"intensity", Value(LI_TYPE_FLOAT, 1.6f)},
-                                 {"shadows", Value(LI_TYPE_BOOLEAN, 1)},
-                                 {"file name", TextValue(lamps.pendant.c_str())}}),
+        Light(k, "ambient",
+              {{"intensity", Value(LI_TYPE_FLOAT, 2.8f)},
+               {"colour", Value(LI_TYPE_COLOUR, white, white, white)}}),
+        Light(k, "distant",
+              {{"shadow type", Value(LI_TYPE_ENUM, 1)},
+               {"location", Value(LI_TYPE_POINT, 0, 0, 0)},
+               {"to", Value(LI_TYPE_POINT, 0.35f, 1, 0.75f)},
+               {"shadow quality", Value(LI_TYPE_INTEGER, 7)},
+               {"intensity", Value(LI_TYPE_FLOAT, 1.3f)},
+               {"shadow resolution", Value(LI_TYPE_INTEGER, 1024)},
+               {"shadows", Value(LI_TYPE_BOOLEAN, 1)},
+               {"colour", Value(LI_TYPE_COLOUR, 1, 0.96f, 0.86f)}}),
+        Light(k, "goniometric",
+              {{"location", Value(LI_TYPE_POINT, 1.05f, 1.25f, -1.6f)},
+               {"to", Value(LI_TYPE_POINT, 1.05f, 1.25f, 0)},
+               {"equator zero", Value(LI_TYPE_POINT, 2.05f, 1.25f, -1.6f)},
+               {"intensity units", Value(LI_TYPE_ENUM, 3)},
+               {"intensity", Value(LI_TYPE_FLOAT, 2.2f)},
+               {"shadows", Value(LI_TYPE_BOOLEAN, 1)},
+               {"file name", TextValue(lamps.floorLamp.c_str())}}),
+        Light(k, "goniometric",
+              {{"location", Value(LI_TYPE_POINT, 2.5f, 2.05f, -1.8f)},
+               {"to", Value(LI_TYPE_POINT, 2.5f, 2.05f, 0)},
+               {"equator zero", Value(LI_TYPE_POINT, 3.5f, 2.05f, -1.8f)},
+               {"intensity units", Value(LI_TYPE_ENUM, 3)},
+               {"intensity", Value(LI_TYPE_FLOAT, 1.6f)},
+               {"shadows", Value(LI_TYPE_BOOLEAN, 1)},
+               {"file name", TextValue(lamps.pendant.c_str())}}),
     };
     LtHandle list = k.LiShaderListCreate(uint32_t(lights.size()), lights.data());
     k.LiLightListSet(list);

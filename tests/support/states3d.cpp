@@ -17,13 +17,22 @@ constexpr StateArg Col(const char* n, float r, float g, float b)
 {
     return {false, n, LI_TYPE_COLOUR, {r, g, b}, nullptr};
 }
-constexpr StateArg Num(const char* n, float x) { return {false, n, LI_TYPE_FLOAT, {x, 0, 0}, nullptr}; }
+constexpr StateArg Num(const char* n, float x)
+{
+    return {false, n, LI_TYPE_FLOAT, {x, 0, 0}, nullptr};
+}
 constexpr StateArg RCol(const char* n, float r, float g, float b)
 {
     return {true, n, LI_TYPE_COLOUR, {r, g, b}, nullptr};
 }
-constexpr StateArg RNum(const char* n, float x) { return {true, n, LI_TYPE_FLOAT, {x, 0, 0}, nullptr}; }
-constexpr StateArg Axis() { return {false, "point on axis", LI_TYPE_POINT, {0, -1.5f, 0.5f}, nullptr}; }
+constexpr StateArg RNum(const char* n, float x)
+{
+    return {true, n, LI_TYPE_FLOAT, {x, 0, 0}, nullptr};
+}
+constexpr StateArg Axis()
+{
+    return {false, "point on axis", LI_TYPE_POINT, {0, -1.5f, 0.5f}, nullptr};
+}
 constexpr StateArg Picture(const char* file)
 {
     return {false, "file name", LI_TYPE_STRING, {0, 0, 0}, file};
@@ -36,10 +45,18 @@ struct StateSpec {
     std::initializer_list<StateArg> args;
 };
 
-#define PLAIN(name, r, g, b) \
-    { name, "plain", "matte", { Col("colour", r, g, b) } }
-#define SIMPLE_WOOD(name, l1, l2, l3, d1, d2, d3, scale) \
-    { name, "simple wood", "matte", { Col("light wood colour", l1, l2, l3), Col("dark wood colour", d1, d2, d3), Num("scale", scale), Axis() } }
+#define PLAIN(name, r, g, b)                               \
+    {                                                      \
+        name, "plain", "matte", { Col("colour", r, g, b) } \
+    }
+#define SIMPLE_WOOD(name, l1, l2, l3, d1, d2, d3, scale)                               \
+    {                                                                                  \
+        name, "simple wood", "matte",                                                  \
+        {                                                                              \
+            Col("light wood colour", l1, l2, l3), Col("dark wood colour", d1, d2, d3), \
+                Num("scale", scale), Axis()                                            \
+        }                                                                              \
+    }
 // Glass: colour, then the five factors; a negative factor is not set.
 #define GLASS(name, r, g, b, spec, trans, mirror, rough, refr)                                    \
     {                                                                                             \
@@ -86,7 +103,8 @@ const StateSpec kStates[] = {
      "simple wood",
      "matte",
      {Col("light wood colour", 0.848f, 0.81832f, 0.6784f),
-      Col("dark wood colour", 0.83104f, 0.7208f, 0.44944f), Num("scale", 0.0005f), Num("noise", 0.3f)}},
+      Col("dark wood colour", 0.83104f, 0.7208f, 0.44944f), Num("scale", 0.0005f),
+      Num("noise", 0.3f)}},
     {"VarnishedWood",
      "simple wood",
      "phong",
@@ -112,24 +130,30 @@ const StateSpec kStates[] = {
      {Num("pattern scale", 0.05f), Col("wood colour", 0.98f, 0.89f, 0.7f),
       Col("ring colour", 0.97f, 0.88f, 0.69f), Num("ring width", 0.4f), Num("ring fuzz in", 1),
       Num("ring fuzz out", 0.3f), Num("gnarl", 0.07f), Num("grain", 0.4f),
-      Col("grain colour", 0.92f, 0.8f, 0.5f), Num("ring fuzz grain", 0.1f), Num("grain scale", 0.1f)}},
+      Col("grain colour", 0.92f, 0.8f, 0.5f), Num("ring fuzz grain", 0.1f),
+      Num("grain scale", 0.1f)}},
     {"Spruce",
      "wood",
      "plastic",
      {Num("pattern scale", 0.05f), Col("wood colour", 0.98f, 0.91f, 0.83f),
       Col("ring colour", 0.96f, 0.88f, 0.79f), Num("ring width", 0.08f), Num("ring fuzz in", 0.6f),
       Num("ring fuzz out", 0.4f), Num("gnarl", 0.05f), Num("grain", 0.4f),
-      Col("grain colour", 0.92f, 0.8f, 0.5f), Num("ring fuzz grain", 0.1f), Num("grain scale", 0.15f)}},
+      Col("grain colour", 0.92f, 0.8f, 0.5f), Num("ring fuzz grain", 0.1f),
+      Num("grain scale", 0.15f)}},
     {"Oak",
      "oak",
      "plastic",
      {Num("pattern scale", 0.03f), Col("wood colour", 0.57f, 0.29f, 0.12f),
       Col("ring colour", 0.56f, 0.28f, 0.11f), Num("ring width", 0.4f), Num("ring fuzz in", 0.8f),
       Num("ring fuzz out", 0.04f), Num("gnarl", 0.3f), Num("grain", 0.3f),
-      Col("grain colour", 0.3f, 0.18f, 0.06f), Num("ring fuzz grain", 0.5f), Num("grain scale", 0.3f)}},
+      Col("grain colour", 0.3f, 0.18f, 0.06f), Num("ring fuzz grain", 0.5f),
+      Num("grain scale", 0.3f)}},
     {"BlackPlastic", "plain", "plastic", {Col("colour", 0.025f, 0.025f, 0.025f)}},
     {"WhitePlastic", "plain", "plastic", {Col("colour", 0.9f, 0.9f, 0.9f)}},
-    {"ChinaBlue", "wrapped polka", "phong", {Col("spot colour", 0.4f, 0.4f, 0.8f), RNum("specular factor", 1)}},
+    {"ChinaBlue",
+     "wrapped polka",
+     "phong",
+     {Col("spot colour", 0.4f, 0.4f, 0.8f), RNum("specular factor", 1)}},
     {"Brick", "wrapped brick", "matte", {Num("scale", 0.1f)}},
     PLAIN("Concrete", 0.7f, 0.7f, 0.8f),
     {"OldLogs", "wrapped image", "matte", {Picture("floors/floorbd2.lwi")}},
@@ -164,11 +188,15 @@ const StateSpec kStates[] = {
     {"Gold",
      "plain",
      "conductor",
-     {Col("colour", 0.95f, 0.7f, 0.39f), RNum("ambient factor", 0.02f), RNum("diffuse factor", 0.7f),
-      RNum("specular factor", 0.3f), RNum("mirror factor", 0), RNum("roughness", 0.1f),
-      RNum("refraction red", 0.186f), RNum("refraction green", 0.59f), RNum("refraction blue", 1.518f),
-      RNum("absorption red", 3.756f), RNum("absorption green", 2.297f), RNum("absorption blue", 1.897f)}},
-    {"Mirror", "plain", "mirror", {Col("colour", 0.85f, 0.87f, 0.875f), RNum("ambient factor", 0.01f)}},
+     {Col("colour", 0.95f, 0.7f, 0.39f), RNum("ambient factor", 0.02f),
+      RNum("diffuse factor", 0.7f), RNum("specular factor", 0.3f), RNum("mirror factor", 0),
+      RNum("roughness", 0.1f), RNum("refraction red", 0.186f), RNum("refraction green", 0.59f),
+      RNum("refraction blue", 1.518f), RNum("absorption red", 3.756f),
+      RNum("absorption green", 2.297f), RNum("absorption blue", 1.897f)}},
+    {"Mirror",
+     "plain",
+     "mirror",
+     {Col("colour", 0.85f, 0.87f, 0.875f), RNum("ambient factor", 0.01f)}},
 };
 
 #undef PLAIN

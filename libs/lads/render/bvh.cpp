@@ -159,8 +159,8 @@ void Bvh::Split(uint32_t node, uint32_t begin, uint32_t end, std::vector<Task>* 
                 Grow(lo, hi, binLo[b], binHi[b]);
                 c += binCount[b];
                 if (c == 0 || rightCount[b + 1] == 0) continue;
-                float cost = 0.125f + (Area(lo, hi) * c + rightArea[b + 1] * rightCount[b + 1]) /
-                                          parentArea;
+                float cost =
+                    0.125f + (Area(lo, hi) * c + rightArea[b + 1] * rightCount[b + 1]) / parentArea;
                 if (cost < bestCost) {
                     bestCost = cost;
                     bestAxis = a;
@@ -184,11 +184,10 @@ void Bvh::Split(uint32_t node, uint32_t begin, uint32_t end, std::vector<Task>* 
             for (int a = 1; a < 3; a++)
                 if (chi[a] - clo[a] > chi[axis] - clo[axis]) axis = a;
             mid = begin + count / 2;
-            std::nth_element(&order_[begin], &order_[mid], &order_[0] + end,
-                             [&](uint32_t x, uint32_t y) {
-                                 return centre_[size_t(x) * 3 + axis] <
-                                        centre_[size_t(y) * 3 + axis];
-                             });
+            std::nth_element(
+                &order_[begin], &order_[mid], &order_[0] + end, [&](uint32_t x, uint32_t y) {
+                    return centre_[size_t(x) * 3 + axis] < centre_[size_t(y) * 3 + axis];
+                });
         }
         if (mid == begin || mid == end) mid = begin + count / 2;
         const uint32_t children = used_.fetch_add(2);

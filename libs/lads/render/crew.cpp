@@ -54,7 +54,9 @@ LtStatus Crew::Run(uint32_t process, size_t count, const std::function<void(size
                 if (i >= count) break;
                 work(i);
                 finished[i].store(1, std::memory_order_release);
-                { std::lock_guard<std::mutex> hold(lock); }
+                {
+                    std::lock_guard<std::mutex> hold(lock);
+                }
                 changed.notify_one();
             }
         } catch (...) {

@@ -86,7 +86,10 @@ public:
 
 private:
     Vec3 Pos(uint32_t v) const { return Vec3::Of(f_.vertices[v].position); }
-    Vec3 Normal(uint32_t t) const { return {planes_[4 * t], planes_[4 * t + 1], planes_[4 * t + 2]}; }
+    Vec3 Normal(uint32_t t) const
+    {
+        return {planes_[4 * t], planes_[4 * t + 1], planes_[4 * t + 2]};
+    }
 
     bool Facing(uint32_t t, Vec3 at) const
     {
@@ -136,8 +139,9 @@ private:
         const double across = Dot(n, dir);
         if (std::fabs(across) < 1e-12) return false;
         const double along = -(Dot(n, origin) + planes_[4 * t + 3]) / across;
-        const double facetDepth = along * Dot(dir, camera_.forward) +
-                                  (camera_.parallel ? Dot(origin - camera_.eye, camera_.forward) : 0);
+        const double facetDepth =
+            along * Dot(dir, camera_.forward) +
+            (camera_.parallel ? Dot(origin - camera_.eye, camera_.forward) : 0);
         return d > facetDepth + 1e-4 * std::fabs(d) + 1e-9;
     }
 
@@ -145,7 +149,8 @@ private:
     {
         // Cut at the near plane: only what lies before the eye is drawn.
         const double nearDist = camera_.parallel ? -1e300 : camera_.nearDist;
-        double da = Dot(a - camera_.eye, camera_.forward), db = Dot(b - camera_.eye, camera_.forward);
+        double da = Dot(a - camera_.eye, camera_.forward),
+               db = Dot(b - camera_.eye, camera_.forward);
         if (da < nearDist && db < nearDist) return;
         if (da < nearDist) a = a + (b - a) * ((nearDist - da) / (db - da));
         if (db < nearDist) b = b + (a - b) * ((nearDist - db) / (da - db));
@@ -227,9 +232,8 @@ LtStatus ExecuteHidden(uint32_t mode)
     if (LtStatus st = BuildFrame(mode, frame)) return st;
     const bool masked = mode == LI_EXECUTE_HIDDEN_LINES_MASKED;
     Crew crew(masked ? kModuleHiddenMask : kModuleHidden);
-    double extent = 0;
-    for (int a = 0; a < 3; a++) extent = std::max(extent, frame.boundsMax[a] - frame.boundsMin[a]);
-    const Camera camera = Camera::OfView(frame.view, kFine, std::max(extent, 1e-9) * 1e-5);
+    const Camera camera =
+        Camera::OfView(frame.view, kFine, std::max(FrameExtent(frame), 1e-9) * 1e-5);
     const Raster raster(frame, camera);
     DepthImage depth;
     FacetFilter filter;
@@ -242,7 +246,8 @@ LtStatus ExecuteHidden(uint32_t mode)
     const HiddenLines lines(frame, camera, depth, masked, kinds);
 
     std::unique_ptr<FrameSink> sink = OpenFrameSink();
-    LtStatus failed = sink ? sink->Begin(frame.view.width, frame.view.height) : LtStatus(LI_STATUS_OK);
+    LtStatus failed =
+        sink ? sink->Begin(frame.view.width, frame.view.height) : LtStatus(LI_STATUS_OK);
     if (failed) sink.reset();
     std::vector<std::vector<Segment>> found(frame.objects.size());
     LtStatus st = crew.Run(

@@ -3,7 +3,8 @@
 // twice as fine. Both draw every material shader per pixel, the background where no facet is, the
 // nearest see-through facet over what lies behind it, and the foreground over all. Bands of rows
 // are drawn and shaded on all cores; the rows reach the drivers in order as they are done.
-// Mirrors and glass show the background in their mirrored direction (the ray tracer follows them).
+// Mirrors show imagined surroundings, a bright sky over a dark ground (the ray tracer follows
+// them).
 #include <algorithm>
 #include <limits>
 
@@ -36,9 +37,7 @@ LtStatus RenderPhotoFrame(const Frame& frame, const PhotoOptions& options, Crew&
         if (LtStatus st = maps.Make(scene, crew, options.mapScale, options.softShadows)) return st;
 
     const uint32_t k = options.samples;
-    double extent = 0;
-    for (int a = 0; a < 3; a++) extent = std::max(extent, frame.boundsMax[a] - frame.boundsMin[a]);
-    const Camera camera = Camera::OfView(view, k, std::max(extent, 1e-9) * 1e-5);
+    const Camera camera = Camera::OfView(view, k, std::max(FrameExtent(frame), 1e-9) * 1e-5);
     const Raster raster(frame, camera);
 
     // Facets set up in pieces on all cores, then sorted into the bands they may cover.
@@ -58,9 +57,8 @@ LtStatus RenderPhotoFrame(const Frame& frame, const PhotoOptions& options, Crew&
     for (const auto& piece : set)
         for (const ScreenFacet& f : piece) {
             auto& into = scene.seeThrough[f.facet] ? glassy : opaque;
-            for (uint32_t b = uint32_t(f.top) / bandSamples; b <= uint32_t(f.bottom) / bandSamples &&
-                                                             b < bands;
-                 b++)
+            for (uint32_t b = uint32_t(f.top) / bandSamples;
+                 b <= uint32_t(f.bottom) / bandSamples && b < bands; b++)
                 into[b].push_back(&f);
         }
 

@@ -6,8 +6,11 @@
 namespace lads {
 
 Picture::Picture(uint32_t width, uint32_t height)
-    : width_(width), height_(height), colour_(size_t(width) * height * 3, 0.0f),
-      depth_(size_t(width) * height, 0.0f), bytes_(size_t(width) * 3)
+    : width_(width),
+      height_(height),
+      colour_(size_t(width) * height * 3, 0.0f),
+      depth_(size_t(width) * height, 0.0f),
+      bytes_(size_t(width) * 3)
 {
 }
 

@@ -32,9 +32,9 @@ namespace lads {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kFilm = 0.036;       // the film's width, in metres
-constexpr double kMostBlur = 24;      // pixels: the largest circle of confusion's radius
-constexpr double kDisplayRange = 2;   // log10 of the display's range of luminance
+constexpr double kFilm = 0.036;      // the film's width, in metres
+constexpr double kMostBlur = 24;     // pixels: the largest circle of confusion's radius
+constexpr double kDisplayRange = 2;  // log10 of the display's range of luminance
 constexpr int kTaps = 64;
 
 double Luminance(const float* c) { return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]; }
@@ -89,7 +89,8 @@ LtStatus DepthOfField(Buffer& buf, const FrameShader& s, Crew& crew)
             for (int dy = -2; dy <= 2; dy++)
                 for (int dx = -2; dx <= 2; dx++) {
                     int64_t u = int64_t(tx) + dx, v = int64_t(ty) + dy;
-                    if (u >= 0 && v >= 0 && u < tw && v < th) most = std::max(most, tile[size_t(v) * tw + size_t(u)]);
+                    if (u >= 0 && v >= 0 && u < tw && v < th)
+                        most = std::max(most, tile[size_t(v) * tw + size_t(u)]);
                 }
             reach[size_t(ty) * tw + tx] = most;
         }
@@ -119,7 +120,8 @@ LtStatus DepthOfField(Buffer& buf, const FrameShader& s, Crew& crew)
                 if (theirs < dist) continue;
                 // What lies behind spreads only over what is itself blurred this far.
                 const float there = b.depth[q];
-                const bool behind = (there == 0 && depth > 0) || (depth > 0 && there > depth * 1.02f);
+                const bool behind =
+                    (there == 0 && depth > 0) || (depth > 0 && there > depth * 1.02f);
                 if (behind && own < dist) continue;
                 const double wq = 1 / std::max(1.0, double(theirs) * theirs);
                 for (int k3 = 0; k3 < 3; k3++) sum[k3] += before[q * 3 + k3] * wq;
@@ -221,20 +223,20 @@ std::vector<SeenLight> VisibleLights(const Frame& frame, const ScreenBuffer& b)
     std::vector<SeenLight> seen;
     const Camera camera = Camera::OfView(frame.view, 1, 0);
     const Lights lights = PrepareLights(frame.lights, frame.view);
-    double extent = 0;
-    for (int a = 0; a < 3; a++) extent = std::max(extent, frame.boundsMax[a] - frame.boundsMin[a]);
+    const double extent = FrameExtent(frame);
     for (const Light& l : lights.direct) {
-        Vec3 at = l.type == LightType::Distant
-                      ? camera.eye - l.aim * (std::max(extent, 1.0) * 1e4)
-                      : l.position;
+        Vec3 at = l.type == LightType::Distant ? camera.eye - l.aim * (std::max(extent, 1.0) * 1e4)
+                                               : l.position;
         double px, py, depth;
-        if (l.type == LightType::Eye || !camera.Project(at, &px, &py, &depth) || depth <= 0) continue;
+        if (l.type == LightType::Eye || !camera.Project(at, &px, &py, &depth) || depth <= 0)
+            continue;
         if (px < 0 || py < 0 || px >= b.width || py >= b.height) continue;
         const size_t i = size_t(py) * b.width + size_t(px);
         const float there = b.depth.empty() ? 0 : b.depth[i];
         if (there > 0 && there < depth * 0.999) continue;
         // A spot light or fitting shows only to an eye within its beam.
-        if (l.type == LightType::Spot && Dot(Normalize(camera.eye - l.position), l.aim) < l.cosOuter)
+        if (l.type == LightType::Spot &&
+            Dot(Normalize(camera.eye - l.position), l.aim) < l.cosOuter)
             continue;
         const double strength =
             std::min(1.0, 0.2126 * l.power.x + 0.7152 * l.power.y + 0.0722 * l.power.z);
@@ -265,10 +267,11 @@ void LensFlares(ScreenBuffer& b, const std::vector<SeenLight>& lights, const std
         discs.push_back({l.x, l.y, glow * scale, 0.9, l.colour, true});
         for (int g = 0; g < ghosts; g++) {
             double t = places[g];
-            discs.push_back({l.x + (cx - l.x) * t, l.y + (cy - l.y) * t,
-                             size * scale * (0.5 + 0.35 * (g % 3)), 0.12,
-                             Vec3 {l.colour.x * tints[g].x, l.colour.y * tints[g].y, l.colour.z * tints[g].z},
-                             false});
+            discs.push_back(
+                {l.x + (cx - l.x) * t, l.y + (cy - l.y) * t, size * scale * (0.5 + 0.35 * (g % 3)),
+                 0.12,
+                 Vec3 {l.colour.x * tints[g].x, l.colour.y * tints[g].y, l.colour.z * tints[g].z},
+                 false});
         }
         for (const Disc& d : discs) {
             const int x0 = std::max(0, int(d.x - d.r)), x1 = std::min(int(w) - 1, int(d.x + d.r));
@@ -332,7 +335,8 @@ LtStatus ExecutePost(uint32_t mode)
                 for (auto& member : list->members) {
                     auto tone = SnapshotShader(member->get());
                     if (!tone || tone->name != "polynomial approximation") continue;
-                    auto* curve = static_cast<const ToneEntry*>(tone->Pointer("polynomial function"));
+                    auto* curve =
+                        static_cast<const ToneEntry*>(tone->Pointer("polynomial function"));
                     uint32_t n = uint32_t(std::max(1, tone->Int("interval count")));
                     if (curve) ApplyCurve(*buffer, curve, n);
                 }

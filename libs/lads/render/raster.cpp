@@ -7,9 +7,9 @@
 namespace lads {
 namespace {
 
-constexpr double kSub = 256;       // sub-pixel steps a pixel
-constexpr double kGuard = 1.25;    // facets are cut this far beyond the picture's edge
-constexpr int kMostCorners = 12;   // a triangle cut by five planes
+constexpr double kSub = 256;      // sub-pixel steps a pixel
+constexpr double kGuard = 1.25;   // facets are cut this far beyond the picture's edge
+constexpr int kMostCorners = 12;  // a triangle cut by five planes
 
 struct Plane {
     double a, b, c, d;  // inside: a x + b y + c z + d >= 0 (camera space)
@@ -33,6 +33,13 @@ int Clip(const Plane& plane, const Vec3* in, int n, Vec3* out)
 }
 
 }  // namespace
+
+double FrameExtent(const Frame& frame)
+{
+    double extent = 0;
+    for (int a = 0; a < 3; a++) extent = std::max(extent, frame.boundsMax[a] - frame.boundsMin[a]);
+    return extent;
+}
 
 Camera Camera::OfView(const FrameView& view, uint32_t factor, double closest)
 {
@@ -185,7 +192,8 @@ void Raster::Emit(const Vec3* corners, int count, uint32_t facet,
             f.q[i] = q[idx[i]];
             f.zq[i] = zq[idx[i]];
         }
-        int64_t area = (f.x[1] - f.x[0]) * (f.y[2] - f.y[0]) - (f.y[1] - f.y[0]) * (f.x[2] - f.x[0]);
+        int64_t area =
+            (f.x[1] - f.x[0]) * (f.y[2] - f.y[0]) - (f.y[1] - f.y[0]) * (f.x[2] - f.x[0]);
         if (area == 0) continue;
         if (area < 0) {
             std::swap(f.x[1], f.x[2]);
@@ -193,8 +201,10 @@ void Raster::Emit(const Vec3* corners, int count, uint32_t facet,
             std::swap(f.q[1], f.q[2]);
             std::swap(f.zq[1], f.zq[2]);
         }
-        int64_t minX = std::min({f.x[0], f.x[1], f.x[2]}), maxX = std::max({f.x[0], f.x[1], f.x[2]});
-        int64_t minY = std::min({f.y[0], f.y[1], f.y[2]}), maxY = std::max({f.y[0], f.y[1], f.y[2]});
+        int64_t minX = std::min({f.x[0], f.x[1], f.x[2]}),
+                maxX = std::max({f.x[0], f.x[1], f.x[2]});
+        int64_t minY = std::min({f.y[0], f.y[1], f.y[2]}),
+                maxY = std::max({f.y[0], f.y[1], f.y[2]});
         // Pixel i's centre is at i * 256 + 128.
         auto firstCentre = [](int64_t v) { return (v - 128 + 255) >> 8; };
         auto lastCentre = [](int64_t v) { return (v - 128) >> 8; };

@@ -19,8 +19,8 @@ constexpr uint32_t kNoFacet = 0xFFFFFFFFu;
 struct Camera {
     Vec3 eye, right, up, forward;  // unit, right-handed: right = forward x up
     bool parallel = false;
-    double scaleX = 1, scaleY = 1;    // pixels per unit at depth 1 (per unit when parallel)
-    double centreX = 0, centreY = 0;  // the pixel the axis passes
+    double scaleX = 1, scaleY = 1;        // pixels per unit at depth 1 (per unit when parallel)
+    double centreX = 0, centreY = 0;      // the pixel the axis passes
     double nearDist = 1e-3, farDist = 0;  // far 0: none
     uint32_t width = 0, height = 0;
 
@@ -72,6 +72,9 @@ private:
     std::vector<float> cam_;  // every vertex in the camera's space
     double guardX_, guardY_;
 };
+
+// The largest side of the box round the frame's facets (0 for an empty frame).
+double FrameExtent(const Frame& frame);
 
 // The nearest facet behind a grid: a whole picture drawn at once (shadow maps, hidden lines).
 struct DepthImage {

@@ -55,8 +55,8 @@ public:
         int n = 0;
         while (n < kSoftMost) {
             double r = std::sqrt((n + 0.5) / kSoftMost), angle = turn + n * 2.399963229728653;
-            Vec3 dir = Normalize(s.toLight +
-                                 (a * std::cos(angle) + b * std::sin(angle)) * (r * spread));
+            Vec3 dir =
+                Normalize(s.toLight + (a * std::cos(angle) + b * std::sin(angle)) * (r * spread));
             Vec3 got = Along(origin, dir, s.distance);
             (Zero(got) ? dark : lit) = true;
             sum = sum + got;
@@ -204,8 +204,6 @@ LtStatus RayTraceFrame(const Frame& frame, const TraceOptions& options, Crew& cr
     NoShadows none;
     const ShadowTest& shadows = options.shadows ? static_cast<const ShadowTest&>(rays) : none;
     Tracer tracer(scene, bvh, shadows);
-    double extent = 0;
-    for (int a = 0; a < 3; a++) extent = std::max(extent, frame.boundsMax[a] - frame.boundsMin[a]);
     const Camera camera = Camera::OfView(view, 1, 0);
     const int level = std::max(1, options.level);
 
@@ -228,8 +226,8 @@ LtStatus RayTraceFrame(const Frame& frame, const TraceOptions& options, Crew& cr
                     s[k] = tracer.Eye(camera, x + kAt[k][0], y + kAt[k][1], level, Seed(x, y, k));
                 if (s[0].facet != s[1].facet || Difference(s[0].colour, s[1].colour) > 0.03) {
                     for (int k = 2; k < 4; k++)
-                        s[k] = tracer.Eye(camera, x + kAt[k][0], y + kAt[k][1], level,
-                                          Seed(x, y, k));
+                        s[k] =
+                            tracer.Eye(camera, x + kAt[k][0], y + kAt[k][1], level, Seed(x, y, k));
                     n = 4;
                 }
                 Vec3 sum;

@@ -10,7 +10,7 @@
 namespace lads {
 
 struct TraceOptions {
-    int level = 4;         // mirrored and refracted rays followed this deep (1: none)
+    int level = 4;  // mirrored and refracted rays followed this deep (1: none)
     bool shadows = true;
 };
 

@@ -173,8 +173,8 @@ ShadePoint PointOf(const RenderScene& scene, const Hit& h, Vec3 origin, Vec3 dir
         Vec3 la = Vec3::Of(a.local);
         p.g.localNormal = Normalize(Cross(Vec3::Of(b.local) - la, Vec3::Of(c.local) - la));
     } else {
-        p.g.localNormal = Normalize(Interpolate(a.localNormal, b.localNormal, c.localNormal, w0, w1,
-                                                w2));
+        p.g.localNormal =
+            Normalize(Interpolate(a.localNormal, b.localNormal, c.localNormal, w0, w1, w2));
     }
     p.g.uv[0] = a.uv[0] * w0 + b.uv[0] * w1 + c.uv[0] * w2;
     p.g.uv[1] = a.uv[1] * w0 + b.uv[1] * w1 + c.uv[1] * w2;

@@ -22,8 +22,8 @@ struct RenderScene {
     Lights lights;
     Background background;
     Foreground foreground;
-    Vec3 up;                       // the picture's up, for chrome's imagined surroundings
-    double epsilon = 1e-6;         // how far rays start off a surface
+    Vec3 up;                          // the picture's up, for chrome's imagined surroundings
+    double epsilon = 1e-6;            // how far rays start off a surface
     std::vector<uint8_t> seeThrough;  // by facet: its material lets light through
     std::vector<uint8_t> solid;       // by object: closed, so glass bends the light inside it
 
@@ -37,13 +37,13 @@ struct RenderScene {
 // A ray's meeting with a facet.
 struct Hit {
     uint32_t facet = 0xFFFFFFFFu;
-    double t = 0;       // along the ray
+    double t = 0;           // along the ray
     double b1 = 0, b2 = 0;  // the weights of corners 1 and 2
 };
 
 // Whether and where the ray meets the facet (either side), within (tMin, tMax).
-bool MeetFacet(const Frame& frame, uint32_t facet, Vec3 origin, Vec3 dir, double tMin,
-               double tMax, Hit* hit);
+bool MeetFacet(const Frame& frame, uint32_t facet, Vec3 origin, Vec3 dir, double tMin, double tMax,
+               Hit* hit);
 
 // Where the ray meets the facet's plane, with the weights kept inside the facet: for a pixel the
 // rasteriser gave the facet, which the ray may just miss at its edge.
@@ -54,8 +54,8 @@ struct ShadePoint {
     const FrameObject* object = nullptr;
     const Surface* surface = nullptr;
     Vec3 position;
-    Vec3 normal;     // shading normal, towards the eye's side
-    Vec3 geometric;  // the facet's plane normal, towards the eye's side
+    Vec3 normal;           // shading normal, towards the eye's side
+    Vec3 geometric;        // the facet's plane normal, towards the eye's side
     bool entering = true;  // the ray meets the facet's front
     SurfaceGeometry g;
 };
@@ -80,9 +80,9 @@ public:
 };
 
 // The light the point sends towards the eye (along -dir) by its own surface: lit colour and
-// mirrored surroundings (followed when `follower` is given and level allows, else the background
-// or chrome's imagined surroundings). `behind` receives how much of what lies behind shows
-// through, per colour, and `bent` the direction it comes from.
+// mirrored surroundings (followed when `follower` is given and the level allows, else imagined
+// surroundings, a bright sky over a dark ground). `behind` receives how much of what lies behind
+// shows through, per colour, and `bent` the direction it comes from.
 Vec3 ShadeSurface(const RenderScene& scene, const ShadePoint& p, Vec3 dir,
                   const ShadowTest& shadows, const RayFollower* follower, int level,
                   uint32_t sample, Vec3* behind, Vec3* bent);

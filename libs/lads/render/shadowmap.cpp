@@ -83,7 +83,8 @@ LtStatus ShadowMaps::Make(const RenderScene& scene, Crew& crew, double scale, bo
             c.nearDist = extent * 1e-4;
             m.faces.push_back({c, {}});
         } else {
-            const Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+            const Vec3 axes[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
             for (const Vec3& axis : axes) {
                 Camera c = Aimed(l.position, axis, size);
                 // A little more than a quarter turn, so filters at a face's edge stay on it.
@@ -152,7 +153,8 @@ double ShadowMaps::Lit(const Map& m, const Face& f, Vec3 point, Vec3 normal, Vec
     const double angle = (sample & 0xFFFF) * (2 * kPi / 65536.0);
     const double cs = std::cos(angle), sn = std::sin(angle);
     auto texelsAt = [&](double worldSize, double atDepth) {
-        double t = c.parallel ? worldSize * c.scaleX : worldSize * c.scaleX / std::max(atDepth, 1e-9);
+        double t =
+            c.parallel ? worldSize * c.scaleX : worldSize * c.scaleX / std::max(atDepth, 1e-9);
         return std::clamp(t, 1.0, 40.0);
     };
     // Blockers far from the point shadow it over a wider patch of the map.

@@ -38,7 +38,7 @@ private:
                uint32_t sample) const;
 
     const RenderScene* scene_ = nullptr;
-    double extent_ = 1;  // the scene's diagonal
+    double extent_ = 1;      // the scene's diagonal
     std::vector<Map> maps_;  // by light; empty faces for lights without shadows
 };
 

@@ -15,6 +15,7 @@
 #include "libs/lads/core/files.h"
 #include "libs/lads/core/registry.h"
 #include "libs/lads/render/crew.h"
+#include "libs/lads/render/raster.h"
 #include "libs/lads/shade/lights.h"
 #include "libs/lads/shade/surface.h"
 
@@ -40,7 +41,8 @@ public:
         char buf[32];
         if (!std::isfinite(x)) x = 0;
         // Six significant digits: plenty for a drawing, and short.
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, float(x), std::chars_format::general, 7);
+        auto [end, ec] =
+            std::to_chars(buf, buf + sizeof buf, float(x), std::chars_format::general, 7);
         out_.append(buf, ec == std::errc() ? end : buf);
         return *this;
     }
@@ -51,10 +53,7 @@ public:
         out_.append(buf, ec == std::errc() ? end : buf);
         return *this;
     }
-    Text& Triple(double a, double b, double c)
-    {
-        return *this << a << " " << b << " " << c;
-    }
+    Text& Triple(double a, double b, double c) { return *this << a << " " << b << " " << c; }
     std::string& str() { return out_; }
 
 private:
@@ -75,7 +74,8 @@ void Appearance(Text& t, const Surface& s, const FrameMaterial& m)
     t << "Appearance { material Material { diffuseColor ";
     t.Triple(Clamp01(colour.x), Clamp01(colour.y), Clamp01(colour.z));
     t << " ambientIntensity " << Clamp01(s.ambient) << " specularColor ";
-    t.Triple(Clamp01(specColour.x * spec), Clamp01(specColour.y * spec), Clamp01(specColour.z * spec));
+    t.Triple(Clamp01(specColour.x * spec), Clamp01(specColour.y * spec),
+             Clamp01(specColour.z * spec));
     t << " shininess " << shininess << " transparency " << Clamp01(transparency) << " } }";
 }
 
@@ -151,7 +151,8 @@ void Orientation(const FrameView& v, double axis[3], double* angle)
     }
     // A half turn: the axis is the column of the largest diagonal.
     int k = m[0][0] >= m[1][1] && m[0][0] >= m[2][2] ? 0 : m[1][1] >= m[2][2] ? 1 : 2;
-    double d[3] = {std::sqrt(std::max(0.0, (m[0][0] + 1) / 2)), std::sqrt(std::max(0.0, (m[1][1] + 1) / 2)),
+    double d[3] = {std::sqrt(std::max(0.0, (m[0][0] + 1) / 2)),
+                   std::sqrt(std::max(0.0, (m[1][1] + 1) / 2)),
                    std::sqrt(std::max(0.0, (m[2][2] + 1) / 2))};
     for (int i = 0; i < 3; i++) axis[i] = i == k ? d[k] : m[i][k] / (2 * d[k]);
 }
@@ -173,8 +174,8 @@ std::string Header(const Frame& f)
     if (v.projection == LI_PROJ_ORTHOGRAPHIC) fov = 2 * std::atan(half);
     t << "Viewpoint { position ";
     t.Triple(v.eye[0], v.eye[1], v.eye[2]) << " orientation ";
-    t.Triple(axis[0], axis[1], axis[2]) << " " << angle << " fieldOfView " << fov
-                                         << " description \"Camera\" }\n";
+    t.Triple(axis[0], axis[1], axis[2])
+        << " " << angle << " fieldOfView " << fov << " description \"Camera\" }\n";
     if (const FrameShader* b = f.background.get()) {
         float c[3], d[3];
         if (b->name == "plain") {
@@ -190,8 +191,7 @@ std::string Header(const Frame& f)
             t.Triple(d[0], d[1], d[2]) << " ] }\n";
         }
     }
-    double extent = 0;
-    for (int a = 0; a < 3; a++) extent = std::max(extent, f.boundsMax[a] - f.boundsMin[a]);
+    const double extent = FrameExtent(f);
     const double ambient = Clamp01((lights.ambient.x + lights.ambient.y + lights.ambient.z) / 3);
     for (const Light& l : lights.direct) {
         double top = std::max({l.power.x, l.power.y, l.power.z});
@@ -199,11 +199,14 @@ std::string Header(const Frame& f)
         double intensity = Clamp01(top);
         auto common = [&] {
             t << " color ";
-            t.Triple(colour.x, colour.y, colour.z) << " intensity " << intensity
-                                                   << " ambientIntensity " << ambient;
+            t.Triple(colour.x, colour.y, colour.z)
+                << " intensity " << intensity << " ambientIntensity " << ambient;
         };
         auto attenuation = [&] {
-            t << " attenuation " << (l.fallOff == 0 ? "1 0 0" : l.fallOff == 1 ? "0 1 0" : "0 0 1")
+            t << " attenuation "
+              << (l.fallOff == 0   ? "1 0 0"
+                  : l.fallOff == 1 ? "0 1 0"
+                                   : "0 0 1")
               << " radius " << std::max(extent * 100, 1.0);
         };
         switch (l.type) {
@@ -216,9 +219,9 @@ std::string Header(const Frame& f)
         case LightType::Spot:
             t << "SpotLight { location ";
             t.Triple(l.position.x, l.position.y, l.position.z) << " direction ";
-            t.Triple(l.aim.x, l.aim.y, l.aim.z) << " cutOffAngle " << std::clamp(l.halfCone, 0.0, kPi / 2)
-                                                << " beamWidth "
-                                                << std::clamp(std::acos(std::clamp(l.cosInner, -1.0, 1.0)), 0.0, kPi / 2);
+            t.Triple(l.aim.x, l.aim.y, l.aim.z)
+                << " cutOffAngle " << std::clamp(l.halfCone, 0.0, kPi / 2) << " beamWidth "
+                << std::clamp(std::acos(std::clamp(l.cosInner, -1.0, 1.0)), 0.0, kPi / 2);
             common();
             attenuation();
             t << " }\n";

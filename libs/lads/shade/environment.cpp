@@ -69,8 +69,8 @@ std::shared_ptr<const Image> Softened(const Image& in, int radius)
 Vec3 MeanOf(const Image& image)
 {
     Vec3 sum;
-    const uint32_t step = std::max<uint32_t>(1, uint32_t(std::sqrt(double(image.width) *
-                                                                   image.height / 4096.0)));
+    const uint32_t step =
+        std::max<uint32_t>(1, uint32_t(std::sqrt(double(image.width) * image.height / 4096.0)));
     double n = 0;
     for (uint32_t y = 0; y < image.height; y += step)
         for (uint32_t x = 0; x < image.width; x += step, n++)
@@ -201,8 +201,7 @@ Foreground PrepareForeground(const FrameShader* s)
         f.density = s->Double("medium density");
         f.colour = {1, 1, 1};
         if (const FrameShader* d = s->Shader("density shader")) {
-            f.densityShader = std::shared_ptr<const FrameShader>(
-                std::make_shared<FrameShader>(*d));
+            f.densityShader = std::make_shared<const FrameShader>(*d);
         }
     }
     f.distance = std::max(f.distance, 1e-9);
@@ -324,8 +323,8 @@ Vec3 ThroughForeground(const Foreground& f, const Lights& lights, const LightRea
                 LightSample s;
                 if (!Illuminate(l, p, &s)) continue;
                 Vec3 r = reach(l, p);
-                inScattered = inScattered + Vec3 {s.light.x * r.x, s.light.y * r.y,
-                                                  s.light.z * r.z};
+                inScattered =
+                    inScattered + Vec3 {s.light.x * r.x, s.light.y * r.y, s.light.z * r.z};
             }
             gathered = gathered + inScattered * (through * (1 - dim) * 0.25);
             through *= dim;

@@ -18,7 +18,13 @@
 namespace lads {
 
 struct Background {
-    enum class Kind : uint8_t { None, Plain, Graduated, Clouds, Image } kind = Kind::None;
+    enum class Kind : uint8_t {
+        None,
+        Plain,
+        Graduated,
+        Clouds,
+        Image
+    } kind = Kind::None;
     Vec3 colour, top, bottom, cloud;
     double scale = 2;
     int detail = 4;
@@ -29,7 +35,14 @@ struct Background {
 };
 
 struct Foreground {
-    enum class Kind : uint8_t { None, Fog, GroundFog, Snow, Scattering, Medium } kind = Kind::None;
+    enum class Kind : uint8_t {
+        None,
+        Fog,
+        GroundFog,
+        Snow,
+        Scattering,
+        Medium
+    } kind = Kind::None;
     Vec3 colour;
     double distance = 10, density = 1, height = 1;
     Vec3 groundUp {0, 0, -1};
@@ -56,7 +69,7 @@ using LightReach = std::function<Vec3(const Light& light, Vec3 point)>;
 // `colour` lies at `distance` (a very large number or infinity for the background). px, py: the
 // pixel, for the snow's flakes.
 Vec3 ThroughForeground(const Foreground& f, const Lights& lights, const LightReach& reach,
-                       Vec3 origin, Vec3 direction, double distance, bool background,
-                       Vec3 colour, double px, double py);
+                       Vec3 origin, Vec3 direction, double distance, bool background, Vec3 colour,
+                       double px, double py);
 
 }  // namespace lads

@@ -17,7 +17,7 @@ struct Light {
     LightType type = LightType::Point;
     Vec3 power;  // colour times intensity
     Vec3 position;
-    Vec3 aim {0, 0, 1};  // unit: where a distant light travels, where a spot or fitting points
+    Vec3 aim {0, 0, 1};   // unit: where a distant light travels, where a spot or fitting points
     Vec3 zero {1, 0, 0};  // goniometric: the file's zero horizontal direction, across the aim
     double cosOuter = -1, cosInner = -1;  // spot: the cone and its soft edge
     double halfCone = 0;                  // spot: radians
@@ -26,7 +26,7 @@ struct Light {
     std::shared_ptr<const Photometry> photometry;
     bool shadows = false;
     bool soft = false;
-    double softness = 0;     // soft shadows: the angular radius of the light, radians
+    double softness = 0;  // soft shadows: the angular radius of the light, radians
     int shadowResolution = 256;
     bool scattering = false;  // its beam shows in a scattering foreground
 };

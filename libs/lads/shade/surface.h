@@ -27,7 +27,12 @@ enum class Reflectance : uint8_t {
 
 struct Surface {
     // Colour.
-    enum class Source : uint8_t { Plain, Solid, Wrapped, Picture } source = Source::Plain;
+    enum class Source : uint8_t {
+        Plain,
+        Solid,
+        Wrapped,
+        Picture
+    } source = Source::Plain;
     Vec3 plain {0.8, 0.8, 0.8};
     std::shared_ptr<const FrameShader> colourShader;
     std::shared_ptr<const Image> picture;  // null when it cannot be read: the plain colour shows

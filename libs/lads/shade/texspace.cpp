@@ -114,8 +114,7 @@ TexturePoint MapTexture(const FrameShader* space, const SurfaceGeometry& g)
     if (n == "y plane") return AxisPlane(1, p, s.Double("scale"));
     if (n == "z plane") return AxisPlane(2, p, s.Double("scale"));
     if (n == "local auto axis") return AxisPlane(DominantAxis(g.localNormal), p, s.Double("scale"));
-    if (n == "auto axis")
-        return AxisPlane(DominantAxis(g.worldNormal), g.world, s.Double("scale"));
+    if (n == "auto axis") return AxisPlane(DominantAxis(g.worldNormal), g.world, s.Double("scale"));
     if (n == "uv") {
         double su = s.Double("u scale"), sv = s.Double("v scale");
         auto unit = [](double x) { return std::fabs(x) > 1e-12 ? 1 / std::fabs(x) : 1e12; };

@@ -106,7 +106,7 @@ private:
         Captured& c = *current_;
         c.checks++;
         return c.stopAfterChecks && c.checks >= c.stopAfterChecks ? LtStatus(LI_STATUS_INTERRUPT)
-                                                                    : LtStatus(LI_STATUS_OK);
+                                                                  : LtStatus(LI_STATUS_OK);
     }
     static LtStatus Progress(uint32_t flags, LiTypedValue*)
     {

@@ -27,8 +27,9 @@ protected:
 TEST_P(LadsForeground, FogByDistance)
 {
     Wall();
-    LiForegroundSet(Shader(LI_SHADER_CLASS_FOREGROUND, "fog",
-                           {{"fog colour", 0.0f, 0.0f, 1.0f}, {"distance", 10.0}, {"max density", 0.8}}));
+    LiForegroundSet(
+        Shader(LI_SHADER_CLASS_FOREGROUND, "fog",
+               {{"fog colour", 0.0f, 0.0f, 1.0f}, {"distance", 10.0}, {"max density", 0.8}}));
     const double eye[3] = {0, 0, -5}, target[3] = {3, 2, 0}, up[3] = {0, 1, 0};
     View({0, 0, -5}, {3, 2, 0}, {0, 1, 0}, 70, 80, 60);
     ASSERT_EQ(LiExecute(GetParam()), 0u);
@@ -77,7 +78,9 @@ TEST_P(LadsForeground, SnowFalls)
         InstallPrimitives({});
         SetBackground(Shader(LI_SHADER_CLASS_BACKGROUND, "plain", {{"colour", 0.0f, 0.0f, 0.0f}}));
         LiForegroundSet(Shader(LI_SHADER_CLASS_FOREGROUND, "snow",
-                               {{"flake colour", 1.0f, 1.0f, 1.0f}, {"density", k ? 0.6 : 0.15}, {"flake size", 2.0}}));
+                               {{"flake colour", 1.0f, 1.0f, 1.0f},
+                                {"density", k ? 0.6 : 0.15},
+                                {"flake size", 2.0}}));
         View({0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 40, 160, 120);
         ASSERT_EQ(LiExecute(GetParam()), 0u);
         int top = 0, bottom = 0;

@@ -63,7 +63,8 @@ double Inside(const std::vector<Corner>& hull, double x, double y)
     double inside = 1e300;
     for (size_t i = 0; i < hull.size(); i++) {
         Corner a = hull[i], b = hull[(i + 1) % hull.size()];
-        double side = ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
+        double side =
+            ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
         inside = std::min(inside, side);
     }
     return inside;
@@ -109,7 +110,8 @@ protected:
 TEST_F(LadsGeometry, CubeCornersLandByThePinholeFormula)
 {
     for (const ViewSpec& v : kCubeViews) {
-        InstallPrimitives({Dressed(Box(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), Matte(1, 1, 1, 1, 0))});
+        InstallPrimitives(
+            {Dressed(Box(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), Matte(1, 1, 1, 1, 0))});
         AmbientOnly(2);
         v.Set();
         ASSERT_EQ(LiExecute(LI_EXECUTE_PHOTO_PREVIEW), 0u);
@@ -159,7 +161,8 @@ TEST_F(LadsGeometry, HiddenLinesOfACube)
     int farthest = 0;
     double most = 0;
     for (int i = 0; i < 8; i++) {
-        double d = std::hypot(kCube[i][0] - v.eye[0], kCube[i][1] - v.eye[1], kCube[i][2] - v.eye[2]);
+        double d =
+            std::hypot(kCube[i][0] - v.eye[0], kCube[i][1] - v.eye[1], kCube[i][2] - v.eye[2]);
         if (d > most) most = d, farthest = i;
     }
     for (uint32_t mode : {LI_EXECUTE_HIDDEN_LINES_MASKED, LI_EXECUTE_HIDDEN_LINES}) {
@@ -300,10 +303,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, LadsShadows, ::testing::ValuesIn(kShadowModes));
 // A mirror shows a red sphere where the sphere's mirror image projects, and nothing red beside.
 TEST_F(LadsGeometry, MirrorShowsTheObjectWhereGeometryPutsIt)
 {
-    LtHandle mirror = Dressed(Mesh({0, -1.5f, -1.5f, 0, 1.5f, -1.5f, 0, 1.5f, 1.5f, 0, -1.5f, 1.5f},
-                                   {4}, {0, 1, 2, 3}),
-                              Material(Shader(LI_SHADER_CLASS_COLOUR, "plain", {{"colour", 1.0f, 1.0f, 1.0f}}),
-                                       Shader(LI_SHADER_CLASS_REFLECTANCE, "mirror")));
+    LtHandle mirror = Dressed(
+        Mesh({0, -1.5f, -1.5f, 0, 1.5f, -1.5f, 0, 1.5f, 1.5f, 0, -1.5f, 1.5f}, {4}, {0, 1, 2, 3}),
+        Material(Shader(LI_SHADER_CLASS_COLOUR, "plain", {{"colour", 1.0f, 1.0f, 1.0f}}),
+                 Shader(LI_SHADER_CLASS_REFLECTANCE, "mirror")));
     const double centre[3] = {1.5, 0.6, 0};
     LtHandle ball = Dressed(LiPrimitiveCreateSphere(centre, 0.3), Matte(1, 0, 0, 1, 0));
     InstallPrimitives({mirror, ball});

@@ -170,17 +170,17 @@ TEST_F(LadsLamps, UnreadableFileGivesAPointLight)
 {
     std::vector<uint8_t> pictures[2];
     for (int k = 0; k < 2; k++) {
-        InstallPrimitives({Dressed(Floor(6), Matte(1, 1, 1, 0, 0.8)),
-                           Dressed(Box(-0.5f, -0.5f, -0.6f, 0.5f, 0.5f, 0), Matte(0.5f, 0.8f, 0.4f))});
-        LtHandle lamp = k == 0 ? Shader(LI_SHADER_CLASS_LIGHT, "goniometric",
-                                        {{"location", 0.3f, 0.2f, -1.5f},
-                                         {"to", 0.0f, 0.0f, 0.0f},
-                                         {"intensity", 2.0},
-                                         {"file name", "Z:/no such folder/lamp.ies"}})
-                               : Shader(LI_SHADER_CLASS_LIGHT, "point",
-                                        {{"location", 0.3f, 0.2f, -1.5f},
-                                         {"intensity", 2.0},
-                                         {"fall off", 2}});
+        InstallPrimitives(
+            {Dressed(Floor(6), Matte(1, 1, 1, 0, 0.8)),
+             Dressed(Box(-0.5f, -0.5f, -0.6f, 0.5f, 0.5f, 0), Matte(0.5f, 0.8f, 0.4f))});
+        LtHandle lamp =
+            k == 0 ? Shader(LI_SHADER_CLASS_LIGHT, "goniometric",
+                            {{"location", 0.3f, 0.2f, -1.5f},
+                             {"to", 0.0f, 0.0f, 0.0f},
+                             {"intensity", 2.0},
+                             {"file name", "Z:/no such folder/lamp.ies"}})
+                   : Shader(LI_SHADER_CLASS_LIGHT, "point",
+                            {{"location", 0.3f, 0.2f, -1.5f}, {"intensity", 2.0}, {"fall off", 2}});
         InstallLights({lamp});
         View({2, 3, -5}, {0, 0, 0}, {0, 0, -1}, 50, 120, 90);
         ASSERT_EQ(LiExecute(LI_EXECUTE_PHOTO_PREVIEW), 0u);

@@ -25,7 +25,8 @@ public:
     PostRun(uint32_t width, uint32_t height) : curve_(100 * 24)
     {
         buffer_ = LiScreenBufferCreate();
-        LiTypedValue w = Int(int32_t(width), LI_TYPE_NATURAL), h = Int(int32_t(height), LI_TYPE_NATURAL);
+        LiTypedValue w = Int(int32_t(width), LI_TYPE_NATURAL),
+                     h = Int(int32_t(height), LI_TYPE_NATURAL);
         LiScreenBufferSetControl(buffer_, LI_CONTROL_SCREEN_BUFFER_WIDTH, &w);
         LiScreenBufferSetControl(buffer_, LI_CONTROL_SCREEN_BUFFER_HEIGHT, &h);
         LiScreenBufferAllocateData(buffer_, 5);
@@ -40,8 +41,9 @@ public:
     void DepthOfField(double focal, double aperture, double focus)
     {
         shaders_.push_back(LiShaderCreate(LI_SHADER_CLASS_POSTPROCESS, "render depth"));
-        shaders_.push_back(Shader(LI_SHADER_CLASS_POSTPROCESS, "depth of field",
-                                  {{"focal length", focal}, {"aperture", aperture}, {"focus plane", focus}}));
+        shaders_.push_back(
+            Shader(LI_SHADER_CLASS_POSTPROCESS, "depth of field",
+                   {{"focal length", focal}, {"aperture", aperture}, {"focus plane", focus}}));
     }
     void Tone()
     {
@@ -64,7 +66,8 @@ public:
     void Flares()
     {
         shaders_.push_back(LiShaderCreate(LI_SHADER_CLASS_POSTPROCESS, "render lights"));
-        shaders_.push_back(Shader(LI_SHADER_CLASS_POSTPROCESS, "lens flares", {{"lens", "lens50"}}));
+        shaders_.push_back(
+            Shader(LI_SHADER_CLASS_POSTPROCESS, "lens flares", {{"lens", "lens50"}}));
     }
     LtStatus Execute()
     {
@@ -185,16 +188,20 @@ TEST_F(LadsPost, ToneMappingCapsHighlights)
 TEST_F(LadsPost, LensFlaresOnlyAtLightsInSight)
 {
     for (bool hidden : {false, true}) {
-        std::vector<LtHandle> prims = {Dressed(Box(-4, -3, 2, 4, 3, 2.1f), Matte(0.3f, 0.3f, 0.3f))};
-        if (hidden) prims.push_back(Dressed(Box(-2, -2, -0.6f, 2, 2, -0.5f), Matte(0.3f, 0.3f, 0.3f)));
+        std::vector<LtHandle> prims = {
+            Dressed(Box(-4, -3, 2, 4, 3, 2.1f), Matte(0.3f, 0.3f, 0.3f))};
+        if (hidden)
+            prims.push_back(Dressed(Box(-2, -2, -0.6f, 2, 2, -0.5f), Matte(0.3f, 0.3f, 0.3f)));
         InstallPrimitives(prims);
-        InstallLights({Shader(LI_SHADER_CLASS_LIGHT, "point", {{"location", -1.0f, 0.8f, 0.0f}, {"intensity", 1.0}}),
+        InstallLights({Shader(LI_SHADER_CLASS_LIGHT, "point",
+                              {{"location", -1.0f, 0.8f, 0.0f}, {"intensity", 1.0}}),
                        Shader(LI_SHADER_CLASS_LIGHT, "ambient", {{"intensity", 0.5}})});
         View({0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 50, 200, 150);
         PostRun post(200, 150);
         ASSERT_EQ(LiExecute(LI_EXECUTE_PHOTO_PREVIEW), 0u);
         const Captured& c = drivers.captured;
-        const double eye[3] = {0, 0, -5}, target[3] = {0, 0, 0}, up[3] = {0, 1, 0}, lamp[3] = {-1, 0.8, 0};
+        const double eye[3] = {0, 0, -5}, target[3] = {0, 0, 0}, up[3] = {0, 1, 0},
+                     lamp[3] = {-1, 0.8, 0};
         Pinhole pin(eye, target, up, 50, 200, 150, false);
         double lx, ly;
         pin.Project(lamp, &lx, &ly);

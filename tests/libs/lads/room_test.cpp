@@ -82,7 +82,8 @@ TEST_F(LadsRoom, HiddenLineStyles)
                 const int x = l[0] + (steps ? (l[2] - l[0]) * i / steps : 0);
                 const int y = l[1] + (steps ? (l[3] - l[1]) * i / steps : 0);
                 if (x >= 0 && y >= 0 && x < int(c.width) && y < int(c.height))
-                    for (int k = 0; k < 3; k++) c.rgb[(size_t(y) * c.width + size_t(x)) * 3 + k] = 0;
+                    for (int k = 0; k < 3; k++)
+                        c.rgb[(size_t(y) * c.width + size_t(x)) * 3 + k] = 0;
             }
         }
         Keep(masked ? "hidden" : "hidden-all");
@@ -117,9 +118,9 @@ TEST_F(LadsRoom, PostProcessed)
     LiShaderSetArg(tone, "tone list", &list);
     LiShaderReferenceDestroy(tones, 1);
     // The camera's focus at its target, its lens from its angle (the kernel's formulas).
-    const double sight = std::hypot(room3d::kTarget[0] - room3d::kEye[0],
-                                    room3d::kTarget[1] - room3d::kEye[1],
-                                    room3d::kTarget[2] - room3d::kEye[2]);
+    const double sight =
+        std::hypot(room3d::kTarget[0] - room3d::kEye[0], room3d::kTarget[1] - room3d::kEye[1],
+                   room3d::kTarget[2] - room3d::kEye[2]);
     const double focal = 36 / (2 * std::tan(room3d::kAngle / 2 * 3.141592653589793 / 180));
     const LtHandle shaders[] = {
         LiShaderCreate(LI_SHADER_CLASS_POSTPROCESS, "render depth"),

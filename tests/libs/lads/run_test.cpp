@@ -19,8 +19,8 @@ protected:
         const double centre[3] = {0, 0, -0.5};
         InstallPrimitives({Dressed(Floor(3), Matte(0.9f, 0.9f, 0.9f)),
                            Dressed(LiPrimitiveCreateSphere(centre, 0.5), Matte(0.8f, 0.3f, 0.2f))});
-        InstallLights({DistantLight(0.3f, 0.2f, 1, 1, true), Shader(LI_SHADER_CLASS_LIGHT, "ambient")},
-                      true);
+        InstallLights(
+            {DistantLight(0.3f, 0.2f, 1, 1, true), Shader(LI_SHADER_CLASS_LIGHT, "ambient")}, true);
         View({2, -3, -3}, {0, 0, 0}, {0, 0, -1}, 45, 96, 72);
     }
 
@@ -42,7 +42,8 @@ TEST_P(LadsRun, RowsReachTheDriversInOrder)
     bool started = false, ended = false;
     for (const auto& p : c.progress) {
         EXPECT_EQ(p[0], module);
-        if (p[1] == lads::kProcessRender) started = started || p[2] == 2, ended = ended || p[2] == 8;
+        if (p[1] == lads::kProcessRender)
+            started = started || p[2] == 2, ended = ended || p[2] == 8;
     }
     EXPECT_TRUE(started && ended);
 }
@@ -71,7 +72,8 @@ TEST(LadsRunPhases, ShadowMapsBeforeTheRender)
 {
     Kit kit;
     CaptureDrivers drivers;
-    InstallPrimitives({Dressed(Floor(3), Matte(0.9f, 0.9f, 0.9f)), Box(-0.5f, -0.5f, -1, 0.5f, 0.5f, 0)});
+    InstallPrimitives(
+        {Dressed(Floor(3), Matte(0.9f, 0.9f, 0.9f)), Box(-0.5f, -0.5f, -1, 0.5f, 0.5f, 0)});
     InstallLights({DistantLight(0.3f, 0.2f, 1, 1, true)}, true);
     View({2, -3, -3}, {0, 0, 0}, {0, 0, -1}, 45, 64, 48);
     ASSERT_EQ(LiExecute(LI_EXECUTE_PHOTO_PREVIEW), 0u);
@@ -80,11 +82,13 @@ TEST(LadsRunPhases, ShadowMapsBeforeTheRender)
         EXPECT_EQ(p[0], uint32_t(lads::kModulePhoto));
         if (p[2] != 4) phases.push_back({p[1], p[2]});
     }
-    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
-        {lads::kProcessShadowMap, 2}, {lads::kProcessShadowMap, 8}, {lads::kProcessRender, 2},
-        {lads::kProcessRender, 8}};
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{lads::kProcessShadowMap, 2},
+                                                                 {lads::kProcessShadowMap, 8},
+                                                                 {lads::kProcessRender, 2},
+                                                                 {lads::kProcessRender, 8}};
     EXPECT_EQ(phases, expected);
-    EXPECT_STREQ(LiProgressGetProcessString(lads::kModulePhoto, lads::kProcessShadowMap), "Shadow Map");
+    EXPECT_STREQ(LiProgressGetProcessString(lads::kModulePhoto, lads::kProcessShadowMap),
+                 "Shadow Map");
 }
 
 // Every call back into the program comes on the thread that called LiExecute, though the work is
@@ -111,10 +115,10 @@ TEST(LadsRunPhases, CallsBackOnTheCallingThreadOnly)
     hooks.openSink = [] { return std::unique_ptr<lads::FrameSink>(new Sink); };
     hooks.checkInterrupt = [] { return Sink::Mark(); };
     lads::SetDriverHooks(hooks);
-    LiCallBackSet(LI_CALL_PROGRESS, reinterpret_cast<LtFunc>(+[](uint32_t, LiTypedValue*) {
-                      return Sink::Mark();
-                  }));
-    InstallPrimitives({Dressed(Floor(3), Matte(0.9f, 0.9f, 0.9f)), Box(-0.5f, -0.5f, -1, 0.5f, 0.5f, 0)});
+    LiCallBackSet(LI_CALL_PROGRESS,
+                  reinterpret_cast<LtFunc>(+[](uint32_t, LiTypedValue*) { return Sink::Mark(); }));
+    InstallPrimitives(
+        {Dressed(Floor(3), Matte(0.9f, 0.9f, 0.9f)), Box(-0.5f, -0.5f, -1, 0.5f, 0.5f, 0)});
     InstallLights({DistantLight(0.3f, 0.2f, 1, 1, true)}, true);
     View({2, -3, -3}, {0, 0, 0}, {0, 0, -1}, 45, 200, 150);
     for (uint32_t mode : {LI_EXECUTE_PHOTO_PREVIEW, LI_EXECUTE_PHOTO_FULL, LI_EXECUTE_RAYTRACE,

@@ -77,8 +77,8 @@ inline LtHandle Scaled(LtHandle prim, double sx, double sy, double sz)
 // A box from (x0, y0, z0) to (x1, y1, z1), faces outward.
 inline LtHandle Box(float x0, float y0, float z0, float x1, float y1, float z1)
 {
-    return Mesh({x0, y0, z0, x1, y0, z0, x1, y1, z0, x0, y1, z0, x0, y0, z1, x1, y0, z1, x1, y1, z1,
-                 x0, y1, z1},
+    return Mesh({x0, y0, z0, x1, y0, z0, x1, y1, z0, x0, y1, z0,
+                 x0, y0, z1, x1, y0, z1, x1, y1, z1, x0, y1, z1},
                 {4, 4, 4, 4, 4, 4},
                 {0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4, 2, 3, 7, 6, 1, 2, 6, 5, 0, 4, 7, 3});
 }

@@ -67,14 +67,16 @@ TEST(LadsStates, LookLikeTheirNames)
     for (size_t i = 0; i < n; i++) {
         LtHandle m = room3d::NamedState(k, room3d::NamedStateName(i), "Z:/kit home");
         ASSERT_NE(m, 0u) << room3d::NamedStateName(i);
-        EXPECT_EQ(LiMaterialGetAverageColour(m, average[i].data()), 0u) << room3d::NamedStateName(i);
+        EXPECT_EQ(LiMaterialGetAverageColour(m, average[i].data()), 0u)
+            << room3d::NamedStateName(i);
         const Sphere s = Place(i);
         const double c[3] = {s.x, s.y, s.z};
         spheres.push_back(Dressed(LiPrimitiveCreateSphere(c, 0.4), m));
         LiMaterialDestroy(m);
     }
     InstallPrimitives(spheres);
-    InstallLights({DistantLight(0.5f, -0.6f, -1, 1), Shader(LI_SHADER_CLASS_LIGHT, "ambient", {{"intensity", 1.0}})});
+    InstallLights({DistantLight(0.5f, -0.6f, -1, 1),
+                   Shader(LI_SHADER_CLASS_LIGHT, "ambient", {{"intensity", 1.0}})});
     const uint32_t width = kColumns * kCell, height = 8 * kCell;
     // From +z, so that x runs to the right and the states read in rows.
     const double eye[3] = {0, 0, 40}, target[3] = {0, 0, 0}, up[3] = {0, 1, 0};
@@ -88,16 +90,28 @@ TEST(LadsStates, LookLikeTheirNames)
         SetBackground(Shader(LI_SHADER_CLASS_BACKGROUND, "plain", {{"colour", sky, sky, sky}}));
         ASSERT_EQ(LiExecute(LI_EXECUTE_RAYTRACE), 0u);
         (sky == 0 ? onBlack : onWhite) = drivers.captured.rgb;
-        drivers.captured.Save(Folder(ZR_LADS_ARTIFACTS) / (sky == 0 ? "states.ppm" : "states-white.ppm"));
+        drivers.captured.Save(Folder(ZR_LADS_ARTIFACTS) /
+                              (sky == 0 ? "states.ppm" : "states-white.ppm"));
     }
     lads::SetImageReader(before);
 
-    const std::set<std::string> seeThrough = {
-        "Vitrine",     "Glass",    "DarkGlass",             "GreenGlass",           "LightGreenGlass",
-        "BlueGlass",   "RedGlass", "SlightlyMirroredGlass", "HighlyMirroredGlass",  "HeavilySootedGlass",
-        "SlightlySootedGlass",     "Mirror",                "Steel"};
-    const std::set<std::string> metals = {"Aluminium", "RawSteel", "Steel", "Chrome", "Gold", "Mirror"};
-    const std::set<std::string> patterned = {"AppleRed", "Oak", "ChinaBlue", "Brick", "WrappedBeech", "OldLogs"};
+    const std::set<std::string> seeThrough = {"Vitrine",
+                                              "Glass",
+                                              "DarkGlass",
+                                              "GreenGlass",
+                                              "LightGreenGlass",
+                                              "BlueGlass",
+                                              "RedGlass",
+                                              "SlightlyMirroredGlass",
+                                              "HighlyMirroredGlass",
+                                              "HeavilySootedGlass",
+                                              "SlightlySootedGlass",
+                                              "Mirror",
+                                              "Steel"};
+    const std::set<std::string> metals = {"Aluminium", "RawSteel", "Steel",
+                                          "Chrome",    "Gold",     "Mirror"};
+    const std::set<std::string> patterned = {"AppleRed", "Oak",          "ChinaBlue",
+                                             "Brick",    "WrappedBeech", "OldLogs"};
     for (size_t i = 0; i < n; i++) {
         const std::string name = room3d::NamedStateName(i);
         const Sphere s = Place(i);
@@ -129,9 +143,11 @@ TEST(LadsStates, LookLikeTheirNames)
         const double want = average[i][0] + average[i][1] + average[i][2];
         if (want > 0.3 && total > 0) {
             for (int k3 = 0; k3 < 3; k3++)
-                EXPECT_NEAR(sum[k3] / total, average[i][k3] / want, 0.06) << name << " colour " << k3;
+                EXPECT_NEAR(sum[k3] / total, average[i][k3] / want, 0.06)
+                    << name << " colour " << k3;
         }
-        const double spread = std::sqrt(std::max(0.0, grey2 / count - (grey / count) * (grey / count)));
+        const double spread =
+            std::sqrt(std::max(0.0, grey2 / count - (grey / count) * (grey / count)));
         if (patterned.count(name)) {
             EXPECT_GT(spread, 12) << name << " shows its pattern";
         }

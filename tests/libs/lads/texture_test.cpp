@@ -30,26 +30,63 @@ TEST(LadsTexture, TheNineSpaces)
         // Picture 2 wide and 1 tall from (1, 1, 0), facing z, up y: (3, 1.5) is one picture
         // across and half of one up.
         {"arbitrary plane",
-         {{"scale", 2.0}, {"aspect ratio", 0.5}, {"origin", 1.0f, 1.0f, 0.0f}, {"normal vector", 0.0f, 0.0f, 1.0f}, {"up", 0.0f, 1.0f, 0.0f}},
-         {3, 1.5, 0}, z, {}, z, {0, 0}, false, 1, 0.5},
+         {{"scale", 2.0},
+          {"aspect ratio", 0.5},
+          {"origin", 1.0f, 1.0f, 0.0f},
+          {"normal vector", 0.0f, 0.0f, 1.0f},
+          {"up", 0.0f, 1.0f, 0.0f}},
+         {3, 1.5, 0},
+         z,
+         {},
+         z,
+         {0, 0},
+         false,
+         1,
+         0.5},
         // A quarter turn round z from the origin's side, twice round the axis; half a picture up.
         {"cylindrical",
          {{"scale around axis", 2.0}, {"scale along axis", 0.5}, {"origin", 1.0f, 0.0f, 0.0f}},
-         {0, 2, 0.25}, y, {}, y, {0, 0}, false, 0.5, 0.5},
+         {0, 2, 0.25},
+         y,
+         {},
+         y,
+         {0, 0},
+         false,
+         0.5,
+         0.5},
         {"spherical", {}, {-1, 0, 0}, {-1, 0, 0}, {}, {-1, 0, 0}, {0, 0}, false, 0.5, 0.5},
         {"spherical", {{"latitude scale", 2.0}}, {0, 0, 1}, z, {}, z, {0, 0}, false, 0, 2},
         {"x plane", {{"scale", 2.0}}, {5, 3, 4}, {1, 0, 0}, {}, {1, 0, 0}, {0, 0}, false, 1.5, 2},
         {"y plane", {{"scale", 2.0}}, {5, 3, 4}, y, {}, y, {0, 0}, false, 2.5, 2},
         {"z plane", {{"scale", 0.5}}, {5, 3, 4}, z, {}, z, {0, 0}, false, 10, 6},
         // By the local normal, in local coordinates.
-        {"local auto axis", {{"scale", 1.0}}, {5, 3, 4}, {0.2, -0.9, 0.1}, {50, 30, 40}, z, {0, 0}, false, 5, 4},
+        {"local auto axis",
+         {{"scale", 1.0}},
+         {5, 3, 4},
+         {0.2, -0.9, 0.1},
+         {50, 30, 40},
+         z,
+         {0, 0},
+         false,
+         5,
+         4},
         // By the world normal, in world coordinates.
-        {"auto axis", {{"scale", 10.0}}, {5, 3, 4}, {0.2, -0.9, 0.1}, {50, 30, 40}, {1, 0, 0}, {0, 0}, false, 3, 4},
+        {"auto axis",
+         {{"scale", 10.0}},
+         {5, 3, 4},
+         {0.2, -0.9, 0.1},
+         {50, 30, 40},
+         {1, 0, 0},
+         {0, 0},
+         false,
+         3,
+         4},
         {"uv", {{"u scale", 3.0}, {"v scale", 2.0}}, {}, z, {}, z, {0.5, 0.25}, true, 1.5, 0.5},
     };
     for (const SpaceCase& c : cases) {
         LtHandle shader = LiShaderCreate(LI_SHADER_CLASS_TEXTURE_SPACE, c.space);
-        for (const Arg& a : c.args) ASSERT_EQ(LiShaderSetArg(shader, a.name, &a.value), 0u) << a.name;
+        for (const Arg& a : c.args)
+            ASSERT_EQ(LiShaderSetArg(shader, a.name, &a.value), 0u) << a.name;
         auto snapshot = lads::SnapshotShader(shader);
         lads::SurfaceGeometry g;
         g.local = c.local, g.localNormal = c.localNormal;
@@ -100,8 +137,11 @@ bool Near(const uint8_t* p, int r, int g, int b)
 TEST_F(LadsPictures, WrappedPictureLandsByItsTextureSpace)
 {
     LtHandle square = Mesh({0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0}, {4}, {0, 1, 2, 3});
-    LiPrimitiveSetMaterial(square, Material(Shader(LI_SHADER_CLASS_COLOUR, "wrapped image", {{"file name", "quarters.test"}}),
-                                            Shader(LI_SHADER_CLASS_REFLECTANCE, "matte", {{"ambient factor", 1.0}, {"diffuse factor", 0.0}})));
+    LiPrimitiveSetMaterial(
+        square,
+        Material(Shader(LI_SHADER_CLASS_COLOUR, "wrapped image", {{"file name", "quarters.test"}}),
+                 Shader(LI_SHADER_CLASS_REFLECTANCE, "matte",
+                        {{"ambient factor", 1.0}, {"diffuse factor", 0.0}})));
     LtHandle space = Shader(LI_SHADER_CLASS_TEXTURE_SPACE, "z plane", {{"scale", 2.0}});
     LiPrimitiveSetTextureSpace(square, space);
     LiShaderDestroy(space);
@@ -115,14 +155,17 @@ TEST_F(LadsPictures, WrappedPictureLandsByItsTextureSpace)
         const struct {
             double x, y;
             int r, g, b;
-        } quarters[] = {{0.5, 1.5, 255, 0, 0}, {1.5, 1.5, 0, 255, 0}, {0.5, 0.5, 0, 0, 255}, {1.5, 0.5, 255, 255, 255}};
+        } quarters[] = {{0.5, 1.5, 255, 0, 0},
+                        {1.5, 1.5, 0, 255, 0},
+                        {0.5, 0.5, 0, 0, 255},
+                        {1.5, 0.5, 255, 255, 255}};
         for (const auto& q : quarters) {
             const double p[3] = {q.x, q.y, 0};
             double px, py;
             pin.Project(p, &px, &py);
             const uint8_t* got = drivers.captured.At(uint32_t(px), uint32_t(py));
             EXPECT_TRUE(Near(got, q.r, q.g, q.b)) << q.x << "," << q.y << ": " << int(got[0]) << " "
-                                                 << int(got[1]) << " " << int(got[2]);
+                                                  << int(got[1]) << " " << int(got[2]);
         }
     }
 }

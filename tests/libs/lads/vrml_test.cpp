@@ -55,7 +55,8 @@ TEST(LadsVrml, SmallSceneForTheReader)
     InstallPrimitives({a, b, poly});
     InstallLights({DistantLight(0, 0, 1),
                    Shader(LI_SHADER_CLASS_LIGHT, "point", {{"location", 1.0f, 1.0f, -3.0f}}),
-                   Shader(LI_SHADER_CLASS_LIGHT, "spot", {{"location", 0.0f, 0.0f, -4.0f}, {"cone angle", 40.0}}),
+                   Shader(LI_SHADER_CLASS_LIGHT, "spot",
+                          {{"location", 0.0f, 0.0f, -4.0f}, {"cone angle", 40.0}}),
                    Shader(LI_SHADER_CLASS_LIGHT, "ambient", {{"intensity", 0.5}})});
     SetBackground(Shader(LI_SHADER_CLASS_BACKGROUND, "plain", {{"colour", 0.2f, 0.3f, 0.4f}}));
     View({6, 7, -8}, {0.5, 1, 1}, {0, 0, -1}, 45, 400, 300);
@@ -67,10 +68,12 @@ TEST(LadsVrml, SmallSceneForTheReader)
     // (defined once, used twice) and the default one of the polyline.
     std::ofstream expect(Folder(ZR_LADS_ARTIFACTS) / "scene.wrl.expect");
     const double sight = std::sqrt(5.5 * 5.5 + 6 * 6 + 9 * 9);  // from the eye to the target
-    expect << "shapes 3\nfaces 24\nlines 2\npoints 19\nDirectionalLight 1\nPointLight 1\nSpotLight 1\n"
-              "materials 2\nviewpoint 6 7 -8\n"
-           << "looking " << -5.5 / sight << " " << -6 / sight << " " << 9 / sight << "\n"
-              "point 1 2 3\npoint 2 4 6\npoint 1 4 6\npoint -1 -1 -1\npoint 0 0 0\npoint 5 5 -1\n";
+    expect
+        << "shapes 3\nfaces 24\nlines 2\npoints 19\nDirectionalLight 1\nPointLight 1\nSpotLight 1\n"
+           "materials 2\nviewpoint 6 7 -8\n"
+        << "looking " << -5.5 / sight << " " << -6 / sight << " " << 9 / sight
+        << "\n"
+           "point 1 2 3\npoint 2 4 6\npoint 1 4 6\npoint -1 -1 -1\npoint 0 0 0\npoint 5 5 -1\n";
 }
 
 TEST(LadsVrml, FurnishedRoomForTheReader)
