@@ -141,6 +141,15 @@ TEST_F(LadsPost, DepthOfFieldBlursOnlyOffFocusEdges)
     ASSERT_EQ(c.rows.size(), 120u);
     EXPECT_LE(Blurred(c, n0, n1), 1) << "the edge in focus";
     EXPECT_GE(Blurred(c, f0, f1), 5) << "the edge far behind";
+    // The phases as the kernel's progress hook tells them apart: the post-processing module.
+    bool blurred = false, output = false;
+    for (const auto& p : c.progress)
+        if (p[0] == lads::kModulePost) {
+            blurred = blurred || (p[1] == lads::kProcessDepthOfField && p[2] == 8);
+            output = output || (p[1] == lads::kProcessOutput && p[2] == 8);
+        }
+    EXPECT_TRUE(blurred && output);
+    EXPECT_STREQ(LiModuleString(lads::kModulePost), "lishpost");
     // The box in focus is itself untouched.
     for (uint32_t x = n1; x < n1 + 40; x++) EXPECT_EQ(c.At(x, 60)[0], before[(60 * 320 + x) * 3]);
 }

@@ -130,3 +130,32 @@ TEST(LadsRunPhases, CallsBackOnTheCallingThreadOnly)
 
 }  // namespace
 }  // namespace lads_test
+
+namespace lads_test {
+namespace {
+
+// Nothing installed at all: every execution still runs and gives the background (or no lines).
+TEST(LadsRunEmpty, NothingInstalled)
+{
+    Kit kit;
+    CaptureDrivers drivers;
+    View({0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 40, 32, 24);
+    SetBackground(Shader(LI_SHADER_CLASS_BACKGROUND, "plain", {{"colour", 0.2f, 0.6f, 0.8f}}));
+    for (uint32_t mode : {LI_EXECUTE_PHOTO_PREVIEW, LI_EXECUTE_PHOTO_FULL, LI_EXECUTE_RAYTRACE,
+                          LI_EXECUTE_GOURAUD}) {
+        ASSERT_EQ(LiExecute(mode), 0u);
+        EXPECT_EQ(drivers.captured.rows.size(), 24u);
+        EXPECT_EQ(drivers.captured.At(5, 5)[1], 153);
+    }
+    int pictures = drivers.captured.ended;
+    for (uint32_t mode : {LI_EXECUTE_HIDDEN_LINES, LI_EXECUTE_HIDDEN_LINES_MASKED}) {
+        ASSERT_EQ(LiExecute(mode), 0u);
+        EXPECT_TRUE(drivers.captured.lines.empty());
+        EXPECT_EQ(drivers.captured.ended, ++pictures);  // begun and ended all the same
+    }
+    // Post-processing without a screen buffer has nothing to work on.
+    EXPECT_EQ(LiExecute(LI_EXECUTE_POSTPROCESS), LtStatus(LI_STATUS_FAIL));
+}
+
+}  // namespace
+}  // namespace lads_test
