@@ -32,6 +32,7 @@ uint32_t gLastExceptionCode;
 int32_t gDumpingStack;
 const char* (*gSharedDataDir)();
 const char* (*gUserDataDir)();
+int32_t (*gIsRendering)();
 
 struct ExceptionText {
     uint32_t code;
@@ -86,10 +87,11 @@ int DescribeException(char* text, uint32_t code)
     return 0;
 }
 
+void SetFpRenderingSource(int32_t (*isRendering)()) { gIsRendering = isRendering; }
+
 int32_t FpIeeeHandler(int32_t resultFormat)
 {
-    // No render run exists in this program yet, so none can be in progress.
-    const int rendering = 0;
+    const int rendering = gIsRendering ? gIsRendering() : 0;
     zprintf("Exception > fpieee_handler: ZrIsWin95(): %d, ZrIsWin98(): %d, IsRendering(): %d\n",
             ZrIsWin95(), ZrIsWin98(), rendering);
     zprintf("pieee->Result.Format: %d\n", resultFormat);

@@ -9,6 +9,9 @@
 // The floating-point trap handler, given the trapped operation's result format (-1 when the
 // platform does not tell it).
 int32_t FpIeeeHandler(int32_t resultFormat);
+// Whether a render run is in progress, which the trap handler notes; the 3D kernel registers it.
+// Unset: none is.
+void SetFpRenderingSource(int32_t (*isRendering)());
 int32_t CrashFilter(const ZrExceptionInfo* info);
 void ShowExceptionBox(uint32_t code);
 // 1 when the code is known; text receives the description (at most 100 characters).

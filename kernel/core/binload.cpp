@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -73,7 +74,10 @@ int32_t gObjectTotal = 1;
 int32_t gSourceSerial = 0;
 long gFileLength = 0;
 
-std::unordered_map<int32_t, Snapper*>* gIdentities = nullptr;
+// The identities' entries come from a pool that keeps its memory from load to load: a heap call
+// per object is costly under Wine.
+std::pmr::unsynchronized_pool_resource* gIdentityPool = nullptr;
+std::pmr::unordered_map<int32_t, Snapper*>* gIdentities = nullptr;
 std::vector<Snapper*>* gLoaded = nullptr;  // every object kept, in file order
 std::unordered_set<Snapper*>* gFailed = nullptr;
 
@@ -222,193 +226,273 @@ Seq* ReadSeqValues(Seq* (*make)(int), long width, const char* what, Get get)
     return s;
 }
 
+// One reader per property type: the value as the property table holds it (boxed reals, points
+// and rectangles; owned strings and sequences).
+using ValueReader = bool (*)(PropertyHolder* holder, EnumSym key, intptr_t* out);
+
+bool ReadByteValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    *out = BinGetByte();
+    return !Failed();
+}
+
+bool ReadIntValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    *out = BinGetInt();
+    return !Failed();
+}
+
+template <class T> bool Boxed(T v, intptr_t* out)
+{
+    if (Failed()) return false;
+    auto* box = static_cast<T*>(std::malloc(sizeof(T)));
+    *box = v;
+    *out = reinterpret_cast<intptr_t>(box);
+    return true;
+}
+
+bool ReadRealValue(PropertyHolder*, EnumSym, intptr_t* out) { return Boxed(BinGetReal(), out); }
+
+bool ReadPointValue(PropertyHolder*, EnumSym, intptr_t* out) { return Boxed(BinGetPoint(), out); }
+
+bool ReadRectValue(PropertyHolder*, EnumSym, intptr_t* out) { return Boxed(BinGetRect(), out); }
+
+// The buffer string values are read into before they get their own copy, kept from value to
+// value: a drawing holds thousands of short strings, and each heap call is costly under Wine.
+struct StrBuffer {
+    char* text = nullptr;
+    int size = 0;
+};
+
+StrBuffer& ReadBuffer()
+{
+    static StrBuffer buffer;
+    if (!buffer.text || buffer.size > 4096) {
+        delete[] buffer.text;
+        buffer.size = 64;
+        buffer.text = new char[buffer.size];
+    }
+    return buffer;
+}
+
+bool ReadStrValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    StrBuffer& b = ReadBuffer();
+    if (!BinGetStr(&b.text, &b.size)) {
+        SIGNAL("StrExpected 2 (Props)");
+        return false;
+    }
+    *out = reinterpret_cast<intptr_t>(strdup(b.text));
+    return true;
+}
+
+// Pointers and structures are read by their key's own load method; a pointer marked not to be
+// saved has nothing in the file.
+bool ReadPtrValue(PropertyHolder* holder, EnumSym key, intptr_t* out)
+{
+    if (IsPropNoSave(key)) return true;
+    if (!CallPropLoadMethod(holder, key, out)) {
+        std::string text =
+            std::string("No load method for PTR ") + FindEnumNameOr(key, "") + " (Props)";
+        SIGNAL(text.c_str());
+        return false;
+    }
+    return !Failed();
+}
+
+bool ReadStructPtrValue(PropertyHolder* holder, EnumSym key, intptr_t* out)
+{
+    if (!CallPropLoadMethod(holder, key, out)) {
+        std::string text =
+            std::string("No load method for STRUCTPTR ") + FindEnumNameOr(key, "") + " (Props)";
+        SIGNAL(text.c_str());
+        return false;
+    }
+    return !Failed();
+}
+
+bool ReadStrSeqValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    bool ok = true;
+    strseq* s = ReadSeqValues<strseq>(NewStrSeq, 2, "StrSeq", [&](char** cell) {
+        StrBuffer& b = ReadBuffer();
+        if (!BinGetStr(&b.text, &b.size)) {
+            SIGNAL("StrExpected (Props)");
+            ok = false;
+            return false;
+        }
+        *cell = strdup(b.text);
+        return true;
+    });
+    *out = reinterpret_cast<intptr_t>(s);
+    return s && ok && !Failed();
+}
+
+bool ReadSeqValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    seq* s = ReadSeqValues<seq>(NewSeq, 4, "Seq", [](int32_t* cell) {
+        *cell = BinGetInt();
+        return !Failed();
+    });
+    *out = reinterpret_cast<intptr_t>(s);
+    return s && !Failed();
+}
+
+bool ReadFSeqValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    fseq* s = ReadSeqValues<fseq>(NewFSeq, 8, "FSeq", [](double* cell) {
+        *cell = BinGetReal();
+        return !Failed();
+    });
+    *out = reinterpret_cast<intptr_t>(s);
+    return s && !Failed();
+}
+
+// A symbol by its identity in the file, translated to this run's symbol.
+bool ReadEnumValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    int32_t v = BinGetInt();
+    if (Failed()) return false;
+    EnumSym symbol = nullptr;
+    if (v && gTranslations) {
+        auto it = gTranslations->find(v);
+        if (it != gTranslations->end()) symbol = it->second;
+    }
+    // An identity this run does not know is no symbol: it is not kept as one.
+    if (!symbol && v)
+        if (EnumSym own = FindSavedSymbol(v); own && FindEnumName(own)) symbol = own;
+    *out = reinterpret_cast<intptr_t>(symbol);
+    return true;
+}
+
+bool ReadSnapperSetValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    int32_t n = BinGetInt();
+    BinGetInt();  // the writer's bucket count
+    if (Failed() || !CountFits(n, 4, "SnapperSet")) return false;
+    HashSet* set = NewHash(n * 2 / 3 + 1);
+    for (int32_t i = 0; i < n && !Failed(); ++i) PutHashSet(set, BinGetInt());
+    *out = reinterpret_cast<intptr_t>(set);
+    return !Failed();
+}
+
+// A custom colour: its record made from its name and colour, then its properties.
+bool ReadCustColValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    int present = BinGetByte();
+    if (Failed()) return false;
+    if (!present) return true;
+    int size = 64;
+    char* name = new char[size];
+    if (!BinGetStr(&name, &size)) {
+        delete[] name;
+        return true;
+    }
+    uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7;
+    uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xff;
+    uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xff;
+    uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xff;
+    uint32_t colour = (kind << 24) | red | (green << 8) | (blue << 16);
+    const CustColHooks& hooks = CustColSlots();
+    PropertyHolder* record = hooks.make ? hooks.make(name, colour) : nullptr;
+    delete[] name;
+    PropertyHolder scratch {nullptr, nullptr};
+    bool ok = BinLoadProps(record ? record : &scratch) != 0;
+    FreeProps(&scratch);
+    *out = reinterpret_cast<intptr_t>(record);
+    return ok;
+}
+
+bool ReadRgbValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7;
+    uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xff;
+    uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xff;
+    uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xff;
+    *out = static_cast<intptr_t>((kind << 24) | red | (green << 8) | (blue << 16));
+    return !Failed();
+}
+
+bool ReadCurveValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    int32_t n = BinGetInt();
+    double arcRes = BinGetReal();
+    if (Failed() || !CountFits(n, 16, "Curve")) return false;
+    Curve* curve = NewCurve(n, arcRes);
+    for (int32_t i = 0; i < n && !Failed(); ++i) {
+        PointValue p = BinGetPoint();
+        if (!Failed()) AddCurvePoint(curve, p.x, p.y);
+    }
+    *out = reinterpret_cast<intptr_t>(curve);
+    return !Failed();
+}
+
+bool ReadGraphValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    *out = reinterpret_cast<intptr_t>(BinLoadGraph(gVersion));
+    return *out != 0 && !Failed();
+}
+
+// A class property value is made by its key's new method and loads itself.
+bool ReadClassPropValue(PropertyHolder* holder, EnumSym key, intptr_t* out)
+{
+    intptr_t made = CallPropNewMethod(key);
+    if (!made) {
+        SIGNAL("No new method for CLASSPROP (Props)");
+        return false;
+    }
+    auto* value = reinterpret_cast<ClassPropValue*>(made);
+    value->Load(holder, gVersion);
+    *out = made;
+    return !Failed();
+}
+
+bool ReadUndefValue(PropertyHolder*, EnumSym, intptr_t*)
+{
+    SIGNAL("UndefPropType");
+    return false;
+}
+
+constexpr int kPropTypeCount = PROP_CLASSPROP + 1;
+
+struct ValueReaders {
+    ValueReader read[kPropTypeCount] = {};
+};
+
+const ValueReaders kValueReaders = [] {
+    ValueReaders t;
+    t.read[PROP_BOOL] = ReadByteValue;
+    t.read[PROP_BYTE] = ReadByteValue;
+    t.read[PROP_INT] = ReadIntValue;
+    t.read[PROP_REAL] = ReadRealValue;
+    t.read[PROP_STR] = ReadStrValue;
+    t.read[PROP_POINT] = ReadPointValue;
+    t.read[PROP_PTR] = ReadPtrValue;
+    t.read[PROP_SNAPPER] = ReadIntValue;
+    t.read[PROP_STRSEQ] = ReadStrSeqValue;
+    t.read[PROP_RECT] = ReadRectValue;
+    t.read[PROP_UNDEF] = ReadUndefValue;
+    t.read[PROP_ENUM] = ReadEnumValue;
+    t.read[PROP_SEQ] = ReadSeqValue;
+    t.read[PROP_SNAPPERSET] = ReadSnapperSetValue;
+    t.read[PROP_CUSTCOL] = ReadCustColValue;
+    t.read[PROP_RGB] = ReadRgbValue;
+    t.read[PROP_STRUCTPTR] = ReadStructPtrValue;
+    t.read[PROP_CURVE] = ReadCurveValue;
+    t.read[PROP_GRAPH] = ReadGraphValue;
+    t.read[PROP_FSEQ] = ReadFSeqValue;
+    t.read[PROP_CLASSPROP] = ReadClassPropValue;
+    return t;
+}();
+
 bool ReadValue(PropertyHolder* holder, EnumSym key, PropType type, intptr_t* out)
 {
     *out = 0;
-    switch (type) {
-    case PROP_BOOL:
-    case PROP_BYTE:
-        *out = BinGetByte();
-        return !Failed();
-    case PROP_INT:
-    case PROP_SNAPPER:
-        *out = BinGetInt();
-        return !Failed();
-    case PROP_REAL: {
-        double v = BinGetReal();
-        if (Failed()) return false;
-        auto* box = static_cast<double*>(std::malloc(sizeof(double)));
-        *box = v;
-        *out = reinterpret_cast<intptr_t>(box);
-        return true;
-    }
-    case PROP_POINT: {
-        PointValue v = BinGetPoint();
-        if (Failed()) return false;
-        auto* box = static_cast<PointValue*>(std::malloc(sizeof(PointValue)));
-        *box = v;
-        *out = reinterpret_cast<intptr_t>(box);
-        return true;
-    }
-    case PROP_RECT: {
-        RectValue v = BinGetRect();
-        if (Failed()) return false;
-        auto* box = static_cast<RectValue*>(std::malloc(sizeof(RectValue)));
-        *box = v;
-        *out = reinterpret_cast<intptr_t>(box);
-        return true;
-    }
-    case PROP_STR: {
-        int size = 64;
-        char* text = new char[size];
-        if (!BinGetStr(&text, &size)) {
-            delete[] text;
-            SIGNAL("StrExpected 2 (Props)");
-            return false;
-        }
-        *out = reinterpret_cast<intptr_t>(strdup(text));
-        delete[] text;
-        return true;
-    }
-    case PROP_PTR:
-        if (IsPropNoSave(key)) return true;
-        if (!CallPropLoadMethod(holder, key, out)) {
-            std::string text =
-                std::string("No load method for PTR ") + FindEnumNameOr(key, "") + " (Props)";
-            SIGNAL(text.c_str());
-            return false;
-        }
-        return !Failed();
-    case PROP_STRUCTPTR:
-        if (!CallPropLoadMethod(holder, key, out)) {
-            std::string text =
-                std::string("No load method for STRUCTPTR ") + FindEnumNameOr(key, "") + " (Props)";
-            SIGNAL(text.c_str());
-            return false;
-        }
-        return !Failed();
-    case PROP_STRSEQ: {
-        bool ok = true;
-        strseq* s = ReadSeqValues<strseq>(NewStrSeq, 2, "StrSeq", [&](char** cell) {
-            int size = 64;
-            char* text = new char[size];
-            if (!BinGetStr(&text, &size)) {
-                delete[] text;
-                SIGNAL("StrExpected (Props)");
-                ok = false;
-                return false;
-            }
-            *cell = strdup(text);
-            delete[] text;
-            return true;
-        });
-        *out = reinterpret_cast<intptr_t>(s);
-        return s && ok && !Failed();
-    }
-    case PROP_SEQ: {
-        seq* s = ReadSeqValues<seq>(NewSeq, 4, "Seq", [](int32_t* cell) {
-            *cell = BinGetInt();
-            return !Failed();
-        });
-        *out = reinterpret_cast<intptr_t>(s);
-        return s && !Failed();
-    }
-    case PROP_FSEQ: {
-        fseq* s = ReadSeqValues<fseq>(NewFSeq, 8, "FSeq", [](double* cell) {
-            *cell = BinGetReal();
-            return !Failed();
-        });
-        *out = reinterpret_cast<intptr_t>(s);
-        return s && !Failed();
-    }
-    case PROP_ENUM: {
-        int32_t v = BinGetInt();
-        if (Failed()) return false;
-        EnumSym symbol = nullptr;
-        if (v && gTranslations) {
-            auto it = gTranslations->find(v);
-            if (it != gTranslations->end()) symbol = it->second;
-        }
-        // An identity this run does not know is no symbol: it is not kept as one.
-        if (!symbol && v)
-            if (EnumSym own = FindSavedSymbol(v); own && FindEnumName(own)) symbol = own;
-        *out = reinterpret_cast<intptr_t>(symbol);
-        return true;
-    }
-    case PROP_SNAPPERSET: {
-        int32_t n = BinGetInt();
-        BinGetInt();  // the writer's bucket count
-        if (Failed() || !CountFits(n, 4, "SnapperSet")) return false;
-        HashSet* set = NewHash(n * 2 / 3 + 1);
-        for (int32_t i = 0; i < n && !Failed(); ++i) PutHashSet(set, BinGetInt());
-        *out = reinterpret_cast<intptr_t>(set);
-        return !Failed();
-    }
-    case PROP_CUSTCOL: {
-        int present = BinGetByte();
-        if (Failed()) return false;
-        if (!present) return true;
-        int size = 64;
-        char* name = new char[size];
-        if (!BinGetStr(&name, &size)) {
-            delete[] name;
-            return true;
-        }
-        uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7;
-        uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xff;
-        uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xff;
-        uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xff;
-        uint32_t colour = (kind << 24) | red | (green << 8) | (blue << 16);
-        const CustColHooks& hooks = CustColSlots();
-        PropertyHolder* record = hooks.make ? hooks.make(name, colour) : nullptr;
-        delete[] name;
-        PropertyHolder scratch {nullptr, nullptr};
-        bool ok = BinLoadProps(record ? record : &scratch) != 0;
-        FreeProps(&scratch);
-        *out = reinterpret_cast<intptr_t>(record);
-        return ok;
-    }
-    case PROP_RGB: {
-        uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7;
-        uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xff;
-        uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xff;
-        uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xff;
-        *out = static_cast<intptr_t>((kind << 24) | red | (green << 8) | (blue << 16));
-        return !Failed();
-    }
-    case PROP_CURVE: {
-        int32_t n = BinGetInt();
-        double arcRes = BinGetReal();
-        if (Failed() || !CountFits(n, 16, "Curve")) return false;
-        Curve* curve = NewCurve(n, arcRes);
-        for (int32_t i = 0; i < n && !Failed(); ++i) {
-            PointValue p = BinGetPoint();
-            if (!Failed()) AddCurvePoint(curve, p.x, p.y);
-        }
-        *out = reinterpret_cast<intptr_t>(curve);
-        return !Failed();
-    }
-    case PROP_GRAPH:
-        *out = reinterpret_cast<intptr_t>(BinLoadGraph(gVersion));
-        return *out != 0 && !Failed();
-    case PROP_CLASSPROP: {
-        intptr_t made = CallPropNewMethod(key);
-        if (!made) {
-            SIGNAL("No new method for CLASSPROP (Props)");
-            return false;
-        }
-        auto* value = reinterpret_cast<ClassPropValue*>(made);
-        value->Load(holder, gVersion);
-        *out = made;
-        return !Failed();
-    }
-    case PROP_UNDEF:
-        SIGNAL("UndefPropType");
-        return false;
-    default:
+    if (type < 0 || type >= kPropTypeCount) {
         SIGNAL("BadPropType");
         return false;
     }
+    return kValueReaders.read[type](holder, key, out);
 }
 
 }  // namespace
@@ -728,37 +812,38 @@ bool LoadAttaches(Snapper* obj)
         switch (AttachKindOf(attach)) {
         case kAttachPoint: {
             auto* data = static_cast<AttachPointData*>(attach->geometry);
-            std::vector<AttachAngle*> angles;
-            for (AttachAngle* g = data ? data->snapAngles : nullptr; g; g = g->next)
-                angles.push_back(g);
-            std::vector<int> flags;
+            AttachAngle* const angles = data ? data->snapAngles : nullptr;
+            // The k-th flag is the k-th snap angle's; flags past the last angle are read and
+            // left. A record that fails on the way is discarded whole.
+            AttachAngle* next = angles;
+            auto enable = [&](int flag) {
+                if (!next) return;
+                next->enabled = flag;
+                next = next->next;
+            };
             if (gVersion < 234) {
                 int32_t bits = BinGetInt();
                 if (bits == -1) {
                     SIGNAL("attach line expected");
                     return false;
                 }
-                for (size_t k = 0; k < angles.size() && k < 32; ++k)
-                    flags.push_back((bits >> k) & 1);
+                for (int k = 0; next && k < 32; ++k) enable((bits >> k) & 1);
             } else {
                 int first = BinGetByte();
                 if (first == 255) {
                     int16_t count = BinGetShort();
                     if (Failed() || !CountFits(count, 1, "AttachAngles")) return false;
-                    for (int16_t k = 0; k < count; ++k) flags.push_back(BinGetByte() & 1);
+                    for (int16_t k = 0; k < count; ++k) enable(BinGetByte() & 1);
                 } else {
-                    for (size_t k = 0; k < angles.size() && k < 7; ++k)
-                        flags.push_back((first >> k) & 1);
+                    for (int k = 0; next && k < 7; ++k) enable((first >> k) & 1);
                 }
             }
             if (Failed()) return false;
-            for (size_t k = 0; k < angles.size() && k < flags.size(); ++k)
-                angles[k]->enabled = flags[k];
             if (gVersion > 210 && attach->info && (attach->info->flags & 0x20)) {
                 bool floats = gVersion < 221;
                 PointValue p = floats ? BinGetFloatPoint() : BinGetPoint();
                 if (data && Finite(p.x) && Finite(p.y)) data->position = p;
-                for (AttachAngle* g : angles) {
+                for (AttachAngle* g = angles; g; g = g->next) {
                     PointValue q = floats ? BinGetFloatPoint() : BinGetPoint();
                     double a = BinGetReal();
                     if (Failed()) return false;
@@ -1138,7 +1223,10 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
     gMissingPkgCount = 0;
     ClearBinError();
     ResetBinErrorCount();
-    if (!gIdentities) gIdentities = new std::unordered_map<int32_t, Snapper*>;
+    if (!gIdentities) {
+        gIdentityPool = new std::pmr::unsynchronized_pool_resource;
+        gIdentities = new std::pmr::unordered_map<int32_t, Snapper*>(gIdentityPool);
+    }
     gIdentities->clear();
     if (!gLoaded) gLoaded = new std::vector<Snapper*>;
     gLoaded->clear();
@@ -1233,6 +1321,8 @@ void FreeLoadTables()
     gTranslations = nullptr;
     delete gIdentities;
     gIdentities = nullptr;
+    delete gIdentityPool;
+    gIdentityPool = nullptr;
     delete gLoaded;
     gLoaded = nullptr;
     delete gFailed;

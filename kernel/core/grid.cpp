@@ -186,17 +186,29 @@ bool SpanOf(RectValue box, Site site, CellSpan* span)
     return false;
 }
 
-// Visits the cells of a span; a span larger than the occupied cells walks those instead.
-template <class Fn> void ForEachCell(Grid* grid, const CellSpan& s, Fn fn)
+// Visits the cells of a span; a span larger than the occupied cells walks those instead. Such a
+// walk meets cells, their entries and the entries' owners scattered in memory, so each is asked
+// for a few visits before it is read: the cell eight ahead, the first entry of the given list
+// four ahead, and that entry's owner two ahead.
+template <class Fn>
+void ForEachCell(Grid* grid, const CellSpan& s, Fn fn, GridEntry* GridCell::*list = nullptr)
 {
     double count = static_cast<double>(s.xEnd - s.x0 + 1) * static_cast<double>(s.yEnd - s.y0 + 1);
     if (count > static_cast<double>(grid->cells.size())) {
-        std::vector<std::pair<uint64_t, GridCell*>> hits;
+        std::vector<GridCell*> hits;
         for (auto& kv : grid->cells) {
             int64_t i = CellI(kv.first), j = CellJ(kv.first);
-            if (i >= s.x0 && i <= s.xEnd && j >= s.y0 && j <= s.yEnd) hits.push_back(kv);
+            if (i >= s.x0 && i <= s.xEnd && j >= s.y0 && j <= s.yEnd) hits.push_back(kv.second);
         }
-        for (auto& kv : hits) fn(kv.second);
+        const size_t n = hits.size();
+        for (size_t k = 0; k < n; k++) {
+            if (k + 8 < n) __builtin_prefetch(hits[k + 8]);
+            if (list && k + 4 < n)
+                if (GridEntry* e = hits[k + 4]->*list) __builtin_prefetch(e);
+            if (list && k + 2 < n)
+                if (GridEntry* e = hits[k + 2]->*list) __builtin_prefetch(e->owner);
+            fn(hits[k]);
+        }
         return;
     }
     for (int64_t i = s.x0; i <= s.xEnd; i++)
@@ -255,15 +267,38 @@ void EnterSegment(Grid* grid, Attach* attach, PointValue a, PointValue b)
     StepLine(a.x, a.y, b.x, b.y, &VisitAttachCell, &lc);
 }
 
-bool CanConnect(Snapper* query, const Attach* attach)
+// Whether a snap of the query that is new or free takes attaches of the type.
+bool TakesType(const Snapper* query, EnumSym type)
 {
-    if (query == attach->obj) return false;
     for (Snap* s = query->snap; s; s = s->next) {
         int32_t state = GetSnapState(s);
-        if ((state == 1 || state == 2) && SnapAcceptsType(s, attach->type)) return true;
+        if ((state == 1 || state == 2) && SnapAcceptsType(s, type)) return true;
     }
     return false;
 }
+
+// Whether the query can connect to an attach of another snapper. The answer for a type holds
+// for every attach of it, so a gathering asks the snaps once per run of attaches of one type.
+class ConnectTest {
+public:
+    explicit ConnectTest(Snapper* query) : query_(query) { }
+    bool operator()(const Attach* attach)
+    {
+        if (query_ == attach->obj) return false;
+        if (!asked_ || attach->type != type_) {
+            asked_ = true;
+            type_ = attach->type;
+            takes_ = TakesType(query_, type_);
+        }
+        return takes_;
+    }
+
+private:
+    const Snapper* query_;
+    bool asked_ = false;
+    EnumSym type_ = nullptr;
+    bool takes_ = false;
+};
 
 bool Usable(const Attach* attach)
 {
@@ -564,17 +599,23 @@ void GetGridObjsInRect(View* view, HashTable* result, RectValue box)
     CellSpan s;
     SeenSet::Query seen(gSeen);
     if (SpanOf(box, kSiteObjQuery, &s))
-        ForEachCell(grid, s, [&](GridCell* cell) {
-            for (GridEntry* e = cell->snappers; e; e = e->nextInCell) {
-                auto* obj = static_cast<Snapper*>(e->owner);
-                // A second visit would come to the same answer.
-                if (seen.on && !gSeen.Add(obj)) continue;
-                if (IsInHashSet(result, reinterpret_cast<intptr_t>(obj)) || !IsFullyAlive(obj))
-                    continue;
-                RectValue b = GetObjBoundBox(obj);
-                if (IsRectOverlap(&b, &box)) PutHashSet(result, reinterpret_cast<intptr_t>(obj));
-            }
-        });
+        ForEachCell(
+            grid, s,
+            [&](GridCell* cell) {
+                for (GridEntry* e = cell->snappers; e; e = e->nextInCell) {
+                    auto* obj = static_cast<Snapper*>(e->owner);
+                    // A second visit would come to the same answer; an object the result holds
+                    // already stays where it is.
+                    if (seen.on ? !gSeen.Add(obj)
+                                : IsInHashSet(result, reinterpret_cast<intptr_t>(obj)))
+                        continue;
+                    if (!IsFullyAlive(obj)) continue;
+                    RectValue b = GetObjBoundBox(obj);
+                    if (IsRectOverlap(&b, &box))
+                        PutHashSet(result, reinterpret_cast<intptr_t>(obj));
+                }
+            },
+            &GridCell::snappers);
     ForEachInSet(grid->big, [&](Snapper* obj) {
         if (!IsFullyAlive(obj)) return;
         RectValue b = GetObjBoundBox(obj);
@@ -590,6 +631,7 @@ void GetGridAttachesInRect(RectValue box, Snapper* query, AttachBuffer* result)
         if (result->count == 0 && Usable(gOverride)) Add(result, gOverride, 2);
         return;
     }
+    ConnectTest canConnect(query);
     if (static_cast<double>(box.width) * box.height > kAttachWalkArea) {
         // Too many cells: the shown snappers over the box offer their attaches instead.
         View* view = grid->view;
@@ -599,17 +641,20 @@ void GetGridAttachesInRect(RectValue box, Snapper* query, AttachBuffer* result)
             RectValue b = GetObjBoundBox(obj);
             if (!IsRectOverlap(&b, &box)) continue;
             for (Attach* a = obj->attach; a; a = a->next)
-                if (Usable(a) && CanConnect(query, a)) Add(result, a, 0);
+                if (Usable(a) && canConnect(a)) Add(result, a, 0);
         }
     } else {
         CellSpan s;
         if (SpanOf(box, kSiteAttachQuery, &s))
-            ForEachCell(grid, s, [&](GridCell* cell) {
-                for (GridEntry* e = cell->attaches; e; e = e->nextInCell) {
-                    auto* a = static_cast<Attach*>(e->owner);
-                    if (Usable(a) && CanConnect(query, a)) Add(result, a, 0);
-                }
-            });
+            ForEachCell(
+                grid, s,
+                [&](GridCell* cell) {
+                    for (GridEntry* e = cell->attaches; e; e = e->nextInCell) {
+                        auto* a = static_cast<Attach*>(e->owner);
+                        if (Usable(a) && canConnect(a)) Add(result, a, 0);
+                    }
+                },
+                &GridCell::attaches);
     }
     ForEachInSet(grid->big, [&](Snapper* obj) {
         if (Pooled(obj)) return;
@@ -653,7 +698,10 @@ void ClearGridExcluded()
 
 int32_t IsGridExcluded(const Attach* attach)
 {
-    return gExcluded && IsInHashSet(gExcluded, reinterpret_cast<intptr_t>(attach)) ? 1 : 0;
+    return gExcluded && gExcluded->count > 0 &&
+                   IsInHashSet(gExcluded, reinterpret_cast<intptr_t>(attach))
+               ? 1
+               : 0;
 }
 
 void CallDragPosLimited(Snapper* obj, PointValue p, Attach* attach, int32_t limit, int32_t* counter)

@@ -55,6 +55,7 @@ struct CrashInfoSources {
     int (*renderKitLibraryVersion)();  // 0 when not loaded
 };
 void SetCrashInfoSources(const CrashInfoSources& sources);
+const CrashInfoSources& GetCrashInfoSources();
 
 // The mail of the last crash report: the body grows by one block per report of the run.
 struct CrashMail {

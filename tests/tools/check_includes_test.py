@@ -69,6 +69,9 @@ class IncludeCheck(unittest.TestCase):
             ("kernel/ui/p.cpp", '#include "kernel/custom/select/single.h"\n', 0),
             # the 3D kernel and the packages sit above the middle
             ("kernel/core/o.cpp", '#include "kernel/t3d/t3d.h"\n', 1),
+            # the 3D kernel stands on the middle, below the packages
+            ("kernel/t3d/q.cpp", '#include "kernel/core/autosave.h"\n', 0),
+            ("kernel/t3d/r.cpp", '#include "std/common/std.h"\n', 1),
             ("kernel/class/p.cpp", '#include "std/common/std.h"\n', 1),
             ("kernel/ui/q.cpp", '#include "dravik/main/dravikmain.h"\n', 1),
         ]

@@ -64,6 +64,8 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/t3d/reset3d.h"
+#include "kernel/t3d/scene3d.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
@@ -96,6 +98,10 @@ void AddLinkedPkgCreator(PkgCreator creator)
 void InitProgramKernel()
 {
     InitKernelSymbols();
+    // The 3D scene modules join first: the renderer's start-up takes their steps.
+    RegisterScene3D();
+    // The renderer answers the middle's questions from here on and ends with the program.
+    RegisterRenderer3D();
     // The background price recalculation lives as long as the process.
     StartRecalcTimer();
     InitClassLayer();
