@@ -147,13 +147,21 @@ private:
 
     void Draw(Vec3 a, Vec3 b, const Edge* e, std::vector<Segment>* out) const
     {
-        // Cut at the near plane: only what lies before the eye is drawn.
-        const double nearDist = camera_.parallel ? -1e300 : camera_.nearDist;
+        // Cut at the clipping planes: only what lies between them is drawn.
+        const double nearDist = camera_.nearDist;
+        const double farDist = camera_.farDist > 0 ? camera_.farDist : 1e300;
         double da = Dot(a - camera_.eye, camera_.forward),
                db = Dot(b - camera_.eye, camera_.forward);
-        if (da < nearDist && db < nearDist) return;
-        if (da < nearDist) a = a + (b - a) * ((nearDist - da) / (db - da));
-        if (db < nearDist) b = b + (a - b) * ((nearDist - db) / (da - db));
+        if ((da < nearDist && db < nearDist) || (da > farDist && db > farDist)) return;
+        if (da < nearDist || db < nearDist) {
+            const Vec3 cut = a + (b - a) * ((nearDist - da) / (db - da));
+            (da < nearDist ? a : b) = cut;
+            (da < nearDist ? da : db) = nearDist;
+        }
+        if (da > farDist || db > farDist) {
+            const Vec3 cut = a + (b - a) * ((farDist - da) / (db - da));
+            (da > farDist ? a : b) = cut;
+        }
         double ax, ay, bx, by, d;
         if (!camera_.Project(a, &ax, &ay, &d) || !camera_.Project(b, &bx, &by, &d)) return;
         const double length = std::hypot(bx - ax, by - ay);

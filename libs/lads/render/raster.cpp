@@ -63,6 +63,10 @@ Camera Camera::OfView(const FrameView& view, uint32_t factor, double closest)
     else
         c.nearDist = view.nearDist > 0 ? view.nearDist : closest;
     c.farDist = view.farDist > c.nearDist && view.farDist > 0 ? view.farDist : 0;
+    // The automatic distances touch the scene's nearest and farthest corners: what lies there
+    // stays in the picture, rounding notwithstanding.
+    if (c.nearDist > 0) c.nearDist *= 1 - 1e-5;
+    c.farDist *= 1 + 1e-5;
     return c;
 }
 

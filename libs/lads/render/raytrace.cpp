@@ -102,6 +102,15 @@ public:
     Tracer(const RenderScene& scene, const Bvh& bvh, const ShadowTest& shadows)
         : scene_(scene), bvh_(bvh), shadows_(shadows)
     {
+        // A parallel view sees what lies behind its eye's plane too (as the rasteriser does):
+        // its rays start this far back.
+        const Frame& f = scene.frame;
+        for (int c = 0; c < 8; c++) {
+            const Vec3 corner {c & 1 ? f.boundsMax[0] : f.boundsMin[0],
+                               c & 2 ? f.boundsMax[1] : f.boundsMin[1],
+                               c & 4 ? f.boundsMax[2] : f.boundsMin[2]};
+            behind_ = std::max(behind_, Length(corner - Vec3::Of(f.view.eye)));
+        }
     }
 
     Vec3 Follow(Vec3 origin, Vec3 dir, int level, uint32_t sample) const override
@@ -109,7 +118,8 @@ public:
         return Trace(origin, dir, level, sample, nullptr, 0, nullptr);
     }
 
-    // What the eye sees along the ray through a position of the picture.
+    // What the eye sees along the ray through a position of the picture, between the view's
+    // clipping distances.
     struct Seen {
         Vec3 colour;
         double distance = std::numeric_limits<double>::infinity();
@@ -119,9 +129,19 @@ public:
     {
         Vec3 origin, dir;
         camera.Ray(px, py, &origin, &dir);
-        const double eye[2] = {px, py};
+        const double along = Dot(dir, camera.forward);
+        EyeLine line {px, py, 0, std::numeric_limits<double>::infinity()};
+        double back = 0;
+        if (camera.parallel) {
+            back = behind_;
+            if (camera.nearDist > -1e300) line.from = back + camera.nearDist;
+        } else if (camera.nearDist > 0) {
+            line.from = camera.nearDist / along;
+        }
+        if (camera.farDist > 0) line.to = back + camera.farDist / along;
         Seen seen;
-        seen.colour = Trace(origin, dir, level, sample, eye, 0, &seen);
+        seen.colour = Trace(origin - dir * back, dir, level, sample, &line, 0, &seen);
+        seen.distance -= back;
         const bool background = seen.facet == kNoFacet;
         seen.colour = Foregrounded(scene_, shadows_, origin, dir, seen.distance, background,
                                    seen.colour, px, py);
@@ -129,17 +149,24 @@ public:
     }
 
 private:
-    // `eye`: the picture position while the ray still goes straight from the eye.
-    Vec3 Trace(Vec3 origin, Vec3 dir, int level, uint32_t sample, const double* eye, int layers,
+    // The eye's straight line: its picture position and the part of it within the clipping.
+    struct EyeLine {
+        double px, py;
+        double from, to;
+    };
+
+    // `eye`: while the ray still goes straight from the eye.
+    Vec3 Trace(Vec3 origin, Vec3 dir, int level, uint32_t sample, const EyeLine* eye, int layers,
                Seen* first) const
     {
         Bvh::Ray ray;
         ray.origin = origin;
         ray.dir = dir;
+        if (eye) ray.tMin = eye->from, ray.tMax = eye->to;
         uint32_t facet;
         double t, b1, b2;
         if (!bvh_.Nearest(ray, kNoFacet, &facet, &t, &b1, &b2)) {
-            return eye ? BackgroundAt(scene_.background, scene_.frame.view, eye[0], eye[1])
+            return eye ? BackgroundAt(scene_.background, scene_.frame.view, eye->px, eye->py)
                        : BackgroundToward(scene_.background, scene_.frame.view, dir);
         }
         if (first && first->facet == kNoFacet) {
@@ -154,15 +181,21 @@ private:
         if (Zero(behind) || layers >= kMostLayers) return c;
         const Vec3 through = p.position - p.geometric * scene_.epsilon;
         const bool straight = bent.x == dir.x && bent.y == dir.y && bent.z == dir.z;
-        Vec3 seen = straight || level <= 1
-                        ? Trace(through, dir, level, sample, eye, layers + 1, nullptr)
-                        : Trace(through, bent, level - 1, sample, nullptr, layers + 1, nullptr);
+        Vec3 seen;
+        if (straight || level <= 1) {
+            EyeLine rest;
+            if (eye) rest = {eye->px, eye->py, std::max(0.0, eye->from - t), eye->to - t};
+            seen = Trace(through, dir, level, sample, eye ? &rest : nullptr, layers + 1, nullptr);
+        } else {
+            seen = Trace(through, bent, level - 1, sample, nullptr, layers + 1, nullptr);
+        }
         return c + Mul(behind, seen);
     }
 
     const RenderScene& scene_;
     const Bvh& bvh_;
     const ShadowTest& shadows_;
+    double behind_ = 0;
 };
 
 // The depth along the view's forward of a hit at `distance` along the ray through (px, py).

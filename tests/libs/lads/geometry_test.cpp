@@ -297,6 +297,27 @@ TEST_P(LadsShadows, ShadowFallsWhereTheLightProjectsTheBox)
     EXPECT_LE(wrong, (dark + lit) / 200) << dark << " in shadow, " << lit << " lit";
 }
 
+// The view's clipping distances: of three boxes, one before the near plane, one beyond the far
+// one, only the middle box shows.
+TEST_P(LadsModes, ClippingDistancesHold)
+{
+    InstallPrimitives({Dressed(Box(-1.0f, -0.2f, -3.2f, -0.7f, 0.2f, -2.8f), Matte(1, 0, 0, 1, 0)),
+                       Dressed(Box(-0.5f, -0.4f, -0.2f, 0.5f, 0.4f, 0.2f), Matte(0, 1, 0, 1, 0)),
+                       Dressed(Box(1.5f, -0.4f, 3.8f, 2.5f, 0.4f, 4.2f), Matte(0, 0, 1, 1, 0))});
+    AmbientOnly(2);
+    View({0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 60, 120, 60);
+    ASSERT_EQ(LiViewSetClipping(LI_VIEW_CURRENT, 3.5, 7), 0u);
+    ASSERT_EQ(LiExecute(GetParam()), 0u);
+    int seen[3] = {0, 0, 0};
+    const Captured& c = drivers.captured;
+    for (uint32_t y = 0; y < c.height; y++)
+        for (uint32_t x = 0; x < c.width; x++)
+            for (int k = 0; k < 3; k++) seen[k] += c.At(x, y)[k] > 128;
+    EXPECT_EQ(seen[0], 0) << "before the near plane";
+    EXPECT_GT(seen[1], 100);
+    EXPECT_EQ(seen[2], 0) << "beyond the far plane";
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, LadsModes, ::testing::ValuesIn(kShadedModes));
 INSTANTIATE_TEST_SUITE_P(Modes, LadsShadows, ::testing::ValuesIn(kShadowModes));
 
