@@ -1,10 +1,8 @@
-// The furnished-room scene, shared by the kit's tests, ./bench and the kernel's tests: a room of
-// 5 x 4 x 2.5 m (drawing units are metres; the kernel's up is -z, the floor at z = 0) with a window
-// to a graduated sky, floorboards, six shelving and wardrobe units with chrome handles and a
-// mirror door, a glass vitrine with vases, a table with four chairs, a rug, a floor lamp and a
-// pendant lamp (goniometric, lit by the two IES files given) and the sun through the window;
-// about 200,000 facets under the kernel's full control set. Built through the kit's entry points
-// only, by function pointers, so that it serves a linked kit and a loaded lads.dll alike.
+// The furnished-room scene, shared by the kit's tests and ./bench: the room of roomplan.h made
+// through the kit's entry points, with a window to a graduated sky, the floor lamp and the pendant
+// lamp lit as goniometric lights by the two IES files given and the sun through the window; about
+// 200,000 facets under the kernel's full control set. Built by function pointers, so that it serves
+// a linked kit and a loaded lads.dll alike.
 #pragma once
 
 #include <cstdint>
