@@ -5,14 +5,18 @@
 // specular and transparency), defined once and used again. The lights become DirectionalLight,
 // PointLight and SpotLight nodes (a goniometric light a PointLight; the ambient lights' sum the
 // lights' ambientIntensity; an eye light the browser's headlight), the view a Viewpoint, a plain
-// or graduated background a Background. Textures are not written yet: the JPEG writer they need
-// comes with the picture library; textured materials show their average colour.
+// or graduated background a Background. When textures are asked for, the picture of every
+// material that wears one is written beside the world as a JPEG file through the kit's "lidrvjpg"
+// driver, and its shapes get an ImageTexture with texture coordinates at each facet's corners as
+// the renderers map them; where no picture could be written the average colour stands alone.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "libs/lads/core/files.h"
+#include "libs/lads/core/image.h"
 #include "libs/lads/core/registry.h"
 #include "libs/lads/render/crew.h"
 #include "libs/lads/render/raster.h"
@@ -62,7 +66,7 @@ private:
 
 double Clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
 
-void Appearance(Text& t, const Surface& s, const FrameMaterial& m)
+void Appearance(Text& t, const Surface& s, const FrameMaterial& m, const std::string& texture)
 {
     const Vec3 colour = Vec3::Of(m.average);
     double spec = s.specular, shininess = std::clamp(s.exponent / 128, 0.0, 1.0);
@@ -76,11 +80,83 @@ void Appearance(Text& t, const Surface& s, const FrameMaterial& m)
     t << " ambientIntensity " << Clamp01(s.ambient) << " specularColor ";
     t.Triple(Clamp01(specColour.x * spec), Clamp01(specColour.y * spec),
              Clamp01(specColour.z * spec));
-    t << " shininess " << shininess << " transparency " << Clamp01(transparency) << " } }";
+    t << " shininess " << shininess << " transparency " << Clamp01(transparency) << " }";
+    if (!texture.empty()) t << " texture ImageTexture { url \"" << texture << "\" }";
+    t << " }";
 }
 
-void Shape(Text& t, const Frame& f, const std::vector<Surface>& surfaces, size_t o,
-           std::vector<uint8_t>& defined)
+// Where a facet's corner lies on its material's picture, as the renderers map it (a flat facet's
+// corners with the facet's own normal).
+void CornerTexture(const Frame& f, const Surface& s, const FrameObject& obj,
+                   const FrameTriangle& tri, int corner, double uv[2])
+{
+    const FrameVertex& v = f.vertices[tri.v[corner]];
+    SurfaceGeometry g;
+    g.world = Vec3::Of(v.position);
+    g.local = Vec3::Of(v.local);
+    if (tri.flags & kTriangleFlat) {
+        const FrameVertex& a = f.vertices[tri.v[0]];
+        const FrameVertex& b = f.vertices[tri.v[1]];
+        const FrameVertex& c = f.vertices[tri.v[2]];
+        const Vec3 pa = Vec3::Of(a.position), la = Vec3::Of(a.local);
+        g.worldNormal = Normalize(Cross(Vec3::Of(b.position) - pa, Vec3::Of(c.position) - pa));
+        g.localNormal = Normalize(Cross(Vec3::Of(b.local) - la, Vec3::Of(c.local) - la));
+    } else {
+        g.worldNormal = Vec3::Of(v.normal);
+        g.localNormal = Vec3::Of(v.localNormal);
+    }
+    g.uv[0] = v.uv[0], g.uv[1] = v.uv[1];
+    g.hasTexture = obj.hasTexture;
+    const TexturePoint p = MapTexture(obj.textureSpace.get(), g);
+    uv[0] = p.u + s.offsetU, uv[1] = p.v + s.offsetV;
+}
+
+// The pictures of the textured materials written beside the world (`file`) as JPEG files through
+// the kit's "lidrvjpg" driver, one file a picture: the files' names by material, "" for none.
+std::vector<std::string> WriteTextures(const Frame& f, const std::vector<Surface>& surfaces,
+                                       LtHandle file)
+{
+    std::vector<std::string> names(surfaces.size());
+    const DriverHooks& hooks = GetDriverHooks();
+    if (!f.controls.vrmlOutputTextures || !hooks.findFromName || !hooks.setControl ||
+        !hooks.copyImage)
+        return names;
+    const LtHandle driver = hooks.findFromName("lidrvjpg");
+    if (!driver) return names;
+    const std::string path = FilePath(file);
+    const size_t slash = path.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string stem = path.substr(folder.size());
+    if (size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
+    std::map<const Image*, std::string> written;
+    for (size_t m = 0; m < surfaces.size(); m++) {
+        const Surface& s = surfaces[m];
+        if (s.source != Surface::Source::Picture || !s.picture) continue;
+        auto known = written.find(s.picture.get());
+        if (known != written.end()) {
+            names[m] = known->second;
+            continue;
+        }
+        const std::string name = stem + "_" + std::to_string(written.size() + 1) + ".jpg";
+        bool ok = false;
+        if (const LtHandle out = OpenFile((folder + name).c_str(), 2)) {
+            const LtHandle image = AddImage(s.picture);
+            LiTypedValue v {};
+            v.type = LI_TYPE_HANDLE;
+            v.value.handle = out;
+            ok = image && hooks.setControl(driver, LI_CONTROL_DRIVER_FILE, &v) == LI_STATUS_OK &&
+                 hooks.copyImage(driver, image) == LI_STATUS_OK;
+            if (image) DestroyImageHandle(image);
+            if (!ok) FileFail(out);
+            ok = CloseFile(out) == LI_STATUS_OK && ok;
+        }
+        names[m] = written[s.picture.get()] = ok ? name : "";
+    }
+    return names;
+}
+
+void Shape(Text& t, const Frame& f, const std::vector<Surface>& surfaces,
+           const std::vector<std::string>& textures, size_t o, std::vector<uint8_t>& defined)
 {
     const FrameObject& obj = f.objects[o];
     if (obj.triangleCount == 0 && obj.segmentCount == 0) return;
@@ -90,7 +166,7 @@ void Shape(Text& t, const Frame& f, const std::vector<Surface>& surfaces, size_t
     } else {
         defined[obj.material] = 1;
         t << "DEF M" << obj.material << " ";
-        Appearance(t, surfaces[obj.material], f.materials[obj.material]);
+        Appearance(t, surfaces[obj.material], f.materials[obj.material], textures[obj.material]);
     }
     const bool lines = obj.triangleCount == 0;
     t << "\n  geometry " << (lines ? "IndexedLineSet" : "IndexedFaceSet") << " {\n";
@@ -125,6 +201,19 @@ void Shape(Text& t, const Frame& f, const std::vector<Surface>& surfaces, size_t
         }
     }
     t << "    ]\n";
+    if (!lines && !textures[obj.material].empty()) {
+        t << "    texCoord TextureCoordinate { point [\n";
+        for (uint32_t k = obj.firstTriangle; k < obj.firstTriangle + obj.triangleCount; k++)
+            for (int c = 0; c < 3; c++) {
+                double uv[2];
+                CornerTexture(f, surfaces[obj.material], obj, f.triangles[k], c, uv);
+                t << "      " << uv[0] << " " << uv[1] << ",\n";
+            }
+        t << "    ] }\n    texCoordIndex [\n";
+        for (uint32_t k = 0; k < obj.triangleCount; k++)
+            t << "      " << 3 * k << ", " << 3 * k + 1 << ", " << 3 * k + 2 << ", -1,\n";
+        t << "    ]\n";
+    }
     if (!lines) t << "    solid " << (obj.sidedness == 2 ? "TRUE" : "FALSE") << "\n";
     t << "  }\n}\n";
 }
@@ -251,6 +340,7 @@ LtStatus ExecuteVrml(uint32_t mode)
     std::vector<Surface> surfaces;
     surfaces.reserve(frame.materials.size());
     for (const FrameMaterial& m : frame.materials) surfaces.push_back(PrepareSurface(m));
+    const std::vector<std::string> textures = WriteTextures(frame, surfaces, file);
     std::string head = Header(frame);
     bool written = FileWrite(file, head.data(), head.size());
     // Shapes written in order; a material is defined by the first shape that wears it.
@@ -263,7 +353,7 @@ LtStatus ExecuteVrml(uint32_t mode)
             Text t;
             std::vector<uint8_t> mine(frame.materials.size(), 1);
             mine[frame.objects[o].material] = first[frame.objects[o].material] == o ? 0 : 1;
-            Shape(t, frame, surfaces, o, mine);
+            Shape(t, frame, surfaces, textures, o, mine);
             shapes[o] = std::move(t.str());
         },
         [&](size_t o) {

@@ -4,8 +4,9 @@
 An independent reader written from the VRML97 standard (ISO/IEC 14772-1): the header line, the
 lexical rules (comments, commas as white space, strings with escapes, numbers), node statements
 with DEF and USE, field values single or in brackets, ROUTE statements. It counts shapes, faces,
-line segments, points, lights and materials, checks every index against its coordinates and
-compares with the ".expect" file beside each world (one "key value..." a line).
+line segments, points, lights, materials and textures, checks every index against its
+coordinates (texture coordinates face by face too) and that every texture's file lies beside the
+world, and compares with the ".expect" file beside each world (one "key value..." a line).
 
 Usage: check_vrml.py FOLDER   (every *.wrl there that has a .wrl.expect)
 Then, where the assimp tool takes VRML (it lists "wrl" among its formats), it must read each world
@@ -178,13 +179,27 @@ def polygons(indices):
         yield run
 
 
+def texture_coordinates(n, faces):
+    tex = n.fields.get('texCoord')
+    if not tex:
+        return
+    flat = tex.fields.get('point', [])
+    if len(flat) % 2:
+        raise Bad('texture coordinates not in twos')
+    indices = list(polygons(n.fields.get('texCoordIndex', [])))
+    if len(indices) != len(faces) or any(len(a) != len(b) for a, b in zip(indices, faces)):
+        raise Bad('texture coordinates and faces differ in number or corners')
+    if any(i < 0 or i >= len(flat) // 2 for poly in indices for i in poly):
+        raise Bad(f'a texture index beyond the {len(flat) // 2} coordinates')
+
+
 def read(path):
     text = path.read_bytes().decode('utf-8')
     if not text.startswith('#VRML V2.0 utf8'):
         raise Bad('no VRML97 header')
     p = Parser(tokens(text))
     p.world()
-    found = {'shapes': 0, 'faces': 0, 'lines': 0, 'points': 0, 'materials': 0}
+    found = {'shapes': 0, 'faces': 0, 'lines': 0, 'points': 0, 'materials': 0, 'textures': 0}
     everything = []
     for n in p.nodes:
         if n.kind == 'Shape':
@@ -193,6 +208,12 @@ def read(path):
             found['materials'] += 1
         if n.kind.endswith('Light'):
             found[n.kind] = found.get(n.kind, 0) + 1
+        if n.kind == 'ImageTexture':
+            found['textures'] += 1
+            urls = n.fields.get('url')
+            for url in urls if isinstance(urls, list) else [urls]:
+                if not isinstance(url, str) or not (path.parent / url).is_file():
+                    raise Bad(f'no texture file {url!r} beside the world')
         if n.kind == 'Viewpoint':
             found['viewpoint'] = n.fields.get('position')
             found['orientation'] = n.fields.get('orientation')
@@ -204,7 +225,10 @@ def read(path):
             points = [tuple(flat[i:i + 3]) for i in range(0, len(flat), 3)]
             found['points'] += len(points)
             everything += points
-            for poly in polygons(n.fields.get('coordIndex', [])):
+            faces = list(polygons(n.fields.get('coordIndex', [])))
+            if n.kind == 'IndexedFaceSet':
+                texture_coordinates(n, faces)
+            for poly in faces:
                 if any(i < 0 or i >= len(points) for i in poly):
                     raise Bad(f'an index beyond the {len(points)} points')
                 if n.kind == 'IndexedFaceSet':

@@ -1,12 +1,15 @@
-// VRML output: a small scene and the furnished room written as VRML97 worlds under the
-// artifacts folder, each with what an independent reader must find in it (tests/libs/lads/
-// check_vrml.py reads both after this test, ctest lads_vrml_check).
+// VRML output: a small scene, two textured squares and the furnished room written as VRML97
+// worlds under the artifacts folder, each with what an independent reader must find in it
+// (tests/libs/lads/check_vrml.py reads them after this test, ctest lads_vrml_check).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "libs/lads/core/files.h"
+#include "libs/lads/core/image.h"
+#include "libs/lads/core/registry.h"
 #include "libs/lads/render/frame.h"
 #include "tests/libs/lads/capture.h"
 #include "tests/libs/lads/scenes.h"
@@ -97,6 +100,148 @@ TEST(LadsVrml, FurnishedRoomForTheReader)
            << "viewpoint " << room3d::kEye[0] << " " << room3d::kEye[1] << " " << room3d::kEye[2]
            << "\nbounds " << f.boundsMin[0] << " " << f.boundsMin[1] << " " << f.boundsMin[2] << " "
            << f.boundsMax[0] << " " << f.boundsMax[1] << " " << f.boundsMax[2] << "\n";
+}
+
+// A picture of four quarters, rows from the top: red, green / blue, white.
+bool FourQuarters(const char* path, lads::Image& out)
+{
+    if (std::string(path) != "quarters.test") return false;
+    out.width = out.height = 2;
+    out.channels = 3;
+    out.pixels = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    return true;
+}
+
+// The kit's JPEG driver as the test sees it: the picture it is given goes into its file as a
+// binary PPM, which the test reads back.
+class PictureDriver {
+public:
+    PictureDriver(bool present) : before_(lads::GetDriverHooks()), reader_(lads::GetImageReader())
+    {
+        present_ = present;
+        lads::DriverHooks hooks = before_;
+        hooks.findFromName = [](const char* name) {
+            return present_ && std::string(name) == "lidrvjpg" ? LtHandle(77) : LtHandle(0);
+        };
+        hooks.setControl = [](LtHandle driver, uint32_t control, const LiTypedValue* v) {
+            if (driver != 77 || control != LI_CONTROL_DRIVER_FILE) return LtStatus(LI_STATUS_FAIL);
+            file_ = v->value.handle;
+            return LtStatus(LI_STATUS_OK);
+        };
+        hooks.copyImage = [](LtHandle driver, LtHandle image) {
+            std::shared_ptr<const lads::Image> p = lads::FindImage(image);
+            if (driver != 77 || !p) return LtStatus(LI_STATUS_FAIL);
+            copies_++;
+            const std::string head =
+                "P6\n" + std::to_string(p->width) + " " + std::to_string(p->height) + "\n255\n";
+            return lads::FileWrite(file_, head.data(), head.size()) &&
+                           lads::FileWrite(file_, p->pixels.data(), p->pixels.size())
+                       ? LtStatus(LI_STATUS_OK)
+                       : LtStatus(LI_STATUS_FAIL);
+        };
+        lads::SetDriverHooks(hooks);
+        lads::SetImageReader(&FourQuarters);
+        copies_ = 0;
+    }
+    ~PictureDriver()
+    {
+        lads::SetDriverHooks(before_);
+        lads::SetImageReader(reader_);
+    }
+    static int copies() { return copies_; }
+
+private:
+    lads::DriverHooks before_;
+    lads::ImageReader reader_;
+    static inline bool present_ = false;
+    static inline LtHandle file_ = 0;
+    static inline int copies_ = 0;
+};
+
+// Two squares 2 x 2 in materials that wear one picture through a "z plane" of scale 2.
+void PictureSquares()
+{
+    std::vector<LtHandle> squares;
+    for (float x : {0.0f, 3.0f}) {
+        LtHandle square = Mesh({x, 0, 0, x + 2, 0, 0, x + 2, 2, 0, x, 2, 0}, {4}, {0, 1, 2, 3});
+        LiPrimitiveSetMaterial(square, Material(Shader(LI_SHADER_CLASS_COLOUR, "wrapped image",
+                                                       {{"file name", "quarters.test"}}),
+                                                Shader(LI_SHADER_CLASS_REFLECTANCE, "matte")));
+        LtHandle space = Shader(LI_SHADER_CLASS_TEXTURE_SPACE, "z plane", {{"scale", 2.0}});
+        LiPrimitiveSetTextureSpace(square, space);
+        LiShaderDestroy(space);
+        squares.push_back(square);
+    }
+    InstallPrimitives(squares);
+    View({2.5, 1, -6}, {2.5, 1, 0}, {0, 1, 0}, 45, 200, 100);
+}
+
+// The texture coordinates of a world's shapes, in order, as "u v" pairs rounded to 1e-4.
+std::vector<std::pair<long, long>> TextureCoordinates(const std::string& text)
+{
+    std::vector<std::pair<long, long>> uv;
+    for (size_t at = text.find("TextureCoordinate"); at != std::string::npos;
+         at = text.find("TextureCoordinate", at + 1)) {
+        std::istringstream in(text.substr(text.find('[', at) + 1));
+        std::string a, b;
+        while (in >> a && a != "]" && in >> b)
+            uv.emplace_back(std::lround(std::stod(a) * 1e4),
+                            std::lround(std::stod(b.substr(0, b.size() - 1)) * 1e4));
+    }
+    return uv;
+}
+
+// The picture a textured material wears is written once beside the world through the kit's
+// JPEG driver; each shape names it and maps its corners where the renderers put the picture.
+TEST(LadsVrml, TexturesBesideTheWorld)
+{
+    Kit kit;
+    PictureDriver driver(true);
+    PictureSquares();
+    const std::filesystem::path out = Folder(ZR_LADS_ARTIFACTS) / "textured.wrl";
+    const std::filesystem::path picture = Folder(ZR_LADS_ARTIFACTS) / "textured_1.jpg";
+    std::filesystem::remove(picture);
+    ASSERT_EQ(WriteVrml(out), 0u);
+    EXPECT_EQ(PictureDriver::copies(), 1);
+    const std::string file = Read(picture);
+    const std::string pixels = {'\xFF', 0, 0, 0, '\xFF', 0, 0, 0, '\xFF', '\xFF', '\xFF', '\xFF'};
+    EXPECT_EQ(file, "P6\n2 2\n255\n" + pixels);
+    const std::string text = Read(out);
+    size_t urls = 0;
+    for (size_t at = text.find("url \"textured_1.jpg\""); at != std::string::npos;
+         at = text.find("url \"textured_1.jpg\"", at + 1))
+        urls++;
+    EXPECT_EQ(urls, 2u);
+    // Every corner at (x, y) lies at (x / 2, y / 2) of the picture, which repeats.
+    const std::vector<std::pair<long, long>> uv = TextureCoordinates(text);
+    lads::Frame f;
+    ASSERT_EQ(lads::BuildFrame(LI_EXECUTE_VRML_OUTPUT, f), 0u);
+    std::vector<std::pair<long, long>> expected;
+    for (const lads::FrameObject& o : f.objects)
+        for (uint32_t k = o.firstTriangle; k < o.firstTriangle + o.triangleCount; k++)
+            for (uint32_t v : f.triangles[k].v) {
+                const float* p = f.vertices[v].position;
+                expected.emplace_back(std::lround(p[0] / 2 * 1e4), std::lround(p[1] / 2 * 1e4));
+            }
+    EXPECT_EQ(uv, expected);
+    EXPECT_EQ(uv.size(), 12u);
+    std::ofstream expect(Folder(ZR_LADS_ARTIFACTS) / "textured.wrl.expect");
+    expect << "shapes 2\nfaces 4\nmaterials 2\ntextures 2\npoint 5 2 0\n";
+}
+
+// Without the JPEG driver the materials keep their colours and nothing is written beside.
+TEST(LadsVrml, NoTexturesWithoutTheirDriver)
+{
+    Kit kit;
+    PictureDriver driver(false);
+    PictureSquares();
+    const std::filesystem::path out = Folder(ZR_LADS_ARTIFACTS) / "untextured.wrl";
+    ASSERT_EQ(WriteVrml(out), 0u);
+    const std::string text = Read(out);
+    EXPECT_EQ(text.find("ImageTexture"), std::string::npos);
+    EXPECT_EQ(text.find("TextureCoordinate"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Folder(ZR_LADS_ARTIFACTS) / "untextured_1.jpg"));
+    EXPECT_EQ(PictureDriver::copies(), 0);
 }
 
 // A file that is not open for writing is no place for a world.
