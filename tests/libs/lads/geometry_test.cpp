@@ -318,7 +318,52 @@ TEST_P(LadsModes, ClippingDistancesHold)
     EXPECT_EQ(seen[2], 0) << "beyond the far plane";
 }
 
+// The software renderers' backgrounds.
+class LadsSky : public LadsModes { };
+
+// A clouds background mixes its sky's and its clouds' colours pixel by pixel: every pixel lies
+// between the two, clear sky and thick cloud both show, and larger clouds change less from one
+// pixel to the next.
+TEST_P(LadsSky, CloudsMixSkyAndCloud)
+{
+    View({0, 0, -5}, {0, 0, 0}, {0, 1, 0}, 40, 160, 120);
+    const float sky[3] = {0.2f, 0.4f, 0.9f}, cloud[3] = {1.0f, 0.9f, 0.8f};
+    std::vector<double> change;
+    for (double scale : {0.5, 2.0}) {
+        SetBackground(Shader(LI_SHADER_CLASS_BACKGROUND, "clouds",
+                             {{"background colour", sky[0], sky[1], sky[2]},
+                              {"cloud colour", cloud[0], cloud[1], cloud[2]},
+                              {"scale", scale},
+                              {"detail", 4}}));
+        ASSERT_EQ(LiExecute(GetParam()), 0u);
+        const Captured& c = drivers.captured;
+        ASSERT_EQ(c.rgb.size(), 160u * 120 * 3);
+        int clear = 0, thick = 0, off = 0;
+        double steps = 0;
+        for (uint32_t y = 0; y < c.height; y++) {
+            double before = 0;
+            for (uint32_t x = 0; x < c.width; x++) {
+                const uint8_t* p = c.At(x, y);
+                // The cloud's share by the red channel, which differs most.
+                const double t = (p[0] / 255.0 - sky[0]) / (cloud[0] - sky[0]);
+                for (int k = 0; k < 3; k++)
+                    off += std::abs(p[k] - (sky[k] + t * (cloud[k] - sky[k])) * 255) > 2.5;
+                clear += t < 0.1;
+                thick += t > 0.5;
+                if (x > 0) steps += std::fabs(t - before);
+                before = t;
+            }
+        }
+        EXPECT_EQ(off, 0) << "scale " << scale;
+        EXPECT_GT(clear, 100) << "scale " << scale;
+        EXPECT_GT(thick, 100) << "scale " << scale;
+        change.push_back(steps / (c.height * (c.width - 1)));
+    }
+    EXPECT_LT(change[1] * 2, change[0]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, LadsModes, ::testing::ValuesIn(kShadedModes));
+INSTANTIATE_TEST_SUITE_P(Modes, LadsSky, ::testing::ValuesIn(kShadowModes));
 INSTANTIATE_TEST_SUITE_P(Modes, LadsShadows, ::testing::ValuesIn(kShadowModes));
 
 // A mirror shows a red sphere where the sphere's mirror image projects, and nothing red beside.
