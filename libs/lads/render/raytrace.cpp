@@ -54,7 +54,10 @@ public:
         bool lit = false, dark = false;
         int n = 0;
         while (n < kSoftMost) {
-            double r = std::sqrt((n + 0.5) / kSoftMost), angle = turn + n * 2.399963229728653;
+            // The first rays reach from the disc's middle to its rim, so that an edge of the
+            // penumbra is not taken for full light or full shadow by rays near the middle only.
+            const int k = (n % kSoftFirst) * (kSoftMost / kSoftFirst) + n / kSoftFirst;
+            double r = std::sqrt((k + 0.5) / kSoftMost), angle = turn + k * 2.399963229728653;
             Vec3 dir =
                 Normalize(s.toLight + (a * std::cos(angle) + b * std::sin(angle)) * (r * spread));
             Vec3 got = Along(origin, dir, s.distance);

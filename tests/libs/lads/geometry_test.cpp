@@ -3,6 +3,8 @@
 // projection, the mirrored sphere, and the exact pixels of plain backgrounds.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "tests/libs/lads/capture.h"
 #include "tests/libs/lads/scenes.h"
@@ -295,6 +297,124 @@ TEST_P(LadsShadows, ShadowFallsWhereTheLightProjectsTheBox)
     EXPECT_GT(dark, 300);
     EXPECT_GT(lit, 3000);
     EXPECT_LE(wrong, (dark + lit) / 200) << dark << " in shadow, " << lit << " lit";
+}
+
+// The share of a distant light's disc (half angle `half`, travelling along `travel`) that a box
+// leaves open at a point, by rays over a fine grid of the disc.
+double OpenShare(const double point[3], const double travel[3], double half, const double lo[3],
+                 const double hi[3])
+{
+    double n = std::sqrt(travel[0] * travel[0] + travel[1] * travel[1] + travel[2] * travel[2]);
+    const double to[3] = {-travel[0] / n, -travel[1] / n, -travel[2] / n};
+    // Two directions across the light: one square to it and to y, and y's part square to it.
+    double a[3] = {to[2], 0, -to[0]};
+    double an = std::sqrt(a[0] * a[0] + a[2] * a[2]);
+    for (double& x : a) x /= an;
+    const double b[3] = {to[1] * a[2] - to[2] * a[1], to[2] * a[0] - to[0] * a[2],
+                         to[0] * a[1] - to[1] * a[0]};
+    const double spread = std::tan(half);
+    int open = 0, all = 0;
+    const int grid = 48;
+    for (int i = 0; i < grid; i++)
+        for (int j = 0; j < grid; j++) {
+            const double u = (i + 0.5) / grid * 2 - 1, v = (j + 0.5) / grid * 2 - 1;
+            if (u * u + v * v > 1) continue;
+            all++;
+            double t0 = 0, t1 = 1e300;
+            for (int k = 0; k < 3; k++) {
+                const double d = to[k] + (a[k] * u + b[k] * v) * spread;
+                if (std::fabs(d) < 1e-15) {
+                    if (point[k] < lo[k] || point[k] > hi[k]) t0 = 1, t1 = 0;
+                    continue;
+                }
+                const double ta = (lo[k] - point[k]) / d, tb = (hi[k] - point[k]) / d;
+                t0 = std::max(t0, std::min(ta, tb));
+                t1 = std::min(t1, std::max(ta, tb));
+            }
+            open += t0 > t1;
+        }
+    return double(open) / all;
+}
+
+// Two slabs in a soft distant light, one high over the floor and one low: the full and the
+// ray-traced photo blur each shadow's edge over the width that the light's disc and the slab
+// give (computed here ray by ray); the preview keeps every edge sharp.
+TEST_P(LadsShadows, SoftEdgesFollowTheLightsDisc)
+{
+    const double softness = 10;  // degrees across the light's disc
+    const double slabs[2][6] = {{-3, -1.5, -1.55, -2, 1.5, -1.5}, {1, -1.5, -0.35, 2, 1.5, -0.3}};
+    const double travel[3] = {1, 0, 1};
+    std::vector<LtHandle> prims = {Dressed(Floor(4), Matte(1, 1, 1, 0.2, 0.8))};
+    for (const auto& b : slabs)
+        prims.push_back(Dressed(
+            Box(float(b[0]), float(b[1]), float(b[2]), float(b[3]), float(b[4]), float(b[5])),
+            Matte(0.2f, 0.4f, 0.9f)));
+    InstallPrimitives(prims);
+    InstallLights({Shader(LI_SHADER_CLASS_LIGHT, "distant",
+                          {{"location", 0.0f, 0.0f, 0.0f},
+                           {"to", float(travel[0]), float(travel[1]), float(travel[2])},
+                           {"shadows", true},
+                           {"shadow type", 1},
+                           {"shadow softness", softness},
+                           {"shadow resolution", 1024}}),
+                   Shader(LI_SHADER_CLASS_LIGHT, "ambient", {{"intensity", 1.0}})},
+                  true);
+    // Straight down on the floor, 8 units across 400 pixels.
+    const ViewSpec v {{0, 0, -10}, {0, 0, 0}, {0, 1, 0}, 43.6028, 400, 100, true};
+    v.Set();
+    ASSERT_EQ(LiExecute(GetParam()), 0u);
+    const Captured& c = drivers.captured;
+    // The columns' grey, over the middle rows, by the floor's x (growing).
+    Pinhole pin = v.Pin();
+    std::vector<double> xs, grey;
+    for (uint32_t x = 0; x < c.width; x++) {
+        double o[3], d[3];
+        pin.Ray(x + 0.5, 50, o, d);
+        double sum = 0;
+        for (uint32_t y = 20; y < 80; y++) sum += c.Grey(x, y);
+        xs.push_back(o[0] - d[0] * o[2] / d[2]);
+        grey.push_back(sum / 60);
+    }
+    if (xs.front() > xs.back()) {
+        std::reverse(xs.begin(), xs.end());
+        std::reverse(grey.begin(), grey.end());
+    }
+    auto at = [&](double x) {
+        size_t i = 0;
+        while (i + 1 < xs.size() && xs[i + 1] < x) i++;
+        return grey[i];
+    };
+    const double dark = at(-1.0), lit = (at(0.4) + at(3.6)) / 2;
+    ASSERT_GT(lit - dark, 60);
+    // From where the light's share first reaches 10 % to where it reaches 90 %, over the columns
+    // from `from` to `to`: as rendered, and as the light's disc and the slab give it.
+    auto width = [&](double from, double to, const double* slab) {
+        double x10 = 0, x90 = 0, t10 = 0, t90 = 0;
+        for (size_t i = 0; i < xs.size(); i++) {
+            if (xs[i] < from || xs[i] > to) continue;
+            const double share = (grey[i] - dark) / (lit - dark);
+            if (x10 == 0 && share >= 0.1) x10 = xs[i];
+            if (x90 == 0 && share >= 0.9) x90 = xs[i];
+            const double point[3] = {xs[i], 0, 0};
+            const double open =
+                OpenShare(point, travel, softness / 2 * 3.141592653589793 / 180, slab, slab + 3);
+            if (t10 == 0 && open >= 0.1) t10 = xs[i];
+            if (t90 == 0 && open >= 0.9) t90 = xs[i];
+        }
+        return std::make_pair(x90 - x10, t90 - t10);
+    };
+    // The shadows' right edges, where the light carries the slabs' right sides.
+    const auto [wide, wideWanted] = width(-1.0, 0.2, slabs[0]);
+    const auto [narrow, narrowWanted] = width(2.05, 3.0, slabs[1]);
+    ASSERT_GT(wideWanted, 3 * narrowWanted);
+    if (GetParam() == LI_EXECUTE_PHOTO_PREVIEW) {
+        EXPECT_LE(wide, 0.05);
+        EXPECT_LE(narrow, 0.05);
+    } else {
+        // Within a third, and two pixels (0.04) for the columns' steps.
+        EXPECT_NEAR(wide, wideWanted, wideWanted / 3 + 0.04);
+        EXPECT_NEAR(narrow, narrowWanted, narrowWanted / 3 + 0.04);
+    }
 }
 
 // The view's clipping distances: of three boxes, one before the near plane, one beyond the far
