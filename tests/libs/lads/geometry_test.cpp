@@ -417,6 +417,45 @@ TEST_P(LadsShadows, SoftEdgesFollowTheLightsDisc)
     }
 }
 
+// A black slab's edge across a white background, at several places within a pixel: the preview
+// takes each pixel's middle, the full photo the mean of four samples on a 2 x 2 grid, so the
+// edge's pixel is as grey as the share of those samples the slab covers, and every other pixel
+// pure.
+TEST_F(LadsGeometry, FullPhotoAveragesFourSamplesAPixel)
+{
+    const ViewSpec v {{0, 0, -10}, {0, 0, 0}, {0, 1, 0}, 43.6028, 80, 20, true};
+    const Pinhole pin = v.Pin();
+    const struct {
+        uint32_t mode;
+        std::vector<double> samples;  // across a pixel, from its left edge
+    } modes[] = {{LI_EXECUTE_PHOTO_PREVIEW, {0.5}}, {LI_EXECUTE_PHOTO_FULL, {0.25, 0.75}}};
+    for (const auto& m : modes)
+        for (double within : {0.1, 0.4, 0.6, 0.9}) {
+            // The edge at column 40 + within: the slab reaches from it to the world's x = 9
+            // (wherever that lands in the picture).
+            double px, py, far;
+            const double x9[3] = {9, 0, 0}, x0[3] = {0, 0, 0};
+            pin.Project(x9, &far, &py);
+            pin.Project(x0, &px, &py);
+            const double perPixel = 9 / (far - px);
+            const double edge = (40 + within - px) * perPixel;
+            InstallPrimitives({Dressed(Box(float(edge), -5, -0.1f, 9, 5, 0.1f), Matte(0, 0, 0))});
+            View({0, 0, -10}, {0, 0, 0}, {0, 1, 0}, v.angle, v.width, v.height,
+                 LI_PROJ_ORTHOGRAPHIC);
+            SetBackground(
+                Shader(LI_SHADER_CLASS_BACKGROUND, "plain", {{"colour", 1.0f, 1.0f, 1.0f}}));
+            ASSERT_EQ(LiExecute(m.mode), 0u);
+            const Captured& c = drivers.captured;
+            for (uint32_t x = 0; x < c.width; x++) {
+                double covered = 0;
+                for (double s : m.samples) covered += (x + s < 40 + within) == (far < px);
+                const double expected = 255 * (1 - covered / m.samples.size());
+                EXPECT_NEAR(c.At(x, 10)[0], expected, 2)
+                    << "mode " << m.mode << ", edge at " << 40 + within << ", column " << x;
+            }
+        }
+}
+
 // The view's clipping distances: of three boxes, one before the near plane, one beyond the far
 // one, only the middle box shows.
 TEST_P(LadsModes, ClippingDistancesHold)
