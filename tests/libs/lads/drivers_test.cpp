@@ -315,7 +315,7 @@ TEST(LadsDrivers, FileDriversWriteEveryFormat)
 {
     Kit kit;
     TempDir dir("lads-drivers");
-    const fs::path kept = WinePath(ZR_LADS_ARTIFACTS) / "lads" / "drivers";
+    const fs::path kept = WinePath(ZR_LADS_DRIVER_FILES);
     fs::remove_all(kept);
     fs::create_directories(kept);
     picture::Picture p = Checker(203, 117);
