@@ -5,6 +5,8 @@
       The catalogue's price table (the PriceList table of a price.db in the table database text
       format) as an importable price list: a header row, then article number (A), description (B)
       and price (C) per row, article numbers written without blanks.
+  make-xls.py noprices OUT.xls
+      Article numbers whose prices are texts that read as no number.
   make-xls.py records OUT.xls
       A sheet with every kind of cell record a workbook reader meets: shared strings (one longer
       than a record, so it runs on in a CONTINUE record, and some in UTF-16), LABEL records,
@@ -128,9 +130,23 @@ def records(out):
     save(with_records(book, extra), out)
 
 
+def noprices(out):
+    book = xlwt.Workbook()
+    sheet = book.add_sheet("Prices")
+    for col, title in enumerate(("Article", "Description", "Price")):
+        sheet.write(0, col, title)
+    for row, (article, price) in enumerate((("401.200.15", "n/a"), ("402.060.21", "on request"),
+                                            ("403.090.33", "")), 1):
+        sheet.write(row, 0, article)
+        sheet.write(row, 2, price)
+    book.save(out)
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "catalogue":
         catalogue(argv[2], argv[3])
+    elif len(argv) == 3 and argv[1] == "noprices":
+        noprices(argv[2])
     elif len(argv) == 3 and argv[1] == "records":
         records(argv[2])
     else:
