@@ -205,3 +205,38 @@ TEST(PriceImportText, ArticleNumbersNeedADigit)
     } cases[] = {{"401.200.15", 1}, {"Dummy", 0}, {"", 0}, {nullptr, 0}, {"A-9", 1}, {"x0", 1}};
     for (auto& c : cases) EXPECT_EQ(HasDigit(c.text), c.digit) << (c.text ? c.text : "null");
 }
+
+TEST_F(PriceImport, TheShippedListsReadAndApply)
+{
+    std::filesystem::copy_file(std::filesystem::path(ZR_SHIPPED_HOME) / "zrdat" / "pricelists.db",
+                               ListsFile());
+    std::filesystem::copy_file(std::filesystem::path(ZR_SHIPPED_HOME) / "dravik" / "res" / "main" /
+                                   "price.db",
+                               ResFolder() / "price.db");
+    EXPECT_EQ(Codes(),
+              (std::vector<std::string> {"SE27=Sweden 2027 (SEK)", "DE27=Deutschland 2027 (EUR)",
+                                         "DLR27=Dealers 2027 (SEK, no VAT)"}));
+    EXPECT_EQ(DravikGetPriceListCurrency("DE27"), "20");
+    EXPECT_EQ(DravikPriceListHasPassword("SE27"), 0);
+    EXPECT_EQ(DravikCheckPriceListPassword("DLR27", "dealer27"), 1);
+    EXPECT_EQ(DravikCheckPriceListPassword("DLR27", "dealer"), 0);
+    ASSERT_EQ(DravikApplyPriceList("DE27"), 1);
+    OpenDataBase(DravikPriceDbPath().c_str());
+    // 365 SEK incl. 25 % VAT at 11.2 SEK per euro with 19 % VAT.
+    EXPECT_DOUBLE_EQ(GetTupleFLOAT("DravikMain", "PriceList", "401.200.15", "price"), 31.03);
+}
+
+TEST_F(PriceImport, WritesADatabaseThatAnIndependentReaderReads)
+{
+    ASSERT_EQ(DravikImportPriceListsFromSheet((kSheets / "catalogue.xls").string().c_str()).status,
+              kPriceImportDone);
+    std::unique_ptr<DBMSDatabase, DbFree> database(DBMSOpenDb(ListsFile().string().c_str()));
+    DravikAddPriceListPassword(DBMSFindTable(database.get(), "DravikPricelistsPassword"), "LOCK",
+                               "open sesame", "Locked");
+    ASSERT_EQ(DBMSWriteDb(database.get()), 1);
+    // Read again by tools/make-pricelists.py (ctest pricelists_python_check).
+    std::filesystem::create_directories(ZR_DRAVIK_ARTIFACTS);
+    std::filesystem::copy_file(ListsFile(),
+                               std::filesystem::path(ZR_DRAVIK_ARTIFACTS) / "pricelists-import.db",
+                               std::filesystem::copy_options::overwrite_existing);
+}
