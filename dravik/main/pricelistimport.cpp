@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dravik/main/pricelist.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
@@ -13,6 +14,7 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/dbms/dbms.h"
@@ -195,6 +197,26 @@ PriceImportResult DravikImportPriceListsFromSheet(const char* sheetPath)
     if (result.status != kPriceImportDone) RemoveFile(newPath.c_str());
     ZrEndProgress();
     return result;
+}
+
+int32_t DravikUpdatePricelistsDB()
+{
+    zprintf("  DravikUpdatePricelistsDB:\n");
+    const std::string dbPath = DravikPriceListDbPath();
+    const std::string newPath = dbPath + ".new";
+    RemoveFile(newPath.c_str());
+    // Files of the maker's older price-list exchange, which nothing reads any more.
+    for (const char* old : {"prislist.dbf", "passord.xls"}) {
+        char path[260];
+        mSafeSPrintfN(path, sizeof path, "%s\\zrdat\\%s", GetBaseDir(), old);
+        if (!RemoveFile(path)) zprintf("Couldn't remove %s\n", old);
+    }
+    bool built = DravikCreatePriceListDb(newPath.c_str()) &&
+                 DravikAddPasswordTable(newPath.c_str()) &&
+                 ZrReplaceFile(newPath.c_str(), dbPath.c_str());
+    if (!built) RemoveFile(newPath.c_str());
+    zprintf("   Finished...\n");
+    return built ? 1 : 0;
 }
 
 const char* PriceImportNoticeKey(const PriceImportResult& result)

@@ -54,6 +54,10 @@ PriceImportResult DravikImportPriceListsFromSheet(const char* sheetPath);
 // The dialog's Import: the busy cursor, the import, and a notice of what went wrong or was
 // skipped.
 PriceImportResult DravikImportPriceList(const char* sheetPath);
+// The developer command: the price-list database rebuilt empty with both tables (beside the old
+// one, then moved over it), and the old export files zrdat/prislist.dbf and zrdat/passord.xls
+// removed. 1 when the new database is in place.
+int32_t DravikUpdatePricelistsDB();
 // The resource key of the notice of a result ("" when none is due).
 const char* PriceImportNoticeKey(const PriceImportResult& result);
 

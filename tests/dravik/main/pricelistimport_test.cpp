@@ -240,3 +240,22 @@ TEST_F(PriceImport, WritesADatabaseThatAnIndependentReaderReads)
                                std::filesystem::path(ZR_DRAVIK_ARTIFACTS) / "pricelists-import.db",
                                std::filesystem::copy_options::overwrite_existing);
 }
+
+TEST_F(PriceImport, TheDeveloperCommandLeavesAnEmptyDatabase)
+{
+    MakeOldLists();
+    Write(dir() / "zrdat" / "prislist.dbf", "old");
+    Write(dir() / "zrdat" / "passord.xls", "old");
+    EXPECT_EQ(DravikUpdatePricelistsDB(), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir() / "zrdat" / "prislist.dbf"));
+    EXPECT_FALSE(std::filesystem::exists(dir() / "zrdat" / "passord.xls"));
+    EXPECT_FALSE(std::filesystem::exists(ListsFile().string() + ".new"));
+    // Both tables, no rows.
+    SeqPtr codes(NewStrSeq(4)), labels(NewStrSeq(4));
+    EXPECT_EQ(DravikGetPriceLists(codes.get(), labels.get()), 1);
+    EXPECT_EQ(CountSeq(codes.get()), 0);
+    std::string currencies;
+    EXPECT_TRUE(StoredRows(ListsFile().string(), &currencies).empty());
+    std::unique_ptr<DBMSDatabase, DbFree> database(DBMSOpenDb(ListsFile().string().c_str()));
+    EXPECT_NE(DBMSFindTable(database.get(), "DrvPricelists"), nullptr);
+}
