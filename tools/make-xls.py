@@ -7,6 +7,9 @@
       and price (C) per row, article numbers written without blanks.
   make-xls.py noprices OUT.xls
       Article numbers whose prices are texts that read as no number.
+  make-xls.py small OUT.xls
+      A few cells in a workbook stream below 4096 bytes, kept in the compound file's mini stream
+      (xlwt pads every stream to 4096 bytes; Excel keeps small ones there).
   make-xls.py records OUT.xls
       A sheet with every kind of cell record a workbook reader meets: shared strings (one longer
       than a record, so it runs on in a CONTINUE record, and some in UTF-16), LABEL records,
@@ -142,11 +145,58 @@ def noprices(out):
     book.save(out)
 
 
+def compound_with_mini_stream(stream):
+    """A version 3 compound file (512-byte sectors) whose one stream "Workbook" lies in the mini
+    stream: header, FAT, directory, mini FAT, then the mini stream's sectors."""
+    end, free, fat_sector, no_stream = 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFD, 0xFFFFFFFF
+    minis = (len(stream) + 63) // 64
+    container = stream + b"\0" * (minis * 64 - len(stream))
+    sectors = (len(container) + 511) // 512
+    container += b"\0" * (sectors * 512 - len(container))
+    fat = [fat_sector, end, end] + [4 + i for i in range(sectors - 1)] + [end]
+    fat += [free] * (128 - len(fat))
+    mini_fat = [i + 1 for i in range(minis - 1)] + [end]
+    mini_fat += [free] * (128 - len(mini_fat))
+
+    def entry(name, kind, child, start, size):
+        raw = name.encode("utf-16-le") + b"\0\0" if name else b""
+        return (raw.ljust(64, b"\0") + struct.pack("<HBB3I", len(raw), kind, 1, no_stream,
+                                                    no_stream, child)
+                + b"\0" * 36 + struct.pack("<IQ", start, size))
+
+    directory = (entry("Root Entry", 5, 1, 3, len(container) if minis else 0) +
+                 entry("Workbook", 2, no_stream, 0, len(stream)) +
+                 entry("", 0, no_stream, end, 0) * 2)
+    header = (bytes([0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1]) + b"\0" * 16 +
+              struct.pack("<HHHHH6xIIIIIIIII", 0x3E, 3, 0xFFFE, 9, 6, 0, 1, 1, 0, 4096, 2, 1,
+                          end, 0) +
+              struct.pack("<109I", 0, *([free] * 108)))
+    return (header + struct.pack("<128I", *fat) + directory + struct.pack("<128I", *mini_fat) +
+            container)
+
+
+def small(out):
+    book = xlwt.Workbook()
+    sheet = book.add_sheet("Prices")
+    for col, title in enumerate(("Article", "Description", "Price")):
+        sheet.write(0, col, title)
+    sheet.write(1, 0, "401.200.15")
+    sheet.write(1, 2, 365)
+    sheet.write(2, 0, "402.060.21")
+    sheet.write(2, 2, 129.5)
+    stream = book.get_biff_data()
+    assert len(stream) < 4096
+    with open(out, "wb") as f:
+        f.write(compound_with_mini_stream(stream))
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "catalogue":
         catalogue(argv[2], argv[3])
     elif len(argv) == 3 and argv[1] == "noprices":
         noprices(argv[2])
+    elif len(argv) == 3 and argv[1] == "small":
+        small(argv[2])
     elif len(argv) == 3 and argv[1] == "records":
         records(argv[2])
     else:

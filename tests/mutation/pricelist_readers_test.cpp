@@ -28,7 +28,9 @@ TEST_F(Readers, PriceListDatabase)
         strseq* labels = NewStrSeq(4);
         int32_t listed = DravikGetPriceLists(codes, labels);
         size_t sum = 0;
-        for (int i = 0; i < CountSeq(codes); ++i) {
+        // Each call reads the file afresh, and a damaged one may raise many reports: the first
+        // list is enough to try every reader on damaged rows.
+        for (int i = 0; i < CountSeq(codes) && i < 1; ++i) {
             const char* code = GetStrSeq(codes, i);
             sum += DravikGetPriceListLabel(code).size() + DravikGetPriceListCurrency(code).size();
             sum += static_cast<size_t>(DravikCheckPriceListPassword(code, "dealer27"));

@@ -67,6 +67,8 @@ TEST(XlsBook, ReadsOnlyTheRowsAsked)
     EXPECT_TRUE(Column("records.xls", "E", '.').empty());
     EXPECT_TRUE(Column("records.xls", "A", '.', 5, 4).empty());
     EXPECT_EQ(Column("catalogue.xls", "C", '.').size(), 13u);
+    // A workbook small enough to lie in the compound file's mini stream.
+    EXPECT_EQ(Column("small.xls", "C", '.'), (V {"Price", "365", "129.5"}));
 }
 
 TEST(XlsBook, RefusesWhatIsNoWholeWorkbook)
