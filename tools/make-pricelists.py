@@ -9,6 +9,9 @@
         DLR27  dealer prices in SEK without VAT, behind the password "dealer27" (stored as its
                salted PBKDF2 hash, the program's "ZRPW1" line),
       and the importable workbook of the whole catalogue (tools/make-xls.py catalogue).
+  make-pricelists.py fresh PRICE_DB DB XLS
+      Exits 1 when the shipped files are not what make would write now (the catalogue changed
+      and they were not made again).
   make-pricelists.py dump DB
       Prints each list's label, password state and rows as this reader understands the file.
   make-pricelists.py check DB LIST=ARTICLE:PRICE... [LIST/PASSWORD...]
@@ -210,9 +213,23 @@ def check(path, expectations):
     return 1 if failures else 0
 
 
+def fresh(price_db, db, xls):
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        made_db, made_xls = os.path.join(tmp, "p.db"), os.path.join(tmp, "p.xls")
+        make(price_db, made_db, made_xls)
+        stale = [shipped for shipped, made in ((db, made_db), (xls, made_xls))
+                 if open(shipped, "rb").read() != open(made, "rb").read()]
+    for path in stale:
+        print("FAILED: %s is not made from %s; run tools/make-pricelists.py make" % (path, price_db))
+    return 1 if stale else 0
+
+
 def main(argv):
     if len(argv) == 5 and argv[1] == "make":
         make(argv[2], argv[3], argv[4])
+    elif len(argv) == 5 and argv[1] == "fresh":
+        sys.exit(fresh(argv[2], argv[3], argv[4]))
     elif len(argv) == 3 and argv[1] == "dump":
         dump(argv[2])
     elif len(argv) >= 3 and argv[1] == "check":

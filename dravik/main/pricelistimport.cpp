@@ -135,6 +135,8 @@ CVelkMsoExcel::CVelkMsoExcel()
         reinterpret_cast<decltype(ZrExcelReadColumn_)>(GetProc("ZrExcelReadColumn"));
 }
 
+CVelkMsoExcel::~CVelkMsoExcel() { End(); }
+
 int32_t CVelkMsoExcel::HasImportEntries() const
 {
     return ok_ && ZrExcelStart_ && ZrExcelEnd_ && ZrExcelSetCurrentWorkbook_ && ZrExcelReadColumn_

@@ -15,6 +15,8 @@
 class CVelkMsoExcel : public CVelkMso {
 public:
     CVelkMsoExcel();
+    // A connection still open (a cancelled import) is ended before the library is released.
+    ~CVelkMsoExcel() override;
     // 1 when the library is loaded and has the four entries.
     int32_t HasImportEntries() const;
     int32_t Start(int32_t visible, int32_t reuse);
