@@ -17,6 +17,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/dbms/compiled.h"
 #include "kernel/dbms/dbms.h"
 
 ZR_SOURCE_NAME("dravik/main/pricelistimport");
@@ -123,6 +124,14 @@ PriceImportStatus BuildBeside(const char* newPath, const char* sheetPath, PriceI
     return AddLabel(newPath, sheetPath);
 }
 
+// Adding the password table loads the new file and so compiles a copy beside it: that copy goes
+// with the file, and a replaced database's own copy is stale.
+void ForgetCompiledCopies(const std::string& newPath, const std::string& dbPath, bool replaced)
+{
+    RemoveCompiledDb(newPath.c_str());
+    if (replaced) RemoveCompiledDb(dbPath.c_str());
+}
+
 }  // namespace
 
 CVelkMsoExcel::CVelkMsoExcel()
@@ -197,6 +206,7 @@ PriceImportResult DravikImportPriceListsFromSheet(const char* sheetPath)
     if (result.status == kPriceImportDone && !ZrReplaceFile(newPath.c_str(), dbPath.c_str()))
         result.status = kPriceImportWriteFailed;
     if (result.status != kPriceImportDone) RemoveFile(newPath.c_str());
+    ForgetCompiledCopies(newPath, dbPath, result.status == kPriceImportDone);
     ZrEndProgress();
     return result;
 }
@@ -217,6 +227,7 @@ int32_t DravikUpdatePricelistsDB()
                  DravikAddPasswordTable(newPath.c_str()) &&
                  ZrReplaceFile(newPath.c_str(), dbPath.c_str());
     if (!built) RemoveFile(newPath.c_str());
+    ForgetCompiledCopies(newPath, dbPath, built);
     zprintf("   Finished...\n");
     return built ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,15 @@ protected:
         EXPECT_EQ(DBMSWriteDb(database.get()), 1);
         return Read(ListsFile());
     }
+    // The files in zrdat, in name order.
+    std::vector<std::string> Files()
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir() / "zrdat"))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
     std::vector<std::string> Codes()
     {
         SeqPtr codes(NewStrSeq(4)), labels(NewStrSeq(4));
@@ -125,7 +135,8 @@ TEST_F(PriceImport, StoresEveryArticleRowWithAReadablePrice)
     // The whole earlier database is replaced: only "DRV", labelled by the file's name.
     EXPECT_EQ(Codes(), (std::vector<std::string> {"DRV=records"}));
     EXPECT_EQ(DravikPriceListHasPassword("DRV"), 0);
-    EXPECT_FALSE(std::filesystem::exists(ListsFile().string() + ".new"));
+    // Nothing else is left beside it: no new file, no compiled copy of one.
+    EXPECT_EQ(Files(), (std::vector<std::string> {"pricelists.db"}));
     EXPECT_EQ(std::string(PriceImportNoticeKey(result)), "PriceImportSkipped");
 }
 
@@ -169,13 +180,14 @@ TEST_F(PriceImport, WhatCannotBeImportedKeepsTheOldLists)
          kPriceImportCancelled},
     };
     SetPriceImportStepHook(&PressCancelAt);
+    const std::vector<std::string> before = Files();
     for (const Case& c : cases) {
         SetVelkMsoLibraryFile(c.library);
         gCancelAt = c.cancelAt;
         PriceImportResult result = DravikImportPriceListsFromSheet(c.sheet.c_str());
         EXPECT_EQ(result.status, c.status) << c.name;
         EXPECT_EQ(Read(ListsFile()), old) << c.name;
-        EXPECT_FALSE(std::filesystem::exists(ListsFile().string() + ".new")) << c.name;
+        EXPECT_EQ(Files(), before) << c.name;
         EXPECT_EQ(ZrIsProgressRunning(), 0) << c.name;
     }
     EXPECT_EQ(Codes(), (std::vector<std::string> {"DLR27=Dealers"}));
