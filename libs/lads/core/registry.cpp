@@ -9,6 +9,7 @@ namespace {
 
 struct Registry {
     std::map<uint32_t, ExecuteFn> execute;
+    std::map<uint32_t, ExecuteFn> fallback;
     std::map<std::string, RenderStyleFn> styles;  // by lower-case name
     DriverHooks drivers {};
     ImageReader imageReader = nullptr;
@@ -41,6 +42,18 @@ ExecuteFn FindExecute(uint32_t mode)
 {
     auto it = R().execute.find(mode);
     return it == R().execute.end() ? nullptr : it->second;
+}
+
+bool RegisterFallbackExecute(uint32_t mode, ExecuteFn fn)
+{
+    R().fallback[mode] = fn;
+    return true;
+}
+
+ExecuteFn FindFallbackExecute(uint32_t mode)
+{
+    auto it = R().fallback.find(mode);
+    return it == R().fallback.end() ? nullptr : it->second;
 }
 
 bool RegisterRenderStyle(const char* name, RenderStyleFn fn)
