@@ -510,6 +510,7 @@ void GlScene::Draw(const FrameView& view, Look look, const Tile& tile)
         int mode = look == Look::Flat         ? kLitFlat
                    : look == Look::Textured   ? kLitByPixel
                    : look == Look::HiddenLine ? kOneColour
+                   : look == Look::Normals    ? kNormals
                                               : kLitByVertex;
         bool pictures = look == Look::Textured || look == Look::Gouraud;
         gl_.glUniform1i(Uniform(gl_, program, "uMode"), mode);
@@ -530,7 +531,7 @@ void GlScene::Draw(const FrameView& view, Look look, const Tile& tile)
         const int translucent = Uniform(gl_, program, "uTranslucent");
         for (const Group& g : groups_) {
             bool picture = pictures && g.texture >= 0;
-            bool seeThrough = g.translucent && look != Look::HiddenLine;
+            bool seeThrough = g.translucent && look != Look::HiddenLine && look != Look::Normals;
             gl_.glUniform1i(textured, picture ? 1 : 0);
             gl_.glUniform2fv(offset, 1, g.offset);
             gl_.glUniform1i(translucent, seeThrough ? 1 : 0);

@@ -21,6 +21,7 @@ enum class Look : uint8_t {
     HiddenLine,  // black edges on white, the hidden ones left out
     Textured,    // light by the pixel, with the surfaces' pictures and patterns
     Gouraud,     // light by the vertex, with pictures and patterns: the Gouraud render
+    Normals,     // the facing normal of each pixel as a colour, n * 0.5 + 0.5 (the sketch's)
 };
 
 // A rectangle of the view's picture (pixels, y down) drawn into the bound framebuffer's

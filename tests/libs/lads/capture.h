@@ -155,3 +155,17 @@ inline void Look(const float eye[3], const float target[3], double angle, uint32
 }
 
 }  // namespace lads_test
+
+#include <cstdio>
+#include <string>
+namespace lads_test {
+// Keeps a picture as a binary PPM file (ImageMagick reads it).
+inline bool SavePicture(const Captured& c, const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%u %u\n255\n", c.width, c.height);
+    bool ok = std::fwrite(c.rgb.data(), 1, c.rgb.size(), f) == c.rgb.size();
+    return std::fclose(f) == 0 && ok;
+}
+}  // namespace lads_test
