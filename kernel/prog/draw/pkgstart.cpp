@@ -65,6 +65,7 @@
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/t3d/reset3d.h"
+#include "kernel/t3d/sketch3d.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
@@ -99,6 +100,8 @@ void InitProgramKernel()
     InitKernelSymbols();
     // The renderer answers the middle's questions from here on and ends with the program.
     RegisterRenderer3D();
+    // A sketch render draws with its style, or with the kit's pencil.
+    RegisterSketch3D();
     // The background price recalculation lives as long as the process.
     StartRecalcTimer();
     InitClassLayer();
