@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ namespace {
 
 struct EnumRegistry {
     std::map<uintptr_t, std::string> byId;
-    std::map<std::string, uintptr_t> byName;
+    std::map<std::string, uintptr_t, std::less<>> byName;  // found by a plain text too
     int32_t onceNoSuchName = 0;
     int32_t onceNoSuchSymbol = 0;
     int32_t onceCollision = 0;

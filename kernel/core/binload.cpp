@@ -222,193 +222,261 @@ Seq* ReadSeqValues(Seq* (*make)(int), long width, const char* what, Get get)
     return s;
 }
 
-bool ReadValue(PropertyHolder* holder, EnumSym key, PropType type, intptr_t* out)
+// One reader per property type: the value as the property table holds it (boxed reals, points
+// and rectangles; owned strings and sequences).
+using ValueReader = bool (*)(PropertyHolder* holder, EnumSym key, intptr_t* out);
+
+bool ReadByteValue(PropertyHolder*, EnumSym, intptr_t* out)
 {
-    *out = 0;
-    switch (type) {
-    case PROP_BOOL:
-    case PROP_BYTE:
-        *out = BinGetByte();
-        return !Failed();
-    case PROP_INT:
-    case PROP_SNAPPER:
-        *out = BinGetInt();
-        return !Failed();
-    case PROP_REAL: {
-        double v = BinGetReal();
-        if (Failed()) return false;
-        auto* box = static_cast<double*>(std::malloc(sizeof(double)));
-        *box = v;
-        *out = reinterpret_cast<intptr_t>(box);
-        return true;
+    *out = BinGetByte();
+    return !Failed();
+}
+
+bool ReadIntValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    *out = BinGetInt();
+    return !Failed();
+}
+
+template <class T> bool Boxed(T v, intptr_t* out)
+{
+    if (Failed()) return false;
+    auto* box = static_cast<T*>(std::malloc(sizeof(T)));
+    *box = v;
+    *out = reinterpret_cast<intptr_t>(box);
+    return true;
+}
+
+bool ReadRealValue(PropertyHolder*, EnumSym, intptr_t* out) { return Boxed(BinGetReal(), out); }
+
+bool ReadPointValue(PropertyHolder*, EnumSym, intptr_t* out) { return Boxed(BinGetPoint(), out); }
+
+bool ReadRectValue(PropertyHolder*, EnumSym, intptr_t* out) { return Boxed(BinGetRect(), out); }
+
+bool ReadStrValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    int size = 64;
+    char* text = new char[size];
+    if (!BinGetStr(&text, &size)) {
+        delete[] text;
+        SIGNAL("StrExpected 2 (Props)");
+        return false;
     }
-    case PROP_POINT: {
-        PointValue v = BinGetPoint();
-        if (Failed()) return false;
-        auto* box = static_cast<PointValue*>(std::malloc(sizeof(PointValue)));
-        *box = v;
-        *out = reinterpret_cast<intptr_t>(box);
-        return true;
+    *out = reinterpret_cast<intptr_t>(strdup(text));
+    delete[] text;
+    return true;
+}
+
+// Pointers and structures are read by their key's own load method; a pointer marked not to be
+// saved has nothing in the file.
+bool ReadPtrValue(PropertyHolder* holder, EnumSym key, intptr_t* out)
+{
+    if (IsPropNoSave(key)) return true;
+    if (!CallPropLoadMethod(holder, key, out)) {
+        std::string text =
+            std::string("No load method for PTR ") + FindEnumNameOr(key, "") + " (Props)";
+        SIGNAL(text.c_str());
+        return false;
     }
-    case PROP_RECT: {
-        RectValue v = BinGetRect();
-        if (Failed()) return false;
-        auto* box = static_cast<RectValue*>(std::malloc(sizeof(RectValue)));
-        *box = v;
-        *out = reinterpret_cast<intptr_t>(box);
-        return true;
+    return !Failed();
+}
+
+bool ReadStructPtrValue(PropertyHolder* holder, EnumSym key, intptr_t* out)
+{
+    if (!CallPropLoadMethod(holder, key, out)) {
+        std::string text =
+            std::string("No load method for STRUCTPTR ") + FindEnumNameOr(key, "") + " (Props)";
+        SIGNAL(text.c_str());
+        return false;
     }
-    case PROP_STR: {
+    return !Failed();
+}
+
+bool ReadStrSeqValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    bool ok = true;
+    strseq* s = ReadSeqValues<strseq>(NewStrSeq, 2, "StrSeq", [&](char** cell) {
         int size = 64;
         char* text = new char[size];
         if (!BinGetStr(&text, &size)) {
             delete[] text;
-            SIGNAL("StrExpected 2 (Props)");
+            SIGNAL("StrExpected (Props)");
+            ok = false;
             return false;
         }
-        *out = reinterpret_cast<intptr_t>(strdup(text));
+        *cell = strdup(text);
         delete[] text;
         return true;
-    }
-    case PROP_PTR:
-        if (IsPropNoSave(key)) return true;
-        if (!CallPropLoadMethod(holder, key, out)) {
-            std::string text =
-                std::string("No load method for PTR ") + FindEnumNameOr(key, "") + " (Props)";
-            SIGNAL(text.c_str());
-            return false;
-        }
+    });
+    *out = reinterpret_cast<intptr_t>(s);
+    return s && ok && !Failed();
+}
+
+bool ReadSeqValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    seq* s = ReadSeqValues<seq>(NewSeq, 4, "Seq", [](int32_t* cell) {
+        *cell = BinGetInt();
         return !Failed();
-    case PROP_STRUCTPTR:
-        if (!CallPropLoadMethod(holder, key, out)) {
-            std::string text =
-                std::string("No load method for STRUCTPTR ") + FindEnumNameOr(key, "") + " (Props)";
-            SIGNAL(text.c_str());
-            return false;
-        }
+    });
+    *out = reinterpret_cast<intptr_t>(s);
+    return s && !Failed();
+}
+
+bool ReadFSeqValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    fseq* s = ReadSeqValues<fseq>(NewFSeq, 8, "FSeq", [](double* cell) {
+        *cell = BinGetReal();
         return !Failed();
-    case PROP_STRSEQ: {
-        bool ok = true;
-        strseq* s = ReadSeqValues<strseq>(NewStrSeq, 2, "StrSeq", [&](char** cell) {
-            int size = 64;
-            char* text = new char[size];
-            if (!BinGetStr(&text, &size)) {
-                delete[] text;
-                SIGNAL("StrExpected (Props)");
-                ok = false;
-                return false;
-            }
-            *cell = strdup(text);
-            delete[] text;
-            return true;
-        });
-        *out = reinterpret_cast<intptr_t>(s);
-        return s && ok && !Failed();
+    });
+    *out = reinterpret_cast<intptr_t>(s);
+    return s && !Failed();
+}
+
+// A symbol by its identity in the file, translated to this run's symbol.
+bool ReadEnumValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    int32_t v = BinGetInt();
+    if (Failed()) return false;
+    EnumSym symbol = nullptr;
+    if (v && gTranslations) {
+        auto it = gTranslations->find(v);
+        if (it != gTranslations->end()) symbol = it->second;
     }
-    case PROP_SEQ: {
-        seq* s = ReadSeqValues<seq>(NewSeq, 4, "Seq", [](int32_t* cell) {
-            *cell = BinGetInt();
-            return !Failed();
-        });
-        *out = reinterpret_cast<intptr_t>(s);
-        return s && !Failed();
-    }
-    case PROP_FSEQ: {
-        fseq* s = ReadSeqValues<fseq>(NewFSeq, 8, "FSeq", [](double* cell) {
-            *cell = BinGetReal();
-            return !Failed();
-        });
-        *out = reinterpret_cast<intptr_t>(s);
-        return s && !Failed();
-    }
-    case PROP_ENUM: {
-        int32_t v = BinGetInt();
-        if (Failed()) return false;
-        EnumSym symbol = nullptr;
-        if (v && gTranslations) {
-            auto it = gTranslations->find(v);
-            if (it != gTranslations->end()) symbol = it->second;
-        }
-        // An identity this run does not know is no symbol: it is not kept as one.
-        if (!symbol && v)
-            if (EnumSym own = FindSavedSymbol(v); own && FindEnumName(own)) symbol = own;
-        *out = reinterpret_cast<intptr_t>(symbol);
+    // An identity this run does not know is no symbol: it is not kept as one.
+    if (!symbol && v)
+        if (EnumSym own = FindSavedSymbol(v); own && FindEnumName(own)) symbol = own;
+    *out = reinterpret_cast<intptr_t>(symbol);
+    return true;
+}
+
+bool ReadSnapperSetValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    int32_t n = BinGetInt();
+    BinGetInt();  // the writer's bucket count
+    if (Failed() || !CountFits(n, 4, "SnapperSet")) return false;
+    HashSet* set = NewHash(n * 2 / 3 + 1);
+    for (int32_t i = 0; i < n && !Failed(); ++i) PutHashSet(set, BinGetInt());
+    *out = reinterpret_cast<intptr_t>(set);
+    return !Failed();
+}
+
+// A custom colour: its record made from its name and colour, then its properties.
+bool ReadCustColValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    int present = BinGetByte();
+    if (Failed()) return false;
+    if (!present) return true;
+    int size = 64;
+    char* name = new char[size];
+    if (!BinGetStr(&name, &size)) {
+        delete[] name;
         return true;
     }
-    case PROP_SNAPPERSET: {
-        int32_t n = BinGetInt();
-        BinGetInt();  // the writer's bucket count
-        if (Failed() || !CountFits(n, 4, "SnapperSet")) return false;
-        HashSet* set = NewHash(n * 2 / 3 + 1);
-        for (int32_t i = 0; i < n && !Failed(); ++i) PutHashSet(set, BinGetInt());
-        *out = reinterpret_cast<intptr_t>(set);
-        return !Failed();
+    uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7;
+    uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xff;
+    uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xff;
+    uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xff;
+    uint32_t colour = (kind << 24) | red | (green << 8) | (blue << 16);
+    const CustColHooks& hooks = CustColSlots();
+    PropertyHolder* record = hooks.make ? hooks.make(name, colour) : nullptr;
+    delete[] name;
+    PropertyHolder scratch {nullptr, nullptr};
+    bool ok = BinLoadProps(record ? record : &scratch) != 0;
+    FreeProps(&scratch);
+    *out = reinterpret_cast<intptr_t>(record);
+    return ok;
+}
+
+bool ReadRgbValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7;
+    uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xff;
+    uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xff;
+    uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xff;
+    *out = static_cast<intptr_t>((kind << 24) | red | (green << 8) | (blue << 16));
+    return !Failed();
+}
+
+bool ReadCurveValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    int32_t n = BinGetInt();
+    double arcRes = BinGetReal();
+    if (Failed() || !CountFits(n, 16, "Curve")) return false;
+    Curve* curve = NewCurve(n, arcRes);
+    for (int32_t i = 0; i < n && !Failed(); ++i) {
+        PointValue p = BinGetPoint();
+        if (!Failed()) AddCurvePoint(curve, p.x, p.y);
     }
-    case PROP_CUSTCOL: {
-        int present = BinGetByte();
-        if (Failed()) return false;
-        if (!present) return true;
-        int size = 64;
-        char* name = new char[size];
-        if (!BinGetStr(&name, &size)) {
-            delete[] name;
-            return true;
-        }
-        uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7;
-        uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xff;
-        uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xff;
-        uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xff;
-        uint32_t colour = (kind << 24) | red | (green << 8) | (blue << 16);
-        const CustColHooks& hooks = CustColSlots();
-        PropertyHolder* record = hooks.make ? hooks.make(name, colour) : nullptr;
-        delete[] name;
-        PropertyHolder scratch {nullptr, nullptr};
-        bool ok = BinLoadProps(record ? record : &scratch) != 0;
-        FreeProps(&scratch);
-        *out = reinterpret_cast<intptr_t>(record);
-        return ok;
-    }
-    case PROP_RGB: {
-        uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7;
-        uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xff;
-        uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xff;
-        uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xff;
-        *out = static_cast<intptr_t>((kind << 24) | red | (green << 8) | (blue << 16));
-        return !Failed();
-    }
-    case PROP_CURVE: {
-        int32_t n = BinGetInt();
-        double arcRes = BinGetReal();
-        if (Failed() || !CountFits(n, 16, "Curve")) return false;
-        Curve* curve = NewCurve(n, arcRes);
-        for (int32_t i = 0; i < n && !Failed(); ++i) {
-            PointValue p = BinGetPoint();
-            if (!Failed()) AddCurvePoint(curve, p.x, p.y);
-        }
-        *out = reinterpret_cast<intptr_t>(curve);
-        return !Failed();
-    }
-    case PROP_GRAPH:
-        *out = reinterpret_cast<intptr_t>(BinLoadGraph(gVersion));
-        return *out != 0 && !Failed();
-    case PROP_CLASSPROP: {
-        intptr_t made = CallPropNewMethod(key);
-        if (!made) {
-            SIGNAL("No new method for CLASSPROP (Props)");
-            return false;
-        }
-        auto* value = reinterpret_cast<ClassPropValue*>(made);
-        value->Load(holder, gVersion);
-        *out = made;
-        return !Failed();
-    }
-    case PROP_UNDEF:
-        SIGNAL("UndefPropType");
+    *out = reinterpret_cast<intptr_t>(curve);
+    return !Failed();
+}
+
+bool ReadGraphValue(PropertyHolder*, EnumSym, intptr_t* out)
+{
+    *out = reinterpret_cast<intptr_t>(BinLoadGraph(gVersion));
+    return *out != 0 && !Failed();
+}
+
+// A class property value is made by its key's new method and loads itself.
+bool ReadClassPropValue(PropertyHolder* holder, EnumSym key, intptr_t* out)
+{
+    intptr_t made = CallPropNewMethod(key);
+    if (!made) {
+        SIGNAL("No new method for CLASSPROP (Props)");
         return false;
-    default:
+    }
+    auto* value = reinterpret_cast<ClassPropValue*>(made);
+    value->Load(holder, gVersion);
+    *out = made;
+    return !Failed();
+}
+
+bool ReadUndefValue(PropertyHolder*, EnumSym, intptr_t*)
+{
+    SIGNAL("UndefPropType");
+    return false;
+}
+
+constexpr int kPropTypeCount = PROP_CLASSPROP + 1;
+
+struct ValueReaders {
+    ValueReader read[kPropTypeCount] = {};
+};
+
+const ValueReaders kValueReaders = [] {
+    ValueReaders t;
+    t.read[PROP_BOOL] = ReadByteValue;
+    t.read[PROP_BYTE] = ReadByteValue;
+    t.read[PROP_INT] = ReadIntValue;
+    t.read[PROP_REAL] = ReadRealValue;
+    t.read[PROP_STR] = ReadStrValue;
+    t.read[PROP_POINT] = ReadPointValue;
+    t.read[PROP_PTR] = ReadPtrValue;
+    t.read[PROP_SNAPPER] = ReadIntValue;
+    t.read[PROP_STRSEQ] = ReadStrSeqValue;
+    t.read[PROP_RECT] = ReadRectValue;
+    t.read[PROP_UNDEF] = ReadUndefValue;
+    t.read[PROP_ENUM] = ReadEnumValue;
+    t.read[PROP_SEQ] = ReadSeqValue;
+    t.read[PROP_SNAPPERSET] = ReadSnapperSetValue;
+    t.read[PROP_CUSTCOL] = ReadCustColValue;
+    t.read[PROP_RGB] = ReadRgbValue;
+    t.read[PROP_STRUCTPTR] = ReadStructPtrValue;
+    t.read[PROP_CURVE] = ReadCurveValue;
+    t.read[PROP_GRAPH] = ReadGraphValue;
+    t.read[PROP_FSEQ] = ReadFSeqValue;
+    t.read[PROP_CLASSPROP] = ReadClassPropValue;
+    return t;
+}();
+
+bool ReadValue(PropertyHolder* holder, EnumSym key, PropType type, intptr_t* out)
+{
+    *out = 0;
+    if (type < 0 || type >= kPropTypeCount) {
         SIGNAL("BadPropType");
         return false;
     }
+    return kValueReaders.read[type](holder, key, out);
 }
 
 }  // namespace

@@ -186,17 +186,29 @@ bool SpanOf(RectValue box, Site site, CellSpan* span)
     return false;
 }
 
-// Visits the cells of a span; a span larger than the occupied cells walks those instead.
-template <class Fn> void ForEachCell(Grid* grid, const CellSpan& s, Fn fn)
+// Visits the cells of a span; a span larger than the occupied cells walks those instead. Such a
+// walk meets cells, their entries and the entries' owners scattered in memory, so each is asked
+// for a few visits before it is read: the cell eight ahead, the first entry of the given list
+// four ahead, and that entry's owner two ahead.
+template <class Fn>
+void ForEachCell(Grid* grid, const CellSpan& s, Fn fn, GridEntry* GridCell::*list = nullptr)
 {
     double count = static_cast<double>(s.xEnd - s.x0 + 1) * static_cast<double>(s.yEnd - s.y0 + 1);
     if (count > static_cast<double>(grid->cells.size())) {
-        std::vector<std::pair<uint64_t, GridCell*>> hits;
+        std::vector<GridCell*> hits;
         for (auto& kv : grid->cells) {
             int64_t i = CellI(kv.first), j = CellJ(kv.first);
-            if (i >= s.x0 && i <= s.xEnd && j >= s.y0 && j <= s.yEnd) hits.push_back(kv);
+            if (i >= s.x0 && i <= s.xEnd && j >= s.y0 && j <= s.yEnd) hits.push_back(kv.second);
         }
-        for (auto& kv : hits) fn(kv.second);
+        const size_t n = hits.size();
+        for (size_t k = 0; k < n; k++) {
+            if (k + 8 < n) __builtin_prefetch(hits[k + 8]);
+            if (list && k + 4 < n)
+                if (GridEntry* e = hits[k + 4]->*list) __builtin_prefetch(e);
+            if (list && k + 2 < n)
+                if (GridEntry* e = hits[k + 2]->*list) __builtin_prefetch(e->owner);
+            fn(hits[k]);
+        }
         return;
     }
     for (int64_t i = s.x0; i <= s.xEnd; i++)
@@ -564,17 +576,23 @@ void GetGridObjsInRect(View* view, HashTable* result, RectValue box)
     CellSpan s;
     SeenSet::Query seen(gSeen);
     if (SpanOf(box, kSiteObjQuery, &s))
-        ForEachCell(grid, s, [&](GridCell* cell) {
-            for (GridEntry* e = cell->snappers; e; e = e->nextInCell) {
-                auto* obj = static_cast<Snapper*>(e->owner);
-                // A second visit would come to the same answer.
-                if (seen.on && !gSeen.Add(obj)) continue;
-                if (IsInHashSet(result, reinterpret_cast<intptr_t>(obj)) || !IsFullyAlive(obj))
-                    continue;
-                RectValue b = GetObjBoundBox(obj);
-                if (IsRectOverlap(&b, &box)) PutHashSet(result, reinterpret_cast<intptr_t>(obj));
-            }
-        });
+        ForEachCell(
+            grid, s,
+            [&](GridCell* cell) {
+                for (GridEntry* e = cell->snappers; e; e = e->nextInCell) {
+                    auto* obj = static_cast<Snapper*>(e->owner);
+                    // A second visit would come to the same answer; an object the result holds
+                    // already stays where it is.
+                    if (seen.on ? !gSeen.Add(obj)
+                                : IsInHashSet(result, reinterpret_cast<intptr_t>(obj)))
+                        continue;
+                    if (!IsFullyAlive(obj)) continue;
+                    RectValue b = GetObjBoundBox(obj);
+                    if (IsRectOverlap(&b, &box))
+                        PutHashSet(result, reinterpret_cast<intptr_t>(obj));
+                }
+            },
+            &GridCell::snappers);
     ForEachInSet(grid->big, [&](Snapper* obj) {
         if (!IsFullyAlive(obj)) return;
         RectValue b = GetObjBoundBox(obj);
@@ -604,12 +622,15 @@ void GetGridAttachesInRect(RectValue box, Snapper* query, AttachBuffer* result)
     } else {
         CellSpan s;
         if (SpanOf(box, kSiteAttachQuery, &s))
-            ForEachCell(grid, s, [&](GridCell* cell) {
-                for (GridEntry* e = cell->attaches; e; e = e->nextInCell) {
-                    auto* a = static_cast<Attach*>(e->owner);
-                    if (Usable(a) && CanConnect(query, a)) Add(result, a, 0);
-                }
-            });
+            ForEachCell(
+                grid, s,
+                [&](GridCell* cell) {
+                    for (GridEntry* e = cell->attaches; e; e = e->nextInCell) {
+                        auto* a = static_cast<Attach*>(e->owner);
+                        if (Usable(a) && CanConnect(query, a)) Add(result, a, 0);
+                    }
+                },
+                &GridCell::attaches);
     }
     ForEachInSet(grid->big, [&](Snapper* obj) {
         if (Pooled(obj)) return;

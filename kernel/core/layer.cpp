@@ -293,9 +293,7 @@ int32_t FlushRedraw(View* view)
     ZBuf* z = RedrawZ();
     ClearZBuf(z);
     bool toolbox = Win().toolboxView && Win().toolboxView() == view;
-    ForEachInSet(gGathered, [&](Snapper* obj) {
-        if (toolbox) EraseObjLinks(obj);
-    });
+    if (toolbox) ForEachInSet(gGathered, [&](Snapper* obj) { EraseObjLinks(obj); });
     ForEachInSet(gGathered, [&](Snapper* obj) {
         if (IsZVisible(obj)) ZBufAdd(z, obj);
     });
@@ -303,7 +301,11 @@ int32_t FlushRedraw(View* view)
     for (RedrawEntry& e : mine)
         if (!e.gone && w && Win().afterRedrawBox) Win().afterRedrawBox(w, e.box);
     if (px && !clip.empty()) ScrnSetClip(px, clip.data(), static_cast<int>(clip.size()));
-    FlushZBuf(view, z, all);
+    {
+        // The objects draw through the pixel window.
+        PxStateHold held(px);
+        FlushZBuf(view, z, all);
+    }
     if (px) {
         ScrnResetClip(px);
         ZrReleasePxDC(px);
@@ -445,8 +447,12 @@ bool DrawZObject(Snapper* obj, int32_t layer, bool inCell, int32_t k, RectValue*
 void DrawList(const std::vector<Snapper*>& list, int32_t layer, bool inCell, int32_t k,
               RectValue* rect, const FlushTimer& timer)
 {
-    for (Snapper* obj : list) {
-        if (!DrawZObject(obj, layer, inCell, k, rect)) return;
+    // The objects lie scattered in memory: each is asked for a few objects ahead, its views two.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; i++) {
+        if (i + 4 < n) __builtin_prefetch(list[i + 4]);
+        if (i + 2 < n) __builtin_prefetch(list[i + 2]->views);
+        if (!DrawZObject(list[i], layer, inCell, k, rect)) return;
         if (timer.Expired()) return;
     }
 }

@@ -46,6 +46,9 @@ constexpr int kValueBuffer = 200;
 property gDisplayProp;
 property gSnapTabProp;
 Snapper* gPending = nullptr;
+// The panels that exist: while there is none, no object has one, and the many asks of a redraw
+// or zoom need not look the property up.
+int gPanels = 0;
 
 void FreeDisplayPanel(DisplayPanel* panel)
 {
@@ -61,6 +64,7 @@ void FreeDisplayPanel(DisplayPanel* panel)
         DeleteStrHash(fields);
     }
     delete panel;
+    gPanels--;
 }
 
 void FreeDisplayProp(PropertyHolder*, intptr_t value)
@@ -163,6 +167,7 @@ void InitDisplayProps()
 
 DisplayPanel* GetDisplayPanel(Snapper* obj)
 {
+    if (gPanels <= 0) return nullptr;
     EnumSym sym = DisplaySym();
     return obj && HasOwnProp(obj, sym) ? reinterpret_cast<DisplayPanel*>(GetProp(obj, sym))
                                        : nullptr;
@@ -181,6 +186,7 @@ int32_t NewDisplaySized(Snapper* obj, PointValue p, int32_t size)
     View* view = GetObjView(obj);
     double ppm = GetDevicePixelsPerMeter();
     auto* panel = new DisplayPanel {};
+    gPanels++;
     panel->size = size;
     panel->view = view;
     panel->fontHeight = ToModel(view, size);

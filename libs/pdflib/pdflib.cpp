@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -415,15 +416,45 @@ void WriteImage(PDF* p, Image& image)
     }
 }
 
+// The Unicode value of each code, so that a reader copies and searches the text as it was
+// meant; the two symbol faces use their own built-in encodings.
+std::string ToUnicodeMap(const Font& font)
+{
+    std::vector<std::pair<int, uint16_t>> codes;
+    for (int c = 32; c < 256; ++c) {
+        uint16_t u = font.standardName == "Symbol"         ? SymbolToUnicode(uint8_t(c))
+                     : font.standardName == "ZapfDingbats" ? DingbatsToUnicode(uint8_t(c))
+                                                           : font.unicode[c];
+        if (u) codes.push_back({c, u});
+    }
+    std::string map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    // At most 100 entries to a block.
+    for (size_t from = 0; from < codes.size(); from += 100) {
+        size_t to = std::min(codes.size(), from + 100);
+        map += std::to_string(to - from) + " beginbfchar\n";
+        char line[24];
+        for (size_t i = from; i < to; ++i) {
+            snprintf(line, sizeof line, "<%02X> <%04X>\n", codes[i].first, codes[i].second);
+            map += line;
+        }
+        map += "endbfchar\n";
+    }
+    return map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
 void WriteFont(PDF* p, Font& font)
 {
     if (!font.object) return;
     // An embedded subset carries a six-letter tag of its own before the face name.
+    // It is named after the face it embeds, not the name it was asked for under.
     std::string name = font.baseName;
     if (font.ttf) {
         std::string tag = "AAAAAA+";
         for (int i = 0, n = font.object; i < 6; ++i, n /= 26) tag[5 - i] = char('A' + n % 26);
-        name = tag + name;
+        name = tag + (font.ttf->postScriptName.empty() ? name : font.ttf->postScriptName);
     }
     std::string dict = "<< /Type /Font /BaseFont /" + name;
     if (font.ttf) {
@@ -469,6 +500,9 @@ void WriteFont(PDF* p, Font& font)
             dict += "] >>";
         }
     }
+    int toUnicode = NewObject(p);
+    WriteStream(p, toUnicode, "", ToUnicodeMap(font), true);
+    dict += " /ToUnicode " + Ref(toUnicode);
     BeginObject(p, font.object);
     p->out += dict + " >>\n";
     EndObject(p);

@@ -49,6 +49,14 @@ uint16_t Cp1252ToUnicode(uint8_t code)
     return code;
 }
 
+namespace {
+#include "libs/pdflib/symbolcodes.inc"
+}  // namespace
+
+uint16_t SymbolToUnicode(uint8_t code) { return code < 32 ? 0 : kSymbolCodes[code - 32]; }
+
+uint16_t DingbatsToUnicode(uint8_t code) { return code < 32 ? 0 : kDingbatsCodes[code - 32]; }
+
 std::string TextString(const std::string& bytes)
 {
     bool plain = true;
@@ -140,6 +148,38 @@ std::map<std::string, Table> TableDirectory(Reader& r)
     return tables;
 }
 
+// The PostScript name (name 6) as a PDF name may carry it: the Windows Unicode record first, then
+// the Macintosh Roman one; only printable ASCII that is no PDF delimiter is kept.
+std::string PostScriptName(Reader& r, const Table& name)
+{
+    if (name.length < 6) return "";
+    uint16_t count = r.U16(name.offset + 2), strings = r.U16(name.offset + 4);
+    std::string best;
+    int bestRank = 0;
+    for (uint16_t i = 0; i < count && r.ok; ++i) {
+        size_t at = name.offset + 6 + 12 * size_t(i);
+        uint16_t platform = r.U16(at), encoding = r.U16(at + 2), id = r.U16(at + 6);
+        uint16_t length = r.U16(at + 8), offset = r.U16(at + 10);
+        if (!r.ok || id != 6) continue;
+        bool windows = platform == 3 && (encoding == 1 || encoding == 0);
+        bool mac = platform == 1 && encoding == 0;
+        int rank = windows ? 2 : mac ? 1 : 0;
+        if (rank <= bestRank) continue;
+        size_t from = name.offset + size_t(strings) + offset;
+        if (uint64_t(strings) + offset + length > name.length) continue;
+        std::string text;
+        for (size_t k = 0; windows ? k + 1 < length : k < length; k += windows ? 2 : 1) {
+            uint32_t c = windows ? r.U16(from + k) : r.U(from + k, 1);
+            if (c > 32 && c < 127 && !strchr("()<>[]{}/%#", int(c))) text += char(c);
+        }
+        if (text.empty() || !r.ok) continue;
+        best = text.substr(0, 63);
+        bestRank = rank;
+    }
+    r.ok = true;
+    return best;
+}
+
 }  // namespace
 
 int TrueTypeFont::Width1000(uint16_t glyph) const
@@ -224,6 +264,7 @@ bool ReadTrueType(const std::string& bytes, TrueTypeFont* font, std::string* err
         }
     }
     if (!r.ok) return Fail(error, "damaged character map");
+    if (tables.count("name")) f.postScriptName = PostScriptName(r, tables["name"]);
     f.data = bytes;
     *font = std::move(f);
     return true;

@@ -20,7 +20,8 @@ std::string TextString(const std::string& bytes);
 uint16_t Cp1252ToUnicode(uint8_t code);
 
 struct TrueTypeFont {
-    std::string data;  // the whole file
+    std::string data;            // the whole file
+    std::string postScriptName;  // from the font's own name table; empty when it has none
     int unitsPerEm = 1000;
     int numGlyphs = 0;
     int numHMetrics = 0;
@@ -36,6 +37,11 @@ struct TrueTypeFont {
     uint16_t Glyph(uint16_t unicode) const { return cmap.empty() ? 0 : cmap[unicode]; }
     int Width1000(uint16_t glyph) const;
 };
+
+// The Unicode values of the codes 32-255 of the built-in encodings of Symbol and ZapfDingbats
+// (0 where a code has no glyph).
+uint16_t SymbolToUnicode(uint8_t code);
+uint16_t DingbatsToUnicode(uint8_t code);
 
 // Reads a TrueType file held in memory; false with a reason for anything but a whole font.
 bool ReadTrueType(const std::string& bytes, TrueTypeFont* font, std::string* error);

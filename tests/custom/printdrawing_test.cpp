@@ -168,28 +168,50 @@ TEST_F(PrintDrawingTest, ListenersSeeEveryObjectAndTheStepsRunWithoutOutput)
     EXPECT_EQ(IsPrinting(), 0);
 }
 
-// A page of the drawing printed on the tests' queue; print_drawing_check reads the PDF back
-// (pages and text) by the job's name from the manifest written here.
-TEST_F(PrintDrawingTest, APrintedPageReachesTheQueue)
+// A plan printed on the tests' queue at 1:50: walls of 6 by 4 m as lines, a table of 2 by 1 m
+// filled, the rooms' names. print_drawing_check reads the PDF back: the names as text, and on a
+// rendering of the page the walls' box and the table where the scale and the page's centre put
+// them, from the drawing's own measures written beside the job here.
+TEST_F(PrintDrawingTest, APrintedPlanKeepsItsScaleOnPaper)
 {
-    SnapperClass* klass = MakeClass("Label");
-    Graph* graph = NewGraph();
-    AddGText(graph, 0.1, "DravikDrawingPage", 0, 0, 0, 0, 0, nullptr);
-    PutClassGraphs(klass, graph, nullptr);
-    Place(klass, 1, 1);
+    constexpr double kScale = 50;
+    SnapperClass* walls = MakeClass("Walls");
+    Graph* outline = NewGraph();
+    const PointValue corners[] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}};
+    for (int i = 0; i < 4; i++) {
+        PointValue a = corners[i], b = corners[(i + 1) % 4];
+        AddGVector(outline, a.x, a.y, b.x, b.y, nullptr);
+    }
+    PutClassGraphs(walls, outline, nullptr);
+    Place(walls, 0, 0);
+    SnapperClass* table = MakeClass("Table");
+    Graph* top = NewGraph();
+    SetGraphFillColor(AddGRect(top, 0, 0, 2, 1, nullptr),
+                      MakeRgb((kLeft >> 16) & 255, (kLeft >> 8) & 255, kLeft & 255));
+    PutClassGraphs(table, top, nullptr);
+    Place(table, 1.5, 1);
+    SnapperClass* names = MakeClass("Names");
+    Graph* text = NewGraph();
+    AddGText(text, 0.3, "Kitchen", 0.4, 3.2, 0, 0, 0, nullptr);
+    AddGText(text, 0.3, "Dining", 4.2, 3.2, 0, 0, 0, nullptr);
+    PutClassGraphs(names, text, nullptr);
+    Place(names, 0, 0);
+
     std::string token =
         std::to_string(GetCurrentProcessId()) + "t" + std::to_string(GetTickCount64() % 100000000);
     std::string title = ("zrdrawing" + token).substr(0, 31);
     PixWindowRec* px = ZrOpenPrintJob(title.c_str(), nullptr);
     ASSERT_NE(px, nullptr) << "no default printer: start the tests' queue";
     ZrPssBeginPage(px);
-    PrintDrawing(nullptr, px, 20, MakePoint(0, 0), nullptr, nullptr);
+    PrintDrawing(nullptr, px, kScale, MakePoint(0, 0), nullptr, nullptr);
     ZrPssEndPage(px);
     ZrClosePrinter(px);
     std::filesystem::path out = "artifacts/printed-drawing";
     std::filesystem::create_directories(out);
+    std::ofstream(out / ("place-" + title + ".txt"), std::ios::binary)
+        << "scale " << kScale << "\nbox 0 0 6 4\nfill 1.5 1 3.5 2 " << std::hex << kLeft << "\n";
     std::ofstream(out / ("expected-" + token + ".txt"), std::ios::binary)
-        << title << " 1 DravikDrawingPage\n";
+        << title << " 1 Kitchen|Dining\n";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Graph drawing on a pixel window: the device walk, the outline walk and the shadow walk.
+// Graph drawing on a pixel window: the entries that choose the screen or the PDF route, the
+// screen's back end of the graph walks (kernel/core/graph/walk.h) and the screen's texts.
 #include "kernel/core/graph/draw.h"
 
 #include <algorithm>
@@ -17,14 +18,13 @@
 #include "kernel/core/graph/drawpdf.h"
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
-#include "kernel/core/graph/kind.h"
+#include "kernel/core/graph/walk.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/draw");
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kPieceMax = 241;
 
 #define IMPOSSIBLE() \
     ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible")
@@ -48,16 +48,6 @@ PointValue Map(PointValue p, PointValue base, double rotation, double scale)
 
 int Trunc(double v) { return static_cast<int>(v); }
 
-void LineAttrs(PixWindowRec* px, int lineType, int weight, rgb color)
-{
-    ScrnSetPx2(px, lineType, weight, color);
-}
-
-void ShapeAttrs(PixWindowRec* px, int lineType, int weight, rgb line, rgb fill)
-{
-    ScrnSetPx3(px, lineType, weight, line, fill);
-}
-
 void FillPolygonBuffer(const GPolygon* p, PointValue base, double rotation, double scale)
 {
     ScrnResetPolygon();
@@ -65,78 +55,6 @@ void FillPolygonBuffer(const GPolygon* p, PointValue base, double rotation, doub
         PointValue q = Map(p->points[i], base, rotation, scale);
         ScrnAddPolygonXY(Trunc(q.x), Trunc(q.y));
     }
-}
-
-// Pieces of polylines: at most kPieceMax points per GDI call, continued without a gap.
-struct Pieces {
-    PixWindowRec* px;
-    int count = 0;
-    int lastX = 0, lastY = 0;
-
-    void Start(int x, int y)
-    {
-        if (count > 1) ScrnPolyLine(px);
-        ScrnResetPolygon();
-        ScrnAddPolyLineXY(x, y);
-        count = 1;
-        lastX = x;
-        lastY = y;
-    }
-    void Line(int x, int y)
-    {
-        if (count == 0) {
-            Start(x, y);
-            return;
-        }
-        if (count >= kPieceMax) {
-            ScrnPolyLine(px);
-            ScrnResetPolygon();
-            ScrnAddPolyLineXY(lastX, lastY);
-            count = 1;
-        }
-        ScrnAddPolyLineXY(x, y);
-        ++count;
-        lastX = x;
-        lastY = y;
-    }
-    void Finish()
-    {
-        if (count > 1) ScrnPolyLine(px);
-    }
-};
-
-void DrawPxline(PixWindowRec* px, const GPxline* p, PointValue base, double rotation, double scale)
-{
-    ScrnResetPolygon();
-    Pieces pieces {px};
-    for (int i = 0; i < p->count; ++i) {
-        const PxlineEntry& e = p->entries[i];
-        if (e.pen != 0 && e.pen != 1) {
-            IMPOSSIBLE();
-            continue;
-        }
-        PointValue q = Map(e.point, base, rotation, scale);
-        if (e.pen == 0)
-            pieces.Start(Trunc(q.x), Trunc(q.y));
-        else
-            pieces.Line(Trunc(q.x), Trunc(q.y));
-    }
-    pieces.Finish();
-}
-
-void DrawCpline(PixWindowRec* px, const GCpline* c, PointValue base, double rotation, double scale)
-{
-    ScrnResetPolygon();
-    Pieces pieces {px};
-    for (int i = 0; i < c->count; ++i) {
-        uint32_t w = c->words[i];
-        PointValue q = Map(DecodeCplinePoint(w, c->divisor), base, rotation, scale);
-        if (w & 1)
-            pieces.Start(Trunc(q.x), Trunc(q.y));
-        else
-            pieces.Line(Trunc(q.x), Trunc(q.y));
-    }
-    pieces.Finish();
 }
 
 bool HasText(const char* t) { return t && *t; }
@@ -151,9 +69,6 @@ PointValue EnterGraph(PixWindowRec* px, PointValue origin, PointValue position, 
     if (*pdf && (ZrIsWin95() || ZrIsWin98())) *scale *= ZrWin9xDeviceScale(px);
     return PointValue {(position.x - origin.x) * *scale, (position.y - origin.y) * *scale};
 }
-
-void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
-                 double scale);
 
 }  // namespace
 
@@ -242,342 +157,159 @@ void DrawGPixmap(PixWindowRec* px, const GPixmap* node, PointValue base, double 
     zprintf("DrawGPixmap_1: Failed to copy dib <%s> to pixwindow\n", node->name ? node->name : "");
 }
 
-void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
-                     double scale, int layer2)
-{
-    if (!node) return;
-    if (node->kind == kGCollection) {
-        const auto* c = static_cast<const GCollection*>(node);
-        PointValue b = Map(c->position, base, rotation, scale);
-        double r = Reduce(c->rotation + rotation);
-        for (const Graph* n = c->first; n; n = n->next)
-            DrawGraphDevice(px, n, b, r, scale * c->scale, layer2);
-        return;
-    }
-    if (layer2 >= 0 && layer2 != node->layer2) return;
-    switch (node->kind) {
-    case kGVector: {
-        const auto* v = static_cast<const GVector*>(node);
-        LineAttrs(px, v->lineType, v->lineWeight, v->lineColor);
-        PointValue a = Map(v->start, base, rotation, scale), b = Map(v->end, base, rotation, scale);
-        ScrnVectorInt(px, Trunc(a.x), Trunc(a.y), Trunc(b.x), Trunc(b.y));
-        break;
-    }
-    case kGPolygon: {
-        const auto* p = static_cast<const GPolygon*>(node);
-        ShapeAttrs(px, p->lineType, p->lineWeight, p->lineColor, p->fillColor);
-        DrawPolygonNode(px, node, base, rotation, scale);
-        break;
-    }
-    case kGArc: {
-        const auto* a = static_cast<const GArc*>(node);
-        LineAttrs(px, a->lineType, a->lineWeight, a->lineColor);
-        PointValue c = Map(a->centre, base, rotation, scale);
-        ScrnArc(px, c.x, c.y, a->radius * scale, a->start + rotation, a->end + rotation);
-        break;
-    }
-    case kGArc2: {
-        const auto* a = static_cast<const GArc2*>(node);
-        ShapeAttrs(px, a->lineType, a->lineWeight, a->lineColor, a->fillColor);
-        PointValue c = Map(a->centre, base, rotation, scale);
-        ScrnArc2(px, c.x, c.y, a->radius1 * scale, a->radius2 * scale, a->start + rotation,
-                 a->end + rotation);
-        break;
-    }
-    case kGCircle: {
-        const auto* c = static_cast<const GCircle*>(node);
-        ShapeAttrs(px, c->lineType, c->lineWeight, c->lineColor, c->fillColor);
-        PointValue m = Map(c->centre, base, rotation, scale);
-        ScrnCircle(px, m.x, m.y, c->radius * scale);
-        break;
-    }
-    case kGText: {
-        const auto* t = static_cast<const GText*>(node);
-        if (!HasText(t->text)) break;
-        ScrnSetLineColor(px, t->lineColor);
-        PointValue m = Map(t->position, base, rotation, scale);
-        if (t->flags & kGTextJustified)
-            DrawJustifiedText(px, m, 0, t->height, t->font, t->text, t->flags & kGTextOpaque,
-                              scale);
-        else
-            ScrnText(px, m.x, m.y, t->height * scale, t->font, t->text, t->flags & kGTextOpaque);
-        break;
-    }
-    case kGShade: {
-        const auto* s = static_cast<const GShade*>(node);
-        if (gModes.current != 0) break;
-        ShapeAttrs(px, s->lineType, s->lineWeight, s->lineColor,
-                   (s->flags & 1) ? s->shadeColor : s->fillColor);
-        FillPolygonBuffer(s, base, rotation, scale);
-        ScrnDrawShadePolygon(px, s->flags & 1);
-        break;
-    }
-    case kGShadeCircle: {
-        const auto* c = static_cast<const GShadeCircle*>(node);
-        if (gModes.current != 0) break;
-        PointValue m = Map(c->centre, base, rotation, scale);
-        ScrnDrawShadeCircle(px, m.x, m.y, c->radius * scale, c->bevel ? c->color1 : c->color0,
-                            c->bevel);
-        break;
-    }
-    case kGFrame: {
-        const auto* f = static_cast<const GFrame*>(node);
-        if (gModes.current != 0 || !f->shown) break;
-        PointValue m = Map(f->position, base, rotation, scale);
-        ScrnDrawShadeRect(px, m.x, m.y, f->width * scale, f->height * scale, f->bevel, f->color1,
-                          f->color2, 1);
-        break;
-    }
-    case kGPath: {
-        const auto* g = static_cast<const GPath*>(node);
-        ShapeAttrs(px, static_cast<int>(g->lineType & 0xffffffu), g->lineWeight, g->lineColor,
-                   g->fillColor);
-        DrawGPathNode(px, node, base, rotation, scale);
-        break;
-    }
-    case kGPxline: {
-        const auto* p = static_cast<const GPxline*>(node);
-        LineAttrs(px, p->lineType, p->lineWeight, p->lineColor);
-        DrawPxline(px, p, base, rotation, scale);
-        break;
-    }
-    case kGCpline: {
-        const auto* c = static_cast<const GCpline*>(node);
-        LineAttrs(px, c->lineType, c->lineWeight, c->lineColor);
-        DrawCpline(px, c, base, rotation, scale);
-        break;
-    }
-    case kGRText: {
-        const auto* t = static_cast<const GRText*>(node);
-        if (!HasText(t->text)) break;
-        ScrnSetLineColor(px, t->lineColor);
-        PointValue m = Map(t->position, base, rotation, scale);
-        if (t->flags & 1)
-            DrawJustifiedText(px, m, t->angle + rotation, t->height, t->font, t->text, 0, scale);
-        else
-            DrawRotatedText(px, m, t->angle + rotation, t->height * scale, t->font, t->text);
-        break;
-    }
-    case kGPoint: {
-        const auto* p = static_cast<const GPoint*>(node);
-        ScrnSetLineColor(px, p->lineColor);
-        PointValue m = Map(p->position, base, rotation, scale);
-        ScrnPoint(px, m.x, m.y);
-        break;
-    }
-    case kGFText: {
-        const auto* t = static_cast<const GFText*>(node);
-        if (!HasText(t->text)) break;
-        ScrnSetLineColor(px, t->lineColor);
-        PointValue m = Map(t->position, base, rotation, scale);
-        DrawFText(px, m, t->angle + rotation, t->layout, t->font, t->text, t->box.width,
-                  t->box.height, 0, scale);
-        break;
-    }
-    case kGEllipse: {
-        const auto* e = static_cast<const GEllipse*>(node);
-        ShapeAttrs(px, e->lineType, e->lineWeight, e->lineColor, e->fillColor);
-        PointValue c = Map(e->centre, base, rotation, scale);
-        ScrnEllipse(px, c.x, c.y, e->rx * scale, e->ry * scale, e->rotation + rotation);
-        break;
-    }
-    case kGEArc: {
-        const auto* e = static_cast<const GEArc*>(node);
-        LineAttrs(px, e->lineType, e->lineWeight, e->lineColor);
-        PointValue c = Map(e->centre, base, rotation, scale);
-        ScrnEArc(px, c.x, c.y, e->rx * scale, e->ry * scale, e->rotation + rotation,
-                 Reduce(e->start), Reduce(e->end));
-        break;
-    }
-    case kGEText: {
-        const auto* e = static_cast<const GEText*>(node);
-        ScrnSetLineColor(px, e->lineColor);
-        ScrnSetLineType(px, 1);
-        DrawEText(px, const_cast<GEText*>(e), base, rotation, scale, nullptr, nullptr);
-        break;
-    }
-    case kGEmpty:
-        break;
-    case kGPixmap:
-        DrawGPixmap(px, static_cast<const GPixmap*>(node), base, scale);
-        break;
-    case kGDwg: {
-        const GraphDwgHooks* hooks = GetGraphDwgHooks();
-        if (hooks && hooks->draw)
-            hooks->draw(px, static_cast<const GDwg*>(node)->block, base, rotation, scale);
-        break;
-    }
-    default:
-        IMPOSSIBLE();
-    }
-}
+// ---- The screen's back end ----
 
 namespace {
 
-void DrawOutline(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
+void ScreenVector(PixWindowRec* px, PointValue a, PointValue b)
+{
+    ScrnVectorInt(px, Trunc(a.x), Trunc(a.y), Trunc(b.x), Trunc(b.y));
+}
+
+void ScreenArc(PixWindowRec* px, PointValue c, double r, double start, double end)
+{
+    ScrnArc(px, c.x, c.y, r, start, end);
+}
+
+void ScreenArc2(PixWindowRec* px, PointValue c, double r1, double r2, double start, double end)
+{
+    ScrnArc2(px, c.x, c.y, r1, r2, start, end);
+}
+
+void ScreenCircle(PixWindowRec* px, PointValue c, double r) { ScrnCircle(px, c.x, c.y, r); }
+
+void ScreenEllipse(PixWindowRec* px, PointValue c, double rx, double ry, double rotation)
+{
+    ScrnEllipse(px, c.x, c.y, rx, ry, rotation);
+}
+
+void ScreenEArc(PixWindowRec* px, PointValue c, double rx, double ry, double rotation, double start,
+                double end)
+{
+    ScrnEArc(px, c.x, c.y, rx, ry, rotation, start, end);
+}
+
+// Polyline pieces in the shared point buffer, each drawn once it holds more than one point.
+void ScreenBeginLines(PixWindowRec*) { ScrnResetPolygon(); }
+
+void ScreenPieceStart(PixWindowRec*, PointValue q)
+{
+    ScrnResetPolygon();
+    ScrnAddPolyLineXY(Trunc(q.x), Trunc(q.y));
+}
+
+void ScreenPieceLine(PixWindowRec*, PointValue q) { ScrnAddPolyLineXY(Trunc(q.x), Trunc(q.y)); }
+
+void ScreenPieceEnd(PixWindowRec* px, int points, bool)
+{
+    if (points > 1) ScrnPolyLine(px);
+}
+
+void ScreenJustifiedText(PixWindowRec* px, PointValue at, double angle, double height,
+                         FontWord font, const char* text, int opaque, double scale)
+{
+    DrawJustifiedText(px, at, angle, height, font, text, opaque, scale);
+}
+
+void ScreenPlainText(PixWindowRec* px, PointValue at, double height, double scale, FontWord font,
+                     const char* text, int opaque)
+{
+    ScrnText(px, at.x, at.y, height * scale, font, text, opaque);
+}
+
+void ScreenRotatedText(PixWindowRec* px, PointValue at, double angle, double height, double scale,
+                       FontWord font, const char* text)
+{
+    DrawRotatedText(px, at, angle, height * scale, font, text);
+}
+
+void ScreenFittedText(PixWindowRec* px, PointValue at, double angle, int points, FontWord font,
+                      const char* text, float boxWidth, float boxHeight, double scale)
+{
+    DrawFText(px, at, angle, points, font, text, boxWidth, boxHeight, 0, scale);
+}
+
+void ScreenPoint(PixWindowRec* px, PointValue at) { ScrnPoint(px, at.x, at.y); }
+
+void ScreenPixmap(PixWindowRec* px, const Graph* node, PointValue base, double scale)
+{
+    DrawGPixmap(px, static_cast<const GPixmap*>(node), base, scale);
+}
+
+void ScreenEText(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
                  double scale)
 {
-    if (!node || !node->visible) return;
-    rgb none = MakeRgbKind(RgbKindNone);
-    switch (node->kind) {
-    case kGCollection: {
-        const auto* c = static_cast<const GCollection*>(node);
-        PointValue b = Map(c->position, base, rotation, scale);
-        double r = Reduce(c->rotation + rotation);
-        for (const Graph* n = c->first; n; n = n->next) DrawOutline(px, n, b, r, scale * c->scale);
-        return;
-    }
-    case kGText:
-    case kGRText:
-    case kGFText: {
-        if (!HasText(GetGraphTextOf(node))) return;
-        ScrnSetLineType(px, 1);
-        DrawGraphDevice(px, node, base, rotation, scale, -1);
-        return;
-    }
-    case kGShade:
-    case kGShadeCircle:
-    case kGFrame:
-    case kGEmpty:
-        return;
-    case kGPixmap:
-    case kGEText:
-    case kGPoint:
-        DrawGraphDevice(px, node, base, rotation, scale, -1);
-        return;
-    default:
-        break;
-    }
-    if (node->kind > kGEArc) {
-        IMPOSSIBLE();
-        return;
-    }
-    // Outlines: line type 2 in the node's own line colour, nothing filled.
-    const GraphKindOps* kind = GetGraphKindOps(node->kind);
-    if (!kind->lineType) return;
-    const rgb* line = kind->lineColor(const_cast<Graph*>(node));
-    ScrnSetPx3(px, 2, *line, none);
-    switch (node->kind) {
-    case kGVector: {
-        const auto* v = static_cast<const GVector*>(node);
-        PointValue a = Map(v->start, base, rotation, scale), b = Map(v->end, base, rotation, scale);
-        ScrnVectorInt(px, Trunc(a.x), Trunc(a.y), Trunc(b.x), Trunc(b.y));
-        break;
-    }
-    case kGPolygon:
-        DrawPolygonNode(px, node, base, rotation, scale);
-        break;
-    case kGArc: {
-        const auto* a = static_cast<const GArc*>(node);
-        PointValue c = Map(a->centre, base, rotation, scale);
-        ScrnArc(px, c.x, c.y, a->radius * scale, a->start + rotation, a->end + rotation);
-        break;
-    }
-    case kGArc2: {
-        const auto* a = static_cast<const GArc2*>(node);
-        PointValue c = Map(a->centre, base, rotation, scale);
-        ScrnArc2(px, c.x, c.y, a->radius1 * scale, a->radius2 * scale, a->start + rotation,
-                 a->end + rotation);
-        break;
-    }
-    case kGCircle: {
-        const auto* c = static_cast<const GCircle*>(node);
-        PointValue m = Map(c->centre, base, rotation, scale);
-        ScrnCircle(px, m.x, m.y, c->radius * scale);
-        break;
-    }
-    case kGPath:
-        DrawGPathNode(px, node, base, rotation, scale);
-        break;
-    case kGPxline:
-        DrawPxline(px, static_cast<const GPxline*>(node), base, rotation, scale);
-        break;
-    case kGCpline:
-        DrawCpline(px, static_cast<const GCpline*>(node), base, rotation, scale);
-        break;
-    case kGEllipse: {
-        const auto* e = static_cast<const GEllipse*>(node);
-        PointValue c = Map(e->centre, base, rotation, scale);
-        ScrnEllipse(px, c.x, c.y, e->rx * scale, e->ry * scale, e->rotation + rotation);
-        break;
-    }
-    case kGEArc: {
-        const auto* e = static_cast<const GEArc*>(node);
-        PointValue c = Map(e->centre, base, rotation, scale);
-        ScrnEArc(px, c.x, c.y, e->rx * scale, e->ry * scale, e->rotation + rotation,
-                 Reduce(e->start), Reduce(e->end));
-        break;
-    }
-    default:
-        break;
-    }
+    DrawEText(px, const_cast<GEText*>(static_cast<const GEText*>(node)), base, rotation, scale,
+              nullptr, nullptr);
 }
 
-void SetShadowAttrs(PixWindowRec* px, int shadowType)
+void ScreenShade(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
+                 double scale)
 {
-    if (shadowType == 0)
-        ScrnSetPx3(px, 0, gShadowColor, gShadowColor);
-    else if (shadowType == 1)
-        ScrnSetPx3(px, 1, MakeRgbKind(RgbKindForeground), MakeRgbKind(RgbKindBackground));
-    else
-        ZR_ERROR("ERROR", "mSetPx3Shadow: unknown shadow type: %d", shadowType);
+    const auto* s = static_cast<const GShade*>(node);
+    FillPolygonBuffer(s, base, rotation, scale);
+    ScrnDrawShadePolygon(px, s->flags & 1);
 }
 
-bool CastsShadow(rgb fill) { return fill != MakeRgbKind(RgbKindNone); }
+void ScreenShadeCircle(PixWindowRec* px, PointValue c, double r, rgb colour, int sunken)
+{
+    ScrnDrawShadeCircle(px, c.x, c.y, r, colour, sunken);
+}
+
+void ScreenFrame(PixWindowRec* px, PointValue corner, double width, double height, int sunken,
+                 rgb fill, rgb sunkenFill)
+{
+    ScrnDrawShadeRect(px, corner.x, corner.y, width, height, sunken, fill, sunkenFill, 1);
+}
+
+void ScreenDwg(PixWindowRec* px, void* block, PointValue base, double rotation, double scale)
+{
+    const GraphDwgHooks* hooks = GetGraphDwgHooks();
+    if (hooks && hooks->draw) hooks->draw(px, block, base, rotation, scale);
+}
+
+// The screen draws at every scale.
+const GraphBackEnd kScreen = {
+    .drawsAtScale = nullptr,
+    .vector = ScreenVector,
+    .polygon = DrawPolygonNode,
+    .arc = ScreenArc,
+    .arc2 = ScreenArc2,
+    .circle = ScreenCircle,
+    .path = DrawGPathNode,
+    .ellipse = ScreenEllipse,
+    .earc = ScreenEArc,
+    .beginLines = ScreenBeginLines,
+    .pieceStart = ScreenPieceStart,
+    .pieceLine = ScreenPieceLine,
+    .pieceEnd = ScreenPieceEnd,
+    .justifiedText = ScreenJustifiedText,
+    .plainText = ScreenPlainText,
+    .rotatedText = ScreenRotatedText,
+    .fittedText = ScreenFittedText,
+    .point = ScreenPoint,
+    .pixmap = ScreenPixmap,
+    .etext = ScreenEText,
+    .shade = ScreenShade,
+    .shadeCircle = ScreenShadeCircle,
+    .frame = ScreenFrame,
+    .dwg = ScreenDwg,
+};
 
 }  // namespace
+
+void DrawGraphDevice(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
+                     double scale, int layer2)
+{
+    PxStateHold held(px);  // only the primitives draw while a screen walk runs
+    WalkGraph(kScreen, px, node, base, rotation, scale, layer2);
+}
 
 void DrawGraphShadowPx(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
                        double scale, int shadowType)
 {
-    if (!node) return;
-    switch (node->kind) {
-    case kGPolygon:
-        if (!CastsShadow(static_cast<const GPolygon*>(node)->fillColor)) return;
-        SetShadowAttrs(px, shadowType);
-        DrawPolygonNode(px, node, base, rotation, scale);
-        return;
-    case kGArc2: {
-        const auto* a = static_cast<const GArc2*>(node);
-        if (!CastsShadow(a->fillColor)) return;
-        SetShadowAttrs(px, shadowType);
-        PointValue c = Map(a->centre, base, rotation, scale);
-        ScrnArc2(px, c.x, c.y, a->radius1 * scale, a->radius2 * scale, Reduce(a->start + rotation),
-                 Reduce(a->end + rotation));
-        return;
-    }
-    case kGCircle: {
-        const auto* c = static_cast<const GCircle*>(node);
-        if (!CastsShadow(c->fillColor)) return;
-        SetShadowAttrs(px, shadowType);
-        PointValue m = Map(c->centre, base, rotation, scale);
-        ScrnCircle(px, m.x, m.y, c->radius * scale);
-        return;
-    }
-    case kGPath:
-        if (!CastsShadow(static_cast<const GPath*>(node)->fillColor)) return;
-        SetShadowAttrs(px, shadowType);
-        DrawGPathNode(px, node, base, rotation, scale);
-        return;
-    case kGEllipse: {
-        const auto* e = static_cast<const GEllipse*>(node);
-        if (!CastsShadow(e->fillColor)) return;
-        SetShadowAttrs(px, shadowType);
-        PointValue c = Map(e->centre, base, rotation, scale);
-        ScrnEllipse(px, c.x, c.y, e->rx * scale, e->ry * scale, Reduce(e->rotation + rotation));
-        return;
-    }
-    case kGCollection: {
-        const auto* c = static_cast<const GCollection*>(node);
-        PointValue b = Map(c->position, base, rotation, scale);
-        double r = Reduce(c->rotation + rotation);
-        for (const Graph* n = c->first; n; n = n->next)
-            DrawGraphShadowPx(px, n, b, r, scale * c->scale, shadowType);
-        return;
-    }
-    default:
-        if (node->kind >= kGraphKindCount) IMPOSSIBLE();
-    }
+    PxStateHold held(px);  // only the primitives draw while a screen walk runs
+    WalkGraphShadow(kScreen, px, node, base, rotation, scale, shadowType);
 }
 
 void DrawGraph(PixWindowRec* px, const Graph* graph, PointValue origin, PointValue position,
@@ -596,10 +328,12 @@ void DrawGraphOutline(PixWindowRec* px, const Graph* graph, PointValue origin, P
 {
     bool pdf = false;
     PointValue base = EnterGraph(px, origin, position, &scale, drawMode, &pdf);
-    if (pdf)
+    if (pdf) {
         DrawGraphOutline_PDF(px, graph, base, rotation, scale);
-    else
-        DrawOutline(px, graph, base, rotation, scale);
+        return;
+    }
+    PxStateHold held(px);  // only the primitives draw while a screen walk runs
+    WalkGraphOutline(kScreen, px, graph, base, rotation, scale);
 }
 
 void DrawGraphShadow(PixWindowRec* px, const Graph* graph, PointValue origin, PointValue position,

@@ -1,5 +1,5 @@
-// Graph drawing into a PDF page: the PDF forms of the device walk, the outline walk and the
-// shadow walk, and the PDF texts, lines and pictures of graph nodes.
+// Graph drawing into a PDF page: PDF's back end of the graph walks (kernel/core/graph/walk.h),
+// and the PDF texts, lines, polygons, paths and pictures of graph nodes.
 #include "kernel/core/graph/drawpdf.h"
 
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/gtext.h"
-#include "kernel/core/graph/kind.h"
+#include "kernel/core/graph/walk.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/drawpdf");
 
@@ -20,7 +20,6 @@ namespace {
 
 constexpr const char* kGraphSource = "kernel/core/graph/graph";
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kPieceMax = 241;
 
 #define IMPOSSIBLE()                   \
     ZR_ERROR_AS(kGraphSource, "ERROR", \
@@ -44,136 +43,6 @@ void EndUnpainted()
 }
 
 bool HasText(const char* t) { return t && *t; }
-
-void LineAttrs(PixWindowRec* px, int lineType, int weight, rgb color)
-{
-    ScrnSetPx2(px, lineType, weight, color);
-}
-
-void ShapeAttrs(PixWindowRec* px, int lineType, int weight, rgb line, rgb fill)
-{
-    ScrnSetPx3(px, lineType, weight, line, fill);
-}
-
-// Pieces of polylines in PDF: at most kPieceMax points per stroke, continued without a gap.
-struct PdfPieces {
-    PixWindowRec* px;
-    int count = 0;
-    PointValue last {0, 0};
-
-    void Start(PointValue q)
-    {
-        if (count > 1) {
-            PdfStrokePath();
-            PdfApplyPixWindow(px);
-        } else if (count == 1) {
-            EndUnpainted();
-            PdfApplyPixWindow(px);
-        }
-        MoveTo(q);
-        count = 1;
-        last = q;
-    }
-    void Line(PointValue q)
-    {
-        if (count == 0) {
-            Start(q);
-            return;
-        }
-        if (count >= kPieceMax) {
-            PdfStrokePath();
-            PdfApplyPixWindow(px);
-            MoveTo(last);
-            count = 1;
-        }
-        LineTo(q);
-        ++count;
-        last = q;
-    }
-    void Finish()
-    {
-        if (count > 1)
-            PdfStrokePath();
-        else if (count == 1)
-            EndUnpainted();
-    }
-};
-
-void OutlineAttrs(PixWindowRec* px, const Graph* node)
-{
-    const rgb* line = GetGraphLineColorOf(node);
-    ScrnSetPx3(px, 2, line ? *line : MakeRgbKind(RgbKindForeground), MakeRgbKind(RgbKindNone));
-}
-
-// One node of the outline walk, drawn with the attributes already set.
-void DrawShapePdf(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
-                  double scale)
-{
-    switch (node->kind) {
-    case kGVector: {
-        const auto* v = static_cast<const GVector*>(node);
-        DrawVector_PDF(px, Map(v->start, base, rotation, scale),
-                       Map(v->end, base, rotation, scale));
-        break;
-    }
-    case kGPolygon:
-        DrawPolygon_PDF(px, node, base, rotation, scale);
-        break;
-    case kGArc: {
-        const auto* a = static_cast<const GArc*>(node);
-        PdfArc(px, Map(a->centre, base, rotation, scale), a->radius * scale, a->start + rotation,
-               a->end + rotation);
-        break;
-    }
-    case kGArc2: {
-        const auto* a = static_cast<const GArc2*>(node);
-        PdfArcBand(px, Map(a->centre, base, rotation, scale), a->radius1 * scale,
-                   a->radius2 * scale, a->start + rotation, a->end + rotation);
-        break;
-    }
-    case kGCircle: {
-        const auto* c = static_cast<const GCircle*>(node);
-        PointValue m = Map(c->centre, base, rotation, scale);
-        PdfCircle(px, m.x, m.y, c->radius * scale);
-        break;
-    }
-    case kGPath:
-        DrawGPath_PDF(px, node, base, rotation, scale);
-        break;
-    case kGPxline:
-        DrawPxLine_PDF(px, node, base, rotation, scale);
-        break;
-    case kGCpline:
-        DrawCPLine_PDF(px, node, base, rotation, scale);
-        break;
-    case kGEllipse: {
-        const auto* e = static_cast<const GEllipse*>(node);
-        PdfEllipse(px, Map(e->centre, base, rotation, scale), e->rx * scale, e->ry * scale,
-                   e->rotation + rotation);
-        break;
-    }
-    case kGEArc: {
-        const auto* e = static_cast<const GEArc*>(node);
-        PdfEllipseArc(px, Map(e->centre, base, rotation, scale), e->rx * scale, e->ry * scale,
-                      e->rotation + rotation, Reduce(e->start), Reduce(e->end));
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void SetShadowAttrs(PixWindowRec* px, int shadowType)
-{
-    if (shadowType == 0)
-        ScrnSetPx3(px, 0, GetShadowColor(), GetShadowColor());
-    else if (shadowType == 1)
-        ScrnSetPx3(px, 1, MakeRgbKind(RgbKindForeground), MakeRgbKind(RgbKindBackground));
-    else
-        ZR_ERROR_AS(kGraphSource, "ERROR", "mSetPx3Shadow: unknown shadow type: %d", shadowType);
-}
-
-bool CastsShadow(rgb fill) { return fill != MakeRgbKind(RgbKindNone); }
 
 }  // namespace
 
@@ -252,44 +121,6 @@ void DrawGPath_PDF(PixWindowRec* px, const Graph* node, PointValue base, double 
     if (g->count > 0) PdfFinishPath(px);
 }
 
-void DrawPxLine_PDF(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
-                    double scale)
-{
-    const auto* p = static_cast<const GPxline*>(node);
-    PdfApplyPixWindow(px);
-    PdfPieces pieces {px};
-    for (int i = 0; i < p->count; ++i) {
-        const PxlineEntry& e = p->entries[i];
-        if (e.pen != 0 && e.pen != 1) {
-            IMPOSSIBLE();
-            continue;
-        }
-        PointValue q = Map(e.point, base, rotation, scale);
-        if (e.pen == 0)
-            pieces.Start(q);
-        else
-            pieces.Line(q);
-    }
-    pieces.Finish();
-}
-
-void DrawCPLine_PDF(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
-                    double scale)
-{
-    const auto* c = static_cast<const GCpline*>(node);
-    PdfApplyPixWindow(px);
-    PdfPieces pieces {px};
-    for (int i = 0; i < c->count; ++i) {
-        uint32_t w = c->words[i];
-        PointValue q = Map(DecodeCplinePoint(w, c->divisor), base, rotation, scale);
-        if (w & 1)
-            pieces.Start(q);
-        else
-            pieces.Line(q);
-    }
-    pieces.Finish();
-}
-
 void DrawGPixmap_PDF(PixWindowRec*, const Graph* node, PointValue base, double scale)
 {
     const auto* g = static_cast<const GPixmap*>(node);
@@ -330,225 +161,136 @@ int DrawFText_PDF(PixWindowRec* px, PointValue position, double angle, double si
     return 1;
 }
 
+// ---- PDF's back end ----
+
+namespace {
+
+// Outside developer mode a scale that is not finite draws nothing; in it, it is reported and the
+// node drawn anyway.
+bool DrawsAtScale(double scale)
+{
+    if (std::isfinite(scale)) return true;
+    if (!IsDeveloperMode()) return false;
+    ZR_ERROR_AS(kGraphSource, "ERROR", "DrawGraph_PDF: scale is NAN or +- INF");
+    return true;
+}
+
+void Arc(PixWindowRec* px, PointValue c, double r, double start, double end)
+{
+    PdfArc(px, c, r, start, end);
+}
+
+void ArcBand(PixWindowRec* px, PointValue c, double r1, double r2, double start, double end)
+{
+    PdfArcBand(px, c, r1, r2, start, end);
+}
+
+void Circle(PixWindowRec* px, PointValue c, double r) { PdfCircle(px, c.x, c.y, r); }
+
+void Ellipse(PixWindowRec* px, PointValue c, double rx, double ry, double rotation)
+{
+    PdfEllipse(px, c, rx, ry, rotation);
+}
+
+void EllipseArc(PixWindowRec* px, PointValue c, double rx, double ry, double rotation, double start,
+                double end)
+{
+    PdfEllipseArc(px, c, rx, ry, rotation, start, end);
+}
+
+// Polyline pieces: each stroked when it holds more than one point, a lone point's path ended
+// unpainted; the attributes are applied again before the next piece.
+void BeginLines(PixWindowRec* px) { PdfApplyPixWindow(px); }
+
+void PieceStart(PixWindowRec*, PointValue q) { MoveTo(q); }
+
+void PieceLine(PixWindowRec*, PointValue q) { LineTo(q); }
+
+void PieceEnd(PixWindowRec* px, int points, bool more)
+{
+    if (points > 1)
+        PdfStrokePath();
+    else
+        EndUnpainted();
+    if (more) PdfApplyPixWindow(px);
+}
+
+void JustifiedText(PixWindowRec* px, PointValue at, double angle, double height, FontWord font,
+                   const char* text, int, double scale)
+{
+    DrawJustifiedText_PDF(px, at, angle, height, font, text, scale);
+}
+
+void PlainText(PixWindowRec* px, PointValue at, double height, double scale, FontWord font,
+               const char* text, int)
+{
+    PdfGraphText(px, at.x, at.y, GraphPdfTextSize(height, scale), font, text);
+}
+
+void RotatedText(PixWindowRec* px, PointValue at, double angle, double height, double scale,
+                 FontWord font, const char* text)
+{
+    PdfGraphTextRotated(px, at.x, at.y, angle, GraphPdfTextSize(height, scale), font, text);
+}
+
+void FittedText(PixWindowRec* px, PointValue at, double angle, int points, FontWord font,
+                const char* text, float boxWidth, float boxHeight, double scale)
+{
+    DrawFText_PDF(px, at, angle, points, font, text, boxWidth, boxHeight, scale);
+}
+
+void Dot(PixWindowRec* px, PointValue at) { PdfDot(px, at.x, at.y); }
+
+void Dwg(PixWindowRec* px, void* block, PointValue base, double rotation, double scale)
+{
+    const GraphDwgHooks* hooks = GetGraphDwgHooks();
+    if (hooks && hooks->drawPdf) hooks->drawPdf(px, block, base, rotation, scale);
+}
+
+// Encoded texts, shades, shade circles and frames are left out of PDF.
+const GraphBackEnd kPdf = {
+    .drawsAtScale = DrawsAtScale,
+    .vector = DrawVector_PDF,
+    .polygon = DrawPolygon_PDF,
+    .arc = Arc,
+    .arc2 = ArcBand,
+    .circle = Circle,
+    .path = DrawGPath_PDF,
+    .ellipse = Ellipse,
+    .earc = EllipseArc,
+    .beginLines = BeginLines,
+    .pieceStart = PieceStart,
+    .pieceLine = PieceLine,
+    .pieceEnd = PieceEnd,
+    .justifiedText = JustifiedText,
+    .plainText = PlainText,
+    .rotatedText = RotatedText,
+    .fittedText = FittedText,
+    .point = Dot,
+    .pixmap = DrawGPixmap_PDF,
+    .etext = nullptr,
+    .shade = nullptr,
+    .shadeCircle = nullptr,
+    .frame = nullptr,
+    .dwg = Dwg,
+};
+
+}  // namespace
+
 void DrawGraph_PDF(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
                    double scale, int layer2)
 {
-    if (!node) return;
-    if (!std::isfinite(scale)) {
-        if (!IsDeveloperMode()) return;
-        ZR_ERROR_AS(kGraphSource, "ERROR", "DrawGraph_PDF: scale is NAN or +- INF");
-    }
-    if (node->kind == kGCollection) {
-        const auto* c = static_cast<const GCollection*>(node);
-        PointValue b = Map(c->position, base, rotation, scale);
-        double r = Reduce(c->rotation + rotation);
-        for (const Graph* n = c->first; n; n = n->next)
-            DrawGraph_PDF(px, n, b, r, scale * c->scale, layer2);
-        return;
-    }
-    if (layer2 >= 0 && layer2 != node->layer2) return;
-    switch (node->kind) {
-    case kGVector: {
-        const auto* v = static_cast<const GVector*>(node);
-        LineAttrs(px, v->lineType, v->lineWeight, v->lineColor);
-        break;
-    }
-    case kGPolygon: {
-        const auto* p = static_cast<const GPolygon*>(node);
-        ShapeAttrs(px, p->lineType, p->lineWeight, p->lineColor, p->fillColor);
-        break;
-    }
-    case kGArc: {
-        const auto* a = static_cast<const GArc*>(node);
-        LineAttrs(px, a->lineType, a->lineWeight, a->lineColor);
-        break;
-    }
-    case kGArc2: {
-        const auto* a = static_cast<const GArc2*>(node);
-        ShapeAttrs(px, a->lineType, a->lineWeight, a->lineColor, a->fillColor);
-        break;
-    }
-    case kGCircle: {
-        const auto* c = static_cast<const GCircle*>(node);
-        ShapeAttrs(px, c->lineType, c->lineWeight, c->lineColor, c->fillColor);
-        break;
-    }
-    case kGPath: {
-        const auto* g = static_cast<const GPath*>(node);
-        ShapeAttrs(px, static_cast<int>(g->lineType & 0xffffffu), g->lineWeight, g->lineColor,
-                   g->fillColor);
-        break;
-    }
-    case kGPxline: {
-        const auto* p = static_cast<const GPxline*>(node);
-        LineAttrs(px, p->lineType, p->lineWeight, p->lineColor);
-        break;
-    }
-    case kGCpline: {
-        const auto* c = static_cast<const GCpline*>(node);
-        LineAttrs(px, c->lineType, c->lineWeight, c->lineColor);
-        break;
-    }
-    case kGEllipse: {
-        const auto* e = static_cast<const GEllipse*>(node);
-        ShapeAttrs(px, e->lineType, e->lineWeight, e->lineColor, e->fillColor);
-        break;
-    }
-    case kGEArc: {
-        const auto* e = static_cast<const GEArc*>(node);
-        LineAttrs(px, e->lineType, e->lineWeight, e->lineColor);
-        break;
-    }
-    case kGText: {
-        const auto* t = static_cast<const GText*>(node);
-        if (!HasText(t->text)) return;
-        ScrnSetLineColor(px, t->lineColor);
-        PointValue m = Map(t->position, base, rotation, scale);
-        if (t->flags & kGTextJustified)
-            DrawJustifiedText_PDF(px, m, 0, t->height, t->font, t->text, scale);
-        else
-            PdfGraphText(px, m.x, m.y, GraphPdfTextSize(t->height, scale), t->font, t->text);
-        return;
-    }
-    case kGRText: {
-        const auto* t = static_cast<const GRText*>(node);
-        if (!HasText(t->text)) return;
-        ScrnSetLineColor(px, t->lineColor);
-        PointValue m = Map(t->position, base, rotation, scale);
-        if (t->flags & 1)
-            DrawJustifiedText_PDF(px, m, t->angle + rotation, t->height, t->font, t->text, scale);
-        else
-            PdfGraphTextRotated(px, m.x, m.y, t->angle + rotation,
-                                GraphPdfTextSize(t->height, scale), t->font, t->text);
-        return;
-    }
-    case kGFText: {
-        const auto* t = static_cast<const GFText*>(node);
-        if (!HasText(t->text)) return;
-        ScrnSetLineColor(px, t->lineColor);
-        DrawFText_PDF(px, Map(t->position, base, rotation, scale), t->angle + rotation, t->layout,
-                      t->font, t->text, t->box.width, t->box.height, scale);
-        return;
-    }
-    case kGPoint: {
-        const auto* p = static_cast<const GPoint*>(node);
-        ScrnSetLineColor(px, p->lineColor);
-        PointValue m = Map(p->position, base, rotation, scale);
-        PdfDot(px, m.x, m.y);
-        return;
-    }
-    case kGPixmap:
-        DrawGPixmap_PDF(px, node, base, scale);
-        return;
-    case kGDwg: {
-        const GraphDwgHooks* hooks = GetGraphDwgHooks();
-        if (hooks && hooks->drawPdf)
-            hooks->drawPdf(px, static_cast<const GDwg*>(node)->block, base, rotation, scale);
-        return;
-    }
-    case kGShade:
-    case kGShadeCircle:
-    case kGFrame:
-    case kGEmpty:
-    case kGEText:
-        return;
-    default:
-        IMPOSSIBLE();
-        return;
-    }
-    DrawShapePdf(px, node, base, rotation, scale);
+    WalkGraph(kPdf, px, node, base, rotation, scale, layer2);
 }
 
 void DrawGraphOutline_PDF(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
                           double scale)
 {
-    if (!node || !node->visible) return;
-    switch (node->kind) {
-    case kGCollection: {
-        const auto* c = static_cast<const GCollection*>(node);
-        PointValue b = Map(c->position, base, rotation, scale);
-        double r = Reduce(c->rotation + rotation);
-        for (const Graph* n = c->first; n; n = n->next)
-            DrawGraphOutline_PDF(px, n, b, r, scale * c->scale);
-        return;
-    }
-    case kGText:
-    case kGRText:
-    case kGFText:
-        if (!HasText(GetGraphTextOf(node))) return;
-        ScrnSetLineColor(px, *GetGraphLineColorOf(node));
-        ScrnSetLineType(px, 1);
-        DrawGraph_PDF(px, node, base, rotation, scale, -1);
-        return;
-    case kGShade:
-    case kGShadeCircle:
-    case kGFrame:
-    case kGEmpty:
-    case kGEText:
-        return;
-    case kGPixmap:
-    case kGPoint:
-        DrawGraph_PDF(px, node, base, rotation, scale, -1);
-        return;
-    default:
-        break;
-    }
-    if (node->kind > kGEArc) {
-        IMPOSSIBLE();
-        return;
-    }
-    OutlineAttrs(px, node);
-    DrawShapePdf(px, node, base, rotation, scale);
+    WalkGraphOutline(kPdf, px, node, base, rotation, scale);
 }
 
 void DrawGraphShadowPdf(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
                         double scale, int shadowType)
 {
-    if (!node) return;
-    switch (node->kind) {
-    case kGPolygon:
-        if (!CastsShadow(static_cast<const GPolygon*>(node)->fillColor)) return;
-        SetShadowAttrs(px, shadowType);
-        DrawPolygon_PDF(px, node, base, rotation, scale);
-        return;
-    case kGArc2: {
-        const auto* a = static_cast<const GArc2*>(node);
-        if (!CastsShadow(a->fillColor)) return;
-        SetShadowAttrs(px, shadowType);
-        PdfArcBand(px, Map(a->centre, base, rotation, scale), a->radius1 * scale,
-                   a->radius2 * scale, Reduce(a->start + rotation), Reduce(a->end + rotation));
-        return;
-    }
-    case kGCircle: {
-        const auto* c = static_cast<const GCircle*>(node);
-        if (!CastsShadow(c->fillColor)) return;
-        SetShadowAttrs(px, shadowType);
-        PointValue m = Map(c->centre, base, rotation, scale);
-        PdfCircle(px, m.x, m.y, c->radius * scale);
-        return;
-    }
-    case kGPath:
-        if (!CastsShadow(static_cast<const GPath*>(node)->fillColor)) return;
-        SetShadowAttrs(px, shadowType);
-        DrawGPath_PDF(px, node, base, rotation, scale);
-        return;
-    case kGEllipse: {
-        const auto* e = static_cast<const GEllipse*>(node);
-        if (!CastsShadow(e->fillColor)) return;
-        SetShadowAttrs(px, shadowType);
-        PdfEllipse(px, Map(e->centre, base, rotation, scale), e->rx * scale, e->ry * scale,
-                   Reduce(e->rotation + rotation));
-        return;
-    }
-    case kGCollection: {
-        const auto* c = static_cast<const GCollection*>(node);
-        PointValue b = Map(c->position, base, rotation, scale);
-        double r = Reduce(c->rotation + rotation);
-        for (const Graph* n = c->first; n; n = n->next)
-            DrawGraphShadowPdf(px, n, b, r, scale * c->scale, shadowType);
-        return;
-    }
-    default:
-        if (node->kind >= kGraphKindCount) IMPOSSIBLE();
-    }
+    WalkGraphShadow(kPdf, px, node, base, rotation, scale, shadowType);
 }

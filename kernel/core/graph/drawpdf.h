@@ -1,7 +1,8 @@
 // Graph drawing into a PDF page: the walks that DrawGraph and its siblings take while a PDF page
-// is open and the drawing is printed or exported. They visit the tree like the device walks but
-// keep the mapped points unrounded and write through the PDF output, which takes device units
-// of the twips mapping and writes points (device units / 20).
+// is open and the drawing is printed or exported. They are the graph walks of
+// kernel/core/graph/walk.h with PDF's back end, which keeps the mapped points unrounded and
+// writes through the PDF output; it takes device units of the twips mapping and writes points
+// (device units / 20).
 #pragma once
 
 #include "kernel/core/graph/graph.h"
@@ -22,10 +23,6 @@ void DrawPolygon_PDF(PixWindowRec* px, const Graph* node, PointValue base, doubl
                      double scale);
 void DrawGPath_PDF(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
                    double scale);
-void DrawPxLine_PDF(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
-                    double scale);
-void DrawCPLine_PDF(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
-                    double scale);
 void DrawGPixmap_PDF(PixWindowRec* px, const Graph* node, PointValue base, double scale);
 // 0 for an empty text, else 1.
 int DrawJustifiedText_PDF(PixWindowRec* px, PointValue position, double angle, double height,

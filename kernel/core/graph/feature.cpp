@@ -522,6 +522,251 @@ void CollectGraphFeatures(const Graph* graph, PointValue basePoint, PointValue p
     CollectNodeFeatures(graph, origin, rotation, scale, owner, r);
 }
 
+namespace {
+
+// Where a node's features lie: its collection's origin, rotation and scale.
+struct Place {
+    PointValue origin;
+    double rot;
+    double s;
+
+    PointValue operator()(PointValue p) const { return TransformScalePoint(p, origin, rot, s); }
+};
+
+// One gatherer per kind that offers features.
+using FeaturesFn = void (*)(Walk& w, const Graph* node, const Place& place);
+
+void CollectionFeatures(Walk& w, const Graph* node, const Place& place)
+{
+    const auto* c = static_cast<const GCollection*>(node);
+    PointValue o = place(c->position);
+    double cr = std::fmod(c->rotation + place.rot, kTwoPi);
+    for (const Graph* n = c->first; n; n = n->next)
+        CollectNodeFeatures(n, o, cr, place.s * c->scale, w.owner, w.r);
+}
+
+// A vector of no length is a point.
+void VectorFeatures(Walk& w, const Graph* node, const Place& place)
+{
+    const auto* v = static_cast<const GVector*>(node);
+    FeatureFilter* r = w.r;
+    PointValue a = place(v->start), b = place(v->end);
+    if (std::fabs(a.x - b.x) < 1e-10 && std::fabs(a.y - b.y) < 1e-10) {
+        if (!IsPointOutsideFilter(r, a) && w.Bit(0x20)) {
+            w.Offer(a, kHitCenterPoint);
+            w.Add(NewPointFeature(a, w.owner));
+        }
+        return;
+    }
+    if (IsSegmentOutsideFilter(r, a, b)) return;
+    if (w.Bit(0x01) || w.Bit(0x02) || w.Bit(0x40)) {
+        if (w.Bit(0x01)) {
+            w.Offer(a, kHitEndPoint);
+            w.Offer(b, kHitEndPoint);
+        }
+        if (w.Bit(0x02)) w.Offer(GetMidPoint(a, b), kHitMidPoint);
+        if (w.Bit(0x10)) OfferPerpendicularFoot(r, a, b, w.owner);
+    }
+    w.Add(NewSegmentFeature(a, b, w.owner));
+}
+
+void PolygonFeatures(Walk& w, const Graph* node, const Place& place)
+{
+    const auto* p = static_cast<const GPolygon*>(node);
+    if (p->count == 0) return;
+    std::vector<PointValue> v(p->count);
+    for (int i = 0; i < p->count; ++i) v[i] = place(p->points[i]);
+    if (w.Bit(0x01))
+        for (const PointValue& q : v) w.Offer(q, kHitEndPoint);
+    for (int i = 1; i < p->count; ++i) w.Edge(v[i - 1], v[i]);
+    w.Edge(v[p->count - 1], v[0]);
+}
+
+void ArcFeatures(Walk& w, const Graph* node, const Place& place)
+{
+    const auto* a = static_cast<const GArc*>(node);
+    PointValue c = place(a->centre);
+    double R = a->radius * place.s;
+    if (IsCircleOutsideFilter(w.r, c, R)) return;
+    double a0 = Norm(std::fmod(a->start + place.rot, kTwoPi)),
+           a1 = Norm(std::fmod(a->end + place.rot, kTwoPi));
+    if (w.Bit(0x01) && !IsFullArc(a0, a1)) {
+        w.Offer(GetPolarPoint(c, a0, R), kHitEndPoint);
+        w.Offer(GetPolarPoint(c, a1, R), kHitEndPoint);
+    }
+    if (w.Bit(0x20)) w.Offer(c, kHitCenterPoint);
+    if (w.Bit(0x10)) w.PerpendicularOnArc(c, R, a0, a1);
+    if (w.Bit(0x08)) w.TangentsOnArc(c, R, a0, a1);
+    if (w.Bit(0x02)) {
+        if (a1 < a0) a1 += kTwoPi;
+        w.Offer(GetPolarPoint(c, Norm((a0 + a1) / 2), R), kHitMidPoint);
+    }
+    w.Add(NewArcFeature(c, R, a0, a1, w.owner));
+}
+
+void CircleFeatures(Walk& w, const Graph* node, const Place& place)
+{
+    const auto* ci = static_cast<const GCircle*>(node);
+    FeatureFilter* r = w.r;
+    PointValue c = place(ci->centre);
+    double R = ci->radius * place.s;
+    if (IsCircleOutsideFilter(r, c, R)) return;
+    if (w.Bit(0x20)) w.Offer(c, kHitCenterPoint);
+    if (w.Bit(0x10) && HasReference(r)) {
+        double g = GetPointAngle(c, r->reference);
+        w.Offer(GetPolarPoint(c, g, R), kHitPerpendPoint);
+        w.Offer(GetPolarPoint(c, g, -R), kHitPerpendPoint);
+    }
+    if (w.Bit(0x08) && HasReference(r)) {
+        PointValue t1, t2;
+        int n = 0;
+        GetCircleTangentPoints(r->reference, c, R, &t1, &t2, &n);
+        if (n > 0) w.Offer(t1, kHitTangentPoint);
+        if (n > 1) w.Offer(t2, kHitTangentPoint);
+    }
+    if (w.Bit(0x04))
+        for (double a : {0.0, kPi / 2, kPi, 3 * kPi / 2})
+            w.Offer(GetPolarPoint(c, a, R), kHitAxisPoint);
+    w.Add(NewArcFeature(c, R, 0, kTwoPi, w.owner));
+}
+
+// A ring sector: both arcs and the two radial edges.
+void Arc2Features(Walk& w, const Graph* node, const Place& place)
+{
+    const auto* a = static_cast<const GArc2*>(node);
+    FeatureFilter* r = w.r;
+    PointValue c = place(a->centre);
+    double R1 = a->radius1 * place.s, R2 = a->radius2 * place.s;
+    if (IsCircleOutsideFilter(r, c, R2)) return;
+    double a0 = Norm(std::fmod(a->start + place.rot, kTwoPi)),
+           a1 = Norm(std::fmod(a->end + place.rot, kTwoPi));
+    PointValue q1 = GetPolarPoint(c, a0, R1), q2 = GetPolarPoint(c, a0, R2);
+    PointValue q3 = GetPolarPoint(c, a1, R1), q4 = GetPolarPoint(c, a1, R2);
+    if (w.Bit(0x01))
+        for (const PointValue& q : {q1, q2, q3, q4}) w.Offer(q, kHitEndPoint);
+    if (w.Bit(0x20)) w.Offer(c, kHitCenterPoint);
+    if (w.Bit(0x10) && HasReference(r)) {
+        double g = GetPointAngle(c, r->reference);
+        for (double ang : {g, std::fmod(g + kPi, kTwoPi)})
+            if (IsAngleInArc(ang, a0, a1)) {
+                w.Offer(GetPolarPoint(c, ang, R1), kHitPerpendPoint);
+                w.Offer(GetPolarPoint(c, ang, R2), kHitPerpendPoint);
+            }
+        OfferPerpendicularFoot(r, q1, q2, w.owner);
+        OfferPerpendicularFoot(r, q3, q4, w.owner);
+    }
+    if (w.Bit(0x08)) {
+        w.TangentsOnArc(c, R1, a0, a1);
+        w.TangentsOnArc(c, R2, a0, a1);
+    }
+    w.Add(NewArcFeature(c, R1, a0, a1, w.owner));
+    w.Add(NewArcFeature(c, R2, a0, a1, w.owner));
+    w.Add(NewSegmentFeature(q1, q2, w.owner));
+    w.Add(NewSegmentFeature(q3, q4, w.owner));
+}
+
+void PointFeatures(Walk& w, const Graph* node, const Place& place)
+{
+    if (w.Bit(0x20)) w.Offer(place(static_cast<const GPoint*>(node)->position), kHitCenterPoint);
+}
+
+void EllipseFeatures(Walk& w, const Graph* node, const Place& place)
+{
+    const auto* e = static_cast<const GEllipse*>(node);
+    PointValue c = place(e->centre);
+    double rx = e->rx * place.s, ry = e->ry * place.s,
+           er = std::fmod(e->rotation + place.rot, kTwoPi);
+    if (w.Bit(0x20)) w.Offer(c, kHitCenterPoint);
+    w.EllipseCandidates(c, rx, ry, er, 0, kTwoPi, true);
+    if (w.Bit(0x04)) {
+        w.Offer(GetPolarPoint(c, er, rx), kHitAxisPoint);
+        w.Offer(GetPolarPoint(c, er + kPi / 2, ry), kHitAxisPoint);
+        w.Offer(GetPolarPoint(c, er + kPi, rx), kHitAxisPoint);
+        w.Offer(GetPolarPoint(c, er + 3 * kPi / 2, ry), kHitAxisPoint);
+    }
+    w.Add(NewEArcFeature(c, rx, ry, er, 0, kTwoPi, w.owner));
+}
+
+void EArcFeatures(Walk& w, const Graph* node, const Place& place)
+{
+    const auto* e = static_cast<const GEArc*>(node);
+    PointValue c = place(e->centre);
+    double rx = e->rx * place.s, ry = e->ry * place.s,
+           er = std::fmod(e->rotation + place.rot, kTwoPi);
+    if (w.Bit(0x20)) w.Offer(c, kHitCenterPoint);
+    if (w.Bit(0x01) && !IsFullArc(Norm(e->start), Norm(e->end))) {
+        w.Offer(EllipsePoint(c, rx, ry, er, e->start), kHitEndPoint);
+        w.Offer(EllipsePoint(c, rx, ry, er, e->end), kHitEndPoint);
+    }
+    w.EllipseCandidates(c, rx, ry, er, e->start, e->end, false);
+    w.Add(NewEArcFeature(c, rx, ry, er, e->start, e->end, w.owner));
+}
+
+void PathFeatures(Walk& w, const Graph* node, const Place& place)
+{
+    WalkPath(w, static_cast<const GPath*>(node), place.origin, place.rot, place.s);
+}
+
+// The points of a polyline, end points each, and an edge to each point drawn to.
+void PolylinePoint(Walk& w, int i, PointValue q, bool line, PointValue* prev)
+{
+    if (w.Bit(0x01)) w.Offer(q, kHitEndPoint);
+    if (line && i > 0) w.Edge(*prev, q);
+    *prev = q;
+}
+
+void PxlineFeatures(Walk& w, const Graph* node, const Place& place)
+{
+    const auto* p = static_cast<const GPxline*>(node);
+    PointValue prev {0, 0};
+    for (int i = 0; i < p->count; ++i) {
+        const PxlineEntry& e = p->entries[i];
+        if (e.pen != 0 && e.pen != 1) {
+            IMPOSSIBLE();
+            continue;
+        }
+        PolylinePoint(w, i, place(e.point), e.pen == 1, &prev);
+    }
+}
+
+void CplineFeatures(Walk& w, const Graph* node, const Place& place)
+{
+    const auto* c = static_cast<const GCpline*>(node);
+    PointValue prev {0, 0};
+    for (int i = 0; i < c->count; ++i)
+        PolylinePoint(w, i, place(DecodeCplinePoint(c->words[i], c->divisor)),
+                      (c->words[i] & 1) == 0, &prev);
+}
+
+void DwgFeatures(Walk& w, const Graph* node, const Place& place)
+{
+    const GraphDwgHooks* hooks = GetGraphDwgHooks();
+    if (hooks && hooks->collectFeatures)
+        hooks->collectFeatures(w.r, w.owner, static_cast<const GDwg*>(node)->block, place.origin,
+                               place.rot, place.s);
+}
+
+// Texts, shades, frames, pictures and empty nodes offer nothing.
+const GraphKindTable<FeaturesFn> kFeatures = [] {
+    GraphKindTable<FeaturesFn> t;
+    t[kGVector] = VectorFeatures;
+    t[kGPolygon] = PolygonFeatures;
+    t[kGArc] = ArcFeatures;
+    t[kGArc2] = Arc2Features;
+    t[kGCircle] = CircleFeatures;
+    t[kGCollection] = CollectionFeatures;
+    t[kGPath] = PathFeatures;
+    t[kGPxline] = PxlineFeatures;
+    t[kGCpline] = CplineFeatures;
+    t[kGPoint] = PointFeatures;
+    t[kGEllipse] = EllipseFeatures;
+    t[kGEArc] = EArcFeatures;
+    t[kGDwg] = DwgFeatures;
+    return t;
+}();
+
+}  // namespace
+
 void CollectNodeFeatures(const Graph* node, PointValue origin, double rot, double s,
                          const void* owner, FeatureFilter* r)
 {
@@ -531,199 +776,10 @@ void CollectNodeFeatures(const Graph* node, PointValue origin, double rot, doubl
         return;
     }
     if (!PassesGate(node)) return;
+    FeaturesFn collect = kFeatures[node->kind];
+    if (!collect) return;
     Walk w {r, owner};
-    auto place = [&](PointValue p) { return TransformScalePoint(p, origin, rot, s); };
-    switch (node->kind) {
-    case kGCollection: {
-        const auto* c = static_cast<const GCollection*>(node);
-        PointValue o = place(c->position);
-        double cr = std::fmod(c->rotation + rot, kTwoPi);
-        for (const Graph* n = c->first; n; n = n->next)
-            CollectNodeFeatures(n, o, cr, s * c->scale, owner, r);
-        break;
-    }
-    case kGVector: {
-        const auto* v = static_cast<const GVector*>(node);
-        PointValue a = place(v->start), b = place(v->end);
-        if (std::fabs(a.x - b.x) < 1e-10 && std::fabs(a.y - b.y) < 1e-10) {
-            if (!IsPointOutsideFilter(r, a) && w.Bit(0x20)) {
-                w.Offer(a, kHitCenterPoint);
-                w.Add(NewPointFeature(a, owner));
-            }
-            break;
-        }
-        if (IsSegmentOutsideFilter(r, a, b)) break;
-        if (w.Bit(0x01) || w.Bit(0x02) || w.Bit(0x40)) {
-            if (w.Bit(0x01)) {
-                w.Offer(a, kHitEndPoint);
-                w.Offer(b, kHitEndPoint);
-            }
-            if (w.Bit(0x02)) w.Offer(GetMidPoint(a, b), kHitMidPoint);
-            if (w.Bit(0x10)) OfferPerpendicularFoot(r, a, b, owner);
-        }
-        w.Add(NewSegmentFeature(a, b, owner));
-        break;
-    }
-    case kGPolygon: {
-        const auto* p = static_cast<const GPolygon*>(node);
-        if (p->count == 0) break;
-        std::vector<PointValue> v(p->count);
-        for (int i = 0; i < p->count; ++i) v[i] = place(p->points[i]);
-        if (w.Bit(0x01))
-            for (const PointValue& q : v) w.Offer(q, kHitEndPoint);
-        for (int i = 1; i < p->count; ++i) w.Edge(v[i - 1], v[i]);
-        w.Edge(v[p->count - 1], v[0]);
-        break;
-    }
-    case kGArc: {
-        const auto* a = static_cast<const GArc*>(node);
-        PointValue c = place(a->centre);
-        double R = a->radius * s;
-        if (IsCircleOutsideFilter(r, c, R)) break;
-        double a0 = Norm(std::fmod(a->start + rot, kTwoPi)),
-               a1 = Norm(std::fmod(a->end + rot, kTwoPi));
-        if (w.Bit(0x01) && !IsFullArc(a0, a1)) {
-            w.Offer(GetPolarPoint(c, a0, R), kHitEndPoint);
-            w.Offer(GetPolarPoint(c, a1, R), kHitEndPoint);
-        }
-        if (w.Bit(0x20)) w.Offer(c, kHitCenterPoint);
-        if (w.Bit(0x10)) w.PerpendicularOnArc(c, R, a0, a1);
-        if (w.Bit(0x08)) w.TangentsOnArc(c, R, a0, a1);
-        if (w.Bit(0x02)) {
-            if (a1 < a0) a1 += kTwoPi;
-            w.Offer(GetPolarPoint(c, Norm((a0 + a1) / 2), R), kHitMidPoint);
-        }
-        w.Add(NewArcFeature(c, R, a0, a1, owner));
-        break;
-    }
-    case kGCircle: {
-        const auto* ci = static_cast<const GCircle*>(node);
-        PointValue c = place(ci->centre);
-        double R = ci->radius * s;
-        if (IsCircleOutsideFilter(r, c, R)) break;
-        if (w.Bit(0x20)) w.Offer(c, kHitCenterPoint);
-        if (w.Bit(0x10) && HasReference(r)) {
-            double g = GetPointAngle(c, r->reference);
-            w.Offer(GetPolarPoint(c, g, R), kHitPerpendPoint);
-            w.Offer(GetPolarPoint(c, g, -R), kHitPerpendPoint);
-        }
-        if (w.Bit(0x08) && HasReference(r)) {
-            PointValue t1, t2;
-            int n = 0;
-            GetCircleTangentPoints(r->reference, c, R, &t1, &t2, &n);
-            if (n > 0) w.Offer(t1, kHitTangentPoint);
-            if (n > 1) w.Offer(t2, kHitTangentPoint);
-        }
-        if (w.Bit(0x04))
-            for (double a : {0.0, kPi / 2, kPi, 3 * kPi / 2})
-                w.Offer(GetPolarPoint(c, a, R), kHitAxisPoint);
-        w.Add(NewArcFeature(c, R, 0, kTwoPi, owner));
-        break;
-    }
-    case kGArc2: {
-        const auto* a = static_cast<const GArc2*>(node);
-        PointValue c = place(a->centre);
-        double R1 = a->radius1 * s, R2 = a->radius2 * s;
-        if (IsCircleOutsideFilter(r, c, R2)) break;
-        double a0 = Norm(std::fmod(a->start + rot, kTwoPi)),
-               a1 = Norm(std::fmod(a->end + rot, kTwoPi));
-        PointValue q1 = GetPolarPoint(c, a0, R1), q2 = GetPolarPoint(c, a0, R2);
-        PointValue q3 = GetPolarPoint(c, a1, R1), q4 = GetPolarPoint(c, a1, R2);
-        if (w.Bit(0x01))
-            for (const PointValue& q : {q1, q2, q3, q4}) w.Offer(q, kHitEndPoint);
-        if (w.Bit(0x20)) w.Offer(c, kHitCenterPoint);
-        if (w.Bit(0x10) && HasReference(r)) {
-            double g = GetPointAngle(c, r->reference);
-            for (double ang : {g, std::fmod(g + kPi, kTwoPi)})
-                if (IsAngleInArc(ang, a0, a1)) {
-                    w.Offer(GetPolarPoint(c, ang, R1), kHitPerpendPoint);
-                    w.Offer(GetPolarPoint(c, ang, R2), kHitPerpendPoint);
-                }
-            OfferPerpendicularFoot(r, q1, q2, owner);
-            OfferPerpendicularFoot(r, q3, q4, owner);
-        }
-        if (w.Bit(0x08)) {
-            w.TangentsOnArc(c, R1, a0, a1);
-            w.TangentsOnArc(c, R2, a0, a1);
-        }
-        w.Add(NewArcFeature(c, R1, a0, a1, owner));
-        w.Add(NewArcFeature(c, R2, a0, a1, owner));
-        w.Add(NewSegmentFeature(q1, q2, owner));
-        w.Add(NewSegmentFeature(q3, q4, owner));
-        break;
-    }
-    case kGPoint:
-        if (w.Bit(0x20))
-            w.Offer(place(static_cast<const GPoint*>(node)->position), kHitCenterPoint);
-        break;
-    case kGEllipse: {
-        const auto* e = static_cast<const GEllipse*>(node);
-        PointValue c = place(e->centre);
-        double rx = e->rx * s, ry = e->ry * s, er = std::fmod(e->rotation + rot, kTwoPi);
-        if (w.Bit(0x20)) w.Offer(c, kHitCenterPoint);
-        w.EllipseCandidates(c, rx, ry, er, 0, kTwoPi, true);
-        if (w.Bit(0x04)) {
-            w.Offer(GetPolarPoint(c, er, rx), kHitAxisPoint);
-            w.Offer(GetPolarPoint(c, er + kPi / 2, ry), kHitAxisPoint);
-            w.Offer(GetPolarPoint(c, er + kPi, rx), kHitAxisPoint);
-            w.Offer(GetPolarPoint(c, er + 3 * kPi / 2, ry), kHitAxisPoint);
-        }
-        w.Add(NewEArcFeature(c, rx, ry, er, 0, kTwoPi, owner));
-        break;
-    }
-    case kGEArc: {
-        const auto* e = static_cast<const GEArc*>(node);
-        PointValue c = place(e->centre);
-        double rx = e->rx * s, ry = e->ry * s, er = std::fmod(e->rotation + rot, kTwoPi);
-        if (w.Bit(0x20)) w.Offer(c, kHitCenterPoint);
-        if (w.Bit(0x01) && !IsFullArc(Norm(e->start), Norm(e->end))) {
-            w.Offer(EllipsePoint(c, rx, ry, er, e->start), kHitEndPoint);
-            w.Offer(EllipsePoint(c, rx, ry, er, e->end), kHitEndPoint);
-        }
-        w.EllipseCandidates(c, rx, ry, er, e->start, e->end, false);
-        w.Add(NewEArcFeature(c, rx, ry, er, e->start, e->end, owner));
-        break;
-    }
-    case kGPath:
-        WalkPath(w, static_cast<const GPath*>(node), origin, rot, s);
-        break;
-    case kGPxline:
-    case kGCpline: {
-        bool px = node->kind == kGPxline;
-        int count = px ? static_cast<const GPxline*>(node)->count
-                       : static_cast<const GCpline*>(node)->count;
-        PointValue prev {0, 0};
-        for (int i = 0; i < count; ++i) {
-            PointValue q;
-            bool line;
-            if (px) {
-                const PxlineEntry& e = static_cast<const GPxline*>(node)->entries[i];
-                if (e.pen != 0 && e.pen != 1) {
-                    IMPOSSIBLE();
-                    continue;
-                }
-                q = place(e.point);
-                line = e.pen == 1;
-            } else {
-                const auto* c = static_cast<const GCpline*>(node);
-                q = place(DecodeCplinePoint(c->words[i], c->divisor));
-                line = (c->words[i] & 1) == 0;
-            }
-            if (w.Bit(0x01)) w.Offer(q, kHitEndPoint);
-            if (line && i > 0) w.Edge(prev, q);
-            prev = q;
-        }
-        break;
-    }
-    case kGDwg: {
-        const GraphDwgHooks* hooks = GetGraphDwgHooks();
-        if (hooks && hooks->collectFeatures)
-            hooks->collectFeatures(r, owner, static_cast<const GDwg*>(node)->block, origin, rot, s);
-        break;
-    }
-    default:
-        break;
-    }
+    collect(w, node, Place {origin, rot, s});
 }
 
 void OfferFeatureIntersections(FeatureFilter* r)

@@ -618,151 +618,212 @@ void AddEllipticArcBounds(BoundsBox* box, PointValue c, double rx, double ry, do
     }
 }
 
+namespace {
+
+// The bounds of one node placed at P, turned by theta and scaled by s, one function per kind.
+using BoundsFn = void (*)(const Graph* node, PointValue P, double theta, double s, BoundsBox* box);
+
+void VectorBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* v = static_cast<const GVector*>(node);
+    Extend(box, Place(v->start, P, theta, s));
+    Extend(box, Place(v->end, P, theta, s));
+}
+
+// Polygons and shades.
+void PolygonBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* p = static_cast<const GPolygon*>(node);
+    for (int i = 0; i < p->count; ++i) Extend(box, Place(p->points[i], P, theta, s));
+}
+
+void ArcBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* a = static_cast<const GArc*>(node);
+    AddArcBounds(box, Place(a->centre, P, theta, s), Fmod2Pi(a->start + theta),
+                 Fmod2Pi(a->end + theta), a->radius * s);
+}
+
+// A ring sector: its centre, the ends of both arcs and the outer arc's extremes.
+void Arc2Bounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* a = static_cast<const GArc2*>(node);
+    PointValue c = Place(a->centre, P, theta, s);
+    double start = Fmod2Pi(a->start + theta), end = Fmod2Pi(a->end + theta);
+    Extend(box, c);
+    for (double r : {a->radius1 * s, a->radius2 * s}) {
+        Extend(box, GetPolarPoint(c, start, r));
+        Extend(box, GetPolarPoint(c, end, r));
+    }
+    start = NormBounds(start);
+    end = NormBounds(end);
+    for (double ang : {0.0, kPi / 2, kPi, 3 * kPi / 2})
+        if (IsAngleInArc(ang, start, end)) Extend(box, GetPolarPoint(c, ang, a->radius2 * s));
+}
+
+void CircleBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* c = static_cast<const GCircle*>(node);
+    AddCircleBounds(box, Place(c->centre, P, theta, s), c->radius * s);
+}
+
+void ShadeCircleBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* c = static_cast<const GShadeCircle*>(node);
+    AddCircleBounds(box, Place(c->centre, P, theta, s), c->radius * s);
+}
+
+void TextBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* t = static_cast<const GText*>(node);
+    if (!t->text || !*t->text) return;
+    PointValue at = Place(t->position, P, theta, s);
+    if (t->flags & kGTextJustified) {
+        PointValue c[4];
+        GetTextCorners(at, 0, t->height, t->font, 1, t->text, s, c);
+        for (const PointValue& q : c) Extend(box, q);
+    } else {
+        RectValue r =
+            GetTextRect(at, t->height, t->font, t->text, s, (t->flags & kGTextMeasured) != 0);
+        ExtendBox(box, r.x, r.y);
+        ExtendBox(box, r.x + r.width, r.y + r.height);
+    }
+}
+
+void FrameBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* f = static_cast<const GFrame*>(node);
+    PointValue c = Place(f->position, P, theta, s);
+    Extend(box, c);
+    ExtendBox(box, c.x + f->width * s, c.y + f->height * s);
+}
+
+void CollectionBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* c = static_cast<const GCollection*>(node);
+    PointValue cp = Place(c->position, P, theta, s);
+    double rot = Fmod2Pi(c->rotation + theta);
+    for (const Graph* n = c->first; n; n = n->next) AddGraphBounds(n, cp, rot, s * c->scale, box);
+}
+
+void PathBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    AddPathBounds(static_cast<const GPath*>(node), P, theta, s, box);
+}
+
+void PxlineBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* p = static_cast<const GPxline*>(node);
+    for (int i = 0; i < p->count; ++i) Extend(box, Place(p->entries[i].point, P, theta, s));
+}
+
+void NoBounds(const Graph*, PointValue, double, double, BoundsBox*) { }
+
+// Pictures are placed at their corner, never turned.
+void PixmapBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* p = static_cast<const GPixmap*>(node);
+    PointValue c = Place(p->position, P, theta, s);
+    Extend(box, c);
+    ExtendBox(box, c.x + p->width * s, c.y + p->height * s);
+}
+
+void ETextBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    DrawEText(nullptr, const_cast<GEText*>(static_cast<const GEText*>(node)), P, theta, s, box,
+              nullptr);
+}
+
+void CplineBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* c = static_cast<const GCpline*>(node);
+    for (int i = 0; i < c->count; ++i)
+        Extend(box, Place(DecodeCplinePoint(c->words[i], c->divisor), P, theta, s));
+}
+
+void RTextBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* t = static_cast<const GRText*>(node);
+    if (!t->text || !*t->text) return;
+    PointValue c[4];
+    GetTextCorners(Place(t->position, P, theta, s), theta + t->angle, t->height, t->font,
+                   t->flags & 1, t->text, s, c);
+    for (const PointValue& q : c) Extend(box, q);
+}
+
+void PointBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    Extend(box, Place(static_cast<const GPoint*>(node)->position, P, theta, s));
+}
+
+void FTextBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* t = static_cast<const GFText*>(node);
+    if (!t->text || !*t->text) return;
+    RectValue r = GetFTextRect(Place(t->position, P, theta, s), theta + t->angle, t->layout,
+                               t->font, t->text, s, t->box);
+    ExtendBox(box, r.x, r.y);
+    ExtendBox(box, r.x + r.width, r.y + r.height);
+}
+
+void EllipseBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* e = static_cast<const GEllipse*>(node);
+    AddEllipseBounds(box, Place(e->centre, P, theta, s), e->rx * s, e->ry * s,
+                     Fmod2Pi(e->rotation + theta));
+}
+
+void EArcBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    const auto* e = static_cast<const GEArc*>(node);
+    AddEllipticArcBounds(box, Place(e->centre, P, theta, s), e->rx * s, e->ry * s,
+                         Fmod2Pi(e->rotation + theta), Fmod2Pi(e->start), Fmod2Pi(e->end));
+}
+
+// A dwg node has an extent only through the exchange model's hooks.
+void DwgBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
+{
+    if (gHasDwgHooks && gDwgHooks.addBounds)
+        gDwgHooks.addBounds(static_cast<const GDwg*>(node)->block, P, theta, s, box);
+}
+
+const GraphKindTable<BoundsFn> kBounds = [] {
+    GraphKindTable<BoundsFn> t;
+    t[kGVector] = VectorBounds;
+    t[kGPolygon] = PolygonBounds;
+    t[kGArc] = ArcBounds;
+    t[kGArc2] = Arc2Bounds;
+    t[kGCircle] = CircleBounds;
+    t[kGText] = TextBounds;
+    t[kGShade] = PolygonBounds;
+    t[kGShadeCircle] = ShadeCircleBounds;
+    t[kGFrame] = FrameBounds;
+    t[kGCollection] = CollectionBounds;
+    t[kGPath] = PathBounds;
+    t[kGPxline] = PxlineBounds;
+    t[kGEmpty] = NoBounds;
+    t[kGPixmap] = PixmapBounds;
+    t[kGEText] = ETextBounds;
+    t[kGCpline] = CplineBounds;
+    t[kGRText] = RTextBounds;
+    t[kGPoint] = PointBounds;
+    t[kGFText] = FTextBounds;
+    t[kGEllipse] = EllipseBounds;
+    t[kGEArc] = EArcBounds;
+    t[kGDwg] = DwgBounds;
+    return t;
+}();
+
+}  // namespace
+
 void AddGraphBounds(const Graph* node, PointValue P, double theta, double s, BoundsBox* box)
 {
     if (!node) return;
-    switch (node->kind) {
-    case kGVector: {
-        const auto* v = static_cast<const GVector*>(node);
-        Extend(box, Place(v->start, P, theta, s));
-        Extend(box, Place(v->end, P, theta, s));
-        break;
-    }
-    case kGPolygon:
-    case kGShade: {
-        const auto* p = static_cast<const GPolygon*>(node);
-        for (int i = 0; i < p->count; ++i) Extend(box, Place(p->points[i], P, theta, s));
-        break;
-    }
-    case kGArc: {
-        const auto* a = static_cast<const GArc*>(node);
-        AddArcBounds(box, Place(a->centre, P, theta, s), Fmod2Pi(a->start + theta),
-                     Fmod2Pi(a->end + theta), a->radius * s);
-        break;
-    }
-    case kGArc2: {
-        const auto* a = static_cast<const GArc2*>(node);
-        PointValue c = Place(a->centre, P, theta, s);
-        double start = Fmod2Pi(a->start + theta), end = Fmod2Pi(a->end + theta);
-        Extend(box, c);
-        for (double r : {a->radius1 * s, a->radius2 * s}) {
-            Extend(box, GetPolarPoint(c, start, r));
-            Extend(box, GetPolarPoint(c, end, r));
-        }
-        start = NormBounds(start);
-        end = NormBounds(end);
-        for (double ang : {0.0, kPi / 2, kPi, 3 * kPi / 2})
-            if (IsAngleInArc(ang, start, end)) Extend(box, GetPolarPoint(c, ang, a->radius2 * s));
-        break;
-    }
-    case kGCircle: {
-        const auto* c = static_cast<const GCircle*>(node);
-        AddCircleBounds(box, Place(c->centre, P, theta, s), c->radius * s);
-        break;
-    }
-    case kGShadeCircle: {
-        const auto* c = static_cast<const GShadeCircle*>(node);
-        AddCircleBounds(box, Place(c->centre, P, theta, s), c->radius * s);
-        break;
-    }
-    case kGText: {
-        const auto* t = static_cast<const GText*>(node);
-        if (!t->text || !*t->text) break;
-        PointValue at = Place(t->position, P, theta, s);
-        if (t->flags & kGTextJustified) {
-            PointValue c[4];
-            GetTextCorners(at, 0, t->height, t->font, 1, t->text, s, c);
-            for (const PointValue& q : c) Extend(box, q);
-        } else {
-            RectValue r =
-                GetTextRect(at, t->height, t->font, t->text, s, (t->flags & kGTextMeasured) != 0);
-            ExtendBox(box, r.x, r.y);
-            ExtendBox(box, r.x + r.width, r.y + r.height);
-        }
-        break;
-    }
-    case kGFrame: {
-        const auto* f = static_cast<const GFrame*>(node);
-        PointValue c = Place(f->position, P, theta, s);
-        Extend(box, c);
-        ExtendBox(box, c.x + f->width * s, c.y + f->height * s);
-        break;
-    }
-    case kGCollection: {
-        const auto* c = static_cast<const GCollection*>(node);
-        PointValue cp = Place(c->position, P, theta, s);
-        double rot = Fmod2Pi(c->rotation + theta);
-        for (const Graph* n = c->first; n; n = n->next)
-            AddGraphBounds(n, cp, rot, s * c->scale, box);
-        break;
-    }
-    case kGPath:
-        AddPathBounds(static_cast<const GPath*>(node), P, theta, s, box);
-        break;
-    case kGPxline: {
-        const auto* p = static_cast<const GPxline*>(node);
-        for (int i = 0; i < p->count; ++i) Extend(box, Place(p->entries[i].point, P, theta, s));
-        break;
-    }
-    case kGEmpty:
-        break;
-    case kGPixmap: {
-        const auto* p = static_cast<const GPixmap*>(node);
-        PointValue c = Place(p->position, P, theta, s);
-        Extend(box, c);
-        ExtendBox(box, c.x + p->width * s, c.y + p->height * s);
-        break;
-    }
-    case kGEText:
-        DrawEText(nullptr, const_cast<GEText*>(static_cast<const GEText*>(node)), P, theta, s, box,
-                  nullptr);
-        break;
-    case kGCpline: {
-        const auto* c = static_cast<const GCpline*>(node);
-        for (int i = 0; i < c->count; ++i)
-            Extend(box, Place(DecodeCplinePoint(c->words[i], c->divisor), P, theta, s));
-        break;
-    }
-    case kGRText: {
-        const auto* t = static_cast<const GRText*>(node);
-        if (!t->text || !*t->text) break;
-        PointValue c[4];
-        GetTextCorners(Place(t->position, P, theta, s), theta + t->angle, t->height, t->font,
-                       t->flags & 1, t->text, s, c);
-        for (const PointValue& q : c) Extend(box, q);
-        break;
-    }
-    case kGPoint:
-        Extend(box, Place(static_cast<const GPoint*>(node)->position, P, theta, s));
-        break;
-    case kGFText: {
-        const auto* t = static_cast<const GFText*>(node);
-        if (!t->text || !*t->text) break;
-        RectValue r = GetFTextRect(Place(t->position, P, theta, s), theta + t->angle, t->layout,
-                                   t->font, t->text, s, t->box);
-        ExtendBox(box, r.x, r.y);
-        ExtendBox(box, r.x + r.width, r.y + r.height);
-        break;
-    }
-    case kGEllipse: {
-        const auto* e = static_cast<const GEllipse*>(node);
-        AddEllipseBounds(box, Place(e->centre, P, theta, s), e->rx * s, e->ry * s,
-                         Fmod2Pi(e->rotation + theta));
-        break;
-    }
-    case kGEArc: {
-        const auto* e = static_cast<const GEArc*>(node);
-        AddEllipticArcBounds(box, Place(e->centre, P, theta, s), e->rx * s, e->ry * s,
-                             Fmod2Pi(e->rotation + theta), Fmod2Pi(e->start), Fmod2Pi(e->end));
-        break;
-    }
-    case kGDwg:
-        if (gHasDwgHooks && gDwgHooks.addBounds)
-            gDwgHooks.addBounds(static_cast<const GDwg*>(node)->block, P, theta, s, box);
-        break;
-    default:
+    if (node->kind >= kGraphKindCount) {
         IMPOSSIBLE();
+        return;
     }
+    kBounds[node->kind](node, P, theta, s, box);
 }
 
 RectValue GetGraphBoundsAt(const Graph* graph, PointValue origin, PointValue position,

@@ -23,6 +23,14 @@ struct GraphKindOps {
     bool gatesFeatures;
 };
 
+// A table of one function per node kind for a walk of its own, filled by kind rather than by
+// position; null where the walk has nothing for a kind.
+template <class Fn> struct GraphKindTable {
+    Fn fn[kGraphKindCount] = {};
+    constexpr Fn& operator[](int kind) { return fn[kind]; }
+    constexpr Fn operator[](int kind) const { return fn[kind]; }
+};
+
 // The row of a kind; null for a kind number outside the table.
 const GraphKindOps* GetGraphKindOps(int kind);
 

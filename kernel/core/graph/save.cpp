@@ -14,6 +14,7 @@
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/kind.h"
 
 ZR_SOURCE_NAME("kernel/core/graph/save");
 
@@ -269,8 +270,6 @@ Graph* ReadCpline(Reader& in, const Graph& head)
     return c;
 }
 
-Graph* ReadBody(Reader& in, int kind, const Graph& head);
-
 }  // namespace
 
 // ---- Writing ----
@@ -282,6 +281,236 @@ void BinSaveGraph(const Graph* graph, int version)
     BinPutByte(2);
 }
 
+namespace {
+
+// ---- One writer per stored kind: the body after the head ----
+
+void SaveVector(const Graph* node, int)
+{
+    const auto* v = static_cast<const GVector*>(node);
+    BinPutPoint(v->start);
+    BinPutPoint(v->end);
+    PutLine(v->lineType, v->lineColor, v->lineWeight);
+}
+
+void SavePolygon(const Graph* node, int)
+{
+    const auto* p = static_cast<const GPolygon*>(node);
+    BinPutShort(static_cast<int16_t>(p->count));
+    BinPutShort(static_cast<int16_t>(p->capacity));
+    PutLine(p->lineType, p->lineColor, p->lineWeight);
+    PutColor(p->fillColor);
+    for (int i = 0; i < p->count; ++i) BinPutPoint(p->points[i]);
+}
+
+void SaveArc(const Graph* node, int)
+{
+    const auto* a = static_cast<const GArc*>(node);
+    BinPutPoint(a->centre);
+    BinPutReal(a->radius);
+    BinPutReal(a->start);
+    BinPutReal(a->end);
+    PutLine(a->lineType, a->lineColor, a->lineWeight);
+}
+
+void SaveArc2(const Graph* node, int)
+{
+    const auto* a = static_cast<const GArc2*>(node);
+    BinPutPoint(a->centre);
+    BinPutReal(a->radius1);
+    BinPutReal(a->radius2);
+    BinPutReal(a->start);
+    BinPutReal(a->end);
+    PutLine(a->lineType, a->lineColor, a->lineWeight);
+    PutColor(a->fillColor);
+}
+
+void SaveCircle(const Graph* node, int)
+{
+    const auto* c = static_cast<const GCircle*>(node);
+    BinPutPoint(c->centre);
+    BinPutReal(c->radius);
+    PutLine(c->lineType, c->lineColor, c->lineWeight);
+    PutColor(c->fillColor);
+}
+
+void SaveText(const Graph* node, int)
+{
+    const auto* t = static_cast<const GText*>(node);
+    BinPutPoint(t->position);
+    BinPutReal(t->height);
+    PutFont(t->font);
+    BinPutBool(t->flags & kGTextOpaque);
+    BinPutBool(t->flags & kGTextJustified);
+    PutColor(t->lineColor);
+    BinPutStr(t->text);
+    BinPutBool(t->flags & kGTextMeasured);
+}
+
+void SaveShadeCircle(const Graph* node, int)
+{
+    const auto* c = static_cast<const GShadeCircle*>(node);
+    BinPutPoint(c->centre);
+    BinPutReal(c->radius);
+    BinPutBool(c->bevel);
+    PutColor(c->color0);
+    PutColor(c->color1);
+}
+
+void SaveFrame(const Graph* node, int)
+{
+    const auto* f = static_cast<const GFrame*>(node);
+    BinPutPoint(f->position);
+    BinPutReal(f->width);
+    BinPutReal(f->height);
+    BinPutBool(f->bevel);
+    BinPutBool(f->shown);
+    PutColor(f->color1);
+    PutColor(f->color2);
+}
+
+void SaveCollection(const Graph* node, int version)
+{
+    const auto* c = static_cast<const GCollection*>(node);
+    BinPutPoint(c->position);
+    BinPutReal(c->rotation);
+    BinPutReal(c->scale);
+    BinPutByte(1);
+    for (const Graph* child = c->first; child; child = child->next)
+        BinSaveGraphNode(child, version);
+    BinPutByte(2);
+}
+
+void SavePath(const Graph* node, int)
+{
+    const auto* p = static_cast<const GPath*>(node);
+    BinPutInt(static_cast<int32_t>(p->lineType & 0xffffffu));
+    BinPutInt(p->lineWeight);
+    BinPutPoint(p->location);
+    BinPutShort(static_cast<int16_t>(p->count));
+    BinPutShort(static_cast<int16_t>(p->capacity));
+    BinPutByte(p->filled);
+    BinPutBool(p->detectClose);
+    PutColor(p->lineColor);
+    PutColor(p->fillColor);
+    for (int i = 0; i < p->count; ++i) {
+        const GPathElem& e = p->elems[i];
+        BinPutByte(static_cast<uint8_t>(e.type));
+        BinPutPoint(e.end);
+        BinPutReal(e.startDir);
+        BinPutReal(e.rotation);
+        BinPutReal(e.rx);
+        BinPutReal(e.ry);
+    }
+}
+
+void SavePxline(const Graph* node, int)
+{
+    const auto* p = static_cast<const GPxline*>(node);
+    BinPutInt(p->count);
+    BinPutInt(p->capacity);
+    PutLine(p->lineType, p->lineColor, p->lineWeight);
+    for (int i = 0; i < p->count; ++i) {
+        BinPutByte(static_cast<uint8_t>(p->entries[i].pen));
+        BinPutPoint(p->entries[i].point);
+    }
+}
+
+// An empty node is its head alone.
+void SaveEmpty(const Graph*, int) { }
+
+void SaveCpline(const Graph* node, int)
+{
+    const auto* c = static_cast<const GCpline*>(node);
+    BinPutInt(c->count);
+    BinPutInt(c->capacity);
+    BinPutInt(c->divisor);
+    PutLine(c->lineType, c->lineColor, c->lineWeight);
+    for (int i = 0; i < c->count; ++i) {
+        uint32_t w = c->words[i];
+        int x = static_cast<int>((w >> 1) & 0x7fff), y = static_cast<int>((w >> 16) & 0x7fff);
+        if (x & 0x4000) x -= 0x8000;
+        if (y & 0x4000) y -= 0x8000;
+        BinPutBool(w & 1);
+        BinPutShort(static_cast<int16_t>(x));
+        BinPutShort(static_cast<int16_t>(y));
+    }
+}
+
+void SaveRText(const Graph* node, int)
+{
+    const auto* t = static_cast<const GRText*>(node);
+    BinPutPoint(t->position);
+    BinPutReal(t->angle);
+    BinPutReal(t->height);
+    PutFont(t->font);
+    BinPutBool(t->flags & 1);
+    PutColor(t->lineColor);
+    BinPutStr(t->text);
+}
+
+void SaveFText(const Graph* node, int)
+{
+    const auto* t = static_cast<const GFText*>(node);
+    BinPutPoint(t->position);
+    BinPutReal(t->angle);
+    BinPutInt(t->layout);
+    BinPutRect(t->box);
+    PutFont(t->font);
+    PutColor(t->lineColor);
+    BinPutStr(t->text);
+}
+
+void SaveEllipse(const Graph* node, int)
+{
+    const auto* e = static_cast<const GEllipse*>(node);
+    BinPutPoint(e->centre);
+    BinPutReal(e->rx);
+    BinPutReal(e->ry);
+    BinPutReal(e->rotation);
+    PutLine(e->lineType, e->lineColor, e->lineWeight);
+    PutColor(e->fillColor);
+}
+
+void SaveEArc(const Graph* node, int)
+{
+    const auto* e = static_cast<const GEArc*>(node);
+    BinPutPoint(e->centre);
+    BinPutReal(e->rx);
+    BinPutReal(e->ry);
+    BinPutReal(e->rotation);
+    BinPutReal(e->start);
+    BinPutReal(e->end);
+    PutLine(e->lineType, e->lineColor, e->lineWeight);
+}
+
+using SaveFn = void (*)(const Graph* node, int version);
+
+// Shades, pictures, encoded texts, points and dwg nodes have no stored form.
+const GraphKindTable<SaveFn> kSavers = [] {
+    GraphKindTable<SaveFn> t;
+    t[kGVector] = SaveVector;
+    t[kGPolygon] = SavePolygon;
+    t[kGArc] = SaveArc;
+    t[kGArc2] = SaveArc2;
+    t[kGCircle] = SaveCircle;
+    t[kGText] = SaveText;
+    t[kGShadeCircle] = SaveShadeCircle;
+    t[kGFrame] = SaveFrame;
+    t[kGCollection] = SaveCollection;
+    t[kGPath] = SavePath;
+    t[kGPxline] = SavePxline;
+    t[kGEmpty] = SaveEmpty;
+    t[kGCpline] = SaveCpline;
+    t[kGRText] = SaveRText;
+    t[kGFText] = SaveFText;
+    t[kGEllipse] = SaveEllipse;
+    t[kGEArc] = SaveEArc;
+    return t;
+}();
+
+}  // namespace
+
 void BinSaveGraphNode(const Graph* node, int version)
 {
     BinPutByte(1);
@@ -289,366 +518,254 @@ void BinSaveGraphNode(const Graph* node, int version)
         PutHead(kGEmpty, nullptr);
         return;
     }
-    switch (node->kind) {
-    case kGShade:
-        LogOnly("save shade nyi", __LINE__);
+    SaveFn save = node->kind < kGraphKindCount ? kSavers[node->kind] : nullptr;
+    if (!save) {
+        LogOnly(node->kind == kGShade
+                    ? "save shade nyi"
+                    : "Ostravend has produced an error that should be logically impossible",
+                __LINE__);
         PutHead(kGEmpty, node);
         return;
-    case kGPixmap:
-    case kGEText:
-    case kGPoint:
-    case kGDwg:
-    case kGEmpty:
-        if (node->kind != kGEmpty)
-            LogOnly("Ostravend has produced an error that should be logically impossible",
-                    __LINE__);
-        PutHead(kGEmpty, node);
-        return;
-    default:
-        if (node->kind >= kGraphKindCount) {
-            LogOnly("Ostravend has produced an error that should be logically impossible",
-                    __LINE__);
-            PutHead(kGEmpty, node);
-            return;
-        }
-        PutHead(node->kind, node);
     }
-    switch (node->kind) {
-    case kGVector: {
-        const auto* v = static_cast<const GVector*>(node);
-        BinPutPoint(v->start);
-        BinPutPoint(v->end);
-        PutLine(v->lineType, v->lineColor, v->lineWeight);
-        break;
-    }
-    case kGPolygon: {
-        const auto* p = static_cast<const GPolygon*>(node);
-        BinPutShort(static_cast<int16_t>(p->count));
-        BinPutShort(static_cast<int16_t>(p->capacity));
-        PutLine(p->lineType, p->lineColor, p->lineWeight);
-        PutColor(p->fillColor);
-        for (int i = 0; i < p->count; ++i) BinPutPoint(p->points[i]);
-        break;
-    }
-    case kGArc: {
-        const auto* a = static_cast<const GArc*>(node);
-        BinPutPoint(a->centre);
-        BinPutReal(a->radius);
-        BinPutReal(a->start);
-        BinPutReal(a->end);
-        PutLine(a->lineType, a->lineColor, a->lineWeight);
-        break;
-    }
-    case kGArc2: {
-        const auto* a = static_cast<const GArc2*>(node);
-        BinPutPoint(a->centre);
-        BinPutReal(a->radius1);
-        BinPutReal(a->radius2);
-        BinPutReal(a->start);
-        BinPutReal(a->end);
-        PutLine(a->lineType, a->lineColor, a->lineWeight);
-        PutColor(a->fillColor);
-        break;
-    }
-    case kGCircle: {
-        const auto* c = static_cast<const GCircle*>(node);
-        BinPutPoint(c->centre);
-        BinPutReal(c->radius);
-        PutLine(c->lineType, c->lineColor, c->lineWeight);
-        PutColor(c->fillColor);
-        break;
-    }
-    case kGText: {
-        const auto* t = static_cast<const GText*>(node);
-        BinPutPoint(t->position);
-        BinPutReal(t->height);
-        PutFont(t->font);
-        BinPutBool(t->flags & kGTextOpaque);
-        BinPutBool(t->flags & kGTextJustified);
-        PutColor(t->lineColor);
-        BinPutStr(t->text);
-        BinPutBool(t->flags & kGTextMeasured);
-        break;
-    }
-    case kGShadeCircle: {
-        const auto* c = static_cast<const GShadeCircle*>(node);
-        BinPutPoint(c->centre);
-        BinPutReal(c->radius);
-        BinPutBool(c->bevel);
-        PutColor(c->color0);
-        PutColor(c->color1);
-        break;
-    }
-    case kGFrame: {
-        const auto* f = static_cast<const GFrame*>(node);
-        BinPutPoint(f->position);
-        BinPutReal(f->width);
-        BinPutReal(f->height);
-        BinPutBool(f->bevel);
-        BinPutBool(f->shown);
-        PutColor(f->color1);
-        PutColor(f->color2);
-        break;
-    }
-    case kGCollection: {
-        const auto* c = static_cast<const GCollection*>(node);
-        BinPutPoint(c->position);
-        BinPutReal(c->rotation);
-        BinPutReal(c->scale);
-        BinPutByte(1);
-        for (const Graph* child = c->first; child; child = child->next)
-            BinSaveGraphNode(child, version);
-        BinPutByte(2);
-        break;
-    }
-    case kGPath: {
-        const auto* p = static_cast<const GPath*>(node);
-        BinPutInt(static_cast<int32_t>(p->lineType & 0xffffffu));
-        BinPutInt(p->lineWeight);
-        BinPutPoint(p->location);
-        BinPutShort(static_cast<int16_t>(p->count));
-        BinPutShort(static_cast<int16_t>(p->capacity));
-        BinPutByte(p->filled);
-        BinPutBool(p->detectClose);
-        PutColor(p->lineColor);
-        PutColor(p->fillColor);
-        for (int i = 0; i < p->count; ++i) {
-            const GPathElem& e = p->elems[i];
-            BinPutByte(static_cast<uint8_t>(e.type));
-            BinPutPoint(e.end);
-            BinPutReal(e.startDir);
-            BinPutReal(e.rotation);
-            BinPutReal(e.rx);
-            BinPutReal(e.ry);
-        }
-        break;
-    }
-    case kGPxline: {
-        const auto* p = static_cast<const GPxline*>(node);
-        BinPutInt(p->count);
-        BinPutInt(p->capacity);
-        PutLine(p->lineType, p->lineColor, p->lineWeight);
-        for (int i = 0; i < p->count; ++i) {
-            BinPutByte(static_cast<uint8_t>(p->entries[i].pen));
-            BinPutPoint(p->entries[i].point);
-        }
-        break;
-    }
-    case kGCpline: {
-        const auto* c = static_cast<const GCpline*>(node);
-        BinPutInt(c->count);
-        BinPutInt(c->capacity);
-        BinPutInt(c->divisor);
-        PutLine(c->lineType, c->lineColor, c->lineWeight);
-        for (int i = 0; i < c->count; ++i) {
-            uint32_t w = c->words[i];
-            int x = static_cast<int>((w >> 1) & 0x7fff), y = static_cast<int>((w >> 16) & 0x7fff);
-            if (x & 0x4000) x -= 0x8000;
-            if (y & 0x4000) y -= 0x8000;
-            BinPutBool(w & 1);
-            BinPutShort(static_cast<int16_t>(x));
-            BinPutShort(static_cast<int16_t>(y));
-        }
-        break;
-    }
-    case kGRText: {
-        const auto* t = static_cast<const GRText*>(node);
-        BinPutPoint(t->position);
-        BinPutReal(t->angle);
-        BinPutReal(t->height);
-        PutFont(t->font);
-        BinPutBool(t->flags & 1);
-        PutColor(t->lineColor);
-        BinPutStr(t->text);
-        break;
-    }
-    case kGFText: {
-        const auto* t = static_cast<const GFText*>(node);
-        BinPutPoint(t->position);
-        BinPutReal(t->angle);
-        BinPutInt(t->layout);
-        BinPutRect(t->box);
-        PutFont(t->font);
-        PutColor(t->lineColor);
-        BinPutStr(t->text);
-        break;
-    }
-    case kGEllipse: {
-        const auto* e = static_cast<const GEllipse*>(node);
-        BinPutPoint(e->centre);
-        BinPutReal(e->rx);
-        BinPutReal(e->ry);
-        BinPutReal(e->rotation);
-        PutLine(e->lineType, e->lineColor, e->lineWeight);
-        PutColor(e->fillColor);
-        break;
-    }
-    case kGEArc: {
-        const auto* e = static_cast<const GEArc*>(node);
-        BinPutPoint(e->centre);
-        BinPutReal(e->rx);
-        BinPutReal(e->ry);
-        BinPutReal(e->rotation);
-        BinPutReal(e->start);
-        BinPutReal(e->end);
-        PutLine(e->lineType, e->lineColor, e->lineWeight);
-        break;
-    }
-    default:
-        break;
-    }
+    PutHead(node->kind, node);
+    save(node, version);
 }
 
 // ---- Reading ----
 
 namespace {
 
-Graph* ReadBody(Reader& in, int kind, const Graph& head)
+// ---- One reader per stored kind: the body after the head ----
+
+Graph* ReadVector(Reader& in, const Graph& head)
 {
-    switch (kind) {
-    case kGVector: {
-        auto* v = Make<GVector>(kind, head);
-        v->start = in.Point();
-        v->end = in.Point();
-        v->lineType = in.Byte();
-        v->lineColor = in.Color();
-        v->lineWeight = in.Weight();
-        return v;
-    }
-    case kGPolygon:
-        return ReadPolygon(in, head);
-    case kGArc: {
-        auto* a = Make<GArc>(kind, head);
-        a->centre = in.Point();
-        a->radius = in.Real();
-        a->start = in.Real();
-        a->end = in.Real();
-        a->lineType = in.Byte();
-        a->lineColor = in.Color();
-        a->lineWeight = in.Weight();
-        return a;
-    }
-    case kGArc2: {
-        auto* a = Make<GArc2>(kind, head);
-        a->centre = in.Point();
-        a->radius1 = in.Real();
-        a->radius2 = in.Real();
-        a->start = in.Real();
-        a->end = in.Real();
-        a->lineType = in.Byte();
-        a->lineColor = in.Color();
-        a->lineWeight = in.Weight();
-        a->fillColor = in.Color();
-        return a;
-    }
-    case kGCircle: {
-        auto* c = Make<GCircle>(kind, head);
-        c->centre = in.Point();
-        c->radius = in.Real();
-        c->lineType = in.Byte();
-        c->lineColor = in.Color();
-        c->lineWeight = in.Weight();
-        c->fillColor = in.Color();
+    auto* v = Make<GVector>(kGVector, head);
+    v->start = in.Point();
+    v->end = in.Point();
+    v->lineType = in.Byte();
+    v->lineColor = in.Color();
+    v->lineWeight = in.Weight();
+    return v;
+}
+
+Graph* ReadArc(Reader& in, const Graph& head)
+{
+    auto* a = Make<GArc>(kGArc, head);
+    a->centre = in.Point();
+    a->radius = in.Real();
+    a->start = in.Real();
+    a->end = in.Real();
+    a->lineType = in.Byte();
+    a->lineColor = in.Color();
+    a->lineWeight = in.Weight();
+    return a;
+}
+
+Graph* ReadArc2(Reader& in, const Graph& head)
+{
+    auto* a = Make<GArc2>(kGArc2, head);
+    a->centre = in.Point();
+    a->radius1 = in.Real();
+    a->radius2 = in.Real();
+    a->start = in.Real();
+    a->end = in.Real();
+    a->lineType = in.Byte();
+    a->lineColor = in.Color();
+    a->lineWeight = in.Weight();
+    a->fillColor = in.Color();
+    return a;
+}
+
+Graph* ReadCircle(Reader& in, const Graph& head)
+{
+    auto* c = Make<GCircle>(kGCircle, head);
+    c->centre = in.Point();
+    c->radius = in.Real();
+    c->lineType = in.Byte();
+    c->lineColor = in.Color();
+    c->lineWeight = in.Weight();
+    c->fillColor = in.Color();
+    return c;
+}
+
+Graph* ReadText(Reader& in, const Graph& head)
+{
+    auto* t = Make<GText>(kGText, head);
+    t->position = in.Point();
+    t->height = in.Real();
+    t->font = in.Font();
+    if (in.Byte()) t->flags |= kGTextOpaque;
+    if (in.version >= 460 && in.Byte()) t->flags |= kGTextJustified;
+    t->lineColor = in.Color();
+    t->text = in.Text();
+    if (in.version >= 228 && !Failed() && in.Byte()) t->flags |= kGTextMeasured;
+    return t;
+}
+
+Graph* ReadShadeCircle(Reader& in, const Graph& head)
+{
+    auto* c = Make<GShadeCircle>(kGShadeCircle, head);
+    c->centre = in.Point();
+    c->radius = in.Real();
+    c->bevel = in.Byte() ? 1 : 0;
+    c->color0 = in.Color();
+    c->color1 = in.Color();
+    return c;
+}
+
+Graph* ReadFrame(Reader& in, const Graph& head)
+{
+    auto* f = Make<GFrame>(kGFrame, head);
+    f->position = in.Point();
+    f->width = in.Real();
+    f->height = in.Real();
+    f->bevel = in.Byte() ? 1 : 0;
+    f->shown = in.version >= 466 ? (in.Byte() ? 1 : 0) : 1;
+    f->color1 = in.Color();
+    f->color2 = in.Color();
+    return f;
+}
+
+// The children between their begin and end marks; damaged bytes must not nest collections
+// deeper than the stack can walk.
+Graph* ReadCollection(Reader& in, const Graph& head)
+{
+    auto* c = Make<GCollection>(kGCollection, head);
+    c->position = BinGetPoint();
+    c->rotation = BinGetReal();
+    c->scale = BinGetReal();
+    int tag = BinGetByte();
+    if (tag != 1) {
+        if (tag >= 0) BinUngetByte(tag);
+        SIGNAL("Begin Collection expected");
         return c;
     }
-    case kGText: {
-        auto* t = Make<GText>(kind, head);
-        t->position = in.Point();
-        t->height = in.Real();
-        t->font = in.Font();
-        if (in.Byte()) t->flags |= kGTextOpaque;
-        if (in.version >= 460 && in.Byte()) t->flags |= kGTextJustified;
-        t->lineColor = in.Color();
-        t->text = in.Text();
-        if (in.version >= 228 && !Failed() && in.Byte()) t->flags |= kGTextMeasured;
-        return t;
-    }
-    case kGShadeCircle: {
-        auto* c = Make<GShadeCircle>(kind, head);
-        c->centre = in.Point();
-        c->radius = in.Real();
-        c->bevel = in.Byte() ? 1 : 0;
-        c->color0 = in.Color();
-        c->color1 = in.Color();
+    static int depth = 0;
+    if (depth >= kMaxGraphDepth) {
+        SIGNAL("Graph nested too deep");
         return c;
     }
-    case kGFrame: {
-        auto* f = Make<GFrame>(kind, head);
-        f->position = in.Point();
-        f->width = in.Real();
-        f->height = in.Real();
-        f->bevel = in.Byte() ? 1 : 0;
-        f->shown = in.version >= 466 ? (in.Byte() ? 1 : 0) : 1;
-        f->color1 = in.Color();
-        f->color2 = in.Color();
-        return f;
+    ++depth;
+    while (!Failed()) {
+        int next = BinPeekByte();
+        if (next == 2) break;
+        Graph* child = BinLoadGraphNode(in.version);
+        if (!child) {
+            SIGNAL(next < 0 ? "EndOfFileError" : "End Collection expected");
+            break;
+        }
+        if (Failed()) {
+            DeleteGraph(child);
+            break;
+        }
+        AppendGraph(c, child);
     }
-    case kGPath:
-        return ReadPath(in, head);
-    case kGPxline:
-        return ReadPxline(in, head);
-    case kGCpline:
-        return ReadCpline(in, head);
-    case kGRText: {
-        auto* t = Make<GRText>(kind, head);
-        t->position = in.Point();
-        t->angle = in.Real();
-        t->height = in.Real();
-        t->font = in.Font();
-        if (in.version >= 460 && in.Byte()) t->flags |= 1;
-        t->lineColor = in.Color4();
-        t->text = in.Text();
-        return t;
+    --depth;
+    if (!Failed()) {
+        tag = BinGetByte();
+        if (tag != 2) {
+            if (tag >= 0) BinUngetByte(tag);
+            SIGNAL("End Collection expected");
+        }
     }
-    case kGFText: {
-        auto* t = Make<GFText>(kind, head);
-        t->position = BinGetPoint();
-        t->angle = BinGetReal();
-        t->layout = BinGetInt();
-        t->box = BinGetRect();
-        t->font = in.Font();
-        t->lineColor = in.Color4();
-        t->text = in.Text();
-        return t;
-    }
-    case kGEllipse: {
-        auto* e = Make<GEllipse>(kind, head);
-        e->centre = BinGetPoint();
-        e->rx = BinGetReal();
-        e->ry = BinGetReal();
-        e->rotation = BinGetReal();
+    return c;
+}
+
+Graph* ReadEmpty(Reader&, const Graph& head) { return Make<Graph>(kGEmpty, head); }
+
+Graph* ReadRText(Reader& in, const Graph& head)
+{
+    auto* t = Make<GRText>(kGRText, head);
+    t->position = in.Point();
+    t->angle = in.Real();
+    t->height = in.Real();
+    t->font = in.Font();
+    if (in.version >= 460 && in.Byte()) t->flags |= 1;
+    t->lineColor = in.Color4();
+    t->text = in.Text();
+    return t;
+}
+
+Graph* ReadFText(Reader& in, const Graph& head)
+{
+    auto* t = Make<GFText>(kGFText, head);
+    t->position = BinGetPoint();
+    t->angle = BinGetReal();
+    t->layout = BinGetInt();
+    t->box = BinGetRect();
+    t->font = in.Font();
+    t->lineColor = in.Color4();
+    t->text = in.Text();
+    return t;
+}
+
+Graph* ReadEllipse(Reader& in, const Graph& head)
+{
+    auto* e = Make<GEllipse>(kGEllipse, head);
+    e->centre = BinGetPoint();
+    e->rx = BinGetReal();
+    e->ry = BinGetReal();
+    e->rotation = BinGetReal();
+    e->lineType = in.Byte();
+    e->lineColor = in.Color();
+    e->lineWeight = in.Weight();
+    e->fillColor = in.Color();
+    return e;
+}
+
+// Before version 482 an elliptic arc kept only its colour.
+Graph* ReadEArc(Reader& in, const Graph& head)
+{
+    auto* e = Make<GEArc>(kGEArc, head);
+    e->centre = BinGetPoint();
+    e->rx = BinGetReal();
+    e->ry = BinGetReal();
+    e->rotation = BinGetReal();
+    e->start = BinGetReal();
+    e->end = BinGetReal();
+    if (in.version >= 482) {
         e->lineType = in.Byte();
         e->lineColor = in.Color();
         e->lineWeight = in.Weight();
-        e->fillColor = in.Color();
-        return e;
+    } else {
+        e->lineColor = in.Color4();
     }
-    case kGEArc: {
-        auto* e = Make<GEArc>(kind, head);
-        e->centre = BinGetPoint();
-        e->rx = BinGetReal();
-        e->ry = BinGetReal();
-        e->rotation = BinGetReal();
-        e->start = BinGetReal();
-        e->end = BinGetReal();
-        if (in.version >= 482) {
-            e->lineType = in.Byte();
-            e->lineColor = in.Color();
-            e->lineWeight = in.Weight();
-        } else {
-            e->lineColor = in.Color4();
-        }
-        return e;
-    }
-    case kGEmpty:
-        return Make<Graph>(kGEmpty, head);
-    case kGShade:
-        LogOnly("save shade nyi", __LINE__);
-        return Make<Graph>(kGEmpty, head);
-    default:
-        LogOnly("Ostravend has produced an error that should be logically impossible", __LINE__);
-        return Make<Graph>(kGEmpty, head);
-    }
+    return e;
+}
+
+using ReadFn = Graph* (*)(Reader& in, const Graph& head);
+
+const GraphKindTable<ReadFn> kReaders = [] {
+    GraphKindTable<ReadFn> t;
+    t[kGVector] = ReadVector;
+    t[kGPolygon] = ReadPolygon;
+    t[kGArc] = ReadArc;
+    t[kGArc2] = ReadArc2;
+    t[kGCircle] = ReadCircle;
+    t[kGText] = ReadText;
+    t[kGShadeCircle] = ReadShadeCircle;
+    t[kGFrame] = ReadFrame;
+    t[kGCollection] = ReadCollection;
+    t[kGPath] = ReadPath;
+    t[kGPxline] = ReadPxline;
+    t[kGEmpty] = ReadEmpty;
+    t[kGCpline] = ReadCpline;
+    t[kGRText] = ReadRText;
+    t[kGFText] = ReadFText;
+    t[kGEllipse] = ReadEllipse;
+    t[kGEArc] = ReadEArc;
+    return t;
+}();
+
+// A kind without a stored form (or no kind at all) is logged and read as an empty node.
+Graph* ReadBody(Reader& in, int kind, const Graph& head)
+{
+    ReadFn read = kind >= 0 && kind < kGraphKindCount ? kReaders[kind] : nullptr;
+    if (read) return read(in, head);
+    LogOnly(kind == kGShade ? "save shade nyi"
+                            : "Ostravend has produced an error that should be logically impossible",
+            __LINE__);
+    return Make<Graph>(kGEmpty, head);
 }
 
 }  // namespace
@@ -670,47 +787,7 @@ Graph* BinLoadGraphNode(int version)
         head.layer2 = static_cast<uint16_t>(BinGetInt());
     }
     head.id = BinLoadSymbol();
-    if (kind != kGCollection) return ReadBody(in, kind, head);
-    auto* c = Make<GCollection>(kGCollection, head);
-    c->position = BinGetPoint();
-    c->rotation = BinGetReal();
-    c->scale = BinGetReal();
-    tag = BinGetByte();
-    if (tag != 1) {
-        if (tag >= 0) BinUngetByte(tag);
-        SIGNAL("Begin Collection expected");
-        return c;
-    }
-    // Damaged bytes must not nest collections deeper than the stack can walk.
-    static int depth = 0;
-    if (depth >= kMaxGraphDepth) {
-        SIGNAL("Graph nested too deep");
-        return c;
-    }
-    ++depth;
-    while (!Failed()) {
-        int next = BinPeekByte();
-        if (next == 2) break;
-        Graph* child = BinLoadGraphNode(version);
-        if (!child) {
-            SIGNAL(next < 0 ? "EndOfFileError" : "End Collection expected");
-            break;
-        }
-        if (Failed()) {
-            DeleteGraph(child);
-            break;
-        }
-        AppendGraph(c, child);
-    }
-    --depth;
-    if (!Failed()) {
-        tag = BinGetByte();
-        if (tag != 2) {
-            if (tag >= 0) BinUngetByte(tag);
-            SIGNAL("End Collection expected");
-        }
-    }
-    return c;
+    return ReadBody(in, kind, head);
 }
 
 Graph* BinLoadGraph(int version)

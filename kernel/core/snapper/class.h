@@ -43,6 +43,7 @@ enum SnapperSlot : int32_t {
     kSlotNotifyWhenMoved = 105,
     kSlotRetract = 106,
     kSlotGetNavigate3D = 122,
+    kSlotGet3D = 124,
     kSlotIsDrawConnection = 130,
     kSlotIsExtendedConnector = 131,
     kSlotBeforeZDraw = 147,

@@ -40,6 +40,21 @@ ZoomCommandHooks gHooks {};
 int32_t gExtentRetries = 0;
 int32_t gExtentDepth = 0;
 
+// The view's objects, taken before any of them is told: a call may change the view's list.
+std::vector<Snapper*> ViewObjects(View* view)
+{
+    std::vector<Snapper*> objs;
+    for (ViewEntry* e = view->objects->next; e; e = e->next) objs.push_back(e->link->obj);
+    return objs;
+}
+
+// The object at i, the one four places on asked for meanwhile: they lie scattered in memory.
+Snapper* Ahead(const std::vector<Snapper*>& objs, size_t i)
+{
+    if (i + 4 < objs.size()) __builtin_prefetch(objs[i + 4]);
+    return objs[i];
+}
+
 template <class Fn> Fn Slot(Snapper* obj, int32_t slot)
 {
     return obj && obj->klass ? reinterpret_cast<Fn>(ClassSlots(ObjClass(obj))[slot]) : nullptr;
@@ -92,12 +107,13 @@ void ReshapeScaleDependent()
 {
     View* view = GetCurView();
     if (!view) return;
-    std::vector<Snapper*> objs;
-    for (ViewEntry* e = view->objects->next; e; e = e->next) objs.push_back(e->link->obj);
-    for (Snapper* obj : objs)
+    std::vector<Snapper*> objs = ViewObjects(view);
+    for (size_t i = 0; i < objs.size(); i++) {
+        Snapper* obj = Ahead(objs, i);
         // Only a few classes have such graphs; the others leave the flag unset.
         if (IsFullyAlive(obj) && GetPropOrNil(obj, &zp::HasScaleDependentGraphs))
             if (auto reshape = Slot<intptr_t (*)(Snapper*)>(obj, kSlotReshape)) reshape(obj);
+    }
 }
 
 // The model rectangle of the canvas that the toolbox does not cover.
@@ -193,9 +209,9 @@ void CallScaleListeners()
 {
     View* view = GetCurView();
     if (!view) return;
-    std::vector<Snapper*> objs;
-    for (ViewEntry* e = view->objects->next; e; e = e->next) objs.push_back(e->link->obj);
-    for (Snapper* obj : objs) {
+    std::vector<Snapper*> objs = ViewObjects(view);
+    for (size_t i = 0; i < objs.size(); i++) {
+        Snapper* obj = Ahead(objs, i);
         if (!IsAlive(obj)) continue;
         if (auto scaled = Slot<intptr_t (*)(Snapper*)>(obj, kSlotScaled)) scaled(obj);
         if (gListeners)

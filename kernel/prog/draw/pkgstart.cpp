@@ -65,7 +65,11 @@
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/t3d/reset3d.h"
+<<<<<<< HEAD
 #include "kernel/t3d/sketch3d.h"
+=======
+#include "kernel/t3d/scene3d.h"
+>>>>>>> main
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
@@ -98,6 +102,8 @@ void AddLinkedPkgCreator(PkgCreator creator)
 void InitProgramKernel()
 {
     InitKernelSymbols();
+    // The 3D scene modules join first: the renderer's start-up takes their steps.
+    RegisterScene3D();
     // The renderer answers the middle's questions from here on and ends with the program.
     RegisterRenderer3D();
     // A sketch render draws with its style, or with the kit's pencil.

@@ -14,6 +14,7 @@
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/drawpdf.h"
 #include "kernel/core/graph/gtext.h"
+#include "kernel/core/graph/kind.h"
 #include "tests/core/graph/graph_fixture.h"
 #include "tests/sysdep/draw/draw_fixture.h"
 #include "tests/sysdep/print/png_writer.h"
@@ -142,9 +143,9 @@ Graph* NewPlan()
     AppendGraph(g, zig);
     colours(zig, MakeRgb(200, 0, 0), black);
     Graph* cp = NewGCpline(8, 100, nullptr);
-    AddGCplinePoint(cp, 1900, 1100, 1);
-    AddGCplinePoint(cp, 1900, 1400, 0);
-    AddGCplinePoint(cp, 1700, 1400, 0);
+    AddGCplinePoint(cp, 1900, 1100, 0);
+    AddGCplinePoint(cp, 1900, 1400, 1);
+    AddGCplinePoint(cp, 1700, 1400, 1);
     AppendGraph(g, cp);
     colours(cp, MakeRgb(0, 100, 0), black);
     // A single device pixel on the screen, a stroked point in PDF (which shows nothing).
@@ -177,6 +178,39 @@ TEST_F(GraphPdf, EveryKindOnAPageBesideItsScreenDrawing)
                  pixels.data());
     SetGraphTextScreenHooks(nullptr);
     DeleteGraph(g);
+}
+
+// Each node of the plan alone, on a page and on the screen, kept under artifacts/ as
+// graph-kind-<kind>.pdf and .png: check_pss_pdf.sh finds each kind's ink in the same place in
+// both. The point is left out: PDF strokes it without ink.
+TEST_F(GraphPdf, EachKindDrawsWhereTheScreenDrawsIt)
+{
+    fs::create_directories("artifacts");
+    GraphTextScreenHooks redirected = {};
+    redirected.outputDepth = [] { return 1; };
+    SetGraphTextScreenHooks(&redirected);
+    Graph* plan = NewPlan();
+    int pages = 0;
+    for (Graph* node : Children(plan)) {
+        if (node->kind == kGPoint) continue;
+        Graph* g = NewGraph();
+        AppendGraph(g, CopyGraph(node));
+        const std::string name =
+            "artifacts/graph-kind-" + std::string(GetGraphKindOps(node->kind)->name);
+        Page(g, kCm, true, fs::absolute(name + ".pdf"), true);
+        MemCanvas canvas(794, 1123);
+        PssGdiSetTwipsMapping(canvas.px);
+        DrawGraph(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, kCm, 2, -1);
+        std::vector<uint32_t> pixels = canvas.Snapshot();
+        pngout::Save(fs::absolute(name + ".png").string(), canvas.width, canvas.height,
+                     pixels.data());
+        DeleteGraph(g);
+        ++pages;
+    }
+    EXPECT_EQ(pages, 14);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+    SetGraphTextScreenHooks(nullptr);
+    DeleteGraph(plan);
 }
 
 TEST_F(GraphPdf, OnlyPrintingOrExportingTakesThePdfRoute)

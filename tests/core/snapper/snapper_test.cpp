@@ -203,6 +203,26 @@ TEST_F(SnapperTest, OwnGraphsAreCopiedReplacedAndFreedWithTheObject)
     DeleteGraph(taken);
 }
 
+// The living are told from the deleted among thousands made and deleted in a scattered order,
+// as a large drawing has them.
+TEST_F(SnapperTest, LivingObjectsAreToldFromDeletedOnesAmongThousands)
+{
+    SnapperClass* klass = MakeShelfClass();
+    std::vector<Snapper*> objs;
+    for (int i = 0; i < 3000; i++) objs.push_back(Make(klass));
+    std::vector<bool> gone(objs.size(), false);
+    for (size_t k = 0; k < objs.size(); k++) {
+        size_t i = (k * 1237) % objs.size();  // 1237 and 3000 share no factor: each once
+        if (i % 3 == 0) continue;
+        DeleteSnapper(objs[i]);
+        gone[i] = true;
+    }
+    for (size_t i = 0; i < objs.size(); i++) EXPECT_EQ(IsAlive(objs[i]), gone[i] ? 0 : 1) << i;
+    for (size_t i = 0; i < objs.size(); i++)
+        if (!gone[i]) DeleteSnapper(objs[i]);
+    for (Snapper* obj : objs) EXPECT_EQ(IsAlive(obj), 0);
+}
+
 TEST_F(SnapperTest, DeletionRunsHooksHoldsFortyNineRecordsAndRefusesASecondTime)
 {
     SnapperClass* klass = MakeShelfClass();

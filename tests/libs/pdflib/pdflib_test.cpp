@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 #include "libs/pdflib/pdflib.h"
 #include "libs/pdflib/pdfparts.h"
 
@@ -123,7 +125,7 @@ TEST(PdfWriter, ObjectsOffsetsAndStreamLengths)
         size_t length = std::stoul((*i)[1]);
         EXPECT_EQ(pdf.compare(start + length, 11, "\nendstream\n"), 0);
     }
-    EXPECT_EQ(streams, 3);
+    EXPECT_EQ(streams, 4);  // the three pages and the font's Unicode map
     std::string once = "Seite \\(1\\) \\\\ x";
     EXPECT_EQ(ShowAll(pdf), once + once + once);
     EXPECT_NE(pdf.find("/Count 3"), std::string::npos);
@@ -146,6 +148,74 @@ TEST(PdfWriter, StandardFontWidths)
     EXPECT_DOUBLE_EQ(PDF_stringwidth(d.p, "A", helvetica, 1e6), 667e3);
     EXPECT_DOUBLE_EQ(PDF_stringwidth(d.p, "A", helvetica, 1e-3), 667e-6);
     EXPECT_EQ(PDF_load_font(d.p, "NoSuchFace", 0, "host", ""), -1);
+}
+
+// One page per font, each with its name in Helvetica and a sample in the font: every standard
+// face, and TrueType faces from the system's font folder embedded under code pages 1252 and
+// 1250. pdflib_fonts_check reads the text back with poppler and checks the fonts' names.
+TEST(PdfWriter, EveryFontMapsItsCodesToUnicode)
+{
+    fs::create_directories("artifacts");
+    fs::path file = fs::absolute("artifacts/pdflib-fonts.pdf");
+    fs::remove(file);
+    char windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryA(windows, sizeof windows), 0u);
+    gErrors.clear();
+    PDF* p = PDF_new2(Collect, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(PDF_open_file(p, file.string().c_str()), 1);
+    const char* const outlines[][2] = {{"ArialMT", "arial"},
+                                       {"TimesNewRomanPSMT", "times"},
+                                       {"CourierNewPSMT", "cour"},
+                                       {"Arial-BoldMT", "arialbd"}};
+    for (auto& outline : outlines)
+        PDF_set_parameter(
+            p, "FontOutline",
+            (std::string(outline[0]) + "==" + windows + "\\Fonts\\" + outline[1] + ".ttf").c_str());
+    // "Preis 12 € – Grüße aus Köln: ÄÖÜ äöü ß" in code page 1252, "Łódź, Žluťoučký kůň" in 1250.
+    const std::string western = "Preis 12 \x80 \x96 Gr\xFC\xDF"
+                                "e aus K\xF6ln: \xC4\xD6\xDC \xE4\xF6\xFC \xDF";
+    const std::string central = "\xA3\xF3"
+                                "d\x9F, \x8Elu\x9Dou\xE8k\xFD k\xF9\xF2";
+    struct {
+        const char* font;
+        const char* encoding;
+        std::string sample;
+    } pages[] = {
+        {"Helvetica", "winansi", western},
+        {"Helvetica-Bold", "winansi", western},
+        {"Helvetica-Oblique", "winansi", western},
+        {"Helvetica-BoldOblique", "winansi", western},
+        {"Times-Roman", "winansi", western},
+        {"Times-Bold", "winansi", western},
+        {"Times-Italic", "winansi", western},
+        {"Times-BoldItalic", "winansi", western},
+        {"Courier", "winansi", western},
+        {"Courier-Bold", "winansi", western},
+        {"Courier-Oblique", "winansi", western},
+        {"Courier-BoldOblique", "winansi", western},
+        {"Symbol", "builtin", "abgdp"},   // alpha beta gamma delta pi
+        {"ZapfDingbats", "host", "34n"},  // check mark, heavy check mark, black square
+        {"Helvetica", "cp1250", central},
+        {"ArialMT", "winansi", western},
+        {"TimesNewRomanPSMT", "winansi", western},
+        {"CourierNewPSMT", "winansi", western},
+        {"Arial-BoldMT", "cp1250", central},
+    };
+    int label = PDF_findfont(p, "Helvetica", "winansi", 0);
+    for (auto& page : pages) {
+        int font = PDF_load_font(p, page.font, 0, page.encoding, "");
+        ASSERT_GE(font, 0) << page.font;
+        PDF_begin_page(p, 400, 100);
+        PDF_setfont(p, label, 10);
+        PDF_show_xy(p, (std::string(page.font) + ":").c_str(), 20, 50);
+        PDF_setfont(p, font, 10);
+        PDF_show_xy(p, page.sample.c_str(), 150, 50);
+        PDF_end_page(p);
+    }
+    PDF_close(p);
+    PDF_delete(p);
+    EXPECT_TRUE(gErrors.empty()) << gErrors.front();
+    EXPECT_TRUE(fs::exists(file));
 }
 
 TEST(PdfWriter, OnlyWebAndMailLinks)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -382,6 +383,41 @@ TEST_F(PixWindowTest, PenAndBrushChangedBehindThePixelWindowAreSelectedAgain)
     }
     EXPECT_EQ(canvas.At(16, 4), 0x0000FFu);
     EXPECT_EQ(canvas.At(19, 5), 0x00C800u);
+}
+
+// While held, a pixel window takes the pen and brush it selected last as still in place: the
+// primitives that select something for a moment put it back. Shapes in alternating colours with
+// circles (the null brush for a moment) and texts between them come out held exactly as unheld;
+// after the release a pen and brush changed behind it are noticed again.
+TEST_F(PixWindowTest, HeldStateDrawsAsUnheldAndIsForgottenOnRelease)
+{
+    const rgb red = MakeRgb(255, 0, 0), yellow = MakeRgb(255, 255, 0);
+    const rgb blue = MakeRgb(0, 0, 255), green = MakeRgb(0, 200, 0);
+    auto draw = [&](PixWindowRec* px) {
+        for (int i = 0; i < 3; ++i) {
+            Square(px, 2 + 16 * i, 2, i % 2 ? blue : red, yellow);
+            ScrnSetPx3(px, 1, green, MakeRgbKind(RgbKindNone));
+            ScrnCircle(px, 8 + 16 * i, 20, 4);
+            ScrnSetOutlineOnly(1);
+            ScrnCircle(px, 8 + 16 * i, 30, 3);
+            ScrnSetOutlineOnly(0);
+            ScrnSetPx2(px, 1, i % 2 ? red : blue);
+            ScrnVector(px, 16 * i, 38, 16 * i + 12, 38);
+            ScrnText(px, 16 * i, 50, 9, MakeFont(1, 0, 0), "Ab", 0);
+        }
+    };
+    MemCanvas unheld(48, 56), held(48, 56);
+    draw(unheld.px);
+    ZrHoldPxState(held.px);
+    draw(held.px);
+    ZrReleasePxState(held.px);
+    EXPECT_EQ(held.Snapshot(), unheld.Snapshot());
+    EXPECT_EQ(held.At(2 + 16, 4), 0x0000FFu);  // the second square's blue outline
+    SelectObject(held.dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(held.dc, GetStockObject(WHITE_PEN));
+    Square(held.px, 2, 2, red, yellow);
+    EXPECT_EQ(held.At(2, 4), 0xFF0000u);
+    EXPECT_EQ(held.At(5, 5), 0xFFFF00u);
 }
 
 TEST_F(PixWindowTest, ImpossibleLineTypeIsReportedAndKeepsThePen)

@@ -22,9 +22,12 @@ for want in "Grüße aus Köln" "Summe 1.234,50" "Zweite Seite" "www.example.com
 done
 
 pdffonts "$pdf" >"$out/fonts.txt" || fail "pdffonts"
-for font in Arial-BoldMT TimesNewRomanPSMT CourierNewPSMT Arial-ItalicMT; do
-  grep -E "^[A-Z]{6}\+$font +TrueType +WinAnsi +yes +yes" "$out/fonts.txt" >/dev/null \
-    || { cat "$out/fonts.txt"; fail "font $font not embedded as a subset"; }
+# Each face under the PostScript name that fontconfig reads from the file the program embedded,
+# with its Unicode map.
+for file in arialbd times cour ariali; do
+  font="$(fc-scan --format '%{postscriptname}' "${WINEPREFIX:?the Wine prefix}/drive_c/windows/Fonts/$file.ttf")"
+  grep -E "^[A-Z]{6}\+$font +TrueType +WinAnsi +yes +yes +yes" "$out/fonts.txt" >/dev/null \
+    || { cat "$out/fonts.txt"; fail "font $font ($file.ttf) not embedded as a subset"; }
 done
 
 pdfimages -list "$pdf" >"$out/images.txt" || fail "pdfimages"

@@ -117,4 +117,22 @@ structure "$art/graph-pdf.pdf"
 pdftotext -raw "$art/graph-pdf.pdf" "$out/g.txt" || fail "pdftotext graph"
 need "$out/g.txt" "Grüße Text" "Rotated" "Fitted"
 compare_page "$art/graph-pdf.pdf" "$art/graph-pdf.png" "graph-pdf" 12 0.03
-echo "PSS and graph PDF checks passed"
+# ---- Each kind alone: its ink where the screen puts it ----
+kinds=0
+for pdf in "$art"/graph-kind-*.pdf; do
+  name="$(basename "$pdf" .pdf)"
+  structure "$pdf"
+  pdftoppm -r 96 -scale-to-x 794 -scale-to-y 1123 -f 1 -l 1 -png "$pdf" "$out/$name" || fail "pdftoppm $pdf"
+  page="$(ls "$out/$name"*.png | head -1)"
+  read -r a1 b1 c1 d1 <<<"$(inkbox "$page")"
+  read -r a2 b2 c2 d2 <<<"$(inkbox "$art/$name.png")"
+  [ "$c2" -gt "$a2" ] || fail "$name: nothing drawn on the screen"
+  for pair in "$a1 $a2" "$b1 $b2" "$c1 $c2" "$d1 $d2"; do
+    set -- $pair
+    diff=$(( $1 > $2 ? $1 - $2 : $2 - $1 ))
+    [ "$diff" -le 4 ] || fail "$name: ink box $a1,$b1-$c1,$d1 in PDF, $a2,$b2-$c2,$d2 on the screen"
+  done
+  kinds=$((kinds + 1))
+done
+[ "$kinds" -eq 14 ] || fail "$kinds kinds drawn alone, 14 expected"
+echo "PSS and graph PDF checks passed ($kinds kinds alone)"

@@ -86,28 +86,57 @@ rgb LowColorFill(PixWindowRec* px, rgb color)
 
 COLORREF RgbToColorRef(rgb c) { return RGB(GetRgbRed(c), GetRgbGreen(c), GetRgbBlue(c)); }
 
+void Forget(PixWindowRec* px)
+{
+    px->knownDc = nullptr;
+    px->knownPen = nullptr;
+    px->knownBrush = nullptr;
+    px->knownDpi = 0;
+}
+// The known state of a held pixel window's current DC: from here on what was known of another
+// DC is forgotten.
+bool Knows(PixWindowRec* px)
+{
+    if (!px->held || !px->dc) return false;
+    if (px->knownDc != px->dc) {
+        Forget(px);
+        px->knownDc = px->dc;
+    }
+    return true;
+}
+
 void RestoreSavedPen(PixWindowRec* px)
 {
     if (px->savedPen && px->dc) SelectObject(px->dc, px->savedPen);
     px->savedPen = nullptr;
+    px->knownPen = nullptr;
 }
 void RestoreSavedBrush(PixWindowRec* px)
 {
     if (px->savedBrush && px->dc) SelectObject(px->dc, px->savedBrush);
     px->savedBrush = nullptr;
+    px->knownBrush = nullptr;
 }
 void SelectPen(PixWindowRec* px, HPEN pen)
 {
     HGDIOBJ previous = SelectObject(px->dc, pen);
     if (!px->savedPen) px->savedPen = static_cast<HPEN>(previous);
+    if (Knows(px)) px->knownPen = pen;
 }
 // Selecting what the DC has already changes nothing, and the saved one stays: the GDI call is
 // left out. Fills mostly keep their brush from shape to shape; lines change pens more often, so
-// only a pen chosen again is asked about (SelectPenAgain).
+// only a pen chosen again is asked about (SelectPenAgain). A held pixel window asks once.
 bool AlreadySelected(PixWindowRec* px, HGDIOBJ object, bool pen)
 {
-    return (pen ? px->savedPen != nullptr : px->savedBrush != nullptr) &&
-           GetCurrentObject(px->dc, pen ? OBJ_PEN : OBJ_BRUSH) == object;
+    if (!(pen ? px->savedPen != nullptr : px->savedBrush != nullptr)) return false;
+    bool known = Knows(px);
+    HGDIOBJ current = pen ? static_cast<HGDIOBJ>(px->knownPen) : px->knownBrush;
+    if (!known || !current) current = GetCurrentObject(px->dc, pen ? OBJ_PEN : OBJ_BRUSH);
+    if (known && pen)
+        px->knownPen = static_cast<HPEN>(current);
+    else if (known)
+        px->knownBrush = static_cast<HBRUSH>(current);
+    return current == object;
 }
 void SelectPenAgain(PixWindowRec* px, HPEN pen)
 {
@@ -118,12 +147,14 @@ void SelectBrush(PixWindowRec* px, HBRUSH brush)
     if (AlreadySelected(px, brush, false)) return;
     HGDIOBJ previous = SelectObject(px->dc, brush);
     if (!px->savedBrush) px->savedBrush = static_cast<HBRUSH>(previous);
+    if (Knows(px)) px->knownBrush = brush;
 }
 
 // A pen or brush of ours still selected into a DC that outlives us (a printer, memory or metafile
 // DC) is replaced by a stock object before it is deleted: GDI cannot delete a selected object.
 void DeselectOwnObjects(PixWindowRec* px)
 {
+    Forget(px);
     if (!px->dc) return;
     HGDIOBJ pen = GetCurrentObject(px->dc, OBJ_PEN);
     if (pen && pen == px->pen) SelectObject(px->dc, GetStockObject(BLACK_PEN));
@@ -766,7 +797,20 @@ int PxWidthToDevice(PixWindowRec* px, int width)
     GetViewportExtEx(px->dc, &ve);
     GetWindowExtEx(px->dc, &we);
     int r = ve.cx == 0 ? 1 : we.cx / ve.cx;
-    return int(width / 100.0 / 1000.0 * GetDeviceCaps(px->dc, LOGPIXELSX) * r / 0.0254);
+    bool known = Knows(px);
+    int dpi = known && px->knownDpi ? px->knownDpi : GetDeviceCaps(px->dc, LOGPIXELSX);
+    if (known) px->knownDpi = dpi;
+    return int(width / 100.0 / 1000.0 * dpi * r / 0.0254);
+}
+
+void ZrHoldPxState(PixWindowRec* px)
+{
+    if (px && px->held++ == 0) Forget(px);
+}
+
+void ZrReleasePxState(PixWindowRec* px)
+{
+    if (px && px->held > 0 && --px->held == 0) Forget(px);
 }
 
 void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const double* dashLengths,

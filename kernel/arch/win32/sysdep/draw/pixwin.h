@@ -81,6 +81,13 @@ struct PixWindowRec {
     uint32_t keyedBrushColor;
     PxKeptPen keptPens[kPxKeptPens];          // owned, oldest first, never the current pen
     PxKeptBrush keptBrushes[kPxKeptBrushes];  // owned, oldest first, never the fill brush
+    // While the state is held (ZrHoldPxState): the DC whose pen, brush and resolution are known,
+    // and those, each null or 0 until asked or set.
+    int32_t held;
+    HDC__* knownDc;
+    HPEN__* knownPen;
+    HBRUSH__* knownBrush;
+    int32_t knownDpi;
 };
 
 // Creation and release.
@@ -101,6 +108,24 @@ void ZrReleasePxDC(PixWindowRec* px);
 // A window pixel window that holds its window's DC gives it back now, whatever its use count: for
 // a record that leaves the pool while a drawing call is inside it.
 void ZrGiveBackPxDC(PixWindowRec* px);
+
+// While a pixel window's state is held, its primitives take the pen and brush they selected last
+// and the device's resolution as still in place instead of asking the DC before every shape:
+// between the hold and its release only drawing through pixel windows runs, and that selects
+// through them or puts back what it selected. Holds nest; the outermost release forgets.
+void ZrHoldPxState(PixWindowRec* px);
+void ZrReleasePxState(PixWindowRec* px);
+// A hold for the life of a scope, released also when an unwind leaves it.
+class PxStateHold {
+public:
+    explicit PxStateHold(PixWindowRec* px) : px_(px) { ZrHoldPxState(px_); }
+    ~PxStateHold() { ZrReleasePxState(px_); }
+    PxStateHold(const PxStateHold&) = delete;
+    PxStateHold& operator=(const PxStateHold&) = delete;
+
+private:
+    PixWindowRec* px_;
+};
 
 // Accessors.
 double PixWindowWidth(PixWindowRec* px);
