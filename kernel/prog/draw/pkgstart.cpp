@@ -65,11 +65,8 @@
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/t3d/reset3d.h"
-<<<<<<< HEAD
-#include "kernel/t3d/sketch3d.h"
-=======
 #include "kernel/t3d/scene3d.h"
->>>>>>> main
+#include "kernel/t3d/sketch3d.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
