@@ -207,6 +207,7 @@ GlScene::GlScene(const Api& gl, std::shared_ptr<const Frame> frame)
 GlScene::~GlScene()
 {
     if (vbo_) gl_.glDeleteBuffers(1, &vbo_);
+    if (ibo_) gl_.glDeleteBuffers(1, &ibo_);
     if (vao_) gl_.glDeleteVertexArrays(1, &vao_);
     if (edgeVbo_) gl_.glDeleteBuffers(1, &edgeVbo_);
     if (edgeVao_) gl_.glDeleteVertexArrays(1, &edgeVao_);
@@ -273,15 +274,37 @@ void GlScene::Upload()
         return keyOf(f.triangles[a]) < keyOf(f.triangles[b]);
     });
 
-    std::vector<Vertex> vertices(order.size() * 3);
-    std::vector<uint8_t> colourDone(f.vertices.size(), 0);
-    std::vector<std::array<uint8_t, 3>> colours(f.vertices.size());
+    // Vertices shared by the triangles that meet there; a flat triangle has its own three, with
+    // its plane's normal.
+    std::vector<Vertex> vertices;
+    vertices.reserve(f.vertices.size());
+    std::vector<uint32_t> shared(f.vertices.size(), UINT32_MAX);
+    std::vector<uint32_t> indices(order.size() * 3);
+    auto add = [&](const FrameVertex& fv, const GlMaterial& m, const FrameObject& o,
+                   uint32_t material, const float* normal) {
+        Vertex v {};
+        for (int a = 0; a < 3; a++) {
+            v.position[a] = fv.position[a];
+            v.normal[a] = normal[a];
+        }
+        v.uv[0] = fv.uv[0];
+        v.uv[1] = fv.uv[1];
+        float rgb[3];
+        VertexColour(m, fv, rgb);
+        v.colour[0] = Byte(rgb[0]);
+        v.colour[1] = Byte(rgb[1]);
+        v.colour[2] = Byte(rgb[2]);
+        v.colour[3] = 255;
+        v.material = float(material);
+        v.flags = o.sidedness == 2 ? 1.0f : 0.0f;
+        vertices.push_back(v);
+        return uint32_t(vertices.size() - 1);
+    };
     for (size_t k = 0; k < order.size(); k++) {
         const FrameTriangle& t = f.triangles[order[k]];
         const GlMaterial& m = materials[t.material];
         const FrameObject& o = f.objects[t.object];
         const bool flat = (t.flags & kTriangleFlat) != 0;
-        Vec3 face = flat ? FaceNormal(f, t) : Vec3 {};
         std::pair<int, int> key = keyOf(t);
         if (groups_.empty() || groups_.back().translucent != (key.first != 0) ||
             groups_.back().texture != key.second) {
@@ -294,28 +317,18 @@ void GlScene::Upload()
             groups_.push_back(g);
         }
         groups_.back().count += 3;
+        if (flat) {
+            Vec3 n = FaceNormal(f, t);
+            const float face[3] = {float(n.x), float(n.y), float(n.z)};
+            for (int c = 0; c < 3; c++)
+                indices[k * 3 + c] = add(f.vertices[t.v[c]], m, o, t.material, face);
+            continue;
+        }
         for (int c = 0; c < 3; c++) {
             const uint32_t vi = t.v[c];
-            const FrameVertex& fv = f.vertices[vi];
-            Vertex& v = vertices[k * 3 + c];
-            for (int a = 0; a < 3; a++) {
-                v.position[a] = fv.position[a];
-                v.normal[a] = flat ? float(face[a]) : fv.normal[a];
-            }
-            v.uv[0] = fv.uv[0];
-            v.uv[1] = fv.uv[1];
-            if (!colourDone[vi]) {
-                float rgb[3];
-                VertexColour(m, fv, rgb);
-                colours[vi] = {Byte(rgb[0]), Byte(rgb[1]), Byte(rgb[2])};
-                colourDone[vi] = 1;
-            }
-            v.colour[0] = colours[vi][0];
-            v.colour[1] = colours[vi][1];
-            v.colour[2] = colours[vi][2];
-            v.colour[3] = 255;
-            v.material = float(t.material);
-            v.flags = o.sidedness == 2 ? 1.0f : 0.0f;
+            if (shared[vi] == UINT32_MAX)
+                shared[vi] = add(f.vertices[vi], m, o, t.material, f.vertices[vi].normal);
+            indices[k * 3 + c] = shared[vi];
         }
     }
     gl_.glGenVertexArrays(1, &vao_);
@@ -324,6 +337,10 @@ void GlScene::Upload()
     gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)),
                      vertices.data(), GL_STATIC_DRAW);
+    gl_.glGenBuffers(1, &ibo_);
+    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
     AttribPointers(gl_);
     gl_.glBindVertexArray(0);
 }
@@ -505,13 +522,14 @@ void GlScene::Draw(const FrameView& view, Look look, const Tile& tile)
     if (!programs.ok) return;
 
     if (look != Look::Wireframe) {
-        const unsigned program = programs.surface;
-        SetUniforms(program, view, tile);
         int mode = look == Look::Flat         ? kLitFlat
                    : look == Look::Textured   ? kLitByPixel
                    : look == Look::HiddenLine ? kOneColour
                    : look == Look::Normals    ? kNormals
                                               : kLitByVertex;
+        const unsigned program =
+            mode == kLitFlat || mode == kLitByPixel ? programs.byPixel : programs.byVertex;
+        SetUniforms(program, view, tile);
         bool pictures = look == Look::Textured || look == Look::Gouraud;
         gl_.glUniform1i(Uniform(gl_, program, "uMode"), mode);
         gl_.glUniform1i(Uniform(gl_, program, "uVertexColours"), pictures ? 1 : 0);
@@ -541,7 +559,8 @@ void GlScene::Draw(const FrameView& view, Look look, const Tile& tile)
                 gl_.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 gl_.glDepthMask(GL_FALSE);
             }
-            gl_.glDrawArrays(GL_TRIANGLES, g.first, g.count);
+            gl_.glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
             if (seeThrough) {
                 gl_.glDisable(GL_BLEND);
                 gl_.glDepthMask(GL_TRUE);

@@ -54,7 +54,7 @@ private:
 
     const Api& gl_;
     std::shared_ptr<const Frame> frame_;
-    unsigned vao_ = 0, vbo_ = 0;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     unsigned edgeVao_ = 0, edgeVbo_ = 0;
     unsigned materials_ = 0;  // table texture
     std::vector<unsigned> textures_;

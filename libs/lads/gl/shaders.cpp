@@ -77,6 +77,9 @@ void Shade(vec3 p, vec3 n, vec4 m0, float mirroredLobe, out vec3 diffuse, out ve
 }
 )";
 
+// The surface program is made twice: lit by the vertex (BY_VERTEX: the lighting passed on, for
+// the Gouraud, smooth, one-colour and normal looks) and lit by the pixel (the place passed on);
+// each passes on only what it needs, which spares the rasteriser interpolating the rest.
 const char kSurfaceVertex[] = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -87,26 +90,29 @@ in float aFlags;
 uniform mat4 uClip;
 uniform int uMode;
 uniform int uVertexColours;
-out vec3 vPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vColour;
 flat out float vMaterial;
 flat out float vFlags;
+#ifdef BY_VERTEX
 out vec3 vFrontDiffuse;
 out vec3 vFrontSpecular;
 out vec3 vBackDiffuse;
 out vec3 vBackSpecular;
+#else
+out vec3 vPosition;
+#endif
 
 void main()
 {
     gl_Position = uClip * vec4(aPosition, 1.0);
-    vPosition = aPosition;
     vNormal = aNormal;
     vUv = aUv;
     vMaterial = aMaterial;
     vFlags = aFlags;
     vColour = uVertexColours != 0 ? aColour.rgb : MaterialTexel(aMaterial, 2).rgb;
+#ifdef BY_VERTEX
     vFrontDiffuse = vec3(0.0);
     vFrontSpecular = vec3(0.0);
     vBackDiffuse = vec3(0.0);
@@ -117,20 +123,26 @@ void main()
         Shade(aPosition, aNormal, m0, lobe, vFrontDiffuse, vFrontSpecular);
         Shade(aPosition, -aNormal, m0, lobe, vBackDiffuse, vBackSpecular);
     }
+#else
+    vPosition = aPosition;
+#endif
 }
 )";
 
 const char kSurfaceFragment[] = R"(
-in vec3 vPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vColour;
 flat in float vMaterial;
 flat in float vFlags;
+#ifdef BY_VERTEX
 in vec3 vFrontDiffuse;
 in vec3 vFrontSpecular;
 in vec3 vBackDiffuse;
 in vec3 vBackSpecular;
+#else
+in vec3 vPosition;
+#endif
 uniform int uMode;
 uniform int uTextured;
 uniform sampler2D uPicture;
@@ -143,10 +155,20 @@ void main()
 {
     // Sidedness 2: the front only.
     if (vFlags > 0.5 && !gl_FrontFacing) discard;
+#ifdef BY_VERTEX
     if (uMode == 3) {
         fragColour = uColour;
         return;
     }
+    if (uMode == 4) {
+        vec3 facing = normalize(vNormal);
+        if (!gl_FrontFacing) facing = -facing;
+        fragColour = vec4(facing * 0.5 + 0.5, 1.0);
+        return;
+    }
+    vec3 diffuse = gl_FrontFacing ? vFrontDiffuse : vBackDiffuse;
+    vec3 specular = gl_FrontFacing ? vFrontSpecular : vBackSpecular;
+#else
     vec3 n;
     if (uMode == 2) {
         n = normalize(cross(dFdx(vPosition), dFdy(vPosition)));
@@ -156,22 +178,14 @@ void main()
         n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
     }
-    if (uMode == 4) {
-        fragColour = vec4(n * 0.5 + 0.5, 1.0);
-        return;
-    }
+    vec3 diffuse, specular;
+    Shade(vPosition, n, MaterialTexel(vMaterial, 0), MaterialTexel(vMaterial, 2).w, diffuse,
+          specular);
+#endif
     vec3 base = vColour;
     if (uTextured != 0) {
         vec2 t = vUv + uPictureOffset;
         base = texture(uPicture, vec2(t.x, 1.0 - t.y)).rgb;
-    }
-    vec3 diffuse, specular;
-    if (uMode == 0) {
-        diffuse = gl_FrontFacing ? vFrontDiffuse : vBackDiffuse;
-        specular = gl_FrontFacing ? vFrontSpecular : vBackSpecular;
-    } else {
-        Shade(vPosition, n, MaterialTexel(vMaterial, 0), MaterialTexel(vMaterial, 2).w, diffuse,
-              specular);
     }
     vec4 m1 = MaterialTexel(vMaterial, 1);
     vec3 tint = m1.w > 0.5 ? base : m1.rgb;
@@ -267,10 +281,13 @@ const Programs& GetPrograms(const Api& gl)
     if (tried) return programs;
     tried = true;
     std::string version = gl.core ? "#version 330 core\n" : "#version 130\n";
-    programs.surface =
-        Link(gl, version, std::string(kCommon) + kSurfaceVertex, std::string(kCommon) + kSurfaceFragment);
+    const std::string vertex = std::string(kCommon) + kSurfaceVertex;
+    const std::string fragment = std::string(kCommon) + kSurfaceFragment;
+    const std::string byVertex = version + "#define BY_VERTEX\n";
+    programs.byVertex = Link(gl, byVertex, vertex, fragment);
+    programs.byPixel = Link(gl, version, vertex, fragment);
     programs.lines = Link(gl, version, kLinesVertex, kLinesFragment);
-    programs.ok = programs.surface && programs.lines;
+    programs.ok = programs.byVertex && programs.byPixel && programs.lines;
     return programs;
 }
 

@@ -1,6 +1,6 @@
-// The OpenGL renderer's two programs: surfaces (lit by the vertex or by the pixel, flat, or in one
-// colour) and lines (edges and the background's quad). GLSL 3.30 on a core context, 1.30 on
-// others; compiled once a context.
+// The OpenGL renderer's programs: surfaces lit by the vertex (and in one colour, and their
+// normals as colours), surfaces lit by the pixel (and flat), and lines (edges and the
+// background's quad). GLSL 3.30 on a core context, 1.30 on others; compiled once a context.
 #pragma once
 
 #include "libs/lads/gl/context.h"
@@ -30,7 +30,8 @@ enum : unsigned {
 };
 
 struct Programs {
-    unsigned surface = 0;
+    unsigned byVertex = 0;  // modes kLitByVertex, kOneColour, kNormals
+    unsigned byPixel = 0;   // modes kLitByPixel, kLitFlat
     unsigned lines = 0;
     bool ok = false;
 };
