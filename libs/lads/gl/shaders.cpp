@@ -93,8 +93,11 @@ uniform int uVertexColours;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vColour;
-flat out float vMaterial;
 flat out float vFlags;
+// The material's factors, the same over a triangle: no lookup by the pixel.
+flat out vec4 vM0;
+flat out vec4 vM1;
+flat out vec2 vM23;  // the highlight lobe and the opacity
 #ifdef BY_VERTEX
 out vec3 vFrontDiffuse;
 out vec3 vFrontSpecular;
@@ -109,19 +112,20 @@ void main()
     gl_Position = uClip * vec4(aPosition, 1.0);
     vNormal = aNormal;
     vUv = aUv;
-    vMaterial = aMaterial;
     vFlags = aFlags;
-    vColour = uVertexColours != 0 ? aColour.rgb : MaterialTexel(aMaterial, 2).rgb;
+    vec4 m2 = MaterialTexel(aMaterial, 2);
+    vColour = uVertexColours != 0 ? aColour.rgb : m2.rgb;
+    vM0 = MaterialTexel(aMaterial, 0);
+    vM1 = MaterialTexel(aMaterial, 1);
+    vM23 = vec2(m2.w, MaterialTexel(aMaterial, 3).x);
 #ifdef BY_VERTEX
     vFrontDiffuse = vec3(0.0);
     vFrontSpecular = vec3(0.0);
     vBackDiffuse = vec3(0.0);
     vBackSpecular = vec3(0.0);
     if (uMode == 0) {
-        vec4 m0 = MaterialTexel(aMaterial, 0);
-        float lobe = MaterialTexel(aMaterial, 2).w;
-        Shade(aPosition, aNormal, m0, lobe, vFrontDiffuse, vFrontSpecular);
-        Shade(aPosition, -aNormal, m0, lobe, vBackDiffuse, vBackSpecular);
+        Shade(aPosition, aNormal, vM0, m2.w, vFrontDiffuse, vFrontSpecular);
+        Shade(aPosition, -aNormal, vM0, m2.w, vBackDiffuse, vBackSpecular);
     }
 #else
     vPosition = aPosition;
@@ -133,8 +137,10 @@ const char kSurfaceFragment[] = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vColour;
-flat in float vMaterial;
 flat in float vFlags;
+flat in vec4 vM0;
+flat in vec4 vM1;
+flat in vec2 vM23;
 #ifdef BY_VERTEX
 in vec3 vFrontDiffuse;
 in vec3 vFrontSpecular;
@@ -179,17 +185,15 @@ void main()
         if (!gl_FrontFacing) n = -n;
     }
     vec3 diffuse, specular;
-    Shade(vPosition, n, MaterialTexel(vMaterial, 0), MaterialTexel(vMaterial, 2).w, diffuse,
-          specular);
+    Shade(vPosition, n, vM0, vM23.x, diffuse, specular);
 #endif
     vec3 base = vColour;
     if (uTextured != 0) {
         vec2 t = vUv + uPictureOffset;
         base = texture(uPicture, vec2(t.x, 1.0 - t.y)).rgb;
     }
-    vec4 m1 = MaterialTexel(vMaterial, 1);
-    vec3 tint = m1.w > 0.5 ? base : m1.rgb;
-    float alpha = uTranslucent != 0 ? MaterialTexel(vMaterial, 3).x : 1.0;
+    vec3 tint = vM1.w > 0.5 ? base : vM1.rgb;
+    float alpha = uTranslucent != 0 ? vM23.y : 1.0;
     fragColour = vec4(base * diffuse + tint * specular, alpha);
 }
 )";
