@@ -5,14 +5,37 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 
 namespace {
 
 std::string ProbePath() { return ProbeBeside("glprobe.exe"); }
+
+// The probe finds its settings through its own App Paths entry, as the installed program does:
+// ZR_HOME is the installation folder of the program under test.
+class GlProbeAppPaths : public ::testing::Environment {
+public:
+    static constexpr const char* kKey =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\glprobe.exe";
+    void SetUp() override
+    {
+        std::string program = harness::ToWinPath(gProgramPath);
+        std::string home = program.substr(0, program.find_last_of('\\'));
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
+            return;
+        RegSetValueExA(key, "ZR_HOME", 0, REG_SZ, reinterpret_cast<const BYTE*>(home.c_str()),
+                       static_cast<DWORD>(home.size() + 1));
+        RegCloseKey(key);
+    }
+    void TearDown() override { RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey); }
+};
+[[maybe_unused]] ::testing::Environment* const gGlProbeAppPaths =
+    ::testing::AddGlobalTestEnvironment(new GlProbeAppPaths);
 
 struct Area {
     int x0, y0, x1, y1;  // in the captured window's coordinates
@@ -32,30 +55,36 @@ Area CanvasArea(HWND popup, HWND canvas)
 
 struct Census {
     double white = 0, black = 0, window = 0;
-    size_t colours = 0;
+    double same = 0;  // of the lit pixels, the share whose right neighbour is the same colour
 };
 
 Census Count(const harness::Capture& c, const Area& a)
 {
     COLORREF w = GetSysColor(COLOR_WINDOW);
     unsigned windowColour = unsigned(GetRValue(w)) << 16 | unsigned(GetGValue(w)) << 8 | GetBValue(w);
-    std::set<unsigned> seen;
     Census n;
-    double all = 0;
+    double all = 0, lit = 0;
+    auto dark = [](unsigned p) { return (p >> 16) < 12 && (p >> 8 & 0xFF) < 12 && (p & 0xFF) < 12; };
     for (int y = a.y0; y < a.y1; y++)
         for (int x = a.x0; x < a.x1; x++) {
             unsigned p = c.pixels[size_t(y) * size_t(c.width) + size_t(x)] & 0xFFFFFF;
             int r = p >> 16, g = p >> 8 & 0xFF, b = p & 0xFF;
             n.white += r > 250 && g > 250 && b > 250;
-            n.black += r < 12 && g < 12 && b < 12;
+            n.black += dark(p);
             n.window += p == windowColour;
-            seen.insert(p);
             all++;
+            if (x + 1 < a.x1) {
+                unsigned q = c.pixels[size_t(y) * size_t(c.width) + size_t(x) + 1] & 0xFFFFFF;
+                if (!dark(p) && !dark(q)) {
+                    lit++;
+                    n.same += p == q;
+                }
+            }
         }
     n.white /= all;
     n.black /= all;
     n.window /= all;
-    n.colours = seen.size();
+    n.same /= std::max(1.0, lit);
     return n;
 }
 
@@ -85,8 +114,15 @@ struct Preview {
         if (!canvas) return;
         harness::WaitForText(popup, "level " + std::to_string(level));
         area = CanvasArea(popup, canvas);
+        // Drawn: the canvas's window colour covered, or for the hidden-line look (black on white,
+        // and white is the window colour) its edges there.
         shot = harness::CaptureWhen(
-            popup, [&](const harness::Capture& c) { return Count(c, area).window < 0.5; }, 15000);
+            popup,
+            [&](const harness::Capture& c) {
+                Census n = Count(c, area);
+                return level == 4 ? n.black > 0.005 : n.window < 0.5;
+            },
+            15000);
     }
     ~Preview()
     {
@@ -111,7 +147,9 @@ TEST(GlPreviewE2E, EachDetailLevelHasItsLook)
         census[level] = Count(p.shot, p.area);
         shots[level] = p.shot;
         areas[level] = p.area;
-        EXPECT_LT(census[level].window, 0.5) << "nothing drawn at level " << level << ", see " << file;
+        if (level != 4) {
+            EXPECT_LT(census[level].window, 0.5) << "nothing drawn at level " << level << ", see " << file;
+        }
     }
     // Wireframe: lines on the black of an empty background.
     EXPECT_GT(census[1].black, 0.6);
@@ -120,12 +158,12 @@ TEST(GlPreviewE2E, EachDetailLevelHasItsLook)
     EXPECT_GT(census[4].white, 0.6);
     EXPECT_GT(census[4].black, 0.005);
     // Flat, smooth and by the pixel: shapes filled on the background; a flat facet is one
-    // colour, so the flat look has fewer of them than the smooth one.
+    // colour, so in the flat look neighbouring pixels are alike more often than in the smooth.
     for (int level : {2, 3, 5}) {
         EXPECT_GT(census[level].black, 0.2) << level;
         EXPECT_LT(census[level].black, 0.95) << level;
     }
-    EXPECT_LT(census[2].colours * 2, census[3].colours);
+    EXPECT_GT(census[2].same, census[3].same + 0.1);
     // Level 6 is level 5.
     EXPECT_LT(Difference(shots[5], shots[6], areas[5]), 0.01);
 }

@@ -92,6 +92,8 @@ int Closed(ZrWidget)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command, int)
 {
+    // The level may come quoted.
+    while (command && *command && (*command < '0' || *command > '9')) command++;
     if (command && *command) gLevel = std::atoi(command);
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(instance), SW_SHOWNORMAL);
     ZrInitNotices();
@@ -102,12 +104,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command, int)
     ZrInitPopupTables();
     ZrInitContainers();
     ZrInitCanvas();
-    // Levels above 3 are the developer's.
+    // Levels above 3 are the developer's; the probe has no installed program's settings to ask.
+    SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
     SetDeveloperMode(1, 0);
+    ZrWidget owner = ZrCreateWindow(nullptr, 10, 10, "glprobe", nullptr);
     RegisterScene3D();
     Reset3D();
-
-    ZrWidget owner = ZrCreateWindow(nullptr, 10, 10, "glprobe", nullptr);
     gPopup = ZrCreatePopup(owner, 430, 430, "OpenGL preview", 2, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
                            &Closed, nullptr, nullptr, nullptr);
     gView = ZrCreateRenderWindow(gPopup, 10, 10, 400, 400, 1, nullptr, nullptr, nullptr);
