@@ -1,5 +1,5 @@
 // Renders of the furnished room through the 3D kernel and the lads.dll beside the benchmark: the
-// Gouraud render at 800 x 600.
+// Gouraud render at 800 x 600, and the QuickTime VR object movie of 36 x 3 frames at 320 x 240.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "kernel/basic/colour.h"
 #include "kernel/basic/seq.h"
 #include "kernel/t3d/light3d.h"
+#include "kernel/t3d/qtvr3d.h"
 #include "kernel/t3d/render3d.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/transform3d.h"
@@ -61,6 +62,22 @@ int main()
     double ms = times[times.size() / 2];
     bench::Report("Gouraud render of the furnished room at 800 x 600", ms, 500);
     DeleteSeq(lights);
+
+    // The object movie as the render setup makes it: begin, camera, run, end (which resets 3D).
+    std::snprintf(temp, sizeof temp, "%s\\bench-room.mov", std::getenv("TEMP") ? std::getenv("TEMP") : ".");
+    InitStates3D();
+    seq* room = Room();
+    lights = Lights();
+    auto start = bench::Clock::now();
+    BeginQtvrObject3D(nullptr, room, lights, "GouraudShading", temp, 0, 360, 36, 0, 60, 3);
+    PutQtvrCamera3D(8.5, 7, -3.5, 2.5, 2, 1.2, 0.5);
+    RunQtvrObject3D(320, 240, 36 * 3);
+    EndQtvr3D(room, lights);
+    bench::Report("QuickTime VR object movie of the furnished room, 36 x 3 frames", bench::Ms(start),
+                  20000);
+    DeleteSeq(room);
+    DeleteSeq(lights);
+    std::remove(temp);
     RemoveSceneKit();
     return 0;
 }
