@@ -1,132 +1,81 @@
-// The drivers of this folder, "lidrvwin" (windriver.h) and "liqtvr" (whose executions qtvr.cpp
-// registers), reachable through the kit's driver entry points while no driver table of the kit is
-// installed: a table of its own with just these two, set up at load only when no other table was
-// set before it. The kit's driver table (libs/lads/drivers) replaces it whenever it is set, and
-// lists both names itself.
-#include <cstring>
-#include <strings.h>
-
-#include "libs/lads/core/handles.h"
-#include "libs/lads/core/registry.h"
+// The drivers of this folder in the kit's driver table (libs/lads/drivers): "lidrvwin", the
+// window driver (windriver.h), and "liqtvr", whose executions qtvr.cpp registers. The movie driver
+// takes no picture of its own: the movie goes into the file of LI_CONTROL_QTVR_MOVIE_FILE; it is
+// there to be made current and reset, and to carry the program's interrupt check.
+#include "libs/lads/drivers/drivers.h"
 #include "libs/lads/gl/windriver.h"
+#include "libs/lads/render/frame.h"
 
 namespace lads::gl {
 namespace {
 
-struct Driver : Object {
-    static constexpr Kind kKind = Kind::Driver;
-    LtFunc interrupt = nullptr;  // LI_CALL_DRIVER_CHECK_INTERRUPT
-};
-
-constexpr char kMovieDriverName[] = "liqtvr";
-enum Which { kWindow, kMovie, kNone };
-
-struct Table {
-    LtHandle handles[2] = {0, 0};
-    LtHandle current = 0;
-};
-
-Table& T()
-{
-    static Table table;
-    return table;
-}
-
-Which Of(LtHandle driver)
-{
-    for (int i = 0; i < 2; i++)
-        if (driver && T().handles[i] == driver && Find<Driver>(driver)) return Which(i);
-    return kNone;
-}
-
-LtHandle FindFromName(const char* name)
-{
-    if (!name) return 0;
-    int i = strcasecmp(name, kWindowDriverName) == 0  ? kWindow
-            : strcasecmp(name, kMovieDriverName) == 0 ? kMovie
-                                                      : kNone;
-    if (i == kNone) return 0;
-    if (!Find<Driver>(T().handles[i])) T().handles[i] = AddObject(Kind::Driver, std::make_unique<Driver>());
-    return T().handles[i];
-}
-
-LtStatus Set(LtHandle driver)
-{
-    if (Of(driver) == kNone) return LI_STATUS_INVALID_CALL;
-    T().current = driver;
-    return LI_STATUS_OK;
-}
-
-LtHandle Get() { return Of(T().current) == kNone ? 0 : T().current; }
-
-LtStatus Known(LtHandle driver) { return Of(driver) == kNone ? LI_STATUS_INVALID_CALL : LI_STATUS_OK; }
-LtStatus ImageType(LtHandle driver, uint32_t) { return Known(driver); }
-
-LtStatus SetControl(LtHandle driver, uint32_t control, const LiTypedValue* value)
-{
-    switch (Of(driver)) {
-    case kWindow:
-        return WindowDriverSetControl(control, value);
-    case kMovie:
-        return LI_STATUS_UNSUPPORTED;
-    default:
-        return LI_STATUS_INVALID_CALL;
+class WindowOutput : public DriverOutput {
+public:
+    // The window and the kept pictures go with the driver (LiDriverDestroy, the kit's end).
+    ~WindowOutput() override { WindowDriverTerminate(); }
+    LtStatus Begin(uint32_t width, uint32_t height) override
+    {
+        sink_ = WindowDriverSink();
+        return sink_->Begin(width, height);
     }
-}
+    LtStatus Row(uint32_t y, const uint8_t* rgb) override
+    {
+        return sink_ ? sink_->Row(y, rgb) : LtStatus(LI_STATUS_INVALID_CALL);
+    }
+    LtStatus Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override
+    {
+        return sink_ ? sink_->Line(x0, y0, x1, y1) : LtStatus(LI_STATUS_INVALID_CALL);
+    }
+    LtStatus End() override
+    {
+        LtStatus st = sink_ ? sink_->End() : LtStatus(LI_STATUS_INVALID_CALL);
+        sink_.reset();
+        return st;
+    }
+    LtStatus SetControl(uint32_t control, const LiTypedValue* value) override
+    {
+        return WindowDriverSetControl(control, value);
+    }
+    LtStatus CopyImage(const Image& image) override
+    {
+        if (image.width == 0 || image.height == 0) return LI_STATUS_INVALID_CALL;
+        LtStatus st = Begin(image.width, image.height);
+        std::vector<uint8_t> row(size_t(image.width) * 3);
+        for (uint32_t y = 0; y < image.height && st == LI_STATUS_OK; y++) {
+            for (uint32_t x = 0; x < image.width; x++) {
+                const uint8_t* p = image.Pixel(x, y);
+                for (int c = 0; c < 3; c++) row[size_t(x) * 3 + c] = p[image.channels == 1 ? 0 : c];
+            }
+            st = Row(y, row.data());
+        }
+        LtStatus end = End();
+        return st ? st : end;
+    }
+    void Reset() override
+    {
+        sink_.reset();
+        WindowDriverReset();
+    }
 
-LtStatus Reset(LtHandle driver)
-{
-    Which w = Of(driver);
-    if (w == kWindow) return WindowDriverReset();
-    return w == kMovie ? LtStatus(LI_STATUS_OK) : LtStatus(LI_STATUS_INVALID_CALL);
-}
+private:
+    std::unique_ptr<FrameSink> sink_;
+};
 
-LtStatus SetCallBack(LtHandle driver, uint32_t kind, LtFunc function)
-{
-    if (Of(driver) == kNone) return LI_STATUS_INVALID_CALL;
-    if (kind != LI_CALL_DRIVER_CHECK_INTERRUPT) return LI_STATUS_UNSUPPORTED;
-    Find<Driver>(driver)->interrupt = function;
-    return LI_STATUS_OK;
-}
+class MovieOutput : public DriverOutput {
+public:
+    LtStatus Begin(uint32_t, uint32_t) override { return LI_STATUS_OK; }
+    LtStatus Row(uint32_t, const uint8_t*) override { return LI_STATUS_OK; }
+    LtStatus Line(int32_t, int32_t, int32_t, int32_t) override { return LI_STATUS_OK; }
+    LtStatus End() override { return LI_STATUS_OK; }
+    LtStatus SetControl(uint32_t, const LiTypedValue*) override { return LI_STATUS_UNSUPPORTED; }
+    LtStatus CopyImage(const Image&) override { return LI_STATUS_UNSUPPORTED; }
+    void Reset() override { }
+};
 
-std::unique_ptr<FrameSink> OpenSink()
-{
-    return Of(T().current) == kWindow ? WindowDriverSink() : nullptr;
-}
-
-// The current driver's interrupt check: the program's answer.
-LtStatus CheckDriverInterrupt()
-{
-    if (Of(T().current) == kNone) return LI_STATUS_OK;
-    LtFunc fn = Find<Driver>(T().current)->interrupt;
-    return fn ? reinterpret_cast<LtStatus (*)()>(fn)() : LtStatus(LI_STATUS_OK);
-}
-
-void Terminate()
-{
-    WindowDriverTerminate();
-    T() = Table();
-}
-
-bool InstallWhenNoTable()
-{
-    if (GetDriverHooks().findFromName) return false;
-    DriverHooks h {};
-    h.findFromName = &FindFromName;
-    h.set = &Set;
-    h.get = &Get;
-    h.enable = &Known;
-    h.imageType = &ImageType;
-    h.setControl = &SetControl;
-    h.reset = &Reset;
-    h.setCallBack = &SetCallBack;
-    h.openSink = &OpenSink;
-    h.checkInterrupt = &CheckDriverInterrupt;
-    h.terminate = &Terminate;
-    return SetDriverHooks(h);
-}
-
-[[maybe_unused]] const bool installed = InstallWhenNoTable();
+[[maybe_unused]] const bool window = RegisterNamedDriver(
+    kWindowDriverName, [] { return std::unique_ptr<DriverOutput>(new WindowOutput); });
+[[maybe_unused]] const bool movie = RegisterNamedDriver(
+    "liqtvr", [] { return std::unique_ptr<DriverOutput>(new MovieOutput); });
 
 }  // namespace
 }  // namespace lads::gl

@@ -22,8 +22,8 @@ struct GlScene::Group {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-// The ambient lights are taken at a quarter, as the software renderers take them.
-constexpr float kAmbientShare = 0.25f;
+// The ambient lights are taken at half, as the software renderers take them (shade/lights.cpp).
+constexpr float kAmbientShare = 0.5f;
 // Smooth neighbours meeting at more than this show their edge in the hidden-line look.
 constexpr double kCreaseCosine = 0.866;  // 30 degrees
 
@@ -438,13 +438,31 @@ void GlScene::SetUniforms(unsigned program, const FrameView& view, const Tile& t
     gl_.glUniform4fv(Uniform(gl_, program, "uLightCone"), kMaxLights, &cone[0][0]);
 }
 
-void GlScene::DrawBackground(const FrameView&, Look look, const Tile&)
+void GlScene::DrawBackground(const FrameView& view, Look look, const Tile& tile)
 {
     float rgb[3];
     BackgroundColour(*frame_, look, rgb);
     gl_.glClearColor(rgb[0], rgb[1], rgb[2], 1);
     gl_.glClearDepth(1.0);
     gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A graduated background: each row of the picture its mix, from the top colour at the top
+    // edge to the bottom colour at the bottom edge (rows of the tile counted from its top).
+    const FrameShader* bg = frame_->background.get();
+    if (look == Look::HiddenLine || !bg || !bg->Find("top colour") || !bg->Find("bottom colour") ||
+        view.height == 0)
+        return;
+    float top[3], bottom[3];
+    bg->Triple("top colour", top);
+    bg->Triple("bottom colour", bottom);
+    gl_.glEnable(GL_SCISSOR_TEST);
+    for (int r = 0; r < tile.height; r++) {
+        const float t = float((tile.y0 + r + 0.5) / view.height);
+        gl_.glScissor(0, tile.height - 1 - r, tile.width, 1);
+        gl_.glClearColor(top[0] + (bottom[0] - top[0]) * t, top[1] + (bottom[1] - top[1]) * t,
+                         top[2] + (bottom[2] - top[2]) * t, 1);
+        gl_.glClear(GL_COLOR_BUFFER_BIT);
+    }
+    gl_.glDisable(GL_SCISSOR_TEST);
 }
 
 void GlScene::DrawEdges(const FrameView& view, Look look, const Tile& tile)

@@ -33,7 +33,7 @@ LtStatus ExecuteGouraud(uint32_t mode)
     return RenderFrame(*gl, frame, Look::Gouraud, OpenFrameSink().get(), true);
 }
 
-[[maybe_unused]] const bool registered = RegisterExecute(LI_EXECUTE_GOURAUD, &ExecuteGouraud);
+[[maybe_unused]] const bool registered = RegisterPreferredExecute(LI_EXECUTE_GOURAUD, &ExecuteGouraud);
 
 }  // namespace
 

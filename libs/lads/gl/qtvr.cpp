@@ -2,7 +2,8 @@
 // points on a sphere round the view's target and LI_EXECUTE_QTVR_PANORAMA turns round the view's
 // eye in vertical slits; the movie goes into the open kit file of LI_CONTROL_QTVR_MOVIE_FILE with
 // the texts of the QuickTime VR controls (movie.h). Each picture is made by the execution of
-// LI_CONTROL_QTVR_EXECUTION_METHOD; the Gouraud method draws them all from one OpenGL scene.
+// LI_CONTROL_QTVR_EXECUTION_METHOD; the Gouraud method draws them all from one OpenGL scene. Frames
+// are baseline JPEG (the picture library's writer).
 //
 // An object movie's frames: pan angles from the pan minimum in pan-frame steps (a whole turn
 // split evenly, any other range from end to end), rows of tilt from the tilt maximum down to the
@@ -26,18 +27,39 @@
 #include "libs/lads/gl/catch.h"
 #include "libs/lads/gl/context.h"
 #include "libs/lads/gl/glscene.h"
-#include "libs/lads/gl/jpegframe.h"
 #include "libs/lads/gl/movie.h"
 #include "libs/lads/gl/offscreen.h"
 #include "libs/lads/gl/shaders.h"
 #include "libs/lads/render/frame.h"
 #include "libs/lads/scene/store.h"
 #include "libs/lads/scene/vecmath.h"
+#include "libs/picture/picture.h"
 
 namespace lads::gl {
 namespace {
 
 constexpr int kQuality = 85;
+
+// A frame's JPEG data (the picture library's baseline writer); empty when it cannot be made.
+std::string Jpeg(const uint8_t* rgb, uint32_t width, uint32_t height)
+{
+    picture::Picture p;
+    p.width = width;
+    p.height = height;
+    p.pixels.assign(rgb, rgb + size_t(width) * height * 3);
+    std::string out;
+    if (!picture::WriteJpeg(p, kQuality, out)) out.clear();
+    return out;
+}
+
+// The movie driver carries the program's interrupt check: it is made an output of the run,
+// whichever driver is current (a driver that is no output is not asked).
+void HearMovieDriver()
+{
+    const DriverHooks& h = GetDriverHooks();
+    if (!h.findFromName || !h.enable) return;
+    if (LtHandle driver = h.findFromName("liqtvr")) h.enable(driver);
+}
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegrees = kPi / 180;
 
@@ -193,6 +215,7 @@ LtStatus ExecuteObject(uint32_t)
     LtHandle file = MovieFile();
     if (!file) return LI_STATUS_INVALID_CALL;
     ExecutionScope execution;
+    HearMovieDriver();
     ViewKeeper keeper;
     QuietProgress quiet;
     const FrameView& given = keeper.saved();
@@ -227,9 +250,8 @@ LtStatus ExecuteObject(uint32_t)
             FrameView view = given;
             Put(view.eye, target + way * distance);
             if (LtStatus st = camera.Shoot(view, picture)) return GiveUp(file, st);
-            if (!movie.AddFrame(EncodeJpegFrame(picture.rgb.data(), picture.width,
-                                                picture.height, kQuality),
-                                picture.width, picture.height))
+            const std::string jpeg = Jpeg(picture.rgb.data(), picture.width, picture.height);
+            if (jpeg.empty() || !movie.AddFrame(jpeg, picture.width, picture.height))
                 return GiveUp(file, LI_STATUS_FAIL);
             if (LtStatus st = Shot(quiet.on())) return GiveUp(file, st);
         }
@@ -259,6 +281,7 @@ LtStatus ExecutePanorama(uint32_t)
     LtHandle file = MovieFile();
     if (!file) return LI_STATUS_INVALID_CALL;
     ExecutionScope execution;
+    HearMovieDriver();
     ViewKeeper keeper;
     QuietProgress quiet;
     const FrameView& given = keeper.saved();
@@ -308,8 +331,8 @@ LtStatus ExecutePanorama(uint32_t)
         for (uint32_t y = 0; y < height; y++)
             std::copy_n(&panorama[(size_t(y) * width + size_t(t) * tileWidth) * 3], tileWidth * 3,
                         &tile[size_t(y) * tileWidth * 3]);
-        if (!movie.AddFrame(EncodeJpegFrame(tile.data(), tileWidth, height, kQuality), tileWidth,
-                            height))
+        const std::string jpeg = Jpeg(tile.data(), tileWidth, height);
+        if (jpeg.empty() || !movie.AddFrame(jpeg, tileWidth, height))
             return GiveUp(file, LI_STATUS_FAIL);
     }
     PanoramaInfo info;

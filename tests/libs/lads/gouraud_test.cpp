@@ -6,10 +6,12 @@
 
 #include "libs/lads/core/progress.h"
 #include "libs/lads/gl/context.h"
-#include "tests/libs/lads/capture.h"
+#include "tests/libs/lads/glcapture.h"
 
 namespace lads_test {
 namespace {
+
+using namespace gltest;
 
 constexpr double kPi = 3.141592653589793;
 
@@ -108,7 +110,7 @@ TEST(LadsGouraud, CubeCornersLandWhereThePinholePutsThem)
         LiPrimitiveSetMaterial(cube, white);
         InstallPrimitives({cube});
         LtHandle ambient = LiShaderCreate(LI_SHADER_CLASS_LIGHT, "ambient");
-        LiTypedValue four = Real(4);  // taken at a quarter
+        LiTypedValue four = Real(4);  // taken at half: white at least
         LiShaderSetArg(ambient, "intensity", &four);
         InstallLights({ambient});
         const float eye[3] = {float(eyeAt.x), float(eyeAt.y), float(eyeAt.z)};

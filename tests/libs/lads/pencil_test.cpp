@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "libs/lads/gl/context.h"
-#include "tests/libs/lads/capture.h"
+#include "tests/libs/lads/glcapture.h"
 
 namespace lads_test {
 namespace {
+
+using namespace gltest;
 
 struct Pencil {
     float line[3] = {0.8f, 0.1f, 0.1f};

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "libs/lads/gl/context.h"
-#include "tests/libs/lads/capture.h"
+#include "tests/libs/lads/glcapture.h"
 
 namespace lads_test {
 namespace {
+
+using namespace gltest;
 
 int gFrames = 0, gInner = 0;
 LtStatus Progress(uint32_t flags, LiTypedValue* data)
