@@ -11,6 +11,7 @@
 #include "kernel/basic/colour.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
+#include "kernel/t3d/drivers/imagefile.h"
 
 ZR_SOURCE_NAME("kernel/t3d/print");
 
@@ -70,7 +71,7 @@ void PrintPicture3D(const char* file, int32_t x, int32_t y, int32_t width, int32
                     PixWindowRec* px)
 {
     if (!px) return;
-    DibHandle dib = file ? ZrLoadDIB(file) : nullptr;
+    DibHandle dib = file ? LoadImageAsDIB(file) : nullptr;
     RectValue whole = ZrGetDIBRect(dib);
     if (!ZrIsWin95() && !ZrIsWin98()) {
         DrawBand(px, dib, whole, {double(x), double(y), float(width), float(height)});
