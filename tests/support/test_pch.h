@@ -9,3 +9,6 @@
 #undef GetProp
 #undef RemoveProp
 #undef CopyFile
+// <windows.h> also makes near and far empty words, which names in tests would lose.
+#undef near
+#undef far
