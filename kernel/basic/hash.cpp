@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -19,7 +20,64 @@ constexpr int kShrinkMask = 64;
 
 int BucketCountFor(int size) { return size > 3 ? NextPow2(size) : kMinBuckets; }
 
-void** NewBuckets(int bucketCount) { return new void*[bucketCount + 1](); }
+// Cells of one size on a free list, carved from blocks that stay for the run. The small parts
+// of the tables come from here: the objects of a drawing each carry a small table, sets of
+// objects take and give back thousands of entries at once (the notices of a turned chain, the
+// marks of a walk), and every heap call is costly under Wine.
+template <size_t kSize> class CellPool {
+public:
+    static_assert(kSize % sizeof(void*) == 0);
+    void* Take()
+    {
+        if (!free_) Grow();
+        void* cell = free_;
+        free_ = *static_cast<void**>(cell);
+        return cell;
+    }
+    void Give(void* cell)
+    {
+        *static_cast<void**>(cell) = free_;
+        free_ = cell;
+    }
+
+private:
+    void Grow()
+    {
+        constexpr size_t kCells = 65536 / kSize;
+        constexpr size_t kBlockBytes = kSize * kCells;
+        auto* block = static_cast<char*>(::operator new(kBlockBytes));
+        for (size_t i = kCells; i-- > 0;) Give(block + i * kSize);
+    }
+    void* free_ = nullptr;
+};
+
+// The entries of every kind (plain records of three words at most) and the tables' headers
+// share one size; the smallest bucket arrays have another.
+CellPool<sizeof(IntHashEntry)> gWordCells;
+CellPool<sizeof(void*) * (kMinBuckets + 1)> gSmallBuckets;
+static_assert(sizeof(HashTable) <= sizeof(IntHashEntry) &&
+              sizeof(StrHashEntry) <= sizeof(IntHashEntry) &&
+              sizeof(FnHashEntry) <= sizeof(IntHashEntry));
+
+void** NewBuckets(int bucketCount)
+{
+    if (bucketCount != kMinBuckets) return new void*[bucketCount + 1]();
+    auto** buckets = static_cast<void**>(gSmallBuckets.Take());
+    std::fill(buckets, buckets + kMinBuckets + 1, nullptr);
+    return buckets;
+}
+
+void FreeBuckets(void** buckets, int bucketCount)
+{
+    if (bucketCount == kMinBuckets)
+        gSmallBuckets.Give(buckets);
+    else
+        delete[] buckets;
+}
+
+HashTable* NewHeader() { return new (gWordCells.Take()) HashTable; }
+void FreeHeader(HashTable* table) { gWordCells.Give(table); }
+void FreeHeader(FnHash* table) { delete table; }
 
 template <class Table> void InitTable(Table* table, int bucketCount)
 {
@@ -54,12 +112,10 @@ uint32_t FnBucket(const FnHash* table, intptr_t key)
 }
 
 // The entry kinds: how an entry is found in its bucket, and how it is freed.
-// IntHash and HashSet entries share their first two fields; both are plain records, so either
-// is released by the allocation alone whatever its size.
 struct WordKind {
     using Entry = HashLink;
     static uint32_t Bucket(const HashTable* t, const Entry* e) { return WordBucket(t, e->key); }
-    static void Free(Entry* e) { ::operator delete(e); }
+    static void Free(Entry* e) { gWordCells.Give(e); }
 };
 struct StrKind {
     using Entry = StrHashEntry;
@@ -67,13 +123,13 @@ struct StrKind {
     static void Free(Entry* e)
     {
         free(e->key);
-        delete e;
+        gWordCells.Give(e);
     }
 };
 struct FnKind {
     using Entry = FnHashEntry;
     static uint32_t Bucket(const FnHash* t, const Entry* e) { return FnBucket(t, e->key); }
-    static void Free(Entry* e) { delete e; }
+    static void Free(Entry* e) { gWordCells.Give(e); }
 };
 
 template <class Entry, class Table> void LinkAtHead(Table* table, uint32_t bucket, Entry* entry)
@@ -99,7 +155,7 @@ template <class Kind, class Table> void Rehash(Table* table, int bucketCount)
             entry = next;
         }
     }
-    delete[] old;
+    FreeBuckets(old, oldMask + 1);
 }
 
 // Growth of the integer maps: half the count above the bucket count.
@@ -133,7 +189,7 @@ template <class Kind, class Table> void ClearTable(Table* table)
         table->buckets[b] = nullptr;
     }
     if (table->mask > kShrinkMask) {
-        delete[] table->buckets;
+        FreeBuckets(table->buckets, table->mask + 1);
         InitTable(table, NextPow2(table->mask / 4));
     }
     table->count = 0;
@@ -143,8 +199,8 @@ template <class Kind, class Table> void DeleteTable(Table* table)
 {
     if (!table) return;
     ClearTable<Kind>(table);
-    delete[] table->buckets;
-    delete table;
+    FreeBuckets(table->buckets, table->mask + 1);
+    FreeHeader(table);
 }
 
 // Unlinks and frees the first entry that matches.
@@ -183,7 +239,7 @@ StrHashEntry* FindStr(const HashTable* table, const char* key)
 
 IntHashEntry* AddIntEntry(HashTable* table, intptr_t key, intptr_t value)
 {
-    IntHashEntry* entry = new IntHashEntry;
+    IntHashEntry* entry = new (gWordCells.Take()) IntHashEntry;
     entry->key = key;
     entry->value = value;
     LinkAtHead<HashLink>(table, WordBucket(table, key), entry);
@@ -192,7 +248,7 @@ IntHashEntry* AddIntEntry(HashTable* table, intptr_t key, intptr_t value)
 
 HashLink* AddSetEntry(HashTable* set, intptr_t value)
 {
-    HashLink* entry = new HashLink;
+    HashLink* entry = new (gWordCells.Take()) HashLink;
     entry->key = value;
     LinkAtHead(set, WordBucket(set, value), entry);
     return entry;
@@ -200,7 +256,7 @@ HashLink* AddSetEntry(HashTable* set, intptr_t value)
 
 StrHashEntry* AddStrEntry(HashTable* table, const char* key, intptr_t value)
 {
-    StrHashEntry* entry = new StrHashEntry;
+    StrHashEntry* entry = new (gWordCells.Take()) StrHashEntry;
     entry->key = CopyStr(key);
     entry->value = value;
     LinkAtHead(table, StrBucket(table, key), entry);
@@ -209,7 +265,7 @@ StrHashEntry* AddStrEntry(HashTable* table, const char* key, intptr_t value)
 
 FnHashEntry* AddFnEntry(FnHash* table, intptr_t key, intptr_t value)
 {
-    FnHashEntry* entry = new FnHashEntry;
+    FnHashEntry* entry = new (gWordCells.Take()) FnHashEntry;
     entry->key = key;
     entry->value = value;
     LinkAtHead(table, FnBucket(table, key), entry);
@@ -241,7 +297,7 @@ int NextPow2(int n)
 
 HashTable* NewHash(int size)
 {
-    HashTable* table = new HashTable;
+    HashTable* table = NewHeader();
     InitTable(table, BucketCountFor(size));
     return table;
 }
@@ -315,7 +371,7 @@ void ClearHashSet(HashTable* set) { ClearTable<WordKind>(set); }
 
 HashTable* CopyHashSet(const HashTable* set)
 {
-    HashTable* copy = new HashTable;
+    HashTable* copy = NewHeader();
     InitTable(copy, set->mask + 1);
     for (int b = 0; b <= set->mask; ++b)
         for (HashLink* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next)

@@ -268,18 +268,25 @@ void PutRaw(int byte)
     }
 }
 
-// The next byte 0..255, or -1 at the end of the data.
-inline int GetRaw()
+// The next byte when the stream's window has none left: 0..255, or -1 at the end of the data.
+[[gnu::noinline]] int GetRawFilling()
 {
-    if (!gBin.streamMode) return DescGet();
     ReadWindow& w = gBin.window;
-    if (w.at < w.filled) return w.bytes[w.at++];
     if (!gBin.current) return -1;
     if (!FillWindow() || w.at >= w.filled) {
         w.atEnd = true;
         return -1;
     }
     return w.bytes[w.at++];
+}
+
+// The next byte 0..255, or -1 at the end of the data.
+inline int GetRaw()
+{
+    if (!gBin.streamMode) return DescGet();
+    ReadWindow& w = gBin.window;
+    if (w.at < w.filled) return w.bytes[w.at++];
+    return GetRawFilling();
 }
 
 // Steps back over bytes just read, the last of them last. A stream takes them back into its
@@ -331,8 +338,8 @@ void PutWord(uint64_t value, int n)
     }
 }
 
-// Reads a multi-byte value; at the end of the data signals and answers false.
-bool GetWord(int n, uint64_t& value)
+// Reads a multi-byte value byte by byte; at the end of the data signals and answers false.
+[[gnu::noinline]] bool GetWordByBytes(int n, uint64_t& value)
 {
     value = 0;
     if (!gBin.streamMode) DescAlign();
@@ -348,6 +355,28 @@ bool GetWord(int n, uint64_t& value)
         else
             value |= static_cast<uint64_t>(c) << (8 * i);
     }
+    return true;
+}
+
+// Reads a multi-byte value; at the end of the data signals and answers false. Mostly the whole
+// value is in the stream's window already and is taken at once.
+inline bool GetWord(int n, uint64_t& value)
+{
+    ReadWindow& w = gBin.window;
+    if (!gBin.streamMode || w.filled - w.at < n) return GetWordByBytes(n, value);
+    const uint8_t* p = w.bytes + w.at;
+    if (n == 8) {
+        memcpy(&value, p, 8);
+        value = __builtin_bswap64(value);
+    } else if (n == 4) {
+        uint32_t word;
+        memcpy(&word, p, 4);
+        value = __builtin_bswap32(word);
+    } else {
+        value = 0;
+        for (int i = 0; i < n; ++i) value = (value << 8) | p[i];
+    }
+    w.at += n;
     return true;
 }
 

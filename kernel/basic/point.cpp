@@ -42,9 +42,21 @@ PointValue GetMidPoint(PointValue p, PointValue q)
 
 // ---- Transforms
 
+// The cosine and sine of the angle last asked for are kept: the objects of a drawing share a few
+// angles, and a snap search transforms thousands of points at one angle. The angle is compared
+// by its bits, so -0 and +0 keep the sines of their own sign.
 static PointValue Rotate(PointValue v, double a)
 {
-    double c = std::cos(a), s = std::sin(a);
+    static uint64_t lastBits = 0;
+    static double lastC = 1, lastS = 0;
+    uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    if (bits != lastBits) {
+        lastBits = bits;
+        lastC = std::cos(a);
+        lastS = std::sin(a);
+    }
+    const double c = lastC, s = lastS;
     return PointValue {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

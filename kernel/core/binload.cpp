@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -73,7 +74,10 @@ int32_t gObjectTotal = 1;
 int32_t gSourceSerial = 0;
 long gFileLength = 0;
 
-std::unordered_map<int32_t, Snapper*>* gIdentities = nullptr;
+// The identities' entries come from a pool that keeps its memory from load to load: a heap call
+// per object is costly under Wine.
+std::pmr::unsynchronized_pool_resource* gIdentityPool = nullptr;
+std::pmr::unordered_map<int32_t, Snapper*>* gIdentities = nullptr;
 std::vector<Snapper*>* gLoaded = nullptr;  // every object kept, in file order
 std::unordered_set<Snapper*>* gFailed = nullptr;
 
@@ -253,17 +257,32 @@ bool ReadPointValue(PropertyHolder*, EnumSym, intptr_t* out) { return Boxed(BinG
 
 bool ReadRectValue(PropertyHolder*, EnumSym, intptr_t* out) { return Boxed(BinGetRect(), out); }
 
+// The buffer string values are read into before they get their own copy, kept from value to
+// value: a drawing holds thousands of short strings, and each heap call is costly under Wine.
+struct StrBuffer {
+    char* text = nullptr;
+    int size = 0;
+};
+
+StrBuffer& ReadBuffer()
+{
+    static StrBuffer buffer;
+    if (!buffer.text || buffer.size > 4096) {
+        delete[] buffer.text;
+        buffer.size = 64;
+        buffer.text = new char[buffer.size];
+    }
+    return buffer;
+}
+
 bool ReadStrValue(PropertyHolder*, EnumSym, intptr_t* out)
 {
-    int size = 64;
-    char* text = new char[size];
-    if (!BinGetStr(&text, &size)) {
-        delete[] text;
+    StrBuffer& b = ReadBuffer();
+    if (!BinGetStr(&b.text, &b.size)) {
         SIGNAL("StrExpected 2 (Props)");
         return false;
     }
-    *out = reinterpret_cast<intptr_t>(strdup(text));
-    delete[] text;
+    *out = reinterpret_cast<intptr_t>(strdup(b.text));
     return true;
 }
 
@@ -296,16 +315,13 @@ bool ReadStrSeqValue(PropertyHolder*, EnumSym, intptr_t* out)
 {
     bool ok = true;
     strseq* s = ReadSeqValues<strseq>(NewStrSeq, 2, "StrSeq", [&](char** cell) {
-        int size = 64;
-        char* text = new char[size];
-        if (!BinGetStr(&text, &size)) {
-            delete[] text;
+        StrBuffer& b = ReadBuffer();
+        if (!BinGetStr(&b.text, &b.size)) {
             SIGNAL("StrExpected (Props)");
             ok = false;
             return false;
         }
-        *cell = strdup(text);
-        delete[] text;
+        *cell = strdup(b.text);
         return true;
     });
     *out = reinterpret_cast<intptr_t>(s);
@@ -796,37 +812,38 @@ bool LoadAttaches(Snapper* obj)
         switch (AttachKindOf(attach)) {
         case kAttachPoint: {
             auto* data = static_cast<AttachPointData*>(attach->geometry);
-            std::vector<AttachAngle*> angles;
-            for (AttachAngle* g = data ? data->snapAngles : nullptr; g; g = g->next)
-                angles.push_back(g);
-            std::vector<int> flags;
+            AttachAngle* const angles = data ? data->snapAngles : nullptr;
+            // The k-th flag is the k-th snap angle's; flags past the last angle are read and
+            // left. A record that fails on the way is discarded whole.
+            AttachAngle* next = angles;
+            auto enable = [&](int flag) {
+                if (!next) return;
+                next->enabled = flag;
+                next = next->next;
+            };
             if (gVersion < 234) {
                 int32_t bits = BinGetInt();
                 if (bits == -1) {
                     SIGNAL("attach line expected");
                     return false;
                 }
-                for (size_t k = 0; k < angles.size() && k < 32; ++k)
-                    flags.push_back((bits >> k) & 1);
+                for (int k = 0; next && k < 32; ++k) enable((bits >> k) & 1);
             } else {
                 int first = BinGetByte();
                 if (first == 255) {
                     int16_t count = BinGetShort();
                     if (Failed() || !CountFits(count, 1, "AttachAngles")) return false;
-                    for (int16_t k = 0; k < count; ++k) flags.push_back(BinGetByte() & 1);
+                    for (int16_t k = 0; k < count; ++k) enable(BinGetByte() & 1);
                 } else {
-                    for (size_t k = 0; k < angles.size() && k < 7; ++k)
-                        flags.push_back((first >> k) & 1);
+                    for (int k = 0; next && k < 7; ++k) enable((first >> k) & 1);
                 }
             }
             if (Failed()) return false;
-            for (size_t k = 0; k < angles.size() && k < flags.size(); ++k)
-                angles[k]->enabled = flags[k];
             if (gVersion > 210 && attach->info && (attach->info->flags & 0x20)) {
                 bool floats = gVersion < 221;
                 PointValue p = floats ? BinGetFloatPoint() : BinGetPoint();
                 if (data && Finite(p.x) && Finite(p.y)) data->position = p;
-                for (AttachAngle* g : angles) {
+                for (AttachAngle* g = angles; g; g = g->next) {
                     PointValue q = floats ? BinGetFloatPoint() : BinGetPoint();
                     double a = BinGetReal();
                     if (Failed()) return false;
@@ -1206,7 +1223,10 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
     gMissingPkgCount = 0;
     ClearBinError();
     ResetBinErrorCount();
-    if (!gIdentities) gIdentities = new std::unordered_map<int32_t, Snapper*>;
+    if (!gIdentities) {
+        gIdentityPool = new std::pmr::unsynchronized_pool_resource;
+        gIdentities = new std::pmr::unordered_map<int32_t, Snapper*>(gIdentityPool);
+    }
     gIdentities->clear();
     if (!gLoaded) gLoaded = new std::vector<Snapper*>;
     gLoaded->clear();
@@ -1301,6 +1321,8 @@ void FreeLoadTables()
     gTranslations = nullptr;
     delete gIdentities;
     gIdentities = nullptr;
+    delete gIdentityPool;
+    gIdentityPool = nullptr;
     delete gLoaded;
     gLoaded = nullptr;
     delete gFailed;

@@ -36,6 +36,12 @@ constexpr int kMaxPlaces = 528;
 
 // First m of each length class with extra bits (symbols 264 to 271 carry 1 to 8 extra bits).
 constexpr int kLengthBase[9] = {8, 10, 14, 22, 38, 70, 134, 262, 518};
+// Per length symbol (256 to 271): its first m and the extra bits after it.
+constexpr int16_t kMatchBase[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 14, 22, 38, 70, 134, 262};
+constexpr uint8_t kMatchExtraBits[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+// Per distance class: its first distance and the low bits after it.
+constexpr uint32_t kDistanceBase[8] = {0, 512, 1024, 2048, 4096, 8192, 16384, 32768};
+constexpr uint8_t kDistanceBits[8] = {9, 9, 10, 11, 12, 13, 14, 15};
 
 constexpr int kInitialBits[kGroups] = {2, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5};
 
@@ -65,14 +71,28 @@ const InitialOrder& Initial()
     return initial;
 }
 
-// Symbols by count, larger first, ties by the larger symbol; then every count is halved.
-void SortSymbols(int16_t* counts, int16_t* order)
+// Symbols by count, larger first, ties by the larger symbol: a radix sort over the count's two
+// bytes, low byte first, starting from the symbols in falling order (each pass keeps ties in
+// their order). A comparison sort stumbles over its own branches here, once per update.
+void SortSymbols(const int16_t* counts, int16_t* order)
 {
-    for (int s = 0; s < kSymbols; ++s) order[s] = static_cast<int16_t>(s);
-    std::sort(order, order + kSymbols, [counts](int16_t a, int16_t b) {
-        if (counts[a] != counts[b]) return counts[a] > counts[b];
-        return a > b;
-    });
+    int16_t falling[kSymbols];
+    for (int s = 0; s < kSymbols; ++s) falling[s] = static_cast<int16_t>(kSymbols - 1 - s);
+    const int16_t* from = falling;
+    int16_t between[kSymbols];
+    for (int shift = 0; shift < 16; shift += 8) {
+        int16_t* to = shift == 0 ? between : order;
+        // Digits inverted, so that larger counts come first; the sign bit flipped, so that a
+        // count a damaged stream drove below 0 comes last.
+        auto digit = [&](int16_t s) {
+            return 255 - (((static_cast<uint16_t>(counts[s]) ^ 0x8000u) >> shift) & 255);
+        };
+        int start[257] = {};
+        for (int i = 0; i < kSymbols; ++i) ++start[digit(from[i]) + 1];
+        for (int d = 0; d < 256; ++d) start[d + 1] += start[d];
+        for (int i = 0; i < kSymbols; ++i) to[start[digit(from[i])]++] = from[i];
+        from = to;
+    }
 }
 
 void HalveCounts(int16_t* counts)
@@ -539,36 +559,40 @@ bool Decoder::Run(uint8_t* out, int32_t outCount, int32_t* written)
     uint64_t acc = acc_;
     int avail = avail_;
     int32_t at = 0;
+    // At least 56 bits while eight bytes are left: a longest symbol with its length and
+    // distance takes 39, so one top-up per symbol is enough. Bits of the next byte that came
+    // along sit where the next top-up puts that byte again. Past the end the reader holds
+    // zeros: a symbol that used them leaves avail below 0, and the stream is damaged.
     auto refill = [&] {
-        if (avail <= 32 && count - pos >= 4) {
-            uint32_t next = uint32_t(in[pos]) << 24 | uint32_t(in[pos + 1]) << 16 |
-                            uint32_t(in[pos + 2]) << 8 | in[pos + 3];
-            acc |= uint64_t(next) << (32 - avail);
-            avail += 32;
-            pos += 4;
-        }
-        while (avail <= 56 && pos < count) {
-            acc |= uint64_t(in[pos++]) << (56 - avail);
-            avail += 8;
+        if (count - pos >= 8) {
+            uint64_t next;
+            memcpy(&next, in + pos, 8);
+            acc |= __builtin_bswap64(next) >> avail;
+            pos += (63 - avail) >> 3;
+            avail |= 56;
+        } else {
+            while (avail <= 56 && pos < count) {
+                acc |= uint64_t(in[pos++]) << (56 - avail);
+                avail += 8;
+            }
         }
     };
-    auto getBits = [&](int n, uint32_t* value) {
-        if (avail < n) refill();
-        if (avail < n) return false;
-        *value = n == 0 ? 0 : static_cast<uint32_t>(acc >> (64 - n));
+    // The next n bits (0 to 16) as a number.
+    auto take = [&](int n) {
+        uint32_t value = static_cast<uint32_t>((acc >> 1) >> (63 - n));
         acc <<= n;
         avail -= n;
-        return true;
+        return value;
     };
     bool ok = false;
     for (;;) {
-        if (avail < 12) refill();
-        if (avail < 4) break;
+        refill();
         const LookupEntry e = lookup_[acc >> 52];
-        if (e.length > avail || e.symbol < 0) break;
-        const int symbol = e.symbol;
+        if (e.symbol < 0) break;
         acc <<= e.length;
         avail -= e.length;
+        if (avail < 0) break;
+        const int symbol = e.symbol;
         counts_[symbol] = static_cast<int16_t>(counts_[symbol] + 1);
         if (symbol < 256) {
             if (at >= outCount) break;
@@ -590,31 +614,24 @@ bool Decoder::Run(uint8_t* out, int32_t outCount, int32_t* written)
             if (!read) break;
             continue;
         }
-        int m;
-        if (symbol < 264) {
-            m = symbol - 256;
-        } else {
-            int k = symbol - 264;
-            uint32_t extra;
-            if (!getBits(k + 1, &extra)) break;
-            m = kLengthBase[k] + static_cast<int>(extra);
-        }
-        uint32_t c, low;
-        if (!getBits(3, &c)) break;
-        int extraBits = c < 2 ? 0 : static_cast<int>(c) - 1;
-        if (!getBits(extraBits + 9, &low)) break;
-        int32_t distance = static_cast<int32_t>(low + (c == 0 ? 0 : 512u << (c - 1)));
-        int32_t len = m + kLzMin;
+        const int32_t len = kMatchBase[symbol - 256] + take(kMatchExtraBits[symbol - 256]) + kLzMin;
+        const uint32_t c = take(3);
+        const int32_t distance = static_cast<int32_t>(kDistanceBase[c] + take(kDistanceBits[c]));
         // The coder never writes a distance of 0: such a stream is damaged.
-        if (distance == 0 || len > outCount - at) break;
-        int32_t from = at - distance;
+        if (avail < 0 || distance == 0 || len > outCount - at) break;
+        const int32_t from = at - distance;
         uint8_t* to = out + at;
-        if (from >= 0 && distance >= 8 && outCount - at >= len + 8) {
+        if (from >= 0 && distance >= 8 && outCount - at >= len + 16) {
             // Eight bytes at a time, forward: each word read is already final when the
-            // distance is at least eight. Copies are short; a library call would cost more.
+            // distance is at least eight. Most matches are short: the first two words go
+            // without a loop. A library call would cost more.
             const uint8_t* source = out + from;
-            for (int32_t i = 0; i < len; i += 8) {
-                uint64_t word;
+            uint64_t word;
+            memcpy(&word, source, 8);
+            memcpy(to, &word, 8);
+            memcpy(&word, source + 8, 8);
+            memcpy(to + 8, &word, 8);
+            for (int32_t i = 16; i < len; i += 8) {
                 memcpy(&word, source + i, 8);
                 memcpy(to + i, &word, 8);
             }

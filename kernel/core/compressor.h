@@ -23,7 +23,8 @@ CompressedBlock* CompressBlock(const void* bytes, int32_t length);
 // bytes. A block with count or uncompressedCount of 0 or less is left alone (answer 0).
 int DecompressBlock(CompressedBlock* block);
 // Decodes count compressed bytes into out: 1 when the stream ends cleanly having written
-// exactly outCount bytes. Bytes of out past what was written are left as they were.
+// exactly outCount bytes. Matches are copied in words, so up to 15 bytes past what was written
+// may change too, never past outCount.
 int DecodeBlockInto(const uint8_t* data, int32_t count, uint8_t* out, int32_t outCount);
 // Reads a framed block from a file of its own and decompresses it. Never null: a file that
 // cannot be opened, or whose sizes do not fit its length, gives a block with count 0,

@@ -157,7 +157,7 @@ int32_t PutInDeadpool(Snapper* obj, int32_t mode)
 
 int32_t IsInDeadpool(const Snapper* obj)
 {
-    return gPoolSet && IsInHashSet(gPoolSet, Key(obj)) ? 1 : 0;
+    return gPoolSet && gPoolSet->count > 0 && IsInHashSet(gPoolSet, Key(obj)) ? 1 : 0;
 }
 
 int32_t IsFlushingDeadpool() { return gFlushing; }

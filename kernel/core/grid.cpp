@@ -267,15 +267,38 @@ void EnterSegment(Grid* grid, Attach* attach, PointValue a, PointValue b)
     StepLine(a.x, a.y, b.x, b.y, &VisitAttachCell, &lc);
 }
 
-bool CanConnect(Snapper* query, const Attach* attach)
+// Whether a snap of the query that is new or free takes attaches of the type.
+bool TakesType(const Snapper* query, EnumSym type)
 {
-    if (query == attach->obj) return false;
     for (Snap* s = query->snap; s; s = s->next) {
         int32_t state = GetSnapState(s);
-        if ((state == 1 || state == 2) && SnapAcceptsType(s, attach->type)) return true;
+        if ((state == 1 || state == 2) && SnapAcceptsType(s, type)) return true;
     }
     return false;
 }
+
+// Whether the query can connect to an attach of another snapper. The answer for a type holds
+// for every attach of it, so a gathering asks the snaps once per run of attaches of one type.
+class ConnectTest {
+public:
+    explicit ConnectTest(Snapper* query) : query_(query) { }
+    bool operator()(const Attach* attach)
+    {
+        if (query_ == attach->obj) return false;
+        if (!asked_ || attach->type != type_) {
+            asked_ = true;
+            type_ = attach->type;
+            takes_ = TakesType(query_, type_);
+        }
+        return takes_;
+    }
+
+private:
+    const Snapper* query_;
+    bool asked_ = false;
+    EnumSym type_ = nullptr;
+    bool takes_ = false;
+};
 
 bool Usable(const Attach* attach)
 {
@@ -608,6 +631,7 @@ void GetGridAttachesInRect(RectValue box, Snapper* query, AttachBuffer* result)
         if (result->count == 0 && Usable(gOverride)) Add(result, gOverride, 2);
         return;
     }
+    ConnectTest canConnect(query);
     if (static_cast<double>(box.width) * box.height > kAttachWalkArea) {
         // Too many cells: the shown snappers over the box offer their attaches instead.
         View* view = grid->view;
@@ -617,7 +641,7 @@ void GetGridAttachesInRect(RectValue box, Snapper* query, AttachBuffer* result)
             RectValue b = GetObjBoundBox(obj);
             if (!IsRectOverlap(&b, &box)) continue;
             for (Attach* a = obj->attach; a; a = a->next)
-                if (Usable(a) && CanConnect(query, a)) Add(result, a, 0);
+                if (Usable(a) && canConnect(a)) Add(result, a, 0);
         }
     } else {
         CellSpan s;
@@ -627,7 +651,7 @@ void GetGridAttachesInRect(RectValue box, Snapper* query, AttachBuffer* result)
                 [&](GridCell* cell) {
                     for (GridEntry* e = cell->attaches; e; e = e->nextInCell) {
                         auto* a = static_cast<Attach*>(e->owner);
-                        if (Usable(a) && CanConnect(query, a)) Add(result, a, 0);
+                        if (Usable(a) && canConnect(a)) Add(result, a, 0);
                     }
                 },
                 &GridCell::attaches);
@@ -674,7 +698,10 @@ void ClearGridExcluded()
 
 int32_t IsGridExcluded(const Attach* attach)
 {
-    return gExcluded && IsInHashSet(gExcluded, reinterpret_cast<intptr_t>(attach)) ? 1 : 0;
+    return gExcluded && gExcluded->count > 0 &&
+                   IsInHashSet(gExcluded, reinterpret_cast<intptr_t>(attach))
+               ? 1
+               : 0;
 }
 
 void CallDragPosLimited(Snapper* obj, PointValue p, Attach* attach, int32_t limit, int32_t* counter)

@@ -158,8 +158,9 @@ void InitCrashInfo()
     AddCrashInfoCallback(g, "LightWorksVersionLabel", RenderKitVersion);
     AddCrashInfoCallback(g, "LadsDLLVersionLabel", RenderKitLibraryVersion);
 
+    // Asked when the table is shown: reading it loads the PDF library, which a start needs not.
     g = FindOrAddCrashInfoGroup("PDFGroup");
-    AddCrashInfoText(g, "PDFLibVersionLabel", PdfLibraryVersion());
+    AddCrashInfoCallback(g, "PDFLibVersionLabel", PdfLibraryVersion);
 
     g = FindOrAddCrashInfoGroup("OSComputerGroup");
     char os[200];

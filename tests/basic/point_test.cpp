@@ -1,4 +1,5 @@
 // Points, angles, rectangles and boxes of the plane, and the plain 3D point value.
+#include <cmath>
 #include <cstring>
 
 #include "tests/basic/geom_fixture.h"
@@ -31,6 +32,21 @@ TEST(Point, ArithmeticAndTransforms)
     EXPECT_PT(TurnQuarter(MakePoint(1, 0), 1), 0, 1);
     EXPECT_PT(TurnQuarter(MakePoint(1, 0), 0), 0, -1);
     EXPECT_PT(GetPolarPoint(MakePoint(1, 1), kPi, 2), -1, 1);
+}
+
+// Turns in a row at changing angles, each against the cosine and sine of its own angle, bit for
+// bit: also an angle that comes back, and -0 after +0, whose zero result has the other sign.
+TEST(Point, TurnsInARowUseEachAnglesOwnSines)
+{
+    const double angles[] = {0.0, -0.0, 0.3, 0.3, 1.2, 0.3, -0.0, 0.0, -2.5};
+    const PointValue v = MakePoint(-0.0, 1.5);
+    for (double a : angles) {
+        PointValue r = RotateOffset(v, MakePoint(0, 0), a);
+        double x = v.x * std::cos(a) - v.y * std::sin(a);
+        double y = v.x * std::sin(a) + v.y * std::cos(a);
+        EXPECT_EQ(std::memcmp(&r.x, &x, sizeof x), 0) << "angle " << a << ": " << r.x;
+        EXPECT_EQ(std::memcmp(&r.y, &y, sizeof y), 0) << "angle " << a << ": " << r.y;
+    }
 }
 
 TEST(Point, FloatPointsPackLowHalfX)

@@ -1,6 +1,6 @@
 // Start-up to the main window: the program in a private installation against an empty Win32
-// window, each started several times; the median of the program should stay within 1.5 times
-// the empty window's. Arguments: the installed zr.exe.
+// window, started by turns nine times each; the median of the program should stay within 1.5
+// times the empty window's. Arguments: the installed zr.exe (a full path).
 #include <windows.h>
 
 #include <algorithm>
@@ -19,13 +19,19 @@ double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
     return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-// Seconds from the start of the process to its visible window, or -1.
+// Seconds from the start of the process to its visible window, or -1. The window is looked for
+// every millisecond: the harness's wait looks every 50, which would round both programs' times
+// up to its steps.
 double TimeToWindow(const std::string& exe, const char* className)
 {
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     harness::Process p = harness::Launch(exe);
-    HWND window = p.handle ? harness::WaitForWindow(p, className, 60000) : nullptr;
+    HWND window = nullptr;
+    for (DWORD begun = GetTickCount(); p.handle && !window && GetTickCount() - begun < 60000;) {
+        window = harness::WaitForWindow(p, className, 0);
+        if (!window && WaitForSingleObject(p.handle, 1) == WAIT_OBJECT_0) break;
+    }
     QueryPerformanceCounter(&end);
     if (!window) {
         harness::Kill(p);
@@ -59,14 +65,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot set up the private installation\n");
         return 1;
     }
-    const int runs = 5;
+    const int runs = 9;
     std::vector<double> program, baseline;
     for (int i = 0; i < runs; ++i) {
         baseline.push_back(TimeToWindow(empty, "empty-window"));
         program.push_back(TimeToWindow(sandbox.Exe(), "zr-window"));
     }
-    const double p = Median(program), b = Median(baseline);
+    // Each start is set against the empty window's started just before it: a busy spell of the
+    // machine then slows both sides of a pair alike.
+    std::vector<double> ratios;
+    for (int i = 0; i < runs; ++i)
+        if (program[i] > 0 && baseline[i] > 0) ratios.push_back(program[i] / baseline[i]);
+    const double p = Median(program), b = Median(baseline), r = Median(ratios);
     std::printf("start-up to main window: %.3f s, empty window %.3f s, ratio %.2f (target 1.5)\n",
-                p, b, b > 0 ? p / b : 0.0);
+                p, b, r > 0 ? r : 0.0);
     return 0;
 }

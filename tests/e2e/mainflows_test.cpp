@@ -762,6 +762,17 @@ TEST(MainFlowsE2E, TheControlPanelOpensOverTheMainWindowEachTime)
         return reopened && IsWindowVisible(reopened) &&
                harness::WindowText(reopened) == "Systemsteuerung";
     })) << "the panel was not reopened";
+    // Its German texts give it another width; it stays where it stood, also once the rebuild
+    // has settled.
+    RECT last {};
+    int still = 0;
+    WaitUntil([&] {
+        RECT now {};
+        GetWindowRect(reopened, &now);
+        still = EqualRect(&now, &last) ? still + 1 : 0;
+        last = now;
+        return still >= 10;
+    });
     const RECT back = check(reopened, window, "after the rebuild", false);
     EXPECT_EQ(back.left, again.left);
     EXPECT_EQ(back.top, again.top);

@@ -28,8 +28,6 @@ void PutAttachSnapType(Attach* attach, EnumSym type)
     attach->type = type;
 }
 
-int32_t IsAttachActive(const Attach* attach) { return (attach->kind & kAttachActive) ? -1 : 0; }
-
 void ActivateAttach(Attach* attach)
 {
     if (attach->kind & kAttachActive) return;

@@ -147,7 +147,11 @@ double NormaliseAttachAngle(double angle);
 EnumSym GetAttachZGroup(const Attach* attach);
 Attach* PutAttachZGroup(Attach* attach, EnumSym group);
 void PutAttachSnapType(Attach* attach, EnumSym type);
-int32_t IsAttachActive(const Attach* attach);  // -1 or 0
+// -1 or 0; inline, as the snap searches ask it of thousands of attaches.
+inline int32_t IsAttachActive(const Attach* attach)
+{
+    return (attach->kind & kAttachActive) ? -1 : 0;
+}
 void ActivateAttach(Attach* attach);
 void DeactivateAttach(Attach* attach);
 void PutAttachActive(Attach* attach, int32_t on);

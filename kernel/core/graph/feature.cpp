@@ -784,13 +784,19 @@ void CollectNodeFeatures(const Graph* node, PointValue origin, double rot, doubl
 
 void OfferFeatureIntersections(FeatureFilter* r)
 {
-    int n = CountFeatures(r);
+    // Every pair in turn, but their boxes side by side: most pairs lie apart, and a test of two
+    // boxes is then the whole work.
+    const int n = CountFeatures(r);
+    std::vector<Feature*> features(static_cast<size_t>(n));
+    std::vector<MinMaxBox> boxes(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        features[i] = GetFeature(r, i);
+        boxes[i] = features[i]->bounds;
+    }
     for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
-            Feature* a = GetFeature(r, i);
-            Feature* b = GetFeature(r, j);
-            if (IsBoxesOverlap(a->bounds, b->bounds)) IntersectPair(r, a, b, b->owner);
-        }
+        for (int j = i + 1; j < n; ++j)
+            if (IsBoxesOverlap(boxes[i], boxes[j]))
+                IntersectPair(r, features[i], features[j], features[j]->owner);
 }
 
 void OfferOwnerIntersections(const void* owner, FeatureFilter* r)

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
@@ -206,8 +205,8 @@ void AddSnapType1(Snap* snap, EnumSym type)
 
 Snap* CopySnaps(const Snap* templates, Snapper* owner)
 {
-    std::vector<const Snap*> originals;
-    std::vector<Snap*> copies;
+    Snap* first = nullptr;
+    Snap* last = nullptr;
     for (const Snap* t = templates; t; t = t->next) {
         auto* copy = static_cast<Snap*>(std::malloc(sizeof(Snap)));
         *copy = *t;
@@ -218,21 +217,25 @@ Snap* CopySnaps(const Snap* templates, Snapper* owner)
         // Each copy owns its values: freeing the snaps frees every table once.
         copy->props = CopySnapProps(t);
         for (const SnapTypeNode* n = t->types; n; n = n->next) AppendType(copy, n->type);
-        if (!copies.empty()) copies.back()->next = copy;
-        originals.push_back(t);
-        copies.push_back(copy);
+        (last ? last->next : first) = copy;
+        last = copy;
     }
-    for (size_t i = 0; i < copies.size(); i++) {
-        const Snap* twin = originals[i]->twin;
-        if (!twin) continue;
-        size_t k = 0;
-        while (k < originals.size() && originals[k] != twin) k++;
-        if (k < originals.size())
-            copies[i]->twin = copies[k];
+    // A copy's twin is the copy at the place of the template's twin.
+    Snap* copy = first;
+    for (const Snap* t = templates; t; t = t->next, copy = copy->next) {
+        if (!t->twin) continue;
+        const Snap* original = templates;
+        Snap* twin = first;
+        while (original && original != t->twin) {
+            original = original->next;
+            twin = twin->next;
+        }
+        if (original)
+            copy->twin = twin;
         else
             ZR_ERROR("ASSERT", "snap inconsistency");
     }
-    return copies.empty() ? nullptr : copies.front();
+    return first;
 }
 
 void FreeSnaps(Snap* list)

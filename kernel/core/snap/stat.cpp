@@ -430,11 +430,21 @@ StatCandidate StatNearestAttach(Snapper* obj, Snap* snap, PointValue p, double t
     auto offer = [&](double d, Attach* a, PointValue point, double angle) {
         if (d < best.distance) best = StatCandidate {d, snap, a, point, angle};
     };
+    // The snap's answer for a type holds for every attach of it: asked once per run of one type.
+    bool asked = false, accepts = false;
+    EnumSym askedType = nullptr;
+    auto acceptsType = [&](EnumSym type) {
+        if (!asked || type != askedType) {
+            asked = true;
+            askedType = type;
+            accepts = SnapAcceptsType(snap, type) != 0;
+        }
+        return accepts;
+    };
     if (Seeks(snap))
         for (int32_t i = selection->count - 1; i >= 0; i--) {
             Attach* a = selection->attaches[i];
-            if (a->obj == snap->obj || !IsAttachActive(a) || !SnapAcceptsType(snap, a->type))
-                continue;
+            if (a->obj == snap->obj || !IsAttachActive(a) || !acceptsType(a->type)) continue;
             switch (AttachKindOf(a)) {
             case kAttachPoint: {
                 auto* data = static_cast<AttachPointData*>(a->geometry);

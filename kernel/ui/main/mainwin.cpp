@@ -180,7 +180,7 @@ void PlaceMainWindow()
     RectValue rect = NullRect();
     int32_t maximized = 0;
     ReadMainWindowGeometry(&rect, &maximized);
-    ShowStartUpImage(rect);
+    const RectValue saved = rect;
     RectValue monitor {}, work {};
     ZrGetMonitorRects(&rect, &monitor, &work);
     if (IsDeveloperMode() && gDevWidth && gDevHeight) {
@@ -198,6 +198,10 @@ void PlaceMainWindow()
                     MakeRect(Round(rect.x), Round(rect.y), Round(rect.width), Round(rect.height)));
     ZrShowWindowAsStarted(window);
     if (maximized && !ZrIsMaximized(window) && !ZrIsMinimized(window)) ZrShowMaximized(window);
+    // The picture comes once the window shows, on the screen of the saved place: the window is
+    // what the user waits for, and the picture, owned by it, stays above it while the packages
+    // load.
+    ShowStartUpImage(saved);
 }
 
 // ---- The toolbox's size ----

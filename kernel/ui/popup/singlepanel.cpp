@@ -46,6 +46,8 @@ int gLanguageChanged = 0;
 int gUnitChanged = 0;
 // Set while OK applies: a rebuild then does not bring back the panel that OK closes.
 bool gConfirming = false;
+// Set while the panel stands where it stood before a rebuild: only a new opening centres it.
+bool gKeepPlace = false;
 
 ZrWidget Find(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 
@@ -154,7 +156,7 @@ void Refresh(ZrWidget)
     RefillLanguageLists();
     EnableSingleControlPanelApply(0);
     // The panel opens over the middle of the main window.
-    ZrCentrePopupOnOwner(Find("Window"));
+    if (!gKeepPlace) ZrCentrePopupOnOwner(Find("Window"));
 }
 
 void LayOut()
@@ -211,6 +213,7 @@ void Build();
 void Reopen(double x, double y, float, float)
 {
     if (gConfirming) return;
+    gKeepPlace = true;
     Build();
     ZrWidget window = Find("Window");
     ZrPopupShow(window);
@@ -314,6 +317,7 @@ void Build()
 
 void ShowSingleControlPanel()
 {
+    gKeepPlace = false;
     if (!Find("Window")) Build();
     ZrPopupShow(Find("Window"));
 }

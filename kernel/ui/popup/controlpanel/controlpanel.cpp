@@ -36,6 +36,8 @@ constexpr const char* kWindow = "TabbedControlPanel";
 strpseq* gTabs = nullptr;
 // While OK applies, a rebuild's reopen waits: OK closes the panel unless a tab refused.
 bool gConfirming = false;
+// Set while the panel stands where it stood before a rebuild: only a new opening centres it.
+bool gKeepPlace = false;
 bool gReopenDue = false;
 PointValue gReopenAt {0, 0};
 
@@ -105,7 +107,7 @@ void Refresh(ZrWidget)
     LayOut();
     EnableControlPanelApply(0);
     // Laid out at its final size, the panel opens over the middle of the main window.
-    ZrCentrePopupOnOwner(Find("Window"));
+    if (!gKeepPlace) ZrCentrePopupOnOwner(Find("Window"));
 }
 
 int32_t ApplyAll()
@@ -199,6 +201,7 @@ void Reopen(double x, double y, float, float)
         gReopenAt = PointValue {x, y};
         return;
     }
+    gKeepPlace = true;
     BuildTabbedControlPanel();
     ZrWidget window = Find("Window");
     ZrPopupShow(window);
@@ -322,6 +325,7 @@ void BuildTabbedControlPanel()
 
 void ShowTabbedControlPanel()
 {
+    gKeepPlace = false;
     if (!Find("Window")) BuildTabbedControlPanel();
     ZrPopupShow(Find("Window"));
 }
