@@ -43,6 +43,7 @@ STD_COMMON_GIDS(STD_COMMON_DEFINE)
 namespace {
 
 bool resourcesLoaded = false;
+bool databasesLoaded = false;
 
 struct NamedSymbol {
     EnumSym symbol;
@@ -119,6 +120,15 @@ intptr_t StdLoadResources(PkgObject* pkg)
     return 0;
 }
 
+// The package's settings: the state colours and named colours of surfaces.
+intptr_t StdLoadDbsOnce(PkgObject*)
+{
+    if (databasesLoaded) return 0;
+    databasesLoaded = true;
+    LoadPkgDb("StdCommon", GetRs("StdCommon", "StdCommonDB"), "db", 0);
+    return 0;
+}
+
 // Installations of the Vanmor group price single objects through their own product package.
 intptr_t StdPriceItems(PkgObject*, void* object, HashTable** items, double* price)
 {
@@ -137,6 +147,7 @@ void InitStdCommon()
     SetPkgSlot(stdCommonClass, kSlotResDir, &StdResFolder);
     SetPkgSlot(stdCommonClass, kSlotPrepareRes, &StdLoadResources);
     SetPkgSlot(stdCommonClass, kSlotPriceItems, &StdPriceItems);
+    SetPkgSlot(stdCommonClass, kSlotLoadDbsOnce, &StdLoadDbsOnce);
     PkgObject* pkg = NewPkg(stdCommonClass);
     PutPkg("StdCommon", pkg);
     PutProp(pkg, &cCurPkgSym::hasToolBox, 1);

@@ -73,8 +73,7 @@ std::vector<std::pair<std::string, std::string>> SortedRows(const char* table,
         rows.emplace_back(label ? label : "", name && *name ? name : key);
     }
     DeleteNameList(sorted);
-    DeleteHashSetItems(keys);
-    DeleteHash(keys);
+    DeleteHashSetItems(keys);  // frees the set too
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return rows;
