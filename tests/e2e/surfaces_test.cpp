@@ -1,0 +1,328 @@
+// The colour change dialog in the planner (the real program with the tests' package), worked with
+// the mouse and the keyboard: a box selected, Edit > Change colour opened, its body given the
+// material Beech with Apply (the plan fills the box in Beech's colour, Ctrl+Z brings the old
+// one back), then a custom colour typed in and confirmed with OK, kept through a save and a new
+// start with the drawing. Pictures of the dialog and the plan are kept.
+#include "tests/e2e/planner.h"
+#include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The boxes' body as the package shows it (the material Birch in the package's own colour), the
+// shipped plan colour of Beech, and the colour typed in (0x00RRGGBB).
+constexpr unsigned kBirch = 0xDEC496;
+constexpr unsigned kBeech = 0xE2A370;
+constexpr unsigned kCustom = 0xC81E1E;
+
+std::string PlannerPath() { return ProbeBeside("planner\\zrplan.exe"); }
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000)
+{
+    for (DWORD start = GetTickCount();; Sleep(50)) {
+        if (condition()) return true;
+        if (GetTickCount() - start > timeoutMs) return false;
+    }
+}
+
+std::vector<HWND> Descendants(HWND parent, const char* className)
+{
+    struct Search {
+        const char* name;
+        std::vector<HWND> found;
+    } search {className, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (harness::ClassName(child) == s->name && IsWindowVisible(child))
+                s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+RECT ScreenRect(HWND w)
+{
+    RECT r {};
+    GetWindowRect(w, &r);
+    return r;
+}
+
+void ClickMiddle(HWND w)
+{
+    planner::ClickAt(planner::Centre(ScreenRect(w)));
+}
+
+// The visible button with the text; radio buttons and group frames are buttons too, so the
+// style's kind may be asked for.
+HWND ButtonWithText(HWND popup, const std::string& text, int kind = -1)
+{
+    for (HWND b : Descendants(popup, "Button"))
+        if (harness::WindowText(b) == text &&
+            (kind < 0 || (GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK) == LONG(kind)))
+            return b;
+    return nullptr;
+}
+
+// The drop-down list that offers the entry.
+HWND ListOffering(HWND popup, const char* entry)
+{
+    for (HWND combo : Descendants(popup, "ComboBox"))
+        if (SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry)) >= 0) return combo;
+    return nullptr;
+}
+
+// The entry picked as a user does: the list dropped with a click, scrolled so that the entry is
+// shown, and its row clicked. Null when it worked, else what went wrong.
+const char* Pick(const harness::Process& process, HWND combo, const char* entry)
+{
+    const LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry));
+    if (index < 0) return "no such entry";
+    if (!IsWindowEnabled(combo)) return "the list is greyed";
+    ClickMiddle(combo);
+    HWND dropped = harness::WaitForWindow(process, "ComboLBox", 5000);
+    if (!dropped) return "the list did not drop";
+    SendMessageA(dropped, LB_SETTOPINDEX, WPARAM(index), 0);
+    const int top = int(SendMessageA(dropped, LB_GETTOPINDEX, 0, 0));
+    const int row = int(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+    RECT r = ScreenRect(dropped);
+    planner::ClickAt(POINT {r.left + 10, r.top + 1 + (int(index) - top) * row + row / 2});
+    if (!WaitUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == index; }, 3000))
+        return "the click chose another entry";
+    return nullptr;
+}
+
+// A field's text replaced as a user does: to its end, rubbed out, typed.
+void Retype(HWND edit, const std::string& text)
+{
+    harness::PostKey(edit, VK_END);
+    for (int i = 0; i < 6; ++i) harness::PostChar(edit, '\b');
+    for (char c : text) harness::PostChar(edit, c);
+    Sleep(200);
+}
+
+class SurfacesE2E : public ::testing::Test {
+protected:
+    SurfacesE2E() : sandbox_(PlannerPath()) { }
+    void TearDown() override { harness::Kill(process_); }
+
+    bool Start(std::vector<std::string> args)
+    {
+        if (!sandbox_.Ok()) return false;
+        process_ = harness::Launch(sandbox_.Exe(), args);
+        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window") : nullptr;
+        if (!window_) return false;
+        toolbox_ = planner::Toolbox(window_);
+        WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
+        return toolbox_ && canvas_;
+    }
+
+    // The canvas's boxes of the fill colour right of the toolbox, once there are that many (or
+    // the time is up); the picture is kept under the name.
+    std::vector<RECT> BlocksWhen(unsigned colour, size_t count, const std::string& keep = "")
+    {
+        RECT tb = ScreenRect(toolbox_), area = ScreenRect(canvas_);
+        const int hidden = std::max<int>(0, tb.right - area.left + 1);
+        harness::Capture c = harness::CaptureWhen(
+            canvas_,
+            [&](const harness::Capture& p) {
+                return planner::ColourBlocks(p, colour, hidden).size() == count;
+            },
+            10000);
+        if (!keep.empty()) {
+            fs::create_directories("artifacts/surfaces");
+            harness::SaveBmp(c, "artifacts/surfaces/" + keep + ".bmp");
+        }
+        return planner::ColourBlocks(c, colour, hidden);
+    }
+
+    bool Front()
+    {
+        SetForegroundWindow(window_);
+        return WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+    }
+
+    // A click on the box (its picture's rectangle on the canvas) selects it.
+    bool SelectBox(const RECT& box)
+    {
+        if (!Front()) return false;
+        planner::ClickAt(planner::Centre(planner::ToScreen(canvas_, box)));
+        return true;
+    }
+
+    // Edit > Change colour, from the keyboard: the dialog, or null.
+    HWND OpenColourDialog()
+    {
+        if (!Front()) return nullptr;
+        planner::Keys({VK_MENU, 'F'});
+        if (!WaitForPopupMenu(process_.pid, 5000)) {
+            why_ = "no File menu";
+            return nullptr;
+        }
+        planner::Keys({VK_RIGHT});
+        if (!harness::HighlightMenuEntry(window_, "Change &colour...")) {
+            harness::Spied shown;
+            harness::Spy(window_, &shown);
+            why_ = "no entry in " + ::testing::PrintToString(harness::MenuTexts(shown.popup));
+            planner::Keys({VK_ESCAPE});
+            planner::Keys({VK_ESCAPE});
+            return nullptr;
+        }
+        planner::Keys({VK_RETURN});
+        why_ = "the entry opened nothing";
+        HWND dialog = nullptr;
+        WaitUntil([&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == process_.pid && IsWindowVisible(w) &&
+                    harness::WindowText(w) == "Change colour")
+                    dialog = w;
+            }
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
+
+    void KeepPicture(HWND w, const std::string& name)
+    {
+        fs::create_directories("artifacts/surfaces");
+        harness::SaveBmp(harness::CaptureWindow(w), "artifacts/surfaces/" + name + ".bmp");
+    }
+
+    std::string Log() const { return harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg"); }
+
+    harness::Sandbox sandbox_;
+    harness::Process process_;
+    HWND window_ = nullptr, toolbox_ = nullptr, canvas_ = nullptr;
+    std::string why_;  // why the dialog did not open
+};
+
+// Beech for the body of one of the two boxes, with Apply: only that box turns Beech in the plan,
+// the dialog stays open with Apply greyed; Ctrl+Z in the drawing brings Birch back.
+TEST_F(SurfacesE2E, ApplyingAMaterialColoursThePlanAndUndoTakesItBack)
+{
+    ASSERT_TRUE(Start({"boxes"}));
+    std::vector<RECT> boxes = BlocksWhen(kBirch, 2, "birch-boxes");
+    ASSERT_EQ(boxes.size(), 2u) << "the started boxes are not shown";
+    ASSERT_TRUE(SelectBox(boxes[0]));
+    HWND dialog = OpenColourDialog();
+    ASSERT_NE(dialog, nullptr) << "Edit > Change colour opened no dialog: " << why_;
+
+    // The body is the part the plan shows: a material, Birch.
+    HWND parts = ListOffering(dialog, "Body");
+    ASSERT_NE(parts, nullptr) << "the box's parts are not listed";
+    EXPECT_EQ(SendMessageA(parts, CB_GETCOUNT, 0, 0), 3);
+    if (const char* why = Pick(process_, parts, "Body")) FAIL() << "Body" << ": " << why;
+    HWND states = ListOffering(dialog, "Beech");
+    ASSERT_NE(states, nullptr) << "no list of materials";
+    if (const char* why = Pick(process_, states, "Beech")) FAIL() << "Beech" << ": " << why;
+    HWND apply = ButtonWithText(dialog, "Apply");
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != 0; }, 3000))
+        << "the choice did not enable Apply";
+    KeepPicture(dialog, "dialog-beech");
+    ClickMiddle(apply);
+
+    std::vector<RECT> beech = BlocksWhen(kBeech, 1, "applied-beech");
+    ASSERT_EQ(beech.size(), 1u) << "the box is not shown in Beech";
+    EXPECT_NEAR(beech[0].left, boxes[0].left, 2);
+    EXPECT_EQ(BlocksWhen(kBirch, 1).size(), 1u) << "the other box changed too";
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "Apply closed the dialog";
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(apply); }, 3000));
+
+    // Undo in the drawing.
+    ASSERT_TRUE(Front());
+    planner::ClickAt(planner::Centre(planner::ToScreen(
+        canvas_, RECT {boxes[1].right + 40, boxes[1].bottom + 40, boxes[1].right + 40,
+                       boxes[1].bottom + 40})));
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_EQ(BlocksWhen(kBirch, 2, "undone-birch").size(), 2u) << "Ctrl+Z did not bring Birch back";
+    EXPECT_TRUE(BlocksWhen(kBeech, 0).empty());
+    const std::string log = Log();
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// A colour of its own for the body, typed into the red, green and blue fields, confirmed with OK:
+// the dialog closes, the plan shows the colour; saved, and in a new start with the drawing the
+// colour is still there.
+TEST_F(SurfacesE2E, ATypedColourIsKeptThroughASaveAndANewStart)
+{
+    ASSERT_TRUE(Start({"boxes"}));
+    std::vector<RECT> boxes = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(boxes.size(), 2u) << "the started boxes are not shown";
+    ASSERT_TRUE(SelectBox(boxes[1]));
+    HWND dialog = OpenColourDialog();
+    ASSERT_NE(dialog, nullptr) << "Edit > Change colour opened no dialog: " << why_;
+
+    HWND parts = ListOffering(dialog, "Body");
+    ASSERT_NE(parts, nullptr) << "the box's parts are not listed";
+    if (const char* why = Pick(process_, parts, "Body")) FAIL() << "Body" << ": " << why;
+    HWND rgb = ButtonWithText(dialog, "RGB colour", BS_AUTORADIOBUTTON);
+    if (!rgb) rgb = ButtonWithText(dialog, "RGB colour", BS_RADIOBUTTON);
+    ASSERT_NE(rgb, nullptr) << "no choice of an RGB colour";
+    RECT r = ScreenRect(rgb);
+    planner::ClickAt(POINT {r.left + 6, (r.top + r.bottom) / 2});
+    // The colour's name list offers "Custom"; its container holds the three fields, one above
+    // the other at the left.
+    HWND names = ListOffering(dialog, "Custom");
+    ASSERT_NE(names, nullptr);
+    HWND box = GetParent(names);
+    std::vector<HWND> edits = Descendants(box, "Edit");
+    ASSERT_GE(edits.size(), 3u);
+    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) {
+        RECT ra = ScreenRect(a), rb = ScreenRect(b);
+        return ra.left != rb.left ? ra.left < rb.left : ra.top < rb.top;
+    });
+    const char* typed[3] = {"200", "30", "30"};
+    for (int i = 0; i < 3; ++i) Retype(edits[i], typed[i]);
+    EXPECT_TRUE(WaitUntil([&] {
+        return SendMessageA(names, CB_GETCURSEL, 0, 0) ==
+               SendMessageA(names, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Custom"));
+    }, 3000)) << "typing did not make the colour a custom one";
+    KeepPicture(dialog, "dialog-custom");
+    HWND ok = ButtonWithText(dialog, "OK");
+    ASSERT_NE(ok, nullptr);
+    ClickMiddle(ok);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000)) << "OK kept the dialog";
+    std::vector<RECT> custom = BlocksWhen(kCustom, 1, "custom-colour");
+    ASSERT_EQ(custom.size(), 1u) << "the box is not shown in the typed colour";
+    EXPECT_NEAR(custom[0].left, boxes[1].left, 2);
+
+    // Saved under a new name.
+    const std::string drawing = sandbox_.Dir() + "\\coloured.zr";
+    ASSERT_TRUE(Front());
+    planner::Keys({VK_CONTROL, 'S'});
+    HWND save = harness::WaitForDialogWithButton(process_, "&Save", 15000);
+    ASSERT_NE(save, nullptr) << "no save dialog";
+    std::vector<HWND> fields = harness::DialogChildren(save, "Edit");
+    ASSERT_FALSE(fields.empty());
+    SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
+    ASSERT_TRUE(harness::ClickDialogButton(save, "&Save"));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(drawing) && fs::file_size(drawing) > 0; }));
+    ASSERT_TRUE(harness::WaitForText(window_, "coloured"));
+    ASSERT_EQ(harness::CloseAndWait(process_, window_), 0u);
+
+    // A new start with the drawing.
+    ASSERT_TRUE(Start({drawing}));
+    std::vector<RECT> reopened = BlocksWhen(kCustom, 1, "custom-reopened");
+    ASSERT_EQ(reopened.size(), 1u) << "the colour did not come back with the drawing";
+    EXPECT_EQ(BlocksWhen(kBirch, 1).size(), 1u);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+}  // namespace
