@@ -4,6 +4,7 @@
 // undo's copies), and counts beyond the file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "kernel/core/undo/undo.h"
@@ -47,9 +48,13 @@ TEST_F(SurfaceTest, WritesVersion112AsTheFormatGivesIt)
     SurfaceTable* table = NewSurfaceTable();
     PutStdSurface(table, FullSurface());
     SetSurfaceTableCurrent(table, "Front");
-    EXPECT_EQ(SavedBytes(table), Int(101) + Int(1) + Str("Front") + Str("Front") +
-                                     FullSurfaceBytes(112));
+    const std::string saved = SavedBytes(table);
+    EXPECT_EQ(saved, Int(101) + Int(1) + Str("Front") + Str("Front") + FullSurfaceBytes(112));
     DeleteSurfaceTable(table);
+    // Kept for the independent reader of the form (read_surfaces.py): a .srf file holds exactly
+    // this.
+    std::filesystem::create_directories(std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "surfaces");
+    WriteBytes(std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "surfaces/full.srf", saved);
     // No surfaces: version and count only.
     SurfaceTable* empty = NewSurfaceTable();
     EXPECT_EQ(SavedBytes(empty), Int(101) + Int(0));

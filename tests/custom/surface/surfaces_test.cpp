@@ -175,6 +175,11 @@ TEST_F(SurfaceFilesTest, ApplyingDefaultColours)
     EXPECT_EQ(gNotices, std::vector<std::string> {"AppliedDefaultColorsLabel"});
     ASSERT_TRUE(std::filesystem::exists(UserFile("ModelTest_Bowl.srf")));
     SurfaceTable* written = LoadBytes(ReadBytes(UserFile("ModelTest_Bowl.srf")), nullptr);
+    // Kept for the independent reader of the form (read_surfaces.py).
+    std::filesystem::create_directories(std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "surfaces");
+    std::filesystem::copy_file(UserFile("ModelTest_Bowl.srf"),
+                               std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "surfaces/ModelTest_Bowl.srf",
+                               std::filesystem::copy_options::overwrite_existing);
     EXPECT_STREQ(GetSurface(written, "BowlColor")->state->name, "Beech");
     DeleteSurfaceTable(written);
     FlushUpdates();
