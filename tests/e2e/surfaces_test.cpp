@@ -2,7 +2,9 @@
 // the mouse and the keyboard: a box selected, Edit > Change colour opened, its body given the
 // material Beech with Apply (the plan fills the box in Beech's colour, Ctrl+Z brings the old
 // one back), then a custom colour typed in and confirmed with OK, kept through a save and a new
-// start with the drawing. Pictures of the dialog and the plan are kept.
+// start with the drawing; a box's look made its kind's default through Edit > Default colours
+// lasts into new starts until the defaults of all kinds are reset. Pictures of the dialogs and
+// the plan are kept.
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
@@ -65,14 +67,15 @@ void ClickMiddle(HWND w)
     planner::ClickAt(planner::Centre(ScreenRect(w)));
 }
 
-// The visible button with the text; radio buttons and group frames are buttons too, so the
-// style's kind may be asked for.
+// The visible button with the text, not a group's frame (which is a button too); radio buttons
+// are buttons as well, so the style's kind may be asked for.
 HWND ButtonWithText(HWND popup, const std::string& text, int kind = -1)
 {
-    for (HWND b : Descendants(popup, "Button"))
-        if (harness::WindowText(b) == text &&
-            (kind < 0 || (GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK) == LONG(kind)))
+    for (HWND b : Descendants(popup, "Button")) {
+        const LONG type = GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK;
+        if (harness::WindowText(b) == text && type != BS_GROUPBOX && (kind < 0 || type == kind))
             return b;
+    }
     return nullptr;
 }
 
@@ -165,36 +168,106 @@ protected:
     // Edit > Change colour, from the keyboard: the dialog, or null.
     HWND OpenColourDialog()
     {
-        if (!Front()) return nullptr;
+        return ChooseEditEntry("Change &colour...") ? WaitForPopup("Change colour") : nullptr;
+    }
+
+    // A popup of the program by its title, once shown; null after the time.
+    HWND WaitForPopup(const std::string& title, DWORD timeoutMs = 10000)
+    {
+        HWND popup = nullptr;
+        WaitUntil(
+            [&] {
+                for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+                     w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(w, &owner);
+                    if (owner == process_.pid && IsWindowVisible(w) &&
+                        harness::WindowText(w) == title)
+                        popup = w;
+                }
+                return popup != nullptr;
+            },
+            timeoutMs);
+        return popup;
+    }
+
+    // An entry of the Edit menu chosen from the keyboard; why_ says what went wrong.
+    bool ChooseEditEntry(const std::string& entry)
+    {
+        if (!Front()) return false;
         planner::Keys({VK_MENU, 'F'});
         if (!WaitForPopupMenu(process_.pid, 5000)) {
             why_ = "no File menu";
-            return nullptr;
+            return false;
         }
         planner::Keys({VK_RIGHT});
-        if (!harness::HighlightMenuEntry(window_, "Change &colour...")) {
+        if (!harness::HighlightMenuEntry(window_, entry)) {
             harness::Spied shown;
             harness::Spy(window_, &shown);
             why_ = "no entry in " + ::testing::PrintToString(harness::MenuTexts(shown.popup));
             planner::Keys({VK_ESCAPE});
             planner::Keys({VK_ESCAPE});
-            return nullptr;
+            return false;
         }
         planner::Keys({VK_RETURN});
         why_ = "the entry opened nothing";
-        HWND dialog = nullptr;
-        WaitUntil([&] {
-            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
-                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                if (owner == process_.pid && IsWindowVisible(w) &&
-                    harness::WindowText(w) == "Change colour")
-                    dialog = w;
-            }
-            return dialog != nullptr;
-        });
-        return dialog;
+        return true;
+    }
+
+    // The program's question or notice answered with the button; false when none came.
+    bool Answer(const std::string& button, DWORD timeoutMs = 10000)
+    {
+        HWND notice = harness::WaitForDialogWithButton(process_, button, timeoutMs);
+        if (!notice || !harness::ClickDialogButton(notice, button)) return false;
+        // Gone before the next one is looked for.
+        return WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }, 5000);
+    }
+
+    // Ended as a user does, the changed drawing not saved.
+    void CloseWithoutSaving()
+    {
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        if (HWND question = harness::WaitForDialogWithButton(process_, "Don't save", 10000))
+            harness::ClickDialogButton(question, "Don't save");
+        EXPECT_EQ(harness::WaitForExit(process_, 30000), 0u);
+    }
+
+    // The box's body given Beech in the colour change dialog with Apply, the dialog closed.
+    ::testing::AssertionResult GiveBeech(const RECT& box)
+    {
+        if (!SelectBox(box)) return ::testing::AssertionFailure() << "the window is not in front";
+        HWND dialog = OpenColourDialog();
+        if (!dialog) return ::testing::AssertionFailure() << "no colour dialog: " << why_;
+        HWND parts = ListOffering(dialog, "Body");
+        HWND states = ListOffering(dialog, "Beech");
+        if (!parts || !states) return ::testing::AssertionFailure() << "the lists are missing";
+        for (auto [list, entry] : {std::pair {parts, "Body"}, std::pair {states, "Beech"}})
+            if (const char* why = Pick(process_, list, entry))
+                return ::testing::AssertionFailure() << entry << ": " << why;
+        HWND apply = ButtonWithText(dialog, "Apply");
+        HWND cancel = ButtonWithText(dialog, "Cancel");
+        if (!apply || !cancel) return ::testing::AssertionFailure() << "no Apply or Cancel";
+        ClickMiddle(apply);
+        if (BlocksWhen(kBeech, 1).size() != 1)
+            return ::testing::AssertionFailure() << "the box is not shown in Beech";
+        ClickMiddle(cancel);
+        if (!WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000))
+            return ::testing::AssertionFailure() << "Cancel kept the dialog";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The program's visible windows with their buttons, to tell what stands open.
+    std::string Windows()
+    {
+        std::string all;
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == process_.pid && IsWindowVisible(w))
+                all += "\n" + harness::ClassName(w) + " '" + harness::WindowText(w) + "' " +
+                       ::testing::PrintToString(harness::DialogButtonTexts(w));
+        }
+        return all;
     }
 
     void KeepPicture(HWND w, const std::string& name)
@@ -321,6 +394,64 @@ TEST_F(SurfacesE2E, ATypedColourIsKeptThroughASaveAndANewStart)
     std::vector<RECT> reopened = BlocksWhen(kCustom, 1, "custom-reopened");
     ASSERT_EQ(reopened.size(), 1u) << "the colour did not come back with the drawing";
     EXPECT_EQ(BlocksWhen(kBirch, 1).size(), 1u);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// The look of one box made its kind's default: a new start shows every box of that kind in it,
+// the other kind keeps its own; after Reset of all kinds' defaults a new start shows the
+// original look again. The user's default file comes and goes with it.
+TEST_F(SurfacesE2E, DefaultColoursLastUntilTheyAreResetForAllKinds)
+{
+    ASSERT_TRUE(Start({"boxes"}));
+    std::vector<RECT> boxes = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(boxes.size(), 2u) << "the started boxes are not shown";
+    ASSERT_TRUE(GiveBeech(boxes[0]));
+    const std::string file = sandbox_.UserDataDir() + "\\surfaces\\TestPkg_TestBox.srf";
+    ASSERT_FALSE(fs::exists(file));
+
+    // Set: asked, then told.
+    ASSERT_TRUE(SelectBox(boxes[0]));
+    ASSERT_TRUE(ChooseEditEntry("Default co&lours...")) << why_;
+    HWND dialog = WaitForPopup("Default colours");
+    ASSERT_NE(dialog, nullptr) << "Edit > Default colours opened no dialog";
+    KeepPicture(dialog, "default-colours");
+    HWND set = ButtonWithText(dialog, "Set");
+    ASSERT_NE(set, nullptr);
+    ClickMiddle(set);
+    ASSERT_TRUE(Answer("Continue")) << "no question before the default was set";
+    ASSERT_TRUE(Answer("Continue")) << "no notice that the default was set" << Windows();
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(file); })) << file;
+    CloseWithoutSaving();
+
+    ASSERT_TRUE(Start({"boxes"}));
+    EXPECT_EQ(BlocksWhen(kBeech, 1, "default-restarted").size(), 1u)
+        << "the new box of the kind has not the default look";
+    EXPECT_EQ(BlocksWhen(kBirch, 1).size(), 1u) << "the other kind changed";
+
+    // Reset for all kinds.
+    ASSERT_TRUE(ChooseEditEntry("Default co&lours...")) << why_;
+    dialog = WaitForPopup("Default colours");
+    ASSERT_NE(dialog, nullptr);
+    HWND all = ButtonWithText(dialog, "All kinds of objects");
+    HWND reset = ButtonWithText(dialog, "Reset");
+    ASSERT_NE(all, nullptr);
+    ASSERT_NE(reset, nullptr);
+    RECT r = ScreenRect(all);
+    planner::ClickAt(POINT {r.left + 6, (r.top + r.bottom) / 2});
+    ClickMiddle(reset);
+    ASSERT_TRUE(Answer("Continue")) << "no question before all defaults were reset";
+    ASSERT_TRUE(Answer("Continue")) << "no notice that the defaults were reset" << Windows();
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(file); })) << file;
+    CloseWithoutSaving();
+
+    ASSERT_TRUE(Start({"boxes"}));
+    EXPECT_EQ(BlocksWhen(kBirch, 2, "default-reset").size(), 2u) << "the default look stayed";
+    EXPECT_TRUE(BlocksWhen(kBeech, 0).empty());
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }

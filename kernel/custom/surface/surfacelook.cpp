@@ -2,9 +2,12 @@
 // menu's entries.
 #include "kernel/custom/surface/surfacelook.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,10 +36,41 @@ Surface3DHooks g3D {};
 SurfaceDialogHooks gDialogs {};
 SurfaceTable* gDefaultTable = nullptr;
 
-// The key texts met this run, by text and by id.
+// The key texts met this run, by text and by id; found by a view of the text, so that a lookup
+// makes no string.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+};
 struct SurfaceKeys {
     std::vector<std::string> texts;
-    std::unordered_map<std::string, int32_t> ids;
+    std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> ids;
+};
+
+// Texts and numbers written one after the other into a buffer, cut at its end as the formatted
+// printing would cut them; keys are made for every lookup, so without parsing a format.
+class KeyText {
+public:
+    KeyText(char* buffer, size_t size) : buffer_(buffer), size_(size) { buffer_[0] = 0; }
+    KeyText& operator<<(const char* text)
+    {
+        for (const char* c = text ? text : ""; *c && length_ + 1 < size_; ++c) buffer_[length_++] = *c;
+        buffer_[length_] = 0;
+        return *this;
+    }
+    KeyText& operator<<(int value)
+    {
+        char digits[16];
+        auto end = std::to_chars(digits, digits + sizeof digits - 1, value).ptr;
+        *end = 0;
+        return *this << digits;
+    }
+    size_t length() const { return length_; }
+
+private:
+    char* buffer_;
+    size_t size_;
+    size_t length_ = 0;
 };
 SurfaceKeys* gKeys = nullptr;
 
@@ -125,15 +159,16 @@ void TypeKey(const SurfaceRecord* s, char* buffer)
     switch (s ? s->type : 0) {
     case kSurfaceRgb:
         if (c) {
-            mSafeSPrintfN(buffer, size, "RGB_%s_%s_%s_%s_%s_%s_%d_%d_%d", c->name, c->transparency,
-                          c->reflectance, c->displacement, c->category, c->definedName,
-                          GetRgbRed(c->colour), GetRgbGreen(c->colour), GetRgbBlue(c->colour));
+            KeyText(buffer, size) << "RGB_" << c->name << "_" << c->transparency << "_"
+                                  << c->reflectance << "_" << c->displacement << "_" << c->category
+                                  << "_" << c->definedName << "_" << GetRgbRed(c->colour) << "_"
+                                  << GetRgbGreen(c->colour) << "_" << GetRgbBlue(c->colour);
             return;
         }
         break;
     case kSurfaceState:
         if (StateName(s)) {
-            mSafeSPrintfN(buffer, size, "State_%s", StateName(s));
+            KeyText(buffer, size) << "State_" << StateName(s);
             return;
         }
         break;
@@ -423,12 +458,15 @@ int32_t SurfaceKeyId(const PropertyHolder* holder, const char* surfaceName)
     char description[kSurfaceKeySize];
     SurfaceDescription(holder, surfaceName, description);
     char key[kSurfaceKeySize];
-    mSafeSPrintf(key, "%s_%s_%s", HolderClassName(holder), surfaceName ? surfaceName : "",
-                 description);
+    KeyText text(key, sizeof key);
+    text << HolderClassName(holder) << "_" << surfaceName << "_" << description;
     if (!gKeys) gKeys = new SurfaceKeys;
-    auto [at, added] = gKeys->ids.try_emplace(key, static_cast<int32_t>(gKeys->texts.size()));
-    if (added) gKeys->texts.emplace_back(key);
-    return at->second;
+    const std::string_view view(key, text.length());
+    if (auto found = gKeys->ids.find(view); found != gKeys->ids.end()) return found->second;
+    const auto id = static_cast<int32_t>(gKeys->texts.size());
+    gKeys->ids.emplace(std::string(view), id);
+    gKeys->texts.emplace_back(view);
+    return id;
 }
 
 void FreeSurfaceKeys()
