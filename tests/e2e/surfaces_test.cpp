@@ -3,8 +3,9 @@
 // material Beech with Apply (the plan fills the box in Beech's colour, Ctrl+Z brings the old
 // one back), then a custom colour typed in and confirmed with OK, kept through a save and a new
 // start with the drawing; a box's look made its kind's default through Edit > Default colours
-// lasts into new starts until the defaults of all kinds are reset. Pictures of the dialogs and
-// the plan are kept.
+// lasts into new starts until the defaults of all kinds are reset; a cylindrical mapping's scale
+// of 0.004 typed in the mapping dialog is shown again after a reopen and after a save. Pictures
+// of the dialogs and the plan are kept.
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
@@ -12,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -114,6 +117,31 @@ void Retype(HWND edit, const std::string& text)
     for (int i = 0; i < 6; ++i) harness::PostChar(edit, '\b');
     for (char c : text) harness::PostChar(edit, c);
     Sleep(200);
+}
+
+// The edit field on the row of the text, right of it.
+HWND FieldBeside(HWND popup, const std::string& label)
+{
+    HWND text = nullptr;
+    for (HWND t : Descendants(popup, "Static"))
+        if (harness::WindowText(t) == label) text = t;
+    if (!text) return nullptr;
+    const RECT l = ScreenRect(text);
+    HWND best = nullptr;
+    for (HWND e : Descendants(popup, "Edit")) {
+        const RECT r = ScreenRect(e);
+        if (r.left >= l.right && std::abs((r.top + r.bottom) / 2 - (l.top + l.bottom) / 2) < 10 &&
+            (!best || r.left < ScreenRect(best).left))
+            best = e;
+    }
+    return best;
+}
+
+std::string Text(HWND w)
+{
+    char text[256] = {};
+    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
 }
 
 class SurfacesE2E : public ::testing::Test {
@@ -254,6 +282,33 @@ protected:
         if (!WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000))
             return ::testing::AssertionFailure() << "Cancel kept the dialog";
         return ::testing::AssertionSuccess();
+    }
+
+    // The box's colour dialog on its top (a texture) and the mapping dialog from its Mapping
+    // button; both null when one did not open (why_ says why).
+    std::pair<HWND, HWND> OpenTopMapping(const RECT& box)
+    {
+        if (!SelectBox(box)) return {};
+        HWND dialog = OpenColourDialog();
+        if (!dialog) return {};
+        HWND parts = ListOffering(dialog, "Top");
+        if (!parts) {
+            why_ = "no top in the parts";
+            return {};
+        }
+        if (const char* why = Pick(process_, parts, "Top")) {
+            why_ = std::string("Top: ") + why;
+            return {};
+        }
+        HWND mapping = ButtonWithText(dialog, "Mapping...");
+        if (!mapping || !WaitUntil([&] { return IsWindowEnabled(mapping) != 0; }, 3000)) {
+            why_ = "no Mapping button for the top";
+            return {};
+        }
+        ClickMiddle(mapping);
+        HWND space = WaitForPopup("Texture mapping");
+        if (!space) why_ = "Mapping opened nothing";
+        return {dialog, space};
     }
 
     // The program's visible windows with their buttons, to tell what stands open.
@@ -452,6 +507,80 @@ TEST_F(SurfacesE2E, DefaultColoursLastUntilTheyAreResetForAllKinds)
     ASSERT_TRUE(Start({"boxes"}));
     EXPECT_EQ(BlocksWhen(kBirch, 2, "default-reset").size(), 2u) << "the default look stayed";
     EXPECT_TRUE(BlocksWhen(kBeech, 0).empty());
+    const std::string log = Log();
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// A cylindrical mapping of scale 0.004 around for the box's top (a texture), confirmed with OK in
+// both dialogs: opened again the field shows 0.004, and so it does after a save and a new start
+// with the drawing.
+TEST_F(SurfacesE2E, AMappingsSmallScaleIsKeptThroughAReopenAndASave)
+{
+    ASSERT_TRUE(Start({"boxes"}));
+    std::vector<RECT> boxes = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(boxes.size(), 2u) << "the started boxes are not shown";
+    auto [dialog, space] = OpenTopMapping(boxes[0]);
+    ASSERT_NE(space, nullptr) << why_;
+    HWND useDefault = ButtonWithText(space, "Use the default mapping");
+    ASSERT_NE(useDefault, nullptr);
+    ASSERT_EQ(SendMessageA(useDefault, BM_GETCHECK, 0, 0), BST_CHECKED);
+    RECT r = ScreenRect(useDefault);
+    planner::ClickAt(POINT {r.left + 6, (r.top + r.bottom) / 2});
+    HWND kinds = ListOffering(space, "Cylinder");
+    ASSERT_NE(kinds, nullptr);
+    if (const char* why = Pick(process_, kinds, "Cylinder")) FAIL() << "Cylinder: " << why;
+    HWND around = FieldBeside(space, "Scale around");
+    ASSERT_NE(around, nullptr) << "no field for the scale around";
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(around) != 0; }, 3000));
+    Retype(around, "0.004");
+    EXPECT_EQ(Text(around), "0.004");
+    KeepPicture(space, "mapping-cylinder");
+    ClickMiddle(ButtonWithText(space, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(space); }, 5000));
+    ClickMiddle(ButtonWithText(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+
+    // Shown again as it was typed; Cancel leaves it.
+    auto shownAgain = [&](const char* when) {
+        auto [again, mapping] = OpenTopMapping(boxes[0]);
+        ASSERT_NE(mapping, nullptr) << when << ": " << why_;
+        HWND kind = ListOffering(mapping, "Cylinder");
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(SendMessageA(kind, CB_GETCURSEL, 0, 0),
+                  SendMessageA(kind, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Cylinder")))
+            << when;
+        HWND field = FieldBeside(mapping, "Scale around");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(Text(field), "0.004") << when;
+        KeepPicture(mapping, std::string("mapping-") + when);
+        ClickMiddle(ButtonWithText(mapping, "Cancel"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(mapping); }, 5000));
+        ClickMiddle(ButtonWithText(again, "Cancel"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(again); }, 5000));
+    };
+    shownAgain("reopened");
+
+    const std::string drawing = sandbox_.Dir() + "\\mapped.zr";
+    ASSERT_TRUE(Front());
+    planner::Keys({VK_CONTROL, 'S'});
+    HWND save = harness::WaitForDialogWithButton(process_, "&Save", 15000);
+    ASSERT_NE(save, nullptr) << "no save dialog";
+    std::vector<HWND> fields = harness::DialogChildren(save, "Edit");
+    ASSERT_FALSE(fields.empty());
+    SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
+    ASSERT_TRUE(harness::ClickDialogButton(save, "&Save"));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(drawing) && fs::file_size(drawing) > 0; }));
+    ASSERT_TRUE(harness::WaitForText(window_, "mapped"));
+    ASSERT_EQ(harness::CloseAndWait(process_, window_), 0u);
+
+    ASSERT_TRUE(Start({drawing}));
+    boxes = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(boxes.size(), 2u) << "the saved boxes are not shown";
+    shownAgain("saved");
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
