@@ -4,7 +4,8 @@
 // one back), then a custom colour typed in and confirmed with OK, kept through a save and a new
 // start with the drawing; a box's look made its kind's default through Edit > Default colours
 // lasts into new starts until the defaults of all kinds are reset; a cylindrical mapping's scale
-// of 0.004 typed in the mapping dialog is shown again after a reopen and after a save. Pictures
+// of 0.004 typed in the mapping dialog is shown again after a reopen and after a save; a colour
+// inserted into the RGB colour database is offered in a new start until it is deleted. Pictures
 // of the dialogs and the plan are kept.
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -119,22 +121,23 @@ void Retype(HWND edit, const std::string& text)
     Sleep(200);
 }
 
-// The edit field on the row of the text, right of it.
+// The edit field on the row of the text, right of it (the first text that has one).
 HWND FieldBeside(HWND popup, const std::string& label)
 {
-    HWND text = nullptr;
-    for (HWND t : Descendants(popup, "Static"))
-        if (harness::WindowText(t) == label) text = t;
-    if (!text) return nullptr;
-    const RECT l = ScreenRect(text);
-    HWND best = nullptr;
-    for (HWND e : Descendants(popup, "Edit")) {
-        const RECT r = ScreenRect(e);
-        if (r.left >= l.right && std::abs((r.top + r.bottom) / 2 - (l.top + l.bottom) / 2) < 10 &&
-            (!best || r.left < ScreenRect(best).left))
-            best = e;
+    for (HWND text : Descendants(popup, "Static")) {
+        if (harness::WindowText(text) != label) continue;
+        const RECT l = ScreenRect(text);
+        HWND best = nullptr;
+        for (HWND e : Descendants(popup, "Edit")) {
+            const RECT r = ScreenRect(e);
+            if (r.left >= l.right &&
+                std::abs((r.top + r.bottom) / 2 - (l.top + l.bottom) / 2) < 10 &&
+                (!best || r.left < ScreenRect(best).left))
+                best = e;
+        }
+        if (best) return best;
     }
-    return best;
+    return nullptr;
 }
 
 std::string Text(HWND w)
@@ -309,6 +312,47 @@ protected:
         HWND space = WaitForPopup("Texture mapping");
         if (!space) why_ = "Mapping opened nothing";
         return {dialog, space};
+    }
+
+    // The box's colour dialog on its body as an RGB colour and the RGB colour dialog from the
+    // colour's Browse button; both null when one did not open (why_ says why).
+    std::pair<HWND, HWND> OpenRgbColours(const RECT& box)
+    {
+        if (!SelectBox(box)) return {};
+        HWND dialog = OpenColourDialog();
+        if (!dialog) return {};
+        HWND parts = ListOffering(dialog, "Body");
+        if (const char* why = parts ? Pick(process_, parts, "Body") : "no body in the parts") {
+            why_ = std::string("Body: ") + why;
+            return {};
+        }
+        HWND rgb = ButtonWithText(dialog, "RGB colour", BS_AUTORADIOBUTTON);
+        if (!rgb) rgb = ButtonWithText(dialog, "RGB colour", BS_RADIOBUTTON);
+        HWND names = ListOffering(dialog, "Custom");
+        if (!rgb || !names) {
+            why_ = "no RGB colour part";
+            return {};
+        }
+        RECT r = ScreenRect(rgb);
+        planner::ClickAt(POINT {r.left + 6, (r.top + r.bottom) / 2});
+        HWND browse = ButtonWithText(GetParent(names), "Browse...");
+        if (!browse || !WaitUntil([&] { return IsWindowEnabled(browse) != 0; }, 3000)) {
+            why_ = "no Browse button for the colour";
+            return {};
+        }
+        ClickMiddle(browse);
+        HWND colours = WaitForPopup("RGB colour");
+        if (!colours) why_ = "Browse opened nothing";
+        return {dialog, colours};
+    }
+
+    // Both dialogs closed with Cancel.
+    void CancelBoth(HWND dialog, HWND colours)
+    {
+        ClickMiddle(ButtonWithText(colours, "Cancel"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(colours); }, 5000));
+        ClickMiddle(ButtonWithText(dialog, "Cancel"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
     }
 
     // The program's visible windows with their buttons, to tell what stands open.
@@ -581,6 +625,61 @@ TEST_F(SurfacesE2E, AMappingsSmallScaleIsKeptThroughAReopenAndASave)
     boxes = BlocksWhen(kBirch, 2);
     ASSERT_EQ(boxes.size(), 2u) << "the saved boxes are not shown";
     shownAgain("saved");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// A colour inserted into the RGB colour database as Wood/Oak: written to the user's rgb.db,
+// offered under its category in a new start, and gone from the file and the list after Delete.
+TEST_F(SurfacesE2E, AColourInsertedIntoTheDatabaseIsKeptUntilDeleted)
+{
+    ASSERT_TRUE(Start({"boxes"}));
+    std::vector<RECT> boxes = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(boxes.size(), 2u) << "the started boxes are not shown";
+    auto [dialog, colours] = OpenRgbColours(boxes[0]);
+    ASSERT_NE(colours, nullptr) << why_;
+    const struct {
+        const char* label;
+        const char* text;
+    } typed[] = {{"R", "120"}, {"G", "80"}, {"B", "40"}, {"Category", "Wood"}, {"Name", "Oak"}};
+    for (const auto& t : typed) {
+        HWND field = FieldBeside(colours, t.label);
+        ASSERT_NE(field, nullptr) << "no field " << t.label;
+        Retype(field, t.text);
+    }
+    HWND insert = ButtonWithText(colours, "Insert");
+    ASSERT_NE(insert, nullptr);
+    KeepPicture(colours, "rgb-insert");
+    ClickMiddle(insert);
+    const std::string db = sandbox_.UserDataDir() + "\\rgb.db";
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string text = harness::ReadTextFile(db);
+        return text.find("\"Wood\"") != std::string::npos &&
+               text.find("\"Oak\"") != std::string::npos;
+    })) << harness::ReadTextFile(db);
+    CancelBoth(dialog, colours);
+    CloseWithoutSaving();
+
+    // A new start reads the database: the category is offered.
+    ASSERT_TRUE(Start({"boxes"}));
+    boxes = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(boxes.size(), 2u);
+    std::tie(dialog, colours) = OpenRgbColours(boxes[0]);
+    ASSERT_NE(colours, nullptr) << why_;
+    EXPECT_NE(ListOffering(colours, "Wood"), nullptr) << "the inserted category is not listed";
+    KeepPicture(colours, "rgb-reopened");
+    for (const auto& t : {typed[3], typed[4]}) Retype(FieldBeside(colours, t.label), t.text);
+    ClickMiddle(ButtonWithText(colours, "Delete"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::ReadTextFile(db).find("\"Oak\"") == std::string::npos;
+    })) << harness::ReadTextFile(db);
+    EXPECT_TRUE(WaitUntil([&] { return ListOffering(colours, "Wood") == nullptr; }, 3000))
+        << "the deleted colour's category is still listed";
+    CancelBoth(dialog, colours);
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
