@@ -66,10 +66,12 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/scene3d.h"
+#include "kernel/t3d/surface3d.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/objmove.h"
+#include "kernel/ui/popup/surface.h"
 #include "std/common/stdcommon.h"
 
 namespace {
@@ -102,6 +104,10 @@ void InitProgramKernel()
     RegisterScene3D();
     // The renderer answers the middle's questions from here on and ends with the program.
     RegisterRenderer3D();
+    // Surfaces reach their materials and mappings through the 3D kernel.
+    RegisterSurface3D();
+    // The surface entries open their dialogs; the external files' list refreshes its window.
+    RegisterSurfaceDialogs();
     // The background price recalculation lives as long as the process.
     StartRecalcTimer();
     InitClassLayer();
