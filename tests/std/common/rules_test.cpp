@@ -10,7 +10,9 @@
 #include "kernel/basic/geom.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/core/graph/graph.h"
 #include "std/common/acc/grid.h"
+#include "std/common/arrow.h"
 #include "std/common/oldnames.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
@@ -187,6 +189,30 @@ TEST(SnapSizes, Clamps)
         EXPECT_DOUBLE_EQ(BigSnapSize(nullptr), c.big) << c.factor;
     }
     PutSnapSizeFactor(saved);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArrowGraph, LineAndHeadSpanTheLength)
+{
+    struct Case {
+        double length;
+        double left, width, height;
+    };
+    // The head is length/2 long and length/5 wide, its tip at the end of the line.
+    const Case cases[] = {{1, 0, 1, 0.2}, {0.5, 0, 0.5, 0.1}, {-2, -2, 2, 0.4}};
+    for (const Case& c : cases) {
+        Graph* arrow = MakeArrowGraph(c.length);
+        ASSERT_NE(arrow, nullptr);
+        const RectValue r = GetGraphBounds(arrow);
+        EXPECT_NEAR(r.x, c.left, 1e-9) << c.length;
+        EXPECT_NEAR(r.width, c.width, 1e-6) << c.length;  // stored as float
+        EXPECT_NEAR(r.height, c.height, 1e-6) << c.length;
+        EXPECT_NEAR(r.y, -c.height / 2, 1e-6) << c.length;
+        DeleteGraph(arrow);
+    }
 }
 
 }  // namespace
