@@ -1,7 +1,8 @@
 // The planner probe, zrplan.exe: the real program (its entry, start-up and commands, linked
 // from the same sources as zr.exe) with the tests' package TestPkg added to its linked
 // packages, so that end-to-end tests can place objects from a toolbox page. Its installation
-// folder carries a config.dat whose first group shows the package's page.
+// folder carries a config.dat whose first group shows the package's page. Its Edit menu offers
+// the colour entries (the main window's kind 5), which the shipped user level leaves out.
 //   zrplan boxes   once started, drops one box of each test class from the toolbox page into
 //                  the drawing, side by side right of the toolbox, as the toolbox's own
 //                  insertion does (the tests' way to a drawing with boxes without the pointer).
@@ -20,6 +21,7 @@
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/home.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/toolbox/interface.h"
@@ -38,6 +40,7 @@
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/view.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/ui/main/menus.h"
 #include "kernel/ui/test/actions.h"
 #include "tests/support/testpkg/testpkg.h"
 
@@ -154,6 +157,8 @@ void WriteReport()
     std::fclose(out);
 }
 
+int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
+
 void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
@@ -166,5 +171,6 @@ void Start()
 [[maybe_unused]] static const bool gTestPkgLinked = [] {
     AddLinkedPkgCreator(&InitTestPkg);
     ZrSetStartupCallback(&Start);
+    SetMainWindowLevelCheck(&WithColourEntries);
     return true;
 }();
