@@ -7,7 +7,8 @@
 // of 0.004 typed in the mapping dialog is shown again after a reopen and after a save; a colour
 // inserted into the RGB colour database is offered in a new start until it is deleted; the
 // texture browser shows the good pictures of a folder with a damaged one and hands the picked one
-// to the colour dialog. Pictures of the dialogs and the plan are kept.
+// to the colour dialog; Beech applied to a group's parts of the same name leaves a box apart.
+// Pictures of the dialogs and the plan are kept.
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
@@ -797,6 +798,70 @@ TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
         5000);
     EXPECT_TRUE(named) << "the texture field does not name the picked picture";
     KeepPicture(dialog, "texture-picked");
+    ClickMiddle(ButtonWithText(dialog, "Cancel"));
+    const std::string log = Log();
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// Two boxes joined into a group and a third one apart: Beech applied to the body with "Group" and
+// "Parts of the same name" reaches both boxes of the group (each has a body), not the third.
+TEST_F(SurfacesE2E, ApplyingToTheGroupByNameLeavesOtherObjects)
+{
+    ASSERT_TRUE(Start({"boxes"}));
+    std::vector<RECT> boxes = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(boxes.size(), 2u) << "the started boxes are not shown";
+    // The wide box dragged by its left side next to the other one: they join.
+    const RECT fixed = planner::ToScreen(canvas_, boxes[0]);
+    const RECT moved = planner::ToScreen(canvas_, boxes[1]);
+    const LONG width = moved.right - moved.left, mid = (moved.top + moved.bottom) / 2;
+    ASSERT_TRUE(Front());
+    planner::DragFromTo(POINT {moved.left + 6, mid}, POINT {fixed.right + 6 + width / 24, mid + 3});
+    std::vector<RECT> joined = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(joined.size(), 2u);
+    ASSERT_LE(joined[1].left - joined[0].right, 3) << "the boxes did not join";
+
+    // A third box from the toolbox, apart from them.
+    harness::Capture page = harness::CaptureWhen(toolbox_, [](const harness::Capture& c) {
+        return planner::ColourBlocks(c, kBirch).size() == 2;
+    });
+    std::vector<RECT> entries = planner::ColourBlocks(page, kBirch);
+    ASSERT_EQ(entries.size(), 2u) << "the toolbox's boxes are not shown";
+    planner::ClickAt(planner::Centre(planner::ToScreen(toolbox_, entries[0])));
+    const RECT apart = planner::ToScreen(canvas_, joined[1]);
+    const POINT drop {apart.right + 80, apart.bottom + 80};
+    planner::PointTo(drop.x - 20, drop.y - 20);
+    planner::ClickAt(drop);
+    planner::Keys({VK_ESCAPE});
+    std::vector<RECT> three = BlocksWhen(kBirch, 3, "group-before");
+    ASSERT_EQ(three.size(), 3u) << "the third box was not placed apart";
+
+    ASSERT_TRUE(SelectBox(three[0]));
+    HWND dialog = OpenColourDialog();
+    ASSERT_NE(dialog, nullptr) << why_;
+    for (auto [offered, entry] : {std::pair {"Body", "Body"}, std::pair {"Beech", "Beech"},
+                                  std::pair {"Selected object", "Group"}}) {
+        HWND list = ListOffering(dialog, offered);
+        ASSERT_NE(list, nullptr) << "no list offering " << offered;
+        if (const char* why = Pick(process_, list, entry)) FAIL() << entry << ": " << why;
+    }
+    HWND byName = ButtonWithText(dialog, "Parts of the same name");
+    ASSERT_NE(byName, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(byName) != 0; }, 3000))
+        << "the group's options are greyed";
+    RECT r = ScreenRect(byName);
+    planner::ClickAt(POINT {r.left + 6, (r.top + r.bottom) / 2});
+    KeepPicture(dialog, "dialog-group");
+    ClickMiddle(ButtonWithText(dialog, "Apply"));
+
+    std::vector<RECT> beech = BlocksWhen(kBeech, 2, "group-applied");
+    EXPECT_EQ(beech.size(), 2u) << "the group's boxes are not both in Beech";
+    std::vector<RECT> birch = BlocksWhen(kBirch, 1);
+    ASSERT_EQ(birch.size(), 1u) << "the box apart changed too";
+    EXPECT_NEAR(birch[0].left, three[2].left, 2);
     ClickMiddle(ButtonWithText(dialog, "Cancel"));
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
