@@ -64,6 +64,7 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/t3d/drivers/imagefile.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/scene3d.h"
 #include "kernel/t3d/surface3d.h"
@@ -108,6 +109,9 @@ void InitProgramKernel()
     RegisterSurface3D();
     // The surface entries open their dialogs; the external files' list refreshes its window.
     RegisterSurfaceDialogs();
+    // Pictures of every kind the kit reads: drawing previews, the picture cache, PDF pictures and
+    // the render windows' drivers.
+    RegisterImageFiles3D();
     // The background price recalculation lives as long as the process.
     StartRecalcTimer();
     InitClassLayer();
