@@ -67,6 +67,7 @@
 #include "kernel/t3d/drivers/imagefile.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/scene3d.h"
+#include "kernel/t3d/sketch3d.h"
 #include "kernel/t3d/surface3d.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/pkg/basicpkg.h"
@@ -109,6 +110,8 @@ void InitProgramKernel()
     RegisterSurface3D();
     // The surface entries open their dialogs; the external files' list refreshes its window.
     RegisterSurfaceDialogs();
+    // A sketch render draws with its style, or with the kit's pencil.
+    RegisterSketch3D();
     // Pictures of every kind the kit reads: drawing previews, the picture cache, PDF pictures and
     // the render windows' drivers.
     RegisterImageFiles3D();
