@@ -5,8 +5,10 @@
 // start with the drawing; a box's look made its kind's default through Edit > Default colours
 // lasts into new starts until the defaults of all kinds are reset; a cylindrical mapping's scale
 // of 0.004 typed in the mapping dialog is shown again after a reopen and after a save; a colour
-// inserted into the RGB colour database is offered in a new start until it is deleted. Pictures
-// of the dialogs and the plan are kept.
+// inserted into the RGB colour database is offered in a new start until it is deleted; the
+// texture browser shows the good pictures of a folder with a damaged one and hands the picked one
+// to the colour dialog; Beech applied to a group's parts of the same name leaves a box apart.
+// Pictures of the dialogs and the plan are kept.
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -145,6 +149,36 @@ std::string Text(HWND w)
     char text[256] = {};
     SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
     return text;
+}
+
+// A picture of one colour (0x00RRGGBB) as a 24-bit BMP file of 64 x 64.
+bool WriteBmp(const fs::path& path, unsigned colour)
+{
+    const int side = 64, row = side * 3;
+    std::string data;
+    auto put = [&data](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) data += char((v >> (8 * i)) & 0xFF);
+    };
+    data += "BM";
+    put(54 + row * side, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(side, 4);
+    put(side, 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(row * side, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    for (int i = 0; i < side * side; ++i) put(colour & 0xFFFFFF, 3);  // blue, green, red
+    FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (!file) return false;
+    const bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    return std::fclose(file) == 0 && ok;
 }
 
 class SurfacesE2E : public ::testing::Test {
@@ -680,6 +714,155 @@ TEST_F(SurfacesE2E, AColourInsertedIntoTheDatabaseIsKeptUntilDeleted)
     EXPECT_TRUE(WaitUntil([&] { return ListOffering(colours, "Wood") == nullptr; }, 3000))
         << "the deleted colour's category is still listed";
     CancelBoth(dialog, colours);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// The texture browser on a folder of seven pictures, one of them damaged: the six good ones show
+// as thumbnails (three columns, two rows: the damaged one left the list, so none is pushed out of
+// sight). One is picked with a click and OK: the colour dialog's texture field names its file.
+TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
+{
+    ASSERT_TRUE(sandbox_.Ok());
+    const fs::path folder = fs::path(sandbox_.Dir()) / "pictures";
+    fs::create_directories(folder);
+    const unsigned colours[6] = {0xC03030, 0x30C030, 0x3030C0, 0xC0C030, 0x30C0C0, 0xC030C0};
+    const char* names[6] = {"a.bmp", "b.bmp", "d.bmp", "e.bmp", "f.bmp", "g.bmp"};
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(WriteBmp(folder / names[i], colours[i]));
+    {
+        std::FILE* damaged = std::fopen((folder / "c.jpg").string().c_str(), "wb");
+        ASSERT_NE(damaged, nullptr);
+        std::fputs("\xFF\xD8 not a picture", damaged);
+        std::fclose(damaged);
+    }
+    // The browser starts in the folder of the last texture.
+    fs::create_directories(sandbox_.UserDataDir());
+    {
+        std::FILE* prefs = std::fopen((sandbox_.UserDataDir() + "\\pref.dat").c_str(), "wb");
+        ASSERT_NE(prefs, nullptr);
+        const std::string record = "ZR\x01texturepath\x01" + folder.string() + "\x01\r\n";
+        std::fwrite(record.data(), 1, record.size(), prefs);
+        std::fclose(prefs);
+    }
+    ASSERT_TRUE(Start({"boxes"}));
+    std::vector<RECT> boxes = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(boxes.size(), 2u) << "the started boxes are not shown";
+    ASSERT_TRUE(SelectBox(boxes[0]));
+    HWND dialog = OpenColourDialog();
+    ASSERT_NE(dialog, nullptr) << why_;
+    HWND parts = ListOffering(dialog, "Body");
+    ASSERT_NE(parts, nullptr);
+    if (const char* why = Pick(process_, parts, "Body")) FAIL() << "Body: " << why;
+    HWND texture = ButtonWithText(dialog, "Texture", BS_AUTORADIOBUTTON);
+    if (!texture) texture = ButtonWithText(dialog, "Texture", BS_RADIOBUTTON);
+    ASSERT_NE(texture, nullptr);
+    RECT r = ScreenRect(texture);
+    planner::ClickAt(POINT {r.left + 6, (r.top + r.bottom) / 2});
+    HWND pictures = ButtonWithText(dialog, "Pictures...");
+    ASSERT_NE(pictures, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(pictures) != 0; }, 3000));
+    ClickMiddle(pictures);
+    HWND browser = WaitForPopup("Textures");
+    ASSERT_NE(browser, nullptr) << "Pictures opened no browser";
+
+    auto shown = [&](const harness::Capture& c) {
+        int count = 0;
+        for (unsigned colour : colours) count += planner::ColourBlocks(c, colour).empty() ? 0 : 1;
+        return count;
+    };
+    harness::Capture shot = harness::CaptureWhen(
+        browser, [&](const harness::Capture& c) { return shown(c) == 6; }, 10000);
+    fs::create_directories("artifacts/surfaces");
+    harness::SaveBmp(shot, "artifacts/surfaces/browser.bmp");
+    EXPECT_EQ(shown(shot), 6) << "not every good picture shows";
+
+    // The third picture (d.bmp, after the damaged one) picked.
+    std::vector<RECT> third = planner::ColourBlocks(shot, colours[2]);
+    ASSERT_FALSE(third.empty());
+    planner::ClickAt(planner::Centre(planner::ToScreen(browser, third[0])));
+    HWND ok = ButtonWithText(browser, "OK");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(ok) != 0; }, 3000)) << "the click chose nothing";
+    ClickMiddle(ok);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(browser); }, 5000));
+    bool named = WaitUntil(
+        [&] {
+            for (HWND e : Descendants(dialog, "Edit"))
+                if (Text(e).find("d.bmp") != std::string::npos) return true;
+            return false;
+        },
+        5000);
+    EXPECT_TRUE(named) << "the texture field does not name the picked picture";
+    KeepPicture(dialog, "texture-picked");
+    ClickMiddle(ButtonWithText(dialog, "Cancel"));
+    const std::string log = Log();
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// Two boxes joined into a group and a third one apart: Beech applied to the body with "Group" and
+// "Parts of the same name" reaches both boxes of the group (each has a body), not the third.
+TEST_F(SurfacesE2E, ApplyingToTheGroupByNameLeavesOtherObjects)
+{
+    ASSERT_TRUE(Start({"boxes"}));
+    std::vector<RECT> boxes = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(boxes.size(), 2u) << "the started boxes are not shown";
+    // The wide box dragged by its left side next to the other one: they join.
+    const RECT fixed = planner::ToScreen(canvas_, boxes[0]);
+    const RECT moved = planner::ToScreen(canvas_, boxes[1]);
+    const LONG width = moved.right - moved.left, mid = (moved.top + moved.bottom) / 2;
+    ASSERT_TRUE(Front());
+    planner::DragFromTo(POINT {moved.left + 6, mid}, POINT {fixed.right + 6 + width / 24, mid + 3});
+    std::vector<RECT> joined = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(joined.size(), 2u);
+    ASSERT_LE(joined[1].left - joined[0].right, 3) << "the boxes did not join";
+
+    // A third box from the toolbox, apart from them.
+    harness::Capture page = harness::CaptureWhen(toolbox_, [](const harness::Capture& c) {
+        return planner::ColourBlocks(c, kBirch).size() == 2;
+    });
+    std::vector<RECT> entries = planner::ColourBlocks(page, kBirch);
+    ASSERT_EQ(entries.size(), 2u) << "the toolbox's boxes are not shown";
+    planner::ClickAt(planner::Centre(planner::ToScreen(toolbox_, entries[0])));
+    const RECT apart = planner::ToScreen(canvas_, joined[1]);
+    const POINT drop {apart.right + 80, apart.bottom + 80};
+    planner::PointTo(drop.x - 20, drop.y - 20);
+    planner::ClickAt(drop);
+    planner::Keys({VK_ESCAPE});
+    std::vector<RECT> three = BlocksWhen(kBirch, 3, "group-before");
+    ASSERT_EQ(three.size(), 3u) << "the third box was not placed apart";
+
+    ASSERT_TRUE(SelectBox(three[0]));
+    HWND dialog = OpenColourDialog();
+    ASSERT_NE(dialog, nullptr) << why_;
+    for (auto [offered, entry] : {std::pair {"Body", "Body"}, std::pair {"Beech", "Beech"},
+                                  std::pair {"Selected object", "Group"}}) {
+        HWND list = ListOffering(dialog, offered);
+        ASSERT_NE(list, nullptr) << "no list offering " << offered;
+        if (const char* why = Pick(process_, list, entry)) FAIL() << entry << ": " << why;
+    }
+    HWND byName = ButtonWithText(dialog, "Parts of the same name");
+    ASSERT_NE(byName, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(byName) != 0; }, 3000))
+        << "the group's options are greyed";
+    RECT r = ScreenRect(byName);
+    planner::ClickAt(POINT {r.left + 6, (r.top + r.bottom) / 2});
+    KeepPicture(dialog, "dialog-group");
+    ClickMiddle(ButtonWithText(dialog, "Apply"));
+
+    std::vector<RECT> beech = BlocksWhen(kBeech, 2, "group-applied");
+    EXPECT_EQ(beech.size(), 2u) << "the group's boxes are not both in Beech";
+    std::vector<RECT> birch = BlocksWhen(kBirch, 1);
+    ASSERT_EQ(birch.size(), 1u) << "the box apart changed too";
+    EXPECT_NEAR(birch[0].left, three[2].left, 2);
+    ClickMiddle(ButtonWithText(dialog, "Cancel"));
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }

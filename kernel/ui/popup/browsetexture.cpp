@@ -134,7 +134,8 @@ void ResetSheet()
 }
 
 // The cell's picture, read into the cache on first sight; a file that cannot be read leaves
-// the list, and the next one takes its cell.
+// the list, and the next one takes its cell. The cells after it, perhaps painted already in
+// this paint, now show other pictures: the sheet is painted again.
 DibHandle PictureAt(int column, int row)
 {
     for (;;) {
@@ -150,6 +151,7 @@ DibHandle PictureAt(int column, int row)
             return GetPicture(name.data(), 1);
         }
         gList->erase(gList->begin() + (e - gList->data()));
+        if (ZrWidget sheet = Find("BrowserSheet")) ZrRepaintSheet(sheet);
     }
 }
 
