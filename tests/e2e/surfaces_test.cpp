@@ -514,7 +514,7 @@ TEST_F(SurfacesE2E, ATypedColourIsKeptThroughASaveAndANewStart)
     planner::Keys({VK_CONTROL, 'S'});
     HWND save = harness::WaitForDialogWithButton(process_, "&Save", 15000);
     ASSERT_NE(save, nullptr) << "no save dialog";
-    std::vector<HWND> fields = harness::DialogChildren(save, "Edit");
+    std::vector<HWND> fields = harness::Descendants(save, "Edit");
     ASSERT_FALSE(fields.empty());
     SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
     ASSERT_TRUE(harness::ClickDialogButton(save, "&Save"));
@@ -647,7 +647,7 @@ TEST_F(SurfacesE2E, AMappingsSmallScaleIsKeptThroughAReopenAndASave)
     planner::Keys({VK_CONTROL, 'S'});
     HWND save = harness::WaitForDialogWithButton(process_, "&Save", 15000);
     ASSERT_NE(save, nullptr) << "no save dialog";
-    std::vector<HWND> fields = harness::DialogChildren(save, "Edit");
+    std::vector<HWND> fields = harness::Descendants(save, "Edit");
     ASSERT_FALSE(fields.empty());
     SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
     ASSERT_TRUE(harness::ClickDialogButton(save, "&Save"));
