@@ -3,6 +3,7 @@
 
 #include "dravik/main/drawdata.h"
 #include "dravik/main/preview.h"
+#include "dravik/main/pricemerge.h"
 #include "dravik/main/title.h"
 
 #include "kernel/basic/error.h"
@@ -74,6 +75,9 @@ intptr_t DravikLoadDbsOnce(PkgObject*)
 {
     if (databasesDone) return 0;
     databasesDone = true;
+    // The previous installation's prices first, so that the databases open with them.
+    char folder[260];
+    DravikMergePriceDb(DravikResFolder(nullptr, folder));
     DravikLoadDbs();
     return 0;
 }
