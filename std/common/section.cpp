@@ -1,6 +1,8 @@
 // The standard package's drawing-file sections and preview data.
 #include "std/common/section.h"
 
+#include "kernel/basic/devmode.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
@@ -8,6 +10,13 @@
 #include "kernel/core/io.h"
 #include "kernel/core/previewFile.h"
 #include "kernel/pkg/basicpkg.h"
+#include "std/common/binstr.h"
+#include "std/common/calc/list.h"
+#include "std/common/popup/quotation.h"
+#include "std/common/print/settings.h"
+#include "std/common/room/roompref.h"
+#include "std/common/t3d/camera/camera.h"
+#include "std/common/t3d/mtrlist.h"
 
 ZR_SOURCE_NAME("std/common/section");
 
@@ -24,7 +33,77 @@ intptr_t BasicDefault(PkgObject* pkg, int32_t slot)
     return fn ? fn(pkg) : 1;
 }
 
+// One byte, three strings, one byte of files 209 to 305.
+int32_t SkipObsoleteBlock()
+{
+    const int errors = BinErrorCount();
+    BinGetByte();
+    std::string dropped;
+    for (int i = 0; i < 3; i++)
+        if (!StdGetStr(&dropped)) return 0;
+    BinGetByte();
+    return BinErrorCount() == errors ? 1 : 0;
+}
+
 }  // namespace
+
+int32_t WriteStdCommonSectionB()
+{
+    BinPutInt(kStdSectionStartMagic);
+    BinSaveCameraAmbient();
+    BinSaveCameraEnv();
+    BinSaveCameraSettings();
+    SaveRoomPrefs();
+    SavePrintSettings();
+    PurgeCalcEdits();
+    SaveQuotationInfoSection();
+    BinPutInt(kStdSectionEndMagic);
+    return BinSaveCalcEdits();
+}
+
+int32_t ReadStdCommonSectionB()
+{
+    const int32_t v = BinLoadVersion();
+    const int errors = BinErrorCount();
+    const int32_t start = BinGetInt();
+    if (BinErrorCount() != errors) return 0;
+    if (start != kStdSectionStartMagic) {
+        BinUngetInt(start);
+        return 0;
+    }
+    if (!BinLoadCameraAmbient()) return 0;
+    if (v >= 209) {
+        if (!BinLoadCameraEnv()) return 0;
+        if (v <= 305 && !SkipObsoleteBlock()) return 0;
+        if (!BinLoadCameraSettings()) return 0;
+    }
+    if (v >= 221 && !LoadRoomPrefs()) return 0;
+    if (v >= 428) {
+        if (v < 434 && !StoreMaterialListSettings()) return 0;
+        if (!LoadPrintSettings()) return 0;
+    }
+    if (v >= 432 && !LoadQuotationInfoSection()) return 0;
+    const int32_t end = BinGetInt();
+    if (BinErrorCount() != errors) return 0;
+    if (end != kStdSectionEndMagic) {
+        if (IsDeveloper()) zprintf("false EndMagic\n");
+        BinUngetInt(end);
+        return 0;
+    }
+    return v >= 404 ? BinLoadCalcEdits(v) : 1;
+}
+
+intptr_t SaveStdCommonData(PkgObject* pkg)
+{
+    if (!IsStdCommon(pkg)) return BasicDefault(pkg, kSlotWriteSectionB);
+    return WriteStdCommonSectionB();
+}
+
+intptr_t LoadStdCommonData(PkgObject* pkg)
+{
+    if (!IsStdCommon(pkg)) return BasicDefault(pkg, kSlotReadSectionB);
+    return ReadStdCommonSectionB();
+}
 
 int32_t SaveACad3ModelBlock()
 {

@@ -23,6 +23,7 @@
 #include "std/common/print/settings.h"
 #include "std/common/section.h"
 #include "std/common/stdui.h"
+#include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
 
 ZR_SOURCE_NAME("std/common/stdcommon");
@@ -214,6 +215,8 @@ void FreeStdCommonTables()
 {
     DeleteCalcEdits();
     DeleteCalcList();
+    FreeCameraEnv();
+    FreeCameraSettings();
 }
 
 // Load-time hooks and the quit callback, each added once.
@@ -242,6 +245,8 @@ void InitStdCommon()
     if (!HasPkg("BasicPkgClass")) InitBasicPkgClass();
     if (HasPkg("StdCommon")) return;
     PkgClass* c = NewPkgClass("StdCommon", GetPkgClass("BasicPkgClass"));
+    SetPkgSlot(c, kSlotReadSectionB, &LoadStdCommonData);
+    SetPkgSlot(c, kSlotWriteSectionB, &SaveStdCommonData);
     SetPkgSlot(c, kSlotWriteSectionA, &SaveStdCommonSectionA);
     SetPkgSlot(c, kSlotReadSectionA, &LoadStdCommonSectionA);
     SetPkgSlot(c, kSlotLoaded, &StdCommonDrawingLoaded);

@@ -36,6 +36,7 @@
 #include "std/common/menus.h"
 #include "std/common/print/settings.h"
 #include "std/common/stdcommon.h"
+#include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
 #include "std/common/text/quenbytext.h"
 #include "std/common/toolbox.h"
@@ -77,6 +78,8 @@ intptr_t StdInit(PkgObject* pkg)
     PrepareOwnResources(pkg);
     RegisterStdCommonClasses();
     NewToolbox("StdCommon");
+    ResetCameraEnv(1);
+    ResetCameraSettings(1);
     InitPkg("StdCommonSuperDraw");
     PkgObject* std = GetPkg("StdCommon");
     MaterialListSettings* settings = ReadMaterialListSettingsPrefs();

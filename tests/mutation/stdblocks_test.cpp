@@ -1,5 +1,6 @@
 // The mutation test of the standard package's drawing-file blocks: section A's ACad3 block, the
-// room preferences and the print settings, written by the package and read back damaged.
+// room preferences and the print settings, and the whole of section B, written by the package
+// and read back damaged.
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "std/common/print/settings.h"
 #include "std/common/room/roompref.h"
 #include "std/common/section.h"
+#include "std/common/t3d/camera/camera.h"
 #include "std/common/stdcommon.h"
 #include "tests/mutation/readers_fixture.h"
 
@@ -65,6 +67,33 @@ TEST_F(Readers, StandardPackageBlocks)
         InitPrintSettings();
     };
     Run(spec);
+
+    const std::filesystem::path sectionB = SeedFolder() / "sectionb.bin";
+    ResetCameraEnv(0);
+    ResetCameraSettings(0);
+    ASSERT_TRUE(BinOpen(sectionB.string().c_str(), "wb"));
+    ASSERT_EQ(WriteStdCommonSectionB(), 1);
+    BinPutInt(kEnd);
+    ASSERT_EQ(BinClose(), 0);
+    ReaderSpec whole {"standard section B", {sectionB}, CaseFile("sectionb.bin")};
+    whole.text = false;
+    whole.truncationFails = true;
+    whole.read = [](const std::string& path) {
+        SetBinLoadVersion(560);
+        ResetBinErrorCount();
+        if (!BinOpen(path.c_str(), "rb")) return false;
+        struct Closer {
+            ~Closer() { BinClose(); }
+        } closer;
+        return ReadStdCommonSectionB() && BinGetInt() == kEnd && BinErrorCount() == 0;
+    };
+    whole.reset = [] {
+        ResetBinErrorCount();
+        InitPrintSettings();
+    };
+    Run(whole);
+    FreeCameraEnv();
+    FreeCameraSettings();
     SetBinFileMode(savedMode);
     SetBinLoadVersion(savedVersion);
 }
