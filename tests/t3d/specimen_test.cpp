@@ -127,10 +127,10 @@ double Distance(const std::vector<P>& poly, P q)
     return best;
 }
 
-// Points in the glyph's box outside every glyph near it and 0.6u clear of their outlines: the
+// Points in the glyph's box outside every glyph nearby it and 0.6u clear of their outlines: the
 // counters and what lies between a glyph's parts (an end of a stroke's depth, seen from above,
 // reaches 0.42u).
-std::vector<P> OpenPoints(const std::vector<std::vector<P>>& near, const std::vector<P>& poly)
+std::vector<P> OpenPoints(const std::vector<std::vector<P>>& nearby, const std::vector<P>& poly)
 {
     double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
     for (P p : poly) {
@@ -141,7 +141,7 @@ std::vector<P> OpenPoints(const std::vector<std::vector<P>>& near, const std::ve
     for (double y = y0; y <= y1; y += 0.25)
         for (double x = x0; x <= x1; x += 0.25) {
             bool clear = true;
-            for (const std::vector<P>& other : near)
+            for (const std::vector<P>& other : nearby)
                 clear = clear && !other.empty() && !Inside(other, {x, y}) &&
                         Distance(other, {x, y}) >= 0.6;
             if (clear) open.push_back({x, y});
@@ -294,11 +294,11 @@ protected:
                 for (P q : ink) missing += !picture.InkNear(pixel(q), shaded ? 0 : 1.5);
                 EXPECT_EQ(missing, 0) << what << ", of " << ink.size() << " points";
                 if (!shaded) continue;
-                std::vector<std::vector<P>> near;
+                std::vector<std::vector<P>> nearby;
                 for (size_t k = i > 0 ? i - 1 : 0; k < std::min(text.size(), i + 2); ++k)
-                    if (!outlines[k].empty()) near.push_back(outlines[k]);
+                    if (!outlines[k].empty()) nearby.push_back(outlines[k]);
                 int filled = 0;
-                for (P q : OpenPoints(near, outlines[i])) {
+                for (P q : OpenPoints(nearby, outlines[i])) {
                     P c = pixel(q);
                     filled += picture.Ink(int(std::floor(c.x)), int(std::floor(c.y)));
                 }
