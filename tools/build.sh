@@ -28,5 +28,5 @@ zr_build() {
   zr_step "building $arch${*:+ ($*)}"
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done
-  cmake --build "$dir" "${targets[@]}" -- -j"$(nproc)" || zr_fail "build ($arch)"
+  cmake --build "$dir" "${targets[@]}" -- -j"${ZR_JOBS:-$(nproc)}" || zr_fail "build ($arch)"
 }
