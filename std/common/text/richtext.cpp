@@ -132,8 +132,7 @@ void PutCaretAfterLast(RichText* text)
 
 void CopyMethod(PropertyHolder*, intptr_t* cell)
 {
-    if (*cell)
-        *cell = reinterpret_cast<intptr_t>(CopyRichText(reinterpret_cast<RichText*>(*cell)));
+    if (*cell) *cell = reinterpret_cast<intptr_t>(CopyRichText(reinterpret_cast<RichText*>(*cell)));
 }
 
 void SaveMethod(PropertyHolder* holder, intptr_t value)

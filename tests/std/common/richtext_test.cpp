@@ -36,8 +36,8 @@ RichText* Make(const std::vector<Ch>& chars)
 {
     RichText* text = NewRichText();
     for (const Ch& c : chars)
-        text->chars.push_back(NewRichChar(static_cast<unsigned char>(c.code), c.font, c.bold,
-                                          c.italic, c.height));
+        text->chars.push_back(
+            NewRichChar(static_cast<unsigned char>(c.code), c.font, c.bold, c.italic, c.height));
     return text;
 }
 
@@ -83,20 +83,53 @@ TEST(RichTextMarkup, GoldenStrings)
     const Case cases[] = {
         {"empty", {}, -1, 1, -1, 0, -1, 0, kStops},
         {"worked example", {{'A'}, {'b'}}, 1, 1, -1, 0, -1, 0, kStops + h + "s:Ab\x01>:r:"},
-        {"height 0 writes no height", {{'x', 1, 0, 0, 0}}, -1, 1, -1, 0, -1, 0,
-         kStops + "s:x\x01"},
-        {"two line breaks", {{'A'}, {'\n'}, {'\n'}, {'B'}}, -1, 1, -1, 0, -1, 0,
+        {"height 0 writes no height", {{'x', 1, 0, 0, 0}}, -1, 1, -1, 0, -1, 0, kStops + "s:x\x01"},
+        {"two line breaks",
+         {{'A'}, {'\n'}, {'\n'}, {'B'}},
+         -1,
+         1,
+         -1,
+         0,
+         -1,
+         0,
          kStops + h + "s:A\x01\n:s:\x01\n:s:B\x01"},
-        {"tab", {{'A'}, {'\x01'}, {'B'}}, -1, 1, -1, 0, -1, 0,
-         kStops + h + "s:A\x01>:t:s:B\x01"},
-        {"right tab first", {{'\x02'}, {'B'}}, -1, 1, -1, 0, -1, 0,
+        {"tab", {{'A'}, {'\x01'}, {'B'}}, -1, 1, -1, 0, -1, 0, kStops + h + "s:A\x01>:t:s:B\x01"},
+        {"right tab first",
+         {{'\x02'}, {'B'}},
+         -1,
+         1,
+         -1,
+         0,
+         -1,
+         0,
          kStops + h + "s:\x01>:u:s:B\x01"},
-        {"font and style changes", {{'a'}, {'b', 2, 1}, {'c', 2, 1, 1}, {'d'}}, -1, 1, -1, 0, -1, 0,
+        {"font and style changes",
+         {{'a'}, {'b', 2, 1}, {'c', 2, 1, 1}, {'d'}},
+         -1,
+         1,
+         -1,
+         0,
+         -1,
+         0,
          kStops + h + "s:a\x01>:1:n:b:s:b\x01>:n:b:i:s:c\x01>:0:n:s:d\x01"},
         {"caret before the first", {{'A'}}, 0, 0, -1, 0, -1, 0, kStops + h + "r:s:A\x01"},
-        {"selection", {{'a'}, {'b'}, {'c'}}, -1, 1, 0, 0, 1, 1,
+        {"selection",
+         {{'a'}, {'b'}, {'c'}},
+         -1,
+         1,
+         0,
+         0,
+         1,
+         1,
          kStops + h + "{:s:ab\x01>:}:s:c\x01"},
-        {"selection start without end", {{'a'}, {'b'}}, -1, 1, 0, 0, -1, 0,
+        {"selection start without end",
+         {{'a'}, {'b'}},
+         -1,
+         1,
+         0,
+         0,
+         -1,
+         0,
          kStops + h + "s:ab\x01"},
         {"umlaut", {{'\xfc'}}, -1, 1, -1, 0, -1, 0, kStops + h + "s:\xfc\x01"},
     };
@@ -141,9 +174,8 @@ TEST(RichTextMarkup, ControlCodesBecomeQuestionMarks)
     struct Case {
         int code, stored;
     };
-    const Case cases[] = {{0, '?'},  {1, 1},     {2, 2},       {3, '?'},     {9, '?'},
-                          {10, 10},  {13, '?'},  {31, '?'},    {32, 32},     {0xFC, 0xFC},
-                          {255, 255}, {0x141, 'A'}};
+    const Case cases[] = {{0, '?'},  {1, 1},    {2, 2},   {3, '?'},     {9, '?'},   {10, 10},
+                          {13, '?'}, {31, '?'}, {32, 32}, {0xFC, 0xFC}, {255, 255}, {0x141, 'A'}};
     for (const Case& c : cases) EXPECT_EQ(RichSafeCode(c.code), c.stored) << c.code;
     Owned text(NewRichText());
     RichTextInsertChar(text.text, 0, GetTypingAttributes());
@@ -212,7 +244,13 @@ TEST_F(MarkupReader, ErrorTable)
 // The markup of a whole model is read to its end without a message.
 TEST_F(MarkupReader, EncodedModelsReadWithoutFault)
 {
-    Owned text(Make({{'T'}, {'\x01'}, {'e', 2, 1}, {'\n'}, {'\n'}, {'\x02'}, {'x', 3, 0, 1},
+    Owned text(Make({{'T'},
+                     {'\x01'},
+                     {'e', 2, 1},
+                     {'\n'},
+                     {'\n'},
+                     {'\x02'},
+                     {'x', 3, 0, 1},
                      {'t', 4, 1, 1, 0.5}}));
     text->selectionStart = text.at(2);
     text->selectionEnd = text.at(5);
@@ -234,9 +272,9 @@ TEST(RichTextHeight, ClampedToSeventeenBits)
         double metres;
         int units;
     };
-    const Case cases[] = {{0, 0},          {0.2117, 2117},      {0.00004, 0},
-                          {0.00005, 1},    {13.1071, 131071},   {13.1072, 131071},
-                          {20, 131071},    {-1, 0},             {1e300, 131071}};
+    const Case cases[] = {{0, 0},       {0.2117, 2117},    {0.00004, 0},
+                          {0.00005, 1}, {13.1071, 131071}, {13.1072, 131071},
+                          {20, 131071}, {-1, 0},           {1e300, 131071}};
     for (const Case& c : cases) {
         RichChar* ch = NewRichChar('a', 2, 1, 1, c.metres);
         EXPECT_EQ(RichCharHeightUnits(ch), c.units) << c.metres;
@@ -278,8 +316,10 @@ TEST(RichTextEdit, InsertAtTheCaret)
         const char* after;
         int caretAt;
     };
-    const Case cases[] = {{"", -1, 1, "X", 0},     {"ab", -1, 1, "abX", 2},
-                          {"ab", 0, 1, "aXb", 1},  {"ab", 0, 0, "Xab", 0},
+    const Case cases[] = {{"", -1, 1, "X", 0},
+                          {"ab", -1, 1, "abX", 2},
+                          {"ab", 0, 1, "aXb", 1},
+                          {"ab", 0, 0, "Xab", 0},
                           {"ab", 1, 1, "abX", 2}};
     for (const Case& c : cases) {
         Owned text(Plain(c.before));
@@ -351,8 +391,10 @@ TEST(RichTextEdit, RemovingTheCaretCharacterMovesTheCaret)
         const char* after;
         int caretAt, caretAtSide;
     };
-    const Case cases[] = {{"abc", 2, 0, 2, "ab", 1, 1}, {"abc", 0, 0, 0, "bc", 0, 0},
-                          {"a", 0, 1, 0, "", -1, 1},    {"abc", 1, 1, 1, "ac", 0, 1},
+    const Case cases[] = {{"abc", 2, 0, 2, "ab", 1, 1},
+                          {"abc", 0, 0, 0, "bc", 0, 0},
+                          {"a", 0, 1, 0, "", -1, 1},
+                          {"abc", 1, 1, 1, "ac", 0, 1},
                           {"abc", 0, 1, 2, "ab", 0, 1}};
     for (const Case& c : cases) {
         Owned text(Plain(c.before));
@@ -488,10 +530,7 @@ protected:
         write();
         ASSERT_EQ(BinClose(), 0);
     }
-    void WriteBytes(const std::string& bytes)
-    {
-        std::ofstream(File(), std::ios::binary) << bytes;
-    }
+    void WriteBytes(const std::string& bytes) { std::ofstream(File(), std::ios::binary) << bytes; }
     template <class Read> void ReadFile(int32_t version, Read read)
     {
         SetBinLoadVersion(version);
@@ -513,7 +552,10 @@ std::string Int(int32_t v)
 
 TEST_F(TextForms, RichTextKeepsEveryCharacterInBothVersions)
 {
-    Owned text(Make({{'T'}, {'\xe4', 2, 1}, {'\x01', 3, 0, 1, 0.5}, {'\n', 4, 1, 1, 13.1071},
+    Owned text(Make({{'T'},
+                     {'\xe4', 2, 1},
+                     {'\x01', 3, 0, 1, 0.5},
+                     {'\n', 4, 1, 1, 13.1071},
                      {'x', 1, 0, 0, 0}}));
     text->caret = text.at(1);
     text->selectionStart = text.at(0);
@@ -545,8 +587,9 @@ TEST_F(TextForms, RichTextReaderMendsOrRefuses)
         int code, font, bold, italic, units;
     };
     auto one = [](int code, int font, int bold, int italic, int32_t units) {
-        return Int(1) + std::string {static_cast<char>(code), static_cast<char>(font),
-                                     static_cast<char>(bold), static_cast<char>(italic)} +
+        return Int(1) +
+               std::string {static_cast<char>(code), static_cast<char>(font),
+                            static_cast<char>(bold), static_cast<char>(italic)} +
                Int(units);
     };
     const Case cases[] = {
@@ -586,7 +629,9 @@ TEST_F(TextForms, RichTextReaderMendsOrRefuses)
 
 TEST_F(TextForms, LabelContentAcrossVersions)
 {
-    const std::vector<std::string> lines = {"Kitchen", "", "H\xf6" "he 2,10"};
+    const std::vector<std::string> lines = {"Kitchen", "",
+                                            "H\xf6"
+                                            "he 2,10"};
     RTextData* data = NewRTextData(&lines, 0.25, 2, 1, 0, MakeRgb(200, 30, 7));
     // Written as version 481 writes; read as 481 it keeps the colour.
     WriteFile([&] { BinSaveRTextData(nullptr, data); });
@@ -634,7 +679,9 @@ TEST_F(TextForms, LabelReaderRefusesDamage)
         {"count beyond the file", Int(5000000)},
         {"negative count", Int(-3)},
         {"no height", Int(0) + Int(1) + std::string("\x01\x00", 2)},
-        {"height not a number", Int(0) + Int(1) + std::string("\x01\x00", 2) + height + "\x04" "abc"},
+        {"height not a number", Int(0) + Int(1) + std::string("\x01\x00", 2) + height +
+                                    "\x04"
+                                    "abc"},
     };
     for (const Case& c : cases) {
         WriteBytes(c.bytes);
