@@ -7,6 +7,7 @@
 #include "std/common/acc/grid.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
+#include "std/common/text/text.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const StdClassEntry kClasses[] = {
     // The print-area frame's handle scales the frame: it comes with the frame.
     {"PrintFrameWidthDepthStretchClass", nullptr},
     {"QuenbyText", &InitQuenbyTextClass},
-    {"Text", nullptr}, {"RText", nullptr},
+    {"Text", &InitTextClass}, {"RText", nullptr},
     {"Custom25D", nullptr}, {"Cust25DPropObj", nullptr},
     {"PrintOutFrame", nullptr},
     {"Grid", &InitGridClass},

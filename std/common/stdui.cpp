@@ -39,6 +39,7 @@
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
 #include "std/common/text/quenbytext.h"
+#include "std/common/text/text.h"
 #include "std/common/toolbox.h"
 
 ZR_SOURCE_NAME("std/common/stdui");
@@ -90,6 +91,7 @@ intptr_t StdInit(PkgObject* pkg)
     LoadCalcTotalsFromPrefs();
     InitPrintSettings();
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
+    PutStdCommonDialog("Text", &OpenTextDialog);
     return 0;
 }
 
