@@ -244,6 +244,9 @@ void Deselected(Snapper* obj)
     Rebuild(obj);
 }
 
+// The window also deselects and selects again an object that is clicked or dropped once more, so
+// caret and selection stay in the model here; they are only not drawn while the object is not
+// selected.
 void SelectObjDeselected(Snapper* obj, Snapper* other)
 {
     Parent<void (*)(Snapper*, Snapper*)>(kStdSelectObjDeselected)(obj, other);
@@ -511,7 +514,14 @@ void ReshapeText(Snapper* obj, int32_t showText)
     RichText* model = GetTextModel(obj);
     if (!model) return;
     FlushGridObj(obj);
+    // Caret and selection are drawn only while the object is selected (its frame shown).
+    const bool selected = GetPropOrNil(obj, &StdCommonProp::FCFrame) != 0;
+    RichChar* const kept[] = {model->caret, model->selectionStart, model->selectionEnd};
+    if (!selected) model->caret = model->selectionStart = model->selectionEnd = nullptr;
     EncodeRichText(&gMarkup, model);
+    model->caret = kept[0];
+    model->selectionStart = kept[1];
+    model->selectionEnd = kept[2];
     PutTextShape(obj, gMarkup.c_str(), false, NullRect());
     InvalidateBoundBox(obj);
     InvalidateBoundBox(obj);
@@ -522,7 +532,7 @@ void ReshapeText(Snapper* obj, int32_t showText)
         GetGraphBoundsAt(GetObjGraph(obj), MakePoint(0, 0), MakePoint(0, 0), obj->rot, z);
     const RectValue frame =
         GrowRect(MakeRect(b.x / z, b.y / z, b.width / z, b.height / z), kFrameMargin);
-    const bool shown = model->chars.empty() || GetPropOrNil(obj, &StdCommonProp::FCFrame) != 0;
+    const bool shown = model->chars.empty() || selected;
     PutTextShape(obj, showText ? gMarkup.c_str() : "", shown, frame);
     InvalidateBoundBox(obj);
     PutInGrid(obj);

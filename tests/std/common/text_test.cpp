@@ -195,16 +195,20 @@ TEST_F(TextObject, CopyAndPasteKeysUseTheTextClipboard)
     EXPECT_EQ(Codes(model), "abcd");
 }
 
-TEST_F(TextObject, EmptyTextAlwaysShowsItsFrame)
+TEST_F(TextObject, FrameShownWhenSelectedOrEmpty)
 {
     Snapper* obj = MakeText("", -1);
     PutProp(obj, &StdCommonProp::FCFrame, 0);
     ReshapeText(obj, 1);
     EXPECT_EQ(Nodes(obj), 3);
     Snapper* other = MakeText("ab", 0);
+    EXPECT_NE(Markup(other).find("r:"), std::string::npos);
     PutProp(other, &StdCommonProp::FCFrame, 0);
     ReshapeText(other, 1);
     EXPECT_EQ(Nodes(other), 1);
+    // Not selected: neither caret nor selection is drawn, but the model keeps them.
+    EXPECT_EQ(Markup(other).find("r:"), std::string::npos);
+    EXPECT_NE(GetTextModel(other)->caret, nullptr);
     // Hidden while the object moves: the text node holds nothing.
     ReshapeText(other, 0);
     EXPECT_EQ(Markup(other), "");

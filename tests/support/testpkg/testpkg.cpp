@@ -230,6 +230,8 @@ intptr_t BuildToolbox(PkgObject* pkg)
                               GetSingleSelectClass());
     DefineTestToolEntries();
     AddTestShelfEntry(kTestPkgName);
+    // The standard page gives free text no entry; the tests place it from here.
+    DefSelectFromOtherPkg(kTestPkgName, "StdCommon", "Text", 0, 0, 0, GetSingleSelectClass());
     return 0;
 }
 
