@@ -7,6 +7,7 @@
 #include "std/common/acc/grid.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
+#include "std/common/text/rtext.h"
 #include "std/common/text/text.h"
 
 namespace {
@@ -21,7 +22,7 @@ const StdClassEntry kClasses[] = {
     // The print-area frame's handle scales the frame: it comes with the frame.
     {"PrintFrameWidthDepthStretchClass", nullptr},
     {"QuenbyText", &InitQuenbyTextClass},
-    {"Text", &InitTextClass}, {"RText", nullptr},
+    {"Text", &InitTextClass}, {"RText", &InitRTextClass},
     {"Custom25D", nullptr}, {"Cust25DPropObj", nullptr},
     {"PrintOutFrame", nullptr},
     {"Grid", &InitGridClass},

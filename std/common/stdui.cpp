@@ -39,6 +39,7 @@
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
 #include "std/common/text/quenbytext.h"
+#include "std/common/text/rtext.h"
 #include "std/common/text/text.h"
 #include "std/common/toolbox.h"
 
@@ -92,6 +93,7 @@ intptr_t StdInit(PkgObject* pkg)
     InitPrintSettings();
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
     PutStdCommonDialog("Text", &OpenTextDialog);
+    PutStdCommonDialog("RText", &OpenRTextDialog);
     return 0;
 }
 
