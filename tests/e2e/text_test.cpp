@@ -2,7 +2,8 @@
 // holds the word "Text" selected, typing (an umlaut among the characters) replaces it, a drag
 // across two characters selects them and the Text dialog makes them bold; the drawing saved and
 // opened again shows the same text, and the probe's report of the texts (codes and attribute
-// words) is the same before and after. Pictures are kept.
+// words) is the same before and after. A label from the shipped program's standard page opens its
+// dialog with the keyboard in the text. Pictures are kept.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 
@@ -44,6 +45,19 @@ Ink InkOf(const harness::Capture& c, const RECT& area)
                 ink.box.bottom = std::max<LONG>(ink.box.bottom, y);
             }
     return ink;
+}
+
+// A real click in the middle of the popup's button with that text.
+bool ClickIn(HWND popup, const std::string& text)
+{
+    for (HWND b : harness::Descendants(popup, "Button"))
+        if (harness::WindowText(b) == text && IsWindowVisible(b)) {
+            RECT r {};
+            GetWindowRect(b, &r);
+            planner::ClickAt(POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            return true;
+        }
+    return false;
 }
 
 // The probe's report of its Texts: per Text the codes, then the attribute words.
@@ -194,19 +208,6 @@ protected:
         Sleep(300);
     }
 
-    // A real click in the middle of the popup's button with that text.
-    bool ClickIn(HWND popup, const std::string& text)
-    {
-        for (HWND b : harness::Descendants(popup, "Button"))
-            if (harness::WindowText(b) == text && IsWindowVisible(b)) {
-                RECT r {};
-                GetWindowRect(b, &r);
-                planner::ClickAt(POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-                return true;
-            }
-        return false;
-    }
-
     harness::Sandbox sandbox_;
     harness::Process process_;
     HWND window_ = nullptr, toolbox_ = nullptr, drawing_ = nullptr;
@@ -288,6 +289,60 @@ TEST_F(TextE2E, TypedTextWithABoldPartIsKeptBySaveAndOpen)
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].codes, typed);
     EXPECT_EQ(after[0].attributes, before[0].attributes);
+}
+
+// A label from the standard page of the shipped program: the entry's capital A takes it, a click
+// in the drawing drops it and its dialog opens with the keyboard in the text; what is typed then,
+// with OK, shows in the drawing.
+TEST(LabelE2E, NewLabelOpensItsDialogWithTheTextToType)
+{
+    mainwin::MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = planner::Toolbox(run.Window());
+    ASSERT_NE(toolbox, nullptr);
+    // The entry's A: the dark pixels below the section's title and entry label.
+    harness::Capture page = harness::CaptureWindow(toolbox);
+    const Ink entry = InkOf(page, RECT {0, 55, 60, 120});
+    ASSERT_GT(entry.count, 20) << "no label entry on the standard page";
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    planner::ClickAt(POINT {t.left + (entry.box.left + entry.box.right) / 2,
+                            t.top + (entry.box.top + entry.box.bottom) / 2});
+    RECT d {};
+    GetWindowRect(run.Canvas(), &d);
+    const POINT drop {(t.right + d.right) / 2, (d.top + d.bottom) / 2};
+    PointTo(drop.x - 30, drop.y - 30);
+    planner::ClickAt(drop);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(mainwin::WaitUntil([&] {
+        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
+            if (harness::WindowText(w) == "Label") dialog = w;
+        return dialog != nullptr;
+    })) << "the label's dialog did not open";
+    Sleep(500);
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/label-dialog.bmp"));
+    // The keyboard is in the text field: keys typed at once go there.
+    harness::Capture before = harness::CaptureWindow(run.Canvas());
+    Sleep(300);
+    for (WORD key : {WORD('H'), WORD('A'), WORD('L'), WORD('L'), WORD(VK_SPACE), WORD('N')})
+        mainwin::Press(key);
+    HWND edit = nullptr;
+    for (HWND e : harness::Descendants(dialog, "Edit"))
+        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) edit = e;
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "hall n"; }))
+        << "the keys did not reach the text: " << harness::FieldText(edit);
+    ASSERT_TRUE(ClickIn(dialog, "OK"));
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    const RECT area {t.right - d.left + 1, 0, d.right - d.left - 3, d.bottom - d.top - 3};
+    const int was = InkOf(before, area).count;
+    harness::Capture after = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return InkOf(c, area).count != was; });
+    EXPECT_TRUE(harness::SaveBmp(after, "artifacts/label-new.bmp"));
+    const Ink lines = InkOf(after, area);
+    EXPECT_GT(lines.count, 20) << "the label is not shown";
+    EXPECT_NE(lines.count, was) << "the typed text is not shown";
 }
 
 }  // namespace

@@ -71,6 +71,9 @@ struct DialogState {
 };
 DialogState gState;
 bool gHooksAdded = false;
+// A new label's dialog waits for its text: the insertion that goes on with the next label does
+// not take the dialog from it.
+bool gTextAwaited = false;
 
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 const char* Rs(const char* key) { return GetRs(kPkg, key); }
@@ -315,6 +318,7 @@ void ResetChanges()
 
 void Apply()
 {
+    gTextAwaited = false;
     const char* area = ZrGetDropDownListBoxSelection2(W("AreaListDropDown"));
     if (!area) area = "SelectObj";
     BeginApplyUndo();
@@ -353,20 +357,24 @@ int PressApply(ZrWidget)
     return 0;
 }
 
-int PressCancel(ZrWidget) { return 1; }
+int PressCancel(ZrWidget)
+{
+    gTextAwaited = false;
+    return 1;
+}
 
 void AfterSelected(Snapper* obj, Snapper*)
 {
     if (!IsShown() || IsAutoInsert()) return;
     if (IsRTextObject(obj))
         EnableControls(1);
-    else
+    else if (!gTextAwaited)
         EnableControls(0);
 }
 
 void AfterDeselected(Snapper*, Snapper*)
 {
-    if (IsShown() && !IsAutoInsert()) EnableControls(0);
+    if (IsShown() && !IsAutoInsert() && !gTextAwaited) EnableControls(0);
 }
 
 void AfterDrop(Snapper*, PointValue) { }
@@ -515,12 +523,15 @@ void OpenRTextDialogFocused()
 {
     OpenRTextDialog();
     RunPopupCallback(kPkg, kPopup);
-    if (IsShown()) ZrSetWidgetFocus(W("TextTF"));
+    if (!IsShown()) return;
+    ZrSetWidgetFocus(W("TextTF"));
+    gTextAwaited = true;
 }
 
 void RefreshRTextDialog(Snapper* obj)
 {
     if (!IsShown()) return;
+    gTextAwaited = false;
     FillDialog(obj);
     ZrSetWidgetFocus(W("TextTF"));
     ZrEnableWidget(W("ApplyButton"), 0);
