@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,9 +22,13 @@
 #include "kernel/class/classinit.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/symbols.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
@@ -63,10 +68,14 @@ protected:
     {
         ViewTest::SetUp();
         InitClassLayer();
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
         InitStdCommon();
         RegisterStdCommonClasses();
-        // Preferences are read from the test's own folder.
+        // Preferences are read from the test's own folder, texts from the shipped ones.
         std::filesystem::create_directories(dir() / "home");
+        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
+                              std::filesystem::copy_options::recursive);
         ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
                                                           {"ZR_HOME", (dir() / "home").string()}}));
         ZrFreeEnv();
@@ -152,6 +161,58 @@ TEST_F(Labels, NewLabelTakesThePreferencesAndDrawsEveryLine)
     auto* third =
         static_cast<GRText*>(static_cast<GCollection*>(GetObjGraph(obj))->first->next->next->next);
     EXPECT_STREQ(third->text, "Three with a tab");
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// Tied at its origin, a label draws its leader to the nearest point of its frame: dashed, or a
+// line with an arrowhead at the origin when the text is more than 0.3 m away in x or y.
+TEST_F(Labels, LeaderOfATiedLabel)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "RText"));
+    ASSERT_NE(klass, nullptr);
+    Snapper* obj = Show(view_, klass, 2, 2);
+    ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdEnter)(obj, obj->p);
+    Snapper* box = Show(view_, MakeClass("Box"), 2, 2);
+    auto leaderOf = [&]() -> std::vector<int> {
+        std::vector<int> kinds;
+        for (Graph* c = static_cast<GCollection*>(GetObjGraph(obj))->first; c; c = c->next)
+            kinds.push_back(c->kind);
+        return kinds;
+    };
+    // Not tied: the text alone.
+    PutPointProp(obj, &StdCommonProp::QuenbyTextPos, 1, 1);
+    ReshapeObj(obj);
+    EXPECT_EQ(leaderOf(), std::vector<int>({kGRText}));
+    ConnectSnap(obj, box, FindSnap(obj, &StdCommonZname::QuenbyTextSnap), &zg::DrawCenter);
+    ASSERT_NE(GetSnapNameConnect(obj, &StdCommonZname::QuenbyTextSnap), nullptr);
+    struct Case {
+        PointValue text;
+        int arrow;
+        std::vector<int> kinds;
+        int lineType;
+    };
+    const Case cases[] = {
+        {{1, 1}, 0, {kGRText, kGVector}, 2},
+        {{1, 1}, 1, {kGRText, kGVector, kGCollection}, 1},
+        // Within 0.3 m of the origin in both directions: no arrowhead.
+        {{0.1, 0.05}, 1, {kGRText, kGVector}, 1},
+    };
+    for (const Case& c : cases) {
+        PutPointProp(obj, &StdCommonProp::QuenbyTextPos, c.text.x, c.text.y);
+        PutProp(obj, &StdCommonProp::HasArrow, c.arrow);
+        ReshapeObj(obj);
+        ASSERT_EQ(leaderOf(), c.kinds) << c.text.x << " " << c.arrow;
+        Graph* vector = static_cast<GCollection*>(GetObjGraph(obj))->first->next;
+        EXPECT_EQ(static_cast<GVector*>(vector)->lineType, c.lineType);
+        const PointValue end = GetGVectorPoint(vector, 1);
+        const PointValue want = RTextLeaderPointOf(MeasureRText(obj));
+        EXPECT_NEAR(end.x, want.x, 1e-9);
+        EXPECT_NEAR(end.y, want.y, 1e-9);
+        // The end lies on the frame.
+        const RectValue f = MeasureRText(obj);
+        EXPECT_TRUE(std::fabs(end.x - f.x) < 1e-6 || std::fabs(end.x - f.x - f.width) < 1e-6 ||
+                    std::fabs(end.y - f.y) < 1e-6 || std::fabs(end.y - f.y - f.height) < 1e-6);
+    }
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
