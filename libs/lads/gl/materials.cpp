@@ -39,9 +39,9 @@ void MaterialTexels(const GlMaterial& m, float out[kMaterialTexels * 4])
     const float texels[kMaterialTexels * 4] = {
         float(s.ambient), float(s.diffuse), float(s.specular), float(s.exponent),
         float(tint.x), float(tint.y), float(tint.z), s.specularTakesColour ? 1.0f : 0.0f,
-        float(s.plain.x), float(s.plain.y), float(s.plain.z), s.phongLobe ? 1.0f : 0.0f,
+        float(s.plain.x), float(s.plain.y), float(s.plain.z), 0,
         float(s.passes.x), float(s.passes.y), float(s.passes.z), float(int(s.model)),
-        float(s.mirror), float(s.transmission), float(s.translucent), 0,
+        float(s.mirror), float(s.transmission), float(s.translucent), s.phongLobe ? 1.0f : 0.0f,
         float(s.fresnel0.x), float(s.fresnel0.y), float(s.fresnel0.z), 0,
         float(sky.x), float(sky.y), float(sky.z), 0,
         float(ground.x), float(ground.y), float(ground.z), 0};

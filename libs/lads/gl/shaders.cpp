@@ -10,9 +10,10 @@ namespace {
 // The material table: kMaterialTexels texels a material, `uRows` materials a column.
 //   0: ambient, diffuse, specular factor, highlight exponent
 //   1: the highlight's tint, 1 when highlights take the surface's colour
-//   2: plain colour, 1 for the mirrored-ray lobe
+//   2: plain colour
 //   3: share of the light behind that passes (per colour), the reflectance model (shade/surface.h)
-//   4: mirror factor, glass's transmission, frosted glass's translucency
+//   4: mirror factor, glass's transmission, frosted glass's translucency, 1 for the mirrored-ray
+//      lobe
 //   5: a conductor's reflectance at normal incidence
 //   6, 7: chrome's imagined sky and ground, times its specular factor
 // The rules are the software renderers' (shade/surface.cpp, render/shading.cpp), evaluated where
@@ -78,13 +79,12 @@ float Photometric(int band, vec3 away, vec3 aim, vec3 zero)
 
 // The light the surface sends to the eye at p with normal n: `diffuse` to be taken by the
 // surface's colour, `specular` by its highlight's tint, `plain.rgb` as it is; `plain.a` is how
-// much of what lies behind glass shows through before glass's own tint.
-void Shade(vec3 p, vec3 n, float material, out vec3 diffuse, out vec3 specular, out vec4 plain)
+// much of what lies behind glass shows through before glass's own tint. m0, m3 and m4 are the
+// material's texels, which the vertices pass on.
+void Shade(vec3 p, vec3 n, float material, vec4 m0, vec4 m3, vec4 m4, out vec3 diffuse,
+           out vec3 specular, out vec4 plain)
 {
-    vec4 m0 = MaterialTexel(material, 0);
-    float mirroredLobe = MaterialTexel(material, 2).w;
-    int model = int(MaterialTexel(material, 3).w + 0.5);
-    vec4 m4 = MaterialTexel(material, 4);
+    int model = int(m3.w + 0.5);
     vec3 toEye = uOrtho != 0 ? -uForward : normalize(uEye - p);
     diffuse = uAmbient * m0.x;
     specular = vec3(0.0);
@@ -128,7 +128,7 @@ void Shade(vec3 p, vec3 n, float material, out vec3 diffuse, out vec3 specular, 
         diffuse += light * (m0.y * cosine);
         if (m0.z > 0.0) {
             float lobe;
-            if (mirroredLobe > 0.5) {
+            if (m4.w > 0.5) {
                 vec3 mirrored = n * (2.0 * dot(n, toEye)) - toEye;
                 lobe = pow(max(0.0, dot(mirrored, toLight)), m0.w);
             } else {
@@ -176,6 +176,11 @@ out vec2 vUv;
 out vec3 vColour;
 flat out float vFlags;
 flat out float vMaterial;
+// The material's factors, the same over a triangle: no lookup by the pixel.
+flat out vec4 vM0;
+flat out vec4 vM1;
+flat out vec4 vM3;
+flat out vec4 vM4;
 #ifdef BY_VERTEX
 out vec3 vFrontDiffuse;
 out vec3 vFrontSpecular;
@@ -195,6 +200,10 @@ void main()
     vFlags = aFlags;
     vMaterial = aMaterial;
     vColour = uVertexColours != 0 ? aColour.rgb : MaterialTexel(aMaterial, 2).rgb;
+    vM0 = MaterialTexel(aMaterial, 0);
+    vM1 = MaterialTexel(aMaterial, 1);
+    vM3 = MaterialTexel(aMaterial, 3);
+    vM4 = MaterialTexel(aMaterial, 4);
 #ifdef BY_VERTEX
     vFrontDiffuse = vec3(0.0);
     vFrontSpecular = vec3(0.0);
@@ -203,8 +212,10 @@ void main()
     vBackSpecular = vec3(0.0);
     vBackPlain = vec4(0.0);
     if (uMode == 0) {
-        Shade(aPosition, aNormal, aMaterial, vFrontDiffuse, vFrontSpecular, vFrontPlain);
-        Shade(aPosition, -aNormal, aMaterial, vBackDiffuse, vBackSpecular, vBackPlain);
+        Shade(aPosition, aNormal, aMaterial, vM0, vM3, vM4, vFrontDiffuse, vFrontSpecular,
+              vFrontPlain);
+        Shade(aPosition, -aNormal, aMaterial, vM0, vM3, vM4, vBackDiffuse, vBackSpecular,
+              vBackPlain);
     }
 #else
     vPosition = aPosition;
@@ -220,6 +231,10 @@ in vec2 vUv;
 in vec3 vColour;
 flat in float vFlags;
 flat in float vMaterial;
+flat in vec4 vM0;
+flat in vec4 vM1;
+flat in vec4 vM3;
+flat in vec4 vM4;
 #ifdef BY_VERTEX
 in vec3 vFrontDiffuse;
 in vec3 vFrontSpecular;
@@ -283,15 +298,14 @@ void main()
     }
     vec3 diffuse, specular;
     vec4 plain;
-    Shade(vPosition, n, vMaterial, diffuse, specular, plain);
+    Shade(vPosition, n, vMaterial, vM0, vM3, vM4, diffuse, specular, plain);
 #endif
     vec3 base = vColour;
     if (uTextured != 0) {
         vec2 t = vUv + uPictureOffset;
         base = texture(uPicture, vec2(t.x, 1.0 - t.y)).rgb;
     }
-    vec4 m1 = MaterialTexel(vMaterial, 1);
-    vec3 tint = m1.w > 0.5 ? base : m1.rgb;
+    vec3 tint = vM1.w > 0.5 ? base : vM1.rgb;
     vec3 colour = base * diffuse + tint * specular + plain.rgb;
     if (uTranslucent == 0) {
         Emit(colour, vec3(0.0));
@@ -299,7 +313,7 @@ void main()
     }
     // A partly present surface shows only in part; glass lets light through in its own colour,
     // its brightest component whole.
-    vec3 passes = MaterialTexel(vMaterial, 3).rgb;
+    vec3 passes = vM3.rgb;
     vec3 behind = passes;
     if (plain.a > 0.0) {
         float top = max(base.r, max(base.g, base.b));
