@@ -370,8 +370,8 @@ void GlScene::Upload()
     gl_.glBindVertexArray(vao_);
     gl_.glGenBuffers(1, &vbo_);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STATIC_DRAW);
+    gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STATIC_DRAW);
     gl_.glGenBuffers(1, &ibo_);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
@@ -498,7 +498,8 @@ void GlScene::DrawSeeThrough(const FrameView& view, unsigned program, bool pictu
                      [&](uint32_t a, uint32_t b) { return distance[a] > distance[b]; });
     std::vector<uint32_t> indices;
     indices.reserve(seeThrough_.size() * 3);
-    for (uint32_t i : sortScratch_) indices.insert(indices.end(), seeThrough_[i].v, seeThrough_[i].v + 3);
+    for (uint32_t i : sortScratch_)
+        indices.insert(indices.end(), seeThrough_[i].v, seeThrough_[i].v + 3);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     gl_.glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(seeThroughFirst_ * sizeof(uint32_t)),
                         GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data());
@@ -522,9 +523,9 @@ void GlScene::DrawSeeThrough(const FrameView& view, unsigned program, bool pictu
         gl_.glUniform1i(textured, picture ? 1 : 0);
         gl_.glUniform2fv(offset, 1, first.offset);
         if (picture) gl_.glBindTexture(GL_TEXTURE_2D, textures_[first.texture]);
-        gl_.glDrawElements(GL_TRIANGLES, GLsizei((end - run) * 3), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>((size_t(seeThroughFirst_) + run * 3) *
-                                                   sizeof(uint32_t)));
+        gl_.glDrawElements(
+            GL_TRIANGLES, GLsizei((end - run) * 3), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>((size_t(seeThroughFirst_) + run * 3) * sizeof(uint32_t)));
         run = end;
     }
     if (blend) {
@@ -670,8 +671,7 @@ void GlScene::Draw(const FrameView& view, Look look, const Tile& tile)
             gl_.glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
         }
-        DrawSeeThrough(view, program, pictures,
-                       look != Look::HiddenLine && look != Look::Normals);
+        DrawSeeThrough(view, program, pictures, look != Look::HiddenLine && look != Look::Normals);
         gl_.glBindVertexArray(0);
         gl_.glDisable(GL_POLYGON_OFFSET_FILL);
         gl_.glActiveTexture(GL_TEXTURE0);

@@ -58,7 +58,7 @@ private:
     std::shared_ptr<const Frame> frame_;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     unsigned edgeVao_ = 0, edgeVbo_ = 0;
-    unsigned materials_ = 0;  // table texture
+    unsigned materials_ = 0;   // table texture
     unsigned photometry_ = 0;  // the goniometric lights' table texture
     std::vector<unsigned> textures_;
     std::vector<Group> groups_;
@@ -77,9 +77,9 @@ private:
     std::vector<uint32_t> sortScratch_;
     // The edges for the line looks: kept edges always drawn, smooth ones at silhouettes.
     struct Edge {
-        uint32_t a, b;        // vertex indices of the frame
-        int32_t f0, f1;       // neighbouring triangles (-1 none)
-        bool outline;         // an edge of its source polygon (not a diagonal)
+        uint32_t a, b;   // vertex indices of the frame
+        int32_t f0, f1;  // neighbouring triangles (-1 none)
+        bool outline;    // an edge of its source polygon (not a diagonal)
     };
     std::vector<Edge> edges_;
     bool edgesMade_ = false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace lads::gl {
 
 GlMaterial PrepareGlMaterial(const FrameMaterial& m)
@@ -36,6 +35,7 @@ void MaterialTexels(const GlMaterial& m, float out[kMaterialTexels * 4])
     if (s.model == Reflectance::Conductor) tint = s.fresnel0;
     if (s.model == Reflectance::Chrome) tint = {1, 1, 1};
     const Vec3 sky = s.sky * s.specular, ground = s.ground * s.specular;
+    // clang-format off
     const float texels[kMaterialTexels * 4] = {
         float(s.ambient), float(s.diffuse), float(s.specular), float(s.exponent),
         float(tint.x), float(tint.y), float(tint.z), s.specularTakesColour ? 1.0f : 0.0f,
@@ -45,6 +45,7 @@ void MaterialTexels(const GlMaterial& m, float out[kMaterialTexels * 4])
         float(s.fresnel0.x), float(s.fresnel0.y), float(s.fresnel0.z), 0,
         float(sky.x), float(sky.y), float(sky.z), 0,
         float(ground.x), float(ground.y), float(ground.z), 0};
+    // clang-format on
     std::copy(texels, texels + kMaterialTexels * 4, out);
 }
 

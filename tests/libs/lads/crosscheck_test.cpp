@@ -106,9 +106,12 @@ double Percentile(std::vector<double> v, double share)
 // of lamp light in the middle of the ceiling, the horizon in a mirror, a pattern's dots between
 // its vertices) the OpenGL surface keeps to the colours the software shows on it. A surface drawn
 // black or in another colour leaves that range.
-constexpr double kEven = 0.1;       // a surface whose colour spreads less than this is even
-constexpr double kEvenOff = 0.06;   // how far an even surface's mean colour may be off
-constexpr double kRangeOff = 0.03;  // how far beyond the software's range an uneven one may be
+// An even surface's colours lie within kEven of each other (from its 2nd to its 98th percentile):
+// blending its corners' colours cannot move its mean by more than half of that. Beyond the
+// software's range an uneven one may go by the smoothing of its edges' neighbours.
+constexpr double kEven = 0.1;
+constexpr double kEvenOff = kEven / 2;
+constexpr double kRangeOff = 0.03;
 
 TEST(LadsCrossCheck, OpenGlAndSoftwareGouraudAgreeSurfaceBySurface)
 {
@@ -143,7 +146,7 @@ TEST(LadsCrossCheck, OpenGlAndSoftwareGouraudAgreeSurfaceBySurface)
                 regions[m].sw[c].push_back(sw.At(x, y)[c] / 255.0);
             }
         }
-    int checked = 0;
+    int checked = 0, even = 0;
     for (const auto& [m, r] : regions) {
         if (r.sw[0].size() < kFewest) continue;
         checked++;
@@ -157,12 +160,15 @@ TEST(LadsCrossCheck, OpenGlAndSoftwareGouraudAgreeSurfaceBySurface)
             EXPECT_LE(glMean, high + kRangeOff) << what;
             if (high - low < kEven) {
                 EXPECT_NEAR(glMean, swMean, kEvenOff) << what;
+                even++;
             }
         }
     }
     // The mirror, the glass of the window and the vitrine, the lamps' milk glass and the metal
     // among the room's larger surfaces.
     EXPECT_GE(checked, 15);
+    // The steel and a small wooden part among them, compared closely.
+    EXPECT_GE(even, 3);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ bool PlanColour(const std::string& state, double rgb[3])
     std::ifstream in(KitHome().parent_path() / "std" / "res" / "common" / "db");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::smatch m;
-    if (!std::regex_search(text, m, std::regex("\\(\"" + state + "\"\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)")))
+    if (!std::regex_search(text, m,
+                           std::regex("\\(\"" + state + "\"\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)")))
         return false;
     for (int c = 0; c < 3; c++) rgb[c] = std::stod(m[c + 1].str());
     return true;
