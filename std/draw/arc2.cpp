@@ -226,7 +226,9 @@ Snap* MakeArc2Snaps(Snap* existing, double r, double d, double a1, double a2)
 
 Snap* MakeArcSnapList(Snap* existing, const ArcSnapPlace* places, int32_t count)
 {
-    auto* klass = static_cast<SnapClass*>(GetClass(kDrawPkg, "RadiusStretchClass"));
+    // The kernel's class; the standard package does not lead on to the kernel's classes yet.
+    ClassRecord* found = GetClass(kDrawPkg, "RadiusStretchClass");
+    auto* klass = static_cast<SnapClass*>(found ? found : GetClass("ZR", "RadiusStretchClass"));
     BeginSnapReshape(existing);
     Snap* first = nullptr;
     Snap* prev = nullptr;
