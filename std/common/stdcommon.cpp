@@ -139,6 +139,8 @@ void InitStdCommon()
     SetPkgSlot(stdCommonClass, kSlotPriceItems, &StdPriceItems);
     PkgObject* pkg = NewPkg(stdCommonClass);
     PutPkg("StdCommon", pkg);
+    // A package made anew after the kernel's release loads its texts anew.
+    resourcesLoaded = false;
     PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
     PutProp(pkg, &cCurPkgSym::hasPrint, 1);
     RegisterStdCommonSymbols();

@@ -234,8 +234,8 @@ Snap* MakeArcSnapList(Snap* existing, const ArcSnapPlace* places, int32_t count)
     Snap* prev = nullptr;
     for (int32_t i = 0; i < count; i++) {
         const ArcSnapPlace& place = places[i];
-        prev = NewSnapXY(kDrawPkg, klass, prev, place.at.x, place.at.y, place.direction,
-                         place.type, place.name);
+        prev = NewSnapXY(kDrawPkg, klass, prev, place.at.x, place.at.y, place.direction, place.type,
+                         place.name);
         if (!prev) break;
         if (place.group) PutSnapZGroup(prev, place.group);
         PutSnapShowSymbol(prev, place.shown ? 1 : 0);
@@ -281,12 +281,19 @@ void InitArc2()
     const struct {
         property* symbol;
         double value;
-    } kDefaults[] = {{&zcp::radius, r},          {&zcp::minRadius, 0},
-                     {&zcp::maxRadius, 1000},    {&zcp::stepRadius, 0.05},
-                     {&zcs::depth, d},           {&zcs::minDepth, 0.001},
-                     {&zcs::maxDepth, 10000},    {&zcs::stepDepth, 0.05},
-                     {&zcp::minAngle, 5 * kDegree}, {&zcp::maxAngle, kTwoPi},
-                     {&zcp::stepAngle, kDegree}, {&zcp::angle1, a1},
-                     {&zcp::angle2, a2},         {&zcp::RotateStep, 5 * kDegree}};
+    } kDefaults[] = {{&zcp::radius, r},
+                     {&zcp::minRadius, 0},
+                     {&zcp::maxRadius, 1000},
+                     {&zcp::stepRadius, 0.05},
+                     {&zcs::depth, d},
+                     {&zcs::minDepth, 0.001},
+                     {&zcs::maxDepth, 10000},
+                     {&zcs::stepDepth, 0.05},
+                     {&zcp::minAngle, 5 * kDegree},
+                     {&zcp::maxAngle, kTwoPi},
+                     {&zcp::stepAngle, kDegree},
+                     {&zcp::angle1, a1},
+                     {&zcp::angle2, a2},
+                     {&zcp::RotateStep, 5 * kDegree}};
     for (const auto& dflt : kDefaults) PutRealProp(klass, dflt.symbol, dflt.value);
 }

@@ -167,8 +167,9 @@ SnapperClass* DefCircleSelect(const char* toolboxPkg, int32_t antiAlias, int32_t
 void InitCircle()
 {
     constexpr double d = 0.32;
-    SnapperClass* klass = NewSnapperClass(kDrawPkg, "Circle", DrawClass("BasicSurf"),
-                                          NewCircleGraph(d / 2, 1, 1, 0), NewCirclePickGraph(d / 2));
+    SnapperClass* klass =
+        NewSnapperClass(kDrawPkg, "Circle", DrawClass("BasicSurf"), NewCircleGraph(d / 2, 1, 1, 0),
+                        NewCirclePickGraph(d / 2));
     if (!klass) return;
     SetClassOwnGraphs(klass);
     SetSlot(klass, kDsReshape, &CircleReshape);
@@ -181,8 +182,8 @@ void InitCircle()
     const struct {
         property* symbol;
         double value;
-    } kDefaults[] = {{&zcs::width, d},          {&zcs::maxWidth, 100000}, {&zcs::minWidth, 0.01},
-                     {&zcs::stepWidth, 0.1},    {&zcs::height, d},        {&zcs::maxHeight, 100000},
-                     {&zcs::minHeight, 0.01},   {&zcs::stepHeight, 0.1}};
+    } kDefaults[] = {{&zcs::width, d},        {&zcs::maxWidth, 100000}, {&zcs::minWidth, 0.01},
+                     {&zcs::stepWidth, 0.1},  {&zcs::height, d},        {&zcs::maxHeight, 100000},
+                     {&zcs::minHeight, 0.01}, {&zcs::stepHeight, 0.1}};
     for (const auto& dflt : kDefaults) PutRealProp(klass, dflt.symbol, dflt.value);
 }

@@ -1,6 +1,6 @@
+#include "std/draw/draw.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/custom/customsym.h"
-#include "std/draw/draw.h"
 
 #include <cmath>
 #include <iterator>
@@ -43,8 +43,8 @@ int32_t Field(const Snapper* obj, int shift)
 
 void PutField(Snapper* obj, int shift, int32_t value)
 {
-    auto word = static_cast<uint32_t>(HasProp(obj, &zp::DrawProps) ? GetProp(obj, &zp::DrawProps)
-                                                                     : 0);
+    auto word =
+        static_cast<uint32_t>(HasProp(obj, &zp::DrawProps) ? GetProp(obj, &zp::DrawProps) : 0);
     word = (word & ~(0xffu << shift)) | ((static_cast<uint32_t>(value) & 0xffu) << shift);
     PutProp(obj, &zp::DrawProps, static_cast<intptr_t>(word));
 }
@@ -157,8 +157,8 @@ struct OldCode {
     int32_t code;
     int32_t value;
 };
-const OldCode kOldLineTypes[] = {
-    {0, 1}, {90150, 0}, {90151, 1}, {90152, 2}, {90153, 3}, {90154, 4}};
+const OldCode kOldLineTypes[] = {{0, 1},     {90150, 0}, {90151, 1},
+                                 {90152, 2}, {90153, 3}, {90154, 4}};
 const OldCode kOldColours[] = {{90020, 0}, {90021, 1}, {90022, 2},  {90023, 3}, {90024, 4},
                                {90025, 5}, {90026, 6}, {90027, 30}, {90028, 8}, {90029, 9}};
 

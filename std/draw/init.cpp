@@ -1,6 +1,6 @@
 // Creation of the drawing package: its slots, symbols, class registry, resources and toolbox page.
-#include "kernel/core/ui/canvas.h"
 #include "std/draw/init.h"
+#include "kernel/core/ui/canvas.h"
 
 #include <cstdio>
 #include <iterator>
@@ -167,9 +167,8 @@ struct ChoiceItem {
     const char* key;
     const char* name;
 };
-const ChoiceItem kAngles[] = {{"LineAngle01", "0.1"}, {"LineAngle05", "0.5"},
-                              {"LineAngle1", "1"},    {"LineAngle5", "5"},
-                              {"LineAngle15", "15"},  {"LineAngle30", "30"},
+const ChoiceItem kAngles[] = {{"LineAngle01", "0.1"}, {"LineAngle05", "0.5"}, {"LineAngle1", "1"},
+                              {"LineAngle5", "5"},    {"LineAngle15", "15"},  {"LineAngle30", "30"},
                               {"LineAngle45", "45"},  {"LineAngle90", "90"}};
 const ChoiceItem kSteps[] = {{"LineStep1", "1"},
                              {"LineStep5", "5"},
@@ -180,10 +179,10 @@ const ChoiceItem kTypes[] = {{"LineTypeSolid", "Solid"},
                              {"LineTypeDash", "Dashed"},
                              {"LineTypeThick", "Thick"},
                              {"LineTypeNone", "None"}};
-const ChoiceItem kLineColours[] = {
-    {"LineColorFg", "Foreground"}, {"LineColorBg", "Background"}, {"LineColorRed", "Red"},
-    {"LineColorGreen", "Green"},   {"LineColorBlue", "Blue"},     {"LineColorYellow", "Yellow"},
-    {"LineColorWhite", "White"},   {"LineColorGrey", "Grey"}};
+const ChoiceItem kLineColours[] = {{"LineColorFg", "Foreground"}, {"LineColorBg", "Background"},
+                                   {"LineColorRed", "Red"},       {"LineColorGreen", "Green"},
+                                   {"LineColorBlue", "Blue"},     {"LineColorYellow", "Yellow"},
+                                   {"LineColorWhite", "White"},   {"LineColorGrey", "Grey"}};
 const ChoiceItem kFillColours[] = {
     {"FillColorNone", "None"},     {"FillColorFg", "Foreground"}, {"FillColorBg", "Background"},
     {"FillColorRed", "Red"},       {"FillColorGreen", "Green"},   {"FillColorBlue", "Blue"},
@@ -201,8 +200,8 @@ const ChoiceSpec kChoices[] = {
     {"LineAngleChoice", "LineAngleChoiceLabel", kAngles, std::size(kAngles), "15", &AngleInfo},
     {"LineStepChoice", "LineStepChoiceLabel", kSteps, std::size(kSteps), "50", &StepInfo},
     {"LineTypeChoice", "LineTypeChoiceLabel", kTypes, std::size(kTypes), "Solid", &TypeInfo},
-    {"LineColorChoice", "LineColorChoiceLabel", kLineColours, std::size(kLineColours),
-     "Foreground", &ColourInfo},
+    {"LineColorChoice", "LineColorChoiceLabel", kLineColours, std::size(kLineColours), "Foreground",
+     &ColourInfo},
     {"FillColorChoice", "FillColorChoiceLabel", kFillColours, std::size(kFillColours), "None",
      nullptr},
 };
@@ -301,8 +300,8 @@ intptr_t ToolboxShown(PkgObject* pkg)
     gNoticeShown = true;
     char text[256];
     mSafeSPrintf(text, "%s", Text("StdCommonDrawAboutRemoving"));
-    const char* answer = ZrDoNoticeCaption(kDrawPkg, nullptr, Text(kDrawPkg), text, 2, 1,
-                                           "Continue", "Ok", "_nil");
+    const char* answer =
+        ZrDoNoticeCaption(kDrawPkg, nullptr, Text(kDrawPkg), text, 2, 1, "Continue", "Ok", "_nil");
     constexpr const char* kSuperDraw = "StdCommonSuperDraw";
     if (answer && std::string(answer) == "Ok" && HasPkg(kSuperDraw) && HasToolbox(kSuperDraw))
         SelectToolboxPkg(kSuperDraw);

@@ -112,10 +112,10 @@ Snap* MakeRectSnaps(Snap* existing, double w, double h)
         bool active;
     };
     const Place kPlaces[] = {
-        {&zn::downRight, w, h, kPi / 4, true},         {&zn::downLeft, 0, h, 3 * kPi / 4, true},
-        {&zn::upLeft, 0, 0, 5 * kPi / 4, true},        {&zn::upRight, w, 0, 7 * kPi / 4, true},
-        {&zn::right, w, h / 2, 0, false},              {&zn::left, 0, h / 2, kPi, false},
-        {&zn::up, w / 2, 0, 3 * kPi / 2, false},       {&zn::down, w / 2, h, kPi / 2, false}};
+        {&zn::downRight, w, h, kPi / 4, true},   {&zn::downLeft, 0, h, 3 * kPi / 4, true},
+        {&zn::upLeft, 0, 0, 5 * kPi / 4, true},  {&zn::upRight, w, 0, 7 * kPi / 4, true},
+        {&zn::right, w, h / 2, 0, false},        {&zn::left, 0, h / 2, kPi, false},
+        {&zn::up, w / 2, 0, 3 * kPi / 2, false}, {&zn::down, w / 2, h, kPi / 2, false}};
     BeginSnapReshape(existing);
     SnapperClass* edge = DrawClass("DrawEdge");
     Snap* first = nullptr;
@@ -168,8 +168,8 @@ void InitRect()
     const struct {
         property* symbol;
         double value;
-    } kDefaults[] = {{&zcs::width, w},         {&zcs::maxWidth, 100000}, {&zcs::minWidth, 0.01},
-                     {&zcs::height, h},        {&zcs::maxHeight, 100000},
-                     {&zcs::minHeight, 0.01},  {&zcs::stepWidth, 0.1},   {&zcs::stepHeight, 0.1}};
+    } kDefaults[] = {{&zcs::width, w},       {&zcs::maxWidth, 100000},  {&zcs::minWidth, 0.01},
+                     {&zcs::height, h},      {&zcs::maxHeight, 100000}, {&zcs::minHeight, 0.01},
+                     {&zcs::stepWidth, 0.1}, {&zcs::stepHeight, 0.1}};
     for (const auto& d : kDefaults) PutRealProp(klass, d.symbol, d.value);
 }

@@ -36,10 +36,10 @@ void BeginShapePanel(Snapper* obj, const char* tabsKey, const PanelRow* rows, in
     for (int32_t i = 0; i < count; i++) {
         NewDisplayTextField(obj, rows[i].label, GetRs(kDrawPkg, rows[i].labelKey), 1);
         NewDisplayValueField(obj, rows[i].value, 0);
-        if (rows[i].unit) NewDisplayTextField(obj, rows[i].unit, GetRs(kDrawPkg, rows[i].unitKey), 1);
+        if (rows[i].unit)
+            NewDisplayTextField(obj, rows[i].unit, GetRs(kDrawPkg, rows[i].unitKey), 1);
         NewDisplayLine(obj);
     }
 }
 
 void FormatShapeDist(char* buffer, double metres) { FormatDist(buffer, 30, metres); }
-

@@ -1,7 +1,7 @@
+#include "std/superdraw/basic.h"
 #include "kernel/basic/error.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
-#include "std/superdraw/basic.h"
 
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"

@@ -1,6 +1,6 @@
 // The connector and the connector with a diode.
-#include "kernel/class/classinit.h"
 #include "std/draw/conector/conector.h"
+#include "kernel/class/classinit.h"
 
 #include <cmath>
 
@@ -87,7 +87,8 @@ Snap* Opposite(Snap* snap)
 
 void SnapPoint(Snap* snap, int32_t slot, PointValue p)
 {
-    if (auto fn = reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(snap->snapClass)[slot]))
+    if (auto fn =
+            reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(snap->snapClass)[slot]))
         fn(snap, p);
 }
 
@@ -98,11 +99,9 @@ void PutQuadrant(Snapper* obj) { PutProp(obj, &sdp::Quadrant, QuadrantOfRotation
 intptr_t ConnectorReshape(Snapper* obj)
 {
     double length = GetRealProp(obj, &zcs::width);
-    int32_t colour = HasProp(obj, &zp::RoomConnected) && GetProp(obj, &zp::RoomConnected)
-                         ? kRoomColour
-                         : 1;
-    PutObjGraphs(obj, NewLineGraph(length, GetDrawLineType(obj), colour),
-                 NewLineBandGraph(length));
+    int32_t colour =
+        HasProp(obj, &zp::RoomConnected) && GetProp(obj, &zp::RoomConnected) ? kRoomColour : 1;
+    PutObjGraphs(obj, NewLineGraph(length, GetDrawLineType(obj), colour), NewLineBandGraph(length));
     MakeLineSnaps(GetObjSnaps(obj), length);
     InvalidateBoundBox(obj);
     return 0;
@@ -179,10 +178,10 @@ void SetupCommand()
 
 intptr_t ConnectorContextMenu(Snapper*, pseq* items, PointValue)
 {
-    AppendPSeq(items,
-               ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr, nullptr));
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "SetupMenuItem", GetRs(kDrawPkg, "SetupMenuItem"),
-                                    "", "", 1, 0, 0, &SetupCommand, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr,
+                                    nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "SetupMenuItem", GetRs(kDrawPkg, "SetupMenuItem"), "",
+                                    "", 1, 0, 0, &SetupCommand, nullptr));
     return 0;
 }
 
@@ -220,8 +219,8 @@ void ConnectorDontSnap(Snapper* obj, PointValue p)
     if (!isPoint) angle += onlyStart ? 3 * kPi / 2 : kPi / 2;
     angle = std::fmod(angle, kTwoPi);
     double length = GetRealProp(obj, &zcs::width);
-    PointValue offset = RotatePoint(MakePoint(onlyStart ? length : 0, 0), MakePoint(0, 0),
-                                    angle + kPi);
+    PointValue offset =
+        RotatePoint(MakePoint(onlyStart ? length : 0, 0), MakePoint(0, 0), angle + kPi);
     AnimatePosRot(obj, MakePoint(at.x + offset.x, at.y + offset.y), angle);
 }
 

@@ -1,8 +1,8 @@
 // The connector dialog: the moving end of the selected connector by X and Y or by length and angle.
 // Built from the package's resource script "popup/connect.res"; it follows the selection.
+#include "kernel/rswidget/popup.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/layer.h"
-#include "kernel/rswidget/popup.h"
 #include "std/draw/conector/popup.h"
 
 #include <algorithm>
@@ -29,8 +29,8 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/connect.h"
-#include "kernel/core/group.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/group.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/mark.h"
@@ -280,8 +280,8 @@ void Build()
         const char* setting;
         ZrSettingSelectCB preset;
     };
-    for (const Field& f : {Field {"XDistField", "XSetting", &XPreset},
-                           Field {"YDistField", "YSetting", &YPreset}}) {
+    for (const Field& f :
+         {Field {"XDistField", "XSetting", &XPreset}, Field {"YDistField", "YSetting", &YPreset}}) {
         ResetRSWidgetProps();
         Put(f.name, CreateRSDistField(kDrawPkg, kPopup, f.name, xy, &XYAccepted, nullptr, nullptr));
         ResetRSWidgetProps();
@@ -362,7 +362,6 @@ void ShowLength(const char* setting, const char* field, double value)
     }
 }
 
-// Runs the stretch of the moving end to the vector (x, y) taken by the signs of the quadrant.
 void ApplyXY(double x, double y)
 {
     Snapper* obj = GetSelectObj();
@@ -373,57 +372,10 @@ void ApplyXY(double x, double y)
     UndoChangeGroup(obj);
     Snap* selected = GetSelectSnap();
     bool left = selected && selected->obj == obj && GetSnapName(selected) == &zn::left;
-    Snap* end = FindSnap(obj, left ? &zn::left : &zn::right);
-    if (left && HasProp(obj, &sdp::Diode) && GetPropOrNil(obj, &sdp::Diode)) {
-        Notice("ControlDiodeLeftDisallowed");
+    if (const char* refused = MoveConnectorEnd(obj, left ? 1 : 0, x, y)) {
+        Notice(refused);
         EnableConnectorControls(0);
         return;
-    }
-    CallObjVoid(obj, kDsStretchBreakObj);
-    auto stretchable = ObjSlotOf<intptr_t (*)(Snapper*, Snap*)>(obj, kDsStretchable);
-    intptr_t ok = stretchable ? stretchable(obj, end) : 1;
-    CallObjInt(obj, kDsStretchMendObj, 0);
-    if (!ok) {
-        Notice("RemoveCircularity");
-        EnableConnectorControls(0);
-        return;
-    }
-    double width = GetRealPropOrZero(obj, &zcs::width);
-    double sx = 1;
-    double sy = 1;
-    if (HasOwnProp(obj, &sdp::Quadrant)) {
-        auto q = static_cast<int32_t>(GetPropOrNil(obj, &sdp::Quadrant));
-        if (q & 8) sx = 1;
-        if (q & 4) sx = -1;
-        if (q & 2) sy = 1;
-        if (q & 1) sy = -1;
-    } else {
-        PointValue d = GetPolarPoint(MakePoint(0, 0), obj->rot, width);
-        sx = d.x >= 0 ? 1 : -1;
-        sy = d.y >= 0 ? 1 : -1;
-    }
-    PointValue v = MakePoint(x * sx, y * sy);
-    double length = std::hypot(v.x, v.y);
-    double a = GetPointAngle(MakePoint(0, 0), v);
-    EnumSym endName = left ? &zn::left : &zn::right;
-    PointValue e0 = GetSnapGlobalPos(obj, endName);
-    Snapper* neighbour = end ? GetSnapConnect(obj, end) : nullptr;
-    PointValue p = obj->p;
-    if (left) {
-        PointValue r = GetPolarPoint(obj->p, obj->rot, width);
-        p = MakePoint(r.x - length * std::cos(a), r.y - length * std::sin(a));
-    }
-    EraseSnapper(obj);
-    PutRealProp(obj, &zcs::width, length);
-    if (auto update = ObjSlotOf<void (*)(Snapper*, PointValue, double)>(obj, kDsUpdatePrototype))
-        update(obj, p, a);
-    RedrawSnapper(obj, 0);
-    PointValue e1 = left ? p : GetPolarPoint(obj->p, obj->rot, length);
-    if (neighbour) {
-        SetConnectsToBroken(obj, neighbour, 1);
-        EraseConnectedSet(neighbour);
-        MoveConnected(neighbour, MakePoint(e1.x - e0.x, e1.y - e0.y), 0);
-        SetConnectsToBroken(obj, neighbour, 0);
     }
     UpdateConnectorDialog();
     FlushUpdates();
@@ -480,6 +432,66 @@ void UpdateConnectorDialog()
     gLengthAngleEdited = false;
 }
 
+PointValue PutConnectorQuadrant(Snapper* obj, int32_t leftEnd, double length, double degrees)
+{
+    double a = degrees * kPi / 180;
+    PointValue v = GetPolarPoint(MakePoint(0, 0), a, length);
+    // The quadrant gives the signs of the applied vector, so it follows the angle for either end
+    // (the right one when no end is selected).
+    if (leftEnd) a = std::fmod(a + kPi, kTwoPi);
+    PutProp(obj, &sdp::Quadrant, QuadrantOfDialogAngle(a));
+    return MakePoint(std::fabs(v.x), std::fabs(v.y));
+}
+
+const char* MoveConnectorEnd(Snapper* obj, int32_t leftEnd, double x, double y)
+{
+    Snap* end = FindSnap(obj, leftEnd ? &zn::left : &zn::right);
+    if (leftEnd && HasProp(obj, &sdp::Diode) && GetPropOrNil(obj, &sdp::Diode))
+        return "ControlDiodeLeftDisallowed";
+    CallObjVoid(obj, kDsStretchBreakObj);
+    auto stretchable = ObjSlotOf<intptr_t (*)(Snapper*, Snap*)>(obj, kDsStretchable);
+    intptr_t ok = stretchable ? stretchable(obj, end) : 1;
+    CallObjInt(obj, kDsStretchMendObj, 0);
+    if (!ok) return "RemoveCircularity";
+    double width = GetRealPropOrZero(obj, &zcs::width);
+    double sx = 1;
+    double sy = 1;
+    if (HasOwnProp(obj, &sdp::Quadrant)) {
+        auto q = static_cast<int32_t>(GetPropOrNil(obj, &sdp::Quadrant));
+        if (q & 8) sx = 1;
+        if (q & 4) sx = -1;
+        if (q & 2) sy = 1;
+        if (q & 1) sy = -1;
+    } else {
+        PointValue d = GetPolarPoint(MakePoint(0, 0), obj->rot, width);
+        sx = d.x >= 0 ? 1 : -1;
+        sy = d.y >= 0 ? 1 : -1;
+    }
+    PointValue v = MakePoint(x * sx, y * sy);
+    double length = std::hypot(v.x, v.y);
+    double a = GetPointAngle(MakePoint(0, 0), v);
+    PointValue e0 = GetSnapGlobalPos(obj, leftEnd ? &zn::left : &zn::right);
+    Snapper* neighbour = end ? GetSnapConnect(obj, end) : nullptr;
+    PointValue p = obj->p;
+    if (leftEnd) {
+        PointValue r = GetPolarPoint(obj->p, obj->rot, width);
+        p = MakePoint(r.x - length * std::cos(a), r.y - length * std::sin(a));
+    }
+    EraseSnapper(obj);
+    PutRealProp(obj, &zcs::width, length);
+    if (auto update = ObjSlotOf<void (*)(Snapper*, PointValue, double)>(obj, kDsUpdatePrototype))
+        update(obj, p, a);
+    RedrawSnapper(obj, 0);
+    PointValue e1 = leftEnd ? p : GetPolarPoint(obj->p, obj->rot, length);
+    if (neighbour) {
+        SetConnectsToBroken(obj, neighbour, 1);
+        EraseConnectedSet(neighbour);
+        MoveConnected(neighbour, MakePoint(e1.x - e0.x, e1.y - e0.y), 0);
+        SetConnectsToBroken(obj, neighbour, 0);
+    }
+    return nullptr;
+}
+
 void ApplyConnectorDialog(Snapper* obj)
 {
     if (!IsConnector(obj) || !IsFullyAlive(obj)) return;
@@ -492,15 +504,10 @@ void ApplyConnectorDialog(Snapper* obj)
             Notice("BadAngle");
             return;
         }
-        double a = degrees * kPi / 180;
-        PointValue v = GetPolarPoint(MakePoint(0, 0), a, length);
-        // The quadrant gives the signs of the applied vector, so it follows the angle for either
-        // end (the right one when no end is selected).
         Snap* selected = GetSelectSnap();
-        if (selected && selected->obj == obj && GetSnapName(selected) == &zn::left)
-            a = std::fmod(a + kPi, kTwoPi);
-        PutProp(obj, &sdp::Quadrant, QuadrantOfDialogAngle(a));
-        ApplyXY(std::fabs(v.x), std::fabs(v.y));
+        bool left = selected && selected->obj == obj && GetSnapName(selected) == &zn::left;
+        PointValue v = PutConnectorQuadrant(obj, left ? 1 : 0, length, degrees);
+        ApplyXY(v.x, v.y);
     } else if (gXYEdited) {
         ApplyXY(ZrDistFieldInput(W("XDistField")), ZrDistFieldInput(W("YDistField")));
     }

@@ -103,8 +103,8 @@ void LineDisconnect(Snapper* obj, Snap* snap, int32_t shorten)
         CountConnectsIf(obj, &IsDrawShape) + CountConnectsIf2(obj, &IsEdgeOf, &IsDrawShape);
     int32_t mode = GetCursorMode();
     if (neighbours < 2 || (mode != 3 && mode != 7)) {
-        if (auto fn = ObjSlotOf<int32_t (*)(Snapper*, Snapper*, Snap*, int32_t)>(
-                obj, kDsTryDisconnect))
+        if (auto fn =
+                ObjSlotOf<int32_t (*)(Snapper*, Snapper*, Snap*, int32_t)>(obj, kDsTryDisconnect))
             fn(obj, other, snap, shorten);
         return;
     }
@@ -139,8 +139,8 @@ double ShortenedLength(double length, int32_t shorten)
 
 void InitBasicLine()
 {
-    SnapperClass* klass = NewSnapperClass(kDrawPkg, "BasicLine", DrawClass("BasicDraw"), nullptr,
-                                          nullptr);
+    SnapperClass* klass =
+        NewSnapperClass(kDrawPkg, "BasicLine", DrawClass("BasicDraw"), nullptr, nullptr);
     if (!klass) return;
     gBasicLine = klass;
     klass->destroy = &Forget;

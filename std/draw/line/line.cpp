@@ -42,8 +42,7 @@ void LineEnter(Snapper* obj, PointValue p)
 
 void LineAnimateWidth(Snapper* obj, PointValue p, double length)
 {
-    if (std::fabs(length - GetRealProp(obj, &zcs::width)) < 1e-10 && IsSamePoint(p, obj->p))
-        return;
+    if (std::fabs(length - GetRealProp(obj, &zcs::width)) < 1e-10 && IsSamePoint(p, obj->p)) return;
     AnimatePos(obj, p);
     PutRealProp(obj, &zcs::width, length);
     CallReshape(obj);

@@ -1,8 +1,8 @@
 // The measures: Measure builds its dimension line around its length written in the current unit;
 // MeasureDist1 and MeasureDist2 are plain lines that are seen only while the user works with them.
+#include "std/draw/measure/measure.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/connect.h"
-#include "std/draw/measure/measure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,10 +76,10 @@ bool ShowsUnit()
 void PutMeasureGraphs(Snapper* obj, const char* text, double length, PointValue at, double gap,
                       const DrawAttrs& a, double height, double angle)
 {
-    PutObjGraphs(obj,
-                 NewMeasureGraph(text, length, at.x, at.y, gap, gap, a.lineType, a.lineColor,
-                                 height, angle),
-                 NewMeasurePickGraph(length));
+    PutObjGraphs(
+        obj,
+        NewMeasureGraph(text, length, at.x, at.y, gap, gap, a.lineType, a.lineColor, height, angle),
+        NewMeasurePickGraph(length));
     MakeLineSnaps(GetObjSnaps(obj), length);
     MakeLineAttaches(GetObjAttaches(obj), length);
     InvalidateBoundBox(obj);
@@ -122,7 +122,8 @@ intptr_t MeasureReshape(Snapper* obj)
         TextBox(obj, view, &tw, &th);
         b = tw / 2;
     }
-    PointValue at = angle == 0 ? MakePoint(length / 2 - b, th / 4) : MakePoint(length / 2 + b, -th / 4);
+    PointValue at =
+        angle == 0 ? MakePoint(length / 2 - b, th / 4) : MakePoint(length / 2 + b, -th / 4);
     PutMeasureGraphs(obj, text, length, at, b + pad, a, height, angle);
     return 0;
 }
@@ -194,13 +195,12 @@ bool IsMeasureTextTurned(double rot)
 }
 
 Graph* NewMeasureGraph(const char* text, double length, double textX, double textY, double leftGap,
-                       double rightGap, int32_t lt, int32_t lc, double textHeight,
-                       double textAngle)
+                       double rightGap, int32_t lt, int32_t lc, double textHeight, double textAngle)
 {
     Graph* graph = NewGraph();
     // The text is drawn on the screen, in print and in export, in the line's colour.
-    Graph* label = AddGRText(graph, textAngle, textHeight, text ? text : "", textX, textY, 1, 0, 0,
-                             &gd::Text);
+    Graph* label =
+        AddGRText(graph, textAngle, textHeight, text ? text : "", textX, textY, 1, 0, 0, &gd::Text);
     SetGraphLineColorIndex(label, lc);
     const double L = length;
     const double lines[][4] = {{-0.1, 0, L / 2 - leftGap, 0},
@@ -227,13 +227,11 @@ SnapperClass* DefMeasureSelect(const char* toolboxPkg, int32_t antiAlias, int32_
 {
     return DefMeasureEntry(toolboxPkg, "Measure", 12, antiAlias, forceFrame);
 }
-SnapperClass* DefMeasureDist1Select(const char* toolboxPkg, int32_t antiAlias,
-                                    int32_t forceFrame)
+SnapperClass* DefMeasureDist1Select(const char* toolboxPkg, int32_t antiAlias, int32_t forceFrame)
 {
     return DefMeasureEntry(toolboxPkg, "MeasureDist1", 0, antiAlias, forceFrame);
 }
-SnapperClass* DefMeasureDist2Select(const char* toolboxPkg, int32_t antiAlias,
-                                    int32_t forceFrame)
+SnapperClass* DefMeasureDist2Select(const char* toolboxPkg, int32_t antiAlias, int32_t forceFrame)
 {
     return DefMeasureEntry(toolboxPkg, "MeasureDist2", 0, antiAlias, forceFrame);
 }
@@ -262,9 +260,9 @@ void InitMeasureDist2()
 
 void InitMeasure()
 {
-    SnapperClass* klass = MakeClass("Measure", "BasicLine",
-                                    NewMeasureGraph("", 0.5, 0, 0, 0, 0, 1, 1, 0.125, 0),
-                                    NewMeasurePickGraph(0.5));
+    SnapperClass* klass =
+        MakeClass("Measure", "BasicLine", NewMeasureGraph("", 0.5, 0, 0, 0, 0, 1, 1, 0.125, 0),
+                  NewMeasurePickGraph(0.5));
     if (!klass) return;
     SetSlot(klass, kDsReshape, &MeasureReshape);
     SetSlot(klass, kDsAnimateWidth, &MeasureAnimateWidth);
@@ -284,7 +282,7 @@ void InitMeasure()
     const struct {
         property* symbol;
         double value;
-    } kDefaults[] = {{&zcs::width, 0.5},     {&zcs::depth, 0.15},   {&zcs::stepWidth, 0.05},
+    } kDefaults[] = {{&zcs::width, 0.5},     {&zcs::depth, 0.15},    {&zcs::stepWidth, 0.05},
                      {&zcs::minWidth, 0.05}, {&zcs::maxWidth, 1000}, {&zcs::stepDepth, 0.05},
                      {&zcs::minDepth, 0},    {&zcs::maxDepth, 1000}, {&zcp::RotateStep, kPi / 4}};
     for (const auto& d : kDefaults) PutRealProp(klass, d.symbol, d.value);

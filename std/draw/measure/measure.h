@@ -15,10 +15,8 @@ void InitMeasureDist1();
 void InitMeasureDist2();
 
 SnapperClass* DefMeasureSelect(const char* toolboxPkg, int32_t antiAlias, int32_t forceFrame);
-SnapperClass* DefMeasureDist1Select(const char* toolboxPkg, int32_t antiAlias,
-                                    int32_t forceFrame);
-SnapperClass* DefMeasureDist2Select(const char* toolboxPkg, int32_t antiAlias,
-                                    int32_t forceFrame);
+SnapperClass* DefMeasureDist1Select(const char* toolboxPkg, int32_t antiAlias, int32_t forceFrame);
+SnapperClass* DefMeasureDist2Select(const char* toolboxPkg, int32_t antiAlias, int32_t forceFrame);
 
 // The text height at the scale 1:n: 0.125 below 75, 0.225 below 150, 0.325 below 250, else 0.425.
 double MeasureTextHeight(double n);

@@ -66,26 +66,24 @@ void ExpectPlaces(Attach* list, const std::vector<Place>& want)
 TEST_F(DrawAttachPlaces, RectangleFromTheEdgeAndCentred)
 {
     // 2 wide, 1 deep: from y 0 to 1 with flag 0, from -0.5 to 0.5 with a flag.
-    ExpectPlaces(MakeDrawAttaches(0, 2, 1),
-                 {{&zn::DrawLeft, 0, 0.5},
-                  {&zn::DrawRight, 2, 0.5},
-                  {&zn::DrawUp, 1, 0},
-                  {&zn::DrawDown, 1, 1},
-                  {&zn::DrawUpLeft, 0, 0},
-                  {&zn::DrawDownLeft, 0, 1},
-                  {&zn::DrawUpRight, 2, 0},
-                  {&zn::DrawDownRight, 2, 1},
-                  {&zn::DrawCenter, 1, 0.5}});
-    ExpectPlaces(MakeDrawAttaches(1, 2, 1),
-                 {{&zn::DrawLeft, 0, 0},
-                  {&zn::DrawRight, 2, 0},
-                  {&zn::DrawUp, 1, -0.5},
-                  {&zn::DrawDown, 1, 0.5},
-                  {&zn::DrawUpLeft, 0, -0.5},
-                  {&zn::DrawDownLeft, 0, 0.5},
-                  {&zn::DrawUpRight, 2, -0.5},
-                  {&zn::DrawDownRight, 2, 0.5},
-                  {&zn::DrawCenter, 1, 0}});
+    ExpectPlaces(MakeDrawAttaches(0, 2, 1), {{&zn::DrawLeft, 0, 0.5},
+                                             {&zn::DrawRight, 2, 0.5},
+                                             {&zn::DrawUp, 1, 0},
+                                             {&zn::DrawDown, 1, 1},
+                                             {&zn::DrawUpLeft, 0, 0},
+                                             {&zn::DrawDownLeft, 0, 1},
+                                             {&zn::DrawUpRight, 2, 0},
+                                             {&zn::DrawDownRight, 2, 1},
+                                             {&zn::DrawCenter, 1, 0.5}});
+    ExpectPlaces(MakeDrawAttaches(1, 2, 1), {{&zn::DrawLeft, 0, 0},
+                                             {&zn::DrawRight, 2, 0},
+                                             {&zn::DrawUp, 1, -0.5},
+                                             {&zn::DrawDown, 1, 0.5},
+                                             {&zn::DrawUpLeft, 0, -0.5},
+                                             {&zn::DrawDownLeft, 0, 0.5},
+                                             {&zn::DrawUpRight, 2, -0.5},
+                                             {&zn::DrawDownRight, 2, 0.5},
+                                             {&zn::DrawCenter, 1, 0}});
 }
 
 TEST_F(DrawAttachPlaces, CornersOfAnOffsetRectangle)
@@ -224,8 +222,8 @@ TEST_F(MeasureText, TurnedHalfRoundFrom70To240Degrees)
     const struct {
         double degrees;
         bool turned;
-    } cases[] = {{0, false},   {69, false}, {70, true},   {180, true},
-                 {240, true},  {241, false}, {-120, true}, {-289, true}, {430, true}};
+    } cases[] = {{0, false},   {69, false},  {70, true},   {180, true}, {240, true},
+                 {241, false}, {-120, true}, {-289, true}, {430, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
         EXPECT_EQ(IsMeasureTextTurned(c.degrees * kDeg), c.turned);
@@ -250,17 +248,9 @@ TEST_F(ConnectorQuadrant, OfTheDialogAngle)
     const struct {
         double a;
         int32_t code;
-    } cases[] = {{0, 9},
-                 {kPi / 2, 9},
-                 {kPi / 2 + 1e-11, 9},
-                 {kPi / 2 + 1e-6, 5},
-                 {kPi, 5},
-                 {kPi + 0.1, 6},
-                 {3 * kPi / 2, 6},
-                 {3 * kPi / 2 + 0.1, 10},
-                 {-0.1, 10},
-                 {2 * kPi, 9},
-                 {5 * kPi / 2, 9}};
+    } cases[] = {{0, 9},     {kPi / 2, 9},   {kPi / 2 + 1e-11, 9}, {kPi / 2 + 1e-6, 5},
+                 {kPi, 5},   {kPi + 0.1, 6}, {3 * kPi / 2, 6},     {3 * kPi / 2 + 0.1, 10},
+                 {-0.1, 10}, {2 * kPi, 9},   {5 * kPi / 2, 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.a);
         EXPECT_EQ(QuadrantOfDialogAngle(c.a), c.code);

@@ -3,80 +3,47 @@
 // and the conversion of shapes read from drawings of version 200.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/enum.h"
-#include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
-#include "kernel/common/cfgtables.h"
-#include "kernel/common/config.h"
-#include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/dbms/dbms.h"
-#include "kernel/dbms/tabledb.h"
-#include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "std/draw/draw.h"
 #include "std/draw/drawpriv.h"
 #include "std/draw/init.h"
-#include "tests/support/app_paths.h"
-#include "tests/support/report_capture.h"
+#include "tests/std/draw/package_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const kClasses[] = {
-    "LineSelectClass", "MeasureSelectClass", "ArcSelectClass", "SurfSelectClass",
-    "Arc2SurfSelectClass", "BasicDraw", "BasicSurf", "BasicLine", "LineStretchClass",
-    "XYStretchClass", "DrawEdge", "Rect", "Line", "Circle", "Measure", "MeasureDist1",
-    "MeasureDist2", "Connector", "ConnectorDiode", "Arc2", "Arc"};
-
-class DrawPackage : public ReportCapture {
-protected:
-    DrawPackage() : ReportCapture("stddraw") { }
-    static constexpr const char* kAppPaths =
-        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\test_stddraw.exe";
-
-    void SetUp() override
-    {
-        ReportCapture::SetUp();
-        fs::copy(ZR_SHIPPED_HOME, Home(), fs::copy_options::recursive);
-        fs::create_directories(dir() / "base");
-        ASSERT_TRUE(WriteAppPaths(
-            kAppPaths, {{"ZR_HOME", Home().string()}, {"ZR_BASE", (dir() / "base").string()}}));
-        FreeHomeDirs();
-        LoadConfig("config.dat");
-        PutRSPkg("", nullptr);
-        PutRSPkg("ZR", "");
-        InitProgramKernel();
-        LoadPackages();
-    }
-    void TearDown() override
-    {
-        FreeAllDbs();
-        FreeDbBinding();
-        FreePkgInfo();
-        DeleteItemClasses();
-        DeleteEditableDbs();
-        FreeConfigTables();
-        FreePrefs();
-        FreeHomeDirs();
-        FreeEnvValues();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
-        ReportCapture::TearDown();
-    }
-    fs::path Home() const { return dir() / "home"; }
-    static std::string FirstReport() { return Reports().empty() ? "" : Reports()[0]; }
-};
+const char* const kClasses[] = {"LineSelectClass",
+                                "MeasureSelectClass",
+                                "ArcSelectClass",
+                                "SurfSelectClass",
+                                "Arc2SurfSelectClass",
+                                "BasicDraw",
+                                "BasicSurf",
+                                "BasicLine",
+                                "LineStretchClass",
+                                "XYStretchClass",
+                                "DrawEdge",
+                                "Rect",
+                                "Line",
+                                "Circle",
+                                "Measure",
+                                "MeasureDist1",
+                                "MeasureDist2",
+                                "Connector",
+                                "ConnectorDiode",
+                                "Arc2",
+                                "Arc"};
 
 TEST_F(DrawPackage, StartsOnceWithItsSymbolsTextsToolboxAndClasses)
 {
@@ -109,6 +76,27 @@ TEST_F(DrawPackage, StartsOnceWithItsSymbolsTextsToolboxAndClasses)
     EXPECT_EQ(GetPkg("StdCommonDraw"), pkg);
     EXPECT_EQ(GetClass("StdCommonDraw", "Line"), GetClass("StdCommonDraw", "Line"));
     EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The kernel releases every table at the end; a new start makes the package again, whole.
+TEST_F(DrawPackage, StartsAgainAfterTheKernelReleasedEverything)
+{
+    EXPECT_EXIT(
+        {
+            FreeKernelTables();
+            LoadConfig("config.dat");
+            PutRSPkg("", nullptr);
+            PutRSPkg("ZR", "");
+            InitProgramKernel();
+            LoadPackages();
+            bool again = Reports().empty() && GetPkg("StdCommonDraw") &&
+                         GetClass("StdCommonDraw", "Arc") &&
+                         std::string(GetRs("StdCommonDraw", "LineStep50")) == "5 cm";
+            std::fprintf(stderr, "again %d %s\n", again ? 1 : 0, FirstReport().c_str());
+            FreeKernelTables();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "again 1");
 }
 
 TEST_F(DrawPackage, ShapesOfVersion200GetTheirOldAttributesConverted)
@@ -155,6 +143,45 @@ TEST_F(DrawPackage, ShapesOfVersion200GetTheirOldAttributesConverted)
             // The refused code and the ones after it stay where they were.
             EXPECT_TRUE(HasOwnProp(obj, &zp::LineColor));
         }
+        DeleteSnapper(obj);
+    }
+}
+
+TEST_F(DrawPackage, LengthAndBandLimitsOfTheClasses)
+{
+    constexpr double kPi = 3.141592653589793;
+    constexpr double kDeg = kPi / 180;
+    const struct {
+        const char* klass;
+        int32_t slot;
+        double proposed;
+        double kept;
+    } cases[] = {
+        // Lines in general: 1 mm to 100 km in whole millimetres.
+        {"BasicLine", kDsLimitWidth, 0.0004, 0.001},
+        {"BasicLine", kDsLimitWidth, 0.0026, 0.003},
+        {"BasicLine", kDsLimitWidth, 250000, 100000},
+        // The drawn line: 5 cm to 100 m in steps of 10 cm.
+        {"Line", kDsLimitWidth, 0.04, 0.05},
+        {"Line", kDsLimitWidth, 0.26, 0.3},
+        {"Line", kDsLimitWidth, 123, 100},
+        // The band from 270 to 0 degrees: either handle keeps a sweep of 5 to 360 degrees.
+        {"Arc2", kDsLimitAngle2, 3 * kPi / 2 + 0.02, 3 * kPi / 2 + 5 * kDeg},
+        {"Arc2", kDsLimitAngle2, 3 * kPi / 2, 3 * kPi / 2 + 5 * kDeg},
+        {"Arc2", kDsLimitAngle1, 2 * kPi - 0.001, 2 * kPi - 5 * kDeg},
+        {"Arc2", kDsLimitAngle1, kPi, kPi},
+        {"Arc", kDsLimitAngle1, 2 * kPi - 0.001, 2 * kPi - 5 * kDeg},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.klass) + " " + std::to_string(c.proposed));
+        auto* klass = static_cast<SnapperClass*>(GetClass("StdCommonDraw", c.klass));
+        ASSERT_NE(klass, nullptr);
+        auto limit = ClassSlotOf<void (*)(Snapper*, double*)>(klass, c.slot);
+        ASSERT_NE(limit, nullptr);
+        Snapper* obj = NewSnapper(klass, 4);
+        double value = c.proposed;
+        limit(obj, &value);
+        EXPECT_NEAR(value, c.kept, 1e-9);
         DeleteSnapper(obj);
     }
 }

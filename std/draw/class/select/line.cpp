@@ -29,9 +29,8 @@ struct NamedCode {
     int32_t code;
 };
 const NamedCode kLineTypes[] = {{"Solid", 1}, {"Dashed", 2}, {"Thick", 3}, {"None", 0}};
-const NamedCode kColours[] = {{"Foreground", 1}, {"Background", 8}, {"Red", 4},
-                              {"Green", 5},      {"Blue", 6},       {"Yellow", 30},
-                              {"White", 3},      {"Grey", 2}};
+const NamedCode kColours[] = {{"Foreground", 1}, {"Background", 8}, {"Red", 4},   {"Green", 5},
+                              {"Blue", 6},       {"Yellow", 30},    {"White", 3}, {"Grey", 2}};
 
 const char* Selected(const char* choice) { return GetToolboxChoiceSelName(kDrawPkg, choice); }
 

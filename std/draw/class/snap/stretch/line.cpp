@@ -307,8 +307,8 @@ void Snapped(Snap* h, PointValue m, const SnapAngle* match)
 
 const char* FeatureKey(int32_t kind)
 {
-    static const char* const kKeys[] = {"EndPoint",     "MidPoint",    "AxisPoint",
-                                        "TangentPoint", "PerpendPoint", "CenterPoint",
+    static const char* const kKeys[] = {"EndPoint",       "MidPoint",     "AxisPoint",
+                                        "TangentPoint",   "PerpendPoint", "CenterPoint",
                                         "IntersectPoint", "TextPoint"};
     return kind >= 1 && kind <= 8 ? kKeys[kind - 1] : "Unknown";
 }
