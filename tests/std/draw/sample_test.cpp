@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <string>
@@ -124,26 +125,31 @@ protected:
         gDrawing.push_back(obj);
         return obj;
     }
+    // The sample: every shape, three measures and a connector between two rectangles.
+    void BuildSample()
+    {
+        Snapper* a = Add("Rect", 0, 0, 0);
+        Snapper* b = Add("Rect", 3, 0, 0);
+        PutDrawProps(b, 2, 4, 5);
+        Add("Line", 0, 2, 0.5, 1.2);
+        Add("Circle", 2, 2, 0);
+        Add("Arc2", 4, 2, 0);
+        Add("Arc", 5, 2, 1);
+        Add("Measure", 0, 4, 0, 1.2);
+        Add("Measure", 0, 5, 1.5707963267948966, 0.8);
+        Add("MeasureDist1", 2, 4, 0);
+        // A connector from the right edge of the first rectangle to the left edge of the second.
+        Snapper* conn = Add("Connector", 0.5, 0.16, 0, 2.5);
+        ConnectSnap(conn, a, FindSnap(conn, &zn::left), &zg::DrawRight);
+        ConnectSnap(conn, b, FindSnap(conn, &zn::right), &zg::DrawLeft);
+        // A placed connector has no line of its own: it is shown dashed only while selected.
+        PutDrawLineType(conn, 0);
+    }
 };
 
 TEST_F(SampleDrawing, EveryShapeSavedAndOpenedAgainUnchanged)
 {
-    Snapper* a = Add("Rect", 0, 0, 0);
-    Snapper* b = Add("Rect", 3, 0, 0);
-    PutDrawProps(b, 2, 4, 5);
-    Add("Line", 0, 2, 0.5, 1.2);
-    Add("Circle", 2, 2, 0);
-    Add("Arc2", 4, 2, 0);
-    Add("Arc", 5, 2, 1);
-    Add("Measure", 0, 4, 0, 1.2);
-    Add("Measure", 0, 5, 1.5707963267948966, 0.8);
-    Add("MeasureDist1", 2, 4, 0);
-    // A connector from the right edge of the first rectangle to the left edge of the second.
-    Snapper* conn = Add("Connector", 0.5, 0.16, 0, 2.5);
-    ConnectSnap(conn, a, FindSnap(conn, &zn::left), &zg::DrawRight);
-    ConnectSnap(conn, b, FindSnap(conn, &zn::right), &zg::DrawLeft);
-    // A placed connector has no line of its own: it is shown dashed only while selected.
-    PutDrawLineType(conn, 0);
+    BuildSample();
     const std::vector<Seen> before = Look();
     ASSERT_EQ(before.size(), 10u);
 
@@ -154,6 +160,23 @@ TEST_F(SampleDrawing, EveryShapeSavedAndOpenedAgainUnchanged)
     EXPECT_FALSE(HadLoadDamage());
     EXPECT_EQ(GetLoadedObjCount(), 10);
     EXPECT_EQ(Look(), before);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The shipped sample is this drawing. ZR_WRITE_DRAW_SAMPLE names a file to write it to when the
+// sample is to be made again.
+TEST_F(SampleDrawing, TheShippedSampleOpensAsEveryShape)
+{
+    BuildSample();
+    const std::vector<Seen> built = Look();
+    if (const char* out = std::getenv("ZR_WRITE_DRAW_SAMPLE")) {
+        ASSERT_TRUE(SaveDrawing(out, 0, 0, 0, 0, nullptr)) << out;
+    }
+    Clear();
+    const std::string shipped = (Home() / "std/samples/drawing.zr").string();
+    ASSERT_EQ(LoadDrawingFile(shipped.c_str(), 0), kLoadOk) << shipped;
+    EXPECT_FALSE(HadLoadDamage());
+    EXPECT_EQ(Look(), built);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
