@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kernel/basic/enum.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/graph/kind.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
@@ -19,6 +22,7 @@
 #include "std/draw/draw.h"
 #include "std/draw/drawpriv.h"
 #include "std/draw/init.h"
+#include "std/draw/measure/measure.h"
 #include "tests/std/draw/package_fixture.h"
 
 namespace {
@@ -184,6 +188,30 @@ TEST_F(DrawPackage, LengthAndBandLimitsOfTheClasses)
         EXPECT_NEAR(value, c.kept, 1e-9);
         DeleteSnapper(obj);
     }
+}
+
+// The number of a dimension line is drawn: its text node is visible, in the line's colour, and
+// the line leaves a gap for it.
+TEST_F(DrawPackage, MeasureGraphDrawsItsNumberInTheGap)
+{
+    Graph* graph =
+        NewMeasureGraph("1200 mm", 1.2, 0.3, 0.05, 0.35, 0.25, 1, 4, 0.225, 3.141592653589793);
+    ASSERT_NE(graph, nullptr);
+    Graph* text = FindGraphById(graph, &gd::Text);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->visible, 1);
+    EXPECT_STREQ(GetGraphTextOf(text), "1200 mm");
+    std::vector<GVector*> lines;
+    for (Graph* g = static_cast<GCollection*>(graph)->first; g; g = g->next)
+        if (g->kind == kGVector) lines.push_back(static_cast<GVector*>(g));
+    ASSERT_EQ(lines.size(), 6u);
+    // The dimension line from 0.1 before the start to the gap, and from the gap to 0.1 past the
+    // end.
+    EXPECT_NEAR(lines[0]->start.x, -0.1, 1e-12);
+    EXPECT_NEAR(lines[0]->end.x, 0.6 - 0.35, 1e-12);
+    EXPECT_NEAR(lines[1]->start.x, 0.6 + 0.25, 1e-12);
+    EXPECT_NEAR(lines[1]->end.x, 1.3, 1e-12);
+    DeleteGraph(graph);
 }
 
 }  // namespace
