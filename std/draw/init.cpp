@@ -227,7 +227,8 @@ void Choice(const ChoiceSpec& spec)
     PutToolboxChoice(kDrawPkg, spec.name, choice);
     for (size_t i = 0; i < spec.count; i++)
         AppendHChoice(choice, Text(spec.items[i].key), spec.items[i].name);
-    SelectHChoiceNameNoRedraw(choice, spec.dflt);
+    // The default is selected as a user would select it: its info text goes to the status line.
+    SelectHChoiceName(choice, spec.dflt);
     PlaceToolboxChoice(choice, kDrawPkg, spec.name, 5);
 }
 
