@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 
+#include "libs/picture/picture.h"
+
 namespace pdfw {
 
 std::string Num(double value)
@@ -360,279 +362,52 @@ std::string SubsetTrueType(const TrueTypeFont& font, std::set<uint16_t> glyphs)
 
 namespace {
 
-// From the segment at `at` (after the frame) to the end of the picture: every segment within the
-// file, at least one scan, and each scan's coded data running on to the end marker. A file cut
-// anywhere after its frame fails here, since the PDF takes its bytes as they are. Answers the
-// error, or null; sets *adobe when an Adobe segment follows the frame.
-const char* CheckJpegScans(const std::string& bytes, size_t at, bool* adobe)
+// A picture the PDF takes as samples: grey or RGB, alpha left out.
+bool TakeSamples(picture::Picture& p, ImageData* image)
 {
-    Reader r {bytes};
-    bool scanned = false;
-    while (at < bytes.size()) {
-        if (r.U(at, 1) != 0xFF) return "damaged JPEG marker";
-        uint32_t marker = r.U(at + 1, 1);
-        if (!r.ok) break;
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        if (marker == 0xD9) return scanned ? nullptr : "no JPEG scan";
-        if (marker == 0xD8) return "damaged JPEG marker";
-        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-            at += 2;
-            continue;
-        }
-        uint16_t length = r.U16(at + 2);
-        if (!r.ok || length < 2 || at + 2 + length > bytes.size()) break;
-        if (marker == 0xEE && length >= 12 && bytes.compare(at + 4, 5, "Adobe") == 0) *adobe = true;
-        at += 2 + length;
-        if (marker != 0xDA) continue;
-        // Coded data: a 0xFF is followed by a stuffed 0, a restart marker or fill; anything else
-        // is the next marker.
-        scanned = true;
-        while (at + 1 < bytes.size()) {
-            if (uint8_t(bytes[at]) != 0xFF) {
-                ++at;
-                continue;
-            }
-            uint8_t next = uint8_t(bytes[at + 1]);
-            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
-                at += 2;
-            else if (next == 0xFF)
-                ++at;
-            else
-                break;
-        }
-        if (at + 1 >= bytes.size()) break;
+    ImageData img;
+    img.width = int(p.width);
+    img.height = int(p.height);
+    img.components = p.channels == 1 ? 1 : 3;
+    if (p.channels == 4) {
+        img.bytes.resize(size_t(p.width) * p.height * 3);
+        for (size_t i = 0, n = size_t(p.width) * p.height; i < n; ++i)
+            memcpy(&img.bytes[3 * i], &p.pixels[4 * i], 3);
+    } else {
+        img.bytes.assign(p.pixels.begin(), p.pixels.end());
     }
-    return "JPEG data cut short";
+    p.pixels.clear();
+    *image = std::move(img);
+    return true;
 }
 
 }  // namespace
 
 bool ReadJpeg(const std::string& bytes, ImageData* image, std::string* error)
 {
-    Reader r {bytes};
-    if (r.U16(0) != 0xFFD8) return Fail(error, "not a JPEG file");
-    size_t at = 2;
-    bool adobe = false;
-    while (r.ok) {
-        if (r.U(at, 1) != 0xFF) return Fail(error, "damaged JPEG marker");
-        uint32_t marker = r.U(at + 1, 1);
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA) break;
-        uint16_t length = r.U16(at + 2);
-        if (!r.ok || length < 2) break;
-        if (marker == 0xEE && length >= 12 && bytes.compare(at + 4, 5, "Adobe") == 0) adobe = true;
-        bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (marker != 0xC0 && marker != 0xC1 && marker != 0xC2)
-                return Fail(error, "JPEG coding not supported");
-            ImageData img;
-            img.bits = int(r.U(at + 4, 1));
-            img.height = r.U16(at + 5);
-            img.width = r.U16(at + 7);
-            img.components = int(r.U(at + 9, 1));
-            if (!r.ok) break;
-            if (img.bits != 8 || img.width == 0 || img.height == 0 ||
-                (img.components != 1 && img.components != 3 && img.components != 4))
-                return Fail(error, "JPEG frame not supported");
-            if (const char* why = CheckJpegScans(bytes, at + 2 + length, &adobe))
-                return Fail(error, why);
-            img.passThroughJpeg = true;
-            img.bytes = bytes;
-            img.invertedCmyk = adobe && img.components == 4;
-            *image = std::move(img);
-            return true;
-        }
-        at += 2 + length;
-    }
-    return Fail(error, "no JPEG frame");
+    picture::JpegInfo info;
+    if (!picture::CheckJpeg(bytes, &info, error)) return false;
+    ImageData img;
+    img.width = int(info.width);
+    img.height = int(info.height);
+    img.components = int(info.components);
+    img.passThroughJpeg = true;
+    img.invertedCmyk = info.adobe && info.components == 4;
+    img.bytes = bytes;
+    *image = std::move(img);
+    return true;
 }
 
 bool ReadBmp(const std::string& bytes, ImageData* image, std::string* error)
 {
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
-        return Fail(error, "not a BMP file");
-    auto le = [&](size_t at, int size) {
-        uint32_t v = 0;
-        for (int i = size - 1; i >= 0; --i) v = (v << 8) | uint8_t(bytes[at + i]);
-        return v;
-    };
-    uint32_t dataAt = le(10, 4), headerSize = le(14, 4);
-    if (headerSize < 40 || 14 + uint64_t(headerSize) > bytes.size())
-        return Fail(error, "BMP header not supported");
-    int32_t width = int32_t(le(18, 4)), height = int32_t(le(22, 4));
-    int bits = int(le(28, 2));
-    uint32_t compression = le(30, 4), colours = le(46, 4);
-    bool topDown = height < 0;
-    if (height == INT32_MIN) return Fail(error, "bad BMP size");
-    if (topDown) height = -height;
-    if (width <= 0 || height <= 0 || int64_t(width) * height > kMaxImagePixels)
-        return Fail(error, "bad BMP size");
-    if (compression != 0 && !(compression == 3 && bits == 32))
-        return Fail(error, "compressed BMP not supported");
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-        return Fail(error, "BMP depth not supported");
-    uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
-    if (dataAt > bytes.size() || stride * height > bytes.size() - dataAt)
-        return Fail(error, "BMP pixel data cut short");
-    size_t paletteAt = 14 + headerSize;
-    uint32_t paletteSize = bits <= 8 ? (colours ? colours : 1u << bits) : 0;
-    if (paletteSize > 256 || paletteAt + 4 * uint64_t(paletteSize) > dataAt)
-        return Fail(error, "bad BMP palette");
-    ImageData img;
-    img.width = width;
-    img.height = height;
-    img.components = 3;
-    img.bytes.resize(size_t(width) * height * 3);
-    for (int y = 0; y < height; ++y) {
-        size_t row = dataAt + size_t(stride) * size_t(topDown ? y : height - 1 - y);
-        uint8_t* out = reinterpret_cast<uint8_t*>(&img.bytes[size_t(y) * width * 3]);
-        for (int x = 0; x < width; ++x) {
-            uint8_t b, g, red;
-            if (bits >= 24) {
-                size_t at = row + size_t(x) * (bits / 8);
-                b = uint8_t(bytes[at]), g = uint8_t(bytes[at + 1]), red = uint8_t(bytes[at + 2]);
-            } else {
-                size_t bit = size_t(x) * bits;
-                uint32_t index =
-                    (uint8_t(bytes[row + bit / 8]) >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-                if (index >= paletteSize) index = 0;
-                size_t at = paletteAt + 4 * index;
-                b = uint8_t(bytes[at]), g = uint8_t(bytes[at + 1]), red = uint8_t(bytes[at + 2]);
-            }
-            out[3 * x] = red, out[3 * x + 1] = g, out[3 * x + 2] = b;
-        }
-    }
-    *image = std::move(img);
-    return true;
+    picture::Picture p;
+    return picture::ReadBmp(bytes, p, error) && TakeSamples(p, image);
 }
 
 bool ReadTiff(const std::string& bytes, ImageData* image, std::string* error)
 {
-    if (bytes.size() < 8) return Fail(error, "not a TIFF file");
-    bool little = bytes[0] == 'I' && bytes[1] == 'I';
-    if (!little && !(bytes[0] == 'M' && bytes[1] == 'M')) return Fail(error, "not a TIFF file");
-    bool ok = true;
-    auto get = [&](uint64_t at, int size) -> uint32_t {
-        if (at + size > bytes.size()) {
-            ok = false;
-            return 0;
-        }
-        uint32_t v = 0;
-        for (int i = 0; i < size; ++i) {
-            int k = little ? size - 1 - i : i;
-            v = (v << 8) | uint8_t(bytes[at + k]);
-        }
-        return v;
-    };
-    if (get(2, 2) != 42) return Fail(error, "not a TIFF file");
-    uint32_t ifd = get(4, 4);
-    uint16_t entries = uint16_t(get(ifd, 2));
-    if (!ok || entries > 1000) return Fail(error, "damaged TIFF directory");
-    uint32_t width = 0, height = 0, compression = 1, photometric = 2, samples = 1, rowsPerStrip = 0;
-    uint32_t bitsPerSample = 8, planar = 1;
-    std::vector<uint32_t> offsets, counts;
-    for (uint16_t i = 0; i < entries && ok; ++i) {
-        uint64_t e = uint64_t(ifd) + 2 + 12 * uint64_t(i);
-        uint16_t tag = uint16_t(get(e, 2)), type = uint16_t(get(e + 2, 2));
-        uint32_t n = get(e + 4, 4);
-        int size = type == 3 ? 2 : type == 4 ? 4 : 1;
-        if (n > (1u << 20)) return Fail(error, "damaged TIFF directory");
-        uint64_t values = uint64_t(n) * size <= 4 ? e + 8 : get(e + 8, 4);
-        auto value = [&](uint32_t k) { return get(values + uint64_t(k) * size, size); };
-        switch (tag) {
-        case 256:
-            width = value(0);
-            break;
-        case 257:
-            height = value(0);
-            break;
-        case 258:
-            bitsPerSample = value(0);
-            break;
-        case 259:
-            compression = value(0);
-            break;
-        case 262:
-            photometric = value(0);
-            break;
-        case 277:
-            samples = value(0);
-            break;
-        case 278:
-            rowsPerStrip = value(0);
-            break;
-        case 284:
-            planar = value(0);
-            break;
-        case 273:
-        case 279: {
-            std::vector<uint32_t>& list = tag == 273 ? offsets : counts;
-            for (uint32_t k = 0; k < n && ok; ++k) list.push_back(value(k));
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    if (!ok) return Fail(error, "damaged TIFF directory");
-    if (width == 0 || height == 0 || int64_t(width) * height > kMaxImagePixels)
-        return Fail(error, "bad TIFF size");
-    if (bitsPerSample != 8 || planar != 1 || (compression != 1 && compression != 32773))
-        return Fail(error, "TIFF coding not supported");
-    int components = photometric == 2 ? 3 : (photometric <= 1 ? 1 : 0);
-    if (!components || samples < uint32_t(components) || samples > 4)
-        return Fail(error, "TIFF colours not supported");
-    if (offsets.empty() || offsets.size() != counts.size()) return Fail(error, "no TIFF strips");
-    std::string raw;
-    const uint64_t need = uint64_t(width) * height * samples;
-    // The strips must be able to hold the picture: run lengths expand at most 64-fold.
-    uint64_t stored = 0;
-    for (uint32_t c : counts) stored += c;
-    if (need > stored * (compression == 1 ? 1 : 64))
-        return Fail(error, "TIFF pixel data cut short");
-    for (size_t s = 0; s < offsets.size() && raw.size() < need; ++s) {
-        uint64_t at = offsets[s], count = counts[s];
-        if (at + count > bytes.size()) return Fail(error, "TIFF strip cut short");
-        if (compression == 1) {
-            raw.append(bytes, at, count);
-        } else {
-            uint64_t end = at + count;
-            while (at < end && raw.size() < need) {
-                int8_t n = int8_t(bytes[at++]);
-                if (n >= 0) {
-                    uint64_t len = uint64_t(n) + 1;
-                    if (at + len > end) return Fail(error, "damaged TIFF strip");
-                    raw.append(bytes, at, len);
-                    at += len;
-                } else if (n != -128) {
-                    if (at >= end) return Fail(error, "damaged TIFF strip");
-                    raw.append(size_t(1 - n), bytes[at++]);
-                }
-            }
-        }
-    }
-    (void)rowsPerStrip;
-    if (raw.size() < need) return Fail(error, "TIFF pixel data cut short");
-    ImageData img;
-    img.width = int(width);
-    img.height = int(height);
-    img.components = components;
-    img.bytes.resize(size_t(width) * height * components);
-    for (uint64_t p = 0; p < uint64_t(width) * height; ++p)
-        for (int c = 0; c < components; ++c) {
-            uint8_t v = uint8_t(raw[p * samples + c]);
-            if (photometric == 0) v = uint8_t(255 - v);
-            img.bytes[p * components + c] = char(v);
-        }
-    *image = std::move(img);
-    return true;
+    picture::Picture p;
+    return picture::ReadTiff(bytes, p, error) && TakeSamples(p, image);
 }
 
 }  // namespace pdfw

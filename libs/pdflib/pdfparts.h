@@ -58,12 +58,10 @@ struct ImageData {
     std::string bytes;             // JPEG file, or raw samples row by row, top row first
 };
 
-// Picture readers of files held in memory; false with a reason for a file they can not take.
+// Picture readers of files held in memory (the picture library's); false with a reason for a
+// file they can not take. A JPEG is checked whole and kept as it is.
 bool ReadJpeg(const std::string& bytes, ImageData* image, std::string* error);
 bool ReadBmp(const std::string& bytes, ImageData* image, std::string* error);
 bool ReadTiff(const std::string& bytes, ImageData* image, std::string* error);
-
-// The largest picture taken, in pixels: larger ones are refused rather than allocated.
-constexpr int64_t kMaxImagePixels = int64_t(64) << 20;
 
 }  // namespace pdfw

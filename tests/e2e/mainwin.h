@@ -54,11 +54,12 @@ inline std::string Record(const std::string& pkg, const std::string& name, const
     return pkg + '\x01' + name + '\x01' + value + '\x01';
 }
 
-// The program started in a private installation, its main window ready for input: the canvases
-// made, the window in front.
+// The program (the shipped one unless another is named) started in a private installation, its
+// main window ready for input: the canvases made, the window in front.
 class MainWindowRun {
 public:
-    explicit MainWindowRun(const std::string& prefs = "") : sandbox_(gProgramPath)
+    explicit MainWindowRun(const std::string& prefs = "", const std::string& program = gProgramPath)
+        : sandbox_(program)
     {
         if (!sandbox_.Ok()) return;
         if (!prefs.empty()) {

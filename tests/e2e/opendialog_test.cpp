@@ -1,7 +1,11 @@
 // The open dialog of the real program with its drawing preview: a drawing saved by the program is
 // chosen in the dialog's file list the way a user does, and the panel beside the list shows a
-// picture (the placeholder while saved drawings carry no picture of their own) and the drawing's
-// texts. A picture of the dialog is kept.
+// picture and the drawing's texts. An empty drawing has no picture of its own, so the shipped
+// program's shows the placeholder; the planner probe (the program with the tests' package)
+// saves a plan with its picture, a JPEG made by the rendering kit (kept as
+// artifacts/open-dialog-plan-picture.jpg, which opendialog_check.sh has ImageMagick identify),
+// and after the drawing is closed the dialog shows that picture: the plan's box in its colour.
+// Pictures of the dialogs are kept.
 #include "tests/e2e/mainwin.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +14,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/e2e/planner.h"
 
 using namespace mainwin;
 
@@ -83,6 +91,67 @@ unsigned ButtonFace()
     return (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | GetBValue(c);
 }
 
+// The open dialog's list with the one entry of the folder selected by a click, as a user does.
+::testing::AssertionResult SelectOnlyEntry(const harness::Process& process, HWND dialog)
+{
+    HWND list = nullptr;
+    if (!WaitUntil([&] {
+            list = harness::FindChild(dialog, "SysListView32");
+            return list && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 1;
+        }))
+        return ::testing::AssertionFailure()
+               << "the folder's list does not show the drawing: "
+               << (list ? SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) : -1) << " entries";
+    POINT at = ItemPosition(process, list, 0);
+    at.x += 12;
+    at.y += 6;
+    harness::PostClick(list, at.x, at.y);
+    if (!WaitUntil([&] { return SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }))
+        return ::testing::AssertionFailure()
+               << "the drawing was not selected, clicked at " << at.x << "," << at.y;
+    return ::testing::AssertionSuccess();
+}
+
+// The preview picture section of a drawing file: the header's word 12 (words are big-endian)
+// gives its offset, where a 32-bit length and the bytes follow; word 13 says it is a JPEG. Empty
+// when there is none.
+std::string PreviewSection(const std::string& drawing, bool* jpeg)
+{
+    std::ifstream in(drawing, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    auto word = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i) v = v << 8 | uint8_t(bytes[at + i]);
+        return int32_t(v);
+    };
+    *jpeg = word(13 * 4) != 0;
+    const int32_t offset = word(12 * 4);
+    const int32_t length = offset > 0 ? word(size_t(offset)) : 0;
+    if (offset < 128 || length <= 0 || size_t(offset) + 4 + size_t(length) > bytes.size())
+        return "";
+    return bytes.substr(size_t(offset) + 4, size_t(length));
+}
+
+// Pixels of a capture of the dialog inside a child within a tolerance of the colour (0xRRGGBB).
+int PixelsNear(const harness::Capture& shot, HWND dialog, HWND child, unsigned colour, int within)
+{
+    RECT d {}, c {};
+    GetWindowRect(dialog, &d);
+    GetWindowRect(child, &c);
+    int count = 0;
+    for (LONG y = std::max(c.top, d.top); y < std::min(c.bottom, d.bottom); ++y)
+        for (LONG x = std::max(c.left, d.left); x < std::min(c.right, d.right); ++x) {
+            size_t at = size_t(y - d.top) * size_t(shot.width) + size_t(x - d.left);
+            if (at >= shot.pixels.size()) continue;
+            bool close = true;
+            for (int shift : {16, 8, 0})
+                close = close && std::abs(int((shot.pixels[at] >> shift) & 255) -
+                                          int((colour >> shift) & 255)) <= within;
+            count += close;
+        }
+    return count;
+}
+
 }  // namespace
 
 TEST(OpenDialogE2E, ChosenDrawingShowsItsPreview)
@@ -110,21 +179,8 @@ TEST(OpenDialogE2E, ChosenDrawingShowsItsPreview)
     if (!edit) edit = harness::FindChild(dialog, "Edit");
     ASSERT_NE(edit, nullptr);
     // The dialog starts in the current drawing's folder.
-    HWND list = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        list = harness::FindChild(dialog, "SysListView32");
-        return list && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 1;
-    })) << "the folder's list does not show the drawing: "
-        << (list ? SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) : -1) << " entries";
-    // A click on the entry, a little inside its top left corner.
-    POINT at = ItemPosition(run.Process(), list, 0);
-    at.x += 12;
-    at.y += 6;
-    harness::PostClick(list, at.x, at.y);
-    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }))
-        << "the drawing was not selected; the name field shows \"" << harness::WindowText(edit)
-        << "\", selected entries " << SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)
-        << ", clicked at " << at.x << "," << at.y;
+    ASSERT_TRUE(SelectOnlyEntry(run.Process(), dialog))
+        << "; the name field shows \"" << harness::WindowText(edit) << "\"";
 
     // The panel and its picture canvas, which the program adds beside the file list.
     std::vector<HWND> panels = Descendants(dialog, "zr-control");
@@ -153,6 +209,84 @@ TEST(OpenDialogE2E, ChosenDrawingShowsItsPreview)
               PixelsOtherThan(shot, dialog, pictures[0], face))
         << "the preview panel shows no text";
 
+    ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+TEST(OpenDialogE2E, PlanSavedClosedAndOpenedAgainShowsItsOwnPicture)
+{
+    constexpr unsigned kBoxColour = 0xDEC496;  // the tests' package fills its boxes so
+    MainWindowRun run("", ProbeBeside("planner\\zrplan.exe"));
+    ASSERT_TRUE(run.Ready());
+    // One box from the package's page, dropped right of the toolbox.
+    HWND toolbox = planner::Toolbox(run.Window());
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(toolbox, [&](const harness::Capture& c) {
+        return planner::ColourBlocks(c, kBoxColour).size() == 2;
+    });
+    std::vector<RECT> entries = planner::ColourBlocks(page, kBoxColour);
+    ASSERT_EQ(entries.size(), 2u) << "the test page's entries are not shown";
+    RECT toolboxRect {}, area {};
+    GetWindowRect(toolbox, &toolboxRect);
+    GetWindowRect(run.Canvas(), &area);
+    planner::ClickAt(planner::Centre(planner::ToScreen(toolbox, entries[0])));
+    const POINT drop {toolboxRect.right + (area.right - toolboxRect.right) / 2, area.top + 150};
+    planner::PointTo(drop.x - 20, drop.y - 20);
+    planner::ClickAt(drop);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    planner::PointTo(area.right - 5, area.bottom - 5);
+    harness::Capture placed = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return !planner::ColourBlocks(c, kBoxColour, toolboxRect.right - area.left + 1).empty();
+    });
+    ASSERT_FALSE(
+        planner::ColourBlocks(placed, kBoxColour, toolboxRect.right - area.left + 1).empty())
+        << "the box was not placed";
+
+    // Saved: the file carries the plan's picture as a JPEG.
+    const std::string folder = run.Sandbox().Dir() + "\\pick";
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const std::string drawing = folder + "\\plan.zr";
+    ASSERT_TRUE(run.SaveAs(drawing)) << "File > Save As wrote no " << drawing;
+    bool jpeg = false;
+    const std::string section = PreviewSection(drawing, &jpeg);
+    EXPECT_TRUE(jpeg);
+    ASSERT_GT(section.size(), 100u) << "the saved plan carries no picture";
+    EXPECT_EQ(section.compare(0, 3, "\xFF\xD8\xFF"), 0);
+    std::filesystem::create_directories("artifacts");
+    std::ofstream("artifacts/open-dialog-plan-picture.jpg", std::ios::binary) << section;
+
+    // Closed (File, New), then opened again: the dialog shows the plan's own picture.
+    run.Focus();
+    ASSERT_NE(run.OpenMenu('F'), nullptr);
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] {
+        harness::Capture c = harness::CaptureWindow(run.Canvas());
+        return planner::ColourBlocks(c, kBoxColour, toolboxRect.right - area.left + 1).empty();
+    })) << "File > New kept the plan";
+    run.Focus();
+    Key(VK_CONTROL, false);
+    Press('O');
+    Key(VK_CONTROL, true);
+    HWND dialog = harness::WaitForDialog(run.Process());
+    ASSERT_NE(dialog, nullptr) << "Ctrl+O showed no open dialog";
+    // The dialog's name field takes the folder, and Enter shows it.
+    HWND edit = GetDlgItem(dialog, 0x480);
+    if (!edit && GetDlgItem(dialog, 0x47c))
+        edit = harness::FindChild(GetDlgItem(dialog, 0x47c), "Edit");
+    if (!edit) edit = harness::FindChild(dialog, "Edit");
+    ASSERT_NE(edit, nullptr);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    harness::PostKey(edit, VK_RETURN);
+    ASSERT_TRUE(SelectOnlyEntry(run.Process(), dialog));
+    std::vector<HWND> pictures = Descendants(dialog, "zr-canvas");
+    ASSERT_EQ(pictures.size(), 1u) << "the preview panel has no picture";
+    harness::Capture shot = harness::CaptureWhen(dialog, [&](const harness::Capture& c) {
+        return PixelsNear(c, dialog, pictures[0], kBoxColour, 24) > 20;
+    });
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/open-dialog-plan-preview.bmp"));
+    EXPECT_GT(PixelsNear(shot, dialog, pictures[0], kBoxColour, 24), 20)
+        << "the preview does not show the plan's box";
     ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);

@@ -349,6 +349,21 @@ bool OpenWithDialog(const harness::Process& process, const std::string& path)
     return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
 }
 
+// The drawing file's header words (most significant byte first). A saved drawing is compressed:
+// its twelfth word says where the packed drawing begins and its thirteenth where the picture after
+// it begins.
+std::vector<int32_t> HeaderWords(const std::string& path)
+{
+    unsigned char bytes[32 * 4];
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return {};
+    std::vector<int32_t> words(32);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = int32_t(uint32_t(bytes[4 * i]) << 24 | uint32_t(bytes[4 * i + 1]) << 16 |
+                           uint32_t(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3]);
+    return words;
+}
+
 }  // namespace
 
 // A drawing with a change not yet saved, and a cut copy of a saved drawing opened: the program
@@ -365,8 +380,13 @@ TEST_F(TrialE2E, ACutDrawingIsRefusedAndTheOpenDrawingStays)
     {
         std::ifstream in(plan, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_GT(bytes.size(), 300u);
-        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+        // Cut in the middle of the packed drawing (the picture after it is not the drawing).
+        const std::vector<int32_t> words = HeaderWords(plan);
+        ASSERT_EQ(words.size(), 32u);
+        ASSERT_GT(words[11], 0);
+        ASSERT_GT(words[12], words[11] + 16);
+        ASSERT_LE(size_t(words[12]), bytes.size());
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, size_t(words[11] + words[12]) / 2);
     }
     // The box placed last is still selected: Delete takes it away, a change not saved.
     Focus();
@@ -412,6 +432,9 @@ TEST_F(TrialE2E, SaveWritesTheOpenedFileQuietly)
     std::vector<RECT> boxes = Boxes(2);
     ASSERT_EQ(boxes.size(), 2u);
     const auto size = std::filesystem::file_size(plan);
+    const std::vector<int32_t> before = HeaderWords(plan);
+    ASSERT_EQ(before.size(), 32u);
+    ASSERT_GT(before[12], before[11]);
     planner::ClickAt(planner::Centre(planner::ToScreen(drawing_, boxes[1])));
     Focus();
     Press(VK_DELETE);
@@ -420,8 +443,11 @@ TEST_F(TrialE2E, SaveWritesTheOpenedFileQuietly)
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(plan + "~"); }))
         << "no backup: the file was not written again";
     EXPECT_EQ(harness::WaitForDialog(process_, 1000), nullptr) << "Save asked for a name";
-    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::file_size(plan) < size; }))
-        << "the file still holds both boxes";
+    // The picture after the drawing may grow when one box fills it: the packed drawing shrinks.
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<int32_t> after = HeaderWords(plan);
+        return after.size() == 32u && after[12] - after[11] < before[12] - before[11];
+    })) << "the file still holds both boxes";
     EXPECT_EQ(std::filesystem::file_size(plan + "~"), size);
     EXPECT_NE(harness::WindowText(window_).find("opened.zr"), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/basic/devmode.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,6 +28,9 @@ protected:
         Reports().clear();
         dir_ = std::make_unique<TempDir>(area_);
         SetErrorLogDir(dir_->text().c_str());
+        // The console log too: a test program has no App Paths entry, so finding the home
+        // folder would itself be reported in whichever test first writes to the console.
+        ZrSetConsoleLogDir(dir_->text().c_str());
         SetErrorNoticeFunction(notice_);
         SetDeveloperEnvSource(&NoDeveloperEnv);
         SetDeveloperMode(1, 0);
@@ -38,6 +42,7 @@ protected:
         SetDeveloperEnvSource(nullptr);
         SetErrorNoticeFunction(nullptr);
         SetErrorLogDir(nullptr);
+        ZrSetConsoleLogDir(nullptr);
         dir_.reset();
     }
 

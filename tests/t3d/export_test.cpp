@@ -183,16 +183,18 @@ TEST_F(ExportTest, TheFurnishedRoomExportsEveryFace)
     size_t t = 0, v = 0;
     Counts(faces, &t, &v);
     EXPECT_GT(t, 2000u);
-    // Every face lies in the room, the lamps' tops and the outer walls included.
+    // Every face lies in the room (up is -z), the ceiling, the outer walls and the floor's base
+    // included, and they reach its every side.
+    double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
     for (const Face& f : faces)
-        for (const Corner& c : f) {
-            EXPECT_GE(c[0], -0.11);
-            EXPECT_LE(c[0], 5.11);
-            EXPECT_GE(c[1], -0.11);
-            EXPECT_LE(c[1], 4.11);
-            EXPECT_GE(c[2], -0.03);
-            EXPECT_LE(c[2], 2.51);
-        }
+        for (const Corner& c : f)
+            for (int a = 0; a < 3; a++)
+                lo[a] = std::min(lo[a], c[a]), hi[a] = std::max(hi[a], c[a]);
+    const double roomLo[3] = {-0.1, -0.1, -2.6}, roomHi[3] = {5.1, 4.1, 0.02};
+    for (int a = 0; a < 3; a++) {
+        EXPECT_NEAR(lo[a], roomLo[a], 1e-4) << a;
+        EXPECT_NEAR(hi[a], roomHi[a], 1e-4) << a;
+    }
     Keep(w, "export-room", t, v);
     BeginPrimDelete3D();
     for (int i = room->first; i <= room->last; ++i) MarkPrimForDelete3D(PrimOfPtr(room->cells[i]));

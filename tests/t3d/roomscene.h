@@ -1,7 +1,6 @@
-// The furnished room, a scene of primitives and named states shared by the tests and ./bench:
-// a room of 5 x 4 x 2.5 m (metres) with floorboards, a window, six shelving and wardrobe units,
-// a table with four chairs, a glass vitrine, chrome handles and two lamps. The shared states must
-// be registered (InitStates3D).
+// The furnished room (tests/support/roomplan.h) made of the 3D kernel's primitives and shared
+// named states, for the kernel's tests and ./bench. The shared states must be registered
+// (InitStates3D).
 #pragma once
 
 #include "kernel/t3d/material3d.h"

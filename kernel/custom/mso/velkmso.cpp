@@ -35,7 +35,8 @@ void CVelkMso::CopyStringVector(void* vectorAddress, strseq* out)
 CVelkMso::CVelkMso()
 {
     ZrClearLastError();
-    module_ = ZrLoadLibrary(LibraryFile().c_str());
+    // Only the program's own copy: a file of that name in the current folder is never taken.
+    module_ = ZrLoadProgramLibrary(LibraryFile().c_str());
     if (!module_) {
         ZrLogLastError("CVelkMso - LoadLibrary failed for velkmso.dll\n");
         ok_ = 0;

@@ -32,5 +32,6 @@ public:
 // The program's own version of the interface: major 2.
 constexpr int32_t kVelkMsoVersion = 200;
 
-// The library file the binding loads ("velkmso.dll"); tests point it at other builds.
+// The library file the binding loads from the program's folder ("velkmso.dll"); tests point it
+// at other builds.
 void SetVelkMsoLibraryFile(const char* fileName);

@@ -64,6 +64,7 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/t3d/drivers/imagefile.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/scene3d.h"
 #include "kernel/ui/filelocation.h"
@@ -104,6 +105,9 @@ void InitProgramKernel()
     RegisterScene3D();
     // The renderer answers the middle's questions from here on and ends with the program.
     RegisterRenderer3D();
+    // Pictures of every kind the kit reads: drawing previews, the picture cache, PDF pictures and
+    // the render windows' drivers.
+    RegisterImageFiles3D();
     // The background price recalculation lives as long as the process.
     StartRecalcTimer();
     InitClassLayer();

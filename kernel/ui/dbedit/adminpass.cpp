@@ -160,6 +160,35 @@ int32_t ConstantTimeEqual(const std::string& a, const std::string& b)
     return diff == 0 ? 1 : 0;
 }
 
+AdminPassRecord ParseAdminPassLine(const std::string& line)
+{
+    AdminPassRecord record {kAdminPassDamaged, 0, {}, {}, {}};
+    if (line.compare(0, 6, "ZRPW1 ") != 0) return record;
+    char iterations[16] = "", salt[40] = "", key[72] = "", rest[2] = "";
+    if (std::sscanf(line.c_str() + 6, "%15s %39s %71s %1s", iterations, salt, key, rest) != 3)
+        return record;
+    char* end = nullptr;
+    long n = std::strtol(iterations, &end, 10);
+    // Bounded so that a damaged count cannot make a check run for hours.
+    if (*end || n < 1000 || n > 200000) return record;
+    if (!Unhex(salt, 32, &record.salt) || !Unhex(key, 64, &record.key)) return record;
+    record.iterations = static_cast<int32_t>(n);
+    record.kind = kAdminPassHashed;
+    return record;
+}
+
+std::string MakeAdminPassLine(const char* password)
+{
+    std::random_device random;
+    std::string salt;
+    for (int i = 0; i < 16; i++) salt += static_cast<char>(random() & 0xFF);
+    const std::string key = Pbkdf2Sha256(password ? password : "", salt, kAdminPassIterations, 32);
+    char line[200];
+    std::snprintf(line, sizeof line, "ZRPW1 %d %s %s", kAdminPassIterations, Hex(salt).c_str(),
+                  Hex(key).c_str());
+    return line;
+}
+
 AdminPassRecord ReadAdminPassFile(const char* path)
 {
     AdminPassRecord record {kAdminPassNone, 0, {}, {}, {}};
@@ -172,20 +201,7 @@ AdminPassRecord ReadAdminPassFile(const char* path)
         return record;
     }
     // A marked line of this form or a later one: what does not parse is damage.
-    if (line.compare(0, 4, "ZRPW") == 0) {
-        if (line.compare(0, 6, "ZRPW1 ") != 0) return record;
-        char iterations[16] = "", salt[40] = "", key[72] = "", rest[2] = "";
-        if (std::sscanf(line.c_str() + 6, "%15s %39s %71s %1s", iterations, salt, key, rest) != 3)
-            return record;
-        char* end = nullptr;
-        long n = std::strtol(iterations, &end, 10);
-        // Bounded so that a damaged count cannot make a check run for hours.
-        if (*end || n < 1000 || n > 200000) return record;
-        if (!Unhex(salt, 32, &record.salt) || !Unhex(key, 64, &record.key)) return record;
-        record.iterations = static_cast<int32_t>(n);
-        record.kind = kAdminPassHashed;
-        return record;
-    }
+    if (line.compare(0, 4, "ZRPW") == 0) return ParseAdminPassLine(line);
     // The old form: every byte lowered by the offset.
     for (char c : line) record.legacy += static_cast<char>((c + kAdminPassLegacyOffset) & 0xFF);
     record.kind = kAdminPassLegacy;
@@ -194,17 +210,11 @@ AdminPassRecord ReadAdminPassFile(const char* path)
 
 int32_t WriteAdminPassFile(const char* path, const char* password)
 {
-    std::random_device random;
-    std::string salt;
-    for (int i = 0; i < 16; i++) salt += static_cast<char>(random() & 0xFF);
-    const std::string key = Pbkdf2Sha256(password ? password : "", salt, kAdminPassIterations, 32);
-    char line[200];
-    std::snprintf(line, sizeof line, "ZRPW1 %d %s %s\n", kAdminPassIterations, Hex(salt).c_str(),
-                  Hex(key).c_str());
+    const std::string line = MakeAdminPassLine(password) + "\n";
     const std::string temp = std::string(path) + ".new";
     FILE* file = FOpenStd(temp.c_str(), "wb");
     if (!file) return 0;
-    bool ok = std::fputs(line, file) >= 0;
+    bool ok = std::fputs(line.c_str(), file) >= 0;
     ok = FClose(file) == 0 && ok;
     if (ok && ZrReplaceFile(temp.c_str(), path)) return 1;
     RemoveFile(temp.c_str());

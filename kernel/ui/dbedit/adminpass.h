@@ -34,6 +34,10 @@ struct AdminPassRecord {
     std::string legacy;     // the unscrambled old password (old form only)
 };
 
+// One hashed line of the password with a fresh salt (no line end), and such a line read back;
+// other texts are kAdminPassDamaged. Other password stores (the price lists') keep these lines.
+std::string MakeAdminPassLine(const char* password);
+AdminPassRecord ParseAdminPassLine(const std::string& line);
 // Reads the file; damage gives kAdminPassDamaged, which CheckAdminPassRecord never accepts.
 AdminPassRecord ReadAdminPassFile(const char* path);
 // Writes a fresh salt and the key of the password; the old file is replaced only when the new one

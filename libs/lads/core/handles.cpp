@@ -33,6 +33,13 @@ struct Table {
     uint32_t live[size_t(Kind::Count)] = {};
     bool installed = false;
     bool clearing = false;
+    // The library unloaded without LiZrTerminate: the objects go first, while the free list their
+    // destructors would release into still stands (and Release is off while clearing).
+    ~Table()
+    {
+        clearing = true;
+        slots.clear();
+    }
 };
 
 Table gTable;

@@ -2,9 +2,11 @@
 // and 3.00, and one of 2.00 without an entry the program never calls.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/dll.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/home.h"
 #include "kernel/custom/mso/velkmso.h"
 #include "tests/support/report_capture.h"
@@ -77,4 +79,30 @@ TEST_F(VelkMso, CopiesTheLibrarysStringVector)
     EXPECT_STREQ(GetStrSeq(seq, 1), "Schrank");
     EXPECT_NE(GetStrSeq(seq, 0), a);  // a copy
     DeleteStrSeq(seq);
+}
+
+TEST_F(VelkMso, TakesTheProgramsOwnLibraryFromItsFolder)
+{
+    // Our velkmso.dll lies beside the test as beside the program.
+    CVelkMso binding;
+    EXPECT_EQ(binding.ok_, 1);
+    ASSERT_NE(binding.GetDllVersion_, nullptr);
+    EXPECT_EQ(binding.GetDllVersion_() / 100, kVelkMsoVersion / 100);
+    EXPECT_NE(binding.GetProc("ZrExcelReadColumn"), nullptr);
+}
+
+TEST_F(VelkMso, NeverTakesALibraryOfTheCurrentFolder)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::copy_file(std::filesystem::path(ZrGetProgramDir()) / "velkmso_200.dll",
+                               dir() / "velkmso_elsewhere.dll");
+    std::filesystem::current_path(dir());
+    SetVelkMsoLibraryFile("velkmso_elsewhere.dll");
+    int32_t ok = 0;
+    {
+        CVelkMso binding;
+        ok = binding.ok_;
+    }
+    std::filesystem::current_path(here);
+    EXPECT_EQ(ok, 0);
 }

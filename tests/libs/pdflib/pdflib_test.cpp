@@ -355,15 +355,17 @@ TEST(PdfPictures, ReadersTakeWholeFilesAndRefuseBrokenOnes)
     EXPECT_FALSE(pdfw::ReadJpeg(jpeg, &image, &why));
     EXPECT_EQ(why, "no JPEG scan");
     EXPECT_FALSE(pdfw::ReadJpeg(jpeg.substr(0, 8), &image, &why));
-    // An uncompressed grey TIFF of 2 x 1 pixels.
+    // An uncompressed grey TIFF of 2 x 1 pixels of 8 bits (without the bits tag a sample is one
+    // bit).
     std::string tiff("II*\0\x08\0\0\0", 8);
     auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
         tiff += char(tag & 255), tiff += char(tag >> 8), tiff += char(type), tiff += '\0';
         for (int i = 0; i < 4; ++i) tiff += char((count >> (8 * i)) & 255);
         for (int i = 0; i < 4; ++i) tiff += char((value >> (8 * i)) & 255);
     };
-    tiff += std::string("\x06\0", 2);
-    entry(256, 4, 1, 2), entry(257, 4, 1, 1), entry(262, 3, 1, 1), entry(273, 4, 1, 8 + 2 + 72 + 4);
+    tiff += std::string("\x07\0", 2);
+    entry(256, 4, 1, 2), entry(257, 4, 1, 1), entry(258, 3, 1, 8), entry(262, 3, 1, 1);
+    entry(273, 4, 1, 8 + 2 + 84 + 4);
     entry(277, 3, 1, 1), entry(279, 4, 1, 2);
     tiff += std::string("\0\0\0\0", 4);
     tiff += std::string("\x10\xF0", 2);

@@ -232,6 +232,46 @@ TEST_F(ClipboardTest, OtherProgramsGetThePicture)
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
 }
 
+// While another program holds the clipboard, the DIB cannot be put and is freed, not left to
+// nobody.
+TEST_F(ClipboardTest, ADibThatCannotBePutIsFreed)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 6);
+    ReleaseDC(nullptr, screen);
+    ZrDibRec* dib = ZrBitmapToDIB(reinterpret_cast<HBITMAP__*>(bitmap), nullptr);
+    DeleteObject(bitmap);
+    ASSERT_NE(dib, nullptr);
+    HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    struct Holder {
+        HANDLE held, done;
+    } holder {held, done};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            auto* h = static_cast<Holder*>(p);
+            const bool open = OpenClipboard(nullptr);
+            SetEvent(h->held);
+            WaitForSingleObject(h->done, 5000);
+            if (open) CloseClipboard();
+            return open ? 0 : 1;
+        },
+        &holder, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(held, 5000);
+    EXPECT_EQ(ZrClipboardPutDIB(dib), 0);
+    SetEvent(done);
+    WaitForSingleObject(thread, 5000);
+    DWORD code = 1;
+    GetExitCodeThread(thread, &code);
+    EXPECT_EQ(code, 0u) << "the other thread could not hold the clipboard";
+    CloseHandle(thread);
+    CloseHandle(held);
+    CloseHandle(done);
+    EXPECT_EQ(GlobalFlags(reinterpret_cast<HGLOBAL>(dib)), UINT(GMEM_INVALID_HANDLE));
+}
+
 std::vector<std::string> gHeard;
 
 TEST_F(ClipboardTest, ListenersHearInTheirOrder)

@@ -45,14 +45,31 @@ void CouldNotRead(const char* file)
     if (IsDeveloper()) ZR_ERROR("ERROR", "%s", text.c_str());
 }
 
-// The library reads JPEG files as they are and BMP files itself; a picture of any other kind
-// needs a conversion that this build does not have and is answered with -1.
-int OpenPicture(CPdfBase* t, const char* file)
+PdfPictureConverter gConvert = nullptr;
+
+bool ExtensionIs(const char* file, const char* const* extensions)
 {
     char extension[260];
     ModifyFileName(extension, file, "e");
-    if (strcmp(extension, ".jpg") == 0) return t->PDF_open_image_file("jpeg", file, "", 0);
-    return t->PDF_open_image_file("bmp", file, "", 0);
+    for (; *extensions; ++extensions)
+        if (_stricmp(extension, *extensions) == 0) return true;
+    return false;
+}
+
+// The library reads JPEG files as they are and BMP files itself; a picture of any other kind is
+// converted into a temporary BMP file by the rendering kit first. -1 when it cannot be read.
+int OpenPicture(CPdfBase* t, const char* file)
+{
+    static const char* const kJpeg[] = {".jpg", ".jpeg", nullptr};
+    static const char* const kBitmap[] = {".bmp", ".dib", nullptr};
+    if (ExtensionIs(file, kJpeg)) return t->PDF_open_image_file("jpeg", file, "", 0);
+    if (ExtensionIs(file, kBitmap) || !gConvert) return t->PDF_open_image_file("bmp", file, "", 0);
+    char temporary[260];
+    if (!ZrTempFileName(temporary)) return -1;
+    // The library takes the picture's samples when it opens it: the file can go at once.
+    int image = gConvert(file, temporary) ? t->PDF_open_image_file("bmp", temporary, "", 0) : -1;
+    remove(temporary);
+    return image;
 }
 
 // Metafiles are rendered at 300 dots per inch; a rendering larger than this many pixels (twice
@@ -61,6 +78,8 @@ constexpr double kMetaFileDpi = 300;
 constexpr double kMaxMetaFilePixels = 16.0 * 1024 * 1024;
 
 }  // namespace
+
+void SetPdfPictureConverter(PdfPictureConverter convert) { gConvert = convert; }
 
 int PdfPlayMetaFile(void* metafile, double x, double y, double scale)
 {

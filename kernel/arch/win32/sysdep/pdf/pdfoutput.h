@@ -127,6 +127,11 @@ void PdfFontName(const char* face, int bold, int italic, char* out);
 void PdfEncodingName(const char* face, const char* language, char* out);
 
 // Pictures, notes and links.
+// Pictures the PDF library does not read, neither JPEG nor BMP, are first converted into a
+// temporary BMP file by the rendering kit, which the 3D kernel registers (1 when converted).
+// None registered: such a picture is read as a BMP, which fails unless it is one.
+typedef int (*PdfPictureConverter)(const char* from, const char* toBmp);
+void SetPdfPictureConverter(PdfPictureConverter convert);
 void ZrPDFReadImage(const char* picture, double x, double y, double scale, const char* alignment);
 void PdfGraphImage(const char* file, double x, double y, double width, double height);
 // An enhanced metafile placed with its frame's top-left corner at (x, y), its frame's size times

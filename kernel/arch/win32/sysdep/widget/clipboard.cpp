@@ -270,7 +270,10 @@ int ZrClipboardPutPicture(PixWindowRec* bitmapWindow, PixWindowRec* metafile)
 
 int ZrClipboardPutDIB(ZrDibRec* dib)
 {
-    if (!ZrOpenClipboard()) return 0;
+    if (!ZrOpenClipboard()) {
+        if (dib) GlobalFree(reinterpret_cast<HGLOBAL>(dib));
+        return 0;
+    }
     EmptyClipboard();
     int put = dib ? PutBlock(reinterpret_cast<HGLOBAL>(dib), CF_DIB) : 0;
     CloseClipboard();

@@ -34,7 +34,7 @@ int ZrClipboardPutGroup(PixWindowRec* metafile, const char* groupFile, int plain
 char* ZrClipboardGetGroupFile();
 
 int ZrClipboardPutPicture(PixWindowRec* bitmapWindow, PixWindowRec* metafile);
-// The clipboard owns the DIB once it was put.
+// The DIB is the clipboard's in any case: freed when it could not be put.
 int ZrClipboardPutDIB(ZrDibRec* dib);
 int ZrClipboardPutText(const char* text, const char* language);
 int ZrClipboardPutLines(const strseq* lines, const char* language);

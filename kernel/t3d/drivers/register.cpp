@@ -1,0 +1,31 @@
+// The slots of the lower layers that the 3D kernel's picture files fill.
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
+#include "kernel/core/piccache.h"
+#include "kernel/core/previewFile.h"
+#include "kernel/t3d/drivers/imagefile.h"
+#include "kernel/t3d/drivers/renderdrivers.h"
+#include "kernel/t3d/render3d.h"
+
+namespace {
+
+int32_t ConvertPreview(const char* from, const char* to, const char* driver)
+{
+    return ImageCopyTo(from, to, driver, 0);
+}
+
+int ConvertForPdf(const char* from, const char* toBmp) { return ImageCopyToBmp(from, toBmp); }
+
+}  // namespace
+
+void RegisterImageFiles3D()
+{
+    SetPreviewImageConverter(&ConvertPreview);
+    SetKitImageReader(&LoadImageAsDIB);
+    SetPdfPictureConverter(&ConvertForPdf);
+    RenderDriverHooks hooks {};
+    hooks.scanDriverEnquire = &ScanDriverEnquire;
+    hooks.putScanDriverTarget = &PutScanDriverTarget;
+    hooks.linesDriverEnquire = &LinesDriverEnquire;
+    hooks.putLinesDriverTarget = &PutLinesDriverTarget;
+    SetRenderDriverHooks(hooks);
+}
