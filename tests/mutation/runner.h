@@ -46,7 +46,9 @@
 
 namespace mutation {
 
-constexpr int kCaseSeconds = 10;  // a report storm of a long damaged run takes seconds under load
+// A report storm of a long damaged run takes over two seconds alone and several times that on a
+// loaded two-core machine; a hang is still caught.
+constexpr int kCaseSeconds = 30;
 constexpr size_t kAllocationCap = size_t(64) << 20;
 constexpr size_t kCaseAllocationCap = size_t(256) << 20;
 
