@@ -16,6 +16,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/t3d/glyphs.h"
 #include "tests/support/report_capture.h"
+#include "tests/t3d/strokefont.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ struct P {
     double x, y;
 };
 
-// Every character the font draws (Latin-1), then one without a glyph.
-const std::string kCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!',-_./\\:;?[]|"
-    "\xC4\xC5\xD6\xE4\xE5\xF6\xAF\xB7\xBF";
+const std::string& kCharacters = kStrokeFontCharacters;
 
 // The outline of a character in its cell, in font units (size 8 / 0.00032 gives u = 1).
 constexpr double kSize = 8 / kGlyphCapFactor;

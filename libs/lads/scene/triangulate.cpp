@@ -24,6 +24,25 @@ bool InsideOrOnEdge(Point2 p, Point2 a, Point2 b, Point2 c)
     return Cross2(a, b, p) >= 0 && Cross2(b, c, p) >= 0 && Cross2(c, a, p) >= 0;
 }
 
+// The direction from corner x towards p lies strictly inside the angle at x of the
+// counter-clockwise triangle x, y, z.
+bool Within(Point2 x, Point2 y, Point2 z, Point2 p)
+{
+    return Cross2(x, y, p) > 0 && Cross2(x, p, z) > 0;
+}
+
+// Inside the loop by the parity of its crossings (edges run both ways cancel).
+bool InsideLoop(Point2 p, const std::vector<uint32_t>& loop, const std::vector<Point2>& pts)
+{
+    bool in = false;
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        Point2 a = pts[loop[i]], b = pts[loop[j]];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            in = !in;
+    }
+    return in;
+}
+
 struct Labelled {
     uint32_t loop;
     uint32_t at;
@@ -44,6 +63,7 @@ void ClipEars(std::vector<uint32_t> ring, const std::vector<Point2>& pts, Outlin
         size_t n = ring.size();
         size_t best = n;
         double bestCross = -1;
+        bool found = false;
         for (size_t i = 0; i < n; i++) {
             uint32_t a = ring[(i + n - 1) % n], b = ring[i], c = ring[(i + 1) % n];
             double cr = Cross2(pts[a], pts[b], pts[c]);
@@ -53,16 +73,36 @@ void ClipEars(std::vector<uint32_t> ring, const std::vector<Point2>& pts, Outlin
                 uint32_t q = ring[k];
                 if (q == a || q == b || q == c) continue;
                 Point2 p = pts[q];
-                if (Same(p, pts[a]) || Same(p, pts[b]) || Same(p, pts[c])) continue;
+                Point2 before = pts[ring[(k + n - 1) % n]], after = pts[ring[(k + 1) % n]];
+                // A point standing on a corner again (an end of a cut of zero width) blocks the
+                // ear when the outline leaves it into the ear.
+                const Point2 t[3] = {pts[a], pts[b], pts[c]};
+                bool onCorner = false;
+                for (int j = 0; j < 3; j++)
+                    if (Same(p, t[j])) {
+                        onCorner = true;
+                        if (Within(t[j], t[(j + 1) % 3], t[(j + 2) % 3], before) ||
+                            Within(t[j], t[(j + 1) % 3], t[(j + 2) % 3], after))
+                            ear = false;
+                    }
+                if (onCorner) continue;
+                bool reflex = Cross2(before, p, after) < 0;
                 // A point inside blocks the ear; so does a reflex corner on its edge, which the
                 // ear's diagonal would pass through.
-                bool reflex = Cross2(pts[ring[(k + n - 1) % n]], p, pts[ring[(k + 1) % n]]) < 0;
                 if (Inside(p, pts[a], pts[b], pts[c]) ||
                     (reflex && InsideOrOnEdge(p, pts[a], pts[b], pts[c])))
                     ear = false;
             }
+            // With nothing entering it the ear lies wholly inside the ring or wholly outside, as
+            // between two cuts of zero width whose sides the ring runs along both ways.
+            if (ear) {
+                Point2 centre {(pts[a].x + pts[b].x + pts[c].x) / 3,
+                               (pts[a].y + pts[b].y + pts[c].y) / 3};
+                ear = InsideLoop(centre, ring, pts);
+            }
             if (ear) {
                 best = i;
+                found = true;
                 break;
             }
             if (cr > bestCross) {
@@ -70,16 +110,19 @@ void ClipEars(std::vector<uint32_t> ring, const std::vector<Point2>& pts, Outlin
                 best = i;
             }
         }
-        if (best == n) {
-            // Only flat or reflex corners are left: drop a flat one, the ring has no area there.
+        if (!found) {
+            // No ear: drop a flat corner, the ring has no area there (what is left of a cut);
+            // only a ring without one has its widest corner clipped.
             size_t flat = n;
             for (size_t i = 0; i < n && flat == n; i++) {
                 uint32_t a = ring[(i + n - 1) % n], b = ring[i], c = ring[(i + 1) % n];
                 if (std::fabs(Cross2(pts[a], pts[b], pts[c])) <= 0) flat = i;
             }
-            if (flat == n) return;
-            ring.erase(ring.begin() + long(flat));
-            continue;
+            if (flat != n) {
+                ring.erase(ring.begin() + long(flat));
+                continue;
+            }
+            if (best == n) return;
         }
         uint32_t a = ring[(best + n - 1) % n], b = ring[best], c = ring[(best + 1) % n];
         out->push_back({a, b, c, flags(a, b, c)});
@@ -93,17 +136,6 @@ bool SegmentsCross(Point2 a, Point2 b, Point2 c, Point2 d)
 {
     double d1 = Cross2(c, d, a), d2 = Cross2(c, d, b), d3 = Cross2(a, b, c), d4 = Cross2(a, b, d);
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
-bool InsideLoop(Point2 p, const std::vector<uint32_t>& loop, const std::vector<Point2>& pts)
-{
-    bool in = false;
-    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-        Point2 a = pts[loop[i]], b = pts[loop[j]];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            in = !in;
-    }
-    return in;
 }
 
 double LoopArea(const std::vector<uint32_t>& loop, const std::vector<Point2>& pts)
