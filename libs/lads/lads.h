@@ -155,7 +155,24 @@ enum {
     LI_CONTROL_QTVR_MOVIE_FILE = 0x500011,
     LI_CONTROL_QTVR_PNR_WIDTH_SCALE = 0x500013,
     LI_CONTROL_QTVR_OBJ_FIXED_LIGHTS = 0x500014,
-    // The interactive (OpenGL) renderer's look: 0x6F0002 .. 0x6F0017 and 0x740001, 0x740002.
+    // The interactive (OpenGL) renderer's look, as the window driver "lidrvwin" draws the
+    // installed scene (the detail levels set them; every value is an enumeration):
+    //   0x6F0002  4: hidden lines, black edges on white; 1: shaded as 0x6F0007 says;
+    //             0: as 0x6F0005 says
+    //   0x6F0005  with 0x6F0002 = 0: 4 the polygons' edges in their surfaces' colours
+    //             (wireframe); anything else lit by the pixel, with pictures and patterns
+    //   0x6F0007  with 0x6F0002 = 1: 1 one lit colour a facet (flat), 2 lit by the vertex
+    //             (smooth); both in the surfaces' mean colours
+    // The others of 0x6F0002 .. 0x6F0017 and 0x740001, 0x740002 are kept and change nothing.
+    LI_CONTROL_GL_SURFACES = 0x6F0002,
+    LI_CONTROL_GL_UNSHADED = 0x6F0005,
+    LI_CONTROL_GL_SHADING = 0x6F0007,
+    // Driver control of "lidrvwin" (our own number): the window it draws into, a type 11 value
+    // with the window's handle in `pointer`; a null pointer lets go of the window. While
+    // "lidrvwin" is the current driver with a window, LI_EXECUTE_GOURAUD draws the installed scene
+    // there in the interactive look, at the window's size, and the driver puts the picture back
+    // whenever the window is painted; other executions show their pictures there row by row.
+    LI_CONTROL_DRIVER_WINDOW = 0x1A0100,
     LI_CONTROL_SCREEN_BUFFER_WIDTH = 0x450001,  // screen buffer control: natural number
     LI_CONTROL_SCREEN_BUFFER_HEIGHT = 0x450002,
 };

@@ -67,6 +67,7 @@
 #include "kernel/t3d/drivers/imagefile.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/scene3d.h"
+#include "kernel/t3d/sketch3d.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
@@ -105,6 +106,8 @@ void InitProgramKernel()
     RegisterScene3D();
     // The renderer answers the middle's questions from here on and ends with the program.
     RegisterRenderer3D();
+    // A sketch render draws with its style, or with the kit's pencil.
+    RegisterSketch3D();
     // Pictures of every kind the kit reads: drawing previews, the picture cache, PDF pictures and
     // the render windows' drivers.
     RegisterImageFiles3D();

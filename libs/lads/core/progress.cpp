@@ -43,6 +43,8 @@ LtStatus SetProgressControl(uint32_t module, uint32_t control, const LiTypedValu
     return LI_STATUS_OK;
 }
 
+bool ProgressReportsOn() { return C().reports; }
+
 const char* ModuleText(uint32_t module)
 {
     switch (module) {

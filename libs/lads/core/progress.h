@@ -13,6 +13,9 @@ using ProgressCallback = LtStatus (*)(uint32_t flags, LiTypedValue* data);
 
 LtStatus SetCallBack(uint32_t kind, LtFunc function);
 LtStatus SetProgressControl(uint32_t module, uint32_t control, const LiTypedValue* value);
+// Whether progress reports are on (LiProgressControlSet); a part that runs another execution
+// inside its own turns them off for it and back to this.
+bool ProgressReportsOn();
 const char* ModuleText(uint32_t module);
 const char* ProcessText(uint32_t module, uint32_t process);
 

@@ -9,6 +9,8 @@ namespace {
 
 struct Registry {
     std::map<uint32_t, ExecuteFn> execute;
+    std::map<uint32_t, ExecuteFn> fallback;
+    std::map<uint32_t, ExecuteFn> preferred;
     std::map<std::string, RenderStyleFn> styles;  // by lower-case name
     DriverHooks drivers {};
     ImageReader imageReader = nullptr;
@@ -39,6 +41,26 @@ bool RegisterExecute(uint32_t mode, ExecuteFn fn)
 
 ExecuteFn FindExecute(uint32_t mode)
 {
+    if (auto it = R().preferred.find(mode); it != R().preferred.end()) return it->second;
+    auto it = R().execute.find(mode);
+    return it == R().execute.end() ? nullptr : it->second;
+}
+
+bool RegisterPreferredExecute(uint32_t mode, ExecuteFn fn)
+{
+    R().preferred[mode] = fn;
+    return true;
+}
+
+bool RegisterFallbackExecute(uint32_t mode, ExecuteFn fn)
+{
+    R().fallback[mode] = fn;
+    return true;
+}
+
+ExecuteFn FindFallbackExecute(uint32_t mode)
+{
+    if (auto it = R().fallback.find(mode); it != R().fallback.end()) return it->second;
     auto it = R().execute.find(mode);
     return it == R().execute.end() ? nullptr : it->second;
 }

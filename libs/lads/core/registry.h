@@ -24,6 +24,15 @@ struct FrameSink;
 using ExecuteFn = LtStatus (*)(uint32_t mode);
 bool RegisterExecute(uint32_t mode, ExecuteFn fn);
 ExecuteFn FindExecute(uint32_t mode);
+// The software stand-in of an OpenGL mode (the ray tracer at level 1): the OpenGL renderer
+// registers the mode itself and runs the stand-in when the machine gives it no OpenGL context.
+bool RegisterFallbackExecute(uint32_t mode, ExecuteFn fn);
+// The stand-in given by RegisterFallbackExecute, else what RegisterExecute registered for the mode.
+ExecuteFn FindFallbackExecute(uint32_t mode);
+// The OpenGL renderer's own execution of a mode: FindExecute answers it whatever RegisterExecute
+// registers for the mode, before or after (static initialisers run in no fixed order), and that
+// registration becomes its stand-in.
+bool RegisterPreferredExecute(uint32_t mode, ExecuteFn fn);
 
 // LiRenderStyleExecute runs the style registered under the interface's name (any letter case),
 // given the interface's parameters (class kRenderStyleClass, catalogue defaults where not set);

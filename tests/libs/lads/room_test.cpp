@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "libs/lads/gl/context.h"
 #include "libs/lads/render/frame.h"
 #include "tests/libs/lads/capture.h"
 #include "tests/libs/lads/scenes.h"
@@ -64,6 +65,14 @@ TEST_F(LadsRoom, EveryShadedStyle)
         ASSERT_EQ(drivers.captured.rows.size(), 240u);
         Keep(s.style);
     }
+    // The Gouraud mode above draws with OpenGL; without a context its software stand-in draws.
+    Show(false);
+    lads::gl::SetNoOpenGL(true);
+    LtStatus st = LiExecute(LI_EXECUTE_GOURAUD);
+    lads::gl::SetNoOpenGL(false);
+    ASSERT_EQ(st, 0u);
+    ASSERT_EQ(drivers.captured.rows.size(), 240u);
+    Keep("gouraud-software");
 }
 
 // Hidden lines drawn one pixel wide, black on white, as the lines driver would.

@@ -1,0 +1,594 @@
+#include "libs/lads/gl/glscene.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <unordered_map>
+
+#include "libs/lads/gl/materials.h"
+#include "libs/lads/gl/shaders.h"
+#include "libs/lads/scene/vecmath.h"
+
+namespace lads::gl {
+
+struct GlScene::Group {
+    int first = 0, count = 0;
+    int texture = -1;  // index into textures_, -1 for none
+    float offset[2] = {0, 0};
+    bool translucent = false;
+};
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// The ambient lights are taken at half, as the software renderers take them (shade/lights.cpp).
+constexpr float kAmbientShare = 0.5f;
+// Smooth neighbours meeting at more than this show their edge in the hidden-line look.
+constexpr double kCreaseCosine = 0.866;  // 30 degrees
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t colour[4];
+    float material;
+    float flags;
+};
+
+uint8_t Byte(float x) { return uint8_t(std::lround(std::clamp(x, 0.0f, 1.0f) * 255)); }
+
+Vec3 FaceNormal(const Frame& f, const FrameTriangle& t)
+{
+    Vec3 a = Vec3 {f.vertices[t.v[0]].position[0], f.vertices[t.v[0]].position[1],
+                   f.vertices[t.v[0]].position[2]};
+    Vec3 b = Vec3 {f.vertices[t.v[1]].position[0], f.vertices[t.v[1]].position[1],
+                   f.vertices[t.v[1]].position[2]};
+    Vec3 c = Vec3 {f.vertices[t.v[2]].position[0], f.vertices[t.v[2]].position[1],
+                   f.vertices[t.v[2]].position[2]};
+    return Normalize(Cross(b - a, c - a));
+}
+
+Vec3 At(const FrameVertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
+
+void AttribPointers(const Api& gl)
+{
+    const GLsizei stride = sizeof(Vertex);
+    gl.glEnableVertexAttribArray(kAttrPosition);
+    gl.glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<void*>(offsetof(Vertex, position)));
+    gl.glEnableVertexAttribArray(kAttrNormal);
+    gl.glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    gl.glEnableVertexAttribArray(kAttrUv);
+    gl.glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    gl.glEnableVertexAttribArray(kAttrColour);
+    gl.glVertexAttribPointer(kAttrColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                             reinterpret_cast<void*>(offsetof(Vertex, colour)));
+    gl.glEnableVertexAttribArray(kAttrMaterial);
+    gl.glVertexAttribPointer(kAttrMaterial, 1, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<void*>(offsetof(Vertex, material)));
+    gl.glEnableVertexAttribArray(kAttrFlags);
+    gl.glVertexAttribPointer(kAttrFlags, 1, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<void*>(offsetof(Vertex, flags)));
+}
+
+// Line vertices: a place, a picture position and a colour.
+struct LineVertex {
+    float position[3];
+    float uv[2];
+    uint8_t colour[4];
+};
+
+void LinePointers(const Api& gl)
+{
+    const GLsizei stride = sizeof(LineVertex);
+    gl.glEnableVertexAttribArray(kAttrPosition);
+    gl.glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<void*>(offsetof(LineVertex, position)));
+    gl.glEnableVertexAttribArray(kAttrUv);
+    gl.glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<void*>(offsetof(LineVertex, uv)));
+    gl.glEnableVertexAttribArray(kAttrColour);
+    gl.glVertexAttribPointer(kAttrColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                             reinterpret_cast<void*>(offsetof(LineVertex, colour)));
+}
+
+unsigned MakeTexture(const Api& gl, const Image& image, bool repeat)
+{
+    unsigned texture = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    GLenum format = image.channels == 4 ? GL_RGBA : image.channels == 3 ? GL_RGB : GL_RED;
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, image.channels == 1 ? GL_R8 : GL_RGBA8, GLsizei(image.width),
+                    GLsizei(image.height), 0, format, GL_UNSIGNED_BYTE, image.pixels.data());
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (image.channels == 1) {
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+    }
+    return texture;
+}
+
+int Uniform(const Api& gl, unsigned program, const char* name)
+{
+    return gl.glGetUniformLocation(program, name);
+}
+
+// The background's plain colour; black for none and for what this renderer does not draw.
+void BackgroundColour(const Frame& f, Look look, float rgb[3])
+{
+    rgb[0] = rgb[1] = rgb[2] = look == Look::HiddenLine ? 1.0f : 0.0f;
+    if (look == Look::HiddenLine || !f.background) return;
+    if (f.background->Find("colour")) f.background->Triple("colour", rgb);
+}
+
+}  // namespace
+
+void DepthRange(const FrameView& view, const Frame& frame, double* nearDist, double* farDist)
+{
+    if (view.nearDist > 0 && view.farDist > view.nearDist) {
+        *nearDist = view.nearDist * 0.999;
+        *farDist = view.farDist * 1.001;
+        return;
+    }
+    Vec3 eye = Vec3::Of(view.eye), f = Vec3::Of(view.forward);
+    double lo = 1e300, hi = -1e300;
+    for (int c = 0; c < 8; c++) {
+        Vec3 corner {c & 1 ? frame.boundsMax[0] : frame.boundsMin[0],
+                     c & 2 ? frame.boundsMax[1] : frame.boundsMin[1],
+                     c & 4 ? frame.boundsMax[2] : frame.boundsMin[2]};
+        double d = Dot(corner - eye, f);
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    if (!(hi > 0)) hi = 1;
+    double span = std::max(hi - lo, 1e-6 * hi);
+    *farDist = hi + span * 0.01;
+    *nearDist = std::max(lo - span * 0.01, hi * 1e-4);
+    if (view.projection == LI_PROJ_ORTHOGRAPHIC) *nearDist = lo - span * 0.01;
+}
+
+void TileMatrix(const FrameView& view, const Tile& tile, double n, double f, float out[16])
+{
+    const double W = view.width, H = view.height, tw = tile.width, th = tile.height;
+    const double s = (W / 2) / std::tan(view.angle * kPi / 360);
+    const double asp = view.pixelAspect;
+    double P[4][4] = {};
+    if (view.projection == LI_PROJ_ORTHOGRAPHIC) {
+        const double D = view.targetDistance > 0 ? view.targetDistance : 1;
+        P[0][0] = 2 * s / (tw * D);
+        P[0][3] = (W - 2 * tile.x0) / tw - 1;
+        P[1][1] = 2 * s * asp / (th * D);
+        P[1][3] = 1 - (H - 2 * tile.y0) / th;
+        P[2][2] = 2 / (f - n);
+        P[2][3] = -(f + n) / (f - n);
+        P[3][3] = 1;
+    } else {
+        P[0][0] = 2 * s / tw;
+        P[0][2] = (W - 2 * tile.x0) / tw - 1;
+        P[1][1] = 2 * s * asp / th;
+        P[1][2] = 1 - (H - 2 * tile.y0) / th;
+        P[2][2] = (f + n) / (f - n);
+        P[2][3] = -2 * f * n / (f - n);
+        P[3][2] = 1;
+    }
+    double M[4][4] = {};
+    const double* axes[3] = {view.right, view.up, view.forward};
+    for (int r = 0; r < 3; r++) {
+        double d = 0;
+        for (int c = 0; c < 3; c++) {
+            M[r][c] = axes[r][c];
+            d += axes[r][c] * view.eye[c];
+        }
+        M[r][3] = -d;
+    }
+    M[3][3] = 1;
+    for (int r = 0; r < 4; r++)
+        for (int c = 0; c < 4; c++) {
+            double sum = 0;
+            for (int k = 0; k < 4; k++) sum += P[r][k] * M[k][c];
+            out[c * 4 + r] = float(sum);
+        }
+}
+
+GlScene::GlScene(const Api& gl, std::shared_ptr<const Frame> frame)
+    : gl_(gl), frame_(std::move(frame))
+{
+    Upload();
+}
+
+GlScene::~GlScene()
+{
+    if (vbo_) gl_.glDeleteBuffers(1, &vbo_);
+    if (ibo_) gl_.glDeleteBuffers(1, &ibo_);
+    if (vao_) gl_.glDeleteVertexArrays(1, &vao_);
+    if (edgeVbo_) gl_.glDeleteBuffers(1, &edgeVbo_);
+    if (edgeVao_) gl_.glDeleteVertexArrays(1, &edgeVao_);
+    if (materials_) gl_.glDeleteTextures(1, &materials_);
+    if (!textures_.empty()) gl_.glDeleteTextures(GLsizei(textures_.size()), textures_.data());
+}
+
+void GlScene::Upload()
+{
+    const Frame& f = *frame_;
+    std::vector<GlMaterial> materials;
+    materials.reserve(f.materials.size());
+    for (const FrameMaterial& m : f.materials) materials.push_back(PrepareGlMaterial(m));
+
+    // The material table.
+    const uint32_t count = std::max<uint32_t>(1, uint32_t(materials.size()));
+    const uint32_t rows = std::min<uint32_t>(count, uint32_t(gl_.maxSize));
+    materialColumns_ = rows;
+    const uint32_t columns = (count + rows - 1) / rows;
+    std::vector<float> table(size_t(columns) * 4 * rows * 4, 0.0f);
+    for (uint32_t id = 0; id < materials.size(); id++) {
+        const GlMaterial& m = materials[id];
+        float* row = &table[(size_t(id % rows) * columns * 4 + (id / rows) * 4) * 4];
+        const float texels[16] = {m.ambient,
+                                  m.diffuse,
+                                  m.specular,
+                                  m.exponent,
+                                  m.specularColour[0],
+                                  m.specularColour[1],
+                                  m.specularColour[2],
+                                  m.specularTakesColour ? 1.0f : 0.0f,
+                                  m.mean[0],
+                                  m.mean[1],
+                                  m.mean[2],
+                                  m.mirroredLobe ? 1.0f : 0.0f,
+                                  m.opacity,
+                                  0,
+                                  0,
+                                  0};
+        std::copy(texels, texels + 16, row);
+    }
+    gl_.glGenTextures(1, &materials_);
+    gl_.glBindTexture(GL_TEXTURE_2D, materials_);
+    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(columns * 4), GLsizei(rows), 0, GL_RGBA,
+                     GL_FLOAT, table.data());
+    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // One texture a readable picture; the triangles ordered by picture, see-through ones last.
+    std::vector<int> textureOf(materials.size(), -1);
+    for (size_t i = 0; i < materials.size(); i++)
+        if (materials[i].picture) {
+            textureOf[i] = int(textures_.size());
+            textures_.push_back(MakeTexture(gl_, *materials[i].picture, true));
+        }
+    auto keyOf = [&](const FrameTriangle& t) {
+        const GlMaterial& m = materials[t.material];
+        int translucent = m.opacity < 1 ? 1 : 0;
+        return std::pair<int, int>(translucent, textureOf[t.material]);
+    };
+    std::vector<uint32_t> order(f.triangles.size());
+    for (uint32_t i = 0; i < order.size(); i++) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return keyOf(f.triangles[a]) < keyOf(f.triangles[b]);
+    });
+
+    // Vertices shared by the triangles that meet there; a flat triangle has its own three, with
+    // its plane's normal.
+    std::vector<Vertex> vertices;
+    vertices.reserve(f.vertices.size());
+    std::vector<uint32_t> shared(f.vertices.size(), UINT32_MAX);
+    std::vector<uint32_t> indices(order.size() * 3);
+    auto add = [&](const FrameVertex& fv, const GlMaterial& m, const FrameObject& o,
+                   uint32_t material, const float* normal) {
+        Vertex v {};
+        for (int a = 0; a < 3; a++) {
+            v.position[a] = fv.position[a];
+            v.normal[a] = normal[a];
+        }
+        v.uv[0] = fv.uv[0];
+        v.uv[1] = fv.uv[1];
+        float rgb[3];
+        VertexColour(m, fv, rgb);
+        v.colour[0] = Byte(rgb[0]);
+        v.colour[1] = Byte(rgb[1]);
+        v.colour[2] = Byte(rgb[2]);
+        v.colour[3] = 255;
+        v.material = float(material);
+        v.flags = o.sidedness == 2 ? 1.0f : 0.0f;
+        vertices.push_back(v);
+        return uint32_t(vertices.size() - 1);
+    };
+    for (size_t k = 0; k < order.size(); k++) {
+        const FrameTriangle& t = f.triangles[order[k]];
+        const GlMaterial& m = materials[t.material];
+        const FrameObject& o = f.objects[t.object];
+        const bool flat = (t.flags & kTriangleFlat) != 0;
+        std::pair<int, int> key = keyOf(t);
+        if (groups_.empty() || groups_.back().translucent != (key.first != 0) ||
+            groups_.back().texture != key.second) {
+            Group g;
+            g.first = int(k * 3);
+            g.texture = key.second;
+            g.translucent = key.first != 0;
+            g.offset[0] = m.offset[0];
+            g.offset[1] = m.offset[1];
+            groups_.push_back(g);
+        }
+        groups_.back().count += 3;
+        if (flat) {
+            Vec3 n = FaceNormal(f, t);
+            const float face[3] = {float(n.x), float(n.y), float(n.z)};
+            for (int c = 0; c < 3; c++)
+                indices[k * 3 + c] = add(f.vertices[t.v[c]], m, o, t.material, face);
+            continue;
+        }
+        for (int c = 0; c < 3; c++) {
+            const uint32_t vi = t.v[c];
+            if (shared[vi] == UINT32_MAX)
+                shared[vi] = add(f.vertices[vi], m, o, t.material, f.vertices[vi].normal);
+            indices[k * 3 + c] = shared[vi];
+        }
+    }
+    gl_.glGenVertexArrays(1, &vao_);
+    gl_.glBindVertexArray(vao_);
+    gl_.glGenBuffers(1, &vbo_);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+    gl_.glGenBuffers(1, &ibo_);
+    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    AttribPointers(gl_);
+    gl_.glBindVertexArray(0);
+}
+
+void GlScene::UploadEdges()
+{
+    if (edgesMade_) return;
+    edgesMade_ = true;
+    const Frame& f = *frame_;
+    // Edges by their welded ends: an edge of two triangles is shared, of one a border.
+    std::unordered_map<uint64_t, size_t> index;
+    index.reserve(f.triangles.size() * 2);
+    for (size_t t = 0; t < f.triangles.size(); t++) {
+        const FrameTriangle& tri = f.triangles[t];
+        for (int e = 0; e < 3; e++) {
+            uint32_t a = tri.v[e], b = tri.v[(e + 1) % 3];
+            uint32_t wa = f.vertices[a].weld, wb = f.vertices[b].weld;
+            if (wa == wb) continue;
+            uint64_t key = wa < wb ? (uint64_t(wa) << 32 | wb) : (uint64_t(wb) << 32 | wa);
+            bool outline = (tri.flags & (kTriangleEdge0 << e)) != 0;
+            auto [it, fresh] = index.try_emplace(key, edges_.size());
+            if (fresh) {
+                edges_.push_back({a, b, int32_t(t), -1, outline});
+            } else {
+                Edge& edge = edges_[it->second];
+                if (edge.f1 < 0) edge.f1 = int32_t(t);
+                edge.outline = edge.outline || outline;
+            }
+        }
+    }
+    gl_.glGenVertexArrays(1, &edgeVao_);
+    gl_.glBindVertexArray(edgeVao_);
+    gl_.glGenBuffers(1, &edgeVbo_);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, edgeVbo_);
+    LinePointers(gl_);
+    gl_.glBindVertexArray(0);
+}
+
+void GlScene::SetUniforms(unsigned program, const FrameView& view, const Tile& tile)
+{
+    double nearDist = 0, farDist = 0;
+    DepthRange(view, *frame_, &nearDist, &farDist);
+    float clip[16];
+    TileMatrix(view, tile, nearDist, farDist, clip);
+    gl_.glUseProgram(program);
+    gl_.glUniformMatrix4fv(Uniform(gl_, program, "uClip"), 1, GL_FALSE, clip);
+    const float eye[3] = {float(view.eye[0]), float(view.eye[1]), float(view.eye[2])};
+    const float forward[3] = {float(view.forward[0]), float(view.forward[1]),
+                              float(view.forward[2])};
+    gl_.glUniform3fv(Uniform(gl_, program, "uEye"), 1, eye);
+    gl_.glUniform3fv(Uniform(gl_, program, "uForward"), 1, forward);
+    gl_.glUniform1i(Uniform(gl_, program, "uOrtho"), view.projection == LI_PROJ_ORTHOGRAPHIC);
+    gl_.glUniform1i(Uniform(gl_, program, "uRows"), int(materialColumns_));
+    gl_.glUniform1i(Uniform(gl_, program, "uMaterials"), 0);
+    gl_.glUniform1i(Uniform(gl_, program, "uPicture"), 1);
+
+    float ambient[3] = {0, 0, 0};
+    float pos[kMaxLights][4] = {}, aim[kMaxLights][4] = {}, power[kMaxLights][4] = {},
+          cone[kMaxLights][4] = {};
+    int count = 0;
+    for (const FrameLight& l : frame_->lights) {
+        float c[3] = {l.colour[0] * l.intensity, l.colour[1] * l.intensity,
+                      l.colour[2] * l.intensity};
+        if (l.type == LightType::Ambient) {
+            for (int i = 0; i < 3; i++) ambient[i] += c[i] * kAmbientShare;
+            continue;
+        }
+        if (l.type == LightType::Other || count == kMaxLights) continue;
+        int kind = l.type == LightType::Distant ? 0
+                   : l.type == LightType::Spot  ? 2
+                   : l.type == LightType::Eye   ? 3
+                                                : 1;
+        for (int i = 0; i < 3; i++) {
+            pos[count][i] = float(l.location[i]);
+            aim[count][i] = float(l.direction[i]);
+            power[count][i] = c[i];
+        }
+        pos[count][3] = float(kind);
+        aim[count][3] = float(l.type == LightType::Goniometric ? 2 : l.fallOff);
+        if (kind == 2) {
+            double half = std::clamp(l.coneAngle, 0.0, 180.0) * 0.5 * kPi / 180;
+            double edge = std::clamp(l.coneDelta, 0.0, l.coneAngle) * 0.5 * kPi / 180;
+            cone[count][0] = float(std::cos(half));
+            cone[count][1] = float(std::cos(std::max(0.0, half - edge)));
+            cone[count][2] = float(std::max(0.0, l.beamDistribution));
+            cone[count][3] = float(half);
+        }
+        count++;
+    }
+    gl_.glUniform3fv(Uniform(gl_, program, "uAmbient"), 1, ambient);
+    gl_.glUniform1i(Uniform(gl_, program, "uLightCount"), count);
+    gl_.glUniform4fv(Uniform(gl_, program, "uLightPos"), kMaxLights, &pos[0][0]);
+    gl_.glUniform4fv(Uniform(gl_, program, "uLightAim"), kMaxLights, &aim[0][0]);
+    gl_.glUniform4fv(Uniform(gl_, program, "uLightPower"), kMaxLights, &power[0][0]);
+    gl_.glUniform4fv(Uniform(gl_, program, "uLightCone"), kMaxLights, &cone[0][0]);
+}
+
+void GlScene::DrawBackground(const FrameView& view, Look look, const Tile& tile)
+{
+    float rgb[3];
+    BackgroundColour(*frame_, look, rgb);
+    gl_.glClearColor(rgb[0], rgb[1], rgb[2], 1);
+    gl_.glClearDepth(1.0);
+    gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A graduated background: each row of the picture its mix, from the top colour at the top
+    // edge to the bottom colour at the bottom edge (rows of the tile counted from its top).
+    const FrameShader* bg = frame_->background.get();
+    if (look == Look::HiddenLine || !bg || !bg->Find("top colour") || !bg->Find("bottom colour") ||
+        view.height == 0)
+        return;
+    float top[3], bottom[3];
+    bg->Triple("top colour", top);
+    bg->Triple("bottom colour", bottom);
+    gl_.glEnable(GL_SCISSOR_TEST);
+    for (int r = 0; r < tile.height; r++) {
+        const float t = float((tile.y0 + r + 0.5) / view.height);
+        gl_.glScissor(0, tile.height - 1 - r, tile.width, 1);
+        gl_.glClearColor(top[0] + (bottom[0] - top[0]) * t, top[1] + (bottom[1] - top[1]) * t,
+                         top[2] + (bottom[2] - top[2]) * t, 1);
+        gl_.glClear(GL_COLOR_BUFFER_BIT);
+    }
+    gl_.glDisable(GL_SCISSOR_TEST);
+}
+
+void GlScene::DrawEdges(const FrameView& view, Look look, const Tile& tile)
+{
+    UploadEdges();
+    const Frame& f = *frame_;
+    // Facing of each triangle for the silhouettes of the hidden-line look.
+    std::vector<int8_t> facing;
+    if (look == Look::HiddenLine) {
+        facing.resize(f.triangles.size());
+        Vec3 eye = Vec3::Of(view.eye), forward = Vec3::Of(view.forward);
+        bool ortho = view.projection == LI_PROJ_ORTHOGRAPHIC;
+        for (size_t t = 0; t < f.triangles.size(); t++) {
+            const FrameTriangle& tri = f.triangles[t];
+            Vec3 n = FaceNormal(f, tri);
+            Vec3 toEye = ortho ? -forward : eye - At(f.vertices[tri.v[0]]);
+            facing[t] = Dot(n, toEye) >= 0 ? 1 : -1;
+        }
+    }
+    std::vector<LineVertex> lines;
+    lines.reserve(edges_.size() * 2 / (look == Look::HiddenLine ? 4 : 1));
+    for (const Edge& e : edges_) {
+        bool keep;
+        if (look == Look::Wireframe) {
+            keep = e.outline;
+        } else {
+            keep = e.f1 < 0;
+            if (!keep) {
+                const FrameTriangle& t0 = f.triangles[e.f0];
+                const FrameTriangle& t1 = f.triangles[e.f1];
+                keep = (e.outline && Dot(FaceNormal(f, t0), FaceNormal(f, t1)) < kCreaseCosine) ||
+                       facing[e.f0] != facing[e.f1];
+            }
+        }
+        if (!keep) continue;
+        uint32_t material = f.triangles[e.f0].material;
+        const float* mean = f.materials[material].average;
+        for (uint32_t vi : {e.a, e.b}) {
+            LineVertex v {};
+            for (int a = 0; a < 3; a++) v.position[a] = f.vertices[vi].position[a];
+            for (int a = 0; a < 3; a++) v.colour[a] = Byte(mean[a]);
+            v.colour[3] = 255;
+            lines.push_back(v);
+        }
+    }
+    const Programs& programs = GetPrograms(gl_);
+    double nearDist = 0, farDist = 0;
+    DepthRange(view, f, &nearDist, &farDist);
+    float clip[16];
+    TileMatrix(view, tile, nearDist, farDist, clip);
+    gl_.glUseProgram(programs.lines);
+    gl_.glUniformMatrix4fv(Uniform(gl_, programs.lines, "uClip"), 1, GL_FALSE, clip);
+    const float black[4] = {0, 0, 0, 1}, none[4] = {0, 0, 0, 0};
+    gl_.glUniform4fv(Uniform(gl_, programs.lines, "uColour"), 1,
+                     look == Look::HiddenLine ? black : none);
+    gl_.glUniform1i(Uniform(gl_, programs.lines, "uTextured"), 0);
+    gl_.glBindVertexArray(edgeVao_);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, edgeVbo_);
+    gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lines.size() * sizeof(LineVertex)), lines.data(),
+                     GL_STREAM_DRAW);
+    gl_.glDrawArrays(GL_LINES, 0, GLsizei(lines.size()));
+    gl_.glBindVertexArray(0);
+}
+
+void GlScene::Draw(const FrameView& view, Look look, const Tile& tile)
+{
+    const Programs& programs = GetPrograms(gl_);
+    gl_.glViewport(0, 0, tile.width, tile.height);
+    gl_.glDisable(GL_BLEND);
+    gl_.glDisable(GL_CULL_FACE);
+    gl_.glEnable(GL_DEPTH_TEST);
+    gl_.glDepthFunc(GL_LEQUAL);
+    gl_.glDepthMask(GL_TRUE);
+    DrawBackground(view, look, tile);
+    if (!programs.ok) return;
+
+    if (look != Look::Wireframe) {
+        int mode = look == Look::Flat         ? kLitFlat
+                   : look == Look::Textured   ? kLitByPixel
+                   : look == Look::HiddenLine ? kOneColour
+                   : look == Look::Normals    ? kNormals
+                                              : kLitByVertex;
+        const unsigned program =
+            mode == kLitFlat || mode == kLitByPixel ? programs.byPixel : programs.byVertex;
+        SetUniforms(program, view, tile);
+        bool pictures = look == Look::Textured || look == Look::Gouraud;
+        gl_.glUniform1i(Uniform(gl_, program, "uMode"), mode);
+        gl_.glUniform1i(Uniform(gl_, program, "uVertexColours"), pictures ? 1 : 0);
+        const float white[4] = {1, 1, 1, 1};
+        gl_.glUniform4fv(Uniform(gl_, program, "uColour"), 1, white);
+        gl_.glActiveTexture(GL_TEXTURE0);
+        gl_.glBindTexture(GL_TEXTURE_2D, materials_);
+        gl_.glActiveTexture(GL_TEXTURE1);
+        if (look == Look::HiddenLine) {
+            // The surfaces only hide: pushed back a little so that their own edges show.
+            gl_.glEnable(GL_POLYGON_OFFSET_FILL);
+            gl_.glPolygonOffset(1.0f, 1.0f);
+        }
+        gl_.glBindVertexArray(vao_);
+        const int textured = Uniform(gl_, program, "uTextured");
+        const int offset = Uniform(gl_, program, "uPictureOffset");
+        const int translucent = Uniform(gl_, program, "uTranslucent");
+        for (const Group& g : groups_) {
+            bool picture = pictures && g.texture >= 0;
+            bool seeThrough = g.translucent && look != Look::HiddenLine && look != Look::Normals;
+            gl_.glUniform1i(textured, picture ? 1 : 0);
+            gl_.glUniform2fv(offset, 1, g.offset);
+            gl_.glUniform1i(translucent, seeThrough ? 1 : 0);
+            if (picture) gl_.glBindTexture(GL_TEXTURE_2D, textures_[g.texture]);
+            if (seeThrough) {
+                gl_.glEnable(GL_BLEND);
+                gl_.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                gl_.glDepthMask(GL_FALSE);
+            }
+            gl_.glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
+            if (seeThrough) {
+                gl_.glDisable(GL_BLEND);
+                gl_.glDepthMask(GL_TRUE);
+            }
+        }
+        gl_.glBindVertexArray(0);
+        gl_.glDisable(GL_POLYGON_OFFSET_FILL);
+        gl_.glActiveTexture(GL_TEXTURE0);
+    }
+    if (look == Look::Wireframe || look == Look::HiddenLine) DrawEdges(view, look, tile);
+}
+
+}  // namespace lads::gl

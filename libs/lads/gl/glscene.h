@@ -1,0 +1,81 @@
+// A frame drawn by OpenGL: its triangles in one vertex buffer ordered by picture, its materials in
+// a table texture, its pictures as textures, its lights as uniforms, and the edges the line looks
+// need. Drawn in one of the looks below into whatever framebuffer is bound, for any rectangle of
+// the view's picture, so a large picture can be drawn in tiles. Made, drawn and destroyed with
+// the kit's context current (context.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "libs/lads/gl/context.h"
+#include "libs/lads/render/frame.h"
+
+namespace lads::gl {
+
+enum class Look : uint8_t {
+    Wireframe,   // the polygons' edges in their surfaces' colours, unlit
+    Flat,        // one lit colour a facet, the surfaces' mean colours
+    Smooth,      // light by the vertex, the surfaces' mean colours
+    HiddenLine,  // black edges on white, the hidden ones left out
+    Textured,    // light by the pixel, with the surfaces' pictures and patterns
+    Gouraud,     // light by the vertex, with pictures and patterns: the Gouraud render
+    Normals,     // the facing normal of each pixel as a colour, n * 0.5 + 0.5 (the sketch's)
+};
+
+// A rectangle of the view's picture (pixels, y down) drawn into the bound framebuffer's
+// viewport (0, 0, width, height).
+struct Tile {
+    int x0 = 0, y0 = 0;
+    int width = 0, height = 0;
+};
+
+class GlScene {
+public:
+    GlScene(const Api& gl, std::shared_ptr<const Frame> frame);
+    ~GlScene();
+    GlScene(const GlScene&) = delete;
+    GlScene& operator=(const GlScene&) = delete;
+
+    // Clears to the background and draws. `view` may differ from the frame's own (another eye,
+    // another size); its near and far distances are taken when set, else made from the bounds.
+    void Draw(const FrameView& view, Look look, const Tile& tile);
+
+    const Frame& frame() const { return *frame_; }
+
+private:
+    struct Group;
+    void Upload();
+    void UploadEdges();
+    void SetUniforms(unsigned program, const FrameView& view, const Tile& tile);
+    void DrawBackground(const FrameView& view, Look look, const Tile& tile);
+    void DrawEdges(const FrameView& view, Look look, const Tile& tile);
+
+    const Api& gl_;
+    std::shared_ptr<const Frame> frame_;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    unsigned edgeVao_ = 0, edgeVbo_ = 0;
+    unsigned materials_ = 0;  // table texture
+    std::vector<unsigned> textures_;
+    std::vector<Group> groups_;
+    uint32_t materialColumns_ = 0;
+    // The edges for the line looks: kept edges always drawn, smooth ones at silhouettes.
+    struct Edge {
+        uint32_t a, b;        // vertex indices of the frame
+        int32_t f0, f1;       // neighbouring triangles (-1 none)
+        bool outline;         // an edge of its source polygon (not a diagonal)
+    };
+    std::vector<Edge> edges_;
+    bool edgesMade_ = false;
+    std::vector<float> edgeScratch_;
+};
+
+// The projection of a tile of the view as the column-major matrix OpenGL takes, from world
+// coordinates; near and far as GlScene::Draw takes them.
+void TileMatrix(const FrameView& view, const Tile& tile, double nearDist, double farDist,
+                float out[16]);
+// The near and far distances Draw uses for a view of the frame.
+void DepthRange(const FrameView& view, const Frame& frame, double* nearDist, double* farDist);
+
+}  // namespace lads::gl

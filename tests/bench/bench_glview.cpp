@@ -1,0 +1,109 @@
+// The OpenGL view of the kit's window driver: a scene of 100,000 triangles drawn into an
+// 800 x 600 window at detail level 5 (light by the pixel, pictures), the eye moving round it as
+// the mouse orbits a preview. The kit's objects are linked in; the bench makes its own driver
+// table in which the window driver is current.
+#include <windows.h>
+
+#include <cmath>
+#include <vector>
+
+#include "libs/lads/core/registry.h"
+#include "libs/lads/gl/windriver.h"
+#include "libs/lads/lads.h"
+#include "tests/bench/bench.h"
+
+namespace {
+
+LtHandle WindowDriver() { return 1; }
+LtHandle FindWindowDriver(const char*) { return 1; }
+
+// A wavy sheet of n x n quads, 2 n^2 triangles, with normals.
+LtHandle Sheet(int n)
+{
+    std::vector<float> positions, normals;
+    for (int j = 0; j <= n; j++)
+        for (int i = 0; i <= n; i++) {
+            float x = float(i) / n * 4 - 2, y = float(j) / n * 4 - 2;
+            float z = 0.2f * std::sin(3 * x) * std::cos(3 * y);
+            positions.insert(positions.end(), {x, y, z});
+            float dx = 0.6f * std::cos(3 * x) * std::cos(3 * y);
+            float dy = -0.6f * std::sin(3 * x) * std::sin(3 * y);
+            float l = std::sqrt(dx * dx + dy * dy + 1);
+            normals.insert(normals.end(), {-dx / l, -dy / l, 1 / l});
+        }
+    std::vector<uint32_t> sizes, indices;
+    for (int j = 0; j < n; j++)
+        for (int i = 0; i < n; i++) {
+            uint32_t a = j * (n + 1) + i;
+            for (uint32_t t : {a, a + 1, a + n + 2, a, a + n + 2, a + n + 1}) indices.push_back(t);
+            sizes.push_back(3);
+            sizes.push_back(3);
+        }
+    const uint32_t properties[2] = {LI_VERTEX_POSITION, LI_VERTEX_NORMAL};
+    LiTypedValue values[2] {};
+    values[0].type = values[1].type = LI_TYPE_ARRAY;
+    values[0].value.pointer = positions.data();
+    values[1].value.pointer = normals.data();
+    return LiPrimitiveCreateMesh(uint32_t(sizes.size()), sizes.data(), indices.data(),
+                                 uint32_t(positions.size() / 3), 2, properties, values);
+}
+
+void Control(uint32_t code, int32_t value)
+{
+    LiTypedValue v {};
+    v.type = LI_TYPE_ENUM;
+    v.value.integer = value;
+    LiControlSet(code, &v);
+}
+
+}  // namespace
+
+int main()
+{
+    LiInstallModules(1);
+    lads::DriverHooks hooks = lads::GetDriverHooks();
+    hooks.get = &WindowDriver;
+    hooks.findFromName = &FindWindowDriver;
+    lads::SetDriverHooks(hooks);
+
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "bench-glview";
+    RegisterClassA(&wc);
+    RECT r = {0, 0, 800, 600};
+    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+    HWND window = CreateWindowA("bench-glview", "OpenGL view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                0, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+    LiTypedValue w {};
+    w.type = LI_TYPE_HANDLE;
+    w.value.pointer = window;
+    lads::gl::WindowDriverSetControl(LI_CONTROL_DRIVER_WINDOW, &w);
+
+    LtHandle sheet = Sheet(224);
+    LtHandle list = LiPrimitiveListCreate(1, &sheet);
+    LiPrimitiveListSet(list);
+    LtHandle light = LiShaderCreate(LI_SHADER_CLASS_LIGHT, "distant");
+    LtHandle lights = LiShaderListCreate(1, &light);
+    LiLightListSet(lights);
+    Control(LI_CONTROL_GL_SURFACES, 0);
+    Control(LI_CONTROL_GL_UNSHADED, 5);
+    LiViewSetResolution(LI_VIEW_CURRENT, 800, 600, 1);
+
+    auto orbit = [&](int i) {
+        double a = i * 0.1;
+        const float eye[3] = {float(5 * std::cos(a)), float(5 * std::sin(a)), -3};
+        const float target[3] = {0, 0, 0}, up[3] = {0, 0, -1};
+        LiViewSetPinhole(LI_VIEW_CURRENT, eye, target, up, LI_PROJ_PERSPECTIVE, 50);
+        LiExecute(LI_EXECUTE_GOURAUD);
+    };
+    auto first = bench::Clock::now();
+    orbit(0);
+    std::printf("first frame with the scene's upload: %.1f ms\n", bench::Ms(first));
+    double ms = bench::Median(21, [&](int i) { orbit(i + 1); });
+    bench::Report("OpenGL view of 100k triangles at 800 x 600, level 5", ms, 40);
+    DestroyWindow(window);
+    LiZrTerminate();
+    return 0;
+}

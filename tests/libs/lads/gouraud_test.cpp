@@ -1,0 +1,273 @@
+// The Gouraud render mode through OpenGL: pictures checked against values the test computes
+// itself (the pinhole's corners, Lambert's law, the plain background), rows in order with
+// progress, the screen buffer's depth, a stop request, and the software stand-in without OpenGL.
+#include <algorithm>
+#include <cmath>
+
+#include "libs/lads/core/progress.h"
+#include "libs/lads/gl/context.h"
+#include "tests/libs/lads/glcapture.h"
+
+namespace lads_test {
+namespace {
+
+using namespace gltest;
+
+constexpr double kPi = 3.141592653589793;
+
+struct V3 {
+    double x, y, z;
+};
+V3 Sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+V3 Scale(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V3 Unit(V3 a) { return Scale(a, 1 / std::sqrt(Dot(a, a))); }
+
+// The pinhole camera as the kit's interface describes it: the angle spans the width, up is made
+// square to the view direction, right = forward x up.
+struct Pinhole {
+    V3 eye, forward, up, right;
+    double s, w, h, distance;
+    bool ortho;
+    Pinhole(V3 e, V3 target, V3 upGiven, double angle, double width, double height, bool o)
+        : eye(e), w(width), h(height), ortho(o)
+    {
+        forward = Unit(Sub(target, e));
+        up = Unit(Sub(upGiven, Scale(forward, Dot(upGiven, forward))));
+        right = Cross(forward, up);
+        s = (w / 2) / std::tan(angle * kPi / 360);
+        distance = std::sqrt(Dot(Sub(target, e), Sub(target, e)));
+    }
+    void Project(V3 p, double* px, double* py) const
+    {
+        V3 d = Sub(p, eye);
+        double z = ortho ? distance : Dot(d, forward);
+        *px = w / 2 + s * Dot(d, right) / z;
+        *py = h / 2 - s * Dot(d, up) / z;
+    }
+    V3 Ray(double px, double py) const
+    {
+        double xc = (px - w / 2) / s, yc = (h / 2 - py) / s;
+        return Unit({forward.x + right.x * xc + up.x * yc, forward.y + right.y * xc + up.y * yc,
+                     forward.z + right.z * xc + up.z * yc});
+    }
+};
+
+LtStatus Render() { return LiExecute(LI_EXECUTE_GOURAUD); }
+
+TEST(LadsGouraud, PlainBackgroundGivesExactPixelsRowByRowInOrder)
+{
+    ASSERT_NE(lads::gl::Gl(), nullptr) << "no OpenGL context";
+    Kit kit;
+    CaptureDrivers drivers;
+    LtHandle bg = PlainBackground(0.2f, 0.4f, 0.6f);
+    const float eye[3] = {0, -10, 0}, at[3] = {0, 0, 0};
+    Look(eye, at, 45, 64, 48);
+    ASSERT_EQ(Render(), LtStatus(LI_STATUS_OK));
+    const Captured& p = CaptureDrivers::Picture();
+    ASSERT_EQ(p.width, 64u);
+    ASSERT_EQ(p.height, 48u);
+    EXPECT_EQ(p.begins, 1);
+    EXPECT_EQ(p.ends, 1);
+    ASSERT_EQ(p.order.size(), 48u);
+    for (uint32_t y = 0; y < 48; y++) EXPECT_EQ(p.order[y], y);
+    for (uint32_t y = 0; y < 48; y++)
+        for (uint32_t x = 0; x < 64; x++) {
+            const uint8_t* px = p.At(x, y);
+            ASSERT_EQ(px[0], 51);
+            ASSERT_EQ(px[1], 102);
+            ASSERT_EQ(px[2], 153);
+        }
+    LiShaderDestroy(bg);
+}
+
+// The unit cube lit by its own ambient light alone, white on black: the box of its lit pixels is
+// the box of its corners as the pinhole puts them, within a pixel. The wide orthographic picture
+// crosses the renderer's tiles.
+TEST(LadsGouraud, CubeCornersLandWhereThePinholePutsThem)
+{
+    ASSERT_NE(lads::gl::Gl(), nullptr);
+    struct Case {
+        uint32_t w, h, projection;
+        double angle;
+        V3 eye;
+        double shift;  // the picture's columns the view is moved by to the left
+    } cases[] = {
+        {320, 240, LI_PROJ_PERSPECTIVE, 40, {4, -3, -5}, 0},
+        {2600, 200, LI_PROJ_ORTHOGRAPHIC, 30, {30, -50, -15}, 2048 - 1300},
+    };
+    for (const Case& c : cases) {
+        // Moving eye and target together across the view moves an orthographic picture.
+        Pinhole base(c.eye, {0.5, 0.5, 0.5}, {0, 0, -1}, c.angle, c.w, c.h, true);
+        V3 by = Scale(base.right, -c.shift * base.distance / base.s);
+        V3 eyeAt = {c.eye.x + by.x, c.eye.y + by.y, c.eye.z + by.z};
+        V3 target = {0.5 + by.x, 0.5 + by.y, 0.5 + by.z};
+        Kit kit;
+        CaptureDrivers drivers;
+        LtHandle white = Matte(1, 1, 1, 1, 0);
+        LtHandle cube = Cube();
+        LiPrimitiveSetMaterial(cube, white);
+        InstallPrimitives({cube});
+        LtHandle ambient = LiShaderCreate(LI_SHADER_CLASS_LIGHT, "ambient");
+        LiTypedValue four = Real(4);  // taken at half: white at least
+        LiShaderSetArg(ambient, "intensity", &four);
+        InstallLights({ambient});
+        const float eye[3] = {float(eyeAt.x), float(eyeAt.y), float(eyeAt.z)};
+        const float at[3] = {float(target.x), float(target.y), float(target.z)};
+        Look(eye, at, c.angle, c.w, c.h, c.projection);
+        ASSERT_EQ(Render(), LtStatus(LI_STATUS_OK));
+
+        Pinhole pin(eyeAt, target, {0, 0, -1}, c.angle, c.w, c.h,
+                    c.projection == LI_PROJ_ORTHOGRAPHIC);
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (int k = 0; k < 8; k++) {
+            double px, py;
+            pin.Project({double(k & 1), double((k >> 1) & 1), double((k >> 2) & 1)}, &px, &py);
+            x0 = std::min(x0, px), x1 = std::max(x1, px);
+            y0 = std::min(y0, py), y1 = std::max(y1, py);
+        }
+        const Captured& p = CaptureDrivers::Picture();
+        ASSERT_EQ(p.width, c.w);
+        int lx0 = int(c.w), lx1 = -1, ly0 = int(c.h), ly1 = -1;
+        for (uint32_t y = 0; y < c.h; y++)
+            for (uint32_t x = 0; x < c.w; x++)
+                if (p.At(x, y)[0] >= 128) {
+                    lx0 = std::min(lx0, int(x)), lx1 = std::max(lx1, int(x));
+                    ly0 = std::min(ly0, int(y)), ly1 = std::max(ly1, int(y));
+                }
+        // Pixel i covers [i, i + 1): the lit box runs from the first to the last covered pixel.
+        EXPECT_NEAR(lx0 + 0.5, x0, 1.0) << c.w;
+        EXPECT_NEAR(lx1 + 0.5, x1, 1.0) << c.w;
+        EXPECT_NEAR(ly0 + 0.5, y0, 1.0) << c.w;
+        EXPECT_NEAR(ly1 + 0.5, y1, 1.0) << c.w;
+        // Across the tiles' seam the picture goes on.
+        if (c.shift > 0) {
+            EXPECT_LT(lx0, 2048);
+            EXPECT_GT(lx1, 2048);
+        }
+        LiShaderDestroy(ambient);
+        LiMaterialDestroy(white);
+    }
+}
+
+// A finely faceted matte sphere under one distant light: along the middle row each pixel is the
+// light's cosine at the point the pixel's ray meets the true sphere, within 3 %.
+TEST(LadsGouraud, MatteSphereFollowsLambertAlongARow)
+{
+    ASSERT_NE(lads::gl::Gl(), nullptr);
+    Kit kit;
+    CaptureDrivers drivers;
+    const double centre[3] = {0, 0, 0};
+    LtHandle sphere = LiPrimitiveCreateSphere(centre, 1);
+    LtHandle white = Matte(1, 1, 1, 0, 1);
+    LiPrimitiveSetMaterial(sphere, white);
+    InstallPrimitives({sphere});
+    LtHandle refinement = LiFacetRefinementCreate();
+    LiTypedValue angle = Double(2), level = Int(12, LI_TYPE_NATURAL);
+    LiFacetRefinementSetCriterion(refinement, LI_FACET_CRIT_MAX_ANGLE, &angle);
+    LiFacetRefinementSetCriterion(refinement, LI_FACET_CRIT_MAX_LEVEL, &level);
+    LiTypedValue ref = Handle(refinement);
+    LiControlSet(LI_CONTROL_FACET_REFINEMENT, &ref);
+    V3 travel = Unit({1, 2, 1.5});
+    LtHandle light = Distant(float(travel.x), float(travel.y), float(travel.z));
+    InstallLights({light});
+    const float eye[3] = {0, -6, 0}, at[3] = {0, 0, 0};
+    const uint32_t W = 200, H = 160;
+    Look(eye, at, 30, W, H);
+    ASSERT_EQ(Render(), LtStatus(LI_STATUS_OK));
+
+    Pinhole pin({0, -6, 0}, {0, 0, 0}, {0, 0, -1}, 30, W, H, false);
+    const Captured& p = CaptureDrivers::Picture();
+    int checked = 0;
+    for (uint32_t x = 0; x < W; x++) {
+        V3 dir = pin.Ray(x + 0.5, H / 2 + 0.5);
+        // |eye + t dir| = 1
+        double b = Dot(pin.eye, dir), c = Dot(pin.eye, pin.eye) - 1, disc = b * b - c;
+        if (disc <= 0) continue;
+        double t = -b - std::sqrt(disc);
+        V3 n = {pin.eye.x + dir.x * t, pin.eye.y + dir.y * t, pin.eye.z + dir.z * t};
+        // Away from the outline, where facets and the true sphere part.
+        if (-Dot(n, dir) < 0.35) continue;
+        double expected = 255 * std::max(0.0, -Dot(n, travel));
+        EXPECT_NEAR(p.At(x, H / 2)[1], expected, 0.03 * 255) << "column " << x;
+        checked++;
+    }
+    EXPECT_GT(checked, 40);
+    LiShaderDestroy(light);
+}
+
+LtStatus gLastKind = 0;
+int gReports = 0;
+LtStatus Progress(uint32_t flags, LiTypedValue* data)
+{
+    if ((flags >> 16) == lads::kModuleGouraud) {
+        gReports++;
+        gLastKind = flags & 0xFF;
+        if ((flags & 0xFF) == 4) {
+            EXPECT_LE(data->value.dbl, 100.0);
+        }
+    }
+    return 0;
+}
+
+TEST(LadsGouraud, ReportsProgressFillsTheScreenBufferAndStopsWhenAsked)
+{
+    ASSERT_NE(lads::gl::Gl(), nullptr);
+    Kit kit;
+    CaptureDrivers drivers;
+    const double centre[3] = {0, 0, 0};
+    LtHandle sphere = LiPrimitiveCreateSphere(centre, 1);
+    InstallPrimitives({sphere});
+    const float eye[3] = {0, -10, 0}, at[3] = {0, 0, 0};
+    Look(eye, at, 30, 80, 60);
+    LtHandle buffer = LiScreenBufferCreate();
+    LiTypedValue w = Int(80, LI_TYPE_NATURAL), h = Int(60, LI_TYPE_NATURAL);
+    LiScreenBufferSetControl(buffer, LI_CONTROL_SCREEN_BUFFER_WIDTH, &w);
+    LiScreenBufferSetControl(buffer, LI_CONTROL_SCREEN_BUFFER_HEIGHT, &h);
+    ASSERT_EQ(LiScreenBufferAllocateData(buffer, 5), LtStatus(LI_STATUS_OK));
+    LiScreenBufferSet(buffer);
+    LiCallBackSet(LI_CALL_PROGRESS, reinterpret_cast<LtFunc>(&Progress));
+    gReports = 0;
+    ASSERT_EQ(Render(), LtStatus(LI_STATUS_OK));
+    EXPECT_GE(gReports, 3);
+    EXPECT_EQ(gLastKind, 8u);
+    const lads::ScreenBuffer* sb = lads::CurrentScreenBuffer();
+    ASSERT_NE(sb, nullptr);
+    // The middle pixel's ray meets the sphere nine units ahead; a corner meets nothing.
+    EXPECT_NEAR(sb->depth[size_t(30) * 80 + 40], 9.0, 0.05);
+    EXPECT_EQ(sb->depth[0], 0.0f);
+
+    CaptureDrivers::Interrupt() = true;
+    EXPECT_EQ(Render(), LtStatus(LI_STATUS_INTERRUPT));
+    EXPECT_LT(CaptureDrivers::Picture().order.size(), 60u);
+    LiScreenBufferDestroy(buffer);
+}
+
+uint32_t gSoftwareMode = 0;
+LtStatus Software(uint32_t mode)
+{
+    gSoftwareMode = mode;
+    return LI_STATUS_OK;
+}
+
+TEST(LadsGouraud, WithoutOpenGLTheSoftwareStandInDraws)
+{
+    Kit kit;
+    lads::ExecuteFn saved = lads::FindFallbackExecute(LI_EXECUTE_GOURAUD);
+    lads::gl::SetNoOpenGL(true);
+    lads::RegisterFallbackExecute(LI_EXECUTE_GOURAUD, nullptr);
+    EXPECT_EQ(Render(), LtStatus(LI_STATUS_UNSUPPORTED));
+    lads::RegisterFallbackExecute(LI_EXECUTE_GOURAUD, &Software);
+    gSoftwareMode = 0;
+    EXPECT_EQ(Render(), LtStatus(LI_STATUS_OK));
+    EXPECT_EQ(gSoftwareMode, uint32_t(LI_EXECUTE_GOURAUD));
+    lads::gl::SetNoOpenGL(false);
+    lads::RegisterFallbackExecute(LI_EXECUTE_GOURAUD, saved);
+    gSoftwareMode = 0;
+    EXPECT_EQ(Render(), LtStatus(LI_STATUS_OK));
+    EXPECT_EQ(gSoftwareMode, 0u);
+}
+
+}  // namespace
+}  // namespace lads_test
