@@ -5,7 +5,8 @@ ZR_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ZR_BUILD=${ZR_BUILD:-$ZR_SRC/build}
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/dravik/ccache}
 
-zr_step() { printf '==> %s\n' "$*"; }
+# Each step with the time it starts (tools/ci-time.sh reads them).
+zr_step() { printf '==> %s %s\n' "$(date +%T)" "$*"; }
 zr_fail() { printf '==> FAILED: %s\n' "$*" >&2; exit 1; }
 
 zr_setup() {
@@ -27,5 +28,5 @@ zr_build() {
   zr_step "building $arch${*:+ ($*)}"
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done
-  cmake --build "$dir" "${targets[@]}" -- -j"$(nproc)" || zr_fail "build ($arch)"
+  cmake --build "$dir" "${targets[@]}" -- -j"${ZR_JOBS:-$(nproc)}" || zr_fail "build ($arch)"
 }

@@ -11,8 +11,8 @@ PKGS=(cmake ninja-build ccache g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
       g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
       wine wine64 fonts-wine xvfb xauth imagemagick fonts-liberation libgtest-dev python3
       libz-mingw-w64-dev qpdf poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
-      fp-utils assimp-utils libtiff-tools ghostscript libjpeg-turbo-progs python3-xlwt python3-xlrd
-      libgl1-mesa-dri ffmpeg)
+      binutils fontconfig fp-utils assimp-utils libtiff-tools ghostscript libjpeg-turbo-progs
+      python3-xlwt python3-xlrd libgl1-mesa-dri ffmpeg)
 
 missing=()
 for p in "${PKGS[@]}"; do

@@ -89,10 +89,54 @@ zr_ensure_prefix() {
   touch "$ZR_PREFIX_STAMP"
 }
 
+# A desktop of its own for a group of tests that would otherwise fight over the pointer, the
+# foreground window and the clipboard: a prefix of its own, so that it gets a wineserver of its
+# own (its desktop, with the pointer, the foreground and the clipboard, lives on the X display of
+# its first process; another display under the same wineserver cannot even make windows there).
+# It starts as a copy of the project prefix's registry and user folders and shares the rest of
+# drive C. The folders are its own because each wineserver numbers its processes from the start,
+# and tests name their temporary files by process id. The caller starts a virtual display for it.
+# Removed by zr_drop_desktop.
+zr_desktop_prefix=""
+zr_make_desktop() {
+  local main=$WINEPREFIX entry
+  zr_desktop_prefix=$(mktemp -d "${TMPDIR:-/tmp}/dravik-desktop.XXXXXX") || return 1
+  # Without its time stamp Wine would update the prefix, and with it the shared drive C.
+  cp -a "$main/dosdevices" "$main"/*.reg "$main/.update-timestamp" "$zr_desktop_prefix/" \
+    && mkdir "$zr_desktop_prefix/drive_c" || return 1
+  for entry in "$main/drive_c"/*; do
+    case ${entry##*/} in
+      users|ProgramData) ;;
+      *) ln -s "$entry" "$zr_desktop_prefix/drive_c/" || return 1 ;;
+    esac
+  done
+  # Tests in the project prefix may be making and removing files there meanwhile: what goes
+  # away while it is copied is left out (the reading tar then ends with 1, "some files differ"),
+  # and the temporary folders start empty.
+  (cd "$main/drive_c" && tar -cf - --ignore-failed-read --warning=none \
+      --exclude='./users/*/Temp/*' --exclude='./users/*/AppData/Local/Temp/*' ./users ./ProgramData) \
+    | tar -xf - -C "$zr_desktop_prefix/drive_c"
+  local status=("${PIPESTATUS[@]}")
+  if [ "${status[0]}" -gt 1 ] || [ "${status[1]}" -ne 0 ]; then
+    echo "[wine] copying the user folders into $zr_desktop_prefix failed (${status[*]})" >&2
+    return 1
+  fi
+  export WINEPREFIX=$zr_desktop_prefix
+}
+
+zr_drop_desktop() {
+  if [ -n "$zr_desktop_prefix" ]; then
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
+    rm -rf "$zr_desktop_prefix"
+    zr_desktop_prefix=""
+  fi
+}
+
 # Leaves nothing running when the script ends or is interrupted: the virtual display it started
 # and the prefix's wineserver.
 zr_cleanup_on_exit() {
-  trap 'wineserver -k 2>/dev/null; zr_stop_xvfb' EXIT
+  trap 'wineserver -k 2>/dev/null; zr_drop_desktop; zr_stop_xvfb' EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
 }

@@ -1,7 +1,9 @@
 // Creation of the product's main package and its data slots.
 #include "dravik/main/dravikmain.h"
 
+#include "dravik/main/drawdata.h"
 #include "dravik/main/preview.h"
+#include "dravik/main/pricemerge.h"
 #include "dravik/main/title.h"
 
 #include "kernel/basic/error.h"
@@ -73,6 +75,9 @@ intptr_t DravikLoadDbsOnce(PkgObject*)
 {
     if (databasesDone) return 0;
     databasesDone = true;
+    // The previous installation's prices first, so that the databases open with them.
+    char folder[260];
+    DravikMergePriceDb(DravikResFolder(nullptr, folder));
     DravikLoadDbs();
     return 0;
 }
@@ -91,6 +96,13 @@ intptr_t DravikInitClasses(PkgObject* pkg)
 
 // The series price their objects through the quotation, not object by object.
 intptr_t DravikPriceNothing(PkgObject*, void*, HashTable**, double*) { return 0; }
+
+// A new drawing carries none of the last one's quotation data.
+intptr_t DravikNewDrawing(PkgObject*)
+{
+    DravikResetDrawingData();
+    return 0;
+}
 
 void WriteDefaultPrefs()
 {
@@ -141,6 +153,12 @@ void DravikInitMainPkg()
     SetPkgSlot(mainPkgClass, kSlotPreviewData, &DravikFillPreviewData);
     SetPkgSlot(mainPkgClass, kSlotTitle, &DravikGetMainTitle);
     SetPkgSlot(mainPkgClass, kSlotLanguages, &DravikOfferLanguages);
+    SetPkgSlot(mainPkgClass, kSlotWriteSectionA, &DravikSaveVersionSection);
+    SetPkgSlot(mainPkgClass, kSlotReadSectionA, &DravikLoadVersionSection);
+    SetPkgSlot(mainPkgClass, kSlotWriteSectionB, &DravikSaveDataSection);
+    SetPkgSlot(mainPkgClass, kSlotReadSectionB, &DravikLoadDataSection);
+    SetPkgSlot(mainPkgClass, kSlotLoaded, &DravikDrawingLoaded);
+    SetPkgSlot(mainPkgClass, kSlotNewDrawing, &DravikNewDrawing);
     PkgObject* pkg = NewPkg(mainPkgClass);
     PutPkg("DravikMain", pkg);
     PutProp(pkg, &cCurPkgSym::hasToolBox, 0);

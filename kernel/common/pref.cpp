@@ -332,13 +332,6 @@ int32_t GetUserLevelPref()
     return 3;
 }
 
-int32_t IsDeveloperAidsOn()
-{
-    return IsDeveloperMode() && HasPref("ZR", "DeveloperAids") && GetPrefINT("ZR", "DeveloperAids")
-               ? 1
-               : 0;
-}
-
 int32_t SetUserLevel(int32_t level)
 {
     int32_t stored = HasPref("ZR", "UserLevel") ? GetPrefINT("ZR", "UserLevel") : 0;

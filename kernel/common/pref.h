@@ -25,9 +25,6 @@ int SavePrefs();
 // The preference "UserLevel" (3 when unset); SetUserLevel saves it and answers 1 when it changed.
 int32_t GetUserLevelPref();
 int32_t SetUserLevel(int32_t level);
-// The developers' own aids (the package names under toolbox pages and the like): only in
-// developer mode and with the "ZR" preference "DeveloperAids" set; off by default.
-int32_t IsDeveloperAidsOn();
 int LoadPrefs(int quiet);  // 1 when start-up may go on, 0 when it should call again
 void FreePrefs();
 int ReadPrefField(FILE* file, char** buffer, int* size);

@@ -84,6 +84,22 @@ std::unordered_set<Snapper*>* gFailed = nullptr;
 std::vector<LoadClassHook>* gClassHooks = nullptr;
 std::vector<LoadObjHook>* gVerifyHooks = nullptr;
 std::vector<LoadObjHook>* gAfterHooks = nullptr;
+std::vector<LoadEnumNameHook>* gEnumNameHooks = nullptr;
+std::vector<LoadEndHook>* gEndHooks = nullptr;
+
+template <class Hook> void AddHookOnce(std::vector<Hook>*& list, Hook hook)
+{
+    if (!list) list = new std::vector<Hook>;
+    for (Hook present : *list)
+        if (present == hook) return;
+    list->push_back(hook);
+}
+
+void RunLoadEndHooks()
+{
+    if (gEndHooks)
+        for (LoadEndHook hook : *gEndHooks) hook();
+}
 LoadJoinHooks gJoinHooks {};
 
 bool gPastePlaced = false;
@@ -547,21 +563,22 @@ int32_t IsLoadCancelled() { return gCancelled; }
 
 void PutLoadClassHook(LoadClassHook hook)
 {
-    if (!gClassHooks) gClassHooks = new std::vector<LoadClassHook>;
-    gClassHooks->push_back(hook);
+    AddHookOnce(gClassHooks, hook);
 }
 
 void PutLoadVerifyHook(LoadObjHook hook)
 {
-    if (!gVerifyHooks) gVerifyHooks = new std::vector<LoadObjHook>;
-    gVerifyHooks->push_back(hook);
+    AddHookOnce(gVerifyHooks, hook);
 }
 
 void PutAfterLoadHook(LoadObjHook hook)
 {
-    if (!gAfterHooks) gAfterHooks = new std::vector<LoadObjHook>;
-    gAfterHooks->push_back(hook);
+    AddHookOnce(gAfterHooks, hook);
 }
+
+void PutLoadEnumNameHook(LoadEnumNameHook hook) { AddHookOnce(gEnumNameHooks, hook); }
+
+void PutLoadEndHook(LoadEndHook hook) { AddHookOnce(gEndHooks, hook); }
 
 void SetLoadJoinHooks(const LoadJoinHooks& hooks) { gJoinHooks = hooks; }
 
@@ -604,7 +621,10 @@ void BinLoadEnumTable(int)
         if (!colon || colon == name) continue;
         std::string pkg(name, static_cast<size_t>(colon - name));
         InitPkg(pkg.c_str());
-        if (FindEnumSymbol(name, &found)) (*gTranslations)[stored] = found;
+        if (!FindEnumSymbol(name, &found) && gEnumNameHooks)
+            for (LoadEnumNameHook hook : *gEnumNameHooks)
+                if ((found = hook(pkg.c_str(), name))) break;
+        if (found) (*gTranslations)[stored] = found;
     }
     delete[] name;
     Tag(kTagEnd, "EndExpected (EnumTranslations)");
@@ -1297,6 +1317,7 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
     }
     gLoadingObjects = 0;
     gBinLoading = 0;
+    RunLoadEndHooks();
 }
 
 void AbandonLoad()
@@ -1305,6 +1326,7 @@ void AbandonLoad()
     gLoadingObjects = 0;
     gBinLoading = 0;
     AbortLoad();
+    RunLoadEndHooks();
 }
 
 Snapper* GetPasteRoot(int32_t storedRoot)
@@ -1333,6 +1355,10 @@ void FreeLoadTables()
     gVerifyHooks = nullptr;
     delete gAfterHooks;
     gAfterHooks = nullptr;
+    delete gEnumNameHooks;
+    gEnumNameHooks = nullptr;
+    delete gEndHooks;
+    gEndHooks = nullptr;
 }
 
 namespace {

@@ -60,9 +60,17 @@ int32_t GetLoadObjectTotal();
 void SetLoadCancelled(int32_t cancelled);
 int32_t IsLoadCancelled();
 
+// Each hook is added once (adding it again changes nothing) and runs in the order added.
 typedef void (*LoadClassHook)(char* className, char* pkgName);  // names of 256 bytes
 typedef void (*LoadObjHook)(Snapper* obj, int32_t version);
 void PutLoadClassHook(LoadClassHook hook);
+// Asked for a stored symbol name ("Pkg:kind(name)") that is not registered even after its package
+// started: the symbol it stands for now, or null. The first answer is taken.
+typedef EnumSym (*LoadEnumNameHook)(const char* pkgName, const char* name);
+void PutLoadEnumNameHook(LoadEnumNameHook hook);
+// Run once the objects of a drawing or a paste were read (or the read was given up).
+typedef void (*LoadEndHook)();
+void PutLoadEndHook(LoadEndHook hook);
 void PutLoadVerifyHook(LoadObjHook hook);
 void PutAfterLoadHook(LoadObjHook hook);
 // The joins of attach lines asked for while a drawing is read: run once every object is in,

@@ -271,11 +271,21 @@ void UnregisterExternalFile(CExternalFile* object)
     if (known) Forget(gRegistry, object);
 }
 
-void UnregisterExternalFileByKey(const char* key)
+CExternalFile* UnregisterExternalFileByKey(const char* key)
 {
-    if (gFreeing || !gRegistry || !key) return;
+    if (gFreeing || !gRegistry || !key) return nullptr;
     auto found = gRegistry->objects.find(key);
-    if (found != gRegistry->objects.end()) Forget(gRegistry, found->second);
+    if (found == gRegistry->objects.end()) return nullptr;
+    CExternalFile* object = found->second;
+    Forget(gRegistry, object);
+    return object;
+}
+
+int ListExternalFilesInUse(std::vector<CExternalFile*>& list)
+{
+    if (Registry* r = GetExternalFileRegistry())
+        for (const auto& pair : r->objects) list.push_back(pair.second);
+    return list.empty() ? 0 : 1;
 }
 
 ExternalFileEntry* FindExternalFileEntry(const char* path)

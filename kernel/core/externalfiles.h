@@ -68,7 +68,11 @@ struct ExternalFileEntry {
 
 int RegisterExternalFile(CExternalFile* object);
 void UnregisterExternalFile(CExternalFile* object);
-void UnregisterExternalFileByKey(const char* key);
+// The object registered under the key, taken out of the registry and handed to the caller (who
+// deletes it); null when none.
+CExternalFile* UnregisterExternalFileByKey(const char* key);
+// Appends every registered object, in the order of their keys; 1 when the list is then not empty.
+int ListExternalFilesInUse(std::vector<CExternalFile*>& list);
 ExternalFileEntry* FindExternalFileEntry(const char* path);
 int GatherArchivableFiles(std::set<CExternalFile*>& objects);
 int HasExternalFiles();

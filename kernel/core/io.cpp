@@ -165,7 +165,15 @@ void LoadPkgSection(int32_t offset, int32_t slot, long length)
         PkgSlot method = SlotOf(pkg, slot);
         if (!method) continue;
         BinSeekRead(at);
-        reinterpret_cast<PkgHookFn>(method)(pkg);
+        // Each reader starts at its own offset, so a failed one costs only its own section; the
+        // drawing then counts as read in part.
+        const int errors = BinErrorCount();
+        if (!reinterpret_cast<PkgHookFn>(method)(pkg) || BinErrorCount() != errors) {
+            char what[300];
+            std::snprintf(what, sizeof what, "PkgSectionFailed (%s)", pkgName.c_str());
+            NoteLoadDamage(what);
+        }
+        ClearBinError();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "kernel/core/select/symbols.h"
 #include "kernel/custom/attach/join.h"
 #include "kernel/custom/print.h"
+#include "kernel/custom/surface/surface.h"
 #include "kernel/custom/select/size.h"
 
 namespace zcs {
@@ -122,6 +123,8 @@ void RegisterCustomSymbols()
     for (EnumSym s : {static_cast<EnumSym>(&zcs::Display), static_cast<EnumSym>(&zsp::sizeSelect),
                       static_cast<EnumSym>(&zcs::SnapTab)})
         PutPropNoSave(s);
+    // Surface tables are copied, freed, saved and loaded by the surface module.
+    RegisterSurfacesPropMethods();
     RegisterSizeSelectProp();
     RegisterPrinterSymbols();
 }

@@ -24,7 +24,7 @@ intptr_t AnswerFalse(PkgObject*) { return 0; }
 intptr_t DoNothingFlag(PkgObject*, int32_t) { return 0; }
 intptr_t DoNothingWith(PkgObject*, void*) { return 0; }
 intptr_t DoNothingMenus(PkgObject*, const char*, const char*, void*) { return 0; }
-intptr_t FrameScaleNone(PkgObject*, int32_t, double, double) { return 0; }
+intptr_t FrameScaleNone(PkgObject*, void*, double, double) { return 0; }
 intptr_t FileNotTaken(PkgObject*, const char*) { return 0; }
 
 char* DefaultResDir(PkgObject*, char* buffer)

@@ -544,11 +544,11 @@ void PkgViewHook28(const char* name) { CallHook(name, kSlotViewHook28); }
 void ShowPkgPrefs(const char* name) { CallHook(name, kSlotPrefs); }
 void AskPkgRemoveToolbox(const char* name) { CallHook(name, kSlotRemoveToolbox); }
 
-intptr_t GetPkgFrameScale(const char* name, int32_t kind, double a, double b)
+intptr_t GetPkgFrameScale(const char* name, void* printer, double width, double height)
 {
     PkgObject* pkg;
-    auto fn = SlotOf<PkgFrameScaleFn>(name, kSlotFrameScale, &pkg);
-    return fn ? fn(pkg, kind, a, b) : 0;
+    auto fn = SlotOf<PkgFrameAreaFn>(name, kSlotFrameScale, &pkg);
+    return fn ? fn(pkg, printer, width, height) : 0;
 }
 
 char* GetPkgTitle(const char* name, char* buffer)

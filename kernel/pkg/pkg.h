@@ -41,7 +41,8 @@ typedef intptr_t (*PkgTextHookFn)(PkgObject* pkg, char* text);    // 6
 typedef char* (*PkgBufferFn)(PkgObject* pkg, char* buffer);       // 12, 35, 38
 typedef intptr_t (*PkgPriceFn)(PkgObject* pkg, void* object, HashTable** items,
                                double* price);                                          // 21
-typedef intptr_t (*PkgFrameScaleFn)(PkgObject* pkg, int32_t kind, double a, double b);  // 34
+// 34: the printable area of a print-area frame's page (a Curve, or null) for its printer.
+typedef intptr_t (*PkgFrameAreaFn)(PkgObject* pkg, void* printer, double width, double height);
 typedef void (*PkgToolboxItemFn)(PkgObject* pkg, void** picture, char* toolboxName, char* className,
                                  double* scale);  // 44 (names: 400 bytes)
 typedef intptr_t (*PkgMenusFn)(PkgObject* pkg, const char* name1, const char* name2,
@@ -225,7 +226,7 @@ void PkgViewHook27(const char* name);
 void PkgViewHook28(const char* name);
 void ShowPkgPrefs(const char* name);
 void AskPkgRemoveToolbox(const char* name);
-intptr_t GetPkgFrameScale(const char* name, int32_t kind, double a, double b);
+intptr_t GetPkgFrameScale(const char* name, void* printer, double width, double height);
 char* GetPkgTitle(const char* name, char* buffer);
 char* GetPkgProductName(const char* name, char* buffer);
 void SetPkgLanguages(const char* name);

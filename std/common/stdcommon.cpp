@@ -1,16 +1,30 @@
 // Creation of the standard package, its symbols and its data slots.
 #include "std/common/stdcommon.h"
 
+#include <cstring>
 #include <iterator>
 
-#include "kernel/basic/devmode.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
+#include "kernel/class/toolbox/interface.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
+#include "kernel/common/quit.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/basicpkg.h"
+#include "kernel/ui/popup/controlpanel/prefs.h"
+#include "std/common/calc/list.h"
+#include "std/common/oldnames.h"
+#include "std/common/popup/quotation.h"
+#include "std/common/print/settings.h"
+#include "std/common/section.h"
+#include "std/common/stdui.h"
+#include "std/common/t3d/camera/camera.h"
+#include "std/common/t3d/mtrlist.h"
 
 ZR_SOURCE_NAME("std/common/stdcommon");
 
@@ -42,7 +56,8 @@ STD_COMMON_GIDS(STD_COMMON_DEFINE)
 
 namespace {
 
-bool resourcesLoaded = false;
+bool gResourcesLoaded = false;
+bool gDatabasesLoaded = false;
 
 struct NamedSymbol {
     EnumSym symbol;
@@ -72,8 +87,8 @@ static_assert(std::size(kProperties) == 203 && std::size(kZnames) == 40 &&
               std::size(kZgroups) == 12 && std::size(kSnapTypes) == 71 && std::size(kGids) == 10 &&
               std::size(kNotSaved) == 11);
 
-// The save, load, copy and free methods of the structure kinds and the constructors of the
-// object kinds belong to the modules of those values; they register them when they exist.
+// The methods of the structure kinds and the constructors of the object kinds belong to the
+// modules of those values; each registers its own when it exists.
 void RegisterStdCommonSymbols()
 {
     // The names outlive a freed package registry; register them only where the registry lacks them.
@@ -84,6 +99,8 @@ void RegisterStdCommonSymbols()
     for (const NamedSymbol& entry : kSnapTypes) Enum(entry.symbol, entry.name);
     for (const NamedSymbol& entry : kGids) Enum(entry.symbol, entry.name);
     for (EnumSym symbol : kNotSaved) PutPropNoSave(symbol);
+    RegisterMaterialListSettingsMethods();
+    RegisterQuotationInfoMethods();
 }
 
 void SeedRoomLevelPrefs()
@@ -94,10 +111,29 @@ void SeedRoomLevelPrefs()
         if (!HasPref("StdCommon", level[0])) PutPrefSTR("StdCommon", level[0], level[1]);
 }
 
-PkgSlot BasicSlot(int32_t slot)
+bool IsStdCommon(PkgObject* pkg) { return pkg && pkg == GetPkg("StdCommon"); }
+
+void LoadStdCommonDbs(int32_t printListed)
 {
-    PkgClass* basic = GetBasicPkgClass();
-    return basic ? PkgSlots(basic)[slot] : nullptr;
+    LoadPkgDb("StdCommon", GetRs("StdCommon", "StdCommonDB"), "db", 0);
+    LoadPkgDb("StdCommon", GetRs("StdCommon", "StdCommon"), "print.db", printListed);
+}
+
+intptr_t StdReloadDbs(PkgObject*)
+{
+    LoadStdCommonDbs(0);
+    return 0;
+}
+
+intptr_t StdLoadDbsOnce(PkgObject*)
+{
+    if (gDatabasesLoaded) return 0;
+    gDatabasesLoaded = true;
+    const char* mainPkg = GetMainPkgName();
+    const char* pagePkg = GetFirstToolboxPkg();
+    LoadStdCommonDbs(mainPkg && pagePkg && std::strcmp(mainPkg, pagePkg) == 0 ? 1 : 0);
+    LoadPkgDb("StdCommon", GetRs("StdCommon", "StdCommon"), "languages.db", 0);
+    return 0;
 }
 
 char* StdResFolder(PkgObject*, char* buffer)
@@ -108,14 +144,62 @@ char* StdResFolder(PkgObject*, char* buffer)
 
 intptr_t StdLoadResources(PkgObject* pkg)
 {
-    if (resourcesLoaded) return 0;
-    resourcesLoaded = true;
-    if (auto fn = reinterpret_cast<PkgHookFn>(BasicSlot(kSlotPrepareRes))) fn(pkg);
+    if (gResourcesLoaded) return 0;
+    gResourcesLoaded = true;
+    RunBasicPkgSlot(pkg, kSlotPrepareRes);
     PutRSPkg("StdCommon", "ZR");
     constexpr int32_t kAccess = static_cast<int32_t>(0x80000000u);
     LoadPkgRes("StdCommon", kAccess);
     for (const char* file : {"surfaces.res", "zrdb.res", "popup.res"})
         LoadPkgResFile("StdCommon", file, nullptr, kAccess);
+    return 0;
+}
+
+intptr_t StdPrintSelectText(PkgObject*)
+{
+    return reinterpret_cast<intptr_t>(GetRs("StdCommon", "PrintSelectText"));
+}
+
+// Without a product package as the main package the calculation list gives the drawing's price.
+intptr_t StdRecalcPrice(PkgObject* pkg)
+{
+    if (!IsStdCommon(pkg)) return 0;
+    const char* mainPkg = GetMainPkgName();
+    if (mainPkg && *mainPkg && std::strcmp(mainPkg, "StdCommon") != 0) return 0;
+    SetDrawingPrice(GetCalcFinalPrice(), 1);
+    ShowPriceStatus(RoundReal(GetDrawingPrice()), 1);
+    return 0;
+}
+
+intptr_t StdOfferLanguages(PkgObject* pkg)
+{
+    if (!HasDbTable("StdCommon", "ControlPanelLanguages"))
+        return RunBasicPkgSlot(pkg, kSlotLanguages);
+    ClearControlPanelLanguages();
+    HashSet* keys = GetTupleKeys("StdCommon", "ControlPanelLanguages");
+    NameList* sorted = GetSortedKeys(keys);
+    for (int32_t i = 0; sorted && i < sorted->count; i++)
+        AddControlPanelLanguage(
+            GetTupleSTR("StdCommon", "ControlPanelLanguages", sorted->names[i], "name"),
+            sorted->names[i]);
+    DeleteNameList(sorted);
+    DeleteHashSetItems(keys);
+    DeleteHash(keys);
+    RefillLanguageLists();
+    return 0;
+}
+
+intptr_t StdNewDrawing(PkgObject* pkg)
+{
+    RunBasicPkgSlot(pkg, kSlotNewDrawing);
+    if (!IsStdCommon(pkg)) return 0;
+    MaterialListSettings* settings = ReadMaterialListSettingsPrefs();
+    PutStructProp(pkg, &StdCommonProp::MaterialListSettings, reinterpret_cast<intptr_t>(settings));
+    DeleteMaterialListSettings(settings);
+    LoadCalcTotalsFromPrefs();
+    GetPrintSettingsPrefs();
+    ClearCalcEdits();
+    ResetQuotationInfo();
     return 0;
 }
 
@@ -127,23 +211,68 @@ intptr_t StdPriceItems(PkgObject*, void* object, HashTable** items, double* pric
     return 0;
 }
 
+void FreeStdCommonTables()
+{
+    DeleteCalcEdits();
+    DeleteCalcList();
+    FreeCameraEnv();
+    FreeCameraSettings();
+}
+
+// Load-time hooks and the quit callback, each added once.
+void InstallStdCommonHooks()
+{
+    static bool added = false;
+    InstallOldNameTranslation();
+    if (added) return;
+    added = true;
+    PutQuitCallback(&FreeStdCommonTables);
+}
+
 }  // namespace
+
+intptr_t RunBasicPkgSlot(PkgObject* pkg, int32_t slot)
+{
+    PkgClass* basic = GetBasicPkgClass();
+    auto fn = basic ? reinterpret_cast<PkgHookFn>(PkgSlots(basic)[slot]) : nullptr;
+    return fn ? fn(pkg) : 0;
+}
+
+int32_t LightPkgHasToolbox() { return 0; }
 
 void InitStdCommon()
 {
     if (!HasPkg("BasicPkgClass")) InitBasicPkgClass();
     if (HasPkg("StdCommon")) return;
-    PkgClass* stdCommonClass = NewPkgClass("StdCommon", GetPkgClass("BasicPkgClass"));
-    SetPkgSlot(stdCommonClass, kSlotResDir, &StdResFolder);
-    SetPkgSlot(stdCommonClass, kSlotPrepareRes, &StdLoadResources);
-    SetPkgSlot(stdCommonClass, kSlotPriceItems, &StdPriceItems);
-    PkgObject* pkg = NewPkg(stdCommonClass);
+    PkgClass* c = NewPkgClass("StdCommon", GetPkgClass("BasicPkgClass"));
+    SetPkgSlot(c, kSlotReadSectionB, &LoadStdCommonData);
+    SetPkgSlot(c, kSlotWriteSectionB, &SaveStdCommonData);
+    SetPkgSlot(c, kSlotWriteSectionA, &SaveStdCommonSectionA);
+    SetPkgSlot(c, kSlotReadSectionA, &LoadStdCommonSectionA);
+    SetPkgSlot(c, kSlotLoaded, &StdCommonDrawingLoaded);
+    SetPkgSlot(c, kSlotPreviewData, &FillStdCommonPreview);
+    SetPkgSlot(c, kSlotRecalc, &StdRecalcPrice);
+    SetPkgSlot(c, kSlotPrintListText, &StdPrintSelectText);
+    SetPkgSlot(c, kSlotReloadDbs, &StdReloadDbs);
+    SetPkgSlot(c, kSlotLoadDbsOnce, &StdLoadDbsOnce);
+    SetPkgSlot(c, kSlotResDir, &StdResFolder);
+    SetPkgSlot(c, kSlotPrepareRes, &StdLoadResources);
+    SetPkgSlot(c, kSlotLanguages, &StdOfferLanguages);
+    SetPkgSlot(c, kSlotNewDrawing, &StdNewDrawing);
+    SetPkgSlot(c, kSlotPriceItems, &StdPriceItems);
+    FillStdCommonUiSlots(c);
+    PkgObject* pkg = NewPkg(c);
     PutPkg("StdCommon", pkg);
-    // A package made anew after the kernel's release loads its texts anew.
-    resourcesLoaded = false;
+    // A package made anew after the kernel's release loads its texts and data bases anew and
+    // builds its registry and toolbox again.
+    gResourcesLoaded = false;
+    gDatabasesLoaded = false;
+    ResetStdCommonUiOnce();
     PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
     PutProp(pkg, &cCurPkgSym::hasPrint, 1);
     RegisterStdCommonSymbols();
+    ResetCalcEdits();
+    InstallStdCommonHooks();
     PutStrProp(pkg, &StdCommonProp::printArea, "");
     SeedRoomLevelPrefs();
 }

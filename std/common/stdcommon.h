@@ -1,8 +1,10 @@
-// The standard package StdCommon: parent of every content package and owner of the shared content
-// symbols. This first version creates the package with its properties, symbols and preference
-// defaults, and fills the slots whose machinery exists: resource folder, resource files and item
-// pricing. Drawing-file sections, preview data, recalculation, the print entry, the data bases,
-// languages, new-drawing reset and the user interface slots come with their subsystems.
+// The standard package StdCommon: the parent of every content package and of the product
+// package, so its slots are their defaults; owner of the shared content symbols, the standard
+// classes, the print settings and the calculation list. A slot that does something particular to
+// the standard package does only the package base class's part for any other package.
+//
+// Its print entry belongs to the printing, which is not built yet: the package leaves that slot
+// empty, so Print stays greyed.
 #pragma once
 
 #include "kernel/pkg/pkg.h"
@@ -10,3 +12,10 @@
 
 // Creates the package once; every later call changes nothing.
 void InitStdCommon();
+
+// The light package builds no toolbox page of its own: its light source is in the 3D section of
+// the standard page.
+int32_t LightPkgHasToolbox();
+
+// The package base class's slot (the default part of a standard slot), called with the package.
+intptr_t RunBasicPkgSlot(PkgObject* pkg, int32_t slot);

@@ -30,6 +30,7 @@
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/label.h"
 #include "std/common/stdcommon.h"
+#include "std/common/stdui.h"
 #include "std/draw/conector/conector.h"
 #include "std/draw/conector/popup.h"
 #include "std/draw/draw.h"
@@ -284,7 +285,7 @@ intptr_t BuildToolbox(PkgObject* pkg)
     NewToolboxRow();
     DefConnectorSelect(kDrawPkg, 1, 0);
     // The package's name under the page, for its developers.
-    if (IsDeveloperAidsOn()) {
+    if (ShowsStdDeveloperAids()) {
         NewToolboxRow();
         Label* label = CreateFontLabel(ToolboxPx(), kDrawPkg, Units(12), 0, 0, 0, 0);
         PlaceToolboxItem(label, kDrawPkg, kDrawPkg, 10);

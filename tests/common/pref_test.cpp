@@ -1,9 +1,7 @@
 // Preferences: typed access, the pref.dat record layout, damaged and locked files, the safe
 // save and the refusal of texts that would break the layout.
 #include <cstring>
-#include <string>
 
-#include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 #include "tests/support/files_fixture.h"
 
@@ -226,22 +224,3 @@ TEST_F(PrefTest, RemovePrefFileNeedsExclusiveAccess)
 }
 
 }  // namespace
-
-// The developers' aids show only in developer mode and with their own setting on.
-TEST_F(PrefTest, DeveloperAidsNeedDeveloperModeAndTheirSetting)
-{
-    const struct {
-        int32_t developer;
-        const char* setting;  // null: absent
-        int32_t on;
-    } cases[] = {{0, nullptr, 0}, {0, "1", 0}, {1, nullptr, 0}, {1, "0", 0}, {1, "1", 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.developer) + " " + (c.setting ? c.setting : "absent"));
-        SetDeveloperMode(c.developer, 0);
-        RemovePref("ZR", "DeveloperAids");
-        if (c.setting) PutPrefSTR("ZR", "DeveloperAids", c.setting);
-        EXPECT_EQ(IsDeveloperAidsOn(), c.on);
-    }
-    SetDeveloperMode(0, 0);
-    RemovePref("ZR", "DeveloperAids");
-}

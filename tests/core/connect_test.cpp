@@ -145,13 +145,13 @@ TEST_F(ConnectTest, TheSnapAmbiguityIsResolvedThroughTheAttachTheSnapSitsOn)
 {
     SnapperClass* klass = MakeShelfClass();
     Snapper* guest = Make(klass, 0.5, 0, 0);
-    Snapper* far = Make(klass, 5, 5, 0);
+    Snapper* distant = Make(klass, 5, 5, 0);
     Snapper* host = Make(klass, 0, 0, 0);
     Snap* left = FindSnap(guest, &zn::left);
     left->saveGroup = &zg::dflt;
     AddConnect(guest, host, kPi, &zg::dflt);
-    AddConnect(guest, far, kPi, &zg::dflt);  // newest, but not where the snap sits
-    EXPECT_EQ(FindConnectByAngleAny(guest, kPi, &zg::dflt), far);
+    AddConnect(guest, distant, kPi, &zg::dflt);  // newest, but not where the snap sits
+    EXPECT_EQ(FindConnectByAngleAny(guest, kPi, &zg::dflt), distant);
     EXPECT_EQ(GetSnapConnect(guest, left), host);
 }
 

@@ -217,14 +217,14 @@ TEST_F(GroupTest, BoxesCoverTheLivingShownMembers)
     Snapper* b = Named("b", 3, -2);
     Snapper* h = Named("h", 10, 10, 0, hidden);
     Snapper* p = Named("p", -5, 0);
-    Snapper* far = Named("far", 0, 7);
+    Snapper* distant = Named("distant", 0, 7);
     ConnectBoth(a, b, 0, &zg::dflt);
     ConnectBoth(b, h, 0, &zg::dflt);
     ConnectBoth(a, p, 1, &zg::dflt);
-    ConnectBoth(a, far, 2, &zg::dflt);
-    SetConnectsToBroken(a, far, 1);
+    ConnectBoth(a, distant, 2, &zg::dflt);
+    SetConnectsToBroken(a, distant, 1);
     PutInDeadpool(p, 0);
-    // Independently: a (0..1, 0..0.5), b (3..4, -2..-1.5), far (0..1, 7..7.5).
+    // Independently: a (0..1, 0..0.5), b (3..4, -2..-1.5), distant (0..1, 7..7.5).
     RectValue group = GetGroupBoundBox(a);
     EXPECT_DOUBLE_EQ(group.x, 0);
     EXPECT_DOUBLE_EQ(group.y, -2);

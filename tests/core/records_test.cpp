@@ -15,6 +15,7 @@
 #include "kernel/core/curve.h"
 #include "kernel/core/dump.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/pkg/pkg.h"
 #include "tests/core/graph/every_kind.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -657,6 +658,51 @@ TEST_F(Records, DamageTheCountsDoNotShowIsReported)
         }
         ClearDrawing();
     }
+}
+
+// A package section whose reader fails counts as damage the load reports; the objects and the
+// other sections are read all the same.
+intptr_t WriteWord(PkgObject*)
+{
+    BinPutInt(7);
+    return 1;
+}
+intptr_t RefuseSection(PkgObject*) { return 0; }
+intptr_t ReadWord(PkgObject*) { return BinGetInt() == 7 ? 1 : 0; }
+
+TEST_F(Records, AFailedPackageSectionIsReportedAndTheRestLoads)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    for (int k = 0; k < 3; ++k) Place(shelf, k, 0);
+    PkgClass* klass = NewPkgClass("SectionReaders", nullptr);
+    PutPkg("SectionReaders", NewPkg(klass));
+    SetPkgSlot(klass, kSlotWriteSectionB, &WriteWord);
+    struct Case {
+        const char* name;
+        intptr_t (*read)(PkgObject*);
+        bool damaged;
+    } const cases[] = {
+        {"read", &ReadWord, false},
+        {"refused", &RefuseSection, true},
+    };
+    const std::string path = File("sections.zr");
+    SaveDrawingCommand(path.c_str(), 0, 0, 0, 0);
+    ASSERT_EQ(HadSaveProblem(), 0);
+    for (const Case& c : cases) {
+        SetPkgSlot(klass, kSlotReadSectionB, c.read);
+        ClearDrawing();
+        ClearMessages();
+        OpenDrawingCommand(path.c_str());
+        EXPECT_EQ(Drawing().size(), 3u) << c.name;
+        EXPECT_EQ(HadLoadProblem(), c.damaged ? 1 : 0) << c.name;
+        if (c.damaged && !Messages().empty()) {
+            EXPECT_EQ(Messages().back().first, "DamagedLoadProblem") << c.name;
+        }
+    }
+    // The package stays registered for the process: it no longer writes or reads.
+    SetPkgSlot(klass, kSlotWriteSectionB, PkgSlot {});
+    SetPkgSlot(klass, kSlotReadSectionB, PkgSlot {});
+    Reports().clear();
 }
 
 // ---- Saves that fail ----

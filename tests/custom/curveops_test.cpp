@@ -188,8 +188,8 @@ TEST_F(CurveOpsTest, UnionsOfClosedOutlines)
     }
     EXPECT_NEAR(area / 2, 1.75, 1e-12);
 
-    Curve* far = Make({{5, 5}, {6, 5}, {6, 6}, {5, 6}, {5, 5}});
-    EXPECT_TRUE(HasPoints(Keep(UniteClosedCurves(a, far)), kSquare));
+    Curve* distant = Make({{5, 5}, {6, 5}, {6, 6}, {5, 6}, {5, 5}});
+    EXPECT_TRUE(HasPoints(Keep(UniteClosedCurves(a, distant)), kSquare));
     EXPECT_EQ(UniteClosedCurves(a, Make({{0, 0}, {1, 0}, {1, 1}})), nullptr);  // open
     EXPECT_EQ(UniteClosedCurves(Make({{0, 0}, {0, 0}}), a), nullptr);          // too small
 }

@@ -32,8 +32,6 @@ constexpr double kBoxPrice = 120, kWideBoxPrice = 200.5;
 // The status bar shows the total as a whole amount, halves upward.
 double Shown(double total) { return std::floor(total + 0.5); }
 
-std::string PlannerPath() { return ProbeBeside("planner\\zrplan.exe"); }
-
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000)
 {
     for (DWORD start = GetTickCount();; Sleep(20)) {
@@ -194,7 +192,7 @@ public:
         // The toolbox: the main window's tall control, shown once the packages are loaded.
         WaitUntil(
             [&] {
-                for (HWND c : VisibleChildren(window_, "zr-control")) {
+                for (HWND c : harness::VisibleDescendants(window_, "zr-control")) {
                     RECT r {};
                     GetWindowRect(c, &r);
                     if (r.bottom - r.top > 100) toolbox_ = c;
@@ -471,7 +469,7 @@ TEST(ClipboardE2E, APlacedBoxIsSavedAndComesBackFromTheRecentFiles)
     Ctrl('S');
     HWND save = harness::WaitForDialogWithButton(planner.Process(), "&Save", 15000);
     ASSERT_NE(save, nullptr) << "no save dialog";
-    std::vector<HWND> edits = harness::DialogChildren(save, "Edit");
+    std::vector<HWND> edits = harness::Descendants(save, "Edit");
     ASSERT_FALSE(edits.empty());
     SendMessageA(edits.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
     ASSERT_TRUE(harness::ClickDialogButton(save, "&Save"));

@@ -15,33 +15,6 @@ namespace {
 
 std::string ProbePath() { return ProbeBeside("cpanelprobe.exe"); }
 
-std::vector<HWND> Visible(HWND parent, const char* className)
-{
-    return VisibleChildren(parent, className);
-}
-
-HWND WithText(HWND popup, const char* className, const std::string& text)
-{
-    for (HWND w : Visible(popup, className))
-        if (harness::WindowText(w) == text) return w;
-    return nullptr;
-}
-
-// What a field of the other process shows (its caption is not its text).
-std::string FieldText(HWND edit)
-{
-    char text[64] = "";
-    SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-void Click(HWND w)
-{
-    RECT r {};
-    GetWindowRect(w, &r);
-    harness::MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
 void ClickBox(HWND w)
 {
     RECT r {};
@@ -129,51 +102,51 @@ TEST(ControlPanelE2E, ChangesAreStoredByApplyAndOkAndEachTabIsShown)
     ASSERT_NE(run.tabs, nullptr);
     EXPECT_EQ(harness::WindowText(run.popup), "Control panel");
     ASSERT_EQ(SendMessageA(run.tabs, TCM_GETITEMCOUNT, 0, 0), 4);
-    HWND apply = WithText(run.popup, "Button", "Apply");
+    HWND apply = harness::VisibleWithText(run.popup, "Button", "Apply");
     ASSERT_NE(apply, nullptr);
     EXPECT_FALSE(IsWindowEnabled(apply));
-    EXPECT_NE(WithText(run.popup, "Button", "Browse..."), nullptr);
+    EXPECT_NE(harness::VisibleWithText(run.popup, "Button", "Browse..."), nullptr);
     Keep(run.popup, "control-panel-general");
 
     // Counting prices: Apply offers itself, and stores it.
-    HWND price = WithText(run.popup, "Button", "Show the drawing's price in the status bar");
+    HWND price = harness::VisibleWithText(run.popup, "Button", "Show the drawing's price in the status bar");
     ASSERT_NE(price, nullptr);
     ClickBox(price);
     ASSERT_TRUE(WaitEnabled(apply, true));
-    Click(apply);
+    harness::MouseClickCentre(apply);
     ASSERT_TRUE(WaitEnabled(apply, false));
     EXPECT_NE(run.Prefs().find(Record("ZR", "CountPrice", "1")), std::string::npos) << run.Prefs();
 
     ClickTab(run.tabs, 1);
-    HWND slow = WithText(run.popup, "Button", "Slow");
+    HWND slow = harness::VisibleWithText(run.popup, "Button", "Slow");
     ASSERT_NE(slow, nullptr);
     Keep(run.popup, "control-panel-display");
     ClickBox(slow);
     ASSERT_TRUE(WaitEnabled(apply, true));
 
     ClickTab(run.tabs, 2);
-    HWND autoHeight = WithText(run.popup, "Button", "Automatic height");
+    HWND autoHeight = harness::VisibleWithText(run.popup, "Button", "Automatic height");
     ASSERT_NE(autoHeight, nullptr);
     EXPECT_EQ(SendMessageA(autoHeight, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(Visible(run.popup, "ComboBox").size(), 3u);
+    EXPECT_EQ(harness::VisibleDescendants(run.popup, "ComboBox").size(), 3u);
     Keep(run.popup, "control-panel-3d");
-    ClickBox(WithText(run.popup, "Button", "Show a floor"));
+    ClickBox(harness::VisibleWithText(run.popup, "Button", "Show a floor"));
 
     ClickTab(run.tabs, 3);
-    std::vector<HWND> combos = Visible(run.popup, "ComboBox");
+    std::vector<HWND> combos = harness::VisibleDescendants(run.popup, "ComboBox");
     ASSERT_EQ(combos.size(), 1u);
     // The stored quality is none: 85, shown as "High"; one up is "Medium", 50.
     EXPECT_EQ(SendMessageA(combos[0], CB_GETCURSEL, 0, 0), 2);
-    std::vector<HWND> edits = Visible(run.popup, "Edit");
+    std::vector<HWND> edits = harness::VisibleDescendants(run.popup, "Edit");
     ASSERT_EQ(edits.size(), 1u);
-    EXPECT_EQ(FieldText(edits[0]), "85");
+    EXPECT_EQ(harness::FieldText(edits[0]), "85");
     harness::PostKey(combos[0], VK_UP);
-    for (int i = 0; i < 200 && FieldText(edits[0]) != "50"; ++i) Sleep(20);
-    EXPECT_EQ(FieldText(edits[0]), "50");
+    for (int i = 0; i < 200 && harness::FieldText(edits[0]) != "50"; ++i) Sleep(20);
+    EXPECT_EQ(harness::FieldText(edits[0]), "50");
     EXPECT_EQ(SendMessageA(combos[0], CB_GETCURSEL, 0, 0), 1);
     Keep(run.popup, "control-panel-jpg");
 
-    Click(WithText(run.popup, "Button", "OK"));
+    harness::MouseClickCentre(harness::VisibleWithText(run.popup, "Button", "OK"));
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);
     const std::string prefs = run.Prefs();
     EXPECT_NE(prefs.find(Record("StdCommon", "JpgCompression", "50")), std::string::npos) << prefs;
@@ -187,13 +160,13 @@ TEST(ControlPanelE2E, CancelAndTheCloseBoxStoreNothing)
 {
     PanelRun run(Record("ZR", "CountPrice", "1") + "\r\n");
     ASSERT_NE(run.popup, nullptr) << "no panel from " << ProbePath();
-    HWND price = WithText(run.popup, "Button", "Show the drawing's price in the status bar");
+    HWND price = harness::VisibleWithText(run.popup, "Button", "Show the drawing's price in the status bar");
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(SendMessageA(price, BM_GETCHECK, 0, 0), BST_CHECKED);
     ClickBox(price);
-    HWND apply = WithText(run.popup, "Button", "Apply");
+    HWND apply = harness::VisibleWithText(run.popup, "Button", "Apply");
     ASSERT_TRUE(WaitEnabled(apply, true));
-    Click(WithText(run.popup, "Button", "Cancel"));
+    harness::MouseClickCentre(harness::VisibleWithText(run.popup, "Button", "Cancel"));
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);
     EXPECT_EQ(WithoutCameraDefaults(run.Prefs()), Record("ZR", "CountPrice", "1") + "\r\n");
 }
@@ -204,12 +177,12 @@ TEST(ControlPanelE2E, TheGermanPanel)
     ASSERT_NE(run.popup, nullptr) << "no panel from " << ProbePath();
     EXPECT_EQ(harness::WindowText(run.popup), "Systemsteuerung");
     ASSERT_NE(run.tabs, nullptr);
-    EXPECT_NE(WithText(run.popup, "Button", "Abbrechen"), nullptr);
-    EXPECT_NE(WithText(run.popup, "Button", "Durchsuchen..."), nullptr);
+    EXPECT_NE(harness::VisibleWithText(run.popup, "Button", "Abbrechen"), nullptr);
+    EXPECT_NE(harness::VisibleWithText(run.popup, "Button", "Durchsuchen..."), nullptr);
     Keep(run.popup, "control-panel-german");
     ClickTab(run.tabs, 1);
-    EXPECT_NE(WithText(run.popup, "Button", "Langsam"), nullptr);
-    EXPECT_EQ(WithText(run.popup, "Button", "Durchsuchen..."), nullptr);
+    EXPECT_NE(harness::VisibleWithText(run.popup, "Button", "Langsam"), nullptr);
+    EXPECT_EQ(harness::VisibleWithText(run.popup, "Button", "Durchsuchen..."), nullptr);
     Keep(run.popup, "control-panel-display-german");
     PostMessageA(run.popup, WM_CLOSE, 0, 0);
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);
@@ -224,28 +197,28 @@ TEST(ControlPanelE2E, TheSinglePagePanelStoresWhatItShows)
     ASSERT_NE(run.popup, nullptr) << "no panel from " << ProbePath();
     EXPECT_EQ(harness::WindowText(run.popup), "Control panel");
     EXPECT_EQ(run.tabs, nullptr);
-    HWND apply = WithText(run.popup, "Button", "Apply");
+    HWND apply = harness::VisibleWithText(run.popup, "Button", "Apply");
     ASSERT_NE(apply, nullptr);
     EXPECT_FALSE(IsWindowEnabled(apply));
     // Drawings are always compressed: the switch shows it and is greyed.
-    HWND compression = WithText(run.popup, "Button", "Compress drawing files");
+    HWND compression = harness::VisibleWithText(run.popup, "Button", "Compress drawing files");
     ASSERT_NE(compression, nullptr);
     EXPECT_EQ(SendMessageA(compression, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_FALSE(IsWindowEnabled(compression));
     // OK, Cancel and Apply side by side at the right.
     RECT ok {}, cancel {}, applied {};
-    GetWindowRect(WithText(run.popup, "Button", "OK"), &ok);
-    GetWindowRect(WithText(run.popup, "Button", "Cancel"), &cancel);
+    GetWindowRect(harness::VisibleWithText(run.popup, "Button", "OK"), &ok);
+    GetWindowRect(harness::VisibleWithText(run.popup, "Button", "Cancel"), &cancel);
     GetWindowRect(apply, &applied);
     EXPECT_EQ(cancel.left, ok.right + 6);
     EXPECT_EQ(applied.left, cancel.right + 6);
     Keep(run.popup, "control-panel-single");
 
-    HWND slow = WithText(run.popup, "Button", "Slow");
+    HWND slow = harness::VisibleWithText(run.popup, "Button", "Slow");
     ASSERT_NE(slow, nullptr);
     ClickBox(slow);
     ASSERT_TRUE(WaitEnabled(apply, true));
-    Click(WithText(run.popup, "Button", "OK"));
+    harness::MouseClickCentre(harness::VisibleWithText(run.popup, "Button", "OK"));
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);
     const std::string prefs = run.Prefs();
     EXPECT_NE(prefs.find(Record("ZR", "HelpTextSpeed", "Slow")), std::string::npos) << prefs;

@@ -10,39 +10,13 @@
 #include <string>
 #include <vector>
 
+using harness::ButtonWithText;
+using harness::Descendants;
+using harness::WaitForLine;
+
 namespace {
 
 std::string ProbePath() { return ProbeBeside("ctlprobe.exe"); }
-
-// Every descendant of the window with the class, in the order the system lists them.
-std::vector<HWND> Descendants(HWND parent, const char* className)
-{
-    struct Search {
-        const char* name;
-        std::vector<HWND> found;
-    } search {className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (harness::ClassName(child) == s->name) s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND ButtonWithText(HWND popup, const std::string& text)
-{
-    for (HWND b : Descendants(popup, "Button"))
-        if (harness::WindowText(b) == text) return b;
-    return nullptr;
-}
-
-void Type(HWND edit, const std::string& text)
-{
-    for (char c : text) harness::PostChar(edit, c);
-}
 
 // One run of the probe: its call file in a folder of its own, the process (ended with the test)
 // and its popup, or null when none appeared.
@@ -64,16 +38,6 @@ protected:
     HWND popup = run.popup;
 };
 
-// Waits until the file holds the part.
-bool WaitForLine(const std::string& path, const std::string& part, DWORD timeoutMs = 10000)
-{
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (harness::ReadTextFile(path).find(part) != std::string::npos) return true;
-        Sleep(50);
-    }
-    return false;
-}
-
 }  // namespace
 
 TEST_F(ControlsE2E, FillInAPopupWithTheKeyboardAndTheMouse)
@@ -82,11 +46,11 @@ TEST_F(ControlsE2E, FillInAPopupWithTheKeyboardAndTheMouse)
 
     std::vector<HWND> edits = Descendants(popup, "Edit");
     ASSERT_EQ(edits.size(), 3u);
-    Type(edits[0], "Bob");
+    harness::PostText(edits[0], "Bob");
     harness::PostChar(edits[0], '\t');
     ASSERT_TRUE(WaitForLine(out, "accept name Bob"));
-    Type(edits[1], "hunter2");
-    Type(edits[2], "30");
+    harness::PostText(edits[1], "hunter2");
+    harness::PostText(edits[2], "30");
     harness::PostChar(edits[2], 27);
     ASSERT_TRUE(WaitForLine(out, "cancel"));
     EXPECT_TRUE(IsWindowVisible(popup)) << "a cancel callback answering 0 keeps the popup";

@@ -53,32 +53,10 @@ HWND WaitForPopup(DWORD pid, const std::string& title, bool shown = true)
     return FindPopup(pid, title);
 }
 
-struct ChildSearch {
-    const char* name;  // class, or null for any
-    const std::string* text;
-    HWND found;
-};
-
-BOOL CALLBACK MatchChild(HWND child, LPARAM data)
-{
-    auto* s = reinterpret_cast<ChildSearch*>(data);
-    if ((s->name && harness::ClassName(child) != s->name) || harness::WindowText(child) != *s->text)
-        return TRUE;
-    s->found = child;
-    return FALSE;
-}
-
-HWND ChildWithText(HWND parent, const char* className, const std::string& text)
-{
-    ChildSearch search {className, &text, nullptr};
-    EnumChildWindows(parent, &MatchChild, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // A press as the button's parent receives it from the control.
 bool Press(HWND popup, const std::string& label)
 {
-    HWND button = ChildWithText(popup, "Button", label);
+    HWND button = harness::DescendantWithText(popup, "Button", label);
     if (!button) return false;
     PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));
@@ -146,31 +124,9 @@ struct EditorRun {
     harness::Process p;
 };
 
-std::vector<HWND> Edits(HWND popup)
-{
-    std::vector<HWND> found;
-    EnumChildWindows(
-        popup,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            if (harness::ClassName(child) == "Edit")
-                reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-// A hidden field gives its text to no other program: the posted characters are handled before
-// the press that follows them.
-void Type(HWND edit, const std::string& text)
-{
-    for (char c : text) harness::PostChar(edit, c);
-    Sleep(100);
-}
-
 bool Enabled(HWND popup, const std::string& label)
 {
-    HWND button = ChildWithText(popup, "Button", label);
+    HWND button = harness::DescendantWithText(popup, "Button", label);
     return button && IsWindowEnabled(button);
 }
 
@@ -195,7 +151,7 @@ TEST(DbEditorE2E, ChangesAPriceSavesItAndShowsItAgainAfterReopening)
     HWND databases = WaitForPopup(run.p.pid, "Database editor");
     ASSERT_NE(databases, nullptr);
     // No password is required: the button is hidden.
-    HWND newPasswd = ChildWithText(databases, nullptr, "Change password...");
+    HWND newPasswd = harness::DescendantWithText(databases, nullptr, "Change password...");
     EXPECT_TRUE(newPasswd == nullptr || !IsWindowVisible(newPasswd));
 
     ASSERT_TRUE(Press(databases, "Open"));
@@ -220,10 +176,10 @@ TEST(DbEditorE2E, ChangesAPriceSavesItAndShowsItAgainAfterReopening)
     harness::PostClick(sheet, x + width / 2, y + height / 2);
     HWND edit = harness::WaitForChild(sheet, "Edit");
     ASSERT_NE(edit, nullptr);
-    for (char c : std::string("259.9")) harness::PostChar(edit, c);
+    harness::PostText(edit, "259.9");
     harness::PostKey(edit, VK_RETURN);
 
-    HWND save = ChildWithText(editor, "Button", "Save");
+    HWND save = harness::DescendantWithText(editor, "Button", "Save");
     ASSERT_NE(save, nullptr);
     for (DWORD waited = 0; waited < 10000 && !IsWindowEnabled(save); waited += 50) Sleep(50);
     EXPECT_TRUE(IsWindowEnabled(save)) << "an edit enables Save";
@@ -266,7 +222,7 @@ TEST(DbEditorE2E, TheGermanEditorShowsItsOwnTexts)
     ASSERT_TRUE(Press(databases, "\326ffnen"));
     HWND tables = WaitForPopup(run.p.pid, "Tabellen");
     ASSERT_NE(tables, nullptr);
-    EXPECT_NE(ChildWithText(tables, "Button", "Schlie\337en"), nullptr);
+    EXPECT_NE(harness::DescendantWithText(tables, "Button", "Schlie\337en"), nullptr);
     // Closing the first dialog closes the second too.
     ASSERT_TRUE(Press(databases, "Schlie\337en"));
     EXPECT_EQ(WaitForPopup(run.p.pid, "Tabellen", false), nullptr);
@@ -286,10 +242,10 @@ TEST(DbEditorE2E, ThePasswordDialogRefusesAWrongPasswordAndAChangedOneWorksAfter
     HWND ask = WaitForPopup(run.p.pid, "Administrator password");
     ASSERT_NE(ask, nullptr);
     EXPECT_FALSE(Enabled(databases, "Open")) << "locked until the password is given";
-    std::vector<HWND> edits = Edits(ask);
+    std::vector<HWND> edits = harness::Descendants(ask, "Edit");
     ASSERT_EQ(edits.size(), 1u);
 
-    Type(edits[0], "Linde-8");
+    harness::TypeHidden(edits[0], "Linde-8");
     ASSERT_TRUE(Press(ask, "OK"));
     HWND notice = harness::WaitForDialog(run.p);
     ASSERT_NE(notice, nullptr) << "a wrong password is told";
@@ -304,7 +260,7 @@ TEST(DbEditorE2E, ThePasswordDialogRefusesAWrongPasswordAndAChangedOneWorksAfter
     Sleep(500);
     EXPECT_EQ(FindPopup(run.p.pid, "Tables"), nullptr);
 
-    Type(edits[0], "Linde-7");
+    harness::TypeHidden(edits[0], "Linde-7");
     ASSERT_TRUE(Press(ask, "OK"));
     EXPECT_EQ(WaitForPopup(run.p.pid, "Administrator password", false), nullptr);
     ASSERT_TRUE(WaitEnabled(databases, "Open"));
@@ -315,16 +271,16 @@ TEST(DbEditorE2E, ThePasswordDialogRefusesAWrongPasswordAndAChangedOneWorksAfter
     ASSERT_TRUE(Press(databases, "Change password..."));
     ask = WaitForPopup(run.p.pid, "Administrator password");
     ASSERT_NE(ask, nullptr);
-    edits = Edits(ask);
+    edits = harness::Descendants(ask, "Edit");
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(harness::WindowText(edits[0]), "") << "the field starts empty";
-    Type(edits[0], "Linde-7");
+    harness::TypeHidden(edits[0], "Linde-7");
     ASSERT_TRUE(Press(ask, "OK"));
     HWND next = WaitForPopup(run.p.pid, "New administrator password");
     ASSERT_NE(next, nullptr);
-    std::vector<HWND> fields = Edits(next);
+    std::vector<HWND> fields = harness::Descendants(next, "Edit");
     ASSERT_EQ(fields.size(), 2u);
-    for (HWND field : fields) Type(field, "Buche-3");
+    for (HWND field : fields) harness::TypeHidden(field, "Buche-3");
     ASSERT_TRUE(Press(next, "OK"));
     EXPECT_EQ(WaitForPopup(run.p.pid, "New administrator password", false), nullptr);
     bool stored = false;
@@ -343,15 +299,15 @@ TEST(DbEditorE2E, ThePasswordDialogRefusesAWrongPasswordAndAChangedOneWorksAfter
     ASSERT_NE(databases, nullptr);
     ask = WaitForPopup(run.p.pid, "Administrator password");
     ASSERT_NE(ask, nullptr);
-    edits = Edits(ask);
+    edits = harness::Descendants(ask, "Edit");
     ASSERT_EQ(edits.size(), 1u);
-    Type(edits[0], "Linde-7");
+    harness::TypeHidden(edits[0], "Linde-7");
     ASSERT_TRUE(Press(ask, "OK"));
     notice = harness::WaitForDialog(run.p);
     ASSERT_NE(notice, nullptr) << "the old password no longer opens the editor";
     EXPECT_TRUE(harness::ClickButton(notice, "OK"));
     EXPECT_FALSE(Enabled(databases, "Open"));
-    Type(edits[0], "Buche-3");
+    harness::TypeHidden(edits[0], "Buche-3");
     ASSERT_TRUE(Press(ask, "OK"));
     ASSERT_TRUE(WaitEnabled(databases, "Open"));
     ASSERT_TRUE(Press(databases, "Open"));

@@ -11,19 +11,6 @@
 
 namespace {
 
-unsigned PixelAt(const harness::Capture& c, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= c.width || y >= c.height) return 0xFFFFFFFF;
-    return c.pixels[size_t(y) * size_t(c.width) + size_t(x)];
-}
-
-bool Near(unsigned got, unsigned want)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > 8) return false;
-    return true;
-}
-
 }  // namespace
 
 TEST(HudE2E, TheRotationDisplayAndTheInfoPanelShowInTheDrawingWindow)
@@ -55,20 +42,20 @@ TEST(HudE2E, TheRotationDisplayAndTheInfoPanelShowInTheDrawingWindow)
     int filled = 0, other = 0;
     for (int y = by + 1; y < by + bh - 1; y++)
         for (int x = bx + 1; x < bx + bw - 1; x++)
-            (Near(PixelAt(shot, ox + x, oy + y), fill) ? filled : other)++;
+            (harness::NearColour(shot.At(ox + x, oy + y), fill) ? filled : other)++;
     EXPECT_GT(filled, (bw - 2) * (bh - 2) / 2);
     EXPECT_GT(other, 20);  // the labels and values
     // Outside the box the fill colour is rare.
     int outside = 0;
     for (int x = bx - 30; x < bx - 5; x++)
-        outside += Near(PixelAt(shot, ox + x, oy + by + bh / 2), fill);
+        outside += harness::NearColour(shot.At(ox + x, oy + by + bh / 2), fill);
     EXPECT_LT(outside, 3);
 
     // The rotation display: the reference line runs right from the centre, inverted on the
     // canvas, and the arm runs toward the pointer.
-    unsigned background = PixelAt(shot, ox + cx + 30, oy + cy + 40);
+    unsigned background = shot.At(ox + cx + 30, oy + cy + 40);
     int line = 0;
-    for (int x = cx + 20; x < cx + 60; x++) line += PixelAt(shot, ox + x, oy + cy) != background;
+    for (int x = cx + 20; x < cx + 60; x++) line += shot.At(ox + x, oy + cy) != background;
     EXPECT_GT(line, 15);  // a dashed line
     EXPECT_EQ(harness::CloseAndWait(p, top), 0u);
 }

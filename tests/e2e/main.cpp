@@ -17,23 +17,7 @@ std::string ProbeBeside(const char* exe)
     return path.substr(0, path.find_last_of("\\/") + 1) + exe;
 }
 
-std::vector<HWND> VisibleChildren(HWND parent, const char* className)
-{
-    struct Search {
-        const char* name;
-        std::vector<HWND> found;
-    } search {className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (harness::ClassName(child) == s->name && IsWindowVisible(child))
-                s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+std::string PlannerPath() { return ProbeBeside("planner\\zrplan.exe"); }
 
 HWND DrawingCanvas(HWND window)
 {

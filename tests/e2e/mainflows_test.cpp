@@ -98,20 +98,6 @@ std::string StatusPart(HWND window, size_t part)
                                       : "<no part " + std::to_string(part) + ">";
 }
 
-HWND WithText(HWND popup, const char* className, const std::string& text)
-{
-    for (HWND w : VisibleChildren(popup, className))
-        if (harness::WindowText(w) == text) return w;
-    return nullptr;
-}
-
-void Click(HWND w)
-{
-    RECT r {};
-    GetWindowRect(w, &r);
-    harness::MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
 // The control panel from File > Control Panel; null when it did not come.
 HWND OpenControlPanel(MainWindowRun& run)
 {
@@ -220,7 +206,7 @@ TEST(MainFlowsE2E, OneEntryOfEveryMenu)
     // File: the control panel opens and Cancel closes it.
     HWND panel = OpenControlPanel(run);
     ASSERT_NE(panel, nullptr);
-    Click(WithText(panel, "Button", "Cancel"));
+    harness::MouseClickCentre(harness::VisibleWithText(panel, "Button", "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(panel); }, 5000));
 
     // Edit: nothing to undo or redo in a new drawing; Redraw runs.
@@ -290,7 +276,7 @@ TEST(MainFlowsE2E, GermanChosenWithOkClosesThePanel)
         const int kGerman = 1;
         HWND language = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
-            std::vector<HWND> lists = VisibleChildren(panel, "ComboBox");
+            std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
             if (!lists.empty() && SendMessageA(lists[0], CB_GETCOUNT, 0, 0) == 2)
                 language = lists[0];
             return language != nullptr;
@@ -301,10 +287,10 @@ TEST(MainFlowsE2E, GermanChosenWithOkClosesThePanel)
             WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) != before; }, 1000);
         }
         ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), kGerman);
-        HWND ok = WithText(panel, "Button", "OK");
+        HWND ok = harness::VisibleWithText(panel, "Button", "OK");
         ASSERT_NE(ok, nullptr);
         const HWND old = run.Window();
-        Click(ok);
+        harness::MouseClickCentre(ok);
 
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
         HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
@@ -336,7 +322,7 @@ TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
     // languages: English (US), German; its items are drawn by the program, so another process
     // reads only the chosen place.
     const int kGerman = 1;
-    std::vector<HWND> lists = VisibleChildren(panel, "ComboBox");
+    std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
     ASSERT_FALSE(lists.empty());
     HWND language = lists[0];
     ASSERT_EQ(SendMessageA(language, CB_GETCOUNT, 0, 0), 2);
@@ -347,11 +333,11 @@ TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
         WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) != before; }, 1000);
     }
     ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), kGerman);
-    HWND apply = WithText(panel, "Button", "Apply");
+    HWND apply = harness::VisibleWithText(panel, "Button", "Apply");
     ASSERT_NE(apply, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != FALSE; }, 3000));
     const HWND old = run.Window();
-    Click(apply);
+    harness::MouseClickCentre(apply);
 
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "the window was not rebuilt";
     HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
@@ -374,9 +360,9 @@ TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
         return again && harness::WindowText(again) == "Systemsteuerung";
     })) << "the open control panel was not reopened in German";
     if (again) {
-        HWND cancel = WithText(again, "Button", "Abbrechen");
+        HWND cancel = harness::VisibleWithText(again, "Button", "Abbrechen");
         ASSERT_NE(cancel, nullptr);
-        Click(cancel);
+        harness::MouseClickCentre(cancel);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(again); }, 5000));
     }
     const std::string prefs = harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\pref.dat");
@@ -408,7 +394,7 @@ namespace {
 // The strip's buttons left to right: the visible buttons of the window's top row.
 std::vector<HWND> StripButtons(HWND window)
 {
-    std::vector<HWND> buttons = VisibleChildren(window, "Button");
+    std::vector<HWND> buttons = harness::VisibleDescendants(window, "Button");
     LONG top = LONG_MAX;
     for (HWND b : buttons) {
         RECT r {};
@@ -664,7 +650,7 @@ TEST(MainFlowsE2E, TheControlPanelOffersTheInstalledLanguagesAndKeepsTheUnit)
         HWND panel = OpenEitherPanel(run);
         ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
         // The language list, then the unit list: metres, centimetres, millimetres, ...
-        std::vector<HWND> lists = VisibleChildren(panel, "ComboBox");
+        std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
         ASSERT_GE(lists.size(), 2u);
         HWND language = lists[0], unit = lists[1];
         EXPECT_EQ(SendMessageA(language, CB_GETCOUNT, 0, 0), 2) << "English (US) and German";
@@ -680,10 +666,10 @@ TEST(MainFlowsE2E, TheControlPanelOffersTheInstalledLanguagesAndKeepsTheUnit)
                                                    : "artifacts/control-panel-single-german.bmp"));
         EXPECT_EQ(SendMessageA(unit, CB_GETCURSEL, 0, 0), kMillimetres) << "the unit changed";
 
-        HWND ok = WithText(panel, "Button", "OK");
+        HWND ok = harness::VisibleWithText(panel, "Button", "OK");
         ASSERT_NE(ok, nullptr);
         const HWND old = run.Window();
-        Click(ok);
+        harness::MouseClickCentre(ok);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
         const std::string file = run.Sandbox().UserDataDir() + "\\pref.dat";
         EXPECT_TRUE(WaitUntil([&] {
@@ -727,7 +713,7 @@ TEST(MainFlowsE2E, TheControlPanelOpensOverTheMainWindowEachTime)
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
                                  "artifacts/control-panel-placed.bmp"));
-    Click(WithText(panel, "Button", "Cancel"));
+    harness::MouseClickCentre(harness::VisibleWithText(panel, "Button", "Cancel"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(panel); }, 5000));
 
     // Another dialog opened first takes the next place of the dialogs that stack.
@@ -745,14 +731,14 @@ TEST(MainFlowsE2E, TheControlPanelOpensOverTheMainWindowEachTime)
     EXPECT_TRUE(EqualRect(&first, &again)) << Show(first) << " then " << Show(again);
 
     // German applied: the window is rebuilt and the open panel comes back, owned by it.
-    std::vector<HWND> lists = VisibleChildren(panel, "ComboBox");
+    std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
     ASSERT_FALSE(lists.empty());
     harness::PostKey(lists[0], VK_DOWN);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageA(lists[0], CB_GETCURSEL, 0, 0) == 1; }));
-    HWND apply = WithText(panel, "Button", "Apply");
+    HWND apply = harness::VisibleWithText(panel, "Button", "Apply");
     ASSERT_NE(apply, nullptr);
     const HWND old = run.Window();
-    Click(apply);
+    harness::MouseClickCentre(apply);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
     HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
     ASSERT_NE(window, nullptr);
@@ -776,7 +762,7 @@ TEST(MainFlowsE2E, TheControlPanelOpensOverTheMainWindowEachTime)
     const RECT back = check(reopened, window, "after the rebuild", false);
     EXPECT_EQ(back.left, again.left);
     EXPECT_EQ(back.top, again.top);
-    Click(WithText(reopened, "Button", "Abbrechen"));
+    harness::MouseClickCentre(harness::VisibleWithText(reopened, "Button", "Abbrechen"));
     EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
 }
 
@@ -808,12 +794,12 @@ TEST(MainFlowsE2E, TheTitleIsTheProgramsOwnThroughout)
 
     HWND panel = OpenControlPanel(run);
     ASSERT_NE(panel, nullptr);
-    std::vector<HWND> lists = VisibleChildren(panel, "ComboBox");
+    std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
     ASSERT_FALSE(lists.empty());
     harness::PostKey(lists[0], VK_DOWN);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageA(lists[0], CB_GETCURSEL, 0, 0) == 1; }));
     const HWND old = run.Window();
-    Click(WithText(panel, "Button", "OK"));
+    harness::MouseClickCentre(harness::VisibleWithText(panel, "Button", "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "no rebuild";
     HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
     ASSERT_NE(window, nullptr);

@@ -21,27 +21,11 @@
 
 #include "tests/e2e/planner.h"
 
+using harness::Descendants;
+
 using namespace mainwin;
 
 namespace {
-
-// Every descendant of the dialog of the class, visible or not.
-std::vector<HWND> Descendants(HWND parent, const char* className)
-{
-    struct Search {
-        const char* name;
-        std::vector<HWND> found;
-    } search {className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (harness::ClassName(child) == s->name) s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 // The pixels of a capture of the dialog inside one of its children that differ from the colour.
 int PixelsOtherThan(const harness::Capture& shot, HWND dialog, HWND child, unsigned colour)

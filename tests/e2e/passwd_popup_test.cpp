@@ -15,39 +15,6 @@ namespace {
 
 std::string ProbePath() { return ProbeBeside("popupprobe.exe"); }
 
-std::vector<HWND> Edits(HWND popup)
-{
-    std::vector<HWND> found;
-    EnumChildWindows(
-        popup,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            if (harness::ClassName(child) == "Edit")
-                reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-HWND Button(HWND popup, const std::string& text)
-{
-    HWND found = nullptr;
-    struct Search {
-        const std::string* text;
-        HWND* found;
-    } search {&text, &found};
-    EnumChildWindows(
-        popup,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (harness::ClassName(child) == "Button" && harness::WindowText(child) == *s->text)
-                *s->found = child;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return found;
-}
-
 // The button's own click: the pointer stays where it is.
 void Click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
 
@@ -61,14 +28,6 @@ HWND WaitForTitle(const char* title, DWORD timeoutMs = 10000)
         Sleep(50);
     }
     return nullptr;
-}
-
-// A hidden field does not give its text to another program, so there is nothing to wait for:
-// the posted characters are handled before the mouse input that follows them.
-void Type(HWND edit, const std::string& text)
-{
-    for (char c : text) harness::PostChar(edit, c);
-    Sleep(100);
 }
 
 void Keep(HWND popup, const char* name)
@@ -99,26 +58,26 @@ TEST(PasswdPopupE2E, RightPasswordThenTheNewOneTypedTwiceIsStored)
     ProbeRun run;
     ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
     EXPECT_EQ(harness::WindowText(run.popup), "Administrator");
-    std::vector<HWND> edits = Edits(run.popup);
+    std::vector<HWND> edits = harness::Descendants(run.popup, "Edit");
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_TRUE(Hidden(edits[0]));
-    Type(edits[0], "s3cret");
+    harness::TypeHidden(edits[0], "s3cret");
     Keep(run.popup, "password-popup.bmp");
-    HWND ok = Button(run.popup, "OK");
+    HWND ok = harness::ButtonWithText(run.popup, "OK");
     ASSERT_NE(ok, nullptr);
     Click(ok);
 
     HWND next = WaitForTitle("New administrator password");
     ASSERT_NE(next, nullptr);
-    std::vector<HWND> fields = Edits(next);
+    std::vector<HWND> fields = harness::Descendants(next, "Edit");
     ASSERT_EQ(fields.size(), 2u);
     for (HWND field : fields) {
         EXPECT_TRUE(Hidden(field));
         EXPECT_EQ(harness::WindowText(field), "");
-        Type(field, "n3w-pass");
+        harness::TypeHidden(field, "n3w-pass");
     }
     Keep(next, "new-password-popup.bmp");
-    HWND confirm = Button(next, "OK");
+    HWND confirm = harness::ButtonWithText(next, "OK");
     ASSERT_NE(confirm, nullptr);
     Click(confirm);
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);
@@ -129,15 +88,15 @@ TEST(PasswdPopupE2E, WrongPasswordIsToldAndCancelStoresNothing)
 {
     ProbeRun run;
     ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
-    std::vector<HWND> edits = Edits(run.popup);
+    std::vector<HWND> edits = harness::Descendants(run.popup, "Edit");
     ASSERT_EQ(edits.size(), 1u);
-    Type(edits[0], "guess");
-    Click(Button(run.popup, "OK"));
+    harness::TypeHidden(edits[0], "guess");
+    Click(harness::ButtonWithText(run.popup, "OK"));
     HWND notice = harness::WaitForDialog(run.p);
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(harness::ClickButton(notice, "OK"));
     EXPECT_TRUE(IsWindowVisible(run.popup));
-    Click(Button(run.popup, "Cancel"));
+    Click(harness::ButtonWithText(run.popup, "Cancel"));
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);
     EXPECT_EQ(harness::ReadTextFile(run.out), "ok=0\n");
 }

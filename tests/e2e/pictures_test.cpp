@@ -13,31 +13,7 @@ namespace {
 
 std::string ProbePath() { return ProbeBeside("picprobe.exe"); }
 
-std::vector<HWND> Children(HWND parent, const char* className)
-{
-    struct Search {
-        const char* name;
-        std::vector<HWND> found;
-    } search {className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (harness::ClassName(child) == s->name) s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 unsigned Rgb(int r, int g, int b) { return unsigned(r) << 16 | unsigned(g) << 8 | unsigned(b); }
-
-bool Near(unsigned got, unsigned want)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > 8) return false;
-    return true;
-}
 
 // A point of a child's client area in the captured window's coordinates, at fractions of its
 // client size.
@@ -49,12 +25,6 @@ POINT At(HWND window, HWND child, double fx, double fy)
     ClientToScreen(child, &p);
     GetWindowRect(window, &outer);
     return {p.x - outer.left, p.y - outer.top};
-}
-
-unsigned Pixel(const harness::Capture& c, POINT p)
-{
-    if (p.x < 0 || p.y < 0 || p.x >= c.width || p.y >= c.height) return 0xFFFFFFFF;
-    return c.pixels[size_t(p.y) * size_t(c.width) + size_t(p.x)];
 }
 
 }  // namespace
@@ -70,8 +40,8 @@ TEST(PicturesE2E, PictureViewsAndTheRenderCanvasShowTheirPictures)
     HWND main = harness::WaitForWindow(p, "zr-popup");
     ASSERT_NE(main, nullptr);
     ASSERT_NE(harness::WaitForChild(main, "zr-render"), nullptr);
-    std::vector<HWND> views = Children(main, "zr-canvas");
-    std::vector<HWND> renders = Children(main, "zr-render");
+    std::vector<HWND> views = harness::Descendants(main, "zr-canvas");
+    std::vector<HWND> renders = harness::Descendants(main, "zr-render");
     ASSERT_EQ(views.size(), 2u);
     ASSERT_EQ(renders.size(), 1u);
     RECT first, second;
@@ -98,8 +68,10 @@ TEST(PicturesE2E, PictureViewsAndTheRenderCanvasShowTheirPictures)
             {render, 0.5, 0.15, Rgb(250, 120, 0)}, {render, 0.5, 0.5, Rgb(0, 130, 130)},
             {render, 0.5, 0.85, Rgb(120, 0, 160)},
         };
-        for (const Expect& e : wanted)
-            if (!Near(Pixel(c, At(main, e.child, e.fx, e.fy)), e.colour)) return false;
+        for (const Expect& e : wanted) {
+            POINT p = At(main, e.child, e.fx, e.fy);
+            if (!harness::NearColour(c.At(p.x, p.y), e.colour)) return false;
+        }
         return true;
     };
     harness::Capture shot = harness::CaptureWhen(main, ready, 10000);

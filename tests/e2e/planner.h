@@ -15,7 +15,7 @@ namespace planner {
 inline HWND Toolbox(HWND window)
 {
     for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50))
-        for (HWND c : VisibleChildren(window, "zr-control")) {
+        for (HWND c : harness::VisibleDescendants(window, "zr-control")) {
             RECT r {};
             GetWindowRect(c, &r);
             if (r.bottom - r.top > 100) return c;
@@ -26,7 +26,7 @@ inline HWND Toolbox(HWND window)
 // The drawing canvas; the toolbox lies over its left part.
 inline HWND Drawing(HWND window)
 {
-    std::vector<HWND> found = VisibleChildren(window, "zr-canvas");
+    std::vector<HWND> found = harness::VisibleDescendants(window, "zr-canvas");
     return found.size() == 1 ? found[0] : nullptr;
 }
 

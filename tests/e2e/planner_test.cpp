@@ -34,8 +34,6 @@ constexpr unsigned kBoxColour = 0xDEC496;
 constexpr unsigned kBoxLineColour = 0x5A3C1E;
 constexpr double kBoxWidth = 0.6;
 
-std::string PlannerPath() { return ProbeBeside("planner\\zrplan.exe"); }
-
 // The same, with runs only a line or a handle apart taken as one object: a box turned upright
 // has its middle line across the runs.
 std::vector<RECT> ObjectBlocks(const harness::Capture& c, unsigned colour)

@@ -13,26 +13,11 @@
 #include <string>
 #include <vector>
 
+using harness::Descendants;
+
 namespace {
 
 std::string ProbePath() { return ProbeBeside("previewprobe.exe"); }
-
-std::vector<HWND> Descendants(HWND parent, const char* className)
-{
-    struct Search {
-        const char* name;
-        std::vector<HWND> found;
-    } search {className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (harness::ClassName(child) == s->name) s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 // The probe finds the tree's icons through its own App Paths entry, as the installed program
 // does: ZR_HOME is the installation folder of the program under test.

@@ -11,33 +11,11 @@
 #include <string>
 #include <vector>
 
+using harness::Descendants;
+
 namespace {
 
 std::string ProbePath() { return ProbeBeside("roomprobe.exe"); }
-
-std::vector<HWND> Descendants(HWND parent, const char* className)
-{
-    struct Search {
-        const char* name;
-        std::vector<HWND> found;
-    } search {className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (harness::ClassName(child) == s->name) s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND WithText(HWND popup, const char* className, const std::string& text)
-{
-    for (HWND w : Descendants(popup, className))
-        if (harness::WindowText(w) == text) return w;
-    return nullptr;
-}
 
 RECT ScreenRect(HWND w)
 {
@@ -46,17 +24,12 @@ RECT ScreenRect(HWND w)
     return r;
 }
 
-void Type(HWND edit, const std::string& text)
-{
-    for (char c : text) harness::PostChar(edit, c);
-}
-
 // A field's text replaced as a user would: to its end, rub out, type.
 void Retype(HWND edit, const std::string& text)
 {
     harness::PostKey(edit, VK_END);
     for (int i = 0; i < 12; ++i) harness::PostChar(edit, '\b');
-    Type(edit, text);
+    harness::PostText(edit, text);
 }
 
 bool WaitForFile(const std::string& path, DWORD timeoutMs = 10000)
@@ -104,8 +77,8 @@ TEST(RoomDialogE2E, FilledInAndConfirmedItAnswersWithTheNamedArguments)
     Retype(edits[1], "4.2");
     Retype(edits[2], "3.6");
     Retype(edits[3], "2650");
-    Type(edits[4], "North light");
-    HWND tiles = WithText(run.popup, "Button", "Tiles");
+    harness::PostText(edits[4], "North light");
+    HWND tiles = harness::DescendantWithText(run.popup, "Button", "Tiles");
     ASSERT_NE(tiles, nullptr);
     const RECT t = ScreenRect(tiles);
     harness::MouseClickAt(t.left + 6, (t.top + t.bottom) / 2);
@@ -117,7 +90,7 @@ TEST(RoomDialogE2E, FilledInAndConfirmedItAnswersWithTheNamedArguments)
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/room-dialog.bmp"));
 
-    HWND ok = WithText(run.popup, "Button", "OK");
+    HWND ok = harness::DescendantWithText(run.popup, "Button", "OK");
     ASSERT_NE(ok, nullptr);
     const RECT o = ScreenRect(ok);
     harness::MouseClickAt((o.left + o.right) / 2, (o.top + o.bottom) / 2);
@@ -135,13 +108,13 @@ TEST(RoomDialogE2E, TheGermanDialogTakesItsTextsFromTheSameScripts)
     RoomRun run("german");
     ASSERT_NE(run.popup, nullptr) << "no dialog from " << ProbePath();
     EXPECT_EQ(harness::WindowText(run.popup), "Neuer Raum");
-    HWND cancel = WithText(run.popup, "Button", "Abbrechen");
-    HWND ok = WithText(run.popup, "Button", "OK");
+    HWND cancel = harness::DescendantWithText(run.popup, "Button", "Abbrechen");
+    HWND ok = harness::DescendantWithText(run.popup, "Button", "OK");
     ASSERT_NE(cancel, nullptr);
     ASSERT_NE(ok, nullptr);
     // The cancel button is placed 8 pixels right of OK by its script.
     EXPECT_EQ(ScreenRect(cancel).left, ScreenRect(ok).right + 8);
-    EXPECT_NE(WithText(run.popup, "Button", "Fliesen"), nullptr);
+    EXPECT_NE(harness::DescendantWithText(run.popup, "Button", "Fliesen"), nullptr);
 
     harness::Capture shot = harness::CaptureWindow(run.popup);
     std::filesystem::create_directories("artifacts");

@@ -138,11 +138,6 @@ protected:
 constexpr int kColumnX[] = {4, 60, 156, 222, 298};
 int RowY(int row) { return 20 * row; }
 
-unsigned Pixel(const harness::Capture& c, int x, int y)
-{
-    return c.pixels[size_t(y) * c.width + x];
-}
-
 // A 24-bit bottom-up BMP as SaveBmp writes it; an empty capture when it cannot be read.
 harness::Capture LoadBmp(const std::string& path)
 {
@@ -220,18 +215,18 @@ TEST_F(SheetE2E, PaintsItsCellsAndScrolls)
     // The header row is filled with the owner's colour (200, 215, 235).
     const unsigned header = 0x00C8D7EBu;
     harness::Capture shot = harness::CaptureWhen(run.sheet, [&](const harness::Capture& c) {
-        return c.width > 20 && Pixel(c, 20, 10) == header;
+        return c.width > 20 && c.At(20, 10) == header;
     });
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/sheet.bmp"));
-    ASSERT_EQ(Pixel(shot, 20, 10), header);
+    ASSERT_EQ(shot.At(20, 10), header);
     // Grid lines: right of each cell at x + width + 3, under each row at its next pitch.
     for (int column = 0; column < 4; column++) {
         const int right = kColumnX[column + 1] - 3;
-        EXPECT_TRUE(Dark(Pixel(shot, right, RowY(2) + 9))) << "vertical line of column " << column;
+        EXPECT_TRUE(Dark(shot.At(right, RowY(2) + 9))) << "vertical line of column " << column;
     }
-    EXPECT_TRUE(Dark(Pixel(shot, 30, RowY(3)))) << "horizontal line under row 2";
-    EXPECT_FALSE(Dark(Pixel(shot, 52, RowY(3) + 4))) << "inside a cell, right of its text";
+    EXPECT_TRUE(Dark(shot.At(30, RowY(3)))) << "horizontal line under row 2";
+    EXPECT_FALSE(Dark(shot.At(52, RowY(3) + 4))) << "inside a cell, right of its text";
 
     const harness::Capture golden = LoadBmp(std::string(ZR_E2E_DATA) + "/sheet-golden.bmp");
     EXPECT_LT(DifferingShare(shot, golden, 48), 0.02)
@@ -264,7 +259,7 @@ TEST_F(SheetE2E, EditsInPlaceAndClosesTheFieldWhenTheFocusLeaves)
     HWND edit = harness::WaitForChild(run.sheet, "Edit");
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(WaitForEditText(edit, "Wardrobe 2")) << EditText(edit);
-    for (char c : std::string("Tall")) harness::PostChar(edit, c);
+    harness::PostText(edit, "Tall");
     ASSERT_TRUE(WaitForLine("changed 1,2 Tall")) << Calls();
     EXPECT_NE(Calls().find("changed 1,2 T\n"), std::string::npos) << "every keystroke is told";
     harness::PostKey(edit, VK_RETURN);
@@ -284,19 +279,9 @@ TEST_F(SheetE2E, EditsInPlaceAndClosesTheFieldWhenTheFocusLeaves)
     // Another control of the dialog takes the focus: the field closes.
     harness::PostClick(run.sheet, kColumnX[1] + 10, RowY(4) + 5);
     ASSERT_TRUE(WaitForLine("begin 1,4")) << Calls();
-    struct Search {
-        HWND sheet, found;
-    } search {run.sheet, nullptr};
-    EnumChildWindows(
-        run.popup,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (harness::ClassName(child) == "Edit" && GetParent(child) != s->sheet)
-                s->found = child;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    HWND note = search.found;
+    HWND note = nullptr;
+    for (HWND field : harness::Descendants(run.popup, "Edit"))
+        if (GetParent(field) != run.sheet) note = field;
     ASSERT_NE(note, nullptr);
     harness::PostClick(note, 5, 5);
     ASSERT_TRUE(WaitForLine("end 1,4")) << Calls();

@@ -17,18 +17,6 @@ namespace {
 
 std::string ProbePath() { return ProbeBeside("toolpopupprobe.exe"); }
 
-std::vector<HWND> Children(HWND popup, const char* className)
-{
-    return VisibleChildren(popup, className);
-}
-
-HWND Button(HWND popup, const std::string& text)
-{
-    for (HWND b : Children(popup, "Button"))
-        if (harness::WindowText(b) == text) return b;
-    return nullptr;
-}
-
 void Keep(HWND popup, const char* name)
 {
     Sleep(200);
@@ -39,13 +27,6 @@ void Keep(HWND popup, const char* name)
 void SetField(HWND edit, const char* text)
 {
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
-std::string FieldText(HWND edit)
-{
-    char text[64] = "";
-    SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
 }
 
 struct ProbeRun {
@@ -71,13 +52,13 @@ TEST(ToolPopupsE2E, AWrongAngleIsToldAndARightOneTurnsTheObject)
     ProbeRun run("angle");
     ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
     EXPECT_EQ(harness::WindowText(run.popup), "Angle");
-    std::vector<HWND> edits = Children(run.popup, "Edit");
+    std::vector<HWND> edits = harness::VisibleDescendants(run.popup, "Edit");
     ASSERT_EQ(edits.size(), 1u);
-    EXPECT_EQ(FieldText(edits[0]), "0.0");
+    EXPECT_EQ(harness::FieldText(edits[0]), "0.0");
     Keep(run.popup, "angle-popup.bmp");
 
     SetField(edits[0], "ninety");
-    PostMessageA(Button(run.popup, "OK"), BM_CLICK, 0, 0);
+    PostMessageA(harness::VisibleWithText(run.popup, "Button", "OK"), BM_CLICK, 0, 0);
     HWND notice = harness::WaitForDialogWithButton(run.p, "Continue");
     ASSERT_NE(notice, nullptr);
     EXPECT_NE(harness::DialogStaticText(notice).find("The angle is not a number"),
@@ -90,7 +71,7 @@ TEST(ToolPopupsE2E, AWrongAngleIsToldAndARightOneTurnsTheObject)
     EXPECT_EQ(run.Answer(), "");
 
     SetField(edits[0], "90");
-    PostMessageA(Button(run.popup, "OK"), BM_CLICK, 0, 0);
+    PostMessageA(harness::VisibleWithText(run.popup, "Button", "OK"), BM_CLICK, 0, 0);
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);
     const std::string answer = run.Answer();
     ASSERT_EQ(answer.rfind("rotation=", 0), 0u) << answer;
@@ -104,7 +85,7 @@ TEST(ToolPopupsE2E, TheMeasurementPopupKeepsTheCallersLimitAndHandsTheLengthBack
     ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
     EXPECT_EQ(harness::WindowText(run.popup), "Box");
     // Length, width, height and elevation rows.
-    std::vector<HWND> edits = Children(run.popup, "Edit");
+    std::vector<HWND> edits = harness::VisibleDescendants(run.popup, "Edit");
     ASSERT_EQ(edits.size(), 4u);
     Keep(run.popup, "measurement-popup.bmp");
     HWND length = edits[0];
@@ -119,7 +100,7 @@ TEST(ToolPopupsE2E, TheMeasurementPopupKeepsTheCallersLimitAndHandsTheLengthBack
     PostMessageA(length, WM_KEYDOWN, VK_TAB, 0);
     PostMessageA(length, WM_KEYUP, VK_TAB, 0);
     Sleep(300);
-    PostMessageA(Button(run.popup, "OK"), BM_CLICK, 0, 0);
+    PostMessageA(harness::VisibleWithText(run.popup, "Button", "OK"), BM_CLICK, 0, 0);
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);
     const std::string answer = run.Answer();
     EXPECT_NE(answer.find("length="), std::string::npos) << answer;
@@ -130,8 +111,8 @@ TEST(ToolPopupsE2E, TheProgrammingPopupFromItsScript)
     ProbeRun run("programming");
     ASSERT_NE(run.popup, nullptr) << "no popup from " << ProbePath();
     EXPECT_EQ(harness::WindowText(run.popup), "Programming");
-    EXPECT_NE(Button(run.popup, "Reload the interface"), nullptr);
-    EXPECT_NE(Button(run.popup, "Random test with 3D"), nullptr);
+    EXPECT_NE(harness::VisibleWithText(run.popup, "Button", "Reload the interface"), nullptr);
+    EXPECT_NE(harness::VisibleWithText(run.popup, "Button", "Random test with 3D"), nullptr);
     Keep(run.popup, "programming-popup.bmp");
     PostMessageA(run.popup, WM_CLOSE, 0, 0);
     EXPECT_EQ(harness::WaitForExit(run.p), 0u);

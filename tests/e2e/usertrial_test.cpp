@@ -219,7 +219,7 @@ TEST_F(TrialE2E, AnglePopupShowsTheAngleAndAnUnchangedApplyLeavesNoUndoStep)
     harness::SaveBmp(shot, "artifacts/trial-angle-popup.bmp");
 
     HWND apply = nullptr;
-    for (HWND b : VisibleChildren(popup, "Button"))
+    for (HWND b : harness::VisibleDescendants(popup, "Button"))
         if (harness::WindowText(b) == "Apply") apply = b;
     ASSERT_NE(apply, nullptr);
     RECT r {};
@@ -308,7 +308,7 @@ TEST_F(TrialE2E, MenusAndButtonsShowTextsInEnglishAndGerman)
                                                             (*language ? language : "english") +
                                                             ".bmp");
         for (const char* kind : {"Button", "Static"})
-            for (HWND control : VisibleChildren(popup, kind))
+            for (HWND control : harness::VisibleDescendants(popup, kind))
                 seen.push_back(harness::WindowText(control));
         EXPECT_GE(seen.size(), 80u);
         for (const std::string& text : seen) EXPECT_FALSE(LooksLikeBareKey(text)) << text;

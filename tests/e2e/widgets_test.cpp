@@ -13,42 +13,13 @@
 #include <string>
 #include <vector>
 
+using harness::ButtonWithText;
+using harness::Descendants;
+using harness::WaitForLine;
+
 namespace {
 
 std::string ProbePath() { return ProbeBeside("wdgprobe.exe"); }
-
-std::vector<HWND> Descendants(HWND parent, const char* className)
-{
-    struct Search {
-        const char* name;
-        std::vector<HWND> found;
-    } search {className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (harness::ClassName(child) == s->name) s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND ButtonWithText(HWND popup, const std::string& text)
-{
-    for (HWND b : Descendants(popup, "Button"))
-        if (harness::WindowText(b) == text) return b;
-    return nullptr;
-}
-
-bool WaitForLine(const std::string& path, const std::string& part, DWORD timeoutMs = 10000)
-{
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (harness::ReadTextFile(path).find(part) != std::string::npos) return true;
-        Sleep(50);
-    }
-    return false;
-}
 
 size_t Count(const std::string& text, const std::string& part)
 {

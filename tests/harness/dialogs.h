@@ -13,37 +13,17 @@
 
 namespace harness {
 
-// The child windows of a dialog with the given class ("Button", "Static").
-inline std::vector<HWND> DialogChildren(HWND dialog, const char* className)
-{
-    struct Args {
-        const char* className;
-        std::vector<HWND> found;
-    } args {className, {}};
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM lp) CALLBACK -> BOOL {
-            auto* a = reinterpret_cast<Args*>(lp);
-            if (lstrcmpiA(ClassName(child).c_str(), a->className) == 0) a->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&args));
-    return args.found;
-}
-
 // The visible button of the dialog that shows the text, or null.
 inline HWND FindDialogButton(HWND dialog, const std::string& text)
 {
-    for (HWND b : DialogChildren(dialog, "Button"))
-        if (IsWindowVisible(b) && WindowText(b) == text) return b;
-    return nullptr;
+    return VisibleWithText(dialog, "Button", text);
 }
 
 // The texts of the dialog's visible buttons, left to right as they stand.
 inline std::vector<std::string> DialogButtonTexts(HWND dialog)
 {
     std::vector<std::pair<LONG, std::string>> buttons;
-    for (HWND b : DialogChildren(dialog, "Button")) {
+    for (HWND b : Descendants(dialog, "Button")) {
         if (!IsWindowVisible(b)) continue;
         RECT r;
         GetWindowRect(b, &r);
@@ -59,7 +39,7 @@ inline std::vector<std::string> DialogButtonTexts(HWND dialog)
 inline std::string DialogStaticText(HWND dialog)
 {
     std::string all;
-    for (HWND s : DialogChildren(dialog, "Static")) {
+    for (HWND s : Descendants(dialog, "Static")) {
         std::string t = WindowText(s);
         if (t.empty()) continue;
         if (!all.empty()) all += "\n";

@@ -1,6 +1,7 @@
 #include "tests/harness/harness.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -101,7 +102,10 @@ DWORD CloseAndWait(const Process& p, HWND window, DWORD timeoutMs)
 void Kill(Process& p)
 {
     if (!p.handle) return;
-    if (WaitForSingleObject(p.handle, 0) != WAIT_OBJECT_0) TerminateProcess(p.handle, 99);
+    // Until it has ended: its windows would otherwise linger over the next program's for a while
+    // on a busy machine.
+    if (WaitForSingleObject(p.handle, 0) != WAIT_OBJECT_0 && TerminateProcess(p.handle, 99))
+        WaitForSingleObject(p.handle, 10000);
     CloseHandle(p.handle);
     p.handle = nullptr;
 }
@@ -110,6 +114,20 @@ size_t Capture::DistinctColours() const
 {
     std::set<unsigned> s(pixels.begin(), pixels.end());
     return s.size();
+}
+
+unsigned Capture::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+}
+
+bool NearColour(unsigned got, unsigned want, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > tolerance)
+            return false;
+    return true;
 }
 
 Capture CaptureWindow(HWND window)
@@ -284,26 +302,55 @@ std::string ReadTextFile(const std::string& path)
     return s.str();
 }
 
-namespace {
-struct ChildArgs {
-    const char* className;
-    HWND found;
-};
-
-BOOL CALLBACK ChildProc(HWND hwnd, LPARAM lp)
+std::vector<HWND> Descendants(HWND parent, const char* className)
 {
-    auto* a = reinterpret_cast<ChildArgs*>(lp);
-    if (ClassName(hwnd) != a->className) return TRUE;
-    a->found = hwnd;
-    return FALSE;
+    struct Search {
+        const char* className;
+        std::vector<HWND> found;
+    } search {className, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (!s->className || lstrcmpiA(ClassName(child).c_str(), s->className) == 0)
+                s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
-}  // namespace
+
+std::vector<HWND> VisibleDescendants(HWND parent, const char* className)
+{
+    std::vector<HWND> visible;
+    for (HWND w : Descendants(parent, className))
+        if (IsWindowVisible(w)) visible.push_back(w);
+    return visible;
+}
+
+HWND DescendantWithText(HWND parent, const char* className, const std::string& text)
+{
+    for (HWND w : Descendants(parent, className))
+        if (WindowText(w) == text) return w;
+    return nullptr;
+}
+
+HWND VisibleWithText(HWND parent, const char* className, const std::string& text)
+{
+    for (HWND w : VisibleDescendants(parent, className))
+        if (WindowText(w) == text) return w;
+    return nullptr;
+}
+
+HWND ButtonWithText(HWND parent, const std::string& text)
+{
+    return DescendantWithText(parent, "Button", text);
+}
 
 HWND FindChild(HWND parent, const char* className)
 {
-    ChildArgs a = {className, nullptr};
-    EnumChildWindows(parent, ChildProc, reinterpret_cast<LPARAM>(&a));
-    return a.found;
+    std::vector<HWND> found = Descendants(parent, className);
+    return found.empty() ? nullptr : found.front();
 }
 
 HWND WaitForChild(HWND parent, const char* className, DWORD timeoutMs)
@@ -323,6 +370,22 @@ bool WaitForText(HWND window, const std::string& part, DWORD timeoutMs)
         if (WindowText(window).find(part) != std::string::npos) return true;
         Sleep(50);
     } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+std::string FieldText(HWND edit)
+{
+    char text[512] = "";
+    SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+bool WaitForLine(const std::string& path, const std::string& part, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (ReadTextFile(path).find(part) != std::string::npos) return true;
+        Sleep(50);
+    }
     return false;
 }
 
@@ -350,6 +413,17 @@ void PostChar(HWND window, char c)
     PostMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
 }
 
+void PostText(HWND window, const std::string& text)
+{
+    for (char c : text) PostChar(window, c);
+}
+
+void TypeHidden(HWND edit, const std::string& text)
+{
+    PostText(edit, text);
+    Sleep(100);
+}
+
 bool PostQuit(HWND window, int code)
 {
     DWORD thread = GetWindowThreadProcessId(window, nullptr);
@@ -361,31 +435,16 @@ HWND WaitForDialog(const Process& p, DWORD timeoutMs)
     return WaitForWindow(p, "#32770", timeoutMs);
 }
 
-namespace {
-BOOL CALLBACK ButtonProc(HWND hwnd, LPARAM lp)
-{
-    if (ClassName(hwnd) == "Button") reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
-    return TRUE;
-}
-
-std::vector<HWND> Buttons(HWND dialog)
-{
-    std::vector<HWND> buttons;
-    EnumChildWindows(dialog, ButtonProc, reinterpret_cast<LPARAM>(&buttons));
-    return buttons;
-}
-}  // namespace
-
 std::vector<std::string> ButtonTexts(HWND dialog)
 {
     std::vector<std::string> texts;
-    for (HWND b : Buttons(dialog)) texts.push_back(WindowText(b));
+    for (HWND b : Descendants(dialog, "Button")) texts.push_back(WindowText(b));
     return texts;
 }
 
 bool ClickButton(HWND dialog, const std::string& text)
 {
-    for (HWND b : Buttons(dialog)) {
+    for (HWND b : Descendants(dialog, "Button")) {
         if (WindowText(b) != text) continue;
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b), BN_CLICKED),
                      reinterpret_cast<LPARAM>(b));
@@ -412,6 +471,13 @@ void MouseClickAt(int x, int y, bool right)
         SendMouseAt(x, y, buttons);
         Sleep(50);
     }
+}
+
+void MouseClickCentre(HWND window)
+{
+    RECT r {};
+    GetWindowRect(window, &r);
+    MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 }  // namespace harness

@@ -32,14 +32,19 @@ DWORD WaitForExit(const Process& p, DWORD timeoutMs = 30000);
 
 // Closes the window as a user would (WM_CLOSE) and waits for the process to end.
 DWORD CloseAndWait(const Process& p, HWND window, DWORD timeoutMs = 30000);
-
+// Ends the process at once, as a crash would, and waits until it has ended.
 void Kill(Process& p);
 
 struct Capture {
     int width = 0, height = 0;
     std::vector<unsigned> pixels;  // 0x00RRGGBB, rows top to bottom
     size_t DistinctColours() const;
+    // The pixel at the point, or 0xFFFFFFFF (no colour of a capture) outside the picture.
+    unsigned At(int x, int y) const;
 };
+
+// Whether the colours differ by at most the tolerance in each of red, green and blue.
+bool NearColour(unsigned got, unsigned want, int tolerance = 8);
 
 // What the screen shows of the window (its whole rectangle).
 Capture CaptureWindow(HWND window);
@@ -82,23 +87,46 @@ private:
 // The whole content of a file, or "" when it cannot be read.
 std::string ReadTextFile(const std::string& path);
 
+// Every descendant of the window with this class (any class for null), in the order the system
+// lists them; class names compare without case, as Windows compares them.
+std::vector<HWND> Descendants(HWND parent, const char* className);
+// The visible ones of them.
+std::vector<HWND> VisibleDescendants(HWND parent, const char* className);
+// The first descendant of the class that shows the text, or null; of the visible ones only.
+HWND DescendantWithText(HWND parent, const char* className, const std::string& text);
+HWND VisibleWithText(HWND parent, const char* className, const std::string& text);
+// The first button (any depth) that shows the text, or null.
+HWND ButtonWithText(HWND parent, const std::string& text);
 // The first child (any depth) of the window with this class, or null.
 HWND FindChild(HWND parent, const char* className);
 // Waits for a child of that class to appear; null after the timeout.
 HWND WaitForChild(HWND parent, const char* className, DWORD timeoutMs = 10000);
 // Waits until the window's text contains the part; answers whether it did.
 bool WaitForText(HWND window, const std::string& part, DWORD timeoutMs = 10000);
+// What a field of another process shows, asked of the field itself (the text another process
+// reads of it otherwise is its caption).
+std::string FieldText(HWND edit);
+// Waits until the text file (a probe's record of its calls) contains the part.
+bool WaitForLine(const std::string& path, const std::string& part, DWORD timeoutMs = 10000);
 
 // Input posted to a window's queue, as the system would deliver it.
 void PostMove(HWND window, int x, int y);
 void PostClick(HWND window, int x, int y);
 void PostKey(HWND window, UINT virtualKey);
 void PostChar(HWND window, char c);
+// The characters of the text, one by one.
+void PostText(HWND window, const std::string& text);
+// The text into a hidden (password) field, which gives its text to no other program, so there is
+// nothing to wait for: the characters are given the time to be handled before the input that
+// follows them.
+void TypeHidden(HWND edit, const std::string& text);
 // Real input through the system, at a screen point: every event carries the point, so no late
 // pointer motion can move it elsewhere. Buttons: 0 a plain move, or the MOUSEEVENTF_ down/up flags.
 void SendMouseAt(int x, int y, DWORD buttons = 0);
 // A click of the real mouse (left or right) at a screen point.
 void MouseClickAt(int x, int y, bool right = false);
+// A click of the real mouse in the middle of the window.
+void MouseClickCentre(HWND window);
 // WM_QUIT with the code, posted to the thread that owns the window.
 bool PostQuit(HWND window, int code);
 

@@ -1,7 +1,8 @@
 // The planner probe, zrplan.exe: the real program (its entry, start-up and commands, linked
 // from the same sources as zr.exe) with the tests' package TestPkg added to its linked
 // packages, so that end-to-end tests can place objects from a toolbox page. Its installation
-// folder carries a config.dat whose first group shows the package's page.
+// folder carries a config.dat whose first group shows the package's page. Its Edit menu offers
+// the colour entries (the main window's kind 5), which the shipped user level leaves out.
 //   zrplan boxes   once started, drops one box of each test class from the toolbox page into
 //                  the drawing, side by side right of the toolbox, as the toolbox's own
 //                  insertion does (the tests' way to a drawing with boxes without the pointer).
@@ -10,8 +11,9 @@
 //                  rotation and its width, one line per object), and tools-report.txt after each
 //                  drop and paint of the test package's tools (tests/support/testpkg).
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
-//                  recalculation and the zoom to the drawing's extents with its redraw, prints
-//                  the medians with their targets and ends (run by ./bench).
+//                  recalculation, the zoom to the drawing's extents with its redraw and what
+//                  surface tables of their own add to loading them, prints the medians with
+//                  their targets and ends (run by ./bench).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,8 @@
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/colour.h"
 #include "kernel/basic/home.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/toolbox/interface.h"
@@ -36,8 +40,11 @@
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/ui/zoomcmd.h"
+#include "kernel/core/io.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/surface/surface.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/ui/main/menus.h"
 #include "kernel/ui/test/actions.h"
 #include "tests/support/testpkg/testpkg.h"
 
@@ -96,10 +103,12 @@ void RunBench()
     }
     // Rows of 100 boxes, every other one wide, as a large showroom plan would have.
     constexpr int kCount = 10000;
+    std::vector<Snapper*> boxes;
     for (int i = 0; i < kCount; i++) {
         Snapper* obj = NewSnapper(i % 2 ? wide : narrow, 0);
         InsertAndShow(view, obj, MakePoint((i % 100) * 1.4, (i / 100) * 0.6), 0);
         PutProp(obj, &zcp::dropped, 1);
+        boxes.push_back(obj);
     }
     TestUpdateStep();
     const double expected = kCount / 2 * (120.0 + 200.5);
@@ -127,6 +136,30 @@ void RunBench()
     }
     std::sort(zooms.begin(), zooms.end());
     Report("zoom to extents and redraw, 10,000 objects (median)", zooms[zooms.size() / 2], 50);
+
+    // The same drawing saved as it is and with a surface table of its own for every box (a front
+    // colour no other box has): what the own tables add to a load.
+    const std::string plain = std::string(GetUserDataDir()) + "\\bench-plain.zr";
+    const std::string own = std::string(GetUserDataDir()) + "\\bench-own.zr";
+    if (!SaveDrawingFile(plain.c_str(), 1)) std::printf("bench: %s not saved\n", plain.c_str());
+    for (int i = 0; i < kCount; i++)
+        SetSurfaceColor(GetSurface(GetOwnSurfaces(boxes[i]), "Front"),
+                        NewSurfaceColor(MakeRgb(i % 256, (i / 256) % 256, 60), "Custom", " ", " "));
+    if (!SaveDrawingFile(own.c_str(), 1)) std::printf("bench: %s not saved\n", own.c_str());
+    // One load each: a load of the drawing takes seconds.
+    auto load = [](const std::string& path) {
+        return MedianMs(1, [&](int) {
+            if (LoadDrawingFile(path.c_str(), 0) != kLoadOk)
+                std::printf("bench: %s not loaded\n", path.c_str());
+        });
+    };
+    const double withoutTables = load(plain);
+    const double withTables = load(own);
+    std::printf("loading 10,000 objects: %.0f ms plain, %.0f ms with own surface tables\n",
+                withoutTables, withTables);
+    Report("loading 10,000 objects: own surface tables add", withTables - withoutTables, 50);
+    std::remove(plain.c_str());
+    std::remove(own.c_str());
 }
 
 void RunBenchAndQuit()
@@ -154,6 +187,8 @@ void WriteReport()
     std::fclose(out);
 }
 
+int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
+
 void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
@@ -166,5 +201,6 @@ void Start()
 [[maybe_unused]] static const bool gTestPkgLinked = [] {
     AddLinkedPkgCreator(&InitTestPkg);
     ZrSetStartupCallback(&Start);
+    SetMainWindowLevelCheck(&WithColourEntries);
     return true;
 }();

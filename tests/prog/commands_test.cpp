@@ -110,10 +110,11 @@ TEST_F(ProgramCommandsTest, EveryItemOfTheMenusHasItsCommand)
                              "HelpOstravendMenuItem",
                              "OstravendWebHelpMenuItem"})
         EXPECT_TRUE(HasMenuCommand(item)) << item;
-    // The 3D import, the 2.5D colours, the superdraw lock and the external files' popup come
-    // with the packages that own them.
-    for (const char* item : {"ImportFrom3DMenuItem", "Custom25DMenuItem", "LockSuperDrawMenuItem",
-                             "ExternalReferencesMenuItem"})
+    // The external files' popup is the program's own.
+    EXPECT_TRUE(HasMenuCommand("ExternalReferencesMenuItem"));
+    // The 3D import, the 2.5D colours and the superdraw lock come with the packages that own
+    // them.
+    for (const char* item : {"ImportFrom3DMenuItem", "Custom25DMenuItem", "LockSuperDrawMenuItem"})
         EXPECT_FALSE(HasMenuCommand(item)) << item;
 }
 

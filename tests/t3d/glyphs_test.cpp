@@ -1,6 +1,6 @@
 // The stroke font's outlines: each glyph one closed contour in its cell, material always on the
 // same side of it (so counters are holes, cuts have no width and nothing overlaps), no filled
-// blobs where a counter belongs; and a specimen line of every character kept as a picture.
+// blobs where a counter belongs; and a sample line of every character kept as a picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,8 +217,8 @@ TEST_F(GlyphTest, TellingGlyphsHaveTheirOutlines)
     DeleteGraph(graph);
 }
 
-// A specimen line of every character, filled as a person would see the font, kept as a BMP.
-TEST_F(GlyphTest, SpecimenPictureOfEveryCharacter)
+// A sample line of every character, filled as a person would see the font, kept as a BMP.
+TEST_F(GlyphTest, SamplePictureOfEveryCharacter)
 {
     constexpr int kScale = 12;  // pixels per font unit
     std::vector<std::vector<P>> outlines;

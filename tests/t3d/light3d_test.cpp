@@ -261,7 +261,7 @@ TEST_F(LightTest, AnUnknownLightColourIsReportedAndTheLightIsWhite)
     std::vector<std::string> spot =
         Made([] { NewNamedSpotLight3D(0, 0, 2, 0, 0, 0, 1, 1, "Mauve", 256); });
     EXPECT_EQ(spot.back(), Set("spot", "colour", Colour(255 / 256.0, 255 / 256.0, 255 / 256.0)));
-    EXPECT_TRUE(Reported("ERROR: Invalid colour specification!"));
+    EXPECT_TRUE(Reported("ERROR: Invalid colour value!"));
     EXPECT_TRUE(Reported("File: \"kernel/t3d/light3d\""));
     std::vector<std::string> point = Made([] { NewNamedPointLight3D(0, 0, 2, 1, "Mauve"); });
     EXPECT_EQ(point.back(), Set("point", "colour", Colour(255 / 256.0, 255 / 256.0, 255 / 256.0)));

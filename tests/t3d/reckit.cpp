@@ -317,7 +317,8 @@ struct Entry {
     void* function;
 };
 
-template <int Id, typename F> void* FakeOf(F*) { return reinterpret_cast<void*>(&Fake<Id, F>::Fn); }
+// The kit function's type only: naming its address would ask the linker for the kit itself.
+template <int Id, typename F> void* FakeOf() { return reinterpret_cast<void*>(&Fake<Id, F>::Fn); }
 
 const Entry kOwnWay[] = {
     {"LiVersionString", reinterpret_cast<void*>(&KitVersionString)},
@@ -345,7 +346,7 @@ const Entry kOwnWay[] = {
 };
 
 const Entry kRecorded[] = {
-#define ZR_FAKE_ENTRY(name) {#name, FakeOf<CLwDllBaseClass::k##name>(&::name)},
+#define ZR_FAKE_ENTRY(name) {#name, FakeOf<CLwDllBaseClass::k##name, decltype(::name)>()},
     ZR_LW_FUNCTIONS(ZR_FAKE_ENTRY)
 #undef ZR_FAKE_ENTRY
 };

@@ -1,4 +1,4 @@
-// Every character the stroke font draws (Latin-1), for the tests of its glyphs and its specimen.
+// Every character the stroke font draws (Latin-1), for the tests of its glyphs and its sample.
 #pragma once
 
 #include <string>

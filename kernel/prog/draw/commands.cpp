@@ -53,10 +53,12 @@
 #include "kernel/prog/draw/sizesel.h"
 #include "kernel/prog/draw/slots.h"
 #include "kernel/prog/draw/toolbox.h"
+#include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/popup/angle.h"
+#include "kernel/ui/popup/externalfiles.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "kernel/ui/popup/develop.h"
 #include "kernel/ui/popup/emfexport.h"
@@ -86,6 +88,13 @@ template <void (*F)()> int32_t RunAndUpdate()
     return 0;
 }
 template <int32_t (*F)(int32_t), int32_t kFlag> int32_t RunFlag() { return F(kFlag); }
+
+// The drawing's external files; the popup takes no call.
+void OpenExternalFilesPopup()
+{
+    OpenExternalFiles();
+    RunPopupCallback("ZR", "ExternalFiles");
+}
 template <int32_t (*F)()> void Call() { F(); }
 
 // A View toggle: the flag flips, the objects hear that the drawing type changed (parts shown
@@ -266,6 +275,7 @@ void RegisterProgramCommands()
     PutMenuCommand("CompanyPreferencesMenuItem", Run<CompanyPreferencesCmd>, HasCompanyPreferences);
     PutMenuCommand("PrintMenuItem", Run<PrintCmd>, HasPrintDialog);
     PutMenuCommand("ProgrammingMenuItem", Run<OpenProgrammingPopup>);
+    PutMenuCommand("ExternalReferencesMenuItem", Run<OpenExternalFilesPopup>);
     PutMenuCommand("QuitMenuItem", Run<QuitCmd>);
     SetOpenDrawingFileCommand(OpenDrawingPath);
     // The main loop's start: the command line's drawing (or one another start hands over), the

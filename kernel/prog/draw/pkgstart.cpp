@@ -68,10 +68,12 @@
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/scene3d.h"
 #include "kernel/t3d/sketch3d.h"
+#include "kernel/t3d/surface3d.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/objmove.h"
+#include "kernel/ui/popup/surface.h"
 #include "std/common/stdcommon.h"
 #include "std/draw/init.h"
 
@@ -108,6 +110,10 @@ void InitProgramKernel()
     RegisterRenderer3D();
     // A sketch render draws with its style, or with the kit's pencil.
     RegisterSketch3D();
+    // Surfaces reach their materials and mappings through the 3D kernel.
+    RegisterSurface3D();
+    // The surface entries open their dialogs; the external files' list refreshes its window.
+    RegisterSurfaceDialogs();
     // Pictures of every kind the kit reads: drawing previews, the picture cache, PDF pictures and
     // the render windows' drivers.
     RegisterImageFiles3D();

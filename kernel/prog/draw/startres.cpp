@@ -17,6 +17,7 @@ void LoadProgramResources()
     PutRSPkg("ZR", "");
     PutRSPkg("ZRMain", "ZR");
     constexpr int32_t kAccess = static_cast<int32_t>(0x80000000u);
-    for (const char* file : {"/res/draw/common.res", "/res/draw/colors.res", "/res/draw/diag.res"})
+    for (const char* file : {"/res/draw/common.res", "/res/draw/colors.res", "/res/draw/diag.res",
+                             "/res/draw/surface.res"})
         LoadResFileIn(GetHomeDir(), file, kAccess);
 }

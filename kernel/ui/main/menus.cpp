@@ -33,6 +33,7 @@
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/surface/surfacelook.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/ui/dbedit/dbedit.h"
 #include "kernel/ui/main/mainwin.h"
@@ -408,7 +409,10 @@ void RebuildEditMenu()
         Item(items, "CropMenuItem", selection);
     }
     if (clip || files) Separator(items);
-    if (IsMainWindowKindAllowed(5)) Item(items, "Custom25DMenuItem", selection);
+    if (IsMainWindowKindAllowed(5)) {
+        AddSurfaceMenuItems(items);
+        Item(items, "Custom25DMenuItem", selection);
+    }
     Item(items, "RedrawMenuItem", true);
     Refill("EditMenu", items);
 }

@@ -34,10 +34,10 @@ public:
                   HWND box = FindBox();
                   if (box) {
                       std::string text;
-                      for (HWND s : harness::DialogChildren(box, "Static"))
+                      for (HWND s : harness::Descendants(box, "Static"))
                           if (IsWindowVisible(s)) text += harness::WindowText(s);
                       texts_.push_back(text);
-                      for (HWND b : harness::DialogChildren(box, "Button"))
+                      for (HWND b : harness::Descendants(box, "Button"))
                           if (IsWindowVisible(b)) {
                               buttons_.push_back(harness::WindowText(b));
                               PostMessageA(b, BM_CLICK, 0, 0);

@@ -226,10 +226,10 @@ TEST_F(Compressor, RoundTrips)
     while (text.size() < 300000) text += words[rng() % 7];
     inputs.push_back(FromText(text));
     // Far repeats: a random block and its copy more than 64 KB later, so the ring wraps.
-    Bytes far = Random(90000, 3);
-    Bytes copy(far.begin() + 20000, far.begin() + 40000);
-    far.insert(far.end(), copy.begin(), copy.end());
-    inputs.push_back(far);
+    Bytes repeated = Random(90000, 3);
+    Bytes copy(repeated.begin() + 20000, repeated.begin() + 40000);
+    repeated.insert(repeated.end(), copy.begin(), copy.end());
+    inputs.push_back(repeated);
     inputs.push_back(Random(200000, 5));
     // Skewed statistics over many updates: mostly a few bytes, now and then the others.
     Bytes skewed(500000);

@@ -183,11 +183,11 @@ TEST_F(LadsGeometry, HiddenLinesOfACube)
                 double ax, ay, bx, by;
                 pin.Project(kCube[edges[e][0]], &ax, &ay);
                 pin.Project(kCube[edges[e][1]], &bx, &by);
-                auto near = [](double px, double py, int32_t x, int32_t y) {
+                auto closeTo = [](double px, double py, int32_t x, int32_t y) {
                     return std::fabs(px - x) <= 1.5 && std::fabs(py - y) <= 1.5;
                 };
-                if ((near(ax, ay, line[0], line[1]) && near(bx, by, line[2], line[3])) ||
-                    (near(bx, by, line[0], line[1]) && near(ax, ay, line[2], line[3])))
+                if ((closeTo(ax, ay, line[0], line[1]) && closeTo(bx, by, line[2], line[3])) ||
+                    (closeTo(bx, by, line[0], line[1]) && closeTo(ax, ay, line[2], line[3])))
                     match = e;
             }
             ASSERT_GE(match, 0) << line[0] << "," << line[1] << " - " << line[2] << "," << line[3];
@@ -433,11 +433,11 @@ TEST_F(LadsGeometry, FullPhotoAveragesFourSamplesAPixel)
         for (double within : {0.1, 0.4, 0.6, 0.9}) {
             // The edge at column 40 + within: the slab reaches from it to the world's x = 9
             // (wherever that lands in the picture).
-            double px, py, far;
+            double px, py, farX;
             const double x9[3] = {9, 0, 0}, x0[3] = {0, 0, 0};
-            pin.Project(x9, &far, &py);
+            pin.Project(x9, &farX, &py);
             pin.Project(x0, &px, &py);
-            const double perPixel = 9 / (far - px);
+            const double perPixel = 9 / (farX - px);
             const double edge = (40 + within - px) * perPixel;
             InstallPrimitives({Dressed(Box(float(edge), -5, -0.1f, 9, 5, 0.1f), Matte(0, 0, 0))});
             View({0, 0, -10}, {0, 0, 0}, {0, 1, 0}, v.angle, v.width, v.height,
@@ -448,7 +448,7 @@ TEST_F(LadsGeometry, FullPhotoAveragesFourSamplesAPixel)
             const Captured& c = drivers.captured;
             for (uint32_t x = 0; x < c.width; x++) {
                 double covered = 0;
-                for (double s : m.samples) covered += (x + s < 40 + within) == (far < px);
+                for (double s : m.samples) covered += (x + s < 40 + within) == (farX < px);
                 const double expected = 255 * (1 - covered / m.samples.size());
                 EXPECT_NEAR(c.At(x, 10)[0], expected, 2)
                     << "mode " << m.mode << ", edge at " << 40 + within << ", column " << x;

@@ -17,6 +17,8 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "std/draw/draw.h"
@@ -93,9 +95,13 @@ TEST_F(DrawPackage, StartsAgainAfterTheKernelReleasedEverything)
             PutRSPkg("ZR", "");
             InitProgramKernel();
             LoadPackages();
+            // The standard package below it starts whole too: its toolbox, texts and data.
             bool again = Reports().empty() && GetPkg("StdCommonDraw") &&
                          GetClass("StdCommonDraw", "Arc") &&
-                         std::string(GetRs("StdCommonDraw", "LineStep50")) == "5 cm";
+                         std::string(GetRs("StdCommonDraw", "LineStep50")) == "5 cm" &&
+                         HasToolboxPage("StdCommon") && HasToolboxPage("StdCommonDraw") &&
+                         std::string(GetRs("StdCommon", "RoomLev3")) == "Room" &&
+                         HasDbTable("StdCommon", "ControlPanelLanguages");
             std::fprintf(stderr, "again %d %s\n", again ? 1 : 0, FirstReport().c_str());
             FreeKernelTables();
             std::exit(0);

@@ -16,14 +16,20 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/custom/select/single.h"
+#include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfacelook.h"
+#include "kernel/custom/surface/surfaces.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "kernel/ui/pkg/basicpkg.h"
 #include "tests/support/testpkg/tools.h"
 
@@ -73,21 +79,104 @@ SnapClass* BoxSnapClass()
     return NewSnapClass(kTestPkgName, kName, GetBasicSnapClass());
 }
 
+// The box's graph: a rectangle from its back left corner filled with the look of its body,
+// the line and a middle line in its own colour.
+Graph* BoxGraph(const PropertyHolder* holder, const TestBoxKind& kind)
+{
+    Graph* graph = NewGraph();
+    Graph* body = NewGRect(0, 0, kind.width, kind.depth);
+    SetGraphFillColor(body, GetSurfaceRGB(holder, "Body"));
+    SetGraphLineColor(body, MakeRgb(90, 60, 30));
+    AppendGraph(graph, body);
+    AppendGraph(graph, NewGVector(0, kind.depth / 2, kind.width, kind.depth / 2, nullptr));
+    return graph;
+}
+
+const TestBoxKind* KindOfObj(const Snapper* obj)
+{
+    return obj && obj->klass ? KindOf(ObjClass(obj)->name) : nullptr;
+}
+
+// A box shows its surfaces: its graph is drawn again from them.
+void ReshapeBox(Snapper* obj)
+{
+    const TestBoxKind* kind = KindOfObj(obj);
+    if (!kind) return;
+    PutObjGraphs(obj, BoxGraph(obj, *kind), NewGRect(0, 0, kind->width, kind->depth));
+    InvalidateBoundBox(obj);
+}
+
+template <class Fn> Fn ParentSlot(int32_t slot)
+{
+    return reinterpret_cast<Fn>(ClassSlots(GetObjCursorClass())[slot]);
+}
+
+void BoxLoaded(Snapper* obj)
+{
+    ReshapeBox(obj);
+    if (auto parent = ParentSlot<void (*)(Snapper*)>(kBasicLoaded)) parent(obj);
+}
+
+// Undo rebuilds a changed box from its properties and then tells it its state changed.
+void BoxStateChanged(Snapper* obj)
+{
+    ReshapeBox(obj);
+    if (auto parent = ParentSlot<void (*)(Snapper*)>(kBasicUpdateStateChange)) parent(obj);
+}
+
+// The box in 3D: its body, with a front panel and a top sheet of their own surfaces.
+intptr_t BoxIn3D(Snapper* obj, int32_t)
+{
+    const TestBoxKind* kind = KindOfObj(obj);
+    if (!kind) return 0;
+    TextureSpace* mapping = NewTextureSpace("local auto axis", 1);
+    Obj3D body = ClosedTube3D(0, 0.02, 0, kind->width, kind->depth - 0.02, kind->height - 0.02);
+    ApplySurface(obj, body, "Body");
+    ApplySurfaceTexture(obj, body, "Body", mapping);
+    Obj3D front = ClosedTube3D(0, 0, 0, kind->width, 0.02, kind->height - 0.02);
+    ApplySurface(obj, front, "Front");
+    Obj3D top = ClosedTube3D(0, 0, kind->height - 0.02, kind->width, kind->depth, 0.02);
+    ApplySurface(obj, top, "Top");
+    ApplySurfaceTexture(obj, top, "Top", mapping);
+    DeleteTextureSpace(&mapping);
+    const Obj3D parts[] = {body, front, top};
+    return static_cast<intptr_t>(NewPrimList3D(3, parts));
+}
+
+// The three surfaces of a box: its body a material state, its front a colour, its top a texture.
+void DeclareBoxSurfaces(SnapperClass* klass)
+{
+    SurfaceTable* table = MakeClassSurfaces(klass);
+    PutStdSurface(table, NewSurface("Body", "BoxBody", kSurfaceState, 1, nullptr,
+                                    NewSurfaceMaterialName("Birch"), nullptr,
+                                    NewTextureSpace("local auto axis", 0)));
+    PutStdSurface(table,
+                  NewSurface("Front", "BoxFront", kSurfaceRgb, 0,
+                             NewSurfaceColor(MakeRgb(90, 60, 30), "Custom", nullptr, nullptr),
+                             nullptr, nullptr, nullptr));
+    PutStdSurface(table,
+                  NewSurface("Top", "BoxTop", kSurfaceTexture, 0, nullptr, nullptr,
+                             NewSurfaceMaterialName("$ZR_HOME/std/res/common/textures/wood-oak.jpg"),
+                             NewTextureSpace("local auto axis", 0)));
+    LoadClassSurfaces(klass);
+}
+
 // A box, placed with the pointer like every inserted object: a filled rectangle from its back left
 // corner, with a snap and an attach on each side edge facing out, so that boxes join side to
 // side.
 void MakeBoxClass(const TestBoxKind& kind)
 {
-    Graph* graph = NewGraph();
-    Graph* body = NewGRect(0, 0, kind.width, kind.depth);
-    SetGraphFillColor(body, MakeRgb(222, 196, 150));
-    SetGraphLineColor(body, MakeRgb(90, 60, 30));
-    AppendGraph(graph, body);
-    AppendGraph(graph, NewGVector(0, kind.depth / 2, kind.width, kind.depth / 2, nullptr));
     Graph* pick = NewGRect(0, 0, kind.width, kind.depth);
     SnapperClass* klass =
-        NewSnapperClass(kTestPkgName, kind.className, GetObjCursorClass(), graph, pick);
+        NewSnapperClass(kTestPkgName, kind.className, GetObjCursorClass(), nullptr, pick);
+    DeclareBoxSurfaces(klass);
+    PutClassGraphs(klass, BoxGraph(klass, kind), NewGRect(0, 0, kind.width, kind.depth));
+    SetClassOwnGraphs(klass);
     ClassSlots(klass)[kBasicToolboxShape] = reinterpret_cast<SnapperMethod>(&BoxToolboxShape);
+    ClassSlots(klass)[kSlotReshape] = reinterpret_cast<SnapperMethod>(&ReshapeBox);
+    ClassSlots(klass)[kBasicLoaded] = reinterpret_cast<SnapperMethod>(&BoxLoaded);
+    ClassSlots(klass)[kBasicUpdateStateChange] = reinterpret_cast<SnapperMethod>(&BoxStateChanged);
+    ClassSlots(klass)[kSlotGet3D] = reinterpret_cast<SnapperMethod>(&BoxIn3D);
     SnapClass* snaps = BoxSnapClass();
     Snap* left =
         NewSnapXY(kTestPkgName, snaps, nullptr, 0, kind.depth / 2, kPi, &zt::any, &zn::left);
@@ -125,6 +214,8 @@ intptr_t InitClasses(PkgObject*)
     PutRSPkg(kTestPkgName, "ZR");
     LoadPkgRes(kTestPkgName, kResAccess);
     LoadPkgDb(kTestPkgName, GetRs(kTestPkgName, "TestPkgPriceDB"), "price.db", 1);
+    // The boxes' body wood in the package's own colour.
+    LoadPkgDb(kTestPkgName, "", "surfaces.db", 0);
     return 0;
 }
 

@@ -20,7 +20,7 @@ public:
               while (!stop_) {
                   if (HWND box = FindBox()) {
                       texts_.push_back(harness::DialogStaticText(box));
-                      std::vector<HWND> buttons = harness::DialogChildren(box, "Button");
+                      std::vector<HWND> buttons = harness::Descendants(box, "Button");
                       if (!buttons.empty()) PostMessageA(buttons[0], BM_CLICK, 0, 0);
                       while (IsWindow(box) && !stop_) Sleep(10);
                   }

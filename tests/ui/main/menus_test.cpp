@@ -65,7 +65,8 @@ TEST_F(MenusTest, MenusFollowTheUserLevel)
         b.insert(b.end(), tail.begin(), tail.end());
         return b;
     };
-    // Nothing registered: every command item is greyed; the test runs in developer mode.
+    // Nothing registered: every command item is greyed (the default colours need no selection);
+    // the test runs in developer mode.
     const LevelCase cases[] = {
         {1,
          bar(false),
@@ -88,7 +89,8 @@ TEST_F(MenusTest, MenusFollowTheUserLevel)
           "ProgrammingMenuItem~", "---", "RecentFilesMenuItem~", "---", "QuitMenuItem~"},
          {"UndoMenuItem~", "RedoMenuItem~", "---", "CutMenuItem~", "CopyMenuItem~",
           "CopyToFileMenuItem~", "PasteMenuItem~", "PasteFromFileMenuItem~",
-          "PasteRefCopyMenuItem~", "DeleteMenuItem~", "CropMenuItem~", "---", "Custom25DMenuItem~",
+          "PasteRefCopyMenuItem~", "DeleteMenuItem~", "CropMenuItem~", "---",
+          "StdColorChangeMenuItem~", "DefaultColorMenuItem", "Custom25DMenuItem~",
           "RedrawMenuItem~"}},
     };
     for (const LevelCase& c : cases) {

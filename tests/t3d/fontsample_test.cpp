@@ -1,4 +1,4 @@
-// The stroke font's specimen: every character on two lines of solid 3D text, rendered by the
+// The stroke font's sample: every character on two lines of solid 3D text, rendered by the
 // built lads.dll in the hidden-line and the Gouraud style and kept as pictures for a person to
 // look at. Every glyph must show where its strokes are and the spaces between words must stay
 // empty, both found from the text's layout and the view.
@@ -127,10 +127,10 @@ double Distance(const std::vector<P>& poly, P q)
     return best;
 }
 
-// Points in the glyph's box outside every glyph near it and 0.6u clear of their outlines: the
+// Points in the glyph's box outside every glyph nearby it and 0.6u clear of their outlines: the
 // counters and what lies between a glyph's parts (an end of a stroke's depth, seen from above,
 // reaches 0.42u).
-std::vector<P> OpenPoints(const std::vector<std::vector<P>>& near, const std::vector<P>& poly)
+std::vector<P> OpenPoints(const std::vector<std::vector<P>>& nearby, const std::vector<P>& poly)
 {
     double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
     for (P p : poly) {
@@ -141,7 +141,7 @@ std::vector<P> OpenPoints(const std::vector<std::vector<P>>& near, const std::ve
     for (double y = y0; y <= y1; y += 0.25)
         for (double x = x0; x <= x1; x += 0.25) {
             bool clear = true;
-            for (const std::vector<P>& other : near)
+            for (const std::vector<P>& other : nearby)
                 clear = clear && !other.empty() && !Inside(other, {x, y}) &&
                         Distance(other, {x, y}) >= 0.6;
             if (clear) open.push_back({x, y});
@@ -211,7 +211,7 @@ struct Picture {
     }
 };
 
-class SpecimenTest : public SceneKitTest {
+class FontSampleTest : public SceneKitTest {
 protected:
     void SetUp() override
     {
@@ -248,7 +248,7 @@ protected:
     }
 
     // The two lines as a run's primitives, in a dark blue; a run consumes them.
-    seq* Specimen()
+    seq* Sample()
     {
         seq* primitives = NewSeq(2);
         const float colours[9] = {0, 0, 0, 0.15f, 0.3f, 0.75f, 1, 1, 1};
@@ -294,11 +294,11 @@ protected:
                 for (P q : ink) missing += !picture.InkNear(pixel(q), shaded ? 0 : 1.5);
                 EXPECT_EQ(missing, 0) << what << ", of " << ink.size() << " points";
                 if (!shaded) continue;
-                std::vector<std::vector<P>> near;
+                std::vector<std::vector<P>> nearby;
                 for (size_t k = i > 0 ? i - 1 : 0; k < std::min(text.size(), i + 2); ++k)
-                    if (!outlines[k].empty()) near.push_back(outlines[k]);
+                    if (!outlines[k].empty()) nearby.push_back(outlines[k]);
                 int filled = 0;
-                for (P q : OpenPoints(near, outlines[i])) {
+                for (P q : OpenPoints(nearby, outlines[i])) {
                     P c = pixel(q);
                     filled += picture.Ink(int(std::floor(c.x)), int(std::floor(c.y)));
                 }
@@ -347,7 +347,7 @@ protected:
     fs::path folder_;
 };
 
-TEST_F(SpecimenTest, TheLinesHoldEveryCharacterOfTheFontOnce)
+TEST_F(FontSampleTest, TheLinesHoldEveryCharacterOfTheFontOnce)
 {
     std::string all;
     for (const char* text : kLines)
@@ -359,11 +359,11 @@ TEST_F(SpecimenTest, TheLinesHoldEveryCharacterOfTheFontOnce)
     EXPECT_EQ(all, expected);
 }
 
-TEST_F(SpecimenTest, HiddenLines)
+TEST_F(FontSampleTest, HiddenLines)
 {
     const fs::path file = folder_ / "stroke-font-hidden-lines.bmp";
     fs::remove(file);
-    seq* primitives = Specimen();
+    seq* primitives = Sample();
     RenderHiddenLinesMasked3D(primitives, view_.width, view_.height, view_.width, view_.height,
                               file.string().c_str(), nullptr, 0);
     DeleteSeq(primitives);
@@ -373,7 +373,7 @@ TEST_F(SpecimenTest, HiddenLines)
     EXPECT_TRUE(Reports().empty());
 }
 
-TEST_F(SpecimenTest, Gouraud)
+TEST_F(FontSampleTest, Gouraud)
 {
     const fs::path tga = dir() / "gouraud.tga", file = folder_ / "stroke-font-gouraud.bmp";
     fs::remove(file);
@@ -381,7 +381,7 @@ TEST_F(SpecimenTest, Gouraud)
     seq* lights = NewSeq(2);
     AppendSeq(lights, int32_t(GetAmbientLight3D()));
     AppendSeq(lights, int32_t(NewDistantLight3D(0.4, -1, 0.6, 1, MakeRgb(255, 255, 255), 256, 0, 0)));
-    seq* primitives = Specimen();
+    seq* primitives = Sample();
     RenderGouraud3D(primitives, lights, view_.width, view_.height, tga.string().c_str(), nullptr,
                     0);
     DeleteSeq(primitives);

@@ -1,0 +1,151 @@
+// The product's package sections of a drawing file.
+#include "dravik/main/drawdata.h"
+
+#include "dravik/main/preview.h"
+
+#include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/io.h"
+
+ZR_SOURCE_NAME("dravik/main/drawdata");
+
+namespace {
+
+// Files of drawing version 311 and older carried no product version: their layouts are 333's.
+constexpr int32_t kFirstVersionedDrawing = 312;
+constexpr int32_t kUnversionedDataVersion = 333;
+
+int32_t gLoadVersion = DravikMainVersion;
+
+bool IsMainPkg(PkgObject* pkg) { return pkg && pkg == GetPkg("DravikMain"); }
+
+std::string GetText()
+{
+    char text[kDravikStoredTextSize];
+    BinGetStrInto(text, sizeof text);
+    return text;
+}
+
+void SaveTable(const DravikDiscountTable& table)
+{
+    if (!table.present) {
+        BinPutInt(-1);
+        return;
+    }
+    BinPutInt(static_cast<int32_t>(table.rows.size()));
+    for (const auto& [text, value] : table.rows) {
+        BinPutStr(text.c_str());
+        BinPutReal(value);
+    }
+}
+
+// A count that the rest of the file cannot hold is damage: the table is dropped.
+DravikDiscountTable LoadTable()
+{
+    DravikDiscountTable table;
+    int32_t count = BinGetInt();
+    if (count < 0) return table;
+    table.present = true;
+    long left = BinFileLength() - BinTell();
+    if (count > left / 10) {
+        IOSignalException("bad discount table size", kZrSourceName, __LINE__);
+        return table;
+    }
+    for (int32_t i = 0; i < count && !BinLastError(); ++i) {
+        std::string text = GetText();
+        double value = BinGetReal();
+        table.rows.emplace_back(std::move(text), value);
+    }
+    return table;
+}
+
+}  // namespace
+
+DravikDrawingData& DravikCurrentDrawingData()
+{
+    static DravikDrawingData data;
+    return data;
+}
+
+void DravikResetDrawingData()
+{
+    DravikCurrentDrawingData() = DravikDrawingData();
+    gLoadVersion = DravikMainVersion;
+}
+
+int32_t DravikGetLoadVersion()
+{
+    // Outside a read the objects are this version's: new plans never take an old file's branches.
+    if (!IsLoadingDrawing() && !IsBinLoading()) gLoadVersion = DravikMainVersion;
+    return gLoadVersion;
+}
+
+int32_t DravikSectionLoadVersion() { return gLoadVersion; }
+
+intptr_t DravikSaveVersionSection(PkgObject* pkg)
+{
+    if (IsMainPkg(pkg)) BinPutInt(DravikMainVersion);
+    return 1;
+}
+
+intptr_t DravikLoadVersionSection(PkgObject* pkg)
+{
+    if (!IsMainPkg(pkg)) return 1;
+    gLoadVersion = BinLoadVersion() < kFirstVersionedDrawing ? kUnversionedDataVersion : BinGetInt();
+    return 1;
+}
+
+intptr_t DravikSaveDataSection(PkgObject* pkg)
+{
+    if (!IsMainPkg(pkg)) return 1;
+    const DravikDrawingData& data = DravikCurrentDrawingData();
+    BinPutInt(DravikMainVersion);
+    for (const DravikDiscountTable& table : data.discounts) SaveTable(table);
+    for (const std::string& text : data.customer) BinPutStr(text.c_str());
+    for (const std::string& text : data.conditions) BinPutStr(text.c_str());
+    BinPutStr(data.priceList.c_str());
+    BinPutBool(data.frame);
+    BinPutInt(data.drwCopies);
+    BinPutInt(data.listCopies);
+    BinPutStr(data.otherLogo.c_str());
+    BinPutInt(data.textHeight);
+    BinPutInt(data.listTextHeight);
+    return 1;
+}
+
+intptr_t DravikLoadDataSection(PkgObject* pkg)
+{
+    if (!IsMainPkg(pkg)) return 1;
+    int32_t v = BinGetInt();
+    gLoadVersion = v;
+    DravikDrawingData data;
+    for (int i = 0; i < 4; ++i)
+        if (i < 3 || v >= 340) data.discounts[i] = LoadTable();
+    if (v >= 7)
+        for (std::string& text : data.customer) text = GetText();
+    if (v > 100)
+        for (std::string& text : data.conditions) text = GetText();
+    if (v >= 343) data.priceList = GetText();
+    data.frame = BinGetByte() ? 1 : 0;
+    data.drwCopies = BinGetInt();
+    data.listCopies = BinGetInt();
+    if (v < 7) data.sortMode = BinGetInt();
+    char logo[kDravikStoredTextSize];
+    if (!BinGetStrInto(logo, sizeof logo) || BinLastError()) {
+        ZR_ERROR("ERROR", "bad str");
+        return 0;
+    }
+    data.otherLogo = logo;
+    if (v > 100) data.textHeight = BinGetInt();
+    if (v > 200) data.listTextHeight = BinGetInt();
+    if (BinLastError()) return 0;
+    DravikCurrentDrawingData() = std::move(data);
+    return 1;
+}
+
+intptr_t DravikDrawingLoaded(PkgObject*, int32_t)
+{
+    gLoadVersion = DravikMainVersion;
+    return 1;
+}

@@ -1,0 +1,54 @@
+// The product's data in a drawing file: its data version in the first package section, and in
+// the second the version again and the quotation state that travels with the drawing. The
+// quotation keeps that state here until it owns it; a drawing read and saved again keeps it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/pkg/pkg.h"
+
+struct DravikDiscountTable {
+    bool present = false;  // a missing table is stored as the count -1
+    std::vector<std::pair<std::string, double>> rows;
+};
+
+struct DravikDrawingData {
+    DravikDiscountTable discounts[4];
+    std::string customer[8];
+    std::string conditions[6];
+    std::string priceList;
+    int32_t frame = 0;
+    int32_t drwCopies = 1;
+    int32_t listCopies = 1;
+    int32_t sortMode = 0;  // read from files of data version below 7 only
+    std::string otherLogo;
+    int32_t textHeight = 0;
+    int32_t listTextHeight = 0;
+};
+
+// Stored texts longer than this are cut there; the rest is still read past.
+constexpr int32_t kDravikStoredTextSize = 400;
+
+DravikDrawingData& DravikCurrentDrawingData();
+// A new drawing starts with empty data and the current data version.
+void DravikResetDrawingData();
+
+// The data version the series read their objects with: the file's while a drawing is read,
+// otherwise the current one.
+int32_t DravikGetLoadVersion();
+// The version the sections read last, also outside a read; back to the current one when a read
+// ends.
+int32_t DravikSectionLoadVersion();
+
+// Section slots: the package registered as "DravikMain" writes and reads; any other writes
+// nothing, reads nothing and answers 1.
+intptr_t DravikSaveVersionSection(PkgObject* pkg);
+intptr_t DravikLoadVersionSection(PkgObject* pkg);
+intptr_t DravikSaveDataSection(PkgObject* pkg);
+// 0 when the print settings' logo text does not read.
+intptr_t DravikLoadDataSection(PkgObject* pkg);
+// Slot: a read has ended (objects in, or pasted).
+intptr_t DravikDrawingLoaded(PkgObject* pkg, int32_t flag);

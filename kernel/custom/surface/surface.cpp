@@ -1,0 +1,768 @@
+// Surface records and tables, the property `Surfaces` and the binary form.
+#include "kernel/custom/surface/surface.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/cstr.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/custom/surface/texture.h"
+
+ZR_SOURCE_NAME("kernel/custom/surface/surface");
+
+namespace {
+
+// Set only while an object's table is copied or loaded: the textures met meanwhile are its.
+PropertyHolder* gCurrentHolder = nullptr;
+// Object tables -> their object; made on first use and freed when empty.
+IntHash* gOwners = nullptr;
+// The name under which the table being read stores the surface being read.
+std::string gLoadingName;
+
+EnumSym SurfacesSym() { return &zcs::Surfaces; }
+
+bool IsObjectHolder(const PropertyHolder* holder) { return holder && holder->klass; }
+
+char* Own(const char* text) { return text ? CopyStr(text) : nullptr; }
+char* OwnOrBlank(const char* text) { return CopyStr(text ? text : " "); }
+
+// The smallest surface entry of a stored table: its name (tag and end), version, label, type,
+// in2D and the four part flags of the oldest form.
+constexpr long kMinEntryBytes = 2 + 4 + 2 + 4 + 1 + 4;
+
+long BytesLeft()
+{
+    long length = BinFileLength();
+    long at = BinTell();
+    if (length < 0 || at < 0) return -1;
+    return length > at ? length - at : 0;
+}
+
+std::string ReadStr()
+{
+    int size = 64;
+    char* buffer = new char[size];
+    std::string text = BinGetStr(&buffer, &size) ? buffer : "";
+    delete[] buffer;
+    return text;
+}
+
+char* ReadStrOrNull()
+{
+    int size = 64;
+    char* buffer = new char[size];
+    char* text = BinGetStr(&buffer, &size) ? CopyStr(buffer) : nullptr;
+    delete[] buffer;
+    return text;
+}
+
+bool ReadBool() { return BinGetByte() > 0; }
+
+void PutTriple(const FloatTriple& t)
+{
+    BinPutFloat(t.x);
+    BinPutFloat(t.y);
+    BinPutFloat(t.z);
+}
+
+FloatTriple GetTriple()
+{
+    FloatTriple t;
+    t.x = static_cast<float>(BinGetFloat());
+    t.y = static_cast<float>(BinGetFloat());
+    t.z = static_cast<float>(BinGetFloat());
+    return t;
+}
+
+void SaveColor(const SurfaceColor* c)
+{
+    BinPutStr(c->name);
+    BinPutByte(static_cast<uint8_t>(GetRgbKind(c->colour)));
+    BinPutByte(static_cast<uint8_t>(GetRgbRed(c->colour)));
+    BinPutByte(static_cast<uint8_t>(GetRgbGreen(c->colour)));
+    BinPutByte(static_cast<uint8_t>(GetRgbBlue(c->colour)));
+    BinPutStr(c->transparency);
+    BinPutStr(c->reflectance);
+    BinPutStr(c->displacement);
+    BinPutStr(c->category);
+    BinPutStr(c->definedName);
+}
+
+SurfaceColor* LoadColor()
+{
+    std::string name = ReadStr();
+    const uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7u;
+    const uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xFFu;
+    const uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xFFu;
+    const uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xFFu;
+    const rgb colour = red | (green << 8) | (blue << 16) | (kind << 24);
+    auto* c = static_cast<SurfaceColor*>(std::calloc(1, sizeof(SurfaceColor)));
+    c->name = CopyStr(name.c_str());
+    c->colour = colour;
+    c->transparency = CopyStr(ReadStr().c_str());
+    c->reflectance = CopyStr(ReadStr().c_str());
+    c->displacement = CopyStr(ReadStr().c_str());
+    c->category = CopyStr(ReadStr().c_str());
+    c->definedName = CopyStr(ReadStr().c_str());
+    return c;
+}
+
+void SaveTextureSpace(const TextureSpace* t)
+{
+    BinPutStr(t->kindName);
+    BinPutBool(t->ownMapping);
+    BinPutReal(t->arbScale);
+    BinPutReal(t->arbAspectRatio);
+    PutTriple(t->arbOrigin);
+    PutTriple(t->arbNormal);
+    PutTriple(t->arbUp);
+    BinPutReal(t->cylScaleAround);
+    BinPutReal(t->cylScaleAlong);
+    PutTriple(t->cylCentre);
+    PutTriple(t->cylOrigin);
+    PutTriple(t->cylAxis);
+    BinPutReal(t->sphLatitudeScale);
+    BinPutReal(t->sphLongitudeScale);
+    PutTriple(t->sphCentre);
+    PutTriple(t->sphOrigin);
+    PutTriple(t->sphAxis);
+    for (double v : {t->xPlaneScale, t->yPlaneScale, t->zPlaneScale, t->autoAxisScale, t->uScale,
+                     t->vScale})
+        BinPutReal(v);
+}
+
+TextureSpace* LoadTextureSpace()
+{
+    std::string kind = ReadStr();
+    const int32_t own = ReadBool() ? 1 : 0;
+    TextureSpace* t = NewTextureSpace(kind.c_str(), own);
+    t->arbScale = BinGetReal();
+    t->arbAspectRatio = BinGetReal();
+    t->arbOrigin = GetTriple();
+    t->arbNormal = GetTriple();
+    t->arbUp = GetTriple();
+    t->cylScaleAround = BinGetReal();
+    t->cylScaleAlong = BinGetReal();
+    t->cylCentre = GetTriple();
+    t->cylOrigin = GetTriple();
+    t->cylAxis = GetTriple();
+    t->sphLatitudeScale = BinGetReal();
+    t->sphLongitudeScale = BinGetReal();
+    t->sphCentre = GetTriple();
+    t->sphOrigin = GetTriple();
+    t->sphAxis = GetTriple();
+    for (double* v : {&t->xPlaneScale, &t->yPlaneScale, &t->zPlaneScale, &t->autoAxisScale,
+                      &t->uScale, &t->vScale})
+        *v = BinGetReal();
+    return t;
+}
+
+SurfaceEntry* NewEntry(SurfaceRecord* surface, SurfaceFreeFn free, SurfaceCopyFn copy,
+                       SurfaceSaveFn save, SurfaceLoadFn load)
+{
+    auto* e = static_cast<SurfaceEntry*>(std::malloc(sizeof(SurfaceEntry)));
+    *e = {surface, copy, free, save, load};
+    return e;
+}
+
+void FreeEntrySurface(const SurfaceEntry* e)
+{
+    if (!e->surface) return;
+    if (e->free)
+        e->free(e->surface);
+    else
+        DeleteSurface(e->surface);
+}
+
+// Entering a surface under a name, the one there before deleted first.
+void EnterSurface(SurfaceTable* table, const char* name, SurfaceRecord* surface,
+                  SurfaceFreeFn free, SurfaceCopyFn copy, SurfaceSaveFn save, SurfaceLoadFn load)
+{
+    if (auto* old = reinterpret_cast<SurfaceEntry*>(GetStrHash(table->entries, name))) {
+        DeleteSurface(old->surface);
+        *old = {surface, copy, free, save, load};
+    } else {
+        PutStrHash(table->entries, name,
+                   reinterpret_cast<intptr_t>(NewEntry(surface, free, copy, save, load)));
+    }
+    if (!surface) return;
+    surface->owner = table;
+    // The one before may have held the registration of the same part: the new one takes it.
+    RegisterSurfaceTexture(surface);
+}
+
+// The holder's table: own first, then along the class chain; a stored null is no table.
+SurfaceTable* LookUpSurfaces(const PropertyHolder* holder)
+{
+    const intptr_t key = reinterpret_cast<intptr_t>(SurfacesSym());
+    for (const PropertyHolder* h = holder; h;) {
+        if (h->props && IsHashKey(h->props, key))
+            if (auto* table = reinterpret_cast<SurfaceTable*>(GetHash(h->props, key)))
+                return table;
+        h = h->klass ? h->klass : static_cast<const ClassRecordHead*>(h)->parent;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- Records ----
+
+SurfaceColor* NewSurfaceColor(rgb colour, const char* name, const char* category,
+                              const char* definedName)
+{
+    auto* c = static_cast<SurfaceColor*>(std::calloc(1, sizeof(SurfaceColor)));
+    c->name = OwnOrBlank(name);
+    c->colour = colour;
+    c->transparency = CopyStr("none");
+    c->reflectance = CopyStr("matte");
+    c->displacement = CopyStr("none");
+    c->category = OwnOrBlank(category);
+    c->definedName = OwnOrBlank(definedName);
+    return c;
+}
+
+SurfaceColor* CopySurfaceColor(const SurfaceColor* color)
+{
+    if (!color) return nullptr;
+    auto* c = static_cast<SurfaceColor*>(std::calloc(1, sizeof(SurfaceColor)));
+    c->name = Own(color->name);
+    c->colour = color->colour;
+    c->transparency = Own(color->transparency);
+    c->reflectance = Own(color->reflectance);
+    c->displacement = Own(color->displacement);
+    c->category = Own(color->category);
+    c->definedName = Own(color->definedName);
+    return c;
+}
+
+void DeleteSurfaceColor(SurfaceColor* color)
+{
+    if (!color) return;
+    for (char* s : {color->name, color->transparency, color->reflectance, color->displacement,
+                    color->category, color->definedName})
+        std::free(s);
+    std::free(color);
+}
+
+SurfaceMaterialName* NewSurfaceMaterialName(const char* text)
+{
+    auto* r = static_cast<SurfaceMaterialName*>(std::malloc(sizeof(SurfaceMaterialName)));
+    r->name = Own(text);
+    return r;
+}
+
+SurfaceMaterialName* CopySurfaceMaterialName(const SurfaceMaterialName* record)
+{
+    return record ? NewSurfaceMaterialName(record->name) : nullptr;
+}
+
+void DeleteSurfaceMaterialName(SurfaceMaterialName* record)
+{
+    if (!record) return;
+    std::free(record->name);
+    std::free(record);
+}
+
+TextureSpace* NewTextureSpace(const char* kindName, int32_t ownMapping)
+{
+    auto* t = static_cast<TextureSpace*>(std::calloc(1, sizeof(TextureSpace)));
+    t->ownMapping = ownMapping;
+    t->kindName = Own(kindName);
+    t->arbScale = t->arbAspectRatio = 1.0;
+    t->arbNormal = {0, 1, 0};
+    t->arbUp = {0, 0, -1};
+    t->cylScaleAround = t->cylScaleAlong = 1.0;
+    t->cylOrigin = {1, 0, 0};
+    t->cylAxis = {0, 0, 1};
+    t->sphLatitudeScale = t->sphLongitudeScale = 1.0;
+    t->sphOrigin = {1, 0, 0};
+    t->sphAxis = {0, 0, 1};
+    t->xPlaneScale = t->yPlaneScale = t->zPlaneScale = 1.0;
+    t->autoAxisScale = t->uScale = t->vScale = 1.0;
+    return t;
+}
+
+void DeleteTextureSpace(TextureSpace** space)
+{
+    if (!space || !*space) return;
+    std::free((*space)->kindName);
+    std::free(*space);
+    *space = nullptr;
+}
+
+TextureSpace* CopyTextureSpace(const TextureSpace* space)
+{
+    if (!space) return nullptr;
+    auto* t = static_cast<TextureSpace*>(std::malloc(sizeof(TextureSpace)));
+    *t = *space;
+    t->kindName = Own(space->kindName);
+    return t;
+}
+
+FloatTriple* NewFloatTriple(float x, float y, float z)
+{
+    auto* t = static_cast<FloatTriple*>(std::malloc(sizeof(FloatTriple)));
+    *t = {x, y, z};
+    return t;
+}
+
+void SetArbitraryPlaneTextureSpace(TextureSpace** space, double scale, double aspectRatio,
+                                   FloatTriple* origin, FloatTriple* normal, FloatTriple* up)
+{
+    if (space && *space) {
+        TextureSpace* t = *space;
+        ReplaceStr(&t->kindName, "arbitrary plane");
+        t->arbScale = scale;
+        t->arbAspectRatio = aspectRatio;
+        if (origin) t->arbOrigin = *origin;
+        if (normal) t->arbNormal = *normal;
+        if (up) t->arbUp = *up;
+    }
+    std::free(origin);
+    std::free(normal);
+    std::free(up);
+}
+
+int32_t TextureSpaceKindOf(const char* kindName)
+{
+    static const char* const kKinds[] = {"arbitrary plane", "cylindrical", "spherical", "x plane",
+                                         "y plane",         "z plane",     "local auto axis",
+                                         "uv"};
+    if (!kindName) return kTextureSpaceNone;
+    for (int32_t i = 0; i < 8; i++)
+        if (std::strcmp(kindName, kKinds[i]) == 0) return i + 1;
+    return kTextureSpaceNone;
+}
+
+SurfaceExternalRef* NewSurfaceExternalRef(const char* source, const char* material)
+{
+    auto* r = static_cast<SurfaceExternalRef*>(std::malloc(sizeof(SurfaceExternalRef)));
+    r->source = Own(source);
+    r->material = Own(material);
+    return r;
+}
+
+SurfaceExternalRef* CopySurfaceExternalRef(const SurfaceExternalRef* ref)
+{
+    return ref ? NewSurfaceExternalRef(ref->source, ref->material) : nullptr;
+}
+
+void DeleteSurfaceExternalRef(SurfaceExternalRef* ref)
+{
+    if (!ref) return;
+    std::free(ref->source);
+    std::free(ref->material);
+    std::free(ref);
+}
+
+SurfaceRecord* NewSurface(const char* name, const char* label, int32_t type, int32_t in2D,
+                          SurfaceColor* color, SurfaceMaterialName* state,
+                          SurfaceMaterialName* texture, TextureSpace* textureSpace)
+{
+    auto* s = static_cast<SurfaceRecord*>(std::calloc(1, sizeof(SurfaceRecord)));
+    s->type = type;
+    s->name = Own(name);
+    s->label = Own(label);
+    s->in2D = in2D;
+    s->color = color;
+    s->state = state;
+    s->texture = texture;
+    s->textureSpace = textureSpace;
+    return s;
+}
+
+// ---- Parts ----
+
+void SetSurfaceColor(SurfaceRecord* surface, SurfaceColor* color)
+{
+    if (!surface || surface->color == color) return;
+    DeleteSurfaceColor(surface->color);
+    surface->color = color;
+}
+
+void SetSurfaceState(SurfaceRecord* surface, SurfaceMaterialName* state)
+{
+    if (!surface || surface->state == state) return;
+    DeleteSurfaceMaterialName(surface->state);
+    surface->state = state;
+}
+
+void SetSurfaceTexture(SurfaceRecord* surface, SurfaceMaterialName* texture)
+{
+    if (!surface || !texture || surface->texture == texture) return;
+    ReleaseSurfaceTexture(surface);
+    surface->texture = texture;
+    RegisterSurfaceTexture(surface);
+}
+
+void ReleaseSurfaceTexture(SurfaceRecord* surface)
+{
+    if (!surface) return;
+    UnregisterSurfaceTexture(surface);
+    DeleteSurfaceMaterialName(surface->texture);
+    surface->texture = nullptr;
+}
+
+int32_t RegisterSurfaceTexture(SurfaceRecord* surface)
+{
+    // Copies made for undo register nothing: the object they stand for has its own.
+    if (!surface || IsUndoSnapshotting()) return 0;
+    PropertyHolder* owner = GetSurfaceTableOwner(surface->owner);
+    if (!owner || !surface->texture || !surface->texture->name || !*surface->texture->name)
+        return 0;
+    if (!LookUpSurfaces(owner)) return 0;
+    return RegisterTextureUser(surface->texture->name, owner, surface->name);
+}
+
+int32_t UnregisterSurfaceTexture(SurfaceRecord* surface)
+{
+    if (!surface) return 0;
+    PropertyHolder* owner = GetSurfaceTableOwner(surface->owner);
+    if (!owner || !surface->texture || !surface->texture->name || !*surface->texture->name)
+        return 0;
+    return UnregisterTextureUser(owner, surface->name);
+}
+
+// ---- Whole surfaces ----
+
+void DeleteSurface(SurfaceRecord* surface)
+{
+    if (!surface) return;
+    ReleaseSurfaceTexture(surface);
+    std::free(surface->name);
+    std::free(surface->label);
+    DeleteSurfaceColor(surface->color);
+    DeleteSurfaceMaterialName(surface->state);
+    DeleteTextureSpace(&surface->textureSpace);
+    DeleteSurfaceExternalRef(surface->external);
+    surface->owner = nullptr;
+    std::free(surface);
+}
+
+SurfaceRecord* CopySurface(const SurfaceRecord* surface)
+{
+    if (!surface) return nullptr;
+    SurfaceRecord* s = NewSurface(surface->name, surface->label, surface->type, surface->in2D,
+                                  CopySurfaceColor(surface->color),
+                                  CopySurfaceMaterialName(surface->state), nullptr,
+                                  CopyTextureSpace(surface->textureSpace));
+    SetSurfaceTexture(s, CopySurfaceMaterialName(surface->texture));
+    s->external = CopySurfaceExternalRef(surface->external);
+    return s;
+}
+
+SurfaceRecord* MergeSurface(const SurfaceRecord* donor, const SurfaceRecord* base)
+{
+    if (!donor || !base) return nullptr;
+    const int32_t t = donor->type;
+    const SurfaceRecord* colour = t == kSurfaceRgb ? donor : base;
+    const SurfaceRecord* state = t == kSurfaceState ? donor : base;
+    const SurfaceRecord* texture = t == kSurfaceTexture ? donor : base;
+    const SurfaceRecord* external = t == kSurfaceExternal ? donor : base;
+    SurfaceRecord* s = NewSurface(base->name, base->label, t, base->in2D,
+                                  CopySurfaceColor(colour->color),
+                                  CopySurfaceMaterialName(state->state), nullptr,
+                                  CopyTextureSpace(texture->textureSpace));
+    SetSurfaceTexture(s, CopySurfaceMaterialName(texture->texture));
+    s->external = CopySurfaceExternalRef(external->external);
+    return s;
+}
+
+void BinSaveSurface(const SurfaceRecord* surface)
+{
+    BinPutInt(kSurfaceVersion);
+    BinPutStr(surface->name);
+    BinPutStr(surface->label);
+    BinPutInt(surface->type);
+    BinPutBool(surface->in2D);
+    BinPutBool(surface->color != nullptr);
+    if (surface->color) SaveColor(surface->color);
+    BinPutBool(surface->state != nullptr);
+    if (surface->state) BinPutStr(surface->state->name);
+    BinPutBool(surface->texture != nullptr);
+    if (surface->texture) BinPutStr(surface->texture->name);
+    BinPutBool(surface->textureSpace != nullptr);
+    if (surface->textureSpace) SaveTextureSpace(surface->textureSpace);
+    BinPutBool(surface->external != nullptr);
+    if (surface->external) {
+        BinPutStr(surface->external->source);
+        BinPutStr(surface->external->material);
+    }
+}
+
+SurfaceRecord* BinLoadSurface()
+{
+    int32_t version = BinGetInt();
+    if (version > kSurfaceVersion) version = kSurfaceVersion;
+    std::string name = version > 110 ? ReadStr() : gLoadingName;
+    std::string label = ReadStr();
+    const int32_t type = BinGetInt();
+    const int32_t in2D = ReadBool() ? 1 : 0;
+    SurfaceRecord* s =
+        NewSurface(name.c_str(), label.c_str(), type, in2D, nullptr, nullptr, nullptr, nullptr);
+    if (ReadBool()) s->color = LoadColor();
+    if (ReadBool()) s->state = NewSurfaceMaterialName(ReadStr().c_str());
+    if (ReadBool()) SetSurfaceTexture(s, NewSurfaceMaterialName(ReadStr().c_str()));
+    if (ReadBool()) s->textureSpace = LoadTextureSpace();
+    if (version >= 110 && ReadBool()) {
+        char* source = ReadStrOrNull();
+        char* material = ReadStrOrNull();
+        s->external = NewSurfaceExternalRef(source, material);
+        std::free(source);
+        std::free(material);
+    }
+    // No external material source exists: such a surface shows as a colour.
+    if (s->type == kSurfaceExternal) s->type = kSurfaceRgb;
+    return s;
+}
+
+// ---- Tables ----
+
+SurfaceTable* NewSurfaceTable()
+{
+    auto* t = static_cast<SurfaceTable*>(std::malloc(sizeof(SurfaceTable)));
+    t->entries = NewHash(4);
+    t->current = CopyStr(" ");
+    return t;
+}
+
+void DeleteSurfaceTable(SurfaceTable* table)
+{
+    if (!table) return;
+    ForEachSurfaceEntry(table, [](const char*, SurfaceEntry* e) {
+        FreeEntrySurface(e);
+        std::free(e);
+    });
+    DeleteStrHash(table->entries);
+    std::free(table->current);
+    std::free(table);
+}
+
+SurfaceTable* CopySurfaceTable(const SurfaceTable* table)
+{
+    if (!table) return nullptr;
+    SurfaceTable* copy = NewSurfaceTable();
+    ForEachSurfaceEntry(table, [copy](const char* name, SurfaceEntry* e) {
+        SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);
+        EnterSurface(copy, name, s, e->free, e->copy, e->save, e->load);
+    });
+    ReplaceStr(&copy->current, table->current ? table->current : " ");
+    return copy;
+}
+
+void PutSurface(SurfaceTable* table, SurfaceRecord* surface, const char* name, SurfaceFreeFn free,
+                SurfaceCopyFn copy, SurfaceSaveFn save, SurfaceLoadFn load)
+{
+    if (!table || !name) return;
+    EnterSurface(table, name, surface, free, copy, save, load);
+}
+
+void PutStdSurface(SurfaceTable* table, SurfaceRecord* surface)
+{
+    if (!surface) return;
+    PutSurface(table, surface, surface->name, &DeleteSurface, &CopySurface, &BinSaveSurface,
+               &BinLoadSurface);
+}
+
+SurfaceEntry* GetSurfaceEntry(const SurfaceTable* table, const char* name)
+{
+    if (!table || !name) return nullptr;
+    return reinterpret_cast<SurfaceEntry*>(GetStrHash(table->entries, name));
+}
+
+SurfaceRecord* GetSurface(const SurfaceTable* table, const char* name)
+{
+    SurfaceEntry* e = GetSurfaceEntry(table, name);
+    return e ? e->surface : nullptr;
+}
+
+int32_t CountSurfaces(const SurfaceTable* table) { return table ? table->entries->count : 0; }
+
+void ReplaceSurfaceInTable(SurfaceTable* table, const char* name, SurfaceRecord* surface)
+{
+    SurfaceEntry* e = GetSurfaceEntry(table, name);
+    if (!e) return;
+    DeleteSurface(e->surface);
+    e->surface = surface;
+    if (!surface) return;
+    surface->owner = table;
+    RegisterSurfaceTexture(surface);
+}
+
+void RemoveSurface(PropertyHolder* holder, const char* name)
+{
+    SurfaceTable* table = GetOwnSurfaces(holder);
+    SurfaceEntry* e = GetSurfaceEntry(table, name);
+    if (!e) return;
+    FreeEntrySurface(e);
+    std::free(e);
+    RemoveStrHash(table->entries, name);
+}
+
+void SetSurfaceTableCurrent(SurfaceTable* table, const char* name)
+{
+    if (table && name) ReplaceStr(&table->current, name);
+}
+
+PropertyHolder* GetSurfaceTableOwner(const SurfaceTable* table)
+{
+    if (gCurrentHolder) return gCurrentHolder;
+    if (!table || !gOwners) return nullptr;
+    return reinterpret_cast<PropertyHolder*>(
+        GetHashOrNull(gOwners, reinterpret_cast<intptr_t>(table)));
+}
+
+void BinSaveSurfaceTable(const SurfaceTable* table)
+{
+    BinPutInt(kSurfaceTableVersion);
+    const int32_t n = CountSurfaces(table);
+    BinPutInt(n);
+    if (n <= 0) return;
+    BinPutStr(table->current);
+    ForEachSurfaceEntry(table, [](const char* name, SurfaceEntry* e) {
+        BinPutStr(name);
+        if (e->save)
+            e->save(e->surface);
+        else
+            BinSaveSurface(e->surface);
+    });
+}
+
+SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
+{
+    BinGetInt();  // the version: every one reads alike
+    const int32_t n = BinGetInt();
+    if (n <= 0 || BinEof()) return nullptr;
+    // A count the rest of the file cannot hold is damage, not a table.
+    const long left = BytesLeft();
+    if ((left >= 0 && n > left / kMinEntryBytes) || (left < 0 && n > (1 << 20))) {
+        IOSignalException("SurfaceCountBeyondFile", kZrSourceName, __LINE__);
+        return nullptr;
+    }
+    SurfaceTable* result = NewSurfaceTable();
+    ReplaceStr(&result->current, ReadStr().c_str());
+    for (int32_t i = 0; i < n && !BinEof(); i++) {
+        gLoadingName = ReadStr();
+        const std::string name = gLoadingName;
+        SurfaceEntry* declared = templ ? GetSurfaceEntry(templ, name.c_str()) : nullptr;
+        if (declared && declared->load) {
+            SurfaceRecord* s = declared->load();
+            EnterSurface(result, name.c_str(), s, declared->free, declared->copy, declared->save,
+                         declared->load);
+        } else if (!templ) {
+            EnterSurface(result, name.c_str(), BinLoadSurface(), &DeleteSurface, &CopySurface,
+                         &BinSaveSurface, &BinLoadSurface);
+        } else {
+            DeleteSurface(BinLoadSurface());
+        }
+        gLoadingName.clear();
+    }
+    // A part the class declares but the stored table lacks (added to the class after the save)
+    // keeps its declared look.
+    ForEachSurfaceEntry(templ, [result](const char* name, SurfaceEntry* e) {
+        if (GetSurfaceEntry(result, name)) return;
+        SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);
+        EnterSurface(result, name, s, e->free, e->copy, e->save, e->load);
+    });
+    return result;
+}
+
+// ---- The property ----
+
+void CopySurfacesProp(PropertyHolder* holder, intptr_t* cell)
+{
+    if (!cell) return;
+    const bool object = IsObjectHolder(holder);
+    PropertyHolder* outer = gCurrentHolder;
+    if (object) gCurrentHolder = holder;
+    SurfaceTable* copy = CopySurfaceTable(reinterpret_cast<const SurfaceTable*>(*cell));
+    *cell = reinterpret_cast<intptr_t>(copy);
+    if (object) {
+        RegisterSurfaceTableOwner(holder, copy);
+        gCurrentHolder = outer;
+    }
+}
+
+void FreeSurfacesProp(PropertyHolder* holder, intptr_t value)
+{
+    auto* table = reinterpret_cast<SurfaceTable*>(value);
+    DeleteSurfaceTable(table);
+    if (IsObjectHolder(holder) && table) UnregisterSurfaceTableOwner(holder, table);
+}
+
+void SaveSurfacesProp(PropertyHolder*, intptr_t value)
+{
+    BinSaveSurfaceTable(reinterpret_cast<const SurfaceTable*>(value));
+}
+
+void LoadSurfacesProp(PropertyHolder* holder, intptr_t* cell)
+{
+    if (!cell) return;
+    const bool object = IsObjectHolder(holder);
+    PropertyHolder* outer = gCurrentHolder;
+    if (object) gCurrentHolder = holder;
+    const SurfaceTable* templ = holder ? LookUpSurfaces(holder) : nullptr;
+    SurfaceTable* table = BinLoadSurfaceTable(templ);
+    *cell = reinterpret_cast<intptr_t>(table);
+    if (object) {
+        if (table) RegisterSurfaceTableOwner(holder, table);
+        gCurrentHolder = outer;
+    }
+}
+
+void RegisterSurfaceTableOwner(PropertyHolder* holder, const SurfaceTable* table)
+{
+    if (!holder || !table) return;
+    if (!gOwners) gOwners = NewHash(16);
+    PutHash(gOwners, reinterpret_cast<intptr_t>(table), reinterpret_cast<intptr_t>(holder));
+}
+
+void UnregisterSurfaceTableOwner(PropertyHolder* holder, const SurfaceTable* table)
+{
+    const intptr_t key = reinterpret_cast<intptr_t>(table);
+    if (IsDeveloper() &&
+        (!gOwners || GetHashOrNull(gOwners, key) != reinterpret_cast<intptr_t>(holder)))
+        ZR_ERROR("ERROR", "UnregisterSurfaceTableOwner: table %llx is not registered to %llx",
+                 static_cast<unsigned long long>(key),
+                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(holder)));
+    if (!gOwners) return;
+    RemoveHash(gOwners, key);
+    if (gOwners->count == 0) {
+        DeleteHash(gOwners);
+        gOwners = nullptr;
+    }
+}
+
+void RegisterSurfacesPropMethods()
+{
+    PutPropCopyMethod(SurfacesSym(), &CopySurfacesProp);
+    PutPropFreeMethod(SurfacesSym(), &FreeSurfacesProp);
+    PutPropSaveMethod(SurfacesSym(), &SaveSurfacesProp);
+    PutPropLoadMethod(SurfacesSym(), &LoadSurfacesProp);
+}
+
+SurfaceTable* GetHolderSurfaces(const PropertyHolder* holder)
+{
+    return holder ? LookUpSurfaces(holder) : nullptr;
+}
+
+SurfaceTable* GetOwnSurfaces(PropertyHolder* holder)
+{
+    if (!holder) return nullptr;
+    const intptr_t key = reinterpret_cast<intptr_t>(SurfacesSym());
+    auto* own =
+        HasOwnProp(holder, SurfacesSym()) ? reinterpret_cast<SurfaceTable*>(GetHash(holder->props, key)) : nullptr;
+    if (own) return own;
+    SurfaceTable* inherited = LookUpSurfaces(holder);
+    if (!inherited) return nullptr;
+    PutStructProp(holder, SurfacesSym(), reinterpret_cast<intptr_t>(inherited));
+    return reinterpret_cast<SurfaceTable*>(GetHash(holder->props, key));
+}

@@ -1,0 +1,103 @@
+// The external-file user of a surface's texture image.
+#include "kernel/custom/surface/texture.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "kernel/basic/cstr.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/externalfiles.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfacelook.h"
+
+ZR_SOURCE_NAME("kernel/custom/surface/texture");
+
+const char* const kSurfaceTextureKinds = ".tif;.tiff;.tga;.dib;.bmp;.jpg;.jpeg;.lwi";
+
+namespace {
+
+std::string KeyOf(const PropertyHolder* owner, const char* surfaceName)
+{
+    const char* className = "";
+    if (owner && owner->klass && static_cast<const ClassRecordHead*>(owner->klass)->name)
+        className = static_cast<const ClassRecordHead*>(owner->klass)->name;
+    return ZrFormat("%#llx %s %s",
+                    static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(owner)), className,
+                    surfaceName ? surfaceName : "");
+}
+
+Snapper* LiveOwner(PropertyHolder* owner)
+{
+    auto* obj = static_cast<Snapper*>(owner);
+    return obj && IsFullyAlive(obj) ? obj : nullptr;
+}
+
+class SurfaceTextureRef : public CExternalFile {
+public:
+    SurfaceTextureRef(const char* path, PropertyHolder* owner, const char* surfaceName)
+        : CExternalFile(path), owner_(owner), surfaceName_(surfaceName ? surfaceName : "")
+    {
+    }
+
+    int LoadExternalFile(void*) override { return 0; }
+    int SaveExternalFile() override { return 0; }
+    CExternalFile* CloneExternalFile(void*) override { return nullptr; }
+    int64_t GetExternalFileMemSize() override { return 0; }
+    void GetExternalFileKey(CStr& key) override { key = KeyOf(owner_, surfaceName_.c_str()).c_str(); }
+    const char* GetExternalFileKinds() const override { return kSurfaceTextureKinds; }
+
+    // The image moved (an unpacked archive): the surface names the new place.
+    void ApplyExternalFile() override
+    {
+        Snapper* obj = LiveOwner(owner_);
+        SurfaceRecord* s = obj ? GetSurface(GetHolderSurfaces(obj), surfaceName_.c_str()) : nullptr;
+        if (!s) return;
+        DeleteSurfaceMaterialName(s->texture);
+        s->texture = NewSurfaceMaterialName(path);
+    }
+
+    // The surface dialog on the object, with this surface chosen.
+    void EditExternalFile() override
+    {
+        Snapper* obj = LiveOwner(owner_);
+        if (!obj) return;
+        SetSurfaceTableCurrent(GetHolderSurfaces(obj), surfaceName_.c_str());
+        if (auto select = reinterpret_cast<void (*)(Snapper*, PointValue)>(
+                ClassSlots(ObjClass(obj))[kBasicSelect]))
+            select(obj, PointValue {0, 0});
+        OpenSurfaceDialog();
+    }
+
+private:
+    PropertyHolder* owner_;
+    std::string surfaceName_;
+};
+
+}  // namespace
+
+int32_t RegisterTextureUser(const char* path, PropertyHolder* owner, const char* surfaceName)
+{
+    // Path variables name the file the renderer reads; the list shows that file.
+    char expanded[kPathBufSize];
+    ExpandPathVars(expanded, path);
+    auto* user = new SurfaceTextureRef(expanded, owner, surfaceName);
+    if (RegisterExternalFile(user)) return 1;
+    delete user;
+    return 0;
+}
+
+int32_t UnregisterTextureUser(PropertyHolder* owner, const char* surfaceName)
+{
+    CExternalFile* user = UnregisterExternalFileByKey(KeyOf(owner, surfaceName).c_str());
+    if (!user) return 0;
+    delete user;
+    return 1;
+}

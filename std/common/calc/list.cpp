@@ -1,0 +1,426 @@
+// The calculation list, its edits and totals.
+#include "std/common/calc/list.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
+#include "kernel/common/pref.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/cgroup.h"
+#include "kernel/dbms/tabledb.h"
+#include "kernel/item/item.h"
+#include "kernel/pkg/pkg.h"
+#include "std/common/binstr.h"
+#include "std/common/stdsyms.h"
+
+ZR_SOURCE_NAME("std/common/calc/list");
+
+namespace {
+
+typedef std::vector<std::pair<std::string, CalcRow>> CalcList;
+std::unique_ptr<CalcList> gList;
+std::unique_ptr<std::map<std::string, CalcRowEdit>> gEdits;
+
+PkgObject* StdPkg() { return GetPkg("StdCommon"); }
+
+double Total(property* symbol)
+{
+    PkgObject* pkg = StdPkg();
+    return pkg ? GetRealPropOrZero(pkg, symbol) : 0.0;
+}
+
+void PutTotal(property* symbol, double value)
+{
+    if (PkgObject* pkg = StdPkg()) PutRealProp(pkg, symbol, value);
+}
+
+void SetTotal(property* symbol, const char* pref, double value)
+{
+    PutPrefREAL("StdCommon", pref, value);
+    PutTotal(symbol, value);
+    SavePrefs();
+}
+
+void DiscountWarning()
+{
+    ZrDoNoticeRsCaption("StdCommon", nullptr, "WarningTitle", "CalcDiscountMsg", 3, 1, "Ok", "_nil",
+                        "_nil");
+}
+
+const CalcRowEdit* EditOf(const CalcRow* row)
+{
+    if (!gEdits || !row) return nullptr;
+    auto it = gEdits->find(GetCalcRowKey(row));
+    return it == gEdits->end() ? nullptr : &it->second;
+}
+
+// The edit of the row at the index, made when missing; null outside the list.
+CalcRowEdit* EditAt(int32_t index)
+{
+    const CalcRow* row = GetCalcRow(index);
+    if (!row) return nullptr;
+    if (!gEdits) ResetCalcEdits();
+    return &(*gEdits)[GetCalcRowKey(row)];
+}
+
+bool IsStdPkg(const char* name)
+{
+    for (PkgClass* klass = name ? GetPkgClass(name) : nullptr; klass;
+         klass = static_cast<PkgClass*>(klass->parent))
+        if (klass->name && std::strcmp(klass->name, "StdCommon") == 0) return true;
+    return false;
+}
+
+const char* ItemText(Item* item, property* symbol)
+{
+    return reinterpret_cast<const char*>(GetPropOrNil(item, symbol));
+}
+
+void AddRowsFromItems(ItemList* items)
+{
+    for (int b = 0; b <= items->items->mask; b++)
+        for (auto* e = static_cast<StrHashEntry*>(items->items->buckets[b]); e; e = e->next) {
+            auto* item = reinterpret_cast<Item*>(e->value);
+            const char* pkg = ItemText(item, &cCurPkgSym::itemPkg);
+            if (!pkg || !IsStdPkg(pkg) || !HasProp(item, &cCurPkgSym::itemComponent) ||
+                !HasProp(item, &cCurPkgSym::itemNote) ||
+                !HasProp(item, &cCurPkgSym::itemQuantity) || !HasProp(item, &cCurPkgSym::itemUnit))
+                continue;
+            const char* component = ItemText(item, &cCurPkgSym::itemComponent);
+            const char* found = component ? FindTuplePkg(pkg, "StdComponents", component) : nullptr;
+            if (!found) continue;
+            AddCalcRow(GetTupleSTRRaw(found, "StdComponents", component, "category"),
+                       GetTupleSTRRaw(found, "StdComponents", component, "description"),
+                       ItemText(item, &cCurPkgSym::itemNote),
+                       GetRealProp(item, &cCurPkgSym::itemQuantity),
+                       ItemText(item, &cCurPkgSym::itemUnit));
+        }
+}
+
+void CollectDrawingItems(ItemList* items)
+{
+    View* view = GetCurView();
+    if (!view || !view->objects) return;
+    for (ViewEntry* e = view->objects->next; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (obj && IsFullyAlive(obj) && IsDroppedObj(obj) && !IsAnimating(obj))
+            CollectObjectParts(obj, items);
+    }
+}
+
+std::string Translated(const std::string& key)
+{
+    const char* text = GetRs("StdCommon", key.c_str());
+    return text ? text : key;
+}
+
+}  // namespace
+
+// ---- The list ----
+
+void GatherCalcList(int32_t all)
+{
+    DeleteCalcList();
+    gList = std::make_unique<CalcList>();
+    ItemList* items = NewItemList(8);
+    Snapper* selected = GetSelectObj();
+    ClassRecord* frameClass = selected ? GetClass("StdCommon", "PrintOutFrame") : nullptr;
+    if (selected && frameClass && IsInstanceOf(frameClass, selected) && !all)
+        GetFrameAreaParts(selected, items);
+    else if (!selected || all)
+        CollectDrawingItems(items);
+    else
+        GetSelectedGroupParts(items);
+    AddRowsFromItems(items);
+    DeleteItemList(items);
+    std::stable_sort(gList->begin(), gList->end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+int32_t CountCalcRows() { return gList ? static_cast<int32_t>(gList->size()) : 0; }
+
+const CalcRow* GetCalcRow(int32_t index)
+{
+    if (!gList) return nullptr;
+    if (index < 0 || index >= CountCalcRows()) {
+        ZR_ERROR("ERROR", "index out of bounds");
+        return nullptr;
+    }
+    return &(*gList)[index].second;
+}
+
+std::string GetCalcRowKey(const CalcRow* row)
+{
+    char key[500];
+    mSafeSPrintf(key, "%s_%s", row->category.c_str(), row->description.c_str());
+    return key;
+}
+
+void AddCalcRow(const char* category, const char* description, const char* note,
+                double quantity, const char* unit)
+{
+    if (!gList) gList = std::make_unique<CalcList>();
+    CalcRow row;
+    row.hasCategory = category != nullptr;
+    row.hasDescription = description != nullptr;
+    row.category = category ? category : "";
+    row.description = description ? description : "";
+    row.note = note ? note : "";
+    row.quantity = quantity;
+    row.unit = unit ? unit : "";
+    std::string key = GetCalcRowKey(&row);
+    gList->emplace_back(std::move(key), std::move(row));
+}
+
+void DeleteCalcList() { gList.reset(); }
+
+// ---- Row values ----
+
+double GetCalcRowPrice(const CalcRow* row)
+{
+    const CalcRowEdit* edit = EditOf(row);
+    return edit ? edit->price : 0.0;
+}
+
+double GetCalcRowDiscount(const CalcRow* row)
+{
+    const CalcRowEdit* edit = EditOf(row);
+    return edit ? edit->discount : 0.0;
+}
+
+std::string GetCalcRowSupplier(const CalcRow* row)
+{
+    const CalcRowEdit* edit = EditOf(row);
+    return edit ? edit->supplier : std::string();
+}
+
+std::string GetCalcRowReference(const CalcRow* row)
+{
+    const CalcRowEdit* edit = EditOf(row);
+    return edit ? edit->reference : std::string();
+}
+
+std::string GetCalcRowCategory(const CalcRow* row)
+{
+    const CalcRowEdit* edit = EditOf(row);
+    return Translated(edit && !edit->category.empty() ? edit->category : row->category);
+}
+
+std::string GetCalcRowDescription(const CalcRow* row)
+{
+    const CalcRowEdit* edit = EditOf(row);
+    return Translated(edit && !edit->description.empty() ? edit->description : row->description);
+}
+
+double GetCalcRowTotal(const CalcRow* row)
+{
+    const double a = GetCalcRowPrice(row) * row->quantity;
+    return a - a * (GetCalcRowDiscount(row) / 100);
+}
+
+void SetCalcRowPrice(int32_t index, double price)
+{
+    if (CalcRowEdit* edit = EditAt(index)) edit->price = price < 0 ? 0 : price;
+}
+
+void SetCalcRowDiscount(int32_t index, double percent)
+{
+    CalcRowEdit* edit = EditAt(index);
+    if (!edit) return;
+    if (percent > 100 || percent < 0) {
+        edit->discount = 0;
+        DiscountWarning();
+        return;
+    }
+    edit->discount = percent;
+}
+
+void SetCalcRowSupplier(int32_t index, const char* text)
+{
+    if (CalcRowEdit* edit = text ? EditAt(index) : nullptr) edit->supplier = text;
+}
+
+void SetCalcRowCategory(int32_t index, const char* text)
+{
+    if (CalcRowEdit* edit = text ? EditAt(index) : nullptr) edit->category = text;
+}
+
+void SetCalcRowDescription(int32_t index, const char* text)
+{
+    if (CalcRowEdit* edit = text ? EditAt(index) : nullptr) edit->description = text;
+}
+
+void SetCalcRowReference(int32_t index, const char* text)
+{
+    if (CalcRowEdit* edit = text ? EditAt(index) : nullptr) edit->reference = text;
+}
+
+int32_t CountCalcEdits() { return gEdits ? static_cast<int32_t>(gEdits->size()) : 0; }
+
+const CalcRowEdit* FindCalcEdit(const std::string& key)
+{
+    if (!gEdits) return nullptr;
+    auto it = gEdits->find(key);
+    return it == gEdits->end() ? nullptr : &it->second;
+}
+
+// ---- Totals ----
+
+double GetTotalDiscount() { return Total(&StdCommonProp::TotalDiscount); }
+double GetTotalInstallation() { return Total(&StdCommonProp::TotalInstallation); }
+double GetTotalDelivery() { return Total(&StdCommonProp::TotalDelivery); }
+double GetTotalVAT() { return Total(&StdCommonProp::TotalVAT); }
+void PutTotalDiscount(double value) { PutTotal(&StdCommonProp::TotalDiscount, value); }
+void PutTotalInstallation(double value) { PutTotal(&StdCommonProp::TotalInstallation, value); }
+void PutTotalDelivery(double value) { PutTotal(&StdCommonProp::TotalDelivery, value); }
+void PutTotalVAT(double value) { PutTotal(&StdCommonProp::TotalVAT, value); }
+
+void SetTotalDiscount(double percent)
+{
+    if (percent > 100 || percent < 0) {
+        DiscountWarning();
+        return;
+    }
+    SetTotal(&StdCommonProp::TotalDiscount, "TotalDiscount", percent);
+}
+
+void SetTotalInstallation(double value)
+{
+    SetTotal(&StdCommonProp::TotalInstallation, "TotalInstallation", value);
+}
+
+void SetTotalDelivery(double value)
+{
+    SetTotal(&StdCommonProp::TotalDelivery, "TotalDelivery", value);
+}
+
+void SetTotalVAT(double value) { SetTotal(&StdCommonProp::TotalVAT, "TotalVAT", value); }
+
+void LoadCalcTotalsFromPrefs()
+{
+    SetTotalDiscount(GetPrefREAL("StdCommon", "TotalDiscount"));
+    SetTotalInstallation(GetPrefREAL("StdCommon", "TotalInstallation"));
+    SetTotalDelivery(GetPrefREAL("StdCommon", "TotalDelivery"));
+    SetTotalVAT(GetPrefREAL("StdCommon", "TotalVAT"));
+}
+
+double GetCalcSum()
+{
+    if (!gList || CountCalcEdits() == 0) return 0.0;
+    double sum = 0;
+    for (const auto& entry : *gList) sum += GetCalcRowTotal(&entry.second);
+    return sum;
+}
+
+double GetCalcPriceExclVAT()
+{
+    const double s = GetCalcSum();
+    return s - s * (GetTotalDiscount() / 100) + (GetTotalDelivery() + GetTotalInstallation());
+}
+
+double GetCalcFinalPrice()
+{
+    const double x = GetCalcPriceExclVAT();
+    return x + x * (GetTotalVAT() / 100);
+}
+
+// ---- Edits and the drawing file ----
+
+void ResetCalcEdits()
+{
+    if (!gEdits)
+        gEdits = std::make_unique<std::map<std::string, CalcRowEdit>>();
+    else
+        gEdits->clear();
+}
+
+void ClearCalcEdits()
+{
+    if (gEdits) gEdits->clear();
+}
+
+void DeleteCalcEdits() { gEdits.reset(); }
+
+void PurgeCalcEdits()
+{
+    GatherCalcList(1);
+    if (!gEdits) return;
+    for (auto it = gEdits->begin(); it != gEdits->end();) {
+        const bool used = std::any_of(gList->begin(), gList->end(),
+                                      [&](const auto& row) { return row.first == it->first; });
+        it = used ? std::next(it) : gEdits->erase(it);
+    }
+}
+
+int32_t BinSaveCalcEdits()
+{
+    BinPutInt(CountCalcEdits());
+    if (gEdits)
+        for (const auto& [key, edit] : *gEdits) {
+            BinPutStr(key.c_str());
+            BinPutReal(edit.price);
+            BinPutReal(edit.discount);
+            for (const std::string* text :
+                 {&edit.supplier, &edit.category, &edit.description, &edit.reference})
+                BinPutStr(text->c_str());
+        }
+    BinPutReal(GetTotalDiscount());
+    BinPutReal(GetTotalInstallation());
+    BinPutReal(GetTotalDelivery());
+    BinPutReal(GetTotalVAT());
+    return 1;
+}
+
+int32_t BinLoadCalcEdits(int32_t version)
+{
+    ResetCalcEdits();
+    const int errors = BinErrorCount();
+    const int32_t count = BinGetInt();
+    // An edit takes at least its key (two bytes) and two reals.
+    const long left = BinFileLength() - BinTell();
+    if (BinErrorCount() != errors || count < 0 || (left >= 0 && count > left / 18)) {
+        IOSignalException("CalcEditCountBeyondEnd", kZrSourceName, __LINE__);
+        return 0;
+    }
+    for (int32_t i = 0; i < count; i++) {
+        std::string key;
+        if (!StdGetStr(&key)) return 0;
+        CalcRowEdit edit;
+        edit.price = BinGetReal();
+        edit.discount = BinGetReal();
+        if (version >= 417)
+            for (std::string* text :
+                 {&edit.supplier, &edit.category, &edit.description, &edit.reference})
+                if (!StdGetStr(text)) return 0;
+        (*gEdits)[key] = edit;
+    }
+    const double discount = BinGetReal();
+    double installation = GetTotalInstallation(), delivery = GetTotalDelivery(),
+           vat = GetTotalVAT();
+    if (version >= 428) {
+        installation = BinGetReal();
+        delivery = BinGetReal();
+        vat = BinGetReal();
+    }
+    if (BinErrorCount() != errors) return 0;
+    PutTotalDiscount(discount);
+    PutTotalInstallation(installation);
+    PutTotalDelivery(delivery);
+    PutTotalVAT(vat);
+    return 1;
+}

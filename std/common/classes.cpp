@@ -1,0 +1,75 @@
+// The standard class registry.
+#include "std/common/classes.h"
+
+#include <iterator>
+
+#include "kernel/core/lazy.h"
+#include "std/common/acc/grid.h"
+#include "std/common/snapclasses.h"
+#include "std/common/text/quenbytext.h"
+
+namespace {
+
+// clang-format off
+const StdClassEntry kClasses[] = {
+    {"QuenbyTextSnapClass", &InitQuenbyTextSnapClass},
+    {"SmallBasicSnapClass", &InitSmallBasicSnapClass},
+    {"BigWidthDepthStretchClass2", &InitBigWidthDepthStretchClass2},
+    {"BigBasicSnapClass", &InitBigBasicSnapClass},
+    {"SnapShotStretchClass", &InitSnapShotStretchClass},
+    // The print-area frame's handle scales the frame: it comes with the frame.
+    {"PrintFrameWidthDepthStretchClass", nullptr},
+    {"QuenbyText", &InitQuenbyTextClass},
+    {"Text", nullptr}, {"RText", nullptr},
+    {"Custom25D", nullptr}, {"Cust25DPropObj", nullptr},
+    {"PrintOutFrame", nullptr},
+    {"Grid", &InitGridClass},
+    {"GammaCorrection", nullptr},
+    {"StdCommonPictureBase", nullptr},
+    {"NewMirror", nullptr}, {"NewPicture", nullptr},
+    {"Picture", nullptr}, {"Mirror", nullptr},
+    {"FlowDirectionArrow", nullptr}, {"FlowDirectionDoubleArrow", nullptr},
+    {"Box3D", nullptr}, {"Cylinder3D", nullptr}, {"Sphere3D", nullptr}, {"Torus3D", nullptr},
+    {"Cone3D", nullptr},
+    {"CameraClass", nullptr}, {"CameraSnapClass", nullptr}, {"Olympus_OM1", nullptr},
+    {"CameraPasteClass", nullptr}, {"SpotlightClass", nullptr}, {"SpotlightSnapClass", nullptr},
+    {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
+    {"IsometricView", nullptr},
+    {"Room", nullptr}, {"RoomDistr", nullptr}, {"RoomClear", nullptr}, {"RectRoom", nullptr},
+    {"AreaRoomTextField", nullptr}, {"PolyRoomLine", nullptr}, {"PolyRoom", nullptr},
+    {"PolyRoomSnapStretchClass", nullptr}, {"RevisionCloud", nullptr},
+    {"ACadFrame", nullptr},
+    {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", nullptr},
+    {"CommonPeople", nullptr}, {"StdCommonHeadGearClass", nullptr},
+    {"OstravendLogo", nullptr},
+    {"MultiSelect", nullptr}, {"MultiSelectPlus1", nullptr}, {"MultiSelectRect", nullptr},
+    {"ACad3", nullptr}, {"ACad3Block", nullptr}, {"ACad3ZeroPoint", nullptr},
+    {"Dwg", nullptr}, {"DwgBlock", nullptr},
+    {"StdCommonACad3BlockSnapClass", nullptr},
+    {"ACad3Surfaces", nullptr},
+    {"MultiScaleSnapClass", nullptr},
+    {"Fireex", nullptr},
+    {"3DImport", nullptr},
+    {"BasicLevel", nullptr}, {"LevelText", nullptr}, {"LevelWidthDepthStretchClass", nullptr},
+    {"StandardLevel", nullptr},
+    {"SnapShot", nullptr},
+    {"RPCObject", nullptr},
+    {"Test1", nullptr}, {"Test2", nullptr},
+    {"TestSnapper", nullptr},
+};
+// clang-format on
+static_assert(std::size(kClasses) == 75);
+
+}  // namespace
+
+const StdClassEntry* GetStdCommonClassTable(int32_t* count)
+{
+    *count = static_cast<int32_t>(std::size(kClasses));
+    return kClasses;
+}
+
+void RegisterStdCommonClasses()
+{
+    for (const StdClassEntry& entry : kClasses)
+        if (entry.init) PutLazyClassInit("StdCommon", entry.name, entry.init);
+}

@@ -1,0 +1,219 @@
+// The label dialog: the text and its size for the selected label, its group, its room or every
+// label, in one undo step. Its widgets come from the layout script popup/quenbytxt.res.
+#include <cmath>
+#include <algorithm>
+#include <cstring>
+
+#include "kernel/arch/win32/sysdep/widget/autosize.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/resfile.h"
+#include "kernel/basic/timer.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/price.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/custom/hud/applyto.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/rswidget/forth.h"
+#include "kernel/rswidget/popup.h"
+#include "kernel/rswidget/rswidget.h"
+#include "std/common/classkit.h"
+#include "std/common/stdsyms.h"
+#include "std/common/text/quenbytext.h"
+
+namespace {
+
+constexpr const char* kPkg = "StdCommon";
+constexpr const char* kPopup = "QuenbyText";
+
+bool gHooksAdded = false;
+
+ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
+
+void Put(const char* name, ZrWidget widget)
+{
+    PutRSWidget(name, widget);
+    ZrPutWidget(kPkg, kPopup, name, widget);
+}
+
+bool IsShown() { return W("Window") && ZrIsPopupVisible(W("Window")); }
+
+void EnableControls(int on)
+{
+    ZrEnableChildren(W("Control"), on);
+    ZrEnableWidget(W("CancelButton"), 1);
+}
+
+void EnableApply(ZrWidget, const void*) { ZrEnableWidget(W("ApplyButton"), 1); }
+void AreaChosen(ZrWidget, const char*, const char*) { ZrEnableWidget(W("ApplyButton"), 1); }
+
+void ApplyToObj(Snapper* obj)
+{
+    if (!IsQuenbyText(obj)) return;
+    RecordApplyUndo(obj);
+    const char* text = ZrTextFieldInput(W("TextTF"));
+    const double height = ZrNumericFieldInput(W("SizeNF")) / 100.0;
+    if (auto changed = ObjSlot<void (*)(Snapper*, const char*, double)>(obj, kStdTextChanged))
+        changed(obj, text ? text : "", height);
+    FlushUpdates();
+    ZrEnableWidget(W("ApplyButton"), 0);
+}
+
+void Apply()
+{
+    BeginApplyUndo();
+    const char* area = ZrGetDropDownListBoxSelection2(W("AreaListDropDown"));
+    if (!area || std::strcmp(area, "SelectObj") == 0)
+        ApplyToSelectObj(&ApplyToObj);
+    else if (std::strcmp(area, "Group") == 0)
+        ApplyToGroup(&ApplyToObj);
+    else if (std::strcmp(area, "Room") == 0)
+        ApplyToRoom(&ApplyToObj);
+    else if (std::strcmp(area, "All") == 0)
+        ApplyToAll(&ApplyToObj);
+    FlushUpdates();
+    InvalidatePrice();
+    EndApplyUndo();
+}
+
+int PressOk(ZrWidget)
+{
+    Apply();
+    return 1;
+}
+
+int PressApply(ZrWidget)
+{
+    Apply();
+    return 0;
+}
+
+int PressCancel(ZrWidget) { return 1; }
+
+void Shown(ZrWidget) { FollowQuenbyTextSelection(GetSelectObj()); }
+
+void AfterSelected(Snapper* obj, Snapper*)
+{
+    if (IsShown() && !IsAutoInsert()) FollowQuenbyTextSelection(obj);
+}
+
+void AfterDeselected(Snapper*, Snapper*)
+{
+    if (IsShown() && !IsAutoInsert()) EnableControls(0);
+}
+
+void LayOut()
+{
+    ZrWidget text = W("TextTF"), size = W("SizeNF");
+    const int x = std::max(ZrGetWidgetRight(W("TextMSG")), ZrGetWidgetRight(W("SizeMSG"))) + 6;
+    ZrSetWidgetX(text, x);
+    ZrSetWidgetX(size, x);
+    ZrSetWidgetX(W("SizeMSG2"), ZrGetWidgetRight(size) + 6);
+    const int bottomRow = ZrGetWidgetRight(W("ApplyButton")) - ZrGetWidgetX(W("AreaListMessage"));
+    ZrSetWidgetWidth(W("FontContainer"), std::max(ZrGetWidgetRight(text) + 10, bottomRow));
+    ZrWidget list = W("AreaListDropDown"), message = W("AreaListMessage");
+    ZrSetWidgetY(message, ZrGetWidgetY(list) +
+                              (ZrGetWidgetHeight(list) - ZrGetWidgetHeight(message)) / 2);
+    ZrAutoSizeWidget(W("Control"), 6);
+    ZrAutoSizePopup(W("Window"));
+}
+
+void Build();
+
+void Reopen(double x, double y, float, float)
+{
+    Build();
+    ZrSetWidgetPos(W("Window"), x, y);
+    ZrPopupShow(W("Window"));
+}
+
+void Build()
+{
+    PutPopupRSPkg(kPkg, kPopup);
+    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    const int32_t previous = GetResCompile();
+    SetResCompile(1);
+    LoadPkgResFile(kPkg, "popup/quenbytxt.res", nullptr, 0);
+    SetResCompile(previous);
+    InitForth();
+    ResetRSWidgetProps();
+    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
+                                    &Shown, nullptr, 1, nullptr, nullptr);
+    Put("Window", window);
+    ResetRSWidgetProps();
+    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
+    Put("Control", control);
+    ResetRSWidgetProps();
+    ZrWidget font = CreateRSContainer(kPkg, kPopup, "FontContainer", control, nullptr);
+    Put("FontContainer", font);
+    for (const char* name : {"TextMSG", "SizeMSG", "SizeMSG2"}) {
+        ResetRSWidgetProps();
+        Put(name, CreateRSMessage(kPkg, kPopup, name, font));
+    }
+    ResetRSWidgetProps();
+    Put("TextTF", CreateRSTxtField(kPkg, kPopup, "TextTF", font, nullptr, &EnableApply, nullptr));
+    ResetRSWidgetProps();
+    Put("SizeNF", CreateRSNumField(kPkg, kPopup, "SizeNF", font, nullptr, &EnableApply, nullptr));
+    ResetRSWidgetProps();
+    Put("AreaListMessage", CreateRSMessage(kPkg, kPopup, "AreaListMessage", control));
+    ResetRSWidgetProps();
+    Put("AreaListDropDown",
+        CreateRSDropDownListBox(kPkg, kPopup, "AreaListDropDown", control, &AreaChosen));
+    ResetRSWidgetProps();
+    Put("OkButton", CreateRSButton(kPkg, kPopup, "OkButton", control, &PressOk));
+    ResetRSWidgetProps();
+    Put("CancelButton", CreateRSButton(kPkg, kPopup, "CancelButton", control, &PressCancel));
+    ResetRSWidgetProps();
+    Put("ApplyButton", CreateRSButton(kPkg, kPopup, "ApplyButton", control, &PressApply));
+    ClearForthDict();
+    ZrSelectDropDownListBoxStr2(W("AreaListDropDown"), "SelectObj");
+    LayOut();
+    if (!gHooksAdded) {
+        gHooksAdded = true;
+        PutSelectedHook(&AfterSelected);
+        PutDeselectedHook(&AfterDeselected);
+    }
+}
+
+}  // namespace
+
+void ShowQuenbyTextDialog()
+{
+    if (!W("Window")) Build();
+    ZrPopupShow(W("Window"));
+}
+
+int32_t FillQuenbyTextDialog(Snapper* obj)
+{
+    if (!W("Window") || !IsQuenbyText(obj) || !HasProp(obj, &StdCommonProp::QuenbyText)) return 0;
+    Graph* text = GetObjGraph(obj) ? FindGraphById(GetObjGraph(obj), &gd::Text) : nullptr;
+    if (!text) return 0;
+    ZrSetTextFieldInput(W("TextTF"), GetGText(text) ? GetGText(text) : "");
+    ZrSetNumericFieldInput(W("SizeNF"), RoundToInt(GetGTextHeight(text) * 100));
+    return 1;
+}
+
+void FollowQuenbyTextSelection(Snapper* obj)
+{
+    if (!IsShown()) return;
+    if (FillQuenbyTextDialog(obj)) {
+        EnableControls(1);
+        ZrSelectDropDownListBoxStr2(W("AreaListDropDown"), "SelectObj");
+        ZrEnableWidget(W("ApplyButton"), 0);
+    } else {
+        EnableControls(0);
+    }
+}

@@ -1,0 +1,326 @@
+// Surface records and tables: the binary form as bytes (written in version 112, read in versions
+// 109, 110 and 112), tables read against a class's declared surfaces, merging by the donor's
+// type, an object's own table on its first change, texture images as external files (not for
+// undo's copies), and counts beyond the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kernel/core/undo/undo.h"
+#include "tests/custom/surface/surface_fixture.h"
+
+namespace surface_test {
+namespace {
+
+// A surface with every part, and the bytes its table is written as.
+SurfaceRecord* FullSurface()
+{
+    SurfaceColor* colour = NewSurfaceColor(MakeRgb(200, 30, 40), "Custom", "Wood", "Oak");
+    SurfaceRecord* s = NewSurface("Front", "SrfFront", kSurfaceRgb, 1, colour,
+                                  NewSurfaceMaterialName("Beech"),
+                                  NewSurfaceMaterialName("wood.jpg"),
+                                  NewTextureSpace("cylindrical", 1));
+    s->textureSpace->cylScaleAround = 0.004;
+    s->external = NewSurfaceExternalRef("src", "mat");
+    return s;
+}
+
+std::string FullSurfaceBytes(int version)
+{
+    std::string b = Int(version);
+    if (version > 110) b += Str("Front");
+    b += Str("SrfFront") + Int(kSurfaceRgb) + Byte(1);
+    b += Byte(1) + Str("Custom") + Byte(4) + Byte(200) + Byte(30) + Byte(40) + Str("none") +
+         Str("matte") + Str("none") + Str("Wood") + Str("Oak");
+    b += Byte(1) + Str("Beech");
+    b += Byte(1) + Str("wood.jpg");
+    std::string space = DefaultSpaceBytes("cylindrical", 1);
+    // cylScaleAround follows the kind name, the flag, two reals and three triples.
+    space.replace(Str("cylindrical").size() + 1 + 16 + 36, 8, Real(0.004));
+    b += Byte(1) + space;
+    if (version >= 110) b += Byte(1) + Str("src") + Str("mat");
+    return b;
+}
+
+TEST_F(SurfaceTest, WritesVersion112AsTheFormatGivesIt)
+{
+    SurfaceTable* table = NewSurfaceTable();
+    PutStdSurface(table, FullSurface());
+    SetSurfaceTableCurrent(table, "Front");
+    const std::string saved = SavedBytes(table);
+    EXPECT_EQ(saved, Int(101) + Int(1) + Str("Front") + Str("Front") + FullSurfaceBytes(112));
+    DeleteSurfaceTable(table);
+    // Kept for the independent reader of the form (read_surfaces.py): a .srf file holds exactly
+    // this.
+    std::filesystem::create_directories(std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "surfaces");
+    WriteBytes(std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "surfaces/full.srf", saved);
+    // No surfaces: version and count only.
+    SurfaceTable* empty = NewSurfaceTable();
+    EXPECT_EQ(SavedBytes(empty), Int(101) + Int(0));
+    EXPECT_EQ(SavedBytes(nullptr), Int(101) + Int(0));
+    DeleteSurfaceTable(empty);
+}
+
+// The older forms: 110 without the name (taken from the table's entry), 109 without the
+// external reference too.
+TEST_F(SurfaceTest, ReadsVersions109To112)
+{
+    for (int version : {109, 110, 112, 140}) {
+        SCOPED_TRACE(version);
+        SurfaceTable* t = LoadBytes(Int(101) + Int(1) + Str("Front") + Str("Front") +
+                                        FullSurfaceBytes(version > 112 ? 112 : version),
+                                    nullptr);
+        ASSERT_NE(t, nullptr);
+        SurfaceRecord* s = GetSurface(t, "Front");
+        ASSERT_NE(s, nullptr);
+        EXPECT_STREQ(s->name, "Front");
+        EXPECT_STREQ(s->label, "SrfFront");
+        EXPECT_EQ(s->type, kSurfaceRgb);
+        EXPECT_EQ(s->in2D, 1);
+        EXPECT_EQ(s->color->colour, MakeRgb(200, 30, 40));
+        EXPECT_STREQ(s->color->definedName, "Oak");
+        EXPECT_STREQ(s->state->name, "Beech");
+        EXPECT_STREQ(s->texture->name, "wood.jpg");
+        EXPECT_EQ(s->textureSpace->cylScaleAround, 0.004);
+        EXPECT_EQ(s->textureSpace->cylOrigin.x, 1.0f);
+        EXPECT_EQ(s->external != nullptr, version >= 110);
+        EXPECT_STREQ(t->current, "Front");
+        EXPECT_EQ(s->owner, t);
+        DeleteSurfaceTable(t);
+    }
+}
+
+TEST_F(SurfaceTest, ExternalMaterialsReadAsColoursAndKindBitsStay)
+{
+    std::string surface = Int(112) + Str("X") + Str("L") + Int(kSurfaceExternal) + Byte(0) +
+                          Byte(1) + Str("n") + Byte(7) + Byte(1) + Byte(2) + Byte(3) + Str("none") +
+                          Str("matte") + Str("none") + Str(" ") + Str(" ") + Byte(0) + Byte(0) +
+                          Byte(0) + Byte(1) + Str("src") + Str("mat");
+    SurfaceTable* t = LoadBytes(Int(101) + Int(1) + Str(" ") + Str("X") + surface, nullptr);
+    ASSERT_NE(t, nullptr);
+    SurfaceRecord* s = GetSurface(t, "X");
+    EXPECT_EQ(s->type, kSurfaceRgb);
+    EXPECT_EQ(s->color->colour, (7u << 24) | 1u | (2u << 8) | (3u << 16));
+    // Written back: the kind's three bits, other high bits gone.
+    s->color->colour |= 0xF0000000u;
+    EXPECT_EQ(SavedBytes(t).substr(4 + 4 + 3 + 3 + 4 + 3 + 3 + 4 + 1 + 1 + 3, 4),
+              Byte(7) + Byte(1) + Byte(2) + Byte(3));
+    DeleteSurfaceTable(t);
+}
+
+// Declared A and B, stored B and C: B comes from the file with the class's functions, C is read
+// and dropped, and A keeps the declared look.
+TEST_F(SurfaceTest, StoredTablesReadAgainstTheDeclaredOnes)
+{
+    SurfaceTable* declared = NewSurfaceTable();
+    for (const char* name : {"A", "B"})
+        PutStdSurface(declared, NewSurface(name, name, kSurfaceState, 1, nullptr,
+                                           NewSurfaceMaterialName("AntiqueWhite"), nullptr,
+                                           nullptr));
+    auto stored = [](const char* name, const char* state) {
+        return Str(name) + Int(112) + Str(name) + Str(name) + Int(kSurfaceState) + Byte(0) +
+               Byte(0) + Byte(1) + Str(state) + Byte(0) + Byte(0) + Byte(0);
+    };
+    SurfaceTable* t = LoadBytes(Int(101) + Int(2) + Str("B") + stored("B", "Beech") +
+                                    stored("C", "Beech") + Str("trailing"),
+                                declared);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(CountSurfaces(t), 2);
+    EXPECT_STREQ(GetSurface(t, "B")->state->name, "Beech");
+    EXPECT_EQ(GetSurfaceEntry(t, "B")->copy, GetSurfaceEntry(declared, "B")->copy);
+    EXPECT_EQ(GetSurface(t, "C"), nullptr);
+    ASSERT_NE(GetSurface(t, "A"), nullptr);
+    EXPECT_STREQ(GetSurface(t, "A")->state->name, "AntiqueWhite");
+    EXPECT_NE(GetSurface(t, "A"), GetSurface(declared, "A"));
+    DeleteSurfaceTable(t);
+    DeleteSurfaceTable(declared);
+}
+
+TEST_F(SurfaceTest, CountsBeyondTheFileReadNothing)
+{
+    EXPECT_EQ(LoadBytes(Int(101) + Int(0), nullptr), nullptr);
+    EXPECT_EQ(LoadBytes(Int(101) + Int(-5), nullptr), nullptr);
+    // A count of a million in a few bytes is refused at once, not read a million times.
+    EXPECT_EQ(LoadBytes(Int(101) + Int(1000000) + Str(" ") + Str("A"), nullptr), nullptr);
+    // So is one entry in fewer bytes than the smallest surface takes.
+    EXPECT_EQ(LoadBytes(Int(101) + Int(1) + Str(" ") + Str("A") + Int(112) + Str("A"), nullptr),
+              nullptr);
+}
+
+TEST_F(SurfaceTest, MergeTakesThePartOfTheDonorsType)
+{
+    struct Case {
+        int32_t donorType;
+        const char* colour;   // the record whose colour the result has: "d" or "b"
+        const char* state;
+        const char* texture;  // texture and texture space
+        const char* external;
+    } cases[] = {
+        {kSurfaceRgb, "d", "b", "b", "b"},
+        {kSurfaceState, "b", "d", "b", "b"},
+        {kSurfaceTexture, "b", "b", "d", "b"},
+        {kSurfaceExternal, "b", "b", "b", "d"},
+    };
+    auto make = [](const char* tag, int32_t type, int in2D) {
+        std::string t = tag;
+        SurfaceRecord* s = NewSurface((t + "name").c_str(), (t + "label").c_str(), type, in2D,
+                                      NewSurfaceColor(MakeRgb(t == "d" ? 1 : 2, 0, 0), t.c_str(),
+                                                      nullptr, nullptr),
+                                      NewSurfaceMaterialName(t.c_str()),
+                                      NewSurfaceMaterialName(t.c_str()),
+                                      NewTextureSpace(t.c_str(), 1));
+        s->external = NewSurfaceExternalRef(t.c_str(), t.c_str());
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.donorType);
+        SurfaceRecord* donor = make("d", c.donorType, 0);
+        SurfaceRecord* base = make("b", kSurfaceRgb, 1);
+        SurfaceRecord* m = MergeSurface(donor, base);
+        EXPECT_EQ(m->type, c.donorType);
+        EXPECT_STREQ(m->name, "bname");
+        EXPECT_STREQ(m->label, "blabel");
+        EXPECT_EQ(m->in2D, 1);
+        EXPECT_STREQ(m->color->name, c.colour);
+        EXPECT_STREQ(m->state->name, c.state);
+        EXPECT_STREQ(m->texture->name, c.texture);
+        EXPECT_STREQ(m->textureSpace->kindName, c.texture);
+        EXPECT_STREQ(m->external->source, c.external);
+        EXPECT_NE(m->color, (std::string(c.colour) == "d" ? donor : base)->color);
+        DeleteSurface(m);
+        DeleteSurface(donor);
+        DeleteSurface(base);
+    }
+    EXPECT_EQ(MergeSurface(nullptr, nullptr), nullptr);
+}
+
+TEST_F(SurfaceTest, RecordsAndKinds)
+{
+    SurfaceColor* c = NewSurfaceColor(MakeRgb(1, 2, 3), nullptr, nullptr, nullptr);
+    EXPECT_STREQ(c->name, " ");
+    EXPECT_STREQ(c->category, " ");
+    EXPECT_STREQ(c->definedName, " ");
+    EXPECT_STREQ(c->transparency, "none");
+    EXPECT_STREQ(c->reflectance, "matte");
+    DeleteSurfaceColor(c);
+    EXPECT_EQ(TextureSpaceKindOf("local auto axis"), kTextureSpaceLocalAutoAxis);
+    EXPECT_EQ(TextureSpaceKindOf("Local auto axis"), 0);
+    EXPECT_EQ(TextureSpaceKindOf("uv"), kTextureSpaceUV);
+    EXPECT_EQ(TextureSpaceKindOf(nullptr), 0);
+    TextureSpace* t = NewTextureSpace("uv", 0);
+    SetArbitraryPlaneTextureSpace(&t, 2, 3, NewFloatTriple(1, 2, 3), NewFloatTriple(0, 0, 1),
+                                  NewFloatTriple(0, 1, 0));
+    EXPECT_STREQ(t->kindName, "arbitrary plane");
+    EXPECT_EQ(t->arbScale, 2);
+    EXPECT_EQ(t->arbOrigin.z, 3.0f);
+    EXPECT_EQ(t->ownMapping, 0);
+    DeleteTextureSpace(&t);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(CopyTextureSpace(nullptr), nullptr);
+    EXPECT_EQ(CopySurface(nullptr), nullptr);
+    EXPECT_EQ(GetSurface(nullptr, "x"), nullptr);
+    DeleteSurface(nullptr);
+    DeleteSurfaceTable(nullptr);
+}
+
+// An object reads its class's table until its first change, which gives it a copy; removing a
+// surface from it leaves the class's table whole.
+TEST_F(SurfaceTest, AnObjectGetsItsOwnTableOnItsFirstChange)
+{
+    Snapper* a = Place(klass_, 0, 0);
+    Snapper* b = Place(klass_, 2, 0);
+    EXPECT_EQ(OwnTable(a), nullptr);
+    EXPECT_EQ(GetHolderSurfaces(a), ClassTable());
+    SurfaceTable* own = GetOwnSurfaces(a);
+    ASSERT_NE(own, ClassTable());
+    EXPECT_EQ(OwnTable(a), own);
+    EXPECT_EQ(GetSurfaceTableOwner(own), a);
+    EXPECT_EQ(GetSurfaceTableOwner(ClassTable()), nullptr);
+    SetSurfaceState(GetSurface(own, "BowlColor"), NewSurfaceMaterialName("Beech"));
+    EXPECT_STREQ(GetSurface(ClassTable(), "BowlColor")->state->name, "AntiqueWhite");
+    EXPECT_EQ(GetHolderSurfaces(b), ClassTable());
+    RemoveSurface(b, "Rim");
+    EXPECT_EQ(GetSurface(GetHolderSurfaces(b), "Rim"), nullptr);
+    EXPECT_NE(GetSurface(ClassTable(), "Rim"), nullptr);
+    // A name put again replaces the surface under it.
+    PutStdSurface(own, NewSurface("Rim", "Other", kSurfaceRgb, 0, nullptr, nullptr, nullptr,
+                                  nullptr));
+    EXPECT_EQ(CountSurfaces(own), 2);
+    EXPECT_STREQ(GetSurface(own, "Rim")->label, "Other");
+    DeleteSnapper(a);
+    EXPECT_EQ(GetSurfaceTableOwner(own), nullptr);
+}
+
+// A texture image of an object's surface is one external file of the drawing; the copies undo
+// takes of the object register nothing, and the object's end takes the file off the list.
+TEST_F(SurfaceTest, TexturesAreExternalFilesOfTheirObjects)
+{
+    WriteBytes(dir() / "tex" / "oak.jpg", std::string(3000, 'x'));
+    const std::string path = (dir() / "tex" / "oak.jpg").string();
+    Snapper* obj = Place(klass_, 0, 0);
+    SurfaceRecord* s = GetSurface(GetOwnSurfaces(obj), "BowlColor");
+    s->type = kSurfaceTexture;
+    SetSurfaceTexture(s, NewSurfaceMaterialName(path.c_str()));
+    ASSERT_EQ(CountExternalFiles(), 1u);
+    std::vector<CExternalFile*> list;
+    ListExternalFilesInUse(list);
+    EXPECT_EQ(list[0]->GetFileSize(), 3);
+    EXPECT_STREQ(list[0]->GetExternalFileKinds(), ".tif;.tiff;.tga;.dib;.bmp;.jpg;.jpeg;.lwi");
+    const std::vector<std::string> archived = ListArchivableFiles();
+    ASSERT_EQ(archived.size(), 1u);
+    EXPECT_NE(archived[0].find("oak.jpg"), std::string::npos);
+    // Setting the same record again changes nothing.
+    SetSurfaceTexture(s, s->texture);
+    SetSurfaceTexture(s, nullptr);
+    EXPECT_EQ(CountExternalFiles(), 1u);
+
+    UndoChangeObj(obj);
+    EndUndoStep();
+    EXPECT_EQ(CountExternalFiles(), 1u);
+    // A second object with its own copy of the look lists the file for itself.
+    Snapper* other = Place(klass_, 3, 0);
+    PutStructProp(other, &zcs::Surfaces, reinterpret_cast<intptr_t>(GetHolderSurfaces(obj)));
+    EXPECT_EQ(CountExternalFiles(), 2u);
+    DeleteSnapper(other);
+    EXPECT_EQ(CountExternalFiles(), 1u);
+    FreeUndo();
+    EXPECT_EQ(CountExternalFiles(), 1u);
+    DeleteSnapper(obj);
+    EXPECT_EQ(CountExternalFiles(), 0u);
+}
+
+// The property's save and load: the object's table comes back against its class's table, with
+// the texture registered for the object that reads it.
+TEST_F(SurfaceTest, TheTableTravelsWithItsObject)
+{
+    WriteBytes(dir() / "floor.bmp", "BM");
+    Snapper* obj = Place(klass_, 0, 0);
+    SurfaceTable* own = GetOwnSurfaces(obj);
+    SurfaceRecord* s = GetSurface(own, "Rim");
+    SetSurfaceTexture(s, NewSurfaceMaterialName((dir() / "floor.bmp").string().c_str()));
+    RemoveSurface(obj, "BowlColor");
+    const std::string path = (dir() / "prop.bin").string();
+    ASSERT_TRUE(BinOpen(path.c_str(), "wb"));
+    SaveSurfacesProp(obj, reinterpret_cast<intptr_t>(own));
+    ASSERT_EQ(BinClose(), 0);
+    DeleteSnapper(obj);
+    ASSERT_EQ(CountExternalFiles(), 0u);
+
+    Snapper* loaded = Place(klass_, 0, 0);
+    ASSERT_TRUE(BinOpen(path.c_str(), "rb"));
+    intptr_t cell = 0;
+    LoadSurfacesProp(loaded, &cell);
+    BinClose();
+    auto* table = reinterpret_cast<SurfaceTable*>(cell);
+    ASSERT_NE(table, nullptr);
+    PutProp(loaded, &zcs::Surfaces, cell);
+    EXPECT_EQ(GetSurfaceTableOwner(table), loaded);
+    EXPECT_NE(GetSurface(table, "Rim")->texture, nullptr);
+    // The part removed before the save is the class's again.
+    EXPECT_STREQ(GetSurface(table, "BowlColor")->state->name, "AntiqueWhite");
+    EXPECT_EQ(CountExternalFiles(), 1u);
+}
+
+}  // namespace
+}  // namespace surface_test

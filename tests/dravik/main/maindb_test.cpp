@@ -1,0 +1,149 @@
+// The shipped settings of the product (main.db) hold together with the catalogue and the price
+// lists: product groups are the series' short names and every article's group is one, every
+// currency of the shipped lists has its symbol, every finish the series use has its colour, and
+// the rounding rules rise.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "dravik/main/colour.h"
+#include "kernel/dbms/dbms.h"
+#include "kernel/dbms/tabledb.h"
+#include "tests/support/report_capture.h"
+
+namespace {
+
+const std::filesystem::path kHome = ZR_SHIPPED_HOME;
+const std::filesystem::path kRes = kHome / "dravik/res/main";
+
+const std::set<std::string> kSeries = {"Q5", "Pavonex", "Tiskel", "Grelde", "Lindra", "VNBasic"};
+const char* const kFinishes[] = {"Chrome",       "Clear",        "Black",         "Beech",
+                                 "MilkGlass",    "BeechFoil",    "WalnutVeneer",  "GreyLaminate",
+                                 "BlackMetallic", "ALU",         "GreenGlass",    "White",
+                                 "Birch",        "Oak"};
+
+struct DbFree {
+    void operator()(DBMSDatabase* database) const { DBMSDeleteDb(database); }
+};
+using DbPtr = std::unique_ptr<DBMSDatabase, DbFree>;
+
+std::string Str(const DBMSTable* table, const DBMSTuple* tuple, const char* column)
+{
+    const char* text = nullptr;
+    return DBMSGetStr(table, tuple, column, &text) && text ? text : "";
+}
+
+class ShippedMainDb : public ReportCapture {
+protected:
+    ShippedMainDb() : ReportCapture("maindb") { }
+    void SetUp() override
+    {
+        ReportCapture::SetUp();
+        main_.reset(DBMSOpenDb((kRes / "main.db").string().c_str()));
+        ASSERT_NE(main_, nullptr);
+    }
+    const DBMSTable* Table(const char* name) const { return DBMSFindTable(main_.get(), name); }
+
+    DbPtr main_;
+};
+
+TEST_F(ShippedMainDb, ProductGroupsAreTheSeriesAndHoldEveryArticle)
+{
+    const DBMSTable* groups = Table("ProductGroups");
+    ASSERT_NE(groups, nullptr);
+    std::set<std::string> named;
+    std::ifstream in(kRes / "display.res", std::ios::binary);
+    std::stringstream res;
+    res << in.rdbuf();
+    for (const DBMSTuple* tuple : groups->tuples) {
+        std::string group = Str(groups, tuple, "group");
+        EXPECT_TRUE(kSeries.count(group)) << group;
+        named.insert(group);
+        // The heading is a text of the resources, in English and German.
+        std::string key = Str(groups, tuple, "explanation");
+        ASSERT_EQ(key.substr(0, 1), "@") << group;
+        std::regex line("\\n" + key.substr(1) + " +:default \"[^\"]+\" +:german \"[^\"]+\"");
+        EXPECT_TRUE(std::regex_search(res.str(), line)) << key;
+    }
+    EXPECT_EQ(named, kSeries);
+    for (const auto& [file, table] : {std::pair {"article.db", "ArticleLookup"},
+                                      std::pair {"vn/article.db", "VN_ArticleLookup"}}) {
+        DbPtr articles(DBMSOpenDb((kRes / file).string().c_str()));
+        ASSERT_NE(articles, nullptr) << file;
+        const DBMSTable* lookup = DBMSFindTable(articles.get(), table);
+        ASSERT_NE(lookup, nullptr) << file;
+        for (const DBMSTuple* tuple : lookup->tuples)
+            EXPECT_TRUE(named.count(Str(lookup, tuple, "groupKey")))
+                << file << " " << Str(lookup, tuple, "key");
+    }
+    const DBMSTable* companies = Table("CompanySort");
+    ASSERT_NE(companies, nullptr);
+    ASSERT_EQ(companies->tuples.size(), 1u);
+    EXPECT_EQ(Str(companies, companies->tuples[0], "companyMainPkg"), "DravikMain");
+}
+
+TEST_F(ShippedMainDb, EveryShippedCurrencyHasItsSymbol)
+{
+    const DBMSTable* symbols = Table("CurrencySymbol");
+    ASSERT_NE(symbols, nullptr);
+    DbPtr lists(DBMSOpenDb((kHome / "zrdat/pricelists.db").string().c_str()));
+    ASSERT_NE(lists, nullptr);
+    const DBMSTable* prices = DBMSFindTable(lists.get(), "DrvPricelists");
+    ASSERT_NE(prices, nullptr);
+    std::set<std::string> codes;
+    for (const DBMSTuple* tuple : prices->tuples) codes.insert(Str(prices, tuple, "currencyCode"));
+    EXPECT_EQ(codes, (std::set<std::string> {"18", "20"}));
+    for (const std::string& code : codes) {
+        const DBMSTuple* row = DBMSFindTupleByKey(symbols, code.c_str());
+        ASSERT_NE(row, nullptr) << code;
+        EXPECT_FALSE(Str(symbols, row, "currencySymbol").empty()) << code;
+    }
+}
+
+TEST_F(ShippedMainDb, EveryFinishHasItsColourThroughThePackagesLookup)
+{
+    const DBMSTable* colours = Table("DravikStdColorLookup");
+    ASSERT_NE(colours, nullptr);
+    // A copy: opening a database compiles it beside the file.
+    std::filesystem::copy_file(kRes / "main.db", dir() / "main.db");
+    OpenDataBase((dir() / "main.db").string().c_str());
+    for (const char* finish : kFinishes) {
+        const DBMSTuple* row = DBMSFindTupleByKey(colours, finish);
+        ASSERT_NE(row, nullptr) << finish;
+        int32_t rgbParts[3] = {-1, -1, -1};
+        const char* names[3] = {"red", "green", "blue"};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(DBMSGetInt(colours, row, names[i], &rgbParts[i])) << finish;
+            EXPECT_GE(rgbParts[i], 0);
+            EXPECT_LE(rgbParts[i], 255);
+        }
+        EXPECT_EQ(DravikGetStdColorRgb(finish), MakeRgb(rgbParts[0], rgbParts[1], rgbParts[2]))
+            << finish;
+    }
+    EXPECT_EQ(DravikGetStdColorRgb("NoSuchFinish"), GetIndexColor(30));
+    FreeAllDbs();
+}
+
+TEST_F(ShippedMainDb, RoundingRulesRise)
+{
+    const DBMSTable* rules = Table("PriceRoundingTable");
+    ASSERT_NE(rules, nullptr);
+    EXPECT_GE(rules->tuples.size(), 4u);
+    EXPECT_LE(rules->tuples.size(), 6u);
+    double last = -1;
+    for (const DBMSTuple* tuple : rules->tuples) {
+        double breakValue = 0;
+        ASSERT_TRUE(DBMSGetFloat(rules, tuple, "breakValue", &breakValue));
+        EXPECT_GT(breakValue, last);
+        last = breakValue;
+    }
+}
+
+}  // namespace

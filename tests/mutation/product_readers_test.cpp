@@ -1,0 +1,73 @@
+// The product's data in drawings in the mutation test of every reader: damaged copies of its two
+// package sections followed by stored finishes.
+#include <filesystem>
+#include <string>
+
+#include "dravik/main/colour.h"
+#include "dravik/main/drawdata.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/io.h"
+#include "tests/mutation/readers_fixture.h"
+
+namespace mutation {
+
+TEST_F(Readers, ProductSectionsAndFinishes)
+{
+    PkgObject* pkg = NewPkg(NewPkgClass("DravikMain", nullptr));
+    PutPkg("DravikMain", pkg);
+    std::filesystem::create_directories(SeedFolder());
+    std::filesystem::create_directories(CaseFile("x.bin").parent_path());
+    std::filesystem::path seed = SeedFolder() / "product.bin";
+    SetBinFileMode(1);
+    DravikResetDrawingData();
+    DravikDrawingData& data = DravikCurrentDrawingData();
+    data.discounts[0].present = true;
+    data.discounts[0].rows = {{"Q5", 0.1}, {"VNBasic", 0.2}};
+    data.discounts[3].present = true;
+    data.customer[0] = "Lena Berg";
+    data.conditions[2] = "Delivery in May";
+    data.priceList = "SE27";
+    data.otherLogo = "logo.bmp";
+    ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));
+    DravikSaveVersionSection(pkg);
+    DravikSaveDataSection(pkg);
+    DravikColor* chrome = DravikNewColorStd(DravikNewColorPart(0x04030201u, "Chrome"));
+    DravikColor* own = DravikNewColorSecond(DravikNewColorPart(0x04102030u, "Own"));
+    DravikColorPropSave(nullptr, 0);
+    DravikColorPropSave(nullptr, reinterpret_cast<intptr_t>(chrome));
+    DravikColorPropSave(nullptr, reinterpret_cast<intptr_t>(own));
+    ASSERT_EQ(BinClose(), 0);
+    DravikDeleteColor(&chrome);
+    DravikDeleteColor(&own);
+    DravikResetDrawingData();
+
+    ReaderSpec spec {"product sections", {seed}, CaseFile("x.bin")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [pkg](const std::string& path) {
+        ResetBinErrorCount();
+        SetBinLoadVersion(GetDrawingFileVersion());
+        if (!BinOpen(path.c_str(), "rb")) return false;
+        // A report unwinds out of the read: the file is closed all the same.
+        struct Closer {
+            ~Closer()
+            {
+                BinClose();
+                ClearBinError();
+            }
+        } closer;
+        DravikLoadVersionSection(pkg);
+        bool ok = DravikLoadDataSection(pkg) == 1;
+        DravikColor* colours[3] {};
+        for (DravikColor*& colour : colours) colour = BinLoadCustomColor();
+        ok = ok && !colours[0] && colours[1] && colours[2] && BinErrorCount() == 0;
+        for (DravikColor*& colour : colours) DravikDeleteColor(&colour);
+        return ok;
+    };
+    spec.reset = [] { DravikResetDrawingData(); };
+    Run(spec);
+    FreePkgInfo();
+}
+
+}  // namespace mutation

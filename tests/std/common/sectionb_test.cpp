@@ -1,0 +1,279 @@
+// Section B of the standard package: streams laid out as the writers of each version wrote them
+// are read to their end and bring back what they hold; the current writer's section reads back
+// and writes again byte for byte; a wrong start or end word fails the section.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "kernel/basic/iobuf.h"
+#include "kernel/basic/rs.h"
+#include "kernel/common/pref.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/io.h"
+#include "kernel/custom/surface/surface.h"
+#include "kernel/pkg/pkg.h"
+#include "std/common/calc/list.h"
+#include "std/common/popup/quotation.h"
+#include "std/common/print/settings.h"
+#include "std/common/section.h"
+#include "std/common/stdcommon.h"
+#include "std/common/stdsyms.h"
+#include "std/common/t3d/camera/camera.h"
+#include "tests/support/files_fixture.h"
+
+namespace {
+
+constexpr int32_t kSentinel = 0x5EA1ED;
+
+class SectionB : public files_test::FilesTest {
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
+                              std::filesystem::copy_options::recursive);
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        InitStdCommon();
+        pkg_ = GetPkg("StdCommon");
+        ASSERT_NE(pkg_, nullptr);
+        savedMode_ = GetBinFileMode();
+        savedVersion_ = BinLoadVersion();
+        SetBinFileMode(1);
+        InitPrintSettings();
+        ResetCameraEnv(0);
+        ResetCameraSettings(0);
+        ResetCalcEdits();
+        Reports().clear();
+    }
+    void TearDown() override
+    {
+        FreeCameraEnv();
+        FreeCameraSettings();
+        SetBinFileMode(savedMode_);
+        SetBinLoadVersion(savedVersion_);
+        ResetBinErrorCount();
+        FilesTest::TearDown();
+    }
+    std::string File() const { return (dir() / "sectionb.bin").string(); }
+    std::string Bytes() const
+    {
+        std::ifstream in(File(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool OpenAs(int32_t version)
+    {
+        SetBinLoadVersion(version);
+        ResetBinErrorCount();
+        return BinOpen(File().c_str(), "rb");
+    }
+    std::string Text(property* symbol)
+    {
+        auto* text = reinterpret_cast<const char*>(GetPropOrNil(pkg_, symbol));
+        return text ? text : "";
+    }
+    PkgObject* pkg_ = nullptr;
+    int savedMode_ = 0;
+    int32_t savedVersion_ = 0;
+};
+
+void Rgb(int32_t r, int32_t g, int32_t b)
+{
+    BinPutInt(r);
+    BinPutInt(g);
+    BinPutInt(b);
+}
+
+// Section B as a writer of the version laid it out, from the formats of its blocks.
+void WriteSectionBAs(int32_t v, int32_t start = kStdSectionStartMagic,
+                     int32_t end = kStdSectionEndMagic)
+{
+    BinPutInt(start);
+    BinPutBool(1);  // ambient light
+    BinPutStr("White");
+    BinPutReal(v < 522 ? 0.5 : 2.0);
+    if (v >= 209) {
+        BinPutStr("None");  // roof
+        BinPutBool(0);
+        BinPutReal(2.5);
+        BinPutStr("Plain");  // floor
+        BinPutReal(10);
+        BinPutStr("Colour");  // background
+        if (v >= 400) {
+            Rgb(10, 20, 30);
+            BinPutBool(1);
+            BinPutBool(0);
+            BinSaveSurfaceTable(GetCameraEnvSurfaces());
+            BinPutStr("");
+            BinPutBool(1);
+            BinPutStr("None");  // fog
+            BinPutReal(1000);
+            BinPutReal(2);
+            BinPutStr("White");
+            BinPutBool(0);
+            BinPutStr("Uniform");
+            BinPutReal(0.1);
+            Rgb(255, 255, 255);
+            if (v >= 461) BinPutBool(1);
+        }
+        if (v <= 305) {  // the obsolete block
+            BinPutBool(0);
+            for (int i = 0; i < 3; i++) BinPutStr("old");
+            BinPutBool(0);
+        }
+        BinPutStr("A4");  // render settings
+        BinPutStr("Portrait");
+        BinPutInt(150);
+        BinPutStr("Photo");
+        BinPutBool(0);
+        if (v >= 434) BinPutBool(0);
+        if (v >= 224) BinPutBool(0);
+        BinPutBool(0);
+        if (v >= 222) BinPutBool(1);
+        if (v >= 400) {
+            for (int i = 0; i < 3; i++) BinPutBool(0);
+            for (int i = 0; i < 4; i++) BinPutInt(640);
+        }
+        if (v >= 403) {
+            BinPutInt(320);
+            BinPutInt(240);
+            BinPutReal(0);
+            BinPutReal(360);
+            BinPutInt(36);
+            BinPutReal(-30);
+            BinPutReal(30);
+            BinPutInt(5);
+        }
+        if (v >= 423) {
+            BinPutBool(0);
+            BinPutReal(2.8);
+            BinPutBool(0);
+            BinPutBool(0);
+        }
+    }
+    if (v >= 221) {  // room preferences
+        BinPutStr("Zone");
+        BinPutStr("");
+        BinPutStr("Office");
+        BinPutBool(1);
+        if (v >= 227) {
+            BinPutInt(3);
+            BinPutBool(0);
+        }
+    }
+    if (v >= 428) {
+        if (v < 434) {  // the material list's 15 flags, from 430 behind a presence word
+            if (v >= 430) BinPutInt(1);
+            for (int i = 0; i < 15; i++) BinPutInt(i % 2);
+        }
+        BinPutBool(1);  // print settings
+        BinPutInt(50);
+        BinPutInt(2);
+        BinPutBool(1);
+        BinPutInt(1);
+        BinPutStr("Team B");
+        BinPutStr("Ann");
+        BinPutBool(0);
+        if (v > 428) {
+            BinPutBool(1);
+            BinPutBool(0);
+        }
+        if (v > 430) BinPutBool(1);
+        if (v >= 451) {
+            BinPutBool(0);
+            BinPutStr("c:/logo.bmp");
+            BinPutStr("c:/logo.bmp");
+        }
+    }
+    if (v >= 432) SaveQuotationInfoSection();
+    BinPutInt(end);
+    if (v >= 404) {  // the calculation list's edits and totals
+        BinPutInt(0);
+        BinPutReal(5);
+        if (v >= 428) {
+            BinPutReal(100);
+            BinPutReal(50);
+            BinPutReal(19);
+        }
+    }
+    BinPutInt(kSentinel);
+}
+
+TEST_F(SectionB, EveryVersionReadsToItsEnd)
+{
+    for (int32_t v : {208, 209, 300, 305, 403, 404, 428, 430, 432, 434, 451, 560}) {
+        PutPrefSTR("StdCommon", "RoomLev1", "Section");
+        PutStrProp(pkg_, &cCurPkgSym::drawnBy, "");
+        PutCameraPaperSize("A3");
+        ASSERT_TRUE(BinOpen(File().c_str(), "wb"));
+        WriteSectionBAs(v);
+        ASSERT_EQ(BinClose(), 0);
+        ASSERT_TRUE(OpenAs(v));
+        EXPECT_EQ(ReadStdCommonSectionB(), 1) << v;
+        EXPECT_EQ(BinGetInt(), kSentinel) << v;
+        BinClose();
+        EXPECT_EQ(GetCameraEnvAmbientLightOn(), 1) << v;
+        EXPECT_STREQ(GetCameraPaperSize(), v >= 209 ? "A4" : "A3") << v;
+        EXPECT_STREQ(GetPrefSTR("StdCommon", "RoomLev1"), v >= 221 ? "Zone" : "Section") << v;
+        EXPECT_EQ(Text(&cCurPkgSym::drawnBy), v >= 428 ? "Ann" : "") << v;
+        if (v >= 404) {
+            EXPECT_DOUBLE_EQ(GetTotalDiscount(), 5) << v;
+        }
+    }
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// Written, read and written again: the same bytes. (The surface table of the environment lists
+// its two entries in the order of its hash, which each load turns round; so the first and the
+// third writing are compared, and the second for its size.)
+TEST_F(SectionB, TheWritersSectionReadsBackAndWritesTheSameBytes)
+{
+    PutStrProp(pkg_, &cCurPkgSym::drawnBy, "Jo");
+    PutStrProp(pkg_, &StdCommonProp::logotypeFile, "c:/a.bmp");
+    PutStrProp(pkg_, &StdCommonProp::drwLogotypeFile, "c:/b.bmp");
+    PutCameraPaperSize("A3");
+    std::string written[3];
+    for (std::string& bytes : written) {
+        ASSERT_TRUE(BinOpen(File().c_str(), "wb"));
+        EXPECT_EQ(WriteStdCommonSectionB(), 1);
+        BinPutInt(kSentinel);
+        ASSERT_EQ(BinClose(), 0);
+        bytes = Bytes();
+        InitPrintSettings();
+        ResetCameraSettings(0);
+        ASSERT_TRUE(OpenAs(GetDrawingFileVersion()));
+        EXPECT_EQ(ReadStdCommonSectionB(), 1);
+        EXPECT_EQ(BinGetInt(), kSentinel);
+        BinClose();
+        EXPECT_EQ(Text(&cCurPkgSym::drawnBy), "Jo");
+        EXPECT_EQ(Text(&StdCommonProp::drwLogotypeFile), "c:/b.bmp");
+        EXPECT_STREQ(GetCameraPaperSize(), "A3");
+    }
+    EXPECT_EQ(written[0].size(), written[1].size());
+    EXPECT_EQ(written[0], written[2]);
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+TEST_F(SectionB, AWrongStartOrEndWordFailsTheSection)
+{
+    struct Case {
+        const char* what;
+        int32_t start, end;
+    };
+    const Case cases[] = {{"start", kStdSectionEndMagic, kStdSectionEndMagic},
+                          {"end", kStdSectionStartMagic, kStdSectionStartMagic}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(BinOpen(File().c_str(), "wb"));
+        WriteSectionBAs(208, c.start, c.end);
+        ASSERT_EQ(BinClose(), 0);
+        ASSERT_TRUE(OpenAs(208));
+        EXPECT_EQ(ReadStdCommonSectionB(), 0) << c.what;
+        // The word that was not the section's is left for the next reader.
+        EXPECT_EQ(BinGetInt(), std::string(c.what) == "start" ? c.start : c.end) << c.what;
+        BinClose();
+    }
+    Reports().clear();
+}
+
+}  // namespace
