@@ -68,6 +68,8 @@ protected:
     {
         ViewTest::SetUp();
         InitClassLayer();
+        // The package made afresh: an earlier test may have left it without its symbols.
+        FreePkgInfo();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitStdCommon();

@@ -39,6 +39,8 @@ class LabelDialog : public CurDrawingTest {
 protected:
     void SetUp() override
     {
+        // The package made afresh: one an earlier test left would take part in the new drawing.
+        FreePkgInfo();
         CurDrawingTest::SetUp();
         std::filesystem::create_directories(dir() / "home");
         std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
@@ -85,6 +87,7 @@ protected:
     Snapper* Label(double x, const char* line)
     {
         auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "RText"));
+        if (!klass) return nullptr;
         Snapper* obj = Place(klass, x, 1);
         ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdEnter)(obj, obj->p);
         GetRTextData(obj)->lines = {line};
@@ -99,6 +102,8 @@ TEST_F(LabelDialog, ChangedTextReachesTheSelectedLabelOnly)
 {
     Snapper* a = Label(1, "Kitchen");
     Snapper* b = Label(3, "Hall");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
     GetRTextData(a)->colour = MakeRgb(200, 0, 0);
     ASSERT_EQ(SetSelectObj(a, FindSnap(a, &zn::center)), 0);
     OpenRTextDialog();
