@@ -68,7 +68,7 @@ HWND OpenPage(MainWindowRun& run, const Language& language)
 }
 
 // The rows of the picture holding dark pixels, in runs split by gaps of more than 8 rows: the
-// page's rows of entries, top to bottom, as (first row, last row).
+// page's rows of captions, choices and entries, top to bottom, as (first row, last row).
 std::vector<std::pair<int, int>> InkRows(const harness::Capture& c)
 {
     std::vector<std::pair<int, int>> rows;
@@ -99,6 +99,32 @@ size_t InkIn(const harness::Capture& c, RECT r)
     return ink;
 }
 
+bool Dark(const harness::Capture& c, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= c.width || y >= c.height) return false;
+    unsigned p = c.pixels[size_t(y) * c.width + x];
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+// The middle of the rectangle entry's picture: a small outline, 10 to 18 pixels across with its
+// corners cut, empty inside; (-1, -1) when the page shows none.
+POINT RectangleIcon(const harness::Capture& c)
+{
+    for (int y = 0; y + 6 < c.height; y++)
+        for (int x = 1; x < c.width; x++) {
+            if (!Dark(c, x, y) || Dark(c, x - 1, y)) continue;
+            int end = x;
+            while (Dark(c, end + 1, y)) end++;
+            const int length = end - x + 1;
+            if (length < 10 || length > 18) continue;
+            bool sides = true;
+            for (int k = 1; k <= 5 && sides; k++)
+                sides = Dark(c, x - 1, y + k) && Dark(c, end + 1, y + k);
+            if (sides && !Dark(c, (x + end) / 2, y + 3)) return POINT {(x + end) / 2, y + 3};
+        }
+    return POINT {-1, -1};
+}
+
 }  // namespace
 
 TEST(DrawPageE2E, TheSystemMenuShowsThePageAfterItsNotice)
@@ -117,6 +143,12 @@ TEST(DrawPageE2E, TheSystemMenuShowsThePageAfterItsNotice)
         harness::Capture page = harness::CaptureWhen(
             toolbox, [&](const harness::Capture& c) { return InkOf(c) > before + 300; });
         EXPECT_GT(InkOf(page), before + 300) << "the page shows nothing: " << before;
+        // Its captions and choices are painted between the rows of entries: the five captions
+        // with their choices, the rows of entries and the measures' and connectors' captions.
+        harness::Capture settled = harness::CaptureWhen(
+            toolbox, [](const harness::Capture& c) { return InkRows(c).size() >= 10; });
+        EXPECT_GE(InkRows(settled).size(), 10u)
+            << "captions or choices missing: " << ::testing::PrintToString(InkRows(settled));
         std::filesystem::create_directories("artifacts");
         harness::SaveBmp(harness::CaptureWindow(run.Window()),
                          std::string("artifacts/drawpage-") + language.name + ".bmp");
@@ -133,21 +165,12 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
     HWND toolbox = OpenPage(run, kLanguages[0]);
     ASSERT_NE(toolbox, nullptr);
     harness::Capture page = harness::CaptureWhen(
-        toolbox, [](const harness::Capture& c) { return InkRows(c).size() >= 4; });
-    std::vector<std::pair<int, int>> rows = InkRows(page);
-    // Rows: lines and arcs, then rectangle, circle and band, then the measures, the connector.
-    ASSERT_GE(rows.size(), 4u);
-    const int iconRow = rows[1].second - 2;
-    int iconLeft = -1;
-    for (int x = 0; x < page.width && iconLeft < 0; x++) {
-        unsigned p = page.pixels[size_t(iconRow) * page.width + x];
-        if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80)
-            iconLeft = x;
-    }
-    ASSERT_GE(iconLeft, 0);
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
     RECT tb {};
     GetWindowRect(toolbox, &tb);
-    planner::ClickAt(POINT {tb.left + iconLeft + 5, tb.top + iconRow});
+    planner::ClickAt(POINT {tb.left + icon.x, tb.top + icon.y});
 
     RECT canvas {};
     GetWindowRect(run.Canvas(), &canvas);
