@@ -188,6 +188,14 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
         return InkIn(c, box);
     };
     EXPECT_GT(inkNow(true), 200u) << "no rectangle where the mouse drew it";
+    // Nothing else is left on the canvas right of the toolbox, inside its frame: the sizes shown
+    // while dragging are gone with the release.
+    const RECT right {tb.right - canvas.left + 2, 2, canvas.right - canvas.left - 3,
+                      canvas.bottom - canvas.top - 3};
+    harness::Capture drawn = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, right) - InkIn(c, box) < 20;
+    });
+    EXPECT_LT(InkIn(drawn, right) - InkIn(drawn, box), 20u) << "something is left beside the rectangle";
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-rectangle.bmp");
 
