@@ -205,3 +205,50 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
     EXPECT_GT(inkNow(true), 200u) << "Ctrl+Y did not bring the rectangle back";
     // The run ends with the program killed: a changed drawing would ask to be saved.
 }
+
+namespace {
+
+// An entry of the page: where its caption lies from the rectangle's picture (pixels, English
+// captions at the page's own font).
+struct PageEntry {
+    const char* name;
+    int dx, dy;
+};
+const PageEntry kShapes[] = {{"line", 6, -95},  {"arc", 37, -95},  {"rectangle", 22, -9},
+                             {"circle", 79, -9}, {"band", 122, -9}, {"measure", 18, 48}};
+
+}  // namespace
+
+// Each shape of the page is chosen there and drawn on the canvas in one press, drag and release.
+TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, kLanguages[0]);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    for (size_t i = 0; i < std::size(kShapes); i++) {
+        const PageEntry& shape = kShapes[i];
+        SCOPED_TRACE(shape.name);
+        planner::ClickAt(POINT {tb.left + icon.x + shape.dx, tb.top + icon.y + shape.dy});
+        const POINT from {tb.right + 30 + int(i % 2) * 190, canvas.top + 40 + int(i / 2) * 150};
+        const POINT to {from.x + 120, from.y + 80};
+        const RECT cell {from.x - canvas.left - 30, from.y - canvas.top - 30,
+                         to.x - canvas.left + 30, to.y - canvas.top + 30};
+        planner::DragFromTo(from, to);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        harness::Capture drawn = harness::CaptureWhen(
+            run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, cell) > 60; });
+        EXPECT_GT(InkIn(drawn, cell), 60u) << "nothing drawn where the mouse went";
+    }
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-shapes.bmp");
+    // No shape took the program down: no error dialog came.
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}
