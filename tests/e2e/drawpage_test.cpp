@@ -252,3 +252,67 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
     // No shape took the program down: no error dialog came.
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 }
+
+// A connector is placed in two clicks between two rectangles drawn from the page, from the
+// middle of the first one's right side to the middle of the second one's left side; when the
+// second rectangle is moved down, the first and the connector, joined to it, go with it.
+TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, kLanguages[0]);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    auto local = [&](POINT p) { return POINT {p.x - canvas.left, p.y - canvas.top}; };
+
+    // Two rectangles of 120 by 80 pixels, 130 apart.
+    const POINT a {tb.right + 30, canvas.top + 120};
+    const POINT b {a.x + 250, a.y};
+    for (POINT at : {a, b}) {
+        planner::ClickAt(POINT {tb.left + icon.x, tb.top + icon.y});
+        planner::DragFromTo(at, POINT {at.x + 120, at.y + 80});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+    }
+    // The connector: its entry, then the two sides' middles.
+    const POINT aRight {a.x + 120, a.y + 40}, bLeft {b.x, b.y + 40};
+    planner::ClickAt(POINT {tb.left + icon.x + 22, tb.top + icon.y + 101});
+    planner::ClickAt(aRight);
+    planner::ClickAt(bLeft);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    auto band = [&](POINT from, POINT to) {
+        POINT f = local(from), t = local(to);
+        return RECT {std::min(f.x, t.x) + 12, std::min(f.y, t.y) - 4, std::max(f.x, t.x) - 12,
+                     std::max(f.y, t.y) + 4};
+    };
+    const RECT between = band(aRight, bLeft);
+    harness::Capture joined = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, between) > 40; });
+    // Shown dashed while it is selected: about half of its pixels.
+    EXPECT_GT(InkIn(joined, between), 40u) << "no connector between the rectangles";
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector.bmp");
+
+    // The second rectangle taken by its top side, away from its handles, and moved 60 down.
+    const POINT grip {b.x + 30, b.y};
+    planner::ClickAt(grip);
+    planner::DragFromTo(grip, POINT {grip.x, grip.y + 60});
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    // The three moved together: the connector joins the rectangles 60 lower, and nothing is
+    // left where they were.
+    const RECT lower = band(POINT {aRight.x, aRight.y + 60}, POINT {bLeft.x, bLeft.y + 60});
+    const RECT before {between.left, between.top - 45, between.right, between.bottom + 20};
+    harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, lower) > 40 && InkIn(c, before) < 5;
+    });
+    EXPECT_GT(InkIn(moved, lower), 40u) << "the connector did not go with the rectangles";
+    EXPECT_LT(InkIn(moved, before), 5u) << "something is left where they were";
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-moved.bmp");
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}
