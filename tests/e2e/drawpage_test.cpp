@@ -251,6 +251,29 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-shapes.bmp");
     // No shape took the program down: no error dialog came.
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+
+    // Saved, and opened again by a program of its own: every shape is where it was drawn.
+    const std::string drawing = run.Sandbox().Dir() + "\\shapes.zr";
+    ASSERT_TRUE(run.SaveAs(drawing));
+    ASSERT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+    harness::Process own = harness::Launch(run.Sandbox().Exe(), {drawing});
+    HWND window = harness::WaitForWindow(own, "zr-window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(harness::WaitForText(window, "shapes")) << harness::WindowText(window);
+    HWND reopened = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (reopened = DrawingCanvas(window)) != nullptr; }, 15000));
+    for (size_t i = 0; i < std::size(kShapes); i++) {
+        SCOPED_TRACE(std::string("reopened ") + kShapes[i].name);
+        const POINT from {tb.right + 30 + int(i % 2) * 190, canvas.top + 40 + int(i / 2) * 150};
+        const RECT cell {from.x - canvas.left - 30, from.y - canvas.top - 30,
+                         from.x + 120 - canvas.left + 30, from.y + 80 - canvas.top + 30};
+        harness::Capture c = harness::CaptureWhen(
+            reopened, [&](const harness::Capture& p) { return InkIn(p, cell) > 60; });
+        EXPECT_GT(InkIn(c, cell), 60u) << "the shape is not where it was saved";
+    }
+    harness::SaveBmp(harness::CaptureWindow(window), "artifacts/drawpage-shapes-reopened.bmp");
+    EXPECT_EQ(harness::CloseAndWait(own, window), 0u);
+    harness::Kill(own);
 }
 
 // A connector is placed in two clicks between two rectangles drawn from the page, from the
