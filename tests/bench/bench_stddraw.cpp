@@ -1,5 +1,6 @@
 // Drawing-package benchmarks (not tests): a stretch step of a circle with a line hung on each of
-// its seven attaches, and a line-end drag step searching 2,000 shapes for features. The package starts as the program starts it, against a copy of the shipped
+// its seven attaches, a line-end drag step searching 2,000 shapes for features and a zoom step
+// with 2,000 measures in view. The package starts as the program starts it, against a copy of the shipped
 // installation in a folder of the benchmark's own; prints each time with its target.
 #include <windows.h>
 
@@ -29,6 +30,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
@@ -151,6 +153,28 @@ double LineEndFeatureStep()
     return ms;
 }
 
+// 2,000 measures of 1.2 m in view; the scale stepped in and out, each step reshaping every
+// measure for its new text height: the median of the steps.
+double ZoomStepWithMeasures()
+{
+    std::vector<Snapper*> measures;
+    for (int i = 0; i < 2000; i++) {
+        Snapper* measure = NewSnapper(Class("Measure"), 4);
+        PutRealProp(measure, &zcs::width, 1.2);
+        SetObjPos(measure, 1.5 * (i % 40), 0.4 * (i / 40));
+        CallReshape(measure);
+        InsertAndShow(GetCurView(), measure, measure->p, 0);
+        measures.push_back(measure);
+    }
+    SetDrawingScale(100);
+    double ms = bench::Median(21, [&](int i) { StepScale(i % 2 ? -1 : 1); });
+    for (Snapper* obj : measures) {
+        RemoveFromAllViews(obj);
+        DeleteSnapper(obj);
+    }
+    return ms;
+}
+
 }  // namespace
 
 int main()
@@ -191,6 +215,8 @@ int main()
                   CircleStretchStep(), 1);
     bench::Report("line-end drag step, features searched among 2,000 shapes",
                   LineEndFeatureStep(), 2);
+    bench::Report("zoom step with 2,000 measures in view, reshapes included",
+                  ZoomStepWithMeasures(), 50);
 
     DeleteCurDrawing();
     ZrSetMainWindow(nullptr);
