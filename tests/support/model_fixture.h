@@ -31,6 +31,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
+#include "kernel/pkg/pkg.h"
 #include "tests/support/report_capture.h"
 
 class ModelTest : public ReportCapture {
@@ -60,6 +61,9 @@ protected:
             if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
         objects_.clear();
         FreeSnapperModule();
+        // Packages first, as the kernel's release does: a package left behind would outlive the
+        // classes, property methods and names freed below, and the next start would trust it.
+        FreePkgInfo();
         FreeClassTables();
         FreeUnnamedClasses();
         FreeAttachInfos();

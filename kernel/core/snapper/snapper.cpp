@@ -328,6 +328,16 @@ Graph* SwapObjGraph(Snapper* obj, Graph* graph)
 Snap* GetObjSnaps(const Snapper* obj) { return obj->snap; }
 Attach* GetObjAttaches(const Snapper* obj) { return obj->attach; }
 
+// Snaps made by a class's reshape answer for the object: their markers and connections are
+// placed through it.
+void PutObjSnaps(Snapper* obj, Snap* snaps)
+{
+    if (snaps == obj->snap) return;
+    FreeSnaps(obj->snap);
+    obj->snap = snaps;
+    for (Snap* s = snaps; s; s = s->next) s->obj = obj;
+}
+
 void PutObjAttaches(Snapper* obj, Attach* attaches)
 {
     if (attaches == obj->attach) return;

@@ -98,6 +98,7 @@ void PutObjGraphs(Snapper* obj, Graph* graph, Graph* graph2);
 Graph* SwapObjGraph(Snapper* obj, Graph* graph);
 Snap* GetObjSnaps(const Snapper* obj);
 Attach* GetObjAttaches(const Snapper* obj);
+void PutObjSnaps(Snapper* obj, Snap* snaps);
 void PutObjAttaches(Snapper* obj, Attach* attaches);
 int32_t IsInView(const Snapper* obj);
 ViewLink* GetObjViewLink(const Snapper* obj);

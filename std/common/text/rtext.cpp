@@ -81,9 +81,12 @@ RectValue MeasureLine(const RTextData* d, const std::string& drawn, PointValue p
 }
 
 // The class's graphs are built by the same builders from its values: obj is then none.
+// Before its reshape has made the snaps, a label is tied to nothing.
 bool IsTied(const Snapper* obj)
 {
-    return obj && IsAlive(obj) && GetSnapNameConnect(obj, &StdCommonZname::QuenbyTextSnap);
+    if (!obj || !IsAlive(obj)) return false;
+    Snap* origin = FindSnap(obj, &StdCommonZname::QuenbyTextSnap);
+    return origin && GetSnapConnect(obj, origin);
 }
 
 PointValue TextPos(const PropertyHolder* holder)
@@ -228,7 +231,7 @@ void Reshape(Snapper* obj)
     Graph* graph2 = MakeRTextGraph2(obj, obj);
     PutObjGraphs(obj, MakeRTextGraph(obj, obj), graph2);
     Snap* snaps = MakeRTextSnaps(obj->snap, MeasureRText(obj), TextPos(obj));
-    if (!obj->snap) obj->snap = snaps;
+    if (!obj->snap) PutObjSnaps(obj, snaps);
     Attach* attach = MakeCenterDrawAttach(obj->attach);
     if (!obj->attach) PutObjAttaches(obj, attach);
     InvalidateBoundBox(obj);

@@ -133,7 +133,7 @@ void PutTextShape(Snapper* obj, const char* markup, bool frame, RectValue r)
 {
     PutObjGraphs(obj, TextGraph(markup, frame, r), FrameGraph(r));
     Snap* snaps = TextSnaps(obj->snap, r);
-    if (!obj->snap) obj->snap = snaps;
+    if (!obj->snap) PutObjSnaps(obj, snaps);
     Attach* attaches = FrameCornerAttaches(obj->attach, r);
     if (!obj->attach) PutObjAttaches(obj, attaches);
 }

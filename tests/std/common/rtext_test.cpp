@@ -68,8 +68,6 @@ protected:
     {
         ViewTest::SetUp();
         InitClassLayer();
-        // The package made afresh: an earlier test may have left it without its symbols.
-        FreePkgInfo();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitStdCommon();
@@ -166,6 +164,24 @@ TEST_F(Labels, NewLabelTakesThePreferencesAndDrawsEveryLine)
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
+// A label or text whose class came without snaps gets them from its reshape; they answer for the
+// object, whose markers are placed through them.
+TEST_F(Labels, SnapsMadeByTheReshapeBelongToTheObject)
+{
+    for (const char* name : {"RText", "Text"}) {
+        auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", name));
+        ASSERT_NE(klass, nullptr) << name;
+        Snapper* obj = Show(view_, klass, 2, 2);
+        ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdEnter)(obj, obj->p);
+        FreeSnaps(obj->snap);
+        obj->snap = nullptr;
+        ReshapeObj(obj);
+        ASSERT_NE(obj->snap, nullptr) << name;
+        for (Snap* s = obj->snap; s; s = s->next) EXPECT_EQ(s->obj, obj) << name;
+    }
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
 // Tied at its origin, a label draws its leader to the nearest point of its frame: dashed, or a
 // line with an arrowhead at the origin when the text is more than 0.3 m away in x or y.
 TEST_F(Labels, LeaderOfATiedLabel)
@@ -244,6 +260,10 @@ protected:
         ZrRemoveWidget("StdCommon", "RText", "Window");
         DestroyWindow(main_);
         SetRsLanguage("");
+        // The package and the classes its load made without the class layer go: the next test
+        // makes them afresh.
+        FreePkgInfo();
+        FreeClassTables();
         FilesTest::TearDown();
     }
     HWND main_ = nullptr;

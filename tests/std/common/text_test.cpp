@@ -39,8 +39,6 @@ protected:
     {
         ViewTest::SetUp();
         InitClassLayer();
-        // The package made afresh: an earlier test may have left it without its symbols.
-        FreePkgInfo();
         InitStdCommon();
         RegisterStdCommonClasses();
         klass_ = static_cast<SnapperClass*>(GetClass("StdCommon", "Text"));

@@ -39,14 +39,15 @@ class LabelDialog : public CurDrawingTest {
 protected:
     void SetUp() override
     {
-        // The package made afresh: one an earlier test left would take part in the new drawing.
-        FreePkgInfo();
         CurDrawingTest::SetUp();
         std::filesystem::create_directories(dir() / "home");
         std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
                               std::filesystem::copy_options::recursive);
         ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
                                                           {"ZR_HOME", (dir() / "home").string()}}));
+        // Folders and preferences an earlier test computed without an installation are dropped.
+        FreePrefs();
+        FreeHomeDirs();
         ZrFreeEnv();
         ZrSplitCommandLineText(files_test::kProgram);
         RegisterHomeDirs();
