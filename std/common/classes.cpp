@@ -5,6 +5,7 @@
 
 #include "kernel/core/lazy.h"
 #include "std/common/acc/grid.h"
+#include "std/common/room/rectroom.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
 
@@ -35,7 +36,7 @@ const StdClassEntry kClasses[] = {
     {"CameraPasteClass", nullptr}, {"SpotlightClass", nullptr}, {"SpotlightSnapClass", nullptr},
     {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
     {"IsometricView", nullptr},
-    {"Room", nullptr}, {"RoomDistr", nullptr}, {"RoomClear", nullptr}, {"RectRoom", nullptr},
+    {"Room", nullptr}, {"RoomDistr", nullptr}, {"RoomClear", nullptr}, {"RectRoom", &InitRectRoomClass},
     {"AreaRoomTextField", nullptr}, {"PolyRoomLine", nullptr}, {"PolyRoom", nullptr},
     {"PolyRoomSnapStretchClass", nullptr}, {"RevisionCloud", nullptr},
     {"ACadFrame", nullptr},
