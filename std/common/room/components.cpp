@@ -90,8 +90,7 @@ bool TimeIsUp(double t0, int pass)
 
 int32_t IsAreaRoomTextField(const Snapper* obj)
 {
-    ClassRecord* klass = obj && obj->klass ? GetClass("StdCommon", "AreaRoomTextField") : nullptr;
-    return klass && IsInstanceOf(klass, obj) ? 1 : 0;
+    return IsStdInstanceOf(obj, "AreaRoomTextField") ? 1 : 0;
 }
 
 Snapper* GetTextFieldRoom(const Snapper* obj)

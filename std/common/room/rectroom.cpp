@@ -69,8 +69,10 @@ Graph* StripGraph(double w, double d)
 
 Snap* RoomSnaps(Snap* previous, double w, double d)
 {
-    if (previous) BeginSnapReshape(previous);
     auto* stretch = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
+    // Without the class layer's stretch handles (a bare package start) the room has none.
+    if (!stretch) return previous;
+    if (previous) BeginSnapReshape(previous);
     struct Handle {
         zname* name;
         double x, y, angle;

@@ -32,9 +32,7 @@ RoomNoticeFn gNotice = nullptr;
 
 bool IsOfClass(const Snapper* obj, const char* className)
 {
-    if (!obj || !IsFullyAlive(obj) || !obj->klass) return false;
-    ClassRecord* klass = GetClass("StdCommon", className);
-    return klass && IsInstanceOf(klass, obj);
+    return obj && IsFullyAlive(obj) && IsStdInstanceOf(obj, className);
 }
 
 const char* StrProp(const Snapper* obj, EnumSym symbol)
@@ -104,6 +102,18 @@ void ReleaseNoPosValue(PropertyHolder* holder, intptr_t value)
 }  // namespace
 
 // ---- Kinds ----
+
+// Asked for every object of a price run: the class chain is walked by name, without a class
+// lookup that would define the class or start its package.
+bool IsStdInstanceOf(const Snapper* obj, const char* className)
+{
+    for (auto* k = static_cast<const ClassRecord*>(obj ? obj->klass : nullptr); k;
+         k = static_cast<const ClassRecord*>(k->parent))
+        if (k->name && k->pkgName && !std::strcmp(k->name, className) &&
+            !std::strcmp(k->pkgName, "StdCommon"))
+            return true;
+    return false;
+}
 
 int32_t IsRoomMarker(const Snapper* obj) { return IsOfClass(obj, "Room") ? 1 : 0; }
 

@@ -16,6 +16,8 @@
 struct Snapper;
 
 // ---- Kinds ----
+// An instance of the standard package's class of that name (its class or an ancestor).
+bool IsStdInstanceOf(const Snapper* obj, const char* className);
 // Fully alive instances of Room, RectRoom or PolyRoom.
 int32_t IsAnyRoom(const Snapper* obj);
 int32_t IsAreaRoom(const Snapper* obj);
