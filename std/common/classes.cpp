@@ -5,6 +5,7 @@
 
 #include "kernel/core/lazy.h"
 #include "std/common/acc/grid.h"
+#include "std/common/room/arealabel.h"
 #include "std/common/room/rectroom.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
@@ -37,7 +38,7 @@ const StdClassEntry kClasses[] = {
     {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
     {"IsometricView", nullptr},
     {"Room", nullptr}, {"RoomDistr", nullptr}, {"RoomClear", nullptr}, {"RectRoom", &InitRectRoomClass},
-    {"AreaRoomTextField", nullptr}, {"PolyRoomLine", nullptr}, {"PolyRoom", nullptr},
+    {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", nullptr}, {"PolyRoom", nullptr},
     {"PolyRoomSnapStretchClass", nullptr}, {"RevisionCloud", nullptr},
     {"ACadFrame", nullptr},
     {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", nullptr},

@@ -23,6 +23,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 #include "std/common/classkit.h"
+#include "std/common/room/arealabel.h"
 #include "std/common/room/room.h"
 #include "std/common/stdsyms.h"
 
@@ -52,7 +53,7 @@ bool IsInside(const Curve* outline, PointValue c)
 
 void CallHighlight(Snapper* obj, int32_t on)
 {
-    if (auto highlight = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kBasicHighlight))
+    if (auto highlight = ObjSlot<int32_t (*)(Snapper*, int32_t)>(obj, kBasicHighlight))
         highlight(obj, on);
 }
 
@@ -178,11 +179,12 @@ void HighlightRoom(Snapper* room, int32_t on)
     if (!room || !IsFullyAlive(room)) return;
     CallHighlight(room, on);
     if (Snapper* label = SnapperProp(room, &StdCommonProp::TextField)) {
-        // A dead label is let go; the room stays, and shows its texts again once it has one.
-        if (IsFullyAlive(label))
-            CallHighlight(label, on);
-        else
+        // A room is never lost for its label: one that died is made anew.
+        if (!IsFullyAlive(label)) {
             RemoveProp(room, &StdCommonProp::TextField);
+            label = MakeAreaRoomLabel(room);
+        }
+        if (label) CallHighlight(label, on);
     }
     for (Snapper* m : GetSetMembers(GetRoomSet(room)))
         if (IsFullyAlive(m)) CallHighlight(m, on);

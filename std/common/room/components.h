@@ -34,8 +34,8 @@ void SetRoomSearchDragTest(int32_t (*dragging)());
 // After a drop, drag release or disconnection: FindObjectRoom of the object.
 void RoomAfterMoveHook(Snapper* obj, PointValue p);
 
-// The room, its label and its members get their highlight slot. A room whose label died lets
-// it go and stays.
+// The room, its label and its members get their highlight slot. A room whose label died gets a
+// new one.
 void HighlightRoom(Snapper* room, int32_t on);
 void HighlightObjectRoom(Snapper* obj);
 void UnhighlightObjectRoom(Snapper* obj);

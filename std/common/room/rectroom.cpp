@@ -22,6 +22,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
+#include "std/common/room/arealabel.h"
 #include "std/common/room/components.h"
 #include "std/common/room/room.h"
 #include "std/common/stdsyms.h"
@@ -207,7 +208,12 @@ void RoomDrop(Snapper* room, PointValue p)
     if (first) {
         InitRoomNumbers(room);
         AddRoomMember(room, room);
+        MakeAreaRoomLabel(room);
         RefreshObj(room, [&] { ReshapeRectRoom(room); });
+    } else if (Snapper* label =
+                   reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField))) {
+        auto update = ObjSlot<void (*)(Snapper*)>(label, kStdUpdateStateChange);
+        if (IsFullyAlive(label) && update) update(label);
     }
     Search(room);
     ReshapeRectRoom(room);
@@ -258,7 +264,7 @@ void RoomInDeadPool(Snapper* room, int32_t mode)
     ParentSlot<void (*)(Snapper*, int32_t)>(kStdInDeadPool)(room, mode);
 }
 
-intptr_t RoomHighlight(Snapper* room, int32_t on)
+int32_t RoomHighlight(Snapper* room, int32_t on)
 {
     if (IsAnimating(room) || (GetPropOrNil(room, &StdCommonProp::Highlighted) != 0) == (on != 0))
         return 0;

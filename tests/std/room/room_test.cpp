@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
@@ -21,6 +22,7 @@
 #include "std/common/room/polychain.h"
 #include "std/common/room/rectroom.h"
 #include "std/common/room/room.h"
+#include "std/common/room/roomtext.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "tests/support/curdrawing_fixture.h"
@@ -118,6 +120,13 @@ protected:
         ObjSlot<void (*)(Snapper*, Snapper*)>(obj, kStdSetRoom)(obj, room);
     }
 
+    // A new room dropped as the mouse drops it: dragged in, then let go.
+    void FirstDrop(Snapper* room)
+    {
+        BeginAnimation(room, MakePoint(0, 0), room->rot);
+        DropObj(room, room->p);
+    }
+
     SnapperClass* rectRoom_ = nullptr;
     SnapperClass* box_ = nullptr;
     int rooms_ = 0;
@@ -209,7 +218,7 @@ TEST_F(Rooms, AlternativeNumbersOfTheWindow)
     Snapper* alt1 = NumberedRoom("A", "B", "12", 1);
     EXPECT_EQ(GetNextAltNr(second), 2);
     EXPECT_EQ(GetNextAltNr(alt1), 1);  // its own number is free for it
-    NumberedRoom("A", "B", "13", 1);  // other levels do not count
+    NumberedRoom("A", "B", "13", 1);   // other levels do not count
     EXPECT_EQ(GetNextAltNrFor(nullptr, "A", "B", "12"), 2);
     // The check without side effects, and the one that tells and renumbers.
     EXPECT_EQ(FindAltNrCollision(second, "A", "B", "12", 1), -1);
@@ -376,16 +385,86 @@ TEST_F(Rooms, TheSearchStopsAfter100MsOnlyWhileDragging)
     }
 }
 
-TEST_F(Rooms, ADeadLabelIsLetGoAndTheRoomStays)
+// A resource text, or its key where the test has no resources.
+std::string Rs(const char* key)
+{
+    const char* text = GetRs("StdCommon", key);
+    return text ? text : key;
+}
+
+int CountLabels(Snapper* room)
+{
+    int n = 0;
+    CanvasWindow* w = GetCurWindow();
+    for (ViewEntry* e = w ? GetViewObjects(w) : nullptr; e; e = e->next)
+        if (e->link && IsFullyAlive(e->link->obj) && GetTextFieldRoom(e->link->obj) == room) n++;
+    return n;
+}
+
+TEST_F(Rooms, TheFirstDropGivesOneLabelAndMovesKeepIt)
+{
+    PutPrefINT("StdCommon", "RoomAutoNr3", 1);
+    Snapper* room = MakeRoom(0, 0, 2, 1);
+    FirstDrop(room);
+    EXPECT_EQ(CountLabels(room), 1);
+    auto* label = reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(GetObjLayer(label), 8);
+    EXPECT_EQ(IsConnectedTo(label, room), 1);
+    EXPECT_TRUE(IsInHashSet(GetRoomSet(room), reinterpret_cast<intptr_t>(room)));
+    EXPECT_STREQ(GetRoomLevel(room, 3), "1");
+    FirstDrop(room);  // moved later: dragged and dropped again
+    EXPECT_EQ(CountLabels(room), 1);
+}
+
+TEST_F(Rooms, ARoomWhoseLabelDiedGetsANewOne)
 {
     Snapper* room = MakeRoom(0, 0, 2, 1);
-    Snapper* label = Place(box_, 3, 3);
-    PutObjProp(room, &StdCommonProp::TextField, label);
+    FirstDrop(room);
+    auto* label = reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField));
+    ASSERT_NE(label, nullptr);
     PutInDeadpool(label, 1);
     FlushDeadpool();
     HighlightRoom(room, 1);
     EXPECT_TRUE(IsFullyAlive(room));
-    EXPECT_FALSE(HasOwnProp(room, &StdCommonProp::TextField));
+    auto* fresh = reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, label);
+    EXPECT_EQ(CountLabels(room), 1);
+}
+
+TEST_F(Rooms, LabelLinesFollowThePreferences)
+{
+    Snapper* room = NumberedRoom("B", "1st floor", "12");
+    PutStrProp(room, &zp::RoomName, "Kitchen");
+    const std::string room3 = Rs("Room");
+    const std::string dept = Rs("Department");
+    struct Case {
+        int32_t levels, noHeaders, alt, use;
+        RoomLines lines;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, {"", "", room3 + ": 12, Kitchen", "", ""}},
+        {1, 1, 0, 0, {"", "", "12, Kitchen", "", ""}},
+        {2, 0, 0, 0, {"", dept + ": 1st floor", room3 + ": 12, Kitchen", "", ""}},
+        {3, 1, 2, 0, {"B", "1st floor", "12, Kitchen", Rs("AlternativeNr") + "2", ""}},
+        {1, 1, 0, 1, {"", "", "12, Kitchen", "", Rs("Quantity") + ": 3"}},
+    };
+    PutProp(room, &StdCommonProp::RoomQuantity, 3);
+    for (const Case& c : cases) {
+        PutPrefINT("StdCommon", "NrRoomLevels", c.levels);
+        PutPrefINT("StdCommon", "NoRoomHeaders", c.noHeaders);
+        PutProp(room, &zp::AltNr, c.alt);
+        PutProp(room, &StdCommonProp::UseRoomQuantity, c.use);
+        const RoomLines lines = MakeRoomLines(room);
+        for (int i = 0; i < 5; i++) EXPECT_EQ(lines[i], c.lines[i]) << c.levels << " line " << i;
+    }
+    // Renamed levels show at once.
+    PutPrefINT("StdCommon", "NoRoomHeaders", 0);
+    PutPrefINT("StdCommon", "NrRoomLevels", 1);
+    PutPrefSTR("StdCommon", "RoomLev3", "Workstation");
+    EXPECT_EQ(MakeRoomLines(room)[2], Rs("Workstation") + ": 12, Kitchen");
+    PutPrefSTR("StdCommon", "RoomLev3", "Room");
 }
 
 }  // namespace
