@@ -6,6 +6,7 @@
 #include "kernel/core/lazy.h"
 #include "std/common/acc/grid.h"
 #include "std/common/room/arealabel.h"
+#include "std/common/room/marker.h"
 #include "std/common/room/rectroom.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
@@ -37,7 +38,7 @@ const StdClassEntry kClasses[] = {
     {"CameraPasteClass", nullptr}, {"SpotlightClass", nullptr}, {"SpotlightSnapClass", nullptr},
     {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
     {"IsometricView", nullptr},
-    {"Room", nullptr}, {"RoomDistr", nullptr}, {"RoomClear", nullptr}, {"RectRoom", &InitRectRoomClass},
+    {"Room", &InitRoomMarkerClass}, {"RoomDistr", nullptr}, {"RoomClear", nullptr}, {"RectRoom", &InitRectRoomClass},
     {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", nullptr}, {"PolyRoom", nullptr},
     {"PolyRoomSnapStretchClass", nullptr}, {"RevisionCloud", nullptr},
     {"ACadFrame", nullptr},

@@ -19,6 +19,7 @@
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/room/components.h"
+#include "std/common/room/marker.h"
 #include "std/common/room/polychain.h"
 #include "std/common/room/rectroom.h"
 #include "std/common/room/room.h"
@@ -465,6 +466,67 @@ TEST_F(Rooms, LabelLinesFollowThePreferences)
     PutPrefSTR("StdCommon", "RoomLev3", "Workstation");
     EXPECT_EQ(MakeRoomLines(room)[2], Rs("Workstation") + ": 12, Kitchen");
     PutPrefSTR("StdCommon", "RoomLev3", "Room");
+}
+
+TEST_F(Rooms, MarkersTakeWholeGroupsAndAreaRoomsWhatLiesInside)
+{
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    ASSERT_NE(markerClass, nullptr);
+    PutPrefINT("StdCommon", "RoomAutoNr3", 1);
+    NumberedRoom(nullptr, nullptr, "1");
+    Snapper* marker = Place(markerClass, 20, 20);
+    BeginAnimation(marker, MakePoint(0, 0), 0);
+    DropObj(marker, marker->p);
+    EXPECT_STREQ(GetRoomLevel(marker, 3), "2");
+    EXPECT_EQ(IsAnyRoom(marker), 1);
+    EXPECT_EQ(IsAreaRoom(marker), 0);
+    // A group of three connected boxes, one of them inside an area room.
+    Snapper* area = MakeRoom(0, 5, 1, 1);
+    Snapper* a = Place(box_, 0.5, 5.5);
+    Snapper* b = Place(box_, 1.5, 5.5);
+    Snapper* c = Place(box_, 2.5, 5.5);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    ConnectBoth(b, c, 0, &zg::dflt);
+    SetGroupRoom(area, b);
+    EXPECT_EQ(GetObjRoom(a), area);
+    EXPECT_EQ(GetObjRoom(b), nullptr);
+    EXPECT_EQ(GetObjRoom(c), nullptr);
+    ClearGroupRoom(a);
+    EXPECT_EQ(GetObjRoom(a), nullptr);
+    SetGroupRoom(marker, c);
+    for (Snapper* m : {a, b, c}) EXPECT_EQ(GetObjRoom(m), marker);
+    // While the marker is the highlighted room, a dropped box joins it.
+    SetHighlightedRoom(marker);
+    Snapper* dropped = Place(box_, 30, 30);
+    BeginAnimation(dropped, MakePoint(0, 0), 0);
+    DropObj(dropped, dropped->p);
+    EXPECT_EQ(GetObjRoom(dropped), marker);
+    // Deleting the marker leaves its members without a room.
+    PutInDeadpool(marker, 1);
+    FlushDeadpool();
+    for (Snapper* m : {a, b, c, dropped}) EXPECT_EQ(GetObjRoom(m), nullptr);
+    EXPECT_EQ(GetHighlightedRoom(), nullptr);
+}
+
+TEST_F(Rooms, AMarkerGrowsWithItsLines)
+{
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    ASSERT_NE(markerClass, nullptr);
+    Snapper* marker = Place(markerClass, 0, 0);
+    PutStrProp(marker, &zp::RoomLev3, "1");
+    RefreshObj(marker, [&] { RebuildRoom(marker); });
+    const RectValue small = GetObjLocalBox(marker);
+    EXPECT_GE(small.width, 0.5);
+    PutStrProp(marker, &zp::RoomName, "A long description of the kitchen");
+    PutPrefINT("StdCommon", "NrRoomLevels", 3);
+    PutStrProp(marker, &zp::RoomLev1, "B");
+    PutStrProp(marker, &zp::RoomLev2, "1st floor");
+    PutProp(marker, &zp::AltNr, 2);
+    PutProp(marker, &StdCommonProp::UseRoomQuantity, 1);
+    RefreshObj(marker, [&] { RebuildRoom(marker); });
+    const RectValue large = GetObjLocalBox(marker);
+    EXPECT_GT(large.width, small.width);
+    EXPECT_GT(large.height, small.height);
 }
 
 }  // namespace
