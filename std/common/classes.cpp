@@ -7,6 +7,7 @@
 #include "std/common/acc/grid.h"
 #include "std/common/room/arealabel.h"
 #include "std/common/room/marker.h"
+#include "std/common/room/polyroom.h"
 #include "std/common/room/rectroom.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
@@ -39,8 +40,8 @@ const StdClassEntry kClasses[] = {
     {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
     {"IsometricView", nullptr},
     {"Room", &InitRoomMarkerClass}, {"RoomDistr", nullptr}, {"RoomClear", nullptr}, {"RectRoom", &InitRectRoomClass},
-    {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", nullptr}, {"PolyRoom", nullptr},
-    {"PolyRoomSnapStretchClass", nullptr}, {"RevisionCloud", nullptr},
+    {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
+    {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", nullptr},
     {"ACadFrame", nullptr},
     {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", nullptr},
     {"CommonPeople", nullptr}, {"StdCommonHeadGearClass", nullptr},

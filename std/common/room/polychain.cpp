@@ -3,9 +3,14 @@
 
 #include <cmath>
 
+#include "kernel/class/snapper/basicsnap.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
+#include "std/common/stdsyms.h"
 
 namespace {
 
@@ -109,4 +114,47 @@ Graph* MakeChainBandGraph(const std::vector<PointValue>& corners, double w)
         q = p;
     }
     return graph;
+}
+
+Snap* MakeChainLineSnaps(Snap* previous, PointValue end)
+{
+    if (previous) BeginSnapReshape(previous);
+    SnapClass* basic = GetBasicSnapClass();
+    Snap* first = NewSnapXY("StdCommon", basic, nullptr, 0, 0, 0, &StdCommonSnap::PolyLineEnd,
+                            &StdCommonZname::LineEnd);
+    PutSnapZGroup(first, &StdCommonZgroup::LineEnd);
+    PutSnapActive(first, 0);
+    Snap* base = NewSnapXY("StdCommon", basic, first, end.x, end.y, 3 * kPi / 2,
+                           &StdCommonSnap::PolyLineBase, &StdCommonZname::LineBase);
+    PutSnapZGroup(base, &StdCommonZgroup::LineBase);
+    PutSnapActive(base, 0);
+    if (auto* corner = static_cast<SnapClass*>(GetClass("StdCommon", "PolyRoomSnapStretchClass"))) {
+        Snap* handle = NewSnapXY("StdCommon", corner, base, 0, 0, kPi, nullptr, &zn::corner);
+        PutSnapZGroup(handle, &zg::corner);
+        PutSnapShowSymbol(handle, 1);
+    }
+    return previous ? previous : first;
+}
+
+Attach* MakeChainLineAttaches(Attach* previous, PointValue end, bool room)
+{
+    if (previous) BeginAttachReshape(previous);
+    Attach* first = AttachPointXY(nullptr, &StdCommonZname::InvisibleConnect, 0, 0,
+                                  &StdCommonSnap::AreaRoomConnect);
+    Attach* last =
+        AttachPointXY(first, &StdCommonZname::LineBase, 0, 0, &StdCommonSnap::PolyLineBase);
+    PutAttachZGroup(last, &StdCommonZgroup::LineBase);
+    PutAttachCarry(last);
+    last = AttachPointXY(last, &StdCommonZname::LineEnd, end.x, end.y, &StdCommonSnap::PolyLineEnd);
+    PutAttachZGroup(last, &StdCommonZgroup::LineEnd);
+    PutAttachCarry(last);
+    if (room) {
+        last = AttachPointXY(last, &StdCommonZname::RoomConnect, 0, 0, &StdCommonSnap::PolyRoom);
+        PutAttachCarry(last);
+    }
+    last = AttachPointXY(last, &zn::left, 0, 0, &zt::Draw);
+    PutAttachZGroup(last, &zg::left);
+    PutAttachCarry(last);
+    if (previous) EndAttachReshape();
+    return previous ? previous : first;
 }

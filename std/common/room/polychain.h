@@ -32,3 +32,15 @@ Graph* MakeChainOutlineGraph(const std::vector<PointValue>& corners, int lineTyp
 // The selection outline: along every edge from the origin through the corners a band of width w
 // that reaches w/2 beyond both ends.
 Graph* MakeChainBandGraph(const std::vector<PointValue>& corners, double w);
+
+struct Snap;
+struct Attach;
+struct Snapper;
+
+// The handles of a chain line (or revision-cloud arc), in order: LineEnd at the origin, LineBase
+// at the end point, the corner handle at the origin (snap class PolyRoomSnapStretchClass). Given
+// a list, it is reshaped in place; end is the line's end point in its own coordinates.
+Snap* MakeChainLineSnaps(Snap* previous, PointValue end);
+// Its attaches, in order: InvisibleConnect, LineBase at the origin, LineEnd at the end point,
+// RoomConnect (only with room: a room closes on it), left for drawing objects.
+Attach* MakeChainLineAttaches(Attach* previous, PointValue end, bool room);

@@ -84,8 +84,8 @@ RoomLinesBox MeasureRoomLines(const RoomLines& lines, double scale)
         ExtendRect(&all, e);
         if (!lines[i].empty()) count++;
     }
-    result.box =
-        MakeRect(all.x, all.y, std::max<double>(all.width, 0.5), std::max<double>((count + 0.5) * all.height, 0.5));
+    result.box = MakeRect(all.x, all.y, std::max<double>(all.width, 0.5),
+                          std::max<double>((count + 0.5) * all.height, 0.5));
     return result;
 }
 

@@ -21,6 +21,7 @@
 #include "std/common/room/components.h"
 #include "std/common/room/marker.h"
 #include "std/common/room/polychain.h"
+#include "std/common/room/polyroom.h"
 #include "std/common/room/rectroom.h"
 #include "std/common/room/room.h"
 #include "std/common/room/roomtext.h"
@@ -527,6 +528,125 @@ TEST_F(Rooms, AMarkerGrowsWithItsLines)
     const RectValue large = GetObjLocalBox(marker);
     EXPECT_GT(large.width, small.width);
     EXPECT_GT(large.height, small.height);
+}
+
+class PolyRooms : public Rooms {
+protected:
+    // A loop of poly room lines through the corners, joined as placing joins them.
+    std::vector<Snapper*> Loop(const std::vector<PointValue>& corners, bool close)
+    {
+        auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "PolyRoomLine"));
+        std::vector<Snapper*> lines;
+        for (size_t i = 0; i < corners.size(); i++) {
+            const PointValue& a = corners[i];
+            const PointValue& b = corners[(i + 1) % corners.size()];
+            Snapper* line = Place(klass, a.x, a.y, 0, 0);
+            PutPointProp(line, &StdCommonProp::LinePoint, b.x - a.x, b.y - a.y);
+            PutProp(line, &zcp::dropped, 1);
+            RefreshObj(line, [&] { ReshapeObj(line); });
+            lines.push_back(line);
+        }
+        const size_t joins = close ? lines.size() : lines.size() - 1;
+        for (size_t i = 0; i < joins; i++) {
+            Snapper* a = lines[i];
+            Snapper* b = lines[(i + 1) % lines.size()];
+            ConnectSnap(b, a, FindSnap(b, &StdCommonZname::LineEnd), &StdCommonZgroup::LineEnd);
+            ConnectSnap(a, b, FindSnap(a, &StdCommonZname::LineBase), &StdCommonZgroup::LineBase);
+        }
+        return lines;
+    }
+
+    static std::vector<PointValue> Drawn(Snapper* room)
+    {
+        std::vector<PointValue> corners;
+        for (const PointValue& c : GetPolyRoomCorners(room))
+            corners.push_back(TransformObjPos(room, c));
+        return corners;
+    }
+};
+
+TEST_F(PolyRooms, TheClosingLineMakesARoomThroughTheCorners)
+{
+    const std::vector<PointValue> corners = {{0, 0}, {5, 0}, {5, 4}, {3, 4},
+                                             {3, 1}, {2, 1}, {2, 4}, {0, 4}};  // U
+    std::vector<Snapper*> open = Loop({{20, 0}, {21, 0}, {21, 1}}, false);
+    EXPECT_EQ(IsPolyRoomClosed(open.back()), 0);
+    std::vector<Snapper*> lines = Loop(corners, true);
+    EXPECT_EQ(IsPolyRoomClosed(lines.back()), 1);
+    Snapper* room = CreatePolyRoom(lines.back());
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(IsAreaRoom(room), 1);
+    EXPECT_TRUE(IsSameChainPoint(room->p, corners.back()));  // on the closing line's base
+    const std::vector<PointValue> outline = Drawn(room);
+    ASSERT_EQ(outline.size(), corners.size());
+    EXPECT_TRUE(IsSameChainPoint(outline[0], corners.back()));
+    for (size_t i = 0; i < corners.size(); i++)
+        EXPECT_TRUE(
+            IsSameChainPoint(outline[i], corners[(i + corners.size() - 1) % corners.size()]))
+            << i;
+    EXPECT_DOUBLE_EQ(ShoelaceArea(outline), ShoelaceArea(corners));
+    for (Snapper* line : lines) {
+        EXPECT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(line, &StdCommonProp::OwnerRoom)), room);
+        EXPECT_EQ(GetPropOrNil(line, &StdCommonProp::VisibleLine), 0);
+    }
+    EXPECT_EQ(CountLabels(room), 1);
+    // Members: the boxes whose centre lies inside the U, as ray casting says.
+    std::vector<Snapper*> boxes;
+    for (double x = 0.5; x < 5; x += 1)
+        for (double y = 0.5; y < 4; y += 1) boxes.push_back(Place(box_, x, y));
+    StdCommonRoomFindAndSetRoomComponents(room);
+    for (Snapper* box : boxes)
+        EXPECT_EQ(GetObjRoom(box) == room, RayCastInside(corners, box->p))
+            << box->p.x << ", " << box->p.y;
+}
+
+TEST_F(PolyRooms, DraggingACornerMovesItsTwoEdges)
+{
+    const std::vector<PointValue> corners = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+    std::vector<Snapper*> lines = Loop(corners, true);
+    Snapper* room = CreatePolyRoom(lines.back());
+    ASSERT_NE(room, nullptr);
+    StretchPolyCorner(lines[2], MakePoint(6, 5));  // the corner (4, 3)
+    std::vector<PointValue> moved = corners;
+    moved[2] = {6, 5};
+    EXPECT_NEAR(ShoelaceArea(Drawn(room)), ShoelaceArea(moved), 1e-9);
+    EXPECT_TRUE(IsSameChainPoint(room->p, MakePoint(0, 3)));
+    // The room's own corner: its origin follows.
+    StretchPolyCorner(lines[3], MakePoint(-1, 4));
+    moved[3] = {-1, 4};
+    EXPECT_TRUE(IsSameChainPoint(room->p, MakePoint(-1, 4)));
+    EXPECT_NEAR(ShoelaceArea(Drawn(room)), ShoelaceArea(moved), 1e-9);
+    // A line without both neighbours is no corner: nothing moves.
+    std::vector<Snapper*> open = Loop({{20, 0}, {21, 0}, {21, 1}}, false);
+    StretchPolyCorner(open[0], MakePoint(30, 30));
+    EXPECT_TRUE(IsSameChainPoint(open[0]->p, MakePoint(20, 0)));
+}
+
+TEST_F(PolyRooms, DeletingAnOpenLoopRemovesOnlyItsLines)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "PolyRoomLine"));
+    std::vector<Snapper*> lines;
+    const std::vector<PointValue> corners = {{0, 0}, {2, 0}, {2, 2}};
+    for (size_t i = 0; i + 1 < corners.size(); i++) {
+        Snapper* line = Place(klass, corners[i].x, corners[i].y, 0, 0);
+        PutPointProp(line, &StdCommonProp::LinePoint, corners[i + 1].x - corners[i].x,
+                     corners[i + 1].y - corners[i].y);
+        RefreshObj(line, [&] { ReshapeObj(line); });
+        if (!lines.empty()) {
+            ConnectSnap(line, lines.back(), FindSnap(line, &StdCommonZname::LineEnd),
+                        &StdCommonZgroup::LineEnd);
+            ConnectSnap(lines.back(), line, FindSnap(lines.back(), &StdCommonZname::LineBase),
+                        &StdCommonZgroup::LineBase);
+        }
+        FirstDrop(line);
+        lines.push_back(line);
+    }
+    Snapper* box = Place(box_, 0, 0);
+    ConnectBoth(box, lines[0], 0, &zg::dflt);
+    PutInDeadpool(lines.back(), 1);
+    FlushDeadpool();
+    for (Snapper* line : lines) EXPECT_FALSE(IsFullyAlive(line));
+    EXPECT_TRUE(IsFullyAlive(box));
 }
 
 }  // namespace
