@@ -9,6 +9,7 @@
 #include "std/common/room/marker.h"
 #include "std/common/room/polyroom.h"
 #include "std/common/room/rectroom.h"
+#include "std/common/room/roomclear.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
 
@@ -39,7 +40,7 @@ const StdClassEntry kClasses[] = {
     {"CameraPasteClass", nullptr}, {"SpotlightClass", nullptr}, {"SpotlightSnapClass", nullptr},
     {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
     {"IsometricView", nullptr},
-    {"Room", &InitRoomMarkerClass}, {"RoomDistr", nullptr}, {"RoomClear", nullptr}, {"RectRoom", &InitRectRoomClass},
+    {"Room", &InitRoomMarkerClass}, {"RoomDistr", nullptr}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
     {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
     {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", nullptr},
     {"ACadFrame", nullptr},

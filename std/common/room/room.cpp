@@ -22,6 +22,7 @@
 #include "kernel/core/view.h"
 #include "std/common/classkit.h"
 #include "std/common/room/components.h"
+#include "std/common/room/roomclear.h"
 #include "std/common/room/roomnumber.h"
 #include "std/common/stdsyms.h"
 
@@ -425,6 +426,7 @@ void RegisterRoomModule()
     PutPropFreeMethod(&zp::Room, &ReleaseRoomValue);
     PutPropFreeMethod(&zp::NoPos, &ReleaseNoPosValue);
     SetMainRoomTest(&IsInMainRoom);
+    RegisterNoPosUpdates();
 }
 
 void FreeRoomModule()

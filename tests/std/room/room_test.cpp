@@ -24,6 +24,7 @@
 #include "std/common/room/polyroom.h"
 #include "std/common/room/rectroom.h"
 #include "std/common/room/room.h"
+#include "std/common/room/roomclear.h"
 #include "std/common/room/roomtext.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
@@ -647,6 +648,45 @@ TEST_F(PolyRooms, DeletingAnOpenLoopRemovesOnlyItsLines)
     FlushDeadpool();
     for (Snapper* line : lines) EXPECT_FALSE(IsFullyAlive(line));
     EXPECT_TRUE(IsFullyAlive(box));
+}
+
+TEST_F(Rooms, RoomClearingKeepsAGroupOutOfRoomsUntilDisconnected)
+{
+    auto* clearClass = static_cast<SnapperClass*>(GetClass("StdCommon", "RoomClear"));
+    ASSERT_NE(clearClass, nullptr);
+    Snapper* room = MakeRoom(0, 0, 4, 2);
+    AddRoomMember(room, room);
+    AddAreaRoomToCache(room);
+    Snapper* a = Place(box_, 0.5, 0.5);
+    Snapper* b = Place(box_, 1.5, 0.5);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    StdCommonRoomFindAndSetRoomComponents(room);
+    ASSERT_EQ(GetObjRoom(a), room);
+    ASSERT_EQ(GetObjRoom(b), room);
+    Snapper* marker = Place(clearClass, 0.5, 0.5);
+    ConnectBoth(marker, a, 0, &zg::dflt);
+    ObjSlot<void (*)(Snapper*, Snapper*)>(marker, kStdConnected)(marker, a);
+    for (Snapper* m : {a, b}) {
+        EXPECT_EQ(GetObjRoom(m), nullptr);
+        EXPECT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(m, &zp::NoPos)), marker);
+    }
+    StdCommonRoomFindAndSetRoomComponents(room);  // marked objects take no room
+    EXPECT_EQ(GetObjRoom(a), nullptr);
+    // A box joining the marked group is marked too and loses its room.
+    Snapper* c = Place(box_, 2.5, 0.5);
+    SetRoom(c, room);
+    ConnectBoth(b, c, 0, &zg::dflt);
+    UpdateNoPosGroup(marker);
+    EXPECT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(c, &zp::NoPos)), marker);
+    EXPECT_EQ(GetObjRoom(c), nullptr);
+    // Disconnected, they find their room again and the lonely marker goes.
+    DisconnectPair(marker, a);
+    ObjSlot<void (*)(Snapper*, Snapper*, Snap*)>(marker, kStdDisconnected)(marker, a, nullptr);
+    for (Snapper* m : {a, b, c}) {
+        EXPECT_FALSE(HasOwnProp(m, &zp::NoPos));
+        EXPECT_EQ(GetObjRoom(m), room);
+    }
+    EXPECT_FALSE(IsFullyAlive(marker));
 }
 
 }  // namespace
