@@ -205,18 +205,18 @@ void RoomDrop(Snapper* room, PointValue p)
 {
     const bool first = !IsDropped(room);
     ParentSlot<void (*)(Snapper*, PointValue)>(kStdDrop)(room, p);
+    // No longer dragged: a room drawn left or up is normalised before its label is placed.
+    RefreshObj(room, [&] { ReshapeRectRoom(room); });
     if (first) {
         InitRoomNumbers(room);
         AddRoomMember(room, room);
         MakeAreaRoomLabel(room);
-        RefreshObj(room, [&] { ReshapeRectRoom(room); });
     } else if (Snapper* label =
                    reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField))) {
         auto update = ObjSlot<void (*)(Snapper*)>(label, kStdUpdateStateChange);
         if (IsFullyAlive(label) && update) update(label);
     }
     Search(room);
-    ReshapeRectRoom(room);
 }
 
 void RoomPostDelete(Snapper* room)
@@ -300,7 +300,9 @@ void AfterDeselect(Snapper* obj, Snapper*) { UnhighlightObjectRoom(obj); }
 void ReshapeRectRoom(Snapper* room)
 {
     double w = Width(room), d = Depth(room);
-    if (w < 0 || d < 0) {
+    // While the opposite corner follows the pointer the sizes may be negative; the drop (or a
+    // load) normalises them.
+    if ((w < 0 || d < 0) && !IsAnimating(room)) {
         // The origin goes to the smaller corner; the rectangle stays where it was drawn.
         const PointValue shift = MakePoint(w < 0 ? w : 0, d < 0 ? d : 0);
         const PointValue origin = TransformObjPos(room, shift);

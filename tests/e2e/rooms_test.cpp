@@ -1,0 +1,95 @@
+// Rooms in the real program: rectangular rooms taken from the toolbox's Rooms section and drawn
+// with the mouse, one towards the lower right and one towards the upper left, cover the dragged
+// rectangles and carry their labels; one undo takes the last room away with its label. Pictures
+// of each step are kept.
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace mainwin;
+
+namespace {
+
+// The rooms' outline colour (numbered colour 21), also the rectangle of the toolbox picture.
+constexpr unsigned kOutline = 0x9BC5E6;
+// The fill of a label that is not highlighted (numbered colour 13).
+constexpr unsigned kLabel = 0xDCDCDC;
+
+// The blocks of that colour in the window right of the toolbox, in window coordinates.
+std::vector<RECT> BlocksRightOf(HWND window, HWND toolbox, unsigned colour)
+{
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT w {};
+    GetWindowRect(window, &w);
+    return planner::ColourBlocks(harness::CaptureWindow(window), colour, t.right - w.left + 2);
+}
+
+// A room drawn from one corner to the other: the entry taken, the first corner pressed, the
+// other dragged to and let go; Escape ends the toolbox's next room.
+void DrawRoom(POINT entry, POINT from, POINT to)
+{
+    planner::ClickAt(entry);
+    planner::PointTo(from.x, from.y);
+    planner::DragFromTo(from, to);
+    planner::Keys({VK_ESCAPE});
+    Sleep(400);
+}
+
+// The block that covers the rectangle between the two screen points, within a few pixels.
+bool Covers(HWND window, const RECT& block, POINT a, POINT b)
+{
+    RECT w {};
+    GetWindowRect(window, &w);
+    const RECT want {std::min(a.x, b.x) - w.left, std::min(a.y, b.y) - w.top,
+                     std::max(a.x, b.x) - w.left, std::max(a.y, b.y) - w.top};
+    return std::abs(block.left - want.left) <= 4 && std::abs(block.right - want.right) <= 4 &&
+           std::abs(block.top - want.top) <= 4 && std::abs(block.bottom - want.bottom) <= 4;
+}
+
+}  // namespace
+
+TEST(RoomsE2E, RectangularRoomsFollowTheDragInEveryDirectionAndUndo)
+{
+    // Numbered automatically, the labels read "Room: 1" and "Room: 2".
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    ASSERT_EQ(entry.size(), 1u) << "the Rectangle entry's picture";
+    const POINT take = planner::Centre(planner::ToScreen(toolbox, entry[0]));
+    ASSERT_TRUE(BlocksRightOf(window, toolbox, kOutline).empty());
+
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
+    const POINT d {t.right + 420, c.top + 420}, e {t.right + 300, c.top + 320};
+    DrawRoom(take, a, b);  // towards the lower right
+    DrawRoom(take, d, e);  // towards the upper left: the same rectangle, origin at its corner
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-rect-drawn.bmp"));
+    std::vector<RECT> rooms = BlocksRightOf(window, toolbox, kOutline);
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_TRUE(Covers(window, rooms[0], a, b));
+    EXPECT_TRUE(Covers(window, rooms[1], d, e));
+    EXPECT_EQ(BlocksRightOf(window, toolbox, kLabel).size(), 2u) << "a label for each room";
+
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(500);
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-rect-undone.bmp"));
+    rooms = BlocksRightOf(window, toolbox, kOutline);
+    ASSERT_EQ(rooms.size(), 1u) << "one undo takes the last room";
+    EXPECT_TRUE(Covers(window, rooms[0], a, b));
+    EXPECT_EQ(BlocksRightOf(window, toolbox, kLabel).size(), 1u) << "and its label";
+}
