@@ -35,6 +35,7 @@
 #include "std/common/classes.h"
 #include "std/common/menus.h"
 #include "std/common/print/settings.h"
+#include "std/common/room/roompopup.h"
 #include "std/common/stdcommon.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
@@ -90,6 +91,7 @@ intptr_t StdInit(PkgObject* pkg)
     LoadCalcTotalsFromPrefs();
     InitPrintSettings();
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
+    PutStdCommonDialog("Room", &OpenRoomDialog);
     return 0;
 }
 

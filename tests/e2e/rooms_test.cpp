@@ -30,13 +30,52 @@ std::vector<RECT> BlocksRightOf(HWND window, HWND toolbox, unsigned colour)
     return planner::ColourBlocks(harness::CaptureWindow(window), colour, t.right - w.left + 2);
 }
 
+// The program's popup of that title, shown, or null after the time.
+HWND WaitForPopup(const char* title)
+{
+    HWND found = nullptr;
+    WaitUntil([&] {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+             w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
+            if (IsWindowVisible(w) && harness::WindowText(w) == title) found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The text of the field on the line of the caption (the field right of it).
+std::string FieldRightOf(HWND dialog, const std::string& caption)
+{
+    HWND label = harness::DescendantWithText(dialog, nullptr, caption);
+    if (!label) return "(no caption " + caption + ")";
+    RECT l {};
+    GetWindowRect(label, &l);
+    const int middle = (l.top + l.bottom) / 2;
+    for (HWND w : harness::VisibleDescendants(dialog, nullptr)) {
+        RECT r {};
+        GetWindowRect(w, &r);
+        if (r.left > l.right && r.top <= middle && middle <= r.bottom &&
+            harness::ClassName(w) == "Edit")
+            return harness::FieldText(w);
+    }
+    return "(no field)";
+}
+
 // A room drawn from one corner to the other: the entry taken, the first corner pressed, the
-// other dragged to and let go; Escape ends the toolbox's next room.
-void DrawRoom(POINT entry, POINT from, POINT to)
+// other dragged to and let go. The Room dialog opens on the new room with its number in the
+// level-3 field; Cancel closes it, and Escape ends the toolbox's next room.
+void DrawRoom(MainWindowRun& run, POINT entry, POINT from, POINT to, const std::string& number)
 {
     planner::ClickAt(entry);
     planner::PointTo(from.x, from.y);
     planner::DragFromTo(from, to);
+    HWND dialog = WaitForPopup("Room");
+    ASSERT_NE(dialog, nullptr) << "the Room dialog did not open";
+    EXPECT_EQ(FieldRightOf(dialog, "3. Room"), number);
+    harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/rooms-dialog-" + number + ".bmp");
+    EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
+    run.Focus();
     planner::Keys({VK_ESCAPE});
     Sleep(400);
 }
@@ -74,8 +113,9 @@ TEST(RoomsE2E, RectangularRoomsFollowTheDragInEveryDirectionAndUndo)
     GetWindowRect(run.Canvas(), &c);
     const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
     const POINT d {t.right + 420, c.top + 420}, e {t.right + 300, c.top + 320};
-    DrawRoom(take, a, b);  // towards the lower right
-    DrawRoom(take, d, e);  // towards the upper left: the same rectangle, origin at its corner
+    DrawRoom(run, take, a, b, "1");  // towards the lower right
+    // Towards the upper left: the same rectangle, its origin at its corner.
+    DrawRoom(run, take, d, e, "2");
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-rect-drawn.bmp"));
     std::vector<RECT> rooms = BlocksRightOf(window, toolbox, kOutline);
     ASSERT_EQ(rooms.size(), 2u);

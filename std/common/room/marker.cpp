@@ -21,8 +21,10 @@
 #include "kernel/core/view.h"
 #include "std/common/classkit.h"
 #include "std/common/room/room.h"
+#include "std/common/room/roompopup.h"
 #include "std/common/room/roomtext.h"
 #include "std/common/stdsyms.h"
+#include "std/common/stdui.h"
 
 namespace {
 
@@ -110,6 +112,7 @@ void MarkerDrop(Snapper* marker, PointValue p)
     if (!first) return;
     InitRoomNumbers(marker);
     RefreshObj(marker, [&] { RebuildRoom(marker); });
+    OpenStdCommonDialog("Room");
 }
 
 void MarkerDeleteObj(Snapper* marker)
@@ -228,6 +231,7 @@ void InitRoomMarkerClass()
     SetStdSlot(klass, kStdReshape, &MarkerReshape);
     SetStdSlot(klass, kStdDrawingTypeChanged, &MarkerReshape);
     SetStdSlot(klass, kStdPasted, &MarkerPasted);
+    SetStdSlot(klass, kStdGetContextMenu, &AppendRoomMenuItem);
     // The object model's delete hooks go with it; the basic class's lists live as long as the
     // program.
     AddDeleteHook(&ForgetDeleted);

@@ -36,7 +36,9 @@
 #include "std/common/room/polychain.h"
 #include "std/common/room/rectroom.h"
 #include "std/common/room/room.h"
+#include "std/common/room/roompopup.h"
 #include "std/common/stdsyms.h"
+#include "std/common/stdui.h"
 
 ZR_SOURCE_NAME("std/common/room/polyroomline");
 
@@ -355,6 +357,11 @@ void LineStateChange(Snapper* line)
         PutAttachActive(base, 0);
 }
 
+void LineClick2(Snapper* line, PointValue p)
+{
+    if (IsDropped(line)) OpenRoomDialogOf(line, p);
+}
+
 // ---- The corner handle ----
 
 void CornerPress(Snap* snap, PointValue p)
@@ -449,6 +456,7 @@ void RoomDrop(Snapper* room, PointValue p)
         AddRoomMember(room, room);
         MakeAreaRoomLabel(room);
         Redisplay(room);
+        OpenStdCommonDialog("Room");
     }
     StdCommonRoomFindAndSetRoomComponents(room);
 }
@@ -662,6 +670,7 @@ void InitPolyRoomLineClass()
     SetStdSlot(klass, kStdHighlight, &LineNothing);
     SetStdSlot(klass, kStdSetRoom, &LineNoRoom);
     SetStdSlot(klass, kStdUpdateStateChange, &LineStateChange);
+    SetStdSlot(klass, kStdClick2, &LineClick2);
 }
 
 void InitPolyRoomClass()
@@ -698,5 +707,7 @@ void InitPolyRoomClass()
     SetStdSlot(klass, kStdUpdateStateChange, &RoomStateChange);
     SetStdSlot(klass, kStdPasted, &RoomPasted);
     SetStdSlot(klass, kStdAllowRot, &AnswerZero);
+    SetStdSlot(klass, kStdClick2, &OpenRoomDialogOf);
+    SetStdSlot(klass, kStdGetContextMenu, &AppendRoomMenuItem);
     InstallRoomHooks();
 }

@@ -25,7 +25,9 @@
 #include "std/common/room/arealabel.h"
 #include "std/common/room/components.h"
 #include "std/common/room/room.h"
+#include "std/common/room/roompopup.h"
 #include "std/common/stdsyms.h"
+#include "std/common/stdui.h"
 
 namespace {
 
@@ -211,6 +213,7 @@ void RoomDrop(Snapper* room, PointValue p)
         InitRoomNumbers(room);
         AddRoomMember(room, room);
         MakeAreaRoomLabel(room);
+        OpenStdCommonDialog("Room");
     } else if (Snapper* label =
                    reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField))) {
         auto update = ObjSlot<void (*)(Snapper*)>(label, kStdUpdateStateChange);
@@ -365,5 +368,7 @@ void InitRectRoomClass()
     SetStdSlot(klass, kStdUpdateStateChange, &RoomStateChange);
     SetStdSlot(klass, kStdPasted, &RoomPasted);
     SetStdSlot(klass, kStdAllowRot, &AnswerZero);
+    SetStdSlot(klass, kStdClick2, &OpenRoomDialogOf);
+    SetStdSlot(klass, kStdGetContextMenu, &AppendRoomMenuItem);
     InstallRoomHooks();
 }

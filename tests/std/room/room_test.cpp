@@ -25,6 +25,7 @@
 #include "std/common/room/rectroom.h"
 #include "std/common/room/room.h"
 #include "std/common/room/roomclear.h"
+#include "std/common/room/roompopup.h"
 #include "std/common/room/roomtext.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
@@ -687,6 +688,63 @@ TEST_F(Rooms, RoomClearingKeepsAGroupOutOfRoomsUntilDisconnected)
         EXPECT_EQ(GetObjRoom(m), room);
     }
     EXPECT_FALSE(IsFullyAlive(marker));
+}
+
+TEST_F(Rooms, TheRoomDialogValidatesBeforeItStores)
+{
+    Snapper* first = NumberedRoom("A", "B", "12");
+    NumberedRoom("A", "B", "12", 1);
+    Snapper* room = NumberedRoom("A", "B", "13");
+    PutProp(room, &StdCommonProp::RoomQuantity, 2);
+    PutProp(room, &StdCommonProp::UseRoomQuantity, 1);
+    PutPrefINT("StdCommon", "ShowRoomLinesInPrintout", 0);
+    PutPrefINT("StdCommon", "NrRoomLevels", 1);
+    auto* klass = reinterpret_cast<PropertyHolder*>(GetClass("StdCommon", "RectRoom"));
+    PutProp(klass, &zp::DTNotOnPrinter, 1);
+    RoomDialogValues v;
+    v.level[0] = " A ";
+    v.level[1] = "B\t";
+    v.level[2] = " 12";
+    v.level[3] = "  Kitchen ";
+    v.main = false;
+    v.printLines = true;
+    v.levels = 3;
+    v.quantity = 5;
+    v.useQuantity = true;
+    // Refused numbers store nothing: not the room's values, the preferences or the printing.
+    for (int32_t alt : {1, -2}) {
+        v.alt = alt;
+        EXPECT_EQ(ApplyRoomValues(room, v, true), 0) << alt;
+        EXPECT_STREQ(GetRoomLevel(room, 3), "13");
+        EXPECT_EQ(GetPrefINT("StdCommon", "ShowRoomLinesInPrintout"), 0);
+        EXPECT_EQ(GetPrefINT("StdCommon", "NrRoomLevels"), 1);
+        EXPECT_EQ(GetPropOrNil(klass, &zp::DTNotOnPrinter), 1);
+        EXPECT_EQ(GetPropOrNil(room, &StdCommonProp::RoomQuantity), 2);
+    }
+    EXPECT_EQ(gNotices.size(), 2u);
+    v.alt = 2;
+    EXPECT_EQ(ApplyRoomValues(room, v, true), 1);
+    EXPECT_STREQ(GetRoomLevel(room, 1), "A");
+    EXPECT_STREQ(GetRoomLevel(room, 2), "B");
+    EXPECT_STREQ(GetRoomLevel(room, 3), "12");
+    EXPECT_STREQ(GetRoomLevel(room, 4), "Kitchen");
+    EXPECT_EQ(GetRoomAltNr(room), 2);
+    EXPECT_EQ(GetPrefINT("StdCommon", "ShowRoomLinesInPrintout"), 1);
+    EXPECT_EQ(GetPrefINT("StdCommon", "NrRoomLevels"), 3);
+    EXPECT_EQ(GetPropOrNil(klass, &zp::DTNotOnPrinter), 0);
+    EXPECT_EQ(GetPropOrNil(room, &StdCommonProp::RoomQuantity), 5);
+    // With quantities inactive the quantity and its flag stay as they are.
+    v.quantity = 9;
+    v.useQuantity = false;
+    EXPECT_EQ(ApplyRoomValues(room, v, false), 1);
+    EXPECT_EQ(GetPropOrNil(room, &StdCommonProp::RoomQuantity), 5);
+    EXPECT_EQ(GetPropOrNil(room, &StdCommonProp::UseRoomQuantity), 1);
+    // Made the main room, the other main room of its levels gives way with a notice.
+    v.main = true;
+    EXPECT_EQ(ApplyRoomValues(room, v, false), 1);
+    EXPECT_EQ(GetRoomAltNr(room), 0);
+    EXPECT_EQ(GetRoomAltNr(first), 3);
+    EXPECT_EQ(gNotices.size(), 3u);
 }
 
 }  // namespace
