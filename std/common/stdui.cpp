@@ -36,6 +36,7 @@
 #include "std/common/menus.h"
 #include "std/common/print/settings.h"
 #include "std/common/room/roompopup.h"
+#include "std/common/room/roomprefdlg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
@@ -92,6 +93,7 @@ intptr_t StdInit(PkgObject* pkg)
     InitPrintSettings();
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
     PutStdCommonDialog("Room", &OpenRoomDialog);
+    PutStdCommonDialog("RoomPref", &ShowRoomPrefDialog);
     return 0;
 }
 

@@ -133,3 +133,54 @@ TEST(RoomsE2E, RectangularRoomsFollowTheDragInEveryDirectionAndUndo)
     EXPECT_TRUE(Covers(window, rooms[0], a, b));
     EXPECT_EQ(BlocksRightOf(window, toolbox, kLabel).size(), 1u) << "and its label";
 }
+
+// The room preferences, opened from the Room dialog: level 3 renamed to Workstation shows at once
+// in the Room dialog's caption and in the room's label, which grows with its longer line.
+TEST(RoomsE2E, RenamedLevelsShowInTheDialogAndTheLabel)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    ASSERT_EQ(entry.size(), 1u);
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    planner::ClickAt(planner::Centre(planner::ToScreen(toolbox, entry[0])));
+    const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
+    planner::PointTo(a.x, a.y);
+    planner::DragFromTo(a, b);
+    HWND dialog = WaitForPopup("Room");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(harness::DescendantWithText(dialog, nullptr, "3. Room"), nullptr);
+    const std::vector<RECT> before = BlocksRightOf(window, toolbox, kLabel);
+    ASSERT_EQ(before.size(), 1u);
+
+    HWND preferences = harness::ButtonWithText(dialog, "Preferences...");
+    ASSERT_NE(preferences, nullptr);
+    harness::MouseClickCentre(preferences);
+    HWND prefs = WaitForPopup("Position");
+    ASSERT_NE(prefs, nullptr) << "the room preferences did not open";
+    std::vector<HWND> lists = harness::VisibleDescendants(prefs, "ComboBox");
+    ASSERT_EQ(lists.size(), 3u);
+    HWND level3 = lists[2];
+    const LRESULT room = SendMessageA(level3, CB_GETCURSEL, 0, 0);
+    harness::PostKey(level3, VK_DOWN);  // Room is followed by Workstation
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(level3, CB_GETCURSEL, 0, 0) == room + 1; }));
+    HWND ok = harness::VisibleWithText(prefs, "Button", "OK");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(ok) != FALSE; }, 3000));
+    harness::MouseClickCentre(ok);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(prefs); }));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return harness::DescendantWithText(dialog, nullptr, "3. Workstation") != nullptr; }));
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-renamed.bmp"));
+    const std::vector<RECT> after = BlocksRightOf(window, toolbox, kLabel);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_GT(after[0].right - after[0].left, before[0].right - before[0].left)
+        << "the label did not grow with its new line";
+}

@@ -40,6 +40,7 @@
 #include "std/common/room/components.h"
 #include "std/common/room/room.h"
 #include "std/common/room/roomnumber.h"
+#include "std/common/room/roomprefdlg.h"
 #include "std/common/stdsyms.h"
 #include "std/common/stdui.h"
 
@@ -66,8 +67,7 @@ bool Checked(const char* name) { return ZrIsCheckBoxWidgetSelected2(W(name), "1"
 
 void SetEdited(bool edited)
 {
-    // Grouping and the room preferences are not built: their buttons stay greyed.
-    ZrEnableWidget(W("PrefButton"), 0);
+    // Grouping waits for the connectors: its buttons stay greyed.
     ZrEnableWidget(W("GroupButton"), 0);
     ZrEnableWidget(W("UngroupButton"), 0);
     ZrEnableWidget(W("OKButton"), edited);
@@ -118,6 +118,7 @@ void LevelsChosen(ZrWidget, const char*, const char* name)
     if (n < 1 || n > 3) return;
     gPendingLevels = n;
     EnableLevels(n);
+    EnableRoomLevelWidgets();
 }
 
 void MainAltChanged(ZrWidget, const char*, const char*)
@@ -181,6 +182,12 @@ int PressCancel(ZrWidget)
 }
 
 int PressNothing(ZrWidget) { return 0; }
+
+int PressPreferences(ZrWidget)
+{
+    ShowRoomPrefDialog();
+    return 0;
+}
 
 void EnableAll(bool on)
 {
@@ -255,8 +262,9 @@ void Build()
     Create("NrLevelsSetting", [&](const char* n) {
         return CreateRSCheckBox(kPkg, kPopup, n, setting, &LevelsChosen);
     });
-    Create("PrefButton",
-           [&](const char* n) { return CreateRSButton(kPkg, kPopup, n, setting, &PressNothing); });
+    Create("PrefButton", [&](const char* n) {
+        return CreateRSButton(kPkg, kPopup, n, setting, &PressPreferences);
+    });
     for (int i = 1; i <= 4; i++) {
         char label[16], text[16];
         std::snprintf(label, sizeof label, "Level%dLabel", i);

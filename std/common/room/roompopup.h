@@ -3,7 +3,7 @@
 // when the product package activates quantities, the number of levels in use and whether area
 // room outlines are printed. It follows the selection while it is open. Widgets come from the
 // layout script popup/room.res. Not yet: its Group and Ungroup buttons (the grouping connectors)
-// and its Preferences button (the room preferences dialog) stay greyed.
+// stay greyed.
 #pragma once
 
 #include <cstdint>
