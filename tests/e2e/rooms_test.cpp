@@ -184,3 +184,54 @@ TEST(RoomsE2E, RenamedLevelsShowInTheDialogAndTheLabel)
     EXPECT_GT(after[0].right - after[0].left, before[0].right - before[0].left)
         << "the label did not grow with its new line";
 }
+
+// A polygonal room clicked corner by corner: the click on the first corner closes the loop, the
+// room shows its outline through the corners with its label, and its dialog opens.
+TEST(RoomsE2E, APolygonalRoomIsClickedCornerByCorner)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    // The poly line's entry lies between the rectangle's picture and the marker's yellow corner.
+    const harness::Capture page = harness::CaptureWindow(toolbox);
+    std::vector<RECT> rect = planner::ColourBlocks(page, kOutline);
+    std::vector<RECT> marks = planner::ColourBlocks(page, 0xFFD000);
+    ASSERT_EQ(rect.size(), 1u);
+    ASSERT_GE(marks.size(), 1u);
+    const POINT rectAt = planner::Centre(planner::ToScreen(toolbox, rect[0]));
+    const POINT markerAt = planner::Centre(planner::ToScreen(toolbox, marks.back()));
+    const POINT lineAt {(rectAt.x + markerAt.x) / 2, rectAt.y};
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    const std::vector<POINT> corners = {{t.right + 100, c.top + 100},
+                                        {t.right + 300, c.top + 100},
+                                        {t.right + 300, c.top + 260},
+                                        {t.right + 100, c.top + 260}};
+    planner::ClickAt(lineAt);
+    for (const POINT& p : corners) {
+        planner::ClickAt(p);
+        if (&p == &corners[0]) continue;
+        planner::PointTo(p.x + 5, p.y + 5);  // the next line starts at the corner
+        planner::PointTo(p.x, p.y);
+    }
+    planner::ClickAt(corners[0]);  // closing
+    HWND dialog = WaitForPopup("Room");
+    EXPECT_NE(dialog, nullptr) << "the Room dialog did not open on the closed room";
+    if (dialog) {
+        harness::ClickButton(dialog, "Cancel");
+        WaitUntil([&] { return !IsWindowVisible(dialog); });
+    }
+    run.Focus();
+    planner::Keys({VK_ESCAPE});
+    Sleep(400);
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-drawn.bmp"));
+    std::vector<RECT> rooms = BlocksRightOf(window, toolbox, kOutline);
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_TRUE(Covers(window, rooms[0], corners[0], corners[2]));
+    EXPECT_EQ(BlocksRightOf(window, toolbox, kLabel).size(), 1u);
+}

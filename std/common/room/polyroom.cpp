@@ -77,8 +77,10 @@ Snapper* OwnerOf(const Snapper* obj)
     return reinterpret_cast<Snapper*>(GetPropOrNil(obj, &StdCommonProp::OwnerRoom));
 }
 
+// One level for the loop being drawn, however often its lines enter the window.
 void RaiseUndoBlock()
 {
+    if (gUndoBlock > 0) return;
     BlockEndUndoStep();
     gUndoBlock++;
 }
@@ -87,7 +89,8 @@ void LowerUndoBlock()
 {
     if (gUndoBlock <= 0) return;
     gUndoBlock--;
-    UnblockEndUndoStep();
+    // The step the block held open ends with it.
+    if (UnblockEndUndoStep() == 0) EndUndoStep();
 }
 
 void Redisplay(Snapper* obj)
@@ -249,6 +252,8 @@ void LineDrop(Snapper* line, PointValue p)
 // the deletion takes the connections away.
 void LineDeleteObj(Snapper* line, int32_t mode)
 {
+    // A line in hand given up (Escape) ends its loop's undo block as leaving the window does.
+    if (!IsDropped(line)) LowerUndoBlock();
     Snapper* pending = gPendingLine;
     if (pending) {
         gPendingLine = nullptr;
