@@ -633,8 +633,6 @@ void StretchPolyCorner(Snapper* line, PointValue p)
     }
 }
 
-int32_t GetPolyLineUndoBlock() { return gUndoBlock; }
-
 void InitPolyRoomSnapStretchClass()
 {
     SnapClass* klass = NewSnapClass("StdCommon", "PolyRoomSnapStretchClass",

@@ -30,5 +30,3 @@ void ReshapePolyRoom(Snapper* room);
 // the line starts there and still ends on the next line's base; the room keeps its origin on a
 // corner and searches its members again.
 void StretchPolyCorner(Snapper* line, PointValue p);
-// How deep the loop's undo block is (0 when no loop is being drawn).
-int32_t GetPolyLineUndoBlock();

@@ -89,9 +89,8 @@ RoomLinesBox MeasureRoomLines(const RoomLines& lines, double scale)
     return result;
 }
 
-Graph* MakeRoomHandleGraph(double x, double y, double w, double h, int pressed, int printing)
+Graph* MakeRoomHandleGraph(double x, double y, double w, double, int pressed, int printing)
 {
-    (void)h;
     Graph* graph = NewGraph();
     Graph* path = AddGPath(graph, 0, 0, 1, printing ? &gd::None : &gd::Shade);
     GPathMoveToXY(path, x + w - 0.35, y + 0.05);
