@@ -77,7 +77,8 @@ Snapper* OwnerOf(const Snapper* obj)
     return reinterpret_cast<Snapper*>(GetPropOrNil(obj, &StdCommonProp::OwnerRoom));
 }
 
-// One level for the loop being drawn, however often its lines enter the window.
+// One level for the loop being drawn: raised by the drop of its first line, so that every line
+// of the loop falls into that line's undo step, and lowered by the closing drop.
 void RaiseUndoBlock()
 {
     if (gUndoBlock > 0) return;
@@ -164,9 +165,10 @@ void LineEnter(Snapper* line, PointValue p)
 {
     const bool continuing = gState == kChainPending && gPendingLine && IsFullyAlive(gPendingLine);
     if (!continuing) {
+        // A loop left open ends its undo step here.
         gState = kIdle;
         gPendingLine = nullptr;
-        RaiseUndoBlock();
+        LowerUndoBlock();
     }
     ParentSlot<void (*)(Snapper*, PointValue)>(kStdEnter)(line, p);
     if (continuing) {
@@ -237,6 +239,7 @@ void LineDrop(Snapper* line, PointValue p)
     if (!first) return;
     SnapStationary(line);
     if (!IsPolyRoomClosed(line)) {
+        RaiseUndoBlock();
         gState = kChainPending;
         gPendingLine = line;
         return;

@@ -747,4 +747,39 @@ TEST_F(Rooms, TheRoomDialogValidatesBeforeItStores)
     EXPECT_EQ(gNotices.size(), 3u);
 }
 
+TEST_F(PolyRooms, OneUndoTakesAClosedLoopAway)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "PolyRoomLine"));
+    const std::vector<PointValue> corners = {{0, 0}, {3, 0}, {3, 2}, {0, 2}};
+    std::vector<Snapper*> lines;
+    for (size_t i = 0; i < corners.size(); i++) {
+        const PointValue& a = corners[i];
+        const PointValue& b = corners[(i + 1) % corners.size()];
+        Snapper* line = Place(klass, a.x, a.y, 0, 0);
+        PutPointProp(line, &StdCommonProp::LinePoint, b.x - a.x, b.y - a.y);
+        RefreshObj(line, [&] { ReshapeObj(line); });
+        if (!lines.empty())
+            ConnectSnap(line, lines.back(), FindSnap(line, &StdCommonZname::LineEnd),
+                        &StdCommonZgroup::LineEnd),
+                ConnectSnap(lines.back(), line, FindSnap(lines.back(), &StdCommonZname::LineBase),
+                            &StdCommonZgroup::LineBase);
+        if (i + 1 == corners.size()) {
+            ConnectSnap(lines[0], line, FindSnap(lines[0], &StdCommonZname::LineEnd),
+                        &StdCommonZgroup::LineEnd);
+            ConnectSnap(line, lines[0], FindSnap(line, &StdCommonZname::LineBase),
+                        &StdCommonZgroup::LineBase);
+        }
+        FirstDrop(line);
+        CommitUndoStep();
+        lines.push_back(line);
+    }
+    auto* room = reinterpret_cast<Snapper*>(GetPropOrNil(lines.back(), &StdCommonProp::OwnerRoom));
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(GetUndoList().size(), 1u) << "the loop is one step";
+    Undo();
+    FlushDeadpool();
+    EXPECT_FALSE(IsFullyAlive(room));
+    for (Snapper* line : lines) EXPECT_FALSE(IsFullyAlive(line));
+}
+
 }  // namespace
