@@ -21,6 +21,7 @@
 #include "std/common/oldnames.h"
 #include "std/common/popup/quotation.h"
 #include "std/common/print/settings.h"
+#include "std/common/room/room.h"
 #include "std/common/section.h"
 #include "std/common/stdui.h"
 #include "std/common/t3d/camera/camera.h"
@@ -231,6 +232,7 @@ void InstallStdCommonHooks()
     if (added) return;
     added = true;
     PutQuitCallback(&FreeStdCommonTables);
+    PutQuitCallback(&FreeRoomModule);
 }
 
 }  // namespace
@@ -279,4 +281,5 @@ void InitStdCommon()
     InstallStdCommonHooks();
     PutStrProp(pkg, &StdCommonProp::printArea, "");
     SeedRoomLevelPrefs();
+    RegisterRoomModule();
 }

@@ -35,6 +35,8 @@
 #include "std/common/classes.h"
 #include "std/common/menus.h"
 #include "std/common/print/settings.h"
+#include "std/common/room/roompopup.h"
+#include "std/common/room/roomprefdlg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
@@ -94,6 +96,8 @@ intptr_t StdInit(PkgObject* pkg)
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
     PutStdCommonDialog("Text", &OpenTextDialog);
     PutStdCommonDialog("RText", &OpenRTextDialog);
+    PutStdCommonDialog("Room", &OpenRoomDialog);
+    PutStdCommonDialog("RoomPref", &ShowRoomPrefDialog);
     return 0;
 }
 
