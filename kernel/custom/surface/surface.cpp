@@ -1,6 +1,7 @@
 // Surface records and tables, the property `Surfaces` and the binary form.
 #include "kernel/custom/surface/surface.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -181,21 +182,51 @@ void FreeEntrySurface(const SurfaceEntry* e)
         DeleteSurface(e->surface);
 }
 
-// Entering a surface under a name, the one there before deleted first.
-void EnterSurface(SurfaceTable* table, const char* name, SurfaceRecord* surface,
-                  SurfaceFreeFn free, SurfaceCopyFn copy, SurfaceSaveFn save, SurfaceLoadFn load)
+// Entering a surface under a name, the one there before deleted first; the name's entry.
+SurfaceEntry* EnterSurface(SurfaceTable* table, const char* name, SurfaceRecord* surface,
+                           SurfaceFreeFn free, SurfaceCopyFn copy, SurfaceSaveFn save,
+                           SurfaceLoadFn load)
 {
-    if (auto* old = reinterpret_cast<SurfaceEntry*>(GetStrHash(table->entries, name))) {
-        DeleteSurface(old->surface);
-        *old = {surface, copy, free, save, load};
+    auto* entry = reinterpret_cast<SurfaceEntry*>(GetStrHash(table->entries, name));
+    if (entry) {
+        DeleteSurface(entry->surface);
+        *entry = {surface, copy, free, save, load};
     } else {
-        PutStrHash(table->entries, name,
-                   reinterpret_cast<intptr_t>(NewEntry(surface, free, copy, save, load)));
+        entry = NewEntry(surface, free, copy, save, load);
+        PutStrHash(table->entries, name, reinterpret_cast<intptr_t>(entry));
     }
-    if (!surface) return;
+    if (!surface) return entry;
     surface->owner = table;
     // The one before may have held the registration of the same part: the new one takes it.
     RegisterSurfaceTexture(surface);
+    return entry;
+}
+
+// Entering puts a name at the head of its chain, so a table filled in another's walk order would
+// walk (and be saved) with the names of one chain turned round. Each chain is put back in the
+// order its entries were entered, so a copy or a read table walks as its source did.
+void KeepEnteredOrder(SurfaceTable* table, const std::vector<const SurfaceEntry*>& entered)
+{
+    StrHash* map = table->entries;
+    std::vector<StrHashEntry*> chain;
+    for (int b = 0; b <= map->mask; b++) {
+        chain.clear();
+        for (auto* e = static_cast<StrHashEntry*>(map->buckets[b]); e; e = e->next)
+            chain.push_back(e);
+        if (chain.size() < 2) continue;
+        auto rank = [&entered](const StrHashEntry* e) {
+            return std::find(entered.begin(), entered.end(),
+                             reinterpret_cast<const SurfaceEntry*>(e->value)) -
+                   entered.begin();
+        };
+        std::stable_sort(chain.begin(), chain.end(),
+                         [&rank](const StrHashEntry* a, const StrHashEntry* b) {
+                             return rank(a) < rank(b);
+                         });
+        for (size_t i = 0; i + 1 < chain.size(); i++) chain[i]->next = chain[i + 1];
+        chain.back()->next = nullptr;
+        map->buckets[b] = chain.front();
+    }
 }
 
 // The holder's table: own first, then along the class chain; a stored null is no table.
@@ -550,10 +581,12 @@ SurfaceTable* CopySurfaceTable(const SurfaceTable* table)
 {
     if (!table) return nullptr;
     SurfaceTable* copy = NewSurfaceTable();
-    ForEachSurfaceEntry(table, [copy](const char* name, SurfaceEntry* e) {
+    std::vector<const SurfaceEntry*> entered;
+    ForEachSurfaceEntry(table, [copy, &entered](const char* name, SurfaceEntry* e) {
         SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);
-        EnterSurface(copy, name, s, e->free, e->copy, e->save, e->load);
+        entered.push_back(EnterSurface(copy, name, s, e->free, e->copy, e->save, e->load));
     });
+    KeepEnteredOrder(copy, entered);
     ReplaceStr(&copy->current, table->current ? table->current : " ");
     return copy;
 }
@@ -649,17 +682,19 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
     }
     SurfaceTable* result = NewSurfaceTable();
     ReplaceStr(&result->current, ReadStr().c_str());
+    std::vector<const SurfaceEntry*> entered;
     for (int32_t i = 0; i < n && !BinEof(); i++) {
         gLoadingName = ReadStr();
         const std::string name = gLoadingName;
         SurfaceEntry* declared = templ ? GetSurfaceEntry(templ, name.c_str()) : nullptr;
         if (declared && declared->load) {
             SurfaceRecord* s = declared->load();
-            EnterSurface(result, name.c_str(), s, declared->free, declared->copy, declared->save,
-                         declared->load);
+            entered.push_back(EnterSurface(result, name.c_str(), s, declared->free,
+                                           declared->copy, declared->save, declared->load));
         } else if (!templ) {
-            EnterSurface(result, name.c_str(), BinLoadSurface(), &DeleteSurface, &CopySurface,
-                         &BinSaveSurface, &BinLoadSurface);
+            entered.push_back(EnterSurface(result, name.c_str(), BinLoadSurface(),
+                                           &DeleteSurface, &CopySurface, &BinSaveSurface,
+                                           &BinLoadSurface));
         } else {
             DeleteSurface(BinLoadSurface());
         }
@@ -667,11 +702,12 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
     }
     // A part the class declares but the stored table lacks (added to the class after the save)
     // keeps its declared look.
-    ForEachSurfaceEntry(templ, [result](const char* name, SurfaceEntry* e) {
+    ForEachSurfaceEntry(templ, [result, &entered](const char* name, SurfaceEntry* e) {
         if (GetSurfaceEntry(result, name)) return;
         SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);
-        EnterSurface(result, name, s, e->free, e->copy, e->save, e->load);
+        entered.push_back(EnterSurface(result, name, s, e->free, e->copy, e->save, e->load));
     });
+    KeepEnteredOrder(result, entered);
     return result;
 }
 
