@@ -7,7 +7,8 @@
 // of 0.004 typed in the mapping dialog is shown again after a reopen and after a save; a colour
 // inserted into the RGB colour database is offered in a new start until it is deleted; the
 // texture browser shows the good pictures of a folder with a damaged one and hands the picked one
-// to the colour dialog; Beech applied to a group's parts of the same name leaves a box apart.
+// to the colour dialog; Beech applied to a group's parts of the same name leaves a box apart and
+// a part of another name.
 // Pictures of the dialogs and the plan are kept.
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
@@ -181,6 +182,77 @@ bool WriteBmp(const fs::path& path, unsigned colour)
     return std::fclose(file) == 0 && ok;
 }
 
+// The places (top left corners) where the text shows in the picture as the program's sheets
+// draw it: dark on light in the user-interface face. The text is drawn here in the faces the
+// program may take and at the heights it may draw, and looked for pixel by pixel.
+std::vector<POINT> TextPlaces(const harness::Capture& c, const std::string& text)
+{
+    std::vector<POINT> found;
+    const int width = 8 * int(text.size()) + 16, height = 32;
+    for (const char* face : {"Tahoma", "MS Sans Serif", "Arial"}) {
+        for (int cell = 9; cell <= 18 && found.empty(); ++cell) {
+            BITMAPINFO info {};
+            info.bmiHeader.biSize = sizeof info.bmiHeader;
+            info.bmiHeader.biWidth = width;
+            info.bmiHeader.biHeight = -height;
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            void* bits = nullptr;
+            HDC dc = CreateCompatibleDC(nullptr);
+            HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            HFONT font = CreateFontA(cell, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0,
+                                     face);
+            HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+            HGDIOBJ oldFont = SelectObject(dc, font);
+            PatBlt(dc, 0, 0, width, height, WHITENESS);
+            SetTextColor(dc, RGB(0, 0, 0));
+            SetBkMode(dc, TRANSPARENT);
+            TextOutA(dc, 4, 4, text.c_str(), int(text.size()));
+            GdiFlush();
+            // The drawn text's box, each pixel dark or light.
+            auto dark = [](unsigned p) {
+                return ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) < 3 * 128;
+            };
+            const auto* px = static_cast<const unsigned*>(bits);
+            int left = width, top = height, right = -1, bottom = -1;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (dark(px[y * width + x])) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            std::vector<std::pair<POINT, bool>> pattern;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = left; x <= right; ++x)
+                    pattern.push_back({POINT {x - left, y - top}, dark(px[y * width + x])});
+            SelectObject(dc, oldFont);
+            SelectObject(dc, oldBitmap);
+            DeleteObject(font);
+            DeleteObject(bitmap);
+            DeleteDC(dc);
+            if (right < 0) continue;
+            // Dark pixels first: most places fail at once.
+            std::stable_partition(pattern.begin(), pattern.end(),
+                                  [](const auto& p) { return p.second; });
+            for (int y = 0; y + (bottom - top) < c.height; ++y)
+                for (int x = 0; x + (right - left) < c.width; ++x) {
+                    bool same = true;
+                    for (const auto& [at, isDark] : pattern)
+                        if (dark(c.At(x + at.x, y + at.y)) != isDark) {
+                            same = false;
+                            break;
+                        }
+                    if (same) found.push_back(POINT {x, y});
+                }
+        }
+        if (!found.empty()) break;
+    }
+    return found;
+}
+
 class SurfacesE2E : public ::testing::Test {
 protected:
     SurfacesE2E() : sandbox_(PlannerPath()) { }
@@ -257,7 +329,10 @@ protected:
     }
 
     // An entry of the Edit menu chosen from the keyboard; why_ says what went wrong.
-    bool ChooseEditEntry(const std::string& entry)
+    bool ChooseEditEntry(const std::string& entry) { return ChooseMenuEntry(entry, true); }
+
+    // An entry of the File menu, or of the Edit menu right of it, chosen from the keyboard.
+    bool ChooseMenuEntry(const std::string& entry, bool edit)
     {
         if (!Front()) return false;
         planner::Keys({VK_MENU, 'F'});
@@ -265,7 +340,7 @@ protected:
             why_ = "no File menu";
             return false;
         }
-        planner::Keys({VK_RIGHT});
+        if (edit) planner::Keys({VK_RIGHT});
         if (!harness::HighlightMenuEntry(window_, entry)) {
             harness::Spied shown;
             harness::Spy(window_, &shown);
@@ -725,6 +800,8 @@ namespace {
 // The texture browser on a folder of seven pictures, one of them damaged: the six good ones show
 // as thumbnails (three columns, two rows: the damaged one left the list, so none is pushed out of
 // sight). One is picked with a click and OK: the colour dialog's texture field names its file.
+// With OK there too, File > External files lists the picture with its size, and its "..." opens
+// the colour dialog on the body that wears it.
 TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
 {
     ASSERT_TRUE(sandbox_.Ok());
@@ -798,7 +875,54 @@ TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
         5000);
     EXPECT_TRUE(named) << "the texture field does not name the picked picture";
     KeepPicture(dialog, "texture-picked");
-    ClickMiddle(ButtonWithText(dialog, "Cancel"));
+    ClickMiddle(ButtonWithText(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+
+    // File > External files lists the picture with its size (12,342 bytes: 13 KB) on its row.
+    ASSERT_TRUE(ChooseMenuEntry("E&xternal files...", false)) << why_;
+    HWND files = WaitForPopup("External files");
+    ASSERT_NE(files, nullptr) << "File > External files opened nothing";
+    HWND sheet = harness::FindChild(files, "zr-sheet");
+    ASSERT_NE(sheet, nullptr);
+    harness::Capture list = harness::CaptureWhen(
+        sheet, [](const harness::Capture& c) { return !TextPlaces(c, "d.bmp").empty(); }, 10000);
+    harness::SaveBmp(list, "artifacts/surfaces/external-files.bmp");
+    // The name column is the leftmost place of the name (the path column shows it as well).
+    std::vector<POINT> name = TextPlaces(list, "d.bmp");
+    ASSERT_FALSE(name.empty()) << "the picture is not listed";
+    std::sort(name.begin(), name.end(), [](POINT a, POINT b) { return a.x < b.x; });
+    const std::vector<POINT> size = TextPlaces(list, "13 KB");
+    // The rightmost place on the picture's row, right of its name.
+    const auto onRow = [&](const std::vector<POINT>& places) {
+        POINT found {-1, -1};
+        for (const POINT& p : places)
+            if (std::abs(p.y - name[0].y) <= 3 && p.x > name[0].x && p.x > found.x) found = p;
+        return found;
+    };
+    EXPECT_GE(onRow(size).x, 0) << "the picture's row does not show 13 KB";
+
+    // Its "..." (the button cell under the column "Change", on the picture's row) opens the
+    // colour dialog again on the body, which wears the picture.
+    const std::vector<POINT> change = TextPlaces(list, "Change");
+    ASSERT_FALSE(change.empty()) << "no column Change";
+    ASSERT_TRUE(SetForegroundWindow(files));
+    RECT sheetRect = ScreenRect(sheet);
+    planner::ClickAt(POINT {sheetRect.left + change[0].x + 20, sheetRect.top + name[0].y + 4});
+    HWND again = WaitForPopup("Change colour");
+    ASSERT_NE(again, nullptr) << "... opened no colour dialog";
+    HWND chosen = ListOffering(again, "Body");
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        return SendMessageA(chosen, CB_GETCURSEL, 0, 0) ==
+               SendMessageA(chosen, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Body"));
+    })) << "the dialog is not on the body";
+    EXPECT_TRUE(WaitUntil([&] {
+        for (HWND e : Descendants(again, "Edit"))
+            if (Text(e).find("d.bmp") != std::string::npos) return true;
+        return false;
+    })) << "the body does not name the picture";
+    KeepPicture(again, "external-files-change");
+    ClickMiddle(ButtonWithText(again, "Cancel"));
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
@@ -808,7 +932,8 @@ TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
 namespace {
 
 // Two boxes joined into a group and a third one apart: Beech applied to the body with "Group" and
-// "Parts of the same name" reaches both boxes of the group (each has a body), not the third.
+// "Parts of the same name" reaches both boxes of the group (each has a body), not the third, and
+// not the wide box's plinth, which looked like the body but is a part of another name.
 TEST_F(SurfacesE2E, ApplyingToTheGroupByNameLeavesOtherObjects)
 {
     ASSERT_TRUE(Start({"boxes"}));
@@ -862,6 +987,38 @@ TEST_F(SurfacesE2E, ApplyingToTheGroupByNameLeavesOtherObjects)
     std::vector<RECT> birch = BlocksWhen(kBirch, 1);
     ASSERT_EQ(birch.size(), 1u) << "the box apart changed too";
     EXPECT_NEAR(birch[0].left, three[2].left, 2);
+    ClickMiddle(ButtonWithText(dialog, "Cancel"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+
+    // The wide box's plinth looked like the body (Birch) but has a name the chosen box has not:
+    // it keeps its material, while the wide box's body took Beech.
+    ASSERT_EQ(beech.size(), 2u);
+    ASSERT_TRUE(SelectBox(beech[1]));
+    dialog = OpenColourDialog();
+    ASSERT_NE(dialog, nullptr) << why_;
+    auto stateOf = [&](const char* part) -> std::string {
+        HWND parts = ListOffering(dialog, part);
+        if (!parts) return std::string("no part ") + part;
+        if (const char* why = Pick(process_, parts, part)) return why;
+        HWND states = ListOffering(dialog, "Beech");
+        if (!states) return "no list of materials";
+        // The entry chosen, by its place in the list (another process cannot read its text).
+        std::string shown = "another material";
+        WaitUntil(
+            [&] {
+                const LRESULT at = SendMessageA(states, CB_GETCURSEL, 0, 0);
+                for (const char* material : {"Beech", "Birch"})
+                    if (at >= 0 && at == SendMessageA(states, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                                      LPARAM(material)))
+                        shown = material;
+                return shown == (std::string(part) == "Body" ? "Beech" : "Birch");
+            },
+            3000);
+        return shown;
+    };
+    EXPECT_EQ(stateOf("Body"), "Beech") << "the wide box's body";
+    EXPECT_EQ(stateOf("Plinth"), "Birch") << "the wide box's plinth";
+    KeepPicture(dialog, "group-plinth");
     ClickMiddle(ButtonWithText(dialog, "Cancel"));
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
