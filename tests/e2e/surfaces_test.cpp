@@ -7,7 +7,8 @@
 // of 0.004 typed in the mapping dialog is shown again after a reopen and after a save; a colour
 // inserted into the RGB colour database is offered in a new start until it is deleted; the
 // texture browser shows the good pictures of a folder with a damaged one and hands the picked one
-// to the colour dialog; Beech applied to a group's parts of the same name leaves a box apart and
+// to the colour dialog, after which the external files list it, reopen the dialog on it and
+// archive it; Beech applied to a group's parts of the same name leaves a box apart and
 // a part of another name.
 // Pictures of the dialogs and the plan are kept.
 #include "tests/e2e/planner.h"
@@ -361,6 +362,25 @@ protected:
         if (!notice || !harness::ClickDialogButton(notice, button)) return false;
         // Gone before the next one is looked for.
         return WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }, 5000);
+    }
+
+    // Saved under the path through Ctrl+S and its file dialog; the title then names the file.
+    ::testing::AssertionResult SaveDrawingAs(const std::string& path, const std::string& title)
+    {
+        if (!Front()) return ::testing::AssertionFailure() << "the window is not in front";
+        planner::Keys({VK_CONTROL, 'S'});
+        HWND save = harness::WaitForDialogWithButton(process_, "&Save", 15000);
+        if (!save) return ::testing::AssertionFailure() << "no save dialog";
+        std::vector<HWND> fields = harness::Descendants(save, "Edit");
+        if (fields.empty()) return ::testing::AssertionFailure() << "no file name field";
+        SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        if (!harness::ClickDialogButton(save, "&Save"))
+            return ::testing::AssertionFailure() << "no Save button";
+        if (!WaitUntil([&] { return fs::exists(path) && fs::file_size(path) > 0; }))
+            return ::testing::AssertionFailure() << path << " was not written";
+        if (!harness::WaitForText(window_, title))
+            return ::testing::AssertionFailure() << "the title does not name " << title;
+        return ::testing::AssertionSuccess();
     }
 
     // Ended as a user does, the changed drawing not saved.
@@ -718,16 +738,7 @@ TEST_F(SurfacesE2E, AMappingsSmallScaleIsKeptThroughAReopenAndASave)
     shownAgain("reopened");
 
     const std::string drawing = sandbox_.Dir() + "\\mapped.zr";
-    ASSERT_TRUE(Front());
-    planner::Keys({VK_CONTROL, 'S'});
-    HWND save = harness::WaitForDialogWithButton(process_, "&Save", 15000);
-    ASSERT_NE(save, nullptr) << "no save dialog";
-    std::vector<HWND> fields = harness::Descendants(save, "Edit");
-    ASSERT_FALSE(fields.empty());
-    SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
-    ASSERT_TRUE(harness::ClickDialogButton(save, "&Save"));
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(drawing) && fs::file_size(drawing) > 0; }));
-    ASSERT_TRUE(harness::WaitForText(window_, "mapped"));
+    ASSERT_TRUE(SaveDrawingAs(drawing, "mapped"));
     ASSERT_EQ(harness::CloseAndWait(process_, window_), 0u);
 
     ASSERT_TRUE(Start({drawing}));
@@ -800,8 +811,9 @@ namespace {
 // The texture browser on a folder of seven pictures, one of them damaged: the six good ones show
 // as thumbnails (three columns, two rows: the damaged one left the list, so none is pushed out of
 // sight). One is picked with a click and OK: the colour dialog's texture field names its file.
-// With OK there too, File > External files lists the picture with its size, and its "..." opens
-// the colour dialog on the body that wears it.
+// With OK there too, File > External files lists the picture with its size, its "..." opens the
+// colour dialog on the body that wears it, and the list's Create archive writes an archive that
+// carries the drawing's files.
 TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
 {
     ASSERT_TRUE(sandbox_.Ok());
@@ -923,6 +935,37 @@ TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
     })) << "the body does not name the picture";
     KeepPicture(again, "external-files-change");
     ClickMiddle(ButtonWithText(again, "Cancel"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(again); }, 5000));
+
+    // Saved, then the list's "Create archive...": the archive's header word 16 points at the
+    // embedded block of the files it carries, which runs to the file's end.
+    ASSERT_TRUE(SaveDrawingAs(sandbox_.Dir() + "\\textured.zr", "textured"));
+    ASSERT_TRUE(SetForegroundWindow(files));
+    HWND create = ButtonWithText(files, "Create archive...");
+    ASSERT_NE(create, nullptr);
+    ClickMiddle(create);
+    HWND chooser = harness::WaitForDialogWithButton(process_, "&Save", 15000);
+    ASSERT_NE(chooser, nullptr) << "Create archive asked for no file";
+    const std::string archive = sandbox_.Dir() + "\\textured.zrz";
+    std::vector<HWND> fields = harness::Descendants(chooser, "Edit");
+    ASSERT_FALSE(fields.empty());
+    SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(archive.c_str()));
+    ASSERT_TRUE(harness::ClickDialogButton(chooser, "&Save"));
+    std::string bytes;
+    EXPECT_TRUE(WaitUntil([&] {
+        bytes = fs::exists(archive) ? harness::ReadTextFile(archive) : std::string();
+        return bytes.size() > 128;
+    })) << "no archive written";
+    auto word = [&](size_t at) {
+        if (at + 4 > bytes.size()) return -1;
+        return int((uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+                   (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint8_t(bytes[at + 3]));
+    };
+    const int block = word(4 * 16);
+    ASSERT_GT(block, 0) << "the archive carries no files";
+    ASSERT_LT(size_t(block), bytes.size());
+    EXPECT_EQ(bytes[block], 5) << "no embedded block of files";
+    EXPECT_EQ(size_t(block) + 5 + word(block + 1), bytes.size());
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
