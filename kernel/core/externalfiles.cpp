@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
@@ -116,14 +117,19 @@ bool IsOfKind(const std::string& path, const char* kinds)
 void Forget(Registry* r, CExternalFile* object)
 {
     auto [from, to] = r->registered.equal_range(object);
+    // The entries of the paths it registered with, whatever its path is now; each let go once
+    // all its registrations are gone, since two may share an entry.
+    std::vector<ExternalFileEntry*> files;
     for (auto it = from; it != to; ++it) {
         r->objects.erase(it->second.key);
-        // The entry of the path it registered with, whatever its path is now.
-        ExternalFileEntry* file = it->second.file;
+        if (std::find(files.begin(), files.end(), it->second.file) == files.end())
+            files.push_back(it->second.file);
+    }
+    r->registered.erase(from, to);
+    for (ExternalFileEntry* file : files) {
         file->owners.erase(object);
         if (file->owners.empty()) r->files.erase(static_cast<const char*>(file->path));
     }
-    r->registered.erase(from, to);
     Refresh();
 }
 
