@@ -16,16 +16,22 @@
 //                  (tests/support/testpkg).
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
-//                  surface tables of their own add to loading them, prints the medians with
-//                  their targets and ends (run by ./bench).
+//                  surface tables of their own add to loading them, then the colour dialog's
+//                  "All" with "EqualSurface" over 5,000 boxes of six surfaces, prints the
+//                  medians with their targets and ends (run by ./bench).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/home.h"
@@ -41,13 +47,16 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/io.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/ui/popup/surface.h"
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/test/actions.h"
 #include "std/common/text/richtext.h"
@@ -110,6 +119,7 @@ void Report(const char* what, double ms, double target)
 {
     std::printf("%-58s %8.2f ms  (target %g ms) %s\n", what, ms, target,
                 ms <= target ? "ok" : "SLOW");
+    std::fflush(stdout);
 }
 
 void RunBench()
@@ -183,10 +193,62 @@ void RunBench()
     std::remove(own.c_str());
 }
 
+// "All" with "EqualSurface" in the colour dialog over 5,000 boxes of six surfaces each, two of
+// which (the body and the back) look alike: the chosen material replaces both in every box. The
+// runs take turns between Beech and Birch, so each one changes every box.
+void RunApplyBench()
+{
+    ClearDrawing();
+    View* view = GetCurView();
+    SnapperClass* narrow = GetTestBoxClass("TestBox");
+    if (!view || !narrow) return;
+    constexpr int kCount = 5000;
+    std::vector<Snapper*> boxes;
+    for (int i = 0; i < kCount; i++) {
+        Snapper* obj = NewSnapper(narrow, 0);
+        InsertAndShow(view, obj, MakePoint((i % 100) * 0.8, (i / 100) * 0.6), 0);
+        SurfaceTable* own = GetOwnSurfaces(obj);
+        PutStdSurface(own, NewSurface("Back", "BoxBody", kSurfaceState, 1, nullptr,
+                                      NewSurfaceMaterialName("Birch"), nullptr, nullptr));
+        PutStdSurface(own, NewSurface("Side", "BoxFront", kSurfaceRgb, 0,
+                                      NewSurfaceColor(MakeRgb(i % 256, 20, 20), "Custom", nullptr,
+                                                      nullptr),
+                                      nullptr, nullptr, nullptr));
+        PutStdSurface(own, NewSurface("Plinth", "BoxBody", kSurfaceState, 0, nullptr,
+                                      NewSurfaceMaterialName("Walnut"), nullptr, nullptr));
+        boxes.push_back(obj);
+    }
+    TestUpdateStep();
+    SetWindowSelectObj(GetCurWindow(), boxes[0], nullptr);
+    ShowSurfaceDialog();
+    auto widget = [](const char* name) { return ZrGetWidgetExact("ZR", "Surface", name); };
+    ZrSelectDropDownListBoxStr2(widget("SurfaceChoiceDropDown"), "Body");
+    ZrSelectDropDownListBoxStr2(widget("ApplyToArea"), "All");
+    ZrSelectCheckBoxWidget(widget("ApplyToType"), "EqualSurface");
+    const char* const kStates[] = {"Beech", "Birch"};
+    int changed = 0;
+    const double ms = MedianMs(6, [&](int run) {
+        ZrSelectDropDownListBoxStr2(widget("StateName"), kStates[run % 2]);
+        ZrButtonCommand(widget("ApplyButton"));
+        changed = 0;
+        for (Snapper* obj : boxes)
+            for (const char* name : {"Body", "Back"}) {
+                SurfaceRecord* s = GetSurface(GetHolderSurfaces(obj), name);
+                changed += s && s->state && std::strcmp(s->state->name, kStates[run % 2]) == 0;
+            }
+    });
+    if (changed != 2 * kCount)
+        std::printf("bench: %d of %d surfaces changed\n", changed, 2 * kCount);
+    Report("All with EqualSurface, 5,000 objects of 6 surfaces", ms, 300);
+    HideSurfaceDialogs();
+    ClearDrawing();
+}
+
 void RunBenchAndQuit()
 {
     if (!ZrHasArgument("bench")) return;
     RunBench();
+    RunApplyBench();
     std::fflush(stdout);
     QuitProgram(0);
 }
