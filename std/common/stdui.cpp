@@ -34,6 +34,7 @@
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
 #include "std/common/menus.h"
+#include "std/common/popup/picture.h"
 #include "std/common/print/settings.h"
 #include "std/common/stdcommon.h"
 #include "std/common/t3d/camera/camera.h"
@@ -90,6 +91,8 @@ intptr_t StdInit(PkgObject* pkg)
     LoadCalcTotalsFromPrefs();
     InitPrintSettings();
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
+    PutStdCommonDialog("Picture", &ShowPictureDialog);
+    PutStdCommonDialog("Mirror", &ShowMirrorDialog);
     return 0;
 }
 
