@@ -230,6 +230,7 @@ intptr_t BuildToolbox(PkgObject* pkg)
                               GetSingleSelectClass());
     DefineTestToolEntries();
     AddTestShelfEntry(kTestPkgName);
+    AddTestStdEntries(kTestPkgName);
     return 0;
 }
 
