@@ -396,6 +396,7 @@ void InitStdCommonPictureBaseClass()
                         static_cast<SnapperClass*>(GetClass("ZR", "RectCenterClass")), nullptr,
                         nullptr);
     SetOldClassSlots(klass);
+    RecordSizeStretches(klass);
 }
 
 void InitNewMirrorClass()
