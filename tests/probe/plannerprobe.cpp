@@ -10,11 +10,18 @@
 //                  objects.txt when the program quits (class, x and y of its position, its
 //                  rotation and its width, one line per object), and tools-report.txt after each
 //                  drop and paint of the test package's tools (tests/support/testpkg).
+//   zrplan entries once started, writes entries.txt in the user data folder: for each standard
+//                  object the test package's page offers, its class and the centre of its entry
+//                  in the toolbox view's pixels, so that tests press the entry with the mouse.
+//                  With report also std-objects.txt when the program quits: class, position,
+//                  width, depth, height, z, frame width, text height and text of each standard
+//                  object of the drawing.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, prints the medians with
 //                  their targets and ends (run by ./bench).
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -34,6 +41,7 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/progend.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -187,12 +195,59 @@ void WriteReport()
     std::fclose(out);
 }
 
+void WriteStdEntries()
+{
+    if (!ZrHasArgument("entries")) return;
+    SelectToolboxPkg(kTestPkgName);
+    TestUpdateStep();
+    View* view = GetCurToolboxView();
+    std::string path = std::string(GetUserDataDir()) + "\\entries.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    for (const char* className : kTestStdClasses) {
+        Snapper* entry = GetToolboxSelectObj(kTestPkgName, className);
+        if (!entry || !view) continue;
+        const RectValue box = GetObjBoundBox(entry);
+        const PointValue at =
+            ModelToScreen(view, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
+        std::fprintf(out, "%s %d %d\n", className, static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    std::fclose(out);
+}
+
+void WriteStdReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\std-objects.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    auto real = [](Snapper* obj, const char* name) {
+        EnumSym symbol = nullptr;
+        return FindEnumSymbol(name, &symbol) ? GetRealPropOrZero(obj, symbol) : 0.0;
+    };
+    EnumSym text = nullptr;
+    FindEnumSymbol("StdCommon:property(QuenbyText)", &text);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || std::strcmp(GetObjPkgName(obj), "StdCommon") != 0) continue;
+        const char* label = text ? reinterpret_cast<const char*>(GetPropOrNil(obj, text)) : nullptr;
+        std::fprintf(out, "%s %.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %s\n", ObjClass(obj)->name,
+                     obj->p.x, obj->p.y, real(obj, "ZR:property(width)"),
+                     real(obj, "ZR:property(depth)"), real(obj, "ZR:property(height)"),
+                     real(obj, "ZR:property(z)"), real(obj, "StdCommon:property(FrameW)"),
+                     real(obj, "StdCommon:property(QuenbyTextHeight)"), label ? label : "");
+    }
+    std::fclose(out);
+}
+
 int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
 
 void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteStdReport);
     PlaceBoxes();
+    WriteStdEntries();
     RunBenchAndQuit();
 }
 

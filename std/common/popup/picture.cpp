@@ -290,7 +290,7 @@ template <int T> void Build()
     ZrWidget base = CreateContainer(control, nullptr, 0, 0, 100, 40, Text("BaseHeight"));
     Put<T>("HeightContainer", base);
     Put<T>("BaseHeightLabel", CreateMessage(base, 0, 0, Text("Elevation"), nullptr));
-    Put<T>("BaseHeightDF", Field<T>(base, 50));
+    Put<T>("BaseHeightDF", Field<T>(base, 60));
     Put<T>("AreaListMessage", CreateMessage(control, 0, 0, Text("AreaListLabel"), nullptr));
     ZrWidget list = CreateDropDownListBox(control, &AreaChosen<T>, 0, 0, 200, 88);
     for (auto [key, name] : {std::pair {"SelectObj", "SelectObj"}, {"SelectGroup", "Group"},

@@ -40,7 +40,7 @@ double GetTestShelfWidth(const Snapper* obj);
 // Sets the width outside a drag, on the step grid and within the limits, as one undo step.
 void ChangeTestShelfWidth(Snapper* obj, double width);
 
-// The standard package's objects on the page, in this order, in a row below the package's own.
+// The standard package's objects on the page, in this order, two to a row below its own.
 constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirror", "Picture",
                                            "Mirror",     "Fireex",     "Grid"};
 void AddTestStdEntries(const char* pkgName);
