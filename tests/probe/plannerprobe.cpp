@@ -18,8 +18,9 @@
 //                  object of the drawing.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
-//                  surface tables of their own add to loading them, prints the medians with
-//                  their targets and ends (run by ./bench).
+//                  surface tables of their own add to loading them, then saves and loads a
+//                  drawing of 10,000 standard objects, prints the medians with their targets and
+//                  ends (run by ./bench).
 #include <algorithm>
 #include <cstring>
 #include <chrono>
@@ -45,6 +46,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/ui/zoomcmd.h"
@@ -170,10 +172,50 @@ void RunBench()
     std::remove(own.c_str());
 }
 
+// A drawing of 10,000 standard objects (pictures and mirrors of both kinds, extinguishers and
+// labels) saved with the standard package's sections and opened again: each within 100 ms.
+void RunStdBench()
+{
+    NewDrawing();
+    View* view = GetCurView();
+    const char* const kinds[] = {"NewPicture", "NewMirror", "Picture", "Mirror", "Fireex",
+                                 "QuenbyText"};
+    if (!view) return;
+    constexpr int kCount = 10000;
+    for (int i = 0; i < kCount; i++) {
+        auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", kinds[i % 6]));
+        if (!klass) {
+            std::printf("bench: no class %s\n", kinds[i % 6]);
+            return;
+        }
+        Snapper* obj = NewSnapper(klass, 0);
+        InsertAndShow(view, obj, MakePoint((i % 100) * 1.4, (i / 100) * 0.6), 0);
+        PutProp(obj, &zcp::dropped, 1);
+    }
+    TestUpdateStep();
+    const std::string path = std::string(GetUserDataDir()) + "\\bench-std.zr";
+    Report("saving 10,000 standard objects (median)",
+           MedianMs(3,
+                    [&](int) {
+                        if (!SaveDrawingFile(path.c_str(), 1))
+                            std::printf("bench: %s not saved\n", path.c_str());
+                    }),
+           100);
+    Report("loading 10,000 standard objects",
+           MedianMs(1,
+                    [&](int) {
+                        if (LoadDrawingFile(path.c_str(), 0) != kLoadOk)
+                            std::printf("bench: %s not loaded\n", path.c_str());
+                    }),
+           100);
+    std::remove(path.c_str());
+}
+
 void RunBenchAndQuit()
 {
     if (!ZrHasArgument("bench")) return;
     RunBench();
+    RunStdBench();
     std::fflush(stdout);
     QuitProgram(0);
 }
