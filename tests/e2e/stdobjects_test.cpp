@@ -434,6 +434,9 @@ TEST_F(StdObjectsE2E, PlacedFromThePageAndSizedInTheirDialogsOneUndoStepEach)
     const std::string drawing = sandbox_.Dir() + "\\standard.zr";
     ASSERT_TRUE(SaveAs(drawing));
     std::vector<StdObject> before = CloseAndReport();
+    // For the independent reader of the standard section (stddrawing.py read-b).
+    fs::create_directories("artifacts/stdobjects");
+    fs::copy_file(drawing, "artifacts/stdobjects/standard.zr", fs::copy_options::overwrite_existing);
 
     auto check = [](const std::vector<StdObject>& objects, const char* when) {
         std::vector<StdObject> pictures = OfClass(objects, "NewPicture");
@@ -476,6 +479,36 @@ TEST_F(StdObjectsE2E, PlacedFromThePageAndSizedInTheirDialogsOneUndoStepEach)
         EXPECT_NEAR(after[i].y, before[i].y, 1e-6) << i;
     }
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// A drawing of version 229 (written by tests/std/common/stddrawing.py) names its objects' package
+// "Standard" and one property under it: it opens with the standard package's picture, mirror
+// and label, their sizes and text, and the picture's image taken into its surface.
+TEST_F(StdObjectsE2E, AnOldDrawingOpensWithTheStandardPackagesClasses)
+{
+    const std::string drawing = sandbox_.Dir() + "\\standard-229.zr";
+    ASSERT_TRUE(fs::copy_file(ZR_E2E_DATA "/standard-229.zr", drawing));
+    ASSERT_TRUE(Start({"report", drawing}));
+    Keep(harness::CaptureWhen(drawing_, [](const harness::Capture& c) {
+             return Areas(c, kPictureGrey).size() == 2;
+         }),
+         "old-drawing");
+    std::vector<StdObject> objects = CloseAndReport();
+    std::vector<StdObject> pictures = OfClass(objects, "Picture");
+    ASSERT_EQ(pictures.size(), 1u) << "the picture did not load";
+    EXPECT_NEAR(pictures[0].width, 0.8, 1e-9);
+    EXPECT_NEAR(pictures[0].frame, 0.04, 1e-9) << "the old package's property was not found";
+    EXPECT_NEAR(pictures[0].x, 1.0, 1e-9);
+    std::vector<StdObject> mirrors = OfClass(objects, "Mirror");
+    ASSERT_EQ(mirrors.size(), 1u) << "the mirror did not load";
+    EXPECT_NEAR(mirrors[0].width, 1.2, 1e-9);
+    EXPECT_NEAR(mirrors[0].height, 0.7, 1e-9);
+    std::vector<StdObject> labels = OfClass(objects, "QuenbyText");
+    ASSERT_EQ(labels.size(), 1u) << "the label did not load";
+    EXPECT_EQ(labels[0].text, "Old label");
+    const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("NoSuch"), std::string::npos) << log;
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
 
