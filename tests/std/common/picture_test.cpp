@@ -11,6 +11,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
@@ -315,6 +316,23 @@ TEST_F(PictureObjects, ExtinguisherSymbolAndHandle)
     EXPECT_NEAR(obj->snap->p.y, -0.05, 1e-12);
     EXPECT_EQ(obj->snap->next, nullptr);
     EXPECT_EQ(obj->attach, nullptr);
+}
+
+TEST_F(PictureObjects, ExtinguisherFollowsTheWallPartsFlag)
+{
+    Snapper* obj = Make(Class("Fireex"));
+    ASSERT_NE(obj, nullptr);
+    auto loaded = ObjSlot<void (*)(Snapper*)>(obj, kStdLoaded);
+    auto active = ObjSlot<intptr_t (*)(Snapper*, char*)>(obj, kStdToolboxSelectActive);
+    ASSERT_TRUE(loaded && active);
+    char why[200] = "";
+    for (int shown : {0, 1}) {
+        SetWallPartsVisible(shown);
+        loaded(obj);
+        EXPECT_EQ(IsZVisible(obj) != 0, shown == 1) << shown;
+        EXPECT_EQ(active(obj, why) != 0, shown == 1) << shown;
+    }
+    ResetPartsVisible();
 }
 
 TEST_F(PictureObjects, ColourChangeEntryForObjectsWithSurfacesWhereTheLevelAllowsIt)
