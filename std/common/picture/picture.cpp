@@ -49,7 +49,7 @@ constexpr int kFillColourIndex = 14;
 struct ClassDefaults {
     const char* name;
     double width, depth, height, z, frame;
-    bool limits, secondLayer, picture;
+    bool newClass, secondLayer, picture;  // new classes have width limits
 };
 // clang-format off
 constexpr ClassDefaults kNewMirror  = {"NewMirror",  0.6,  0.05, 1, 1,   0.05, true,  false, false};
@@ -273,7 +273,7 @@ void DeclareSurfaces(SnapperClass* klass, const ClassDefaults& c)
                                     nullptr, NewTextureSpace("local auto axis", 0)));
     if (c.picture) {
         char image[260];
-        GetDefaultPictureImage(c.limits, image, sizeof image);
+        GetDefaultPictureImage(c.newClass, image, sizeof image);
         PutStdSurface(table, NewPictureSurface(image));
     }
     LoadClassSurfaces(klass);
@@ -281,7 +281,7 @@ void DeclareSurfaces(SnapperClass* klass, const ClassDefaults& c)
 
 SnapperClass* MakeClass(const ClassDefaults& c, SnapperClass* parent)
 {
-    const PictureOutline o = PictureOutlineFor(c.limits, c.width, c.depth, 0);
+    const PictureOutline o = PictureOutlineFor(c.newClass, c.width, c.depth, 0);
     SnapperClass* klass = NewSnapperClass("StdCommon", c.name, parent, MakePictureGraph(o, false),
                                           MakePictureGraph2(o));
     SetClassOwnGraphs(klass);
@@ -290,12 +290,12 @@ SnapperClass* MakeClass(const ClassDefaults& c, SnapperClass* parent)
          {std::pair<EnumSym, double> {&zcs::width, c.width}, {&zcs::depth, c.depth},
           {&zcs::height, c.height}, {&zp::z, c.z}, {&StdCommonProp::FrameW, c.frame}})
         PutRealProp(klass, symbol, value);
-    if (c.limits) {
+    if (c.newClass) {
         PutRealProp(klass, &zcs::minWidth, 0.3);
         PutRealProp(klass, &zcs::maxWidth, 2);
         PutRealProp(klass, &zcs::stepWidth, 0.01);
     }
-    PutClassSnaps(klass, PictureSnaps(c.limits, nullptr, o), kSnapDistance, nullptr);
+    PutClassSnaps(klass, PictureSnaps(c.newClass, nullptr, o), kSnapDistance, nullptr);
     DeclareSurfaces(klass, c);
     return klass;
 }
