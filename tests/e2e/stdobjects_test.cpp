@@ -2,7 +2,8 @@
 // with the mouse and the keyboard: labels, pictures, mirrors, the fire extinguisher and the grid
 // taken from the test package's page and dropped on the drawing; a picture and a mirror sized in
 // their dialogs, a label in its dialog, the grid by its handle, each change one undo step; the
-// drawing saved and opened again unchanged. What the drawing holds is read from the probe's
+// drawing saved and opened again unchanged; a mirror given no frame shows so when its dialog opens
+// again; a drawing of version 229 opens. What the drawing holds is read from the probe's
 // report; pictures of the page, the dialogs and the drawing are kept under artifacts/stdobjects.
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
@@ -333,6 +334,16 @@ protected:
         return ReadStdReport(sandbox_.UserDataDir() + "\\std-objects.txt");
     }
 
+    // The same for a changed drawing: the question whether to save it answered "Don't save".
+    std::vector<StdObject> CloseUnsavedAndReport()
+    {
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        if (HWND question = harness::WaitForDialogWithButton(process_, "Don't save", 10000))
+            harness::ClickDialogButton(question, "Don't save");
+        EXPECT_EQ(harness::WaitForExit(process_, 30000), 0u);
+        return ReadStdReport(sandbox_.UserDataDir() + "\\std-objects.txt");
+    }
+
     harness::Sandbox sandbox_;
     harness::Process process_;
     HWND window_ = nullptr, toolbox_ = nullptr, drawing_ = nullptr;
@@ -480,6 +491,40 @@ TEST_F(StdObjectsE2E, PlacedFromThePageAndSizedInTheirDialogsOneUndoStepEach)
     }
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// A centred mirror from the page given no frame in its dialog: opened again, the dialog shows
+// "Without" chosen and the frame width field greyed, holding the default 0.05 m as a length.
+TEST_F(StdObjectsE2E, AMirrorWithoutFrameOpensItsDialogSo)
+{
+    ASSERT_TRUE(Start({"report", "entries"}));
+    std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("Mirror"), 1u);
+    Place(entries, "Mirror", POINT {area_.left + 200, area_.top + 120});
+    std::vector<RECT> greys = AreasWhen(kPictureGrey, 1, "centred-mirror");
+    ASSERT_EQ(greys.size(), 1u) << "the mirror was not placed";
+    ASSERT_TRUE(SizeInDialog(planner::Centre(greys[0]), "Mirror", {}, "Without", "mirror-frame"));
+    Deselect();
+    greys = AreasWhen(kPictureGrey, 1);
+    ASSERT_EQ(greys.size(), 1u);
+    SetForegroundWindow(window_);
+    DoubleClickAt(planner::Centre(greys[0]));
+    HWND dialog = WaitForPopup("Mirror");
+    ASSERT_NE(dialog, nullptr);
+    Keep(harness::CaptureWindow(dialog), "mirror-without-frame");
+    HWND without = ButtonWithText(dialog, "Without");
+    ASSERT_NE(without, nullptr);
+    EXPECT_EQ(SendMessageA(without, BM_GETCHECK, 0, 0), BST_CHECKED);
+    std::vector<HWND> edits = harness::VisibleDescendants(dialog, "Edit");
+    ASSERT_EQ(edits.size(), 4u);
+    // Height, width, frame width, base height, in the order the dialog makes them.
+    EXPECT_FALSE(IsWindowEnabled(edits[2])) << "the frame width can be typed in";
+    EXPECT_EQ(harness::FieldText(edits[2]), "50 mm");
+    ClickMiddle(ButtonWithText(dialog, "Cancel"));
+    std::vector<StdObject> objects = CloseUnsavedAndReport();
+    std::vector<StdObject> mirrors = OfClass(objects, "Mirror");
+    ASSERT_EQ(mirrors.size(), 1u);
+    EXPECT_EQ(mirrors[0].frame, 0);
 }
 
 // A drawing of version 229 (written by tests/std/common/stddrawing.py) names its objects' package
