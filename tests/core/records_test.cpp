@@ -630,6 +630,28 @@ TEST_F(Records, ACancelledLoadEndsWithAnEmptyDrawing)
     }
 }
 
+// A load of many objects shows each percentage of its progress once: the window repaints on every
+// call, and a call per object made the load of a large drawing take seconds.
+TEST_F(Records, ALoadShowsEachPercentageOnce)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    for (int k = 0; k < 600; ++k) Place(shelf, k % 30, k / 30);
+    const std::string path = File("many.zr");
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    ClearDrawing();
+    static std::vector<int32_t> shown;
+    shown.clear();
+    DrawingHooks hooks {};
+    hooks.setProgress = [](int32_t percent, const char*) { shown.push_back(percent); };
+    SetDrawingHooks(hooks);
+    EXPECT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    EXPECT_EQ(Drawing().size(), 600u);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.size(), 101u);
+    for (size_t i = 1; i < shown.size(); i++) EXPECT_GT(shown[i], shown[i - 1]) << i;
+    EXPECT_GE(shown.back(), 95);
+}
+
 TEST_F(Records, FlippedBitsGiveAClearResult)
 {
     SnapperClass* shelf = MakeShelfClass();

@@ -241,6 +241,7 @@ intptr_t BuildToolbox(PkgObject* pkg)
     // would move the page's other entries for the rest).
     if (ZrHasArgument("text"))
         DefSelectFromOtherPkg(kTestPkgName, "StdCommon", "Text", 0, 0, 0, GetSingleSelectClass());
+    AddTestStdEntries(kTestPkgName);
     return 0;
 }
 
