@@ -34,7 +34,10 @@
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
 #include "std/common/menus.h"
+#include "std/common/popup/picture.h"
 #include "std/common/print/settings.h"
+#include "std/common/room/roompopup.h"
+#include "std/common/room/roomprefdlg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
@@ -94,6 +97,10 @@ intptr_t StdInit(PkgObject* pkg)
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
     PutStdCommonDialog("Text", &OpenTextDialog);
     PutStdCommonDialog("RText", &OpenRTextDialog);
+    PutStdCommonDialog("Room", &OpenRoomDialog);
+    PutStdCommonDialog("RoomPref", &ShowRoomPrefDialog);
+    PutStdCommonDialog("Picture", &ShowPictureDialog);
+    PutStdCommonDialog("Mirror", &ShowMirrorDialog);
     return 0;
 }
 
