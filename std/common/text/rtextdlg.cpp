@@ -299,6 +299,8 @@ void ApplyToObj(Snapper* obj)
     gPrefs.any = true;
     gPrefs.height = d->height;
     gPrefs.face = static_cast<int32_t>(d->font & 0xFFFF);
+    // The label holds its own copy.
+    FreeRTextData(&d);
     gPrefs.frame = GetPropOrNil(obj, &StdCommonProp::HasFrame) ? 1 : 0;
     if (auto changed = ObjSlot<void (*)(Snapper*)>(obj, kStdTextChanged)) changed(obj);
     if (View* view = GetCurView()) FlushRedraw(view);
