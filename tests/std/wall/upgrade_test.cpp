@@ -13,7 +13,8 @@
 
 namespace {
 
-struct Holder : PropertyHolder { };
+// A holder without a class reads as a class record: its parent must be null too.
+struct Holder : ClassRecordHead { };
 
 class WallUpgrade : public ViewTest {
 protected:
