@@ -368,7 +368,8 @@ Snap* BuildWallSnaps(Snap* list, double width, double depth)
         PutSnapShowSymbol(last, 1);
         if (s.group) PutSnapZGroup(last, s.group);
         if (s.marked) PutSnapDrawPos(last, s.marker);
-        if (!list && (s.name == &zn::left || s.name == &zn::right)) {
+        // A reshape gives a snap its first type only: the side-line types come again.
+        if (s.name == &zn::left || s.name == &zn::right) {
             AddSnapType1(last, &zt::WallUpLine);
             AddSnapType1(last, &zt::WallDownLine);
         }
