@@ -23,6 +23,7 @@
 #include "std/wall/toolbox.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wallsyms.h"
+#include "std/wall/window/basic.h"
 
 ZR_SOURCE_NAME("std/wall/init");
 
@@ -37,10 +38,10 @@ const WallClassEntry kClasses[] = {
     {"Wall", &DefineWallClass},
     {"WallStretchClass", nullptr},
     {"RoundWall", nullptr},
-    {"BasicWindow", nullptr},
-    {"WindowStretchClass", nullptr},
-    {"Window", nullptr},
-    {"Door", nullptr},
+    {"BasicWindow", &DefineBasicWindowClass},
+    {"WindowStretchClass", &DefineWindowStretchClass},
+    {"Window", &DefineWindowClass},
+    {"Door", &DefineDoorClass},
     {"PillarStretchClass", nullptr},
     {"Pillar", nullptr}, {"Pillar1", nullptr}, {"Pillar2", nullptr},
     {"Stairs", nullptr},
