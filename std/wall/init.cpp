@@ -36,7 +36,7 @@ bool gToolboxNoticeShown = false;
 // clang-format off
 const WallClassEntry kClasses[] = {
     {"Wall", &DefineWallClass},
-    {"WallStretchClass", nullptr},
+    {"WallStretchClass", &DefineWallStretchClass},
     {"RoundWall", nullptr},
     {"BasicWindow", &DefineBasicWindowClass},
     {"WindowStretchClass", &DefineWindowStretchClass},

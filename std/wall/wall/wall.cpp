@@ -12,7 +12,12 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/develop/displayflags.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/group.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/custom/attach/freepos.h"
+#include "kernel/custom/display.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/lazy.h"
@@ -132,9 +137,24 @@ void Loaded(Snapper* wall)
     RefreshObj(wall, [wall] { ReshapeObj(wall); });
 }
 
+// Before version 228 the corner snaps pointed elsewhere; their stored connections turn with
+// them.
+void ReangleOldCorners(Snapper* wall, int32_t version)
+{
+    if (version >= 228) return;
+    struct Old {
+        EnumSym name;
+        double degrees;
+    } const corners[] = {{&zn::upLeft, 225}, {&zn::downLeft, 135}, {&zn::upRight, 315}, {&zn::downRight, 45}};
+    for (const Old& c : corners)
+        if (Snap* s = FindSnap(wall, c.name))
+            ReangleConnections(wall, c.degrees * kPi / 180, s->rot, s->saveGroup);
+}
+
 int32_t VerifyLoad(Snapper* wall, int32_t version)
 {
     UpgradeWallHeights(wall, version);
+    ReangleOldCorners(wall, version);
     DropOldWallColours(wall, version);
     if (!CheckFiniteOnLoad(wall, "Wall", wall->p, wall->rot, kWallRealProps, kWallRealPropCount))
         return 0;
@@ -199,16 +219,130 @@ void Enter(Snapper* wall, PointValue p)
     if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kCursorEnter)) parent(wall, p);
 }
 
-double LimitWidth(Snapper* wall, double w)
+void LimitWidth(Snapper* wall, double* w)
 {
-    return LimitToSteps(w, GetRealPropOrZero(wall, &zcs::stepWidth),
-                        GetRealPropOrZero(wall, &zcs::minWidth), GetRealPropOrZero(wall, &zcs::maxWidth));
+    *w = LimitToSteps(*w, GetRealPropOrZero(wall, &zcs::stepWidth),
+                      GetRealPropOrZero(wall, &zcs::minWidth), GetRealPropOrZero(wall, &zcs::maxWidth));
 }
 
-double LimitDepth(Snapper* wall, double d)
+void LimitDepth(Snapper* wall, double* d)
 {
-    return LimitToSteps(d, GetRealPropOrZero(wall, &zcs::stepDepth),
-                        GetRealPropOrZero(wall, &zcs::minDepth), GetRealPropOrZero(wall, &zcs::maxDepth));
+    *d = LimitToSteps(*d, GetRealPropOrZero(wall, &zcs::stepDepth),
+                      GetRealPropOrZero(wall, &zcs::minDepth), GetRealPropOrZero(wall, &zcs::maxDepth));
+}
+
+// The thickness changed during this stretch: the chains at both ends join again after it.
+bool gThicknessChanged = false;
+
+int32_t WallItemFilter(Snapper* obj) { return IsWall(obj); }
+
+void DontSnap(Snapper* wall, PointValue p)
+{
+    if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kCursorDontSnap)) parent(wall, p);
+    DeleteDisplay(wall);
+}
+
+// A dragged wall on another wall: on a side line it keeps clear of the walls already there and
+// needs the line to be as long as it is thick; at a corner it turns toward the pointer by its
+// angle step.
+int32_t DoSnap(Snapper* wall, PointValue p, const SnapAngle* placement)
+{
+    Attach* attach = placement->attach;
+    PointValue point = placement->point;
+    double angle = placement->angle;
+    const double thick = GetRealPropOrZero(wall, &zcs::UpThick) + GetRealPropOrZero(wall, &zcs::DownThick);
+    if (IsAttachLine(attach)) {
+        int32_t noRoom = 0;
+        FindFreeAttachPos(wall, attach, point, &WallItemFilter, nullptr, 4, 0, &noRoom, &point);
+        LineValue line = GetAttachLineGlobal(attach);
+        if (noRoom || GetDistance(line.p1, line.p2) < thick) {
+            DontSnap(wall, p);
+            return 0;
+        }
+    } else {
+        EnumSym name = GetAttachName(attach);
+        if (name != &zn::left && name != &zn::right) angle = GetWallCornerAngle(wall, attach, point, p);
+        DeleteDisplay(wall);
+    }
+    return SnapToAttach(wall, placement->snap, attach, angle, point);
+}
+
+// The far end, the side lines and the centre line hold still while an end is stretched.
+void StretchConnections(Snapper* wall, Snap* snap, bool mend)
+{
+    EnumSym name = GetSnapName(snap);
+    auto snapConnect = mend ? &MendSnapNameConnect : &BreakSnapNameConnect;
+    auto lineConnect = mend ? &MendAttachNameConnect : &BreakAttachNameConnect;
+    if (name == &zn::left)
+        for (EnumSym s : {&zn::right, &zn::upRight, &zn::downRight}) snapConnect(wall, s);
+    if (name == &zn::right)
+        for (EnumSym s : {&zn::left, &zn::upLeft, &zn::downLeft}) snapConnect(wall, s);
+    for (EnumSym a : {&StdWallZname::upLine, &StdWallZname::downLine, &zn::center}) lineConnect(wall, a);
+}
+
+void StretchBreak(Snapper* wall, Snap* snap) { StretchConnections(wall, snap, false); }
+
+void RebuildWall(Snapper* w) { RefreshObj(w, [w] { ReshapeObj(w); }); }
+
+void StretchMend(Snapper* wall, Snap* snap, int32_t)
+{
+    StretchConnections(wall, snap, true);
+    if (gThicknessChanged) {
+        UpdateWallEndChains(wall);
+        gThicknessChanged = false;
+    }
+    RebuildWall(wall);
+    EnumSym name = GetSnapName(snap);
+    if (name == &zn::up || name == &zn::down)
+        for (EnumSym end : {&zn::left, &zn::right})
+            if (Snapper* other = GetSnapNameConnect(wall, end); other && IsWall(other)) RebuildWall(other);
+}
+
+void MoveNeighbors(Snapper* wall, PointValue offset, double angle, EnumSym snapName)
+{
+    PointValue local = RotateOffset(offset, {0, 0}, -wall->rot);
+    auto drawing = [wall](double x, double y) { return RotateOffset({x, y}, {0, 0}, wall->rot); };
+    MoveAttachConnected(wall, &zn::right, offset, angle);
+    Snapper* atRight = GetSnapNameConnect(wall, &zn::right);
+    Snapper* atUpRight = GetSnapNameConnect(wall, &zn::upRight);
+    Snapper* atDownRight = GetSnapNameConnect(wall, &zn::downRight);
+    if (atUpRight != atRight) MoveSnapConnected(wall, &zn::upRight, drawing(local.x, 0), angle);
+    if (atDownRight != atRight) MoveSnapConnected(wall, &zn::downRight, drawing(local.x, local.y), angle);
+    if (atRight && (!atUpRight || !atDownRight))
+        MoveSnapConnected(wall, &zn::right, drawing(local.x, local.y / 2), angle);
+    MoveSnapConnected(wall, &zn::downLeft, drawing(0, local.y), angle);
+    if (snapName == &zn::up || snapName == &zn::down) {
+        MoveAttachConnected(wall, &StdWallZname::downLine, offset, angle);
+        MoveAttachConnected(wall, &zn::center, drawing(local.x / 2, local.y / 2), angle);
+    }
+}
+
+// A stretched end may join another wall's corner.
+void ExtendStretchActiveSnaps(Snapper* wall, Snap* snap)
+{
+    EnumSym name = GetSnapName(snap);
+    EnumSym corners[2] = {nullptr, nullptr};
+    if (name == &zn::left) {
+        corners[0] = &zn::upLeft;
+        corners[1] = &zn::downLeft;
+    } else if (name == &zn::right) {
+        corners[0] = &zn::upRight;
+        corners[1] = &zn::downRight;
+    }
+    for (EnumSym c : corners)
+        if (Snap* s = c ? FindSnap(wall, c) : nullptr) PutSnapActive(s, 1);
+}
+
+// Dropped on a wall by its left side, a new wall goes on by its right end, and the other way.
+Snap* FirstDropStretch(Snapper* wall, PointValue p)
+{
+    Snap* left = FindSnap(wall, &zn::left);
+    Snap* right = FindSnap(wall, &zn::right);
+    if (Snap* matched = GetAnimateSnap()) {
+        EnumSym name = GetSnapName(matched);
+        return name == &zn::upLeft || name == &zn::downLeft || name == &zn::left ? right : left;
+    }
+    return left && right ? PickNearerSnap(wall, p, left, right) : nullptr;
 }
 
 void AnimateWidth(Snapper* wall, PointValue p, double width)
@@ -223,6 +357,7 @@ void AnimateDepth(Snapper* wall, PointValue p, double depth)
     PutRealProp(wall, &zcs::depth, depth);
     AnimatePos(wall, p);
     ReshapeObj(wall);
+    gThicknessChanged = true;
 }
 
 double StandOn3Dz(Snapper* wall)
@@ -231,6 +366,13 @@ double StandOn3Dz(Snapper* wall)
 }
 
 }  // namespace
+
+double GetWallCornerAngle(Snapper* wall, const Attach* attach, PointValue point, PointValue pointer)
+{
+    double angle = GetPointAngle(point, pointer) - attach->obj->rot;
+    if (auto limit = Parent<void (*)(Snapper*, double*, double)>(kWallSlotLimitRot)) limit(wall, &angle, 0);
+    return angle;
+}
 
 double LimitToSteps(double x, double step, double lo, double hi)
 {
@@ -439,6 +581,14 @@ void UpdateWallEndChains(Snapper* wall)
     WallJoiner(graph).UpdateWallEndChains(wall);
 }
 
+void DefineWallStretchClass()
+{
+    // The kernel's width and depth handles; turning an end about the far end comes with the
+    // kernel's turn gesture.
+    NewSnapClass("StdCommonWall", "WallStretchClass",
+                 static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass")));
+}
+
 void DefineWallClass()
 {
     SnapperClass* klass = NewSnapperClass("StdCommonWall", "Wall", GetObjCursorClass(), nullptr, nullptr);
@@ -459,6 +609,13 @@ void DefineWallClass()
     SetStdSlot(klass, kWallSlotAnimateWidth, &AnimateWidth);
     SetStdSlot(klass, kWallSlotAnimateDepth, &AnimateDepth);
     SetStdSlot(klass, kStdStandOn3Dz, &StandOn3Dz);
+    SetStdSlot(klass, kWallSlotDoSnap, &DoSnap);
+    SetStdSlot(klass, kStdDontSnap, &DontSnap);
+    SetStdSlot(klass, kWallSlotStretchBreak, &StretchBreak);
+    SetStdSlot(klass, kWallSlotStretchMend, &StretchMend);
+    SetStdSlot(klass, kWallSlotMoveNeighbors, &MoveNeighbors);
+    SetStdSlot(klass, kWallSlotExtendStretchActiveSnaps, &ExtendStretchActiveSnaps);
+    SetStdSlot(klass, kWallSlotFirstDropStretch, &FirstDropStretch);
     PutClassGraphs(klass, BuildWallOutline(nullptr, 0.9, 0.3), BuildWallArea({}, 0.9, 0.3));
     PutClassSnaps(klass, BuildWallSnaps(nullptr, 0.9, 0.3), 0.9, BuildWallAttaches(nullptr, 0.9, 0.3));
     struct Default {

@@ -18,6 +18,7 @@ struct SnapperClass;
 
 // The lazy initialiser of class Wall.
 void DefineWallClass();
+void DefineWallStretchClass();
 
 // 1 for a Wall or a class derived from it; 1 for an opening (a BasicWindow or derived).
 int32_t IsWall(const Snapper* obj);
@@ -39,6 +40,10 @@ Attach* BuildWallAttaches(Attach* list, double width, double depth);
 void UpdateWallJoin(Snapper* wall, Snapper* other);
 void UpdateWallJoinAndAttaches(Snapper* wall, Snapper* other);
 void UpdateWallEndChains(Snapper* wall);
+
+// The angle, local to the attach's owner, at which a wall dragged onto a corner stands: toward
+// the pointer, on the wall's angle step.
+double GetWallCornerAngle(Snapper* wall, const Attach* attach, PointValue point, PointValue pointer);
 
 // A length on the step grid (through 0 when the step exceeds the minimum, else through the
 // minimum; a step below 1e-10 leaves it), then within [lo, hi].

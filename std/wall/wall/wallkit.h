@@ -21,6 +21,7 @@ enum WallSlot : int32_t {
     kWallSlotStretchMend = 103,
     kWallSlotUpdateAttaches = 111,
     kWallSlotGet3D = 124,
+    kWallSlotExtendStretchActiveSnaps = 134,
     kWallSlotFirstDropStretch = 170,
 };
 

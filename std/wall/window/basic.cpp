@@ -299,14 +299,14 @@ void Loaded(Snapper* obj)
 
 void NoRoom(Snapper*, Snapper*) { }
 
-double LimitWidth(Snapper* obj, double w)
+void LimitWidth(Snapper* obj, double* w)
 {
-    return LimitToSteps(w, Real(obj, &zcs::stepWidth), Real(obj, &zcs::minWidth), Real(obj, &zcs::maxWidth));
+    *w = LimitToSteps(*w, Real(obj, &zcs::stepWidth), Real(obj, &zcs::minWidth), Real(obj, &zcs::maxWidth));
 }
 
-double LimitDepth(Snapper* obj, double d)
+void LimitDepth(Snapper* obj, double* d)
 {
-    return LimitToSteps(d, Real(obj, &zcs::stepDepth), Real(obj, &zcs::minDepth), Real(obj, &zcs::maxDepth));
+    *d = LimitToSteps(*d, Real(obj, &zcs::stepDepth), Real(obj, &zcs::minDepth), Real(obj, &zcs::maxDepth));
 }
 
 void AnimateSide(Snapper* obj, PointValue p, double)

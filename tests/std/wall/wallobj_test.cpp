@@ -8,6 +8,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classes.h"
@@ -128,6 +129,50 @@ TEST_F(WallObject, EndOnASideLineCutsAGap)
     ASSERT_EQ(up.size(), 2u);
     EXPECT_NEAR(up[0].second, 2.35, 1e-9);
     EXPECT_NEAR(up[1].first, 2.65, 1e-9);
+}
+
+TEST_F(WallObject, DraggedWallAtACornerTurnsTowardThePointerByItsStep)
+{
+    Snapper* a = NewWall(1, 1, kPiValue / 6, 4, 0.3);
+    Snapper* b = NewWall(10, 10, 0, 3, 0.3);
+    Attach* corner = FindAttach(a, &zn::upRight);
+    PointValue at = TransformObjPos(a, {4, 0});
+    const double step = kPiValue / 4;
+    for (double degrees : {50.0, 80.0, 100.0, 200.0, 340.0}) {
+        SCOPED_TRACE(degrees);
+        double r = degrees * kPiValue / 180;
+        double got = GetWallCornerAngle(b, corner, at, {at.x + 2 * std::cos(r), at.y + 2 * std::sin(r)});
+        // Toward the pointer seen from A, on the nearest 45 degrees.
+        double want = std::fmod(std::floor((r - kPiValue / 6 + 2 * kPiValue) / step + 0.5) * step, 2 * kPiValue);
+        EXPECT_NEAR(std::fmod(got + 2 * kPiValue, 2 * kPiValue), want, 1e-9);
+    }
+}
+
+TEST_F(WallObject, WallThickerThanASideLineDoesNotStandOnIt)
+{
+    Snapper* a = NewWall(0, 0, 0, 0.25, 0.3);
+    Snapper* b = NewWall(10, 10, kPiValue / 2, 3, 0.3);
+    SnapAngle placement {FindSnap(b, &zn::left), 0, FindAttach(a, &StdWallZname::upLine), {0.12, 0}};
+    auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(b, 47);
+    EXPECT_EQ(doSnap(b, {0.12, -1}, &placement), 0);
+}
+
+TEST_F(WallObject, OldCornerConnectionsTurnWithTheirSnaps)
+{
+    Snapper* a = NewWall(0, 0, 0, 4, 0.3);
+    Snapper* b = NewWall(4, 0, 0, 2, 0.3);
+    Snap* upLeft = FindSnap(b, &zn::upLeft);
+    upLeft->saveGroup = &zg::upRight;
+    // As a drawing before version 228 stored it: the up-left corner at 225 degrees.
+    AddConnect(b, a, 225 * kPiValue / 180, &zg::upRight);
+    AddConnect(b, a, 135 * kPiValue / 180, &zg::dflt);
+    auto verify = ObjSlot<int32_t (*)(Snapper*, int32_t)>(b, 80);
+    ASSERT_EQ(verify(b, 228), 1);
+    EXPECT_EQ(FindConnectByAngle(b, kPiValue, &zg::upRight), nullptr);
+    ASSERT_EQ(verify(b, 227), 1);
+    EXPECT_EQ(FindConnectByAngle(b, kPiValue, &zg::upRight), a);
+    // Another group at an old angle of another corner is left as it is.
+    EXPECT_EQ(FindConnectByAngle(b, 135 * kPiValue / 180, &zg::dflt), a);
 }
 
 }  // namespace
