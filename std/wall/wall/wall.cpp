@@ -27,6 +27,7 @@
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
 #include "std/wall/apply.h"
+#include "std/wall/body3dslot.h"
 #include "std/wall/upgrade.h"
 #include "std/wall/wallsyms.h"
 #include "std/wall/wall/wallkit.h"
@@ -616,6 +617,7 @@ void DefineWallClass()
     SetStdSlot(klass, kWallSlotMoveNeighbors, &MoveNeighbors);
     SetStdSlot(klass, kWallSlotExtendStretchActiveSnaps, &ExtendStretchActiveSnaps);
     SetStdSlot(klass, kWallSlotFirstDropStretch, &FirstDropStretch);
+    SetStdSlot(klass, kWallSlotGet3D, &GetWall3D);
     PutClassGraphs(klass, BuildWallOutline(nullptr, 0.9, 0.3), BuildWallArea({}, 0.9, 0.3));
     PutClassSnaps(klass, BuildWallSnaps(nullptr, 0.9, 0.3), 0.9, BuildWallAttaches(nullptr, 0.9, 0.3));
     struct Default {
@@ -638,4 +640,5 @@ void DefineWallClass()
     PutProp(klass, &zcs::LineStepRoof, 1);
     PutProp(klass, &StdWallProp::SkirtingType, 1);
     PutProp(klass, &StdWallProp::CovingType, 0);
+    DeclareWallSurfaces(klass);
 }

@@ -34,6 +34,7 @@
 #include "kernel/custom/display.h"
 #include "std/common/classkit.h"
 #include "std/wall/apply.h"
+#include "std/wall/body3dslot.h"
 #include "std/wall/upgrade.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wall/wallkit.h"
@@ -504,6 +505,8 @@ void DefineWindowClass()
                    BuildOpeningOutline(0.45, 0.45, 0.15, 0.15));
     PutOpeningDefaults(klass);
     PutProp(klass, &StdWallProp::WindowAlignment, 0);
+    SetStdSlot(klass, kWallSlotGet3D, &GetWindow3D);
+    DeclareWindowSurfaces(klass);
 }
 
 void DefineDoorClass()
@@ -515,4 +518,6 @@ void DefineDoorClass()
                    BuildOpeningOutline(0.45, 0.45, 0.15, 0.15));
     PutOpeningDefaults(klass);
     PutProp(klass, &StdWallProp::DoorAngle, 2);
+    SetStdSlot(klass, kWallSlotGet3D, &GetDoor3D);
+    DeclareDoorSurfaces(klass);
 }

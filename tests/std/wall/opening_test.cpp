@@ -13,7 +13,9 @@
 #include "kernel/custom/customsym.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
+#include "std/wall/body3dslot.h"
 #include "std/wall/init.h"
+#include "kernel/core/connect.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wallsyms.h"
 #include "std/wall/window/basic.h"
@@ -142,6 +144,39 @@ TEST_F(Openings, DoorWaitsForItsSwingThenIsPlaced)
         EXPECT_EQ(GetProp(door, &zp::IsUp), c.up) << c.dir;
         EXPECT_EQ(GetProp(door, &zp::IsLeft), c.left) << c.dir;
     }
+}
+
+TEST_F(Openings, WallBodyHasTheHolesOfItsOpenings)
+{
+    Snapper* wall = NewWall(4, 0.3);
+    PutRealProp(wall, &zp::WallLeftHeight, 2.7);
+    PutRealProp(wall, &zp::WallRightHeight, 2.7);
+    // A window 1.5 from the wall's right end, a door 3.2 from it.
+    Snapper* w = Make(window_, 0, 0, 0, 8);
+    PutRealProp(w, &StdWallProp::WindowStartH, 0.9);
+    PutRealProp(w, &StdWallProp::WindowHeight, 1.2);
+    ReshapeObj(w);
+    Snapper* d = Make(door_, 0, 0, 0, 8);
+    PutRealProp(d, &StdWallProp::WindowHeight, 2.1);
+    ReshapeObj(d);
+    for (auto [opening, x] : {std::pair {w, 2.5}, std::pair {d, 0.8}}) {
+        SetObjPos(opening, x, 0.15);
+        struct Snap* c = FindSnap(opening, &zn::center);
+        ConnectSnap(opening, wall, c, GetAttachZGroup(FindAttach(wall, &zn::center)));
+        SetStateOfSnapsAt(c, 5);
+    }
+    WallBodySpec spec = GetWallBodySpec(wall);
+    ASSERT_EQ(spec.holes.size(), 2u);
+    std::sort(spec.holes.begin(), spec.holes.end(), [](auto& a, auto& b) { return a.x0 < b.x0; });
+    EXPECT_NEAR(spec.holes[0].x0, 0.35, 1e-6);  // the door, 0.45 each side of 0.8
+    EXPECT_NEAR(spec.holes[0].z0, 0, 1e-12);
+    EXPECT_NEAR(spec.holes[0].z1, 2.1, 1e-12);
+    EXPECT_NEAR(spec.holes[1].x1, 2.95, 1e-6);
+    EXPECT_NEAR(spec.holes[1].z0, 0.9, 1e-12);
+    EXPECT_NEAR(spec.holes[1].z1, 2.1, 1e-12);
+    WallMesh mesh = BuildWallBody(spec);
+    EXPECT_TRUE(IsWallMeshClosed(mesh));
+    EXPECT_NEAR(GetWallMeshVolume(mesh), 4 * 0.3 * 2.7 - 0.9 * 0.3 * 2.1 - 0.9 * 0.3 * 1.2, 1e-5);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ protected:
     {
         ViewTest::SetUp();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommonWall();
         RegisterStdCommonClasses();
         RegisterWallClasses();

@@ -29,6 +29,7 @@ protected:
     {
         ViewTest::SetUp();
         InitClassLayer();
+        RegisterCustomSymbols();
         InitStdCommonWall();
         RegisterStdCommonClasses();
         RegisterWallClasses();
