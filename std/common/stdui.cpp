@@ -240,6 +240,12 @@ void OpenStdCommonDialogRoute(const char* package, const char* popup)
         Dialogs()[popup]();
 }
 
+void ResetStdCommonUiOnce()
+{
+    gACad3SetUp = false;
+    gRegistryDone = false;
+}
+
 int32_t ShowsStdDeveloperAids()
 {
     return IsDeveloper() && GetPrefINT("StdCommon", "DeveloperAids") ? 1 : 0;

@@ -75,6 +75,7 @@
 #include "kernel/ui/popup/objmove.h"
 #include "kernel/ui/popup/surface.h"
 #include "std/common/stdcommon.h"
+#include "std/draw/init.h"
 #include "std/wall/init.h"
 
 namespace {
@@ -82,6 +83,7 @@ namespace {
 const PkgCreator kLinkedPkgs[] = {
     &DravikInitMainPkg,
     &InitStdCommon,
+    &InitStdCommonDraw,
     &InitStdCommonWall,
 };
 
