@@ -26,6 +26,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
+#include "std/draw/drawattach.h"
 #include "std/wall/apply.h"
 #include "std/wall/body3dslot.h"
 #include "std/wall/upgrade.h"
@@ -312,6 +313,7 @@ void MoveNeighbors(Snapper* wall, PointValue offset, double angle, EnumSym snapN
     if (atRight && (!atUpRight || !atDownRight))
         MoveSnapConnected(wall, &zn::right, drawing(local.x, local.y / 2), angle);
     MoveSnapConnected(wall, &zn::downLeft, drawing(0, local.y), angle);
+    MoveCornerDrawAttachConnected(wall, 0, 0, local.x, local.y, angle);
     if (snapName == &zn::up || snapName == &zn::down) {
         MoveAttachConnected(wall, &StdWallZname::downLine, offset, angle);
         MoveAttachConnected(wall, &zn::center, drawing(local.x / 2, local.y / 2), angle);
@@ -555,6 +557,12 @@ Attach* BuildWallAttaches(Attach* list, double width, double depth)
     PutAttachZGroup(a, &zg::left);
     keep(AttachPointXY(a, &zn::right, width, depth / 2, &StdWallSnap::Wall));
     PutAttachZGroup(a, &zg::right);
+    // The drawing shapes' corners: appended after the others when made, reshaped in place.
+    Attach* drawCorners = MakeCornerDrawAttaches(0, 0, width, depth);
+    if (!list) {
+        a->next = drawCorners;
+        while (a->next) a = a->next;
+    }
     keep(AttachLineXY(a, &StdWallZname::upLine, width, 0, 0, 0, 3 * kPi / 2, 0.01, &zt::WallUpLine));
     PutAttachZGroup(a, &StdWallZgroup::upLine);
     keep(AttachLineXY(a, &StdWallZname::downLine, width, depth, 0, depth, kPi / 2, 0.01,

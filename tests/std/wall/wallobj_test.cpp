@@ -86,6 +86,12 @@ TEST_F(WallObject, NewWallIsAClosedRectangle)
     EXPECT_NEAR(GetSnapPos(w, &zn::right).x, 0.9, 1e-12);
     EXPECT_NEAR(GetSnapPos(w, &zn::right).y, 0.15, 1e-12);
     EXPECT_NEAR(GetAttachLinePos(w, &StdWallZname::upLine).p1.x, 0.9, 1e-12);
+    // Drawing shapes hang on its corners, which follow its size.
+    PutRealProp(w, &zcs::width, 2);
+    ReshapeObj(w);
+    EXPECT_NEAR(GetAttachPos(w, &zn::DrawDownRight).x, 2, 1e-12);
+    EXPECT_NEAR(GetAttachPos(w, &zn::DrawDownRight).y, 0.3, 1e-12);
+    EXPECT_NEAR(GetAttachLinePos(w, &StdWallZname::downLine).p1.x, 2, 1e-12);
 }
 
 TEST_F(WallObject, RightAngleCornerMitresBothWalls)
