@@ -21,6 +21,7 @@
 #include "kernel/rswidget/popup.h"
 #include "std/common/stdcommon.h"
 #include "std/wall/toolbox.h"
+#include "std/wall/wall/round.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wallsyms.h"
 #include "std/wall/window/basic.h"
@@ -37,7 +38,7 @@ bool gToolboxNoticeShown = false;
 const WallClassEntry kClasses[] = {
     {"Wall", &DefineWallClass},
     {"WallStretchClass", &DefineWallStretchClass},
-    {"RoundWall", nullptr},
+    {"RoundWall", &DefineRoundWallClass},
     {"BasicWindow", &DefineBasicWindowClass},
     {"WindowStretchClass", &DefineWindowStretchClass},
     {"Window", &DefineWindowClass},
