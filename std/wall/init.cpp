@@ -104,6 +104,7 @@ intptr_t ShowWallPopups(PkgObject*)
 intptr_t NoticeWallToolboxShown(PkgObject* pkg)
 {
     RunStdCommonSlot(pkg, kSlotRemoveToolbox);
+    ApplyOtherFieldsWanted();
     if (gToolboxNoticeShown) return 0;
     gToolboxNoticeShown = true;
     if (IsUserLevelActive() && IsUserLevelAllowed(13)) return 0;

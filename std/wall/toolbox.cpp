@@ -22,6 +22,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
+#include "kernel/custom/select/place.h"
 #include "kernel/custom/select/single.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
@@ -84,19 +85,16 @@ void Row(const Choice& c, ZrWidget parent)
     CanvasWindow* toolbox = GetCurToolboxWindow();
     if (!toolbox) return;
     const double unit = GetToolboxUnit();
-    const int size = RoundToInt(unit * 10);
-    const double tab = GetRsReal(kPage, "ChoicesTab") * unit;
     HChoice* choice = CreateHChoice(GetWindowPixWin(toolbox),
                                     GetRs(kPage, (std::string(c.name) + "Label").c_str()),
-                                    ToolboxFont(0, 0), size, GetToolboxCursorX() + tab,
-                                    GetToolboxCursorY() + size, &WallChoiceChanged, nullptr);
+                                    ToolboxFont(0, 0), RoundToInt(unit * 10), 0, 0, &WallChoiceChanged,
+                                    nullptr);
     Rows()[choice] = &c;
     PutToolboxChoice(kPage, c.name, choice);
     for (const Item& item : c.items)
         if (item.name) AppendHChoice(choice, GetRs(kPage, item.labelKey), item.name);
     SelectHChoiceNameNoRedraw(choice, c.dflt);
-    RectValue box = GetHChoiceBounds(choice);
-    AdvanceToolboxCursor(box.width + tab, box.height + 2 * unit);
+    PlaceToolboxChoice(choice, kPage, c.name, GetRsReal(kPage, "ChoicesTab"));
     std::string field = std::string(c.name) + "TextField";
     int x = static_cast<int>(GetToolboxCursorX()), y = static_cast<int>(GetToolboxCursorY());
     if (c.angle)
@@ -144,6 +142,18 @@ void WallChoiceChanged(HChoice* choice, const char* label, const char* name, int
     // Wanted, the field shows while its page does.
     ZrPutWidgetWanted(field, other ? 1 : 0);
     if (other) ZrSetWidgetFocus(field);
+}
+
+void ApplyOtherFieldsWanted()
+{
+    for (const auto& [choice, c] : Rows()) {
+        ZrWidget field = GetToolboxWidget(kPage, (std::string(c->name) + "TextField").c_str());
+        const char* item = GetToolboxChoiceSelName(kPage, c->name);
+        if (!field) continue;
+        bool other = item && std::strcmp(item, "Other") == 0;
+        ZrPutWidgetWanted(field, other ? 1 : 0);
+        if (!other) ZrHideWidget(field);
+    }
 }
 
 intptr_t BuildWallToolbox(PkgObject*)

@@ -14,3 +14,7 @@ intptr_t BuildWallToolbox(PkgObject* pkg);
 // The changed callback of every choice: the "Other" field is filled from its pre-fill text when
 // it does not read, shown and focused for "Other", hidden otherwise.
 void WallChoiceChanged(HChoice* choice, const char* label, const char* name, int programmatic);
+
+// Each "Other" field shown exactly while its choice shows "Other": the page's show shows every
+// widget of the page, so this runs after it.
+void ApplyOtherFieldsWanted();

@@ -10,6 +10,7 @@
 //                  objects.txt when the program quits (class, x and y of its position, its
 //                  rotation and its width, one line per object), and tools-report.txt after each
 //                  drop and paint of the test package's tools (tests/support/testpkg).
+//   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, prints the medians with
@@ -44,6 +45,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/prog/draw/toolbox.h"
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/test/actions.h"
 #include "tests/support/testpkg/testpkg.h"
@@ -189,10 +191,20 @@ void WriteReport()
 
 int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
 
+// zrplan walls: the walls' toolbox page shown in place of the test package's.
+void ShowWallPage()
+{
+    if (!ZrHasArgument("walls")) return;
+    SelectToolboxPkg("StdCommonWall");
+    ShowPkgToolbox("StdCommonWall");
+    TestUpdateStep();
+}
+
 void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
     PlaceBoxes();
+    ShowWallPage();
     RunBenchAndQuit();
 }
 
