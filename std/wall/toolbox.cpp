@@ -85,7 +85,7 @@ void Row(const Choice& c, ZrWidget parent)
     CanvasWindow* toolbox = GetCurToolboxWindow();
     if (!toolbox) return;
     const double unit = GetToolboxUnit();
-    HChoice* choice = CreateHChoice(GetWindowPixWin(toolbox),
+    HChoice* choice = CreateHChoice(toolbox->pixWin,
                                     GetRs(kPage, (std::string(c.name) + "Label").c_str()),
                                     ToolboxFont(0, 0), RoundToInt(unit * 10), 0, 0, &WallChoiceChanged,
                                     nullptr);
