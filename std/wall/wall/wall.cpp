@@ -40,7 +40,10 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr int32_t kLineWeight = 18;
 
+// Looked up when the class is defined: a reshape runs for every wall of a drawing read.
 SnapperClass* gWallClass = nullptr;
+SnapClass* gBasicSnapClass = nullptr;
+SnapClass* gStretchClass = nullptr;
 
 // The corner snaps by chain step, and the end snap of each end.
 EnumSym CornerName(int32_t corner)
@@ -391,7 +394,8 @@ double LimitToSteps(double x, double step, double lo, double hi)
 int32_t IsWall(const Snapper* obj)
 {
     if (!obj) return 0;
-    auto* klass = GetClass("StdCommonWall", "Wall");
+    PropertyHolder* klass = gWallClass;
+    if (!klass) klass = GetClass("StdCommonWall", "Wall");
     return klass && IsInstanceOf(klass, obj) ? 1 : 0;
 }
 
@@ -484,9 +488,8 @@ Graph* BuildWallArea(const WallJoinState& s, double width, double depth)
 Snap* BuildWallSnaps(Snap* list, double width, double depth)
 {
     if (list) BeginSnapReshape(list);
-    auto* basic = static_cast<SnapClass*>(GetClass("ZR", "BasicSnapClass"));
-    auto* stretch = static_cast<SnapClass*>(GetClass("StdCommonWall", "WallStretchClass"));
-    if (!stretch) stretch = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
+    SnapClass* basic = gBasicSnapClass;
+    SnapClass* stretch = gStretchClass;
     struct Spec {
         EnumSym name;
         SnapClass* klass;
@@ -600,6 +603,9 @@ void DefineWallStretchClass()
 
 void DefineWallClass()
 {
+    gBasicSnapClass = static_cast<SnapClass*>(GetClass("ZR", "BasicSnapClass"));
+    gStretchClass = static_cast<SnapClass*>(GetClass("StdCommonWall", "WallStretchClass"));
+    if (!gStretchClass) gStretchClass = static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"));
     SnapperClass* klass = NewSnapperClass("StdCommonWall", "Wall", GetObjCursorClass(), nullptr, nullptr);
     gWallClass = klass;
     SetClassOwnGraphs(klass);

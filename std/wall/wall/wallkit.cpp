@@ -3,6 +3,7 @@
 
 #include "kernel/basic/seq.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
 #include "kernel/custom/attach/updown.h"
 #include "std/wall/wall/wall.h"
 
@@ -18,6 +19,11 @@ std::vector<WallLineItem> GetWallLineItems(Snapper* wall, EnumSym lineName)
     InvalidateUpDown(wall, lineName);
     Attach* line = FindAttach(wall, lineName);
     if (!line) return out;
+    // Most walls have nothing on a side line: no connection in the line's group, no list.
+    EnumSym group = GetAttachZGroup(line);
+    bool any = false;
+    for (Connect* c = GetObjConnects(wall); c && !any; c = c->next) any = c->zgroup == group;
+    if (!any) return out;
     pseq* list = GetUpDownItems(wall, line, &IsWallItem);
     if (!list) return out;
     for (int i = list->first; i <= list->last; i++) {
