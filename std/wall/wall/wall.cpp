@@ -12,11 +12,13 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/develop/displayflags.h"
+#include "kernel/core/discon.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/group.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/custom/attach/freepos.h"
+#include "kernel/custom/attach/updown.h"
 #include "kernel/custom/display.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
@@ -44,6 +46,8 @@ constexpr int32_t kLineWeight = 18;
 SnapperClass* gWallClass = nullptr;
 SnapClass* gBasicSnapClass = nullptr;
 SnapClass* gStretchClass = nullptr;
+// The dragged wall stands on another wall's side line: its panel shows the distances there.
+bool gOnSideLine = false;
 
 // The corner snaps by chain step, and the end snap of each end.
 EnumSym CornerName(int32_t corner)
@@ -194,6 +198,7 @@ void UpdateAttaches(Snapper* wall)
 
 void UpdateStateChange(Snapper* wall)
 {
+    gOnSideLine = false;
     for (int32_t corner : {kWallUpLeft, kWallUpRight, kWallDownLeft, kWallDownRight}) {
         EnumSym name = CornerName(corner);
         if (Snap* s = FindSnap(wall, name)) PutSnapActive(s, IsSnapNameConnected(wall, name));
@@ -241,10 +246,82 @@ bool gThicknessChanged = false;
 
 int32_t WallItemFilter(Snapper* obj) { return IsWall(obj); }
 
+
+bool IsPanelMode()
+{
+    int32_t mode = GetCursorMode();
+    return mode == 3 || mode == 6 || mode == 7;
+}
+
+int32_t BeginDisplay(Snapper* wall)
+{
+    if (!IsPanelMode()) return 0;
+    auto text = [](const char* key) { return GetRs("StdCommonWall", key); };
+    if (gOnSideLine) {
+        SetDisplayTabs(wall, text("WallAttachLineTabs"));
+        NewDisplayTextField(wall, "EdgeDist", text("EdgeDist"), 1);
+        NewDisplayValueField(wall, "EdgeDist1Value", 0);
+        NewDisplayValueField(wall, "EdgeDist2Value", 0);
+        NewDisplayLine(wall);
+        NewDisplayTextField(wall, "CenterDist", text("CenterDist"), 1);
+        NewDisplayValueField(wall, "CenterDist1Value", 0);
+        NewDisplayValueField(wall, "CenterDist2Value", 0);
+    } else {
+        SetDisplayTabs(wall, text("WallStretchTabs"));
+        NewDisplayTextField(wall, "RectWidth", text("Length"), 1);
+        NewDisplayValueField(wall, "RectWidthValue", 0);
+        NewDisplayLine(wall);
+        NewDisplayTextField(wall, "RectDepth", text("Width"), 1);
+        NewDisplayValueField(wall, "RectDepthValue", 0);
+    }
+    return 1;
+}
+
+void ShowMessage(Snapper* wall)
+{
+    if (!IsPanelMode()) return;
+    if (HasDisplay(wall)) {
+        SetDisplayFieldDist(wall, "RectWidthValue", GetRealPropOrZero(wall, &zcs::width));
+        SetDisplayFieldDist(wall, "RectDepthValue", GetRealPropOrZero(wall, &zcs::depth));
+        InvalidateDisplay(wall);
+    }
+    PutWallStatusText(wall);
+}
+
+// The distances of a wall placed on a side line to the nearest walls there, or to the line's
+// ends.
+void UpdateWallLineDisplay(Snapper* wall, Attach* attach, PointValue point)
+{
+    UpDownNeighbours n = FindUpDownNeighbours(wall, attach, point, &WallItemFilter, wall, 0);
+    LineValue line = GetAttachLineGlobal(attach);
+    const double up = GetRealPropOrZero(wall, &zcs::UpThick), down = GetRealPropOrZero(wall, &zcs::DownThick);
+    auto isWall = [](const UpDownItem* item) {
+        return item && item->snapper && !item->temporary && IsWall(item->snapper);
+    };
+    const bool startWall = isWall(n.below), endWall = isWall(n.above);
+    const double c1 = startWall ? n.belowDist : GetDistance(point, line.p1);
+    const double e1 = c1 - up - (startWall ? n.below->upThick : 0);
+    const double c2 = endWall ? n.aboveDist : GetDistance(point, line.p2);
+    const double e2 = c2 - down - (endWall ? n.above->downThick : 0);
+    if (!HasDisplay(wall)) return;
+    SetDisplayFieldDist(wall, "EdgeDist1Value", std::fabs(e2));
+    SetDisplayFieldDist(wall, "EdgeDist2Value", std::fabs(e1));
+    SetDisplayFieldDist(wall, "CenterDist1Value", std::fabs(c2));
+    SetDisplayFieldDist(wall, "CenterDist2Value", std::fabs(c1));
+    InvalidateDisplay(wall);
+}
+
 void DontSnap(Snapper* wall, PointValue p)
 {
     if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kCursorDontSnap)) parent(wall, p);
     DeleteDisplay(wall);
+    gOnSideLine = false;
+}
+
+void Exit(Snapper* wall, PointValue p)
+{
+    gOnSideLine = false;
+    if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kWallSlotExit)) parent(wall, p);
 }
 
 // A dragged wall on another wall: on a side line it keeps clear of the walls already there and
@@ -264,7 +341,13 @@ int32_t DoSnap(Snapper* wall, PointValue p, const SnapAngle* placement)
             DontSnap(wall, p);
             return 0;
         }
+        int32_t matched = SnapToAttach(wall, placement->snap, attach, angle, point);
+        gOnSideLine = true;
+        NewDisplay(wall, point);
+        UpdateWallLineDisplay(wall, attach, point);
+        return matched;
     } else {
+        gOnSideLine = false;
         EnumSym name = GetAttachName(attach);
         if (name != &zn::left && name != &zn::right) angle = GetWallCornerAngle(wall, attach, point, p);
         DeleteDisplay(wall);
@@ -632,6 +715,9 @@ void DefineWallClass()
     SetStdSlot(klass, kWallSlotExtendStretchActiveSnaps, &ExtendStretchActiveSnaps);
     SetStdSlot(klass, kWallSlotFirstDropStretch, &FirstDropStretch);
     SetStdSlot(klass, kWallSlotGet3D, &GetWall3D);
+    SetStdSlot(klass, kWallSlotBeginDisplay, &BeginDisplay);
+    SetStdSlot(klass, kStdShowMessage, &ShowMessage);
+    SetStdSlot(klass, kWallSlotExit, &Exit);
     PutClassGraphs(klass, BuildWallOutline(nullptr, 0.9, 0.3), BuildWallArea({}, 0.9, 0.3));
     PutClassSnaps(klass, BuildWallSnaps(nullptr, 0.9, 0.3), 0.9, BuildWallAttaches(nullptr, 0.9, 0.3));
     struct Default {

@@ -10,6 +10,7 @@
 struct Snapper;
 
 enum WallSlot : int32_t {
+    kWallSlotExit = 12,
     kWallSlotMoveNeighbors = 44,
     kWallSlotStretchable = 46,
     kWallSlotDoSnap = 47,

@@ -162,6 +162,10 @@ TEST_F(WallObject, WallThickerThanASideLineDoesNotStandOnIt)
     SnapAngle placement {FindSnap(b, &zn::left), 0, FindAttach(a, &StdWallZname::upLine), {0.12, 0}};
     auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(b, 47);
     EXPECT_EQ(doSnap(b, {0.12, -1}, &placement), 0);
+    // On a side line long enough it stands.
+    Snapper* c = NewWall(0, 3, 0, 4, 0.3);
+    SnapAngle onLong {FindSnap(b, &zn::left), 0, FindAttach(c, &StdWallZname::upLine), {1.5, 3}};
+    EXPECT_NE(doSnap(b, {1.5, 2}, &onLong), 0);
 }
 
 TEST_F(WallObject, OldCornerConnectionsTurnWithTheirSnaps)
