@@ -506,6 +506,7 @@ void DefineWindowClass()
     PutOpeningDefaults(klass);
     PutProp(klass, &StdWallProp::WindowAlignment, 0);
     SetStdSlot(klass, kWallSlotGet3D, &GetWindow3D);
+    SetStdSlot(klass, kWallSlotFirstDropStretch, &PickLeftRightStretchSnap);
     DeclareWindowSurfaces(klass);
 }
 

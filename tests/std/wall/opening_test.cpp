@@ -82,6 +82,23 @@ TEST_F(Openings, WindowTakesTheWallsDepthAndThePointersFace)
     }
 }
 
+TEST_F(Openings, WindowStretchesOnByTheHandleFacingThePointer)
+{
+    Snapper* w = Make(window_, 2, 1, kPiValue / 2, 8);
+    ReshapeObj(w);
+    auto first = ObjSlot<struct Snap* (*)(Snapper*, PointValue)>(w, 170);
+    ASSERT_NE(first, nullptr);
+    struct Case {
+        PointValue pointer;
+        EnumSym want;
+    } const cases[] = {{{2.1, 3}, &zn::right}, {{1.9, -1}, &zn::left}, {{0, 1}, &zn::right}, {{4, 1}, &zn::right}};
+    for (const Case& c : cases) {
+        struct Snap* s = first(w, c.pointer);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(GetSnapName(s), c.want) << c.pointer.x << " " << c.pointer.y;
+    }
+}
+
 TEST_F(Openings, OpeningWiderThanItsWallDoesNotSnap)
 {
     Snapper* fits = NewWall(0.9, 0.3);
