@@ -18,6 +18,7 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/develop/displayflags.h"
+#include "kernel/core/discon.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
@@ -204,6 +205,68 @@ int32_t PlaceOpeningOnWall(Snapper* obj, PointValue p, const SnapAngle* placemen
     int32_t matched = SnapToAttach(obj, placement->snap, attach, placement->angle, point);
     PutOpeningStatusText(obj);
     return matched;
+}
+
+int32_t BeginDisplay(Snapper* obj)
+{
+    if (GetCursorMode() != 3) return 0;
+    auto text = [](const char* key) { return GetRs("StdCommonWall", key); };
+    SetDisplayTabs(obj, text("WindowTabs"));
+    NewDisplayTextField(obj, "RectWidth", text("Length"), 1);
+    NewDisplayValueField(obj, "RectWidthValue", 0);
+    NewDisplayLine(obj);
+    NewDisplayTextField(obj, "RectDepth", text("Depth"), 0);
+    NewDisplayValueField(obj, "RectDepthValue", 0);
+    NewDisplayLine(obj);
+    NewDisplayTextField(obj, "EdgeDist", text("EdgeDist"), 0);
+    NewDisplayValueField(obj, "EdgeDist1Value", 0);
+    NewDisplayValueField(obj, "EdgeDist2Value", 0);
+    NewDisplayLine(obj);
+    NewDisplayTextField(obj, "CenterDist", text("CenterDist"), 0);
+    NewDisplayValueField(obj, "CenterDist1Value", 0);
+    NewDisplayValueField(obj, "CenterDist2Value", 0);
+    return 1;
+}
+
+// The panel's sizes and the distances to the neighbouring openings or the wall's ends.
+void ShowMessage(Snapper* obj)
+{
+    if (GetCursorMode() != 3) return;
+    double c1 = 0, e1 = 0, c2 = 0, e2 = 0;
+    const double l = Real(obj, &StdWallProp::leftWidth), r = Real(obj, &StdWallProp::rightWidth);
+    Snapper* wall = GetSnapNameConnect(obj, &zn::center);
+    Attach* line = wall ? FindAttach(wall, &zn::center) : nullptr;
+    if (line) {
+        LineValue g = GetAttachLineGlobal(line);
+        UpDownNeighbours n = FindUpDownNeighbours(obj, line, obj->p, &IsOpeningItem, obj, 0);
+        auto opening = [](const UpDownItem* item) {
+            return item && item->snapper && !item->temporary && IsOpening(item->snapper);
+        };
+        // Toward the line's end (the wall's left end), then toward its start.
+        if (opening(n.above)) {
+            c1 = n.aboveDist;
+            e1 = c1 - l - Real(n.above->snapper, &StdWallProp::rightWidth);
+        } else {
+            e1 = GetDistance(obj->p, g.p2) - l;
+        }
+        if (opening(n.below)) {
+            c2 = n.belowDist;
+            e2 = c2 - r - Real(n.below->snapper, &StdWallProp::leftWidth);
+        } else {
+            e2 = GetDistance(obj->p, g.p1) - r;
+        }
+    }
+    if (HasDisplay(obj)) {
+        SetDisplayFieldDist(obj, "RectWidthValue", l + r - 0.1);
+        SetDisplayFieldDist(obj, "RectDepthValue",
+                            Real(obj, &StdWallProp::upDepth) + Real(obj, &StdWallProp::downDepth));
+        SetDisplayFieldDist(obj, "EdgeDist1Value", std::fabs(e1));
+        SetDisplayFieldDist(obj, "EdgeDist2Value", std::fabs(e2));
+        SetDisplayFieldDist(obj, "CenterDist1Value", std::fabs(c1));
+        SetDisplayFieldDist(obj, "CenterDist2Value", std::fabs(c2));
+        InvalidateDisplay(obj);
+    }
+    PutOpeningStatusText(obj);
 }
 
 void Animate(Snapper* obj, PointValue p)
@@ -487,6 +550,8 @@ void DefineBasicWindowClass()
     SetStdSlot(klass, kStdLoaded, &Loaded);
     SetStdSlot(klass, kStdVerifyLoad, &VerifyLoad);
     SetStdSlot(klass, kSlotSetRoom, &NoRoom);
+    SetStdSlot(klass, kWallSlotBeginDisplay, &BeginDisplay);
+    SetStdSlot(klass, kStdShowMessage, &ShowMessage);
     PutProp(klass, &zp::State, 1);
     PutProp(klass, &zp::IsUp, 1);
     PutProp(klass, &zp::IsLeft, 1);
