@@ -27,6 +27,7 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
 #include "kernel/tbwidget/hchoice.h"
+#include "kernel/tbwidget/label.h"
 #include "kernel/tbwidget/tbfield.h"
 #include "std/wall/choices.h"
 
@@ -107,6 +108,20 @@ void Row(const Choice& c, ZrWidget parent)
     NewToolboxRow();
 }
 
+// A window margin: its caption, then its field, always shown.
+void MarginField(ZrWidget parent, const char* captionKey, const char* name)
+{
+    CanvasWindow* toolbox = GetCurToolboxWindow();
+    if (!toolbox) return;
+    Label* caption = CreateFontLabel(toolbox->pixWin, GetRs(kPage, captionKey),
+                                     RoundToInt(GetToolboxUnit() * 10), 0, 0, 0, 0);
+    PlaceToolboxItem(caption, kPage, captionKey, 0);
+    CreateToolboxDistField(parent, kPage, name, 1, 0, static_cast<int>(GetToolboxCursorX()),
+                           static_cast<int>(GetToolboxCursorY()), 1.6, 0, nullptr, 0, 1000000, 0,
+                           0, 0, 1, nullptr, nullptr, nullptr);
+    NewToolboxRow();
+}
+
 bool HasClasses(std::initializer_list<const char*> names)
 {
     for (const char* n : names)
@@ -177,6 +192,8 @@ intptr_t BuildWallToolbox(PkgObject*)
         Entry("Door", 8);
         SameHeightSingleSelect(kPage, "Door", "Window");
         NewToolboxRow();
+        MarginField(parent, "WindowUpMarginLabel", "WindowUpMarginTextField");
+        MarginField(parent, "WindowDownMarginLabel", "WindowDownMarginTextField");
     }
     return 0;
 }
