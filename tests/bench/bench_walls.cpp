@@ -1,7 +1,8 @@
 // Wall benchmarks (not tests): flats of rooms in a grid, each room four mitred walls with a
 // T-wall, one window in four walls; the median of several loads of a saved flat of 2,000 walls
-// with 500 openings, and the rejoin and rebuild of one dropped wall (its corners, the
-// neighbours' corners, the graphs) in flats of 500 and 8,000 walls. Prints one line per
+// with 500 openings; in flats of 500 and 8,000 walls the rejoin and rebuild of one dropped wall
+// (its corners, the neighbours' corners, the graphs) and a drag step of a wall over another
+// wall's side line (free place and placement, without a window to redraw). Prints one line per
 // measurement with its target.
 #include <windows.h>
 
@@ -20,7 +21,9 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
@@ -172,6 +175,19 @@ int main()
         char name[120];
         std::snprintf(name, sizeof name, "walls: rejoin and rebuild one dropped wall of %d", walls);
         bench::Report(name, rejoin, 5);
+        // A drag step of a wall over a room wall's inner side: the free place among the walls
+        // standing there and the placement.
+        auto* wall = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall"));
+        Snapper* dragged = Wall(wall, -10, -10, kPi / 2, 2);
+        auto doSnap = reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            ClassSlots(wall)[47]);
+        double step = bench::Median(21, [&](int i) {
+            PointValue at = TransformObjPos(dropped, {1.0 + 0.1 * (i % 30), 0.3});
+            SnapAngle placement {FindSnap(dragged, &zn::left), 0, FindAttach(dropped, &StdWallZname::downLine), at};
+            doSnap(dragged, {at.x, at.y + 1}, &placement);
+        });
+        std::snprintf(name, sizeof name, "walls: drag step on a side line in a flat of %d", walls);
+        bench::Report(name, step, 1);
         Clear();
     }
     std::filesystem::remove_all(folder);
