@@ -5,8 +5,15 @@
 
 #include "kernel/core/lazy.h"
 #include "std/common/acc/grid.h"
+#include "std/common/room/arealabel.h"
+#include "std/common/room/marker.h"
+#include "std/common/room/polyroom.h"
+#include "std/common/room/rectroom.h"
+#include "std/common/room/roomclear.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
+#include "std/common/text/rtext.h"
+#include "std/common/text/text.h"
 
 namespace {
 
@@ -20,7 +27,7 @@ const StdClassEntry kClasses[] = {
     // The print-area frame's handle scales the frame: it comes with the frame.
     {"PrintFrameWidthDepthStretchClass", nullptr},
     {"QuenbyText", &InitQuenbyTextClass},
-    {"Text", nullptr}, {"RText", nullptr},
+    {"Text", &InitTextClass}, {"RText", &InitRTextClass},
     {"Custom25D", nullptr}, {"Cust25DPropObj", nullptr},
     {"PrintOutFrame", nullptr},
     {"Grid", &InitGridClass},
@@ -35,9 +42,9 @@ const StdClassEntry kClasses[] = {
     {"CameraPasteClass", nullptr}, {"SpotlightClass", nullptr}, {"SpotlightSnapClass", nullptr},
     {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
     {"IsometricView", nullptr},
-    {"Room", nullptr}, {"RoomDistr", nullptr}, {"RoomClear", nullptr}, {"RectRoom", nullptr},
-    {"AreaRoomTextField", nullptr}, {"PolyRoomLine", nullptr}, {"PolyRoom", nullptr},
-    {"PolyRoomSnapStretchClass", nullptr}, {"RevisionCloud", nullptr},
+    {"Room", &InitRoomMarkerClass}, {"RoomDistr", nullptr}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
+    {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
+    {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", nullptr},
     {"ACadFrame", nullptr},
     {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", nullptr},
     {"CommonPeople", nullptr}, {"StdCommonHeadGearClass", nullptr},

@@ -35,10 +35,14 @@
 #include "std/common/classes.h"
 #include "std/common/menus.h"
 #include "std/common/print/settings.h"
+#include "std/common/room/roompopup.h"
+#include "std/common/room/roomprefdlg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
 #include "std/common/text/quenbytext.h"
+#include "std/common/text/rtext.h"
+#include "std/common/text/text.h"
 #include "std/common/toolbox.h"
 
 ZR_SOURCE_NAME("std/common/stdui");
@@ -90,6 +94,10 @@ intptr_t StdInit(PkgObject* pkg)
     LoadCalcTotalsFromPrefs();
     InitPrintSettings();
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
+    PutStdCommonDialog("Text", &OpenTextDialog);
+    PutStdCommonDialog("RText", &OpenRTextDialog);
+    PutStdCommonDialog("Room", &OpenRoomDialog);
+    PutStdCommonDialog("RoomPref", &ShowRoomPrefDialog);
     return 0;
 }
 
