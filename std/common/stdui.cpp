@@ -34,6 +34,7 @@
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
 #include "std/common/menus.h"
+#include "std/common/popup/picture.h"
 #include "std/common/print/settings.h"
 #include "std/common/room/roompopup.h"
 #include "std/common/room/roomprefdlg.h"
@@ -98,6 +99,8 @@ intptr_t StdInit(PkgObject* pkg)
     PutStdCommonDialog("RText", &OpenRTextDialog);
     PutStdCommonDialog("Room", &OpenRoomDialog);
     PutStdCommonDialog("RoomPref", &ShowRoomPrefDialog);
+    PutStdCommonDialog("Picture", &ShowPictureDialog);
+    PutStdCommonDialog("Mirror", &ShowMirrorDialog);
     return 0;
 }
 
