@@ -364,6 +364,17 @@ Snapper* FindConnectByAngleAny(const Snapper* obj, double angle, EnumSym zgroup)
     }));
 }
 
+int32_t ReangleConnections(Snapper* obj, double oldAngle, double newAngle, EnumSym zgroup)
+{
+    int32_t changed = 0;
+    for (Connect* c = obj && obj->connect ? obj->connect->next : nullptr; c; c = c->next)
+        if (c->zgroup == zgroup && IsConnectAngleEqual(c->angle, oldAngle)) {
+            c->angle = newAngle;
+            changed++;
+        }
+    return changed;
+}
+
 Snapper* FindUnbrokenConnectAtAngle(const Snapper* obj, double angle)
 {
     return OtherOf(FindConnect(obj, [&](const Connect* c) {

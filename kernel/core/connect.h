@@ -49,6 +49,9 @@ Connect* GetObjConnects(const Snapper* obj);
 Snapper* GetConnectObj(const Connect* connect);
 Snapper* FindConnectByAngle(const Snapper* obj, double angle, EnumSym zgroup);
 Snapper* FindConnectByAngleAny(const Snapper* obj, double angle, EnumSym zgroup);
+// Every connection of the group stored at the old angle gets the new one, as when a class turned
+// a snap since a drawing was saved; answers how many changed.
+int32_t ReangleConnections(Snapper* obj, double oldAngle, double newAngle, EnumSym zgroup);
 Snapper* FindUnbrokenConnectAtAngle(const Snapper* obj, double angle);
 Snapper* FindConnectAtAngle(const Snapper* obj, double angle);
 Snapper* FindConnectBySnapGroup(const Snapper* obj, double angle, const Snap* snap);

@@ -205,24 +205,25 @@ TEST_F(ConfigTest, ShippedFileReadsCleanly)
     ASSERT_EQ(ReadConfigAt(shipped.c_str()), 1) << shipped;
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
     EXPECT_STREQ(GetFirstConfigGroup(), "Dravik");
-    // The packages that exist so far, all in the installation's group: the room tools, the 2D
-    // drawing tools, then the product range's section with the product package in it.
+    // The packages that exist so far, all in the installation's group: the room tools (the
+    // standard page and the walls' page), the 2D drawing tools, then the product range's
+    // section with the product package in it.
     EXPECT_EQ(Words("DravikMain"), (std::vector<std::string> {"pkg", "print"}));
     EXPECT_EQ(CountConfigGroups(), 1);
-    ASSERT_NE(Entry("Dravik", 3), nullptr);
-    EXPECT_STREQ(Entry("Dravik", 0)->name, "StdCommon");
-    EXPECT_EQ(Entry("Dravik", 0)->kind, kConfigPackageEntry);
-    EXPECT_EQ(Entry("Dravik", 0)->parent, nullptr);
-    EXPECT_STREQ(Entry("Dravik", 1)->name, "StdCommonDraw");
-    EXPECT_EQ(Entry("Dravik", 1)->kind, kConfigPackageEntry);
-    EXPECT_EQ(Entry("Dravik", 1)->parent, nullptr);
-    EXPECT_STREQ(Entry("Dravik", 2)->name, "DravikRange");
-    EXPECT_STREQ(Entry("Dravik", 2)->resourcePkg, "ZR");
-    EXPECT_EQ(Entry("Dravik", 2)->kind, kConfigSubmenuEntry);
-    EXPECT_STREQ(Entry("Dravik", 3)->name, "DravikMain");
-    EXPECT_EQ(Entry("Dravik", 3)->kind, kConfigPackageEntry);
-    EXPECT_EQ(Entry("Dravik", 3)->parent, Entry("Dravik", 2));
-    EXPECT_EQ(Entry("Dravik", 4), nullptr);
+    ASSERT_NE(Entry("Dravik", 4), nullptr);
+    const char* tools[] = {"StdCommon", "StdCommonWall", "StdCommonDraw"};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_STREQ(Entry("Dravik", i)->name, tools[i]);
+        EXPECT_EQ(Entry("Dravik", i)->kind, kConfigPackageEntry);
+        EXPECT_EQ(Entry("Dravik", i)->parent, nullptr);
+    }
+    EXPECT_STREQ(Entry("Dravik", 3)->name, "DravikRange");
+    EXPECT_STREQ(Entry("Dravik", 3)->resourcePkg, "ZR");
+    EXPECT_EQ(Entry("Dravik", 3)->kind, kConfigSubmenuEntry);
+    EXPECT_STREQ(Entry("Dravik", 4)->name, "DravikMain");
+    EXPECT_EQ(Entry("Dravik", 4)->kind, kConfigPackageEntry);
+    EXPECT_EQ(Entry("Dravik", 4)->parent, Entry("Dravik", 3));
+    EXPECT_EQ(Entry("Dravik", 5), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -218,9 +219,35 @@ namespace {
 struct PageEntry {
     const char* name;
     int dx, dy;
+    bool radial;  // sized by its radius handle, which points up and right
 };
-const PageEntry kShapes[] = {{"line", 6, -95},  {"arc", 37, -95},  {"rectangle", 22, -9},
-                             {"circle", 79, -9}, {"band", 122, -9}, {"measure", 18, 48}};
+const PageEntry kShapes[] = {{"line", 6, -95, false},     {"arc", 37, -95, true},
+                             {"rectangle", 22, -9, false}, {"circle", 79, -9, false},
+                             {"band", 122, -9, true},      {"measure", 18, 48, false}};
+
+// Where the shape's drag starts and ends on the screen: the arcs are pulled up and right along
+// their radius handle from the lower left of their cell, the others down and right.
+std::pair<POINT, POINT> DragOf(size_t i, const RECT& tb, const RECT& canvas)
+{
+    const POINT cell {tb.right + 30 + int(i % 2) * 190, canvas.top + 40 + int(i / 2) * 150};
+    if (kShapes[i].radial) return {POINT {cell.x, cell.y + 80}, POINT {cell.x + 80, cell.y}};
+    return {cell, POINT {cell.x + 120, cell.y + 80}};
+}
+
+// The bounding box of the dark pixels inside the rectangle (picture coordinates); empty when none.
+RECT InkBox(const harness::Capture& c, RECT r)
+{
+    RECT box {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int y = std::max<int>(r.top, 0); y <= std::min<int>(r.bottom, c.height - 1); y++)
+        for (int x = std::max<int>(r.left, 0); x <= std::min<int>(r.right, c.width - 1); x++)
+            if (Dark(c, x, y)) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x);
+                box.bottom = std::max<LONG>(box.bottom, y);
+            }
+    return box;
+}
 
 }  // namespace
 
@@ -242,15 +269,23 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
         const PageEntry& shape = kShapes[i];
         SCOPED_TRACE(shape.name);
         planner::ClickAt(POINT {tb.left + icon.x + shape.dx, tb.top + icon.y + shape.dy});
-        const POINT from {tb.right + 30 + int(i % 2) * 190, canvas.top + 40 + int(i / 2) * 150};
-        const POINT to {from.x + 120, from.y + 80};
-        const RECT cell {from.x - canvas.left - 30, from.y - canvas.top - 30,
-                         to.x - canvas.left + 30, to.y - canvas.top + 30};
+        const auto [from, to] = DragOf(i, tb, canvas);
+        const RECT cell {std::min(from.x, to.x) - canvas.left - 30,
+                         std::min(from.y, to.y) - canvas.top - 30,
+                         std::max(from.x, to.x) - canvas.left + 30,
+                         std::max(from.y, to.y) - canvas.top + 30};
         planner::DragFromTo(from, to);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
         harness::Capture drawn = harness::CaptureWhen(
             run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, cell) > 60; });
         EXPECT_GT(InkIn(drawn, cell), 60u) << "nothing drawn where the mouse went";
+        if (shape.radial) {
+            // Pulled 80 pixels out along the handle from its centre: a quarter of a circle about
+            // 110 pixels across, where the class's own radius is some 17 pixels.
+            const RECT box = InkBox(drawn, cell);
+            EXPECT_GT(box.right - box.left, 80) << "the drag did not size it";
+            EXPECT_GT(box.bottom - box.top, 80) << "the drag did not size it";
+        }
     }
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-shapes.bmp");
@@ -269,9 +304,11 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
     ASSERT_TRUE(WaitUntil([&] { return (reopened = DrawingCanvas(window)) != nullptr; }, 15000));
     for (size_t i = 0; i < std::size(kShapes); i++) {
         SCOPED_TRACE(std::string("reopened ") + kShapes[i].name);
-        const POINT from {tb.right + 30 + int(i % 2) * 190, canvas.top + 40 + int(i / 2) * 150};
-        const RECT cell {from.x - canvas.left - 30, from.y - canvas.top - 30,
-                         from.x + 120 - canvas.left + 30, from.y + 80 - canvas.top + 30};
+        const auto [from, to] = DragOf(i, tb, canvas);
+        const RECT cell {std::min(from.x, to.x) - canvas.left - 30,
+                         std::min(from.y, to.y) - canvas.top - 30,
+                         std::max(from.x, to.x) - canvas.left + 30,
+                         std::max(from.y, to.y) - canvas.top + 30};
         harness::Capture c = harness::CaptureWhen(
             reopened, [&](const harness::Capture& p) { return InkIn(p, cell) > 60; });
         EXPECT_GT(InkIn(c, cell), 60u) << "the shape is not where it was saved";

@@ -20,6 +20,7 @@
 //                  With report also std-objects.txt when the program quits: class, position,
 //                  width, depth, height, z, frame width, text height and text of each standard
 //                  object of the drawing.
+//   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, then the colour dialog's
@@ -64,6 +65,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/prog/draw/toolbox.h"
 #include "kernel/ui/popup/surface.h"
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/test/actions.h"
@@ -383,6 +385,15 @@ void WriteStdReport()
 
 int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
 
+// zrplan walls: the walls' toolbox page shown in place of the test package's.
+void ShowWallPage()
+{
+    if (!ZrHasArgument("walls")) return;
+    SelectToolboxPkg("StdCommonWall");
+    ShowPkgToolbox("StdCommonWall");
+    TestUpdateStep();
+}
+
 void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
@@ -390,6 +401,7 @@ void Start()
     PlaceBoxes();
     PlaceText();
     WriteStdEntries();
+    ShowWallPage();
     RunBenchAndQuit();
 }
 

@@ -660,6 +660,19 @@ int32_t SnapToAttach(Snapper* obj, Snap* snap, Attach* attach, double angle, Poi
     return PutAnimateSnapAttach(snap, attach);
 }
 
+Snap* PickLeftRightStretchSnap(Snapper* obj, PointValue p)
+{
+    Snap* left = FindSnap(obj, &zn::left);
+    Snap* right = FindSnap(obj, &zn::right);
+    if (!left || !right) return right ? right : left;
+    double dir = GetPointAngle(MakePoint(0, 0), InverseTransformObjPos(obj, p));
+    auto distance = [](double a, double b) {
+        double d = std::fmod(std::fabs(a - b), kTwoPi);
+        return std::min(d, kTwoPi - d);
+    };
+    return distance(left->rot, dir) < distance(right->rot, dir) ? left : right;
+}
+
 Snap* PickNearerSnap(Snapper* obj, PointValue p, Snap* b, Snap* c)
 {
     PointValue from = InverseTransformObjPos(obj, GetFirstDropPoint());

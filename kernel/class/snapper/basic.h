@@ -91,6 +91,10 @@ Snapper* DropOnObject(Snapper* obj, PointValue p);
 int32_t SnapToAttach(Snapper* obj, Snap* snap, Attach* attach, double angle, PointValue p);
 // The snap of b and c whose angle is nearer the direction from the first-drop press to p.
 Snap* PickNearerSnap(Snapper* obj, PointValue p, Snap* b, Snap* c);
+// The snap "left" or "right" whose angle is nearer the direction from the snapper's origin to p,
+// both in the snapper's frame; "right" on a tie. The first stretch after a drop of rectangles and
+// windows.
+Snap* PickLeftRightStretchSnap(Snapper* obj, PointValue p);
 void PutFirstDropPoint(PointValue p);
 PointValue GetFirstDropPoint();
 

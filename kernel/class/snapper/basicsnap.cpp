@@ -434,13 +434,16 @@ void StretchDrag(Snap* snap, PointValue p)
     Snapper* owner = snap->obj;
     if (!IsAnimating(owner)) {
         if (hit) return;
-        EraseHandleFeedback(snap);
         bool turn = false;
         if (!HasNoSnapHud(owner)) {
             PointValue offset = GetWindowGrabOffset();
             PointValue grip = MakePoint(offset.x + owner->p.x, offset.y + owner->p.y);
+            // Gripped off the handle (a shape sized right after its first drop), a pointer still
+            // next to its grab point shows no direction: a later point decides.
+            if (!IsHit(snap, grip) && !IsPastDeviceTravel(owner, grip, p)) return;
             turn = IsTurnGrip(GetGripAngle(GetPointAngle(grip, p), owner->rot, snap->rot));
         }
+        EraseHandleFeedback(snap);
         if (turn) {
             PutCursorMode(kCursorModeTurn);
         } else {

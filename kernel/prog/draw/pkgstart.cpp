@@ -76,6 +76,7 @@
 #include "kernel/ui/popup/surface.h"
 #include "std/common/stdcommon.h"
 #include "std/draw/init.h"
+#include "std/wall/init.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ const PkgCreator kLinkedPkgs[] = {
     &DravikInitMainPkg,
     &InitStdCommon,
     &InitStdCommonDraw,
+    &InitStdCommonWall,
 };
 
 // Filled by static initialisers of other programs, so made on first use.

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
 
 #include "kernel/basic/units.h"
 #include "kernel/class/snapper/basic.h"
@@ -15,6 +18,7 @@
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/gtext.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -92,11 +96,23 @@ void TextBox(View* view, const char* text, double height, double angle, double* 
 {
     *width = *boxHeight = 0;
     if (!view) return;
+    // Measuring a text by the system's fonts is slow and a zoom step remeasures every measure in
+    // view, mostly the same few texts: the box is kept by what it depends on (font, height,
+    // zoom and text; the angle does not change it).
+    using Key = std::tuple<FontWord, double, double, std::string>;
+    static std::map<Key, std::pair<double, double>> boxes;
     Graph* node = NewGRText(angle, height, text, 0, 0, 1, 0, 0, &gd::Text);
-    RectValue box = GetGraphRTextRect(MakePoint(0, 0), node, GetViewZoom(view));
+    const double zoom = GetViewZoom(view);
+    Key key {static_cast<const GRText*>(node)->font, height, zoom, text};
+    auto found = boxes.find(key);
+    if (found == boxes.end()) {
+        RectValue box = GetGraphRTextRect(MakePoint(0, 0), node, zoom);
+        if (boxes.size() >= 4096) boxes.clear();  // a bound, never a second measure
+        found = boxes.emplace(std::move(key), std::make_pair(box.width, box.height)).first;
+    }
     DeleteGraph(node);
-    *width = box.width;
-    *boxHeight = box.height;
+    *width = found->second.first;
+    *boxHeight = found->second.second;
 }
 
 intptr_t MeasureReshape(Snapper* obj)

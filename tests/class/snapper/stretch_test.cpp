@@ -306,6 +306,30 @@ TEST_F(StretchTest, TheGripBandsChooseTurningOrStretching)
     EXPECT_EQ(IsTurnGrip(GetGripAngle(1.0 + 0.5, 1.0, 0.5)), 0);
 }
 
+// Gripped off its handle (as a shape sized right after its first drop is), a handle decides
+// between turning and stretching only once the pointer has left the grab point: a step of no
+// length, which has no direction, turned the shape.
+TEST_F(StretchTest, AGripOffTheHandleDecidesByWhereThePointerGoes)
+{
+    SnapperClass* klass = Owner("Radial", "BasicStretchClass", {&zcn::extendRadius});
+    Snapper* o = Show(view_, klass, 2, 2);
+    Snap* s = FindSnap(o, &zcn::extendRadius);
+    s->rot = kPi / 2;  // the handle points along y
+    auto slot = [&](int32_t n) {
+        return reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(s->snapClass)[n]);
+    };
+    const PointValue grip = MakePoint(9, 2);
+    slot(kSnapPress)(s, grip);
+    const int32_t pressed = GetCursorMode();
+    slot(kSnapDrag)(s, grip);
+    EXPECT_EQ(IsAnimating(o), 0);
+    EXPECT_EQ(GetCursorMode(), pressed) << "decided without a direction";
+    slot(kSnapDrag)(s, MakePoint(9, 12));  // out along the handle
+    EXPECT_EQ(GetCursorMode(), kCursorModeStretch);
+    slot(kSnapDragRelease)(s, MakePoint(9, 12));
+    EXPECT_EQ(IsAnimating(o), 0);
+}
+
 TEST_F(StretchTest, AnObjectTurnsByItsHandleInRotationSteps)
 {
     SnapperClass* klass = Owner("Turnable", "BasicSnapClass", {&zn::right});

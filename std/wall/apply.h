@@ -1,0 +1,31 @@
+// The wall toolbox's choices applied to an object entering the drawing: each operation reads
+// one choice of page StdCommonWall and writes the object's own property. A refused "Other"
+// value cancels the insertion with its notice, and the operations after it do not run.
+#pragma once
+
+#include <cstdint>
+
+struct Snapper;
+
+enum WallChoiceOp : int32_t {
+    kApplyWallDepth,
+    kApplyWallHeight,
+    kApplyWallLength,
+    kApplyWallAngle,
+    kApplyRoundWallRadius,
+    kApplyRoundWallAngle,
+    kApplyWindowLength,
+    kApplyWindowHeight,
+    kApplyWindowStartH,
+    kApplyWindowUpMargin,
+    kApplyWindowDownMargin,
+    kApplyEnd = -1,
+};
+
+// Terminated by kApplyEnd.
+extern const WallChoiceOp kWallEnterChoices[];
+extern const WallChoiceOp kRoundWallEnterChoices[];
+extern const WallChoiceOp kOpeningEnterChoices[];
+
+// 0 when a value was refused (the insertion is cancelled), else 1.
+int32_t ApplyWallChoices(Snapper* obj, const WallChoiceOp* ops);

@@ -1,0 +1,24 @@
+// The 3D shapes the 3D kernel asks of walls, windows and doors (class slot get3D): the plain
+// meshes of body3d handed over as renderer meshes with the objects' surfaces, and the surfaces
+// the classes declare. A wall's body is cut by the holes of the openings on its centre line.
+#pragma once
+
+#include <cstdint>
+
+#include "std/wall/body3d.h"
+
+struct Snapper;
+struct SnapperClass;
+
+// The classes' colourable parts: "Wall", "Coving" and "Skirting" of walls; "WindowFrame" and
+// "Window" of windows; "DoorLeaf", "Door" and "DoorHandle" of doors.
+void DeclareWallSurfaces(SnapperClass* klass);
+void DeclareWindowSurfaces(SnapperClass* klass);
+void DeclareDoorSurfaces(SnapperClass* klass);
+
+// What a wall's body is built from: its size, corners, level, heights and the holes of the
+// openings on its centre line (a door's from the floor).
+WallBodySpec GetWallBodySpec(Snapper* wall);
+intptr_t GetWall3D(Snapper* wall, int32_t flag);
+intptr_t GetWindow3D(Snapper* window, int32_t flag);
+intptr_t GetDoor3D(Snapper* door, int32_t flag);

@@ -1,0 +1,39 @@
+// Reading the wall toolbox's dimension choices: the value a length or angle choice stands for,
+// the "Other" field's text, and the run of an insertion's choices, which stops at the first
+// refused one. The toolbox widgets themselves are read by the callers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+enum ChoiceRead : int32_t {
+    kChoiceValue = 0,    // the value was read
+    kChoiceKeep = 1,     // nothing to write, nothing to say
+    kChoiceRefused = 2,  // an "Other" value that is unreadable or out of range
+};
+
+// A length choice. A fixed item's value is its label read as a length; the labels carry their
+// unit ("2700 mm"), so the value is the same in every unit the user picks. "Other" takes the
+// field's value (fieldError: its text did not read), refused when unreadable or, with
+// refuseZero, 0 within 1e-10.
+ChoiceRead ReadLengthChoice(const char* item, const char* label, double fieldValue,
+                            int32_t fieldError, int32_t refuseZero, double* value);
+
+// An angle choice in degrees: a fixed item's name is the number; "Other" reads the field's text
+// strictly, accepted in (0, maxDegrees].
+ChoiceRead ReadAngleChoice(const char* item, const char* fieldText, double maxDegrees,
+                           double* degrees);
+
+// An angle field's text with a last character that is not a decimal digit removed (only the
+// last one is tested).
+std::string StripTrailingNonDigit(const std::string& text);
+
+// The half widths of an opening from the nominal length the toolbox offers: 0.05 more on each
+// side.
+double GetOpeningHalfWidth(double length);
+
+// Runs the apply steps of an insertion in order. A refused value cancels the insertion, so the
+// steps after it must not touch the dropped object: the run stops there and answers 0.
+int32_t RunChoiceSteps(const std::vector<std::function<ChoiceRead()>>& steps);

@@ -1,0 +1,206 @@
+// The wall package.
+#include "std/wall/init.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/rs.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/pkg/basicpkg.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/rswidget/popup.h"
+#include "std/common/stdcommon.h"
+#include "std/wall/toolbox.h"
+#include "std/wall/wall/round.h"
+#include "std/wall/wall/wall.h"
+#include "std/wall/wallsyms.h"
+#include "std/wall/window/basic.h"
+
+ZR_SOURCE_NAME("std/wall/init");
+
+namespace {
+
+bool gInitDone = false;
+bool gResourcesLoaded = false;
+bool gToolboxNoticeShown = false;
+
+// clang-format off
+const WallClassEntry kClasses[] = {
+    {"Wall", &DefineWallClass},
+    {"WallStretchClass", &DefineWallStretchClass},
+    {"RoundWall", &DefineRoundWallClass},
+    {"BasicWindow", &DefineBasicWindowClass},
+    {"WindowStretchClass", &DefineWindowStretchClass},
+    {"Window", &DefineWindowClass},
+    {"Door", &DefineDoorClass},
+    {"PillarStretchClass", nullptr},
+    {"Pillar", nullptr}, {"Pillar1", nullptr}, {"Pillar2", nullptr},
+    {"Stairs", nullptr},
+    {"Floor", nullptr},
+    {"RoundStair", nullptr},
+    {"Beam", nullptr},
+    {"BasicStairs", nullptr}, {"NewStairs", nullptr}, {"Ramp", nullptr},
+    {"Landing", nullptr}, {"Banister", nullptr},
+    {"ScaledWidthDepthStretchClass", nullptr},
+};
+// clang-format on
+static_assert(std::size(kClasses) == 21);
+
+PkgClass* StdCommonClass() { return GetPkgClass("StdCommon"); }
+
+intptr_t RunStdCommonSlot(PkgObject* pkg, int32_t slot)
+{
+    PkgClass* std = StdCommonClass();
+    auto fn = std ? reinterpret_cast<PkgHookFn>(PkgSlots(std)[slot]) : nullptr;
+    return fn ? fn(pkg) : 0;
+}
+
+intptr_t Answer1(PkgObject*) { return 1; }
+intptr_t Nothing(PkgObject*) { return 0; }
+
+intptr_t LoadWallResources(PkgObject* pkg)
+{
+    if (gResourcesLoaded) return 0;
+    gResourcesLoaded = true;
+    RunStdCommonSlot(pkg, kSlotPrepareRes);
+    PutRSPkg("StdCommonWall", "StdCommon");
+    char folder[260];
+    if (!*GetWallResFolder(pkg, folder)) return 0;
+    constexpr int32_t kAccess = static_cast<int32_t>(0x80000000u);
+    LoadPkgRes("StdCommonWall", kAccess);
+    LoadPkgResFile("StdCommonWall", "popup.res", nullptr, kAccess);
+    return 0;
+}
+
+intptr_t InitWallClasses(PkgObject* pkg)
+{
+    if (gInitDone) return 0;
+    gInitDone = true;
+    RunStdCommonSlot(pkg, kSlotInit);
+    LoadWallResources(pkg);
+    RegisterWallClasses();
+    NewToolbox("StdCommonWall");
+    return 0;
+}
+
+// The package's dialogs are not built yet: each popup's registered callback still runs.
+intptr_t ShowWallPopups(PkgObject*)
+{
+    for (const char* popup : {"Wall", "Floor", "Stairs", "RoundStairSetup", "NewStairs", "Landing"})
+        RunPopupCallback("StdCommonWall", popup);
+    return 0;
+}
+
+intptr_t NoticeWallToolboxShown(PkgObject* pkg)
+{
+    RunStdCommonSlot(pkg, kSlotRemoveToolbox);
+    ApplyOtherFieldsWanted();
+    if (gToolboxNoticeShown) return 0;
+    gToolboxNoticeShown = true;
+    if (IsUserLevelActive() && IsUserLevelAllowed(13)) return 0;
+    char text[256];
+    mSafeStrCpy(text, GetRs("StdCommonWall", "StdCommonWallAboutRemoving"));
+    ZrDoNoticeCaption("StdCommonWall", nullptr, GetRs("StdCommonWall", "StdCommonWall"), text, 2, 1,
+                      "Continue", "Ok", "_nil");
+    // "Ok" would show the superdraw package's toolbox; that package does not exist yet, so the
+    // wall toolbox stays either way.
+    return 0;
+}
+
+void GetWallToolboxDefault(PkgObject* pkg, void** picture, char* toolboxName, char* className,
+                           double* scale)
+{
+    const char* name = pkg && pkg->klass ? static_cast<ClassRecordHead*>(pkg->klass)->name : nullptr;
+    if (!name || std::strcmp(name, "StdCommonWall") != 0) {
+        PkgClass* std = StdCommonClass();
+        if (auto fn = std ? reinterpret_cast<PkgToolboxItemFn>(PkgSlots(std)[kSlotDefaultToolboxItem])
+                          : nullptr)
+            fn(pkg, picture, toolboxName, className, scale);
+        return;
+    }
+    *picture = MakeWallToolboxPicture();
+    mSafeStrCpyN(toolboxName, 400, "StdCommonWall");
+    mSafeStrCpyN(className, 400, "Wall");
+    *scale = 1.0;
+}
+
+}  // namespace
+
+char* FormatWallResFolder(const char* home, char* buffer)
+{
+    int n = std::snprintf(nullptr, 0, "%s/std/res/wall", home);
+    mSafeSPrintfN(buffer, 260, "%s/std/res/wall", home);
+    // A cut name could name another folder: nothing is loaded from it.
+    if (n > 259) buffer[0] = '\0';
+    return buffer;
+}
+
+char* GetWallResFolder(PkgObject*, char* buffer) { return FormatWallResFolder(GetHomeDir(), buffer); }
+
+void RegisterWallClasses()
+{
+    PutLazyPkgParent("StdCommonWall", "StdCommon");
+    for (const WallClassEntry& entry : kClasses)
+        if (entry.init) PutLazyClassInit("StdCommonWall", entry.name, entry.init);
+}
+
+Graph* MakeWallToolboxPicture()
+{
+    struct Path {
+        double x, y;
+        int colour;
+        PointValue p[4];
+    } const paths[] = {
+        {0, 0, 13, {{0, 0}, {0.1, 0}, {0.1, 1}, {0, 1}}},
+        {0, 0, 13, {{0, 0}, {0.2, -0.5}, {0.3, -0.5}, {0.1, 0}}},
+        {0.1, 0, 2, {{0, 0}, {0.2, -0.5}, {0.2, 0.5}, {0, 1}}},
+    };
+    Graph* graph = NewGraph();
+    for (const Path& p : paths) {
+        Graph* path = AddGPath(graph, p.x, p.y, 1, &gd::None);
+        GPathMoveToXY(path, p.p[0].x, p.p[0].y);
+        for (int i = 1; i < 4; i++) GPathLineToXY(path, p.p[i].x, p.p[i].y);
+        EndGPath(path, 1);
+        SetGraphFillColorIndex(path, p.colour);
+    }
+    return graph;
+}
+
+const WallClassEntry* GetWallClassTable(int32_t* count)
+{
+    *count = static_cast<int32_t>(std::size(kClasses));
+    return kClasses;
+}
+
+void InitStdCommonWall()
+{
+    if (!HasPkg("StdCommon")) InitStdCommon();
+    if (HasPkg("StdCommonWall")) return;
+    PkgClass* c = NewPkgClass("StdCommonWall", GetPkgClass("StdCommon"));
+    SetPkgSlot(c, kSlotReadSectionB, &Answer1);
+    SetPkgSlot(c, kSlotWriteSectionB, &Answer1);
+    SetPkgSlot(c, kSlotResDir, &GetWallResFolder);
+    SetPkgSlot(c, kSlotRegisterPopups, &ShowWallPopups);
+    SetPkgSlot(c, kSlotReloadDbs, &Nothing);
+    SetPkgSlot(c, kSlotInit, &InitWallClasses);
+    SetPkgSlot(c, kSlotPrepareRes, &LoadWallResources);
+    SetPkgSlot(c, kSlotLoadDbsOnce, &Nothing);
+    SetPkgSlot(c, kSlotBuildToolbox, &BuildWallToolbox);
+    SetPkgSlot(c, kSlotRemoveToolbox, &NoticeWallToolboxShown);
+    SetPkgSlot(c, kSlotDefaultToolboxItem, &GetWallToolboxDefault);
+    PkgObject* pkg = NewPkg(c);
+    PutPkg("StdCommonWall", pkg);
+    PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
+    PutProp(pkg, &cCurPkgSym::hasPrint, 0);
+    RegisterWallSymbols();
+}

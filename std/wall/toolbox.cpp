@@ -1,0 +1,199 @@
+// The wall toolbox.
+#include "std/wall/toolbox.h"
+
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/widget/focus.h"
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
+#include "kernel/basic/units.h"
+#include "kernel/class/select/select.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/toolbox.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/custom/select/place.h"
+#include "kernel/custom/select/single.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/pkg/tblayout.h"
+#include "kernel/tbwidget/hchoice.h"
+#include "kernel/tbwidget/label.h"
+#include "kernel/tbwidget/tbfield.h"
+#include "std/wall/choices.h"
+
+namespace {
+
+constexpr const char* kPage = "StdCommonWall";
+
+struct Item {
+    const char* labelKey;
+    const char* name;
+};
+
+struct Choice {
+    const char* name;
+    Item items[6];
+    const char* dflt;
+    bool angle;      // a text field of degrees, else a distance field
+    double widthCm;
+    const char* prefill;  // a label key, or for angles the text itself
+};
+
+// clang-format off
+const Choice kWallChoices[] = {
+    {"WallDepthChoice", {{"D95", "95"}, {"D150", "150"}, {"OtherChoice", "Other"}}, "95", false, 1.2, "D95"},
+    {"WallHeightChoice", {{"H2400", "2400"}, {"H2700", "2700"}, {"OtherChoice", "Other"}}, "2700", false, 1.6, "H2700"},
+    {"WallLengthChoice", {{"L1200", "1200"}, {"L2400", "2400"}, {"OtherChoice", "Other"}}, "1200", false, 1.6, "L1200"},
+    {"WallAngleChoice", {{"A30", "30"}, {"A45", "45"}, {"A60", "60"}, {"A90", "90"}, {"OtherChoice", "Other"}}, "45", true, 0.8, "15"},
+};
+const Choice kRoundWallChoices[] = {
+    {"RoundWallRadiusChoice", {{"R1200", "1200"}, {"R2400", "2400"}, {"OtherChoice", "Other"}}, "1200", false, 1.6, "R1200"},
+    {"RoundWallAngleChoice", {{"RA45", "45"}, {"RA60", "60"}, {"RA90", "90"}, {"RA180", "180"}, {"OtherChoice", "Other"}}, "90", true, 0.8, "90"},
+};
+const Choice kWindowChoices[] = {
+    {"WindowLengthChoice", {{"L900", "900"}, {"L1200", "1200"}, {"OtherChoice", "Other"}}, "900", false, 1.6, "L900"},
+    {"WindowHeightChoice", {{"HStd", "Std"}, {"OtherChoice", "Other"}}, "Std", false, 1.6, "L1200"},
+    {"WindowStartHChoice", {{"L1050", "1050"}, {"OtherChoice", "Other"}}, "1050", false, 1.6, "L1050"},
+};
+// clang-format on
+
+// The row of each choice on the page; a page built anew replaces its entries.
+std::map<const HChoice*, const Choice*>& Rows()
+{
+    static std::map<const HChoice*, const Choice*> rows;
+    return rows;
+}
+
+void AngleFieldChanged(ZrWidget field, const void* data)
+{
+    auto* text = static_cast<const char*>(data);
+    std::string tidy = StripTrailingNonDigit(text ? text : "");
+    if (text && tidy != text) ZrSetTextFieldInput(field, tidy.c_str());
+}
+
+void Row(const Choice& c, ZrWidget parent)
+{
+    CanvasWindow* toolbox = GetCurToolboxWindow();
+    if (!toolbox) return;
+    const double unit = GetToolboxUnit();
+    HChoice* choice = CreateHChoice(toolbox->pixWin,
+                                    GetRs(kPage, (std::string(c.name) + "Label").c_str()),
+                                    ToolboxFont(0, 0), RoundToInt(unit * 10), 0, 0, &WallChoiceChanged,
+                                    nullptr);
+    Rows()[choice] = &c;
+    PutToolboxChoice(kPage, c.name, choice);
+    for (const Item& item : c.items)
+        if (item.name) AppendHChoice(choice, GetRs(kPage, item.labelKey), item.name);
+    SelectHChoiceNameNoRedraw(choice, c.dflt);
+    PlaceToolboxChoice(choice, kPage, c.name, GetRsReal(kPage, "ChoicesTab"));
+    std::string field = std::string(c.name) + "TextField";
+    int x = static_cast<int>(GetToolboxCursorX()), y = static_cast<int>(GetToolboxCursorY());
+    if (c.angle)
+        CreateToolboxTxtField(parent, kPage, field.c_str(), 0, 0, x, y, c.widthCm,
+                              GetRs(kPage, "NilLabel"), nullptr, 0, 1, 0, 0, &AngleFieldChanged,
+                              nullptr, nullptr);
+    else
+        CreateToolboxDistField(parent, kPage, field.c_str(), 0, 0, x, y, c.widthCm, 0, nullptr, 0,
+                               1000000, 0, 0, 0, 1, nullptr, nullptr, nullptr);
+    NewToolboxRow();
+}
+
+// A window margin: its caption, then its field, always shown.
+void MarginField(ZrWidget parent, const char* captionKey, const char* name)
+{
+    CanvasWindow* toolbox = GetCurToolboxWindow();
+    if (!toolbox) return;
+    Label* caption = CreateFontLabel(toolbox->pixWin, GetRs(kPage, captionKey),
+                                     RoundToInt(GetToolboxUnit() * 10), 0, 0, 0, 0);
+    PlaceToolboxItem(caption, kPage, captionKey, 0);
+    CreateToolboxDistField(parent, kPage, name, 1, 0, static_cast<int>(GetToolboxCursorX()),
+                           static_cast<int>(GetToolboxCursorY()), 1.6, 0, nullptr, 0, 1000000, 0,
+                           0, 0, 1, nullptr, nullptr, nullptr);
+    NewToolboxRow();
+}
+
+bool HasClasses(std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (!GetClass(kPage, n)) return false;
+    return true;
+}
+
+void Entry(const char* className, int32_t layer)
+{
+    DefSelectFromOtherPkg(kPage, kPage, className, layer, 1, 0, GetSingleSelectClass());
+}
+
+}  // namespace
+
+void WallChoiceChanged(HChoice* choice, const char* label, const char* name, int)
+{
+    (void)label;
+    auto row = Rows().find(choice);
+    if (row == Rows().end()) return;
+    const Choice* c = row->second;
+    ZrWidget field = GetToolboxWidget(kPage, (std::string(c->name) + "TextField").c_str());
+    if (!field) return;
+    bool other = name && std::strcmp(name, "Other") == 0;
+    if (c->angle) {
+        const char* text = ZrTextFieldInput(field);
+        if (!text || !*text) ZrSetTextFieldInput(field, c->prefill);
+    } else {
+        ZrDistFieldInput(field);
+        double v = 0;
+        if (ZrDistFieldInputError() && ParseDist(GetRs(kPage, c->prefill), &v))
+            ZrSetDistFieldInput(field, v);
+    }
+    // Wanted, the field shows while its page does.
+    ZrPutWidgetWanted(field, other ? 1 : 0);
+    if (other) ZrSetWidgetFocus(field);
+}
+
+void ApplyOtherFieldsWanted()
+{
+    for (const auto& [choice, c] : Rows()) {
+        ZrWidget field = GetToolboxWidget(kPage, (std::string(c->name) + "TextField").c_str());
+        const char* item = GetToolboxChoiceSelName(kPage, c->name);
+        if (!field) continue;
+        bool other = item && std::strcmp(item, "Other") == 0;
+        ZrPutWidgetWanted(field, other ? 1 : 0);
+        if (!other) ZrHideWidget(field);
+    }
+}
+
+intptr_t BuildWallToolbox(PkgObject*)
+{
+    ZrWidget parent = ZrGetWidget(kPage, "Main", "ToolboxControl");
+    LoadPkgDbsOnce(kPage);
+    StartToolboxLayout();
+    if (HasClasses({"Wall"})) {
+        for (const Choice& c : kWallChoices) Row(c, parent);
+        Entry("Wall", 7);
+        NewToolboxRow();
+    }
+    if (HasClasses({"RoundWall"})) {
+        for (const Choice& c : kRoundWallChoices) Row(c, parent);
+        Entry("RoundWall", 7);
+        NewToolboxRow();
+    }
+    if (HasClasses({"Window", "Door"})) {
+        for (const Choice& c : kWindowChoices) Row(c, parent);
+        Entry("Window", 8);
+        Entry("Door", 8);
+        SameHeightSingleSelect(kPage, "Door", "Window");
+        NewToolboxRow();
+        MarginField(parent, "WindowUpMarginLabel", "WindowUpMarginTextField");
+        MarginField(parent, "WindowDownMarginLabel", "WindowDownMarginTextField");
+    }
+    return 0;
+}

@@ -1,0 +1,50 @@
+// The straight wall: a rectangle in plan, joined end to end in mitred corners and end to side in
+// T-junctions, carrying openings on its centre line and objects on its side lines. This file
+// builds its graphs, snaps and attaches, keeps its joins through the snapper model and sets its
+// class slots. Not yet here: placing a dragged wall on a side line with its measure panel,
+// stretching and turning by its handles, the context menu, the properties dialog and the corner
+// draw attaches of the drawing primitives package.
+#pragma once
+
+#include <cstdint>
+
+#include "std/wall/wall/calc.h"
+
+struct Graph;
+struct Snap;
+struct Attach;
+struct Snapper;
+struct SnapperClass;
+
+// The lazy initialiser of class Wall.
+void DefineWallClass();
+void DefineWallStretchClass();
+
+// 1 for a Wall or a class derived from it; 1 for an opening (a BasicWindow or derived).
+int32_t IsWall(const Snapper* obj);
+int32_t IsOpening(const Snapper* obj);
+
+// The wall's frame and join state as stored in its properties.
+WallFrame GetWallFrame(const Snapper* wall);
+WallJoinState GetWallJoinState(const Snapper* wall);
+void PutWallJoinState(Snapper* wall, const WallJoinState& state);
+
+// The plan graphs (no wall: the class default) and the snaps and attaches (a list: reshaped in
+// place).
+Graph* BuildWallOutline(Snapper* wall, double width, double depth);
+Graph* BuildWallArea(const WallJoinState& join, double width, double depth);
+Snap* BuildWallSnaps(Snap* list, double width, double depth);
+Attach* BuildWallAttaches(Attach* list, double width, double depth);
+
+// The joins through the snapper model: both ends recomputed and the wall rebuilt.
+void UpdateWallJoin(Snapper* wall, Snapper* other);
+void UpdateWallJoinAndAttaches(Snapper* wall, Snapper* other);
+void UpdateWallEndChains(Snapper* wall);
+
+// The angle, local to the attach's owner, at which a wall dragged onto a corner stands: toward
+// the pointer, on the wall's angle step.
+double GetWallCornerAngle(Snapper* wall, const Attach* attach, PointValue point, PointValue pointer);
+
+// A length on the step grid (through 0 when the step exceeds the minimum, else through the
+// minimum; a step below 1e-10 leaves it), then within [lo, hi].
+double LimitToSteps(double x, double step, double lo, double hi);
