@@ -1130,7 +1130,7 @@ TEST_F(Readers, PssTemplates)
     // The data files call what the templates define: the intact templates run first.
     const std::string shippedTemplate =
         (kShippedHome / "std/res/common/pss/quotationInfo.pss").string();
-    const std::string listTemplate = (kShippedHome / "std/res/common/pss/list.pss").string();
+    const std::string listTemplate = (kTestData / "sysdep/print/data/articlelist.pss").string();
     spec.read = [shippedTemplate, listTemplate](const std::string& path) {
         SetPssMessageFunction(&NotePssMessage);
         PssSetStepLimit(2000000);
