@@ -5,6 +5,7 @@
 
 #include "kernel/core/lazy.h"
 #include "std/common/acc/grid.h"
+#include "std/common/frame/frame.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
 
@@ -17,12 +18,11 @@ const StdClassEntry kClasses[] = {
     {"BigWidthDepthStretchClass2", &InitBigWidthDepthStretchClass2},
     {"BigBasicSnapClass", &InitBigBasicSnapClass},
     {"SnapShotStretchClass", &InitSnapShotStretchClass},
-    // The print-area frame's handle scales the frame: it comes with the frame.
-    {"PrintFrameWidthDepthStretchClass", nullptr},
+    {"PrintFrameWidthDepthStretchClass", &InitPrintFrameWidthDepthStretchClass},
     {"QuenbyText", &InitQuenbyTextClass},
     {"Text", nullptr}, {"RText", nullptr},
     {"Custom25D", nullptr}, {"Cust25DPropObj", nullptr},
-    {"PrintOutFrame", nullptr},
+    {"PrintOutFrame", &InitPrintOutFrame},
     {"Grid", &InitGridClass},
     {"GammaCorrection", nullptr},
     {"StdCommonPictureBase", nullptr},
