@@ -29,5 +29,20 @@ double ListLogoScale(const char* file, double defaultScale);
 // can be read; else the empty text.
 std::string GetMakerLogoFile(const char* userLogo);
 
+// Today in the language's date format; the ISO form when the language has none loaded.
+std::string PrintDateText();
+
 // "1:n".
 std::string PrintScaleText(int32_t n);
+
+struct PixWindowRec;
+struct PkgObject;
+struct Snapper;
+
+// One drawing page on the page window: the title block's values put into the print language,
+// the template drawing.pss run for the page's furniture, then the drawing itself at the scale,
+// the frame's area (with a frame) or the whole drawing. The page is begun and ended here unless
+// a PDF page is open, which its caller begins and ends.
+void PrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* frame);
+// The printable page of the window in metres.
+void GetPrintPageSize(PixWindowRec* px, double* width, double* height);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/basic/file.h"
@@ -59,15 +60,19 @@ void PutListValues(PkgObject* pkg, int32_t pageCount)
     ZrPssPutStr("gPageLabel", GetRs("StdCommon", "Page"));
     ZrPssPutFloat("gPageCount", pageCount);
     ZrPssPutStr("gListTitle", GetRs("StdCommon", "MaterialList"));
-    char date[100];
-    FormatDate(date, sizeof date, std::time(nullptr));
-    ZrPssPutStr("gDate", date);
+    ZrPssPutStr("gDate", PrintDateText().c_str());
     ZrPssPutStr("gPutTogetherByLabel", GetRs("StdCommon", "PutTogetherByText"));
     ZrPssPutStr("gPutTogetherBy", Text(pkg ? pkg : std, &cCurPkgSym::putTogetherBy));
     ZrPssPutStr("gLang", GetRsLanguage() ? GetRsLanguage() : "");
 }
 
 }  // namespace
+
+const char* GetListConstantName(int32_t index)
+{
+    constexpr int32_t kCount = sizeof kListConstants / sizeof kListConstants[0];
+    return index >= 0 && index < kCount ? kListConstants[index] : nullptr;
+}
 
 void PutListConstants()
 {
@@ -83,7 +88,9 @@ int32_t PrintMaterialList(PkgObject* pkg, PixWindowRec* px, int32_t pageCount)
                                : nullptr;
     PutListConstants();
     PutListValues(pkg, pageCount);
-    if (px) ZrPssBeginPage(px);
+    // A PDF page is begun and ended by its caller.
+    const bool ownPage = px && !PdfIsOpen();
+    if (ownPage) ZrPssBeginPage(px);
     char path[260];
     PssCompile(ExpandPathVars(path, "$ZR_HOME/std/res/common/pss/list.pss"));
     ClearShelfMeters();
@@ -96,6 +103,6 @@ int32_t PrintMaterialList(PkgObject* pkg, PixWindowRec* px, int32_t pageCount)
         PssCompile(data.c_str());
         RemoveFile(data.c_str());
     }
-    if (px) ZrPssEndPage(px);
+    if (ownPage) ZrPssEndPage(px);
     return data.empty() ? 0 : 1;
 }

@@ -15,3 +15,5 @@ int32_t PrintMaterialList(PkgObject* pkg, PixWindowRec* px, int32_t pageCount);
 
 // The 39 layout constants of the table "print-constants", each put as a float of its name.
 void PutListConstants();
+// Their names in table order (null outside 0 to 38).
+const char* GetListConstantName(int32_t index);
