@@ -36,6 +36,7 @@
 #include "std/common/menus.h"
 #include "std/common/print/settings.h"
 #include "std/common/stdcommon.h"
+#include "std/common/popup/printout.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
 #include "std/common/text/quenbytext.h"
@@ -90,6 +91,7 @@ intptr_t StdInit(PkgObject* pkg)
     LoadCalcTotalsFromPrefs();
     InitPrintSettings();
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
+    PutStdCommonDialog("PrintOut", &OpenPrintOutDialog);
     return 0;
 }
 
@@ -213,6 +215,7 @@ void FillStdCommonUiSlots(PkgClass* c)
     SetPkgSlot(c, kSlotStartDialog, &StdStartDialog);
     SetPkgSlot(c, kSlotPrintHook, &StdDeveloperKey);
     SetPkgSlot(c, kSlotFrameScale, &StdPrintFrameArea);
+    SetPkgSlot(c, kSlotPrintDialog, &StdPrintDialogSlot);
     SetPkgSlot(c, kSlotTitle, &StdTitle);
 }
 
