@@ -21,6 +21,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/dbedit/dbedit.h"
 #include "kernel/ui/popup/angle.h"
+#include "kernel/ui/popup/controlpanel/tabs.h"
 #include "kernel/ui/popup/develop.h"
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/popup/objmove.h"
@@ -36,6 +37,7 @@
 #include "std/common/menus.h"
 #include "std/common/print/settings.h"
 #include "std/common/stdcommon.h"
+#include "std/common/frame/frame.h"
 #include "std/common/popup/printout.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
@@ -92,6 +94,9 @@ intptr_t StdInit(PkgObject* pkg)
     InitPrintSettings();
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
     PutStdCommonDialog("PrintOut", &OpenPrintOutDialog);
+    ControlPanelHooks panel = GetControlPanelHooks();
+    panel.ClearPrintOutFramePrinters = &ClearPrintFramePrinters;
+    SetControlPanelHooks(panel);
     return 0;
 }
 

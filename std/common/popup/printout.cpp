@@ -452,8 +452,8 @@ ZrWidget LabelledNumber(Cursor& c, const char* msgName, const char* labelKey, co
 {
     ZrWidget msg = ZrCreateFittedMessage(c.parent, c.x, c.y + 2, Rs(labelKey), nullptr);
     Put(msg, msgName);
-    ZrWidget field = ZrCreateNumericField(c.parent, std::max(c.x + 90, ZrGetWidgetRight(msg) + 5),
-                                          c.y, 60, "", 0, 0, minimum, maximum, nullptr, nullptr,
+    ZrWidget field = ZrCreateNumericField(c.parent, std::max(c.x + 110, ZrGetWidgetRight(msg) + 8),
+                                          c.y, 5, "", 0, 0, minimum, maximum, nullptr, nullptr,
                                           &MarkPrintOutChanged, nullptr);
     Put(field, name);
     c.y = ZrGetWidgetDown(field) + 6;
@@ -465,7 +465,7 @@ ZrWidget LabelledText(Cursor& c, const char* msgName, const char* labelKey, cons
     ZrWidget msg = ZrCreateFittedMessage(c.parent, c.x, c.y + 2, Rs(labelKey), nullptr);
     Put(msg, msgName);
     ZrWidget field =
-        ZrCreateTextField(c.parent, std::max(c.x + 90, ZrGetWidgetRight(msg) + 5), c.y, 150, "", 0,
+        ZrCreateTextField(c.parent, std::max(c.x + 110, ZrGetWidgetRight(msg) + 8), c.y, 16, "", 0,
                           0, nullptr, 1, nullptr, &MarkPrintOutChanged, nullptr);
     Put(field, name);
     c.y = ZrGetWidgetDown(field) + 6;
@@ -475,7 +475,7 @@ ZrWidget LabelledText(Cursor& c, const char* msgName, const char* labelKey, cons
 // A read-only printer name and its set-up button.
 void PrinterRow(Cursor& c, const char* textName, const char* buttonName, ZrButtonCB setup)
 {
-    ZrWidget text = ZrCreateTextField(c.parent, c.x + 5, c.y, 160, "", 0, 1, nullptr, 1, nullptr,
+    ZrWidget text = ZrCreateTextField(c.parent, c.x + 5, c.y, 20, "", 0, 1, nullptr, 1, nullptr,
                                       &MarkPrintOutChanged, nullptr);
     Put(text, textName);
     ZrWidget button =
@@ -487,7 +487,7 @@ void LogoRows(Cursor& c, const char* checkName, ZrCheckBoxSelectCB cb, const cha
               const char* buttonName, ZrButtonCB browse)
 {
     Check(c, checkName, "BrowseForFile", cb);
-    ZrWidget field = ZrCreateTextField(c.parent, c.x + 5, c.y, 160, "", 0, 0, nullptr, 1, nullptr,
+    ZrWidget field = ZrCreateTextField(c.parent, c.x + 5, c.y, 20, "", 0, 0, nullptr, 1, nullptr,
                                        nullptr, nullptr);
     Put(field, fieldName);
     ZrWidget button =
@@ -519,7 +519,7 @@ void BuildDrawSection(ZrWidget control)
     ZrLayoutSetting(setting);
     Put(setting, "DrwScaleSetting");
     // The field takes 0 (fit to page) from the list: only its maximum is enforced on input.
-    ZrWidget scale = ZrCreateNumericField(box, ZrGetWidgetRight(setting) + 5, c.y + 2, 50, "", 0, 0,
+    ZrWidget scale = ZrCreateNumericField(box, ZrGetWidgetRight(setting) + 5, c.y + 2, 4, "", 0, 0,
                                           1, 1000, nullptr, nullptr, &MarkPrintOutChanged, nullptr);
     Put(scale, "DrwScaleNF");
     c.y = std::max(ZrGetWidgetDown(setting), ZrGetWidgetDown(scale)) + 10;

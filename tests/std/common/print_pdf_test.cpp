@@ -11,12 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/pdf/velkpdf.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/print.h"
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/symbols.h"
 #include "kernel/pkg/pkg.h"
+#include "std/common/frame/frame.h"
 #include "std/common/print/pdfout.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
@@ -133,6 +142,45 @@ TEST_F(PdfPrintOutTest, AFileThatCannotBeCreatedAnswersFailure)
     const fs::path out = dir() / "no such folder" / "x.pdf";
     EXPECT_EQ(PdfPrintOut(pkg_, out.string().c_str()), 0);
     EXPECT_FALSE(fs::exists(out));
+}
+
+// Two frames at 1:50 on printers of different paper, written with "All": a page for each frame
+// on its own paper under one "Drawings" bookmark, then the list (print_pdf_check.sh, frames).
+TEST_F(PdfPrintOutTest, AllFramesEachOnItsPrintersPaper)
+{
+    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, 300, top, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", reinterpret_cast<ZrWidget>(child(130, 400)));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", reinterpret_cast<ZrWidget>(child(0, 120)));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 30);
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "PrintOutFrame"));
+    ASSERT_NE(klass, nullptr);
+    std::vector<Snapper*> frames;
+    // The view lists the frame placed last first: the A3 frame is printed first.
+    for (short paper : {short(DMPAPER_A4), short(DMPAPER_A3)}) {
+        Snapper* frame = NewSnapper(klass, 0);
+        ZRPRINTER* printer = PdfPrinter(paper);
+        PutPrinterSettings(frame, printer);
+        ZrDeletePrinter(printer);
+        PutRealProp(frame, &zcp::FrameScale, 50);
+        InsertAndShow(GetCurView(), frame, MakePoint(frames.size() * 30.0, 0), 0);
+        frames.push_back(frame);
+    }
+    ASSERT_EQ(GetViewPrintFrames().size(), 2u);
+    PutStrProp(pkg_, &StdCommonProp::printArea, "All");
+    const fs::path out = fs::absolute("artifacts/print-out-frames.pdf");
+    fs::create_directories(out.parent_path());
+    fs::remove(out);
+    EXPECT_EQ(PdfPrintOut(pkg_, out.string().c_str()), 1);
+    EXPECT_TRUE(fs::exists(out));
+    DeleteCurDrawing();
+    DestroyWindow(top);
 }
 
 TEST(PathNotices, OnlyOneStringIsAFormat)
