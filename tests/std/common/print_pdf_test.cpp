@@ -179,6 +179,9 @@ TEST_F(PdfPrintOutTest, AllFramesEachOnItsPrintersPaper)
     fs::remove(out);
     EXPECT_EQ(PdfPrintOut(pkg_, out.string().c_str()), 1);
     EXPECT_TRUE(fs::exists(out));
+    // The control panel's removal of the stored printers takes the frames' own too.
+    ClearPrintFramePrinters();
+    for (Snapper* frame : frames) EXPECT_EQ(GetPrinterSettings(frame), nullptr);
     DeleteCurDrawing();
     DestroyWindow(top);
 }
