@@ -4,19 +4,23 @@ the kit home's wood/beech and floors/floorbd2 (the named states WrappedBeech and
 surface dialog's defaultTexture.jpg, and the texture folder the texture browser starts in
 (woods, laminates, fabrics, tiles, stone and floorboards, 512 x 512 each).
 
-Python's standard library draws the pictures; ImageMagick's convert writes the JPEG files. The
-same seed gives the same pictures. Prints each file with the mean colour of its picture (the
-state table's colour of a picture state is that mean).
+Python's standard library draws the pictures; ImageMagick's convert writes the JPEG files, and
+the kit's pictures are written here in the kit's own picture format (LWI, doc/lwi.md, as
+libs/picture reads it). The same seed gives the same pictures. Prints each file with the mean
+colour of its picture (the state table's colour of a picture state is that mean: the kit's two
+are drawn to the colours of their states in home/std/res/common/db).
 
 Usage: make-textures.py [--kit] [HOME]   (the repository's home/ by default)
 """
 import math
 import os
 import random
+import re
 import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 SIZE = 512
 
@@ -199,6 +203,187 @@ def save(path, pixel):
     print(f"{os.path.relpath(path)}: mean {r:.2f} {g:.2f} {b:.2f}")
 
 
+def write_lwi(path, rows):
+    """An LWI file: the 32-byte header, then the rows packed by zlib, each byte less the same
+    channel of the pixel to its left (row filter 1), checked by the CRC-32 of the pixels."""
+    pixels = bytearray()
+    for row in rows:  # blue, green, red as BMP keeps them; LWI keeps red, green, blue
+        for i in range(0, len(row), 3):
+            pixels += bytes((row[i + 2], row[i + 1], row[i]))
+    filtered = bytearray(pixels)
+    stride = SIZE * 3
+    for y in range(SIZE):
+        start = y * stride
+        for i in range(start + stride - 1, start + 2, -1):
+            filtered[i] = (pixels[i] - pixels[i - 3]) & 0xFF
+    packed = zlib.compress(bytes(filtered), 6)
+    header = struct.pack("<4sHHIIBBBBIII", b"LWI\x1a", 1, 32, SIZE, SIZE, 3, 8, 1, 0,
+                         len(packed), zlib.crc32(bytes(pixels)) & 0xFFFFFFFF, 0)
+    with open(path, "wb") as f:
+        f.write(header + packed)
+
+
+class Streaks:
+    """Value noise that wraps at the picture's edge, with its own number of cells across (x) and
+    down (y): few across and many down draws streaks along x, as wood's fibres run."""
+
+    def __init__(self, seed, across, down):
+        rng = random.Random(seed)
+        self.across, self.down = across, down
+        self.grid = [[rng.random() for _ in range(across)] for _ in range(down)]
+
+    def at(self, x, y):
+        gx, gy = x * self.across / SIZE, y * self.down / SIZE
+        x0, y0 = int(math.floor(gx)), int(math.floor(gy))
+        fx, fy = gx - x0, gy - y0
+        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+        x0, y0 = x0 % self.across, y0 % self.down
+        x1, y1 = (x0 + 1) % self.across, (y0 + 1) % self.down
+        g = self.grid
+        top = g[y0][x0] + (g[y0][x1] - g[y0][x0]) * fx
+        bottom = g[y1][x0] + (g[y1][x1] - g[y1][x0]) * fx
+        return top + (bottom - top) * fy
+
+
+def flecks(seed, count, length, height):
+    """Short lens-shaped marks along x (beech's rays), as a set of (x, y) -> strength."""
+    rng = random.Random(seed)
+    marks = {}
+    for _ in range(count):
+        cx, cy = rng.randrange(SIZE), rng.randrange(SIZE)
+        half = rng.uniform(length * 0.5, length) / 2
+        tall = rng.uniform(height * 0.5, height)
+        for dx in range(-int(half), int(half) + 1):
+            t = 1 - (dx / half) ** 2
+            for dy in range(-int(tall) - 1, int(tall) + 2):
+                w = t - (dy / max(tall * t, 0.3)) ** 2
+                if w > 0:
+                    at = ((cx + dx) % SIZE, (cy + dy) % SIZE)
+                    marks[at] = max(marks.get(at, 0.0), min(1.0, w * 1.5))
+    return marks
+
+
+def beech(seed, light, dark, fleck):
+    """Beech cut along its length: close, straight growth rings with soft edges, fine fibres, and
+    the small dark flecks of its rays. Wraps at the edges both ways."""
+    bend = Streaks(seed, 2, 6)
+    wave = Streaks(seed + 1, 3, 3)
+    fibre = Streaks(seed + 2, 8, 256)
+    pores = Streaks(seed + 3, 64, 256)
+    marks = flecks(seed + 4, 260, 14, 1.6)
+    rings = 9
+
+    def pixel(x, y):
+        d = (y + bend.at(x, y) * 70.0 + wave.at(x, y) * 25.0) / SIZE * rings
+        phase = d - math.floor(d)
+        # Early wood light and wide, late wood a narrow darker band.
+        late = max(0.0, 1 - abs(phase - 0.82) / 0.14) ** 1.5
+        t = late * 0.55 + (fibre.at(x, y) - 0.5) * 0.5 + (pores.at(x, y) - 0.5) * 0.25 + 0.22
+        c = mix(light, dark, t)
+        m = marks.get((x, y))
+        return mix(c, fleck, m * 0.7) if m else c
+
+    return pixel
+
+
+def old_boards(seed, light, dark, count=5):
+    """Old floorboards along x: boards of their own grain and tint, staggered butt joints, dark
+    gaps, worn lighter down their middles, nail heads by every joint and now and then a knot."""
+    rng = random.Random(seed)
+    width = SIZE // count
+    grains = [wood_grain(seed + 10 + i, light, dark) for i in range(count * 2)]
+    boards = []
+    for i in range(count):
+        joint = rng.randrange(SIZE)
+        second = (joint + rng.randrange(SIZE // 3, 2 * SIZE // 3)) % SIZE
+        boards.append((sorted((joint, second)),
+                       (0.8 + rng.random() * 0.28, 0.8 + rng.random() * 0.28)))
+    nails = set()
+    knots = []
+    for i, (joints, _) in enumerate(boards):
+        for j in joints:
+            for side in (-9, 9):
+                for off in (width // 4, 3 * width // 4):
+                    nails.add(((j + side) % SIZE, i * width + off))
+        kx, ky = rng.randrange(SIZE), i * width + rng.randrange(8, width - 8)
+        knots.append((kx, ky, rng.uniform(4, 8)))
+    nail_pixels = {((nx + dx) % SIZE, (ny + dy) % SIZE)
+                   for nx, ny in nails for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                   if dx * dx + dy * dy <= 1}
+    dirt = Streaks(seed + 5, 16, 64)
+
+    def pixel(x, y):
+        i = min(y // width, count - 1)
+        across = y - i * width
+        if across < 2 or across >= width - 1:
+            return tuple(c * 0.3 for c in dark)
+        joints, tints = boards[i]
+        piece = 0 if joints[0] <= x < joints[1] else 1
+        if any(abs(x - j) < 1.5 for j in joints):
+            return tuple(c * 0.35 for c in dark)
+        if (x, y) in nail_pixels:
+            return (58, 52, 48)
+        c = grains[i * 2 + piece](x, y + piece * 97)
+        for kx, ky, r in knots:
+            dx = (x - kx + SIZE // 2) % SIZE - SIZE // 2
+            dist = math.hypot(dx / 1.6, y - ky)
+            if dist < r * 3:
+                ring = 0.5 + 0.5 * math.cos(dist / r * math.pi * 2)
+                c = mix(c, dark, (1 - dist / (r * 3)) * (0.4 + 0.5 * ring))
+        wear = 1 + 0.08 * math.sin(across / width * math.pi) + (dirt.at(x, y) - 0.5) * 0.12
+        return tuple(v * tints[piece] * wear for v in c)
+
+    return pixel
+
+
+def wood_grain(seed, light, dark):
+    """Plain sawn grain along x that wraps at the edges: thin dark rings bent by noise, fine
+    fibres between them."""
+    bend = Streaks(seed, 2, 8)
+    wave = Streaks(seed + 2, 4, 4)
+    fibre = Streaks(seed + 1, 6, 192)
+    rings = 16
+
+    def pixel(x, y):
+        d = (y + bend.at(x, y) * 46.0 + wave.at(x, y) * 18.0) / SIZE * rings
+        ring = 0.5 + 0.5 * math.sin(d * 2 * math.pi)
+        t = ring ** 4 * 0.65 + (fibre.at(x, y) - 0.5) * 0.5 + 0.12
+        return mix(light, dark, t)
+
+    return pixel
+
+
+def to_mean(rows, target):
+    """Scales each colour so that the picture's mean is the target (a state's plan colour)."""
+    got = mean(rows)
+    scale = [target[c] / got[c] if got[c] else 1 for c in range(3)]
+    out = []
+    for row in rows:
+        r = bytearray(row)
+        for i in range(0, len(r), 3):
+            for c in range(3):  # rows hold blue, green, red
+                r[i + 2 - c] = max(0, min(255, int(round(r[i + 2 - c] * scale[c]))))
+        out.append(bytes(r))
+    return out
+
+
+def state_colour(home, state):
+    """The plan colour of a named state in the state table."""
+    with open(os.path.join(home, "std", "res", "common", "db"), encoding="utf-8") as f:
+        m = re.search(r'\("%s"\s+(\d+)\s+(\d+)\s+(\d+)' % re.escape(state), f.read())
+    if not m:
+        sys.exit("no state %s in the state table" % state)
+    return tuple(int(v) for v in m.groups())
+
+
+def save_kit(path, pixel, target):
+    rows = to_mean(render(pixel), target)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    write_lwi(path, rows)
+    r, g, b = mean(rows)
+    print(f"{os.path.relpath(path)}: mean {r:.2f} {g:.2f} {b:.2f}")
+
+
 BEECH = ((236, 190, 146), (200, 140, 92))
 OAK = ((205, 160, 106), (140, 96, 52))
 WALNUT = ((132, 90, 60), (70, 44, 28))
@@ -211,13 +396,15 @@ def main():
     args = [a for a in sys.argv[1:] if a != "--kit"]
     home = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "home")
     folder = os.path.join(home, "std", "res", "common", "textures")
-    # The kit home's pictures are kept in the kit's own picture format, which only the picture
-    # library writes: with --kit they are made as BMP files beside where they go, for it to
-    # convert.
+    # The kit home's pictures (ZR_LWHOME is the installation's lw folder), named by the states
+    # WrappedBeech and OldLogs.
     if "--kit" in sys.argv:
         lw = os.path.join(home, "lw", "textures")
-        save(os.path.join(lw, "wood", "beech.bmp"), wood(11, *BEECH))
-        save(os.path.join(lw, "floors", "floorbd2.bmp"), boards(12, *PINE))
+        save_kit(os.path.join(lw, "wood", "beech.lwi"),
+                 beech(11, (238, 196, 156), (196, 136, 92), (150, 88, 56)),
+                 state_colour(home, "WrappedBeech"))
+        save_kit(os.path.join(lw, "floors", "floorbd2.lwi"),
+                 old_boards(12, (226, 190, 136), (150, 108, 62)), state_colour(home, "OldLogs"))
     save(os.path.join(folder, "defaultTexture.jpg"), check(13, (236, 236, 230), (180, 186, 196)))
     pictures = [
         ("wood-beech.jpg", wood(21, *BEECH)),

@@ -263,6 +263,11 @@ void InitStdCommon()
     FillStdCommonUiSlots(c);
     PkgObject* pkg = NewPkg(c);
     PutPkg("StdCommon", pkg);
+    // A package made anew after the kernel's release loads its texts and data bases anew and
+    // builds its registry and toolbox again.
+    gResourcesLoaded = false;
+    gDatabasesLoaded = false;
+    ResetStdCommonUiOnce();
     PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
     PutProp(pkg, &cCurPkgSym::hasPrint, 1);
     RegisterStdCommonSymbols();

@@ -34,11 +34,11 @@
 #include "kernel/ui/popup/visible.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
+#include "std/common/frame/frame.h"
 #include "std/common/menus.h"
+#include "std/common/popup/printout.h"
 #include "std/common/print/settings.h"
 #include "std/common/stdcommon.h"
-#include "std/common/frame/frame.h"
-#include "std/common/popup/printout.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
 #include "std/common/text/quenbytext.h"
@@ -246,6 +246,12 @@ void OpenStdCommonDialogRoute(const char* package, const char* popup)
 {
     if (package && std::strcmp(package, "StdCommon") == 0 && HasStdCommonDialog(popup))
         Dialogs()[popup]();
+}
+
+void ResetStdCommonUiOnce()
+{
+    gACad3SetUp = false;
+    gRegistryDone = false;
 }
 
 int32_t ShowsStdDeveloperAids()

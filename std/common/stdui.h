@@ -12,6 +12,8 @@
 struct CConfig;
 
 void FillStdCommonUiSlots(PkgClass* pkgClass);
+// Forgets that the init ran, for a package made anew after the kernel's release.
+void ResetStdCommonUiOnce();
 
 // ---- Dialogs of StdCommon ----
 

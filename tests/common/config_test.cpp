@@ -205,21 +205,24 @@ TEST_F(ConfigTest, ShippedFileReadsCleanly)
     ASSERT_EQ(ReadConfigAt(shipped.c_str()), 1) << shipped;
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
     EXPECT_STREQ(GetFirstConfigGroup(), "Dravik");
-    // The packages that exist so far, both in the installation's group: the room tools, then
-    // the product range's section with the product package in it.
+    // The packages that exist so far, all in the installation's group: the room tools, the 2D
+    // drawing tools, then the product range's section with the product package in it.
     EXPECT_EQ(Words("DravikMain"), (std::vector<std::string> {"pkg", "print"}));
     EXPECT_EQ(CountConfigGroups(), 1);
-    ASSERT_NE(Entry("Dravik", 2), nullptr);
+    ASSERT_NE(Entry("Dravik", 3), nullptr);
     EXPECT_STREQ(Entry("Dravik", 0)->name, "StdCommon");
     EXPECT_EQ(Entry("Dravik", 0)->kind, kConfigPackageEntry);
     EXPECT_EQ(Entry("Dravik", 0)->parent, nullptr);
-    EXPECT_STREQ(Entry("Dravik", 1)->name, "DravikRange");
-    EXPECT_STREQ(Entry("Dravik", 1)->resourcePkg, "ZR");
-    EXPECT_EQ(Entry("Dravik", 1)->kind, kConfigSubmenuEntry);
-    EXPECT_STREQ(Entry("Dravik", 2)->name, "DravikMain");
-    EXPECT_EQ(Entry("Dravik", 2)->kind, kConfigPackageEntry);
-    EXPECT_EQ(Entry("Dravik", 2)->parent, Entry("Dravik", 1));
-    EXPECT_EQ(Entry("Dravik", 3), nullptr);
+    EXPECT_STREQ(Entry("Dravik", 1)->name, "StdCommonDraw");
+    EXPECT_EQ(Entry("Dravik", 1)->kind, kConfigPackageEntry);
+    EXPECT_EQ(Entry("Dravik", 1)->parent, nullptr);
+    EXPECT_STREQ(Entry("Dravik", 2)->name, "DravikRange");
+    EXPECT_STREQ(Entry("Dravik", 2)->resourcePkg, "ZR");
+    EXPECT_EQ(Entry("Dravik", 2)->kind, kConfigSubmenuEntry);
+    EXPECT_STREQ(Entry("Dravik", 3)->name, "DravikMain");
+    EXPECT_EQ(Entry("Dravik", 3)->kind, kConfigPackageEntry);
+    EXPECT_EQ(Entry("Dravik", 3)->parent, Entry("Dravik", 2));
+    EXPECT_EQ(Entry("Dravik", 4), nullptr);
 }
 
 }  // namespace

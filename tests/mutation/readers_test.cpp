@@ -27,6 +27,7 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/arch/win32/sysdep/widget/droptarget.h"
+#include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/cstream.h"
 #include "kernel/basic/decimal.h"
@@ -43,6 +44,7 @@
 #include "kernel/basic/timefmt.h"
 #include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
+#include "kernel/class/classinit.h"
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/attach/attach.h"
@@ -64,7 +66,9 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/custcol.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/dbms/compiled.h"
 #include "kernel/dbms/dbms.h"
 #include "kernel/dbms/dbtext.h"
@@ -75,6 +79,7 @@
 #include "kernel/ui/dbedit/adminpass.h"
 #include "libs/pdflib/pdfparts.h"
 #include "std/common/print/listprint.h"
+#include "std/draw/init.h"
 #include "tests/core/graph/every_kind.h"
 #include "tests/mutation/readers_fixture.h"
 #include "tests/mutation/runner.h"
@@ -1447,6 +1452,63 @@ TEST_F(Readers, DrawingFiles)
     FreeAttachInfos();
     FreeAliveSet();
     ResetObjectModelHooks();
+}
+
+// The drawing package's shipped sample: every 2D shape, measures and a connector between two
+// rectangles, read by the drawing reader with the package's classes.
+TEST_F(Readers, DrawingPackageSample)
+{
+    using namespace drawing_seed;
+    InitKernelSymbols();
+    DrawingHooks hooks {};
+    hooks.forEachObject = ForEach;
+    hooks.insertInView = Insert;
+    hooks.removeFromViews = Forget;
+    hooks.putInDeadpool = Pool;
+    hooks.newDrawing = Clear;
+    SetDrawingHooks(hooks);
+    SetFileMessageSink(Quiet);
+    InitRefTabs();
+    // The package with its texts, as the program starts it.
+    std::filesystem::copy(kShippedHome / "std", dir() / "home/std",
+                          std::filesystem::copy_options::recursive);
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    InitClassLayer();
+    RegisterCustomSymbols();
+    InitStdCommonDraw();
+    ASSERT_NE(GetClass("StdCommonDraw", "Connector"), nullptr);
+    auto reset = [] {
+        Clear();
+        FreeRefTabs();
+    };
+    ReaderSpec spec {
+        "drawing package sample", {kShippedHome / "std/samples/drawing.zr"}, CaseFile("x.zr")};
+    spec.text = false;
+    // The program's drawings end in the creator's version texts, which the reader takes as far
+    // as they go; a cut there is no damage it can see.
+    spec.read = [](const std::string& path) {
+        int32_t code = LoadDrawingFile(path.c_str(), 0);
+        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
+               GetLoadedObjCount() == GetExpectedObjCount();
+    };
+    spec.reset = reset;
+    Run(spec);
+    Clear();
+    FreeAllRefTabs();
+    FreeLoadTables();
+    FreeSavedSymbols();
+    FreeGroupSaveRecords();
+    ResetDrawingHooks();
+    SetFileMessageSink(nullptr);
+    FreeSnapperModule();
+    FreeClassTables();
+    FreeUnnamedClasses();
+    FreeAttachInfos();
+    FreeAliveSet();
+    ResetObjectModelHooks();
+    FreeWindowClasses();
+    ZrSetToolTipHook(nullptr);
 }
 
 namespace colour_seed {

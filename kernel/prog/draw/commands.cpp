@@ -26,6 +26,7 @@
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
@@ -38,17 +39,16 @@
 #include "kernel/core/ui/filefilter.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/autoload.h"
 #include "kernel/custom/display.h"
 #include "kernel/custom/hud/hud.h"
 #include "kernel/custom/hud/objpicture.h"
-#include "kernel/core/select/select.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/handles.h"
 #include "kernel/prog/draw/hud.h"
-#include "kernel/ui/test/random.h"
 #include "kernel/prog/draw/randtest.h"
 #include "kernel/prog/draw/sizesel.h"
 #include "kernel/prog/draw/slots.h"
@@ -57,7 +57,6 @@
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/core/ui/status.h"
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/externalfiles.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
@@ -66,6 +65,7 @@
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/visible.h"
+#include "kernel/ui/test/random.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/commands");
 
@@ -346,7 +346,8 @@ void RegisterProgramCommands()
     ToolboxMenuHooks toolbox {};
     toolbox.GetActiveToolboxGroup = GetActiveToolboxGroup;
     toolbox.ActivateToolboxGroup = [](const char* group) { ActivateToolboxGroup(group); };
-    toolbox.SelectToolboxTab = [](const char* package) { SelectToolboxPkg(package); };
+    // The System menu selects the page among the active group's tabs, which shows it.
+    toolbox.SelectToolboxTab = [](const char* package) { SelectToolboxTab(package); };
     SetToolboxMenuHooks(toolbox);
     MainWindowToolboxHooks layout {};
     layout.GetToolboxTabWidth = GetToolboxTabWidth;

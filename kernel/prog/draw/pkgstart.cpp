@@ -75,12 +75,14 @@
 #include "kernel/ui/popup/objmove.h"
 #include "kernel/ui/popup/surface.h"
 #include "std/common/stdcommon.h"
+#include "std/draw/init.h"
 
 namespace {
 
 const PkgCreator kLinkedPkgs[] = {
     &DravikInitMainPkg,
     &InitStdCommon,
+    &InitStdCommonDraw,
 };
 
 // Filled by static initialisers of other programs, so made on first use.

@@ -29,7 +29,8 @@ namespace lads::gl {
     X(glBindFramebuffer, PFNGLBINDFRAMEBUFFERPROC)                                                 \
     X(glBindRenderbuffer, PFNGLBINDRENDERBUFFERPROC)                                               \
     X(glBindVertexArray, PFNGLBINDVERTEXARRAYPROC) X(glBlitFramebuffer, PFNGLBLITFRAMEBUFFERPROC)  \
-    X(glBufferData, PFNGLBUFFERDATAPROC) X(glCheckFramebufferStatus, PFNGLCHECKFRAMEBUFFERSTATUSPROC) \
+    X(glBufferData, PFNGLBUFFERDATAPROC) X(glBufferSubData, PFNGLBUFFERSUBDATAPROC)                \
+    X(glCheckFramebufferStatus, PFNGLCHECKFRAMEBUFFERSTATUSPROC)                                   \
     X(glCompileShader, PFNGLCOMPILESHADERPROC) X(glCreateProgram, PFNGLCREATEPROGRAMPROC)          \
     X(glCreateShader, PFNGLCREATESHADERPROC) X(glDeleteBuffers, PFNGLDELETEBUFFERSPROC)            \
     X(glDeleteFramebuffers, PFNGLDELETEFRAMEBUFFERSPROC) X(glDeleteProgram, PFNGLDELETEPROGRAMPROC) \

@@ -9,6 +9,7 @@
 #include "libs/lads/gl/materials.h"
 #include "libs/lads/gl/shaders.h"
 #include "libs/lads/scene/vecmath.h"
+#include "libs/lads/shade/texspace.h"
 
 namespace lads::gl {
 
@@ -16,14 +17,11 @@ struct GlScene::Group {
     int first = 0, count = 0;
     int texture = -1;  // index into textures_, -1 for none
     float offset[2] = {0, 0};
-    bool translucent = false;
 };
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-// The ambient lights are taken at half, as the software renderers take them (shade/lights.cpp).
-constexpr float kAmbientShare = 0.5f;
 // Smooth neighbours meeting at more than this show their edge in the hidden-line look.
 constexpr double kCreaseCosine = 0.866;  // 30 degrees
 
@@ -212,6 +210,7 @@ GlScene::~GlScene()
     if (edgeVbo_) gl_.glDeleteBuffers(1, &edgeVbo_);
     if (edgeVao_) gl_.glDeleteVertexArrays(1, &edgeVao_);
     if (materials_) gl_.glDeleteTextures(1, &materials_);
+    if (photometry_) gl_.glDeleteTextures(1, &photometry_);
     if (!textures_.empty()) gl_.glDeleteTextures(GLsizei(textures_.size()), textures_.data());
 }
 
@@ -227,32 +226,39 @@ void GlScene::Upload()
     const uint32_t rows = std::min<uint32_t>(count, uint32_t(gl_.maxSize));
     materialColumns_ = rows;
     const uint32_t columns = (count + rows - 1) / rows;
-    std::vector<float> table(size_t(columns) * 4 * rows * 4, 0.0f);
-    for (uint32_t id = 0; id < materials.size(); id++) {
-        const GlMaterial& m = materials[id];
-        float* row = &table[(size_t(id % rows) * columns * 4 + (id / rows) * 4) * 4];
-        const float texels[16] = {m.ambient,
-                                  m.diffuse,
-                                  m.specular,
-                                  m.exponent,
-                                  m.specularColour[0],
-                                  m.specularColour[1],
-                                  m.specularColour[2],
-                                  m.specularTakesColour ? 1.0f : 0.0f,
-                                  m.mean[0],
-                                  m.mean[1],
-                                  m.mean[2],
-                                  m.mirroredLobe ? 1.0f : 0.0f,
-                                  m.opacity,
-                                  0,
-                                  0,
-                                  0};
-        std::copy(texels, texels + 16, row);
-    }
+    constexpr size_t kRow = kMaterialTexels * 4;
+    std::vector<float> table(size_t(columns) * kRow * rows, 0.0f);
+    for (uint32_t id = 0; id < materials.size(); id++)
+        MaterialTexels(materials[id],
+                       &table[size_t(id % rows) * columns * kRow + size_t(id / rows) * kRow]);
     gl_.glGenTextures(1, &materials_);
     gl_.glBindTexture(GL_TEXTURE_2D, materials_);
-    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(columns * 4), GLsizei(rows), 0, GL_RGBA,
-                     GL_FLOAT, table.data());
+    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(columns * kMaterialTexels),
+                     GLsizei(rows), 0, GL_RGBA, GL_FLOAT, table.data());
+    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // The lights as the software renderers take them; the goniometric ones' shapes as a table.
+    lights_ = PrepareLights(f.lights, f.view);
+    std::vector<float> bands;
+    for (size_t i = 0; i < lights_.direct.size() && i < size_t(kMaxLights); i++) {
+        const Light& l = lights_.direct[i];
+        if (l.type != LightType::Goniometric || !l.photometry) {
+            bands_.push_back(-1);
+            continue;
+        }
+        bands_.push_back(int(bands.size() / (kPhotometryColumns * kPhotometryRows)));
+        for (int h = 0; h < kPhotometryRows; h++)
+            for (int v = 0; v < kPhotometryColumns; v++)
+                bands.push_back(float(l.photometry->Candela(v * 180.0 / (kPhotometryColumns - 1),
+                                                            h * 360.0 / (kPhotometryRows - 1)) /
+                                      l.photometry->peak));
+    }
+    if (bands.empty()) bands.assign(size_t(kPhotometryColumns) * kPhotometryRows, 1.0f);
+    gl_.glGenTextures(1, &photometry_);
+    gl_.glBindTexture(GL_TEXTURE_2D, photometry_);
+    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kPhotometryColumns,
+                     GLsizei(bands.size() / kPhotometryColumns), 0, GL_RED, GL_FLOAT, bands.data());
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
@@ -264,8 +270,7 @@ void GlScene::Upload()
             textures_.push_back(MakeTexture(gl_, *materials[i].picture, true));
         }
     auto keyOf = [&](const FrameTriangle& t) {
-        const GlMaterial& m = materials[t.material];
-        int translucent = m.opacity < 1 ? 1 : 0;
+        int translucent = materials[t.material].seeThrough ? 1 : 0;
         return std::pair<int, int>(translucent, textureOf[t.material]);
     };
     std::vector<uint32_t> order(f.triangles.size());
@@ -275,68 +280,98 @@ void GlScene::Upload()
     });
 
     // Vertices shared by the triangles that meet there; a flat triangle has its own three, with
-    // its plane's normal.
+    // its plane's normal. Each takes its surface's colour and picture position there, through its
+    // object's texture space as the software renderers take them.
     std::vector<Vertex> vertices;
     vertices.reserve(f.vertices.size());
     std::vector<uint32_t> shared(f.vertices.size(), UINT32_MAX);
     std::vector<uint32_t> indices(order.size() * 3);
     auto add = [&](const FrameVertex& fv, const GlMaterial& m, const FrameObject& o,
-                   uint32_t material, const float* normal) {
+                   uint32_t material, const float* normal, const float* localNormal) {
         Vertex v {};
         for (int a = 0; a < 3; a++) {
             v.position[a] = fv.position[a];
             v.normal[a] = normal[a];
         }
+        SurfaceGeometry g;
+        g.world = Vec3::Of(fv.position);
+        g.worldNormal = Vec3::Of(normal);
+        g.local = Vec3::Of(fv.local);
+        g.localNormal = Vec3::Of(localNormal);
+        g.uv[0] = fv.uv[0];
+        g.uv[1] = fv.uv[1];
+        g.hasTexture = o.hasTexture;
         v.uv[0] = fv.uv[0];
         v.uv[1] = fv.uv[1];
-        float rgb[3];
-        VertexColour(m, fv, rgb);
-        v.colour[0] = Byte(rgb[0]);
-        v.colour[1] = Byte(rgb[1]);
-        v.colour[2] = Byte(rgb[2]);
+        if (m.picture) {
+            TexturePoint t = MapTexture(o.textureSpace.get(), g);
+            v.uv[0] = float(t.u);
+            v.uv[1] = float(t.v);
+        }
+        const Vec3 rgb = SurfaceColour(m.surface, o.textureSpace.get(), g);
+        v.colour[0] = Byte(float(rgb.x));
+        v.colour[1] = Byte(float(rgb.y));
+        v.colour[2] = Byte(float(rgb.z));
         v.colour[3] = 255;
         v.material = float(material);
         v.flags = o.sidedness == 2 ? 1.0f : 0.0f;
         vertices.push_back(v);
         return uint32_t(vertices.size() - 1);
     };
+    seeThroughFirst_ = int(indices.size());
     for (size_t k = 0; k < order.size(); k++) {
         const FrameTriangle& t = f.triangles[order[k]];
         const GlMaterial& m = materials[t.material];
         const FrameObject& o = f.objects[t.object];
         const bool flat = (t.flags & kTriangleFlat) != 0;
         std::pair<int, int> key = keyOf(t);
-        if (groups_.empty() || groups_.back().translucent != (key.first != 0) ||
-            groups_.back().texture != key.second) {
+        if (key.first) {
+            if (seeThroughFirst_ == int(indices.size())) seeThroughFirst_ = int(k * 3);
+        } else if (groups_.empty() || groups_.back().texture != key.second) {
             Group g;
             g.first = int(k * 3);
             g.texture = key.second;
-            g.translucent = key.first != 0;
             g.offset[0] = m.offset[0];
             g.offset[1] = m.offset[1];
             groups_.push_back(g);
         }
-        groups_.back().count += 3;
+        if (!key.first) groups_.back().count += 3;
         if (flat) {
             Vec3 n = FaceNormal(f, t);
+            Vec3 la = Vec3::Of(f.vertices[t.v[0]].local);
+            Vec3 ln = Normalize(Cross(Vec3::Of(f.vertices[t.v[1]].local) - la,
+                                      Vec3::Of(f.vertices[t.v[2]].local) - la));
             const float face[3] = {float(n.x), float(n.y), float(n.z)};
+            const float local[3] = {float(ln.x), float(ln.y), float(ln.z)};
             for (int c = 0; c < 3; c++)
-                indices[k * 3 + c] = add(f.vertices[t.v[c]], m, o, t.material, face);
-            continue;
+                indices[k * 3 + c] = add(f.vertices[t.v[c]], m, o, t.material, face, local);
+        } else {
+            for (int c = 0; c < 3; c++) {
+                const uint32_t vi = t.v[c];
+                if (shared[vi] == UINT32_MAX)
+                    shared[vi] = add(f.vertices[vi], m, o, t.material, f.vertices[vi].normal,
+                                     f.vertices[vi].localNormal);
+                indices[k * 3 + c] = shared[vi];
+            }
         }
-        for (int c = 0; c < 3; c++) {
-            const uint32_t vi = t.v[c];
-            if (shared[vi] == UINT32_MAX)
-                shared[vi] = add(f.vertices[vi], m, o, t.material, f.vertices[vi].normal);
-            indices[k * 3 + c] = shared[vi];
+        if (key.first) {
+            SeeThrough s {};
+            for (int c = 0; c < 3; c++) {
+                s.v[c] = indices[k * 3 + c];
+                for (int a = 0; a < 3; a++) s.centre[a] += f.vertices[t.v[c]].position[a] / 3;
+            }
+            s.texture = key.second;
+            s.offset[0] = m.offset[0];
+            s.offset[1] = m.offset[1];
+            seeThrough_.push_back(s);
         }
     }
     gl_.glGenVertexArrays(1, &vao_);
     gl_.glBindVertexArray(vao_);
     gl_.glGenBuffers(1, &vbo_);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STATIC_DRAW);
+    gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STATIC_DRAW);
     gl_.glGenBuffers(1, &ibo_);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
@@ -397,38 +432,45 @@ void GlScene::SetUniforms(unsigned program, const FrameView& view, const Tile& t
     gl_.glUniform1i(Uniform(gl_, program, "uMaterials"), 0);
     gl_.glUniform1i(Uniform(gl_, program, "uPicture"), 1);
 
-    float ambient[3] = {0, 0, 0};
+    const float up[3] = {float(view.upGiven[0]), float(view.upGiven[1]), float(view.upGiven[2])};
+    Vec3 upWay = Normalize(Vec3::Of(up));
+    if (Length(upWay) == 0) upWay = Vec3::Of(view.up);
+    const float upUnit[3] = {float(upWay.x), float(upWay.y), float(upWay.z)};
+    gl_.glUniform3fv(Uniform(gl_, program, "uUp"), 1, upUnit);
+    gl_.glUniform1i(Uniform(gl_, program, "uPhotometry"), 2);
+
+    const float ambient[3] = {float(lights_.ambient.x), float(lights_.ambient.y),
+                              float(lights_.ambient.z)};
     float pos[kMaxLights][4] = {}, aim[kMaxLights][4] = {}, power[kMaxLights][4] = {},
-          cone[kMaxLights][4] = {};
+          cone[kMaxLights][4] = {}, zero[kMaxLights][4] = {};
     int count = 0;
-    for (const FrameLight& l : frame_->lights) {
-        float c[3] = {l.colour[0] * l.intensity, l.colour[1] * l.intensity,
-                      l.colour[2] * l.intensity};
-        if (l.type == LightType::Ambient) {
-            for (int i = 0; i < 3; i++) ambient[i] += c[i] * kAmbientShare;
-            continue;
-        }
-        if (l.type == LightType::Other || count == kMaxLights) continue;
+    for (size_t i = 0; i < lights_.direct.size() && count < kMaxLights; i++, count++) {
+        const Light& l = lights_.direct[i];
         int kind = l.type == LightType::Distant ? 0
                    : l.type == LightType::Spot  ? 2
                    : l.type == LightType::Eye   ? 3
                                                 : 1;
-        for (int i = 0; i < 3; i++) {
-            pos[count][i] = float(l.location[i]);
-            aim[count][i] = float(l.direction[i]);
-            power[count][i] = c[i];
+        // An eye light goes where the eye of this draw is.
+        const Vec3 aimed = l.type == LightType::Eye ? Vec3::Of(view.forward) : l.aim;
+        const double at[3] = {l.position.x, l.position.y, l.position.z};
+        const double way[3] = {aimed.x, aimed.y, aimed.z};
+        const double strength[3] = {l.power.x, l.power.y, l.power.z};
+        const double across[3] = {l.zero.x, l.zero.y, l.zero.z};
+        for (int a = 0; a < 3; a++) {
+            pos[count][a] = float(at[a]);
+            aim[count][a] = float(way[a]);
+            power[count][a] = float(strength[a]);
+            zero[count][a] = float(across[a]);
         }
         pos[count][3] = float(kind);
-        aim[count][3] = float(l.type == LightType::Goniometric ? 2 : l.fallOff);
+        aim[count][3] = float(l.fallOff);
+        zero[count][3] = float(bands_[i]);
         if (kind == 2) {
-            double half = std::clamp(l.coneAngle, 0.0, 180.0) * 0.5 * kPi / 180;
-            double edge = std::clamp(l.coneDelta, 0.0, l.coneAngle) * 0.5 * kPi / 180;
-            cone[count][0] = float(std::cos(half));
-            cone[count][1] = float(std::cos(std::max(0.0, half - edge)));
-            cone[count][2] = float(std::max(0.0, l.beamDistribution));
-            cone[count][3] = float(half);
+            cone[count][0] = float(l.cosOuter);
+            cone[count][1] = float(l.cosInner);
+            cone[count][2] = float(l.beam);
+            cone[count][3] = float(l.halfCone);
         }
-        count++;
     }
     gl_.glUniform3fv(Uniform(gl_, program, "uAmbient"), 1, ambient);
     gl_.glUniform1i(Uniform(gl_, program, "uLightCount"), count);
@@ -436,6 +478,60 @@ void GlScene::SetUniforms(unsigned program, const FrameView& view, const Tile& t
     gl_.glUniform4fv(Uniform(gl_, program, "uLightAim"), kMaxLights, &aim[0][0]);
     gl_.glUniform4fv(Uniform(gl_, program, "uLightPower"), kMaxLights, &power[0][0]);
     gl_.glUniform4fv(Uniform(gl_, program, "uLightCone"), kMaxLights, &cone[0][0]);
+    gl_.glUniform4fv(Uniform(gl_, program, "uLightZero"), kMaxLights, &zero[0][0]);
+}
+
+void GlScene::DrawSeeThrough(const FrameView& view, unsigned program, bool pictures, bool blend)
+{
+    if (seeThrough_.empty()) return;
+    // From the farthest to the nearest, so that each is laid over what lies behind it.
+    const Vec3 eye = Vec3::Of(view.eye), forward = Vec3::Of(view.forward);
+    const bool ortho = view.projection == LI_PROJ_ORTHOGRAPHIC;
+    std::vector<double> distance(seeThrough_.size());
+    for (size_t i = 0; i < seeThrough_.size(); i++) {
+        const Vec3 d = Vec3::Of(seeThrough_[i].centre) - eye;
+        distance[i] = ortho ? Dot(d, forward) : Dot(d, d);
+    }
+    sortScratch_.resize(seeThrough_.size());
+    for (uint32_t i = 0; i < sortScratch_.size(); i++) sortScratch_[i] = i;
+    std::stable_sort(sortScratch_.begin(), sortScratch_.end(),
+                     [&](uint32_t a, uint32_t b) { return distance[a] > distance[b]; });
+    std::vector<uint32_t> indices;
+    indices.reserve(seeThrough_.size() * 3);
+    for (uint32_t i : sortScratch_)
+        indices.insert(indices.end(), seeThrough_[i].v, seeThrough_[i].v + 3);
+    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    gl_.glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(seeThroughFirst_ * sizeof(uint32_t)),
+                        GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data());
+
+    if (blend) {
+        gl_.glEnable(GL_BLEND);
+        gl_.glBlendFunc(GL_ONE, gl_.core ? GL_SRC1_COLOR : GL_ONE_MINUS_SRC_ALPHA);
+        gl_.glDepthMask(GL_FALSE);
+    }
+    gl_.glUniform1i(Uniform(gl_, program, "uTranslucent"), blend ? 1 : 0);
+    const int textured = Uniform(gl_, program, "uTextured");
+    const int offset = Uniform(gl_, program, "uPictureOffset");
+    // Runs of one picture, in the order drawn.
+    size_t run = 0;
+    while (run < sortScratch_.size()) {
+        const SeeThrough& first = seeThrough_[sortScratch_[run]];
+        size_t end = run + 1;
+        while (end < sortScratch_.size() && seeThrough_[sortScratch_[end]].texture == first.texture)
+            end++;
+        const bool picture = pictures && first.texture >= 0;
+        gl_.glUniform1i(textured, picture ? 1 : 0);
+        gl_.glUniform2fv(offset, 1, first.offset);
+        if (picture) gl_.glBindTexture(GL_TEXTURE_2D, textures_[first.texture]);
+        gl_.glDrawElements(
+            GL_TRIANGLES, GLsizei((end - run) * 3), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>((size_t(seeThroughFirst_) + run * 3) * sizeof(uint32_t)));
+        run = end;
+    }
+    if (blend) {
+        gl_.glDisable(GL_BLEND);
+        gl_.glDepthMask(GL_TRUE);
+    }
 }
 
 void GlScene::DrawBackground(const FrameView& view, Look look, const Tile& tile)
@@ -553,6 +649,8 @@ void GlScene::Draw(const FrameView& view, Look look, const Tile& tile)
         gl_.glUniform1i(Uniform(gl_, program, "uVertexColours"), pictures ? 1 : 0);
         const float white[4] = {1, 1, 1, 1};
         gl_.glUniform4fv(Uniform(gl_, program, "uColour"), 1, white);
+        gl_.glActiveTexture(GL_TEXTURE2);
+        gl_.glBindTexture(GL_TEXTURE_2D, photometry_);
         gl_.glActiveTexture(GL_TEXTURE0);
         gl_.glBindTexture(GL_TEXTURE_2D, materials_);
         gl_.glActiveTexture(GL_TEXTURE1);
@@ -564,26 +662,16 @@ void GlScene::Draw(const FrameView& view, Look look, const Tile& tile)
         gl_.glBindVertexArray(vao_);
         const int textured = Uniform(gl_, program, "uTextured");
         const int offset = Uniform(gl_, program, "uPictureOffset");
-        const int translucent = Uniform(gl_, program, "uTranslucent");
+        gl_.glUniform1i(Uniform(gl_, program, "uTranslucent"), 0);
         for (const Group& g : groups_) {
             bool picture = pictures && g.texture >= 0;
-            bool seeThrough = g.translucent && look != Look::HiddenLine && look != Look::Normals;
             gl_.glUniform1i(textured, picture ? 1 : 0);
             gl_.glUniform2fv(offset, 1, g.offset);
-            gl_.glUniform1i(translucent, seeThrough ? 1 : 0);
             if (picture) gl_.glBindTexture(GL_TEXTURE_2D, textures_[g.texture]);
-            if (seeThrough) {
-                gl_.glEnable(GL_BLEND);
-                gl_.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                gl_.glDepthMask(GL_FALSE);
-            }
             gl_.glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
-            if (seeThrough) {
-                gl_.glDisable(GL_BLEND);
-                gl_.glDepthMask(GL_TRUE);
-            }
         }
+        DrawSeeThrough(view, program, pictures, look != Look::HiddenLine && look != Look::Normals);
         gl_.glBindVertexArray(0);
         gl_.glDisable(GL_POLYGON_OFFSET_FILL);
         gl_.glActiveTexture(GL_TEXTURE0);

@@ -11,6 +11,7 @@
 
 #include "libs/lads/gl/context.h"
 #include "libs/lads/render/frame.h"
+#include "libs/lads/shade/lights.h"
 
 namespace lads::gl {
 
@@ -51,20 +52,34 @@ private:
     void SetUniforms(unsigned program, const FrameView& view, const Tile& tile);
     void DrawBackground(const FrameView& view, Look look, const Tile& tile);
     void DrawEdges(const FrameView& view, Look look, const Tile& tile);
+    void DrawSeeThrough(const FrameView& view, unsigned program, bool pictures, bool blend);
 
     const Api& gl_;
     std::shared_ptr<const Frame> frame_;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     unsigned edgeVao_ = 0, edgeVbo_ = 0;
-    unsigned materials_ = 0;  // table texture
+    unsigned materials_ = 0;   // table texture
+    unsigned photometry_ = 0;  // the goniometric lights' table texture
     std::vector<unsigned> textures_;
     std::vector<Group> groups_;
     uint32_t materialColumns_ = 0;
+    Lights lights_;
+    std::vector<int> bands_;  // by light of lights_.direct: its photometry band, -1 none
+    // See-through triangles: after the groups' in the index buffer, drawn from the farthest.
+    struct SeeThrough {
+        uint32_t v[3];
+        float centre[3];
+        int texture;
+        float offset[2];
+    };
+    std::vector<SeeThrough> seeThrough_;
+    int seeThroughFirst_ = 0;  // in indices
+    std::vector<uint32_t> sortScratch_;
     // The edges for the line looks: kept edges always drawn, smooth ones at silhouettes.
     struct Edge {
-        uint32_t a, b;        // vertex indices of the frame
-        int32_t f0, f1;       // neighbouring triangles (-1 none)
-        bool outline;         // an edge of its source polygon (not a diagonal)
+        uint32_t a, b;   // vertex indices of the frame
+        int32_t f0, f1;  // neighbouring triangles (-1 none)
+        bool outline;    // an edge of its source polygon (not a diagonal)
     };
     std::vector<Edge> edges_;
     bool edgesMade_ = false;

@@ -2,19 +2,30 @@
 
 #include <string>
 
+#include "libs/lads/gl/materials.h"
+
 namespace lads::gl {
 namespace {
 
-// The material table: four texels a material, `uRows` materials a column of four.
+// The material table: kMaterialTexels texels a material, `uRows` materials a column.
 //   0: ambient, diffuse, specular factor, highlight exponent
-//   1: specular colour, 1 when highlights take the surface's colour
-//   2: mean colour, 1 for the mirrored-ray lobe
-//   3: opacity
+//   1: the highlight's tint, 1 when highlights take the surface's colour
+//   2: plain colour
+//   3: share of the light behind that passes (per colour), the reflectance model (shade/surface.h)
+//   4: mirror factor, glass's transmission, frosted glass's translucency, 1 for the mirrored-ray
+//      lobe
+//   5: a conductor's reflectance at normal incidence
+//   6, 7: chrome's imagined sky and ground, times its specular factor
+// The rules are the software renderers' (shade/surface.cpp, render/shading.cpp), evaluated where
+// the program is: at the vertices for the Gouraud look. Mirrors show the imagined surroundings
+// the software shows without a mirrored ray followed.
 const char kCommon[] = R"(
 uniform sampler2D uMaterials;
+uniform sampler2D uPhotometry;
 uniform int uRows;
 uniform vec3 uEye;
 uniform vec3 uForward;
+uniform vec3 uUp;
 uniform int uOrtho;
 uniform vec3 uAmbient;
 uniform int uLightCount;
@@ -22,18 +33,62 @@ uniform vec4 uLightPos[8];    // xyz place, w kind: 0 distant, 1 point, 2 spot, 
 uniform vec4 uLightAim[8];    // xyz where it shines, w fall-off: 0 none, 1 linear, 2 square
 uniform vec4 uLightPower[8];  // colour times intensity
 uniform vec4 uLightCone[8];   // spot: cos outer, cos inner, beam, half cone
+uniform vec4 uLightZero[8];   // goniometric: xyz the zero direction, w its band (-1 none)
+
+const int kMatte = 0, kMetal = 3, kChrome = 4, kConductor = 5, kMirror = 6, kGlass = 7;
 
 vec4 MaterialTexel(float material, int k)
 {
     int id = int(material + 0.5);
-    return texelFetch(uMaterials, ivec2(4 * (id / uRows) + k, id - uRows * (id / uRows)), 0);
+    return texelFetch(uMaterials, ivec2(TEXELS * (id / uRows) + k, id - uRows * (id / uRows)), 0);
 }
 
-void Shade(vec3 p, vec3 n, vec4 m0, float mirroredLobe, out vec3 diffuse, out vec3 specular)
+// A bright sky above the horizon, the ground below, a soft band between.
+vec3 SkyAndGround(vec3 sky, vec3 ground, vec3 mirrored)
 {
+    float t = clamp(dot(mirrored, uUp) * 4.0 + 0.5, 0.0, 1.0);
+    return ground * (1.0 - t) + sky * t;
+}
+
+float Schlick(float f0, float cosine)
+{
+    float m = 1.0 - clamp(cosine, 0.0, 1.0);
+    float m2 = m * m;
+    return f0 + (1.0 - f0) * m2 * m2 * m;
+}
+
+// A goniometric light's share in the direction `away`: its band of the photometry table holds
+// candelas over the peak, vertical angles along x, horizontal ones (0 to 360) along y.
+float Photometric(int band, vec3 away, vec3 aim, vec3 zero)
+{
+    float vertical = degrees(acos(clamp(dot(away, aim), -1.0, 1.0)));
+    vec3 w = cross(aim, zero);
+    float horizontal = degrees(atan(dot(away, w), dot(away, zero)));
+    if (horizontal < 0.0) horizontal += 360.0;
+    float x = vertical / 180.0 * float(PHOTO_V - 1);
+    float y = horizontal / 360.0 * float(PHOTO_H - 1);
+    int x0 = clamp(int(floor(x)), 0, PHOTO_V - 2), y0 = clamp(int(floor(y)), 0, PHOTO_H - 2);
+    float fx = clamp(x - float(x0), 0.0, 1.0), fy = clamp(y - float(y0), 0.0, 1.0);
+    int row = band * PHOTO_H + y0;
+    float a = texelFetch(uPhotometry, ivec2(x0, row), 0).r;
+    float b = texelFetch(uPhotometry, ivec2(x0 + 1, row), 0).r;
+    float c = texelFetch(uPhotometry, ivec2(x0, row + 1), 0).r;
+    float d = texelFetch(uPhotometry, ivec2(x0 + 1, row + 1), 0).r;
+    return mix(mix(a, b, fx), mix(c, d, fx), fy);
+}
+
+// The light the surface sends to the eye at p with normal n: `diffuse` to be taken by the
+// surface's colour, `specular` by its highlight's tint, `plain.rgb` as it is; `plain.a` is how
+// much of what lies behind glass shows through before glass's own tint. m0, m3 and m4 are the
+// material's texels, which the vertices pass on.
+void Shade(vec3 p, vec3 n, float material, vec4 m0, vec4 m3, vec4 m4, out vec3 diffuse,
+           out vec3 specular, out vec4 plain)
+{
+    int model = int(m3.w + 0.5);
     vec3 toEye = uOrtho != 0 ? -uForward : normalize(uEye - p);
     diffuse = uAmbient * m0.x;
     specular = vec3(0.0);
+    plain = vec4(0.0);
     for (int i = 0; i < uLightCount; i++) {
         int kind = int(uLightPos[i].w + 0.5);
         vec3 toLight;
@@ -47,6 +102,9 @@ void Shade(vec3 p, vec3 n, vec4 m0, float mirroredLobe, out vec3 diffuse, out ve
             if (kind != 3) {
                 if (uLightAim[i].w > 1.5) share = 1.0 / (distance * distance);
                 else if (uLightAim[i].w > 0.5) share = 1.0 / distance;
+                if (uLightZero[i].w >= 0.0)
+                    share *= Photometric(int(uLightZero[i].w + 0.5), -toLight, uLightAim[i].xyz,
+                                         uLightZero[i].xyz);
             }
             if (kind == 2) {
                 float c = dot(-toLight, uLightAim[i].xyz);
@@ -59,13 +117,18 @@ void Shade(vec3 p, vec3 n, vec4 m0, float mirroredLobe, out vec3 diffuse, out ve
                 }
             }
         }
-        float cosine = dot(n, toLight);
-        if (cosine <= 0.0 || share <= 0.0) continue;
+        if (share <= 0.0) continue;
         vec3 light = uLightPower[i].rgb * share;
+        float cosine = dot(n, toLight);
+        if (cosine <= 0.0) {
+            // Frosted glass lets light from behind through, scattered.
+            diffuse += light * (m4.z * -cosine);
+            continue;
+        }
         diffuse += light * (m0.y * cosine);
         if (m0.z > 0.0) {
             float lobe;
-            if (mirroredLobe > 0.5) {
+            if (m4.w > 0.5) {
                 vec3 mirrored = n * (2.0 * dot(n, toEye)) - toEye;
                 lobe = pow(max(0.0, dot(mirrored, toLight)), m0.w);
             } else {
@@ -73,6 +136,24 @@ void Shade(vec3 p, vec3 n, vec4 m0, float mirroredLobe, out vec3 diffuse, out ve
             }
             specular += light * (m0.z * lobe);
         }
+    }
+    if (model < kMetal) return;
+    float cosine = max(0.0, dot(n, toEye));
+    vec3 mirrored = normalize(n * (2.0 * dot(n, toEye)) - toEye);
+    vec3 imagined = SkyAndGround(vec3(0.75, 0.8, 0.9), vec3(0.25, 0.22, 0.2), mirrored);
+    if (model == kChrome) {
+        plain.rgb += SkyAndGround(MaterialTexel(material, 6).rgb, MaterialTexel(material, 7).rgb,
+                                  mirrored);
+    } else if (model == kMetal || model == kMirror) {
+        diffuse += imagined * m4.x;
+    } else if (model == kConductor) {
+        vec3 f0 = MaterialTexel(material, 5).rgb;
+        plain.rgb += vec3(Schlick(f0.r, cosine), Schlick(f0.g, cosine), Schlick(f0.b, cosine)) *
+                     (m4.x * imagined);
+    } else if (model == kGlass) {
+        float reflected = m4.x * (0.3 + 0.7 * Schlick(0.0, cosine));
+        plain.rgb += imagined * reflected;
+        plain.a = m4.y * (1.0 - reflected);
     }
 }
 )";
@@ -94,15 +175,19 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec3 vColour;
 flat out float vFlags;
+flat out float vMaterial;
 // The material's factors, the same over a triangle: no lookup by the pixel.
 flat out vec4 vM0;
 flat out vec4 vM1;
-flat out vec2 vM23;  // the highlight lobe and the opacity
+flat out vec4 vM3;
+flat out vec4 vM4;
 #ifdef BY_VERTEX
 out vec3 vFrontDiffuse;
 out vec3 vFrontSpecular;
+out vec4 vFrontPlain;
 out vec3 vBackDiffuse;
 out vec3 vBackSpecular;
+out vec4 vBackPlain;
 #else
 out vec3 vPosition;
 #endif
@@ -113,19 +198,24 @@ void main()
     vNormal = aNormal;
     vUv = aUv;
     vFlags = aFlags;
-    vec4 m2 = MaterialTexel(aMaterial, 2);
-    vColour = uVertexColours != 0 ? aColour.rgb : m2.rgb;
+    vMaterial = aMaterial;
+    vColour = uVertexColours != 0 ? aColour.rgb : MaterialTexel(aMaterial, 2).rgb;
     vM0 = MaterialTexel(aMaterial, 0);
     vM1 = MaterialTexel(aMaterial, 1);
-    vM23 = vec2(m2.w, MaterialTexel(aMaterial, 3).x);
+    vM3 = MaterialTexel(aMaterial, 3);
+    vM4 = MaterialTexel(aMaterial, 4);
 #ifdef BY_VERTEX
     vFrontDiffuse = vec3(0.0);
     vFrontSpecular = vec3(0.0);
+    vFrontPlain = vec4(0.0);
     vBackDiffuse = vec3(0.0);
     vBackSpecular = vec3(0.0);
+    vBackPlain = vec4(0.0);
     if (uMode == 0) {
-        Shade(aPosition, aNormal, vM0, m2.w, vFrontDiffuse, vFrontSpecular);
-        Shade(aPosition, -aNormal, vM0, m2.w, vBackDiffuse, vBackSpecular);
+        Shade(aPosition, aNormal, aMaterial, vM0, vM3, vM4, vFrontDiffuse, vFrontSpecular,
+              vFrontPlain);
+        Shade(aPosition, -aNormal, aMaterial, vM0, vM3, vM4, vBackDiffuse, vBackSpecular,
+              vBackPlain);
     }
 #else
     vPosition = aPosition;
@@ -133,19 +223,25 @@ void main()
 }
 )";
 
+// See-through surfaces are drawn over what lies behind them, which shows through by the share
+// the second output gives per colour (dual-source blending); without it by their mean share.
 const char kSurfaceFragment[] = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vColour;
 flat in float vFlags;
+flat in float vMaterial;
 flat in vec4 vM0;
 flat in vec4 vM1;
-flat in vec2 vM23;
+flat in vec4 vM3;
+flat in vec4 vM4;
 #ifdef BY_VERTEX
 in vec3 vFrontDiffuse;
 in vec3 vFrontSpecular;
+in vec4 vFrontPlain;
 in vec3 vBackDiffuse;
 in vec3 vBackSpecular;
+in vec4 vBackPlain;
 #else
 in vec3 vPosition;
 #endif
@@ -155,7 +251,22 @@ uniform sampler2D uPicture;
 uniform vec2 uPictureOffset;
 uniform vec4 uColour;
 uniform int uTranslucent;
+#ifdef DUAL_SOURCE
+layout(location = 0, index = 0) out vec4 fragColour;
+layout(location = 0, index = 1) out vec4 fragBehind;
+#else
 out vec4 fragColour;
+#endif
+
+void Emit(vec3 colour, vec3 behind)
+{
+#ifdef DUAL_SOURCE
+    fragColour = vec4(colour, 1.0);
+    fragBehind = vec4(behind, 1.0);
+#else
+    fragColour = vec4(colour, 1.0 - (behind.r + behind.g + behind.b) / 3.0);
+#endif
+}
 
 void main()
 {
@@ -163,17 +274,18 @@ void main()
     if (vFlags > 0.5 && !gl_FrontFacing) discard;
 #ifdef BY_VERTEX
     if (uMode == 3) {
-        fragColour = uColour;
+        Emit(uColour.rgb, vec3(0.0));
         return;
     }
     if (uMode == 4) {
         vec3 facing = normalize(vNormal);
         if (!gl_FrontFacing) facing = -facing;
-        fragColour = vec4(facing * 0.5 + 0.5, 1.0);
+        Emit(facing * 0.5 + 0.5, vec3(0.0));
         return;
     }
     vec3 diffuse = gl_FrontFacing ? vFrontDiffuse : vBackDiffuse;
     vec3 specular = gl_FrontFacing ? vFrontSpecular : vBackSpecular;
+    vec4 plain = gl_FrontFacing ? vFrontPlain : vBackPlain;
 #else
     vec3 n;
     if (uMode == 2) {
@@ -185,7 +297,8 @@ void main()
         if (!gl_FrontFacing) n = -n;
     }
     vec3 diffuse, specular;
-    Shade(vPosition, n, vM0, vM23.x, diffuse, specular);
+    vec4 plain;
+    Shade(vPosition, n, vMaterial, vM0, vM3, vM4, diffuse, specular, plain);
 #endif
     vec3 base = vColour;
     if (uTextured != 0) {
@@ -193,8 +306,21 @@ void main()
         base = texture(uPicture, vec2(t.x, 1.0 - t.y)).rgb;
     }
     vec3 tint = vM1.w > 0.5 ? base : vM1.rgb;
-    float alpha = uTranslucent != 0 ? vM23.y : 1.0;
-    fragColour = vec4(base * diffuse + tint * specular, alpha);
+    vec3 colour = base * diffuse + tint * specular + plain.rgb;
+    if (uTranslucent == 0) {
+        Emit(colour, vec3(0.0));
+        return;
+    }
+    // A partly present surface shows only in part; glass lets light through in its own colour,
+    // its brightest component whole.
+    vec3 passes = vM3.rgb;
+    vec3 behind = passes;
+    if (plain.a > 0.0) {
+        float top = max(base.r, max(base.g, base.b));
+        vec3 glass = (top > 0.0 ? base / top : vec3(1.0)) * plain.a;
+        behind = max(behind, glass);
+    }
+    Emit(colour * (vec3(1.0) - passes), behind);
 }
 )";
 
@@ -284,7 +410,10 @@ const Programs& GetPrograms(const Api& gl)
     static bool tried = false;
     if (tried) return programs;
     tried = true;
-    std::string version = gl.core ? "#version 330 core\n" : "#version 130\n";
+    std::string version = gl.core ? "#version 330 core\n#define DUAL_SOURCE\n" : "#version 130\n";
+    version += "#define TEXELS " + std::to_string(kMaterialTexels) + "\n#define PHOTO_V " +
+               std::to_string(kPhotometryColumns) + "\n#define PHOTO_H " +
+               std::to_string(kPhotometryRows) + "\n";
     const std::string vertex = std::string(kCommon) + kSurfaceVertex;
     const std::string fragment = std::string(kCommon) + kSurfaceFragment;
     const std::string byVertex = version + "#define BY_VERTEX\n";

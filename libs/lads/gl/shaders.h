@@ -9,6 +9,10 @@ namespace lads::gl {
 
 // The lights a draw takes; more are left out.
 constexpr int kMaxLights = 8;
+// A goniometric light's band of the photometry table: candelas over the peak every 2 degrees
+// from the aim (columns) and every 5 degrees round it, 360 repeating 0 (rows).
+constexpr int kPhotometryColumns = 91;
+constexpr int kPhotometryRows = 73;
 
 // The surface program's modes (uniform uMode).
 enum SurfaceMode : int {

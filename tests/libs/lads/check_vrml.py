@@ -9,13 +9,18 @@ coordinates (texture coordinates face by face too) and that every texture's file
 world, and compares with the ".expect" file beside each world (one "key value..." a line).
 
 Usage: check_vrml.py FOLDER   (every *.wrl there that has a .wrl.expect)
-Then, where the assimp tool takes VRML (it lists "wrl" among its formats), it must read each world
+Then a second, independent VRML97 reader reads each world: the Castle Game Engine's, through its
+converter tovrmlx3d (Debian's view3dscene), which must read it without a warning and write it as
+X3D in XML; what that holds is counted the same way and compared with the same expectations.
+And where the assimp tool takes VRML (it lists "wrl" among its formats), it must read each world
 with as many faces.
 """
 import math
 import re
+import shutil
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 TOKEN = re.compile(r'''
@@ -243,8 +248,61 @@ def read(path):
     return found, everything
 
 
-def check(world, expect):
-    found, points = read(world)
+def numbers_of(text):
+    return [float(v) for v in text.replace(',', ' ').split()]
+
+
+def read_with_castle(path):
+    """The world as the Castle Game Engine reads it: converted to X3D in XML, then counted."""
+    out = subprocess.run(['tovrmlx3d', str(path), '--encoding=xml'], capture_output=True,
+                         timeout=300)
+    warnings = out.stderr.decode('utf-8', 'replace').strip()
+    if out.returncode or warnings:
+        raise Bad(f'tovrmlx3d: {warnings or "exit " + str(out.returncode)}')
+    scene = ElementTree.fromstring(out.stdout).find('Scene')
+    if scene is None:
+        raise Bad('tovrmlx3d wrote no Scene')
+    found = {'shapes': 0, 'faces': 0, 'lines': 0, 'points': 0, 'materials': 0, 'textures': 0}
+    everything = []
+    # A USE'd node is the DEF'd node again, as the VRML reader counts it: once.
+    for n in scene.iter():
+        if n.get('USE'):
+            continue
+        kind = n.tag
+        if kind == 'Shape':
+            found['shapes'] += 1
+        if kind == 'Material':
+            found['materials'] += 1
+        if kind.endswith('Light'):
+            found[kind] = found.get(kind, 0) + 1
+        if kind == 'ImageTexture':
+            found['textures'] += 1
+            for url in re.findall(r'"((?:[^"\\]|\\.)*)"', n.get('url', '')):
+                if not (path.parent / url).is_file():
+                    raise Bad(f'no texture file {url!r} beside the world')
+        if kind == 'Viewpoint':
+            found['viewpoint'] = numbers_of(n.get('position', '0 0 10'))
+            found['orientation'] = numbers_of(n.get('orientation', '0 0 1 0'))
+        if kind in ('IndexedFaceSet', 'IndexedLineSet'):
+            coord = n.find('Coordinate')
+            flat = numbers_of(coord.get('point', '')) if coord is not None else []
+            if len(flat) % 3:
+                raise Bad('a point list not in threes')
+            points = [tuple(flat[i:i + 3]) for i in range(0, len(flat), 3)]
+            found['points'] += len(points)
+            everything += points
+            for poly in polygons(int(i) for i in numbers_of(n.get('coordIndex', ''))):
+                if any(i < 0 or i >= len(points) for i in poly):
+                    raise Bad(f'an index beyond the {len(points)} points')
+                if kind == 'IndexedFaceSet':
+                    found['faces'] += 1
+                else:
+                    found['lines'] += len(poly) - 1
+    return found, everything
+
+
+def check(world, expect, reader=read):
+    found, points = reader(world)
     problems = []
     for line in expect.read_text().splitlines():
         key, *values = line.split()
@@ -295,17 +353,21 @@ def main():
         return 1
     failed = False
     assimp = assimp_reads_vrml()
+    if not shutil.which('tovrmlx3d'):
+        print('no tovrmlx3d (Debian\'s view3dscene, tools/setup.sh installs it)')
+        return 1
     for world in worlds:
-        try:
-            found, problems = check(world, world.with_suffix('.wrl.expect'))
-        except Bad as e:
-            found, problems = {}, [str(e)]
-        if problems:
-            failed = True
-            print(f'{world.name}: ' + '; '.join(problems))
-        else:
-            print(f'{world.name}: {found["shapes"]} shapes, {found["faces"]} faces, '
-                  f'{found["points"]} points as expected')
+        for name, reader in (('', read), (' (Castle Game Engine)', read_with_castle)):
+            try:
+                found, problems = check(world, world.with_suffix('.wrl.expect'), reader)
+            except Bad as e:
+                found, problems = {}, [str(e)]
+            if problems:
+                failed = True
+                print(f'{world.name}{name}: ' + '; '.join(problems))
+            else:
+                print(f'{world.name}{name}: {found["shapes"]} shapes, {found["faces"]} faces, '
+                      f'{found["points"]} points as expected')
         if assimp:
             out = subprocess.run(['assimp', 'info', str(world)], capture_output=True, text=True)
             faces = re.search(r'Faces:\s*(\d+)', out.stdout)
@@ -313,7 +375,7 @@ def main():
                 failed = True
                 print(f'{world.name}: assimp read it otherwise:\n{out.stdout}{out.stderr}')
     if not assimp:
-        print('assimp here reads no VRML97 (it lists no "wrl" format): the reader above checked alone')
+        print('assimp here reads no VRML97 (it lists no "wrl" format): the two readers above checked')
     return 1 if failed else 0
 
 

@@ -1,0 +1,183 @@
+// What hangs on a shape moves with it: the nine Draw attaches and the four corners carry their
+// objects by each place's share of the growth turned by the owner; a rectangle's handles carry
+// what sits on them; a turned band carries its end corners by the drawing vector.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kernel/class/classinit.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
+#include "std/draw/drawattach.h"
+#include "std/draw/drawpriv.h"
+#include "tests/std/draw/package_fixture.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// v turned by a (y grows downward, as everywhere in the drawing).
+PointValue Turned(double x, double y, double a)
+{
+    return {x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a)};
+}
+
+class DrawCarrying : public DrawPackage {
+protected:
+    void TearDown() override
+    {
+        for (Snapper* obj : made_) DeleteSnapper(obj);
+        made_.clear();
+        DrawPackage::TearDown();
+    }
+    Snapper* Make(SnapperClass* klass, double x, double y, double rot)
+    {
+        Snapper* obj = NewSnapper(klass, 4);
+        SetObjPos(obj, x, y);
+        SetObjRot(obj, rot);
+        made_.push_back(obj);
+        return obj;
+    }
+    // A small line hung on the owner in the zgroup.
+    Snapper* HangOn(Snapper* owner, EnumSym zgroup)
+    {
+        Snapper* f = Make(Line(), 10, 20, 0);
+        ConnectBoth(owner, f, 0, zgroup);
+        return f;
+    }
+    static SnapperClass* Line()
+    {
+        return static_cast<SnapperClass*>(GetClass("StdCommonDraw", "Line"));
+    }
+    static void ExpectMovedBy(const Snapper* f, PointValue v)
+    {
+        EXPECT_NEAR(f->p.x, 10 + v.x, 1e-9);
+        EXPECT_NEAR(f->p.y, 20 + v.y, 1e-9);
+    }
+
+private:
+    std::vector<Snapper*> made_;
+};
+
+struct Hung {
+    EnumSym group;
+    double x, y;      // the share of a 0.4 by 0.2 growth, flag 0
+    double yCentred;  // the same with a flag
+};
+const Hung kNine[] = {
+    {&zg::DrawLeft, 0, 0.1, 0},       {&zg::DrawRight, 0.4, 0.1, 0},
+    {&zg::DrawUp, 0.2, 0, -0.1},      {&zg::DrawDown, 0.2, 0.2, 0.1},
+    {&zg::DrawUpLeft, 0, 0, -0.1},    {&zg::DrawDownLeft, 0, 0.2, 0.1},
+    {&zg::DrawUpRight, 0.4, 0, -0.1}, {&zg::DrawDownRight, 0.4, 0.2, 0.1},
+    {&zg::DrawCenter, 0.2, 0.1, 0},
+};
+
+TEST_F(DrawCarrying, NineAttachesMoveByTheirShareOfTheGrowthTurnedByTheOwner)
+{
+    for (int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        SnapperClass* box = NewSnapperClass("StdCommonDraw", flag ? "TestBoxC" : "TestBox", nullptr,
+                                            nullptr, nullptr);
+        PutClassSnaps(box, nullptr, 0.5, MakeDrawAttaches(flag, 2, 1));
+        const double rot = 30 * kPi / 180;
+        Snapper* owner = Make(box, 3, 4, rot);
+        std::vector<Snapper*> hung;
+        for (const Hung& h : kNine) hung.push_back(HangOn(owner, h.group));
+        MoveDrawAttachConnected(owner, flag, 0.4, 0.2, 0);
+        for (size_t i = 0; i < hung.size(); i++) {
+            SCOPED_TRACE(GetEnumName(kNine[i].group));
+            ExpectMovedBy(hung[i], Turned(kNine[i].x, flag ? kNine[i].yCentred : kNine[i].y, rot));
+        }
+        EXPECT_NEAR(owner->p.x, 3, 1e-12);
+    }
+}
+
+TEST_F(DrawCarrying, CornersMoveByTheirOwnChangeTurnedByTheOwner)
+{
+    SnapperClass* box = NewSnapperClass("StdCommonDraw", "TestCorners", nullptr, nullptr, nullptr);
+    PutClassSnaps(box, nullptr, 0.5, MakeCornerDrawAttaches(0, 0, 2, 1));
+    const double rot = -kPi / 2;
+    Snapper* owner = Make(box, 1, 1, rot);
+    Snapper* ul = HangOn(owner, &zg::DrawUpLeft);
+    Snapper* dl = HangOn(owner, &zg::DrawDownLeft);
+    Snapper* ur = HangOn(owner, &zg::DrawUpRight);
+    Snapper* dr = HangOn(owner, &zg::DrawDownRight);
+    // The up-left corner moved by (0.1, -0.2), the rectangle 0.3 wider and 0.5 deeper.
+    MoveCornerDrawAttachConnected(owner, 0.1, -0.2, 0.3, 0.5, 0);
+    ExpectMovedBy(ul, Turned(0.1, -0.2, rot));
+    ExpectMovedBy(dl, Turned(0.1, 0.3, rot));
+    ExpectMovedBy(ur, Turned(0.4, -0.2, rot));
+    ExpectMovedBy(dr, Turned(0.4, 0.3, rot));
+}
+
+TEST_F(DrawCarrying, RectangleHandlesCarryWhatSitsOnThem)
+{
+    auto* rectClass = static_cast<SnapperClass*>(GetClass("StdCommonDraw", "Rect"));
+    ASSERT_NE(rectClass, nullptr);
+    const double rot = 30 * kPi / 180;
+    Snapper* rect = Make(rectClass, 1, 2, rot);
+    const struct {
+        EnumSym snap;
+        double x, y;  // the share of a growth of (0.4, 0.2)
+    } handles[] = {{&zn::downRight, 0.4, 0.2}, {&zn::right, 0.4, 0.1}, {&zn::down, 0.2, 0.2},
+                   {&zn::up, 0.2, 0},          {&zn::upRight, 0.4, 0}, {&zn::downLeft, 0, 0.2},
+                   {&zn::left, 0, 0.1}};
+    std::vector<Snapper*> hung;
+    for (const auto& h : handles) {
+        Snapper* f = Make(Line(), 10, 20, 0);
+        ConnectSnap(rect, f, FindSnap(rect, h.snap), &zg::dflt);
+        hung.push_back(f);
+    }
+    Snapper* centre = HangOn(rect, &zg::center);
+    auto move =
+        ClassSlotOf<void (*)(Snapper*, PointValue, double, EnumSym)>(rectClass, kDsMoveNeighbors);
+    ASSERT_NE(move, nullptr);
+    move(rect, Turned(0.4, 0.2, rot), 0, &zn::downRight);
+    for (size_t i = 0; i < hung.size(); i++) {
+        SCOPED_TRACE(GetEnumName(handles[i].snap));
+        ExpectMovedBy(hung[i], Turned(handles[i].x, handles[i].y, rot));
+    }
+    ExpectMovedBy(centre, Turned(0.2, 0.1, rot));
+}
+
+TEST_F(DrawCarrying, TurnedBandCarriesItsEndCornersByTheDrawingVector)
+{
+    auto* band = static_cast<SnapperClass*>(GetClass("StdCommonDraw", "Arc2"));
+    ASSERT_NE(band, nullptr);
+    const double rot = kPi / 2;
+    Snapper* arc = Make(band, 5, 5, rot);
+    PutPointProp(arc, &zcp::basePoint, 0, 0);
+    PutRealProp(arc, &zcp::radius, 1);
+    PutRealProp(arc, &zcs::depth, 0.2);
+    // The start moved from 0 to 90 degrees, the end from 180 to 270.
+    PutRealProp(arc, &zcp::saveAngle1, 0);
+    PutRealProp(arc, &zcp::angle1, kPi / 2);
+    PutRealProp(arc, &zcp::saveAngle2, kPi);
+    PutRealProp(arc, &zcp::angle2, 3 * kPi / 2);
+    Snapper* innerStart = HangOn(arc, &zg::DrawDownLeft);
+    Snapper* outerStart = HangOn(arc, &zg::DrawUpLeft);
+    Snapper* innerEnd = HangOn(arc, &zg::DrawDownRight);
+    Snapper* outerEnd = HangOn(arc, &zg::DrawUpRight);
+    auto move =
+        ClassSlotOf<void (*)(Snapper*, PointValue, double, EnumSym)>(band, kDsMoveNeighbors);
+    ASSERT_NE(move, nullptr);
+    move(arc, {0, 0}, 0, &zcn::extendAngle1);
+    // Locally the inner corner goes from (0.9, 0) to (0, 0.9); turned by 90 degrees.
+    ExpectMovedBy(innerStart, Turned(-0.9, 0.9, rot));
+    ExpectMovedBy(outerStart, Turned(-1.1, 1.1, rot));
+    ExpectMovedBy(innerEnd, {0, 0});
+    move(arc, {0, 0}, 0, &zcn::extendAngle2);
+    // Locally from (-0.9, 0) to (0, -0.9).
+    ExpectMovedBy(innerEnd, Turned(0.9, -0.9, rot));
+    ExpectMovedBy(outerEnd, Turned(1.1, -1.1, rot));
+}
+
+}  // namespace

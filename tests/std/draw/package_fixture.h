@@ -1,0 +1,62 @@
+// The drawing package started as the program starts it, against a copy of the shipped
+// installation; everything is released when the test ends.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/rs.h"
+#include "kernel/common/cfgtables.h"
+#include "kernel/common/config.h"
+#include "kernel/common/pref.h"
+#include "kernel/dbms/dbms.h"
+#include "kernel/dbms/tabledb.h"
+#include "kernel/item/item.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/prog/draw/pkgstart.h"
+#include "tests/support/app_paths.h"
+#include "tests/support/report_capture.h"
+
+class DrawPackage : public ReportCapture {
+protected:
+    DrawPackage() : ReportCapture("stddraw") { }
+    static constexpr const char* kAppPaths =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\test_stddraw.exe";
+
+    void SetUp() override
+    {
+        ReportCapture::SetUp();
+        std::filesystem::copy(ZR_SHIPPED_HOME, Home(), std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(dir() / "base");
+        ASSERT_TRUE(WriteAppPaths(
+            kAppPaths, {{"ZR_HOME", Home().string()}, {"ZR_BASE", (dir() / "base").string()}}));
+        FreeHomeDirs();
+        LoadConfig("config.dat");
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        InitProgramKernel();
+        LoadPackages();
+    }
+    void TearDown() override
+    {
+        FreeAllDbs();
+        FreeDbBinding();
+        FreePkgInfo();
+        DeleteItemClasses();
+        DeleteEditableDbs();
+        FreeConfigTables();
+        FreePrefs();
+        FreeHomeDirs();
+        FreeEnvValues();
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+        ReportCapture::TearDown();
+    }
+    std::filesystem::path Home() const { return dir() / "home"; }
+    static std::string FirstReport() { return Reports().empty() ? "" : Reports()[0]; }
+};
