@@ -27,6 +27,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/connect.h"
@@ -422,6 +423,17 @@ void ShowPrintOutDialog(ZrWidget)
 
 int ClosePrintOutDialog(ZrWidget) { return 1; }
 
+// While the dialog is shown the print area follows the selection.
+void OnPrintOutSelected(Snapper*, Snapper*)
+{
+    if (W("Window") && ZrIsPopupVisible(W("Window"))) SetPrintArea("Chosen");
+}
+
+void OnPrintOutDeselected(Snapper*, Snapper*)
+{
+    if (W("Window") && ZrIsPopupVisible(W("Window"))) SetPrintArea(Text(&StdCommonProp::printArea));
+}
+
 // ---- Building ----
 
 struct Cursor {
@@ -586,6 +598,12 @@ void BuildButtons(ZrWidget control)
 void BuildPrintOutDialog()
 {
     if (!GetRSPkgParent("StdCommonPrintOut")) PutRSPkg("StdCommonPrintOut", kPkg);
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        PutSelectedHook(&OnPrintOutSelected);
+        PutDeselectedHook(&OnPrintOutDeselected);
+    }
     ZrWidget main = ZrGetWidget(kPkg, "Main", "Window");
     ZrWidget popup =
         ZrCreatePopup(main, 100, 100, Rs("PrintOutLabel"), 1, 0, 0, 0, 0, 0, 0, 0, 0,
