@@ -36,6 +36,7 @@
 #include "std/common/classes.h"
 #include "std/common/frame/frame.h"
 #include "std/common/menus.h"
+#include "std/common/popup/printframe.h"
 #include "std/common/popup/printout.h"
 #include "std/common/print/settings.h"
 #include "std/common/stdcommon.h"
@@ -94,6 +95,7 @@ intptr_t StdInit(PkgObject* pkg)
     InitPrintSettings();
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
     PutStdCommonDialog("PrintOut", &OpenPrintOutDialog);
+    PutStdCommonDialog("PrintOutFrame", &OpenPrintFrameDialog);
     ControlPanelHooks panel = GetControlPanelHooks();
     panel.ClearPrintOutFramePrinters = &ClearPrintFramePrinters;
     SetControlPanelHooks(panel);
