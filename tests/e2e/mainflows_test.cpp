@@ -195,7 +195,8 @@ TEST(MainFlowsE2E, ADrawingNamedOnTheCommandLineOpens)
     harness::Kill(own);
 }
 
-// File > Print opens the PrintOut dialog of the standard package; Cancel closes it.
+// File > Print opens the PrintOut dialog of the standard package; Preview without a list
+// printer says so; Cancel closes the dialog.
 TEST(MainFlowsE2E, PrintOpensThePrintOutDialog)
 {
     MainWindowRun run;
@@ -210,6 +211,15 @@ TEST(MainFlowsE2E, PrintOpensThePrintOutDialog)
         EXPECT_NE(harness::VisibleWithText(dialog, "Button", button), nullptr) << button;
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/printout-dialog.bmp"));
+    // No printer is stored for the lists yet: Preview says so and spools nothing.
+    harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "Preview"));
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(harness::DialogStaticText(notice).find("No printer is chosen for the lists"),
+              std::string::npos)
+        << harness::DialogStaticText(notice);
+    EXPECT_TRUE(harness::ClickDialogButton(notice, "Continue"));
+    EXPECT_TRUE(IsWindowVisible(dialog));
     harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
