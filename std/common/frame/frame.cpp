@@ -505,8 +505,8 @@ void CenterPrintFrameAroundObjects(Snapper* frame)
     Graph* area = GetObjGraph(frame) ? FindGraphById(GetObjGraph(frame), &gd::Surface) : nullptr;
     View* view = GetObjView(frame) ? GetObjView(frame) : GetCurView();
     if (!area || !view) return;
-    const RectValue local =
-        GetGraphBoundsAt(area, MakePoint(0, 0), MakePoint(0, 0), 0, GetGraphScale(area));
+    // The bounds walk applies the node's own scale (the frame's n) to the paper-metre curve.
+    const RectValue local = GetGraphBoundsAt(area, MakePoint(0, 0), MakePoint(0, 0), 0, 1);
     const PointValue corner = TransformObjPos(frame, MakePoint(local.x, local.y));
     const RectValue at = MakeRect(corner.x, corner.y, local.width, local.height);
     HashTable* found = NewHash(16);

@@ -3,10 +3,12 @@
 // stored as the item's name, and both kept as the preferences of new frames.
 #include <windows.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
@@ -14,15 +16,19 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
+#include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
+#include "std/common/frame/frame.h"
 #include "std/common/popup/printframe.h"
 #include "std/common/stdcommon.h"
 #include "tests/support/files_fixture.h"
@@ -115,6 +121,39 @@ TEST_F(PrintFrameDialog, ScaleByTheItemNameOrTheFreeNumber)
         EXPECT_EQ(Setting(), "...") << c.typed;
     }
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// The centre button: with a printer and the standard package as the main package the frame shows
+// its page's printable area (3 mm in from the sides and the top, 30 mm up from the foot, at the
+// scale); centring moves the frame so that the printable objects' box is centred on that area.
+TEST_F(PrintFrameDialog, CentringPutsTheObjectsInTheMiddleOfThePrintableArea)
+{
+    PutMainPkgName("StdCommon");
+    // A printer of no paper size keeps the frame's own paper: 0.2 by 0.3.
+    DEVMODEA mode {};
+    mode.dmSize = sizeof mode;
+    std::strcpy(reinterpret_cast<char*>(mode.dmDeviceName), "Dravik Nowhere");
+    ZRPRINTER* printer = ZrNewPrinter("winspool", "Dravik Nowhere", &mode);
+    ASSERT_NE(printer, nullptr);
+    PutPrinterSettings(frame_, printer);
+    ZrDeletePrinter(printer);
+    PutRealProp(frame_, &zcp::FrameScale, 10);
+    RedrawPrintFrame(frame_);
+    auto* label = static_cast<SnapperClass*>(GetClass("StdCommon", "QuenbyText"));
+    ASSERT_NE(label, nullptr);
+    Snapper* obj = NewSnapper(label, 0);
+    InsertAndShow(GetCurView(), obj, MakePoint(0.5, 0.6), 0);
+    const RectValue box = GetObjBoundBox(obj);
+    CenterPrintFrameAroundObjects(frame_);
+    // The area's centre in frame coordinates, at 1:10.
+    const double cx = 10 * 0.2 / 2, cy = 10 * (0.003 + 0.3 - 0.03) / 2;
+    EXPECT_NEAR(frame_->p.x + cx, box.x + box.width / 2, 1e-4);
+    EXPECT_NEAR(frame_->p.y + cy, box.y + box.height / 2, 1e-4);
+    PutMainPkgName(nullptr);
 }
 
 }  // namespace
