@@ -309,6 +309,7 @@ Graph* SelectionGraph(Snapper* frame) { return CopyGraph(GetObjGraph2(frame)); }
 // ---- The stretch class ----
 
 PointValue gAnchor {0, 0};
+void (*gDialogRefill)() = nullptr;
 
 template <class Fn> Fn Stretch(int32_t slot)
 {
@@ -493,7 +494,10 @@ void UpdatePrintFrameScaleSetting(Snapper* frame)
 {
     PutStrProp(frame, &zcp::FrameScaleSetting,
                PrintFrameScaleSettingFor(Real(frame, &zcp::FrameScale)));
+    if (gDialogRefill) gDialogRefill();
 }
+
+void SetPrintFrameDialogRefill(void (*refill)()) { gDialogRefill = refill; }
 
 int32_t IsOnPrintFrameCenterButton(Snapper* frame, PointValue p)
 {

@@ -31,8 +31,10 @@ void ReshapePrintFrames();
 
 // The corner stretch: the scale that makes the frame at least width by height.
 void SetPrintFrameScaleToFit(Snapper* frame, double width, double height);
-// The scale list's entry for the frame's scale ("20", "50", "100" or "...").
+// The scale list's entry for the frame's scale ("20", "50", "100" or "..."); then the frame
+// dialog, when one registered, is filled again.
 void UpdatePrintFrameScaleSetting(Snapper* frame);
+void SetPrintFrameDialogRefill(void (*refill)());
 // Moves the frame so that the printable objects in its printable area are centred on it.
 void CenterPrintFrameAroundObjects(Snapper* frame);
 // 1 when the drawing point lies on the centre button, edges included.

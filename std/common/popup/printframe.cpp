@@ -31,8 +31,8 @@
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
-#include "kernel/custom/hud/applyto.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/hud/applyto.h"
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/frame/frame.h"
@@ -293,6 +293,10 @@ void Build()
         gHooksAdded = true;
         PutSelectedHook(&AfterSelected);
         PutDeselectedHook(&AfterDeselected);
+        // A stretched frame's new scale shows at once.
+        SetPrintFrameDialogRefill([] {
+            if (IsShown()) FillPrintFrameDialog(0);
+        });
     }
 }
 

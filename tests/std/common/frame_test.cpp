@@ -7,6 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include <windows.h>
+
+#include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/linesnap.h"
 #include "kernel/common/prop.h"
@@ -16,6 +19,7 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/print.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/stdcommon.h"
@@ -151,6 +155,21 @@ TEST_F(FrameObject, SlotsOfAFrame)
     SetObjPos(frame, 10, 20);
     EXPECT_EQ(IsOnPrintFrameCenterButton(frame, MakePoint(13.8, 20)), 1);
     EXPECT_EQ(IsOnPrintFrameCenterButton(frame, MakePoint(3.9, 0.1)), 0);
+}
+
+// A loaded frame whose stored printer does not exist draws as one without a usable printer.
+TEST_F(FrameObject, ALoadedFrameChecksItsPrinter)
+{
+    Snapper* frame = NewFrame(20, 0.2, 1.5);
+    PutProp(frame, &zcp::ValidPrintOutFramePrinter, 1);
+    DEVMODEA mode {};
+    mode.dmSize = sizeof mode;
+    ZRPRINTER* printer = ZrNewPrinter("winspool", "Dravik Nowhere", &mode);
+    ASSERT_NE(printer, nullptr);
+    PutPrinterSettings(frame, printer);
+    ZrDeletePrinter(printer);
+    ObjSlot<void (*)(Snapper*)>(frame, kStdLoaded)(frame);
+    EXPECT_EQ(GetPropOrNil(frame, &zcp::ValidPrintOutFramePrinter), 0);
 }
 
 TEST_F(FrameObject, BoundBoxOfASet)
