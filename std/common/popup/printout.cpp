@@ -577,7 +577,7 @@ void BuildButtons(ZrWidget control)
     const int y = ZrGetWidgetDown(draw) + 10;
     Button(control, ZrGetWidgetX(draw), y, "CalcButton", "CalcSheetLabel", &Unbuilt);
     int right = ZrGetWidgetRight(list);
-    struct Spec {
+    struct ButtonDef {
         const char* name;
         const char* key;
         ZrButtonCB cb;
@@ -586,7 +586,7 @@ void BuildButtons(ZrWidget control)
                          {"PrintOutButton", "ExecPrint", &PrintButton, 1, 0},
                          {"PDFButton", "ExportToPDF", &PdfButton, 0, 0},
                          {"PreviewButton", "Preview", &PreviewButton, 0, 0}};
-    for (const Spec& b : buttons) {
+    for (const ButtonDef& b : buttons) {
         ZrWidget w = Button(control, 0, y, b.name, b.key, b.cb, b.isDefault, b.isCancel);
         right -= ZrGetWidgetWidth(w);
         ZrSetWidgetX(w, right);
