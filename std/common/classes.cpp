@@ -8,6 +8,8 @@
 #include "std/common/frame/frame.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
+#include "std/common/text/rtext.h"
+#include "std/common/text/text.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ const StdClassEntry kClasses[] = {
     {"SnapShotStretchClass", &InitSnapShotStretchClass},
     {"PrintFrameWidthDepthStretchClass", &InitPrintFrameWidthDepthStretchClass},
     {"QuenbyText", &InitQuenbyTextClass},
-    {"Text", nullptr}, {"RText", nullptr},
+    {"Text", &InitTextClass}, {"RText", &InitRTextClass},
     {"Custom25D", nullptr}, {"Cust25DPropObj", nullptr},
     {"PrintOutFrame", &InitPrintOutFrame},
     {"Grid", &InitGridClass},

@@ -25,6 +25,8 @@
 #include "std/common/stdui.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
+#include "std/common/text/richtext.h"
+#include "std/common/text/rtextdata.h"
 
 ZR_SOURCE_NAME("std/common/stdcommon");
 
@@ -101,6 +103,8 @@ void RegisterStdCommonSymbols()
     for (EnumSym symbol : kNotSaved) PutPropNoSave(symbol);
     RegisterMaterialListSettingsMethods();
     RegisterQuotationInfoMethods();
+    RegisterRichTextMethods();
+    RegisterRTextDataMethods();
 }
 
 void SeedRoomLevelPrefs()

@@ -43,6 +43,8 @@
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
 #include "std/common/text/quenbytext.h"
+#include "std/common/text/rtext.h"
+#include "std/common/text/text.h"
 #include "std/common/toolbox.h"
 
 ZR_SOURCE_NAME("std/common/stdui");
@@ -94,6 +96,8 @@ intptr_t StdInit(PkgObject* pkg)
     LoadCalcTotalsFromPrefs();
     InitPrintSettings();
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
+    PutStdCommonDialog("Text", &OpenTextDialog);
+    PutStdCommonDialog("RText", &OpenRTextDialog);
     PutStdCommonDialog("PrintOut", &OpenPrintOutDialog);
     PutStdCommonDialog("PrintOutFrame", &OpenPrintFrameDialog);
     ControlPanelHooks panel = GetControlPanelHooks();
