@@ -4,8 +4,15 @@
 #include <iterator>
 
 #include "kernel/core/lazy.h"
+#include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
 #include "std/common/frame/frame.h"
+#include "std/common/picture/picture.h"
+#include "std/common/room/arealabel.h"
+#include "std/common/room/marker.h"
+#include "std/common/room/polyroom.h"
+#include "std/common/room/rectroom.h"
+#include "std/common/room/roomclear.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
 #include "std/common/text/rtext.h"
@@ -27,9 +34,9 @@ const StdClassEntry kClasses[] = {
     {"PrintOutFrame", &InitPrintOutFrame},
     {"Grid", &InitGridClass},
     {"GammaCorrection", nullptr},
-    {"StdCommonPictureBase", nullptr},
-    {"NewMirror", nullptr}, {"NewPicture", nullptr},
-    {"Picture", nullptr}, {"Mirror", nullptr},
+    {"StdCommonPictureBase", &InitStdCommonPictureBaseClass},
+    {"NewMirror", &InitNewMirrorClass}, {"NewPicture", &InitNewPictureClass},
+    {"Picture", &InitPictureClass}, {"Mirror", &InitMirrorClass},
     {"FlowDirectionArrow", nullptr}, {"FlowDirectionDoubleArrow", nullptr},
     {"Box3D", nullptr}, {"Cylinder3D", nullptr}, {"Sphere3D", nullptr}, {"Torus3D", nullptr},
     {"Cone3D", nullptr},
@@ -37,9 +44,9 @@ const StdClassEntry kClasses[] = {
     {"CameraPasteClass", nullptr}, {"SpotlightClass", nullptr}, {"SpotlightSnapClass", nullptr},
     {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
     {"IsometricView", nullptr},
-    {"Room", nullptr}, {"RoomDistr", nullptr}, {"RoomClear", nullptr}, {"RectRoom", nullptr},
-    {"AreaRoomTextField", nullptr}, {"PolyRoomLine", nullptr}, {"PolyRoom", nullptr},
-    {"PolyRoomSnapStretchClass", nullptr}, {"RevisionCloud", nullptr},
+    {"Room", &InitRoomMarkerClass}, {"RoomDistr", nullptr}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
+    {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
+    {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", nullptr},
     {"ACadFrame", nullptr},
     {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", nullptr},
     {"CommonPeople", nullptr}, {"StdCommonHeadGearClass", nullptr},
@@ -50,7 +57,7 @@ const StdClassEntry kClasses[] = {
     {"StdCommonACad3BlockSnapClass", nullptr},
     {"ACad3Surfaces", nullptr},
     {"MultiScaleSnapClass", nullptr},
-    {"Fireex", nullptr},
+    {"Fireex", &InitFireexClass},
     {"3DImport", nullptr},
     {"BasicLevel", nullptr}, {"LevelText", nullptr}, {"LevelWidthDepthStretchClass", nullptr},
     {"StandardLevel", nullptr},

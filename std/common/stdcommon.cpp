@@ -18,9 +18,11 @@
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "std/common/calc/list.h"
+#include "std/common/colormenu.h"
 #include "std/common/oldnames.h"
 #include "std/common/popup/quotation.h"
 #include "std/common/print/settings.h"
+#include "std/common/room/room.h"
 #include "std/common/section.h"
 #include "std/common/stdui.h"
 #include "std/common/t3d/camera/camera.h"
@@ -230,7 +232,9 @@ void InstallStdCommonHooks()
     InstallOldNameTranslation();
     if (added) return;
     added = true;
+    InstallStdColorChangeMenu();
     PutQuitCallback(&FreeStdCommonTables);
+    PutQuitCallback(&FreeRoomModule);
 }
 
 }  // namespace
@@ -279,4 +283,5 @@ void InitStdCommon()
     InstallStdCommonHooks();
     PutStrProp(pkg, &StdCommonProp::printArea, "");
     SeedRoomLevelPrefs();
+    RegisterRoomModule();
 }

@@ -36,9 +36,12 @@
 #include "std/common/classes.h"
 #include "std/common/frame/frame.h"
 #include "std/common/menus.h"
+#include "std/common/popup/picture.h"
 #include "std/common/popup/printframe.h"
 #include "std/common/popup/printout.h"
 #include "std/common/print/settings.h"
+#include "std/common/room/roompopup.h"
+#include "std/common/room/roomprefdlg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
@@ -103,6 +106,10 @@ intptr_t StdInit(PkgObject* pkg)
     ControlPanelHooks panel = GetControlPanelHooks();
     panel.ClearPrintOutFramePrinters = &ClearPrintFramePrinters;
     SetControlPanelHooks(panel);
+    PutStdCommonDialog("Room", &OpenRoomDialog);
+    PutStdCommonDialog("RoomPref", &ShowRoomPrefDialog);
+    PutStdCommonDialog("Picture", &ShowPictureDialog);
+    PutStdCommonDialog("Mirror", &ShowMirrorDialog);
     return 0;
 }
 
