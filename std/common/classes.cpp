@@ -6,6 +6,7 @@
 #include "kernel/core/lazy.h"
 #include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
+#include "std/common/frame/frame.h"
 #include "std/common/picture/picture.h"
 #include "std/common/room/arealabel.h"
 #include "std/common/room/marker.h"
@@ -26,12 +27,11 @@ const StdClassEntry kClasses[] = {
     {"BigWidthDepthStretchClass2", &InitBigWidthDepthStretchClass2},
     {"BigBasicSnapClass", &InitBigBasicSnapClass},
     {"SnapShotStretchClass", &InitSnapShotStretchClass},
-    // The print-area frame's handle scales the frame: it comes with the frame.
-    {"PrintFrameWidthDepthStretchClass", nullptr},
+    {"PrintFrameWidthDepthStretchClass", &InitPrintFrameWidthDepthStretchClass},
     {"QuenbyText", &InitQuenbyTextClass},
     {"Text", &InitTextClass}, {"RText", &InitRTextClass},
     {"Custom25D", nullptr}, {"Cust25DPropObj", nullptr},
-    {"PrintOutFrame", nullptr},
+    {"PrintOutFrame", &InitPrintOutFrame},
     {"Grid", &InitGridClass},
     {"GammaCorrection", nullptr},
     {"StdCommonPictureBase", &InitStdCommonPictureBaseClass},

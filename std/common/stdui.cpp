@@ -21,6 +21,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/dbedit/dbedit.h"
 #include "kernel/ui/popup/angle.h"
+#include "kernel/ui/popup/controlpanel/tabs.h"
 #include "kernel/ui/popup/develop.h"
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/popup/objmove.h"
@@ -33,8 +34,11 @@
 #include "kernel/ui/popup/visible.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
+#include "std/common/frame/frame.h"
 #include "std/common/menus.h"
 #include "std/common/popup/picture.h"
+#include "std/common/popup/printframe.h"
+#include "std/common/popup/printout.h"
 #include "std/common/print/settings.h"
 #include "std/common/room/roompopup.h"
 #include "std/common/room/roomprefdlg.h"
@@ -97,6 +101,11 @@ intptr_t StdInit(PkgObject* pkg)
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
     PutStdCommonDialog("Text", &OpenTextDialog);
     PutStdCommonDialog("RText", &OpenRTextDialog);
+    PutStdCommonDialog("PrintOut", &OpenPrintOutDialog);
+    PutStdCommonDialog("PrintOutFrame", &OpenPrintFrameDialog);
+    ControlPanelHooks panel = GetControlPanelHooks();
+    panel.ClearPrintOutFramePrinters = &ClearPrintFramePrinters;
+    SetControlPanelHooks(panel);
     PutStdCommonDialog("Room", &OpenRoomDialog);
     PutStdCommonDialog("RoomPref", &ShowRoomPrefDialog);
     PutStdCommonDialog("Picture", &ShowPictureDialog);
@@ -224,6 +233,7 @@ void FillStdCommonUiSlots(PkgClass* c)
     SetPkgSlot(c, kSlotStartDialog, &StdStartDialog);
     SetPkgSlot(c, kSlotPrintHook, &StdDeveloperKey);
     SetPkgSlot(c, kSlotFrameScale, &StdPrintFrameArea);
+    SetPkgSlot(c, kSlotPrintDialog, &StdPrintDialogSlot);
     SetPkgSlot(c, kSlotTitle, &StdTitle);
 }
 

@@ -43,13 +43,13 @@ const char* Print(const char*, const char*, const char* text, int32_t, int32_t, 
     return label1;
 }
 
-// The shipped article list into a PDF document of A4 pages, from opening the document to the
+// The article list of the print tests' data into a PDF document of A4 pages, from opening the document to the
 // file being closed.
 void BenchPdfList(const std::filesystem::path& dir)
 {
-    std::string home = ZR_SHIPPED_HOME;
-    if (!home.empty() && home[0] == '/') home = "Z:" + home;
-    const std::string tmpl = home + "/std/res/common/pss/list.pss";
+    std::string data0 = std::filesystem::path(__FILE__).parent_path().parent_path().string();
+    if (!data0.empty() && data0[0] == '/') data0 = "Z:" + data0;
+    const std::string tmpl = data0 + "/sysdep/print/data/articlelist.pss";
     const std::string data = (dir / "list-data.pss").string();
     {
         std::ofstream out(data);

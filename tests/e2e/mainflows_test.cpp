@@ -195,6 +195,36 @@ TEST(MainFlowsE2E, ADrawingNamedOnTheCommandLineOpens)
     harness::Kill(own);
 }
 
+// File > Print opens the PrintOut dialog of the standard package; Preview without a list
+// printer says so; Cancel closes the dialog.
+TEST(MainFlowsE2E, PrintOpensThePrintOutDialog)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    harness::Spied shown;
+    ASSERT_TRUE(OpenBarMenu(run, kFile, &shown));
+    ASSERT_TRUE(Choose(run, "&Print..."));
+    HWND dialog = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(harness::WaitForText(dialog, "Print")) << harness::WindowText(dialog);
+    for (const char* button : {"Preview", "PDF...", "Cancel", "Printer..."})
+        EXPECT_NE(harness::VisibleWithText(dialog, "Button", button), nullptr) << button;
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/printout-dialog.bmp"));
+    // No printer is stored for the lists yet: Preview says so and spools nothing.
+    harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "Preview"));
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(harness::DialogStaticText(notice).find("No printer is chosen for the lists"),
+              std::string::npos)
+        << harness::DialogStaticText(notice);
+    EXPECT_TRUE(harness::ClickDialogButton(notice, "Continue"));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
 // Every menu of the bar opened, and one harmless entry of each run with its effect checked.
 TEST(MainFlowsE2E, OneEntryOfEveryMenu)
 {
@@ -538,7 +568,7 @@ TEST(MainFlowsE2E, EntriesWithoutTheirWorkAreGreyed)
         bool greyed;
     } cases[] = {
         {kFile, "&New", false},
-        {kFile, "&Print...", true},
+        {kFile, "&Print...", false},
         {kCompany, "Company &preferences...", true},
         {kScale, "&Whole drawing", false},
         {kScale, "&Area...", true},
@@ -558,7 +588,7 @@ TEST(MainFlowsE2E, EntriesWithoutTheirWorkAreGreyed)
     std::vector<HWND> strip = StripButtons(run.Window());
     ASSERT_EQ(strip.size(), 12u);
     EXPECT_TRUE(IsWindowEnabled(strip[0])) << "New";
-    EXPECT_FALSE(IsWindowEnabled(strip[3])) << "Print";
+    EXPECT_TRUE(IsWindowEnabled(strip[3])) << "Print";
     EXPECT_FALSE(IsWindowEnabled(strip[11])) << "Measure";
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }

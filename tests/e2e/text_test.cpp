@@ -300,9 +300,10 @@ TEST(LabelE2E, NewLabelOpensItsDialogWithTheTextToType)
     ASSERT_TRUE(run.Ready());
     HWND toolbox = planner::Toolbox(run.Window());
     ASSERT_NE(toolbox, nullptr);
-    // The entry's A: the dark pixels below the section's title and entry label.
+    // The entry's A: the dark pixels of the entry label and the A below it.
     harness::Capture page = harness::CaptureWindow(toolbox);
-    const Ink entry = InkOf(page, RECT {0, 55, 60, 120});
+    // The label's section follows the print-area frame's.
+    const Ink entry = InkOf(page, RECT {0, 122, 60, 155});
     ASSERT_GT(entry.count, 20) << "no label entry on the standard page";
     RECT t {};
     GetWindowRect(toolbox, &t);

@@ -78,6 +78,7 @@
 #include "kernel/rswidget/roomsetup.h"
 #include "kernel/ui/dbedit/adminpass.h"
 #include "libs/pdflib/pdfparts.h"
+#include "std/common/print/listprint.h"
 #include "std/draw/init.h"
 #include "tests/core/graph/every_kind.h"
 #include "tests/mutation/readers_fixture.h"
@@ -1114,6 +1115,8 @@ TEST_F(Readers, PssTemplates)
 {
     std::vector<std::filesystem::path> seeds = Seeds(kShippedHome / "std/res", ".pss");
     seeds.push_back(kTestData / "sysdep/print/data/quotation-en.pss");
+    // The material list's data file with hostile names, as the list printout writes it.
+    seeds.push_back(kTestData / "std/common/data/list-hostile.pss");
     // An article list's data file as the print code writes it.
     seeds.push_back(SeedFolder() / "list-data.pss");
     {
@@ -1135,8 +1138,9 @@ TEST_F(Readers, PssTemplates)
     // The data files call what the templates define: the intact templates run first.
     const std::string shippedTemplate =
         (kShippedHome / "std/res/common/pss/quotationInfo.pss").string();
-    const std::string listTemplate = (kShippedHome / "std/res/common/pss/list.pss").string();
-    spec.read = [shippedTemplate, listTemplate](const std::string& path) {
+    const std::string listTemplate = (kTestData / "sysdep/print/data/articlelist.pss").string();
+    const std::string materialList = (kShippedHome / "std/res/common/pss/list.pss").string();
+    spec.read = [shippedTemplate, listTemplate, materialList](const std::string& path) {
         SetPssMessageFunction(&NotePssMessage);
         PssSetStepLimit(2000000);
         gPssMessage = false;
@@ -1167,6 +1171,15 @@ TEST_F(Readers, PssTemplates)
                                  "gCurrency"})
             ZrPssPutStr(name, "text");
         ZrPssPutFloat("gVelkLogoScale", 0);
+        // The material list's and the drawing page's layout values.
+        for (int32_t i = 0; GetListConstantName(i); ++i) ZrPssPutFloat(GetListConstantName(i), 10);
+        for (const char* name : {"cDrwLeftMargin", "cDrwRightMargin", "cDrwUpMargin", "cDrwDownMargin"})
+            ZrPssPutFloat(name, 0.003);
+        ZrPssPutFloat("gPageCount", 0);
+        for (const char* name : {"gPutTogetherByLabel", "gPutTogetherBy", "gDateLabel", "gScaleLabel",
+                                 "gScale", "gDrawnByLabel", "gDrawnBy", "gLang"})
+            ZrPssPutStr(name, "text");
+        PssCompile(materialList.c_str());
         PssCompile(shippedTemplate.c_str());
         PssCompile(listTemplate.c_str());
         if (gPssMessage) return false;

@@ -81,7 +81,8 @@ void RegisterDrawingWindowUsers()
     prefs.InvalidatePrice = InvalidatePrice;
     SetCommonPrefHooks(prefs);
 
-    ControlPanelHooks panel {};
+    // The packages, started before, may have registered their steps already (the frames' printers).
+    ControlPanelHooks panel = GetControlPanelHooks();
     panel.IsAutoSaveActive = IsAutoSaveActive;
     panel.GetAutoSaveMinutes = GetAutoSaveMinutes;
     panel.StartAutoSave = StartAutoSave;

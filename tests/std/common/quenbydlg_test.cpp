@@ -12,6 +12,8 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
+#include "kernel/core/symbols.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/text/quenbytext.h"
@@ -48,6 +50,9 @@ protected:
         ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
+        // The package's toolbox looks its classes up, which stand on the kernel's.
+        InitKernelSymbols();
+        InitClassLayer();
         InitStdCommon();
         LoadPkg("StdCommon");
     }

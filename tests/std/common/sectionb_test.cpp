@@ -8,9 +8,11 @@
 
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/io.h"
+#include "kernel/core/symbols.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/calc/list.h"
@@ -35,6 +37,9 @@ protected:
                               std::filesystem::copy_options::recursive);
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
+        // The package's toolbox looks its classes up, which stand on the kernel's.
+        InitKernelSymbols();
+        InitClassLayer();
         InitStdCommon();
         pkg_ = GetPkg("StdCommon");
         ASSERT_NE(pkg_, nullptr);

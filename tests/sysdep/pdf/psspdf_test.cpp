@@ -282,7 +282,7 @@ TEST_F(PssPdf, QuotationInEnglishAndGerman)
 
 TEST_F(PssPdf, ArticleListOf500RowsInEnglishAndGerman)
 {
-    const fs::path tmpl = kHome / "std/res/common/pss/list.pss";
+    const fs::path tmpl = kQuotationData / "articlelist.pss";
     // Rows per page by the template's geometry: 10 mm margins, a 46-point head and title block,
     // 16 points above the block, 13 points a row.
     const double mm = 72 / 25.4;

@@ -1,0 +1,154 @@
+// A print run on the tests' printer "PDF": the drawing on its printer, the material list on the
+// list printer, each one document of the EMF spool in that order, the drawing in its copies; the
+// spool then printed on the queue, where check_printed.sh reads the PDFs back (the job names,
+// pages and texts written here).
+#include <windows.h>
+#include <winspool.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/print/emfprint.h"
+#include "kernel/arch/win32/sysdep/print/psprt.h"
+#include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
+#include "kernel/core/symbols.h"
+#include "kernel/pkg/pkg.h"
+#include "std/common/print/printrun.h"
+#include "std/common/stdcommon.h"
+#include "std/common/stdsyms.h"
+#include "std/common/t3d/mtrlist.h"
+#include "tests/support/files_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ZRPRINTER* PdfPrinter(short paper)
+{
+    char name[] = "PDF";
+    HANDLE handle = nullptr;
+    if (!OpenPrinterA(name, &handle, nullptr)) return nullptr;
+    LONG bytes = DocumentPropertiesA(nullptr, handle, name, nullptr, nullptr, 0);
+    std::vector<BYTE> block(bytes > 0 ? size_t(bytes) : 1);
+    const bool ok = bytes > 0 && DocumentPropertiesA(nullptr, handle, name,
+                                                     reinterpret_cast<DEVMODEA*>(block.data()),
+                                                     nullptr, DM_OUT_BUFFER) == IDOK;
+    ClosePrinter(handle);
+    if (!ok) return nullptr;
+    auto* mode = reinterpret_cast<DEVMODEA*>(block.data());
+    mode->dmPaperSize = paper;
+    mode->dmFields |= DM_PAPERSIZE;
+    return ZrNewPrinter("winspool", name, block.data());
+}
+
+class PrintRunOnTheQueue : public files_test::FilesTest {
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        fs::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std", fs::copy_options::recursive);
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        InitKernelSymbols();
+        InitClassLayer();
+        InitStdCommon();
+        LoadPkg("StdCommon");
+        LoadPkgRes("StdCommon", static_cast<int32_t>(0x80000000u));
+        LoadPkgDbsOnce("StdCommon");
+        ReloadPkgDbs("StdCommon");
+        pkg_ = GetPkg("StdCommon");
+        PutProp(pkg_, &cCurPkgSym::drawing, 1);
+        PutProp(pkg_, &cCurPkgSym::materialList, 1);
+        PutStrProp(pkg_, &StdCommonProp::printArea, "DrawArea");
+        PutProp(pkg_, &cCurPkgSym::scale, 20);
+        PutStrProp(pkg_, &cCurPkgSym::drawnBy, "Cyd");
+        PutStrProp(pkg_, &cCurPkgSym::putTogetherBy, "Dee");
+        PutStrProp(pkg_, &cCurPkgSym::language, "");
+        MaterialListSettings* shown = NewMaterialListSettings();
+        for (int32_t& column : shown->shown) column = 1;
+        PutStructProp(pkg_, &StdCommonProp::MaterialListSettings,
+                      reinterpret_cast<intptr_t>(shown));
+        DeleteMaterialListSettings(shown);
+    }
+    void TearDown() override
+    {
+        EndEmfSpoolDoc();
+        FilesTest::TearDown();
+    }
+    // A text of StdCommon for this run only.
+    static void PutText(const char* key, const std::string& text)
+    {
+        const char* language = GetRsLanguage();
+        PutRs((std::string("StdCommon") + key).c_str(),
+              language && *language ? language : "default", strdup(text.c_str()));
+    }
+    PkgObject* pkg_ = nullptr;
+};
+
+TEST_F(PrintRunOnTheQueue, DrawingThenTheListEachOnItsPrinter)
+{
+    ZRPRINTER* a3 = PdfPrinter(DMPAPER_A3);
+    ZRPRINTER* a4 = PdfPrinter(DMPAPER_A4);
+    if (!a3 || !a4) {
+        ZrDeletePrinter(a3);
+        ZrDeletePrinter(a4);
+        GTEST_SKIP() << "no printer PDF on this machine";
+    }
+    ZrSavePrefPrinter("StdCommon", "WindowsDrawPr", a3);
+    ZrSavePrefPrinter("StdCommon", "WindowsListPr", a4);
+    const int32_t driverCopies = ZrSetPrinterCopies(a3, 2);
+    ZrDeletePrinter(a3);
+    ZrDeletePrinter(a4);
+    // Job names of this run only: the queue's folder is shared.
+    const std::string token =
+        std::to_string(GetCurrentProcessId()) + "t" + std::to_string(GetTickCount64() % 100000000);
+    const std::string drawing = "zrdrawing" + token, list = "zrlist" + token;
+    PutText("Drawing", drawing);
+    PutText("MaterialList", list);
+    ASSERT_EQ(GetRs("StdCommon", "Drawing"), drawing);
+    PutProp(pkg_, &StdCommonProp::drwCopies, 2);
+    PutProp(pkg_, &StdCommonProp::listCopies, 1);
+
+    ASSERT_EQ(RunPrintOut(pkg_), 1);
+    EmfSpoolDoc* doc = GetEmfSpoolDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(EmfDocJobCount(doc), 2);
+    EmfSpoolJob* drawingJob = EmfDocGetJob(doc, 0);
+    EmfSpoolJob* listJob = EmfDocGetJob(doc, 1);
+    EXPECT_STREQ(drawingJob->title, drawing.c_str());
+    EXPECT_STREQ(listJob->title, list.c_str());
+    // The driver makes the copies, or the drawing is printed twice into its document.
+    EXPECT_EQ(EmfJobPageCount(drawingJob), driverCopies ? 1 : 2);
+    EXPECT_EQ(EmfJobPageCount(listJob), 1);
+    RectValue sheet;
+    ASSERT_TRUE(EmfJobSheetRect(drawingJob, &sheet));
+    EXPECT_NEAR(sheet.height, 0.420, 0.002);  // A3
+    ASSERT_TRUE(EmfJobSheetRect(listJob, &sheet));
+    EXPECT_NEAR(sheet.height, 0.297, 0.002);  // A4
+
+    // The automatic test prints nothing: the spool is sent as the Print button sends it.
+    SetAutoTestRunning(0);
+    const int printed = EmfDocPrintAll(doc);
+    SetAutoTestRunning(1);
+    ASSERT_EQ(printed, 1);
+    const fs::path out = fs::absolute("artifacts/printed-out");
+    fs::create_directories(out);
+    std::ofstream manifest(out / ("expected-" + token + ".txt"), std::ios::binary);
+    manifest << drawing.substr(0, 31) << " " << EmfJobPageCount(drawingJob)
+             << " Scale|1:20|Drawn by|Cyd\n";
+    manifest << list.substr(0, 31) << " 1 Put together by: Dee|Quantity|Total price|Final price\n";
+}
+
+TEST_F(PrintRunOnTheQueue, AMissingListPrinterSpoolsNothing)
+{
+    ASSERT_EQ(RunPrintOut(pkg_), 0);
+    EmfSpoolDoc* doc = GetEmfSpoolDoc();
+    EXPECT_TRUE(!doc || EmfDocJobCount(doc) == 0);
+}
+
+}  // namespace
