@@ -34,6 +34,8 @@
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
 #include "std/common/menus.h"
+#include "std/common/popup/about.h"
+#include "std/common/print/listtext.h"
 #include "std/common/print/settings.h"
 #include "std/common/stdcommon.h"
 #include "std/common/t3d/camera/camera.h"
@@ -90,6 +92,8 @@ intptr_t StdInit(PkgObject* pkg)
     LoadCalcTotalsFromPrefs();
     InitPrintSettings();
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
+    PutStdCommonDialog("About", &ShowAboutBox);
+    PutStdCommonDialog("HelpDesk", &ShowHelpDesk);
     return 0;
 }
 
@@ -166,9 +170,12 @@ intptr_t StdStartDialog(PkgObject* pkg)
 // Developer keys (developer mode or a debug user, the window class checks): the keys whose
 // dialogs exist open them; the database editor asks for the administrator password first, as its
 // menu entry does.
-intptr_t StdDeveloperKey(PkgObject*, int32_t key)
+intptr_t StdDeveloperKey(PkgObject* pkg, int32_t key)
 {
     switch (key & 0xff) {
+    case 32:
+        RunPrintTest(pkg);
+        break;
     case 'd':
         DBMSShowMenu1();
         break;
