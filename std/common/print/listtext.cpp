@@ -242,9 +242,14 @@ void PrintTest()
 void WriteListText(FILE* file)
 {
     PkgObject* pkg = GetPkg("StdCommon");
-    Columns columns {pkg ? reinterpret_cast<const MaterialListSettings*>(GetObjPropOrNil(
-                               pkg, &StdCommonProp::MaterialListSettings))
-                         : nullptr};
+    WriteListTextWith(file, pkg ? reinterpret_cast<const MaterialListSettings*>(GetObjPropOrNil(
+                                      pkg, &StdCommonProp::MaterialListSettings))
+                                : nullptr);
+}
+
+void WriteListTextWith(FILE* file, const MaterialListSettings* settings)
+{
+    Columns columns {settings};
     Put(file, Header(columns));
     Put(file, Rows(columns));
     Put(file, Totals(columns));

@@ -18,8 +18,11 @@ int32_t SaveListText(PkgObject* pkg, const char* path);
 // written is refused there) and saves the list to it. 1 when a file was written.
 int32_t SaveListTextCommand();
 
-// Writes the current list to an open file (the debug console for stdout and stderr).
+// Writes the current list to an open file (the debug console for stdout and stderr) with the
+// StdCommon package's column switches, or with the given ones (null: every column off).
+struct MaterialListSettings;
 void WriteListText(FILE* file);
+void WriteListTextWith(FILE* file, const MaterialListSettings* settings);
 
 // The print test (developer key 32): the list and the metre totals to the debug console, in the
 // current language's texts and numbers, numbered from 1 in each run.
