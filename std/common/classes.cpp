@@ -5,6 +5,7 @@
 
 #include "kernel/core/lazy.h"
 #include "std/common/acc/grid.h"
+#include "std/common/people/people.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
 
@@ -40,7 +41,7 @@ const StdClassEntry kClasses[] = {
     {"PolyRoomSnapStretchClass", nullptr}, {"RevisionCloud", nullptr},
     {"ACadFrame", nullptr},
     {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", nullptr},
-    {"CommonPeople", nullptr}, {"StdCommonHeadGearClass", nullptr},
+    {"CommonPeople", &InitCommonPeopleClass}, {"StdCommonHeadGearClass", &InitHeadGearClass},
     {"OstravendLogo", nullptr},
     {"MultiSelect", nullptr}, {"MultiSelectPlus1", nullptr}, {"MultiSelectRect", nullptr},
     {"ACad3", nullptr}, {"ACad3Block", nullptr}, {"ACad3ZeroPoint", nullptr},
