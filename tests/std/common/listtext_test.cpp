@@ -67,6 +67,8 @@ protected:
         InitStdCommon();
         pkg_ = GetPkg("StdCommon");
         ASSERT_NE(pkg_, nullptr);
+        // A model test run before may have started the symbols afresh without the package.
+        RegisterMaterialListSettingsMethods();
         // The golden files' own labels, whatever the shipped texts say; put after the package
         // has loaded its own, at its first lookup.
         GetRs("StdCommon", "Category");
