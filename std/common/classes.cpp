@@ -5,6 +5,7 @@
 
 #include "kernel/core/lazy.h"
 #include "std/common/acc/grid.h"
+#include "std/common/cust25d/cust25d.h"
 #include "std/common/people/people.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
@@ -22,7 +23,7 @@ const StdClassEntry kClasses[] = {
     {"PrintFrameWidthDepthStretchClass", nullptr},
     {"QuenbyText", &InitQuenbyTextClass},
     {"Text", nullptr}, {"RText", nullptr},
-    {"Custom25D", nullptr}, {"Cust25DPropObj", nullptr},
+    {"Custom25D", &InitCustom25DClass}, {"Cust25DPropObj", &InitCust25DPropObjClass},
     {"PrintOutFrame", nullptr},
     {"Grid", &InitGridClass},
     {"GammaCorrection", nullptr},
