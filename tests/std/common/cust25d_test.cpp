@@ -173,4 +173,43 @@ TEST_F(Custom25DObjects, TheNearestLineWinsAndATieKeepsTheFirstFound)
     gOffered.clear();
 }
 
+TEST_F(Custom25DObjects, FollowingTheMouseTheBoxTurnsToTheLineAndTakesItsPlaceAndSide)
+{
+    ASSERT_NE(box_, nullptr);
+    auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "LonelyRemoveClass"));
+    View* view = MakeView(400, 400, 100);
+    Graph* shape = NewGraph();
+    AddGRect(shape, -1, -1, 2, 2, &gd::None);
+    SnapperClass* klass =
+        NewSnapperClass("StdCommon", "LineOfferOne", parent, shape, CopyGraph(shape));
+    // One line at angle 3 pi / 2, 0.3 to the right of the mouse.
+    Attach* line = AttachLineXY(nullptr, &zn::none, 0.3, 0.5, 0.3, -0.5, 0, 0, &zt::Draw);
+    PutClassSnaps(klass, nullptr, 0.9, line);
+    SetStdSlot(klass, kBasicStd25DAttach, &OfferLines);
+    Snapper* offer = Show(view, klass, 0, 0);
+    gOffered = {offer->attach};
+    gNext = 0;
+    Snapper* box = Show(view, box_, 0, 0);
+    PutRealProp(box, &zcs::width, 0.6);
+    PutRealProp(box, &zcs::depth, 0.4);
+    PutRealProp(box, &zcs::height, 1.8);
+    auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(box, kBasicAnimate);
+    ASSERT_NE(animate, nullptr);
+    animate(box, MakePoint(0, 0));
+    Snap* center = FindSnap(box, &zn::center);
+    ASSERT_NE(center, nullptr);
+    EXPECT_NEAR(center->rot, kPi / 2, 1e-12);
+    EXPECT_NEAR(GetRealProp(box, &StdCommonProp::Cust25DSnapRot), kPi / 2, 1e-12);
+    EXPECT_EQ(reinterpret_cast<EnumSym>(GetProp(box, &StdCommonProp::Cust25DAttachType)),
+              static_cast<EnumSym>(&zt::Draw));
+    EXPECT_EQ(GetProp(box, &StdCommonProp::Cust25DAlign), 3);
+    // The place the line's owner gave with it (the first answer's point is (1, 0)).
+    EXPECT_DOUBLE_EQ(GetPointProp(box, &StdCommonProp::Cust25DMove).x, 1);
+    // Far from any line: no attach type.
+    gNext = 0;
+    animate(box, MakePoint(5, 5));
+    EXPECT_EQ(GetProp(box, &StdCommonProp::Cust25DAttachType), 0);
+    gOffered.clear();
+}
+
 }  // namespace
