@@ -2,6 +2,7 @@
 #include "std/common/popup/about.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"

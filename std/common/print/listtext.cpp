@@ -14,6 +14,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/lang.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/prop.h"
 #include "kernel/pkg/pkg.h"
@@ -204,7 +205,7 @@ void CantOpen(const char* path)
 {
     char text[300];
     mSafeSPrintf(text, "%s %s\n", GetRs("StdCommon", "PrintCantOpenTxtFileError"), path);
-    ZrDoNoticeText("StdCommon", nullptr, text, 3, 1, "Continue", "_nil", "_nil");
+    ZrDoNoticeText("StdCommon", nullptr, text, kNoticeIconWarning, 1, "Continue", "_nil", "_nil");
 }
 
 // ---- The print test ----
