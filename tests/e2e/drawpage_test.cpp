@@ -68,7 +68,7 @@ HWND OpenPage(MainWindowRun& run, const Language& language)
 }
 
 // The rows of the picture holding dark pixels, in runs split by gaps of more than 8 rows: the
-// page's rows of entries, top to bottom, as (first row, last row).
+// page's rows of captions, choices and entries, top to bottom, as (first row, last row).
 std::vector<std::pair<int, int>> InkRows(const harness::Capture& c)
 {
     std::vector<std::pair<int, int>> rows;
@@ -99,6 +99,32 @@ size_t InkIn(const harness::Capture& c, RECT r)
     return ink;
 }
 
+bool Dark(const harness::Capture& c, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= c.width || y >= c.height) return false;
+    unsigned p = c.pixels[size_t(y) * c.width + x];
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+// The middle of the rectangle entry's picture: a small outline, 10 to 18 pixels across with its
+// corners cut, empty inside; (-1, -1) when the page shows none.
+POINT RectangleIcon(const harness::Capture& c)
+{
+    for (int y = 0; y + 6 < c.height; y++)
+        for (int x = 1; x < c.width; x++) {
+            if (!Dark(c, x, y) || Dark(c, x - 1, y)) continue;
+            int end = x;
+            while (Dark(c, end + 1, y)) end++;
+            const int length = end - x + 1;
+            if (length < 10 || length > 18) continue;
+            bool sides = true;
+            for (int k = 1; k <= 5 && sides; k++)
+                sides = Dark(c, x - 1, y + k) && Dark(c, end + 1, y + k);
+            if (sides && !Dark(c, (x + end) / 2, y + 3)) return POINT {(x + end) / 2, y + 3};
+        }
+    return POINT {-1, -1};
+}
+
 }  // namespace
 
 TEST(DrawPageE2E, TheSystemMenuShowsThePageAfterItsNotice)
@@ -117,6 +143,12 @@ TEST(DrawPageE2E, TheSystemMenuShowsThePageAfterItsNotice)
         harness::Capture page = harness::CaptureWhen(
             toolbox, [&](const harness::Capture& c) { return InkOf(c) > before + 300; });
         EXPECT_GT(InkOf(page), before + 300) << "the page shows nothing: " << before;
+        // Its captions and choices are painted between the rows of entries: the five captions
+        // with their choices, the rows of entries and the measures' and connectors' captions.
+        harness::Capture settled = harness::CaptureWhen(
+            toolbox, [](const harness::Capture& c) { return InkRows(c).size() >= 10; });
+        EXPECT_GE(InkRows(settled).size(), 10u)
+            << "captions or choices missing: " << ::testing::PrintToString(InkRows(settled));
         std::filesystem::create_directories("artifacts");
         harness::SaveBmp(harness::CaptureWindow(run.Window()),
                          std::string("artifacts/drawpage-") + language.name + ".bmp");
@@ -133,21 +165,12 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
     HWND toolbox = OpenPage(run, kLanguages[0]);
     ASSERT_NE(toolbox, nullptr);
     harness::Capture page = harness::CaptureWhen(
-        toolbox, [](const harness::Capture& c) { return InkRows(c).size() >= 4; });
-    std::vector<std::pair<int, int>> rows = InkRows(page);
-    // Rows: lines and arcs, then rectangle, circle and band, then the measures, the connector.
-    ASSERT_GE(rows.size(), 4u);
-    const int iconRow = rows[1].second - 2;
-    int iconLeft = -1;
-    for (int x = 0; x < page.width && iconLeft < 0; x++) {
-        unsigned p = page.pixels[size_t(iconRow) * page.width + x];
-        if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80)
-            iconLeft = x;
-    }
-    ASSERT_GE(iconLeft, 0);
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
     RECT tb {};
     GetWindowRect(toolbox, &tb);
-    planner::ClickAt(POINT {tb.left + iconLeft + 5, tb.top + iconRow});
+    planner::ClickAt(POINT {tb.left + icon.x, tb.top + icon.y});
 
     RECT canvas {};
     GetWindowRect(run.Canvas(), &canvas);
@@ -165,6 +188,14 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
         return InkIn(c, box);
     };
     EXPECT_GT(inkNow(true), 200u) << "no rectangle where the mouse drew it";
+    // Nothing else is left on the canvas right of the toolbox, inside its frame: the sizes shown
+    // while dragging are gone with the release.
+    const RECT right {tb.right - canvas.left + 2, 2, canvas.right - canvas.left - 3,
+                      canvas.bottom - canvas.top - 3};
+    harness::Capture drawn = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, right) - InkIn(c, box) < 20;
+    });
+    EXPECT_LT(InkIn(drawn, right) - InkIn(drawn, box), 20u) << "something is left beside the rectangle";
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-rectangle.bmp");
 
@@ -173,4 +204,138 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
     planner::Keys({VK_CONTROL, 'Y'});
     EXPECT_GT(inkNow(true), 200u) << "Ctrl+Y did not bring the rectangle back";
     // The run ends with the program killed: a changed drawing would ask to be saved.
+}
+
+namespace {
+
+// An entry of the page: where its caption lies from the rectangle's picture (pixels, English
+// captions at the page's own font).
+struct PageEntry {
+    const char* name;
+    int dx, dy;
+};
+const PageEntry kShapes[] = {{"line", 6, -95},  {"arc", 37, -95},  {"rectangle", 22, -9},
+                             {"circle", 79, -9}, {"band", 122, -9}, {"measure", 18, 48}};
+
+}  // namespace
+
+// Each shape of the page is chosen there and drawn on the canvas in one press, drag and release.
+TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, kLanguages[0]);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    for (size_t i = 0; i < std::size(kShapes); i++) {
+        const PageEntry& shape = kShapes[i];
+        SCOPED_TRACE(shape.name);
+        planner::ClickAt(POINT {tb.left + icon.x + shape.dx, tb.top + icon.y + shape.dy});
+        const POINT from {tb.right + 30 + int(i % 2) * 190, canvas.top + 40 + int(i / 2) * 150};
+        const POINT to {from.x + 120, from.y + 80};
+        const RECT cell {from.x - canvas.left - 30, from.y - canvas.top - 30,
+                         to.x - canvas.left + 30, to.y - canvas.top + 30};
+        planner::DragFromTo(from, to);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        harness::Capture drawn = harness::CaptureWhen(
+            run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, cell) > 60; });
+        EXPECT_GT(InkIn(drawn, cell), 60u) << "nothing drawn where the mouse went";
+    }
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-shapes.bmp");
+    // No shape took the program down: no error dialog came.
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+
+    // Saved, and opened again by a program of its own: every shape is where it was drawn.
+    const std::string drawing = run.Sandbox().Dir() + "\\shapes.zr";
+    ASSERT_TRUE(run.SaveAs(drawing));
+    ASSERT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+    harness::Process own = harness::Launch(run.Sandbox().Exe(), {drawing});
+    HWND window = harness::WaitForWindow(own, "zr-window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(harness::WaitForText(window, "shapes")) << harness::WindowText(window);
+    HWND reopened = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (reopened = DrawingCanvas(window)) != nullptr; }, 15000));
+    for (size_t i = 0; i < std::size(kShapes); i++) {
+        SCOPED_TRACE(std::string("reopened ") + kShapes[i].name);
+        const POINT from {tb.right + 30 + int(i % 2) * 190, canvas.top + 40 + int(i / 2) * 150};
+        const RECT cell {from.x - canvas.left - 30, from.y - canvas.top - 30,
+                         from.x + 120 - canvas.left + 30, from.y + 80 - canvas.top + 30};
+        harness::Capture c = harness::CaptureWhen(
+            reopened, [&](const harness::Capture& p) { return InkIn(p, cell) > 60; });
+        EXPECT_GT(InkIn(c, cell), 60u) << "the shape is not where it was saved";
+    }
+    harness::SaveBmp(harness::CaptureWindow(window), "artifacts/drawpage-shapes-reopened.bmp");
+    EXPECT_EQ(harness::CloseAndWait(own, window), 0u);
+    harness::Kill(own);
+}
+
+// A connector is placed in two clicks between two rectangles drawn from the page, from the
+// middle of the first one's right side to the middle of the second one's left side; when the
+// second rectangle is moved down, the first and the connector, joined to it, go with it.
+TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, kLanguages[0]);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    auto local = [&](POINT p) { return POINT {p.x - canvas.left, p.y - canvas.top}; };
+
+    // Two rectangles of 120 by 80 pixels, 130 apart.
+    const POINT a {tb.right + 30, canvas.top + 120};
+    const POINT b {a.x + 250, a.y};
+    for (POINT at : {a, b}) {
+        planner::ClickAt(POINT {tb.left + icon.x, tb.top + icon.y});
+        planner::DragFromTo(at, POINT {at.x + 120, at.y + 80});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+    }
+    // The connector: its entry, then the two sides' middles.
+    const POINT aRight {a.x + 120, a.y + 40}, bLeft {b.x, b.y + 40};
+    planner::ClickAt(POINT {tb.left + icon.x + 22, tb.top + icon.y + 101});
+    planner::ClickAt(aRight);
+    planner::ClickAt(bLeft);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    auto band = [&](POINT from, POINT to) {
+        POINT f = local(from), t = local(to);
+        return RECT {std::min(f.x, t.x) + 12, std::min(f.y, t.y) - 4, std::max(f.x, t.x) - 12,
+                     std::max(f.y, t.y) + 4};
+    };
+    const RECT between = band(aRight, bLeft);
+    harness::Capture joined = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, between) > 40; });
+    // Shown dashed while it is selected: about half of its pixels.
+    EXPECT_GT(InkIn(joined, between), 40u) << "no connector between the rectangles";
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector.bmp");
+
+    // The second rectangle taken by its top side, away from its handles, and moved 60 down.
+    const POINT grip {b.x + 30, b.y};
+    planner::ClickAt(grip);
+    planner::DragFromTo(grip, POINT {grip.x, grip.y + 60});
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    // The three moved together: the connector joins the rectangles 60 lower, and nothing is
+    // left where they were.
+    const RECT lower = band(POINT {aRight.x, aRight.y + 60}, POINT {bLeft.x, bLeft.y + 60});
+    const RECT before {between.left, between.top - 45, between.right, between.bottom + 20};
+    harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, lower) > 40 && InkIn(c, before) < 5;
+    });
+    EXPECT_GT(InkIn(moved, lower), 40u) << "the connector did not go with the rectangles";
+    EXPECT_LT(InkIn(moved, before), 5u) << "something is left where they were";
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-moved.bmp");
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 }

@@ -202,8 +202,8 @@ intptr_t WindowToolTip(CanvasWindow* w, PointValue p, char* text)
         if (Snapper* entry = PickEntry(w, mp)) {
             if (auto fn = EntrySlot<void (*)(Snapper*, PointValue, char*)>(entry, kSelToolTip))
                 fn(entry, mp, text);
-        } else if (!GetHChoiceToolTip(WidgetOf(w), mp, text, kTipSize)) {
-            GetCChoiceToolTip(WidgetOf(w), mp, text, kTipSize);
+        } else if (!GetHChoiceToolTip(WidgetOf(w), p, text, kTipSize)) {
+            GetCChoiceToolTip(WidgetOf(w), p, text, kTipSize);
         }
     } else {
         AppendCut(text, tip.c_str());
@@ -217,9 +217,10 @@ intptr_t DrawOverlay(CanvasWindow* w, RectValue rect)
     RectValue mr =
         view ? ScreenRectToModel(view, MakePoint(rect.x, rect.y), rect.width, rect.height) : rect;
     if (ZrWidget widget = WidgetOf(w)) {
-        RedrawHChoices(widget, mr);
-        RedrawLabels(widget, mr);
-        RedrawCChoices(widget, mr);
+        // The page's choices and labels are placed in pixels, as presses reach them.
+        RedrawHChoices(widget, rect);
+        RedrawLabels(widget, rect);
+        RedrawCChoices(widget, rect);
         if (gHooks.drawPkgExtras) gHooks.drawPkgExtras(GetActiveToolboxPkg(), mr);
     }
     if (CConfig* model = GetToolboxModel()) {

@@ -71,6 +71,12 @@ void InstallViewHooks()
     hooks.pixelSize = ViewPixelSize;
     hooks.refresh = ViewRefresh;
     hooks.forgetObj = ForgetObjInWindow;
+    // What the window paints over its objects (the toolbox page's labels and choices) is painted
+    // again over each box a flush redraws.
+    hooks.afterRedrawBox = [](CanvasWindow* w, RectValue box) {
+        auto fn = reinterpret_cast<WindowRectFn>(GetWindowSlot(w->klass, kWinInvalidateRect));
+        if (fn && w->view) fn(w, ModelToDeviceBox(w->view, box));
+    };
     hooks.isPanning = ViewIsPanning;
     // A wheel zoom pans after its step: the pending boxes are drawn in that pan.
     hooks.isPanRedraw = [](CanvasWindow*) { return IsWheelZooming(); };

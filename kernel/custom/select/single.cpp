@@ -239,7 +239,7 @@ Snapper* DefineSelectEntry(const char* toolboxPkg, const char* classPkg, Snapper
     int32_t active = 0;
     Graph* shape = MakeSelectShape(toolboxPkg, classPkg, className, &active, reason);
     SetFrameForState(frame, active, forceFrame);
-    RectValue box = GetGraphBounds(shape);
+    RectValue box = view ? GetSelectPictureBox(shape, GetViewScale(view)) : GetGraphBounds(shape);
 
     double captionHeight = AddCaption(entry, labelKey ? GetRs(classPkg, labelKey) : nullptr, view);
     // The shape's lowest corner sits just below the caption; an outline of its box stands in
@@ -341,7 +341,7 @@ void RebuildSelectEntry(const char* toolboxPkg, const char* classPkg, const char
     int32_t active = 0;
     Graph* shape = MakeSelectShape(toolboxPkg, classPkg, className, &active, reason);
     PutProp(obj, &zsp::selectActive, active);
-    RectValue box = GetGraphBounds(shape);
+    RectValue box = view ? GetSelectPictureBox(shape, GetViewScale(view)) : GetGraphBounds(shape);
     if (!active) {
         Graph* grey = GreySelectShape(shape);
         DeleteGraph(shape);
@@ -482,16 +482,39 @@ Graph* GreySelectShape(Graph* shape)
 
 // ---- Pictures ----
 
+namespace {
+
+// The screen's resolution is known once the main window is; until then the device's.
+double PictureResolution(double screen) { return screen > 0 ? screen : GetDevicePixelsPerMeter(); }
+
+}  // namespace
+
+RectValue GetSelectPictureBox(const Graph* shape, double scale)
+{
+    RectValue box = shape ? GetGraphBounds(const_cast<Graph*>(shape)) : MakeRect(0, 0, 0, 0);
+    if (!shape || !(scale > 0) || !std::isfinite(scale)) return box;
+    constexpr double kLeastSide = 3;  // pixels
+    const double leastX = kLeastSide * scale / PictureResolution(GetScreenPixelsPerMetreX());
+    const double leastY = kLeastSide * scale / PictureResolution(GetScreenPixelsPerMetreY());
+    if (box.width < leastX) {
+        box.x -= (leastX - box.width) / 2;
+        box.width = static_cast<float>(leastX);
+    }
+    if (box.height < leastY) {
+        box.y -= (leastY - box.height) / 2;
+        box.height = static_cast<float>(leastY);
+    }
+    return box;
+}
+
 DibHandle RenderSelectPixmap(const Graph* shape, double scale, rgb background)
 {
     View* view = GetCurToolboxView();
     PixWindowRec* reference = view ? GetViewPixWin(view) : nullptr;
     if (!reference || !(scale > 0) || !std::isfinite(scale)) return nullptr;
-    RectValue box = shape ? GetGraphBounds(const_cast<Graph*>(shape)) : MakeRect(0, 0, 0, 0);
-    // The screen's resolution is known once the main window is; until then the device's.
-    double ppmX = GetScreenPixelsPerMetreX(), ppmY = GetScreenPixelsPerMetreY();
-    if (!(ppmX > 0)) ppmX = GetDevicePixelsPerMeter();
-    if (!(ppmY > 0)) ppmY = GetDevicePixelsPerMeter();
+    RectValue box = GetSelectPictureBox(shape, scale);
+    double ppmX = PictureResolution(GetScreenPixelsPerMetreX());
+    double ppmY = PictureResolution(GetScreenPixelsPerMetreY());
     double w = box.width * ppmX / scale * kPictureFactor + 1;
     double h = box.height * ppmY / scale * kPictureFactor + 1;
     if (!(w >= 1 && h >= 1 && w <= kMaxPictureSide && h <= kMaxPictureSide)) return nullptr;

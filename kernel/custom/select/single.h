@@ -51,6 +51,9 @@ int32_t IsSizeSelect(const Snapper* obj);
 // units under the shape in the shadow colour, neither filled.
 Graph* GreySelectShape(Graph* shape);
 
+// The box a shape's picture covers at the toolbox scale: its bounds, with a side of less than
+// three pixels (a straight line) widened about its middle to three, so that the line shows.
+RectValue GetSelectPictureBox(const Graph* shape, double scale);
 // The shape as a picture at the toolbox scale, smoothed: drawn at twice the resolution on the
 // background colour, then halved. Null without a toolbox pixel window, for a scale that is not
 // positive or for a picture too large to be a toolbox entry's.

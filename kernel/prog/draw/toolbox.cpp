@@ -56,7 +56,7 @@ Graph* RenderTabPicture(Graph* graph, uint32_t background)
     if (!graph || !view) return nullptr;
     DibHandle picture = RenderSelectPixmap(graph, GetViewScale(view), background);
     if (!picture) return nullptr;
-    RectValue box = GetGraphBounds(graph);
+    RectValue box = GetSelectPictureBox(graph, GetViewScale(view));
     return NewGPixmapDIB(box.x, box.y, box.width, box.height, picture, nullptr, 1, 0);
 }
 

@@ -85,15 +85,18 @@ void PutMeasureGraphs(Snapper* obj, const char* text, double length, PointValue 
     InvalidateBoundBox(obj);
 }
 
-// The text's box in the measure's view, in metres.
-void TextBox(Snapper* obj, View* view, double* width, double* height)
+// The box of the measure's text at the height and angle in the view, in metres; measured on a
+// text node of its own, so that the measure's graphs are built once, at the end.
+void TextBox(View* view, const char* text, double height, double angle, double* width,
+             double* boxHeight)
 {
-    *width = *height = 0;
-    Graph* text = FindGraphById(GetObjGraph(obj), &gd::Text);
-    if (!text || !view) return;
-    RectValue box = GetGraphRTextRect(MakePoint(0, 0), text, GetViewZoom(view));
+    *width = *boxHeight = 0;
+    if (!view) return;
+    Graph* node = NewGRText(angle, height, text, 0, 0, 1, 0, 0, &gd::Text);
+    RectValue box = GetGraphRTextRect(MakePoint(0, 0), node, GetViewZoom(view));
+    DeleteGraph(node);
     *width = box.width;
-    *height = box.height;
+    *boxHeight = box.height;
 }
 
 intptr_t MeasureReshape(Snapper* obj)
@@ -109,17 +112,15 @@ intptr_t MeasureReshape(Snapper* obj)
     FormatDistUnit(text, sizeof text, length, ShowsUnit() ? 1 : 0);
     double pad = std::min(length / 5, 0.05);
     double height = MeasureTextHeight(n);
-    PutMeasureGraphs(obj, text, length, MakePoint(0, 0), 0, a, height, 0);
     if (IsMeasureTextTurned(obj->rot)) angle = kPi;
     double tw = 0, th = 0;
-    TextBox(obj, view, &tw, &th);
+    TextBox(view, text, height, 0, &tw, &th);
     double b = tw / 2;
     // A text wider than the line shrinks in steps down to the smallest height.
     while (length / 2 < b + pad && height > kSmallest) {
         if (std::fabs(height - kSmallest) < 1e-10) break;
         height = std::max(height - 0.05, kSmallest);
-        PutMeasureGraphs(obj, text, length, MakePoint(0, 0), 0, a, height, angle);
-        TextBox(obj, view, &tw, &th);
+        TextBox(view, text, height, angle, &tw, &th);
         b = tw / 2;
     }
     PointValue at =

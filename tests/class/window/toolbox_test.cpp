@@ -3,6 +3,7 @@
 // developers' keys.
 #include "kernel/class/window/toolbox.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -18,8 +19,10 @@
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/ui/uiflags.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/tbwidget/hchoice.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {
@@ -217,6 +220,58 @@ TEST_F(ToolboxWindowTest, DeveloperKeySwitchesTheCompactDisplay)
     SetDeveloperMode(0, 0);
     key(Tb(), 's', 1, 0, 0, 0);
     EXPECT_EQ(group->IsCompact(), !compact);
+}
+
+// What a flush of the toolbox view's queued boxes draws over each box: the page's labels and
+// choices, the package's extras (recorded here) and the model's tabs.
+std::vector<RectValue> gOverlaid;
+void Overlay(const char*, RectValue rect) { gOverlaid.push_back(rect); }
+
+void ChoiceTip(HChoice*, const char* label, const char*, double, double, char* buffer, int size)
+{
+    std::snprintf(buffer, size_t(size), "tip %s", label ? label : "");
+}
+
+TEST_F(ToolboxWindowTest, AFlushedBoxIsPaintedOverWithThePageControls)
+{
+    ToolboxWindowHooks hooks {};
+    hooks.drawPkgExtras = &Overlay;
+    SetToolboxWindowHooks(hooks);
+    gOverlaid.clear();
+    View* view = GetCurToolboxView();
+    ASSERT_NE(view, nullptr);
+    const RectValue box = MakeRect(1, 2, 2, 1);
+    // A page choice placed in pixels inside the box: painted, it knows its bounds.
+    const PointValue at = Screen(1.2, 2.6);
+    HChoice* choice = CreateHChoice(GetWindowPixWin(Tb()), "", MakeFont(4, 0, 0), 9, at.x, at.y,
+                                    nullptr, &ChoiceTip);
+    AppendHChoice(choice, "Low", "Low");
+    ShowTbWidget(choice, 0);
+    ASSERT_EQ(choice->bounds.width, 0);
+    QueueRedraw(view, box, 0);
+    FlushRedraw(view);
+    ClearToolboxWindowHooks();
+    EXPECT_GT(choice->bounds.width, 0) << "the choice was not painted";
+    // Its tool tip is found where it was painted.
+    std::vector<char> text(kToolTipBuffer, '\0');
+    SlotFn<WindowTipFn>(kWinOnToolTip)(
+        Tb(), MakePoint(choice->bounds.x + 2, choice->bounds.y + choice->bounds.height / 2),
+        text.data());
+    EXPECT_STREQ(text.data(), "tip Low");
+    DeleteHChoice(choice);
+    ASSERT_EQ(gOverlaid.size(), 1u);
+    // The box went to pixels, with the redraw's margin, and back: it is covered, and not by
+    // more than three pixels (1/30 m each) on any side.
+    const RectValue& r = gOverlaid[0];
+    const double margin = 3.0 / 30 + 1e-6;
+    EXPECT_LE(r.x, box.x);
+    EXPECT_LE(r.y, box.y);
+    EXPECT_GE(r.x + r.width, box.x + box.width);
+    EXPECT_GE(r.y + r.height, box.y + box.height);
+    EXPECT_GE(r.x, box.x - margin);
+    EXPECT_GE(r.y, box.y - margin);
+    EXPECT_LE(r.x + r.width, box.x + box.width + margin);
+    EXPECT_LE(r.y + r.height, box.y + box.height + margin);
 }
 
 }  // namespace

@@ -487,6 +487,36 @@ TEST_F(SelectPictureTest, TheShapeIsDrawnAtTheToolboxScaleOnTheBackground)
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
+// A straight line has no height of its own: its picture is three pixels high with the line along
+// the middle, not one row at its edge.
+TEST_F(SelectPictureTest, AStraightLineShowsInItsPicture)
+{
+    const double scale = GetViewScale(GetCurToolboxView());
+    Graph* line = NewGraph();
+    Graph* vector = NewGVector(0, 0, 1, 0, nullptr);
+    SetGraphLineColor(vector, MakeRgb(0, 0, 0));
+    AppendGraph(line, vector);
+    const RectValue box = GetSelectPictureBox(line, scale);
+    EXPECT_NEAR(box.width, 1, 1e-6);
+    EXPECT_NEAR(box.height, 3 * scale / GetDevicePixelsPerMeter(), 1e-6);
+    EXPECT_NEAR(box.y + box.height / 2, 0, 1e-6);
+    DibOwner picture(RenderSelectPixmap(line, scale, MakeRgb(255, 255, 255)));
+    DeleteGraph(line);
+    ASSERT_NE(picture.dib, nullptr);
+    RectValue r = ZrGetDIBRect(picture.dib);
+    ASSERT_GE(int(r.height), 3);
+    // One row holds the line across, below the first and above the last.
+    int lineRow = -1;
+    for (int y = 0; y < int(r.height); y++) {
+        int dark = 0;
+        for (int x = 0; x < int(r.width); x++)
+            if (DibPixel(picture.dib, x, y) != 0xFFFFFFu) dark++;
+        if (dark > int(r.width) / 2) lineRow = y;
+    }
+    EXPECT_GT(lineRow, 0);
+    EXPECT_LT(lineRow, int(r.height) - 1);
+}
+
 TEST_F(SelectPictureTest, NoPictureForAScaleThatIsNoneOrAShapeTooLargeForTheToolbox)
 {
     Graph* small = TwoSquares(1);

@@ -109,6 +109,21 @@ TEST_F(DrawPackage, StartsAgainAfterTheKernelReleasedEverything)
         ::testing::ExitedWithCode(0), "again 1");
 }
 
+// The panels shown while shapes are sized read their column widths from these texts: numbers,
+// so that each value ends right of its label and the panel's box holds all it draws.
+TEST_F(DrawPackage, PanelColumnWidthsAreNumbers)
+{
+    for (const char* key :
+         {"RectStretchTabs", "CircleStretchTabs", "ArcStretchTabs", "Arc2StretchTabs",
+          "LineStretchTabs"}) {
+        SCOPED_TRACE(key);
+        double gap = 0, value = 0;
+        ASSERT_EQ(std::sscanf(GetRs("StdCommonDraw", key), "%lf %lf", &gap, &value), 2);
+        EXPECT_GT(gap, 0);
+        EXPECT_GE(value, 3.0);  // a label and a value such as "100.00 m"
+    }
+}
+
 TEST_F(DrawPackage, ShapesOfVersion200GetTheirOldAttributesConverted)
 {
     auto* line = static_cast<SnapperClass*>(GetClass("StdCommonDraw", "Line"));

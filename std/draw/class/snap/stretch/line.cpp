@@ -338,8 +338,9 @@ void FeatureStep(Snap* h, PointValue m)
                 CollectGraphFeatures(graph, MakePoint(0, 0), other->p, other->rot, 1.0, other,
                                      filter);
         }
-    if (!IsHitKindExcluded(GetTopHitKindFilter(), kHitIntersectPoint))
-        OfferFeatureIntersections(filter);
+    // Without a filter of kinds pushed every kind counts, intersections too.
+    const HitKindFilter* kinds = GetTopHitKindFilter();
+    if (!kinds || !IsHitKindExcluded(kinds, kHitIntersectPoint)) OfferFeatureIntersections(filter);
     if (filter->bestKind == 0 || filter->bestSqrDistance > r * r) {
         ZrHideToolTip();
         return;
