@@ -7,8 +7,15 @@
 #include "std/common/acc/grid.h"
 #include "std/common/cust25d/cust25d.h"
 #include "std/common/people/people.h"
+#include "std/common/room/arealabel.h"
+#include "std/common/room/marker.h"
+#include "std/common/room/polyroom.h"
+#include "std/common/room/rectroom.h"
+#include "std/common/room/roomclear.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
+#include "std/common/text/rtext.h"
+#include "std/common/text/text.h"
 
 namespace {
 
@@ -22,7 +29,7 @@ const StdClassEntry kClasses[] = {
     // The print-area frame's handle scales the frame: it comes with the frame.
     {"PrintFrameWidthDepthStretchClass", nullptr},
     {"QuenbyText", &InitQuenbyTextClass},
-    {"Text", nullptr}, {"RText", nullptr},
+    {"Text", &InitTextClass}, {"RText", &InitRTextClass},
     {"Custom25D", &InitCustom25DClass}, {"Cust25DPropObj", &InitCust25DPropObjClass},
     {"PrintOutFrame", nullptr},
     {"Grid", &InitGridClass},
@@ -37,9 +44,9 @@ const StdClassEntry kClasses[] = {
     {"CameraPasteClass", nullptr}, {"SpotlightClass", nullptr}, {"SpotlightSnapClass", nullptr},
     {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
     {"IsometricView", nullptr},
-    {"Room", nullptr}, {"RoomDistr", nullptr}, {"RoomClear", nullptr}, {"RectRoom", nullptr},
-    {"AreaRoomTextField", nullptr}, {"PolyRoomLine", nullptr}, {"PolyRoom", nullptr},
-    {"PolyRoomSnapStretchClass", nullptr}, {"RevisionCloud", nullptr},
+    {"Room", &InitRoomMarkerClass}, {"RoomDistr", nullptr}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
+    {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
+    {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", nullptr},
     {"ACadFrame", nullptr},
     {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", nullptr},
     {"CommonPeople", &InitCommonPeopleClass}, {"StdCommonHeadGearClass", &InitHeadGearClass},

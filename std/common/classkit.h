@@ -19,6 +19,14 @@ enum StdSlot : int32_t {
     kStdReshape = 91, kStdTextChanged = 93, kStdDrawingTypeChanged = 104, kStdSetRoom = 109,
     kStdClearRoom = 110, kStdUpdateStateChange = 112, kStdPasted = 113, kStdStandOn3Dz = 126,
     kStdToolboxSelectActive = 156, kStdGetContextMenu = 159,
+    kStdDrag = 0, kStdDragRelease = 1, kStdDragExit = 2, kStdRelease = 10, kStdExit = 12,
+    kStdAnimate = 14, kStdConnected = 18, kStdDisconnected = 22, kStdDeleteObj = 27,
+    kStdPostDeleteObj = 28, kStdMoveNeighbors = 44, kStdStretchable = 46, kStdDoSnap = 47,
+    kStdAnimateWidth = 49, kStdAnimateDepth = 50, kStdAnimateShape = 56, kStdLimitRot = 57,
+    kStdBeginAnimation = 65, kStdEndAnimation = 66, kStdBeginStretchAnimation = 67,
+    kStdInDeadPool = 76, kStdBeginDisplay = 90, kStdStretchBreakObj = 102,
+    kStdStretchMendObj = 103, kStdHighlight = 108, kStdPaste = 116, kStdAllowRot = 168,
+    kStdScaled = 192,
 };
 // clang-format on
 

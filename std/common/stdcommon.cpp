@@ -21,10 +21,13 @@
 #include "std/common/oldnames.h"
 #include "std/common/popup/quotation.h"
 #include "std/common/print/settings.h"
+#include "std/common/room/room.h"
 #include "std/common/section.h"
 #include "std/common/stdui.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
+#include "std/common/text/richtext.h"
+#include "std/common/text/rtextdata.h"
 
 ZR_SOURCE_NAME("std/common/stdcommon");
 
@@ -101,6 +104,8 @@ void RegisterStdCommonSymbols()
     for (EnumSym symbol : kNotSaved) PutPropNoSave(symbol);
     RegisterMaterialListSettingsMethods();
     RegisterQuotationInfoMethods();
+    RegisterRichTextMethods();
+    RegisterRTextDataMethods();
 }
 
 void SeedRoomLevelPrefs()
@@ -227,6 +232,7 @@ void InstallStdCommonHooks()
     if (added) return;
     added = true;
     PutQuitCallback(&FreeStdCommonTables);
+    PutQuitCallback(&FreeRoomModule);
 }
 
 }  // namespace
@@ -275,4 +281,5 @@ void InitStdCommon()
     InstallStdCommonHooks();
     PutStrProp(pkg, &StdCommonProp::printArea, "");
     SeedRoomLevelPrefs();
+    RegisterRoomModule();
 }

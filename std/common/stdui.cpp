@@ -37,10 +37,14 @@
 #include "std/common/popup/about.h"
 #include "std/common/print/listtext.h"
 #include "std/common/print/settings.h"
+#include "std/common/room/roompopup.h"
+#include "std/common/room/roomprefdlg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
 #include "std/common/text/quenbytext.h"
+#include "std/common/text/rtext.h"
+#include "std/common/text/text.h"
 #include "std/common/toolbox.h"
 
 ZR_SOURCE_NAME("std/common/stdui");
@@ -92,6 +96,10 @@ intptr_t StdInit(PkgObject* pkg)
     LoadCalcTotalsFromPrefs();
     InitPrintSettings();
     PutStdCommonDialog("QuenbyText", &ShowQuenbyTextDialog);
+    PutStdCommonDialog("Text", &OpenTextDialog);
+    PutStdCommonDialog("RText", &OpenRTextDialog);
+    PutStdCommonDialog("Room", &OpenRoomDialog);
+    PutStdCommonDialog("RoomPref", &ShowRoomPrefDialog);
     PutStdCommonDialog("About", &ShowAboutBox);
     PutStdCommonDialog("HelpDesk", &ShowHelpDesk);
     return 0;

@@ -48,15 +48,6 @@ bool Choose(MainWindowRun& run, const std::string& text)
     return false;
 }
 
-// The dark pixels of the toolbox: the entries' captions and pictures.
-size_t InkOf(const harness::Capture& c)
-{
-    size_t ink = 0;
-    for (unsigned p : c.pixels)
-        if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) ink++;
-    return ink;
-}
-
 // Shows the page from the System menu and answers its notice; the toolbox, or null.
 HWND OpenPage(MainWindowRun& run, const Language& language)
 {
@@ -65,6 +56,19 @@ HWND OpenPage(MainWindowRun& run, const Language& language)
     if (!notice || !harness::ClickDialogButton(notice, language.continue_)) return nullptr;
     WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); });
     return planner::Toolbox(run.Window());
+}
+
+// The dark pixels of a picture that are not dark at the same place in an earlier one.
+size_t NewInk(const harness::Capture& before, const harness::Capture& after)
+{
+    auto dark = [](unsigned p) {
+        return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+    };
+    size_t ink = 0;
+    for (int y = 0; y < after.height; y++)
+        for (int x = 0; x < after.width; x++)
+            if (dark(after.pixels[size_t(y) * after.width + x]) && !dark(before.At(x, y))) ink++;
+    return ink;
 }
 
 // The rows of the picture holding dark pixels, in runs split by gaps of more than 8 rows: the
@@ -135,14 +139,15 @@ TEST(DrawPageE2E, TheSystemMenuShowsThePageAfterItsNotice)
         ASSERT_TRUE(run.Ready());
         HWND toolbox = planner::Toolbox(run.Window());
         ASSERT_NE(toolbox, nullptr);
-        const size_t before = InkOf(harness::CaptureWindow(toolbox));
+        const harness::Capture standard = harness::CaptureWindow(toolbox);
 
-        // The first showing in a run says what the page draws; Continue keeps the page.
+        // The first showing in a run says what the page draws; Continue keeps the page. The
+        // standard page may show entries too: the page's own are the ink where it had none.
         toolbox = OpenPage(run, language);
         ASSERT_NE(toolbox, nullptr) << "the page or its notice did not come";
         harness::Capture page = harness::CaptureWhen(
-            toolbox, [&](const harness::Capture& c) { return InkOf(c) > before + 300; });
-        EXPECT_GT(InkOf(page), before + 300) << "the page shows nothing: " << before;
+            toolbox, [&](const harness::Capture& c) { return NewInk(standard, c) > 300; });
+        EXPECT_GT(NewInk(standard, page), 300u) << "the page shows nothing of its own";
         // Its captions and choices are painted between the rows of entries: the five captions
         // with their choices, the rows of entries and the measures' and connectors' captions.
         harness::Capture settled = harness::CaptureWhen(

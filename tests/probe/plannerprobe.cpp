@@ -6,10 +6,14 @@
 //   zrplan boxes   once started, drops one box of each test class from the toolbox page into
 //                  the drawing, side by side right of the toolbox, as the toolbox's own
 //                  insertion does (the tests' way to a drawing with boxes without the pointer).
+//   zrplan text    once started, drops a Text from the toolbox page at the middle of the drawing,
+//                  as the toolbox's own insertion does.
 //   zrplan report  for the tests to read back what the user did, in the user data folder:
 //                  objects.txt when the program quits (class, x and y of its position, its
-//                  rotation and its width, one line per object), and tools-report.txt after each
-//                  drop and paint of the test package's tools (tests/support/testpkg).
+//                  rotation and its width, one line per object), texts.txt then (per Text its
+//                  characters as hexadecimal codes, then their attribute words, one line each),
+//                  and tools-report.txt after each drop and paint of the test package's tools
+//                  (tests/support/testpkg).
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, prints the medians with
@@ -46,6 +50,8 @@
 #include "kernel/prog/draw/pkgstart.h"
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/test/actions.h"
+#include "std/common/text/richtext.h"
+#include "std/common/text/text.h"
 #include "tests/support/testpkg/testpkg.h"
 
 namespace {
@@ -68,6 +74,21 @@ void PlaceBoxes()
         double rowHeight = 5;
         if (entry) InsertToolboxEntry(w, entry, &at, &rowHeight);
     }
+    TestUpdateStep();
+}
+
+void PlaceText()
+{
+    if (!ZrHasArgument("text")) return;
+    DefineAllLazyClasses();
+    SelectToolboxPkg(kTestPkgName);
+    TestUpdateStep();
+    CanvasWindow* w = GetCurWindow();
+    Snapper* entry = w ? GetToolboxSelectObj(kTestPkgName, "Text") : nullptr;
+    if (!entry) return;
+    PointValue at = MakePoint(GetWindowWidth(w) * 0.5, 250);
+    double rowHeight = 5;
+    InsertToolboxEntry(w, entry, &at, &rowHeight);
     TestUpdateStep();
 }
 
@@ -170,6 +191,23 @@ void RunBenchAndQuit()
     QuitProgram(0);
 }
 
+void WriteTexts(View* view)
+{
+    std::string path = std::string(GetUserDataDir()) + "\\texts.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        RichText* text =
+            e->link && IsTextObject(e->link->obj) ? GetTextModel(e->link->obj) : nullptr;
+        if (!text) continue;
+        for (const RichChar* c : text->chars) std::fprintf(out, "%02x", c->code & 0xFF);
+        std::fprintf(out, "\n");
+        for (const RichChar* c : text->chars) std::fprintf(out, "%x ", c->attributes);
+        std::fprintf(out, "\n");
+    }
+    std::fclose(out);
+}
+
 void WriteReport()
 {
     View* view = GetCurView();
@@ -185,6 +223,7 @@ void WriteReport()
                      obj->rot, width ? GetRealPropOrZero(obj, width) : 0.0);
     }
     std::fclose(out);
+    WriteTexts(view);
 }
 
 int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
@@ -193,6 +232,7 @@ void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
     PlaceBoxes();
+    PlaceText();
     RunBenchAndQuit();
 }
 

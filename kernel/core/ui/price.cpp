@@ -23,6 +23,7 @@ int32_t gInterrupted = 0;
 int32_t gRunning = 0;
 int32_t gTimerStarted = 0;
 double gLastInputTime = 0;
+int32_t (*gMainRoomTest)(Snapper*) = nullptr;
 
 constexpr int32_t kSlotGetParts = 30;
 constexpr int32_t kSlotRecalcMisc = 120;
@@ -174,7 +175,7 @@ int32_t RecalcIdle()
             gRunning = 0;
             return 0;
         }
-        if (!IsDroppedObj(obj)) continue;
+        if (!IsDroppedObj(obj) || !IsListedObj(obj)) continue;
         AddObjectPrice(obj);
         if (count < kRecalcBatch - 1) {
             count++;
@@ -197,6 +198,10 @@ int32_t RecalcIdle()
     return 0;
 }
 
+void SetMainRoomTest(int32_t (*isInMainRoom)(Snapper* obj)) { gMainRoomTest = isInMainRoom; }
+
+int32_t IsListedObj(Snapper* obj) { return gMainRoomTest ? gMainRoomTest(obj) : 1; }
+
 void RecalcPriceNow()
 {
     if (!gPriceStale && IsDrawingPriceValid()) return;
@@ -206,7 +211,8 @@ void RecalcPriceNow()
     if (View* view = GetCurView())
         for (ViewEntry* e = view->objects->next; e; e = e->next) {
             Snapper* obj = e->link ? e->link->obj : nullptr;
-            if (obj && IsFullyAlive(obj) && IsDroppedObj(obj)) AddObjectPrice(obj);
+            if (obj && IsFullyAlive(obj) && IsDroppedObj(obj) && IsListedObj(obj))
+                AddObjectPrice(obj);
         }
     RecalcDone();
 }

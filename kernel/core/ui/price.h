@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+struct Snapper;
+
 void InvalidatePrice();
 int32_t IsPriceStale();
 void SetPriceStale(int32_t stale);
@@ -30,3 +32,8 @@ void AbortRecalc(double oldTotal);
 // How many objects are priced between two yields to the message loop.
 constexpr int32_t kRecalcBatch = 22;
 constexpr double kRecalcIdleMs = 300;
+
+// Whether an object's parts count in lists and prices: the room module answers 0 for the contents
+// of an alternative room. Unset: every object counts.
+void SetMainRoomTest(int32_t (*isInMainRoom)(Snapper* obj));
+int32_t IsListedObj(Snapper* obj);

@@ -19,6 +19,7 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/price.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/cgroup.h"
@@ -118,7 +119,8 @@ void CollectDrawingItems(ItemList* items)
     if (!view || !view->objects) return;
     for (ViewEntry* e = view->objects->next; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
-        if (obj && IsFullyAlive(obj) && IsDroppedObj(obj) && !IsAnimating(obj))
+        if (obj && IsFullyAlive(obj) && IsDroppedObj(obj) && !IsAnimating(obj) &&
+            IsListedObj(obj))
             CollectObjectParts(obj, items);
     }
 }

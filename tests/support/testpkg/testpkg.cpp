@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
@@ -230,6 +231,10 @@ intptr_t BuildToolbox(PkgObject* pkg)
                               GetSingleSelectClass());
     DefineTestToolEntries();
     AddTestShelfEntry(kTestPkgName);
+    // The standard page gives free text no entry; the tests that place it ask for one here (it
+    // would move the page's other entries for the rest).
+    if (ZrHasArgument("text"))
+        DefSelectFromOtherPkg(kTestPkgName, "StdCommon", "Text", 0, 0, 0, GetSingleSelectClass());
     return 0;
 }
 

@@ -1,0 +1,226 @@
+// The label of an area room.
+#include "std/common/room/arealabel.h"
+
+#include <cmath>
+#include <memory>
+
+#include "kernel/class/cursor/objcursor.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/basicsnap.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
+#include "kernel/core/develop/displayflags.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/graph/gtext.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
+#include "std/common/classkit.h"
+#include "std/common/room/components.h"
+#include "std/common/room/room.h"
+#include "std/common/room/roomtext.h"
+#include "std/common/stdsyms.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+SnapperClass* Parent() { return GetObjCursorClass(); }
+
+template <class Fn> Fn ParentSlot(int32_t slot)
+{
+    return reinterpret_cast<Fn>(ClassSlots(Parent())[slot]);
+}
+
+Snapper* Owner(const Snapper* label)
+{
+    return reinterpret_cast<Snapper*>(GetPropOrNil(label, &StdCommonProp::OwnerRoom));
+}
+
+bool Printing() { return IsPrinting() || IsDwgExporting(); }
+
+double ViewScale(const Snapper* label)
+{
+    View* view = GetObjView(label) ? GetObjView(label) : GetCurView();
+    return view ? GetViewZoom(view) : GetGraphTextScreenPixelsPerMeter() / 50;
+}
+
+// The outline's vertex nearest to p (drawing coordinates), in the label's coordinates.
+PointValue Anchor(Snapper* label, PointValue centre)
+{
+    Snapper* room = Owner(label);
+    if (!room || !IsFullyAlive(room)) return MakePoint(0, 0);
+    std::unique_ptr<Curve, void (*)(Curve*)> outline(MakeRoomOutline(room), &DeleteCurve);
+    if (!outline) return MakePoint(0, 0);
+    PointValue best = TransformObjPos(room, MakePoint(0, 0));
+    double bestD = -1;
+    for (int i = 0; i < CurvePointCount(outline.get()); i++) {
+        const CurvePoint* c = GetCurvePoint(outline.get(), i);
+        const double d = GetDistance(MakePoint(c->x, c->y), centre);
+        if (bestD < 0 || d < bestD - 1e-10) {
+            bestD = d;
+            best = MakePoint(c->x, c->y);
+        }
+    }
+    return InverseTransformObjPos(label, best);
+}
+
+PointValue NearestCorner(RectValue box, PointValue to)
+{
+    const PointValue corners[] = {MakePoint(box.x, box.y), MakePoint(box.x, box.y + box.height),
+                                  MakePoint(box.x + box.width, box.y + box.height),
+                                  MakePoint(box.x + box.width, box.y)};
+    PointValue best = corners[0];
+    for (const PointValue& c : corners)
+        if (GetDistance(c, to) < GetDistance(best, to) - 1e-10) best = c;
+    return best;
+}
+
+Graph* LabelGraph(Snapper* label, const RoomLines& lines, const RoomLinesBox& m, RectValue box)
+{
+    const bool printing = Printing();
+    const bool highlighted = GetPropOrNil(label, &StdCommonProp::Highlighted) != 0;
+    Graph* graph = NewGraph();
+    Graph* path = AddGPath(graph, box.x, box.y, 1, &gd::GPath);
+    GPathMoveToXY(path, 0, 0);
+    GPathLineToXY(path, 0, box.height);
+    GPathLineToXY(path, box.width, box.height);
+    GPathLineToXY(path, box.width, 0);
+    EndGPath(path, 1);
+    SetGraphFillColorIndex(path, !printing && highlighted ? 21 : 13);
+    if (!printing) {
+        const RectValue local = GetObjLocalBox(label);
+        const PointValue centre = AddPoint(label->p, GetRectCenter(local));
+        const PointValue anchor = Anchor(label, centre);
+        const PointValue corner = NearestCorner(box, anchor);
+        Graph* leader = AddGVector(graph, corner.x, corner.y, anchor.x, anchor.y, &gd::None);
+        SetGraphLineType(leader, 2);
+        SetGraphLineWidth(leader, 18);
+    }
+    AppendGraph(graph, MakeRoomHandleGraph(box.x, box.y, box.width, box.height,
+                                           GetPropOrNil(label, &StdCommonProp::ButtonPressed) != 0,
+                                           printing));
+    if (!IsAnimating(label)) {
+        double y = 0.012;
+        for (int i = 0; i < 5; i++) {
+            if (lines[i].empty()) continue;
+            Graph* text = NewRoomLineNode(lines, i);
+            PutGTextPos(text, MakePoint(box.x + box.width / 2 - m.offset[i], y));
+            AppendGraph(graph, text);
+            y += 0.15;
+        }
+    }
+    return graph;
+}
+
+void LabelReshape(Snapper* label) { ReshapeAreaRoomLabel(label); }
+
+int32_t LabelHighlight(Snapper* label, int32_t on)
+{
+    if (auto parent = ParentSlot<int32_t (*)(Snapper*, int32_t)>(kStdHighlight)) parent(label, on);
+    if ((GetPropOrNil(label, &StdCommonProp::Highlighted) != 0) == (on != 0)) return 0;
+    PutProp(label, &StdCommonProp::Highlighted, on ? 1 : 0);
+    Snapper* room = Owner(label);
+    if (room && IsFullyAlive(room) && !IsAnimating(room))
+        RefreshObj(label, [&] { ReshapeAreaRoomLabel(label); });
+    return 0;
+}
+
+void NoRoom(Snapper*, Snapper*) { }
+intptr_t NoClearRoom(Snapper*) { return 0; }
+void NoRotation(Snapper*, double* angle, double) { *angle = 0; }
+
+intptr_t LabelVerifyLoad(Snapper* label)
+{
+    if (!Owner(label)) return 0;
+    auto parent = ParentSlot<intptr_t (*)(Snapper*)>(kStdVerifyLoad);
+    return parent ? parent(label) : 1;
+}
+
+// The snap sits on the room's corner again, the label upright.
+void LabelStateChange(Snapper* label)
+{
+    if (auto parent = ParentSlot<void (*)(Snapper*)>(kStdUpdateStateChange)) parent(label);
+    bool due = false;
+    if (std::fabs(label->rot) >= 1e-10 && !IsAnimating(label)) {
+        SetObjRot(label, 0);
+        due = true;
+    }
+    Snapper* room = Owner(label);
+    if (room && IsFullyAlive(room)) {
+        const PointValue at = TransformAttach(room, &StdCommonZname::InvisibleConnect);
+        const PointValue snap = GetSnapGlobalPos(label, &StdCommonZname::InvisibleConnect);
+        if (std::fabs(at.x - snap.x) >= 1e-10 || std::fabs(at.y - snap.y) >= 1e-10) {
+            const PointValue local = InverseTransformObjPos(label, at);
+            PutPointProp(label, &StdCommonProp::TextFieldPoint, local.x, local.y);
+            due = true;
+        }
+    }
+    if (due) RefreshObj(label, [&] { ReshapeAreaRoomLabel(label); });
+}
+
+}  // namespace
+
+void ReshapeAreaRoomLabel(Snapper* label)
+{
+    PutObjHighlight(label, 0);
+    const RoomLines lines = MakeRoomLines(Owner(label));
+    const RoomLinesBox m = MeasureRoomLines(lines, ViewScale(label));
+    const RectValue box =
+        MakeRect(m.box.x - 0.1, m.box.y - 0.1, m.box.width + 0.3, m.box.height + 0.1);
+    Graph* second = NewGraph();
+    SetGraphFillColorIndex(AddGRect(second, box.x, box.y, box.width, box.height, &gd::None), 6);
+    PutObjGraphs(label, LabelGraph(label, lines, m, box), second);
+    PutSnapPos2(label, &StdCommonZname::InvisibleConnect,
+                GetPointPropOrZero(label, &StdCommonProp::TextFieldPoint));
+    if (!IsAnimating(label))
+        PutObjHighlight(label, GetPropOrNil(label, &StdCommonProp::Highlighted) != 0);
+    InvalidateBoundBox(label);
+}
+
+Snapper* MakeAreaRoomLabel(Snapper* room)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "AreaRoomTextField"));
+    if (!klass || !room || !IsFullyAlive(room)) return nullptr;
+    Snapper* label = NewSnapper(klass, 8);
+    if (!label) return nullptr;
+    PutObjProp(label, &StdCommonProp::OwnerRoom, room);
+    PutProp(label, &StdCommonProp::Highlighted, 1);
+    PutPointProp(label, &StdCommonProp::TextFieldPoint, 0, 0);
+    const PointValue at = TransformAttach(room, &StdCommonZname::InvisibleConnect);
+    AutoInsertAtPos(label, at, 0);
+    if (Snap* snap = FindSnap(label, &StdCommonZname::InvisibleConnect))
+        ConnectSnap(label, room, snap, &zg::dflt);
+    PutObjProp(room, &StdCommonProp::TextField, label);
+    RefreshObj(label, [&] { ReshapeAreaRoomLabel(label); });
+    return label;
+}
+
+void InitAreaRoomTextFieldClass()
+{
+    SnapperClass* klass =
+        NewSnapperClass("StdCommon", "AreaRoomTextField", Parent(), NewGraph(), NewGraph());
+    SetClassOwnGraphs(klass);
+    PutProp(klass, &StdCommonProp::VisibleLine, 1);
+    PutPointProp(klass, &StdCommonProp::TextFieldPoint, 0, 0);
+    PutProp(klass, &StdCommonProp::ButtonPressed, 0);
+    Snap* snap = NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, 0.5, 0, kPi / 2,
+                           &StdCommonSnap::AreaRoomConnect, &StdCommonZname::InvisibleConnect);
+    if (snap) PutSnapActive(snap, 0);
+    PutClassSnaps(klass, snap, 0.9, nullptr);
+    SetStdSlot(klass, kStdReshape, &LabelReshape);
+    SetStdSlot(klass, kStdHighlight, &LabelHighlight);
+    SetStdSlot(klass, kStdSetRoom, &NoRoom);
+    SetStdSlot(klass, kStdClearRoom, &NoClearRoom);
+    SetStdSlot(klass, kStdLimitRot, &NoRotation);
+    SetStdSlot(klass, kStdVerifyLoad, &LabelVerifyLoad);
+    SetStdSlot(klass, kStdUpdateStateChange, &LabelStateChange);
+}

@@ -1,0 +1,237 @@
+// Rooms in the real program: rectangular rooms taken from the toolbox's Rooms section and drawn
+// with the mouse, one towards the lower right and one towards the upper left, cover the dragged
+// rectangles and carry their labels; one undo takes the last room away with its label. Pictures
+// of each step are kept.
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace mainwin;
+
+namespace {
+
+// The rooms' outline colour (numbered colour 21), also the rectangle of the toolbox picture.
+constexpr unsigned kOutline = 0x9BC5E6;
+// The fill of a label that is not highlighted (numbered colour 13).
+constexpr unsigned kLabel = 0xDCDCDC;
+
+// The blocks of that colour in the window right of the toolbox, in window coordinates.
+std::vector<RECT> BlocksRightOf(HWND window, HWND toolbox, unsigned colour)
+{
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT w {};
+    GetWindowRect(window, &w);
+    return planner::ColourBlocks(harness::CaptureWindow(window), colour, t.right - w.left + 2);
+}
+
+// The program's popup of that title, shown, or null after the time.
+HWND WaitForPopup(const char* title)
+{
+    HWND found = nullptr;
+    WaitUntil([&] {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+             w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
+            if (IsWindowVisible(w) && harness::WindowText(w) == title) found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The text of the field on the line of the caption (the field right of it).
+std::string FieldRightOf(HWND dialog, const std::string& caption)
+{
+    HWND label = harness::DescendantWithText(dialog, nullptr, caption);
+    if (!label) return "(no caption " + caption + ")";
+    RECT l {};
+    GetWindowRect(label, &l);
+    const int middle = (l.top + l.bottom) / 2;
+    for (HWND w : harness::VisibleDescendants(dialog, nullptr)) {
+        RECT r {};
+        GetWindowRect(w, &r);
+        if (r.left > l.right && r.top <= middle && middle <= r.bottom &&
+            harness::ClassName(w) == "Edit")
+            return harness::FieldText(w);
+    }
+    return "(no field)";
+}
+
+// A room drawn from one corner to the other: the entry taken, the first corner pressed, the
+// other dragged to and let go. The Room dialog opens on the new room with its number in the
+// level-3 field; Cancel closes it, and Escape ends the toolbox's next room.
+void DrawRoom(MainWindowRun& run, POINT entry, POINT from, POINT to, const std::string& number)
+{
+    planner::ClickAt(entry);
+    planner::PointTo(from.x, from.y);
+    planner::DragFromTo(from, to);
+    HWND dialog = WaitForPopup("Room");
+    ASSERT_NE(dialog, nullptr) << "the Room dialog did not open";
+    EXPECT_EQ(FieldRightOf(dialog, "3. Room"), number);
+    harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/rooms-dialog-" + number + ".bmp");
+    EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
+    run.Focus();
+    planner::Keys({VK_ESCAPE});
+    Sleep(400);
+}
+
+// The block that covers the rectangle between the two screen points, within a few pixels.
+bool Covers(HWND window, const RECT& block, POINT a, POINT b)
+{
+    RECT w {};
+    GetWindowRect(window, &w);
+    const RECT want {std::min(a.x, b.x) - w.left, std::min(a.y, b.y) - w.top,
+                     std::max(a.x, b.x) - w.left, std::max(a.y, b.y) - w.top};
+    return std::abs(block.left - want.left) <= 4 && std::abs(block.right - want.right) <= 4 &&
+           std::abs(block.top - want.top) <= 4 && std::abs(block.bottom - want.bottom) <= 4;
+}
+
+}  // namespace
+
+TEST(RoomsE2E, RectangularRoomsFollowTheDragInEveryDirectionAndUndo)
+{
+    // Numbered automatically, the labels read "Room: 1" and "Room: 2".
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    ASSERT_EQ(entry.size(), 1u) << "the Rectangle entry's picture";
+    const POINT take = planner::Centre(planner::ToScreen(toolbox, entry[0]));
+    ASSERT_TRUE(BlocksRightOf(window, toolbox, kOutline).empty());
+
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
+    const POINT d {t.right + 420, c.top + 420}, e {t.right + 300, c.top + 320};
+    DrawRoom(run, take, a, b, "1");  // towards the lower right
+    // Towards the upper left: the same rectangle, its origin at its corner.
+    DrawRoom(run, take, d, e, "2");
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-rect-drawn.bmp"));
+    std::vector<RECT> rooms = BlocksRightOf(window, toolbox, kOutline);
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_TRUE(Covers(window, rooms[0], a, b));
+    EXPECT_TRUE(Covers(window, rooms[1], d, e));
+    EXPECT_EQ(BlocksRightOf(window, toolbox, kLabel).size(), 2u) << "a label for each room";
+
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(500);
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-rect-undone.bmp"));
+    rooms = BlocksRightOf(window, toolbox, kOutline);
+    ASSERT_EQ(rooms.size(), 1u) << "one undo takes the last room";
+    EXPECT_TRUE(Covers(window, rooms[0], a, b));
+    EXPECT_EQ(BlocksRightOf(window, toolbox, kLabel).size(), 1u) << "and its label";
+}
+
+// The room preferences, opened from the Room dialog: level 3 renamed to Workstation shows at once
+// in the Room dialog's caption and in the room's label, which grows with its longer line.
+TEST(RoomsE2E, RenamedLevelsShowInTheDialogAndTheLabel)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    ASSERT_EQ(entry.size(), 1u);
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    planner::ClickAt(planner::Centre(planner::ToScreen(toolbox, entry[0])));
+    const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
+    planner::PointTo(a.x, a.y);
+    planner::DragFromTo(a, b);
+    HWND dialog = WaitForPopup("Room");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(harness::DescendantWithText(dialog, nullptr, "3. Room"), nullptr);
+    const std::vector<RECT> before = BlocksRightOf(window, toolbox, kLabel);
+    ASSERT_EQ(before.size(), 1u);
+
+    HWND preferences = harness::ButtonWithText(dialog, "Preferences...");
+    ASSERT_NE(preferences, nullptr);
+    harness::MouseClickCentre(preferences);
+    HWND prefs = WaitForPopup("Position");
+    ASSERT_NE(prefs, nullptr) << "the room preferences did not open";
+    std::vector<HWND> lists = harness::VisibleDescendants(prefs, "ComboBox");
+    ASSERT_EQ(lists.size(), 3u);
+    HWND level3 = lists[2];
+    const LRESULT room = SendMessageA(level3, CB_GETCURSEL, 0, 0);
+    harness::PostKey(level3, VK_DOWN);  // Room is followed by Workstation
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(level3, CB_GETCURSEL, 0, 0) == room + 1; }));
+    HWND ok = harness::VisibleWithText(prefs, "Button", "OK");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(ok) != FALSE; }, 3000));
+    harness::MouseClickCentre(ok);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(prefs); }));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return harness::DescendantWithText(dialog, nullptr, "3. Workstation") != nullptr; }));
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-renamed.bmp"));
+    const std::vector<RECT> after = BlocksRightOf(window, toolbox, kLabel);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_GT(after[0].right - after[0].left, before[0].right - before[0].left)
+        << "the label did not grow with its new line";
+}
+
+// A polygonal room clicked corner by corner: the click on the first corner closes the loop, the
+// room shows its outline through the corners with its label, and its dialog opens.
+TEST(RoomsE2E, APolygonalRoomIsClickedCornerByCorner)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    // The poly line's entry lies between the rectangle's picture and the marker's yellow corner.
+    const harness::Capture page = harness::CaptureWindow(toolbox);
+    std::vector<RECT> rect = planner::ColourBlocks(page, kOutline);
+    std::vector<RECT> marks = planner::ColourBlocks(page, 0xFFD000);
+    ASSERT_EQ(rect.size(), 1u);
+    ASSERT_GE(marks.size(), 1u);
+    const POINT rectAt = planner::Centre(planner::ToScreen(toolbox, rect[0]));
+    const POINT markerAt = planner::Centre(planner::ToScreen(toolbox, marks.back()));
+    const POINT lineAt {(rectAt.x + markerAt.x) / 2, rectAt.y};
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    const std::vector<POINT> corners = {{t.right + 100, c.top + 100},
+                                        {t.right + 300, c.top + 100},
+                                        {t.right + 300, c.top + 260},
+                                        {t.right + 100, c.top + 260}};
+    planner::ClickAt(lineAt);
+    for (const POINT& p : corners) {
+        planner::ClickAt(p);
+        if (&p == &corners[0]) continue;
+        planner::PointTo(p.x + 5, p.y + 5);  // the next line starts at the corner
+        planner::PointTo(p.x, p.y);
+    }
+    planner::ClickAt(corners[0]);  // closing
+    HWND dialog = WaitForPopup("Room");
+    EXPECT_NE(dialog, nullptr) << "the Room dialog did not open on the closed room";
+    if (dialog) {
+        harness::ClickButton(dialog, "Cancel");
+        WaitUntil([&] { return !IsWindowVisible(dialog); });
+    }
+    run.Focus();
+    planner::Keys({VK_ESCAPE});
+    Sleep(400);
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-drawn.bmp"));
+    std::vector<RECT> rooms = BlocksRightOf(window, toolbox, kOutline);
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_TRUE(Covers(window, rooms[0], corners[0], corners[2]));
+    EXPECT_EQ(BlocksRightOf(window, toolbox, kLabel).size(), 1u);
+}

@@ -1,0 +1,348 @@
+// Text in the planner probe as a user writes it: a new Text from the test package's toolbox entry
+// holds the word "Text" selected, typing (an umlaut among the characters) replaces it, a drag
+// across two characters selects them and the Text dialog makes them bold; the drawing saved and
+// opened again shows the same text, and the probe's report of the texts (codes and attribute
+// words) is the same before and after. A label from the shipped program's standard page opens its
+// dialog with the keyboard in the text. Pictures are kept.
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using planner::PointTo;
+
+// A pixel of the text or its frame: dark in all three channels.
+bool Dark(unsigned pixel)
+{
+    return (pixel & 0xFF) < 0x60 && (pixel >> 8 & 0xFF) < 0x60 && (pixel >> 16 & 0xFF) < 0x60;
+}
+
+// The dark pixels right of a column: their bounding box (right < left when there are none) and
+// their count.
+struct Ink {
+    RECT box {1 << 20, 1 << 20, -1, -1};
+    int count = 0;
+};
+
+Ink InkOf(const harness::Capture& c, const RECT& area)
+{
+    Ink ink;
+    for (int y = std::max<int>(area.top, 0); y <= std::min<int>(area.bottom, c.height - 1); y++)
+        for (int x = std::max<int>(area.left, 0); x <= std::min<int>(area.right, c.width - 1); x++)
+            if (Dark(c.pixels[size_t(y) * c.width + x])) {
+                ink.count++;
+                ink.box.left = std::min<LONG>(ink.box.left, x);
+                ink.box.right = std::max<LONG>(ink.box.right, x);
+                ink.box.top = std::min<LONG>(ink.box.top, y);
+                ink.box.bottom = std::max<LONG>(ink.box.bottom, y);
+            }
+    return ink;
+}
+
+// A real click in the middle of the popup's button with that text.
+bool ClickIn(HWND popup, const std::string& text)
+{
+    for (HWND b : harness::Descendants(popup, "Button"))
+        if (harness::WindowText(b) == text && IsWindowVisible(b)) {
+            RECT r {};
+            GetWindowRect(b, &r);
+            planner::ClickAt(POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            return true;
+        }
+    return false;
+}
+
+// The probe's report of its Texts: per Text the codes, then the attribute words.
+struct TextReport {
+    std::string codes;
+    std::vector<unsigned> attributes;
+};
+
+std::vector<TextReport> ParseReport(const std::string& text)
+{
+    std::vector<TextReport> out;
+    std::istringstream in(text);
+    std::string codes, words;
+    while (std::getline(in, codes) && std::getline(in, words)) {
+        TextReport r;
+        for (size_t i = 0; i + 1 < codes.size(); i += 2)
+            r.codes.push_back(static_cast<char>(std::stoi(codes.substr(i, 2), nullptr, 16)));
+        std::istringstream w(words);
+        std::string word;
+        while (w >> word)
+            r.attributes.push_back(static_cast<unsigned>(std::stoul(word, nullptr, 16)));
+        out.push_back(r);
+    }
+    return out;
+}
+
+constexpr unsigned kBoldBit = 1u << 4;
+
+class TextE2E : public ::testing::Test {
+protected:
+    TextE2E() : sandbox_(PlannerPath()) { }
+    void TearDown() override { harness::Kill(process_); }
+
+    // The program started; its drawing ready once the toolbox page shows and the start-up
+    // picture is gone.
+    bool Start(std::vector<std::string> args)
+    {
+        process_ = harness::Launch(sandbox_.Exe(), std::move(args));
+        if (!process_.handle) return false;
+        window_ = harness::WaitForWindow(process_, "zr-window");
+        if (!window_) return false;
+        toolbox_ = planner::Toolbox(window_);
+        drawing_ = planner::Drawing(window_);
+        if (!toolbox_ || !drawing_) return false;
+        harness::CaptureWhen(toolbox_, [](const harness::Capture& c) {
+            return planner::ColourBlocks(c, 0xDEC496).size() == 2;
+        });
+        for (DWORD start = GetTickCount();
+             harness::WaitForWindow(process_, "zr-startup", 0) && GetTickCount() - start < 30000;)
+            Sleep(100);
+        Sleep(500);
+        RECT t {}, d {};
+        GetWindowRect(toolbox_, &t);
+        GetWindowRect(drawing_, &d);
+        // The drawing's part right of the toolbox, in the canvas's coordinates.
+        area_ = RECT {t.right - d.left + 1, 0, d.right - d.left - 3, d.bottom - d.top - 3};
+        SetForegroundWindow(window_);
+        return true;
+    }
+
+    harness::Capture Shot() { return harness::CaptureWindow(drawing_); }
+
+    POINT Screen(int x, int y)
+    {
+        RECT d {};
+        GetWindowRect(drawing_, &d);
+        return POINT {d.left + x, d.top + y};
+    }
+
+    void Keep(const harness::Capture& c, const char* name)
+    {
+        std::filesystem::create_directories("artifacts");
+        EXPECT_TRUE(harness::SaveBmp(c, std::string("artifacts/") + name));
+    }
+
+    // The ink once it has settled: two pictures a while apart alike.
+    Ink Settled(harness::Capture* shot)
+    {
+        Ink last;
+        for (int i = 0; i < 20; i++) {
+            Sleep(300);
+            *shot = Shot();
+            Ink now = InkOf(*shot, area_);
+            if (i > 0 && now.count == last.count && now.box.left == last.box.left &&
+                now.box.right == last.box.right)
+                return now;
+            last = now;
+        }
+        return last;
+    }
+
+    // A click on an empty part of the drawing: the Text is deselected, caret and frame go.
+    void ClickAside()
+    {
+        planner::ClickAt(Screen(area_.right - 20, area_.bottom - 20));
+        Sleep(300);
+    }
+
+    std::vector<TextReport> Report()
+    {
+        return ParseReport(harness::ReadTextFile(sandbox_.UserDataDir() + "\\texts.txt"));
+    }
+
+    // Closes the program; a question about saving is answered with Don't save.
+    DWORD Close()
+    {
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        if (HWND question = harness::WaitForDialog(process_, 5000)) {
+            for (const std::string& text : harness::ButtonTexts(question))
+                if (text == "Don't save" || text == "&Don't save")
+                    harness::ClickButton(question, text);
+        }
+        return harness::WaitForExit(process_, 30000);
+    }
+
+    // File, Save As, as MainWindowRun does it.
+    bool SaveAs(const std::string& path)
+    {
+        SetForegroundWindow(window_);
+        Sleep(200);
+        mainwin::AltLetter('F');
+        if (!WaitForPopupMenu(process_.pid, 3000)) return false;
+        for (int i = 0; i < 3; ++i) mainwin::Press(VK_DOWN);
+        mainwin::Press(VK_RETURN);
+        HWND dialog = harness::WaitForDialog(process_);
+        if (!dialog) return false;
+        HWND edit = harness::FindChild(dialog, "Edit");
+        if (!edit) return false;
+        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        if (!harness::ClickButton(dialog, "&Save")) return false;
+        return mainwin::WaitUntil([&] { return std::filesystem::exists(path); }) &&
+               mainwin::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    }
+
+    // A drag with the left button: the pointer seen at every step and at the end once more
+    // before the release, so that the program's last move is the end.
+    void DragTo(POINT from, POINT to)
+    {
+        PointTo(from.x, from.y);
+        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        const int steps = 8;
+        for (int i = 1; i <= steps; i++)
+            PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+        PointTo(to.x, to.y);
+        Sleep(300);
+        harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+        Sleep(300);
+    }
+
+    harness::Sandbox sandbox_;
+    harness::Process process_;
+    HWND window_ = nullptr, toolbox_ = nullptr, drawing_ = nullptr;
+    RECT area_ {};
+};
+
+TEST_F(TextE2E, TypedTextWithABoldPartIsKeptBySaveAndOpen)
+{
+    ASSERT_TRUE(sandbox_.Ok());
+    ASSERT_TRUE(Start({"text", "report"}));
+    harness::Capture placed;
+    const Ink word = Settled(&placed);
+    Keep(placed, "text-new.bmp");
+    ASSERT_GT(word.count, 50) << "no text shown";
+
+    // Typing replaces the selected word.
+    const std::string typed = "Gr\xfc\xdf"
+                              "e";
+    for (char c : typed) {
+        harness::PostChar(drawing_, c);
+        Sleep(200);
+    }
+    ClickAside();
+    harness::Capture plain;
+    const Ink text = Settled(&plain);
+    Keep(plain, "text-typed.bmp");
+    ASSERT_GT(text.count, 20);
+
+    // The dialog from a double click on the text.
+    const POINT middle =
+        Screen((text.box.left + text.box.right) / 2, (text.box.top + text.box.bottom) / 2);
+    planner::PointTo(middle.x, middle.y);
+    harness::MouseClickAt(middle.x, middle.y);
+    Sleep(100);
+    harness::MouseClickAt(middle.x, middle.y);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(mainwin::WaitUntil([&] {
+        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
+            if (harness::WindowText(w) == "Text") dialog = w;
+        return dialog != nullptr;
+    })) << "no Text dialog";
+
+    // The end of the text selected by a drag from its right end to its middle.
+    const POINT end = Screen(text.box.right - 1, (text.box.top + text.box.bottom) / 2);
+    DragTo(end, middle);
+    ASSERT_TRUE(ClickIn(dialog, "Bold"));
+    ASSERT_TRUE(ClickIn(dialog, "Apply"));
+    Sleep(500);
+    ClickAside();
+    harness::Capture bold;
+    const Ink boldInk = Settled(&bold);
+    Keep(bold, "text-bold.bmp");
+    EXPECT_GT(boldInk.count, text.count) << "nothing was made bold";
+
+    const std::string drawing = sandbox_.Dir() + "\\texts.zr";
+    ASSERT_TRUE(SaveAs(drawing));
+    EXPECT_EQ(Close(), 0u);
+    const std::vector<TextReport> before = Report();
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0].codes, typed);
+    ASSERT_EQ(before[0].attributes.size(), typed.size());
+    // Part of it bold: some characters after the first, not the first.
+    EXPECT_EQ(before[0].attributes.front() & kBoldBit, 0u);
+    EXPECT_GT(std::count_if(before[0].attributes.begin(), before[0].attributes.end(),
+                            [](unsigned a) { return (a & kBoldBit) != 0; }),
+              0);
+    std::filesystem::remove(sandbox_.UserDataDir() + "\\texts.txt");
+
+    // Opened again: the same characters with the same attributes, drawn the same.
+    ASSERT_TRUE(Start({harness::ToWinPath(drawing), "report"}));
+    harness::Capture reopened;
+    const Ink again = Settled(&reopened);
+    Keep(reopened, "text-reopened.bmp");
+    EXPECT_EQ(again.count, boldInk.count);
+    EXPECT_EQ(again.box.left, boldInk.box.left);
+    EXPECT_EQ(again.box.right, boldInk.box.right);
+    EXPECT_EQ(Close(), 0u);
+    const std::vector<TextReport> after = Report();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].codes, typed);
+    EXPECT_EQ(after[0].attributes, before[0].attributes);
+}
+
+// A label from the standard page of the shipped program: the entry's capital A takes it, a click
+// in the drawing drops it and its dialog opens with the keyboard in the text; what is typed then,
+// with OK, shows in the drawing.
+TEST(LabelE2E, NewLabelOpensItsDialogWithTheTextToType)
+{
+    mainwin::MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = planner::Toolbox(run.Window());
+    ASSERT_NE(toolbox, nullptr);
+    // The entry's A: the dark pixels below the section's title and entry label.
+    harness::Capture page = harness::CaptureWindow(toolbox);
+    const Ink entry = InkOf(page, RECT {0, 55, 60, 120});
+    ASSERT_GT(entry.count, 20) << "no label entry on the standard page";
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    planner::ClickAt(POINT {t.left + (entry.box.left + entry.box.right) / 2,
+                            t.top + (entry.box.top + entry.box.bottom) / 2});
+    RECT d {};
+    GetWindowRect(run.Canvas(), &d);
+    const POINT drop {(t.right + d.right) / 2, (d.top + d.bottom) / 2};
+    PointTo(drop.x - 30, drop.y - 30);
+    planner::ClickAt(drop);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(mainwin::WaitUntil([&] {
+        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
+            if (harness::WindowText(w) == "Label") dialog = w;
+        return dialog != nullptr;
+    })) << "the label's dialog did not open";
+    Sleep(500);
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/label-dialog.bmp"));
+    // The keyboard is in the text field: keys typed at once go there.
+    harness::Capture before = harness::CaptureWindow(run.Canvas());
+    Sleep(300);
+    for (WORD key : {WORD('H'), WORD('A'), WORD('L'), WORD('L'), WORD(VK_SPACE), WORD('N')})
+        mainwin::Press(key);
+    HWND edit = nullptr;
+    for (HWND e : harness::Descendants(dialog, "Edit"))
+        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) edit = e;
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "hall n"; }))
+        << "the keys did not reach the text: " << harness::FieldText(edit);
+    ASSERT_TRUE(ClickIn(dialog, "OK"));
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    const RECT area {t.right - d.left + 1, 0, d.right - d.left - 3, d.bottom - d.top - 3};
+    const int was = InkOf(before, area).count;
+    harness::Capture after = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return InkOf(c, area).count != was; });
+    EXPECT_TRUE(harness::SaveBmp(after, "artifacts/label-new.bmp"));
+    const Ink lines = InkOf(after, area);
+    EXPECT_GT(lines.count, 20) << "the label is not shown";
+    EXPECT_NE(lines.count, was) << "the typed text is not shown";
+}
+
+}  // namespace

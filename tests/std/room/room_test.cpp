@@ -1,0 +1,785 @@
+// The room record on real rooms of the drawing window: main and alternative rooms in lists, the
+// room quantity, key and text, numbering and alternative numbers, membership through the basic
+// class's room slots, the normalised rectangle, containment against a separately written ray
+// casting over convex, concave, L- and U-shaped outlines at 0.01 m and 10 km, and the search's
+// time limit on an injected clock.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
+#include "kernel/class/classinit.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/common/pref.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/lazy.h"
+#include "kernel/custom/customsym.h"
+#include "std/common/classes.h"
+#include "std/common/classkit.h"
+#include "std/common/room/components.h"
+#include "std/common/room/marker.h"
+#include "std/common/room/polychain.h"
+#include "std/common/room/polyroom.h"
+#include "std/common/room/rectroom.h"
+#include "std/common/room/room.h"
+#include "std/common/room/roomclear.h"
+#include "std/common/room/roompopup.h"
+#include "std/common/room/roomtext.h"
+#include "std/common/stdcommon.h"
+#include "std/common/stdsyms.h"
+#include "tests/support/curdrawing_fixture.h"
+
+namespace {
+
+std::vector<std::string> gNotices;
+
+const char* CaptureNotice(const char* text)
+{
+    gNotices.push_back(text ? text : "");
+    return "Continue";
+}
+
+double gNow = 0;
+double gStep = 0;
+double FakeClock()
+{
+    const double now = gNow;
+    gNow += gStep;
+    return now;
+}
+int32_t Dragging() { return 1; }
+
+// Ray casting, written apart from the kernel's curves: a ray to the right crosses the edges an
+// odd number of times from inside.
+bool RayCastInside(const std::vector<PointValue>& poly, PointValue p)
+{
+    bool inside = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const PointValue& a = poly[i];
+        const PointValue& b = poly[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+class Rooms : public CurDrawingTest {
+protected:
+    void SetUp() override
+    {
+        CurDrawingTest::SetUp();
+        InitClassLayer();
+        InitStdCommon();
+        RegisterStdCommonClasses();
+        RegisterRoomModule();
+        SetRoomNoticeFunction(&CaptureNotice);
+        gNotices.clear();
+        for (const char* name : {"NrRoomLevels", "NoRoomHeaders", "RoomAutoNr3"})
+            PutPrefINT("StdCommon", name, 0);
+        rectRoom_ = static_cast<SnapperClass*>(GetClass("StdCommon", "RectRoom"));
+        box_ = MakeBoxClass("RoomBox", 0.2);
+        Reports().clear();
+    }
+
+    void TearDown() override
+    {
+        SetRoomNoticeFunction(nullptr);
+        SetRoomSearchDragTest(nullptr);
+        SetClockSource(nullptr);
+        FreeRoomModule();
+        CurDrawingTest::TearDown();
+    }
+
+    // A square box of the given side centred on its position, with the basic class's slots.
+    SnapperClass* MakeBoxClass(const char* name, double side)
+    {
+        Graph* graph = NewGraph();
+        AddGRect(graph, -side / 2, -side / 2, side, side, &gd::None);
+        return NewSnapperClass(kPkg, name, GetBasicClass(), graph, nullptr);
+    }
+
+    Snapper* MakeRoom(double x, double y, double w, double d, double rot = 0)
+    {
+        Snapper* room = Place(rectRoom_, x, y, rot, 0);
+        PutRealProp(room, &zcs::width, w);
+        PutRealProp(room, &zcs::depth, d);
+        RefreshObj(room, [&] { ReshapeRectRoom(room); });
+        return room;
+    }
+
+    Snapper* NumberedRoom(const char* l1, const char* l2, const char* l3, int32_t alt = 0)
+    {
+        Snapper* room = MakeRoom(10 * rooms_++, 0, 1, 1);
+        if (l1) PutStrProp(room, &zp::RoomLev1, l1);
+        if (l2) PutStrProp(room, &zp::RoomLev2, l2);
+        if (l3) PutStrProp(room, &zp::RoomLev3, l3);
+        if (alt) PutProp(room, &zp::AltNr, alt);
+        return room;
+    }
+
+    void SetRoom(Snapper* obj, Snapper* room)
+    {
+        ObjSlot<void (*)(Snapper*, Snapper*)>(obj, kStdSetRoom)(obj, room);
+    }
+
+    // A new room dropped as the mouse drops it: dragged in, then let go.
+    void FirstDrop(Snapper* room)
+    {
+        BeginAnimation(room, MakePoint(0, 0), room->rot);
+        DropObj(room, room->p);
+    }
+
+    SnapperClass* rectRoom_ = nullptr;
+    SnapperClass* box_ = nullptr;
+    int rooms_ = 0;
+};
+
+TEST_F(Rooms, AlternativeRoomsStayOutOfLists)
+{
+    Snapper* main = NumberedRoom(nullptr, nullptr, "12");
+    Snapper* alt = NumberedRoom(nullptr, nullptr, "12", 2);
+    Snapper* inMain = Place(box_, 0.5, 0.5);
+    Snapper* inAlt = Place(box_, 10.5, 0.5);
+    Snapper* loose = Place(box_, 5, 5);
+    SetRoom(inMain, main);
+    SetRoom(inAlt, alt);
+    struct Case {
+        Snapper* obj;
+        int32_t listed;
+    };
+    const Case cases[] = {{inMain, 1}, {inAlt, 0}, {loose, 1}, {main, 1}, {alt, 0}, {nullptr, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsInMainRoom(c.obj), c.listed);
+        EXPECT_EQ(IsListedObj(c.obj), c.listed);  // as the article lists ask
+    }
+}
+
+TEST_F(Rooms, QuantityKeyAndText)
+{
+    Snapper* room = NumberedRoom("A", "B", "12");
+    EXPECT_EQ(GetRoomQuantity(nullptr), 0);
+    PutProp(room, &StdCommonProp::RoomQuantity, 3);
+    EXPECT_EQ(GetRoomQuantity(room), 1);  // the class does not use quantities
+    PutProp(room, &StdCommonProp::UseRoomQuantity, 1);
+    EXPECT_EQ(GetRoomQuantity(room), 3);
+    RemoveProp(room, &StdCommonProp::RoomQuantity);
+    EXPECT_EQ(GetRoomQuantity(room), 1);  // the class's quantity
+    struct Case {
+        int32_t levels;
+        int32_t alt;
+        const char* key;
+    };
+    const Case cases[] = {
+        {1, 0, "__12_0"}, {0, 0, "__12_0"}, {2, 0, "_B_12_0"}, {3, 2, "A_B_12_2"}};
+    for (const Case& c : cases) {
+        PutPrefINT("StdCommon", "NrRoomLevels", c.levels);
+        PutProp(room, &zp::AltNr, c.alt);
+        EXPECT_EQ(GetRoomKey(room), c.key) << c.levels;
+    }
+    PutProp(room, &zp::AltNr, 0);
+    PutStrProp(room, &zp::RoomLev2, "1st floor");
+    PutStrProp(room, &zp::RoomName, "Kitchen");
+    char text[64];
+    PutPrefINT("StdCommon", "NrRoomLevels", 2);
+    GetRoomText(room, text, sizeof text);
+    EXPECT_STREQ(text, "1st floor\n12 Kitchen");
+    PutPrefINT("StdCommon", "NrRoomLevels", 1);
+    GetRoomText(room, text, sizeof text);
+    EXPECT_STREQ(text, "12 Kitchen");
+    GetRoomText(room, text, 5);
+    EXPECT_STREQ(text, "12 K");
+    GetRoomText(nullptr, text, sizeof text);
+    EXPECT_STREQ(text, "");
+}
+
+TEST_F(Rooms, NewRoomsAreNumberedAfterTheNearestRoom)
+{
+    PutPrefINT("StdCommon", "RoomAutoNr3", 1);
+    for (const char* n : {"1", "2", "4", "7a", "2500"}) NumberedRoom(nullptr, nullptr, n);
+    Snapper* nearest = NumberedRoom("B", "1st floor", "12");
+    PutStrProp(nearest, &zp::RoomName, "Kitchen");
+    Snapper* fresh = MakeRoom(10 * rooms_ - 8, 0, 1, 1);  // nearest to the last
+    InitRoomNumbers(fresh);
+    EXPECT_STREQ(GetRoomLevel(fresh, 1), "B");
+    EXPECT_STREQ(GetRoomLevel(fresh, 2), "1st floor");
+    EXPECT_STREQ(GetRoomLevel(fresh, 3), "3");
+    EXPECT_STREQ(GetRoomLevel(fresh, 4), "Kitchen");
+    // Without headers nothing is numbered; the copied number stays.
+    PutPrefINT("StdCommon", "NoRoomHeaders", 1);
+    Snapper* plain = MakeRoom(10 * rooms_ - 10.5, 0, 1, 1);  // nearest to the numbered
+    InitRoomNumbers(plain);
+    EXPECT_STREQ(GetRoomLevel(plain, 3), "12");
+}
+
+TEST_F(Rooms, AlternativeNumbersOfTheWindow)
+{
+    Snapper* first = NumberedRoom("A", "B", "12");
+    EXPECT_EQ(GetNextAltNr(first), 0);  // alone
+    Snapper* second = NumberedRoom("A", "B", "12");
+    EXPECT_EQ(GetNextAltNr(second), 1);
+    Snapper* alt1 = NumberedRoom("A", "B", "12", 1);
+    EXPECT_EQ(GetNextAltNr(second), 2);
+    EXPECT_EQ(GetNextAltNr(alt1), 1);  // its own number is free for it
+    NumberedRoom("A", "B", "13", 1);   // other levels do not count
+    EXPECT_EQ(GetNextAltNrFor(nullptr, "A", "B", "12"), 2);
+    // The check without side effects, and the one that tells and renumbers.
+    EXPECT_EQ(FindAltNrCollision(second, "A", "B", "12", 1), -1);
+    EXPECT_EQ(FindAltNrCollision(second, "A", "B", "12", 3), 3);
+    EXPECT_EQ(FindAltNrCollision(second, "A", "B", "12", -1), -1);
+    EXPECT_EQ(FindAltNrCollision(second, "A", "B", "12", 0), 0);
+    EXPECT_EQ(GetRoomAltNr(first), 0);  // the check renumbered nobody
+    EXPECT_TRUE(gNotices.empty());
+    EXPECT_EQ(CheckAltNrs(second, "A", "B", "12", 1), -1);
+    EXPECT_EQ(CheckAltNrs(second, "A", "B", "12", -4), -1);
+    ASSERT_EQ(gNotices.size(), 2u);
+    EXPECT_EQ(CheckAltNrs(second, "A", "B", "12", 0), 0);  // second becomes main
+    EXPECT_EQ(GetRoomAltNr(first), 2);                     // the other main room gave way
+    ASSERT_EQ(gNotices.size(), 3u);
+    EXPECT_NE(gNotices[2].find('2'), std::string::npos) << gNotices[2];
+}
+
+TEST_F(Rooms, MembersFollowTheRoomSlots)
+{
+    Snapper* room = NumberedRoom(nullptr, nullptr, "1");
+    Snapper* other = NumberedRoom(nullptr, nullptr, "2");
+    Snapper* box = Place(box_, 0.5, 0.5);
+    SetRoom(box, room);
+    EXPECT_EQ(GetObjRoom(box), room);
+    EXPECT_TRUE(IsInHashSet(GetRoomSet(room), reinterpret_cast<intptr_t>(box)));
+    SetRoom(box, other);  // moved: the first room lets it go
+    EXPECT_FALSE(IsInHashSet(GetRoomSet(room), reinterpret_cast<intptr_t>(box)));
+    EXPECT_TRUE(IsInHashSet(GetRoomSet(other), reinterpret_cast<intptr_t>(box)));
+    ClearObjRoom(box);  // the release hook takes it out of the set
+    EXPECT_EQ(GetObjRoom(box), nullptr);
+    EXPECT_FALSE(IsInHashSet(GetRoomSet(other), reinterpret_cast<intptr_t>(box)));
+    // A marked object takes no room.
+    PutObjProp(box, &zp::NoPos, other);
+    SetRoom(box, room);
+    EXPECT_EQ(GetObjRoom(box), nullptr);
+}
+
+TEST_F(Rooms, ARoomDrawnLeftOrUpIsNormalised)
+{
+    struct Case {
+        double w, d;
+        double x, y;  // the origin afterwards
+    };
+    const Case cases[] = {{2, 1, 5, 5}, {-2, 1, 3, 5}, {2, -1, 5, 4}, {-2, -1, 3, 4}};
+    for (const Case& c : cases) {
+        Snapper* room = MakeRoom(5, 5, c.w, c.d);
+        EXPECT_DOUBLE_EQ(GetRealProp(room, &zcs::width), std::fabs(c.w));
+        EXPECT_DOUBLE_EQ(GetRealProp(room, &zcs::depth), std::fabs(c.d));
+        EXPECT_NEAR(room->p.x, c.x, 1e-12);
+        EXPECT_NEAR(room->p.y, c.y, 1e-12);
+        // The same rectangle: its centre did not move.
+        const PointValue centre =
+            TransformObjPos(room, MakePoint(std::fabs(c.w) / 2, std::fabs(c.d) / 2));
+        EXPECT_NEAR(centre.x, 5 + c.w / 2, 1e-12);
+        EXPECT_NEAR(centre.y, 5 + c.d / 2, 1e-12);
+    }
+    // Turned rooms keep their rectangle too.
+    Snapper* turned = MakeRoom(5, 5, -2, -1, 0.5);
+    const PointValue corner = TransformObjPos(turned, MakePoint(2, 1));
+    EXPECT_NEAR(corner.x, 5, 1e-12);
+    EXPECT_NEAR(corner.y, 5, 1e-12);
+}
+
+TEST_F(Rooms, MembershipIsWhereTheCentreLiesAgainstRayCasting)
+{
+    const std::vector<std::vector<PointValue>> shapes = {
+        {{0, 0}, {0, 0.6}, {1, 0.6}, {1, 0}},                      // rectangle
+        {{0, 0}, {0.5, -0.3}, {1, 0.2}, {0.8, 0.9}, {0.1, 0.8}},   // convex
+        {{0, 0}, {0.5, 0.3}, {1, 0}, {0.5, 1}},                    // concave arrow
+        {{0, 0}, {1, 0}, {1, 0.3}, {0.3, 0.3}, {0.3, 1}, {0, 1}},  // L
+        {{0, 0}, {1, 0}, {1, 1}, {0.7, 1}, {0.7, 0.3}, {0.3, 0.3}, {0.3, 1}, {0, 1}},  // U
+    };
+    for (double scale : {0.01, 10000.0}) {
+        SnapperClass* probe = MakeBoxClass(scale < 1 ? "TinyBox" : "HugeBox", scale / 50);
+        for (size_t s = 0; s < shapes.size(); s++) {
+            const PointValue origin = MakePoint(3 * scale, -2 * scale);
+            const double rot = 0.4 + s;
+            Snapper* room = MakeRoom(origin.x, origin.y, scale, scale, rot);
+            std::vector<PointValue> local, drawn;
+            for (const PointValue& p : shapes[s]) {
+                local.push_back({p.x * scale, p.y * scale});
+                const double c = std::cos(rot), n = std::sin(rot);
+                drawn.push_back({origin.x + local.back().x * c - local.back().y * n,
+                                 origin.y + local.back().x * n + local.back().y * c});
+            }
+            RefreshObj(room,
+                       [&] { PutObjGraphs(room, MakeChainOutlineGraph(local, 4), NewGraph()); });
+            int inside = 0;
+            for (int i = 0; i < 17; i++)
+                for (int j = 0; j < 15; j++) {
+                    const PointValue q = TransformObjPos(
+                        room, MakePoint((-0.2 + i * 0.0873) * scale, (-0.25 + j * 0.0931) * scale));
+                    Snapper* box = Place(probe, q.x, q.y);
+                    const bool expected = RayCastInside(drawn, q);
+                    inside += expected;
+                    EXPECT_EQ(IsInAreaRoom(box, room), expected ? 1 : 0)
+                        << "shape " << s << " at scale " << scale << ": " << i << ", " << j;
+                    PutInDeadpool(box, 1);
+                }
+            EXPECT_GT(inside, 20);
+            PutInDeadpool(room, 1);
+            FlushDeadpool();
+        }
+    }
+}
+
+TEST_F(Rooms, TheSearchTakesWhatLiesInsideAndLeavesOtherRooms)
+{
+    Snapper* room = MakeRoom(0, 0, 2, 1);
+    AddRoomMember(room, room);
+    Snapper* other = MakeRoom(1.5, 0, 2, 1);
+    std::vector<Snapper*> boxes;
+    for (int i = 0; i < 8; i++) boxes.push_back(Place(box_, 0.25 + i * 0.5, 0.5));
+    SetRoom(boxes[4], other);  // at 2.25: the other room's; at 1.75 both contain it
+    SetRoom(boxes[3], other);
+    StdCommonRoomFindAndSetRoomComponents(room);
+    for (int i = 0; i < 8; i++) {
+        Snapper* expected = i < 3 ? room : (i < 5 ? other : nullptr);
+        EXPECT_EQ(GetObjRoom(boxes[i]), expected) << i;
+    }
+    // Moved out, a member is cleared at the next search.
+    SetObjPos(boxes[0], -3, 0.5);
+    InvalidateBoundBox(boxes[0]);
+    StdCommonRoomFindAndSetRoomComponents(room);
+    EXPECT_EQ(GetObjRoom(boxes[0]), nullptr);
+    EXPECT_EQ(GetObjRoom(boxes[1]), room);
+}
+
+TEST_F(Rooms, TheSearchStopsAfter100MsOnlyWhileDragging)
+{
+    struct Case {
+        double step;  // ms per clock reading
+        bool dragging;
+        bool all;  // every box found
+    };
+    const Case cases[] = {{0, true, true}, {20, false, true}, {20, true, false}, {5, true, true}};
+    for (const Case& c : cases) {
+        Snapper* room = MakeRoom(100 * rooms_++, 0, 4, 4);
+        AddRoomMember(room, room);
+        std::vector<Snapper*> boxes;
+        for (int i = 0; i < 16; i++)
+            boxes.push_back(Place(box_, room->p.x + 0.5 + (i % 4), 0.5 + i / 4));
+        gNow = 0;
+        gStep = c.step;
+        SetClockSource(&FakeClock);
+        SetRoomSearchDragTest(c.dragging ? &Dragging : nullptr);
+        StdCommonRoomFindAndSetRoomComponents(room);
+        SetClockSource(nullptr);
+        SetRoomSearchDragTest(nullptr);
+        int found = 0;
+        for (Snapper* box : boxes) found += GetObjRoom(box) == room;
+        if (c.all) {
+            EXPECT_EQ(found, 16) << c.step;
+        } else {
+            // 20 ms a reading: the room's own check at 20, then the candidates checked at 40 to
+            // 100; the room itself may be one of them.
+            EXPECT_GE(found, 3);
+            EXPECT_LE(found, 4);
+            StdCommonRoomFindAndSetRoomComponents(room);  // after the drop: no limit
+            found = 0;
+            for (Snapper* box : boxes) found += GetObjRoom(box) == room;
+            EXPECT_EQ(found, 16);
+        }
+    }
+}
+
+// A resource text, or its key where the test has no resources.
+std::string Rs(const char* key)
+{
+    const char* text = GetRs("StdCommon", key);
+    return text ? text : key;
+}
+
+int CountLabels(Snapper* room)
+{
+    int n = 0;
+    CanvasWindow* w = GetCurWindow();
+    for (ViewEntry* e = w ? GetViewObjects(w) : nullptr; e; e = e->next)
+        if (e->link && IsFullyAlive(e->link->obj) && GetTextFieldRoom(e->link->obj) == room) n++;
+    return n;
+}
+
+TEST_F(Rooms, TheFirstDropGivesOneLabelAndMovesKeepIt)
+{
+    PutPrefINT("StdCommon", "RoomAutoNr3", 1);
+    Snapper* room = MakeRoom(0, 0, 2, 1);
+    FirstDrop(room);
+    EXPECT_EQ(CountLabels(room), 1);
+    auto* label = reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(GetObjLayer(label), 8);
+    EXPECT_EQ(IsConnectedTo(label, room), 1);
+    EXPECT_TRUE(IsInHashSet(GetRoomSet(room), reinterpret_cast<intptr_t>(room)));
+    EXPECT_STREQ(GetRoomLevel(room, 3), "1");
+    FirstDrop(room);  // moved later: dragged and dropped again
+    EXPECT_EQ(CountLabels(room), 1);
+}
+
+TEST_F(Rooms, ARoomWhoseLabelDiedGetsANewOne)
+{
+    Snapper* room = MakeRoom(0, 0, 2, 1);
+    FirstDrop(room);
+    auto* label = reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField));
+    ASSERT_NE(label, nullptr);
+    PutInDeadpool(label, 1);
+    FlushDeadpool();
+    HighlightRoom(room, 1);
+    EXPECT_TRUE(IsFullyAlive(room));
+    auto* fresh = reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, label);
+    EXPECT_EQ(CountLabels(room), 1);
+}
+
+TEST_F(Rooms, LabelLinesFollowThePreferences)
+{
+    Snapper* room = NumberedRoom("B", "1st floor", "12");
+    PutStrProp(room, &zp::RoomName, "Kitchen");
+    const std::string room3 = Rs("Room");
+    const std::string dept = Rs("Department");
+    struct Case {
+        int32_t levels, noHeaders, alt, use;
+        RoomLines lines;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, {"", "", room3 + ": 12, Kitchen", "", ""}},
+        {1, 1, 0, 0, {"", "", "12, Kitchen", "", ""}},
+        {2, 0, 0, 0, {"", dept + ": 1st floor", room3 + ": 12, Kitchen", "", ""}},
+        {3, 1, 2, 0, {"B", "1st floor", "12, Kitchen", Rs("AlternativeNr") + "2", ""}},
+        {1, 1, 0, 1, {"", "", "12, Kitchen", "", Rs("Quantity") + ": 3"}},
+    };
+    PutProp(room, &StdCommonProp::RoomQuantity, 3);
+    for (const Case& c : cases) {
+        PutPrefINT("StdCommon", "NrRoomLevels", c.levels);
+        PutPrefINT("StdCommon", "NoRoomHeaders", c.noHeaders);
+        PutProp(room, &zp::AltNr, c.alt);
+        PutProp(room, &StdCommonProp::UseRoomQuantity, c.use);
+        const RoomLines lines = MakeRoomLines(room);
+        for (int i = 0; i < 5; i++) EXPECT_EQ(lines[i], c.lines[i]) << c.levels << " line " << i;
+    }
+    // Renamed levels show at once.
+    PutPrefINT("StdCommon", "NoRoomHeaders", 0);
+    PutPrefINT("StdCommon", "NrRoomLevels", 1);
+    PutPrefSTR("StdCommon", "RoomLev3", "Workstation");
+    EXPECT_EQ(MakeRoomLines(room)[2], Rs("Workstation") + ": 12, Kitchen");
+    PutPrefSTR("StdCommon", "RoomLev3", "Room");
+}
+
+TEST_F(Rooms, MarkersTakeWholeGroupsAndAreaRoomsWhatLiesInside)
+{
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    ASSERT_NE(markerClass, nullptr);
+    PutPrefINT("StdCommon", "RoomAutoNr3", 1);
+    NumberedRoom(nullptr, nullptr, "1");
+    Snapper* marker = Place(markerClass, 20, 20);
+    BeginAnimation(marker, MakePoint(0, 0), 0);
+    DropObj(marker, marker->p);
+    EXPECT_STREQ(GetRoomLevel(marker, 3), "2");
+    EXPECT_EQ(IsAnyRoom(marker), 1);
+    EXPECT_EQ(IsAreaRoom(marker), 0);
+    // A group of three connected boxes, one of them inside an area room.
+    Snapper* area = MakeRoom(0, 5, 1, 1);
+    Snapper* a = Place(box_, 0.5, 5.5);
+    Snapper* b = Place(box_, 1.5, 5.5);
+    Snapper* c = Place(box_, 2.5, 5.5);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    ConnectBoth(b, c, 0, &zg::dflt);
+    SetGroupRoom(area, b);
+    EXPECT_EQ(GetObjRoom(a), area);
+    EXPECT_EQ(GetObjRoom(b), nullptr);
+    EXPECT_EQ(GetObjRoom(c), nullptr);
+    ClearGroupRoom(a);
+    EXPECT_EQ(GetObjRoom(a), nullptr);
+    SetGroupRoom(marker, c);
+    for (Snapper* m : {a, b, c}) EXPECT_EQ(GetObjRoom(m), marker);
+    // While the marker is the highlighted room, a dropped box joins it.
+    SetHighlightedRoom(marker);
+    Snapper* dropped = Place(box_, 30, 30);
+    BeginAnimation(dropped, MakePoint(0, 0), 0);
+    DropObj(dropped, dropped->p);
+    EXPECT_EQ(GetObjRoom(dropped), marker);
+    // Deleting the marker leaves its members without a room.
+    PutInDeadpool(marker, 1);
+    FlushDeadpool();
+    for (Snapper* m : {a, b, c, dropped}) EXPECT_EQ(GetObjRoom(m), nullptr);
+    EXPECT_EQ(GetHighlightedRoom(), nullptr);
+}
+
+TEST_F(Rooms, AMarkerGrowsWithItsLines)
+{
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    ASSERT_NE(markerClass, nullptr);
+    Snapper* marker = Place(markerClass, 0, 0);
+    PutStrProp(marker, &zp::RoomLev3, "1");
+    RefreshObj(marker, [&] { RebuildRoom(marker); });
+    const RectValue small = GetObjLocalBox(marker);
+    EXPECT_GE(small.width, 0.5);
+    PutStrProp(marker, &zp::RoomName, "A long description of the kitchen");
+    PutPrefINT("StdCommon", "NrRoomLevels", 3);
+    PutStrProp(marker, &zp::RoomLev1, "B");
+    PutStrProp(marker, &zp::RoomLev2, "1st floor");
+    PutProp(marker, &zp::AltNr, 2);
+    PutProp(marker, &StdCommonProp::UseRoomQuantity, 1);
+    RefreshObj(marker, [&] { RebuildRoom(marker); });
+    const RectValue large = GetObjLocalBox(marker);
+    EXPECT_GT(large.width, small.width);
+    EXPECT_GT(large.height, small.height);
+}
+
+class PolyRooms : public Rooms {
+protected:
+    // A loop of poly room lines through the corners, joined as placing joins them.
+    std::vector<Snapper*> Loop(const std::vector<PointValue>& corners, bool close)
+    {
+        auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "PolyRoomLine"));
+        std::vector<Snapper*> lines;
+        for (size_t i = 0; i < corners.size(); i++) {
+            const PointValue& a = corners[i];
+            const PointValue& b = corners[(i + 1) % corners.size()];
+            Snapper* line = Place(klass, a.x, a.y, 0, 0);
+            PutPointProp(line, &StdCommonProp::LinePoint, b.x - a.x, b.y - a.y);
+            PutProp(line, &zcp::dropped, 1);
+            RefreshObj(line, [&] { ReshapeObj(line); });
+            lines.push_back(line);
+        }
+        const size_t joins = close ? lines.size() : lines.size() - 1;
+        for (size_t i = 0; i < joins; i++) {
+            Snapper* a = lines[i];
+            Snapper* b = lines[(i + 1) % lines.size()];
+            ConnectSnap(b, a, FindSnap(b, &StdCommonZname::LineEnd), &StdCommonZgroup::LineEnd);
+            ConnectSnap(a, b, FindSnap(a, &StdCommonZname::LineBase), &StdCommonZgroup::LineBase);
+        }
+        return lines;
+    }
+
+    static std::vector<PointValue> Drawn(Snapper* room)
+    {
+        std::vector<PointValue> corners;
+        for (const PointValue& c : GetPolyRoomCorners(room))
+            corners.push_back(TransformObjPos(room, c));
+        return corners;
+    }
+};
+
+TEST_F(PolyRooms, TheClosingLineMakesARoomThroughTheCorners)
+{
+    const std::vector<PointValue> corners = {{0, 0}, {5, 0}, {5, 4}, {3, 4},
+                                             {3, 1}, {2, 1}, {2, 4}, {0, 4}};  // U
+    std::vector<Snapper*> open = Loop({{20, 0}, {21, 0}, {21, 1}}, false);
+    EXPECT_EQ(IsPolyRoomClosed(open.back()), 0);
+    std::vector<Snapper*> lines = Loop(corners, true);
+    EXPECT_EQ(IsPolyRoomClosed(lines.back()), 1);
+    Snapper* room = CreatePolyRoom(lines.back());
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(IsAreaRoom(room), 1);
+    EXPECT_TRUE(IsSameChainPoint(room->p, corners.back()));  // on the closing line's base
+    const std::vector<PointValue> outline = Drawn(room);
+    ASSERT_EQ(outline.size(), corners.size());
+    EXPECT_TRUE(IsSameChainPoint(outline[0], corners.back()));
+    for (size_t i = 0; i < corners.size(); i++)
+        EXPECT_TRUE(
+            IsSameChainPoint(outline[i], corners[(i + corners.size() - 1) % corners.size()]))
+            << i;
+    EXPECT_DOUBLE_EQ(ShoelaceArea(outline), ShoelaceArea(corners));
+    for (Snapper* line : lines) {
+        EXPECT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(line, &StdCommonProp::OwnerRoom)), room);
+        EXPECT_EQ(GetPropOrNil(line, &StdCommonProp::VisibleLine), 0);
+    }
+    EXPECT_EQ(CountLabels(room), 1);
+    // Members: the boxes whose centre lies inside the U, as ray casting says.
+    std::vector<Snapper*> boxes;
+    for (double x = 0.5; x < 5; x += 1)
+        for (double y = 0.5; y < 4; y += 1) boxes.push_back(Place(box_, x, y));
+    StdCommonRoomFindAndSetRoomComponents(room);
+    for (Snapper* box : boxes)
+        EXPECT_EQ(GetObjRoom(box) == room, RayCastInside(corners, box->p))
+            << box->p.x << ", " << box->p.y;
+}
+
+TEST_F(PolyRooms, DraggingACornerMovesItsTwoEdges)
+{
+    const std::vector<PointValue> corners = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+    std::vector<Snapper*> lines = Loop(corners, true);
+    Snapper* room = CreatePolyRoom(lines.back());
+    ASSERT_NE(room, nullptr);
+    StretchPolyCorner(lines[2], MakePoint(6, 5));  // the corner (4, 3)
+    std::vector<PointValue> moved = corners;
+    moved[2] = {6, 5};
+    EXPECT_NEAR(ShoelaceArea(Drawn(room)), ShoelaceArea(moved), 1e-9);
+    EXPECT_TRUE(IsSameChainPoint(room->p, MakePoint(0, 3)));
+    // The room's own corner: its origin follows.
+    StretchPolyCorner(lines[3], MakePoint(-1, 4));
+    moved[3] = {-1, 4};
+    EXPECT_TRUE(IsSameChainPoint(room->p, MakePoint(-1, 4)));
+    EXPECT_NEAR(ShoelaceArea(Drawn(room)), ShoelaceArea(moved), 1e-9);
+    // A line without both neighbours is no corner: nothing moves.
+    std::vector<Snapper*> open = Loop({{20, 0}, {21, 0}, {21, 1}}, false);
+    StretchPolyCorner(open[0], MakePoint(30, 30));
+    EXPECT_TRUE(IsSameChainPoint(open[0]->p, MakePoint(20, 0)));
+}
+
+TEST_F(PolyRooms, DeletingAnOpenLoopRemovesOnlyItsLines)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "PolyRoomLine"));
+    std::vector<Snapper*> lines;
+    const std::vector<PointValue> corners = {{0, 0}, {2, 0}, {2, 2}};
+    for (size_t i = 0; i + 1 < corners.size(); i++) {
+        Snapper* line = Place(klass, corners[i].x, corners[i].y, 0, 0);
+        PutPointProp(line, &StdCommonProp::LinePoint, corners[i + 1].x - corners[i].x,
+                     corners[i + 1].y - corners[i].y);
+        RefreshObj(line, [&] { ReshapeObj(line); });
+        if (!lines.empty()) {
+            ConnectSnap(line, lines.back(), FindSnap(line, &StdCommonZname::LineEnd),
+                        &StdCommonZgroup::LineEnd);
+            ConnectSnap(lines.back(), line, FindSnap(lines.back(), &StdCommonZname::LineBase),
+                        &StdCommonZgroup::LineBase);
+        }
+        FirstDrop(line);
+        lines.push_back(line);
+    }
+    Snapper* box = Place(box_, 0, 0);
+    ConnectBoth(box, lines[0], 0, &zg::dflt);
+    PutInDeadpool(lines.back(), 1);
+    FlushDeadpool();
+    for (Snapper* line : lines) EXPECT_FALSE(IsFullyAlive(line));
+    EXPECT_TRUE(IsFullyAlive(box));
+}
+
+TEST_F(Rooms, RoomClearingKeepsAGroupOutOfRoomsUntilDisconnected)
+{
+    auto* clearClass = static_cast<SnapperClass*>(GetClass("StdCommon", "RoomClear"));
+    ASSERT_NE(clearClass, nullptr);
+    Snapper* room = MakeRoom(0, 0, 4, 2);
+    AddRoomMember(room, room);
+    AddAreaRoomToCache(room);
+    Snapper* a = Place(box_, 0.5, 0.5);
+    Snapper* b = Place(box_, 1.5, 0.5);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    StdCommonRoomFindAndSetRoomComponents(room);
+    ASSERT_EQ(GetObjRoom(a), room);
+    ASSERT_EQ(GetObjRoom(b), room);
+    Snapper* marker = Place(clearClass, 0.5, 0.5);
+    ConnectBoth(marker, a, 0, &zg::dflt);
+    ObjSlot<void (*)(Snapper*, Snapper*)>(marker, kStdConnected)(marker, a);
+    for (Snapper* m : {a, b}) {
+        EXPECT_EQ(GetObjRoom(m), nullptr);
+        EXPECT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(m, &zp::NoPos)), marker);
+    }
+    StdCommonRoomFindAndSetRoomComponents(room);  // marked objects take no room
+    EXPECT_EQ(GetObjRoom(a), nullptr);
+    // A box joining the marked group is marked too and loses its room.
+    Snapper* c = Place(box_, 2.5, 0.5);
+    SetRoom(c, room);
+    ConnectBoth(b, c, 0, &zg::dflt);
+    UpdateNoPosGroup(marker);
+    EXPECT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(c, &zp::NoPos)), marker);
+    EXPECT_EQ(GetObjRoom(c), nullptr);
+    // Disconnected, they find their room again and the lonely marker goes.
+    DisconnectPair(marker, a);
+    ObjSlot<void (*)(Snapper*, Snapper*, Snap*)>(marker, kStdDisconnected)(marker, a, nullptr);
+    for (Snapper* m : {a, b, c}) {
+        EXPECT_FALSE(HasOwnProp(m, &zp::NoPos));
+        EXPECT_EQ(GetObjRoom(m), room);
+    }
+    EXPECT_FALSE(IsFullyAlive(marker));
+}
+
+TEST_F(Rooms, TheRoomDialogValidatesBeforeItStores)
+{
+    Snapper* first = NumberedRoom("A", "B", "12");
+    NumberedRoom("A", "B", "12", 1);
+    Snapper* room = NumberedRoom("A", "B", "13");
+    PutProp(room, &StdCommonProp::RoomQuantity, 2);
+    PutProp(room, &StdCommonProp::UseRoomQuantity, 1);
+    PutPrefINT("StdCommon", "ShowRoomLinesInPrintout", 0);
+    PutPrefINT("StdCommon", "NrRoomLevels", 1);
+    auto* klass = reinterpret_cast<PropertyHolder*>(GetClass("StdCommon", "RectRoom"));
+    PutProp(klass, &zp::DTNotOnPrinter, 1);
+    RoomDialogValues v;
+    v.level[0] = " A ";
+    v.level[1] = "B\t";
+    v.level[2] = " 12";
+    v.level[3] = "  Kitchen ";
+    v.main = false;
+    v.printLines = true;
+    v.levels = 3;
+    v.quantity = 5;
+    v.useQuantity = true;
+    // Refused numbers store nothing: not the room's values, the preferences or the printing.
+    for (int32_t alt : {1, -2}) {
+        v.alt = alt;
+        EXPECT_EQ(ApplyRoomValues(room, v, true), 0) << alt;
+        EXPECT_STREQ(GetRoomLevel(room, 3), "13");
+        EXPECT_EQ(GetPrefINT("StdCommon", "ShowRoomLinesInPrintout"), 0);
+        EXPECT_EQ(GetPrefINT("StdCommon", "NrRoomLevels"), 1);
+        EXPECT_EQ(GetPropOrNil(klass, &zp::DTNotOnPrinter), 1);
+        EXPECT_EQ(GetPropOrNil(room, &StdCommonProp::RoomQuantity), 2);
+    }
+    EXPECT_EQ(gNotices.size(), 2u);
+    v.alt = 2;
+    EXPECT_EQ(ApplyRoomValues(room, v, true), 1);
+    EXPECT_STREQ(GetRoomLevel(room, 1), "A");
+    EXPECT_STREQ(GetRoomLevel(room, 2), "B");
+    EXPECT_STREQ(GetRoomLevel(room, 3), "12");
+    EXPECT_STREQ(GetRoomLevel(room, 4), "Kitchen");
+    EXPECT_EQ(GetRoomAltNr(room), 2);
+    EXPECT_EQ(GetPrefINT("StdCommon", "ShowRoomLinesInPrintout"), 1);
+    EXPECT_EQ(GetPrefINT("StdCommon", "NrRoomLevels"), 3);
+    EXPECT_EQ(GetPropOrNil(klass, &zp::DTNotOnPrinter), 0);
+    EXPECT_EQ(GetPropOrNil(room, &StdCommonProp::RoomQuantity), 5);
+    // With quantities inactive the quantity and its flag stay as they are.
+    v.quantity = 9;
+    v.useQuantity = false;
+    EXPECT_EQ(ApplyRoomValues(room, v, false), 1);
+    EXPECT_EQ(GetPropOrNil(room, &StdCommonProp::RoomQuantity), 5);
+    EXPECT_EQ(GetPropOrNil(room, &StdCommonProp::UseRoomQuantity), 1);
+    // Made the main room, the other main room of its levels gives way with a notice.
+    v.main = true;
+    EXPECT_EQ(ApplyRoomValues(room, v, false), 1);
+    EXPECT_EQ(GetRoomAltNr(room), 0);
+    EXPECT_EQ(GetRoomAltNr(first), 3);
+    EXPECT_EQ(gNotices.size(), 3u);
+}
+
+TEST_F(PolyRooms, OneUndoTakesAClosedLoopAway)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "PolyRoomLine"));
+    const std::vector<PointValue> corners = {{0, 0}, {3, 0}, {3, 2}, {0, 2}};
+    std::vector<Snapper*> lines;
+    for (size_t i = 0; i < corners.size(); i++) {
+        const PointValue& a = corners[i];
+        const PointValue& b = corners[(i + 1) % corners.size()];
+        Snapper* line = Place(klass, a.x, a.y, 0, 0);
+        PutPointProp(line, &StdCommonProp::LinePoint, b.x - a.x, b.y - a.y);
+        RefreshObj(line, [&] { ReshapeObj(line); });
+        if (!lines.empty())
+            ConnectSnap(line, lines.back(), FindSnap(line, &StdCommonZname::LineEnd),
+                        &StdCommonZgroup::LineEnd),
+                ConnectSnap(lines.back(), line, FindSnap(lines.back(), &StdCommonZname::LineBase),
+                            &StdCommonZgroup::LineBase);
+        if (i + 1 == corners.size()) {
+            ConnectSnap(lines[0], line, FindSnap(lines[0], &StdCommonZname::LineEnd),
+                        &StdCommonZgroup::LineEnd);
+            ConnectSnap(line, lines[0], FindSnap(line, &StdCommonZname::LineBase),
+                        &StdCommonZgroup::LineBase);
+        }
+        FirstDrop(line);
+        CommitUndoStep();
+        lines.push_back(line);
+    }
+    auto* room = reinterpret_cast<Snapper*>(GetPropOrNil(lines.back(), &StdCommonProp::OwnerRoom));
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(GetUndoList().size(), 1u) << "the loop is one step";
+    Undo();
+    FlushDeadpool();
+    EXPECT_FALSE(IsFullyAlive(room));
+    for (Snapper* line : lines) EXPECT_FALSE(IsFullyAlive(line));
+}
+
+}  // namespace

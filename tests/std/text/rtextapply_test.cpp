@@ -1,0 +1,141 @@
+// The label dialog applied to the selected label of a drawing: a changed text is shown in bold
+// until applied and then reaches the selected label only, what was not changed (the size) stays,
+// the colour is written, and the preferences of new labels are written once.
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/boldmark.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
+#include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/pkg/pkg.h"
+#include "std/common/classes.h"
+#include "std/common/classkit.h"
+#include "std/common/stdcommon.h"
+#include "std/common/stdsyms.h"
+#include "std/common/text/rtext.h"
+#include "std/common/text/rtextdata.h"
+#include "tests/support/app_paths.h"
+#include "tests/support/curdrawing_fixture.h"
+#include "tests/support/files_fixture.h"
+
+namespace {
+
+ZrWidget Dlg(const char* name) { return ZrGetWidgetExact("StdCommon", "RText", name); }
+
+class LabelDialog : public CurDrawingTest {
+protected:
+    void SetUp() override
+    {
+        // The package made afresh: one an earlier test left would take part in the new drawing.
+        FreePkgInfo();
+        CurDrawingTest::SetUp();
+        std::filesystem::create_directories(dir() / "home");
+        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
+                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
+                                                          {"ZR_HOME", (dir() / "home").string()}}));
+        ZrFreeEnv();
+        ZrSplitCommandLineText(files_test::kProgram);
+        RegisterHomeDirs();
+        ZrInitControls();
+        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+        ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
+        // Controls forward their commands once the program's main window exists.
+        ZrSetMainWindow(reinterpret_cast<ZrWidget>(main_));
+        InitClassLayer();
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        InitStdCommon();
+        RegisterStdCommonClasses();
+        LoadPkgRes("StdCommon", static_cast<int32_t>(0x80000000u));
+        measurePx_ = GetCurView() ? ZrGetPxWindow(DrawWidget()) : nullptr;
+        ZrSetTextMeasurePixWindowFn([] { return measurePx_; });
+        Reports().clear();
+    }
+    void TearDown() override
+    {
+        if (ZrWidget window = Dlg("Window")) DestroyWindow(reinterpret_cast<HWND>(window));
+        ZrRemoveWidget("StdCommon", "RText", "Window");
+        ZrSetMainWindow(nullptr);
+        DestroyWindow(main_);
+        ZrSetTextMeasurePixWindowFn(nullptr);
+        FreePkgInfo();
+        FreePrefs();
+        FreeHomeDirs();
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kOwnKey);
+        RegDeleteTreeA(HKEY_CURRENT_USER, files_test::kOwnKey);
+        ZrFreeEnv();
+        CurDrawingTest::TearDown();
+        // The dialogs' tests after this one find the widget registry as a run starts with it.
+        ZrInitWidgetRegistry();
+    }
+    Snapper* Label(double x, const char* line)
+    {
+        auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "RText"));
+        if (!klass) return nullptr;
+        Snapper* obj = Place(klass, x, 1);
+        ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdEnter)(obj, obj->p);
+        GetRTextData(obj)->lines = {line};
+        ReshapeObj(obj);
+        return obj;
+    }
+    static inline PixWindowRec* measurePx_ = nullptr;
+    HWND main_ = nullptr;
+};
+
+TEST_F(LabelDialog, ChangedTextReachesTheSelectedLabelOnly)
+{
+    Snapper* a = Label(1, "Kitchen");
+    Snapper* b = Label(3, "Hall");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    GetRTextData(a)->colour = MakeRgb(200, 0, 0);
+    ASSERT_EQ(SetSelectObj(a, FindSnap(a, &zn::center)), 0);
+    OpenRTextDialog();
+    ASSERT_NE(Dlg("Window"), nullptr);
+    RefreshRTextDialog(a);
+    EXPECT_EQ(ZrIsWidgetTextBold(Dlg("TextTF")), 0);
+    EXPECT_FALSE(IsWindowEnabled(reinterpret_cast<HWND>(Dlg("ApplyButton"))));
+
+    // Typed into: marked, and Apply may be pressed.
+    HWND field = reinterpret_cast<HWND>(Dlg("TextTF"));
+    HWND edit = FindWindowExA(field, nullptr, "Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    for (char c : std::string("Kitchen\rnorth wall")) SendMessageA(edit, WM_CHAR, c, 0);
+    EXPECT_EQ(ZrIsWidgetTextBold(Dlg("TextTF")), 1);
+    ASSERT_TRUE(IsWindowEnabled(reinterpret_cast<HWND>(Dlg("ApplyButton"))));
+    HWND apply = reinterpret_cast<HWND>(Dlg("ApplyButton"));
+    SendMessageA(GetParent(apply), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(apply), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(apply));
+
+    EXPECT_EQ(GetRTextData(a)->lines, std::vector<std::string>({"Kitchen", "north wall"}));
+    EXPECT_EQ(GetRTextData(b)->lines, std::vector<std::string>({"Hall"}));
+    // The size was not touched; the colour (red) is written as it is.
+    EXPECT_DOUBLE_EQ(GetRTextData(a)->height, 0.132);
+    EXPECT_EQ(GetRTextData(a)->colour, MakeRgb(200, 0, 0));
+    EXPECT_EQ(ZrIsWidgetTextBold(Dlg("TextTF")), 0);
+    EXPECT_FALSE(IsWindowEnabled(reinterpret_cast<HWND>(Dlg("ApplyButton"))));
+    // The preferences of new labels, in the preference file.
+    EXPECT_DOUBLE_EQ(GetPrefREAL("StdCommon", "RTextHeight"), 0.132);
+    EXPECT_EQ(GetPrefINT("StdCommon", "RTextFont"), 1);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(GetUserDataDir()) / "pref.dat"));
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+}  // namespace
