@@ -173,10 +173,17 @@ Snapper* Lookup(int32_t stored)
 
 Snapper* ResolveStored(int32_t stored, void*) { return Lookup(stored); }
 
+// The percentage last shown in this load. The progress window repaints on every call, and a load
+// of thousands of objects spent nearly all its time there: only a new percentage is shown.
+int32_t gShownProgress = -1;
+
 void Progress(int32_t percent, int32_t paste)
 {
     if (paste || gVersion < 304 || !DrawingSlots().setProgress) return;
-    DrawingSlots().setProgress(percent < 0 ? 0 : percent > 100 ? 100 : percent, "LoadingObjects");
+    percent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    if (percent == gShownProgress) return;
+    gShownProgress = percent;
+    DrawingSlots().setProgress(percent, "LoadingObjects");
 }
 
 void Deadpool(Snapper* obj, int32_t mode)
@@ -1237,6 +1244,7 @@ void DiscardAllLoaded()
 void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsIncluded, int32_t paste)
 {
     gVersion = version;
+    gShownProgress = -1;
     gFileLength = BinFileLength();
     gBinLoading = 1;
     gLoadingObjects = 1;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
@@ -21,9 +22,19 @@ ZR_SOURCE_NAME("kernel/core/externalfiles");
 
 namespace {
 
+// Where an object was entered: its key's place and its file's entry (which lives while it has
+// owners).
+struct Registration {
+    std::map<std::string, CExternalFile*>::iterator key;
+    ExternalFileEntry* file;
+};
+
 struct Registry {
     std::map<std::string, std::unique_ptr<ExternalFileEntry>> files;
     std::map<std::string, CExternalFile*> objects;
+    // Each object's registrations, so that letting one go never walks the whole registry (a
+    // drawing of thousands of textured objects is closed or read without that).
+    std::multimap<CExternalFile*, Registration> registered;
     std::map<std::string, std::string> pathMapping;
     bool mapping = false;
 };
@@ -105,12 +116,19 @@ bool IsOfKind(const std::string& path, const char* kinds)
 
 void Forget(Registry* r, CExternalFile* object)
 {
-    for (auto it = r->objects.begin(); it != r->objects.end();)
-        it = it->second == object ? r->objects.erase(it) : std::next(it);
-    // The object may have changed its path since it registered: every entry lets it go.
-    for (auto it = r->files.begin(); it != r->files.end();) {
-        it->second->owners.erase(object);
-        it = it->second->owners.empty() ? r->files.erase(it) : std::next(it);
+    auto [from, to] = r->registered.equal_range(object);
+    // The entries of the paths it registered with, whatever its path is now; each let go once
+    // all its registrations are gone, since two may share an entry.
+    std::vector<ExternalFileEntry*> files;
+    for (auto it = from; it != to; ++it) {
+        r->objects.erase(it->second.key);
+        if (std::find(files.begin(), files.end(), it->second.file) == files.end())
+            files.push_back(it->second.file);
+    }
+    r->registered.erase(from, to);
+    for (ExternalFileEntry* file : files) {
+        file->owners.erase(object);
+        if (file->owners.empty()) r->files.erase(static_cast<const char*>(file->path));
     }
     Refresh();
 }
@@ -240,8 +258,8 @@ int RegisterExternalFile(CExternalFile* object)
     if (!r || !object) return 0;
     CStr key;
     object->GetExternalFileKey(key);
-    if (r->objects.count(static_cast<const char*>(key))) return 0;
-    r->objects[static_cast<const char*>(key)] = object;
+    auto [named, added] = r->objects.try_emplace(static_cast<const char*>(key), object);
+    if (!added) return 0;
     if (gHooks.isLoadingDrawing && gHooks.isLoadingDrawing()) {
         auto mapped = r->pathMapping.find(static_cast<const char*>(object->path));
         if (mapped != r->pathMapping.end()) {
@@ -259,6 +277,7 @@ int RegisterExternalFile(CExternalFile* object)
     ExternalFileEntry* entry =
         found != r->files.end() ? found->second.get() : MakeEntry(r, path.c_str());
     entry->owners.insert(object);
+    r->registered.emplace(object, Registration {named, entry});
     Refresh();
     return 1;
 }
@@ -266,9 +285,7 @@ int RegisterExternalFile(CExternalFile* object)
 void UnregisterExternalFile(CExternalFile* object)
 {
     if (gFreeing || !gRegistry || !object) return;
-    bool known = std::any_of(gRegistry->objects.begin(), gRegistry->objects.end(),
-                             [object](const auto& pair) { return pair.second == object; });
-    if (known) Forget(gRegistry, object);
+    if (gRegistry->registered.count(object)) Forget(gRegistry, object);
 }
 
 CExternalFile* UnregisterExternalFileByKey(const char* key)

@@ -23,6 +23,7 @@
 #include "kernel/core/binsave.h"
 #include "kernel/core/compressor.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/externalfiles.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/previewFile.h"
 #include "kernel/core/recentfiles.h"
@@ -410,7 +411,42 @@ int32_t SaveGroupFile(Snapper* root, const char* path, int32_t kind, int32_t noP
 
 namespace {
 
-int32_t SaveCompressed(const char* path, const std::string& inner, Snapper* root, int32_t kind)
+// An archive's block of the drawing's external files: written through the registry to a file of
+// its own and compressed into a second one, whose name is the answer; empty when the drawing
+// uses no file that can travel.
+std::string MakeExternalFilesBlock()
+{
+    SetBinFileMode(1);
+    const std::string plain = TempName();
+    if (plain.empty()) return std::string();
+    int written = 0;
+    if (OpenWrite(plain.c_str())) {
+        ClearBinError();
+        written = SaveExternalFiles();
+        if (CloseWrite() != 0 || WriteFailed()) written = 0;
+    }
+    std::string packed = written > 0 ? TempName() : std::string();
+    if (!packed.empty()) {
+        bool ok = OpenWrite(packed.c_str());
+        if (ok) {
+            ClearBinError();
+            // The block starts the file, at offset 0: only the write tells whether it went well.
+            CompressFileToStream(plain.c_str());
+            ok = !WriteFailed();
+            if (CloseWrite() != 0) ok = false;
+            ok = ok && GetFileSize(packed.c_str()) > 8;
+        }
+        if (!ok) {
+            RemoveFile(packed.c_str());
+            packed.clear();
+        }
+    }
+    RemoveFile(plain.c_str());
+    return packed;
+}
+
+int32_t SaveCompressed(const char* path, const std::string& inner, Snapper* root, int32_t kind,
+                       const std::string& files = std::string())
 {
     SetBinFileMode(1);
     if (!OpenWrite(path)) {
@@ -438,6 +474,11 @@ int32_t SaveCompressed(const char* path, const std::string& inner, Snapper* root
         h[kWordPreviewData] = WritePreviewData();
         ok = !WriteFailed();
     }
+    if (ok && !files.empty()) {
+        h[kWordArchive] = static_cast<int32_t>(BinTell());
+        BinPutFile(CStr(files.c_str()));
+        ok = !WriteFailed();
+    }
     if (ok) WriteHeader(h);
     if (CloseWrite() != 0) ok = false;
     if (!ok) RemoveFile(path);
@@ -446,12 +487,16 @@ int32_t SaveCompressed(const char* path, const std::string& inner, Snapper* root
 
 }  // namespace
 
-int32_t SaveCompressedDrawingFile(const char* path, int32_t)
+int32_t SaveCompressedDrawingFile(const char* path, int32_t archive)
 {
     std::string inner = TempName();
     if (inner.empty()) return 0;
-    int32_t ok = SaveDrawingFile(inner.c_str(), 1) && SaveCompressed(path, inner, nullptr, 1);
+    // An archive carries the files the drawing uses along with it.
+    const std::string files = archive ? MakeExternalFilesBlock() : std::string();
+    int32_t ok =
+        SaveDrawingFile(inner.c_str(), 1) && SaveCompressed(path, inner, nullptr, 1, files);
     RemoveFile(inner.c_str());
+    if (!files.empty()) RemoveFile(files.c_str());
     return ok;
 }
 

@@ -4,9 +4,11 @@
 #include <iterator>
 
 #include "kernel/core/lazy.h"
+#include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
 #include "std/common/cust25d/cust25d.h"
 #include "std/common/people/people.h"
+#include "std/common/picture/picture.h"
 #include "std/common/room/arealabel.h"
 #include "std/common/room/marker.h"
 #include "std/common/room/polyroom.h"
@@ -34,9 +36,9 @@ const StdClassEntry kClasses[] = {
     {"PrintOutFrame", nullptr},
     {"Grid", &InitGridClass},
     {"GammaCorrection", nullptr},
-    {"StdCommonPictureBase", nullptr},
-    {"NewMirror", nullptr}, {"NewPicture", nullptr},
-    {"Picture", nullptr}, {"Mirror", nullptr},
+    {"StdCommonPictureBase", &InitStdCommonPictureBaseClass},
+    {"NewMirror", &InitNewMirrorClass}, {"NewPicture", &InitNewPictureClass},
+    {"Picture", &InitPictureClass}, {"Mirror", &InitMirrorClass},
     {"FlowDirectionArrow", nullptr}, {"FlowDirectionDoubleArrow", nullptr},
     {"Box3D", nullptr}, {"Cylinder3D", nullptr}, {"Sphere3D", nullptr}, {"Torus3D", nullptr},
     {"Cone3D", nullptr},
@@ -57,7 +59,7 @@ const StdClassEntry kClasses[] = {
     {"StdCommonACad3BlockSnapClass", nullptr},
     {"ACad3Surfaces", nullptr},
     {"MultiScaleSnapClass", nullptr},
-    {"Fireex", nullptr},
+    {"Fireex", &InitFireexClass},
     {"3DImport", nullptr},
     {"BasicLevel", nullptr}, {"LevelText", nullptr}, {"LevelWidthDepthStretchClass", nullptr},
     {"StandardLevel", nullptr},

@@ -61,6 +61,9 @@ template <class Fn> Fn SnapClassSlot(const char* pkg, const char* className, int
 
 // The object's reshape slot.
 void ReshapeObj(Snapper* obj);
+// For a class whose handles change its sizes: a stretch records the whole object for undo (the
+// press records only its place), then the parent class's beginStretchAnimation runs.
+void RecordSizeStretches(SnapperClass* klass);
 // The redisplay after a change of shape: off the screen and out of the grid, the bound box stale,
 // the work done, back into the grid and redrawn.
 void BeginRefreshObj(Snapper* obj);

@@ -18,6 +18,7 @@
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "std/common/calc/list.h"
+#include "std/common/colormenu.h"
 #include "std/common/oldnames.h"
 #include "std/common/popup/quotation.h"
 #include "std/common/print/settings.h"
@@ -231,6 +232,7 @@ void InstallStdCommonHooks()
     InstallOldNameTranslation();
     if (added) return;
     added = true;
+    InstallStdColorChangeMenu();
     PutQuitCallback(&FreeStdCommonTables);
     PutQuitCallback(&FreeRoomModule);
 }

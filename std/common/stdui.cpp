@@ -35,6 +35,7 @@
 #include "std/common/classes.h"
 #include "std/common/menus.h"
 #include "std/common/popup/about.h"
+#include "std/common/popup/picture.h"
 #include "std/common/print/listtext.h"
 #include "std/common/print/settings.h"
 #include "std/common/room/roompopup.h"
@@ -102,6 +103,8 @@ intptr_t StdInit(PkgObject* pkg)
     PutStdCommonDialog("RoomPref", &ShowRoomPrefDialog);
     PutStdCommonDialog("About", &ShowAboutBox);
     PutStdCommonDialog("HelpDesk", &ShowHelpDesk);
+    PutStdCommonDialog("Picture", &ShowPictureDialog);
+    PutStdCommonDialog("Mirror", &ShowMirrorDialog);
     return 0;
 }
 

@@ -1,6 +1,8 @@
-// Surface benchmark (not a test): the look ids of 10,000 objects, each with a table of its own
-// and a colour no other has. Prints the median time of a pass over all with its target (2
-// microseconds a lookup).
+// Surface benchmarks (not tests): the look ids of 10,000 objects, each with a table of its own
+// and a colour no other has, and the same objects' tables read back from a file as a drawing's
+// load reads them (each object's texture listed among the external files). Prints the median
+// times with their targets (2 microseconds a lookup; 50 ms for the 10,000 tables, which is what
+// they may add to loading a drawing).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +13,8 @@
 #include "kernel/basic/colour.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/common/prop.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
@@ -65,5 +69,57 @@ int main()
     });
     // 2 microseconds a lookup.
     bench::Report("SurfaceKeyId, 10,000 lookups of 10,000 distinct looks", pass, kCount * 0.002);
+
+    // Each object's table written as a drawing file holds it, then read back for new objects of
+    // the class, the way the drawing's reader hands it to the property's load method.
+    const std::string texture = logDir + "bench-surface.bmp";
+    if (FILE* f = std::fopen(texture.c_str(), "wb")) {
+        std::fputs("BM", f);
+        std::fclose(f);
+    }
+    PutStdSurface(declared, NewSurface("Body", "Body", kSurfaceState, 1, nullptr,
+                                       NewSurfaceMaterialName("Birch"), nullptr,
+                                       NewTextureSpace("local auto axis", 0)));
+    PutStdSurface(declared, NewSurface("Top", "Top", kSurfaceTexture, 0, nullptr, nullptr,
+                                       NewSurfaceMaterialName(texture.c_str()),
+                                       NewTextureSpace("local auto axis", 0)));
+    const std::string file = logDir + "bench-surfaces.bin";
+    const int mode = GetBinFileMode();
+    SetBinFileMode(1);
+    BinOpen(file.c_str(), "wb");
+    for (Snapper* obj : objs) {
+        SurfaceTable* own = GetOwnSurfaces(obj);
+        PutStdSurface(own, CopySurface(GetSurface(declared, "Body")));
+        PutStdSurface(own, CopySurface(GetSurface(declared, "Top")));
+        SaveSurfacesProp(obj, reinterpret_cast<intptr_t>(own));
+    }
+    BinClose();
+    for (Snapper* obj : objs) DeleteSnapper(obj);
+    std::vector<Snapper*> loaded(kCount);
+    // Only the reading is timed: making the objects and deleting them is not the tables' work.
+    std::vector<double> reads;
+    for (int run = 0; run < 7; run++) {
+        for (Snapper*& obj : loaded) obj = NewSnapper(klass, 0);
+        BinOpen(file.c_str(), "rb");
+        auto start = bench::Clock::now();
+        for (Snapper* obj : loaded) {
+            intptr_t cell = 0;
+            LoadSurfacesProp(obj, &cell);
+            PutProp(obj, &zcs::Surfaces, cell);
+        }
+        reads.push_back(bench::Ms(start));
+        BinClose();
+        int32_t listed = 0;
+        for (Snapper* obj : loaded)
+            listed += GetSurface(GetHolderSurfaces(obj), "Top")->owner != nullptr;
+        if (listed != kCount) std::fprintf(stderr, "only %d tables read\n", int(listed));
+        for (Snapper* obj : loaded) DeleteSnapper(obj);
+    }
+    std::sort(reads.begin(), reads.end());
+    const double read = reads[reads.size() / 2];
+    SetBinFileMode(mode);
+    std::remove(file.c_str());
+    std::remove(texture.c_str());
+    bench::Report("reading 10,000 objects' own surface tables (3 surfaces)", read, 50);
     return 0;
 }

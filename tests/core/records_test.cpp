@@ -1,6 +1,7 @@
 // Drawing files: the object records, the reader, the container and the commands. Round trips
-// byte for byte for every property type and graph kind, plain and compressed; files of older
-// versions built here by hand from the format; damaged copies; saves that fail.
+// byte for byte for every property type and graph kind, plain and compressed; archives with the
+// files their drawing uses; files of older versions built here by hand from the format; damaged
+// copies; saves that fail.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,11 +11,15 @@
 #include <filesystem>
 #include <string>
 
+#include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/core/archive.h"
+#include "kernel/core/compressor.h"
 #include "kernel/core/curve.h"
 #include "kernel/core/dump.h"
+#include "kernel/core/externalfiles.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/pkg/pkg.h"
 #include "tests/core/graph/every_kind.h"
 #include "tests/support/drawing_fixture.h"
@@ -441,6 +446,68 @@ TEST_F(Records, OlderVersionsReadThroughTheirBranches)
     }
 }
 
+// A picture file some object of the drawing uses.
+class ArchivedPicture : public CSnapperExternalFile {
+public:
+    explicit ArchivedPicture(const std::string& path) : CSnapperExternalFile(path.c_str(), this) { }
+    CExternalFile* CloneExternalFile(void*) override { return nullptr; }
+    void ApplyExternalFile() override { }
+    void EditExternalFile() override { }
+    const char* GetExternalFileKinds() const override { return ".bmp"; }
+};
+
+int32_t WordOf(const std::string& bytes, size_t at)
+{
+    if (at + 4 > bytes.size()) return 0;
+    return static_cast<int32_t>(uint32_t(uint8_t(bytes[at])) << 24 |
+                                uint32_t(uint8_t(bytes[at + 1])) << 16 |
+                                uint32_t(uint8_t(bytes[at + 2])) << 8 | uint8_t(bytes[at + 3]));
+}
+
+// An archive carries the files its drawing uses: header word 16 points at an embedded file that
+// is the compressed block of the external files (each stored file's path and bytes), and the
+// drawing reads as before. Saved compressed but not as an archive, it carries none.
+TEST_F(Records, AnArchiveCarriesTheFilesItsDrawingUses)
+{
+    Place(MakeShelfClass(), 0, 0);
+    const std::string picture = MakeAbsolutePath(File("wood.bmp").c_str());
+    const std::string image = "BM" + std::string(3000, 'w');
+    WriteBytes(picture, image);
+    auto* user = new ArchivedPicture(picture);
+    ASSERT_EQ(RegisterExternalFile(user), 1);
+    const std::string archive = File("plan.zrz");
+    SaveDrawingCommand(archive.c_str(), 0, 1, 1, 0);
+    ASSERT_EQ(HadSaveProblem(), 0);
+    SaveDrawingCommand(File("plan-packed.zr").c_str(), 0, 1, 0, 0);
+    EXPECT_EQ(WordOf(ReadBytes(File("plan-packed.zr")), 4 * kWordArchive), 0);
+
+    const std::string bytes = ReadBytes(archive);
+    const int32_t at = WordOf(bytes, 4 * kWordArchive);
+    ASSERT_GT(at, 0);
+    ASSERT_EQ(bytes[at], 5) << "no embedded file";
+    const int32_t length = WordOf(bytes, at + 1);
+    ASSERT_EQ(static_cast<size_t>(at) + 5 + length, bytes.size());
+    WriteBytes(File("files.blk"), bytes.substr(at + 5, length));
+    CompressedBlock* block = DecompressFile(File("files.blk").c_str());
+    ASSERT_EQ(block->count, 0) << "the block does not decode";
+    const std::string files(reinterpret_cast<const char*>(block->data), block->uncompressedCount);
+    FreeCompressedBlock(block);
+    // One entry, stored: t = 3, k = 1, its offset, then its path and the picture's bytes.
+    EXPECT_EQ(WordOf(files, 0), 3);
+    EXPECT_EQ(WordOf(files, 4), 1);
+    const int32_t stored = WordOf(files, 8);
+    ASSERT_EQ(stored, 12);
+    Bytes expected;
+    expected.i(1).str(picture.c_str()).b(5).i(static_cast<int32_t>(image.size()));
+    EXPECT_EQ(files.substr(stored), expected.s + image);
+
+    ClearDrawing();
+    OpenDrawingCommand(archive.c_str());
+    EXPECT_EQ(HadLoadProblem(), 0);
+    EXPECT_EQ(Drawing().size(), 1u);
+    delete user;
+}
+
 TEST_F(Records, HeaderChecksGiveTheirCodes)
 {
     struct Case {
@@ -561,6 +628,28 @@ TEST_F(Records, ACancelledLoadEndsWithAnEmptyDrawing)
         EXPECT_EQ(Drawing().size(), 30u);
         ClearDrawing();
     }
+}
+
+// A load of many objects shows each percentage of its progress once: the window repaints on every
+// call, and a call per object made the load of a large drawing take seconds.
+TEST_F(Records, ALoadShowsEachPercentageOnce)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    for (int k = 0; k < 600; ++k) Place(shelf, k % 30, k / 30);
+    const std::string path = File("many.zr");
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    ClearDrawing();
+    static std::vector<int32_t> shown;
+    shown.clear();
+    DrawingHooks hooks {};
+    hooks.setProgress = [](int32_t percent, const char*) { shown.push_back(percent); };
+    SetDrawingHooks(hooks);
+    EXPECT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    EXPECT_EQ(Drawing().size(), 600u);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.size(), 101u);
+    for (size_t i = 1; i < shown.size(); i++) EXPECT_GT(shown[i], shown[i - 1]) << i;
+    EXPECT_GE(shown.back(), 95);
 }
 
 TEST_F(Records, FlippedBitsGiveAClearResult)

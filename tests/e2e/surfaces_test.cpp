@@ -7,7 +7,9 @@
 // of 0.004 typed in the mapping dialog is shown again after a reopen and after a save; a colour
 // inserted into the RGB colour database is offered in a new start until it is deleted; the
 // texture browser shows the good pictures of a folder with a damaged one and hands the picked one
-// to the colour dialog; Beech applied to a group's parts of the same name leaves a box apart.
+// to the colour dialog, after which the external files list it, reopen the dialog on it and
+// archive it; Beech applied to a group's parts of the same name leaves a box apart and
+// a part of another name.
 // Pictures of the dialogs and the plan are kept.
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
@@ -181,6 +183,77 @@ bool WriteBmp(const fs::path& path, unsigned colour)
     return std::fclose(file) == 0 && ok;
 }
 
+// The places (top left corners) where the text shows in the picture as the program's sheets
+// draw it: dark on light in the user-interface face. The text is drawn here in the faces the
+// program may take and at the heights it may draw, and looked for pixel by pixel.
+std::vector<POINT> TextPlaces(const harness::Capture& c, const std::string& text)
+{
+    std::vector<POINT> found;
+    const int width = 8 * int(text.size()) + 16, height = 32;
+    for (const char* face : {"Tahoma", "MS Sans Serif", "Arial"}) {
+        for (int cell = 9; cell <= 18 && found.empty(); ++cell) {
+            BITMAPINFO info {};
+            info.bmiHeader.biSize = sizeof info.bmiHeader;
+            info.bmiHeader.biWidth = width;
+            info.bmiHeader.biHeight = -height;
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            void* bits = nullptr;
+            HDC dc = CreateCompatibleDC(nullptr);
+            HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            HFONT font = CreateFontA(cell, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0,
+                                     face);
+            HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+            HGDIOBJ oldFont = SelectObject(dc, font);
+            PatBlt(dc, 0, 0, width, height, WHITENESS);
+            SetTextColor(dc, RGB(0, 0, 0));
+            SetBkMode(dc, TRANSPARENT);
+            TextOutA(dc, 4, 4, text.c_str(), int(text.size()));
+            GdiFlush();
+            // The drawn text's box, each pixel dark or light.
+            auto dark = [](unsigned p) {
+                return ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) < 3 * 128;
+            };
+            const auto* px = static_cast<const unsigned*>(bits);
+            int left = width, top = height, right = -1, bottom = -1;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (dark(px[y * width + x])) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            std::vector<std::pair<POINT, bool>> pattern;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = left; x <= right; ++x)
+                    pattern.push_back({POINT {x - left, y - top}, dark(px[y * width + x])});
+            SelectObject(dc, oldFont);
+            SelectObject(dc, oldBitmap);
+            DeleteObject(font);
+            DeleteObject(bitmap);
+            DeleteDC(dc);
+            if (right < 0) continue;
+            // Dark pixels first: most places fail at once.
+            std::stable_partition(pattern.begin(), pattern.end(),
+                                  [](const auto& p) { return p.second; });
+            for (int y = 0; y + (bottom - top) < c.height; ++y)
+                for (int x = 0; x + (right - left) < c.width; ++x) {
+                    bool same = true;
+                    for (const auto& [at, isDark] : pattern)
+                        if (dark(c.At(x + at.x, y + at.y)) != isDark) {
+                            same = false;
+                            break;
+                        }
+                    if (same) found.push_back(POINT {x, y});
+                }
+        }
+        if (!found.empty()) break;
+    }
+    return found;
+}
+
 class SurfacesE2E : public ::testing::Test {
 protected:
     SurfacesE2E() : sandbox_(PlannerPath()) { }
@@ -257,7 +330,10 @@ protected:
     }
 
     // An entry of the Edit menu chosen from the keyboard; why_ says what went wrong.
-    bool ChooseEditEntry(const std::string& entry)
+    bool ChooseEditEntry(const std::string& entry) { return ChooseMenuEntry(entry, true); }
+
+    // An entry of the File menu, or of the Edit menu right of it, chosen from the keyboard.
+    bool ChooseMenuEntry(const std::string& entry, bool edit)
     {
         if (!Front()) return false;
         planner::Keys({VK_MENU, 'F'});
@@ -265,7 +341,7 @@ protected:
             why_ = "no File menu";
             return false;
         }
-        planner::Keys({VK_RIGHT});
+        if (edit) planner::Keys({VK_RIGHT});
         if (!harness::HighlightMenuEntry(window_, entry)) {
             harness::Spied shown;
             harness::Spy(window_, &shown);
@@ -286,6 +362,25 @@ protected:
         if (!notice || !harness::ClickDialogButton(notice, button)) return false;
         // Gone before the next one is looked for.
         return WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }, 5000);
+    }
+
+    // Saved under the path through Ctrl+S and its file dialog; the title then names the file.
+    ::testing::AssertionResult SaveDrawingAs(const std::string& path, const std::string& title)
+    {
+        if (!Front()) return ::testing::AssertionFailure() << "the window is not in front";
+        planner::Keys({VK_CONTROL, 'S'});
+        HWND save = harness::WaitForDialogWithButton(process_, "&Save", 15000);
+        if (!save) return ::testing::AssertionFailure() << "no save dialog";
+        std::vector<HWND> fields = harness::Descendants(save, "Edit");
+        if (fields.empty()) return ::testing::AssertionFailure() << "no file name field";
+        SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        if (!harness::ClickDialogButton(save, "&Save"))
+            return ::testing::AssertionFailure() << "no Save button";
+        if (!WaitUntil([&] { return fs::exists(path) && fs::file_size(path) > 0; }))
+            return ::testing::AssertionFailure() << path << " was not written";
+        if (!harness::WaitForText(window_, title))
+            return ::testing::AssertionFailure() << "the title does not name " << title;
+        return ::testing::AssertionSuccess();
     }
 
     // Ended as a user does, the changed drawing not saved.
@@ -643,16 +738,7 @@ TEST_F(SurfacesE2E, AMappingsSmallScaleIsKeptThroughAReopenAndASave)
     shownAgain("reopened");
 
     const std::string drawing = sandbox_.Dir() + "\\mapped.zr";
-    ASSERT_TRUE(Front());
-    planner::Keys({VK_CONTROL, 'S'});
-    HWND save = harness::WaitForDialogWithButton(process_, "&Save", 15000);
-    ASSERT_NE(save, nullptr) << "no save dialog";
-    std::vector<HWND> fields = harness::Descendants(save, "Edit");
-    ASSERT_FALSE(fields.empty());
-    SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(drawing.c_str()));
-    ASSERT_TRUE(harness::ClickDialogButton(save, "&Save"));
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(drawing) && fs::file_size(drawing) > 0; }));
-    ASSERT_TRUE(harness::WaitForText(window_, "mapped"));
+    ASSERT_TRUE(SaveDrawingAs(drawing, "mapped"));
     ASSERT_EQ(harness::CloseAndWait(process_, window_), 0u);
 
     ASSERT_TRUE(Start({drawing}));
@@ -725,6 +811,9 @@ namespace {
 // The texture browser on a folder of seven pictures, one of them damaged: the six good ones show
 // as thumbnails (three columns, two rows: the damaged one left the list, so none is pushed out of
 // sight). One is picked with a click and OK: the colour dialog's texture field names its file.
+// With OK there too, File > External files lists the picture with its size, its "..." opens the
+// colour dialog on the body that wears it, and the list's Create archive writes an archive that
+// carries the drawing's files.
 TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
 {
     ASSERT_TRUE(sandbox_.Ok());
@@ -798,7 +887,85 @@ TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
         5000);
     EXPECT_TRUE(named) << "the texture field does not name the picked picture";
     KeepPicture(dialog, "texture-picked");
-    ClickMiddle(ButtonWithText(dialog, "Cancel"));
+    ClickMiddle(ButtonWithText(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+
+    // File > External files lists the picture with its size (12,342 bytes: 13 KB) on its row.
+    ASSERT_TRUE(ChooseMenuEntry("E&xternal files...", false)) << why_;
+    HWND files = WaitForPopup("External files");
+    ASSERT_NE(files, nullptr) << "File > External files opened nothing";
+    HWND sheet = harness::FindChild(files, "zr-sheet");
+    ASSERT_NE(sheet, nullptr);
+    harness::Capture list = harness::CaptureWhen(
+        sheet, [](const harness::Capture& c) { return !TextPlaces(c, "d.bmp").empty(); }, 10000);
+    harness::SaveBmp(list, "artifacts/surfaces/external-files.bmp");
+    // The name column is the leftmost place of the name (the path column shows it as well).
+    std::vector<POINT> name = TextPlaces(list, "d.bmp");
+    ASSERT_FALSE(name.empty()) << "the picture is not listed";
+    std::sort(name.begin(), name.end(), [](POINT a, POINT b) { return a.x < b.x; });
+    const std::vector<POINT> size = TextPlaces(list, "13 KB");
+    // The rightmost place on the picture's row, right of its name.
+    const auto onRow = [&](const std::vector<POINT>& places) {
+        POINT found {-1, -1};
+        for (const POINT& p : places)
+            if (std::abs(p.y - name[0].y) <= 3 && p.x > name[0].x && p.x > found.x) found = p;
+        return found;
+    };
+    EXPECT_GE(onRow(size).x, 0) << "the picture's row does not show 13 KB";
+
+    // Its "..." (the button cell under the column "Change", on the picture's row) opens the
+    // colour dialog again on the body, which wears the picture.
+    const std::vector<POINT> change = TextPlaces(list, "Change");
+    ASSERT_FALSE(change.empty()) << "no column Change";
+    ASSERT_TRUE(SetForegroundWindow(files));
+    RECT sheetRect = ScreenRect(sheet);
+    planner::ClickAt(POINT {sheetRect.left + change[0].x + 20, sheetRect.top + name[0].y + 4});
+    HWND again = WaitForPopup("Change colour");
+    ASSERT_NE(again, nullptr) << "... opened no colour dialog";
+    HWND chosen = ListOffering(again, "Body");
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        return SendMessageA(chosen, CB_GETCURSEL, 0, 0) ==
+               SendMessageA(chosen, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Body"));
+    })) << "the dialog is not on the body";
+    EXPECT_TRUE(WaitUntil([&] {
+        for (HWND e : Descendants(again, "Edit"))
+            if (Text(e).find("d.bmp") != std::string::npos) return true;
+        return false;
+    })) << "the body does not name the picture";
+    KeepPicture(again, "external-files-change");
+    ClickMiddle(ButtonWithText(again, "Cancel"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(again); }, 5000));
+
+    // Saved, then the list's "Create archive...": the archive's header word 16 points at the
+    // embedded block of the files it carries, which runs to the file's end.
+    ASSERT_TRUE(SaveDrawingAs(sandbox_.Dir() + "\\textured.zr", "textured"));
+    ASSERT_TRUE(SetForegroundWindow(files));
+    HWND create = ButtonWithText(files, "Create archive...");
+    ASSERT_NE(create, nullptr);
+    ClickMiddle(create);
+    HWND chooser = harness::WaitForDialogWithButton(process_, "&Save", 15000);
+    ASSERT_NE(chooser, nullptr) << "Create archive asked for no file";
+    const std::string archive = sandbox_.Dir() + "\\textured.zrz";
+    std::vector<HWND> fields = harness::Descendants(chooser, "Edit");
+    ASSERT_FALSE(fields.empty());
+    SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(archive.c_str()));
+    ASSERT_TRUE(harness::ClickDialogButton(chooser, "&Save"));
+    std::string bytes;
+    EXPECT_TRUE(WaitUntil([&] {
+        bytes = fs::exists(archive) ? harness::ReadTextFile(archive) : std::string();
+        return bytes.size() > 128;
+    })) << "no archive written";
+    auto word = [&](size_t at) {
+        if (at + 4 > bytes.size()) return -1;
+        return int((uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+                   (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint8_t(bytes[at + 3]));
+    };
+    const int block = word(4 * 16);
+    ASSERT_GT(block, 0) << "the archive carries no files";
+    ASSERT_LT(size_t(block), bytes.size());
+    EXPECT_EQ(bytes[block], 5) << "no embedded block of files";
+    EXPECT_EQ(size_t(block) + 5 + word(block + 1), bytes.size());
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
@@ -808,7 +975,8 @@ TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
 namespace {
 
 // Two boxes joined into a group and a third one apart: Beech applied to the body with "Group" and
-// "Parts of the same name" reaches both boxes of the group (each has a body), not the third.
+// "Parts of the same name" reaches both boxes of the group (each has a body), not the third, and
+// not the wide box's plinth, which looked like the body but is a part of another name.
 TEST_F(SurfacesE2E, ApplyingToTheGroupByNameLeavesOtherObjects)
 {
     ASSERT_TRUE(Start({"boxes"}));
@@ -862,6 +1030,38 @@ TEST_F(SurfacesE2E, ApplyingToTheGroupByNameLeavesOtherObjects)
     std::vector<RECT> birch = BlocksWhen(kBirch, 1);
     ASSERT_EQ(birch.size(), 1u) << "the box apart changed too";
     EXPECT_NEAR(birch[0].left, three[2].left, 2);
+    ClickMiddle(ButtonWithText(dialog, "Cancel"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+
+    // The wide box's plinth looked like the body (Birch) but has a name the chosen box has not:
+    // it keeps its material, while the wide box's body took Beech.
+    ASSERT_EQ(beech.size(), 2u);
+    ASSERT_TRUE(SelectBox(beech[1]));
+    dialog = OpenColourDialog();
+    ASSERT_NE(dialog, nullptr) << why_;
+    auto stateOf = [&](const char* part) -> std::string {
+        HWND parts = ListOffering(dialog, part);
+        if (!parts) return std::string("no part ") + part;
+        if (const char* why = Pick(process_, parts, part)) return why;
+        HWND states = ListOffering(dialog, "Beech");
+        if (!states) return "no list of materials";
+        // The entry chosen, by its place in the list (another process cannot read its text).
+        std::string shown = "another material";
+        WaitUntil(
+            [&] {
+                const LRESULT at = SendMessageA(states, CB_GETCURSEL, 0, 0);
+                for (const char* material : {"Beech", "Birch"})
+                    if (at >= 0 && at == SendMessageA(states, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                                      LPARAM(material)))
+                        shown = material;
+                return shown == (std::string(part) == "Body" ? "Beech" : "Birch");
+            },
+            3000);
+        return shown;
+    };
+    EXPECT_EQ(stateOf("Body"), "Beech") << "the wide box's body";
+    EXPECT_EQ(stateOf("Plinth"), "Birch") << "the wide box's plinth";
+    KeepPicture(dialog, "group-plinth");
     ClickMiddle(ButtonWithText(dialog, "Cancel"));
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;

@@ -14,18 +14,31 @@
 //                  characters as hexadecimal codes, then their attribute words, one line each),
 //                  and tools-report.txt after each drop and paint of the test package's tools
 //                  (tests/support/testpkg).
+//   zrplan entries once started, writes entries.txt in the user data folder: for each standard
+//                  object the test package's page offers, its class and the centre of its entry
+//                  in the toolbox view's pixels, so that tests press the entry with the mouse.
+//                  With report also std-objects.txt when the program quits: class, position,
+//                  width, depth, height, z, frame width, text height and text of each standard
+//                  object of the drawing.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
-//                  surface tables of their own add to loading them, prints the medians with
-//                  their targets and ends (run by ./bench).
+//                  surface tables of their own add to loading them, then the colour dialog's
+//                  "All" with "EqualSurface" over 5,000 boxes of six surfaces, then saves and
+//                  loads a drawing of 10,000 standard objects, prints the medians with their
+//                  targets and ends (run by ./bench).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/home.h"
@@ -38,16 +51,20 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/progend.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/io.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/ui/popup/surface.h"
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/test/actions.h"
 #include "std/common/text/richtext.h"
@@ -110,6 +127,7 @@ void Report(const char* what, double ms, double target)
 {
     std::printf("%-58s %8.2f ms  (target %g ms) %s\n", what, ms, target,
                 ms <= target ? "ok" : "SLOW");
+    std::fflush(stdout);
 }
 
 void RunBench()
@@ -183,10 +201,102 @@ void RunBench()
     std::remove(own.c_str());
 }
 
+// "All" with "EqualSurface" in the colour dialog over 5,000 boxes of six surfaces each, two of
+// which (the body and the back) look alike: the chosen material replaces both in every box. The
+// runs take turns between Beech and Birch, so each one changes every box.
+void RunApplyBench()
+{
+    ClearDrawing();
+    View* view = GetCurView();
+    SnapperClass* narrow = GetTestBoxClass("TestBox");
+    if (!view || !narrow) return;
+    constexpr int kCount = 5000;
+    std::vector<Snapper*> boxes;
+    for (int i = 0; i < kCount; i++) {
+        Snapper* obj = NewSnapper(narrow, 0);
+        InsertAndShow(view, obj, MakePoint((i % 100) * 0.8, (i / 100) * 0.6), 0);
+        SurfaceTable* own = GetOwnSurfaces(obj);
+        PutStdSurface(own, NewSurface("Back", "BoxBody", kSurfaceState, 1, nullptr,
+                                      NewSurfaceMaterialName("Birch"), nullptr, nullptr));
+        PutStdSurface(own, NewSurface("Side", "BoxFront", kSurfaceRgb, 0,
+                                      NewSurfaceColor(MakeRgb(i % 256, 20, 20), "Custom", nullptr,
+                                                      nullptr),
+                                      nullptr, nullptr, nullptr));
+        PutStdSurface(own, NewSurface("Plinth", "BoxBody", kSurfaceState, 0, nullptr,
+                                      NewSurfaceMaterialName("Walnut"), nullptr, nullptr));
+        boxes.push_back(obj);
+    }
+    TestUpdateStep();
+    SetWindowSelectObj(GetCurWindow(), boxes[0], nullptr);
+    ShowSurfaceDialog();
+    auto widget = [](const char* name) { return ZrGetWidgetExact("ZR", "Surface", name); };
+    ZrSelectDropDownListBoxStr2(widget("SurfaceChoiceDropDown"), "Body");
+    ZrSelectDropDownListBoxStr2(widget("ApplyToArea"), "All");
+    ZrSelectCheckBoxWidget(widget("ApplyToType"), "EqualSurface");
+    const char* const kStates[] = {"Beech", "Birch"};
+    int changed = 0;
+    const double ms = MedianMs(6, [&](int run) {
+        ZrSelectDropDownListBoxStr2(widget("StateName"), kStates[run % 2]);
+        ZrButtonCommand(widget("ApplyButton"));
+        changed = 0;
+        for (Snapper* obj : boxes)
+            for (const char* name : {"Body", "Back"}) {
+                SurfaceRecord* s = GetSurface(GetHolderSurfaces(obj), name);
+                changed += s && s->state && std::strcmp(s->state->name, kStates[run % 2]) == 0;
+            }
+    });
+    if (changed != 2 * kCount)
+        std::printf("bench: %d of %d surfaces changed\n", changed, 2 * kCount);
+    Report("All with EqualSurface, 5,000 objects of 6 surfaces", ms, 300);
+    HideSurfaceDialogs();
+    ClearDrawing();
+}
+
+// A drawing of 10,000 standard objects (pictures and mirrors of both kinds, extinguishers and
+// labels) saved with the standard package's sections and opened again: each within 100 ms.
+void RunStdBench()
+{
+    NewDrawing();
+    View* view = GetCurView();
+    const char* const kinds[] = {"NewPicture", "NewMirror", "Picture", "Mirror", "Fireex",
+                                 "QuenbyText"};
+    if (!view) return;
+    constexpr int kCount = 10000;
+    for (int i = 0; i < kCount; i++) {
+        auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", kinds[i % 6]));
+        if (!klass) {
+            std::printf("bench: no class %s\n", kinds[i % 6]);
+            return;
+        }
+        Snapper* obj = NewSnapper(klass, 0);
+        InsertAndShow(view, obj, MakePoint((i % 100) * 1.4, (i / 100) * 0.6), 0);
+        PutProp(obj, &zcp::dropped, 1);
+    }
+    TestUpdateStep();
+    const std::string path = std::string(GetUserDataDir()) + "\\bench-std.zr";
+    Report("saving 10,000 standard objects (median)",
+           MedianMs(3,
+                    [&](int) {
+                        if (!SaveDrawingFile(path.c_str(), 1))
+                            std::printf("bench: %s not saved\n", path.c_str());
+                    }),
+           100);
+    Report("loading 10,000 standard objects",
+           MedianMs(1,
+                    [&](int) {
+                        if (LoadDrawingFile(path.c_str(), 0) != kLoadOk)
+                            std::printf("bench: %s not loaded\n", path.c_str());
+                    }),
+           100);
+    std::remove(path.c_str());
+}
+
 void RunBenchAndQuit()
 {
     if (!ZrHasArgument("bench")) return;
     RunBench();
+    RunApplyBench();
+    RunStdBench();
     std::fflush(stdout);
     QuitProgram(0);
 }
@@ -226,13 +336,60 @@ void WriteReport()
     WriteTexts(view);
 }
 
+void WriteStdEntries()
+{
+    if (!ZrHasArgument("entries")) return;
+    SelectToolboxPkg(kTestPkgName);
+    TestUpdateStep();
+    View* view = GetCurToolboxView();
+    std::string path = std::string(GetUserDataDir()) + "\\entries.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    for (const char* className : kTestStdClasses) {
+        Snapper* entry = GetToolboxSelectObj(kTestPkgName, className);
+        if (!entry || !view) continue;
+        const RectValue box = GetObjBoundBox(entry);
+        const PointValue at =
+            ModelToScreen(view, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
+        std::fprintf(out, "%s %d %d\n", className, static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    std::fclose(out);
+}
+
+void WriteStdReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\std-objects.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    auto real = [](Snapper* obj, const char* name) {
+        EnumSym symbol = nullptr;
+        return FindEnumSymbol(name, &symbol) ? GetRealPropOrZero(obj, symbol) : 0.0;
+    };
+    EnumSym text = nullptr;
+    FindEnumSymbol("StdCommon:property(QuenbyText)", &text);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || std::strcmp(GetObjPkgName(obj), "StdCommon") != 0) continue;
+        const char* label = text ? reinterpret_cast<const char*>(GetPropOrNil(obj, text)) : nullptr;
+        std::fprintf(out, "%s %.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %s\n", ObjClass(obj)->name,
+                     obj->p.x, obj->p.y, real(obj, "ZR:property(width)"),
+                     real(obj, "ZR:property(depth)"), real(obj, "ZR:property(height)"),
+                     real(obj, "ZR:property(z)"), real(obj, "StdCommon:property(FrameW)"),
+                     real(obj, "StdCommon:property(QuenbyTextHeight)"), label ? label : "");
+    }
+    std::fclose(out);
+}
+
 int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
 
 void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteStdReport);
     PlaceBoxes();
     PlaceText();
+    WriteStdEntries();
     RunBenchAndQuit();
 }
 

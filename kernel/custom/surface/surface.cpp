@@ -1,6 +1,7 @@
 // Surface records and tables, the property `Surfaces` and the binary form.
 #include "kernel/custom/surface/surface.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -45,22 +46,35 @@ long BytesLeft()
     return length > at ? length - at : 0;
 }
 
+// The strings of a table are read through one buffer, grown to the longest met and kept: a
+// drawing reads thousands of tables.
+struct ReadBuffer {
+    char* text = nullptr;
+    int size = 0;
+    ~ReadBuffer() { delete[] text; }
+};
+ReadBuffer gRead;
+
+// The string read, or null when none could be.
+const char* ReadText() { return BinGetStr(&gRead.text, &gRead.size) ? gRead.text : nullptr; }
+
 std::string ReadStr()
 {
-    int size = 64;
-    char* buffer = new char[size];
-    std::string text = BinGetStr(&buffer, &size) ? buffer : "";
-    delete[] buffer;
-    return text;
+    const char* text = ReadText();
+    return text ? text : "";
+}
+
+// An owned copy; the empty string when none could be read.
+char* ReadOwnStr()
+{
+    const char* text = ReadText();
+    return CopyStr(text ? text : "");
 }
 
 char* ReadStrOrNull()
 {
-    int size = 64;
-    char* buffer = new char[size];
-    char* text = BinGetStr(&buffer, &size) ? CopyStr(buffer) : nullptr;
-    delete[] buffer;
-    return text;
+    const char* text = ReadText();
+    return text ? CopyStr(text) : nullptr;
 }
 
 bool ReadBool() { return BinGetByte() > 0; }
@@ -97,20 +111,20 @@ void SaveColor(const SurfaceColor* c)
 
 SurfaceColor* LoadColor()
 {
-    std::string name = ReadStr();
+    char* name = ReadOwnStr();
     const uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7u;
     const uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xFFu;
     const uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xFFu;
     const uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xFFu;
     const rgb colour = red | (green << 8) | (blue << 16) | (kind << 24);
     auto* c = static_cast<SurfaceColor*>(std::calloc(1, sizeof(SurfaceColor)));
-    c->name = CopyStr(name.c_str());
+    c->name = name;
     c->colour = colour;
-    c->transparency = CopyStr(ReadStr().c_str());
-    c->reflectance = CopyStr(ReadStr().c_str());
-    c->displacement = CopyStr(ReadStr().c_str());
-    c->category = CopyStr(ReadStr().c_str());
-    c->definedName = CopyStr(ReadStr().c_str());
+    c->transparency = ReadOwnStr();
+    c->reflectance = ReadOwnStr();
+    c->displacement = ReadOwnStr();
+    c->category = ReadOwnStr();
+    c->definedName = ReadOwnStr();
     return c;
 }
 
@@ -181,21 +195,57 @@ void FreeEntrySurface(const SurfaceEntry* e)
         DeleteSurface(e->surface);
 }
 
-// Entering a surface under a name, the one there before deleted first.
-void EnterSurface(SurfaceTable* table, const char* name, SurfaceRecord* surface,
-                  SurfaceFreeFn free, SurfaceCopyFn copy, SurfaceSaveFn save, SurfaceLoadFn load)
+// Entering a surface under a name, the one there before deleted first; the name's entry. A
+// surface that a table copy or read made has registered its texture already (under the holder
+// being copied or read), so those enter it without registering it again, unless it replaces one
+// that held the registration.
+enum EnterTexture : bool { kTextureRegistered = false, kRegisterTexture = true };
+SurfaceEntry* EnterSurface(SurfaceTable* table, const char* name, SurfaceRecord* surface,
+                           SurfaceFreeFn free, SurfaceCopyFn copy, SurfaceSaveFn save,
+                           SurfaceLoadFn load, EnterTexture texture)
 {
-    if (auto* old = reinterpret_cast<SurfaceEntry*>(GetStrHash(table->entries, name))) {
-        DeleteSurface(old->surface);
-        *old = {surface, copy, free, save, load};
+    auto* entry = reinterpret_cast<SurfaceEntry*>(GetStrHash(table->entries, name));
+    const bool replaced = entry != nullptr;
+    if (entry) {
+        DeleteSurface(entry->surface);
+        *entry = {surface, copy, free, save, load};
     } else {
-        PutStrHash(table->entries, name,
-                   reinterpret_cast<intptr_t>(NewEntry(surface, free, copy, save, load)));
+        entry = NewEntry(surface, free, copy, save, load);
+        PutStrHash(table->entries, name, reinterpret_cast<intptr_t>(entry));
     }
-    if (!surface) return;
+    if (!surface) return entry;
     surface->owner = table;
     // The one before may have held the registration of the same part: the new one takes it.
-    RegisterSurfaceTexture(surface);
+    if (texture == kRegisterTexture || replaced) RegisterSurfaceTexture(surface);
+    return entry;
+}
+
+// Entering puts a name at the head of its chain, so a table filled in another's walk order would
+// walk (and be saved) with the names of one chain turned round. Each chain is put back in the
+// order its entries were entered, so a copy or a read table walks as its source did.
+void KeepEnteredOrder(SurfaceTable* table, const std::vector<const SurfaceEntry*>& entered)
+{
+    StrHash* map = table->entries;
+    std::vector<StrHashEntry*> chain;
+    for (int b = 0; b <= map->mask; b++) {
+        auto* head = static_cast<StrHashEntry*>(map->buckets[b]);
+        if (!head || !head->next) continue;
+        chain.clear();
+        for (auto* e = head; e; e = e->next)
+            chain.push_back(e);
+        auto rank = [&entered](const StrHashEntry* e) {
+            return std::find(entered.begin(), entered.end(),
+                             reinterpret_cast<const SurfaceEntry*>(e->value)) -
+                   entered.begin();
+        };
+        std::stable_sort(chain.begin(), chain.end(),
+                         [&rank](const StrHashEntry* a, const StrHashEntry* b) {
+                             return rank(a) < rank(b);
+                         });
+        for (size_t i = 0; i + 1 < chain.size(); i++) chain[i]->next = chain[i + 1];
+        chain.back()->next = nullptr;
+        map->buckets[b] = chain.front();
+    }
 }
 
 // The holder's table: own first, then along the class chain; a stored null is no table.
@@ -550,10 +600,14 @@ SurfaceTable* CopySurfaceTable(const SurfaceTable* table)
 {
     if (!table) return nullptr;
     SurfaceTable* copy = NewSurfaceTable();
-    ForEachSurfaceEntry(table, [copy](const char* name, SurfaceEntry* e) {
+    std::vector<const SurfaceEntry*> entered;
+    entered.reserve(static_cast<size_t>(CountSurfaces(table)));
+    ForEachSurfaceEntry(table, [copy, &entered](const char* name, SurfaceEntry* e) {
         SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);
-        EnterSurface(copy, name, s, e->free, e->copy, e->save, e->load);
+        entered.push_back(
+            EnterSurface(copy, name, s, e->free, e->copy, e->save, e->load, kTextureRegistered));
     });
+    KeepEnteredOrder(copy, entered);
     ReplaceStr(&copy->current, table->current ? table->current : " ");
     return copy;
 }
@@ -562,7 +616,7 @@ void PutSurface(SurfaceTable* table, SurfaceRecord* surface, const char* name, S
                 SurfaceCopyFn copy, SurfaceSaveFn save, SurfaceLoadFn load)
 {
     if (!table || !name) return;
-    EnterSurface(table, name, surface, free, copy, save, load);
+    EnterSurface(table, name, surface, free, copy, save, load, kRegisterTexture);
 }
 
 void PutStdSurface(SurfaceTable* table, SurfaceRecord* surface)
@@ -649,17 +703,21 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
     }
     SurfaceTable* result = NewSurfaceTable();
     ReplaceStr(&result->current, ReadStr().c_str());
+    std::vector<const SurfaceEntry*> entered;
+    entered.reserve(static_cast<size_t>(std::min(n, 64) + CountSurfaces(templ)));
     for (int32_t i = 0; i < n && !BinEof(); i++) {
         gLoadingName = ReadStr();
         const std::string name = gLoadingName;
         SurfaceEntry* declared = templ ? GetSurfaceEntry(templ, name.c_str()) : nullptr;
         if (declared && declared->load) {
             SurfaceRecord* s = declared->load();
-            EnterSurface(result, name.c_str(), s, declared->free, declared->copy, declared->save,
-                         declared->load);
+            entered.push_back(EnterSurface(result, name.c_str(), s, declared->free,
+                                           declared->copy, declared->save, declared->load,
+                                           kTextureRegistered));
         } else if (!templ) {
-            EnterSurface(result, name.c_str(), BinLoadSurface(), &DeleteSurface, &CopySurface,
-                         &BinSaveSurface, &BinLoadSurface);
+            entered.push_back(EnterSurface(result, name.c_str(), BinLoadSurface(),
+                                           &DeleteSurface, &CopySurface, &BinSaveSurface,
+                                           &BinLoadSurface, kTextureRegistered));
         } else {
             DeleteSurface(BinLoadSurface());
         }
@@ -667,11 +725,13 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
     }
     // A part the class declares but the stored table lacks (added to the class after the save)
     // keeps its declared look.
-    ForEachSurfaceEntry(templ, [result](const char* name, SurfaceEntry* e) {
+    ForEachSurfaceEntry(templ, [result, &entered](const char* name, SurfaceEntry* e) {
         if (GetSurfaceEntry(result, name)) return;
         SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);
-        EnterSurface(result, name, s, e->free, e->copy, e->save, e->load);
+        entered.push_back(
+            EnterSurface(result, name, s, e->free, e->copy, e->save, e->load, kTextureRegistered));
     });
+    KeepEnteredOrder(result, entered);
     return result;
 }
 

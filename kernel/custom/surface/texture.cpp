@@ -85,10 +85,13 @@ private:
 
 int32_t RegisterTextureUser(const char* path, PropertyHolder* owner, const char* surfaceName)
 {
-    // Path variables name the file the renderer reads; the list shows that file.
+    // Path variables name the file the renderer reads; the list shows that file. A path without
+    // any is taken as it is: a drawing's load registers thousands.
     char expanded[kPathBufSize];
-    ExpandPathVars(expanded, path);
-    auto* user = new SurfaceTextureRef(expanded, owner, surfaceName);
+    const bool plain = path && !std::strchr(path, '$') && std::strncmp(path, "~\\", 2) != 0 &&
+                       std::strlen(path) < kPathBufSize;
+    if (!plain) ExpandPathVars(expanded, path);
+    auto* user = new SurfaceTextureRef(plain ? path : expanded, owner, surfaceName);
     if (RegisterExternalFile(user)) return 1;
     delete user;
     return 0;

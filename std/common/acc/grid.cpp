@@ -208,6 +208,7 @@ void InitGridClass()
     PutClassSnaps(klass, GridSnaps(nullptr, 1, 1), 0.9, GridAttaches(nullptr, nullptr, 2, 2, 1));
     SetStdSlot(klass, kStdSelected, &Redrawn);
     SetStdSlot(klass, kStdDeselected, &Unselected);
+    RecordSizeStretches(klass);
     SetStdSlot(klass, kStdReshape, &Reshape);
     SetStdSlot(klass, kStdSetRoom, &NoRoom);
     SetStdSlot(klass, kStdClearRoom, &NoRoomClear);

@@ -178,6 +178,13 @@ void LabelEnter(Snapper* obj, PointValue p)
 
 void LabelLoaded(Snapper* obj) { Refresh(obj, &LoadedRefresh); }
 
+// Undo and redo give the label its stored text and height back; its graphs follow them.
+void LabelStateChanged(Snapper* obj)
+{
+    if (auto parent = CursorSlot<void (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
+    Refresh(obj, &UpdateQuenbyTextGraphs);
+}
+
 void LabelRotated(Snapper* obj)
 {
     if (IsAnimating(obj)) return;
@@ -293,6 +300,7 @@ void InitQuenbyTextClass()
     SetStdSlot(klass, kStdClick2, &LabelClick2);
     SetStdSlot(klass, kStdEnter, &LabelEnter);
     SetStdSlot(klass, kStdLoaded, &LabelLoaded);
+    SetStdSlot(klass, kStdUpdateStateChange, &LabelStateChanged);
     SetStdSlot(klass, kStdRotated, &LabelRotated);
     SetStdSlot(klass, kStdAnimatePrototype, &LabelAnimatePrototype);
     SetStdSlot(klass, kStdAnimateText, &LabelAnimateText);

@@ -1,11 +1,13 @@
 // Surface records and tables: the binary form as bytes (written in version 112, read in versions
 // 109, 110 and 112), tables read against a class's declared surfaces, merging by the donor's
 // type, an object's own table on its first change, texture images as external files (not for
-// undo's copies), and counts beyond the file.
+// undo's copies), counts beyond the file, and tables read or copied that save as they were.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "kernel/core/undo/undo.h"
 #include "tests/custom/surface/surface_fixture.h"
@@ -135,6 +137,37 @@ TEST_F(SurfaceTest, StoredTablesReadAgainstTheDeclaredOnes)
     EXPECT_NE(GetSurface(t, "A"), GetSurface(declared, "A"));
     DeleteSurfaceTable(t);
     DeleteSurfaceTable(declared);
+}
+
+// Saved, read back and saved again, or copied and saved: the same bytes. "Floor" and "Roof" share
+// a chain of the table's hash, as do many of twenty names, which also make the table grow.
+TEST_F(SurfaceTest, ATableReadOrCopiedIsSavedAsItWas)
+{
+    std::vector<std::string> many;
+    for (int i = 0; i < 20; i++) many.push_back("Part" + std::to_string(i));
+    const std::vector<std::vector<std::string>> cases = {{"Floor", "Roof"}, many};
+    for (const auto& names : cases) {
+        SCOPED_TRACE(names.front());
+        SurfaceTable* declared = NewSurfaceTable();
+        for (size_t i = 0; i < names.size(); i++)
+            PutStdSurface(declared, NewSurface(names[i].c_str(), "L", kSurfaceRgb, 0,
+                                               NewSurfaceColor(MakeRgb(int(i), 0, 0), "Custom",
+                                                               nullptr, nullptr),
+                                               nullptr, nullptr, nullptr));
+        SetSurfaceTableCurrent(declared, names.back().c_str());
+        const std::string saved = SavedBytes(declared);
+        for (const SurfaceTable* templ : {static_cast<const SurfaceTable*>(declared),
+                                          static_cast<const SurfaceTable*>(nullptr)}) {
+            SurfaceTable* read = LoadBytes(saved, templ);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(SavedBytes(read), saved) << (templ ? "read as declared" : "read alone");
+            DeleteSurfaceTable(read);
+        }
+        SurfaceTable* copy = CopySurfaceTable(declared);
+        EXPECT_EQ(SavedBytes(copy), saved) << "copied";
+        DeleteSurfaceTable(copy);
+        DeleteSurfaceTable(declared);
+    }
 }
 
 TEST_F(SurfaceTest, CountsBeyondTheFileReadNothing)

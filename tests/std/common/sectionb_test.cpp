@@ -224,9 +224,8 @@ TEST_F(SectionB, EveryVersionReadsToItsEnd)
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
-// Written, read and written again: the same bytes. (The surface table of the environment lists
-// its two entries in the order of its hash, which each load turns round; so the first and the
-// third writing are compared, and the second for its size.)
+// Written, read and written again: the same bytes, the environment's surface table (two entries
+// in one chain of its hash) included.
 TEST_F(SectionB, TheWritersSectionReadsBackAndWritesTheSameBytes)
 {
     PutStrProp(pkg_, &cCurPkgSym::drawnBy, "Jo");
@@ -250,7 +249,7 @@ TEST_F(SectionB, TheWritersSectionReadsBackAndWritesTheSameBytes)
         EXPECT_EQ(Text(&StdCommonProp::drwLogotypeFile), "c:/b.bmp");
         EXPECT_STREQ(GetCameraPaperSize(), "A3");
     }
-    EXPECT_EQ(written[0].size(), written[1].size());
+    EXPECT_EQ(written[0], written[1]);
     EXPECT_EQ(written[0], written[2]);
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }

@@ -144,8 +144,9 @@ intptr_t BoxIn3D(Snapper* obj, int32_t)
     return static_cast<intptr_t>(NewPrimList3D(3, parts));
 }
 
-// The three surfaces of a box: its body a material state, its front a colour, its top a texture.
-void DeclareBoxSurfaces(SnapperClass* klass)
+// The three surfaces of a box: its body a material state, its front a colour, its top a texture;
+// the wide box has a plinth as well.
+void DeclareBoxSurfaces(SnapperClass* klass, const TestBoxKind& kind)
 {
     SurfaceTable* table = MakeClassSurfaces(klass);
     PutStdSurface(table, NewSurface("Body", "BoxBody", kSurfaceState, 1, nullptr,
@@ -159,6 +160,11 @@ void DeclareBoxSurfaces(SnapperClass* klass)
                   NewSurface("Top", "BoxTop", kSurfaceTexture, 0, nullptr, nullptr,
                              NewSurfaceMaterialName("$ZR_HOME/std/res/common/textures/wood-oak.jpg"),
                              NewTextureSpace("local auto axis", 0)));
+    // The wide box's plinth, in the body's material: a part the narrow box has not.
+    if (std::strcmp(kind.className, "TestWideBox") == 0)
+        PutStdSurface(table, NewSurface("Plinth", "BoxPlinth", kSurfaceState, 0, nullptr,
+                                        NewSurfaceMaterialName("Birch"), nullptr,
+                                        NewTextureSpace("local auto axis", 0)));
     LoadClassSurfaces(klass);
 }
 
@@ -170,7 +176,7 @@ void MakeBoxClass(const TestBoxKind& kind)
     Graph* pick = NewGRect(0, 0, kind.width, kind.depth);
     SnapperClass* klass =
         NewSnapperClass(kTestPkgName, kind.className, GetObjCursorClass(), nullptr, pick);
-    DeclareBoxSurfaces(klass);
+    DeclareBoxSurfaces(klass, kind);
     PutClassGraphs(klass, BoxGraph(klass, kind), NewGRect(0, 0, kind.width, kind.depth));
     SetClassOwnGraphs(klass);
     ClassSlots(klass)[kBasicToolboxShape] = reinterpret_cast<SnapperMethod>(&BoxToolboxShape);
@@ -235,6 +241,7 @@ intptr_t BuildToolbox(PkgObject* pkg)
     // would move the page's other entries for the rest).
     if (ZrHasArgument("text"))
         DefSelectFromOtherPkg(kTestPkgName, "StdCommon", "Text", 0, 0, 0, GetSingleSelectClass());
+    AddTestStdEntries(kTestPkgName);
     return 0;
 }
 

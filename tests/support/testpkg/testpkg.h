@@ -39,3 +39,8 @@ void AddTestShelfEntry(const char* pkgName);
 double GetTestShelfWidth(const Snapper* obj);
 // Sets the width outside a drag, on the step grid and within the limits, as one undo step.
 void ChangeTestShelfWidth(Snapper* obj, double width);
+
+// The standard package's objects on the page, in this order, two to a row below its own.
+constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirror", "Picture",
+                                           "Mirror",     "Fireex",     "Grid"};
+void AddTestStdEntries(const char* pkgName);

@@ -1,0 +1,560 @@
+// The standard objects in the planner probe (the real program with the tests' package), driven
+// with the mouse and the keyboard: labels, pictures, mirrors, the fire extinguisher and the grid
+// taken from the test package's page and dropped on the drawing; a picture and a mirror sized in
+// their dialogs, a label in its dialog, the grid by its handle, each change one undo step; the
+// drawing saved and opened again unchanged; a mirror given no frame shows so when its dialog opens
+// again; a drawing of version 229 opens. What the drawing holds is read from the probe's
+// report; pictures of the page, the dialogs and the drawing are kept under artifacts/stdobjects.
+#include "tests/e2e/planner.h"
+#include "tests/harness/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The plan colours (0x00RRGGBB): pictures and mirrors are filled with palette colour 14, the
+// extinguisher's disc with palette colour 16, the grid drawn in palette colour 6.
+constexpr unsigned kPictureGrey = 0x919191;
+constexpr unsigned kFireexRed = 0xD27878;
+constexpr unsigned kGridBlue = 0x87B1F8;
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000)
+{
+    for (DWORD start = GetTickCount();; Sleep(50)) {
+        if (condition()) return true;
+        if (GetTickCount() - start > timeoutMs) return false;
+    }
+}
+
+RECT ScreenRect(HWND w)
+{
+    RECT r {};
+    GetWindowRect(w, &r);
+    return r;
+}
+
+// The connected areas of one colour, largest extent first within a row, rows top to bottom: each
+// is its bounding rectangle in the capture's coordinates. Areas of fewer than min pixels are
+// strays.
+std::vector<RECT> Areas(const harness::Capture& c, unsigned colour, int fromColumn = 0,
+                        int min = 4)
+{
+    std::vector<char> seen(c.pixels.size(), 0);
+    std::vector<RECT> found;
+    auto is = [&](int x, int y) {
+        return x >= fromColumn && x < c.width && y >= 0 && y < c.height &&
+               (c.pixels[size_t(y) * c.width + x] & 0xFFFFFF) == colour;
+    };
+    for (int y = 0; y < c.height; y++)
+        for (int x = fromColumn; x < c.width; x++) {
+            if (!is(x, y) || seen[size_t(y) * c.width + x]) continue;
+            RECT r {x, y, x, y};
+            int count = 0;
+            std::vector<POINT> stack {{x, y}};
+            seen[size_t(y) * c.width + x] = 1;
+            while (!stack.empty()) {
+                POINT p = stack.back();
+                stack.pop_back();
+                count++;
+                r.left = std::min(r.left, p.x);
+                r.right = std::max(r.right, p.x);
+                r.top = std::min(r.top, p.y);
+                r.bottom = std::max(r.bottom, p.y);
+                for (POINT d : {POINT {1, 0}, POINT {-1, 0}, POINT {0, 1}, POINT {0, -1}}) {
+                    const int nx = p.x + d.x, ny = p.y + d.y;
+                    if (is(nx, ny) && !seen[size_t(ny) * c.width + nx]) {
+                        seen[size_t(ny) * c.width + nx] = 1;
+                        stack.push_back({nx, ny});
+                    }
+                }
+            }
+            if (count >= min) found.push_back(r);
+        }
+    // Rows: areas whose vertical spans overlap a row's first area belong to it.
+    std::sort(found.begin(), found.end(),
+              [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    std::vector<RECT> ordered;
+    while (!found.empty()) {
+        const RECT first = found.front();
+        std::vector<RECT> row, rest;
+        for (const RECT& r : found)
+            (r.top <= first.bottom + 6 ? row : rest).push_back(r);
+        std::sort(row.begin(), row.end(),
+                  [](const RECT& a, const RECT& b) { return a.left < b.left; });
+        ordered.insert(ordered.end(), row.begin(), row.end());
+        found = rest;
+    }
+    return ordered;
+}
+
+// One object of the probe's standard report.
+struct StdObject {
+    std::string className;
+    double x = 0, y = 0, width = 0, depth = 0, height = 0, z = 0, frame = 0, textHeight = 0;
+    std::string text;
+};
+
+std::vector<StdObject> ReadStdReport(const std::string& path)
+{
+    std::vector<StdObject> objects;
+    std::istringstream in(harness::ReadTextFile(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        StdObject o;
+        if (!(fields >> o.className >> o.x >> o.y >> o.width >> o.depth >> o.height >> o.z >>
+              o.frame >> o.textHeight))
+            continue;
+        std::getline(fields >> std::ws, o.text);
+        if (!o.text.empty() && o.text.back() == '\r') o.text.pop_back();
+        objects.push_back(o);
+    }
+    return objects;
+}
+
+std::vector<StdObject> OfClass(const std::vector<StdObject>& all, const std::string& className)
+{
+    std::vector<StdObject> found;
+    for (const StdObject& o : all)
+        if (o.className == className) found.push_back(o);
+    return found;
+}
+
+class StdObjectsE2E : public ::testing::Test {
+protected:
+    StdObjectsE2E() : sandbox_(PlannerPath()) { }
+    void TearDown() override { harness::Kill(process_); }
+
+    bool Start(std::vector<std::string> args)
+    {
+        if (!sandbox_.Ok()) return false;
+        process_ = harness::Launch(sandbox_.Exe(), args);
+        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window") : nullptr;
+        if (!window_) return false;
+        toolbox_ = planner::Toolbox(window_);
+        drawing_ = planner::Drawing(window_);
+        if (!toolbox_ || !drawing_) return false;
+        RECT tb = ScreenRect(toolbox_);
+        area_ = ScreenRect(drawing_);
+        hidden_ = std::max<int>(0, tb.right - area_.left + 1);
+        area_.left = tb.right + 1;
+        return true;
+    }
+
+    void Keep(const harness::Capture& c, const std::string& name)
+    {
+        fs::create_directories("artifacts/stdobjects");
+        harness::SaveBmp(c, "artifacts/stdobjects/" + name + ".bmp");
+    }
+
+    // The page's entries of the standard objects, in screen coordinates, from the probe's list
+    // of where it drew them (started with "entries"); the picture of the page is kept.
+    std::map<std::string, POINT> Entries()
+    {
+        std::map<std::string, POINT> entries;
+        const std::string list = sandbox_.UserDataDir() + "\\entries.txt";
+        if (!WaitUntil([&] { return !harness::ReadTextFile(list).empty(); })) return entries;
+        Keep(harness::CaptureWhen(toolbox_, [](const harness::Capture& c) {
+                 return !Areas(c, kFireexRed).empty();
+             }),
+             "toolbox");
+        std::istringstream in(harness::ReadTextFile(list));
+        std::string name;
+        POINT p {};
+        while (in >> name >> p.x >> p.y) {
+            ClientToScreen(toolbox_, &p);
+            entries[name] = p;
+        }
+        return entries;
+    }
+
+    // The entry pressed and the new object dropped with a click at the point; Escape ends the
+    // insertion.
+    void Place(const std::map<std::string, POINT>& entries, const std::string& name, POINT at)
+    {
+        SetForegroundWindow(window_);
+        planner::ClickAt(entries.at(name));
+        planner::PointTo(at.x - 20, at.y - 20);
+        planner::ClickAt(at);
+        harness::PostKey(drawing_, VK_ESCAPE);
+        Sleep(300);
+        planner::PointTo(area_.right - 5, area_.bottom - 5);
+    }
+
+    // The drawing's areas of the colour right of the toolbox, once there are that many (or the
+    // time is up), in screen coordinates; the picture is kept under the name.
+    std::vector<RECT> AreasWhen(unsigned colour, size_t count, const std::string& keep = "")
+    {
+        harness::Capture c = harness::CaptureWhen(
+            drawing_, [&](const harness::Capture& p) { return Areas(p, colour, hidden_).size() == count; },
+            10000);
+        if (!keep.empty()) Keep(c, keep);
+        std::vector<RECT> found;
+        for (const RECT& r : Areas(c, colour, hidden_)) found.push_back(planner::ToScreen(drawing_, r));
+        return found;
+    }
+
+    // A popup of the program by its title, once shown; null after the time.
+    HWND WaitForPopup(const std::string& title, DWORD timeoutMs = 10000)
+    {
+        HWND popup = nullptr;
+        WaitUntil(
+            [&] {
+                for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+                     w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(w, &owner);
+                    if (owner == process_.pid && IsWindowVisible(w) &&
+                        harness::WindowText(w) == title)
+                        popup = w;
+                }
+                return popup != nullptr;
+            },
+            timeoutMs);
+        return popup;
+    }
+
+    void DoubleClickAt(POINT p)
+    {
+        planner::PointTo(p.x, p.y);
+        harness::MouseClickAt(p.x, p.y);
+        harness::MouseClickAt(p.x, p.y);
+        Sleep(300);
+    }
+
+    // A field's text replaced as a user does: to its end, rubbed out, typed.
+    static void Retype(HWND edit, const std::string& text)
+    {
+        harness::PostKey(edit, VK_END);
+        for (int i = 0; i < 12; ++i) harness::PostChar(edit, '\b');
+        harness::PostText(edit, text);
+        Sleep(200);
+    }
+
+    static void ClickMiddle(HWND w) { planner::ClickAt(planner::Centre(ScreenRect(w))); }
+
+    // The visible push or radio button with the text (a container's frame is a button too).
+    static HWND ButtonWithText(HWND popup, const std::string& text)
+    {
+        for (HWND b : harness::VisibleDescendants(popup, "Button")) {
+            const LONG type = GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK;
+            if (harness::WindowText(b) == text && type != BS_GROUPBOX) return b;
+        }
+        return nullptr;
+    }
+
+    // The object's dialog opened with a double click on it, the fields typed in order (empty:
+    // left), the radio button of that text pressed (empty: none), and OK pressed; the dialog's
+    // picture is kept.
+    ::testing::AssertionResult SizeInDialog(POINT on, const std::string& title,
+                                            const std::vector<std::string>& fields,
+                                            const std::string& radio, const std::string& keep)
+    {
+        SetForegroundWindow(window_);
+        DoubleClickAt(on);
+        HWND dialog = WaitForPopup(title);
+        if (!dialog) return ::testing::AssertionFailure() << "no dialog " << title;
+        std::vector<HWND> edits = harness::VisibleDescendants(dialog, "Edit");
+        if (edits.size() < fields.size())
+            return ::testing::AssertionFailure() << edits.size() << " fields in " << title;
+        for (size_t i = 0; i < fields.size(); i++)
+            if (!fields[i].empty()) Retype(edits[i], fields[i]);
+        if (!radio.empty()) {
+            HWND button = ButtonWithText(dialog, radio);
+            if (!button) return ::testing::AssertionFailure() << "no " << radio << " in " << title;
+            ClickMiddle(button);
+        }
+        Keep(harness::CaptureWindow(dialog), keep);
+        HWND ok = ButtonWithText(dialog, "OK");
+        if (!ok) return ::testing::AssertionFailure() << "no OK in " << title;
+        ClickMiddle(ok);
+        if (!WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000))
+            return ::testing::AssertionFailure() << "OK kept " << title;
+        planner::PointTo(area_.right - 5, area_.bottom - 5);
+        return ::testing::AssertionSuccess();
+    }
+
+    // A click on the empty drawing takes the selection away, with its handles and arrows.
+    void Deselect()
+    {
+        SetForegroundWindow(window_);
+        planner::ClickAt(POINT {area_.right - 30, area_.bottom - 30});
+        planner::PointTo(area_.right - 5, area_.bottom - 5);
+    }
+
+    void Undo()
+    {
+        SetForegroundWindow(window_);
+        planner::Keys({VK_CONTROL, 'Z'});
+        Sleep(300);
+    }
+
+    void Redo()
+    {
+        SetForegroundWindow(window_);
+        planner::Keys({VK_CONTROL, 'Y'});
+        Sleep(300);
+    }
+
+    // The drawing saved under the path with Ctrl+S and the save dialog.
+    ::testing::AssertionResult SaveAs(const std::string& path)
+    {
+        SetForegroundWindow(window_);
+        planner::Keys({VK_CONTROL, 'S'});
+        HWND save = harness::WaitForDialogWithButton(process_, "&Save", 15000);
+        if (!save) return ::testing::AssertionFailure() << "no save dialog";
+        std::vector<HWND> fields = harness::Descendants(save, "Edit");
+        if (fields.empty()) return ::testing::AssertionFailure() << "no name field";
+        SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        if (!harness::ClickDialogButton(save, "&Save"))
+            return ::testing::AssertionFailure() << "no Save button";
+        if (!WaitUntil([&] { return fs::exists(path) && fs::file_size(path) > 0; }))
+            return ::testing::AssertionFailure() << path << " not written";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The standard objects of the drawing as the probe reports them when it quits.
+    std::vector<StdObject> CloseAndReport()
+    {
+        EXPECT_EQ(harness::CloseAndWait(process_, window_), 0u);
+        return ReadStdReport(sandbox_.UserDataDir() + "\\std-objects.txt");
+    }
+
+    // The same for a changed drawing: the question whether to save it answered "Don't save".
+    std::vector<StdObject> CloseUnsavedAndReport()
+    {
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        if (HWND question = harness::WaitForDialogWithButton(process_, "Don't save", 10000))
+            harness::ClickDialogButton(question, "Don't save");
+        EXPECT_EQ(harness::WaitForExit(process_, 30000), 0u);
+        return ReadStdReport(sandbox_.UserDataDir() + "\\std-objects.txt");
+    }
+
+    harness::Sandbox sandbox_;
+    harness::Process process_;
+    HWND window_ = nullptr, toolbox_ = nullptr, drawing_ = nullptr;
+    RECT area_ {};
+    int hidden_ = 0;
+};
+
+// Each object from the page, dropped with a click: a picture sized in its dialog and the change
+// taken back with one Ctrl+Z (every field at once, the picture kept); a mirror sized and kept; a
+// label's text and height set, taken back and brought back with Ctrl+Z and Ctrl+Y; two
+// extinguishers of which one Ctrl+Z takes the second; a grid. The drawing saved and opened again
+// holds the same.
+TEST_F(StdObjectsE2E, PlacedFromThePageAndSizedInTheirDialogsOneUndoStepEach)
+{
+    ASSERT_TRUE(Start({"report", "entries"}));
+    std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.size(), 7u) << "the page does not offer every standard object";
+    auto at = [this](int x, int y) { return POINT {area_.left + x, area_.top + y}; };
+
+    Place(entries, "NewPicture", at(120, 80));
+    std::vector<RECT> greys = AreasWhen(kPictureGrey, 1, "picture-placed");
+    ASSERT_EQ(greys.size(), 1u) << "the picture was not placed";
+    const RECT picture = greys[0];
+    ASSERT_TRUE(SizeInDialog(planner::Centre(picture), "Picture", {"800", "1500", "", "1400"},
+                             "Without", "picture-dialog"));
+    Deselect();
+    greys = AreasWhen(kPictureGrey, 1, "picture-sized");
+    ASSERT_EQ(greys.size(), 1u);
+    // 1.5 m instead of 0.99 m along the wall.
+    EXPECT_NEAR(double(greys[0].right - greys[0].left) / (picture.right - picture.left),
+                1.5 / 0.99, 0.1);
+    Undo();
+
+    Place(entries, "NewMirror", at(120, 220));
+    greys = AreasWhen(kPictureGrey, 2, "mirror-placed");
+    ASSERT_EQ(greys.size(), 2u) << "the mirror was not placed";
+    ASSERT_TRUE(SizeInDialog(planner::Centre(greys[1]), "Mirror", {"1200", "800", "30", "900"},
+                             "", "mirror-dialog"));
+
+    // The label's text shows where it was dropped, whatever undo and redo gave it.
+    const RECT labelArea {at(400, 40).x, at(400, 40).y, at(560, 100).x, at(560, 100).y};
+    auto labelInk = [&](const std::string& keep) {
+        Deselect();
+        Sleep(300);
+        harness::Capture c = harness::CaptureWindow(drawing_);
+        Keep(c, keep);
+        RECT w = ScreenRect(drawing_);
+        int ink = 0;
+        for (int y = labelArea.top - w.top; y < labelArea.bottom - w.top; y++)
+            for (int x = labelArea.left - w.left; x < labelArea.right - w.left; x++)
+                if ((c.At(x, y) & 0xFFFFFF) < 0x404040) ink++;
+        return ink;
+    };
+    Place(entries, "QuenbyText", at(420, 80));
+    const int placedInk = labelInk("label-placed");
+    EXPECT_GT(placedInk, 10) << "the label's text is not shown";
+    ASSERT_TRUE(SizeInDialog(at(430, 75), "Label", {"Hall", "20"}, "", "label-dialog"));
+    const int sizedInk = labelInk("label-sized");
+    EXPECT_GT(sizedInk, placedInk) << "the larger text is not shown";
+    Undo();
+    EXPECT_EQ(labelInk("label-undone"), placedInk) << "undo did not show the label's text again";
+    Redo();
+    EXPECT_EQ(labelInk("label-redone"), sizedInk) << "redo did not show the label's text again";
+
+    Place(entries, "Fireex", at(420, 220));
+    Place(entries, "Fireex", at(480, 220));
+    ASSERT_EQ(AreasWhen(kFireexRed, 2, "extinguishers").size(), 2u);
+    Undo();
+    EXPECT_EQ(AreasWhen(kFireexRed, 1).size(), 1u);
+
+    // The grid: four points, the corner one joined to the axis cross; its right handle pulled
+    // two spacings further gives eight points, and Ctrl+Z four again.
+    Place(entries, "Grid", at(300, 320));
+    std::vector<RECT> blues = AreasWhen(kGridBlue, 4, "grid-placed");
+    ASSERT_EQ(blues.size(), 4u) << "the grid was not placed";
+    std::sort(blues.begin(), blues.end(), [](const RECT& a, const RECT& b) {
+        return (a.right - a.left) * (a.bottom - a.top) < (b.right - b.left) * (b.bottom - b.top);
+    });
+    LONG left = LONG_MAX, right = LONG_MIN, top = LONG_MAX, bottom = LONG_MIN;
+    for (int k = 0; k < 3; k++) {
+        const POINT c = planner::Centre(blues[k]);
+        left = std::min(left, c.x), right = std::max(right, c.x);
+        top = std::min(top, c.y), bottom = std::max(bottom, c.y);
+    }
+    SetForegroundWindow(window_);
+    planner::ClickAt(POINT {left, top});
+    planner::PointTo(area_.right - 5, area_.bottom - 5);
+    Keep(harness::CaptureWindow(drawing_), "grid-selected");
+    // The handle's mark lies inside the side, half its 0.105 m from it; a metre is right - left.
+    const POINT handle {right - LONG((right - left) * 0.105 / 2), (top + bottom) / 2};
+    planner::DragFromTo(handle, POINT {handle.x + 2 * (right - left), handle.y});
+    planner::PointTo(area_.right - 5, area_.bottom - 5);
+    EXPECT_EQ(AreasWhen(kGridBlue, 8, "grid-stretched").size(), 8u) << "the grid did not grow";
+    Undo();
+    EXPECT_EQ(AreasWhen(kGridBlue, 4, "grid-undone").size(), 4u) << "undo did not shrink it";
+    harness::Capture shot = harness::CaptureWindow(drawing_);
+    Keep(shot, "drawing");
+
+    const std::string drawing = sandbox_.Dir() + "\\standard.zr";
+    ASSERT_TRUE(SaveAs(drawing));
+    std::vector<StdObject> before = CloseAndReport();
+    // For the independent reader of the standard section (stddrawing.py read-b).
+    fs::create_directories("artifacts/stdobjects");
+    fs::copy_file(drawing, "artifacts/stdobjects/standard.zr", fs::copy_options::overwrite_existing);
+
+    auto check = [](const std::vector<StdObject>& objects, const char* when) {
+        std::vector<StdObject> pictures = OfClass(objects, "NewPicture");
+        ASSERT_EQ(pictures.size(), 1u) << when;
+        // The sizing taken back whole: the class's values.
+        EXPECT_NEAR(pictures[0].width, 0.99, 1e-9) << when;
+        EXPECT_NEAR(pictures[0].height, 1, 1e-9) << when;
+        EXPECT_NEAR(pictures[0].z, 1.2, 1e-9) << when;
+        EXPECT_NEAR(pictures[0].frame, 0.05, 1e-9) << when;
+        std::vector<StdObject> mirrors = OfClass(objects, "NewMirror");
+        ASSERT_EQ(mirrors.size(), 1u) << when;
+        EXPECT_NEAR(mirrors[0].height, 1.2, 1e-9) << when;
+        EXPECT_NEAR(mirrors[0].width, 0.8, 1e-9) << when;
+        EXPECT_NEAR(mirrors[0].frame, 0.03, 1e-9) << when;
+        EXPECT_NEAR(mirrors[0].z, 0.9, 1e-9) << when;
+        std::vector<StdObject> labels = OfClass(objects, "QuenbyText");
+        ASSERT_EQ(labels.size(), 1u) << when;
+        EXPECT_EQ(labels[0].text, "Hall") << when;
+        EXPECT_NEAR(labels[0].textHeight, 0.2, 1e-9) << when;
+        EXPECT_EQ(OfClass(objects, "Fireex").size(), 1u) << when;
+        std::vector<StdObject> grids = OfClass(objects, "Grid");
+        ASSERT_EQ(grids.size(), 1u) << when;
+        EXPECT_NEAR(grids[0].width, 1, 1e-9) << when;
+    };
+    check(before, "before the save");
+
+    ASSERT_TRUE(Start({"report", drawing}));
+    EXPECT_EQ(AreasWhen(kFireexRed, 1, "reopened").size(), 1u);
+    std::vector<StdObject> after = CloseAndReport();
+    check(after, "after the reopen");
+    ASSERT_EQ(after.size(), before.size());
+    auto byPlace = [](const StdObject& a, const StdObject& b) {
+        return std::tie(a.className, a.x, a.y) < std::tie(b.className, b.x, b.y);
+    };
+    std::sort(before.begin(), before.end(), byPlace);
+    std::sort(after.begin(), after.end(), byPlace);
+    for (size_t i = 0; i < after.size(); i++) {
+        EXPECT_EQ(after[i].className, before[i].className) << i;
+        EXPECT_NEAR(after[i].x, before[i].x, 1e-6) << i;
+        EXPECT_NEAR(after[i].y, before[i].y, 1e-6) << i;
+    }
+    const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// A centred mirror from the page given no frame in its dialog: opened again, the dialog shows
+// "Without" chosen and the frame width field greyed, holding the default 0.05 m as a length.
+TEST_F(StdObjectsE2E, AMirrorWithoutFrameOpensItsDialogSo)
+{
+    ASSERT_TRUE(Start({"report", "entries"}));
+    std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("Mirror"), 1u);
+    Place(entries, "Mirror", POINT {area_.left + 200, area_.top + 120});
+    std::vector<RECT> greys = AreasWhen(kPictureGrey, 1, "centred-mirror");
+    ASSERT_EQ(greys.size(), 1u) << "the mirror was not placed";
+    ASSERT_TRUE(SizeInDialog(planner::Centre(greys[0]), "Mirror", {}, "Without", "mirror-frame"));
+    Deselect();
+    greys = AreasWhen(kPictureGrey, 1);
+    ASSERT_EQ(greys.size(), 1u);
+    SetForegroundWindow(window_);
+    DoubleClickAt(planner::Centre(greys[0]));
+    HWND dialog = WaitForPopup("Mirror");
+    ASSERT_NE(dialog, nullptr);
+    Keep(harness::CaptureWindow(dialog), "mirror-without-frame");
+    HWND without = ButtonWithText(dialog, "Without");
+    ASSERT_NE(without, nullptr);
+    EXPECT_EQ(SendMessageA(without, BM_GETCHECK, 0, 0), BST_CHECKED);
+    std::vector<HWND> edits = harness::VisibleDescendants(dialog, "Edit");
+    ASSERT_EQ(edits.size(), 4u);
+    // Height, width, frame width, base height, in the order the dialog makes them.
+    EXPECT_FALSE(IsWindowEnabled(edits[2])) << "the frame width can be typed in";
+    EXPECT_EQ(harness::FieldText(edits[2]), "50 mm");
+    ClickMiddle(ButtonWithText(dialog, "Cancel"));
+    std::vector<StdObject> objects = CloseUnsavedAndReport();
+    std::vector<StdObject> mirrors = OfClass(objects, "Mirror");
+    ASSERT_EQ(mirrors.size(), 1u);
+    EXPECT_EQ(mirrors[0].frame, 0);
+}
+
+// A drawing of version 229 (written by tests/std/common/stddrawing.py) names its objects' package
+// "Standard" and one property under it: it opens with the standard package's picture, mirror
+// and label, their sizes and text, and the picture's image taken into its surface.
+TEST_F(StdObjectsE2E, AnOldDrawingOpensWithTheStandardPackagesClasses)
+{
+    const std::string drawing = sandbox_.Dir() + "\\standard-229.zr";
+    ASSERT_TRUE(fs::copy_file(ZR_E2E_DATA "/standard-229.zr", drawing));
+    ASSERT_TRUE(Start({"report", drawing}));
+    Keep(harness::CaptureWhen(drawing_, [](const harness::Capture& c) {
+             return Areas(c, kPictureGrey).size() == 2;
+         }),
+         "old-drawing");
+    std::vector<StdObject> objects = CloseAndReport();
+    std::vector<StdObject> pictures = OfClass(objects, "Picture");
+    ASSERT_EQ(pictures.size(), 1u) << "the picture did not load";
+    EXPECT_NEAR(pictures[0].width, 0.8, 1e-9);
+    EXPECT_NEAR(pictures[0].frame, 0.04, 1e-9) << "the old package's property was not found";
+    EXPECT_NEAR(pictures[0].x, 1.0, 1e-9);
+    std::vector<StdObject> mirrors = OfClass(objects, "Mirror");
+    ASSERT_EQ(mirrors.size(), 1u) << "the mirror did not load";
+    EXPECT_NEAR(mirrors[0].width, 1.2, 1e-9);
+    EXPECT_NEAR(mirrors[0].height, 0.7, 1e-9);
+    std::vector<StdObject> labels = OfClass(objects, "QuenbyText");
+    ASSERT_EQ(labels.size(), 1u) << "the label did not load";
+    EXPECT_EQ(labels[0].text, "Old label");
+    const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("NoSuch"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+}  // namespace

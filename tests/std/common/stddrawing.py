@@ -1,0 +1,543 @@
+#!/usr/bin/env python3
+"""Drawing files of the standard package, read and written apart from the program's own code.
+
+    stddrawing.py write-old PATH     writes a version-229 drawing whose objects name the old
+                                     package "Standard" (a picture with its image named apart,
+                                     a mirror and a label) and whose standard section has the
+                                     layout of that version
+    stddrawing.py check-old PATH     fails unless PATH holds exactly what write-old writes
+    stddrawing.py read-b PATH...     reads the standard package's section B of each drawing the
+                                     program saved (a compressed one unpacked first), field by
+                                     field, and fails unless it is whole: both markers in place,
+                                     every block readable, and the section ending where the next
+                                     one begins
+    stddrawing.py self-test          decodes the block compressor's examples
+
+Every value uses the drawing file's stream encoding: integers 4 bytes and doubles 8 bytes, most
+significant byte first; a bool or byte 1 byte; a string byte 3, its characters, byte 0.
+"""
+import struct
+import sys
+
+PLAIN_MAGIC = (0xABCD1236, 0xABDC1326)
+COMPRESSED_MAGIC = (0xABCD6321, 0xABDC6231)
+DIRECTORY_MARK = 0x518A36A9
+SECTION_START = 0x0045AC1D
+SECTION_END = 0x0045AC1E
+
+
+class Writer:
+    def __init__(self):
+        self.data = bytearray()
+
+    def int(self, v):
+        self.data += struct.pack(">i", v if v < 0x80000000 else v - 0x100000000)
+
+    def real(self, v):
+        self.data += struct.pack(">d", v)
+
+    def byte(self, v):
+        self.data.append(v & 0xFF)
+
+    def bool(self, v):
+        self.byte(1 if v else 0)
+
+    def str(self, text):
+        self.data += b"\x03" + text.encode("latin-1") + b"\x00"
+
+    def point(self, x, y):
+        self.real(x)
+        self.real(y)
+
+    def at(self):
+        return len(self.data)
+
+
+class Reader:
+    def __init__(self, data, offset):
+        self.data = data
+        self.pos = offset
+
+    def take(self, n, what):
+        if self.pos + n > len(self.data):
+            raise ValueError("%s: the file ends at %d" % (what, self.pos))
+        part = self.data[self.pos:self.pos + n]
+        self.pos += n
+        return part
+
+    def int(self, what="int"):
+        return struct.unpack(">i", self.take(4, what))[0]
+
+    def real(self, what="real"):
+        return struct.unpack(">d", self.take(8, what))[0]
+
+    def float(self, what="float"):
+        return struct.unpack(">f", self.take(4, what))[0]
+
+    def byte(self, what="byte"):
+        return self.take(1, what)[0]
+
+    def bool(self, what="bool"):
+        value = self.byte(what)
+        if value not in (0, 1):
+            raise ValueError("%s: bool %d at %d" % (what, value, self.pos - 1))
+        return value
+
+    def str(self, what="string"):
+        if self.byte(what) != 3:
+            raise ValueError("%s: no string at %d" % (what, self.pos - 1))
+        end = self.data.find(b"\x00", self.pos)
+        if end < 0:
+            raise ValueError("%s: unterminated string at %d" % (what, self.pos))
+        text = self.data[self.pos:end].decode("latin-1")
+        self.pos = end + 1
+        return text
+
+    def strseq(self, what):
+        return [self.str(what) for _ in range(self.int(what + " count"))]
+
+
+# ---- The version-229 drawing ----
+
+OLD_VERSION = 229
+
+
+def old_section_b(w):
+    """The standard package's section B as a file of version 229 holds it."""
+    w.int(SECTION_START)
+    # Ambient: on, its colour, brightness on the older scale (below version 522).
+    w.bool(1)
+    w.str("White")
+    w.real(0.5)
+    # Environment before version 400: roof name, roof placement, floor name, extent, background.
+    w.str("None")
+    w.bool(1)
+    w.real(0.0)
+    w.str("Tiles")
+    w.real(1.0)
+    w.str("ClearSky")
+    # The obsolete block of versions 209 to 305: a byte, three strings, a byte.
+    w.byte(0)
+    for text in ("a", "b", "c"):
+        w.str(text)
+    w.byte(0)
+    # Render settings: paper, orientation, dpi, mode, transparency, then (224 on) the initial
+    # wire frame, print, and (222 on) full screen.
+    w.str("A4")
+    w.str("Landscape")
+    w.int(150)
+    w.str("HiddenLines")
+    w.bool(0)
+    w.bool(0)
+    w.bool(0)
+    w.bool(0)
+    # Room levels (221 on), then (227 on) their number and the header switch.
+    for text in ("Building", "Floor", "Room"):
+        w.str(text)
+    w.bool(0)
+    w.int(3)
+    w.bool(0)
+    w.int(SECTION_END)
+
+
+# The symbols the objects use, with their stored identities.
+SYMBOLS = [
+    (1001, "ZR:zgroup(none)"),
+    (1002, "ZR:property(width)"),
+    (1003, "Standard:property(FrameW)"),
+    (1004, "ZR:property(TargaImageFileName)"),
+    (1005, "Standard:property(QuenbyText)"),
+    (1006, "ZR:property(height)"),
+]
+SYMBOL = {name: ident for ident, name in SYMBOLS}
+
+# (identity, class, position, rotation, snap count, properties: (symbol, kind, value))
+OLD_OBJECTS = [
+    (0x10000, "Picture", (1.0, 2.0), 0.0, 3,
+     [("ZR:property(width)", "real", 0.8), ("Standard:property(FrameW)", "real", 0.04),
+      ("ZR:property(TargaImageFileName)", "str", "C:\\pictures\\harbour.tga")]),
+    (0x10040, "Mirror", (3.0, 2.0), 0.0, 3,
+     [("ZR:property(width)", "real", 1.2), ("ZR:property(height)", "real", 0.7)]),
+    (0x10080, "QuenbyText", (5.0, 2.0), 0.0, 2,
+     [("Standard:property(QuenbyText)", "str", "Old label")]),
+]
+
+
+def old_object(w, ident, class_name, position, rotation, snaps, props):
+    w.byte(1)
+    w.byte(35)
+    w.int(0x767931EA)
+    w.int(ident)
+    w.byte(38)
+    w.str("Standard")
+    w.byte(20)
+    w.str(class_name)
+    w.byte(21)
+    w.int(4)
+    w.byte(39)
+    w.int(0xFFFF)
+    w.byte(22)
+    w.point(*position)
+    w.byte(23)
+    w.real(rotation)
+    w.byte(24)
+    w.bool(0)
+    # Snaps (from version 210: zgroup, state; after 207: the current-of-pair byte).
+    w.byte(1)
+    w.byte(25)
+    w.int(snaps)
+    for _ in range(snaps):
+        w.int(SYMBOL["ZR:zgroup(none)"])
+        w.byte(1)
+        w.bool(0)
+    w.byte(2)
+    for tag in (27, 28):  # no attaches, no connections
+        w.byte(1)
+        w.byte(tag)
+        w.int(0)
+        w.byte(2)
+    w.byte(1)
+    w.byte(29)
+    w.int(len(props))
+    for name, kind, value in props:
+        w.int(SYMBOL[name])
+        if kind == "real":
+            w.real(value)
+        else:
+            w.str(value)
+    w.byte(2)
+    w.byte(36)
+    w.int(0xD9DAAF10)
+
+
+def old_drawing():
+    w = Writer()
+    w.data += bytes(128)
+    words = [0] * 32
+    words[0] = OLD_VERSION
+    # Package section A: no package data, an empty directory.
+    words[1] = w.at()
+    w.int(0)
+    # Package section B: the standard package's data, then its directory.
+    start = w.at()
+    old_section_b(w)
+    words[2] = w.at()
+    w.int(1)
+    w.int(DIRECTORY_MARK)
+    w.str("StdCommon")
+    w.int(start)
+    # The objects: work area, empty reference tables, the records.
+    words[3] = w.at()
+    w.byte(1), w.byte(31), w.byte(1), w.byte(33), w.point(-4.0, -1.0), w.byte(2)
+    w.byte(1), w.byte(34), w.real(50.0), w.byte(2), w.byte(2)
+    w.byte(37), w.int(0x343FD5B8), w.int(0), w.byte(37), w.int(0x35710308)
+    w.byte(18), w.int(0xC5F909DF)
+    for obj in OLD_OBJECTS:
+        old_object(w, *obj)
+    w.byte(19), w.int(0x7E8C49B3), w.int(len(OLD_OBJECTS))
+    words[8] = len(OLD_OBJECTS)
+    # The enum translation table.
+    words[4] = w.at()
+    w.byte(1), w.byte(30), w.int(0x76741E70), w.int(len(SYMBOLS))
+    for ident, name in SYMBOLS:
+        w.int(ident)
+        w.str(name)
+    w.byte(2)
+    words[5], words[6] = PLAIN_MAGIC
+    w.data[0:128] = b"".join(struct.pack(">I", v) for v in words)
+    return bytes(w.data)
+
+
+# ---- The block compressor's stream, decoded ----
+
+INITIAL_GROUP_BITS = [2, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5]
+LENGTH_CLASSES = {264: (8, 1), 265: (10, 2), 266: (14, 3), 267: (22, 4), 268: (38, 5),
+                  269: (70, 6), 270: (134, 7), 271: (262, 8)}
+DISTANCE_EXTRA = [0, 0, 1, 2, 3, 4, 5, 6]
+DISTANCE_STEP = [0, 1, 2, 4, 8, 16, 32, 64]
+
+
+def decompress(data, size):
+    """The bytes of a compressed block: a dictionary coder with an adaptive group code."""
+    order = list(range(256, 272)) + [0, 32, 48, 255] + \
+        [b for b in range(1, 255) if b not in (32, 48)] + [272, 273]
+    bits = list(INITIAL_GROUP_BITS)
+    counts = [0] * 274
+    out = bytearray()
+    state = {"pos": 0, "buffer": 0, "count": 0}
+
+    def read(n):
+        value = 0
+        for _ in range(n):
+            if state["count"] == 0:
+                if state["pos"] >= len(data):
+                    raise ValueError("the compressed stream ends before its end symbol")
+                state["buffer"] = data[state["pos"]]
+                state["pos"] += 1
+                state["count"] = 8
+            state["count"] -= 1
+            value = value << 1 | (state["buffer"] >> state["count"]) & 1
+        return value
+
+    def starts():
+        places, at = [], 0
+        for b in bits:
+            places.append(at)
+            at += 1 << b
+        return places
+
+    places = starts()
+    while True:
+        g = read(4)
+        i = read(bits[g]) if bits[g] else 0
+        if places[g] + i >= 274:
+            raise ValueError("a code beyond the symbols")
+        symbol = order[places[g] + i]
+        counts[symbol] += 1
+        if symbol < 256:
+            out.append(symbol)
+        elif symbol == 272:
+            order = sorted(range(274), key=lambda s: (-counts[s], -s))
+            counts = [c >> 1 for c in counts]
+            previous = 0
+            for group in range(16):
+                while read(1) == 0:
+                    previous += 1
+                bits[group] = previous
+            if max(bits) > 8 or sum(1 << b for b in bits) > 528:
+                raise ValueError("an invalid table update")
+            places = starts()
+        elif symbol == 273:
+            break
+        else:
+            if symbol < 264:
+                m = symbol - 256
+            else:
+                base, extra = LENGTH_CLASSES[symbol]
+                m = base + read(extra)
+            c = read(3)
+            distance = read(DISTANCE_EXTRA[c] + 9) + 512 * DISTANCE_STEP[c]
+            length = m + 4
+            if len(out) + length > size:
+                raise ValueError("a match beyond the block's size")
+            for _ in range(length):
+                out.append(out[len(out) - distance] if distance <= len(out) else 0)
+        if len(out) > size:
+            raise ValueError("more bytes than the block's size")
+    return bytes(out) + bytes(size - len(out))
+
+
+def plain_drawing(data):
+    """The plain drawing of a file: the file itself, or its compressed block unpacked."""
+    if len(data) < 128:
+        raise ValueError("shorter than a drawing's header")
+    words = struct.unpack(">32I", data[:128])
+    if (words[5], words[6]) == PLAIN_MAGIC:
+        return data
+    if (words[5], words[6]) != COMPRESSED_MAGIC:
+        raise ValueError("not a drawing file")
+    r = Reader(data, words[11])
+    packed, size = r.int("compressed size"), r.int("uncompressed size")
+    return plain_drawing(decompress(r.take(packed, "compressed bytes"), size))
+
+
+# ---- Section B of a drawing the program saved ----
+
+def read_surface(r):
+    version = r.int("surface version")
+    name = r.str("surface name") if version > 110 else ""
+    r.str("surface label")
+    r.int("surface type")
+    r.bool("surface in2D")
+    if r.bool("colour follows"):
+        r.str("colour name")
+        for part in ("kind", "red", "green", "blue"):
+            r.byte("colour " + part)
+        for part in ("transparency", "reflectance", "displacement", "category", "definedName"):
+            r.str("colour " + part)
+    if r.bool("state follows"):
+        r.str("state name")
+    if r.bool("texture follows"):
+        r.str("texture name")
+    if r.bool("texture space follows"):
+        r.str("texture space kind")
+        r.bool("own mapping")
+        for group in ("arb", "cyl", "sph"):
+            r.real(group), r.real(group)
+            for _ in range(9):
+                r.float(group)
+        for _ in range(6):
+            r.real("plane scales")
+    if version >= 110 and r.bool("external follows"):
+        r.str("external source"), r.str("external material")
+    return name
+
+
+def read_surface_table(r):
+    r.int("surface table version")
+    count = r.int("surface count")
+    names = []
+    if count > 0:
+        r.str("current surface")
+        for _ in range(count):
+            names.append(r.str("surface key"))
+            read_surface(r)
+    return names
+
+
+def read_section_b(data, offset, version, end):
+    r = Reader(data, offset)
+    b = {}
+    if r.int("start marker") != SECTION_START:
+        raise ValueError("no start marker at %d" % offset)
+    b["ambient"] = (r.bool("ambient on"), r.str("ambient colour"), r.real("ambient brightness"))
+    if version >= 209:
+        r.str("roof name")
+        b["roofAdd"], b["roofH"] = r.bool("roof add"), r.real("roof height")
+        r.str("floor name")
+        b["extend"], b["background"] = r.real("extend"), r.str("background")
+        if version >= 400:
+            b["backgroundRGB"] = [r.int("background rgb") for _ in range(3)]
+            b["floor"], b["roof"] = r.bool("floor"), r.bool("roof")
+            b["surfaces"] = read_surface_table(r)
+            b["imagePath"], b["imageCentre"] = r.str("image path"), r.bool("image centre")
+            b["fog"] = (r.str("fog"), r.real("fog distance"), r.real("fog height"),
+                        r.str("fog colour"), r.bool("fog ignores background"),
+                        r.str("scattering"), r.real("scattering density"))
+            b["ambientRGB"] = [r.int("ambient rgb") for _ in range(3)]
+        if version >= 461:
+            b["helpLights"] = r.bool("help lights")
+    if 209 <= version <= 305:
+        r.byte("obsolete"), r.str("obsolete"), r.str("obsolete"), r.str("obsolete")
+        r.byte("obsolete")
+    if version >= 209:
+        b["paper"] = (r.str("paper size"), r.str("orientation"), r.int("dpi"))
+        b["renderMode"] = r.str("render mode")
+        flags = ["transparent"]
+        if version >= 434:
+            flags.append("orthographic")
+        if version >= 224:
+            flags.append("initialWire")
+        flags.append("print")
+        if version >= 222:
+            flags.append("fullScreen")
+        if version >= 400:
+            flags += ["smallScreen", "customScreen", "preserveAspect"]
+        b["renderFlags"] = {f: r.bool(f) for f in flags}
+        if version >= 400:
+            b["customSizes"] = [r.int("custom size") for _ in range(4)]
+        if version >= 403:
+            b["qtvr"] = (r.int("qtvr w"), r.int("qtvr h"), r.real("pan min"), r.real("pan max"),
+                         r.int("pan frames"), r.real("tilt min"), r.real("tilt max"),
+                         r.int("tilt frames"))
+        if version >= 423:
+            b["post"] = (r.bool("depth of field"), r.real("aperture"), r.bool("flare"),
+                         r.bool("tone mapping"))
+    if version >= 221:
+        b["roomLevels"] = [r.str("room level") for _ in range(3)]
+        b["roomAutoNr3"] = r.bool("room auto numbers")
+        if version >= 227:
+            b["roomLevelCount"], b["noRoomHeaders"] = r.int("levels"), r.bool("no headers")
+    if 428 <= version <= 433:
+        raise ValueError("the obsolete material-list block of versions 428 to 433 is not read")
+    if version >= 428:
+        p = {}
+        p["drawing"], p["scale"], p["drwCopies"] = r.bool("drawing"), r.int("scale"), r.int("copies")
+        p["materialList"], p["listCopies"] = r.bool("material list"), r.int("list copies")
+        p["putTogetherBy"], p["drawnBy"] = r.str("put together by"), r.str("drawn by")
+        p["saveList"] = r.bool("save list")
+        if version > 428:
+            p["quotationInfo"], p["browseLogotype"] = r.bool("quotation"), r.bool("browse logo")
+        if version > 430:
+            p["totalPrice"] = r.bool("total price")
+        if version >= 451:
+            p["drwBrowseLogotype"] = r.bool("drawing's browse logo")
+            p["logotypeFile"], p["drwLogotypeFile"] = r.str("logo"), r.str("drawing's logo")
+        b["print"] = p
+    if version >= 432:
+        if r.bool("quotation present"):
+            q = []
+            for kinds in ("sss", "qqq", "ssss", "qqq", "sssss"):
+                for k in kinds:
+                    q.append(r.str("quotation text") if k == "s" else r.strseq("quotation lines"))
+            b["quotation"] = q
+    if r.int("end marker") != SECTION_END:
+        raise ValueError("no end marker at %d" % (r.pos - 4))
+    if version >= 404:
+        rows = []
+        for _ in range(r.int("calculation edits")):
+            row = [r.str("row key"), r.real("price"), r.real("discount")]
+            if version >= 417:
+                row += [r.str("supplier"), r.str("category"), r.str("description"),
+                        r.str("reference")]
+            rows.append(row)
+        totals = [r.real("total discount")]
+        if version >= 428:
+            totals += [r.real("installation"), r.real("delivery"), r.real("VAT")]
+        b["calcEdits"], b["calcTotals"] = rows, totals
+    if r.pos != end:
+        raise ValueError("section B read to %d, the next section begins at %d" % (r.pos, end))
+    return b
+
+
+def section_b_of(data):
+    data = plain_drawing(data)
+    words = struct.unpack(">32i", data[:128])
+    version = words[0]
+    r = Reader(data, words[2])
+    entries = []
+    for _ in range(r.int("directory count")):
+        mark = r.int("directory mark")
+        if mark & 0xFFFFFFFF != DIRECTORY_MARK:
+            break
+        entries.append((r.str("package name"), r.int("package offset")))
+    offsets = sorted(o for _, o in entries)
+    for name, offset in entries:
+        if name == "StdCommon":
+            later = [o for o in offsets if o > offset]
+            end = later[0] if later else words[2]
+            return version, read_section_b(data, offset, version, end)
+    raise ValueError("no StdCommon entry in section B's directory %s" % entries)
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[0] == "write-old":
+        with open(argv[1], "wb") as f:
+            f.write(old_drawing())
+        return 0
+    if argv and argv[0] == "self-test":
+        # The block compressor's examples: "abc", and "abc" written four times.
+        assert decompress(bytes.fromhex("8E8F90FE80"), 3) == b"abc"
+        assert decompress(bytes.fromhex("8E8F9012007FD0"), 12) == b"abc" * 4
+        print("decoder examples ok")
+        return 0
+    if len(argv) >= 2 and argv[0] == "check-old":
+        with open(argv[1], "rb") as f:
+            if f.read() != old_drawing():
+                print("%s differs from the version-229 drawing the writer makes" % argv[1])
+                return 1
+        # The writer's own section reads back with the reader's version gates.
+        version, b = section_b_of(old_drawing())
+        assert version == OLD_VERSION and b["roomLevels"] == ["Building", "Floor", "Room"], b
+        print("%s: the version-229 drawing" % argv[1])
+        return 0
+    if len(argv) >= 2 and argv[0] == "read-b":
+        for path in argv[1:]:
+            with open(path, "rb") as f:
+                data = f.read()
+            try:
+                version, b = section_b_of(data)
+            except ValueError as e:
+                print("%s: %s" % (path, e))
+                return 1
+            print("%s: version %d, section B %s" % (path, version, b))
+            if version >= 428 and not 1 <= b["print"]["drwCopies"] <= 50:
+                print("%s: copies of the drawing out of 1 to 50" % path)
+                return 1
+        return 0
+    print(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
