@@ -67,7 +67,9 @@ void DoNothing() { }
 
 void RegisterItemClass(const char* name, ItemClass* itemClass)
 {
-    if (!itemSymbolsRegistered) {
+    // Registered again after the symbols were started afresh (a kernel released and started
+    // again in one process): the flag alone would leave the item properties without their types.
+    if (!itemSymbolsRegistered || GetPropType(&cCurPkgSym::itemKey) == PROP_UNDEF) {
         itemSymbolsRegistered = true;
         RegisterPropSymbols(kItemSymbols, std::size(kItemSymbols), "cCurPkgSym");
     }

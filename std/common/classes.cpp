@@ -6,7 +6,9 @@
 #include "kernel/core/lazy.h"
 #include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
+#include "std/common/cust25d/cust25d.h"
 #include "std/common/frame/frame.h"
+#include "std/common/people/people.h"
 #include "std/common/picture/picture.h"
 #include "std/common/room/arealabel.h"
 #include "std/common/room/marker.h"
@@ -30,7 +32,7 @@ const StdClassEntry kClasses[] = {
     {"PrintFrameWidthDepthStretchClass", &InitPrintFrameWidthDepthStretchClass},
     {"QuenbyText", &InitQuenbyTextClass},
     {"Text", &InitTextClass}, {"RText", &InitRTextClass},
-    {"Custom25D", nullptr}, {"Cust25DPropObj", nullptr},
+    {"Custom25D", &InitCustom25DClass}, {"Cust25DPropObj", &InitCust25DPropObjClass},
     {"PrintOutFrame", &InitPrintOutFrame},
     {"Grid", &InitGridClass},
     {"GammaCorrection", nullptr},
@@ -49,7 +51,7 @@ const StdClassEntry kClasses[] = {
     {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", nullptr},
     {"ACadFrame", nullptr},
     {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", nullptr},
-    {"CommonPeople", nullptr}, {"StdCommonHeadGearClass", nullptr},
+    {"CommonPeople", &InitCommonPeopleClass}, {"StdCommonHeadGearClass", &InitHeadGearClass},
     {"OstravendLogo", nullptr},
     {"MultiSelect", nullptr}, {"MultiSelectPlus1", nullptr}, {"MultiSelectRect", nullptr},
     {"ACad3", nullptr}, {"ACad3Block", nullptr}, {"ACad3ZeroPoint", nullptr},

@@ -37,7 +37,12 @@ void FillStdItem(Item* item, const char* pkg, const char* component, double quan
     PutRealProp(item, &cCurPkgSym::itemQuantity, quantity);
     const bool same = std::fabs(reportQuantity + 1) < 1e-10;
     PutRealProp(item, &cCurPkgSym::itemReportQuantity, same ? quantity : reportQuantity);
-    if (totalName) AddShelfMeter(totalName, quantity * metreFactor);
+    if (totalName) {
+        // Whole millimetres rounded down; the small allowance keeps 3 x 0.7 m at 2,100 mm where
+        // the binary product falls a hair short.
+        const double mm = std::floor(quantity * metreFactor * 1000 + 1e-6);
+        AddShelfMeter(totalName, mm / 1000);
+    }
 }
 
 void AddStdComponentItem(ItemList* list, const char* component, const char* note)

@@ -11,7 +11,8 @@ struct Item;
 const char* StdItemKey(Item* item);
 
 // Fills a new standard item. A null note or unit is stored empty; a report quantity of -1 means
-// the quantity itself. With a total name, quantity x metre factor joins that shelf-meter total.
+// the quantity itself. With a total name, quantity x metre factor joins that shelf-meter total
+// in whole millimetres, rounded down.
 void FillStdItem(Item* item, const char* pkg, const char* component, double quantity,
                  const char* note, const char* unit, double reportQuantity, double metreFactor,
                  const char* totalName);

@@ -36,9 +36,11 @@
 #include "std/common/classes.h"
 #include "std/common/frame/frame.h"
 #include "std/common/menus.h"
+#include "std/common/popup/about.h"
 #include "std/common/popup/picture.h"
 #include "std/common/popup/printframe.h"
 #include "std/common/popup/printout.h"
+#include "std/common/print/listtext.h"
 #include "std/common/print/settings.h"
 #include "std/common/room/roompopup.h"
 #include "std/common/room/roomprefdlg.h"
@@ -108,6 +110,8 @@ intptr_t StdInit(PkgObject* pkg)
     SetControlPanelHooks(panel);
     PutStdCommonDialog("Room", &OpenRoomDialog);
     PutStdCommonDialog("RoomPref", &ShowRoomPrefDialog);
+    PutStdCommonDialog("About", &ShowAboutBox);
+    PutStdCommonDialog("HelpDesk", &ShowHelpDesk);
     PutStdCommonDialog("Picture", &ShowPictureDialog);
     PutStdCommonDialog("Mirror", &ShowMirrorDialog);
     return 0;
@@ -186,9 +190,12 @@ intptr_t StdStartDialog(PkgObject* pkg)
 // Developer keys (developer mode or a debug user, the window class checks): the keys whose
 // dialogs exist open them; the database editor asks for the administrator password first, as its
 // menu entry does.
-intptr_t StdDeveloperKey(PkgObject*, int32_t key)
+intptr_t StdDeveloperKey(PkgObject* pkg, int32_t key)
 {
     switch (key & 0xff) {
+    case 32:
+        RunPrintTest(pkg);
+        break;
     case 'd':
         DBMSShowMenu1();
         break;

@@ -202,7 +202,7 @@ TEST(ArrowGraph, LineAndHeadSpanTheLength)
         double left, width, height;
     };
     // The head is length/2 long and length/5 wide, its tip at the end of the line.
-    const Case cases[] = {{1, 0, 1, 0.2}, {0.5, 0, 0.5, 0.1}, {-2, -2, 2, 0.4}};
+    const Case cases[] = {{1, 0, 1, 0.2}, {0.5, 0, 0.5, 0.1}, {-2, -2, 2, 0.4}, {0, 0, 0, 0}};
     for (const Case& c : cases) {
         Graph* arrow = MakeArrowGraph(c.length);
         ASSERT_NE(arrow, nullptr);

@@ -507,6 +507,23 @@ void ZrSetTextFieldReadOnly(ZrWidget field, int state)
         SendMessageA(ToHwnd(record->info.edit), EM_SETREADONLY, state ? TRUE : FALSE, 0);
 }
 
+void ZrSetTextFieldTabStop(ZrWidget field, int dialogUnits)
+{
+    if (FieldRecord* record = RecordOf(field)) {
+        UINT stop = static_cast<UINT>(dialogUnits > 0 ? dialogUnits : 32);
+        SendMessageA(ToHwnd(record->info.edit), EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
+        InvalidateRect(ToHwnd(record->info.edit), nullptr, TRUE);
+    }
+}
+
+void ZrScrollTextFieldToTop(ZrWidget field)
+{
+    if (FieldRecord* record = RecordOf(field)) {
+        SendMessageA(ToHwnd(record->info.edit), EM_SETSEL, 0, 0);
+        SendMessageA(ToHwnd(record->info.edit), EM_SCROLLCARET, 0, 0);
+    }
+}
+
 void ZrSetTextFieldMaxChars(ZrWidget field, int count)
 {
     if (!field) {

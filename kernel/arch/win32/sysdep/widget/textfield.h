@@ -65,6 +65,10 @@ char* ZrToCRLF(const char* text);
 int ZrIsTextFieldReadOnly(ZrWidget fieldOrEdit);
 void ZrSetTextFieldReadOnly(ZrWidget field, int state);
 void ZrSetTextFieldMaxChars(ZrWidget field, int count);
+// A multi-line field's one tab stop, in dialog units (four to an average character).
+void ZrSetTextFieldTabStop(ZrWidget field, int dialogUnits);
+// The caret to the start of the text, and the text scrolled there.
+void ZrScrollTextFieldToTop(ZrWidget field);
 int ZrGetTextFieldChars(ZrWidget field);
 void ZrSetTextFieldWidth(ZrWidget field, double width);
 void ZrSetTextFieldColor(ZrWidget field, rgb colour);

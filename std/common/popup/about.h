@@ -1,0 +1,14 @@
+// The standard package's About box (picture, credits, legal notice and the maker's web address on
+// a General tab; the installation's system information on an Advanced tab, which can be mailed
+// as systeminfo.txt) and its help-desk dialog. Both are built on first opening and then kept.
+#pragma once
+
+#include <cstdint>
+
+void ShowAboutBox();
+void ShowHelpDesk();
+
+// The Advanced tab's send button: writes systeminfo.txt into the user data folder and hands it
+// to the mail program's compose window; without a mail program the user is told. 1 when the
+// mail program took it, 0 when the file could not be written or there is no mail program.
+int32_t SendAboutSystemInfo();
