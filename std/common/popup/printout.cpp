@@ -38,6 +38,7 @@
 #include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/frame/frame.h"
+#include "std/common/print/listtext.h"
 #include "std/common/print/pdfout.h"
 #include "std/common/print/printrun.h"
 #include "std/common/print/run.h"
@@ -117,10 +118,9 @@ void UpdateListWidgets()
          {"ListCopiesNF", "ListPrinterSetup", "ListPrinterText", "PutTogetherByTF"})
         Enable(name, l || q);
     Enable("TotalPriceCheckBox", q);
-    // The list editor, the text file of the list and the quotation editor come with their
-    // dialogs.
-    for (const char* name : {"EditButton", "BrowseButton", "QuotationButton", "CalcButton"})
-        Enable(name, false);
+    Enable("BrowseButton", l);
+    // The list editor and the quotation editor come with their dialogs.
+    for (const char* name : {"EditButton", "QuotationButton", "CalcButton"}) Enable(name, false);
 }
 
 void UpdatePrintOutButtons()
@@ -376,6 +376,41 @@ int CancelButton(ZrWidget)
 
 int Unbuilt(ZrWidget) { return 0; }
 
+// The list as a text file: proposed where the last one went, else "list.txt" in the installation
+// folder; the chosen path is remembered even when the file could not be written.
+int SaveListButton(ZrWidget)
+{
+    std::string stored = GetPrefSTR(kPkg, "MaterialListFileName");
+    if (stored.size() > 499) stored.resize(499);
+    char folder[260];
+    char path[260];
+    if (!stored.empty() && CanReadFile(stored.c_str())) {
+        ModifyFileName(folder, stored.c_str(), "h");
+        ModifyFileName(path, stored.c_str(), "t");
+    } else {
+        std::snprintf(folder, sizeof folder, "%s", GetHomeDir());
+        std::snprintf(path, sizeof path, "%s", "list.txt");
+    }
+    strpseq* filters = NewStrPSeq(2);
+    AppendStrPSeq(filters, Rs("FilterText"), const_cast<char*>("*.txt"));
+    AppendStrPSeq(filters, GetRs("ZR", "FilterAll"), const_cast<char*>("*.*"));
+    int index = 1;
+    const bool chosen =
+        ZrChooseWritableSaveFile(path, W("Window"), filters, &index, "txt", folder, 1) != nullptr;
+    DeleteStrPSeq(filters);
+    if (!chosen) return 0;
+    const std::string language = Text(&cCurPkgSym::language);
+    if (!language.empty()) LoadRsLanguage(language.c_str());
+    SaveListText(Pkg(), path);
+    if (!language.empty()) {
+        UnloadRsLanguage(language.c_str());
+        MinimizeRsLangStrings();
+    }
+    PutPrefSTR(kPkg, "MaterialListFileName", path);
+    SavePrefs();
+    return 0;
+}
+
 // ---- Filling ----
 
 void FillPrintOutDialog()
@@ -552,7 +587,7 @@ void BuildListSection(ZrWidget control)
     ZrWidget edit = Button(box, ZrGetWidgetRight(list) + 20, ZrGetWidgetY(list), "EditButton",
                            "PrintLayoutLabel", &Unbuilt);
     Button(box, ZrGetWidgetRight(edit) + 4, ZrGetWidgetY(list), "BrowseButton", "PrintSaveLabel",
-           &Unbuilt);
+           &SaveListButton);
     c.y = std::max(c.y, ZrGetWidgetDown(edit) + 6);
     ZrWidget quotation = Check(c, "QuotationCheckBox", "QuotationInformation", &OnQuotationCheck);
     Button(box, ZrGetWidgetRight(quotation) + 20, ZrGetWidgetY(quotation), "QuotationButton",

@@ -125,12 +125,15 @@ TEST_F(PrintOutDialog, EveryWidgetFilledAndEnabledByItsRules)
     // The quotation off: its total-price box follows it; the list keeps its printer.
     EXPECT_FALSE(Enabled("TotalPriceCheckBox"));
     EXPECT_TRUE(Enabled("ListPrinterSetup"));
+    // Saving the list as text follows the list.
+    EXPECT_TRUE(Enabled("BrowseButton"));
     // Nothing chosen: no print, PDF or preview.
     Click("DrwCheckBox");
     EXPECT_FALSE(Enabled("DrwCopiesNF"));
     EXPECT_TRUE(Enabled("PrintOutButton"));
     Click("ListCheckBox");
     EXPECT_FALSE(Enabled("ListPrinterSetup"));
+    EXPECT_FALSE(Enabled("BrowseButton"));
     for (const char* button : {"PrintOutButton", "PDFButton", "PreviewButton"})
         EXPECT_FALSE(Enabled(button)) << button;
     Click("QuotationCheckBox");
