@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 using namespace mainwin;
 
@@ -28,6 +29,21 @@ std::vector<RECT> BlocksRightOf(HWND window, HWND toolbox, unsigned colour)
     RECT w {};
     GetWindowRect(window, &w);
     return planner::ColourBlocks(harness::CaptureWindow(window), colour, t.right - w.left + 2);
+}
+
+// The label blocks once the drawing shows them as wanted, or the last seen after the time. The
+// canvas is erased and drawn anew only after the program has answered: the Room dialog opens
+// within the drop and the changed caption shows before the labels are rebuilt, so a picture
+// taken at once may show the label's place blank or the label at its old size.
+std::vector<RECT> LabelsWhen(HWND window, HWND toolbox,
+                             const std::function<bool(const std::vector<RECT>&)>& shown)
+{
+    std::vector<RECT> labels;
+    WaitUntil([&] {
+        labels = BlocksRightOf(window, toolbox, kLabel);
+        return shown(labels);
+    });
+    return labels;
 }
 
 // The program's popup of that title, shown, or null after the time.
@@ -157,7 +173,8 @@ TEST(RoomsE2E, RenamedLevelsShowInTheDialogAndTheLabel)
     HWND dialog = WaitForPopup("Room");
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(harness::DescendantWithText(dialog, nullptr, "3. Room"), nullptr);
-    const std::vector<RECT> before = BlocksRightOf(window, toolbox, kLabel);
+    const std::vector<RECT> before =
+        LabelsWhen(window, toolbox, [](const std::vector<RECT>& l) { return l.size() == 1; });
     ASSERT_EQ(before.size(), 1u);
 
     HWND preferences = harness::ButtonWithText(dialog, "Preferences...");
@@ -178,10 +195,13 @@ TEST(RoomsE2E, RenamedLevelsShowInTheDialogAndTheLabel)
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(prefs); }));
     EXPECT_TRUE(WaitUntil(
         [&] { return harness::DescendantWithText(dialog, nullptr, "3. Workstation") != nullptr; }));
+    const auto width = [](const RECT& r) { return r.right - r.left; };
+    const std::vector<RECT> after = LabelsWhen(window, toolbox, [&](const std::vector<RECT>& l) {
+        return l.size() == 1 && width(l[0]) > width(before[0]);
+    });
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-renamed.bmp"));
-    const std::vector<RECT> after = BlocksRightOf(window, toolbox, kLabel);
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_GT(after[0].right - after[0].left, before[0].right - before[0].left)
+    EXPECT_GT(width(after[0]), width(before[0]))
         << "the label did not grow with its new line";
 }
 
