@@ -189,7 +189,7 @@ const ChoiceItem kFillColours[] = {
     {"FillColorRed", "Red"},       {"FillColorGreen", "Green"},   {"FillColorBlue", "Blue"},
     {"FillColorYellow", "Yellow"}, {"FillColorWhite", "White"},   {"FillColorGrey", "Grey"}};
 
-struct ChoiceSpec {
+struct ChoiceDef {
     const char* name;
     const char* titleKey;
     const ChoiceItem* items;
@@ -197,7 +197,7 @@ struct ChoiceSpec {
     const char* dflt;
     HChoiceSelectFn info;
 };
-const ChoiceSpec kChoices[] = {
+const ChoiceDef kChoices[] = {
     {"LineAngleChoice", "LineAngleChoiceLabel", kAngles, std::size(kAngles), "15", &AngleInfo},
     {"LineStepChoice", "LineStepChoiceLabel", kSteps, std::size(kSteps), "50", &StepInfo},
     {"LineTypeChoice", "LineTypeChoiceLabel", kTypes, std::size(kTypes), "Solid", &TypeInfo},
@@ -221,16 +221,16 @@ void Caption(const char* key)
     PlaceToolboxItem(label, kDrawPkg, key, 0);
 }
 
-void Choice(const ChoiceSpec& spec)
+void Choice(const ChoiceDef& def)
 {
-    HChoice* choice = CreateHChoice(ToolboxPx(), Text(spec.titleKey), ToolboxFont(0, 0), Units(10),
-                                    0, 0, spec.info, nullptr);
-    PutToolboxChoice(kDrawPkg, spec.name, choice);
-    for (size_t i = 0; i < spec.count; i++)
-        AppendHChoice(choice, Text(spec.items[i].key), spec.items[i].name);
+    HChoice* choice = CreateHChoice(ToolboxPx(), Text(def.titleKey), ToolboxFont(0, 0), Units(10),
+                                    0, 0, def.info, nullptr);
+    PutToolboxChoice(kDrawPkg, def.name, choice);
+    for (size_t i = 0; i < def.count; i++)
+        AppendHChoice(choice, Text(def.items[i].key), def.items[i].name);
     // The default is selected as a user would select it: its info text goes to the status line.
-    SelectHChoiceName(choice, spec.dflt);
-    PlaceToolboxChoice(choice, kDrawPkg, spec.name, 5);
+    SelectHChoiceName(choice, def.dflt);
+    PlaceToolboxChoice(choice, kDrawPkg, def.name, 5);
 }
 
 void Down(double units)

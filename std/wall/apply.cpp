@@ -30,7 +30,7 @@ constexpr double kPi = 3.141592653589793;
 
 enum Kind { kLength, kAngle, kMargin };
 
-struct OpSpec {
+struct OpDef {
     const char* choice;
     Kind kind;
     int32_t refuseZero;
@@ -38,7 +38,7 @@ struct OpSpec {
     const char* errorKey;
 };
 
-const OpSpec kOps[] = {
+const OpDef kOps[] = {
     {"WallDepthChoice", kLength, 1, 0, "WallDepthError"},
     {"WallHeightChoice", kLength, 1, 0, "WallHeightError"},
     {"WallLengthChoice", kLength, 1, 0, "WallLengthError"},
@@ -70,19 +70,19 @@ const char* FixedLabel(Snapper* obj, WallChoiceOp op, const char* item)
 
 ChoiceRead ReadOp(Snapper* obj, WallChoiceOp op, double* value)
 {
-    const OpSpec& spec = kOps[op];
-    if (spec.kind == kMargin) {
-        ZrWidget field = GetToolboxWidget(kPage, spec.choice);
+    const OpDef& def = kOps[op];
+    if (def.kind == kMargin) {
+        ZrWidget field = GetToolboxWidget(kPage, def.choice);
         if (!field) return kChoiceKeep;
         const char* text = ZrTextFieldInput(field);
         return text && ParseDist(text, value) && std::isfinite(*value) ? kChoiceValue : kChoiceRefused;
     }
-    const char* item = GetToolboxChoiceSelName(kPage, spec.choice);
+    const char* item = GetToolboxChoiceSelName(kPage, def.choice);
     if (!item) return kChoiceKeep;
-    ZrWidget field = OtherField(spec.choice);
-    if (spec.kind == kAngle) {
+    ZrWidget field = OtherField(def.choice);
+    if (def.kind == kAngle) {
         const char* text = field ? ZrTextFieldInput(field) : nullptr;
-        return ReadAngleChoice(item, text, spec.maxDegrees, value);
+        return ReadAngleChoice(item, text, def.maxDegrees, value);
     }
     double fieldValue = 0;
     int32_t fieldError = 1;
@@ -91,7 +91,7 @@ ChoiceRead ReadOp(Snapper* obj, WallChoiceOp op, double* value)
         fieldError = ZrDistFieldInputError();
     }
     return ReadLengthChoice(item, FixedLabel(obj, op, item), fieldValue, fieldError,
-                            spec.refuseZero, value);
+                            def.refuseZero, value);
 }
 
 void Write(Snapper* obj, WallChoiceOp op, double v)

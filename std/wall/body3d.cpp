@@ -156,17 +156,19 @@ void AddBox(FaceMesh& m, Point3Value o, Point3Value ax, Point3Value ay, Point3Va
     m.Face({at(1, 0, 0), at(1, 1, 0), at(1, 1, 1), at(1, 0, 1)});
 }
 
-void AddWallShell(FaceMesh& m, const WallBodySpec& spec, Point3Value shift)
+void AddWallShell(FaceMesh& m, const WallBodyShape& shape, Point3Value shift)
 {
-    const double w = spec.width, d = spec.depth, lvl = spec.level;
-    const WallJoinState& j = spec.join;
-    auto top = [&](double x) { return spec.leftHeight + (spec.rightHeight - spec.leftHeight) * x / w; };
+    const double w = shape.width, d = shape.depth, lvl = shape.level;
+    const WallJoinState& j = shape.join;
+    auto top = [&](double x) {
+        return shape.leftHeight + (shape.rightHeight - shape.leftHeight) * x / w;
+    };
     auto P = [&](double x, double y, double z) {
         return Point3Value {x + shift.x, y + shift.y, z + shift.z};
     };
     auto hiAt = [&](const Run& r, double x) { return lvl + (r.hi < 0 ? top(x) : r.hi); };
 
-    std::vector<WallHole> holes = ClampWallHoles(spec);
+    std::vector<WallHole> holes = ClampWallHoles(shape);
     std::vector<double> breaks;
     for (const WallHole& h : holes) {
         breaks.push_back(h.x0);
@@ -261,20 +263,20 @@ void AddWallShell(FaceMesh& m, const WallBodySpec& spec, Point3Value shift)
 
 }  // namespace
 
-std::vector<WallHole> ClampWallHoles(const WallBodySpec& spec)
+std::vector<WallHole> ClampWallHoles(const WallBodyShape& shape)
 {
-    const WallJoinState& j = spec.join;
+    const WallJoinState& j = shape.join;
     double xlo = std::max(j.xLeftUp, j.xLeftDown) + kWallBodyMinSolid;
-    double xhi = std::min(spec.width - j.xRightUp, spec.width - j.xRightDown) - kWallBodyMinSolid;
+    double xhi = std::min(shape.width - j.xRightUp, shape.width - j.xRightDown) - kWallBodyMinSolid;
     std::vector<WallHole> out;
-    for (WallHole h : spec.holes) {
+    for (WallHole h : shape.holes) {
         if (!std::isfinite(h.x0) || !std::isfinite(h.x1) || !std::isfinite(h.z0) || !std::isfinite(h.z1))
             continue;
         h.x0 = std::max(h.x0, xlo);
         h.x1 = std::min(h.x1, xhi);
         if (h.z0 < kWallBodyMinSolid) h.z0 = 0;
-        double t0 = spec.leftHeight + (spec.rightHeight - spec.leftHeight) * h.x0 / spec.width;
-        double t1 = spec.leftHeight + (spec.rightHeight - spec.leftHeight) * h.x1 / spec.width;
+        double t0 = shape.leftHeight + (shape.rightHeight - shape.leftHeight) * h.x0 / shape.width;
+        double t1 = shape.leftHeight + (shape.rightHeight - shape.leftHeight) * h.x1 / shape.width;
         h.z1 = std::min(h.z1, std::min(t0, t1) - kWallBodyMinSolid);
         if (h.x1 - h.x0 < kWallBodyMinSolid || h.z1 - h.z0 < kWallBodyMinSolid) continue;
         out.push_back(h);
@@ -282,10 +284,10 @@ std::vector<WallHole> ClampWallHoles(const WallBodySpec& spec)
     return out;
 }
 
-WallMesh BuildWallBody(const WallBodySpec& spec)
+WallMesh BuildWallBody(const WallBodyShape& shape)
 {
     FaceMesh m;
-    AddWallShell(m, spec, {0, 0, 0});
+    AddWallShell(m, shape, {0, 0, 0});
     return m.Finish();
 }
 
@@ -333,7 +335,7 @@ WallMesh BuildWindowBody(double left, double right, double up, double down, int3
 {
     FaceMesh m;
     // The frame is a slab the size of the opening with the glass's hole through it.
-    WallBodySpec frame {left + right, up + down, {}, startH, height, height,
+    WallBodyShape frame {left + right, up + down, {}, startH, height, height,
                         {{kJamb, left + right - kJamb, kJamb, height - kJamb}}};
     AddWallShell(m, frame, {-left, -up, 0});
     double y = GetWindowPaneLine(up, down, alignment);
@@ -346,7 +348,7 @@ WallMesh BuildDoorBody(double left, double right, double up, double down, int32_
                        int32_t isLeft, int32_t doorAngle, double height)
 {
     FaceMesh m;
-    WallBodySpec frame {left + right, up + down, {}, 0, height, height,
+    WallBodyShape frame {left + right, up + down, {}, 0, height, height,
                         {{kJamb, left + right - kJamb, 0, height - kJamb}}};
     AddWallShell(m, frame, {-left, -up, 0});
     DoorSymbolShape s = GetDoorSymbolShape(left, right, up, down, isUp, isLeft, doorAngle);

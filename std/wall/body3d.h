@@ -28,7 +28,7 @@ struct WallHole {
 // The least solid kept between a hole and a wall's end or top, and the least hole.
 constexpr double kWallBodyMinSolid = 0.01;
 
-struct WallBodySpec {
+struct WallBodyShape {
     double width;
     double depth;
     WallJoinState join;  // the corner offsets give the mitred footprint
@@ -40,9 +40,9 @@ struct WallBodySpec {
 
 // The holes as the body cuts them: inside the footprint's full-depth middle, under the top,
 // each at least kWallBodyMinSolid away from the ends and the top; too small ones dropped.
-std::vector<WallHole> ClampWallHoles(const WallBodySpec& spec);
+std::vector<WallHole> ClampWallHoles(const WallBodyShape& shape);
 
-WallMesh BuildWallBody(const WallBodySpec& spec);
+WallMesh BuildWallBody(const WallBodyShape& shape);
 
 // A ring sector about the origin from angle1 counter-clockwise to angle2, of centre-line radius
 // and thickness, from level up by height; the arcs are cut into chords that stray at most

@@ -105,9 +105,9 @@ void DeclareDoorSurfaces(SnapperClass* klass)
             kMaterials);
 }
 
-WallBodySpec GetWallBodySpec(Snapper* wall)
+WallBodyShape GetWallBodyShape(Snapper* wall)
 {
-    return WallBodySpec {Real(wall, &zcs::width), Real(wall, &zcs::depth), GetWallJoinState(wall),
+    return WallBodyShape {Real(wall, &zcs::width), Real(wall, &zcs::depth), GetWallJoinState(wall),
                          -Real(wall, &zp::z), Real(wall, &zp::WallLeftHeight),
                          Real(wall, &zp::WallRightHeight), WallHoles(wall)};
 }
@@ -115,7 +115,7 @@ WallBodySpec GetWallBodySpec(Snapper* wall)
 intptr_t GetWall3D(Snapper* wall, int32_t)
 {
     if (IsLeftOutOf3D(wall)) return 0;
-    Obj3D body = ToPrim(BuildWallBody(GetWallBodySpec(wall)));
+    Obj3D body = ToPrim(BuildWallBody(GetWallBodyShape(wall)));
     if (body) ApplySurface(wall, body, "Wall");
     return static_cast<intptr_t>(body);
 }

@@ -18,7 +18,7 @@ void DeclareDoorSurfaces(SnapperClass* klass);
 
 // What a wall's body is built from: its size, corners, level, heights and the holes of the
 // openings on its centre line (a door's from the floor).
-WallBodySpec GetWallBodySpec(Snapper* wall);
+WallBodyShape GetWallBodyShape(Snapper* wall);
 intptr_t GetWall3D(Snapper* wall, int32_t flag);
 intptr_t GetWindow3D(Snapper* window, int32_t flag);
 intptr_t GetDoor3D(Snapper* door, int32_t flag);

@@ -573,7 +573,7 @@ Snap* BuildWallSnaps(Snap* list, double width, double depth)
     if (list) BeginSnapReshape(list);
     SnapClass* basic = gBasicSnapClass;
     SnapClass* stretch = gStretchClass;
-    struct Spec {
+    struct Row {
         EnumSym name;
         SnapClass* klass;
         double x, y, angle;
@@ -581,7 +581,7 @@ Snap* BuildWallSnaps(Snap* list, double width, double depth)
         EnumSym group;
         PointValue marker;
         bool marked;
-    } const specs[] = {
+    } const rows[] = {
         {&zn::upLeft, basic, 0, 0, kPi, &StdWallSnap::WallLeftUp, &zg::upLeft, {}, false},
         {&zn::downLeft, basic, 0, depth, kPi, &StdWallSnap::WallLeftDown, &zg::downLeft, {}, false},
         {&zn::upRight, basic, width, 0, 0, &StdWallSnap::WallRightUp, &zg::upRight, {}, false},
@@ -593,7 +593,7 @@ Snap* BuildWallSnaps(Snap* list, double width, double depth)
     };
     Snap* first = nullptr;
     Snap* last = nullptr;
-    for (const Spec& s : specs) {
+    for (const Row& s : rows) {
         last = NewSnapXY("StdCommonWall", s.klass, last, s.x, s.y, s.angle, s.type, s.name);
         if (!first) first = last;
         PutSnapShowSymbol(last, 1);

@@ -92,8 +92,8 @@ TEST(WallBody, PrismWithHolesIsClosedAndHoldsItsVolume)
     };
     for (const WallCase& c : cases) {
         SCOPED_TRACE(c.name);
-        WallBodySpec spec {w, d, c.join, level, c.leftH, c.rightH, c.holes};
-        WallMesh mesh = BuildWallBody(spec);
+        WallBodyShape shape {w, d, c.join, level, c.leftH, c.rightH, c.holes};
+        WallMesh mesh = BuildWallBody(shape);
         EXPECT_TRUE(IsWallMeshClosed(mesh));
         if (c.triangles) {
             EXPECT_EQ(mesh.triangles.size(), c.triangles);
@@ -134,9 +134,9 @@ TEST(WallBody, PrismWithHolesIsClosedAndHoldsItsVolume)
 
 TEST(WallBody, HolesKeepClearOfTheEndsAndTheTop)
 {
-    WallBodySpec spec {3, 0.2, Offsets(0.2, 0, 0, -0.1), 0, 2.5, 2.5,
+    WallBodyShape shape {3, 0.2, Offsets(0.2, 0, 0, -0.1), 0, 2.5, 2.5,
                        {{-1, 0.5, 0.005, 2}, {1, 2, 1, 9}, {2.5, 2.505, 1, 2}, {1, 1.5, 2, 1}}};
-    std::vector<WallHole> holes = ClampWallHoles(spec);
+    std::vector<WallHole> holes = ClampWallHoles(shape);
     ASSERT_EQ(holes.size(), 2u);
     EXPECT_NEAR(holes[0].x0, 0.21, 1e-12);  // the up side's mitred end plus the least solid
     EXPECT_EQ(holes[0].z0, 0);              // a sill of 5 mm is the floor

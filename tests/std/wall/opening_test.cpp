@@ -182,16 +182,16 @@ TEST_F(Openings, WallBodyHasTheHolesOfItsOpenings)
         ConnectSnap(opening, wall, c, GetAttachZGroup(FindAttach(wall, &zn::center)));
         SetStateOfSnapsAt(c, 5);
     }
-    WallBodySpec spec = GetWallBodySpec(wall);
-    ASSERT_EQ(spec.holes.size(), 2u);
-    std::sort(spec.holes.begin(), spec.holes.end(), [](auto& a, auto& b) { return a.x0 < b.x0; });
-    EXPECT_NEAR(spec.holes[0].x0, 0.35, 1e-6);  // the door, 0.45 each side of 0.8
-    EXPECT_NEAR(spec.holes[0].z0, 0, 1e-12);
-    EXPECT_NEAR(spec.holes[0].z1, 2.1, 1e-12);
-    EXPECT_NEAR(spec.holes[1].x1, 2.95, 1e-6);
-    EXPECT_NEAR(spec.holes[1].z0, 0.9, 1e-12);
-    EXPECT_NEAR(spec.holes[1].z1, 2.1, 1e-12);
-    WallMesh mesh = BuildWallBody(spec);
+    WallBodyShape shape = GetWallBodyShape(wall);
+    ASSERT_EQ(shape.holes.size(), 2u);
+    std::sort(shape.holes.begin(), shape.holes.end(), [](auto& a, auto& b) { return a.x0 < b.x0; });
+    EXPECT_NEAR(shape.holes[0].x0, 0.35, 1e-6);  // the door, 0.45 each side of 0.8
+    EXPECT_NEAR(shape.holes[0].z0, 0, 1e-12);
+    EXPECT_NEAR(shape.holes[0].z1, 2.1, 1e-12);
+    EXPECT_NEAR(shape.holes[1].x1, 2.95, 1e-6);
+    EXPECT_NEAR(shape.holes[1].z0, 0.9, 1e-12);
+    EXPECT_NEAR(shape.holes[1].z1, 2.1, 1e-12);
+    WallMesh mesh = BuildWallBody(shape);
     EXPECT_TRUE(IsWallMeshClosed(mesh));
     EXPECT_NEAR(GetWallMeshVolume(mesh), 4 * 0.3 * 2.7 - 0.9 * 0.3 * 2.1 - 0.9 * 0.3 * 1.2, 1e-5);
 }
