@@ -497,17 +497,6 @@ void DeleteSurface(SurfaceRecord* surface)
     std::free(surface);
 }
 
-SurfaceRecord* CopySurface(const SurfaceRecord* surface)
-{
-    if (!surface) return nullptr;
-    SurfaceRecord* s = NewSurface(surface->name, surface->label, surface->type, surface->in2D,
-                                  CopySurfaceColor(surface->color),
-                                  CopySurfaceMaterialName(surface->state), nullptr,
-                                  CopyTextureSpace(surface->textureSpace));
-    SetSurfaceTexture(s, CopySurfaceMaterialName(surface->texture));
-    s->external = CopySurfaceExternalRef(surface->external);
-    return s;
-}
 
 SurfaceRecord* MergeSurface(const SurfaceRecord* donor, const SurfaceRecord* base)
 {
@@ -525,6 +514,9 @@ SurfaceRecord* MergeSurface(const SurfaceRecord* donor, const SurfaceRecord* bas
     s->external = CopySurfaceExternalRef(external->external);
     return s;
 }
+
+// A surface merged with itself is its copy.
+SurfaceRecord* CopySurface(const SurfaceRecord* surface) { return MergeSurface(surface, surface); }
 
 void BinSaveSurface(const SurfaceRecord* surface)
 {

@@ -10,6 +10,7 @@
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
@@ -186,7 +187,7 @@ void PutH(const char* name, ZrWidget widget)
 
 void HelpDeskShown(ZrWidget) { }
 
-// The comment is not sent anywhere yet: the button is there and does nothing.
+// Where a comment should go is not defined: the button has no action and stays greyed.
 int PressSendComment(ZrWidget) { return 0; }
 int PressCancel(ZrWidget) { return 1; }
 
@@ -219,8 +220,9 @@ void BuildHelpDesk()
     PutH("CommentML", CreateRSMultiLineTxtField(kPkg, kHelpDesk, "CommentML", control, 0, 1,
                                                 nullptr, nullptr, nullptr));
     ResetRSWidgetProps();
-    PutH("SendCommentBTN",
-         CreateRSButton(kPkg, kHelpDesk, "SendCommentBTN", control, &PressSendComment));
+    ZrWidget send = CreateRSButton(kPkg, kHelpDesk, "SendCommentBTN", control, &PressSendComment);
+    ZrEnableWidget(send, 0);
+    PutH("SendCommentBTN", send);
     ResetRSWidgetProps();
     PutH("CancelBTN", CreateRSButton(kPkg, kHelpDesk, "CancelBTN", control, &PressCancel));
     ClearForthDict();

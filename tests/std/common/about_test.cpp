@@ -83,6 +83,7 @@ TEST_F(AboutDialogs, TheHelpDeskComesFromItsScriptAndSendChangesNothing)
         EXPECT_EQ(Text(Desk("Window")), c.title) << c.language;
         EXPECT_EQ(Text(Desk("CancelBTN")), c.cancel) << c.language;
         ZrSetTextFieldInput(Desk("CommentML"), "The shelf is too high.");
+        EXPECT_FALSE(IsWindowEnabled(reinterpret_cast<HWND>(Desk("SendCommentBTN"))));
         SendMessageA(reinterpret_cast<HWND>(Desk("SendCommentBTN")), BM_CLICK, 0, 0);
         EXPECT_STREQ(ZrTextFieldInput(Desk("CommentML")), "The shelf is too high.");
         EXPECT_TRUE(ZrIsPopupVisible(Desk("Window"))) << c.language;
