@@ -16,6 +16,7 @@
 #include "kernel/custom/printzoom.h"
 #include "kernel/pkg/pkg.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/test_printer.h"
 #include "tests/sysdep/draw/draw_fixture.h"
 
 namespace {
@@ -200,6 +201,7 @@ TEST_F(PrintDrawingTest, APrintedPlanKeepsItsScaleOnPaper)
     std::string token =
         std::to_string(GetCurrentProcessId()) + "t" + std::to_string(GetTickCount64() % 100000000);
     std::string title = ("zrdrawing" + token).substr(0, 31);
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
     PixWindowRec* px = ZrOpenPrintJob(title.c_str(), nullptr);
     ASSERT_NE(px, nullptr) << "no default printer: start the tests' queue";
     ZrPssBeginPage(px);

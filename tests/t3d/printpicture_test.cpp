@@ -17,6 +17,7 @@
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/t3d/print.h"
 #include "tests/support/report_capture.h"
+#include "tests/support/test_printer.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TEST_F(PrintPictureTest, APrintedPictureLiesInItsFrameWithinTheMargin)
     std::string token =
         std::to_string(GetCurrentProcessId()) + "p" + std::to_string(GetTickCount64() % 100000000);
     std::string title = ("zrpicture" + token).substr(0, 31);
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
     PixWindowRec* px = ZrOpenPrintJob(title.c_str(), nullptr);
     ASSERT_NE(px, nullptr) << "no default printer: start the tests' queue";
     ASSERT_NE(px->dc, nullptr);

@@ -25,6 +25,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/printzoom.h"
 #include "tests/std/draw/package_fixture.h"
+#include "tests/support/test_printer.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ TEST_F(SamplePrint, TheSampleDrawingPrintsTheNumbersOfItsMeasures)
     const std::string token =
         std::to_string(GetCurrentProcessId()) + "s" + std::to_string(GetTickCount64() % 100000000);
     const std::string title = ("zrsample" + token).substr(0, 31);
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
     PixWindowRec* px = ZrOpenPrintJob(title.c_str(), nullptr);
     ASSERT_NE(px, nullptr) << "no default printer: start the tests' queue";
     ZrPssBeginPage(px);

@@ -7,6 +7,7 @@
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/test_printer.h"
 #include "tests/sysdep/print/print_fixture.h"
 
 using namespace print_test;
@@ -211,6 +212,7 @@ TEST_F(PrinterTest, OpeningTellsWhyItFailed)
     EXPECT_STREQ(ZrPrinterErrorKey(), "CannotConnectToPrinter");
     ZrDeletePrinter(missing);
 
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
     PixWindowRec* px = ZrPssOpenPrinter0("job", nullptr);
     ASSERT_NE(px, nullptr) << "no default printer";
     EXPECT_EQ(ZrPrinterErrorKey(), nullptr);
