@@ -11,6 +11,8 @@
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
+#include "kernel/core/symbols.h"
 #include "kernel/custom/crashinfo.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/popup/about.h"
@@ -44,11 +46,16 @@ protected:
         std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
                               std::filesystem::copy_options::recursive);
         ZrInitControls();
+        // The controls start once per process; a drawing test before this one freed the registry.
+        ZrInitWidgetRegistry();
         main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
         ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
+        // The package's toolbox looks its classes up, which stand on the kernel's.
+        InitKernelSymbols();
+        InitClassLayer();
         InitStdCommon();
         LoadPkg("StdCommon");
         InitCrashInfo();
