@@ -139,8 +139,6 @@ protected:
         std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
                               std::filesystem::copy_options::recursive);
         ZrInitControls();
-        // The controls start once per process; a drawing test before this one freed the registry.
-        ZrInitWidgetRegistry();
         main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
         ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));

@@ -1,6 +1,7 @@
 // The developers' print test on a drawing: the space key in the drawing window, in developer
 // mode only, prints the standard component list of the objects placed in the drawing (not those
 // still in hand) to the debug console, numbered, each run inside its language bracket.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "std/common/print/shelfmeter.h"
 #include "std/common/stdcommon.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/files_fixture.h"
 
 namespace {
 
@@ -34,6 +36,14 @@ protected:
     void SetUp() override
     {
         CurDrawingTest::SetUp();
+        // The language bracket looks for the installation's texts: an empty one of its own.
+        std::filesystem::create_directories(dir() / "home");
+        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths,
+                                  {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
+        FreeHomeDirs();
+        ZrFreeEnv();
+        ZrSplitCommandLineText(files_test::kProgram);
+        RegisterHomeDirs();
         InitClassLayer();
         RegisterCustomSymbols();
         // The package's start looks for an installation this test does not have: its component
@@ -62,12 +72,16 @@ protected:
     void TearDown() override
     {
         ZrSetConsoleSink(nullptr);
-        SetDeveloperMode(0, 0);
+        // Reports are recorded in developer mode, as the tests run.
+        SetDeveloperMode(1, 0);
         DeleteCalcList();
         ClearShelfMeters();
         EndAnyAnimation();
         CurDrawingTest::TearDown();
         DeleteItemClasses();
+        FreeHomeDirs();
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
+        ZrFreeEnv();
     }
     // A fire extinguisher put down as the mouse puts it down.
     void Drop(double x, double y)
