@@ -46,6 +46,7 @@ namespace {
 // The last source measured, with its box: a chain of boxes measures once.
 Snapper* gMeasured = nullptr;
 Cust25DBox gMeasuredBox {};
+const SnapperClass* gMeasuredClass = nullptr;
 // The source of the chain of insertions, until the mouse leaves the drawing window.
 Snapper* gInsertSource = nullptr;
 
@@ -171,9 +172,11 @@ Snapper* NewCustom25DFrom(Snapper* source)
         return nullptr;
     Snapper* copy = CopyOfSource(source);
     if (!copy) return nullptr;
-    if (source != gMeasured) {
+    // Another object may since live where a deleted source was: its class tells them apart.
+    if (source != gMeasured || ObjClass(source) != gMeasuredClass) {
         gMeasuredBox = MeasureCust25DSource(source);
         gMeasured = source;
+        gMeasuredClass = ObjClass(source);
     }
     Snapper* box = NewSnapper(klass, 0);
     PutStrProp(box, &StdCommonProp::Cust25DName, ObjClass(source)->name);
@@ -197,8 +200,7 @@ void MakeCustom25D()
     PutCursorObj(w, box);
     // The box shows at once where the mouse last was; the next move places it anyway.
     const PointValue at = GetLastDrawingPoint();
-    if (auto enter = reinterpret_cast<intptr_t (*)(CanvasWindow*, PointValue, int32_t)>(
-            GetWindowSlot(w->klass, 0)))
+    if (auto enter = reinterpret_cast<WindowPointArgFn>(GetWindowSlot(w->klass, kWinOnEnter)))
         enter(w, ModelToScreen(GetWindowView(w), at), 0);
     if (GetCursorObj(w) != box || !IsFullyAlive(box)) return;
     PutSelectSnap(FindSnap(box, &zn::center));
