@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mainwin {
 
@@ -77,7 +78,8 @@ inline bool SaveDrawingAs(const harness::Process& process, const std::string& pa
 // main window ready for input: the canvases made, the window in front.
 class MainWindowRun {
 public:
-    explicit MainWindowRun(const std::string& prefs = "", const std::string& program = gProgramPath)
+    explicit MainWindowRun(const std::string& prefs = "", const std::string& program = gProgramPath,
+                           const std::vector<std::string>& args = {})
         : sandbox_(program)
     {
         if (!sandbox_.Ok()) return;
@@ -88,7 +90,7 @@ public:
             std::fwrite(prefs.data(), 1, prefs.size(), file);
             std::fclose(file);
         }
-        process_ = harness::Launch(sandbox_.Exe());
+        process_ = harness::Launch(sandbox_.Exe(), args);
         window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window") : nullptr;
         if (!window_) return;
         WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
