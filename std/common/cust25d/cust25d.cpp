@@ -36,7 +36,10 @@ namespace {
 
 const double kPi = std::acos(-1.0);
 
-template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>("ZR", "LonelyRemoveClass", slot); }
+template <class Fn> Fn Parent(int32_t slot)
+{
+    return ClassSlot<Fn>("ZR", "LonelyRemoveClass", slot);
+}
 
 double Real(Snapper* obj, property* symbol) { return GetRealPropOrZero(obj, symbol); }
 
@@ -83,10 +86,9 @@ void Face(Graph* graph, ProjectionContext* c, double x, double y, double z, doub
 Snap* MakeSnaps(Snap* previous, Snapper* obj)
 {
     if (previous) BeginSnapReshape(previous);
-    const double angle =
-        obj && HasProp(obj, &StdCommonProp::Cust25DSnapRot)
-            ? NormalizeCust25DAngle(Real(obj, &StdCommonProp::Cust25DSnapRot))
-            : 3 * kPi / 2;
+    const double angle = obj && HasProp(obj, &StdCommonProp::Cust25DSnapRot)
+                             ? NormalizeCust25DAngle(Real(obj, &StdCommonProp::Cust25DSnapRot))
+                             : 3 * kPi / 2;
     // The zgroup lives on the snap class, which other snaps share: it is left as it is.
     return NewSnapXY("StdCommon", BasicSnapClass(), nullptr, 0, 0, angle, AttachType(obj),
                      &zn::center);
@@ -125,8 +127,7 @@ void Animate(Snapper* obj, PointValue p)
             PutSnapNoDrag(center, 0);
             PutSnapNoStationary(center, 0);
         }
-        PutProp(obj, &StdCommonProp::Cust25DAttachType,
-                reinterpret_cast<intptr_t>(line->type));
+        PutProp(obj, &StdCommonProp::Cust25DAttachType, reinterpret_cast<intptr_t>(line->type));
         PutPointProp(obj, &StdCommonProp::Cust25DMove, point.x, point.y);
         PutRealProp(obj, &StdCommonProp::Cust25DSnapRot, snapAngle);
         if (alignment != Alignment(obj)) {
@@ -138,19 +139,6 @@ void Animate(Snapper* obj, PointValue p)
     }
     Reshape(obj);
     if (auto animate = Parent<void (*)(Snapper*, PointValue)>(kBasicAnimate)) animate(obj, p);
-}
-
-Snapper* HiddenSource(const Snapper* obj)
-{
-    return static_cast<Snapper*>(GetObjPropOrNil(obj, &StdCommonProp::Cust25DObj));
-}
-
-// The object connected at the "center" attach point: the property object, once dropped.
-Snapper* AtCenterAttach(const Snapper* obj)
-{
-    Attach* center = FindAttach(obj, &zn::center);
-    Snapper* other = center ? GetAttachConnect(obj, center) : nullptr;
-    return other && IsFullyAlive(other) ? other : nullptr;
 }
 
 bool CenterSnapConnected(const Snapper* obj)
@@ -171,7 +159,7 @@ void Loaded(Snapper* obj)
 {
     if (auto loaded = Parent<void (*)(Snapper*)>(kStdLoaded)) loaded(obj);
     RebuildCust25DObj(obj);
-    Snapper* hidden = HiddenSource(obj);
+    Snapper* hidden = GetCust25DHidden(obj);
     if (hidden && (!HasProp(obj, &zcs::width) || !HasProp(obj, &zcs::depth))) {
         const Cust25DBox box = MeasureCust25DSource(hidden);
         PutRealProp(obj, &zcs::width, box.Width());
@@ -192,7 +180,7 @@ void Drop(Snapper* obj, PointValue p)
         AutoInsertAtPos(holder, TransformAttach(obj, &zn::center), obj->rot);
         if (Snap* snap = FindSnap(holder, &zn::center))
             ConnectSnap(holder, obj, snap, GetAttachZGroup(center));
-        if (Snapper* hidden = HiddenSource(obj)) CopyPropsChecked(holder, hidden);
+        if (Snapper* hidden = GetCust25DHidden(obj)) CopyPropsChecked(holder, hidden);
     }
     if (auto drop = Parent<void (*)(Snapper*, PointValue)>(kStdDrop)) drop(obj, p);
 }
@@ -209,7 +197,7 @@ int32_t UpdateStateChange(Snapper* obj)
 
 void ShowMessage(Snapper* obj)
 {
-    Snapper* hidden = HiddenSource(obj);
+    Snapper* hidden = GetCust25DHidden(obj);
     auto own = hidden ? ObjSlot<void (*)(Snapper*)>(hidden, kStdShowMessage) : nullptr;
     if (own) {
         own(hidden);
@@ -221,7 +209,7 @@ void ShowMessage(Snapper* obj)
 // The property object takes the selection and the context menu of the box.
 void Select(Snapper* obj, PointValue p)
 {
-    if (Snapper* holder = AtCenterAttach(obj)) {
+    if (Snapper* holder = GetCust25DPropObj(obj)) {
         SetSelectObj(holder, FindSnap(holder, &zn::center));
         if (auto select = ObjSlot<void (*)(Snapper*, PointValue)>(holder, kStdSelect))
             select(holder, p);
@@ -232,7 +220,7 @@ void Select(Snapper* obj, PointValue p)
 
 void RightSelect(Snapper* obj, PointValue p)
 {
-    Snapper* holder = AtCenterAttach(obj);
+    Snapper* holder = GetCust25DPropObj(obj);
     if (!holder) return;
     SetSelectObj(holder, FindSnap(holder, &zn::center));
     if (auto select = ObjSlot<void (*)(Snapper*, PointValue)>(holder, kBasicRightSelect))
@@ -314,8 +302,8 @@ void GetRef3DPos(Snapper* obj, Attach*, double* x, double* y, double* z)
     Attach* attach = center ? FindMatchingAttach(obj, center) : nullptr;
     Snapper* owner = attach ? attach->obj : nullptr;
     if (!owner) return;
-    if (auto own = ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(owner,
-                                                                                 kStdGetRef3DPos))
+    if (auto own =
+            ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(owner, kStdGetRef3DPos))
         own(owner, attach, x, y, z);
     if (!IsAttachLine(attach)) return;
     const PointValue first = GetAttachLineGlobal(attach).p1;
@@ -332,7 +320,7 @@ void GetRef3DPos(Snapper* obj, Attach*, double* x, double* y, double* z)
 
 int32_t InDeadPool(Snapper* obj)
 {
-    if (Snapper* hidden = HiddenSource(obj); hidden && IsFullyAlive(hidden)) {
+    if (Snapper* hidden = GetCust25DHidden(obj); hidden && IsFullyAlive(hidden)) {
         UndoDeleteObj(hidden);
         PutInDeadpool(hidden, 1);
     }
@@ -349,6 +337,18 @@ void PropObjReshape(Snapper* obj)
 }
 
 }  // namespace
+
+Snapper* GetCust25DHidden(const Snapper* box)
+{
+    return box ? static_cast<Snapper*>(GetObjPropOrNil(box, &StdCommonProp::Cust25DObj)) : nullptr;
+}
+
+Snapper* GetCust25DPropObj(const Snapper* box)
+{
+    Attach* center = box ? FindAttach(box, &zn::center) : nullptr;
+    Snapper* other = center ? GetAttachConnect(box, center) : nullptr;
+    return other && IsFullyAlive(other) ? other : nullptr;
+}
 
 double Cust25DBox::Width() const { return std::fabs(x1 - x0); }
 double Cust25DBox::Depth() const { return std::fabs(y1 - y0); }
@@ -385,7 +385,7 @@ Graph* BuildCustom25DGraph(Snapper* obj)
                  h = Real(obj, &zcs::height);
     const double y0 = Cust25DFirstY(d, Alignment(obj));
     ProjectionContext* c = GetProjectionContext();
-    Face(graph, c, -w / 2, y0, -h, 0, 0, w, d);           // the top
+    Face(graph, c, -w / 2, y0, -h, 0, 0, w, d);            // the top
     Face(graph, c, -w / 2, y0 + d, -h, kPi / 2, 0, w, h);  // the front
     Face(graph, c, -w / 2, y0, -h, 0, -kPi / 2, h, d);     // the side
     return graph;
@@ -467,8 +467,8 @@ void InitCust25DPropObjClass()
     SnapperClass* klass = NewSnapperClass("StdCommon", "Cust25DPropObj", parent,
                                           NewGRect(0, 0, 0.003, 0.002, &gd::None), NewGraph());
     SetClassOwnGraphs(klass);
-    Snap* snap = NewSnapXY("StdCommon", BasicSnapClass(), nullptr, 0, 0, 0,
-                           &StdCommonSnap::Cust25D, &zn::center);
+    Snap* snap = NewSnapXY("StdCommon", BasicSnapClass(), nullptr, 0, 0, 0, &StdCommonSnap::Cust25D,
+                           &zn::center);
     PutSnapActive(snap, 0);
     PutClassSnaps(klass, snap, 0.9, nullptr);
     SetStdSlot(klass, kStdReshape, &PropObjReshape);

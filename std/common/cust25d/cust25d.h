@@ -71,6 +71,11 @@ void ForgetCust25DInsertSource();
 // Forgets the remembered and the measured source (a new drawing, a test).
 void ForgetCust25DSources();
 
+// The box's hidden copy of its source, and its property object (connected at its "center" attach
+// point once dropped); null when it has none.
+Snapper* GetCust25DHidden(const Snapper* box);
+Snapper* GetCust25DPropObj(const Snapper* box);
+
 // The context-menu entry for objects whose class allows a custom 2.5D copy.
 void Cust25DContextMenuHook(Snapper* obj, pseq* items, PointValue p);
 // The hidden copy made again from the class named on the box and the property object's

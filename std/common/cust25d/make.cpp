@@ -27,12 +27,11 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
-#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
-#include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "kernel/ui/main/menus.h"
 #include "std/common/classkit.h"
@@ -69,19 +68,6 @@ bool IsOfClass(const Snapper* obj, const char* className)
 {
     ClassRecord* klass = obj ? GetClass("StdCommon", className) : nullptr;
     return klass && IsInstanceOf(klass, obj);
-}
-
-Snapper* HiddenSource(const Snapper* box)
-{
-    return static_cast<Snapper*>(GetObjPropOrNil(box, &StdCommonProp::Cust25DObj));
-}
-
-// The property object, connected at the box's "center" attach point.
-Snapper* PropObj(const Snapper* box)
-{
-    Attach* center = box ? FindAttach(box, &zn::center) : nullptr;
-    Snapper* other = center ? GetAttachConnect(box, center) : nullptr;
-    return other && IsFullyAlive(other) ? other : nullptr;
 }
 
 // A snapper of the source's class with the source's own properties and surfaces.
@@ -128,7 +114,7 @@ void PoolHiddenSources()
     if (!view || !view->objects) return;
     for (ViewEntry* e = view->objects->next; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
-        Snapper* hidden = obj && IsFullyAlive(obj) ? HiddenSource(obj) : nullptr;
+        Snapper* hidden = obj && IsFullyAlive(obj) ? GetCust25DHidden(obj) : nullptr;
         if (hidden && IsFullyAlive(hidden)) PutInDeadpool(hidden, 1);
     }
 }
@@ -139,7 +125,8 @@ void RestoreAttachType(Snapper* obj, int32_t)
     if (!IsOfClass(obj, "Custom25D")) return;
     Snap* center = FindSnap(obj, &zn::center);
     Attach* attach = center ? FindMatchingAttach(obj, center) : nullptr;
-    if (attach) PutProp(obj, &StdCommonProp::Cust25DAttachType, reinterpret_cast<intptr_t>(attach->type));
+    if (attach)
+        PutProp(obj, &StdCommonProp::Cust25DAttachType, reinterpret_cast<intptr_t>(attach->type));
     ReshapeObj(obj);
 }
 
@@ -233,15 +220,17 @@ void Cust25DContextMenuHook(Snapper* obj, pseq* items, PointValue)
     if (!items || !obj || !GetPropOrNil(obj, &zp::AllowCopyTo25D)) return;
     AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr,
                                     nullptr));
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "Custom25DMenuItem", GetRs("ZRMain", "Custom25DMenuItem"),
-                                    "", "", 1, 0, 0, &OpenCustom25D, nullptr));
+    AppendPSeq(items,
+               ZrNewMenuItem(nullptr, "Custom25DMenuItem", GetRs("ZRMain", "Custom25DMenuItem"), "",
+                             "", 1, 0, 0, &OpenCustom25D, nullptr));
 }
 
 void RebuildCust25DObj(Snapper* obj)
 {
     if (!obj || !IsFullyAlive(obj)) return;
     const char* pkg = reinterpret_cast<const char*>(GetPropOrNil(obj, &StdCommonProp::Cust25DPkg));
-    const char* name = reinterpret_cast<const char*>(GetPropOrNil(obj, &StdCommonProp::Cust25DName));
+    const char* name =
+        reinterpret_cast<const char*>(GetPropOrNil(obj, &StdCommonProp::Cust25DName));
     if (!pkg || !name) return;
     InitPkg(pkg);
     auto* klass = static_cast<SnapperClass*>(GetClass(pkg, name));
@@ -250,7 +239,7 @@ void RebuildCust25DObj(Snapper* obj)
         return;
     }
     Snapper* copy = NewSnapper(klass, 0);
-    Snapper* holder = PropObj(obj);
+    Snapper* holder = GetCust25DPropObj(obj);
     if (!holder) {
         DeleteSnapper(copy);
         return;
@@ -261,9 +250,9 @@ void RebuildCust25DObj(Snapper* obj)
 
 void ListCustom25DParts(Snapper* obj, Snapper*, ItemList* list)
 {
-    Snapper* hidden = HiddenSource(obj);
+    Snapper* hidden = GetCust25DHidden(obj);
     if (!hidden || !IsAlive(hidden)) return;
-    if (Snapper* holder = PropObj(obj)) CopyPropsChecked(hidden, holder);
+    if (Snapper* holder = GetCust25DPropObj(obj)) CopyPropsChecked(hidden, holder);
     if (auto getParts = ObjSlot<void (*)(Snapper*, ItemList*)>(hidden, kStdGetParts))
         getParts(hidden, list);
 }

@@ -18,26 +18,26 @@
 #include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
-#include "kernel/class/window/drawing.h"
-#include "kernel/core/animate/animate.h"
-#include "kernel/core/deadpool.h"
-#include "kernel/core/io.h"
-#include "kernel/item/item.h"
-#include "kernel/pkg/pkg.h"
-#include "kernel/ui/main/menus.h"
-#include "std/common/parts.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/window/drawing.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/item/item.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/ui/main/menus.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/cust25d/cust25d.h"
+#include "std/common/parts.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "tests/support/curdrawing_fixture.h"
@@ -75,8 +75,12 @@ TEST(Custom25DRules, TheSnapTurnsAgainstTheAttachLine)
     struct Case {
         double line, snap;
     };
-    const Case cases[] = {{0, kPi},           {3 * kPi / 2, kPi / 2}, {kPi, 0},
-                          {-kPi / 2, kPi / 2}, {kPi / 2, 3 * kPi / 2}, {6 * kPi, kPi}};
+    const Case cases[] = {{0, kPi},
+                          {3 * kPi / 2, kPi / 2},
+                          {kPi, 0},
+                          {-kPi / 2, kPi / 2},
+                          {kPi / 2, 3 * kPi / 2},
+                          {6 * kPi, kPi}};
     for (const Case& c : cases) EXPECT_NEAR(Cust25DSnapAngle(c.line), c.snap, 1e-12) << c.line;
     EXPECT_NEAR(NormalizeCust25DAngle(-1e-3), 2 * kPi - 1e-3, 1e-12);
     EXPECT_DOUBLE_EQ(NormalizeCust25DAngle(1), 1);
@@ -116,7 +120,8 @@ TEST_F(Custom25DObjects, ThreeFacesShowTheBoxOnItsSideOfTheLine)
         PutProp(box, &StdCommonProp::Cust25DAlign, c.alignment);
         Graph* graph = BuildCustom25DGraph(box);
         int paths = 0;
-        for (Graph* node = static_cast<GCollection*>(graph)->first; node; node = node->next) paths++;
+        for (Graph* node = static_cast<GCollection*>(graph)->first; node; node = node->next)
+            paths++;
         EXPECT_EQ(paths, 3) << c.alignment;
         const RectValue r = GetGraphBounds(graph);
         EXPECT_NEAR(r.x, -w / 2 + k * c.y0, 1e-6) << c.alignment;
@@ -157,7 +162,7 @@ TEST_F(Custom25DObjects, TheNearestLineWinsAndATieKeepsTheFirstFound)
     const double tiny = 1e-12, clear = 1e-9;
     // Squared distances 0.25 and 0.25 + about 1e-12: the first found stays.
     const Case cases[] = {{0.5, 0.5 + tiny, 0},
-                          {0.5 + tiny, 0.5, 0},  // nearer by 1e-12 only: still the first
+                          {0.5 + tiny, 0.5, 0},     // nearer by 1e-12 only: still the first
                           {0.5 + clear, 0.5, kPi},  // clearly nearer: the second one wins
                           {0.5, 0.5 + clear, 0}};
     auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "LonelyRemoveClass"));
@@ -168,10 +173,12 @@ TEST_F(Custom25DObjects, TheNearestLineWinsAndATieKeepsTheFirstFound)
         const std::string name = "LineOffer" + std::to_string(n++);
         Graph* shape = NewGraph();
         AddGRect(shape, -1, -1, 2, 2, &gd::None);
-        SnapperClass* klass = NewSnapperClass("StdCommon", name.c_str(), parent, shape, CopyGraph(shape));
+        SnapperClass* klass =
+            NewSnapperClass("StdCommon", name.c_str(), parent, shape, CopyGraph(shape));
         // The first line below the mouse, left to right (angle 0); the second above it, right to
         // left (angle pi).
-        Attach* lines = AttachLineXY(nullptr, &zn::none, -1, -c.first, 1, -c.first, 0, 0, &zt::Draw);
+        Attach* lines =
+            AttachLineXY(nullptr, &zn::none, -1, -c.first, 1, -c.first, 0, 0, &zt::Draw);
         AttachLineXY(lines, &zn::none, 1, c.second, -1, c.second, 0, 0, &zt::Draw);
         PutClassSnaps(klass, nullptr, 0.9, lines);
         SetStdSlot(klass, kBasicStd25DAttach, &OfferLines);
@@ -292,7 +299,8 @@ protected:
         std::copy(minimum, minimum + 3, making::gMinimum);
         std::copy(maximum, maximum + 3, making::gMaximum);
         cabinet_ = MakeClass("Cabinet", GetObjCursorClass());
-        PutClassGraphs(cabinet_, NewGRect(0, 0, 0.6, 0.4, &gd::None), NewGRect(0, 0, 0.6, 0.4, &gd::None));
+        PutClassGraphs(cabinet_, NewGRect(0, 0, 0.6, 0.4, &gd::None),
+                       NewGRect(0, 0, 0.6, 0.4, &gd::None));
         SetClassOwnGraphs(cabinet_);
         PutProp(cabinet_, &zp::AllowCopyTo25D, 1);
         SetStdSlot(cabinet_, kStdGetParts, &making::CabinetParts);
@@ -338,7 +346,8 @@ protected:
             if (IsFullyAlive(obj) && std::string(ObjClass(obj)->name) == className)
                 found.push_back(obj);
         }
-        std::sort(found.begin(), found.end(), [](Snapper* a, Snapper* b) { return a->p.x < b->p.x; });
+        std::sort(found.begin(), found.end(),
+                  [](Snapper* a, Snapper* b) { return a->p.x < b->p.x; });
         return found;
     }
     // A box's article lines, by their keys.
@@ -376,7 +385,8 @@ TEST_F(Custom25DMaking, TheSizeIsMeasuredOnceThroughThe3DKernel)
     EXPECT_NEAR(GetRealProp(box, &zcs::height), 1.8, 1e-6);
     EXPECT_NEAR(GetRealProp(box, &zcs::UpThick), 0.3, 1e-6);
     EXPECT_NEAR(GetRealProp(box, &zcs::DownThick), 0.3, 1e-6);
-    EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(box, &StdCommonProp::Cust25DName)), "Cabinet");
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(box, &StdCommonProp::Cust25DName)),
+                 "Cabinet");
     EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(box, &StdCommonProp::Cust25DPkg)), kPkg);
     auto* hidden = static_cast<Snapper*>(GetObjPropOrNil(box, &StdCommonProp::Cust25DObj));
     ASSERT_NE(hidden, nullptr);
@@ -481,6 +491,12 @@ TEST_F(Custom25DMaking, TwoBoxesPlacedInAChainListTheSourceAlsoAfterReopening)
         EXPECT_EQ(ArticleKeys(boxes[i]), before[i]) << i;
         EXPECT_NEAR(GetRealProp(boxes[i], &zcs::height), 1.8, 1e-6) << i;
     }
+    // A deleted box takes its hidden copy of the source with it.
+    Snapper* hidden = GetCust25DHidden(boxes[0]);
+    PutInDeadpool(boxes[0], 1);
+    EXPECT_FALSE(IsFullyAlive(hidden));
+    EXPECT_TRUE(IsFullyAlive(GetCust25DHidden(boxes[1])));
+    FlushDeadpool();
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 

@@ -11,8 +11,8 @@
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/timer.h"
-#include "kernel/class/snapper/basic.h"
 #include "kernel/class/classinit.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/lazy.h"
 #include "kernel/custom/customsym.h"
@@ -38,8 +38,8 @@ protected:
         CurDrawingTest::SetUp();
         // The language bracket looks for the installation's texts: an empty one of its own.
         std::filesystem::create_directories(dir() / "home");
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths,
-                                  {{"ZR_BASE", dirText()}, {"ZR_HOME", (dir() / "home").string()}}));
+        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
+                                                          {"ZR_HOME", (dir() / "home").string()}}));
         FreeHomeDirs();
         ZrFreeEnv();
         ZrSplitCommandLineText(files_test::kProgram);
