@@ -1,6 +1,7 @@
 // The About box and the help desk inside the test program: the help desk is built from the
 // shipped layout script in English and German and its Send button changes nothing; the About box
-// is built once and fills its system information each time it is shown again.
+// is built once and fills its system information each time it is shown again; its Send hands
+// systeminfo.txt to the mail program, or tells the user when there is none.
 #include <windows.h>
 
 #include <atomic>
@@ -144,7 +145,8 @@ protected:
         ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
-        // The package's toolbox looks its classes up, which stand on the kernel's.
+        // The package's start makes its classes, the print-area frame among them, on the
+        // kernel's base classes.
         InitKernelSymbols();
         InitClassLayer();
         InitStdCommon();
