@@ -314,7 +314,7 @@ protected:
         EndRotateMode();
         ResetDrawingWindowState();
         CurDrawingTest::TearDown();
-        // The next test's symbols are new: the item class made again registers their types.
+        // The item class this test made goes with it.
         DeleteItemClasses();
     }
     static void Send(ZrWidget window, int32_t kind, PointValue sp)
