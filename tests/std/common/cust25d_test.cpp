@@ -475,6 +475,8 @@ TEST_F(Custom25DMaking, TwoBoxesPlacedInAChainListTheSourceAlsoAfterReopening)
     PutInDeadpool(source, 1);
     FlushDeadpool();
 
+    // A snap type found while a box was moved is a number of this run only.
+    PutProp(boxes[1], &StdCommonProp::Cust25DAttachType, reinterpret_cast<intptr_t>(&zt::Draw));
     const std::string path = (std::filesystem::temp_directory_path() / "cust25d-chain.zr").string();
     ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
     ClearWindow(GetCurWindow());
@@ -490,6 +492,8 @@ TEST_F(Custom25DMaking, TwoBoxesPlacedInAChainListTheSourceAlsoAfterReopening)
         EXPECT_EQ(ObjClass(hidden), cabinet_) << i;
         EXPECT_EQ(ArticleKeys(boxes[i]), before[i]) << i;
         EXPECT_NEAR(GetRealProp(boxes[i], &zcs::height), 1.8, 1e-6) << i;
+        // Standing on no attach, the box has no snap type, whatever number was stored.
+        EXPECT_EQ(GetProp(boxes[i], &StdCommonProp::Cust25DAttachType), 0) << i;
     }
     // A deleted box takes its hidden copy of the source with it.
     Snapper* hidden = GetCust25DHidden(boxes[0]);
