@@ -111,6 +111,26 @@ bool Dark(const harness::Capture& c, int x, int y)
     return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
 }
 
+// The pixels inside the rectangle (picture coordinates) that a full repaint of the canvas changes:
+// marks that drawing left on the screen and that the drawing does not hold. The picture before
+// and after are kept under the name.
+size_t StrayPixels(HWND canvas, RECT r, const std::string& name)
+{
+    const harness::Capture before = harness::CaptureWindow(canvas);
+    RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    SendMessageTimeoutA(canvas, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
+    Sleep(500);
+    const harness::Capture after = harness::CaptureWindow(canvas);
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(before, "artifacts/" + name + "-drawn.bmp");
+    harness::SaveBmp(after, "artifacts/" + name + "-repainted.bmp");
+    size_t stray = 0;
+    for (int y = std::max<int>(r.top, 0); y <= std::min<int>(r.bottom, after.height - 1); y++)
+        for (int x = std::max<int>(r.left, 0); x <= std::min<int>(r.right, after.width - 1); x++)
+            if (before.At(x, y) != after.At(x, y)) stray++;
+    return stray;
+}
+
 // The middle of the rectangle entry's picture: a small outline, 10 to 18 pixels across with its
 // corners cut, empty inside; (-1, -1) when the page shows none.
 POINT RectangleIcon(const harness::Capture& c)
@@ -202,6 +222,9 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
         return InkIn(c, right) - InkIn(c, box) < 20;
     });
     EXPECT_LT(InkIn(drawn, right) - InkIn(drawn, box), 20u) << "something is left beside the rectangle";
+    // Nothing on the screen that a repaint of the drawing would not show: the stretch marker
+    // that followed the corner is gone without a trace.
+    EXPECT_EQ(StrayPixels(run.Canvas(), right, "drawpage-rectangle"), 0u);
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-rectangle.bmp");
 
@@ -289,6 +312,10 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
     }
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-shapes.bmp");
+    // Nothing left on the screen that the drawing does not hold.
+    const RECT right {tb.right - canvas.left + 2, 2, canvas.right - canvas.left - 3,
+                      canvas.bottom - canvas.top - 3};
+    EXPECT_EQ(StrayPixels(run.Canvas(), right, "drawpage-shapes"), 0u);
     // No shape took the program down: no error dialog came.
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 
