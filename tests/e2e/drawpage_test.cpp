@@ -408,3 +408,54 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-moved.bmp");
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 }
+
+// A measure taken from the page whose start snaps onto a rectangle's lower middle and whose other
+// end is pulled out to the right: the measure turns level, the rectangle stays as drawn.
+TEST(DrawPageE2E, AMeasureFromARectanglesLowerMiddleLeavesTheRectangleAsItIs)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, kLanguages[0]);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    auto local = [&](POINT p) { return POINT {p.x - canvas.left, p.y - canvas.top}; };
+    const POINT a {tb.right + 80, canvas.top + 120};
+    planner::ClickAt(POINT {tb.left + icon.x, tb.top + icon.y});
+    planner::DragFromTo(a, POINT {a.x + 120, a.y + 80});
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+
+    // The measure follows the pointer to the lower middle, where its start snaps on; pressed
+    // there and pulled 150 pixels right.
+    planner::ClickAt(POINT {tb.left + icon.x + 18, tb.top + icon.y + 48});
+    const POINT lower {a.x + 60, a.y + 80};
+    planner::PointTo(lower.x + 10, lower.y + 10);
+    planner::PointTo(lower.x, lower.y);
+    planner::DragFromTo(lower, POINT {lower.x + 150, lower.y + 60});
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+
+    // The rectangle's four sides where they were drawn, and nothing below it but the measure,
+    // which runs level from its lower middle.
+    const POINT topLeft = local(a);
+    const RECT sides[] = {{topLeft.x + 10, topLeft.y - 1, topLeft.x + 110, topLeft.y + 1},
+                          {topLeft.x - 1, topLeft.y + 10, topLeft.x + 1, topLeft.y + 70},
+                          {topLeft.x + 119, topLeft.y + 10, topLeft.x + 121, topLeft.y + 70}};
+    const RECT below {topLeft.x - 60, topLeft.y + 86, topLeft.x + 180, topLeft.y + 200};
+    const POINT start = local(lower);
+    const RECT level {start.x + 100, start.y - 2, start.x + 140, start.y + 2};
+    harness::Capture drawn = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, level) > 20 && InkIn(c, below) == 0;
+    });
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-measure-on-rect.bmp");
+    EXPECT_GT(InkIn(drawn, level), 20u) << "no level measure from the lower middle";
+    for (const RECT& side : sides) EXPECT_GT(InkIn(drawn, side), 50u) << "a side has moved";
+    EXPECT_EQ(InkIn(drawn, below), 0u) << "the rectangle was turned under the measure";
+    EXPECT_EQ(StrayPixels(run.Canvas(), below, "drawpage-measure-on-rect"), 0u);
+}
