@@ -459,3 +459,74 @@ TEST(DrawPageE2E, AMeasureFromARectanglesLowerMiddleLeavesTheRectangleAsItIs)
     EXPECT_EQ(InkIn(drawn, below), 0u) << "the rectangle was turned under the measure";
     EXPECT_EQ(StrayPixels(run.Canvas(), below, "drawpage-measure-on-rect"), 0u);
 }
+
+// Lines taken from the page hang their starts on a circle's lower and upper attaches, each
+// turned towards the pointer that brought it; the circle, moved by its outline, carries both.
+TEST(DrawPageE2E, LineEndsHangOnACirclesAttachesAndGoWithIt)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, kLanguages[0]);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    auto local = [&](POINT p) { return POINT {p.x - canvas.left, p.y - canvas.top}; };
+    auto entry = [&](const PageEntry& e) {
+        planner::ClickAt(POINT {tb.left + icon.x + e.dx, tb.top + icon.y + e.dy});
+    };
+
+    // A circle some 120 pixels across, from its left point P to the right.
+    const POINT p {tb.right + 120, canvas.top + 260};
+    entry(kShapes[3]);
+    planner::DragFromTo(p, POINT {p.x + 120, p.y});
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    // Two lines, each brought to the circle from outside, where its start snaps onto the attach
+    // pointing at the pointer, and pulled out 100 pixels.
+    const POINT bottom {p.x + 60, p.y + 60}, top {p.x + 60, p.y - 60};
+    for (int side : {1, -1}) {
+        const POINT at = side > 0 ? bottom : top;
+        entry(kShapes[0]);
+        planner::PointTo(at.x, at.y + side * 30);
+        planner::PointTo(at.x, at.y + side * 6);
+        planner::DragFromTo(POINT {at.x, at.y + side * 6}, POINT {at.x, at.y + side * 100});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+    }
+    auto column = [&](int x, int y0, int y1) {
+        return RECT {x - 4, std::min(y0, y1), x + 4, std::max(y0, y1)};
+    };
+    const POINT b = local(bottom), t = local(top);
+    harness::Capture hung = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, column(b.x, b.y + 10, b.y + 90)) > 60 &&
+               InkIn(c, column(t.x, t.y - 10, t.y - 90)) > 60;
+    });
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-circle-lines.bmp");
+    ASSERT_GT(InkIn(hung, column(b.x, b.y + 10, b.y + 90)), 60u) << "no line below the circle";
+    ASSERT_GT(InkIn(hung, column(t.x, t.y - 10, t.y - 90)), 60u) << "no line above the circle";
+
+    // The circle taken by its outline, away from its attaches, and moved 60 right.
+    const POINT grip {p.x + 117, p.y - 21};
+    planner::ClickAt(grip);
+    planner::DragFromTo(grip, POINT {grip.x + 60, grip.y});
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    // Both lines start 60 further right; none is left where they were.
+    harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, column(b.x + 60, b.y + 10, b.y + 90)) > 60 &&
+               InkIn(c, column(t.x + 60, t.y - 10, t.y - 90)) > 60 &&
+               InkIn(c, column(b.x, b.y + 10, b.y + 90)) == 0 &&
+               InkIn(c, column(t.x, t.y - 10, t.y - 90)) == 0;
+    });
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-circle-lines-moved.bmp");
+    EXPECT_GT(InkIn(moved, column(b.x + 60, b.y + 10, b.y + 90)), 60u) << "the lower line stayed";
+    EXPECT_GT(InkIn(moved, column(t.x + 60, t.y - 10, t.y - 90)), 60u) << "the upper line stayed";
+    EXPECT_EQ(InkIn(moved, column(b.x, b.y + 10, b.y + 90)), 0u) << "a line is left below";
+    EXPECT_EQ(InkIn(moved, column(t.x, t.y - 10, t.y - 90)), 0u) << "a line is left above";
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}

@@ -1,6 +1,6 @@
 // An end of a line or measure dragged in a hidden drawing window, through its handle's press,
-// drag and release: what hangs on the held end stays where it is, what hangs on the dragged end
-// goes with that end without turning.
+// drag and release: what hangs on the held end stays where it is and stays joined, what hangs on
+// the dragged end goes with that end without turning.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -95,7 +95,8 @@ protected:
         ReconnectSnaps(obj);
         EXPECT_EQ(GetSnapState(FindSnap(obj, snap)), 5);
     }
-    // Press, drag through the points and release the handle, in the cursor mode.
+    // Press, drag through the points and release the handle, in the cursor mode. The release
+    // comes away from the handle, as after a drag: on it, it would count as a click.
     static void Drag(Snap* handle, int32_t mode, std::vector<PointValue> path)
     {
         auto slot = [&](int32_t n) {
@@ -104,7 +105,7 @@ protected:
         PutCursorMode(mode);
         slot(kSnapBeginStretch)(handle, path.front());
         for (PointValue p : path) slot(kSnapStretch)(handle, p);
-        slot(kSnapDragRelease)(handle, path.back());
+        slot(kSnapDragRelease)(handle, MakePoint(path.back().x + 5, path.back().y + 5));
     }
 
 private:
@@ -140,6 +141,8 @@ TEST_F(LineEndDrag, TheObjectOnTheHeldEndStaysWhenTheOtherEndTurns)
         if (m.mode != 3) {
             EXPECT_NEAR(measure->rot, kPi / 4, 1e-9);
         }
+        // Still hung there: the held end's link is whole again.
+        EXPECT_EQ(GetUnbrokenSnapConnect(measure, FindSnap(measure, &zn::left)), edge);
     }
 }
 
@@ -166,6 +169,8 @@ TEST_F(LineEndDrag, TheObjectOnTheDraggedEndGoesWithItUnturned)
     EXPECT_NEAR(rect->p.x, 0, 1e-9);
     EXPECT_NEAR(rect->p.y, 0, 1e-9);
     EXPECT_NEAR(rect->rot, 0, 1e-9);
+    EXPECT_EQ(GetUnbrokenSnapConnect(line, FindSnap(line, &zn::left)), edge);
+    EXPECT_EQ(GetUnbrokenSnapConnect(line, FindSnap(line, &zn::right)), circle);
 }
 
 }  // namespace
