@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -528,5 +529,144 @@ TEST(DrawPageE2E, LineEndsHangOnACirclesAttachesAndGoWithIt)
     EXPECT_GT(InkIn(moved, column(t.x + 60, t.y - 10, t.y - 90)), 60u) << "the upper line stayed";
     EXPECT_EQ(InkIn(moved, column(b.x, b.y + 10, b.y + 90)), 0u) << "a line is left below";
     EXPECT_EQ(InkIn(moved, column(t.x, t.y - 10, t.y - 90)), 0u) << "a line is left above";
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}
+
+namespace {
+
+// A popup of the program by its title, once shown; null after the time.
+HWND WaitForPopup(const harness::Process& process, const std::string& title)
+{
+    HWND popup = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == process.pid && IsWindowVisible(w) && harness::WindowText(w) == title)
+                    popup = w;
+            }
+            return popup != nullptr;
+        },
+        10000);
+    return popup;
+}
+
+// The visible buttons of the popup with the text, top to bottom (a container's frame is a
+// button too, and is left out).
+std::vector<HWND> ButtonsWithText(HWND popup, const std::string& text)
+{
+    std::vector<HWND> found;
+    for (HWND b : harness::VisibleDescendants(popup, "Button"))
+        if (harness::WindowText(b) == text && (GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX)
+            found.push_back(b);
+    std::sort(found.begin(), found.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.top < rb.top;
+    });
+    return found;
+}
+
+void ClickMiddleOf(HWND w)
+{
+    RECT r {};
+    GetWindowRect(w, &r);
+    planner::ClickAt(planner::Centre(r));
+}
+
+}  // namespace
+
+// A connector placed between two rectangles, opened with a double click, set to a length of 1 m
+// at 90 degrees by the dialog's presets: its end goes 1 m straight up from its start, and the
+// second rectangle with it, so that it now stands above and right of the first.
+TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, kLanguages[0]);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    auto local = [&](POINT p) { return POINT {p.x - canvas.left, p.y - canvas.top}; };
+
+    // Two rectangles of 120 by 80 pixels, 130 apart, low enough for the second to rise 1 m.
+    const POINT a {tb.right + 30, canvas.top + 260};
+    const POINT b {a.x + 250, a.y};
+    for (POINT at : {a, b}) {
+        planner::ClickAt(POINT {tb.left + icon.x, tb.top + icon.y});
+        planner::DragFromTo(at, POINT {at.x + 120, at.y + 80});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+    }
+    const POINT aRight {a.x + 120, a.y + 40}, bLeft {b.x, b.y + 40};
+    planner::ClickAt(POINT {tb.left + icon.x + 22, tb.top + icon.y + 101});
+    planner::ClickAt(aRight);
+    planner::ClickAt(bLeft);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+
+    // Its dialog, from a double click on its middle.
+    SetForegroundWindow(run.Window());
+    const POINT middle {(aRight.x + bLeft.x) / 2, aRight.y};
+    planner::PointTo(middle.x, middle.y);
+    harness::MouseClickAt(middle.x, middle.y);
+    harness::MouseClickAt(middle.x, middle.y);
+    HWND dialog = WaitForPopup(run.Process(), "Connector");
+    ASSERT_NE(dialog, nullptr) << "no connector dialog";
+    // It shows the connector as it is: level.
+    std::vector<HWND> edits = harness::VisibleDescendants(dialog, "Edit");
+    ASSERT_EQ(edits.size(), 4u);
+    char angle[32] = "";
+    SendMessageTimeoutA(edits[3], WM_GETTEXT, sizeof angle, reinterpret_cast<LPARAM>(angle),
+                        SMTO_ABORTIFHUNG, 3000, nullptr);
+    EXPECT_STREQ(angle, "0") << "the angle of a level connector";
+    // The presets, rows of items side by side, top to bottom X, Y, length and angle: the length
+    // row's fourth item, "1 m", and the angle row's third, 90 degrees.
+    std::vector<HWND> rows = harness::VisibleDescendants(dialog, "zr-setting");
+    ASSERT_EQ(rows.size(), 4u);
+    std::sort(rows.begin(), rows.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.top < rb.top;
+    });
+    auto item = [](HWND row, int index, int count) {
+        RECT r {};
+        GetWindowRect(row, &r);
+        return POINT {r.left + (2 * index + 1) * (r.right - r.left) / (2 * count),
+                      (r.top + r.bottom) / 2};
+    };
+    planner::ClickAt(item(rows[2], 3, 5));
+    planner::ClickAt(item(rows[3], 2, 6));
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/drawpage-connector-dialog.bmp");
+    std::vector<HWND> ok = ButtonsWithText(dialog, "OK");
+    ASSERT_EQ(ok.size(), 1u);
+    ClickMiddleOf(ok.front());
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000)) << "OK kept the dialog";
+
+    // The second rectangle's top side now runs right of the first's right side, 1 m above the
+    // connector's start less half its height; nothing is left where it was.
+    HDC screen = GetDC(nullptr);
+    const LONG metreUp = LONG(std::lround(GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50));
+    ReleaseDC(nullptr, screen);
+    const POINT start = local(aRight);
+    const RECT raisedTop {start.x + 10, start.y - metreUp - 41, start.x + 110, start.y - metreUp - 39};
+    const POINT oldB = local(b);
+    const RECT oldTop {oldB.x + 10, oldB.y - 1, oldB.x + 110, oldB.y + 1};
+    harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, raisedTop) > 60 && InkIn(c, oldTop) == 0;
+    });
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-set.bmp");
+    EXPECT_GT(InkIn(moved, raisedTop), 60u) << "the second rectangle did not rise with the end";
+    EXPECT_EQ(InkIn(moved, oldTop), 0u) << "the second rectangle is still where it was";
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 }
