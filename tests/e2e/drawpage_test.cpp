@@ -670,3 +670,47 @@ TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
     EXPECT_EQ(InkIn(moved, oldTop), 0u) << "the second rectangle is still where it was";
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 }
+
+// The German program: a line, a rectangle, a circle and a measure drawn from its page, each where
+// the mouse went, nothing else left on the screen; the picture is kept.
+TEST(DrawPageE2E, ShapesAreDrawnFromTheGermanPage)
+{
+    const Language& german = kLanguages[1];
+    MainWindowRun run(german.prefs);
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, german);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    // Each entry taken by its German caption ("Linie", "Rechteck", "Kreis" and the measure's,
+    // shorter than the English one); the shapes' cells as on the English page.
+    const struct {
+        size_t shape;
+        int dx, dy;
+    } entries[] = {{0, 6, -95}, {2, 22, -9}, {3, 79, -9}, {5, 8, 48}};
+    for (const auto& e : entries) {
+        SCOPED_TRACE(kShapes[e.shape].name);
+        planner::ClickAt(POINT {tb.left + icon.x + e.dx, tb.top + icon.y + e.dy});
+        const auto [from, to] = DragOf(e.shape, tb, canvas);
+        const RECT cell {std::min(from.x, to.x) - canvas.left - 30,
+                         std::min(from.y, to.y) - canvas.top - 30,
+                         std::max(from.x, to.x) - canvas.left + 30,
+                         std::max(from.y, to.y) - canvas.top + 30};
+        planner::DragFromTo(from, to);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        harness::Capture drawn = harness::CaptureWhen(
+            run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, cell) > 60; });
+        EXPECT_GT(InkIn(drawn, cell), 60u) << "nothing drawn where the mouse went";
+    }
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-german-shapes.bmp");
+    const RECT right {tb.right - canvas.left + 2, 2, canvas.right - canvas.left - 3,
+                      canvas.bottom - canvas.top - 3};
+    EXPECT_EQ(StrayPixels(run.Canvas(), right, "drawpage-german-shapes"), 0u);
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}
