@@ -11,6 +11,7 @@
 #include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
@@ -458,6 +459,8 @@ void StretchCloudCorner(Snapper* arc, PointValue p)
 
 void InitRevisionCloudClass()
 {
+    // Without the class layer there is nothing to build the arcs' handles on.
+    if (!Parent() || !GetBasicSnapClass()) return;
     SnapperClass* klass =
         NewSnapperClass("StdCommon", "RevisionCloud", Parent(), NewGraph(), NewGraph());
     SetClassOwnGraphs(klass);
