@@ -79,25 +79,6 @@ HWND WaitForPopup(const char* title)
     return found;
 }
 
-// The system's colour dialog: its custom part opened, red, green and blue typed in, OK.
-bool ChooseColour(const harness::Process& process, int red, int green, int blue)
-{
-    HWND dialog = harness::WaitForDialog(process);
-    if (!dialog) return false;
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(719, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, 719)));
-    const int values[] = {red, green, blue};
-    for (int i = 0; i < 3; i++) {
-        HWND edit = GetDlgItem(dialog, 706 + i);
-        if (!edit) return false;
-        SendMessageA(edit, WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(std::to_string(values[i]).c_str()));
-    }
-    Sleep(200);
-    if (!harness::ClickButton(dialog, "OK")) return false;
-    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
-}
-
 }  // namespace
 
 TEST(CloudE2E, AFourArcCloudIsRecolouredAndOneUndoTakesItAway)
@@ -152,7 +133,7 @@ TEST(CloudE2E, AFourArcCloudIsRecolouredAndOneUndoTakesItAway)
     HWND colour = harness::ButtonWithText(dialog, "Colour");
     ASSERT_NE(colour, nullptr);
     harness::MouseClickCentre(colour);
-    ASSERT_TRUE(ChooseColour(run.Process(), 0, 0, 255)) << "no colour dialog";
+    ASSERT_TRUE(planner::ChooseSystemColour(run.Process(), 0, 0, 255)) << "no colour dialog";
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/cloud-dialog.bmp"));
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));

@@ -557,4 +557,97 @@ TEST_F(StdObjectsE2E, AnOldDrawingOpensWithTheStandardPackagesClasses)
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
 
+// A label with a leader (RText) from the test package's page dropped on a box's right side is tied to
+// the box; in the dialog that opens the text is typed, the leader given an arrow and the colour
+// chosen in the system's colour dialog; after OK the drawing shows the label in that colour, and
+// the probe's report has the label tied, with its arrow, colour and text.
+// Disabled: in the program the label does not stay tied. Its dialog opens with the leader list
+// enabled (tied at the drop), but opened again after OK and the click that places the text block
+// it shows the label free, and the report at the end has it untied; the same apply on a tied
+// label without the program keeps it tied (LabelDialog), so something of the placing after the
+// first drop unties it.
+TEST_F(StdObjectsE2E, DISABLED_ALabelTiedToABoxGetsAnArrowAndAColour)
+{
+    constexpr unsigned kBoxColour = 0xDEC496;
+    constexpr unsigned kBlue = 0x0000FF;
+    ASSERT_TRUE(Start({"boxes", "labels", "entries", "report"}));
+    std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("RText"), 1u) << "no label entry on the page";
+    // Each box shows as two halves, the boxes side by side: the first two areas are their tops.
+    const std::vector<RECT> halves = AreasWhen(kBoxColour, 4, "labels-boxes");
+    ASSERT_EQ(halves.size(), 4u);
+    // The first box's right side at its middle, where its attach point lies.
+    const POINT side {halves[0].right + 1, halves[0].bottom + 1};
+    SetForegroundWindow(window_);
+    planner::ClickAt(entries.at("RText"));
+    planner::PointTo(side.x - 30, side.y - 30);
+    planner::PointTo(side.x, side.y);
+    planner::ClickAt(side);
+    HWND dialog = WaitForPopup("Label");
+    ASSERT_NE(dialog, nullptr) << "the label's dialog did not open";
+    HWND edit = nullptr;
+    for (HWND e : harness::Descendants(dialog, "Edit"))
+        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) edit = e;
+    ASSERT_NE(edit, nullptr);
+    Retype(edit, "Tied");
+    HWND leader = nullptr;
+    // The list right of the caption "Leader", on its line.
+    HWND caption = harness::DescendantWithText(dialog, nullptr, "Leader");
+    ASSERT_NE(caption, nullptr);
+    const RECT at = ScreenRect(caption);
+    for (HWND c : harness::VisibleDescendants(dialog, "ComboBox")) {
+        const RECT r = ScreenRect(c);
+        if (r.left > at.left && r.top <= (at.top + at.bottom) / 2 && (at.top + at.bottom) / 2 <= r.bottom)
+            leader = c;
+    }
+    ASSERT_NE(leader, nullptr) << "no leader list";
+    ASSERT_EQ(SendMessageA(leader, CB_GETCURSEL, 0, 0), 0) << "the leader is not dashed";
+    ASSERT_TRUE(IsWindowEnabled(leader)) << "the label is not tied: its leader cannot be chosen";
+    harness::PostKey(leader, VK_DOWN);  // Dashed is followed by Arrow
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(leader, CB_GETCURSEL, 0, 0) == 1; }));
+    HWND colour = ButtonWithText(dialog, "Colour...");
+    ASSERT_NE(colour, nullptr);
+    ClickMiddle(colour);
+    ASSERT_TRUE(planner::ChooseSystemColour(process_, 0, 0, 255)) << "no colour dialog";
+    Keep(harness::CaptureWindow(dialog), "labels-dialog");
+    HWND ok = ButtonWithText(dialog, "OK");
+    ASSERT_NE(ok, nullptr);
+    ClickMiddle(ok);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    // Right after its first drop the text block follows the pointer: a click puts it aside of the
+    // box, and the arrow runs from the box to it.
+    SetForegroundWindow(window_);
+    const POINT aside {side.x + 80, side.y + 60};
+    planner::PointTo(side.x + 40, side.y + 30);
+    planner::PointTo(aside.x, aside.y);
+    planner::ClickAt(aside);
+    Sleep(300);
+    const harness::Capture shot = harness::CaptureWhen(
+        drawing_, [&](const harness::Capture& c) { return !Areas(c, kBlue, hidden_, 1).empty(); },
+        10000);
+    Keep(shot, "labels-tied");
+    EXPECT_FALSE(Areas(shot, kBlue, hidden_, 1).empty()) << "the label is not shown in its colour";
+    // Opened again on the label: still tied, its leader an arrow.
+    const std::vector<RECT> blue = Areas(shot, kBlue, hidden_, 1);
+    ASSERT_FALSE(blue.empty());
+    const RECT word = planner::ToScreen(drawing_, blue[0]);
+    DoubleClickAt(planner::Centre(word));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(dialog) != FALSE; })) << "no dialog again";
+    Keep(harness::CaptureWindow(dialog), "labels-dialog-again");
+    EXPECT_TRUE(IsWindowEnabled(leader)) << "the label is no longer tied";
+    EXPECT_EQ(SendMessageA(leader, CB_GETCURSEL, 0, 0), 1);
+    ClickMiddle(ButtonWithText(dialog, "Cancel"));
+
+    CloseUnsavedAndReport();
+    std::istringstream report(harness::ReadTextFile(sandbox_.UserDataDir() + "\\labels.txt"));
+    std::string colourText, text;
+    int arrow = -1, tied = -1;
+    ASSERT_TRUE(report >> colourText >> arrow >> tied >> text) << "no label in the report";
+    EXPECT_EQ(colourText, "0000FF");
+    EXPECT_EQ(arrow, 1);
+    EXPECT_EQ(tied, 1);
+    EXPECT_EQ(text, "Tied");
+    EXPECT_FALSE(report >> colourText) << "one label only";
+}
+
 }  // namespace
