@@ -557,15 +557,16 @@ TEST_F(StdObjectsE2E, AnOldDrawingOpensWithTheStandardPackagesClasses)
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
 
-// A label with a leader (RText) from the test package's page dropped on a box's right side is tied to
-// the box; in the dialog that opens the text is typed, the leader given an arrow and the colour
-// chosen in the system's colour dialog; after OK the drawing shows the label in that colour, and
-// the probe's report has the label tied, with its arrow, colour and text.
+// A label with a leader (RText) from the test package's page, pressed on a box's right side and
+// dragged out, is tied to the box with its text block where the drag ended; in the dialog that
+// opens the text is typed, the leader given an arrow and the colour chosen in the system's colour
+// dialog; after OK the drawing shows the label in that colour, and opened again and in the
+// probe's report the label is tied, with its arrow, colour and text.
 // Disabled: in the program the label does not stay tied. Its dialog opens with the leader list
-// enabled (tied at the drop), but opened again after OK and the click that places the text block
-// it shows the label free, and the report at the end has it untied; the same apply on a tied
-// label without the program keeps it tied (LabelDialog), so something of the placing after the
-// first drop unties it.
+// enabled (tied at the drop), but no leader shows once the text block is dragged out, the dialog
+// opened again shows the label free and the report at the end has it untied. The text handle's
+// press breaks the tie for the drag and its release should mend it; the same apply on a tied label
+// without the program keeps it tied (LabelDialog).
 TEST_F(StdObjectsE2E, DISABLED_ALabelTiedToABoxGetsAnArrowAndAColour)
 {
     constexpr unsigned kBoxColour = 0xDEC496;
@@ -582,7 +583,10 @@ TEST_F(StdObjectsE2E, DISABLED_ALabelTiedToABoxGetsAnArrowAndAColour)
     planner::ClickAt(entries.at("RText"));
     planner::PointTo(side.x - 30, side.y - 30);
     planner::PointTo(side.x, side.y);
-    planner::ClickAt(side);
+    // Pressed on the box's side and dragged: the label stays at the side, its text block follows
+    // the drag.
+    const POINT aside {side.x + 80, side.y + 60};
+    planner::DragFromTo(side, aside);
     HWND dialog = WaitForPopup("Label");
     ASSERT_NE(dialog, nullptr) << "the label's dialog did not open";
     HWND edit = nullptr;
@@ -614,14 +618,6 @@ TEST_F(StdObjectsE2E, DISABLED_ALabelTiedToABoxGetsAnArrowAndAColour)
     ASSERT_NE(ok, nullptr);
     ClickMiddle(ok);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
-    // Right after its first drop the text block follows the pointer: a click puts it aside of the
-    // box, and the arrow runs from the box to it.
-    SetForegroundWindow(window_);
-    const POINT aside {side.x + 80, side.y + 60};
-    planner::PointTo(side.x + 40, side.y + 30);
-    planner::PointTo(aside.x, aside.y);
-    planner::ClickAt(aside);
-    Sleep(300);
     const harness::Capture shot = harness::CaptureWhen(
         drawing_, [&](const harness::Capture& c) { return !Areas(c, kBlue, hidden_, 1).empty(); },
         10000);
