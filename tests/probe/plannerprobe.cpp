@@ -31,7 +31,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,10 +68,6 @@
 #include "kernel/prog/draw/toolbox.h"
 #include "kernel/ui/popup/surface.h"
 #include "kernel/ui/main/menus.h"
-#include "kernel/core/connect.h"
-#include "std/common/stdsyms.h"
-#include "std/common/text/rtext.h"
-#include "std/common/text/rtextdata.h"
 #include "kernel/ui/test/actions.h"
 #include "std/common/text/richtext.h"
 #include "std/common/text/text.h"
@@ -352,9 +347,7 @@ void WriteStdEntries()
     std::string path = std::string(GetUserDataDir()) + "\\entries.txt";
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return;
-    std::vector<const char*> classes(std::begin(kTestStdClasses), std::end(kTestStdClasses));
-    classes.push_back("RText");
-    for (const char* className : classes) {
+    for (const char* className : kTestStdClasses) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, className);
         if (!entry || !view) continue;
         const RectValue box = GetObjBoundBox(entry);
@@ -390,29 +383,6 @@ void WriteStdReport()
     std::fclose(out);
 }
 
-// zrplan labels report: per label its lines joined by "|", its colour, whether its leader ends in
-// an arrow and whether it is tied to an object.
-void WriteLabelReport()
-{
-    View* view = GetCurView();
-    FILE* out = std::fopen((std::string(GetUserDataDir()) + "\\labels.txt").c_str(), "w");
-    if (!out) return;
-    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
-        Snapper* obj = e->link ? e->link->obj : nullptr;
-        if (!IsRTextObject(obj)) continue;
-        const RTextData* d = GetRTextData(obj);
-        std::string lines;
-        for (const std::string& line : d ? d->lines : std::vector<std::string>())
-            lines += (lines.empty() ? "" : "|") + line;
-        const rgb c = d ? d->colour : 0;
-        std::fprintf(out, "%02X%02X%02X %d %d %s\n", GetRgbRed(c), GetRgbGreen(c), GetRgbBlue(c),
-                     GetPropOrNil(obj, &StdCommonProp::HasArrow) ? 1 : 0,
-                     GetSnapNameConnect(obj, &StdCommonZname::QuenbyTextSnap) ? 1 : 0,
-                     lines.c_str());
-    }
-    std::fclose(out);
-}
-
 int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
 
 // zrplan walls: the walls' toolbox page shown in place of the test package's.
@@ -428,7 +398,6 @@ void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteStdReport);
-    if (ZrHasArgument("report") && ZrHasArgument("labels")) PutQuitCallback(&WriteLabelReport);
     PlaceBoxes();
     PlaceText();
     WriteStdEntries();

@@ -242,9 +242,6 @@ intptr_t BuildToolbox(PkgObject* pkg)
     if (ZrHasArgument("text"))
         DefSelectFromOtherPkg(kTestPkgName, "StdCommon", "Text", 0, 0, 0, GetSingleSelectClass());
     AddTestStdEntries(kTestPkgName);
-    // Labels with leaders, for the tests that tie them to the boxes.
-    if (ZrHasArgument("labels"))
-        DefSelectFromOtherPkg(kTestPkgName, "StdCommon", "RText", 0, 0, 0, GetSingleSelectClass());
     return 0;
 }
 
