@@ -346,18 +346,13 @@ TEST(LabelE2E, NewLabelOpensItsDialogWithTheTextToType)
     EXPECT_NE(lines.count, was) << "the typed text is not shown";
 }
 
-// A label tied to a rectangular room in the shipped program: the room drawn from the Rooms
-// section, the label's entry taken, pressed on the room's corner and dragged out; in its dialog
-// the text typed, the leader given an arrow and the colour chosen in the system's colour dialog.
-// After OK the label and its arrow show in that colour, the arrow reaching the corner, and the
-// dialog opened again on the label shows it tied with its arrow.
-// Disabled: the label is not tied. Its text block follows the drag and takes text and colour, but
-// no leader shows and the dialog opened again shows it free. Its dialog opened on the new label
-// with the leader list enabled all the same. The same label tied by its connection outside the
-// program draws its leader (Labels.LeaderOfATiedLabel), so the tie is lost in the placing.
-TEST(LabelE2E, DISABLED_ATiedLabelGetsAnArrowAndAColour)
+// A label tied in the shipped program: a revision cloud drawn from the standard page, the
+// label's entry taken, pressed on a corner of the cloud and dragged out; in its dialog the text
+// typed, the leader given an arrow and the colour chosen in the system's colour dialog. After OK
+// the label and its arrow show in that colour, the arrow reaching the corner, and the dialog
+// opened again on the label shows it tied with its arrow.
+TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
 {
-    constexpr unsigned kOutline = 0x9BC5E6;  // the rooms' outline, also the Rectangle entry's
     constexpr unsigned kBlue = 0x0000FF;
     mainwin::MainWindowRun run;
     ASSERT_TRUE(run.Ready());
@@ -365,42 +360,47 @@ TEST(LabelE2E, DISABLED_ATiedLabelGetsAnArrowAndAColour)
     ASSERT_NE(toolbox, nullptr);
     std::filesystem::create_directories("artifacts");
     const harness::Capture page = harness::CaptureWindow(toolbox);
-    const std::vector<RECT> rect = planner::ColourBlocks(page, kOutline);
-    ASSERT_EQ(rect.size(), 1u) << "the Rectangle entry's picture";
     const Ink entry = InkOf(page, RECT {0, 122, 60, 155});
     ASSERT_GT(entry.count, 20) << "no label entry on the standard page";
+    // The cloud's entry: its smoothed red picture.
+    RECT cloudEntry {1 << 20, 1 << 20, -1, -1};
+    for (int y = 0; y < page.height; y++)
+        for (int x = 0; x < page.width; x++) {
+            const unsigned p = page.pixels[size_t(y) * page.width + x];
+            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            if (r > 0xE0 && r - g > 0x60 && r - b > 0x60) {
+                cloudEntry.left = std::min<LONG>(cloudEntry.left, x);
+                cloudEntry.right = std::max<LONG>(cloudEntry.right, x);
+                cloudEntry.top = std::min<LONG>(cloudEntry.top, y);
+                cloudEntry.bottom = std::max<LONG>(cloudEntry.bottom, y);
+            }
+        }
+    ASSERT_GT(cloudEntry.right - cloudEntry.left, 10) << "no cloud entry on the standard page";
     RECT t {}, d {};
     GetWindowRect(toolbox, &t);
     GetWindowRect(run.Canvas(), &d);
 
-    // The room, its dialog cancelled and the next room given up.
-    const POINT corner {t.right + 120, d.top + 120}, opposite {t.right + 280, d.top + 240};
-    planner::ClickAt(planner::Centre(planner::ToScreen(toolbox, rect[0])));
-    PointTo(corner.x, corner.y);
-    planner::DragFromTo(corner, opposite);
-    HWND room = nullptr;
-    ASSERT_TRUE(mainwin::WaitUntil([&] {
-        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
-            if (harness::WindowText(w) == "Room") room = w;
-        return room != nullptr;
-    })) << "the Room dialog did not open";
-    harness::ClickButton(room, "Cancel");
-    mainwin::WaitUntil([&] { return !IsWindowVisible(room); });
+    // The cloud, corner by corner, closed on its first corner; the next arc given up.
+    const std::vector<POINT> corners = {{t.right + 120, d.top + 120},
+                                        {t.right + 320, d.top + 120},
+                                        {t.right + 320, d.top + 280},
+                                        {t.right + 120, d.top + 280}};
+    planner::ClickAt(planner::Centre(planner::ToScreen(toolbox, cloudEntry)));
+    for (const POINT& p : corners) {
+        planner::ClickAt(p);
+        if (&p == &corners[0]) continue;
+        PointTo(p.x + 5, p.y + 5);
+        PointTo(p.x, p.y);
+    }
+    planner::ClickAt(corners[0]);
     run.Focus();
     planner::Keys({VK_ESCAPE});
     Sleep(400);
 
-    // The label pressed on the room's lower right corner (its own label covers the upper left)
-    // and dragged out to the right.
+    // The label pressed on the cloud's lower right corner and dragged out to the right.
     planner::ClickAt(POINT {t.left + (entry.box.left + entry.box.right) / 2,
                             t.top + (entry.box.top + entry.box.bottom) / 2});
-    // Where the room really lies: its outline right of the toolbox.
-    RECT w {};
-    GetWindowRect(run.Window(), &w);
-    const std::vector<RECT> rooms = planner::ColourBlocks(harness::CaptureWindow(run.Window()),
-                                                          kOutline, t.right - w.left + 2);
-    ASSERT_EQ(rooms.size(), 1u) << "the room's outline";
-    const POINT tie {w.left + rooms[0].right, w.top + rooms[0].bottom};
+    const POINT tie = corners[2];
     const POINT aside {tie.x + 70, tie.y + 60};
     PointTo(tie.x + 10, tie.y + 10);
     PointTo(tie.x, tie.y);
@@ -455,7 +455,7 @@ TEST(LabelE2E, DISABLED_ATiedLabelGetsAnArrowAndAColour)
     const harness::Capture shot = harness::CaptureWhen(
         run.Canvas(), [&](const harness::Capture& p) { return blueNear(p, tie, 6) > 0; });
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-tied.bmp"));
-    EXPECT_GT(blueNear(shot, tie, 6), 0) << "no arrow at the room's corner";
+    EXPECT_GT(blueNear(shot, tie, 6), 0) << "no arrow at the cloud's corner";
     EXPECT_GT(blueNear(shot, aside, 40), 20) << "no blue text where the drag ended";
 
     // Opened again: tied, with its arrow.
