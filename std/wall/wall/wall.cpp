@@ -33,6 +33,7 @@
 #include "std/wall/body3dslot.h"
 #include "std/wall/upgrade.h"
 #include "std/wall/wallsyms.h"
+#include "std/wall/wall/turn.h"
 #include "std/wall/wall/wallkit.h"
 
 ZR_SOURCE_NAME("std/wall/wall/wall");
@@ -678,10 +679,8 @@ void UpdateWallEndChains(Snapper* wall)
 
 void DefineWallStretchClass()
 {
-    // The kernel's width and depth handles; turning an end about the far end comes with the
-    // kernel's turn gesture.
-    NewSnapClass("StdCommonWall", "WallStretchClass",
-                 static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass")));
+    SetWallTurnSlots(NewSnapClass("StdCommonWall", "WallStretchClass",
+                                  static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"))));
 }
 
 void DefineWallClass()
