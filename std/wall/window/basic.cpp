@@ -41,6 +41,7 @@
 #include "std/wall/wall/wallkit.h"
 #include "std/wall/wallsyms.h"
 #include "std/wall/window/place.h"
+#include "std/wall/window/stretch.h"
 
 ZR_SOURCE_NAME("std/wall/window/basic");
 
@@ -524,9 +525,8 @@ void PutOpeningStatusText(Snapper* opening)
 
 void DefineWindowStretchClass()
 {
-    // The handles stretch as the kernel's plain stretch handles until their own drag comes.
-    NewSnapClass("StdCommonWall", "WindowStretchClass",
-                 static_cast<SnapClass*>(GetClass("ZR", "BasicStretchClass")));
+    SetWindowStretchSlots(NewSnapClass("StdCommonWall", "WindowStretchClass",
+                                       static_cast<SnapClass*>(GetClass("ZR", "BasicStretchClass"))));
 }
 
 void DefineBasicWindowClass()
@@ -544,6 +544,7 @@ void DefineBasicWindowClass()
     SetStdSlot(klass, kWallSlotStretchMend, &StretchMend);
     SetStdSlot(klass, kWallSlotAnimateWidth, &AnimateSide);
     SetStdSlot(klass, kWallSlotAnimateDepth, &AnimateSide);
+    SetStdSlot(klass, kWallSlotMoveNeighbors, &MoveOpeningNeighbours);
     SetStdSlot(klass, kStdLimitWidth, &LimitWidth);
     SetStdSlot(klass, kStdLimitDepth, &LimitDepth);
     SetStdSlot(klass, kStdDrawingTypeChanged, &ApplyWallPartsVisibility);
