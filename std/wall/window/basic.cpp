@@ -39,6 +39,7 @@
 #include "std/wall/upgrade.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wall/wallkit.h"
+#include "std/wall/wall/wallmenu.h"
 #include "std/wall/wallsyms.h"
 #include "std/wall/window/place.h"
 #include "std/wall/window/stretch.h"
@@ -334,6 +335,7 @@ void DragRelease(Snapper* obj, PointValue p) { ReleaseWith(obj, p, kSlotDragRele
 void Click2(Snapper* obj, PointValue p)
 {
     if (!IsDropped(obj) && IsAnimating(obj) && StateOf(obj) == 2) Release(obj, p);
+    if (!IsAnimating(obj)) OpenWallPropertiesDialog();
 }
 
 void Enter(Snapper* obj, PointValue p)
@@ -540,6 +542,7 @@ void DefineBasicWindowClass()
     SetStdSlot(klass, kStdDontSnap, &DontSnap);
     SetStdSlot(klass, kStdEnter, &Enter);
     SetStdSlot(klass, kSlotClick2, &Click2);
+    SetStdSlot(klass, kStdGetContextMenu, &GetOpeningContextMenu);
     SetStdSlot(klass, kWallSlotStretchBreak, &StretchBreak);
     SetStdSlot(klass, kWallSlotStretchMend, &StretchMend);
     SetStdSlot(klass, kWallSlotAnimateWidth, &AnimateSide);
