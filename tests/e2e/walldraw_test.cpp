@@ -67,17 +67,18 @@ std::vector<RECT> InkRuns(const harness::Capture& c)
 }
 
 // The page's entries, a caption over a picture at the page's left edge: the runs of ink that
-// start near the left edge, end well before the choices' "Other" and are taller than a row of
-// fields. In order: Wall, Round wall, Window and Door.
+// start near the left edge and are taller than a row of choice buttons. In order: Wall, Round
+// wall, Window and Door (with the window margins beside them).
 std::vector<RECT> EntryRows(const harness::Capture& page)
 {
     std::vector<RECT> rows;
     for (const RECT& r : InkRuns(page))
-        if (r.left >= 10 && r.left < 20 && r.right < 120 && r.bottom - r.top >= 15) rows.push_back(r);
+        if (r.left >= 10 && r.left < 20 && r.bottom - r.top >= 18) rows.push_back(r);
     return rows;
 }
 
-// The columns of ink of a row, split by gaps of more than 6 columns: one per entry.
+// The columns of ink of a row, split by gaps of more than 6 columns: one per entry, then the
+// margins' captions and fields.
 std::vector<RECT> EntryColumns(const harness::Capture& page, const RECT& row)
 {
     std::vector<RECT> cols;
@@ -143,7 +144,7 @@ protected:
             return false;
         }
         std::vector<RECT> openings = EntryColumns(page, rows[2]);
-        if (openings.size() != 2) {
+        if (openings.size() < 2) {
             ADD_FAILURE() << "the Window and Door entries: " << openings.size() << " columns";
             return false;
         }
