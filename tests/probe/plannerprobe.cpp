@@ -19,7 +19,8 @@
 //                  in the toolbox view's pixels, so that tests press the entry with the mouse.
 //                  With report also std-objects.txt when the program quits: class, position,
 //                  width, depth, height, z, frame width, text height and text of each standard
-//                  object of the drawing.
+//                  object of the drawing, and rooms.txt: class, position and the number (level
+//                  3) of the room of each object, "-" for none.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
@@ -383,6 +384,28 @@ void WriteStdReport()
     std::fclose(out);
 }
 
+// rooms.txt: per object of the drawing its class, its position and the level 3 of its room ("-"
+// for none).
+void WriteRoomReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\rooms.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    EnumSym room = nullptr, level3 = nullptr;
+    FindEnumSymbol("ZR:property(Room)", &room);
+    FindEnumSymbol("ZR:property(RoomLev3)", &level3);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || !room || !level3) continue;
+        auto* r = reinterpret_cast<Snapper*>(GetPropOrNil(obj, room));
+        const char* number = r ? reinterpret_cast<const char*>(GetPropOrNil(r, level3)) : nullptr;
+        std::fprintf(out, "%s %.6f %.6f %s\n", ObjClass(obj)->name, obj->p.x, obj->p.y,
+                     r ? (number && *number ? number : "?") : "-");
+    }
+    std::fclose(out);
+}
+
 int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
 
 // zrplan walls: the walls' toolbox page shown in place of the test package's.
@@ -398,6 +421,7 @@ void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteStdReport);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteRoomReport);
     PlaceBoxes();
     PlaceText();
     WriteStdEntries();

@@ -4,6 +4,7 @@
 // casting over convex, concave, L- and U-shaped outlines at 0.01 m and 10 km, and the search's
 // time limit on an injected clock.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,20 @@
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/room/components.h"
+#include "std/common/room/distr.h"
 #include "std/common/room/marker.h"
 #include "std/common/room/polychain.h"
 #include "std/common/room/polyroom.h"
@@ -530,6 +538,119 @@ TEST_F(Rooms, AMarkerGrowsWithItsLines)
     const RectValue large = GetObjLocalBox(marker);
     EXPECT_GT(large.width, small.width);
     EXPECT_GT(large.height, small.height);
+}
+
+// The tag shows the first level that is set, from the room number up, else "Position"; with
+// headers it starts with "Room ".
+TEST_F(Rooms, ADistributionTagShowsTheRoomsFirstLevel)
+{
+    struct Case {
+        const char *l1, *l2, *l3, *name, *shown;
+    } const cases[] = {{"B", "2nd floor", "12", "Kitchen", "12"},
+                       {"B", "2nd floor", nullptr, "Kitchen", "2nd floor"},
+                       {"B", nullptr, nullptr, "Kitchen", "B"},
+                       {nullptr, nullptr, nullptr, "Kitchen", "Kitchen"},
+                       {nullptr, nullptr, nullptr, nullptr, nullptr}};
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    ASSERT_NE(markerClass, nullptr);
+    for (const Case& c : cases) {
+        Snapper* marker = Place(markerClass, 0, 0);
+        if (c.l1) PutStrProp(marker, &zp::RoomLev1, c.l1);
+        if (c.l2) PutStrProp(marker, &zp::RoomLev2, c.l2);
+        if (c.l3) PutStrProp(marker, &zp::RoomLev3, c.l3);
+        if (c.name) PutStrProp(marker, &zp::RoomName, c.name);
+        const char* position = GetRs("StdCommon", "Position");
+        EXPECT_EQ(GetRoomDistrText(marker),
+                  c.shown ? c.shown : position ? position : "Position");
+    }
+    auto* tagClass = static_cast<SnapperClass*>(GetClass("StdCommon", "RoomDistr"));
+    ASSERT_NE(tagClass, nullptr);
+    Snapper* tag = Place(tagClass, 0, 0);
+    PutStrProp(tag, &zp::RoomLev3, "2nd floor");
+    const char* nr = GetRs("StdCommon", "RoomNr");
+    for (int32_t headers : {0, 1}) {
+        PutPrefINT("StdCommon", "NoRoomHeaders", headers);
+        RebuildRoomDistr(tag);
+        auto* text = static_cast<GText*>(GetObjGraphNode(tag, &gd::Text));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->text),
+                  headers ? "2nd floor" : std::string(nr ? nr : "RoomNr") + "2nd floor");
+    }
+}
+
+// Each tag let go on an object gives its whole group the room, takes away the marks and the
+// clearing marker of a cleared group, is one undo step, and hangs the next tag on the pointer.
+TEST_F(Rooms, DistributionTagsHandTheRoomToOneGroupAfterAnother)
+{
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    auto* clearClass = static_cast<SnapperClass*>(GetClass("StdCommon", "RoomClear"));
+    ASSERT_NE(markerClass, nullptr);
+    ASSERT_NE(clearClass, nullptr);
+    Snapper* marker = Place(markerClass, 20, 20);
+    PutStrProp(marker, &zp::RoomLev3, "7");
+    // Boxes with an attach, where a tag lands.
+    SnapperClass* box = MakeBoxClass("RoomAttachBox", 0.2);
+    PutClassSnaps(box, nullptr, 0.5, AttachPointXY(nullptr, &zn::left, 0, 0, &zt::Draw));
+    box_ = box;
+    std::vector<Snapper*> first = {Place(box_, 0, 0), Place(box_, 1, 0), Place(box_, 2, 0)};
+    ConnectBoth(first[0], first[1], 0, &zg::dflt);
+    ConnectBoth(first[1], first[2], 0, &zg::dflt);
+    std::vector<Snapper*> second = {Place(box_, 0, 5), Place(box_, 1, 5)};
+    ConnectBoth(second[0], second[1], 0, &zg::dflt);
+    Snapper* clearing = Place(clearClass, 0, 5);
+    ConnectBoth(clearing, second[0], 0, &zg::dflt);
+    ObjSlot<void (*)(Snapper*, Snapper*)>(clearing, kStdConnected)(clearing, second[0]);
+    ASSERT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(second[1], &zp::NoPos)), clearing);
+    Snapper* lone = Place(box_, 9, 9);
+    CommitUndoStep();
+    const size_t steps = GetUndoList().size();
+
+    CanvasWindow* w = GetCurWindow();
+    ASSERT_NE(w, nullptr);
+    StartRoomDistribution(marker, MakePoint(1, 1));
+    // Let go on the middle box of the first group, then on the cleared group.
+    for (Snapper* target : {first[1], second[1]}) {
+        Snapper* tag = GetCursorObj(w);
+        ASSERT_NE(tag, nullptr);
+        ASSERT_TRUE(IsStdInstanceOf(tag, "RoomDistr"));
+        EXPECT_EQ(GetObjRoom(tag), marker);
+        ASSERT_NE(target->attach, nullptr);
+        PutAnimateSnapAttach(tag->snap, target->attach);
+        DropRoomDistr(tag, target->p);
+        FlushDeadpool();
+        EXPECT_FALSE(IsFullyAlive(tag));
+        EXPECT_EQ(GetOpenUndoStep(), nullptr) << "the tag's going is no step of its own";
+    }
+    for (Snapper* m : first) EXPECT_EQ(GetObjRoom(m), marker);
+    for (Snapper* m : second) {
+        EXPECT_EQ(GetObjRoom(m), marker);
+        EXPECT_FALSE(HasOwnProp(m, &zp::NoPos));
+    }
+    EXPECT_FALSE(IsFullyAlive(clearing));
+    EXPECT_EQ(GetObjRoom(lone), nullptr);
+    EXPECT_EQ(GetUndoList().size(), steps + 2) << "each drop is one undo step";
+    Snapper* next = GetCursorObj(w);
+    ASSERT_NE(next, nullptr) << "the next tag hangs on the pointer";
+    EXPECT_TRUE(IsStdInstanceOf(next, "RoomDistr"));
+    // Undoing the second drop gives the cleared group back its marks, without the room.
+    Undo();
+    FlushDeadpool();
+    EXPECT_EQ(GetUndoList().size(), steps + 1);
+    // Undo makes changed objects anew: they are counted in the window.
+    int32_t inRoom = 0, unassigned = 0, marked = 0, clearings = 0;
+    for (ViewEntry* e = GetViewObjects(w); e; e = e->next) {
+        Snapper* m = e->link ? e->link->obj : nullptr;
+        if (m && IsFullyAlive(m) && ObjClass(m) == clearClass) clearings++;
+        if (!m || !IsFullyAlive(m) || ObjClass(m) != box_) continue;
+        Snapper* room = GetObjRoom(m);
+        if (room && IsRoomMarker(room) && !std::strcmp(GetRoomLevel(room, 3), "7")) inRoom++;
+        if (!room) unassigned++;
+        if (HasOwnProp(m, &zp::NoPos)) marked++;
+    }
+    EXPECT_EQ(inRoom, 3) << "the first group keeps the room";
+    EXPECT_EQ(unassigned, 3) << "the cleared pair and the lone box";
+    EXPECT_EQ(marked, 2) << "the cleared pair has its marks again";
+    EXPECT_EQ(clearings, 1) << "and its clearing marker";
 }
 
 class PolyRooms : public Rooms {

@@ -42,5 +42,5 @@ void ChangeTestShelfWidth(Snapper* obj, double width);
 
 // The standard package's objects on the page, in this order, two to a row below its own.
 constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirror", "Picture",
-                                           "Mirror",     "Fireex",     "Grid"};
+                                           "Mirror",     "Fireex",     "Grid",      "Room"};
 void AddTestStdEntries(const char* pkgName);
