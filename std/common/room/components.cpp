@@ -193,7 +193,8 @@ void HighlightRoom(Snapper* room, int32_t on)
 int32_t HasRoomConnector(const Snapper* obj)
 {
     if (!obj) return 0;
-    for (Connect* c = GetObjConnects(obj); c; c = c->next) {
+    for (Connect* c = GetObjConnects(obj) ? GetObjConnects(obj)->next : nullptr; c;
+         c = c->next) {
         Snapper* other = GetConnectObj(c);
         if (other && IsFullyAlive(other) && GetPropOrNil(other, &zp::RoomConnected)) return 1;
     }

@@ -27,6 +27,7 @@
 #include "std/common/classkit.h"
 #include "std/common/room/components.h"
 #include "std/common/room/distr.h"
+#include "std/common/room/grouping.h"
 #include "std/common/room/marker.h"
 #include "std/common/room/polychain.h"
 #include "std/common/room/polyroom.h"
@@ -37,6 +38,7 @@
 #include "std/common/room/roomtext.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
+#include "std/draw/init.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {
@@ -651,6 +653,65 @@ TEST_F(Rooms, DistributionTagsHandTheRoomToOneGroupAfterAnother)
     EXPECT_EQ(unassigned, 3) << "the cleared pair and the lone box";
     EXPECT_EQ(marked, 2) << "the cleared pair has its marks again";
     EXPECT_EQ(clearings, 1) << "and its clearing marker";
+}
+
+// Grouping draws one connector from the room's connect point to the nearest drawing attach of
+// each connected group of its members; a group joined to the room already gets none. Ungroup
+// takes them off the room.
+TEST_F(Rooms, GroupingJoinsEachGroupOfMembersToTheRoomOnce)
+{
+    InitStdCommonDraw();
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    ASSERT_NE(markerClass, nullptr);
+    ASSERT_NE(GetClass("StdCommonDraw", "Connector"), nullptr);
+    SnapperClass* box = MakeBoxClass("RoomGroupBox", 0.2);
+    PutClassSnaps(box, nullptr, 0.5, AttachPointXY(nullptr, &zn::left, -0.1, 0, &zt::Draw));
+    Snapper* marker = Place(markerClass, 0, 0);
+    // Two groups: a pair to the right, a single box below; the pair's near box is nearer.
+    Snapper* a = Place(box, 3, 1);
+    Snapper* b = Place(box, 5, 1);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    Snapper* c = Place(box, 1, 6);
+    for (Snapper* m : {a, c}) SetGroupRoom(marker, m);
+    ASSERT_EQ(GetObjRoom(b), marker);
+    EXPECT_EQ(IsRoomGrouped(marker), 0);
+    const PointValue from = TransformAttach(marker, &StdCommonZname::RoomConnect);
+
+    GroupRoomComponents(marker);
+    std::vector<Snapper*> connectors;
+    for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next) {
+        Snapper* m = e->link ? e->link->obj : nullptr;
+        if (m && IsFullyAlive(m) && GetPropOrNil(m, &zp::RoomConnected)) connectors.push_back(m);
+    }
+    ASSERT_EQ(connectors.size(), 2u) << "one connector per group";
+    EXPECT_EQ(IsRoomGrouped(marker), 1);
+    // Each runs from the connect point to the nearest attach of its group, in length and angle.
+    std::vector<PointValue> ends;
+    for (Snapper* m : {a, c}) ends.push_back(MakePoint(m->p.x - 0.1, m->p.y));
+    for (Snapper* k : connectors) {
+        EXPECT_NEAR(k->p.x, from.x, 1e-9);
+        EXPECT_NEAR(k->p.y, from.y, 1e-9);
+        const double length = GetRealPropOrZero(k, &zcs::width);
+        const PointValue end =
+            MakePoint(k->p.x + length * std::cos(k->rot), k->p.y + length * std::sin(k->rot));
+        int hits = 0;
+        for (const PointValue& want : ends)
+            if (std::hypot(end.x - want.x, end.y - want.y) < 1e-9) hits++;
+        EXPECT_EQ(hits, 1) << end.x << ", " << end.y;
+    }
+    EXPECT_TRUE(HasRoomConnector(a));
+    EXPECT_TRUE(HasRoomConnector(c));
+    EXPECT_FALSE(HasRoomConnector(b));
+    // Joined now, the groups get no second connector.
+    GroupRoomComponents(marker);
+    int32_t count = 0;
+    for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next) {
+        Snapper* m = e->link ? e->link->obj : nullptr;
+        if (m && IsFullyAlive(m) && GetPropOrNil(m, &zp::RoomConnected)) count++;
+    }
+    EXPECT_EQ(count, 2);
+    UngroupRoomComponents(marker);
+    EXPECT_EQ(IsRoomGrouped(marker), 0);
 }
 
 class PolyRooms : public Rooms {
