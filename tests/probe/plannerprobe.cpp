@@ -19,8 +19,9 @@
 //                  in the toolbox view's pixels, so that tests press the entry with the mouse.
 //                  With report also std-objects.txt when the program quits: class, position,
 //                  width, depth, height, z, frame width, text height and text of each standard
-//                  object of the drawing, and rooms.txt: class, position and the number (level
-//                  3) of the room of each object, "-" for none.
+//                  object of the drawing, rooms.txt: class, position and the number (level 3)
+//                  of the room of each object, "-" for none, and roomprefs.txt: the names of
+//                  the three room levels in the preferences.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
@@ -46,6 +47,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/toolbox/interface.h"
+#include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
 #include "kernel/core/input/update.h"
@@ -404,6 +406,12 @@ void WriteRoomReport()
                      r ? (number && *number ? number : "?") : "-");
     }
     std::fclose(out);
+    path = std::string(GetUserDataDir()) + "\\roomprefs.txt";
+    if (FILE* prefs = std::fopen(path.c_str(), "w")) {
+        for (const char* name : {"RoomLev1", "RoomLev2", "RoomLev3"})
+            std::fprintf(prefs, "%s %s\n", name, GetPrefSTR("StdCommon", name));
+        std::fclose(prefs);
+    }
 }
 
 int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
