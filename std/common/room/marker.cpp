@@ -33,6 +33,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 Snapper* gHighlighted = nullptr;
+Snapper* gPressed = nullptr;  // the marker whose handle is pressed
 
 SnapperClass* Parent() { return GetObjCursorClass(); }
 
@@ -171,6 +172,33 @@ void FollowSelection(Snapper* obj, Snapper*)
 void ForgetDeleted(Snapper* obj)
 {
     if (obj == gHighlighted) gHighlighted = nullptr;
+    if (obj == gPressed) gPressed = nullptr;
+}
+
+// A press on the handle holds it pressed; let go on it, the Room dialog opens.
+void MarkerSelect(Snapper* marker, PointValue p)
+{
+    gPressed = nullptr;
+    if (IsDropped(marker) && IsRoomHandleHit(marker, p)) gPressed = marker;
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdSelect)(marker, p);
+}
+
+void MarkerRelease(Snapper* marker, PointValue p)
+{
+    if (gPressed == marker) {
+        gPressed = nullptr;
+        if (IsRoomHandleHit(marker, p)) OpenStdCommonDialog("Room");
+    }
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdRelease)(marker, p);
+}
+
+void MarkerDragRelease(Snapper* marker, PointValue p)
+{
+    if (gPressed == marker) {
+        MarkerRelease(marker, p);
+        return;
+    }
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdDragRelease)(marker, p);
 }
 
 // Away from the handle, a double click hands the room out with number tags.
@@ -252,6 +280,9 @@ void InitRoomMarkerClass()
     PutClassSnaps(klass, MarkerSnaps(nullptr, box), 0.9, MarkerAttaches(nullptr, box));
     SetStdSlot(klass, kStdSelected, &MarkerSelected);
     SetStdSlot(klass, kStdClick2, &MarkerClick2);
+    SetStdSlot(klass, kStdSelect, &MarkerSelect);
+    SetStdSlot(klass, kStdRelease, &MarkerRelease);
+    SetStdSlot(klass, kStdDragRelease, &MarkerDragRelease);
     SetStdSlot(klass, kStdDrop, &MarkerDrop);
     SetStdSlot(klass, kStdDeleteObj, &MarkerDeleteObj);
     SetStdSlot(klass, kStdToolboxShape, &MarkerToolboxShape);

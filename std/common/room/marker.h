@@ -1,8 +1,8 @@
 // The room marker Room: a box with the room's lines and a handle, without an outline; objects
 // are given to it explicitly. While a marker is the highlighted room (selected, or the room of a
 // selected member), every object dropped into the drawing joins it; deleting it leaves its
-// members without a room. A double click away from its handle distributes the room (distr.h).
-// Not yet: the handle opening the Room dialog and the queued highlighting of its members.
+// members without a room. A click on its handle opens the Room dialog, a double click away from it
+// distributes the room (distr.h). Not yet: the queued highlighting of its members.
 #pragma once
 
 #include <cstdint>
