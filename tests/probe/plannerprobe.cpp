@@ -19,7 +19,9 @@
 //                  in the toolbox view's pixels, so that tests press the entry with the mouse.
 //                  With report also std-objects.txt when the program quits: class, position,
 //                  width, depth, height, z, frame width, text height and text of each standard
-//                  object of the drawing.
+//                  object of the drawing, rooms.txt: class, position and the number (level 3)
+//                  of the room of each object, "-" for none, and roomprefs.txt: the names of
+//                  the three room levels in the preferences.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
@@ -45,6 +47,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/toolbox/interface.h"
+#include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
 #include "kernel/core/input/update.h"
@@ -383,6 +386,34 @@ void WriteStdReport()
     std::fclose(out);
 }
 
+// rooms.txt: per object of the drawing its class, its position and the level 3 of its room ("-"
+// for none).
+void WriteRoomReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\rooms.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    EnumSym room = nullptr, level3 = nullptr;
+    FindEnumSymbol("ZR:property(Room)", &room);
+    FindEnumSymbol("ZR:property(RoomLev3)", &level3);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || !room || !level3) continue;
+        auto* r = reinterpret_cast<Snapper*>(GetPropOrNil(obj, room));
+        const char* number = r ? reinterpret_cast<const char*>(GetPropOrNil(r, level3)) : nullptr;
+        std::fprintf(out, "%s %.6f %.6f %s\n", ObjClass(obj)->name, obj->p.x, obj->p.y,
+                     r ? (number && *number ? number : "?") : "-");
+    }
+    std::fclose(out);
+    path = std::string(GetUserDataDir()) + "\\roomprefs.txt";
+    if (FILE* prefs = std::fopen(path.c_str(), "w")) {
+        for (const char* name : {"RoomLev1", "RoomLev2", "RoomLev3"})
+            std::fprintf(prefs, "%s %s\n", name, GetPrefSTR("StdCommon", name));
+        std::fclose(prefs);
+    }
+}
+
 int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
 
 // zrplan walls: the walls' toolbox page shown in place of the test package's.
@@ -398,6 +429,7 @@ void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteStdReport);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteRoomReport);
     PlaceBoxes();
     PlaceText();
     WriteStdEntries();

@@ -42,5 +42,6 @@ void ChangeTestShelfWidth(Snapper* obj, double width);
 
 // The standard package's objects on the page, in this order, two to a row below its own.
 constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirror", "Picture",
-                                           "Mirror",     "Fireex",     "Grid"};
+                                           "Mirror",     "Fireex",     "Grid",      "Room",
+                                           "RectRoom"};
 void AddTestStdEntries(const char* pkgName);
