@@ -2,7 +2,8 @@
 # The PDF print-outs test_std wrote, read by qpdf and poppler. FOLDER holds
 #   print-out.pdf         the drawing area on the drawing printer's A3, then the material list
 #                         on the list printer's A4;
-#   print-out-frames.pdf  two frames at 1:50, on A3 and A4 printers, then the list on A4.
+#   print-out-frames.pdf  two frames at 1:50, on A3 and A4 printers, then the list on A4;
+#   print-out-quotation.pdf  the quotation details alone, on the list printer's A4.
 # Each file is sound, each page has the paper of its printer, the outline and the creator are
 # there, and so are the title block's and the list's texts and the fonts.
 set -euo pipefail
@@ -19,4 +20,8 @@ pdf=$folder/print-out-frames.pdf
 check_pages "$pdf" "$a3" "$a4" "$a4"
 check_outline "$pdf" "Drawings[Drawing 1,Drawing 2];Material list"
 check_texts "$pdf" "1:50" "Total price"
+pdf=$folder/print-out-quotation.pdf
+check_pages "$pdf" "$a4"
+check_outline "$pdf" "Quotation details"
+check_texts "$pdf" "Quotation by the stand-in"
 echo "print-out PDFs checked"

@@ -15,6 +15,8 @@
 
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/print/emfprint.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
+#include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
@@ -27,6 +29,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
+#include "std/common/print/pdfout.h"
 #include "std/common/print/printrun.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
@@ -151,6 +154,47 @@ TEST_F(PrintRunOnTheQueue, DrawingThenTheListEachOnItsPrinter)
     manifest << drawing.substr(0, 31) << " " << EmfJobPageCount(drawingJob)
              << " Scale|1:20|Drawn by|Cyd\n";
     manifest << list.substr(0, 31) << " 1 Put together by: Dee|Quantity|Total price|Final price\n";
+}
+
+// A stand-in for the quotation's printout: one line of text on a page of its own, or on the
+// PDF's page begun for it.
+std::string gQuotationTemplate;
+void PrintQuotationLine(PkgObject*, PixWindowRec* px)
+{
+    const bool ownPage = !PdfIsOpen();
+    if (ownPage) ZrPssBeginPage(px);
+    PssCompile(gQuotationTemplate.c_str());
+    if (ownPage) ZrPssEndPage(px);
+}
+
+// The quotation details through the printout the quotation registers: their own document on the
+// list printer's paper, in the list's copies.
+TEST_F(PrintRunOnTheQueue, TheQuotationDetailsOnTheListPrinter)
+{
+    ZRPRINTER* a4 = PdfPrinter(DMPAPER_A4);
+    if (!a4) GTEST_SKIP() << "no printer PDF on this machine";
+    ZrSavePrefPrinter("StdCommon", "WindowsListPr", a4);
+    const int32_t driverCopies = ZrSetPrinterCopies(a4, 2);
+    ZrDeletePrinter(a4);
+    gQuotationTemplate = (dir() / "quotation.pss").string();
+    std::ofstream(gQuotationTemplate)
+        << "(Arial) findfont 12 scalefont setfont 72 72 (Quotation by the stand-in) ashow\n";
+    SetQuotationPrintout(&PrintQuotationLine);
+    PutProp(pkg_, &cCurPkgSym::drawing, 0);
+    PutProp(pkg_, &cCurPkgSym::materialList, 0);
+    PutProp(pkg_, &StdCommonProp::quotationInfo, 1);
+    PutProp(pkg_, &StdCommonProp::listCopies, 2);
+    const int32_t run = RunPrintOut(pkg_);
+    SetQuotationPrintout(nullptr);
+    ASSERT_EQ(run, 1);
+    EmfSpoolDoc* doc = GetEmfSpoolDoc();
+    ASSERT_EQ(EmfDocJobCount(doc), 1);
+    EmfSpoolJob* job = EmfDocGetJob(doc, 0);
+    EXPECT_STREQ(job->title, GetRs("StdCommon", "QuotationInformation"));
+    EXPECT_EQ(EmfJobPageCount(job), driverCopies ? 1 : 2);
+    RectValue sheet;
+    ASSERT_TRUE(EmfJobSheetRect(job, &sheet));
+    EXPECT_NEAR(sheet.height, 0.297, 0.002);
 }
 
 TEST_F(PrintRunOnTheQueue, AMissingListPrinterSpoolsNothing)
