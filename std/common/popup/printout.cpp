@@ -383,9 +383,24 @@ int CancelButton(ZrWidget)
     return 0;
 }
 
-int OpenEditPopup(ZrWidget) { return OpenStdCommonDialog("EditPopup"), 0; }
-int OpenQuotationPopup(ZrWidget) { return OpenStdCommonDialog("QuotationPopup"), 0; }
-int OpenCalc(ZrWidget) { return OpenStdCommonDialog("Calc"), 0; }
+// The list editor, the quotation editor and the calculation sheet; the dialog stays open.
+int OpenEditPopup(ZrWidget)
+{
+    OpenStdCommonDialog("EditPopup");
+    return 0;
+}
+
+int OpenQuotationPopup(ZrWidget)
+{
+    OpenStdCommonDialog("QuotationPopup");
+    return 0;
+}
+
+int OpenCalc(ZrWidget)
+{
+    OpenStdCommonDialog("Calc");
+    return 0;
+}
 
 // The list as a text file: proposed where the last one went, else "list.txt" in the installation
 // folder; the chosen path is remembered even when the file could not be written.
