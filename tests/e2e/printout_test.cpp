@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -181,22 +182,35 @@ bool WaitForWrittenFile(const fs::path& file)
 }
 
 // The dark pixels inside the white sheet of a preview picture (its outline left out) and the
-// sheet's width.
+// sheet's width. The sheet is the longest run of anything but the preview's grey across the
+// picture's middle row and down its middle column.
 std::pair<int, int> InkOnTheSheet(const harness::Capture& c)
 {
-    RECT sheet {INT_MAX, INT_MAX, -1, -1};
-    for (int y = 0; y < c.height; y++)
-        for (int x = 0; x < c.width; x++)
-            if ((c.pixels[size_t(y) * c.width + x] & 0xFFFFFF) == 0xFFFFFF)
-                sheet = RECT {std::min<LONG>(sheet.left, x), std::min<LONG>(sheet.top, y),
-                              std::max<LONG>(sheet.right, x), std::max<LONG>(sheet.bottom, y)};
+    auto paper = [&](int x, int y) { return (c.At(x, y) & 0xFFFFFF) != 0x7F7F7F; };
+    auto longest = [](int n, const std::function<bool(int)>& in) {
+        std::pair<int, int> best {0, -1};
+        for (int from = 0; from < n;) {
+            if (!in(from)) {
+                from++;
+                continue;
+            }
+            int to = from;
+            while (to + 1 < n && in(to + 1)) to++;
+            if (to - from > best.second - best.first) best = {from, to};
+            from = to + 1;
+        }
+        return best;
+    };
+    const auto [left, right] = longest(c.width, [&](int x) { return paper(x, c.height / 2); });
+    const auto [top, bottom] =
+        longest(c.height, [&](int y) { return paper((left + right) / 2, y); });
     int ink = 0;
-    for (int y = sheet.top + 2; y < sheet.bottom - 1; y++)
-        for (int x = sheet.left + 2; x < sheet.right - 1; x++) {
-            const unsigned p = c.pixels[size_t(y) * c.width + x];
+    for (int y = top + 2; y < bottom - 1; y++)
+        for (int x = left + 2; x < right - 1; x++) {
+            const unsigned p = c.At(x, y);
             ink += ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
         }
-    return {ink, int(sheet.right - sheet.left)};
+    return {ink, right - left};
 }
 
 }  // namespace
