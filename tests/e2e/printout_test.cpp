@@ -74,8 +74,9 @@ HWND WaitForPopup(DWORD pid, const std::string& title, DWORD timeoutMs = 10000)
     return found;
 }
 
-// A visible system dialog (#32770) of the process with that title, or null after the time.
-HWND WaitForSystemDialog(DWORD pid, const std::string& title, DWORD timeoutMs = 10000)
+// A visible system dialog (#32770) of the process that passes the test, or null after the time:
+// a notice of the program is such a dialog too.
+HWND WaitForSystemDialog(DWORD pid, const std::function<bool(HWND)>& is, DWORD timeoutMs = 10000)
 {
     HWND found = nullptr;
     WaitUntil(
@@ -84,9 +85,7 @@ HWND WaitForSystemDialog(DWORD pid, const std::string& title, DWORD timeoutMs = 
                  w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
                 DWORD owner = 0;
                 GetWindowThreadProcessId(w, &owner);
-                if (owner == pid && IsWindowVisible(w) &&
-                    (title.empty() || harness::WindowText(w) == title))
-                    found = w;
+                if (owner == pid && IsWindowVisible(w) && is(w)) found = w;
             }
             return found != nullptr;
         },
@@ -106,7 +105,8 @@ void PressButton(HWND dialog, const std::string& label)
 // The system's print set-up: the paper chosen by its name and confirmed.
 void ChoosePaper(DWORD pid, const std::string& paper)
 {
-    HWND setup = WaitForSystemDialog(pid, "");
+    HWND setup =
+        WaitForSystemDialog(pid, [](HWND w) { return GetDlgItem(w, kPaperCombo) != nullptr; });
     ASSERT_NE(setup, nullptr) << "the print set-up did not open";
     HWND combo = GetDlgItem(setup, kPaperCombo);
     ASSERT_NE(combo, nullptr);
@@ -132,7 +132,8 @@ void ClickSettingItem(HWND setting, int item, int items)
 // The path typed into the system's save dialog and confirmed.
 void SaveInDialog(DWORD pid, const std::string& path)
 {
-    HWND dialog = WaitForSystemDialog(pid, "");
+    HWND dialog = WaitForSystemDialog(
+        pid, [](HWND w) { return harness::DescendantWithText(w, "Button", "&Save") != nullptr; });
     ASSERT_NE(dialog, nullptr) << "no save dialog";
     HWND edit = harness::FindChild(dialog, "Edit");
     ASSERT_NE(edit, nullptr);
