@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +43,7 @@ RECT BlueBox(const harness::Capture& c)
         }
     return box;
 }
+
 // The combo box of the paper sizes in the system's print set-up dialog.
 constexpr int kPaperCombo = 0x471;
 
@@ -110,8 +110,8 @@ void ChoosePaper(DWORD pid, const std::string& paper)
     ASSERT_NE(setup, nullptr) << "the print set-up did not open";
     HWND combo = GetDlgItem(setup, kPaperCombo);
     ASSERT_NE(combo, nullptr);
-    const LRESULT item =
-        SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(paper.c_str()));
+    const LRESULT item = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>(paper.c_str()));
     ASSERT_NE(item, CB_ERR) << "no paper " << paper;
     SendMessageA(combo, CB_SETCURSEL, WPARAM(item), 0);
     SendMessageA(setup, WM_COMMAND, MAKEWPARAM(kPaperCombo, CBN_SELCHANGE),
@@ -294,11 +294,11 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewAndTheListAsText)
     PressButton(print, "Save as text...");
     SaveInDialog(pid, harness::ToWinPath(text.string()));
     ASSERT_TRUE(WaitForWrittenFile(text)) << text;
-    EXPECT_EQ(harness::ReadTextFile(text.string()),
-              "Category\tDescription\tQuantity\r\n"
-              "Interior\tFramed picture 800x50 mm\t1.0 \r\n"
-              "\tWall mirror with frame 50x50 mm\t1.0 \r\n"
-              "\r\n\r\n");
+    const std::string rows = "Category\tDescription\tQuantity\r\n"
+                             "Interior\tFramed picture 800x50 mm\t1.0 \r\n"
+                             "\tWall mirror with frame 50x50 mm\t1.0 \r\n"
+                             "\r\n\r\n";
+    EXPECT_EQ(harness::ReadTextFile(text.string()), rows);
 
     // The preview: the two frames' documents and the list's, the first frame's page drawn.
     PressButton(print, "Preview");

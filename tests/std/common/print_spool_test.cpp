@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/instance.h"
-#include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
+#include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
