@@ -21,7 +21,8 @@
 //                  width, depth, height, z, frame width, text height and text of each standard
 //                  object of the drawing, rooms.txt: class, position and the number (level 3)
 //                  of the room of each object, "-" for none, and roomprefs.txt: the names of
-//                  the three room levels in the preferences.
+//                  the three room levels in the preferences; and custom25d.txt: per custom
+//                  2.5D box its article lines.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
@@ -66,6 +67,8 @@
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/io.h"
 #include "kernel/core/view.h"
+#include "kernel/basic/hash.h"
+#include "kernel/item/item.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "kernel/prog/draw/toolbox.h"
@@ -341,6 +344,35 @@ void WriteReport()
     WriteTexts(view);
 }
 
+// Per custom 2.5D box, in the drawing's order: its article lines ("key quantity", sorted) on
+// one line.
+void WriteCustom25DReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\custom25d.txt";
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return;
+    constexpr int32_t kGetRefPartsSlot = 169;
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || std::strcmp(ObjClass(obj)->name, "Custom25D") != 0) continue;
+        auto parts = reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
+            ClassSlots(ObjClass(obj))[kGetRefPartsSlot]);
+        ItemList* list = NewItemList(8);
+        if (parts) parts(obj, nullptr, list);
+        std::vector<std::string> lines;
+        for (int b = 0; b <= list->items->mask; b++)
+            for (auto* h = static_cast<StrHashEntry*>(list->items->buckets[b]); h; h = h->next)
+                lines.push_back(std::string(h->key) + " " +
+                                std::to_string(GetItemQuantity(reinterpret_cast<Item*>(h->value))));
+        DeleteItemList(list);
+        std::sort(lines.begin(), lines.end());
+        for (const std::string& line : lines) std::fprintf(out, "%s;", line.c_str());
+        std::fprintf(out, "\n");
+    }
+    std::fclose(out);
+}
+
 void WriteStdEntries()
 {
     if (!ZrHasArgument("entries")) return;
@@ -430,6 +462,7 @@ void Start()
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteStdReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteRoomReport);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteCustom25DReport);
     PlaceBoxes();
     PlaceText();
     WriteStdEntries();

@@ -112,9 +112,10 @@ TEST_F(ProgramCommandsTest, EveryItemOfTheMenusHasItsCommand)
         EXPECT_TRUE(HasMenuCommand(item)) << item;
     // The external files' popup is the program's own.
     EXPECT_TRUE(HasMenuCommand("ExternalReferencesMenuItem"));
-    // The 3D import, the 2.5D colours and the superdraw lock come with the packages that own
-    // them.
-    for (const char* item : {"ImportFrom3DMenuItem", "Custom25DMenuItem", "LockSuperDrawMenuItem"})
+    // The standard package makes custom 2.5D boxes; the 3D import and the superdraw lock come
+    // with the packages that own them.
+    EXPECT_TRUE(HasMenuCommand("Custom25DMenuItem"));
+    for (const char* item : {"ImportFrom3DMenuItem", "LockSuperDrawMenuItem"})
         EXPECT_FALSE(HasMenuCommand(item)) << item;
 }
 
