@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/seq.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
@@ -29,9 +31,12 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
 #include "kernel/custom/snaptools.h"
+#include "kernel/rswidget/popup.h"
 #include "std/common/classkit.h"
 #include "std/wall/apply.h"
 #include "std/wall/body3dslot.h"
+#include "std/wall/dialog/coving.h"
+#include "std/wall/dialog/walldialog.h"
 #include "std/wall/pillar/pillarbody.h"
 #include "std/wall/upgrade.h"
 #include "std/wall/wall/wall.h"
@@ -175,6 +180,33 @@ void Loaded(Snapper* obj)
 {
     if (auto parent = CursorSlot<void (*)(Snapper*)>(kStdLoaded)) parent(obj);
     ApplyWallPartsVisibility(obj);
+}
+
+// The properties and coving commands open their dialogs, then run what is registered for them.
+void OpenProperties()
+{
+    OpenWallDialog();
+    RunPopupCallback(kPkg, "Wall");
+}
+void OpenLists()
+{
+    OpenListsDialog();
+    RunPopupCallback(kPkg, "Lists");
+}
+
+intptr_t ContextMenu(Snapper*, pseq* items, PointValue)
+{
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "PropertiesMenuItem", GetRs(kPkg, "PropertiesMenuItem"), "",
+                                    "", 1, 0, 0, &OpenProperties, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "ListsMenuItem", GetRs(kPkg, "ListsMenuItem"), "", "", 1, 0,
+                                    0, &OpenLists, nullptr));
+    return 0;
+}
+
+void Click2(Snapper* obj, PointValue)
+{
+    if (!IsAnimating(obj)) OpenProperties();
 }
 
 // ---- the handles ----
@@ -495,6 +527,8 @@ void DefinePillarClass()
     SetStdSlot(klass, kStdLoaded, &Loaded);
     SetStdSlot(klass, kStdVerifyLoad, &VerifyLoad);
     SetStdSlot(klass, kWallSlotGet3D, &GetPillar3D);
+    SetStdSlot(klass, kStdGetContextMenu, &ContextMenu);
+    SetStdSlot(klass, kStdClick2, &Click2);
     RecordSizeStretches(klass);
 }
 

@@ -1,9 +1,7 @@
 // Free-standing pillars: Pillar1, a rectangular pillar, and Pillar2, a round one, both from the
 // base Pillar, with their handles (PillarStretchClass). A pillar stands anywhere, is resized
 // symmetrically about its centre, carries the wall's surfaces and offers on its sides the attach
-// lines of a wall's faces, so that what stands against walls stands against it. Not yet here:
-// the context menu's properties and coving entries and the double click, whose dialogs are
-// not built.
+// lines of a wall's faces, so that what stands against walls stands against it.
 #pragma once
 
 #include <cstdint>
