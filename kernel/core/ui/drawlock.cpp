@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kernel/basic/hash.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/input/update.h"
@@ -35,6 +36,41 @@ std::vector<Snapper*> LockedObjects()
     return out;
 }
 
+// Undo keeps each object's own lock value (or that it had none), not a copy of the object: a
+// change over a whole drawing stays quick.
+struct LockState {
+    Snapper* obj;
+    int32_t own;
+    intptr_t value;
+};
+
+void* SnapshotLock(intptr_t key)
+{
+    auto* obj = reinterpret_cast<Snapper*>(key);
+    const int32_t own = HasOwnProp(obj, &zp::LockedOnDrawing);
+    return new LockState {obj, own, own ? GetProp(obj, &zp::LockedOnDrawing) : 0};
+}
+void FreeLock(void* data) { delete static_cast<LockState*>(data); }
+void RestoreLock(void* data, int32_t)
+{
+    auto* s = static_cast<LockState*>(data);
+    if (!IsFullyAlive(s->obj)) return;
+    if (s->own)
+        PutProp(s->obj, &zp::LockedOnDrawing, s->value);
+    else
+        RemovePropIfAny(s->obj, &zp::LockedOnDrawing);
+}
+intptr_t RemapLock(void* data, const IntHash* map)
+{
+    auto* s = static_cast<LockState*>(data);
+    if (intptr_t to = GetHashOrNull(map, reinterpret_cast<intptr_t>(s->obj)))
+        s->obj = reinterpret_cast<Snapper*>(to);
+    return reinterpret_cast<intptr_t>(s->obj);
+}
+void MarkLock(void* data) { MarkHeldByUndo(static_cast<LockState*>(data)->obj); }
+
+const UndoCustomHandler kLockUndo {SnapshotLock, FreeLock, RestoreLock, RemapLock, MarkLock};
+
 }  // namespace
 
 int32_t IsSuperDrawLocked() { return gLocked; }
@@ -60,7 +96,7 @@ void SetSuperDrawLocked(int32_t value)
     // change, so that the next drawing's objects are locked as the user chose.
     std::vector<Snapper*> objects = LockedObjects();
     for (Snapper* obj : objects) {
-        UndoChangeObj(obj);
+        UndoCustom(&kLockUndo, reinterpret_cast<intptr_t>(obj));
         PutProp(obj, &zp::LockedOnDrawing, value);
     }
     if (!objects.empty()) EndUndoStep();

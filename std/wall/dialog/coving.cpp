@@ -53,16 +53,14 @@ void SetListsOnObj(Snapper* obj)
 {
     if (!IsFullyAlive(obj) || !HasListsSettings(obj)) return;
     UndoChangeObj(obj);
-    RefreshObj(obj, [&] {
-        if (std::fabs(gValues.height - GetListsHeight(obj)) >= 1e-10) {
-            // Both ends: a wall's top runs through its two heights.
-            PutRealProp(obj, &zp::WallLeftHeight, gValues.height);
-            PutRealProp(obj, &zp::WallRightHeight, gValues.height);
-        }
-        PutProp(obj, &StdWallProp::CovingType, gValues.coving ? 1 : 0);
-        PutProp(obj, &StdWallProp::SkirtingType, gValues.skirting ? 1 : 0);
-        ReshapeObj(obj);
-    });
+    if (std::fabs(gValues.height - GetListsHeight(obj)) >= 1e-10) {
+        // Both ends: a wall's top runs through its two heights.
+        PutRealProp(obj, &zp::WallLeftHeight, gValues.height);
+        PutRealProp(obj, &zp::WallRightHeight, gValues.height);
+    }
+    PutProp(obj, &StdWallProp::CovingType, gValues.coving ? 1 : 0);
+    PutProp(obj, &StdWallProp::SkirtingType, gValues.skirting ? 1 : 0);
+    // The plan does not show heights or the flags: the body in 3D is what changes.
     Invalidate3DObj(obj);
 }
 
