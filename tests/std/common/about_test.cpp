@@ -11,6 +11,8 @@
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
+#include "kernel/core/symbols.h"
 #include "kernel/custom/crashinfo.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/popup/about.h"
@@ -49,6 +51,10 @@ protected:
         ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
+        // The package's start makes its classes, the print-area frame among them, on the
+        // kernel's base classes.
+        InitKernelSymbols();
+        InitClassLayer();
         InitStdCommon();
         LoadPkg("StdCommon");
         InitCrashInfo();
