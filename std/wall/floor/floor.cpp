@@ -33,6 +33,7 @@
 #include "std/wall/body3dslot.h"
 #include "std/wall/floor/floordlg.h"
 #include "std/wall/pillar/pillarbody.h"
+#include "std/wall/upgrade.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wall/wallkit.h"
 #include "std/wall/wallsyms.h"
@@ -141,6 +142,8 @@ int32_t VerifyLoad(Snapper* obj, int32_t version)
         RemovePropIfAny(obj, &zp::TxtSpcName);
         RemovePropIfAny(obj, &StdWallProp::Scale);
     }
+    static const EnumSym kReals[] = {&zcs::width, &zcs::depth, &zp::z, &StdWallProp::Scale};
+    if (!CheckFiniteOnLoad(obj, "Floor", obj->p, obj->rot, kReals, 4)) return 0;
     auto parent = ParentSlot<int32_t (*)(Snapper*, int32_t)>(kStdVerifyLoad);
     return parent ? parent(obj, version) : 1;
 }

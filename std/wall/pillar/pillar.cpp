@@ -172,6 +172,9 @@ int32_t VerifyLoad(Snapper* obj, int32_t version)
 {
     UpgradeWallHeights(obj, version);
     DropOldWallColours(obj, version);
+    // A size that is no number would build no outline: the pillar is refused.
+    static const EnumSym kReals[] = {&zcs::width, &zcs::depth, &zp::WallLeftHeight, &zp::WallRightHeight};
+    if (!CheckFiniteOnLoad(obj, "Pillar", obj->p, obj->rot, kReals, 4)) return 0;
     auto parent = CursorSlot<int32_t (*)(Snapper*, int32_t)>(kCursorVerifyLoad);
     return parent ? parent(obj, version) : 1;
 }

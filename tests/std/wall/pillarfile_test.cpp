@@ -2,6 +2,7 @@
 // sizes, heights, coving and skirting, texture settings and 3D type, and rebuild the same plan.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "kernel/class/classinit.h"
@@ -93,6 +94,24 @@ TEST_F(PillarFile, ObjectsReadBackAsSaved)
     Snapper* b = Find("Beam");
     ASSERT_NE(b, nullptr);
     EXPECT_NEAR(GetRealProp(b, &zcs::height), 2.4, 1e-12);
+}
+
+// A size that is no number is refused on load with the rest of the drawing read.
+TEST_F(PillarFile, ObjectThatIsNotANumberIsRefusedOnLoad)
+{
+    for (const char* className : {"Pillar1", "Floor", "Beam"}) {
+        SCOPED_TRACE(className);
+        ClearDrawing();
+        Snapper* bad = New(className, 0, 0, 0);
+        PutRealProp(bad, &zcs::width, std::numeric_limits<double>::quiet_NaN());
+        New("Pillar2", 4, 0, 0);
+        const std::string path = (dir() / "damaged.zr").string();
+        ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+        ClearDrawing();
+        LoadDrawingFile(path.c_str(), 0);
+        ASSERT_EQ(Drawing().size(), 1u);
+        EXPECT_STREQ(ObjClass(Drawing()[0])->name, "Pillar2");
+    }
 }
 
 }  // namespace
