@@ -18,6 +18,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/group.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
@@ -200,6 +201,9 @@ intptr_t ToolboxActive(Snapper* obj, char* reason)
     return on && GetWallPartsVisible() == 1 && IsSuperDrawLocked() == 0 ? 1 : 0;
 }
 
+// The floors' entry rests while the lock is on: the walls' page is rebuilt when it changes.
+void RefreshWallPage(int32_t) { RefreshToolbox(kPkg); }
+
 void DeclareFloorSurface(SnapperClass* klass)
 {
     SurfaceTable* table = MakeClassSurfaces(klass);
@@ -365,6 +369,9 @@ void DefineFloorClass()
     };
     for (const Default& d : reals) PutRealProp(klass, d.symbol, d.value);
     PutProp(klass, &zp::LockedOnDrawing, 0);
+    // The listener list lives with the process: one registration however often the class is made.
+    static const bool listening = (AddSuperDrawLockListener(&RefreshWallPage), true);
+    (void)listening;
     PutClassGraphs(klass, FloorGraph(1, 1), FloorGraph2(1, 1));
     PutClassSnaps(klass, FloorSnaps(nullptr, 1, 1), 0.9, FloorAttaches(nullptr, 1, 1));
     DeclareFloorSurface(klass);
