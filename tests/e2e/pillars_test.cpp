@@ -68,6 +68,19 @@ void Drop(HWND window, POINT entry, POINT at)
     Sleep(300);
 }
 
+// The program's popup of that title, shown, or null after the time.
+HWND WaitForPopup(const char* title)
+{
+    HWND found = nullptr;
+    WaitUntil([&] {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+             w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
+            if (IsWindowVisible(w) && harness::WindowText(w) == title) found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
 bool Near(const RECT& block, POINT p, int slack)
 {
     return block.left - slack <= p.x && p.x <= block.right + slack && block.top - slack <= p.y &&
@@ -136,6 +149,20 @@ TEST(PillarsE2E, PillarsAndAFloorArePlacedWithTheMouse)
     std::vector<RECT> marks = planner::ColourBlocks(drawn, kLightGrey, t.right - w.left + 2);
     EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [&](const RECT& m) { return Near(m, local(floorAt), 80); }))
         << "no floor corner marks by the drop";
+
+    // A double click on the square pillar opens the properties with its height.
+    planner::PointTo(square.x, square.y);
+    harness::MouseClickAt(square.x, square.y);
+    harness::MouseClickAt(square.x, square.y);
+    HWND dialog = WaitForPopup("Properties");
+    ASSERT_NE(dialog, nullptr) << "the properties dialog did not open";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-properties.bmp"));
+    std::vector<std::string> fields;
+    for (HWND f : harness::VisibleDescendants(dialog, "Edit"))
+        if (IsWindowEnabled(f)) fields.push_back(harness::FieldText(f));
+    ASSERT_EQ(fields.size(), 1u) << "only the pillar's height is open";
+    EXPECT_NE(fields[0].find("2700"), std::string::npos) << fields[0];
+    EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
 
     // The drawing is left unsaved: the program is ended, not asked to close.
     harness::Kill(process);
