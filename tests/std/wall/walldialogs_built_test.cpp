@@ -10,6 +10,7 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
@@ -126,6 +127,15 @@ TEST_F(WallDialogsBuilt, FromTheShippedScriptsInBothLanguages)
                 ZrSelectCheckBoxWidget(W(it.popup, it.group), name);
                 EXPECT_STREQ(ZrCheckBoxWidgetSelected2(W(it.popup, it.group)), name) << it.group;
             }
+        // The wall dialog's two columns stand clear of each other, its buttons under the right
+        // one and flush with it.
+        auto w = [](const char* name) { return W("Wall", name); };
+        EXPECT_GE(ZrGetWidgetX(w("DoorContainer")), ZrGetWidgetRight(w("WallContainer")) + 20);
+        EXPECT_EQ(ZrGetWidgetWidth(w("WallContainer")), ZrGetWidgetWidth(w("WindowContainer")));
+        EXPECT_EQ(ZrGetWidgetRight(w("ApplyButton")), ZrGetWidgetRight(w("PillarContainer")));
+        EXPECT_GT(ZrGetWidgetY(w("ExecuteButton")), ZrGetWidgetDown(w("PillarContainer")));
+        EXPECT_EQ(ZrGetWidgetY(w("ExecuteButton")), ZrGetWidgetY(w("ApplyButton")));
+        EXPECT_LT(ZrGetWidgetRight(w("ExecuteButton")), ZrGetWidgetX(w("CancelButton")));
         EXPECT_STREQ(ZrGetDropDownListBoxSelection2(W("Lists", "ApplyToArea")), "SelectObj");
         EXPECT_STREQ(ZrGetDropDownListBoxFromIndex2(W("Lists", "ApplyToArea"), 3), "All");
     }
