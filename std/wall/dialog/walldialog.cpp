@@ -459,3 +459,9 @@ void OpenWallDialog()
     if (!W("Window")) Build();
     ZrPopupShow(W("Window"));
 }
+
+void OpenWallPropertiesDialog()
+{
+    OpenWallDialog();
+    RunPopupCallback(kPkg, kPopup);
+}
