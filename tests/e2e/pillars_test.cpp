@@ -1,7 +1,7 @@
 // Pillars and a floor placed with the mouse in the real program (the planner probe on the walls'
 // page): each entry taken from the toolbox and dropped with a click where the pointer is; the
 // drawing then shows the grey square, the grey disc and the floor's corner marks there, and the
-// program's log stays free of reports. Pictures go to artifacts/pillars-*.bmp.
+X
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 
@@ -156,6 +156,7 @@ TEST(PillarsE2E, PillarsAndAFloorArePlacedWithTheMouse)
     harness::MouseClickAt(square.x, square.y);
     HWND dialog = WaitForPopup("Properties");
     ASSERT_NE(dialog, nullptr) << "the properties dialog did not open";
+    Sleep(500);  // painted
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-properties.bmp"));
     std::vector<std::string> fields;
     for (HWND f : harness::VisibleDescendants(dialog, "Edit"))
@@ -163,6 +164,24 @@ TEST(PillarsE2E, PillarsAndAFloorArePlacedWithTheMouse)
     ASSERT_EQ(fields.size(), 1u) << "only the pillar's height is open";
     EXPECT_NE(fields[0].find("2700"), std::string::npos) << fields[0];
     EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
+
+    // Its context menu's last entry opens the coving and skirting: a skirting and no coving.
+    planner::ClickAt(square, true);
+    ASSERT_NE(WaitForPopupMenu(process.pid, 3000), nullptr) << "no context menu";
+    Press(VK_UP);  // from the top to the last entry
+    Press(VK_RETURN);
+    HWND lists = WaitForPopup("Coving and skirting");
+    ASSERT_NE(lists, nullptr) << "the coving and skirting dialog did not open";
+    Sleep(500);  // painted
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(lists), "artifacts/pillars-coving.bmp"));
+    auto checked = [&](const char* caption) {
+        HWND box = harness::VisibleWithText(lists, "Button", caption);
+        return box && SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    EXPECT_TRUE(checked("Skirting"));
+    EXPECT_FALSE(checked("Coving"));
+    EXPECT_TRUE(harness::ClickButton(lists, "Cancel"));
 
     // The drawing is left unsaved: the program is ended, not asked to close.
     harness::Kill(process);
