@@ -1,7 +1,8 @@
 // Pillars and a floor placed with the mouse in the real program (the planner probe on the walls'
 // page): each entry taken from the toolbox and dropped with a click where the pointer is; the
-// drawing then shows the grey square, the grey disc and the floor's corner marks there, and the
-X
+// drawing then shows the grey square, the grey disc and the floor's corner marks there. A double
+// click on the pillar opens its properties, its context menu the coving and skirting; the
+// program's log stays free of reports. Pictures go to artifacts/pillars-*.bmp.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 
