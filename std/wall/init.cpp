@@ -20,6 +20,9 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/popup.h"
 #include "std/common/stdcommon.h"
+#include "std/wall/beam/beam.h"
+#include "std/wall/floor/floor.h"
+#include "std/wall/pillar/pillar.h"
 #include "std/wall/toolbox.h"
 #include "std/wall/wall/round.h"
 #include "std/wall/wall/wall.h"
@@ -43,12 +46,12 @@ const WallClassEntry kClasses[] = {
     {"WindowStretchClass", &DefineWindowStretchClass},
     {"Window", &DefineWindowClass},
     {"Door", &DefineDoorClass},
-    {"PillarStretchClass", nullptr},
-    {"Pillar", nullptr}, {"Pillar1", nullptr}, {"Pillar2", nullptr},
+    {"PillarStretchClass", &DefinePillarStretchClass},
+    {"Pillar", &DefinePillarClass}, {"Pillar1", &DefinePillar1Class}, {"Pillar2", &DefinePillar2Class},
     {"Stairs", nullptr},
-    {"Floor", nullptr},
+    {"Floor", &DefineFloorClass},
     {"RoundStair", nullptr},
-    {"Beam", nullptr},
+    {"Beam", &DefineBeamClass},
     {"BasicStairs", nullptr}, {"NewStairs", nullptr}, {"Ramp", nullptr},
     {"Landing", nullptr}, {"Banister", nullptr},
     {"ScaledWidthDepthStretchClass", nullptr},

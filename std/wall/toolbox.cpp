@@ -65,6 +65,11 @@ const Choice kWindowChoices[] = {
     {"WindowHeightChoice", {{"HStd", "Std"}, {"OtherChoice", "Other"}}, "Std", false, 1.6, "L1200"},
     {"WindowStartHChoice", {{"L1050", "1050"}, {"OtherChoice", "Other"}}, "1050", false, 1.6, "L1050"},
 };
+const Choice kPillarChoices[] = {
+    {"PillarLengthChoice", {{"L300", "300"}, {"L450", "450"}, {"OtherChoice", "Other"}}, "300", false, 1.6, "L300"},
+    {"PillarDepthChoice", {{"L300", "300"}, {"L450", "450"}, {"OtherChoice", "Other"}}, "300", false, 1.6, "L300"},
+    {"PillarRadiusChoice", {{"L150", "150"}, {"L300", "300"}, {"OtherChoice", "Other"}}, "150", false, 1.6, "L150"},
+};
 // clang-format on
 
 // The row of each choice on the page; a page built anew replaces its entries.
@@ -217,6 +222,22 @@ intptr_t BuildWallToolbox(PkgObject*)
         const double x1 = GetToolboxCursorX();
         NewToolboxRow();
         MarginFields(parent, x1, y0, GetToolboxCursorY());
+    }
+    if (HasClasses({"Pillar1", "Pillar2"})) {
+        for (const Choice& c : kPillarChoices) Row(c, parent);
+        Entry("Pillar1", 7);
+        Entry("Pillar2", 7);
+        SameHeightSingleSelect(kPage, "Pillar2", "Pillar1");
+        NewToolboxRow();
+    }
+    if (HasClasses({"Floor"})) {
+        DefSelectFromOtherPkg(kPage, kPage, "Floor", 0, 1, 0, GetSingleSelectClass());
+        NewToolboxRow();
+    }
+    // Beams are offered to developers only.
+    if (IsDeveloper() && HasClasses({"Beam"})) {
+        Entry("Beam", 2);
+        NewToolboxRow();
     }
     return 0;
 }
