@@ -1,0 +1,95 @@
+// What the new stairs family's classes share.
+#include "std/wall/newstairs/kit.h"
+
+#include <cstdio>
+
+#include "kernel/basic/colour.h"
+#include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
+#include "kernel/core/develop/displayflags.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/drawlock.h"
+#include "kernel/class/select/select.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/custom/surface/surface.h"
+
+ZR_SOURCE_NAME("std/wall/newstairs/kit");
+
+namespace stairs {
+
+SnapperClass* RectCenter() { return static_cast<SnapperClass*>(GetClass("ZR", "RectCenterClass")); }
+
+const char* MetalTexturePath()
+{
+    static char path[1000];
+    const char* home = GetHomeDir();
+    const int n = std::snprintf(path, sizeof path, "%s/std/res/common/textures/metalstucco.jpg", home);
+    // A cut path would name another file: the surface goes without its picture, and says so.
+    if (n < 0 || n >= int(sizeof path)) {
+        ZR_ERROR("ERROR", "%s", "The metal texture's path is longer than 1,000 characters and is not used");
+        path[0] = '\0';
+    }
+    return path;
+}
+
+void PutFamilySurface(SurfaceTable* table, const char* name, const char* labelKey, int32_t type,
+                      int32_t flag, int colourIndex, const char* colourName, const char* material,
+                      bool metalTexture)
+{
+    SurfaceColor* colour =
+        colourIndex >= 0 ? NewSurfaceColor(GetIndexColor(colourIndex), colourName, nullptr, nullptr) : nullptr;
+    SurfaceMaterialName* texture = nullptr;
+    if (metalTexture && *MetalTexturePath()) texture = NewSurfaceMaterialName(MetalTexturePath());
+    PutStdSurface(table, NewSurface(name, labelKey, type, flag, colour,
+                                    material ? NewSurfaceMaterialName(material) : nullptr, texture,
+                                    NewTextureSpace("local auto axis", 0)));
+}
+
+void PutStepSurfaces(SurfaceTable* table, bool wood, bool steel)
+{
+    if (wood) {
+        PutFamilySurface(table, "WoodenSides", "SrfStairsFrame", kSurfaceState, 0, 27, "Brown", "WrappedBeech", false);
+        PutFamilySurface(table, "WoodenSteps", "SrfStairSteps", kSurfaceState, 1, 29, "DarkBrown", "Beech", false);
+    }
+    if (steel) {
+        PutFamilySurface(table, "SteelSides", "SrfStairsSteelFrame", kSurfaceState, 0, -1, nullptr, "PastelBlue", false);
+        PutFamilySurface(table, "SteelSteps", "SrfStairSteelSteps", kSurfaceTexture, 1, 2, "Grey", "Beech", true);
+    }
+}
+
+void FollowLock(Snapper* obj) { PutProp(obj, &zp::LockedOnDrawing, IsSuperDrawLocked()); }
+
+void WallPartsLoaded(Snapper* obj)
+{
+    if (auto parent = ParentSlot<void (*)(Snapper*)>(kStdLoaded)) parent(obj);
+    FollowLock(obj);
+    PutZVisible(obj, GetWallPartsVisible());
+}
+
+void WallPartsDrawingTypeChanged(Snapper* obj)
+{
+    PutZVisible(obj, GetWallPartsVisible());
+    ReshapeObj(obj);
+}
+
+void LockPasted(Snapper* obj)
+{
+    FollowLock(obj);
+    if (auto parent = ParentSlot<void (*)(Snapper*)>(kStdPasted)) parent(obj);
+}
+
+intptr_t WallPartsToolboxActive(Snapper* obj, char* reason)
+{
+    auto parent = ParentSlot<intptr_t (*)(Snapper*, char*)>(kSelToolboxActive);
+    const intptr_t on = parent ? parent(obj, reason) : 1;
+    return on && GetWallPartsVisible() == 1 && IsSuperDrawLocked() == 0 ? 1 : 0;
+}
+
+void RefreshStairsObj(Snapper* obj)
+{
+    RefreshObj(obj, [obj] { ReshapeObj(obj); });
+}
+
+}  // namespace stairs
