@@ -175,9 +175,9 @@ void Connected(Snapper* obj, Snapper* other)
     RemovePropIfAny(obj, &StdWallProp::LandingWidthSave);
     RemovePropIfAny(obj, &StdWallProp::LandingDepthSave);
     for (Connect* c = GetObjConnects(obj); c; c = c->next) {
-        Snapper* far = GetConnectObj(c);
-        if (!far || !IsFullyAlive(far)) continue;
-        if (auto update = ObjSlot<void (*)(Snapper*)>(far, kStdUpdateStateChange)) update(far);
+        Snapper* other2 = GetConnectObj(c);
+        if (!other2 || !IsFullyAlive(other2)) continue;
+        if (auto update = ObjSlot<void (*)(Snapper*)>(other2, kStdUpdateStateChange)) update(other2);
     }
     if (auto parent = ParentSlot<void (*)(Snapper*, Snapper*)>(kStdConnected)) parent(obj, other);
     ReshapeObj(obj);
