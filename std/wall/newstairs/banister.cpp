@@ -224,7 +224,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
 
 void DontSnap(Snapper* obj, PointValue p)
 {
-    if (!IsSnapNameConnected(obj, &zn::center) && Real(obj, &zcs::depth) != 0.5 && !IsDropped(obj)) {
+    if (!GetSnapNameConnect(obj, &zn::center) && Real(obj, &zcs::depth) != 0.5 && !IsDropped(obj)) {
         PutLength(obj, 0.5);
         AnimateReshaped(obj);
         ReshapeObj(obj);
@@ -251,10 +251,10 @@ void Disconnect(Snapper* obj, Snap* snap, intptr_t value)
 
 void UpdateActivation(Snapper* obj)
 {
-    const bool right = IsSnapNameConnected(obj, &zn::right) != 0;
-    const bool left = IsSnapNameConnected(obj, &zn::left) != 0;
-    const bool center = IsSnapNameConnected(obj, &zn::center) != 0;
-    const bool bend = IsSnapNameConnected(obj, &StdWallZname::leftBend) || GetAttachNameConnect(obj, &zn::up);
+    const bool right = GetSnapNameConnect(obj, &zn::right) != nullptr;
+    const bool left = GetSnapNameConnect(obj, &zn::left) != nullptr;
+    const bool center = GetSnapNameConnect(obj, &zn::center) != nullptr;
+    const bool bend = GetSnapNameConnect(obj, &StdWallZname::leftBend) || GetAttachNameConnect(obj, &zn::up);
     for (Snap* s = obj->snap; s; s = s->next) {
         const EnumSym n = GetSnapName(s);
         bool on;

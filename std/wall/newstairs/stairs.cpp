@@ -87,8 +87,8 @@ void UpdateActivation(Snapper* obj)
         if (right) PutSnapActive(right, on);
     };
     sides(1);
-    const bool up = IsSnapNameConnected(obj, &zn::up) != 0;
-    const bool down = IsSnapNameConnected(obj, &zn::down) != 0;
+    const bool up = GetSnapNameConnect(obj, &zn::up) != nullptr;
+    const bool down = GetSnapNameConnect(obj, &zn::down) != nullptr;
     if (up && !down) {
         // Hanging from a landing at the top, the foot is free.
         if (Snap* s = FindSnap(obj, &zn::down)) PutSnapActive(s, 0);
