@@ -404,6 +404,7 @@ void DefineBanisterClass()
     SetStdSlot(klass, kStdStandOn3Dz, &StandOn3Dz);
     SetStdSlot(klass, kStdGetParts, &Parts);
     SetStdSlot(klass, kWallSlotGet3D, &GetStairsFamily3D);
+    SetStdSlot(klass, kStdVerifyLoad, &FamilyVerifyLoad);
     RecordSizeStretches(klass);
     struct Default {
         EnumSym symbol;

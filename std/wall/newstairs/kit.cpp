@@ -2,6 +2,7 @@
 #include "std/wall/newstairs/kit.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "kernel/basic/colour.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
@@ -14,6 +15,8 @@
 #include "kernel/class/select/select.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
+#include "std/wall/upgrade.h"
+#include "std/wall/wallsyms.h"
 
 ZR_SOURCE_NAME("std/wall/newstairs/kit");
 
@@ -85,6 +88,17 @@ intptr_t WallPartsToolboxActive(Snapper* obj, char* reason)
     auto parent = ParentSlot<intptr_t (*)(Snapper*, char*)>(kSelToolboxActive);
     const intptr_t on = parent ? parent(obj, reason) : 1;
     return on && GetWallPartsVisible() == 1 && IsSuperDrawLocked() == 0 ? 1 : 0;
+}
+
+int32_t FamilyVerifyLoad(Snapper* obj, int32_t version)
+{
+    static const EnumSym kReals[] = {&zcs::width, &zcs::depth, &zcs::height, &zp::z, &StdWallProp::oldZ,
+                                     &StdWallProp::StairStepHeight, &StdWallProp::LandingWidthSave,
+                                     &StdWallProp::LandingDepthSave, &zap::UpThick, &zap::DownThick};
+    const char* name = obj->klass ? static_cast<ClassRecordHead*>(obj->klass)->name : "?";
+    if (!CheckFiniteOnLoad(obj, name, obj->p, obj->rot, kReals, std::size(kReals))) return 0;
+    auto parent = ParentSlot<int32_t (*)(Snapper*, int32_t)>(kStdVerifyLoad);
+    return parent ? parent(obj, version) : 1;
 }
 
 void RefreshStairsObj(Snapper* obj)

@@ -45,6 +45,8 @@ void WallPartsDrawingTypeChanged(Snapper* obj);
 void LockPasted(Snapper* obj);
 intptr_t WallPartsToolboxActive(Snapper* obj, char* reason);
 void RefreshStairsObj(Snapper* obj);
+// A drawing's flight, landing or banister whose sizes or levels are not numbers is refused.
+int32_t FamilyVerifyLoad(Snapper* obj, int32_t version);
 
 }  // namespace stairs
 

@@ -357,6 +357,7 @@ void DefineLandingClass()
     SetStdSlot(klass, kStdStandOn3Dz, &StandOn3Dz);
     SetStdSlot(klass, kStdGetParts, &Parts);
     SetStdSlot(klass, kWallSlotGet3D, &GetStairsFamily3D);
+    SetStdSlot(klass, kStdVerifyLoad, &FamilyVerifyLoad);
     RecordSizeStretches(klass);
     const double w = 2.45, d = 1.2;
     struct Default {

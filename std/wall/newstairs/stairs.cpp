@@ -530,6 +530,7 @@ void DefineBasicStairsClass()
     SetStdSlot(klass, kSlotUpdateActivation, &UpdateActivation);
     SetStdSlot(klass, kStdMoveNeighbors, &MoveNeighbors);
     SetStdSlot(klass, kStdSelect, &BasicSelect);
+    SetStdSlot(klass, kStdVerifyLoad, &FamilyVerifyLoad);
     RecordSizeStretches(klass);
 }
 
