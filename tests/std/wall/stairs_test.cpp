@@ -4,6 +4,7 @@
 // banister taking a flight's length and kind, its level and its end when disconnected, the
 // handles each object leaves active, and the handles' size at the drawing's scale.
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
+#include "kernel/dbms/dbtext.h"
+#include "kernel/dbms/tabledb.h"
+#include "kernel/item/item.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/wall/init.h"
@@ -344,6 +348,57 @@ TEST_F(StairsFamily, StandingLevelsOfLandingsAndBanisters)
     Snapper* f = Put(stairs_, 10, 10);
     PutRealProp(f, &zcs::depth, 3);
     EXPECT_NEAR(ObjSlot<double (*)(Snapper*, PointValue)>(f, kStdStandOn3Dz)(f, {0.6, 0}), -2.88, 1e-12);
+}
+
+// One priced line per kind and size, equal ones added up, and none for a kind the standard
+// package's components do not list.
+TEST_F(StairsFamily, ArticleLinesAddUpEqualObjects)
+{
+    auto components = [](std::initializer_list<const char*> keys) {
+        EnsurePkgDb("StdCommon");
+        DefineDbTable("StdCommon", "StdComponents", 4, 1);
+        AddDbAttribute("StdCommon", "StdComponents", "key", DB_STR);
+        AddDbAttribute("StdCommon", "StdComponents", "article", DB_STR);
+        for (const char* key : keys) NewDbTuple("StdCommon", "StdComponents", key, 2);
+    };
+    auto parts = [](std::initializer_list<Snapper*> objs) {
+        InitBasicItemClass();
+        ItemList* list = NewItemList(8);
+        for (Snapper* obj : objs) ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
+        std::map<std::string, double> lines;
+        for (int b = 0; list->items && b <= list->items->mask; b++)
+            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
+                lines[static_cast<const char*>(e->key)] = GetItemQuantity(reinterpret_cast<Item*>(e->value));
+        DeleteItemList(list);
+        return lines;
+    };
+    Snapper* f1 = Put(stairs_, 0, 0);
+    Snapper* f2 = Put(stairs_, 5, 0);
+    Snapper* f3 = Put(stairs_, 10, 0);
+    PutRealProp(f3, &zcs::depth, 3.0);
+    Snapper* landing = Put(landing_, 15, 0);
+    Snapper* b1 = Put(banister_, 20, 0);
+    Snapper* b2 = Put(banister_, 25, 0);
+    Snapper* ramp = Put(ramp_, 30, 0);
+    components({});
+    EXPECT_TRUE(parts({f1, landing, b1, ramp}).empty());
+    components({"NewStairs", "Landing", "Banister"});
+    auto lines = parts({f1, f2, f3, landing, b1, b2, ramp});
+    ASSERT_EQ(lines.size(), 4u);
+    int flights = 0;
+    for (const auto& [key, quantity] : lines) {
+        if (key.rfind("StdCommon_NewStairs_", 0) == 0) {
+            flights++;
+            // Two 1.2 x 2 flights on one line, the 3 m one on its own.
+            EXPECT_DOUBLE_EQ(quantity, key.find("x3") != std::string::npos ? 1 : 2) << key;
+        } else if (key.rfind("StdCommon_Banister_", 0) == 0) {
+            EXPECT_DOUBLE_EQ(quantity, 2) << key;
+        } else {
+            EXPECT_EQ(key.rfind("StdCommon_Landing_", 0), 0u) << key;
+            EXPECT_DOUBLE_EQ(quantity, 1) << key;
+        }
+    }
+    EXPECT_EQ(flights, 2);
 }
 
 }  // namespace
