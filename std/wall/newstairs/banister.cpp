@@ -203,7 +203,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
             PutRealProp(obj, &zap::DownThick, Real(obj, &zcs::depth) / 2);
         }
         const int32_t type = IsRamp(other) ? 0 : 1;
-        if (GetProp(obj, &StdWallProp::BanisterType) != type) SetBanisterType(obj, type);
+        if (GetPropOrNil(obj, &StdWallProp::BanisterType) != type) SetBanisterType(obj, type);
     } else if (IsLanding(other)) {
         changed = FitToLanding(obj, other, attach, c->point);
     }

@@ -60,7 +60,7 @@ Graph* PlanGraph(const PropertyHolder* holder, double w, double d)
 {
     Graph* g = NewGraph();
     Graph* rect = AddGRect(g, 0, 0, w, d, &gd::None);
-    const bool steel = GetProp(holder, &StdWallProp::Material) == 1;
+    const bool steel = GetPropOrNil(holder, &StdWallProp::Material) == 1;
     SetGraphFillColor(rect, GetSurfaceRGB(holder, steel ? "SteelSteps" : "WoodenSteps"));
     return g;
 }
@@ -202,7 +202,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
     const bool upLine = GetAttachName(attach) == &StdWallZname::upLine;
     const double z = LandingZAtFlight(IsRamp(flight) != 0, upLine, Real(flight, &zp::z), Real(flight, &zcs::height), z0);
     PutRealProp(obj, &zp::z, z);
-    if (GetProp(obj, &StdWallProp::IsFlying) == 0) {
+    if (GetPropOrNil(obj, &StdWallProp::IsFlying) == 0) {
         PutRealProp(obj, &StdWallProp::oldZ, z0);
         PutProp(obj, &StdWallProp::IsFlying, 1);
         CarryGroupLevel(obj, z - z0);

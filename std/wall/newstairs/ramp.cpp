@@ -113,7 +113,7 @@ int32_t RampGradient(const Snapper* ramp)
 
 void PutRampMaterialSurfaces(Snapper* ramp)
 {
-    const intptr_t material = GetProp(ramp, &StdWallProp::Material);
+    const intptr_t material = GetPropOrNil(ramp, &StdWallProp::Material);
     if (material != 1 && material != 2) return;
     const bool concrete = material == 2;
     RemoveSurface(ramp, concrete ? "RampS" : "RampC");
@@ -125,7 +125,7 @@ Graph* RampPlanGraph(const PropertyHolder* ramp)
     const double w = Real(ramp, &zcs::width), d = Real(ramp, &zcs::depth);
     Graph* g = NewGraph();
     Graph* rect = AddGRect(g, 0, 0, w, d, &gd::None);
-    const bool steel = GetProp(ramp, &StdWallProp::Material) == 1;
+    const bool steel = GetPropOrNil(ramp, &StdWallProp::Material) == 1;
     SetGraphFillColor(rect, GetSurfaceRGB(ramp, steel ? "RampS" : "RampC"));
     Graph* axis = AddGVector(g, w / 2, 0, w / 2, d, &gd::None);
     SetGraphLineColorIndex(axis, 22);

@@ -49,7 +49,7 @@ namespace {
 
 constexpr int32_t kSlotUpdateActivation = 135;
 
-bool IsFlying(const Snapper* obj) { return GetProp(obj, &StdWallProp::IsFlying) != 0; }
+bool IsFlying(const Snapper* obj) { return GetPropOrNil(obj, &StdWallProp::IsFlying) != 0; }
 
 int32_t AcceptAll(Snapper*) { return 1; }
 
@@ -346,7 +346,7 @@ void CarryGroupLevel(Snapper* obj, double dz)
         if (member == obj || !IsFullyAlive(member)) continue;
         const double z = Real(member, &zp::z);
         // The level before the drag is the one a drop without confirmation brings back.
-        if (GetProp(member, &StdWallProp::IsFlying) == 0) PutRealProp(member, &StdWallProp::oldZ, z);
+        if (GetPropOrNil(member, &StdWallProp::IsFlying) == 0) PutRealProp(member, &StdWallProp::oldZ, z);
         PutRealProp(member, &zp::z, z + dz);
         PutProp(member, &StdWallProp::IsFlying, 1);
     }
@@ -358,7 +358,7 @@ void ConfirmGroupLevels(Snapper* obj)
     pseq* set = GetConnectedSet(obj, 1, 0, 1, 1);
     for (int i = 0, n = CountSeq(set); i < n; i++) {
         auto* member = static_cast<Snapper*>(GetPSeq(set, i));
-        if (!IsFullyAlive(member) || GetProp(member, &StdWallProp::IsFlying) == 0) continue;
+        if (!IsFullyAlive(member) || GetPropOrNil(member, &StdWallProp::IsFlying) == 0) continue;
         PutRealProp(member, &StdWallProp::oldZ, Real(member, &zp::z));
         PutProp(member, &StdWallProp::IsFlying, 0);
     }
@@ -370,7 +370,7 @@ void RestoreGroupLevels(Snapper* obj)
     pseq* set = GetConnectedSet(obj, 1, 0, 1, 1);
     for (int i = 0, n = CountSeq(set); i < n; i++) {
         auto* member = static_cast<Snapper*>(GetPSeq(set, i));
-        if (!IsFullyAlive(member) || GetProp(member, &StdWallProp::IsFlying) == 0) continue;
+        if (!IsFullyAlive(member) || GetPropOrNil(member, &StdWallProp::IsFlying) == 0) continue;
         PutRealProp(member, &zp::z, Real(member, &StdWallProp::oldZ));
         PutProp(member, &StdWallProp::IsFlying, 0);
     }
@@ -407,7 +407,7 @@ int32_t IsBasicStairs(const Snapper* obj)
 
 void PutNewStairsMaterialSurfaces(Snapper* stairs)
 {
-    const intptr_t material = GetProp(stairs, &StdWallProp::Material);
+    const intptr_t material = GetPropOrNil(stairs, &StdWallProp::Material);
     if (material != 0 && material != 1) return;
     const bool wood = material == 0;
     RemoveSurface(stairs, wood ? "SteelSides" : "WoodenSides");
@@ -419,7 +419,7 @@ Graph* NewStairsPlanGraph(const PropertyHolder* stairs, int32_t steps)
 {
     const double w = Real(stairs, &zcs::width), d = Real(stairs, &zcs::depth);
     Graph* g = NewGraph();
-    const bool steel = GetProp(stairs, &StdWallProp::Material) == 1;
+    const bool steel = GetPropOrNil(stairs, &StdWallProp::Material) == 1;
     Graph* rect = AddGRect(g, 0, 0, w, d, &gd::None);
     SetGraphFillColor(rect, GetSurfaceRGB(stairs, steel ? "SteelSteps" : "WoodenSteps"));
     Graph* axis = AddGVector(g, w / 2, 0, w / 2, d, &gd::None);

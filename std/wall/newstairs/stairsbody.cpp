@@ -188,7 +188,7 @@ intptr_t GetStairsFamily3D(Snapper* obj, int32_t)
     if (IsLeftOutOf3D(obj)) return 0;
     const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
     const double level = -Real(obj, &zp::z);
-    const bool steel = GetProp(obj, &StdWallProp::Material) == 1;
+    const bool steel = GetPropOrNil(obj, &StdWallProp::Material) == 1;
     if (IsNewStairs(obj)) {
         const int32_t steps = StairStepCount(h, Real(obj, &StdWallProp::StairStepHeight));
         return MakeWallMesh3D(obj, BuildFlightBody(w, d, level, h, steps), steel ? "SteelSteps" : "WoodenSteps");

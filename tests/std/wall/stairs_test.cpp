@@ -65,6 +65,8 @@ protected:
     }
     void TearDown() override
     {
+        // No step of the family reports anything.
+        EXPECT_TRUE(Reports().empty()) << Reports().front();
         EndAnyAnimation();
         ViewTest::TearDown();
         FreePrefs();
@@ -76,17 +78,31 @@ protected:
         return o;
     }
     static double Z(const Snapper* o) { return GetRealPropOrZero(o, &zp::z); }
-    static bool Flying(const Snapper* o) { return GetProp(o, &StdWallProp::IsFlying) != 0; }
-    // Offers obj's snap on the other object's attach at its own place, the pointer at p.
+    static bool Flying(const Snapper* o) { return GetPropOrNil(o, &StdWallProp::IsFlying) != 0; }
+    // Offers obj's snap on the other object's attach at its own place, the pointer at p, as a
+    // drag of obj does (the drag's animation begun first).
     static int32_t Offer(Snapper* obj, EnumSym snap, Snapper* other, EnumSym attach, PointValue p, SnapAngle* out = nullptr)
     {
         Attach* a = FindAttach(other, attach);
         Snap* s = FindSnap(obj, snap);
         EXPECT_NE(a, nullptr);
         EXPECT_NE(s, nullptr);
-        const PointValue at = AttachKindOf(a) == kAttachLine ? p : TransformObjPos(other, GetAttachPointPos(a));
-        SnapAngle c {s, kPiValue, a, at};
+        SnapAngle c {s, 0, a, p};
+        if (AttachKindOf(a) == kAttachLine) {
+            // The match on a line is the line's point nearest the pointer.
+            const LineValue l = GetAttachLineGlobal(a);
+            double d = 0;
+            GetSegmentClosest(p, l.p1, l.p2, &d, &c.point);
+            c = GetMatchSnapAngle(obj, p, s, a, c.point, GetAttachLineAngle(a));
+        } else {
+            // A flight's point attaches face out of its sides and ends.
+            c.point = TransformObjPos(other, GetAttachPointPos(a));
+            c.angle = attach == &zn::right ? 0 : attach == &zn::left ? kPiValue
+                      : attach == &StdWallZname::upLine ? 3 * kPiValue / 2 : kPiValue / 2;
+        }
+        EXPECT_EQ(c.snap, s);
         if (out) *out = c;
+        if (!IsAnimating(obj)) BeginAnimation(obj, MakePoint(0, 0), obj->rot);
         return ObjSlot<DoSnapFn>(obj, kStdDoSnap)(obj, p, &c);
     }
     static void Confirm(Snapper* obj, const SnapAngle& c)
@@ -163,6 +179,10 @@ TEST_F(StairsFamily, FittingSnapConfirmsTheGroupsLevels)
         ConnectBoth(flight, banister, 0, nullptr);
         SnapAngle offer;
         Offer(flight, c.snap, landing, &StdWallZname::upLine, c.pointer, &offer);
+        // The foot stands on the landing's up edge, the flight beyond it.
+        const PointValue foot = GetSnapGlobalPos(flight, c.snap);
+        EXPECT_NEAR(foot.y, 0, 1e-9);
+        EXPECT_NEAR(TransformObjPos(flight, {0.6, 0}).y, -2, 1e-9);
         EXPECT_NEAR(Z(flight), c.z, 1e-12);
         EXPECT_TRUE(Flying(flight));
         EXPECT_NEAR(Z(banister), c.z, 1e-12);  // carried by the same change
@@ -173,6 +193,7 @@ TEST_F(StairsFamily, FittingSnapConfirmsTheGroupsLevels)
         EXPECT_NEAR(GetRealProp(flight, &StdWallProp::oldZ), c.z, 1e-12);
         EXPECT_NEAR(GetRealProp(banister, &StdWallProp::oldZ), c.z, 1e-12);
         EXPECT_EQ(GetSnapNameConnect(flight, c.snap), landing);
+        EndAnyAnimation();
         ObjSlot<PointFn>(flight, kStdDrop)(flight, flight->p);
         EXPECT_NEAR(Z(flight), c.z, 1e-12);
         EXPECT_NEAR(Z(banister), c.z, 1e-12);
@@ -197,6 +218,7 @@ TEST_F(StairsFamily, DropWithoutAFittingSnapRestoresEveryLevel)
     Confirm(flight, offer);
     EXPECT_TRUE(Flying(flight));
     EXPECT_NE(GetSnapNameConnect(flight, &zn::down), landing);
+    EndAnyAnimation();
     ObjSlot<PointFn>(flight, kStdDrop)(flight, flight->p);
     EXPECT_NEAR(Z(flight), -0.3, 1e-12);
     EXPECT_NEAR(Z(banister), -0.3, 1e-12);
@@ -220,6 +242,7 @@ TEST_F(StairsFamily, LandingWidensToTheFlightAndShrinksBack)
     EXPECT_NEAR(GetRealProp(landing, &zcs::width), 1.0, 1e-12);
     EXPECT_EQ(HasOwnProp(landing, &StdWallProp::LandingWidthSave), 0);
     Offer(landing, &zn::down, flight, &StdWallZname::upLine, {0.6, -0.6});
+    EndAnyAnimation();
     ObjSlot<void (*)(Snapper*, Snapper*)>(landing, kStdConnected)(landing, flight);
     EXPECT_EQ(HasOwnProp(landing, &StdWallProp::LandingWidthSave), 0);
     EXPECT_NEAR(GetRealProp(landing, &zcs::width), 1.2, 1e-12);
@@ -227,6 +250,7 @@ TEST_F(StairsFamily, LandingWidensToTheFlightAndShrinksBack)
     Snapper* other = Put(landing_, 20, 20);
     PutRealProp(other, &zp::z, -0.7);
     Offer(other, &zn::up, flight, &StdWallZname::downLine, {0.6, 2.6});
+    EndAnyAnimation();
     EXPECT_NEAR(Z(other), -0.7, 1e-12);
 }
 
@@ -244,8 +268,10 @@ TEST_F(StairsFamily, LandingMeetingPointSlidesAndStopsAtTheCorner)
         // The pointer c.shift along the flight's x from the meeting point on its up end.
         Attach* a = FindAttach(flight, &StdWallZname::upLine);
         const PointValue q = TransformObjPos(flight, GetAttachPointPos(a));
-        SnapAngle offer {FindSnap(landing, &zn::down), kPiValue, a, q};
+        SnapAngle offer {FindSnap(landing, &zn::down), 3 * kPiValue / 2, a, q};
+        BeginAnimation(landing, MakePoint(0, 0), landing->rot);
         ObjSlot<DoSnapFn>(landing, kStdDoSnap)(landing, {q.x + c.shift, q.y - 0.6}, &offer);
+        EndAnyAnimation();
         EXPECT_NEAR(GetPointProp(landing, &StdWallProp::LandingSnapPointDown).x, c.x, 1e-12);
         // A state update puts the snap points back on the edge centres.
         ObjSlot<void (*)(Snapper*)>(landing, kStdUpdateStateChange)(landing);
@@ -266,6 +292,7 @@ TEST_F(StairsFamily, BanisterTakesTheFlightsLengthAndKind)
         ReshapeObj(flight);
         Snapper* b = Put(banister_, 10, 10);
         Offer(b, &zn::right, flight, &zn::left, {-0.3, 1.5});
+        EndAnyAnimation();
         EXPECT_NEAR(GetRealProp(b, &zcs::depth), 3.0, 1e-12);
         EXPECT_NEAR(GetRealProp(b, &zcs::height), ramp ? 0.6 : 2.7, 1e-12);
         EXPECT_NEAR(GetRealProp(b, &zap::UpThick), 1.5, 1e-12);
@@ -361,8 +388,8 @@ TEST_F(StairsFamily, ArticleLinesAddUpEqualObjects)
         AddDbAttribute("StdCommon", "StdComponents", "article", DB_STR);
         for (const char* key : keys) NewDbTuple("StdCommon", "StdComponents", key, 2);
     };
+    InitBasicItemClass();
     auto parts = [](std::initializer_list<Snapper*> objs) {
-        InitBasicItemClass();
         ItemList* list = NewItemList(8);
         for (Snapper* obj : objs) ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
         std::map<std::string, double> lines;

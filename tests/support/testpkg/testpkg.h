@@ -44,3 +44,6 @@ void ChangeTestShelfWidth(Snapper* obj, double width);
 constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirror", "Picture",
                                            "Mirror",     "Fireex",     "Grid"};
 void AddTestStdEntries(const char* pkgName);
+// The stairs family of the wall package, offered below them when the program is started with
+// "stairs" (the shipped program has no entries for them).
+constexpr const char* kTestStairsClasses[] = {"NewStairs", "Landing", "Banister", "Ramp"};
