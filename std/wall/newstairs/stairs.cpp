@@ -130,15 +130,6 @@ int32_t FlightDoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
     Attach* attach = c->attach;
     Snapper* landing = attach ? attach->obj : nullptr;
     if (!snap || !landing) return 0;
-    const bool up = GetSnapName(snap) == &zn::up;
-    const double z0 = Real(obj, &zp::z);
-    const double z = FlightZAtLanding(IsRamp(obj) != 0, up, Real(landing, &zp::z), Real(obj, &zcs::height));
-    PutRealProp(obj, &zp::z, z);
-    if (!IsFlying(obj)) {
-        PutRealProp(obj, &StdWallProp::oldZ, z0);
-        PutProp(obj, &StdWallProp::IsFlying, 1);
-        CarryGroupLevel(obj, z - z0);
-    }
     InvalidateUpDown(landing, GetAttachName(attach));
     PointValue at = c->point;
     int32_t noRoom = 0;
@@ -147,15 +138,28 @@ int32_t FlightDoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
         if (auto dont = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dont(obj, p);
         return 0;
     }
-    // The end nearer the pointer is the one that joins.
+    // The end nearer the pointer joins: the top when the pointer is over the flight's near
+    // half, else the foot. The kernel's search tried the first end; the other joins at once
+    // (and is the one searched first from now on), since a flight taken from the toolbox is no
+    // selected object whose selected end the next search would try.
+    bool up = GetSnapName(snap) == &zn::up;
     const double half = Real(obj, &zcs::depth) / 2;
     const double dist = GetDistance(p, at);
     const bool near = dist < half || std::fabs(dist - half) < kEps;
     if (up != near) {
         if (Snap* other = FindSnap(obj, up ? &zn::down : &zn::up)) {
             PutSelectSnap(other);
-            return 0;
+            snap = other;
+            up = !up;
         }
+    }
+    const double z0 = Real(obj, &zp::z);
+    const double z = FlightZAtLanding(IsRamp(obj) != 0, up, Real(landing, &zp::z), Real(obj, &zcs::height));
+    PutRealProp(obj, &zp::z, z);
+    if (!IsFlying(obj)) {
+        PutRealProp(obj, &StdWallProp::oldZ, z0);
+        PutProp(obj, &StdWallProp::IsFlying, 1);
+        CarryGroupLevel(obj, z - z0);
     }
     return SnapToAttach(obj, snap, attach, c->angle, at);
 }

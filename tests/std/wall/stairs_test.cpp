@@ -105,9 +105,11 @@ protected:
         if (!IsAnimating(obj)) BeginAnimation(obj, MakePoint(0, 0), obj->rot);
         return ObjSlot<DoSnapFn>(obj, kStdDoSnap)(obj, p, &c);
     }
+    // The drop's confirmation of the snap the drag ended on.
     static void Confirm(Snapper* obj, const SnapAngle& c)
     {
-        ObjSlot<SnappedFn>(obj, kSnappedSlot)(obj, c.snap, c.angle, c.attach);
+        Snap* snap = GetAnimateSnap() ? GetAnimateSnap() : c.snap;
+        ObjSlot<SnappedFn>(obj, kSnappedSlot)(obj, snap, c.angle, c.attach);
     }
     SnapperClass* stairs_ = nullptr;
     SnapperClass* ramp_ = nullptr;
@@ -162,13 +164,14 @@ TEST_F(StairsFamily, FlightPlanShowsItsStepsAndArrow)
 TEST_F(StairsFamily, FittingSnapConfirmsTheGroupsLevels)
 {
     const struct {
-        EnumSym snap;
+        EnumSym snap;  // the end the search offers
         bool ramp;
-        PointValue pointer;  // the flight above the landing's up edge
+        PointValue pointer;  // over the flight's far half: its foot joins
         double z;
     } cases[] = {
         {&zn::down, false, {1.2, -1.5}, -1},
         {&zn::down, true, {1.2, -1.5}, -1.18},
+        {&zn::up, false, {1.2, -1.5}, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ramp ? "ramp" : "stairs");
@@ -180,7 +183,7 @@ TEST_F(StairsFamily, FittingSnapConfirmsTheGroupsLevels)
         SnapAngle offer;
         Offer(flight, c.snap, landing, &StdWallZname::upLine, c.pointer, &offer);
         // The foot stands on the landing's up edge, the flight beyond it.
-        const PointValue foot = GetSnapGlobalPos(flight, c.snap);
+        const PointValue foot = GetSnapGlobalPos(flight, &zn::down);
         EXPECT_NEAR(foot.y, 0, 1e-9);
         EXPECT_NEAR(TransformObjPos(flight, {0.6, 0}).y, -2, 1e-9);
         EXPECT_NEAR(Z(flight), c.z, 1e-12);
@@ -192,7 +195,7 @@ TEST_F(StairsFamily, FittingSnapConfirmsTheGroupsLevels)
         EXPECT_FALSE(Flying(banister));
         EXPECT_NEAR(GetRealProp(flight, &StdWallProp::oldZ), c.z, 1e-12);
         EXPECT_NEAR(GetRealProp(banister, &StdWallProp::oldZ), c.z, 1e-12);
-        EXPECT_EQ(GetSnapNameConnect(flight, c.snap), landing);
+        EXPECT_EQ(GetSnapNameConnect(flight, &zn::down), landing);
         EndAnyAnimation();
         ObjSlot<PointFn>(flight, kStdDrop)(flight, flight->p);
         EXPECT_NEAR(Z(flight), c.z, 1e-12);
