@@ -22,6 +22,7 @@
 #include "std/common/stdcommon.h"
 #include "std/wall/beam/beam.h"
 #include "std/wall/floor/floor.h"
+#include "std/wall/newstairs/newstairs.h"
 #include "std/wall/pillar/pillar.h"
 #include "std/wall/toolbox.h"
 #include "std/wall/wall/round.h"
@@ -52,9 +53,9 @@ const WallClassEntry kClasses[] = {
     {"Floor", &DefineFloorClass},
     {"RoundStair", nullptr},
     {"Beam", &DefineBeamClass},
-    {"BasicStairs", nullptr}, {"NewStairs", nullptr}, {"Ramp", nullptr},
-    {"Landing", nullptr}, {"Banister", nullptr},
-    {"ScaledWidthDepthStretchClass", nullptr},
+    {"BasicStairs", &DefineBasicStairsClass}, {"NewStairs", &DefineNewStairsClass}, {"Ramp", &DefineRampClass},
+    {"Landing", &DefineLandingClass}, {"Banister", &DefineBanisterClass},
+    {"ScaledWidthDepthStretchClass", &DefineScaledStretchClass},
 };
 // clang-format on
 static_assert(std::size(kClasses) == 21);

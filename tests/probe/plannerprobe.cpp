@@ -19,10 +19,11 @@
 //                  in the toolbox view's pixels, so that tests press the entry with the mouse.
 //                  With report also std-objects.txt when the program quits: class, position,
 //                  width, depth, height, z, frame width, text height and text of each standard
-//                  object of the drawing, rooms.txt: class, position and the number (level 3)
-//                  of the room of each object, "-" for none, and roomprefs.txt: the names of
-//                  the three room levels in the preferences; and custom25d.txt: per custom
-//                  2.5D box its article lines.
+//                  object of the drawing (and of each flight, landing, banister and ramp),
+//                  rooms.txt: class, position and the number (level 3) of the room of each
+//                  object, "-" for none, and roomprefs.txt: the names of the three room levels
+//                  in the preferences; and custom25d.txt: per custom 2.5D box its article lines.
+//   zrplan stairs  the page offers the stairs family too, listed in entries.txt after the others.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
@@ -34,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -382,7 +384,9 @@ void WriteStdEntries()
     std::string path = std::string(GetUserDataDir()) + "\\entries.txt";
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return;
-    for (const char* className : kTestStdClasses) {
+    std::vector<const char*> offered(std::begin(kTestStdClasses), std::end(kTestStdClasses));
+    if (ZrHasArgument("stairs")) offered.insert(offered.end(), std::begin(kTestStairsClasses), std::end(kTestStairsClasses));
+    for (const char* className : offered) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, className);
         if (!entry || !view) continue;
         const RectValue box = GetObjBoundBox(entry);
@@ -407,7 +411,10 @@ void WriteStdReport()
     FindEnumSymbol("StdCommon:property(QuenbyText)", &text);
     for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
-        if (!obj || !obj->klass || std::strcmp(GetObjPkgName(obj), "StdCommon") != 0) continue;
+        if (!obj || !obj->klass) continue;
+        const bool stairs = std::any_of(std::begin(kTestStairsClasses), std::end(kTestStairsClasses),
+                                        [obj](const char* name) { return std::strcmp(ObjClass(obj)->name, name) == 0; });
+        if (std::strcmp(GetObjPkgName(obj), "StdCommon") != 0 && !stairs) continue;
         const char* label = text ? reinterpret_cast<const char*>(GetPropOrNil(obj, text)) : nullptr;
         std::fprintf(out, "%s %.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %s\n", ObjClass(obj)->name,
                      obj->p.x, obj->p.y, real(obj, "ZR:property(width)"),
