@@ -33,6 +33,7 @@
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "kernel/ui/pkg/basicpkg.h"
+#include "std/common/room/room.h"
 #include "tests/support/testpkg/tools.h"
 
 ZR_SOURCE_NAME("tests/support/testpkg/testpkg");
@@ -264,14 +265,16 @@ intptr_t BuildToolbox(PkgObject* pkg)
     return 0;
 }
 
-// Each box is one article of the price table.
+// Each box is one article of the price table, counted as often as its room says, as a product
+// counts its articles (no room counts once).
 intptr_t PriceBox(PkgObject*, void* object, HashTable**, double* price)
 {
     auto* obj = static_cast<Snapper*>(object);
     if (!obj || !obj->klass || !price) return 0;
     const char* article = reinterpret_cast<const char*>(GetPropOrNil(obj, &tpk::article));
     if (!article) return 0;
-    *price += GetTupleFLOAT(kTestPkgName, "PriceList", article, "price");
+    const int32_t quantity = GetRoomQuantity(GetObjRoom(obj));
+    *price += GetTupleFLOAT(kTestPkgName, "PriceList", article, "price") * (quantity ? quantity : 1);
     return 1;
 }
 
@@ -300,6 +303,8 @@ void InitTestPkg()
     PkgObject* pkg = NewPkg(pkgClass);
     PutPkg(kTestPkgName, pkg);
     PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
+    // Its rooms may count more than once, as a product package's may.
+    PutProp(pkg, &cCurPkgSym::RoomQuantityActivation, 1);
     // A new run of the package (tests make it again) registers its symbols again.
     gInitDone = false;
 }
