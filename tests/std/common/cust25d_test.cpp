@@ -552,4 +552,17 @@ TEST_F(Custom25DMaking, TwoBoxesPlacedInAChainListTheSourceAlsoAfterReopening)
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
+// A box read from a drawing whose source class this installation lacks keeps its place, gets no
+// hidden copy and lists nothing; the drawing's matter, not the program's: nothing is reported.
+TEST_F(Custom25DMaking, ABoxOfAnUnknownClassListsNothing)
+{
+    Snapper* box = Place(static_cast<SnapperClass*>(GetClass("StdCommon", "Custom25D")), 3, 3);
+    PutStrProp(box, &StdCommonProp::Cust25DPkg, "Elsewhere");
+    PutStrProp(box, &StdCommonProp::Cust25DName, "Wardrobe");
+    RebuildCust25DObj(box);
+    EXPECT_EQ(GetCust25DHidden(box), nullptr);
+    EXPECT_TRUE(ArticleKeys(box).empty());
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
 }  // namespace
