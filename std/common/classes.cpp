@@ -12,6 +12,7 @@
 #include "std/common/people/people.h"
 #include "std/common/picture/picture.h"
 #include "std/common/room/arealabel.h"
+#include "std/common/room/distr.h"
 #include "std/common/room/marker.h"
 #include "std/common/room/polyroom.h"
 #include "std/common/room/rectroom.h"
@@ -47,7 +48,7 @@ const StdClassEntry kClasses[] = {
     {"CameraPasteClass", nullptr}, {"SpotlightClass", nullptr}, {"SpotlightSnapClass", nullptr},
     {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
     {"IsometricView", nullptr},
-    {"Room", &InitRoomMarkerClass}, {"RoomDistr", nullptr}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
+    {"Room", &InitRoomMarkerClass}, {"RoomDistr", &InitRoomDistrClass}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
     {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
     {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", &InitRevisionCloudClass},
     {"ACadFrame", nullptr},

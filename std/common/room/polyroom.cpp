@@ -151,10 +151,14 @@ intptr_t LineDragRelease(Snapper* line, PointValue p)
 
 void LineRelease(Snapper* line, PointValue p)
 {
+    const bool wasDropped = IsDropped(line) != 0;
     Settle(line);
     if (gState == kIdle) ParentSlot<void (*)(Snapper*, PointValue)>(kStdRelease)(line, p);
+    // A click on an edge selects the room. The click that closes the loop does not: the next
+    // line already hangs on the pointer, and selecting the room would leave that line's drag
+    // without an owner, which swallows every key (Escape, Ctrl+Z) that follows.
     Snapper* room = OwnerOf(line);
-    if (room && IsFullyAlive(room)) {
+    if (wasDropped && room && IsFullyAlive(room)) {
         if (auto select = ObjSlot<void (*)(Snapper*, PointValue)>(room, kStdSelect))
             select(room, p);
         if (auto release = ObjSlot<void (*)(Snapper*, PointValue)>(room, kStdRelease))
