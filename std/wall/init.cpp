@@ -96,6 +96,8 @@ intptr_t InitWallClasses(PkgObject* pkg)
     RunStdCommonSlot(pkg, kSlotInit);
     LoadWallResources(pkg);
     RegisterWallClasses();
+    // Walls' and openings' context menus and double clicks open the package's two dialogs.
+    SetWallDialogs({&OpenWallDialog, &OpenListsDialog});
     NewToolbox("StdCommonWall");
     return 0;
 }
@@ -210,5 +212,4 @@ void InitStdCommonWall()
     PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
     PutProp(pkg, &cCurPkgSym::hasPrint, 0);
     RegisterWallSymbols();
-    SetWallDialogs({&OpenWallDialog, &OpenListsDialog});
 }
