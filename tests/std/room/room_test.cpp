@@ -560,7 +560,8 @@ TEST_F(Rooms, AMarkersHandleIsTheTriangleInItsCorner)
         auto cross = [](PointValue a, PointValue b, PointValue c) {
             return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         };
-        const double d1 = cross(t[0], t[1], q), d2 = cross(t[1], t[2], q), d3 = cross(t[2], t[0], q);
+        const double d1 = cross(t[0], t[1], q), d2 = cross(t[1], t[2], q);
+        const double d3 = cross(t[2], t[0], q);
         return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
     };
     int inside = 0;
