@@ -12,6 +12,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
+#include "kernel/core/toolbox.h"
 #include "kernel/pkg/pkg.h"
 
 ZR_SOURCE_NAME("kernel/core/lazy");
@@ -200,6 +201,8 @@ void PrintClassSlots()
 
 void FreeClassTables()
 {
+    // The toolbox pages' entries are objects of these classes and cannot outlive them.
+    FreeToolboxObjects();
     std::vector<ClassRecord*> records;
     for (auto& pair : SortedClasses()) records.push_back(pair.second);
     for (ClassRecord* record : records)

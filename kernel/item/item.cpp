@@ -51,6 +51,17 @@ const PropSymbolEntry kItemSymbols[] = {
 };
 #undef ZR_ITEM_SYM
 
+// Registered again after the symbols were started afresh (a kernel released and started again
+// in one process): the flag alone would leave the item properties without their types, also for
+// items of a class made before.
+void EnsureItemSymbols()
+{
+    if (!itemSymbolsRegistered || GetPropType(&cCurPkgSym::itemKey) == PROP_UNDEF) {
+        itemSymbolsRegistered = true;
+        RegisterPropSymbols(kItemSymbols, std::size(kItemSymbols), "cCurPkgSym");
+    }
+}
+
 void FreeItemClass(ItemClass* itemClass)
 {
     FreeProps(itemClass);
@@ -67,12 +78,7 @@ void DoNothing() { }
 
 void RegisterItemClass(const char* name, ItemClass* itemClass)
 {
-    // Registered again after the symbols were started afresh (a kernel released and started
-    // again in one process): the flag alone would leave the item properties without their types.
-    if (!itemSymbolsRegistered || GetPropType(&cCurPkgSym::itemKey) == PROP_UNDEF) {
-        itemSymbolsRegistered = true;
-        RegisterPropSymbols(kItemSymbols, std::size(kItemSymbols), "cCurPkgSym");
-    }
+    EnsureItemSymbols();
     if (itemClasses == nullptr) itemClasses = NewHash(8);
     if (IsStrHashKey(itemClasses, name)) ZR_ERROR("ERROR", "Item class (%s) already defined", name);
     PutStrHash(itemClasses, name, reinterpret_cast<intptr_t>(itemClass));
@@ -128,6 +134,7 @@ void InitBasicItemClass()
 Item* NewItem(ItemClass* itemClass, ItemKeyFn keyFunction)
 {
     if (itemClass == nullptr) ZR_ERROR("ASSERT", "nil arg");
+    EnsureItemSymbols();
     auto* item = static_cast<Item*>(std::calloc(1, sizeof(Item)));
     item->klass = itemClass;
     item->keyFunction = keyFunction;

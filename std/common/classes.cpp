@@ -6,6 +6,7 @@
 #include "kernel/core/lazy.h"
 #include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
+#include "std/common/cloud/cloud.h"
 #include "std/common/cust25d/cust25d.h"
 #include "std/common/frame/frame.h"
 #include "std/common/people/people.h"
@@ -49,7 +50,7 @@ const StdClassEntry kClasses[] = {
     {"IsometricView", nullptr},
     {"Room", &InitRoomMarkerClass}, {"RoomDistr", &InitRoomDistrClass}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
     {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
-    {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", nullptr},
+    {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", &InitRevisionCloudClass},
     {"ACadFrame", nullptr},
     {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", nullptr},
     {"CommonPeople", &InitCommonPeopleClass}, {"StdCommonHeadGearClass", &InitHeadGearClass},

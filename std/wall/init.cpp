@@ -20,6 +20,10 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/popup.h"
 #include "std/common/stdcommon.h"
+#include "std/wall/beam/beam.h"
+#include "std/wall/floor/floor.h"
+#include "std/wall/newstairs/newstairs.h"
+#include "std/wall/pillar/pillar.h"
 #include "std/wall/toolbox.h"
 #include "std/wall/wall/round.h"
 #include "std/wall/wall/wall.h"
@@ -43,15 +47,15 @@ const WallClassEntry kClasses[] = {
     {"WindowStretchClass", &DefineWindowStretchClass},
     {"Window", &DefineWindowClass},
     {"Door", &DefineDoorClass},
-    {"PillarStretchClass", nullptr},
-    {"Pillar", nullptr}, {"Pillar1", nullptr}, {"Pillar2", nullptr},
+    {"PillarStretchClass", &DefinePillarStretchClass},
+    {"Pillar", &DefinePillarClass}, {"Pillar1", &DefinePillar1Class}, {"Pillar2", &DefinePillar2Class},
     {"Stairs", nullptr},
-    {"Floor", nullptr},
+    {"Floor", &DefineFloorClass},
     {"RoundStair", nullptr},
-    {"Beam", nullptr},
-    {"BasicStairs", nullptr}, {"NewStairs", nullptr}, {"Ramp", nullptr},
-    {"Landing", nullptr}, {"Banister", nullptr},
-    {"ScaledWidthDepthStretchClass", nullptr},
+    {"Beam", &DefineBeamClass},
+    {"BasicStairs", &DefineBasicStairsClass}, {"NewStairs", &DefineNewStairsClass}, {"Ramp", &DefineRampClass},
+    {"Landing", &DefineLandingClass}, {"Banister", &DefineBanisterClass},
+    {"ScaledWidthDepthStretchClass", &DefineScaledStretchClass},
 };
 // clang-format on
 static_assert(std::size(kClasses) == 21);

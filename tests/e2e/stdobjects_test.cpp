@@ -324,6 +324,10 @@ protected:
             return ::testing::AssertionFailure() << "no Save button";
         if (!WaitUntil([&] { return fs::exists(path) && fs::file_size(path) > 0; }))
             return ::testing::AssertionFailure() << path << " not written";
+        // Saved when the title names the drawing: closing earlier would ask to save it.
+        if (!harness::WaitForText(window_, fs::path(path).filename().string(), 20000))
+            return ::testing::AssertionFailure() << "the title does not name " << path << ": "
+                                                 << harness::WindowText(window_);
         return ::testing::AssertionSuccess();
     }
 

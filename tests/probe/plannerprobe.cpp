@@ -19,9 +19,11 @@
 //                  in the toolbox view's pixels, so that tests press the entry with the mouse.
 //                  With report also std-objects.txt when the program quits: class, position,
 //                  width, depth, height, z, frame width, text height and text of each standard
-//                  object of the drawing, rooms.txt: class, position and the number (level 3)
-//                  of the room of each object, "-" for none, and roomprefs.txt: the names of
-//                  the three room levels in the preferences.
+//                  object of the drawing (and of each flight, landing, banister and ramp),
+//                  rooms.txt: class, position and the number (level 3) of the room of each
+//                  object, "-" for none, and roomprefs.txt: the names of the three room levels
+//                  in the preferences; and custom25d.txt: per custom 2.5D box its article lines.
+//   zrplan stairs  the page offers the stairs family too, listed in entries.txt after the others.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
@@ -33,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,8 @@
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/io.h"
 #include "kernel/core/view.h"
+#include "kernel/basic/hash.h"
+#include "kernel/item/item.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "kernel/prog/draw/toolbox.h"
@@ -341,6 +346,35 @@ void WriteReport()
     WriteTexts(view);
 }
 
+// Per custom 2.5D box, in the drawing's order: its article lines ("key quantity", sorted) on
+// one line.
+void WriteCustom25DReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\custom25d.txt";
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return;
+    constexpr int32_t kGetRefPartsSlot = 169;
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || std::strcmp(ObjClass(obj)->name, "Custom25D") != 0) continue;
+        auto parts = reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
+            ClassSlots(ObjClass(obj))[kGetRefPartsSlot]);
+        ItemList* list = NewItemList(8);
+        if (parts) parts(obj, nullptr, list);
+        std::vector<std::string> lines;
+        for (int b = 0; b <= list->items->mask; b++)
+            for (auto* h = static_cast<StrHashEntry*>(list->items->buckets[b]); h; h = h->next)
+                lines.push_back(std::string(h->key) + " " +
+                                std::to_string(GetItemQuantity(reinterpret_cast<Item*>(h->value))));
+        DeleteItemList(list);
+        std::sort(lines.begin(), lines.end());
+        for (const std::string& line : lines) std::fprintf(out, "%s;", line.c_str());
+        std::fprintf(out, "\n");
+    }
+    std::fclose(out);
+}
+
 void WriteStdEntries()
 {
     if (!ZrHasArgument("entries")) return;
@@ -350,7 +384,9 @@ void WriteStdEntries()
     std::string path = std::string(GetUserDataDir()) + "\\entries.txt";
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return;
-    for (const char* className : kTestStdClasses) {
+    std::vector<const char*> offered(std::begin(kTestStdClasses), std::end(kTestStdClasses));
+    if (ZrHasArgument("stairs")) offered.insert(offered.end(), std::begin(kTestStairsClasses), std::end(kTestStairsClasses));
+    for (const char* className : offered) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, className);
         if (!entry || !view) continue;
         const RectValue box = GetObjBoundBox(entry);
@@ -375,7 +411,10 @@ void WriteStdReport()
     FindEnumSymbol("StdCommon:property(QuenbyText)", &text);
     for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
-        if (!obj || !obj->klass || std::strcmp(GetObjPkgName(obj), "StdCommon") != 0) continue;
+        if (!obj || !obj->klass) continue;
+        const bool stairs = std::any_of(std::begin(kTestStairsClasses), std::end(kTestStairsClasses),
+                                        [obj](const char* name) { return std::strcmp(ObjClass(obj)->name, name) == 0; });
+        if (std::strcmp(GetObjPkgName(obj), "StdCommon") != 0 && !stairs) continue;
         const char* label = text ? reinterpret_cast<const char*>(GetPropOrNil(obj, text)) : nullptr;
         std::fprintf(out, "%s %.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %s\n", ObjClass(obj)->name,
                      obj->p.x, obj->p.y, real(obj, "ZR:property(width)"),
@@ -430,6 +469,7 @@ void Start()
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteStdReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteRoomReport);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteCustom25DReport);
     PlaceBoxes();
     PlaceText();
     WriteStdEntries();

@@ -31,6 +31,7 @@
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
+#include "std/common/cloud/cloud.h"
 #include "std/common/room/arealabel.h"
 #include "std/common/room/components.h"
 #include "std/common/room/polychain.h"
@@ -401,7 +402,12 @@ void CornerDrag(Snap* snap, PointValue p)
                                                                                             p);
         return;
     }
-    if (GetSnapName(snap) == &zn::corner) StretchPolyCorner(snap->obj, p);
+    if (GetSnapName(snap) != &zn::corner) return;
+    // Revision-cloud arcs share this handle; their corners carry no room.
+    if (IsRevisionCloud(snap->obj))
+        StretchCloudCorner(snap->obj, p);
+    else
+        StretchPolyCorner(snap->obj, p);
 }
 
 void CornerRelease(Snap* snap, PointValue p)

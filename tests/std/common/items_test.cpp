@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
+#include "kernel/core/symbols.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
@@ -192,6 +194,9 @@ protected:
                               std::filesystem::copy_options::recursive);
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
+        // Names and base classes of the kernel: an earlier test may have freed them.
+        InitKernelSymbols();
+        InitClassLayer();
         InitStdCommon();
         ASSERT_NE(GetPkg("StdCommon"), nullptr);
         LoadPkg("StdCommon");  // its data bases, the component table among them
@@ -218,7 +223,7 @@ TEST_F(StdComponentItems, ObjectsOfOneComponentBecomeOneLine)
     ASSERT_NE(mirror, nullptr);
     EXPECT_DOUBLE_EQ(Real(mirror, &cCurPkgSym::itemQuantity), 2);
     EXPECT_DOUBLE_EQ(Real(mirror, &cCurPkgSym::itemReportQuantity), 2);
-    EXPECT_TRUE(Reports().empty());
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
 }  // namespace

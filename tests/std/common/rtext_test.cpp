@@ -67,20 +67,23 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        InitClassLayer();
-        PutRSPkg("", nullptr);
-        PutRSPkg("ZR", "");
-        InitStdCommon();
-        RegisterStdCommonClasses();
-        // Preferences are read from the test's own folder, texts from the shipped ones.
+        // Preferences are read from the test's own folder, texts from the shipped ones. The
+        // folders come first: the package's start takes its resource folder from them.
         std::filesystem::create_directories(dir() / "home");
         std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
                               std::filesystem::copy_options::recursive);
         ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
                                                           {"ZR_HOME", (dir() / "home").string()}}));
+        FreePrefs();
+        FreeHomeDirs();
         ZrFreeEnv();
         ZrSplitCommandLineText(files_test::kProgram);
         RegisterHomeDirs();
+        InitClassLayer();
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        InitStdCommon();
+        RegisterStdCommonClasses();
         view_ = MakeView(400, 300, 100);
         measurePx_ = WindowOf(view_)->canvas.px;
         ZrSetTextMeasurePixWindowFn([] { return measurePx_; });

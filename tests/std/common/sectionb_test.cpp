@@ -41,6 +41,9 @@ protected:
         InitKernelSymbols();
         InitClassLayer();
         InitStdCommon();
+        // Started before the camera is reset below: its start resets the camera, and a start
+        // in the middle of a read would undo what was read.
+        InitPkg("StdCommon");
         pkg_ = GetPkg("StdCommon");
         ASSERT_NE(pkg_, nullptr);
         savedMode_ = GetBinFileMode();

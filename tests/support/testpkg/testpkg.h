@@ -45,3 +45,6 @@ constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirro
                                            "Mirror",     "Fireex",     "Grid",      "Room",
                                            "RectRoom"};
 void AddTestStdEntries(const char* pkgName);
+// The stairs family of the wall package, offered below them when the program is started with
+// "stairs" (the shipped program has no entries for them).
+constexpr const char* kTestStairsClasses[] = {"NewStairs", "Landing", "Banister", "Ramp"};
