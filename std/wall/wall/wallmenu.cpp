@@ -10,8 +10,8 @@ namespace {
 
 constinit WallDialogs gDialogs {};
 
-void RunProperties() { OpenWallPropertiesDialog(); }
-void RunLists() { OpenWallLists(); }
+void RunProperties() { OpenWallPropertiesFromMenu(); }
+void RunLists() { OpenWallListsFromMenu(); }
 
 void Append(pseq* items, const char* name, const char* labelKey, bool enabled, ZrMenuEntryCB action)
 {
@@ -23,14 +23,14 @@ void Append(pseq* items, const char* name, const char* labelKey, bool enabled, Z
 
 void SetWallDialogs(const WallDialogs& dialogs) { gDialogs = dialogs; }
 
-intptr_t OpenWallPropertiesDialog()
+intptr_t OpenWallPropertiesFromMenu()
 {
     if (!gDialogs.showProperties) return 0;
     gDialogs.showProperties();
     return RunPopupCallback("StdCommonWall", "Wall");
 }
 
-intptr_t OpenWallLists()
+intptr_t OpenWallListsFromMenu()
 {
     if (!gDialogs.showLists) return 0;
     gDialogs.showLists();
@@ -54,5 +54,5 @@ intptr_t GetOpeningContextMenu(Snapper*, pseq* items, PointValue)
 
 void WallClick2(Snapper* wall, PointValue)
 {
-    if (!IsAnimating(wall)) OpenWallPropertiesDialog();
+    if (!IsAnimating(wall)) OpenWallPropertiesFromMenu();
 }

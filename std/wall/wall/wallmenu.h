@@ -19,8 +19,8 @@ void SetWallDialogs(const WallDialogs& dialogs);
 
 // Each shows its dialog and answers what the popup's registered callback answers; 0 when the
 // dialog is not registered.
-intptr_t OpenWallPropertiesDialog();
-intptr_t OpenWallLists();
+intptr_t OpenWallPropertiesFromMenu();
+intptr_t OpenWallListsFromMenu();
 
 // The getContextMenu slots: walls and round walls append a separator, "PropertiesMenuItem" and
 // "ListsMenuItem"; openings a separator and "PropertiesLabel".

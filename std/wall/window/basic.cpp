@@ -335,7 +335,7 @@ void DragRelease(Snapper* obj, PointValue p) { ReleaseWith(obj, p, kSlotDragRele
 void Click2(Snapper* obj, PointValue p)
 {
     if (!IsDropped(obj) && IsAnimating(obj) && StateOf(obj) == 2) Release(obj, p);
-    if (!IsAnimating(obj)) OpenWallPropertiesDialog();
+    if (!IsAnimating(obj)) OpenWallPropertiesFromMenu();
 }
 
 void Enter(Snapper* obj, PointValue p)

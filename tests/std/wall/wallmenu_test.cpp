@@ -110,7 +110,7 @@ TEST_F(WallMenus, TheEntriesOpenTheirDialogs)
     Snapper* w = New("Wall");
     SetWallDialogs({&ShowProperties, &ShowLists});
     PutPopupCallback("StdCommonWall", "Wall", &PropertiesAnswer);
-    EXPECT_EQ(OpenWallPropertiesDialog(), 7);
+    EXPECT_EQ(OpenWallPropertiesFromMenu(), 7);
     EXPECT_EQ(gShownProperties, 1);
     std::vector<ZrMenuItem*> items;
     Menu(w, &items);
@@ -122,8 +122,8 @@ TEST_F(WallMenus, TheEntriesOpenTheirDialogs)
     for (ZrMenuItem* item : items) ZrFreeMenuItem(item);
     // Without the dialogs nothing opens.
     SetWallDialogs({});
-    EXPECT_EQ(OpenWallPropertiesDialog(), 0);
-    EXPECT_EQ(OpenWallLists(), 0);
+    EXPECT_EQ(OpenWallPropertiesFromMenu(), 0);
+    EXPECT_EQ(OpenWallListsFromMenu(), 0);
     EXPECT_EQ(gShownProperties, 2);
 }
 
