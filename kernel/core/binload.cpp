@@ -381,10 +381,11 @@ bool ReadEnumValue(PropertyHolder*, EnumSym, intptr_t* out)
         auto it = gTranslations->find(v);
         if (it != gTranslations->end()) symbol = it->second;
     }
-    // An identity this run does not know is no symbol: it is not kept as one.
     if (!symbol && v)
         if (EnumSym own = FindSavedSymbol(v); own && FindEnumName(own)) symbol = own;
-    *out = reinterpret_cast<intptr_t>(symbol);
+    // A value no table names is kept as the number it is: older drawings store codes there
+    // that their classes convert when they verify the load.
+    *out = symbol ? reinterpret_cast<intptr_t>(symbol) : static_cast<intptr_t>(v);
     return true;
 }
 

@@ -292,7 +292,11 @@ void BinSaveProps(PropertyHolder* holder)
             break;
         }
         case PROP_ENUM:
-            BinSaveSymbol(reinterpret_cast<EnumSym>(value));
+            // A kept code that is no symbol goes back as the number it was read as.
+            if (value && !FindEnumName(reinterpret_cast<EnumSym>(value)))
+                BinPutInt(static_cast<int32_t>(value));
+            else
+                BinSaveSymbol(reinterpret_cast<EnumSym>(value));
             break;
         case PROP_SEQ: {
             auto* s = reinterpret_cast<const seq*>(value);

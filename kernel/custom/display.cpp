@@ -371,6 +371,9 @@ void EraseDisplay(Snapper* obj, DisplayPanel* panel)
     bool dragging = held && IsAnimating(held);
     if (dragging && IsDragShapeShown()) HideDragShape(held);
     HideRotationHud(w ? GetHudObject(w) : nullptr);
+    // The stretch marker inverts pixels: repainted under it, it could not be taken away cleanly.
+    bool marker = IsStretchMarkerDrawn() != 0;
+    if (marker) HideStretchMarker(nullptr);
     EraseStretchSnapLine2(obj);
     if (View* view = panel->view) {
         RectValue last = MakeRect(panel->position.x + panel->lastBoxOrigin.x,
@@ -379,5 +382,6 @@ void EraseDisplay(Snapper* obj, DisplayPanel* panel)
         RedrawViewRect(view, last, 1);
         FlushRedraw(view);
     }
+    if (marker) RestoreStretchMarker(nullptr);
     if (dragging && !IsDragShapeShown()) ShowDragShape(held);
 }

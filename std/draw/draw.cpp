@@ -332,6 +332,10 @@ int32_t IsDrawEdge(const Snapper* obj)
 int32_t ConvertOldDrawProps(Snapper* obj, int32_t version)
 {
     if (version > 200) return 1;
+    // The load verifies again after it refused a shape: one already converted keeps its own.
+    if (!HasProp(obj, &zp::LineType) && !HasProp(obj, &zp::LineColor) &&
+        !HasProp(obj, &zp::FillColor) && HasOwnProp(obj, &zp::DrawProps))
+        return 1;
     int32_t lineType = 0, lineColor = 0, fillColor = 0;
     if (!ConvertOld(obj, &zp::LineType, kOldLineTypes, std::size(kOldLineTypes), 1, &lineType))
         return 0;

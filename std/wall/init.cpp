@@ -21,12 +21,15 @@
 #include "kernel/rswidget/popup.h"
 #include "std/common/stdcommon.h"
 #include "std/wall/beam/beam.h"
+#include "std/wall/dialog/coving.h"
+#include "std/wall/dialog/walldialog.h"
 #include "std/wall/floor/floor.h"
 #include "std/wall/newstairs/newstairs.h"
 #include "std/wall/pillar/pillar.h"
 #include "std/wall/toolbox.h"
 #include "std/wall/wall/round.h"
 #include "std/wall/wall/wall.h"
+#include "std/wall/wall/wallmenu.h"
 #include "std/wall/wallsyms.h"
 #include "std/wall/window/basic.h"
 
@@ -93,6 +96,8 @@ intptr_t InitWallClasses(PkgObject* pkg)
     RunStdCommonSlot(pkg, kSlotInit);
     LoadWallResources(pkg);
     RegisterWallClasses();
+    // Walls' and openings' context menus and double clicks open the package's two dialogs.
+    SetWallDialogs({&OpenWallDialog, &OpenListsDialog});
     NewToolbox("StdCommonWall");
     return 0;
 }

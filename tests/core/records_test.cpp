@@ -149,6 +149,23 @@ protected:
 
 // ---- Round trips ----
 
+// Older drawings keep codes in enum properties that no translation table names (a line type
+// 90152): they are read as those numbers, for the classes to convert, and written back as such.
+TEST_F(Records, AnEnumValueThatIsNoSymbolIsKeptAsItsNumber)
+{
+    Snapper* a = Place(MakeShelfClass(), 1, 2);
+    PutProp(a, &tp::Enum, 90152);
+    std::string first = SaveAndOpen("code.zr");
+    ASSERT_EQ(Drawing().size(), 1u);
+    EXPECT_EQ(GetProp(Drawing()[0], &tp::Enum), 90152);
+    EXPECT_TRUE(SaveAndOpen("code2.zr") == first);
+    EXPECT_EQ(GetProp(Drawing()[0], &tp::Enum), 90152);
+    // Stored as the number itself, most significant byte first.
+    EXPECT_NE(first.find(std::string("\x00\x01\x60\x28", 4)), std::string::npos);
+    for (const std::string& report : Reports())
+        EXPECT_EQ(report.find("No such enum"), std::string::npos) << report;
+}
+
 TEST_F(Records, EveryPropertyTypeRoundTripsByteForByte)
 {
     SnapperClass* shelf = MakeShelfClass();

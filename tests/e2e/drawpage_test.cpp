@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -111,6 +112,26 @@ bool Dark(const harness::Capture& c, int x, int y)
     return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
 }
 
+// The pixels inside the rectangle (picture coordinates) that a full repaint of the canvas changes:
+// marks that drawing left on the screen and that the drawing does not hold. The picture before
+// and after are kept under the name.
+size_t StrayPixels(HWND canvas, RECT r, const std::string& name)
+{
+    const harness::Capture before = harness::CaptureWindow(canvas);
+    RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    SendMessageTimeoutA(canvas, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
+    Sleep(500);
+    const harness::Capture after = harness::CaptureWindow(canvas);
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(before, "artifacts/" + name + "-drawn.bmp");
+    harness::SaveBmp(after, "artifacts/" + name + "-repainted.bmp");
+    size_t stray = 0;
+    for (int y = std::max<int>(r.top, 0); y <= std::min<int>(r.bottom, after.height - 1); y++)
+        for (int x = std::max<int>(r.left, 0); x <= std::min<int>(r.right, after.width - 1); x++)
+            if (before.At(x, y) != after.At(x, y)) stray++;
+    return stray;
+}
+
 // The middle of the rectangle entry's picture: a small outline, 10 to 18 pixels across with its
 // corners cut, empty inside; (-1, -1) when the page shows none.
 POINT RectangleIcon(const harness::Capture& c)
@@ -202,6 +223,9 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
         return InkIn(c, right) - InkIn(c, box) < 20;
     });
     EXPECT_LT(InkIn(drawn, right) - InkIn(drawn, box), 20u) << "something is left beside the rectangle";
+    // Nothing on the screen that a repaint of the drawing would not show: the stretch marker
+    // that followed the corner is gone without a trace.
+    EXPECT_EQ(StrayPixels(run.Canvas(), right, "drawpage-rectangle"), 0u);
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-rectangle.bmp");
 
@@ -289,6 +313,10 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
     }
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-shapes.bmp");
+    // Nothing left on the screen that the drawing does not hold.
+    const RECT right {tb.right - canvas.left + 2, 2, canvas.right - canvas.left - 3,
+                      canvas.bottom - canvas.top - 3};
+    EXPECT_EQ(StrayPixels(run.Canvas(), right, "drawpage-shapes"), 0u);
     // No shape took the program down: no error dialog came.
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 
@@ -379,5 +407,310 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     EXPECT_GT(InkIn(moved, lower), 40u) << "the connector did not go with the rectangles";
     EXPECT_LT(InkIn(moved, before), 5u) << "something is left where they were";
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-moved.bmp");
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}
+
+// A measure taken from the page whose start snaps onto a rectangle's lower middle and whose other
+// end is pulled out to the right: the measure turns level, the rectangle stays as drawn.
+TEST(DrawPageE2E, AMeasureFromARectanglesLowerMiddleLeavesTheRectangleAsItIs)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, kLanguages[0]);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    auto local = [&](POINT p) { return POINT {p.x - canvas.left, p.y - canvas.top}; };
+    const POINT a {tb.right + 80, canvas.top + 120};
+    planner::ClickAt(POINT {tb.left + icon.x, tb.top + icon.y});
+    planner::DragFromTo(a, POINT {a.x + 120, a.y + 80});
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+
+    // The measure follows the pointer to the lower middle, where its start snaps on; pressed
+    // there and pulled 150 pixels right.
+    planner::ClickAt(POINT {tb.left + icon.x + 18, tb.top + icon.y + 48});
+    const POINT lower {a.x + 60, a.y + 80};
+    planner::PointTo(lower.x + 10, lower.y + 10);
+    planner::PointTo(lower.x, lower.y);
+    planner::DragFromTo(lower, POINT {lower.x + 150, lower.y + 60});
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+
+    // The rectangle's four sides where they were drawn, and nothing below it but the measure,
+    // which runs level from its lower middle.
+    const POINT topLeft = local(a);
+    const RECT sides[] = {{topLeft.x + 10, topLeft.y - 1, topLeft.x + 110, topLeft.y + 1},
+                          {topLeft.x - 1, topLeft.y + 10, topLeft.x + 1, topLeft.y + 70},
+                          {topLeft.x + 119, topLeft.y + 10, topLeft.x + 121, topLeft.y + 70}};
+    const RECT below {topLeft.x - 60, topLeft.y + 86, topLeft.x + 180, topLeft.y + 200};
+    const POINT start = local(lower);
+    const RECT level {start.x + 100, start.y - 2, start.x + 140, start.y + 2};
+    harness::Capture drawn = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, level) > 20 && InkIn(c, below) == 0;
+    });
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-measure-on-rect.bmp");
+    EXPECT_GT(InkIn(drawn, level), 20u) << "no level measure from the lower middle";
+    for (const RECT& side : sides) EXPECT_GT(InkIn(drawn, side), 50u) << "a side has moved";
+    EXPECT_EQ(InkIn(drawn, below), 0u) << "the rectangle was turned under the measure";
+    EXPECT_EQ(StrayPixels(run.Canvas(), below, "drawpage-measure-on-rect"), 0u);
+}
+
+// Lines taken from the page hang their starts on a circle's lower and upper attaches, each
+// turned towards the pointer that brought it; the circle, moved by its outline, carries both.
+TEST(DrawPageE2E, LineEndsHangOnACirclesAttachesAndGoWithIt)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, kLanguages[0]);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    auto local = [&](POINT p) { return POINT {p.x - canvas.left, p.y - canvas.top}; };
+    auto entry = [&](const PageEntry& e) {
+        planner::ClickAt(POINT {tb.left + icon.x + e.dx, tb.top + icon.y + e.dy});
+    };
+
+    // A circle some 120 pixels across, from its left point P to the right.
+    const POINT p {tb.right + 120, canvas.top + 260};
+    entry(kShapes[3]);
+    planner::DragFromTo(p, POINT {p.x + 120, p.y});
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    // Two lines, each brought to the circle from outside, where its start snaps onto the attach
+    // pointing at the pointer, and pulled out 100 pixels.
+    const POINT bottom {p.x + 60, p.y + 60}, top {p.x + 60, p.y - 60};
+    for (int side : {1, -1}) {
+        const POINT at = side > 0 ? bottom : top;
+        entry(kShapes[0]);
+        planner::PointTo(at.x, at.y + side * 30);
+        planner::PointTo(at.x, at.y + side * 6);
+        planner::DragFromTo(POINT {at.x, at.y + side * 6}, POINT {at.x, at.y + side * 100});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+    }
+    auto column = [&](int x, int y0, int y1) {
+        return RECT {x - 4, std::min(y0, y1), x + 4, std::max(y0, y1)};
+    };
+    const POINT b = local(bottom), t = local(top);
+    harness::Capture hung = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, column(b.x, b.y + 10, b.y + 90)) > 60 &&
+               InkIn(c, column(t.x, t.y - 10, t.y - 90)) > 60;
+    });
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-circle-lines.bmp");
+    ASSERT_GT(InkIn(hung, column(b.x, b.y + 10, b.y + 90)), 60u) << "no line below the circle";
+    ASSERT_GT(InkIn(hung, column(t.x, t.y - 10, t.y - 90)), 60u) << "no line above the circle";
+
+    // The circle taken by its outline, away from its attaches, and moved 60 right.
+    const POINT grip {p.x + 117, p.y - 21};
+    planner::ClickAt(grip);
+    planner::DragFromTo(grip, POINT {grip.x + 60, grip.y});
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    // Both lines start 60 further right; none is left where they were.
+    harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, column(b.x + 60, b.y + 10, b.y + 90)) > 60 &&
+               InkIn(c, column(t.x + 60, t.y - 10, t.y - 90)) > 60 &&
+               InkIn(c, column(b.x, b.y + 10, b.y + 90)) == 0 &&
+               InkIn(c, column(t.x, t.y - 10, t.y - 90)) == 0;
+    });
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-circle-lines-moved.bmp");
+    EXPECT_GT(InkIn(moved, column(b.x + 60, b.y + 10, b.y + 90)), 60u) << "the lower line stayed";
+    EXPECT_GT(InkIn(moved, column(t.x + 60, t.y - 10, t.y - 90)), 60u) << "the upper line stayed";
+    EXPECT_EQ(InkIn(moved, column(b.x, b.y + 10, b.y + 90)), 0u) << "a line is left below";
+    EXPECT_EQ(InkIn(moved, column(t.x, t.y - 10, t.y - 90)), 0u) << "a line is left above";
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}
+
+namespace {
+
+// A popup of the program by its title, once shown; null after the time.
+HWND WaitForPopup(const harness::Process& process, const std::string& title)
+{
+    HWND popup = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == process.pid && IsWindowVisible(w) && harness::WindowText(w) == title)
+                    popup = w;
+            }
+            return popup != nullptr;
+        },
+        10000);
+    return popup;
+}
+
+// The visible buttons of the popup with the text, top to bottom (a container's frame is a
+// button too, and is left out).
+std::vector<HWND> ButtonsWithText(HWND popup, const std::string& text)
+{
+    std::vector<HWND> found;
+    for (HWND b : harness::VisibleDescendants(popup, "Button"))
+        if (harness::WindowText(b) == text && (GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX)
+            found.push_back(b);
+    std::sort(found.begin(), found.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.top < rb.top;
+    });
+    return found;
+}
+
+void ClickMiddleOf(HWND w)
+{
+    RECT r {};
+    GetWindowRect(w, &r);
+    planner::ClickAt(planner::Centre(r));
+}
+
+}  // namespace
+
+// A connector placed between two rectangles, opened with a double click, set to a length of 1 m
+// at 90 degrees by the dialog's presets: its end goes 1 m straight up from its start, and the
+// second rectangle with it, so that it now stands above and right of the first.
+TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, kLanguages[0]);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    auto local = [&](POINT p) { return POINT {p.x - canvas.left, p.y - canvas.top}; };
+
+    // Two rectangles of 120 by 80 pixels, 130 apart, low enough for the second to rise 1 m.
+    const POINT a {tb.right + 30, canvas.top + 260};
+    const POINT b {a.x + 250, a.y};
+    for (POINT at : {a, b}) {
+        planner::ClickAt(POINT {tb.left + icon.x, tb.top + icon.y});
+        planner::DragFromTo(at, POINT {at.x + 120, at.y + 80});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+    }
+    const POINT aRight {a.x + 120, a.y + 40}, bLeft {b.x, b.y + 40};
+    planner::ClickAt(POINT {tb.left + icon.x + 22, tb.top + icon.y + 101});
+    planner::ClickAt(aRight);
+    planner::ClickAt(bLeft);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+
+    // Its dialog, from a double click on its middle.
+    SetForegroundWindow(run.Window());
+    const POINT middle {(aRight.x + bLeft.x) / 2, aRight.y};
+    planner::PointTo(middle.x, middle.y);
+    harness::MouseClickAt(middle.x, middle.y);
+    harness::MouseClickAt(middle.x, middle.y);
+    HWND dialog = WaitForPopup(run.Process(), "Connector");
+    ASSERT_NE(dialog, nullptr) << "no connector dialog";
+    // It shows the connector as it is: level.
+    std::vector<HWND> edits = harness::VisibleDescendants(dialog, "Edit");
+    ASSERT_EQ(edits.size(), 4u);
+    char angle[32] = "";
+    SendMessageTimeoutA(edits[3], WM_GETTEXT, sizeof angle, reinterpret_cast<LPARAM>(angle),
+                        SMTO_ABORTIFHUNG, 3000, nullptr);
+    EXPECT_STREQ(angle, "0") << "the angle of a level connector";
+    // The presets, rows of items side by side, top to bottom X, Y, length and angle: the length
+    // row's fourth item, "1 m", and the angle row's third, 90 degrees.
+    std::vector<HWND> rows = harness::VisibleDescendants(dialog, "zr-setting");
+    ASSERT_EQ(rows.size(), 4u);
+    std::sort(rows.begin(), rows.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.top < rb.top;
+    });
+    auto item = [](HWND row, int index, int count) {
+        RECT r {};
+        GetWindowRect(row, &r);
+        return POINT {r.left + (2 * index + 1) * (r.right - r.left) / (2 * count),
+                      (r.top + r.bottom) / 2};
+    };
+    planner::ClickAt(item(rows[2], 3, 5));
+    planner::ClickAt(item(rows[3], 2, 6));
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/drawpage-connector-dialog.bmp");
+    std::vector<HWND> ok = ButtonsWithText(dialog, "OK");
+    ASSERT_EQ(ok.size(), 1u);
+    ClickMiddleOf(ok.front());
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000)) << "OK kept the dialog";
+
+    // The second rectangle's top side now runs right of the first's right side, 1 m above the
+    // connector's start less half its height; nothing is left where it was.
+    HDC screen = GetDC(nullptr);
+    const LONG metreUp = LONG(std::lround(GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50));
+    ReleaseDC(nullptr, screen);
+    const POINT start = local(aRight);
+    const RECT raisedTop {start.x + 10, start.y - metreUp - 41, start.x + 110, start.y - metreUp - 39};
+    const POINT oldB = local(b);
+    const RECT oldTop {oldB.x + 10, oldB.y - 1, oldB.x + 110, oldB.y + 1};
+    harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, raisedTop) > 60 && InkIn(c, oldTop) == 0;
+    });
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-set.bmp");
+    EXPECT_GT(InkIn(moved, raisedTop), 60u) << "the second rectangle did not rise with the end";
+    EXPECT_EQ(InkIn(moved, oldTop), 0u) << "the second rectangle is still where it was";
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}
+
+// The German program: a line, a rectangle, a circle and a measure drawn from its page, each where
+// the mouse went, nothing else left on the screen; the picture is kept.
+TEST(DrawPageE2E, ShapesAreDrawnFromTheGermanPage)
+{
+    const Language& german = kLanguages[1];
+    MainWindowRun run(german.prefs);
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, german);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    // Each entry taken by its German caption ("Linie", "Rechteck", "Kreis" and the measure's,
+    // shorter than the English one); the shapes' cells as on the English page.
+    const struct {
+        size_t shape;
+        int dx, dy;
+    } entries[] = {{0, 6, -95}, {2, 22, -9}, {3, 79, -9}, {5, 8, 48}};
+    for (const auto& e : entries) {
+        SCOPED_TRACE(kShapes[e.shape].name);
+        planner::ClickAt(POINT {tb.left + icon.x + e.dx, tb.top + icon.y + e.dy});
+        const auto [from, to] = DragOf(e.shape, tb, canvas);
+        const RECT cell {std::min(from.x, to.x) - canvas.left - 30,
+                         std::min(from.y, to.y) - canvas.top - 30,
+                         std::max(from.x, to.x) - canvas.left + 30,
+                         std::max(from.y, to.y) - canvas.top + 30};
+        planner::DragFromTo(from, to);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        harness::Capture drawn = harness::CaptureWhen(
+            run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, cell) > 60; });
+        EXPECT_GT(InkIn(drawn, cell), 60u) << "nothing drawn where the mouse went";
+    }
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-german-shapes.bmp");
+    const RECT right {tb.right - canvas.left + 2, 2, canvas.right - canvas.left - 3,
+                      canvas.bottom - canvas.top - 3};
+    EXPECT_EQ(StrayPixels(run.Canvas(), right, "drawpage-german-shapes"), 0u);
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 }

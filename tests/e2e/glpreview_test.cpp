@@ -115,11 +115,13 @@ struct Preview {
         harness::WaitForText(popup, "level " + std::to_string(level));
         area = CanvasArea(popup, canvas);
         // Drawn: the canvas's window colour covered, or for the hidden-line look (black on white,
-        // and white is the window colour) its edges there.
+        // and white is the window colour) its edges there. The wireframe's black background
+        // comes with its last paint: a busy machine can show an earlier one first.
         shot = harness::CaptureWhen(
             popup,
             [&](const harness::Capture& c) {
                 Census n = Count(c, area);
+                if (level == 1) return n.black > 0.6;
                 return level == 4 ? n.black > 0.005 : n.window < 0.5;
             },
             15000);

@@ -324,6 +324,10 @@ protected:
             return ::testing::AssertionFailure() << "no Save button";
         if (!WaitUntil([&] { return fs::exists(path) && fs::file_size(path) > 0; }))
             return ::testing::AssertionFailure() << path << " not written";
+        // Saved when the title names the drawing: closing earlier would ask to save it.
+        if (!harness::WaitForText(window_, fs::path(path).filename().string(), 20000))
+            return ::testing::AssertionFailure() << "the title does not name " << path << ": "
+                                                 << harness::WindowText(window_);
         return ::testing::AssertionSuccess();
     }
 
@@ -360,7 +364,7 @@ TEST_F(StdObjectsE2E, PlacedFromThePageAndSizedInTheirDialogsOneUndoStepEach)
 {
     ASSERT_TRUE(Start({"report", "entries"}));
     std::map<std::string, POINT> entries = Entries();
-    ASSERT_EQ(entries.size(), 7u) << "the page does not offer every standard object";
+    ASSERT_EQ(entries.size(), 9u) << "the page does not offer every standard object";
     auto at = [this](int x, int y) { return POINT {area_.left + x, area_.top + y}; };
 
     Place(entries, "NewPicture", at(120, 80));

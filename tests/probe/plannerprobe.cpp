@@ -19,7 +19,10 @@
 //                  in the toolbox view's pixels, so that tests press the entry with the mouse.
 //                  With report also std-objects.txt when the program quits: class, position,
 //                  width, depth, height, z, frame width, text height and text of each standard
-//                  object of the drawing (and of each flight, landing, banister and ramp).
+//                  object of the drawing (and of each flight, landing, banister and ramp),
+//                  rooms.txt: class, position and the number (level 3) of the room of each
+//                  object, "-" for none, and roomprefs.txt: the names of the three room levels
+//                  in the preferences; and custom25d.txt: per custom 2.5D box its article lines.
 //   zrplan stairs  the page offers the stairs family too, listed in entries.txt after the others.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
@@ -47,6 +50,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/toolbox/interface.h"
+#include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
 #include "kernel/core/input/update.h"
@@ -65,6 +69,8 @@
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/io.h"
 #include "kernel/core/view.h"
+#include "kernel/basic/hash.h"
+#include "kernel/item/item.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "kernel/prog/draw/toolbox.h"
@@ -340,6 +346,35 @@ void WriteReport()
     WriteTexts(view);
 }
 
+// Per custom 2.5D box, in the drawing's order: its article lines ("key quantity", sorted) on
+// one line.
+void WriteCustom25DReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\custom25d.txt";
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return;
+    constexpr int32_t kGetRefPartsSlot = 169;
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || std::strcmp(ObjClass(obj)->name, "Custom25D") != 0) continue;
+        auto parts = reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
+            ClassSlots(ObjClass(obj))[kGetRefPartsSlot]);
+        ItemList* list = NewItemList(8);
+        if (parts) parts(obj, nullptr, list);
+        std::vector<std::string> lines;
+        for (int b = 0; b <= list->items->mask; b++)
+            for (auto* h = static_cast<StrHashEntry*>(list->items->buckets[b]); h; h = h->next)
+                lines.push_back(std::string(h->key) + " " +
+                                std::to_string(GetItemQuantity(reinterpret_cast<Item*>(h->value))));
+        DeleteItemList(list);
+        std::sort(lines.begin(), lines.end());
+        for (const std::string& line : lines) std::fprintf(out, "%s;", line.c_str());
+        std::fprintf(out, "\n");
+    }
+    std::fclose(out);
+}
+
 void WriteStdEntries()
 {
     if (!ZrHasArgument("entries")) return;
@@ -390,6 +425,34 @@ void WriteStdReport()
     std::fclose(out);
 }
 
+// rooms.txt: per object of the drawing its class, its position and the level 3 of its room ("-"
+// for none).
+void WriteRoomReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\rooms.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    EnumSym room = nullptr, level3 = nullptr;
+    FindEnumSymbol("ZR:property(Room)", &room);
+    FindEnumSymbol("ZR:property(RoomLev3)", &level3);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || !room || !level3) continue;
+        auto* r = reinterpret_cast<Snapper*>(GetPropOrNil(obj, room));
+        const char* number = r ? reinterpret_cast<const char*>(GetPropOrNil(r, level3)) : nullptr;
+        std::fprintf(out, "%s %.6f %.6f %s\n", ObjClass(obj)->name, obj->p.x, obj->p.y,
+                     r ? (number && *number ? number : "?") : "-");
+    }
+    std::fclose(out);
+    path = std::string(GetUserDataDir()) + "\\roomprefs.txt";
+    if (FILE* prefs = std::fopen(path.c_str(), "w")) {
+        for (const char* name : {"RoomLev1", "RoomLev2", "RoomLev3"})
+            std::fprintf(prefs, "%s %s\n", name, GetPrefSTR("StdCommon", name));
+        std::fclose(prefs);
+    }
+}
+
 int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
 
 // zrplan walls: the walls' toolbox page shown in place of the test package's.
@@ -405,6 +468,8 @@ void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteStdReport);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteRoomReport);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteCustom25DReport);
     PlaceBoxes();
     PlaceText();
     WriteStdEntries();

@@ -113,9 +113,10 @@ TEST_F(ProgramCommandsTest, EveryItemOfTheMenusHasItsCommand)
         EXPECT_TRUE(HasMenuCommand(item)) << item;
     // The external files' popup is the program's own.
     EXPECT_TRUE(HasMenuCommand("ExternalReferencesMenuItem"));
-    // The 3D import and the 2.5D colours come with the packages that own them.
-    for (const char* item : {"ImportFrom3DMenuItem", "Custom25DMenuItem"})
-        EXPECT_FALSE(HasMenuCommand(item)) << item;
+    // The standard package makes custom 2.5D boxes (the superdraw lock is tested below); the 3D
+    // import comes with the package that owns it.
+    EXPECT_TRUE(HasMenuCommand("Custom25DMenuItem"));
+    EXPECT_FALSE(HasMenuCommand("ImportFrom3DMenuItem"));
 }
 
 TEST_F(ProgramCommandsTest, ViewItemTogglesTheDrawingLock)

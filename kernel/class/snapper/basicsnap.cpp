@@ -168,6 +168,13 @@ void EndStretchHud(Snap* snap)
     if (gHooks.endStretchHud) gHooks.endStretchHud(snap);
 }
 
+// The marker is drawn by inverting pixels: once a step has repainted part of it, inverting it
+// again to take it away would leave that part behind as a stray mark.
+void HideStretchHud(Snap* snap)
+{
+    if (gHooks.hideStretchHud) gHooks.hideStretchHud(snap);
+}
+
 void EndRotateFeedback(Snap* snap)
 {
     Snapper* owner = Owner(snap);
@@ -456,8 +463,10 @@ void StretchDrag(Snap* snap, PointValue p)
                 SetConnectsToBroken(owner, multi, 1);
             PutCursorMode(kCursorModeStretch);
         }
+        HideStretchHud(snap);
         CallSnapPoint(snap, kSnapBeginStretch, p);
     }
+    HideStretchHud(snap);
     CallSnapPoint(snap, kSnapStretch, p);
     // The marker follows the stretching handle.
     if (GetCursorMode() == kCursorModeStretch && IsAnimating(owner) && !HasNoSnapHud(owner) &&

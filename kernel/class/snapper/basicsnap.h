@@ -95,6 +95,8 @@ struct SnapClassHooks {
     void (*endRotateFeedback)(Snapper* owner);
     void (*moveStretchHud)(Snap* snap, PointValue p);
     void (*endStretchHud)(Snap* snap);
+    // Takes the marker off the screen before a drag step repaints under it.
+    void (*hideStretchHud)(Snap* snap);
 };
 void SetSnapClassHooks(const SnapClassHooks& hooks);
 const SnapClassHooks& GetSnapClassHooks();

@@ -61,6 +61,7 @@ void RegisterHandleJoins()
     h.showStretchHud = ShowStretchHudLater;
     h.moveStretchHud = ShowStretchHudLater;
     h.endStretchHud = EndStretchHud;
+    h.hideStretchHud = HideStretchMarker;
     SetSnapClassHooks(h);
 
     // After each event the dragged object's shape is drawn again where the event left it.

@@ -16,6 +16,7 @@
 #include "kernel/core/layer.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/core/snap/stat.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
@@ -62,16 +63,31 @@ void LineMoveNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapNam
     MoveSnapConnected(obj, &zn::right, v, angle);
 }
 
-void LineEndStretch(Snapper* obj, PointValue moved, double turned, Snap* snap)
+// The end of a drag of one end. The line already stands where the drag left it. What hangs on
+// the held end stays: its link was only broken for the drag, and the kernel's move of the whole
+// group after a drag, broken links included, would move and turn it by the line's own move and
+// turn (a rectangle under a measure's start was turned about it). What hangs on the dragged end
+// goes with that end, by the end's move, without turning.
+void LineEndStretch(Snapper* obj, PointValue, double turned, Snap* snap)
 {
     if (auto fn = ClassSlotOf<void (*)(Snapper*, PointValue, double, Snap*)>(
             DrawClass("BasicDraw"), kDsEndStretchAnimation))
-        fn(obj, moved, turned, snap);
+        fn(obj, MakePoint(0, 0), 0, snap);
+    if (std::fabs(turned) >= 1e-10) AddToSnappedSet(obj);
     EnumSym name = snap ? GetSnapName(snap) : nullptr;
-    if (name == &zn::left || name == &zn::right)
-        MoveNeighboursAfterWidth(obj, snap);
-    else if (name == &zn::up || name == &zn::down)
+    if (name == &zn::left || name == &zn::right) {
+        PointValue start = GetAnimStartPos();
+        PointValue before = start, after = obj->p;
+        if (name == &zn::right) {
+            double saved = GetRealPropOrZero(obj, &zcs::widthSave);
+            before = GetPolarPoint(start, GetAnimStartRot(), saved);
+            after = TransformObjPos(obj, MakePoint(GetRealPropOrZero(obj, &zcs::width), 0));
+        }
+        RemovePropIfAny(obj, &zcs::widthSave);
+        MoveSnapConnected(obj, name, MakePoint(after.x - before.x, after.y - before.y), 0);
+    } else if (name == &zn::up || name == &zn::down) {
         MoveNeighboursAfterDepth(obj, snap);
+    }
 }
 
 void LineShowMessage(Snapper* obj)

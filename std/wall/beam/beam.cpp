@@ -16,6 +16,7 @@
 #include "std/common/classkit.h"
 #include "std/wall/body3dslot.h"
 #include "std/wall/pillar/pillarbody.h"
+#include "std/wall/upgrade.h"
 #include "std/wall/wall/wallkit.h"
 #include "std/wall/wallsyms.h"
 
@@ -44,6 +45,15 @@ int32_t DoSnap(Snapper* beam, PointValue, const SnapAngle* placement)
         ReshapeObj(beam);
     }
     return SnapToAttach(beam, placement->snap, attach, placement->angle, placement->point);
+}
+
+int32_t VerifyLoad(Snapper* obj, int32_t version)
+{
+    static const EnumSym kReals[] = {&zcs::width, &zcs::depth, &zcs::height};
+    if (!CheckFiniteOnLoad(obj, "Beam", obj->p, obj->rot, kReals, 3)) return 0;
+    auto parent = reinterpret_cast<int32_t (*)(Snapper*, int32_t)>(
+        ClassSlots(static_cast<SnapperClass*>(GetClass("ZR", "RectCenterClass")))[kStdVerifyLoad]);
+    return parent ? parent(obj, version) : 1;
 }
 
 struct End {
@@ -120,6 +130,7 @@ void DefineBeamClass()
     SetStdSlot(klass, kStdReshape, &Reshape);
     SetStdSlot(klass, kStdDoSnap, &DoSnap);
     SetStdSlot(klass, kWallSlotGet3D, &GetBeam3D);
+    SetStdSlot(klass, kStdVerifyLoad, &VerifyLoad);
     struct Default {
         EnumSym symbol;
         double value;

@@ -211,3 +211,9 @@ void OpenListsDialog()
     if (!W("Window")) Build();
     ZrPopupShow(W("Window"));
 }
+
+void OpenWallLists()
+{
+    OpenListsDialog();
+    RunPopupCallback(kPkg, kPopup);
+}

@@ -23,3 +23,6 @@ double GetListsHeight(const Snapper* obj);
 void ApplyListsToArea(const char* area, const ListsValues& values);
 
 void OpenListsDialog();
+// The coving command of walls, round walls and pillars: the dialog opened, then what is
+// registered for the popup run.
+void OpenWallLists();

@@ -1,10 +1,12 @@
 // The wall properties dialog.
 #include "std/wall/dialog/walldialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
@@ -313,6 +315,26 @@ void Deselected(Snapper*, Snapper*)
     ZrEnableWidget(W("CancelButton"), 1);
 }
 
+// The sections in two columns of equal widths, clear of each other; the buttons under the right
+// column, flush with its right edge.
+void Layout()
+{
+    for (auto [a, b] : {std::pair {"WallContainer", "WindowContainer"}, std::pair {"DoorContainer", "PillarContainer"}}) {
+        const int32_t w = std::max(ZrGetWidgetWidth(W(a)), ZrGetWidgetWidth(W(b)));
+        ZrSetWidgetWidth(W(a), w);
+        ZrSetWidgetWidth(W(b), w);
+    }
+    const int32_t wallRight = ZrGetWidgetRight(W("WallContainer"));
+    if (ZrGetWidgetX(W("DoorContainer")) < wallRight + 20)
+        for (const char* c : {"DoorContainer", "PillarContainer"}) ZrSetWidgetX(W(c), wallRight + 20);
+    ZrWidget pillar = W("PillarContainer");
+    ZrWidget apply = W("ApplyButton"), cancel = W("CancelButton"), execute = W("ExecuteButton");
+    const int32_t y = ZrGetWidgetY(pillar) + ZrGetWidgetHeight(pillar) + 70;
+    ZrSetWidgetPos(apply, ZrGetWidgetRight(pillar) - ZrGetWidgetWidth(apply), y);
+    ZrSetWidgetPos(cancel, ZrGetWidgetX(apply) - 6 - ZrGetWidgetWidth(cancel), y);
+    ZrSetWidgetPos(execute, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(execute), y);
+}
+
 void Build();
 
 void Reopen(double x, double y, float, float)
@@ -372,6 +394,7 @@ void Build()
     ResetRSWidgetProps();
     Put("ApplyButton", CreateRSButton(kPkg, kPopup, "ApplyButton", control, &PressApply));
     ClearForthDict();
+    Layout();
     if (!gHooked) {
         gHooked = true;
         PutSelectedHook(&Selected);
@@ -435,4 +458,10 @@ void OpenWallDialog()
 {
     if (!W("Window")) Build();
     ZrPopupShow(W("Window"));
+}
+
+void OpenWallPropertiesDialog()
+{
+    OpenWallDialog();
+    RunPopupCallback(kPkg, kPopup);
 }

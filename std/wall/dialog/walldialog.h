@@ -52,3 +52,6 @@ struct WallDialogInput {
 int32_t ApplyWallDialogTo(Snapper* obj, const WallDialogInput& in, const char** error);
 
 void OpenWallDialog();
+// The properties command of walls, openings and pillars: the dialog opened, then what is
+// registered for the popup run.
+void OpenWallPropertiesDialog();

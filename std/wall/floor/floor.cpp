@@ -18,6 +18,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/group.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
@@ -33,6 +34,7 @@
 #include "std/wall/body3dslot.h"
 #include "std/wall/floor/floordlg.h"
 #include "std/wall/pillar/pillarbody.h"
+#include "std/wall/upgrade.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wall/wallkit.h"
 #include "std/wall/wallsyms.h"
@@ -141,6 +143,8 @@ int32_t VerifyLoad(Snapper* obj, int32_t version)
         RemovePropIfAny(obj, &zp::TxtSpcName);
         RemovePropIfAny(obj, &StdWallProp::Scale);
     }
+    static const EnumSym kReals[] = {&zcs::width, &zcs::depth, &zp::z, &StdWallProp::Scale};
+    if (!CheckFiniteOnLoad(obj, "Floor", obj->p, obj->rot, kReals, 4)) return 0;
     auto parent = ParentSlot<int32_t (*)(Snapper*, int32_t)>(kStdVerifyLoad);
     return parent ? parent(obj, version) : 1;
 }
@@ -196,6 +200,9 @@ intptr_t ToolboxActive(Snapper* obj, char* reason)
     const intptr_t on = parent ? parent(obj, reason) : 1;
     return on && GetWallPartsVisible() == 1 && IsSuperDrawLocked() == 0 ? 1 : 0;
 }
+
+// The floors' entry rests while the lock is on: the walls' page is rebuilt when it changes.
+void RefreshWallPage(int32_t) { RefreshToolbox(kPkg); }
 
 void DeclareFloorSurface(SnapperClass* klass)
 {
@@ -362,6 +369,9 @@ void DefineFloorClass()
     };
     for (const Default& d : reals) PutRealProp(klass, d.symbol, d.value);
     PutProp(klass, &zp::LockedOnDrawing, 0);
+    // The listener list lives with the process: one registration however often the class is made.
+    static const bool listening = (AddSuperDrawLockListener(&RefreshWallPage), true);
+    (void)listening;
     PutClassGraphs(klass, FloorGraph(1, 1), FloorGraph2(1, 1));
     PutClassSnaps(klass, FloorSnaps(nullptr, 1, 1), 0.9, FloorAttaches(nullptr, 1, 1));
     DeclareFloorSurface(klass);

@@ -67,9 +67,13 @@ void Limit(Snapper* floor, int32_t slot, double* v)
 
 void Fill(Snapper* floor)
 {
-    char text[64];
-    ZrSetTextFieldInput(W("WidthTF"), SPrintDecimalNoPad(text, Real(floor, &zcs::width) * 1000, 0));
-    ZrSetTextFieldInput(W("DepthTF"), SPrintDecimalNoPad(text, Real(floor, &zcs::depth) * 1000, 0));
+    // Asked quietly: the dialog may well have been opened without a caller.
+    PopupCallArgs* args = IsPopupCalled(kPkg, kPopup) ? FindPopupCallArgs(kPkg, kPopup) : nullptr;
+    FloorDialogTexts t = GetFloorDialogTexts(floor, args);
+    ZrSetTextFieldInput(W("WidthTF"), t.width.c_str());
+    ZrSetTextFieldInput(W("DepthTF"), t.depth.c_str());
+    ZrSetTextFieldInput(W("PathTF"), t.path.c_str());
+    if (!t.scale.empty()) ZrSetTextFieldInput(W("ScaleTF"), t.scale.c_str());
     Snap* selected = GetSelectSnap();
     auto stretchable = ObjSlot<intptr_t (*)(Snapper*, Snap*)>(floor, kStdStretchable);
     const bool mayStretch = selected && selected->obj == floor && (!stretchable || stretchable(floor, selected));
@@ -77,16 +81,6 @@ void Fill(Snapper* floor)
     gSide = side.snap;
     ZrEnableWidget(W("WidthTF"), side.width);
     ZrEnableWidget(W("DepthTF"), side.depth);
-    // A caller may hand the texture settings; without one the floor's own stand.
-    PopupCallArgs* args = IsPopupCalled(kPkg, kPopup) ? FindPopupCallArgs(kPkg, kPopup) : nullptr;
-    const char* path = nullptr;
-    if (args && HasPopupArg(args, "txtspc")) path = static_cast<const char*>(GetPopupArg(args, "txtspc"));
-    else if (HasProp(floor, &zp::TxtSpcName)) path = reinterpret_cast<const char*>(GetProp(floor, &zp::TxtSpcName));
-    ZrSetTextFieldInput(W("PathTF"), path ? path : "");
-    double scale = 0;
-    if (args && HasPopupArg(args, "scale")) scale = *static_cast<double*>(GetPopupArg(args, "scale"));
-    else if (HasProp(floor, &StdWallProp::Scale)) scale = Real(floor, &StdWallProp::Scale);
-    if (scale != 0) ZrSetTextFieldInput(W("ScaleTF"), SPrintDecimalNoPad(text, scale, 2));
 }
 
 void Shown(ZrWidget)
@@ -178,6 +172,28 @@ void Build()
 }
 
 }  // namespace
+
+FloorDialogTexts GetFloorDialogTexts(const Snapper* floor, const PopupCallArgs* args)
+{
+    FloorDialogTexts t;
+    char text[64];
+    t.width = SPrintDecimalNoPad(text, Real(floor, &zcs::width) * 1000, 0);
+    t.depth = SPrintDecimalNoPad(text, Real(floor, &zcs::depth) * 1000, 0);
+    // The path is data of the drawing: shown as text, never opened here.
+    const char* path = nullptr;
+    if (args && HasPopupArg(args, "txtspc"))
+        path = static_cast<const char*>(GetPopupArg(args, "txtspc"));
+    else if (HasProp(floor, &zp::TxtSpcName))
+        path = reinterpret_cast<const char*>(GetProp(floor, &zp::TxtSpcName));
+    t.path = path ? path : "";
+    double scale = 0;
+    if (args && HasPopupArg(args, "scale"))
+        scale = *static_cast<const double*>(GetPopupArg(args, "scale"));
+    else if (HasProp(floor, &StdWallProp::Scale))
+        scale = Real(floor, &StdWallProp::Scale);
+    if (scale != 0) t.scale = SPrintDecimalNoPad(text, scale, 2);
+    return t;
+}
 
 FloorEditSide GetFloorEditSide(EnumSym name)
 {

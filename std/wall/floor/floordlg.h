@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kernel/basic/enum.h"
 
 struct Snapper;
+struct PopupCallArgs;
 
 // Which field the dialog edits for the selected handle's name, and the floor's handle that the
 // change is made at (null: neither field).
@@ -17,6 +19,17 @@ struct FloorEditSide {
     int32_t depth;
 };
 FloorEditSide GetFloorEditSide(EnumSym selectedSnapName);
+
+// What the dialog shows for the floor: its sizes in millimetres, and the texture path and scale
+// its caller hands (txtspc, scale) or, without them, the floor's own. An empty scale text leaves
+// the field as it is.
+struct FloorDialogTexts {
+    std::string width;
+    std::string depth;
+    std::string path;
+    std::string scale;
+};
+FloorDialogTexts GetFloorDialogTexts(const Snapper* floor, const PopupCallArgs* args);
 
 // What OK applies: the fields' texts and the handle remembered at the fill.
 struct FloorDialogInput {

@@ -31,7 +31,6 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
 #include "kernel/custom/snaptools.h"
-#include "kernel/rswidget/popup.h"
 #include "std/common/classkit.h"
 #include "std/wall/apply.h"
 #include "std/wall/body3dslot.h"
@@ -172,6 +171,9 @@ int32_t VerifyLoad(Snapper* obj, int32_t version)
 {
     UpgradeWallHeights(obj, version);
     DropOldWallColours(obj, version);
+    // A size that is no number would build no outline: the pillar is refused.
+    static const EnumSym kReals[] = {&zcs::width, &zcs::depth, &zp::WallLeftHeight, &zp::WallRightHeight};
+    if (!CheckFiniteOnLoad(obj, "Pillar", obj->p, obj->rot, kReals, 4)) return 0;
     auto parent = CursorSlot<int32_t (*)(Snapper*, int32_t)>(kCursorVerifyLoad);
     return parent ? parent(obj, version) : 1;
 }
@@ -182,31 +184,19 @@ void Loaded(Snapper* obj)
     ApplyWallPartsVisibility(obj);
 }
 
-// The properties and coving commands open their dialogs, then run what is registered for them.
-void OpenProperties()
-{
-    OpenWallDialog();
-    RunPopupCallback(kPkg, "Wall");
-}
-void OpenLists()
-{
-    OpenListsDialog();
-    RunPopupCallback(kPkg, "Lists");
-}
-
 intptr_t ContextMenu(Snapper*, pseq* items, PointValue)
 {
     AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr, nullptr));
     AppendPSeq(items, ZrNewMenuItem(nullptr, "PropertiesMenuItem", GetRs(kPkg, "PropertiesMenuItem"), "",
-                                    "", 1, 0, 0, &OpenProperties, nullptr));
+                                    "", 1, 0, 0, &OpenWallPropertiesDialog, nullptr));
     AppendPSeq(items, ZrNewMenuItem(nullptr, "ListsMenuItem", GetRs(kPkg, "ListsMenuItem"), "", "", 1, 0,
-                                    0, &OpenLists, nullptr));
+                                    0, &OpenWallLists, nullptr));
     return 0;
 }
 
 void Click2(Snapper* obj, PointValue)
 {
-    if (!IsAnimating(obj)) OpenProperties();
+    if (!IsAnimating(obj)) OpenWallPropertiesDialog();
 }
 
 // ---- the handles ----

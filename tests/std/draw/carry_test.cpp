@@ -1,6 +1,7 @@
 // What hangs on a shape moves with it: the nine Draw attaches and the four corners carry their
-// objects by each place's share of the growth turned by the owner; a rectangle's handles carry
-// what sits on them; a turned band carries its end corners by the drawing vector.
+// objects by each place's share of the growth turned by the owner; a rectangle's handles and a
+// circle's attaches carry what sits on them; a turned band carries its end corners by the
+// drawing vector.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -146,6 +147,39 @@ TEST_F(DrawCarrying, RectangleHandlesCarryWhatSitsOnThem)
         ExpectMovedBy(hung[i], Turned(handles[i].x, handles[i].y, rot));
     }
     ExpectMovedBy(centre, Turned(0.2, 0.1, rot));
+}
+
+TEST_F(DrawCarrying, TurnedCircleCarriesWhatHangsOnItByTheGrowthOfItsRadius)
+{
+    auto* circleClass = static_cast<SnapperClass*>(GetClass("StdCommonDraw", "Circle"));
+    ASSERT_NE(circleClass, nullptr);
+    const double rot = 30 * kPi / 180;
+    Snapper* circle = Make(circleClass, 1, 2, rot);
+    // Grown 0.4 across: the radius by e = 0.2, the diagonal places by f = e / sqrt(2).
+    const double f = 0.1414213562373095;
+    const struct {
+        EnumSym group;
+        double x, y;
+    } attaches[] = {{&zg::down, 0.2, 0.2},          {&zg::up, 0.2, -0.2},
+                    {&zg::center, 0.2, 0},          {&zg::downRight, 0.2 + f, f},
+                    {&zg::upRight, 0.2 + f, -f},    {&zg::downLeft, 0.2 - f, f},
+                    {&zg::upLeft, 0.2 - f, -f}};
+    std::vector<Snapper*> hung;
+    for (const auto& a : attaches) hung.push_back(HangOn(circle, a.group));
+    Snapper* onRight = Make(Line(), 10, 20, 0);
+    ConnectSnap(circle, onRight, FindSnap(circle, &zn::right), &zg::dflt);
+    auto move =
+        ClassSlotOf<void (*)(Snapper*, PointValue, double, EnumSym)>(circleClass, kDsMoveNeighbors);
+    ASSERT_NE(move, nullptr);
+    move(circle, Turned(0.4, 0, rot), 0, &zn::right);
+    for (size_t i = 0; i < hung.size(); i++) {
+        SCOPED_TRACE(GetEnumName(attaches[i].group));
+        ExpectMovedBy(hung[i], Turned(attaches[i].x, attaches[i].y, rot));
+    }
+    ExpectMovedBy(onRight, Turned(0.4, 0, rot));
+    // No growth, no move.
+    move(circle, {0, 0}, 0, &zn::right);
+    ExpectMovedBy(onRight, Turned(0.4, 0, rot));
 }
 
 TEST_F(DrawCarrying, TurnedBandCarriesItsEndCornersByTheDrawingVector)

@@ -155,6 +155,10 @@ TEST_F(DrawPackage, ShapesOfVersion200GetTheirOldAttributesConverted)
         if (c.colour) PutProp(obj, &zp::LineColor, c.colour);
         if (c.fill) PutProp(obj, &zp::FillColor, c.fill);
         EXPECT_EQ(verify(obj, c.version), c.accepted);
+        // A load verifies its shapes again after it refused one.
+        if (c.accepted) {
+            EXPECT_EQ(verify(obj, c.version), 1);
+        }
         if (c.accepted && c.version <= 200) {
             EXPECT_EQ(GetDrawLineType(obj), c.lineType);
             EXPECT_EQ(GetDrawLineColor(obj), c.lineColour);

@@ -181,3 +181,29 @@ TEST_F(SampleDrawing, TheShippedSampleOpensAsEveryShape)
 }
 
 }  // namespace
+
+// A drawing of version 200, written by tests/std/draw/olddrawing.py from the file format alone:
+// its shapes named under the old package "Draw", their attributes as old codes. The shapes come
+// with their attributes converted and the old properties gone; the one with a line type no
+// version had is refused.
+TEST_F(SampleDrawing, AVersion200DrawingOpensWithItsOldAttributesConverted)
+{
+    const std::string old = ZR_STDDRAW_DATA "/shapes-200.zr";
+    ASSERT_EQ(LoadDrawingFile(old.c_str(), 0), kLoadOk) << old;
+    EXPECT_FALSE(HadLoadDamage());
+    EXPECT_EQ(GetLoadedObjCount(), 4);
+    // Seen as (line type, line colour, fill colour) with the table of old codes.
+    const std::vector<Seen> expected = {
+        {"Circle", 5, 1, 0, 0.6, 1, 1, 0, 0},
+        {"Line", 1, 1, 0.5, 1.2, 2, 4, 0, 0},
+        {"Measure", 1, 3, 0, 1.5, 3, 8, 0, 0},
+        {"Rect", 3, 1, 0, 0.8, 1, 6, 30, 0},
+    };
+    EXPECT_EQ(Look(), expected);
+    for (Snapper* obj : gDrawing) {
+        SCOPED_TRACE(ObjClass(obj)->name);
+        EXPECT_FALSE(HasOwnProp(obj, &zp::LineType));
+        EXPECT_FALSE(HasOwnProp(obj, &zp::LineColor));
+        EXPECT_FALSE(HasOwnProp(obj, &zp::FillColor));
+    }
+}

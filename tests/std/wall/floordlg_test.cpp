@@ -14,6 +14,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/rswidget/popup.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/wall/floor/floordlg.h"
@@ -153,6 +154,38 @@ TEST_F(FloorDialog, PathIsStoredWholeAndOnlyAnExistingFolderBecomesThePreference
         EXPECT_NEAR(GetRealProp(f, &StdWallProp::Scale), 2.5, 1e-12);
         EXPECT_STREQ(GetTexturePath(), c.wantPref.c_str());
     }
+}
+
+// Without a caller the dialog shows the floor's own texture settings, so that OK writes them
+// back unchanged; a caller's arguments come first.
+TEST_F(FloorDialog, FillsFromTheCallerElseFromTheFloorItself)
+{
+    Snapper* own = Floor(0, 0);
+    PutRealProp(own, &zcs::width, 2.4);
+    PutStrProp(own, &zp::TxtSpcName, "c:\\t\\oak.bmp");
+    PutRealProp(own, &StdWallProp::Scale, 1.5);
+    Snapper* bare = Floor(5, 0);
+    PopupCallArgs* args = NewPopupCallArgs(nullptr);
+    PutPopupArgStr(args, "txtspc", "d:\\x.bmp");
+    PutPopupArgReal(args, "scale", 3);
+    const struct {
+        Snapper* floor;
+        PopupCallArgs* args;
+        FloorDialogTexts want;
+    } cases[] = {
+        {own, nullptr, {"2400", "1000", "c:\\t\\oak.bmp", "1.50"}},
+        {bare, nullptr, {"1000", "1000", "", ""}},
+        {own, args, {"2400", "1000", "d:\\x.bmp", "3.00"}},
+    };
+    for (const auto& c : cases) {
+        FloorDialogTexts t = GetFloorDialogTexts(c.floor, c.args);
+        EXPECT_EQ(t.width, c.want.width);
+        EXPECT_EQ(t.depth, c.want.depth);
+        EXPECT_EQ(t.path, c.want.path);
+        EXPECT_EQ(t.scale, c.want.scale);
+    }
+    DeletePopupCallArgs(args);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 }  // namespace

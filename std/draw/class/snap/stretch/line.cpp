@@ -362,6 +362,18 @@ void FeatureStep(Snap* h, PointValue m)
 
 void KeepCursor(Snap*) { RefreshCursorMode(); }
 
+// The held end never moves in a drag of the other: it keeps what it sat on, whose link was only
+// broken for the drag (taken away, the line came off a circle it had just been hung on). When
+// the drop joined that end anew, the broken link goes.
+void KeepHeldEnd(Snapper* o, Snap* held)
+{
+    Snapper* other = GetSnapConnect(o, held);
+    if (!GetUnbrokenSnapConnect(o, held) && other && IsFullyAlive(other))
+        MendSnapConnect(o, held);
+    else
+        RemoveBrokenSnapConnect(o, held);
+}
+
 void Release(Snap* h, PointValue p)
 {
     Snapper* o = h->obj;
@@ -379,7 +391,7 @@ void Release(Snap* h, PointValue p)
         RedrawGroupArea(o, 0);
     }
     if (IsLineMode(mode) && !HasDiode(o))
-        if (Snap* opposite = Opposite(h)) RemoveBrokenSnapConnect(o, opposite);
+        if (Snap* opposite = Opposite(h)) KeepHeldEnd(o, opposite);
     Basic(kSnapDragRelease, h, p);
     if (IsFullyAlive(o)) InsertEdges(o);
 }
