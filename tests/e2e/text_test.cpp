@@ -576,21 +576,29 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     // The second label: opened, given a new text for its group, the question answered No.
     // A label's dialog opened by a double click on its text, the dark ink near where its drag
     // ended.
+    // On a busy machine the canvas may not be repainted yet after the last dialog closed, or the
+    // two clicks may come too far apart for a double click: looked for and clicked again then.
     auto open = [&](POINT end) -> HWND {
-        run.Focus();
-        RECT d {};
-        GetWindowRect(run.Canvas(), &d);
-        const Ink text = InkOf(harness::CaptureWindow(run.Canvas()),
-                               RECT {end.x - d.left - 10, end.y - d.top - 20,
-                                     end.x - d.left + 90, end.y - d.top + 20});
-        if (text.count < 5) return nullptr;
-        const POINT at {d.left + (text.box.left + text.box.right) / 2,
-                        d.top + (text.box.top + text.box.bottom) / 2};
-        PointTo(at.x, at.y);
-        harness::MouseClickAt(at.x, at.y);
-        Sleep(100);
-        harness::MouseClickAt(at.x, at.y);
-        return ShownPopup("Label");
+        for (int attempt = 0; attempt < 3; attempt++) {
+            run.Focus();
+            RECT d {};
+            GetWindowRect(run.Canvas(), &d);
+            const Ink text = InkOf(harness::CaptureWindow(run.Canvas()),
+                                   RECT {end.x - d.left - 10, end.y - d.top - 20,
+                                         end.x - d.left + 90, end.y - d.top + 20});
+            if (text.count < 5) {
+                Sleep(500);
+                continue;
+            }
+            const POINT at {d.left + (text.box.left + text.box.right) / 2,
+                            d.top + (text.box.top + text.box.bottom) / 2};
+            PointTo(at.x, at.y);
+            harness::MouseClickAt(at.x, at.y);
+            Sleep(100);
+            harness::MouseClickAt(at.x, at.y);
+            if (HWND shown = ShownPopup("Label")) return shown;
+        }
+        return nullptr;
     };
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-group.bmp"));
     HWND dialog = open(placed[1]);
