@@ -142,8 +142,8 @@ RECT Around(double x, double y, int r = 3)
 }
 
 // A line drawn level, clicked so that its handles show, lengthened by its right end pulled
-// along it, then turned by that end pulled across: it turns about its middle to the pointer's
-// direction in whole angle steps, its length kept.
+// along it (undone and redone), then turned by that end pulled across: it turns about its middle
+// to the pointer's direction in whole angle steps, its length kept.
 TEST_F(DrawHandlesE2E, ALineIsStretchedByItsEndAndTurnedAboutItsMiddle)
 {
     ASSERT_TRUE(Open());
@@ -169,8 +169,24 @@ TEST_F(DrawHandlesE2E, ALineIsStretchedByItsEndAndTurnedAboutItsMiddle)
     EXPECT_GT(planner::InkIn(stretched, Around(start.x + drawn * ppm_ + 30, start.y, 2)), 0u)
         << "the line did not grow";
     EXPECT_EQ(planner::InkIn(stretched, Around(reach + 30, start.y, 4)), 0u) << "too long";
+    // Ctrl+Z gives the drawn length back, Ctrl+Y the stretched one.
+    const RECT grown = Around(reach - 12, start.y, 2);
+    planner::Keys({VK_CONTROL, 'Z'});
+    harness::Capture undone = harness::CaptureWhen(canvas_, [&](const harness::Capture& c) {
+        return planner::InkIn(c, grown) == 0;
+    });
+    Keep("line-stretch-undone");
+    EXPECT_EQ(planner::InkIn(undone, grown), 0u) << "Ctrl+Z left the line stretched";
+    EXPECT_GT(planner::InkIn(undone, Around(start.x + drawn * ppm_ - 12, start.y, 2)), 0u)
+        << "Ctrl+Z did not give the drawn line back";
+    planner::Keys({VK_CONTROL, 'Y'});
+    harness::Capture redone = harness::CaptureWhen(canvas_, [&](const harness::Capture& c) {
+        return planner::InkIn(c, grown) > 0;
+    });
+    EXPECT_GT(planner::InkIn(redone, grown), 0u) << "Ctrl+Y did not stretch the line again";
 
-    // Its right end, pulled 70 pixels up, turns it about its middle.
+    // Its right end, pulled 70 pixels up, turns it about its middle (the redo left it unmarked).
+    planner::ClickAt(POINT {a.x + 60, a.y});
     const POINT newGrip {a.x + LONG(length * ppm_) - 4, a.y};
     planner::DragFromTo(newGrip, POINT {newGrip.x, newGrip.y - 70});
     const double half = length * ppm_ / 2;
@@ -258,7 +274,8 @@ TEST_F(DrawHandlesE2E, AShakeAcrossTheLineLetsItsEndFollowThePointer)
 
 // Two lines hang their starts on a circle's lower and upper attaches; the circle, clicked so
 // that its handles show, is stretched by its right handle: its left point stays, its centre and
-// attaches move, and each line goes with its attach, still hanging on the circle.
+// attaches move, and each line goes with its attach, still hanging on the circle; undone and
+// redone, the lines go back and forth with it.
 TEST_F(DrawHandlesE2E, LinesHungOnACirclesAttachesFollowItsStretch)
 {
     ASSERT_TRUE(Open());
@@ -305,6 +322,30 @@ TEST_F(DrawHandlesE2E, LinesHungOnACirclesAttachesFollowItsStretch)
     EXPECT_GT(planner::InkIn(shot, Around(cx, cy - r - 40, 2)), 0u) << "no line above";
     EXPECT_EQ(planner::InkIn(shot, Around(left.x + r0, cy + r0 + 40, 2)), 0u)
         << "a line is left where it was";
+
+    // Ctrl+Z takes the stretch back with what it carried; Ctrl+Y makes it again.
+    auto linesAt = [&](double x, double reach) {
+        return [&, x, reach](const harness::Capture& c) {
+            return planner::InkIn(c, Around(x, cy + reach + 40, 2)) > 0 &&
+                   planner::InkIn(c, Around(x, cy - reach - 40, 2)) > 0;
+        };
+    };
+    // The circle's right point, where it was drawn and where the stretch took it.
+    const RECT before = Around(left.x + 2 * r0, cy, 2), after = Around(left.x + 2 * r, cy, 2);
+    planner::Keys({VK_CONTROL, 'Z'});
+    harness::Capture undone = harness::CaptureWhen(canvas_, [&](const harness::Capture& c) {
+        return linesAt(left.x + r0, r0)(c) && planner::InkIn(c, after) == 0;
+    });
+    Keep("circle-undone");
+    EXPECT_TRUE(linesAt(left.x + r0, r0)(undone)) << "Ctrl+Z left the lines where they went";
+    EXPECT_EQ(planner::InkIn(undone, after), 0u) << "Ctrl+Z left the circle stretched";
+    EXPECT_GT(planner::InkIn(undone, before), 0u) << "Ctrl+Z did not give the circle back";
+    planner::Keys({VK_CONTROL, 'Y'});
+    harness::Capture redone = harness::CaptureWhen(canvas_, [&](const harness::Capture& c) {
+        return linesAt(cx, r)(c) && planner::InkIn(c, after) > 0;
+    });
+    EXPECT_TRUE(linesAt(cx, r)(redone)) << "Ctrl+Y did not carry the lines again";
+    EXPECT_GT(planner::InkIn(redone, after), 0u) << "Ctrl+Y did not stretch the circle again";
 
     std::vector<Shape> shapes = CloseAndReport();
     std::vector<Shape> circles = OfKind(shapes, "Circle"), lines = OfKind(shapes, "Line");
