@@ -2,7 +2,8 @@
 """Makes the program's texture pictures from procedural patterns, so that every one is ours:
 the kit home's wood/beech and floors/floorbd2 (the named states WrappedBeech and OldLogs), the
 surface dialog's defaultTexture.jpg, and the texture folder the texture browser starts in
-(woods, laminates, fabrics, tiles, stone and floorboards, 512 x 512 each).
+(woods, laminates, fabrics, tiles, stone, floorboards and the steel stairs' metal, 512 x 512
+each).
 
 Python's standard library draws the pictures; ImageMagick's convert writes the JPEG files, and
 the kit's pictures are written here in the kit's own picture format (LWI, doc/lwi.md, as
@@ -423,6 +424,8 @@ def main():
         ("stone-slate.jpg", speckle(34, (78, 84, 90), 40, 24)),
         ("floor-oak.jpg", boards(35, *OAK)),
         ("floor-pine.jpg", boards(36, *PINE)),
+        # The grey metal of steel steps and ramps.
+        ("metalstucco.jpg", speckle(37, (128, 128, 128), 22, 96)),
     ]
     for name, pixel in pictures:
         save(os.path.join(folder, name), pixel)

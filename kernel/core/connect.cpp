@@ -16,6 +16,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/edge.h"
+#include "kernel/core/undo/undo.h"
 
 ZR_SOURCE_NAME("kernel/core/connect");
 
@@ -198,9 +199,22 @@ double ReverseConnectAngle(const Snapper* obj, double angle, const Snapper* othe
     return std::fmod(angle + obj->rot - other->rot + kThreePi, kTwoPi);
 }
 
+namespace {
+// A connection made or taken away inside an undo step changes both objects: each is recorded as
+// it was, so that redoing the step after undoing it finds both records of the pair again.
+// Objects inserted by the step, edges and the step's own undoing are left alone.
+void RecordConnectChange(Snapper* obj, Snapper* other)
+{
+    if (!GetOpenUndoStep() || IsUndoing() || IsUndoRestoring() || IsUndoSnapshotting()) return;
+    for (Snapper* s : {obj, other})
+        if (s && IsFullyAlive(s) && !IsEdge(s)) UndoChangeObj(s);
+}
+}  // namespace
+
 void ConnectBoth(Snapper* obj, Snapper* other, double angle, EnumSym zgroup)
 {
     NoGroupCheck(zgroup);
+    RecordConnectChange(obj, other);
     AddConnectOnce(obj, other, angle, zgroup);
     AddConnectOnce(other, obj, ReverseConnectAngle(obj, angle, other), zgroup);
 }
@@ -230,6 +244,7 @@ void UnlinkConnect(Connect* c)
 
 void RemoveConnect(Snapper* obj, Connect* connect)
 {
+    RecordConnectChange(obj, connect->other);
     EnumSym zgroup = connect->zgroup;
     if (connect->other != obj)
         UnlinkWhere(connect->other,
@@ -246,6 +261,7 @@ void RemoveConnectsByGroup(Snapper* obj, EnumSym zgroup)
 
 void DisconnectPair(Snapper* obj, Snapper* other)
 {
+    RecordConnectChange(obj, other);
     UnlinkWhere(obj, [&](const Connect* c) { return c->other == other; });
     UnlinkWhere(other, [&](const Connect* c) { return c->other == obj; });
 }

@@ -21,10 +21,12 @@ namespace {
 double gPrintZoom = 1.0;
 std::vector<PrintScaleListener> gListeners;
 
-// The area queued whole and drawn into the current output now.
+// The area queued whole and drawn into the current output now. A page is blank paper: its
+// area is cleared only when the printout asks for a filled background, so that nothing drawn
+// before the drawing (a template's frame and title block) is painted over.
 void DrawArea(View* view, RectValue area)
 {
-    QueueRedrawUnclipped(view, area, 1);
+    QueueRedrawUnclipped(view, area, GetOutputFillBg() ? 1 : 0);
     FlushRedraw(view);
 }
 

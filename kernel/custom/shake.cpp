@@ -1,6 +1,7 @@
 #include "kernel/custom/shake.h"
 
 #include "kernel/basic/timer.h"
+#include "kernel/class/cursor/objcursor.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
 
@@ -85,3 +86,22 @@ int32_t ShakeDetectedAt(double x, double now)
 }
 
 int32_t ShakeDetected(double x) { return ShakeDetectedAt(x, GetTimeMs()); }
+
+namespace {
+constexpr double kPivotMarkerSize = 1.2;  // the rotation marker's own size
+}  // namespace
+
+void ShowTurnPivot(PointValue pivot, double factor)
+{
+    if (auto show = GetObjCursorHooks().showRotateIndicator) show(pivot, kPivotMarkerSize * factor);
+}
+
+void DrawTurnPivot(Snapper* obj, PointValue pointer)
+{
+    if (auto update = GetObjCursorHooks().updateRotateIndicator) update(obj, pointer);
+}
+
+void EndTurnPivot(Snapper* obj)
+{
+    if (auto end = GetObjCursorHooks().endRotateIndicator) end(obj);
+}

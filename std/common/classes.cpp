@@ -6,11 +6,13 @@
 #include "kernel/core/lazy.h"
 #include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
+#include "std/common/cloud/cloud.h"
 #include "std/common/cust25d/cust25d.h"
 #include "std/common/frame/frame.h"
 #include "std/common/people/people.h"
 #include "std/common/picture/picture.h"
 #include "std/common/room/arealabel.h"
+#include "std/common/room/distr.h"
 #include "std/common/room/marker.h"
 #include "std/common/room/polyroom.h"
 #include "std/common/room/rectroom.h"
@@ -46,9 +48,9 @@ const StdClassEntry kClasses[] = {
     {"CameraPasteClass", nullptr}, {"SpotlightClass", nullptr}, {"SpotlightSnapClass", nullptr},
     {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
     {"IsometricView", nullptr},
-    {"Room", &InitRoomMarkerClass}, {"RoomDistr", nullptr}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
+    {"Room", &InitRoomMarkerClass}, {"RoomDistr", &InitRoomDistrClass}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
     {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
-    {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", nullptr},
+    {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", &InitRevisionCloudClass},
     {"ACadFrame", nullptr},
     {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", nullptr},
     {"CommonPeople", &InitCommonPeopleClass}, {"StdCommonHeadGearClass", &InitHeadGearClass},

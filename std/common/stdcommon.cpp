@@ -18,7 +18,9 @@
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "std/common/calc/list.h"
+#include "kernel/class/window/drawmenu.h"
 #include "std/common/colormenu.h"
+#include "std/common/cust25d/cust25d.h"
 #include "std/common/oldnames.h"
 #include "std/common/popup/quotation.h"
 #include "std/common/print/settings.h"
@@ -233,6 +235,7 @@ void InstallStdCommonHooks()
     if (added) return;
     added = true;
     InstallStdColorChangeMenu();
+    PutSelectionMenuHook(&Cust25DContextMenuHook);
     PutQuitCallback(&FreeStdCommonTables);
     PutQuitCallback(&FreeRoomModule);
 }

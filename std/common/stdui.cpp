@@ -34,6 +34,8 @@
 #include "kernel/ui/popup/visible.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
+#include "std/common/cloud/cloud.h"
+#include "std/common/cust25d/cust25d.h"
 #include "std/common/frame/frame.h"
 #include "std/common/menus.h"
 #include "std/common/popup/about.h"
@@ -88,6 +90,7 @@ intptr_t StdInit(PkgObject* pkg)
     PutLazyPkgParent("StdCommon", "ZR");
     PrepareOwnResources(pkg);
     RegisterStdCommonClasses();
+    InstallCustom25DMenuCommand();
     NewToolbox("StdCommon");
     ResetCameraEnv(1);
     ResetCameraSettings(1);
@@ -114,6 +117,7 @@ intptr_t StdInit(PkgObject* pkg)
     PutStdCommonDialog("HelpDesk", &ShowHelpDesk);
     PutStdCommonDialog("Picture", &ShowPictureDialog);
     PutStdCommonDialog("Mirror", &ShowMirrorDialog);
+    PutStdCommonDialog("RevisionCloud", &OpenRevisionCloudPopup);
     return 0;
 }
 

@@ -50,6 +50,9 @@ const OpDef kOps[] = {
     {"WindowStartHChoice", kLength, 0, 0, "WindowStartHError"},
     {"WindowUpMarginTextField", kMargin, 0, 0, "WindowUpMarginError"},
     {"WindowDownMarginTextField", kMargin, 0, 0, "WindowDownMarginError"},
+    {"PillarLengthChoice", kLength, 1, 0, "PillarLengthError"},
+    {"PillarDepthChoice", kLength, 1, 0, "PillarDepthError"},
+    {"PillarRadiusChoice", kLength, 1, 0, "PillarRadiusError"},
 };
 
 ZrWidget OtherField(const char* choice)
@@ -118,6 +121,10 @@ void Write(Snapper* obj, WallChoiceOp op, double v)
     case kApplyWindowStartH: PutRealProp(obj, &StdWallProp::WindowStartH, v); break;
     case kApplyWindowUpMargin: PutRealProp(obj, &zcs::UpMargin, v); break;
     case kApplyWindowDownMargin: PutRealProp(obj, &zcs::DownMargin, v); break;
+    case kApplyPillarLength: PutRealProp(obj, &zcs::width, v); break;
+    case kApplyPillarDepth: PutRealProp(obj, &zcs::depth, v); break;
+    // A round pillar's width is its diameter.
+    case kApplyPillarRadius: PutRealProp(obj, &zcs::width, 2 * v); break;
     default: break;
     }
 }
@@ -132,6 +139,9 @@ const WallChoiceOp kRoundWallEnterChoices[] = {kApplyWallDepth, kApplyWallHeight
 const WallChoiceOp kOpeningEnterChoices[] = {
     kApplyWindowLength,  kApplyWindowHeight, kApplyWindowStartH, kApplyWindowUpMargin,
     kApplyWindowDownMargin, kApplyWallDepth, kApplyWallHeight, kApplyEnd};
+const WallChoiceOp kPillarRectEnterChoices[] = {kApplyPillarLength, kApplyPillarDepth,
+                                                kApplyWallHeight, kApplyEnd};
+const WallChoiceOp kPillarRoundEnterChoices[] = {kApplyPillarRadius, kApplyWallHeight, kApplyEnd};
 
 int32_t ApplyWallChoices(Snapper* obj, const WallChoiceOp* ops)
 {

@@ -19,6 +19,9 @@ enum WallChoiceOp : int32_t {
     kApplyWindowStartH,
     kApplyWindowUpMargin,
     kApplyWindowDownMargin,
+    kApplyPillarLength,
+    kApplyPillarDepth,
+    kApplyPillarRadius,
     kApplyEnd = -1,
 };
 
@@ -26,6 +29,8 @@ enum WallChoiceOp : int32_t {
 extern const WallChoiceOp kWallEnterChoices[];
 extern const WallChoiceOp kRoundWallEnterChoices[];
 extern const WallChoiceOp kOpeningEnterChoices[];
+extern const WallChoiceOp kPillarRectEnterChoices[];
+extern const WallChoiceOp kPillarRoundEnterChoices[];
 
 // 0 when a value was refused (the insertion is cancelled), else 1.
 int32_t ApplyWallChoices(Snapper* obj, const WallChoiceOp* ops);

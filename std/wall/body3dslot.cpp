@@ -55,11 +55,6 @@ Obj3D ToPrim(const WallMesh& mesh)
 
 double Real(const Snapper* obj, EnumSym s) { return GetRealPropOrZero(obj, s); }
 
-// Wall3DType 1 leaves the object out of the 3D scene; unset or 0 shows its body.
-bool IsLeftOutOf3D(const Snapper* obj)
-{
-    return HasProp(obj, &StdWallProp::Wall3DType) && GetProp(obj, &StdWallProp::Wall3DType) == 1;
-}
 
 int32_t IsOpeningOnLine(Snapper* obj) { return IsOpening(obj); }
 
@@ -144,5 +139,17 @@ intptr_t GetDoor3D(Snapper* d, int32_t)
                                   HasProp(d, &StdWallProp::WindowHeight) ? Real(d, &StdWallProp::WindowHeight) : 2.1);
     Obj3D body = ToPrim(mesh);
     if (body) ApplySurface(d, body, "Door");
+    return static_cast<intptr_t>(body);
+}
+
+int32_t IsLeftOutOf3D(const Snapper* obj)
+{
+    return HasProp(obj, &StdWallProp::Wall3DType) && GetProp(obj, &StdWallProp::Wall3DType) == 1;
+}
+
+intptr_t MakeWallMesh3D(Snapper* obj, const WallMesh& mesh, const char* surface)
+{
+    Obj3D body = ToPrim(mesh);
+    if (body) ApplySurface(obj, body, surface);
     return static_cast<intptr_t>(body);
 }

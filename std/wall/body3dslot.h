@@ -22,3 +22,7 @@ WallBodyShape GetWallBodyShape(Snapper* wall);
 intptr_t GetWall3D(Snapper* wall, int32_t flag);
 intptr_t GetWindow3D(Snapper* window, int32_t flag);
 intptr_t GetDoor3D(Snapper* door, int32_t flag);
+// A mesh handed to the 3D kernel with the object's named surface; 0 for an empty mesh.
+intptr_t MakeWallMesh3D(Snapper* obj, const WallMesh& mesh, const char* surface);
+// Wall3DType 1 leaves the object out of the 3D scene; unset or 0 shows its body.
+int32_t IsLeftOutOf3D(const Snapper* obj);

@@ -20,9 +20,16 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/popup.h"
 #include "std/common/stdcommon.h"
+#include "std/wall/beam/beam.h"
+#include "std/wall/dialog/coving.h"
+#include "std/wall/dialog/walldialog.h"
+#include "std/wall/floor/floor.h"
+#include "std/wall/newstairs/newstairs.h"
+#include "std/wall/pillar/pillar.h"
 #include "std/wall/toolbox.h"
 #include "std/wall/wall/round.h"
 #include "std/wall/wall/wall.h"
+#include "std/wall/wall/wallmenu.h"
 #include "std/wall/wallsyms.h"
 #include "std/wall/window/basic.h"
 
@@ -43,15 +50,15 @@ const WallClassEntry kClasses[] = {
     {"WindowStretchClass", &DefineWindowStretchClass},
     {"Window", &DefineWindowClass},
     {"Door", &DefineDoorClass},
-    {"PillarStretchClass", nullptr},
-    {"Pillar", nullptr}, {"Pillar1", nullptr}, {"Pillar2", nullptr},
+    {"PillarStretchClass", &DefinePillarStretchClass},
+    {"Pillar", &DefinePillarClass}, {"Pillar1", &DefinePillar1Class}, {"Pillar2", &DefinePillar2Class},
     {"Stairs", nullptr},
-    {"Floor", nullptr},
+    {"Floor", &DefineFloorClass},
     {"RoundStair", nullptr},
-    {"Beam", nullptr},
-    {"BasicStairs", nullptr}, {"NewStairs", nullptr}, {"Ramp", nullptr},
-    {"Landing", nullptr}, {"Banister", nullptr},
-    {"ScaledWidthDepthStretchClass", nullptr},
+    {"Beam", &DefineBeamClass},
+    {"BasicStairs", &DefineBasicStairsClass}, {"NewStairs", &DefineNewStairsClass}, {"Ramp", &DefineRampClass},
+    {"Landing", &DefineLandingClass}, {"Banister", &DefineBanisterClass},
+    {"ScaledWidthDepthStretchClass", &DefineScaledStretchClass},
 };
 // clang-format on
 static_assert(std::size(kClasses) == 21);
@@ -89,6 +96,8 @@ intptr_t InitWallClasses(PkgObject* pkg)
     RunStdCommonSlot(pkg, kSlotInit);
     LoadWallResources(pkg);
     RegisterWallClasses();
+    // Walls' and openings' context menus and double clicks open the package's two dialogs.
+    SetWallDialogs({&OpenWallDialog, &OpenListsDialog});
     NewToolbox("StdCommonWall");
     return 0;
 }

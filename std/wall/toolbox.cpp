@@ -65,6 +65,11 @@ const Choice kWindowChoices[] = {
     {"WindowHeightChoice", {{"HStd", "Std"}, {"OtherChoice", "Other"}}, "Std", false, 1.6, "L1200"},
     {"WindowStartHChoice", {{"L1050", "1050"}, {"OtherChoice", "Other"}}, "1050", false, 1.6, "L1050"},
 };
+const Choice kPillarChoices[] = {
+    {"PillarLengthChoice", {{"L300", "300"}, {"L450", "450"}, {"OtherChoice", "Other"}}, "300", false, 1.6, "L300"},
+    {"PillarDepthChoice", {{"L300", "300"}, {"L450", "450"}, {"OtherChoice", "Other"}}, "300", false, 1.6, "L300"},
+    {"PillarRadiusChoice", {{"L150", "150"}, {"L300", "300"}, {"OtherChoice", "Other"}}, "150", false, 1.6, "L150"},
+};
 // clang-format on
 
 // The row of each choice on the page; a page built anew replaces its entries.
@@ -108,17 +113,38 @@ void Row(const Choice& c, ZrWidget parent)
     NewToolboxRow();
 }
 
-// A window margin: its caption, then its field, always shown.
-void MarginField(ZrWidget parent, const char* captionKey, const char* name)
+// A window margin beside the window and door entries: its caption placed at the cursor, then
+// its field, always shown, at the field's own height.
+void MarginField(ZrWidget parent, const char* captionKey, const char* name, double fieldY)
 {
     CanvasWindow* toolbox = GetCurToolboxWindow();
     if (!toolbox) return;
     Label* caption = CreateFontLabel(toolbox->pixWin, GetRs(kPage, captionKey),
                                      RoundToInt(GetToolboxUnit() * 10), 0, 0, 0, 0);
     PlaceToolboxItem(caption, kPage, captionKey, 0);
+    SetToolboxCursorY(fieldY);
     CreateToolboxDistField(parent, kPage, name, 1, 0, static_cast<int>(GetToolboxCursorX()),
                            static_cast<int>(GetToolboxCursorY()), 1.6, 0, nullptr, 0, 1000000, 0,
                            0, 0, 1, nullptr, nullptr, nullptr);
+}
+
+// The two margins right of the window and door entries, between the rows at y0 and y2; the
+// compact toolbox of a small screen draws them higher up.
+void MarginFields(ZrWidget parent, double x1, double y0, double y2)
+{
+    const bool compact = IsToolboxOnSmallScreen() != 0;
+    SetToolboxCursorX(x1);
+    SetToolboxCursorY(compact ? y0 - 8 : y0);
+    MoveToolboxCursorY(3);
+    MarginField(parent, "WindowUpMarginLabel", "WindowUpMarginTextField",
+                compact ? y0 - 4 : GetToolboxCursorY());
+    y0 += GetRsReal(kPage, "WindowMargYSpc");
+    SetToolboxCursorX(x1);
+    SetToolboxCursorY(compact ? y0 - 16 : y0);
+    MarginField(parent, "WindowDownMarginLabel", "WindowDownMarginTextField",
+                compact ? y0 - 12 : GetToolboxCursorY());
+    SetToolboxCursorY(y2);
+    ClearToolboxRowHeight();
     NewToolboxRow();
 }
 
@@ -188,12 +214,30 @@ intptr_t BuildWallToolbox(PkgObject*)
     }
     if (HasClasses({"Window", "Door"})) {
         for (const Choice& c : kWindowChoices) Row(c, parent);
+        const double y0 = GetToolboxCursorY();
+        NewToolboxRow();
         Entry("Window", 8);
         Entry("Door", 8);
         SameHeightSingleSelect(kPage, "Door", "Window");
+        const double x1 = GetToolboxCursorX();
         NewToolboxRow();
-        MarginField(parent, "WindowUpMarginLabel", "WindowUpMarginTextField");
-        MarginField(parent, "WindowDownMarginLabel", "WindowDownMarginTextField");
+        MarginFields(parent, x1, y0, GetToolboxCursorY());
+    }
+    if (HasClasses({"Pillar1", "Pillar2"})) {
+        for (const Choice& c : kPillarChoices) Row(c, parent);
+        Entry("Pillar1", 7);
+        Entry("Pillar2", 7);
+        SameHeightSingleSelect(kPage, "Pillar2", "Pillar1");
+        NewToolboxRow();
+    }
+    if (HasClasses({"Floor"})) {
+        DefSelectFromOtherPkg(kPage, kPage, "Floor", 0, 1, 0, GetSingleSelectClass());
+        NewToolboxRow();
+    }
+    // Beams are offered to developers only.
+    if (IsDeveloper() && HasClasses({"Beam"})) {
+        Entry("Beam", 2);
+        NewToolboxRow();
     }
     return 0;
 }

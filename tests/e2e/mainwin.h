@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mainwin {
 
@@ -54,11 +55,31 @@ inline std::string Record(const std::string& pkg, const std::string& name, const
     return pkg + '\x01' + name + '\x01' + value + '\x01';
 }
 
+// File, Save As in the process's main window (in front): the dialog filled in with the path and
+// confirmed; answers whether the file was written. Menu letters do not choose entries under
+// Wine; arrows do: New, Open, Save, Save As.
+inline bool SaveDrawingAs(const harness::Process& process, const std::string& path)
+{
+    AltLetter('F');
+    if (!WaitForPopupMenu(process.pid, 3000)) return false;
+    for (int i = 0; i < 3; ++i) Press(VK_DOWN);
+    Press(VK_RETURN);
+    HWND dialog = harness::WaitForDialog(process);
+    if (!dialog) return false;
+    HWND edit = harness::FindChild(dialog, "Edit");
+    if (!edit) return false;
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    if (!harness::ClickButton(dialog, "&Save")) return false;
+    return WaitUntil([&] { return std::filesystem::exists(path); }) &&
+           WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+}
+
 // The program (the shipped one unless another is named) started in a private installation, its
 // main window ready for input: the canvases made, the window in front.
 class MainWindowRun {
 public:
-    explicit MainWindowRun(const std::string& prefs = "", const std::string& program = gProgramPath)
+    explicit MainWindowRun(const std::string& prefs = "", const std::string& program = gProgramPath,
+                           const std::vector<std::string>& args = {})
         : sandbox_(program)
     {
         if (!sandbox_.Ok()) return;
@@ -69,7 +90,7 @@ public:
             std::fwrite(prefs.data(), 1, prefs.size(), file);
             std::fclose(file);
         }
-        process_ = harness::Launch(sandbox_.Exe());
+        process_ = harness::Launch(sandbox_.Exe(), args);
         window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window") : nullptr;
         if (!window_) return;
         WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
@@ -116,21 +137,7 @@ public:
 
     // File, Save As: the dialog filled in with the path and confirmed; answers whether the file
     // was written.
-    bool SaveAs(const std::string& path)
-    {
-        // Menu letters do not choose entries under Wine; arrows do: New, Open, Save, Save As.
-        if (!OpenMenu('F')) return false;
-        for (int i = 0; i < 3; ++i) Press(VK_DOWN);
-        Press(VK_RETURN);
-        HWND dialog = harness::WaitForDialog(process_);
-        if (!dialog) return false;
-        HWND edit = harness::FindChild(dialog, "Edit");
-        if (!edit) return false;
-        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-        if (!harness::ClickButton(dialog, "&Save")) return false;
-        return WaitUntil([&] { return std::filesystem::exists(path); }) &&
-               WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
-    }
+    bool SaveAs(const std::string& path) { return SaveDrawingAs(process_, path); }
 
 private:
     harness::Sandbox sandbox_;

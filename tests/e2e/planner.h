@@ -179,4 +179,26 @@ inline void Keys(std::vector<WORD> keys)
         }
 }
 
+// The system's colour dialog the program opened: its custom part opened, red, green and blue
+// typed in, OK; answers whether the dialog came and went.
+inline bool ChooseSystemColour(const harness::Process& process, int red, int green, int blue)
+{
+    HWND dialog = harness::WaitForDialog(process);
+    if (!dialog) return false;
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(719, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, 719)));
+    const int values[] = {red, green, blue};
+    for (int i = 0; i < 3; i++) {
+        HWND edit = GetDlgItem(dialog, 706 + i);
+        if (!edit) return false;
+        SendMessageA(edit, WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(std::to_string(values[i]).c_str()));
+    }
+    Sleep(200);
+    if (!harness::ClickButton(dialog, "OK")) return false;
+    for (DWORD start = GetTickCount(); IsWindow(dialog) && IsWindowVisible(dialog); Sleep(50))
+        if (GetTickCount() - start > 10000) return false;
+    return true;
+}
+
 }  // namespace planner

@@ -2,7 +2,9 @@
 // package's page at start, with one entry per box class side by side; pressing an entry starts
 // an insertion, each click on the drawing drops a box and the entry goes on inserting until
 // Escape. Pictures of the toolbox and the drawing are kept.
+#include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/harness/inproc.h"
 
 #include <gtest/gtest.h>
 
@@ -786,6 +788,72 @@ TEST_F(PlannerE2E, AWheelStepDuringADragLeavesNoOutlineBehind)
         }
     EXPECT_EQ(stray, 0) << "an outline was left in the drawing";
     std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// The narrow box turned into custom 2.5D boxes from the Edit menu: two put down with two clicks
+// (the next one follows the mouse after each), the chain ended by leaving the drawing; each lists
+// the box's article, and so they do again after the drawing is saved and opened again.
+TEST_F(PlannerE2E, CustomBoxesOfABoxKeepTheirArticlesThroughSaveAndOpen)
+{
+    std::vector<RECT> entries;
+    ASSERT_TRUE(Open(&entries, {"boxes", "report"}));
+    std::vector<RECT> placed = ScreenBoxes(BoxesWhen(drawing_, 2));
+    ASSERT_EQ(placed.size(), 2u) << "the boxes were not placed";
+    const RECT narrow = placed[0];
+    SetForegroundWindow(window_);
+    ClickAt((narrow.left + narrow.right) / 2, (narrow.top + narrow.bottom) / 2);
+    PointTo(area_.right - 5, area_.bottom - 5);
+    Sleep(300);
+
+    // Edit, "Edit in 2.5D...", offered for the selected box.
+    const std::string entry = "Edit in &2.5D...";
+    mainwin::AltLetter('E');
+    ASSERT_TRUE(WaitForPopupMenu(process_.pid, 3000)) << "no Edit menu";
+    harness::Spied shown;
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::Spy(window_, &shown) && !shown.popup.empty(); }));
+    const auto item = std::find_if(shown.popup.begin(), shown.popup.end(),
+                                   [&](const harness::SpiedMenuItem& i) { return i.text == entry; });
+    ASSERT_NE(item, shown.popup.end()) << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    EXPECT_FALSE(item->grayed);
+    ASSERT_TRUE(harness::HighlightMenuEntry(window_, entry, VK_UP));
+    mainwin::Press(VK_RETURN);
+    Sleep(300);
+    const int y = area_.top + (area_.bottom - area_.top) * 3 / 4;
+    for (int x : {area_.left + (area_.right - area_.left) / 3,
+                  area_.left + (area_.right - area_.left) * 2 / 3}) {
+        PointTo(x - 30, y - 20);
+        PointTo(x, y);
+        Sleep(200);
+        ClickAt(x, y);
+        Sleep(300);
+    }
+    harness::Capture shot = harness::CaptureWindow(drawing_);
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-custom25d.bmp"));
+    // Leaving the drawing for the toolbox ends the chain.
+    RECT page {};
+    GetWindowRect(toolbox_, &page);
+    PointTo((page.left + page.right) / 2, (page.top + page.bottom) / 2);
+    Sleep(300);
+
+    const std::string path = sandbox_.Dir() + "\\custom25d.zr";
+    SetForegroundWindow(window_);
+    ASSERT_TRUE(mainwin::SaveDrawingAs(process_, path));
+    EXPECT_EQ(CloseWithoutSaving(process_, window_), 0u);
+    const std::string report = sandbox_.UserDataDir() + "\\custom25d.txt";
+    const std::string before = harness::ReadTextFile(report);
+    // The narrow box's article in the test package, once per box.
+    const std::string narrowArticle = "T-100 1.000000;";
+    EXPECT_EQ(before, narrowArticle + "\n" + narrowArticle + "\n");
+    std::filesystem::remove(report);
+
+    window_ = Start({harness::ToWinPath(path), "report"});
+    ASSERT_NE(window_, nullptr);
+    Sleep(2000);
+    EXPECT_EQ(CloseWithoutSaving(process_, window_), 0u);
+    EXPECT_EQ(harness::ReadTextFile(report), before);
+    const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
 

@@ -206,7 +206,8 @@ TEST(RoomsE2E, RenamedLevelsShowInTheDialogAndTheLabel)
 }
 
 // A polygonal room clicked corner by corner: the click on the first corner closes the loop, the
-// room shows its outline through the corners with its label, and its dialog opens.
+// room shows its outline through the corners with its label, and its dialog opens; one undo
+// takes the room away with its lines and label.
 TEST(RoomsE2E, APolygonalRoomIsClickedCornerByCorner)
 {
     MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
@@ -254,4 +255,14 @@ TEST(RoomsE2E, APolygonalRoomIsClickedCornerByCorner)
     ASSERT_EQ(rooms.size(), 1u);
     EXPECT_TRUE(Covers(window, rooms[0], corners[0], corners[2]));
     EXPECT_EQ(BlocksRightOf(window, toolbox, kLabel).size(), 1u);
+
+    // The loop, its room and its label are one undo step.
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil([&] {
+        return BlocksRightOf(window, toolbox, kOutline).empty() &&
+               BlocksRightOf(window, toolbox, kLabel).empty();
+    })) << "one undo did not take the polygonal room away";
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-undone.bmp"));
 }

@@ -1,11 +1,13 @@
 // The standard package's entry in the real program's Help menu, in English and German: Help ends
 // with a separator and the About entry, which opens the About box (General and Advanced tabs);
-// its Send button hands systeminfo.txt to the mail program (the tests' own).
+// its Send button hands systeminfo.txt to the mail program (the tests' own). The PrintOut
+// dialog saves a drawing's list as a text file.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -223,6 +225,66 @@ TEST(StdMenusE2E, AboutSendsTheSystemInformationToTheMailProgram)
         RegDeleteValueA(mail, nullptr);
     RegCloseKey(mail);
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail\\DravikTestMailAbout");
+}
+
+// A drawing with a picture and a mirror (tests/e2e/data, written by stddrawing.py): File, Print,
+// and in the PrintOut dialog "Save as text..." with the material list on writes the list as a
+// tab-separated text file, one line per component with as many columns as the header, CR LF.
+TEST(StdMenusE2E, ThePrintOutDialogSavesTheDrawingsListAsText)
+{
+    MainWindowRun run("", gProgramPath, {harness::ToWinPath(ZR_E2E_DATA "/standard-229.zr")});
+    ASSERT_TRUE(run.Ready());
+    harness::Spied shown;
+    ASSERT_TRUE(OpenBarMenu(run, 'F', 0, &shown));
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Print..."));
+    Press(VK_RETURN);
+    HWND dialog = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
+    ASSERT_NE(dialog, nullptr);
+    HWND list = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        return (list = harness::VisibleWithText(dialog, "Button", "Material list")) != nullptr;
+    }, 5000));
+    if (SendMessageA(list, BM_GETCHECK, 0, 0) != BST_CHECKED) harness::MouseClickCentre(list);
+    HWND save = harness::VisibleWithText(dialog, "Button", "Save as text...");
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(save) != FALSE; }, 3000));
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/printout-list-on.bmp"));
+    harness::MouseClickCentre(save);
+    HWND chooser = harness::WaitForDialog(run.Process());
+    ASSERT_NE(chooser, nullptr);
+    HWND edit = harness::FindChild(chooser, "Edit");
+    ASSERT_NE(edit, nullptr);
+    const std::string path = run.Sandbox().Dir() + "\\list.txt";
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    ASSERT_TRUE(harness::ClickButton(chooser, "&Save"));
+    ASSERT_TRUE(WaitUntil([&] { return !harness::ReadTextFile(path).empty(); })) << path;
+    const std::string text = harness::ReadTextFile(path);
+    // Kept for the csv check that reads it as a spreadsheet would.
+    std::filesystem::create_directories("artifacts/listtext");
+    std::filesystem::copy_file(path, "artifacts/listtext/printout-list.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "a line without CR LF at " << at;
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_GE(lines.size(), 3u) << text;
+    const auto tabs = [](const std::string& line) { return std::count(line.begin(), line.end(), '\t'); };
+    int components = 0;
+    for (const char* description : {"Framed picture", "Wall mirror with frame"})
+        for (const std::string& line : lines)
+            if (line.find(description) != std::string::npos) {
+                components++;
+                EXPECT_EQ(tabs(line), tabs(lines[0])) << line;
+            }
+    EXPECT_EQ(components, 2) << text;
+    EXPECT_EQ(text.find('\\'), std::string::npos) << "escaped: " << text;
+    harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
 }  // namespace

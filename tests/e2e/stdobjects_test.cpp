@@ -364,7 +364,7 @@ TEST_F(StdObjectsE2E, PlacedFromThePageAndSizedInTheirDialogsOneUndoStepEach)
 {
     ASSERT_TRUE(Start({"report", "entries"}));
     std::map<std::string, POINT> entries = Entries();
-    ASSERT_EQ(entries.size(), 7u) << "the page does not offer every standard object";
+    ASSERT_EQ(entries.size(), 9u) << "the page does not offer every standard object";
     auto at = [this](int x, int y) { return POINT {area_.left + x, area_.top + y}; };
 
     Place(entries, "NewPicture", at(120, 80));

@@ -346,4 +346,129 @@ TEST(LabelE2E, NewLabelOpensItsDialogWithTheTextToType)
     EXPECT_NE(lines.count, was) << "the typed text is not shown";
 }
 
+// A label tied in the shipped program: a revision cloud drawn from the standard page, the
+// label's entry taken, pressed on a corner of the cloud and dragged out; in its dialog the text
+// typed, the leader given an arrow and the colour chosen in the system's colour dialog. After OK
+// the label and its arrow show in that colour, the arrow reaching the corner, and the dialog
+// opened again on the label shows it tied with its arrow.
+TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
+{
+    constexpr unsigned kBlue = 0x0000FF;
+    mainwin::MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = planner::Toolbox(run.Window());
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    const harness::Capture page = harness::CaptureWindow(toolbox);
+    const Ink entry = InkOf(page, RECT {0, 122, 60, 155});
+    ASSERT_GT(entry.count, 20) << "no label entry on the standard page";
+    // The cloud's entry: its smoothed red picture.
+    RECT cloudEntry {1 << 20, 1 << 20, -1, -1};
+    for (int y = 0; y < page.height; y++)
+        for (int x = 0; x < page.width; x++) {
+            const unsigned p = page.pixels[size_t(y) * page.width + x];
+            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            if (r > 0xE0 && r - g > 0x60 && r - b > 0x60) {
+                cloudEntry.left = std::min<LONG>(cloudEntry.left, x);
+                cloudEntry.right = std::max<LONG>(cloudEntry.right, x);
+                cloudEntry.top = std::min<LONG>(cloudEntry.top, y);
+                cloudEntry.bottom = std::max<LONG>(cloudEntry.bottom, y);
+            }
+        }
+    ASSERT_GT(cloudEntry.right - cloudEntry.left, 10) << "no cloud entry on the standard page";
+    RECT t {}, d {};
+    GetWindowRect(toolbox, &t);
+    GetWindowRect(run.Canvas(), &d);
+
+    // The cloud, corner by corner, closed on its first corner; the next arc given up.
+    const std::vector<POINT> corners = {{t.right + 120, d.top + 120},
+                                        {t.right + 320, d.top + 120},
+                                        {t.right + 320, d.top + 280},
+                                        {t.right + 120, d.top + 280}};
+    planner::ClickAt(planner::Centre(planner::ToScreen(toolbox, cloudEntry)));
+    for (const POINT& p : corners) {
+        planner::ClickAt(p);
+        if (&p == &corners[0]) continue;
+        PointTo(p.x + 5, p.y + 5);
+        PointTo(p.x, p.y);
+    }
+    planner::ClickAt(corners[0]);
+    run.Focus();
+    planner::Keys({VK_ESCAPE});
+    Sleep(400);
+
+    // The label pressed on the cloud's lower right corner and dragged out to the right.
+    planner::ClickAt(POINT {t.left + (entry.box.left + entry.box.right) / 2,
+                            t.top + (entry.box.top + entry.box.bottom) / 2});
+    const POINT tie = corners[2];
+    const POINT aside {tie.x + 70, tie.y + 60};
+    PointTo(tie.x + 10, tie.y + 10);
+    PointTo(tie.x, tie.y);
+    planner::DragFromTo(tie, aside);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(mainwin::WaitUntil([&] {
+        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
+            if (harness::WindowText(w) == "Label") dialog = w;
+        return dialog != nullptr;
+    })) << "the label's dialog did not open";
+    Sleep(300);
+    HWND edit = nullptr;
+    for (HWND e : harness::Descendants(dialog, "Edit"))
+        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) edit = e;
+    ASSERT_NE(edit, nullptr);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    harness::PostText(edit, "Tied");
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Tied"; }))
+        << harness::FieldText(edit);
+    // The list right of the caption "Leader", on its line.
+    HWND caption = harness::DescendantWithText(dialog, nullptr, "Leader");
+    ASSERT_NE(caption, nullptr);
+    RECT c {};
+    GetWindowRect(caption, &c);
+    HWND leader = nullptr;
+    for (HWND l : harness::VisibleDescendants(dialog, "ComboBox")) {
+        RECT r {};
+        GetWindowRect(l, &r);
+        if (r.left > c.left && r.top <= (c.top + c.bottom) / 2 && (c.top + c.bottom) / 2 <= r.bottom)
+            leader = l;
+    }
+    ASSERT_NE(leader, nullptr);
+    ASSERT_TRUE(IsWindowEnabled(leader)) << "the label is not tied: its leader cannot be chosen";
+    harness::PostKey(leader, VK_DOWN);  // Dashed is followed by Arrow
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return SendMessageA(leader, CB_GETCURSEL, 0, 0) == 1; }));
+    HWND colour = harness::ButtonWithText(dialog, "Colour...");
+    ASSERT_NE(colour, nullptr);
+    harness::MouseClickCentre(colour);
+    ASSERT_TRUE(planner::ChooseSystemColour(run.Process(), 0, 0, 255)) << "no colour dialog";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/label-tied-dialog.bmp"));
+    ASSERT_TRUE(ClickIn(dialog, "OK"));
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return !IsWindowVisible(dialog); }));
+
+    // The label and its arrow in blue, the arrow reaching the corner.
+    auto blueNear = [&](const harness::Capture& shot, POINT at, int r) {
+        int n = 0;
+        for (int y = at.y - d.top - r; y <= at.y - d.top + r; y++)
+            for (int x = at.x - d.left - r; x <= at.x - d.left + r; x++)
+                n += (shot.At(x, y) & 0xFFFFFF) == kBlue;
+        return n;
+    };
+    const harness::Capture shot = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& p) { return blueNear(p, tie, 6) > 0; });
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-tied.bmp"));
+    EXPECT_GT(blueNear(shot, tie, 6), 0) << "no arrow at the cloud's corner";
+    EXPECT_GT(blueNear(shot, aside, 40), 20) << "no blue text where the drag ended";
+
+    // Opened again: tied, with its arrow.
+    harness::ClickButton(dialog, "Cancel");
+    run.Focus();
+    PointTo(aside.x, aside.y);
+    harness::MouseClickAt(aside.x, aside.y);
+    Sleep(100);
+    harness::MouseClickAt(aside.x, aside.y);
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return IsWindowVisible(dialog) != FALSE; }))
+        << "the dialog did not open again";
+    EXPECT_TRUE(IsWindowEnabled(leader)) << "the label is no longer tied";
+    EXPECT_EQ(SendMessageA(leader, CB_GETCURSEL, 0, 0), 1) << "the arrow is gone";
+}
+
 }  // namespace

@@ -19,7 +19,11 @@
 //                  in the toolbox view's pixels, so that tests press the entry with the mouse.
 //                  With report also std-objects.txt when the program quits: class, position,
 //                  width, depth, height, z, frame width, text height and text of each standard
-//                  object of the drawing.
+//                  object of the drawing (and of each flight, landing, banister and ramp),
+//                  rooms.txt: class, position and the number (level 3) of the room of each
+//                  object, "-" for none, and roomprefs.txt: the names of the three room levels
+//                  in the preferences; and custom25d.txt: per custom 2.5D box its article lines.
+//   zrplan stairs  the page offers the stairs family too, listed in entries.txt after the others.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan draw    once started, shows the 2D drawing page; a drawing shape clicked in the
 //                  drawing is marked, as the multi-selection would, so that its handles show.
@@ -40,6 +44,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +60,7 @@
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/toolbox/interface.h"
+#include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
 #include "kernel/core/connect.h"
@@ -77,6 +83,8 @@
 #include "kernel/core/io.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/basic/hash.h"
+#include "kernel/item/item.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "kernel/prog/draw/toolbox.h"
@@ -352,6 +360,35 @@ void WriteReport()
     WriteTexts(view);
 }
 
+// Per custom 2.5D box, in the drawing's order: its article lines ("key quantity", sorted) on
+// one line.
+void WriteCustom25DReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\custom25d.txt";
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return;
+    constexpr int32_t kGetRefPartsSlot = 169;
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || std::strcmp(ObjClass(obj)->name, "Custom25D") != 0) continue;
+        auto parts = reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
+            ClassSlots(ObjClass(obj))[kGetRefPartsSlot]);
+        ItemList* list = NewItemList(8);
+        if (parts) parts(obj, nullptr, list);
+        std::vector<std::string> lines;
+        for (int b = 0; b <= list->items->mask; b++)
+            for (auto* h = static_cast<StrHashEntry*>(list->items->buckets[b]); h; h = h->next)
+                lines.push_back(std::string(h->key) + " " +
+                                std::to_string(GetItemQuantity(reinterpret_cast<Item*>(h->value))));
+        DeleteItemList(list);
+        std::sort(lines.begin(), lines.end());
+        for (const std::string& line : lines) std::fprintf(out, "%s;", line.c_str());
+        std::fprintf(out, "\n");
+    }
+    std::fclose(out);
+}
+
 void WriteStdEntries()
 {
     if (!ZrHasArgument("entries")) return;
@@ -361,7 +398,9 @@ void WriteStdEntries()
     std::string path = std::string(GetUserDataDir()) + "\\entries.txt";
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return;
-    for (const char* className : kTestStdClasses) {
+    std::vector<const char*> offered(std::begin(kTestStdClasses), std::end(kTestStdClasses));
+    if (ZrHasArgument("stairs")) offered.insert(offered.end(), std::begin(kTestStairsClasses), std::end(kTestStairsClasses));
+    for (const char* className : offered) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, className);
         if (!entry || !view) continue;
         const RectValue box = GetObjBoundBox(entry);
@@ -386,7 +425,10 @@ void WriteStdReport()
     FindEnumSymbol("StdCommon:property(QuenbyText)", &text);
     for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
-        if (!obj || !obj->klass || std::strcmp(GetObjPkgName(obj), "StdCommon") != 0) continue;
+        if (!obj || !obj->klass) continue;
+        const bool stairs = std::any_of(std::begin(kTestStairsClasses), std::end(kTestStairsClasses),
+                                        [obj](const char* name) { return std::strcmp(ObjClass(obj)->name, name) == 0; });
+        if (std::strcmp(GetObjPkgName(obj), "StdCommon") != 0 && !stairs) continue;
         const char* label = text ? reinterpret_cast<const char*>(GetPropOrNil(obj, text)) : nullptr;
         std::fprintf(out, "%s %.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %s\n", ObjClass(obj)->name,
                      obj->p.x, obj->p.y, real(obj, "ZR:property(width)"),
@@ -395,6 +437,34 @@ void WriteStdReport()
                      real(obj, "StdCommon:property(QuenbyTextHeight)"), label ? label : "");
     }
     std::fclose(out);
+}
+
+// rooms.txt: per object of the drawing its class, its position and the level 3 of its room ("-"
+// for none).
+void WriteRoomReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\rooms.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    EnumSym room = nullptr, level3 = nullptr;
+    FindEnumSymbol("ZR:property(Room)", &room);
+    FindEnumSymbol("ZR:property(RoomLev3)", &level3);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || !room || !level3) continue;
+        auto* r = reinterpret_cast<Snapper*>(GetPropOrNil(obj, room));
+        const char* number = r ? reinterpret_cast<const char*>(GetPropOrNil(r, level3)) : nullptr;
+        std::fprintf(out, "%s %.6f %.6f %s\n", ObjClass(obj)->name, obj->p.x, obj->p.y,
+                     r ? (number && *number ? number : "?") : "-");
+    }
+    std::fclose(out);
+    path = std::string(GetUserDataDir()) + "\\roomprefs.txt";
+    if (FILE* prefs = std::fopen(path.c_str(), "w")) {
+        for (const char* name : {"RoomLev1", "RoomLev2", "RoomLev3"})
+            std::fprintf(prefs, "%s %s\n", name, GetPrefSTR("StdCommon", name));
+        std::fclose(prefs);
+    }
 }
 
 int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
@@ -484,6 +554,8 @@ void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteStdReport);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteRoomReport);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteCustom25DReport);
     PlaceBoxes();
     PlaceText();
     WriteStdEntries();

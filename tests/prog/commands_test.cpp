@@ -24,6 +24,7 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/ui/arrangecmd.h"
+#include "kernel/core/ui/drawlock.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/custom/autoload.h"
 #include "kernel/custom/hud/applyto.h"
@@ -112,10 +113,20 @@ TEST_F(ProgramCommandsTest, EveryItemOfTheMenusHasItsCommand)
         EXPECT_TRUE(HasMenuCommand(item)) << item;
     // The external files' popup is the program's own.
     EXPECT_TRUE(HasMenuCommand("ExternalReferencesMenuItem"));
-    // The 3D import, the 2.5D colours and the superdraw lock come with the packages that own
-    // them.
-    for (const char* item : {"ImportFrom3DMenuItem", "Custom25DMenuItem", "LockSuperDrawMenuItem"})
-        EXPECT_FALSE(HasMenuCommand(item)) << item;
+    // The standard package makes custom 2.5D boxes (the superdraw lock is tested below); the 3D
+    // import comes with the package that owns it.
+    EXPECT_TRUE(HasMenuCommand("Custom25DMenuItem"));
+    EXPECT_FALSE(HasMenuCommand("ImportFrom3DMenuItem"));
+}
+
+TEST_F(ProgramCommandsTest, ViewItemTogglesTheDrawingLock)
+{
+    ASSERT_TRUE(HasMenuCommand("LockSuperDrawMenuItem"));
+    ASSERT_EQ(IsSuperDrawLocked(), 0);
+    EXPECT_EQ(RunMenuCommand("LockSuperDrawMenuItem"), 0);
+    EXPECT_EQ(IsSuperDrawLocked(), 1);
+    RunMenuCommand("LockSuperDrawMenuItem");
+    EXPECT_EQ(IsSuperDrawLocked(), 0);
 }
 
 TEST_F(ProgramCommandsTest, ViewItemsToggleWhatTheDrawingShows)

@@ -57,6 +57,8 @@ protected:
         ZrFreeEventHandlers();
         DestroyWindow(top_);
         ZrFreeWidgetRegistry();
+        // Empty again, as the controls' one start per process left it for the tests after this.
+        ZrInitWidgetRegistry();
         ModelTest::TearDown();
     }
 

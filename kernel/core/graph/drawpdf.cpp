@@ -11,6 +11,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/draw.h"
+#include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/graph/walk.h"
 
@@ -140,6 +141,13 @@ int DrawJustifiedText_PDF(PixWindowRec* px, PointValue position, double angle, d
 {
     if (!HasText(text)) return 0;
     RectValue r = MeasureTextByScreen(position, height, font, 0, text, scale, nullptr, nullptr);
+    // A text the screen could not measure is not fitted into a box of nothing, which would shrink
+    // it out of sight: it is written at its own height.
+    if (std::fabs(r.width) < 1e-10) {
+        PdfGraphTextRotated(px, position.x, position.y, angle, GraphPdfTextSize(height, scale), font,
+                            text);
+        return 1;
+    }
     PdfGraphTextFitted(px, position.x, position.y, angle, height * scale, font, text, r.width,
                        r.height);
     return 1;
@@ -247,7 +255,19 @@ void Dwg(PixWindowRec* px, void* block, PointValue base, double rotation, double
     if (hooks && hooks->drawPdf) hooks->drawPdf(px, block, base, rotation, scale);
 }
 
-// Encoded texts, shades, shade circles and frames are left out of PDF.
+void EncodedRun(PixWindowRec* px, PointValue at, double size, FontWord font, const char* run, int)
+{
+    PdfGraphText(px, at.x, at.y, size, font, run);
+}
+
+void EncodedText(PixWindowRec* px, const Graph* node, PointValue base, double rotation,
+                 double scale)
+{
+    DrawETextRuns(px, const_cast<GEText*>(static_cast<const GEText*>(node)), base, rotation, scale,
+                  &EncodedRun);
+}
+
+// Shades, shade circles and frames are left out of PDF.
 const GraphBackEnd kPdf = {
     .drawsAtScale = DrawsAtScale,
     .vector = DrawVector_PDF,
@@ -268,7 +288,7 @@ const GraphBackEnd kPdf = {
     .fittedText = FittedText,
     .point = Dot,
     .pixmap = DrawGPixmap_PDF,
-    .etext = nullptr,
+    .etext = EncodedText,
     .shade = nullptr,
     .shadeCircle = nullptr,
     .frame = nullptr,

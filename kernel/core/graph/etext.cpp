@@ -58,8 +58,10 @@ void FreeETextTabStops()
     gTabStops = nullptr;
 }
 
-void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation, double scale,
-               BoundsBox* box, const PointValue* pick)
+namespace {
+
+void Interpret(PixWindowRec* px, GEText* node, PointValue base, double rotation, double scale,
+               BoundsBox* box, const PointValue* pick, ETextRunFn drawRun)
 {
     if (!node || !node->text) return;
     const bool drawing = px != nullptr;
@@ -204,7 +206,10 @@ void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation,
                 double whole = std::floor(deviceHeight + 0.5);
                 double size =
                     std::fabs(deviceHeight - whole) < 0.1 ? whole : std::floor(deviceHeight);
-                ScrnText(px, m.x, m.y, size, font, run.c_str(), opaque);
+                if (!drawRun)
+                    ScrnText(px, m.x, m.y, size, font, run.c_str(), opaque);
+                else if (!run.empty())
+                    drawRun(px, m, size, font, run.c_str(), opaque);
             } else if (bounding && !run.empty()) {
                 RectValue r = GetTextRect(m, height, font, run.c_str(), scale, measure);
                 ExtendBox(box, r.x, r.y);
@@ -226,7 +231,7 @@ void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation,
             break;
         }
         case 'r':
-            if (drawing && GetGraphOutputMode() == 0) {
+            if (drawing && !drawRun && GetGraphOutputMode() == 0) {
                 PointValue m = M(pen);
                 ScrnVectorInt(px, static_cast<int>(m.x),
                               static_cast<int>(m.y - 0.8 * height * scale), static_cast<int>(m.x),
@@ -251,4 +256,18 @@ void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation,
             return;
         }
     }
+}
+
+}  // namespace
+
+void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation, double scale,
+               BoundsBox* box, const PointValue* pick)
+{
+    Interpret(px, node, base, rotation, scale, box, pick, nullptr);
+}
+
+void DrawETextRuns(PixWindowRec* px, GEText* node, PointValue base, double rotation, double scale,
+                   ETextRunFn drawRun)
+{
+    if (px) Interpret(px, node, base, rotation, scale, nullptr, nullptr, drawRun);
 }

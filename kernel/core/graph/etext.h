@@ -11,6 +11,12 @@ struct PixWindowRec;
 // read position on a hit); without both it grows the box.
 void DrawEText(PixWindowRec* px, GEText* node, PointValue base, double rotation, double scale,
                BoundsBox* box, const PointValue* pick);
+// Draws the block through the device's run drawer instead of the screen's text: each run at its
+// mapped place with its size in device units. The caret's rule is a screen mark and is left out.
+typedef void (*ETextRunFn)(PixWindowRec* px, PointValue at, double size, FontWord font,
+                           const char* run, int opaque);
+void DrawETextRuns(PixWindowRec* px, GEText* node, PointValue base, double rotation, double scale,
+                   ETextRunFn drawRun);
 RectValue MeasureETextRun(const char* text, int cellSize, FontWord font, double height,
                           double scale, int measureFlag);
 int PickETextRun(PointValue pick, PointValue origin, double height, FontWord font, const char* text,

@@ -622,6 +622,11 @@ void RecordDelete(UndoRecord* record, Snapper* obj)
 void RecordInsert(UndoRecord* record, Snapper* obj)
 {
     if (!IsFullyAlive(obj)) return;
+    // What the step inserts needs no picture of itself from before: undoing takes it away.
+    if (auto* s = reinterpret_cast<UndoSnapshot*>(GetHash(record->changed, Key(obj)))) {
+        RemoveHash(record->changed, Key(obj));
+        FreeSnapshot(s);
+    }
     PutHashSet(record->inserted, Key(obj));
     MarkHeldByUndo(obj);
 }

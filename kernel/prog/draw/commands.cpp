@@ -23,6 +23,7 @@
 #include "kernel/core/develop/develop.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/group.h"
+#include "kernel/core/input/dispatch.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/layer.h"
@@ -33,6 +34,7 @@
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/drawlock.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/filecmd.h"
@@ -114,6 +116,20 @@ constexpr char kSuperDraw[] = "StdCommonSuperDraw";
 constexpr char kHouse[] = "StdCommonHouse";
 constexpr char kStdCommon[] = "StdCommon";
 template <int (*Get)()> int32_t Checked() { return Get(); }
+
+// The View menu's drawing lock flips the setting, unless input is blocked just then; the main
+// window's listener rebuilds the toolboxes whose entries lock with it.
+int32_t ToggleDrawingLock()
+{
+    if (!IsInputBlocked()) SetSuperDrawLocked(IsSuperDrawLocked() ? 0 : 1);
+    return 0;
+}
+int32_t DrawingLockChecked() { return IsSuperDrawLocked() ? 1 : 0; }
+void RefreshLockedPages(int32_t)
+{
+    RefreshToolbox(kHouse);
+    RefreshToolbox(kStdCommon);
+}
 
 // The file commands save the previews of drawings and groups as 200 by 200 pictures.
 int32_t GroupPicture(const char* path, Snapper* obj)
@@ -332,6 +348,10 @@ void RegisterProgramCommands()
     PutMenuCommand("3DPartsMenuItem",
                    Toggle<Set3DPartsVisible, Get3DPartsVisible, false, kStdCommon>, nullptr,
                    Checked<Get3DPartsVisible>);
+    PutMenuCommand("LockSuperDrawMenuItem", ToggleDrawingLock, nullptr, DrawingLockChecked);
+    // The listener list lives with the process: register once however often the commands are.
+    static const bool lockListener = (AddSuperDrawLockListener(RefreshLockedPages), true);
+    (void)lockListener;
 
     // Scale and Angle menus.
     PutMenuCommand("ScaleExtentsMenuItem", RunAndUpdate<ZoomExtents>);

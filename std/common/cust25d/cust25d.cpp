@@ -9,16 +9,26 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/gpath.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/select/select.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/attach/freepos.h"
+#include "kernel/custom/attach/updown.h"
 #include "kernel/custom/curveconv.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/disconn.h"
 #include "std/common/classkit.h"
 #include "std/common/stdsyms.h"
 
@@ -26,7 +36,10 @@ namespace {
 
 const double kPi = std::acos(-1.0);
 
-template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>("ZR", "LonelyRemoveClass", slot); }
+template <class Fn> Fn Parent(int32_t slot)
+{
+    return ClassSlot<Fn>("ZR", "LonelyRemoveClass", slot);
+}
 
 double Real(Snapper* obj, property* symbol) { return GetRealPropOrZero(obj, symbol); }
 
@@ -73,10 +86,9 @@ void Face(Graph* graph, ProjectionContext* c, double x, double y, double z, doub
 Snap* MakeSnaps(Snap* previous, Snapper* obj)
 {
     if (previous) BeginSnapReshape(previous);
-    const double angle =
-        obj && HasProp(obj, &StdCommonProp::Cust25DSnapRot)
-            ? NormalizeCust25DAngle(Real(obj, &StdCommonProp::Cust25DSnapRot))
-            : 3 * kPi / 2;
+    const double angle = obj && HasProp(obj, &StdCommonProp::Cust25DSnapRot)
+                             ? NormalizeCust25DAngle(Real(obj, &StdCommonProp::Cust25DSnapRot))
+                             : 3 * kPi / 2;
     // The zgroup lives on the snap class, which other snaps share: it is left as it is.
     return NewSnapXY("StdCommon", BasicSnapClass(), nullptr, 0, 0, angle, AttachType(obj),
                      &zn::center);
@@ -115,8 +127,7 @@ void Animate(Snapper* obj, PointValue p)
             PutSnapNoDrag(center, 0);
             PutSnapNoStationary(center, 0);
         }
-        PutProp(obj, &StdCommonProp::Cust25DAttachType,
-                reinterpret_cast<intptr_t>(line->type));
+        PutProp(obj, &StdCommonProp::Cust25DAttachType, reinterpret_cast<intptr_t>(line->type));
         PutPointProp(obj, &StdCommonProp::Cust25DMove, point.x, point.y);
         PutRealProp(obj, &StdCommonProp::Cust25DSnapRot, snapAngle);
         if (alignment != Alignment(obj)) {
@@ -130,6 +141,193 @@ void Animate(Snapper* obj, PointValue p)
     if (auto animate = Parent<void (*)(Snapper*, PointValue)>(kBasicAnimate)) animate(obj, p);
 }
 
+bool CenterSnapConnected(const Snapper* obj)
+{
+    Snap* center = FindSnap(obj, &zn::center);
+    return center && GetSnapConnect(obj, center);
+}
+
+bool IsPropObj(const Snapper* obj)
+{
+    ClassRecord* klass = GetClass("StdCommon", "Cust25DPropObj");
+    return klass && IsInstanceOf(klass, obj);
+}
+
+void UpdateNeighbours(Snapper* obj) { UpdateNeighborSnapPos(obj); }
+
+void Loaded(Snapper* obj)
+{
+    if (auto loaded = Parent<void (*)(Snapper*)>(kStdLoaded)) loaded(obj);
+    RebuildCust25DObj(obj);
+    Snapper* hidden = GetCust25DHidden(obj);
+    if (hidden && (!HasProp(obj, &zcs::width) || !HasProp(obj, &zcs::depth))) {
+        const Cust25DBox box = MeasureCust25DSource(hidden);
+        PutRealProp(obj, &zcs::width, box.Width());
+        PutRealProp(obj, &zcs::depth, box.Depth());
+        PutRealProp(obj, &zcs::height, box.Height());
+        PutRealProp(obj, &zcs::UpThick, box.Width() / 2);
+        PutRealProp(obj, &zcs::DownThick, box.Width() / 2);
+    }
+}
+
+// The first drop makes the property object that keeps the source's properties in the drawing.
+void Drop(Snapper* obj, PointValue p)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "Cust25DPropObj"));
+    Attach* center = FindAttach(obj, &zn::center);
+    if (!IsDropped(obj) && klass && center) {
+        Snapper* holder = NewSnapper(klass, GetObjLayer(obj));
+        AutoInsertAtPos(holder, TransformAttach(obj, &zn::center), obj->rot);
+        if (Snap* snap = FindSnap(holder, &zn::center))
+            ConnectSnap(holder, obj, snap, GetAttachZGroup(center));
+        if (Snapper* hidden = GetCust25DHidden(obj)) CopyPropsChecked(holder, hidden);
+    }
+    if (auto drop = Parent<void (*)(Snapper*, PointValue)>(kStdDrop)) drop(obj, p);
+}
+
+int32_t UpdateStateChange(Snapper* obj)
+{
+    auto parent = Parent<int32_t (*)(Snapper*)>(kStdUpdateStateChange);
+    const int32_t answer = parent ? parent(obj) : 0;
+    if (!IsFullyAlive(obj) || !IsDropped(obj)) return answer;
+    if (CenterSnapConnected(obj)) return 1;
+    if (!IsBinLoading()) UpdateNeighbours(obj);
+    return answer;
+}
+
+void ShowMessage(Snapper* obj)
+{
+    Snapper* hidden = GetCust25DHidden(obj);
+    auto own = hidden ? ObjSlot<void (*)(Snapper*)>(hidden, kStdShowMessage) : nullptr;
+    if (own) {
+        own(hidden);
+        return;
+    }
+    if (auto parent = Parent<void (*)(Snapper*)>(kStdShowMessage)) parent(obj);
+}
+
+// The property object takes the selection and the context menu of the box.
+void Select(Snapper* obj, PointValue p)
+{
+    if (Snapper* holder = GetCust25DPropObj(obj)) {
+        SetSelectObj(holder, FindSnap(holder, &zn::center));
+        if (auto select = ObjSlot<void (*)(Snapper*, PointValue)>(holder, kStdSelect))
+            select(holder, p);
+        return;
+    }
+    if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdSelect)) parent(obj, p);
+}
+
+void RightSelect(Snapper* obj, PointValue p)
+{
+    Snapper* holder = GetCust25DPropObj(obj);
+    if (!holder) return;
+    SetSelectObj(holder, FindSnap(holder, &zn::center));
+    if (auto select = ObjSlot<void (*)(Snapper*, PointValue)>(holder, kBasicRightSelect))
+        select(holder, p);
+}
+
+// Onto a line at a free place; anywhere else the drag places it, a bounded number of levels deep.
+int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
+{
+    static int32_t depth = 0;
+    Attach* attach = placement ? placement->attach : nullptr;
+    if (!attach) return 0;
+    if (!IsAttachLine(attach)) {
+        CallDragPosLimited(obj, placement->point, attach, 8, &depth);
+        return 0;
+    }
+    InvalidateUpDown(attach->obj, GetAttachName(attach));
+    int32_t noRoom = 0;
+    PointValue at = placement->point;
+    FindFreeAttachPos(obj, attach, placement->point, nullptr, nullptr, 4, 0, &noRoom, &at);
+    if (noRoom) {
+        if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap))
+            dontSnap(obj, p);
+        return 0;
+    }
+    return SnapToAttach(obj, placement->snap, attach, placement->angle, at);
+}
+
+// Hung on another object, the box takes its layer.
+void Connected(Snapper* obj, Snapper* other)
+{
+    if (auto parent = Parent<void (*)(Snapper*, Snapper*)>(kStdConnected)) parent(obj, other);
+    if (!IsFullyAlive(obj) || !other || IsPropObj(other)) return;
+    PutObjLayer(obj, GetObjLayer(other));
+    RefreshObj(obj, [&] { ReshapeObj(obj); });
+}
+
+void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
+{
+    if (auto parent = Parent<void (*)(Snapper*, Snapper*, Snap*)>(kStdDisconnected))
+        parent(obj, other, snap);
+    if (IsFullyAlive(obj) && IsDropped(obj) && !IsBinLoading()) UpdateNeighbours(obj);
+}
+
+// A box never placed is discarded; the next box of the same source follows.
+void AfterRelease(Snapper* obj)
+{
+    if (IsFullyAlive(obj) && !IsDropped(obj) && !CenterSnapConnected(obj)) {
+        UpdateNeighbours(obj);
+        PutInDeadpool(obj, 1);
+    }
+    ContinueCustom25DChain();
+    if (IsFullyAlive(obj)) UpdateStateChange(obj);
+}
+
+void Release(Snapper* obj, PointValue p)
+{
+    if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdRelease)) parent(obj, p);
+    AfterRelease(obj);
+}
+
+void DragRelease(Snapper* obj, PointValue p)
+{
+    if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdDragRelease)) parent(obj, p);
+    AfterRelease(obj);
+}
+
+void Exit(Snapper* obj, PointValue p)
+{
+    ForgetCust25DInsertSource();
+    if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdExit)) parent(obj, p);
+}
+
+// In 3D the box stands where its attach point's owner puts it, moved along the line by the
+// box's place on it.
+void GetRef3DPos(Snapper* obj, Attach*, double* x, double* y, double* z)
+{
+    Snap* center = FindSnap(obj, &zn::center);
+    Attach* attach = center ? FindMatchingAttach(obj, center) : nullptr;
+    Snapper* owner = attach ? attach->obj : nullptr;
+    if (!owner) return;
+    if (auto own =
+            ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(owner, kStdGetRef3DPos))
+        own(owner, attach, x, y, z);
+    if (!IsAttachLine(attach)) return;
+    const PointValue first = GetAttachLineGlobal(attach).p1;
+    const PointValue s = TransformObjPos(obj, center->p);
+    if (std::fabs(first.y - s.y) < 1e-10 && s.x - first.x > 1e-10) {
+        *x += std::hypot(s.x - first.x, s.y - first.y);
+        return;
+    }
+    PointValue back;
+    UnprojectPoint(&back, s.x - first.x, s.y - first.y, GetProjectionContext());
+    *x += back.x;
+    *y += back.y;
+}
+
+int32_t InDeadPool(Snapper* obj)
+{
+    if (Snapper* hidden = GetCust25DHidden(obj); hidden && IsFullyAlive(hidden)) {
+        UndoDeleteObj(hidden);
+        PutInDeadpool(hidden, 1);
+    }
+    auto parent = Parent<int32_t (*)(Snapper*)>(kStdInDeadPool);
+    return parent ? parent(obj) : 0;
+}
+
 void PropObjReshape(Snapper* obj)
 {
     FlushGridObj(obj);
@@ -139,6 +337,18 @@ void PropObjReshape(Snapper* obj)
 }
 
 }  // namespace
+
+Snapper* GetCust25DHidden(const Snapper* box)
+{
+    return box ? static_cast<Snapper*>(GetObjPropOrNil(box, &StdCommonProp::Cust25DObj)) : nullptr;
+}
+
+Snapper* GetCust25DPropObj(const Snapper* box)
+{
+    Attach* center = box ? FindAttach(box, &zn::center) : nullptr;
+    Snapper* other = center ? GetAttachConnect(box, center) : nullptr;
+    return other && IsFullyAlive(other) ? other : nullptr;
+}
 
 double Cust25DBox::Width() const { return std::fabs(x1 - x0); }
 double Cust25DBox::Depth() const { return std::fabs(y1 - y0); }
@@ -175,7 +385,7 @@ Graph* BuildCustom25DGraph(Snapper* obj)
                  h = Real(obj, &zcs::height);
     const double y0 = Cust25DFirstY(d, Alignment(obj));
     ProjectionContext* c = GetProjectionContext();
-    Face(graph, c, -w / 2, y0, -h, 0, 0, w, d);           // the top
+    Face(graph, c, -w / 2, y0, -h, 0, 0, w, d);            // the top
     Face(graph, c, -w / 2, y0 + d, -h, kPi / 2, 0, w, h);  // the front
     Face(graph, c, -w / 2, y0, -h, 0, -kPi / 2, h, d);     // the side
     return graph;
@@ -233,6 +443,22 @@ void InitCustom25DClass()
     PutProp(klass, &zp::IsCust25D, 1);
     SetStdSlot(klass, kStdReshape, &Reshape);
     SetStdSlot(klass, kBasicAnimate, &Animate);
+    SetStdSlot(klass, kStdLoaded, &Loaded);
+    SetStdSlot(klass, kStdDrop, &Drop);
+    SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
+    SetStdSlot(klass, kStdShowMessage, &ShowMessage);
+    SetStdSlot(klass, kStdSelect, &Select);
+    SetStdSlot(klass, kBasicRightSelect, &RightSelect);
+    SetStdSlot(klass, kStdDoSnap, &DoSnap);
+    SetStdSlot(klass, kStdConnected, &Connected);
+    SetStdSlot(klass, kStdDisconnected, &Disconnected);
+    SetStdSlot(klass, kStdRelease, &Release);
+    SetStdSlot(klass, kStdDragRelease, &DragRelease);
+    SetStdSlot(klass, kStdExit, &Exit);
+    SetStdSlot(klass, kStdGetRef3DPos, &GetRef3DPos);
+    SetStdSlot(klass, kStdInDeadPool, &InDeadPool);
+    SetStdSlot(klass, kStdGetRefParts, &ListCustom25DParts);
+    InstallCustom25DHooks();
 }
 
 void InitCust25DPropObjClass()
@@ -241,8 +467,8 @@ void InitCust25DPropObjClass()
     SnapperClass* klass = NewSnapperClass("StdCommon", "Cust25DPropObj", parent,
                                           NewGRect(0, 0, 0.003, 0.002, &gd::None), NewGraph());
     SetClassOwnGraphs(klass);
-    Snap* snap = NewSnapXY("StdCommon", BasicSnapClass(), nullptr, 0, 0, 0,
-                           &StdCommonSnap::Cust25D, &zn::center);
+    Snap* snap = NewSnapXY("StdCommon", BasicSnapClass(), nullptr, 0, 0, 0, &StdCommonSnap::Cust25D,
+                           &zn::center);
     PutSnapActive(snap, 0);
     PutClassSnaps(klass, snap, 0.9, nullptr);
     SetStdSlot(klass, kStdReshape, &PropObjReshape);

@@ -1,8 +1,8 @@
 // Custom 2.5D boxes: a box of another object's size, drawn as three faces in the oblique 2.5D
-// projection, that turns to the nearest 2.5D attach line of the products under the mouse. This
-// holds the box's class (graph, snap, attach point, reshape, the turn while it follows the
-// mouse) and its property object's class; making one from the selection, the drop, the chain of
-// insertions, loading and the menus come later.
+// projection, that turns to the nearest 2.5D attach line of the products under the mouse and
+// stands for its source in article lists. The box's class and its property object's class are
+// here; making boxes, the menus and what a read drawing needs are in make.cpp. No shipped class
+// offers 2.5D attach lines yet, so a box is placed freely until the product series come.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 
 struct Attach;
 struct Graph;
+struct ItemList;
+struct pseq;
 struct Snapper;
 struct View;
 
@@ -43,3 +45,46 @@ Attach* FindNearestCust25DLine(View* view, PointValue mouse, double* angle, Poin
 
 void InitCustom25DClass();
 void InitCust25DPropObjClass();
+
+// Measuring a source: its 3D shape's bounds, the 3D state reset before and after. Tests put a
+// recording stand-in for the 3D kernel in place (null: the 3D kernel's own).
+struct Cust25DMeasureHooks {
+    void (*reset)();
+    intptr_t (*shape)(Snapper* source);  // 0 when the source has no 3D shape
+    void (*bounds)(intptr_t shape, float* minimum, float* maximum);
+    void (*destroy)(intptr_t shape);
+};
+void SetCust25DMeasureHooks(const Cust25DMeasureHooks* hooks);
+Cust25DBox MeasureCust25DSource(Snapper* source);
+
+// A new box for the source, not inserted: its hidden copy of the source (class, properties,
+// surfaces) and its size, measured once per source. Null without a source or for a property
+// object.
+Snapper* NewCustom25DFrom(Snapper* source);
+// Makes a box of the selected object the drawing window's new object, following the mouse, and
+// remembers the source so that a new box follows each placement.
+void MakeCustom25D();
+// After a box is placed: the next box of the remembered source.
+void ContinueCustom25DChain();
+Snapper* GetCust25DInsertSource();
+void ForgetCust25DInsertSource();
+// Forgets the remembered and the measured source (a new drawing, a test).
+void ForgetCust25DSources();
+
+// The box's hidden copy of its source, and its property object (connected at its "center" attach
+// point once dropped); null when it has none.
+Snapper* GetCust25DHidden(const Snapper* box);
+Snapper* GetCust25DPropObj(const Snapper* box);
+
+// The context-menu entry for objects whose class allows a custom 2.5D copy.
+void Cust25DContextMenuHook(Snapper* obj, pseq* items, PointValue p);
+// The hidden copy made again from the class named on the box and the property object's
+// properties; none without a connected property object.
+void RebuildCust25DObj(Snapper* obj);
+// The box's article lines: the hidden source's, with the property object's properties.
+void ListCustom25DParts(Snapper* obj, Snapper* listed, ItemList* list);
+
+// The after-load hook and the quit callback; the Edit menu's command (enabled when the selection
+// allows a custom 2.5D copy).
+void InstallCustom25DHooks();
+void InstallCustom25DMenuCommand();

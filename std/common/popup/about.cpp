@@ -246,6 +246,8 @@ void ShowHelpDesk()
 
 int32_t SendAboutSystemInfo()
 {
+    // A new installation has no user data folder until something is saved there.
+    MakeDirs(GetUserDataDir());
     const std::string path = std::string(GetUserDataDir()) + "/systeminfo.txt";
     if (!WriteSystemInfo(path.c_str())) return 0;
     MailMessageHandle mail;

@@ -111,22 +111,31 @@ void UpdateDrawingWidgets()
     Enable("DrwScaleNF", d && SyncScaleField());
 }
 
+// The quotation information prints only through the quotation's own printout: without it the
+// box stays greyed and counts as off, so that nothing offers a part that would not print.
+bool QuotationPrintable() { return GetQuotationPrintout() != nullptr; }
+
+bool QuotationChosen() { return QuotationPrintable() && Checked("QuotationCheckBox"); }
+
 void UpdateListWidgets()
 {
-    const bool l = Checked("ListCheckBox"), q = Checked("QuotationCheckBox");
+    const bool l = Checked("ListCheckBox"), q = QuotationChosen();
     for (const char* name :
          {"ListCopiesNF", "ListPrinterSetup", "ListPrinterText", "PutTogetherByTF"})
         Enable(name, l || q);
+    Enable("QuotationCheckBox", QuotationPrintable());
     Enable("TotalPriceCheckBox", q);
     Enable("BrowseButton", l);
-    // The list editor and the quotation editor come with their dialogs.
-    for (const char* name : {"EditButton", "QuotationButton", "CalcButton"}) Enable(name, false);
+    // The list editor, the quotation editor and the calculation sheet are greyed until their
+    // dialogs are registered.
+    Enable("EditButton", l && HasStdCommonDialog("EditPopup"));
+    Enable("QuotationButton", q && HasStdCommonDialog("QuotationPopup"));
+    Enable("CalcButton", HasStdCommonDialog("Calc") != 0);
 }
 
 void UpdatePrintOutButtons()
 {
-    const bool any =
-        Checked("DrwCheckBox") || Checked("ListCheckBox") || Checked("QuotationCheckBox");
+    const bool any = Checked("DrwCheckBox") || Checked("ListCheckBox") || QuotationChosen();
     for (const char* name : {"PrintOutButton", "PDFButton", "PreviewButton"}) Enable(name, any);
 }
 
@@ -374,7 +383,24 @@ int CancelButton(ZrWidget)
     return 0;
 }
 
-int Unbuilt(ZrWidget) { return 0; }
+// The list editor, the quotation editor and the calculation sheet; the dialog stays open.
+int OpenEditPopup(ZrWidget)
+{
+    OpenStdCommonDialog("EditPopup");
+    return 0;
+}
+
+int OpenQuotationPopup(ZrWidget)
+{
+    OpenStdCommonDialog("QuotationPopup");
+    return 0;
+}
+
+int OpenCalc(ZrWidget)
+{
+    OpenStdCommonDialog("Calc");
+    return 0;
+}
 
 // The list as a text file: proposed where the last one went, else "list.txt" in the installation
 // folder; the chosen path is remembered even when the file could not be written.
@@ -426,7 +452,9 @@ void FillPrintOutDialog()
     box("DrwCheckBox", &cCurPkgSym::drawing);
     box("DrwBrowseForLogotypeCheckBox", &StdCommonProp::drwBrowseLogotype);
     box("ListCheckBox", &cCurPkgSym::materialList);
-    box("QuotationCheckBox", &StdCommonProp::quotationInfo);
+    if (ZrWidget w = W("QuotationCheckBox"))
+        ZrSetNonXCheckBoxWidget2(
+            w, "OnOff", QuotationPrintable() && Int(&StdCommonProp::quotationInfo) ? 1 : 0, 0);
     box("TotalPriceCheckBox", &StdCommonProp::totalPrice);
     box("BrowseForLogotypeCheckBox", &StdCommonProp::browseLogotype);
     if (ZrWidget w = W("DrwCopiesNF")) ZrSetNumericFieldInput(w, Int(&StdCommonProp::drwCopies));
@@ -585,13 +613,13 @@ void BuildListSection(ZrWidget control)
     Cursor c {box, 9, 15};
     ZrWidget list = Check(c, "ListCheckBox", "MaterialList", &OnListCheck);
     ZrWidget edit = Button(box, ZrGetWidgetRight(list) + 20, ZrGetWidgetY(list), "EditButton",
-                           "PrintLayoutLabel", &Unbuilt);
+                           "PrintLayoutLabel", &OpenEditPopup);
     Button(box, ZrGetWidgetRight(edit) + 4, ZrGetWidgetY(list), "BrowseButton", "PrintSaveLabel",
            &SaveListButton);
     c.y = std::max(c.y, ZrGetWidgetDown(edit) + 6);
     ZrWidget quotation = Check(c, "QuotationCheckBox", "QuotationInformation", &OnQuotationCheck);
     Button(box, ZrGetWidgetRight(quotation) + 20, ZrGetWidgetY(quotation), "QuotationButton",
-           "PrintEditLabel", &Unbuilt);
+           "PrintEditLabel", &OpenQuotationPopup);
     c.x = 19;
     Check(c, "TotalPriceCheckBox", "TotalPrice", &Nothing);
     c.x = 9;
@@ -610,7 +638,7 @@ void BuildButtons(ZrWidget control)
     ZrSetWidgetHeight(draw, height);
     ZrSetWidgetHeight(list, height);
     const int y = ZrGetWidgetDown(draw) + 10;
-    Button(control, ZrGetWidgetX(draw), y, "CalcButton", "CalcSheetLabel", &Unbuilt);
+    Button(control, ZrGetWidgetX(draw), y, "CalcButton", "CalcSheetLabel", &OpenCalc);
     int right = ZrGetWidgetRight(list);
     struct ButtonDef {
         const char* name;
@@ -688,7 +716,9 @@ void ReadPrintOutDialog(PkgObject* pkg)
     PutStrProp(pkg, &cCurPkgSym::putTogetherBy, text("PutTogetherByTF").c_str());
     PutStrProp(pkg, &cCurPkgSym::drawnBy, text("DrawnByTF").c_str());
     PutStrProp(pkg, &cCurPkgSym::language, GetRsLanguage() ? GetRsLanguage() : "");
-    PutProp(pkg, &StdCommonProp::quotationInfo, Checked("QuotationCheckBox") ? 1 : 0);
+    // Without the quotation's printout the box shows off; the setting is kept for when it prints.
+    if (QuotationPrintable())
+        PutProp(pkg, &StdCommonProp::quotationInfo, Checked("QuotationCheckBox") ? 1 : 0);
     for (auto [field, file, print, browse] :
          {std::tuple<const char*, property*, property*, property*> {
               "LogoTypeFileTF", &StdCommonProp::logotypeFile, &StdCommonProp::printLogotypeFile,

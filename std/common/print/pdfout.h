@@ -14,8 +14,9 @@ struct PixWindowRec;
 // was chosen, 0 when a part failed or the file could not be created (told to the user).
 int32_t PdfPrintOut(PkgObject* pkg, const char* path);
 
-// The quotation information's printout (the quotation's own), drawn into a begun page; unset,
-// the quotation information is left out of the print-out.
+// The quotation information's printout (the quotation's own). Like the drawing's, it begins and
+// ends its pages on a printer job itself; into a PDF it draws on the page begun for it. Unset,
+// the quotation information is left out of the print-out and the PrintOut dialog offers none.
 typedef void (*QuotationPrintoutFn)(PkgObject* pkg, PixWindowRec* px);
 void SetQuotationPrintout(QuotationPrintoutFn print);
 QuotationPrintoutFn GetQuotationPrintout();

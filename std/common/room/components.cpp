@@ -190,6 +190,17 @@ void HighlightRoom(Snapper* room, int32_t on)
         if (IsFullyAlive(m)) CallHighlight(m, on);
 }
 
+int32_t HasRoomConnector(const Snapper* obj)
+{
+    if (!obj) return 0;
+    for (Connect* c = GetObjConnects(obj) ? GetObjConnects(obj)->next : nullptr; c;
+         c = c->next) {
+        Snapper* other = GetConnectObj(c);
+        if (other && IsFullyAlive(other) && GetPropOrNil(other, &zp::RoomConnected)) return 1;
+    }
+    return 0;
+}
+
 void HighlightObjectRoom(Snapper* obj)
 {
     if (!obj || IsRoomMarker(obj)) return;

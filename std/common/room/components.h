@@ -23,6 +23,8 @@ Snapper* GetSelectedRoom();
 Curve* MakeRoomOutline(Snapper* room);
 int32_t IsInAreaRoom(Snapper* obj, Snapper* room);
 int32_t IsGroupInAreaRoom(Snapper* obj, Snapper* room);
+// An object with a connection to a room's connector (RoomConnected): grouped to its room.
+int32_t HasRoomConnector(const Snapper* obj);
 
 // The search of an area room's components. Without a drag in progress it visits every member
 // and candidate; with one it stops once more than 100 ms of the clock (GetTimeMs) have passed.

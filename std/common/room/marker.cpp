@@ -7,6 +7,7 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/develop/displayflags.h"
@@ -20,6 +21,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
 #include "std/common/classkit.h"
+#include "std/common/room/distr.h"
 #include "std/common/room/room.h"
 #include "std/common/room/roompopup.h"
 #include "std/common/room/roomtext.h"
@@ -31,6 +33,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 Snapper* gHighlighted = nullptr;
+Snapper* gPressed = nullptr;  // the marker whose handle is pressed
 
 SnapperClass* Parent() { return GetObjCursorClass(); }
 
@@ -169,6 +172,43 @@ void FollowSelection(Snapper* obj, Snapper*)
 void ForgetDeleted(Snapper* obj)
 {
     if (obj == gHighlighted) gHighlighted = nullptr;
+    if (obj == gPressed) gPressed = nullptr;
+}
+
+// A press on the handle holds it pressed; let go on it, the Room dialog opens.
+void MarkerSelect(Snapper* marker, PointValue p)
+{
+    gPressed = nullptr;
+    if (IsDropped(marker) && IsRoomHandleHit(marker, p)) gPressed = marker;
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdSelect)(marker, p);
+}
+
+void MarkerRelease(Snapper* marker, PointValue p)
+{
+    if (gPressed == marker) {
+        gPressed = nullptr;
+        if (IsRoomHandleHit(marker, p)) OpenStdCommonDialog("Room");
+    }
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdRelease)(marker, p);
+}
+
+void MarkerDragRelease(Snapper* marker, PointValue p)
+{
+    if (gPressed == marker) {
+        MarkerRelease(marker, p);
+        return;
+    }
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdDragRelease)(marker, p);
+}
+
+// Away from the handle, a double click hands the room out with number tags.
+void MarkerClick2(Snapper* marker, PointValue p)
+{
+    if (!GetAnimation() && IsDropped(marker) && !IsRoomHandleHit(marker, p)) {
+        StartRoomDistribution(marker, p);
+        return;
+    }
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdClick2)(marker, p);
 }
 
 void MarkerSelected(Snapper* marker, Snapper* other)
@@ -190,6 +230,22 @@ void SetHighlightedRoom(Snapper* marker)
     gHighlighted = marker;
     if (marker) RefreshObj(marker, [&] { RebuildRoom(marker); });
     if (previous && previous != marker) RefreshObj(previous, [&] { RebuildRoom(previous); });
+}
+
+RectValue GetRoomMarkerBox(const Snapper* marker)
+{
+    const RoomLinesBox m = MeasureRoomLines(MakeRoomLines(marker), ViewScale(marker));
+    return MakeRect(m.box.x - 0.1, m.box.y - 0.1, m.box.width + 0.2, m.box.height + 0.2);
+}
+
+int32_t IsRoomHandleHit(const Snapper* marker, PointValue p)
+{
+    if (!marker) return 0;
+    const RectValue b = GetRoomMarkerBox(marker);
+    const PointValue q = InverseTransformObjPos(marker, p);
+    // The triangle's legs run along the box's top and right edges, 0.05 inside them.
+    const double right = b.x + b.width - 0.05, top = b.y + 0.05;
+    return q.x <= right && q.y >= top && (right - q.x) + (q.y - top) <= 0.3 ? 1 : 0;
 }
 
 void RebuildRoom(Snapper* marker)
@@ -223,6 +279,10 @@ void InitRoomMarkerClass()
     PutProp(klass, &StdCommonProp::IsUnaffectedByRooms, 1);
     PutClassSnaps(klass, MarkerSnaps(nullptr, box), 0.9, MarkerAttaches(nullptr, box));
     SetStdSlot(klass, kStdSelected, &MarkerSelected);
+    SetStdSlot(klass, kStdClick2, &MarkerClick2);
+    SetStdSlot(klass, kStdSelect, &MarkerSelect);
+    SetStdSlot(klass, kStdRelease, &MarkerRelease);
+    SetStdSlot(klass, kStdDragRelease, &MarkerDragRelease);
     SetStdSlot(klass, kStdDrop, &MarkerDrop);
     SetStdSlot(klass, kStdDeleteObj, &MarkerDeleteObj);
     SetStdSlot(klass, kStdToolboxShape, &MarkerToolboxShape);

@@ -31,6 +31,7 @@
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
+#include "std/common/cloud/cloud.h"
 #include "std/common/room/arealabel.h"
 #include "std/common/room/components.h"
 #include "std/common/room/polychain.h"
@@ -150,10 +151,14 @@ intptr_t LineDragRelease(Snapper* line, PointValue p)
 
 void LineRelease(Snapper* line, PointValue p)
 {
+    const bool wasDropped = IsDropped(line) != 0;
     Settle(line);
     if (gState == kIdle) ParentSlot<void (*)(Snapper*, PointValue)>(kStdRelease)(line, p);
+    // A click on an edge selects the room. The click that closes the loop does not: the next
+    // line already hangs on the pointer, and selecting the room would leave that line's drag
+    // without an owner, which swallows every key (Escape, Ctrl+Z) that follows.
     Snapper* room = OwnerOf(line);
-    if (room && IsFullyAlive(room)) {
+    if (wasDropped && room && IsFullyAlive(room)) {
         if (auto select = ObjSlot<void (*)(Snapper*, PointValue)>(room, kStdSelect))
             select(room, p);
         if (auto release = ObjSlot<void (*)(Snapper*, PointValue)>(room, kStdRelease))
@@ -397,7 +402,12 @@ void CornerDrag(Snap* snap, PointValue p)
                                                                                             p);
         return;
     }
-    if (GetSnapName(snap) == &zn::corner) StretchPolyCorner(snap->obj, p);
+    if (GetSnapName(snap) != &zn::corner) return;
+    // Revision-cloud arcs share this handle; their corners carry no room.
+    if (IsRevisionCloud(snap->obj))
+        StretchCloudCorner(snap->obj, p);
+    else
+        StretchPolyCorner(snap->obj, p);
 }
 
 void CornerRelease(Snap* snap, PointValue p)

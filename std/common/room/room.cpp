@@ -396,7 +396,8 @@ void ClearGroupRoom(Snapper* obj) { ClearGroupRoomEx(obj, 1); }
 
 void FindObjectRoom(Snapper* obj)
 {
-    if (!obj || IsAnyRoom(obj)) return;
+    // What is never a component (a room's own outline lines) neither joins nor lights a room.
+    if (!obj || IsAnyRoom(obj) || GetPropOrNil(obj, &StdCommonProp::IsUnaffectedByRooms)) return;
     Snapper* room = GetObjRoom(obj);
     if (room) {
         if (!IsFullyAlive(room) || IsRoomMarker(room)) return;

@@ -8,6 +8,7 @@
 
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
@@ -38,6 +39,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/room/components.h"
+#include "std/common/room/grouping.h"
 #include "std/common/room/room.h"
 #include "std/common/room/roomnumber.h"
 #include "std/common/room/roomprefdlg.h"
@@ -67,9 +69,12 @@ bool Checked(const char* name) { return ZrIsCheckBoxWidgetSelected2(W(name), "1"
 
 void SetEdited(bool edited)
 {
-    // Grouping waits for the connectors: its buttons stay greyed.
-    ZrEnableWidget(W("GroupButton"), 0);
-    ZrEnableWidget(W("UngroupButton"), 0);
+    // Grouping draws the drawing package's connectors: without them its buttons stay greyed.
+    Snapper* room = GetSelectedRoom();
+    const bool any = room && IsAnyRoom(room);
+    const bool connectors = GetClass("StdCommonDraw", "Connector") != nullptr;
+    ZrEnableWidget(W("GroupButton"), any && connectors);
+    ZrEnableWidget(W("UngroupButton"), any && IsRoomGrouped(room));
     ZrEnableWidget(W("OKButton"), edited);
     ZrEnableWidget(W("ApplyButton"), edited);
 }
@@ -181,7 +186,28 @@ int PressCancel(ZrWidget)
     return 1;
 }
 
-int PressNothing(ZrWidget) { return 0; }
+int PressGroup(ZrWidget)
+{
+    Snapper* room = GetSelectedRoom();
+    if (!room || !IsAnyRoom(room)) return 0;
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    GroupRoomComponents(room);
+    ZrPopCursor();
+    EndUndoStep();
+    SetEdited(false);
+    return 0;
+}
+
+int PressUngroup(ZrWidget)
+{
+    Snapper* room = GetSelectedRoom();
+    if (!room || !IsAnyRoom(room)) return 0;
+    UngroupRoomComponents(room);
+    SetSelectObj(room, nullptr);
+    EndUndoStep();
+    SetEdited(false);
+    return 0;
+}
 
 int PressPreferences(ZrWidget)
 {
@@ -294,9 +320,9 @@ void Build()
     Create("PrintRoomLineCheck",
            [&](const char* n) { return CreateRSCheckBox(kPkg, kPopup, n, print, &CheckEdited); });
     Create("GroupButton",
-           [&](const char* n) { return CreateRSButton(kPkg, kPopup, n, control, &PressNothing); });
+           [&](const char* n) { return CreateRSButton(kPkg, kPopup, n, control, &PressGroup); });
     Create("UngroupButton",
-           [&](const char* n) { return CreateRSButton(kPkg, kPopup, n, control, &PressNothing); });
+           [&](const char* n) { return CreateRSButton(kPkg, kPopup, n, control, &PressUngroup); });
     Create("OKButton",
            [&](const char* n) { return CreateRSButton(kPkg, kPopup, n, control, &PressOk); });
     Create("CancelButton",

@@ -30,6 +30,7 @@
 #include "std/wall/upgrade.h"
 #include "std/wall/wall/roundcalc.h"
 #include "std/wall/wall/wallkit.h"
+#include "std/wall/wall/wallmenu.h"
 #include "std/wall/wallsyms.h"
 
 ZR_SOURCE_NAME("std/wall/wall/round");
@@ -232,6 +233,8 @@ void DefineRoundWallClass()
     SetStdSlot(klass, kStdReshape, &Reshape);
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kStdVerifyLoad, &VerifyLoad);
+    SetStdSlot(klass, kStdClick2, &WallClick2);
+    SetStdSlot(klass, kStdGetContextMenu, &GetWallContextMenu);
     SetStdSlot(klass, kStdEnter, &Enter);
     SetStdSlot(klass, kStdDrawingTypeChanged, &ApplyWallPartsVisibility);
     SetStdSlot(klass, kStdLoaded, &Loaded);

@@ -33,6 +33,8 @@
 #include "std/wall/body3dslot.h"
 #include "std/wall/upgrade.h"
 #include "std/wall/wallsyms.h"
+#include "std/wall/wall/turn.h"
+#include "std/wall/wall/wallmenu.h"
 #include "std/wall/wall/wallkit.h"
 
 ZR_SOURCE_NAME("std/wall/wall/wall");
@@ -678,10 +680,8 @@ void UpdateWallEndChains(Snapper* wall)
 
 void DefineWallStretchClass()
 {
-    // The kernel's width and depth handles; turning an end about the far end comes with the
-    // kernel's turn gesture.
-    NewSnapClass("StdCommonWall", "WallStretchClass",
-                 static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass")));
+    SetWallTurnSlots(NewSnapClass("StdCommonWall", "WallStretchClass",
+                                  static_cast<SnapClass*>(GetClass("ZR", "WidthDepthStretchClass"))));
 }
 
 void DefineWallClass()
@@ -718,6 +718,8 @@ void DefineWallClass()
     SetStdSlot(klass, kWallSlotBeginDisplay, &BeginDisplay);
     SetStdSlot(klass, kStdShowMessage, &ShowMessage);
     SetStdSlot(klass, kWallSlotExit, &Exit);
+    SetStdSlot(klass, kStdClick2, &WallClick2);
+    SetStdSlot(klass, kStdGetContextMenu, &GetWallContextMenu);
     PutClassGraphs(klass, BuildWallOutline(nullptr, 0.9, 0.3), BuildWallArea({}, 0.9, 0.3));
     PutClassSnaps(klass, BuildWallSnaps(nullptr, 0.9, 0.3), 0.9, BuildWallAttaches(nullptr, 0.9, 0.3));
     struct Default {

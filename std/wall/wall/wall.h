@@ -1,9 +1,8 @@
 // The straight wall: a rectangle in plan, joined end to end in mitred corners and end to side in
 // T-junctions, carrying openings on its centre line and objects on its side lines. This file
 // builds its graphs, snaps and attaches, keeps its joins through the snapper model and sets its
-// class slots. Not yet here: placing a dragged wall on a side line with its measure panel,
-// stretching and turning by its handles, the context menu, the properties dialog and the corner
-// draw attaches of the drawing primitives package.
+// class slots; turn.cpp turns it by an end handle, wallmenu.cpp gives its context menu and double
+// click.
 #pragma once
 
 #include <cstdint>

@@ -39,8 +39,10 @@
 #include "std/wall/upgrade.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wall/wallkit.h"
+#include "std/wall/wall/wallmenu.h"
 #include "std/wall/wallsyms.h"
 #include "std/wall/window/place.h"
+#include "std/wall/window/stretch.h"
 
 ZR_SOURCE_NAME("std/wall/window/basic");
 
@@ -333,6 +335,7 @@ void DragRelease(Snapper* obj, PointValue p) { ReleaseWith(obj, p, kSlotDragRele
 void Click2(Snapper* obj, PointValue p)
 {
     if (!IsDropped(obj) && IsAnimating(obj) && StateOf(obj) == 2) Release(obj, p);
+    if (!IsAnimating(obj)) OpenWallPropertiesFromMenu();
 }
 
 void Enter(Snapper* obj, PointValue p)
@@ -524,9 +527,8 @@ void PutOpeningStatusText(Snapper* opening)
 
 void DefineWindowStretchClass()
 {
-    // The handles stretch as the kernel's plain stretch handles until their own drag comes.
-    NewSnapClass("StdCommonWall", "WindowStretchClass",
-                 static_cast<SnapClass*>(GetClass("ZR", "BasicStretchClass")));
+    SetWindowStretchSlots(NewSnapClass("StdCommonWall", "WindowStretchClass",
+                                       static_cast<SnapClass*>(GetClass("ZR", "BasicStretchClass"))));
 }
 
 void DefineBasicWindowClass()
@@ -540,10 +542,12 @@ void DefineBasicWindowClass()
     SetStdSlot(klass, kStdDontSnap, &DontSnap);
     SetStdSlot(klass, kStdEnter, &Enter);
     SetStdSlot(klass, kSlotClick2, &Click2);
+    SetStdSlot(klass, kStdGetContextMenu, &GetOpeningContextMenu);
     SetStdSlot(klass, kWallSlotStretchBreak, &StretchBreak);
     SetStdSlot(klass, kWallSlotStretchMend, &StretchMend);
     SetStdSlot(klass, kWallSlotAnimateWidth, &AnimateSide);
     SetStdSlot(klass, kWallSlotAnimateDepth, &AnimateSide);
+    SetStdSlot(klass, kWallSlotMoveNeighbors, &MoveOpeningNeighbours);
     SetStdSlot(klass, kStdLimitWidth, &LimitWidth);
     SetStdSlot(klass, kStdLimitDepth, &LimitDepth);
     SetStdSlot(klass, kStdDrawingTypeChanged, &ApplyWallPartsVisibility);

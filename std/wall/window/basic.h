@@ -2,9 +2,7 @@
 // An opening hangs on a wall's centre line by its snap "center", takes the wall's depth, keeps
 // whole on the wall and clear of other openings, and masks the wall under it with its symbol;
 // a window's glass keeps to the face the pointer chooses, a door is placed in two clicks, the
-// second choosing its swing. Not yet here: the handles' own press, drag and release (the
-// kernel's plain stretch handles work meanwhile), the display panel of distances, the context
-// menu and the surfaces.
+// second choosing its swing; stretch.cpp gives the handles, wallmenu.cpp the context menu.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/pdf/pdf_class.h"
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
@@ -230,20 +231,67 @@ TEST_F(GraphPdf, OnlyPrintingOrExportingTakesThePdfRoute)
     DeleteGraph(g);
 }
 
-TEST_F(GraphPdf, ShadesFramesEncodedTextsAndEmptyNodesAreLeftOut)
+TEST_F(GraphPdf, ShadesFramesAndEmptyNodesAreLeftOut)
 {
     Graph* g = NewGraph();
     Graph* sub = AddSubGraph(g, 2, 2, kPi / 4, nullptr);
     Graph* shade = NewGShadeRect(1, 2, 0, 0, 2, 1);
     AppendGraph(sub, shade);
     AppendGraph(sub, NewGFrame(PointValue {1, 1}, 2, 3, 1, 7));
-    Graph* e = AddGEText(sub, 1, 1, nullptr);
-    PutGEText(e, "{b}Text");
     AppendGraph(sub, NewGraphNodeOfKind(kGEmpty));
     AppendGraph(sub, NewGraphNodeOfKind(kGShadeCircle));
     const std::string drawn = Page(g);
     for (const char* op : {"S\n", "f\n", "B\n", "Tj", " m\n"})
         EXPECT_EQ(drawn.find(op), std::string::npos) << op << " in " << drawn;
+    DeleteGraph(g);
+}
+
+// An encoded text is written run by run, each in its own font, the second line below the first;
+// the caret's rule is a screen mark and stays out.
+TEST_F(GraphPdf, EncodedTextIsWrittenRunByRun)
+{
+    Graph* g = NewGraph();
+    Graph* e = AddGEText(g, 2, 3, nullptr);
+    PutGEText(e, "h:0.5 0:s:Gr\xFC\xDF" "e\x01 r: \n: b:s:Ma\xDF\x01");
+    const std::string drawn = Page(g);
+    ASSERT_EQ(CountOf(drawn, " Tj"), 2u) << drawn;
+    EXPECT_NE(drawn.find("(Gr\xFC\xDF" "e) Tj"), std::string::npos) << drawn;
+    EXPECT_EQ(CountOf(drawn, "S\n"), 0u) << drawn;
+    // Each run's font and place: "/F<n> <size> Tf ... 1 0 0 1 <x> <y> Tm".
+    std::vector<std::string> fonts;
+    std::vector<double> ys;
+    for (size_t at = drawn.find(" Tf"); at != std::string::npos; at = drawn.find(" Tf", at + 1)) {
+        const size_t name = drawn.rfind('/', at);
+        fonts.push_back(drawn.substr(name, drawn.find(' ', name) - name));
+        const size_t tm = drawn.find(" Tm", at);
+        const size_t y = drawn.rfind(' ', tm - 1);
+        ys.push_back(std::stod(drawn.substr(y + 1, tm - y - 1)));
+    }
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_NE(fonts[0], fonts[1]) << "the bold run has a font of its own";
+    // The height of 0.5 cm is about 14 points; the lines are 0.512 cm apart, y down the page.
+    EXPECT_NEAR(ys[0] - ys[1], 0.512 * 72 / 2.54, 0.5);
+    DeleteGraph(g);
+}
+
+// A justified text that could not be measured is written at its own height, not fitted into a
+// box of nothing.
+TEST_F(GraphPdf, AnUnmeasuredJustifiedTextKeepsItsHeight)
+{
+    GraphTextScreenHooks blind = {};
+    blind.pixelsPerMeter = [] { return 0.0; };
+    SetGraphTextScreenHooks(&blind);
+    Graph* g = NewGraph();
+    Graph* t = AddGRText(g, 0, 0.5, "Label", 2, 3, 1, 0, 0, nullptr);
+    PutGRTextJustified(t, 1);
+    const std::string drawn = Page(g);
+    SetGraphTextScreenHooks(nullptr);
+    const size_t tf = drawn.find(" Tf");
+    ASSERT_NE(tf, std::string::npos) << drawn;
+    const size_t size = drawn.rfind(' ', tf - 1);
+    // 0.5 cm is about 14.2 points.
+    EXPECT_NEAR(std::stod(drawn.substr(size + 1, tf - size - 1)), 0.5 * 72 / 2.54, 1.1) << drawn;
+    EXPECT_EQ(CountOf(drawn, " Tj"), 1u) << drawn;
     DeleteGraph(g);
 }
 

@@ -199,6 +199,34 @@ TEST_F(UndoTest, EveryKindOfChangeUndoesToTheSameBytes)
     }
 }
 
+// A step that joins a new object to one already there, or parts two, records the neighbour by
+// itself: undone and redone, both ends of every connection are back.
+TEST_F(UndoTest, ConnectionsMadeOrPartedInAStepComeBackWithBothEnds)
+{
+    MakeRow();
+    std::string before = Bytes();
+    Snapper* e = Shelf(5, 3);
+    UndoInsertObj(e);
+    ConnectBoth(e, c_, 0, &zg::dflt);
+    EndCommand();
+    ExpectUndoRedo(before, "insert joined to a neighbour");
+    Snapper* newE = Find(5);
+    Snapper* newC = Find(3);
+    ASSERT_TRUE(newE && newC);
+    EXPECT_TRUE(IsConnectedTo(newE, newC));
+    EXPECT_TRUE(IsConnectedTo(newC, newE));
+
+    before = Bytes();
+    UndoMoveObj(Find(1));
+    DisconnectPair(Find(1), Find(2));
+    EndCommand();
+    ExpectUndoRedo(before, "parted");
+    Undo();
+    EXPECT_TRUE(IsConnectedTo(Find(1), Find(2)));
+    EXPECT_TRUE(IsConnectedTo(Find(2), Find(1)));
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
 TEST_F(UndoTest, RebuiltObjectsTakeOverEveryReference)
 {
     MakeRow();

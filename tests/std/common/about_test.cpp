@@ -1,22 +1,29 @@
 // The About box and the help desk inside the test program: the help desk is built from the
 // shipped layout script in English and German and its Send button changes nothing; the About box
-// is built once and fills its system information each time it is shown again.
+// is built once and fills its system information each time it is shown again; its Send hands
+// systeminfo.txt to the mail program, or tells the user when there is none.
 #include <windows.h>
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/crashinfo.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/popup/about.h"
 #include "std/common/stdcommon.h"
+#include "tests/custom/diag_fixture.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -37,6 +44,93 @@ std::string Text(ZrWidget widget)
     GetWindowTextA(reinterpret_cast<HWND>(widget), text, sizeof text);
     return text;
 }
+
+// The message boxes this process shows while it lives: their texts, each answered with its first
+// button.
+class BoxAnswerer {
+public:
+    BoxAnswerer()
+        : thread_([this] {
+              while (!stop_) {
+                  if (HWND box = FindBox()) {
+                      char text[1024] = "";
+                      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+                      texts_.push_back(text);
+                      PostMessageA(box, WM_COMMAND, IDOK, 0);
+                      while (IsWindow(box) && !stop_) Sleep(10);
+                  }
+                  Sleep(10);
+              }
+          })
+    {
+    }
+    ~BoxAnswerer()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    std::vector<std::string> Texts()
+    {
+        stop_ = true;
+        thread_.join();
+        thread_ = std::thread([] {});
+        return texts_;
+    }
+
+private:
+    static HWND FindBox()
+    {
+        HWND found = nullptr;
+        EnumWindows(
+            [](HWND w, LPARAM lp) CALLBACK -> BOOL {
+                DWORD pid = 0;
+                char name[16] = "";
+                GetWindowThreadProcessId(w, &pid);
+                GetClassNameA(w, name, sizeof name);
+                if (pid != GetCurrentProcessId() || !IsWindowVisible(w) ||
+                    std::string(name) != "#32770")
+                    return TRUE;
+                *reinterpret_cast<HWND*>(lp) = w;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    std::atomic<bool> stop_ {false};
+    std::vector<std::string> texts_;
+    std::thread thread_;
+};
+
+// The system's mail client for one test: the tests' mail program, or none; put back afterwards.
+class MailClient {
+public:
+    explicit MailClient(const std::string& record)
+    {
+        using namespace diag_test;
+        oldMapi_ = ReadValue(kMessaging, "MAPI");
+        oldClient_ = ReadValue(kClients, nullptr);
+        if (record.empty()) {
+            WriteValue(kMessaging, "MAPI", "0");
+            return;
+        }
+        WriteValue(kMessaging, "MAPI", "1");
+        WriteValue(kClients, nullptr, "DravikTestMail");
+        std::string dll = ZR_TEST_MAIL_DLL;
+        WriteValue(kClient, "DLLPath", !dll.empty() && dll[0] == '/' ? "Z:" + dll : dll);
+        SetEnvironmentVariableA("DRAVIK_TESTMAIL_RECORD", record.c_str());
+    }
+    ~MailClient()
+    {
+        using namespace diag_test;
+        SetEnvironmentVariableA("DRAVIK_TESTMAIL_RECORD", nullptr);
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kClient);
+        WriteValue(kClients, nullptr, oldClient_);
+        WriteValue(kMessaging, "MAPI", oldMapi_);
+    }
+
+private:
+    std::optional<std::string> oldMapi_, oldClient_;
+};
 
 class AboutDialogs : public files_test::FilesTest {
 protected:
@@ -117,6 +211,44 @@ TEST_F(AboutDialogs, TheAboutBoxIsBuiltOnceAndRefreshesTheSystemInformation)
     ShowAboutBox();
     EXPECT_EQ(About("Window"), window) << "built again";
     EXPECT_EQ(ZrTextFieldInput(info), first) << "not filled again";
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// Send writes systeminfo.txt into the user data folder and hands it to the mail program; without
+// one the user is told where the file is, and nothing is reported.
+TEST_F(AboutDialogs, SendHandsTheSystemInformationToTheMailProgramOrTellsTheUser)
+{
+    const std::string info = std::string(GetUserDataDir()) + "/systeminfo.txt";
+    const std::string record = (dir() / "received.txt").string();
+    struct Case {
+        const char* record;  // empty: no mail program
+        int32_t sent;
+    };
+    const Case cases[] = {{"", 0}, {"mail", 1}};
+    ShowAboutBox();
+    // Notices are answered unseen while an automatic test runs; here the user sees this one.
+    SetAutoTestRunning(0);
+    for (const Case& c : cases) {
+        std::filesystem::remove(info);
+        std::filesystem::remove(record);
+        MailClient client(*c.record ? record : "");
+        BoxAnswerer answerer;
+        EXPECT_EQ(SendAboutSystemInfo(), c.sent) << c.record;
+        const std::vector<std::string> boxes = answerer.Texts();
+        ASSERT_TRUE(std::filesystem::exists(info)) << c.record;
+        if (c.sent) {
+            EXPECT_TRUE(boxes.empty()) << boxes[0];
+            const std::string mail = diag_test::Slurp(record);
+            EXPECT_NE(mail.find("send flags"), std::string::npos) << mail;
+            EXPECT_NE(mail.find("systeminfo.txt|"), std::string::npos) << mail;
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], GetRs("StdCommonAbout", "SendSystemInfoFailed"));
+            EXPECT_FALSE(std::filesystem::exists(record));
+        }
+    }
+    SetAutoTestRunning(1);
+    std::filesystem::remove(info);
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 

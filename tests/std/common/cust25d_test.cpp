@@ -1,27 +1,46 @@
 // Custom 2.5D boxes: the box of a source's 3D bounds, the snap angle from an attach line's
 // angle, the three faces for each alignment (against the oblique projection worked out here by
-// hand), and the choice of the nearest 2.5D attach line with its 1e-10 tie.
+// hand), and the choice of the nearest 2.5D attach line with its 1e-10 tie. Made in the drawing
+// window: measured once per source through a recording stand-in for the 3D kernel, the menu
+// entry only for classes that allow it, a chain of boxes placed with the mouse that lists the
+// source's article lines, also after saving and reading the drawing again.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/basic/hash.h"
+#include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
+#include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/window/drawing.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/item/item.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/ui/main/menus.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/cust25d/cust25d.h"
+#include "std/common/parts.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
+#include "tests/support/curdrawing_fixture.h"
 #include "tests/support/view_fixture.h"
 
 namespace {
@@ -56,8 +75,12 @@ TEST(Custom25DRules, TheSnapTurnsAgainstTheAttachLine)
     struct Case {
         double line, snap;
     };
-    const Case cases[] = {{0, kPi},           {3 * kPi / 2, kPi / 2}, {kPi, 0},
-                          {-kPi / 2, kPi / 2}, {kPi / 2, 3 * kPi / 2}, {6 * kPi, kPi}};
+    const Case cases[] = {{0, kPi},
+                          {3 * kPi / 2, kPi / 2},
+                          {kPi, 0},
+                          {-kPi / 2, kPi / 2},
+                          {kPi / 2, 3 * kPi / 2},
+                          {6 * kPi, kPi}};
     for (const Case& c : cases) EXPECT_NEAR(Cust25DSnapAngle(c.line), c.snap, 1e-12) << c.line;
     EXPECT_NEAR(NormalizeCust25DAngle(-1e-3), 2 * kPi - 1e-3, 1e-12);
     EXPECT_DOUBLE_EQ(NormalizeCust25DAngle(1), 1);
@@ -97,7 +120,8 @@ TEST_F(Custom25DObjects, ThreeFacesShowTheBoxOnItsSideOfTheLine)
         PutProp(box, &StdCommonProp::Cust25DAlign, c.alignment);
         Graph* graph = BuildCustom25DGraph(box);
         int paths = 0;
-        for (Graph* node = static_cast<GCollection*>(graph)->first; node; node = node->next) paths++;
+        for (Graph* node = static_cast<GCollection*>(graph)->first; node; node = node->next)
+            paths++;
         EXPECT_EQ(paths, 3) << c.alignment;
         const RectValue r = GetGraphBounds(graph);
         EXPECT_NEAR(r.x, -w / 2 + k * c.y0, 1e-6) << c.alignment;
@@ -138,7 +162,7 @@ TEST_F(Custom25DObjects, TheNearestLineWinsAndATieKeepsTheFirstFound)
     const double tiny = 1e-12, clear = 1e-9;
     // Squared distances 0.25 and 0.25 + about 1e-12: the first found stays.
     const Case cases[] = {{0.5, 0.5 + tiny, 0},
-                          {0.5 + tiny, 0.5, 0},  // nearer by 1e-12 only: still the first
+                          {0.5 + tiny, 0.5, 0},     // nearer by 1e-12 only: still the first
                           {0.5 + clear, 0.5, kPi},  // clearly nearer: the second one wins
                           {0.5, 0.5 + clear, 0}};
     auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "LonelyRemoveClass"));
@@ -149,10 +173,12 @@ TEST_F(Custom25DObjects, TheNearestLineWinsAndATieKeepsTheFirstFound)
         const std::string name = "LineOffer" + std::to_string(n++);
         Graph* shape = NewGraph();
         AddGRect(shape, -1, -1, 2, 2, &gd::None);
-        SnapperClass* klass = NewSnapperClass("StdCommon", name.c_str(), parent, shape, CopyGraph(shape));
+        SnapperClass* klass =
+            NewSnapperClass("StdCommon", name.c_str(), parent, shape, CopyGraph(shape));
         // The first line below the mouse, left to right (angle 0); the second above it, right to
         // left (angle pi).
-        Attach* lines = AttachLineXY(nullptr, &zn::none, -1, -c.first, 1, -c.first, 0, 0, &zt::Draw);
+        Attach* lines =
+            AttachLineXY(nullptr, &zn::none, -1, -c.first, 1, -c.first, 0, 0, &zt::Draw);
         AttachLineXY(lines, &zn::none, 1, c.second, -1, c.second, 0, 0, &zt::Draw);
         PutClassSnaps(klass, nullptr, 0.9, lines);
         SetStdSlot(klass, kBasicStd25DAttach, &OfferLines);
@@ -210,6 +236,268 @@ TEST_F(Custom25DObjects, FollowingTheMouseTheBoxTurnsToTheLineAndTakesItsPlaceAn
     animate(box, MakePoint(5, 5));
     EXPECT_EQ(GetProp(box, &StdCommonProp::Cust25DAttachType), 0);
     gOffered.clear();
+}
+
+// ---- Making boxes in the drawing window ----
+
+namespace making {
+
+property article;
+const PropSymbolEntry kProps[] = {{&article, "cabinetArticle", PROP_STR}};
+
+// What the stand-in for the 3D kernel was asked, in order.
+std::vector<std::string> gLog;
+double gMinimum[3], gMaximum[3];
+bool gHasShape = true;
+constexpr intptr_t kShape = 77;
+
+const Cust25DMeasureHooks kRecording = {
+    [] { gLog.push_back("reset"); },
+    [](Snapper* source) -> intptr_t {
+        gLog.push_back(std::string("shape ") + ObjClass(source)->name);
+        return gHasShape ? kShape : 0;
+    },
+    [](intptr_t shape, float* minimum, float* maximum) {
+        gLog.push_back("bounds " + std::to_string(shape));
+        for (int i = 0; i < 3; i++) {
+            minimum[i] = float(gMinimum[i]);
+            maximum[i] = float(gMaximum[i]);
+        }
+    },
+    [](intptr_t shape) { gLog.push_back("destroy " + std::to_string(shape)); },
+};
+
+// A cabinet lists one line, its article.
+void CabinetParts(Snapper* obj, ItemList* list)
+{
+    const char* name = reinterpret_cast<const char*>(GetPropOrNil(obj, &article));
+    Item* item = NewItem(GetItemClass("BasicItemClass"), &StdItemKey);
+    FillStdItem(item, "ModelTest", name ? name : "none", 1, nullptr, nullptr, -1, 0, nullptr);
+    AddItem(list, item);
+}
+
+}  // namespace making
+
+class Custom25DMaking : public CurDrawingTest {
+protected:
+    void SetUp() override
+    {
+        CurDrawingTest::SetUp();
+        InitClassLayer();
+        RegisterCustomSymbols();
+        InitStdCommon();
+        RegisterStdCommonClasses();
+        // The package's classes, as a drawing's read and the making look them up; its resource
+        // files are not needed here.
+        for (const char* name : {"Custom25D", "Cust25DPropObj"}) GetClass("StdCommon", name);
+        RegisterPropSymbols(making::kProps, std::size(making::kProps), kPkg);
+        if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
+        SetCust25DMeasureHooks(&making::kRecording);
+        making::gLog.clear();
+        making::gHasShape = true;
+        const double minimum[3] = {0, 0, 0}, maximum[3] = {0.6, 0.4, 1.8};
+        std::copy(minimum, minimum + 3, making::gMinimum);
+        std::copy(maximum, maximum + 3, making::gMaximum);
+        cabinet_ = MakeClass("Cabinet", GetObjCursorClass());
+        PutClassGraphs(cabinet_, NewGRect(0, 0, 0.6, 0.4, &gd::None),
+                       NewGRect(0, 0, 0.6, 0.4, &gd::None));
+        SetClassOwnGraphs(cabinet_);
+        PutProp(cabinet_, &zp::AllowCopyTo25D, 1);
+        SetStdSlot(cabinet_, kStdGetParts, &making::CabinetParts);
+        Reports().clear();
+    }
+    void TearDown() override
+    {
+        ForgetCust25DSources();
+        SetCust25DMeasureHooks(nullptr);
+        EndAnyAnimation();
+        EndRotateMode();
+        ResetDrawingWindowState();
+        CurDrawingTest::TearDown();
+        // The next test's symbols are new: the item class made again registers their types.
+        DeleteItemClasses();
+    }
+    static void Send(ZrWidget window, int32_t kind, PointValue sp)
+    {
+        ZrEvent e = {};
+        e.window = window;
+        e.kind = static_cast<ZrEventKind>(kind);
+        e.x = sp.x;
+        e.y = sp.y;
+        DispatchInputEvent(&e);
+    }
+    void Drawing(int32_t kind, double x, double y)
+    {
+        Send(DrawWidget(), kind, ModelToScreen(GetCurView(), MakePoint(x, y)));
+    }
+    void ClickAt(double x, double y)
+    {
+        Drawing(ZR_EV_MOVE, x, y);
+        Drawing(ZR_EV_DOWN, x, y);
+        Drawing(ZR_EV_UP, x, y);
+    }
+    static Snapper* Cursor() { return GetCursorObj(GetCurWindow()); }
+    // The drawing's objects of that class, by their x position.
+    static std::vector<Snapper*> OfClass(const char* className)
+    {
+        std::vector<Snapper*> found;
+        for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next) {
+            Snapper* obj = e->link->obj;
+            if (IsFullyAlive(obj) && std::string(ObjClass(obj)->name) == className)
+                found.push_back(obj);
+        }
+        std::sort(found.begin(), found.end(),
+                  [](Snapper* a, Snapper* b) { return a->p.x < b->p.x; });
+        return found;
+    }
+    // A box's article lines, by their keys.
+    static std::vector<std::string> ArticleKeys(Snapper* box)
+    {
+        ItemList* list = NewItemList(8);
+        ObjSlot<void (*)(Snapper*, Snapper*, ItemList*)>(box, kStdGetRefParts)(box, nullptr, list);
+        std::vector<std::string> keys;
+        for (int b = 0; b <= list->items->mask; b++)
+            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
+                keys.push_back(GetItemKey(reinterpret_cast<Item*>(e->value)));
+        DeleteItemList(list);
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+    Snapper* PlaceCabinet(const char* articleName)
+    {
+        Snapper* source = Place(cabinet_, 1, 1);
+        PutStrProp(source, &making::article, articleName);
+        return source;
+    }
+    SnapperClass* cabinet_ = nullptr;
+};
+
+TEST_F(Custom25DMaking, TheSizeIsMeasuredOnceThroughThe3DKernel)
+{
+    Snapper* source = PlaceCabinet("C-1");
+    Snapper* box = NewCustom25DFrom(source);
+    ASSERT_NE(box, nullptr);
+    const std::vector<std::string> once = {"reset", "shape Cabinet", "bounds 77", "destroy 77",
+                                           "reset"};
+    EXPECT_EQ(making::gLog, once);
+    EXPECT_NEAR(GetRealProp(box, &zcs::width), 0.6, 1e-6);
+    EXPECT_NEAR(GetRealProp(box, &zcs::depth), 0.4, 1e-6);
+    EXPECT_NEAR(GetRealProp(box, &zcs::height), 1.8, 1e-6);
+    EXPECT_NEAR(GetRealProp(box, &zcs::UpThick), 0.3, 1e-6);
+    EXPECT_NEAR(GetRealProp(box, &zcs::DownThick), 0.3, 1e-6);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(box, &StdCommonProp::Cust25DName)),
+                 "Cabinet");
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(box, &StdCommonProp::Cust25DPkg)), kPkg);
+    auto* hidden = static_cast<Snapper*>(GetObjPropOrNil(box, &StdCommonProp::Cust25DObj));
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(ObjClass(hidden), cabinet_);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetProp(hidden, &making::article)), "C-1");
+    // The same source again: measured before.
+    Snapper* again = NewCustom25DFrom(source);
+    EXPECT_EQ(making::gLog.size(), once.size());
+    // Another source without a 3D shape: the small stand-in box.
+    making::gHasShape = false;
+    Snapper* other = PlaceCabinet("C-2");
+    Snapper* small = NewCustom25DFrom(other);
+    const std::vector<std::string> shapeless = {"reset", "shape Cabinet", "reset"};
+    EXPECT_EQ(std::vector<std::string>(making::gLog.begin() + 5, making::gLog.end()), shapeless);
+    EXPECT_NEAR(GetRealProp(small, &zcs::width), 0.1, 1e-6);
+    EXPECT_NEAR(GetRealProp(small, &zcs::depth), 0.1, 1e-6);
+    EXPECT_NEAR(GetRealProp(small, &zcs::height), 0.8, 1e-6);
+    for (Snapper* b : {box, again, small}) {
+        DeleteSnapper(static_cast<Snapper*>(GetObjPropOrNil(b, &StdCommonProp::Cust25DObj)));
+        DeleteSnapper(b);
+    }
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+TEST_F(Custom25DMaking, OnlyObjectsThatAllowItOfferTheEntry)
+{
+    SnapperClass* plain = MakeClass("PlainThing", GetObjCursorClass());
+    struct Case {
+        SnapperClass* klass;
+        size_t entries;
+    };
+    InstallCustom25DMenuCommand();
+    for (const Case& c : {Case {cabinet_, 2}, Case {plain, 0}}) {
+        Snapper* obj = Place(c.klass, 3, 1);
+        pseq* items = NewPSeq(4);
+        Cust25DContextMenuHook(obj, items, MakePoint(3, 1));
+        ASSERT_EQ(size_t(items->last - items->first + 1), c.entries) << ObjClass(obj)->name;
+        if (c.entries) {
+            EXPECT_STREQ(static_cast<ZrMenuItem*>(GetPSeq(items, items->first + 1))->name.c_str(),
+                         "Custom25DMenuItem");
+        }
+        for (int i = items->first; i <= items->last; i++)
+            ZrFreeMenuItem(static_cast<ZrMenuItem*>(GetPSeq(items, i)));
+        DeleteSeq(items);
+        SetSelectObj(obj, nullptr);
+        EXPECT_EQ(IsMenuCommandEnabled("Custom25DMenuItem"), c.entries ? 1 : 0);
+    }
+    FreeMenuCommands();
+}
+
+TEST_F(Custom25DMaking, TwoBoxesPlacedInAChainListTheSourceAlsoAfterReopening)
+{
+    Snapper* source = PlaceCabinet("C-1");
+    SetSelectObj(source, nullptr);
+    Drawing(ZR_EV_ENTER, 2, 3);
+    Drawing(ZR_EV_MOVE, 2, 3);
+    MakeCustom25D();
+    Snapper* first = Cursor();
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(ObjClass(first)->name, "Custom25D");
+    EXPECT_FALSE(IsDropped(first));
+    // The source changes while the first box is in hand.
+    PutStrProp(source, &making::article, "C-9");
+    ClickAt(3, 3);
+    ASSERT_TRUE(IsFullyAlive(first));
+    EXPECT_TRUE(IsDropped(first));
+    Snapper* second = Cursor();
+    ASSERT_NE(second, nullptr) << "no box followed the first";
+    EXPECT_NE(second, first);
+    ClickAt(6, 3);
+    ASSERT_NE(Cursor(), nullptr);
+    // Leaving the drawing ends the chain.
+    Drawing(ZR_EV_EXIT, 8, 3);
+    EXPECT_EQ(Cursor(), nullptr);
+    EXPECT_EQ(GetCust25DInsertSource(), nullptr);
+    FlushDeadpool();
+    std::vector<Snapper*> boxes = OfClass("Custom25D");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(OfClass("Cust25DPropObj").size(), 2u);
+    std::vector<std::vector<std::string>> before;
+    for (Snapper* box : boxes) before.push_back(ArticleKeys(box));
+    // Each box copied the source as it was when the box was made.
+    EXPECT_EQ(before[0], std::vector<std::string> {"ModelTest_C-1__"});
+    EXPECT_EQ(before[1], std::vector<std::string> {"ModelTest_C-9__"});
+    // Deleting the source leaves the boxes' lists as they are.
+    PutInDeadpool(source, 1);
+    FlushDeadpool();
+
+    const std::string path = (std::filesystem::temp_directory_path() / "cust25d-chain.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    ASSERT_TRUE(OfClass("Custom25D").empty());
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    std::filesystem::remove(path);
+    boxes = OfClass("Custom25D");
+    ASSERT_EQ(boxes.size(), 2u);
+    for (size_t i = 0; i < boxes.size(); i++) {
+        auto* hidden = static_cast<Snapper*>(GetObjPropOrNil(boxes[i], &StdCommonProp::Cust25DObj));
+        ASSERT_NE(hidden, nullptr) << i;
+        EXPECT_EQ(ObjClass(hidden), cabinet_) << i;
+        EXPECT_EQ(ArticleKeys(boxes[i]), before[i]) << i;
+        EXPECT_NEAR(GetRealProp(boxes[i], &zcs::height), 1.8, 1e-6) << i;
+    }
+    // A deleted box takes its hidden copy of the source with it.
+    Snapper* hidden = GetCust25DHidden(boxes[0]);
+    PutInDeadpool(boxes[0], 1);
+    EXPECT_FALSE(IsFullyAlive(hidden));
+    EXPECT_TRUE(IsFullyAlive(GetCust25DHidden(boxes[1])));
+    FlushDeadpool();
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
 }  // namespace

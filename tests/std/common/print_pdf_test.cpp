@@ -12,18 +12,20 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/arch/win32/sysdep/pdf/velkpdf.h"
+#include "kernel/arch/win32/sysdep/print/ps.h"
+#include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/print.h"
-#include "kernel/arch/win32/sysdep/print/psprt.h"
-#include "kernel/basic/rs.h"
-#include "kernel/class/classinit.h"
-#include "kernel/core/symbols.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/frame/frame.h"
 #include "std/common/print/pdfout.h"
@@ -184,6 +186,37 @@ TEST_F(PdfPrintOutTest, AllFramesEachOnItsPrintersPaper)
     for (Snapper* frame : frames) EXPECT_EQ(GetPrinterSettings(frame), nullptr);
     DeleteCurDrawing();
     DestroyWindow(top);
+}
+
+// A stand-in for the quotation's printout: one line of text on a page of its own, or on the
+// PDF's page begun for it.
+std::string gQuotationTemplate;
+void PrintQuotationLine(PkgObject*, PixWindowRec* px)
+{
+    const bool ownPage = !PdfIsOpen();
+    if (ownPage) ZrPssBeginPage(px);
+    PssCompile(gQuotationTemplate.c_str());
+    if (ownPage) ZrPssEndPage(px);
+}
+
+// The quotation details alone: their page on the list printer's paper under their own bookmark,
+// drawn by the printout the quotation registers (print_pdf_check.sh, quotation).
+TEST_F(PdfPrintOutTest, TheQuotationDetailsOnTheListPrintersPaper)
+{
+    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    gQuotationTemplate = (dir() / "quotation.pss").string();
+    std::ofstream(gQuotationTemplate)
+        << "(Arial) findfont 12 scalefont setfont 72 72 (Quotation by the stand-in) ashow\n";
+    SetQuotationPrintout(&PrintQuotationLine);
+    PutProp(pkg_, &cCurPkgSym::drawing, 0);
+    PutProp(pkg_, &cCurPkgSym::materialList, 0);
+    PutProp(pkg_, &StdCommonProp::quotationInfo, 1);
+    const fs::path out = fs::absolute("artifacts/print-out-quotation.pdf");
+    fs::create_directories(out.parent_path());
+    fs::remove(out);
+    EXPECT_EQ(PdfPrintOut(pkg_, out.string().c_str()), 1);
+    SetQuotationPrintout(nullptr);
+    EXPECT_TRUE(fs::exists(out));
 }
 
 TEST(PathNotices, OnlyOneStringIsAFormat)

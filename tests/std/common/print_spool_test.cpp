@@ -1,10 +1,11 @@
 // A print run on the tests' printer "PDF": the drawing on its printer, the material list on the
 // list printer, each one document of the EMF spool in that order, the drawing in its copies; the
 // spool then printed on the queue, where check_printed.sh reads the PDFs back (the job names,
-// pages and texts written here).
+// pages and texts written here). A frame's spooled page played back keeps its title block.
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,12 +13,23 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/arch/win32/sysdep/print/emfprint.h"
+#include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psprt.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
+#include "std/common/print/pdfout.h"
 #include "std/common/print/printrun.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
@@ -144,11 +156,145 @@ TEST_F(PrintRunOnTheQueue, DrawingThenTheListEachOnItsPrinter)
     manifest << list.substr(0, 31) << " 1 Put together by: Dee|Quantity|Total price|Final price\n";
 }
 
+// A stand-in for the quotation's printout: one line of text on a page of its own, or on the
+// PDF's page begun for it.
+std::string gQuotationTemplate;
+void PrintQuotationLine(PkgObject*, PixWindowRec* px)
+{
+    const bool ownPage = !PdfIsOpen();
+    if (ownPage) ZrPssBeginPage(px);
+    PssCompile(gQuotationTemplate.c_str());
+    if (ownPage) ZrPssEndPage(px);
+}
+
+// The quotation details through the printout the quotation registers: their own document on the
+// list printer's paper, in the list's copies.
+TEST_F(PrintRunOnTheQueue, TheQuotationDetailsOnTheListPrinter)
+{
+    ZRPRINTER* a4 = PdfPrinter(DMPAPER_A4);
+    if (!a4) GTEST_SKIP() << "no printer PDF on this machine";
+    ZrSavePrefPrinter("StdCommon", "WindowsListPr", a4);
+    const int32_t driverCopies = ZrSetPrinterCopies(a4, 2);
+    ZrDeletePrinter(a4);
+    gQuotationTemplate = (dir() / "quotation.pss").string();
+    std::ofstream(gQuotationTemplate)
+        << "(Arial) findfont 12 scalefont setfont 72 72 (Quotation by the stand-in) ashow\n";
+    SetQuotationPrintout(&PrintQuotationLine);
+    PutProp(pkg_, &cCurPkgSym::drawing, 0);
+    PutProp(pkg_, &cCurPkgSym::materialList, 0);
+    PutProp(pkg_, &StdCommonProp::quotationInfo, 1);
+    PutProp(pkg_, &StdCommonProp::listCopies, 2);
+    const int32_t run = RunPrintOut(pkg_);
+    SetQuotationPrintout(nullptr);
+    ASSERT_EQ(run, 1);
+    EmfSpoolDoc* doc = GetEmfSpoolDoc();
+    ASSERT_EQ(EmfDocJobCount(doc), 1);
+    EmfSpoolJob* job = EmfDocGetJob(doc, 0);
+    EXPECT_STREQ(job->title, GetRs("StdCommon", "QuotationInformation"));
+    EXPECT_EQ(EmfJobPageCount(job), driverCopies ? 1 : 2);
+    RectValue sheet;
+    ASSERT_TRUE(EmfJobSheetRect(job, &sheet));
+    EXPECT_NEAR(sheet.height, 0.297, 0.002);
+}
+
 TEST_F(PrintRunOnTheQueue, AMissingListPrinterSpoolsNothing)
 {
     ASSERT_EQ(RunPrintOut(pkg_), 0);
     EmfSpoolDoc* doc = GetEmfSpoolDoc();
     EXPECT_TRUE(!doc || EmfDocJobCount(doc) == 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A page of the spool played into white paper at two pixels a millimetre.
+struct PlayedPage {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    bool White(int x, int y) const { return pixels[size_t(y) * width + x] == RGB(255, 255, 255); }
+    bool Dark(int x, int y) const
+    {
+        const COLORREF c = pixels[size_t(y) * width + x];
+        return GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128;
+    }
+};
+
+PlayedPage Play(EmfSpoolPage* page, const RectValue& sheet)
+{
+    PlayedPage out;
+    out.width = int(sheet.width * 2000);
+    out.height = int(sheet.height * 2000);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, out.width, out.height);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    RECT all {0, 0, out.width, out.height};
+    FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    PlayEnhMetaFile(mem, reinterpret_cast<HENHMETAFILE>(page->metafile), &all);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) out.pixels.push_back(GetPixel(mem, x, y));
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
+// A print-area frame's page keeps what the template drew before the drawing: the border round
+// the drawing's area and, below it, the title block (date, scale, drawn by, logo). The drawing
+// of the frame's area no longer paints the page white over them.
+TEST_F(PrintRunOnTheQueue, AFramesPageKeepsItsTitleBlock)
+{
+    ZRPRINTER* a4 = PdfPrinter(DMPAPER_A4);
+    if (!a4) GTEST_SKIP() << "no printer PDF on this machine";
+    ZrSavePrefPrinter("StdCommon", "WindowsListPr", a4);
+    PutProp(pkg_, &cCurPkgSym::materialList, 0);
+    PutStrProp(pkg_, &StdCommonProp::printArea, "All");
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, 300, top, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", reinterpret_cast<ZrWidget>(child(130, 400)));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", reinterpret_cast<ZrWidget>(child(0, 120)));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 30);
+    Snapper* frame =
+        NewSnapper(static_cast<SnapperClass*>(GetClass("StdCommon", "PrintOutFrame")), 0);
+    PutPrinterSettings(frame, a4);
+    ZrDeletePrinter(a4);
+    PutRealProp(frame, &zcp::FrameScale, 50);
+    InsertAndShow(GetCurView(), frame, MakePoint(0, 0), 0);
+
+    ASSERT_EQ(RunPrintOut(pkg_), 1);
+    EmfSpoolDoc* doc = GetEmfSpoolDoc();
+    ASSERT_EQ(EmfDocJobCount(doc), 1);
+    EmfSpoolJob* job = EmfDocGetJob(doc, 0);
+    RectValue sheet;
+    ASSERT_TRUE(EmfJobSheetRect(job, &sheet));
+    EmfSpoolPage* page = EmfJobGetPage(job, doc, doc->spool, 0);
+    ASSERT_NE(page, nullptr);
+    const PlayedPage played = Play(page, sheet);
+    DeleteSpoolPage(page);
+    DeleteCurDrawing();
+    DestroyWindow(top);
+
+    // The border's lower edge: the lowest row dark over more than half the width.
+    int border = -1;
+    for (int y = 0; y < played.height; ++y) {
+        int dark = 0;
+        for (int x = 0; x < played.width; ++x) dark += played.Dark(x, y);
+        if (dark > played.width / 2) border = y;
+    }
+    ASSERT_GT(border, played.height / 2) << "no border round the drawing's area";
+    // The title block's fields spread along the lower margin.
+    int left = played.width, right = -1;
+    for (int y = border + 2; y < played.height; ++y)
+        for (int x = 0; x < played.width; ++x)
+            if (!played.White(x, y)) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_GT(right - left, played.width / 3) << "the title block below the border is gone";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -18,6 +19,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/popup/printout.h"
+#include "std/common/print/pdfout.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "tests/support/files_fixture.h"
@@ -136,10 +138,47 @@ TEST_F(PrintOutDialog, EveryWidgetFilledAndEnabledByItsRules)
     EXPECT_FALSE(Enabled("BrowseButton"));
     for (const char* button : {"PrintOutButton", "PDFButton", "PreviewButton"})
         EXPECT_FALSE(Enabled(button)) << button;
-    Click("QuotationCheckBox");
-    EXPECT_TRUE(Enabled("PDFButton"));
-    EXPECT_TRUE(Enabled("TotalPriceCheckBox"));
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+void PrintQuotationNowhere(PkgObject*, PixWindowRec*) { }
+
+// The quotation information is offered only while its printout is registered: before, its box
+// is greyed and shows off, and the setting a drawing carries is kept; after, the box governs the
+// total price and the action buttons. The list layout, quotation editor and calculation sheet
+// buttons stay greyed while their dialogs do not exist.
+TEST_F(PrintOutDialog, QuotationPartFollowsItsPrintout)
+{
+    PutProp(pkg_, &StdCommonProp::quotationInfo, 1);
+    PutProp(pkg_, &cCurPkgSym::drawing, 0);
+    PutProp(pkg_, &cCurPkgSym::materialList, 0);
+    struct Case {
+        QuotationPrintoutFn printout;
+        bool offered;
+    };
+    for (const Case& c : {Case {nullptr, false}, Case {&PrintQuotationNowhere, true}}) {
+        SetQuotationPrintout(c.printout);
+        OpenPrintOutDialog();
+        EXPECT_EQ(Enabled("QuotationCheckBox"), c.offered);
+        EXPECT_EQ(ZrGetNonXCheckBoxWidget(W("QuotationCheckBox"), "OnOff") != 0, c.offered);
+        EXPECT_EQ(Enabled("TotalPriceCheckBox"), c.offered);
+        EXPECT_EQ(Enabled("ListPrinterSetup"), c.offered);
+        for (const char* button : {"PrintOutButton", "PDFButton", "PreviewButton"})
+            EXPECT_EQ(Enabled(button), c.offered) << button;
+        for (const char* button : {"EditButton", "QuotationButton", "CalcButton"})
+            EXPECT_FALSE(Enabled(button)) << button;
+        ReadPrintOutDialog(pkg_);
+        EXPECT_EQ(GetPropOrNil(pkg_, &StdCommonProp::quotationInfo), 1);
+        if (c.offered) {
+            Click("QuotationCheckBox");
+            EXPECT_FALSE(Enabled("TotalPriceCheckBox"));
+            EXPECT_FALSE(Enabled("PDFButton"));
+            ReadPrintOutDialog(pkg_);
+            EXPECT_EQ(GetPropOrNil(pkg_, &StdCommonProp::quotationInfo), 0);
+        }
+        ZrPopupHide(W("Window"));
+    }
+    SetQuotationPrintout(nullptr);
 }
 
 TEST_F(PrintOutDialog, ScaleListAndTheNumbersReadBack)

@@ -1,9 +1,14 @@
 // The label dialog applied to the selected label of a drawing: a changed text is shown in bold
 // until applied and then reaches the selected label only, what was not changed (the size) stays,
-// the colour is written, and the preferences of new labels are written once.
+// the colour is written, and the preferences of new labels are written once. A changed text for a
+// group of three labels asks first: Yes gives it to all three, No to the selected one only,
+// Cancel to none.
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/boldmark.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/home.h"
@@ -19,6 +25,8 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classes.h"
@@ -136,6 +144,99 @@ TEST_F(LabelDialog, ChangedTextReachesTheSelectedLabelOnly)
     EXPECT_DOUBLE_EQ(GetPrefREAL("StdCommon", "RTextHeight"), 0.132);
     EXPECT_EQ(GetPrefINT("StdCommon", "RTextFont"), 1);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(GetUserDataDir()) / "pref.dat"));
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// Presses the button of that label in the question box the dialog shows, from a thread of its
+// own while the box runs its loop; answers whether it found one.
+class Answerer {
+public:
+    explicit Answerer(std::string label)
+        : label_(std::move(label)), thread_([this] {
+              for (int i = 0; i < 200 && !found_; i++) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                  EnumWindows(&Visit, reinterpret_cast<LPARAM>(this));
+              }
+          })
+    {
+    }
+    ~Answerer()
+    {
+        if (thread_.joinable()) thread_.join();
+    }
+    bool Found()
+    {
+        if (thread_.joinable()) thread_.join();
+        return found_;
+    }
+
+private:
+    static BOOL CALLBACK Visit(HWND w, LPARAM self)
+    {
+        auto* a = reinterpret_cast<Answerer*>(self);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        char caption[64] = "";
+        GetWindowTextA(w, caption, sizeof caption);
+        if (pid != GetCurrentProcessId() || !IsWindowVisible(w) ||
+            std::string(caption) != "Change text")
+            return TRUE;
+        for (HWND b = FindWindowExA(w, nullptr, "Button", nullptr); b;
+             b = FindWindowExA(w, b, "Button", nullptr)) {
+            char text[32] = "";
+            GetWindowTextA(b, text, sizeof text);
+            std::string plain;
+            for (const char* c = text; *c; c++)
+                if (*c != '&') plain += *c;
+            if (plain == a->label_) {
+                a->found_ = true;
+                PostMessageA(b, BM_CLICK, 0, 0);
+                return FALSE;
+            }
+        }
+        return TRUE;
+    }
+    std::string label_;
+    std::atomic<bool> found_ {false};
+    std::thread thread_;
+};
+
+TEST_F(LabelDialog, AGroupsNewTextAsksAndNoGivesItToTheSelectedLabelOnly)
+{
+    struct Case {
+        const char* answer;
+        bool selected, others;
+    };
+    const Case cases[] = {{"No", true, false}, {"Yes", true, true}, {"Cancel", false, false}};
+    for (const Case& c : cases) {
+        // Three labels joined in one group; the middle one selected.
+        std::vector<Snapper*> labels = {Label(1, "Kitchen"), Label(3, "Hall"), Label(5, "Bath")};
+        for (Snapper* l : labels) ASSERT_NE(l, nullptr);
+        ConnectBoth(labels[0], labels[1], 0, &zg::dflt);
+        ConnectBoth(labels[1], labels[2], 0, &zg::dflt);
+        ASSERT_EQ(SetSelectObj(labels[1], FindSnap(labels[1], &zn::center)), 0);
+        OpenRTextDialog();
+        RefreshRTextDialog(labels[1]);
+        ZrSelectDropDownListBoxStr2(Dlg("AreaListDropDown"), "Group");
+        HWND edit = FindWindowExA(reinterpret_cast<HWND>(Dlg("TextTF")), nullptr, "Edit", nullptr);
+        ASSERT_NE(edit, nullptr);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        for (char ch : std::string("Store")) SendMessageA(edit, WM_CHAR, ch, 0);
+        HWND apply = reinterpret_cast<HWND>(Dlg("ApplyButton"));
+        Answerer answerer(c.answer);
+        SendMessageA(GetParent(apply), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(apply), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(apply));
+        EXPECT_TRUE(answerer.Found()) << "no question for " << c.answer;
+        const std::vector<std::string> store = {"Store"};
+        EXPECT_EQ(GetRTextData(labels[1])->lines == store, c.selected) << c.answer;
+        EXPECT_EQ(GetRTextData(labels[0])->lines == store, c.others) << c.answer;
+        EXPECT_EQ(GetRTextData(labels[2])->lines == store, c.others) << c.answer;
+        EXPECT_EQ(GetRTextData(labels[0])->lines == std::vector<std::string>({"Kitchen"}),
+                  !c.others)
+            << c.answer;
+        for (Snapper* l : labels) PutInDeadpool(l, 1);
+        FlushDeadpool();
+    }
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 

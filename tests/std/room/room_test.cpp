@@ -4,6 +4,7 @@
 // casting over convex, concave, L- and U-shaped outlines at 0.01 m and 10 km, and the search's
 // time limit on an injected clock.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,21 @@
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/room/components.h"
+#include "std/common/room/distr.h"
+#include "std/common/room/grouping.h"
 #include "std/common/room/marker.h"
 #include "std/common/room/polychain.h"
 #include "std/common/room/polyroom.h"
@@ -29,6 +38,7 @@
 #include "std/common/room/roomtext.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
+#include "std/draw/init.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {
@@ -530,6 +540,211 @@ TEST_F(Rooms, AMarkerGrowsWithItsLines)
     const RectValue large = GetObjLocalBox(marker);
     EXPECT_GT(large.width, small.width);
     EXPECT_GT(large.height, small.height);
+}
+
+// The handle is the triangle in the box's upper right corner, (w - 0.35, 0.05), (w - 0.05, 0.05)
+// and (w - 0.05, 0.35) from the box's corner: points are checked against the triangle by the
+// signs of cross products, wherever the marker stands.
+TEST_F(Rooms, AMarkersHandleIsTheTriangleInItsCorner)
+{
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    ASSERT_NE(markerClass, nullptr);
+    Snapper* marker = Place(markerClass, 5, 3);
+    PutStrProp(marker, &zp::RoomLev3, "12");
+    RefreshObj(marker, [&] { RebuildRoom(marker); });
+    const RectValue b = GetRoomMarkerBox(marker);
+    const PointValue t[3] = {{b.x + b.width - 0.35, b.y + 0.05},
+                             {b.x + b.width - 0.05, b.y + 0.05},
+                             {b.x + b.width - 0.05, b.y + 0.35}};
+    auto inTriangle = [&](PointValue q) {
+        auto cross = [](PointValue a, PointValue b, PointValue c) {
+            return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        };
+        const double d1 = cross(t[0], t[1], q), d2 = cross(t[1], t[2], q), d3 = cross(t[2], t[0], q);
+        return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+    };
+    int inside = 0;
+    for (double fx = 0.02; fx < 1; fx += 0.05)
+        for (double fy = 0.02; fy < 1; fy += 0.05) {
+            const PointValue local = MakePoint(b.x + fx * b.width, b.y + fy * b.height);
+            const PointValue drawn = MakePoint(local.x + 5, local.y + 3);
+            EXPECT_EQ(IsRoomHandleHit(marker, drawn) != 0, inTriangle(local))
+                << local.x << ", " << local.y;
+            inside += inTriangle(local);
+        }
+    EXPECT_GT(inside, 0) << "the grid missed the triangle";
+}
+
+// The tag shows the first level that is set, from the room number up, else "Position"; with
+// headers it starts with "Room ".
+TEST_F(Rooms, ADistributionTagShowsTheRoomsFirstLevel)
+{
+    struct Case {
+        const char *l1, *l2, *l3, *name, *shown;
+    } const cases[] = {{"B", "2nd floor", "12", "Kitchen", "12"},
+                       {"B", "2nd floor", nullptr, "Kitchen", "2nd floor"},
+                       {"B", nullptr, nullptr, "Kitchen", "B"},
+                       {nullptr, nullptr, nullptr, "Kitchen", "Kitchen"},
+                       {nullptr, nullptr, nullptr, nullptr, nullptr}};
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    ASSERT_NE(markerClass, nullptr);
+    for (const Case& c : cases) {
+        Snapper* marker = Place(markerClass, 0, 0);
+        if (c.l1) PutStrProp(marker, &zp::RoomLev1, c.l1);
+        if (c.l2) PutStrProp(marker, &zp::RoomLev2, c.l2);
+        if (c.l3) PutStrProp(marker, &zp::RoomLev3, c.l3);
+        if (c.name) PutStrProp(marker, &zp::RoomName, c.name);
+        const char* position = GetRs("StdCommon", "Position");
+        EXPECT_EQ(GetRoomDistrText(marker),
+                  c.shown ? c.shown : position ? position : "Position");
+    }
+    auto* tagClass = static_cast<SnapperClass*>(GetClass("StdCommon", "RoomDistr"));
+    ASSERT_NE(tagClass, nullptr);
+    Snapper* tag = Place(tagClass, 0, 0);
+    PutStrProp(tag, &zp::RoomLev3, "2nd floor");
+    const char* nr = GetRs("StdCommon", "RoomNr");
+    for (int32_t headers : {0, 1}) {
+        PutPrefINT("StdCommon", "NoRoomHeaders", headers);
+        RebuildRoomDistr(tag);
+        auto* text = static_cast<GText*>(GetObjGraphNode(tag, &gd::Text));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->text),
+                  headers ? "2nd floor" : std::string(nr ? nr : "RoomNr") + "2nd floor");
+    }
+}
+
+// Each tag let go on an object gives its whole group the room, takes away the marks and the
+// clearing marker of a cleared group, is one undo step, and hangs the next tag on the pointer.
+TEST_F(Rooms, DistributionTagsHandTheRoomToOneGroupAfterAnother)
+{
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    auto* clearClass = static_cast<SnapperClass*>(GetClass("StdCommon", "RoomClear"));
+    ASSERT_NE(markerClass, nullptr);
+    ASSERT_NE(clearClass, nullptr);
+    Snapper* marker = Place(markerClass, 20, 20);
+    PutStrProp(marker, &zp::RoomLev3, "7");
+    // Boxes with an attach, where a tag lands.
+    SnapperClass* box = MakeBoxClass("RoomAttachBox", 0.2);
+    PutClassSnaps(box, nullptr, 0.5, AttachPointXY(nullptr, &zn::left, 0, 0, &zt::Draw));
+    box_ = box;
+    std::vector<Snapper*> first = {Place(box_, 0, 0), Place(box_, 1, 0), Place(box_, 2, 0)};
+    ConnectBoth(first[0], first[1], 0, &zg::dflt);
+    ConnectBoth(first[1], first[2], 0, &zg::dflt);
+    std::vector<Snapper*> second = {Place(box_, 0, 5), Place(box_, 1, 5)};
+    ConnectBoth(second[0], second[1], 0, &zg::dflt);
+    Snapper* clearing = Place(clearClass, 0, 5);
+    ConnectBoth(clearing, second[0], 0, &zg::dflt);
+    ObjSlot<void (*)(Snapper*, Snapper*)>(clearing, kStdConnected)(clearing, second[0]);
+    ASSERT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(second[1], &zp::NoPos)), clearing);
+    Snapper* lone = Place(box_, 9, 9);
+    CommitUndoStep();
+    const size_t steps = GetUndoList().size();
+
+    CanvasWindow* w = GetCurWindow();
+    ASSERT_NE(w, nullptr);
+    StartRoomDistribution(marker, MakePoint(1, 1));
+    // Let go on the middle box of the first group, then on the cleared group.
+    for (Snapper* target : {first[1], second[1]}) {
+        Snapper* tag = GetCursorObj(w);
+        ASSERT_NE(tag, nullptr);
+        ASSERT_TRUE(IsStdInstanceOf(tag, "RoomDistr"));
+        EXPECT_EQ(GetObjRoom(tag), marker);
+        ASSERT_NE(target->attach, nullptr);
+        PutAnimateSnapAttach(tag->snap, target->attach);
+        DropRoomDistr(tag, target->p);
+        FlushDeadpool();
+        EXPECT_FALSE(IsFullyAlive(tag));
+        EXPECT_EQ(GetOpenUndoStep(), nullptr) << "the tag's going is no step of its own";
+    }
+    for (Snapper* m : first) EXPECT_EQ(GetObjRoom(m), marker);
+    for (Snapper* m : second) {
+        EXPECT_EQ(GetObjRoom(m), marker);
+        EXPECT_FALSE(HasOwnProp(m, &zp::NoPos));
+    }
+    EXPECT_FALSE(IsFullyAlive(clearing));
+    EXPECT_EQ(GetObjRoom(lone), nullptr);
+    EXPECT_EQ(GetUndoList().size(), steps + 2) << "each drop is one undo step";
+    Snapper* next = GetCursorObj(w);
+    ASSERT_NE(next, nullptr) << "the next tag hangs on the pointer";
+    EXPECT_TRUE(IsStdInstanceOf(next, "RoomDistr"));
+    // Undoing the second drop gives the cleared group back its marks, without the room.
+    Undo();
+    FlushDeadpool();
+    EXPECT_EQ(GetUndoList().size(), steps + 1);
+    // Undo makes changed objects anew: they are counted in the window.
+    int32_t inRoom = 0, unassigned = 0, marked = 0, clearings = 0;
+    for (ViewEntry* e = GetViewObjects(w); e; e = e->next) {
+        Snapper* m = e->link ? e->link->obj : nullptr;
+        if (m && IsFullyAlive(m) && ObjClass(m) == clearClass) clearings++;
+        if (!m || !IsFullyAlive(m) || ObjClass(m) != box_) continue;
+        Snapper* room = GetObjRoom(m);
+        if (room && IsRoomMarker(room) && !std::strcmp(GetRoomLevel(room, 3), "7")) inRoom++;
+        if (!room) unassigned++;
+        if (HasOwnProp(m, &zp::NoPos)) marked++;
+    }
+    EXPECT_EQ(inRoom, 3) << "the first group keeps the room";
+    EXPECT_EQ(unassigned, 3) << "the cleared pair and the lone box";
+    EXPECT_EQ(marked, 2) << "the cleared pair has its marks again";
+    EXPECT_EQ(clearings, 1) << "and its clearing marker";
+}
+
+// Grouping draws one connector from the room's connect point to the nearest drawing attach of
+// each connected group of its members; a group joined to the room already gets none. Ungroup
+// takes them off the room.
+TEST_F(Rooms, GroupingJoinsEachGroupOfMembersToTheRoomOnce)
+{
+    InitStdCommonDraw();
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    ASSERT_NE(markerClass, nullptr);
+    ASSERT_NE(GetClass("StdCommonDraw", "Connector"), nullptr);
+    SnapperClass* box = MakeBoxClass("RoomGroupBox", 0.2);
+    PutClassSnaps(box, nullptr, 0.5, AttachPointXY(nullptr, &zn::left, -0.1, 0, &zt::Draw));
+    Snapper* marker = Place(markerClass, 0, 0);
+    // Two groups: a pair to the right, a single box below; the pair's near box is nearer.
+    Snapper* a = Place(box, 3, 1);
+    Snapper* b = Place(box, 5, 1);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    Snapper* c = Place(box, 1, 6);
+    for (Snapper* m : {a, c}) SetGroupRoom(marker, m);
+    ASSERT_EQ(GetObjRoom(b), marker);
+    EXPECT_EQ(IsRoomGrouped(marker), 0);
+    const PointValue from = TransformAttach(marker, &StdCommonZname::RoomConnect);
+
+    GroupRoomComponents(marker);
+    std::vector<Snapper*> connectors;
+    for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next) {
+        Snapper* m = e->link ? e->link->obj : nullptr;
+        if (m && IsFullyAlive(m) && GetPropOrNil(m, &zp::RoomConnected)) connectors.push_back(m);
+    }
+    ASSERT_EQ(connectors.size(), 2u) << "one connector per group";
+    EXPECT_EQ(IsRoomGrouped(marker), 1);
+    // Each runs from the connect point to the nearest attach of its group, in length and angle.
+    std::vector<PointValue> ends;
+    for (Snapper* m : {a, c}) ends.push_back(MakePoint(m->p.x - 0.1, m->p.y));
+    for (Snapper* k : connectors) {
+        EXPECT_NEAR(k->p.x, from.x, 1e-9);
+        EXPECT_NEAR(k->p.y, from.y, 1e-9);
+        const double length = GetRealPropOrZero(k, &zcs::width);
+        const PointValue end =
+            MakePoint(k->p.x + length * std::cos(k->rot), k->p.y + length * std::sin(k->rot));
+        int hits = 0;
+        for (const PointValue& want : ends)
+            if (std::hypot(end.x - want.x, end.y - want.y) < 1e-9) hits++;
+        EXPECT_EQ(hits, 1) << end.x << ", " << end.y;
+    }
+    EXPECT_TRUE(HasRoomConnector(a));
+    EXPECT_TRUE(HasRoomConnector(c));
+    EXPECT_FALSE(HasRoomConnector(b));
+    // Joined now, the groups get no second connector.
+    GroupRoomComponents(marker);
+    int32_t count = 0;
+    for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next) {
+        Snapper* m = e->link ? e->link->obj : nullptr;
+        if (m && IsFullyAlive(m) && GetPropOrNil(m, &zp::RoomConnected)) count++;
+    }
+    EXPECT_EQ(count, 2);
+    UngroupRoomComponents(marker);
+    EXPECT_EQ(IsRoomGrouped(marker), 0);
 }
 
 class PolyRooms : public Rooms {

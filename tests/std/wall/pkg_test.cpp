@@ -126,7 +126,9 @@ TEST(WallResources, EveryKeyIsThereAndLengthsCarryTheirUnit)
         "WallAngleError", "RoundWallRadiusError", "RoundWallAngleError", "WindowLengthError",
         "WindowHeightError", "WindowStartHError", "WindowUpMarginError", "WindowDownMarginError",
         "PillarLengthError", "PillarDepthError", "PillarRadiusError", "WallLabel", "DoorLabel",
-        "WindowLabel", "RoundWallLabel"};
+        "WindowLabel", "RoundWallLabel", "Radius", "Pillar1Label", "Pillar1Info", "Pillar2Label",
+        "Pillar2Info", "BeamLabel", "BeamInfo", "FloorLabel", "FloorInfo", "SrfFloor", "WidthError",
+        "DepthError", "HeightError", "TxtSpcScaleError", "WidthtError"};
     for (const char* key : words) {
         EXPECT_TRUE(res.count(key)) << key;
         EXPECT_TRUE(german[key]) << key << " has no German text";

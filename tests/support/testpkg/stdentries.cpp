@@ -1,9 +1,11 @@
 // The standard objects the shipped toolbox page does not offer, on the test package's page as a
 // content package would offer them: labels, pictures and mirrors of both kinds, the fire
-// extinguisher and the grid, two to a row below the package's own entries. Like the package's
+// extinguisher and the grid, two to a row below the package's own entries, and on request the
+// stairs family. Like the package's
 // own objects, a standard object clicked in the drawing is marked, so that its handles show.
 #include <cstring>
 
+#include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/connect.h"
@@ -34,5 +36,11 @@ void AddTestStdEntries(const char* pkgName)
     for (const char* className : kTestStdClasses) {
         if (placed++ % 2 == 0) NewToolboxRow();
         DefSelectFromOtherPkg(pkgName, "StdCommon", className, 0, 0, 0, GetSingleSelectClass());
+    }
+    if (!ZrHasArgument("stairs")) return;
+    placed = 0;
+    for (const char* className : kTestStairsClasses) {
+        if (placed++ % 2 == 0) NewToolboxRow();
+        DefSelectFromOtherPkg(pkgName, "StdCommonWall", className, 0, 0, 0, GetSingleSelectClass());
     }
 }

@@ -26,12 +26,14 @@
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/custom/surface/surfaces.h"
 #include "kernel/dbms/tabledb.h"
+#include "kernel/item/item.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "kernel/ui/pkg/basicpkg.h"
+#include "std/common/room/room.h"
 #include "tests/support/testpkg/tools.h"
 
 ZR_SOURCE_NAME("tests/support/testpkg/testpkg");
@@ -43,6 +45,7 @@ property width, depth, height, article;
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+constexpr int32_t kGetPartsSlot = 30;
 constexpr int32_t kResAccess = static_cast<int32_t>(0x80000000u);
 
 const TestBoxKind kKinds[] = {
@@ -144,6 +147,20 @@ intptr_t BoxIn3D(Snapper* obj, int32_t)
     return static_cast<intptr_t>(NewPrimList3D(3, parts));
 }
 
+// A box's article line: its article, once.
+const char* BoxItemKey(Item* item) { return GetItemComponent(item); }
+
+void BoxParts(Snapper* obj, ItemList* list)
+{
+    const char* article = reinterpret_cast<const char*>(GetPropOrNil(obj, &tpk::article));
+    if (!article) return;
+    Item* item = NewItem(GetItemClass("BasicItemClass"), &BoxItemKey);
+    PutStrProp(item, &cCurPkgSym::itemPkg, kTestPkgName);
+    PutStrProp(item, &cCurPkgSym::itemComponent, article);
+    PutRealProp(item, &cCurPkgSym::itemQuantity, 1);
+    AddItem(list, item);
+}
+
 // The three surfaces of a box: its body a material state, its front a colour, its top a texture;
 // the wide box has a plinth as well.
 void DeclareBoxSurfaces(SnapperClass* klass, const TestBoxKind& kind)
@@ -184,6 +201,7 @@ void MakeBoxClass(const TestBoxKind& kind)
     ClassSlots(klass)[kBasicLoaded] = reinterpret_cast<SnapperMethod>(&BoxLoaded);
     ClassSlots(klass)[kBasicUpdateStateChange] = reinterpret_cast<SnapperMethod>(&BoxStateChanged);
     ClassSlots(klass)[kSlotGet3D] = reinterpret_cast<SnapperMethod>(&BoxIn3D);
+    ClassSlots(klass)[kGetPartsSlot] = reinterpret_cast<SnapperMethod>(&BoxParts);
     SnapClass* snaps = BoxSnapClass();
     Snap* left =
         NewSnapXY(kTestPkgName, snaps, nullptr, 0, kind.depth / 2, kPi, &zt::any, &zn::left);
@@ -198,6 +216,8 @@ void MakeBoxClass(const TestBoxKind& kind)
     PutRealProp(klass, &tpk::depth, kind.depth);
     PutRealProp(klass, &tpk::height, kind.height);
     PutStrProp(klass, &tpk::article, kind.article);
+    // A box can stand for itself in the 2.5D views as a custom 2.5D box.
+    PutProp(klass, &zp::AllowCopyTo25D, 1);
 }
 
 void InitTestBox() { MakeBoxClass(kKinds[0]); }
@@ -245,14 +265,16 @@ intptr_t BuildToolbox(PkgObject* pkg)
     return 0;
 }
 
-// Each box is one article of the price table.
+// Each box is one article of the price table, counted as often as its room says, as a product
+// counts its articles (no room counts once).
 intptr_t PriceBox(PkgObject*, void* object, HashTable**, double* price)
 {
     auto* obj = static_cast<Snapper*>(object);
     if (!obj || !obj->klass || !price) return 0;
     const char* article = reinterpret_cast<const char*>(GetPropOrNil(obj, &tpk::article));
     if (!article) return 0;
-    *price += GetTupleFLOAT(kTestPkgName, "PriceList", article, "price");
+    const int32_t quantity = GetRoomQuantity(GetObjRoom(obj));
+    *price += GetTupleFLOAT(kTestPkgName, "PriceList", article, "price") * (quantity ? quantity : 1);
     return 1;
 }
 
@@ -281,6 +303,8 @@ void InitTestPkg()
     PkgObject* pkg = NewPkg(pkgClass);
     PutPkg(kTestPkgName, pkg);
     PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
+    // Its rooms may count more than once, as a product package's may.
+    PutProp(pkg, &cCurPkgSym::RoomQuantityActivation, 1);
     // A new run of the package (tests make it again) registers its symbols again.
     gInitDone = false;
 }

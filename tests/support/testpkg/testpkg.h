@@ -42,5 +42,9 @@ void ChangeTestShelfWidth(Snapper* obj, double width);
 
 // The standard package's objects on the page, in this order, two to a row below its own.
 constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirror", "Picture",
-                                           "Mirror",     "Fireex",     "Grid"};
+                                           "Mirror",     "Fireex",     "Grid",      "Room",
+                                           "RectRoom"};
 void AddTestStdEntries(const char* pkgName);
+// The stairs family of the wall package, offered below them when the program is started with
+// "stairs" (the shipped program has no entries for them).
+constexpr const char* kTestStairsClasses[] = {"NewStairs", "Landing", "Banister", "Ramp"};

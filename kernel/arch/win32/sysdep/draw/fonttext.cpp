@@ -1,6 +1,7 @@
 // Fonts from font words, character sets from the resource language, text on pixel windows
 // (rotated, opaque or inverting) and text measures. Every call makes and deletes its own font;
-// the shared fonts of the controls live in the GDI object cache.
+// the shared fonts of the controls live in the GDI object cache. The fonts last made stay
+// realised (FontPins below).
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <numbers>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/sysfonts.h"
@@ -52,6 +54,63 @@ const char* FaceName(int face, int trueTypeOnly, bool* known)
 }
 
 PixWindowRec* MeasurePixWindow() { return gMeasurePixWindow ? gMeasurePixWindow() : nullptr; }
+
+// The system realises a font (finds its face, hints its glyphs) for each new font handle unless
+// a font of the same description is still selected somewhere, and keeps only a few unused ones:
+// a text in many fonts, whose every run makes and deletes its font, realised each font again
+// for every run. The fonts last made therefore stay selected into memory DCs of their own, so
+// that their realisations and hinted glyphs are found again.
+class FontPins {
+public:
+    ~FontPins()
+    {
+        for (Pin& pin : pins_) Release(pin);
+    }
+    void Keep(HFONT made)
+    {
+        LOGFONTA lf {};
+        if (!made || GetObjectA(made, sizeof lf, &lf) != sizeof lf) return;
+        std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+        for (size_t i = 0; i < pins_.size(); i++)
+            if (pins_[i].key == key) {
+                std::rotate(pins_.begin(), pins_.begin() + i, pins_.begin() + i + 1);
+                return;
+            }
+        Pin pin {std::move(key), CreateCompatibleDC(nullptr), CreateFontIndirectA(&lf), nullptr};
+        if (!pin.dc || !pin.font) {
+            Release(pin);
+            return;
+        }
+        pin.previous = SelectObject(pin.dc, pin.font);
+        if (pins_.size() >= kCount) {
+            Release(pins_.back());
+            pins_.pop_back();
+        }
+        pins_.insert(pins_.begin(), std::move(pin));
+    }
+
+private:
+    static constexpr size_t kCount = 48;
+    struct Pin {
+        std::string key;  // the font's description
+        HDC dc;
+        HFONT font;
+        HGDIOBJ previous;
+    };
+    static void Release(Pin& pin)
+    {
+        if (pin.dc && pin.previous) SelectObject(pin.dc, pin.previous);
+        if (pin.font) DeleteObject(pin.font);
+        if (pin.dc) DeleteDC(pin.dc);
+    }
+    std::vector<Pin> pins_;
+};
+
+FontPins& Pins()
+{
+    static FontPins pins;
+    return pins;
+}
 
 // Draws text so that it inverts what lies under it: black letters on a white square, combined
 // with the screen by XNOR. The square has room for the text at any angle.
@@ -176,6 +235,7 @@ HFONT__* ZrCreateFont(FontWord font, double height, double angle, int trueTypeOn
         f = CreateFontA(cell, 0, escapement, escapement, weight, italic, 0, 0, DEFAULT_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0,
                         "MS Sans Serif");
+    Pins().Keep(f);
     return f;
 }
 

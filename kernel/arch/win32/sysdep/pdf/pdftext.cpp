@@ -294,14 +294,14 @@ void PdfGraphTextFitted(PixWindowRec* px, double x, double y, double angle, doub
     t->PDF_translate(x / 20, -y / 20);
     t->PDF_rotate(360 - angle * kRadToDeg);
     double w = boxWidth / 20, h = boxHeight / 20;
-    PdfSetTextVisible(0);
-    int n = t->PDF_show_boxed(text, 0, 0, w, h, "justify", "");
+    // The trial fits are measured blind: an invisible copy of each trial would stay in the page,
+    // and readers that copy or search text would find every one of them.
+    int n = t->PDF_show_boxed(text, 0, 0, w, h, "justify", "blind");
     while (n > 0 && (size > 1 || std::fabs(size - 1) < 1e-10)) {
         size -= 0.05;
         PdfSetFont(face, size, bold, italic, 0, 0, GetRsLanguage());
-        n = t->PDF_show_boxed(text, 0, 0, w, h, "justify", "");
+        n = t->PDF_show_boxed(text, 0, 0, w, h, "justify", "blind");
     }
-    PdfSetTextVisible(1);
     PdfShowText(text, 0, 0, 0, px->lineColor);
     PdfRestore();
 }

@@ -1,0 +1,142 @@
+// Benchmarks of the walls' settings over a whole drawing (not tests): a change of the drawing
+// lock over 10,000 floors, each taking its own copy of the value, and the coving and skirting
+// dialog's "All" over 2,000 walls, each recorded, rebuilt and written. Prints one line per
+// measurement with its target.
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/rs.h"
+#include "kernel/common/config.h"
+#include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/drawlock.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/prog/draw/pkgstart.h"
+#include "std/common/classkit.h"
+#include "std/wall/dialog/coving.h"
+#include "tests/bench/bench.h"
+
+namespace {
+
+constexpr const char kAppPaths[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_walllock.exe";
+
+void WriteAppPaths(const std::string& base, const std::string& home)
+{
+    HKEY key = nullptr;
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
+                       static_cast<DWORD>(value->size() + 1));
+    RegCloseKey(key);
+}
+
+// A report would stop the benchmark at a dialog: it is printed and answered with its first button.
+const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
+                        const char* label1, const char*, const char*)
+{
+    std::fprintf(stderr, "report: %s\n", text ? text : "");
+    return label1;
+}
+
+Snapper* Place(const char* className, double x, double y)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommonWall", className));
+    Snapper* obj = NewSnapper(klass, 4);
+    InsertAndShow(GetCurView(), obj, MakePoint(x, y), 0);
+    ReshapeObj(obj);
+    return obj;
+}
+
+double LockChange()
+{
+    for (int i = 0; i < 10000; i++) Place("Floor", (i % 100) * 1.5, (i / 100) * 1.5);
+    FlushUpdates();
+    // Each change writes every floor; the undo history is cleared between runs so that it
+    // measures the change, not the growing history.
+    double ms = bench::Median(5, [](int i) { SetSuperDrawLocked(i % 2 == 0 ? 1 : 0); });
+    ClearUndoHistory();
+    return ms;
+}
+
+double CovingAll()
+{
+    Snapper* first = nullptr;
+    for (int i = 0; i < 2000; i++) {
+        Snapper* w = Place("Wall", (i % 50) * 2.0, 200 + (i / 50) * 2.0);
+        if (!first) first = w;
+    }
+    SetSelectObj(first, nullptr);
+    FlushUpdates();
+    double ms = bench::Median(5, [](int i) {
+        ApplyListsToArea("All", {i % 2 ? 2.4 : 2.7, i % 2, 1});
+        ClearUndoHistory();
+    });
+    return ms;
+}
+
+}  // namespace
+
+int main()
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("zr-bench-walllock-" + std::to_string(GetCurrentProcessId()));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);  // a run that was stopped
+    std::filesystem::create_directories(dir / "base");
+    std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
+    WriteAppPaths((dir / "base").string(), (dir / "home").string());
+    SetErrorNoticeFunction(&PrintReport);
+    ZrFreeEnv();
+    FreeHomeDirs();
+    LoadConfig("config.dat");
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    InitProgramKernel();
+    LoadPackages();
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 800, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
+
+    bench::Report("drawing lock change over 10,000 floors", LockChange(), 20);
+    bench::Report("coving and skirting \"All\" over 2,000 walls", CovingAll(), 50);
+
+    DeleteCurDrawing();
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
+    FreePrefs();
+    FreeHomeDirs();
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    std::filesystem::remove_all(dir, ignored);
+    return 0;
+}

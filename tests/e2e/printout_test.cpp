@@ -1,0 +1,323 @@
+// Printing in the real program, as a user does it: a drawing with a picture, a mirror and a
+// label opened; two print-area frames taken from the standard page, each given its printer's
+// paper (A3, A4) through the system's print set-up and the scale 1:50 in the frame dialog; File >
+// Print with "All print areas" and the list printer chosen; the PDF button's file (read back by
+// qpdf and poppler in printout_check.sh), the list saved as a text file and read back, and the
+// preview, whose frame page must show its border and title block. Pictures are kept under
+// artifacts/printout.
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+#include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
+
+using namespace mainwin;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The box of the bluish pixels (the dotted blue rectangle of the frame's toolbox picture, drawn
+// smoothed), or an empty one.
+RECT BlueBox(const harness::Capture& c)
+{
+    RECT box {INT_MAX, INT_MAX, -1, -1};
+    for (int y = 0; y < c.height; y++)
+        for (int x = 0; x < c.width; x++) {
+            const unsigned p = c.pixels[size_t(y) * c.width + x];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r != g || b - r < 60) continue;
+            box = RECT {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                        std::max<LONG>(box.right, x), std::max<LONG>(box.bottom, y)};
+        }
+    return box;
+}
+
+// The combo box of the paper sizes in the system's print set-up dialog.
+constexpr int kPaperCombo = 0x471;
+
+const fs::path kArtifacts = fs::absolute("artifacts/printout");
+
+void Keep(HWND window, const std::string& name)
+{
+    fs::create_directories(kArtifacts);
+    harness::SaveBmp(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
+}
+
+// The program's popup of that title, shown, or null after the time.
+HWND WaitForPopup(DWORD pid, const std::string& title, DWORD timeoutMs = 10000)
+{
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == pid && IsWindowVisible(w) && harness::WindowText(w) == title)
+                    found = w;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
+// A visible system dialog (#32770) of the process that passes the test, or null after the time:
+// a notice of the program is such a dialog too.
+HWND WaitForSystemDialog(DWORD pid, const std::function<bool(HWND)>& is, DWORD timeoutMs = 10000)
+{
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == pid && IsWindowVisible(w) && is(w)) found = w;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
+void PressButton(HWND dialog, const std::string& label)
+{
+    HWND button = harness::VisibleWithText(dialog, "Button", label);
+    ASSERT_NE(button, nullptr) << "no button " << label;
+    ASSERT_TRUE(IsWindowEnabled(button)) << label << " is greyed";
+    harness::MouseClickCentre(button);
+    Sleep(300);
+}
+
+// The system's print set-up: the paper chosen by its name and confirmed.
+void ChoosePaper(DWORD pid, const std::string& paper)
+{
+    HWND setup =
+        WaitForSystemDialog(pid, [](HWND w) { return GetDlgItem(w, kPaperCombo) != nullptr; });
+    ASSERT_NE(setup, nullptr) << "the print set-up did not open";
+    HWND combo = GetDlgItem(setup, kPaperCombo);
+    ASSERT_NE(combo, nullptr);
+    const LRESULT item = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>(paper.c_str()));
+    ASSERT_NE(item, CB_ERR) << "no paper " << paper;
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(item), 0);
+    SendMessageA(setup, WM_COMMAND, MAKEWPARAM(kPaperCombo, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+    ASSERT_TRUE(harness::ClickDialogButton(setup, "OK"));
+    WaitUntil([&] { return !IsWindow(setup) || !IsWindowVisible(setup); });
+}
+
+// An item of a one-row setting (equal cells) clicked.
+void ClickSettingItem(HWND setting, int item, int items)
+{
+    RECT r {};
+    GetWindowRect(setting, &r);
+    const int cell = (r.right - r.left) / items;
+    planner::ClickAt(POINT {r.left + cell * item + cell / 2, (r.top + r.bottom) / 2});
+}
+
+// The path typed into the system's save dialog and confirmed.
+void SaveInDialog(DWORD pid, const std::string& path)
+{
+    HWND dialog = WaitForSystemDialog(
+        pid, [](HWND w) { return harness::DescendantWithText(w, "Button", "&Save") != nullptr; });
+    ASSERT_NE(dialog, nullptr) << "no save dialog";
+    HWND edit = harness::FindChild(dialog, "Edit");
+    ASSERT_NE(edit, nullptr);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    ASSERT_TRUE(harness::ClickButton(dialog, "&Save"));
+    WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+}
+
+// File > Print chosen with the keyboard (the menus of another process are walked by the arrows).
+bool ChoosePrint(MainWindowRun& run)
+{
+    if (!run.OpenMenu('F')) return false;
+    harness::Spied shown;
+    for (int step = 0; step < 20; ++step) {
+        if (!harness::Spy(run.Window(), &shown)) return false;
+        for (const harness::SpiedMenuItem& item : shown.popup)
+            if (item.highlighted && item.text == "&Print...") {
+                Press(VK_RETURN);
+                return true;
+            }
+        Press(VK_DOWN);
+    }
+    return false;
+}
+
+// The enabled button of that label (the dialog has two "Printer..." buttons, one greyed).
+HWND EnabledButton(HWND dialog, const std::string& label)
+{
+    for (HWND b : harness::VisibleDescendants(dialog, "Button"))
+        if (harness::WindowText(b) == label && IsWindowEnabled(b)) return b;
+    return nullptr;
+}
+
+// The file once it holds something and has stopped growing.
+bool WaitForWrittenFile(const fs::path& file)
+{
+    std::uintmax_t last = 0;
+    return WaitUntil(
+        [&] {
+            std::error_code e;
+            const std::uintmax_t size = fs::file_size(file, e);
+            const bool settled = !e && size > 0 && size == last;
+            last = e ? 0 : size;
+            return settled;
+        },
+        20000);
+}
+
+// The dark pixels inside the white sheet of a preview picture (its outline left out) and the
+// sheet's width. The sheet is the longest run of anything but the preview's grey across the
+// picture's middle row and down its middle column.
+std::pair<int, int> InkOnTheSheet(const harness::Capture& c)
+{
+    auto paper = [&](int x, int y) { return (c.At(x, y) & 0xFFFFFF) != 0x7F7F7F; };
+    auto longest = [](int n, const std::function<bool(int)>& in) {
+        std::pair<int, int> best {0, -1};
+        for (int from = 0; from < n;) {
+            if (!in(from)) {
+                from++;
+                continue;
+            }
+            int to = from;
+            while (to + 1 < n && in(to + 1)) to++;
+            if (to - from > best.second - best.first) best = {from, to};
+            from = to + 1;
+        }
+        return best;
+    };
+    const auto [left, right] = longest(c.width, [&](int x) { return paper(x, c.height / 2); });
+    const auto [top, bottom] =
+        longest(c.height, [&](int y) { return paper((left + right) / 2, y); });
+    int ink = 0;
+    for (int y = top + 2; y < bottom - 1; y++)
+        for (int x = left + 2; x < right - 1; x++) {
+            const unsigned p = c.At(x, y);
+            ink += ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+        }
+    return {ink, right - left};
+}
+
+}  // namespace
+
+TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewAndTheListAsText)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    const DWORD pid = run.Process().pid;
+    // A drawing with a picture and a mirror, which the material list lists.
+    const std::string drawing = run.Sandbox().Dir() + "\\standard-229.zr";
+    ASSERT_TRUE(fs::copy_file(ZR_E2E_DATA "/standard-229.zr", drawing));
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), drawing, &why)) << why;
+    ASSERT_TRUE(harness::WaitForText(run.Window(), "standard-229"))
+        << harness::WindowText(run.Window());
+    run.Focus();
+    HWND toolbox = planner::Toolbox(run.Window());
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return BlueBox(c).right >= 0; });
+    fs::create_directories(kArtifacts);
+    harness::SaveBmp(page, (kArtifacts / "page.bmp").string());
+    const RECT entry = BlueBox(page);
+    ASSERT_GE(entry.right, 0) << "no print-area frame on the standard page";
+    const POINT take = planner::Centre(planner::ToScreen(toolbox, entry));
+
+    RECT t {}, c {};
+    GetWindowRect(toolbox, &t);
+    GetWindowRect(run.Canvas(), &c);
+    const POINT places[] = {{t.right + 60, c.top + 60}, {t.right + 260, c.top + 90}};
+    const char* papers[] = {"A3", "A4"};
+    for (int i = 0; i < 2; ++i) {
+        planner::ClickAt(take);
+        planner::PointTo(places[i].x - 20, places[i].y - 20);
+        planner::ClickAt(places[i]);
+        HWND dialog = WaitForPopup(pid, "Print area");
+        ASSERT_NE(dialog, nullptr) << "the frame dialog did not open";
+        PressButton(dialog, "Printer...");
+        ChoosePaper(pid, papers[i]);
+        std::vector<HWND> settings = harness::Descendants(dialog, "zr-setting");
+        ASSERT_EQ(settings.size(), 1u);
+        ClickSettingItem(settings[0], 1, 4);  // "50"
+        Keep(dialog, std::string("frame-dialog-") + papers[i]);
+        PressButton(dialog, "OK");
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+        run.Focus();
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+    }
+    Keep(run.Window(), "frames");
+
+    ASSERT_TRUE(ChoosePrint(run));
+    HWND print = WaitForPopup(pid, "Print");
+    ASSERT_NE(print, nullptr) << "the PrintOut dialog did not open";
+    PressButton(print, "All print areas");
+    HWND all = harness::VisibleWithText(print, "Button", "All print areas");
+    EXPECT_EQ(SendMessageA(all, BM_GETCHECK, 0, 0), BST_CHECKED);
+    // The frames print on their own printers: only the list's printer is chosen here.
+    HWND listPrinter = EnabledButton(print, "Printer...");
+    ASSERT_NE(listPrinter, nullptr);
+    harness::MouseClickCentre(listPrinter);
+    ChoosePaper(pid, "A4");
+    Keep(print, "printout-dialog");
+
+    // One PDF: a page per frame on its paper, then the list (printout_check.sh reads it).
+    const fs::path pdf = kArtifacts / "frames.pdf";
+    fs::remove(pdf);
+    PressButton(print, "PDF...");
+    SaveInDialog(pid, harness::ToWinPath(pdf.string()));
+    EXPECT_TRUE(WaitForWrittenFile(pdf)) << pdf;
+    // Without a viewer the program says so and keeps the file.
+    if (HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 2000))
+        harness::ClickDialogButton(notice, "Continue");
+
+    // The list as a text file: the picture and the mirror of the drawing, each once, with the
+    // sizes of its note (the picture 800 mm wide, the mirror's frame 50 mm; both 50 mm deep).
+    const fs::path text = kArtifacts / "list.txt";
+    fs::remove(text);
+    PressButton(print, "Save as text...");
+    SaveInDialog(pid, harness::ToWinPath(text.string()));
+    ASSERT_TRUE(WaitForWrittenFile(text)) << text;
+    const std::string rows = "Category\tDescription\tQuantity\r\n"
+                             "Interior\tFramed picture 800x50 mm\t1.0 \r\n"
+                             "\tWall mirror with frame 50x50 mm\t1.0 \r\n"
+                             "\r\n\r\n";
+    EXPECT_EQ(harness::ReadTextFile(text.string()), rows);
+
+    // The preview: the two frames' documents and the list's, the first frame's page drawn.
+    PressButton(print, "Preview");
+    HWND preview = WaitForPopup(pid, "Print preview");
+    ASSERT_NE(preview, nullptr) << "the preview did not open";
+    std::vector<HWND> trees = harness::Descendants(preview, "SysTreeView32");
+    ASSERT_EQ(trees.size(), 1u);
+    EXPECT_EQ(SendMessageA(trees[0], TVM_GETCOUNT, 0, 0), 3);
+    std::vector<HWND> canvases = harness::Descendants(preview, "zr-canvas");
+    ASSERT_FALSE(canvases.empty());
+    int inked = 0, sheetWidth = 0;
+    harness::CaptureWhen(canvases.back(), [&](const harness::Capture& shot) {
+        std::tie(inked, sheetWidth) = InkOnTheSheet(shot);
+        return inked > 2 * sheetWidth;
+    });
+    Keep(preview, "preview");
+    // A blank sheet shows only its outline; the page's border and title block are more.
+    EXPECT_GT(inked, 2 * sheetWidth) << "the frame's page is blank in the preview";
+    harness::PostKey(canvases.back(), VK_END);
+    Sleep(1000);
+    Keep(preview, "preview-list");
+}

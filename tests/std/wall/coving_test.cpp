@@ -1,0 +1,103 @@
+// The coving and skirting settings over an area: the group of a wall takes the height (at both
+// ends) and the two flags in one undo step, which one undo takes back; an unchanged height is
+// not written; without a selection nothing changes, even for all objects.
+#include <vector>
+
+#include "kernel/class/classinit.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
+#include "std/common/classes.h"
+#include "std/common/classkit.h"
+#include "std/wall/dialog/coving.h"
+#include "std/wall/init.h"
+#include "std/wall/wallsyms.h"
+#include "tests/support/curdrawing_fixture.h"
+
+namespace {
+
+class CovingArea : public CurDrawingTest {
+protected:
+    void SetUp() override
+    {
+        CurDrawingTest::SetUp();
+        InitUndo();
+        InitClassLayer();
+        RegisterCustomSymbols();
+        InitStdCommonWall();
+        RegisterStdCommonClasses();
+        RegisterWallClasses();
+        RegisterWallSymbols();
+        wall_ = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall"));
+        pillar_ = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Pillar1"));
+        Reports().clear();
+    }
+    Snapper* Shown(SnapperClass* klass, double x, double y)
+    {
+        Snapper* o = Place(klass, x, y, 0, 7);
+        ReshapeObj(o);
+        return o;
+    }
+    // What the drawing shows now (undo puts rebuilt copies in place of changed objects).
+    std::vector<Snapper*> Shown()
+    {
+        std::vector<Snapper*> out;
+        for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next)
+            if (e->link && e->link->obj && IsFullyAlive(e->link->obj)) out.push_back(e->link->obj);
+        return out;
+    }
+    static int Coving(const Snapper* o) { return static_cast<int>(GetPropOrNil(o, &StdWallProp::CovingType)); }
+    SnapperClass* wall_ = nullptr;
+    SnapperClass* pillar_ = nullptr;
+};
+
+TEST_F(CovingArea, GroupTakesHeightAndFlagsInOneUndoStep)
+{
+    Snapper* a = Shown(wall_, 0, 0);
+    Snapper* b = Shown(wall_, 5, 0);
+    Snapper* p = Shown(pillar_, 2, 2);
+    Snapper* apart = Shown(wall_, 0, 8);
+    ConnectBoth(a, b, 0, &zg::right);
+    ConnectBoth(a, p, 0, &zg::DrawCenter);
+    EXPECT_EQ(Coving(a), 0);
+    EXPECT_EQ(GetPropOrNil(a, &StdWallProp::SkirtingType), 1);
+    SetSelectObj(a, nullptr);
+    const size_t steps = GetUndoList().size();
+    ApplyListsToArea("Group", {2.4, 1, 0});
+    for (Snapper* o : {a, b, p}) {
+        EXPECT_EQ(Coving(o), 1);
+        EXPECT_EQ(GetPropOrNil(o, &StdWallProp::SkirtingType), 0);
+        EXPECT_NEAR(GetRealProp(o, &zp::WallLeftHeight), 2.4, 1e-12);
+        EXPECT_NEAR(GetRealProp(o, &zp::WallRightHeight), 2.4, 1e-12);
+    }
+    EXPECT_EQ(Coving(apart), 0);
+    ASSERT_EQ(GetUndoList().size(), steps + 1);
+    Undo();
+    FlushUpdates();
+    for (Snapper* o : Shown()) EXPECT_EQ(Coving(o), 0);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+TEST_F(CovingArea, UnchangedHeightIsNotWritten)
+{
+    Snapper* p = Shown(pillar_, 0, 0);
+    SetSelectObj(p, nullptr);
+    EXPECT_NEAR(GetListsHeight(p), 2.7, 1e-12);  // the class's, with none of its own
+    ApplyListsToArea("SelectObj", {2.7, 1, 1});
+    EXPECT_FALSE(HasOwnProp(p, &zp::WallLeftHeight));
+    EXPECT_EQ(Coving(p), 1);
+}
+
+TEST_F(CovingArea, NothingChangesWithoutASelection)
+{
+    Snapper* w = Shown(wall_, 0, 0);
+    const size_t steps = GetUndoList().size();
+    ApplyListsToArea("All", {3.0, 1, 0});
+    EXPECT_EQ(Coving(w), 0);
+    EXPECT_EQ(GetUndoList().size(), steps);
+}
+
+}  // namespace
