@@ -6,6 +6,7 @@
 // dialog with the keyboard in the text. Pictures are kept.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/harness/dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -469,6 +470,171 @@ TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
         << "the dialog did not open again";
     EXPECT_TRUE(IsWindowEnabled(leader)) << "the label is no longer tied";
     EXPECT_EQ(SendMessageA(leader, CB_GETCURSEL, 0, 0), 1) << "the arrow is gone";
+}
+
+// The shipped program's standard page, with a closed four-arc cloud drawn: the page's label and
+// cloud entries, and the cloud's corners on the screen.
+struct CloudPage {
+    HWND toolbox = nullptr;
+    POINT labelEntry {};
+    std::vector<POINT> corners;
+};
+
+CloudPage DrawCloud(mainwin::MainWindowRun& run)
+{
+    CloudPage c;
+    c.toolbox = planner::Toolbox(run.Window());
+    if (!c.toolbox) return c;
+    const harness::Capture page = harness::CaptureWindow(c.toolbox);
+    const Ink label = InkOf(page, RECT {0, 122, 60, 155});
+    RECT cloud {1 << 20, 1 << 20, -1, -1};
+    for (int y = 0; y < page.height; y++)
+        for (int x = 0; x < page.width; x++) {
+            const unsigned p = page.pixels[size_t(y) * page.width + x];
+            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            if (r > 0xE0 && r - g > 0x60 && r - b > 0x60) {
+                cloud.left = std::min<LONG>(cloud.left, x);
+                cloud.right = std::max<LONG>(cloud.right, x);
+                cloud.top = std::min<LONG>(cloud.top, y);
+                cloud.bottom = std::max<LONG>(cloud.bottom, y);
+            }
+        }
+    if (label.count < 20 || cloud.right - cloud.left < 10) return c;
+    RECT t {}, d {};
+    GetWindowRect(c.toolbox, &t);
+    GetWindowRect(run.Canvas(), &d);
+    c.labelEntry = POINT {t.left + (label.box.left + label.box.right) / 2,
+                          t.top + (label.box.top + label.box.bottom) / 2};
+    c.corners = {{t.right + 120, d.top + 120},
+                 {t.right + 320, d.top + 120},
+                 {t.right + 320, d.top + 280},
+                 {t.right + 120, d.top + 280}};
+    planner::ClickAt(planner::Centre(planner::ToScreen(c.toolbox, cloud)));
+    for (const POINT& p : c.corners) {
+        planner::ClickAt(p);
+        if (&p == &c.corners[0]) continue;
+        PointTo(p.x + 5, p.y + 5);
+        PointTo(p.x, p.y);
+    }
+    planner::ClickAt(c.corners[0]);
+    run.Focus();
+    planner::Keys({VK_ESCAPE});
+    Sleep(400);
+    return c;
+}
+
+HWND ShownPopup(const char* title)
+{
+    HWND found = nullptr;
+    mainwin::WaitUntil([&] {
+        for (HWND w : harness::VisibleDescendants(GetDesktopWindow(), "zr-popup"))
+            if (harness::WindowText(w) == title) found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
+HWND LabelText(HWND dialog)
+{
+    for (HWND e : harness::Descendants(dialog, "Edit"))
+        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) return e;
+    return nullptr;
+}
+
+// Three labels tied to corners of one cloud are one group. A new text for the second, applied to
+// its group, asks first; "No" gives it to that label only: opened again, the others keep theirs.
+TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
+{
+    mainwin::MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    const CloudPage page = DrawCloud(run);
+    ASSERT_EQ(page.corners.size(), 4u) << "no label or cloud entry on the standard page";
+    const char* const texts[] = {"One", "Two", "Six"};
+    std::vector<POINT> placed;
+    for (int i = 0; i < 3; i++) {
+        const POINT tie = page.corners[size_t(i) + 1];
+        const POINT aside {tie.x + 60, tie.y + 40};
+        planner::ClickAt(page.labelEntry);
+        PointTo(tie.x + 10, tie.y + 10);
+        PointTo(tie.x, tie.y);
+        planner::DragFromTo(tie, aside);
+        HWND dialog = ShownPopup("Label");
+        ASSERT_NE(dialog, nullptr) << "no dialog for label " << i;
+        Sleep(300);
+        HWND edit = LabelText(dialog);
+        ASSERT_NE(edit, nullptr);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        harness::PostText(edit, texts[i]);
+        ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == texts[i]; }));
+        ASSERT_TRUE(ClickIn(dialog, "OK"));
+        ASSERT_TRUE(mainwin::WaitUntil([&] { return !IsWindowVisible(dialog); }));
+        placed.push_back(aside);
+        run.Focus();
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+    }
+    // The second label: opened, given a new text for its group, the question answered No.
+    // A label's dialog opened by a double click on its text, the dark ink near where its drag
+    // ended.
+    auto open = [&](POINT end) -> HWND {
+        run.Focus();
+        RECT d {};
+        GetWindowRect(run.Canvas(), &d);
+        const Ink text = InkOf(harness::CaptureWindow(run.Canvas()),
+                               RECT {end.x - d.left - 10, end.y - d.top - 20,
+                                     end.x - d.left + 90, end.y - d.top + 20});
+        if (text.count < 5) return nullptr;
+        const POINT at {d.left + (text.box.left + text.box.right) / 2,
+                        d.top + (text.box.top + text.box.bottom) / 2};
+        PointTo(at.x, at.y);
+        harness::MouseClickAt(at.x, at.y);
+        Sleep(100);
+        harness::MouseClickAt(at.x, at.y);
+        return ShownPopup("Label");
+    };
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-group.bmp"));
+    HWND dialog = open(placed[1]);
+    ASSERT_NE(dialog, nullptr);
+    HWND edit = LabelText(dialog);
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Two\r\n"; }))
+        << harness::FieldText(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    harness::PostText(edit, "Store");
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Store"; }));
+    // "Its group" in the list right of "Change".
+    HWND caption = harness::DescendantWithText(dialog, nullptr, "Change");
+    ASSERT_NE(caption, nullptr);
+    RECT c {};
+    GetWindowRect(caption, &c);
+    HWND area = nullptr;
+    for (HWND l : harness::VisibleDescendants(dialog, "ComboBox")) {
+        RECT r {};
+        GetWindowRect(l, &r);
+        if (r.left > c.left && r.top <= (c.top + c.bottom) / 2 && (c.top + c.bottom) / 2 <= r.bottom)
+            area = l;
+    }
+    ASSERT_NE(area, nullptr);
+    harness::PostKey(area, VK_DOWN);  // the selected object is followed by its group
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return SendMessageA(area, CB_GETCURSEL, 0, 0) == 1; }));
+    ASSERT_TRUE(ClickIn(dialog, "Apply"));
+    HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 10000);
+    ASSERT_NE(question, nullptr) << "no question for the group";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(question), "artifacts/label-group-question.bmp"));
+    EXPECT_TRUE(harness::ClickDialogButton(question, "No"));
+    Sleep(500);
+    harness::ClickButton(dialog, "Cancel");
+    mainwin::WaitUntil([&] { return !IsWindowVisible(dialog); });
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-group-no.bmp"));
+    const char* const after[] = {"One\r\n", "Store\r\n", "Six\r\n"};
+    for (int i = 0; i < 3; i++) {
+        HWND again = open(placed[size_t(i)]);
+        ASSERT_NE(again, nullptr) << i;
+        HWND text = LabelText(again);
+        EXPECT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(text) == after[i]; }, 3000))
+            << i << ": " << harness::FieldText(text);
+        harness::ClickButton(again, "Cancel");
+        mainwin::WaitUntil([&] { return !IsWindowVisible(again); });
+    }
 }
 
 }  // namespace
