@@ -150,6 +150,38 @@ TEST(RoomsE2E, RectangularRoomsFollowTheDragInEveryDirectionAndUndo)
     EXPECT_EQ(BlocksRightOf(window, toolbox, kLabel).size(), 1u) << "and its label";
 }
 
+// The button in the label's upper right corner opens the Room dialog of its room again.
+TEST(RoomsE2E, TheLabelsButtonOpensTheRoomDialog)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    ASSERT_EQ(entry.size(), 1u);
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
+    DrawRoom(run, planner::Centre(planner::ToScreen(toolbox, entry[0])), a, b, "1");
+    const std::vector<RECT> labels =
+        LabelsWhen(window, toolbox, [](const std::vector<RECT>& l) { return l.size() == 1; });
+    ASSERT_EQ(labels.size(), 1u);
+    RECT w {};
+    GetWindowRect(window, &w);
+    // Just inside the box's upper right corner, where the triangle's right angle is.
+    const POINT button {w.left + labels[0].right - 8, w.top + labels[0].top + 6};
+    planner::ClickAt(button);
+    HWND dialog = WaitForPopup("Room");
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-label-button.bmp"));
+    ASSERT_NE(dialog, nullptr) << "the label's button did not open the Room dialog";
+    EXPECT_EQ(FieldRightOf(dialog, "3. Room"), "1");
+    EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
+}
+
 // The room preferences, opened from the Room dialog: level 3 renamed to Workstation shows at once
 // in the Room dialog's caption and in the room's label, which grows with its longer line.
 TEST(RoomsE2E, RenamedLevelsShowInTheDialogAndTheLabel)
@@ -201,8 +233,7 @@ TEST(RoomsE2E, RenamedLevelsShowInTheDialogAndTheLabel)
     });
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-renamed.bmp"));
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_GT(width(after[0]), width(before[0]))
-        << "the label did not grow with its new line";
+    EXPECT_GT(width(after[0]), width(before[0])) << "the label did not grow with its new line";
 }
 
 // A polygonal room clicked corner by corner: the click on the first corner closes the loop, the

@@ -68,7 +68,7 @@ std::vector<RECT> InkRuns(const harness::Capture& c)
 
 // The page's entries, a caption over a picture at the page's left edge: the runs of ink that
 // start near the left edge and are taller than a row of choice buttons. In order: Wall, Round
-// wall, Window and Door (with the window margins beside them).
+// wall, Window and Door (with the window margins beside them), then the pillars and the floor.
 std::vector<RECT> EntryRows(const harness::Capture& page)
 {
     std::vector<RECT> rows;
@@ -133,9 +133,9 @@ protected:
             if (!toolbox_) return false;
             page = harness::CaptureWindow(toolbox_);
             rows = EntryRows(page);
-            return rows.size() == 3;
+            return rows.size() >= 3;
         });
-        if (rows.size() != 3) {
+        if (rows.size() < 3) {
             std::string seen;
             for (const RECT& r : InkRuns(page))
                 seen += " (" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +

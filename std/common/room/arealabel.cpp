@@ -28,6 +28,7 @@
 #include "std/common/room/room.h"
 #include "std/common/room/roomtext.h"
 #include "std/common/stdsyms.h"
+#include "std/common/stdui.h"
 
 namespace {
 
@@ -134,6 +135,34 @@ int32_t LabelHighlight(Snapper* label, int32_t on)
     return 0;
 }
 
+void ShowButton(Snapper* label, int32_t pressed)
+{
+    if ((GetPropOrNil(label, &StdCommonProp::ButtonPressed) != 0) == (pressed != 0)) return;
+    PutProp(label, &StdCommonProp::ButtonPressed, pressed);
+    RefreshObj(label, [&] { ReshapeAreaRoomLabel(label); });
+}
+
+// The button: pressed, it shows so; let go on it, the Room dialog opens on the label's room.
+void LabelSelect(Snapper* label, PointValue p)
+{
+    if (IsAreaRoomLabelButtonHit(label, p)) ShowButton(label, 1);
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdSelect)(label, p);
+}
+
+void LabelRelease(Snapper* label, PointValue p)
+{
+    const bool pressed = GetPropOrNil(label, &StdCommonProp::ButtonPressed) != 0;
+    ShowButton(label, 0);
+    if (pressed && IsAreaRoomLabelButtonHit(label, p)) OpenStdCommonDialog("Room");
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdRelease)(label, p);
+}
+
+void LabelDragRelease(Snapper* label, PointValue p)
+{
+    ShowButton(label, 0);
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdDragRelease)(label, p);
+}
+
 void NoRoom(Snapper*, Snapper*) { }
 intptr_t NoClearRoom(Snapper*) { return 0; }
 void NoRotation(Snapper*, double* angle, double) { *angle = 0; }
@@ -168,6 +197,18 @@ void LabelStateChange(Snapper* label)
 }
 
 }  // namespace
+
+RectValue GetAreaRoomLabelBox(const Snapper* label)
+{
+    const RoomLinesBox m = MeasureRoomLines(MakeRoomLines(Owner(label)), ViewScale(label));
+    return MakeRect(m.box.x - 0.1, m.box.y - 0.1, m.box.width + 0.3, m.box.height + 0.1);
+}
+
+int32_t IsAreaRoomLabelButtonHit(const Snapper* label, PointValue p)
+{
+    if (!label) return 0;
+    return IsOnRoomHandle(GetAreaRoomLabelBox(label), InverseTransformObjPos(label, p)) ? 1 : 0;
+}
 
 void ReshapeAreaRoomLabel(Snapper* label)
 {
@@ -223,4 +264,7 @@ void InitAreaRoomTextFieldClass()
     SetStdSlot(klass, kStdLimitRot, &NoRotation);
     SetStdSlot(klass, kStdVerifyLoad, &LabelVerifyLoad);
     SetStdSlot(klass, kStdUpdateStateChange, &LabelStateChange);
+    SetStdSlot(klass, kStdSelect, &LabelSelect);
+    SetStdSlot(klass, kStdRelease, &LabelRelease);
+    SetStdSlot(klass, kStdDragRelease, &LabelDragRelease);
 }

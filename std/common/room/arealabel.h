@@ -2,11 +2,13 @@
 // lines centred in it, a button in its upper right corner, and a leader from the box's nearest
 // corner to the nearest corner of the room's outline. It is tied to its room by an invisible
 // connection at the room's attach InvisibleConnect, never rotates and is highlighted with it.
-// Not yet: dragging the label away from its room keeps its offset (the drag slots), and the
-// button does not open the Room dialog, which is not built.
+// A press and release on its button opens the Room dialog. Not yet: dragging the label away
+// from its room keeps its offset (the drag slots).
 #pragma once
 
 #include <cstdint>
+
+#include "kernel/basic/geom.h"
 
 struct Snapper;
 
@@ -15,3 +17,7 @@ void InitAreaRoomTextFieldClass();
 // TextField; null when the label class is missing or the room is not alive.
 Snapper* MakeAreaRoomLabel(Snapper* room);
 void ReshapeAreaRoomLabel(Snapper* label);
+// The label's box in its own coordinates, from the room's lines at the view's scale.
+RectValue GetAreaRoomLabelBox(const Snapper* label);
+// Whether the point (drawing coordinates) lies on the button in the box's upper right corner.
+int32_t IsAreaRoomLabelButtonHit(const Snapper* label, PointValue p);

@@ -80,7 +80,8 @@ Graph* TagGraph(const char* text)
 Snap* TagSnaps(Snap* previous)
 {
     if (previous) BeginSnapReshape(previous);
-    Snap* snap = NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, 0, 0, 0, &zt::Draw, &zn::none);
+    Snap* snap =
+        NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, 0, 0, 0, &zt::Draw, &zn::none);
     PutSnapShowSymbol(snap, 1);
     PutSnapNoStationary(snap, 1);
     return previous ? previous : snap;
@@ -216,7 +217,8 @@ void DropRoomDistr(Snapper* tag, PointValue p)
 
 void InitRoomDistrClass()
 {
-    SnapperClass* klass = NewSnapperClass("StdCommon", "RoomDistr", Parent(), TagGraph(""), NewGraph());
+    SnapperClass* klass =
+        NewSnapperClass("StdCommon", "RoomDistr", Parent(), TagGraph(""), NewGraph());
     SetClassOwnGraphs(klass);
     PutClassSnaps(klass, TagSnaps(nullptr), 0.6, nullptr);
     SetStdSlot(klass, kStdDragRelease, &TagRelease);

@@ -241,11 +241,7 @@ RectValue GetRoomMarkerBox(const Snapper* marker)
 int32_t IsRoomHandleHit(const Snapper* marker, PointValue p)
 {
     if (!marker) return 0;
-    const RectValue b = GetRoomMarkerBox(marker);
-    const PointValue q = InverseTransformObjPos(marker, p);
-    // The triangle's legs run along the box's top and right edges, 0.05 inside them.
-    const double right = b.x + b.width - 0.05, top = b.y + 0.05;
-    return q.x <= right && q.y >= top && (right - q.x) + (q.y - top) <= 0.3 ? 1 : 0;
+    return IsOnRoomHandle(GetRoomMarkerBox(marker), InverseTransformObjPos(marker, p)) ? 1 : 0;
 }
 
 void RebuildRoom(Snapper* marker)

@@ -103,3 +103,10 @@ Graph* MakeRoomHandleGraph(double x, double y, double w, double, int pressed, in
         SetGraphFillColorIndex(path, pressed ? 11 : 10);
     return graph;
 }
+
+bool IsOnRoomHandle(RectValue box, PointValue p)
+{
+    // The triangle's legs run along the box's top and right edges, 0.05 inside them.
+    const double right = box.x + box.width - 0.05, top = box.y + 0.05;
+    return p.x <= right && p.y >= top && (right - p.x) + (p.y - top) <= 0.3;
+}

@@ -34,3 +34,5 @@ RoomLinesBox MeasureRoomLines(const RoomLines& lines, double scale);
 // The handle triangle in the box's upper right corner: on screen a filled path with id Shade
 // (fill colour 10, or 11 pressed); while printing an undrawn path of the same corners.
 Graph* MakeRoomHandleGraph(double x, double y, double w, double h, int pressed, int printing);
+// Whether the point (the box's coordinates) lies on that triangle.
+bool IsOnRoomHandle(RectValue box, PointValue p);

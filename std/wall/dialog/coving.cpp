@@ -211,9 +211,3 @@ void OpenListsDialog()
     if (!W("Window")) Build();
     ZrPopupShow(W("Window"));
 }
-
-void OpenWallLists()
-{
-    OpenListsDialog();
-    RunPopupCallback(kPkg, kPopup);
-}

@@ -22,7 +22,5 @@ double GetListsHeight(const Snapper* obj);
 // carries the settings, as one undo step. Nothing without a live selected object.
 void ApplyListsToArea(const char* area, const ListsValues& values);
 
+// Builds the dialog when missing and shows it (the walls' menus open it through SetWallDialogs).
 void OpenListsDialog();
-// The coving command of walls, round walls and pillars: the dialog opened, then what is
-// registered for the popup run.
-void OpenWallLists();

@@ -459,9 +459,3 @@ void OpenWallDialog()
     if (!W("Window")) Build();
     ZrPopupShow(W("Window"));
 }
-
-void OpenWallPropertiesDialog()
-{
-    OpenWallDialog();
-    RunPopupCallback(kPkg, kPopup);
-}

@@ -51,7 +51,5 @@ struct WallDialogInput {
 // and for another class.
 int32_t ApplyWallDialogTo(Snapper* obj, const WallDialogInput& in, const char** error);
 
+// Builds the dialog when missing and shows it (the walls' menus open it through SetWallDialogs).
 void OpenWallDialog();
-// The properties command of walls, openings and pillars: the dialog opened, then what is
-// registered for the popup run.
-void OpenWallPropertiesDialog();

@@ -3,9 +3,7 @@
 
 #include <cmath>
 
-#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/error.h"
-#include "kernel/basic/seq.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
@@ -34,12 +32,11 @@
 #include "std/common/classkit.h"
 #include "std/wall/apply.h"
 #include "std/wall/body3dslot.h"
-#include "std/wall/dialog/coving.h"
-#include "std/wall/dialog/walldialog.h"
 #include "std/wall/pillar/pillarbody.h"
 #include "std/wall/upgrade.h"
 #include "std/wall/wall/wall.h"
 #include "std/wall/wall/wallkit.h"
+#include "std/wall/wall/wallmenu.h"
 #include "std/wall/wallsyms.h"
 
 ZR_SOURCE_NAME("std/wall/pillar/pillar");
@@ -182,21 +179,6 @@ void Loaded(Snapper* obj)
 {
     if (auto parent = CursorSlot<void (*)(Snapper*)>(kStdLoaded)) parent(obj);
     ApplyWallPartsVisibility(obj);
-}
-
-intptr_t ContextMenu(Snapper*, pseq* items, PointValue)
-{
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr, nullptr));
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "PropertiesMenuItem", GetRs(kPkg, "PropertiesMenuItem"), "",
-                                    "", 1, 0, 0, &OpenWallPropertiesDialog, nullptr));
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "ListsMenuItem", GetRs(kPkg, "ListsMenuItem"), "", "", 1, 0,
-                                    0, &OpenWallLists, nullptr));
-    return 0;
-}
-
-void Click2(Snapper* obj, PointValue)
-{
-    if (!IsAnimating(obj)) OpenWallPropertiesDialog();
 }
 
 // ---- the handles ----
@@ -517,8 +499,9 @@ void DefinePillarClass()
     SetStdSlot(klass, kStdLoaded, &Loaded);
     SetStdSlot(klass, kStdVerifyLoad, &VerifyLoad);
     SetStdSlot(klass, kWallSlotGet3D, &GetPillar3D);
-    SetStdSlot(klass, kStdGetContextMenu, &ContextMenu);
-    SetStdSlot(klass, kStdClick2, &Click2);
+    // The walls' menu and double click: the properties and the coving and skirting.
+    SetStdSlot(klass, kStdGetContextMenu, &GetWallContextMenu);
+    SetStdSlot(klass, kStdClick2, &WallClick2);
     RecordSizeStretches(klass);
 }
 

@@ -25,6 +25,7 @@
 #include "kernel/custom/customsym.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
+#include "std/common/room/arealabel.h"
 #include "std/common/room/components.h"
 #include "std/common/room/distr.h"
 #include "std/common/room/grouping.h"
@@ -542,37 +543,51 @@ TEST_F(Rooms, AMarkerGrowsWithItsLines)
     EXPECT_GT(large.height, small.height);
 }
 
-// The handle is the triangle in the box's upper right corner, (w - 0.35, 0.05), (w - 0.05, 0.05)
-// and (w - 0.05, 0.35) from the box's corner: points are checked against the triangle by the
-// signs of cross products, wherever the marker stands.
-TEST_F(Rooms, AMarkersHandleIsTheTriangleInItsCorner)
+// The handle of a marker and the button of an area room's label are the triangle in the box's
+// upper right corner, (w - 0.35, 0.05), (w - 0.05, 0.05) and (w - 0.05, 0.35) from the box's
+// corner: points are checked against the triangle by the signs of cross products, wherever the
+// object stands.
+TEST_F(Rooms, TheHandleOfAMarkerAndOfALabelIsTheTriangleInItsCorner)
 {
     auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
     ASSERT_NE(markerClass, nullptr);
     Snapper* marker = Place(markerClass, 5, 3);
     PutStrProp(marker, &zp::RoomLev3, "12");
     RefreshObj(marker, [&] { RebuildRoom(marker); });
-    const RectValue b = GetRoomMarkerBox(marker);
-    const PointValue t[3] = {{b.x + b.width - 0.35, b.y + 0.05},
-                             {b.x + b.width - 0.05, b.y + 0.05},
-                             {b.x + b.width - 0.05, b.y + 0.35}};
-    auto inTriangle = [&](PointValue q) {
-        auto cross = [](PointValue a, PointValue b, PointValue c) {
-            return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    Snapper* room = MakeRoom(20, 4, 3, 2);
+    FirstDrop(room);
+    auto* label = reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField));
+    ASSERT_NE(label, nullptr);
+    struct Case {
+        Snapper* obj;
+        RectValue box;
+        int32_t (*hit)(const Snapper*, PointValue);
+    } const cases[] = {{marker, GetRoomMarkerBox(marker), &IsRoomHandleHit},
+                       {label, GetAreaRoomLabelBox(label), &IsAreaRoomLabelButtonHit}};
+    for (const Case& c : cases) {
+        const RectValue b = c.box;
+        const PointValue t[3] = {{b.x + b.width - 0.35, b.y + 0.05},
+                                 {b.x + b.width - 0.05, b.y + 0.05},
+                                 {b.x + b.width - 0.05, b.y + 0.35}};
+        auto inTriangle = [&](PointValue q) {
+            auto cross = [](PointValue a, PointValue b, PointValue c) {
+                return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            };
+            const double d1 = cross(t[0], t[1], q), d2 = cross(t[1], t[2], q);
+            const double d3 = cross(t[2], t[0], q);
+            return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
         };
-        const double d1 = cross(t[0], t[1], q), d2 = cross(t[1], t[2], q), d3 = cross(t[2], t[0], q);
-        return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
-    };
-    int inside = 0;
-    for (double fx = 0.02; fx < 1; fx += 0.05)
-        for (double fy = 0.02; fy < 1; fy += 0.05) {
-            const PointValue local = MakePoint(b.x + fx * b.width, b.y + fy * b.height);
-            const PointValue drawn = MakePoint(local.x + 5, local.y + 3);
-            EXPECT_EQ(IsRoomHandleHit(marker, drawn) != 0, inTriangle(local))
-                << local.x << ", " << local.y;
-            inside += inTriangle(local);
-        }
-    EXPECT_GT(inside, 0) << "the grid missed the triangle";
+        int inside = 0;
+        for (double fx = 0.02; fx < 1; fx += 0.05)
+            for (double fy = 0.02; fy < 1; fy += 0.05) {
+                const PointValue local = MakePoint(b.x + fx * b.width, b.y + fy * b.height);
+                const PointValue drawn = MakePoint(local.x + c.obj->p.x, local.y + c.obj->p.y);
+                EXPECT_EQ(c.hit(c.obj, drawn) != 0, inTriangle(local))
+                    << ObjClass(c.obj)->name << " " << local.x << ", " << local.y;
+                inside += inTriangle(local);
+            }
+        EXPECT_GT(inside, 0) << "the grid missed the triangle";
+    }
 }
 
 // The tag shows the first level that is set, from the room number up, else "Position"; with
