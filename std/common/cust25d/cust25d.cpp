@@ -158,6 +158,9 @@ void UpdateNeighbours(Snapper* obj) { UpdateNeighborSnapPos(obj); }
 void Loaded(Snapper* obj)
 {
     if (auto loaded = Parent<void (*)(Snapper*)>(kStdLoaded)) loaded(obj);
+    // The snap type was stored as the number it had in the run that saved it; the attach the box
+    // sits on gives it again once the drawing is read.
+    PutProp(obj, &StdCommonProp::Cust25DAttachType, 0);
     RebuildCust25DObj(obj);
     Snapper* hidden = GetCust25DHidden(obj);
     if (hidden && (!HasProp(obj, &zcs::width) || !HasProp(obj, &zcs::depth))) {

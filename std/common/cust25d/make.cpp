@@ -6,6 +6,7 @@
 // again from where the box sits.
 #include <cstdint>
 
+#include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
@@ -235,7 +236,10 @@ void RebuildCust25DObj(Snapper* obj)
     InitPkg(pkg);
     auto* klass = static_cast<SnapperClass*>(GetClass(pkg, name));
     if (!klass) {
-        ZR_ERROR("ERROR", "custom 2.5D object: no class %s of %s", name, pkg);
+        // A drawing from an installation with other packages: the box stays, listing nothing.
+        char line[600];
+        mSafeSPrintf(line, "custom 2.5D object: no class %s of %s\n", name, pkg);
+        ZrLogLine(kZrSourceName, __LINE__, line);
         return;
     }
     Snapper* copy = NewSnapper(klass, 0);

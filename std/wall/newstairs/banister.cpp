@@ -163,7 +163,10 @@ PointValue AxisCrossing(Snapper* flight, LineValue edge)
     return found ? at : PointValue {kUpDownNoDistance, kUpDownNoDistance};
 }
 
-bool FitToLanding(Snapper* obj, Snapper* landing, Attach* attach, PointValue q)
+// Sizes the banister to the free gap around q on the landing's edge; *centre becomes the gap's
+// middle.
+// Answers 0 when nothing changed, 1 when the length changed and -1 when the gap is too short.
+int FitToLanding(Snapper* obj, Snapper* landing, Attach* attach, PointValue q, PointValue* centre)
 {
     const LineValue edge = GetAttachLineGlobal(attach);
     const PointValue e0 = edge.p1;
@@ -173,16 +176,20 @@ bool FitToLanding(Snapper* obj, Snapper* landing, Attach* attach, PointValue q)
         for (int i = 0, n = CountSeq(list); i < n; i++) {
             auto* item = static_cast<UpDownItem*>(GetPSeq(list, i));
             Snapper* x = item ? item->snapper : nullptr;
-            if (!x || x == obj) continue;
-            const PointValue t = IsBasicStairs(x) ? AxisCrossing(x, edge) : GetSnapGlobalPos(x, &zn::center);
+            // The list's own floor and roof items bound nothing on a landing's edge.
+            if (!x || x == obj || item->temporary) continue;
+            const PointValue t = IsBasicStairs(x) ? AxisCrossing(x, edge) : MakePoint(item->x, item->y);
             const double dist = t.x >= kUpDownNoDistance ? kUpDownNoDistance : GetDistance(e0, t);
             items.push_back({dist, Real(x, &zap::UpThick), Real(x, &zap::DownThick)});
         }
     }
-    const double len = BanisterGapLength(GetDistance(e0, q), GetDistance(edge.p1, edge.p2), items);
-    if (std::fabs(len - Real(obj, &zcs::depth)) < kEps) return false;
-    PutLength(obj, len);
-    return true;
+    const BanisterGap gap = FindBanisterGap(GetDistance(e0, q), GetDistance(edge.p1, edge.p2), items);
+    // A gap shorter than a banister can be leaves no room.
+    if (!(gap.length >= Real(obj, &zcs::minDepth))) return -1;
+    *centre = GetPolarPoint(e0, GetPointAngle(edge.p1, edge.p2), gap.start + gap.length / 2);
+    if (std::fabs(gap.length - Real(obj, &zcs::depth)) < kEps) return 0;
+    PutLength(obj, gap.length);
+    return 1;
 }
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
@@ -204,20 +211,31 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
         }
         const int32_t type = IsRamp(other) ? 0 : 1;
         if (GetPropOrNil(obj, &StdWallProp::BanisterType) != type) SetBanisterType(obj, type);
-    } else if (IsLanding(other)) {
-        changed = FitToLanding(obj, other, attach, c->point);
+    }
+    PointValue at = c->point;
+    const bool landing = IsLanding(other) != 0;
+    if (landing) {
+        const int fit = FitToLanding(obj, other, attach, c->point, &at);
+        if (fit < 0) {
+            if (auto dont = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dont(obj, p);
+            return 0;
+        }
+        changed = fit > 0;
     }
     if (changed) {
         AnimateReshaped(obj);
         ReshapeObj(obj);
     }
     InvalidateUpDown(other, GetAttachName(attach));
-    PointValue at = c->point;
-    int32_t noRoom = 0;
-    FindFreeAttachPos(obj, attach, at, &AcceptAll, nullptr, 4, 0, &noRoom, &at);
-    if (noRoom) {
-        if (auto dont = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dont(obj, p);
-        return 0;
+    // On a landing's edge the banister fills the gap it measured, which fits it exactly: the
+    // free-place search, which takes an exact fit for no room, is not asked there.
+    if (!landing) {
+        int32_t noRoom = 0;
+        FindFreeAttachPos(obj, attach, at, &AcceptAll, nullptr, 4, 0, &noRoom, &at);
+        if (noRoom) {
+            if (auto dont = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dont(obj, p);
+            return 0;
+        }
     }
     return SnapToAttach(obj, c->snap, attach, c->angle, at);
 }
@@ -330,7 +348,7 @@ void SetRailMaterial(SurfaceTable* table, const char* surface, const char* mater
 
 }  // namespace
 
-double BanisterGapLength(double q, double edgeLength, const std::vector<EdgeItem>& items)
+BanisterGap FindBanisterGap(double q, double edgeLength, const std::vector<EdgeItem>& items)
 {
     double nearDist = 0, farDist = edgeLength, nearThick = 0, farThick = 0;
     for (const EdgeItem& x : items) {
@@ -344,7 +362,12 @@ double BanisterGapLength(double q, double edgeLength, const std::vector<EdgeItem
             nearThick = x.upThick;
         }
     }
-    return farDist - nearDist - nearThick - farThick;
+    return {nearDist + nearThick, farDist - nearDist - nearThick - farThick};
+}
+
+double BanisterGapLength(double q, double edgeLength, const std::vector<EdgeItem>& items)
+{
+    return FindBanisterGap(q, edgeLength, items).length;
 }
 
 int32_t IsBanister(const Snapper* obj)

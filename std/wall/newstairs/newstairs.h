@@ -53,7 +53,12 @@ double ClampLandingSnapCoord(double v, double flightWidth, double edgeLength);
 struct EdgeItem {
     double t, upThick, downThick;
 };
-// The free gap on an edge of the given length around the match point q.
+// The free gap on an edge of the given length around the match point q: where it starts from
+// the edge's start, and its length.
+struct BanisterGap {
+    double start, length;
+};
+BanisterGap FindBanisterGap(double q, double edgeLength, const std::vector<EdgeItem>& items);
 double BanisterGapLength(double q, double edgeLength, const std::vector<EdgeItem>& items);
 
 // ---- objects ----

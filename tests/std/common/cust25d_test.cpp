@@ -23,6 +23,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
@@ -240,6 +241,53 @@ TEST_F(Custom25DObjects, FollowingTheMouseTheBoxTurnsToTheLineAndTakesItsPlaceAn
 
 // ---- Making boxes in the drawing window ----
 
+// The owner of a shelf line stands at (10, 20, 30) in 3D.
+void OwnerAt3D(Snapper*, Attach*, double* x, double* y, double* z)
+{
+    *x = 10;
+    *y = 20;
+    *z = 30;
+}
+
+// A box hung on a horizontal shelf line stands in 3D where the line's owner does, moved along it
+// by the box's distance from the line's first end; a box on no line gets nothing.
+TEST_F(Custom25DObjects, In3DTheBoxStandsAlongItsShelfLine)
+{
+    ASSERT_NE(box_, nullptr);
+    auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "LonelyRemoveClass"));
+    View* view = MakeView(400, 400, 100);
+    Graph* shape = NewGraph();
+    AddGRect(shape, 0, 0, 2, 0.4, &gd::None);
+    SnapperClass* klass =
+        NewSnapperClass("StdCommon", "ShelfOwner", parent, shape, CopyGraph(shape));
+    // Taking snaps that face 3 pi / 2, the box's "center" snap before it turns to a line.
+    Attach* line = AttachLineXY(nullptr, &zn::none, 0, 0, 2, 0, kPi / 2, 0, &zt::Draw);
+    PutClassSnaps(klass, nullptr, 0.9, line);
+    SetStdSlot(klass, kStdGetRef3DPos, &OwnerAt3D);
+    Snapper* owner = Show(view, klass, 1, 1);
+    auto ref3D = ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(
+        Show(view, box_, 5, 5), kStdGetRef3DPos);
+    ASSERT_NE(ref3D, nullptr);
+    for (double along : {0.25, 1.5}) {  // from the line's first end
+        Snapper* box = Show(view, box_, 1 + along, 1);
+        Snap* center = FindSnap(box, &zn::center);
+        ASSERT_NE(center, nullptr);
+        ConnectSnap(box, owner, center, GetAttachZGroup(owner->attach));
+        double x = 0, y = 0, z = 0;
+        ref3D(box, nullptr, &x, &y, &z);
+        EXPECT_NEAR(x, 10 + along, 1e-9) << along;
+        EXPECT_NEAR(y, 20, 1e-9) << along;
+        EXPECT_NEAR(z, 30, 1e-9) << along;
+    }
+    Snapper* loose = Show(view, box_, 8, 8);
+    double x = -1, y = -1, z = -1;
+    ref3D(loose, nullptr, &x, &y, &z);
+    EXPECT_EQ(x, -1);
+    EXPECT_EQ(y, -1);
+    EXPECT_EQ(z, -1);
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
 namespace making {
 
 property article;
@@ -314,7 +362,7 @@ protected:
         EndRotateMode();
         ResetDrawingWindowState();
         CurDrawingTest::TearDown();
-        // The next test's symbols are new: the item class made again registers their types.
+        // The item class this test made goes with it.
         DeleteItemClasses();
     }
     static void Send(ZrWidget window, int32_t kind, PointValue sp)
@@ -475,6 +523,8 @@ TEST_F(Custom25DMaking, TwoBoxesPlacedInAChainListTheSourceAlsoAfterReopening)
     PutInDeadpool(source, 1);
     FlushDeadpool();
 
+    // A snap type found while a box was moved is a number of this run only.
+    PutProp(boxes[1], &StdCommonProp::Cust25DAttachType, reinterpret_cast<intptr_t>(&zt::Draw));
     const std::string path = (std::filesystem::temp_directory_path() / "cust25d-chain.zr").string();
     ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
     ClearWindow(GetCurWindow());
@@ -490,6 +540,8 @@ TEST_F(Custom25DMaking, TwoBoxesPlacedInAChainListTheSourceAlsoAfterReopening)
         EXPECT_EQ(ObjClass(hidden), cabinet_) << i;
         EXPECT_EQ(ArticleKeys(boxes[i]), before[i]) << i;
         EXPECT_NEAR(GetRealProp(boxes[i], &zcs::height), 1.8, 1e-6) << i;
+        // Standing on no attach, the box has no snap type, whatever number was stored.
+        EXPECT_EQ(GetProp(boxes[i], &StdCommonProp::Cust25DAttachType), 0) << i;
     }
     // A deleted box takes its hidden copy of the source with it.
     Snapper* hidden = GetCust25DHidden(boxes[0]);
@@ -497,6 +549,19 @@ TEST_F(Custom25DMaking, TwoBoxesPlacedInAChainListTheSourceAlsoAfterReopening)
     EXPECT_FALSE(IsFullyAlive(hidden));
     EXPECT_TRUE(IsFullyAlive(GetCust25DHidden(boxes[1])));
     FlushDeadpool();
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// A box read from a drawing whose source class this installation lacks keeps its place, gets no
+// hidden copy and lists nothing; the drawing's matter, not the program's: nothing is reported.
+TEST_F(Custom25DMaking, ABoxOfAnUnknownClassListsNothing)
+{
+    Snapper* box = Place(static_cast<SnapperClass*>(GetClass("StdCommon", "Custom25D")), 3, 3);
+    PutStrProp(box, &StdCommonProp::Cust25DPkg, "Elsewhere");
+    PutStrProp(box, &StdCommonProp::Cust25DName, "Wardrobe");
+    RebuildCust25DObj(box);
+    EXPECT_EQ(GetCust25DHidden(box), nullptr);
+    EXPECT_TRUE(ArticleKeys(box).empty());
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 

@@ -315,6 +315,37 @@ TEST_F(StairsFamily, BanisterTakesTheFlightsLengthAndKind)
     EXPECT_NEAR(Z(b), 2.52, 1e-12);
 }
 
+// On a 2.45 m landing edge with a 1.2 m flight rising from its middle, a banister dropped right
+// of the flight fills the gap to the corner: 2.45 / 2 - 0.6; on the free opposite edge, the whole.
+TEST_F(StairsFamily, BanisterFillsTheLandingEdgesGap)
+{
+    Snapper* landing = Put(landing_, 0, 0);
+    Snapper* flight = Put(stairs_, 0.625, -2.0);
+    Snap* foot = FindSnap(flight, &zn::down);
+    ConnectSnap(flight, landing, foot, GetAttachZGroup(FindAttach(landing, &StdWallZname::upLine)));
+    SetStateOfSnapsAt(foot, 5);
+    const struct {
+        EnumSym edge;
+        PointValue pointer;
+        double length;
+    } cases[] = {
+        {&StdWallZname::upLine, {2.0, -0.3}, 2.45 / 2 - 0.6},
+        {&StdWallZname::upLine, {0.3, -0.3}, 2.45 / 2 - 0.6},
+        {&StdWallZname::downLine, {1.0, 1.5}, 2.45},
+    };
+    for (const auto& c : cases) {
+        Snapper* b = Put(banister_, 10, 10);
+        Offer(b, &zn::center, landing, c.edge, c.pointer);
+        EndAnyAnimation();
+        EXPECT_NEAR(GetRealProp(b, &zcs::depth), c.length, 1e-9) << c.pointer.x;
+        EXPECT_NEAR(GetRealProp(b, &zap::UpThick), c.length / 2, 1e-9);
+        // It stands in the middle of its gap, along the edge.
+        const double middle = c.pointer.x > 1.225 ? 2.45 - c.length / 2 : c.edge == &StdWallZname::downLine ? 1.225 : c.length / 2;
+        EXPECT_NEAR(GetSnapGlobalPos(b, &zn::center).x, middle, 1e-9) << c.pointer.x;
+        EXPECT_NEAR(GetSnapGlobalPos(b, &zn::center).y, c.edge == &StdWallZname::downLine ? 1.2 : 0, 1e-9);
+    }
+}
+
 TEST_F(StairsFamily, BanisterLeavesOnlyTheHandlesOfItsJoint)
 {
     auto active = [](Snapper* b) {
