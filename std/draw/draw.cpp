@@ -24,6 +24,7 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/custom/snaptools.h"
 #include "std/draw/drawpriv.h"
 #include "std/draw/init.h"
@@ -388,6 +389,15 @@ void MoveArcNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName
     }
 }
 
+// A stretch changes the shape's size, which the move that the handle records for undo does not
+// keep: undo keeps the whole shape as it was.
+void DrawBeginStretch(Snapper* obj, PointValue offset, void* stretch)
+{
+    UndoChangeObj(obj);
+    if (auto fn = Above<void (*)(Snapper*, PointValue, void*)>(gBasicDraw, kDsBeginStretchAnimation))
+        fn(obj, offset, stretch);
+}
+
 void InitBasicDraw()
 {
     SnapperClass* klass = MakeClass("BasicDraw", GetObjCursorClass(), nullptr, nullptr);
@@ -404,6 +414,7 @@ void InitBasicDraw()
     SetSlot(klass, kDsDeselected, &DrawDeselected);
     SetSlot(klass, kDsSelected, &DrawSelected);
     SetSlot(klass, kDsDrop, &DrawDrop);
+    SetSlot(klass, kDsBeginStretchAnimation, &DrawBeginStretch);
     SetSlot(klass, kDsDisconnected, &DrawDisconnected);
     SetSlot(klass, kDsVerifyLoad, &DrawVerifyLoad);
     SetSlot(klass, kDsLoaded, &DrawLoaded);

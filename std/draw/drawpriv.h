@@ -57,6 +57,7 @@ enum DrawSlot : int32_t {
     kDsLimitRadius = 62,
     kDsLimitAngle1 = 63,
     kDsLimitAngle2 = 64,
+    kDsBeginStretchAnimation = 67,
     kDsEndStretchAnimation = 68,
     kDsSetFillColor = 72,
     kDsSetLineType = 73,

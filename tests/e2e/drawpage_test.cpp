@@ -93,17 +93,7 @@ std::vector<std::pair<int, int>> InkRows(const harness::Capture& c)
     return rows;
 }
 
-// The dark pixels of the picture inside the rectangle (picture coordinates).
-size_t InkIn(const harness::Capture& c, RECT r)
-{
-    size_t ink = 0;
-    for (int y = std::max<int>(r.top, 0); y <= std::min<int>(r.bottom, c.height - 1); y++)
-        for (int x = std::max<int>(r.left, 0); x <= std::min<int>(r.right, c.width - 1); x++) {
-            unsigned p = c.pixels[size_t(y) * c.width + x];
-            if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) ink++;
-        }
-    return ink;
-}
+using planner::InkIn;
 
 bool Dark(const harness::Capture& c, int x, int y)
 {

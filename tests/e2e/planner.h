@@ -5,6 +5,8 @@
 
 #include "tests/e2e/e2e.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -129,6 +131,38 @@ inline void DragFromTo(POINT from, POINT to)
         PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
     harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
     Sleep(300);
+}
+
+// The pixels darker than mid grey in every channel inside the rectangle (picture coordinates):
+// lines, text and handles on the white drawing.
+inline size_t InkIn(const harness::Capture& c, RECT r)
+{
+    size_t ink = 0;
+    for (int y = std::max<int>(r.top, 0); y <= std::min<int>(r.bottom, c.height - 1); y++)
+        for (int x = std::max<int>(r.left, 0); x <= std::min<int>(r.right, c.width - 1); x++) {
+            unsigned p = c.pixels[size_t(y) * c.width + x];
+            if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) ink++;
+        }
+    return ink;
+}
+
+// Closes the program as a user would and answers its question whether to save the changed
+// drawing with "Don't save"; the program's exit code, or STILL_ACTIVE when it did not end.
+inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
+{
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialog(process, 10000)) {
+        bool answered = false;
+        for (const std::string& text : harness::ButtonTexts(question))
+            if (!answered && (text == "Don't save" || text == "&Don't save"))
+                answered = harness::ClickButton(question, text);
+        if (!answered) {
+            std::string all;
+            for (const std::string& text : harness::ButtonTexts(question)) all += "[" + text + "]";
+            ADD_FAILURE() << "no Don't save button in " << all;
+        }
+    }
+    return harness::WaitForExit(process, 30000);
 }
 
 // Keys pressed in order and let go in reverse, as typed (e.g. {VK_CONTROL, 'Z'}).

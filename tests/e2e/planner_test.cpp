@@ -20,6 +20,7 @@
 
 namespace {
 
+using planner::CloseWithoutSaving;
 using planner::ColourBlocks;
 using planner::DragFromTo;
 using planner::Drawing;
@@ -79,25 +80,6 @@ void ReleaseAt(POINT at)
 {
     harness::SendMouseAt(at.x, at.y, MOUSEEVENTF_LEFTUP);
     Sleep(300);
-}
-
-// Closes the program as a user would and answers its question whether to save the changed
-// drawing with "Don't save"; the program's exit code, or STILL_ACTIVE when it did not end.
-DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
-{
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    if (HWND question = harness::WaitForDialog(process, 10000)) {
-        bool answered = false;
-        for (const std::string& text : harness::ButtonTexts(question))
-            if (!answered && (text == "Don't save" || text == "&Don't save"))
-                answered = harness::ClickButton(question, text);
-        if (!answered) {
-            std::string all;
-            for (const std::string& text : harness::ButtonTexts(question)) all += "[" + text + "]";
-            ADD_FAILURE() << "no Don't save button in " << all;
-        }
-    }
-    return harness::WaitForExit(process, 30000);
 }
 
 // One object of the planner probe's report: class, position, rotation and width.

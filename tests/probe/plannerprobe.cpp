@@ -25,6 +25,14 @@
 //                  in the preferences; and custom25d.txt: per custom 2.5D box its article lines.
 //   zrplan stairs  the page offers the stairs family too, listed in entries.txt after the others.
 //   zrplan walls   once started, shows the walls' toolbox page.
+//   zrplan draw    once started, shows the 2D drawing page; a drawing shape clicked in the
+//                  drawing is marked, as the multi-selection would, so that its handles show.
+//                  Writes draw-entries.txt in the user data folder: the line's, rectangle's and
+//                  circle's entries as for entries.txt.
+//                  With report also draw-shapes.txt when the program quits, in the drawing
+//                  canvas's pixels: per line its class, both ends (x y) and the classes of what
+//                  its left and right ends hang on ("-" for nothing); per circle its class,
+//                  centre and radius.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, then the colour dialog's
@@ -33,6 +41,7 @@
 //                  targets and ends (run by ./bench).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -49,10 +58,12 @@
 #include "kernel/basic/colour.h"
 #include "kernel/basic/home.h"
 #include "kernel/class/classinit.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
@@ -60,6 +71,8 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/filecmd.h"
@@ -69,6 +82,7 @@
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/io.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/basic/hash.h"
 #include "kernel/item/item.h"
 #include "kernel/custom/surface/surface.h"
@@ -464,6 +478,78 @@ void ShowWallPage()
     TestUpdateStep();
 }
 
+constexpr const char* kDrawPkgName = "StdCommonDraw";
+
+bool IsDrawShape(const Snapper* obj)
+{
+    const char* pkg = obj && obj->klass ? GetObjPkgName(obj) : nullptr;
+    return pkg && std::strcmp(pkg, kDrawPkgName) == 0;
+}
+
+void MarkDrawShape(Snapper* obj, PointValue)
+{
+    if (!IsFullyAlive(obj) || !IsDropped(obj) || !IsInView(obj) || IsMarked(obj)) return;
+    if (IsDrawShape(obj)) MarkSnapper(obj, 0);
+}
+
+const char* HungOn(Snapper* line, EnumSym end)
+{
+    Snap* snap = FindSnap(line, end);
+    Snapper* other = snap ? GetSnapConnect(line, snap) : nullptr;
+    return other && other->klass ? ObjClass(other)->name : "-";
+}
+
+void WriteDrawReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\draw-shapes.txt";
+    FILE* out = view ? std::fopen(path.c_str(), "w") : nullptr;
+    if (!out) return;
+    auto at = [view](Snapper* obj, double x, double y) {
+        return ModelToScreen(view, TransformObjPos(obj, MakePoint(x, y)));
+    };
+    for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!IsDrawShape(obj) || !IsFullyAlive(obj)) continue;
+        const char* name = ObjClass(obj)->name;
+        const double width = GetRealPropOrZero(obj, &zcs::width);
+        if (std::strcmp(name, "Line") == 0) {
+            const PointValue a = at(obj, 0, 0), b = at(obj, width, 0);
+            std::fprintf(out, "%s %.2f %.2f %.2f %.2f %s %s\n", name, a.x, a.y, b.x, b.y,
+                         HungOn(obj, &zn::left), HungOn(obj, &zn::right));
+        } else if (std::strcmp(name, "Circle") == 0) {
+            const PointValue c = at(obj, width / 2, 0), left = at(obj, 0, 0);
+            std::fprintf(out, "%s %.2f %.2f %.2f\n", name, c.x, c.y,
+                         std::hypot(c.x - left.x, c.y - left.y));
+        }
+    }
+    std::fclose(out);
+}
+
+// zrplan draw: the drawing page shown in place of the test package's.
+void ShowDrawPage()
+{
+    if (!ZrHasArgument("draw")) return;
+    PutSelectHook(&MarkDrawShape);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteDrawReport);
+    SelectToolboxPkg(kDrawPkgName);
+    ShowPkgToolbox(kDrawPkgName);
+    TestUpdateStep();
+    View* view = GetCurToolboxView();
+    std::string path = std::string(GetUserDataDir()) + "\\draw-entries.txt";
+    FILE* out = view ? std::fopen(path.c_str(), "w") : nullptr;
+    if (!out) return;
+    for (const char* className : {"Line", "Rect", "Circle"}) {
+        Snapper* entry = GetToolboxSelectObj(kDrawPkgName, className);
+        if (!entry) continue;
+        const RectValue box = GetObjBoundBox(entry);
+        const PointValue at =
+            ModelToScreen(view, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
+        std::fprintf(out, "%s %d %d\n", className, static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    std::fclose(out);
+}
+
 void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
@@ -474,6 +560,7 @@ void Start()
     PlaceText();
     WriteStdEntries();
     ShowWallPage();
+    ShowDrawPage();
     RunBenchAndQuit();
 }
 

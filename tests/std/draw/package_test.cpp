@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +125,26 @@ TEST_F(DrawPackage, PanelColumnWidthsAreNumbers)
         EXPECT_GT(gap, 0);
         EXPECT_GE(value, 3.0);  // a label and a value such as "100.00 m"
     }
+}
+
+// Each label of those panels is a text of the shipped file, in English and in German: a key
+// without its text shows as the key itself.
+TEST(DrawResources, EveryPanelLabelHasItsTextInEnglishAndGerman)
+{
+    std::ifstream in(std::string(ZR_SHIPPED_HOME) + "/std/res/draw/zr.res");
+    ASSERT_TRUE(in.good());
+    const std::regex entry(R"re(^(\w+)\s+:default\s+"[^"]*"\s+:german\s+"[^"]*"\s*$)re");
+    std::set<std::string> both;
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, entry)) both.insert(m[1]);
+    }
+    for (const char* key :
+         {"LineStretchX", "LineStretchY", "LineStretchLength", "LineStretchAngle",
+          "LineStretchAngleUnit", "RectStretchW", "RectStretchH", "CircleStretchR",
+          "CircleStretchD", "ArcStretchR", "ArcStretchDiff", "ArcAngleUnit", "Arc2StretchR1",
+          "Arc2StretchR2", "Arc2StretchDiff", "Arc2AngleUnit"})
+        EXPECT_TRUE(both.count(key)) << key;
 }
 
 TEST_F(DrawPackage, ShapesOfVersion200GetTheirOldAttributesConverted)

@@ -7,6 +7,7 @@
 #include "kernel/core/layer.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
 #include "kernel/custom/snaptools.h"
@@ -30,6 +31,8 @@ void Press(Snap* h, PointValue p)
 {
     if (!Stretching()) return Basic(GetBasicSnapClass(), kSnapBeginStretch, h, p);
     Snapper* o = h->obj;
+    // The group drag calls no stretch start of the shape: undo keeps its size from here.
+    UndoChangeObj(o);
     BeginAnimationConnected(o, MakePoint(0, 0), o->rot);
     PutRealProp(o, &zcs::widthSave, GetRealPropOrZero(o, &zcs::width));
     PutRealProp(o, &zcs::heightSave, GetRealPropOrZero(o, &zcs::height));
