@@ -227,7 +227,8 @@ TEST_F(LoopProbeTest, StackDumpWithDebugModeListsTheFrames)
                                sandbox_.Dir() + "\\zr.pdb");
 
     Start({"dev", "dumptest"});
-    EXPECT_EQ(harness::CloseAndWait(run_.process, run_.window), 0u);
+    // Reading the symbol file for the frames takes Wine's dbghelp a while on a busy machine.
+    EXPECT_EQ(harness::CloseAndWait(run_.process, run_.window, 180000), 0u);
     RegCloseKey(key);
     RegDeleteKeyA(HKEY_CURRENT_USER, (programKey + "\\DebugMode").c_str());
     RegDeleteKeyA(HKEY_CURRENT_USER, programKey.c_str());

@@ -85,9 +85,13 @@ protected:
                     p.pixels[size_t(y) * p.width + x] = 0;
             return p;
         };
-        harness::Capture c = harness::CaptureWhen(drawing_, [&](const harness::Capture& p) {
-            return whole(planner::ColourBlocks(visible(p), kBoxColour)).size() == count;
-        });
+        // A busy machine may take seconds to paint a freshly started drawing.
+        harness::Capture c = harness::CaptureWhen(
+            drawing_,
+            [&](const harness::Capture& p) {
+                return whole(planner::ColourBlocks(visible(p), kBoxColour)).size() == count;
+            },
+            20000);
         if (shot) *shot = c;
         return whole(planner::ColourBlocks(visible(c), kBoxColour));
     }

@@ -1,8 +1,21 @@
 #!/bin/sh
 # Checks that each lads.dll given exports exactly the names of lads.def (no more, no fewer, no
-# decoration) and is built for its machine: exports_check.sh DEF MACHINE DLL [MACHINE DLL ...]
-# with MACHINE i386 or x86-64 as objdump names it.
+# decoration) and is built for its machine:
+#   exports_check.sh [--after LOG] DEF MACHINE DLL [MACHINE DLL ...]
+# with MACHINE i386 or x86-64 as objdump names it. ./test builds the i686 program beside the
+# tests, so its DLL may still be linking: with --after, the check first waits until that build's
+# log says it ended (a log that is not there means no such build runs).
 set -u
+if [ "$1" = "--after" ]; then
+  log=$2
+  shift 2
+  waited=0
+  while [ -f "$log" ] && ! grep -q -e 'the i686 build is done' -e '==> FAILED' "$log"; do
+    [ "$waited" -lt 2700 ] || { echo "the i686 build did not end within 45 minutes ($log)"; exit 1; }
+    sleep 5
+    waited=$((waited + 5))
+  done
+fi
 def=$1
 shift
 want=$(mktemp)
