@@ -1,6 +1,7 @@
-// Waits for the tests' default printer. Under Wine each process that starts rebuilds the printer
-// list from the tests' CUPS queue; when that daemon is slow to answer (many Wine processes start
-// at once), the list is briefly empty and a job opened then finds no default printer.
+// Waits for the tests' default printer. Under Wine a process that loads the spooler rebuilds the
+// printer list from the tests' CUPS queue; a test program that does not load it itself finds no
+// printer in a new prefix unless another process happened to, and when the daemon is slow to
+// answer (many Wine processes start at once) the list is briefly empty.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,9 @@ inline bool WaitForTestPrinter(DWORD timeoutMs = 30000)
 {
     const ULONGLONG until = GetTickCount64() + timeoutMs;
     for (;;) {
+        // Loading the spooler afresh makes it ask CUPS again; it stays loaded once the list holds
+        // the default.
+        HMODULE spooler = LoadLibraryA("winspool.drv");
         // The default as the print code reads it: "device,driver,port".
         char line[256] = "";
         GetProfileStringA("windows", "device", "", line, sizeof line);
@@ -28,6 +32,7 @@ inline bool WaitForTestPrinter(DWORD timeoutMs = 30000)
                 return true;
             }
         }
+        if (spooler) FreeLibrary(spooler);
         if (GetTickCount64() >= until)
             return false;
         Sleep(200);
