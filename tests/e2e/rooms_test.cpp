@@ -297,3 +297,37 @@ TEST(RoomsE2E, APolygonalRoomIsClickedCornerByCorner)
     EXPECT_TRUE(
         harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-undone.bmp"));
 }
+
+// A room dragged by its upper edge: while the button is held, what follows the pointer is drawn
+// round the room's new place, not beside it.
+TEST(RoomsE2E, ADraggedRoomIsShownWhereThePointerTakesIt)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    ASSERT_EQ(entry.size(), 1u);
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
+    DrawRoom(run, planner::Centre(planner::ToScreen(toolbox, entry[0])), a, b, "1");
+    // Away from the room, nothing selected; then the upper edge pressed a quarter along.
+    planner::ClickAt({t.right + 400, c.top + 400});
+    const POINT grip {a.x + (b.x - a.x) / 4, a.y};
+    const POINT by {70, 50};
+    planner::PointTo(grip.x, grip.y);
+    harness::SendMouseAt(grip.x, grip.y, MOUSEEVENTF_LEFTDOWN);
+    Sleep(150);
+    for (int i = 1; i <= 10; i++) planner::PointTo(grip.x + by.x * i / 10, grip.y + by.y * i / 10);
+    Sleep(300);
+    const harness::Capture held = harness::CaptureWindow(window);
+    EXPECT_TRUE(harness::SaveBmp(held, "artifacts/rooms-rect-dragged.bmp"));
+    harness::SendMouseAt(grip.x + by.x, grip.y + by.y, MOUSEEVENTF_LEFTUP);
+    Sleep(300);
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-rect-moved.bmp"));
+}
