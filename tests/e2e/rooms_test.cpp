@@ -298,9 +298,10 @@ TEST(RoomsE2E, APolygonalRoomIsClickedCornerByCorner)
         harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-undone.bmp"));
 }
 
-// A room dragged by its upper edge: while the button is held, what follows the pointer is drawn
-// round the room's new place, not beside it.
-TEST(RoomsE2E, ADraggedRoomIsShownWhereThePointerTakesIt)
+// A room dragged by its lower edge and let go stays selected, its label lit: the label is drawn
+// once, with no copy of its box beside it (the strips right of and below the box stay white but
+// for the room's outline crossing them).
+TEST(RoomsE2E, ADraggedRoomsLitLabelIsDrawnOnce)
 {
     MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
     ASSERT_TRUE(run.Ready());
@@ -316,18 +317,31 @@ TEST(RoomsE2E, ADraggedRoomIsShownWhereThePointerTakesIt)
     GetWindowRect(run.Canvas(), &c);
     const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
     DrawRoom(run, planner::Centre(planner::ToScreen(toolbox, entry[0])), a, b, "1");
-    // Away from the room, nothing selected; then the upper edge pressed a quarter along.
-    planner::ClickAt({t.right + 400, c.top + 400});
-    const POINT grip {a.x + (b.x - a.x) / 4, a.y};
+    // The new room's label, unlit; the room follows the pointer, so its label will be that much
+    // further.
+    const std::vector<RECT> labels =
+        LabelsWhen(window, toolbox, [](const std::vector<RECT>& l) { return l.size() == 1; });
+    ASSERT_EQ(labels.size(), 1u);
+    const POINT grip {a.x + 3 * (b.x - a.x) / 4, b.y};
     const POINT by {70, 50};
-    planner::PointTo(grip.x, grip.y);
-    harness::SendMouseAt(grip.x, grip.y, MOUSEEVENTF_LEFTDOWN);
-    Sleep(150);
-    for (int i = 1; i <= 10; i++) planner::PointTo(grip.x + by.x * i / 10, grip.y + by.y * i / 10);
-    Sleep(300);
-    const harness::Capture held = harness::CaptureWindow(window);
-    EXPECT_TRUE(harness::SaveBmp(held, "artifacts/rooms-rect-dragged.bmp"));
-    harness::SendMouseAt(grip.x + by.x, grip.y + by.y, MOUSEEVENTF_LEFTUP);
-    Sleep(300);
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-rect-moved.bmp"));
+    planner::DragFromTo(grip, {grip.x + by.x, grip.y + by.y});
+    RECT l = labels[0];
+    OffsetRect(&l, by.x, by.y);
+    const harness::Capture lit = harness::CaptureWhen(window, [&](const harness::Capture& c) {
+        return harness::NearColour(c.At((l.left + l.right) / 2, l.bottom - 3), kOutline);
+    });
+    EXPECT_TRUE(harness::SaveBmp(lit, "artifacts/rooms-rect-dragged-lit.bmp"));
+    for (int x : {l.left + 2, (l.left + l.right) / 2, l.right - 2})
+        ASSERT_TRUE(harness::NearColour(lit.At(x, l.bottom - 3), kOutline))
+            << "the dragged room's label is not lit where expected, at " << x;
+    const auto inked = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; y++)
+            for (int x = left; x < right; x++) n += lit.At(x, y) != 0xFFFFFF;
+        return n;
+    };
+    const int right = inked(l.right + 3, l.top + 12, l.right + 9, l.bottom);
+    const int below = inked(l.left + 12, l.bottom + 3, l.right, l.bottom + 9);
+    EXPECT_LT(right, 2 * 6 + 6) << "a copy of the label beside it";
+    EXPECT_LT(below, 2 * 6 + 6) << "a copy of the label below it";
 }

@@ -99,9 +99,9 @@ Graph* LabelGraph(Snapper* label, const RoomLines& lines, const RoomLinesBox& m,
     EndGPath(path, 1);
     SetGraphFillColorIndex(path, !printing && highlighted ? 21 : 13);
     if (!printing) {
-        const RectValue local = GetObjLocalBox(label);
-        const PointValue centre = AddPoint(label->p, GetRectCenter(local));
-        const PointValue anchor = Anchor(label, centre);
+        // From the middle of the box: the bound box holds the last leader and would pull the
+        // anchor back to the corner it reached before.
+        const PointValue anchor = Anchor(label, AddPoint(label->p, GetRectCenter(box)));
         const PointValue corner = NearestCorner(box, anchor);
         Graph* leader = AddGVector(graph, corner.x, corner.y, anchor.x, anchor.y, &gd::None);
         SetGraphLineType(leader, 2);
@@ -125,9 +125,10 @@ Graph* LabelGraph(Snapper* label, const RoomLines& lines, const RoomLinesBox& m,
 
 void LabelReshape(Snapper* label) { ReshapeAreaRoomLabel(label); }
 
+// A label shows its highlight by its fill alone: the kernel's highlight, a copy of the object
+// drawn 0.1 to the lower right, doubled the label's box.
 int32_t LabelHighlight(Snapper* label, int32_t on)
 {
-    if (auto parent = ParentSlot<int32_t (*)(Snapper*, int32_t)>(kStdHighlight)) parent(label, on);
     if ((GetPropOrNil(label, &StdCommonProp::Highlighted) != 0) == (on != 0)) return 0;
     PutProp(label, &StdCommonProp::Highlighted, on ? 1 : 0);
     Snapper* room = Owner(label);
@@ -333,8 +334,6 @@ void ReshapeAreaRoomLabel(Snapper* label)
     PutObjGraphs(label, LabelGraph(label, lines, m, box), second);
     PutSnapPos2(label, &StdCommonZname::InvisibleConnect,
                 GetPointPropOrZero(label, &StdCommonProp::TextFieldPoint));
-    if (!IsAnimating(label))
-        PutObjHighlight(label, GetPropOrNil(label, &StdCommonProp::Highlighted) != 0);
     InvalidateBoundBox(label);
 }
 
