@@ -345,3 +345,48 @@ TEST(RoomsE2E, ADraggedRoomsLitLabelIsDrawnOnce)
     EXPECT_LT(right, 2 * 6 + 6) << "a copy of the label beside it";
     EXPECT_LT(below, 2 * 6 + 6) << "a copy of the label below it";
 }
+
+// A label dragged away by its box goes alone: the room stays where it was drawn.
+TEST(RoomsE2E, ALabelDraggedAwayLeavesItsRoomWhereItIs)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    ASSERT_EQ(entry.size(), 1u);
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
+    DrawRoom(run, planner::Centre(planner::ToScreen(toolbox, entry[0])), a, b, "1");
+    const std::vector<RECT> labels =
+        LabelsWhen(window, toolbox, [](const std::vector<RECT>& l) { return l.size() == 1; });
+    ASSERT_EQ(labels.size(), 1u);
+    RECT w {};
+    GetWindowRect(window, &w);
+    const RECT l = labels[0];
+    // By the box's left part, away from its button.
+    const POINT grip {w.left + l.left + 6, w.top + (l.top + l.bottom) / 2};
+    const int by = 260;
+    planner::DragFromTo(grip, {grip.x + by, grip.y});
+    // The label, lit or not, that far to the right; the room's outline where it was.
+    bool moved = false, stayed = false;
+    WaitUntil([&] {
+        moved = stayed = false;
+        for (unsigned colour : {kLabel, kOutline})
+            for (const RECT& r : BlocksRightOf(window, toolbox, colour)) {
+                moved |= std::abs(r.left - (l.left + by)) <= 3 &&
+                         std::abs((r.right - r.left) - (l.right - l.left)) <= 3;
+                stayed |= colour == kOutline && Covers(window, r, a, b);
+            }
+        return moved && stayed;
+    });
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-label-dragged.bmp"));
+    EXPECT_TRUE(moved) << "the label did not follow the pointer";
+    EXPECT_TRUE(stayed) << "the room went with its label";
+}
