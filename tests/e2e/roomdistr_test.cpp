@@ -557,3 +557,31 @@ TEST_F(RoomDistributionE2E, ABoxBelongsToTheRoomItLiesInUntilDraggedOut)
         if (r.className == "TestBox") boxRoom = r.room;
     EXPECT_EQ(boxRoom, "-");
 }
+
+// A marker chosen with a click in its box opens its Room dialog again on Enter.
+TEST_F(RoomDistributionE2E, EnterOnAChosenMarkerOpensItsDialog)
+{
+    ASSERT_TRUE(Start({"boxes", "entries", "report"}));
+    const std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("Room"), 1u) << "the page offers no room marker";
+    const std::vector<RECT> boxes = Boxes(2);
+    ASSERT_EQ(boxes.size(), 2u);
+    const POINT at {(boxes[0].left + boxes[1].right) / 2, boxes[0].bottom + 150};
+    SetForegroundWindow(window_);
+    planner::ClickAt(entries.at("Room"));
+    planner::PointTo(at.x - 20, at.y - 20);
+    planner::ClickAt(at);
+    HWND dialog = WaitForPopup("Room");
+    ASSERT_NE(dialog, nullptr) << "the Room dialog did not open on the new marker";
+    ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    harness::PostKey(drawing_, VK_ESCAPE);
+    Sleep(300);
+    planner::ClickAt({at.x + 12, at.y + 6});
+    harness::PostKey(drawing_, VK_RETURN);
+    dialog = WaitForPopup("Room");
+    Keep("marker-enter");
+    EXPECT_NE(dialog, nullptr) << "Enter did not open the marker's dialog";
+    if (dialog) harness::ClickButton(dialog, "Cancel");
+    CloseUnsavedAndReport();
+}
