@@ -390,3 +390,42 @@ TEST(RoomsE2E, ALabelDraggedAwayLeavesItsRoomWhereItIs)
     EXPECT_TRUE(moved) << "the label did not follow the pointer";
     EXPECT_TRUE(stayed) << "the room went with its label";
 }
+
+// While a new room's far corner follows the pointer, a yellow panel beside it shows its length
+// and width; the panel goes when the room is let go.
+TEST(RoomsE2E, ARoomBeingDrawnShowsItsSizeInAPanel)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    ASSERT_EQ(entry.size(), 1u);
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
+    // The panel's colour (numbered colour 10), wider than any handle of that colour.
+    constexpr unsigned kPanel = 0xFFD000;
+    const auto panels = [&] {
+        size_t n = 0;
+        for (const RECT& r : BlocksRightOf(window, toolbox, kPanel)) n += r.right - r.left > 80;
+        return n;
+    };
+    planner::ClickAt(planner::Centre(planner::ToScreen(toolbox, entry[0])));
+    planner::PointTo(a.x, a.y);
+    harness::SendMouseAt(a.x, a.y, MOUSEEVENTF_LEFTDOWN);
+    Sleep(150);
+    for (int i = 1; i <= 10; i++)
+        planner::PointTo(a.x + (b.x - a.x) * i / 10, a.y + (b.y - a.y) * i / 10);
+    EXPECT_TRUE(WaitUntil([&] { return panels() == 1; })) << "no panel while the room is drawn";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-rect-panel.bmp"));
+    harness::SendMouseAt(b.x, b.y, MOUSEEVENTF_LEFTUP);
+    HWND dialog = WaitForPopup("Room");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return panels() == 0; })) << "the panel stayed";
+}
