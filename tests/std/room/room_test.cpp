@@ -795,9 +795,9 @@ TEST_F(Rooms, ALabelDraggedAwayKeepsItsPointOnTheRoomsCorner)
     EXPECT_EQ(HasProp(label, &StdCommonProp::TextSnapSavePos), 0);
 }
 
-// What follows the pointer is the box alone: a marker's box, and a label's box with its leader to
+// What follows the pointer spans the box: a marker's box, and a label's box with its leader to
 // the room's corner nearest to it.
-TEST_F(Rooms, DragShapesAreTheBoxesWithoutTheirTexts)
+TEST_F(Rooms, DragShapesSpanTheBoxAndTheLeader)
 {
     auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
     ASSERT_NE(markerClass, nullptr);
