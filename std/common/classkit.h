@@ -26,7 +26,7 @@ enum StdSlot : int32_t {
     kStdBeginAnimation = 65, kStdEndAnimation = 66, kStdBeginStretchAnimation = 67,
     kStdInDeadPool = 76, kStdBeginDisplay = 90, kStdStretchBreakObj = 102,
     kStdStretchMendObj = 103, kStdHighlight = 108, kStdPaste = 116, kStdAllowRot = 168,
-    kStdScaled = 192, kStdGetRef3DPos = 129, kStdGetRefParts = 169,
+    kStdScaled = 192, kStdKey = 78, kStdGetRef3DPos = 129, kStdGetRefParts = 169,
 };
 // clang-format on
 

@@ -470,3 +470,118 @@ TEST_F(RoomDistributionE2E, ARoomCountedThreeTimesAndAnAlternativeRoomPriceTheir
     const std::string prefs = harness::ReadTextFile(sandbox_.UserDataDir() + "\\roomprefs.txt");
     EXPECT_NE(prefs.find("RoomLev3 Workstation"), std::string::npos) << prefs;
 }
+
+// Grouping from the Room dialog: the room drawn round the box is joined to it by a connector
+// (Ungroup comes alive), and Ungroup takes the connector off the room again (Ungroup goes grey);
+// the connector itself stays in the drawing.
+TEST_F(RoomDistributionE2E, TheRoomDialogGroupsARoomWithItsBoxAndUngroupsIt)
+{
+    ASSERT_TRUE(Start({"boxes", "entries", "report"},
+                      mainwin::Record("StdCommon", "RoomAutoNr3", "1") + "\r\n"));
+    const std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("RectRoom"), 1u) << "the page offers no rectangular room";
+    const std::vector<RECT> boxes = Boxes(2);
+    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_TRUE(DrawRoomRound(entries.at("RectRoom"), boxes[0], [&](HWND dialog) {
+        HWND group = harness::VisibleWithText(dialog, "Button", "Group");
+        HWND ungroup = harness::VisibleWithText(dialog, "Button", "Ungroup");
+        ASSERT_NE(group, nullptr);
+        ASSERT_NE(ungroup, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(group) != FALSE; }, 3000))
+            << "Group is greyed for a room with a box";
+        EXPECT_FALSE(IsWindowEnabled(ungroup)) << "a new room is grouped with nothing";
+        harness::MouseClickCentre(group);
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(ungroup) != FALSE; }))
+            << "Group joined nothing to the room";
+        Keep("grouped");
+        harness::MouseClickCentre(ungroup);
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(ungroup) == FALSE; }))
+            << "Ungroup left the room joined";
+        Keep("ungrouped");
+        HWND number = FieldRightOf(dialog, "3. Room");
+        ASSERT_NE(number, nullptr);
+        Retype(number, "4");
+    }));
+    int connectors = 0;
+    std::string boxRoom;
+    for (const RoomOf& r : CloseUnsavedAndReport()) {
+        if (r.className == "Connector") connectors++;
+        if (r.className == "TestBox") boxRoom = r.room;
+    }
+    EXPECT_EQ(connectors, 1) << "one connector for the room's one group of boxes";
+    EXPECT_EQ(boxRoom, "4");
+}
+
+// A box belongs to the room it lies in: selected, it lights its room's label (numbered colour
+// 21 rather than 13); dragged out of the room, it belongs to none, and selecting it leaves the
+// label unlit.
+TEST_F(RoomDistributionE2E, ABoxBelongsToTheRoomItLiesInUntilDraggedOut)
+{
+    ASSERT_TRUE(Start({"boxes", "entries", "report"},
+                      mainwin::Record("StdCommon", "RoomAutoNr3", "1") + "\r\n"));
+    const std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("RectRoom"), 1u) << "the page offers no rectangular room";
+    const std::vector<RECT> boxes = Boxes(2);
+    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_TRUE(DrawRoomRound(entries.at("RectRoom"), boxes[0], [&](HWND dialog) {
+        HWND number = FieldRightOf(dialog, "3. Room");
+        ASSERT_NE(number, nullptr);
+        Retype(number, "6");
+    }));
+    constexpr unsigned kUnlit = 0xDCDCDC;
+    const auto labels = [&](unsigned colour) {
+        harness::Capture c = harness::CaptureWindow(drawing_);
+        for (int y = 0; y < c.height; y++)
+            for (int x = 0; x < std::min(hidden_, c.width); x++)
+                c.pixels[size_t(y) * c.width + x] = 0;
+        return planner::ColourBlocks(c, colour).size();
+    };
+    const POINT away {area_.right - 40, area_.bottom - 40};
+    const POINT box = planner::Centre(boxes[0]);
+    planner::ClickAt(away);
+    EXPECT_TRUE(WaitUntil([&] { return labels(kUnlit) == 1; }))
+        << "the label is lit with nothing selected";
+    planner::ClickAt(box);
+    EXPECT_TRUE(WaitUntil([&] { return labels(kUnlit) == 0; })) << "the box did not light its room";
+    Keep("member-selected");
+
+    const POINT out {box.x, std::min<LONG>(box.y + 220, area_.bottom - 60)};
+    planner::DragFromTo(box, out);
+    planner::ClickAt(away);
+    planner::ClickAt(out);
+    Sleep(300);
+    EXPECT_EQ(labels(kUnlit), 1u) << "the box dragged out still lights the room";
+    Keep("member-dragged-out");
+    std::string boxRoom = "(not reported)";
+    for (const RoomOf& r : CloseUnsavedAndReport())
+        if (r.className == "TestBox") boxRoom = r.room;
+    EXPECT_EQ(boxRoom, "-");
+}
+
+// A marker chosen with a click in its box opens its Room dialog again on Enter.
+TEST_F(RoomDistributionE2E, EnterOnAChosenMarkerOpensItsDialog)
+{
+    ASSERT_TRUE(Start({"boxes", "entries", "report"}));
+    const std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("Room"), 1u) << "the page offers no room marker";
+    const std::vector<RECT> boxes = Boxes(2);
+    ASSERT_EQ(boxes.size(), 2u);
+    const POINT at {(boxes[0].left + boxes[1].right) / 2, boxes[0].bottom + 150};
+    SetForegroundWindow(window_);
+    planner::ClickAt(entries.at("Room"));
+    planner::PointTo(at.x - 20, at.y - 20);
+    planner::ClickAt(at);
+    HWND dialog = WaitForPopup("Room");
+    ASSERT_NE(dialog, nullptr) << "the Room dialog did not open on the new marker";
+    ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    harness::PostKey(drawing_, VK_ESCAPE);
+    Sleep(300);
+    planner::ClickAt({at.x + 12, at.y + 6});
+    harness::PostKey(drawing_, VK_RETURN);
+    dialog = WaitForPopup("Room");
+    Keep("marker-enter");
+    EXPECT_NE(dialog, nullptr) << "Enter did not open the marker's dialog";
+    if (dialog) harness::ClickButton(dialog, "Cancel");
+    CloseUnsavedAndReport();
+}

@@ -297,3 +297,135 @@ TEST(RoomsE2E, APolygonalRoomIsClickedCornerByCorner)
     EXPECT_TRUE(
         harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-undone.bmp"));
 }
+
+// A room dragged by its lower edge and let go stays selected, its label lit: the label is drawn
+// once, with no copy of its box beside it (the strips right of and below the box stay white but
+// for the room's outline crossing them).
+TEST(RoomsE2E, ADraggedRoomsLitLabelIsDrawnOnce)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    ASSERT_EQ(entry.size(), 1u);
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
+    DrawRoom(run, planner::Centre(planner::ToScreen(toolbox, entry[0])), a, b, "1");
+    // The new room's label, unlit; the room follows the pointer, so its label will be that much
+    // further.
+    const std::vector<RECT> labels =
+        LabelsWhen(window, toolbox, [](const std::vector<RECT>& l) { return l.size() == 1; });
+    ASSERT_EQ(labels.size(), 1u);
+    const POINT grip {a.x + 3 * (b.x - a.x) / 4, b.y};
+    const POINT by {70, 50};
+    planner::DragFromTo(grip, {grip.x + by.x, grip.y + by.y});
+    RECT l = labels[0];
+    OffsetRect(&l, by.x, by.y);
+    const harness::Capture lit = harness::CaptureWhen(window, [&](const harness::Capture& c) {
+        return harness::NearColour(c.At((l.left + l.right) / 2, l.bottom - 3), kOutline);
+    });
+    EXPECT_TRUE(harness::SaveBmp(lit, "artifacts/rooms-rect-dragged-lit.bmp"));
+    for (int x : {l.left + 2, (l.left + l.right) / 2, l.right - 2})
+        ASSERT_TRUE(harness::NearColour(lit.At(x, l.bottom - 3), kOutline))
+            << "the dragged room's label is not lit where expected, at " << x;
+    const auto inked = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; y++)
+            for (int x = left; x < right; x++) n += lit.At(x, y) != 0xFFFFFF;
+        return n;
+    };
+    const int right = inked(l.right + 3, l.top + 12, l.right + 9, l.bottom);
+    const int below = inked(l.left + 12, l.bottom + 3, l.right, l.bottom + 9);
+    EXPECT_LT(right, 2 * 6 + 6) << "a copy of the label beside it";
+    EXPECT_LT(below, 2 * 6 + 6) << "a copy of the label below it";
+}
+
+// A label dragged away by its box goes alone: the room stays where it was drawn.
+TEST(RoomsE2E, ALabelDraggedAwayLeavesItsRoomWhereItIs)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    ASSERT_EQ(entry.size(), 1u);
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
+    DrawRoom(run, planner::Centre(planner::ToScreen(toolbox, entry[0])), a, b, "1");
+    const std::vector<RECT> labels =
+        LabelsWhen(window, toolbox, [](const std::vector<RECT>& l) { return l.size() == 1; });
+    ASSERT_EQ(labels.size(), 1u);
+    RECT w {};
+    GetWindowRect(window, &w);
+    const RECT l = labels[0];
+    // By the box's left part, away from its button.
+    const POINT grip {w.left + l.left + 6, w.top + (l.top + l.bottom) / 2};
+    const int by = 260;
+    planner::DragFromTo(grip, {grip.x + by, grip.y});
+    // The label, lit or not, that far to the right; the room's outline where it was.
+    bool moved = false, stayed = false;
+    WaitUntil([&] {
+        moved = stayed = false;
+        for (unsigned colour : {kLabel, kOutline})
+            for (const RECT& r : BlocksRightOf(window, toolbox, colour)) {
+                moved |= std::abs(r.left - (l.left + by)) <= 3 &&
+                         std::abs((r.right - r.left) - (l.right - l.left)) <= 3;
+                stayed |= colour == kOutline && Covers(window, r, a, b);
+            }
+        return moved && stayed;
+    });
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-label-dragged.bmp"));
+    EXPECT_TRUE(moved) << "the label did not follow the pointer";
+    EXPECT_TRUE(stayed) << "the room went with its label";
+}
+
+// While a new room's far corner follows the pointer, a yellow panel beside it shows its length
+// and width; the panel goes when the room is let go.
+TEST(RoomsE2E, ARoomBeingDrawnShowsItsSizeInAPanel)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    ASSERT_EQ(entry.size(), 1u);
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    const POINT a {t.right + 80, c.top + 120}, b {t.right + 240, c.top + 240};
+    // The panel's colour (numbered colour 10), wider than any handle of that colour.
+    constexpr unsigned kPanel = 0xFFD000;
+    const auto panels = [&] {
+        size_t n = 0;
+        for (const RECT& r : BlocksRightOf(window, toolbox, kPanel)) n += r.right - r.left > 80;
+        return n;
+    };
+    planner::ClickAt(planner::Centre(planner::ToScreen(toolbox, entry[0])));
+    planner::PointTo(a.x, a.y);
+    harness::SendMouseAt(a.x, a.y, MOUSEEVENTF_LEFTDOWN);
+    Sleep(150);
+    for (int i = 1; i <= 10; i++)
+        planner::PointTo(a.x + (b.x - a.x) * i / 10, a.y + (b.y - a.y) * i / 10);
+    EXPECT_TRUE(WaitUntil([&] { return panels() == 1; })) << "no panel while the room is drawn";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-rect-panel.bmp"));
+    harness::SendMouseAt(b.x, b.y, MOUSEEVENTF_LEFTUP);
+    HWND dialog = WaitForPopup("Room");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return panels() == 0; })) << "the panel stayed";
+}

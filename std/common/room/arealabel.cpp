@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
@@ -98,9 +99,9 @@ Graph* LabelGraph(Snapper* label, const RoomLines& lines, const RoomLinesBox& m,
     EndGPath(path, 1);
     SetGraphFillColorIndex(path, !printing && highlighted ? 21 : 13);
     if (!printing) {
-        const RectValue local = GetObjLocalBox(label);
-        const PointValue centre = AddPoint(label->p, GetRectCenter(local));
-        const PointValue anchor = Anchor(label, centre);
+        // From the middle of the box: the bound box holds the last leader and would pull the
+        // anchor back to the corner it reached before.
+        const PointValue anchor = Anchor(label, AddPoint(label->p, GetRectCenter(box)));
         const PointValue corner = NearestCorner(box, anchor);
         Graph* leader = AddGVector(graph, corner.x, corner.y, anchor.x, anchor.y, &gd::None);
         SetGraphLineType(leader, 2);
@@ -124,9 +125,10 @@ Graph* LabelGraph(Snapper* label, const RoomLines& lines, const RoomLinesBox& m,
 
 void LabelReshape(Snapper* label) { ReshapeAreaRoomLabel(label); }
 
+// A label shows its highlight by its fill alone: the kernel's highlight, a copy of the object
+// drawn 0.1 to the lower right, doubled the label's box.
 int32_t LabelHighlight(Snapper* label, int32_t on)
 {
-    if (auto parent = ParentSlot<int32_t (*)(Snapper*, int32_t)>(kStdHighlight)) parent(label, on);
     if ((GetPropOrNil(label, &StdCommonProp::Highlighted) != 0) == (on != 0)) return 0;
     PutProp(label, &StdCommonProp::Highlighted, on ? 1 : 0);
     Snapper* room = Owner(label);
@@ -163,6 +165,106 @@ void LabelDragRelease(Snapper* label, PointValue p)
     ParentSlot<void (*)(Snapper*, PointValue)>(kStdDragRelease)(label, p);
 }
 
+// Dragged away from its room, the label keeps its snap on the room's corner: the snap's
+// drawing point is held from the start of the drag and taken into the moved label's coordinates.
+bool HoldsSnapPoint(const Snapper* label)
+{
+    return HasProp(label, &StdCommonProp::TextSnapSavePos) != 0;
+}
+
+void FollowHeldSnapPoint(Snapper* label)
+{
+    const PointValue held = GetPointPropOrZero(label, &StdCommonProp::TextSnapSavePos);
+    const PointValue local = InverseTransformObjPos(label, held);
+    PutPointProp(label, &StdCommonProp::TextFieldPoint, local.x, local.y);
+    ReshapeAreaRoomLabel(label);
+}
+
+void LabelBeginAnimation(Snapper* label, PointValue offset)
+{
+    if (!HoldsSnapPoint(label)) {
+        const PointValue at =
+            TransformObjPos(label, GetPointPropOrZero(label, &StdCommonProp::TextFieldPoint));
+        PutPointProp(label, &StdCommonProp::TextSnapSavePos, at.x, at.y);
+        BreakSnapNameConnect(label, &StdCommonZname::InvisibleConnect);
+    }
+    if (auto parent = ParentSlot<void (*)(Snapper*, PointValue)>(kStdBeginAnimation))
+        parent(label, offset);
+}
+
+void LabelDrag(Snapper* label, PointValue p)
+{
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdDrag)(label, p);
+    if (HoldsSnapPoint(label)) FollowHeldSnapPoint(label);
+}
+
+void LabelEndAnimation(Snapper* label, PointValue moved, double turned)
+{
+    auto parent = ParentSlot<void (*)(Snapper*, PointValue, double)>(kStdEndAnimation);
+    if (!HoldsSnapPoint(label)) {
+        if (parent) parent(label, moved, turned);
+        return;
+    }
+    FollowHeldSnapPoint(label);
+    RemovePropIfAny(label, &StdCommonProp::TextSnapSavePos);
+    // The label moved alone: its room, held by a broken connection, does not follow it.
+    if (parent) parent(label, MakePoint(0, 0), turned);
+    MendSnapNameConnect(label, &StdCommonZname::InvisibleConnect);
+}
+
+void LabelDrop(Snapper* label, PointValue p)
+{
+    const bool first = !IsDropped(label);
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdDrop)(label, p);
+    if (!first) return;
+    const PointValue at = GetSnapPos(label, &StdCommonZname::InvisibleConnect);
+    PutPointProp(label, &StdCommonProp::TextFieldPoint, at.x, at.y);
+}
+
+// What follows the pointer: the box and the leader, without the texts.
+Graph* LabelAnimateShape(Snapper* label)
+{
+    const RectValue box = GetAreaRoomLabelBox(label);
+    Graph* graph = NewGraph();
+    Graph* path = AddGPath(graph, box.x, box.y, 0, &gd::None);
+    GPathMoveToXY(path, 0, 0);
+    GPathLineToXY(path, 0, box.height);
+    GPathLineToXY(path, box.width, box.height);
+    GPathLineToXY(path, box.width, 0);
+    EndGPath(path, 1);
+    const PointValue anchor = Anchor(label, AddPoint(label->p, GetRectCenter(box)));
+    const PointValue corner = NearestCorner(box, anchor);
+    Graph* leader = AddGVector(graph, corner.x, corner.y, anchor.x, anchor.y, &gd::None);
+    SetGraphLineType(leader, 2);
+    SetGraphLineWidth(leader, 18);
+    return graph;
+}
+
+void LabelShowMessage(Snapper* label)
+{
+    char text[512];
+    GetRoomText(Owner(label), text, sizeof text);
+    if (!IsBlankText(text)) PutStatusText(text);
+}
+
+void LabelRedraw(Snapper* label)
+{
+    RefreshObj(label, [&] { ReshapeAreaRoomLabel(label); });
+}
+
+intptr_t LabelDrawingTypeChanged(Snapper* label)
+{
+    LabelRedraw(label);
+    auto parent = ParentSlot<intptr_t (*)(Snapper*)>(kStdDrawingTypeChanged);
+    return parent ? parent(label) : 0;
+}
+
+void LabelScaled(Snapper* label)
+{
+    if (auto parent = ParentSlot<void (*)(Snapper*)>(kStdScaled)) parent(label);
+    LabelRedraw(label);
+}
+
 void NoRoom(Snapper*, Snapper*) { }
 intptr_t NoClearRoom(Snapper*) { return 0; }
 void NoRotation(Snapper*, double* angle, double) { *angle = 0; }
@@ -193,6 +295,16 @@ void LabelStateChange(Snapper* label)
             due = true;
         }
     }
+    // Hidden leader while the room moves or changes size, shown again after.
+    const bool roomMoving = room && IsFullyAlive(room) && IsAnimating(room);
+    const bool visible = GetPropOrNil(label, &StdCommonProp::VisibleLine) != 0;
+    if (roomMoving && visible) {
+        PutProp(label, &StdCommonProp::VisibleLine, 0);
+        due = true;
+    } else if (!visible && room && IsFullyAlive(room) && !roomMoving) {
+        PutProp(label, &StdCommonProp::VisibleLine, 1);
+        due = true;
+    }
     if (due) RefreshObj(label, [&] { ReshapeAreaRoomLabel(label); });
 }
 
@@ -222,8 +334,6 @@ void ReshapeAreaRoomLabel(Snapper* label)
     PutObjGraphs(label, LabelGraph(label, lines, m, box), second);
     PutSnapPos2(label, &StdCommonZname::InvisibleConnect,
                 GetPointPropOrZero(label, &StdCommonProp::TextFieldPoint));
-    if (!IsAnimating(label))
-        PutObjHighlight(label, GetPropOrNil(label, &StdCommonProp::Highlighted) != 0);
     InvalidateBoundBox(label);
 }
 
@@ -238,6 +348,8 @@ Snapper* MakeAreaRoomLabel(Snapper* room)
     PutPointProp(label, &StdCommonProp::TextFieldPoint, 0, 0);
     const PointValue at = TransformAttach(room, &StdCommonZname::InvisibleConnect);
     AutoInsertAtPos(label, at, 0);
+    // Put down, not in hand: the label is dragged away like any placed object.
+    PutProp(label, &zcp::dropped, 1);
     if (Snap* snap = FindSnap(label, &StdCommonZname::InvisibleConnect))
         ConnectSnap(label, room, snap, &zg::dflt);
     PutObjProp(room, &StdCommonProp::TextField, label);
@@ -267,4 +379,12 @@ void InitAreaRoomTextFieldClass()
     SetStdSlot(klass, kStdSelect, &LabelSelect);
     SetStdSlot(klass, kStdRelease, &LabelRelease);
     SetStdSlot(klass, kStdDragRelease, &LabelDragRelease);
+    SetStdSlot(klass, kStdBeginAnimation, &LabelBeginAnimation);
+    SetStdSlot(klass, kStdDrag, &LabelDrag);
+    SetStdSlot(klass, kStdEndAnimation, &LabelEndAnimation);
+    SetStdSlot(klass, kStdDrop, &LabelDrop);
+    SetStdSlot(klass, kStdAnimateShape, &LabelAnimateShape);
+    SetStdSlot(klass, kStdShowMessage, &LabelShowMessage);
+    SetStdSlot(klass, kStdDrawingTypeChanged, &LabelDrawingTypeChanged);
+    SetStdSlot(klass, kStdScaled, &LabelScaled);
 }

@@ -14,6 +14,7 @@
 #include "kernel/core/snap/stat.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
@@ -136,6 +137,8 @@ void GroupRoomComponents(Snapper* room)
             AddRoomConnector(room, attach);
         }
     }
+    // The connectors were put in as new objects: the room is the selection again, as before.
+    SetSelectObj(room, nullptr);
     HighlightObjectRoom(room);
 }
 

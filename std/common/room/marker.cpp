@@ -15,6 +15,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/core/snap/stat.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
@@ -34,6 +35,8 @@ constexpr double kPi = 3.141592653589793;
 
 Snapper* gHighlighted = nullptr;
 Snapper* gPressed = nullptr;  // the marker whose handle is pressed
+bool gPressedShown = false;   // and the handle shows so: the pointer is on it
+constexpr int32_t kEnterKey = 10;
 
 SnapperClass* Parent() { return GetObjCursorClass(); }
 
@@ -48,13 +51,14 @@ double ViewScale(const Snapper* marker)
     return view ? GetViewZoom(view) : GetGraphTextScreenPixelsPerMeter() / 50;
 }
 
-Graph* MarkerGraph(const RoomLines& lines, const RoomLinesBox& m, RectValue box, int highlighted)
+Graph* MarkerGraph(const RoomLines& lines, const RoomLinesBox& m, RectValue box, int highlighted,
+                   int pressed)
 {
     const bool printing = IsPrinting() || IsDwgExporting();
     Graph* graph = NewGraph();
     Graph* fill = AddGRect(graph, box.x, box.y, box.width, box.height, &gd::Rect);
     SetGraphFillColorIndex(fill, highlighted && !printing ? 21 : 13);
-    AppendGraph(graph, MakeRoomHandleGraph(box.x, box.y, box.width, box.height, 0, printing));
+    AppendGraph(graph, MakeRoomHandleGraph(box.x, box.y, box.width, box.height, pressed, printing));
     double y = 0.012;
     bool any = false;
     for (int i = 0; i < 5; i++) {
@@ -169,23 +173,63 @@ void FollowSelection(Snapper* obj, Snapper*)
     SetHighlightedRoom(IsRoomMarker(room) ? room : nullptr);
 }
 
+// An object that snaps onto a member of a marker joins the marker, and a member pulls in what it
+// snaps onto.
+void JoinMarkerOnSnap(Snapper* obj)
+{
+    Attach* attach = GetAnimateAttach();
+    Snapper* owner = attach ? attach->obj : nullptr;
+    if (!owner || !IsFullyAlive(owner) || !obj || !IsFullyAlive(obj)) return;
+    Snapper* marker = GetObjRoom(owner);
+    Snapper* joining = obj;
+    if (!IsRoomMarker(marker)) {
+        marker = GetObjRoom(obj);
+        joining = owner;
+    }
+    if (!IsRoomMarker(marker)) return;
+    SetGroupRoom(marker, joining);
+    SetHighlightedRoom(marker);
+}
+
 void ForgetDeleted(Snapper* obj)
 {
     if (obj == gHighlighted) gHighlighted = nullptr;
     if (obj == gPressed) gPressed = nullptr;
 }
 
+void ShowHandlePressed(Snapper* marker, bool shown)
+{
+    if (gPressedShown == shown) return;
+    gPressedShown = shown;
+    RefreshObj(marker, [&] { RebuildRoom(marker); });
+}
+
 // A press on the handle holds it pressed; let go on it, the Room dialog opens.
 void MarkerSelect(Snapper* marker, PointValue p)
 {
     gPressed = nullptr;
-    if (IsDropped(marker) && IsRoomHandleHit(marker, p)) gPressed = marker;
+    gPressedShown = false;
+    if (IsDropped(marker) && IsRoomHandleHit(marker, p)) {
+        gPressed = marker;
+        ShowHandlePressed(marker, true);
+    }
     ParentSlot<void (*)(Snapper*, PointValue)>(kStdSelect)(marker, p);
+}
+
+// The held handle shows pressed only while the pointer is on it.
+void MarkerDrag(Snapper* marker, PointValue p)
+{
+    if (gPressed == marker) {
+        ShowHandlePressed(marker, IsRoomHandleHit(marker, p) != 0);
+        return;
+    }
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdDrag)(marker, p);
 }
 
 void MarkerRelease(Snapper* marker, PointValue p)
 {
     if (gPressed == marker) {
+        ShowHandlePressed(marker, false);
         gPressed = nullptr;
         if (IsRoomHandleHit(marker, p)) OpenStdCommonDialog("Room");
     }
@@ -199,6 +243,48 @@ void MarkerDragRelease(Snapper* marker, PointValue p)
         return;
     }
     ParentSlot<void (*)(Snapper*, PointValue)>(kStdDragRelease)(marker, p);
+}
+
+void MarkerDragExit(Snapper* marker, PointValue p)
+{
+    if (gPressed == marker) {
+        MarkerRelease(marker, p);
+        return;
+    }
+    ParentSlot<void (*)(Snapper*, PointValue)>(kStdDragExit)(marker, p);
+}
+
+// Enter on a selected marker opens its dialog.
+void MarkerKey(Snapper* marker, int32_t key, int32_t down, int32_t shift)
+{
+    if (key == kEnterKey && down && !GetAnimation()) {
+        OpenStdCommonDialog("Room");
+        return;
+    }
+    ParentSlot<void (*)(Snapper*, int32_t, int32_t, int32_t)>(kStdKey)(marker, key, down, shift);
+}
+
+// What follows the pointer: the marker's box, without its texts.
+Graph* MarkerAnimateShape(Snapper* marker)
+{
+    const RectValue box = GetGraphBounds(GetObjGraph(marker));
+    Graph* graph = NewGraph();
+    AddGRect(graph, box.x, box.y, box.width, box.height, &gd::None);
+    return graph;
+}
+
+void MarkerScaled(Snapper* marker)
+{
+    ParentSlot<void (*)(Snapper*)>(kStdScaled)(marker);
+    RefreshObj(marker, [&] { RebuildRoom(marker); });
+}
+
+// A loaded drawing keeps the highlighted room only when it is still a marker.
+void MarkerLoaded(Snapper* marker)
+{
+    if (auto parent = ParentSlot<void (*)(Snapper*)>(kStdLoaded)) parent(marker);
+    if (gHighlighted && !(IsAlive(gHighlighted) && IsRoomMarker(gHighlighted)))
+        gHighlighted = nullptr;
 }
 
 // Away from the handle, a double click hands the room out with number tags.
@@ -252,7 +338,10 @@ void RebuildRoom(Snapper* marker)
         MakeRect(m.box.x - 0.1, m.box.y - 0.1, m.box.width + 0.2, m.box.height + 0.2);
     Graph* outline = NewGraph();
     AddGRect(outline, box.x, box.y, box.width, box.height, &gd::None);
-    PutObjGraphs(marker, MarkerGraph(lines, m, box, marker == gHighlighted), outline);
+    PutObjGraphs(
+        marker,
+        MarkerGraph(lines, m, box, marker == gHighlighted, marker == gPressed && gPressedShown),
+        outline);
     MarkerSnaps(marker->snap, box);
     Attach* attaches = MarkerAttaches(marker->attach, box);
     if (!marker->attach) PutObjAttaches(marker, attaches);
@@ -268,7 +357,7 @@ void InitRoomMarkerClass()
     Graph* outline = NewGraph();
     AddGRect(outline, box.x, box.y, box.width, box.height, &gd::None);
     SnapperClass* klass =
-        NewSnapperClass("StdCommon", "Room", Parent(), MarkerGraph(none, m, box, 0), outline);
+        NewSnapperClass("StdCommon", "Room", Parent(), MarkerGraph(none, m, box, 0, 0), outline);
     SetClassOwnGraphs(klass);
     PutProp(klass, &StdCommonProp::RoomQuantity, 1);
     PutProp(klass, &StdCommonProp::UseRoomQuantity, 0);
@@ -279,6 +368,12 @@ void InitRoomMarkerClass()
     SetStdSlot(klass, kStdSelect, &MarkerSelect);
     SetStdSlot(klass, kStdRelease, &MarkerRelease);
     SetStdSlot(klass, kStdDragRelease, &MarkerDragRelease);
+    SetStdSlot(klass, kStdDrag, &MarkerDrag);
+    SetStdSlot(klass, kStdDragExit, &MarkerDragExit);
+    SetStdSlot(klass, kStdKey, &MarkerKey);
+    SetStdSlot(klass, kStdAnimateShape, &MarkerAnimateShape);
+    SetStdSlot(klass, kStdScaled, &MarkerScaled);
+    SetStdSlot(klass, kStdLoaded, &MarkerLoaded);
     SetStdSlot(klass, kStdDrop, &MarkerDrop);
     SetStdSlot(klass, kStdDeleteObj, &MarkerDeleteObj);
     SetStdSlot(klass, kStdToolboxShape, &MarkerToolboxShape);
@@ -288,9 +383,10 @@ void InitRoomMarkerClass()
     SetStdSlot(klass, kStdDrawingTypeChanged, &MarkerReshape);
     SetStdSlot(klass, kStdPasted, &MarkerPasted);
     SetStdSlot(klass, kStdGetContextMenu, &AppendRoomMenuItem);
-    // The object model's delete hooks go with it; the basic class's lists live as long as the
-    // program.
+    // The object model's delete hooks and the stationary snapping's listeners go with it; the
+    // basic class's lists live as long as the program.
     AddDeleteHook(&ForgetDeleted);
+    AddSnapStationaryStartListener(&JoinMarkerOnSnap);
     static bool hooked = false;
     if (hooked) return;
     hooked = true;

@@ -20,10 +20,13 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/display.h"
 #include "std/common/classkit.h"
 #include "std/common/room/arealabel.h"
 #include "std/common/room/components.h"
+#include "std/common/room/grouping.h"
 #include "std/common/room/room.h"
 #include "std/common/room/roompopup.h"
 #include "std/common/stdsyms.h"
@@ -130,7 +133,42 @@ void StatusText(Snapper* room)
     PutStatusText(text);
 }
 
+Snapper* LabelOf(const Snapper* room)
+{
+    auto* label = reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField));
+    return label && IsFullyAlive(label) ? label : nullptr;
+}
+
+void UpdateLabel(Snapper* room)
+{
+    Snapper* label = LabelOf(room);
+    if (auto update = ObjSlot<void (*)(Snapper*)>(label, kStdUpdateStateChange)) update(label);
+}
+
 // ---- Slots ----
+
+// The panel beside a room being drawn: its length and width as the corner follows the pointer.
+int32_t RoomBeginDisplay(Snapper* room)
+{
+    auto text = [](const char* key) { return GetRs("StdCommon", key); };
+    SetDisplayTabs(room, text("RectStretchTabs"));
+    NewDisplayTextField(room, "RectWidth", text("Length"), 1);
+    NewDisplayValueField(room, "RectWidthValue", 0);
+    NewDisplayLine(room);
+    NewDisplayTextField(room, "RectDepth", text("Width"), 1);
+    NewDisplayValueField(room, "RectDepthValue", 0);
+    return 1;
+}
+
+void RoomShowMessage(Snapper* room)
+{
+    if (HasDisplay(room)) {
+        SetDisplayFieldDist(room, "RectWidthValue", Width(room));
+        SetDisplayFieldDist(room, "RectDepthValue", Depth(room));
+        InvalidateDisplay(room);
+    }
+    StatusText(room);
+}
 
 void RoomDrag(Snapper* room, PointValue p)
 {
@@ -144,7 +182,10 @@ void RoomDrag(Snapper* room, PointValue p)
 
 void RoomRelease(Snapper* room, PointValue p)
 {
-    if (gState == 2) gState = 0;
+    if (gState == 2) {
+        gState = 0;
+        DeleteDisplay(room);
+    }
     ParentSlot<void (*)(Snapper*, PointValue)>(kStdRelease)(room, p);
 }
 
@@ -162,7 +203,8 @@ void RoomSelect(Snapper* room, PointValue p)
 {
     if (gState == 1) {
         gState = 2;
-        StatusText(room);
+        NewDisplay(room, p);
+        RoomShowMessage(room);
         return;
     }
     gState = 0;
@@ -199,7 +241,7 @@ void RoomAnimate(Snapper* room, PointValue p)
     PutRealProp(room, &zcs::width, p.x - room->p.x);
     PutRealProp(room, &zcs::depth, p.y - room->p.y);
     ReshapeObj(room);
-    StatusText(room);
+    RoomShowMessage(room);
     Search(room);
 }
 
@@ -214,10 +256,8 @@ void RoomDrop(Snapper* room, PointValue p)
         AddRoomMember(room, room);
         MakeAreaRoomLabel(room);
         OpenStdCommonDialog("Room");
-    } else if (Snapper* label =
-                   reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField))) {
-        auto update = ObjSlot<void (*)(Snapper*)>(label, kStdUpdateStateChange);
-        if (IsFullyAlive(label) && update) update(label);
+    } else {
+        UpdateLabel(room);
     }
     Search(room);
 }
@@ -230,7 +270,33 @@ void RoomPostDelete(Snapper* room)
     ParentSlot<void (*)(Snapper*)>(kStdPostDeleteObj)(room);
 }
 
-intptr_t RoomStretchable(Snapper*, Snap*) { return 1; }
+// A room grouped with its members keeps its size: the connectors hold it.
+intptr_t RoomStretchable(Snapper* room, Snap*) { return IsRoomGrouped(room) ? 0 : 1; }
+
+// While an edge is stretched the label lets go of the room's corner, which may move; the stretch
+// is one undo step with the room's old size.
+void RoomBeginStretch(Snapper* room, PointValue offset, void* stretch)
+{
+    UndoChangeObj(room);
+    if (Snapper* label = LabelOf(room)) {
+        PutProp(label, &StdCommonProp::VisibleLine, 0);
+        BreakSnapNameConnect(label, &StdCommonZname::InvisibleConnect);
+    }
+    if (auto parent = ParentSlot<void (*)(Snapper*, PointValue, void*)>(kStdBeginStretchAnimation))
+        parent(room, offset, stretch);
+}
+
+void RoomEndStretch(Snapper* room, PointValue moved, double turned, void* stretch)
+{
+    if (auto parent =
+            ParentSlot<void (*)(Snapper*, PointValue, double, void*)>(kStdEndStretchAnimation))
+        parent(room, moved, turned, stretch);
+    if (Snapper* label = LabelOf(room)) {
+        MendSnapNameConnect(label, &StdCommonZname::InvisibleConnect);
+        PutProp(label, &StdCommonProp::VisibleLine, 1);
+        UpdateLabel(room);
+    }
+}
 
 void RoomAnimateSize(Snapper* room, PointValue p, int32_t slot)
 {
@@ -280,6 +346,7 @@ void RoomStateChange(Snapper* room)
 {
     ParentSlot<void (*)(Snapper*)>(kStdUpdateStateChange)(room);
     ResetAreaRoomCache();
+    UpdateLabel(room);
 }
 
 void RoomPasted(Snapper* room)
@@ -288,6 +355,14 @@ void RoomPasted(Snapper* room)
     PutProp(room, &zp::AltNr, GetNextAltNr(room));
     AddRoomMember(room, room);
     ReshapeRectRoom(room);
+    if (Snapper* label = LabelOf(room)) ReshapeObj(label);
+    Search(room);
+}
+
+// A pasted room takes what lies under it.
+void RoomPaste(Snapper* room)
+{
+    if (auto parent = ParentSlot<void (*)(Snapper*)>(kStdPaste)) parent(room);
     Search(room);
 }
 
@@ -359,6 +434,10 @@ void InitRectRoomClass()
     SetStdSlot(klass, kStdDrop, &RoomDrop);
     SetStdSlot(klass, kStdPostDeleteObj, &RoomPostDelete);
     SetStdSlot(klass, kStdStretchable, &RoomStretchable);
+    SetStdSlot(klass, kStdBeginStretchAnimation, &RoomBeginStretch);
+    SetStdSlot(klass, kStdEndStretchAnimation, &RoomEndStretch);
+    SetStdSlot(klass, kStdBeginDisplay, &RoomBeginDisplay);
+    SetStdSlot(klass, kStdShowMessage, &RoomShowMessage);
     SetStdSlot(klass, kStdAnimateWidth, &RoomAnimateWidth);
     SetStdSlot(klass, kStdAnimateDepth, &RoomAnimateDepth);
     SetStdSlot(klass, kStdToolboxShape, &RoomToolboxShape);
@@ -367,6 +446,7 @@ void InitRectRoomClass()
     SetStdSlot(klass, kStdHighlight, &RoomHighlight);
     SetStdSlot(klass, kStdUpdateStateChange, &RoomStateChange);
     SetStdSlot(klass, kStdPasted, &RoomPasted);
+    SetStdSlot(klass, kStdPaste, &RoomPaste);
     SetStdSlot(klass, kStdAllowRot, &AnswerZero);
     SetStdSlot(klass, kStdClick2, &OpenRoomDialogOf);
     SetStdSlot(klass, kStdGetContextMenu, &AppendRoomMenuItem);

@@ -249,6 +249,17 @@ TEST_F(StdBlocks, RoomPreferencesByVersion)
     EXPECT_EQ(LoadRoomPrefs(), 0);
     BinClose();
     EXPECT_STREQ(GetPrefSTR("StdCommon", "RoomLev1"), "Zone");
+    // A record cut short after its levels fails and stores none of them.
+    ASSERT_TRUE(BinOpen(File().c_str(), "wb"));
+    for (const char* level : {"Wing", "Floor", "Desk"}) BinPutStr(level);
+    BinPutBool(0);
+    ASSERT_EQ(BinClose(), 0);
+    ASSERT_TRUE(OpenAs(560));
+    EXPECT_EQ(LoadRoomPrefs(), 0);
+    BinClose();
+    EXPECT_STREQ(GetPrefSTR("StdCommon", "RoomLev1"), "Zone");
+    EXPECT_STREQ(GetPrefSTR("StdCommon", "RoomLev3"), "Office");
+    EXPECT_EQ(GetPrefINT("StdCommon", "RoomAutoNr3"), 1);
     Reports().clear();
 }
 

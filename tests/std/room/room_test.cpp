@@ -3,6 +3,7 @@
 // class's room slots, the normalised rectangle, containment against a separately written ray
 // casting over convex, concave, L- and U-shaped outlines at 0.01 m and 10 km, and the search's
 // time limit on an injected clock.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -13,10 +14,14 @@
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snap/stat.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/select.h"
@@ -610,8 +615,7 @@ TEST_F(Rooms, ADistributionTagShowsTheRoomsFirstLevel)
         if (c.l3) PutStrProp(marker, &zp::RoomLev3, c.l3);
         if (c.name) PutStrProp(marker, &zp::RoomName, c.name);
         const char* position = GetRs("StdCommon", "Position");
-        EXPECT_EQ(GetRoomDistrText(marker),
-                  c.shown ? c.shown : position ? position : "Position");
+        EXPECT_EQ(GetRoomDistrText(marker), c.shown ? c.shown : position ? position : "Position");
     }
     auto* tagClass = static_cast<SnapperClass*>(GetClass("StdCommon", "RoomDistr"));
     ASSERT_NE(tagClass, nullptr);
@@ -760,6 +764,135 @@ TEST_F(Rooms, GroupingJoinsEachGroupOfMembersToTheRoomOnce)
     EXPECT_EQ(count, 2);
     UngroupRoomComponents(marker);
     EXPECT_EQ(IsRoomGrouped(marker), 0);
+}
+
+// A label dragged away from its room keeps its connection point on the room's first corner: the
+// room stays where it is, the label moves by the drag and hangs on the room again afterwards.
+TEST_F(Rooms, ALabelDraggedAwayKeepsItsPointOnTheRoomsCorner)
+{
+    Snapper* room = MakeRoom(2, 3, 4, 2);
+    FirstDrop(room);
+    auto* label = reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField));
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(IsDropped(label));
+    const PointValue start = label->p;
+    auto drag = ObjSlot<void (*)(Snapper*, PointValue)>(label, kStdDrag);
+    ASSERT_NE(drag, nullptr);
+    BeginAnimation(label, MakePoint(0, 0), 0);
+    drag(label, MakePoint(start.x + 1.5, start.y - 2));
+    drag(label, MakePoint(start.x + 3, start.y - 4));
+    EndAnimation(label);
+    EXPECT_NEAR(label->p.x, start.x + 3, 1e-9);
+    EXPECT_NEAR(label->p.y, start.y - 4, 1e-9);
+    EXPECT_NEAR(room->p.x, 2, 1e-9) << "the room was dragged with its label";
+    EXPECT_NEAR(room->p.y, 3, 1e-9);
+    const PointValue point = GetSnapGlobalPos(label, &StdCommonZname::InvisibleConnect);
+    EXPECT_NEAR(point.x, 2, 1e-9);
+    EXPECT_NEAR(point.y, 3, 1e-9);
+    Snap* snap = FindSnap(label, &StdCommonZname::InvisibleConnect);
+    ASSERT_NE(snap, nullptr);
+    EXPECT_EQ(GetUnbrokenSnapConnect(label, snap), room);
+    EXPECT_EQ(HasProp(label, &StdCommonProp::TextSnapSavePos), 0);
+}
+
+// What follows the pointer spans the box: a marker's box, and a label's box with its leader to
+// the room's corner nearest to it.
+TEST_F(Rooms, DragShapesSpanTheBoxAndTheLeader)
+{
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    ASSERT_NE(markerClass, nullptr);
+    Snapper* marker = Place(markerClass, 5, 3);
+    PutStrProp(marker, &zp::RoomLev3, "12");
+    PutStrProp(marker, &zp::RoomName, "Kitchen");
+    RefreshObj(marker, [&] { RebuildRoom(marker); });
+    Snapper* room = MakeRoom(20, 4, 3, 2);
+    FirstDrop(room);
+    auto* label = reinterpret_cast<Snapper*>(GetPropOrNil(room, &StdCommonProp::TextField));
+    ASSERT_NE(label, nullptr);
+    const RectValue labelBox = GetAreaRoomLabelBox(label);
+    // The room's corners, the nearest to the label's middle is where its leader ends.
+    const PointValue middle = MakePoint(label->p.x + labelBox.x + labelBox.width / 2,
+                                        label->p.y + labelBox.y + labelBox.height / 2);
+    PointValue anchor {};
+    double nearest = 1e300;
+    for (PointValue c : {MakePoint(20, 4), MakePoint(23, 4), MakePoint(23, 6), MakePoint(20, 6)})
+        if (std::hypot(c.x - middle.x, c.y - middle.y) < nearest) {
+            nearest = std::hypot(c.x - middle.x, c.y - middle.y);
+            anchor = MakePoint(c.x - label->p.x, c.y - label->p.y);
+        }
+    const double left = std::min(labelBox.x, anchor.x), top = std::min(labelBox.y, anchor.y);
+    const RectValue labelWant =
+        MakeRect(left, top, std::max(labelBox.x + labelBox.width, anchor.x) - left,
+                 std::max(labelBox.y + labelBox.height, anchor.y) - top);
+    struct Case {
+        Snapper* obj;
+        RectValue want;
+    } const cases[] = {{marker, GetRoomMarkerBox(marker)}, {label, labelWant}};
+    for (const Case& c : cases) {
+        Graph* shape = ObjSlot<Graph* (*)(Snapper*)>(c.obj, kStdAnimateShape)(c.obj);
+        ASSERT_NE(shape, nullptr);
+        const RectValue b = GetGraphBounds(shape);
+        DeleteGraph(shape);
+        EXPECT_NEAR(b.x, c.want.x, 1e-6) << ObjClass(c.obj)->name;
+        EXPECT_NEAR(b.y, c.want.y, 1e-6) << ObjClass(c.obj)->name;
+        EXPECT_NEAR(b.width, c.want.width, 1e-6) << ObjClass(c.obj)->name;
+        EXPECT_NEAR(b.height, c.want.height, 1e-6) << ObjClass(c.obj)->name;
+    }
+}
+
+// Snapping onto a member of a marker joins the marker; a member that snaps onto a box without a
+// room pulls the box in; a box snapping onto a box of no room stays without one.
+TEST_F(Rooms, SnappingOntoAMarkersMemberJoinsTheMarker)
+{
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    ASSERT_NE(markerClass, nullptr);
+    SnapperClass* box = MakeBoxClass("RoomSnapBox", 0.2);
+    PutClassSnaps(box, nullptr, 0.5, AttachPointXY(nullptr, &zn::left, -0.1, 0, &zt::Draw));
+    Snapper* marker = Place(markerClass, 20, 20);
+    Snapper* member = Place(box, 0, 0);
+    Snapper* free = Place(box, 5, 0);
+    Snapper* other = Place(box, 10, 0);
+    SetGroupRoom(marker, member);
+    ASSERT_EQ(GetObjRoom(member), marker);
+    struct Case {
+        Snapper *snapping, *onto, *joins;
+    } const cases[] = {{free, other, nullptr}, {free, member, free}, {member, other, other}};
+    for (const Case& c : cases) {
+        PutAnimateSnapAttach(nullptr, c.onto->attach);
+        SnapStationary(c.snapping);
+        PutAnimateSnapAttach(nullptr, nullptr);
+        if (c.joins) {
+            EXPECT_EQ(GetObjRoom(c.joins), marker);
+            EXPECT_EQ(GetHighlightedRoom(), marker);
+        } else {
+            EXPECT_EQ(GetObjRoom(c.snapping), nullptr);
+            EXPECT_EQ(GetObjRoom(c.onto), nullptr);
+        }
+    }
+    SetHighlightedRoom(nullptr);
+}
+
+// A rectangular room grouped with its members keeps its size until it is ungrouped.
+TEST_F(Rooms, AGroupedRoomDoesNotStretch)
+{
+    InitStdCommonDraw();
+    ASSERT_NE(GetClass("StdCommonDraw", "Connector"), nullptr);
+    SnapperClass* box = MakeBoxClass("RoomStretchBox", 0.2);
+    PutClassSnaps(box, nullptr, 0.5, AttachPointXY(nullptr, &zn::left, -0.1, 0, &zt::Draw));
+    Snapper* room = MakeRoom(0, 0, 4, 3);
+    FirstDrop(room);
+    Snapper* member = Place(box, 2, 1.5);
+    StdCommonRoomFindAndSetRoomComponents(room);
+    ASSERT_EQ(GetObjRoom(member), room);
+    auto stretchable = ObjSlot<intptr_t (*)(Snapper*, Snap*)>(room, kStdStretchable);
+    Snap* edge = FindSnap(room, &zn::left);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(stretchable(room, edge), 1);
+    GroupRoomComponents(room);
+    ASSERT_EQ(IsRoomGrouped(room), 1);
+    EXPECT_EQ(stretchable(room, edge), 0);
+    UngroupRoomComponents(room);
+    EXPECT_EQ(stretchable(room, edge), 1);
 }
 
 class PolyRooms : public Rooms {
