@@ -550,9 +550,9 @@ TEST(PillarsE2E, OpenDialogsComeBackInGermanAfterTheLanguageSwitch)
     RECT floor {};
     ASSERT_TRUE(WaitUntil([&] { return page.FloorOutline(floorAt, &floor); }, 5000)) << "no floor";
 
-    // The pillar's properties, its coving and skirting, and the floor's dialog, all open, the
-    // first two moved off the drawing by the user.
-    const POINT places[] = {{10, 640}, {560, 640}};
+    // The pillar's properties, its coving and skirting, and the floor's dialog, all open and
+    // moved below the drawing by the user.
+    const POINT places[] = {{10, 640}, {560, 640}, {870, 640}};
     HWND properties = page.DoubleClick(square, "Properties");
     ASSERT_NE(properties, nullptr);
     SetWindowPos(properties, nullptr, places[0].x, places[0].y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -564,7 +564,9 @@ TEST(PillarsE2E, OpenDialogsComeBackInGermanAfterTheLanguageSwitch)
     ASSERT_NE(lists, nullptr);
     SetWindowPos(lists, nullptr, places[1].x, places[1].y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     Sleep(300);
-    ASSERT_NE(page.DoubleClick(LeftMark(floor), "Floor"), nullptr);
+    HWND floorDialog = page.DoubleClick(LeftMark(floor), "Floor");
+    ASSERT_NE(floorDialog, nullptr);
+    SetWindowPos(floorDialog, nullptr, places[2].x, places[2].y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
     // German chosen on the control panel's first tab and applied: the window is rebuilt.
     page.Run().Focus();
@@ -593,7 +595,13 @@ TEST(PillarsE2E, OpenDialogsComeBackInGermanAfterTheLanguageSwitch)
     harness::MouseClickCentre(apply);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "the window was not rebuilt";
 
-    // Each dialog is back in German, its buttons and labels from the German texts.
+    // The control panel comes back too, in German, in front: it is closed first.
+    HWND again = WaitForPopup("Systemsteuerung", 20000);
+    ASSERT_NE(again, nullptr) << "the control panel did not come back in German";
+    harness::MouseClickCentre(harness::VisibleWithText(again, "Button", "Abbrechen"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(again); }));
+
+    // Each dialog is back in German at its place, its buttons and labels from the German texts.
     const struct {
         const char* title;
         std::vector<const char*> texts;
@@ -603,27 +611,31 @@ TEST(PillarsE2E, OpenDialogsComeBackInGermanAfterTheLanguageSwitch)
         {"Eigenschaften", {"Abbrechen", "\xdc" "bernehmen"}, "artifacts/pillars-properties-german.bmp", &places[0]},
         {"Decken- und Sockelleisten", {"Abbrechen", "Deckenleiste", "Sockelleiste"},
          "artifacts/pillars-coving-german.bmp", &places[1]},
-        {"Boden", {"Abbrechen", "Durchsuchen...", "Textur"}, "artifacts/pillars-floor-german.bmp", nullptr},
+        {"Boden", {"Abbrechen", "Durchsuchen...", "Textur"}, "artifacts/pillars-floor-german.bmp", &places[2]},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.title);
         HWND dialog = WaitForPopup(d.title, 20000);
         ASSERT_NE(dialog, nullptr) << "not reopened in German";
-        Sleep(300);  // painted
-        if (d.place) {
-            RECT r {};
-            GetWindowRect(dialog, &r);
-            EXPECT_NEAR(r.left, d.place->x, 8) << "not rebuilt at its place";
-            EXPECT_NEAR(r.top, d.place->y, 8) << "not rebuilt at its place";
-        }
-        EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), d.picture));
         for (const char* text : d.texts)
-            EXPECT_NE(harness::DescendantWithText(dialog, nullptr, text), nullptr) << text;
-        EXPECT_EQ(harness::DescendantWithText(dialog, nullptr, "Cancel"), nullptr);
+            EXPECT_TRUE(WaitUntil([&] { return harness::VisibleWithText(dialog, nullptr, text) != nullptr; }))
+                << text << " not shown";
+        EXPECT_EQ(harness::VisibleWithText(dialog, nullptr, "Cancel"), nullptr);
+        // The picture in front and painted afresh: the text of its Cancel button shows there.
+        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        RECT frame {}, cancel {};
+        GetWindowRect(dialog, &frame);
+        GetWindowRect(harness::VisibleWithText(dialog, "Button", "Abbrechen"), &cancel);
+        OffsetRect(&cancel, -frame.left, -frame.top);
+        harness::Capture shown = harness::CaptureWhen(
+            dialog, [&](const harness::Capture& c) { return planner::InkIn(c, cancel) > 20; }, 15000);
+        EXPECT_TRUE(harness::SaveBmp(shown, d.picture));
+        RECT r {};
+        GetWindowRect(dialog, &r);
+        EXPECT_NEAR(r.left, d.place->x, 8) << "not rebuilt at its place";
+        EXPECT_NEAR(r.top, d.place->y, 8) << "not rebuilt at its place";
     }
-    // The control panel comes back too, in German.
-    if (HWND again = WaitForPopup("Systemsteuerung", 5000))
-        harness::MouseClickCentre(harness::VisibleWithText(again, "Button", "Abbrechen"));
     page.ExpectQuietLog();
 }
 
