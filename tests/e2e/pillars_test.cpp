@@ -300,7 +300,7 @@ public:
             EXPECT_EQ(log.find(bad), std::string::npos) << bad << " in the log:\n" << log;
     }
 
-    static constexpr const char* kLockEntry = "Lock &walls and openings";
+    static constexpr const char* kLockEntry = "Loc&k walls and openings";
 
 private:
     mainwin::MainWindowRun run_;
