@@ -2,13 +2,20 @@
 // page): each entry taken from the toolbox and dropped with a click where the pointer is; the
 // drawing then shows the grey square, the grey disc and the floor's corner marks there. A double
 // click on the pillar opens its properties, its context menu the coving and skirting; the
-// program's log stays free of reports. Pictures go to artifacts/pillars-*.bmp.
+// program's log stays free of reports. The floor's dialog, opened by a double click near its left
+// edge, takes a length typed in and a picture chosen with Browse; its right edge stays. The
+// drawing lock of the View menu takes floors out of reach and gives them back. The open dialogs
+// come back in German when German is chosen in the control panel. Pictures go to
+// artifacts/pillars-*.bmp.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/harness/inproc.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,15 +77,17 @@ void Drop(HWND window, POINT entry, POINT at)
 }
 
 // The program's popup of that title, shown, or null after the time.
-HWND WaitForPopup(const char* title)
+HWND WaitForPopup(const char* title, DWORD timeoutMs = 10000)
 {
     HWND found = nullptr;
-    WaitUntil([&] {
-        for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
-             w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
-            if (IsWindowVisible(w) && harness::WindowText(w) == title) found = w;
-        return found != nullptr;
-    });
+    WaitUntil(
+        [&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
+                if (IsWindowVisible(w) && harness::WindowText(w) == title) found = w;
+            return found != nullptr;
+        },
+        timeoutMs);
     return found;
 }
 
@@ -86,6 +95,233 @@ bool Near(const RECT& block, POINT p, int slack)
 {
     return block.left - slack <= p.x && p.x <= block.right + slack && block.top - slack <= p.y &&
            p.y <= block.bottom + slack;
+}
+
+bool Dark(unsigned p)
+{
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+// The wall entry of the page: its first caption over a picture, the first run of rows of ink
+// (gaps of up to 8 rows) that starts near the page's left edge, is taller than a row of choices
+// and narrower than one (its buttons); its caption's place, in the picture. The page's frame and
+// scroll bar are left out.
+bool WallEntryCaption(const harness::Capture& page, POINT* at)
+{
+    RECT run {-1, -1, -1, -1};
+    auto taken = [&] {
+        if (run.top < 0 || run.left < 10 || run.left >= 20 || run.bottom - run.top < 18 ||
+            run.right - run.left > 80)
+            return false;
+        *at = POINT {(run.left + run.right) / 2, run.top + 5};
+        return true;
+    };
+    for (int y = 0; y < page.height; y++) {
+        int left = -1, right = -1;
+        for (int x = 5; x < std::min(page.width, 300); x++)
+            if (Dark(page.At(x, y))) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        if (left < 0) continue;
+        if (run.top < 0 || y - run.bottom > 8) {
+            if (taken()) return true;
+            run = RECT {left, y, right, y};
+        } else {
+            run = RECT {std::min<LONG>(run.left, left), run.top, std::max<LONG>(run.right, right), y};
+        }
+    }
+    return taken();
+}
+
+// The middle between the first and the last dark pixel on a line of the canvas (screen
+// coordinates) between two points, across a wall's two side lines; false without ink.
+bool WallMiddle(HWND canvas, POINT from, POINT to, POINT* middle)
+{
+    const harness::Capture c = harness::CaptureWindow(canvas);
+    RECT w {};
+    GetWindowRect(canvas, &w);
+    int first = -1, last = -1;
+    const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+    for (int i = 0; i <= steps; i++) {
+        const int x = from.x + (to.x - from.x) * i / std::max(steps, 1) - w.left;
+        const int y = from.y + (to.y - from.y) * i / std::max(steps, 1) - w.top;
+        if (x < 0 || y < 0 || x >= c.width || y >= c.height || !Dark(c.At(x, y))) continue;
+        if (first < 0) first = i;
+        last = i;
+    }
+    if (first < 0) return false;
+    const int i = (first + last) / 2;
+    *middle = POINT {from.x + (to.x - from.x) * i / std::max(steps, 1),
+                     from.y + (to.y - from.y) * i / std::max(steps, 1)};
+    return true;
+}
+
+// The planner probe on the walls' page, its window sized and in front, the entries of the
+// square pillar and of the floor found by their pictures' colours.
+class WallPageRun {
+public:
+    explicit WallPageRun(const std::vector<std::string>& args) : run_("", PlannerPath(), args) { }
+
+    bool Open()
+    {
+        if (!run_.Ready()) return Failed("the main window is not ready");
+        SetWindowPos(run_.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+        run_.Focus();
+        toolbox_ = planner::Toolbox(run_.Window());
+        if (!toolbox_) return Failed("no toolbox");
+        GetWindowRect(toolbox_, &tb_);
+        harness::Capture page;
+        WaitUntil([&] {
+            page = harness::CaptureWindow(toolbox_);
+            return LowestRow(page, kLightGrey) > LowestRow(page, kGrey) && LowestRow(page, kGrey) > 0;
+        });
+        const int pillarRow = LowestRow(page, kGrey), floorRow = LowestRow(page, kLightGrey);
+        if (pillarRow < 0 || floorRow <= pillarRow) return Failed("no pillar and floor entries");
+        std::vector<RECT> pillars = BlocksInBand(page, kGrey, pillarRow - 12, pillarRow);
+        std::vector<RECT> floor = BlocksInBand(page, kLightGrey, floorRow - 20, floorRow);
+        if (pillars.size() != 2 || floor.empty()) return Failed("not two pillars and a floor");
+        POINT wall {};
+        std::filesystem::create_directories("artifacts");
+        harness::SaveBmp(page, "artifacts/pillars-page.bmp");
+        if (!WallEntryCaption(page, &wall)) return Failed("no wall entry");
+        wall_ = POINT {wall.x + tb_.left, wall.y + tb_.top};
+        square_ = planner::Centre(planner::ToScreen(toolbox_, pillars[0]));
+        floor_ = planner::Centre(planner::ToScreen(toolbox_, floor[0]));
+        GetWindowRect(toolbox_, &tb_);
+        GetWindowRect(run_.Canvas(), &canvas_);
+        return true;
+    }
+
+    static bool Failed(const char* why)
+    {
+        ADD_FAILURE() << why;
+        return false;
+    }
+
+    mainwin::MainWindowRun& Run() { return run_; }
+    POINT SquareEntry() const { return square_; }
+    POINT FloorEntry() const { return floor_; }
+    // A point of the drawing right of the toolbox and below the canvas's top, on screen.
+    POINT At(int right, int down) const { return POINT {tb_.right + right, canvas_.top + down}; }
+
+    void Drop(POINT entry, POINT at) { ::Drop(run_.Window(), entry, at); }
+
+    // A wall from the page: the pointer rests at the start (where a new wall takes a corner of
+    // the wall there), then drags on to the end.
+    void DrawWall(POINT from, POINT to)
+    {
+        planner::ClickAt(wall_);
+        planner::PointTo(from.x, from.y);
+        planner::DragFromTo(from, to);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+    }
+
+    // The coving and skirting dialog from the context menu of what is at the point, its last
+    // entry.
+    HWND OpenLists(POINT at)
+    {
+        planner::ClickAt(at, true);
+        if (!WaitForPopupMenu(run_.Process().pid, 3000)) return nullptr;
+        mainwin::Press(VK_UP);
+        mainwin::Press(VK_RETURN);
+        return WaitForPopup("Coving and skirting");
+    }
+
+    // Nothing selected: a click where the drawing is empty, and Escape.
+    void Deselect()
+    {
+        planner::ClickAt(At(700, 650));
+        run_.Focus();
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+    }
+
+    // The floor's outline on screen from its grey corner marks within reach of the point: the
+    // marks of its left and of its right edge make two runs of columns.
+    bool FloorOutline(POINT near, RECT* out, int reach = 300) const
+    {
+        harness::Capture c = harness::CaptureWindow(run_.Canvas());
+        std::vector<RECT> marks;
+        for (const RECT& m : planner::ColourBlocks(c, kLightGrey, tb_.right - canvas_.left + 2)) {
+            const RECT s = planner::ToScreen(run_.Canvas(), m);
+            if (std::abs((s.left + s.right) / 2 - near.x) < reach &&
+                std::abs((s.top + s.bottom) / 2 - near.y) < reach)
+                marks.push_back(s);
+        }
+        if (marks.size() != 2) return false;
+        *out = RECT {marks[0].left, std::min(marks[0].top, marks[1].top), marks[1].right,
+                     std::max(marks[0].bottom, marks[1].bottom)};
+        return true;
+    }
+
+    // A double click at the point; the popup of that title it opens, or null after the time.
+    HWND DoubleClick(POINT p, const char* title, DWORD timeoutMs = 10000)
+    {
+        planner::PointTo(p.x, p.y);
+        harness::MouseClickAt(p.x, p.y);
+        harness::MouseClickAt(p.x, p.y);
+        return WaitForPopup(title, timeoutMs);
+    }
+
+    // The View menu's drawing lock entry: whether it is checked, read with the menu open.
+    bool LockChecked(bool* checked)
+    {
+        if (!run_.OpenMenu('V')) return false;
+        harness::Spied shown;
+        const bool read = harness::Spy(run_.Window(), &shown);
+        bool found = false;
+        for (const harness::SpiedMenuItem& item : shown.popup)
+            if (item.text == kLockEntry) {
+                found = true;
+                *checked = item.checked;
+            }
+        run_.CloseMenus();
+        return read && found;
+    }
+
+    // The drawing lock switched from the View menu.
+    bool ChooseLock()
+    {
+        if (!run_.OpenMenu('V') || !harness::HighlightMenuEntry(run_.Window(), kLockEntry)) {
+            run_.CloseMenus();
+            return false;
+        }
+        mainwin::Press(VK_RETURN);
+        return WaitUntil([&] { return !WaitForPopupMenu(run_.Process().pid, 0); }, 3000);
+    }
+
+    // The program's log free of reports.
+    void ExpectQuietLog()
+    {
+        std::string log = harness::ReadTextFile(run_.Sandbox().UserDataDir() + "\\log.cfg");
+        for (const char* bad : {"ASSERT", "ERROR", "StdCommonWall"})
+            EXPECT_EQ(log.find(bad), std::string::npos) << bad << " in the log:\n" << log;
+    }
+
+    static constexpr const char* kLockEntry = "Loc&k walls and openings";
+
+private:
+    mainwin::MainWindowRun run_;
+    HWND toolbox_ = nullptr;
+    POINT wall_ {}, square_ {}, floor_ {};
+    RECT tb_ {}, canvas_ {};
+};
+
+// A point of the floor's down-left corner mark near its left edge: a floor is picked by its
+// marks, and the nearest handle to this point is the left one.
+POINT LeftMark(const RECT& floor)
+{
+    const int metre = floor.bottom - floor.top;
+    return POINT {floor.left + std::max(2, metre * 4 / 100), floor.bottom - metre * 15 / 100};
+}
+
+bool SamePath(std::string a, std::string b)
+{
+    for (std::string* s : {&a, &b})
+        for (char& c : *s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return a == b;
 }
 
 }  // namespace
@@ -189,4 +425,280 @@ TEST(PillarsE2E, PillarsAndAFloorArePlacedWithTheMouse)
     std::string log = harness::ReadTextFile(sandbox.UserDataDir() + "\\log.cfg");
     for (const char* bad : {"ASSERT", "ERROR", "StdCommonWall"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << " in the log:\n" << log;
+}
+
+TEST(PillarsE2E, FloorDialogTakesATypedLengthAtItsLeftEdgeAndAPicture)
+{
+    WallPageRun page({"walls"});
+    ASSERT_TRUE(page.Open());
+    const POINT at = page.At(450, 300);
+    page.Drop(page.FloorEntry(), at);
+    page.Deselect();
+    RECT before {};
+    ASSERT_TRUE(WaitUntil([&] { return page.FloorOutline(at, &before); }, 5000)) << "no floor";
+    const int metre = before.right - before.left;
+    ASSERT_GT(metre, 30);
+    EXPECT_NEAR(before.bottom - before.top, metre, 2) << "a new floor is a metre square";
+
+    // On its corner mark by the left edge: the press picks the nearest handle, the left one, and
+    // the dialog opens the length only.
+    HWND dialog = page.DoubleClick(LeftMark(before), "Floor");
+    ASSERT_NE(dialog, nullptr) << "the floor dialog did not open";
+    std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+    ASSERT_EQ(fields.size(), 4u) << "length, width, picture and scale";
+    HWND length = fields[0], width = fields[1], picture = fields[2], scale = fields[3];
+    EXPECT_TRUE(IsWindowEnabled(length));
+    EXPECT_FALSE(IsWindowEnabled(width));
+    EXPECT_EQ(harness::FieldText(length), "1000");
+    EXPECT_EQ(harness::FieldText(scale), "1.00");
+
+    // Browse opens the system's open dialog; the chosen picture goes into the field.
+    HWND browse = harness::VisibleWithText(dialog, "Button", "Browse...");
+    ASSERT_NE(browse, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(browse));
+    harness::MouseClickCentre(browse);
+    HWND open = harness::WaitForDialog(page.Run().Process());
+    ASSERT_NE(open, nullptr) << "Browse opened no file dialog";
+    HWND name = harness::FindChild(open, "Edit");
+    ASSERT_NE(name, nullptr);
+    const std::string oak = page.Run().Sandbox().Dir() + "\\std\\res\\common\\textures\\floor-oak.jpg";
+    ASSERT_TRUE(std::filesystem::exists(oak));
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(oak.c_str()));
+    ASSERT_TRUE(harness::ClickButton(open, "&Open"));
+    EXPECT_TRUE(WaitUntil([&] { return SamePath(harness::FieldText(picture), oak); }))
+        << harness::FieldText(picture);
+
+    // 2400 typed into the length, OK pressed with the mouse.
+    harness::MouseClickCentre(length);
+    SendMessageA(length, EM_SETSEL, 0, -1);
+    for (char digit : std::string("2400")) mainwin::Press(WORD(digit));
+    ASSERT_TRUE(WaitUntil([&] { return harness::FieldText(length) == "2400"; }, 3000))
+        << harness::FieldText(length);
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-floor-dialog.bmp"));
+    harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
+
+    // The floor grew to the left by 1.4 m: its right edge stays, its width too.
+    page.Deselect();
+    RECT after {};
+    ASSERT_TRUE(WaitUntil([&] { return page.FloorOutline(at, &after) && after.right - after.left > 2 * metre; }))
+        << "the floor did not grow";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()), "artifacts/pillars-floor-2400.bmp"));
+    EXPECT_NEAR(after.right, before.right, 2) << "the right edge moved";
+    EXPECT_NEAR(double(after.right - after.left) / metre, 2.4, 0.06);
+    EXPECT_NEAR(after.bottom - after.top, before.bottom - before.top, 2);
+
+    // Opened again, the dialog shows the floor's own length and picture.
+    dialog = page.DoubleClick(LeftMark(after), "Floor");
+    ASSERT_NE(dialog, nullptr);
+    fields = harness::VisibleDescendants(dialog, "Edit");
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_EQ(harness::FieldText(fields[0]), "2400");
+    EXPECT_TRUE(SamePath(harness::FieldText(fields[2]), oak)) << harness::FieldText(fields[2]);
+    EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    page.Run().Focus();
+    page.ExpectQuietLog();
+}
+
+TEST(PillarsE2E, DrawingLockFromTheViewMenuTakesFloorsOutOfReach)
+{
+    WallPageRun page({"walls", "viewmenu"});
+    ASSERT_TRUE(page.Open());
+    const POINT at = page.At(450, 300), second = page.At(750, 550);
+    page.Drop(page.FloorEntry(), at);
+    page.Deselect();
+    RECT floor {};
+    ASSERT_TRUE(WaitUntil([&] { return page.FloorOutline(at, &floor); }, 5000)) << "no floor";
+
+    bool locked = true;
+    ASSERT_TRUE(page.LockChecked(&locked)) << "no drawing lock in the View menu";
+    EXPECT_FALSE(locked);
+    ASSERT_TRUE(page.ChooseLock());
+    ASSERT_TRUE(page.LockChecked(&locked));
+    EXPECT_TRUE(locked) << "the entry does not show the lock";
+
+    // Locked: a double click reaches no floor, and the toolbox's floor entry places none.
+    EXPECT_EQ(page.DoubleClick(LeftMark(floor), "Floor", 3000), nullptr)
+        << "a locked floor opened its dialog";
+    page.Run().Focus();
+    planner::Keys({VK_ESCAPE});
+    page.Drop(page.FloorEntry(), second);
+    page.Deselect();
+    RECT placed {};
+    EXPECT_FALSE(page.FloorOutline(second, &placed, 150)) << "a floor was placed while the lock was on";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()), "artifacts/pillars-locked.bmp"));
+
+    // Unlocked, the floor is within reach again.
+    ASSERT_TRUE(page.ChooseLock());
+    ASSERT_TRUE(page.LockChecked(&locked));
+    EXPECT_FALSE(locked);
+    HWND dialog = page.DoubleClick(LeftMark(floor), "Floor");
+    ASSERT_NE(dialog, nullptr) << "the unlocked floor did not open its dialog";
+    EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    page.Run().Focus();
+    page.ExpectQuietLog();
+}
+
+TEST(PillarsE2E, OpenDialogsComeBackInGermanAfterTheLanguageSwitch)
+{
+    WallPageRun page({"walls"});
+    ASSERT_TRUE(page.Open());
+    const POINT square = page.At(150, 150), floorAt = page.At(450, 300);
+    page.Drop(page.SquareEntry(), square);
+    page.Drop(page.FloorEntry(), floorAt);
+    page.Deselect();
+    RECT floor {};
+    ASSERT_TRUE(WaitUntil([&] { return page.FloorOutline(floorAt, &floor); }, 5000)) << "no floor";
+
+    // The pillar's properties, its coving and skirting, and the floor's dialog, all open and
+    // moved below the drawing by the user.
+    const POINT places[] = {{10, 640}, {560, 640}, {870, 640}};
+    HWND properties = page.DoubleClick(square, "Properties");
+    ASSERT_NE(properties, nullptr);
+    SetWindowPos(properties, nullptr, places[0].x, places[0].y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    planner::ClickAt(square, true);
+    ASSERT_NE(WaitForPopupMenu(page.Run().Process().pid, 3000), nullptr) << "no context menu";
+    Press(VK_UP);
+    Press(VK_RETURN);
+    HWND lists = WaitForPopup("Coving and skirting");
+    ASSERT_NE(lists, nullptr);
+    SetWindowPos(lists, nullptr, places[1].x, places[1].y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Sleep(300);
+    HWND floorDialog = page.DoubleClick(LeftMark(floor), "Floor");
+    ASSERT_NE(floorDialog, nullptr);
+    SetWindowPos(floorDialog, nullptr, places[2].x, places[2].y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+
+    // German chosen on the control panel's first tab and applied: the window is rebuilt.
+    page.Run().Focus();
+    ASSERT_TRUE(page.Run().OpenMenu('F'));
+    ASSERT_TRUE(harness::HighlightMenuEntry(page.Run().Window(), "&Control Panel..."));
+    Press(VK_RETURN);
+    HWND panel = WaitForPopup("Control panel");
+    ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
+    HWND language = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
+        if (!lists.empty() && SendMessageA(lists[0], CB_GETCOUNT, 0, 0) == 2) language = lists[0];
+        return language != nullptr;
+    }));
+    const int kGerman = 1;  // English (US), German
+    for (int i = 0; i < 20 && SendMessageA(language, CB_GETCURSEL, 0, 0) < kGerman; ++i) {
+        const LRESULT before = SendMessageA(language, CB_GETCURSEL, 0, 0);
+        harness::PostKey(language, VK_DOWN);
+        WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) != before; }, 1000);
+    }
+    ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), kGerman);
+    HWND apply = harness::VisibleWithText(panel, "Button", "Apply");
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != FALSE; }, 3000));
+    const HWND old = page.Run().Window();
+    harness::MouseClickCentre(apply);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "the window was not rebuilt";
+
+    // The control panel comes back too, in German, in front: it is closed first.
+    HWND again = WaitForPopup("Systemsteuerung", 20000);
+    ASSERT_NE(again, nullptr) << "the control panel did not come back in German";
+    harness::MouseClickCentre(harness::VisibleWithText(again, "Button", "Abbrechen"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(again); }));
+
+    // Each dialog is back in German at its place, its buttons and labels from the German texts.
+    const struct {
+        const char* title;
+        std::vector<const char*> texts;
+        const char* picture;
+        const POINT* place;  // where the user left it
+    } dialogs[] = {
+        {"Eigenschaften", {"Abbrechen", "\xdc" "bernehmen"}, "artifacts/pillars-properties-german.bmp", &places[0]},
+        {"Decken- und Sockelleisten", {"Abbrechen", "Deckenleiste", "Sockelleiste"},
+         "artifacts/pillars-coving-german.bmp", &places[1]},
+        {"Boden", {"Abbrechen", "Durchsuchen...", "Textur"}, "artifacts/pillars-floor-german.bmp", &places[2]},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        HWND dialog = WaitForPopup(d.title, 20000);
+        ASSERT_NE(dialog, nullptr) << "not reopened in German";
+        for (const char* text : d.texts)
+            EXPECT_TRUE(WaitUntil([&] { return harness::VisibleWithText(dialog, nullptr, text) != nullptr; }))
+                << text << " not shown";
+        EXPECT_EQ(harness::VisibleWithText(dialog, nullptr, "Cancel"), nullptr);
+        // The picture in front and painted afresh: the text of its Cancel button shows there.
+        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        RECT frame {}, cancel {};
+        GetWindowRect(dialog, &frame);
+        GetWindowRect(harness::VisibleWithText(dialog, "Button", "Abbrechen"), &cancel);
+        OffsetRect(&cancel, -frame.left, -frame.top);
+        harness::Capture shown = harness::CaptureWhen(
+            dialog, [&](const harness::Capture& c) { return planner::InkIn(c, cancel) > 20; }, 15000);
+        EXPECT_TRUE(harness::SaveBmp(shown, d.picture));
+        RECT r {};
+        GetWindowRect(dialog, &r);
+        EXPECT_NEAR(r.left, d.place->x, 8) << "not rebuilt at its place";
+        EXPECT_NEAR(r.top, d.place->y, 8) << "not rebuilt at its place";
+    }
+    page.ExpectQuietLog();
+}
+
+TEST(PillarsE2E, CovingOverAGroupIsUndoneWithCtrlZ)
+{
+    WallPageRun page({"walls"});
+    ASSERT_TRUE(page.Open());
+    // Two walls joined at a corner: one group.
+    const POINT a = page.At(100, 100), b {a.x + 300, a.y}, c {a.x + 300, a.y + 225};
+    page.DrawWall(a, b);
+    page.DrawWall(POINT {b.x, b.y + 40}, c);
+    page.Deselect();
+    POINT first {}, second {};
+    HWND canvas = page.Run().Canvas();
+    ASSERT_TRUE(WallMiddle(canvas, {a.x + 150, a.y - 30}, {a.x + 150, a.y + 30}, &first)) << "no first wall";
+    ASSERT_TRUE(WallMiddle(canvas, {b.x - 40, a.y + 150}, {b.x + 40, a.y + 150}, &second)) << "no second wall";
+    auto coving = [](HWND lists) {
+        HWND box = harness::VisibleWithText(lists, "Button", "Coving");
+        return box && SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    // The coving and skirting of the second wall as the user sees it, and the dialog closed.
+    auto secondHasCoving = [&] {
+        HWND lists = page.OpenLists(second);
+        if (!lists) {
+            ADD_FAILURE() << "the second wall's coving and skirting did not open";
+            return false;
+        }
+        const bool on = coving(lists);
+        harness::ClickButton(lists, "Cancel");
+        WaitUntil([&] { return !IsWindowVisible(lists); });
+        page.Run().Focus();
+        return on;
+    };
+    EXPECT_FALSE(secondHasCoving());
+
+    // On the first wall: Coving ticked with the mouse, the group chosen, OK.
+    HWND lists = page.OpenLists(first);
+    ASSERT_NE(lists, nullptr);
+    HWND box = harness::VisibleWithText(lists, "Button", "Coving");
+    ASSERT_NE(box, nullptr);
+    harness::MouseClickCentre(box);
+    ASSERT_TRUE(WaitUntil([&] { return coving(lists); }, 3000)) << "the box did not tick";
+    std::vector<HWND> areas = harness::VisibleDescendants(lists, "ComboBox");
+    ASSERT_EQ(areas.size(), 1u);
+    for (int i = 0; i < 5 && SendMessageA(areas[0], CB_GETCURSEL, 0, 0) < 1; ++i) {
+        harness::PostKey(areas[0], VK_DOWN);
+        WaitUntil([&] { return SendMessageA(areas[0], CB_GETCURSEL, 0, 0) >= 1; }, 1000);
+    }
+    ASSERT_EQ(SendMessageA(areas[0], CB_GETCURSEL, 0, 0), 1) << "the group is the second choice";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(lists), "artifacts/pillars-coving-group.bmp"));
+    harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(lists); }));
+    page.Run().Focus();
+    EXPECT_TRUE(secondHasCoving()) << "the group's other wall did not take the coving";
+
+    // One Ctrl+Z takes it back from the whole group.
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(400);
+    EXPECT_FALSE(secondHasCoving()) << "Ctrl+Z left the coving";
+    lists = page.OpenLists(first);
+    ASSERT_NE(lists, nullptr);
+    EXPECT_FALSE(coving(lists)) << "Ctrl+Z left the first wall's coving";
+    harness::ClickButton(lists, "Cancel");
+    page.Run().Focus();
+    page.ExpectQuietLog();
 }

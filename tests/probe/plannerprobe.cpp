@@ -467,7 +467,11 @@ void WriteRoomReport()
     }
 }
 
-int32_t WithColourEntries(int32_t kind) { return kind == 5 || IsUserLevelAllowed(kind); }
+// zrplan viewmenu: the View menu of the user levels that have it (kind 7), for the drawing lock.
+int32_t WithColourEntries(int32_t kind)
+{
+    return kind == 5 || (kind == 7 && ZrHasArgument("viewmenu")) || IsUserLevelAllowed(kind);
+}
 
 // zrplan walls: the walls' toolbox page shown in place of the test package's.
 void ShowWallPage()

@@ -113,14 +113,16 @@ double GetBeamHeightFromWall(const Snapper* wall)
     return Real(wall, &zcs::height);
 }
 
-intptr_t GetBeam3D(Snapper* beam, int32_t)
+WallMesh GetBeamBody(Snapper* beam)
 {
-    if (IsLeftOutOf3D(beam)) return 0;
+    if (IsLeftOutOf3D(beam)) return {};
     const double w = Real(beam, &zcs::width), d = Real(beam, &zcs::depth);
     const double top = -Real(beam, &zp::z) + Real(beam, &zcs::height);
-    if (!(w > 0) || !(d > 0)) return 0;
-    return MakeWallMesh3D(beam, BuildBoxBody(0, 0, w, d, top - d, top), "Beam");
+    if (!(w > 0) || !(d > 0)) return {};
+    return BuildBoxBody(0, 0, w, d, top - d, top);
 }
+
+intptr_t GetBeam3D(Snapper* beam, int32_t) { return MakeWallMesh3D(beam, GetBeamBody(beam), "Beam"); }
 
 void DefineBeamClass()
 {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "std/wall/body3d.h"
+
 struct Graph;
 struct Snap;
 struct Attach;
@@ -22,4 +24,7 @@ Attach* BuildBeamAttaches(Attach* list, double width, double depth);
 // (WallLeftHeight, which the toolbox and dialogs set), else its class height.
 double GetBeamHeightFromWall(const Snapper* wall);
 
+// A beam's body: a box along it with its top at its height, as thick as it is wide; empty when
+// it is left out of 3D. The 3D kernel's shape of it is made from it.
+WallMesh GetBeamBody(Snapper* beam);
 intptr_t GetBeam3D(Snapper* beam, int32_t flag);

@@ -321,14 +321,16 @@ void FloorMoveNeighbors(Snapper* floor, PointValue offset, double angle, EnumSym
         MoveAttachConnected(floor, &zn::down, offset, angle);
 }
 
-intptr_t GetFloor3D(Snapper* floor, int32_t)
+WallMesh GetFloorBody(Snapper* floor)
 {
-    if (IsLeftOutOf3D(floor)) return 0;
+    if (IsLeftOutOf3D(floor)) return {};
     const double w = Real(floor, &zcs::width), d = Real(floor, &zcs::depth);
-    if (!(w > 0) || !(d > 0)) return 0;
+    if (!(w > 0) || !(d > 0)) return {};
     const double level = -Real(floor, &zp::z);
-    return MakeWallMesh3D(floor, BuildBoxBody(0, 0, w, d, level - kFloorSlabThickness, level), "Floor");
+    return BuildBoxBody(0, 0, w, d, level - kFloorSlabThickness, level);
 }
+
+intptr_t GetFloor3D(Snapper* floor, int32_t) { return MakeWallMesh3D(floor, GetFloorBody(floor), "Floor"); }
 
 void DefineFloorClass()
 {

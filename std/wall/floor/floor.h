@@ -8,6 +8,7 @@
 
 #include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
+#include "std/wall/body3d.h"
 
 struct Graph;
 struct Snap;
@@ -29,4 +30,6 @@ void FloorMoveNeighbors(Snapper* floor, PointValue offset, double angle, EnumSym
 
 // The slab's thickness under the floor's level, metres.
 constexpr double kFloorSlabThickness = 0.02;
+// A floor's body: the slab under its level over its rectangle; empty when it is left out of 3D.
+WallMesh GetFloorBody(Snapper* floor);
 intptr_t GetFloor3D(Snapper* floor, int32_t flag);

@@ -2,6 +2,7 @@
 #include "std/wall/floor/floordlg.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
@@ -14,6 +15,8 @@
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/resfile.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
 #include "kernel/common/fileloc.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/group.h"
@@ -73,7 +76,7 @@ void Fill(Snapper* floor)
     ZrSetTextFieldInput(W("WidthTF"), t.width.c_str());
     ZrSetTextFieldInput(W("DepthTF"), t.depth.c_str());
     ZrSetTextFieldInput(W("PathTF"), t.path.c_str());
-    if (!t.scale.empty()) ZrSetTextFieldInput(W("ScaleTF"), t.scale.c_str());
+    ZrSetTextFieldInput(W("ScaleTF"), t.scale.c_str());
     Snap* selected = GetSelectSnap();
     auto stretchable = ObjSlot<intptr_t (*)(Snapper*, Snap*)>(floor, kStdStretchable);
     const bool mayStretch = selected && selected->obj == floor && (!stretchable || stretchable(floor, selected));
@@ -109,8 +112,39 @@ int PressOk(ZrWidget)
 }
 
 int PressCancel(ZrWidget) { return 1; }
-// The path is typed; no file chooser is offered yet.
-int PressBrowse(ZrWidget) { return 0; }
+
+// The picture kinds a texture is read from, each under its text of the dialog's strings.
+strpseq* NewPictureFilters()
+{
+    static const char* const kinds[][2] = {
+        {"FilterPictures", "*.jpg;*.jpeg;*.tif;*.tiff;*.tga;*.bmp;*.dib"},
+        {"FilterJPEG", "*.jpg;*.jpeg"}, {"FilterTIFF", "*.tif;*.tiff"}, {"FilterTGA", "*.tga"},
+        {"FilterDIB", "*.bmp;*.dib"},   {"FilterAll", "*.*"}};
+    strpseq* filters = NewStrPSeq(6);
+    for (const auto& k : kinds)
+        AppendStrPSeq(filters, GetRs("StdCommonWallFloor", k[0]), const_cast<char*>(k[1]));
+    return filters;
+}
+
+// The system's open dialog for pictures, in the folder of the typed path when that exists (the
+// path may come from any drawing), else in the texture folder; the chosen file goes into the
+// path field, where OK takes it.
+int PressBrowse(ZrWidget)
+{
+    char folder[260];
+    if (!*GetFloorTextureFolder(ZrTextFieldInput(W("PathTF")), folder)) {
+        const char* textures = GetTexturePath();
+        std::snprintf(folder, sizeof folder, "%s", textures ? textures : "");
+    }
+    strpseq* filters = NewPictureFilters();
+    int index = 0;
+    char file[kFileDialogPathSize] = "";
+    const char* chosen =
+        ChooseFileToRead(file, W("Window"), filters, &index, *folder ? folder : nullptr, nullptr);
+    DeleteStrPSeq(filters);
+    if (chosen && *chosen) ZrSetTextFieldInput(W("PathTF"), chosen);
+    return 0;
+}
 void PathChanged(ZrWidget, const void*) { }
 
 void Build();
@@ -167,8 +201,6 @@ void Build()
     ZrAutoSizeWidget(path, 6);
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(window);
-    // The path has no chooser yet: its button rests.
-    ZrEnableWidget(W("BrowseButton"), 0);
 }
 
 }  // namespace
@@ -189,9 +221,9 @@ FloorDialogTexts GetFloorDialogTexts(const Snapper* floor, const PopupCallArgs* 
     double scale = 0;
     if (args && HasPopupArg(args, "scale"))
         scale = *static_cast<const double*>(GetPopupArg(args, "scale"));
-    else if (HasProp(floor, &StdWallProp::Scale))
-        scale = Real(floor, &StdWallProp::Scale);
-    if (scale != 0) t.scale = SPrintDecimalNoPad(text, scale, 2);
+    if (scale == 0 && HasProp(floor, &StdWallProp::Scale)) scale = Real(floor, &StdWallProp::Scale);
+    // A floor that never had a scale shows the picture at its own size, not the last floor's.
+    t.scale = SPrintDecimalNoPad(text, scale != 0 ? scale : 1, 2);
     return t;
 }
 

@@ -21,8 +21,8 @@ struct FloorEditSide {
 FloorEditSide GetFloorEditSide(EnumSym selectedSnapName);
 
 // What the dialog shows for the floor: its sizes in millimetres, and the texture path and scale
-// its caller hands (txtspc, scale) or, without them, the floor's own. An empty scale text leaves
-// the field as it is.
+// its caller hands (txtspc, scale) or, without them, the floor's own; a floor without a scale
+// shows 1.
 struct FloorDialogTexts {
     std::string width;
     std::string depth;

@@ -62,19 +62,20 @@ WallMesh BuildCylinderBody(double r, double z0, double z1, int32_t n)
     return m;
 }
 
-intptr_t GetPillar3D(Snapper* pillar, int32_t)
+WallMesh GetPillarBody(Snapper* pillar)
 {
-    if (IsLeftOutOf3D(pillar)) return 0;
+    if (IsLeftOutOf3D(pillar)) return {};
     const double z0 = -GetRealPropOrZero(pillar, &zp::z);
     const double h = GetPillarHeight(pillar);
     const double w = GetRealPropOrZero(pillar, &zcs::width);
-    if (!(h > 0) || !(w > 0)) return 0;
-    WallMesh mesh;
-    if (!IsRoundPillar(pillar)) {
-        const double d = GetRealPropOrZero(pillar, &zcs::depth);
-        mesh = BuildBoxBody(-w / 2, -d / 2, w / 2, d / 2, z0, z0 + h);
-    } else {
-        mesh = BuildCylinderBody(w / 2, z0, z0 + h, GetCylinderSegments(w / 2, kPillarChordTolerance));
-    }
-    return MakeWallMesh3D(pillar, mesh, "Wall");
+    if (!(h > 0) || !(w > 0)) return {};
+    if (IsRoundPillar(pillar))
+        return BuildCylinderBody(w / 2, z0, z0 + h, GetCylinderSegments(w / 2, kPillarChordTolerance));
+    const double d = GetRealPropOrZero(pillar, &zcs::depth);
+    return BuildBoxBody(-w / 2, -d / 2, w / 2, d / 2, z0, z0 + h);
+}
+
+intptr_t GetPillar3D(Snapper* pillar, int32_t)
+{
+    return MakeWallMesh3D(pillar, GetPillarBody(pillar), "Wall");
 }

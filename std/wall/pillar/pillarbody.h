@@ -18,6 +18,7 @@ WallMesh BuildCylinderBody(double r, double z0, double z1, int32_t segments);
 // The chord tolerance of round pillars, metres.
 constexpr double kPillarChordTolerance = 0.005;
 
-// The 3D kernel's shape of a pillar (class slot get3D): a box or a cylinder from its foot up by
-// its height.
+// A pillar's body: a box or a cylinder about its place from its foot up by its height; empty
+// when it is left out of 3D. The 3D kernel's shape of it (class slot get3D) is made from it.
+WallMesh GetPillarBody(Snapper* pillar);
 intptr_t GetPillar3D(Snapper* pillar, int32_t flag);

@@ -157,7 +157,8 @@ TEST_F(FloorDialog, PathIsStoredWholeAndOnlyAnExistingFolderBecomesThePreference
 }
 
 // Without a caller the dialog shows the floor's own texture settings, so that OK writes them
-// back unchanged; a caller's arguments come first.
+// back unchanged, and a floor without a scale shows 1, not the last floor's; a caller's
+// arguments come first.
 TEST_F(FloorDialog, FillsFromTheCallerElseFromTheFloorItself)
 {
     Snapper* own = Floor(0, 0);
@@ -174,7 +175,7 @@ TEST_F(FloorDialog, FillsFromTheCallerElseFromTheFloorItself)
         FloorDialogTexts want;
     } cases[] = {
         {own, nullptr, {"2400", "1000", "c:\\t\\oak.bmp", "1.50"}},
-        {bare, nullptr, {"1000", "1000", "", ""}},
+        {bare, nullptr, {"1000", "1000", "", "1.00"}},
         {own, args, {"2400", "1000", "d:\\x.bmp", "3.00"}},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,9 @@
 // Pillars: a new rectangular pillar is a 0.3 square and a round one a 0.15 disc, both centred
 // on their place with their handles on the side midpoints; a handle grows the pillar
 // symmetrically to reach the pointer, within its class limits; what hangs on a face moves out
-// with that face; old drawings lose their wall colours and keep their heights.
+// with that face; old drawings lose their wall colours and keep their heights. The bodies of
+// pillars, beams and floors are built from each object's own size, place and height.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,8 +26,11 @@
 #include "kernel/custom/customsym.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
+#include "std/wall/beam/beam.h"
+#include "std/wall/floor/floor.h"
 #include "std/wall/init.h"
 #include "std/wall/pillar/pillar.h"
+#include "std/wall/pillar/pillarbody.h"
 #include "std/wall/wallsyms.h"
 #include "tests/support/view_fixture.h"
 
@@ -376,3 +381,54 @@ TEST_F(Beams, EndOnAWallTakesTheWallsOwnHeight)
 }
 
 }  // namespace
+
+// Each body against the solid worked out from the object's own values: bounds, triangles,
+// closed, volume. A round pillar's corners all lie on its round; one left out of 3D has none.
+TEST_F(Beams, BodiesAreBuiltFromEachObjectsOwnSizeAndHeight)
+{
+    auto* beamClass = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Beam"));
+    auto* floorClass = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Floor"));
+    Snapper* box = Pillar(rect_, 1, 1, 0);
+    PutRealProp(box, &zp::WallLeftHeight, 2.5);
+    Snapper* round = Pillar(round_, 3, 1, 0);
+    Snapper* beam = Show(view_, beamClass, 5, 1, 0, 2);
+    Snapper* floor = Show(view_, floorClass, 8, 1, 0, 2);
+    for (Snapper* o : {beam, floor}) ReshapeObj(o);
+    const double r = 0.15, tol = 0.005;  // a round pillar is 0.3 across
+    const int n = std::max(8, int(std::ceil(kPiValue / std::acos(1 - tol / r) - 1e-9)));
+    const double level = -GetRealPropOrZero(floor, &zp::z);
+    const struct {
+        const char* name;
+        WallMesh mesh;
+        Point3Value lo, hi;
+        size_t triangles;
+        double volume;
+    } cases[] = {
+        {"box pillar", GetPillarBody(box), {-0.15, -0.15, 0}, {0.15, 0.15, 2.5}, 12, 0.3 * 0.3 * 2.5},
+        {"round pillar", GetPillarBody(round), {-r, -r, 0}, {r, r, 2.7}, size_t(4 * n - 4),
+         n / 2.0 * r * r * std::sin(2 * kPiValue / n) * 2.7},
+        {"beam", GetBeamBody(beam), {0, 0, 5 - 0.1}, {2, 0.1, 5}, 12, 2 * 0.1 * 0.1},
+        {"floor", GetFloorBody(floor), {0, 0, level - 0.02}, {1, 1, level}, 12, 1 * 1 * 0.02},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.mesh.triangles.empty());
+        EXPECT_EQ(c.mesh.triangles.size(), c.triangles);
+        EXPECT_TRUE(IsWallMeshClosed(c.mesh));
+        EXPECT_NEAR(GetWallMeshVolume(c.mesh), c.volume, 1e-9);
+        Point3Value lo {}, hi {};
+        GetWallMeshBounds(c.mesh, &lo, &hi);
+        // A round's polygon reaches its radius only at its corners.
+        const double slack = c.name[0] == 'r' ? r * (1 - std::cos(kPiValue / n)) : 1e-12;
+        EXPECT_NEAR(lo.x, c.lo.x, slack);
+        EXPECT_NEAR(lo.y, c.lo.y, slack);
+        EXPECT_NEAR(lo.z, c.lo.z, 1e-12);
+        EXPECT_NEAR(hi.x, c.hi.x, slack);
+        EXPECT_NEAR(hi.y, c.hi.y, slack);
+        EXPECT_NEAR(hi.z, c.hi.z, 1e-12);
+    }
+    for (const Point3Value& v : GetPillarBody(round).vertices) EXPECT_NEAR(std::hypot(v.x, v.y), r, 1e-12);
+    PutProp(box, &StdWallProp::Wall3DType, 1);
+    EXPECT_TRUE(GetPillarBody(box).triangles.empty());
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}

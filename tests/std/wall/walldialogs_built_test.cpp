@@ -1,8 +1,10 @@
 // The wall package's three dialogs built from their shipped layout scripts, in English and
 // German: every widget is made, the captions come from the scripts' texts, and the check boxes'
-// items carry the values the objects keep (door angle 0 to 2, 3D type 0 and 1).
+// items carry the values the objects keep (door angle 0 to 2, 3D type 0 and 1). The floor
+// dialog's Browse asks the system's open dialog for a picture and puts the choice in the path.
 #include <windows.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,9 +14,14 @@
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/common/fileloc.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/pkg/pkg.h"
 #include "std/wall/dialog/coving.h"
 #include "std/wall/dialog/walldialog.h"
@@ -58,6 +65,30 @@ const Dialog kDialogs[] = {
                              "bernehmen"},
 };
 
+// The open dialog as a script: what it was asked, and the file it answers (null: cancelled).
+struct OpenAsked {
+    int calls = 0;
+    std::vector<std::string> labels, patterns;
+    std::string folder;
+} gAsked;
+const char* gAnswer = nullptr;
+
+char* ChooseScripted(char* path, ZrWidget, const strpseq* filters, int*, const char* folder,
+                     FileDialogHook*)
+{
+    gAsked.calls++;
+    gAsked.labels.clear();
+    gAsked.patterns.clear();
+    for (int i = 0; i < CountSeq(filters); i++) {
+        gAsked.labels.push_back(GetStrPSeq(filters, i)->key);
+        gAsked.patterns.push_back(static_cast<const char*>(GetStrPSeq(filters, i)->value));
+    }
+    gAsked.folder = folder ? folder : "";
+    if (!gAnswer) return nullptr;
+    std::strcpy(path, gAnswer);
+    return path;
+}
+
 class WallDialogsBuilt : public files_test::FilesTest {
 protected:
     void SetUp() override
@@ -84,6 +115,7 @@ protected:
     void TearDown() override
     {
         for (const Dialog& d : kDialogs) Destroy(d.popup);
+        SetPlatformDialogs(nullptr);
         DestroyWindow(main_);
         SetRsLanguage("");
         FilesTest::TearDown();
@@ -139,6 +171,54 @@ TEST_F(WallDialogsBuilt, FromTheShippedScriptsInBothLanguages)
         EXPECT_STREQ(ZrGetDropDownListBoxSelection2(W("Lists", "ApplyToArea")), "SelectObj");
         EXPECT_STREQ(ZrGetDropDownListBoxFromIndex2(W("Lists", "ApplyToArea"), 3), "All");
     }
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+TEST_F(WallDialogsBuilt, FloorBrowseChoosesAPictureIntoThePath)
+{
+    const std::filesystem::path pictures = dir() / "pictures", textures = dir() / "textures";
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(textures);
+    PutTexturePath(textures.string().c_str());
+    const PlatformDialogs scripted {&ChooseScripted, nullptr, nullptr, nullptr};
+    SetPlatformDialogs(&scripted);
+    OpenFloorDialog();
+    ZrWidget path = W("Floor", "PathTF");
+    HWND browse = reinterpret_cast<HWND>(W("Floor", "BrowseButton"));
+    ASSERT_NE(browse, nullptr);
+    // As a selected floor shows it.
+    for (HWND w = browse; w && w != reinterpret_cast<HWND>(W("Floor", "Window")); w = GetParent(w))
+        EnableWindow(w, TRUE);
+    const std::string oak = (pictures / "oak.jpg").string(), kept = "Q:\\nowhere\\tile.tga";
+    struct Case {
+        std::string typed;
+        const char* answer;
+        std::string folder;  // where the open dialog starts
+        std::string path;    // the field afterwards
+    } const cases[] = {
+        {(pictures / "old.jpg").string(), oak.c_str(), pictures.string(), oak},
+        {kept, "C:\\maps\\slate.bmp", textures.string(), "C:\\maps\\slate.bmp"},
+        {"", nullptr, textures.string(), ""},
+        {kept, nullptr, textures.string(), kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + " -> " + (c.answer ? c.answer : "cancelled"));
+        ZrSetTextFieldInput(path, c.typed.c_str());
+        gAsked = {};
+        gAnswer = c.answer;
+        SendMessageA(browse, BM_CLICK, 0, 0);
+        ASSERT_EQ(gAsked.calls, 1);
+        EXPECT_EQ(std::filesystem::path(gAsked.folder), std::filesystem::path(c.folder));
+        EXPECT_EQ(ZrTextFieldInput(path), c.path);
+    }
+    // Every picture kind of a texture first, then all files, each under its text.
+    ASSERT_EQ(gAsked.patterns.size(), 6u);
+    EXPECT_EQ(gAsked.labels.front(), "Pictures (*.jpg, *.tif, *.tga, *.bmp)");
+    for (const char* kind : {"*.jpg", "*.jpeg", "*.tif", "*.tga", "*.bmp"})
+        EXPECT_NE(gAsked.patterns.front().find(kind), std::string::npos) << kind;
+    EXPECT_EQ(gAsked.patterns.back(), "*.*");
+    EXPECT_EQ(gAsked.labels.back(), "All files (*.*)");
+    EXPECT_TRUE(ZrIsPopupVisible(W("Floor", "Window"))) << "Browse closed the dialog";
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
