@@ -25,6 +25,7 @@
 #include "std/wall/dialog/walldialog.h"
 #include "std/wall/floor/floor.h"
 #include "std/wall/newstairs/newstairs.h"
+#include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/pillar/pillar.h"
 #include "std/wall/toolbox.h"
 #include "std/wall/wall/round.h"
@@ -102,11 +103,19 @@ intptr_t InitWallClasses(PkgObject* pkg)
     return 0;
 }
 
-// The package's dialogs are not built yet: each popup's registered callback still runs.
+// The dialogs of the stairs family open; the others' registered callbacks still run.
 intptr_t ShowWallPopups(PkgObject*)
 {
-    for (const char* popup : {"Wall", "Floor", "Stairs", "RoundStairSetup", "NewStairs", "Landing"})
-        RunPopupCallback("StdCommonWall", popup);
+    const struct {
+        const char* popup;
+        void (*open)();
+    } popups[] = {{"Wall", nullptr},      {"Floor", nullptr},
+                  {"Stairs", nullptr},    {"RoundStairSetup", nullptr},
+                  {"NewStairs", &OpenNewStairsDialog}, {"Landing", &OpenLandingDialog}};
+    for (const auto& p : popups) {
+        if (p.open) p.open();
+        RunPopupCallback("StdCommonWall", p.popup);
+    }
     return 0;
 }
 
