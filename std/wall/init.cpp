@@ -27,6 +27,7 @@
 #include "std/wall/newstairs/newstairs.h"
 #include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/pillar/pillar.h"
+#include "std/wall/stairs/stairs.h"
 #include "std/wall/toolbox.h"
 #include "std/wall/wall/round.h"
 #include "std/wall/wall/wall.h"
@@ -53,7 +54,7 @@ const WallClassEntry kClasses[] = {
     {"Door", &DefineDoorClass},
     {"PillarStretchClass", &DefinePillarStretchClass},
     {"Pillar", &DefinePillarClass}, {"Pillar1", &DefinePillar1Class}, {"Pillar2", &DefinePillar2Class},
-    {"Stairs", nullptr},
+    {"Stairs", &DefineStairsClass},
     {"Floor", &DefineFloorClass},
     {"RoundStair", nullptr},
     {"Beam", &DefineBeamClass},
@@ -110,7 +111,7 @@ intptr_t ShowWallPopups(PkgObject*)
         const char* popup;
         void (*open)();
     } popups[] = {{"Wall", nullptr},      {"Floor", nullptr},
-                  {"Stairs", nullptr},    {"RoundStairSetup", nullptr},
+                  {"Stairs", &OpenStairsDialog},  {"RoundStairSetup", nullptr},
                   {"NewStairs", &OpenNewStairsDialog}, {"Landing", &OpenLandingDialog}};
     for (const auto& p : popups) {
         if (p.open) p.open();
