@@ -364,9 +364,9 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     const POINT landing {middle, flight_.top - Px(0.6)};
 
     DoubleClick(firstFlight);
-    HWND stairs = WaitForPopup("Stairs");
-    ASSERT_NE(stairs, nullptr) << "the stairs dialog did not open";
-    Keep(harness::CaptureWindow(stairs), "stairs-dialog");
+    HWND stairs = WaitForPopup("Flight of stairs");
+    ASSERT_NE(stairs, nullptr) << "the new-stairs dialog did not open";
+    Keep(harness::CaptureWindow(stairs), "new-stairs-dialog");
     std::vector<HWND> fields = Fields(stairs);
     // Height, length, step height, width and elevation, in millimetres.
     ASSERT_EQ(fields.size(), 5u);
@@ -451,6 +451,50 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     EXPECT_EQ(SendMessageA(steel, BM_GETCHECK, 0, 0), BST_CHECKED);
     ASSERT_TRUE(Press(banisterDialog, "Cancel"));
     levels(CloseAndReport(), 1.0, "saved after the dialogs");
+}
+
+// Straight stairs placed apart: a length that is no length is refused with its notice and
+// changes nothing; a width of 1.5 m is written.
+TEST_F(StairsE2E, StairsDialogRefusesAndWrites)
+{
+    ASSERT_TRUE(Start({"report", "entries", "stairs"}));
+    std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("Stairs"), 1u) << "the page does not offer straight stairs";
+    Place(entries, "Stairs", POINT {area_.left + 300, area_.top + 300});
+    std::vector<RECT> beech = AreasWhen(kBeech, 1, "straight-stairs");
+    ASSERT_EQ(beech.size(), 1u) << "the stairs were not placed";
+    const POINT centre {(beech[0].left + beech[0].right) / 2, (beech[0].top + beech[0].bottom) / 2};
+
+    DoubleClick(centre);
+    HWND dialog = WaitForPopup("Stairs");
+    ASSERT_NE(dialog, nullptr) << "the stairs dialog did not open";
+    Keep(harness::CaptureWindow(dialog), "stairs-dialog");
+    std::vector<HWND> fields = Fields(dialog);
+    // Height, step height, length and width.
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_NE(harness::FieldText(fields[0]).find("2700"), std::string::npos) << harness::FieldText(fields[0]);
+    Type(fields[2], "long");
+    ASSERT_TRUE(Press(dialog, "OK"));
+    HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
+    ASSERT_NE(notice, nullptr) << "no notice for a length that is no length";
+    EXPECT_NE(harness::DialogStaticText(notice).find("length"), std::string::npos) << harness::DialogStaticText(notice);
+    harness::ClickDialogButton(notice, "Ok");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+
+    DoubleClick(centre);
+    dialog = WaitForPopup("Stairs");
+    ASSERT_NE(dialog, nullptr);
+    fields = Fields(dialog);
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_NE(harness::FieldText(fields[2]).find("2000"), std::string::npos) << "the refused length reached the stairs";
+    Type(fields[3], "1500");
+    ASSERT_TRUE(Press(dialog, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    std::vector<Obj> stairs = OfClass(CloseAndReport(), "Stairs");
+    ASSERT_EQ(stairs.size(), 1u);
+    EXPECT_NEAR(stairs[0].width, 1.5, 1e-9);
+    EXPECT_NEAR(stairs[0].depth, 2.0, 1e-9);
+    EXPECT_NEAR(stairs[0].height, 2.7, 1e-9);
 }
 
 }  // namespace
