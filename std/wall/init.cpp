@@ -27,6 +27,7 @@
 #include "std/wall/newstairs/newstairs.h"
 #include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/pillar/pillar.h"
+#include "std/wall/stairs/roundstair.h"
 #include "std/wall/stairs/stairs.h"
 #include "std/wall/toolbox.h"
 #include "std/wall/wall/round.h"
@@ -56,7 +57,7 @@ const WallClassEntry kClasses[] = {
     {"Pillar", &DefinePillarClass}, {"Pillar1", &DefinePillar1Class}, {"Pillar2", &DefinePillar2Class},
     {"Stairs", &DefineStairsClass},
     {"Floor", &DefineFloorClass},
-    {"RoundStair", nullptr},
+    {"RoundStair", &DefineRoundStairClass},
     {"Beam", &DefineBeamClass},
     {"BasicStairs", &DefineBasicStairsClass}, {"NewStairs", &DefineNewStairsClass}, {"Ramp", &DefineRampClass},
     {"Landing", &DefineLandingClass}, {"Banister", &DefineBanisterClass},
@@ -111,7 +112,7 @@ intptr_t ShowWallPopups(PkgObject*)
         const char* popup;
         void (*open)();
     } popups[] = {{"Wall", nullptr},      {"Floor", nullptr},
-                  {"Stairs", &OpenStairsDialog},  {"RoundStairSetup", nullptr},
+                  {"Stairs", &OpenStairsDialog},  {"RoundStairSetup", &OpenRoundStairSetup},
                   {"NewStairs", &OpenNewStairsDialog}, {"Landing", &OpenLandingDialog}};
     for (const auto& p : popups) {
         if (p.open) p.open();

@@ -125,6 +125,23 @@ int32_t PlaceRows(const Dialog& d, std::initializer_list<const char*> labels, st
     return bottom;
 }
 
+int32_t PlaceRowPairs(const Dialog& d, std::initializer_list<Row> rows)
+{
+    int32_t widest = 0;
+    for (const Row& r : rows) widest = std::max(widest, ZrGetWidgetWidth(W(d, r.label)));
+    const int32_t fx = widest + 20;
+    int32_t y = 12, bottom = 12;
+    for (const Row& r : rows) {
+        ZrWidget label = W(d, r.label), field = W(d, r.field);
+        ZrSetWidgetPos(field, fx, y);
+        ZrSetWidgetPos(label, fx - ZrGetWidgetWidth(label) - 5,
+                       Centred(y, ZrGetWidgetHeight(field), ZrGetWidgetHeight(label)));
+        bottom = Bottom(field);
+        y = bottom + 9;
+    }
+    return bottom;
+}
+
 void PlaceRadio(const Dialog& d, const char* caption, const char* group, int32_t y)
 {
     ZrWidget c = W(d, caption), g = W(d, group);

@@ -51,6 +51,12 @@ void NewFooter(const Dialog& d, ZrWidget control, PressFn ok, PressFn apply,
 // The rows of a frame from its top (hidden rows left out), the fields 20 pixels right of the
 // widest label of all rows named; returns the bottom of the last field.
 int32_t PlaceRows(const Dialog& d, std::initializer_list<const char*> labels, std::initializer_list<const char*> shown);
+// The same for rows whose fields are not named after their labels.
+struct Row {
+    const char* label;
+    const char* field;
+};
+int32_t PlaceRowPairs(const Dialog& d, std::initializer_list<Row> rows);
 // A radio group 20 pixels right of its caption's width, at y in its frame, the caption 2 pixels
 // left of it and the group centred on the caption.
 void PlaceRadio(const Dialog& d, const char* caption, const char* group, int32_t y);
