@@ -230,7 +230,7 @@ protected:
     // The banister along the flight's right side, from the last entry of its context menu.
     HWND OpenBanisterDialog()
     {
-        const POINT banister {flight_.right + std::max<LONG>(2, Px(0.04)), (flight_.top + flight_.bottom) / 2};
+        const POINT banister {flight_.right + std::max<LONG>(2, Px(0.05)), (flight_.top + flight_.bottom) / 2};
         SetForegroundWindow(window_);
         planner::ClickAt(banister, true);
         if (!WaitForPopupMenu(process_.pid, 3000)) return nullptr;

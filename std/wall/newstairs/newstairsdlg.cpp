@@ -149,10 +149,9 @@ void ApplyOne(Snapper* obj)
         v.material = gRampMode ? (choice && std::strcmp(choice, "concrete") == 0 ? 2 : 1)
                                : (choice && std::strcmp(choice, "wood") == 0 ? 0 : 1);
         SetNewStairsValues(obj, v);
-        // The mode stays the one shown: the fill shows the object's values in its own fields.
-        const bool mode = gRampMode;
-        Fill(obj);
-        gRampMode = mode;
+        // An object of the other kind would fill the fields of the form not shown, and the next
+        // object of the area would read them.
+        if ((IsRamp(obj) != 0) == gRampMode) Fill(obj);
     }
     EnableApply(false);
     Invalidate3DObj(obj);

@@ -4,7 +4,9 @@
 // hidden or of the other kind keeping the object's own values; typed sizes kept to the limits.
 #include <cmath>
 #include <cstring>
+#include <string>
 
+#include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/attach/attach.h"
@@ -117,12 +119,12 @@ TEST(StairsDialogNumbers, GradientLineShowsWholeDegrees)
 {
     const struct {
         double height, length;
-        const char* text;
-    } cases[] = {{1, 2, "26 degrees"}, {1, 1, "45 degrees"}, {1, 0, "90 degrees"}, {0.2, 4, "2 degrees"}};
+        const char* degrees;
+    } cases[] = {{1, 2, "26"}, {1, 1, "45"}, {1, 0, "90"}, {0.2, 4, "2"}};
     for (const auto& c : cases) {
         char text[500];
         FormatRampGradient(text, sizeof text, c.height, c.length);
-        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(std::string(text), std::string(c.degrees) + " " + GetRs("StdCommonWall", "Degrees"));
     }
 }
 
