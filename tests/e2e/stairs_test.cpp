@@ -497,4 +497,50 @@ TEST_F(StairsE2E, StairsDialogRefusesAndWrites)
     EXPECT_NEAR(stairs[0].height, 2.7, 1e-9);
 }
 
+// A winding stair placed apart: Apply waits for a change; a radius that is no length is refused
+// with its notice; a height of 3.5 m is written.
+TEST_F(StairsE2E, RoundStairDialogWaitsForAChangeAndRefuses)
+{
+    ASSERT_TRUE(Start({"report", "entries", "stairs"}));
+    std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("RoundStair"), 1u) << "the page does not offer winding stairs";
+    const POINT at {area_.left + 350, area_.top + 300};
+    Place(entries, "RoundStair", at);
+    Keep(harness::CaptureWindow(drawing_), "round-stair");
+
+    DoubleClick(at);
+    HWND dialog = WaitForPopup("Winding stairs");
+    ASSERT_NE(dialog, nullptr) << "the winding stairs dialog did not open";
+    Keep(harness::CaptureWindow(dialog), "round-stair-dialog");
+    std::vector<HWND> fields = Fields(dialog);
+    // Height, turns, step height and radius.
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_NE(harness::FieldText(fields[0]).find("3000"), std::string::npos) << harness::FieldText(fields[0]);
+    HWND apply = harness::VisibleWithText(dialog, "Button", "Apply");
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(apply)) << "Apply before any change";
+    Type(fields[0], "3500");
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != 0; })) << "a change leaves Apply greyed";
+    Type(fields[3], "wide");
+    ASSERT_TRUE(Press(dialog, "OK"));
+    HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
+    ASSERT_NE(notice, nullptr) << "no notice for a radius that is no length";
+    EXPECT_NE(harness::DialogStaticText(notice).find("radius"), std::string::npos) << harness::DialogStaticText(notice);
+    harness::ClickDialogButton(notice, "Ok");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+
+    DoubleClick(at);
+    dialog = WaitForPopup("Winding stairs");
+    ASSERT_NE(dialog, nullptr);
+    fields = Fields(dialog);
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_NE(harness::FieldText(fields[0]).find("3000"), std::string::npos) << "the refused dialog changed the stair";
+    Type(fields[0], "3500");
+    ASSERT_TRUE(Press(dialog, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    std::vector<Obj> stairs = OfClass(CloseAndReport(), "RoundStair");
+    ASSERT_EQ(stairs.size(), 1u);
+    EXPECT_NEAR(stairs[0].height, 3.5, 1e-9);
+}
+
 }  // namespace

@@ -47,4 +47,4 @@ constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirro
 void AddTestStdEntries(const char* pkgName);
 // The stairs family of the wall package, offered below them when the program is started with
 // "stairs" (the shipped program has no entries for them).
-constexpr const char* kTestStairsClasses[] = {"NewStairs", "Landing", "Banister", "Ramp", "Stairs"};
+constexpr const char* kTestStairsClasses[] = {"NewStairs", "Landing", "Banister", "Ramp", "Stairs", "RoundStair"};
