@@ -253,9 +253,12 @@ protected:
         return button && PostMessageA(button, BM_CLICK, 0, 0) != 0;
     }
 
+    // Typed over the field's whole text, as a user does (a field hears of its changes by keys).
     static void Type(HWND field, const std::string& text)
     {
-        SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessageA(field, EM_SETSEL, 0, -1);
+        harness::PostText(field, text);
+        WaitUntil([&] { return harness::FieldText(field) == text; });
     }
 
     // Flight, landing at its top, banister at its right side and a second flight on from the
