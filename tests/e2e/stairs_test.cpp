@@ -207,6 +207,8 @@ protected:
     void DoubleClick(POINT p)
     {
         SetForegroundWindow(window_);
+        // Nothing selected first, as after a click beside the drawing's objects.
+        planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
         planner::PointTo(p.x, p.y);
         harness::MouseClickAt(p.x, p.y);
         harness::MouseClickAt(p.x, p.y);
@@ -251,6 +253,15 @@ protected:
     {
         HWND button = harness::VisibleWithText(popup, "Button", label);
         return button && PostMessageA(button, BM_CLICK, 0, 0) != 0;
+    }
+
+    // The program's log and the titles of its visible popups, to tell why a dialog did not come.
+    std::string Log()
+    {
+        std::string popups;
+        for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w; w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
+            if (IsWindowVisible(w)) popups += "popup \"" + harness::WindowText(w) + "\"\n";
+        return popups + harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     }
 
     // Typed over the field's whole text, as a user does (a field hears of its changes by keys).
@@ -364,7 +375,8 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     ASSERT_FALSE(HasFatalFailure());
     const LONG middle = (flight_.left + flight_.right) / 2;
     const POINT firstFlight {middle, (flight_.top + flight_.bottom) / 2};
-    const POINT landing {middle, flight_.top - Px(0.6)};
+    // Clear of the flights' ends, whose handles lie on the landing's edges.
+    const POINT landing {middle + Px(0.8), flight_.top - Px(0.6)};
 
     DoubleClick(firstFlight);
     HWND stairs = WaitForPopup("Flight of stairs");
@@ -393,7 +405,7 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     Type(fields[2], "high");
     ASSERT_TRUE(Press(landingDialog, "OK"));
     HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
-    ASSERT_NE(notice, nullptr) << "no notice for a height that is no length";
+    ASSERT_NE(notice, nullptr) << "no notice for a height that is no length\n" << Log();
     EXPECT_NE(harness::DialogStaticText(notice).find("height"), std::string::npos) << harness::DialogStaticText(notice);
     harness::ClickDialogButton(notice, "Ok");
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(landingDialog); }));
@@ -513,7 +525,8 @@ TEST_F(StairsE2E, RoundStairDialogWaitsForAChangeAndRefuses)
 
     DoubleClick(at);
     HWND dialog = WaitForPopup("Winding stairs");
-    ASSERT_NE(dialog, nullptr) << "the winding stairs dialog did not open";
+    Keep(harness::CaptureWindow(drawing_), "round-stair-clicked");
+    ASSERT_NE(dialog, nullptr) << "the winding stairs dialog did not open\n" << Log();
     Keep(harness::CaptureWindow(dialog), "round-stair-dialog");
     std::vector<HWND> fields = Fields(dialog);
     // Height, turns, step height and radius.

@@ -82,10 +82,11 @@ void Round(Graph* path, double r, double d, double s, int32_t m)
     EndGPath(path, 1);
 }
 
+// The disc of the treads: the kernel's hit test and bounds take circles, not paths.
 Graph* Footprint(const PropertyHolder* s)
 {
     Graph* g = NewGraph();
-    AppendGraph(g, RoundStairOutline(s));
+    AddGCircle(g, 0, 0, Real(s, &zcp::radius), &gd::None);
     return g;
 }
 
