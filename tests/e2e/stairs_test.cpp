@@ -264,6 +264,13 @@ protected:
         return popups + harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     }
 
+    // A text that is no length, put into the field as a paste does (keys other than a length's
+    // do not reach a distance field).
+    static void Paste(HWND field, const std::string& text)
+    {
+        SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+
     // Typed over the field's whole text, as a user does (a field hears of its changes by keys).
     static void Type(HWND field, const std::string& text)
     {
@@ -402,7 +409,7 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     EXPECT_FALSE(IsWindowEnabled(fields[0]));
     EXPECT_FALSE(IsWindowEnabled(fields[1]));
     Keep(harness::CaptureWindow(landingDialog), "landing-dialog");
-    Type(fields[2], "high");
+    Paste(fields[2], "high");
     ASSERT_TRUE(Press(landingDialog, "OK"));
     HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
     ASSERT_NE(notice, nullptr) << "no notice for a height that is no length\n" << Log();
@@ -488,7 +495,7 @@ TEST_F(StairsE2E, StairsDialogRefusesAndWrites)
     // Height, step height, length and width.
     ASSERT_EQ(fields.size(), 4u);
     EXPECT_NE(harness::FieldText(fields[0]).find("2700"), std::string::npos) << harness::FieldText(fields[0]);
-    Type(fields[2], "long");
+    Paste(fields[2], "long");
     ASSERT_TRUE(Press(dialog, "OK"));
     HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
     ASSERT_NE(notice, nullptr) << "no notice for a length that is no length";
@@ -537,7 +544,7 @@ TEST_F(StairsE2E, RoundStairDialogWaitsForAChangeAndRefuses)
     EXPECT_FALSE(IsWindowEnabled(apply)) << "Apply before any change";
     Type(fields[0], "3500");
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != 0; })) << "a change leaves Apply greyed";
-    Type(fields[3], "wide");
+    Paste(fields[3], "wide");
     ASSERT_TRUE(Press(dialog, "OK"));
     HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
     ASSERT_NE(notice, nullptr) << "no notice for a radius that is no length";
