@@ -117,21 +117,18 @@ double LandingDragStep()
 {
     Snapper* flight = Place("NewStairs", 200, 0, 0);
     Snapper* landing = Place("Landing", 210, 10, 0);
+    // The flight's top is a point attach facing up the flight.
     Attach* a = FindAttach(flight, &StdWallZname::upLine);
     Snap* s = FindSnap(landing, &zn::down);
     BeginAnimation(landing, MakePoint(0, 0), landing->rot);
     auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(landing, kStdDoSnap);
-    const LineValue line = GetAttachLineGlobal(a);
-    // The pointer slides along the flight's top from one side to the other and back.
+    const PointValue top = TransformObjPos(flight, GetAttachPointPos(a));
+    // The pointer slides across the flight's top, from one side to the other.
     const int steps = 2000;
     const double perRun = bench::Median(5, [&](int) {
         for (int i = 0; i < steps; i++) {
-            const double t = (i % 100) / 100.0;
-            const PointValue p = MakePoint(line.p1.x + (line.p2.x - line.p1.x) * t, line.p1.y - 0.6);
-            PointValue at {};
-            double d = 0;
-            GetSegmentClosest(p, line.p1, line.p2, &d, &at);
-            SnapAngle c = GetMatchSnapAngle(landing, p, s, a, at, GetAttachLineAngle(a));
+            const PointValue p = MakePoint(top.x - 0.6 + 1.2 * (i % 100) / 100.0, top.y - 0.6);
+            SnapAngle c {s, 3 * 3.141592653589793 / 2, a, top};
             doSnap(landing, p, &c);
         }
     });

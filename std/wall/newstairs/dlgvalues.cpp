@@ -39,31 +39,25 @@ double Limited(const Snapper* obj, double v, EnumSym minimum, EnumSym maximum)
 // Carried by a change of level: flights, landings and banisters; ramps keep theirs.
 bool Follows(const Snapper* obj) { return IsNewStairs(obj) || IsLanding(obj) || IsBanister(obj); }
 
-void Update(Snapper* obj)
+void UpdateStateChange(Snapper* obj)
 {
     if (auto update = ObjSlot<void (*)(Snapper*)>(obj, kStdUpdateStateChange)) update(obj);
-    ReshapeObj(obj);
-    RedrawSnapper(obj, 0);
 }
 
-void Refresh(Snapper* obj) { RefreshObj(obj, [obj] { ReshapeObj(obj); }); }
-
-// Every member of obj's connected group that follows moves by dz in z (recorded first); then
-// the whole group is redrawn.
+// Every member of obj's connected group that follows moves by dz in z, recorded first and
+// redrawn; a level changes no plan, so each is only reshaped once.
 void CarryGroup(Snapper* obj, double dz)
 {
+    if (std::fabs(dz) < kEps) return;
     pseq* set = GetConnectedSet(obj, 1, 0, 1, 1);
     for (int i = 0, n = CountSeq(set); i < n; i++) {
         auto* member = static_cast<Snapper*>(GetPSeq(set, i));
-        if (member == obj || !IsFullyAlive(member) || !Follows(member) || dz == 0) continue;
+        if (member == obj || !IsFullyAlive(member) || !Follows(member)) continue;
         RecordApplyUndo(member);
-        EraseSnapper(member);
-        PutRealProp(member, &zp::z, Real(member, &zp::z) + dz);
-        Update(member);
-    }
-    for (int i = 0, n = CountSeq(set); i < n; i++) {
-        auto* member = static_cast<Snapper*>(GetPSeq(set, i));
-        if (IsFullyAlive(member)) Refresh(member);
+        RefreshObj(member, [member, dz] {
+            PutRealProp(member, &zp::z, Real(member, &zp::z) + dz);
+            ReshapeObj(member);
+        });
     }
     DeleteSeq(set);
 }
@@ -73,14 +67,18 @@ void PassOn(Snapper* other, double h, double s, double z, bool all)
 {
     if (!other || !IsFullyAlive(other)) return;
     RecordApplyUndo(other);
-    EraseSnapper(other);
-    PutRealProp(other, &zcs::height, h);
-    if (all) {
-        PutRealProp(other, &StdWallProp::StairStepHeight, s);
-        PutRealProp(other, &zp::z, z);
-    }
-    Update(other);
-    Refresh(other);
+    // A landing redraws itself in its state change; the others change inside the redraw.
+    const bool landing = IsLanding(other) != 0;
+    RefreshObj(other, [&] {
+        PutRealProp(other, &zcs::height, h);
+        if (all) {
+            PutRealProp(other, &StdWallProp::StairStepHeight, s);
+            PutRealProp(other, &zp::z, z);
+        }
+        if (!landing) UpdateStateChange(other);
+        ReshapeObj(other);
+    });
+    if (landing) UpdateStateChange(other);
 }
 
 }  // namespace
@@ -123,7 +121,7 @@ int32_t SetNewStairsValues(Snapper* obj, const NewStairsValues& v)
     const double d = oldH - h;
 
     RecordApplyUndo(obj);
-    EraseSnapper(obj);
+    BeginRefreshObj(obj);
     PutRealProp(obj, &zcs::height, h);
     PutRealProp(obj, &StdWallProp::StairStepHeight, s);
     PutRealProp(obj, &zcs::depthSave, oldD);
@@ -141,7 +139,10 @@ int32_t SetNewStairsValues(Snapper* obj, const NewStairsValues& v)
         else
             PutNewStairsMaterialSurfaces(obj);
     }
-    Update(obj);
+    UpdateStateChange(obj);
+    ReshapeObj(obj);
+    if (auto show = ObjSlot<void (*)(Snapper*)>(obj, kStdShowMessage)) show(obj);
+    EndRefreshObj(obj);
     CarryGroup(obj, -c);
     if (std::fabs(d) >= kEps) {
         // What hangs at the foot stays; what is reached otherwise rises with the height.
@@ -152,10 +153,6 @@ int32_t SetNewStairsValues(Snapper* obj, const NewStairsValues& v)
     PassOn(GetAttachNameConnect(obj, &zn::left), h, s, -e, true);
     PassOn(GetAttachNameConnect(obj, &zn::right), h, s, -e, true);
     PassOn(GetSnapNameConnect(obj, &zn::up), h, s, -e, false);
-    RefreshObj(obj, [obj] {
-        ReshapeObj(obj);
-        if (auto show = ObjSlot<void (*)(Snapper*)>(obj, kStdShowMessage)) show(obj);
-    });
     return 1;
 }
 
@@ -173,18 +170,18 @@ int32_t SetLandingValues(Snapper* landing, const LandingValues& v)
     const double oldZ = Real(landing, &zp::z);
     const double e = std::isfinite(v.elevation) ? v.elevation : -oldZ;
     RecordApplyUndo(landing);
-    EraseSnapper(landing);
+    BeginRefreshObj(landing);
     if (free && Positive(v.length))
         PutRealProp(landing, &zcs::depth, Limited(landing, v.length, &zcs::minDepth, &zcs::maxDepth));
     if (free && Positive(v.width))
         PutRealProp(landing, &zcs::width, Limited(landing, v.width, &zcs::minWidth, &zcs::maxWidth));
     PutRealProp(landing, &zp::z, -e);
     PutProp(landing, &StdWallProp::Material, v.material == 0 ? 0 : 1);
+    ReshapeObj(landing);
+    if (auto show = ObjSlot<void (*)(Snapper*)>(landing, kStdShowMessage)) show(landing);
+    EndRefreshObj(landing);
+    // Its state change redraws it again.
+    UpdateStateChange(landing);
     CarryGroup(landing, -(oldZ + e));
-    RefreshObj(landing, [landing] {
-        if (auto update = ObjSlot<void (*)(Snapper*)>(landing, kStdUpdateStateChange)) update(landing);
-        ReshapeObj(landing);
-        if (auto show = ObjSlot<void (*)(Snapper*)>(landing, kStdShowMessage)) show(landing);
-    });
     return 1;
 }
