@@ -4,9 +4,12 @@
 // landing, a banister dropped on the flight's side takes its length, a ramp stands apart; one
 // Ctrl+Z takes the last drop back; the drawing saved and opened again holds the same. What the
 // drawing holds is read from the probe's report; pictures are kept under artifacts/stairs.
-// The dialogs opened by a double click: the new-stairs dialog raises a flight and its group
-// follows, the landing dialog refuses an unreadable elevation and raises the group again, the
-// banister dialog turns its banister to steel; Ctrl+Z takes each back.
+// The dialogs opened by a double click or a context menu: the new-stairs dialog raises a flight
+// and its group follows, the landing dialog refuses an unreadable elevation and raises the group
+// again, the banister dialog turns its banister to steel, Ctrl+Z takes each back; the straight
+// stairs' dialog refuses a length that is no length and writes a width; the winding stairs'
+// dialog keeps Apply greyed until a change, refuses a radius that is no length and writes a
+// height.
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
 
