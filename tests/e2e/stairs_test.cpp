@@ -391,6 +391,7 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     DoubleClick(firstFlight);
     HWND stairs = WaitForPopup("Flight of stairs");
     ASSERT_NE(stairs, nullptr) << "the new-stairs dialog did not open";
+    Sleep(500);  // painted
     Keep(harness::CaptureWindow(stairs), "new-stairs-dialog");
     std::vector<HWND> fields = Fields(stairs);
     // Height, length, step height, width and elevation, in millimetres.
@@ -411,6 +412,7 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
         << harness::FieldText(fields[2]);
     EXPECT_FALSE(IsWindowEnabled(fields[0]));
     EXPECT_FALSE(IsWindowEnabled(fields[1]));
+    Sleep(500);  // painted
     Keep(harness::CaptureWindow(landingDialog), "landing-dialog");
     Paste(fields[2], "high");
     ASSERT_TRUE(Press(landingDialog, "OK"));
@@ -493,6 +495,7 @@ TEST_F(StairsE2E, StairsDialogRefusesAndWrites)
     DoubleClick(centre);
     HWND dialog = WaitForPopup("Stairs");
     ASSERT_NE(dialog, nullptr) << "the stairs dialog did not open";
+    Sleep(500);  // painted
     Keep(harness::CaptureWindow(dialog), "stairs-dialog");
     std::vector<HWND> fields = Fields(dialog);
     // Height, step height, length and width.
@@ -537,6 +540,7 @@ TEST_F(StairsE2E, RoundStairDialogWaitsForAChangeAndRefuses)
     HWND dialog = WaitForPopup("Winding stairs");
     Keep(harness::CaptureWindow(drawing_), "round-stair-clicked");
     ASSERT_NE(dialog, nullptr) << "the winding stairs dialog did not open\n" << Log();
+    Sleep(500);  // painted
     Keep(harness::CaptureWindow(dialog), "round-stair-dialog");
     std::vector<HWND> fields = Fields(dialog);
     // Height, turns, step height and radius.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/os/sysquery.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
@@ -60,7 +61,8 @@ ZrWidget NewPopup(const Dialog& d, const char* titleKey, ShowFn shown, void (*re
     const std::string rsPkg = RsPkg(d);
     if (!GetRSPkgParent(rsPkg.c_str())) PutRSPkg(rsPkg.c_str(), kPkg);
     PutReloadPopup(kPkg, d.popup, "Window", reopen);
-    ZrWidget window = ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100, Rs(d, titleKey), 1, 0, 0, 0, 0, 0,
+    // About its fitted size from the start, so that the popup is placed whole on the screen.
+    ZrWidget window = ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 480, 260, Rs(d, titleKey), 1, 0, 0, 0, 0, 0,
                                     0, 0, 0, shown, nullptr, nullptr, nullptr, nullptr);
     Put(d, "Window", window);
     ZrWidget control = ZrCreateControl(window, 0, 0, 100, 100, "", 0, 0, nullptr, nullptr);
@@ -172,7 +174,12 @@ void PlaceFooter(const Dialog& d, ZrWidget above, int32_t right)
         x -= 6;
     }
     ZrAutoSizeWidget(W(d, "Control"), 6);
-    ZrFitPopupToChildren(W(d, "Window"));
+    ZrWidget window = W(d, "Window");
+    ZrFitPopupToChildren(window);
+    // Grown beyond the screen's edges, the popup comes back onto it.
+    const int32_t over = ZrGetWidgetRight(window) - ZrScreenWidth();
+    if (over > 0) ZrSetWidgetX(window, std::max(0, ZrGetWidgetX(window) - over));
+    if (ZrGetWidgetY(window) < 0) ZrSetWidgetY(window, 0);
 }
 
 void ShowRow(const Dialog& d, const char* label, const char* field, bool show)
