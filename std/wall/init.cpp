@@ -25,7 +25,10 @@
 #include "std/wall/dialog/walldialog.h"
 #include "std/wall/floor/floor.h"
 #include "std/wall/newstairs/newstairs.h"
+#include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/pillar/pillar.h"
+#include "std/wall/stairs/roundstair.h"
+#include "std/wall/stairs/stairs.h"
 #include "std/wall/toolbox.h"
 #include "std/wall/wall/round.h"
 #include "std/wall/wall/wall.h"
@@ -52,9 +55,9 @@ const WallClassEntry kClasses[] = {
     {"Door", &DefineDoorClass},
     {"PillarStretchClass", &DefinePillarStretchClass},
     {"Pillar", &DefinePillarClass}, {"Pillar1", &DefinePillar1Class}, {"Pillar2", &DefinePillar2Class},
-    {"Stairs", nullptr},
+    {"Stairs", &DefineStairsClass},
     {"Floor", &DefineFloorClass},
-    {"RoundStair", nullptr},
+    {"RoundStair", &DefineRoundStairClass},
     {"Beam", &DefineBeamClass},
     {"BasicStairs", &DefineBasicStairsClass}, {"NewStairs", &DefineNewStairsClass}, {"Ramp", &DefineRampClass},
     {"Landing", &DefineLandingClass}, {"Banister", &DefineBanisterClass},
@@ -102,11 +105,19 @@ intptr_t InitWallClasses(PkgObject* pkg)
     return 0;
 }
 
-// The package's dialogs are not built yet: each popup's registered callback still runs.
+// The dialogs of the stairs family open; the others' registered callbacks still run.
 intptr_t ShowWallPopups(PkgObject*)
 {
-    for (const char* popup : {"Wall", "Floor", "Stairs", "RoundStairSetup", "NewStairs", "Landing"})
-        RunPopupCallback("StdCommonWall", popup);
+    const struct {
+        const char* popup;
+        void (*open)();
+    } popups[] = {{"Wall", nullptr},      {"Floor", nullptr},
+                  {"Stairs", &OpenStairsDialog},  {"RoundStairSetup", &OpenRoundStairSetup},
+                  {"NewStairs", &OpenNewStairsDialog}, {"Landing", &OpenLandingDialog}};
+    for (const auto& p : popups) {
+        if (p.open) p.open();
+        RunPopupCallback("StdCommonWall", p.popup);
+    }
     return 0;
 }
 

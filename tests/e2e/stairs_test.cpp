@@ -4,6 +4,12 @@
 // landing, a banister dropped on the flight's side takes its length, a ramp stands apart; one
 // Ctrl+Z takes the last drop back; the drawing saved and opened again holds the same. What the
 // drawing holds is read from the probe's report; pictures are kept under artifacts/stairs.
+// The dialogs opened by a double click or a context menu: the new-stairs dialog raises a flight
+// and its group follows, the landing dialog refuses an unreadable elevation and raises the group
+// again, the banister dialog turns its banister to steel, Ctrl+Z takes each back; the straight
+// stairs' dialog refuses a length that is no length and writes a width; the winding stairs'
+// dialog keeps Apply greyed until a change, refuses a radius that is no length and writes a
+// height.
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
 
@@ -105,6 +111,9 @@ std::vector<Obj> OfClass(const std::vector<Obj>& all, const std::string& classNa
     return found;
 }
 
+// The flight's and landing's plan colour: the beech of their wooden steps.
+constexpr unsigned kBeech = 0xE2A370;
+
 class StairsE2E : public ::testing::Test {
 protected:
     StairsE2E() : sandbox_(PlannerPath()) { }
@@ -196,14 +205,121 @@ protected:
         return ReadReport(sandbox_.UserDataDir() + "\\std-objects.txt");
     }
 
+
+    // A double click of the real mouse at a screen point.
+    void DoubleClick(POINT p)
+    {
+        SetForegroundWindow(window_);
+        // Nothing selected first, as after a click beside the drawing's objects.
+        planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
+        planner::PointTo(p.x, p.y);
+        harness::MouseClickAt(p.x, p.y);
+        harness::MouseClickAt(p.x, p.y);
+    }
+
+    // The program's visible popup of that title, or null after 10 s.
+    HWND WaitForPopup(const std::string& title)
+    {
+        HWND found = nullptr;
+        WaitUntil([&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
+                if (IsWindowVisible(w) && harness::WindowText(w) == title) found = w;
+            return found != nullptr;
+        });
+        if (found) WaitUntil([&] { return harness::VisibleDescendants(found, "Edit").size() > 0 ||
+                                          harness::VisibleWithText(found, "Button", "Steel") != nullptr; });
+        return found;
+    }
+
+    // The banister along the flight's right side, from the last entry of its context menu.
+    HWND OpenBanisterDialog()
+    {
+        const POINT banister {flight_.right + std::max<LONG>(2, Px(0.05)), (flight_.top + flight_.bottom) / 2};
+        SetForegroundWindow(window_);
+        planner::ClickAt(banister, true);
+        if (!WaitForPopupMenu(process_.pid, 3000)) return nullptr;
+        planner::Keys({VK_UP});  // from the top to the last entry
+        planner::Keys({VK_RETURN});
+        return WaitForPopup("Banister");
+    }
+
+    // The popup's fields from the top down.
+    static std::vector<HWND> Fields(HWND popup)
+    {
+        std::vector<HWND> fields = harness::VisibleDescendants(popup, "Edit");
+        std::sort(fields.begin(), fields.end(), [](HWND a, HWND b) { return ScreenRect(a).top < ScreenRect(b).top; });
+        return fields;
+    }
+
+    static bool Press(HWND popup, const std::string& label)
+    {
+        HWND button = harness::VisibleWithText(popup, "Button", label);
+        return button && PostMessageA(button, BM_CLICK, 0, 0) != 0;
+    }
+
+    // The program's log and the titles of its visible popups, to tell why a dialog did not come.
+    std::string Log()
+    {
+        std::string popups;
+        for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w; w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
+            if (IsWindowVisible(w)) popups += "popup \"" + harness::WindowText(w) + "\"\n";
+        return popups + harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    }
+
+    // A text that is no length, put into the field as a paste does (keys other than a length's
+    // do not reach a distance field).
+    static void Paste(HWND field, const std::string& text)
+    {
+        SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+
+    // Typed over the field's whole text, as a user does (a field hears of its changes by keys).
+    static void Type(HWND field, const std::string& text)
+    {
+        SendMessageA(field, EM_SETSEL, 0, -1);
+        harness::PostText(field, text);
+        WaitUntil([&] { return harness::FieldText(field) == text; });
+    }
+
+    // Flight, landing at its top, banister at its right side and a second flight on from the
+    // landing, placed with the mouse; the flight's and landing's places are kept.
+    void PlaceGroup(const std::map<std::string, POINT>& entries)
+    {
+        auto at = [this](int x, int y) { return POINT {area_.left + x, area_.top + y}; };
+        Place(entries, "NewStairs", at(200, 440));
+        std::vector<RECT> beech = AreasWhen(kBeech, 1, "flight");
+        ASSERT_EQ(beech.size(), 1u) << "the flight was not placed";
+        const RECT flight = flight_ = beech[0];
+        // 2 m along the flight, its up edge at the top.
+        perMetre_ = double(flight.bottom - flight.top) / 2.0;
+        ASSERT_GT(perMetre_, 10);
+        const LONG middle = (flight.left + flight.right) / 2;
+
+        // The landing dropped over the flight's top joins it there, one flight's rise up.
+        Place(entries, "Landing", POINT {middle, flight.top - Px(0.6)});
+        beech = AreasWhen(kBeech, 1, "landing");
+        ASSERT_EQ(beech.size(), 1u);
+        const RECT both = both_ = beech[0];
+        EXPECT_LT(both.top, flight.top - Px(1.0)) << "the landing did not join the flight's top";
+
+        // A banister dropped beside the flight's right side takes its length.
+        Place(entries, "Banister", POINT {flight.right + Px(0.1), (flight.top + flight.bottom) / 2});
+        // A second flight on from the landing's far edge, its foot on the landing: dropped as the
+        // first was, its top-left corner the same way from the pointer, a little short of the edge.
+        const POINT grab {at(200, 440).x - flight.left, at(200, 440).y - flight.top};
+        Place(entries, "NewStairs", POINT {middle - Px(0.6) + grab.x, both.top - Px(2.0) + grab.y - Px(0.2)});
+        ASSERT_EQ(AreasWhen(kBeech, 1, "second-flight").size(), 1u) << "the second flight stands apart";
+    }
+    LONG Px(double m) const { return LONG(std::lround(m * perMetre_)); }
+
     harness::Sandbox sandbox_;
     harness::Process process_;
     HWND window_ = nullptr, toolbox_ = nullptr, drawing_ = nullptr;
     RECT area_ {};
+    RECT flight_ {}, both_ {};
+    double perMetre_ = 0;
 };
-
-// The flight's and landing's plan colour: the beech of their wooden steps.
-constexpr unsigned kBeech = 0xE2A370;
 
 TEST_F(StairsE2E, FlightLandingFlightAndBanisterPlacedByMouse)
 {
@@ -213,31 +329,9 @@ TEST_F(StairsE2E, FlightLandingFlightAndBanisterPlacedByMouse)
         ASSERT_EQ(entries.count(name), 1u) << "the page does not offer " << name;
     auto at = [this](int x, int y) { return POINT {area_.left + x, area_.top + y}; };
 
-    Place(entries, "NewStairs", at(200, 440));
-    std::vector<RECT> beech = AreasWhen(kBeech, 1, "flight");
-    ASSERT_EQ(beech.size(), 1u) << "the flight was not placed";
-    const RECT flight = beech[0];
-    // 2 m along the flight, its up edge at the top.
-    const double perMetre = double(flight.bottom - flight.top) / 2.0;
-    ASSERT_GT(perMetre, 10);
-    auto metres = [perMetre](double m) { return LONG(std::lround(m * perMetre)); };
-    const LONG middle = (flight.left + flight.right) / 2;
+    PlaceGroup(entries);
+    ASSERT_FALSE(HasFatalFailure());
 
-    // The landing dropped over the flight's top joins it there, one flight's rise up.
-    Place(entries, "Landing", POINT {middle, flight.top - metres(0.6)});
-    beech = AreasWhen(kBeech, 1, "landing");
-    ASSERT_EQ(beech.size(), 1u);
-    const RECT both = beech[0];
-    EXPECT_LT(both.top, flight.top - metres(1.0)) << "the landing did not join the flight's top";
-
-    // A banister dropped beside the flight's right side takes its length.
-    Place(entries, "Banister", POINT {flight.right + metres(0.1), (flight.top + flight.bottom) / 2});
-    // A second flight on from the landing's far edge, its foot on the landing: dropped as the
-    // first was, its top-left corner the same way from the pointer, a little short of the edge.
-    const POINT grab {at(200, 440).x - flight.left, at(200, 440).y - flight.top};
-    Place(entries, "NewStairs",
-          POINT {middle - metres(0.6) + grab.x, both.top - metres(2.0) + grab.y - metres(0.2)});
-    ASSERT_EQ(AreasWhen(kBeech, 1, "second-flight").size(), 1u) << "the second flight stands apart";
     // A ramp apart, taken back with one Ctrl+Z.
     Place(entries, "Ramp", at(450, 200));
     Keep(harness::CaptureWindow(drawing_), "group");
@@ -276,6 +370,207 @@ TEST_F(StairsE2E, FlightLandingFlightAndBanisterPlacedByMouse)
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// Double clicks open the dialogs. The new-stairs dialog raises the first flight by 0.5 m and
+// the landing, the second flight and the banister follow; the landing dialog refuses a height
+// that is no length, then raises the group by another 0.5 m; the banister dialog turns the
+// banister to steel. Three Ctrl+Z put every level back; the saved drawing keeps the raised ones.
+TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
+{
+    ASSERT_TRUE(Start({"report", "entries", "stairs"}));
+    std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("NewStairs"), 1u);
+    PlaceGroup(entries);
+    ASSERT_FALSE(HasFatalFailure());
+    const LONG middle = (flight_.left + flight_.right) / 2;
+    const POINT firstFlight {middle, (flight_.top + flight_.bottom) / 2};
+    // Clear of the flights' ends, whose handles lie on the landing's edges.
+    const POINT landing {middle + Px(0.8), flight_.top - Px(0.6)};
+
+    DoubleClick(firstFlight);
+    HWND stairs = WaitForPopup("Flight of stairs");
+    ASSERT_NE(stairs, nullptr) << "the new-stairs dialog did not open";
+    Sleep(500);  // painted
+    Keep(harness::CaptureWindow(stairs), "new-stairs-dialog");
+    std::vector<HWND> fields = Fields(stairs);
+    // Height, length, step height, width and elevation, in millimetres.
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_NE(harness::FieldText(fields[0]).find("2700"), std::string::npos) << harness::FieldText(fields[0]);
+    EXPECT_NE(harness::FieldText(fields[2]).find("180"), std::string::npos) << harness::FieldText(fields[2]);
+    Type(fields[4], "500");
+    ASSERT_TRUE(Press(stairs, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(stairs); }));
+
+    // The landing follows: 2.52 + 0.5 up; its sizes are held by the flights.
+    DoubleClick(landing);
+    HWND landingDialog = WaitForPopup("Landing");
+    ASSERT_NE(landingDialog, nullptr) << "the landing dialog did not open";
+    fields = Fields(landingDialog);
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(fields[2]).find("3020") != std::string::npos; }))
+        << harness::FieldText(fields[2]);
+    EXPECT_FALSE(IsWindowEnabled(fields[0]));
+    EXPECT_FALSE(IsWindowEnabled(fields[1]));
+    Sleep(500);  // painted
+    Keep(harness::CaptureWindow(landingDialog), "landing-dialog");
+    Paste(fields[2], "high");
+    ASSERT_TRUE(Press(landingDialog, "OK"));
+    HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
+    ASSERT_NE(notice, nullptr) << "no notice for a height that is no length\n" << Log();
+    EXPECT_NE(harness::DialogStaticText(notice).find("height"), std::string::npos) << harness::DialogStaticText(notice);
+    harness::ClickDialogButton(notice, "Ok");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(landingDialog); }));
+
+    DoubleClick(landing);
+    landingDialog = WaitForPopup("Landing");
+    ASSERT_NE(landingDialog, nullptr);
+    fields = Fields(landingDialog);
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_NE(harness::FieldText(fields[2]).find("3020"), std::string::npos) << "the refused text changed the landing";
+    Type(fields[2], "3520");
+    ASSERT_TRUE(Press(landingDialog, "Apply"));
+    Sleep(300);
+    ASSERT_TRUE(Press(landingDialog, "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(landingDialog); }));
+
+    HWND banisterDialog = OpenBanisterDialog();
+    ASSERT_NE(banisterDialog, nullptr) << "the banister dialog did not open";
+    HWND steel = harness::VisibleWithText(banisterDialog, "Button", "Steel");
+    HWND wood = harness::VisibleWithText(banisterDialog, "Button", "Wood");
+    ASSERT_TRUE(steel && wood);
+    EXPECT_EQ(SendMessageA(wood, BM_GETCHECK, 0, 0), BST_CHECKED) << "a banister on stairs is wooden";
+    PostMessageA(steel, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(steel, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    ASSERT_TRUE(Press(banisterDialog, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(banisterDialog); }));
+    Keep(harness::CaptureWindow(drawing_), "dialogs-applied");
+
+    const std::string drawing = sandbox_.Dir() + "\\raised.zr";
+    ASSERT_TRUE(SaveAs(drawing));
+    for (int i = 0; i < 3; i++) {
+        SetForegroundWindow(window_);
+        planner::Keys({VK_CONTROL, 'Z'});
+        Sleep(500);
+    }
+    auto levels = [](const std::vector<Obj>& objs, double raise, const char* when) {
+        std::vector<Obj> flights = OfClass(objs, "NewStairs");
+        std::vector<Obj> landings = OfClass(objs, "Landing");
+        std::vector<Obj> banisters = OfClass(objs, "Banister");
+        ASSERT_EQ(flights.size(), 2u) << when;
+        ASSERT_EQ(landings.size(), 1u) << when;
+        ASSERT_EQ(banisters.size(), 1u) << when;
+        std::sort(flights.begin(), flights.end(), [](const Obj& a, const Obj& b) { return a.z > b.z; });
+        EXPECT_NEAR(flights[0].z, -raise, 1e-9) << when;
+        EXPECT_NEAR(landings[0].z, -2.52 - raise, 1e-9) << when;
+        EXPECT_NEAR(flights[1].z, -2.52 - raise, 1e-9) << when;
+        EXPECT_NEAR(banisters[0].z, -raise, 1e-9) << when;
+    };
+    levels(CloseAndReport(), 0, "after three Ctrl+Z");
+
+    ASSERT_TRUE(Start({"report", drawing}));
+    EXPECT_EQ(AreasWhen(kBeech, 1, "raised-reopened").size(), 1u);
+    // The banister is steel now.
+    banisterDialog = OpenBanisterDialog();
+    ASSERT_NE(banisterDialog, nullptr);
+    steel = harness::VisibleWithText(banisterDialog, "Button", "Steel");
+    ASSERT_NE(steel, nullptr);
+    EXPECT_EQ(SendMessageA(steel, BM_GETCHECK, 0, 0), BST_CHECKED);
+    ASSERT_TRUE(Press(banisterDialog, "Cancel"));
+    levels(CloseAndReport(), 1.0, "saved after the dialogs");
+}
+
+// Straight stairs placed apart: a length that is no length is refused with its notice and
+// changes nothing; a width of 1.5 m is written.
+TEST_F(StairsE2E, StairsDialogRefusesAndWrites)
+{
+    ASSERT_TRUE(Start({"report", "entries", "stairs"}));
+    std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("Stairs"), 1u) << "the page does not offer straight stairs";
+    Place(entries, "Stairs", POINT {area_.left + 300, area_.top + 300});
+    std::vector<RECT> beech = AreasWhen(kBeech, 1, "straight-stairs");
+    ASSERT_EQ(beech.size(), 1u) << "the stairs were not placed";
+    const POINT centre {(beech[0].left + beech[0].right) / 2, (beech[0].top + beech[0].bottom) / 2};
+
+    DoubleClick(centre);
+    HWND dialog = WaitForPopup("Stairs");
+    ASSERT_NE(dialog, nullptr) << "the stairs dialog did not open";
+    Sleep(500);  // painted
+    Keep(harness::CaptureWindow(dialog), "stairs-dialog");
+    std::vector<HWND> fields = Fields(dialog);
+    // Height, step height, length and width.
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_NE(harness::FieldText(fields[0]).find("2700"), std::string::npos) << harness::FieldText(fields[0]);
+    Paste(fields[2], "long");
+    ASSERT_TRUE(Press(dialog, "OK"));
+    HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
+    ASSERT_NE(notice, nullptr) << "no notice for a length that is no length";
+    EXPECT_NE(harness::DialogStaticText(notice).find("length"), std::string::npos) << harness::DialogStaticText(notice);
+    harness::ClickDialogButton(notice, "Ok");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+
+    DoubleClick(centre);
+    dialog = WaitForPopup("Stairs");
+    ASSERT_NE(dialog, nullptr);
+    fields = Fields(dialog);
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_NE(harness::FieldText(fields[2]).find("2000"), std::string::npos) << "the refused length reached the stairs";
+    Type(fields[3], "1500");
+    ASSERT_TRUE(Press(dialog, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    std::vector<Obj> stairs = OfClass(CloseAndReport(), "Stairs");
+    ASSERT_EQ(stairs.size(), 1u);
+    EXPECT_NEAR(stairs[0].width, 1.5, 1e-9);
+    EXPECT_NEAR(stairs[0].depth, 2.0, 1e-9);
+    EXPECT_NEAR(stairs[0].height, 2.7, 1e-9);
+}
+
+// A winding stair placed apart: Apply waits for a change; a radius that is no length is refused
+// with its notice; a height of 3.5 m is written.
+TEST_F(StairsE2E, RoundStairDialogWaitsForAChangeAndRefuses)
+{
+    ASSERT_TRUE(Start({"report", "entries", "stairs"}));
+    std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("RoundStair"), 1u) << "the page does not offer winding stairs";
+    const POINT at {area_.left + 350, area_.top + 300};
+    Place(entries, "RoundStair", at);
+    Keep(harness::CaptureWindow(drawing_), "round-stair");
+
+    DoubleClick(at);
+    HWND dialog = WaitForPopup("Winding stairs");
+    Keep(harness::CaptureWindow(drawing_), "round-stair-clicked");
+    ASSERT_NE(dialog, nullptr) << "the winding stairs dialog did not open\n" << Log();
+    Sleep(500);  // painted
+    Keep(harness::CaptureWindow(dialog), "round-stair-dialog");
+    std::vector<HWND> fields = Fields(dialog);
+    // Height, turns, step height and radius.
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_NE(harness::FieldText(fields[0]).find("3000"), std::string::npos) << harness::FieldText(fields[0]);
+    HWND apply = harness::VisibleWithText(dialog, "Button", "Apply");
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(apply)) << "Apply before any change";
+    Type(fields[0], "3500");
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != 0; })) << "a change leaves Apply greyed";
+    Paste(fields[3], "wide");
+    ASSERT_TRUE(Press(dialog, "OK"));
+    HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
+    ASSERT_NE(notice, nullptr) << "no notice for a radius that is no length";
+    EXPECT_NE(harness::DialogStaticText(notice).find("radius"), std::string::npos) << harness::DialogStaticText(notice);
+    harness::ClickDialogButton(notice, "Ok");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+
+    DoubleClick(at);
+    dialog = WaitForPopup("Winding stairs");
+    ASSERT_NE(dialog, nullptr);
+    fields = Fields(dialog);
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_NE(harness::FieldText(fields[0]).find("3000"), std::string::npos) << "the refused dialog changed the stair";
+    Type(fields[0], "3500");
+    ASSERT_TRUE(Press(dialog, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    std::vector<Obj> stairs = OfClass(CloseAndReport(), "RoundStair");
+    ASSERT_EQ(stairs.size(), 1u);
+    EXPECT_NEAR(stairs[0].height, 3.5, 1e-9);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "std/wall/body3dslot.h"
 #include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
+#include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/newstairs/stairsbody.h"
 #include "std/wall/wall/wallkit.h"
 #include "std/wall/wallsyms.h"
@@ -428,6 +429,7 @@ void DefineBanisterClass()
     SetStdSlot(klass, kStdGetParts, &Parts);
     SetStdSlot(klass, kWallSlotGet3D, &GetStairsFamily3D);
     SetStdSlot(klass, kStdVerifyLoad, &FamilyVerifyLoad);
+    SetFamilyDialogSlots(klass);
     RecordSizeStretches(klass);
     struct Default {
         EnumSym symbol;

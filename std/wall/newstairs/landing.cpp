@@ -34,6 +34,7 @@
 #include "std/wall/body3dslot.h"
 #include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
+#include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/newstairs/stairsbody.h"
 #include "std/wall/wall/wallkit.h"
 #include "std/wall/wallsyms.h"
@@ -358,6 +359,7 @@ void DefineLandingClass()
     SetStdSlot(klass, kStdGetParts, &Parts);
     SetStdSlot(klass, kWallSlotGet3D, &GetStairsFamily3D);
     SetStdSlot(klass, kStdVerifyLoad, &FamilyVerifyLoad);
+    SetFamilyDialogSlots(klass);
     RecordSizeStretches(klass);
     const double w = 2.45, d = 1.2;
     struct Default {

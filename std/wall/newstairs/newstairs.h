@@ -5,7 +5,7 @@
 // Levels are stored as z; the elevation shown is minus z. Handles are of the scaled stretch
 // class, which keeps their size on the screen at every drawing scale.
 // Not done yet: the cut-outs in the rendered floor and roof planes are decided here but not
-// handed to the renderer, and the dialogs the double click opens only run their callbacks.
+// handed to the renderer.
 #pragma once
 
 #include <cstdint>

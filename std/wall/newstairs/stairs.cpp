@@ -37,6 +37,7 @@
 #include "std/wall/body3dslot.h"
 #include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
+#include "std/wall/newstairs/stairsdlg.h"
 #include "std/wall/newstairs/stairsbody.h"
 #include "std/wall/wall/wallkit.h"
 #include "std/wall/wallsyms.h"
@@ -535,6 +536,7 @@ void DefineBasicStairsClass()
     SetStdSlot(klass, kStdMoveNeighbors, &MoveNeighbors);
     SetStdSlot(klass, kStdSelect, &BasicSelect);
     SetStdSlot(klass, kStdVerifyLoad, &FamilyVerifyLoad);
+    SetFamilyDialogSlots(klass);
     RecordSizeStretches(klass);
 }
 

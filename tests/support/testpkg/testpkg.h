@@ -45,6 +45,6 @@ constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirro
                                            "Mirror",     "Fireex",     "Grid",      "Room",
                                            "RectRoom"};
 void AddTestStdEntries(const char* pkgName);
-// The stairs family of the wall package, offered below them when the program is started with
-// "stairs" (the shipped program has no entries for them).
-constexpr const char* kTestStairsClasses[] = {"NewStairs", "Landing", "Banister", "Ramp"};
+// The stairs of the wall package (the family, straight and winding stairs), offered below them
+// when the program is started with "stairs" (the shipped program has no entries for them).
+constexpr const char* kTestStairsClasses[] = {"NewStairs", "Landing", "Banister", "Ramp", "Stairs", "RoundStair"};
