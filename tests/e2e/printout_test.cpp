@@ -47,7 +47,7 @@ RECT BlueBox(const harness::Capture& c)
 }
 
 // The combo boxes of the printers and of the paper sizes in the system's print set-up dialog.
-constexpr int kPrinterCombo = 0x473;
+constexpr int kPrinterCombo = 0x470;
 constexpr int kPaperCombo = 0x471;
 // The tests' CUPS-PDF queue, the default printer while the tests run.
 constexpr char kTestQueue[] = "PDF";
@@ -249,8 +249,10 @@ std::pair<int, int> InkOnTheSheet(const harness::Capture& c)
 
 TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
 {
-    // The program prints on the default printer's queue, which its wineserver lists once CUPS
-    // has answered.
+    // The printer list of this desktop's prefix is built from the tests' CUPS queue by a process
+    // that loads the spooler's library: this one does before the program starts, so that the
+    // program finds the queue listed.
+    LoadLibraryA("winspool.drv");
     ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
     MainWindowRun run;
     ASSERT_TRUE(run.Ready());
@@ -309,7 +311,7 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
     ASSERT_NE(listPrinter, nullptr);
     harness::MouseClickCentre(listPrinter);
     ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
-    EXPECT_EQ(harness::WindowText(EditBeside(print, listPrinter, false)), kTestQueue);
+    EXPECT_EQ(harness::FieldText(EditBeside(print, listPrinter, false)), kTestQueue);
     Keep(print, "printout-dialog");
 
     // One PDF: a page per frame on its paper, then the list (printout_check.sh reads it).
