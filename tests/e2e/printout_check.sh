@@ -29,21 +29,28 @@ out=$folder/printout/printed
 rm -rf "$out"
 mkdir -p "$out"
 # CUPS-PDF writes each file when its job has gone through ghostscript, which takes its time on a
-# loaded machine: wait until the queue is empty and the three files with the mark are whole.
+# loaded machine: wait until the three files with the mark are whole, that is until the queue is
+# empty or, while other tests keep it busy, their sizes stay the same for a poll.
 # Other runs print into the same folder: a file without the mark is looked at once.
 declare -A others
 printed=()
+sizes=""
 for _ in $(seq 600); do
   shopt -s nullglob
   for file in "$pdfdir"/*.pdf; do
     [ -z "${others[$file]:-}" ] || continue
     case " ${printed[*]} " in *" $file "*) continue ;; esac
     pdfinfo "$file" >/dev/null 2>&1 || continue
-    if pdftotext "$file" - 2>/dev/null | grep -qF "$mark"; then printed+=("$file"); else others[$file]=1; fi
+    text=$(pdftotext "$file" - 2>/dev/null || true)
+    if grep -qF "$mark" <<<"$text"; then printed+=("$file"); else others[$file]=1; fi
   done
   busy=""
   [ -z "${CUPS_SERVER:-}" ] || busy=$(lpstat -h "$CUPS_SERVER" -o 2>/dev/null || true)
-  [ ${#printed[@]} -ge 3 ] && [ -z "$busy" ] && break
+  if [ ${#printed[@]} -ge 3 ]; then
+    now=$(stat -c %s "${printed[@]}" | tr '\n' ' ')
+    { [ -z "$busy" ] || [ "$now" = "$sizes" ]; } && break
+    sizes=$now
+  fi
   sleep 0.5
 done
 sleep 0.5
