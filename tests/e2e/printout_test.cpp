@@ -112,12 +112,13 @@ void ChooseEntry(HWND dialog, int id, const std::string& text)
 {
     HWND combo = GetDlgItem(dialog, id);
     ASSERT_NE(combo, nullptr);
-    const LRESULT item = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
-                                      reinterpret_cast<LPARAM>(text.c_str()));
+    const LRESULT item =
+        SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str()));
     ASSERT_NE(item, CB_ERR) << "no entry " << text;
     if (SendMessageA(combo, CB_GETCURSEL, 0, 0) == item) return;
     SendMessageA(combo, CB_SETCURSEL, WPARAM(item), 0);
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
 }
 
 // The system's print set-up: the tests' queue and the paper chosen by their names and confirmed.
@@ -377,7 +378,8 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
     HWND notice = nullptr;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            notice = WaitForSystemDialog(pid, [](HWND) { return true; }, 0);
+            notice = WaitForSystemDialog(
+                pid, [](HWND) { return true; }, 0);
             return notice || !IsWindowVisible(print);
         },
         120000));
