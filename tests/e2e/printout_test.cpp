@@ -98,9 +98,16 @@ HWND WaitForSystemDialog(DWORD pid, const std::function<bool(HWND)>& is, DWORD t
     return found;
 }
 
+// The button once it shows enabled: a dialog may show before the program has caught up with it
+// (the frame dialog opens on a new frame's drop and takes its controls off grey when the frame
+// is selected).
 void PressButton(HWND dialog, const std::string& label)
 {
-    HWND button = harness::VisibleWithText(dialog, "Button", label);
+    HWND button = nullptr;
+    WaitUntil([&] {
+        button = harness::VisibleWithText(dialog, "Button", label);
+        return button && IsWindowEnabled(button);
+    });
     ASSERT_NE(button, nullptr) << "no button " << label;
     ASSERT_TRUE(IsWindowEnabled(button)) << label << " is greyed";
     harness::MouseClickCentre(button);
