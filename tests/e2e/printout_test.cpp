@@ -2,9 +2,9 @@
 // label opened; two print-area frames taken from the standard page, each given its printer's
 // paper (A3, A4) through the system's print set-up and the scale 1:50 in the frame dialog; File >
 // Print with "All print areas" and the list printer chosen; the PDF button's file (read back by
-// qpdf and poppler in printout_check.sh), the list saved as a text file and read back, and the
-// preview, whose frame page must show its border and title block. Pictures are kept under
-// artifacts/printout.
+// qpdf and poppler in printout_check.sh), the list saved as a text file and read back, the
+// preview, whose frame page must show its border and title block, and Print on the tests' CUPS-PDF
+// queue, whose files printout_check.sh reads back. Pictures are kept under artifacts/printout.
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -22,6 +23,7 @@
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
+#include "tests/support/test_printer.h"
 
 using namespace mainwin;
 namespace fs = std::filesystem;
@@ -44,8 +46,11 @@ RECT BlueBox(const harness::Capture& c)
     return box;
 }
 
-// The combo box of the paper sizes in the system's print set-up dialog.
+// The combo boxes of the printers and of the paper sizes in the system's print set-up dialog.
+constexpr int kPrinterCombo = 0x470;
 constexpr int kPaperCombo = 0x471;
+// The tests' CUPS-PDF queue, the default printer while the tests run.
+constexpr char kTestQueue[] = "PDF";
 
 const fs::path kArtifacts = fs::absolute("artifacts/printout");
 
@@ -93,29 +98,44 @@ HWND WaitForSystemDialog(DWORD pid, const std::function<bool(HWND)>& is, DWORD t
     return found;
 }
 
+// The button once it shows enabled: a dialog may show before the program has caught up with it
+// (the frame dialog opens on a new frame's drop and takes its controls off grey when the frame
+// is selected).
 void PressButton(HWND dialog, const std::string& label)
 {
-    HWND button = harness::VisibleWithText(dialog, "Button", label);
+    HWND button = nullptr;
+    WaitUntil([&] {
+        button = harness::VisibleWithText(dialog, "Button", label);
+        return button && IsWindowEnabled(button);
+    });
     ASSERT_NE(button, nullptr) << "no button " << label;
     ASSERT_TRUE(IsWindowEnabled(button)) << label << " is greyed";
     harness::MouseClickCentre(button);
     Sleep(300);
 }
 
-// The system's print set-up: the paper chosen by its name and confirmed.
+// A combo box's entry of that text chosen, as the list's selection change does it.
+void ChooseEntry(HWND dialog, int id, const std::string& text)
+{
+    HWND combo = GetDlgItem(dialog, id);
+    ASSERT_NE(combo, nullptr);
+    const LRESULT item =
+        SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    ASSERT_NE(item, CB_ERR) << "no entry " << text;
+    if (SendMessageA(combo, CB_GETCURSEL, 0, 0) == item) return;
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(item), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+}
+
+// The system's print set-up: the tests' queue and the paper chosen by their names and confirmed.
 void ChoosePaper(DWORD pid, const std::string& paper)
 {
     HWND setup =
         WaitForSystemDialog(pid, [](HWND w) { return GetDlgItem(w, kPaperCombo) != nullptr; });
     ASSERT_NE(setup, nullptr) << "the print set-up did not open";
-    HWND combo = GetDlgItem(setup, kPaperCombo);
-    ASSERT_NE(combo, nullptr);
-    const LRESULT item = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
-                                      reinterpret_cast<LPARAM>(paper.c_str()));
-    ASSERT_NE(item, CB_ERR) << "no paper " << paper;
-    SendMessageA(combo, CB_SETCURSEL, WPARAM(item), 0);
-    SendMessageA(setup, WM_COMMAND, MAKEWPARAM(kPaperCombo, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(combo));
+    ChooseEntry(setup, kPrinterCombo, kTestQueue);
+    ChooseEntry(setup, kPaperCombo, paper);
     ASSERT_TRUE(harness::ClickDialogButton(setup, "OK"));
     WaitUntil([&] { return !IsWindow(setup) || !IsWindowVisible(setup); });
 }
@@ -167,6 +187,25 @@ HWND EnabledButton(HWND dialog, const std::string& label)
     return nullptr;
 }
 
+// The nearest edit field on the row of the control, right or left of it.
+HWND EditBeside(HWND dialog, HWND control, bool right)
+{
+    if (!control) return nullptr;
+    RECT c {};
+    GetWindowRect(control, &c);
+    HWND best = nullptr;
+    LONG nearest = LONG_MAX;
+    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
+        RECT e {};
+        GetWindowRect(edit, &e);
+        const LONG middle = (e.top + e.bottom) / 2;
+        const LONG gap = right ? e.left - c.right : c.left - e.right;
+        if (gap < 0 || middle < c.top - 4 || middle > c.bottom + 4) continue;
+        if (gap < nearest) nearest = gap, best = edit;
+    }
+    return best;
+}
+
 // The file once it holds something and has stopped growing.
 bool WaitForWrittenFile(const fs::path& file)
 {
@@ -216,8 +255,13 @@ std::pair<int, int> InkOnTheSheet(const harness::Capture& c)
 
 }  // namespace
 
-TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewAndTheListAsText)
+TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
 {
+    // The printer list of this desktop's prefix is built from the tests' CUPS queue by a process
+    // that loads the spooler's library: this one does before the program starts, so that the
+    // program finds the queue listed.
+    LoadLibraryA("winspool.drv");
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
     MainWindowRun run;
     ASSERT_TRUE(run.Ready());
     const DWORD pid = run.Process().pid;
@@ -251,7 +295,7 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewAndTheListAsText)
         HWND dialog = WaitForPopup(pid, "Print area");
         ASSERT_NE(dialog, nullptr) << "the frame dialog did not open";
         PressButton(dialog, "Printer...");
-        ChoosePaper(pid, papers[i]);
+        ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, papers[i]));
         std::vector<HWND> settings = harness::Descendants(dialog, "zr-setting");
         ASSERT_EQ(settings.size(), 1u);
         ClickSettingItem(settings[0], 1, 4);  // "50"
@@ -274,7 +318,8 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewAndTheListAsText)
     HWND listPrinter = EnabledButton(print, "Printer...");
     ASSERT_NE(listPrinter, nullptr);
     harness::MouseClickCentre(listPrinter);
-    ChoosePaper(pid, "A4");
+    ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
+    EXPECT_EQ(harness::FieldText(EditBeside(print, listPrinter, false)), kTestQueue);
     Keep(print, "printout-dialog");
 
     // One PDF: a page per frame on its paper, then the list (printout_check.sh reads it).
@@ -320,4 +365,32 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewAndTheListAsText)
     harness::PostKey(canvases.back(), VK_END);
     Sleep(1000);
     Keep(preview, "preview-list");
+
+    // Print on the tests' queue: the frames' pages and the list, each a job of its own. The names
+    // typed for the title block and the list mark this run's files among what others print
+    // there; printout_check.sh waits for them, reads them back and moves them to the artifacts.
+    PressButton(preview, "Close");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(preview); }));
+    const std::string mark = "Tester" + std::to_string(GetCurrentProcessId()) + "x" +
+                             std::to_string(GetTickCount64() % 1000000);
+    for (const char* label : {"Drawn by", "Put together by"}) {
+        HWND field = EditBeside(print, harness::VisibleWithText(print, "Static", label), true);
+        ASSERT_NE(field, nullptr) << "no field for " << label;
+        SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(mark.c_str()));
+    }
+    const fs::path manifest = kArtifacts / "printed.txt";
+    fs::remove(manifest);
+    PressButton(print, "Print");
+    // The dialog closes once every part went to the printers; a notice says why not.
+    HWND notice = nullptr;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            notice = WaitForSystemDialog(
+                pid, [](HWND) { return true; }, 0);
+            return notice || !IsWindowVisible(print);
+        },
+        120000));
+    ASSERT_EQ(notice, nullptr) << harness::DialogStaticText(notice);
+    ASSERT_FALSE(IsWindowVisible(print)) << "the PrintOut dialog stayed open after Print";
+    std::ofstream(manifest, std::ios::binary) << mark << "\n";
 }

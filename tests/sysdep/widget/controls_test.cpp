@@ -345,6 +345,37 @@ TEST_F(ControlsTest, MessageFitsItsTextButAMultiLineMessageKeepsItsSize)
     EXPECT_TRUE(Reported("(sysdep) nil ptr in ZrSetMessageLabelStr"));
 }
 
+// Given more room than its fitted width, a fitted message paints nothing beyond that width: the
+// whole text shows at the fitted size (the PrintOut dialog's "Put together by" was cut off after
+// its "b" where the text came out wider than measured).
+TEST_F(ControlsTest, FittedMessagePaintsItsWholeTextInsideItsFittedWidth)
+{
+    ZrWidget popup = Popup(500, 200);
+    ZrPopupShow(popup);
+    for (const char* text : {"Put together by", "Drawn by", "Zusammengestellt von",
+                             "Material list of the kitchen (page 1 of 12)"}) {
+        HWND label = ToHwnd(ZrCreateFittedMessage(popup, 10, 10, text, nullptr));
+        ASSERT_NE(label, nullptr);
+        RECT fitted = {};
+        GetClientRect(label, &fitted);
+        const int room = fitted.right + 40;
+        SetWindowPos(label, nullptr, 0, 0, room, fitted.bottom, SWP_NOMOVE | SWP_NOZORDER);
+        RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        int inside = 0, beyond = 0;
+        HDC dc = GetDC(label);
+        for (int y = 0; y < fitted.bottom; y++)
+            for (int x = 0; x < room; x++) {
+                const COLORREF c = GetPixel(dc, x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) >= 3 * 128) continue;
+                (x < fitted.right ? inside : beyond)++;
+            }
+        ReleaseDC(label, dc);
+        EXPECT_GT(inside, 0) << text;
+        EXPECT_EQ(beyond, 0) << text << ": painted beyond its fitted width " << fitted.right;
+        DestroyWindow(label);
+    }
+}
+
 TEST_F(ControlsTest, WrapBreaksBetweenWordsAndKeepsLongWordsWhole)
 {
     HDC dc = CreateCompatibleDC(nullptr);

@@ -1,6 +1,7 @@
 // Message widgets: the message table, creation, fitting, word wrap and painting.
 #include "kernel/arch/win32/sysdep/widget/message.h"
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -109,6 +110,24 @@ void WrapLine(const std::string& line, HDC dc, int width, strseq* out)
     }
 }
 
+// A line drawn with each character where the text's measurement puts it. Drawn without positions,
+// some faces come out wider than their measured extent under Wine (the rendered glyphs advance
+// by other widths than the metrics give), and a message fitted to that extent cut off its last
+// letters ("Put together by" lost its "y").
+void DrawLine(HDC dc, int x, int y, const char* line, int n)
+{
+    std::vector<int> ends(static_cast<size_t>(n)), advances(static_cast<size_t>(n));
+    SIZE size = {};
+    int fit = 0;
+    if (n > 0 && GetTextExtentExPointA(dc, line, n, INT_MAX, &fit, ends.data(), &size) &&
+        fit == n) {
+        for (int i = 0; i < n; i++) advances[i] = ends[i] - (i ? ends[i - 1] : 0);
+        ExtTextOutA(dc, x, y, 0, nullptr, line, static_cast<UINT>(n), advances.data());
+    } else {
+        TextOutA(dc, x, y, line, n);
+    }
+}
+
 void PaintMessage(HWND hwnd)
 {
     MessageRecord* record = RecordOf(ToWidget(hwnd));
@@ -135,12 +154,12 @@ void PaintMessage(HWND hwnd)
             const int n = static_cast<int>(strlen(line));
             if (enabled) {
                 SetTextColor(dc, ColourOr(record->info.textColor, COLOR_WINDOWTEXT));
-                TextOutA(dc, 0, y, line, n);
+                DrawLine(dc, 0, y, line, n);
             } else {
                 SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-                TextOutA(dc, 1, y + 1, line, n);
+                DrawLine(dc, 1, y + 1, line, n);
                 SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-                TextOutA(dc, 0, y, line, n);
+                DrawLine(dc, 0, y, line, n);
             }
             y += tm.tmHeight + tm.tmExternalLeading;
         }
