@@ -23,6 +23,8 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/curve.h"
+#include "kernel/core/grid.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
@@ -134,6 +136,40 @@ void NewEmptyDrawing()
     FlushUpdates();
 }
 
+// Where a search's time goes: the candidates taken from the grid, the inside test of every
+// member against the outline, and the members' highlight at the end, already on in a drag step,
+// turned on after a drop.
+void StepParts(Snapper* room)
+{
+    const RectValue box = GetObjBoundBox(room);
+    double grid = bench::Median(21, [&](int) {
+        HashSet* candidates = NewHash(16);
+        GetGridObjsInRect(GetObjView(room), candidates, box);
+        DeleteHash(candidates);
+    });
+    Curve* outline = MakeRoomOutline(room);
+    int inside = 0;
+    double tests = bench::Median(21, [&](int) {
+        inside = 0;
+        for (Snapper* m : GetSetMembers(GetRoomSet(room)))
+            if (GetObjRoom(m) == room && !IsAnyRoom(m) &&
+                IsPointInsideCurve(outline, GetRectCenter(GetObjBoundBox(m))))
+                inside++;
+    });
+    DeleteCurve(outline);
+    if (inside != Members(room) - 1)
+        std::printf("rooms: %d of %d members inside\n", inside, Members(room) - 1);
+    double highlight = bench::Median(21, [&](int) { HighlightRoom(room, 1); });
+    // After a drop the members' highlight is new: each is redrawn.
+    double lit = bench::Median(
+        5, [&](int) { HighlightRoom(room, 1); }, [&](int) { HighlightRoom(room, 0); });
+    HighlightRoom(room, 1);
+    bench::Report("  of which the candidates from the grid", grid, 5, 72);
+    bench::Report("  of which the members' inside tests", tests, 5, 72);
+    bench::Report("  of which the members' highlight", highlight, 5, 72);
+    bench::Report("  and the members' highlight turned on, as after a drop", lit, 20, 72);
+}
+
 void SearchAtScale(int count, int group)
 {
     NewEmptyDrawing();
@@ -179,6 +215,7 @@ void SearchAtScale(int count, int group)
     std::snprintf(name, sizeof name, "rooms: drag-step search (median), %d objects in groups of %d",
                   count, group);
     bench::Report(name, step, 5, 72);
+    if (count == 10000 && group == 1) StepParts(room);
     ClearUndoHistory();
 }
 
