@@ -28,6 +28,7 @@
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
