@@ -29,6 +29,20 @@ template <class Fn> double Median(int runs, Fn fn)
     return times[times.size() / 2];
 }
 
+// The same, with between(i) after each timed run, untimed: it puts back what the run changed.
+template <class Fn, class Between> double Median(int runs, Fn fn, Between between)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; i++) {
+        auto start = Clock::now();
+        fn(i);
+        times.push_back(Ms(start));
+        between(i);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 inline void Report(const char* name, double ms, double target, int width = 60)
 {
     std::printf("%-*s %9.3f ms  (target %g ms) %s\n", width, name, ms, target,

@@ -1,6 +1,8 @@
 // Object model benchmarks (not tests): moving a connected chain of 10,000 objects with a turn,
 // and deleting 1,000 of 50,000 connected objects through the deletion pool. Prints the median of
 // several runs with its target.
+#include <windows.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -68,7 +70,12 @@ int main()
     SetErrorNoticeFunction(&PrintReport);
     SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
     SetDeveloperMode(1, 0);
-    static const std::string logDir = std::filesystem::temp_directory_path().string();
+    // Reports are logged in a folder of the run's own, removed at the end.
+    static const std::string logDir = (std::filesystem::temp_directory_path() /
+                                       ("zr-bench-groups-" + std::to_string(GetCurrentProcessId())))
+                                          .string() +
+                                      "\\";
+    std::filesystem::create_directories(logDir);
     SetErrorLogDir(logDir.c_str());
     InitKernelSymbols();
     SnapperClass* klass = NewSnapperClass("Bench", "Box", nullptr, nullptr, nullptr);
@@ -115,5 +122,7 @@ int main()
         if (IsAlive(obj)) DeleteSnapper(obj);
     FreeDeadpool();
     FreeSnapperModule();
+    std::error_code ignored;
+    std::filesystem::remove_all(logDir, ignored);
     return 0;
 }

@@ -21,10 +21,35 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot set up the private installation\n");
         return 1;
     }
-    // The probe prints its lines on the output it shares with this program, then ends.
+    // The probe prints its lines on the output it shares with this program, then ends. It asks
+    // nothing on the way: a message box of its own is a failure, told with its text, not a wait.
     harness::Process p = harness::Launch(sandbox.Exe(), {"bench"});
-    if (!p.handle) return 1;
-    DWORD code = harness::WaitForExit(p, 300000);
+    if (!p.handle) {
+        std::fprintf(stderr, "bench_planner: the probe did not start (error %lu)\n", p.error);
+        return 1;
+    }
+    constexpr DWORD kLimitMs = 300000;
+    DWORD code = STILL_ACTIVE;
+    bool asked = false;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kLimitMs;) {
+        code = harness::WaitForExit(p, 1000);
+        if (code != STILL_ACTIVE) break;
+        if (HWND box = harness::WaitForDialog(p, 0)) {
+            std::string text;
+            for (HWND s : harness::Descendants(box, "Static")) text += harness::WindowText(s) + " ";
+            std::fprintf(stderr, "bench_planner: the probe shows \"%s\": %s\n",
+                         harness::WindowText(box).c_str(), text.c_str());
+            asked = true;
+            break;
+        }
+    }
+    if (code == STILL_ACTIVE) {
+        harness::Kill(p);
+        if (asked) return 1;
+        std::fprintf(stderr, "bench_planner: the probe did not end within %lu s\n",
+                     kLimitMs / 1000);
+        return 1;
+    }
     harness::Kill(p);
     if (code != 0) std::fprintf(stderr, "bench_planner: the probe ended with %lu\n", code);
     return code == 0 ? 0 : 1;

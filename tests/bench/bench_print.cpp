@@ -165,6 +165,16 @@ int main()
     SetPssMessageFunction([](const char* text) { fprintf(stderr, "%s\n", text); });
     gHome = ZR_SHIPPED_HOME;
     if (!gHome.empty() && gHome[0] == '/') gHome = "Z:" + gHome;
+    // The program's installation entry (the spool asks for its folders): the shipped data.
+    const char kAppPaths[] =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_print.exe";
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS) {
+        RegSetValueExA(key, "ZR_HOME", 0, REG_SZ, reinterpret_cast<const BYTE*>(gHome.c_str()),
+                       static_cast<DWORD>(gHome.size() + 1));
+        RegCloseKey(key);
+    }
     MaterialListSettings* settings = NewMaterialListSettings();
     for (int32_t& column : settings->shown) column = 1;
     FillList();
@@ -185,5 +195,7 @@ int main()
     DeleteMaterialListSettings(settings);
     DeleteCalcList();
     std::filesystem::remove_all(dir);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kAppPaths);
     return 0;
 }

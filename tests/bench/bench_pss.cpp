@@ -43,13 +43,14 @@ const char* Print(const char*, const char*, const char* text, int32_t, int32_t, 
     return label1;
 }
 
-// The article list of the print tests' data into a PDF document of A4 pages, from opening the document to the
-// file being closed.
+// The article list of the print tests' data into a PDF document of A4 pages, from opening the
+// document to the file being closed.
 void BenchPdfList(const std::filesystem::path& dir)
 {
-    std::string data0 = std::filesystem::path(__FILE__).parent_path().parent_path().string();
+    // The source folder from the build: the compiler cache may name this file relatively.
+    std::string data0 = ZR_PRINT_DATA;
     if (!data0.empty() && data0[0] == '/') data0 = "Z:" + data0;
-    const std::string tmpl = data0 + "/sysdep/print/data/articlelist.pss";
+    const std::string tmpl = data0 + "/articlelist.pss";
     const std::string data = (dir / "list-data.pss").string();
     {
         std::ofstream out(data);
@@ -115,6 +116,9 @@ int main()
     SetErrorNoticeFunction(&Print);
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "zr-bench-pss";
     std::filesystem::create_directories(dir);
+    // A report is logged beside the files: without a folder of its own the log is looked for
+    // through the program's installation, which a benchmark does not have.
+    SetErrorLogDir(dir.string().c_str());
     std::string tmpl = (dir / "list.pss").string();
     std::string data = (dir / "data.pss").string();
     std::ofstream(tmpl) << kTemplate;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/seq.h"
@@ -25,7 +25,8 @@ seq* Room()
     pseq* parts = NewPSeq(32);
     BuildFurnishedRoom(parts);
     seq* out = NewSeq(CountSeq(parts));
-    for (int i = parts->first; i <= parts->last; i++) AppendSeq(out, int32_t(PrimOfPtr(parts->cells[i])));
+    for (int i = parts->first; i <= parts->last; i++)
+        AppendSeq(out, int32_t(PrimOfPtr(parts->cells[i])));
     DeleteSeq(parts);
     return out;
 }
@@ -33,8 +34,10 @@ seq* Room()
 seq* Lights()
 {
     seq* lights = NewSeq(4);
-    AppendSeq(lights, int32_t(NewDistantLight3D(-1, -0.5, 2, 0.8, MakeRgb(255, 250, 240), 512, 0, 0)));
-    AppendSeq(lights, int32_t(NewPointLight3D(2.5, 2, 2.2, 0.6, MakeRgb(255, 230, 200), 512, 0, 0)));
+    AppendSeq(lights,
+              int32_t(NewDistantLight3D(-1, -0.5, 2, 0.8, MakeRgb(255, 250, 240), 512, 0, 0)));
+    AppendSeq(lights,
+              int32_t(NewPointLight3D(2.5, 2, 2.2, 0.6, MakeRgb(255, 230, 200), 512, 0, 0)));
     if (LtHandle ambient = GetAmbientLight3D()) AppendSeq(lights, int32_t(ambient));
     return lights;
 }
@@ -49,7 +52,8 @@ int main()
     PutCamera3D(4.6, 3.6, 1.6, 1.0, 1.0, 0.9, 0.55);
     seq* lights = Lights();
     char temp[260];
-    std::snprintf(temp, sizeof temp, "%s\\bench-room.tga", std::getenv("TEMP") ? std::getenv("TEMP") : ".");
+    std::snprintf(temp, sizeof temp, "%s\\bench-room.tga",
+                  std::getenv("TEMP") ? std::getenv("TEMP") : ".");
     std::vector<double> times;
     for (int run = 0; run < 5; run++) {
         seq* room = Room();
@@ -62,9 +66,11 @@ int main()
     double ms = times[times.size() / 2];
     bench::Report("Gouraud render of the furnished room at 800 x 600", ms, 500);
     DeleteSeq(lights);
+    std::remove(temp);
 
     // The object movie as the render setup makes it: begin, camera, run, end (which resets 3D).
-    std::snprintf(temp, sizeof temp, "%s\\bench-room.mov", std::getenv("TEMP") ? std::getenv("TEMP") : ".");
+    std::snprintf(temp, sizeof temp, "%s\\bench-room.mov",
+                  std::getenv("TEMP") ? std::getenv("TEMP") : ".");
     InitStates3D();
     seq* room = Room();
     lights = Lights();
@@ -73,8 +79,8 @@ int main()
     PutQtvrCamera3D(8.5, 7, -3.5, 2.5, 2, 1.2, 0.5);
     RunQtvrObject3D(320, 240, 36 * 3);
     EndQtvr3D(room, lights);
-    bench::Report("QuickTime VR object movie of the furnished room, 36 x 3 frames", bench::Ms(start),
-                  20000);
+    bench::Report("QuickTime VR object movie of the furnished room, 36 x 3 frames",
+                  bench::Ms(start), 20000);
     DeleteSeq(room);
     DeleteSeq(lights);
     std::remove(temp);

@@ -3,6 +3,8 @@
 // load reads them (each object's texture listed among the external files). Prints the median
 // times with their targets (2 microseconds a lookup; 50 ms for the 10,000 tables, which is what
 // they may add to loading a drawing).
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -41,8 +43,21 @@ int main()
     SetErrorNoticeFunction(&PrintReport);
     SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
     SetDeveloperMode(1, 0);
-    static const std::string logDir = std::filesystem::temp_directory_path().string();
+    // Reports are logged in a folder of the run's own, removed at the end.
+    static const std::string logDir =
+        (std::filesystem::temp_directory_path() /
+         ("zr-bench-surfaces-" + std::to_string(GetCurrentProcessId())))
+            .string() +
+        "\\";
+    std::filesystem::create_directories(logDir);
     SetErrorLogDir(logDir.c_str());
+    // An installation entry without folders: the textures' lookup asks for one.
+    const char kAppPaths[] =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_surfaces.exe";
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS)
+        RegCloseKey(key);
     InitKernelSymbols();
     RegisterCustomSymbols();
     SnapperClass* klass = NewSnapperClass("Bench", "Cabinet", nullptr, nullptr, nullptr);
@@ -55,8 +70,8 @@ int main()
     for (int i = 0; i < kCount; ++i) {
         Snapper* obj = NewSnapper(klass, 0);
         SurfaceRecord* front = GetSurface(GetOwnSurfaces(obj), "Front");
-        SetSurfaceColor(front, NewSurfaceColor(MakeRgb(i % 256, (i / 256) % 256, 90), "Custom",
-                                               " ", " "));
+        SetSurfaceColor(front,
+                        NewSurfaceColor(MakeRgb(i % 256, (i / 256) % 256, 90), "Custom", " ", " "));
         objs.push_back(obj);
     }
     // The first pass gives every look its id; the timed passes find them.
@@ -121,5 +136,9 @@ int main()
     std::remove(file.c_str());
     std::remove(texture.c_str());
     bench::Report("reading 10,000 objects' own surface tables (3 surfaces)", read, 50);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kAppPaths);
+    std::error_code ignored;
+    std::filesystem::remove_all(logDir, ignored);
     return 0;
 }

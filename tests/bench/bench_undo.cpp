@@ -1,5 +1,7 @@
 // Undo benchmark (not a test): undoing the move of a connected group of 1,000 objects. Prints
 // the median of several runs with its target.
+#include <windows.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,7 +40,12 @@ int main()
     SetErrorNoticeFunction(&PrintReport);
     SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
     SetDeveloperMode(1, 0);
-    static const std::string logDir = std::filesystem::temp_directory_path().string();
+    // Reports are logged in a folder of the run's own, removed at the end.
+    static const std::string logDir = (std::filesystem::temp_directory_path() /
+                                       ("zr-bench-undo-" + std::to_string(GetCurrentProcessId())))
+                                          .string() +
+                                      "\\";
+    std::filesystem::create_directories(logDir);
     SetErrorLogDir(logDir.c_str());
     InitKernelSymbols();
     SnapperClass* klass = NewSnapperClass("Bench", "Box", nullptr, nullptr, nullptr);
@@ -67,5 +74,7 @@ int main()
            ms < 20.0 ? "ok" : "SLOW");
     ClearUndoHistory();
     FreeUndo();
+    std::error_code ignored;
+    std::filesystem::remove_all(logDir, ignored);
     return 0;
 }

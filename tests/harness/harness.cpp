@@ -237,8 +237,16 @@ Sandbox::Sandbox(const std::string& programPath, const std::string& dataFrom)
     std::error_code ec;
     std::filesystem::create_directories(dir_ + "\\zrdat", ec);
     exe_ = dir_ + "\\" + name_;
-    std::string program = ToWinPath(programPath);
-    std::string data = dataFrom.empty() ? program : ToWinPath(dataFrom);
+    // The data tree is found beside the program by its folder: a relative path or one with
+    // forward slashes has none to find, so both are made full Windows paths first.
+    auto full = [](const std::string& path) {
+        if (path.empty() || path[0] == '/') return ToWinPath(path);
+        char buffer[MAX_PATH] = "";
+        DWORD n = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+        return n > 0 && n < sizeof buffer ? std::string(buffer) : path;
+    };
+    std::string program = full(programPath);
+    std::string data = dataFrom.empty() ? program : full(dataFrom);
     std::string installed = data.substr(0, data.find_last_of('\\'));
     if (!CopyFileA(program.c_str(), exe_.c_str(), FALSE)) return;
     // The libraries the program loads from its own folder (pdflib.dll).

@@ -16,6 +16,7 @@
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/notice.h"
 #include "kernel/basic/resfile.h"
@@ -50,6 +51,8 @@ protected:
         CurDrawingTest::SetUp();
         ASSERT_TRUE(
             WriteAppPaths(kAppPaths, {{"ZR_HOME", home_.text()}, {"ZR_BASE", home_.text()}}));
+        // The path variables are read from the registry once: the earlier test's home is not ours.
+        FreeEnvValues();
         FreeHomeDirs();
         ZrInitControls();
         InitRs();
@@ -102,6 +105,7 @@ protected:
         SavePrefs();
         FreeReloadPopups();
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+        FreeEnvValues();
         FreeHomeDirs();
         SetPrintZoom(1);
         FreeRsTables();
