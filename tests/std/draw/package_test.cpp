@@ -107,6 +107,11 @@ TEST_F(DrawPackage, StartsAgainAfterTheKernelReleasedEverything)
                          HasDbTable("StdCommon", "ControlPanelLanguages");
             std::fprintf(stderr, "again %d %s\n", again ? 1 : 0, FirstReport().c_str());
             FreeKernelTables();
+            // The child ends here, without the fixture's tear-down: its folder goes with it.
+            SetErrorLogDir(nullptr);
+            ZrSetConsoleLogDir(nullptr);
+            std::error_code ignored;
+            std::filesystem::remove_all(dir(), ignored);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "again 1");
