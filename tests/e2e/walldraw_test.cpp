@@ -310,19 +310,19 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
 
     // Ctrl+Z step by step until the canvas is empty, then Ctrl+Y as often. Nine steps: four
     // walls, the T-wall, the window, the door, the free wall and the round wall.
+    // Each key waits until the canvas shows its step.
     run_.Focus();
+    auto step = [&](WORD key) {
+        const size_t before = InkIn(harness::CaptureWindow(run_.Canvas()), plan);
+        planner::Keys({VK_CONTROL, key});
+        harness::CaptureWhen(run_.Canvas(), [&](const harness::Capture& c) { return InkIn(c, plan) != before; }, 5000);
+    };
     int steps = 0;
-    for (; steps < 16 && InkIn(harness::CaptureWindow(run_.Canvas()), plan) > 20; steps++) {
-        planner::Keys({VK_CONTROL, 'Z'});
-        Sleep(400);
-    }
+    for (; steps < 16 && InkIn(harness::CaptureWindow(run_.Canvas()), plan) > 20; steps++) step('Z');
     Keep("undone");
     EXPECT_LE(InkIn(harness::CaptureWindow(run_.Canvas()), plan), 20u) << "Ctrl+Z did not empty the plan";
     EXPECT_EQ(steps, 9);
-    for (int i = 0; i < steps; i++) {
-        planner::Keys({VK_CONTROL, 'Y'});
-        Sleep(400);
-    }
+    for (int i = 0; i < steps; i++) step('Y');
     // Redone steps may leave a trace of a side line's old break on the screen until the canvas
     // is painted afresh (see README): the plan itself is checked on a fresh painting.
     Sleep(1000);

@@ -154,7 +154,11 @@ TEST_F(DrawnRoom, TheSavedPlanIsClosedMitredAndCarriesItsWallsAndOpenings)
     ASSERT_EQ(others.size(), 2u) << "a T-wall and a loose wall";
     ASSERT_EQ(rounds.size(), 1u);
     ASSERT_EQ(openings.size(), 2u);
-    for (Snapper* w : room) EXPECT_NEAR(Real(w, &zcs::depth), kThickness, 1e-9);
+    // The page's thickness, and square to each other as the angle step turned them.
+    for (Snapper* w : room) {
+        EXPECT_NEAR(Real(w, &zcs::depth), kThickness, 1e-9);
+        EXPECT_NEAR(std::remainder(w->rot - room[0]->rot, kPi / 2), 0, 1e-9);
+    }
 
     // Each wall's right end joins the next wall's left end; following them goes round once.
     Snapper* w = room[0];
