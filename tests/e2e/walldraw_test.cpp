@@ -1,8 +1,11 @@
-// A room drawn with the mouse in the real program from the walls' page: four walls joined corner
-// to corner, a window and a door hung on them. Ctrl+Z takes everything away step by step and
-// Ctrl+Y brings it back as it was; the plan is saved, the program closed and the plan opened
-// again, and it looks as before. The saved plan is kept as artifacts/wall/drawn-room.zr, where
-// the wall tests read it back (DrawnRoom). Pictures of each step go to artifacts/walldraw-*.bmp.
+// A flat's shell drawn with the mouse in the real program from the walls' page: four walls joined
+// corner to corner, a T-wall across the room from side to side, a window slid along its wall as
+// it is placed, a door hung in two clicks, a free wall stretched and turned about its far end by
+// a shake of the pointer, and a round wall sized by its drag. Ctrl+Z takes everything away step
+// by step and Ctrl+Y brings it back as it was; the plan is saved, the program closed and the plan
+// opened again, and it looks as before; saved once more from there. Both saved plans are kept
+// under artifacts/wall/ (drawn-room.zr, drawn-room-reopened.zr), where the wall tests read them
+// back (DrawnRoom). Pictures of each step go to artifacts/walldraw-*.bmp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,6 +118,12 @@ size_t Differences(const harness::Capture& a, const harness::Capture& b, RECT r)
     return n;
 }
 
+// The ink of the picture near a point of it.
+RECT Around(POINT p, int r)
+{
+    return RECT {p.x - r, p.y - r, p.x + r, p.y + r};
+}
+
 class WallDrawE2E : public ::testing::Test {
 protected:
     // The walls' page from the System menu (its notice, when the user level shows it, answered
@@ -154,6 +163,7 @@ protected:
             return POINT {(s.left + s.right) / 2, s.top + 5};
         };
         wall_ = caption(rows[0]);
+        round_ = caption(rows[1]);
         window_ = caption(openings[0]);
         door_ = caption(openings[1]);
         GetWindowRect(toolbox_, &tb_);
@@ -162,7 +172,8 @@ protected:
     }
 
     // A wall from the page: the pointer rests at the start (where a new wall takes a corner of
-    // the wall there and turns toward the pointer), then drags on to the end.
+    // the wall there and turns toward the pointer, or stands on a side line), then drags on to
+    // the end.
     void DrawWall(POINT from, POINT to)
     {
         planner::ClickAt(wall_);
@@ -179,6 +190,9 @@ protected:
                      canvas_.bottom - canvas_.top - 3};
     }
 
+    // A point of the screen in the canvas picture's coordinates.
+    POINT Local(POINT p) const { return POINT {p.x - canvas_.left, p.y - canvas_.top}; }
+
     void Keep(const char* name)
     {
         std::filesystem::create_directories("artifacts");
@@ -188,7 +202,7 @@ protected:
     MainWindowRun run_;
     HWND toolbox_ = nullptr;
     RECT tb_ {}, canvas_ {};
-    POINT wall_ {}, window_ {}, door_ {};
+    POINT wall_ {}, round_ {}, window_ {}, door_ {};
 };
 
 }  // namespace
@@ -196,6 +210,10 @@ protected:
 TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
 {
     ASSERT_TRUE(run_.Ready());
+    // Room to draw beside the room: the whole screen.
+    ASSERT_TRUE(SetWindowPos(run_.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    Sleep(500);
+    run_.Focus();
     ASSERT_TRUE(OpenWallsPage());
     const POINT a {tb_.right + 100, canvas_.top + 100};
     const POINT b {a.x + 300, a.y}, c {a.x + 300, a.y + 225}, d {a.x, a.y + 225};
@@ -205,12 +223,23 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     // The last wall ends on the first one's inner corner, which its own inner corner takes.
     DrawWall(POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
     Keep("walls");
+    // A T-wall: it stands on the first wall's inner side and its end, pulled across the room,
+    // on the third one's.
+    const int tx = a.x + 220;
+    planner::ClickAt(wall_);
+    planner::PointTo(tx, a.y + 50);
+    planner::PointTo(tx, a.y + 20);
+    planner::DragFromTo(POINT {tx, a.y + 20}, POINT {tx, c.y - 20});
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    Keep("t-wall");
 
-    // A window in the first wall, a door in the third: the door hangs on the first click and
-    // swings into the room, chosen by the pointer, with the second.
+    // A window in the first wall, slid along it from near the T-wall toward the room's corner
+    // before the click, a door in the third: the door hangs on the first click and swings into
+    // the room, chosen by the pointer, with the second.
     planner::ClickAt(window_);
-    planner::PointTo(a.x + 150, a.y + 8);
-    planner::ClickAt(POINT {a.x + 150, a.y + 4});
+    for (int x = a.x + 170; x >= a.x + 70; x -= 20) planner::PointTo(x, a.y + 8);
+    planner::ClickAt(POINT {a.x + 70, a.y + 4});
     planner::Keys({VK_ESCAPE});
     Sleep(300);
     planner::ClickAt(door_);
@@ -220,26 +249,80 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     planner::ClickAt(POINT {a.x + 140, c.y - 40});
     planner::Keys({VK_ESCAPE});
     Sleep(300);
+    Keep("openings");
+
+    // A free wall well right of the room, stretched along by the drag that places it: pulled on
+    // across its axis it only stretches; a quick shake across lets it turn about its far end,
+    // and it follows the pointer 45 degrees down, the page's angle step.
+    const POINT e {b.x + 200, a.y + 40};
+    const POINT on {e.x + 160, e.y}, target {e.x + 120, e.y + 120};
+    // Halfway along the turned wall, clear of the pivot's marker and of the handle's marker at
+    // the pointer; and where the level wall was (the pivot's marker draws its level line there
+    // while the wall turns).
+    const RECT diagonal = Around(Local(POINT {e.x + 58, e.y + 58}), 12);
+    const RECT level = Around(Local(POINT {e.x + 100, e.y}), 8);
+    planner::ClickAt(wall_);
+    planner::PointTo(e.x, e.y);
+    planner::PointTo(e.x, e.y);
+    harness::SendMouseAt(e.x, e.y, MOUSEEVENTF_LEFTDOWN);
+    Sleep(150);
+    for (int i = 1; i <= 8; i++) planner::PointTo(e.x + 20 * i, e.y);
+    // Pulled down toward the target it stays level and only stretches.
+    planner::PointTo(target.x, target.y);
+    EXPECT_GT(InkIn(harness::CaptureWindow(run_.Canvas()), Around(Local(POINT {e.x + 60, e.y}), 9)), 0u)
+        << "turned before the shake";
+    planner::PointTo(on.x, on.y);
+    // A user shakes until the wall follows: a loaded machine may merge a quick move or two.
+    bool follows = false;
+    for (int tries = 0; tries < 6 && !follows; tries++) {
+        for (int i = 0; i < 8; i++) {
+            harness::SendMouseAt(on.x, on.y + (i % 2 ? 24 : -24));
+            Sleep(25);
+        }
+        planner::PointTo(on.x, on.y + 20);
+        planner::PointTo(target.x, target.y);
+        follows = InkIn(harness::CaptureWindow(run_.Canvas()), diagonal) > 0;
+        if (!follows) planner::PointTo(on.x, on.y);
+    }
+    Keep("turning");
+    harness::SendMouseAt(target.x, target.y, MOUSEEVENTF_LEFTUP);
+    Sleep(300);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    EXPECT_TRUE(follows) << "the shake did not let the wall turn";
+
+    // A round wall below it all, grown by the drag that places it: out along the middle of its
+    // arc, a quarter from 270 to 360 degrees, up and right on the screen (a drag across it would
+    // turn it instead).
+    const POINT r {b.x + 150, c.y + 200};
+    planner::ClickAt(round_);
+    planner::PointTo(r.x, r.y);
+    planner::PointTo(r.x, r.y);
+    planner::DragFromTo(r, POINT {r.x + 60, r.y - 60});
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
     Keep("room");
     const RECT plan = Plan();
     const harness::Capture drawn = harness::CaptureWindow(run_.Canvas());
     ASSERT_GT(InkIn(drawn, plan), 1000u) << "no room on the canvas";
+    EXPECT_GT(InkIn(drawn, diagonal), 0u) << "the free wall is not turned";
+    EXPECT_EQ(InkIn(drawn, level), 0u) << "the free wall is not turned";
 
-    // Ctrl+Z step by step until the canvas is empty, then Ctrl+Y as often.
-    // Six steps: four walls, the window and the door.
+    // Ctrl+Z step by step until the canvas is empty, then Ctrl+Y as often. Nine steps: four
+    // walls, the T-wall, the window, the door, the free wall and the round wall.
+    // Each key waits until the canvas shows its step.
     run_.Focus();
+    auto step = [&](WORD key) {
+        const size_t before = InkIn(harness::CaptureWindow(run_.Canvas()), plan);
+        planner::Keys({VK_CONTROL, key});
+        harness::CaptureWhen(run_.Canvas(), [&](const harness::Capture& c) { return InkIn(c, plan) != before; }, 5000);
+    };
     int steps = 0;
-    for (; steps < 12 && InkIn(harness::CaptureWindow(run_.Canvas()), plan) > 20; steps++) {
-        planner::Keys({VK_CONTROL, 'Z'});
-        Sleep(400);
-    }
+    for (; steps < 16 && InkIn(harness::CaptureWindow(run_.Canvas()), plan) > 20; steps++) step('Z');
     Keep("undone");
     EXPECT_LE(InkIn(harness::CaptureWindow(run_.Canvas()), plan), 20u) << "Ctrl+Z did not empty the plan";
-    EXPECT_EQ(steps, 6);
-    for (int i = 0; i < steps; i++) {
-        planner::Keys({VK_CONTROL, 'Y'});
-        Sleep(400);
-    }
+    EXPECT_EQ(steps, 9);
+    for (int i = 0; i < steps; i++) step('Y');
     // Redone steps may leave a trace of a side line's old break on the screen until the canvas
     // is painted afresh (see README): the plan itself is checked on a fresh painting.
     Sleep(1000);
@@ -250,29 +333,39 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     Keep("redone-painted");
     EXPECT_LT(Differences(drawn, redone, plan), 30u) << "Ctrl+Y did not bring the room back as it was";
 
-    // Saved, closed and opened again: the same plan.
+    // Saved, closed and opened again at the same size: the same plan; saved again from there.
     std::filesystem::create_directories("artifacts/wall");
     const std::string saved = std::filesystem::absolute("artifacts/wall/drawn-room.zr").string();
+    const std::string again = std::filesystem::absolute("artifacts/wall/drawn-room-reopened.zr").string();
     std::filesystem::remove(saved);
+    std::filesystem::remove(again);
     ASSERT_TRUE(run_.SaveAs(saved));
     ASSERT_EQ(harness::CloseAndWait(run_.Process(), run_.Window()), 0u);
-    harness::Process again = harness::Launch(run_.Sandbox().Exe(), {saved});
-    ASSERT_NE(again.handle, nullptr);
-    HWND window = harness::WaitForWindow(again, "zr-window");
+    harness::Process opened = harness::Launch(run_.Sandbox().Exe(), {saved});
+    ASSERT_NE(opened.handle, nullptr);
+    HWND window = harness::WaitForWindow(opened, "zr-window");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(harness::WaitForText(window, "drawn-room")) << harness::WindowText(window);
-    HWND canvas = planner::Drawing(window);
-    ASSERT_NE(canvas, nullptr);
-    const harness::Capture opened = harness::CaptureWhen(
-        canvas, [&](const harness::Capture& c) { return Differences(drawn, c, plan) < 30; });
+    SetWindowPos(window, nullptr, 0, 0, 1280, 1024, SWP_NOZORDER);
+    HWND canvas = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (canvas = planner::Drawing(window)) != nullptr; }, 15000));
+    const harness::Capture reopened = harness::CaptureWhen(
+        canvas, [&](const harness::Capture& c) { return Differences(drawn, c, plan) < 30; }, 15000);
     harness::SaveBmp(harness::CaptureWindow(window), "artifacts/walldraw-opened.bmp");
-    EXPECT_LT(Differences(drawn, opened, plan), 30u) << "the plan opened differs from the one saved";
+    EXPECT_LT(Differences(drawn, reopened, plan), 30u) << "the plan opened differs from the one saved";
+    // In front with the keyboard, by a click on its status bar.
+    SetForegroundWindow(window);
+    RECT status {};
+    GetWindowRect(harness::FindChild(window, "msctls_statusbar32"), &status);
+    harness::MouseClickAt(status.left + 40, (status.top + status.bottom) / 2);
+    WaitUntil([&] { return GetForegroundWindow() == window; }, 3000);
+    EXPECT_TRUE(SaveDrawingAs(opened, again)) << "the opened plan was not saved again";
     for (auto [w, h] : {std::pair {800, 600}, std::pair {1280, 1024}}) {
         SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
         Sleep(1500);
         harness::SaveBmp(harness::CaptureWindow(window), "artifacts/walldraw-opened-" + std::to_string(w) +
                                                              "x" + std::to_string(h) + ".bmp");
     }
-    EXPECT_EQ(harness::CloseAndWait(again, window), 0u);
-    harness::Kill(again);
+    EXPECT_EQ(harness::CloseAndWait(opened, window), 0u);
+    harness::Kill(opened);
 }

@@ -1,5 +1,6 @@
 // The mutation test of drawings with walls: a room of four mitred walls and a T-wall, saved by
-// the program's writer and opened damaged. The walls' load checks (upgrades, values that are
+// the program's writer, and the shipped sample flat with its round bay, windows and doors, each
+// opened damaged. The walls' load checks (upgrades, values that are
 // not numbers) run on every case.
 #include <algorithm>
 #include <filesystem>
@@ -86,6 +87,7 @@ TEST_F(Readers, DrawingsWithWalls)
     RegisterCustomSymbols();
     InitClassLayer();
     InitStdCommonWall();
+    RegisterStdCommonClasses();
     RegisterWallClasses();
     RegisterWallSymbols();
     DrawingHooks hooks {};
@@ -118,7 +120,8 @@ TEST_F(Readers, DrawingsWithWalls)
     ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
     Clear();
     FreeRefTabs();
-    ReaderSpec spec {"drawing with walls", {plain}, CaseFile("x.zr")};
+    const std::string flat = std::string(ZR_SHIPPED_HOME) + "/std/samples/flat.zr";
+    ReaderSpec spec {"drawing with walls", {plain, flat}, CaseFile("x.zr")};
     spec.text = false;
     spec.truncationFails = true;
     spec.read = [](const std::string& path) {

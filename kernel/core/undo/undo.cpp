@@ -419,7 +419,9 @@ void RestorePositions(UndoRecord* record, UndoRecord* opposite)
 {
     for (auto [key, value] : Pairs(record->moved)) {
         Snapper* obj = Obj(key);
-        if (!IsFullyAlive(obj)) continue;
+        // What the step inserted is taken away as it is now, so that redo brings it back so:
+        // moved back first, a new wall turned while it was placed would come back unturned.
+        if (!IsFullyAlive(obj) || IsInHashSet(record->inserted, key)) continue;
         auto* pos = reinterpret_cast<UndoPosition*>(value);
         EraseSnapper(obj);
         FlushGridObj(obj);

@@ -285,6 +285,27 @@ TEST_F(UndoTest, FirstTouchWinsWithinAStep)
     EXPECT_FALSE(Find(9));
 }
 
+// An object inserted and then moved and turned in the same step (a new wall turned while it is
+// placed): undo takes it away, redo brings it back where it ended, not where it was dropped.
+TEST_F(UndoTest, AnObjectInsertedAndMovedInOneStepRedoesWhereItEnded)
+{
+    MakeRow();
+    std::string before = Bytes();
+    Snapper* fresh = Shelf(9, 7);
+    UndoInsertObj(fresh);
+    UndoMoveObj(fresh);
+    SetObjPos(fresh, 8, 3);
+    SetObjRot(fresh, 0.75);
+    PutStrProp(fresh, &tp::Str, "stretched");
+    EndCommand();
+    ExpectUndoRedo(before, "inserted and moved");
+    Snapper* back = Find(9);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->p.x, 8);
+    EXPECT_EQ(back->p.y, 3);
+    EXPECT_EQ(back->rot, 0.75);
+}
+
 TEST_F(UndoTest, ChainedStepsUndoAndRedoAsOne)
 {
     MakeRow();
