@@ -35,10 +35,16 @@ void RegisterTbWidget(int kind, TbWidget* widget)
 void UnregisterTbWidget(int kind, TbWidget* widget)
 {
     if (!gRegistries[kind]) return;
+    auto drop = [widget](std::vector<TbWidget*>& set) {
+        set.erase(std::remove(set.begin(), set.end(), widget), set.end());
+    };
     auto it = gRegistries[kind]->find(GetPixWindowWidget(widget->pixWin));
-    if (it == gRegistries[kind]->end()) return;
-    auto& set = it->second;
-    set.erase(std::remove(set.begin(), set.end(), widget), set.end());
+    if (it != gRegistries[kind]->end()) {
+        drop(it->second);
+        return;
+    }
+    // Its pixel window has let go of the window it was registered under: look everywhere.
+    for (auto& [window, set] : *gRegistries[kind]) drop(set);
 }
 
 std::vector<TbWidget*> TbWidgetsOf(int kind, ZrWidget window)

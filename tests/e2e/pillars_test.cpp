@@ -5,8 +5,8 @@
 // program's log stays free of reports. The floor's dialog, opened by a double click near its left
 // edge, takes a length typed in and a picture chosen with Browse; its right edge stays. The
 // drawing lock of the View menu takes floors out of reach and gives them back. The open dialogs
-// come back in German when German is chosen in the control panel. Pictures go to
-// artifacts/pillars-*.bmp.
+// come back in German when German is chosen in the control panel, and the page keeps its rows of
+// choice buttons, with German captions. Pictures go to artifacts/pillars-*.bmp.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/harness/inproc.h"
@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,59 @@ bool Near(const RECT& block, POINT p, int slack)
 bool Dark(unsigned p)
 {
     return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+bool White(unsigned p) { return (p & 0xFFFFFF) == 0xFFFFFF; }
+
+// A row of choice buttons on the page: the rows it spans and the left-most white edge of its
+// buttons (a raised button's left edge, a pressed one's right edge).
+struct ChoiceRow {
+    int top, bottom, firstEdge, edges;
+};
+
+// The rows of choice buttons of the page, top to bottom: the buttons' white edges are lines one
+// or two pixels wide from the row's top to its bottom, between the buttons' greys (a field's white
+// inside is wider or lies between its text's letters, a picture of an entry is lower); a row has
+// at least two of them.
+std::vector<ChoiceRow> ChoiceRows(const harness::Capture& page)
+{
+    std::vector<ChoiceRow> rows;
+    for (int x = 30; x < std::min(page.width, 300); x++)
+        for (int y = 0; y < page.height;) {
+            if (!White(page.At(x, y))) {
+                y++;
+                continue;
+            }
+            const int top = y;
+            while (y < page.height && White(page.At(x, y))) y++;
+            const int bottom = y - 1, middle = (top + bottom) / 2;
+            int left = x, right = x;
+            while (left > 0 && White(page.At(left - 1, middle))) left--;
+            while (right + 1 < page.width && White(page.At(right + 1, middle))) right++;
+            if (bottom - top < 11 || bottom - top > 24 || right - left > 1 ||
+                Dark(page.At(left - 1, middle)) || Dark(page.At(right + 1, middle)))
+                continue;
+            auto row = std::find_if(rows.begin(), rows.end(),
+                                    [&](const ChoiceRow& r) { return std::abs(r.top - top) <= 1; });
+            if (row == rows.end())
+                rows.push_back({top, bottom, x, 1});
+            else
+                *row = {std::min(row->top, top), std::max(row->bottom, bottom),
+                        std::min(row->firstEdge, x), row->edges + 1};
+        }
+    std::erase_if(rows, [](const ChoiceRow& r) { return r.edges < 2; });
+    std::sort(rows.begin(), rows.end(), [](const ChoiceRow& a, const ChoiceRow& b) { return a.top < b.top; });
+    return rows;
+}
+
+// The pixels of a row left of its buttons' first white edge: its caption, and the label of a
+// pressed first button.
+std::vector<unsigned> CaptionPixels(const harness::Capture& page, const ChoiceRow& row)
+{
+    std::vector<unsigned> pixels;
+    for (int y = row.top; y <= row.bottom; y++)
+        for (int x = 0; x < row.firstEdge - 1; x++) pixels.push_back(page.At(x, y) & 0xFFFFFF);
+    return pixels;
 }
 
 // The wall entry of the page: its first caption over a picture, the first run of rows of ink
@@ -198,6 +252,11 @@ public:
         ADD_FAILURE() << why;
         return false;
     }
+    static HWND Fail(const char* why)
+    {
+        ADD_FAILURE() << why;
+        return nullptr;
+    }
 
     mainwin::MainWindowRun& Run() { return run_; }
     POINT SquareEntry() const { return square_; }
@@ -290,6 +349,43 @@ public:
         }
         mainwin::Press(VK_RETURN);
         return WaitUntil([&] { return !WaitForPopupMenu(run_.Process().pid, 0); }, 3000);
+    }
+
+    // German chosen on the control panel's first tab and applied: the window is rebuilt and the
+    // control panel, which comes back in German in front, closed. The new main window, or null.
+    HWND SwitchToGerman()
+    {
+        run_.Focus();
+        if (!run_.OpenMenu('F') || !harness::HighlightMenuEntry(run_.Window(), "&Control Panel..."))
+            return Fail("no File > Control Panel");
+        mainwin::Press(VK_RETURN);
+        HWND panel = WaitForPopup("Control panel");
+        if (!panel) return Fail("File > Control Panel opened no panel");
+        HWND language = nullptr;
+        if (!WaitUntil([&] {
+                std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
+                if (!lists.empty() && SendMessageA(lists[0], CB_GETCOUNT, 0, 0) == 2) language = lists[0];
+                return language != nullptr;
+            }))
+            return Fail("no language list");
+        const int kGerman = 1;  // English (US), German
+        for (int i = 0; i < 20 && SendMessageA(language, CB_GETCURSEL, 0, 0) < kGerman; ++i) {
+            const LRESULT before = SendMessageA(language, CB_GETCURSEL, 0, 0);
+            harness::PostKey(language, VK_DOWN);
+            WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) != before; }, 1000);
+        }
+        if (SendMessageA(language, CB_GETCURSEL, 0, 0) != kGerman) return Fail("German not chosen");
+        HWND apply = harness::VisibleWithText(panel, "Button", "Apply");
+        if (!apply || !WaitUntil([&] { return IsWindowEnabled(apply) != FALSE; }, 3000))
+            return Fail("no Apply");
+        const HWND old = run_.Window();
+        harness::MouseClickCentre(apply);
+        if (!WaitUntil([&] { return !IsWindow(old); }, 20000)) return Fail("the window was not rebuilt");
+        HWND again = WaitForPopup("Systemsteuerung", 20000);
+        if (!again) return Fail("the control panel did not come back in German");
+        harness::MouseClickCentre(harness::VisibleWithText(again, "Button", "Abbrechen"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(again); }));
+        return harness::WaitForWindow(run_.Process(), "zr-window");
     }
 
     // The program's log free of reports.
@@ -568,38 +664,8 @@ TEST(PillarsE2E, OpenDialogsComeBackInGermanAfterTheLanguageSwitch)
     ASSERT_NE(floorDialog, nullptr);
     SetWindowPos(floorDialog, nullptr, places[2].x, places[2].y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
-    // German chosen on the control panel's first tab and applied: the window is rebuilt.
-    page.Run().Focus();
-    ASSERT_TRUE(page.Run().OpenMenu('F'));
-    ASSERT_TRUE(harness::HighlightMenuEntry(page.Run().Window(), "&Control Panel..."));
-    Press(VK_RETURN);
-    HWND panel = WaitForPopup("Control panel");
-    ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
-    HWND language = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
-        if (!lists.empty() && SendMessageA(lists[0], CB_GETCOUNT, 0, 0) == 2) language = lists[0];
-        return language != nullptr;
-    }));
-    const int kGerman = 1;  // English (US), German
-    for (int i = 0; i < 20 && SendMessageA(language, CB_GETCURSEL, 0, 0) < kGerman; ++i) {
-        const LRESULT before = SendMessageA(language, CB_GETCURSEL, 0, 0);
-        harness::PostKey(language, VK_DOWN);
-        WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) != before; }, 1000);
-    }
-    ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), kGerman);
-    HWND apply = harness::VisibleWithText(panel, "Button", "Apply");
-    ASSERT_NE(apply, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != FALSE; }, 3000));
-    const HWND old = page.Run().Window();
-    harness::MouseClickCentre(apply);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 20000)) << "the window was not rebuilt";
-
-    // The control panel comes back too, in German, in front: it is closed first.
-    HWND again = WaitForPopup("Systemsteuerung", 20000);
-    ASSERT_NE(again, nullptr) << "the control panel did not come back in German";
-    harness::MouseClickCentre(harness::VisibleWithText(again, "Button", "Abbrechen"));
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(again); }));
+    // German chosen in the control panel: the window is rebuilt.
+    ASSERT_NE(page.SwitchToGerman(), nullptr);
 
     // Each dialog is back in German at its place, its buttons and labels from the German texts.
     const struct {
@@ -635,6 +701,47 @@ TEST(PillarsE2E, OpenDialogsComeBackInGermanAfterTheLanguageSwitch)
         GetWindowRect(dialog, &r);
         EXPECT_NEAR(r.left, d.place->x, 8) << "not rebuilt at its place";
         EXPECT_NEAR(r.top, d.place->y, 8) << "not rebuilt at its place";
+    }
+    page.ExpectQuietLog();
+}
+
+TEST(PillarsE2E, WallPageKeepsItsChoiceRowsInGermanAfterTheLanguageSwitch)
+{
+    WallPageRun page({"walls"});
+    ASSERT_TRUE(page.Open());
+    // The captions of the page's rows, top to bottom, in English and in German.
+    const struct {
+        const char* english;
+        const char* german;
+    } captions[] = {
+        {"Thickness", "Dicke"}, {"Height", "H\xf6he"}, {"Length", "L\xe4nge"},
+        {"Angle step", "Winkelschritt"}, {"Radius", "Radius"}, {"Arc", "Bogen"},
+        {"Width", "Breite"}, {"Height", "H\xf6he"}, {"Sill", "Br\xfcstung"},
+        {"Length", "L\xe4nge"}, {"Depth", "Tiefe"}, {"Radius", "Radius"},
+    };
+    const harness::Capture before = harness::CaptureWhen(
+        planner::Toolbox(page.Run().Window()),
+        [&](const harness::Capture& c) { return ChoiceRows(c).size() == std::size(captions); });
+    const std::vector<ChoiceRow> english = ChoiceRows(before);
+    ASSERT_EQ(english.size(), std::size(captions)) << "the page's choice rows before the switch";
+
+    HWND window = page.SwitchToGerman();
+    ASSERT_NE(window, nullptr);
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr) << "no toolbox after the switch";
+    const harness::Capture after = harness::CaptureWhen(
+        toolbox, [&](const harness::Capture& c) { return ChoiceRows(c).size() == english.size(); }, 20000);
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(after, "artifacts/pillars-page-german.bmp"));
+    const std::vector<ChoiceRow> german = ChoiceRows(after);
+    ASSERT_EQ(german.size(), english.size()) << "the page's choice rows after the switch";
+    // A caption that is the same in both languages is drawn as before, every other one anew.
+    for (size_t i = 0; i < german.size(); i++) {
+        SCOPED_TRACE(captions[i].english);
+        EXPECT_NEAR(german[i].top, english[i].top, 2) << "the row moved";
+        const bool same = std::string(captions[i].english) == captions[i].german;
+        EXPECT_EQ(CaptionPixels(after, german[i]) == CaptionPixels(before, english[i]), same)
+            << (same ? "the caption changed" : "the caption is not German");
     }
     page.ExpectQuietLog();
 }

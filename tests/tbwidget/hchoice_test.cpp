@@ -1,5 +1,6 @@
 // The horizontal choice: its layout from measured texts, selection by name and index, presses on
-// items and on the gaps between them, and the reports of names that do not exist.
+// items and on the gaps between them, the reports of names that do not exist, and its place in
+// the registry of its window.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/tbwidget/hchoice.h"
+#include "kernel/tbwidget/registry.h"
 #include "tests/sysdep/sysdep_fixture.h"
 
 namespace {
@@ -266,3 +268,17 @@ TEST_F(HChoiceTest, TheHeadFlags)
 }
 
 }  // namespace
+
+TEST_F(HChoiceTest, AChoiceLeavesTheRegistryEvenAfterItsPixelWindowLetGoOfTheWindow)
+{
+    HWND old = Child(top_, 0, 0, 200, 60);
+    PixWindowRec* px = PixWindow(nullptr, W(old));
+    ASSERT_NE(px, nullptr);
+    HChoice* choice = CreateHChoice(px, "Old", kFont, 11, 120, 40, &Selected, nullptr);
+    ASSERT_EQ(TbWidgetsOf(kTbHChoices, W(old)).size(), 1u);
+    // Cleared first, the pixel window no longer names the window the choice was registered under.
+    ZrClearPixWindow(px);
+    DeleteHChoice(choice);
+    EXPECT_TRUE(TbWidgetsOf(kTbHChoices, W(old)).empty());
+    DestroyWindow(old);
+}

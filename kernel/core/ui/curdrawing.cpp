@@ -21,6 +21,7 @@
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/status.h"
+#include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
@@ -180,11 +181,14 @@ CurDrawing* GetCurDrawing() { return gDrawing; }
 void RebindDrawingWidgets()
 {
     if (!gDrawing) return;
-    // The toolbox pages are rebuilt by the toolbox model on the new widgets; until it exists
-    // only the canvas windows move.
+    // The pages' choices paint into the old toolbox window and their fields were its children:
+    // every page goes while the old window is still known, and the shown one is built again on
+    // the new window, in the texts of the language now set.
+    SaveAndClearToolboxes();
     RebindCanvasWindow(gDrawing, gDrawing->drawingWindow, ZrGetWidget("ZR", "Main", "DrawCanvas"));
     RebindCanvasWindow(gDrawing, gDrawing->toolboxWindow,
                        ZrGetWidget("ZR", "Main", "ToolboxControl"));
+    RestoreToolbox();
     ReshapeViewObjects();
 }
 
