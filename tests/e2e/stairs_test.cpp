@@ -371,6 +371,8 @@ TEST_F(StairsE2E, FlightLandingFlightAndBanisterPlacedByMouse)
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+    // A flight snapped to a landing while no object is selected leaves no end of it chosen.
+    EXPECT_EQ(log.find("Obj not alive"), std::string::npos) << log;
 }
 
 // Double clicks open the dialogs. The new-stairs dialog raises the first flight by 0.5 m and
