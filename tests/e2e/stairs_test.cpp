@@ -267,9 +267,10 @@ protected:
         return popups + harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     }
 
-    // A text that is no length, put into the field as a paste does (keys other than a length's
-    // do not reach a distance field).
-    static void Paste(HWND field, const std::string& text)
+    // A text that is no length, set without typing. Typed, it reaches the field, but a distance
+    // field turns an unreadable text into its maximum as soon as it loses the focus (as it does
+    // to a button's click), so only a text set this way reaches the dialog unread.
+    static void SetText(HWND field, const std::string& text)
     {
         SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
@@ -370,6 +371,8 @@ TEST_F(StairsE2E, FlightLandingFlightAndBanisterPlacedByMouse)
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+    // A flight snapped to a landing while no object is selected leaves no end of it chosen.
+    EXPECT_EQ(log.find("Obj not alive"), std::string::npos) << log;
 }
 
 // Double clicks open the dialogs. The new-stairs dialog raises the first flight by 0.5 m and
@@ -414,7 +417,14 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     EXPECT_FALSE(IsWindowEnabled(fields[1]));
     Sleep(500);  // painted
     Keep(harness::CaptureWindow(landingDialog), "landing-dialog");
-    Paste(fields[2], "high");
+    // Letters typed key by key reach the field and leave the landing selected; Tab turns them
+    // into the field's maximum, 1000 m.
+    Type(fields[2], "high");
+    EXPECT_EQ(harness::FieldText(fields[2]), "high");
+    PostMessageA(fields[2], WM_CHAR, 9, 1);
+    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(fields[2]).find("1000000") != std::string::npos; }))
+        << harness::FieldText(fields[2]);
+    SetText(fields[2], "high");
     ASSERT_TRUE(Press(landingDialog, "OK"));
     HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
     ASSERT_NE(notice, nullptr) << "no notice for a height that is no length\n" << Log();
@@ -501,7 +511,7 @@ TEST_F(StairsE2E, StairsDialogRefusesAndWrites)
     // Height, step height, length and width.
     ASSERT_EQ(fields.size(), 4u);
     EXPECT_NE(harness::FieldText(fields[0]).find("2700"), std::string::npos) << harness::FieldText(fields[0]);
-    Paste(fields[2], "long");
+    Type(fields[2], "long");
     ASSERT_TRUE(Press(dialog, "OK"));
     HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
     ASSERT_NE(notice, nullptr) << "no notice for a length that is no length";
@@ -551,7 +561,7 @@ TEST_F(StairsE2E, RoundStairDialogWaitsForAChangeAndRefuses)
     EXPECT_FALSE(IsWindowEnabled(apply)) << "Apply before any change";
     Type(fields[0], "3500");
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != 0; })) << "a change leaves Apply greyed";
-    Paste(fields[3], "wide");
+    Type(fields[3], "wide");
     ASSERT_TRUE(Press(dialog, "OK"));
     HWND notice = harness::WaitForDialogWithButton(process_, "Ok", 10000);
     ASSERT_NE(notice, nullptr) << "no notice for a radius that is no length";

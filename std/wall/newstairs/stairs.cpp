@@ -140,16 +140,18 @@ int32_t FlightDoSnap(Snapper* obj, PointValue p, const SnapAngle* c)
         return 0;
     }
     // The end nearer the pointer joins: the top when the pointer is over the flight's near
-    // half, else the foot. The kernel's search tried the first end; the other joins at once
-    // (and is the one searched first from now on), since a flight taken from the toolbox is no
-    // selected object whose selected end the next search would try.
+    // half, else the foot. The kernel's search tried the first end; the other joins at once,
+    // since a flight taken from the toolbox is no selected object whose selected end the next
+    // search would try. A selected flight's other end is the one searched first from now on.
     bool up = GetSnapName(snap) == &zn::up;
     const double half = Real(obj, &zcs::depth) / 2;
     const double dist = GetDistance(p, at);
     const bool near = dist < half || std::fabs(dist - half) < kEps;
     if (up != near) {
         if (Snap* other = FindSnap(obj, up ? &zn::down : &zn::up)) {
-            PutSelectSnap(other);
+            // Kept only for the selected flight: a snap of another object beside the selection
+            // is taken for a dead one and drops the whole selection.
+            if (GetSelectObj() == obj) PutSelectSnap(other);
             snap = other;
             up = !up;
         }
