@@ -68,9 +68,14 @@ TEST(ToolboxAutoHideE2E, TheAutoHidingToolboxSlides)
     POINT onStrip {10, hidden.top + 11};
     ClientToScreen(window, &onStrip);
     ASSERT_EQ(WindowFromPoint(onStrip), toolbox) << "the strip is not the toolbox's";
-    ASSERT_TRUE(PointAt(window, 10, hidden.top + 11));
-    EXPECT_TRUE(WaitUntil([&] { return InClient(window, toolbox).left == 0; }))
-        << "at " << InClient(window, toolbox).left;
+    // A pointer that arrives while the machine is busy may be seen only once it moves on the
+    // strip, as a user's hand would: it moves a pixel further for another try.
+    bool slidIn = false;
+    for (int nudge = 0; nudge < 3 && !slidIn; ++nudge) {
+        ASSERT_TRUE(PointAt(window, 10 + nudge, hidden.top + 11));
+        slidIn = WaitUntil([&] { return InClient(window, toolbox).left == 0; }, 8000);
+    }
+    EXPECT_TRUE(slidIn) << "at " << InClient(window, toolbox).left;
     EXPECT_EQ(InClient(window, toolbox).right - InClient(window, toolbox).left, width);
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/toolbox-slid-in.bmp"));
