@@ -922,6 +922,12 @@ TEST_F(Records, GroupFileKilledWhileWrittenKeepsThePreviousFile)
     if (!std::getenv("ZR_KILL_TARGET")) _putenv_s("ZR_KILL_TARGET", File("kill-target").c_str());
     const std::string folder = std::getenv("ZR_KILL_TARGET");
     fs::create_directories(folder);
+    // A child killed on purpose leaves its own folders behind: each run lists them here, and the
+    // parent removes the children's at the end.
+    char own[32];
+    std::snprintf(own, sizeof own, "~VL%lx-", static_cast<unsigned long>(GetCurrentProcessId()));
+    std::ofstream(folder + "\\folders.txt", std::ios::app)
+        << dir().string() << "\n" << dir_->text() << "\n" << own << "\n";
     SnapperClass* shelf = MakeShelfClass();
     Snapper* a = Place(shelf, 0, 0);
     ConnectBoth(a, Place(shelf, 1, 0), 0, &zg::dflt);
@@ -935,6 +941,19 @@ TEST_F(Records, GroupFileKilledWhileWrittenKeepsThePreviousFile)
             },
             ::testing::ExitedWithCode(9), "");
         EXPECT_EQ(ReadBytes(path), "previous group") << compressed;
+    }
+    // The children's folders, and their temporary files (named by their process id).
+    std::ifstream listed(folder + "\\folders.txt");
+    for (std::string line; std::getline(listed, line);) {
+        std::error_code ignored;
+        if (line.rfind("~VL", 0) == 0) {
+            if (line == own) continue;
+            for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), ignored))
+                if (entry.path().filename().string().rfind(line, 0) == 0)
+                    fs::remove(entry.path(), ignored);
+        } else if (line != dir().string() && line != dir_->text()) {
+            fs::remove_all(line, ignored);
+        }
     }
     _putenv_s("ZR_KILL_TARGET", "");
 }
