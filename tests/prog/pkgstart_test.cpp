@@ -210,6 +210,11 @@ TEST_F(PkgStartTest, OrderlyEndReleasesTheTablesAndEndsWithZero)
     folder = dir();
     EXPECT_EXIT(
         {
+            // Registered first, so run last: the end still writes its logs after the callbacks.
+            std::atexit([] {
+                std::error_code ignored;
+                fs::remove_all(folder, ignored);
+            });
             StartPackages();
             if (!Reports().empty()) std::exit(3);
             GetTupleFLOAT("DravikMain", "PriceList", "407.100.75", "price");
@@ -294,6 +299,11 @@ TEST_F(PkgStartTest, ReleasedTablesAreEmptyAndTheKernelStartsAgain)
     folder = dir();
     EXPECT_EXIT(
         {
+            // Registered first, so run last: the end still writes its logs after the callbacks.
+            std::atexit([] {
+                std::error_code ignored;
+                fs::remove_all(folder, ignored);
+            });
             StartPackages();
             if (!Reports().empty()) std::exit(3);
             PutPrefINT("ZR", "AutoSaveActive", 1);
