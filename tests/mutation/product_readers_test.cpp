@@ -5,6 +5,7 @@
 
 #include "dravik/main/colour.h"
 #include "dravik/main/drawdata.h"
+#include "dravik/main/symbols.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/io.h"
@@ -14,7 +15,10 @@ namespace mutation {
 
 TEST_F(Readers, ProductSectionsAndFinishes)
 {
-    PkgObject* pkg = NewPkg(NewPkgClass("DravikMain", nullptr));
+    DravikRegisterSymbols();
+    PkgClass* pkgClass = NewPkgClass("DravikMain", nullptr);
+    DravikInitPrintDefaults(pkgClass);
+    PkgObject* pkg = NewPkg(pkgClass);
     PutPkg("DravikMain", pkg);
     std::filesystem::create_directories(SeedFolder());
     std::filesystem::create_directories(CaseFile("x.bin").parent_path());
@@ -28,7 +32,7 @@ TEST_F(Readers, ProductSectionsAndFinishes)
     data.customer[0] = "Lena Berg";
     data.conditions[2] = "Delivery in May";
     data.priceList = "SE27";
-    data.otherLogo = "logo.bmp";
+    PutStrProp(pkg, &DravikProp::otherLogo, "logo.bmp");
     ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));
     DravikSaveVersionSection(pkg);
     DravikSaveDataSection(pkg);
