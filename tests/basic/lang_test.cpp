@@ -233,15 +233,14 @@ TEST_F(LangTest, LanguageSettingsLoadAllKindsAndTellWhenOneIsMissing)
     EXPECT_EQ(GetDistUnit(), kUnitCentimetre);
 }
 
-// Only a language with settings of its own counts as installed: French borrows English's.
+// Only a language with settings of its own counts as installed: Swedish borrows English's.
 TEST_F(LangTest, ALanguageIsInstalledWithAFolderOfItsOwn)
 {
     InstallShippedLanguages();
     EXPECT_EQ(IsLanguageInstalled("default"), 1);
     EXPECT_EQ(IsLanguageInstalled("german"), 1);
-    EXPECT_EQ(IsLanguageInstalled("swedish"), 1);
-    EXPECT_EQ(IsLanguageInstalled("french"), 0);
-    EXPECT_EQ(LoadLanguageSettings("french"), 1) << "borrowed from default";
+    EXPECT_EQ(IsLanguageInstalled("swedish"), 0);
+    EXPECT_EQ(LoadLanguageSettings("swedish"), 1) << "borrowed from default";
     EXPECT_EQ(IsLanguageInstalled(""), 0);
     EXPECT_EQ(IsLanguageInstalled(nullptr), 0);
     // A user's own copy of a language installs it too.
