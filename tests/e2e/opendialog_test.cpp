@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/e2e/planner.h"
+#include "tests/harness/inproc.h"
 
 using harness::Descendants;
 
@@ -278,8 +279,9 @@ TEST(OpenDialogE2E, PlanSavedClosedAndOpenedAgainShowsItsOwnPicture)
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
-// The product at user level 20: its title, and a saved drawing's preview items as the open dialog
-// reads and shows them (the dialog's picture: artifacts/open-dialog-level20.bmp).
+// The product at user level 20: its title, a saved drawing's preview items as the open dialog
+// reads and shows them (the dialog's picture: artifacts/open-dialog-level20.bmp), and the
+// database editor of that level locked until an administrator password is set.
 TEST(OpenDialogE2E, AtLevelTwentyTheFullSystemIsNamed)
 {
     MainWindowRun run("", ProbeBeside("planner\\zrplan.exe"), {"level20"});
@@ -316,5 +318,24 @@ TEST(OpenDialogE2E, AtLevelTwentyTheFullSystemIsNamed)
     EXPECT_GT(PixelsOtherThan(shot, dialog, panels[0], face), 200) << "the panel shows no lines";
     ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+
+    run.Focus();
+    ASSERT_NE(run.OpenMenu('F'), nullptr);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Database editor..."));
+    Press(VK_RETURN);
+    HWND editor = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        editor = harness::WaitForWindow(run.Process(), "zr-popup", 0);
+        return editor && IsWindowVisible(editor) &&
+               harness::WindowText(editor) == "Database editor";
+    })) << "no database editor";
+    HWND open = nullptr, newPassword = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        open = harness::DescendantWithText(editor, "Button", "Open");
+        newPassword = harness::DescendantWithText(editor, "Button", "Change password...");
+        return open && newPassword;
+    }));
+    EXPECT_FALSE(IsWindowEnabled(open)) << "the catalogue's databases open without a password";
+    EXPECT_TRUE(IsWindowVisible(newPassword) && IsWindowEnabled(newPassword));
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
