@@ -292,6 +292,7 @@ TEST(OpenDialogE2E, AtLevelTwentyTheFullSystemIsNamed)
     ASSERT_TRUE(std::filesystem::create_directories(folder));
     const std::string drawing = folder + "\\level20.zr";
     ASSERT_TRUE(run.SaveAs(drawing)) << "File > Save As wrote no " << drawing;
+    EXPECT_TRUE(harness::WaitForText(run.Window(), "level20")) << harness::WindowText(run.Window());
     EXPECT_EQ(harness::WindowText(run.Window()).rfind(title + " - ", 0), 0u)
         << harness::WindowText(run.Window());
     std::ifstream in(drawing, std::ios::binary);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/curve.h"
-#include "kernel/dbms/dbtext.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/ui/dbedit/dbedit.h"
 #include "tests/support/curdrawing_fixture.h"
@@ -107,14 +107,12 @@ TEST_F(DravikSlotsTest, ThePrintFrameShowsThePagesHalvesInsideTheMargins)
     EXPECT_EQ(points(DravikPrintFrameCurve(nullptr, nullptr, 2, 1)),
               (Points {{2, 0.5}, {2, 0}, {0, 0}, {0, 0.5}, {2, 0.5}, {2, 1}, {0, 1}, {0, 0.5}}));
     // Left 0.25, right 0.5, up 0.125, down 0.375 (binary fractions: exact sums).
-    DefineDbTable("DravikMain", "print-constants", 4, 1);
-    AddDbAttribute("DravikMain", "print-constants", "key", DB_STR);
-    AddDbAttribute("DravikMain", "print-constants", "value", DB_FLOAT);
-    for (auto [key, value] : {std::pair {"cDrwLeftMargin", 0.25}, std::pair {"cDrwRightMargin", 0.5},
-                              std::pair {"cDrwUpMargin", 0.125}, std::pair {"cDrwDownMargin", 0.375}}) {
-        NewDbTuple("DravikMain", "print-constants", key, 1);
-        PutTupleFLOAT("DravikMain", "print-constants", key, "value", value);
-    }
+    const std::string file = (dir() / "print.db").string();
+    std::ofstream(file, std::ios::binary)
+        << "/DravikMain\n\n((TABLE print-constants)\n (SCHEMA ((STR key)\n (FLOAT value)))\n"
+           " (SIZE 4)\n (TUPLES\n  (\"cDrwLeftMargin\" 0.25)\n  (\"cDrwRightMargin\" 0.5)\n"
+           "  (\"cDrwUpMargin\" 0.125)\n  (\"cDrwDownMargin\" 0.375)))\n";
+    OpenDataBase(file.c_str());
     EXPECT_EQ(points(DravikPrintFrameCurve(nullptr, nullptr, 4, 2)),
               (Points {{3.5, 1}, {3.5, 0.125}, {0.25, 0.125}, {0.25, 1}, {3.5, 1}, {3.5, 1.625},
                        {0.25, 1.625}, {0.25, 1}}));
