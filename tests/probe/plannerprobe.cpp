@@ -33,12 +33,18 @@
 //                  canvas's pixels: per line its class, both ends (x y) and the classes of what
 //                  its left and right ends hang on ("-" for nothing); per circle its class,
 //                  centre and radius.
+//   zrplan level20 runs at user level 20 (the dealers' level with the price-list import) in
+//                  place of the build's; read before the program starts, as the level counts
+//                  from the first window on.
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, then the colour dialog's
 //                  "All" with "EqualSurface" over 5,000 boxes of six surfaces, then saves and
 //                  loads a drawing of 10,000 standard objects, prints the medians with their
 //                  targets and ends (run by ./bench).
+#include <windows.h>
+#include <shellapi.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -570,7 +576,23 @@ void Start()
 
 }  // namespace
 
+// The command line's words, before the program has split it.
+bool HasRawArgument(const char* word)
+{
+    int count = 0;
+    LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+    bool found = false;
+    for (int i = 1; args && i < count && !found; ++i) {
+        char text[64] = "";
+        WideCharToMultiByte(CP_ACP, 0, args[i], -1, text, sizeof text, nullptr, nullptr);
+        found = std::strcmp(text, word) == 0;
+    }
+    LocalFree(args);
+    return found;
+}
+
 [[maybe_unused]] static const bool gTestPkgLinked = [] {
+    if (HasRawArgument("level20")) SetTestUserLevel(20);
     AddLinkedPkgCreator(&InitTestPkg);
     ZrSetStartupCallback(&Start);
     SetMainWindowLevelCheck(&WithColourEntries);
