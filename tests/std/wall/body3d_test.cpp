@@ -4,44 +4,13 @@
 #include "std/wall/body3d.h"
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "tests/std/wall/bodystl.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// parts: the separate closed shells the body is made of.
-void WriteStl(const WallMesh& mesh, const std::string& name, int parts = 1)
-{
-    std::filesystem::path dir = ZR_WALL_ARTIFACTS;
-    std::filesystem::create_directories(dir);
-    std::ofstream out(dir / (name + ".stl"), std::ios::binary);
-    char header[80] = "wall package body";
-    out.write(header, 80);
-    uint32_t n = uint32_t(mesh.triangles.size());
-    out.write(reinterpret_cast<const char*>(&n), 4);
-    for (const auto& t : mesh.triangles) {
-        const Point3Value& a = mesh.vertices[t[0]];
-        const Point3Value& b = mesh.vertices[t[1]];
-        const Point3Value& c = mesh.vertices[t[2]];
-        double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-        double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
-        float f[12] = {float(nx / nl), float(ny / nl), float(nz / nl), float(a.x), float(a.y), float(a.z),
-                       float(b.x), float(b.y), float(b.z), float(c.x), float(c.y), float(c.z)};
-        out.write(reinterpret_cast<const char*>(f), sizeof f);
-        uint16_t attr = 0;
-        out.write(reinterpret_cast<const char*>(&attr), 2);
-    }
-    std::ofstream counts(dir / (name + ".counts"));
-    char volume[64];
-    std::snprintf(volume, sizeof volume, "%.6f", GetWallMeshVolume(mesh));
-    counts << "facets " << n << "\nvolume " << volume << "\nparts " << parts << "\n";
-}
 
 double Shoelace(const std::vector<PointValue>& p, double* cx)
 {
@@ -128,7 +97,7 @@ TEST(WallBody, PrismWithHolesIsClosedAndHoldsItsVolume)
         std::string file = std::string("wall-") + c.name;
         for (char& ch : file)
             if (ch == ' ') ch = '-';
-        WriteStl(mesh, file);
+        WriteBodyStl(mesh, file);
     }
 }
 
@@ -184,7 +153,7 @@ TEST(RoundWallBody, RingSectorOfChords)
         std::string file = std::string("roundwall-") + c.name;
         for (char& ch : file)
             if (ch == ' ') ch = '-';
-        WriteStl(mesh, file);
+        WriteBodyStl(mesh, file);
     }
 }
 
@@ -206,7 +175,7 @@ TEST(OpeningBody, WindowFrameAndPane)
         EXPECT_NEAR(lo.y, -u, 1e-12);
         EXPECT_NEAR(lo.z, s, 1e-12);
         EXPECT_NEAR(hi.z, s + h, 1e-12);
-        WriteStl(mesh, "window-" + std::to_string(align), 2);
+        WriteBodyStl(mesh, "window-" + std::to_string(align), 2);
     }
 }
 
@@ -236,7 +205,7 @@ TEST(OpeningBody, DoorFrameAndLeafAsDrawn)
         }
                 EXPECT_NEAR(hi.z, h, 1e-12);
                 if (isUp == 1 && isLeft == 1)
-                    WriteStl(mesh, "door-" + std::to_string(angle), 2);
+                    WriteBodyStl(mesh, "door-" + std::to_string(angle), 2);
             }
         }
     }

@@ -460,6 +460,9 @@ TEST_F(StairsFamily, ArticleLinesAddUpEqualObjects)
         }
     }
     EXPECT_EQ(flights, 2);
+    // The tables and the item class are made again by the next test that needs them.
+    DeleteItemClasses();
+    FreeAllDbs();
 }
 
 }  // namespace
