@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/units.h"
 #include "kernel/class/classinit.h"
@@ -27,15 +29,18 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
+#include "kernel/custom/surface/surface.h"
 #include "kernel/dbms/dbtext.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/wall/init.h"
+#include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
 #include "std/wall/wallsyms.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/report_capture.h"
 
 namespace {
 
@@ -315,6 +320,53 @@ TEST_F(StairsObjects, UndoBringsBackABanisterToreLoose)
     for (Connect* c = FirstConnect(flights[0]); c; c = c->next) back = back || c->other == banisters[0];
     EXPECT_TRUE(back) << "the flight does not know the banister again";
     EXPECT_FALSE(Reported("ASSERT"));
+}
+
+// The installation's folder as the program's: one so deep that the metal texture's path would
+// be cut at its 1,000 characters names no picture.
+std::string gLongFolder;
+unsigned long LongModulePath(char* buffer, unsigned long size)
+{
+    const std::string path = gLongFolder + "\\zr.exe";
+    if (path.size() >= size) return size;
+    std::copy(path.begin(), path.end(), buffer);
+    buffer[path.size()] = 0;
+    return static_cast<unsigned long>(path.size());
+}
+
+class StairsTexture : public ReportCapture {
+protected:
+    void TearDown() override
+    {
+        ZrSetModulePathSource(nullptr);
+        ZrFreeEnv();
+        FreeHomeDirs();
+        ReportCapture::TearDown();
+    }
+    static void InstalledIn(const std::string& folder)
+    {
+        gLongFolder = folder;
+        ZrSetModulePathSource(&LongModulePath);
+        ZrFreeEnv();
+        FreeHomeDirs();
+    }
+};
+
+TEST_F(StairsTexture, PathThatWouldBeCutIsRefusedAndReported)
+{
+    InstalledIn("C:\\dravik");
+    EXPECT_EQ(std::string(stairs::MetalTexturePath()), "C:\\dravik/std/res/common/textures/metalstucco.jpg");
+    EXPECT_FALSE(Reported("metal texture"));
+    InstalledIn("C:\\" + std::string(1000 - 40, 'd'));
+    EXPECT_EQ(std::string(stairs::MetalTexturePath()), "");
+    EXPECT_TRUE(Reported("metal texture")) << (Reports().empty() ? "" : Reports().front());
+    // The steel steps go without their picture.
+    SurfaceTable* table = NewSurfaceTable();
+    stairs::PutFamilySurface(table, "SteelSteps", "SrfStairSteelSteps", kSurfaceTexture, 1, 2, "Grey", "Beech", true);
+    SurfaceRecord* steel = GetSurface(table, "SteelSteps");
+    ASSERT_NE(steel, nullptr);
+    EXPECT_EQ(steel->texture, nullptr);
+    DeleteSurfaceTable(table);
 }
 
 }  // namespace
