@@ -29,6 +29,7 @@
 #include "std/wall/newstairs/stairsbody.h"
 #include "std/wall/stairs/body.h"
 #include "std/wall/wallsyms.h"
+#include "tests/std/wall/wallpkg.h"
 #include "tests/support/view_fixture.h"
 #include "tests/t3d/scenekit.h"
 
@@ -49,12 +50,7 @@ protected:
     {
         ViewTest::SetUp();
         PutPrefREAL("ZR", "SnapperBasicAngle", 15.0);  // in memory: nothing is saved
-        InitClassLayer();
-        RegisterCustomSymbols();
-        InitStdCommonWall();
-        RegisterStdCommonClasses();
-        RegisterWallClasses();
-        RegisterWallSymbols();
+        InitWallPackage();
         ResetSceneKit();
         Looks().clear();
         SetSurface3DHooks({&PutState, nullptr, nullptr, &PutTexture, nullptr, nullptr});

@@ -17,6 +17,7 @@
 #include "std/wall/newstairs/newstairs.h"
 #include "std/wall/stairs/stairs.h"
 #include "std/wall/wallsyms.h"
+#include "tests/std/wall/wallpkg.h"
 #include "tests/support/view_fixture.h"
 
 namespace {
@@ -33,12 +34,7 @@ protected:
     {
         ViewTest::SetUp();
         PutPrefREAL("ZR", "SnapperBasicAngle", 15.0);  // in memory: nothing is saved
-        InitClassLayer();
-        RegisterCustomSymbols();
-        InitStdCommonWall();
-        RegisterStdCommonClasses();
-        RegisterWallClasses();
-        RegisterWallSymbols();
+        InitWallPackage();
         view_ = MakeView(400, 400, 20);
         set_ = NewTrimSet3D(4);
         Reports().clear();

@@ -33,6 +33,7 @@
 #include "std/wall/stairs/roundstair.h"
 #include "std/wall/stairs/stairs.h"
 #include "std/wall/wallsyms.h"
+#include "tests/std/wall/wallpkg.h"
 #include "tests/support/app_paths.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/files_fixture.h"
@@ -83,12 +84,7 @@ protected:
         ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
-        InitClassLayer();
-        RegisterCustomSymbols();
-        InitStdCommonWall();
-        RegisterStdCommonClasses();
-        RegisterWallClasses();
-        RegisterWallSymbols();
+        InitWallPackage();
         InitUndo();
         PutRSPkg("StdCommon", "ZR");
         PutRSPkg("StdCommonWall", "StdCommon");

@@ -39,6 +39,7 @@
 #include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
 #include "std/wall/wallsyms.h"
+#include "tests/std/wall/wallpkg.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/report_capture.h"
 
@@ -47,13 +48,7 @@ namespace {
 constexpr int32_t kDisconnectSlot = 20;
 const char* const kStairsClasses[] = {"Stairs", "RoundStair", "NewStairs", "Ramp", "Landing", "Banister"};
 
-std::string Dist(double metres)
-{
-    char text[50];
-    FormatDist(text, sizeof text, metres);
-    return text;
-}
-std::string Rs(const char* key) { return GetRs("StdCommonWall", key); }
+std::string Rs(const char* key) { return WallRs(key); }
 
 class StairsObjects : public CurDrawingTest {
 protected:
@@ -61,12 +56,7 @@ protected:
     {
         CurDrawingTest::SetUp();
         PutPrefREAL("ZR", "SnapperBasicAngle", 15.0);  // in memory: nothing is saved
-        InitClassLayer();
-        RegisterCustomSymbols();
-        InitStdCommonWall();
-        RegisterStdCommonClasses();
-        RegisterWallClasses();
-        RegisterWallSymbols();
+        InitWallPackage();
         InitUndo();
         SetWallPartsVisible(1);
         SetSuperDrawLocked(0);
@@ -211,24 +201,7 @@ TEST_F(StairsObjects, StatusTextsAndMeasurePanels)
 // With rows for both kinds one line per size, equal stairs added up; none without a row.
 TEST_F(StairsObjects, ArticleLinesOfStraightAndWindingStairs)
 {
-    auto components = [](std::initializer_list<const char*> keys) {
-        EnsurePkgDb("StdCommon");
-        DefineDbTable("StdCommon", "StdComponents", 4, 1);
-        AddDbAttribute("StdCommon", "StdComponents", "key", DB_STR);
-        AddDbAttribute("StdCommon", "StdComponents", "article", DB_STR);
-        for (const char* key : keys) NewDbTuple("StdCommon", "StdComponents", key, 2);
-    };
     InitBasicItemClass();
-    auto parts = [](std::initializer_list<Snapper*> objs) {
-        ItemList* list = NewItemList(8);
-        for (Snapper* obj : objs) ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
-        std::map<std::string, double> lines;
-        for (int b = 0; list->items && b <= list->items->mask; b++)
-            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
-                lines[static_cast<const char*>(e->key)] = GetItemQuantity(reinterpret_cast<Item*>(e->value));
-        DeleteItemList(list);
-        return lines;
-    };
     Snapper* s1 = Put("Stairs", 0, 0);
     Snapper* s2 = Put("Stairs", 5, 0);
     Snapper* wide = Put("Stairs", 10, 0);
@@ -236,9 +209,9 @@ TEST_F(StairsObjects, ArticleLinesOfStraightAndWindingStairs)
     Snapper* r1 = Put("RoundStair", 15, 0);
     Snapper* r2 = Put("RoundStair", 20, 0);
     PutRealProp(r2, &zcs::height, 3.5);
-    components({});
-    EXPECT_TRUE(parts({s1, r1}).empty());
-    components({"Stairs", "RoundStair"});
+    PutStdComponents({});
+    EXPECT_TRUE(ArticleLines({s1, r1}).empty());
+    PutStdComponents({"Stairs", "RoundStair"});
     auto unit = [](double v, int32_t withUnit) {
         char text[30];
         FormatDistUnit(text, sizeof text, v, withUnit);
@@ -251,7 +224,7 @@ TEST_F(StairsObjects, ArticleLinesOfStraightAndWindingStairs)
         {"StdCommon_RoundStair_" + heightKey + ":" + unit(3.0, 1) + " " + radiusKey + ":" + unit(1.0, 1) + "_", 1},
         {"StdCommon_RoundStair_" + heightKey + ":" + unit(3.5, 1) + " " + radiusKey + ":" + unit(1.0, 1) + "_", 1},
     };
-    EXPECT_EQ(parts({s1, s2, wide, r1, r2}), want);
+    EXPECT_EQ(ArticleLines({s1, s2, wide, r1, r2}), want);
     // The tables and the item class are made again by the next test that needs them.
     DeleteItemClasses();
     FreeAllDbs();

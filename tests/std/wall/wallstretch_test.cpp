@@ -25,31 +25,21 @@
 #include "std/wall/wall/wallkit.h"
 #include "std/wall/wallsyms.h"
 #include "std/wall/window/basic.h"
+#include "tests/std/wall/wallpkg.h"
 #include "tests/support/view_fixture.h"
 
 namespace {
 
 constexpr double kPiValue = 3.141592653589793;
 
-std::string Dist(double metres)
-{
-    char text[30];
-    FormatDist(text, sizeof text, metres);
-    return text;
-}
-std::string Rs(const char* key) { return GetRs("StdCommonWall", key); }
+std::string Rs(const char* key) { return WallRs(key); }
 
 class WallStretch : public ViewTest {
 protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        InitClassLayer();
-        RegisterCustomSymbols();
-        InitStdCommonWall();
-        RegisterStdCommonClasses();
-        RegisterWallClasses();
-        RegisterWallSymbols();
+        InitWallPackage();
         view_ = MakeView(400, 400, 20);
         Reports().clear();
     }
