@@ -5,6 +5,7 @@
 
 #include "tests/e2e/e2e.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,6 +164,34 @@ inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
         }
     }
     return harness::WaitForExit(process, 30000);
+}
+
+// The part of the window's status bar that starts with the text (the price part starts with
+// "Price: "), or "". The text lives in the program's memory: it is fetched into a buffer there
+// and read across.
+inline std::string StatusPartStartingWith(HWND window, DWORD pid, const std::string& start)
+{
+    HWND status = harness::FindChild(window, "msctls_statusbar32");
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!status || !process) {
+        if (process) CloseHandle(process);
+        return "";
+    }
+    constexpr SIZE_T kSize = 256;
+    void* remote = VirtualAllocEx(process, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
+    std::string found;
+    const int parts = static_cast<int>(SendMessageA(status, SB_GETPARTS, 0, 0));
+    for (int i = 0; remote && i < parts && found.empty(); i++) {
+        if (LOWORD(SendMessageA(status, SB_GETTEXTLENGTHA, i, 0)) >= kSize) continue;
+        SendMessageA(status, SB_GETTEXTA, i, reinterpret_cast<LPARAM>(remote));
+        char text[kSize] = "";
+        SIZE_T read = 0;
+        if (ReadProcessMemory(process, remote, text, kSize - 1, &read) && std::string(text).rfind(start, 0) == 0)
+            found = text;
+    }
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return found;
 }
 
 // Keys pressed in order and let go in reverse, as typed (e.g. {VK_CONTROL, 'Z'}).

@@ -183,31 +183,8 @@ protected:
         Sleep(200);
     }
 
-    // The status bar's price part: "Price: " and the amount. The text lives in the program's
-    // memory: it is fetched into a buffer there and read across.
-    std::string PriceText()
-    {
-        HWND status = harness::FindChild(window_, "msctls_statusbar32");
-        HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE,
-                                     FALSE, process_.pid);
-        if (!status || !process) return "";
-        constexpr SIZE_T kSize = 256;
-        void* remote = VirtualAllocEx(process, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
-        std::string found;
-        const int parts = static_cast<int>(SendMessageA(status, SB_GETPARTS, 0, 0));
-        for (int i = 0; remote && i < parts && found.empty(); i++) {
-            if (LOWORD(SendMessageA(status, SB_GETTEXTLENGTHA, i, 0)) >= kSize) continue;
-            SendMessageA(status, SB_GETTEXTA, i, reinterpret_cast<LPARAM>(remote));
-            char text[kSize] = "";
-            SIZE_T read = 0;
-            if (ReadProcessMemory(process, remote, text, kSize - 1, &read) &&
-                std::strncmp(text, "Price: ", 7) == 0)
-                found = text;
-        }
-        if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-        CloseHandle(process);
-        return found;
-    }
+    // The status bar's price part: "Price: " and the amount.
+    std::string PriceText() { return planner::StatusPartStartingWith(window_, process_.pid, "Price: "); }
 
     // A rectangular room drawn round the box from the page's entry, its dialog filled by the
     // step given and closed with OK; Escape ends the next room.
