@@ -18,6 +18,7 @@
 #include "kernel/tbwidget/label.h"
 #include "kernel/tbwidget/tbfield.h"
 #include "std/common/stdui.h"
+#include "std/draw/init.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ struct Section {
     Entry entries[4] = {};
     const char* initPkg = nullptr;  // a package the section starts first, or null
     bool threeD = false;
+    void (*create)() = nullptr;  // the creator of that package, when it may not exist yet
 };
 
 // The standard page, top to bottom.
@@ -54,7 +56,8 @@ const Section kSections[] = {
      "ConnectorsToolboxLabel",
      {{"StdCommonDraw", "Connector", 11, "StdCommonDraw", "LineSelectClass"}},
      "StdCommonDraw",
-     false},
+     false,
+     &InitStdCommonDraw},
     {"LevelToolboxLabel", "LevelToolboxLabel", {{"StdCommon", "StandardLevel", 1}}, nullptr, false},
     {"RevisionCloudToolboxLabel",
      "RevisionCloudToolboxLabel",
@@ -82,6 +85,7 @@ SnapperClass* SelectParent(const Entry& entry)
 // A section shows when every class of it exists.
 bool IsAvailable(const Section& section)
 {
+    if (section.create) section.create();
     if (section.initPkg) InitPkg(section.initPkg);
     for (const Entry& entry : section.entries)
         if (entry.pkg && (!GetClass(entry.pkg, entry.className) || !SelectParent(entry)))
