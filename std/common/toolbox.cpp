@@ -18,6 +18,7 @@
 #include "kernel/tbwidget/label.h"
 #include "kernel/tbwidget/tbfield.h"
 #include "std/common/stdui.h"
+#include "std/common/t3d/toolbox3d.h"
 #include "std/draw/init.h"
 
 namespace {
@@ -66,14 +67,8 @@ const Section kSections[] = {
      false},
     {"SnapShotToolboxLabel", "SnapShotToolboxLabel", {{"StdCommon", "SnapShot", 12}}, nullptr,
      false},
-    {"threeDLabel",
-     "ThreeDLabel",
-     {{"StdCommon", "Olympus_OM1", 11},
-      {"StdCommon", "Spotlight", 11},
-      {"StdCommon", "Sun", 11},
-      {"StdCommonLight", "LightSource", 10}},
-     "StdCommonLight",
-     true},
+    // The camera, the lights and the solids where their classes exist (AddThreeDToolboxEntries).
+    {"threeDLabel", "ThreeDLabel", {}, nullptr, true},
 };
 
 SnapperClass* SelectParent(const Entry& entry)
@@ -135,9 +130,7 @@ intptr_t BuildStdCommonToolbox(PkgObject*)
             if (entry.pkg)
                 DefSelectFromOtherPkg("StdCommon", entry.pkg, entry.className, entry.kind, 1, 0,
                                       SelectParent(entry));
-        if (section.threeD)
-            for (const char* className : {"Spotlight", "Sun", "LightSource"})
-                SameHeightSingleSelect("StdCommon", "Olympus_OM1", className);
+        if (section.threeD) AddThreeDToolboxEntries();
     }
     NewToolboxRow();
     if (ShowsStdDeveloperAids()) DeveloperLabel();

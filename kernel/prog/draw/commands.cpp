@@ -68,6 +68,7 @@
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/visible.h"
 #include "kernel/ui/test/random.h"
+#include "std/common/t3d/render/render.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/commands");
 
@@ -175,6 +176,7 @@ const DrawingCommands kCanvasCommands = [] {
     c.canDistribute = CanDistributeCmd;
     c.canReplicate = CanReplicateCmd;
     c.canZoomRect = HasRectZoomTool;
+    c.renderCameraPicture = RenderCamera;
     return c;
 }();
 
