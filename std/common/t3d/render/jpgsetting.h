@@ -7,7 +7,7 @@
 #include <cstdint>
 
 int32_t GetJpgCompression();
-// Stores and writes the preferences; answers whether they were written.
+// Stores and writes the preferences; answers SavePrefs' answer (0 when written).
 int32_t SetJpgCompression(int32_t value);
 void ShowJPGSetting();
 void BuildJPGSetting();

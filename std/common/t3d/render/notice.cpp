@@ -8,7 +8,7 @@ void ShowRenderNotice(const char* key)
     ZrDoNoticeRs("StdCommon", nullptr, key, 1, 1, "OkButtonLabel", "_nil", "_nil");
 }
 
-void NoticeIfPrefsUnsaved(int32_t saved)
+void NoticeIfPrefsUnsaved(int32_t saveResult)
 {
-    if (!saved) ShowRenderNotice("CouldNotSavePreferences");
+    if (saveResult != 0) ShowRenderNotice("CouldNotSavePreferences");
 }

@@ -5,5 +5,6 @@
 #include <cstdint>
 
 void ShowRenderNotice(const char* key);
-// Nothing when saved is nonzero; else the notice "CouldNotSavePreferences".
-void NoticeIfPrefsUnsaved(int32_t saved);
+// The answer of SavePrefs: nothing when it is 0 (written); else the notice
+// "CouldNotSavePreferences".
+void NoticeIfPrefsUnsaved(int32_t saveResult);

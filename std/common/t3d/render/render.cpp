@@ -37,6 +37,7 @@
 #include "std/common/t3d/preview/hiddenlines.h"
 #include "std/common/t3d/preview/preview.h"
 #include "std/common/t3d/render/gather.h"
+#include "std/common/t3d/render/notice.h"
 #include "std/common/t3d/render/renderwin.h"
 
 ZR_SOURCE_NAME("std/common/t3d/render/render");
@@ -141,15 +142,20 @@ void RenderCamera()
             ComputeRenderImageSize(&w, &h);
             ClearRenderTarget(image);
             EnterRenderingState();
-            // The window size handed on always differs from the picture's.
-            if (w == W) W++;
-            if (h == H) H++;
+            SeparateRenderSizes(&W, &H, w, h);
             RenderScene(W, H, w, h, image);
         }
         SetProgressHook3D(nullptr);
     }
     LeaveRenderingState();
     zprintf("**** End Rendering : %f\n", (GetTimeMs() - start) / 1000.0);
+}
+
+void SeparateRenderSizes(int32_t* windowWidth, int32_t* windowHeight, int32_t imageWidth,
+                         int32_t imageHeight)
+{
+    if (*windowWidth == imageWidth) ++*windowWidth;
+    if (*windowHeight == imageHeight) ++*windowHeight;
 }
 
 void RenderActiveCamera(int32_t type)
@@ -405,7 +411,7 @@ int32_t GetUseOpenGL()
 {
     if (!HasPref("ZR", "UseOpenGL")) {
         PutPrefINT("ZR", "UseOpenGL", 0);
-        SavePrefs();
+        NoticeIfPrefsUnsaved(SavePrefs());
         return 0;
     }
     return GetPrefINT("ZR", "UseOpenGL");
@@ -415,7 +421,7 @@ void ToggleUseOpenGL()
 {
     const int32_t was = GetUseOpenGL();
     PutPrefINT("ZR", "UseOpenGL", was ? 0 : 1);
-    SavePrefs();
+    NoticeIfPrefsUnsaved(SavePrefs());
     UpdatePreviewMenus();
     if (was) {
         Reset3D();

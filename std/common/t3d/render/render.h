@@ -50,6 +50,10 @@ struct RenderWindowInputs {
     double frameWidth = 0, frameHeight = 0;
 };
 RectValue ComputeRenderWindowRect(const RenderWindowInputs& in);
+// The window size handed to the kit always differs from the picture's: a side equal to the
+// picture's grows by one pixel.
+void SeparateRenderSizes(int32_t* windowWidth, int32_t* windowHeight, int32_t imageWidth,
+                         int32_t imageHeight);
 // The progress text of the title; reset before each run.
 const char* GetRenderProgressStatus();
 void ResetRenderProgress();
