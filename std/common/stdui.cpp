@@ -23,6 +23,7 @@
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
 #include "kernel/ui/popup/develop.h"
+#include "kernel/ui/popup/externalfiles.h"
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/popup/objmove.h"
 #include "kernel/ui/popup/passwd.h"
@@ -205,6 +206,10 @@ intptr_t StdDeveloperKey(PkgObject* pkg, int32_t key)
         break;
     case 'p':
         OpenStdCommonDialog("PrintOut");
+        break;
+    case 'x':
+        OpenExternalFiles();
+        RunPopupCallback("ZR", "ExternalFiles");
         break;
     default:
         break;
