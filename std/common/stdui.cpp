@@ -285,5 +285,5 @@ void ResetStdCommonUiOnce()
 
 int32_t ShowsStdDeveloperAids()
 {
-    return IsDeveloper() && GetPrefINT("StdCommon", "DeveloperAids") ? 1 : 0;
+    return IsDeveloper() && GetPrefINT("ZR", "ProgDeveloperAids") ? 1 : 0;
 }
