@@ -3,7 +3,8 @@
 // changes nothing; the slots that do something for StdCommon only, called for a child package;
 // the class registry in its order, where a class not built yet is not registered; the toolbox
 // page's sections, left out while their classes are missing and the 3D one behind the user
-// level; the Help and Company menu entries with the developer aids setting.
+// level; the Help and Company menu entries with the developer aids setting; a drawing naming a
+// class not built yet.
 #include <windows.h>
 
 #include <cstdio>
@@ -27,8 +28,16 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snapper/class.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/view.h"
+#include "kernel/class/cursor/objcursor.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/pkg/pkg.h"
@@ -39,6 +48,7 @@
 #include "std/common/stdsyms.h"
 #include "std/common/stdui.h"
 #include "std/common/toolbox.h"
+#include "tests/support/curdrawing_fixture.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -361,6 +371,52 @@ TEST_F(StdPackage, TheCompanyMenuOnlyWhereTheMainPackageShowsTheMainPage)
             << (c.mainPkg ? c.mainPkg : "(none)") << " " << c.developerMode;
     }
     EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+// A drawing written by a program that has a standard class this one has not built yet (the
+// camera) opens without it: its record is read and counted, no object is made of it, and the
+// kernel's reader reports the class as missing.
+class StdDrawing : public CurDrawingTest {
+protected:
+    void SetUp() override
+    {
+        CurDrawingTest::SetUp();
+        InitClassLayer();
+        RegisterCustomSymbols();
+        InitStdCommon();
+        RegisterStdCommonClasses();
+        Reports().clear();
+    }
+};
+
+TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
+{
+    ASSERT_EQ(GetClass("StdCommon", "Olympus_OM1"), nullptr);
+    // The class as the other program had it, only for writing the drawing.
+    SnapperClass* camera = NewSnapperClass("StdCommon", "Olympus_OM1", GetObjCursorClass(),
+                                           NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
+    auto* fireex = static_cast<SnapperClass*>(GetClass("StdCommon", "Fireex"));
+    ASSERT_NE(fireex, nullptr);
+    Place(camera, 1, 1);
+    Place(fireex, 3, 1);
+    const std::string path = (dir() / "camera.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    DeleteLazyClass("StdCommon", "Olympus_OM1");
+    ASSERT_EQ(GetClass("StdCommon", "Olympus_OM1"), nullptr);
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    EXPECT_EQ(GetLoadedObjCount(), 2);
+    std::vector<std::string> classes;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+        if (e->link && e->link->obj) classes.push_back(ObjClass(e->link->obj)->name);
+    EXPECT_EQ(classes, std::vector<std::string> {"Fireex"});
+    std::ifstream in(dir() / "log.cfg", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(log.find("NoSuchClass (StdCommon:Olympus_OM1)"), std::string::npos) << log;
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    if (camera->destroy) camera->destroy(camera);
 }
 
 }  // namespace
