@@ -46,15 +46,9 @@ protected:
     {
         CurDrawingTest::SetUp();
         // The package's installation: the shipped standard package's texts.
-        std::filesystem::create_directories(dir() / "home");
+        ASSERT_TRUE(files_test::UseHomeIn(dir()));
         std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
                               std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
-                                                          {"ZR_HOME", (dir() / "home").string()}}));
-        FreeHomeDirs();
-        ZrFreeEnv();
-        ZrSplitCommandLineText(files_test::kProgram);
-        RegisterHomeDirs();
         InitClassLayer();
         RegisterCustomSymbols();
         InitStdCommon();
@@ -73,9 +67,7 @@ protected:
         ZrRemoveWidget("StdCommon", "Picture", "Window");
         DestroyWindow(main_);
         CurDrawingTest::TearDown();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
-        ZrFreeEnv();
+        files_test::LeaveHome();
     }
     Snapper* Put(const char* className, double x)
     {

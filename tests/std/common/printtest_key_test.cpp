@@ -45,13 +45,7 @@ protected:
     {
         CurDrawingTest::SetUp();
         // The language bracket looks for the installation's texts: an empty one of its own.
-        std::filesystem::create_directories(dir() / "home");
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
-                                                          {"ZR_HOME", (dir() / "home").string()}}));
-        FreeHomeDirs();
-        ZrFreeEnv();
-        ZrSplitCommandLineText(files_test::kProgram);
-        RegisterHomeDirs();
+        ASSERT_TRUE(files_test::UseHomeIn(dir()));
         InitClassLayer();
         RegisterCustomSymbols();
         // The package's start looks for an installation this test does not have: its component
@@ -87,9 +81,7 @@ protected:
         EndAnyAnimation();
         CurDrawingTest::TearDown();
         DeleteItemClasses();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
-        ZrFreeEnv();
+        files_test::LeaveHome();
     }
     // A fire extinguisher put down as the mouse puts it down.
     void Drop(double x, double y)
