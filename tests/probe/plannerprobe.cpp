@@ -40,8 +40,8 @@
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, then the colour dialog's
 //                  "All" with "EqualSurface" over 5,000 boxes of six surfaces, then saves and
-//                  loads a drawing of 10,000 standard objects, prints the medians with their
-//                  targets and ends (run by ./bench).
+//                  opens a drawing of 10,000 standard objects into an emptied drawing, prints
+//                  the medians with their targets and ends (run by ./bench).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -69,6 +69,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
@@ -311,13 +312,20 @@ void RunStdBench()
                             std::printf("bench: %s not saved\n", path.c_str());
                     }),
            100);
-    Report("loading 10,000 standard objects",
-           MedianMs(1,
-                    [&](int) {
-                        if (LoadDrawingFile(path.c_str(), 0) != kLoadOk)
-                            std::printf("bench: %s not loaded\n", path.c_str());
-                    }),
-           100);
+    // Opened as the Open command opens it: into an emptied drawing, the emptying not timed.
+    std::vector<double> loads;
+    for (int run = 0; run < 3; run++) {
+        NewDrawing();
+        TestUpdateStep();
+        loads.push_back(MedianMs(1, [&](int) {
+            if (LoadDrawingFile(path.c_str(), 0) != kLoadOk)
+                std::printf("bench: %s not loaded\n", path.c_str());
+        }));
+        if (GetLoadedObjCount() != kCount)
+            std::printf("bench: %d of %d objects loaded\n", GetLoadedObjCount(), kCount);
+    }
+    std::sort(loads.begin(), loads.end());
+    Report("loading 10,000 standard objects (median)", loads[1], 100);
     std::remove(path.c_str());
 }
 
