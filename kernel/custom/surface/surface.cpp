@@ -212,40 +212,13 @@ SurfaceEntry* EnterSurface(SurfaceTable* table, const char* name, SurfaceRecord*
     } else {
         entry = NewEntry(surface, free, copy, save, load);
         PutStrHash(table->entries, name, reinterpret_cast<intptr_t>(entry));
+        table->order.emplace_back(name, entry);
     }
     if (!surface) return entry;
     surface->owner = table;
     // The one before may have held the registration of the same part: the new one takes it.
     if (texture == kRegisterTexture || replaced) RegisterSurfaceTexture(surface);
     return entry;
-}
-
-// Entering puts a name at the head of its chain, so a table filled in another's walk order would
-// walk (and be saved) with the names of one chain turned round. Each chain is put back in the
-// order its entries were entered, so a copy or a read table walks as its source did.
-void KeepEnteredOrder(SurfaceTable* table, const std::vector<const SurfaceEntry*>& entered)
-{
-    StrHash* map = table->entries;
-    std::vector<StrHashEntry*> chain;
-    for (int b = 0; b <= map->mask; b++) {
-        auto* head = static_cast<StrHashEntry*>(map->buckets[b]);
-        if (!head || !head->next) continue;
-        chain.clear();
-        for (auto* e = head; e; e = e->next)
-            chain.push_back(e);
-        auto rank = [&entered](const StrHashEntry* e) {
-            return std::find(entered.begin(), entered.end(),
-                             reinterpret_cast<const SurfaceEntry*>(e->value)) -
-                   entered.begin();
-        };
-        std::stable_sort(chain.begin(), chain.end(),
-                         [&rank](const StrHashEntry* a, const StrHashEntry* b) {
-                             return rank(a) < rank(b);
-                         });
-        for (size_t i = 0; i + 1 < chain.size(); i++) chain[i]->next = chain[i + 1];
-        chain.back()->next = nullptr;
-        map->buckets[b] = chain.front();
-    }
 }
 
 // The holder's table: own first, then along the class chain; a stored null is no table.
@@ -570,7 +543,7 @@ SurfaceRecord* BinLoadSurface()
 
 SurfaceTable* NewSurfaceTable()
 {
-    auto* t = static_cast<SurfaceTable*>(std::malloc(sizeof(SurfaceTable)));
+    auto* t = new SurfaceTable;
     t->entries = NewHash(4);
     t->current = CopyStr(" ");
     return t;
@@ -585,21 +558,18 @@ void DeleteSurfaceTable(SurfaceTable* table)
     });
     DeleteStrHash(table->entries);
     std::free(table->current);
-    std::free(table);
+    delete table;
 }
 
 SurfaceTable* CopySurfaceTable(const SurfaceTable* table)
 {
     if (!table) return nullptr;
     SurfaceTable* copy = NewSurfaceTable();
-    std::vector<const SurfaceEntry*> entered;
-    entered.reserve(static_cast<size_t>(CountSurfaces(table)));
-    ForEachSurfaceEntry(table, [copy, &entered](const char* name, SurfaceEntry* e) {
+    copy->order.reserve(table->order.size());
+    ForEachSurfaceEntry(table, [copy](const char* name, SurfaceEntry* e) {
         SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);
-        entered.push_back(
-            EnterSurface(copy, name, s, e->free, e->copy, e->save, e->load, kTextureRegistered));
+        EnterSurface(copy, name, s, e->free, e->copy, e->save, e->load, kTextureRegistered);
     });
-    KeepEnteredOrder(copy, entered);
     ReplaceStr(&copy->current, table->current ? table->current : " ");
     return copy;
 }
@@ -651,6 +621,7 @@ void RemoveSurface(PropertyHolder* holder, const char* name)
     FreeEntrySurface(e);
     std::free(e);
     RemoveStrHash(table->entries, name);
+    std::erase_if(table->order, [e](const auto& item) { return item.second == e; });
 }
 
 void SetSurfaceTableCurrent(SurfaceTable* table, const char* name)
@@ -695,21 +666,17 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
     }
     SurfaceTable* result = NewSurfaceTable();
     ReplaceStr(&result->current, ReadStr().c_str());
-    std::vector<const SurfaceEntry*> entered;
-    entered.reserve(static_cast<size_t>(std::min(n, 64) + CountSurfaces(templ)));
     for (int32_t i = 0; i < n && !BinEof(); i++) {
         gLoadingName = ReadStr();
         const std::string name = gLoadingName;
         SurfaceEntry* declared = templ ? GetSurfaceEntry(templ, name.c_str()) : nullptr;
         if (declared && declared->load) {
             SurfaceRecord* s = declared->load();
-            entered.push_back(EnterSurface(result, name.c_str(), s, declared->free,
-                                           declared->copy, declared->save, declared->load,
-                                           kTextureRegistered));
+            EnterSurface(result, name.c_str(), s, declared->free, declared->copy, declared->save,
+                         declared->load, kTextureRegistered);
         } else if (!templ) {
-            entered.push_back(EnterSurface(result, name.c_str(), BinLoadSurface(),
-                                           &DeleteSurface, &CopySurface, &BinSaveSurface,
-                                           &BinLoadSurface, kTextureRegistered));
+            EnterSurface(result, name.c_str(), BinLoadSurface(), &DeleteSurface, &CopySurface,
+                         &BinSaveSurface, &BinLoadSurface, kTextureRegistered);
         } else {
             DeleteSurface(BinLoadSurface());
         }
@@ -717,13 +684,11 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
     }
     // A part the class declares but the stored table lacks (added to the class after the save)
     // keeps its declared look.
-    ForEachSurfaceEntry(templ, [result, &entered](const char* name, SurfaceEntry* e) {
+    ForEachSurfaceEntry(templ, [result](const char* name, SurfaceEntry* e) {
         if (GetSurfaceEntry(result, name)) return;
         SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);
-        entered.push_back(
-            EnterSurface(result, name, s, e->free, e->copy, e->save, e->load, kTextureRegistered));
+        EnterSurface(result, name, s, e->free, e->copy, e->save, e->load, kTextureRegistered);
     });
-    KeepEnteredOrder(result, entered);
     return result;
 }
 

@@ -7,11 +7,15 @@
 // classes' .srf files and the render settings' default table).
 //
 // A table keeps one entry per name holding the surface with its four functions, so a name is
-// with all its functions or not there at all. Entries are walked in the order of the table's
-// string hash (bucket by bucket, each chain from its head), which is the order they are saved in.
+// with all its functions or not there at all. Entries are walked, and saved, in the order they
+// were entered: a table read from a file walks in the stored order, so that it is saved again as
+// it was, and a surface put in place of another keeps that one's place.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/hash.h"
@@ -109,8 +113,9 @@ struct SurfaceEntry {
 };
 
 struct SurfaceTable {
-    StrHash* entries;  // name -> SurfaceEntry*
-    char* current;     // the name last chosen in the surface dialog, " " at first
+    StrHash* entries = nullptr;  // name -> SurfaceEntry*
+    char* current = nullptr;     // the name last chosen in the surface dialog, " " at first
+    std::vector<std::pair<std::string, SurfaceEntry*>> order;  // the entries in walk order
 };
 
 // ---- Records ----
@@ -185,14 +190,11 @@ void BinSaveSurfaceTable(const SurfaceTable* table);
 // or for a count the bytes left cannot hold.
 SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ);
 
-// Each entry in the table's order: fn (name, entry).
+// Each entry in the table's order: fn (name, entry). The table is not changed meanwhile.
 template <class Fn> void ForEachSurfaceEntry(const SurfaceTable* table, Fn fn)
 {
-    if (!table || !table->entries) return;
-    const StrHash* map = table->entries;
-    for (int b = 0; b <= map->mask; b++)
-        for (auto* e = static_cast<StrHashEntry*>(map->buckets[b]); e; e = e->next)
-            fn(static_cast<const char*>(e->key), reinterpret_cast<SurfaceEntry*>(e->value));
+    if (!table) return;
+    for (const auto& [name, entry] : table->order) fn(name.c_str(), entry);
 }
 
 // ---- The property `Surfaces` ----
