@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "kernel/basic/colour.h"
-#include "kernel/basic/hash.h"
 
 struct PropertyHolder;
 struct SurfaceTable;
@@ -36,6 +35,7 @@ enum SurfaceType : int32_t {
 constexpr int32_t kSurfaceTableVersion = 101;
 constexpr int32_t kSurfaceVersion = 112;
 
+// Made only by this module's makers: its texts live in the record's own block.
 struct SurfaceColor {
     char* name;  // " " when none: a key of SurfaceRGBColor, "Custom", or a plain colour name
     rgb colour;
@@ -89,7 +89,7 @@ struct SurfaceExternalRef {
 struct SurfaceRecord {
     SurfaceTable* owner;  // the table holding the surface, null while in none
     int32_t type;         // SurfaceType
-    char* name;           // equal to its key in the table
+    char* name;           // equal to its key in the table; in the record's block, as the label
     char* label;          // resource key of the part's label
     int32_t in2D;         // the part is drawn in 2D as well
     SurfaceColor* color;
@@ -112,10 +112,11 @@ struct SurfaceEntry {
     SurfaceLoadFn load;
 };
 
+// A table holds a class's or an object's few parts: its names are found by comparing them in
+// turn, which costs less than a hash's allocations when thousands of tables are read.
 struct SurfaceTable {
-    StrHash* entries = nullptr;  // name -> SurfaceEntry*
-    char* current = nullptr;     // the name last chosen in the surface dialog, " " at first
-    std::vector<std::pair<std::string, SurfaceEntry*>> order;  // the entries in walk order
+    std::vector<std::pair<std::string, SurfaceEntry*>> entries;  // in walk order
+    char* current = nullptr;  // the name last chosen in the surface dialog, " " at first
 };
 
 // ---- Records ----
@@ -194,7 +195,7 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ);
 template <class Fn> void ForEachSurfaceEntry(const SurfaceTable* table, Fn fn)
 {
     if (!table) return;
-    for (const auto& [name, entry] : table->order) fn(name.c_str(), entry);
+    for (const auto& [name, entry] : table->entries) fn(name.c_str(), entry);
 }
 
 // ---- The property `Surfaces` ----
