@@ -39,18 +39,26 @@ enum GroupState : uint8_t { kGroupOutside, kGroupInside, kGroupHanded };
 std::unordered_map<const Snapper*, GroupState>* gGroups = nullptr;
 const Snapper* gSearched = nullptr;  // the room those answers are about
 
+bool gSearchedIsArea = false;
+// The last class asked whether it is a room's during a search: a plan has few classes and many
+// objects of each.
+const void* gLastClass = nullptr;
+bool gLastClassIsRoom = false;
+
 std::unordered_map<const Snapper*, GroupState>* GroupsOf(const Snapper* room)
 {
     return room == gSearched ? gGroups : nullptr;
 }
 
-void MarkGroup(Snapper* obj, GroupState state)
+bool IsRoomObj(const Snapper* obj)
 {
-    (*gGroups)[obj] = state;
-    pseq* set = GetConnectedSet(obj, 1, 1, 0, 1);
-    for (int i = set ? set->first : 0; set && i <= set->last; i++)
-        (*gGroups)[static_cast<Snapper*>(set->cells[i])] = state;
-    if (set) DeleteSeq(set);
+    if (!gGroups) return IsAnyRoom(obj) != 0;
+    if (!IsFullyAlive(obj)) return false;
+    if (obj->klass != gLastClass) {
+        gLastClass = obj->klass;
+        gLastClassIsRoom = IsAnyRoom(obj) != 0;
+    }
+    return gLastClassIsRoom;
 }
 int32_t (*gDragging)() = nullptr;
 
@@ -91,8 +99,12 @@ void SetOrClearRoomComponent(Snapper* obj, Snapper* room, HashSet* toClear)
             auto known = groups->find(obj);
             if (known != groups->end() && known->second == kGroupHanded) return;
         }
-        SetGroupRoom(room, obj);
-        if (groups) MarkGroup(obj, kGroupHanded);
+        std::vector<Snapper*> group;
+        SetGroupRoom(room, obj, groups ? &group : nullptr);
+        // Only the members left without a room can come here again.
+        if (groups && group.size() > 1)
+            for (Snapper* m : group)
+                if (!GetObjRoom(m)) (*groups)[m] = kGroupHanded;
     }
 }
 
@@ -150,7 +162,8 @@ Curve* MakeRoomOutline(Snapper* room)
 
 int32_t IsInAreaRoom(Snapper* obj, Snapper* room)
 {
-    if (!obj || !room || obj == room || IsAnyRoom(obj) || !IsAreaRoom(room)) return 0;
+    if (!obj || !room || obj == room || IsRoomObj(obj)) return 0;
+    if (room == gSearched ? !gSearchedIsArea : !IsAreaRoom(room)) return 0;
     const PointValue c = BoxCentre(obj);
     if (gOutline) return IsInside(gOutline, c) ? 1 : 0;
     Curve* outline = MakeRoomOutline(room);
@@ -197,18 +210,21 @@ void StdCommonRoomFindAndSetRoomComponents(Snapper* room)
     std::unordered_map<const Snapper*, GroupState> groups;
     gGroups = &groups;
     gSearched = room;
+    gSearchedIsArea = IsAreaRoom(room) != 0;
+    gLastClass = nullptr;
     // The answers live on this stack: an unwind through the search must not leave them behind.
     struct Forget {
         ~Forget()
         {
             gGroups = nullptr;
             gSearched = nullptr;
+            gLastClass = nullptr;
         }
     } forget;
     for (Snapper* m : GetSetMembers(GetRoomSet(room))) {
         if (!IsFullyAlive(m)) continue;
         if (TimeIsUp(t0, 1)) break;
-        if (IsAnyRoom(m)) continue;
+        if (IsRoomObj(m)) continue;
         SetOrClearRoomComponent(m, room, toClear);
         RemoveHashSet(candidates, Key(m));
     }
