@@ -295,6 +295,15 @@ void SaveAndLoad(const std::filesystem::path& dir)
         std::printf("rooms: %d of %d objects read back\n", CountViewObjects(GetCurView()), objects);
     bench::Report("rooms: save 200 rooms of 25 members, labelled", save, 100, 72);
     bench::Report("rooms: load 200 rooms of 25 members, labelled", load, 100, 72);
+    // What the rooms add: the same 5,000 pillars without them.
+    NewEmptyDrawing();
+    for (int r = 0; r < 200; r++) Pillars(25, 1, (r % 20) * 4.0 + 0.5, (r / 20) * 4.0 + 0.5, 5, 0.6);
+    FlushUpdates();
+    const std::string bare = (dir / "pillars.zr").string();
+    SaveDrawingFile(bare.c_str(), 1);
+    double pillars = bench::Median(
+        5, [&](int) { LoadDrawingFile(bare.c_str(), 0); }, [&](int) { NewEmptyDrawing(); });
+    bench::Report("  of which the 5,000 pillars without the rooms", pillars, 100, 72);
     NewEmptyDrawing();
 }
 
