@@ -301,6 +301,18 @@ public:
         Sleep(300);
     }
 
+    // Two walls joined at a corner: from a 300 pixels to the right, and from there 225 down; a
+    // point in the middle of each, across it. False when a wall does not show.
+    bool DrawCorner(POINT a, POINT* first, POINT* second)
+    {
+        const POINT b {a.x + 300, a.y}, c {a.x + 300, a.y + 225};
+        DrawWall(a, b);
+        DrawWall(POINT {b.x, b.y + 40}, c);
+        Deselect();
+        return WallMiddle(run_.Canvas(), {a.x + 150, a.y - 30}, {a.x + 150, a.y + 30}, first) &&
+               WallMiddle(run_.Canvas(), {b.x - 40, a.y + 150}, {b.x + 40, a.y + 150}, second);
+    }
+
     // The coving and skirting dialog from the context menu of what is at the point, its last
     // entry.
     HWND OpenLists(POINT at)
@@ -846,14 +858,8 @@ TEST(PillarsE2E, CovingOverAGroupIsUndoneWithCtrlZ)
     WallPageRun page({"walls"});
     ASSERT_TRUE(page.Open());
     // Two walls joined at a corner: one group.
-    const POINT a = page.At(100, 100), b {a.x + 300, a.y}, c {a.x + 300, a.y + 225};
-    page.DrawWall(a, b);
-    page.DrawWall(POINT {b.x, b.y + 40}, c);
-    page.Deselect();
     POINT first {}, second {};
-    HWND canvas = page.Run().Canvas();
-    ASSERT_TRUE(WallMiddle(canvas, {a.x + 150, a.y - 30}, {a.x + 150, a.y + 30}, &first)) << "no first wall";
-    ASSERT_TRUE(WallMiddle(canvas, {b.x - 40, a.y + 150}, {b.x + 40, a.y + 150}, &second)) << "no second wall";
+    ASSERT_TRUE(page.DrawCorner(page.At(100, 100), &first, &second)) << "the walls do not show";
     auto coving = [](HWND lists) {
         HWND box = harness::VisibleWithText(lists, "Button", "Coving");
         return box && SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -912,14 +918,10 @@ TEST(PillarsE2E, WallDialogLengthensAWallAtItsLeftEndAndTheRestStays)
 {
     WallPageRun page({"walls"});
     ASSERT_TRUE(page.Open());
-    const POINT a = page.At(200, 150), b {a.x + 300, a.y}, c {a.x + 300, a.y + 225};
-    page.DrawWall(a, b);
-    page.DrawWall(POINT {b.x, b.y + 40}, c);
-    page.Deselect();
-    HWND canvas = page.Run().Canvas();
+    const POINT a = page.At(200, 150), c {a.x + 300, a.y + 225};
     POINT first {}, second {};
-    ASSERT_TRUE(WallMiddle(canvas, {a.x + 150, a.y - 30}, {a.x + 150, a.y + 30}, &first)) << "no first wall";
-    ASSERT_TRUE(WallMiddle(canvas, {b.x - 40, a.y + 150}, {b.x + 40, a.y + 150}, &second)) << "no second wall";
+    ASSERT_TRUE(page.DrawCorner(a, &first, &second)) << "the walls do not show";
+    HWND canvas = page.Run().Canvas();
     // The first wall along its middle, the second down its middle (from the first wall's side).
     const auto along = [&](Span* s) { return DarkSpan(canvas, {page.At(5, 0).x, first.y}, {c.x + 120, first.y}, s); };
     const auto down = [&](Span* s) { return DarkSpan(canvas, {second.x, a.y - 60}, {second.x, c.y + 120}, s); };
