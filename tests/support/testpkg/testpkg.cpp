@@ -147,17 +147,19 @@ intptr_t BoxIn3D(Snapper* obj, int32_t)
     return static_cast<intptr_t>(NewPrimList3D(3, parts));
 }
 
-// A box's article line: its article, once.
+// A box's article line: its article, as many times as its room counts (once without a room),
+// as a product's lines count.
 const char* BoxItemKey(Item* item) { return GetItemComponent(item); }
 
 void BoxParts(Snapper* obj, ItemList* list)
 {
     const char* article = reinterpret_cast<const char*>(GetPropOrNil(obj, &tpk::article));
     if (!article) return;
+    const int32_t quantity = GetRoomQuantity(GetObjRoom(obj));
     Item* item = NewItem(GetItemClass("BasicItemClass"), &BoxItemKey);
     PutStrProp(item, &cCurPkgSym::itemPkg, kTestPkgName);
     PutStrProp(item, &cCurPkgSym::itemComponent, article);
-    PutRealProp(item, &cCurPkgSym::itemQuantity, 1);
+    PutRealProp(item, &cCurPkgSym::itemQuantity, quantity ? quantity : 1);
     AddItem(list, item);
 }
 
