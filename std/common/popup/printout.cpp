@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/print/psprt.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
@@ -402,6 +403,35 @@ int OpenCalc(ZrWidget)
     return 0;
 }
 
+// ---- The list as a text file ----
+
+}  // namespace
+
+int32_t WriteListFile(const char* path)
+{
+    // A file that is there but cannot be written (read-only, or open in another program) is
+    // left as it is.
+    if (FileExists(path)) {
+        FILE* file = FOpen(path, "r+", "rw-");
+        if (!file) {
+            ZrDoNoticeRsCaption(kPkg, nullptr, "SaveAs", "NotAllowedToWriteToFile",
+                                kNoticeIconStop, 1, "Ok", "_nil", "_nil");
+            return 0;
+        }
+        FClose(file);
+    }
+    const std::string language = Text(&cCurPkgSym::language);
+    if (!language.empty()) LoadRsLanguage(language.c_str());
+    const int32_t written = SaveListText(Pkg(), path);
+    if (!language.empty()) {
+        UnloadRsLanguage(language.c_str());
+        MinimizeRsLangStrings();
+    }
+    return written;
+}
+
+namespace {
+
 // The list as a text file: proposed where the last one went, else "list.txt" in the installation
 // folder; the chosen path is remembered even when the file could not be written.
 int SaveListButton(ZrWidget)
@@ -425,13 +455,7 @@ int SaveListButton(ZrWidget)
         ZrChooseWritableSaveFile(path, W("Window"), filters, &index, "txt", folder, 1) != nullptr;
     DeleteStrPSeq(filters);
     if (!chosen) return 0;
-    const std::string language = Text(&cCurPkgSym::language);
-    if (!language.empty()) LoadRsLanguage(language.c_str());
-    SaveListText(Pkg(), path);
-    if (!language.empty()) {
-        UnloadRsLanguage(language.c_str());
-        MinimizeRsLangStrings();
-    }
+    WriteListFile(path);
     PutPrefSTR(kPkg, "MaterialListFileName", path);
     SavePrefs();
     return 0;

@@ -5,7 +5,7 @@
 // kept; the File menu's Print, the package's print entry and the developer key "p" open it.
 //
 // Not built yet: the calculation sheet, the list editor and the quotation editor it opens stay
-// greyed until their dialogs exist, and so does saving the list as text.
+// greyed until their dialogs exist.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +15,8 @@ struct PkgObject;
 void OpenPrintOutDialog();
 // The dialog into the print settings of the package (copies 1 to 50, the scale 0 to 1000).
 void ReadPrintOutDialog(PkgObject* pkg);
+// The list as a text file at the path, in the print language; a file that exists but cannot be
+// written is told ("NotAllowedToWriteToFile") and left alone. 1 when written.
+int32_t WriteListFile(const char* path);
 // The package's print entry slot.
 intptr_t StdPrintDialogSlot(PkgObject* pkg);

@@ -1,10 +1,12 @@
 // The PrintOut dialog built in code: every widget of it registered, filled from the print
 // settings, the enabling rules of its sections and buttons, the print area falling back when the
-// view holds no frame, the scale list moving into the number field, and the settings read back
-// with copies and scale kept in their ranges.
+// view holds no frame, the scale list moving into the number field, the settings read back
+// with copies and scale kept in their ranges, and a list file that cannot be written told and
+// kept.
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
@@ -23,6 +25,7 @@
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/notice_answer.h"
 
 namespace {
 
@@ -209,6 +212,38 @@ TEST_F(PrintOutDialog, ScaleListAndTheNumbersReadBack)
     ReadPrintOutDialog(pkg_);
     EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(pkg_, &StdCommonProp::logotypeFile)),
                  "");
+}
+
+// A list file that is there but cannot be opened for writing is told and kept; one that can is
+// written over.
+TEST_F(PrintOutDialog, AListFileThatCannotBeWrittenIsToldAndKept)
+{
+    const std::filesystem::path file = dir() / "list.txt";
+    std::ofstream(file, std::ios::binary) << "old list\n";
+    auto content = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // Held open by another program that shares it with no one.
+    HANDLE held = CreateFileA(file.string().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SetAutoTestRunning(0);  // the notice shows
+    {
+        NoticeAnswerer notice("Ok");
+        EXPECT_EQ(WriteListFile(file.string().c_str()), 0);
+        EXPECT_EQ(notice.Text(),
+                  "The file cannot be written: it is read-only or open in another program.");
+    }
+    CloseHandle(held);
+    EXPECT_EQ(content(), "old list\n");
+    {
+        NoticeAnswerer notice("Ok");
+        EXPECT_EQ(WriteListFile(file.string().c_str()), 1);
+        EXPECT_FALSE(notice.Stop()) << notice.Text();
+    }
+    SetAutoTestRunning(1);
+    EXPECT_NE(content(), "old list\n");
 }
 
 }  // namespace
