@@ -1,6 +1,7 @@
 // The developers' print test on a drawing: the space key in the drawing window, in developer
 // mode only, prints the standard component list of the objects placed in the drawing (not those
-// still in hand) to the debug console, numbered, each run inside its language bracket.
+// still in hand) to the debug console, numbered, each run inside its language bracket; the key
+// "p" opens the PrintOut dialog.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,9 +22,11 @@
 #include "kernel/item/item.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
+#include "std/common/popup/printout.h"
 #include "std/common/print/listtext.h"
 #include "std/common/print/shelfmeter.h"
 #include "std/common/stdcommon.h"
+#include "std/common/stdui.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/files_fixture.h"
 
@@ -90,12 +93,13 @@ protected:
         BeginAnimation(obj, MakePoint(0, 0), 0);
         DropObj(obj, obj->p);
     }
-    void PressSpace()
+    void PressSpace() { PressKey(32); }
+    void PressKey(int32_t key)
     {
         ZrEvent e = {};
         e.window = DrawWidget();
         e.kind = ZR_EV_KEY;
-        e.key = 32;
+        e.key = key;
         e.flags = ZR_EVF_KEYDOWN;
         DispatchInputEvent(&e);
     }
@@ -139,6 +143,25 @@ TEST_F(PrintTestKey, SpacePrintsThePlacedObjectsListInDeveloperModeOnly)
     EXPECT_EQ(printed, run(before + 1) + run(before + 2));
     EXPECT_EQ(brackets, 2);
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// The key "p" in the drawing window opens the PrintOut dialog, for developers only.
+TEST_F(PrintTestKey, POpensThePrintOutDialogInDeveloperModeOnly)
+{
+    static int opened;
+    opened = 0;
+    PutStdCommonDialog("PrintOut", [] { opened++; });
+    ClearSelectObj(GetCurWindow());
+    SetDeveloperMode(0, 0);
+    PressKey('p');
+    EXPECT_EQ(opened, 0) << "a user's p opened the dialog";
+    SetDeveloperMode(1, 0);
+    PressKey('p');
+    EXPECT_EQ(opened, 1);
+    PressKey('q');
+    EXPECT_EQ(opened, 1);
+    PutStdCommonDialog("PrintOut", &OpenPrintOutDialog);
+    EXPECT_EQ(gConsole, "");
 }
 
 }  // namespace
