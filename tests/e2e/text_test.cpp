@@ -421,18 +421,7 @@ TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
     harness::PostText(edit, "Tied");
     ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Tied"; }))
         << harness::FieldText(edit);
-    // The list right of the caption "Leader", on its line.
-    HWND caption = harness::DescendantWithText(dialog, nullptr, "Leader");
-    ASSERT_NE(caption, nullptr);
-    RECT c {};
-    GetWindowRect(caption, &c);
-    HWND leader = nullptr;
-    for (HWND l : harness::VisibleDescendants(dialog, "ComboBox")) {
-        RECT r {};
-        GetWindowRect(l, &r);
-        if (r.left > c.left && r.top <= (c.top + c.bottom) / 2 && (c.top + c.bottom) / 2 <= r.bottom)
-            leader = l;
-    }
+    HWND leader = planner::ComboRightOf(dialog, "Leader");
     ASSERT_NE(leader, nullptr);
     ASSERT_TRUE(IsWindowEnabled(leader)) << "the label is not tied: its leader cannot be chosen";
     harness::PostKey(leader, VK_DOWN);  // Dashed is followed by Arrow
@@ -610,17 +599,7 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     harness::PostText(edit, "Store");
     ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Store"; }));
     // "Its group" in the list right of "Change".
-    HWND caption = harness::DescendantWithText(dialog, nullptr, "Change");
-    ASSERT_NE(caption, nullptr);
-    RECT c {};
-    GetWindowRect(caption, &c);
-    HWND area = nullptr;
-    for (HWND l : harness::VisibleDescendants(dialog, "ComboBox")) {
-        RECT r {};
-        GetWindowRect(l, &r);
-        if (r.left > c.left && r.top <= (c.top + c.bottom) / 2 && (c.top + c.bottom) / 2 <= r.bottom)
-            area = l;
-    }
+    HWND area = planner::ComboRightOf(dialog, "Change");
     ASSERT_NE(area, nullptr);
     harness::PostKey(area, VK_DOWN);  // the selected object is followed by its group
     ASSERT_TRUE(mainwin::WaitUntil([&] { return SendMessageA(area, CB_GETCURSEL, 0, 0) == 1; }));
