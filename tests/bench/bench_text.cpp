@@ -86,8 +86,9 @@ Snapper* Put(const char* className, double x, double y)
     return obj;
 }
 
-// 500 Texts of a line or two in changing fonts, styles and sizes, and 500 labels of two lines,
-// every tenth framed: saved and loaded, the medians; both kinds must come back whole.
+// 500 Texts of a line or two in changing fonts (Times, Arial, Courier), styles and sizes, and 500
+// labels of two lines, every tenth framed: saved and loaded, the medians; both kinds must come
+// back whole.
 void SaveAndLoad(const std::filesystem::path& dir)
 {
     NewEmptyDrawing();
@@ -98,7 +99,7 @@ void SaveAndLoad(const std::filesystem::path& dir)
         auto* model = NewRichText();
         for (size_t c = 0; c < words.size(); c++)
             model->chars.push_back(NewRichChar(static_cast<unsigned char>(words[c]),
-                                               1 + (i + int(c) / 9) % 3, int(c) / 7 % 2,
+                                               (i + int(c) / 9) % 3, int(c) / 7 % 2,
                                                int(c) / 11 % 2, 0.1 + 0.05 * (i % 4)));
         PutStructProp(text, &StdCommonProp::FCText, reinterpret_cast<intptr_t>(model));
         ReshapeObj(text);
