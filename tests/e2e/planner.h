@@ -224,6 +224,14 @@ inline std::map<std::string, POINT> ReadEntries(const std::string& list, HWND to
     return entries;
 }
 
+// A dialog's text field of several lines (a label's text), or null.
+inline HWND MultiLineEdit(HWND dialog)
+{
+    for (HWND e : harness::Descendants(dialog, "Edit"))
+        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) return e;
+    return nullptr;
+}
+
 // The drop-down list right of a dialog's caption, on its line (a label dialog's "Leader" and
 // "Change"), or null.
 inline HWND ComboRightOf(HWND dialog, const std::string& caption)

@@ -225,6 +225,18 @@ bool WaitForWrittenFile(const fs::path& file)
         20000);
 }
 
+// The PDF button of the PrintOut dialog: the file chosen in the system's save dialog, written.
+// Without a viewer the program says so and keeps the file.
+void WritePdf(MainWindowRun& run, HWND print, const fs::path& pdf)
+{
+    fs::remove(pdf);
+    PressButton(print, "PDF...");
+    SaveInDialog(run.Process().pid, harness::ToWinPath(pdf.string()));
+    EXPECT_TRUE(WaitForWrittenFile(pdf)) << pdf;
+    if (HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 2000))
+        harness::ClickDialogButton(notice, "Continue");
+}
+
 // The dark pixels inside the white sheet of a preview picture (its outline left out) and the
 // sheet's width. The sheet is the longest run of anything but the preview's grey across the
 // picture's middle row and down its middle column.
@@ -328,13 +340,7 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
 
     // One PDF: a page per frame on its paper, then the list (printout_check.sh reads it).
     const fs::path pdf = kArtifacts / "frames.pdf";
-    fs::remove(pdf);
-    PressButton(print, "PDF...");
-    SaveInDialog(pid, harness::ToWinPath(pdf.string()));
-    EXPECT_TRUE(WaitForWrittenFile(pdf)) << pdf;
-    // Without a viewer the program says so and keeps the file.
-    if (HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 2000))
-        harness::ClickDialogButton(notice, "Continue");
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, pdf));
     // The file chosen and its filter are remembered in pref.dat: the next PDF starts there.
     const std::string prefs = harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\pref.dat");
     const std::string stored = "StdCommon\x01PrintPDFSavePath\x01";
@@ -462,9 +468,7 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
     HWND dialog = WaitForPopup(pid, "Label");
     ASSERT_NE(dialog, nullptr) << "the label's dialog did not open";
     Sleep(300);
-    HWND edit = nullptr;
-    for (HWND e : harness::Descendants(dialog, "Edit"))
-        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) edit = e;
+    HWND edit = planner::MultiLineEdit(dialog);
     ASSERT_NE(edit, nullptr);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     harness::PostText(edit, "L\xe4rm");
@@ -497,13 +501,7 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
     ASSERT_NE(printer, nullptr);
     harness::MouseClickCentre(printer);
     ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
-    const fs::path pdf = kArtifacts / "texts.pdf";
-    fs::remove(pdf);
-    PressButton(print, "PDF...");
-    SaveInDialog(pid, harness::ToWinPath(pdf.string()));
-    EXPECT_TRUE(WaitForWrittenFile(pdf)) << pdf;
-    if (HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 2000))
-        harness::ClickDialogButton(notice, "Continue");
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, kArtifacts / "texts.pdf"));
     PressButton(print, "Cancel");
 
     // The label as the probe saw it at the end: tied to the box, arrowed, blue and upright.

@@ -329,9 +329,7 @@ TEST(LabelE2E, NewLabelOpensItsDialogWithTheTextToType)
     Sleep(300);
     for (WORD key : {WORD('H'), WORD('A'), WORD('L'), WORD('L'), WORD(VK_SPACE), WORD('N')})
         mainwin::Press(key);
-    HWND edit = nullptr;
-    for (HWND e : harness::Descendants(dialog, "Edit"))
-        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) edit = e;
+    HWND edit = planner::MultiLineEdit(dialog);
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "hall n"; }))
         << "the keys did not reach the text: " << harness::FieldText(edit);
@@ -413,9 +411,7 @@ TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
         return dialog != nullptr;
     })) << "the label's dialog did not open";
     Sleep(300);
-    HWND edit = nullptr;
-    for (HWND e : harness::Descendants(dialog, "Edit"))
-        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) edit = e;
+    HWND edit = planner::MultiLineEdit(dialog);
     ASSERT_NE(edit, nullptr);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     harness::PostText(edit, "Tied");
@@ -523,12 +519,6 @@ HWND ShownPopup(const char* title)
     return found;
 }
 
-HWND LabelText(HWND dialog)
-{
-    for (HWND e : harness::Descendants(dialog, "Edit"))
-        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) return e;
-    return nullptr;
-}
 
 // Three labels tied to corners of one cloud are one group. A new text for the second, applied to
 // its group, asks first; "No" gives it to that label only: opened again, the others keep theirs.
@@ -550,7 +540,7 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
         HWND dialog = ShownPopup("Label");
         ASSERT_NE(dialog, nullptr) << "no dialog for label " << i;
         Sleep(300);
-        HWND edit = LabelText(dialog);
+        HWND edit = planner::MultiLineEdit(dialog);
         ASSERT_NE(edit, nullptr);
         SendMessageA(edit, EM_SETSEL, 0, -1);
         harness::PostText(edit, texts[i]);
@@ -592,7 +582,7 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-group.bmp"));
     HWND dialog = open(placed[1]);
     ASSERT_NE(dialog, nullptr);
-    HWND edit = LabelText(dialog);
+    HWND edit = planner::MultiLineEdit(dialog);
     ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Two\r\n"; }))
         << harness::FieldText(edit);
     SendMessageA(edit, EM_SETSEL, 0, -1);
@@ -616,7 +606,7 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     for (int i = 0; i < 3; i++) {
         HWND again = open(placed[size_t(i)]);
         ASSERT_NE(again, nullptr) << i;
-        HWND text = LabelText(again);
+        HWND text = planner::MultiLineEdit(again);
         EXPECT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(text) == after[i]; }, 3000))
             << i << ": " << harness::FieldText(text);
         harness::ClickButton(again, "Cancel");

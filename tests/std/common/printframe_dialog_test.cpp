@@ -91,6 +91,18 @@ protected:
         FilesTest::TearDown();
     }
     double Scale() { return GetRealPropOrZero(frame_, &zcp::FrameScale); }
+    // The frame's printer "Dravik Nowhere", which answers no paper size.
+    bool GiveFrameAPrinterOfNoPaper()
+    {
+        DEVMODEA mode {};
+        mode.dmSize = sizeof mode;
+        std::strcpy(reinterpret_cast<char*>(mode.dmDeviceName), "Dravik Nowhere");
+        ZRPRINTER* printer = ZrNewPrinter("winspool", "Dravik Nowhere", &mode);
+        if (!printer) return false;
+        PutPrinterSettings(frame_, printer);
+        ZrDeletePrinter(printer);
+        return true;
+    }
     std::string Setting()
     {
         auto* text = reinterpret_cast<const char*>(GetPropOrNil(frame_, &zcp::FrameScaleSetting));
@@ -216,13 +228,7 @@ TEST_F(PrintFrameDialog, TheFrameShowsItsPrinterAndScale)
     };
     RedrawPrintFrame(frame_);
     EXPECT_EQ(shown(), "Scale 1:37");
-    DEVMODEA mode {};
-    mode.dmSize = sizeof mode;
-    std::strcpy(reinterpret_cast<char*>(mode.dmDeviceName), "Dravik Nowhere");
-    ZRPRINTER* printer = ZrNewPrinter("winspool", "Dravik Nowhere", &mode);
-    ASSERT_NE(printer, nullptr);
-    PutPrinterSettings(frame_, printer);
-    ZrDeletePrinter(printer);
+    ASSERT_TRUE(GiveFrameAPrinterOfNoPaper());
     PutRealProp(frame_, &zcp::FrameScale, 50.7);
     RedrawPrintFrame(frame_);
     EXPECT_EQ(shown(), "Dravik Nowhere  Scale 1:50");
@@ -245,13 +251,7 @@ TEST_F(PrintFrameDialog, CentringPutsTheObjectsInTheMiddleOfThePrintableArea)
 {
     PutMainPkgName("StdCommon");
     // A printer of no paper size keeps the frame's own paper: 0.2 by 0.3.
-    DEVMODEA mode {};
-    mode.dmSize = sizeof mode;
-    std::strcpy(reinterpret_cast<char*>(mode.dmDeviceName), "Dravik Nowhere");
-    ZRPRINTER* printer = ZrNewPrinter("winspool", "Dravik Nowhere", &mode);
-    ASSERT_NE(printer, nullptr);
-    PutPrinterSettings(frame_, printer);
-    ZrDeletePrinter(printer);
+    ASSERT_TRUE(GiveFrameAPrinterOfNoPaper());
     PutRealProp(frame_, &zcp::FrameScale, 10);
     RedrawPrintFrame(frame_);
     auto* label = static_cast<SnapperClass*>(GetClass("StdCommon", "QuenbyText"));
