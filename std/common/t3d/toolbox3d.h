@@ -1,5 +1,5 @@
-// The standard page's 3D section: the camera, the spotlight, the sun and the light source where
-// their classes exist, each at the camera entry's height, then the solids.
+// The standard page's 3D section after the camera and the lights: a row of the solids whose
+// classes exist.
 #pragma once
 
-void AddThreeDToolboxEntries();
+void AddSolidToolboxEntries();
