@@ -11,21 +11,24 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/colour.h"
-#include "kernel/core/graph/graph.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/surface/surfacelook.h"
 #include "kernel/t3d/drivers/imagefile.h"
 #include "kernel/t3d/drivers/imageoutput.h"
 #include "kernel/t3d/render3d.h"
 #include "kernel/t3d/reset3d.h"
-#include "kernel/custom/surface/surfacelook.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/surface3d.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/preview/hiddenlines.h"
 #include "std/common/t3d/render/render.h"
+#include "std/common/t3d/render/renderwin.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/t3d/scenekit.h"
 
@@ -115,8 +118,8 @@ protected:
         json << "{\"camera\": {\"x\": " << s.x << ", \"y\": " << s.y << ", \"rot\": " << rot
              << ", \"distance\": " << distance << ", \"height\": " << s.height
              << ", \"targetHeight\": " << s.targetHeight << ", \"halfAngle\": " << s.halfAngle
-             << ", \"clipping\": " << (s.clipping ? "true" : "false") << ", \"near\": "
-             << s.nearClip << ", \"far\": " << s.farClip << "},\n \"boxes\": [";
+             << ", \"clipping\": " << (s.clipping ? "true" : "false")
+             << ", \"near\": " << s.nearClip << ", \"far\": " << s.farClip << "},\n \"boxes\": [";
         for (size_t i = 0; i < s.boxes.size(); i++) {
             const Block& b = s.boxes[i];
             json << (i ? ", " : "") << "{\"x\": " << b.x << ", \"y\": " << b.y << ", \"z\": " << b.z
@@ -141,13 +144,34 @@ TEST_F(RealKit, ABoxThroughAPlacedCameraIsWrittenForThePinholeCheck)
         // A 1 m cube 4 m ahead, seen from above; from above and aside; a raised box.
         {"cube-ahead", 0.5, 4.5, 0.5, 0.5, 1.7, 0.5, 0.35, false, 0.5, 1.5, {cube}},
         {"cube-aside", -3, -2, 0.5, 0.5, 2.2, 0.3, 0.4, false, 0.5, 1.5, {cube}},
-        {"box-raised", 4, 0.4, 0.35, 0.25, 1.2, 1.0, 0.3, false, 0.5, 1.5, {{0, 0, -0.4, 0.7, 0.5, 0.5}}},
+        {"box-raised",
+         4,
+         0.4,
+         0.35,
+         0.25,
+         1.2,
+         1.0,
+         0.3,
+         false,
+         0.5,
+         1.5,
+         {{0, 0, -0.4, 0.7, 0.5, 0.5}}},
         // The far plane through the cube, 3 to 4 m away: its back half is cut away.
         {"cube-far-cut", 0.5, 4, 0.5, 0.5, 1.6, 1.6, 0.35, true, 0.5, 3.5, {cube}},
         // The same with the camera looking down: the planes lie along the line of sight.
         {"cube-far-cut-down", 0.5, 4, 0.5, 0.5, 2.6, 0.5, 0.35, true, 0.5, 3.3, {cube}},
         // The near plane beyond the nearer of two cubes: only the farther one is seen.
-        {"cubes-near-cut", 0.5, 4, 0.5, -2.5, 0.5, 0.5, 0.35, true, 5, 8,
+        {"cubes-near-cut",
+         0.5,
+         4,
+         0.5,
+         -2.5,
+         0.5,
+         0.5,
+         0.35,
+         true,
+         5,
+         8,
          {cube, {0, -3, 0, 1, 1, 1}}},
     };
     for (const Shot& s : shots) Render(s);
@@ -198,9 +222,9 @@ TEST_F(RealKit, AHiddenLineRenderOfACubeShowsItsNineVisibleEdges)
         double x, y, height;
         int edges;
     } views[] = {
-        {3, 4, 2.6, 9},     // above, two sides and the top
+        {3, 4, 2.6, 9},  // above, two sides and the top
         {-2.5, -3, 2.4, 9},
-        {0.5, 5, 0.5, 4},   // level with its middle, straight on: one face
+        {0.5, 5, 0.5, 4},  // level with its middle, straight on: one face
     };
     for (const auto& v : views) {
         // Aimed at the cube's middle.
@@ -221,6 +245,65 @@ TEST_F(RealKit, AHiddenLineRenderOfACubeShowsItsNineVisibleEdges)
         RemoveFromAllViews(camera);
     }
     (void)box;
+}
+
+// The render window's saves, read by render_saved_check.py: a fast photo of an A4 paper at 100
+// dots per inch as JPEG, PDF, BMP, TIFF and TGA; a hidden-line drawing of the same as EMF, PDF
+// and JPEG (its picture is the window's size, the paper's and one pixel more). The drawing's
+// metafile is made on the render window's picture canvas, here the drawing canvas.
+TEST_F(RealKit, TheRenderedPictureIsSavedInEachFormat)
+{
+    LoadTexts(scratch_.path(), "en");  // the papers' sizes
+    Snapper* box = Place(Class("Box3D"), 0, 0, 0, 4);
+    PutRealProp(box, &zcs::width, 1);
+    PutRealProp(box, &zcs::depth, 1);
+    PutRealProp(box, &zcs::height, 1);
+    ReshapeObj(box);
+    const double dx = 0.5 - 3, dy = 0.5 - 4;
+    Snapper* camera = PlaceCamera(3, 4, std::atan2(dx, -dy), std::hypot(dx, dy));
+    PutRealProp(camera, &sp::CameraHeight, 2.6);
+    PutRealProp(camera, &sp::CameraTargetHeight, 0.5);
+    PutActiveCamera(camera);
+    CameraChanged(camera);
+    PutCameraPaperSize("A4");
+    PutCameraPaperOrientation("Landscape");
+    PutCameraPaperDpi(100);
+    int32_t w = 0, h = 0;
+    ComputeRenderImageSize(&w, &h);
+    ASSERT_EQ(w, 1169);
+    ASSERT_EQ(h, 826);
+    const fs::path saved = fs::path(ZR_RENDER3D_ARTIFACTS) / "saved";
+    fs::remove_all(saved);
+    fs::create_directories(saved);
+    // The canvas with its pixel window as the program's canvases have theirs (this program has
+    // no pool of them otherwise).
+    ZrWidget canvas = ZrGetWidget("ZR", "Main", "DrawCanvas");
+    ZrInitPxPool();
+    ZrPutPxPool(canvas, PixWindow(nullptr, canvas));
+    ZrPutWidget("StdCommon", "MainRenderWindow", "Image", canvas);
+    struct Run {
+        const char* mode;
+        const char* name;
+        std::vector<const char*> formats;
+    } const runs[] = {{"FastPhoto", "picture", {"jpg", "pdf", "bmp", "tif", "tga"}},
+                      {"HiddenLines", "drawing", {"emf", "pdf", "jpg"}}};
+    for (const Run& run : runs) {
+        PutCameraRenderMode(run.mode);
+        RenderScene(w + 1, h + 1, w, h, nullptr);
+        for (const char* format : run.formats) {
+            const fs::path file = saved / (std::string(run.name) + "." + format);
+            EXPECT_EQ(SaveRenderResultAs(file.string().c_str()), 1) << file;
+            EXPECT_TRUE(fs::exists(file) && fs::file_size(file) > 0) << file;
+        }
+    }
+    ZrRemoveWidget("StdCommon", "MainRenderWindow", "Image");
+    ZrExitPxPool();
+    // Nothing of the PDFs' temporary JPEGs is left beside them.
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(saved)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 8u);
+    PutActiveCamera(nullptr);
+    RemoveFromAllViews(camera);
 }
 
 }  // namespace
