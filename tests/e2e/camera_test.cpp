@@ -132,10 +132,11 @@ protected:
         return c;
     }
 
+    // Rows with dark pixels, above the bottom 25 where the canvas may reach under the status bar.
     static int InkRows(const harness::Capture& c)
     {
         int rows = 0;
-        for (int y = 0; y < c.height; y++) {
+        for (int y = 0; y < c.height - 25; y++) {
             bool ink = false;
             for (int x = 0; x < c.width && !ink; x++) {
                 const unsigned p = c.pixels[size_t(y) * c.width + x];
