@@ -59,6 +59,9 @@ protected:
     }
     void TearDown() override
     {
+        // The render's picture in the user's folder goes with the test.
+        std::error_code ignored;
+        fs::remove(RenderImageFileName(), ignored);
         PutActiveCamera(nullptr);
         FreeHiddenLines();
         Reset3D();
