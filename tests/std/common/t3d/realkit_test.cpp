@@ -14,6 +14,7 @@
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/colour.h"
+#include "kernel/basic/home.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/ui/canvas.h"
@@ -30,6 +31,7 @@
 #include "std/common/t3d/render/render.h"
 #include "std/common/t3d/render/renderwin.h"
 #include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/support/files_fixture.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -45,6 +47,10 @@ protected:
     void SetUp() override
     {
         Std3DTest::SetUp();
+        // A user's folder of the test's own: the render's picture (image.tga there) is no other
+        // test program's.
+        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path()));
+        fs::create_directories(GetUserDataDir());
         ResetSceneKit();
         UseRealKit();
         StartLightWorks3D();
@@ -59,15 +65,13 @@ protected:
     }
     void TearDown() override
     {
-        // The render's picture in the user's folder goes with the test.
-        std::error_code ignored;
-        fs::remove(RenderImageFileName(), ignored);
         PutActiveCamera(nullptr);
         FreeHiddenLines();
         Reset3D();
         FreeCameraEnv();
         FreeCameraSettings();
         Std3DTest::TearDown();
+        files_test::LeaveHome();
         RemoveSceneKit();
         SetSurface3DHooks({});
         SetRenderDriverHooks({});
