@@ -229,6 +229,8 @@ public:
         toolbox_ = planner::Toolbox(run_.Window());
         if (!toolbox_) return Failed("no toolbox");
         GetWindowRect(toolbox_, &tb_);
+        // The pointer is kept off the page, so no tooltip lies over the entries when it is read.
+        SetCursorPos(tb_.right + 600, tb_.bottom - 20);
         harness::Capture page;
         WaitUntil([&] {
             page = harness::CaptureWindow(toolbox_);
@@ -250,14 +252,26 @@ public:
         // Below the floor entry the page shows the beam entry to developers only: its caption
         // and its picture, the outline of a beam.
         beam_ = POINT {-1, -1};
-        for (int y = std::min(page.height - 2, floorRow + 160); y > floorRow + 4 && beam_.x < 0; y--) {
+        // The search ends above the next section's heading: its rule runs across the page.
+        int last = std::min(page.height - 2, floorRow + 160);
+        for (int y = floorRow + 4; y < last; y++) {
+            int right = -1;
+            for (int x = 5; x < std::min(page.width - 24, 300); x++)
+                if (Dark(page.At(x, y))) right = x;
+            if (right > 250) {
+                last = y - 14;  // the heading's text
+                break;
+            }
+        }
+        for (int y = last; y > floorRow + 4 && beam_.x < 0; y--) {
             int left = -1, right = -1;
             for (int x = 5; x < std::min(page.width - 24, 300); x++)
                 if (Dark(page.At(x, y))) {
                     if (left < 0) left = x;
                     right = x;
                 }
-            if (left >= 0 && right - left > 20 && right - left < 150) beam_ = POINT {tb_.left + (left + right) / 2, tb_.top + y};
+            // The entries start at the page's left margin; anything else is no entry.
+            if (left >= 0 && left < 30 && right - left > 20 && right - left < 150) beam_ = POINT {tb_.left + (left + right) / 2, tb_.top + y};
         }
         GetWindowRect(toolbox_, &tb_);
         GetWindowRect(run_.Canvas(), &canvas_);
