@@ -39,3 +39,7 @@ private:
     }
     void* free_ = nullptr;
 };
+
+// A pool for records of one type, each cell rounded up to whole words.
+template <class T>
+using RecordPool = CellPool<(sizeof(T) + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*)>;

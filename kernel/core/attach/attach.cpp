@@ -26,10 +26,9 @@ Attach* gReshape = nullptr;
 
 // Every object copies its class's attaches with their point and line data: a drawing's read
 // makes tens of thousands of these records.
-constexpr size_t Cell(size_t size) { return (size + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*); }
-CellPool<Cell(sizeof(Attach))> gAttachCells;
-CellPool<Cell(sizeof(AttachPointData))> gPointCells;
-CellPool<Cell(sizeof(AttachLineData))> gLineCells;
+RecordPool<Attach> gAttachCells;
+RecordPool<AttachPointData> gPointCells;
+RecordPool<AttachLineData> gLineCells;
 
 AttachInfo* NewAttachInfo(EnumSym name)
 {

@@ -23,9 +23,8 @@ Snap* gReshape = nullptr;
 
 // Every object copies its class's snaps and their type lists: a drawing's read makes tens of
 // thousands of these records.
-constexpr size_t Cell(size_t size) { return (size + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*); }
-CellPool<Cell(sizeof(Snap))> gSnapCells;
-CellPool<Cell(sizeof(SnapTypeNode))> gTypeCells;
+RecordPool<Snap> gSnapCells;
+RecordPool<SnapTypeNode> gTypeCells;
 
 // Walks the twin pair from the snap: a single snap alone.
 template <class Fn> void ForTwins(Snap* snap, Fn fn)
