@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 template <size_t kSize> class CellPool {
@@ -14,6 +15,12 @@ public:
         if (!free_) Grow();
         void* cell = free_;
         free_ = *static_cast<void**>(cell);
+        return cell;
+    }
+    void* TakeZeroed()
+    {
+        void* cell = Take();
+        std::memset(cell, 0, kSize);
         return cell;
     }
     void Give(void* cell)
@@ -32,3 +39,7 @@ private:
     }
     void* free_ = nullptr;
 };
+
+// A pool for records of one type, each cell rounded up to whole words.
+template <class T>
+using RecordPool = CellPool<(sizeof(T) + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*)>;

@@ -10,20 +10,22 @@
 // ("ZR:snaptype(nil)" names it).
 typedef const void* EnumSym;
 
-// The symbol variables of the five kinds: one-byte statics whose address is all that counts.
-struct property {
+// The symbol variables of the five kinds: statics whose address is all that counts. Each takes
+// 16 bytes of its own: a table keyed by symbols picks its bucket by the address shifted right by
+// 4 bits, so that symbols defined side by side would otherwise share one chain.
+struct alignas(16) property {
     char cell;
 };
-struct gid {
+struct alignas(16) gid {
     char cell;
 };
-struct zname {
+struct alignas(16) zname {
     char cell;
 };
-struct zgroup {
+struct alignas(16) zgroup {
     char cell;
 };
-struct snaptype {
+struct alignas(16) snaptype {
     char cell;
 };
 

@@ -23,7 +23,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/curve.h"
 #include "kernel/core/graph/save.h"
-#include "kernel/core/layer.h"
+#include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
@@ -62,6 +62,8 @@ std::map<int32_t, EnumSym>* gTranslations = nullptr;
 
 int32_t gVersion = 0;
 int32_t gBinLoading = 0;
+// The loaded step of a read is running: reshapes asked for its objects wait for its reshape step.
+bool gLoadedStep = false;
 int32_t gLoadingObjects = 0;
 int32_t gLoadedCount = 0;
 int32_t gExpectedCount = 0;
@@ -569,6 +571,13 @@ int32_t BinLoadVersion() { return gVersion; }
 void SetBinLoadVersion(int32_t version) { gVersion = version; }
 int32_t IsBinLoading() { return gBinLoading; }
 int32_t IsLoadingObjects() { return gLoadingObjects; }
+
+int32_t HoldReadReshape(Snapper* obj)
+{
+    if (!gLoadedStep || !obj || !(obj->flags & kObjReadReshapeAhead)) return 0;
+    obj->flags |= kObjReadReshapeHeld;
+    return 1;
+}
 void SetLoadSourceSerial(int32_t serial) { gSourceSerial = serial; }
 
 void AbortLoad()
@@ -1228,10 +1237,45 @@ void VerifyLoadedObjs(int32_t version)
                                                                 : std::next(it);
 }
 
+// The loaded step's marks, taken off again however the step is left.
+class LoadedStep {
+public:
+    LoadedStep()
+    {
+        for (Snapper* obj : *gLoaded)
+            if (IsAlive(obj)) obj->flags |= kObjReadReshapeAhead;
+        gLoadedStep = true;
+    }
+    ~LoadedStep()
+    {
+        gLoadedStep = false;
+        for (Snapper* obj : *gLoaded)
+            if (IsAlive(obj)) obj->flags &= ~(kObjReadReshapeAhead | kObjReadReshapeHeld);
+    }
+    LoadedStep(const LoadedStep&) = delete;
+    LoadedStep& operator=(const LoadedStep&) = delete;
+};
+
+// The read's one reshape of the object; one whose reshape was asked for while it was being
+// loaded had its grid entry made for its shape before, which is renewed.
+void ReshapeRead(Snapper* obj)
+{
+    const bool held = (obj->flags & kObjReadReshapeHeld) != 0;
+    obj->flags &= ~(kObjReadReshapeAhead | kObjReadReshapeHeld);
+    const bool gridded = held && (obj->flags & (kObjInGrid | kObjBigInGrid));
+    if (gridded) FlushGridObj(obj);
+    CallObjSlot(obj, kObjSlotReshape, 0);
+    if (gridded) {
+        obj->boundBox.width = -1;
+        PutInGrid(obj);
+    }
+}
+
 void NotifyLoadedObjs(int32_t paste, int32_t version)
 {
     auto total = static_cast<int32_t>(gLoaded->size());
     int32_t k = 0;
+    LoadedStep step;
     for (Snapper* obj : *gLoaded) {
         if (gCancelled) return;
         if (!IsAlive(obj)) continue;
@@ -1239,11 +1283,12 @@ void NotifyLoadedObjs(int32_t paste, int32_t version)
         CallObjSlot(obj, kObjSlotLoaded, 0);
         Progress(54 + (k++) * 41 / (total ? total : 1), paste);
     }
+    gLoadedStep = false;
     gBinLoading = 0;
     for (Snapper* obj : *gLoaded) {
         if (gCancelled) return;
         if (!IsAlive(obj)) continue;
-        CallObjSlot(obj, kObjSlotReshape, 0);
+        ReshapeRead(obj);
         if (!gFailed->empty()) CallObjSlot(obj, kObjSlotActivate, 0);
         RedrawSnapper(obj, 0);
         Progress(95 + (k++) * 5 / (total ? 2 * total : 1), paste);

@@ -23,6 +23,10 @@ int32_t BinLoadVersion();
 void SetBinLoadVersion(int32_t version);
 int32_t IsBinLoading();
 int32_t IsLoadingObjects();
+// A read reshapes each of its objects once, in its reshape step after every object was told it
+// is loaded: asked before, while the loaded step runs, for an object of the read, this answers 1
+// and the caller leaves the reshape to that step (which then also renews its grid entry).
+int32_t HoldReadReshape(Snapper* obj);
 
 void BinLoadEnumTable(int version);
 // The symbol for the stored identity read next; 0 for 0. An identity that is neither translated

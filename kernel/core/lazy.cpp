@@ -26,13 +26,11 @@ pseq* gUnnamed = nullptr;
 ClassDefinesPrinter gDefinesPrinter = nullptr;
 
 // The answers of lookups already made. A class is asked for by name thousands of times (the
-// slots call their parents' slots by name, a drawing names its classes record by record), and a
-// full lookup starts the package, loads its data bases and searches the parent chain. An answer
-// is kept by the addresses of the two names and taken again only for the same texts, while the
-// tables and the package registry stay as they were when it was found.
+// slots call their parents' slots by name, a drawing names its classes record by record, each in
+// the same buffer), and a full lookup starts the package, loads its data bases and searches the
+// parent chain. An answer is kept by the two names' texts and taken again while the tables and
+// the package registry stay as they were when it was found.
 struct KeptLookup {
-    const char* pkgAddress = nullptr;
-    const char* classAddress = nullptr;
     std::string pkgName, className;
     ClassRecord* record = nullptr;
     uint32_t tables = 0, packages = 0;
@@ -46,15 +44,18 @@ void TablesChanged() { gTablesGeneration++; }
 KeptLookup& KeptSlot(const char* pkgName, const char* className)
 {
     if (!gKept) gKept = new KeptLookup[kKeptLookups];
-    const uint64_t a = reinterpret_cast<uintptr_t>(pkgName), b = reinterpret_cast<uintptr_t>(className);
-    return gKept[((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full)) >> 56];
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const char* t : {pkgName, className}) {
+        for (const char* c = t; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 0x100000001b3ull;
+        h = (h ^ 0xff) * 0x100000001b3ull;
+    }
+    return gKept[(h * 0x9E3779B97F4A7C15ull) >> 56];
 }
 
 ClassRecord* KeptAnswer(const char* pkgName, const char* className)
 {
     const KeptLookup& k = KeptSlot(pkgName, className);
-    if (k.record && k.pkgAddress == pkgName && k.classAddress == className &&
-        k.tables == gTablesGeneration && k.packages == GetPkgRegistryGeneration() &&
+    if (k.record && k.tables == gTablesGeneration && k.packages == GetPkgRegistryGeneration() &&
         k.pkgName == pkgName && k.className == className)
         return k.record;
     return nullptr;
@@ -63,8 +64,6 @@ ClassRecord* KeptAnswer(const char* pkgName, const char* className)
 ClassRecord* Keep(const char* pkgName, const char* className, ClassRecord* record)
 {
     KeptLookup& k = KeptSlot(pkgName, className);
-    k.pkgAddress = pkgName;
-    k.classAddress = className;
     k.pkgName = pkgName;
     k.className = className;
     k.record = record;

@@ -1,6 +1,7 @@
 // Helpers of the standard classes.
 #include "std/common/classkit.h"
 
+#include "kernel/core/binload.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snapper/mark.h"
@@ -8,6 +9,8 @@
 
 void ReshapeObj(Snapper* obj)
 {
+    // While a drawing is read, its reshape step reshapes each object once.
+    if (HoldReadReshape(obj)) return;
     if (auto reshape = ObjSlot<void (*)(Snapper*)>(obj, kStdReshape)) reshape(obj);
 }
 

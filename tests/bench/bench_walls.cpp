@@ -22,6 +22,7 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
@@ -215,11 +216,14 @@ int main()
         std::printf("walls: the flat could not be saved\n");
         return 1;
     }
-    Clear();
-    double load = bench::Median(5, [&](int) {
+    // Each load into an empty drawing: the previous one's objects are deleted and gone before
+    // the clock starts.
+    auto clear = [](int) {
         Clear();
-        LoadDrawingFile(path.c_str(), 0);
-    });
+        FlushDeadpool();
+    };
+    clear(0);
+    double load = bench::Median(5, [&](int) { LoadDrawingFile(path.c_str(), 0); }, clear);
     bench::Report("walls: load 2,000 walls with 500 openings", load, 100);
     Clear();
 

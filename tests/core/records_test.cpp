@@ -11,10 +11,13 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/core/archive.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/binsave.h"
 #include "kernel/core/compressor.h"
 #include "kernel/core/curve.h"
 #include "kernel/core/dump.h"
@@ -269,6 +272,57 @@ TEST_F(Records, SnapsAttachesAndConnectionsKeepTheirState)
     EXPECT_TRUE(aBroken);
     EXPECT_EQ((FirstConnect(a2)->flags & kConnectBroken) != 0, aBroken);
     EXPECT_EQ((FirstConnect(b2)->flags & kConnectBroken) != 0, bBroken);
+}
+
+// ---- One reshape per object and read ----
+
+std::vector<std::string> gShapeEvents;
+
+std::string ShapeEvent(char what, const Snapper* obj)
+{
+    return what + std::to_string(static_cast<int>(obj->p.x));
+}
+
+intptr_t CountedReshape(Snapper* obj)
+{
+    gShapeEvents.push_back(ShapeEvent('R', obj));
+    return 0;
+}
+
+// As a class asks for its own new shape and its neighbour's once it is loaded.
+void AskReshape(Snapper* obj)
+{
+    if (!HoldReadReshape(obj)) CountedReshape(obj);
+}
+
+intptr_t LoadedAsksReshapes(Snapper* obj)
+{
+    gShapeEvents.push_back(ShapeEvent('L', obj));
+    AskReshape(obj);
+    for (Snapper* other : drawing_test::Objects())
+        if (other != obj) AskReshape(other);
+    return 0;
+}
+
+// Reshapes asked for while a read tells its objects they are loaded wait for its reshape step,
+// which reshapes each object once, after all were told; outside a read they are made at once.
+TEST_F(Records, AReadReshapesEachObjectOnceAfterAllAreLoaded)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    ClassSlots(shelf)[kObjSlotLoaded] = reinterpret_cast<SnapperMethod>(&LoadedAsksReshapes);
+    ClassSlots(shelf)[kObjSlotReshape] = reinterpret_cast<SnapperMethod>(&CountedReshape);
+    Place(shelf, 0, 0);
+    Place(shelf, 1, 0);
+    Place(shelf, 2, 0);
+    gShapeEvents.clear();
+    SaveAndOpen("shapes.zr");
+    ASSERT_EQ(Drawing().size(), 3u);
+    EXPECT_EQ(gShapeEvents, (std::vector<std::string> {"L0", "L1", "L2", "R0", "R1", "R2"}));
+    gShapeEvents.clear();
+    LoadedAsksReshapes(Drawing()[1]);
+    EXPECT_EQ(gShapeEvents, (std::vector<std::string> {"L1", "R1", "R0", "R2"}));
+    for (Snapper* obj : Drawing())
+        EXPECT_EQ(obj->flags & (kObjReadReshapeAhead | kObjReadReshapeHeld), 0u);
 }
 
 // ---- Mended faults of the writer ----

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/basic/cellpool.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -22,6 +23,12 @@ constexpr double kEightPi = 25.132741228718345;
 
 pseq* gInfos = nullptr;
 Attach* gReshape = nullptr;
+
+// Every object copies its class's attaches with their point and line data: a drawing's read
+// makes tens of thousands of these records.
+RecordPool<Attach> gAttachCells;
+RecordPool<AttachPointData> gPointCells;
+RecordPool<AttachLineData> gLineCells;
 
 AttachInfo* NewAttachInfo(EnumSym name)
 {
@@ -45,7 +52,7 @@ void FreeAttachInfo(AttachInfo* info)
 
 Attach* NewAttach(Attach* prev, EnumSym name, uint32_t kind, EnumSym type, void* geometry)
 {
-    auto* attach = static_cast<Attach*>(std::calloc(1, sizeof(Attach)));
+    auto* attach = static_cast<Attach*>(gAttachCells.TakeZeroed());
     attach->info = NewAttachInfo(name);
     attach->kind = kind | (type ? kAttachActive : 0);
     attach->type = type;
@@ -150,7 +157,7 @@ Attach* AttachPoint(Attach* prev, EnumSym name, PointValue position, EnumSym typ
         PutAttachSnapType(attach, type);
         return attach;
     }
-    auto* data = static_cast<AttachPointData*>(std::calloc(1, sizeof(AttachPointData)));
+    auto* data = static_cast<AttachPointData*>(gPointCells.TakeZeroed());
     data->position = position;
     return NewAttach(prev, name, kAttachPoint, type, data);
 }
@@ -171,7 +178,7 @@ Attach* AttachLine(Attach* prev, EnumSym name, PointValue p0, PointValue p1, dou
         if (!attach) return prev;
         attach->info->name = name;
     } else {
-        attach = NewAttach(prev, name, kAttachLine, type, std::calloc(1, sizeof(AttachLineData)));
+        attach = NewAttach(prev, name, kAttachLine, type, gLineCells.TakeZeroed());
     }
     AttachLineData* data = LineData(attach);
     data->p0 = p0;
@@ -238,7 +245,7 @@ Attach* CopyAttaches(const Attach* templates, Snapper* obj)
         void* geometry = nullptr;
         switch (AttachKindOf(t)) {
         case kAttachPoint: {
-            auto* data = static_cast<AttachPointData*>(std::calloc(1, sizeof(AttachPointData)));
+            auto* data = static_cast<AttachPointData*>(gPointCells.TakeZeroed());
             data->position = PointData(t)->position;
             AttachAngle** tail = &data->snapAngles;
             for (const AttachAngle* r = PointData(t)->snapAngles; r; r = r->next) {
@@ -252,7 +259,7 @@ Attach* CopyAttaches(const Attach* templates, Snapper* obj)
             break;
         }
         case kAttachLine: {
-            auto* data = static_cast<AttachLineData*>(std::malloc(sizeof(AttachLineData)));
+            auto* data = static_cast<AttachLineData*>(gLineCells.Take());
             *data = *LineData(t);
             geometry = data;
             break;
@@ -268,7 +275,7 @@ Attach* CopyAttaches(const Attach* templates, Snapper* obj)
             ZR_IMPOSSIBLE_AS(kZrSourceName);
             continue;
         }
-        auto* copy = static_cast<Attach*>(std::malloc(sizeof(Attach)));
+        auto* copy = static_cast<Attach*>(gAttachCells.Take());
         *copy = *t;
         copy->obj = obj;
         copy->next = nullptr;
@@ -290,13 +297,13 @@ void DeleteAttaches(Attach* list)
         switch (AttachKindOf(list)) {
         case kAttachPoint:
             FreeAngles(PointData(list)->snapAngles);
-            std::free(list->geometry);
+            gPointCells.Give(list->geometry);
             break;
         case kAttachLine: {
             AttachLineData* data = LineData(list);
             if (data->joinedPrev) LineData(data->joinedPrev)->joinedNext = nullptr;
             if (data->joinedNext) LineData(data->joinedNext)->joinedPrev = nullptr;
-            std::free(data);
+            gLineCells.Give(data);
             break;
         }
         case kAttachCurve:
@@ -309,7 +316,7 @@ void DeleteAttaches(Attach* list)
         }
         if (!(list->info->flags & kAttachShared)) FreeAttachInfo(list->info);
         if (gReshape == list) gReshape = nullptr;
-        std::free(list);
+        gAttachCells.Give(list);
         list = next;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/basic/cellpool.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
@@ -19,6 +20,11 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kEightPi = 25.132741228718345;
 
 Snap* gReshape = nullptr;
+
+// Every object copies its class's snaps and their type lists: a drawing's read makes tens of
+// thousands of these records.
+RecordPool<Snap> gSnapCells;
+RecordPool<SnapTypeNode> gTypeCells;
 
 // Walks the twin pair from the snap: a single snap alone.
 template <class Fn> void ForTwins(Snap* snap, Fn fn)
@@ -46,14 +52,14 @@ void FreeTypes(SnapTypeNode* node)
 {
     while (node) {
         SnapTypeNode* next = node->next;
-        std::free(node);
+        gTypeCells.Give(node);
         node = next;
     }
 }
 
 void AppendType(Snap* snap, EnumSym type)
 {
-    auto* node = static_cast<SnapTypeNode*>(std::calloc(1, sizeof(SnapTypeNode)));
+    auto* node = static_cast<SnapTypeNode*>(gTypeCells.TakeZeroed());
     node->type = type;
     SnapTypeNode** tail = &snap->types;
     while (*tail) tail = &(*tail)->next;
@@ -148,7 +154,7 @@ Snap* MakeSnap(const char* pkgName, SnapClass* klass, Snap* prev, PointValue poi
     } else {
         SnapClass* own = AllocSnapClass(pkgName, nullptr, static_cast<SnapClass*>(klass->parent));
         std::memcpy(own->methods, klass->methods, kSnapClassSlots * sizeof(SnapMethod));
-        snap = static_cast<Snap*>(std::calloc(1, sizeof(Snap)));
+        snap = static_cast<Snap*>(gSnapCells.TakeZeroed());
         snap->snapClass = own;
         snap->flags = 1 | kSnapEnabled | kSnapShow | kSnapInsertEdge | kSnapPairCurrent;
         if (!type) snap->flags |= kSnapNeverConnect | kSnapInactiveAnimation;
@@ -208,7 +214,7 @@ Snap* CopySnaps(const Snap* templates, Snapper* owner)
     Snap* first = nullptr;
     Snap* last = nullptr;
     for (const Snap* t = templates; t; t = t->next) {
-        auto* copy = static_cast<Snap*>(std::malloc(sizeof(Snap)));
+        auto* copy = static_cast<Snap*>(gSnapCells.Take());
         *copy = *t;
         copy->obj = owner;
         copy->next = nullptr;
@@ -247,7 +253,7 @@ void FreeSnaps(Snap* list)
         list->snapClass = nullptr;
         FreeTypes(list->types);
         if (gReshape == list) gReshape = nullptr;
-        std::free(list);
+        gSnapCells.Give(list);
         list = next;
     }
 }

@@ -40,6 +40,9 @@ constexpr uint32_t kObjInGrid = 1u << 26;
 constexpr uint32_t kObjBigInGrid = 1u << 27;
 constexpr uint32_t kObjZVisible = 1u << 28;
 constexpr uint32_t kObjHighlight = 1u << 29;
+// The read's reshape step is still ahead of it; it asked for a reshape meanwhile.
+constexpr uint32_t kObjReadReshapeAhead = 1u << 30;
+constexpr uint32_t kObjReadReshapeHeld = 1u << 31;
 
 // class, props (the property holder head), then:
 struct Snapper : PropertyHolder {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/basic/cellpool.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
@@ -189,13 +190,18 @@ TextureSpace* LoadTextureSpace()
     return t;
 }
 
+// Every object's own table holds an entry a part: a drawing's read makes thousands.
+CellPool<sizeof(SurfaceEntry)> gEntryCells;
+
 SurfaceEntry* NewEntry(SurfaceRecord* surface, SurfaceFreeFn free, SurfaceCopyFn copy,
                        SurfaceSaveFn save, SurfaceLoadFn load)
 {
-    auto* e = static_cast<SurfaceEntry*>(std::malloc(sizeof(SurfaceEntry)));
+    auto* e = static_cast<SurfaceEntry*>(gEntryCells.Take());
     *e = {surface, copy, free, save, load};
     return e;
 }
+
+void FreeEntry(SurfaceEntry* e) { gEntryCells.Give(e); }
 
 void FreeEntrySurface(const SurfaceEntry* e)
 {
@@ -266,8 +272,10 @@ void DeleteSurfaceColor(SurfaceColor* color) { std::free(color); }
 
 SurfaceMaterialName* NewSurfaceMaterialName(const char* text)
 {
-    auto* r = static_cast<SurfaceMaterialName*>(std::malloc(sizeof(SurfaceMaterialName)));
-    r->name = Own(text);
+    // The name in the record's own block, freed with it.
+    const size_t bytes = text ? std::strlen(text) + 1 : 0;
+    auto* r = static_cast<SurfaceMaterialName*>(std::malloc(sizeof(SurfaceMaterialName) + bytes));
+    r->name = text ? static_cast<char*>(std::memcpy(r + 1, text, bytes)) : nullptr;
     return r;
 }
 
@@ -276,12 +284,7 @@ SurfaceMaterialName* CopySurfaceMaterialName(const SurfaceMaterialName* record)
     return record ? NewSurfaceMaterialName(record->name) : nullptr;
 }
 
-void DeleteSurfaceMaterialName(SurfaceMaterialName* record)
-{
-    if (!record) return;
-    std::free(record->name);
-    std::free(record);
-}
+void DeleteSurfaceMaterialName(SurfaceMaterialName* record) { std::free(record); }
 
 TextureSpace* NewTextureSpace(const char* kindName, int32_t ownMapping)
 {
@@ -545,7 +548,7 @@ void DeleteSurfaceTable(SurfaceTable* table)
     if (!table) return;
     ForEachSurfaceEntry(table, [](const char*, SurfaceEntry* e) {
         FreeEntrySurface(e);
-        std::free(e);
+        FreeEntry(e);
     });
     std::free(table->current);
     delete table;
@@ -614,7 +617,7 @@ void RemoveSurface(PropertyHolder* holder, const char* name)
     SurfaceEntry* e = GetSurfaceEntry(table, name);
     if (!e) return;
     FreeEntrySurface(e);
-    std::free(e);
+    FreeEntry(e);
     std::erase_if(table->entries, [e](const auto& item) { return item.second == e; });
 }
 

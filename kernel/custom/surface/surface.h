@@ -46,7 +46,8 @@ struct SurfaceColor {
     char* definedName;  // of the RGB colour database, " " when none
 };
 
-// The state record (a state name) and the texture record (an image file name) alike.
+// The state record (a state name) and the texture record (an image file name) alike. Made only
+// by this module's makers: the name lives in the record's own block.
 struct SurfaceMaterialName {
     char* name;
 };
