@@ -17,5 +17,9 @@ void InitStdCommon();
 // the standard page.
 int32_t LightPkgHasToolbox();
 
+// Writes the preference file; 1 when written. The first failure after a success is told to the
+// user, so that a failing disk is not reported at every keystroke, nor ever silently ignored.
+int32_t SaveStdCommonPrefs();
+
 // The package base class's slot (the default part of a standard slot), called with the package.
 intptr_t RunBasicPkgSlot(PkgObject* pkg, int32_t slot);

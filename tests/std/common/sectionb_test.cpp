@@ -308,6 +308,31 @@ TEST_F(SectionB, TheWriterWritesTheStoredSectionOfWhatItRead)
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
+// A drawing older than the quotation record starts from a new drawing's record, never with the
+// customer of the drawing open before it; one older than the edits block has no edits.
+TEST_F(SectionB, OlderFilesStartFromANewDrawingsQuotationAndNoEdits)
+{
+    for (int32_t v : {403, 404, 430, 432}) {
+        SCOPED_TRACE(v);
+        QuotationInfo previous;
+        previous.customerAddress = {"Previous customer", "Old Town"};
+        previous.title = "Their quotation";
+        PutQuotationInfo(&previous);
+        DeleteCalcList();
+        AddCalcRow("Interior", "Framed picture", "", 1, "");
+        SetCalcRowPrice(0, 89);
+        ASSERT_TRUE(OpenAs(v, GoldenFile(v)));
+        EXPECT_EQ(ReadStdCommonSectionB(), 1);
+        BinClose();
+        const QuotationInfo* q = GetQuotationInfo();
+        ASSERT_NE(q, nullptr);
+        EXPECT_TRUE(q->customerAddress.empty());
+        EXPECT_EQ(q->title, GetRs("StdCommon", "PSSTitleQuotation"));
+        EXPECT_EQ(CountCalcEdits(), 0);
+    }
+    DeleteCalcList();
+}
+
 TEST_F(SectionB, AWrongStartOrEndWordFailsTheSection)
 {
     struct Case {
