@@ -15,6 +15,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/quit.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/price.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/basicpkg.h"
@@ -64,6 +65,9 @@ STD_COMMON_GIDS(STD_COMMON_DEFINE)
 #undef STD_COMMON_DEFINE
 
 namespace {
+
+// The calculation list's part of the drawing's price at the last recalculation.
+double gCalcPricePart = 0;
 
 bool gResourcesLoaded = false;
 bool gDatabasesLoaded = false;
@@ -174,13 +178,13 @@ intptr_t StdPrintSelectText(PkgObject*)
 // Without a product package as the main package the calculation list gives the drawing's price:
 // the final price of the whole drawing's rows, gathered anew so that it is never a price of
 // rows gone; an open calculation sheet then shows the rows it follows.
+
 intptr_t StdRecalcPrice(PkgObject* pkg)
 {
-    if (!IsStdCommon(pkg)) return 0;
-    const char* mainPkg = GetMainPkgName();
-    if (mainPkg && *mainPkg && std::strcmp(mainPkg, "StdCommon") != 0) return 0;
+    if (!IsStdCommon(pkg) || !CalcListGivesPrice()) return 0;
     GatherCalcList(1);
-    SetDrawingPrice(GetCalcFinalPrice(), 1);
+    gCalcPricePart = GetCalcFinalPrice();
+    SetDrawingPrice(gCalcPricePart, 1);
     ShowPriceStatus(RoundReal(GetDrawingPrice()), 1);
     if (IsCalcPopupVisible()) {
         if (GetSelectObj()) GatherCalcList(0);
@@ -261,6 +265,22 @@ intptr_t RunBasicPkgSlot(PkgObject* pkg, int32_t slot)
 }
 
 int32_t LightPkgHasToolbox() { return 0; }
+
+int32_t CalcListGivesPrice()
+{
+    const char* mainPkg = GetMainPkgName();
+    return !mainPkg || !*mainPkg || std::strcmp(mainPkg, "StdCommon") == 0;
+}
+
+int32_t FollowCalcPrice()
+{
+    if (!CalcListGivesPrice() || !IsDrawingPriceValid() || GetSelectObj()) return 0;
+    const double part = GetCalcFinalPrice();
+    SetDrawingPrice(GetDrawingPrice() - gCalcPricePart + part, 1);
+    gCalcPricePart = part;
+    ShowPriceStatus(RoundReal(GetDrawingPrice()), 1);
+    return 1;
+}
 
 int32_t SaveStdCommonPrefs()
 {

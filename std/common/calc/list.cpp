@@ -116,6 +116,17 @@ void AddItemRows(ItemList* items)
         }
 }
 
+// The item list's buckets are fixed when it is made: one a listed object, so that a drawing of
+// thousands of objects of their own sizes is not gathered in quadratic time.
+int32_t ViewObjectCount()
+{
+    View* view = GetCurView();
+    int32_t count = 0;
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next)
+        count++;
+    return count;
+}
+
 void CollectDrawingItems(ItemList* items)
 {
     View* view = GetCurView();
@@ -151,7 +162,7 @@ void GatherCalcList(int32_t all)
     DeleteCalcList();
     gList = std::make_unique<CalcList>();
     gMissing.clear();
-    ItemList* items = NewItemList(8);
+    ItemList* items = NewItemList(std::max(8, ViewObjectCount()));
     Snapper* selected = GetSelectObj();
     ClassRecord* frameClass = selected ? GetClass("StdCommon", "PrintOutFrame") : nullptr;
     if (selected && frameClass && IsInstanceOf(frameClass, selected) && !all)

@@ -28,6 +28,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/calc/list.h"
+#include "std/common/stdcommon.h"
 
 ZR_SOURCE_NAME("std/common/popup/calc");
 
@@ -132,11 +133,14 @@ void RepaintBoth()
     RepaintCalcMainSheet();
 }
 
-// A typed value changes the drawing and its price.
+// A typed value changes the drawing and its price. While the sheet shows the whole drawing's
+// rows, up to date, and they give the price, the status price follows at once from them; else
+// the recalculation gathers the list again.
 void Changed()
 {
+    const bool current = !IsPriceStale();
     SetDrawingModified(1);
-    InvalidatePrice();
+    if (current && FollowCalcPrice()) SetPriceStale(0);
 }
 
 // The totals 12 pixels below the main grid, right edges in line; Close below them.

@@ -135,7 +135,9 @@ void PutQuotationValues(const char* userLogo, const QuotationInfo* info)
 int32_t PrintQuotationInfo(PkgObject*, PixWindowRec* px)
 {
     PkgObject* std = GetPkg("StdCommon");
-    const QuotationInfo* info = GetQuotationInfo();
+    // Without a record the page of a new drawing's: its labels and title, nothing typed.
+    QuotationInfo* fresh = GetQuotationInfo() ? nullptr : NewQuotationInfo();
+    const QuotationInfo* info = fresh ? fresh : GetQuotationInfo();
     const int32_t totalPrice =
         std && GetPropOrNil(std, &StdCommonProp::totalPrice) ? 1 : 0;
     double finalPrice = 0;
@@ -160,5 +162,6 @@ int32_t PrintQuotationInfo(PkgObject*, PixWindowRec* px)
         RemoveFile(data.c_str());
     }
     if (ownPage) ZrPssEndPage(px);
+    if (fresh) DeleteQuotationInfo(fresh);
     return data.empty() ? 0 : 1;
 }

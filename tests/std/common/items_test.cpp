@@ -165,7 +165,7 @@ TEST_F(StdItems, AKeyLongerThan299CharactersIsCutAndReported)
     EXPECT_EQ(std::string(key), whole.substr(0, 299));
     EXPECT_TRUE(ReportedAt(0, "mSafeSPrintf: buffer overwrite, size 300 written '" +
                                   whole.substr(0, 299) + "'",
-                           "std/common/parts", 24));
+                           "std/common/parts", 23));
     Reports().clear();
     AddItem(list, item);
     EXPECT_EQ(Text(item, &cCurPkgSym::itemKey), whole.substr(0, 299));

@@ -245,7 +245,9 @@ TEST_F(PrintRunOnTheQueue, AFramesPageKeepsItsTitleBlock)
     ZRPRINTER* a4 = PdfPrinter(DMPAPER_A4);
     if (!a4) GTEST_SKIP() << "no printer PDF on this machine";
     ZrSavePrefPrinter("StdCommon", "WindowsListPr", a4);
+    // The frame's page alone: neither the list nor the quotation.
     PutProp(pkg_, &cCurPkgSym::materialList, 0);
+    PutProp(pkg_, &StdCommonProp::quotationInfo, 0);
     PutStrProp(pkg_, &StdCommonProp::printArea, "All");
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
     HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,

@@ -215,7 +215,20 @@ void WriteSectionBAs(int32_t v, int32_t start = kStdSectionStartMagic,
             BinPutStr("c:/logo.bmp");
         }
     }
-    if (v >= 432) SaveQuotationInfoSection();
+    if (v >= 432) {
+        // Labelled with the texts' keys, as a record made before the package's texts are loaded:
+        // the stream does not hang on which tests loaded them before.
+        QuotationInfo quotation;
+        quotation.customerInfoLabel = "CustomerInfoLabel";
+        quotation.customerAddressLabel = "CustomerAddressLabel";
+        quotation.deliveryAddressLabel = "CustomerDerliveryAddressLabel";
+        quotation.introLabel = "IntroMessLabel";
+        quotation.messageLabel = "MessageLabel";
+        quotation.finishLabel = "FinishingTextLabel";
+        quotation.title = "PSSTitleQuotation";
+        PutQuotationInfo(&quotation);
+        SaveQuotationInfoSection();
+    }
     BinPutInt(end);
     if (v >= 404) {  // the calculation list's edits and totals
         BinPutInt(0);
@@ -327,7 +340,9 @@ TEST_F(SectionB, OlderFilesStartFromANewDrawingsQuotationAndNoEdits)
         const QuotationInfo* q = GetQuotationInfo();
         ASSERT_NE(q, nullptr);
         EXPECT_TRUE(q->customerAddress.empty());
-        EXPECT_EQ(q->title, GetRs("StdCommon", "PSSTitleQuotation"));
+        // From 432 on the file's own record (its title the text's key), before it a new one.
+        EXPECT_EQ(q->title,
+                  v >= 432 ? "PSSTitleQuotation" : GetRs("StdCommon", "PSSTitleQuotation"));
         EXPECT_EQ(CountCalcEdits(), 0);
     }
     DeleteCalcList();
