@@ -14,6 +14,7 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/quit.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/select.h"
@@ -279,6 +280,8 @@ int32_t FollowCalcPrice()
     SetDrawingPrice(GetDrawingPrice() - gCalcPricePart + part, 1);
     gCalcPricePart = part;
     ShowPriceStatus(RoundReal(GetDrawingPrice()), 1);
+    // Shown now, not at the next recalculation's end.
+    FlushUpdates();
     return 1;
 }
 
