@@ -5,7 +5,6 @@
 
 #include "kernel/basic/error.h"
 #include "kernel/common/prop.h"
-#include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "std/common/print/shelfmeter.h"
 
@@ -45,9 +44,10 @@ void FillStdItem(Item* item, const char* pkg, const char* component, double quan
     }
 }
 
+// An item whose component has no row in the component table is kept: the calculation list
+// names it to the user, so that no price goes missing unseen.
 void AddStdComponentItem(ItemList* list, const char* component, const char* note)
 {
-    if (!FindTuplePkg("StdCommon", "StdComponents", component)) return;
     Item* item = NewItem(GetItemClass("BasicItemClass"), &StdItemKey);
     FillStdItem(item, "StdCommon", component, 1, note, nullptr, -1, 0, nullptr);
     AddItem(list, item);

@@ -17,7 +17,8 @@ void FillStdItem(Item* item, const char* pkg, const char* component, double quan
                  const char* note, const char* unit, double reportQuantity, double metreFactor,
                  const char* totalName);
 
-// The calling order of every standard object's getParts: when some package from StdCommon up
-// has the component's row, one item of quantity 1 with the note is added to the list.
+// The calling order of every standard object's getParts: one item of quantity 1 with the note is
+// added to the list, also for a component that no package from StdCommon up has a row of (the
+// calculation list names those, so that their prices are not missed unseen).
 struct ItemList;
 void AddStdComponentItem(ItemList* list, const char* component, const char* note);

@@ -71,6 +71,10 @@ int32_t ReadStdCommonSectionB()
         BinUngetInt(start);
         return 0;
     }
+    // A file older than its record starts from a new drawing's, never from the drawing open
+    // before it; so do the edits of a file that holds none.
+    if (v < 432) ResetQuotationInfo();
+    if (v < 404) ClearCalcEdits();
     if (!BinLoadCameraAmbient()) return 0;
     if (v >= 209) {
         if (!BinLoadCameraEnv()) return 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
@@ -13,7 +14,10 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/quit.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/price.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
@@ -22,6 +26,7 @@
 #include "std/common/colormenu.h"
 #include "std/common/cust25d/cust25d.h"
 #include "std/common/oldnames.h"
+#include "std/common/popup/calc.h"
 #include "std/common/popup/quotation.h"
 #include "std/common/print/settings.h"
 #include "std/common/room/room.h"
@@ -62,6 +67,9 @@ STD_COMMON_GIDS(STD_COMMON_DEFINE)
 #undef STD_COMMON_DEFINE
 
 namespace {
+
+// The calculation list's part of the drawing's price at the last recalculation.
+double gCalcPricePart = 0;
 
 bool gResourcesLoaded = false;
 bool gDatabasesLoaded = false;
@@ -169,14 +177,22 @@ intptr_t StdPrintSelectText(PkgObject*)
     return reinterpret_cast<intptr_t>(GetRs("StdCommon", "PrintSelectText"));
 }
 
-// Without a product package as the main package the calculation list gives the drawing's price.
+// Without a product package as the main package the calculation list gives the drawing's price:
+// the final price of the whole drawing's rows, gathered anew so that it is never a price of
+// rows gone; an open calculation sheet then shows the rows it follows.
+
 intptr_t StdRecalcPrice(PkgObject* pkg)
 {
-    if (!IsStdCommon(pkg)) return 0;
-    const char* mainPkg = GetMainPkgName();
-    if (mainPkg && *mainPkg && std::strcmp(mainPkg, "StdCommon") != 0) return 0;
-    SetDrawingPrice(GetCalcFinalPrice(), 1);
+    if (!IsStdCommon(pkg) || !CalcListGivesPrice()) return 0;
+    GatherCalcList(1);
+    gCalcPricePart = GetCalcFinalPrice();
+    SetDrawingPrice(gCalcPricePart, 1);
     ShowPriceStatus(RoundReal(GetDrawingPrice()), 1);
+    if (IsCalcPopupVisible()) {
+        if (GetSelectObj()) GatherCalcList(0);
+        RepaintCalcMainSheet();
+        RepaintCalcTotalSheet();
+    }
     return 0;
 }
 
@@ -251,6 +267,38 @@ intptr_t RunBasicPkgSlot(PkgObject* pkg, int32_t slot)
 }
 
 int32_t LightPkgHasToolbox() { return 0; }
+
+int32_t CalcListGivesPrice()
+{
+    const char* mainPkg = GetMainPkgName();
+    return !mainPkg || !*mainPkg || std::strcmp(mainPkg, "StdCommon") == 0;
+}
+
+int32_t FollowCalcPrice()
+{
+    if (!CalcListGivesPrice() || !IsDrawingPriceValid() || GetSelectObj()) return 0;
+    const double part = GetCalcFinalPrice();
+    SetDrawingPrice(GetDrawingPrice() - gCalcPricePart + part, 1);
+    gCalcPricePart = part;
+    ShowPriceStatus(RoundReal(GetDrawingPrice()), 1);
+    // Shown now, not at the next recalculation's end.
+    FlushUpdates();
+    return 1;
+}
+
+int32_t SaveStdCommonPrefs()
+{
+    static bool told = false;
+    if (SavePrefs() == 0) {
+        told = false;
+        return 1;
+    }
+    if (!told)
+        ZrDoNoticeRs("StdCommon", nullptr, "PrefsNotSavedMsg", kNoticeIconWarning, 1, "Ok", "_nil",
+                     "_nil");
+    told = true;
+    return 0;
+}
 
 void InitStdCommon()
 {

@@ -41,10 +41,15 @@
 #include "std/common/frame/frame.h"
 #include "std/common/menus.h"
 #include "std/common/popup/about.h"
+#include "std/common/popup/calc.h"
+#include "std/common/popup/editpopup.h"
 #include "std/common/popup/picture.h"
 #include "std/common/popup/printframe.h"
 #include "std/common/popup/printout.h"
+#include "std/common/popup/quotationpopup.h"
 #include "std/common/print/listtext.h"
+#include "std/common/print/pdfout.h"
+#include "std/common/print/quotation.h"
 #include "std/common/print/settings.h"
 #include "std/common/room/roompopup.h"
 #include "std/common/room/roomprefdlg.h"
@@ -125,6 +130,12 @@ intptr_t StdInit(PkgObject* pkg)
     PutStdCommonDialog("Picture", &ShowPictureDialog);
     PutStdCommonDialog("Mirror", &ShowMirrorDialog);
     PutStdCommonDialog("RevisionCloud", &OpenRevisionCloudPopup);
+    PutStdCommonDialog("Calc", &ShowCalcPopup);
+    PutStdCommonDialog("QuotationPopup", &ShowQuotationPopup);
+    PutStdCommonDialog("EditPopup", &ShowEditPopup);
+    SetQuotationPrintout([](PkgObject* settings, PixWindowRec* px) {
+        PrintQuotationInfo(settings, px);
+    });
     return 0;
 }
 
@@ -153,7 +164,7 @@ intptr_t StdShowEveryDialog(PkgObject*)
     run(&OpenWin32Previewer, "ZR", "Win32Previewer");
     run(&OpenWin32Previewer2, "ZR", "Win32Previewer2");
     for (const char* name :
-         {"PrintOut", "DrawingImage", "QuenbyText", "Distribute", "Replicate", "PrintOutFrame",
+         {"PrintOut", "Calc", "QuotationPopup", "EditPopup", "DrawingImage", "QuenbyText", "Distribute", "Replicate", "PrintOutFrame",
           "Mirror", "Picture", "Text", "RText", "Room", "RoomPref", "Camera2", "Spotlight", "Sun",
           "AdvQTVR", "ACad3", "ACad3Color", "Drawing3", "ACad3Extrusion", "MergeLayer3",
           "SaveACad3", "ACad3ZeroPointSettings"})

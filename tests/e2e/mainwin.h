@@ -75,14 +75,22 @@ inline bool SaveDrawingAs(const harness::Process& process, const std::string& pa
 }
 
 // The program (the shipped one unless another is named) started in a private installation, its
-// main window ready for input: the canvases made, the window in front.
+// main window ready for input: the canvases made, the window in front. A configuration given
+// replaces the installation's config.dat.
 class MainWindowRun {
 public:
     explicit MainWindowRun(const std::string& prefs = "", const std::string& program = gProgramPath,
-                           const std::vector<std::string>& args = {})
+                           const std::vector<std::string>& args = {},
+                           const std::string& config = "")
         : sandbox_(program)
     {
         if (!sandbox_.Ok()) return;
+        if (!config.empty()) {
+            FILE* file = std::fopen((sandbox_.Dir() + "\\zrdat\\config.dat").c_str(), "wb");
+            if (!file) return;
+            std::fwrite(config.data(), 1, config.size(), file);
+            std::fclose(file);
+        }
         if (!prefs.empty()) {
             std::filesystem::create_directories(sandbox_.UserDataDir());
             FILE* file = std::fopen((sandbox_.UserDataDir() + "\\pref.dat").c_str(), "wb");

@@ -8,6 +8,7 @@
 # own in the queue's output folder, found by the name the test typed as drawn-by and put-together-by
 # (printout/printed.txt); they are moved to printout/printed.
 # The planner's PDF (printout/texts.pdf): its Text and its tied label, with their umlauts.
+# The standard planner's run: its saved drawing, its two PDFs and its two printed jobs.
 set -euo pipefail
 folder=${1:?folder}
 . "$(dirname "$0")/../std/common/pdfcheck.sh"
@@ -32,55 +33,94 @@ for want in "Grüße" "Lärm"; do
 done
 echo "the Text and the label printed from File > Print checked"
 
+# CUPS-PDF writes each file when its job has gone through ghostscript, which takes its time on a
+# loaded machine: collect_printed MARK COUNT waits until the COUNT files with the mark are whole,
+# that is until the queue is empty or, while other tests keep it busy, their sizes stay the same
+# for a poll; it moves them to printout/printed/MARK and lists them in the order of the jobs
+# (CUPS-PDF puts the job's number last: <title>-job_<n>.pdf) in the array files. Other runs print
+# into the same folder: a file without the mark is looked at once.
+pdfdir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
+collect_printed() {
+  local mark=$1 count=$2 out=$folder/printout/printed/$1 file busy now sizes=""
+  local -A others=()
+  local printed=()
+  rm -rf "$out"
+  mkdir -p "$out"
+  for _ in $(seq 600); do
+    shopt -s nullglob
+    for file in "$pdfdir"/*.pdf; do
+      [ -z "${others[$file]:-}" ] || continue
+      case " ${printed[*]} " in *" $file "*) continue ;; esac
+      pdfinfo "$file" >/dev/null 2>&1 || continue
+      text=$(pdftotext "$file" - 2>/dev/null || true)
+      if grep -qF "$mark" <<<"$text"; then printed+=("$file"); else others[$file]=1; fi
+    done
+    busy=""
+    [ -z "${CUPS_SERVER:-}" ] || busy=$(lpstat -h "$CUPS_SERVER" -o 2>/dev/null || true)
+    if [ ${#printed[@]} -ge "$count" ]; then
+      now=$(stat -c %s "${printed[@]}" | tr '\n' ' ')
+      { [ -z "$busy" ] || [ "$now" = "$sizes" ]; } && break
+      sizes=$now
+    fi
+    sleep 0.5
+  done
+  sleep 0.5
+  for file in "${printed[@]}"; do mv "$file" "$out/"; done
+  [ ${#printed[@]} -eq "$count" ] || fail "${#printed[@]} printed files with $mark in $pdfdir, expected $count"
+  mapfile -t files < <(for f in "$out"/*.pdf; do
+    n=${f##*job_}; echo "${n%.pdf} $f"; done | sort -n | cut -d' ' -f2-)
+}
+
+# check_printed MARK: the printed files of the mark, one page each, of the sizes of want_sizes
+# and holding the texts of want_texts (alternatives of a file separated by |).
+check_printed() {
+  collect_printed "$1" "${#want_sizes[@]}"
+  local i f pages size text w wanted
+  for i in "${!want_sizes[@]}"; do
+    f=${files[$i]}
+    pages=$(pdfinfo "$f" | awk '/^Pages:/ {print $2}')
+    [ "$pages" = 1 ] || fail "$f: $pages pages, expected 1"
+    size=$(pdfinfo "$f" | awk '/size:/ {printf "%d x %d", $3 + 0.5, $5 + 0.5; exit}')
+    [ "$size" = "${want_sizes[$i]}" ] || fail "$f: $size, expected ${want_sizes[$i]}"
+    text=$(pdftotext -layout "$f" -)
+    IFS='|' read -r -a wanted <<<"${want_texts[$i]}"
+    for w in "${wanted[@]}"; do grep -qF -- "$w" <<<"$text" || fail "$f: text '$w' missing"; done
+  done
+}
+
 manifest=$folder/printout/printed.txt
 [ -s "$manifest" ] || fail "no print run was recorded in $manifest"
-mark=$(tr -d '\r\n' <"$manifest")
-pdfdir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
-out=$folder/printout/printed
-rm -rf "$out"
-mkdir -p "$out"
-# CUPS-PDF writes each file when its job has gone through ghostscript, which takes its time on a
-# loaded machine: wait until the three files with the mark are whole, that is until the queue is
-# empty or, while other tests keep it busy, their sizes stay the same for a poll.
-# Other runs print into the same folder: a file without the mark is looked at once.
-declare -A others
-printed=()
-sizes=""
-for _ in $(seq 600); do
-  shopt -s nullglob
-  for file in "$pdfdir"/*.pdf; do
-    [ -z "${others[$file]:-}" ] || continue
-    case " ${printed[*]} " in *" $file "*) continue ;; esac
-    pdfinfo "$file" >/dev/null 2>&1 || continue
-    text=$(pdftotext "$file" - 2>/dev/null || true)
-    if grep -qF "$mark" <<<"$text"; then printed+=("$file"); else others[$file]=1; fi
-  done
-  busy=""
-  [ -z "${CUPS_SERVER:-}" ] || busy=$(lpstat -h "$CUPS_SERVER" -o 2>/dev/null || true)
-  if [ ${#printed[@]} -ge 3 ]; then
-    now=$(stat -c %s "${printed[@]}" | tr '\n' ' ')
-    { [ -z "$busy" ] || [ "$now" = "$sizes" ]; } && break
-    sizes=$now
-  fi
-  sleep 0.5
-done
-sleep 0.5
-for file in "${printed[@]}"; do mv "$file" "$out/"; done
-[ ${#printed[@]} -eq 3 ] || fail "${#printed[@]} printed files with $mark in $pdfdir, expected 3"
-# In the order of the jobs (CUPS-PDF puts the job's number last: <title>-job_<n>.pdf).
-mapfile -t files < <(for f in "$out"/*.pdf; do
-  n=${f##*job_}; echo "${n%.pdf} $f"; done | sort -n | cut -d' ' -f2-)
 want_sizes=("595 x 842" "842 x 1191" "595 x 842")
 want_texts=("1:50|Old label" "1:50" "Material list|Framed picture 800x50 mm|Wall mirror with frame 50x50 mm")
-for i in 0 1 2; do
-  f=${files[$i]}
-  pages=$(pdfinfo "$f" | awk '/^Pages:/ {print $2}')
-  [ "$pages" = 1 ] || fail "$f: $pages pages, expected 1"
-  size=$(pdfinfo "$f" | awk '/size:/ {printf "%d x %d", $3 + 0.5, $5 + 0.5; exit}')
-  [ "$size" = "${want_sizes[$i]}" ] || fail "$f: $size, expected ${want_sizes[$i]}"
-  text=$(pdftotext -layout "$f" -)
-  IFS='|' read -r -a wanted <<<"${want_texts[$i]}"
-  for w in "${wanted[@]}"; do grep -qF -- "$w" <<<"$text" || fail "$f: text '$w' missing"; done
-done
+check_printed "$(tr -d '\r\n' <"$manifest")"
 rm -f "$manifest"
 echo "the PrintOut dialog's print on the queue checked"
+
+# The standard planner's calculation sheet and quotation (CalculationSheetQuotationAnd...): the
+# drawing it saved, read apart from the program, holds the prices, totals and quotation texts
+# typed, and gives the final price; the PDF has the list with the columns chosen and the
+# quotation page with the address as typed and that price; the second PDF lacks the two columns
+# taken out; the queue printed the quotation and the list.
+final=$(python3 "$(dirname "$0")/../std/common/stddrawing.py" check-calc \
+  "$folder/printout/calc.zr" "$folder/printout/calc-expected.json") || fail "the saved calc.zr"
+pdf=$folder/printout/calc.pdf
+check_pages "$pdf" "595 x 842" "595 x 842"
+check_outline "$pdf" "Material list;Quotation details"
+check_texts "$pdf" "Town (North) \\ 3" "Main street 1" "Quotation storage wall" "4 to 6 weeks" \
+  "30 days net" "Thank you for your enquiry." "$final" "Supplier" "Nordhaus (AB)" "P-1" \
+  "Framed picture" "Wall mirror with frame"
+pdf=$folder/printout/calc-columns.pdf
+check_pages "$pdf" "595 x 842" "595 x 842"
+check_texts "$pdf" "Framed picture" "Town (North) \\ 3" "$final"
+text=$(pdftotext -layout "$pdf" -)
+for gone in "Supplier" "Nordhaus (AB)" "P-1"; do
+  ! grep -qF -- "$gone" <<<"$text" || fail "$pdf: '$gone' is still printed"
+done
+echo "the calculation sheet's and the quotation's PDFs and the saved drawing checked (final price $final)"
+manifest=$folder/printout/calc-printed.txt
+[ -s "$manifest" ] || fail "no print run was recorded in $manifest"
+want_sizes=("595 x 842" "595 x 842")
+want_texts=("Quotation storage wall|Town (North) \\ 3|$final" "Material list|Framed picture|Wall mirror with frame")
+check_printed "$(tr -d '\r\n' <"$manifest")"
+rm -f "$manifest"
+echo "the quotation and the list printed on the queue checked"

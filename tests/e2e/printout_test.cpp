@@ -166,21 +166,42 @@ void SaveInDialog(DWORD pid, const std::string& path)
     WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
 }
 
-// File > Print chosen with the keyboard (the menus of another process are walked by the arrows).
-bool ChoosePrint(MainWindowRun& run)
+// An entry of a menu of the bar chosen with the keyboard (the menus of another process are
+// walked by the arrows): File opened, the arrows right to the menu, down to the entry.
+bool ChooseMenuEntry(MainWindowRun& run, const std::string& menu, const std::string& entry)
 {
     if (!run.OpenMenu('F')) return false;
-    harness::Spied shown;
-    for (int step = 0; step < 20; ++step) {
-        if (!harness::Spy(run.Window(), &shown)) return false;
-        for (const harness::SpiedMenuItem& item : shown.popup)
-            if (item.highlighted && item.text == "&Print...") {
-                Press(VK_RETURN);
-                return true;
-            }
-        Press(VK_DOWN);
+    auto highlighted = [&run]() -> std::string {
+        harness::Spied shown;
+        if (!harness::Spy(run.Window(), &shown)) return "";
+        for (const harness::SpiedMenuItem& item : shown.bar)
+            if (item.highlighted) return item.text;
+        return "";
+    };
+    for (int step = 0; highlighted() != menu; ++step) {
+        if (step == 12) return false;
+        const std::string before = highlighted();
+        Press(VK_RIGHT);
+        WaitUntil([&] { return highlighted() != before; }, 3000);
     }
-    return false;
+    if (!WaitForPopupMenu(run.Process().pid, 3000)) return false;
+    if (!harness::HighlightMenuEntry(run.Window(), entry)) return false;
+    Press(VK_RETURN);
+    return true;
+}
+
+// File > Print chosen with the keyboard.
+bool ChoosePrint(MainWindowRun& run) { return ChooseMenuEntry(run, "&File", "&Print..."); }
+
+// A check box set to the state with a click, as the user sets it.
+void SetBox(HWND dialog, const std::string& label, bool on)
+{
+    HWND box = harness::VisibleWithText(dialog, "Button", label);
+    ASSERT_NE(box, nullptr) << "no box " << label;
+    auto checked = [&] { return (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == on; };
+    if (checked()) return;
+    harness::MouseClickCentre(box);
+    EXPECT_TRUE(WaitUntil(checked)) << label;
 }
 
 // The enabled button of that label (the dialog has two "Printer..." buttons, one greyed).
@@ -330,6 +351,8 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
     PressButton(print, "All print areas");
     HWND all = harness::VisibleWithText(print, "Button", "All print areas");
     EXPECT_EQ(SendMessageA(all, BM_GETCHECK, 0, 0), BST_CHECKED);
+    // The frames and the list; the quotation has a run of its own.
+    SetBox(print, "Quotation details", false);
     // The frames print on their own printers: only the list's printer is chosen here.
     HWND listPrinter = EnabledButton(print, "Printer...");
     ASSERT_NE(listPrinter, nullptr);
@@ -485,15 +508,14 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
     Keep(run.Window(), "text-and-label");
 
-    // File > Print: the drawing area alone, on A4, into a PDF.
+    // File > Print: the drawing area alone (neither the list nor the quotation), on A4, into a
+    // PDF.
     run.Focus();
     ASSERT_TRUE(ChoosePrint(run));
     HWND print = WaitForPopup(pid, "Print");
     ASSERT_NE(print, nullptr) << "the PrintOut dialog did not open";
-    HWND list = harness::VisibleWithText(print, "Button", "Material list");
-    ASSERT_NE(list, nullptr);
-    if (SendMessageA(list, BM_GETCHECK, 0, 0) == BST_CHECKED) PressButton(print, "Material list");
-    EXPECT_TRUE(WaitUntil([&] { return SendMessageA(list, BM_GETCHECK, 0, 0) != BST_CHECKED; }));
+    SetBox(print, "Material list", false);
+    SetBox(print, "Quotation details", false);
     HWND area = harness::VisibleWithText(print, "Button", "Drawing area");
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(SendMessageA(area, BM_GETCHECK, 0, 0), BST_CHECKED) << "no frame, yet not the area";
@@ -519,4 +541,382 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
     EXPECT_EQ(lines, "L\xe4rm");
     // Turned half round from the side it came from, give or take the pointer's last pixel.
     EXPECT_GT(std::cos(turn), 0.99) << "the tied label does not read upright: turned " << turn;
+}
+
+namespace {
+
+// ---- The calculation sheet, the quotation and the list's columns in the standard planner ----
+
+// The planner probe's program configured without the product package, started with "stdmain":
+// the standard package is the main package, with the Company menu's quotation details and
+// calculation sheet and its price in the status bar.
+constexpr char kStandardConfig[] = "$VelkArgs\n"
+                                   "$Pkgs\n"
+                                   "StdCommon\n"
+                                   "StdCommonWall\n"
+                                   "TestPkg\n"
+                                   "$Groups\n"
+                                   "Dravik\n"
+                                   "    : StdCommon\n"
+                                   "    : TestPkg\n";
+
+std::string ClipboardText()
+{
+    std::string text;
+    if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 3000)) return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const auto* chars = static_cast<const char*>(GlobalLock(data))) text = chars;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void EmptyTheClipboard()
+{
+    if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 3000)) return;
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+// A cell's editor opened with a click at the sheet's client point; each text then replaces the
+// cell's and its key ends it (Tab: the next cell to the right, Return: the one below), each new
+// editor waited for. The last key is Escape, which closes the editor without a change.
+struct CellStep {
+    std::string text;
+    WORD key;
+};
+void TypeIntoCells(HWND sheet, POINT at, const std::vector<CellStep>& steps)
+{
+    harness::PostClick(sheet, at.x, at.y);
+    for (const CellStep& step : steps) {
+        HWND edit = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (edit = harness::FindChild(sheet, "Edit")) != nullptr; }))
+            << "no editor for " << step.text;
+        if (!step.text.empty()) {
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            harness::PostText(edit, step.text);
+            ASSERT_TRUE(WaitUntil([&] { return harness::FieldText(edit) == step.text; }))
+                << harness::FieldText(edit);
+        }
+        if (step.key == VK_ESCAPE)
+            harness::PostChar(edit, 27);
+        else
+            harness::PostKey(edit, step.key);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(edit); })) << "the editor stayed";
+    }
+}
+
+// The popup's Edit menu entry chosen with the keyboard, and the clipboard's text it left.
+std::string CopyFromEditMenu(HWND popup, const std::string& entry)
+{
+    EmptyTheClipboard();
+    SetForegroundWindow(popup);
+    WaitUntil([&] { return GetForegroundWindow() == popup; }, 3000);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(popup, &pid);
+    AltLetter('E');
+    if (!WaitForPopupMenu(pid, 3000) || !harness::HighlightMenuEntry(popup, entry)) return "";
+    Press(VK_RETURN);
+    std::string text;
+    WaitUntil([&] { return !(text = ClipboardText()).empty(); });
+    return text;
+}
+
+// The nearest visible edit field below the control, overlapping it across.
+HWND EditBelow(HWND dialog, HWND control)
+{
+    if (!control) return nullptr;
+    RECT c {};
+    GetWindowRect(control, &c);
+    HWND best = nullptr;
+    LONG nearest = LONG_MAX;
+    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
+        RECT e {};
+        GetWindowRect(edit, &e);
+        if (edit == control || e.top < c.bottom - 2 || e.right < c.left || e.left > c.right)
+            continue;
+        if (e.top - c.bottom < nearest) nearest = e.top - c.bottom, best = edit;
+    }
+    return best;
+}
+
+// The field under a label text (a static label or a label field showing the text).
+HWND FieldUnder(HWND dialog, const std::string& label)
+{
+    HWND above = harness::VisibleWithText(dialog, "Static", label);
+    if (!above)
+        for (HWND edit : harness::VisibleDescendants(dialog, "Edit"))
+            if (harness::FieldText(edit) == label) above = edit;
+    return EditBelow(dialog, above);
+}
+
+void Type(HWND field, const std::string& text)
+{
+    ASSERT_NE(field, nullptr) << "no field for " << text;
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// A dialog of the program opened through a menu entry of the main window.
+HWND OpenFromMenu(MainWindowRun& run, const std::string& menu, const std::string& entry,
+                  const std::string& title)
+{
+    run.Focus();
+    if (!ChooseMenuEntry(run, menu, entry)) return nullptr;
+    return WaitForPopup(run.Process().pid, title);
+}
+
+// The material list's columns and total lines chosen in its layout dialog, opened from the
+// PrintOut dialog, and OK.
+void ChooseListLayout(DWORD pid, HWND print, const std::vector<std::pair<std::string, bool>>& boxes)
+{
+    PressButton(print, "Layout...");
+    HWND layout = WaitForPopup(pid, "Material list layout");
+    ASSERT_NE(layout, nullptr) << "the list layout dialog did not open";
+    for (const auto& [label, on] : boxes) SetBox(layout, label, on);
+    Keep(layout, "list-layout");
+    PressButton(layout, "OK");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(layout); }));
+}
+
+// The status bar's price text once it shows the wanted one; the last one seen otherwise.
+std::string WaitForPrice(MainWindowRun& run, const std::string& wanted)
+{
+    std::string shown;
+    WaitUntil(
+        [&] {
+            shown = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Price: ");
+            return shown == wanted;
+        },
+        20000);
+    return shown;
+}
+
+// What a drawing's standard section must hold (stddrawing.py check-calc): the edits typed, the
+// totals and the quotation's texts; JSON strings escaped.
+std::string Json(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+// In the standard planner (the standard package the main package): pictures, a mirror and an
+// extinguisher placed from the page; the calculation sheet opened from the Company menu, prices,
+// a discount, a supplier and a reference typed into its rows and the four totals below, the
+// status price following, and "Copy the sheet" and "Copy the totals" giving the grids' text; the
+// quotation details filled, the address with "(North)" and a backslash; PrintOut with the
+// quotation, its total price and the list (more columns chosen in its layout) to PDF and to the
+// tests' CUPS queue; two columns taken out and the list written to PDF again; the drawing saved,
+// opened again with its prices, totals and texts, and a new drawing starting from the
+// preferences. printout_check.sh reads the PDFs, the printed files and the saved drawing.
+TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
+{
+    LoadLibraryA("winspool.drv");
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
+    // Prices counted, as the status bar shows them only then.
+    MainWindowRun run(mainwin::Record("ZR", "CountPrice", "1") + "\r\n", PlannerPath(),
+                      {"entries", "stdmain"}, kStandardConfig);
+    ASSERT_TRUE(run.Ready());
+    const DWORD pid = run.Process().pid;
+    // The standard package as the main package greets once with its About box.
+    if (HWND about = WaitForPopup(pid, "About Dravik Design", 8000)) {
+        PressButton(about, "Close");
+        WaitUntil([&] { return !IsWindowVisible(about); });
+    }
+    HWND toolbox = planner::Toolbox(run.Window());
+    ASSERT_NE(toolbox, nullptr);
+    const std::map<std::string, POINT> entries =
+        planner::ReadEntries(run.Sandbox().UserDataDir() + "\\entries.txt", toolbox);
+    for (const char* name : {"NewPicture", "NewMirror", "Fireex"})
+        ASSERT_EQ(entries.count(name), 1u)
+            << "no entry " << name << " in: "
+            << harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\entries.txt");
+    RECT t {}, d {};
+    GetWindowRect(toolbox, &t);
+    GetWindowRect(run.Canvas(), &d);
+    auto place = [&](const char* name, int x, int y) {
+        run.Focus();
+        planner::ClickAt(entries.at(name));
+        planner::PointTo(t.right + x - 20, d.top + y - 20);
+        planner::ClickAt(POINT {t.right + x, d.top + y});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+    };
+    // Two pictures of one size: one row of two.
+    place("NewPicture", 80, 80);
+    place("NewPicture", 220, 80);
+    place("NewMirror", 80, 220);
+    place("Fireex", 260, 220);
+    Keep(run.Window(), "calc-drawing");
+
+    // The calculation sheet from the Company menu: a row for the pictures, the mirror and the
+    // extinguisher (sorted by category and description).
+    HWND calc = OpenFromMenu(run, "&Company", "&Calculation sheet...", "Calculation sheet");
+    ASSERT_NE(calc, nullptr) << "the calculation sheet did not open";
+    std::vector<HWND> sheets = harness::VisibleDescendants(calc, "zr-sheet");
+    ASSERT_EQ(sheets.size(), 2u);
+    auto width = [](HWND w) {
+        RECT r {};
+        GetWindowRect(w, &r);
+        return r.right - r.left;
+    };
+    if (width(sheets[0]) < width(sheets[1])) std::swap(sheets[0], sheets[1]);
+    HWND main = sheets[0], totals = sheets[1];
+    // Cells begin 4 pixels in, each 6 pixels wider than its column; rows are 20 pixels apart.
+    // The supplier of row 1, then on with Tab to the reference, the unit price and the discount.
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCells(main, POINT {40, 29},
+                                          {{"Nordhaus (AB)", VK_TAB},
+                                           {"", VK_TAB},
+                                           {"P-1", VK_TAB},
+                                           {"90", VK_TAB},
+                                           {"10", VK_TAB},
+                                           {"", VK_ESCAPE}}));
+    // The mirror's and the extinguisher's unit prices, one below the other.
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCells(
+        main, POINT {40, 69},
+        {{"", VK_TAB}, {"", VK_TAB}, {"", VK_TAB}, {"150", VK_RETURN}, {"120", VK_RETURN},
+         {"", VK_ESCAPE}}));
+    // The totals: 5 % discount, 120 installation, 45 delivery, 19 % VAT.
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCells(totals, POINT {160, 29},
+                                          {{"5", VK_RETURN},
+                                           {"120", VK_RETURN},
+                                           {"45", VK_RETURN},
+                                           {"19", VK_RETURN},
+                                           {"", VK_ESCAPE}}));
+    Keep(calc, "calc-sheet");
+    // 2 x 90 less 10 % + 150 + 120 = 432, less 5 % = 410.40, + 165 = 575.40, + 19 % = 684.726:
+    // the status bar shows the final price rounded.
+    EXPECT_EQ(WaitForPrice(run, "Price: 685.00"), "Price: 685.00");
+    const std::string sheet =
+        "No.\tSupplier\tCategory\tReference\tQuantity\tUnit price\tDisc. %\tPrice\t\r\n"
+        "1\tNordhaus (AB)\tInterior\tP-1\t2\t90.00\t10.0\t162.00\t\r\n"
+        "Description:\tFramed picture\t\t\t\t\t\t\t\r\n"
+        "2\t\tInterior\t\t1\t150.00\t0.0\t150.00\t\r\n"
+        "Description:\tWall mirror with frame\t\t\t\t\t\t\t\r\n"
+        "3\t\tSafety\t\t1\t120.00\t0.0\t120.00\t\r\n"
+        "Description:\tFire extinguisher 6 kg, powder\t\t\t\t\t\t\t\r\n";
+    const std::string sums = "Total price\t432.00\t\r\nDiscount %\t5.0\t\r\n"
+                             "Installation\t120.00\t\r\nDelivery\t45.00\t\r\n"
+                             "Price excl. VAT\t575.40\t\r\nVAT %\t19.0\t\r\n"
+                             "Final price\t684.73\t\r\n";
+    EXPECT_EQ(CopyFromEditMenu(calc, "&Copy the sheet"), sheet);
+    EXPECT_EQ(CopyFromEditMenu(calc, "Copy the &totals"), sums);
+    PressButton(calc, "Close");
+
+    // The quotation details: the customer's address with parentheses and a backslash.
+    const std::string mark = "Q" + std::to_string(GetCurrentProcessId()) + "x" +
+                             std::to_string(GetTickCount64() % 1000000);
+    const std::string address = "Anna Lindqvist\r\nMain street 1\r\nTown (North) \\ 3";
+    HWND quotation = OpenFromMenu(run, "&Company", "&Quotation details...", "Quotation details");
+    ASSERT_NE(quotation, nullptr) << "the quotation dialog did not open";
+    Type(FieldUnder(quotation, "Address"), address);
+    Type(FieldUnder(quotation, "Title"), "Quotation storage wall");
+    Type(FieldUnder(quotation, "Quotation no."), mark);
+    Type(FieldUnder(quotation, "Delivery time"), "4 to 6 weeks");
+    Type(FieldUnder(quotation, "Terms of payment"), "30 days net");
+    Type(FieldUnder(quotation, "Introduction"), "Thank you for your enquiry.");
+    Keep(quotation, "quotation-dialog");
+    PressButton(quotation, "OK");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(quotation); }));
+
+    // PrintOut: the list and the quotation with its total price, no drawing, on A4.
+    ASSERT_TRUE(ChoosePrint(run));
+    HWND print = WaitForPopup(pid, "Print");
+    ASSERT_NE(print, nullptr) << "the PrintOut dialog did not open";
+    SetBox(print, "Drawing", false);
+    SetBox(print, "Material list", true);
+    SetBox(print, "Quotation details", true);
+    SetBox(print, "Total price", true);
+    ASSERT_NO_FATAL_FAILURE(ChooseListLayout(
+        pid, print,
+        {{"Supplier", true}, {"Reference", true}, {"Unit price", true}, {"Price", true},
+         {"Total price", true}, {"Installation", true}, {"Delivery", true},
+         {"Price excl. VAT", true}, {"VAT %", true}, {"Final price", true}}));
+    HWND listPrinter = EnabledButton(print, "Printer...");
+    ASSERT_NE(listPrinter, nullptr);
+    harness::MouseClickCentre(listPrinter);
+    ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
+    Type(EditBeside(print, harness::VisibleWithText(print, "Static", "Put together by"), true),
+         mark);
+    Keep(print, "calc-printout-dialog");
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, kArtifacts / "calc.pdf"));
+    // Two columns taken out: the next PDF's list has neither.
+    ASSERT_NO_FATAL_FAILURE(
+        ChooseListLayout(pid, print, {{"Supplier", false}, {"Reference", false}}));
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, kArtifacts / "calc-columns.pdf"));
+    // And on paper: the list and the quotation, each a job on the tests' queue.
+    const fs::path manifest = kArtifacts / "calc-printed.txt";
+    fs::remove(manifest);
+    PressButton(print, "Print");
+    HWND notice = nullptr;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            notice = WaitForSystemDialog(pid, [](HWND) { return true; }, 0);
+            return notice || !IsWindowVisible(print);
+        },
+        120000));
+    ASSERT_EQ(notice, nullptr) << harness::DialogStaticText(notice);
+    std::ofstream(manifest, std::ios::binary) << mark << "\n";
+
+    // Saved, a new drawing, and the saved one opened again: prices, totals and texts are back.
+    const std::string saved = run.Sandbox().Dir() + "\\calc.zr";
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'S'});
+    ASSERT_NO_FATAL_FAILURE(SaveInDialog(pid, saved));
+    ASSERT_TRUE(harness::WaitForText(run.Window(), "calc", 20000)) << harness::WindowText(run.Window());
+    std::ofstream(kArtifacts / "calc-expected.json", std::ios::binary)
+        << "{\"edits\": [[\"Interior_Framed picture\", 90, 10, \"Nordhaus (AB)\", \"P-1\"],"
+           " [\"Interior_Wall mirror with frame\", 150, 0, \"\", \"\"],"
+           " [\"Safety_Fire extinguisher 6 kg, powder\", 120, 0, \"\", \"\"]],"
+           " \"quantities\": [2, 1, 1], \"totals\": [5, 120, 45, 19],"
+           " \"address\": [\"Anna Lindqvist\", \"Main street 1\", "
+        << Json("Town (North) \\ 3") << "], \"number\": " << Json(mark)
+        << ", \"title\": \"Quotation storage wall\"}\n";
+    fs::copy_file(saved, kArtifacts / "calc.zr", fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(ChooseMenuEntry(run, "&File", "&New"));
+    ASSERT_TRUE(harness::WaitForText(run.Window(), "Untitled", 10000) ||
+                !harness::WaitForText(run.Window(), "calc", 0))
+        << harness::WindowText(run.Window());
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), saved, &why)) << why;
+    ASSERT_TRUE(harness::WaitForText(run.Window(), "calc")) << harness::WindowText(run.Window());
+    calc = OpenFromMenu(run, "&Company", "&Calculation sheet...", "Calculation sheet");
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(CopyFromEditMenu(calc, "&Copy the sheet"), sheet);
+    EXPECT_EQ(CopyFromEditMenu(calc, "Copy the &totals"), sums);
+    PressButton(calc, "Close");
+    quotation = OpenFromMenu(run, "&Company", "&Quotation details...", "Quotation details");
+    ASSERT_NE(quotation, nullptr);
+    EXPECT_EQ(harness::FieldText(FieldUnder(quotation, "Address")), address + "\r\n");
+    EXPECT_EQ(harness::FieldText(FieldUnder(quotation, "Quotation no.")), mark);
+    PressButton(quotation, "Cancel");
+
+    // A new drawing: the totals, the terms, the title and the free text of the preferences, no
+    // customer and no number.
+    ASSERT_TRUE(ChooseMenuEntry(run, "&File", "&New"));
+    quotation = OpenFromMenu(run, "&Company", "&Quotation details...", "Quotation details");
+    ASSERT_NE(quotation, nullptr);
+    EXPECT_EQ(harness::FieldText(FieldUnder(quotation, "Terms of payment")), "30 days net");
+    EXPECT_EQ(harness::FieldText(FieldUnder(quotation, "Title")), "Quotation storage wall");
+    EXPECT_EQ(harness::FieldText(FieldUnder(quotation, "Introduction")),
+              "Thank you for your enquiry.\r\n");
+    EXPECT_EQ(harness::FieldText(FieldUnder(quotation, "Address")), "");
+    EXPECT_EQ(harness::FieldText(FieldUnder(quotation, "Quotation no.")), "");
+    EXPECT_EQ(harness::FieldText(FieldUnder(quotation, "Delivery time")), "");
+    Keep(quotation, "quotation-new-drawing");
+    PressButton(quotation, "Cancel");
+    calc = OpenFromMenu(run, "&Company", "&Calculation sheet...", "Calculation sheet");
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(CopyFromEditMenu(calc, "Copy the &totals"),
+              "Total price\t0.00\t\r\nDiscount %\t5.0\t\r\nInstallation\t120.00\t\r\n"
+              "Delivery\t45.00\t\r\nPrice excl. VAT\t165.00\t\r\nVAT %\t19.0\t\r\n"
+              "Final price\t196.35\t\r\n");
+    PressButton(calc, "Close");
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }

@@ -47,6 +47,9 @@
 //   zrplan level20 runs at user level 20 (the dealers' level with the price-list import) in
 //                  place of the build's; read before the program starts, as the level counts
 //                  from the first window on.
+//   zrplan stdmain the product package is not the main package: the package of the first
+//                  toolbox page is (with a configuration that puts the standard package first,
+//                  the standard planner).
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, then the colour dialog's
@@ -77,6 +80,7 @@
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/toolbox/interface.h"
+#include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
@@ -444,7 +448,9 @@ void WriteCustom25DReport()
 void WriteStdEntries()
 {
     if (!ZrHasArgument("entries")) return;
+    // Shown, not only selected: the page is built when shown, and it need not be the first one.
     SelectToolboxPkg(kTestPkgName);
+    ShowPkgToolbox(kTestPkgName);
     TestUpdateStep();
     View* view = GetCurToolboxView();
     std::string path = std::string(GetUserDataDir()) + "\\entries.txt";
@@ -716,6 +722,8 @@ bool HasRawArgument(const char* word)
 [[maybe_unused]] static const bool gTestPkgLinked = [] {
     if (HasRawArgument("level20")) SetTestUserLevel(20);
     AddLinkedPkgCreator(&InitTestPkg);
+    // After the linked packages, of which the product names itself the main package.
+    if (HasRawArgument("stdmain")) AddLinkedPkgCreator([] { PutMainPkgName(nullptr); });
     ZrSetStartupCallback(&Start);
     SetMainWindowLevelCheck(&WithColourEntries);
     return true;

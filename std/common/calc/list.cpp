@@ -27,6 +27,7 @@
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/binstr.h"
+#include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 
 ZR_SOURCE_NAME("std/common/calc/list");
@@ -36,6 +37,13 @@ namespace {
 typedef std::vector<std::pair<std::string, CalcRow>> CalcList;
 std::unique_ptr<CalcList> gList;
 std::unique_ptr<std::map<std::string, CalcRowEdit>> gEdits;
+std::vector<std::string> gMissing;
+bool gMissingTold = false;
+// The components named in the notice at most; the rest are counted.
+constexpr size_t kMissingNamed = 12;
+// Set by the purge before a save: the sorted keys of the whole drawing's rows, whose edits the
+// file keeps; used up by the next write.
+std::unique_ptr<std::vector<std::string>> gFileKeys;
 
 PkgObject* StdPkg() { return GetPkg("StdCommon"); }
 
@@ -54,7 +62,7 @@ void SetTotal(property* symbol, const char* pref, double value)
 {
     PutPrefREAL("StdCommon", pref, value);
     PutTotal(symbol, value);
-    SavePrefs();
+    SaveStdCommonPrefs();
 }
 
 void DiscountWarning()
@@ -66,7 +74,7 @@ void DiscountWarning()
 const CalcRowEdit* EditOf(const CalcRow* row)
 {
     if (!gEdits || !row) return nullptr;
-    auto it = gEdits->find(GetCalcRowKey(row));
+    auto it = row->key.empty() ? gEdits->find(GetCalcRowKey(row)) : gEdits->find(row->key);
     return it == gEdits->end() ? nullptr : &it->second;
 }
 
@@ -76,15 +84,7 @@ CalcRowEdit* EditAt(int32_t index)
     const CalcRow* row = GetCalcRow(index);
     if (!row) return nullptr;
     if (!gEdits) ResetCalcEdits();
-    return &(*gEdits)[GetCalcRowKey(row)];
-}
-
-bool IsStdPkg(const char* name)
-{
-    for (PkgClass* klass = name ? GetPkgClass(name) : nullptr; klass;
-         klass = static_cast<PkgClass*>(klass->parent))
-        if (klass->name && std::strcmp(klass->name, "StdCommon") == 0) return true;
-    return false;
+    return &(*gEdits)[row->key.empty() ? GetCalcRowKey(row) : row->key];
 }
 
 const char* ItemText(Item* item, property* symbol)
@@ -92,25 +92,39 @@ const char* ItemText(Item* item, property* symbol)
     return reinterpret_cast<const char*>(GetPropOrNil(item, symbol));
 }
 
-void AddRowsFromItems(ItemList* items)
+void AddItemRows(ItemList* items)
 {
     for (int b = 0; b <= items->items->mask; b++)
         for (auto* e = static_cast<StrHashEntry*>(items->items->buckets[b]); e; e = e->next) {
             auto* item = reinterpret_cast<Item*>(e->value);
             const char* pkg = ItemText(item, &cCurPkgSym::itemPkg);
-            if (!pkg || !IsStdPkg(pkg) || !HasProp(item, &cCurPkgSym::itemComponent) ||
+            if (!pkg || !IsStdSubPkg(pkg) || !HasProp(item, &cCurPkgSym::itemComponent) ||
                 !HasProp(item, &cCurPkgSym::itemNote) ||
                 !HasProp(item, &cCurPkgSym::itemQuantity) || !HasProp(item, &cCurPkgSym::itemUnit))
                 continue;
             const char* component = ItemText(item, &cCurPkgSym::itemComponent);
             const char* found = component ? FindTuplePkg(pkg, "StdComponents", component) : nullptr;
-            if (!found) continue;
+            if (!found) {
+                gMissing.push_back(component ? component : "");
+                continue;
+            }
             AddCalcRow(GetTupleSTRRaw(found, "StdComponents", component, "category"),
                        GetTupleSTRRaw(found, "StdComponents", component, "description"),
                        ItemText(item, &cCurPkgSym::itemNote),
                        GetRealProp(item, &cCurPkgSym::itemQuantity),
                        ItemText(item, &cCurPkgSym::itemUnit));
         }
+}
+
+// The item list's buckets are fixed when it is made: one a listed object, so that a drawing of
+// thousands of objects of their own sizes is not gathered in quadratic time.
+int32_t ViewObjectCount()
+{
+    View* view = GetCurView();
+    int32_t count = 0;
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next)
+        count++;
+    return count;
 }
 
 void CollectDrawingItems(ItemList* items)
@@ -133,13 +147,22 @@ std::string Translated(const std::string& key)
 
 }  // namespace
 
+int32_t IsStdSubPkg(const char* name)
+{
+    for (PkgClass* klass = name ? GetPkgClass(name) : nullptr; klass;
+         klass = static_cast<PkgClass*>(klass->parent))
+        if (klass->name && std::strcmp(klass->name, "StdCommon") == 0) return 1;
+    return 0;
+}
+
 // ---- The list ----
 
 void GatherCalcList(int32_t all)
 {
     DeleteCalcList();
     gList = std::make_unique<CalcList>();
-    ItemList* items = NewItemList(8);
+    gMissing.clear();
+    ItemList* items = NewItemList(std::max(8, ViewObjectCount()));
     Snapper* selected = GetSelectObj();
     ClassRecord* frameClass = selected ? GetClass("StdCommon", "PrintOutFrame") : nullptr;
     if (selected && frameClass && IsInstanceOf(frameClass, selected) && !all)
@@ -148,10 +171,36 @@ void GatherCalcList(int32_t all)
         CollectDrawingItems(items);
     else
         GetSelectedGroupParts(items);
-    AddRowsFromItems(items);
+    AddCalcRowsFromItems(items);
     DeleteItemList(items);
     std::stable_sort(gList->begin(), gList->end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void AddCalcRowsFromItems(ItemList* items)
+{
+    if (!gList) gList = std::make_unique<CalcList>();
+    AddItemRows(items);
+    std::sort(gMissing.begin(), gMissing.end());
+    gMissing.erase(std::unique(gMissing.begin(), gMissing.end()), gMissing.end());
+}
+
+const std::vector<std::string>& GetCalcMissingComponents() { return gMissing; }
+
+void BeginCalcPrintRun() { gMissingTold = false; }
+
+void TellCalcMissingComponents()
+{
+    if (gMissingTold || gMissing.empty()) return;
+    gMissingTold = true;
+    std::string names;
+    for (size_t i = 0; i < gMissing.size() && i < kMissingNamed; i++)
+        names += (i ? ", " : "") + gMissing[i];
+    if (gMissing.size() > kMissingNamed) names += ", ...";
+    const char* text = GetRs("StdCommon", "CalcMissingComponentsMsg");
+    const std::string message = std::string(text ? text : "") + "\n\n" + names;
+    ZrDoNoticeText("StdCommon", nullptr, message.c_str(), kNoticeIconWarning, 1, "Ok", "_nil",
+                   "_nil");
 }
 
 int32_t CountCalcRows() { return gList ? static_cast<int32_t>(gList->size()) : 0; }
@@ -168,6 +217,7 @@ const CalcRow* GetCalcRow(int32_t index)
 
 std::string GetCalcRowKey(const CalcRow* row)
 {
+    if (!row->key.empty()) return row->key;
     char key[500];
     mSafeSPrintf(key, "%s_%s", row->category.c_str(), row->description.c_str());
     return key;
@@ -185,7 +235,8 @@ void AddCalcRow(const char* category, const char* description, const char* note,
     row.note = note ? note : "";
     row.quantity = quantity;
     row.unit = unit ? unit : "";
-    std::string key = GetCalcRowKey(&row);
+    row.key = GetCalcRowKey(&row);
+    std::string key = row.key;
     gList->emplace_back(std::move(key), std::move(row));
 }
 
@@ -360,20 +411,33 @@ void DeleteCalcEdits() { gEdits.reset(); }
 
 void PurgeCalcEdits()
 {
+    std::unique_ptr<CalcList> shown = std::move(gList);
+    const std::vector<std::string> missing = gMissing;
     GatherCalcList(1);
-    if (!gEdits) return;
-    for (auto it = gEdits->begin(); it != gEdits->end();) {
-        const bool used = std::any_of(gList->begin(), gList->end(),
-                                      [&](const auto& row) { return row.first == it->first; });
-        it = used ? std::next(it) : gEdits->erase(it);
-    }
+    // The gathering sorted the keys: the file's edits are found by halving, not by a walk over
+    // every row for every edit.
+    auto keys = std::make_unique<std::vector<std::string>>();
+    keys->reserve(gList->size());
+    for (const auto& row : *gList)
+        if (keys->empty() || keys->back() != row.first) keys->push_back(row.first);
+    gFileKeys = std::move(keys);
+    gList = std::move(shown);
+    gMissing = missing;
 }
 
 int32_t BinSaveCalcEdits()
 {
-    BinPutInt(CountCalcEdits());
+    const std::unique_ptr<std::vector<std::string>> keys = std::move(gFileKeys);
+    auto kept = [&keys](const std::string& key) {
+        return !keys || std::binary_search(keys->begin(), keys->end(), key);
+    };
+    int32_t count = 0;
+    if (gEdits)
+        for (const auto& entry : *gEdits) count += kept(entry.first) ? 1 : 0;
+    BinPutInt(count);
     if (gEdits)
         for (const auto& [key, edit] : *gEdits) {
+            if (!kept(key)) continue;
             BinPutStr(key.c_str());
             BinPutReal(edit.price);
             BinPutReal(edit.discount);

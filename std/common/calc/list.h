@@ -2,12 +2,13 @@
 // themselves as standard items) turned into rows of the component table "StdComponents", what the
 // user typed for each row (price, discount, supplier, category, description, reference) kept
 // under the row's key, and four totals of the quotation (discount percent, installation,
-// delivery, VAT percent). The edits and totals travel in the drawing. The calculation sheet that
-// shows and edits them comes later.
+// delivery, VAT percent). The edits and totals travel in the drawing; the calculation sheet
+// (popup/calc) shows and edits them.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct CalcRow {
     std::string category, description;  // raw keys of the component's tuple; may be absent
@@ -15,6 +16,7 @@ struct CalcRow {
     std::string note;
     double quantity = 0;
     std::string unit;
+    std::string key;  // filled when the row joins the list
 };
 
 struct CalcRowEdit {
@@ -23,11 +25,18 @@ struct CalcRowEdit {
     std::string supplier, category, description, reference;
 };
 
+// 1 for "StdCommon" and the packages below it, whose standard items the list prices.
+int32_t IsStdSubPkg(const char* name);
+
 // ---- The list ----
 
 // Rebuilds the list: the objects in the selected print-area frame (all 0), the whole drawing
 // (nothing selected, or all 1) or the selected object's group; sorted by key.
 void GatherCalcList(int32_t all);
+// A row for each standard item of the list whose component has a row in "StdComponents"; the
+// others are noted as missing.
+struct ItemList;
+void AddCalcRowsFromItems(ItemList* items);
 int32_t CountCalcRows();
 // Null outside the list.
 const CalcRow* GetCalcRow(int32_t index);
@@ -36,6 +45,13 @@ std::string GetCalcRowKey(const CalcRow* row);
 void AddCalcRow(const char* category, const char* description, const char* note,
                 double quantity, const char* unit);
 void DeleteCalcList();
+// The components of the last gathering's standard items that have no row in "StdComponents"
+// (sorted, each once): they are not priced.
+const std::vector<std::string>& GetCalcMissingComponents();
+// A print run names them to the user once, so that no total is silently low: the run starts
+// with BeginCalcPrintRun, each printout tells after its gathering.
+void BeginCalcPrintRun();
+void TellCalcMissingComponents();
 
 // ---- Row values (through the edit of the row's key) ----
 
@@ -89,9 +105,12 @@ double GetCalcFinalPrice();
 void ResetCalcEdits();
 void ClearCalcEdits();
 void DeleteCalcEdits();
-// Rebuilds the whole drawing's list and drops the edits no row has.
+// Before a save: the keys of the whole drawing's rows, whose edits the file keeps. The edits of
+// rows no longer in the drawing stay in memory (an undone deletion brings its prices back) but
+// are left out of the file; the list shown keeps its rows.
 void PurgeCalcEdits();
-// The record after the section's end marker: the edits, then the totals.
+// The record after the section's end marker: the edits (after a purge, those the file keeps),
+// then the totals.
 int32_t BinSaveCalcEdits();
 // Reads the record of a file of that version; 0 when a value is missing or of another kind.
 int32_t BinLoadCalcEdits(int32_t version);

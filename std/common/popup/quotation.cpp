@@ -6,11 +6,13 @@
 #include "kernel/common/pref.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/binstr.h"
+#include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 
 namespace {
 
-// A joined preference text holds at most this many characters; longer ones are cut.
+// A joined preference text holds at most this many characters: it ends at the last whole line
+// that fits (a single longer line is cut). The drawing keeps the whole text.
 constexpr size_t kMaxJoined = 4095;
 
 std::string Rs(const char* key)
@@ -40,24 +42,6 @@ const PrefField kPrefFields[] = {
     {"QuotTitle", &QuotationInfo::title, nullptr},
 };
 
-QuotationInfo* PkgInfo()
-{
-    PkgObject* pkg = GetPkg("StdCommon");
-    return pkg ? reinterpret_cast<QuotationInfo*>(
-                     GetPropOrNil(pkg, &StdCommonProp::StdQuotationInfo))
-               : nullptr;
-}
-
-void PutPkgInfo(QuotationInfo* info)
-{
-    PkgObject* pkg = GetPkg("StdCommon");
-    if (!pkg) return;
-    if (info)
-        PutStructProp(pkg, &StdCommonProp::StdQuotationInfo, reinterpret_cast<intptr_t>(info));
-    else
-        RemovePropIfAny(pkg, &StdCommonProp::StdQuotationInfo);
-}
-
 void CopyMethod(PropertyHolder*, intptr_t* cell)
 {
     *cell = reinterpret_cast<intptr_t>(
@@ -82,6 +66,53 @@ void LoadMethod(PropertyHolder*, intptr_t* cell)
 }
 
 }  // namespace
+
+const QuotationInfo* GetQuotationInfo()
+{
+    PkgObject* pkg = GetPkg("StdCommon");
+    return pkg ? reinterpret_cast<const QuotationInfo*>(
+                     GetPropOrNil(pkg, &StdCommonProp::StdQuotationInfo))
+               : nullptr;
+}
+
+void PutQuotationInfo(const QuotationInfo* info)
+{
+    PkgObject* pkg = GetPkg("StdCommon");
+    if (!pkg) return;
+    if (info)
+        PutStructProp(pkg, &StdCommonProp::StdQuotationInfo, reinterpret_cast<intptr_t>(info));
+    else
+        RemovePropIfAny(pkg, &StdCommonProp::StdQuotationInfo);
+}
+
+std::string JoinQuotationLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        if (text.size() + line.size() + 1 > kMaxJoined) {
+            if (text.empty()) text = line.substr(0, kMaxJoined - 1) + "\n";
+            break;
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::vector<std::string> SplitQuotationLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t end = text.find('\n', from);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(from));
+            break;
+        }
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return lines;
+}
 
 QuotationInfo* NewQuotationInfo()
 {
@@ -161,36 +192,30 @@ QuotationInfo* NewQuotationInfoFromPrefs()
         if (field.text)
             info->*field.text = text;
         else
-            (info->*field.lines).assign(1, text);
+            info->*field.lines = SplitQuotationLines(text);
     }
     return info;
 }
 
 int32_t SaveQuotationPrefs()
 {
-    QuotationInfo* own = PkgInfo() ? nullptr : NewQuotationInfo();
-    const QuotationInfo* info = own ? own : PkgInfo();
+    QuotationInfo* own = GetQuotationInfo() ? nullptr : NewQuotationInfo();
+    const QuotationInfo* info = own ? own : GetQuotationInfo();
     for (const PrefField& field : kPrefFields) {
-        std::string text;
-        if (field.text) {
-            text = info->*field.text;
-        } else {
-            for (const std::string& line : info->*field.lines) text += line + "\n";
-            if (text.size() > kMaxJoined) text.resize(kMaxJoined);
-        }
+        const std::string text = field.text ? info->*field.text : JoinQuotationLines(info->*field.lines);
         PutPrefSTR("StdCommon", field.name, text.c_str());
     }
     DeleteQuotationInfo(own);
-    return SavePrefs();
+    return SaveStdCommonPrefs();
 }
 
-void SaveQuotationInfoSection() { BinSaveQuotationInfo(PkgInfo()); }
+void SaveQuotationInfoSection() { BinSaveQuotationInfo(GetQuotationInfo()); }
 
 int32_t LoadQuotationInfoSection()
 {
     QuotationInfo* info = nullptr;
     if (!BinLoadQuotationInfo(&info)) return 0;
-    PutPkgInfo(info);
+    PutQuotationInfo(info);
     DeleteQuotationInfo(info);
     return 1;
 }
@@ -198,7 +223,7 @@ int32_t LoadQuotationInfoSection()
 void ResetQuotationInfo()
 {
     QuotationInfo* info = NewQuotationInfoFromPrefs();
-    PutPkgInfo(info);
+    PutQuotationInfo(info);
     DeleteQuotationInfo(info);
 }
 

@@ -34,16 +34,7 @@ enum : int32_t {
     kFinalPrice
 };
 
-// A string operand: "(" escaped text ")".
-std::string Str(const std::string& text)
-{
-    char* escaped = PssEscapeString(text.c_str());
-    std::string out = "(";
-    out += escaped ? escaped : "";
-    out += ")";
-    std::free(escaped);
-    return out;
-}
+std::string Str(const std::string& text) { return PssStringOperand(text); }
 
 std::string Label(const char* key) { return Str(GetRs("StdCommon", key)); }
 
@@ -75,6 +66,16 @@ std::string Pairs(const std::string* operands, const int32_t* columns, int count
 }
 
 }  // namespace
+
+std::string PssStringOperand(const std::string& text)
+{
+    char* escaped = PssEscapeString(text.c_str());
+    std::string out = "(";
+    out += escaped ? escaped : "";
+    out += ")";
+    std::free(escaped);
+    return out;
+}
 
 std::string MakeListHeaderLine(const MaterialListSettings* settings)
 {

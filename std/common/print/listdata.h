@@ -12,6 +12,10 @@
 
 struct MaterialListSettings;
 
+// A string operand of a data file: the text between parentheses, every backslash and parenthesis
+// escaped, so that no text can end the string early or add code of its own.
+std::string PssStringOperand(const std::string& text);
+
 // The header line of the column labels and flags (a null record shows no column).
 std::string MakeListHeaderLine(const MaterialListSettings* settings);
 // A line per row of the current calculation list, then a line per shelf-meter total.

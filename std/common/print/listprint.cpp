@@ -95,6 +95,7 @@ int32_t PrintMaterialList(PkgObject* pkg, PixWindowRec* px, int32_t pageCount)
     PssCompile(ExpandPathVars(path, "$ZR_HOME/std/res/common/pss/list.pss"));
     ClearShelfMeters();
     GatherCalcList(0);
+    TellCalcMissingComponents();
     const std::string data = WriteListDataFile(MakeListData(settings));
     if (data.empty())
         ZrDoErrorUnlessIgnoredF("ERROR", kZrSourceName, __LINE__, "can't open list file %s",

@@ -15,6 +15,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
+#include "std/common/calc/list.h"
 #include "std/common/frame/frame.h"
 #include "std/common/print/drawpage.h"
 #include "std/common/print/listprint.h"
@@ -217,6 +218,7 @@ int32_t PdfPrintOut(PkgObject* pkg, const char* path)
 {
     if (!pkg) pkg = GetPkg("StdCommon");
     PkgObject* std = GetPkg("StdCommon");
+    BeginCalcPrintRun();
     PrintRunSettings s;
     s.drawing = Int(pkg, &cCurPkgSym::drawing);
     s.materialList = Int(pkg, &cCurPkgSym::materialList);

@@ -14,6 +14,7 @@
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/ui/preview/preview.h"
+#include "std/common/calc/list.h"
 #include "std/common/frame/frame.h"
 #include "std/common/print/drawpage.h"
 #include "std/common/print/listprint.h"
@@ -164,6 +165,7 @@ int32_t RunPrintOut(PkgObject* pkg)
     if (!pkg) pkg = PrintPkg();
     PkgObject* std = GetPkg("StdCommon");
     PutPrintSettingsPrefs();
+    BeginCalcPrintRun();
     PrintRunSettings s;
     s.drawing = Int(pkg, &cCurPkgSym::drawing);
     s.materialList = Int(pkg, &cCurPkgSym::materialList);

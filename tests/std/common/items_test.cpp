@@ -165,7 +165,7 @@ TEST_F(StdItems, AKeyLongerThan299CharactersIsCutAndReported)
     EXPECT_EQ(std::string(key), whole.substr(0, 299));
     EXPECT_TRUE(ReportedAt(0, "mSafeSPrintf: buffer overwrite, size 300 written '" +
                                   whole.substr(0, 299) + "'",
-                           "std/common/parts", 24));
+                           "std/common/parts", 23));
     Reports().clear();
     AddItem(list, item);
     EXPECT_EQ(Text(item, &cCurPkgSym::itemKey), whole.substr(0, 299));
@@ -213,16 +213,22 @@ protected:
     ItemList* list = nullptr;
 };
 
+// A component without a row in the table is kept as a line of its own, for the calculation list
+// to name: a price missing unseen would make every total too low.
 TEST_F(StdComponentItems, ObjectsOfOneComponentBecomeOneLine)
 {
     AddStdComponentItem(list, "Mirror", nullptr);
     AddStdComponentItem(list, "Mirror", nullptr);
     AddStdComponentItem(list, "NoSuchComponent", nullptr);
-    ASSERT_EQ(list->items->count, 1) << (Reports().empty() ? "" : Reports()[0]);
+    ASSERT_EQ(list->items->count, 2) << (Reports().empty() ? "" : Reports()[0]);
     auto* mirror = reinterpret_cast<Item*>(GetStrHash(list->items, "StdCommon_Mirror__"));
     ASSERT_NE(mirror, nullptr);
     EXPECT_DOUBLE_EQ(Real(mirror, &cCurPkgSym::itemQuantity), 2);
     EXPECT_DOUBLE_EQ(Real(mirror, &cCurPkgSym::itemReportQuantity), 2);
+    auto* missing =
+        reinterpret_cast<Item*>(GetStrHash(list->items, "StdCommon_NoSuchComponent__"));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_DOUBLE_EQ(Real(missing, &cCurPkgSym::itemQuantity), 1);
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 

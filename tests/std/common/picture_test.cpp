@@ -249,7 +249,9 @@ TEST_F(PictureObjects, PictureSurfaceLines)
     EXPECT_EQ(text, std::string(GetRs("StdCommon", "Color")) + ":\nR = 255\nG = 128\nB = 0");
 }
 
-TEST_F(PictureObjects, ArticleLinesOnlyWithTheirComponentRows)
+// An object whose component has no row in the table keeps its line: the calculation list names
+// it, so that no total is silently low.
+TEST_F(PictureObjects, ArticleLinesAlsoWithoutTheirComponentRows)
 {
     Snapper* picture = MakeSized("NewPicture", 0.99, 0.05);
     Snapper* mirror = MakeSized("Mirror", 0.6, 0.05);
@@ -257,15 +259,17 @@ TEST_F(PictureObjects, ArticleLinesOnlyWithTheirComponentRows)
     Snapper* fireex2 = Make(Class("Fireex"));
     ASSERT_TRUE(picture && mirror && fireex && fireex2);
     Components({});
-    EXPECT_TRUE(Parts({picture, mirror, fireex}).empty());
+    EXPECT_EQ(Parts({picture, mirror, fireex}).size(), 3u);
     Components({"Picture", "Fireex"});
     auto lines = Parts({picture, mirror, fireex, fireex2});
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     for (const auto& [key, quantity] : lines) {
         if (key.rfind("StdCommon_Fireex_", 0) == 0)
             EXPECT_DOUBLE_EQ(quantity, 2) << key;
         else
-            EXPECT_EQ(key.rfind("StdCommon_Picture_", 0), 0u) << key;
+            EXPECT_TRUE(key.rfind("StdCommon_Picture_", 0) == 0 ||
+                        key.rfind("StdCommon_Mirror_", 0) == 0)
+                << key;
     }
     Components({"Mirror"});
     lines = Parts({mirror});

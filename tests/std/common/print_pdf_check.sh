@@ -29,7 +29,8 @@ check_texts "$pdf" "1:50" "Total price"
 pdf=$folder/print-out-quotation.pdf
 check_pages "$pdf" "$a4"
 check_outline "$pdf" "Quotation details"
-check_texts "$pdf" "Quotation by the stand-in"
+check_texts "$pdf" "Quotation storage wall" "Q-2026-0457" "Anna Lindqvist" \
+  "Town (North) \\ 3" "4 to 6 weeks" "Total price" "196.35"
 pdf=$folder/print-out-long.pdf
 check_pages "$pdf" "$a4" "$a4" "$a4"
 check_outline "$pdf" "Material list"

@@ -35,7 +35,9 @@
 #include "std/common/calc/list.h"
 #include "std/common/classkit.h"
 #include "std/common/frame/frame.h"
+#include "std/common/popup/quotation.h"
 #include "std/common/print/pdfout.h"
+#include "std/common/print/quotation.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/mtrlist.h"
@@ -325,26 +327,28 @@ TEST_F(PdfPrintOutTest, TheEmfExportMeasuresByThePackagesRule)
     EXPECT_EQ(GetEmfExportHooks().GetObjSetBoundBox, &GetObjSetBoundBox);
 }
 
-// A stand-in for the quotation's printout: one line of text on a page of its own, or on the
-// PDF's page begun for it.
-std::string gQuotationTemplate;
-void PrintQuotationLine(PkgObject*, PixWindowRec* px)
-{
-    const bool ownPage = !PdfIsOpen();
-    if (ownPage) ZrPssBeginPage(px);
-    PssCompile(gQuotationTemplate.c_str());
-    if (ownPage) ZrPssEndPage(px);
-}
-
-// The quotation details alone: their page on the list printer's paper under their own bookmark,
-// drawn by the printout the quotation registers (print_pdf_check.sh, quotation).
+// The quotation details alone, printed by the quotation's own printout: their page on the list
+// printer's paper under their own bookmark, the customer's address with its parentheses and
+// backslash as typed and the final price of the totals (print_pdf_check.sh, quotation).
 TEST_F(PdfPrintOutTest, TheQuotationDetailsOnTheListPrintersPaper)
 {
     if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
-    gQuotationTemplate = (dir() / "quotation.pss").string();
-    std::ofstream(gQuotationTemplate)
-        << "(Arial) findfont 12 scalefont setfont 72 72 (Quotation by the stand-in) ashow\n";
-    SetQuotationPrintout(&PrintQuotationLine);
+    const QuotationPrintoutFn registered = GetQuotationPrintout();
+    SetQuotationPrintout([](PkgObject* settings, PixWindowRec* px) {
+        PrintQuotationInfo(settings, px);
+    });
+    QuotationInfo q;
+    q.customerAddressLabel = "Address";
+    q.customerAddress = {"Anna Lindqvist", "Main street 1", "Town (North) \\ 3"};
+    q.deliveryTime = "4 to 6 weeks";
+    q.title = "Quotation storage wall";
+    q.number = "Q-2026-0457";
+    PutQuotationInfo(&q);
+    // No rows: the final price is installation and delivery with VAT, 196.35.
+    PutTotalInstallation(120);
+    PutTotalDelivery(45);
+    PutTotalVAT(19);
+    PutProp(pkg_, &StdCommonProp::totalPrice, 1);
     PutProp(pkg_, &cCurPkgSym::drawing, 0);
     PutProp(pkg_, &cCurPkgSym::materialList, 0);
     PutProp(pkg_, &StdCommonProp::quotationInfo, 1);
@@ -352,7 +356,9 @@ TEST_F(PdfPrintOutTest, TheQuotationDetailsOnTheListPrintersPaper)
     fs::create_directories(out.parent_path());
     fs::remove(out);
     EXPECT_EQ(PdfPrintOut(pkg_, out.string().c_str()), 1);
-    SetQuotationPrintout(nullptr);
+    SetQuotationPrintout(registered);
+    PutQuotationInfo(nullptr);
+    PutProp(pkg_, &StdCommonProp::totalPrice, 0);
     EXPECT_TRUE(fs::exists(out));
 }
 

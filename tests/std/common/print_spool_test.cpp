@@ -29,7 +29,9 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
+#include "std/common/popup/quotation.h"
 #include "std/common/print/pdfout.h"
+#include "std/common/print/quotation.h"
 #include "std/common/print/printrun.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
@@ -156,19 +158,8 @@ TEST_F(PrintRunOnTheQueue, DrawingThenTheListEachOnItsPrinter)
     manifest << list.substr(0, 31) << " 1 Put together by: Dee|Quantity|Total price|Final price\n";
 }
 
-// A stand-in for the quotation's printout: one line of text on a page of its own, or on the
-// PDF's page begun for it.
-std::string gQuotationTemplate;
-void PrintQuotationLine(PkgObject*, PixWindowRec* px)
-{
-    const bool ownPage = !PdfIsOpen();
-    if (ownPage) ZrPssBeginPage(px);
-    PssCompile(gQuotationTemplate.c_str());
-    if (ownPage) ZrPssEndPage(px);
-}
-
-// The quotation details through the printout the quotation registers: their own document on the
-// list printer's paper, in the list's copies.
+// The quotation details through the quotation's own printout: their own document on the list
+// printer's paper, in the list's copies.
 TEST_F(PrintRunOnTheQueue, TheQuotationDetailsOnTheListPrinter)
 {
     ZRPRINTER* a4 = PdfPrinter(DMPAPER_A4);
@@ -176,16 +167,21 @@ TEST_F(PrintRunOnTheQueue, TheQuotationDetailsOnTheListPrinter)
     ZrSavePrefPrinter("StdCommon", "WindowsListPr", a4);
     const int32_t driverCopies = ZrSetPrinterCopies(a4, 2);
     ZrDeletePrinter(a4);
-    gQuotationTemplate = (dir() / "quotation.pss").string();
-    std::ofstream(gQuotationTemplate)
-        << "(Arial) findfont 12 scalefont setfont 72 72 (Quotation by the stand-in) ashow\n";
-    SetQuotationPrintout(&PrintQuotationLine);
+    const QuotationPrintoutFn registered = GetQuotationPrintout();
+    SetQuotationPrintout([](PkgObject* settings, PixWindowRec* px) {
+        PrintQuotationInfo(settings, px);
+    });
+    QuotationInfo q;
+    q.title = "Quotation storage wall";
+    q.customerAddress = {"Anna Lindqvist", "Town (North)"};
+    PutQuotationInfo(&q);
     PutProp(pkg_, &cCurPkgSym::drawing, 0);
     PutProp(pkg_, &cCurPkgSym::materialList, 0);
     PutProp(pkg_, &StdCommonProp::quotationInfo, 1);
     PutProp(pkg_, &StdCommonProp::listCopies, 2);
     const int32_t run = RunPrintOut(pkg_);
-    SetQuotationPrintout(nullptr);
+    SetQuotationPrintout(registered);
+    PutQuotationInfo(nullptr);
     ASSERT_EQ(run, 1);
     EmfSpoolDoc* doc = GetEmfSpoolDoc();
     ASSERT_EQ(EmfDocJobCount(doc), 1);
@@ -249,7 +245,9 @@ TEST_F(PrintRunOnTheQueue, AFramesPageKeepsItsTitleBlock)
     ZRPRINTER* a4 = PdfPrinter(DMPAPER_A4);
     if (!a4) GTEST_SKIP() << "no printer PDF on this machine";
     ZrSavePrefPrinter("StdCommon", "WindowsListPr", a4);
+    // The frame's page alone: neither the list nor the quotation.
     PutProp(pkg_, &cCurPkgSym::materialList, 0);
+    PutProp(pkg_, &StdCommonProp::quotationInfo, 0);
     PutStrProp(pkg_, &StdCommonProp::printArea, "All");
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
     HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,

@@ -148,10 +148,13 @@ void PrintQuotationNowhere(PkgObject*, PixWindowRec*) { }
 
 // The quotation information is offered only while its printout is registered: before, its box
 // is greyed and shows off, and the setting a drawing carries is kept; after, the box governs the
-// total price and the action buttons. The list layout, quotation editor and calculation sheet
-// buttons stay greyed while their dialogs do not exist.
+// total price, the quotation editor's button and the action buttons. The list layout's button
+// follows the list; the calculation sheet's is always there.
 TEST_F(PrintOutDialog, QuotationPartFollowsItsPrintout)
 {
+    InitPkg("StdCommon");
+    const QuotationPrintoutFn registered = GetQuotationPrintout();
+    ASSERT_NE(registered, nullptr);
     PutProp(pkg_, &StdCommonProp::quotationInfo, 1);
     PutProp(pkg_, &cCurPkgSym::drawing, 0);
     PutProp(pkg_, &cCurPkgSym::materialList, 0);
@@ -168,20 +171,24 @@ TEST_F(PrintOutDialog, QuotationPartFollowsItsPrintout)
         EXPECT_EQ(Enabled("ListPrinterSetup"), c.offered);
         for (const char* button : {"PrintOutButton", "PDFButton", "PreviewButton"})
             EXPECT_EQ(Enabled(button), c.offered) << button;
-        for (const char* button : {"EditButton", "QuotationButton", "CalcButton"})
-            EXPECT_FALSE(Enabled(button)) << button;
+        EXPECT_FALSE(Enabled("EditButton"));
+        EXPECT_EQ(Enabled("QuotationButton"), c.offered);
+        EXPECT_TRUE(Enabled("CalcButton"));
         ReadPrintOutDialog(pkg_);
         EXPECT_EQ(GetPropOrNil(pkg_, &StdCommonProp::quotationInfo), 1);
         if (c.offered) {
             Click("QuotationCheckBox");
             EXPECT_FALSE(Enabled("TotalPriceCheckBox"));
+            EXPECT_FALSE(Enabled("QuotationButton"));
             EXPECT_FALSE(Enabled("PDFButton"));
+            Click("ListCheckBox");
+            EXPECT_TRUE(Enabled("EditButton"));
             ReadPrintOutDialog(pkg_);
             EXPECT_EQ(GetPropOrNil(pkg_, &StdCommonProp::quotationInfo), 0);
         }
         ZrPopupHide(W("Window"));
     }
-    SetQuotationPrintout(nullptr);
+    SetQuotationPrintout(registered);
 }
 
 TEST_F(PrintOutDialog, ScaleListAndTheNumbersReadBack)

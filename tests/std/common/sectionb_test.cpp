@@ -215,7 +215,20 @@ void WriteSectionBAs(int32_t v, int32_t start = kStdSectionStartMagic,
             BinPutStr("c:/logo.bmp");
         }
     }
-    if (v >= 432) SaveQuotationInfoSection();
+    if (v >= 432) {
+        // Labelled with the texts' keys, as a record made before the package's texts are loaded:
+        // the stream does not hang on which tests loaded them before.
+        QuotationInfo quotation;
+        quotation.customerInfoLabel = "CustomerInfoLabel";
+        quotation.customerAddressLabel = "CustomerAddressLabel";
+        quotation.deliveryAddressLabel = "CustomerDerliveryAddressLabel";
+        quotation.introLabel = "IntroMessLabel";
+        quotation.messageLabel = "MessageLabel";
+        quotation.finishLabel = "FinishingTextLabel";
+        quotation.title = "PSSTitleQuotation";
+        PutQuotationInfo(&quotation);
+        SaveQuotationInfoSection();
+    }
     BinPutInt(end);
     if (v >= 404) {  // the calculation list's edits and totals
         BinPutInt(0);
@@ -306,6 +319,33 @@ TEST_F(SectionB, TheWriterWritesTheStoredSectionOfWhatItRead)
     ASSERT_EQ(BinClose(), 0);
     EXPECT_EQ(Bytes(), Slurp(GoldenFile(v, "-writer")));
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// A drawing older than the quotation record starts from a new drawing's record, never with the
+// customer of the drawing open before it; one older than the edits block has no edits.
+TEST_F(SectionB, OlderFilesStartFromANewDrawingsQuotationAndNoEdits)
+{
+    for (int32_t v : {403, 404, 430, 432}) {
+        SCOPED_TRACE(v);
+        QuotationInfo previous;
+        previous.customerAddress = {"Previous customer", "Old Town"};
+        previous.title = "Their quotation";
+        PutQuotationInfo(&previous);
+        DeleteCalcList();
+        AddCalcRow("Interior", "Framed picture", "", 1, "");
+        SetCalcRowPrice(0, 89);
+        ASSERT_TRUE(OpenAs(v, GoldenFile(v)));
+        EXPECT_EQ(ReadStdCommonSectionB(), 1);
+        BinClose();
+        const QuotationInfo* q = GetQuotationInfo();
+        ASSERT_NE(q, nullptr);
+        EXPECT_TRUE(q->customerAddress.empty());
+        // From 432 on the file's own record (its title the text's key), before it a new one.
+        EXPECT_EQ(q->title,
+                  v >= 432 ? "PSSTitleQuotation" : GetRs("StdCommon", "PSSTitleQuotation"));
+        EXPECT_EQ(CountCalcEdits(), 0);
+    }
+    DeleteCalcList();
 }
 
 TEST_F(SectionB, AWrongStartOrEndWordFailsTheSection)

@@ -15,14 +15,21 @@
                                      reads each PATH (sectionb-VERSION*.bin) as section B alone,
                                      laid out as the writer of that file version laid it out, and
                                      fails unless it reads whole up to a last word 0x5EA1ED
+    stddrawing.py check-calc PATH EXPECTED
+                                     reads the section B of the drawing at PATH and fails
+                                     unless its calculation edits, totals and quotation texts
+                                     are those of the JSON file EXPECTED; prints the final
+                                     price computed from them
     stddrawing.py self-test          decodes the block compressor's examples
 
 Every value uses the drawing file's stream encoding: integers 4 bytes and doubles 8 bytes, most
 significant byte first; a bool or byte 1 byte; a string byte 3, its characters, byte 0.
 """
+import json
 import os
 import struct
 import sys
+from decimal import ROUND_HALF_UP, Decimal
 
 PLAIN_MAGIC = (0xABCD1236, 0xABDC1326)
 COMPRESSED_MAGIC = (0xABCD6321, 0xABDC6231)
@@ -509,6 +516,49 @@ def section_b_of(data):
     raise ValueError("no StdCommon entry in section B's directory %s" % entries)
 
 
+# The quotation record's fields in their order: texts (s) and line lists (q).
+QUOTATION_FIELDS = ("customerInfoLabel", "customerAddressLabel", "deliveryAddressLabel",
+                    "customerInfo", "customerAddress", "deliveryAddress", "deliveryTerms",
+                    "deliveryTime", "paymentTerms", "validityTerms", "introText", "messageText",
+                    "finishText", "introLabel", "messageLabel", "finishLabel", "title", "number")
+
+
+def check_calc(path, expected):
+    """The problems of the drawing's calculation record against the expected values, and the
+    final price those values give (sum of the rows less their discounts, less the total
+    discount, plus installation and delivery, plus VAT), to two decimals."""
+    with open(path, "rb") as f:
+        _, b = section_b_of(f.read())
+    with open(expected, encoding="utf-8") as f:
+        want = json.load(f)
+    problems = []
+    edits = {row[0]: row for row in b["calcEdits"]}
+    if len(edits) != len(want["edits"]):
+        problems.append("%d edits, expected %d" % (len(edits), len(want["edits"])))
+    total = Decimal(0)
+    for (key, price, discount, supplier, reference), quantity in zip(want["edits"],
+                                                                   want["quantities"]):
+        row = edits.get(key)
+        if not row:
+            problems.append("no edit of %s" % key)
+            continue
+        if (row[1], row[2], row[3], row[6]) != (price, discount, supplier, reference):
+            problems.append("edit %s is %s" % (key, row))
+        amount = Decimal(str(price)) * quantity
+        total += amount - amount * Decimal(str(discount)) / 100
+    if b["calcTotals"] != want["totals"]:
+        problems.append("totals %s, expected %s" % (b["calcTotals"], want["totals"]))
+    discount, installation, delivery, vat = (Decimal(str(v)) for v in want["totals"])
+    excl = total - total * discount / 100 + (delivery + installation)
+    final = (excl + excl * vat / 100).quantize(Decimal("0.01"), rounding=ROUND_HALF_UP)
+    quotation = dict(zip(QUOTATION_FIELDS, b.get("quotation") or []))
+    for field, key in (("customerAddress", "address"), ("number", "number"), ("title", "title")):
+        if quotation.get(field) != want[key]:
+            problems.append("quotation %s %r, expected %r" % (field, quotation.get(field),
+                                                            want[key]))
+    return problems, final
+
+
 def main(argv):
     if len(argv) >= 2 and argv[0] == "write-old":
         with open(argv[1], "wb") as f:
@@ -543,6 +593,17 @@ def main(argv):
             if version >= 428 and not 1 <= b["print"]["drwCopies"] <= 50:
                 print("%s: copies of the drawing out of 1 to 50" % path)
                 return 1
+        return 0
+    if len(argv) == 3 and argv[0] == "check-calc":
+        try:
+            problems, final = check_calc(argv[1], argv[2])
+        except ValueError as e:
+            problems, final = [str(e)], None
+        for problem in problems:
+            print("%s: %s" % (argv[1], problem), file=sys.stderr)
+        if problems:
+            return 1
+        print(final)
         return 0
     if len(argv) >= 2 and argv[0] == "read-b-stream":
         for path in argv[1:]:

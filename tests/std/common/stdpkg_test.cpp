@@ -345,11 +345,12 @@ TEST_F(StdPackage, TheHelpDeskEntryFollowsTheDeveloperAidsSetting)
 }
 
 // The Company menu's entries belong to the standard package as the main package of its own page;
-// their dialogs are not built, so they are greyed; the resource editor only in developer mode.
+// the quotation details and the calculation sheet open their dialogs; the resource editor only
+// in developer mode, greyed as long as it is not built.
 TEST_F(StdPackage, TheCompanyMenuOnlyWhereTheMainPackageShowsTheMainPage)
 {
     using Names = std::vector<std::string>;
-    const Names entries = {"QuotationInfoMenuItem (grey)", "CalcSheetLabel (grey)", "_separator"};
+    const Names entries = {"QuotationInfoMenuItem", "CalcSheetLabel", "_separator"};
     Names developer = entries;
     developer.push_back("ResEditLabel (grey)");
     FirstPage("StdCommon");

@@ -412,8 +412,8 @@ TEST_F(StairsFamily, StandingLevelsOfLandingsAndBanisters)
     EXPECT_NEAR(ObjSlot<double (*)(Snapper*, PointValue)>(f, kStdStandOn3Dz)(f, {0.6, 0}), -2.88, 1e-12);
 }
 
-// One priced line per kind and size, equal ones added up, and none for a kind the standard
-// package's components do not list.
+// One line per kind and size, equal ones added up; a kind the standard package's components do
+// not list keeps its line too, for the calculation list to name.
 TEST_F(StairsFamily, ArticleLinesAddUpEqualObjects)
 {
     InitBasicItemClass();
@@ -426,11 +426,11 @@ TEST_F(StairsFamily, ArticleLinesAddUpEqualObjects)
     Snapper* b2 = Put(banister_, 25, 0);
     Snapper* ramp = Put(ramp_, 30, 0);
     PutStdComponents({});
-    EXPECT_TRUE(ArticleLines({f1, landing, b1, ramp}).empty());
+    EXPECT_EQ(ArticleLines({f1, landing, b1, ramp}).size(), 4u);
     PutStdComponents({"NewStairs", "Landing", "Banister"});
     auto lines = ArticleLines({f1, f2, f3, landing, b1, b2, ramp});
-    ASSERT_EQ(lines.size(), 4u);
-    int flights = 0;
+    ASSERT_EQ(lines.size(), 5u);
+    int flights = 0, unlisted = 0;
     for (const auto& [key, quantity] : lines) {
         if (key.rfind("StdCommon_NewStairs_", 0) == 0) {
             flights++;
@@ -438,12 +438,16 @@ TEST_F(StairsFamily, ArticleLinesAddUpEqualObjects)
             EXPECT_DOUBLE_EQ(quantity, key.find("x3") != std::string::npos ? 1 : 2) << key;
         } else if (key.rfind("StdCommon_Banister_", 0) == 0) {
             EXPECT_DOUBLE_EQ(quantity, 2) << key;
+        } else if (key.rfind("StdCommon_Landing_", 0) == 0) {
+            EXPECT_DOUBLE_EQ(quantity, 1) << key;
         } else {
-            EXPECT_EQ(key.rfind("StdCommon_Landing_", 0), 0u) << key;
+            // The ramp's, whose component has no row.
+            unlisted++;
             EXPECT_DOUBLE_EQ(quantity, 1) << key;
         }
     }
     EXPECT_EQ(flights, 2);
+    EXPECT_EQ(unlisted, 1);
     // The tables and the item class are made again by the next test that needs them.
     DeleteItemClasses();
     FreeAllDbs();

@@ -198,7 +198,8 @@ TEST_F(StairsObjects, StatusTextsAndMeasurePanels)
     }
 }
 
-// With rows for both kinds one line per size, equal stairs added up; none without a row.
+// With rows for both kinds one line per size, equal stairs added up; without a row the lines
+// are kept too, for the calculation list to name.
 TEST_F(StairsObjects, ArticleLinesOfStraightAndWindingStairs)
 {
     InitBasicItemClass();
@@ -210,7 +211,7 @@ TEST_F(StairsObjects, ArticleLinesOfStraightAndWindingStairs)
     Snapper* r2 = Put("RoundStair", 20, 0);
     PutRealProp(r2, &zcs::height, 3.5);
     PutStdComponents({});
-    EXPECT_TRUE(ArticleLines({s1, r1}).empty());
+    EXPECT_EQ(ArticleLines({s1, r1}).size(), 2u);
     PutStdComponents({"Stairs", "RoundStair"});
     auto unit = [](double v, int32_t withUnit) {
         char text[30];
