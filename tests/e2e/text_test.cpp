@@ -578,11 +578,14 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     // ended.
     // On a busy machine the canvas may not be repainted yet after the last dialog closed, or the
     // two clicks may come too far apart for a double click: looked for and clicked again then.
+    // A click on empty canvas first ends the selection: a selected group offers its handles, and
+    // the text's handle would take the double click.
     auto open = [&](POINT end) -> HWND {
         for (int attempt = 0; attempt < 3; attempt++) {
             run.Focus();
             RECT d {};
             GetWindowRect(run.Canvas(), &d);
+            planner::ClickAt(POINT {d.right - 20, d.bottom - 20});
             const Ink text = InkOf(harness::CaptureWindow(run.Canvas()),
                                    RECT {end.x - d.left - 10, end.y - d.top - 20,
                                          end.x - d.left + 90, end.y - d.top + 20});
