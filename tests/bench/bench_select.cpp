@@ -88,7 +88,7 @@ std::vector<Snapper*> Pillars(int count, double x0, double y0, int row, double s
     std::vector<Snapper*> out;
     for (int i = 0; i < count; i++)
         out.push_back(
-            Place("StdCommonWall", "Pillar", x0 + (i % row) * step, y0 + (i / row) * step));
+            Place("StdCommonWall", "Pillar1", x0 + (i % row) * step, y0 + (i / row) * step));
     return out;
 }
 
@@ -107,7 +107,7 @@ void Measure()
     {
         std::vector<double> times;
         for (int run = 0; run < 3; run++) {
-            std::vector<Snapper*> group = Pillars(5, 0, 0, 5, 0.5);
+            std::vector<Snapper*> group = Pillars(5, 0, 1, 5, 0.5);
             for (size_t i = 1; i < group.size(); i++) ConnectBoth(group[i - 1], group[i], 0, &zg::dflt);
             SetSelectObj(group[0], nullptr);
             FlushUpdates();

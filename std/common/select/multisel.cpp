@@ -379,7 +379,18 @@ void AfterCommand()
 
 void OnDeleted(Snapper* obj)
 {
-    if (IsUndoing() || IsEdge(obj) || !obj->klass) return;
+    if (IsEdge(obj) || !obj->klass) return;
+    // A multi-selection that goes in the same flush goes first: each member leaving it would
+    // otherwise search its long list of links, and a large selection would go in square time.
+    if (!IsMultiSelect(obj) && IsFlushingDeadpool()) {
+        std::vector<Snapper*> going;
+        ForEachInSet(OwnerSet(obj), [&going](Snapper* owner) {
+            if (IsAlive(owner) && owner->klass && IsInDeadpool(owner)) going.push_back(owner);
+        });
+        for (Snapper* owner : going)
+            if (IsAlive(owner) && owner->klass) DeleteObjNow(owner, 0);
+    }
+    if (IsUndoing()) return;
     if (IsMultiSelect(obj)) {
         ForEachInSet(MemberSet(obj), [obj](Snapper* m) {
             if (IsFullyAlive(m)) RemoveOwner(m, obj);

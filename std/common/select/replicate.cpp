@@ -42,9 +42,11 @@ namespace {
 constexpr const char* kPkg = "StdCommon";
 constexpr double kPi = 3.141592653589793;
 constexpr double kProgressAfterMs = 800;
+constexpr double kProgressStepMs = 100;
 
 int32_t gReplicating = 0;
 int32_t gCancel = 0;
+double gProgressShown = 0;  // when the progress window was last brought up to date
 RectValue gRedraw {};
 
 // One layout's run: the group's buffer, the reference point, the start time and what it made.
@@ -236,8 +238,14 @@ void CancelReplicate() { gCancel = 1; }
 
 void ShowReplicateProgress(double t0, int32_t total, int32_t done)
 {
-    const double e = GetTimeMs() - t0;
+    const double now = GetTimeMs();
+    const double e = now - t0;
     if (e <= kProgressAfterMs) return;
+    // The window's text, bar and messages are brought up to date a few times a second: doing it
+    // for every copy would cost the layout as much as the copies themselves.
+    if (ZrIsProgressRunning() && now >= gProgressShown && now - gProgressShown < kProgressStepMs)
+        return;
+    gProgressShown = now;
     const char* remaining = GetRs(kPkg, "RemainingTime");
     if (!remaining) remaining = "";
     char line[200];

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "kernel/core/group.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/ui/select.h"
 #include "std/common/select/dialogs.h"
 #include "std/common/select/replicate.h"
@@ -147,6 +148,29 @@ TEST_F(ReplicateTest, LinesRunInTheirDirectionsAndLeaveTheClipboard)
         FlushUpdates();
     }
     EXPECT_EQ(ClipboardText(), "the user's own text");
+}
+
+// A layout leaves one redraw queued over all it made and is one undo step: Ctrl+Z takes every
+// copy away and leaves the source where it was (as the undo's own objects).
+TEST_F(ReplicateTest, ALayoutIsOneRedrawAndOneUndoStep)
+{
+    Snapper* source = Box(2, 2);
+    Join(source, Box(3.5, 2));
+    SetSelectObj(source, nullptr);
+    FlushUpdates();
+    const size_t steps = GetUndoList().size();
+    ASSERT_EQ(RunReplicateLayout([] { return ReplicateLine(0, 3, 4); }, 0), 1);
+    EXPECT_EQ(CountQueuedRedraws(), 1);
+    FlushUpdates();
+    ASSERT_EQ(OfClass(box_).size(), 8u);
+    EXPECT_EQ(GetUndoList().size(), steps + 1);
+    Undo();
+    FlushUpdates();
+    std::vector<Snapper*> left = OfClass(box_);
+    ASSERT_EQ(left.size(), 2u);
+    std::sort(left.begin(), left.end(), [](Snapper* a, Snapper* b) { return a->p.x < b->p.x; });
+    ExpectAt(left[0], MakePoint(2, 2), 0, "source");
+    ExpectAt(left[1], MakePoint(3.5, 2), 0, "source's partner");
 }
 
 TEST_F(ReplicateTest, ACircleOfFourAndAnArcBentDown)
