@@ -10,6 +10,7 @@
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/harness/inproc.h"
+#include "tests/support/clipboard_text.h"
 
 #include <gtest/gtest.h>
 
@@ -61,30 +62,6 @@ std::vector<Held> OfClass(const std::vector<Held>& all, const std::string& name)
     for (const Held& h : all)
         if (h.className == name) out.push_back(h);
     return out;
-}
-
-void PutClipboardText(const char* text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const size_t n = std::strlen(text) + 1;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, n);
-    std::memcpy(GlobalLock(memory), text, n);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_TEXT, memory);
-    CloseClipboard();
-}
-
-std::string ClipboardText()
-{
-    std::string text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
 }
 
 // The pixels of the colour in the picture: their bounding rectangle, empty when none.
@@ -254,6 +231,28 @@ protected:
                 }
         mainwin::Press(VK_RETURN);
         return WaitUntil([&] { return !WaitForPopupMenu(process_.pid, 0); }, 3000);
+    }
+
+    // The box clicked and the Replicate dialog opened from the Arrange menu; its picture kept.
+    HWND OpenReplicate(size_t box, const std::string& shot)
+    {
+        ClickAt(Centre(box));
+        PointTo(Empty().x, Empty().y);
+        if (!Choose("&Arrange", "Re&plicate...")) return nullptr;
+        HWND dialog = harness::WaitForWindow(process_, "zr-popup", 10000);
+        if (!dialog || !WaitUntil([&] { return IsWindowVisible(dialog) != FALSE; })) return nullptr;
+        Sleep(300);
+        Save(shot, harness::CaptureWindow(dialog));
+        return dialog;
+    }
+
+    // The dialog's OK clicked: true once the dialog has gone.
+    bool PressOk(HWND dialog)
+    {
+        HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+        if (!ok) return false;
+        PostMessageA(ok, BM_CLICK, 0, 0);
+        return WaitUntil([&] { return !IsWindowVisible(dialog); });
     }
 
     // The probe's report once it quit: the selection, the objects.
@@ -465,26 +464,15 @@ TEST_F(MultiSelectE2E, AlignLeftThenDistributeByEdgesAndOneUndo)
 TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
 {
     ASSERT_TRUE(Open(mainwin::Record("StdCommon", "StdReplicateCountField", "5")));
-    PutClipboardText("the user's own words");
-    ClickAt(Centre(0));
-    PointTo(Empty().x, Empty().y);
-    ASSERT_TRUE(Choose("&Arrange", "Re&plicate..."));
-    HWND dialog = harness::WaitForWindow(process_, "zr-popup", 10000);
+    ASSERT_TRUE(PutClipboardText("the user's own words"));
+    HWND dialog = OpenReplicate(0, "multiselect-replicate-dialog");
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(dialog) != FALSE; }));
-    Sleep(300);
-    Save("multiselect-replicate-dialog", harness::CaptureWindow(dialog));
-    HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
-    ASSERT_NE(ok, nullptr);
-    PostMessageA(ok, BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
+    ASSERT_TRUE(PressOk(dialog)) << "OK left the dialog open";
     Save("multiselect-replicated", harness::CaptureWindow(canvas_));
 
     // A run of 10,000 from the fourth box: its progress window comes, and Cancel stops it.
-    ClickAt(Centre(3));
-    PointTo(Empty().x, Empty().y);
-    ASSERT_TRUE(Choose("&Arrange", "Re&plicate..."));
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(dialog) != FALSE; }));
+    dialog = OpenReplicate(3, "multiselect-replicate-again");
+    ASSERT_NE(dialog, nullptr);
     HWND count = nullptr;
     for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
         RECT r {}, c {};
@@ -494,6 +482,8 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     }
     ASSERT_NE(count, nullptr);
     SendMessageA(count, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("10000"));
+    HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+    ASSERT_NE(ok, nullptr);
     PostMessageA(ok, BM_CLICK, 0, 0);
     HWND progress = harness::WaitForWindow(process_, "zr-progress", 30000);
     ASSERT_NE(progress, nullptr) << "no progress window";
@@ -524,18 +514,9 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
 TEST_F(MultiSelectE2E, ReplicateInTheatreRows)
 {
     ASSERT_TRUE(Open(mainwin::Record("StdCommon", "StdReplicateTab", "TheaterTab")));
-    ClickAt(Centre(3));
-    PointTo(Empty().x, Empty().y);
-    ASSERT_TRUE(Choose("&Arrange", "Re&plicate..."));
-    HWND dialog = harness::WaitForWindow(process_, "zr-popup", 10000);
+    HWND dialog = OpenReplicate(3, "multiselect-theatre-dialog");
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(dialog) != FALSE; }));
-    Sleep(300);
-    Save("multiselect-theatre-dialog", harness::CaptureWindow(dialog));
-    HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
-    ASSERT_NE(ok, nullptr);
-    PostMessageA(ok, BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
+    ASSERT_TRUE(PressOk(dialog)) << "OK left the dialog open";
     Sleep(500);
     Save("multiselect-theatre", harness::CaptureWindow(canvas_));
     std::vector<Held> boxes = OfClass(CloseAndRead(), "TestBox");

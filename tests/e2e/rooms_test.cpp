@@ -108,6 +108,20 @@ bool Covers(HWND window, const RECT& block, POINT a, POINT b)
            std::abs(block.top - want.top) <= 4 && std::abs(block.bottom - want.bottom) <= 4;
 }
 
+// The corners of a room 200 by 160 pixels a little right of the toolbox, clockwise from its
+// upper left one.
+std::vector<POINT> PolyCorners(MainWindowRun& run, HWND toolbox)
+{
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    return {{t.right + 100, c.top + 100},
+            {t.right + 300, c.top + 100},
+            {t.right + 300, c.top + 260},
+            {t.right + 100, c.top + 260}};
+}
+
 // A polygonal room drawn from the toolbox's poly line entry, clicked corner by corner and closed
 // on the first; the Room dialog it opens answered with Cancel and the toolbox's next line ended.
 // The entry lies between the rectangle's picture and the marker's yellow corner.
@@ -280,14 +294,7 @@ TEST(RoomsE2E, APolygonalRoomIsClickedCornerByCorner)
     HWND toolbox = planner::Toolbox(window);
     ASSERT_NE(toolbox, nullptr);
     std::filesystem::create_directories("artifacts");
-    RECT t {};
-    GetWindowRect(toolbox, &t);
-    RECT c {};
-    GetWindowRect(run.Canvas(), &c);
-    const std::vector<POINT> corners = {{t.right + 100, c.top + 100},
-                                        {t.right + 300, c.top + 100},
-                                        {t.right + 300, c.top + 260},
-                                        {t.right + 100, c.top + 260}};
+    const std::vector<POINT> corners = PolyCorners(run, toolbox);
     DrawPolyRoom(run, toolbox, corners);
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-drawn.bmp"));
     std::vector<RECT> rooms = BlocksRightOf(window, toolbox, kOutline);
@@ -317,14 +324,7 @@ TEST(RoomsE2E, APlacedPolygonalRoomsCornerIsDragged)
     HWND toolbox = planner::Toolbox(window);
     ASSERT_NE(toolbox, nullptr);
     std::filesystem::create_directories("artifacts");
-    RECT t {};
-    GetWindowRect(toolbox, &t);
-    RECT c {};
-    GetWindowRect(run.Canvas(), &c);
-    const std::vector<POINT> corners = {{t.right + 100, c.top + 100},
-                                        {t.right + 300, c.top + 100},
-                                        {t.right + 300, c.top + 260},
-                                        {t.right + 100, c.top + 260}};
+    const std::vector<POINT> corners = PolyCorners(run, toolbox);
     DrawPolyRoom(run, toolbox, corners);
     planner::ClickAt(POINT {corners[1].x, (corners[1].y + corners[2].y) / 2});
     planner::PointTo(corners[2].x + 60, corners[2].y + 60);

@@ -533,30 +533,30 @@ void BuildLinePage(ZrWidget tabs)
     Number(page, "CountField", 5, 1, 10000);
 }
 
+// The circle's and the arc's box: where the centre lies and the radius; below it, the count.
+ZrWidget RingBox(ZrWidget page, const std::string& ring, const char* container, const char* title)
+{
+    ZrWidget box = Box(page, container, title);
+    Message(box, (ring + "DirectionMsg").c_str(), (ring + "Center").c_str());
+    Message(box, (ring + "RadiusLabel").c_str(), "Radius");
+    Dist(box, (ring + "RadiusFieldDF").c_str(), 8, &FieldChanged, nullptr);
+    Message(page, (ring + "CountLabel").c_str(), "Count");
+    Number(page, (ring + "CountField").c_str(), 5, 1, 10000);
+    return box;
+}
+
 void BuildCirclePage(ZrWidget tabs)
 {
-    ZrWidget page = Page(tabs, "CircleTab", "Circle");
-    ZrWidget box = Box(page, "CircleDirectionContainer", "Direction");
-    Message(box, "CircleDirectionMsg", "CircleCenter");
-    Message(box, "CircleRadiusLabel", "Radius");
-    Dist(box, "CircleRadiusFieldDF", 8, &FieldChanged, nullptr);
-    Message(page, "CircleCountLabel", "Count");
-    Number(page, "CircleCountField", 5, 1, 10000);
+    RingBox(Page(tabs, "CircleTab", "Circle"), "Circle", "CircleDirectionContainer", "Direction");
 }
 
 void BuildArcPage(ZrWidget tabs)
 {
-    ZrWidget page = Page(tabs, "ArcTab", "Arc");
-    ZrWidget box = Box(page, "ArcContainer", "Arc");
-    Message(box, "ArcDirectionMsg", "ArcCenter");
-    Message(box, "ArcRadiusLabel", "Radius");
-    Dist(box, "ArcRadiusFieldDF", 8, &FieldChanged, nullptr);
+    ZrWidget box = RingBox(Page(tabs, "ArcTab", "Arc"), "Arc", "ArcContainer", "Arc");
     Message(box, "ArcAngleLabel", "Other");
     Number(box, "ArcAngleField", 8, 0, 360);
     Message(box, "ArcBendMsg", "Bend");
     Choices(box, "ArcBendCheckBox", 0, &ChoiceChanged, {{"Up", "Up"}, {"Down", "Down"}});
-    Message(page, "ArcCountLabel", "Count");
-    Number(page, "ArcCountField", 5, 1, 10000);
 }
 
 void BuildTheaterPage(ZrWidget tabs)

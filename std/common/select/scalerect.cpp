@@ -61,19 +61,7 @@ SnapperClass* Parent() { return GetObjCursorClass(); }
 double Width(const Snapper* rect) { return GetRealPropOrZero(rect, &zcs::width); }
 double Depth(const Snapper* rect) { return GetRealPropOrZero(rect, &zcs::depth); }
 
-Graph* PickGraph(double width, double depth)
-{
-    Graph* graph = NewGraph();
-    AddGRect(graph, 0, 0, width, depth, &gd::None);
-    return graph;
-}
-
-void Reshape(Snapper* rect)
-{
-    const double w = Width(rect), d = Depth(rect);
-    PutObjGraphs(rect, NewScaleRectGraph(w, d, gStretching ? 4 : 3), PickGraph(w, d));
-    InvalidateBoundBox(rect);
-}
+void Reshape(Snapper* rect) { ReshapeToolRect(rect, gStretching); }
 
 void Select(Snapper*, PointValue) { gStretching = 1; }
 
@@ -85,10 +73,7 @@ void Animate(Snapper* rect, PointValue p)
             follow(rect, p);
         return;
     }
-    AnimateReshaped(rect);
-    PutRealProp(rect, &zcs::width, p.x - rect->p.x);
-    PutRealProp(rect, &zcs::depth, p.y - rect->p.y);
-    Reshape(rect);
+    StretchToolRect(rect, p, gStretching);
 }
 
 void Enter(Snapper* rect, PointValue p, int32_t flag)
@@ -215,16 +200,40 @@ Graph* NewScaleRectGraph(double width, double depth, int32_t lineType)
     return graph;
 }
 
-void SetScaleRectDefaultSize(Snapper* rect)
+Graph* NewToolRectPickGraph(double width, double depth)
+{
+    Graph* graph = NewGraph();
+    AddGRect(graph, 0, 0, width, depth, &gd::None);
+    return graph;
+}
+
+void ReshapeToolRect(Snapper* rect, int32_t stretching)
+{
+    const double w = Width(rect), d = Depth(rect);
+    PutObjGraphs(rect, NewScaleRectGraph(w, d, stretching ? 4 : 3), NewToolRectPickGraph(w, d));
+    InvalidateBoundBox(rect);
+}
+
+void StretchToolRect(Snapper* rect, PointValue p, int32_t stretching)
+{
+    AnimateReshaped(rect);
+    PutRealProp(rect, &zcs::width, p.x - rect->p.x);
+    PutRealProp(rect, &zcs::depth, p.y - rect->p.y);
+    ReshapeToolRect(rect, stretching);
+}
+
+void SetToolRectStartSize(Snapper* rect, double aspect)
 {
     View* view = GetObjView(rect);
     const double zoom = view ? GetViewZoom(view) : 0;
     if (zoom <= 0) return;
     const double width = GetDevicePixelsPerMeter() * 0.0065 / zoom;
     PutRealProp(rect, &zcs::width, width);
-    PutRealProp(rect, &zcs::depth, width / 1.1);
+    PutRealProp(rect, &zcs::depth, width / aspect);
     ReshapeObj(rect);
 }
+
+void SetScaleRectDefaultSize(Snapper* rect) { SetToolRectStartSize(rect, 1.1); }
 
 double GetRectDeviceExtent(Snapper* rect, double width, double depth)
 {
@@ -280,8 +289,9 @@ void StartScaleRect()
 
 void InitScaleRectClass()
 {
-    SnapperClass* klass = NewSnapperClass(kPkg, "ScaleRect", Parent(),
-                                          NewScaleRectGraph(0.282, 0.2, 3), PickGraph(0.282, 0.2));
+    SnapperClass* klass =
+        NewSnapperClass(kPkg, "ScaleRect", Parent(), NewScaleRectGraph(0.282, 0.2, 3),
+                        NewToolRectPickGraph(0.282, 0.2));
     SetClassOwnGraphs(klass);
     PutClassSecondLayer(klass, 0, 0, MakePoint(0.1, 0.1));
     SetStdSlot(klass, kStdDrag, &ScaleRectDrag);

@@ -24,6 +24,15 @@ void FreeZoomHistory();
 
 // A rectangle from (0, 0) of the size, line colour index 6 (light blue), the line type.
 Graph* NewScaleRectGraph(double width, double depth, int32_t lineType);
+// Its pick area: the plain rectangle.
+Graph* NewToolRectPickGraph(double width, double depth);
+// The tool's rectangle drawn at its size (width, depth props): dashed while it is stretched.
+void ReshapeToolRect(Snapper* rect, int32_t stretching);
+// The stretched rectangle's far corner follows the pointer.
+void StretchToolRect(Snapper* rect, PointValue p, int32_t stretching);
+// The size the rectangle enters the window with: 6.5 mm across on the device, the width over
+// the aspect deep.
+void SetToolRectStartSize(Snapper* rect, double aspect);
 void SetScaleRectDefaultSize(Snapper* rect);
 // The rectangle's extent (width, depth) on the output device, in metres: the larger magnitude.
 double GetRectDeviceExtent(Snapper* rect, double width, double depth);

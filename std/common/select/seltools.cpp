@@ -137,31 +137,14 @@ bool IsLocked(const Snapper* obj)
 double BandWidth(const Snapper* band) { return GetRealPropOrZero(band, &zcs::width); }
 double BandDepth(const Snapper* band) { return GetRealPropOrZero(band, &zcs::depth); }
 
-Graph* PlainRect(double w, double d)
-{
-    Graph* graph = NewGraph();
-    AddGRect(graph, 0, 0, w, d, &gd::None);
-    return graph;
-}
-
-void BandReshape(Snapper* band)
-{
-    const double w = BandWidth(band), d = BandDepth(band);
-    PutObjGraphs(band, NewScaleRectGraph(w, d, gBandActive ? 4 : 3), PlainRect(w, d));
-    InvalidateBoundBox(band);
-}
+void BandReshape(Snapper* band) { ReshapeToolRect(band, gBandActive); }
 
 void BandEnter(Snapper* band, PointValue p, int32_t flag)
 {
     gBandActive = 0;
     if (auto enter = SlotOf<void (*)(Snapper*, PointValue, int32_t)>(CursorParent(), kStdEnter))
         enter(band, p, flag);
-    View* view = GetObjView(band);
-    if (!IsFullyAlive(band) || !view || GetViewZoom(view) <= 0) return;
-    const double width = GetDevicePixelsPerMeter() * 0.0065 / GetViewZoom(view);
-    PutRealProp(band, &zcs::width, width);
-    PutRealProp(band, &zcs::depth, width / 1.5);
-    BandReshape(band);
+    if (IsFullyAlive(band)) SetToolRectStartSize(band, 1.5);
 }
 
 void BandAnimate(Snapper* band, PointValue p)
@@ -170,10 +153,7 @@ void BandAnimate(Snapper* band, PointValue p)
         if (auto follow = SlotOf<PointSlot>(CursorParent(), kStdAnimate)) follow(band, p);
         return;
     }
-    AnimateReshaped(band);
-    PutRealProp(band, &zcs::width, p.x - band->p.x);
-    PutRealProp(band, &zcs::depth, p.y - band->p.y);
-    BandReshape(band);
+    StretchToolRect(band, p, gBandActive);
 }
 
 void BandSelect(Snapper* band, PointValue)
@@ -357,9 +337,9 @@ void StartMultiSelectPlus1() { StartTool("MultiSelectPlus1", "MultiSelectPlus1To
 
 void InitMultiSelectRectClass()
 {
-    SnapperClass* klass = NewSnapperClass(kPkg, "MultiSelectRect", CursorParent(),
-                                          NewScaleRectGraph(0.282, 1.0 / 7, 3),
-                                          PlainRect(0.282, 1.0 / 7));
+    SnapperClass* klass =
+        NewSnapperClass(kPkg, "MultiSelectRect", CursorParent(),
+                        NewScaleRectGraph(0.282, 1.0 / 7, 3), NewToolRectPickGraph(0.282, 1.0 / 7));
     SetClassOwnGraphs(klass);
     PutClassSecondLayer(klass, 0, 0, MakePoint(0.1, 0.1));
     SetStdSlot(klass, kStdDrag, &ScaleRectDrag);

@@ -18,34 +18,11 @@
 #include "std/common/select/dialogs.h"
 #include "std/common/select/replicate.h"
 #include "tests/std/select/select_fixture.h"
+#include "tests/support/clipboard_text.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-void PutClipboardText(const char* text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const size_t n = std::strlen(text) + 1;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, n);
-    std::memcpy(GlobalLock(memory), text, n);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_TEXT, memory);
-    CloseClipboard();
-}
-
-std::string ClipboardText()
-{
-    std::string text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
 
 double Turn(double a) { return std::fmod(std::fmod(a, 2 * kPi) + 2 * kPi, 2 * kPi); }
 
@@ -122,7 +99,7 @@ TEST_F(ReplicateTest, TheThreeSpacingsStayConsistent)
 
 TEST_F(ReplicateTest, LinesRunInTheirDirectionsAndLeaveTheClipboard)
 {
-    PutClipboardText("the user's own text");
+    ASSERT_TRUE(PutClipboardText("the user's own text"));
     struct Case {
         double degrees;
         double dx, dy;  // the step of copy k, per unit of distance
