@@ -579,9 +579,10 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     // On a busy machine the canvas may not be repainted yet after the last dialog closed, or the
     // two clicks may come too far apart for a double click: looked for and clicked again then.
     // A click on empty canvas first ends the selection: a selected group offers its handles, and
-    // the text's handle would take the double click.
+    // the text's handle would take the double click. The double click lands near the label's
+    // point: a label turned upside down on the cloud takes it only there.
     auto open = [&](POINT end) -> HWND {
-        for (int attempt = 0; attempt < 3; attempt++) {
+        for (int attempt = 0; attempt < 5; attempt++) {
             run.Focus();
             RECT d {};
             GetWindowRect(run.Canvas(), &d);
