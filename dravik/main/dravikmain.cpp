@@ -3,14 +3,33 @@
 
 #include "dravik/main/drawdata.h"
 #include "dravik/main/preview.h"
+#include "dravik/main/pricelistimport.h"
 #include "dravik/main/pricemerge.h"
+#include "dravik/main/series.h"
+#include "dravik/main/symbols.h"
 #include "dravik/main/title.h"
 
+#include <cstring>
+
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/file.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/curve.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/view.h"
+#include "kernel/dbms/tabledb.h"
+#include "kernel/ui/dbedit/dbedit.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "std/common/stdcommon.h"
 
@@ -39,13 +58,25 @@ const PkgDbFile kDatabases[] = {
     {"vn/article.db", "DravikMainVNArticleDB", 0},
 };
 
+// The object methods the Edit menu's material entry asks and runs.
+constexpr int32_t kSlotCanChangeMaterial = 163;
+constexpr int32_t kSlotChangeMaterial = 164;
+
 // The StdCommon class's own slot, run first where the product builds on the standard package.
-intptr_t RunStdCommonSlot(PkgObject* pkg, int32_t slot)
+template <typename Fn = PkgHookFn>
+Fn StdCommonSlot(int32_t slot)
 {
     PkgClass* parent = GetPkgClass("StdCommon");
-    auto fn = parent ? reinterpret_cast<PkgHookFn>(PkgSlots(parent)[slot]) : nullptr;
+    return parent ? reinterpret_cast<Fn>(PkgSlots(parent)[slot]) : nullptr;
+}
+
+intptr_t RunStdCommonSlot(PkgObject* pkg, int32_t slot)
+{
+    auto fn = StdCommonSlot(slot);
     return fn ? fn(pkg) : 0;
 }
+
+bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
 char* DravikResFolder(PkgObject*, char* buffer)
 {
@@ -82,17 +113,63 @@ intptr_t DravikLoadDbsOnce(PkgObject*)
     return 0;
 }
 
-// The class registrations, the database editor's protection and the 3D material states join
-// this init when their subsystems exist.
+// The product's lazy classes and the 3D material states join this init with the series' base
+// classes and the finish materials.
 intptr_t DravikInitClasses(PkgObject* pkg)
 {
     if (initDone) return 0;
     initDone = true;
     RunStdCommonSlot(pkg, kSlotInit);
+    PutLazyPkgParent("DravikMain", "StdCommon");
     DravikLoadResources(pkg);
     PutProp(pkg, &cCurPkgSym::RoomQuantityActivation, 1);
+    // The catalogue's databases are edited by the administrator only.
+    DBMSPutAdminPasswdRequired(1);
     return 0;
 }
+
+intptr_t DravikPrintSelectText(PkgObject*)
+{
+    return reinterpret_cast<intptr_t>(GetRs("DravikMain", "PrintSelectText"));
+}
+
+// A double click on the drawing opens nothing of the product's.
+intptr_t DravikNoDoubleClickPopup(PkgObject*) { return 0; }
+
+Snapper* SelectedMaterialObject()
+{
+    Snapper* obj = GetSelectObj();
+    if (!obj || !obj->klass) return nullptr;
+    auto can = reinterpret_cast<intptr_t (*)(Snapper*)>(
+        ClassSlots(ObjClass(obj))[kSlotCanChangeMaterial]);
+    return can && can(obj) ? obj : nullptr;
+}
+
+void ChangeSelectedMaterial()
+{
+    Snapper* obj = SelectedMaterialObject();
+    if (!obj) return;
+    if (auto change =
+            reinterpret_cast<void (*)(Snapper*)>(ClassSlots(ObjClass(obj))[kSlotChangeMaterial]))
+        change(obj);
+}
+
+void AppendEntry(pseq* items, const char* name, bool enabled, ZrMenuEntryCB action)
+{
+    const bool separator = !action && Is(name, "_NA");
+    AppendPSeq(items, ZrNewMenuItem(nullptr, name, separator ? "_separator" : GetRs("DravikMain", name),
+                                    "", "", enabled ? 1 : 0, 0, 0, enabled ? action : nullptr,
+                                    nullptr));
+}
+
+// The margins of the drawing page, metres.
+double PrintConstant(const char* key)
+{
+    const char* holder = FindTuplePkg("DravikMain", "print-constants", key);
+    return holder ? GetTupleFLOAT(holder, "print-constants", key, "value") : 0;
+}
+
+void DravikSelectionHook(Snapper*, Snapper*) { DravikSelectionChanged(); }
 
 // The series price their objects through the quotation, not object by object.
 intptr_t DravikPriceNothing(PkgObject*, void*, HashTable**, double*) { return 0; }
@@ -118,6 +195,60 @@ void WriteDefaultPrefs()
 }
 
 }  // namespace
+
+// The standard package's entries of the Company and Help menus stay until the product's own
+// calculation, quotation and About dialogs replace them; the product adds the Edit menu's
+// material change.
+intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, void* list)
+{
+    if (auto standard = StdCommonSlot<PkgMenusFn>(kSlotAddMenus)) standard(pkg, window, menu, list);
+    auto* items = static_cast<pseq*>(list);
+    if (!items || !Is(window, "Main") || !Is(menu, "EditMenu")) return 0;
+    AppendEntry(items, "_NA", true, nullptr);
+    AppendEntry(items, "MaterialChangeMenuItem", SelectedMaterialObject() != nullptr,
+                &ChangeSelectedMaterial);
+    return 0;
+}
+
+intptr_t DravikDeveloperKey(PkgObject*, int32_t key)
+{
+    switch (key & 0xff) {
+    case 'd':
+        zprintf("  DravikUpdatePricelistsDB:\n");
+        DravikUpdatePricelistsDB();
+        zprintf("   Finished...\n");
+        break;
+    case 'e':
+        if (View* view = GetCurView())
+            for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next) {
+                Snapper* obj = e->link ? e->link->obj : nullptr;
+                if (obj && obj->klass)
+                    zprintf("  x = %p %s\n", static_cast<void*>(obj), ObjClass(obj)->name);
+            }
+        break;
+    case 'n': {
+        char expanded[260];
+        zprintf("  CshExpandTilde: %s\n",
+                ExpandPathVars(expanded, "$ZR_HOME\\dravik\\arrangements\\test.arr"));
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+intptr_t DravikPrintFrameCurve(PkgObject*, void*, double w, double h)
+{
+    const double left = PrintConstant("cDrwLeftMargin"), right = PrintConstant("cDrwRightMargin");
+    const double up = PrintConstant("cDrwUpMargin"), down = PrintConstant("cDrwDownMargin");
+    Curve* curve = NewCurve(5, 0.1);
+    const double points[][2] = {{w - right, h / 2}, {w - right, up},       {left, up},
+                                {left, h / 2},      {w - right, h / 2},    {w - right, h - down},
+                                {left, h - down},   {left, h / 2}};
+    for (const auto& p : points) AddCurvePoint(curve, p[0], p[1]);
+    return reinterpret_cast<intptr_t>(curve);
+}
 
 void DravikLoadDbs()
 {
@@ -159,12 +290,21 @@ void DravikInitMainPkg()
     SetPkgSlot(mainPkgClass, kSlotReadSectionB, &DravikLoadDataSection);
     SetPkgSlot(mainPkgClass, kSlotLoaded, &DravikDrawingLoaded);
     SetPkgSlot(mainPkgClass, kSlotNewDrawing, &DravikNewDrawing);
+    SetPkgSlot(mainPkgClass, kSlotPrintListText, &DravikPrintSelectText);
+    SetPkgSlot(mainPkgClass, kSlotViewHook25, &DravikNoDoubleClickPopup);
+    SetPkgSlot(mainPkgClass, kSlotPrintHook, &DravikDeveloperKey);
+    SetPkgSlot(mainPkgClass, kSlotFrameScale, &DravikPrintFrameCurve);
+    SetPkgSlot(mainPkgClass, kSlotAddMenus, &DravikAddMenus);
     PkgObject* pkg = NewPkg(mainPkgClass);
     PutPkg("DravikMain", pkg);
     PutProp(pkg, &cCurPkgSym::hasToolBox, 0);
     PutProp(pkg, &cCurPkgSym::hasPrint, 1);
+    DravikRegisterSymbols();
     const char* language = GetPrefSTR("DravikMain", "PrintLanguage");
     PutStrProp(mainPkgClass, &cCurPkgSym::language, *language ? language : "swedish");
+    DravikInitPrintDefaults(mainPkgClass);
+    PutSelectedHook(&DravikSelectionHook);
+    PutDeselectedHook(&DravikSelectionHook);
     WriteDefaultPrefs();
     PutStrProp(mainPkgClass, &StdCommonProp::printArea, "");
     if (!mainPkgNameSet) {

@@ -2,6 +2,7 @@
 #include "dravik/main/drawdata.h"
 
 #include "dravik/main/preview.h"
+#include "dravik/main/symbols.h"
 
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/iobuf.h"
@@ -19,6 +20,25 @@ constexpr int32_t kUnversionedDataVersion = 333;
 int32_t gLoadVersion = DravikMainVersion;
 
 bool IsMainPkg(PkgObject* pkg) { return pkg && pkg == GetPkg("DravikMain"); }
+
+// The print settings a drawing stores, in their order.
+struct PrintSettings {
+    int32_t frame = 0;
+    int32_t drwCopies = 0;
+    int32_t listCopies = 0;
+    std::string otherLogo;
+    int32_t textHeight = 0;
+    int32_t listTextHeight = 0;
+};
+
+int32_t IntOf(PkgObject* pkg, EnumSym symbol)
+{
+    return static_cast<int32_t>(GetPropOrNil(pkg, symbol));
+}
+
+const EnumSym kStoredPrintSettings[] = {&cCurPkgSym::frame,   &DravikProp::drwCopies,
+                                        &DravikProp::listCopies, &DravikProp::otherLogo,
+                                        &DravikProp::textHeight, &DravikProp::listTextHeight};
 
 std::string GetText()
 {
@@ -71,6 +91,9 @@ DravikDrawingData& DravikCurrentDrawingData()
 void DravikResetDrawingData()
 {
     DravikCurrentDrawingData() = DravikDrawingData();
+    // The package class's defaults answer again.
+    if (PkgObject* pkg = GetPkg("DravikMain"))
+        for (EnumSym symbol : kStoredPrintSettings) RemovePropIfAny(pkg, symbol);
     gLoadVersion = DravikMainVersion;
 }
 
@@ -105,12 +128,13 @@ intptr_t DravikSaveDataSection(PkgObject* pkg)
     for (const std::string& text : data.customer) BinPutStr(text.c_str());
     for (const std::string& text : data.conditions) BinPutStr(text.c_str());
     BinPutStr(data.priceList.c_str());
-    BinPutBool(data.frame);
-    BinPutInt(data.drwCopies);
-    BinPutInt(data.listCopies);
-    BinPutStr(data.otherLogo.c_str());
-    BinPutInt(data.textHeight);
-    BinPutInt(data.listTextHeight);
+    BinPutBool(IntOf(pkg, &cCurPkgSym::frame) ? 1 : 0);
+    BinPutInt(IntOf(pkg, &DravikProp::drwCopies));
+    BinPutInt(IntOf(pkg, &DravikProp::listCopies));
+    const auto* logo = reinterpret_cast<const char*>(GetPropOrNil(pkg, &DravikProp::otherLogo));
+    BinPutStr(logo ? logo : "");
+    BinPutInt(IntOf(pkg, &DravikProp::textHeight));
+    BinPutInt(IntOf(pkg, &DravikProp::listTextHeight));
     return 1;
 }
 
@@ -127,20 +151,32 @@ intptr_t DravikLoadDataSection(PkgObject* pkg)
     if (v > 100)
         for (std::string& text : data.conditions) text = GetText();
     if (v >= 343) data.priceList = GetText();
-    data.frame = BinGetByte() ? 1 : 0;
-    data.drwCopies = BinGetInt();
-    data.listCopies = BinGetInt();
-    if (v < 7) data.sortMode = BinGetInt();
+    PrintSettings print;
+    print.frame = BinGetByte() ? 1 : 0;
+    print.drwCopies = BinGetInt();
+    print.listCopies = BinGetInt();
+    int32_t sortMode = 0;
+    if (v < 7) sortMode = BinGetInt();
     char logo[kDravikStoredTextSize];
     if (!BinGetStrInto(logo, sizeof logo) || BinLastError()) {
         ZR_ERROR("ERROR", "bad str");
         return 0;
     }
-    data.otherLogo = logo;
-    if (v > 100) data.textHeight = BinGetInt();
-    if (v > 200) data.listTextHeight = BinGetInt();
+    print.otherLogo = logo;
+    // Older files keep the package's text heights.
+    print.textHeight = IntOf(pkg, &DravikProp::textHeight);
+    print.listTextHeight = IntOf(pkg, &DravikProp::listTextHeight);
+    if (v > 100) print.textHeight = BinGetInt();
+    if (v > 200) print.listTextHeight = BinGetInt();
     if (BinLastError()) return 0;
     DravikCurrentDrawingData() = std::move(data);
+    PutProp(pkg, &cCurPkgSym::frame, print.frame);
+    PutProp(pkg, &DravikProp::drwCopies, print.drwCopies);
+    PutProp(pkg, &DravikProp::listCopies, print.listCopies);
+    if (v < 7) PutProp(pkg, &DravikProp::sortMode, sortMode);
+    PutStrProp(pkg, &DravikProp::otherLogo, print.otherLogo.c_str());
+    PutProp(pkg, &DravikProp::textHeight, print.textHeight);
+    PutProp(pkg, &DravikProp::listTextHeight, print.listTextHeight);
     return 1;
 }
 

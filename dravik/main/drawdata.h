@@ -1,6 +1,9 @@
 // The product's data in a drawing file: its data version in the first package section, and in
-// the second the version again and the quotation state that travels with the drawing. The
-// quotation keeps that state here until it owns it; a drawing read and saved again keeps it.
+// the second the version again, the quotation state that travels with the drawing and the print
+// settings of the package object. The quotation keeps its state here until it owns it; a drawing
+// read and saved again keeps it. The print settings are properties of the package object
+// (DravikMain:property(drwCopies) ...) that answer the package class's defaults until a drawing
+// stores its own.
 #pragma once
 
 #include <cstdint>
@@ -20,20 +23,13 @@ struct DravikDrawingData {
     std::string customer[8];
     std::string conditions[6];
     std::string priceList;
-    int32_t frame = 0;
-    int32_t drwCopies = 1;
-    int32_t listCopies = 1;
-    int32_t sortMode = 0;  // read from files of data version below 7 only
-    std::string otherLogo;
-    int32_t textHeight = 0;
-    int32_t listTextHeight = 0;
 };
 
 // Stored texts longer than this are cut there; the rest is still read past.
 constexpr int32_t kDravikStoredTextSize = 400;
 
 DravikDrawingData& DravikCurrentDrawingData();
-// A new drawing starts with empty data and the current data version.
+// A new drawing starts with empty data, the default print settings and the current data version.
 void DravikResetDrawingData();
 
 // The data version the series read their objects with: the file's while a drawing is read,

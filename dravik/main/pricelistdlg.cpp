@@ -6,6 +6,7 @@
 
 #include "dravik/main/pricelist.h"
 #include "dravik/main/pricelistimport.h"
+#include "dravik/main/series.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
@@ -232,6 +233,7 @@ void DravikApplySelectedPriceList()
     ZrPushCursor(ZR_CURSOR_WAIT);
     if (DravikApplyPriceList(name.c_str())) {
         gSelected = name;
+        DravikSelectPriceList(name.c_str());
         PutPrefSTR(kPkg, "Pricelist", name.c_str());
         SavePrefs();
     }

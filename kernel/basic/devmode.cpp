@@ -29,6 +29,7 @@ int32_t gDebugUser = 0;
 int32_t gEnvRead = 0;
 DeveloperEnvFn gEnvSource = nullptr;
 int32_t (*gLevelPref)() = nullptr;
+int32_t gTestLevel = 0;
 
 struct LevelRow {
     int32_t level;
@@ -129,7 +130,9 @@ int32_t GetUserLevelFor(int32_t fixedLevel)
 
 void SetUserLevelPrefSource(int32_t (*source)()) { gLevelPref = source; }
 
-int32_t GetUserLevel() { return GetUserLevelFor(kFixedUserLevel); }
+void SetTestUserLevel(int32_t level) { gTestLevel = level; }
+
+int32_t GetUserLevel() { return gTestLevel ? gTestLevel : GetUserLevelFor(kFixedUserLevel); }
 
 int32_t IsSelectableUserLevel()
 {

@@ -34,6 +34,9 @@ void FreeEnvValues();
 constexpr int32_t kFixedUserLevel = 22;
 
 int32_t GetUserLevel();
+// A test program's own level in place of the build's (0: the build's). Only code sets it: no
+// switch, environment value or preference reaches it, so the shipped program keeps its level.
+void SetTestUserLevel(int32_t level);
 // The preference "UserLevel" (kept by the preferences module, which registers it here); without
 // it level 3 answers.
 void SetUserLevelPrefSource(int32_t (*source)());

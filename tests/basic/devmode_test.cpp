@@ -116,6 +116,21 @@ TEST_F(UserLevel, FixedLevelTwentyTwo)
     EXPECT_EQ(IsUserLevelAllowed(4), 0);
 }
 
+// A test program runs at a level of its own; the preference and the switches do not reach it.
+TEST_F(UserLevel, ATestProgramsOwnLevel)
+{
+    SetTestUserLevel(20);
+    EXPECT_EQ(GetUserLevel(), 20);
+    EXPECT_EQ(IsUserLevelAllowed(257), 1);
+    EXPECT_EQ(IsUserLevelAllowed(13), 0);
+    SetDeveloperMode(1, 0);
+    EXPECT_EQ(GetUserLevel(), 20);
+    SetTestUserLevel(0);
+    EXPECT_EQ(GetUserLevel(), 22);
+    EXPECT_EQ(IsUserLevelAllowed(257), 0);
+    SetDeveloperMode(0, 0);
+}
+
 TEST_F(UserLevel, PreferenceCountsOnlyWithoutAFixedLevel)
 {
     ASSERT_EQ(HasPref("ZR", "UserLevel"), 0);

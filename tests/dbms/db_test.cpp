@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kernel/dbms/compiled.h"
 #include "kernel/dbms/dbms.h"
@@ -321,11 +322,18 @@ TEST_F(DbTest, RuntimeTablesAreFoundThroughThePackageAndItsParent)
               nullptr);  // the key has no cell
     EXPECT_TRUE(Reported("no such STR attribute"));
 
+    // The keys as the file lists them, in byte order.
+    std::vector<std::string> listed;
+    const std::string text = bytes.str();
+    for (size_t at = text.find("\n  (\""); at != std::string::npos; at = text.find("\n  (\"", at + 1))
+        listed.push_back(text.substr(at + 5, text.find('"', at + 5) - at - 5));
+    std::sort(listed.begin(), listed.end());
+    ASSERT_GT(listed.size(), 12u);
     HashSet* keys = GetTupleKeys("DravikMain", "PriceList");
     NameList* sorted = GetSortedKeys(keys);
-    ASSERT_EQ(sorted->count, 12);
-    EXPECT_STREQ(sorted->names[0], "401.120.15");
-    EXPECT_STREQ(sorted->names[11], "408.030.80");
+    ASSERT_EQ(sorted->count, static_cast<int32_t>(listed.size()));
+    EXPECT_EQ(sorted->names[0], listed.front());
+    EXPECT_EQ(sorted->names[sorted->count - 1], listed.back());
     DeleteNameList(sorted);
     DeleteHashSetItems(keys);  // frees the copies and the set
 }

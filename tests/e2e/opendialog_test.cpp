@@ -5,7 +5,9 @@
 // saves a plan with its picture, a JPEG made by the rendering kit (kept as
 // artifacts/open-dialog-plan-picture.jpg, which opendialog_check.sh has ImageMagick identify),
 // and after the drawing is closed the dialog shows that picture: the plan's box in its colour.
-// Pictures of the dialogs are kept.
+// At the dealers' user level 20 (the probe's "level20") the title names the product data's
+// version in brackets and a saved drawing's preview the full system with V6.52. Pictures of the
+// dialogs are kept.
 #include "tests/e2e/mainwin.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "tests/e2e/planner.h"
+#include "tests/harness/inproc.h"
 
 using harness::Descendants;
 
@@ -273,5 +276,67 @@ TEST(OpenDialogE2E, PlanSavedClosedAndOpenedAgainShowsItsOwnPicture)
         << "the preview does not show the plan's box";
     ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// The product at user level 20: its title, a saved drawing's preview items as the open dialog
+// reads and shows them (the dialog's picture: artifacts/open-dialog-level20.bmp), and the
+// database editor of that level locked until an administrator password is set.
+TEST(OpenDialogE2E, AtLevelTwentyTheFullSystemIsNamed)
+{
+    MainWindowRun run("", ProbeBeside("planner\\zrplan.exe"), {"level20"});
+    ASSERT_TRUE(run.Ready());
+    const std::string title = "Ostravend V5.60 Dravik System V5.2 [6.52]";
+    EXPECT_TRUE(harness::WaitForText(run.Window(), title)) << harness::WindowText(run.Window());
+    const std::string folder = run.Sandbox().Dir() + "\\pick";
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const std::string drawing = folder + "\\level20.zr";
+    ASSERT_TRUE(run.SaveAs(drawing)) << "File > Save As wrote no " << drawing;
+    EXPECT_TRUE(harness::WaitForText(run.Window(), "level20")) << harness::WindowText(run.Window());
+    EXPECT_EQ(harness::WindowText(run.Window()).rfind(title + " - ", 0), 0u)
+        << harness::WindowText(run.Window());
+    std::ifstream in(drawing, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    for (const char* item : {"DravikSystem", "DrvMainVersion", "V6.52"})
+        EXPECT_NE(bytes.find(item), std::string::npos) << item;
+    EXPECT_EQ(bytes.find("DrvLightVersion"), std::string::npos);
+
+    run.Focus();
+    Key(VK_CONTROL, false);
+    Press('O');
+    Key(VK_CONTROL, true);
+    HWND dialog = harness::WaitForDialog(run.Process());
+    ASSERT_NE(dialog, nullptr) << "Ctrl+O showed no open dialog";
+    ASSERT_TRUE(SelectOnlyEntry(run.Process(), dialog));
+    std::vector<HWND> panels = Descendants(dialog, "zr-control");
+    ASSERT_EQ(panels.size(), 1u) << "the open dialog has no preview panel";
+    const unsigned face = ButtonFace();
+    harness::Capture shot = harness::CaptureWhen(dialog, [&](const harness::Capture& c) {
+        return PixelsOtherThan(c, dialog, panels[0], face) > 200;
+    });
+    std::filesystem::create_directories("artifacts");
+    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/open-dialog-level20.bmp"));
+    EXPECT_GT(PixelsOtherThan(shot, dialog, panels[0], face), 200) << "the panel shows no lines";
+    ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
+
+    run.Focus();
+    ASSERT_NE(run.OpenMenu('F'), nullptr);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Database editor..."));
+    Press(VK_RETURN);
+    HWND editor = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        editor = harness::WaitForWindow(run.Process(), "zr-popup", 0);
+        return editor && IsWindowVisible(editor) &&
+               harness::WindowText(editor) == "Database editor";
+    })) << "no database editor";
+    HWND open = nullptr, newPassword = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        open = harness::DescendantWithText(editor, "Button", "Open");
+        newPassword = harness::DescendantWithText(editor, "Button", "Change password...");
+        return open && newPassword;
+    }));
+    EXPECT_FALSE(IsWindowEnabled(open)) << "the catalogue's databases open without a password";
+    EXPECT_TRUE(IsWindowVisible(newPassword) && IsWindowEnabled(newPassword));
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }

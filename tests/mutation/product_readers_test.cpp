@@ -1,10 +1,11 @@
 // The product's data in drawings in the mutation test of every reader: damaged copies of its two
-// package sections followed by stored finishes.
+// package sections followed by stored finishes and a picture record.
 #include <filesystem>
 #include <string>
 
 #include "dravik/main/colour.h"
 #include "dravik/main/drawdata.h"
+#include "dravik/main/symbols.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/io.h"
@@ -14,7 +15,10 @@ namespace mutation {
 
 TEST_F(Readers, ProductSectionsAndFinishes)
 {
-    PkgObject* pkg = NewPkg(NewPkgClass("DravikMain", nullptr));
+    DravikRegisterSymbols();
+    PkgClass* pkgClass = NewPkgClass("DravikMain", nullptr);
+    DravikInitPrintDefaults(pkgClass);
+    PkgObject* pkg = NewPkg(pkgClass);
     PutPkg("DravikMain", pkg);
     std::filesystem::create_directories(SeedFolder());
     std::filesystem::create_directories(CaseFile("x.bin").parent_path());
@@ -28,7 +32,7 @@ TEST_F(Readers, ProductSectionsAndFinishes)
     data.customer[0] = "Lena Berg";
     data.conditions[2] = "Delivery in May";
     data.priceList = "SE27";
-    data.otherLogo = "logo.bmp";
+    PutStrProp(pkg, &DravikProp::otherLogo, "logo.bmp");
     ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));
     DravikSaveVersionSection(pkg);
     DravikSaveDataSection(pkg);
@@ -37,6 +41,9 @@ TEST_F(Readers, ProductSectionsAndFinishes)
     DravikColorPropSave(nullptr, 0);
     DravikColorPropSave(nullptr, reinterpret_cast<intptr_t>(chrome));
     DravikColorPropSave(nullptr, reinterpret_cast<intptr_t>(own));
+    DravikBitmap* picture = DravikNewBitmap("c:/logos/dravik.bmp", 20, 300, 75);
+    CallPropSaveMethod(nullptr, &DravikProp::DrvBitmap, reinterpret_cast<intptr_t>(picture));
+    DravikDeleteBitmap(picture);
     ASSERT_EQ(BinClose(), 0);
     DravikDeleteColor(&chrome);
     DravikDeleteColor(&own);
@@ -61,8 +68,11 @@ TEST_F(Readers, ProductSectionsAndFinishes)
         bool ok = DravikLoadDataSection(pkg) == 1;
         DravikColor* colours[3] {};
         for (DravikColor*& colour : colours) colour = BinLoadCustomColor();
-        ok = ok && !colours[0] && colours[1] && colours[2] && BinErrorCount() == 0;
+        intptr_t picture = 0;
+        CallPropLoadMethod(nullptr, &DravikProp::DrvBitmap, &picture);
+        ok = ok && !colours[0] && colours[1] && colours[2] && picture && BinErrorCount() == 0;
         for (DravikColor*& colour : colours) DravikDeleteColor(&colour);
+        DravikDeleteBitmap(reinterpret_cast<DravikBitmap*>(picture));
         return ok;
     };
     spec.reset = [] { DravikResetDrawingData(); };

@@ -1,6 +1,8 @@
-// The product's sections of a drawing file: the bytes written, each data version's layout read
-// on both sides of its thresholds, long and cut texts, and the data version the series see while
-// a drawing is read and after it.
+// The product's sections of a drawing file against stored sections written from their layout
+// (data/make-sections.py): the bytes written, each data version's layout read on both sides of
+// its thresholds, long and cut texts, the print settings of the package object, and the data
+// version the series see while a drawing is read (also one of drawing versions 311 and 312) and
+// after it.
 #include "dravik/main/drawdata.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "dravik/main/preview.h"
+#include "dravik/main/symbols.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/io.h"
@@ -21,14 +24,12 @@ std::string Int(int32_t value)
     auto v = static_cast<uint32_t>(value);
     return {char(v >> 24), char((v >> 16) & 0xff), char((v >> 8) & 0xff), char(v & 0xff)};
 }
-std::string Str(const std::string& text) { return "\x03" + text + std::string(1, '\0'); }
-std::string Real(double value)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &value, 8);
-    return Int(static_cast<int32_t>(bits >> 32)) + Int(static_cast<int32_t>(bits & 0xffffffffu));
-}
 constexpr int32_t kSentinel = 0x5a17c0de;
+
+std::string Golden(const std::string& name)
+{
+    return ReadBytes(std::string(ZR_DRAVIK_DATA) + "/" + name);
+}
 
 int32_t gSeenBySeries = 0;
 intptr_t SeriesReadsSection(PkgObject*)
@@ -42,16 +43,18 @@ protected:
     void SetUp() override
     {
         DrawingTest::SetUp();
-        PkgClass* mainClass = NewPkgClass("DravikMain", nullptr);
-        SetPkgSlot(mainClass, kSlotWriteSectionA, &DravikSaveVersionSection);
-        SetPkgSlot(mainClass, kSlotReadSectionA, &DravikLoadVersionSection);
-        SetPkgSlot(mainClass, kSlotWriteSectionB, &DravikSaveDataSection);
-        SetPkgSlot(mainClass, kSlotReadSectionB, &DravikLoadDataSection);
-        SetPkgSlot(mainClass, kSlotLoaded, &DravikDrawingLoaded);
-        main_ = NewPkg(mainClass);
+        DravikRegisterSymbols();
+        mainClass_ = NewPkgClass("DravikMain", nullptr);
+        SetPkgSlot(mainClass_, kSlotWriteSectionA, &DravikSaveVersionSection);
+        SetPkgSlot(mainClass_, kSlotReadSectionA, &DravikLoadVersionSection);
+        SetPkgSlot(mainClass_, kSlotWriteSectionB, &DravikSaveDataSection);
+        SetPkgSlot(mainClass_, kSlotReadSectionB, &DravikLoadDataSection);
+        SetPkgSlot(mainClass_, kSlotLoaded, &DravikDrawingLoaded);
+        DravikInitPrintDefaults(mainClass_);
+        main_ = NewPkg(mainClass_);
         PutPkg("DravikMain", main_);
         // A series inherits the slots and writes nothing of its own.
-        PkgClass* seriesClass = NewPkgClass("DravikSeries", mainClass);
+        PkgClass* seriesClass = NewPkgClass("DravikSeries", mainClass_);
         series_ = NewPkg(seriesClass);
         PutPkg("DravikSeries", series_);
         DravikResetDrawingData();
@@ -86,128 +89,154 @@ protected:
         ClearBinError();
         return result;
     }
+    int32_t Print(EnumSym symbol) { return static_cast<int32_t>(GetPropOrNil(main_, symbol)); }
+    std::string Logo()
+    {
+        const auto* text = reinterpret_cast<const char*>(GetPropOrNil(main_, &DravikProp::otherLogo));
+        return text ? text : "(none)";
+    }
 
+    PkgClass* mainClass_ = nullptr;
     PkgObject* main_ = nullptr;
     PkgObject* series_ = nullptr;
     std::string path_;
     int savedMode_ = 1;
 };
 
-// The second section of default data at a given version, in its layout.
-std::string DataSection(int32_t v, const std::string& logo = "")
-{
-    std::string bytes = Int(v) + Int(-1) + Int(-1) + Int(-1);
-    if (v >= 340) bytes += Int(-1);
-    if (v >= 7)
-        for (int i = 0; i < 8; ++i) bytes += Str("");
-    if (v > 100)
-        for (int i = 0; i < 6; ++i) bytes += Str("");
-    if (v >= 343) bytes += Str("");
-    bytes += std::string(1, '\0') + Int(1) + Int(1);
-    if (v < 7) bytes += Int(0);
-    bytes += Str(logo);
-    if (v > 100) bytes += Int(0);
-    if (v > 200) bytes += Int(0);
-    return bytes;
-}
-
 TEST_F(DravikDrawDataTest, SectionsAreWrittenInTheirLayout)
 {
-    EXPECT_EQ(Written(&DravikSaveVersionSection, main_), Int(652));
-    EXPECT_EQ(Written(&DravikSaveDataSection, main_), DataSection(652));
+    EXPECT_EQ(Written(&DravikSaveVersionSection, main_), Golden("version-652.bin"));
+    EXPECT_EQ(Written(&DravikSaveDataSection, main_), Golden("data-652-new.bin"));
     EXPECT_EQ(Written(&DravikSaveVersionSection, series_), "");
     EXPECT_EQ(Written(&DravikSaveDataSection, series_), "");
 
     DravikDrawingData& data = DravikCurrentDrawingData();
     data.discounts[1].present = true;
     data.discounts[1].rows = {{"Q5", 0.25}};
-    data.customer[0] = "Lena";
+    data.discounts[3].present = true;
+    data.discounts[3].rows = {{"VNBasic", 0.1}, {"Lindra", 0.05}};
+    data.customer[0] = "Lena Berg";
+    data.customer[7] = "Drottninggatan 4";
     data.conditions[5] = "30 days";
     data.priceList = "DE27";
-    data.frame = 1;
-    data.drwCopies = 2;
-    data.listCopies = 3;
-    data.otherLogo = "logo.bmp";
-    data.textHeight = 12;
-    data.listTextHeight = 10;
-    std::string expected = Int(652) + Int(-1) + Int(1) + Str("Q5") + Real(0.25) + Int(-1) + Int(-1);
-    expected += Str("Lena");
-    for (int i = 1; i < 8; ++i) expected += Str("");
-    for (int i = 0; i < 5; ++i) expected += Str("");
-    expected += Str("30 days") + Str("DE27") + std::string(1, '\1') + Int(2) + Int(3) +
-                Str("logo.bmp") + Int(12) + Int(10);
-    EXPECT_EQ(Written(&DravikSaveDataSection, main_), expected);
+    PutProp(main_, &cCurPkgSym::frame, 1);
+    PutProp(main_, &DravikProp::drwCopies, 2);
+    PutProp(main_, &DravikProp::listCopies, 3);
+    PutStrProp(main_, &DravikProp::otherLogo, "logo.bmp");
+    PutProp(main_, &DravikProp::textHeight, 16);
+    PutProp(main_, &DravikProp::listTextHeight, 10);
+    const std::string filled = Golden("data-652-filled.bin");
+    EXPECT_EQ(Written(&DravikSaveDataSection, main_), filled);
 
-    // Read back whole.
+    // Read back whole; a new drawing then answers the package's defaults again.
     DravikResetDrawingData();
+    EXPECT_EQ(Print(&DravikProp::drwCopies), 1);
+    EXPECT_EQ(Logo(), "");
     int32_t sentinel = 0;
-    EXPECT_EQ(Read(&DravikLoadDataSection, expected, &sentinel), 1);
+    EXPECT_EQ(Read(&DravikLoadDataSection, filled, &sentinel), 1);
     EXPECT_EQ(sentinel, kSentinel);
     const DravikDrawingData& back = DravikCurrentDrawingData();
     EXPECT_FALSE(back.discounts[0].present);
     ASSERT_EQ(back.discounts[1].rows.size(), 1u);
     EXPECT_EQ(back.discounts[1].rows[0].first, "Q5");
     EXPECT_EQ(back.discounts[1].rows[0].second, 0.25);
-    EXPECT_EQ(back.customer[0], "Lena");
+    ASSERT_EQ(back.discounts[3].rows.size(), 2u);
+    EXPECT_EQ(back.discounts[3].rows[1].first, "Lindra");
+    EXPECT_EQ(back.customer[0], "Lena Berg");
+    EXPECT_EQ(back.customer[7], "Drottninggatan 4");
     EXPECT_EQ(back.conditions[5], "30 days");
     EXPECT_EQ(back.priceList, "DE27");
-    EXPECT_EQ(back.frame, 1);
-    EXPECT_EQ(back.drwCopies, 2);
-    EXPECT_EQ(back.listCopies, 3);
-    EXPECT_EQ(back.otherLogo, "logo.bmp");
-    EXPECT_EQ(back.textHeight, 12);
-    EXPECT_EQ(back.listTextHeight, 10);
+    EXPECT_EQ(Print(&cCurPkgSym::frame), 1);
+    EXPECT_EQ(Print(&DravikProp::drwCopies), 2);
+    EXPECT_EQ(Print(&DravikProp::listCopies), 3);
+    EXPECT_EQ(Logo(), "logo.bmp");
+    EXPECT_EQ(Print(&DravikProp::textHeight), 16);
+    EXPECT_EQ(Print(&DravikProp::listTextHeight), 10);
+    // Written again, the same bytes.
+    EXPECT_EQ(Written(&DravikSaveDataSection, main_), filled);
 }
 
 TEST_F(DravikDrawDataTest, EachVersionReadsItsLayout)
 {
+    struct Case {
+        int32_t v;
+        bool fourthTable, customer, conditions, priceList, sortMode, textHeight, listTextHeight;
+    };
     // Both sides of every threshold; each layout read to its end and no further.
-    for (int32_t v : {6, 7, 100, 101, 200, 201, 339, 340, 342, 343, 652}) {
+    const Case cases[] = {
+        {6, false, false, false, false, true, false, false},
+        {7, false, true, false, false, false, false, false},
+        {100, false, true, false, false, false, false, false},
+        {101, false, true, true, false, false, true, false},
+        {200, false, true, true, false, false, true, false},
+        {201, false, true, true, false, false, true, true},
+        {339, false, true, true, false, false, true, true},
+        {340, true, true, true, false, false, true, true},
+        {342, true, true, true, false, false, true, true},
+        {343, true, true, true, true, false, true, true},
+        {652, true, true, true, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
         DravikResetDrawingData();
         DravikCurrentDrawingData().customer[2] = "before";
-        DravikCurrentDrawingData().sortMode = 9;
+        DravikCurrentDrawingData().conditions[1] = "before";
+        DravikCurrentDrawingData().priceList = "before";
+        PutProp(main_, &DravikProp::sortMode, 1);
         int32_t sentinel = 0;
-        EXPECT_EQ(Read(&DravikLoadDataSection, DataSection(v, "L"), &sentinel), 1) << v;
-        EXPECT_EQ(sentinel, kSentinel) << v;
-        EXPECT_EQ(DravikSectionLoadVersion(), v);
+        EXPECT_EQ(Read(&DravikLoadDataSection, Golden("data-" + std::to_string(c.v) + ".bin"),
+                       &sentinel),
+                  1);
+        EXPECT_EQ(sentinel, kSentinel);
+        EXPECT_EQ(DravikSectionLoadVersion(), c.v);
         const DravikDrawingData& data = DravikCurrentDrawingData();
-        EXPECT_EQ(data.discounts[3].present, false) << v;
-        EXPECT_EQ(data.customer[2], "") << v;  // a new empty record below 7
-        EXPECT_EQ(data.sortMode, 0) << v;
-        EXPECT_EQ(data.otherLogo, "L") << v;
+        ASSERT_TRUE(data.discounts[0].present);
+        EXPECT_EQ(data.discounts[0].rows[0].first, "Q5");
+        EXPECT_FALSE(data.discounts[1].present);
+        ASSERT_EQ(data.discounts[2].rows.size(), 1u);
+        EXPECT_EQ(data.discounts[2].rows[0].second, 0.2);
+        EXPECT_EQ(data.discounts[3].present, c.fourthTable);
+        if (c.fourthTable) {
+            ASSERT_EQ(data.discounts[3].rows.size(), 1u);
+            EXPECT_EQ(data.discounts[3].rows[0].first, "Grelde");
+        }
+        // Older files get new empty records.
+        EXPECT_EQ(data.customer[2], c.customer ? "C2" : "");
+        EXPECT_EQ(data.conditions[1], c.conditions ? "K1" : "");
+        EXPECT_EQ(data.priceList, c.priceList ? "SE27" : "");
+        EXPECT_EQ(Print(&cCurPkgSym::frame), 1);
+        EXPECT_EQ(Print(&DravikProp::drwCopies), 2);
+        EXPECT_EQ(Print(&DravikProp::listCopies), 3);
+        EXPECT_EQ(Print(&DravikProp::sortMode), c.sortMode ? 2 : 1);
+        EXPECT_EQ(Logo(), "L" + std::to_string(c.v));
+        // Without their numbers the package's text heights hold.
+        EXPECT_EQ(Print(&DravikProp::textHeight), c.textHeight ? 11 : 12);
+        EXPECT_EQ(Print(&DravikProp::listTextHeight), c.listTextHeight ? 13 : 14);
     }
-    // The fourth discount table from 340 on.
-    std::string fourth = DataSection(340);
-    fourth.replace(16, 4, Int(1) + Str("X") + Real(2.5));
-    int32_t sentinel = 0;
-    EXPECT_EQ(Read(&DravikLoadDataSection, fourth, &sentinel), 1);
-    EXPECT_EQ(sentinel, kSentinel);
-    ASSERT_EQ(DravikCurrentDrawingData().discounts[3].rows.size(), 1u);
-    EXPECT_EQ(DravikCurrentDrawingData().discounts[3].rows[0].second, 2.5);
-    // The sort mode of the oldest files.
-    std::string oldest = DataSection(6);
-    oldest.replace(oldest.size() - 2 - 4, 4, Int(5));  // before the empty logo
-    EXPECT_EQ(Read(&DravikLoadDataSection, oldest, &sentinel), 1);
-    EXPECT_EQ(DravikCurrentDrawingData().sortMode, 5);
 }
 
 TEST_F(DravikDrawDataTest, LongTextsAreCutAndDamageKeepsTheData)
 {
     // Texts longer than the buffer are read whole and cut; what follows stays in step.
     std::string longText(1500, 'k');
+    std::string section = Golden("data-652-new.bin");
+    section.replace(section.size() - 8 - 2, 2, "\x03" + longText + std::string(1, '\0'));
     int32_t sentinel = 0;
-    EXPECT_EQ(Read(&DravikLoadDataSection, DataSection(652, longText), &sentinel), 1);
+    EXPECT_EQ(Read(&DravikLoadDataSection, section, &sentinel), 1);
     EXPECT_EQ(sentinel, kSentinel);
-    EXPECT_EQ(DravikCurrentDrawingData().otherLogo, longText.substr(0, kDravikStoredTextSize - 1));
+    EXPECT_EQ(Logo(), longText.substr(0, kDravikStoredTextSize - 1));
+    EXPECT_EQ(Print(&DravikProp::listTextHeight), 14);
 
     // A logo that does not read is told and leaves the data as it was.
     DravikResetDrawingData();
     DravikCurrentDrawingData().priceList = "SE27";
-    std::string bad = DataSection(652);
+    PutProp(main_, &DravikProp::drwCopies, 4);
+    std::string bad = Golden("data-652-new.bin");
     bad.resize(bad.size() - 8 - 2);  // the logo's tag and what follows are gone
     EXPECT_EQ(Read(&DravikLoadDataSection, bad, &sentinel), 0);
     EXPECT_TRUE(Reported("bad str"));
     EXPECT_EQ(DravikCurrentDrawingData().priceList, "SE27");
+    EXPECT_EQ(Print(&DravikProp::drwCopies), 4);
 
     // A discount count larger than the file is damage, not an allocation.
     std::string huge = Int(652) + Int(0x7fffffff);
@@ -258,6 +287,33 @@ TEST_F(DravikDrawDataTest, TheFilesVersionHoldsOnlyWhileItIsRead)
         EXPECT_EQ(DravikGetLoadVersion(), DravikMainVersion);
         EXPECT_EQ(DravikSectionLoadVersion(), DravikMainVersion);
         EXPECT_EQ(DravikCurrentDrawingData().priceList, "DLR27");
+    }
+}
+
+// Drawings of file versions 311 and 312: the first section of the older one carries no product
+// version (its layouts are 333's) and is not read; the series see that version while the first
+// sections are read, and the second section's own version while it is.
+TEST_F(DravikDrawDataTest, DrawingsOfVersions311And312)
+{
+    SetPkgSlot(static_cast<PkgClass*>(series_->klass), kSlotReadSectionA, &SeriesReadsSection);
+    std::string path = (dir() / "plan.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    const std::string saved = ReadBytes(path);
+    ASSERT_EQ(saved.substr(0, 4), Int(GetDrawingFileVersion()));
+    for (int32_t fileVersion : {311, 312}) {
+        SCOPED_TRACE(fileVersion);
+        std::string bytes = saved;
+        bytes.replace(0, 4, Int(fileVersion));
+        // The sections as the older product wrote them: the first one's version is read only
+        // from 312 on.
+        for (size_t at = bytes.find(Int(652)); at != std::string::npos; at = bytes.find(Int(652)))
+            bytes.replace(at, 4, Int(341));
+        const std::string file = (dir() / ("plan-" + std::to_string(fileVersion) + ".zr")).string();
+        WriteBytes(file, bytes);
+        gSeenBySeries = 0;
+        ASSERT_EQ(LoadDrawingFile(file.c_str(), 0), kLoadOk);
+        EXPECT_EQ(gSeenBySeries, fileVersion == 311 ? 333 : 341);
+        EXPECT_EQ(DravikGetLoadVersion(), DravikMainVersion);
     }
 }
 

@@ -131,6 +131,73 @@ TEST_F(ShippedMainDb, EveryFinishHasItsColourThroughThePackagesLookup)
     FreeAllDbs();
 }
 
+// Every article of both brands is priced in its price table unless it is "Dummy", every price
+// belongs to an article, and every description names a text in English and German (or the row
+// describes itself in extraDesc); packs, unpriced rows and numbers written with blanks are there.
+TEST_F(ShippedMainDb, TheCatalogueIsPricedAndDescribed)
+{
+    struct Brand {
+        const char *articles, *lookup, *prices, *priceTable, *texts;
+        size_t least;
+    } brands[] = {{"article.db", "ArticleLookup", "price.db", "PriceList", "articledb.res", 74},
+                  {"vn/article.db", "VN_ArticleLookup", "vn/price.db", "VN_PriceList",
+                   "vn/articledb.res", 30}};
+    for (const Brand& b : brands) {
+        SCOPED_TRACE(b.articles);
+        DbPtr articles(DBMSOpenDb((kRes / b.articles).string().c_str()));
+        DbPtr prices(DBMSOpenDb((kRes / b.prices).string().c_str()));
+        ASSERT_NE(articles, nullptr);
+        ASSERT_NE(prices, nullptr);
+        const DBMSTable* lookup = DBMSFindTable(articles.get(), b.lookup);
+        const DBMSTable* priced = DBMSFindTable(prices.get(), b.priceTable);
+        ASSERT_NE(lookup, nullptr);
+        ASSERT_NE(priced, nullptr);
+        EXPECT_GE(lookup->tuples.size(), b.least);
+        std::ifstream in(kRes / b.texts, std::ios::binary);
+        std::stringstream texts;
+        texts << in.rdbuf();
+        std::set<std::string> sold;
+        int packs = 0, unpriced = 0, blanks = 0;
+        for (const DBMSTuple* tuple : lookup->tuples) {
+            const std::string key = Str(lookup, tuple, "key");
+            const std::string article = Str(lookup, tuple, "article");
+            ASSERT_FALSE(article.empty()) << key;
+            int32_t package = 0;
+            ASSERT_TRUE(DBMSGetInt(lookup, tuple, "package", &package));
+            EXPECT_GE(package, 1) << key;
+            packs += package > 1;
+            blanks += article.find(' ') != std::string::npos;
+            if (article == "Dummy") {
+                ++unpriced;
+            } else {
+                sold.insert(article);
+                const DBMSTuple* row = DBMSFindTupleByKey(priced, article.c_str());
+                double price = 0;
+                ASSERT_NE(row, nullptr) << key << " " << article << " has no price";
+                ASSERT_TRUE(DBMSGetFloat(priced, row, "price", &price));
+                EXPECT_GT(price, 0) << article;
+            }
+            const std::string description = Str(lookup, tuple, "description");
+            if (description.empty()) {
+                EXPECT_FALSE(Str(lookup, tuple, "extraDesc").empty()) << key << " says nothing";
+                continue;
+            }
+            ASSERT_EQ(description[0], '@') << key;
+            std::regex line("\\n" + description.substr(1) +
+                            " +:default \"[^\"]+\" +:german \"[^\"]+\"");
+            EXPECT_TRUE(std::regex_search(texts.str(), line)) << description;
+        }
+        for (const DBMSTuple* tuple : priced->tuples)
+            EXPECT_TRUE(sold.count(Str(priced, tuple, "article")))
+                << Str(priced, tuple, "article") << " is priced but sold by no row";
+        EXPECT_GT(packs, 0);
+        EXPECT_GT(unpriced, 0);
+        if (std::string(b.lookup) == "ArticleLookup") {
+            EXPECT_GT(blanks, 0);
+        }
+    }
+}
+
 TEST_F(ShippedMainDb, RoundingRulesRise)
 {
     const DBMSTable* rules = Table("PriceRoundingTable");

@@ -9,6 +9,7 @@
 
 #include "dravik/main/preview.h"
 #include "kernel/basic/cstr.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/rs.h"
 #include "kernel/core/previewFile.h"
 #include "tests/support/model_fixture.h"
@@ -22,12 +23,14 @@ protected:
         ModelTest::SetUp();
         InitRs();
         PutRs("DravikMainDravikLightMainTitle", "default", CopyStr("Light"));
+        PutRs("DravikMainDravikMainTitle", "default", CopyStr("Full"));
         PutRs("DravikMainDrvLightVersion", "default", CopyStr("Light %s"));
         PutRs("DravikMainDrvOstravendKernelVersion", "default", CopyStr("Kernel %s"));
         PutRs("DravikMainDrvDrawingCreator", "default", CopyStr("%s"));
     }
     void TearDown() override
     {
+        SetTestUserLevel(0);
         FreeRsTables();
         ModelTest::TearDown();
     }
@@ -54,6 +57,18 @@ TEST_F(DravikTitleTest, TheTitleNamesTheVersionsThePreviewShows)
         if (PreviewEntryCode(list->cells[i]->key) == 10)
             lines += std::string(static_cast<const char*>(list->cells[i]->value)) + "\n";
     EXPECT_EQ(lines, "Light V5.20\nKernel V5.60\n");
+}
+
+// The other levels name the full system and the product data's version.
+TEST_F(DravikTitleTest, OtherLevelsNameTheProductDataVersion)
+{
+    char title[kDravikTitleSize] = "";
+    for (int32_t level : {3, 20, 21, 30}) {
+        SetTestUserLevel(level);
+        EXPECT_STREQ(DravikFormatTitle(title), "Ostravend V5.60 Full V5.2 [6.52]") << level;
+    }
+    SetTestUserLevel(22);
+    EXPECT_STREQ(DravikFormatTitle(title), "Ostravend V5.60 Light V5.2");
 }
 
 }  // namespace
