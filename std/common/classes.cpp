@@ -17,6 +17,9 @@
 #include "std/common/room/polyroom.h"
 #include "std/common/room/rectroom.h"
 #include "std/common/room/roomclear.h"
+#include "std/common/select/multisel.h"
+#include "std/common/select/scalerect.h"
+#include "std/common/select/seltools.h"
 #include "std/common/snapclasses.h"
 #include "std/common/text/quenbytext.h"
 #include "std/common/text/rtext.h"
@@ -60,15 +63,16 @@ const StdClassEntry kClasses[] = {
     {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
     {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", &InitRevisionCloudClass},
     {"ACadFrame", nullptr},
-    {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", nullptr},
+    {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", &InitScaleRectClass},
     {"CommonPeople", &InitCommonPeopleClass}, {"StdCommonHeadGearClass", &InitHeadGearClass},
     {"OstravendLogo", nullptr},
-    {"MultiSelect", nullptr}, {"MultiSelectPlus1", nullptr}, {"MultiSelectRect", nullptr},
+    {"MultiSelect", &InitMultiSelectClass}, {"MultiSelectPlus1", &InitMultiSelectPlus1Class},
+    {"MultiSelectRect", &InitMultiSelectRectClass},
     {"ACad3", nullptr}, {"ACad3Block", nullptr}, {"ACad3ZeroPoint", nullptr},
     {"Dwg", nullptr}, {"DwgBlock", nullptr},
     {"StdCommonACad3BlockSnapClass", nullptr},
     {"ACad3Surfaces", nullptr},
-    {"MultiScaleSnapClass", nullptr},
+    {"MultiScaleSnapClass", &InitMultiScaleSnapClass},
     {"Fireex", &InitFireexClass},
     {"3DImport", nullptr},
     {"BasicLevel", nullptr}, {"LevelText", nullptr}, {"LevelWidthDepthStretchClass", nullptr},

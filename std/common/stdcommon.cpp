@@ -31,6 +31,7 @@
 #include "std/common/print/settings.h"
 #include "std/common/room/room.h"
 #include "std/common/section.h"
+#include "std/common/select/joins.h"
 #include "std/common/stdui.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
@@ -167,7 +168,7 @@ intptr_t StdLoadResources(PkgObject* pkg)
     PutRSPkg("StdCommon", "ZR");
     constexpr int32_t kAccess = static_cast<int32_t>(0x80000000u);
     LoadPkgRes("StdCommon", kAccess);
-    for (const char* file : {"surfaces.res", "zrdb.res", "popup.res", "t3d.res"})
+    for (const char* file : {"surfaces.res", "zrdb.res", "popup.res", "t3d.res", "select.res"})
         LoadPkgResFile("StdCommon", file, nullptr, kAccess);
     return 0;
 }
@@ -337,4 +338,5 @@ void InitStdCommon()
     PutStrProp(pkg, &StdCommonProp::printArea, "");
     SeedRoomLevelPrefs();
     RegisterRoomModule();
+    RegisterSelectModule();
 }

@@ -1,6 +1,6 @@
-// The 2D drawing shapes' handles, with the mouse, in the planner probe: it marks a shape clicked
-// in the drawing, as the multi-selection will, so that its handles show (a click in the shipped
-// program selects without marking). A line stretched by its end and turned about its middle; a
+// The 2D drawing shapes' handles, with the mouse, in the planner probe: a shape clicked in the
+// drawing is selected with its group marked, as in the shipped program, so that its handles
+// show. A line stretched by its end and turned about its middle; a
 // line that a shake across lets turn as well as stretch; lines hung on a circle's attaches that
 // follow the circle's stretch. The probe's report gives the shapes where they ended, in the
 // canvas's pixels; the page's steps (15 degrees, 5 cm) are applied here as the user expects them.

@@ -533,6 +533,78 @@ TEST(DrawPageE2E, AMeasureFromARectanglesLowerMiddleLeavesTheRectangleAsItIs)
     EXPECT_EQ(StrayPixels(run.Canvas(), below, "drawpage-measure-on-rect"), 0u);
 }
 
+// A line drawn level from the page and let go, then clicked: the click marks it, so its handles
+// show; its right end pulled on along it lengthens it, and pulled up from there turns it about
+// its middle, its left end going down.
+TEST(DrawPageE2E, APlacedLineIsStretchedAndTurnedByItsEnd)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = OpenPage(run, kLanguages[0]);
+    ASSERT_NE(toolbox, nullptr);
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+    const POINT icon = RectangleIcon(page);
+    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
+    RECT tb {}, canvas {};
+    GetWindowRect(toolbox, &tb);
+    GetWindowRect(run.Canvas(), &canvas);
+    auto local = [&](POINT p) { return POINT {p.x - canvas.left, p.y - canvas.top}; };
+    auto around = [](POINT p, int r) { return RECT {p.x - r, p.y - r, p.x + r, p.y + r}; };
+    const POINT a {tb.right + 100, canvas.top + 300};
+    planner::ClickAt(POINT {tb.left + icon.x + kShapes[0].dx, tb.top + icon.y + kShapes[0].dy});
+    planner::DragFromTo(a, POINT {a.x + 150, a.y});
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    const POINT start = local(a);
+    const RECT drawn = around(POINT {start.x + 100, start.y}, 2);
+    const RECT grown = around(POINT {start.x + 200, start.y}, 2);
+    const RECT beyond = around(POINT {start.x + 270, start.y}, 4);
+    harness::Capture level = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, drawn) > 0; });
+    ASSERT_GT(InkIn(level, drawn), 0u) << "no line drawn";
+    ASSERT_EQ(InkIn(level, grown), 0u) << "the line is drawn too long";
+
+    // Its handle lies a few pixels inside its end.
+    planner::ClickAt(POINT {a.x + 60, a.y});
+    planner::DragFromTo(POINT {a.x + 146, a.y}, POINT {a.x + 230, a.y});
+    planner::PointTo(a.x + 300, a.y + 150);
+    harness::Capture stretched = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, grown) > 0; });
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-line-stretched.bmp");
+    EXPECT_GT(InkIn(stretched, grown), 0u) << "the line did not grow by its end";
+    EXPECT_EQ(InkIn(stretched, beyond), 0u) << "the line grew too long";
+    // The length shown while stretching goes with the release, without a trace (once the tip
+    // that the pointer's rest over the line brought has gone).
+    WaitUntil([] {
+        for (HWND tip = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); tip;
+             tip = FindWindowExA(nullptr, tip, "zr-tooltip", nullptr))
+            if (IsWindowVisible(tip)) return false;
+        return true;
+    });
+    const RECT right {tb.right - canvas.left + 2, 2, canvas.right - canvas.left - 3,
+                      canvas.bottom - canvas.top - 3};
+    EXPECT_EQ(StrayPixels(run.Canvas(), right, "drawpage-line-stretched"), 0u);
+
+    // About 230 pixels long now; its end pulled 100 pixels up turns it about its middle, to the
+    // pointer's direction in the page's angle steps: 45 degrees.
+    planner::ClickAt(POINT {a.x + 60, a.y});
+    planner::DragFromTo(POINT {a.x + 226, a.y}, POINT {a.x + 226, a.y - 100});
+    planner::PointTo(a.x + 300, a.y + 150);
+    const POINT middle {start.x + 115, start.y};
+    const RECT up = around(POINT {middle.x + 45, middle.y - 45}, 6);
+    const RECT down = around(POINT {middle.x - 45, middle.y + 45}, 6);
+    const RECT flat = around(POINT {middle.x + 80, middle.y}, 3);
+    harness::Capture turned = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, up) > 0 && InkIn(c, down) > 0 && InkIn(c, flat) == 0;
+    });
+    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-line-turned.bmp");
+    EXPECT_GT(InkIn(turned, up), 0u) << "the right half is not turned up";
+    EXPECT_GT(InkIn(turned, down), 0u) << "the left half is not turned down";
+    EXPECT_EQ(InkIn(turned, flat), 0u) << "the line still lies level";
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}
+
 // Lines taken from the page hang their starts on a circle's lower and upper attaches, each
 // turned towards the pointer that brought it; the circle, moved by its outline, carries both.
 TEST(DrawPageE2E, LineEndsHangOnACirclesAttachesAndGoWithIt)

@@ -554,9 +554,9 @@ HWND OpenEitherPanel(MainWindowRun& run)
 
 }  // namespace
 
-// In the shipped program without the standard and product packages, the entries whose work
-// comes with those packages are greyed: Print and its button, Company preferences, Scale >
-// Area, the product range sub-menu of the System menu and the Measure button; the others stay.
+// In the shipped program without the product package, the entries whose work comes with it
+// are greyed: Company preferences, the product range sub-menu of the System menu and the Measure
+// button; the others stay (Scale > Area, the zoom window, comes with the standard package).
 TEST(MainFlowsE2E, EntriesWithoutTheirWorkAreGreyed)
 {
     MainWindowRun run;
@@ -571,7 +571,7 @@ TEST(MainFlowsE2E, EntriesWithoutTheirWorkAreGreyed)
         {kFile, "&Print...", false},
         {kCompany, "Company &preferences...", true},
         {kScale, "&Whole drawing", false},
-        {kScale, "&Area...", true},
+        {kScale, "&Area...", false},
         {kSystem, "Product range", true},
         {kHelp, "Help on the &web", false},
     };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -105,6 +106,52 @@ bool Covers(HWND window, const RECT& block, POINT a, POINT b)
                      std::max(a.x, b.x) - w.left, std::max(a.y, b.y) - w.top};
     return std::abs(block.left - want.left) <= 4 && std::abs(block.right - want.right) <= 4 &&
            std::abs(block.top - want.top) <= 4 && std::abs(block.bottom - want.bottom) <= 4;
+}
+
+// The corners of a room 200 by 160 pixels a little right of the toolbox, clockwise from its
+// upper left one.
+std::vector<POINT> PolyCorners(MainWindowRun& run, HWND toolbox)
+{
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    return {{t.right + 100, c.top + 100},
+            {t.right + 300, c.top + 100},
+            {t.right + 300, c.top + 260},
+            {t.right + 100, c.top + 260}};
+}
+
+// A polygonal room drawn from the toolbox's poly line entry, clicked corner by corner and closed
+// on the first; the Room dialog it opens answered with Cancel and the toolbox's next line ended.
+// The entry lies between the rectangle's picture and the marker's yellow corner.
+void DrawPolyRoom(MainWindowRun& run, HWND toolbox, const std::vector<POINT>& corners)
+{
+    const harness::Capture page = harness::CaptureWindow(toolbox);
+    std::vector<RECT> rect = planner::ColourBlocks(page, kOutline);
+    std::vector<RECT> marks = planner::ColourBlocks(page, 0xFFD000);
+    ASSERT_EQ(rect.size(), 1u);
+    ASSERT_GE(marks.size(), 1u);
+    const POINT rectAt = planner::Centre(planner::ToScreen(toolbox, rect[0]));
+    const POINT markerAt = planner::Centre(planner::ToScreen(toolbox, marks.back()));
+    const POINT lineAt {(rectAt.x + markerAt.x) / 2, rectAt.y};
+    planner::ClickAt(lineAt);
+    for (const POINT& p : corners) {
+        planner::ClickAt(p);
+        if (&p == &corners[0]) continue;
+        planner::PointTo(p.x + 5, p.y + 5);  // the next line starts at the corner
+        planner::PointTo(p.x, p.y);
+    }
+    planner::ClickAt(corners[0]);  // closing
+    HWND dialog = WaitForPopup("Room");
+    EXPECT_NE(dialog, nullptr) << "the Room dialog did not open on the closed room";
+    if (dialog) {
+        harness::ClickButton(dialog, "Cancel");
+        WaitUntil([&] { return !IsWindowVisible(dialog); });
+    }
+    run.Focus();
+    planner::Keys({VK_ESCAPE});
+    Sleep(400);
 }
 
 }  // namespace
@@ -247,40 +294,8 @@ TEST(RoomsE2E, APolygonalRoomIsClickedCornerByCorner)
     HWND toolbox = planner::Toolbox(window);
     ASSERT_NE(toolbox, nullptr);
     std::filesystem::create_directories("artifacts");
-    // The poly line's entry lies between the rectangle's picture and the marker's yellow corner.
-    const harness::Capture page = harness::CaptureWindow(toolbox);
-    std::vector<RECT> rect = planner::ColourBlocks(page, kOutline);
-    std::vector<RECT> marks = planner::ColourBlocks(page, 0xFFD000);
-    ASSERT_EQ(rect.size(), 1u);
-    ASSERT_GE(marks.size(), 1u);
-    const POINT rectAt = planner::Centre(planner::ToScreen(toolbox, rect[0]));
-    const POINT markerAt = planner::Centre(planner::ToScreen(toolbox, marks.back()));
-    const POINT lineAt {(rectAt.x + markerAt.x) / 2, rectAt.y};
-    RECT t {};
-    GetWindowRect(toolbox, &t);
-    RECT c {};
-    GetWindowRect(run.Canvas(), &c);
-    const std::vector<POINT> corners = {{t.right + 100, c.top + 100},
-                                        {t.right + 300, c.top + 100},
-                                        {t.right + 300, c.top + 260},
-                                        {t.right + 100, c.top + 260}};
-    planner::ClickAt(lineAt);
-    for (const POINT& p : corners) {
-        planner::ClickAt(p);
-        if (&p == &corners[0]) continue;
-        planner::PointTo(p.x + 5, p.y + 5);  // the next line starts at the corner
-        planner::PointTo(p.x, p.y);
-    }
-    planner::ClickAt(corners[0]);  // closing
-    HWND dialog = WaitForPopup("Room");
-    EXPECT_NE(dialog, nullptr) << "the Room dialog did not open on the closed room";
-    if (dialog) {
-        harness::ClickButton(dialog, "Cancel");
-        WaitUntil([&] { return !IsWindowVisible(dialog); });
-    }
-    run.Focus();
-    planner::Keys({VK_ESCAPE});
-    Sleep(400);
+    const std::vector<POINT> corners = PolyCorners(run, toolbox);
+    DrawPolyRoom(run, toolbox, corners);
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-drawn.bmp"));
     std::vector<RECT> rooms = BlocksRightOf(window, toolbox, kOutline);
     ASSERT_EQ(rooms.size(), 1u);
@@ -296,6 +311,92 @@ TEST(RoomsE2E, APolygonalRoomIsClickedCornerByCorner)
     })) << "one undo did not take the polygonal room away";
     EXPECT_TRUE(
         harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-undone.bmp"));
+}
+
+// A placed polygonal room clicked on its outline shows its corner handles (the click marks its
+// group); its lower right corner dragged out takes the room's outline with it, and its handle,
+// gone with the corner, drags it in again.
+TEST(RoomsE2E, APlacedPolygonalRoomsCornerIsDragged)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    const std::vector<POINT> corners = PolyCorners(run, toolbox);
+    DrawPolyRoom(run, toolbox, corners);
+    planner::ClickAt(POINT {corners[1].x, (corners[1].y + corners[2].y) / 2});
+    planner::PointTo(corners[2].x + 60, corners[2].y + 60);
+    // The corner's handle, drawn a little behind the corner along its line: the middle of the
+    // handles' yellow near it.
+    const auto handleAt = [&](POINT corner) {
+        POINT grip {0, 0};
+        WaitUntil([&] {
+            RECT w {};
+            GetWindowRect(window, &w);
+            const harness::Capture shot = harness::CaptureWindow(window);
+            long sx = 0, sy = 0, n = 0;
+            for (int y = corner.y - w.top - 10; y <= corner.y - w.top + 10; y++)
+                for (int x = corner.x - w.left - 10; x <= corner.x - w.left + 10; x++)
+                    if (x >= 0 && y >= 0 && x < shot.width && y < shot.height &&
+                        (shot.At(x, y) & 0xFFFFFF) == 0xFFD000) {
+                        sx += x;
+                        sy += y;
+                        n++;
+                    }
+            if (n) grip = POINT {w.left + sx / n, w.top + sy / n};
+            return n > 0;
+        });
+        return grip;
+    };
+    // The outline runs from the upper right corner to the dragged one and on to the lower left
+    // one, and the corner's old edges are gone (the handles' squares cut the outline into
+    // pieces, so it is sought along the edges).
+    const auto along = [](POINT a, POINT b, double f) {
+        return POINT {a.x + static_cast<LONG>(std::lround((b.x - a.x) * f)),
+                      a.y + static_cast<LONG>(std::lround((b.y - a.y) * f))};
+    };
+    const auto outlineNear = [&](const harness::Capture& shot, POINT p) {
+        RECT w {};
+        GetWindowRect(window, &w);
+        for (int y = p.y - w.top - 2; y <= p.y - w.top + 2; y++)
+            for (int x = p.x - w.left - 2; x <= p.x - w.left + 2; x++)
+                if (x >= 0 && y >= 0 && x < shot.width && y < shot.height &&
+                    (shot.At(x, y) & 0xFFFFFF) == kOutline)
+                    return true;
+        return false;
+    };
+    const auto follows = [&](POINT from, POINT to) {
+        return WaitUntil([&] {
+            const harness::Capture shot = harness::CaptureWindow(window);
+            for (double f : {0.3, 0.5, 0.7})
+                if (!outlineNear(shot, along(corners[1], to, f)) ||
+                    !outlineNear(shot, along(to, corners[3], f)))
+                    return false;
+            return !outlineNear(shot, along(corners[1], from, 0.5)) &&
+                   !outlineNear(shot, along(from, corners[3], 0.5));
+        });
+    };
+    POINT grip = handleAt(corners[2]);
+    ASSERT_NE(grip.x, 0) << "no handle at the corner";
+    const POINT moved {corners[2].x + 80, corners[2].y + 60};
+    planner::DragFromTo(grip, moved);
+    planner::PointTo(moved.x + 60, moved.y + 60);
+    const bool followed = follows(corners[2], moved);
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-corner.bmp"));
+    EXPECT_TRUE(followed) << "the room's outline did not follow its corner";
+    // The handle went with the corner: it takes the corner on again.
+    grip = handleAt(moved);
+    ASSERT_NE(grip.x, 0) << "no handle at the moved corner";
+    const POINT back {corners[2].x - 40, corners[2].y + 20};
+    planner::DragFromTo(grip, back);
+    planner::PointTo(back.x + 100, back.y + 80);
+    const bool again = follows(moved, back);
+    EXPECT_TRUE(
+        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-corner-again.bmp"));
+    EXPECT_TRUE(again) << "the corner did not follow its handle a second time";
 }
 
 // A room dragged by its lower edge and let go stays selected, its label lit: the label is drawn

@@ -528,7 +528,7 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     ASSERT_TRUE(run.Ready());
     const CloudPage page = DrawCloud(run);
     ASSERT_EQ(page.corners.size(), 4u) << "no label or cloud entry on the standard page";
-    const char* const texts[] = {"One", "Two", "Six"};
+    const char* const texts[] = {"Eleven", "Twelve", "Sixteen"};
     std::vector<POINT> placed;
     for (int i = 0; i < 3; i++) {
         const POINT tie = page.corners[size_t(i) + 1];
@@ -557,20 +557,32 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     // ended.
     // On a busy machine the canvas may not be repainted yet after the last dialog closed, or the
     // two clicks may come too far apart for a double click: looked for and clicked again then.
+    // A click on empty canvas first ends the selection: a selected group offers its handles, and
+    // the text's handle would take the double click. The text is looked for once the handles
+    // have gone from the screen, as their frames are dark too, and double-clicked at its far end:
+    // the label's point, where its handle comes up after the first click, lies at its start.
     auto open = [&](POINT end) -> HWND {
-        for (int attempt = 0; attempt < 3; attempt++) {
+        for (int attempt = 0; attempt < 5; attempt++) {
             run.Focus();
             RECT d {};
             GetWindowRect(run.Canvas(), &d);
-            const Ink text = InkOf(harness::CaptureWindow(run.Canvas()),
-                                   RECT {end.x - d.left - 10, end.y - d.top - 20,
-                                         end.x - d.left + 90, end.y - d.top + 20});
+            planner::ClickAt(POINT {d.right - 20, d.bottom - 20});
+            const RECT area {end.x - d.left - 10, end.y - d.top - 20, end.x - d.left + 90,
+                             end.y - d.top + 20};
+            harness::Capture shot;
+            mainwin::WaitUntil([&] {
+                shot = harness::CaptureWindow(run.Canvas());
+                for (int y = std::max<int>(area.top, 0); y <= std::min<int>(area.bottom, shot.height - 1); y++)
+                    for (int x = std::max<int>(area.left, 0); x <= std::min<int>(area.right, shot.width - 1); x++)
+                        if ((shot.At(x, y) & 0xFFFFFF) == 0xFFD000) return false;
+                return true;
+            }, 5000);
+            const Ink text = InkOf(shot, area);
             if (text.count < 5) {
                 Sleep(500);
                 continue;
             }
-            const POINT at {d.left + (text.box.left + text.box.right) / 2,
-                            d.top + (text.box.top + text.box.bottom) / 2};
+            const POINT at {d.left + text.box.right - 2, d.top + text.box.bottom - 4};
             PointTo(at.x, at.y);
             harness::MouseClickAt(at.x, at.y);
             Sleep(100);
@@ -583,7 +595,7 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     HWND dialog = open(placed[1]);
     ASSERT_NE(dialog, nullptr);
     HWND edit = planner::MultiLineEdit(dialog);
-    ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Two\r\n"; }))
+    ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Twelve\r\n"; }))
         << harness::FieldText(edit);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     harness::PostText(edit, "Store");
@@ -602,7 +614,7 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     harness::ClickButton(dialog, "Cancel");
     mainwin::WaitUntil([&] { return !IsWindowVisible(dialog); });
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-group-no.bmp"));
-    const char* const after[] = {"One\r\n", "Store\r\n", "Six\r\n"};
+    const char* const after[] = {"Eleven\r\n", "Store\r\n", "Sixteen\r\n"};
     for (int i = 0; i < 3; i++) {
         HWND again = open(placed[size_t(i)]);
         ASSERT_NE(again, nullptr) << i;

@@ -387,3 +387,35 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     EXPECT_EQ(harness::CloseAndWait(opened, window), 0u);
     harness::Kill(opened);
 }
+
+// A free wall placed and then clicked shows its handles (the click marks it); its end handle
+// pulled up and to the right turns it about its middle to the pointer's direction, in the
+// page's 45-degree step.
+TEST_F(WallDrawE2E, APlacedWallIsTurnedByItsEndHandle)
+{
+    ASSERT_TRUE(run_.Ready());
+    run_.Focus();
+    ASSERT_TRUE(OpenWallsPage());
+    const POINT a {tb_.right + 120, canvas_.top + 250};
+    DrawWall(a, POINT {a.x + 240, a.y});
+    Keep("placed-wall");
+    const harness::Capture placed = harness::CaptureWindow(run_.Canvas());
+    // The wall's axis runs a few pixels below the pointer's line, its handles inside its ends.
+    const POINT middle {a.x + 120, a.y + 3};
+    const RECT level = Around(Local(POINT {middle.x + 80, middle.y}), 4);
+    ASSERT_GT(InkIn(placed, level), 0u) << "no wall drawn";
+    planner::ClickAt(middle);
+    const POINT grip {a.x + 230, middle.y};
+    const POINT target {middle.x + 100, middle.y - 100};
+    planner::DragFromTo(grip, target);
+    planner::PointTo(a.x + 300, a.y + 200);
+    // Along the wall turned 45 degrees up; nothing where the level wall's right part was.
+    const RECT diagonal = Around(Local(POINT {middle.x + 60, middle.y - 60}), 8);
+    const harness::Capture turned =
+        harness::CaptureWhen(run_.Canvas(), [&](const harness::Capture& c) {
+            return InkIn(c, diagonal) > 0 && InkIn(c, level) == 0;
+        });
+    Keep("wall-turned");
+    EXPECT_GT(InkIn(turned, diagonal), 0u) << "the wall is not turned";
+    EXPECT_EQ(InkIn(turned, level), 0u) << "the wall is still level";
+}

@@ -36,14 +36,24 @@
 //                  leader has an arrow, its colour (hexadecimal red, green, blue) and its lines
 //                  joined by "|".
 //   zrplan walls   once started, shows the walls' toolbox page.
-//   zrplan draw    once started, shows the 2D drawing page; a drawing shape clicked in the
-//                  drawing is marked, as the multi-selection would, so that its handles show.
-//                  Writes draw-entries.txt in the user data folder: the line's, rectangle's and
-//                  circle's entries as for entries.txt.
+//   zrplan draw    once started, shows the 2D drawing page. Writes draw-entries.txt in the
+//                  user data folder: the line's, rectangle's and circle's entries as for
+//                  entries.txt.
 //                  With report also draw-shapes.txt when the program quits, in the drawing
 //                  canvas's pixels: per line its class, both ends (x y) and the classes of what
 //                  its left and right ends hang on ("-" for nothing); per circle its class,
 //                  centre and radius.
+//   zrplan arrange the Arrange menu and the strip's arranging buttons (the main window's kind
+//                  6), which the shipped user level leaves out; writes strip.txt in the user
+//                  data folder once started: each strip button's name and the centre of its
+//                  screen rectangle. With report also selection.txt when the program quits:
+//                  per object its class, position, whether it is marked, and for a
+//                  multi-selection its group number (0 for none) and its member count.
+//   zrplan writeboxes PATH  writes the tests' drawing of four boxes to PATH (a name that does
+//                  not end in .zr, which the program would open as its drawing) and ends: three
+//                  boxes side by side, each lower than the one before, and one more joined to
+//                  the second's right side (the multi-selection tests' data,
+//                  tests/e2e/data/select-boxes.zr).
 //   zrplan level20 runs at user level 20 (the dealers' level with the price-list import) in
 //                  place of the build's; read before the program starts, as the level counts
 //                  from the first window on.
@@ -114,6 +124,8 @@
 #include "kernel/ui/popup/surface.h"
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/test/actions.h"
+#include "kernel/core/attach/attach.h"
+#include "std/common/select/multisel.h"
 #include "std/common/text/richtext.h"
 #include "std/common/text/rtext.h"
 #include "std/common/text/rtextdata.h"
@@ -600,7 +612,8 @@ void RecordStatusText()
 // zrplan viewmenu: the View menu of the user levels that have it (kind 7), for the drawing lock.
 int32_t WithColourEntries(int32_t kind)
 {
-    return kind == 5 || (kind == 7 && ZrHasArgument("viewmenu")) || IsUserLevelAllowed(kind);
+    return kind == 5 || (kind == 7 && ZrHasArgument("viewmenu")) ||
+           (kind == 6 && ZrHasArgument("arrange")) || IsUserLevelAllowed(kind);
 }
 
 // zrplan walls: the walls' toolbox page shown in place of the test package's.
@@ -618,12 +631,6 @@ bool IsDrawShape(const Snapper* obj)
 {
     const char* pkg = obj && obj->klass ? GetObjPkgName(obj) : nullptr;
     return pkg && std::strcmp(pkg, kDrawPkgName) == 0;
-}
-
-void MarkDrawShape(Snapper* obj, PointValue)
-{
-    if (!IsFullyAlive(obj) || !IsDropped(obj) || !IsInView(obj) || IsMarked(obj)) return;
-    if (IsDrawShape(obj)) MarkSnapper(obj, 0);
 }
 
 const char* HungOn(Snapper* line, EnumSym end)
@@ -664,7 +671,6 @@ void WriteDrawReport()
 void ShowDrawPage()
 {
     if (!ZrHasArgument("draw")) return;
-    PutSelectHook(&MarkDrawShape);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteDrawReport);
     SelectToolboxPkg(kDrawPkgName);
     ShowPkgToolbox(kDrawPkgName);
@@ -684,8 +690,79 @@ void ShowDrawPage()
     std::fclose(out);
 }
 
+// zrplan arrange with report: what the multi-selection tests read back.
+void WriteSelectionReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\selection.txt";
+    FILE* out = view ? std::fopen(path.c_str(), "w") : nullptr;
+    if (!out) return;
+    for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !IsFullyAlive(obj)) continue;
+        std::fprintf(out, "%s %.6f %.6f %d %.0f %d\n", ObjClass(obj)->name, obj->p.x, obj->p.y,
+                     IsMarked(obj), GetGroupNumber(obj),
+                     static_cast<int>(GetMultiSelectMembers(obj).size()));
+    }
+    std::fclose(out);
+}
+
+// zrplan arrange: where the strip's buttons are on the screen.
+void WriteStrip()
+{
+    if (!ZrHasArgument("arrange")) return;
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteSelectionReport);
+    TestUpdateStep();
+    std::string path = std::string(GetUserDataDir()) + "\\strip.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    for (const char* name : {"InfoMultiSelectRectButton", "InfoMultiSelectPlus1Button",
+                             "InfoGroupButton", "InfoUnGroupButton"}) {
+        HWND button = reinterpret_cast<HWND>(ZrGetWidget("ZR", "Main", name));
+        RECT r {};
+        if (!button || !GetWindowRect(button, &r)) continue;
+        std::fprintf(out, "%s %ld %ld\n", name, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    std::fclose(out);
+}
+
+// zrplan writeboxes PATH: the multi-selection tests' drawing, written and the program ended.
+void WriteBoxesAndQuit()
+{
+    const char* path = nullptr;
+    for (int i = 1; i + 1 < ZrCountArguments(); i++)
+        if (std::strcmp(ZrGetArgument(i), "writeboxes") == 0) path = ZrGetArgument(i + 1);
+    if (!path) return;
+    DefineAllLazyClasses();
+    SnapperClass* box = GetTestBoxClass("TestBox");
+    View* view = GetCurView();
+    CanvasWindow* w = GetCurWindow();
+    if (!box || !view || !w) QuitProgram(1);
+    // Right of the toolbox, in the drawing's middle rows: three boxes side by side, each lower
+    // than the one before, and a fourth joined to the second's right side.
+    const double x0 = ScreenToModel(view, MakePoint(GetWindowWidth(w) * 0.35, 0)).x;
+    const double y0 = ScreenToModel(view, MakePoint(0, GetWindowHeight(w) * 0.35)).y;
+    const PointValue at[] = {{x0, y0}, {x0 + 1.5, y0 + 0.5}, {x0 + 1.5 + 0.6, y0 + 0.5},
+                             {x0 + 4, y0 + 1.8}};
+    Snapper* boxes[4] = {};
+    for (int i = 0; i < 4; i++) {
+        boxes[i] = NewSnapper(box, 4);
+        InsertAndShow(view, boxes[i], at[i], 0);
+        PutProp(boxes[i], &zcp::dropped, 1);
+    }
+    Snap* right = FindSnap(boxes[1], &zn::right);
+    Snap* left = FindSnap(boxes[2], &zn::left);
+    ConnectSnap(boxes[1], boxes[2], right, GetAttachZGroup(FindAttach(boxes[2], &zn::left)));
+    ConnectSnap(boxes[2], boxes[1], left, GetAttachZGroup(FindAttach(boxes[1], &zn::right)));
+    SetStateOfSnapsAt(right, 5);
+    SetStateOfSnapsAt(left, 5);
+    TestUpdateStep();
+    QuitProgram(SaveDrawingFile(path, 1) ? 0 : 1);
+}
+
 void Start()
 {
+    WriteBoxesAndQuit();
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteStdReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteRoomReport);
@@ -699,6 +776,7 @@ void Start()
     WriteStdEntries();
     ShowWallPage();
     ShowDrawPage();
+    WriteStrip();
     RunBenchAndQuit();
 }
 

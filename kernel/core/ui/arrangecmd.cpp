@@ -156,6 +156,7 @@ void FreeUiState()
 }
 
 void SetArrangeHooks(const ArrangeHooks& hooks) { gHooks = hooks; }
+const ArrangeHooks& GetArrangeHooks() { return gHooks; }
 
 void SetObjectMoveHooks(const ObjectMoveHooks& hooks) { gObjectMoveHooks = hooks; }
 const ObjectMoveHooks& GetObjectMoveHooks() { return gObjectMoveHooks; }

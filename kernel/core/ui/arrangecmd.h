@@ -56,6 +56,7 @@ struct ArrangeHooks {
     int32_t (*canDistribute)();
 };
 void SetArrangeHooks(const ArrangeHooks& hooks);
+const ArrangeHooks& GetArrangeHooks();
 // What the object-move dialog asks of the drawing window: its selected object and handing it a
 // move key (the object's key slot with the code and 1, 0, 0, 0). Unset: nothing is selected and
 // nothing moves.

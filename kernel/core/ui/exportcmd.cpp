@@ -161,6 +161,8 @@ void MultiSelectPlusOneCmd()
     if (gRoutes.startTool) gRoutes.startTool("MultiSelectPlus1");
 }
 
+int32_t HasSelectTools() { return gRoutes.startTool ? 1 : 0; }
+
 void PkgHook25() { PkgViewHook25(ActivePkgOfHooks()); }
 void PkgHook26() { PkgViewHook26(ActivePkgOfHooks()); }
 void PkgHook27() { PkgViewHook27(ActivePkgOfHooks()); }

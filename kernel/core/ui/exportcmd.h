@@ -24,6 +24,8 @@ void CompanyPreferencesCmd();
 int32_t HasCompanyPreferences();
 void MultiSelectRectCmd();
 void MultiSelectPlusOneCmd();
+// 1 when the selection tools are registered; their buttons are greyed otherwise.
+int32_t HasSelectTools();
 void PkgHook25();
 void PkgHook26();
 void PkgHook27();

@@ -320,15 +320,18 @@ void RegisterProgramCommands()
     PutMenuCommand("CropMenuItem", Run<CropCmd>);
 
     // Arrange menu.
-    PutMenuCommand("GroupMenuItem", Run<GroupCmd>, CanGroupCmd);
-    PutMenuCommand("UnGroupMenuItem", Run<UnGroupCmd>, CanUnGroupCmd);
-    PutMenuCommand("AlignLeftMenuItem", Run<AlignLeftCmd>, CanAlignCmd);
-    PutMenuCommand("AlignRightMenuItem", Run<AlignRightCmd>, CanAlignCmd);
-    PutMenuCommand("AlignUpMenuItem", Run<AlignUpCmd>, CanAlignCmd);
-    PutMenuCommand("AlignDownMenuItem", Run<AlignDownCmd>, CanAlignCmd);
+    PutMenuCommand("GroupMenuItem", RunAndUpdate<GroupCmd>, CanGroupCmd);
+    PutMenuCommand("UnGroupMenuItem", RunAndUpdate<UnGroupCmd>, CanUnGroupCmd);
+    PutMenuCommand("AlignLeftMenuItem", RunAndUpdate<AlignLeftCmd>, CanAlignCmd);
+    PutMenuCommand("AlignRightMenuItem", RunAndUpdate<AlignRightCmd>, CanAlignCmd);
+    PutMenuCommand("AlignUpMenuItem", RunAndUpdate<AlignUpCmd>, CanAlignCmd);
+    PutMenuCommand("AlignDownMenuItem", RunAndUpdate<AlignDownCmd>, CanAlignCmd);
     PutMenuCommand("AlignDistributeMenuItem", Run<DistributeCmd>, CanDistributeCmd);
     PutMenuCommand("ReplicateMenuItem", Run<ReplicateCmd>, CanReplicateCmd);
     PutMenuCommand("RedrawMenuItem", Run<RedrawCurWindow>);
+    // The strip's two selection tools.
+    PutMenuCommand("InfoMultiSelectRectButton", Run<MultiSelectRectCmd>, HasSelectTools);
+    PutMenuCommand("InfoMultiSelectPlus1Button", Run<MultiSelectPlusOneCmd>, HasSelectTools);
 
     // View menu: what the drawing shows.
     PutMenuCommand("AssemblePartsMenuItem",

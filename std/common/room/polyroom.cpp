@@ -344,7 +344,14 @@ void LineBeginStretch(Snapper* line, PointValue p, double rot, Snap* snap)
 void LineEndStretch(Snapper* line, PointValue moved, double turned, Snap* snap)
 {
     Snapper* room = OwnerOf(line);
-    if (snap && GetSnapName(snap) == &zn::corner && room && IsFullyAlive(room)) {
+    const bool corner = snap && GetSnapName(snap) == &zn::corner;
+    // The corner's drag already put both its edges and the room in place: the rest of the
+    // group does not follow the line by its offset (the previous edge would leave the corner).
+    if (corner) {
+        moved = MakePoint(0, 0);
+        turned = 0;
+    }
+    if (corner && room && IsFullyAlive(room)) {
         if (Snapper* label = LabelOf(room)) {
             PutProp(label, &StdCommonProp::VisibleLine, 1);
             MendSnapNameConnect(label, &StdCommonZname::InvisibleConnect);

@@ -13,10 +13,12 @@
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/discon.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
@@ -1036,6 +1038,11 @@ protected:
         return lines;
     }
 
+    static PointValue EndAt(Snapper* line)
+    {
+        return TransformObjPos(line, GetPointProp(line, &StdCommonProp::LinePoint));
+    }
+
     static std::vector<PointValue> Drawn(Snapper* room)
     {
         std::vector<PointValue> corners;
@@ -1100,6 +1107,31 @@ TEST_F(PolyRooms, DraggingACornerMovesItsTwoEdges)
     std::vector<Snapper*> open = Loop({{20, 0}, {21, 0}, {21, 1}}, false);
     StretchPolyCorner(open[0], MakePoint(30, 30));
     EXPECT_TRUE(IsSameChainPoint(open[0]->p, MakePoint(20, 0)));
+}
+
+// The corner handle pulled as the pointer pulls it: pressed, dragged and let go, the corner line
+// stays where it was let go and its neighbours keep meeting it.
+TEST_F(PolyRooms, ACornerLetGoStaysWhereItWasLetGo)
+{
+    const std::vector<PointValue> corners = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+    std::vector<Snapper*> lines = Loop(corners, true);
+    Snapper* room = CreatePolyRoom(lines.back());
+    ASSERT_NE(room, nullptr);
+    Snap* corner = FindSnap(lines[2], &zn::corner);
+    ASSERT_NE(corner, nullptr);
+    PutCursorMode(kCursorModeStretch);
+    CallSnapPoint(corner, kSnapBeginStretch, MakePoint(4, 3));
+    for (double t = 0.25; t <= 1.0; t += 0.25)
+        CallSnapPoint(corner, kSnapStretch, MakePoint(4 + 2 * t, 3 + 2 * t));
+    CallSnapPoint(corner, kSnapDragRelease, MakePoint(6, 5));
+    EXPECT_FALSE(IsAnimating(lines[2]));
+    EXPECT_TRUE(IsSameChainPoint(lines[2]->p, MakePoint(6, 5)))
+        << lines[2]->p.x << ", " << lines[2]->p.y;
+    for (size_t i = 0; i < lines.size(); i++)
+        EXPECT_TRUE(IsSameChainPoint(EndAt(lines[i]), lines[(i + 1) % lines.size()]->p)) << i;
+    std::vector<PointValue> moved = corners;
+    moved[2] = {6, 5};
+    EXPECT_NEAR(ShoelaceArea(Drawn(room)), ShoelaceArea(moved), 1e-9);
 }
 
 TEST_F(PolyRooms, DeletingAnOpenLoopRemovesOnlyItsLines)

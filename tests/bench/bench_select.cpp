@@ -1,0 +1,227 @@
+// Multi-selection benchmarks (not tests), on the real packages against a copy of the shipped
+// installation: replicating a group of 5 objects 1,000 times along a line with its undo step
+// (and the one redraw the layout leaves queued), a rubber band over 10,000 rectangles that takes
+// 500, deleting a multi-selection of 5,000 objects, and the Shift-click that adds the 1,000th
+// object. Prints each time with its target.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
+#include "kernel/common/config.h"
+#include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/editcmd.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/prog/draw/pkgstart.h"
+#include "std/common/classkit.h"
+#include "std/common/select/multisel.h"
+#include "std/common/select/replicate.h"
+#include "std/common/select/seltools.h"
+#include "tests/bench/bench.h"
+
+namespace {
+
+constexpr const char kAppPaths[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_select.exe";
+
+void WriteAppPaths(const std::string& base, const std::string& home)
+{
+    HKEY key = nullptr;
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
+                       static_cast<DWORD>(value->size() + 1));
+    RegCloseKey(key);
+}
+
+// A report would stop the benchmark at a dialog: it is printed and answered with its first button.
+const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
+                        const char* label1, const char*, const char*)
+{
+    std::fprintf(stderr, "report: %s\n", text ? text : "");
+    return label1;
+}
+
+Snapper* Place(const char* pkg, const char* className, double x, double y)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass(pkg, className));
+    if (!klass) {
+        std::fprintf(stderr, "bench_select: no class %s %s\n", pkg, className);
+        std::exit(1);
+    }
+    Snapper* obj = NewSnapper(klass, 4);
+    InsertAndShow(GetCurView(), obj, MakePoint(x, y), 0);
+    ReshapeObj(obj);
+    PutProp(obj, &zcp::dropped, 1);
+    return obj;
+}
+
+std::vector<Snapper*> Pillars(int count, double x0, double y0, int row, double step)
+{
+    std::vector<Snapper*> out;
+    for (int i = 0; i < count; i++)
+        out.push_back(
+            Place("StdCommonWall", "Pillar1", x0 + (i % row) * step, y0 + (i / row) * step));
+    return out;
+}
+
+void NewEmptyDrawing()
+{
+    UnmarkAll(GetCurWindow());
+    FlushUpdates();
+    ClearDrawing();
+    ClearUndoHistory();
+    FlushUpdates();
+}
+
+void Measure()
+{
+    // Replicate: the time of the layout, its one redraw and the update step that commits it.
+    {
+        std::vector<double> times;
+        for (int run = 0; run < 3; run++) {
+            std::vector<Snapper*> group = Pillars(5, 0, 1, 5, 0.5);
+            for (size_t i = 1; i < group.size(); i++) ConnectBoth(group[i - 1], group[i], 0, &zg::dflt);
+            SetSelectObj(group[0], nullptr);
+            FlushUpdates();
+            auto start = bench::Clock::now();
+            const int32_t done = RunReplicateLayout([] { return ReplicateLine(0, 3, 1001); }, 0);
+            const int queued = CountQueuedRedraws();
+            FlushUpdates();
+            times.push_back(bench::Ms(start));
+            if (!done || CountViewObjects(GetCurView()) < 5005)
+                std::printf("select: the replicate made %d objects\n",
+                            CountViewObjects(GetCurView()));
+            if (queued != 1) std::printf("select: %d redraws queued after the layout, not 1\n", queued);
+            NewEmptyDrawing();
+        }
+        std::sort(times.begin(), times.end());
+        bench::Report("select: replicate a group of 5 1,000 times along a line", times[1], 1000, 72);
+    }
+    // The band: 10,000 rectangles in rows of 100, a band over 20 by 25 of them.
+    {
+        for (int i = 0; i < 10000; i++) Place("StdCommonDraw", "Rect", (i % 100) * 1.0, (i / 100) * 1.0);
+        FlushUpdates();
+        int taken = 0;
+        double ms = bench::Median(
+            5,
+            [&](int) {
+                taken = SelectInBand(GetCurView(), MakeRect(10.2, 10.2, 19.5, 24.5), nullptr);
+                DissolveSingleMultiSelect();
+            },
+            [&](int) {
+                UnmarkAll(GetCurWindow());
+                FlushUpdates();
+            });
+        if (taken != 500) std::printf("select: the band took %d rectangles, not 500\n", taken);
+        bench::Report("select: rubber band over 10,000 rectangles taking 500", ms, 50, 72);
+        NewEmptyDrawing();
+    }
+    // Delete: a multi-selection of 5,000 pillars.
+    {
+        std::vector<double> times;
+        for (int run = 0; run < 3; run++) {
+            std::vector<Snapper*> pillars = Pillars(5000, 0, 0, 100, 0.5);
+            for (Snapper* p : pillars) ToggleMultiSelectObj(p);
+            FlushUpdates();
+            SetSelectObj(pillars[0], nullptr);
+            auto start = bench::Clock::now();
+            DeleteCmd();
+            FlushUpdates();
+            times.push_back(bench::Ms(start));
+            if (CountViewObjects(GetCurView()) != 0)
+                std::printf("select: %d objects left after the delete\n",
+                            CountViewObjects(GetCurView()));
+            NewEmptyDrawing();
+        }
+        std::sort(times.begin(), times.end());
+        bench::Report("select: delete a multi-selection of 5,000 objects", times[1], 200, 72);
+    }
+    // The Shift-click that adds the 1,000th object.
+    {
+        std::vector<Snapper*> pillars = Pillars(1100, 0, 0, 100, 0.5);
+        for (int i = 0; i < 999; i++) ToggleMultiSelectObj(pillars[i]);
+        FlushUpdates();
+        double ms = bench::Median(
+            21, [&](int i) { ToggleMultiSelectObj(pillars[999 + i]); },
+            [&](int i) { ToggleMultiSelectObj(pillars[999 + i]); });
+        Snapper* multi = GetMultiSelectObj();
+        if (!multi || GetMultiSelectMembers(multi).size() != 999)
+            std::printf("select: %d members\n",
+                        multi ? static_cast<int>(GetMultiSelectMembers(multi).size()) : 0);
+        bench::Report("select: Shift-click adding the 1,000th object", ms, 5, 72);
+        NewEmptyDrawing();
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("zr-bench-select-" + std::to_string(GetCurrentProcessId()));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::create_directories(dir / "base");
+    std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
+    WriteAppPaths((dir / "base").string(), (dir / "home").string());
+    SetErrorNoticeFunction(&PrintReport);
+    ZrFreeEnv();
+    FreeHomeDirs();
+    LoadConfig("config.dat");
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    InitProgramKernel();
+    LoadPackages();
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 800, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
+    DefineAllLazyClasses();
+
+    Measure();
+
+    DeleteCurDrawing();
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
+    FreePrefs();
+    FreeHomeDirs();
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    std::filesystem::remove_all(dir, ignored);
+    return 0;
+}

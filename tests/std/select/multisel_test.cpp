@@ -1,0 +1,232 @@
+// The multi-selection on the model fixture: Shift-click adding, toggling and removing clusters
+// and the dissolving of a multi-selection of one; the numbers of permanent groups (above the
+// clock and above every nested group, a negative stored number read as its 32-bit value);
+// UnGroup of the outermost group; the delete hook; the Delete command keeping references.
+#include <gtest/gtest.h>
+
+#include "kernel/basic/timer.h"
+#include "kernel/core/group.h"
+#include "kernel/core/ui/editcmd.h"
+#include "kernel/core/ui/select.h"
+#include "std/common/classkit.h"
+#include "tests/std/select/select_fixture.h"
+
+namespace {
+
+double gNow = 0;
+double FakeClock() { return gNow; }
+
+class MultiSelectTest : public SelectTest {
+protected:
+    void TearDown() override
+    {
+        SetClockSource(nullptr);
+        SelectTest::TearDown();
+    }
+
+    // A temporary multi-selection of the boxes, made by Shift-clicks.
+    Snapper* Select(std::initializer_list<Snapper*> objs)
+    {
+        for (Snapper* o : objs) ToggleMultiSelectObj(o);
+        return GetMultiSelectObj();
+    }
+
+    Snapper* Group(std::initializer_list<Snapper*> objs)
+    {
+        Snapper* multi = Select(objs);
+        GroupMultiSelect();
+        FlushUpdates();
+        return multi;
+    }
+};
+
+TEST_F(MultiSelectTest, ShiftClicksAddToggleRemoveAndDissolve)
+{
+    Snapper* a = Box(0, 0);
+    Snapper* b = Box(3, 2);
+    Snapper* c = Box(6, 0);
+    Snapper* d = Box(0, 0);
+    Join(a, d);
+    ToggleMultiSelectObj(a);
+    EXPECT_EQ(GetMultiSelectObj(), nullptr);  // one cluster is a single selection
+    EXPECT_TRUE(IsMarked(a) && IsMarked(d));
+    ToggleMultiSelectObj(b);
+    Snapper* multi = GetMultiSelectObj();
+    ASSERT_NE(multi, nullptr);
+    // At the centre of the union of the two objects' boxes: (0..1) and (3..4) by (0..1), (2..3).
+    EXPECT_NEAR(multi->p.x, 2.0, kTol);
+    EXPECT_NEAR(multi->p.y, 1.5, kTol);
+    ToggleMultiSelectObj(c);
+    struct Step {
+        Snapper* toggled;
+        std::vector<Snapper*> members;
+        int32_t links;
+    };
+    const Step steps[] = {
+        {nullptr, {a, d, b, c}, 3},  // the cluster of a joins whole, as one link
+        {b, {a, d, c}, 2},           // a marked member is taken out with its cluster
+        {b, {a, d, b, c}, 3},        // and added again
+        {d, {b, c}, 2},              // a member of a cluster takes the cluster out
+    };
+    for (const Step& s : steps) {
+        if (s.toggled) ToggleMultiSelectObj(s.toggled);
+        const std::vector<Snapper*> m = Members(multi);
+        EXPECT_EQ(m.size(), s.members.size());
+        for (Snapper* o : s.members) {
+            EXPECT_TRUE(Has(m, o));
+            EXPECT_TRUE(IsMarked(o));
+        }
+        EXPECT_EQ(CountMultiSelectLinks(multi), s.links);
+    }
+    EXPECT_FALSE(IsMarked(a) || IsMarked(d));
+    // The last but one member dissolves it; the members stay.
+    ToggleMultiSelectObj(b);
+    FlushUpdates();
+    EXPECT_EQ(GetMultiSelectObj(), nullptr);
+    EXPECT_FALSE(IsAlive(multi) && multi->klass);
+    for (Snapper* o : {a, b, c, d}) EXPECT_TRUE(IsFullyAlive(o));
+    EXPECT_EQ(GetPropOrNil(c, &StdCommonProp::MultiSelectOwners), 0);
+}
+
+TEST_F(MultiSelectTest, TheOnlyMemberStaysAndAnUnmarkedSelectionGoes)
+{
+    Snapper* a = Box(0, 0);
+    Snapper* multi = AutoInsertMultiSelect(MakePoint(0.5, 0.5));
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(AutoInsertMultiSelect(MakePoint(0, 0)), nullptr);  // one at a time
+    AddMultiSelectObj(multi, a);
+    ToggleMultiSelectObj(a);  // the only member: nothing happens
+    EXPECT_EQ(Members(multi).size(), 1u);
+    EXPECT_TRUE(IsMarked(a));
+    // A click elsewhere unmarks everything: the step after it dissolves the selection.
+    Snapper* b = Box(3, 0);
+    ToggleMultiSelectObj(b);
+    EXPECT_EQ(Members(multi).size(), 2u);
+    UnmarkAll(GetCurWindow());
+    FlushUpdates();
+    EXPECT_EQ(GetMultiSelectObj(), nullptr);
+    EXPECT_TRUE(IsFullyAlive(a) && IsFullyAlive(b));
+}
+
+TEST_F(MultiSelectTest, GroupNumbersRiseAboveTheClockAndNestedGroups)
+{
+    SetClockSource(&FakeClock);
+    gNow = 5000;
+    Snapper* a = Box(0, 0);
+    Snapper* b = Box(3, 0);
+    Snapper* c = Box(6, 0);
+    Snapper* inner = Group({a, b});
+    EXPECT_DOUBLE_EQ(GetGroupNumber(inner), 6000);  // the clock + 1000
+    EXPECT_TRUE(IsPermanentGroup(inner));
+    // The clock is behind the nested group's number: the new one goes 1000 above that.
+    gNow = 100;
+    Snapper* outer = Group({a, c});
+    EXPECT_NE(outer, inner);
+    EXPECT_DOUBLE_EQ(GetGroupNumber(outer), 7000);
+    gNow = 20000;
+    EXPECT_DOUBLE_EQ(NextGroupNumber(outer, GetTimeMs()), 21000);
+    struct Stored {
+        double value, read;
+    };
+    const Stored stored[] = {{-5, 4294967291.0}, {-5.75, 4294967291.0}, {-4294967296.0, 0},
+                             {12.5, 12.5}, {0, 0}};
+    for (const Stored& s : stored) EXPECT_DOUBLE_EQ(ReadGroupNumber(s.value), s.read) << s.value;
+    // The class's loaded slot reads a negative number from a file so.
+    PutRealProp(inner, &StdCommonProp::PermanentGroup, -1);
+    ObjSlot<void (*)(Snapper*)>(inner, kStdLoaded)(inner);
+    EXPECT_DOUBLE_EQ(GetGroupNumber(inner), 4294967295.0);
+}
+
+TEST_F(MultiSelectTest, GroupFrameHandleAndUnGroupOfTheOutermostGroup)
+{
+    SetClockSource(&FakeClock);
+    gNow = 1000;
+    Snapper* a = Box(0, 0);
+    Snapper* b = Box(3, 1);
+    Snapper* c = Box(6, 0);
+    Snapper* inner = Group({a, b});
+    // The frame: the members' box (0..4 by 0..2) grown by 1 % of its larger side, in the
+    // group's own frame.
+    const RectValue frame = GetRectPropOrZero(inner, &StdCommonProp::PermanentGroupBound);
+    EXPECT_NEAR(frame.x + inner->p.x, -0.04, 1e-6);
+    EXPECT_NEAR(frame.y + inner->p.y, -0.04, 1e-6);
+    EXPECT_NEAR(frame.width, 4.08, 1e-6);
+    EXPECT_NEAR(frame.height, 2.08, 1e-6);
+    // The handle on the middle of the right side, s/200 by s/100 at the scale 1:s.
+    const RectValue h = GetGroupHandleRect(frame, 50);
+    EXPECT_NEAR(h.width, 0.25, 1e-6);
+    EXPECT_NEAR(h.height, 0.5, 1e-6);
+    EXPECT_NEAR(h.x, frame.x + frame.width - 0.25, 1e-6);
+    EXPECT_NEAR(h.y + h.height / 2, frame.y + frame.height / 2, 1e-6);
+    const RectValue narrow = GetGroupHandleRect(MakeRect(0, 0, 0.1, 0.3), 50);
+    EXPECT_NEAR(narrow.width, 0.1, 1e-6);
+    EXPECT_NEAR(narrow.height, 0.3, 1e-6);
+    gNow = 2000;
+    Snapper* outer = Group({a, c});
+    UnmarkAll(GetCurWindow());
+    FlushUpdates();
+    EXPECT_EQ(GetMultiSelectObj(), nullptr);
+    EXPECT_TRUE(IsFullyAlive(inner) && IsFullyAlive(outer));  // permanent groups stay unmarked
+    SetSelectObj(c, nullptr);
+    EXPECT_EQ(CanUnGroupMultiSelect(), 1);
+    UnGroupMultiSelect(c);
+    EXPECT_EQ(GetMultiSelectObj(), outer);
+    EXPECT_FALSE(IsPermanentGroup(outer));
+    EXPECT_TRUE(IsPermanentGroup(inner));  // nested groups stay
+    EXPECT_EQ(CanUnGroupMultiSelect(), 0);  // a current multi-selection
+}
+
+TEST_F(MultiSelectTest, TheDeleteHookRebuildsOwnersOnce)
+{
+    SetClockSource(&FakeClock);
+    Snapper* a = Box(0, 0);
+    Snapper* b = Box(3, 0);
+    Snapper* c = Box(6, 0);
+    Snapper* group = Group({a, b, c});
+    DeleteObjNow(c, 1);
+    RebuildQueuedGroups();
+    EXPECT_EQ(Members(group).size(), 2u);
+    const RectValue frame = GetRectPropOrZero(group, &StdCommonProp::PermanentGroupBound);
+    EXPECT_NEAR(frame.width, 4.08, 1e-6);  // 0..4 now, grown by 1 %
+    DeleteObjNow(b, 1);
+    RebuildQueuedGroups();
+    FlushUpdates();
+    EXPECT_FALSE(IsAlive(group) && group->klass);  // one cluster left: no group
+    EXPECT_TRUE(IsFullyAlive(a));
+    EXPECT_EQ(GetPropOrNil(a, &StdCommonProp::MultiSelectOwners), 0);
+}
+
+TEST_F(MultiSelectTest, DeleteOfASelectionWithAReferenceKeepsTheReference)
+{
+    Snapper* a = Box(0, 0);
+    Snapper* b = Box(3, 0);
+    Snapper* ref = Box(6, 0);
+    PutProp(ref, &zp::rid, 7);
+    Select({a, b, ref});
+    SetSelectObj(a, nullptr);
+    DeleteCmd();
+    FlushUpdates();
+    EXPECT_FALSE(IsFullyAlive(a));
+    EXPECT_FALSE(IsFullyAlive(b));
+    // A second refusal would have left every member in place.
+    EXPECT_TRUE(IsFullyAlive(ref));
+}
+
+TEST_F(MultiSelectTest, GroupAndUnGroupAreEachOneUndoStep)
+{
+    SetClockSource(&FakeClock);
+    Snapper* a = Box(0, 0);
+    Snapper* b = Box(3, 0);
+    Group({a, b});
+    FlushUpdates();
+    const size_t steps = GetUndoList().size();
+    Undo();
+    FlushUpdates();
+    EXPECT_EQ(GetUndoList().size(), steps - 1);
+    int32_t groups = 0;
+    for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next)
+        if (IsPermanentGroup(e->link->obj)) groups++;
+    EXPECT_EQ(groups, 0);
+}
+
+}  // namespace
