@@ -21,7 +21,7 @@ import re
 import sys
 
 PRODUCT = ("kernel", "std", "dravik", "libs")
-HEADERS = ("kernel",)
+HEADERS = ("kernel", "dravik")
 LIST = os.path.join("tools", "unfilled-hooks.txt")
 REASON = re.compile(r"^(issue \d+|unfiled|test):\s*\S")
 FIELD = re.compile(r"\(\s*\*\s*(\w+)\s*\)\s*\(")
