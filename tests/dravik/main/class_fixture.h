@@ -58,8 +58,9 @@ protected:
     }
 
     // A plan section 0.6 wide: side snaps at its back corners, a snap up in the middle to hang
-    // on a neighbour's line down, and that line.
-    SnapperClass* PlanClass(const char* pkg, const char* name)
+    // on a neighbour's line down, and that line; to be stacked, a stacking snap behind its
+    // middle and a stacking line across its front.
+    SnapperClass* PlanClass(const char* pkg, const char* name, bool stack = false)
     {
         auto* klass = NewSnapperClass(pkg, name,
                                       static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik2D")),
@@ -67,8 +68,12 @@ protected:
         SnapClass* snaps = Pattern(pkg, name);
         Snap* left = NewSnapXY(pkg, snaps, nullptr, 0, 0, kPi, &zt::any, &zn::left);
         Snap* right = NewSnapXY(pkg, snaps, left, 0.6, 0, 0, &zt::any, &zn::right);
-        NewSnapXY(pkg, snaps, right, 0.3, -0.2, 3 * kPi / 2, &zt::any, &zn::up);
+        Snap* up = NewSnapXY(pkg, snaps, right, 0.3, -0.2, 3 * kPi / 2, &zt::any, &zn::up);
         Attach* down = AttachLineXY(nullptr, &zn::down, 0, 0.2, 0.6, 0.2, kPi / 2, 0, &zt::any);
+        if (stack) {
+            NewSnapXY(pkg, snaps, up, 0.3, -0.1, 3 * kPi / 2, &zt::any, &DravikZname::InStack2D);
+            AttachLineXY(down, &DravikZname::InStack2D, 0, 0.1, 0.6, 0.1, kPi / 2, 0, &zt::any);
+        }
         PutClassSnaps(klass, left, 0.1, down);
         return klass;
     }

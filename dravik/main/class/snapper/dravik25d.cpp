@@ -37,6 +37,14 @@ constexpr const char* kParent = "DravikMirrorRefClass";
 
 SnapperClass* gClass = nullptr;
 bool gInStandOn = false;
+
+// The dragged section's own thickness before its drag put the row's totals in its place.
+struct SavedThickness {
+    Snapper* obj;
+    bool hadUp, hadDown;
+    double up, down;
+};
+SavedThickness gSaved {};
 int32_t gStackDrags = 0, gCarrierDrags = 0;
 
 template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>("DravikMain", kParent, slot); }
@@ -85,9 +93,46 @@ void BeginAnimation(Snapper* obj, PointValue offset)
     }
     if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdBeginAnimation))
         parent(obj, offset);
+    gSaved = {obj, HasOwnProp(obj, &zcs::UpThick) != 0, HasOwnProp(obj, &zcs::DownThick) != 0,
+              Real(obj, &zcs::UpThick), Real(obj, &zcs::DownThick)};
     PutRealProp(obj, &zcs::UpThick, up);
     PutRealProp(obj, &zcs::DownThick, down);
     DravikActivateInStack(obj, !HasOnInStackAttach(obj) && IsDropped(obj) ? 1 : 0);
+}
+
+// The totals last as long as the drag: the next drag starts from the section's own thickness
+// again, not from the last totals.
+void RestoreThickness(Snapper* obj)
+{
+    if (gSaved.obj != obj) return;
+    gSaved.obj = nullptr;
+    const struct {
+        EnumSym symbol;
+        bool had;
+        double value;
+    } sides[] = {{&zcs::UpThick, gSaved.hadUp, gSaved.up},
+                 {&zcs::DownThick, gSaved.hadDown, gSaved.down}};
+    for (const auto& side : sides) {
+        if (side.had)
+            PutRealProp(obj, side.symbol, side.value);
+        else
+            RemovePropIfAny(obj, side.symbol);
+    }
+}
+
+void EndAnimation25D(Snapper* obj, PointValue moved, double turned)
+{
+    RestoreThickness(obj);
+    if (auto parent = Parent<void (*)(Snapper*, PointValue, double)>(kStdEndAnimation))
+        parent(obj, moved, turned);
+}
+
+void EndStretch25D(Snapper* obj, PointValue moved, double turned, void* stretch)
+{
+    RestoreThickness(obj);
+    if (auto parent =
+            Parent<void (*)(Snapper*, PointValue, double, void*)>(kStdEndStretchAnimation))
+        parent(obj, moved, turned, stretch);
 }
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
@@ -279,6 +324,8 @@ void InitDravik25DClass()
     SetStdSlot(klass, kStdLimitRot, &NoTurn);
     SetStdSlot(klass, kStdHighlight, &NoHighlight);
     SetStdSlot(klass, kStdBeginAnimation, &BeginAnimation);
+    SetStdSlot(klass, kStdEndAnimation, &EndAnimation25D);
+    SetStdSlot(klass, kStdEndStretchAnimation, &EndStretch25D);
     SetStdSlot(klass, kStdDoSnap, &DoSnap);
     SetStdSlot(klass, kStdDrop, &Drop);
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
