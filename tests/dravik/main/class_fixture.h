@@ -78,8 +78,9 @@ protected:
         return klass;
     }
 
-    // An elevation section 0.6 wide standing on its origin: side snaps, gable lines up its sides
-    // (y decreasing upward), a stacking line across its top and a stacking snap at its foot.
+    // An elevation section 0.6 wide standing on its origin (up is -y): side snaps, gable lines
+    // down its sides from 2 m above its foot, a stacking line across it at 1 m and a stacking
+    // snap at its foot.
     SnapperClass* ElevClass(const char* name)
     {
         auto* klass = NewSnapperClass(kSeries, name,
@@ -89,8 +90,8 @@ protected:
         Snap* left = NewSnapXY(kSeries, snaps, nullptr, 0, 0, kPi, &zt::any, &zn::left);
         Snap* right = NewSnapXY(kSeries, snaps, left, 0.6, 0, 0, &zt::any, &zn::right);
         NewSnapXY(kSeries, snaps, right, 0.3, 0, kPi / 2, &zt::any, &DravikZname::InStack);
-        Attach* a = AttachLineXY(nullptr, &DravikZname::LeftVert, 0, 0, 0, -2, kPi, 0, &zt::any);
-        Attach* b = AttachLineXY(a, &DravikZname::RightVert, 0.6, 0, 0.6, -2, 0, 0, &zt::any);
+        Attach* a = AttachLineXY(nullptr, &DravikZname::LeftVert, 0, -2, 0, 0, kPi, 0, &zt::any);
+        Attach* b = AttachLineXY(a, &DravikZname::RightVert, 0.6, -2, 0.6, 0, 0, 0, &zt::any);
         AttachLineXY(b, &DravikZname::InStack, 0, -1, 0.6, -1, 3 * kPi / 2, 0, &zt::any);
         PutClassSnaps(klass, left, 0.1, a);
         return klass;
