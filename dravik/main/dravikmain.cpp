@@ -2,6 +2,7 @@
 #include "dravik/main/dravikmain.h"
 
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/drawdata.h"
 #include "dravik/main/finish3d.h"
 #include "dravik/main/preview.h"
@@ -306,6 +307,7 @@ void DravikInitMainPkg()
     PutProp(pkg, &cCurPkgSym::hasToolBox, 0);
     PutProp(pkg, &cCurPkgSym::hasPrint, 1);
     DravikRegisterSymbols();
+    DravikRegisterCreationOrder();
     const char* language = GetPrefSTR("DravikMain", "PrintLanguage");
     PutStrProp(mainPkgClass, &cCurPkgSym::language, *language ? language : "swedish");
     DravikInitPrintDefaults(mainPkgClass);

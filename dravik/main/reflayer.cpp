@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/dravik25d.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "kernel/basic/hash.h"
 #include "kernel/core/connect.h"
+#include "dravik/main/symbols.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
 
 namespace {
@@ -25,6 +28,20 @@ std::vector<Snapper*> PendingMembers()
         for (auto* e = static_cast<HashLink*>(gPending->buckets[b]); e; e = e->next)
             members.push_back(reinterpret_cast<Snapper*>(e->key));
     return members;
+}
+
+// A section stacked into another is numbered with its carrier's row, never as a run of its own:
+// numbered twice, the later numbering would win, and which run comes later depends on where the
+// objects lie in memory.
+Snapper* Carrier(Snapper* q)
+{
+    std::set<const Snapper*> seen {q};
+    while (DravikIs25D(q) && FindSnap(q, &DravikZname::InStack)) {
+        Snapper* under = GetSnapNameConnect(q, &DravikZname::InStack);
+        if (!under || !IsFullyAlive(under) || !seen.insert(under).second) break;
+        q = under;
+    }
+    return q;
 }
 
 // The run of q: from its start backwards (relative angle pi), then forwards from the start.
@@ -73,7 +90,7 @@ void DravikFlushRefLayer2Queue()
         left.erase(q);
         // A member deleted since it was queued has no run of its own.
         if (!IsFullyAlive(q)) continue;
-        std::vector<Snapper*> run = RunOf(q);
+        std::vector<Snapper*> run = RunOf(Carrier(q));
         for (Snapper* member : run) left.erase(member);
         runs.push_back(std::move(run));
     }

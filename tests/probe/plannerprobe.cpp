@@ -36,6 +36,14 @@
 //   zrplan level20 runs at user level 20 (the dealers' level with the price-list import) in
 //                  place of the build's; read before the program starts, as the level counts
 //                  from the first window on.
+//   zrplan series  once started, shows the tests' series page (tests/support/testpkg/series.h)
+//                  and puts a row down right of the toolbox: sections 0.4, 0.6 (deeper) and 0.8
+//                  wide, one turned half round facing the first with its left end, an
+//                  accessory on a shared gable and a section stacked into the middle one; writes
+//                  series-entries.txt in the user data folder (the page's entries as for
+//                  entries.txt) and series-places.txt (where the 0.8 section takes a wheel, in
+//                  the drawing canvas's pixels). With report also series.txt when the program quits: the
+//                  series' objects (tests/support/testpkg/series.h, DescribeTestSeries).
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, then the colour dialog's
@@ -99,6 +107,7 @@
 #include "kernel/ui/test/actions.h"
 #include "std/common/text/richtext.h"
 #include "std/common/text/text.h"
+#include "tests/support/testpkg/series.h"
 #include "tests/support/testpkg/testpkg.h"
 
 namespace {
@@ -560,6 +569,65 @@ void ShowDrawPage()
     std::fclose(out);
 }
 
+void WriteSeriesReport()
+{
+    std::string path = std::string(GetUserDataDir()) + "\\series.txt";
+    if (FILE* out = std::fopen(path.c_str(), "w")) {
+        std::fputs(DescribeTestSeries(GetCurView()).c_str(), out);
+        std::fclose(out);
+    }
+}
+
+void ShowSeries()
+{
+    if (!ZrHasArgument("series")) return;
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteSeriesReport);
+    SelectToolboxPkg(kTestSeriesName);
+    ShowPkgToolbox(kTestSeriesName);
+    TestUpdateStep();
+    View* page = GetCurToolboxView();
+    std::string path = std::string(GetUserDataDir()) + "\\series-entries.txt";
+    if (FILE* out = page ? std::fopen(path.c_str(), "w") : nullptr) {
+        for (const char* className : {"TestSection", "TestVerticalAcc", "TestShelf25D", "TestWheel"}) {
+            Snapper* entry = GetToolboxSelectObj(kTestSeriesName, className);
+            if (!entry) continue;
+            const RectValue box = GetObjBoundBox(entry);
+            const PointValue at =
+                ModelToScreen(page, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
+            std::fprintf(out, "%s %d %d\n", className, static_cast<int>(at.x), static_cast<int>(at.y));
+        }
+        std::fclose(out);
+    }
+    // A drawing named on the command line keeps its own row.
+    View* view = GetCurView();
+    CanvasWindow* w = GetCurWindow();
+    if (!view || !w || ZrHasArgument("open")) return;
+    const PointValue a =
+        ScreenToModel(view, MakePoint(GetWindowWidth(w) * 0.45, GetWindowHeight(w) * 0.25));
+    PlaceTestSection(view, 0.4, 0.4, a, 0);
+    Snapper* middle = PlaceTestSection(view, 0.6, 0.5, MakePoint(a.x + 0.4, a.y), 0);
+    PlaceTestSection(view, 0.8, 0.4, MakePoint(a.x + 1.0, a.y), 0);
+    // Facing the first with its left end, made after it.
+    PlaceTestSection(view, 0.6, 0.4, a, 3.141592653589793);
+    Snapper* stacked = PlaceTestSection(view, 0.6, 0.4, MakePoint(a.x + 3, a.y), 0);
+    EnumSym ref = nullptr;
+    FindEnumSymbol("ZR:property(ref)", &ref);
+    if (middle && stacked && ref) {
+        StackTestSection(stacked, middle, 0.1);
+        HangTestAccessory(view, reinterpret_cast<Snapper*>(GetPropOrNil(middle, ref)), 0.6);
+    }
+    TestUpdateStep();
+    // Where the last section takes a wheel, in the drawing canvas's pixels.
+    if (Snapper* last = FindTestSection(view, 0.8)) {
+        const PointValue at = ModelToScreen(view, TransformObjPos(last, MakePoint(0.4, 0)));
+        path = std::string(GetUserDataDir()) + "\\series-places.txt";
+        if (FILE* out = std::fopen(path.c_str(), "w")) {
+            std::fprintf(out, "wheel %d %d\n", static_cast<int>(at.x), static_cast<int>(at.y));
+            std::fclose(out);
+        }
+    }
+}
+
 void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
@@ -571,6 +639,7 @@ void Start()
     WriteStdEntries();
     ShowWallPage();
     ShowDrawPage();
+    ShowSeries();
     RunBenchAndQuit();
 }
 
@@ -594,6 +663,7 @@ bool HasRawArgument(const char* word)
 [[maybe_unused]] static const bool gTestPkgLinked = [] {
     if (HasRawArgument("level20")) SetTestUserLevel(20);
     AddLinkedPkgCreator(&InitTestPkg);
+    AddLinkedPkgCreator(&InitTestSeriesPkg);
     ZrSetStartupCallback(&Start);
     SetMainWindowLevelCheck(&WithColourEntries);
     return true;

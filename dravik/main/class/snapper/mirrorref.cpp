@@ -172,10 +172,7 @@ int32_t UpdateStackLayer2(Snapper* obj, int32_t n)
 
 EnumSym CreationOrderSym()
 {
-    if (!FindEnumName(&gCreationOrder)) {
-        const PropSymbolEntry entry {&gCreationOrder, "CreationOrder", PROP_INT};
-        RegisterPropSymbols(&entry, 1, "DravikMain");
-    }
+    DravikRegisterCreationOrder();
     return &gCreationOrder;
 }
 
@@ -193,6 +190,13 @@ Snapper* DravikRowNext(const Snapper* start, const Snapper* section, double phi)
     double a = GetObjBaseRot(start) + phi - GetObjBaseRot(section);
     if (!(a >= 0 && a < kTwoPi)) a = std::fmod(a + 4 * kTwoPi, kTwoPi);
     return FindConnectByAngle(section, a, &zg::dflt);
+}
+
+void DravikRegisterCreationOrder()
+{
+    if (FindEnumName(&gCreationOrder)) return;
+    const PropSymbolEntry entry {&gCreationOrder, "CreationOrder", PROP_INT};
+    RegisterPropSymbols(&entry, 1, "DravikMain");
 }
 
 void DravikNoteCreation(Snapper* obj)

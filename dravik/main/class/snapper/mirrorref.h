@@ -43,5 +43,7 @@ int32_t DravikCreatedAfter(Snapper* a, Snapper* b);
 void DravikNoteCreation(Snapper* obj);
 // A copy is a new object: it takes the next number.
 void DravikRenewCreation(Snapper* obj);
+// The number's property symbol, registered with the package's symbols (drawings store it).
+void DravikRegisterCreationOrder();
 
 void InitDravikMirrorRefClass();
