@@ -97,6 +97,21 @@ void ForEachLineItemCall(Snapper* owner, EnumSym lineName, DravikFilter filter, 
         if (IsAlive(item) && item->klass) fn(item, data);
 }
 
+std::vector<Snapper*> DravikLineItems(Snapper* owner, EnumSym lineName)
+{
+    std::vector<Snapper*> items;
+    Attach* line = owner ? FindAttach(owner, lineName) : nullptr;
+    if (!line) return items;
+    InvalidateUpDown(owner, lineName);
+    pseq* list = GetUpDownItems(owner, line, nullptr);
+    for (int i = list ? list->first : 0; list && i <= list->last; ++i) {
+        auto* item = static_cast<UpDownItem*>(list->cells[i]);
+        if (item && item->snapper && !item->temporary) items.push_back(item->snapper);
+    }
+    InvalidateUpDown(owner, lineName);
+    return items;
+}
+
 void ForEachConnectedCall(Snapper* obj, int32_t visited, void (*fn)(Snapper* member, void* data),
                           void* data)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/basic/enum.h"
 #include "std/common/classkit.h"
@@ -53,6 +54,11 @@ void ForEachLineItem(Snapper* owner, EnumSym lineName, DravikFilter filter, bool
         owner, lineName, filter, backwards,
         [](Snapper* item, void* data) { (*static_cast<Fn*>(data))(item); }, &fn);
 }
+
+// Every item on the owner's line of that name in line order, the list built afresh and its cache
+// dropped again, so that a later lookup with a filter of its own builds its own; none for a
+// missing line.
+std::vector<Snapper*> DravikLineItems(Snapper* owner, EnumSym lineName);
 
 // The members of the object's connected set (slot flag 1) that are fully alive.
 void ForEachConnectedCall(Snapper* obj, int32_t visited, void (*fn)(Snapper* member, void* data),

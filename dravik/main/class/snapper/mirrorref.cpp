@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/class/snapper/classes.h"
@@ -81,15 +83,43 @@ bool Picked(Snapper* item, Pick pick)
     }
 }
 
+// The owner's lines, each read once for one numbering: every step passes over the same items in
+// the same order with a filter of its own, as the list rebuilt with that filter would give them.
+class Lines {
+public:
+    explicit Lines(Snapper* owner) : owner_(owner) { }
+    const std::vector<Snapper*>& Of(const zname& line)
+    {
+        for (const auto& [name, items] : lists_)
+            if (name == &line) return items;
+        lists_.emplace_back(&line, DravikLineItems(owner_, &line));
+        return lists_.back().second;
+    }
+
+private:
+    Snapper* owner_;
+    std::vector<std::pair<EnumSym, std::vector<Snapper*>>> lists_;
+};
+
 // Numbers the items of the owner's line that pass the filter and the pick.
+void NumberLine(Lines& lines, const zname& line, DravikFilter filter, Pick pick, bool backwards,
+                int32_t* n)
+{
+    const std::vector<Snapper*>& items = lines.Of(line);
+    const size_t count = items.size();
+    for (size_t k = 0; k < count; ++k) {
+        Snapper* item = items[backwards ? count - 1 - k : k];
+        if (!IsAlive(item) || !item->klass || !filter(item) || !Picked(item, pick)) continue;
+        PutObjLayer2(item, *n);
+        *n = StackLayer2(item, *n + 1);
+    }
+}
+
 void NumberLine(Snapper* owner, const zname& line, DravikFilter filter, Pick pick, bool backwards,
                 int32_t* n)
 {
-    ForEachLineItem(owner, &line, filter, backwards, [&](Snapper* item) {
-        if (!Picked(item, pick)) return;
-        PutObjLayer2(item, *n);
-        *n = StackLayer2(item, *n + 1);
-    });
+    Lines lines(owner);
+    NumberLine(lines, line, filter, pick, backwards, n);
 }
 
 void NumberGid(Snapper* obj, const gid& id, int32_t* n)
@@ -132,38 +162,39 @@ void UpdateRefLayer2(Snapper* obj)
 
 int32_t UpdateStackLayer2(Snapper* obj, int32_t n)
 {
+    Lines lines(obj);
     PutObjLayer2(obj, n++);
-    NumberLine(obj, DravikZname::RightVert, &DravikIsGableAcc, kShown, false, &n);
-    NumberLine(obj, DravikZname::RightVert2, &DravikIsGableAcc, kShown, false, &n);
+    NumberLine(lines, DravikZname::RightVert, &DravikIsGableAcc, kShown, false, &n);
+    NumberLine(lines, DravikZname::RightVert2, &DravikIsGableAcc, kShown, false, &n);
     NumberGid(obj, DravikGid::RightSheet, &n);
     NumberGid(obj, DravikGid::RightEdge, &n);
     n = DravikLayerSharedGableAccs(obj, n);
-    NumberLine(obj, DravikZname::RightVert, &DravikIsGableAcc, kRightHidden, false, &n);
-    NumberLine(obj, DravikZname::RightVert2, &DravikIsGableAcc, kRightHidden, false, &n);
+    NumberLine(lines, DravikZname::RightVert, &DravikIsGableAcc, kRightHidden, false, &n);
+    NumberLine(lines, DravikZname::RightVert2, &DravikIsGableAcc, kRightHidden, false, &n);
     NumberGid(obj, DravikGid::RightFront, &n);
-    NumberLine(obj, DravikZname::InStack, &DravikIs25D, kShown, true, &n);
+    NumberLine(lines, DravikZname::InStack, &DravikIs25D, kShown, true, &n);
     for (const gid* id : {&DravikGid::CenterSheet, &DravikGid::Shelf, &DravikGid::Drawer,
                           &DravikGid::Front})
         NumberGid(obj, *id, &n);
-    NumberLine(obj, DravikZname::RightVert, &DravikQ5IsWandAccHolder, kShown, false, &n);
-    NumberLine(obj, DravikZname::RightVert, &DravikIsGableAcc, kRightShown, false, &n);
-    NumberLine(obj, DravikZname::LeftVert, &DravikIsVerticalAcc, kShown, false, &n);
-    NumberLine(obj, DravikZname::LeftVert, &DravikIsVerticalAcc, kHidden, false, &n);
-    NumberLine(obj, DravikZname::LeftVert, &DravikIsSlidingDoor25D, kHidden, false, &n);
-    NumberLine(obj, DravikZname::LeftVert, &DravikIsGableAcc, kLeftShown, false, &n);
+    NumberLine(lines, DravikZname::RightVert, &DravikQ5IsWandAccHolder, kShown, false, &n);
+    NumberLine(lines, DravikZname::RightVert, &DravikIsGableAcc, kRightShown, false, &n);
+    NumberLine(lines, DravikZname::LeftVert, &DravikIsVerticalAcc, kShown, false, &n);
+    NumberLine(lines, DravikZname::LeftVert, &DravikIsVerticalAcc, kHidden, false, &n);
+    NumberLine(lines, DravikZname::LeftVert, &DravikIsSlidingDoor25D, kHidden, false, &n);
+    NumberLine(lines, DravikZname::LeftVert, &DravikIsGableAcc, kLeftShown, false, &n);
     NumberGid(obj, DravikGid::LeftSheet, &n);
     NumberGid(obj, DravikGid::LeftEdge, &n);
-    NumberLine(obj, DravikZname::LeftVert, &DravikIsGableAcc, kRightHidden, false, &n);
-    NumberLine(obj, DravikZname::LeftVert2, &DravikIsGableAcc, kRightHidden, false, &n);
+    NumberLine(lines, DravikZname::LeftVert, &DravikIsGableAcc, kRightHidden, false, &n);
+    NumberLine(lines, DravikZname::LeftVert2, &DravikIsGableAcc, kRightHidden, false, &n);
     NumberGid(obj, DravikGid::LeftFront, &n);
-    NumberLine(obj, DravikZname::LeftVert, &DravikIsGableAcc, kRightShown, false, &n);
-    NumberLine(obj, DravikZname::LeftVert2, &DravikIsGableAcc, kRightShown, false, &n);
+    NumberLine(lines, DravikZname::LeftVert, &DravikIsGableAcc, kRightShown, false, &n);
+    NumberLine(lines, DravikZname::LeftVert2, &DravikIsGableAcc, kRightShown, false, &n);
     for (const gid* id : {&DravikGid::TopSheet, &DravikGid::TopEdge, &DravikGid::InFront,
                           &DravikGid::TopDeco})
         NumberGid(obj, *id, &n);
-    NumberLine(obj, DravikZname::LeftVert, &DravikQ5IsWandAccHolder, kShown, false, &n);
+    NumberLine(lines, DravikZname::LeftVert, &DravikQ5IsWandAccHolder, kShown, false, &n);
     if (DravikQ5IsShelfCorner25D(obj))
-        NumberLine(obj, DravikZname::LeftVert, &DravikIsVerticalNotWandAcc, kShown, false, &n);
+        NumberLine(lines, DravikZname::LeftVert, &DravikIsVerticalNotWandAcc, kShown, false, &n);
     RedrawSnapper(obj, 0);
     return n;
 }
@@ -226,8 +257,12 @@ int32_t DravikCreatedAfter(Snapper* a, Snapper* b)
 
 int32_t DravikHangsOnNeighbor(Snapper* section, Snapper* neighbour)
 {
-    if (!section || !neighbour || !DravikIsPkgOrDescendant(GetObjPkgName(section), "DravikQ5"))
+    if (!section || !neighbour) return 0;
+    // Nothing hangs on a neighbour without those lines: asked first, as it costs least.
+    if (!FindAttach(neighbour, &zn::down) && !FindAttach(neighbour, &zn::downLeft) &&
+        !FindAttach(neighbour, &zn::downRight))
         return 0;
+    if (!DravikIsPkgOrDescendant(GetObjPkgName(section), "DravikQ5")) return 0;
     bool found = false;
     ForEachLineItem(neighbour, &zn::down, &DravikIs2D, false,
                     [&](Snapper* item) { found = found || item == section; });
