@@ -70,9 +70,15 @@ protected:
         Snap* right = NewSnapXY(pkg, snaps, left, 0.6, 0, 0, &zt::any, &zn::right);
         Snap* up = NewSnapXY(pkg, snaps, right, 0.3, -0.2, 3 * kPi / 2, &zt::any, &zn::up);
         Attach* down = AttachLineXY(nullptr, &zn::down, 0, 0.2, 0.6, 0.2, kPi / 2, 0, &zt::any);
+        // Where the neighbours' side snaps meet it.
+        Attach* leftSide = AttachPointXY(down, &zn::left, 0, 0, &zt::any);
+        AttachAngleXY(leftSide, 0, 0, kPi, nullptr);
+        Attach* rightSide = AttachPointXY(leftSide, &zn::right, 0.6, 0, &zt::any);
+        AttachAngleXY(rightSide, 0.6, 0, 0, nullptr);
         if (stack) {
             NewSnapXY(pkg, snaps, up, 0.3, -0.1, 3 * kPi / 2, &zt::any, &DravikZname::InStack2D);
-            AttachLineXY(down, &DravikZname::InStack2D, 0, 0.1, 0.6, 0.1, kPi / 2, 0, &zt::any);
+            AttachLineXY(rightSide, &DravikZname::InStack2D, 0, 0.1, 0.6, 0.1, kPi / 2, 0,
+                         &zt::any);
         }
         PutClassSnaps(klass, left, 0.1, down);
         return klass;

@@ -10,6 +10,7 @@
 
 #include "dravik/main/class/snapper/dravik2d.h"
 #include "dravik/main/gables.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/seq.h"
 #include "tests/dravik/main/class_fixture.h"
@@ -230,6 +231,37 @@ TEST_F(DravikGablesTest, TheGableOwnerOfAnElevationLine)
     EXPECT_EQ(DravikGetGableOwner(FindAttach(eb, &DravikZname::LeftVert)), eb);
     EXPECT_EQ(DravikGetGableOwner(FindAttach(ea, &DravikZname::LeftVert)), ea);
     EXPECT_EQ(DravikGetGableOwner(FindAttach(ea, &DravikZname::InStack)), nullptr);
+}
+
+TEST_F(DravikGablesTest, TheNeighboursGableLineFacingAnElevationSide)
+{
+    Snapper* a = Plan(0);
+    Snapper* b = Plan(0.6);
+    Join(a, &zn::right, b, &zn::left);
+    Snapper* ea = Elev(a, 0, 3);
+    Snapper* eb = Elev(b, 0.6, 3);
+    ASSERT_NE(MatchingAttach(a, &zn::right), nullptr);
+    int32_t same = -1;
+    // a's right side meets b's left: b's left line, the other side.
+    EXPECT_EQ(DravikGetNeighbourGableAttach(ea, &DravikZname::RightVert, &same),
+              FindAttach(eb, &DravikZname::LeftVert));
+    EXPECT_EQ(same, 0);
+    EXPECT_EQ(DravikGetNeighbourGableAttach(eb, &DravikZname::LeftVert, &same),
+              FindAttach(ea, &DravikZname::RightVert));
+    // Nothing on a's left.
+    EXPECT_EQ(DravikGetNeighbourGableAttach(ea, &DravikZname::LeftVert, &same), nullptr);
+}
+
+TEST_F(DravikGablesTest, APlanSectionBeingDraggedLeavesItsTextAlone)
+{
+    Snapper* q = Plan(0);
+    View* view = MakeView(100, 100, 20);
+    InsertAndShow(view, q, q->p, 0);
+    auto update = SlotOf<intptr_t (*)(Snapper*, const char*)>(q, kSlotUpdateText);
+    BeginAnimation(q, MakePoint(0, 0), 0);
+    EXPECT_EQ(update(q, "S"), 1);
+    EndAnyAnimation();
+    EXPECT_EQ(update(q, "S"), 0);
 }
 
 TEST_F(DravikGablesTest, WidthsSnapToTheList)
