@@ -30,6 +30,7 @@
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
 #include "tests/bench/bench.h"
+#include "tests/support/product_classes.h"
 
 namespace {
 
@@ -132,18 +133,7 @@ int main()
         return label1;
     });
     InitKernelSymbols();
-    PutPrefREAL("ZR", "SnapperBasicAngle", 15.0);
-    InitClassLayer();
-    EnsureAttachLineSymbols();
-    InitRs();
-    InitBasicItemClass();
-    DravikRegisterSymbols();
-    PkgClass* main = NewPkgClass("DravikMain", nullptr);
-    PutPkg("DravikMain", NewPkg(main));
-    PutPkg(kPkg, NewPkg(NewPkgClass(kPkg, main)));
-    PutLazyPkgParent("DravikMain", "ZR");
-    PutLazyPkgParent(kPkg, "DravikMain");
-    DravikRegisterBaseClasses();
+    SetUpProductClasses(kPkg);
     MakeClasses();
 
     std::vector<Section> row;

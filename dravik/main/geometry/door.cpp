@@ -23,6 +23,9 @@ Graph* DoorRoot(Graph** front)
 
 Graph* Leaf(Graph* front) { return DravikAddGroup(front, &gd::None); }
 
+// An opened leaf stands at its hinge, a board's thickness in from the opening's side.
+double HingeX(int32_t hingeLeft, double x0, double W) { return hingeLeft ? x0 + kBoard : x0 + W - kBoard; }
+
 // A pane taller than 0.4 (by more than 1e-10) shows a second mark.
 bool TallPane(double H) { return H > 0.4 && std::fabs(H - 0.4) > 1e-10; }
 
@@ -72,8 +75,7 @@ Graph* DravikNewDoorGraph(double W, double H, double x0, double D, double z0, in
     Graph* root = DoorRoot(&front);
     const int32_t outline = DravikContrast(colour);
     if (open) {
-        const double x = hingeLeft ? x0 + kBoard : x0 + W - kBoard;
-        DravikAddBox(Leaf(front), x, D, z0 + kBoard, kBoard, W - 2 * kBoard, H - kBoard, colour,
+        DravikAddBox(Leaf(front), HingeX(hingeLeft, x0, W), D, z0 + kBoard, kBoard, W - 2 * kBoard, H - kBoard, colour,
                      outline);
         return root;
     }
@@ -100,8 +102,7 @@ Graph* DravikNewGlassDoorGraph(double W, double H, double x0, double D, double z
     const int32_t outline = DravikContrast(colour);
     if (open) {
         // The pane seen edge-on, always at the board's thickness from the hinge side.
-        const double x = hingeLeft ? x0 + kBoard : x0 + W - kBoard;
-        DravikAddFace(Leaf(front), x, D, z0 + kBoard, kDravikFaceSide, H - kBoard, W - 2 * kBoard,
+        DravikAddFace(Leaf(front), HingeX(hingeLeft, x0, W), D, z0 + kBoard, kDravikFaceSide, H - kBoard, W - 2 * kBoard,
                       colour, outline);
         return root;
     }

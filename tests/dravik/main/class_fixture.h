@@ -7,14 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dravik/main/class/snapper/classes.h"
-#include "dravik/main/symbols.h"
-#include "kernel/basic/rs.h"
-#include "kernel/class/classinit.h"
-#include "kernel/common/pref.h"
-#include "kernel/custom/attach/symbols.h"
 #include "kernel/custom/customsym.h"
-#include "kernel/item/item.h"
+#include "tests/support/product_classes.h"
 #include "tests/support/view_fixture.h"
 
 class SeriesClassTest : public ViewTest {
@@ -25,20 +19,9 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        PutPrefREAL("ZR", "SnapperBasicAngle", 15.0);
-        InitClassLayer();
-        EnsureAttachLineSymbols();
-        InitRs();
-        InitBasicItemClass();
-        DravikRegisterSymbols();
-        PkgClass* main = NewPkgClass("DravikMain", nullptr);
-        PutPkg("DravikMain", NewPkg(main));
-        PutPkg("DravikQ5", NewPkg(NewPkgClass("DravikQ5", main)));
-        PutPkg(kSeries, NewPkg(NewPkgClass(kSeries, main)));
-        PutLazyPkgParent("DravikMain", "ZR");
+        SetUpProductClasses(kSeries);
+        PutPkg("DravikQ5", NewPkg(NewPkgClass("DravikQ5", GetPkgClass("DravikMain"))));
         PutLazyPkgParent("DravikQ5", "DravikMain");
-        PutLazyPkgParent(kSeries, "DravikMain");
-        DravikRegisterBaseClasses();
         plan_ = PlanClass(kSeries, "TestPlan");
         q5Plan_ = PlanClass("DravikQ5", "Q5TestPlan");
         elev_ = ElevClass("TestElev");

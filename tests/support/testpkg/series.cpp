@@ -44,6 +44,7 @@
 #include "kernel/custom/select/single.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/pkg/tblayout.h"
+#include "tests/support/testpkg/testpkg.h"
 
 ZR_SOURCE_NAME("tests/support/testpkg/series");
 
@@ -336,13 +337,6 @@ void InitTestWheel()
 
 const char* const kClasses[] = {"TestSection", "TestVerticalAcc", "TestShelf25D", "TestWheel"};
 
-// The texts live beside the test package's own.
-char* ResFolder(PkgObject*, char* buffer)
-{
-    mSafeSPrintfN(buffer, 260, "%s/res/testpkg", GetHomeDir());
-    return buffer;
-}
-
 intptr_t InitClasses(PkgObject*)
 {
     if (gInitDone) return 0;
@@ -380,7 +374,8 @@ void InitTestSeriesPkg()
     if (HasPkg(kTestSeriesName)) return;
     DravikInitMainPkg();
     PkgClass* pkgClass = NewPkgClass(kTestSeriesName, GetPkgClass("DravikMain"));
-    SetPkgSlot(pkgClass, kSlotResDir, &ResFolder);
+    // The texts live beside the test package's own.
+    SetPkgSlot(pkgClass, kSlotResDir, &TestPkgResFolder);
     SetPkgSlot(pkgClass, kSlotInit, &InitClasses);
     SetPkgSlot(pkgClass, kSlotBuildToolbox, &BuildToolbox);
     PkgObject* pkg = NewPkg(pkgClass);

@@ -7,7 +7,6 @@
 #include "kernel/basic/error.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/prop.h"
-#include "kernel/core/animate/animate.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
 
@@ -25,33 +24,22 @@ void Press(Snap* s, PointValue p)
     Snapper* o = s->obj;
     OwnerBreak(o, s);
     gPressedAt = s->p;
-    if (!OwnerStretchable(o, s)) {
-        OwnerMend(o, s);
-        SetSnapHandleFlag();
-        return;
-    }
+    if (Refused(o, s)) return;
     OwnerSnapSlot(o, kSlotBeginSnapStretchObj, s);
     BeginDrag(o, s, p);
 }
 
 // The depth runs at 45 degrees in the view, shortened: the pointer's y is a depth times 1/sqrt 2.
+void SlideTo(Snapper* o, PointValue local)
+{
+    double v = std::sqrt(2.0) * local.y;
+    OwnerLimit(o, kStdLimitDepth, &v);
+    PutRealProp(o, &DravikProp::AccY, v);
+}
+
 intptr_t Drag(Snap* s, PointValue p)
 {
-    if (!Stretching()) {
-        KernelPoint("BasicSnapClass", kSnapStretch, s, p);
-        return 0;
-    }
-    Snapper* o = s->obj;
-    if (GetSnapName(s) == &DravikZname::Sliding) {
-        double v = std::sqrt(2.0) * InverseTransformObjPos(o, p).y;
-        OwnerLimit(o, kStdLimitDepth, &v);
-        PutRealProp(o, &DravikProp::AccY, v);
-    } else {
-        ZR_IMPOSSIBLE_AS(kZrSourceName);
-    }
-    AnimateReshaped(o);
-    ReshapeObj(o);
-    return OwnerShowMessage(o);
+    return ValueDrag(s, p, &DravikZname::Sliding, kZrSourceName, &SlideTo);
 }
 
 void Release(Snap* s, PointValue p)
@@ -68,8 +56,7 @@ void Release(Snap* s, PointValue p)
 
 void InitDravikAccSlidingSnapClass()
 {
-    SnapClass* klass = NewDravikSnapClass("DravikAccSlidingSnapClass", "BasicStretchClass");
-    SetStdSnapSlot(klass, kSnapHandleScale, &HalfStretchSize);
+    SnapClass* klass = NewHandleClass("DravikAccSlidingSnapClass", "BasicStretchClass", true);
     SetStdSnapSlot(klass, kSnapBeginStretch, &Press);
     SetStdSnapSlot(klass, kSnapStretch, &Drag);
     SetStdSnapSlot(klass, kSnapDragRelease, &Release);

@@ -50,7 +50,7 @@ void Release(Snap* s, PointValue p)
 
 void InitDravikCustStretchClass()
 {
-    SnapClass* klass = NewDravikSnapClass("DravikCustStretchClass", "BasicStretchClass");
+    SnapClass* klass = NewHandleClass("DravikCustStretchClass", "BasicStretchClass", false);
     SetStdSnapSlot(klass, kSnapBeginStretch, &Press);
     SetStdSnapSlot(klass, kSnapStretch, &Drag);
     SetStdSnapSlot(klass, kSnapDragRelease, &Release);

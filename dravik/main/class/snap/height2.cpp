@@ -32,11 +32,7 @@ void Press(Snap* s, PointValue p)
     if (!Stretching()) return KernelPoint("BasicSnapClass", kSnapBeginStretch, s, p);
     Snapper* o = s->obj;
     OwnerBreak(o, s);
-    if (!OwnerStretchable(o, s)) {
-        OwnerMend(o, s);
-        SetSnapHandleFlag();
-        return;
-    }
+    if (Refused(o, s)) return;
     OwnerSnapSlot(o, kSlotBeginSnapStretchObj, s);
     if (Snapper* plan = DravikGetRef0(o)) {
         PutRealProp(plan, &zcs::heightSave, GetRealPropOrZero(plan, &zcs::height));
@@ -91,7 +87,7 @@ void Release(Snap* s, PointValue p)
 
 void InitDravikGableHeight2StretchClass()
 {
-    SnapClass* klass = NewDravikSnapClass("DravikGableHeight2StretchClass", "BasicStretchClass");
+    SnapClass* klass = NewHandleClass("DravikGableHeight2StretchClass", "BasicStretchClass", false);
     SetStdSnapSlot(klass, kSnapBeginStretch, &Press);
     SetStdSnapSlot(klass, kSnapStretch, &Drag);
     SetStdSnapSlot(klass, kSnapDragRelease, &Release);

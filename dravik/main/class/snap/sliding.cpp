@@ -5,9 +5,6 @@
 #include "kernel/basic/error.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/prop.h"
-#include "kernel/core/animate/animate.h"
-#include "kernel/core/snap/snap.h"
-#include "kernel/core/snapper/snapper.h"
 
 ZR_SOURCE_NAME("dravik/main/class/snap/sliding");
 
@@ -17,23 +14,16 @@ namespace {
 
 void Press(Snap* s, PointValue p) { StandardPress(s, p); }
 
+void SlideTo(Snapper* o, PointValue local)
+{
+    double x = local.x;
+    OwnerLimit(o, kStdLimitWidth, &x);
+    PutRealProp(o, &DravikProp::SlidingDoorX, x);
+}
+
 intptr_t Drag(Snap* s, PointValue p)
 {
-    if (!Stretching()) {
-        KernelPoint("BasicSnapClass", kSnapStretch, s, p);
-        return 0;
-    }
-    Snapper* o = s->obj;
-    if (GetSnapName(s) == &DravikZname::Sliding) {
-        double x = InverseTransformObjPos(o, p).x;
-        OwnerLimit(o, kStdLimitWidth, &x);
-        PutRealProp(o, &DravikProp::SlidingDoorX, x);
-    } else {
-        ZR_IMPOSSIBLE_AS(kZrSourceName);
-    }
-    AnimateReshaped(o);
-    ReshapeObj(o);
-    return OwnerShowMessage(o);
+    return ValueDrag(s, p, &DravikZname::Sliding, kZrSourceName, &SlideTo);
 }
 
 void Release(Snap* s, PointValue p)
@@ -46,8 +36,7 @@ void Release(Snap* s, PointValue p)
 
 void InitDravikSlidingSnapClass()
 {
-    SnapClass* klass = NewDravikSnapClass("DravikSlidingSnapClass", "BasicStretchClass");
-    SetStdSnapSlot(klass, kSnapHandleScale, &HalfStretchSize);
+    SnapClass* klass = NewHandleClass("DravikSlidingSnapClass", "BasicStretchClass", true);
     SetStdSnapSlot(klass, kSnapBeginStretch, &Press);
     SetStdSnapSlot(klass, kSnapStretch, &Drag);
     SetStdSnapSlot(klass, kSnapDragRelease, &Release);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+struct SnapClass;
+
 #include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
 
@@ -24,6 +26,17 @@ void InitDravikSwitchSideClass();
 namespace dravik_snap {
 
 bool Stretching();
+// The stretchable test after the owner's break: a refused stretch is mended and the handle
+// counts as used. True when refused.
+bool Refused(Snapper* o, Snap* s);
+// The drag of a handle that sets one value of its owner from the pointer in the owner's frame:
+// outside a stretch BasicSnapClass's; a handle of another name is reported under the source and
+// sets nothing; then the owner is reshaped for the drag and its message answered.
+intptr_t ValueDrag(Snap* s, PointValue p, EnumSym name, const char* source,
+                   void (*apply)(Snapper* o, PointValue local));
+// A handle class of the package on the kernel's class (half the stretch handle's size when
+// asked); its press, drag and release are set by the caller.
+SnapClass* NewHandleClass(const char* name, const char* parent, bool half);
 void OwnerBreak(Snapper* o, Snap* s);
 void OwnerMend(Snapper* o, Snap* s);
 bool OwnerStretchable(Snapper* o, Snap* s);

@@ -2,6 +2,7 @@
 #include "dravik/main/class/snap/snaps.h"
 
 #include "dravik/main/class/snapper/classes.h"
+#include "kernel/basic/error.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/class/snapper/linesnap.h"
@@ -14,6 +15,7 @@
 #include "kernel/core/snapper/snapper.h"
 
 namespace dravik_snap {
+
 
 bool Stretching() { return GetCursorMode() == kCursorModeStretch; }
 
@@ -58,15 +60,43 @@ void BeginDrag(Snapper* o, Snap* s, PointValue p)
     if (auto panel = GetStretchHooks().newDisplay) panel(o, p);
 }
 
+bool Refused(Snapper* o, Snap* s)
+{
+    if (OwnerStretchable(o, s)) return false;
+    OwnerMend(o, s);
+    SetSnapHandleFlag();
+    return true;
+}
+
+intptr_t ValueDrag(Snap* s, PointValue p, EnumSym name, const char* source,
+                   void (*apply)(Snapper* o, PointValue local))
+{
+    if (!Stretching()) {
+        KernelPoint("BasicSnapClass", kSnapStretch, s, p);
+        return 0;
+    }
+    Snapper* o = s->obj;
+    if (GetSnapName(s) == name)
+        apply(o, InverseTransformObjPos(o, p));
+    else
+        ZR_IMPOSSIBLE_AS(source);
+    AnimateReshaped(o);
+    ReshapeObj(o);
+    return OwnerShowMessage(o);
+}
+
+SnapClass* NewHandleClass(const char* name, const char* parent, bool half)
+{
+    SnapClass* klass = NewDravikSnapClass(name, parent);
+    if (half) SetStdSnapSlot(klass, kSnapHandleScale, &HalfStretchSize);
+    return klass;
+}
+
 bool StandardPress(Snap* s, PointValue p)
 {
     Snapper* o = s->obj;
     OwnerBreak(o, s);
-    if (!OwnerStretchable(o, s)) {
-        OwnerMend(o, s);
-        SetSnapHandleFlag();
-        return false;
-    }
+    if (Refused(o, s)) return false;
     OwnerSnapSlot(o, kSlotBeginSnapStretchObj, s);
     BeginDrag(o, s, p);
     return true;

@@ -20,11 +20,7 @@ void Press(Snap* s, PointValue p)
     if (!Stretching()) return KernelPoint(kParent, kSnapBeginStretch, s, p);
     Snapper* o = s->obj;
     OwnerBreak(o, s);
-    if (!OwnerStretchable(o, s)) {
-        SetSnapHandleFlag();
-        OwnerMend(o, s);
-        return;
-    }
+    if (Refused(o, s)) return;
     BeginAnimationAt(o, MakePoint(0, 0), o->rot, s);
     RefreshObj(o, [o] { ReshapeObj(o); });
 }
@@ -70,8 +66,7 @@ void Release(Snap* s, PointValue p)
 
 void InitDravikSwitchSideClass()
 {
-    SnapClass* klass = NewDravikSnapClass("DravikSwitchSideClass", kParent);
-    SetStdSnapSlot(klass, kSnapHandleScale, &HalfStretchSize);
+    SnapClass* klass = NewHandleClass("DravikSwitchSideClass", kParent, true);
     SetStdSnapSlot(klass, kSnapBeginStretch, &Press);
     SetStdSnapSlot(klass, kSnapStretch, &Drag);
     SetStdSnapSlot(klass, kSnapDragRelease, &Release);

@@ -60,7 +60,7 @@ intptr_t Release(Snap* s, PointValue p)
 
 void InitDravikWidthStretch2Class()
 {
-    SnapClass* klass = NewDravikSnapClass("DravikWidthStretch2Class", kParent);
+    SnapClass* klass = NewHandleClass("DravikWidthStretch2Class", kParent, false);
     SetStdSnapSlot(klass, kSnapBeginStretch, &Press);
     SetStdSnapSlot(klass, kSnapStretch, &Drag);
     SetStdSnapSlot(klass, kSnapDragRelease, &Release);

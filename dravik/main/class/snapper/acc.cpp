@@ -25,26 +25,8 @@ namespace {
 
 constexpr double kSame = 1e-10;
 
-struct Cached {
-    const char* name;
-    SnapperClass* klass;
-};
-Cached gVertical {"DravikVerticalAcc", nullptr}, gGable {"DravikGableAcc", nullptr},
+DravikClassRef gVertical {"DravikVerticalAcc", nullptr}, gGable {"DravikGableAcc", nullptr},
     gSliding {"DravikSlidingDoor25D", nullptr}, gHorizontal {"DravikHorizontalAcc", nullptr};
-Cached* const kCached[] = {&gVertical, &gGable, &gSliding, &gHorizontal};
-
-int32_t InstanceOf(Cached& c, Snapper* obj)
-{
-    if (!c.klass) c.klass = static_cast<SnapperClass*>(GetClass("DravikMain", c.name));
-    return obj && c.klass && IsInstanceOf(c.klass, obj) ? 1 : 0;
-}
-
-void DestroyCached(ClassRecord* klass)
-{
-    for (Cached* c : kCached)
-        if (c->klass == klass) c->klass = nullptr;
-    DestroySnapperClass(klass);
-}
 
 template <class Fn> Fn Of(const char* pkg, const char* klass, int32_t slot)
 {
@@ -63,7 +45,6 @@ bool Hidden(Snapper* obj) { return GetPropOrNil(obj, &zp::Hidden) != 0; }
 SnapperClass* NewAccClass(const char* name, const char* parentPkg, const char* parent)
 {
     SnapperClass* klass = NewDravikClass(name, parentPkg, parent);
-    klass->destroy = &DestroyCached;
     SetClassOwnGraphs(klass);
     PutClassSelectLayer(klass, 0);
     SetStdSlot(klass, kStdShowMessage, &DravikShowArticleStatus);
@@ -193,10 +174,10 @@ int32_t HasRoom(Snapper* target, EnumSym snapName, EnumSym lineName, DravikFilte
 
 }  // namespace
 
-int32_t DravikIsVerticalAcc(Snapper* obj) { return InstanceOf(gVertical, obj); }
-int32_t DravikIsGableAcc(Snapper* obj) { return InstanceOf(gGable, obj); }
-int32_t DravikIsSlidingDoor25D(Snapper* obj) { return InstanceOf(gSliding, obj); }
-int32_t DravikIsHorizontalAccClass(Snapper* obj) { return InstanceOf(gHorizontal, obj); }
+int32_t DravikIsVerticalAcc(Snapper* obj) { return DravikIsInstance(&gVertical, obj); }
+int32_t DravikIsGableAcc(Snapper* obj) { return DravikIsInstance(&gGable, obj); }
+int32_t DravikIsSlidingDoor25D(Snapper* obj) { return DravikIsInstance(&gSliding, obj); }
+int32_t DravikIsHorizontalAccClass(Snapper* obj) { return DravikIsInstance(&gHorizontal, obj); }
 
 int32_t DravikIsHorizontalAcc(Snapper* obj)
 {

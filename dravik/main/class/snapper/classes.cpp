@@ -49,6 +49,20 @@ const BaseClass kBaseClasses[] = {
     {"DravikWheelsClass", &InitDravikWheelsClass},
 };
 
+// The kept lookups; a class record that goes takes its lookups with it.
+std::vector<DravikClassRef*>& Refs()
+{
+    static std::vector<DravikClassRef*> refs;
+    return refs;
+}
+
+void DestroyDravikClass(ClassRecord* klass)
+{
+    for (DravikClassRef* ref : Refs())
+        if (ref->klass == klass) ref->klass = nullptr;
+    DestroySnapperClass(klass);
+}
+
 }  // namespace
 
 void DravikRegisterBaseClasses()
@@ -59,7 +73,19 @@ void DravikRegisterBaseClasses()
 SnapperClass* NewDravikClass(const char* name, const char* parentPkg, const char* parentName)
 {
     auto* parent = static_cast<SnapperClass*>(GetClass(parentPkg, parentName));
-    return NewSnapperClass(kPkg, name, parent, nullptr, nullptr);
+    SnapperClass* klass = NewSnapperClass(kPkg, name, parent, nullptr, nullptr);
+    if (klass) klass->destroy = &DestroyDravikClass;
+    return klass;
+}
+
+int32_t DravikIsInstance(DravikClassRef* ref, Snapper* obj)
+{
+    if (!ref->klass) {
+        ref->klass = static_cast<SnapperClass*>(GetClass(kPkg, ref->name));
+        if (ref->klass && std::find(Refs().begin(), Refs().end(), ref) == Refs().end())
+            Refs().push_back(ref);
+    }
+    return obj && ref->klass && IsInstanceOf(ref->klass, obj) ? 1 : 0;
 }
 
 SnapClass* NewDravikSnapClass(const char* name, const char* parentName)

@@ -36,6 +36,13 @@ void DravikRegisterBaseClasses();
 // A class of the package on the named parent class.
 SnapperClass* NewDravikClass(const char* name, const char* parentPkg, const char* parentName);
 SnapClass* NewDravikSnapClass(const char* name, const char* parentName);
+// An instance test of a product class found once and kept while its record lives.
+struct DravikClassRef {
+    const char* name;
+    SnapperClass* klass;
+};
+int32_t DravikIsInstance(DravikClassRef* ref, Snapper* obj);
+
 void CallObjSlot(Snapper* obj, int32_t slot);
 // The object's updateStateChange, for a fully alive object.
 void UpdateStateOf(Snapper* obj);

@@ -35,7 +35,7 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kSame = 1e-10;
 constexpr const char* kParent = "DravikMirrorRefClass";
 
-SnapperClass* gClass = nullptr;
+DravikClassRef gClass {"Dravik25D", nullptr};
 bool gInStandOn = false;
 
 // The dragged section's own thickness before its drag put the row's totals in its place.
@@ -238,19 +238,9 @@ double StandOn3Dz(Snapper* obj, PointValue p)
     return answer;
 }
 
-void DestroyClass(ClassRecord* klass)
-{
-    if (klass == gClass) gClass = nullptr;
-    DestroySnapperClass(klass);
-}
-
 }  // namespace
 
-int32_t DravikIs25D(Snapper* obj)
-{
-    if (!gClass) gClass = static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik25D"));
-    return obj && gClass && IsInstanceOf(gClass, obj) ? 1 : 0;
-}
+int32_t DravikIs25D(Snapper* obj) { return DravikIsInstance(&gClass, obj); }
 
 void DravikActivateInStack(Snapper* section, int32_t free)
 {
@@ -315,8 +305,6 @@ int32_t DravikExtra2dContains(Snapper* member, Snapper* plan, PointValue point)
 void InitDravik25DClass()
 {
     SnapperClass* klass = NewDravikClass("Dravik25D", "DravikMain", kParent);
-    klass->destroy = &DestroyClass;
-    gClass = klass;
     SetClassOwnGraphs(klass);
     PutClassSelectLayer(klass, 0);
     PutProp(klass, &zcp::MirrorRefReshapeOnSelect, 0);

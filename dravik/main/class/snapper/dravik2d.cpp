@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kParent = "MirrorCenterClass";
 
-SnapperClass* gClass = nullptr;
+DravikClassRef gClass {"Dravik2D", nullptr};
 
 template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>("ZR", kParent, slot); }
 
@@ -104,19 +104,9 @@ void PutRef0Real(const Snapper* obj, EnumSym symbol, double value)
     if (Snapper* plan = obj ? DravikGetRef0(obj) : nullptr) PutRealProp(plan, symbol, value);
 }
 
-void DestroyClass(ClassRecord* klass)
-{
-    if (klass == gClass) gClass = nullptr;
-    DestroySnapperClass(klass);
-}
-
 }  // namespace
 
-int32_t DravikIs2D(Snapper* obj)
-{
-    if (!gClass) gClass = static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik2D"));
-    return obj && gClass && IsInstanceOf(gClass, obj) ? 1 : 0;
-}
+int32_t DravikIs2D(Snapper* obj) { return DravikIsInstance(&gClass, obj); }
 
 double DravikSnapToWidths(double x, const fseq* widths)
 {
@@ -161,8 +151,6 @@ void DravikPutRef0RightHeight(const Snapper* obj, double height)
 void InitDravik2DClass()
 {
     SnapperClass* klass = NewDravikClass("Dravik2D", "ZR", kParent);
-    klass->destroy = &DestroyClass;
-    gClass = klass;
     SetClassOwnGraphs(klass);
     SnapperMethod* rect = ClassSlots(static_cast<SnapperClass*>(GetClass("ZR", "RectCenterClass")));
     SnapperMethod* m = ClassSlots(klass);

@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kLonely = "LonelyRemoveClass";
 
-SnapperClass* gShelfClass = nullptr;
+DravikClassRef gShelfClass {"DravikShelfClass", nullptr};
 
 template <class Fn> Fn Lonely(int32_t slot) { return ClassSlot<Fn>("ZR", kLonely, slot); }
 
@@ -71,12 +71,6 @@ Attach* ShelfStd25DAttach(Snapper* obj, PointValue* p, int32_t* kind)
     if (p) *p = MakePoint(0.021, 0);
     if (kind) *kind = 2;
     return obj ? FindAttach(obj, &DravikZname::ShelfHor) : nullptr;
-}
-
-void DestroyShelfClass(ClassRecord* klass)
-{
-    if (klass == gShelfClass) gShelfClass = nullptr;
-    DestroySnapperClass(klass);
 }
 
 // ---- DravikWheelsClass ----
@@ -152,12 +146,7 @@ void WheelConnected(Snapper* obj, Snapper* other)
 
 }  // namespace
 
-int32_t DravikIsShelfClass(Snapper* obj)
-{
-    if (!gShelfClass)
-        gShelfClass = static_cast<SnapperClass*>(GetClass("DravikMain", "DravikShelfClass"));
-    return obj && gShelfClass && IsInstanceOf(gShelfClass, obj) ? 1 : 0;
-}
+int32_t DravikIsShelfClass(Snapper* obj) { return DravikIsInstance(&gShelfClass, obj); }
 
 int32_t DravikAllowsWheels(Snapper* target)
 {
@@ -180,8 +169,6 @@ int32_t DravikWheelArticle(Snapper* obj, int32_t kind, double quantity, ItemList
 void InitDravikShelfClass()
 {
     SnapperClass* klass = NewDravikClass("DravikShelfClass", "ZR", kLonely);
-    klass->destroy = &DestroyShelfClass;
-    gShelfClass = klass;
     SetClassOwnGraphs(klass);
     PutClassSelectLayer(klass, 0);
     SetStdSlot(klass, kStdSetRoom, &NoRoom);
