@@ -1,15 +1,18 @@
 // The drawing order of rows of 2.5D sections and of what hangs on them, the queue that numbers
 // each run once after a command, the height things stand at on a section, the row's thickness
-// while a section is dragged and a section stacked into another.
+// while a section is dragged, a section stacked into another and a drag onto a stack.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/class/snapper/dravik25d.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/reflayer.h"
 #include "kernel/core/animate/animate.h"
+#include "kernel/core/grid.h"
+#include "kernel/core/snap/mindist.h"
 #include "tests/dravik/main/class_fixture.h"
 
 namespace {
@@ -19,6 +22,25 @@ constexpr int32_t kPerSection = 15;
 
 double gTopHeight = -2.1;
 double TopStandOn(Snapper*, PointValue) { return gTopHeight; }
+
+// What a drag asked of a section's animate: where to, whether the line it was offered was out
+// of the grid then; with a placement set, the animate snaps again (as a real drag may).
+struct AnimateCall {
+    PointValue p;
+    bool offeredExcluded;
+};
+std::vector<AnimateCall> gAnimates;
+const SnapAngle* gSnapAgain = nullptr;
+int32_t DoSnapOf(Snapper* obj, PointValue p, const SnapAngle* placement)
+{
+    using Fn = int32_t (*)(Snapper*, PointValue, const SnapAngle*);
+    return reinterpret_cast<Fn>(ClassSlots(ObjClass(obj))[kStdDoSnap])(obj, p, placement);
+}
+void RecordAnimate(Snapper* obj, PointValue p)
+{
+    gAnimates.push_back({p, gSnapAgain && IsGridExcluded(gSnapAgain->attach) != 0});
+    if (gSnapAgain) DoSnapOf(obj, MakePoint(p.x + 1, p.y), gSnapAgain);
+}
 
 class DravikLayersTest : public SeriesClassTest {
 protected:
@@ -55,6 +77,13 @@ protected:
         PutProp(acc, &zp::Hidden, hidden);
         ConnectSnap(acc, section, acc->snap, &DravikZgroup::vertical);
         return acc;
+    }
+
+    static Attach* AttachNamed(Snapper* obj, EnumSym name)
+    {
+        for (Attach* a = obj->attach; a; a = a->next)
+            if (GetAttachName(a) == name) return a;
+        return nullptr;
     }
 
     Snapper* plans_[3] {};
@@ -198,6 +227,44 @@ TEST_F(DravikLayersTest, AStackedSectionsPlanObjectMovesOntoTheCarriersOneLayerL
     DravikUnstack(stacked);
     EXPECT_EQ(GetObjLayer(stackedPlan), 2);
     EXPECT_EQ(GetPropOrNil(stackedPlan, &zp::TopLayerOutLine), 0);
+}
+
+TEST_F(DravikLayersTest, ADragOntoAStackFollowsThePointerInsteadOfSnapping)
+{
+    Snapper* carrier = Elev(Plan(5), 0, 3);
+    Snapper* top = Elev(Plan(6), 0, 2);
+    ConnectSnap(top, carrier, FindSnap(top, &DravikZname::InStack), &DravikZgroup::InStack);
+    Snapper* moving = Elev(Plan(7), 3, 3);
+    ClassSlots(elev_)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&RecordAnimate);
+    const struct {
+        const char* what;
+        Snap* snap;
+        Attach* attach;
+        size_t animates;
+    } cases[] = {
+        {"its stacking snap on a stacking line", FindSnap(moving, &DravikZname::InStack),
+         AttachNamed(carrier, &DravikZname::InStack), 4},
+        {"its side on a stacked section", FindSnap(moving, &zn::left),
+         AttachNamed(top, &DravikZname::RightVert), 4},
+        {"its side on a section that stands free", FindSnap(moving, &zn::left),
+         AttachNamed(carrier, &DravikZname::RightVert), 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.snap && c.attach) << c.what;
+        const SnapAngle placement {c.snap, 0, c.attach, c.attach->obj->p};
+        gAnimates.clear();
+        // Each animate snaps again: the drag nests no more than four deep.
+        gSnapAgain = &placement;
+        DoSnapOf(moving, MakePoint(1.5, 0.5), &placement);
+        gSnapAgain = nullptr;
+        ASSERT_EQ(gAnimates.size(), c.animates) << c.what;
+        for (size_t i = 0; i < gAnimates.size(); ++i) {
+            EXPECT_DOUBLE_EQ(gAnimates[i].p.x, 1.5 + static_cast<double>(i)) << c.what;
+            EXPECT_DOUBLE_EQ(gAnimates[i].p.y, 0.5) << c.what;
+            EXPECT_TRUE(gAnimates[i].offeredExcluded) << c.what;
+        }
+        EXPECT_EQ(IsGridExcluded(c.attach), 0) << c.what << ": the line is back in the grid";
+    }
 }
 
 }  // namespace
