@@ -1,6 +1,7 @@
 // Accessories, shelves and wheels: the fit test on a gable and on a shelf, the drawing order of
 // what stands on an accessory's shelf line, doors that stay while a drawing is read, a wheel
-// that gives its type to the group it is dropped on and goes, and a group that refuses wheels.
+// that gives its type to the group it is dropped on and goes, a group that refuses wheels and a
+// tray put on a gable accessory bringing its section up to date.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,8 @@ namespace {
 
 int gDontSnaps = 0;
 void CountDontSnap(Snapper*, PointValue) { ++gDontSnaps; }
+std::vector<Snapper*> gUpdated;
+void RecordUpdate(Snapper* obj) { gUpdated.push_back(obj); }
 
 class DravikAccTest : public SeriesClassTest {
 protected:
@@ -148,6 +151,34 @@ TEST_F(DravikAccTest, WhatStandsOnAShelfIsNumberedLastFirstAfterIt)
     EXPECT_EQ(offer(shelf, &p, &kind), FindAttach(shelf, &DravikZname::ShelfHor));
     EXPECT_DOUBLE_EQ(p.x, 0.021);
     EXPECT_EQ(kind, 2);
+}
+
+TEST_F(DravikAccTest, ATrayOnAGableAccessoryBringsTheSectionItHangsOnUpToDate)
+{
+    Snapper* section = Section();
+    Snapper* holder = OnGable(section, 1.0);
+    Snapper* loose = Make(vertical_, 5, 5);
+    // A shelf on the same gable is no gable accessory.
+    Snapper* shelf = Make(AccClass("TestGableShelf", "DravikShelfClass", &zn::left), 0, 2);
+    ConnectSnap(shelf, section, shelf->snap, &DravikZgroup::vertical);
+    ClassSlots(elev_)[kStdUpdateStateChange] = reinterpret_cast<SnapperMethod>(&RecordUpdate);
+    Snapper* tray = Make(horizontal_, 0.1, 2);
+    auto connected = SlotOf<intptr_t (*)(Snapper*, Snapper*)>(tray, kStdConnected);
+    const struct {
+        const char* what;
+        Snapper* other;
+        size_t updates;
+    } cases[] = {{"a gable accessory on a section", holder, 1},
+                 {"a gable accessory hanging on nothing", loose, 0},
+                 {"a shelf on the gable", shelf, 0}};
+    for (const auto& c : cases) {
+        gUpdated.clear();
+        connected(tray, c.other);
+        ASSERT_EQ(gUpdated.size(), c.updates) << c.what;
+        if (c.updates) {
+            EXPECT_EQ(gUpdated[0], section) << c.what;
+        }
+    }
 }
 
 TEST_F(DravikAccTest, ASlidingDoorIsNeverRemovedAsLonelyWhileADrawingIsRead)
