@@ -62,11 +62,11 @@ protected:
     std::string Quit(HWND window)
     {
         EXPECT_EQ(planner::CloseWithoutSaving(process_, window), 0u);
-        const std::string path = sandbox_.UserDataDir() + "\\series.txt";
-        std::string text = harness::ReadTextFile(path);
-        std::filesystem::remove(path);
+        std::string text = harness::ReadTextFile(Report());
+        std::filesystem::remove(Report());
         return text;
     }
+    std::string Report() const { return sandbox_.UserDataDir() + "\\series.txt"; }
 
     harness::Sandbox sandbox_;
     harness::Process process_;
@@ -121,7 +121,8 @@ TEST_F(SeriesE2E, ARowKeepsItsGableOwnersAndDrawingOrderThroughSaveAndOpen)
 
     HWND again = Start({harness::ToWinPath(path), "series", "report", "open"});
     ASSERT_NE(again, nullptr);
-    Sleep(2000);
+    // The opened drawing's objects reported after a command.
+    EXPECT_TRUE(harness::WaitForLine(Report(), "TestVerticalAcc", 60000));
     const std::string after = Quit(again);
     EXPECT_EQ(after, before);
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
@@ -169,7 +170,8 @@ TEST_F(SeriesE2E, AWheelDroppedOnASectionGivesItsTypeAndGoes)
     Sleep(300);
     planner::ClickAt(on);
     harness::PostKey(drawing, VK_ESCAPE);
-    Sleep(500);
+    // The drop reported: a section has the wheel's castor type.
+    EXPECT_TRUE(harness::WaitForLine(Report(), "wheel 3 layer", 60000));
     harness::Capture shot = harness::CaptureWindow(drawing);
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/series-wheel.bmp"));

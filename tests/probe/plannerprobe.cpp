@@ -52,8 +52,9 @@
 //                  accessory on a shared gable and a section stacked into the middle one; writes
 //                  series-entries.txt in the user data folder (the page's entries as for
 //                  entries.txt) and series-places.txt (where the 0.8 section takes a wheel, in
-//                  the drawing canvas's pixels). With report also series.txt when the program quits: the
-//                  series' objects (tests/support/testpkg/series.h, DescribeTestSeries).
+//                  the drawing canvas's pixels). With report also series.txt after each command that changed
+//                  them and when the program quits: the series' objects
+//                  (tests/support/testpkg/series.h, DescribeTestSeries).
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, then the colour dialog's
@@ -694,10 +695,22 @@ void WriteSeriesReport()
     }
 }
 
+// After a command the report is written again when the series' objects changed, for a test to
+// wait on.
+void UpdateSeriesReport()
+{
+    static std::string last;
+    const std::string text = DescribeTestSeries(GetCurView());
+    if (text == last) return;
+    last = text;
+    WriteSeriesReport();
+}
+
 void ShowSeries()
 {
     if (!ZrHasArgument("series")) return;
     if (ZrHasArgument("report")) PutQuitCallback(&WriteSeriesReport);
+    if (ZrHasArgument("report")) PutUpdateCallback(&UpdateSeriesReport);
     SelectToolboxPkg(kTestSeriesName);
     ShowPkgToolbox(kTestSeriesName);
     TestUpdateStep();
