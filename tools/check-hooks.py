@@ -22,7 +22,7 @@ import re
 import sys
 
 PRODUCT = ("kernel", "std", "dravik", "libs")
-HEADERS = ("kernel", "std")
+HEADERS = ("kernel", "std", "dravik")
 LIST = os.path.join("tools", "unfilled-hooks.txt")
 REASON = re.compile(r"^(issue \d+|unfiled|test):\s*\S")
 FIELD = re.compile(r"\(\s*\*\s*(\w+)\s*\)\s*\(")

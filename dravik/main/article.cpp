@@ -12,6 +12,7 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "std/common/room/room.h"
@@ -117,4 +118,25 @@ char* DravikFormatPartCount(char* buffer, int32_t size, int32_t n, int32_t w, in
     mSafeSPrintfN(buffer, size, "%d %s %dx%d%s", n, GetRs(kMain, nameKey), w, h,
                   GetRs(kMain, "CM"));
     return buffer;
+}
+
+void DravikShowArticleStatus(Snapper* obj)
+{
+    char text[300] = "";
+    if (obj && obj->klass) {
+        ItemList* list = NewItemList(8);
+        constexpr int32_t kGetRefParts = 169;
+        if (auto parts = reinterpret_cast<void (*)(Snapper*, ItemList*)>(
+                ClassSlots(ObjClass(obj))[kGetRefParts]))
+            parts(obj, list);
+        const HashTable* items = list->items;
+        for (int b = 0; items && b <= items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next) {
+                auto* item = reinterpret_cast<Item*>(e->value);
+                mSafeSPrintf(text, "%s %s", Text(item, &DravikProp::itemArticleNumber),
+                             Text(item, &DravikProp::itemDescription));
+            }
+        DeleteItemList(list);
+    }
+    PutStatusText(text);
 }

@@ -35,3 +35,7 @@ char* DravikFormatPartName2(char* buffer, int32_t size, int32_t a, int32_t b, co
 // "<n> <name> <w>x<h><unit>"
 char* DravikFormatPartCount(char* buffer, int32_t size, int32_t n, int32_t w, int32_t h,
                             const char* nameKey);
+
+// The object's article lines (its class's getRefParts) as the pending status text: "<article>
+// <description>" of the last item, empty without items.
+void DravikShowArticleStatus(Snapper* obj);

@@ -1,10 +1,14 @@
 // Creation of the product's main package and its data slots.
 #include "dravik/main/dravikmain.h"
 
+#include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/drawdata.h"
+#include "dravik/main/finish3d.h"
 #include "dravik/main/preview.h"
 #include "dravik/main/pricelistimport.h"
 #include "dravik/main/pricemerge.h"
+#include "dravik/main/reflayer.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/main/title.h"
@@ -29,6 +33,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 #include "kernel/dbms/tabledb.h"
+#include "kernel/t3d/reset3d.h"
 #include "kernel/ui/dbedit/dbedit.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "std/common/stdcommon.h"
@@ -113,8 +118,6 @@ intptr_t DravikLoadDbsOnce(PkgObject*)
     return 0;
 }
 
-// The product's lazy classes and the 3D material states join this init with the series' base
-// classes and the finish materials.
 intptr_t DravikInitClasses(PkgObject* pkg)
 {
     if (initDone) return 0;
@@ -123,8 +126,12 @@ intptr_t DravikInitClasses(PkgObject* pkg)
     PutLazyPkgParent("DravikMain", "StdCommon");
     DravikLoadResources(pkg);
     PutProp(pkg, &cCurPkgSym::RoomQuantityActivation, 1);
+    DravikRegisterBaseClasses();
     // The catalogue's databases are edited by the administrator only.
     DBMSPutAdminPasswdRequired(1);
+    // The finishes' states are made again after every renderer restart.
+    DravikRegisterMaterialStates();
+    AddPostReset3D(&DravikRegisterMaterialStates);
     return 0;
 }
 
@@ -300,9 +307,11 @@ void DravikInitMainPkg()
     PutProp(pkg, &cCurPkgSym::hasToolBox, 0);
     PutProp(pkg, &cCurPkgSym::hasPrint, 1);
     DravikRegisterSymbols();
+    DravikRegisterCreationOrder();
     const char* language = GetPrefSTR("DravikMain", "PrintLanguage");
     PutStrProp(mainPkgClass, &cCurPkgSym::language, *language ? language : "swedish");
     DravikInitPrintDefaults(mainPkgClass);
+    DravikInitRefLayer2Queue();
     PutSelectedHook(&DravikSelectionHook);
     PutDeselectedHook(&DravikSelectionHook);
     WriteDefaultPrefs();

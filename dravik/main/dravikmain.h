@@ -3,9 +3,9 @@
 // the slots whose machinery exists: resource folder, resource files, databases, the init that
 // loads them, single-object pricing, the drawing-file sections, the preview items and group
 // picture of saved drawings, the print-selection text and print-frame outline, the developer
-// keys, the Edit menu's material entry, the main window's title and the languages offered. The
-// quotation's slots, the print and preference dialogs, the login and the product's lazy classes
-// come with their subsystems.
+// keys, the Edit menu's material entry, the main window's title and the languages offered, the
+// base classes of the series and the finishes' 3D materials. The quotation's slots, the print and
+// preference dialogs and the login come with their subsystems.
 #pragma once
 
 #include "kernel/pkg/pkg.h"

@@ -52,12 +52,6 @@ std::vector<std::string> PkgChain(const char* pkgName)
     return chain;
 }
 
-bool IsInChain(const char* pkgName, const char* ancestor)
-{
-    for (const std::string& name : PkgChain(pkgName))
-        if (name == ancestor) return true;
-    return false;
-}
 
 PkgObject* MainPkg() { return GetPkg(kMain); }
 
@@ -99,9 +93,21 @@ const char* DravikGetSeriesName(const Snapper* obj)
     return "Other";
 }
 
+int32_t DravikIsPkgOrDescendant(const char* pkgName, const char* ancestor)
+{
+    if (!pkgName || !ancestor) return 0;
+    if (std::strcmp(pkgName, ancestor) == 0) return 1;
+    for (const PropertyHolder* c = GetPkgClass(pkgName); c;
+         c = static_cast<const ClassRecordHead*>(c)->parent) {
+        const char* name = static_cast<const ClassRecordHead*>(c)->name;
+        if (name && std::strcmp(name, ancestor) == 0) return 1;
+    }
+    return 0;
+}
+
 const char* DravikMainPkgOf(const char* pkgName)
 {
-    return pkgName && IsInChain(pkgName, kMain) ? kMain : nullptr;
+    return DravikIsPkgOrDescendant(pkgName, kMain) ? kMain : nullptr;
 }
 
 Snapper* DravikGetRef0(const Snapper* obj)

@@ -10,6 +10,8 @@ struct Snapper;
 // The short name of the object's series ("Q5", "Tiskel" ... "Other"): the first of the series
 // packages that is the object's package or one of its ancestors.
 const char* DravikGetSeriesName(const Snapper* obj);
+// 1 when the package is the ancestor or one of its descendants by the package classes.
+int32_t DravikIsPkgOrDescendant(const char* pkgName, const char* ancestor);
 // "DravikMain" for the package and its descendants, else null.
 const char* DravikMainPkgOf(const char* pkgName);
 // The main object the part belongs to (ZR:property(ref0)) of a fully alive object, else null.

@@ -60,6 +60,15 @@
 //   zrplan stdmain the product package is not the main package: the package of the first
 //                  toolbox page is (with a configuration that puts the standard package first,
 //                  the standard planner).
+//   zrplan series  once started, shows the tests' series page (tests/support/testpkg/series.h)
+//                  and puts a row down right of the toolbox: sections 0.4, 0.6 (deeper) and 0.8
+//                  wide, one turned half round facing the first with its left end, an
+//                  accessory on a shared gable and a section stacked into the middle one; writes
+//                  series-entries.txt in the user data folder (the page's entries as for
+//                  entries.txt) and series-places.txt (where the 0.8 section takes a wheel, in
+//                  the drawing canvas's pixels). With report also series.txt after each command that changed
+//                  them and when the program quits: the series' objects
+//                  (tests/support/testpkg/series.h, DescribeTestSeries).
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, then the colour dialog's
@@ -130,6 +139,7 @@
 #include "std/common/text/rtext.h"
 #include "std/common/text/rtextdata.h"
 #include "std/common/text/text.h"
+#include "tests/support/testpkg/series.h"
 #include "tests/support/testpkg/testpkg.h"
 
 namespace {
@@ -758,6 +768,75 @@ void WriteBoxesAndQuit()
     SetStateOfSnapsAt(left, 5);
     TestUpdateStep();
     QuitProgram(SaveDrawingFile(path, 1) ? 0 : 1);
+void WriteSeriesReport()
+{
+    std::string path = std::string(GetUserDataDir()) + "\\series.txt";
+    if (FILE* out = std::fopen(path.c_str(), "w")) {
+        std::fputs(DescribeTestSeries(GetCurView()).c_str(), out);
+        std::fclose(out);
+    }
+}
+
+// After a command the report is written again when the series' objects changed, for a test to
+// wait on.
+void UpdateSeriesReport()
+{
+    static std::string last;
+    const std::string text = DescribeTestSeries(GetCurView());
+    if (text == last) return;
+    last = text;
+    WriteSeriesReport();
+}
+
+void ShowSeries()
+{
+    if (!ZrHasArgument("series")) return;
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteSeriesReport);
+    if (ZrHasArgument("report")) PutUpdateCallback(&UpdateSeriesReport);
+    SelectToolboxPkg(kTestSeriesName);
+    ShowPkgToolbox(kTestSeriesName);
+    TestUpdateStep();
+    View* page = GetCurToolboxView();
+    std::string path = std::string(GetUserDataDir()) + "\\series-entries.txt";
+    if (FILE* out = page ? std::fopen(path.c_str(), "w") : nullptr) {
+        for (const char* className : {"TestSection", "TestVerticalAcc", "TestShelf25D", "TestWheel"}) {
+            Snapper* entry = GetToolboxSelectObj(kTestSeriesName, className);
+            if (!entry) continue;
+            const RectValue box = GetObjBoundBox(entry);
+            const PointValue at =
+                ModelToScreen(page, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
+            std::fprintf(out, "%s %d %d\n", className, static_cast<int>(at.x), static_cast<int>(at.y));
+        }
+        std::fclose(out);
+    }
+    // A drawing named on the command line keeps its own row.
+    View* view = GetCurView();
+    CanvasWindow* w = GetCurWindow();
+    if (!view || !w || ZrHasArgument("open")) return;
+    const PointValue a =
+        ScreenToModel(view, MakePoint(GetWindowWidth(w) * 0.45, GetWindowHeight(w) * 0.25));
+    PlaceTestSection(view, 0.4, 0.4, a, 0);
+    Snapper* middle = PlaceTestSection(view, 0.6, 0.5, MakePoint(a.x + 0.4, a.y), 0);
+    PlaceTestSection(view, 0.8, 0.4, MakePoint(a.x + 1.0, a.y), 0);
+    // Facing the first with its left end, made after it.
+    PlaceTestSection(view, 0.6, 0.4, a, 3.141592653589793);
+    Snapper* stacked = PlaceTestSection(view, 0.6, 0.4, MakePoint(a.x + 3, a.y), 0);
+    EnumSym ref = nullptr;
+    FindEnumSymbol("ZR:property(ref)", &ref);
+    if (middle && stacked && ref) {
+        StackTestSection(stacked, middle, 0.1);
+        HangTestAccessory(view, reinterpret_cast<Snapper*>(GetPropOrNil(middle, ref)), 0.6);
+    }
+    TestUpdateStep();
+    // Where the last section takes a wheel, in the drawing canvas's pixels.
+    if (Snapper* last = FindTestSection(view, 0.8)) {
+        const PointValue at = ModelToScreen(view, TransformObjPos(last, MakePoint(0.4, 0)));
+        path = std::string(GetUserDataDir()) + "\\series-places.txt";
+        if (FILE* out = std::fopen(path.c_str(), "w")) {
+            std::fprintf(out, "wheel %d %d\n", static_cast<int>(at.x), static_cast<int>(at.y));
+            std::fclose(out);
+        }
+    }
 }
 
 void Start()
@@ -777,6 +856,7 @@ void Start()
     ShowWallPage();
     ShowDrawPage();
     WriteStrip();
+    ShowSeries();
     RunBenchAndQuit();
 }
 
@@ -800,6 +880,7 @@ bool HasRawArgument(const char* word)
 [[maybe_unused]] static const bool gTestPkgLinked = [] {
     if (HasRawArgument("level20")) SetTestUserLevel(20);
     AddLinkedPkgCreator(&InitTestPkg);
+    AddLinkedPkgCreator(&InitTestSeriesPkg);
     // After the linked packages, of which the product names itself the main package.
     if (HasRawArgument("stdmain")) AddLinkedPkgCreator([] { PutMainPkgName(nullptr); });
     ZrSetStartupCallback(&Start);

@@ -233,12 +233,6 @@ void MakeBoxClass(const TestBoxKind& kind)
 void InitTestBox() { MakeBoxClass(kKinds[0]); }
 void InitTestWideBox() { MakeBoxClass(kKinds[1]); }
 
-char* ResFolder(PkgObject*, char* buffer)
-{
-    mSafeSPrintfN(buffer, 260, "%s/res/testpkg", GetHomeDir());
-    return buffer;
-}
-
 intptr_t InitClasses(PkgObject*)
 {
     if (gInitDone) return 0;
@@ -295,6 +289,12 @@ intptr_t PriceBox(PkgObject*, void* object, HashTable**, double* price)
 
 }  // namespace
 
+char* TestPkgResFolder(PkgObject*, char* buffer)
+{
+    mSafeSPrintfN(buffer, 260, "%s/res/testpkg", GetHomeDir());
+    return buffer;
+}
+
 const TestBoxKind* GetTestBoxKinds(int32_t* count)
 {
     *count = static_cast<int32_t>(std::size(kKinds));
@@ -311,7 +311,7 @@ void InitTestPkg()
 {
     if (HasPkg(kTestPkgName)) return;
     PkgClass* pkgClass = NewPkgClass(kTestPkgName, GetBasicPkgClass());
-    SetPkgSlot(pkgClass, kSlotResDir, &ResFolder);
+    SetPkgSlot(pkgClass, kSlotResDir, &TestPkgResFolder);
     SetPkgSlot(pkgClass, kSlotInit, &InitClasses);
     SetPkgSlot(pkgClass, kSlotBuildToolbox, &BuildToolbox);
     SetPkgSlot(pkgClass, kSlotPriceItems, &PriceBox);

@@ -20,6 +20,9 @@ const TestBoxKind* GetTestBoxKinds(int32_t* count);
 
 // The package's creator (in the program's list of linked packages).
 void InitTestPkg();
+// The package's resource folder (res/testpkg of the installation), also the tests' series'.
+struct PkgObject;
+char* TestPkgResFolder(PkgObject* pkg, char* buffer);
 // The classes, made on their first lookup; null for a name that is not one of them.
 SnapperClass* GetTestBoxClass(const char* className);
 

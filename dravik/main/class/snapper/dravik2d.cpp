@@ -1,0 +1,166 @@
+// The plan section base class and the accessors of its sizes.
+#include "dravik/main/class/snapper/dravik2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/mirrorref.h"
+#include "dravik/main/series.h"
+#include "dravik/main/symbols.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/seq.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
+
+ZR_SOURCE_NAME("dravik/main/class/snapper/dravik2d");
+
+namespace {
+
+constexpr const char* kParent = "MirrorCenterClass";
+
+DravikClassRef gClass {"Dravik2D", nullptr};
+
+template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>("ZR", kParent, slot); }
+
+Snapper* RefOf(const Snapper* obj)
+{
+    auto* ref = reinterpret_cast<Snapper*>(GetPropOrNil(obj, &zp::ref));
+    return ref && IsAlive(ref) && ref->klass ? ref : nullptr;
+}
+
+void Enter(Snapper* obj, PointValue p)
+{
+    PutProp(obj, &DravikProp::AlignBack, 1);
+    DravikNoteCreation(obj);
+    ReshapeObj(obj);
+    if (auto enter = Parent<void (*)(Snapper*, PointValue)>(kStdEnter)) enter(obj, p);
+}
+
+intptr_t UpdateText(Snapper* obj, const char* prefix)
+{
+    if (IsAnimating(obj)) return 1;
+    ReshapeObj(obj);
+    if (auto update = Parent<void (*)(Snapper*, const char*)>(kSlotUpdateText)) update(obj, prefix);
+    return 0;
+}
+
+void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
+{
+    if (auto parent = Parent<void (*)(Snapper*, Snapper*, Snap*)>(kStdDisconnected))
+        parent(obj, other, snap);
+    Snapper* ref = RefOf(obj);
+    if (!other || !DravikIs2D(other) || !ref) return;
+    // A section standing alone again has one height on both sides: the higher one.
+    const double height = std::max(GetRealPropOrZero(obj, &DravikProp::LeftHeight),
+                                   GetRealPropOrZero(obj, &DravikProp::RightHeight));
+    PutRealProp(obj, &DravikProp::LeftHeight, height);
+    PutRealProp(obj, &DravikProp::RightHeight, height);
+    CallObjSlot(ref, kStdUpdateStateChange);
+}
+
+void LimitWidth(Snapper* obj, double* width)
+{
+    if (width) *width = DravikSnapToWidths(*width, reinterpret_cast<const fseq*>(
+                                                       GetPropOrNil(obj, &DravikProp::Widths)));
+}
+
+intptr_t EndDrag(Snapper* obj, PointValue moved, double turned)
+{
+    Snapper* ref = RefOf(obj);
+    if (auto parent = Parent<void (*)(Snapper*, PointValue, double)>(kStdEndAnimation))
+        parent(obj, moved, turned);
+    if (!ref || !IsAlive(ref) || !ref->klass) return 0;
+    auto update = ObjSlot<intptr_t (*)(Snapper*)>(ref, kStdUpdateStateChange);
+    return update ? update(ref) : 0;
+}
+
+void Loaded(Snapper* obj)
+{
+    if (auto parent = Parent<void (*)(Snapper*)>(kStdLoaded)) parent(obj);
+    DravikNoteCreation(obj);
+}
+
+void Pasted(Snapper* obj)
+{
+    DravikRenewCreation(obj);
+    if (auto parent = Parent<void (*)(Snapper*)>(kStdPasted)) parent(obj);
+}
+
+double Ref0Real(const Snapper* obj, EnumSym symbol)
+{
+    const Snapper* plan = obj ? DravikGetRef0(obj) : nullptr;
+    return plan ? GetRealProp(plan, symbol) : 0.0;
+}
+
+void PutRef0Real(const Snapper* obj, EnumSym symbol, double value)
+{
+    if (Snapper* plan = obj ? DravikGetRef0(obj) : nullptr) PutRealProp(plan, symbol, value);
+}
+
+}  // namespace
+
+int32_t DravikIs2D(Snapper* obj) { return DravikIsInstance(&gClass, obj); }
+
+double DravikSnapToWidths(double x, const fseq* widths)
+{
+    const int n = widths ? CountSeq(widths) : 0;
+    if (n == 0) {
+        ZR_ERROR("ERROR", "DravikSnapToWidths: the section offers no widths");
+        return x;
+    }
+    const double* w = widths->cells + widths->first;
+    if (std::is_sorted(w, w + n) && std::adjacent_find(w, w + n) == w + n) {
+        if (x <= w[0]) return w[0];
+        if (x >= w[n - 1]) return w[n - 1];
+        for (int i = 0; i + 1 < n; ++i)
+            if (w[i] <= x && x < w[i + 1]) return x < w[i] + (w[i + 1] - w[i]) / 2 ? w[i] : w[i + 1];
+    }
+    // Not ascending: no interval is found; the nearest offered width is still an offered one.
+    ZR_IMPOSSIBLE_AS(kZrSourceName);
+    double best = w[0];
+    for (int i = 1; i < n; ++i) {
+        const double d = std::fabs(w[i] - x), bestD = std::fabs(best - x);
+        if (d < bestD || (d == bestD && w[i] > best)) best = w[i];
+    }
+    return best;
+}
+
+double DravikGetRef0LeftHeight(const Snapper* obj) { return Ref0Real(obj, &DravikProp::LeftHeight); }
+double DravikGetRef0RightHeight(const Snapper* obj)
+{
+    return Ref0Real(obj, &DravikProp::RightHeight);
+}
+double DravikGetRef0Width(const Snapper* obj) { return Ref0Real(obj, &zcs::width); }
+double DravikGetRef0Depth(const Snapper* obj) { return Ref0Real(obj, &zcs::depth); }
+void DravikPutRef0LeftHeight(const Snapper* obj, double height)
+{
+    PutRef0Real(obj, &DravikProp::LeftHeight, height);
+}
+void DravikPutRef0RightHeight(const Snapper* obj, double height)
+{
+    PutRef0Real(obj, &DravikProp::RightHeight, height);
+}
+
+void InitDravik2DClass()
+{
+    SnapperClass* klass = NewDravikClass("Dravik2D", "ZR", kParent);
+    SetClassOwnGraphs(klass);
+    SnapperMethod* rect = ClassSlots(static_cast<SnapperClass*>(GetClass("ZR", "RectCenterClass")));
+    SnapperMethod* m = ClassSlots(klass);
+    // Display, messages, selection, width animation and the neighbours' move are a rectangle's.
+    for (int32_t slot : {90, 75, 3, 49, 44}) m[slot] = rect[slot];
+    SetStdSlot(klass, kStdEnter, &Enter);
+    SetStdSlot(klass, kSlotUpdateText, &UpdateText);
+    SetStdSlot(klass, kStdDisconnected, &Disconnected);
+    SetStdSlot(klass, kStdLimitWidth, &LimitWidth);
+    SetStdSlot(klass, kStdEndAnimation, &EndDrag);
+    SetStdSlot(klass, kStdLoaded, &Loaded);
+    SetStdSlot(klass, kStdPasted, &Pasted);
+}
