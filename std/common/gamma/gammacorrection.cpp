@@ -420,7 +420,7 @@ int32_t GammaPatchByte(int32_t thousandths)
 int32_t GetScreenGamma(int32_t channel)
 {
     const double e = GetGammaExponent(channel);
-    return static_cast<int32_t>(LimitGamma(e > 0 ? 1 / e : 1.0) * 1000);
+    return static_cast<int32_t>(std::lround(LimitGamma(e > 0 ? 1 / e : 1.0) * 1000));
 }
 
 void SetScreenGamma(int32_t channel, double gamma)
@@ -454,7 +454,7 @@ void OnGammaText(int32_t channel, const char* text)
     if (!text || !ParseDecimal(text, &value, 1) || !std::isfinite(value) || value < 0.1 ||
         value > 10)
         return;
-    const int32_t thousandths = static_cast<int32_t>(value * 1000);
+    const int32_t thousandths = static_cast<int32_t>(std::lround(value * 1000));
     if (ZrWidget slider = W(kSliders[channel])) ZrSetSliderWidgetValue(slider, thousandths);
     SetGammaPatch(channel, thousandths);
 }

@@ -321,10 +321,14 @@ void LevelKeyPressed(Snapper* obj, int32_t key, int32_t down, int32_t shift)
             RemoveHashSet(contents, reinterpret_cast<intptr_t>(GetPSeq(group, i)));
         if (group) DeleteSeq(group);
     }
+    // The nudge and what it carries are one undo step.
+    BlockEndUndoStep();
     if (auto parent = ParentSlot<void (*)(Snapper*, int32_t, int32_t, int32_t)>(kStdKey))
         parent(obj, key, down, shift);
-    if (contents && IsFullyAlive(obj))
+    if (contents && IsFullyAlive(obj) && !IsZero(obj->p.x - before.x, obj->p.y - before.y))
         MoveLevelObjects(contents, obj->p.x - before.x, obj->p.y - before.y);
+    UnblockEndUndoStep();
+    EndUndoStep();
     if (contents) DeleteHash(contents);
 }
 

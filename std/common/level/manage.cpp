@@ -544,8 +544,11 @@ int32_t ApplyLevelRows()
         capped = true;
     }
     gApplying = 1;
+    // Every storey written and made is one undo step, whatever the insertions end on their way.
     BeginUndoStep();
+    BlockEndUndoStep();
     for (int i = static_cast<int>(gRows.size()) - 1; i >= 0; i--) ApplyRow(gRows[i].second, ground);
+    UnblockEndUndoStep();
     EndUndoStep();
     SetDrawingModified(1);
     gApplying = 0;

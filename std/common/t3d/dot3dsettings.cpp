@@ -56,6 +56,7 @@ struct Dialog {
     bool orbitSet = false;
     int32_t lastX = -1, lastY = -1;
     std::vector<Obj3D> shown;  // the preview's objects of the last redraw
+    bool showingPart = false;  // the controls being set to the current part, not by the user
 };
 Dialog gDialog;
 
@@ -220,10 +221,19 @@ void SheetCellOf(ZrWidget, int column, int row, SheetCell* cell, int)
 
 void SheetClicked(ZrWidget, int column, int row) { Viz3ISheetClick(column, row); }
 
-void ActiveChanged(ZrWidget, const char*, const char*) { SetViz3IActive(Checked("ActiveCheckBox")); }
-void SmoothChanged(ZrWidget, const char*, const char*) { SetViz3ISmooth(Checked("SmoothCheckBox")); }
+void ActiveChanged(ZrWidget, const char*, const char*)
+{
+    if (!gDialog.showingPart) SetViz3IActive(Checked("ActiveCheckBox"));
+}
+void SmoothChanged(ZrWidget, const char*, const char*)
+{
+    if (!gDialog.showingPart) SetViz3ISmooth(Checked("SmoothCheckBox"));
+}
 void OrigoChanged(ZrWidget, const char*, const char*) { RedrawViz3IPreview(); }
-void SliderChanged(ZrWidget, int value) { SetViz3ISmoothAngle(value); }
+void SliderChanged(ZrWidget, int value)
+{
+    if (!gDialog.showingPart) SetViz3ISmoothAngle(value);
+}
 
 void Orbit(ZrWidget, int x, int y, int left, int right) { OrbitViz3IView(x, y, left, right); }
 
@@ -398,9 +408,11 @@ void Viz3ISheetClick(int32_t column, int32_t row)
     }
     const int32_t smooth = part->smooth, active = part->active;
     const double angle = part->angle;
+    gDialog.showingPart = true;
     if (ZrWidget box = W("SmoothCheckBox")) ZrSetNonXCheckBoxWidget(box, "on", smooth);
     if (ZrWidget box = W("ActiveCheckBox")) ZrSetNonXCheckBoxWidget(box, "on", active);
     if (ZrWidget slider = W("SmoothSlider")) ZrSetSliderWidgetValue(slider, static_cast<int>(angle));
+    gDialog.showingPart = false;
     RedrawViz3IPreview();
     RepaintSheet();
 }
