@@ -28,6 +28,12 @@
 //                  and wall-objects.txt lists the walls' package's objects when the program
 //                  quits (class, position, turn, sizes, heights, whether locked on the drawing).
 //   zrplan stairs  the page offers the stairs family too, listed in entries.txt after the others.
+//   zrplan label   the page offers a label (RText) too, listed in entries.txt after the others,
+//                  and each box a point in its middle that labels tie to.
+//                  With report also labels.txt when the program quits: per label its position,
+//                  turn, the class of what its origin is tied to ("-" for nothing), whether its
+//                  leader has an arrow, its colour (hexadecimal red, green, blue) and its lines
+//                  joined by "|".
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan draw    once started, shows the 2D drawing page; a drawing shape clicked in the
 //                  drawing is marked, as the multi-selection would, so that its handles show.
@@ -104,6 +110,8 @@
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/test/actions.h"
 #include "std/common/text/richtext.h"
+#include "std/common/text/rtext.h"
+#include "std/common/text/rtextdata.h"
 #include "std/common/text/text.h"
 #include "tests/support/testpkg/testpkg.h"
 
@@ -361,6 +369,30 @@ void WriteTexts(View* view)
     std::fclose(out);
 }
 
+void WriteLabelReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\labels.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    EnumSym arrow = nullptr, snapName = nullptr;
+    FindEnumSymbol("StdCommon:property(HasArrow)", &arrow);
+    FindEnumSymbol("StdCommon:zname(QuenbyTextSnap)", &snapName);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        const RTextData* data = IsRTextObject(obj) ? GetRTextData(obj) : nullptr;
+        if (!data) continue;
+        Snapper* tied = snapName ? GetSnapNameConnect(obj, snapName) : nullptr;
+        std::string lines;
+        for (const std::string& line : data->lines) lines += (lines.empty() ? "" : "|") + line;
+        const unsigned c = data->colour;
+        std::fprintf(out, "%.3f %.3f %.4f %s %d %02x%02x%02x %s\n", obj->p.x, obj->p.y, obj->rot,
+                     tied ? ObjClass(tied)->name : "-", arrow && GetPropOrNil(obj, arrow) ? 1 : 0,
+                     c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF, lines.c_str());
+    }
+    std::fclose(out);
+}
+
 void WriteReport()
 {
     View* view = GetCurView();
@@ -419,6 +451,7 @@ void WriteStdEntries()
     if (!out) return;
     std::vector<const char*> offered(std::begin(kTestStdClasses), std::end(kTestStdClasses));
     if (ZrHasArgument("stairs")) offered.insert(offered.end(), std::begin(kTestStairsClasses), std::end(kTestStairsClasses));
+    if (ZrHasArgument("label")) offered.push_back("RText");
     for (const char* className : offered) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, className);
         if (!entry || !view) continue;
@@ -652,6 +685,7 @@ void Start()
     if (ZrHasArgument("report")) PutQuitCallback(&WriteArticleReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteWallReport);
     if (ZrHasArgument("report")) PutUpdateCallback(&RecordStatusText);
+    if (ZrHasArgument("report") && ZrHasArgument("label")) PutQuitCallback(&WriteLabelReport);
     PlaceBoxes();
     PlaceText();
     WriteStdEntries();
