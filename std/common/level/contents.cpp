@@ -1,6 +1,7 @@
 // Level contents and building moves.
 #include "std/common/level/contents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -205,6 +206,25 @@ bool Meets(const RectValue& box, const RectValue& area)
     return IsRectInside(&box, &area) || IsRectOverlap(&box, &area);
 }
 
+// As the level's members are found: the origin on the floor, borders included, or a member of
+// its group standing there.
+bool StandsOn(Snapper* obj, const RectValue& floor)
+{
+    auto on = [&](const Snapper* s) {
+        return s->p.x >= floor.x && s->p.x <= floor.x + floor.width && s->p.y >= floor.y &&
+               s->p.y <= floor.y + floor.height;
+    };
+    if (on(obj)) return true;
+    bool found = false;
+    pseq* group = GetGroupSet(obj, 1, 0);
+    for (int i = group ? group->first : 0; group && i <= group->last && !found; ++i) {
+        auto* m = static_cast<Snapper*>(GetPSeq(group, i));
+        found = IsFullyAlive(m) && !GetPropOrNil(m, &zp::IgnoreByLevel) && on(m);
+    }
+    if (group) DeleteSeq(group);
+    return found;
+}
+
 Snapper* BelowOf(const Snapper* level, const LevelRecord* r)
 {
     if (!ShowsBelowOutline(level) || std::fabs(r->elevation) < kTolerance) return nullptr;
@@ -363,10 +383,22 @@ Graph* MakeBelowOutlineGraph(Snapper* level, const LevelRecord* record, PointVal
     Graph* graph = NewGraph();
     View* view = GetObjView(level);
     Snapper* below = record && view ? FindLevelBelow(record->name, record->elevation) : nullptr;
-    if (!below) return graph;
-    HashSet* contents = GetLevelMembers(below);
+    const LevelRecord* own = below ? GetLevelRecord(below) : nullptr;
+    if (!own) return graph;
+    // Only what lies under the pick box, moved onto the storey below, is asked of the grid: a
+    // pointer move costs what stands near it, not the whole storey.
+    const PointValue a = ScreenToModel(view, MakePoint(pick.x, pick.y));
+    const PointValue b = ScreenToModel(view, MakePoint(pick.x + pick.width, pick.y + pick.height));
+    const RectValue area = MakeRect(std::min(a.x, b.x) + below->p.x - origin.x,
+                                    std::min(a.y, b.y) + below->p.y - origin.y,
+                                    std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    const RectValue floor = MakeRect(below->p.x, below->p.y, own->width, own->depth);
+    HashSet* contents = NewHash(8);
+    GetGridObjsInRect(view, contents, area);
     for (Snapper* obj : Members(contents)) {
-        if (!IsFullyAlive(obj) || GetPropOrNil(obj, &zp::IgnoreByLevel)) continue;
+        if (!IsFullyAlive(obj) || GetPropOrNil(obj, &zp::IgnoreByLevel) ||
+            HasProp(obj, &zp::FloorLevel) || !StandsOn(obj, floor))
+            continue;
         const Graph* shape = GetObjGraph(obj);
         if (!shape) continue;
         const PointValue offset = MakePoint(obj->p.x - below->p.x, obj->p.y - below->p.y);
