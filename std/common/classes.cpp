@@ -9,6 +9,10 @@
 #include "std/common/cloud/cloud.h"
 #include "std/common/cust25d/cust25d.h"
 #include "std/common/frame/frame.h"
+#include "std/common/gamma/gammacorrection.h"
+#include "std/common/level/level.h"
+#include "std/common/level/leveltext.h"
+#include "std/common/level/stretch.h"
 #include "std/common/people/people.h"
 #include "std/common/picture/picture.h"
 #include "std/common/room/arealabel.h"
@@ -17,10 +21,12 @@
 #include "std/common/room/polyroom.h"
 #include "std/common/room/rectroom.h"
 #include "std/common/room/roomclear.h"
+#include "std/common/rpc/rpc.h"
 #include "std/common/select/multisel.h"
 #include "std/common/select/scalerect.h"
 #include "std/common/select/seltools.h"
 #include "std/common/snapclasses.h"
+#include "std/common/testclasses.h"
 #include "std/common/text/quenbytext.h"
 #include "std/common/text/rtext.h"
 #include "std/common/text/text.h"
@@ -46,7 +52,7 @@ const StdClassEntry kClasses[] = {
     {"Custom25D", &InitCustom25DClass}, {"Cust25DPropObj", &InitCust25DPropObjClass},
     {"PrintOutFrame", &InitPrintOutFrame},
     {"Grid", &InitGridClass},
-    {"GammaCorrection", nullptr},
+    {"GammaCorrection", &DefineGammaCorrectionClass},
     {"StdCommonPictureBase", &InitStdCommonPictureBaseClass},
     {"NewMirror", &InitNewMirrorClass}, {"NewPicture", &InitNewPictureClass},
     {"Picture", &InitPictureClass}, {"Mirror", &InitMirrorClass},
@@ -75,11 +81,12 @@ const StdClassEntry kClasses[] = {
     {"MultiScaleSnapClass", &InitMultiScaleSnapClass},
     {"Fireex", &InitFireexClass},
     {"3DImport", nullptr},
-    {"BasicLevel", nullptr}, {"LevelText", nullptr}, {"LevelWidthDepthStretchClass", nullptr},
-    {"StandardLevel", nullptr},
+    {"BasicLevel", &InitBasicLevelClass}, {"LevelText", &InitLevelTextClass},
+    {"LevelWidthDepthStretchClass", &InitLevelWidthDepthStretchClass},
+    {"StandardLevel", &InitStandardLevelClass},
     {"SnapShot", nullptr},
-    {"RPCObject", nullptr},
-    {"Test1", nullptr}, {"Test2", nullptr},
+    {"RPCObject", &InitRPCObjectClass},
+    {"Test1", &InitTest1Class}, {"Test2", &InitTest2Class},
     {"TestSnapper", nullptr},
 };
 // clang-format on

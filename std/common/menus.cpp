@@ -9,6 +9,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/cfgtables.h"
+#include "std/common/reseditdb.h"
 #include "std/common/stdui.h"
 
 namespace {
@@ -24,7 +25,11 @@ const DialogItem kItems[] = {
     {"AboutMenuItem", "About", [] { OpenStdCommonDialog("About"); }},
     {"QuotationInfoMenuItem", "QuotationPopup", [] { OpenStdCommonDialog("QuotationPopup"); }},
     {"CalcSheetLabel", "Calc", [] { OpenStdCommonDialog("Calc"); }},
-    {"ResEditLabel", "EditRes", [] { OpenStdCommonDialog("EditRes"); }},
+    {"ResEditLabel", "EditRes",
+     [] {
+         InstallNewLanguageHook();
+         OpenStdCommonDialog("EditRes");
+     }},
 };
 
 void Add(pseq* items, const char* key)

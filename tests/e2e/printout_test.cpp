@@ -34,16 +34,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The box of the bluish pixels (the dotted blue rectangle of the frame's toolbox picture, drawn
-// smoothed), or an empty one.
+// The box of the topmost bluish pixels (the dotted blue rectangle of the frame's toolbox picture,
+// drawn smoothed, in the page's first section; the building level's picture further down is
+// bluish too), or an empty one.
 RECT BlueBox(const harness::Capture& c)
 {
     RECT box {INT_MAX, INT_MAX, -1, -1};
-    for (int y = 0; y < c.height; y++)
+    int first = -1;
+    for (int y = 0; y < c.height && (first < 0 || y <= first + 40); y++)
         for (int x = 0; x < c.width; x++) {
             const unsigned p = c.pixels[size_t(y) * c.width + x];
             const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
             if (r != g || b - r < 60) continue;
+            if (first < 0) first = y;
             box = RECT {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
                         std::max<LONG>(box.right, x), std::max<LONG>(box.bottom, y)};
         }

@@ -3,7 +3,8 @@
 // taken from the test package's page and dropped on the drawing; a picture and a mirror sized in
 // their dialogs, a label in its dialog, the grid by its handle, each change one undo step; the
 // drawing saved and opened again unchanged; a mirror given no frame shows so when its dialog opens
-// again; a drawing of version 229 opens. What the drawing holds is read from the probe's
+// again; a drawing of version 229 opens; a building level sized by a drag gets two storeys in its
+// dialog, saved, opened again and taken back by one undo. What the drawing holds is read from the probe's
 // report; pictures of the page, the dialogs and the drawing are kept under artifacts/stdobjects.
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr unsigned kPictureGrey = 0x919191;
 constexpr unsigned kFireexRed = 0xD27878;
 constexpr unsigned kGridBlue = 0x87B1F8;
+// The marker in the corner of a building level's label.
+constexpr unsigned kLevelMarker = 0xFFD000;
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000)
 {
@@ -562,3 +565,96 @@ TEST_F(StdObjectsE2E, AnOldDrawingOpensWithTheStandardPackagesClasses)
 }
 
 }  // namespace
+
+// One building level of the probe's levels report.
+struct LevelLine {
+    std::string name;
+    double elevation = 0, height = 0, length = 0, width = 0, x = 0, y = 0;
+};
+
+std::vector<LevelLine> ReadLevels(const std::string& path)
+{
+    std::vector<LevelLine> levels;
+    std::istringstream in(harness::ReadTextFile(path));
+    LevelLine l;
+    while (in >> l.name >> l.elevation >> l.height >> l.length >> l.width >> l.x >> l.y)
+        levels.push_back(l);
+    std::sort(levels.begin(), levels.end(),
+              [](const LevelLine& a, const LevelLine& b) { return a.elevation < b.elevation; });
+    return levels;
+}
+
+// A building level sized by a press-drag from the page: its first drop opens the building's
+// dialog, where two storeys are added and applied, each showing its label; Ctrl+Z takes the two
+// back in one step and Ctrl+Y brings them again; the drawing saved holds the three storeys of one
+// building, stacked 2.7 m apart at the dragged size, and so does the drawing opened again.
+TEST_F(StdObjectsE2E, ABuildingSizedByDragGetsTwoStoreysInItsDialogAsOneUndoStep)
+{
+    ASSERT_TRUE(Start({"report", "entries", "levels"}));
+    std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("StandardLevel"), 1u) << "the page does not offer the level";
+    // From the origin to the far corner: the level reaches right and down from where it is pressed.
+    const POINT from {area_.left + 100, area_.top + 100}, to {area_.left + 340, area_.top + 260};
+    SetForegroundWindow(window_);
+    planner::ClickAt(entries.at("StandardLevel"));
+    planner::PointTo(from.x - 20, from.y + 20);
+    planner::DragFromTo(from, to);
+    HWND dialog = WaitForPopup("Levels of the building", 20000);
+    ASSERT_NE(dialog, nullptr) << "the first drop did not open the building's dialog";
+    Keep(harness::CaptureWindow(window_), "level-placed");
+    std::vector<HWND> edits = harness::VisibleDescendants(dialog, "Edit");
+    ASSERT_GE(edits.size(), 2u);
+    // Levels to add, then the height of each.
+    Retype(edits[0], "2");
+    HWND add = ButtonWithText(dialog, "Add");
+    ASSERT_NE(add, nullptr);
+    ClickMiddle(add);
+    Sleep(300);
+    Keep(harness::CaptureWindow(dialog), "level-dialog");
+    HWND ok = ButtonWithText(dialog, "OK");
+    ASSERT_NE(ok, nullptr);
+    ClickMiddle(ok);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 10000));
+    planner::PointTo(area_.right - 5, area_.bottom - 5);
+    // Each storey's label shows its yellow marker.
+    EXPECT_EQ(AreasWhen(kLevelMarker, 3, "level-stacked").size(), 3u) << "no three storeys";
+    Undo();
+    EXPECT_EQ(AreasWhen(kLevelMarker, 1, "level-undone").size(), 1u)
+        << "one Ctrl+Z did not take both storeys back";
+    Redo();
+    EXPECT_EQ(AreasWhen(kLevelMarker, 3, "level-redone").size(), 3u);
+
+    const std::string drawing = sandbox_.Dir() + "\\building.zr";
+    ASSERT_TRUE(SaveAs(drawing));
+    CloseAndReport();
+    const std::string report = sandbox_.UserDataDir() + "\\levels.txt";
+    const std::vector<LevelLine> saved = ReadLevels(report);
+    ASSERT_FALSE(saved.empty());
+    // The drag's 240 by 160 pixels: half as long again as wide, in tenths of a metre.
+    const LevelLine ground = saved[0];
+    EXPECT_EQ(ground.elevation, 0);
+    EXPECT_GT(ground.length, 0.3);
+    EXPECT_NEAR(ground.length / ground.width, 1.5, 0.15);
+    EXPECT_NEAR(ground.length * 10, std::round(ground.length * 10), 1e-4);
+
+    auto check = [&](const std::vector<LevelLine>& levels, const char* when) {
+        ASSERT_EQ(levels.size(), 3u) << when;
+        for (size_t i = 0; i < levels.size(); i++) {
+            EXPECT_EQ(levels[i].name, ground.name) << when;
+            EXPECT_NEAR(levels[i].elevation, 2.7 * i, 1e-6) << when;
+            EXPECT_NEAR(levels[i].length, ground.length, 1e-6) << when;
+            EXPECT_NEAR(levels[i].width, ground.width, 1e-6) << when;
+        }
+        // Each storey beside the one below, on the same side, a storey's width further.
+        const double step1 = levels[1].y - levels[0].y, step2 = levels[2].y - levels[1].y;
+        EXPECT_NEAR(std::fabs(step1), ground.width, 1e-6) << when;
+        EXPECT_NEAR(step2, step1, 1e-6) << when;
+    };
+    check(saved, "before the save");
+    std::error_code ignored;
+    fs::remove(report, ignored);
+    ASSERT_TRUE(Start({"report", "levels", drawing}));
+    EXPECT_EQ(AreasWhen(kLevelMarker, 3, "level-reopened").size(), 3u);
+    CloseAndReport();
+    check(ReadLevels(report), "after the reopen");
+}

@@ -35,6 +35,10 @@
 //                  turn, the class of what its origin is tied to ("-" for nothing), whether its
 //                  leader has an arrow, its colour (hexadecimal red, green, blue) and its lines
 //                  joined by "|".
+//   zrplan levels  the page offers the building level (StandardLevel) too, listed in entries.txt
+//                  after the others. With report also levels.txt when the program quits: per
+//                  level its building's name, height from ground, storey height, Length, Width
+//                  and position.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan draw    once started, shows the 2D drawing page. Writes draw-entries.txt in the
 //                  user data folder: the line's, rectangle's and circle's entries as for
@@ -109,6 +113,7 @@
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/level/level.h"
 #include "kernel/core/progend.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
@@ -482,6 +487,7 @@ void WriteStdEntries()
     if (ZrHasArgument("stairs")) offered.insert(offered.end(), std::begin(kTestStairsClasses), std::end(kTestStairsClasses));
     if (ZrHasArgument("label")) offered.push_back("RText");
     if (ZrHasArgument("camera")) offered.insert(offered.end(), std::begin(kTestCameraClasses), std::end(kTestCameraClasses));
+    if (ZrHasArgument("levels")) offered.push_back("StandardLevel");
     for (const char* className : offered) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, className);
         if (!entry || !view) continue;
@@ -517,6 +523,24 @@ void WriteStdReport()
                      real(obj, "ZR:property(depth)"), real(obj, "ZR:property(height)"),
                      real(obj, "ZR:property(z)"), real(obj, "StdCommon:property(FrameW)"),
                      real(obj, "StdCommon:property(QuenbyTextHeight)"), label ? label : "");
+    }
+    std::fclose(out);
+}
+
+// levels.txt: per level of the drawing its building's name, height from ground, storey height,
+// Length, Width and position.
+void WriteLevelReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\levels.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        const LevelRecord* r = obj && obj->klass && IsFullyAlive(obj) ? GetLevelRecord(obj) : nullptr;
+        if (!r) continue;
+        std::fprintf(out, "%s %.6f %.6f %.6f %.6f %.6f %.6f\n", r->name ? r->name : "-",
+                     r->elevation, r->height, r->width, r->depth, obj->p.x, obj->p.y);
     }
     std::fclose(out);
 }
@@ -850,6 +874,7 @@ void Start()
     if (ZrHasArgument("report")) PutQuitCallback(&WriteWallReport);
     if (ZrHasArgument("report")) PutUpdateCallback(&RecordStatusText);
     if (ZrHasArgument("report") && ZrHasArgument("label")) PutQuitCallback(&WriteLabelReport);
+    if (ZrHasArgument("report") && ZrHasArgument("levels")) PutQuitCallback(&WriteLevelReport);
     PlaceBoxes();
     PlaceText();
     WriteStdEntries();

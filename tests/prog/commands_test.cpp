@@ -68,6 +68,7 @@ TEST_F(ProgramCommandsTest, EveryItemOfTheMenusHasItsCommand)
                              "ExportToVRMLMenuItem",
                              "ImportFromACadMenuItem",
                              "ImportFromDrawingImageMenuItem",
+                             "ImportFromRPCMenuItem",
                              "PrintMenuItem",
                              "PrintOthersMenuItem",
                              "ControlPanelMenuItem",

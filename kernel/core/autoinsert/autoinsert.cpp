@@ -1,8 +1,13 @@
 #include "kernel/core/autoinsert/autoinsert.h"
 
+#include <cmath>
+
 #include "kernel/basic/error.h"
 #include "kernel/basic/timer.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/undo/undo.h"
@@ -52,6 +57,23 @@ void AutoInsertAtPos(Snapper* obj, PointValue p, double rot)
     PutInGrid(obj);
     ResetAutoInsert();
     UndoInsertObj(obj);
+}
+
+void AutoInsertAtAttach(Snap* snap, Attach* attach)
+{
+    Snapper* obj = snap ? snap->obj : nullptr;
+    Snapper* target = attach ? attach->obj : nullptr;
+    if (!obj || !target || AttachKindOf(attach) != kAttachPoint) return;
+    constexpr double kPi = 3.141592653589793;
+    const auto* data = static_cast<const AttachPointData*>(attach->geometry);
+    const double angle = data->snapAngles ? data->snapAngles->angle : 0.0;
+    const double rot = NormaliseAttachAngle(target->rot + angle + kPi - snap->rot);
+    const PointValue at = TransformObjPos(target, data->position);
+    const double c = std::cos(rot), s = std::sin(rot);
+    const PointValue p =
+        MakePoint(at.x - (c * snap->p.x - s * snap->p.y), at.y - (s * snap->p.x + c * snap->p.y));
+    AutoInsertAtPos(obj, p, rot);
+    ConnectSnap(obj, target, snap, GetAttachZGroup(attach));
 }
 
 int32_t GetCompress() { return gCompress; }

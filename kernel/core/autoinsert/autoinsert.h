@@ -12,6 +12,8 @@
 
 #include "kernel/basic/geom.h"
 
+struct Attach;
+struct Snap;
 struct Snapper;
 
 int32_t IsAutoInsert();
@@ -21,6 +23,10 @@ int32_t ResetAutoInsert();
 // Puts the snapper into the drawing window's view at the point and angle, without snapping or
 // dropping, into the grid, and records it as inserted in the open undo step.
 void AutoInsertAtPos(Snapper* obj, PointValue p, double rot);
+// Inserts the snap's owner as AutoInsertAtPos does, turned so that the snap faces the point
+// attach of another object and placed so that it lies on the attach, and connects the two there
+// in the attach's zgroup.
+void AutoInsertAtAttach(Snap* snap, Attach* attach);
 
 int32_t GetCompress();
 void SetCompress(int32_t flag);

@@ -1,5 +1,6 @@
 #include "kernel/core/level/level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr double kTolerance = 1e-10;
 constexpr int kUniqueNameBuffer = 52;
+// One step of the names' counter, well above what "%f" rounds away.
+constexpr double kNameStep = 1e-3;
 
 char* Dup(const char* text) { return text ? strdup(text) : nullptr; }
 
@@ -329,10 +332,26 @@ void MakeLevelNameUnique(Snapper* p)
 
 const char* UniqueLevelName()
 {
+    // The clock alone repeats within one tick, and two pastes in one tick would then merge their
+    // buildings: each name is later than the last one given in this run, and none that a level
+    // of the drawing carries.
     static char buffer[kUniqueNameBuffer];
-    int n = std::snprintf(buffer, sizeof buffer, "%f", GetTimeMs());
-    if (n >= static_cast<int>(sizeof buffer))
-        ZR_ERROR("ERROR", "mSafeSPrintf: buffer overwrite, size %d written '%s'", n, buffer);
+    static double last = -1;
+    double stamp = std::max(GetTimeMs(), last + kNameStep);
+    const std::vector<Snapper*> levels = ShownLevels();
+    for (;;) {
+        int n = std::snprintf(buffer, sizeof buffer, "%f", stamp);
+        if (n >= static_cast<int>(sizeof buffer))
+            ZR_ERROR("ERROR", "mSafeSPrintf: buffer overwrite, size %d written '%s'", n, buffer);
+        bool taken = false;
+        for (Snapper* level : levels) {
+            const LevelRecord* r = GetLevelRecord(level);
+            if (SameName(r->name, buffer) || SameName(r->oldName, buffer)) taken = true;
+        }
+        if (!taken) break;
+        stamp += kNameStep;
+    }
+    last = stamp;
     return buffer;
 }
 

@@ -27,6 +27,7 @@
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
@@ -234,6 +235,8 @@ void ShowColorsTest() { ShowColorChart(GetCurDrawing()); }
 void InsertAtPoint(Snapper* obj, double x, double y) { AutoInsertAtPos(obj, MakePoint(x, y), 0); }
 
 int32_t IsReadingDrawing() { return IsLoadingDrawing(); }
+// The renderer content marker is inserted once its class exists.
+int32_t HasRpcObjectClass() { return GetClass("StdCommon", "RPCObject") ? 1 : 0; }
 int32_t IsShiftOrCtrlDown() { return ZrIsShiftOrCtrl() ? 1 : 0; }
 int32_t IsAssemblyVisible() { return GetAssemblePartsVisible(); }
 void InterruptRecalc() { SetRecalcInterrupted(1); }
@@ -291,6 +294,7 @@ void RegisterProgramCommands()
     PutMenuCommand("ExportToVRMLMenuItem", Run<ExportToVrmlCmd>);
     PutMenuCommand("ImportFromACadMenuItem", Run<ImportFromDwgCmd>);
     PutMenuCommand("ImportFromDrawingImageMenuItem", Run<ImportDrawingImageCmd>);
+    PutMenuCommand("ImportFromRPCMenuItem", Run<InsertRpcObjectCmd>, HasRpcObjectClass);
     PutMenuCommand("CompanyPreferencesMenuItem", Run<CompanyPreferencesCmd>, HasCompanyPreferences);
     PutMenuCommand("PrintMenuItem", Run<PrintCmd>, HasPrintDialog);
     PutMenuCommand("ProgrammingMenuItem", Run<OpenProgrammingPopup>);

@@ -1,5 +1,6 @@
 #include "kernel/ui/main/drop.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -116,7 +117,8 @@ void ApplyGammaPreferences()
     void (*set[])(double) = {SetGammaRed, SetGammaGreen, SetGammaBlue};
     for (int channel = 0; channel < 3; ++channel) {
         double g = GetPrefREAL("ZR", names[channel]);
-        if (std::fabs(g) < 1e-10) g = 1.0;
-        set[channel](g);
+        // A damaged preference file could give any number: the screen takes 0.1 to 10 only.
+        if (!std::isfinite(g) || std::fabs(g) < 1e-10) g = 1.0;
+        set[channel](std::clamp(g, 0.1, 10.0));
     }
 }

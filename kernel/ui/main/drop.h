@@ -31,5 +31,6 @@ void OnFileDropped(ZrWidget widget, const char* path);
 // the route's or the drawing's result.
 int32_t HandleDroppedFile(ZrWidget widget, const char* path);
 
-// "GammaRed", "GammaGreen", "GammaBlue" of "ZR" to the screen drawing; 0 or missing is 1.0.
+// "GammaRed", "GammaGreen", "GammaBlue" of "ZR" to the screen drawing; 0, missing or not a
+// number is 1.0, the rest is kept within 0.1 to 10.
 void ApplyGammaPreferences();

@@ -352,6 +352,7 @@ void RebuildFileMenu()
         SubItem(items, import, "ImportFromDrawingImageMenuItem", true);
         SubItem(items, import, "ImportFromACadMenuItem", true);
         SubItem(items, import, "ImportFrom3DMenuItem", true);
+        SubItem(items, import, "ImportFromRPCMenuItem", true);
         ZrMenu* exportMenu = SubMenu(items, "ExportMenuItem", true, RunItem);
         SubItem(items, exportMenu, "CreateArchiveMenuItem", true);
         SubItem(items, exportMenu, "ExportToEMFMenuItem", true);

@@ -1,7 +1,7 @@
 // The standard objects the shipped toolbox page does not offer, on the test package's page as a
 // content package would offer them: labels, pictures and mirrors of both kinds, the fire
 // extinguisher and the grid, two to a row below the package's own entries, and on request the
-// stairs family. Like the package's
+// building level and the stairs family. Like the package's
 // own objects, a standard object clicked in the drawing is marked, so that its handles show.
 #include <cstring>
 
@@ -43,6 +43,10 @@ void AddTestStdEntries(const char* pkgName)
             if (placed++ % 2 == 0) NewToolboxRow();
             DefSelectFromOtherPkg(pkgName, "StdCommon", className, 0, 0, 0, GetSingleSelectClass());
         }
+    }
+    if (ZrHasArgument("levels")) {
+        NewToolboxRow();
+        DefSelectFromOtherPkg(pkgName, "StdCommon", "StandardLevel", 0, 0, 0, GetSingleSelectClass());
     }
     if (!ZrHasArgument("stairs")) return;
     placed = 0;

@@ -110,7 +110,10 @@ TEST_F(MenusTest, ExportOffersVrmlOnlyWithRendering)
                           "ExportToACadMenuItem~"};
         if (IsMainWindowKindAllowed(1)) expected.push_back("ExportToVRMLMenuItem~");
         EXPECT_EQ(Entries(Menu("ExportMenuItem")), expected) << level;
-        EXPECT_EQ(Entries(Menu("ImportMenuItem")).size(), 3u);
+        EXPECT_EQ(Entries(Menu("ImportMenuItem")),
+                  (Names {"ImportFromDrawingImageMenuItem~", "ImportFromACadMenuItem~",
+                          "ImportFrom3DMenuItem~", "ImportFromRPCMenuItem~"}))
+            << level;
         DestroyMenus();
     }
 }

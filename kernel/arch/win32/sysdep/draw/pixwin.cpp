@@ -993,6 +993,7 @@ int ScrnGetForcedFill() { return gForcedFill; }
 void SetGammaRed(double gamma) { gGamma[0] = 1.0 / gamma; }
 void SetGammaGreen(double gamma) { gGamma[1] = 1.0 / gamma; }
 void SetGammaBlue(double gamma) { gGamma[2] = 1.0 / gamma; }
+double GetGammaExponent(int channel) { return channel >= 0 && channel < 3 ? gGamma[channel] : 1.0; }
 
 void SuspendGamma()
 {

@@ -174,6 +174,8 @@ int ScrnGetForcedFill();
 void SetGammaRed(double gamma);
 void SetGammaGreen(double gamma);
 void SetGammaBlue(double gamma);
+// The exponent 1 / gamma of the channel (0 red, 1 green, 2 blue) that screen lines get.
+double GetGammaExponent(int channel);
 void SuspendGamma();
 void RestoreGamma();
 

@@ -1,0 +1,4 @@
+// The size handles of building levels.
+#pragma once
+
+void InitLevelWidthDepthStretchClass();

@@ -1,0 +1,87 @@
+// The list of control-panel languages.
+#include "std/common/reseditdb.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/lang.h"
+#include "kernel/basic/notice.h"
+#include "kernel/dbms/dbms.h"
+#include "kernel/rswidget/popup.h"
+
+ZR_SOURCE_NAME("std/common/reseditdb");
+
+namespace {
+
+constexpr int kNameSize = 220;
+
+// A language's name becomes a folder and file name: letters, digits, "_" and "-" only.
+bool IsLanguageName(const char* language)
+{
+    const size_t n = language ? std::strlen(language) : 0;
+    if (n == 0 || n >= kNameSize) return false;
+    for (const char* p = language; *p; ++p)
+        if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '_' && *p != '-') return false;
+    return true;
+}
+
+void Notice(const char* key)
+{
+    DoNoticeRs("StdCommon", key, kNoticeIconWarning, 1, "Close", "_nil", "_nil");
+}
+
+void NoReturn(void*, PopupCallArgs*) { }
+
+}  // namespace
+
+void LangInitialCase(const char* language, char* name, int size)
+{
+    if (!IsLanguageName(language) || size < kNameSize) {
+        if (size > 0) name[0] = 0;
+        return;
+    }
+    LangCapitalize(name, language);
+}
+
+int32_t AddControlPanelLanguage(const char* language)
+{
+    if (!IsLanguageName(language)) {
+        Notice("LanguageNameInvalid");
+        return 0;
+    }
+    char path[260];
+    mSafeSPrintf(path, "%s/std/res/common/languages.db", GetHomeDir());
+    DBMSDatabase* database = DBMSOpenDb(path);
+    DBMSTable* table = database ? DBMSFindTable(database, "ControlPanelLanguages") : nullptr;
+    if (!table) {
+        if (database) DBMSDeleteDb(database);
+        Notice("LanguageListNotRead");
+        return 0;
+    }
+    if (DBMSFindTupleByKey(table, language)) {
+        DBMSDeleteDb(database);
+        Notice("LanguageListed");
+        return 0;
+    }
+    char name[kNameSize];
+    LangInitialCase(language, name, sizeof name);
+    DBMSTuple* tuple = DBMSAppendTuple(table);
+    DBMSPutStr(table, tuple, "key", language);
+    DBMSPutStr(table, tuple, "name", name);
+    const int32_t written = DBMSWriteDbFile(database, 1);
+    DBMSDeleteDb(database);
+    if (!written) Notice("LanguageListNotWritten");
+    return written;
+}
+
+void InstallNewLanguageHook()
+{
+    PopupCallArgs* known = FindPopupCallArgs("ZR", "EditResPopup");
+    if (known && GetPopupArg(known, "newLangFk")) return;
+    PopupCallArgs* args = NewPopupCallArgs(nullptr);
+    PutPopupArg(args, "newLangFk", reinterpret_cast<void*>(&AddControlPanelLanguage));
+    PutPopupCaller("ZR", "EditResPopup", &NoReturn, args);
+}
