@@ -392,20 +392,20 @@ protected:
 
 TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
 {
-    ASSERT_EQ(GetClass("StdCommon", "RPCObject"), nullptr);
+    ASSERT_EQ(GetClass("StdCommon", "Sun"), nullptr);
     // The class as the other program had it, only for writing the drawing.
-    SnapperClass* rpc = NewSnapperClass("StdCommon", "RPCObject", GetObjCursorClass(),
+    SnapperClass* sun = NewSnapperClass("StdCommon", "Sun", GetObjCursorClass(),
                                         NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
     auto* fireex = static_cast<SnapperClass*>(GetClass("StdCommon", "Fireex"));
     ASSERT_NE(fireex, nullptr);
-    Place(rpc, 1, 1);
+    Place(sun, 1, 1);
     Place(fireex, 3, 1);
-    const std::string path = (dir() / "rpc.zr").string();
+    const std::string path = (dir() / "sun.zr").string();
     ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
     ClearWindow(GetCurWindow());
     FlushDeadpool();
-    DeleteLazyClass("StdCommon", "RPCObject");
-    ASSERT_EQ(GetClass("StdCommon", "RPCObject"), nullptr);
+    DeleteLazyClass("StdCommon", "Sun");
+    ASSERT_EQ(GetClass("StdCommon", "Sun"), nullptr);
     ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
     EXPECT_EQ(GetLoadedObjCount(), 2);
     std::vector<std::string> classes;
@@ -414,10 +414,10 @@ TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
     EXPECT_EQ(classes, std::vector<std::string> {"Fireex"});
     std::ifstream in(dir() / "log.cfg", std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(log.find("NoSuchClass (StdCommon:RPCObject)"), std::string::npos) << log;
+    EXPECT_NE(log.find("NoSuchClass (StdCommon:Sun)"), std::string::npos) << log;
     ClearWindow(GetCurWindow());
     FlushDeadpool();
-    if (rpc->destroy) rpc->destroy(rpc);
+    if (sun->destroy) sun->destroy(sun);
 }
 
 }  // namespace
