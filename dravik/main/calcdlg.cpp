@@ -250,12 +250,14 @@ void DravikCalcSheetSize(ZrWidget, int32_t* columns, int32_t* rows)
     *rows = DravikCountListRows() + 1;
 }
 
-void DravikCalcCellFormat(ZrWidget, int column, int row, SheetCell* cell, int sizesOnly)
+// The sheet asks sizes only for its hit tests and clicks, which read the cell's flags too: every
+// call fills the whole look.
+void DravikCalcCellFormat(ZrWidget, int column, int row, SheetCell* cell, int)
 {
     cell->width = column >= 0 && column < kColumns ? kSheetColumns[column].width : 0;
     cell->height = 18;
     cell->current = cell->selected = column == gListColumn && row == gListRow;
-    if (sizesOnly) return;
+
     ResetLook();
     if (row == 0) {
         const char* header = column >= 0 && column < kColumns ? kSheetColumns[column].header : nullptr;
@@ -327,12 +329,12 @@ void DravikTotalSheetSize(ZrWidget, int32_t* columns, int32_t* rows)
     *rows = 3;
 }
 
-void DravikTotalCellFormat(ZrWidget, int column, int row, SheetCell* cell, int sizesOnly)
+void DravikTotalCellFormat(ZrWidget, int column, int row, SheetCell* cell, int)
 {
     cell->width = column == 0 || column == 1 ? kTotalWidths[column] : 0;
     cell->height = 18;
     cell->current = cell->selected = column == gTotalColumn && row == gTotalRow;
-    if (sizesOnly) return;
+
     ResetLook();
     bool bold = false, editable = false;
     if (column == 0) {

@@ -138,15 +138,15 @@ void DravikExtraSheetSize(ZrWidget sheet, int32_t* columns, int32_t* rows)
     *rows = (IsCatalogue(sheet) ? DravikExtraCatalogueCount(SearchField()) : DravikChosenCount()) + 1;
 }
 
-void DravikExtraCellFormat(ZrWidget sheet, int column, int row, SheetCell* cell, int sizesOnly)
+void DravikExtraCellFormat(ZrWidget sheet, int column, int row, SheetCell* cell, int)
 {
     const bool catalogue = IsCatalogue(sheet);
     cell->width = column >= 0 && column < kColumns ? kColumnTable[column].width : 0;
     cell->height = 18;
     cell->clip = 1;
     cell->current = cell->selected =
-        catalogue ? row == gCatalogueRow : column == gChosenColumn && row == gChosenRow;
-    if (sizesOnly) return;
+        row > 0 && (catalogue ? row == gCatalogueRow : column == gChosenColumn && row == gChosenRow);
+
     bool editable = false, heading = false, italic = false;
     int32_t align = SHEET_ALIGN_CENTRE;
     Text("%s", "");

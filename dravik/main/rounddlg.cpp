@@ -115,14 +115,14 @@ void DravikRoundSheetSize(ZrWidget, int32_t* columns, int32_t* rows)
     *rows = DravikCountRoundingRules() + 1;
 }
 
-void DravikRoundCellFormat(ZrWidget, int column, int row, SheetCell* cell, int sizesOnly)
+void DravikRoundCellFormat(ZrWidget, int column, int row, SheetCell* cell, int)
 {
     const bool inTable = column >= 0 && column < kColumns;
     cell->width = inTable ? kColumnTable[column].width : 0;
     cell->height = 18;
     cell->current = column == gColumn && row == gRow;
     cell->selected = 0;
-    if (sizesOnly || !inTable) return;
+    if (!inTable) return;
     bool editable = false;
     if (row == 0) {
         mSafeSPrintf(gText, "%s", GetRs(kPkg, kColumnTable[column].header));
