@@ -2,8 +2,6 @@
 #include "dravik/main/calcdlg.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "dravik/main/adjust.h"
@@ -83,18 +81,9 @@ ZrWidget W(const char* name) { return DravikPopupWidget(kPopup, name); }
 
 bool EditAllowed() { return (gLevelCheck ? gLevelCheck : &IsUserLevelAllowed)(kEditKind) != 0; }
 
-void Text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Text(const char* format, ...)
+template <class... Args> void Text(const char* format, Args... args)
 {
-    va_list args;
-    va_start(args, format);
-    char probe[kTextSize];
-    const int n = std::vsnprintf(probe, sizeof probe, format, args);
-    va_end(args);
-    std::snprintf(gLook.text, sizeof gLook.text, "%s", probe);
-    if (n >= kTextSize)
-        ZR_ERROR("ERROR", "mysprintf: buffer owerwrite, buf[%d] by %d char", kTextSize,
-                 n + 1 - kTextSize);
+    DravikCellText(gLook.text, kTextSize, format, args...);
 }
 
 void Money(char* out, int size, double amount)
@@ -213,7 +202,6 @@ int PressPricelist(ZrWidget)
 }
 
 int PressEnd(ZrWidget) { return 1; }
-int AllowClose(ZrWidget) { return 1; }
 
 void PlaceWidgets()
 {
@@ -412,13 +400,7 @@ void DravikCalcShown(ZrWidget)
 
 void DravikBuildCalcPopup()
 {
-    DravikBeginPopup(kPopup, "calc.res", &DravikReopenCalc);
-    ZrWidget window =
-        DravikPutPopupWidget(kPopup, "Window",
-                             CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                           &DravikCalcShown, &AllowClose, 1, nullptr, nullptr));
-    ZrWidget control = DravikPutPopupWidget(
-        kPopup, "Control", CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr));
+    ZrWidget control = DravikBeginPopupWindow(kPopup, "calc.res", &DravikReopenCalc, &DravikCalcShown);
     RSSheetCallbacks sheet {};
     sheet.select = &DravikCalcCellSelected;
     sheet.cell = &DravikCalcCellFormat;
@@ -476,9 +458,8 @@ void DravikOpenCalc()
 void DravikReopenCalc(double x, double y, float, float)
 {
     DravikBuildCalcPopup();
-    ZrSetWidgetPos(W("Window"), x, y);
     ZrRepaintSheet(W("Sheet"));
-    ZrPopupShow(W("Window"));
+    DravikShowPopupAt(kPopup, x, y);
 }
 
 void DravikRepaintCalcSheets()

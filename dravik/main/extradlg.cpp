@@ -2,8 +2,6 @@
 #include "dravik/main/extradlg.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "dravik/main/colour.h"
@@ -66,17 +64,9 @@ Snapper* SelectedExtra()
     return DravikIsExtraComponents(obj) ? obj : nullptr;
 }
 
-void Text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Text(const char* format, ...)
+template <class... Args> void Text(const char* format, Args... args)
 {
-    va_list args;
-    va_start(args, format);
-    char probe[kTextSize];
-    const int n = std::vsnprintf(probe, sizeof probe, format, args);
-    va_end(args);
-    std::snprintf(gText, sizeof gText, "%s", probe);
-    if (n >= kTextSize)
-        ZR_ERROR("ERROR", "mSafeSPrintf: buffer overwrite, size %d written '%s'", kTextSize, gText);
+    DravikCellText(gText, kTextSize, format, args...);
 }
 
 const ExtraComponentRecord* RecordOf(ZrWidget sheet, int row)
@@ -116,7 +106,6 @@ void ShowCatalogueFromStart()
 }
 
 int PressEnd(ZrWidget) { return 1; }
-int AllowClose(ZrWidget) { return 1; }
 
 void Layout()
 {
@@ -305,13 +294,8 @@ void DravikExtraPopupShown(ZrWidget)
 
 void DravikBuildExtraPopup()
 {
-    DravikBeginPopup(kPopup, "extra.res", &DravikReopenExtraPopup);
-    ZrWidget window = DravikPutPopupWidget(
-        kPopup, "Window",
-        CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                      &DravikExtraPopupShown, &AllowClose, 1, nullptr, nullptr));
-    ZrWidget control = DravikPutPopupWidget(
-        kPopup, "Control", CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr));
+    ZrWidget control = DravikBeginPopupWindow(kPopup, "extra.res", &DravikReopenExtraPopup,
+                                              &DravikExtraPopupShown);
     ZrWidget search = DravikPutPopupWidget(
         kPopup, "SearchContainer", CreateRSContainer(kPkg, kPopup, "SearchContainer", control, nullptr));
     DravikPutPopupWidget(kPopup, "SearchCellTF",
@@ -346,7 +330,7 @@ void DravikBuildExtraPopup()
         PutDeselectedHook(&Deselected);
     }
     ZrAutoSizeWidget(control, 6);
-    ZrAutoSizePopup(window);
+    ZrAutoSizePopup(W("Window"));
 }
 
 void DravikOpenExtraPopup()
@@ -358,7 +342,6 @@ void DravikOpenExtraPopup()
 void DravikReopenExtraPopup(double x, double y, float, float)
 {
     DravikBuildExtraPopup();
-    ZrSetWidgetPos(W("Window"), x, y);
     DravikRepaintExtraSheets();
-    ZrPopupShow(W("Window"));
+    DravikShowPopupAt(kPopup, x, y);
 }

@@ -97,7 +97,8 @@ void LayoutButtons()
     ZrWidget container = W("ChangeContainer");
     ZrWidget ok = W("OkButton"), cancel = W("CancelButton"), apply = W("ApplyButton");
     ZrSetWidgetY(apply, ZrGetWidgetDown(container) + 12);
-    ZrSetWidgetRight(apply, ZrGetWidgetRight(container));
+    // Moved, not stretched, to the container's right edge.
+    ZrSetWidgetX(apply, ZrGetWidgetRight(container) - ZrGetWidgetWidth(apply));
     ZrSetWidgetPos(cancel, ZrGetWidgetX(apply) - 6 - ZrGetWidgetWidth(cancel), ZrGetWidgetY(apply));
     ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), ZrGetWidgetY(apply));
     if (ZrGetWidgetWidth(container) >= ZrGetWidgetRight(apply) - ZrGetWidgetX(ok)) return;

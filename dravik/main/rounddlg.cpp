@@ -100,8 +100,6 @@ int PressEnd(ZrWidget)
     return 1;
 }
 
-int AllowClose(ZrWidget) { return 1; }
-
 }  // namespace
 
 int32_t DravikCountRoundingRules()
@@ -170,13 +168,8 @@ int DravikRoundCellEdited(ZrWidget, int column, int row, const char* text)
 
 void DravikBuildRoundTablePopup()
 {
-    DravikBeginPopup(kPopup, "roundingtable.res", &DravikReopenRoundTable);
-    ZrWidget window = DravikPutPopupWidget(
-        kPopup, "Window",
-        CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"), nullptr,
-                      &AllowClose, 1, nullptr, nullptr));
-    ZrWidget control = DravikPutPopupWidget(
-        kPopup, "Control", CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr));
+    ZrWidget control =
+        DravikBeginPopupWindow(kPopup, "roundingtable.res", &DravikReopenRoundTable, nullptr);
     RSSheetCallbacks callbacks {};
     callbacks.select = &DravikRoundCellSelected;
     callbacks.activate = &Activated;
@@ -192,7 +185,7 @@ void DravikBuildRoundTablePopup()
     ZrSetWidgetPos(end, ZrGetWidgetX(sheet) + ZrGetWidgetWidth(sheet) - ZrGetWidgetWidth(end),
                    ZrGetWidgetY(sheet) + ZrGetWidgetHeight(sheet) + 12);
     ZrAutoSizeWidget(control, 6);
-    ZrAutoSizePopup(window);
+    ZrAutoSizePopup(W("Window"));
 }
 
 void DravikOpenRoundTable()
@@ -204,7 +197,6 @@ void DravikOpenRoundTable()
 void DravikReopenRoundTable(double x, double y, float, float)
 {
     DravikBuildRoundTablePopup();
-    ZrSetWidgetPos(W("Window"), x, y);
     ZrRepaintSheet(W("Sheet"));
-    ZrPopupShow(W("Window"));
+    DravikShowPopupAt(kPopup, x, y);
 }

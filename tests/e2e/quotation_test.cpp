@@ -4,7 +4,8 @@
 // a free text and a 10 % discount change the status line's price after the idle wait; a saved
 // and reopened drawing keeps the price and the free text but not the discount; a rounding rule
 // clicked changes the price; the price-list dialog opened from the calculation refuses a wrong
-// password and DE27 prices the drawing in euros; room mode lists the rooms round the units and
+// password, DE27 prices the drawing in euros and the shipped workbook imports as a list named
+// after its file; room mode lists the rooms round the units and
 // the extra articles outside them. Pictures of the dialogs go to artifacts/quotation.
 #include "tests/e2e/mainwin.h"
 
@@ -37,27 +38,18 @@ constexpr int kColumnX[] = {4, 30, 96, 392, 458, 544, 630};
 constexpr int kExtraColumnX[] = {4, 30, 136, 442};
 int RowY(int row) { return 20 * row + 9; }
 
+// The window's picture once it is drawn and stays so: two pictures in a row alike.
 void Keep(HWND window, const std::string& name)
 {
     fs::create_directories(kArtifacts);
-    harness::SaveBmp(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
-}
-
-HWND WaitForPopup(DWORD pid, const std::string& title, DWORD timeoutMs = 10000)
-{
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
-                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                if (owner == pid && IsWindowVisible(w) && harness::WindowText(w) == title) found = w;
-            }
-            return found != nullptr;
-        },
-        timeoutMs);
-    return found;
+    std::vector<unsigned> last;
+    const harness::Capture shot = harness::CaptureWhen(window, [&](const harness::Capture& c) {
+        const bool same = c.pixels == last;
+        last = c.pixels;
+        Sleep(100);
+        return same;
+    });
+    harness::SaveBmp(shot, (kArtifacts / (name + ".bmp")).string());
 }
 
 std::string Clipboard()
@@ -149,7 +141,7 @@ public:
         if (!run_.OpenMenu('C')) return nullptr;
         if (!harness::HighlightMenuEntry(run_.Window(), "Calculation...")) return nullptr;
         Press(VK_RETURN);
-        return WaitForPopup(run_.Process().pid, "Calculation");
+        return WaitForShownPopup(run_.Process().pid, "Calculation");
     }
     // The dialog's sheets from the top down.
     static HWND Sheet(HWND dialog, int index)
@@ -230,7 +222,7 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
     harness::MouseClickAt(at["ExtraComponents"].x, at["ExtraComponents"].y);
     Sleep(100);
     harness::MouseClickAt(at["ExtraComponents"].x, at["ExtraComponents"].y);
-    HWND extras = WaitForPopup(q.Run().Process().pid, "Extra articles");
+    HWND extras = WaitForShownPopup(q.Run().Process().pid, "Extra articles");
     ASSERT_NE(extras, nullptr) << "a double click opened no extra articles";
     HWND catalogue = Quotation::Sheet(extras, 0), chosen = Quotation::Sheet(extras, 1);
     ASSERT_NE(chosen, nullptr);
@@ -308,7 +300,7 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
     const double reopened = kProducts + kExtras + 105;
     EXPECT_TRUE(again.WaitForPrice(Rounded(reopened))) << again.PriceText();
     // The rounding rule of the third range clicked to "Nearest": 2453 rounds down to 2450.
-    HWND rounding = WaitForPopup(again.Run().Process().pid, "Price rounding");
+    HWND rounding = WaitForShownPopup(again.Run().Process().pid, "Price rounding");
     ASSERT_NE(rounding, nullptr);
     Keep(rounding, "rounding");
     HWND rules = Quotation::Sheet(rounding, 0);
@@ -325,7 +317,7 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
 
     // The price lists from the calculation: a wrong password is refused, DE27 prices in euros.
     harness::MouseClickCentre(harness::VisibleWithText(calc2, "Button", "Price list..."));
-    HWND lists = WaitForPopup(again.Run().Process().pid, "Price list");
+    HWND lists = WaitForShownPopup(again.Run().Process().pid, "Price list");
     ASSERT_NE(lists, nullptr) << "the price-list button opened nothing";
     Keep(lists, "price-list");
     HWND box = harness::FindChild(lists, "ComboBox");
@@ -370,6 +362,25 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
         },
         20000))
         << again.PriceText() << " (about " << euros << ")";
+
+    // The import of this level: the shipped workbook becomes the list named after its file.
+    harness::MouseClickCentre(harness::VisibleWithText(calc2, "Button", "Price list..."));
+    lists = WaitForShownPopup(again.Run().Process().pid, "Price list");
+    ASSERT_NE(lists, nullptr);
+    box = harness::FindChild(lists, "ComboBox");
+    HWND sheetPath = nullptr;
+    for (HWND edit : harness::VisibleDescendants(lists, "Edit"))
+        if (!(GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD) && GetParent(edit) != box) sheetPath = edit;
+    ASSERT_NE(sheetPath, nullptr) << "level 20 offers no import";
+    const std::string workbook = again.Run().Sandbox().Dir() + "\\zrdat\\DravikPrices2027.xls";
+    SendMessageA(sheetPath, WM_SETTEXT, 0, LPARAM(workbook.c_str()));
+    harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "Import"));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return SendMessageA(box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("DravikPrices2027")) != CB_ERR; },
+        30000))
+        << "the imported list is not offered";
+    Keep(lists, "price-list-imported");
+    harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "Cancel"));
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
 }
 

@@ -16,6 +16,19 @@
 
 namespace mutation {
 
+namespace {
+
+// A report unwinds out of a read: the file is closed all the same.
+struct Closer {
+    ~Closer()
+    {
+        BinClose();
+        ClearBinError();
+    }
+};
+
+}  // namespace
+
 TEST_F(Readers, ProductSectionsAndFinishes)
 {
     DravikRegisterSymbols();
@@ -61,14 +74,7 @@ TEST_F(Readers, ProductSectionsAndFinishes)
         ResetBinErrorCount();
         SetBinLoadVersion(GetDrawingFileVersion());
         if (!BinOpen(path.c_str(), "rb")) return false;
-        // A report unwinds out of the read: the file is closed all the same.
-        struct Closer {
-            ~Closer()
-            {
-                BinClose();
-                ClearBinError();
-            }
-        } closer;
+        Closer closer;
         DravikLoadVersionSection(pkg);
         bool ok = DravikLoadDataSection(pkg) == 1;
         DravikColor* colours[3] {};
@@ -112,13 +118,7 @@ TEST_F(Readers, ExtraComponentsTable)
     spec.read = [](const std::string& path) {
         ResetBinErrorCount();
         if (!BinOpen(path.c_str(), "rb")) return false;
-        struct Closer {
-            ~Closer()
-            {
-                BinClose();
-                ClearBinError();
-            }
-        } closer;
+        Closer closer;
         intptr_t cell = 0;
         CallPropLoadMethod(nullptr, &DravikProp::ExtraCompSymTab, &cell);
         auto* read = reinterpret_cast<ExtraTable*>(cell);
