@@ -3,8 +3,9 @@
 of hooks known to stay empty (tools/unfilled-hooks.txt), so that an empty hook is a decision with
 the issue that will fill it, not an accident.
 
-A hook struct is a struct of the kernel's headers with function-pointer members that a
-registration function of the same header takes (`void SetXxx(const S& ...)` or `(const S* ...)`).
+A hook struct is a struct of the kernel's or the packages' headers with function-pointer members
+that a registration function of the same header takes (`void SetXxx(const S& ...)` or
+`(const S* ...)`).
 A field is filled when code outside tests/ gives it something other than null: an assignment to
 the field of a variable of that struct's type, a designated initialiser, or a place in a braced
 list of the struct's fields. Prints each difference and exits 1 when there is one: a hook that
@@ -21,7 +22,7 @@ import re
 import sys
 
 PRODUCT = ("kernel", "std", "dravik", "libs")
-HEADERS = ("kernel",)
+HEADERS = ("kernel", "std")
 LIST = os.path.join("tools", "unfilled-hooks.txt")
 REASON = re.compile(r"^(issue \d+|unfiled|test):\s*\S")
 FIELD = re.compile(r"\(\s*\*\s*(\w+)\s*\)\s*\(")

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/basic/cellpool.h"
 #include "kernel/basic/cstr.h"
 
 namespace {
@@ -20,37 +21,9 @@ constexpr int kShrinkMask = 64;
 
 int BucketCountFor(int size) { return size > 3 ? NextPow2(size) : kMinBuckets; }
 
-// Cells of one size on a free list, carved from blocks that stay for the run. The small parts
-// of the tables come from here: the objects of a drawing each carry a small table, sets of
-// objects take and give back thousands of entries at once (the notices of a turned chain, the
-// marks of a walk), and every heap call is costly under Wine.
-template <size_t kSize> class CellPool {
-public:
-    static_assert(kSize % sizeof(void*) == 0);
-    void* Take()
-    {
-        if (!free_) Grow();
-        void* cell = free_;
-        free_ = *static_cast<void**>(cell);
-        return cell;
-    }
-    void Give(void* cell)
-    {
-        *static_cast<void**>(cell) = free_;
-        free_ = cell;
-    }
-
-private:
-    void Grow()
-    {
-        constexpr size_t kCells = 65536 / kSize;
-        constexpr size_t kBlockBytes = kSize * kCells;
-        auto* block = static_cast<char*>(::operator new(kBlockBytes));
-        for (size_t i = kCells; i-- > 0;) Give(block + i * kSize);
-    }
-    void* free_ = nullptr;
-};
-
+// The small parts of the tables come from cell pools: the objects of a drawing each carry a small
+// table, and sets of objects take and give back thousands of entries at once (the notices of a
+// turned chain, the marks of a walk).
 // The entries of every kind (plain records of three words at most) and the tables' headers
 // share one size; the smallest bucket arrays have another.
 CellPool<sizeof(IntHashEntry)> gWordCells;

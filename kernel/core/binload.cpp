@@ -1,6 +1,7 @@
 // The object record reader.
 #include "kernel/core/binload.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/curve.h"
 #include "kernel/core/graph/save.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
@@ -173,18 +175,58 @@ Snapper* Lookup(int32_t stored)
 
 Snapper* ResolveStored(int32_t stored, void*) { return Lookup(stored); }
 
-// The percentage last shown in this load. The progress window repaints on every call, and a load
-// of thousands of objects spent nearly all its time there: only a new percentage is shown.
+// The percentage last shown in this load, and when. The progress window repaints on every call,
+// some milliseconds each, and a load of thousands of objects spent most of its time there: a
+// higher percentage is shown at most every 100 ms, besides the load's first one and the first of
+// its last stretch (from 95), so that a short load shows only those.
 int32_t gShownProgress = -1;
+std::chrono::steady_clock::time_point gProgressShownAt;
+// The window: its title while it waits to open, when the load began, whether it opened. Making
+// it costs more than a short load, which therefore shows none.
+const char* gProgressTitle = nullptr;
+std::chrono::steady_clock::time_point gProgressBegun;
+bool gProgressOpen = false;
 
 void Progress(int32_t percent, int32_t paste)
 {
     if (paste || gVersion < 304 || !DrawingSlots().setProgress) return;
     percent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
-    if (percent == gShownProgress) return;
+    if (percent <= gShownProgress) return;
+    const auto now = std::chrono::steady_clock::now();
+    const bool first = gShownProgress < 0, lastStretch = percent >= 95 && gShownProgress < 95;
+    if (!first && !lastStretch && now - gProgressShownAt < std::chrono::milliseconds(100)) return;
     gShownProgress = percent;
+    gProgressShownAt = now;
+    if (gProgressTitle && now - gProgressBegun >= std::chrono::milliseconds(300)) {
+        if (DrawingSlots().openProgress)
+            DrawingSlots().openProgress(gProgressTitle, "LoadingObjects");
+        gProgressTitle = nullptr;
+        gProgressOpen = true;
+    }
     DrawingSlots().setProgress(percent, "LoadingObjects");
 }
+
+// The redraws of a read (not a paste) are held until its objects are complete, also when the
+// read is left by an unwind: its views are then drawn once, whole (kernel/core/layer).
+class ReadRedraws {
+public:
+    void Hold()
+    {
+        if (held_) return;
+        held_ = true;
+        HoldObjRedraws();
+    }
+    void Release()
+    {
+        if (!held_) return;
+        held_ = false;
+        ReleaseObjRedraws();
+    }
+
+private:
+    bool held_ = false;
+};
+ReadRedraws gReadRedraws;
 
 void Deadpool(Snapper* obj, int32_t mode)
 {
@@ -566,6 +608,20 @@ Snapper* GetLastLoadedObj(int32_t index)
 }
 void SetLoadObjectTotal(int32_t total) { gObjectTotal = total; }
 int32_t GetLoadObjectTotal() { return gObjectTotal < 1 ? 1 : gObjectTotal; }
+void BeginLoadProgress(const char* title)
+{
+    gProgressTitle = title;
+    gProgressBegun = std::chrono::steady_clock::now();
+    gProgressOpen = false;
+}
+
+void EndLoadProgress()
+{
+    gProgressTitle = nullptr;
+    if (gProgressOpen && DrawingSlots().closeProgress) DrawingSlots().closeProgress();
+    gProgressOpen = false;
+}
+
 void SetLoadCancelled(int32_t cancelled) { gCancelled = cancelled; }
 int32_t IsLoadCancelled() { return gCancelled; }
 
@@ -1212,6 +1268,7 @@ void NotifyLoadedObjs(int32_t paste, int32_t version)
         CallObjSlot(obj, kObjSlotUpdateRefLayer2, 0);
     }
     if (gJoinHooks.runPending) gJoinHooks.runPending();
+    gReadRedraws.Release();
     if (DrawingSlots().flushUpdates) DrawingSlots().flushUpdates();
 }
 
@@ -1264,6 +1321,10 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
     gPastePlaced = false;
     gPasteShift = false;
     gShift = {0, 0};
+    struct Released {
+        ~Released() { gReadRedraws.Release(); }
+    } released;
+    if (!paste) gReadRedraws.Hold();
 
     LoadWorkArea(paste);
     int32_t count = 0;

@@ -56,6 +56,10 @@ Snapper* GetLastLoadedObj(int32_t index);
 // Set by the container from the header's object count, for progress.
 void SetLoadObjectTotal(int32_t total);
 int32_t GetLoadObjectTotal();
+// The progress window of a drawing's load, with its title key: it opens only once the load has
+// lasted 300 ms, so that a short load shows none; the end closes it when it opened.
+void BeginLoadProgress(const char* title);
+void EndLoadProgress();
 // The user cancelled through the progress window.
 void SetLoadCancelled(int32_t cancelled);
 int32_t IsLoadCancelled();

@@ -9,6 +9,7 @@
 
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/basic/cellpool.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
@@ -30,6 +31,13 @@ namespace {
 constexpr int64_t kMaxCellSpan = 100000;
 constexpr double kBigExtent = 50;
 constexpr double kAttachWalkArea = 600000;
+
+// Cells and entries are made and freed by the thousand as objects move and change.
+CellPool<sizeof(GridCell)> gCells;
+CellPool<sizeof(GridEntry)> gEntries;
+
+GridEntry* NewEntry() { return static_cast<GridEntry*>(gEntries.Take()); }
+void FreeEntry(GridEntry* e) { gEntries.Give(e); }
 
 HashTable* gExcluded = nullptr;
 Attach* gOverride = nullptr;
@@ -223,7 +231,7 @@ GridCell* CellAt(Grid* grid, uint64_t id, bool make)
     auto it = grid->cells.find(id);
     if (it != grid->cells.end()) return it->second;
     if (!make) return nullptr;
-    auto* cell = static_cast<GridCell*>(std::calloc(1, sizeof(GridCell)));
+    auto* cell = new (gCells.Take()) GridCell {};
     grid->cells.emplace(id, cell);
     return cell;
 }
@@ -232,7 +240,7 @@ void DropCellIfEmpty(Grid* grid, uint64_t id, GridCell* cell)
 {
     if (cell->attaches || cell->snappers) return;
     grid->cells.erase(id);
-    std::free(cell);
+    gCells.Give(cell);
 }
 
 void EnterAttachCell(Grid* grid, Attach* attach, int32_t i, int32_t j)
@@ -241,7 +249,7 @@ void EnterAttachCell(Grid* grid, Attach* attach, int32_t i, int32_t j)
     GridCell* cell = CellAt(grid, id, true);
     for (GridEntry* e = cell->attaches; e; e = e->nextInCell)
         if (e->owner == attach) return;
-    auto* e = static_cast<GridEntry*>(std::malloc(sizeof(GridEntry)));
+    auto* e = NewEntry();
     e->cell = id;
     e->owner = attach;
     e->nextInCell = cell->attaches;
@@ -399,7 +407,7 @@ void ClearGrid(Grid* grid)
         for (GridEntry* e = cell->attaches; e;) {
             GridEntry* next = e->nextInCell;
             AttachChain(static_cast<Attach*>(e->owner)) = nullptr;
-            std::free(e);
+            FreeEntry(e);
             e = next;
         }
         for (GridEntry* e = cell->snappers; e;) {
@@ -407,10 +415,10 @@ void ClearGrid(Grid* grid)
             Snapper* obj = static_cast<Snapper*>(e->owner);
             ObjChain(obj) = nullptr;
             obj->flags &= ~kObjInGrid;
-            std::free(e);
+            FreeEntry(e);
             e = next;
         }
-        std::free(cell);
+        gCells.Give(cell);
     }
     grid->cells.clear();
     ForEachInSet(grid->big, [](Snapper* obj) { obj->flags &= ~(kObjInGrid | kObjBigInGrid); });
@@ -539,7 +547,7 @@ void InsertGridObj(int32_t i, int32_t j, Grid* grid, Snapper* obj)
                     obj->klass ? ObjClass(obj)->name : "");
             return;
         }
-    auto* e = static_cast<GridEntry*>(std::malloc(sizeof(GridEntry)));
+    auto* e = NewEntry();
     e->cell = id;
     e->owner = obj;
     e->nextInCell = cell->snappers;
@@ -564,7 +572,7 @@ void FlushGridAttach1(Grid* grid, Snapper*, Attach* attach)
             if (found) DropCellIfEmpty(grid, e->cell, cell);
         }
         if (!found) ZR_ERROR("ASSERT", "FlushGridAttach1 failed");
-        std::free(e);
+        FreeEntry(e);
         e = next;
     }
     AttachChain(attach) = nullptr;
@@ -586,7 +594,7 @@ void FlushGridSnapper(Grid* grid, Snapper* obj)
             if (found) DropCellIfEmpty(grid, e->cell, cell);
         }
         if (!found) ZR_ERROR("ASSERT", "FlushGridSnapper failed\n");
-        std::free(e);
+        FreeEntry(e);
         e = next;
     }
     ObjChain(obj) = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "kernel/basic/geom.h"
@@ -31,7 +32,10 @@ struct GridCellHash {
 };
 
 struct Grid {
-    std::unordered_map<uint64_t, GridCell*, GridCellHash> cells;
+    // The cells' nodes come from the grid's own pool: an object that moves or changes leaves its
+    // cells and enters others, and every heap call is costly under Wine.
+    std::pmr::unsynchronized_pool_resource nodes;
+    std::pmr::unordered_map<uint64_t, GridCell*, GridCellHash> cells {&nodes};
     HashTable* big;
     View* view;
 };

@@ -236,11 +236,10 @@ template <typename Write> int32_t WriteBeside(const char* path, bool chosen, Wri
 
 void Progress(bool open, const char* title)
 {
-    const DrawingHooks& hooks = DrawingSlots();
-    if (open && hooks.openProgress)
-        hooks.openProgress(title, "LoadingObjects");
-    else if (!open && hooks.closeProgress)
-        hooks.closeProgress();
+    if (open)
+        BeginLoadProgress(title);
+    else
+        EndLoadProgress();
 }
 
 bool PlainMagic(const Header h)

@@ -1,5 +1,6 @@
 #include "kernel/core/layer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -103,6 +104,21 @@ template <class Fn> void ForEachInSet(HashTable* set, Fn fn)
 
 ViewWindowHooks const& Win() { return ViewHooks(); }
 
+// While a drawing is read, the redraws that its objects ask for are held: each view asked is
+// redrawn whole once the objects are complete. A read of thousands of objects spent much of its
+// time measuring and queueing their boxes, object by object and several times each.
+int32_t gRedrawHold = 0;
+std::vector<View*>* gHeldViews = nullptr;
+
+bool Held(View* view)
+{
+    if (!gRedrawHold) return false;
+    if (!gHeldViews) gHeldViews = new std::vector<View*>;
+    if (std::find(gHeldViews->begin(), gHeldViews->end(), view) == gHeldViews->end())
+        gHeldViews->push_back(view);
+    return true;
+}
+
 bool ClearingWindow()
 {
     return IsClearingWindow() != 0;
@@ -112,14 +128,35 @@ bool ClearingWindow()
 
 // ---- Queueing ----
 
+void HoldObjRedraws() { gRedrawHold++; }
+
+void ReleaseObjRedraws()
+{
+    if (gRedrawHold == 0 || --gRedrawHold > 0 || !gHeldViews) return;
+    std::vector<View*> views;
+    views.swap(*gHeldViews);
+    for (View* view : views)
+        if (Buffered(view))
+            QueueRedraw(view, GetViewModelRect(view), 0);
+        else
+            RefreshViewWindow(view);
+}
+
+void ForgetHeldRedraws(View* view)
+{
+    if (gHeldViews) std::erase(*gHeldViews, view);
+}
+
 void QueueRedraw(View* view, RectValue box, int32_t mode)
 {
+    if (Held(view)) return;
     IntersectRect(&box, GetViewModelRect(view));
     if (box.width > 0 && box.height > 0) Queue().push_back({view, box, mode, false});
 }
 
 void QueueRedrawUnclipped(View* view, RectValue box, int32_t mode)
 {
+    if (Held(view)) return;
     if (!Buffered(view)) {
         if (view && view->window && Win().redrawRect) Win().redrawRect(view->window, box, mode);
         return;
@@ -129,6 +166,7 @@ void QueueRedrawUnclipped(View* view, RectValue box, int32_t mode)
 
 void RedrawViewRect(View* view, RectValue box, int32_t mode)
 {
+    if (Held(view)) return;
     if (Buffered(view))
         QueueRedraw(view, box, mode);
     else if (view && view->window && Win().redrawRect)
@@ -137,6 +175,7 @@ void RedrawViewRect(View* view, RectValue box, int32_t mode)
 
 void RedrawViewRectLayer(View* view, RectValue box, int32_t mode, int32_t)
 {
+    if (Held(view)) return;
     if (Buffered(view))
         QueueRedraw(view, box, mode);
     else
@@ -146,7 +185,7 @@ void RedrawViewRectLayer(View* view, RectValue box, int32_t mode, int32_t)
 void RedrawGroupArea(Snapper* obj, int32_t mode)
 {
     View* view = GetObjView(obj);
-    if (!view) return;
+    if (!view || Held(view)) return;
     if (!Buffered(view)) {
         RefreshViewWindow(view);
         return;
@@ -167,7 +206,7 @@ int32_t RedrawSnapper(Snapper* obj, int32_t mode)
 {
     View* view = GetObjView(obj);
     if (!view) return 0;
-    if (!IsZVisible(obj)) return 1;
+    if (!IsZVisible(obj) || Held(view)) return 1;
     if (!Buffered(view)) {
         DrawObjLinks(obj);
         return 1;
@@ -183,7 +222,7 @@ int32_t RedrawSnapper(Snapper* obj, int32_t mode)
 void RedrawSnapperGrown(Snapper* obj, double margin, int32_t mode)
 {
     View* view = GetObjView(obj);
-    if (!view || !IsZVisible(obj)) return;
+    if (!view || !IsZVisible(obj) || Held(view)) return;
     if (!Buffered(view)) {
         DrawObjLinks(obj);
         return;
@@ -199,7 +238,7 @@ void RedrawSnapOwner(Snap* snap)
 void EraseSnapper(Snapper* obj)
 {
     View* view = GetObjView(obj);
-    if (!view || !IsZVisible(obj)) return;
+    if (!view || !IsZVisible(obj) || Held(view)) return;
     if (!Buffered(view)) {
         EraseObjLinks(obj);
         return;

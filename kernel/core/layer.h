@@ -35,6 +35,11 @@ void RedrawSnapperGrown(Snapper* obj, double margin, int32_t mode);
 void RedrawSnapOwner(Snap* snap);
 void EraseSnapper(Snapper* obj);
 void ClearRedraw();
+// Held redraws (nested holds count): the views asked meanwhile are redrawn whole at the last
+// release. A view deleted while held is forgotten.
+void HoldObjRedraws();
+void ReleaseObjRedraws();
+void ForgetHeldRedraws(View* view);
 int32_t FlushRedraw(View* view);
 int32_t CountQueuedRedraws();
 // The queued areas of a view, in queue order (tests and the developer's look).

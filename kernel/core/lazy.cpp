@@ -25,6 +25,54 @@ StrHash* gParents = nullptr;
 pseq* gUnnamed = nullptr;
 ClassDefinesPrinter gDefinesPrinter = nullptr;
 
+// The answers of lookups already made. A class is asked for by name thousands of times (the
+// slots call their parents' slots by name, a drawing names its classes record by record), and a
+// full lookup starts the package, loads its data bases and searches the parent chain. An answer
+// is kept by the addresses of the two names and taken again only for the same texts, while the
+// tables and the package registry stay as they were when it was found.
+struct KeptLookup {
+    const char* pkgAddress = nullptr;
+    const char* classAddress = nullptr;
+    std::string pkgName, className;
+    ClassRecord* record = nullptr;
+    uint32_t tables = 0, packages = 0;
+};
+constexpr size_t kKeptLookups = 256;
+KeptLookup* gKept = nullptr;
+uint32_t gTablesGeneration = 1;
+
+void TablesChanged() { gTablesGeneration++; }
+
+KeptLookup& KeptSlot(const char* pkgName, const char* className)
+{
+    if (!gKept) gKept = new KeptLookup[kKeptLookups];
+    const uint64_t a = reinterpret_cast<uintptr_t>(pkgName), b = reinterpret_cast<uintptr_t>(className);
+    return gKept[((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full)) >> 56];
+}
+
+ClassRecord* KeptAnswer(const char* pkgName, const char* className)
+{
+    const KeptLookup& k = KeptSlot(pkgName, className);
+    if (k.record && k.pkgAddress == pkgName && k.classAddress == className &&
+        k.tables == gTablesGeneration && k.packages == GetPkgRegistryGeneration() &&
+        k.pkgName == pkgName && k.className == className)
+        return k.record;
+    return nullptr;
+}
+
+ClassRecord* Keep(const char* pkgName, const char* className, ClassRecord* record)
+{
+    KeptLookup& k = KeptSlot(pkgName, className);
+    k.pkgAddress = pkgName;
+    k.classAddress = className;
+    k.pkgName = pkgName;
+    k.className = className;
+    k.record = record;
+    k.tables = gTablesGeneration;
+    k.packages = GetPkgRegistryGeneration();
+    return record;
+}
+
 void MakeClassTables()
 {
     if (!gClasses) gClasses = NewStrHash2(8, 32);
@@ -69,12 +117,14 @@ std::vector<std::pair<std::string, ClassRecord*>> SortedClasses()
 
 void PutLazyClassInit(const char* pkgName, const char* className, LazyClassInitFn init)
 {
+    TablesChanged();
     MakeClassTables();
     PutStrHash2(gInits, pkgName, className, reinterpret_cast<intptr_t>(init));
 }
 
 void PutLazyPkgParent(const char* pkgName, const char* parentName)
 {
+    TablesChanged();
     if (!gParents) gParents = NewHash(16);
     if (IsStrHashKey(gParents, pkgName)) {
         std::free(reinterpret_cast<char*>(GetStrHash(gParents, pkgName)));
@@ -101,6 +151,7 @@ int32_t IsLazyPkgDescendant(const char* pkgName, const char* ancestorName)
 
 void PutLazyClass(const char* pkgName, const char* className, ClassRecord* record)
 {
+    TablesChanged();
     MakeClassTables();
     if (IsStrHash2Key(gClasses, pkgName, className))
         ZR_ERROR("ERROR", "PutLazyClass: class %s %s already defined", pkgName, className);
@@ -109,6 +160,7 @@ void PutLazyClass(const char* pkgName, const char* className, ClassRecord* recor
 
 void DeleteLazyClass(const char* pkgName, const char* className)
 {
+    TablesChanged();
     if (!gClasses || !IsStrHash2Key(gClasses, pkgName, className)) {
         ZR_ERROR("ERROR", "DeleteLazyClass: class %s %s not defined", pkgName, className);
         return;
@@ -119,9 +171,11 @@ void DeleteLazyClass(const char* pkgName, const char* className)
 
 void LoadClassPkgDbs(const char* pkgName) { LoadPkgDbsOnce(pkgName); }
 
-ClassRecord* GetClass(const char* pkgName, const char* className)
+namespace {
+
+// The lookup itself.
+ClassRecord* LookUpClass(const char* pkgName, const char* className)
 {
-    if (!pkgName || !className) return nullptr;
     InitPkg(pkgName);
     int steps = gParents ? gParents->count + 1 : 1;
     for (const char* p = pkgName; p && steps-- > 0; p = GetLazyPkgParent(p)) LoadClassPkgDbs(p);
@@ -143,6 +197,18 @@ ClassRecord* GetClass(const char* pkgName, const char* className)
         return record;
     }
     return nullptr;
+}
+
+}  // namespace
+
+ClassRecord* GetClass(const char* pkgName, const char* className)
+{
+    if (!pkgName || !className) return nullptr;
+    if (ClassRecord* kept = KeptAnswer(pkgName, className)) return kept;
+    // The package's start and data bases may change the tables; the answer is kept as they are
+    // afterwards.
+    ClassRecord* record = LookUpClass(pkgName, className);
+    return record ? Keep(pkgName, className, record) : nullptr;
 }
 
 ClassRecord* LookupClass(const char* pkgName, const char* className)
@@ -201,6 +267,9 @@ void PrintClassSlots()
 
 void FreeClassTables()
 {
+    TablesChanged();
+    delete[] gKept;
+    gKept = nullptr;
     // The toolbox pages' entries are objects of these classes and cannot outlive them.
     FreeToolboxObjects();
     std::vector<ClassRecord*> records;

@@ -179,6 +179,7 @@ void DeleteView(View* view)
         if (it != gWindowViews->end() && it->second == view) gWindowViews->erase(it);
     }
     if (gRefused) gRefused->erase(view);
+    ForgetHeldRedraws(view);
     std::free(view->objects);
     std::free(view->marks);
     std::free(view);

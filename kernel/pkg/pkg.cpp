@@ -154,8 +154,15 @@ void RegisterPkgLevelSymbols()
 
 // ---- Package classes and objects ----
 
+namespace {
+uint32_t gRegistryGeneration = 0;
+}  // namespace
+
+uint32_t GetPkgRegistryGeneration() { return gRegistryGeneration; }
+
 PkgClass* NewPkgClass(const char* name, PkgClass* parent)
 {
+    gRegistryGeneration++;
     auto* record = static_cast<PkgClass*>(std::calloc(1, sizeof(PkgClass)));
     record->methods = std::calloc(kPkgSlotCount, sizeof(PkgSlot));
     record->name = strdup(name ? name : "");
@@ -206,6 +213,7 @@ void SetPkgSlot(PkgClass* pkgClass, int32_t slot, PkgSlot function)
         ZR_ERROR("ASSERT", "bad package slot %d", slot);
         return;
     }
+    gRegistryGeneration++;
     PkgSlots(pkgClass)[slot] = function;
 }
 
@@ -389,13 +397,18 @@ CPkgInfo* GetPkgInfo()
 
 void FreePkgInfo()
 {
+    gRegistryGeneration++;
     delete pkgInfo;
     pkgInfo = nullptr;
     toolboxNesting = 0;
 }
 
 PkgClass* GetPkgClass(const char* name) { return GetPkgInfo()->GetPkgClass(name); }
-void PutPkg(const char* name, PkgObject* pkg) { GetPkgInfo()->PutPkg(name, pkg); }
+void PutPkg(const char* name, PkgObject* pkg)
+{
+    gRegistryGeneration++;
+    GetPkgInfo()->PutPkg(name, pkg);
+}
 PkgObject* GetPkg(const char* name) { return GetPkgInfo()->GetPkg(name); }
 int32_t HasPkg(const char* name) { return GetPkgInfo()->HasPkg(name); }
 int32_t IsPkgLoaded(const char* name) { return GetPkgInfo()->IsPkgLoaded(name); }

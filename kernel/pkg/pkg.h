@@ -173,6 +173,9 @@ private:
 
 CPkgInfo* GetPkgInfo();
 void FreePkgInfo();
+// Changes whenever the registry or a package class changes (a package put, a class made, a slot
+// set, the registry released): answers kept about packages are good while it stays.
+uint32_t GetPkgRegistryGeneration();
 
 PkgClass* GetPkgClass(const char* name);
 void PutPkg(const char* name, PkgObject* pkg);

@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "kernel/basic/enum.h"
+#include "kernel/basic/geom.h"
 #include "kernel/t3d/material3d.h"
 
 struct Curve;
 struct Graph;
+struct Snapper;
 struct fseq;
 struct pseq;
 struct seq;
@@ -30,6 +32,12 @@ void AddTrimGraph3D(TrimSet3D* set, Graph* graph, EnumSym id, double offsetU, do
                     double angle, int32_t reverse, int32_t deleteGraph, int32_t keepOpen,
                     double width, double height, int32_t swap, double arcRes);
 void ApplyTrimSet3D(Obj3D primitive, const TrimSet3D* set);
+// A snapper class's trimPlane3D method (slot 180), asked of every snapper while the floor and
+// roof planes of a rendered scene are built: adds the snapper's cut-out of the plane at level
+// (in the drawing's z sense) to the set, as seen from the plane (position, the plane's two
+// extents), or nothing.
+typedef void (*TrimPlane3DMethod)(Snapper* obj, PointValue position, double level, double extentA,
+                                  double extentB, TrimSet3D* cutOuts);
 // curves: a sequence of Curve records; with clamp the points go into the unit square first and
 // curves that collapse leave the sequence (not freed).
 void TrimPrimWithCurves3D(Obj3D primitive, pseq* curves, int32_t clamp);

@@ -23,6 +23,8 @@
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
 #include "kernel/ui/popup/develop.h"
+#include "kernel/ui/popup/externalfiles.h"
+#include "kernel/ui/popup/emfexport.h"
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/popup/objmove.h"
 #include "kernel/ui/popup/passwd.h"
@@ -111,6 +113,9 @@ intptr_t StdInit(PkgObject* pkg)
     ControlPanelHooks panel = GetControlPanelHooks();
     panel.ClearPrintOutFramePrinters = &ClearPrintFramePrinters;
     SetControlPanelHooks(panel);
+    EmfExportHooks emf {};
+    emf.GetObjSetBoundBox = &GetObjSetBoundBox;
+    SetEmfExportHooks(emf);
     PutStdCommonDialog("Room", &OpenRoomDialog);
     PutStdCommonDialog("RoomPref", &ShowRoomPrefDialog);
     PutStdCommonDialog("About", &ShowAboutBox);
@@ -206,6 +211,10 @@ intptr_t StdDeveloperKey(PkgObject* pkg, int32_t key)
     case 'p':
         OpenStdCommonDialog("PrintOut");
         break;
+    case 'x':
+        OpenExternalFiles();
+        RunPopupCallback("ZR", "ExternalFiles");
+        break;
     default:
         break;
     }
@@ -280,5 +289,5 @@ void ResetStdCommonUiOnce()
 
 int32_t ShowsStdDeveloperAids()
 {
-    return IsDeveloper() && GetPrefINT("StdCommon", "DeveloperAids") ? 1 : 0;
+    return IsDeveloper() && GetPrefINT("ZR", "ProgDeveloperAids") ? 1 : 0;
 }

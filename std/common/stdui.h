@@ -27,6 +27,6 @@ int32_t OpenStdCommonDialog(const char* name);
 void OpenStdCommonDialogRoute(const char* package, const char* popup);
 
 // The developer aids of the standard packages (the package's label under its toolbox page, the
-// help-desk entry): developer mode with the preference "DeveloperAids" of StdCommon set. Off by
-// default, for every user alike.
+// help-desk entry): developer mode with the developer setting "ProgDeveloperAids" of "ZR" on (a
+// check box of the programming window). Off by default, for every user alike.
 int32_t ShowsStdDeveloperAids();

@@ -2,6 +2,7 @@
 #include "std/common/toolbox.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
@@ -18,6 +19,7 @@
 #include "kernel/tbwidget/label.h"
 #include "kernel/tbwidget/tbfield.h"
 #include "std/common/stdui.h"
+#include "std/draw/init.h"
 
 namespace {
 
@@ -25,68 +27,82 @@ struct Entry {
     const char* pkg = nullptr;
     const char* className = nullptr;
     int32_t kind = 0;
-    const char* parentPkg = nullptr;  // the select class's package and name; null: SingleSelectClass
-    const char* parentClass = nullptr;
+    const char* parentPkg = "ZR";  // the package and name of the entry's select class
+    const char* parentClass = "SingleSelectClass";
 };
 
 struct Section {
     const char* divider = nullptr;   // the divider's name
     const char* labelKey = nullptr;  // its text
     Entry entries[4] = {};
-    const char* initPkg = nullptr;  // a package the section starts first, or null
     bool threeD = false;
+    void (*create)() = nullptr;  // the creator of that package, when it may not exist yet
 };
 
-// The standard page, top to bottom.
+// The standard page, top to bottom. The connectors' and the lights' packages are started when
+// their sections are looked at.
 const Section kSections[] = {
     {"PrintOutFrameToolboxLabel", "PrintOutFrameToolboxLabel",
-     {{"StdCommon", "PrintOutFrame", 12}}, nullptr, false},
-    {"RTextToolboxLabel", "RTextToolboxLabel", {{"StdCommon", "RText", 12}}, nullptr, false},
+     {{"StdCommon", "PrintOutFrame", 12}}, false},
+    {"RTextToolboxLabel", "RTextToolboxLabel", {{"StdCommon", "RText", 12}}, false},
     {"PositionLabel",
      "PositionLabel",
      {{"StdCommon", "RectRoom", 1},
       {"StdCommon", "PolyRoomLine", 1},
       {"StdCommon", "Room", 8},
       {"StdCommon", "RoomClear", 8}},
-     nullptr,
      false},
     {"ConnectorsToolboxLabel",
      "ConnectorsToolboxLabel",
      {{"StdCommonDraw", "Connector", 11, "StdCommonDraw", "LineSelectClass"}},
-     "StdCommonDraw",
-     false},
-    {"LevelToolboxLabel", "LevelToolboxLabel", {{"StdCommon", "StandardLevel", 1}}, nullptr, false},
+     false,
+     &InitStdCommonDraw},
+    {"LevelToolboxLabel", "LevelToolboxLabel", {{"StdCommon", "StandardLevel", 1}}, false},
     {"RevisionCloudToolboxLabel",
      "RevisionCloudToolboxLabel",
      {{"StdCommon", "RevisionCloud", 12}},
-     nullptr,
      false},
-    {"SnapShotToolboxLabel", "SnapShotToolboxLabel", {{"StdCommon", "SnapShot", 12}}, nullptr,
-     false},
+    {"SnapShotToolboxLabel", "SnapShotToolboxLabel", {{"StdCommon", "SnapShot", 12}}, false},
     {"threeDLabel",
      "ThreeDLabel",
      {{"StdCommon", "Olympus_OM1", 11},
       {"StdCommon", "Spotlight", 11},
       {"StdCommon", "Sun", 11},
       {"StdCommonLight", "LightSource", 10}},
-     "StdCommonLight",
      true},
 };
 
 SnapperClass* SelectParent(const Entry& entry)
 {
-    if (!entry.parentClass) return GetSingleSelectClass();
     return static_cast<SnapperClass*>(GetClass(entry.parentPkg, entry.parentClass));
 }
 
-// A section shows when every class of it exists.
-bool IsAvailable(const Section& section)
+// A section shows when every class of it exists, its entries' and their select classes'.
+bool IsAvailable(const Section& section, StdClassExistsFn exists)
 {
-    if (section.initPkg) InitPkg(section.initPkg);
+    if (section.create) section.create();
     for (const Entry& entry : section.entries)
-        if (entry.pkg && (!GetClass(entry.pkg, entry.className) || !SelectParent(entry)))
+        if (entry.pkg &&
+            (!exists(entry.pkg, entry.className) || !exists(entry.parentPkg, entry.parentClass)))
             return false;
     return true;
+}
+
+// The classes as the page finds them: a section's package is started first.
+int32_t ClassExists(const char* pkg, const char* className)
+{
+    if (std::strcmp(pkg, "StdCommon") != 0 && std::strcmp(pkg, "ZR") != 0) InitPkg(pkg);
+    return GetClass(pkg, className) ? 1 : 0;
+}
+
+template <class Fn> void ForShownSections(bool threeDAllowed, StdClassExistsFn exists, Fn fn)
+{
+    for (const Section& section : kSections) {
+        // Where the user level withholds 3D its section is not even looked at: its packages stay
+        // unmade.
+        if (section.threeD && !threeDAllowed) break;
+        if (IsAvailable(section, exists)) fn(section);
+    }
 }
 
 void Divider(const Section& section, double width)
@@ -114,15 +130,22 @@ void DeveloperLabel()
 
 int32_t IsThreeDToolboxAllowed() { return !IsUserLevelActive() || IsUserLevelAllowed(1) ? 1 : 0; }
 
+std::vector<std::string> GetStdCommonToolboxSections(int32_t threeDAllowed,
+                                                     StdClassExistsFn exists)
+{
+    std::vector<std::string> dividers;
+    ForShownSections(threeDAllowed != 0, exists,
+                     [&](const Section& section) { dividers.push_back(section.divider); });
+    return dividers;
+}
+
 intptr_t BuildStdCommonToolbox(PkgObject*)
 {
     const double width = GetRsReal("StdCommon", "DividerW");
     LoadPkgDbsOnce("StdCommon");
     StartToolboxLayout();
     bool first = true;
-    for (const Section& section : kSections) {
-        if (section.threeD && !IsThreeDToolboxAllowed()) break;
-        if (!IsAvailable(section)) continue;
+    ForShownSections(IsThreeDToolboxAllowed() != 0, &ClassExists, [&](const Section& section) {
         if (!first) NewToolboxRow();
         first = false;
         Divider(section, width);
@@ -134,7 +157,7 @@ intptr_t BuildStdCommonToolbox(PkgObject*)
         if (section.threeD)
             for (const char* className : {"Spotlight", "Sun", "LightSource"})
                 SameHeightSingleSelect("StdCommon", "Olympus_OM1", className);
-    }
+    });
     NewToolboxRow();
     if (ShowsStdDeveloperAids()) DeveloperLabel();
     return 0;

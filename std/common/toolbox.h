@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "kernel/pkg/pkg.h"
 
@@ -12,3 +14,9 @@ int32_t IsThreeDToolboxAllowed();
 
 // Slot: lays out the page.
 intptr_t BuildStdCommonToolbox(PkgObject* pkg);
+
+// The dividers' names of the sections the page shows, top to bottom, when exists tells which
+// classes (package, name) exist and 3D is allowed or not.
+typedef int32_t (*StdClassExistsFn)(const char* pkg, const char* className);
+std::vector<std::string> GetStdCommonToolboxSections(int32_t threeDAllowed,
+                                                     StdClassExistsFn exists);

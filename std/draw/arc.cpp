@@ -14,9 +14,11 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
 #include "kernel/custom/select/single.h"
 #include "std/draw/arcpriv.h"
+#include "std/draw/draw.h"
 #include "std/draw/drawpriv.h"
 #include "std/draw/shapes.h"
 #include "std/draw/shapeutil.h"
@@ -42,13 +44,21 @@ intptr_t ArcReshape(Snapper* obj)
 
 void NoFill(Snapper*, int32_t) { }
 
-// What hangs on an end moves with it by the drawing vector the stretch hands over.
+// What hangs on an end moves with it: by the drawing vector an end handle hands over, and by the
+// radius's growth along the end's direction for the radius handle, which the kernel hands over
+// once for each end.
 void ArcMoveNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName)
 {
-    if (snapName == &zcn::extendAngle1 || snapName == &zcn::extendRadius)
+    if (snapName == &zcn::extendAngle1)
         MoveAttachConnected(obj, &zn::DrawLeft, v, angle);
     else if (snapName == &zcn::extendAngle2)
         MoveAttachConnected(obj, &zn::DrawRight, v, angle);
+    else if (snapName == &zcn::extendRadius)
+        MoveAttachConnected(obj, &zn::DrawLeft,
+                            BandGrowthAt(obj, v, GetRealPropOrZero(obj, &zcp::angle1)), angle);
+    else if (snapName == &zcn::extendRadius2)
+        MoveAttachConnected(obj, &zn::DrawRight,
+                            BandGrowthAt(obj, v, GetRealPropOrZero(obj, &zcp::angle2)), angle);
 }
 
 void Reconnect1(Snapper* obj, double from, double to)

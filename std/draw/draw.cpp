@@ -348,6 +348,13 @@ int32_t ConvertOldDrawProps(Snapper* obj, int32_t version)
     return 1;
 }
 
+PointValue BandGrowthAt(const Snapper* obj, PointValue v, double t)
+{
+    const double dir = std::fmod(GetRealPropOrZero(obj, &zcp::radiusExtendDir) + obj->rot, kTwoPi);
+    const double growth = v.x * std::cos(dir) + v.y * std::sin(dir);
+    return GetPolarPoint(MakePoint(0, 0), std::fmod(t + obj->rot, kTwoPi), growth);
+}
+
 void MoveArcNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName)
 {
     PointValue base = GetPointPropOrZero(obj, &zcp::basePoint);
@@ -357,7 +364,6 @@ void MoveArcNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName
     double s2 = GetRealProp(obj, &zcp::saveAngle2);
     double r = GetRealProp(obj, &zcp::radius);
     double d = GetRealProp(obj, &zcs::depth);
-    PointValue minus = MakePoint(-v.x, -v.y);
     if (snapName == &zcn::extendAngle1) {
         MoveSnapConnected(obj, &zcn::extendAngle1, v, angle);
         MoveBy(obj, &zn::DrawDownLeft, BandPoint(obj, base, s1, r - d / 2),
@@ -370,20 +376,21 @@ void MoveArcNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName
                BandPoint(obj, base, a2, r - d / 2), angle);
         MoveBy(obj, &zn::DrawUpRight, BandPoint(obj, base, s2, r + d / 2),
                BandPoint(obj, base, a2, r + d / 2), angle);
-    } else if (snapName == &zcn::extendRadius) {
-        MoveSnapConnected(obj, &zcn::extendAngle1, v, angle);
-        MoveAttachConnected(obj, &zn::DrawDownLeft, v, angle);
-        MoveAttachConnected(obj, &zn::DrawUpLeft, v, angle);
-    } else if (snapName == &zcn::extendRadius2) {
-        MoveSnapConnected(obj, &zcn::extendAngle2, v, angle);
-        MoveAttachConnected(obj, &zn::DrawDownRight, v, angle);
-        MoveAttachConnected(obj, &zn::DrawUpRight, v, angle);
-    } else if (snapName == &zcn::extendDepth) {
-        MoveAttachConnected(obj, &zn::DrawUpLeft, v, angle);
-        MoveAttachConnected(obj, &zn::DrawDownLeft, minus, angle);
-    } else if (snapName == &zcn::extendDepth2) {
-        MoveAttachConnected(obj, &zn::DrawUpRight, v, angle);
-        MoveAttachConnected(obj, &zn::DrawDownRight, minus, angle);
+    } else if (snapName == &zcn::extendRadius || snapName == &zcn::extendRadius2) {
+        // A radius handle moves each point of its side along the point's own direction from the
+        // centre by the handle's growth; v itself points along the middle of the band.
+        const bool start = snapName == &zcn::extendRadius;
+        const PointValue g = BandGrowthAt(obj, v, start ? a1 : a2);
+        MoveSnapConnected(obj, start ? &zcn::extendAngle1 : &zcn::extendAngle2, g, angle);
+        MoveAttachConnected(obj, start ? &zn::DrawDownLeft : &zn::DrawDownRight, g, angle);
+        MoveAttachConnected(obj, start ? &zn::DrawUpLeft : &zn::DrawUpRight, g, angle);
+    } else if (snapName == &zcn::extendDepth || snapName == &zcn::extendDepth2) {
+        // A width handle: the outer corner outward, the inner one inward.
+        const bool start = snapName == &zcn::extendDepth;
+        const PointValue g = BandGrowthAt(obj, v, start ? a1 : a2);
+        MoveAttachConnected(obj, start ? &zn::DrawUpLeft : &zn::DrawUpRight, g, angle);
+        MoveAttachConnected(obj, start ? &zn::DrawDownLeft : &zn::DrawDownRight,
+                            MakePoint(-g.x, -g.y), angle);
     } else {
         ZR_IMPOSSIBLE_AS(kZrSourceName);
     }

@@ -33,8 +33,12 @@ int32_t IsBasicDraw(const Snapper* obj);
 int32_t IsDrawEdge(const Snapper* obj);
 
 // The moveNeighbors slot of curved bands (basePoint, angle1, angle2, saveAngle1, saveAngle2,
-// radius and depth): what hangs on the stretched end, radius or depth handle moves with it.
+// radius, depth and radiusExtendDir): what hangs on the stretched end, radius or depth handle
+// moves with it, each point to where it now lies.
 void MoveArcNeighbors(Snapper* obj, PointValue v, double angle, EnumSym snapName);
+// The move of a band's point at the local direction t when a radius or width handle moved by v:
+// the handle's growth (its move along its direction, radiusExtendDir) along t.
+PointValue BandGrowthAt(const Snapper* obj, PointValue v, double t);
 
 // The lazy initialisers of the classes.
 void InitBasicDraw();

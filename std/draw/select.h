@@ -18,12 +18,11 @@ void InitArc2SurfSelectClass();
 // current unit (0.001 when nothing is selected or the label is no length).
 double GetToolboxAngleStep();
 double GetToolboxLengthStep();
-// Line type (Solid 1, Dashed 2, Thick 3, None 0) and colour indices (Foreground 1, Background 8,
-// Red 4, Green 5, Blue 6, Yellow 30, White 3, Grey 2; fill None 0): 1 with the code, 0 when
+// Line type (Solid 1, Dashed 2, Thick 3, None 0) and line colour index (Foreground 1,
+// Background 8, Red 4, Green 5, Blue 6, Yellow 30, White 3, Grey 2): 1 with the code, 0 when
 // nothing is selected. A name outside the lists is reported and gives 0.
 int32_t GetToolboxLineType(int32_t* code);
 int32_t GetToolboxLineColor(int32_t* code);
-int32_t GetToolboxFillColor(int32_t* code);
 // The line settings of LineSelectClass written into the shape: angle step, stepWidth, line type
 // and line colour.
 void PutToolboxLineSettings(Snapper* shape);

@@ -330,27 +330,47 @@ WallMesh BuildRoundWallBody(double radius, double depth, double angle1, double a
     return m.Finish();
 }
 
-WallMesh BuildWindowBody(double left, double right, double up, double down, int32_t alignment,
-                         double startH, double height)
+WallMesh BuildWindowFrame(double left, double right, double up, double down, double startH, double height)
 {
     FaceMesh m;
     // The frame is a slab the size of the opening with the glass's hole through it.
     WallBodyShape frame {left + right, up + down, {}, startH, height, height,
                         {{kJamb, left + right - kJamb, kJamb, height - kJamb}}};
     AddWallShell(m, frame, {-left, -up, 0});
+    return m.Finish();
+}
+
+WallMesh BuildWindowPane(double left, double right, double up, double down, int32_t alignment,
+                         double startH, double height)
+{
+    FaceMesh m;
     double y = GetWindowPaneLine(up, down, alignment);
     AddBox(m, {kJamb - left, y - 0.0125, startH + kJamb}, {left + right - 2 * kJamb, 0, 0},
            {0, 0.025, 0}, {0, 0, height - 2 * kJamb});
     return m.Finish();
 }
 
-WallMesh BuildDoorBody(double left, double right, double up, double down, int32_t isUp,
-                       int32_t isLeft, int32_t doorAngle, double height)
+WallMesh BuildWindowBody(double left, double right, double up, double down, int32_t alignment,
+                         double startH, double height)
+{
+    WallMesh m = BuildWindowFrame(left, right, up, down, startH, height);
+    AppendWallMesh(&m, BuildWindowPane(left, right, up, down, alignment, startH, height));
+    return m;
+}
+
+WallMesh BuildDoorFrame(double left, double right, double up, double down, double height)
 {
     FaceMesh m;
     WallBodyShape frame {left + right, up + down, {}, 0, height, height,
                         {{kJamb, left + right - kJamb, 0, height - kJamb}}};
     AddWallShell(m, frame, {-left, -up, 0});
+    return m.Finish();
+}
+
+WallMesh BuildDoorLeaf(double left, double right, double up, double down, int32_t isUp, int32_t isLeft,
+                       int32_t doorAngle, double height)
+{
+    FaceMesh m;
     DoorSymbolShape s = GetDoorSymbolShape(left, right, up, down, isUp, isLeft, doorAngle);
     double leafH = height - kJamb;
     if (!s.open) {
@@ -367,6 +387,33 @@ WallMesh BuildDoorBody(double left, double right, double up, double down, int32_
     if (across.x * toward < 0) across = {-across.x, -across.y, 0};
     AddBox(m, {s.hinge.x, s.hinge.y, 0}, {dx, dy, 0}, across, {0, 0, leafH});
     return m.Finish();
+}
+
+WallMesh BuildDoorBody(double left, double right, double up, double down, int32_t isUp,
+                       int32_t isLeft, int32_t doorAngle, double height)
+{
+    WallMesh m = BuildDoorFrame(left, right, up, down, height);
+    AppendWallMesh(&m, BuildDoorLeaf(left, right, up, down, isUp, isLeft, doorAngle, height));
+    return m;
+}
+
+void AppendWallMesh(WallMesh* to, const WallMesh& mesh)
+{
+    const int32_t base = int32_t(to->vertices.size());
+    to->vertices.insert(to->vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    for (const auto& t : mesh.triangles) to->triangles.push_back({t[0] + base, t[1] + base, t[2] + base});
+}
+
+void PlaceWallMesh(WallMesh* mesh, double dx, double dy, double dz, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    for (Point3Value& p : mesh->vertices) p = {p.x * c - p.y * s + dx, p.x * s + p.y * c + dy, p.z + dz};
+}
+
+void MirrorWallMeshY(WallMesh* mesh, double at)
+{
+    for (Point3Value& p : mesh->vertices) p.y = 2 * at - p.y;
+    for (auto& t : mesh->triangles) std::swap(t[1], t[2]);
 }
 
 int32_t IsWallMeshClosed(const WallMesh& mesh)

@@ -118,28 +118,27 @@ intptr_t GetWall3D(Snapper* wall, int32_t)
 intptr_t GetWindow3D(Snapper* w, int32_t)
 {
     if (IsLeftOutOf3D(w)) return 0;
-    WallMesh mesh = BuildWindowBody(Real(w, &StdWallProp::leftWidth), Real(w, &StdWallProp::rightWidth),
-                                    Real(w, &StdWallProp::upDepth), Real(w, &StdWallProp::downDepth),
-                                    static_cast<int32_t>(GetPropOrNil(w, &StdWallProp::WindowAlignment)),
-                                    Real(w, &StdWallProp::WindowStartH),
-                                    HasProp(w, &StdWallProp::WindowHeight) ? Real(w, &StdWallProp::WindowHeight) : 1.2);
-    Obj3D body = ToPrim(mesh);
-    if (body) ApplySurface(w, body, "WindowFrame");
-    return static_cast<intptr_t>(body);
+    const double l = Real(w, &StdWallProp::leftWidth), r = Real(w, &StdWallProp::rightWidth);
+    const double u = Real(w, &StdWallProp::upDepth), d = Real(w, &StdWallProp::downDepth);
+    const double start = Real(w, &StdWallProp::WindowStartH);
+    const double h = HasProp(w, &StdWallProp::WindowHeight) ? Real(w, &StdWallProp::WindowHeight) : 1.2;
+    const WallMesh frame = BuildWindowFrame(l, r, u, d, start, h);
+    const WallMesh pane = BuildWindowPane(l, r, u, d, static_cast<int32_t>(GetPropOrNil(w, &StdWallProp::WindowAlignment)),
+                                          start, h);
+    return MakeWallMeshes3D(w, {{&frame, "WindowFrame"}, {&pane, "Window"}});
 }
 
 intptr_t GetDoor3D(Snapper* d, int32_t)
 {
     if (IsLeftOutOf3D(d)) return 0;
-    int32_t angle = HasProp(d, &StdWallProp::DoorAngle) ? static_cast<int32_t>(GetProp(d, &StdWallProp::DoorAngle)) : 2;
-    WallMesh mesh = BuildDoorBody(Real(d, &StdWallProp::leftWidth), Real(d, &StdWallProp::rightWidth),
-                                  Real(d, &StdWallProp::upDepth), Real(d, &StdWallProp::downDepth),
-                                  static_cast<int32_t>(GetPropOrNil(d, &zp::IsUp)),
-                                  static_cast<int32_t>(GetPropOrNil(d, &zp::IsLeft)), angle,
-                                  HasProp(d, &StdWallProp::WindowHeight) ? Real(d, &StdWallProp::WindowHeight) : 2.1);
-    Obj3D body = ToPrim(mesh);
-    if (body) ApplySurface(d, body, "Door");
-    return static_cast<intptr_t>(body);
+    const int32_t angle = HasProp(d, &StdWallProp::DoorAngle) ? static_cast<int32_t>(GetProp(d, &StdWallProp::DoorAngle)) : 2;
+    const double l = Real(d, &StdWallProp::leftWidth), r = Real(d, &StdWallProp::rightWidth);
+    const double u = Real(d, &StdWallProp::upDepth), dn = Real(d, &StdWallProp::downDepth);
+    const double h = HasProp(d, &StdWallProp::WindowHeight) ? Real(d, &StdWallProp::WindowHeight) : 2.1;
+    const WallMesh frame = BuildDoorFrame(l, r, u, dn, h);
+    const WallMesh leaf = BuildDoorLeaf(l, r, u, dn, static_cast<int32_t>(GetPropOrNil(d, &zp::IsUp)),
+                                        static_cast<int32_t>(GetPropOrNil(d, &zp::IsLeft)), angle, h);
+    return MakeWallMeshes3D(d, {{&frame, "Door"}, {&leaf, "DoorLeaf"}});
 }
 
 int32_t IsLeftOutOf3D(const Snapper* obj)
@@ -152,4 +151,14 @@ intptr_t MakeWallMesh3D(Snapper* obj, const WallMesh& mesh, const char* surface)
     Obj3D body = ToPrim(mesh);
     if (body) ApplySurface(obj, body, surface);
     return static_cast<intptr_t>(body);
+}
+
+intptr_t MakeWallMeshes3D(Snapper* obj, std::initializer_list<WallMeshPart> parts)
+{
+    std::vector<Obj3D> shapes;
+    for (const WallMeshPart& part : parts)
+        if (Obj3D shape = static_cast<Obj3D>(MakeWallMesh3D(obj, *part.mesh, part.surface))) shapes.push_back(shape);
+    if (shapes.empty()) return 0;
+    if (shapes.size() == 1) return static_cast<intptr_t>(shapes.front());
+    return static_cast<intptr_t>(NewPrimList3D(int32_t(shapes.size()), shapes.data()));
 }

@@ -29,6 +29,9 @@
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/label.h"
 #include "kernel/tbwidget/tbfield.h"
+#include "std/draw/conector/conector.h"
+#include "std/draw/init.h"
+#include "std/draw/measure/measure.h"
 #include "std/wall/choices.h"
 
 namespace {
@@ -160,6 +163,43 @@ void Entry(const char* className, int32_t layer)
     DefSelectFromOtherPkg(kPage, kPage, className, layer, 1, 0, GetSingleSelectClass());
 }
 
+// A divider across the page at the cursor, with its caption.
+void Divider(ZrWidget parent, const char* key)
+{
+    NewToolboxRow();
+    CreateToolboxDivider(parent, kPage, key, 1, static_cast<int>(GetToolboxCursorX()),
+                         static_cast<int>(GetToolboxCursorY() - 1), -1, GetRs(kPage, key),
+                         ToolboxFont(1, 0), 11);
+    MoveToolboxCursorY(5);
+}
+
+// The drawing package made and started before each of its entries is placed here.
+void StartDrawPackage()
+{
+    InitStdCommonDraw();
+    InitPkg("StdCommonDraw");
+}
+
+// The drawing package's measures and connector under their dividers.
+void DrawEntries(ZrWidget parent)
+{
+    Divider(parent, "MeasureToolboxLabel");
+    StartDrawPackage();
+    NewToolboxRow();
+    DefMeasureSelect(kPage, 1, 0);
+    StartDrawPackage();
+    DefMeasureDist1Select(kPage, 1, 0);
+    StartDrawPackage();
+    DefMeasureDist2Select(kPage, 1, 0);
+    SameHeightSingleSelect(kPage, "Measure", "MeasureDist1");
+    SameHeightSingleSelect(kPage, "Measure", "MeasureDist2");
+    MoveToolboxCursorY(5);
+    Divider(parent, "ConnectorsToolboxLabel");
+    StartDrawPackage();
+    NewToolboxRow();
+    DefConnectorSelect(kPage, 1, 0);
+}
+
 }  // namespace
 
 void WallChoiceChanged(HChoice* choice, const char* label, const char* name, int)
@@ -234,6 +274,8 @@ intptr_t BuildWallToolbox(PkgObject*)
         DefSelectFromOtherPkg(kPage, kPage, "Floor", 0, 1, 0, GetSingleSelectClass());
         NewToolboxRow();
     }
+    DrawEntries(parent);
+    NewToolboxRow();
     // Beams are offered to developers only.
     if (IsDeveloper() && HasClasses({"Beam"})) {
         Entry("Beam", 2);

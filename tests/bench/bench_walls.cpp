@@ -2,8 +2,9 @@
 // T-wall, one window in four walls; the median of several loads of a saved flat of 2,000 walls
 // with 500 openings; in flats of 500 and 8,000 walls the rejoin and rebuild of one dropped wall
 // (its corners, the neighbours' corners, the graphs) and a drag step of a wall over another
-// wall's side line (free place and placement, without a window to redraw). Prints one line per
-// measurement with its target.
+// wall's side line (free place and placement, without a window to redraw); then, with the flat
+// shown in a drawing window, the whole drop of one wall: its rejoin, the rebuilds and the redraw
+// of what changed on the canvas. Prints one line per measurement with its target.
 #include <windows.h>
 
 #include <cmath>
@@ -13,12 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/mindist.h"
@@ -27,6 +31,9 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
 #include "std/wall/init.h"
@@ -39,6 +46,14 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 std::vector<Snapper*> gObjects;
+// The flat is shown in the current drawing's view (and belongs to the drawing).
+bool gInView = false;
+
+void Keep(Snapper* obj)
+{
+    if (gInView) InsertAndShow(GetCurView(), obj, obj->p, obj->rot);
+    gObjects.push_back(obj);
+}
 
 void ForEach(void (*visit)(Snapper*, void*), void* data)
 {
@@ -77,7 +92,7 @@ Snapper* Wall(SnapperClass* klass, double x, double y, double rot, double width)
     PutRealProp(w, &zcs::width, width);
     PutRealProp(w, &zcs::depth, 0.3);
     ReshapeObj(w);
-    gObjects.push_back(w);
+    Keep(w);
     return w;
 }
 
@@ -120,10 +135,50 @@ std::vector<Snapper*> BuildFlat(int walls, int openings)
             Snap* c = FindSnap(o, &zn::center);
             ConnectSnap(o, w[i], c, GetAttachZGroup(FindAttach(w[i], &zn::center)));
             SetStateOfSnapsAt(c, 5);
-            gObjects.push_back(o);
+            Keep(o);
         }
     }
     return firsts;
+}
+
+// The flat in a drawing window on a frame of its own: the drop of one wall in its middle is its
+// rejoin, the neighbours' rebuilds and the update step's redraw of the canvas.
+void DropWithRedraw()
+{
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, 800, top,
+                                                          nullptr, GetModuleHandleA(nullptr), nullptr));
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
+    gInView = true;
+    for (int walls : {500, 8000}) {
+        std::vector<Snapper*> rooms = BuildFlat(walls, walls / 4);
+        FlushUpdates();
+        Snapper* dropped = rooms[rooms.size() / 2];
+        // The canvas shows the dropped wall's room, about 10 m across.
+        SetViewOrigin(GetCurView(), dropped->p.x - 3, dropped->p.y - 3);
+        FlushUpdates();
+        double drop = bench::Median(21, [&](int) {
+            RefreshObj(dropped, [&] { UpdateWallJoinAndAttaches(dropped, nullptr); });
+            FlushUpdates();
+        });
+        char name[120];
+        std::snprintf(name, sizeof name, "walls: drop of one wall with redraw in a flat of %d", walls);
+        bench::Report(name, drop, 5);
+        ClearDrawing();
+        FlushUpdates();
+        gObjects.clear();
+    }
+    gInView = false;
+    DeleteCurDrawing();
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
 }
 
 }  // namespace
@@ -190,6 +245,7 @@ int main()
         bench::Report(name, step, 1);
         Clear();
     }
+    DropWithRedraw();
     std::filesystem::remove_all(folder);
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
     return 0;

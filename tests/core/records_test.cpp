@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
@@ -625,6 +626,9 @@ TEST_F(Records, ACancelledLoadEndsWithAnEmptyDrawing)
         DrawingHooks hooks {};
         hooks.openProgress = [](const char*, const char*) { opened++; };
         hooks.setProgress = [](int32_t, const char*) {
+            // A load the user cancels lasts long enough for its window to open (a short one shows
+            // none): each percentage shown takes a tenth of a second here, as on a slow machine.
+            if (calls >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(110));
             // The objects read so far are still in the drawing when Cancel is pressed.
             if (++calls == 5) {
                 EXPECT_FALSE(drawing_test::Objects().empty());
@@ -645,6 +649,38 @@ TEST_F(Records, ACancelledLoadEndsWithAnEmptyDrawing)
         EXPECT_EQ(Drawing().size(), 30u);
         ClearDrawing();
     }
+}
+
+// A short load opens no progress window (making it costs more than the load) and shows its first
+// percentage and the first of its last stretch only: the window repaints on every call.
+TEST_F(Records, AShortLoadShowsNoWindowAndFewPercentages)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    for (int k = 0; k < 30; ++k) Place(shelf, k, 0);
+    const std::string path = File("short.zr");
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    ClearDrawing();
+    static int opened, closed;
+    static std::vector<int32_t> shown;
+    opened = closed = 0;
+    shown.clear();
+    DrawingHooks hooks {};
+    hooks.openProgress = [](const char*, const char*) { opened++; };
+    hooks.setProgress = [](int32_t percent, const char*) { shown.push_back(percent); };
+    hooks.closeProgress = [] { closed++; };
+    SetDrawingHooks(hooks);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    const bool quick = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300);
+    EXPECT_EQ(Drawing().size(), 30u);
+    if (quick) {
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(closed, 0);
+        EXPECT_LE(shown.size(), 3u) << ::testing::PrintToString(shown);
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GE(shown.back(), 95);
+    EXPECT_EQ(opened, closed);
 }
 
 // A load of many objects shows each percentage of its progress once: the window repaints on every

@@ -336,6 +336,59 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
     harness::Kill(own);
 }
 
+namespace {
+
+// The page opened in English and two rectangles of 120 by 80 pixels drawn from it, the second
+// 130 pixels right of the first, their upper left corners a and b, top pixels down the canvas.
+struct TwoRectangles {
+    POINT icon {-1, -1};  // the rectangle entry's picture, in the toolbox
+    RECT tb {}, canvas {};
+    POINT a {}, b {};
+
+    bool Draw(MainWindowRun& run, int top)
+    {
+        HWND toolbox = OpenPage(run, kLanguages[0]);
+        if (!toolbox) {
+            ADD_FAILURE() << "the page did not come";
+            return false;
+        }
+        harness::Capture page = harness::CaptureWhen(
+            toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+        icon = RectangleIcon(page);
+        if (icon.x < 0) {
+            ADD_FAILURE() << "no rectangle entry on the page";
+            return false;
+        }
+        GetWindowRect(toolbox, &tb);
+        GetWindowRect(run.Canvas(), &canvas);
+        a = POINT {tb.right + 30, canvas.top + top};
+        b = POINT {a.x + 250, a.y};
+        for (POINT at : {a, b}) {
+            Entry(0, 0);
+            planner::DragFromTo(at, POINT {at.x + 120, at.y + 80});
+            harness::PostKey(run.Canvas(), VK_ESCAPE);
+            Sleep(300);
+        }
+        return true;
+    }
+    // The page's entry whose caption lies so far from the rectangle's picture.
+    void Entry(int dx, int dy) const
+    {
+        planner::ClickAt(POINT {tb.left + icon.x + dx, tb.top + icon.y + dy});
+    }
+    POINT Local(POINT p) const { return POINT {p.x - canvas.left, p.y - canvas.top}; }
+    // The second rectangle taken by its top side, away from its handles, and moved down.
+    void MoveSecondDown(MainWindowRun& run, int pixels) const
+    {
+        const POINT grip {b.x + 30, b.y};
+        planner::ClickAt(grip);
+        planner::DragFromTo(grip, POINT {grip.x, grip.y + pixels});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+    }
+};
+
+}  // namespace
+
 // A connector is placed in two clicks between two rectangles drawn from the page, from the
 // middle of the first one's right side to the middle of the second one's left side; when the
 // second rectangle is moved down, the first and the connector, joined to it, go with it.
@@ -343,29 +396,13 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
 {
     MainWindowRun run;
     ASSERT_TRUE(run.Ready());
-    HWND toolbox = OpenPage(run, kLanguages[0]);
-    ASSERT_NE(toolbox, nullptr);
-    harness::Capture page = harness::CaptureWhen(
-        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
-    const POINT icon = RectangleIcon(page);
-    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
-    RECT tb {}, canvas {};
-    GetWindowRect(toolbox, &tb);
-    GetWindowRect(run.Canvas(), &canvas);
-    auto local = [&](POINT p) { return POINT {p.x - canvas.left, p.y - canvas.top}; };
-
-    // Two rectangles of 120 by 80 pixels, 130 apart.
-    const POINT a {tb.right + 30, canvas.top + 120};
-    const POINT b {a.x + 250, a.y};
-    for (POINT at : {a, b}) {
-        planner::ClickAt(POINT {tb.left + icon.x, tb.top + icon.y});
-        planner::DragFromTo(at, POINT {at.x + 120, at.y + 80});
-        harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
-    }
+    TwoRectangles page;
+    ASSERT_TRUE(page.Draw(run, 120));
+    auto local = [&](POINT p) { return page.Local(p); };
+    const POINT a = page.a, b = page.b;
     // The connector: its entry, then the two sides' middles.
     const POINT aRight {a.x + 120, a.y + 40}, bLeft {b.x, b.y + 40};
-    planner::ClickAt(POINT {tb.left + icon.x + 22, tb.top + icon.y + 101});
+    page.Entry(22, 101);
     planner::ClickAt(aRight);
     planner::ClickAt(bLeft);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
@@ -383,10 +420,7 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector.bmp");
 
     // The second rectangle taken by its top side, away from its handles, and moved 60 down.
-    const POINT grip {b.x + 30, b.y};
-    planner::ClickAt(grip);
-    planner::DragFromTo(grip, POINT {grip.x, grip.y + 60});
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    page.MoveSecondDown(run, 60);
     // The three moved together: the connector joins the rectangles 60 lower, and nothing is
     // left where they were.
     const RECT lower = band(POINT {aRight.x, aRight.y + 60}, POINT {bLeft.x, bLeft.y + 60});
@@ -397,6 +431,54 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     EXPECT_GT(InkIn(moved, lower), 40u) << "the connector did not go with the rectangles";
     EXPECT_LT(InkIn(moved, before), 5u) << "something is left where they were";
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-moved.bmp");
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}
+
+// A measure taken from the page between two rectangles drawn there, from the first one's lower
+// right corner to the second one's lower left corner, shows its number; when the second
+// rectangle is moved down, the measure, joined to both, goes with them and nothing is left where
+// it was.
+TEST(DrawPageE2E, AMeasureBetweenTwoRectanglesGoesWithThemWhenOneIsMoved)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    TwoRectangles page;
+    ASSERT_TRUE(page.Draw(run, 120));
+    auto local = [&](POINT p) { return page.Local(p); };
+    const POINT a = page.a, b = page.b;
+    // The measure follows the pointer to the first one's corner, where its start snaps on, and
+    // is pulled from there to the second one's corner, where its end snaps on.
+    const POINT aCorner {a.x + 120, a.y + 80}, bCorner {b.x, b.y + 80};
+    page.Entry(18, 48);
+    planner::PointTo(aCorner.x + 10, aCorner.y + 10);
+    planner::PointTo(aCorner.x, aCorner.y);
+    planner::DragFromTo(aCorner, bCorner);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    // The dimension line and its number between the corners, inside a band around it.
+    auto band = [&](POINT from, POINT to) {
+        POINT f = local(from), t = local(to);
+        return RECT {f.x + 12, f.y - 10, t.x - 12, t.y + 4};
+    };
+    const RECT between = band(aCorner, bCorner);
+    harness::Capture measured = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, between) > 60; });
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()),
+                     "artifacts/drawpage-measure-between.bmp");
+    ASSERT_GT(InkIn(measured, between), 60u) << "no measure between the rectangles";
+    const size_t ink = InkIn(measured, between);
+
+    // The second rectangle taken by its top side, away from its handles, and moved 60 down.
+    page.MoveSecondDown(run, 60);
+    const RECT lower = band(POINT {aCorner.x, aCorner.y + 60}, POINT {bCorner.x, bCorner.y + 60});
+    harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, lower) > ink / 2 && InkIn(c, between) < 5;
+    });
+    harness::SaveBmp(harness::CaptureWindow(run.Window()),
+                     "artifacts/drawpage-measure-between-moved.bmp");
+    EXPECT_GT(InkIn(moved, lower), ink / 2) << "the measure did not go with the rectangles";
+    EXPECT_LT(InkIn(moved, between), 5u) << "something is left where the measure was";
+    EXPECT_EQ(StrayPixels(run.Canvas(), between, "drawpage-measure-between"), 0u);
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 }
 
@@ -569,35 +651,22 @@ void ClickMiddleOf(HWND w)
 
 }  // namespace
 
-// A connector placed between two rectangles, opened with a double click, set to a length of 1 m
-// at 90 degrees by the dialog's presets: its end goes 1 m straight up from its start, and the
-// second rectangle with it, so that it now stands above and right of the first.
+// A connector placed between two rectangles, opened with a double click: Swap turns it straight
+// down, the second rectangle with its end; an angle that is no number is refused with a notice;
+// set to a length of 1 m at 90 degrees by the dialog's presets, its end goes 1 m straight up
+// from its start, and the second rectangle with it, so that it now stands above and right of the
+// first.
 TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
 {
     MainWindowRun run;
     ASSERT_TRUE(run.Ready());
-    HWND toolbox = OpenPage(run, kLanguages[0]);
-    ASSERT_NE(toolbox, nullptr);
-    harness::Capture page = harness::CaptureWhen(
-        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
-    const POINT icon = RectangleIcon(page);
-    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
-    RECT tb {}, canvas {};
-    GetWindowRect(toolbox, &tb);
-    GetWindowRect(run.Canvas(), &canvas);
-    auto local = [&](POINT p) { return POINT {p.x - canvas.left, p.y - canvas.top}; };
-
-    // Two rectangles of 120 by 80 pixels, 130 apart, low enough for the second to rise 1 m.
-    const POINT a {tb.right + 30, canvas.top + 260};
-    const POINT b {a.x + 250, a.y};
-    for (POINT at : {a, b}) {
-        planner::ClickAt(POINT {tb.left + icon.x, tb.top + icon.y});
-        planner::DragFromTo(at, POINT {at.x + 120, at.y + 80});
-        harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
-    }
+    // Low enough for the second rectangle to rise 1 m.
+    TwoRectangles page;
+    ASSERT_TRUE(page.Draw(run, 260));
+    auto local = [&](POINT p) { return page.Local(p); };
+    const POINT a = page.a, b = page.b;
     const POINT aRight {a.x + 120, a.y + 40}, bLeft {b.x, b.y + 40};
-    planner::ClickAt(POINT {tb.left + icon.x + 22, tb.top + icon.y + 101});
+    page.Entry(22, 101);
     planner::ClickAt(aRight);
     planner::ClickAt(bLeft);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
@@ -618,6 +687,45 @@ TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
     SendMessageTimeoutA(edits[3], WM_GETTEXT, sizeof angle, reinterpret_cast<LPARAM>(angle),
                         SMTO_ABORTIFHUNG, 3000, nullptr);
     EXPECT_STREQ(angle, "0") << "the angle of a level connector";
+    const POINT start = local(aRight);
+    const POINT oldB = local(b);
+    const RECT oldTop {oldB.x + 10, oldB.y - 1, oldB.x + 110, oldB.y + 1};
+
+    // Swap puts X in Y and Y in X and applies at once: the level connector, 130 pixels long,
+    // now runs straight down from its start, and the second rectangle hangs from its end, its
+    // top side 40 pixels above it.
+    std::vector<HWND> swap = ButtonsWithText(dialog, "Swap X and Y");
+    ASSERT_EQ(swap.size(), 1u);
+    ClickMiddleOf(swap.front());
+    const RECT swappedTop {start.x + 20, start.y + 87, start.x + 100, start.y + 93};
+    harness::Capture swapped = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        return InkIn(c, swappedTop) > 60 && InkIn(c, oldTop) == 0;
+    });
+    std::filesystem::create_directories("artifacts");
+    harness::SaveBmp(harness::CaptureWindow(run.Window()),
+                     "artifacts/drawpage-connector-swapped.bmp");
+    EXPECT_GT(InkIn(swapped, swappedTop), 60u) << "Swap did not turn the connector down";
+    EXPECT_EQ(InkIn(swapped, oldTop), 0u) << "the second rectangle stayed where it was";
+
+    // An angle that is no number: OK says so, applies nothing and keeps the dialog open.
+    SendMessageA(edits[3], EM_SETSEL, 0, -1);
+    harness::PostText(edits[3], "45x");
+    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(edits[3]) == "45x"; }));
+    PostMessageA(edits[3], WM_CHAR, 9, 1);
+    std::vector<HWND> ok = ButtonsWithText(dialog, "OK");
+    ASSERT_EQ(ok.size(), 1u);
+    ClickMiddleOf(ok.front());
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
+    ASSERT_NE(notice, nullptr) << "no notice for an angle that is no number";
+    EXPECT_NE(harness::DialogStaticText(notice).find("angle"), std::string::npos)
+        << harness::DialogStaticText(notice);
+    harness::ClickDialogButton(notice, "Continue");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed on an angle that is no number";
+    harness::Capture kept = harness::CaptureWhen(
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, swappedTop) > 60; });
+    EXPECT_GT(InkIn(kept, swappedTop), 60u) << "the refused angle moved the connector";
+
     // The presets, rows of items side by side, top to bottom X, Y, length and angle: the length
     // row's fourth item, "1 m", and the angle row's third, 90 degrees.
     std::vector<HWND> rows = harness::VisibleDescendants(dialog, "zr-setting");
@@ -636,10 +744,7 @@ TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
     };
     planner::ClickAt(item(rows[2], 3, 5));
     planner::ClickAt(item(rows[3], 2, 6));
-    std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/drawpage-connector-dialog.bmp");
-    std::vector<HWND> ok = ButtonsWithText(dialog, "OK");
-    ASSERT_EQ(ok.size(), 1u);
     ClickMiddleOf(ok.front());
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000)) << "OK kept the dialog";
 
@@ -648,16 +753,14 @@ TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
     HDC screen = GetDC(nullptr);
     const LONG metreUp = LONG(std::lround(GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50));
     ReleaseDC(nullptr, screen);
-    const POINT start = local(aRight);
     const RECT raisedTop {start.x + 10, start.y - metreUp - 41, start.x + 110, start.y - metreUp - 39};
-    const POINT oldB = local(b);
-    const RECT oldTop {oldB.x + 10, oldB.y - 1, oldB.x + 110, oldB.y + 1};
     harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
-        return InkIn(c, raisedTop) > 60 && InkIn(c, oldTop) == 0;
+        return InkIn(c, raisedTop) > 60 && InkIn(c, oldTop) == 0 && InkIn(c, swappedTop) == 0;
     });
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-set.bmp");
     EXPECT_GT(InkIn(moved, raisedTop), 60u) << "the second rectangle did not rise with the end";
     EXPECT_EQ(InkIn(moved, oldTop), 0u) << "the second rectangle is still where it was";
+    EXPECT_EQ(InkIn(moved, swappedTop), 0u) << "the second rectangle is still below the first";
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 }
 

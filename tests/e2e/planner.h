@@ -5,9 +5,12 @@
 
 #include "tests/e2e/e2e.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -165,6 +168,34 @@ inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
     return harness::WaitForExit(process, 30000);
 }
 
+// The part of the window's status bar that starts with the text (the price part starts with
+// "Price: "), or "". The text lives in the program's memory: it is fetched into a buffer there
+// and read across.
+inline std::string StatusPartStartingWith(HWND window, DWORD pid, const std::string& start)
+{
+    HWND status = harness::FindChild(window, "msctls_statusbar32");
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!status || !process) {
+        if (process) CloseHandle(process);
+        return "";
+    }
+    constexpr SIZE_T kSize = 256;
+    void* remote = VirtualAllocEx(process, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
+    std::string found;
+    const int parts = static_cast<int>(SendMessageA(status, SB_GETPARTS, 0, 0));
+    for (int i = 0; remote && i < parts && found.empty(); i++) {
+        if (LOWORD(SendMessageA(status, SB_GETTEXTLENGTHA, i, 0)) >= kSize) continue;
+        SendMessageA(status, SB_GETTEXTA, i, reinterpret_cast<LPARAM>(remote));
+        char text[kSize] = "";
+        SIZE_T read = 0;
+        if (ReadProcessMemory(process, remote, text, kSize - 1, &read) && std::string(text).rfind(start, 0) == 0)
+            found = text;
+    }
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return found;
+}
+
 // Keys pressed in order and let go in reverse, as typed (e.g. {VK_CONTROL, 'Z'}).
 inline void Keys(std::vector<WORD> keys)
 {
@@ -199,6 +230,53 @@ inline bool ChooseSystemColour(const harness::Process& process, int red, int gre
     for (DWORD start = GetTickCount(); IsWindow(dialog) && IsWindowVisible(dialog); Sleep(50))
         if (GetTickCount() - start > 10000) return false;
     return true;
+}
+
+// The fill of the test package's boxes.
+constexpr unsigned kBoxColour = 0xDEC496;
+
+// The entries the probe started with "entries" listed in that file (toolbox pixels), in screen
+// coordinates by class; empty when the list did not come.
+inline std::map<std::string, POINT> ReadEntries(const std::string& list, HWND toolbox)
+{
+    std::map<std::string, POINT> entries;
+    std::string text;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(100))
+        if (!(text = harness::ReadTextFile(list)).empty()) break;
+    std::istringstream in(text);
+    std::string name;
+    POINT p {};
+    while (in >> name >> p.x >> p.y) {
+        ClientToScreen(toolbox, &p);
+        entries[name] = p;
+    }
+    return entries;
+}
+
+// A dialog's text field of several lines (a label's text), or null.
+inline HWND MultiLineEdit(HWND dialog)
+{
+    for (HWND e : harness::Descendants(dialog, "Edit"))
+        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) return e;
+    return nullptr;
+}
+
+// The drop-down list right of a dialog's caption, on its line (a label dialog's "Leader" and
+// "Change"), or null.
+inline HWND ComboRightOf(HWND dialog, const std::string& caption)
+{
+    HWND label = harness::DescendantWithText(dialog, nullptr, caption);
+    if (!label) return nullptr;
+    RECT c {};
+    GetWindowRect(label, &c);
+    const LONG middle = (c.top + c.bottom) / 2;
+    HWND found = nullptr;
+    for (HWND l : harness::VisibleDescendants(dialog, "ComboBox")) {
+        RECT r {};
+        GetWindowRect(l, &r);
+        if (r.left > c.left && r.top <= middle && middle <= r.bottom) found = l;
+    }
+    return found;
 }
 
 }  // namespace planner

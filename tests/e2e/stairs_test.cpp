@@ -5,18 +5,23 @@
 // Ctrl+Z takes the last drop back; the drawing saved and opened again holds the same. What the
 // drawing holds is read from the probe's report; pictures are kept under artifacts/stairs.
 // The dialogs opened by a double click or a context menu: the new-stairs dialog raises a flight
-// and its group follows, the landing dialog refuses an unreadable elevation and raises the group
-// again, the banister dialog turns its banister to steel, Ctrl+Z takes each back; the straight
+// and its group follows (a ramp joined at the landing stays), the landing dialog refuses an
+// unreadable elevation and raises the group again, the banister dialog turns its banister to
+// steel, Ctrl+Z takes each back; the straight
 // stairs' dialog refuses a length that is no length and writes a width; the winding stairs'
 // dialog keeps Apply greyed until a change, refuses a radius that is no length and writes a
-// height.
+// height. In German, a landing dropped on a flight made wider in its dialog widens to it, and the
+// material list saved as text lists every kind once.
+#include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -119,9 +124,17 @@ protected:
     StairsE2E() : sandbox_(PlannerPath()) { }
     void TearDown() override { harness::Kill(process_); }
 
-    bool Start(std::vector<std::string> args)
+    // Started with the arguments and, when given, the user's preferences (pref.dat records).
+    bool Start(std::vector<std::string> args, const std::string& prefs = "")
     {
         if (!sandbox_.Ok()) return false;
+        if (!prefs.empty()) {
+            fs::create_directories(sandbox_.UserDataDir());
+            FILE* file = std::fopen((sandbox_.UserDataDir() + "\\pref.dat").c_str(), "wb");
+            if (!file) return false;
+            std::fwrite(prefs.data(), 1, prefs.size(), file);
+            std::fclose(file);
+        }
         process_ = harness::Launch(sandbox_.Exe(), args);
         window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window") : nullptr;
         if (!window_) return false;
@@ -186,7 +199,7 @@ protected:
         SetForegroundWindow(window_);
         planner::Keys({VK_CONTROL, 'S'});
         HWND save = harness::WaitForDialogWithButton(process_, "&Save", 15000);
-        if (!save) return ::testing::AssertionFailure() << "no save dialog";
+        if (!save) return ::testing::AssertionFailure() << "no save dialog\n" << Log();
         std::vector<HWND> fields = harness::Descendants(save, "Edit");
         if (fields.empty()) return ::testing::AssertionFailure() << "no name field";
         SendMessageA(fields.front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
@@ -199,8 +212,8 @@ protected:
     std::vector<Obj> CloseAndReport()
     {
         PostMessageA(window_, WM_CLOSE, 0, 0);
-        if (HWND question = harness::WaitForDialogWithButton(process_, "Don't save", 10000))
-            harness::ClickDialogButton(question, "Don't save");
+        if (HWND question = harness::WaitForDialogWithButton(process_, dontSave_, 10000))
+            harness::ClickDialogButton(question, dontSave_);
         EXPECT_EQ(harness::WaitForExit(process_, 30000), 0u);
         return ReadReport(sandbox_.UserDataDir() + "\\std-objects.txt");
     }
@@ -314,12 +327,71 @@ protected:
     }
     LONG Px(double m) const { return LONG(std::lround(m * perMetre_)); }
 
+    // The drawing's material list as the printout dialog saves it as text, in German: File,
+    // Print, the material list on, Save as text. Its lines, or none.
+    std::vector<std::string> GermanMaterialList(const std::string& path)
+    {
+        std::vector<std::string> lines;
+        SetForegroundWindow(window_);
+        mainwin::AltLetter('D');
+        if (!WaitForPopupMenu(process_.pid, 5000)) {
+            ADD_FAILURE() << "no File menu";
+            return lines;
+        }
+        if (!harness::HighlightMenuEntry(window_, "&Drucken...")) {
+            ADD_FAILURE() << "no Print entry";
+            return lines;
+        }
+        mainwin::Press(VK_RETURN);
+        HWND dialog = nullptr, list = nullptr;
+        WaitUntil([&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w && !list;
+                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr))
+                if (IsWindowVisible(w) && (list = harness::VisibleWithText(w, "Button", "Materialliste"))) dialog = w;
+            return list != nullptr;
+        });
+        if (!list) {
+            ADD_FAILURE() << "the printout dialog did not open\n" << Log();
+            return lines;
+        }
+        if (SendMessageA(list, BM_GETCHECK, 0, 0) != BST_CHECKED) harness::MouseClickCentre(list);
+        HWND save = harness::VisibleWithText(dialog, "Button", "Als Text speichern...");
+        if (!save || !WaitUntil([&] { return IsWindowEnabled(save) != FALSE; }, 3000)) {
+            ADD_FAILURE() << "no Save as text";
+            return lines;
+        }
+        Keep(harness::CaptureWindow(dialog), "printout-german");
+        harness::MouseClickCentre(save);
+        HWND chooser = harness::WaitForDialog(process_);
+        HWND edit = chooser ? harness::FindChild(chooser, "Edit") : nullptr;
+        if (!edit) {
+            ADD_FAILURE() << "no file dialog";
+            return lines;
+        }
+        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        harness::ClickButton(chooser, "&Save");
+        if (!WaitUntil([&] { return !harness::ReadTextFile(path).empty(); })) {
+            ADD_FAILURE() << path << " not written";
+            return lines;
+        }
+        if (HWND cancel = harness::VisibleWithText(dialog, "Button", "Abbrechen")) harness::MouseClickCentre(cancel);
+        WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000);
+        std::istringstream in(harness::ReadTextFile(path));
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
     harness::Sandbox sandbox_;
     harness::Process process_;
     HWND window_ = nullptr, toolbox_ = nullptr, drawing_ = nullptr;
     RECT area_ {};
     RECT flight_ {}, both_ {};
     double perMetre_ = 0;
+    // The close question's answer in the language the program runs in.
+    std::string dontSave_ = "Don't save";
 };
 
 TEST_F(StairsE2E, FlightLandingFlightAndBanisterPlacedByMouse)
@@ -386,6 +458,9 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     ASSERT_EQ(entries.count("NewStairs"), 1u);
     PlaceGroup(entries);
     ASSERT_FALSE(HasFatalFailure());
+    // A ramp joined at the landing's left edge, 1 m left of it: the dialogs raise the group, and
+    // a ramp is not carried.
+    Place(entries, "Ramp", POINT {both_.left - Px(1.0), (both_.top + flight_.top) / 2});
     const LONG middle = (flight_.left + flight_.right) / 2;
     const POINT firstFlight {middle, (flight_.top + flight_.bottom) / 2};
     // Clear of the flights' ends, whose handles lie on the landing's edges.
@@ -463,20 +538,32 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
         planner::Keys({VK_CONTROL, 'Z'});
         Sleep(500);
     }
-    auto levels = [](const std::vector<Obj>& objs, double raise, const char* when) {
+    // The ramp's level as it joined the landing, the same before and after every raise.
+    double rampZ = 0;
+    auto levels = [&rampZ](const std::vector<Obj>& objs, double raise, const char* when) {
         std::vector<Obj> flights = OfClass(objs, "NewStairs");
         std::vector<Obj> landings = OfClass(objs, "Landing");
         std::vector<Obj> banisters = OfClass(objs, "Banister");
+        std::vector<Obj> ramps = OfClass(objs, "Ramp");
         ASSERT_EQ(flights.size(), 2u) << when;
         ASSERT_EQ(landings.size(), 1u) << when;
         ASSERT_EQ(banisters.size(), 1u) << when;
+        ASSERT_EQ(ramps.size(), 1u) << when;
         std::sort(flights.begin(), flights.end(), [](const Obj& a, const Obj& b) { return a.z > b.z; });
         EXPECT_NEAR(flights[0].z, -raise, 1e-9) << when;
         EXPECT_NEAR(landings[0].z, -2.52 - raise, 1e-9) << when;
         EXPECT_NEAR(flights[1].z, -2.52 - raise, 1e-9) << when;
         EXPECT_NEAR(banisters[0].z, -raise, 1e-9) << when;
+        EXPECT_NEAR(ramps[0].z, rampZ, 1e-9) << when << ": the ramp was carried";
     };
-    levels(CloseAndReport(), 0, "after three Ctrl+Z");
+    const std::vector<Obj> undone = CloseAndReport();
+    ASSERT_EQ(OfClass(undone, "Ramp").size(), 1u);
+    rampZ = OfClass(undone, "Ramp")[0].z;
+    // Joined at the landing: its top at the landing's (half a metre above its foot), or its foot
+    // on it.
+    EXPECT_TRUE(std::fabs(rampZ - (-2.52 + 0.5 - 0.18)) < 1e-9 || std::fabs(rampZ - (-2.52 - 0.18)) < 1e-9)
+        << rampZ << ": the ramp did not join the landing";
+    levels(undone, 0, "after three Ctrl+Z");
 
     ASSERT_TRUE(Start({"report", drawing}));
     EXPECT_EQ(AreasWhen(kBeech, 1, "raised-reopened").size(), 1u);
@@ -581,6 +668,83 @@ TEST_F(StairsE2E, RoundStairDialogWaitsForAChangeAndRefuses)
     std::vector<Obj> stairs = OfClass(CloseAndReport(), "RoundStair");
     ASSERT_EQ(stairs.size(), 1u);
     EXPECT_NEAR(stairs[0].height, 3.5, 1e-9);
+}
+
+// In German: a flight made 2.6 m wide in its dialog ("Treppenlauf"), and a landing (2.45 m) dropped
+// over its top joins it and widens to it; with a banister at its side and a ramp, straight and
+// winding stairs apart, the printout's material list saved as text holds one line for each kind
+// with its size, in German.
+TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
+{
+    ASSERT_TRUE(Start({"report", "entries", "stairs"}, mainwin::Record("ZR", "Language", "german") + "\r\n"));
+    dontSave_ = "Nicht speichern";
+    std::map<std::string, POINT> entries = Entries();
+    for (const char* name : {"NewStairs", "Landing", "Banister", "Ramp", "Stairs", "RoundStair"})
+        ASSERT_EQ(entries.count(name), 1u) << "the page does not offer " << name;
+    auto at = [this](int x, int y) { return POINT {area_.left + x, area_.top + y}; };
+    Place(entries, "NewStairs", at(200, 440));
+    std::vector<RECT> beech = AreasWhen(kBeech, 1, "german-flight");
+    ASSERT_EQ(beech.size(), 1u) << "the flight was not placed";
+    flight_ = beech[0];
+    perMetre_ = double(flight_.bottom - flight_.top) / 2.0;
+    ASSERT_GT(perMetre_, 10);
+
+    DoubleClick(POINT {(flight_.left + flight_.right) / 2, (flight_.top + flight_.bottom) / 2});
+    HWND dialog = WaitForPopup("Treppenlauf");
+    ASSERT_NE(dialog, nullptr) << "the new-stairs dialog did not open in German\n" << Log();
+    Sleep(500);  // painted
+    Keep(harness::CaptureWindow(dialog), "new-stairs-dialog-german");
+    EXPECT_NE(harness::VisibleWithText(dialog, "Button", "Abbrechen"), nullptr);
+    std::vector<HWND> fields = Fields(dialog);
+    ASSERT_EQ(fields.size(), 5u);
+    Type(fields[3], "2600");
+    ASSERT_TRUE(Press(dialog, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    const LONG narrow = flight_.right - flight_.left;
+    const int hidden = int(area_.left - ScreenRect(drawing_).left);
+    harness::CaptureWhen(drawing_, [&](const harness::Capture& c) {
+        const std::vector<RECT> a = Areas(c, kBeech, hidden);
+        return a.size() == 1 && a[0].right - a[0].left > narrow + Px(1.0);
+    });
+    beech = AreasWhen(kBeech, 1, "german-wide-flight");
+    ASSERT_EQ(beech.size(), 1u);
+    flight_ = beech[0];
+    EXPECT_NEAR(double(flight_.right - flight_.left), 2.6 * perMetre_, 4) << "the flight is not 2.6 m wide";
+
+    // The landing over the flight's top joins it as wide as it is.
+    Place(entries, "Landing", POINT {(flight_.left + flight_.right) / 2, flight_.top - Px(0.6)});
+    beech = AreasWhen(kBeech, 1, "german-landing");
+    ASSERT_EQ(beech.size(), 1u);
+    EXPECT_LT(beech[0].top, flight_.top - Px(1.0)) << "the landing did not join the flight's top";
+    EXPECT_NEAR(double(beech[0].right - beech[0].left), 2.6 * perMetre_, 4) << "the landing did not widen";
+    Place(entries, "Banister", POINT {flight_.right + Px(0.1), (flight_.top + flight_.bottom) / 2});
+    const LONG width = area_.right - area_.left, height = area_.bottom - area_.top;
+    Place(entries, "Ramp", at(width * 55 / 100, 150));
+    Place(entries, "Stairs", at(width * 78 / 100, 150));
+    Place(entries, "RoundStair", at(width * 70 / 100, height * 72 / 100));
+    Keep(harness::CaptureWindow(drawing_), "german-every-kind");
+
+    // One line for each kind, with its description from the package's components, its size
+    // and one piece, in German numbers.
+    const char* const kinds[] = {"Flight of stairs 2.600x2.000 mm\t1,0", "Stair landing 2.600x1.200 mm\t1,0",
+                                 "Banister ",                          "Ramp 1.200x2.000 mm\t1,0",
+                                 "Straight stairs, wood 1.200x2.000 mm\t1,0",
+                                 "Spiral stair, steel H\xf6he:3.000 mm Radius:1.000 mm\t1,0"};
+    const std::vector<std::string> lines = GermanMaterialList(sandbox_.Dir() + "\\stairs-list.txt");
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* kind : kinds) {
+        size_t found = 0;
+        for (const std::string& line : lines) found += line.find(kind) != std::string::npos;
+        EXPECT_EQ(found, 1u) << kind << " in " << ::testing::PrintToString(lines);
+    }
+
+    const std::vector<Obj> objs = CloseAndReport();
+    ASSERT_EQ(OfClass(objs, "Landing").size(), 1u);
+    ASSERT_EQ(OfClass(objs, "NewStairs").size(), 1u);
+    EXPECT_NEAR(OfClass(objs, "NewStairs")[0].width, 2.6, 1e-9);
+    EXPECT_NEAR(OfClass(objs, "Landing")[0].width, 2.6, 1e-9) << "the landing did not widen to the flight";
+    EXPECT_NEAR(OfClass(objs, "Landing")[0].z, -2.52, 1e-9);
+    for (const char* kind : {"Banister", "Ramp", "Stairs", "RoundStair"}) EXPECT_EQ(OfClass(objs, kind).size(), 1u) << kind;
 }
 
 }  // namespace

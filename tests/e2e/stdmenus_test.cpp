@@ -1,7 +1,8 @@
-// The standard package's entry in the real program's Help menu, in English and German: Help ends
-// with a separator and the About entry, which opens the About box (General and Advanced tabs);
-// its Send button hands systeminfo.txt to the mail program (the tests' own). The PrintOut
-// dialog saves a drawing's list as a text file.
+// The standard package in the real program, in English and German: the program starts with the
+// standard toolbox page, its sections' dividers in the user's language; Help ends with a
+// separator and the About entry, which opens the About box (General and Advanced tabs); its Send
+// button hands systeminfo.txt to the mail program (the tests' own). The PrintOut dialog saves a
+// drawing's list as a text file.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
 #include "tests/harness/inproc.h"
 
 using namespace mainwin;
@@ -130,6 +132,54 @@ void CheckAbout(const std::string& prefs, const Texts& texts)
     EXPECT_TRUE(ink) << "no wordmark in the About picture";
     EXPECT_EQ(harness::VisibleWithText(about, "Button", texts.send), nullptr)
         << "Send shows on the General tab";
+}
+
+// The texts of the toolbox page's dividers, top to bottom.
+std::vector<std::string> Dividers(HWND toolbox)
+{
+    std::vector<std::pair<LONG, std::string>> found;
+    for (HWND s : harness::VisibleDescendants(toolbox, "Static")) {
+        const std::string text = harness::WindowText(s);
+        if (text.empty()) continue;
+        RECT r {};
+        GetWindowRect(s, &r);
+        found.push_back({r.top, text});
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> texts;
+    for (auto& f : found) texts.push_back(f.second);
+    return texts;
+}
+
+void CheckStandardPage(const std::string& prefs, const std::vector<std::string>& dividers,
+                       const char* shot)
+{
+    MainWindowRun run(prefs);
+    ASSERT_TRUE(run.Ready());
+    HWND toolbox = planner::Toolbox(run.Window());
+    ASSERT_NE(toolbox, nullptr);
+    std::vector<std::string> shown;
+    EXPECT_TRUE(WaitUntil([&] { return (shown = Dividers(toolbox)) == dividers; }))
+        << ::testing::PrintToString(shown);
+    std::filesystem::create_directories("artifacts");
+    // Kept once the page has painted more than its background.
+    harness::Capture page = harness::CaptureWhen(
+        toolbox, [](const harness::Capture& c) { return c.DistinctColours() > 8; });
+    EXPECT_TRUE(harness::SaveBmp(page, shot));
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInEnglish)
+{
+    CheckStandardPage("", {"Print area", "Text", "Rooms", "Connectors", "Revision clouds"},
+                      "artifacts/std-toolbox-english.bmp");
+}
+
+TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInGerman)
+{
+    CheckStandardPage(Record("ZR", "Language", "german") + "\r\n",
+                      {"Druckbereich", "Text", "R\xe4ume", "Verbinder", "Revisionswolken"},
+                      "artifacts/std-toolbox-german.bmp");
 }
 
 TEST(StdMenusE2E, AboutOpensFromHelpInEnglish)

@@ -1,7 +1,8 @@
 // A flat's shell drawn with the mouse in the real program from the walls' page: four walls joined
 // corner to corner, a T-wall across the room from side to side, a window slid along its wall as
-// it is placed, a door hung in two clicks, a free wall stretched and turned about its far end by
-// a shake of the pointer, and a round wall sized by its drag. Ctrl+Z takes everything away step
+// it is placed and dragged on along it once placed (the walls staying), a door hung in two
+// clicks, a free wall stretched and turned about its far end by a shake of the pointer, and a
+// round wall sized by its drag. Ctrl+Z takes everything away step
 // by step and Ctrl+Y brings it back as it was; the plan is saved, the program closed and the plan
 // opened again, and it looks as before; saved once more from there. Both saved plans are kept
 // under artifacts/wall/ (drawn-room.zr, drawn-room-reopened.zr), where the wall tests read them
@@ -242,6 +243,20 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     planner::ClickAt(POINT {a.x + 70, a.y + 4});
     planner::Keys({VK_ESCAPE});
     Sleep(300);
+    // The placed window pressed and dragged on along its wall slides there, 60 pixels toward the
+    // T-wall; the walls stay where they are.
+    const RECT rightWall = Around(Local(POINT {b.x, (a.y + c.y) / 2}), 10);
+    const harness::Capture placed = harness::CaptureWindow(run_.Canvas());
+    ASSERT_GT(InkIn(placed, rightWall), 0u) << "no wall where the room's right wall was drawn";
+    planner::PointTo(a.x + 70, a.y + 4);
+    planner::DragFromTo(POINT {a.x + 70, a.y + 4}, POINT {a.x + 130, a.y + 4});
+    Sleep(300);
+    planner::PointTo(a.x + 150, a.y + 100);
+    const harness::Capture slid = harness::CaptureWhen(
+        run_.Canvas(), [&](const harness::Capture& c) { return Differences(placed, c, Plan()) > 20; }, 5000);
+    Keep("window-slid");
+    EXPECT_GT(Differences(placed, slid, Plan()), 20u) << "the drag left the window where it was";
+    EXPECT_LT(Differences(placed, slid, rightWall), 5u) << "the walls went with the window";
     planner::ClickAt(door_);
     planner::PointTo(a.x + 120, c.y + 8);
     planner::ClickAt(POINT {a.x + 120, c.y + 4});
@@ -308,8 +323,8 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     EXPECT_GT(InkIn(drawn, diagonal), 0u) << "the free wall is not turned";
     EXPECT_EQ(InkIn(drawn, level), 0u) << "the free wall is not turned";
 
-    // Ctrl+Z step by step until the canvas is empty, then Ctrl+Y as often. Nine steps: four
-    // walls, the T-wall, the window, the door, the free wall and the round wall.
+    // Ctrl+Z step by step until the canvas is empty, then Ctrl+Y as often. Ten steps: four
+    // walls, the T-wall, the window, its slide, the door, the free wall and the round wall.
     // Each key waits until the canvas shows its step.
     run_.Focus();
     auto step = [&](WORD key) {
@@ -321,17 +336,20 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     for (; steps < 16 && InkIn(harness::CaptureWindow(run_.Canvas()), plan) > 20; steps++) step('Z');
     Keep("undone");
     EXPECT_LE(InkIn(harness::CaptureWindow(run_.Canvas()), plan), 20u) << "Ctrl+Z did not empty the plan";
-    EXPECT_EQ(steps, 9);
+    EXPECT_EQ(steps, 10);
     for (int i = 0; i < steps; i++) step('Y');
-    // Redone steps may leave a trace of a side line's old break on the screen until the canvas
-    // is painted afresh (see README): the plan itself is checked on a fresh painting.
-    Sleep(1000);
-    Keep("redone");
-    InvalidateRect(run_.Canvas(), nullptr, TRUE);
+    // As the redone steps drew it, without a fresh painting of the canvas: no trace of an
+    // earlier state stays beside a line drawn again.
     const harness::Capture redone = harness::CaptureWhen(
         run_.Canvas(), [&](const harness::Capture& c) { return Differences(drawn, c, plan) < 30; });
-    Keep("redone-painted");
+    Keep("redone");
     EXPECT_LT(Differences(drawn, redone, plan), 30u) << "Ctrl+Y did not bring the room back as it was";
+    // Painted afresh, it is the same.
+    InvalidateRect(run_.Canvas(), nullptr, TRUE);
+    Sleep(500);
+    const harness::Capture painted = harness::CaptureWindow(run_.Canvas());
+    Keep("redone-painted");
+    EXPECT_LT(Differences(redone, painted, plan), 10u) << "Ctrl+Y left traces that a fresh painting removes";
 
     // Saved, closed and opened again at the same size: the same plan; saved again from there.
     std::filesystem::create_directories("artifacts/wall");

@@ -177,6 +177,32 @@ TEST_F(PkgStartTest, StartupLoadsThePackagesAndTheirDatabasesAnswer)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// The product package is a child of the standard package: the slots it does not fill itself are
+// the standard package's, never the package base class's defaults.
+TEST_F(PkgStartTest, TheProductPackageInheritsTheStandardPackagesSlots)
+{
+    StartPackages();
+    PkgClass* product = GetPkgClass("DravikMain");
+    PkgClass* std = GetPkgClass("StdCommon");
+    PkgClass* basic = GetPkgClass("BasicPkgClass");
+    ASSERT_NE(product, nullptr);
+    ASSERT_NE(std, nullptr);
+    ASSERT_NE(basic, nullptr);
+    // (The print-selection text, the developer keys, the print frame's outline and the menus are
+    // the product's own.)
+    for (int32_t slot : {kSlotRecalc, kSlotBuildToolbox, kSlotRegisterPopups,
+                         kSlotDefaultToolboxItem, kSlotStartDialog, kSlotPrintDialog})
+        EXPECT_EQ(PkgSlots(product)[slot], PkgSlots(std)[slot]) << slot;
+    for (int32_t slot : {kSlotPrintListText, kSlotPrintHook, kSlotFrameScale, kSlotAddMenus})
+        EXPECT_NE(PkgSlots(product)[slot], PkgSlots(std)[slot]) << slot;
+    for (int32_t slot = 0; slot < kPkgSlotCount; slot++) {
+        if (PkgSlots(std)[slot] != PkgSlots(basic)[slot]) {
+            EXPECT_NE(PkgSlots(product)[slot], PkgSlots(basic)[slot]) << slot;
+        }
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 class QuitCallbacks : public ReportCapture { };
 
 TEST_F(QuitCallbacks, RunInRegistrationOrderWithThoseAddedMeanwhile)

@@ -27,6 +27,28 @@ inline const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrenvtest.exe";
 inline const char kOwnKey[] = "Software\\Ostravend\\zrenvtest";
 
+// For fixtures of other kinds: the test program's App Paths entry with ZR_BASE the folder and
+// ZR_HOME its "home" (made), and the program's names and folders started afresh; LeaveHome takes
+// the entry and the names away again.
+inline bool UseHomeIn(const std::filesystem::path& dir)
+{
+    std::filesystem::create_directories(dir / "home");
+    if (!WriteAppPaths(kAppPaths, {{"ZR_BASE", dir.string()}, {"ZR_HOME", (dir / "home").string()}}))
+        return false;
+    FreeHomeDirs();
+    ZrFreeEnv();
+    ZrSplitCommandLineText(kProgram);
+    RegisterHomeDirs();
+    return true;
+}
+
+inline void LeaveHome()
+{
+    FreeHomeDirs();
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    ZrFreeEnv();
+}
+
 class FilesTest : public ReportCapture {
 protected:
     FilesTest() : ReportCapture("files") { }

@@ -31,9 +31,9 @@ struct Table {
 """
 
 
-def faults_of(source, listed=""):
+def faults_of(source, listed="", header="kernel/core/zoom.h"):
     """The check's faults for a tree of the header above, one source file and the list."""
-    files = {"kernel/core/zoom.h": HEADER, "kernel/prog/joins.cpp": source,
+    files = {header: HEADER, "kernel/prog/joins.cpp": source,
              "tools/unfilled-hooks.txt": listed}
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
@@ -84,6 +84,12 @@ class HookCheck(unittest.TestCase):
                 faults = faults_of(source + "\n", both)
                 now = {f.split(":")[0].split(".")[1] for f in faults}
                 self.assertEqual(now, fills, faults)
+
+    def test_a_packages_hook_struct_counts_as_the_kernels_do(self):
+        fills_tool = "void Join() { ZoomHooks h {}; h.rectTool = Tool; SetZoomHooks(h); }\n"
+        faults = faults_of(fills_tool, "", header="std/superdraw/zoom.h")
+        self.assertEqual(len(faults), 1, faults)
+        self.assertIn("ZoomHooks.history", faults[0])
 
     def test_repository_lists_every_empty_hook(self):
         self.assertEqual(check_hooks.check(ROOT), [])

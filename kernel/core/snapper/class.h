@@ -49,6 +49,7 @@ enum SnapperSlot : int32_t {
     kSlotBeforeZDraw = 147,
     kSlotAfterZDraw = 148,
     kSlotPrefersSnapPick = 179,
+    kSlotTrimPlane3D = 180,
     kSlotPickGraph = 181,
 };
 

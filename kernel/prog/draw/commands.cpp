@@ -68,6 +68,7 @@
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/visible.h"
 #include "kernel/ui/test/random.h"
+#include "std/common/stdui.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/commands");
 
@@ -394,9 +395,11 @@ void RegisterProgramCommands()
     SetObjCursorHooks(cursor);
     SetBarSelectionSource([]() -> void* { return GetSelectObj(); });
 
-    // The file commands' routes to the EMF export and the preview pictures.
+    // The file commands' routes to the EMF export, the standard package's dialogs and the preview
+    // pictures.
     ExportRoutes routes {};
     routes.prepareEmfExport = OpenExportEmfPopup;
+    routes.openDialog = OpenStdCommonDialogRoute;
     routes.saveGroupBitmap = GroupPicture;
     routes.saveDrawingBitmap = DrawingPicture;
     routes.insertAt = InsertAtPoint;

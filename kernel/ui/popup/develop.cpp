@@ -46,6 +46,7 @@ constexpr const char* kPrefs[kProgPrefCount][2] = {
     {"ProgRandTestScreenUpdate", "RandTestScreenUpdateCheck"},
     {"ProgRandTestDetailedLog", "RandTestDetailedLogCheck"},
     {"ProgRandTestAllGroups", "RandTestAllGroupsCheck"},
+    {"ProgDeveloperAids", "DeveloperAidsCheck"},
 };
 
 ProgrammingHooks gHooks;

@@ -1,7 +1,8 @@
 // The programming popup: the developers' tool window, shown in developer mode. Buttons for the
 // user-interface reload, dumps and documentation, test saves and loads, the automatic tests, and
-// fixed main-window sizes for trying screen layouts; the random tests' settings in "ZR"
-// preferences ("Prog...") kept by its check boxes.
+// fixed main-window sizes for trying screen layouts; the random tests' settings and the packages'
+// developer aids (ProgDeveloperAids: labels and entries only developers want, off by default) in
+// "ZR" preferences ("Prog...") kept by its check boxes.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ const ProgrammingHooks& GetProgrammingHooks();
 void OpenProgrammingPopup();
 void BuildProgrammingPopup();
 void ReopenProgrammingPopup(double x, double y, float width, float height);
-// Any of the seven check boxes changed: all seven preferences are stored and pref.dat written.
+// Any of the check boxes changed: all their preferences are stored and pref.dat written.
 void SaveProgPrefs();
 int ChooseTestScreenSize(ZrWidget setting, const char* item, const char* name);
 // The main window's size for a size number (1 to 3), 28 pixels lower for the taskbar; 0 by 0
@@ -41,7 +42,7 @@ int ChooseTestScreenSize(ZrWidget setting, const char* item, const char* name);
 void TestScreenSize(int32_t number, int32_t taskbar, int32_t* width, int32_t* height);
 // The last chosen size number (0 before the first choice).
 int32_t GetTestScreenSize();
-// The seven preferences in the order of their check boxes.
-constexpr int32_t kProgPrefCount = 7;
+// The preferences in the order of their check boxes.
+constexpr int32_t kProgPrefCount = 8;
 const char* ProgPrefName(int32_t index);
 const char* ProgPrefCheckBox(int32_t index);

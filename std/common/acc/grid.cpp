@@ -90,8 +90,10 @@ void DropOuterConnections(Snapper* grid, double cw, double ch)
 Attach* GridAttaches(Snapper* grid, Attach* previous, int32_t nx, int32_t ny, double s)
 {
     const int32_t wanted = nx * ny;
+    // Narrower in one direction and deeper in the other keeps as many points or more, yet the
+    // outer ones of the narrowed side are gone.
+    if (previous) DropOuterConnections(grid, (nx - 1) * s, (ny - 1) * s);
     if (previous && CountAttaches(previous) > wanted) {
-        DropOuterConnections(grid, (nx - 1) * s, (ny - 1) * s);
         Attach* keep = previous;
         for (int32_t i = 1; i < wanted; i++) keep = keep->next;
         DeleteAttaches(keep->next);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
@@ -181,13 +182,19 @@ template <int T> void AfterDrop(Snapper* obj, PointValue)
     if (IsShown<T>() && !IsAutoInsert() && gTwins[T].accepts(obj)) Follow<T>(obj);
 }
 
+// The notices shown in this OK or Apply: a value refused for every object of "All" is told once.
+std::vector<const char*> gToldNotices;
+
 // One field's value to one property: refused with the field's notice, else written.
 template <int T> void ApplyField(Snapper* obj, const char* field, const char* notice,
                                  EnumSym symbol)
 {
     double value = ZrDistFieldInput(W<T>(field));
     if (!IsPictureFieldValueAccepted(value)) {
-        ZrDoNoticeRs(kPkg, W<T>("Window"), notice, 2, 1, "Ok", nullptr, nullptr);
+        if (std::find(gToldNotices.begin(), gToldNotices.end(), notice) == gToldNotices.end()) {
+            gToldNotices.push_back(notice);
+            ZrDoNoticeRs(kPkg, W<T>("Window"), notice, 2, 1, "Ok", nullptr, nullptr);
+        }
         return;
     }
     if (symbol == &zcs::width)
@@ -215,6 +222,7 @@ template <int T> void ApplyToObj(Snapper* obj)
 
 template <int T> void Apply()
 {
+    gToldNotices.clear();
     BeginApplyUndo();
     const char* area = ZrGetDropDownListBoxSelection2(W<T>("AreaListDropDown"));
     if (!area || std::strcmp(area, "SelectObj") == 0)

@@ -12,6 +12,7 @@ void ShowPictureDialog();
 void ShowMirrorDialog();
 
 // What the per-object apply does with a field's value: a value of at most 1e-10 is refused (the
-// field's notice, the property kept); a width of a class with width limits is brought within
-// them.
+// field's notice, the property kept, the other fields still applied; each notice is told once
+// per OK or Apply, however many objects the area holds); a width of a class with width limits is
+// brought within them.
 bool IsPictureFieldValueAccepted(double value);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/print/psprt.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
@@ -402,38 +403,10 @@ int OpenCalc(ZrWidget)
     return 0;
 }
 
-// The list as a text file: proposed where the last one went, else "list.txt" in the installation
-// folder; the chosen path is remembered even when the file could not be written.
+// The list as a text file, by the package's command.
 int SaveListButton(ZrWidget)
 {
-    std::string stored = GetPrefSTR(kPkg, "MaterialListFileName");
-    if (stored.size() > 499) stored.resize(499);
-    char folder[260];
-    char path[260];
-    if (!stored.empty() && CanReadFile(stored.c_str())) {
-        ModifyFileName(folder, stored.c_str(), "h");
-        ModifyFileName(path, stored.c_str(), "t");
-    } else {
-        std::snprintf(folder, sizeof folder, "%s", GetHomeDir());
-        std::snprintf(path, sizeof path, "%s", "list.txt");
-    }
-    strpseq* filters = NewStrPSeq(2);
-    AppendStrPSeq(filters, Rs("FilterText"), const_cast<char*>("*.txt"));
-    AppendStrPSeq(filters, GetRs("ZR", "FilterAll"), const_cast<char*>("*.*"));
-    int index = 1;
-    const bool chosen =
-        ZrChooseWritableSaveFile(path, W("Window"), filters, &index, "txt", folder, 1) != nullptr;
-    DeleteStrPSeq(filters);
-    if (!chosen) return 0;
-    const std::string language = Text(&cCurPkgSym::language);
-    if (!language.empty()) LoadRsLanguage(language.c_str());
-    SaveListText(Pkg(), path);
-    if (!language.empty()) {
-        UnloadRsLanguage(language.c_str());
-        MinimizeRsLangStrings();
-    }
-    PutPrefSTR(kPkg, "MaterialListFileName", path);
-    SavePrefs();
+    SaveListTextCommand(W("Window"));
     return 0;
 }
 

@@ -15,7 +15,9 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/notice.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
+#include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/calc/list.h"
@@ -286,15 +288,51 @@ int32_t SaveListText(PkgObject*, const char* path)
     return 1;
 }
 
-int32_t SaveListTextCommand()
+int32_t WriteListFile(const char* path, ZrWidget owner)
 {
+    if (!path || !*path) return 0;
+    if (FileExists(path)) {
+        if (FILE* file = FOpen(path, "r+", "rw-")) {
+            FClose(file);
+        } else {
+            ZrDoNoticeRsCaption("StdCommon", owner, "SaveAs", "NotAllowedToWriteToFile",
+                                kNoticeIconStop, 1, "Ok", nullptr, nullptr);
+            return 0;
+        }
+    }
+    const std::string language = GetRsLanguage() ? GetRsLanguage() : "";
+    LoadRsLanguage(language.c_str());
+    const int32_t written = SaveListText(GetPkg("StdCommon"), path);
+    UnloadRsLanguage(language.c_str());
+    MinimizeRsLangStrings();
+    return written;
+}
+
+int32_t SaveListTextCommand(ZrWidget owner)
+{
+    std::string stored = GetPrefSTR("StdCommon", "MaterialListFileName");
+    if (stored.size() > 499) stored.resize(499);
+    char folder[kComDialPathSize];
+    char path[kComDialPathSize];
+    if (!stored.empty() && CanReadFile(stored.c_str())) {
+        ModifyFileName(folder, stored.c_str(), "h");
+        ModifyFileName(path, stored.c_str(), "t");
+    } else {
+        mSafeStrCpy(folder, GetHomeDir());
+        mSafeStrCpy(path, "list.txt");
+    }
     strpseq* filters = NewStrPSeq(2);
-    AppendStrPSeq(filters, GetRs("StdCommon", "ListTextFileFilter"), const_cast<char*>("*.txt"));
+    AppendStrPSeq(filters, GetRs("StdCommon", "FilterText"), const_cast<char*>("*.txt"));
+    AppendStrPSeq(filters, GetRs("ZR", "FilterAll"), const_cast<char*>("*.*"));
     int filterIndex = 1;
-    char path[kComDialPathSize] = "";
-    char* chosen = ZrChooseWritableSaveFile(path, nullptr, filters, &filterIndex, "txt", "", 1);
+    const bool chosen =
+        ZrChooseWritableSaveFile(path, owner, filters, &filterIndex, "txt", folder, 1) != nullptr;
     DeleteStrPSeq(filters);
-    return chosen ? SaveListText(GetPkg("StdCommon"), chosen) : 0;
+    if (!chosen) return 0;
+    const int32_t written = WriteListFile(path, owner);
+    PutPrefSTR("StdCommon", "MaterialListFileName", path);
+    SavePrefs();
+    return written;
 }
 
 void RunPrintTest(PkgObject*)

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "kernel/arch/win32/sysdep/os/handle.h"
+
 struct PkgObject;
 
 // Builds the list afresh (the metre totals emptied first) and writes it to path: header, rows,
@@ -14,9 +16,15 @@ struct PkgObject;
 // cannot be written is told to the user. 1 when the file was written.
 int32_t SaveListText(PkgObject* pkg, const char* path);
 
-// The package's "save the list as text" command: asks for a .txt path (a file that may not be
-// written is refused there) and saves the list to it. 1 when a file was written.
-int32_t SaveListTextCommand();
+// The package's "save the list as text" command (the PrintOut dialog's Save as text): asks for a
+// path, proposed where the last list went (the preference "MaterialListFileName"), else
+// "list.txt" in the installation folder, and writes the list there (WriteListFile); the chosen
+// path is remembered, also when the file was refused. 1 when a file was written.
+int32_t SaveListTextCommand(ZrWidget owner);
+// An existing file that may not be written is refused with the notice "NotAllowedToWriteToFile"
+// (caption "SaveAs") and left as it is; otherwise the list is saved in the current language,
+// whose strings are made available for the time. 1 when the file was written.
+int32_t WriteListFile(const char* path, ZrWidget owner);
 
 // Writes the current list to an open file (the debug console for stdout and stderr) with the
 // StdCommon package's column switches, or with the given ones (null: every column off).

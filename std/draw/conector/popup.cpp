@@ -59,6 +59,8 @@ constexpr double kTwoPi = 6.283185307179586;
 
 bool gXYEdited = false;
 bool gLengthAngleEdited = false;
+// The last apply was refused with a notice: OK keeps the dialog open for the text to be mended.
+bool gRefused = false;
 int32_t gEnabled = 1;
 bool gHooksDone = false;
 
@@ -155,6 +157,7 @@ int SwapXY(ZrWidget)
 
 void ApplyBracket()
 {
+    gRefused = false;
     BeginApplyUndo();
     ApplyToSelectObj(&ApplyConnectorDialog);
     FlushUpdates();
@@ -165,7 +168,7 @@ void ApplyBracket()
 int PressOk(ZrWidget)
 {
     ApplyBracket();
-    return 1;
+    return gRefused ? 0 : 1;
 }
 
 int PressApply(ZrWidget)
@@ -334,7 +337,8 @@ void Build()
 }
 
 // The moving end from the selected snap: an end on a real object stays chosen; an end on an edge
-// gives way to the other end when that one is connected.
+// or on nothing gives way to the other end when that one is connected. Between two edges the
+// right end moves, whichever was chosen: giving way there swapped the ends at every refresh.
 Snap* MovingEnd(Snapper* obj)
 {
     Snap* s = GetSelectSnap();
@@ -343,10 +347,13 @@ Snap* MovingEnd(Snapper* obj)
     Snapper* at = GetSnapConnect(obj, s);
     if (at && !IsDrawEdge(at)) return s;
     Snap* opposite = GetOppositeSnap(s);
-    if (!opposite || !GetSnapConnect(obj, opposite)) return s;
-    PutSelectSnap(opposite);
+    Snapper* there = opposite ? GetSnapConnect(obj, opposite) : nullptr;
+    if (!there) return s;
+    Snap* end = at && IsDrawEdge(there) ? FindSnap(obj, &zn::right) : opposite;
+    if (!end || end == s) return s;
+    PutSelectSnap(end);
     RedrawInPlace(obj);
-    return opposite;
+    return end;
 }
 
 void ShowLength(const char* setting, const char* field, double value)
@@ -501,6 +508,7 @@ void ApplyConnectorDialog(Snapper* obj)
         double degrees = 0;
         // A text that is no number changes nothing: the notice says why.
         if (text && *text && !ParseDecimal(text, &degrees, 1)) {
+            gRefused = true;
             Notice("BadAngle");
             return;
         }

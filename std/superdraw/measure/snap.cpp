@@ -1,13 +1,13 @@
 #include "std/superdraw/measure/snap.h"
 
 namespace {
-FeatureSnapFn gFind = nullptr;
+FeatureSnapHooks gHooks {};
 }  // namespace
 
-void SetFeatureSnapSource(FeatureSnapFn find) { gFind = find; }
+void SetFeatureSnapHooks(const FeatureSnapHooks& hooks) { gHooks = hooks; }
 
 int32_t FindFeatureSnap(Snapper* obj, double x, double y, PointValue* point, double* angle,
                         Snapper** owner, int32_t* isPoint)
 {
-    return gFind && gFind(obj, x, y, point, angle, owner, isPoint) ? 1 : 0;
+    return gHooks.find && gHooks.find(obj, x, y, point, angle, owner, isPoint) ? 1 : 0;
 }

@@ -9,11 +9,14 @@
 
 struct Snapper;
 
-// 1 when a feature of superdraw geometry lies at (x, y): the point on it, the direction there
-// (for a point feature the direction from it to (x, y)), the object that owns it and whether it
-// is a point feature.
-typedef int32_t (*FeatureSnapFn)(Snapper* obj, double x, double y, PointValue* point, double* angle,
-                                 Snapper** owner, int32_t* isPoint);
-void SetFeatureSnapSource(FeatureSnapFn find);
+struct FeatureSnapHooks {
+    // 1 when a feature of superdraw geometry lies at (x, y): the point on it, the direction there
+    // (for a point feature the direction from it to (x, y)), the object that owns it and whether
+    // it is a point feature.
+    int32_t (*find)(Snapper* obj, double x, double y, PointValue* point, double* angle,
+                    Snapper** owner, int32_t* isPoint);
+};
+void SetFeatureSnapHooks(const FeatureSnapHooks& hooks);
+// The registered search's answer; 0 while nothing is registered.
 int32_t FindFeatureSnap(Snapper* obj, double x, double y, PointValue* point, double* angle,
                         Snapper** owner, int32_t* isPoint);

@@ -28,6 +28,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/custom/attach/freepos.h"
 #include "kernel/custom/attach/updown.h"
 #include "kernel/custom/customsym.h"
@@ -262,8 +263,14 @@ void Connected(Snapper* obj, Snapper* other)
     SnapStationary(obj);
 }
 
+// A banister torn loose goes; undo brings it back joined as it was, so what it was joined to is
+// recorded with it.
 void Disconnect(Snapper* obj, Snap* snap, intptr_t value)
 {
+    if (!IsUndoing()) {
+        if (Snapper* other = snap ? GetSnapConnectRaw(obj, snap) : nullptr) UndoChangeObj(other);
+        UndoDeleteObj(obj);
+    }
     if (auto parent = ParentSlot<void (*)(Snapper*, Snap*, intptr_t)>(kSlotDisconnect)) parent(obj, snap, value);
     PutInDeadpool(obj, 1);
 }

@@ -9,12 +9,15 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
 #include "kernel/core/develop/displayflags.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/drawlock.h"
 #include "kernel/class/select/select.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
+#include "kernel/t3d/trimseq.h"
 #include "std/wall/upgrade.h"
 #include "std/wall/wallsyms.h"
 
@@ -104,6 +107,33 @@ int32_t FamilyVerifyLoad(Snapper* obj, int32_t version)
 void RefreshStairsObj(Snapper* obj)
 {
     RefreshObj(obj, [obj] { ReshapeObj(obj); });
+}
+
+void AddStairsCutOut(Snapper* obj, Graph* outline, PointValue position, double extentA, double extentB,
+                     TrimSet3D* cutOuts)
+{
+    if (!cutOuts || !(extentA > 0) || !(extentB > 0)) {
+        DeleteGraph(outline);
+        return;
+    }
+    AddTrimGraph3D(cutOuts, outline, &gd::GPath, position.x, position.y, obj->rot, 0, 1, 0, extentA, extentB, 1,
+                   0.04);
+}
+
+Graph* NewCutOutline(std::initializer_list<PointValue> corners)
+{
+    Graph* g = NewGraph();
+    Graph* path = AddGPath(g, 0, 0, 1, &gd::GPath);
+    bool first = true;
+    for (const PointValue& p : corners) {
+        if (first)
+            GPathMoveToXY(path, p.x, p.y);
+        else
+            GPathLineToXY(path, p.x, p.y);
+        first = false;
+    }
+    EndGPath(path, 1);
+    return g;
 }
 
 }  // namespace stairs

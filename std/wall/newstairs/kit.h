@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+
+#include "kernel/basic/geom.h"
 
 #include "kernel/basic/enum.h"
 #include "kernel/common/prop.h"
@@ -10,7 +13,9 @@
 #include "kernel/core/snapper/class.h"
 #include "std/common/classkit.h"
 
+struct Graph;
 struct SurfaceTable;
+struct TrimSet3D;
 
 namespace stairs {
 
@@ -47,6 +52,13 @@ intptr_t WallPartsToolboxActive(Snapper* obj, char* reason);
 void RefreshStairsObj(Snapper* obj);
 // A drawing's flight, landing or banister whose sizes or levels are not numbers is refused.
 int32_t FamilyVerifyLoad(Snapper* obj, int32_t version);
+// A cut-out of a floor or roof plane: the outline's filled path (graph id GPath), placed at the
+// position with the object's rotation and measured in the plane's two extents, joins the set;
+// the outline is deleted. A plane without extent takes none.
+void AddStairsCutOut(Snapper* obj, Graph* outline, PointValue position, double extentA, double extentB,
+                     TrimSet3D* cutOuts);
+// A new graph of one filled path (graph id GPath) through the corners, closed.
+Graph* NewCutOutline(std::initializer_list<PointValue> corners);
 
 }  // namespace stairs
 

@@ -358,6 +358,7 @@ void DefineLandingClass()
     SetStdSlot(klass, kStdStandOn3Dz, &StandOn3Dz);
     SetStdSlot(klass, kStdGetParts, &Parts);
     SetStdSlot(klass, kWallSlotGet3D, &GetStairsFamily3D);
+    SetStdSlot(klass, kSlotTrimPlane3D, &LandingTrimPlane);
     SetStdSlot(klass, kStdVerifyLoad, &FamilyVerifyLoad);
     SetFamilyDialogSlots(klass);
     RecordSizeStretches(klass);

@@ -4,8 +4,8 @@
 // confirmed, and a drop without confirmation restores the last confirmed level (oldZ).
 // Levels are stored as z; the elevation shown is minus z. Handles are of the scaled stretch
 // class, which keeps their size on the screen at every drawing scale.
-// Not done yet: the cut-outs in the rendered floor and roof planes are decided here but not
-// handed to the renderer.
+// Flights of steps and landings hand their cut-outs of the rendered floor and roof planes to
+// the 3D kernel when it asks (slot trimPlane3D); ramps cut none.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ struct Attach;
 struct Snapper;
 struct SnapperClass;
 struct PropertyHolder;
+struct TrimSet3D;
 
 // ---- numbers ----
 constexpr double kStairsLevelStep = 0.18;   // a landing's top above its level, and the ramps' offset
@@ -43,6 +44,13 @@ int32_t NewStairsCutsPlane(double z, double height, double c);
 int32_t LandingCutsPlane(double z, double c);
 // Where a flight's cut-out starts along y (0 for the whole outline).
 double NewStairsCutStart(double z, double depth, double height);
+// The cut-outs' outlines, and the classes' trimPlane3D slots.
+Graph* NewStairsTrimOutline(const PropertyHolder* stairs);
+Graph* LandingTrimOutline(const PropertyHolder* landing);
+void NewStairsTrimPlane(Snapper* stairs, PointValue position, double level, double extentA, double extentB,
+                        TrimSet3D* cutOuts);
+void LandingTrimPlane(Snapper* landing, PointValue position, double level, double extentA, double extentB,
+                      TrimSet3D* cutOuts);
 
 // A landing's snap point coordinate along its edge, so that a flight of width flightWidth stays
 // whole on an edge of the given length.

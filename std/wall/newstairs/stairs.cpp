@@ -343,6 +343,37 @@ double NewStairsCutStart(double z, double depth, double height)
     return y0 > 0 ? y0 : 0;
 }
 
+Graph* NewStairsTrimOutline(const PropertyHolder* stairs)
+{
+    const double w = Real(stairs, &zcs::width), d = Real(stairs, &zcs::depth);
+    const double y0 = NewStairsCutStart(Real(stairs, &zp::z), d, Real(stairs, &zcs::height));
+    Graph* g = NewCutOutline({{0, y0}, {w, y0}, {w, d}, {0, d}});
+    SetGraphFillColor(FindGraphById(g, &gd::GPath), GetSurfaceStateColor("Concrete"));
+    return g;
+}
+
+Graph* LandingTrimOutline(const PropertyHolder* landing)
+{
+    const double w = Real(landing, &zcs::width), d = Real(landing, &zcs::depth);
+    Graph* g = NewCutOutline({{0, 0}, {w, 0}, {w, d}, {0, d}});
+    SetGraphFillColor(FindGraphById(g, &gd::GPath), GetSurfaceStateColor("Concrete"));
+    return g;
+}
+
+void NewStairsTrimPlane(Snapper* stairs, PointValue position, double level, double extentA, double extentB,
+                        TrimSet3D* cutOuts)
+{
+    if (!NewStairsCutsPlane(Real(stairs, &zp::z), Real(stairs, &zcs::height), level)) return;
+    AddStairsCutOut(stairs, NewStairsTrimOutline(stairs), position, extentA, extentB, cutOuts);
+}
+
+void LandingTrimPlane(Snapper* landing, PointValue position, double level, double extentA, double extentB,
+                      TrimSet3D* cutOuts)
+{
+    if (!LandingCutsPlane(Real(landing, &zp::z), level)) return;
+    AddStairsCutOut(landing, LandingTrimOutline(landing), position, extentA, extentB, cutOuts);
+}
+
 // ---- the level protocol ----
 
 void CarryGroupLevel(Snapper* obj, double dz)
@@ -554,6 +585,7 @@ void DefineNewStairsClass()
     SetStdSlot(klass, kStdShowMessage, &StairsShowMessage);
     SetStdSlot(klass, kStdSelect, &StairsSelect);
     SetStdSlot(klass, kStdStandOn3Dz, &StairsStandOn3Dz);
+    SetStdSlot(klass, kSlotTrimPlane3D, &NewStairsTrimPlane);
     SetSizeDefaults(klass, 2.7);
     PutRealProp(klass, &StdWallProp::StairStepHeight, 0.18);
     PutProp(klass, &StdWallProp::Material, 0);

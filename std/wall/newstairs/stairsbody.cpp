@@ -33,13 +33,6 @@ double PitchAt(Snapper* flight, double y)
 
 }  // namespace
 
-void AppendWallMesh(WallMesh* to, const WallMesh& mesh)
-{
-    const int32_t base = int32_t(to->vertices.size());
-    to->vertices.insert(to->vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-    for (const auto& t : mesh.triangles) to->triangles.push_back({t[0] + base, t[1] + base, t[2] + base});
-}
-
 WallMesh BuildProfilePrism(double x0, double x1, const std::vector<PointValue>& profile)
 {
     WallMesh m;
@@ -65,8 +58,14 @@ WallMesh BuildProfilePrism(double x0, double x1, const std::vector<PointValue>& 
 
 WallMesh BuildStepsBody(double x0, double x1, double depth, double level, int32_t steps, double rise)
 {
+    return BuildStepsBodyOn(x0, x1, depth, level, level, steps, rise);
+}
+
+WallMesh BuildStepsBodyOn(double x0, double x1, double depth, double foot, double level, int32_t steps,
+                          double rise)
+{
     WallMesh m;
-    if (steps < 1 || !(depth > 0) || !(rise > 0)) return m;
+    if (steps < 1 || !(depth > 0) || !(rise > 0) || !(foot <= level)) return m;
     const double going = depth / steps;
     auto y = [&](int32_t k) { return k == steps ? 0.0 : depth - k * going; };
     // The profile's points: B(k) on the floor, L(k) the foot of riser k (the back's top for
@@ -75,7 +74,7 @@ WallMesh BuildStepsBody(double x0, double x1, double depth, double level, int32_
     auto B = [&](int32_t k) { return k; };
     auto L = [&](int32_t k) { return steps + k; };      // k = 1 .. steps
     auto H = [&](int32_t k) { return 2 * steps + 1 + k; };  // k = 0 .. steps - 1
-    for (int32_t k = 0; k <= steps; k++) points.push_back({y(k), level});
+    for (int32_t k = 0; k <= steps; k++) points.push_back({y(k), foot});
     for (int32_t k = 1; k <= steps; k++) points.push_back({y(k), level + k * rise});
     for (int32_t k = 0; k < steps; k++) points.push_back({y(k), level + (k + 1) * rise});
     for (const PointValue& p : points) {
@@ -112,18 +111,41 @@ WallMesh BuildStepsBody(double x0, double x1, double depth, double level, int32_
 
 WallMesh BuildFlightBody(double width, double depth, double level, double height, int32_t steps)
 {
+    return BuildFlightBodyOn(width, depth, level, level, height, steps);
+}
+
+namespace {
+
+bool HasStringers(double width) { return width > 4 * kStringerThickness; }
+
+}  // namespace
+
+WallMesh BuildFlightSteps(double width, double depth, double foot, double level, double height, int32_t steps)
+{
+    if (!(width > 0) || !(depth > 0) || !(height > 0) || steps < 1 || !(foot <= level)) return {};
+    const double s = HasStringers(width) ? kStringerThickness : 0;
+    return BuildStepsBodyOn(s, width - s, depth, foot, level, steps, height / steps);
+}
+
+WallMesh BuildFlightStringers(double width, double depth, double foot, double level, double height,
+                              int32_t steps)
+{
     WallMesh m;
-    if (!(width > 0) || !(depth > 0) || !(height > 0) || steps < 1) return m;
-    const double rise = height / steps;
-    const bool stringers = width > 4 * kStringerThickness;
-    const double s = stringers ? kStringerThickness : 0;
-    m = BuildStepsBody(s, width - s, depth, level, steps, rise);
-    if (stringers) {
-        const std::vector<PointValue> cheek = {
-            {0, level}, {depth, level}, {depth, level + rise + kStringerAbove}, {0, level + height + kStringerAbove}};
-        AppendWallMesh(&m, BuildProfilePrism(0, s, cheek));
-        AppendWallMesh(&m, BuildProfilePrism(width - s, width, cheek));
-    }
+    if (!(width > 0) || !(depth > 0) || !(height > 0) || steps < 1 || !(foot <= level) || !HasStringers(width))
+        return m;
+    const double rise = height / steps, s = kStringerThickness;
+    const std::vector<PointValue> cheek = {
+        {0, foot}, {depth, foot}, {depth, level + rise + kStringerAbove}, {0, level + height + kStringerAbove}};
+    m = BuildProfilePrism(0, s, cheek);
+    AppendWallMesh(&m, BuildProfilePrism(width - s, width, cheek));
+    return m;
+}
+
+WallMesh BuildFlightBodyOn(double width, double depth, double foot, double level, double height,
+                           int32_t steps)
+{
+    WallMesh m = BuildFlightSteps(width, depth, foot, level, height, steps);
+    AppendWallMesh(&m, BuildFlightStringers(width, depth, foot, level, height, steps));
     return m;
 }
 
@@ -146,23 +168,36 @@ int32_t BanisterPostCount(double depth)
     return int32_t(std::min(std::max(gaps, 1.0), 1000.0)) + 1;
 }
 
-WallMesh BuildBanisterBody(double depth, double base0, double base1)
+WallMesh BuildBanisterPosts(double depth, double base0, double base1, double part)
 {
     WallMesh m;
-    if (!(depth >= 2 * kBanisterPart)) return m;
-    const double half = kBanisterPart / 2;
+    if (!(part > 0) || !(depth >= 2 * part)) return m;
+    const double half = part / 2;
     auto base = [&](double y) { return base0 + (base1 - base0) * y / depth; };
-    const double postTop = kBanisterRailHeight - kBanisterPart;
+    const double postTop = kBanisterRailHeight - part;
     const int32_t posts = BanisterPostCount(depth);
     for (int32_t i = 0; i < posts; i++) {
-        const double c = half + i * (depth - kBanisterPart) / (posts - 1);
+        const double c = half + i * (depth - part) / (posts - 1);
         const double ya = c - half, yb = c + half;
         AppendWallMesh(&m, BuildProfilePrism(-half, half,
                                              {{ya, base(ya)}, {yb, base(yb)}, {yb, base(yb) + postTop}, {ya, base(ya) + postTop}}));
     }
-    AppendWallMesh(&m, BuildProfilePrism(-half, half,
-                                         {{0, base0 + postTop}, {depth, base1 + postTop},
-                                          {depth, base1 + kBanisterRailHeight}, {0, base0 + kBanisterRailHeight}}));
+    return m;
+}
+
+WallMesh BuildBanisterRail(double depth, double base0, double base1, double part)
+{
+    if (!(part > 0) || !(depth >= 2 * part)) return {};
+    const double half = part / 2, postTop = kBanisterRailHeight - part;
+    return BuildProfilePrism(-half, half,
+                             {{0, base0 + postTop}, {depth, base1 + postTop},
+                              {depth, base1 + kBanisterRailHeight}, {0, base0 + kBanisterRailHeight}});
+}
+
+WallMesh BuildBanisterBody(double depth, double base0, double base1, double part)
+{
+    WallMesh m = BuildBanisterPosts(depth, base0, base1, part);
+    AppendWallMesh(&m, BuildBanisterRail(depth, base0, base1, part));
     return m;
 }
 

@@ -33,6 +33,7 @@
 #include "std/common/parts.h"
 #include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
+#include "std/wall/stairs/body.h"
 #include "std/wall/wallsyms.h"
 
 ZR_SOURCE_NAME("std/wall/stairs/roundstair");
@@ -298,6 +299,7 @@ void DefineRoundStairClass()
     SetStdSlot(klass, kStdPasted, &Pasted);
     SetStdSlot(klass, kSelToolboxActive, &ToolboxActive);
     SetStdSlot(klass, kStdGetContextMenu, &ContextMenu);
+    SetStdSlot(klass, kSlotGet3D, &GetRoundStair3D);
     struct Default {
         EnumSym symbol;
         double value;

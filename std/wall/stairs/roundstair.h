@@ -1,6 +1,6 @@
 // Round (winding) stairs (class RoundStair): treads around a central column, a disc for a full
 // turn or more and a pie for less, the walking line with its start mark and arrow, turning left
-// (mir 1) or right (mir -1); one handle for the radius.
+// (mir 1) or right (mir -1); one handle for the radius; its 3D body is in std/wall/stairs/body.
 // Not done yet: standing on a superdraw surface (a dropped stair stands on the drawing's floor).
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/os/sysquery.h"
@@ -12,7 +13,9 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/units.h"
+#include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/select/select.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
@@ -27,6 +30,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/display.h"
+#include "kernel/custom/snaptools.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/custom/surface/surfaces.h"
@@ -35,6 +39,7 @@
 #include "std/draw/drawattach.h"
 #include "std/wall/newstairs/kit.h"
 #include "std/wall/newstairs/newstairs.h"
+#include "std/wall/stairs/body.h"
 #include "std/wall/wallsyms.h"
 
 ZR_SOURCE_NAME("std/wall/stairs/stairs");
@@ -44,7 +49,7 @@ using namespace stairs;
 namespace {
 
 constexpr double kRail = 0.025;
-constexpr double kGap = 0.05;  // between the two flights
+constexpr double kGap = kStairsFlightGap;
 
 bool HasLanding(const PropertyHolder* s) { return GetPropOrNil(s, &StdWallProp::StairType) != 0; }
 
@@ -121,11 +126,8 @@ void RailingPlan(Graph* g, const PropertyHolder* s)
         return;
     }
     const double m = 2 * w + kGap;
-    // Which side is inside depends on the turn: left rails of a left turn are the inner ones.
-    const bool right = GetPropOrNil(s, &StdWallProp::mir) != 0;
-    const bool inner = type == 3 || (type == 1 && !right) || (type == 2 && right);
-    const bool outer = type == 3 || (type == 2 && !right) || (type == 1 && right);
-    const bool landing = !(type == 1 && !right) && !(type == 2 && right);
+    const auto [inner, outer, landing] =
+        GetStairsRailings(int32_t(GetPropOrNil(s, &StdWallProp::mir) != 0), int32_t(type));
     if (outer) {
         Rail(g, -h, 0, kRail, d, c);
         Rail(g, m - h, 0, kRail, d, c);
@@ -256,6 +258,23 @@ void ShowMessage(Snapper* obj)
 
 void DrawingTypeChanged(Snapper* obj) { PutZVisible(obj, GetWallPartsVisible()); }
 
+// Of the handles across the flight, the one nearer the point: a first drop stretches the length.
+Snap* FirstDropStretch(Snapper* obj, PointValue p)
+{
+    Snap* down = FindSnap(obj, &zn::down);
+    Snap* up = FindSnap(obj, &zn::up);
+    if (!down || !up) return nullptr;
+    if (Snap* matched = GetAnimateSnap()) return GetSnapName(matched) == &zn::down ? up : down;
+    return PickNearerSnap(obj, p, down, up);
+}
+
+// What hangs on the nine draw attaches moves by its share of the stretch.
+void MoveNeighbors(Snapper* obj, PointValue offset, double angle, EnumSym)
+{
+    const PointValue local = GetLocalOffset(obj, offset);
+    MoveDrawAttachConnected(obj, 0, local.x, local.y, angle);
+}
+
 void UpdateStateChange(Snapper* obj)
 {
     if (auto parent = ParentSlot<void (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
@@ -294,6 +313,45 @@ Graph* StairsFootprintGraph(const PropertyHolder* s)
     else
         AddGRect(g, 0, 0, w, d, &gd::None);
     return g;
+}
+
+StairsRailings GetStairsRailings(int32_t right, int32_t type)
+{
+    // Which side is inside depends on the turn: left rails of a left turn are the inner ones.
+    StairsRailings r;
+    r.inner = type == 3 || (type == 1 && !right) || (type == 2 && right);
+    r.outer = type == 3 || (type == 2 && !right) || (type == 1 && right);
+    r.landing = !(type == 1 && !right) && !(type == 2 && right);
+    return r;
+}
+
+int32_t StairsCutsPlane(double z, double height, double c)
+{
+    const bool below = z > c || std::fabs(z - c) < kEps;
+    const bool above = z - height < c || std::fabs(z - height - c) < kEps;
+    return below && above ? 1 : 0;
+}
+
+Graph* StairsTrimOutline(const PropertyHolder* s)
+{
+    const double w = Real(s, &zcs::width), d = Real(s, &zcs::depth);
+    Graph* g = NewGraph();
+    Graph* path = AddGPath(g, 0, 0, 1, &gd::GPath);
+    for (const auto& [direction, length] : {std::pair {0.0, w}, std::pair {kPi / 2, d}, std::pair {kPi, w}}) {
+        ResetGPathAttr();
+        PutGPathAttrStartDir(direction);
+        PutGPathAttrLength(length);
+        AddGPathLine(path);
+    }
+    EndGPath(path, 1);
+    return g;
+}
+
+void StairsTrimPlane(Snapper* obj, PointValue position, double level, double extentA, double extentB,
+                     TrimSet3D* cutOuts)
+{
+    if (!StairsCutsPlane(Real(obj, &zp::z), Real(obj, &zcs::height), level)) return;
+    AddStairsCutOut(obj, StairsTrimOutline(obj), position, extentA, extentB, cutOuts);
 }
 
 double StairsTotalHeight(const PropertyHolder* s)
@@ -359,6 +417,10 @@ void DefineStairsClass()
     SetStdSlot(klass, kSelToolboxActive, &WallPartsToolboxActive);
     SetStdSlot(klass, kStdGetContextMenu, &ContextMenu);
     SetStdSlot(klass, kStdVerifyLoad, &FamilyVerifyLoad);
+    SetStdSlot(klass, kSlotGet3D, &GetStairs3D);
+    SetStdSlot(klass, kSlotTrimPlane3D, &StairsTrimPlane);
+    SetStdSlot(klass, kStdMoveNeighbors, &MoveNeighbors);
+    SetStdSlot(klass, kCursorFirstDropStretch, &FirstDropStretch);
     RecordSizeStretches(klass);
     struct Default {
         EnumSym symbol;

@@ -1,14 +1,17 @@
 // Straight stairs (class Stairs): one flight of steps, or two side by side joined by a landing
-// at their top, with step lines, walking arrows and railings in plan, in wood or steel.
-// Not done yet: the cut-out in the rendered floor and roof planes (the renderer takes none yet),
-// and standing on a superdraw surface (a dropped stairs stands on the drawing's floor).
+// at their top, with step lines, walking arrows and railings in plan, in wood or steel, their 3D
+// body (std/wall/stairs/body) and the cut-out of the first flight in a floor or roof plane.
+// Not done yet: standing on a superdraw surface (a dropped stairs stands on the drawing's floor).
 #pragma once
 
 #include <cstdint>
 
+#include "kernel/basic/geom.h"
+
 struct Graph;
 struct PropertyHolder;
 struct Snapper;
+struct TrimSet3D;
 
 // The plan for that many steps; the footprint (the first flight, with a landing the whole
 // figure).
@@ -16,7 +19,21 @@ Graph* StairsPlanGraph(const PropertyHolder* stairs, int32_t steps);
 Graph* StairsFootprintGraph(const PropertyHolder* stairs);
 // Total rise: one flight's height, or with a landing two less 0.9 of a step.
 double StairsTotalHeight(const PropertyHolder* stairs);
+// The two flights of stairs with a landing lie side by side this far apart.
+constexpr double kStairsFlightGap = 0.05;
+// Which railings stairs with a landing have, by the turn and the railing's side: the pair along
+// the flights' inner sides, the outer pair, and the three round the landing.
+struct StairsRailings {
+    bool inner, outer, landing;
+};
+StairsRailings GetStairsRailings(int32_t right, int32_t railingType);
 void StairsInfoText(Snapper* stairs);
+// The cut-out: whether stairs at level z rising height cut the plane at level c (the plane
+// within the rise below z), the outline (the first flight), and the class slot trimPlane3D.
+int32_t StairsCutsPlane(double z, double height, double c);
+Graph* StairsTrimOutline(const PropertyHolder* stairs);
+void StairsTrimPlane(Snapper* stairs, PointValue position, double level, double extentA, double extentB,
+                     TrimSet3D* cutOuts);
 int32_t IsStairs(const Snapper* obj);
 
 void DefineStairsClass();

@@ -22,12 +22,14 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/group.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/custom/attach/freepos.h"
 #include "kernel/custom/attach/updown.h"
@@ -53,6 +55,7 @@ constexpr double kJamb = 0.05;
 constexpr int32_t kLineWeight = 18;
 
 enum OpeningSlot : int32_t {
+    kSlotDrag = 0,
     kSlotClick2 = 9,
     kSlotRelease = 10,
     kSlotAnimate = 14,
@@ -291,8 +294,33 @@ void Animate(Snapper* obj, PointValue p)
     if (!IsAnimating(obj)) RedrawSnapper(obj, 0);
 }
 
+// The placed opening being slid along a wall, from the drag's start to its drop.
+Snapper* gSliding = nullptr;
+
+// A placed opening dragged slides along its wall: the drag takes it off the wall on its own (the
+// walls stay where they are), and its placement finds a wall's centre line again as for a new
+// opening. The undo step keeps the joint as it was.
+void Drag(Snapper* obj, PointValue p)
+{
+    Snap* centre = FindSnap(obj, &zn::center);
+    Snapper* wall = centre ? GetSnapNameConnect(obj, &zn::center) : nullptr;
+    if (wall && !GetAnimation() && IsDropped(obj) && !IsAnimating(obj) && !HasProp(obj, &zp::PasteAnimate) &&
+        !IsFirstDropPending() && !IsRotateMode()) {
+        UndoChangeObj(obj);
+        UndoChangeObj(wall);
+        if (auto loosen = ObjSlot<void (*)(Snapper*, Snap*, int32_t)>(obj, kCursorDisconnect)) loosen(obj, centre, 0);
+        if (!IsInConnectedSet(obj, wall)) gSliding = obj;
+    }
+    if (auto parent = CursorSlot<void (*)(Snapper*, PointValue)>(kSlotDrag)) parent(obj, p);
+}
+
 void Drop(Snapper* obj, PointValue p)
 {
+    // The wall a slid opening joins changes with it.
+    if (gSliding == obj) {
+        if (Attach* onto = GetAnimateAttach()) UndoChangeObj(onto->obj);
+        gSliding = nullptr;
+    }
     auto parent = CursorSlot<void (*)(Snapper*, PointValue)>(kSlotDrop);
     int32_t state = StateOf(obj);
     if (IsExactly(obj, "Window") || state != 1) {
@@ -534,6 +562,7 @@ void DefineWindowStretchClass()
 void DefineBasicWindowClass()
 {
     SnapperClass* klass = MakeOpeningClass("BasicWindow", GetObjCursorClass());
+    SetStdSlot(klass, kSlotDrag, &Drag);
     SetStdSlot(klass, kStdDrop, &Drop);
     SetStdSlot(klass, kSlotRelease, &Release);
     SetStdSlot(klass, kSlotDragRelease, &DragRelease);

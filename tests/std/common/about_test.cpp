@@ -4,13 +4,15 @@
 // systeminfo.txt to the mail program, or tells the user when there is none.
 #include <windows.h>
 
-#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/program.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/hyperlink.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -18,12 +20,16 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
+#include "kernel/class/toolbox/interface.h"
+#include "kernel/common/cfgtables.h"
+#include "kernel/common/config.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/crashinfo.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/popup/about.h"
 #include "std/common/stdcommon.h"
 #include "tests/custom/diag_fixture.h"
+#include "tests/support/box_answerer.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -44,62 +50,6 @@ std::string Text(ZrWidget widget)
     GetWindowTextA(reinterpret_cast<HWND>(widget), text, sizeof text);
     return text;
 }
-
-// The message boxes this process shows while it lives: their texts, each answered with its first
-// button.
-class BoxAnswerer {
-public:
-    BoxAnswerer()
-        : thread_([this] {
-              while (!stop_) {
-                  if (HWND box = FindBox()) {
-                      char text[1024] = "";
-                      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-                      texts_.push_back(text);
-                      PostMessageA(box, WM_COMMAND, IDOK, 0);
-                      while (IsWindow(box) && !stop_) Sleep(10);
-                  }
-                  Sleep(10);
-              }
-          })
-    {
-    }
-    ~BoxAnswerer()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    std::vector<std::string> Texts()
-    {
-        stop_ = true;
-        thread_.join();
-        thread_ = std::thread([] {});
-        return texts_;
-    }
-
-private:
-    static HWND FindBox()
-    {
-        HWND found = nullptr;
-        EnumWindows(
-            [](HWND w, LPARAM lp) CALLBACK -> BOOL {
-                DWORD pid = 0;
-                char name[16] = "";
-                GetWindowThreadProcessId(w, &pid);
-                GetClassNameA(w, name, sizeof name);
-                if (pid != GetCurrentProcessId() || !IsWindowVisible(w) ||
-                    std::string(name) != "#32770")
-                    return TRUE;
-                *reinterpret_cast<HWND*>(lp) = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        return found;
-    }
-    std::atomic<bool> stop_ {false};
-    std::vector<std::string> texts_;
-    std::thread thread_;
-};
 
 // The system's mail client for one test: the tests' mail program, or none; put back afterwards.
 class MailClient {
@@ -249,6 +199,83 @@ TEST_F(AboutDialogs, SendHandsTheSystemInformationToTheMailProgramOrTellsTheUser
     }
     SetAutoTestRunning(1);
     std::filesystem::remove(info);
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+std::vector<std::string> gShellCalls;
+
+// The link of the General tab, pressed and let go as a mouse does, opens the firm's web address
+// through the program's one shell rule.
+TEST_F(AboutDialogs, TheLinkOpensTheWebAddressThroughTheShellRule)
+{
+    gShellCalls.clear();
+    ZrSetShellOpenHooks({[](const char* target) {
+                             gShellCalls.push_back(std::string("ask ") + target);
+                             return 1;
+                         },
+                         [](const char* target, int) {
+                             gShellCalls.push_back(std::string("open ") + target);
+                             return 1;
+                         },
+                         [](const char* target) {
+                             gShellCalls.push_back(std::string("refused ") + target);
+                         }});
+    ShowAboutBox();
+    HWND link = reinterpret_cast<HWND>(ZrGetHyperLinkWindow(About("OstravendLink")));
+    ASSERT_NE(link, nullptr);
+    SendMessageA(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageA(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    ZrSetShellOpenHooks({});
+    EXPECT_EQ(gShellCalls, std::vector<std::string> {"open https://www.dravik.example/"});
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// The start-up dialog slot shows the About box only for the standard package itself, only while
+// it is the main package and its page the toolbox's main page, and only when the program's flag
+// ShowAbout asks for it.
+TEST_F(AboutDialogs, ShownAtStartOnlyForTheStandardPackageAsMainPackageWhenAsked)
+{
+    const std::string config = (dir() / "config.dat").string();
+    {
+        FILE* file = std::fopen(config.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("$VelkArgs\n$Pkgs\nStdCommon\n$Groups\nStandard\n  : StdCommon\n", file);
+        std::fclose(file);
+    }
+    ASSERT_EQ(ReadConfigAt(config.c_str()), 1);
+    FreeToolboxModel();
+    ASSERT_STREQ(GetFirstToolboxPkg(), "StdCommon");
+    PkgClass* std = GetPkgClass("StdCommon");
+    PkgClass* childClass = NewPkgClass("StdChildTest", std);
+    PkgObject* child = NewPkg(childClass);
+    PutPkg("StdChildTest", child);
+    auto start = reinterpret_cast<PkgHookFn>(PkgSlots(std)[kSlotStartDialog]);
+    ASSERT_NE(start, nullptr);
+    struct Case {
+        const char* pkg;
+        const char* mainPkg;
+        int32_t showAbout;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"StdCommon", "StdCommon", 1, true},
+        {"StdCommon", "StdCommon", 0, false},   // the user has seen it
+        {"StdCommon", "DravikMain", 1, false},  // a product package is the main package
+        {"StdCommon", nullptr, 1, true},  // no main package named: the main page's package is it
+        {"StdChildTest", "StdCommon", 1, false},
+    };
+    for (const Case& c : cases) {
+        Destroy("About");
+        PutMainPkgName(c.mainPkg);
+        ASSERT_EQ(ZrSetRegDword(c.showAbout, 1, "zrenvtest\\ShowAbout", "Show"), 1);
+        start(GetPkg(c.pkg));
+        const bool shown = About("Window") && ZrIsPopupVisible(About("Window"));
+        EXPECT_EQ(shown, c.shown) << c.pkg << " " << (c.mainPkg ? c.mainPkg : "(none)") << " "
+                                  << c.showAbout;
+    }
+    PutMainPkgName(nullptr);
+    FreeToolboxModel();
+    FreeConfig();
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 

@@ -22,6 +22,7 @@
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/mtrlist.h"
+#include "tests/support/box_answerer.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -216,6 +217,42 @@ TEST_F(ListText, AFailedSaveKeepsTheOldFileAndTellsTheUser)
     ASSERT_NE(GetShelfMeters(), nullptr);
     EXPECT_EQ(GetShelfMeters()->size(), 1u);  // the list was not built
     std::filesystem::remove(path.string() + ".new");
+}
+
+// The command's write: an existing file that may not be written is refused with its notice and
+// kept, and the list is not built; a writable one is replaced, in the language that was current.
+TEST_F(ListText, AFileThatMayNotBeWrittenIsRefusedAndKept)
+{
+    const std::filesystem::path path = dir() / "list.txt";
+    std::ofstream(path, std::ios::binary) << "old list\n";
+    keys_.push_back("StdCommonNotAllowedToWriteToFile");
+    PutRs(keys_.back().c_str(), GetRsLanguage(), strdup("The file may not be written."));
+    const std::string language = GetRsLanguage() ? GetRsLanguage() : "";
+    // Held open by another program that lets others only read it.
+    HANDLE held = CreateFileA(path.string().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    AddShelfMeter("Cornice", 1);
+    // Notices are answered unseen while an automatic test runs; here the user sees them.
+    SetAutoTestRunning(0);
+    {
+        BoxAnswerer answerer;
+        EXPECT_EQ(WriteListFile(path.string().c_str(), nullptr), 0);
+        EXPECT_EQ(answerer.Texts(), std::vector<std::string> {"The file may not be written."});
+    }
+    EXPECT_EQ(Slurp(path), "old list\n");
+    ASSERT_NE(GetShelfMeters(), nullptr);
+    EXPECT_EQ(GetShelfMeters()->size(), 1u);  // the list was not built
+    CloseHandle(held);
+    {
+        BoxAnswerer answerer;
+        EXPECT_EQ(WriteListFile(path.string().c_str(), nullptr), 1);
+        EXPECT_TRUE(answerer.Texts().empty());
+    }
+    SetAutoTestRunning(1);
+    EXPECT_EQ(Slurp(path), "");  // no drawing, no rows
+    EXPECT_EQ(GetRsLanguage() ? GetRsLanguage() : "", language);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 TEST_F(ListText, StandardOutputGoesToTheDebugConsole)

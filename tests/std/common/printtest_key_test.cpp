@@ -1,6 +1,8 @@
-// The developers' print test on a drawing: the space key in the drawing window, in developer
-// mode only, prints the standard component list of the objects placed in the drawing (not those
-// still in hand) to the debug console, numbered, each run inside its language bracket.
+// The developers' keys on a drawing, in developer mode only: the space key in the drawing window
+// prints the standard component list of the objects placed in the drawing (not those still in
+// hand) to the debug console, numbered, each run inside its language bracket; "d" opens the
+// database editor behind the administrator password, as its menu entry does; "x" the drawing's
+// external files; "p" the PrintOut dialog.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,8 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/basic/devmode.h"
+#include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
@@ -19,11 +25,15 @@
 #include "kernel/dbms/dbtext.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
+#include "kernel/rswidget/popup.h"
+#include "kernel/ui/dbedit/dbedit.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
+#include "std/common/popup/printout.h"
 #include "std/common/print/listtext.h"
 #include "std/common/print/shelfmeter.h"
 #include "std/common/stdcommon.h"
+#include "std/common/stdui.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/files_fixture.h"
 
@@ -37,13 +47,7 @@ protected:
     {
         CurDrawingTest::SetUp();
         // The language bracket looks for the installation's texts: an empty one of its own.
-        std::filesystem::create_directories(dir() / "home");
-        ASSERT_TRUE(WriteAppPaths(files_test::kAppPaths, {{"ZR_BASE", dirText()},
-                                                          {"ZR_HOME", (dir() / "home").string()}}));
-        FreeHomeDirs();
-        ZrFreeEnv();
-        ZrSplitCommandLineText(files_test::kProgram);
-        RegisterHomeDirs();
+        ASSERT_TRUE(files_test::UseHomeIn(dir()));
         InitClassLayer();
         RegisterCustomSymbols();
         // The package's start looks for an installation this test does not have: its component
@@ -79,9 +83,7 @@ protected:
         EndAnyAnimation();
         CurDrawingTest::TearDown();
         DeleteItemClasses();
-        FreeHomeDirs();
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, files_test::kAppPaths);
-        ZrFreeEnv();
+        files_test::LeaveHome();
     }
     // A fire extinguisher put down as the mouse puts it down.
     void Drop(double x, double y)
@@ -90,14 +92,21 @@ protected:
         BeginAnimation(obj, MakePoint(0, 0), 0);
         DropObj(obj, obj->p);
     }
-    void PressSpace()
+    // A key as the drawing window gets it from the keyboard.
+    void Press(int32_t key)
     {
         ZrEvent e = {};
         e.window = DrawWidget();
         e.kind = ZR_EV_KEY;
-        e.key = 32;
+        e.key = key;
         e.flags = ZR_EVF_KEYDOWN;
         DispatchInputEvent(&e);
+    }
+    void PressSpace() { Press(32); }
+    static bool Shown(const char* pkg, const char* popup)
+    {
+        ZrWidget window = ZrGetWidgetExact(pkg, popup, "Window");
+        return window && ZrIsPopupVisible(window);
     }
     SnapperClass* fireex_ = nullptr;
 };
@@ -139,6 +148,73 @@ TEST_F(PrintTestKey, SpacePrintsThePlacedObjectsListInDeveloperModeOnly)
     EXPECT_EQ(printed, run(before + 1) + run(before + 2));
     EXPECT_EQ(brackets, 2);
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+TEST_F(PrintTestKey, DOpensTheDatabaseEditorOnlyBehindTheAdministratorPassword)
+{
+    // The editor's layout scripts, and a password the installation requires.
+    std::filesystem::create_directories(dir() / "home/res/draw/popup");
+    std::filesystem::copy(ZR_SHIPPED_HOME "/res/draw/popup/dbms",
+                          dir() / "home/res/draw/popup/dbms");
+    std::filesystem::create_directories(dir() / "home/zrdat");
+    ASSERT_TRUE(DBMSWriteAdminPasswd("Esche"));
+    DBMSPutAdminPasswdRequired(1);
+    ZrInitControls();
+    ClearSelectObj(GetCurWindow());
+    SetDeveloperMode(0, 0);
+    Press('d');
+    EXPECT_FALSE(Shown("ZR", "DBMSM1")) << "a user's key opened the editor";
+    SetDeveloperMode(1, 0);
+    Press('d');
+    ASSERT_TRUE(Shown("ZR", "DBMSM1"));
+    EXPECT_TRUE(IsPopupCalled("ZR", "UIPasswd")) << "no password asked";
+    ZrWidget list = ZrGetWidgetExact("ZR", "DBMSM1", "DBList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(reinterpret_cast<HWND>(list))) << "the editor opened unasked";
+    DBMSForgetAdminPasswd();
+    DBMSPutAdminPasswdRequired(0);
+    ZrPopupHide(ZrGetWidgetExact("ZR", "DBMSM1", "Window"));
+    ClearPopupRegistry();
+}
+
+TEST_F(PrintTestKey, XShowsTheDrawingsExternalFiles)
+{
+    ZrInitControls();
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    HWND main = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main));
+    ClearSelectObj(GetCurWindow());
+    SetDeveloperMode(0, 0);
+    Press('x');
+    EXPECT_FALSE(Shown("ZR", "ExternalFiles"));
+    SetDeveloperMode(1, 0);
+    Press('x');
+    EXPECT_TRUE(Shown("ZR", "ExternalFiles"));
+    DestroyWindow(reinterpret_cast<HWND>(ZrGetWidgetExact("ZR", "ExternalFiles", "Window")));
+    ZrRemoveWidget("ZR", "ExternalFiles", "Window");
+    DestroyWindow(main);
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// The key "p" in the drawing window opens the PrintOut dialog, for developers only.
+TEST_F(PrintTestKey, POpensThePrintOutDialogInDeveloperModeOnly)
+{
+    static int opened;
+    opened = 0;
+    PutStdCommonDialog("PrintOut", [] { opened++; });
+    ClearSelectObj(GetCurWindow());
+    SetDeveloperMode(0, 0);
+    Press('p');
+    EXPECT_EQ(opened, 0) << "a user's p opened the dialog";
+    SetDeveloperMode(1, 0);
+    Press('p');
+    EXPECT_EQ(opened, 1);
+    Press('q');
+    EXPECT_EQ(opened, 1);
+    PutStdCommonDialog("PrintOut", &OpenPrintOutDialog);
+    EXPECT_EQ(gConsole, "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Section B of the standard package: streams laid out as the writers of each version wrote them
-// are read to their end and bring back what they hold; the current writer's section reads back
-// and writes again byte for byte; a wrong start or end word fails the section.
+// Section B of the standard package: the stored streams of each version, laid out as its writer
+// wrote them, are read to their end and bring back what they hold; the current writer's section
+// reads back and writes again byte for byte, as stored; a wrong start or end word fails the
+// section.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,19 @@
 namespace {
 
 constexpr int32_t kSentinel = 0x5EA1ED;
+// Section B of each version as stored, followed by the sentinel word; stddrawing.py reads them too.
+const std::string kGolden = ZR_SHIPPED_HOME "/../tests/std/common/data/sectionb/";
+constexpr int32_t kVersions[] = {208, 209, 300, 305, 403, 404, 428, 430, 432, 434, 451, 560};
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+std::string GoldenFile(int32_t version, const char* suffix = "")
+{
+    return kGolden + "sectionb-" + std::to_string(version) + suffix + ".bin";
+}
 
 class SectionB : public files_test::FilesTest {
 protected:
@@ -53,6 +67,13 @@ protected:
         ResetCameraEnv(0);
         ResetCameraSettings(0);
         ResetCalcEdits();
+        // What a read before left on the package, in the totals and in the preferences is not
+        // this test's.
+        LoadCalcTotalsFromPrefs();
+        ResetQuotationInfo();
+        for (auto [name, text] : {std::pair {"RoomLev1", "Section"}, {"RoomLev2", "Department"},
+                                  {"RoomLev3", "Room"}})
+            PutPrefSTR("StdCommon", name, text);
         Reports().clear();
     }
     void TearDown() override
@@ -70,11 +91,11 @@ protected:
         std::ifstream in(File(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    bool OpenAs(int32_t version)
+    bool OpenAs(int32_t version, const std::string& path = "")
     {
         SetBinLoadVersion(version);
         ResetBinErrorCount();
-        return BinOpen(File().c_str(), "rb");
+        return BinOpen((path.empty() ? File() : path).c_str(), "rb");
     }
     std::string Text(property* symbol)
     {
@@ -208,16 +229,24 @@ void WriteSectionBAs(int32_t v, int32_t start = kStdSectionStartMagic,
     BinPutInt(kSentinel);
 }
 
-TEST_F(SectionB, EveryVersionReadsToItsEnd)
+// The stored streams are the layouts of their versions' formats, byte for byte.
+TEST_F(SectionB, TheStoredStreamsAreTheFormatsOfTheirVersions)
 {
-    for (int32_t v : {208, 209, 300, 305, 403, 404, 428, 430, 432, 434, 451, 560}) {
-        PutPrefSTR("StdCommon", "RoomLev1", "Section");
-        PutStrProp(pkg_, &cCurPkgSym::drawnBy, "");
-        PutCameraPaperSize("A3");
+    for (int32_t v : kVersions) {
         ASSERT_TRUE(BinOpen(File().c_str(), "wb"));
         WriteSectionBAs(v);
         ASSERT_EQ(BinClose(), 0);
-        ASSERT_TRUE(OpenAs(v));
+        EXPECT_EQ(Bytes(), Slurp(GoldenFile(v))) << v;
+    }
+}
+
+TEST_F(SectionB, EveryVersionReadsToItsEnd)
+{
+    for (int32_t v : kVersions) {
+        PutPrefSTR("StdCommon", "RoomLev1", "Section");
+        PutStrProp(pkg_, &cCurPkgSym::drawnBy, "");
+        PutCameraPaperSize("A3");
+        ASSERT_TRUE(OpenAs(v, GoldenFile(v)));
         EXPECT_EQ(ReadStdCommonSectionB(), 1) << v;
         EXPECT_EQ(BinGetInt(), kSentinel) << v;
         BinClose();
@@ -259,6 +288,23 @@ TEST_F(SectionB, TheWritersSectionReadsBackAndWritesTheSameBytes)
     }
     EXPECT_EQ(written[0], written[1]);
     EXPECT_EQ(written[0], written[2]);
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// What the writer makes of the stored section of the current version, once read, is the stored
+// section of the writer, byte for byte.
+TEST_F(SectionB, TheWriterWritesTheStoredSectionOfWhatItRead)
+{
+    const int32_t v = GetDrawingFileVersion();
+    ASSERT_TRUE(OpenAs(v, GoldenFile(v)));
+    ASSERT_EQ(ReadStdCommonSectionB(), 1);
+    EXPECT_EQ(BinGetInt(), kSentinel);
+    BinClose();
+    ASSERT_TRUE(BinOpen(File().c_str(), "wb"));
+    EXPECT_EQ(WriteStdCommonSectionB(), 1);
+    BinPutInt(kSentinel);
+    ASSERT_EQ(BinClose(), 0);
+    EXPECT_EQ(Bytes(), Slurp(GoldenFile(v, "-writer")));
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 

@@ -11,11 +11,16 @@
                                      field, and fails unless it is whole: both markers in place,
                                      every block readable, and the section ending where the next
                                      one begins
+    stddrawing.py read-b-stream PATH...
+                                     reads each PATH (sectionb-VERSION*.bin) as section B alone,
+                                     laid out as the writer of that file version laid it out, and
+                                     fails unless it reads whole up to a last word 0x5EA1ED
     stddrawing.py self-test          decodes the block compressor's examples
 
 Every value uses the drawing file's stream encoding: integers 4 bytes and doubles 8 bytes, most
 significant byte first; a bool or byte 1 byte; a string byte 3, its characters, byte 0.
 """
+import os
 import struct
 import sys
 
@@ -24,6 +29,8 @@ COMPRESSED_MAGIC = (0xABCD6321, 0xABDC6231)
 DIRECTORY_MARK = 0x518A36A9
 SECTION_START = 0x0045AC1D
 SECTION_END = 0x0045AC1E
+# The word the section B streams of the tests end with.
+STREAM_END = 0x5EA1ED
 
 
 class Writer:
@@ -439,7 +446,9 @@ def read_section_b(data, offset, version, end):
         if version >= 227:
             b["roomLevelCount"], b["noRoomHeaders"] = r.int("levels"), r.bool("no headers")
     if 428 <= version <= 433:
-        raise ValueError("the obsolete material-list block of versions 428 to 433 is not read")
+        # The material list's fifteen column flags, from 430 behind a word that says they follow.
+        if version < 430 or r.int("material list present"):
+            b["materialList"] = [r.int("material list flag") for _ in range(15)]
     if version >= 428:
         p = {}
         p["drawing"], p["scale"], p["drwCopies"] = r.bool("drawing"), r.int("scale"), r.int("copies")
@@ -534,6 +543,20 @@ def main(argv):
             if version >= 428 and not 1 <= b["print"]["drwCopies"] <= 50:
                 print("%s: copies of the drawing out of 1 to 50" % path)
                 return 1
+        return 0
+    if len(argv) >= 2 and argv[0] == "read-b-stream":
+        for path in argv[1:]:
+            with open(path, "rb") as f:
+                data = f.read()
+            try:
+                version = int(os.path.basename(path).split("-")[1].split(".")[0])
+                if struct.unpack(">i", data[-4:])[0] != STREAM_END:
+                    raise ValueError("no last word 0x%X" % STREAM_END)
+                b = read_section_b(data, 0, version, len(data) - 4)
+            except (ValueError, struct.error) as e:
+                print("%s: %s" % (path, e))
+                return 1
+            print("%s: version %d, section B %s" % (path, version, b))
         return 0
     print(__doc__)
     return 2

@@ -1,7 +1,8 @@
 // What hangs on a shape moves with it: the nine Draw attaches and the four corners carry their
 // objects by each place's share of the growth turned by the owner; a rectangle's handles and a
 // circle's attaches carry what sits on them; a turned band carries its end corners by the
-// drawing vector.
+// drawing vector, and the sides of a band's radius and width handles by the handle's move; a
+// turned open arc carries what hangs on its ends to where the ends now are.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "kernel/class/classinit.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
@@ -17,6 +19,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/basic/enum.h"
 #include "std/draw/drawattach.h"
 #include "std/draw/drawpriv.h"
 #include "tests/std/draw/package_fixture.h"
@@ -212,6 +215,147 @@ TEST_F(DrawCarrying, TurnedBandCarriesItsEndCornersByTheDrawingVector)
     // Locally from (-0.9, 0) to (0, -0.9).
     ExpectMovedBy(innerEnd, Turned(0.9, -0.9, rot));
     ExpectMovedBy(outerEnd, Turned(1.1, -1.1, rot));
+}
+
+// A band turned by 60 degrees whose radius or width handle is let go: what hangs on the side of
+// that handle goes to where its corner (or its end's middle) now lies, each along its own
+// direction from the centre, not along the handle's; the other side stays. The handle's move is
+// the one the kernel hands over: the growth along the handle's direction.
+TEST_F(DrawCarrying, BandRadiusAndWidthHandlesCarryTheirSideToItsNewPlace)
+{
+    auto* band = static_cast<SnapperClass*>(GetClass("StdCommonDraw", "Arc2"));
+    ASSERT_NE(band, nullptr);
+    auto move =
+        ClassSlotOf<void (*)(Snapper*, PointValue, double, EnumSym)>(band, kDsMoveNeighbors);
+    ASSERT_NE(move, nullptr);
+    const double rot = kPi / 3;
+    const struct {
+        EnumSym handle;
+        double radius, depth;  // after the drag; before: 1 and 0.2
+        bool start, end;       // the sides that follow
+    } cases[] = {
+        {&zcn::extendRadius, 1.3, 0.2, true, false},
+        {&zcn::extendRadius2, 1.3, 0.2, false, true},
+        {&zcn::extendDepth, 1, 0.5, true, false},
+        {&zcn::extendDepth2, 1, 0.5, false, true},
+        // No handle of a band: reported, nothing moves.
+        {&zn::left, 1.3, 0.5, false, false},
+    };
+    struct Place {
+        bool snap;  // the object at an end handle, else on a corner attach
+        EnumSym name;
+        bool start;
+    };
+    const Place places[] = {
+        {true, &zcn::extendAngle1, true},   {false, &zn::DrawDownLeft, true},
+        {false, &zn::DrawUpLeft, true},     {true, &zcn::extendAngle2, false},
+        {false, &zn::DrawDownRight, false}, {false, &zn::DrawUpRight, false},
+    };
+    auto where = [](Snapper* arc, const Place& p) {
+        return p.snap ? GetSnapGlobalPos(arc, p.name) : TransformAttach(arc, p.name);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(GetEnumName(c.handle));
+        Snapper* arc = Make(band, 5, 5, rot);
+        PutRealProp(arc, &zcp::radius, 1);
+        PutRealProp(arc, &zcs::depth, 0.2);
+        // The end directions as the kernel's handle keeps them from its press.
+        PutRealProp(arc, &zcp::saveAngle1, GetRealPropOrZero(arc, &zcp::angle1));
+        PutRealProp(arc, &zcp::saveAngle2, GetRealPropOrZero(arc, &zcp::angle2));
+        CallReshape(arc);
+        std::vector<Snapper*> hung;
+        std::vector<PointValue> before;
+        for (const Place& p : places) {
+            Snapper* f = Make(Line(), 0, 0, 0);
+            if (p.snap)
+                ConnectSnap(arc, f, FindSnap(arc, p.name), &zg::dflt);
+            else
+                ConnectBoth(arc, f, 0, GetAttachZGroup(FindAttach(arc, p.name)));
+            before.push_back(where(arc, p));
+            SetObjPos(f, before.back().x, before.back().y);
+            hung.push_back(f);
+        }
+        PutRealProp(arc, &zcp::radius, c.radius);
+        PutRealProp(arc, &zcs::depth, c.depth);
+        CallReshape(arc);
+        // The handle moved by its growth along its direction, the band's middle turned.
+        const double growth = c.radius != 1 ? c.radius - 1 : (c.depth - 0.2) / 2;
+        const double dir = GetRealPropOrZero(arc, &zcp::radiusExtendDir) + rot;
+        Reports().clear();
+        move(arc, {growth * std::cos(dir), growth * std::sin(dir)}, 0, c.handle);
+        for (size_t i = 0; i < std::size(places); i++) {
+            SCOPED_TRACE(GetEnumName(places[i].name));
+            const bool follows = places[i].start ? c.start : c.end;
+            const PointValue want = follows ? where(arc, places[i]) : before[i];
+            EXPECT_NEAR(hung[i]->p.x, want.x, 1e-9);
+            EXPECT_NEAR(hung[i]->p.y, want.y, 1e-9);
+        }
+        if (c.handle == &zn::left) {
+            ASSERT_EQ(Reports().size(), 1u);
+            EXPECT_NE(Reports()[0].find("logically impossible"), std::string::npos) << Reports()[0];
+        } else {
+            EXPECT_TRUE(Reports().empty()) << FirstReport();
+        }
+        Reports().clear();
+    }
+}
+
+// An open arc turned by 60 degrees whose end or radius handle is let go: what hangs on an end
+// goes to where that end is now, whatever the arc's turn; the other end's objects stay. An end
+// handle hands over the end's own move, the radius handle its growth along its direction, once
+// for each end.
+TEST_F(DrawCarrying, TurnedArcCarriesWhatHangsOnItsEndsToTheirNewPlaces)
+{
+    auto* arcClass = static_cast<SnapperClass*>(GetClass("StdCommonDraw", "Arc"));
+    ASSERT_NE(arcClass, nullptr);
+    auto move =
+        ClassSlotOf<void (*)(Snapper*, PointValue, double, EnumSym)>(arcClass, kDsMoveNeighbors);
+    ASSERT_NE(move, nullptr);
+    const double rot = kPi / 3;
+    const struct {
+        EnumSym handle;
+        EnumSym end;       // the end attach that follows
+        double a1, a2, r;  // the arc after the drag (before: 3 pi / 2 to 0, radius 1)
+    } cases[] = {
+        {&zcn::extendAngle1, &zn::DrawLeft, 5 * kPi / 4, 0, 1},
+        {&zcn::extendAngle2, &zn::DrawRight, 3 * kPi / 2, kPi / 4, 1},
+        {&zcn::extendRadius, &zn::DrawLeft, 3 * kPi / 2, 0, 1.5},
+        {&zcn::extendRadius2, &zn::DrawRight, 3 * kPi / 2, 0, 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(GetEnumName(c.handle));
+        Snapper* arc = Make(arcClass, 2, 3, rot);
+        PutRealProp(arc, &zcp::radius, 1);
+        PutRealProp(arc, &zcp::angle1, 3 * kPi / 2);
+        PutRealProp(arc, &zcp::angle2, 0);
+        CallReshape(arc);
+        const EnumSym otherEnd = c.end == &zn::DrawLeft ? &zn::DrawRight : &zn::DrawLeft;
+        Snapper* onEnd = HangOn(arc, GetAttachZGroup(FindAttach(arc, c.end)));
+        Snapper* onOther = HangOn(arc, GetAttachZGroup(FindAttach(arc, otherEnd)));
+        const PointValue was = TransformAttach(arc, c.end);
+        SetObjPos(onEnd, was.x, was.y);
+        PutRealProp(arc, &zcp::radius, c.r);
+        PutRealProp(arc, &zcp::angle1, c.a1);
+        PutRealProp(arc, &zcp::angle2, c.a2);
+        CallReshape(arc);
+        const PointValue now = TransformAttach(arc, c.end);
+        PointValue v {};
+        if (c.r == 1) {
+            // The end's move worked out from its angles, turned by the arc.
+            const double from = c.end == &zn::DrawLeft ? 3 * kPi / 2 : 0;
+            const double to = c.end == &zn::DrawLeft ? c.a1 : c.a2;
+            v = Turned(std::cos(to) - std::cos(from), std::sin(to) - std::sin(from), rot);
+            ASSERT_NEAR(now.x - was.x, v.x, 1e-12);
+            ASSERT_NEAR(now.y - was.y, v.y, 1e-12);
+        } else {
+            const double dir = GetRealPropOrZero(arc, &zcp::radiusExtendDir) + rot;
+            v = {(c.r - 1) * std::cos(dir), (c.r - 1) * std::sin(dir)};
+        }
+        move(arc, v, 0, c.handle);
+        EXPECT_NEAR(onEnd->p.x, now.x, 1e-9);
+        EXPECT_NEAR(onEnd->p.y, now.y, 1e-9);
+        ExpectMovedBy(onOther, {0, 0});
+    }
 }
 
 }  // namespace

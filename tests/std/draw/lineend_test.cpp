@@ -3,115 +3,15 @@
 // the dragged end goes with that end without turning.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <cmath>
-#include <string>
-#include <vector>
 
-#include "kernel/arch/win32/sysdep/os/instance.h"
-#include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/class/snapper/basicsnap.h"
-#include "kernel/common/prop.h"
-#include "kernel/core/connect.h"
-#include "kernel/core/discon.h"
-#include "kernel/core/lazy.h"
-#include "kernel/core/snap/snap.h"
-#include "kernel/core/snap/stat.h"
-#include "kernel/core/snapper/class.h"
-#include "kernel/core/snapper/snapper.h"
-#include "kernel/core/symbols.h"
-#include "kernel/core/ui/curdrawing.h"
-#include "kernel/core/ui/edge.h"
-#include "kernel/core/view.h"
-#include "kernel/custom/customsym.h"
-#include "std/draw/drawpriv.h"
-#include "tests/std/draw/package_fixture.h"
+#include "tests/std/draw/window_fixture.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-typedef void (*SnapPointFn)(Snap*, PointValue);
-
-class LineEndDrag : public DrawPackage {
-protected:
-    void SetUp() override
-    {
-        DrawPackage::SetUp();
-        ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)),
-                             SW_SHOWNORMAL);
-        ZrInitWidgetRegistry();
-        top_ = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-        HWND draw = Child(130, 400), toolbox = Child(0, 120);
-        ZrPutWidget("ZR", "Main", "DrawCanvas", reinterpret_cast<ZrWidget>(draw));
-        ZrPutWidget("ZR", "Main", "ToolboxControl", reinterpret_cast<ZrWidget>(toolbox));
-        CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
-    }
-    void TearDown() override
-    {
-        ResetCursorMode();
-        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
-            if (IsAlive(*it) && (*it)->klass) {
-                RemoveEdges(*it);
-                RemoveFromAllViews(*it);
-                DeleteSnapper(*it);
-            }
-        made_.clear();
-        DeleteCurDrawing();
-        DestroyWindow(top_);
-        ZrFreeWidgetRegistry();
-        DrawPackage::TearDown();
-    }
-    HWND Child(int x, int w)
-    {
-        return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, 300, top_, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-    }
-    Snapper* Show(const char* klass, double x, double y, double rot, double width, double height = 0)
-    {
-        Snapper* obj = NewSnapper(static_cast<SnapperClass*>(GetClass("StdCommonDraw", klass)), 4);
-        if (!obj) return nullptr;
-        PutRealProp(obj, &zcs::width, width);
-        if (height > 0) PutRealProp(obj, &zcs::height, height);
-        CallReshape(obj);
-        InsertAndShow(GetCurView(), obj, MakePoint(x, y), rot);
-        made_.push_back(obj);
-        return obj;
-    }
-    // A rectangle 1.2 by 0.8 at (x, y) with its edge objects; the one at its lower middle.
-    Snapper* RectWithEdges(double x, double y, Snapper** lowerMiddle)
-    {
-        Snapper* rect = Show("Rect", x, y, 0, 1.2, 0.8);
-        InsertEdges(rect);
-        *lowerMiddle = GetSnapConnectRaw(rect, FindSnap(rect, &zn::down));
-        return rect;
-    }
-    // The snap's end joined to the object, as a drop joins them.
-    static void Connect(Snapper* obj, EnumSym snap, Snapper* other, EnumSym zgroup)
-    {
-        ConnectSnap(obj, other, FindSnap(obj, snap), zgroup);
-        ReconnectSnaps(obj);
-        EXPECT_EQ(GetSnapState(FindSnap(obj, snap)), 5);
-    }
-    // Press, drag through the points and release the handle, in the cursor mode. The release
-    // comes away from the handle, as after a drag: on it, it would count as a click.
-    static void Drag(Snap* handle, int32_t mode, std::vector<PointValue> path)
-    {
-        auto slot = [&](int32_t n) {
-            return reinterpret_cast<SnapPointFn>(SnapClassSlots(handle->snapClass)[n]);
-        };
-        PutCursorMode(mode);
-        slot(kSnapBeginStretch)(handle, path.front());
-        for (PointValue p : path) slot(kSnapStretch)(handle, p);
-        slot(kSnapDragRelease)(handle, MakePoint(path.back().x + 5, path.back().y + 5));
-    }
-
-private:
-    HWND top_ = nullptr;
-    std::vector<Snapper*> made_;
-};
+using LineEndDrag = DrawWindow;
 
 // A measure whose start sits on a rectangle's lower middle, its other end pulled round by 45
 // degrees with a stretch: the rectangle stays.

@@ -41,7 +41,7 @@ protected:
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitProgramKernel();
-        LoadPackages();
+        if (startPackages_) LoadPackages();
     }
     void TearDown() override
     {
@@ -58,5 +58,7 @@ protected:
         ReportCapture::TearDown();
     }
     std::filesystem::path Home() const { return dir() / "home"; }
+    // The packages started as the program starts them; a test that starts them itself says no.
+    bool startPackages_ = true;
     static std::string FirstReport() { return Reports().empty() ? "" : Reports()[0]; }
 };

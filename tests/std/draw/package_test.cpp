@@ -1,6 +1,7 @@
 // The drawing package at start-up against a copy of the shipped installation: made once beside
-// the standard package, with its symbols, resource texts, toolbox and every one of its classes;
-// and the conversion of shapes read from drawings of version 200.
+// the standard package, with its symbols, resource texts, toolbox and every one of its classes,
+// also by the standard and walls pages that hold its entries; and the conversion of shapes read
+// from drawings of version 200.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,10 +25,12 @@
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "std/common/stdcommon.h"
 #include "std/draw/draw.h"
 #include "std/draw/drawpriv.h"
 #include "std/draw/init.h"
 #include "std/draw/measure/measure.h"
+#include "std/wall/init.h"
 #include "tests/std/draw/package_fixture.h"
 
 namespace {
@@ -53,6 +56,27 @@ const char* const kClasses[] = {"LineSelectClass",
                                 "ConnectorDiode",
                                 "Arc2",
                                 "Arc"};
+
+// The kernel released and started again as the program starts it, before its packages.
+void RestartKernel()
+{
+    FreeKernelTables();
+    LoadConfig("config.dat");
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    InitProgramKernel();
+}
+
+// A death test's child ends here, without the fixture's tear-down: its folder goes with it.
+[[noreturn]] void EndChild(const std::filesystem::path& folder)
+{
+    FreeKernelTables();
+    SetErrorLogDir(nullptr);
+    ZrSetConsoleLogDir(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::exit(0);
+}
 
 TEST_F(DrawPackage, StartsOnceWithItsSymbolsTextsToolboxAndClasses)
 {
@@ -92,11 +116,7 @@ TEST_F(DrawPackage, StartsAgainAfterTheKernelReleasedEverything)
 {
     EXPECT_EXIT(
         {
-            FreeKernelTables();
-            LoadConfig("config.dat");
-            PutRSPkg("", nullptr);
-            PutRSPkg("ZR", "");
-            InitProgramKernel();
+            RestartKernel();
             LoadPackages();
             // The standard package below it starts whole too: its toolbox, texts and data.
             bool again = Reports().empty() && GetPkg("StdCommonDraw") &&
@@ -106,15 +126,39 @@ TEST_F(DrawPackage, StartsAgainAfterTheKernelReleasedEverything)
                          std::string(GetRs("StdCommon", "RoomLev3")) == "Room" &&
                          HasDbTable("StdCommon", "ControlPanelLanguages");
             std::fprintf(stderr, "again %d %s\n", again ? 1 : 0, FirstReport().c_str());
-            FreeKernelTables();
-            // The child ends here, without the fixture's tear-down: its folder goes with it.
-            SetErrorLogDir(nullptr);
-            ZrSetConsoleLogDir(nullptr);
-            std::error_code ignored;
-            std::filesystem::remove_all(dir(), ignored);
-            std::exit(0);
+            EndChild(dir());
         },
         ::testing::ExitedWithCode(0), "again 1");
+}
+
+// The standard page and the walls' page hold entries of the drawing package: building them makes
+// the package first when nothing else has, and the entries are there. A process of its own, in
+// which only the standard and walls packages are made.
+class PagesOfOtherPackages : public DrawPackage {
+protected:
+    PagesOfOtherPackages() { startPackages_ = false; }
+};
+
+TEST_F(PagesOfOtherPackages, MakeTheDrawingPackageOfTheirEntries)
+{
+    EXPECT_EXIT(
+        {
+            InitStdCommon();
+            InitStdCommonWall();
+            const int before = HasPkg("StdCommonDraw");
+            for (const char* page : {"StdCommon", "StdCommonWall"}) {
+                InitPkg(page);
+                LoadPkg(page);
+            }
+            int standard = HasPkg("StdCommonDraw") && GetToolboxSelectObj("StdCommon", "Connector");
+            int walls = 1;
+            for (const char* entry : {"Measure", "MeasureDist1", "MeasureDist2", "Connector"})
+                if (!GetToolboxSelectObj("StdCommonWall", entry)) walls = 0;
+            std::fprintf(stderr, "before %d standard %d walls %d %s\n", before, standard, walls,
+                         FirstReport().c_str());
+            EndChild(dir());
+        },
+        ::testing::ExitedWithCode(0), "before 0 standard 1 walls 1");
 }
 
 // The panels shown while shapes are sized read their column widths from these texts: numbers,

@@ -24,7 +24,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/printzoom.h"
-#include "tests/std/draw/package_fixture.h"
+#include "tests/std/draw/window_fixture.h"
 #include "tests/support/test_printer.h"
 
 namespace {
@@ -63,20 +63,13 @@ void Clear()
 }
 void Quiet(const char*, const char*, int32_t) { }
 
-class SamplePrint : public DrawPackage {
+// At 1:30 on the screen, as the drawing window shows the sample before it prints it.
+class SamplePrint : public DrawWindow {
 protected:
+    SamplePrint() { scale_ = 30; }
     void SetUp() override
     {
-        DrawPackage::SetUp();
-        ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)),
-                             SW_SHOWNORMAL);
-        ZrInitWidgetRegistry();
-        top_ = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-        HWND draw = Child(130, 400, 300), toolbox = Child(0, 120, 300);
-        ZrPutWidget("ZR", "Main", "DrawCanvas", reinterpret_cast<ZrWidget>(draw));
-        ZrPutWidget("ZR", "Main", "ToolboxControl", reinterpret_cast<ZrWidget>(toolbox));
-        CreateCurDrawing(GetDevicePixelsPerMeter() / 30);
+        DrawWindow::SetUp();
         DrawingHooks hooks {};
         hooks.forEachObject = ForEach;
         hooks.insertInView = Insert;
@@ -95,17 +88,8 @@ protected:
         SetFileMessageSink(nullptr);
         FreePrintScaleListeners();
         SetPrintZoom(1);
-        DeleteCurDrawing();
-        DestroyWindow(top_);
-        ZrFreeWidgetRegistry();
-        DrawPackage::TearDown();
+        DrawWindow::TearDown();
     }
-    HWND Child(int x, int w, int h)
-    {
-        return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, h, top_, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-    }
-    HWND top_ = nullptr;
 };
 
 TEST_F(SamplePrint, TheSampleDrawingPrintsTheNumbersOfItsMeasures)

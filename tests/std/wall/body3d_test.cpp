@@ -1,47 +1,21 @@
 // The wall package's 3D bodies: closed meshes whose volumes match the solids worked out here
-// (shoelace areas, box and hole volumes, ring sectors), with triangle counts by counting faces.
+// (shoelace areas, box and hole volumes, ring sectors), with triangle counts by Euler's formula
+// over the corners and through holes the solid has.
 // Each body is also written as STL under build/tests/artifacts/wall for admesh and assimp.
 #include "std/wall/body3d.h"
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
+
+#include "tests/std/wall/bodystl.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// parts: the separate closed shells the body is made of.
-void WriteStl(const WallMesh& mesh, const std::string& name, int parts = 1)
-{
-    std::filesystem::path dir = ZR_WALL_ARTIFACTS;
-    std::filesystem::create_directories(dir);
-    std::ofstream out(dir / (name + ".stl"), std::ios::binary);
-    char header[80] = "wall package body";
-    out.write(header, 80);
-    uint32_t n = uint32_t(mesh.triangles.size());
-    out.write(reinterpret_cast<const char*>(&n), 4);
-    for (const auto& t : mesh.triangles) {
-        const Point3Value& a = mesh.vertices[t[0]];
-        const Point3Value& b = mesh.vertices[t[1]];
-        const Point3Value& c = mesh.vertices[t[2]];
-        double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-        double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
-        float f[12] = {float(nx / nl), float(ny / nl), float(nz / nl), float(a.x), float(a.y), float(a.z),
-                       float(b.x), float(b.y), float(b.z), float(c.x), float(c.y), float(c.z)};
-        out.write(reinterpret_cast<const char*>(f), sizeof f);
-        uint16_t attr = 0;
-        out.write(reinterpret_cast<const char*>(&attr), 2);
-    }
-    std::ofstream counts(dir / (name + ".counts"));
-    char volume[64];
-    std::snprintf(volume, sizeof volume, "%.6f", GetWallMeshVolume(mesh));
-    counts << "facets " << n << "\nvolume " << volume << "\nparts " << parts << "\n";
-}
 
 double Shoelace(const std::vector<PointValue>& p, double* cx)
 {
@@ -62,8 +36,45 @@ struct WallCase {
     WallJoinState join;
     double leftH, rightH;
     std::vector<WallHole> holes;
-    size_t triangles;  // 0: not counted
 };
+
+// A closed triangulated shell of genus g with V corners has 2V - 4 + 4g triangles (Euler). The
+// corners of a wall: the prism's eight, four more (front and back, at the foot and the top) at
+// every x where a hole begins or ends, two more for every height a hole's corner takes there
+// above the foot, and a centre on the front and the back of a pier between two holes (both of
+// its sides hold holes' corners, so no corner of that face has two corners beside it). Its
+// genus: the holes through it that do not reach the floor, those that touch counted as one.
+size_t WallTriangles(const std::vector<WallHole>& holes)
+{
+    auto key = [](double v) { return std::llround(v * 1e6); };
+    std::map<long long, std::set<long long>> heights;
+    for (const WallHole& h : holes)
+        for (double x : {h.x0, h.x1}) {
+            heights[key(x)].insert(key(h.z1));
+            if (h.z0 > 0) heights[key(x)].insert(key(h.z0));
+        }
+    size_t corners = 8;
+    for (const auto& [x, zs] : heights) corners += 4 + 2 * zs.size();
+    for (auto it = heights.begin(); it != heights.end() && std::next(it) != heights.end(); ++it) {
+        const double mid = (it->first + std::next(it)->first) / 2e6;
+        bool pier = true;
+        for (const WallHole& h : holes) pier = pier && !(h.x0 < mid && mid < h.x1);
+        if (pier) corners += 2;
+    }
+    std::vector<size_t> group(holes.size());
+    for (size_t i = 0; i < holes.size(); i++) group[i] = i;
+    std::function<size_t(size_t)> root = [&](size_t i) { return group[i] == i ? i : group[i] = root(group[i]); };
+    for (size_t i = 0; i < holes.size(); i++)
+        for (size_t j = 0; j < holes.size(); j++) {
+            const WallHole &a = holes[i], &b = holes[j];
+            if (key(a.x1) == key(b.x0) && a.z0 < b.z1 && b.z0 < a.z1) group[root(i)] = root(j);
+        }
+    std::set<size_t> through, floored;
+    for (size_t i = 0; i < holes.size(); i++) (holes[i].z0 > 0 ? through : floored).insert(root(i));
+    size_t genus = 0;
+    for (size_t g : through) genus += floored.count(g) ? 0 : 1;
+    return 2 * corners - 4 + 4 * genus;
+}
 
 WallJoinState Offsets(double lu, double ld, double ru, double rd)
 {
@@ -79,25 +90,23 @@ TEST(WallBody, PrismWithHolesIsClosedAndHoldsItsVolume)
 {
     const double w = 4, d = 0.3, level = 0.5;
     const WallCase cases[] = {
-        {"plain", Offsets(0, 0, 0, 0), 2.7, 2.7, {}, 12},
-        {"mitred both ways", Offsets(0, 0.3, -0.3, 0), 2.7, 2.7, {}, 12},
-        {"sloped top on a mitre", Offsets(0.2, -0.1, 0.3, 0.05), 2.4, 3.1, {}, 12},
-        {"window in the middle", Offsets(0, 0, 0, 0), 2.7, 2.7, {{1.5, 2.5, 0.9, 2.1}}, 48},
-        {"door from the floor", Offsets(0, 0, 0, 0), 2.7, 2.7, {{1.5, 2.5, 0, 2.1}}, 36},
-        {"two touching windows", Offsets(0, 0, 0, 0), 2.7, 2.7, {{1, 2, 0.9, 2.1}, {2, 3, 0.9, 2.1}}, 64},
-        {"window beside a door", Offsets(0.3, 0, 0, 0.3), 2.7, 2.7, {{1, 2, 0.9, 2.1}, {2, 3, 0, 2.0}}, 0},
-        {"opening at a wall end", Offsets(0, 0.3, 0, 0), 2.7, 2.7, {{-0.2, 0.8, 0.9, 2.1}}, 0},
-        {"opening taller than the wall", Offsets(0, 0, 0, 0), 2.7, 2.4, {{1, 2, 0.9, 3.5}}, 48},
-        {"door through a sloped wall", Offsets(0, 0, 0, 0), 2.2, 3.0, {{0.5, 1.4, 0, 2.5}}, 36},
+        {"plain", Offsets(0, 0, 0, 0), 2.7, 2.7, {}},
+        {"mitred both ways", Offsets(0, 0.3, -0.3, 0), 2.7, 2.7, {}},
+        {"sloped top on a mitre", Offsets(0.2, -0.1, 0.3, 0.05), 2.4, 3.1, {}},
+        {"window in the middle", Offsets(0, 0, 0, 0), 2.7, 2.7, {{1.5, 2.5, 0.9, 2.1}}},
+        {"door from the floor", Offsets(0, 0, 0, 0), 2.7, 2.7, {{1.5, 2.5, 0, 2.1}}},
+        {"two touching windows", Offsets(0, 0, 0, 0), 2.7, 2.7, {{1, 2, 0.9, 2.1}, {2, 3, 0.9, 2.1}}},
+        {"two windows apart", Offsets(0, 0, 0, 0), 2.7, 2.7, {{0.5, 1.5, 0.9, 2.1}, {2, 3, 1.0, 2.0}}},
+        {"window beside a door", Offsets(0.3, 0, 0, 0.3), 2.7, 2.7, {{1, 2, 0.9, 2.1}, {2, 3, 0, 2.0}}},
+        {"opening at a wall end", Offsets(0, 0.3, 0, 0), 2.7, 2.7, {{-0.2, 0.8, 0.9, 2.1}}},
+        {"opening taller than the wall", Offsets(0, 0, 0, 0), 2.7, 2.4, {{1, 2, 0.9, 3.5}}},
+        {"door through a sloped wall", Offsets(0, 0, 0, 0), 2.2, 3.0, {{0.5, 1.4, 0, 2.5}}},
     };
     for (const WallCase& c : cases) {
         SCOPED_TRACE(c.name);
         WallBodyShape shape {w, d, c.join, level, c.leftH, c.rightH, c.holes};
         WallMesh mesh = BuildWallBody(shape);
         EXPECT_TRUE(IsWallMeshClosed(mesh));
-        if (c.triangles) {
-            EXPECT_EQ(mesh.triangles.size(), c.triangles);
-        }
         // The footprint's area and centroid give the prism under the sloped plane.
         std::vector<PointValue> foot {{c.join.xLeftUp, 0}, {c.join.xLeftDown, d},
                                       {w - c.join.xRightDown, d}, {w - c.join.xRightUp, 0}};
@@ -106,14 +115,17 @@ TEST(WallBody, PrismWithHolesIsClosedAndHoldsItsVolume)
         double volume = area * (c.leftH + (c.rightH - c.leftH) * cx / w);
         // The holes as they are cut: inside the full-depth middle, 0.01 under the top.
         double xlo = std::max(c.join.xLeftUp, c.join.xLeftDown) + kWallBodyMinSolid;
+        std::vector<WallHole> cut;
         for (const WallHole& h : c.holes) {
             double x0 = std::max(h.x0, xlo);
             double topAt = std::min(c.leftH + (c.rightH - c.leftH) * x0 / w,
                                     c.leftH + (c.rightH - c.leftH) * h.x1 / w);
             double z1 = std::min(h.z1, topAt - kWallBodyMinSolid);
             volume -= (h.x1 - x0) * d * (z1 - h.z0);
+            cut.push_back({x0, h.x1, h.z0, z1});
         }
         EXPECT_NEAR(GetWallMeshVolume(mesh), volume, 1e-9);
+        EXPECT_EQ(mesh.triangles.size(), WallTriangles(cut));
         Point3Value lo, hi;
         GetWallMeshBounds(mesh, &lo, &hi);
         EXPECT_NEAR(lo.z, level, 1e-12);
@@ -128,7 +140,7 @@ TEST(WallBody, PrismWithHolesIsClosedAndHoldsItsVolume)
         std::string file = std::string("wall-") + c.name;
         for (char& ch : file)
             if (ch == ' ') ch = '-';
-        WriteStl(mesh, file);
+        WriteBodyStl(mesh, file);
     }
 }
 
@@ -184,7 +196,7 @@ TEST(RoundWallBody, RingSectorOfChords)
         std::string file = std::string("roundwall-") + c.name;
         for (char& ch : file)
             if (ch == ' ') ch = '-';
-        WriteStl(mesh, file);
+        WriteBodyStl(mesh, file);
     }
 }
 
@@ -195,7 +207,8 @@ TEST(OpeningBody, WindowFrameAndPane)
         SCOPED_TRACE(align);
         WallMesh mesh = BuildWindowBody(l, r, u, d, align, s, h);
         EXPECT_TRUE(IsWallMeshClosed(mesh));
-        EXPECT_EQ(mesh.triangles.size(), 48u + 12u);
+        // The frame a slab with the glass's hole, the pane a box.
+        EXPECT_EQ(mesh.triangles.size(), WallTriangles({{0.05, l + r - 0.05, 0.05, h - 0.05}}) + 12u);
         double frame = (l + r) * (u + d) * h - (l + r - 0.1) * (u + d) * (h - 0.1);
         double pane = (l + r - 0.1) * 0.025 * (h - 0.1);
         EXPECT_NEAR(GetWallMeshVolume(mesh), frame + pane, 1e-9);
@@ -206,7 +219,7 @@ TEST(OpeningBody, WindowFrameAndPane)
         EXPECT_NEAR(lo.y, -u, 1e-12);
         EXPECT_NEAR(lo.z, s, 1e-12);
         EXPECT_NEAR(hi.z, s + h, 1e-12);
-        WriteStl(mesh, "window-" + std::to_string(align), 2);
+        WriteBodyStl(mesh, "window-" + std::to_string(align), 2);
     }
 }
 
@@ -220,7 +233,8 @@ TEST(OpeningBody, DoorFrameAndLeafAsDrawn)
                 SCOPED_TRACE(testing::Message() << angle << isUp << isLeft);
                 WallMesh mesh = BuildDoorBody(l, r, u, d, isUp, isLeft, angle, h);
                 EXPECT_TRUE(IsWallMeshClosed(mesh));
-                EXPECT_EQ(mesh.triangles.size(), 36u + 12u);
+                // The frame a slab with the doorway to the floor, the leaf a box.
+                EXPECT_EQ(mesh.triangles.size(), WallTriangles({{0.05, l + r - 0.05, 0, h - 0.05}}) + 12u);
                 double frame = (l + r) * (u + d) * h - (l + r - 0.1) * (u + d) * (h - 0.05);
                 double leaf = t * 0.04 * (h - 0.05);
                 EXPECT_NEAR(GetWallMeshVolume(mesh), frame + leaf, 1e-9);
@@ -236,7 +250,7 @@ TEST(OpeningBody, DoorFrameAndLeafAsDrawn)
         }
                 EXPECT_NEAR(hi.z, h, 1e-12);
                 if (isUp == 1 && isLeft == 1)
-                    WriteStl(mesh, "door-" + std::to_string(angle), 2);
+                    WriteBodyStl(mesh, "door-" + std::to_string(angle), 2);
             }
         }
     }

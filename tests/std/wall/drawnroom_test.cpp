@@ -241,8 +241,8 @@ TEST_F(DrawnRoom, TheSavedPlanIsClosedMitredAndCarriesItsWallsAndOpenings)
     ASSERT_NE(window, nullptr);
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(GetPropOrNil(door, &zp::State), 3);
-    // The window on the wall the T-wall's one end stands on, slid to 150 pixels from it; the door
-    // on the other one's, 100 pixels from it.
+    // The window on the wall the T-wall's one end stands on, placed 150 pixels from it and then
+    // dragged to 90; the door on the other one's, 100 pixels from it.
     Snapper* first = GetSnapNameConnect(window, &zn::center);
     const int up = hosts[0] == first ? 0 : 1;
     ASSERT_EQ(hosts[up], first) << "the window is not on a wall the T-wall stands on";
@@ -253,7 +253,7 @@ TEST_F(DrawnRoom, TheSavedPlanIsClosedMitredAndCarriesItsWallsAndOpenings)
                               (Real(o, &StdWallProp::rightWidth) - Real(o, &StdWallProp::leftWidth)) / 2;
         return std::fabs(middle - Local(wall, ends[end]).x);
     };
-    EXPECT_NEAR(fromT(window, up), 150 / kPixelsPerMetre, 0.3) << "the window did not slide";
+    EXPECT_NEAR(fromT(window, up), 90 / kPixelsPerMetre, 0.3) << "the placed window did not slide";
     EXPECT_NEAR(fromT(door, 1 - up), 100 / kPixelsPerMetre, 0.3);
 
     // The loose wall: turned from the first wall's direction halfway toward the next wall's,

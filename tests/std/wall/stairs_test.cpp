@@ -31,6 +31,7 @@
 #include "std/wall/init.h"
 #include "std/wall/newstairs/newstairs.h"
 #include "std/wall/wallsyms.h"
+#include "tests/std/wall/wallpkg.h"
 #include "tests/support/view_fixture.h"
 
 namespace {
@@ -415,24 +416,7 @@ TEST_F(StairsFamily, StandingLevelsOfLandingsAndBanisters)
 // package's components do not list.
 TEST_F(StairsFamily, ArticleLinesAddUpEqualObjects)
 {
-    auto components = [](std::initializer_list<const char*> keys) {
-        EnsurePkgDb("StdCommon");
-        DefineDbTable("StdCommon", "StdComponents", 4, 1);
-        AddDbAttribute("StdCommon", "StdComponents", "key", DB_STR);
-        AddDbAttribute("StdCommon", "StdComponents", "article", DB_STR);
-        for (const char* key : keys) NewDbTuple("StdCommon", "StdComponents", key, 2);
-    };
     InitBasicItemClass();
-    auto parts = [](std::initializer_list<Snapper*> objs) {
-        ItemList* list = NewItemList(8);
-        for (Snapper* obj : objs) ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
-        std::map<std::string, double> lines;
-        for (int b = 0; list->items && b <= list->items->mask; b++)
-            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
-                lines[static_cast<const char*>(e->key)] = GetItemQuantity(reinterpret_cast<Item*>(e->value));
-        DeleteItemList(list);
-        return lines;
-    };
     Snapper* f1 = Put(stairs_, 0, 0);
     Snapper* f2 = Put(stairs_, 5, 0);
     Snapper* f3 = Put(stairs_, 10, 0);
@@ -441,10 +425,10 @@ TEST_F(StairsFamily, ArticleLinesAddUpEqualObjects)
     Snapper* b1 = Put(banister_, 20, 0);
     Snapper* b2 = Put(banister_, 25, 0);
     Snapper* ramp = Put(ramp_, 30, 0);
-    components({});
-    EXPECT_TRUE(parts({f1, landing, b1, ramp}).empty());
-    components({"NewStairs", "Landing", "Banister"});
-    auto lines = parts({f1, f2, f3, landing, b1, b2, ramp});
+    PutStdComponents({});
+    EXPECT_TRUE(ArticleLines({f1, landing, b1, ramp}).empty());
+    PutStdComponents({"NewStairs", "Landing", "Banister"});
+    auto lines = ArticleLines({f1, f2, f3, landing, b1, b2, ramp});
     ASSERT_EQ(lines.size(), 4u);
     int flights = 0;
     for (const auto& [key, quantity] : lines) {
@@ -460,6 +444,9 @@ TEST_F(StairsFamily, ArticleLinesAddUpEqualObjects)
         }
     }
     EXPECT_EQ(flights, 2);
+    // The tables and the item class are made again by the next test that needs them.
+    DeleteItemClasses();
+    FreeAllDbs();
 }
 
 }  // namespace

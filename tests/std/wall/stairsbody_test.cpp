@@ -7,55 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "std/wall/newstairs/newstairs.h"
+#include "tests/std/wall/bodystl.h"
 
 namespace {
-
-void WriteStl(const WallMesh& mesh, const std::string& name, int parts)
-{
-    std::filesystem::path dir = ZR_WALL_ARTIFACTS;
-    std::filesystem::create_directories(dir);
-    std::ofstream out(dir / (name + ".stl"), std::ios::binary);
-    char header[80] = "stairs body";
-    out.write(header, 80);
-    uint32_t n = uint32_t(mesh.triangles.size());
-    out.write(reinterpret_cast<const char*>(&n), 4);
-    for (const auto& t : mesh.triangles) {
-        const Point3Value& a = mesh.vertices[t[0]];
-        const Point3Value& b = mesh.vertices[t[1]];
-        const Point3Value& c = mesh.vertices[t[2]];
-        double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-        double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
-        float f[12] = {float(nx / nl), float(ny / nl), float(nz / nl), float(a.x), float(a.y), float(a.z),
-                       float(b.x), float(b.y), float(b.z), float(c.x), float(c.y), float(c.z)};
-        out.write(reinterpret_cast<const char*>(f), sizeof f);
-        uint16_t attr = 0;
-        out.write(reinterpret_cast<const char*>(&attr), 2);
-    }
-    std::ofstream counts(dir / (name + ".counts"));
-    char volume[64];
-    std::snprintf(volume, sizeof volume, "%.6f", GetWallMeshVolume(mesh));
-    counts << "facets " << n << "\nvolume " << volume << "\nparts " << parts << "\n";
-}
-
-void ExpectBounds(const WallMesh& mesh, Point3Value lo, Point3Value hi)
-{
-    Point3Value a, b;
-    GetWallMeshBounds(mesh, &a, &b);
-    EXPECT_NEAR(a.x, lo.x, 1e-12);
-    EXPECT_NEAR(a.y, lo.y, 1e-12);
-    EXPECT_NEAR(a.z, lo.z, 1e-12);
-    EXPECT_NEAR(b.x, hi.x, 1e-12);
-    EXPECT_NEAR(b.y, hi.y, 1e-12);
-    EXPECT_NEAR(b.z, hi.z, 1e-12);
-}
 
 bool HasCorner(const WallMesh& mesh, double y, double z)
 {
@@ -104,8 +61,8 @@ TEST(StairsBody, StepsAreAClosedStaircaseOfEvenRises)
         EXPECT_TRUE(IsWallMeshClosed(flight));
         const double cheek = s * c.depth * ((rise + kStringerAbove) + (c.height + kStringerAbove)) / 2;
         EXPECT_NEAR(GetWallMeshVolume(flight), GetWallMeshVolume(steps) + 2 * cheek, 1e-9);
-        ExpectBounds(flight, {0, 0, c.level}, {c.width, c.depth, c.level + c.height + kStringerAbove});
-        WriteStl(flight, c.name, 3);
+        ExpectBodyBounds(flight, {0, 0, c.level}, {c.width, c.depth, c.level + c.height + kStringerAbove});
+        WriteBodyStl(flight, c.name, 3);
     }
 }
 
@@ -115,14 +72,14 @@ TEST(StairsBody, RampsAreWedgesAndLandingsSlabs)
     EXPECT_EQ(ramp.triangles.size(), 8u);
     EXPECT_TRUE(IsWallMeshClosed(ramp));
     EXPECT_NEAR(GetWallMeshVolume(ramp), 1.2 * 2.0 * 0.5 / 2, 1e-12);
-    ExpectBounds(ramp, {0, 0, 0.18}, {1.2, 2.0, 0.68});
-    WriteStl(ramp, "ramp-default", 1);
+    ExpectBodyBounds(ramp, {0, 0, 0.18}, {1.2, 2.0, 0.68});
+    WriteBodyStl(ramp, "ramp-default", 1);
     WallMesh landing = BuildLandingBody(2.45, 1.2, 1.0);
     EXPECT_EQ(landing.triangles.size(), 12u);
     EXPECT_TRUE(IsWallMeshClosed(landing));
     EXPECT_NEAR(GetWallMeshVolume(landing), 2.45 * 1.2 * 0.18, 1e-12);
-    ExpectBounds(landing, {0, 0, 1.0}, {2.45, 1.2, 1.18});
-    WriteStl(landing, "landing-default", 1);
+    ExpectBodyBounds(landing, {0, 0, 1.0}, {2.45, 1.2, 1.18});
+    WriteBodyStl(landing, "landing-default", 1);
     EXPECT_TRUE(BuildRampBody(1.2, 0, 0, 0.5).triangles.empty());
     EXPECT_TRUE(BuildLandingBody(0, 1.2, 0).triangles.empty());
 }
@@ -172,12 +129,12 @@ TEST(StairsBody, BanistersArePostsUnderARailAlongThePitch)
         EXPECT_TRUE(IsWallMeshClosed(m));
         const double p = kBanisterPart;
         EXPECT_NEAR(GetWallMeshVolume(m), c.posts * p * p * (kBanisterRailHeight - p) + p * c.depth * p, 1e-9);
-        ExpectBounds(m, {-p / 2, 0, std::min(c.base0, c.base1)},
+        ExpectBodyBounds(m, {-p / 2, 0, std::min(c.base0, c.base1)},
                      {p / 2, c.depth, std::max(c.base0, c.base1) + kBanisterRailHeight});
         // The rail's top runs 1.2 above the base at both ends.
         EXPECT_NEAR(TopOver(m, 0, 0), c.base0 + kBanisterRailHeight, 1e-12);
         EXPECT_NEAR(TopOver(m, c.depth, c.depth), c.base1 + kBanisterRailHeight, 1e-12);
-        WriteStl(m, c.name, c.posts + 1);
+        WriteBodyStl(m, c.name, c.posts + 1);
     }
 }
 

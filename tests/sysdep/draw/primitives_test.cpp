@@ -49,6 +49,22 @@ TEST_F(Primitives, LinesAreClippedToTheClipBox)
     EXPECT_EQ(ink.bottom, 10);
 }
 
+// A line drawn again through the clip of a part of the picture passes the same pixels as drawn
+// whole: a partial redraw leaves no piece of it a pixel aside.
+TEST_F(Primitives, ALineDrawnThroughClipsPassesItsOwnPixels)
+{
+    MemCanvas whole(64, 64), pieces(64, 64);
+    // Nearly upright: whole it steps across a pixel column halfway down.
+    const double x0 = 30.6, y0 = 2, x1 = 29.4, y1 = 62;
+    ScrnVector(whole.px, x0, y0, x1, y1);
+    for (double top : {0.0, 17.0, 38.0}) {
+        ScrnSetClip(pieces.px, 0.0, top, 64.0, top == 38.0 ? 26.0 : 21.0);
+        ScrnVector(pieces.px, x0, y0, x1, y1);
+        ScrnResetClip(pieces.px);
+    }
+    EXPECT_EQ(pieces.Snapshot(), whole.Snapshot());
+}
+
 TEST_F(Primitives, ClipRegionIsGrownAndReset)
 {
     MemCanvas canvas(64, 64);

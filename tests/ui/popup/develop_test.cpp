@@ -77,7 +77,7 @@ TEST_F(ProgrammingTest, EveryWidgetIsMadeAndUnregisteredWorkIsDisabled)
     }
 }
 
-TEST_F(ProgrammingTest, TickingOneBoxWritesAllSeven)
+TEST_F(ProgrammingTest, TickingOneBoxWritesThemAll)
 {
     OpenProgrammingPopup();
     ZrSetNonXCheckBoxWidget(W("Programming", "RandTestDetailedLogCheck"), "1", 1);

@@ -1,10 +1,11 @@
 // Fonts from font words, character sets from the resource language, text on pixel windows
 // (rotated, opaque or inverting) and text measures. Every call makes and deletes its own font;
 // the shared fonts of the controls live in the GDI object cache. The fonts last made stay
-// realised (FontPins below).
+// realised (FontPins below), and the measures last made are answered again (TextMeasures).
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -110,6 +111,87 @@ FontPins& Pins()
 {
     static FontPins pins;
     return pins;
+}
+
+// The same few fonts and texts are measured again and again (a drawing's labels at each step of
+// its load), and each measure makes, selects and deletes a font: the answers are kept. A key
+// holds all that the font is made of (font word, cell height, escapement, character set) and,
+// for a device's measures, what the device measures by (its kind, resolution and mapping mode),
+// so that an answer is never taken for another font or device. The table is emptied when full.
+class TextMeasures {
+public:
+    struct Key {
+        std::string bytes;
+        template <class T> Key& operator<<(T value)
+        {
+            bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+            return *this;
+        }
+        Key& operator<<(const char* text)
+        {
+            bytes.append(text).push_back('\0');
+            return *this;
+        }
+    };
+    using Answer = std::array<int, 4>;
+    const Answer* Find(const Key& key) const
+    {
+        auto it = answers_.find(key.bytes);
+        return it == answers_.end() ? nullptr : &it->second;
+    }
+    void Put(const Key& key, const Answer& answer)
+    {
+        if (answers_.size() >= kCount) answers_.clear();
+        answers_[key.bytes] = answer;
+    }
+
+private:
+    static constexpr size_t kCount = 4096;
+    std::unordered_map<std::string, Answer> answers_;
+};
+
+TextMeasures& Measures()
+{
+    static TextMeasures measures;
+    return measures;
+}
+
+// What the font of a measure is made of.
+TextMeasures::Key FontKey(char what, FontWord font, double height, double angle)
+{
+    TextMeasures::Key key;
+    key << what << font << ScrnTextToCellHeight(height) << ScrnFontEscapement(angle)
+        << ZrGetLanguageCharset(GetRsLanguage());
+    return key;
+}
+
+// ... and what the device measures by.
+TextMeasures::Key DeviceKey(char what, HDC dc, FontWord font, double height, double angle)
+{
+    TextMeasures::Key key = FontKey(what, font, height, angle);
+    key << GetDeviceCaps(dc, TECHNOLOGY) << GetDeviceCaps(dc, LOGPIXELSY) << GetMapMode(dc);
+    return key;
+}
+
+// A window's DC measures as the screen does: the key its measures are kept under, known before
+// the DC is acquired (which costs more than the measure).
+TextMeasures::Key WindowKey(char what, FontWord font, double height, double angle)
+{
+    static const int kScreenDpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+        if (screen) ReleaseDC(nullptr, screen);
+        return dpi;
+    }();
+    TextMeasures::Key key = FontKey(what, font, height, angle);
+    key << int(DT_RASDISPLAY) << kScreenDpi << int(MM_TEXT);
+    return key;
+}
+
+// The answer kept for a measure on the pixel window, when it is a window not acquired now.
+const TextMeasures::Answer* KnownOnWindow(PixWindowRec* px, const TextMeasures::Key& key)
+{
+    return px->window && !px->dc ? Measures().Find(key) : nullptr;
 }
 
 // Draws text so that it inverts what lies under it: black letters on a white square, combined
@@ -355,8 +437,12 @@ void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const ch
 int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent, int* descent)
 {
     int a = 0, d = 0;
+    const TextMeasures::Key key = FontKey('e', font, height, 0);
     if (!text) {
         ZR_NIL_PTR_AS(kSrc, "ScrnTextExtents");
+    } else if (const TextMeasures::Answer* known = Measures().Find(key)) {
+        a = (*known)[0];
+        d = (*known)[1];
     } else if (HFONT f = ZrCreateTrueTypeFont(font, height)) {
         // The screen measures as any window on it does.
         HWND main = nullptr;
@@ -367,6 +453,7 @@ int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent,
             if (GetTextMetricsA(dc, &tm)) {
                 a = tm.tmAscent;
                 d = tm.tmDescent;
+                Measures().Put(key, {a, d, 0, 0});
             }
             SelectObject(dc, previous);
             ReleaseDC(main, dc);
@@ -384,13 +471,18 @@ RectValue ScrnTextSurfaceDC(HDC__* dc, double height, FontWord font, double angl
         ZR_NIL_PTR_AS(kSrc, "ScrnTextSurface");
         return MakeRect(0, 0, 0, 0);
     }
+    TextMeasures::Key key = DeviceKey('s', dc, font, height, angle);
+    key << text;
+    if (const TextMeasures::Answer* known = Measures().Find(key))
+        return MakeRect(0, -(*known)[0], (*known)[1], (*known)[2]);
     HFONT f = ZrCreateFont(font, height, angle, 1);
     if (!f) return MakeRect(0, 0, 0, 0);
     HGDIOBJ previous = SelectObject(dc, f);
     TEXTMETRICA tm = {};
-    GetTextMetricsA(dc, &tm);
+    const bool measured = GetTextMetricsA(dc, &tm) != 0;
     SIZE s = {0, 0};
-    GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &s);
+    if (GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &s) && measured)
+        Measures().Put(key, {int(tm.tmAscent), int(s.cx), int(s.cy), 0});
     SelectObject(dc, previous);
     DeleteObject(f);
     return MakeRect(0, -tm.tmAscent, s.cx, s.cy);
@@ -404,6 +496,10 @@ RectValue ScrnTextSurface(double height, FontWord font, double angle, const char
     }
     PixWindowRec* px = MeasurePixWindow();
     if (!px) return MakeRect(0, 0, 0, 0);
+    TextMeasures::Key key = WindowKey('s', font, height, angle);
+    key << text;
+    if (const TextMeasures::Answer* known = KnownOnWindow(px, key))
+        return MakeRect(0, -(*known)[0], (*known)[1], (*known)[2]);
     mScrnBeginPaint(px, 1);
     RectValue r =
         px->dc ? ScrnTextSurfaceDC(px->dc, height, font, angle, text) : MakeRect(0, 0, 0, 0);
@@ -417,23 +513,34 @@ void ScrnTextHeight(double height, FontWord font, double angle, const char* text
     double a = 0, d = 0;
     if (!text) {
         ZR_NIL_PTR_AS(kSrc, "ScrnTextHeight");
-    } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
-        if (PixWindowRec* px = MeasurePixWindow()) {
-            mScrnBeginPaint(px, 1);
-            if (px->dc) {
+    } else if (PixWindowRec* px = MeasurePixWindow()) {
+        if (const TextMeasures::Answer* known =
+                KnownOnWindow(px, WindowKey('h', font, height, angle))) {
+            if (ascent) *ascent = (*known)[0];
+            if (descent) *descent = (*known)[1];
+            return;
+        }
+        mScrnBeginPaint(px, 1);
+        if (px->dc) {
+            const TextMeasures::Key key = DeviceKey('h', px->dc, font, height, angle);
+            if (const TextMeasures::Answer* known = Measures().Find(key)) {
+                a = (*known)[0];
+                d = (*known)[1];
+            } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
                 HGDIOBJ previous = SelectObject(px->dc, f);
                 TEXTMETRICA tm = {};
                 if (GetTextMetricsA(px->dc, &tm)) {
                     a = -tm.tmAscent;
                     d = tm.tmDescent;
+                    Measures().Put(key, {int(a), int(d), 0, 0});
                 } else {
                     zprintf("## ScrnTextHeight -> GetTextMetrics failed\n");
                 }
                 SelectObject(px->dc, previous);
+                DeleteObject(f);
             }
-            ZrReleasePxDC(px);
         }
-        DeleteObject(f);
+        ZrReleasePxDC(px);
     }
     if (ascent) *ascent = a;
     if (descent) *descent = d;
@@ -450,18 +557,31 @@ void ScrnTextWidth(double height, FontWord font, double angle, const char* text,
     double w = 0;
     if (!text) {
         ZR_NIL_PTR_AS(kSrc, "ScrnTextWidth");
-    } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
-        if (PixWindowRec* px = MeasurePixWindow()) {
-            mScrnBeginPaint(px, 1);
-            if (px->dc) {
+    } else if (PixWindowRec* px = MeasurePixWindow()) {
+        TextMeasures::Key windowKey = WindowKey('w', font, height, angle);
+        windowKey << text;
+        if (const TextMeasures::Answer* known = KnownOnWindow(px, windowKey)) {
+            if (width) *width = (*known)[0];
+            return;
+        }
+        mScrnBeginPaint(px, 1);
+        if (px->dc) {
+            TextMeasures::Key key = DeviceKey('w', px->dc, font, height, angle);
+            key << text;
+            if (const TextMeasures::Answer* known = Measures().Find(key)) {
+                w = (*known)[0];
+            } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
                 HGDIOBJ previous = SelectObject(px->dc, f);
                 SIZE s = {0, 0};
-                if (GetTextExtentPoint32A(px->dc, text, int(std::strlen(text)), &s)) w = s.cx;
+                if (GetTextExtentPoint32A(px->dc, text, int(std::strlen(text)), &s)) {
+                    w = s.cx;
+                    Measures().Put(key, {int(s.cx), 0, 0, 0});
+                }
                 SelectObject(px->dc, previous);
+                DeleteObject(f);
             }
-            ZrReleasePxDC(px);
         }
-        DeleteObject(f);
+        ZrReleasePxDC(px);
     }
     if (width) *width = w;
 }

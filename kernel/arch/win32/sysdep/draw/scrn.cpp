@@ -32,6 +32,8 @@ const char* const kArcSrc = "kernel/arch/win32/sysdep/arc";
 const char* const kGPathSrc = "kernel/arch/win32/sysdep/gpath";
 
 constexpr double kTwoPi = 6.283185307179586;
+// Device coordinates a line is cut to, far beyond any window: GDI takes them safely.
+constexpr int kFarPixels = 1 << 20;
 
 int gClipSuspend = 0;
 PolygonPointBuffer gPoly = {};
@@ -359,11 +361,11 @@ int ScrnVector(PixWindowRec* px, double x0, double y0, double x1, double y1)
     ZrAcquirePxDC(px);
     if (px->dc) {
         DoPxLineType(px);
-        RECT clip;
-        if (px->deviceFlag || px->pages)
-            clip = PageRect(px->dc);
-        else if (GetClipBox(px->dc, &clip) == ERROR)
-            clip = {0, 0, GetDeviceCaps(px->dc, HORZRES), GetDeviceCaps(px->dc, VERTRES)};
+        // Cut only to keep the coordinates in range, to a box that does not follow the clip
+        // region: a line cut at a redrawn area's edge would pass other pixels than the same
+        // line drawn whole, and a partial redraw would leave it a pixel aside there.
+        RECT clip {-kFarPixels, -kFarPixels, kFarPixels, kFarPixels};
+        if (px->deviceFlag || px->pages) clip = PageRect(px->dc);
         PointValue a = {x0, y0}, b = {x1, y1};
         int startMoved = 0, endMoved = 0;
         if (ClipSegmentToBox(&a, &b, &startMoved, &endMoved, clip.left, clip.top, clip.right,

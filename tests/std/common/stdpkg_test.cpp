@@ -1,0 +1,422 @@
+// The standard package's slots and start-up against a copy of the shipped standard texts: the 25
+// slots it fills (the others inherited from the package base class) and a second start that
+// changes nothing; the slots that do something for StdCommon only, called for a child package;
+// the class registry in its order, where a class not built yet is not registered; the toolbox
+// page's sections, left out while their classes are missing and the 3D one behind the user
+// level; the Help and Company menu entries with the developer aids setting; a drawing naming a
+// class not built yet.
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/iobuf.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/class/classinit.h"
+#include "kernel/class/toolbox/interface.h"
+#include "kernel/common/cfgtables.h"
+#include "kernel/common/config.h"
+#include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/view.h"
+#include "kernel/class/cursor/objcursor.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/pkg/pkg.h"
+#include "std/common/calc/list.h"
+#include "std/common/classes.h"
+#include "std/common/menus.h"
+#include "std/common/stdcommon.h"
+#include "std/common/stdsyms.h"
+#include "std/common/stdui.h"
+#include "std/common/toolbox.h"
+#include "tests/support/curdrawing_fixture.h"
+#include "tests/support/files_fixture.h"
+
+namespace {
+
+// The slots the package fills, by role.
+constexpr int32_t kFilledSlots[] = {
+    kSlotReadSectionB, kSlotWriteSectionB, kSlotWriteSectionA, kSlotReadSectionA,
+    kSlotLoaded,       kSlotPreviewData,   kSlotRecalc,        kSlotPrintListText,
+    kSlotReloadDbs,    kSlotLoadDbsOnce,   kSlotResDir,        kSlotPrepareRes,
+    kSlotLanguages,    kSlotNewDrawing,    kSlotPriceItems,    kSlotInit,
+    kSlotBuildToolbox, kSlotAddMenus,      kSlotRegisterPopups, kSlotDefaultToolboxItem,
+    kSlotStartDialog,  kSlotPrintHook,     kSlotFrameScale,    kSlotPrintDialog,
+    kSlotTitle};
+static_assert(std::size(kFilledSlots) == 25);
+
+class StdPackage : public files_test::FilesTest {
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
+                              std::filesystem::copy_options::recursive);
+        ZrInitControls();
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        InitKernelSymbols();
+        InitClassLayer();
+        RegisterCustomSymbols();
+        InitStdCommon();
+        std_ = GetPkgClass("StdCommon");
+        basic_ = GetPkgClass("BasicPkgClass");
+        if (!HasPkg("StdChildTest")) PutPkg("StdChildTest", NewPkg(NewPkgClass("StdChildTest", std_)));
+        child_ = GetPkg("StdChildTest");
+        Reports().clear();
+    }
+    void TearDown() override
+    {
+        PutMainPkgName(nullptr);
+        FreeToolboxModel();
+        FreeConfig();
+        SetDeveloperMode(1, 0);
+        FilesTest::TearDown();
+    }
+    template <class Fn> static Fn Slot(PkgClass* c, int32_t slot)
+    {
+        return reinterpret_cast<Fn>(PkgSlots(c)[slot]);
+    }
+    // The toolbox model of a configuration whose only group shows that package's page.
+    void FirstPage(const char* pkg)
+    {
+        const std::string path = (dir() / "config.dat").string();
+        std::ofstream(path, std::ios::binary)
+            << "$VelkArgs\n$Pkgs\n" << pkg << "\n$Groups\nStandard\n  : " << pkg << "\n";
+        FreeConfig();
+        ASSERT_EQ(ReadConfigAt(path.c_str()), 1);
+        FreeToolboxModel();
+        ASSERT_STREQ(GetFirstToolboxPkg(), pkg);
+    }
+    // What the slot writes as section A of a drawing.
+    std::string SectionA(PkgObject* pkg)
+    {
+        const std::string path = (dir() / "section-a.bin").string();
+        if (!BinOpen(path.c_str(), "wb")) return "(not opened)";
+        const intptr_t ok = Slot<PkgHookFn>(std_, kSlotWriteSectionA)(pkg);
+        BinClose();
+        std::ifstream in(path, std::ios::binary);
+        return (ok ? "" : "(failed)") + std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    PkgClass* std_ = nullptr;
+    PkgClass* basic_ = nullptr;
+    PkgObject* child_ = nullptr;
+};
+
+TEST_F(StdPackage, FillsItsTwentyFiveSlotsAndInheritsTheRestAndASecondStartChangesNothing)
+{
+    ASSERT_NE(std_, nullptr);
+    ASSERT_NE(basic_, nullptr);
+    EXPECT_EQ(std_->parent, basic_);
+    const std::set<int32_t> filled(std::begin(kFilledSlots), std::end(kFilledSlots));
+    for (int32_t slot = 0; slot < kPkgSlotCount; slot++) {
+        if (filled.count(slot)) {
+            EXPECT_NE(PkgSlots(std_)[slot], nullptr) << slot;
+            EXPECT_NE(PkgSlots(std_)[slot], PkgSlots(basic_)[slot]) << slot;
+        } else {
+            EXPECT_EQ(PkgSlots(std_)[slot], PkgSlots(basic_)[slot]) << slot;
+        }
+    }
+    // A child package inherits them all.
+    for (int32_t slot = 0; slot < kPkgSlotCount; slot++)
+        EXPECT_EQ(PkgSlots(GetPkgClass("StdChildTest"))[slot], PkgSlots(std_)[slot]) << slot;
+    PkgObject* pkg = GetPkg("StdCommon");
+    const std::vector<PkgSlot> before(PkgSlots(std_), PkgSlots(std_) + kPkgSlotCount);
+    InitStdCommon();
+    EXPECT_EQ(GetPkg("StdCommon"), pkg);
+    EXPECT_EQ(GetPkgClass("StdCommon"), std_);
+    EXPECT_EQ(std::vector<PkgSlot>(PkgSlots(std_), PkgSlots(std_) + kPkgSlotCount), before);
+    EXPECT_EQ(GetPropOrNil(pkg, &cCurPkgSym::hasToolBox), 1);
+    EXPECT_EQ(GetPropOrNil(pkg, &cCurPkgSym::hasPrint), 1);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+// Called for another package, the slots whose work is the standard package's own do only the
+// package base class's part.
+TEST_F(StdPackage, ForAnyOtherPackageOnlyTheDefaultPartRuns)
+{
+    PkgObject* std = GetPkg("StdCommon");
+    // Section A: the ACad3 block ("no model") before the default part.
+    SetBinLoadVersion(560);
+    const std::string own = SectionA(std), other = SectionA(child_);
+    EXPECT_EQ(own, std::string(1, '\0') + other);
+    const std::string path = (dir() / "section-a.bin").string();
+    ASSERT_TRUE(BinOpen(path.c_str(), "wb"));
+    Slot<PkgHookFn>(basic_, kSlotWriteSectionA)(child_);
+    BinClose();
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(other, std::string(std::istreambuf_iterator<char>(in), {}));
+    in.close();
+
+    // A new drawing puts fresh material-list settings on the standard package only.
+    RemovePropIfAny(std, &StdCommonProp::MaterialListSettings);
+    Slot<PkgHookFn>(std_, kSlotNewDrawing)(child_);
+    EXPECT_EQ(GetObjPropOrNil(std, &StdCommonProp::MaterialListSettings), nullptr);
+    EXPECT_EQ(GetObjPropOrNil(child_, &StdCommonProp::MaterialListSettings), nullptr);
+    Slot<PkgHookFn>(std_, kSlotNewDrawing)(std);
+    EXPECT_NE(GetObjPropOrNil(std, &StdCommonProp::MaterialListSettings), nullptr);
+
+    // The page icon: the camera's shape once the camera exists; until then, and for any other
+    // package, the default's answer.
+    for (PkgObject* pkg : {std, child_}) {
+        void* picture = reinterpret_cast<void*>(1);
+        char toolbox[400] = "x", className[400] = "x";
+        double scale = 0;
+        Slot<PkgToolboxItemFn>(std_, kSlotDefaultToolboxItem)(pkg, &picture, toolbox, className,
+                                                             &scale);
+        void* expectedPicture = reinterpret_cast<void*>(1);
+        char expectedToolbox[400] = "x", expectedClass[400] = "x";
+        double expectedScale = 0;
+        Slot<PkgToolboxItemFn>(basic_, kSlotDefaultToolboxItem)(
+            pkg, &expectedPicture, expectedToolbox, expectedClass, &expectedScale);
+        EXPECT_EQ(GetClass("StdCommon", "Olympus_OM1") != nullptr && pkg == std,
+                  std::string(className) == "Olympus_OM1");
+        if (std::string(className) != "Olympus_OM1") {
+            EXPECT_EQ(picture, expectedPicture);
+            EXPECT_STREQ(toolbox, expectedToolbox);
+            EXPECT_STREQ(className, expectedClass);
+            EXPECT_DOUBLE_EQ(scale, expectedScale);
+        }
+    }
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+// The 75 classes in the registry's order. Each one whose subsystem is built is defined on its
+// first lookup; any other has no initialiser, so its lookup finds nothing (no stand-in class).
+TEST_F(StdPackage, TheClassRegistryInItsOrderWithoutStandIns)
+{
+    const char* const kOrder[] = {
+        "QuenbyTextSnapClass", "SmallBasicSnapClass", "BigWidthDepthStretchClass2",
+        "BigBasicSnapClass", "SnapShotStretchClass", "PrintFrameWidthDepthStretchClass",
+        "QuenbyText", "Text", "RText", "Custom25D", "Cust25DPropObj", "PrintOutFrame", "Grid",
+        "GammaCorrection", "StdCommonPictureBase", "NewMirror", "NewPicture", "Picture", "Mirror",
+        "FlowDirectionArrow", "FlowDirectionDoubleArrow", "Box3D", "Cylinder3D", "Sphere3D",
+        "Torus3D", "Cone3D", "CameraClass", "CameraSnapClass", "Olympus_OM1", "CameraPasteClass",
+        "SpotlightClass", "SpotlightSnapClass", "Spotlight", "Sun", "SunSnapClass",
+        "IsometricView", "Room", "RoomDistr", "RoomClear", "RectRoom", "AreaRoomTextField",
+        "PolyRoomLine", "PolyRoom", "PolyRoomSnapStretchClass", "RevisionCloud", "ACadFrame",
+        "Bitmap", "Image", "DrawingImage", "ScaleRect", "CommonPeople", "StdCommonHeadGearClass",
+        "OstravendLogo", "MultiSelect", "MultiSelectPlus1", "MultiSelectRect", "ACad3",
+        "ACad3Block", "ACad3ZeroPoint", "Dwg", "DwgBlock", "StdCommonACad3BlockSnapClass",
+        "ACad3Surfaces", "MultiScaleSnapClass", "Fireex", "3DImport", "BasicLevel", "LevelText",
+        "LevelWidthDepthStretchClass", "StandardLevel", "SnapShot", "RPCObject", "Test1", "Test2",
+        "TestSnapper"};
+    static_assert(std::size(kOrder) == 75);
+    int32_t count = 0;
+    const StdClassEntry* table = GetStdCommonClassTable(&count);
+    ASSERT_EQ(count, 75);
+    RegisterStdCommonClasses();
+    int32_t built = 0;
+    for (int32_t i = 0; i < count; i++) {
+        EXPECT_STREQ(table[i].name, kOrder[i]) << i;
+        ClassRecord* record = GetClass("StdCommon", table[i].name);
+        if (table[i].init) {
+            built++;
+            ASSERT_NE(record, nullptr) << table[i].name;
+            EXPECT_STREQ(record->name, table[i].name);
+        } else {
+            EXPECT_EQ(record, nullptr) << table[i].name << " has a stand-in";
+        }
+    }
+    EXPECT_GE(built, 30);
+    // Looking up a class not built is no fault: nothing is reported.
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+// The page's sections by which classes exist and whether 3D is allowed.
+std::set<std::string>* gMissing = nullptr;
+int32_t Exists(const char* pkg, const char* className)
+{
+    return gMissing->count(std::string(pkg) + ":" + className) ? 0 : 1;
+}
+
+TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
+{
+    using Names = std::vector<std::string>;
+    const Names all = {"PrintOutFrameToolboxLabel", "RTextToolboxLabel", "PositionLabel",
+                       "ConnectorsToolboxLabel",    "LevelToolboxLabel", "RevisionCloudToolboxLabel",
+                       "SnapShotToolboxLabel",      "threeDLabel"};
+    struct Case {
+        std::set<std::string> missing;
+        int32_t threeD;
+        Names shown;
+    };
+    const Case cases[] = {
+        {{}, 1, all},
+        {{}, 0, Names(all.begin(), all.end() - 1)},
+        {{"StdCommonDraw:Connector", "StdCommon:StandardLevel", "StdCommon:SnapShot",
+          "StdCommon:Olympus_OM1"},
+         1,
+         {"PrintOutFrameToolboxLabel", "RTextToolboxLabel", "PositionLabel",
+          "RevisionCloudToolboxLabel"}},
+        // Without the select class of single entries only the connectors' own one is left.
+        {{"ZR:SingleSelectClass"}, 1, {"ConnectorsToolboxLabel"}},
+        // One class of a section missing leaves out the whole section, its select class too.
+        {{"StdCommon:RoomClear", "StdCommonDraw:LineSelectClass", "StdCommonLight:LightSource"},
+         1,
+         {"PrintOutFrameToolboxLabel", "RTextToolboxLabel", "LevelToolboxLabel",
+          "RevisionCloudToolboxLabel", "SnapShotToolboxLabel"}},
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> missing = c.missing;
+        gMissing = &missing;
+        EXPECT_EQ(GetStdCommonToolboxSections(c.threeD, &Exists), c.shown)
+            << c.missing.size() << " missing, 3D " << c.threeD;
+    }
+    gMissing = nullptr;
+
+    // The page as this build makes it: the built classes' entries; none for the classes that
+    // are not built; the user level of this build withholds 3D, and the lights' package is not
+    // made by the page.
+    EXPECT_EQ(IsThreeDToolboxAllowed(), IsLevelAllowing(GetUserLevel(), 1));
+    LoadPkg("StdCommon");
+    for (const char* name : {"PrintOutFrame", "RText", "RectRoom", "PolyRoomLine", "Room",
+                             "RoomClear", "RevisionCloud"})
+        EXPECT_NE(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
+    for (const char* name : {"StandardLevel", "SnapShot", "Olympus_OM1", "Spotlight", "Sun"})
+        EXPECT_EQ(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
+    EXPECT_EQ(GetToolboxSelectObj("StdCommon", "Connector") != nullptr,
+              GetClass("StdCommonDraw", "Connector") != nullptr);
+    if (!IsThreeDToolboxAllowed()) {
+        EXPECT_FALSE(HasPkg("StdCommonLight"));
+    }
+}
+
+// The entries' names of a menu as the slot appends them ("_separator" for a separator), each
+// with "(grey)" when it is not enabled.
+std::vector<std::string> Menu(const char* window, const char* menu)
+{
+    pseq* items = NewPSeq(8);
+    AddStdCommonMenus(GetPkg("StdCommon"), window, menu, items);
+    std::vector<std::string> names;
+    for (int32_t i = items->first; i <= items->last; i++) {
+        auto* item = static_cast<ZrMenuItem*>(items->cells[i]);
+        names.push_back(item->name + (item->enabled ? "" : " (grey)"));
+        ZrFreeMenuItem(item);
+    }
+    DeleteSeq(items);
+    return names;
+}
+
+// The help desk is a developer aid: developer mode and the programming window's setting, off by
+// default. About always ends the Help menu.
+TEST_F(StdPackage, TheHelpDeskEntryFollowsTheDeveloperAidsSetting)
+{
+    using Names = std::vector<std::string>;
+    const Names plain = {"_separator", "AboutMenuItem"};
+    const Names aids = {"_separator", "HelpDeskMenuItem", "_separator", "AboutMenuItem"};
+    struct Case {
+        int32_t developer;
+        const char* setting;  // null: never set
+        Names entries;
+    };
+    const Case cases[] = {
+        {1, nullptr, plain}, {0, "1", plain}, {1, "0", plain}, {1, "1", aids},
+    };
+    for (const Case& c : cases) {
+        SetDeveloperMode(c.developer, 0);
+        RemovePref("ZR", "ProgDeveloperAids");
+        if (c.setting) PutPrefSTR("ZR", "ProgDeveloperAids", c.setting);
+        EXPECT_EQ(ShowsStdDeveloperAids(), c.entries == aids ? 1 : 0);
+        EXPECT_EQ(Menu("Main", "HelpMenu"), c.entries)
+            << "developer " << c.developer << " setting " << (c.setting ? c.setting : "none");
+    }
+    EXPECT_TRUE(Menu("Other", "HelpMenu").empty());
+    RemovePref("ZR", "ProgDeveloperAids");
+}
+
+// The Company menu's entries belong to the standard package as the main package of its own page;
+// their dialogs are not built, so they are greyed; the resource editor only in developer mode.
+TEST_F(StdPackage, TheCompanyMenuOnlyWhereTheMainPackageShowsTheMainPage)
+{
+    using Names = std::vector<std::string>;
+    const Names entries = {"QuotationInfoMenuItem (grey)", "CalcSheetLabel (grey)", "_separator"};
+    Names developer = entries;
+    developer.push_back("ResEditLabel (grey)");
+    FirstPage("StdCommon");
+    struct Case {
+        const char* mainPkg;
+        int32_t developerMode;
+        Names shown;
+    };
+    const Case cases[] = {
+        {"StdCommon", 0, entries},
+        {"StdCommon", 1, developer},
+        {"DravikMain", 1, {}},
+        {nullptr, 1, developer},  // no main package named: the main page's package is it
+    };
+    for (const Case& c : cases) {
+        PutMainPkgName(c.mainPkg);
+        SetDeveloperMode(c.developerMode, 0);
+        EXPECT_EQ(Menu("Main", "CompanyMenu"), c.shown)
+            << (c.mainPkg ? c.mainPkg : "(none)") << " " << c.developerMode;
+    }
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+// A drawing written by a program that has a standard class this one has not built yet (the
+// camera) opens without it: its record is read and counted, no object is made of it, and the
+// kernel's reader reports the class as missing.
+class StdDrawing : public CurDrawingTest {
+protected:
+    void SetUp() override
+    {
+        CurDrawingTest::SetUp();
+        InitClassLayer();
+        RegisterCustomSymbols();
+        InitStdCommon();
+        RegisterStdCommonClasses();
+        Reports().clear();
+    }
+};
+
+TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
+{
+    ASSERT_EQ(GetClass("StdCommon", "Olympus_OM1"), nullptr);
+    // The class as the other program had it, only for writing the drawing.
+    SnapperClass* camera = NewSnapperClass("StdCommon", "Olympus_OM1", GetObjCursorClass(),
+                                           NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
+    auto* fireex = static_cast<SnapperClass*>(GetClass("StdCommon", "Fireex"));
+    ASSERT_NE(fireex, nullptr);
+    Place(camera, 1, 1);
+    Place(fireex, 3, 1);
+    const std::string path = (dir() / "camera.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    DeleteLazyClass("StdCommon", "Olympus_OM1");
+    ASSERT_EQ(GetClass("StdCommon", "Olympus_OM1"), nullptr);
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    EXPECT_EQ(GetLoadedObjCount(), 2);
+    std::vector<std::string> classes;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+        if (e->link && e->link->obj) classes.push_back(ObjClass(e->link->obj)->name);
+    EXPECT_EQ(classes, std::vector<std::string> {"Fireex"});
+    std::ifstream in(dir() / "log.cfg", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(log.find("NoSuchClass (StdCommon:Olympus_OM1)"), std::string::npos) << log;
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    if (camera->destroy) camera->destroy(camera);
+}
+
+}  // namespace
