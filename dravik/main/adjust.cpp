@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "dravik/main/drawdata.h"
 #include "dravik/main/listrow.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/iobuf.h"
@@ -72,17 +73,6 @@ template <class Value> void SaveTable(const std::optional<std::map<std::string, 
     }
 }
 
-// A key of any length, read whole.
-bool GetKey(std::string* key)
-{
-    int size = 256;
-    char* buffer = new char[size];
-    const bool read = BinGetStr(&buffer, &size) && !BinLastError();
-    if (read) *key = buffer;
-    delete[] buffer;
-    return read;
-}
-
 template <class Value> bool LoadTable(std::optional<std::map<std::string, Value>>* table)
 {
     table->reset();
@@ -97,7 +87,7 @@ template <class Value> bool LoadTable(std::optional<std::map<std::string, Value>
     auto& rows = table->emplace();
     for (int32_t i = 0; i < count; ++i) {
         std::string key;
-        if (!GetKey(&key)) return false;
+        if (!DravikGetWholeStr(&key)) return false;
         Value value {};
         if constexpr (std::is_same_v<Value, double>)
             value = BinGetReal();

@@ -50,6 +50,16 @@ std::string GetText()
 
 }  // namespace
 
+bool DravikGetWholeStr(std::string* text)
+{
+    int size = 256;
+    char* buffer = new char[size];
+    const bool read = BinGetStr(&buffer, &size) && !BinLastError();
+    if (read) *text = buffer;
+    delete[] buffer;
+    return read;
+}
+
 DravikDrawingData& DravikCurrentDrawingData()
 {
     static DravikDrawingData data;

@@ -20,6 +20,9 @@ struct DravikDrawingData {
 // Stored texts longer than this are cut there; the rest is still read past.
 constexpr int32_t kDravikStoredTextSize = 400;
 
+// The stream's next string of any length, read whole; false when it does not read.
+bool DravikGetWholeStr(std::string* text);
+
 DravikDrawingData& DravikCurrentDrawingData();
 // A new drawing starts with empty data, no adjustments, the default print settings and the
 // current data version.

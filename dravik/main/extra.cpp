@@ -147,16 +147,6 @@ std::vector<ExtraComponentRecord*> Entries(const ExtraTable* table)
     return entries;
 }
 
-bool GetText(std::string* text)
-{
-    int size = 256;
-    char* buffer = new char[size];
-    const bool read = BinGetStr(&buffer, &size) && !BinLastError();
-    if (read) *text = buffer;
-    delete[] buffer;
-    return read;
-}
-
 void SaveMethod(PropertyHolder*, intptr_t value)
 {
     DravikSaveExtraTable(reinterpret_cast<const ExtraTable*>(value));
@@ -289,13 +279,13 @@ int32_t DravikLoadExtraTable(ExtraTable** table)
     ExtraTable* read = NewTable();
     for (int32_t i = 0; i < count; ++i) {
         auto record = std::make_unique<ExtraComponentRecord>();
-        if (!GetText(&record->key) || !GetText(&record->article) ||
-            !GetText(&record->descriptionKey) || !GetText(&record->extraText)) {
+        if (!DravikGetWholeStr(&record->key) || !DravikGetWholeStr(&record->article) ||
+            !DravikGetWholeStr(&record->descriptionKey) || !DravikGetWholeStr(&record->extraText)) {
             DravikFreeExtraTable(&read);
             return 0;
         }
         record->amount = BinGetReal();
-        if ((described && !GetText(&record->description)) || BinLastError()) {
+        if ((described && !DravikGetWholeStr(&record->description)) || BinLastError()) {
             DravikFreeExtraTable(&read);
             return 0;
         }
