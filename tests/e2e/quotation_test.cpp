@@ -37,6 +37,8 @@ const fs::path kArtifacts = fs::absolute("artifacts/quotation");
 constexpr int kColumnX[] = {4, 30, 96, 392, 458, 544, 630};
 constexpr int kExtraColumnX[] = {4, 30, 136, 442};
 int RowY(int row) { return 20 * row + 9; }
+// What a started program or a price recalculation may take on a busy machine.
+constexpr DWORD kSlowMs = 60000;
 
 // The window's picture once it is drawn and stays so: two pictures in a row alike.
 void Keep(HWND window, const std::string& name)
@@ -110,7 +112,7 @@ public:
         std::map<std::string, POINT> at;
         const std::string path = run_.Sandbox().UserDataDir() + "\\products.txt";
         WaitUntil([&] { return harness::ReadTextFile(path).find("ExtraComponents") != std::string::npos; },
-                  20000);
+                  kSlowMs);
         std::istringstream in(harness::ReadTextFile(path));
         std::string name;
         POINT p {};
@@ -131,7 +133,7 @@ public:
     }
     bool WaitForPrice(double total)
     {
-        return WaitUntil([&] { return PriceText() == ShownPrice(total); }, 20000);
+        return WaitUntil([&] { return PriceText() == ShownPrice(total); }, kSlowMs);
     }
 
     // Company, Calculation...: the dialog, or null.
@@ -360,7 +362,7 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
             return std::sscanf(again.PriceText().c_str(), "Price: %lf", &shown) == 1 &&
                    std::fabs(shown - euros) <= 10;
         },
-        20000))
+        kSlowMs))
         << again.PriceText() << " (about " << euros << ")";
 
     // The import of this level: the shipped workbook becomes the list named after its file.
@@ -377,7 +379,7 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
     harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "Import"));
     EXPECT_TRUE(WaitUntil(
         [&] { return SendMessageA(box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("DravikPrices2027")) != CB_ERR; },
-        30000))
+        kSlowMs))
         << "the imported list is not offered";
     Keep(lists, "price-list-imported");
     harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "Cancel"));
@@ -398,7 +400,7 @@ TEST(QuotationE2E, RoomModeListsTheRoomsAndWhatStandsOutside)
     HWND sheet = Quotation::Sheet(calc, 0);
     std::string copied;
     EXPECT_TRUE(WaitUntil([&] { return (copied = q.Copy(sheet)).find("Not in any room") != std::string::npos; },
-                          20000))
+                          kSlowMs))
         << copied;
     // Each unit in its room under the room's heading (the level's header "Room", the number and
     // the name), the rooms in their order; the extra components stand outside every room and
