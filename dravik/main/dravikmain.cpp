@@ -1,13 +1,17 @@
 // Creation of the product's main package and its data slots.
 #include "dravik/main/dravikmain.h"
 
+#include "dravik/main/calcdlg.h"
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/drawdata.h"
+#include "dravik/main/extra.h"
 #include "dravik/main/finish3d.h"
+#include "dravik/main/listrow.h"
 #include "dravik/main/preview.h"
 #include "dravik/main/pricelistimport.h"
 #include "dravik/main/pricemerge.h"
+#include "dravik/main/quotation.h"
 #include "dravik/main/reflayer.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
@@ -127,6 +131,7 @@ intptr_t DravikInitClasses(PkgObject* pkg)
     DravikLoadResources(pkg);
     PutProp(pkg, &cCurPkgSym::RoomQuantityActivation, 1);
     DravikRegisterBaseClasses();
+    DravikRegisterExtraComponentsClass();
     // The catalogue's databases are edited by the administrator only.
     DBMSPutAdminPasswdRequired(1);
     // The finishes' states are made again after every renderer restart.
@@ -181,7 +186,7 @@ void DravikSelectionHook(Snapper*, Snapper*) { DravikSelectionChanged(); }
 // The series price their objects through the quotation, not object by object.
 intptr_t DravikPriceNothing(PkgObject*, void*, HashTable**, double*) { return 0; }
 
-// A new drawing carries none of the last one's quotation data.
+// A new drawing carries none of the last one's quotation data: no adjustments, no discount.
 intptr_t DravikNewDrawing(PkgObject*)
 {
     DravikResetDrawingData();
@@ -203,23 +208,34 @@ void WriteDefaultPrefs()
 
 }  // namespace
 
-// The standard package's entries of the Company and Help menus stay until the product's own
-// calculation, quotation and About dialogs replace them; the product adds the Edit menu's
-// material change.
+// The product's Company menu: its calculation and (greyed until its dialog exists) its quotation
+// information. The standard package's Help entries stay until the product's own About replaces
+// them; the product adds the Edit menu's material change.
 intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, void* list)
 {
-    if (auto standard = StdCommonSlot<PkgMenusFn>(kSlotAddMenus)) standard(pkg, window, menu, list);
     auto* items = static_cast<pseq*>(list);
-    if (!items || !Is(window, "Main") || !Is(menu, "EditMenu")) return 0;
-    AppendEntry(items, "_NA", true, nullptr);
-    AppendEntry(items, "MaterialChangeMenuItem", SelectedMaterialObject() != nullptr,
-                &ChangeSelectedMaterial);
+    const bool company = Is(window, "Main") && Is(menu, "CompanyMenu");
+    if (!company)
+        if (auto standard = StdCommonSlot<PkgMenusFn>(kSlotAddMenus)) standard(pkg, window, menu, list);
+    if (!items || !Is(window, "Main")) return 0;
+    if (company) {
+        AppendEntry(items, "CalcPopupMenuItem", true, &DravikOpenCalc);
+        AppendEntry(items, "QuotationInfoMenuItem", false, nullptr);
+        AppendEntry(items, "_NA", true, nullptr);
+    } else if (Is(menu, "EditMenu")) {
+        AppendEntry(items, "_NA", true, nullptr);
+        AppendEntry(items, "MaterialChangeMenuItem", SelectedMaterialObject() != nullptr,
+                    &ChangeSelectedMaterial);
+    }
     return 0;
 }
 
 intptr_t DravikDeveloperKey(PkgObject*, int32_t key)
 {
     switch (key & 0xff) {
+    case 'c':
+        DravikDumpListRows();
+        break;
     case 'd':
         zprintf("  DravikUpdatePricelistsDB:\n");
         DravikUpdatePricelistsDB();
@@ -239,6 +255,9 @@ intptr_t DravikDeveloperKey(PkgObject*, int32_t key)
                 ExpandPathVars(expanded, "$ZR_HOME\\dravik\\arrangements\\test.arr"));
         break;
     }
+    case 'z':
+        DravikOpenCalc();
+        break;
     default:
         break;
     }
@@ -287,6 +306,8 @@ void DravikInitMainPkg()
     SetPkgSlot(mainPkgClass, kSlotPrepareRes, &DravikLoadResources);
     SetPkgSlot(mainPkgClass, kSlotLoadDbsOnce, &DravikLoadDbsOnce);
     SetPkgSlot(mainPkgClass, kSlotPriceItems, &DravikPriceNothing);
+    SetPkgSlot(mainPkgClass, kSlotRecalc, &DravikRecalcStart);
+    SetPkgSlot(mainPkgClass, kSlotRecalcDone, &DravikRecalcEnd);
     SetPkgSlot(mainPkgClass, kSlotWritePreviewData, &DravikGatherPreviewObjects);
     SetPkgSlot(mainPkgClass, kSlotPreviewData, &DravikFillPreviewData);
     SetPkgSlot(mainPkgClass, kSlotTitle, &DravikGetMainTitle);

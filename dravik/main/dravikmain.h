@@ -1,11 +1,13 @@
 // DravikMain, the product's main package: child of StdCommon, parent of the firm's series
 // packages, owner of the catalogue databases, the product's symbols and resource files. It fills
 // the slots whose machinery exists: resource folder, resource files, databases, the init that
-// loads them, single-object pricing, the drawing-file sections, the preview items and group
-// picture of saved drawings, the print-selection text and print-frame outline, the developer
-// keys, the Edit menu's material entry, the main window's title and the languages offered, the
-// base classes of the series and the finishes' 3D materials. The quotation's slots, the print and
-// preference dialogs and the login come with their subsystems.
+// loads them, single-object pricing, the quotation's recalculation and new-drawing slots, the
+// drawing-file sections, the preview items and group picture of saved drawings, the
+// print-selection text and print-frame outline, the developer keys, the Company menu's
+// calculation and the Edit menu's material entry, the main window's title and the languages
+// offered, the lazy class ExtraComponents, the base classes of the series and the finishes' 3D
+// materials. The print and preference dialogs, the quotation information, the login and the
+// series' lazy classes come with their subsystems.
 #pragma once
 
 #include "kernel/pkg/pkg.h"
@@ -17,10 +19,12 @@ void DravikLoadDbs();
 // Slot: the languages of the product's texts, offered to the control panel (which shows those
 // that are installed).
 intptr_t DravikOfferLanguages(PkgObject* pkg);
-// Slot: the Edit menu's material change (the standard package's entries first).
+// Slot: the Company menu's calculation and quotation information, the Edit menu's material change
+// (the standard package's entries first there).
 intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, void* list);
-// Slot: the developer keys d (rebuild the price-list database), e (the drawing's objects) and n
-// (a path with its variables expanded), on the debug console.
+// Slot: the developer keys c (the quotation's rows), d (rebuild the price-list database), e (the
+// drawing's objects) and n (a path with its variables expanded), on the debug console, and z (the
+// calculation dialog).
 intptr_t DravikDeveloperKey(PkgObject* pkg, int32_t key);
 // Slot: the outline inside a print-area frame's page of w by h: the page's two halves inside the
 // drawing page's margins (print-constants).

@@ -1,6 +1,7 @@
 // The product's package sections of a drawing file.
 #include "dravik/main/drawdata.h"
 
+#include "dravik/main/adjust.h"
 #include "dravik/main/preview.h"
 #include "dravik/main/symbols.h"
 
@@ -47,40 +48,17 @@ std::string GetText()
     return text;
 }
 
-void SaveTable(const DravikDiscountTable& table)
-{
-    if (!table.present) {
-        BinPutInt(-1);
-        return;
-    }
-    BinPutInt(static_cast<int32_t>(table.rows.size()));
-    for (const auto& [text, value] : table.rows) {
-        BinPutStr(text.c_str());
-        BinPutReal(value);
-    }
-}
-
-// A count that the rest of the file cannot hold is damage: the table is dropped.
-DravikDiscountTable LoadTable()
-{
-    DravikDiscountTable table;
-    int32_t count = BinGetInt();
-    if (count < 0) return table;
-    table.present = true;
-    long left = BinFileLength() - BinTell();
-    if (count > left / 10) {
-        IOSignalException("bad discount table size", kZrSourceName, __LINE__);
-        return table;
-    }
-    for (int32_t i = 0; i < count && !BinLastError(); ++i) {
-        std::string text = GetText();
-        double value = BinGetReal();
-        table.rows.emplace_back(std::move(text), value);
-    }
-    return table;
-}
-
 }  // namespace
+
+bool DravikGetWholeStr(std::string* text)
+{
+    int size = 256;
+    char* buffer = new char[size];
+    const bool read = BinGetStr(&buffer, &size) && !BinLastError();
+    if (read) *text = buffer;
+    delete[] buffer;
+    return read;
+}
 
 DravikDrawingData& DravikCurrentDrawingData()
 {
@@ -91,6 +69,7 @@ DravikDrawingData& DravikCurrentDrawingData()
 void DravikResetDrawingData()
 {
     DravikCurrentDrawingData() = DravikDrawingData();
+    DravikClearAdjustments();
     // The package class's defaults answer again.
     if (PkgObject* pkg = GetPkg("DravikMain"))
         for (EnumSym symbol : kStoredPrintSettings) RemovePropIfAny(pkg, symbol);
@@ -124,7 +103,7 @@ intptr_t DravikSaveDataSection(PkgObject* pkg)
     if (!IsMainPkg(pkg)) return 1;
     const DravikDrawingData& data = DravikCurrentDrawingData();
     BinPutInt(DravikMainVersion);
-    for (const DravikDiscountTable& table : data.discounts) SaveTable(table);
+    DravikSaveAdjustments();
     for (const std::string& text : data.customer) BinPutStr(text.c_str());
     for (const std::string& text : data.conditions) BinPutStr(text.c_str());
     BinPutStr(data.priceList.c_str());
@@ -144,8 +123,9 @@ intptr_t DravikLoadDataSection(PkgObject* pkg)
     int32_t v = BinGetInt();
     gLoadVersion = v;
     DravikDrawingData data;
-    for (int i = 0; i < 4; ++i)
-        if (i < 3 || v >= 340) data.discounts[i] = LoadTable();
+    DravikAdjustments adjustments;
+    // Damaged tables leave the drawing's data as it was.
+    if (!DravikReadAdjustments(v, &adjustments)) return 0;
     if (v >= 7)
         for (std::string& text : data.customer) text = GetText();
     if (v > 100)
@@ -170,6 +150,7 @@ intptr_t DravikLoadDataSection(PkgObject* pkg)
     if (v > 200) print.listTextHeight = BinGetInt();
     if (BinLastError()) return 0;
     DravikCurrentDrawingData() = std::move(data);
+    DravikTakeAdjustments(std::move(adjustments));
     PutProp(pkg, &cCurPkgSym::frame, print.frame);
     PutProp(pkg, &DravikProp::drwCopies, print.drwCopies);
     PutProp(pkg, &DravikProp::listCopies, print.listCopies);

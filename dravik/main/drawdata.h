@@ -1,25 +1,17 @@
 // The product's data in a drawing file: its data version in the first package section, and in
-// the second the version again, the quotation state that travels with the drawing and the print
-// settings of the package object. The quotation keeps its state here until it owns it; a drawing
-// read and saved again keeps it. The print settings are properties of the package object
-// (DravikMain:property(drwCopies) ...) that answer the package class's defaults until a drawing
-// stores its own.
+// the second the version again, the quotation's adjustments (dravik/main/adjust), its customer,
+// conditions and price list (kept here until the quotation header owns them; a drawing read and
+// saved again keeps them) and the print settings of the package object. The print settings are
+// properties of the package object (DravikMain:property(drwCopies) ...) that answer the package
+// class's defaults until a drawing stores its own.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "kernel/pkg/pkg.h"
 
-struct DravikDiscountTable {
-    bool present = false;  // a missing table is stored as the count -1
-    std::vector<std::pair<std::string, double>> rows;
-};
-
 struct DravikDrawingData {
-    DravikDiscountTable discounts[4];
     std::string customer[8];
     std::string conditions[6];
     std::string priceList;
@@ -28,8 +20,12 @@ struct DravikDrawingData {
 // Stored texts longer than this are cut there; the rest is still read past.
 constexpr int32_t kDravikStoredTextSize = 400;
 
+// The stream's next string of any length, read whole; false when it does not read.
+bool DravikGetWholeStr(std::string* text);
+
 DravikDrawingData& DravikCurrentDrawingData();
-// A new drawing starts with empty data, the default print settings and the current data version.
+// A new drawing starts with empty data, no adjustments, the default print settings and the
+// current data version.
 void DravikResetDrawingData();
 
 // The data version the series read their objects with: the file's while a drawing is read,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dravik/main/pricelist.h"
+#include "dravik/main/series.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
@@ -22,19 +23,6 @@ namespace {
 
 constexpr double kEpsilon = 1e-10;
 constexpr const char kRounding[] = "PriceRoundingTable";
-
-std::vector<std::string> SortedRuleKeys()
-{
-    std::vector<std::string> keys;
-    HashSet* set = GetTupleKeys("DravikMain", kRounding);
-    if (!set) return keys;
-    for (int b = 0; b <= set->mask; b++)
-        for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next)
-            keys.emplace_back(reinterpret_cast<const char*>(e->key));
-    DeleteHashSetItems(set);
-    std::sort(keys.begin(), keys.end());  // byte-wise: "09" < "10" < "100" < "11"
-    return keys;
-}
 
 double RoundBy(double x, const std::string& rule, double r)
 {
@@ -77,7 +65,7 @@ int32_t WriteRounding(const char* rule, const char* attribute,
 
 double mArticlePriceRoundOff(double x)
 {
-    for (const std::string& key : SortedRuleKeys()) {
+    for (const std::string& key : DravikSortedTupleKeys("DravikMain", kRounding)) {
         double b = GetTupleFLOAT("DravikMain", kRounding, key.c_str(), "breakValue");
         if (!(x < b && std::fabs(x - b) >= kEpsilon)) continue;
         const char* rule = GetTupleSTR("DravikMain", kRounding, key.c_str(), "round");

@@ -6,6 +6,8 @@
 
 #include "dravik/main/pricelist.h"
 #include "dravik/main/pricelistimport.h"
+#include "dravik/main/popupkit.h"
+#include "dravik/main/quotation.h"
 #include "dravik/main/series.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
@@ -22,12 +24,10 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/home.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/ui/reload.h"
-#include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 
@@ -38,7 +38,6 @@ namespace {
 constexpr const char kPkg[] = "DravikMain";
 constexpr const char kPopup[] = "Pricelist";
 constexpr int32_t kImportKind = 257;
-constexpr int32_t kScriptFileFlags = int32_t(0x80000000u);
 
 std::string gSelected;
 int32_t (*gLevelCheck)(int32_t) = nullptr;
@@ -58,11 +57,7 @@ void ClearPassword()
     if (ZrWidget field = W("PasswrdTF")) ZrSetTextFieldInput(field, "");
 }
 
-void Put(const char* name, ZrWidget widget)
-{
-    PutRSWidget(name, widget);
-    ZrPutWidget(kPkg, kPopup, name, widget);
-}
+ZrWidget Put(const char* name, ZrWidget widget) { return DravikPutPopupWidget(kPopup, name, widget); }
 
 void WrongPassword()
 {
@@ -102,7 +97,8 @@ void LayoutButtons()
     ZrWidget container = W("ChangeContainer");
     ZrWidget ok = W("OkButton"), cancel = W("CancelButton"), apply = W("ApplyButton");
     ZrSetWidgetY(apply, ZrGetWidgetDown(container) + 12);
-    ZrSetWidgetRight(apply, ZrGetWidgetRight(container));
+    // Moved, not stretched, to the container's right edge.
+    ZrSetWidgetX(apply, ZrGetWidgetRight(container) - ZrGetWidgetWidth(apply));
     ZrSetWidgetPos(cancel, ZrGetWidgetX(apply) - 6 - ZrGetWidgetWidth(cancel), ZrGetWidgetY(apply));
     ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), ZrGetWidgetY(apply));
     if (ZrGetWidgetWidth(container) >= ZrGetWidgetRight(apply) - ZrGetWidgetX(ok)) return;
@@ -120,55 +116,31 @@ void SetPriceListDialogLevelCheck(int32_t (*allowed)(int32_t kind)) { gLevelChec
 
 void DravikBuildPriceListDialog()
 {
-    int32_t previous = GetResCompile();
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &DravikReopenPriceListDialog);
-    char script[260];
-    mSafeSPrintfN(script, sizeof script, "%s/dravik/res/main/popup/pricelist.res", GetHomeDir());
-    SetResCompile(1);
-    if (!LoadResFile(script, kScriptFileFlags))
-        ZR_ERROR("ERROR", "can't open resource file '%s'\n", script);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &DravikPriceListShown, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
-    ResetRSWidgetProps();
-    ZrWidget box = CreateRSContainer(kPkg, kPopup, "ChangeContainer", control, nullptr);
-    Put("ChangeContainer", box);
-    ResetRSWidgetProps();
+    DravikBeginPopup(kPopup, "pricelist.res", &DravikReopenPriceListDialog);
+    ZrWidget window = Put("Window", CreateRSPopup(kPkg, kPopup, "Window",
+                                                  ZrGetWidget("ZR", "Main", "Window"),
+                                                  &DravikPriceListShown, nullptr, 1, nullptr, nullptr));
+    ZrWidget control = Put("Control", CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr));
+    ZrWidget box = Put("ChangeContainer", CreateRSContainer(kPkg, kPopup, "ChangeContainer", control, nullptr));
     Put("PricelistsDropDownMSG", CreateRSMessage(kPkg, kPopup, "PricelistsDropDownMSG", box));
-    ResetRSWidgetProps();
     Put("PricelistsDropDown",
         CreateRSDropDownListBox(kPkg, kPopup, "PricelistsDropDown", box, &DravikPriceListSelected));
-    ResetRSWidgetProps();
     Put("PasswrdMSG", CreateRSMessage(kPkg, kPopup, "PasswrdMSG", box));
-    ResetRSWidgetProps();
     Put("PasswrdTF",
         CreateRSTxtField(kPkg, kPopup, "PasswrdTF", box, &PasswordAccepted, nullptr, nullptr));
     if (ImportAllowed()) {
-        ResetRSWidgetProps();
         Put("ImportTXTF",
             CreateRSTxtField(kPkg, kPopup, "ImportTXTF", box, nullptr, nullptr, nullptr));
-        ResetRSWidgetProps();
         Put("ImportBrowseBTN",
             CreateRSButton(kPkg, kPopup, "ImportBrowseBTN", box, &DravikPriceListBrowse));
-        ResetRSWidgetProps();
         Put("ImportBTN", CreateRSButton(kPkg, kPopup, "ImportBTN", box, &DravikPriceListImport));
     }
     ZrAutoSizeWidget(box, 5);
-    ResetRSWidgetProps();
     Put("OkButton", CreateRSButton(kPkg, kPopup, "OkButton", control, &DravikPriceListOk));
-    ResetRSWidgetProps();
     Put("CancelButton",
         CreateRSButton(kPkg, kPopup, "CancelButton", control, &DravikPriceListCancel));
-    ResetRSWidgetProps();
     Put("ApplyButton", CreateRSButton(kPkg, kPopup, "ApplyButton", control, &DravikPriceListApply));
-    ClearForthDict();
+    DravikEndPopup();
     DravikLayoutPriceListDialog();
 }
 
@@ -271,6 +243,7 @@ int DravikPriceListOk(ZrWidget)
     }
     DravikApplySelectedPriceList();
     ClearPassword();
+    DravikUpdateListRows(1);
     return 1;
 }
 
@@ -290,6 +263,7 @@ int DravikPriceListApply(ZrWidget)
         WrongPassword();
         ClearPassword();
     }
+    DravikUpdateListRows(1);
     return 0;
 }
 

@@ -2,9 +2,9 @@
 // (ZeroPrice first, then the lists of the price-list database), its password typed in a masked
 // field, applied with OK or Apply. Where the user level allows (kind 257: levels 20 and 21) the
 // dialog also imports a spreadsheet. The choice is kept for the run and in the preference
-// "Pricelist". The download block of the maker's dialog is not offered: nothing defines where
-// price lists would be downloaded from. The calculation and the print dialog open it once they
-// exist.
+// "Pricelist"; OK and Apply then rebuild the quotation's rows. The download block of the maker's
+// dialog is not offered: nothing defines where price lists would be downloaded from. The
+// calculation dialog's price-list button opens it (the print dialog will, once it exists).
 #pragma once
 
 #include <cstdint>

@@ -236,3 +236,16 @@ const char* DravikGetCurrencySymbol()
                    GetTupleSTR(holder, "CurrencySymbol", code.c_str(), "currencySymbol"));
     return Str(pkg, &DravikProp::SelCurrencySymbol);
 }
+
+std::vector<std::string> DravikSortedTupleKeys(const char* pkg, const char* table)
+{
+    std::vector<std::string> keys;
+    HashSet* set = GetTupleKeys(pkg, table);
+    if (!set) return keys;
+    for (int b = 0; b <= set->mask; ++b)
+        for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next)
+            keys.emplace_back(reinterpret_cast<const char*>(e->key));
+    DeleteHashSetItems(set);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct Snapper;
 
@@ -50,3 +52,7 @@ const char* DravikGetCurrencySymbol();
 // package object has none; a change forgets the currency symbol.
 const char* DravikGetSelectedPriceList();
 void DravikSelectPriceList(const char* code);
+
+// The tuple keys of the package's own table in byte-wise ascending order ("09" < "10" < "100" <
+// "11").
+std::vector<std::string> DravikSortedTupleKeys(const char* pkg, const char* table);

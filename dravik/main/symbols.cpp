@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dravik/main/colour.h"
+#include "dravik/main/extra.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/iobuf.h"
@@ -159,6 +160,7 @@ void DravikRegisterSymbols()
     PutPropFreeMethod(&DravikProp::DrvBitmap, &BitmapFree);
     PutPropLoadMethod(&DravikProp::DrvBitmap, &BitmapLoad);
     PutPropCopyMethod(&DravikProp::DrvBitmap, &BitmapCopy);
+    DravikRegisterExtraTableMethods();
 }
 
 int32_t DravikCountSymbols()

@@ -49,6 +49,24 @@ inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 
     }
 }
 
+// The program's popup of that title once it shows, or null after the time.
+inline HWND WaitForShownPopup(DWORD pid, const std::string& title, DWORD timeoutMs = 10000)
+{
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == pid && IsWindowVisible(w) && harness::WindowText(w) == title) found = w;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
 // One record of a preference file: package, name and value.
 inline std::string Record(const std::string& pkg, const std::string& name, const std::string& value)
 {

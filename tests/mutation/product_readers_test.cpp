@@ -1,10 +1,13 @@
 // The product's data in drawings in the mutation test of every reader: damaged copies of its two
-// package sections followed by stored finishes and a picture record.
+// package sections (with the quotation's adjustments) followed by stored finishes and a picture
+// record.
 #include <filesystem>
 #include <string>
 
+#include "dravik/main/adjust.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/drawdata.h"
+#include "dravik/main/extra.h"
 #include "dravik/main/symbols.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
@@ -12,6 +15,19 @@
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
+
+namespace {
+
+// A report unwinds out of a read: the file is closed all the same.
+struct Closer {
+    ~Closer()
+    {
+        BinClose();
+        ClearBinError();
+    }
+};
+
+}  // namespace
 
 TEST_F(Readers, ProductSectionsAndFinishes)
 {
@@ -26,9 +42,11 @@ TEST_F(Readers, ProductSectionsAndFinishes)
     SetBinFileMode(1);
     DravikResetDrawingData();
     DravikDrawingData& data = DravikCurrentDrawingData();
-    data.discounts[0].present = true;
-    data.discounts[0].rows = {{"Q5", 0.1}, {"VNBasic", 0.2}};
-    data.discounts[3].present = true;
+    // Adjustments with keys longer than a short buffer (item keys reach 999 characters).
+    DravikPutPriceOverride("Dravik_0210_402.060.21", 149);
+    DravikPutPriceOverride(std::string(600, 'k').c_str(), 12.5);
+    DravikPutTotalDiscount(10);
+    DravikPutFreeText("Dravik_0210_402.060.21", "Skruv");
     data.customer[0] = "Lena Berg";
     data.conditions[2] = "Delivery in May";
     data.priceList = "SE27";
@@ -56,14 +74,7 @@ TEST_F(Readers, ProductSectionsAndFinishes)
         ResetBinErrorCount();
         SetBinLoadVersion(GetDrawingFileVersion());
         if (!BinOpen(path.c_str(), "rb")) return false;
-        // A report unwinds out of the read: the file is closed all the same.
-        struct Closer {
-            ~Closer()
-            {
-                BinClose();
-                ClearBinError();
-            }
-        } closer;
+        Closer closer;
         DravikLoadVersionSection(pkg);
         bool ok = DravikLoadDataSection(pkg) == 1;
         DravikColor* colours[3] {};
@@ -78,6 +89,44 @@ TEST_F(Readers, ProductSectionsAndFinishes)
     spec.reset = [] { DravikResetDrawingData(); };
     Run(spec);
     FreePkgInfo();
+}
+
+// The extra components' table of a drawing's object (ExtraCompSymTab): catalogue and free
+// entries with long texts.
+TEST_F(Readers, ExtraComponentsTable)
+{
+    DravikRegisterSymbols();
+    std::filesystem::create_directories(SeedFolder());
+    std::filesystem::create_directories(CaseFile("x.bin").parent_path());
+    std::filesystem::path seed = SeedFolder() / "extra-table.bin";
+    SetBinFileMode(1);
+    ExtraTable* table = nullptr;
+    DravikPutExtraEntry(&table, "Q5_409.200.90",
+                        DravikNewExtraRecord("Q5_409.200.90", "409.200.90", "Wall plugs",
+                                             "ArtExtraQ5WallPlugs", "", 3));
+    DravikPutExtraEntry(&table, "NewArticle_1",
+                        DravikNewExtraRecord("NewArticle_1", "K-77", std::string(300, 'd').c_str(),
+                                             "", "", 1.5));
+    ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));
+    CallPropSaveMethod(nullptr, &DravikProp::ExtraCompSymTab, reinterpret_cast<intptr_t>(table));
+    ASSERT_EQ(BinClose(), 0);
+    DravikFreeExtraTable(&table);
+
+    ReaderSpec spec {"extra components table", {seed}, CaseFile("x.bin")};
+    spec.text = false;
+    spec.truncationFails = true;
+    spec.read = [](const std::string& path) {
+        ResetBinErrorCount();
+        if (!BinOpen(path.c_str(), "rb")) return false;
+        Closer closer;
+        intptr_t cell = 0;
+        CallPropLoadMethod(nullptr, &DravikProp::ExtraCompSymTab, &cell);
+        auto* read = reinterpret_cast<ExtraTable*>(cell);
+        const bool ok = DravikCountExtraEntries(read) == 2 && BinErrorCount() == 0;
+        DravikFreeExtraTable(&read);
+        return ok;
+    };
+    Run(spec);
 }
 
 }  // namespace mutation

@@ -58,6 +58,14 @@
 //                  boxes side by side, each lower than the one before, and one more joined to
 //                  the second's right side (the multi-selection tests' data,
 //                  tests/e2e/data/select-boxes.zr).
+//   zrplan products the page offers the tests' product units (tests/support/testpkg/product.h)
+//                  and the extra components; once started, drops a Q5 unit, a Tiskel unit and
+//                  an ExtraComponents into the drawing, side by side, and writes products.txt in
+//                  the user data folder: the class and the centre of each in the drawing
+//                  canvas's pixels. With rooms also a rectangular room round each unit, numbered
+//                  1 (Kitchen) and 2 (Hall); the extra components stay outside.
+//   zrplan roundtable once started, opens the rounding-table dialog, which the calculation
+//                  dialog's hidden button would open.
 //   zrplan level20 runs at user level 20 (the dealers' level with the price-list import) in
 //                  place of the build's; read before the program starts, as the level counts
 //                  from the first window on.
@@ -77,8 +85,10 @@
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, then the colour dialog's
 //                  "All" with "EqualSurface" over 5,000 boxes of six surfaces, then saves and
-//                  opens a drawing of 10,000 standard objects into an emptied drawing, prints
-//                  the medians with their targets and ends (run by ./bench).
+//                  opens a drawing of 10,000 standard objects into an emptied drawing, then
+//                  the quotation's price of 10,000 product units (25,000 items over 500 item
+//                  keys) in article mode and in room mode with 40 rooms, and one unit price
+//                  entered; prints the medians with their targets and ends (run by ./bench).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -91,6 +101,10 @@
 #include <string>
 #include <vector>
 
+#include "dravik/main/adjust.h"
+#include "dravik/main/listrow.h"
+#include "dravik/main/rounddlg.h"
+#include "dravik/main/symbols.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
@@ -133,17 +147,23 @@
 #include "kernel/basic/hash.h"
 #include "kernel/item/item.h"
 #include "kernel/custom/surface/surface.h"
+#include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "kernel/prog/draw/toolbox.h"
 #include "kernel/ui/popup/surface.h"
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/test/actions.h"
 #include "kernel/core/attach/attach.h"
+#include "std/common/room/arealabel.h"
+#include "std/common/room/components.h"
+#include "std/common/room/rectroom.h"
+#include "std/common/room/room.h"
 #include "std/common/select/multisel.h"
 #include "std/common/text/richtext.h"
 #include "std/common/text/rtext.h"
 #include "std/common/text/rtextdata.h"
 #include "std/common/text/text.h"
+#include "tests/support/testpkg/product.h"
 #include "tests/support/testpkg/series.h"
 #include "tests/support/testpkg/testpkg.h"
 
@@ -182,6 +202,76 @@ void PlaceText()
     PointValue at = MakePoint(GetWindowWidth(w) * 0.5, 250);
     double rowHeight = 5;
     InsertToolboxEntry(w, entry, &at, &rowHeight);
+    TestUpdateStep();
+}
+
+// A rectangular room as its first drop leaves it (numbered, its own member, labelled), without
+// the dialog the drop opens for the user.
+Snapper* PlaceRoom(View* view, double x, double y, double w, double d)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "RectRoom"));
+    if (!klass || !view) return nullptr;
+    Snapper* room = NewSnapper(klass, 4);
+    InsertAndShow(view, room, MakePoint(x, y), 0);
+    PutRealProp(room, &zcs::width, w);
+    PutRealProp(room, &zcs::depth, d);
+    ReshapeRectRoom(room);
+    InitRoomNumbers(room);
+    AddRoomMember(room, room);
+    MakeAreaRoomLabel(room);
+    AddAreaRoomToCache(room);
+    return room;
+}
+
+// zrplan products: the units and the extra components dropped from the page; products.txt.
+void PlaceProducts()
+{
+    if (!ZrHasArgument("products")) return;
+    DefineAllLazyClasses();
+    SelectToolboxPkg(kTestPkgName);
+    TestUpdateStep();
+    CanvasWindow* w = GetCurWindow();
+    View* view = GetCurView();
+    if (!w || !view) return;
+    const char* const names[] = {"TestQ5Unit", "TestTiskelUnit", "ExtraComponents"};
+    const double width = GetWindowWidth(w);
+    for (int i = 0; i < 3; i++) {
+        Snapper* entry = GetToolboxSelectObj(kTestPkgName, names[i]);
+        PointValue at = MakePoint(width * (0.4 + 0.17 * i), 150);
+        double rowHeight = 5;
+        if (entry) InsertToolboxEntry(w, entry, &at, &rowHeight);
+    }
+    TestUpdateStep();
+    std::string path = std::string(GetUserDataDir()) + "\\products.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    std::vector<Snapper*> units;
+    for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || !IsDropped(obj)) continue;
+        const std::string name = ObjClass(obj)->name;
+        if (std::find(std::begin(names), std::end(names), name) == std::end(names)) continue;
+        const RectValue box = GetObjBoundBox(obj);
+        if (name != "ExtraComponents") units.push_back(obj);
+        const PointValue at =
+            ModelToScreen(view, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
+        std::fprintf(out, "%s %d %d\n", name.c_str(), static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    std::fclose(out);
+    if (!ZrHasArgument("rooms")) return;
+    // The Q5 unit in the kitchen, the Tiskel unit in the hall.
+    std::sort(units.begin(), units.end(), [](Snapper* a, Snapper* b) {
+        return std::strcmp(ObjClass(a)->name, ObjClass(b)->name) < 0;
+    });
+    const char* const rooms[][2] = {{"1", "Kitchen"}, {"2", "Hall"}};
+    for (size_t i = 0; i < units.size() && i < 2; i++) {
+        const RectValue box = GetObjBoundBox(units[i]);
+        Snapper* room = PlaceRoom(view, box.x - 0.3, box.y - 0.3, box.width + 0.6, box.height + 0.6);
+        if (!room) continue;
+        PutStrProp(room, &zp::RoomLev3, rooms[i][0]);
+        PutStrProp(room, &zp::RoomName, rooms[i][1]);
+        FindObjectRoom(units[i]);
+    }
     TestUpdateStep();
 }
 
@@ -374,12 +464,74 @@ void RunStdBench()
     std::remove(path.c_str());
 }
 
+// The drawing's price as the quotation gives it: 10,000 product units of 2 or 3 articles each
+// (25,000 items over 500 item keys) recalculated with their rows rebuilt, in article mode and in
+// room mode with 40 rooms of 250 units, and one unit price entered as the calculation dialog
+// does until the status line shows the new price.
+void RunQuotationBench()
+{
+    NewDrawing();
+    DefineAllLazyClasses();
+    View* view = GetCurView();
+    SnapperClass* unit = GetTestBenchUnitClass();
+    PkgObject* pkg = GetPkg("DravikMain");
+    if (!view || !unit || !pkg) {
+        std::printf("bench: no drawing, bench unit or product package\n");
+        return;
+    }
+    constexpr int kCount = 10000;
+    std::vector<Snapper*> units;
+    for (int i = 0; i < kCount; i++) {
+        Snapper* obj = NewSnapper(unit, 4);
+        SetTestBenchUnitNumber(obj, i);
+        InsertAndShow(view, obj, MakePoint((i % 100) * 0.7, (i / 100) * 0.5), 0);
+        PutProp(obj, &zcp::dropped, 1);
+        units.push_back(obj);
+    }
+    TestUpdateStep();
+    auto recalc = [](int) {
+        InvalidatePrice();
+        RecalcPriceNow();
+    };
+    PutProp(pkg, &DravikProp::sortMode, 1);
+    recalc(0);
+    std::printf("quotation: %d rows, drawing price %.0f\n", DravikCountListRows(), GetDrawingPrice());
+    Report("quotation of 10,000 units, 25,000 items, article mode (median)", MedianMs(7, recalc), 20);
+    // One unit price entered: the drawing's price follows.
+    const ListRow* row = nullptr;
+    for (int32_t i = 0; i < DravikCountListRows() && !row; i++)
+        if (DravikGetListRow(i)->rowType == kDravikRowArticle) row = DravikGetListRow(i);
+    const std::string key = row ? row->key : "";
+    const double before = GetDrawingPrice();
+    Report("one unit price entered to the new drawing price (median)",
+           MedianMs(7,
+                    [&](int run) {
+                        DravikPutPriceOverride(key.c_str(), 1000 + run);
+                        recalc(run);
+                    }),
+           25);
+    if (GetDrawingPrice() == before) std::printf("bench: the entered price changed nothing\n");
+    DravikClearAdjustments();
+    // 40 rooms of 250 units each.
+    for (int r = 0; r < 40; r++) {
+        Snapper* room = PlaceRoom(view, (r % 4) * 17.5 - 0.2, (r / 4) * 5 - 0.2, 17.4, 4.9);
+        for (int i = 0; room && i < 250; i++) SetObjRoom(units[static_cast<size_t>(r * 250 + i)], room);
+    }
+    PutProp(pkg, &DravikProp::sortMode, 2);
+    recalc(0);
+    std::printf("quotation: %d rows in room mode\n", DravikCountListRows());
+    Report("quotation of 10,000 units, room mode with 40 rooms (median)", MedianMs(7, recalc), 30);
+    PutProp(pkg, &DravikProp::sortMode, 1);
+    ClearDrawing();
+}
+
 void RunBenchAndQuit()
 {
     if (!ZrHasArgument("bench")) return;
     RunBench();
     RunApplyBench();
     RunStdBench();
+    RunQuotationBench();
     std::fflush(stdout);
     QuitProgram(0);
 }
@@ -877,6 +1029,8 @@ void Start()
     if (ZrHasArgument("report") && ZrHasArgument("levels")) PutQuitCallback(&WriteLevelReport);
     PlaceBoxes();
     PlaceText();
+    PlaceProducts();
+    if (ZrHasArgument("roundtable")) DravikOpenRoundTable();
     WriteStdEntries();
     ShowWallPage();
     ShowDrawPage();
@@ -906,6 +1060,7 @@ bool HasRawArgument(const char* word)
     if (HasRawArgument("level20")) SetTestUserLevel(20);
     AddLinkedPkgCreator(&InitTestPkg);
     AddLinkedPkgCreator(&InitTestSeriesPkg);
+    AddLinkedPkgCreator(&InitTestSeries);
     // After the linked packages, of which the product names itself the main package.
     if (HasRawArgument("stdmain")) AddLinkedPkgCreator([] { PutMainPkgName(nullptr); });
     ZrSetStartupCallback(&Start);

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "dravik/main/adjust.h"
 #include "dravik/main/preview.h"
 #include "dravik/main/symbols.h"
 #include "kernel/basic/iobuf.h"
@@ -111,10 +112,11 @@ TEST_F(DravikDrawDataTest, SectionsAreWrittenInTheirLayout)
     EXPECT_EQ(Written(&DravikSaveDataSection, series_), "");
 
     DravikDrawingData& data = DravikCurrentDrawingData();
-    data.discounts[1].present = true;
-    data.discounts[1].rows = {{"Q5", 0.25}};
-    data.discounts[3].present = true;
-    data.discounts[3].rows = {{"VNBasic", 0.1}, {"Lindra", 0.05}};
+    DravikPutPriceOverride("Dravik_0950_410.000.01", 89.5);
+    DravikPutPriceOverride("Dravik_0210_402.060.21", 149);
+    DravikPutTotalDiscount(10);
+    DravikPutFreeText("Dravik_0210_402.060.21", "Skruv");
+    DravikPutFreeText("Dravik_0950_410.000.01", "Montage8");
     data.customer[0] = "Lena Berg";
     data.customer[7] = "Drottninggatan 4";
     data.conditions[5] = "30 days";
@@ -128,20 +130,25 @@ TEST_F(DravikDrawDataTest, SectionsAreWrittenInTheirLayout)
     const std::string filled = Golden("data-652-filled.bin");
     EXPECT_EQ(Written(&DravikSaveDataSection, main_), filled);
 
-    // Read back whole; a new drawing then answers the package's defaults again.
+    // Read back whole; a new drawing then answers the package's defaults again and has no
+    // adjustments.
     DravikResetDrawingData();
     EXPECT_EQ(Print(&DravikProp::drwCopies), 1);
     EXPECT_EQ(Logo(), "");
+    EXPECT_FALSE(DravikCurrentAdjustments().priceOverrides);
     int32_t sentinel = 0;
     EXPECT_EQ(Read(&DravikLoadDataSection, filled, &sentinel), 1);
     EXPECT_EQ(sentinel, kSentinel);
     const DravikDrawingData& back = DravikCurrentDrawingData();
-    EXPECT_FALSE(back.discounts[0].present);
-    ASSERT_EQ(back.discounts[1].rows.size(), 1u);
-    EXPECT_EQ(back.discounts[1].rows[0].first, "Q5");
-    EXPECT_EQ(back.discounts[1].rows[0].second, 0.25);
-    ASSERT_EQ(back.discounts[3].rows.size(), 2u);
-    EXPECT_EQ(back.discounts[3].rows[1].first, "Lindra");
+    double price = 0, percent = 0;
+    EXPECT_EQ(DravikGetPriceOverride("Dravik_0950_410.000.01", &price), 1);
+    EXPECT_EQ(price, 89.5);
+    EXPECT_FALSE(DravikCurrentAdjustments().amountOverrides);
+    // A loaded drawing starts without its total discount.
+    EXPECT_EQ(DravikGetTotalDiscount(&percent), 0);
+    std::string note;
+    EXPECT_EQ(DravikGetFreeText("Dravik_0950_410.000.01", &note), 1);
+    EXPECT_EQ(note, "Montage8");
     EXPECT_EQ(back.customer[0], "Lena Berg");
     EXPECT_EQ(back.customer[7], "Drottninggatan 4");
     EXPECT_EQ(back.conditions[5], "30 days");
@@ -152,7 +159,8 @@ TEST_F(DravikDrawDataTest, SectionsAreWrittenInTheirLayout)
     EXPECT_EQ(Logo(), "logo.bmp");
     EXPECT_EQ(Print(&DravikProp::textHeight), 16);
     EXPECT_EQ(Print(&DravikProp::listTextHeight), 10);
-    // Written again, the same bytes.
+    // Written again, the same bytes but for the dropped discount, which was set again.
+    DravikPutTotalDiscount(10);
     EXPECT_EQ(Written(&DravikSaveDataSection, main_), filled);
 }
 
@@ -190,16 +198,16 @@ TEST_F(DravikDrawDataTest, EachVersionReadsItsLayout)
         EXPECT_EQ(sentinel, kSentinel);
         EXPECT_EQ(DravikSectionLoadVersion(), c.v);
         const DravikDrawingData& data = DravikCurrentDrawingData();
-        ASSERT_TRUE(data.discounts[0].present);
-        EXPECT_EQ(data.discounts[0].rows[0].first, "Q5");
-        EXPECT_FALSE(data.discounts[1].present);
-        ASSERT_EQ(data.discounts[2].rows.size(), 1u);
-        EXPECT_EQ(data.discounts[2].rows[0].second, 0.2);
-        EXPECT_EQ(data.discounts[3].present, c.fourthTable);
-        if (c.fourthTable) {
-            ASSERT_EQ(data.discounts[3].rows.size(), 1u);
-            EXPECT_EQ(data.discounts[3].rows[0].first, "Grelde");
-        }
+        double value = 0;
+        EXPECT_EQ(DravikGetPriceOverride("Q5", &value), 1);
+        EXPECT_EQ(value, 0.1);
+        EXPECT_EQ(DravikGetAmountOverride("Tiskel", &value), 1);
+        EXPECT_EQ(value, 2.0);
+        // The stored total discount is read past and dropped.
+        EXPECT_EQ(DravikGetTotalDiscount(&value), 0);
+        std::string note;
+        EXPECT_EQ(DravikGetFreeText("Grelde", &note), c.fourthTable ? 1 : 0);
+        EXPECT_EQ(note, c.fourthTable ? "Note" : "");
         // Older files get new empty records.
         EXPECT_EQ(data.customer[2], c.customer ? "C2" : "");
         EXPECT_EQ(data.conditions[1], c.conditions ? "K1" : "");

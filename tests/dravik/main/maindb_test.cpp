@@ -1,5 +1,6 @@
 // The shipped settings of the product (main.db) hold together with the catalogue and the price
-// lists: product groups are the series' short names and every article's group is one, every
+// lists: product groups are the series' short names and the extra articles (which the catalogue
+// of extra articles leaves out), every article's group is one of the series, every
 // currency of the shipped lists has its symbol, every finish the series use has its colour, and
 // the rounding rules rise.
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <map>
 
 #include "dravik/main/colour.h"
 #include "kernel/dbms/dbms.h"
@@ -24,6 +27,8 @@ const std::filesystem::path kHome = ZR_SHIPPED_HOME;
 const std::filesystem::path kRes = kHome / "dravik/res/main";
 
 const std::set<std::string> kSeries = {"Q5", "Pavonex", "Tiskel", "Grelde", "Lindra", "VNBasic"};
+// The group of the extra components' articles, sorted as "Extra".
+const std::string kExtraGroup = "ExtraArticles";
 const char* const kFinishes[] = {"Chrome",       "Clear",        "Black",         "Beech",
                                  "MilkGlass",    "BeechFoil",    "WalnutVeneer",  "GreyLaminate",
                                  "BlackMetallic", "ALU",         "GreenGlass",    "White",
@@ -64,13 +69,22 @@ TEST_F(ShippedMainDb, ProductGroupsAreTheSeriesAndHoldEveryArticle)
     res << in.rdbuf();
     for (const DBMSTuple* tuple : groups->tuples) {
         std::string group = Str(groups, tuple, "group");
-        EXPECT_TRUE(kSeries.count(group)) << group;
-        named.insert(group);
+        const std::string sort = Str(groups, tuple, "groupSort");
+        if (group == kExtraGroup) {
+            EXPECT_EQ(sort, "Extra");
+        } else {
+            EXPECT_TRUE(kSeries.count(group)) << group;
+            EXPECT_EQ(sort, group);
+            named.insert(group);
+        }
         // The heading is a text of the resources, in English and German.
         std::string key = Str(groups, tuple, "explanation");
         ASSERT_EQ(key.substr(0, 1), "@") << group;
         std::regex line("\\n" + key.substr(1) + " +:default \"[^\"]+\" +:german \"[^\"]+\"");
         EXPECT_TRUE(std::regex_search(res.str(), line)) << key;
+        // Group headings print: in Swedish too.
+        std::regex swedish("\\n" + key.substr(1) + " +:default[^\\n]*\\n +:swedish \"[^\"]+\"");
+        EXPECT_TRUE(std::regex_search(res.str(), swedish)) << key;
     }
     EXPECT_EQ(named, kSeries);
     for (const auto& [file, table] : {std::pair {"article.db", "ArticleLookup"},
@@ -139,9 +153,9 @@ TEST_F(ShippedMainDb, TheCatalogueIsPricedAndDescribed)
     struct Brand {
         const char *articles, *lookup, *prices, *priceTable, *texts;
         size_t least;
-    } brands[] = {{"article.db", "ArticleLookup", "price.db", "PriceList", "articledb.res", 74},
+    } brands[] = {{"article.db", "ArticleLookup", "price.db", "PriceList", "articledb.res", 138},
                   {"vn/article.db", "VN_ArticleLookup", "vn/price.db", "VN_PriceList",
-                   "vn/articledb.res", 30}};
+                   "vn/articledb.res", 36}};
     for (const Brand& b : brands) {
         SCOPED_TRACE(b.articles);
         DbPtr articles(DBMSOpenDb((kRes / b.articles).string().c_str()));
@@ -196,6 +210,30 @@ TEST_F(ShippedMainDb, TheCatalogueIsPricedAndDescribed)
             EXPECT_GT(blanks, 0);
         }
     }
+}
+
+// The extra components' catalogue: at least 60 extra articles (keys "Extra..." and the partner
+// brand's "VNExtra..."), some in every group, each found by a word of its description.
+TEST_F(ShippedMainDb, ExtraArticlesAreSpreadOverTheGroups)
+{
+    std::map<std::string, int> perGroup;
+    for (const auto& [file, table, prefix] :
+         {std::tuple {"article.db", "ArticleLookup", "Extra"},
+          std::tuple {"vn/article.db", "VN_ArticleLookup", "VNExtra"}}) {
+        DbPtr articles(DBMSOpenDb((kRes / file).string().c_str()));
+        ASSERT_NE(articles, nullptr);
+        const DBMSTable* lookup = DBMSFindTable(articles.get(), table);
+        ASSERT_NE(lookup, nullptr);
+        for (const DBMSTuple* tuple : lookup->tuples)
+            if (Str(lookup, tuple, "key").rfind(prefix, 0) == 0)
+                ++perGroup[Str(lookup, tuple, "groupKey")];
+    }
+    int all = 0;
+    for (const std::string& series : kSeries) {
+        EXPECT_GE(perGroup[series], 6) << series;
+        all += perGroup[series];
+    }
+    EXPECT_GE(all, 60);
 }
 
 TEST_F(ShippedMainDb, RoundingRulesRise)

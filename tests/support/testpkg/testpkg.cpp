@@ -34,6 +34,7 @@
 #include "kernel/t3d/transform3d.h"
 #include "kernel/ui/pkg/basicpkg.h"
 #include "std/common/room/room.h"
+#include "tests/support/testpkg/product.h"
 #include "tests/support/testpkg/tools.h"
 
 ZR_SOURCE_NAME("tests/support/testpkg/testpkg");
@@ -271,6 +272,9 @@ intptr_t BuildToolbox(PkgObject* pkg)
         DefSelectFromOtherPkg(kTestPkgName, "StdCommon", "RText", 0, 0, 0, GetSingleSelectClass());
     }
     AddTestStdEntries(kTestPkgName);
+    // The product series' units and the extra components, for the tests of the quotation (they
+    // would move the page's other entries for the rest).
+    if (ZrHasArgument("products")) AddTestProductEntries(kTestPkgName);
     return 0;
 }
 

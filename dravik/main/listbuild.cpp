@@ -1,0 +1,293 @@
+// The quotation's rows built from the drawing's product objects.
+#include "dravik/main/listbuild.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include "dravik/main/listrow.h"
+#include "dravik/main/series.h"
+#include "dravik/main/symbols.h"
+#include "kernel/basic/hash.h"
+#include "kernel/basic/lang.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/group.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/view.h"
+#include "kernel/dbms/tabledb.h"
+#include "kernel/item/item.h"
+#include "std/common/room/room.h"
+
+namespace {
+
+constexpr const char kMain[] = "DravikMain";
+constexpr double kEpsilon = 1e-10;
+
+struct ListFree {
+    void operator()(ItemList* list) const { DeleteItemList(list); }
+};
+using ItemListPtr = std::unique_ptr<ItemList, ListFree>;
+
+const char* Str(const PropertyHolder* holder, EnumSym symbol)
+{
+    const auto* text = reinterpret_cast<const char*>(GetPropOrNil(holder, symbol));
+    return text ? text : "";
+}
+
+int32_t IntProp(const PropertyHolder* holder, EnumSym symbol)
+{
+    return static_cast<int32_t>(GetPropOrNil(holder, symbol));
+}
+
+// The company package of each package name, looked up once per build.
+class Companies {
+public:
+    const char* Of(const char* pkgName)
+    {
+        auto [it, added] = known_.try_emplace(pkgName ? pkgName : "", nullptr);
+        if (added) it->second = DravikMainPkgOf(pkgName);
+        return it->second;
+    }
+
+private:
+    std::unordered_map<std::string, const char*> known_;
+};
+
+// The objects the calculation range takes: the drawing window's view, or the group of the
+// selected object (fully alive members only).
+std::vector<Snapper*> RangeObjects(int32_t range)
+{
+    std::vector<Snapper*> objects;
+    if (range == 1) {
+        for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next)
+            if (Snapper* obj = e->link ? e->link->obj : nullptr) objects.push_back(obj);
+        return objects;
+    }
+    Snapper* selected = GetSelectObj();
+    if (!selected || !IsFullyAlive(selected)) return objects;
+    pseq* group = GetGroupSet(selected, 1, 0);
+    for (int i = group->first; i <= group->last; ++i) {
+        auto* obj = static_cast<Snapper*>(group->cells[i]);
+        if (IsFullyAlive(obj)) objects.push_back(obj);
+    }
+    DeleteSeq(group);
+    return objects;
+}
+
+int32_t CalcRange(PkgObject* pkg) { return IntProp(pkg, &DravikProp::calcRange); }
+
+// The items of the list, in its order.
+std::vector<Item*> ListItems(const ItemList* list)
+{
+    std::vector<Item*> items;
+    for (int b = 0; b <= list->items->mask; ++b)
+        for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
+            items.push_back(reinterpret_cast<Item*>(e->value));
+    return items;
+}
+
+// Each CompanySort tuple in key order lays out the items of its company's packages and takes
+// them out of the list; items no company claims are not listed.
+void LayOutCompanies(ItemList* list, Companies& companies, int32_t roomIndex)
+{
+    for (const std::string& key : DravikSortedTupleKeys(kMain, "CompanySort")) {
+        const char* company = GetTupleSTR(kMain, "CompanySort", key.c_str(), "companyMainPkg");
+        if (!company || !FindTablePkg(company, "ProductGroups")) continue;
+        std::vector<Item*> claimed;
+        for (Item* item : ListItems(list)) {
+            const char* itemCompany = companies.Of(Str(item, &cCurPkgSym::itemPkg));
+            if (itemCompany && std::strcmp(itemCompany, company) == 0) claimed.push_back(item);
+        }
+        DravikAddCompanyGroups(list, &claimed, company, roomIndex);
+        for (Item* item : claimed) RemoveItem(list, item);
+    }
+}
+
+// The product objects of a class are known once per build.
+class ProductClasses {
+public:
+    bool Is(const Snapper* obj)
+    {
+        if (!obj || !obj->klass) return false;
+        auto [it, added] = known_.try_emplace(obj->klass, false);
+        if (added) it->second = DravikIsProductObject(obj) != 0;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<const void*, bool> known_;
+};
+
+bool Gatherable(ProductClasses& products, Snapper* obj)
+{
+    return products.Is(obj) && !IsAnimating(obj);
+}
+
+}  // namespace
+
+int32_t DravikIsProductObject(const Snapper* obj)
+{
+    return obj && obj->klass && DravikMainPkgOf(GetObjPkgName(obj)) ? 1 : 0;
+}
+
+void DravikGatherItems(Snapper* obj, ItemList* list)
+{
+    if (!obj || !list) return;
+    const double roomQuantity = std::trunc(static_cast<double>(GetRoomQuantity(GetObjRoom(obj))));
+    if (roomQuantity <= 1) {
+        CollectObjectParts(obj, list);
+        return;
+    }
+    // Merged items keep one room quantity: the object's own is taken into the quantity first.
+    ItemListPtr own(NewItemList(8));
+    CollectObjectParts(obj, own.get());
+    for (int b = 0; b <= own->items->mask; ++b)
+        for (auto* e = static_cast<StrHashEntry*>(own->items->buckets[b]); e; e = e->next) {
+            auto* item = reinterpret_cast<Item*>(e->value);
+            const double f = std::trunc(GetRealPropOrZero(item, &DravikProp::itemRoomQuantity));
+            if (f > 1) {
+                PutRealProp(item, &cCurPkgSym::itemQuantity,
+                            GetRealPropOrZero(item, &cCurPkgSym::itemQuantity) * f);
+                PutRealProp(item, &DravikProp::itemRoomQuantity, 1);
+            }
+            AddItemByKey(list, e->key, item);
+        }
+    ClearStrHash(own->items);
+}
+
+double DravikItemAmount(const Item* item)
+{
+    const double q = GetRealPropOrZero(item, &cCurPkgSym::itemQuantity);
+    double f = std::trunc(GetRealPropOrZero(item, &DravikProp::itemRoomQuantity));
+    if (f == 0) f = 1;
+    double amount = q * f;
+    const double length = GetRealPropOrZero(item, &DravikProp::itemRunningMeterLength);
+    const double extra = GetRealPropOrZero(item, &DravikProp::itemRunningMeterExtraLength);
+    // A run needs whole bars of its length, with its waste allowance; data that names no bar
+    // length (or all waste) leaves the run's own amount.
+    if (HasProp(item, &DravikProp::itemHasRunningMeter) && length > 0 && extra < 100)
+        return std::floor(std::ceil(amount / (1 - extra / 100) / length));
+    if (const int32_t package = IntProp(item, &DravikProp::itemPackage); package > 1)
+        return std::ceil(amount / package);
+    return amount;
+}
+
+void DravikAddGroupRows(std::vector<Item*> items, const char* heading, int32_t roomIndex)
+{
+    if (items.empty()) return;
+    std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+        return CompareLangOrder(Str(a, &cCurPkgSym::itemKey), Str(b, &cCurPkgSym::itemKey)) < 0;
+    });
+    DravikAddGroupRow(heading, roomIndex);
+    for (const Item* item : items) {
+        const double q = GetRealPropOrZero(item, &cCurPkgSym::itemQuantity);
+        if (q <= 0 || std::fabs(q) < kEpsilon) continue;
+        const double price = HasProp(item, &DravikProp::itemBaseCost)
+                                 ? GetRealPropOrZero(item, &DravikProp::itemBaseCost)
+                                 : -1;
+        DravikAddArticleRow(Str(item, &DravikProp::itemArticleNumber),
+                            Str(item, &DravikProp::itemDescription), Str(item, &cCurPkgSym::itemNote),
+                            Str(item, &cCurPkgSym::itemKey), DravikItemAmount(item), price,
+                            roomIndex);
+    }
+}
+
+void DravikAddCompanyGroups(ItemList* list, std::vector<Item*>* items, const char* companyPkg,
+                            int32_t roomIndex)
+{
+    const char* groupsPkg = companyPkg ? FindTablePkg(companyPkg, "ProductGroups") : nullptr;
+    if (groupsPkg)
+        for (const std::string& key : DravikSortedTupleKeys(groupsPkg, "ProductGroups")) {
+            const char* group = GetTupleSTR(groupsPkg, "ProductGroups", key.c_str(), "group");
+            const char* heading =
+                GetTupleSTR(groupsPkg, "ProductGroups", key.c_str(), "explanation");
+            std::vector<Item*> members;
+            auto rest = std::stable_partition(items->begin(), items->end(), [&](Item* item) {
+                return !group || std::strcmp(Str(item, &DravikProp::itemGroup), group) != 0;
+            });
+            members.assign(rest, items->end());
+            items->erase(rest, items->end());
+            if (members.empty()) continue;
+            DravikAddGroupRows(members, heading, roomIndex);
+            for (Item* item : members) RemoveItem(list, item);
+        }
+    DravikAddGroupRows(*items, GetRs(kMain, "OtherProductGroup"), roomIndex);
+}
+
+void DravikBuildArticleRows(PkgObject* pkg)
+{
+    ItemListPtr list(NewItemList(8));
+    ProductClasses products;
+    for (Snapper* obj : RangeObjects(CalcRange(pkg)))
+        if (Gatherable(products, obj)) DravikGatherItems(obj, list.get());
+    Companies companies;
+    LayOutCompanies(list.get(), companies, -1);
+}
+
+void DravikBuildRoomRows(PkgObject* pkg)
+{
+    const int32_t range = CalcRange(pkg);
+    const std::vector<Snapper*> objects = RangeObjects(range);
+    std::vector<std::pair<std::string, Snapper*>> rooms;
+    for (Snapper* obj : objects) {
+        if (IsAnyRoom(obj)) {
+            rooms.emplace_back(GetRoomKey(obj), obj);
+            continue;
+        }
+        Snapper* room = range == 1 ? nullptr : GetObjRoom(obj);
+        if (!room || !IsFullyAlive(room)) continue;
+        std::string key = GetRoomKey(room);
+        if (std::none_of(rooms.begin(), rooms.end(), [&](const auto& r) { return r.first == key; }))
+            rooms.emplace_back(std::move(key), room);
+    }
+    std::stable_sort(rooms.begin(), rooms.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    ItemListPtr list(NewItemList(8));
+    ProductClasses products;
+    Companies companies;
+    HashSet* inRoom = NewHash(64);
+    const auto roomCount = static_cast<int32_t>(rooms.size());
+    for (int32_t i = 0; i < roomCount; ++i) {
+        Snapper* room = rooms[static_cast<size_t>(i)].second;
+        for (Snapper* member : GetSetMembers(GetRoomSet(room))) {
+            if (!IsFullyAlive(member)) continue;
+            PutHashSet(inRoom, reinterpret_cast<intptr_t>(member));
+            if (Gatherable(products, member)) DravikGatherItems(member, list.get());
+        }
+        DravikAddRoomRow(room, i);
+        LayOutCompanies(list.get(), companies, i);
+    }
+    int32_t outside = 0;
+    for (Snapper* obj : objects) {
+        if (IsInHashSet(inRoom, reinterpret_cast<intptr_t>(obj)) || !Gatherable(products, obj))
+            continue;
+        DravikGatherItems(obj, list.get());
+        ++outside;
+    }
+    DeleteHash(inRoom);
+    if (roomCount == 0 && outside == 0) return;
+    DravikAddRoomRow(nullptr, -1);
+    LayOutCompanies(list.get(), companies, roomCount + 1);
+}
+
+void DravikBuildListRows(PkgObject* pkg)
+{
+    DravikStartListRows();
+    if (!pkg) return;
+    if (IntProp(pkg, &DravikProp::sortMode) == 1)
+        DravikBuildArticleRows(pkg);
+    else
+        DravikBuildRoomRows(pkg);
+}

@@ -1,0 +1,36 @@
+// Building the quotation's rows from the drawing: the items (article lines) of the product
+// objects in the calculation range, ordered by company (CompanySort), by product group
+// (ProductGroups, "Other" last) and by item key, each article row with its amount: the room's
+// quantity taken whole, sales packages and running meters rounded up. In room mode one section
+// per room, and the articles outside every room last under "NotInAnyRoom".
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kernel/pkg/pkg.h"
+
+struct Item;
+struct ItemList;
+struct Snapper;
+
+// Frees the old rows and builds new ones: article mode for sortMode 1, room mode otherwise.
+void DravikBuildListRows(PkgObject* pkg);
+void DravikBuildArticleRows(PkgObject* pkg);
+void DravikBuildRoomRows(PkgObject* pkg);
+
+// The group layout of one company's items: its product groups in their order, then "Other"
+// with what is left (those stay in the list and in the sequence).
+void DravikAddCompanyGroups(ItemList* list, std::vector<Item*>* items, const char* companyPkg,
+                            int32_t roomIndex);
+// A group heading and the group's article rows, sorted by item key; nothing without items.
+void DravikAddGroupRows(std::vector<Item*> items, const char* heading, int32_t roomIndex);
+// The amount an item's article row shows.
+double DravikItemAmount(const Item* item);
+
+// An object whose class's package belongs to DravikMain.
+int32_t DravikIsProductObject(const Snapper* obj);
+// Adds the object's items to the list through the kernel's collection passes. An object that
+// stands in a room counted more than once adds them already multiplied, so that equal articles
+// from rooms of other quantities add up right.
+void DravikGatherItems(Snapper* obj, ItemList* list);

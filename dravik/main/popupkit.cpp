@@ -1,0 +1,91 @@
+// The product's dialogs built from their layout scripts.
+#include "dravik/main/popupkit.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/resfile.h"
+#include "kernel/rswidget/forth.h"
+#include "kernel/rswidget/popup.h"
+#include "kernel/rswidget/rswidget.h"
+
+ZR_SOURCE_NAME("dravik/main/popupkit");
+
+namespace {
+
+constexpr const char kPkg[] = "DravikMain";
+constexpr int32_t kScriptFileFlags = int32_t(0x80000000u);
+
+int AllowClose(ZrWidget) { return 1; }
+
+}  // namespace
+
+void DravikBeginPopup(const char* popup, const char* file, ReloadPopupFn reopen)
+{
+    const int32_t previous = GetResCompile();
+    PutPopupRSPkg(kPkg, popup);
+    PutReloadPopup(kPkg, popup, "Window", reopen);
+    char script[260];
+    mSafeSPrintfN(script, sizeof script, "%s/dravik/res/main/popup/%s", GetHomeDir(), file);
+    SetResCompile(1);
+    if (!LoadResFile(script, kScriptFileFlags))
+        ZR_ERROR("ERROR", "can't open resource file '%s'\n", script);
+    SetResCompile(previous);
+    InitForth();
+    ResetRSWidgetProps();
+}
+
+ZrWidget DravikPutPopupWidget(const char* popup, const char* name, ZrWidget widget)
+{
+    PutRSWidget(name, widget);
+    ZrPutWidget(kPkg, popup, name, widget);
+    ResetRSWidgetProps();
+    return widget;
+}
+
+void DravikEndPopup() { ClearForthDict(); }
+
+ZrWidget DravikPopupWidget(const char* popup, const char* name)
+{
+    return ZrGetWidgetExact(kPkg, popup, name);
+}
+
+int DravikIsPopupShown(const char* popup)
+{
+    ZrWidget window = DravikPopupWidget(popup, "Window");
+    return window && ZrIsPopupVisible(window) ? 1 : 0;
+}
+
+ZrWidget DravikBeginPopupWindow(const char* popup, const char* file, ReloadPopupFn reopen,
+                                ZrPopupShowCB shown)
+{
+    DravikBeginPopup(popup, file, reopen);
+    ZrWidget window = DravikPutPopupWidget(
+        popup, "Window",
+        CreateRSPopup(kPkg, popup, "Window", ZrGetWidget("ZR", "Main", "Window"), shown,
+                      &AllowClose, 1, nullptr, nullptr));
+    return DravikPutPopupWidget(popup, "Control",
+                                CreateRSControl(kPkg, popup, "Control", window, nullptr, nullptr));
+}
+
+void DravikShowPopupAt(const char* popup, double x, double y)
+{
+    ZrWidget window = DravikPopupWidget(popup, "Window");
+    ZrSetWidgetPos(window, x, y);
+    ZrPopupShow(window);
+}
+
+void DravikCellText(char* buffer, int size, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, static_cast<size_t>(size), format, args);
+    va_end(args);
+    if (n >= size)
+        ZR_ERROR("ERROR", "mysprintf: buffer owerwrite, buf[%d] by %d char", size, n + 1 - size);
+}

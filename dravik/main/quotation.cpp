@@ -1,0 +1,109 @@
+// The quotation's rows kept up to date with the drawing, and the drawing's price they give.
+#include "dravik/main/quotation.h"
+
+#include <string>
+
+#include "dravik/main/adjust.h"
+#include "dravik/main/calcdlg.h"
+#include "dravik/main/listbuild.h"
+#include "dravik/main/price.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/basic/lang.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
+#include "kernel/core/ui/curdrawing.h"
+
+namespace {
+
+bool gUpToDate = true;
+
+bool IsMainPkg(PkgObject* pkg) { return pkg && pkg == GetPkg("DravikMain"); }
+
+// The print language's texts and settings for the time of a build; the screen's come back also
+// when the build unwinds.
+class PrintLanguage {
+public:
+    explicit PrintLanguage(const char* language)
+        : language_(language && *language ? language : "default"), screen_(GetRsLanguage())
+    {
+        LoadRsLanguage(language_.c_str());
+        SetRsLanguage(language_.c_str());
+        LoadLanguageSettings(language_.c_str());
+    }
+    ~PrintLanguage()
+    {
+        SetRsLanguage(screen_.c_str());
+        LoadLanguageSettings(screen_.c_str());
+        UnloadRsLanguage(language_.c_str());
+        MinimizeRsLangStrings();
+    }
+    PrintLanguage(const PrintLanguage&) = delete;
+    PrintLanguage& operator=(const PrintLanguage&) = delete;
+
+private:
+    std::string language_;
+    std::string screen_;
+};
+
+struct WaitCursor {
+    WaitCursor() { ZrPushCursor(ZR_CURSOR_WAIT); }
+    ~WaitCursor() { ZrPopCursor(); }
+};
+
+}  // namespace
+
+void DravikInvalidateListRows() { gUpToDate = false; }
+
+int32_t DravikAreListRowsUpToDate() { return gUpToDate ? 1 : 0; }
+
+void DravikRebuildListRows(int32_t inPrintLanguage)
+{
+    PkgObject* pkg = GetPkg("DravikMain");
+    WaitCursor wait;
+    if (inPrintLanguage) {
+        const auto* language =
+            reinterpret_cast<const char*>(pkg ? GetPropOrNil(pkg, &cCurPkgSym::language) : 0);
+        PrintLanguage print(language);
+        DravikBuildListRows(pkg);
+    } else {
+        DravikBuildListRows(pkg);
+    }
+    gUpToDate = true;
+}
+
+void DravikRefreshListRows(int32_t inPrintLanguage)
+{
+    if (gUpToDate) return;
+    DravikRebuildListRows(inPrintLanguage);
+    DravikRepaintCalcSheets();
+}
+
+void DravikUpdateListRows(int32_t inPrintLanguage)
+{
+    DravikInvalidateListRows();
+    DravikRefreshListRows(inPrintLanguage);
+}
+
+void DravikShowTotalPrice(double price, int32_t valid)
+{
+    SetDrawingPrice(price, valid);
+    ShowPriceStatus(RoundReal(GetDrawingPrice()), valid);
+}
+
+double DravikQuotationPrice() { return mArticlePriceRoundOff(DravikGetDiscountedTotal()); }
+
+intptr_t DravikRecalcStart(PkgObject* pkg)
+{
+    if (IsMainPkg(pkg)) DravikInvalidateListRows();
+    return 0;
+}
+
+// What the other packages priced (the product's own packages price nothing object by object)
+// stays in the drawing's price beside the quotation's.
+intptr_t DravikRecalcEnd(PkgObject* pkg, int32_t flag)
+{
+    if (!IsMainPkg(pkg) || !flag) return 0;
+    DravikRefreshListRows(0);
+    DravikShowTotalPrice(GetDrawingPrice() + DravikQuotationPrice(), IsDrawingPriceValid());
+    return 0;
+}

@@ -1,0 +1,31 @@
+// When the quotation's rows are built, and in which language: the kernel's idle price
+// recalculation marks them stale as it begins (package slot 22) and the product rebuilds them
+// when it ends (slot 23), sets the drawing's price to the rounded, discounted quotation total and
+// repaints the calculation dialog when it is shown. Dialogs that show or print the rows ask for
+// them to be rebuilt at once, in the print language when they print them. A new drawing drops
+// the quotation's adjustments (slot 29).
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/pkg/pkg.h"
+
+// The rows no longer reflect the drawing.
+void DravikInvalidateListRows();
+int32_t DravikAreListRowsUpToDate();
+// Rebuilds stale rows and repaints the calculation dialog's sheets when it is shown.
+void DravikRefreshListRows(int32_t inPrintLanguage);
+// Builds the rows under the wait cursor, in the package's print language when asked (the
+// language's texts and number, money and sort settings loaded for the build and put back after
+// it), and marks them up to date.
+void DravikRebuildListRows(int32_t inPrintLanguage);
+void DravikUpdateListRows(int32_t inPrintLanguage);
+
+// The drawing's price: stored with its validity and shown rounded to a whole number.
+void DravikShowTotalPrice(double price, int32_t valid);
+// The price the quotation gives the drawing: its discounted total rounded by the rounding rules.
+double DravikQuotationPrice();
+
+// Slots of the package registered as "DravikMain"; any other package does nothing.
+intptr_t DravikRecalcStart(PkgObject* pkg);
+intptr_t DravikRecalcEnd(PkgObject* pkg, int32_t flag);

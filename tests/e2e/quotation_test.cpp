@@ -1,0 +1,421 @@
+// The quotation in the planner probe with the tests' product units, at the dealers' level 20: an
+// ExtraComponents opened by a double click takes two catalogue articles and a free row; the
+// calculation dialog shows the groups and rows and copies them as text; a unit price typed in,
+// a free text and a 10 % discount change the status line's price after the idle wait; a saved
+// and reopened drawing keeps the price and the free text but not the discount; a rounding rule
+// clicked changes the price; the price-list dialog opened from the calculation refuses a wrong
+// password, DE27 prices the drawing in euros and the shipped workbook imports as a list named
+// after its file; room mode lists the rooms round the units and
+// the extra articles outside them. Pictures of the dialogs go to artifacts/quotation.
+#include "tests/e2e/mainwin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/planner.h"
+#include "tests/harness/inproc.h"
+
+using namespace mainwin;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kArtifacts = fs::absolute("artifacts/quotation");
+// The calculation sheet's columns (widths 20, 60, 290, 60, 80, 80, 100) start at these pixels of
+// its client area, each 6 pixels after the last; rows are 20 pixels apart. The extra articles'
+// sheets have the widths 20, 100, 300 and 60.
+constexpr int kColumnX[] = {4, 30, 96, 392, 458, 544, 630};
+constexpr int kExtraColumnX[] = {4, 30, 136, 442};
+int RowY(int row) { return 20 * row + 9; }
+// What a started program or a price recalculation may take on a busy machine.
+constexpr DWORD kSlowMs = 60000;
+
+// The window's picture once it is drawn and stays so: two pictures in a row alike.
+void Keep(HWND window, const std::string& name)
+{
+    fs::create_directories(kArtifacts);
+    std::vector<unsigned> last;
+    const harness::Capture shot = harness::CaptureWhen(window, [&](const harness::Capture& c) {
+        const bool same = c.pixels == last;
+        last = c.pixels;
+        Sleep(100);
+        return same;
+    });
+    harness::SaveBmp(shot, (kArtifacts / (name + ".bmp")).string());
+}
+
+std::string Clipboard()
+{
+    std::string text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT))
+        if (const char* chars = static_cast<const char*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    CloseClipboard();
+    return text;
+}
+
+bool EmptyClipboardNow()
+{
+    if (!OpenClipboard(nullptr)) return false;
+    const bool ok = EmptyClipboard() != 0;
+    return CloseClipboard() && ok;
+}
+
+std::string ShownPrice(double total)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "Price: %.2f", std::floor(total + 0.5));
+    return text;
+}
+
+// The shipped rounding rules: up to 100 to the whole unit, up to 1000 to 5, up to 10,000 up to
+// the next 10.
+double Rounded(double total)
+{
+    if (total < 100) return std::floor(total + 0.5);
+    if (total < 1000) {
+        const double m = std::fmod(total, 5);
+        return m > 2.5 + 1e-10 ? std::ceil(total / 5) * 5 : std::floor(total / 5) * 5;
+    }
+    return total < 10000 ? std::ceil(total / 10 - 1e-12) * 10 : total;
+}
+
+// The drawing's articles at the shipped prices (SEK): the Q5 unit (2 gables of 365, 3 shelves of
+// 129, 12 wall fixings in packs of 10 at 49), the Tiskel unit (a frame of 395, 2 boxes of 149)
+// and the two gables the extra components add (195 and 245).
+constexpr double kProducts = 2 * 365 + 3 * 129 + 2 * 49 + 395 + 2 * 149;
+constexpr double kExtras = 195 + 245;
+
+class Quotation {
+public:
+    explicit Quotation(const std::vector<std::string>& args, const std::string& drawing = "")
+        : run_(Record("ZR", "CountPrice", "1") + "\r\n", PlannerPath(), WithDrawing(args, drawing))
+    {
+    }
+    MainWindowRun& Run() { return run_; }
+
+    std::map<std::string, POINT> Products()
+    {
+        std::map<std::string, POINT> at;
+        const std::string path = run_.Sandbox().UserDataDir() + "\\products.txt";
+        WaitUntil([&] { return harness::ReadTextFile(path).find("ExtraComponents") != std::string::npos; },
+                  kSlowMs);
+        std::istringstream in(harness::ReadTextFile(path));
+        std::string name;
+        POINT p {};
+        while (in >> name >> p.x >> p.y) {
+            ClientToScreen(run_.Canvas(), &p);
+            at[name] = p;
+        }
+        return at;
+    }
+
+    std::string PriceText()
+    {
+        harness::Spied shown;
+        if (!harness::Spy(run_.Window(), &shown)) return "";
+        for (const std::string& part : shown.status)
+            if (part.rfind("Price: ", 0) == 0) return part;
+        return "";
+    }
+    bool WaitForPrice(double total)
+    {
+        return WaitUntil([&] { return PriceText() == ShownPrice(total); }, kSlowMs);
+    }
+
+    // Company, Calculation...: the dialog, or null.
+    HWND OpenCalc()
+    {
+        run_.Focus();
+        if (!run_.OpenMenu('C')) return nullptr;
+        if (!harness::HighlightMenuEntry(run_.Window(), "Calculation...")) return nullptr;
+        Press(VK_RETURN);
+        return WaitForShownPopup(run_.Process().pid, "Calculation");
+    }
+    // The dialog's sheets from the top down.
+    static HWND Sheet(HWND dialog, int index)
+    {
+        std::vector<HWND> sheets = harness::Descendants(dialog, "zr-sheet");
+        std::sort(sheets.begin(), sheets.end(), [](HWND a, HWND b) {
+            RECT ra {}, rb {};
+            GetWindowRect(a, &ra);
+            GetWindowRect(b, &rb);
+            return ra.top < rb.top;
+        });
+        return index < int(sheets.size()) ? sheets[size_t(index)] : nullptr;
+    }
+    // The sheet's context menu entry chosen: its text on the clipboard.
+    std::string Copy(HWND sheet, const char* entry = "Copy")
+    {
+        EmptyClipboardNow();
+        POINT p {kColumnX[2] + 20, RowY(1)};
+        ClientToScreen(sheet, &p);
+        planner::ClickAt(p, true);
+        if (!WaitForPopupMenu(run_.Process().pid, 5000)) return "";
+        if (!harness::HighlightMenuEntry(run_.Window(), entry)) return "";
+        Press(VK_RETURN);
+        std::string text;
+        WaitUntil([&] { return !(text = Clipboard()).empty(); }, 5000);
+        return text;
+    }
+    // A cell typed into as a user does: a click opens its edit field, the text replaces what it
+    // holds, Return takes it (and opens the cell below, which Escape closes again).
+    bool Type(HWND sheet, int x, int y, const std::string& text)
+    {
+        POINT p {x, y};
+        ClientToScreen(sheet, &p);
+        planner::ClickAt(p);
+        HWND edit = harness::WaitForChild(sheet, "Edit", 5000);
+        if (!edit) return false;
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        harness::PostText(edit, text);
+        Sleep(200);
+        harness::PostKey(edit, VK_RETURN);
+        Sleep(400);
+        if (HWND next = harness::FindChild(sheet, "Edit")) harness::PostChar(next, 27);
+        return WaitUntil([&] { return !harness::FindChild(sheet, "Edit") ||
+                                      !IsWindowVisible(harness::FindChild(sheet, "Edit")); },
+                         5000);
+    }
+    // The first row of the copied sheet whose article is the number.
+    static int RowOf(const std::string& copied, const std::string& article)
+    {
+        std::istringstream in(copied);
+        std::string line;
+        for (int row = 0; std::getline(in, line); ++row)
+            if (line.find("\t" + article + "\t") != std::string::npos) return row;
+        return -1;
+    }
+
+private:
+    static std::vector<std::string> WithDrawing(std::vector<std::string> args, const std::string& drawing)
+    {
+        if (!drawing.empty()) args.insert(args.begin(), drawing);
+        return args;
+    }
+    MainWindowRun run_;
+};
+
+}  // namespace
+
+TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
+{
+    Quotation q({"products", "level20"});
+    ASSERT_TRUE(q.Run().Ready());
+    std::map<std::string, POINT> at = q.Products();
+    ASSERT_EQ(at.count("ExtraComponents"), 1u);
+    EXPECT_TRUE(q.WaitForPrice(Rounded(kProducts))) << q.PriceText();
+
+    // The extra components' dialog by a double click: two catalogue gables and a free row.
+    planner::PointTo(at["ExtraComponents"].x, at["ExtraComponents"].y);
+    harness::MouseClickAt(at["ExtraComponents"].x, at["ExtraComponents"].y);
+    Sleep(100);
+    harness::MouseClickAt(at["ExtraComponents"].x, at["ExtraComponents"].y);
+    HWND extras = WaitForShownPopup(q.Run().Process().pid, "Extra articles");
+    ASSERT_NE(extras, nullptr) << "a double click opened no extra articles";
+    HWND catalogue = Quotation::Sheet(extras, 0), chosen = Quotation::Sheet(extras, 1);
+    ASSERT_NE(chosen, nullptr);
+    HWND add = harness::VisibleWithText(extras, "Button", "Add");
+    ASSERT_NE(add, nullptr);
+    for (int row : {2, 3}) {
+        POINT p {kExtraColumnX[1] + 20, RowY(row)};
+        ClientToScreen(catalogue, &p);
+        planner::ClickAt(p);
+        harness::MouseClickCentre(add);
+        Sleep(300);
+    }
+    harness::MouseClickCentre(harness::VisibleWithText(extras, "Button", "New row"));
+    Sleep(300);
+    // The free row sorts first: its number, text and amount typed in.
+    ASSERT_TRUE(q.Type(chosen, kExtraColumnX[1] + 20, RowY(1), "K-100"));
+    ASSERT_TRUE(q.Type(chosen, kExtraColumnX[2] + 20, RowY(1), "Assembly"));
+    ASSERT_TRUE(q.Type(chosen, kExtraColumnX[3] + 20, RowY(1), "2"));
+    Sleep(500);
+    Keep(extras, "extra-articles");
+    harness::MouseClickCentre(harness::VisibleWithText(extras, "Button", "Close"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(extras); }));
+    EXPECT_TRUE(q.WaitForPrice(Rounded(kProducts + kExtras))) << q.PriceText();
+
+    // The calculation: its groups and rows, copied.
+    HWND calc = q.OpenCalc();
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+    HWND sheet = Quotation::Sheet(calc, 0), totals = Quotation::Sheet(calc, 1);
+    ASSERT_NE(totals, nullptr);
+    std::string copied = q.Copy(sheet);
+    // Opening builds the rows in the print language (Swedish): its headings; the articles have
+    // no Swedish texts. The sheet's own texts are the screen's.
+    EXPECT_EQ(copied.substr(0, copied.find("\t\r\n4\t")),
+              "\tArticle\tDescription\tAmount\tUnit price\tNote\tTotal\t\r\n"
+              "1\t \tQ5 tr\xE5" "dhyllor\t \t \t \t \t\r\n"
+              "2\t401.200.15\tGable 35x200 cm, white \t2\t365.00\t\t730.00\t\r\n"
+              "3\t402.060.21\tWire shelf 60x35 cm \t3\t129.00\t\t387.00")
+        << copied;
+    // The extra articles' descriptions end in the blank before their (empty) extra text.
+    for (const char* part : {"Tiskel hyllor", "Till\xE4ggsartiklar", "K-100\tAssembly  \t2\tNo price",
+                             "401.090.15\tGable 35x90 cm, white  \t1\t195.00"})
+        EXPECT_NE(copied.find(part), std::string::npos) << part << " in\n" << copied;
+    const int frame = Quotation::RowOf(copied, "421.060.31");
+    ASSERT_GT(frame, 0) << copied;
+    Keep(calc, "calculation");
+
+    // A unit price for the Tiskel frame and a free text; the price follows after the idle wait.
+    ASSERT_TRUE(q.Type(sheet, kColumnX[4] + 20, RowY(frame), "500"));
+    EXPECT_TRUE(q.WaitForPrice(Rounded(kProducts + kExtras - 395 + 500))) << q.PriceText();
+    ASSERT_TRUE(q.Type(sheet, kColumnX[5] + 20, RowY(frame), "Montage inklusive"));
+    copied = q.Copy(sheet);
+    EXPECT_NE(copied.find("421.060.31\tTiskel frame 60x60 cm, white \t1\t500.00\tMontage \t500.00"),
+              std::string::npos)
+        << copied;
+    // The recalculation rebuilt the rows in the screen's language.
+    EXPECT_NE(copied.find("Tiskel shelving"), std::string::npos) << copied;
+    // A discount of 10 % at this level.
+    ASSERT_TRUE(q.Type(totals, 4 + 200 + 6 + 20, RowY(1), "10"));
+    EXPECT_TRUE(q.WaitForPrice(Rounded((kProducts + kExtras + 105) * 0.9))) << q.PriceText();
+    Keep(calc, "calculation-discount");
+    // Visible cells: the header row and the rows in view.
+    const std::string visible = q.Copy(sheet, "Copy visible cells");
+    EXPECT_EQ(visible.rfind("\tArticle\tDescription", 0), 0u) << visible;
+
+    // Saved and opened again: the price and the free text stay, the discount does not.
+    const std::string drawing = q.Run().Sandbox().Dir() + "\\quotation.zr";
+    harness::MouseClickCentre(harness::VisibleWithText(calc, "Button", "Close"));
+    ASSERT_TRUE(q.Run().SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+
+    const std::string kept = fs::temp_directory_path().string() + "\\quotation-reopened.zr";
+    fs::copy_file(drawing, kept, fs::copy_options::overwrite_existing);
+    Quotation again({"level20", "roundtable"}, kept);
+    ASSERT_TRUE(again.Run().Ready());
+    const double reopened = kProducts + kExtras + 105;
+    EXPECT_TRUE(again.WaitForPrice(Rounded(reopened))) << again.PriceText();
+    // The rounding rule of the third range clicked to "Nearest": 2453 rounds down to 2450.
+    HWND rounding = WaitForShownPopup(again.Run().Process().pid, "Price rounding");
+    ASSERT_NE(rounding, nullptr);
+    Keep(rounding, "rounding");
+    HWND rules = Quotation::Sheet(rounding, 0);
+    POINT nearest {4 + 80 + 6 + 40 + 6 + 40 + 6 + 15, RowY(3)};
+    ClientToScreen(rules, &nearest);
+    planner::ClickAt(nearest);
+    EXPECT_TRUE(again.WaitForPrice(std::floor(reopened / 10) * 10)) << again.PriceText();
+    harness::MouseClickCentre(harness::VisibleWithText(rounding, "Button", "Close"));
+    HWND calc2 = again.OpenCalc();
+    ASSERT_NE(calc2, nullptr);
+    copied = again.Copy(Quotation::Sheet(calc2, 0));
+    EXPECT_NE(copied.find("\t500.00\tMontage \t500.00"), std::string::npos) << copied;
+    fs::remove(kept);
+
+    // The price lists from the calculation: a wrong password is refused, DE27 prices in euros.
+    harness::MouseClickCentre(harness::VisibleWithText(calc2, "Button", "Price list..."));
+    HWND lists = WaitForShownPopup(again.Run().Process().pid, "Price list");
+    ASSERT_NE(lists, nullptr) << "the price-list button opened nothing";
+    Keep(lists, "price-list");
+    HWND box = harness::FindChild(lists, "ComboBox");
+    ASSERT_NE(box, nullptr);
+    // An entry chosen with the arrow keys, as a user does.
+    auto choose = [&](const char* label) {
+        const LRESULT at = SendMessageA(box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(label));
+        if (at == CB_ERR) return false;
+        for (int i = 0; i < 20 && SendMessageA(box, CB_GETCURSEL, 0, 0) != at; ++i) {
+            const LRESULT before = SendMessageA(box, CB_GETCURSEL, 0, 0);
+            harness::PostKey(box, before < at ? VK_DOWN : VK_UP);
+            WaitUntil([&] { return SendMessageA(box, CB_GETCURSEL, 0, 0) != before; }, 1000);
+        }
+        Sleep(300);
+        return SendMessageA(box, CB_GETCURSEL, 0, 0) == at;
+    };
+    ASSERT_TRUE(choose("Dealers 2027 (SEK, no VAT)"));
+    HWND password = nullptr;
+    for (HWND edit : harness::Descendants(lists, "Edit"))
+        if (IsWindowEnabled(edit) && (GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD)) password = edit;
+    ASSERT_NE(password, nullptr);
+    harness::PostText(password, "guess");
+    Sleep(200);
+    harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "OK"));
+    HWND notice = harness::WaitForDialog(again.Run().Process(), 10000);
+    ASSERT_NE(notice, nullptr) << "a wrong password was taken";
+    EXPECT_NE(harness::DescendantWithText(notice, nullptr,
+                                          "The password of this price list is not correct."),
+              nullptr);
+    harness::ClickButton(notice, "OK");
+    ASSERT_TRUE(choose("Deutschland 2027 (EUR)"));
+    harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(lists); }));
+    // In euros: 19 % VAT on the price without the Swedish 25 %, at 11.2 SEK to the euro; the
+    // entered price stays.
+    const double euros = (reopened - 500) / 1.25 / 11.2 * 1.19 + 500;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            double shown = 0;
+            return std::sscanf(again.PriceText().c_str(), "Price: %lf", &shown) == 1 &&
+                   std::fabs(shown - euros) <= 10;
+        },
+        kSlowMs))
+        << again.PriceText() << " (about " << euros << ")";
+
+    // The import of this level: the shipped workbook becomes the list named after its file.
+    harness::MouseClickCentre(harness::VisibleWithText(calc2, "Button", "Price list..."));
+    lists = WaitForShownPopup(again.Run().Process().pid, "Price list");
+    ASSERT_NE(lists, nullptr);
+    box = harness::FindChild(lists, "ComboBox");
+    HWND sheetPath = nullptr;
+    for (HWND edit : harness::VisibleDescendants(lists, "Edit"))
+        if (!(GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD) && GetParent(edit) != box) sheetPath = edit;
+    ASSERT_NE(sheetPath, nullptr) << "level 20 offers no import";
+    const std::string workbook = again.Run().Sandbox().Dir() + "\\zrdat\\DravikPrices2027.xls";
+    SendMessageA(sheetPath, WM_SETTEXT, 0, LPARAM(workbook.c_str()));
+    harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "Import"));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return SendMessageA(box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("DravikPrices2027")) != CB_ERR; },
+        kSlowMs))
+        << "the imported list is not offered";
+    Keep(lists, "price-list-imported");
+    harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "Cancel"));
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+TEST(QuotationE2E, RoomModeListsTheRoomsAndWhatStandsOutside)
+{
+    Quotation q({"products", "rooms", "level20"});
+    ASSERT_TRUE(q.Run().Ready());
+    ASSERT_EQ(q.Products().size(), 3u);
+    HWND calc = q.OpenCalc();
+    ASSERT_NE(calc, nullptr);
+    HWND rooms = harness::VisibleWithText(calc, "Button", "By room");
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_TRUE(IsWindowEnabled(rooms)) << "level 20 may choose the list mode";
+    harness::MouseClickCentre(rooms);
+    HWND sheet = Quotation::Sheet(calc, 0);
+    std::string copied;
+    EXPECT_TRUE(WaitUntil([&] { return (copied = q.Copy(sheet)).find("Not in any room") != std::string::npos; },
+                          kSlowMs))
+        << copied;
+    // Each unit in its room under the room's heading (the level's header "Room", the number and
+    // the name), the rooms in their order; the extra components stand outside every room and
+    // list nothing yet.
+    EXPECT_EQ(copied.substr(copied.find("\r\n") + 2),
+              "1\t \tRoom  1, Kitchen\t \t \t \t \t\r\n"
+              "2\t \tQ5 wire shelving\t \t \t \t \t\r\n"
+              "3\t401.200.15\tGable 35x200 cm, white \t2\t365.00\t\t730.00\t\r\n"
+              "4\t402.060.21\tWire shelf 60x35 cm \t3\t129.00\t\t387.00\t\r\n"
+              "5\t409.000.05\tWall fixings, 10 pieces \t2\t49.00\t\t98.00\t\r\n"
+              "6\t \tRoom  2, Hall\t \t \t \t \t\r\n"
+              "7\t \tTiskel shelving\t \t \t \t \t\r\n"
+              "8\t421.060.31\tTiskel frame 60x60 cm, white \t1\t395.00\t\t395.00\t\r\n"
+              "9\t423.030.31\tTiskel box 30x30 cm, grey \t2\t149.00\t\t298.00\t\r\n"
+              "10\t \tNot in any room\t \t \t \t \t\r\n");
+    Keep(calc, "calculation-rooms");
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
