@@ -42,7 +42,7 @@
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
 #include "std/common/stdsyms.h"
-#include "std/common/t3d/camera/camsnap.h"
+#include "std/common/t3d/camera/snap/class.h"
 
 ZR_SOURCE_NAME("std/common/select/multisel");
 
