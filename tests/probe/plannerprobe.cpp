@@ -944,6 +944,8 @@ void WriteBoxesAndQuit()
     SetStateOfSnapsAt(left, 5);
     TestUpdateStep();
     QuitProgram(SaveDrawingFile(path, 1) ? 0 : 1);
+}
+
 void WriteSeriesReport()
 {
     std::string path = std::string(GetUserDataDir()) + "\\series.txt";
