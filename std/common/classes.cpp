@@ -6,6 +6,9 @@
 #include "kernel/core/lazy.h"
 #include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
+#include "std/common/background/bitmap.h"
+#include "std/common/background/drawimage.h"
+#include "std/common/background/logo.h"
 #include "std/common/cloud/cloud.h"
 #include "std/common/cust25d/cust25d.h"
 #include "std/common/frame/frame.h"
@@ -18,6 +21,7 @@
 #include "std/common/room/rectroom.h"
 #include "std/common/room/roomclear.h"
 #include "std/common/snapclasses.h"
+#include "std/common/snapshot/snapshot.h"
 #include "std/common/text/quenbytext.h"
 #include "std/common/text/rtext.h"
 #include "std/common/text/text.h"
@@ -52,9 +56,10 @@ const StdClassEntry kClasses[] = {
     {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
     {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", &InitRevisionCloudClass},
     {"ACadFrame", nullptr},
-    {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", nullptr},
+    {"Bitmap", &InitBitmapClass}, {"Image", &InitImageClass},
+    {"DrawingImage", &InitDrawingImageClass}, {"ScaleRect", nullptr},
     {"CommonPeople", &InitCommonPeopleClass}, {"StdCommonHeadGearClass", &InitHeadGearClass},
-    {"OstravendLogo", nullptr},
+    {"OstravendLogo", &InitLogoClass},
     {"MultiSelect", nullptr}, {"MultiSelectPlus1", nullptr}, {"MultiSelectRect", nullptr},
     {"ACad3", nullptr}, {"ACad3Block", nullptr}, {"ACad3ZeroPoint", nullptr},
     {"Dwg", nullptr}, {"DwgBlock", nullptr},
@@ -65,7 +70,7 @@ const StdClassEntry kClasses[] = {
     {"3DImport", nullptr},
     {"BasicLevel", nullptr}, {"LevelText", nullptr}, {"LevelWidthDepthStretchClass", nullptr},
     {"StandardLevel", nullptr},
-    {"SnapShot", nullptr},
+    {"SnapShot", &InitSnapShotClass},
     {"RPCObject", nullptr},
     {"Test1", nullptr}, {"Test2", nullptr},
     {"TestSnapper", nullptr},

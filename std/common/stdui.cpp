@@ -33,6 +33,7 @@
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/singlepanel.h"
 #include "kernel/ui/popup/visible.h"
+#include "std/common/background/joins.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
 #include "std/common/cloud/cloud.h"
@@ -119,6 +120,7 @@ intptr_t StdInit(PkgObject* pkg)
     PutStdCommonDialog("Picture", &ShowPictureDialog);
     PutStdCommonDialog("Mirror", &ShowMirrorDialog);
     PutStdCommonDialog("RevisionCloud", &OpenRevisionCloudPopup);
+    InstallPictureJoins();
     return 0;
 }
 

@@ -171,14 +171,16 @@ void CheckStandardPage(const std::string& prefs, const std::vector<std::string>&
 
 TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInEnglish)
 {
-    CheckStandardPage("", {"Print area", "Text", "Rooms", "Connectors", "Revision clouds"},
+    CheckStandardPage("",
+                      {"Print area", "Text", "Rooms", "Connectors", "Revision clouds", "Snapshots"},
                       "artifacts/std-toolbox-english.bmp");
 }
 
 TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInGerman)
 {
     CheckStandardPage(Record("ZR", "Language", "german") + "\r\n",
-                      {"Druckbereich", "Text", "R\xe4ume", "Verbinder", "Revisionswolken"},
+                      {"Druckbereich", "Text", "R\xe4ume", "Verbinder", "Revisionswolken",
+                       "Momentaufnahmen"},
                       "artifacts/std-toolbox-german.bmp");
 }
 

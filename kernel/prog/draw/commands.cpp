@@ -68,6 +68,7 @@
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/visible.h"
 #include "kernel/ui/test/random.h"
+#include "std/common/background/drawimage.h"
 #include "std/common/stdui.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/commands");
@@ -403,6 +404,7 @@ void RegisterProgramCommands()
     routes.saveGroupBitmap = GroupPicture;
     routes.saveDrawingBitmap = DrawingPicture;
     routes.insertAt = InsertAtPoint;
+    routes.showDrawingImageDialog = ShowDrawingImageDialogFor;
     SetExportRoutes(routes);
 
     // The scale part of the status bar follows every zoom.
