@@ -24,6 +24,12 @@
 //                  object, "-" for none, and roomprefs.txt: the names of the three room levels
 //                  in the preferences; and custom25d.txt: per custom 2.5D box its article lines.
 //   zrplan stairs  the page offers the stairs family too, listed in entries.txt after the others.
+//   zrplan pictures after each update step that changed it, writes pictures.txt in the user data
+//                  folder: a line "view" with the view's scale n, its device's dots per inch,
+//                  zoom and origin, then per picture object, snapshot and logo (and test black
+//                  box) of the drawing its class, position, width, depth, layer2, Scanned and
+//                  its file ("-" for none). With blackbox it first puts a black box 0.8 x 0.5 m
+//                  (class TestBlackBox) in the middle of the view, for snapshots to take.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan draw    once started, shows the 2D drawing page; a drawing shape clicked in the
 //                  drawing is marked, as the multi-selection would, so that its handles show.
@@ -54,6 +60,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
@@ -71,6 +78,9 @@
 #include "kernel/common/quit.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/grid.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
@@ -98,6 +108,8 @@
 #include "kernel/ui/popup/surface.h"
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/test/actions.h"
+#include "std/common/background/bitmap.h"
+#include "std/common/snapshot/snapshot.h"
 #include "std/common/text/richtext.h"
 #include "std/common/text/text.h"
 #include "tests/support/testpkg/testpkg.h"
@@ -568,6 +580,86 @@ void ShowDrawPage()
     std::fclose(out);
 }
 
+// pictures.txt: what the picture tests read back while the program runs.
+std::string PicturesText()
+{
+    View* view = GetCurView();
+    if (!view) return "";
+    auto real = [](Snapper* obj, const char* name) {
+        EnumSym symbol = nullptr;
+        return FindEnumSymbol(name, &symbol) ? GetRealPropOrZero(obj, symbol) : 0.0;
+    };
+    EnumSym scanned = nullptr;
+    FindEnumSymbol("StdCommon:property(Scanned)", &scanned);
+    PixWindowRec* px = GetViewPixWin(view);
+    const PointValue origin = GetViewOrigin(view);
+    char line[600];
+    std::snprintf(line, sizeof line, "view %.6f %d %.6f %.6f %.6f\n", GetViewScale(view),
+                  px ? PixWindowLogPixelsX(px) : 0, GetViewZoom(view), origin.x, origin.y);
+    std::string text = line;
+    for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || !IsFullyAlive(obj)) continue;
+        const char* name = ObjClass(obj)->name;
+        const bool snapshot = IsSnapShot(obj);
+        if (!IsPictureKindObj(obj) && !snapshot && std::strcmp(name, "OstravendLogo") != 0 &&
+            std::strcmp(name, "TestBlackBox") != 0)
+            continue;
+        const StdBitmap* record = GetStdBitmap(obj);
+        const SnapShotInfo* info = snapshot ? GetSnapShotInfo(obj) : nullptr;
+        const char* file = record && record->fileName ? record->fileName
+                           : info                     ? static_cast<const char*>(info->path)
+                                                      : "-";
+        std::snprintf(line, sizeof line, "%s %.6f %.6f %.6f %.6f %d %d %s\n", name, obj->p.x,
+                      obj->p.y, real(obj, "ZR:property(width)"), real(obj, "ZR:property(depth)"),
+                      GetObjLayer2(obj), scanned && GetPropOrNil(obj, scanned) ? 1 : 0, file);
+        text += line;
+    }
+    return text;
+}
+
+void WritePicturesReport()
+{
+    static std::string written;
+    const std::string text = PicturesText();
+    if (text == written) return;
+    const std::string path = std::string(GetUserDataDir()) + "\\pictures.txt";
+    const std::string part = path + ".part";
+    FILE* out = std::fopen(part.c_str(), "w");
+    if (!out) return;
+    std::fputs(text.c_str(), out);
+    std::fclose(out);
+    // Whole or not at all for a reader that polls it.
+    MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    written = text;
+}
+
+// A black box for the snapshots to take, in the middle of the view.
+void PlaceBlackBox()
+{
+    if (!ZrHasArgument("blackbox")) return;
+    View* view = GetCurView();
+    if (!view) return;
+    SnapperClass* klass = NewSnapperClass("TestPkg", "TestBlackBox", nullptr, nullptr, nullptr);
+    Graph* graph = NewGraph();
+    SetGraphFillColor(AddGRect(graph, 0, 0, 0.8, 0.5, nullptr), MakeRgb(0, 0, 0));
+    PutClassGraphs(klass, graph, CopyGraph(graph));
+    Snapper* box = NewSnapper(klass, 4);
+    const RectValue shown = GetViewModelRect(view);
+    InsertInView(view, box, MakePoint(shown.x + shown.width / 2, shown.y + shown.height / 2), 0);
+    PutInGrid(box);
+    RedrawSnapper(box, 0);
+    TestUpdateStep();
+}
+
+void ReportPictures()
+{
+    if (!ZrHasArgument("pictures")) return;
+    PlaceBlackBox();
+    PutUpdateCallback(&WritePicturesReport);
+    WritePicturesReport();
+}
+
 void Start()
 {
     if (ZrHasArgument("report")) PutQuitCallback(&WriteReport);
@@ -579,6 +671,7 @@ void Start()
     WriteStdEntries();
     ShowWallPage();
     ShowDrawPage();
+    ReportPictures();
     RunBenchAndQuit();
 }
 

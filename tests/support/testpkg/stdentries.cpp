@@ -1,7 +1,7 @@
 // The standard objects the shipped toolbox page does not offer, on the test package's page as a
 // content package would offer them: labels, pictures and mirrors of both kinds, the fire
-// extinguisher and the grid, two to a row below the package's own entries, and on request the
-// stairs family. Like the package's
+// extinguisher, the grid, the rooms, background bitmaps and images, the logo and the snapshot,
+// two to a row below the package's own entries, and on request the stairs family. Like the package's
 // own objects, a standard object clicked in the drawing is marked, so that its handles show.
 #include <cstring>
 

@@ -41,9 +41,9 @@ double GetTestShelfWidth(const Snapper* obj);
 void ChangeTestShelfWidth(Snapper* obj, double width);
 
 // The standard package's objects on the page, in this order, two to a row below its own.
-constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirror", "Picture",
-                                           "Mirror",     "Fireex",     "Grid",      "Room",
-                                           "RectRoom"};
+constexpr const char* kTestStdClasses[] = {
+    "QuenbyText", "NewPicture", "NewMirror", "Picture", "Mirror",        "Fireex", "Grid",
+    "Room",       "RectRoom",   "Bitmap",    "Image",   "OstravendLogo", "SnapShot"};
 void AddTestStdEntries(const char* pkgName);
 // The stairs of the wall package (the family, straight and winding stairs), offered below them
 // when the program is started with "stairs" (the shipped program has no entries for them).
