@@ -181,8 +181,15 @@ void RemovePrefPattern(const char* pkg, PrefPredicate predicate, int freeValues)
     }
 }
 
+namespace {
+int32_t gPrefSaves = 0;
+}  // namespace
+
+int32_t GetPrefSaveCount() { return gPrefSaves; }
+
 int SavePrefs()
 {
+    gPrefSaves++;
     const char* folder = GetUserDataDir();
     char path[300];
     PrefPath(path, sizeof path, "%s/pref.dat", folder);

@@ -3,6 +3,7 @@
 // binary, so values keep their own line ends.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "kernel/basic/hash.h"
@@ -22,6 +23,9 @@ void RemovePrefPattern(const char* pkg, PrefPredicate predicate, int freeValues)
 // Written to a temporary file beside pref.dat and renamed over it: a failed save keeps the old
 // file.
 int SavePrefs();
+// How often the preferences were saved since the program started: a dialog that should write
+// pref.dat once per apply can be checked by it.
+int32_t GetPrefSaveCount();
 // The preference "UserLevel" (3 when unset); SetUserLevel saves it and answers 1 when it changed.
 int32_t GetUserLevelPref();
 int32_t SetUserLevel(int32_t level);

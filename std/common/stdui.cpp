@@ -24,6 +24,7 @@
 #include "kernel/ui/popup/controlpanel/tabs.h"
 #include "kernel/ui/popup/develop.h"
 #include "kernel/ui/popup/externalfiles.h"
+#include "kernel/ui/popup/emfexport.h"
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/popup/objmove.h"
 #include "kernel/ui/popup/passwd.h"
@@ -113,6 +114,9 @@ intptr_t StdInit(PkgObject* pkg)
     ControlPanelHooks panel = GetControlPanelHooks();
     panel.ClearPrintOutFramePrinters = &ClearPrintFramePrinters;
     SetControlPanelHooks(panel);
+    EmfExportHooks emf {};
+    emf.GetObjSetBoundBox = &GetObjSetBoundBox;
+    SetEmfExportHooks(emf);
     PutStdCommonDialog("Room", &OpenRoomDialog);
     PutStdCommonDialog("RoomPref", &ShowRoomPrefDialog);
     PutStdCommonDialog("About", &ShowAboutBox);

@@ -1,10 +1,12 @@
 // Benchmarks of the rooms (not tests), on the real packages: the component search of a
 // rectangular room dropped over 1,000 and 10,000 pillars standing alone or in connected groups of
-// 200, one object dropped among them, one drag step of the room, the highlight that follows a
-// selection among 50 rooms of 100 members each, and the save and load of 200 rooms with their
-// labels and members. Prints one line per measurement with its target.
+// 200 (also turned, with the groups lying across its outline), one object dropped among them,
+// one drag step of the room, the highlight that follows a selection among 50 rooms of 100
+// members each, and the save and load of 200 rooms with their labels and members. Prints one
+// line per measurement with its target.
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -220,6 +222,36 @@ void SearchAtScale(int count, int group)
     ClearUndoHistory();
 }
 
+// The hardest case for the group walk: a room turned by 45 degrees over 10,000 pillars in groups
+// of 200, so that most groups lie across its outline, some of their pillars inside and the rest
+// in the room's bound box but outside.
+void SearchAcrossGroups()
+{
+    NewEmptyDrawing();
+    Pillars(10000, 200);  // 50 by 50 m
+    const double side = 35, turn = 3.141592653589793 / 4;
+    Snapper* room = MakeRoom(-1000, -1000, side, side);
+    RefreshObj(room, [&] { SetObjRot(room, turn); });
+    FlushUpdates();
+    // Its origin is the corner the square hangs from: the centre lies side / sqrt(2) below it.
+    const double x = 25, y = 25 - side / std::sqrt(2.0);
+    double drop = bench::Median(
+        5,
+        [&](int) {
+            MoveRoom(room, x, y);
+            StdCommonRoomFindAndSetRoomComponents(room);
+        },
+        [&](int) {
+            MoveRoom(room, -1000, -1000);
+            StdCommonRoomFindAndSetRoomComponents(room);
+        });
+    MoveRoom(room, x, y);
+    StdCommonRoomFindAndSetRoomComponents(room);
+    if (Members(room) < 2000) std::printf("rooms: the turned room holds %d objects\n", Members(room) - 1);
+    bench::Report("rooms: search after the drop of a turned room, groups of 200 across it", drop, 20, 72);
+    ClearUndoHistory();
+}
+
 // 50 rooms of 10 by 10 pillars; a member of one room selected after a member of another.
 void SelectionHighlight()
 {
@@ -263,6 +295,15 @@ void SaveAndLoad(const std::filesystem::path& dir)
         std::printf("rooms: %d of %d objects read back\n", CountViewObjects(GetCurView()), objects);
     bench::Report("rooms: save 200 rooms of 25 members, labelled", save, 100, 72);
     bench::Report("rooms: load 200 rooms of 25 members, labelled", load, 100, 72);
+    // What the rooms add: the same 5,000 pillars without them.
+    NewEmptyDrawing();
+    for (int r = 0; r < 200; r++) Pillars(25, 1, (r % 20) * 4.0 + 0.5, (r / 20) * 4.0 + 0.5, 5, 0.6);
+    FlushUpdates();
+    const std::string bare = (dir / "pillars.zr").string();
+    SaveDrawingFile(bare.c_str(), 1);
+    double pillars = bench::Median(
+        5, [&](int) { LoadDrawingFile(bare.c_str(), 0); }, [&](int) { NewEmptyDrawing(); });
+    bench::Report("  of which the 5,000 pillars without the rooms", pillars, 100, 72);
     NewEmptyDrawing();
 }
 
@@ -301,6 +342,7 @@ int main()
 
     for (int count : {1000, 10000})
         for (int group : {1, 200}) SearchAtScale(count, group);
+    SearchAcrossGroups();
     SelectionHighlight();
     SaveAndLoad(dir);
 

@@ -1,9 +1,39 @@
-// Text benchmark (not a test): one keystroke in a Text of 5,000 characters in mixed fonts, styles
+// Text benchmarks (not tests): one keystroke in a Text of 5,000 characters in mixed fonts, styles
 // and lines, as the Text handles it: the character into the model at the caret, the whole markup
-// written again, the block measured, and drawn into a memory bitmap. Prints the median with its
-// target, and the parts' times.
+// written again, the block measured, and drawn into a memory bitmap; and the save and load of a
+// drawing of 500 Texts and 500 labels (RText) on the real packages, against a copy of the shipped
+// installation in a folder of the benchmark's own. Prints the medians with their targets, and the
+// keystroke's parts.
 #include <windows.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/rs.h"
+#include "kernel/common/config.h"
+#include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/prog/draw/pkgstart.h"
+#include "std/common/classkit.h"
+#include "std/common/stdsyms.h"
+#include "std/common/text/rtextdata.h"
+#include "std/common/text/text.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/core/graph/def.h"
@@ -15,6 +45,132 @@
 namespace {
 
 PixWindowRec* gPx = nullptr;
+
+constexpr const char kAppPaths[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_text.exe";
+
+void WriteAppPaths(const std::string& base, const std::string& home)
+{
+    HKEY key = nullptr;
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
+                       static_cast<DWORD>(value->size() + 1));
+    RegCloseKey(key);
+}
+
+// A report would stop the benchmark at a dialog: it is printed and answered with its first button.
+const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
+                        const char* label1, const char*, const char*)
+{
+    std::fprintf(stderr, "report: %s\n", text ? text : "");
+    return label1;
+}
+
+void NewEmptyDrawing()
+{
+    ClearDrawing();
+    ClearUndoHistory();
+    FlushUpdates();
+}
+
+Snapper* Put(const char* className, double x, double y)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", className));
+    if (!klass) return nullptr;
+    Snapper* obj = NewSnapper(klass, 4);
+    SetObjPos(obj, x, y);
+    return obj;
+}
+
+// 500 Texts of a line or two in changing fonts (Times, Arial, Courier), styles and sizes, and 500
+// labels of two lines, every tenth framed: saved and loaded, the medians; both kinds must come
+// back whole.
+void SaveAndLoad(const std::filesystem::path& dir)
+{
+    NewEmptyDrawing();
+    const std::string words = "Regal Eiche 80 cm, K\xfc" "chenzeile mit Sp\xfcle\nMa\xdf" "e pr\xfc" "fen";
+    for (int i = 0; i < 500; i++) {
+        Snapper* text = Put("Text", (i % 25) * 3.0, (i / 25) * 1.5);
+        if (!text) break;
+        auto* model = NewRichText();
+        for (size_t c = 0; c < words.size(); c++)
+            model->chars.push_back(NewRichChar(static_cast<unsigned char>(words[c]),
+                                               (i + int(c) / 9) % 3, int(c) / 7 % 2,
+                                               int(c) / 11 % 2, 0.1 + 0.05 * (i % 4)));
+        PutStructProp(text, &StdCommonProp::FCText, reinterpret_cast<intptr_t>(model));
+        ReshapeObj(text);
+        InsertAndShow(GetCurView(), text, text->p, 0);
+    }
+    for (int i = 0; i < 500; i++) {
+        Snapper* label = Put("RText", (i % 25) * 3.0, 40 + (i / 25) * 1.5);
+        if (!label) break;
+        const std::vector<std::string> lines = {"Raum " + std::to_string(i + 1), "Wand links"};
+        PutStructProp(label, &StdCommonProp::RotatedText,
+                      reinterpret_cast<intptr_t>(NewRTextData(&lines, 0.132, 1, i % 2, 0,
+                                                              MakeRgb(20, 40, i % 200))));
+        PutProp(label, &StdCommonProp::HasFrame, i % 10 == 0);
+        ReshapeObj(label);
+        InsertAndShow(GetCurView(), label, label->p, 0);
+    }
+    FlushUpdates();
+    const int objects = CountViewObjects(GetCurView());
+    const std::string path = (dir / "texts.zr").string();
+    const double save = bench::Median(5, [&](int) { SaveDrawingFile(path.c_str(), 1); });
+    const double load = bench::Median(
+        5, [&](int) { LoadDrawingFile(path.c_str(), 0); }, [&](int) { NewEmptyDrawing(); });
+    LoadDrawingFile(path.c_str(), 0);
+    FlushUpdates();
+    int texts = 0, labels = 0;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next) {
+        Snapper* obj = e->link->obj;
+        if (IsTextObject(obj) && GetTextModel(obj) && GetTextModel(obj)->chars.size() == words.size())
+            texts++;
+        const auto* data = reinterpret_cast<const RTextData*>(
+            GetPropOrNil(obj, &StdCommonProp::RotatedText));
+        if (data && HasOwnProp(obj, &StdCommonProp::RotatedText) && data->lines.size() == 2)
+            labels++;
+    }
+    if (objects != 1000 || texts != 500 || labels != 500)
+        std::printf("texts: %d objects placed, %d Texts and %d labels read back whole\n", objects,
+                    texts, labels);
+    // The drawing file's own target: 10,000 objects within 100 ms each way.
+    bench::Report("texts: save 500 Texts and 500 labels", save, 100);
+    bench::Report("texts: load 500 Texts and 500 labels", load, 100);
+    NewEmptyDrawing();
+}
+
+// The program's kernel and packages on a copy of the shipped installation, with a drawing window.
+HWND StartProgram(const std::filesystem::path& dir)
+{
+    std::filesystem::create_directories(dir / "base");
+    std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
+    WriteAppPaths((dir / "base").string(), (dir / "home").string());
+    SetErrorNoticeFunction(&PrintReport);
+    ZrFreeEnv();
+    FreeHomeDirs();
+    LoadConfig("config.dat");
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    InitProgramKernel();
+    LoadPackages();
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 800, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
+    return top;
+}
 
 }  // namespace
 
@@ -68,6 +224,21 @@ int main()
 
     DeleteGraph(graph);
     FreeRichText(&text);
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("zr-bench-text-" + std::to_string(GetCurrentProcessId()));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    HWND top = StartProgram(dir);
+    SaveAndLoad(dir);
+    DeleteCurDrawing();
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
+    FreePrefs();
+    FreeHomeDirs();
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    std::filesystem::remove_all(dir, ignored);
+
     FreeTypingAttributes();
     FreeETextTabStops();
     ZrSetTextMeasurePixWindowFn(nullptr);

@@ -4,9 +4,11 @@
 // click on the pillar opens its properties, its context menu the coving and skirting; the
 // program's log stays free of reports. The floor's dialog, opened by a double click near its left
 // edge, takes a length typed in and a picture chosen with Browse; its right edge stays. The
-// drawing lock of the View menu takes floors out of reach and gives them back. The open dialogs
-// come back in German when German is chosen in the control panel, and the page keeps its rows of
-// choice buttons, with German captions. Pictures go to artifacts/pillars-*.bmp.
+// drawing lock of the View menu takes floors out of reach and gives them back; a plan saved with
+// it on opens as saved, its floor locked until the lock goes. The wall dialog lengthens a wall at
+// the end it was picked at; a developer hangs a beam on a wall. The open dialogs come back in
+// German when German is chosen in the control panel, and the page keeps its rows of choice
+// buttons, with German captions. Pictures go to artifacts/pillars-*.bmp.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/harness/inproc.h"
@@ -15,9 +17,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -241,7 +245,20 @@ public:
         if (!WallEntryCaption(page, &wall)) return Failed("no wall entry");
         wall_ = POINT {wall.x + tb_.left, wall.y + tb_.top};
         square_ = planner::Centre(planner::ToScreen(toolbox_, pillars[0]));
+        round_ = planner::Centre(planner::ToScreen(toolbox_, pillars[1]));
         floor_ = planner::Centre(planner::ToScreen(toolbox_, floor[0]));
+        // Below the floor entry the page shows the beam entry to developers only: its caption
+        // and its picture, the outline of a beam.
+        beam_ = POINT {-1, -1};
+        for (int y = std::min(page.height - 2, floorRow + 160); y > floorRow + 4 && beam_.x < 0; y--) {
+            int left = -1, right = -1;
+            for (int x = 5; x < std::min(page.width - 24, 300); x++)
+                if (Dark(page.At(x, y))) {
+                    if (left < 0) left = x;
+                    right = x;
+                }
+            if (left >= 0 && right - left > 20 && right - left < 150) beam_ = POINT {tb_.left + (left + right) / 2, tb_.top + y};
+        }
         GetWindowRect(toolbox_, &tb_);
         GetWindowRect(run_.Canvas(), &canvas_);
         return true;
@@ -260,6 +277,13 @@ public:
 
     mainwin::MainWindowRun& Run() { return run_; }
     POINT SquareEntry() const { return square_; }
+    POINT RoundEntry() const { return round_; }
+    // The beam entry's picture, or false when the page offers none.
+    bool BeamEntry(POINT* at) const
+    {
+        *at = beam_;
+        return beam_.x >= 0;
+    }
     POINT FloorEntry() const { return floor_; }
     // A point of the drawing right of the toolbox and below the canvas's top, on screen.
     POINT At(int right, int down) const { return POINT {tb_.right + right, canvas_.top + down}; }
@@ -275,6 +299,18 @@ public:
         planner::DragFromTo(from, to);
         planner::Keys({VK_ESCAPE});
         Sleep(300);
+    }
+
+    // Two walls joined at a corner: from a 300 pixels to the right, and from there 225 down; a
+    // point in the middle of each, across it. False when a wall does not show.
+    bool DrawCorner(POINT a, POINT* first, POINT* second)
+    {
+        const POINT b {a.x + 300, a.y}, c {a.x + 300, a.y + 225};
+        DrawWall(a, b);
+        DrawWall(POINT {b.x, b.y + 40}, c);
+        Deselect();
+        return WallMiddle(run_.Canvas(), {a.x + 150, a.y - 30}, {a.x + 150, a.y + 30}, first) &&
+               WallMiddle(run_.Canvas(), {b.x - 40, a.y + 150}, {b.x + 40, a.y + 150}, second);
     }
 
     // The coving and skirting dialog from the context menu of what is at the point, its last
@@ -401,7 +437,7 @@ public:
 private:
     mainwin::MainWindowRun run_;
     HWND toolbox_ = nullptr;
-    POINT wall_ {}, square_ {}, floor_ {};
+    POINT wall_ {}, square_ {}, round_ {}, floor_ {}, beam_ {-1, -1};
     RECT tb_ {}, canvas_ {};
 };
 
@@ -418,6 +454,75 @@ bool SamePath(std::string a, std::string b)
     for (std::string* s : {&a, &b})
         for (char& c : *s) c = char(std::tolower(static_cast<unsigned char>(c)));
     return a == b;
+}
+
+// The first and last dark pixel of the canvas on a row or a column between two screen points,
+// as screen x (a row) or y (a column); false without ink.
+struct Span {
+    int first = -1, last = -1;
+};
+bool DarkSpan(HWND canvas, POINT from, POINT to, Span* span)
+{
+    const harness::Capture c = harness::CaptureWindow(canvas);
+    RECT w {};
+    GetWindowRect(canvas, &w);
+    const bool row = from.y == to.y;
+    *span = Span {};
+    for (int i = row ? from.x : from.y; i <= (row ? to.x : to.y); i++) {
+        const int x = (row ? i : from.x) - w.left, y = (row ? from.y : i) - w.top;
+        if (x < 0 || y < 0 || x >= c.width || y >= c.height || !Dark(c.At(x, y))) continue;
+        if (span->first < 0) span->first = i;
+        span->last = i;
+    }
+    return span->first >= 0;
+}
+
+// The number in a field's text, its digits read (a thousands separator left out).
+double FieldNumber(HWND field)
+{
+    std::string digits;
+    for (char c : harness::FieldText(field))
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    return digits.empty() ? -1 : std::stod(digits);
+}
+
+// A field's text replaced by typing, as a user selects it all and types.
+void TypeInto(HWND field, const std::string& text)
+{
+    harness::MouseClickCentre(field);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    for (char c : text) mainwin::Press(WORD(c));
+}
+
+// One line of the probe's report of the walls' objects.
+struct WallObject {
+    std::string className;
+    double x = 0, y = 0, rot = 0, width = 0, depth = 0, height = 0, wallHeight = 0;
+    int locked = 0;
+};
+std::vector<WallObject> ReadWallObjects(const std::string& path)
+{
+    std::vector<WallObject> objects;
+    std::istringstream in(harness::ReadTextFile(path));
+    WallObject o;
+    while (in >> o.className >> o.x >> o.y >> o.rot >> o.width >> o.depth >> o.height >> o.wallHeight >> o.locked)
+        objects.push_back(o);
+    return objects;
+}
+
+// File, Open in the process's main window (in front): the dialog filled in and confirmed.
+bool OpenDrawingFile(const harness::Process& process, const std::string& path)
+{
+    mainwin::AltLetter('F');
+    if (!WaitForPopupMenu(process.pid, 3000)) return false;
+    Press(VK_DOWN);  // New, Open
+    Press(VK_RETURN);
+    HWND dialog = harness::WaitForDialog(process);
+    HWND edit = dialog ? harness::FindChild(dialog, "Edit") : nullptr;
+    if (!edit) return false;
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    if (!harness::ClickButton(dialog, "&Open")) return false;
+    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
 }
 
 }  // namespace
@@ -527,6 +632,8 @@ TEST(PillarsE2E, FloorDialogTakesATypedLengthAtItsLeftEdgeAndAPicture)
 {
     WallPageRun page({"walls"});
     ASSERT_TRUE(page.Open());
+    POINT beam {};
+    EXPECT_FALSE(page.BeamEntry(&beam)) << "the page offers beams to a user who is no developer";
     const POINT at = page.At(450, 300);
     page.Drop(page.FloorEntry(), at);
     page.Deselect();
@@ -751,14 +858,8 @@ TEST(PillarsE2E, CovingOverAGroupIsUndoneWithCtrlZ)
     WallPageRun page({"walls"});
     ASSERT_TRUE(page.Open());
     // Two walls joined at a corner: one group.
-    const POINT a = page.At(100, 100), b {a.x + 300, a.y}, c {a.x + 300, a.y + 225};
-    page.DrawWall(a, b);
-    page.DrawWall(POINT {b.x, b.y + 40}, c);
-    page.Deselect();
     POINT first {}, second {};
-    HWND canvas = page.Run().Canvas();
-    ASSERT_TRUE(WallMiddle(canvas, {a.x + 150, a.y - 30}, {a.x + 150, a.y + 30}, &first)) << "no first wall";
-    ASSERT_TRUE(WallMiddle(canvas, {b.x - 40, a.y + 150}, {b.x + 40, a.y + 150}, &second)) << "no second wall";
+    ASSERT_TRUE(page.DrawCorner(page.At(100, 100), &first, &second)) << "the walls do not show";
     auto coving = [](HWND lists) {
         HWND box = harness::VisibleWithText(lists, "Button", "Coving");
         return box && SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -808,4 +909,177 @@ TEST(PillarsE2E, CovingOverAGroupIsUndoneWithCtrlZ)
     harness::ClickButton(lists, "Cancel");
     page.Run().Focus();
     page.ExpectQuietLog();
+}
+
+// A wall with another joined at its right end, lengthened by 1 m in its properties: picked near
+// its left end, the dialog opens its length (not its thickness); the left end moves out by a
+// metre while the right end and the joined wall stay where they were.
+TEST(PillarsE2E, WallDialogLengthensAWallAtItsLeftEndAndTheRestStays)
+{
+    WallPageRun page({"walls"});
+    ASSERT_TRUE(page.Open());
+    const POINT a = page.At(200, 150), c {a.x + 300, a.y + 225};
+    POINT first {}, second {};
+    ASSERT_TRUE(page.DrawCorner(a, &first, &second)) << "the walls do not show";
+    HWND canvas = page.Run().Canvas();
+    // The first wall along its middle, the second down its middle (from the first wall's side).
+    const auto along = [&](Span* s) { return DarkSpan(canvas, {page.At(5, 0).x, first.y}, {c.x + 120, first.y}, s); };
+    const auto down = [&](Span* s) { return DarkSpan(canvas, {second.x, a.y - 60}, {second.x, c.y + 120}, s); };
+    Span wall1, wall2;
+    ASSERT_TRUE(along(&wall1));
+    ASSERT_TRUE(down(&wall2));
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()), "artifacts/pillars-walls-before.bmp"));
+
+    HWND dialog = page.DoubleClick(POINT {wall1.first + 6, first.y}, "Properties");
+    ASSERT_NE(dialog, nullptr) << "the wall's properties did not open";
+    std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+    ASSERT_GE(fields.size(), 3u);
+    HWND length = fields[0], thickness = fields[1];
+    EXPECT_TRUE(IsWindowEnabled(length)) << "picked at its end, the length opens";
+    EXPECT_FALSE(IsWindowEnabled(thickness));
+    const double millimetres = FieldNumber(length);
+    ASSERT_GT(millimetres, 1000) << harness::FieldText(length);
+    const double perMetre = (wall1.last - wall1.first) / (millimetres / 1000);
+    TypeInto(length, std::to_string(static_cast<int>(millimetres) + 1000));
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-wall-dialog.bmp"));
+    harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
+
+    page.Deselect();
+    Span after1, after2;
+    EXPECT_TRUE(WaitUntil([&] { return along(&after1) && after1.first < wall1.first - perMetre / 2; }))
+        << "the left end did not move";
+    ASSERT_TRUE(down(&after2));
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()), "artifacts/pillars-walls-after.bmp"));
+    EXPECT_NEAR(wall1.first - after1.first, perMetre, 0.1 * perMetre) << "the left end moved by other than a metre";
+    EXPECT_NEAR(after1.last, wall1.last, 2) << "the right end moved";
+    EXPECT_NEAR(after2.first, wall2.first, 2) << "the joined wall moved";
+    EXPECT_NEAR(after2.last, wall2.last, 2) << "the joined wall moved";
+    // The length reads back a metre longer.
+    dialog = page.DoubleClick(POINT {after1.first + 6, first.y}, "Properties");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NEAR(FieldNumber(harness::VisibleDescendants(dialog, "Edit")[0]), millimetres + 1000, 0.5);
+    EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    page.Run().Focus();
+    page.ExpectQuietLog();
+}
+
+// Beams are for developers: the page shows their entry only in developer mode (the other tests
+// run without it and see none). Taken with the mouse and let go beside a wall, the beam hangs on
+// the wall's side line, across it, at the wall's height.
+TEST(PillarsE2E, ADeveloperHangsABeamOnAWallWithTheMouse)
+{
+    WallPageRun page({"walls", "dev", "report"});
+    ASSERT_TRUE(page.Open());
+    POINT beam {};
+    ASSERT_TRUE(page.BeamEntry(&beam)) << "no beam entry in developer mode";
+    const POINT a = page.At(150, 200), b {a.x + 400, a.y};
+    page.DrawWall(a, b);
+    page.Deselect();
+    // The beam's end taken toward the wall's lower side, then let go.
+    const POINT at {(a.x + b.x) / 2, a.y + 45};
+    planner::ClickAt(beam);
+    planner::PointTo(at.x, at.y + 30);
+    planner::PointTo(at.x, at.y + 10);
+    planner::PointTo(at.x, at.y);
+    planner::ClickAt(at);
+    Sleep(400);
+    page.Run().Focus();
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    page.Deselect();
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()), "artifacts/pillars-beam.bmp"));
+    ASSERT_EQ(planner::CloseWithoutSaving(page.Run().Process(), page.Run().Window()), 0u);
+    const std::vector<WallObject> objects =
+        ReadWallObjects(page.Run().Sandbox().UserDataDir() + "\\wall-objects.txt");
+    const WallObject* wall = nullptr;
+    const WallObject* hung = nullptr;
+    for (const WallObject& o : objects) {
+        if (o.className == "Wall") wall = &o;
+        if (o.className == "Beam") hung = &o;
+    }
+    ASSERT_NE(wall, nullptr) << "no wall in the report";
+    ASSERT_NE(hung, nullptr) << "no beam was placed";
+    const double wallHeight = wall->wallHeight > 0 ? wall->wallHeight : wall->height;
+    EXPECT_NEAR(hung->height, wallHeight, 1e-9) << "the beam did not take the wall's height";
+    EXPECT_NEAR(std::fabs(std::sin(hung->rot - wall->rot)), 1, 1e-6) << "the beam does not cross the wall";
+}
+
+// A plan of pillars and a floor saved with the drawing lock on and opened again: the same plan;
+// the floors it brings back follow the lock, which is still on, and are out of reach until it is
+// taken off.
+TEST(PillarsE2E, APlanSavedWithTheLockOnOpensAsSavedAndLocked)
+{
+    WallPageRun page({"walls", "viewmenu", "report"});
+    ASSERT_TRUE(page.Open());
+    const POINT square = page.At(150, 150), disc = page.At(300, 150), floorAt = page.At(450, 300);
+    page.Drop(page.SquareEntry(), square);
+    page.Drop(page.RoundEntry(), disc);
+    page.Drop(page.FloorEntry(), floorAt);
+    page.Deselect();
+    RECT floor {};
+    ASSERT_TRUE(WaitUntil([&] { return page.FloorOutline(floorAt, &floor); }, 5000)) << "no floor";
+    HWND canvas = page.Run().Canvas();
+    RECT shown {};
+    GetWindowRect(canvas, &shown);
+    // The pillars right of the toolbox.
+    const int column = page.At(2, 0).x - shown.left;
+    const auto grey = [&](const harness::Capture& c) { return planner::ColourBlocks(c, kGrey, column); };
+    const harness::Capture drawn = harness::CaptureWindow(canvas);
+    const std::vector<RECT> pillars = grey(drawn);
+    ASSERT_EQ(pillars.size(), 2u);
+
+    ASSERT_TRUE(page.ChooseLock());
+    bool locked = false;
+    ASSERT_TRUE(page.LockChecked(&locked));
+    ASSERT_TRUE(locked);
+    const std::string saved = page.Run().Sandbox().Dir() + "\\locked-plan.zr";
+    page.Run().Focus();
+    ASSERT_TRUE(page.Run().SaveAs(saved));
+    // Opened again in the same run: the same pillars and floor.
+    page.Run().Focus();
+    ASSERT_TRUE(OpenDrawingFile(page.Run().Process(), saved));
+    // Read in when its progress panel has gone and the window bears its name.
+    EXPECT_TRUE(harness::WaitForText(page.Run().Window(), "locked-plan")) << harness::WindowText(page.Run().Window());
+    const auto progressShown = [&] {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "zr-progress", nullptr); w;
+             w = FindWindowExA(nullptr, w, "zr-progress", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == page.Run().Process().pid && IsWindowVisible(w)) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return !progressShown(); }, 20000)) << "the drawing is still being opened";
+    RECT reopened {};
+    EXPECT_TRUE(WaitUntil([&] {
+        return grey(harness::CaptureWindow(canvas)).size() == pillars.size() && page.FloorOutline(floorAt, &reopened);
+    }, 15000)) << "no pillars and floor after the open";
+    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()), "artifacts/pillars-reopened.bmp"));
+    const std::vector<RECT> back = grey(harness::CaptureWindow(canvas));
+    ASSERT_EQ(back.size(), pillars.size());
+    for (size_t i = 0; i < back.size(); i++)
+        EXPECT_TRUE(EqualRect(&back[i], &pillars[i])) << "pillar " << i << " moved";
+    EXPECT_TRUE(EqualRect(&reopened, &floor)) << "the floor moved";
+    ASSERT_TRUE(page.LockChecked(&locked));
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(page.DoubleClick(LeftMark(reopened), "Floor", 3000), nullptr)
+        << "a floor opened under the lock is within reach";
+    page.Run().Focus();
+    planner::Keys({VK_ESCAPE});
+    // Unlocked, it is.
+    ASSERT_TRUE(page.ChooseLock());
+    HWND dialog = page.DoubleClick(LeftMark(reopened), "Floor");
+    ASSERT_NE(dialog, nullptr) << "the unlocked floor did not open its dialog";
+    EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    page.Run().Focus();
+    page.ExpectQuietLog();
+    ASSERT_EQ(planner::CloseWithoutSaving(page.Run().Process(), page.Run().Window()), 0u);
+    std::vector<std::string> kinds;
+    for (const WallObject& o : ReadWallObjects(page.Run().Sandbox().UserDataDir() + "\\wall-objects.txt")) {
+        kinds.push_back(o.className);
+        EXPECT_EQ(o.locked, 0) << o.className << " kept the lock";
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::string> {"Floor", "Pillar1", "Pillar2"}));
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,53 @@ inline bool ChooseSystemColour(const harness::Process& process, int red, int gre
     for (DWORD start = GetTickCount(); IsWindow(dialog) && IsWindowVisible(dialog); Sleep(50))
         if (GetTickCount() - start > 10000) return false;
     return true;
+}
+
+// The fill of the test package's boxes.
+constexpr unsigned kBoxColour = 0xDEC496;
+
+// The entries the probe started with "entries" listed in that file (toolbox pixels), in screen
+// coordinates by class; empty when the list did not come.
+inline std::map<std::string, POINT> ReadEntries(const std::string& list, HWND toolbox)
+{
+    std::map<std::string, POINT> entries;
+    std::string text;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(100))
+        if (!(text = harness::ReadTextFile(list)).empty()) break;
+    std::istringstream in(text);
+    std::string name;
+    POINT p {};
+    while (in >> name >> p.x >> p.y) {
+        ClientToScreen(toolbox, &p);
+        entries[name] = p;
+    }
+    return entries;
+}
+
+// A dialog's text field of several lines (a label's text), or null.
+inline HWND MultiLineEdit(HWND dialog)
+{
+    for (HWND e : harness::Descendants(dialog, "Edit"))
+        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) return e;
+    return nullptr;
+}
+
+// The drop-down list right of a dialog's caption, on its line (a label dialog's "Leader" and
+// "Change"), or null.
+inline HWND ComboRightOf(HWND dialog, const std::string& caption)
+{
+    HWND label = harness::DescendantWithText(dialog, nullptr, caption);
+    if (!label) return nullptr;
+    RECT c {};
+    GetWindowRect(label, &c);
+    const LONG middle = (c.top + c.bottom) / 2;
+    HWND found = nullptr;
+    for (HWND l : harness::VisibleDescendants(dialog, "ComboBox")) {
+        RECT r {};
+        GetWindowRect(l, &r);
+        if (r.left > c.left && r.top <= middle && middle <= r.bottom) found = l;
+    }
+    return found;
 }
 
 }  // namespace planner

@@ -7,6 +7,7 @@
 # The Print button's jobs on the tests' CUPS-PDF queue: the same three pages, each a file of its
 # own in the queue's output folder, found by the name the test typed as drawn-by and put-together-by
 # (printout/printed.txt); they are moved to printout/printed.
+# The planner's PDF (printout/texts.pdf): its Text and its tied label, with their umlauts.
 set -euo pipefail
 folder=${1:?folder}
 . "$(dirname "$0")/../std/common/pdfcheck.sh"
@@ -20,6 +21,16 @@ for page in 1 2; do
 done
 pdftotext -f 1 -l 1 "$pdf" - | grep -qF "Old label" || fail "$pdf: the label is not on page 1"
 echo "the PrintOut dialog's PDF checked"
+
+# The planner's Text and label through File > Print: one A4 page holding both, umlauts and all.
+pdf=$folder/printout/texts.pdf
+check_pages "$pdf" "595 x 842"
+check_outline "$pdf" "Drawing"
+text=$(pdftotext -enc UTF-8 "$pdf" -)
+for want in "Grüße" "Lärm"; do
+  grep -qF -- "$want" <<<"$text" || fail "$pdf: text '$want' missing; the page reads: $text"
+done
+echo "the Text and the label printed from File > Print checked"
 
 manifest=$folder/printout/printed.txt
 [ -s "$manifest" ] || fail "no print run was recorded in $manifest"

@@ -4,17 +4,21 @@
 // Print with "All print areas" and the list printer chosen; the PDF button's file (read back by
 // qpdf and poppler in printout_check.sh), the list saved as a text file and read back, the
 // preview, whose frame page must show its border and title block, and Print on the tests' CUPS-PDF
-// queue, whose files printout_check.sh reads back. Pictures are kept under artifacts/printout.
+// queue, whose files printout_check.sh reads back. In the planner probe a typed Text and a label
+// tied to a box go through File > Print into a PDF, whose texts printout_check.sh reads back too.
+// Pictures are kept under artifacts/printout.
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sstream>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -221,6 +225,18 @@ bool WaitForWrittenFile(const fs::path& file)
         20000);
 }
 
+// The PDF button of the PrintOut dialog: the file chosen in the system's save dialog, written.
+// Without a viewer the program says so and keeps the file.
+void WritePdf(MainWindowRun& run, HWND print, const fs::path& pdf)
+{
+    fs::remove(pdf);
+    PressButton(print, "PDF...");
+    SaveInDialog(run.Process().pid, harness::ToWinPath(pdf.string()));
+    EXPECT_TRUE(WaitForWrittenFile(pdf)) << pdf;
+    if (HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 2000))
+        harness::ClickDialogButton(notice, "Continue");
+}
+
 // The dark pixels inside the white sheet of a preview picture (its outline left out) and the
 // sheet's width. The sheet is the longest run of anything but the preview's grey across the
 // picture's middle row and down its middle column.
@@ -324,13 +340,16 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
 
     // One PDF: a page per frame on its paper, then the list (printout_check.sh reads it).
     const fs::path pdf = kArtifacts / "frames.pdf";
-    fs::remove(pdf);
-    PressButton(print, "PDF...");
-    SaveInDialog(pid, harness::ToWinPath(pdf.string()));
-    EXPECT_TRUE(WaitForWrittenFile(pdf)) << pdf;
-    // Without a viewer the program says so and keeps the file.
-    if (HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 2000))
-        harness::ClickDialogButton(notice, "Continue");
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, pdf));
+    // The file chosen and its filter are remembered in pref.dat: the next PDF starts there.
+    const std::string prefs = harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\pref.dat");
+    const std::string stored = "StdCommon\x01PrintPDFSavePath\x01";
+    const size_t at = prefs.find(stored);
+    ASSERT_NE(at, std::string::npos) << "no PDF path in pref.dat";
+    const size_t from = at + stored.size();
+    const std::string path = prefs.substr(from, prefs.find('\x01', from) - from);
+    EXPECT_TRUE(fs::equivalent(path, pdf)) << path;
+    EXPECT_NE(prefs.find("StdCommon\x01PrintPDFSaveFilterIndex\x01" "0\x01"), std::string::npos);
 
     // The list as a text file: the picture and the mirror of the drawing, each once, with the
     // sizes of its note (the picture 800 mm wide, the mirror's frame 50 mm; both 50 mm deep).
@@ -393,4 +412,111 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
     ASSERT_EQ(notice, nullptr) << harness::DialogStaticText(notice);
     ASSERT_FALSE(IsWindowVisible(print)) << "the PrintOut dialog stayed open after Print";
     std::ofstream(manifest, std::ios::binary) << mark << "\n";
+}
+
+// Text and a label in the planner probe, printed from File > Print into one PDF as a user does
+// it: the Text dropped at the start typed over with umlauts; a label from the test page pressed
+// on the middle of a test box and dragged away, given its text, an arrow and a colour; the list
+// left out and the drawing area on the tests' queue's A4. printout_check.sh reads both texts back
+// from the PDF. The box's tie point faces left: the tied label still reads upright (the probe's
+// labels.txt).
+TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
+{
+    LoadLibraryA("winspool.drv");
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
+    MainWindowRun run("", PlannerPath(), {"text", "label", "boxes", "entries", "report"});
+    ASSERT_TRUE(run.Ready());
+    const DWORD pid = run.Process().pid;
+    HWND toolbox = planner::Toolbox(run.Window());
+    ASSERT_NE(toolbox, nullptr);
+    for (DWORD start = GetTickCount();
+         harness::WaitForWindow(run.Process(), "zr-startup", 0) && GetTickCount() - start < 30000;)
+        Sleep(100);
+    RECT t {}, d {};
+    GetWindowRect(toolbox, &t);
+    GetWindowRect(run.Canvas(), &d);
+    const int hidden = t.right - d.left + 1;
+    std::vector<RECT> boxes;
+    harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
+        boxes = planner::ColourBlocks(c, planner::kBoxColour, hidden);
+        return boxes.size() == 2;
+    });
+    ASSERT_EQ(boxes.size(), 2u) << "the probe's boxes are not in the drawing";
+
+    // The Text holds its word selected: what is typed replaces it.
+    for (char c : std::string("Gr\xfc\xdf" "e")) {
+        harness::PostChar(run.Canvas(), c);
+        Sleep(150);
+    }
+    planner::ClickAt(POINT {d.right - 30, d.bottom - 30});
+
+    // The label tied to the narrow box's middle (the probe's tie point for labels, which faces
+    // left), its text block dragged up and away.
+    const std::map<std::string, POINT> entries =
+        planner::ReadEntries(run.Sandbox().UserDataDir() + "\\entries.txt", toolbox);
+    ASSERT_EQ(entries.count("RText"), 1u) << "no label entry on the test page";
+    const POINT tie {d.left + (boxes[0].left + boxes[0].right) / 2,
+                     d.top + (boxes[0].top + boxes[0].bottom) / 2};
+    // Pressed a little left of the point: the label comes from the left and takes the turn of
+    // that side, half round.
+    const POINT press {tie.x - 4, tie.y};
+    const POINT aside {tie.x - 60, tie.y - 70};
+    planner::ClickAt(entries.at("RText"));
+    planner::PointTo(press.x - 10, press.y + 10);
+    planner::PointTo(press.x, press.y);
+    planner::DragFromTo(press, aside);
+    HWND dialog = WaitForPopup(pid, "Label");
+    ASSERT_NE(dialog, nullptr) << "the label's dialog did not open";
+    Sleep(300);
+    HWND edit = planner::MultiLineEdit(dialog);
+    ASSERT_NE(edit, nullptr);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    harness::PostText(edit, "L\xe4rm");
+    ASSERT_TRUE(WaitUntil([&] { return harness::FieldText(edit) == "L\xe4rm"; }))
+        << harness::FieldText(edit);
+    HWND leader = planner::ComboRightOf(dialog, "Leader");
+    ASSERT_NE(leader, nullptr);
+    ASSERT_TRUE(IsWindowEnabled(leader)) << "the label is not tied: its leader cannot be chosen";
+    harness::PostKey(leader, VK_DOWN);  // Dashed is followed by Arrow
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(leader, CB_GETCURSEL, 0, 0) == 1; }));
+    PressButton(dialog, "Colour...");
+    ASSERT_TRUE(planner::ChooseSystemColour(run.Process(), 0, 0, 255)) << "no colour dialog";
+    PressButton(dialog, "OK");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    Keep(run.Window(), "text-and-label");
+
+    // File > Print: the drawing area alone, on A4, into a PDF.
+    run.Focus();
+    ASSERT_TRUE(ChoosePrint(run));
+    HWND print = WaitForPopup(pid, "Print");
+    ASSERT_NE(print, nullptr) << "the PrintOut dialog did not open";
+    HWND list = harness::VisibleWithText(print, "Button", "Material list");
+    ASSERT_NE(list, nullptr);
+    if (SendMessageA(list, BM_GETCHECK, 0, 0) == BST_CHECKED) PressButton(print, "Material list");
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageA(list, BM_GETCHECK, 0, 0) != BST_CHECKED; }));
+    HWND area = harness::VisibleWithText(print, "Button", "Drawing area");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(SendMessageA(area, BM_GETCHECK, 0, 0), BST_CHECKED) << "no frame, yet not the area";
+    HWND printer = EnabledButton(print, "Printer...");
+    ASSERT_NE(printer, nullptr);
+    harness::MouseClickCentre(printer);
+    ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, kArtifacts / "texts.pdf"));
+    PressButton(print, "Cancel");
+
+    // The label as the probe saw it at the end: tied to the box, arrowed, blue and upright.
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    std::istringstream labels(
+        harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\labels.txt"));
+    double x = 0, y = 0, turn = -1;
+    int arrow = 0;
+    std::string tiedTo, colour, lines;
+    ASSERT_TRUE(labels >> x >> y >> turn >> tiedTo >> arrow >> colour >> lines)
+        << "no label in labels.txt";
+    EXPECT_EQ(tiedTo, "TestBox");
+    EXPECT_EQ(arrow, 1);
+    EXPECT_EQ(colour, "0000ff");
+    EXPECT_EQ(lines, "L\xe4rm");
+    // Turned half round from the side it came from, give or take the pointer's last pixel.
+    EXPECT_GT(std::cos(turn), 0.99) << "the tied label does not read upright: turned " << turn;
 }

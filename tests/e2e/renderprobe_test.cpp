@@ -1,6 +1,7 @@
 // The render runs on screen: the furnished room rendered by lads.dll through the kernel's render
 // entries into a render window, in each style; a ray-traced run shows its rows as they come and
-// stops at the stop command, partly drawn. Pictures are kept under artifacts/render-probe/.
+// stops at the stop command, partly drawn; the VRML export writes the room as a world with its
+// textures beside it. Pictures and the world are kept under artifacts/render-probe/.
 #include "tests/e2e/e2e.h"
 
 #include <gtest/gtest.h>
@@ -154,10 +155,10 @@ TEST(RenderProbeE2E, EachStyleShowsTheWholeRoomAndTheStylesDiffer)
         size_t leastColours;
         bool rows;  // rows reach the scan-line driver (not the lines driver)
     };
-    const Style styles[] = {{"preview", 200, true},
-                            {"full", 200, true},
-                            {"raytraced", 200, true},
-                            {"hidden", 2, false}};
+    const Style styles[] = {{"gouraud", 200, true},    {"fast", 200, true},
+                            {"preview", 200, true},    {"full", 200, true},
+                            {"raytraced", 200, true},  {"hidden", 2, false},
+                            {"hiddenmasked", 2, false}};
     const int width = 320, height = 240;
     std::vector<Picture> pictures;
     for (const Style& s : styles) {
@@ -182,10 +183,71 @@ TEST(RenderProbeE2E, EachStyleShowsTheWholeRoomAndTheStylesDiffer)
         std::string console = run.CloseAndReadConsole();
         EXPECT_EQ(console.find("LightWorks"), std::string::npos) << s.name << ": " << console;
     }
+    // Gouraud and fast photo differ only in how finely the curves are faceted: alike, but not
+    // the same picture.
+    const double faceting = DifferingShare(pictures[0], pictures[1]);
+    EXPECT_GT(faceting, 0.0) << "fast photo is not faceted finer";
+    EXPECT_LT(faceting, 0.2) << "fast photo and Gouraud do not look alike";
     for (size_t i = 0; i < pictures.size(); i++)
-        for (size_t j = i + 1; j < pictures.size(); j++)
+        for (size_t j = std::max<size_t>(i + 1, 2); j < pictures.size(); j++)
             EXPECT_GT(DifferingShare(pictures[i], pictures[j]), 0.01)
                 << styles[i].name << " and " << styles[j].name << " look alike";
+    // The masked hidden lines leave out what lies behind: fewer dark pixels than all the edges.
+    auto dark = [](const Picture& p) {
+        return std::count_if(p.pixels.begin(), p.pixels.end(), [](unsigned c) {
+            return (c & 0xFF) + (c >> 8 & 0xFF) + (c >> 16 & 0xFF) < 384;
+        });
+    };
+    EXPECT_LT(dark(pictures[6]), dark(pictures[5])) << "the masked lines are not fewer";
+}
+
+// The VRML export of the room with a picture on its wall: a world of indexed face sets with the
+// camera as its viewpoint, the sun and the two lamps as lights, and the picture as a JPEG file
+// beside it. The window stays as it was: an export draws nothing.
+TEST(RenderProbeE2E, TheVrmlExportWritesTheRoomWithItsTexturesBesideIt)
+{
+    ProbeRun run("vrml", 320, 240);
+    ASSERT_NE(run.popup, nullptr);
+    ASSERT_TRUE(harness::WaitForText(run.popup, "vrml done", 120000))
+        << harness::WindowText(run.popup);
+    const std::filesystem::path world = std::filesystem::path(run.sandbox.Dir()) / "room.wrl";
+    const std::string text = harness::ReadTextFile(world.string());
+    ASSERT_EQ(text.rfind("#VRML V2.0 utf8", 0), 0u) << world;
+    auto count = [&](const std::string& word) {
+        size_t n = 0;
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+            n++;
+        return n;
+    };
+    EXPECT_GT(count("IndexedFaceSet"), 50u);
+    EXPECT_EQ(count("Viewpoint"), 1u);
+    EXPECT_EQ(count("DirectionalLight"), 1u);
+    EXPECT_EQ(count("PointLight"), 2u);
+    // Every texture the world names lies beside it as a JPEG file.
+    std::filesystem::create_directories(kArtifacts);
+    size_t textures = 0;
+    for (size_t at = text.find("url \""); at != std::string::npos;
+         at = text.find("url \"", at + 1)) {
+        const size_t from = at + 5, to = text.find('"', from);
+        ASSERT_NE(to, std::string::npos);
+        const std::string name = text.substr(from, to - from);
+        const std::filesystem::path file = world.parent_path() / name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << name;
+        const std::string bytes = harness::ReadTextFile(file.string());
+        EXPECT_EQ(bytes.rfind("\xFF\xD8", 0), 0u) << name << " is not a JPEG file";
+        std::filesystem::copy_file(file, std::filesystem::path(kArtifacts) / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        textures++;
+    }
+    EXPECT_EQ(textures, 1u) << "the picture on the wall went without its texture";
+    std::filesystem::copy_file(world, std::filesystem::path(kArtifacts) / "room.wrl",
+                               std::filesystem::copy_options::overwrite_existing);
+    // Nothing was drawn into the window.
+    Picture p = run.Shot(
+        "vrml", [](const Picture& q) { return !q.pixels.empty(); }, 10000);
+    EXPECT_EQ(MagentaPixels(p), p.pixels.size());
+    std::string console = run.CloseAndReadConsole();
+    EXPECT_EQ(console.find("LightWorks"), std::string::npos) << console;
 }
 
 TEST(RenderProbeE2E, ARayTracedRenderShowsRowsAsTheyComeAndStopsAtTheStopCommand)

@@ -2,9 +2,9 @@
 // marker taken from the test package's page and numbered 7 in its dialog, double clicked, hands
 // its number to the two boxes one after the other with the tags that hang on the pointer; one
 // undo takes only the second box out of the room again. A room counted three times and an
-// alternative room: the drawing's price, computed here from the package's price table, before
-// and after the drawing is saved and opened again, with a room level renamed in the preferences
-// that the reopened drawing brings back. What the drawing holds is read from the
+// alternative room: the drawing's price, computed here from the package's price table, and its
+// article list, before and after the drawing is saved and opened again, with a room level
+// renamed in the preferences that the reopened drawing brings back. What the drawing holds is read from the
 // probe's room report when it quits; pictures are kept under artifacts/rooms.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
@@ -13,6 +13,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -225,6 +226,17 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The probe's article list of the drawing when it quit: quantity by article.
+    std::map<std::string, double> Articles()
+    {
+        std::map<std::string, double> articles;
+        std::istringstream in(harness::ReadTextFile(sandbox_.UserDataDir() + "\\articles.txt"));
+        std::string article;
+        double quantity = 0;
+        while (in >> article >> quantity) articles[article] = quantity;
+        return articles;
+    }
+
     std::vector<RoomOf> CloseAndReport()
     {
         EXPECT_EQ(harness::CloseAndWait(process_, window_), 0u);
@@ -365,7 +377,8 @@ std::string ShownPrice(double total)
 }
 
 // A main room counted three times round the box and an alternative room round the wide box:
-// the drawing's price holds the box three times and nothing of the wide box.
+// the drawing's price and its article list hold the box three times and nothing of the wide
+// box, also when the drawing is opened again.
 TEST_F(RoomDistributionE2E, ARoomCountedThreeTimesAndAnAlternativeRoomPriceTheirBoxes)
 {
     ASSERT_TRUE(Start({"boxes", "entries", "report"},
@@ -431,11 +444,19 @@ TEST_F(RoomDistributionE2E, ARoomCountedThreeTimesAndAnAlternativeRoomPriceTheir
     const std::string drawing = sandbox_.Dir() + "\\rooms.zr";
     ASSERT_TRUE(SaveAs(drawing));
     const std::vector<RoomOf> before = CloseAndReport();
+    const std::map<std::string, double> beforeArticles = Articles();
     ASSERT_TRUE(Start({"report", drawing}, mainwin::Record("ZR", "CountPrice", "1") + "\r\n"));
     EXPECT_TRUE(WaitUntil([&] { return PriceText() == ShownPrice(3 * box); }))
         << PriceText() << " (want " << ShownPrice(3 * box) << ")";
     Keep("quantity-reopened");
     const std::vector<RoomOf> after = CloseAndReport();
+    // The article list: the box's article three times, nothing of the wide box's.
+    for (const auto& articles : {beforeArticles, Articles()}) {
+        EXPECT_EQ(articles.size(), 1u);
+        EXPECT_EQ(articles.count("T-200"), 0u) << "the alternative room's box is listed";
+        ASSERT_EQ(articles.count("T-100"), 1u) << "the main room's box is not listed";
+        EXPECT_DOUBLE_EQ(articles.at("T-100"), 3);
+    }
     for (const auto* objects : {&before, &after}) {
         std::map<std::string, std::string> roomOf;
         for (const RoomOf& r : *objects)
@@ -489,10 +510,35 @@ TEST_F(RoomDistributionE2E, TheRoomDialogGroupsARoomWithItsBoxAndUngroupsIt)
     EXPECT_EQ(boxRoom, "4");
 }
 
-// A box belongs to the room it lies in: selected, it lights its room's label (numbered colour
-// 21 rather than 13); dragged out of the room, it belongs to none, and selecting it leaves the
-// label unlit.
-TEST_F(RoomDistributionE2E, ABoxBelongsToTheRoomItLiesInUntilDraggedOut)
+// The length and width of the last "Rectangular room" status text the probe recorded, in
+// millimetres; false without one.
+bool LastRoomSize(const std::string& texts, double* length, double* width)
+{
+    std::istringstream in(texts);
+    std::string line;
+    bool found = false;
+    auto number = [](const std::string& line, const std::string& word, double* value) {
+        const size_t at = line.find(word + " ");
+        const size_t unit = at == std::string::npos ? at : line.find(" mm", at);
+        if (unit == std::string::npos) return false;
+        std::string digits;
+        for (size_t i = at + word.size(); i < unit; i++)
+            if (std::isdigit(static_cast<unsigned char>(line[i]))) digits += line[i];
+        if (digits.empty()) return false;
+        *value = std::stod(digits);
+        return true;
+    };
+    while (std::getline(in, line))
+        if (line.rfind("Rectangular room | ", 0) == 0)
+            found = number(line, "Length", length) && number(line, "Width", width);
+    return found;
+}
+
+// A room drawn where the drawing is empty tells its size in its status text while its corner
+// follows the pointer. A box dragged into it belongs to it: selected, it lights its room's label
+// (numbered colour 21 rather than 13); the other box dragged in and out again belongs to none,
+// and selecting it leaves the label unlit.
+TEST_F(RoomDistributionE2E, ABoxDraggedIntoADrawnRoomBelongsToItUntilDraggedOut)
 {
     ASSERT_TRUE(Start({"boxes", "entries", "report"},
                       mainwin::Record("StdCommon", "RoomAutoNr3", "1") + "\r\n"));
@@ -500,11 +546,36 @@ TEST_F(RoomDistributionE2E, ABoxBelongsToTheRoomItLiesInUntilDraggedOut)
     ASSERT_EQ(entries.count("RectRoom"), 1u) << "the page offers no rectangular room";
     const std::vector<RECT> boxes = Boxes(2);
     ASSERT_EQ(boxes.size(), 2u);
-    ASSERT_TRUE(DrawRoomRound(entries.at("RectRoom"), boxes[0], [&](HWND dialog) {
-        HWND number = FieldRightOf(dialog, "3. Room");
-        ASSERT_NE(number, nullptr);
-        Retype(number, "6");
-    }));
+    // The boxes are 0.6 and 1.2 m wide: the drawing's pixels per metre (each fill lies between
+    // its outline's two columns).
+    const double perMetre =
+        (boxes[0].right - boxes[0].left + 2 + boxes[1].right - boxes[1].left + 2) / 1.8;
+    const POINT a {boxes[0].left - 20, boxes[0].bottom + 70};
+    const POINT b {boxes[1].right + 20, a.y + 170};
+    ASSERT_LT(b.y, area_.bottom - 20) << "no room for the room below the boxes";
+
+    // Drawn in steps from the entry; the dialog numbers it 6.
+    SetForegroundWindow(window_);
+    planner::ClickAt(entries.at("RectRoom"));
+    planner::DragFromTo(a, b);
+    HWND dialog = WaitForPopup("Room");
+    ASSERT_NE(dialog, nullptr) << "the Room dialog did not open";
+    HWND number = FieldRightOf(dialog, "3. Room");
+    ASSERT_NE(number, nullptr);
+    Retype(number, "6");
+    HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+    ASSERT_TRUE(ok && WaitUntil([&] { return IsWindowEnabled(ok) != FALSE; }, 3000));
+    harness::MouseClickCentre(ok);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    harness::PostKey(drawing_, VK_ESCAPE);
+    Sleep(300);
+    double length = 0, width = 0;
+    ASSERT_TRUE(LastRoomSize(
+        harness::ReadTextFile(sandbox_.UserDataDir() + "\\status-texts.txt"), &length, &width))
+        << "no status text while the room was drawn";
+    EXPECT_NEAR(length, 1000 * (b.x - a.x) / perMetre, 0.03 * length);
+    EXPECT_NEAR(width, 1000 * (b.y - a.y) / perMetre, 0.03 * width);
+
     constexpr unsigned kUnlit = 0xDCDCDC;
     const auto labels = [&](unsigned colour) {
         harness::Capture c = harness::CaptureWindow(drawing_);
@@ -514,25 +585,32 @@ TEST_F(RoomDistributionE2E, ABoxBelongsToTheRoomItLiesInUntilDraggedOut)
         return planner::ColourBlocks(c, colour).size();
     };
     const POINT away {area_.right - 40, area_.bottom - 40};
-    const POINT box = planner::Centre(boxes[0]);
+    // Each box's grip and where it goes in the room: apart, clear of the room's edges.
+    const POINT box = planner::Centre(boxes[0]), wide = planner::Centre(boxes[1]);
+    const POINT inside {a.x + (b.x - a.x) / 4, (a.y + b.y) / 2};
+    const POINT wideInside {a.x + 2 * (b.x - a.x) / 3, (a.y + b.y) / 2};
     planner::ClickAt(away);
     EXPECT_TRUE(WaitUntil([&] { return labels(kUnlit) == 1; }))
         << "the label is lit with nothing selected";
-    planner::ClickAt(box);
-    EXPECT_TRUE(WaitUntil([&] { return labels(kUnlit) == 0; })) << "the box did not light its room";
-    Keep("member-selected");
-
-    const POINT out {box.x, std::min<LONG>(box.y + 220, area_.bottom - 60)};
-    planner::DragFromTo(box, out);
+    planner::DragFromTo(box, inside);
     planner::ClickAt(away);
-    planner::ClickAt(out);
+    planner::ClickAt(inside);
+    EXPECT_TRUE(WaitUntil([&] { return labels(kUnlit) == 0; }))
+        << "the box dragged in did not light its room";
+    Keep("member-dragged-in");
+
+    planner::DragFromTo(wide, wideInside);
+    planner::DragFromTo(wideInside, wide);
+    planner::ClickAt(away);
+    planner::ClickAt(wide);
     Sleep(300);
-    EXPECT_EQ(labels(kUnlit), 1u) << "the box dragged out still lights the room";
+    EXPECT_TRUE(WaitUntil([&] { return labels(kUnlit) == 1; }))
+        << "the box dragged out still lights the room";
     Keep("member-dragged-out");
-    std::string boxRoom = "(not reported)";
-    for (const RoomOf& r : CloseUnsavedAndReport())
-        if (r.className == "TestBox") boxRoom = r.room;
-    EXPECT_EQ(boxRoom, "-");
+    std::map<std::string, std::string> roomOf;
+    for (const RoomOf& r : CloseUnsavedAndReport()) roomOf[r.className] = r.room;
+    EXPECT_EQ(roomOf["TestBox"], "6");
+    EXPECT_EQ(roomOf["TestWideBox"], "-");
 }
 
 // A marker chosen with a click in its box opens its Room dialog again on Enter.

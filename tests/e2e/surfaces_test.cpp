@@ -15,6 +15,7 @@
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -252,6 +253,16 @@ std::vector<POINT> TextPlaces(const harness::Capture& c, const std::string& text
         if (!found.empty()) break;
     }
     return found;
+}
+
+// One of the tests' small reader programs run to its end; its exit code, or STILL_ACTIVE.
+DWORD RunReader(const char* exe, const std::vector<std::string>& args)
+{
+    harness::Process reader = harness::Launch(ProbeBeside(exe), args);
+    if (!reader.handle) return STILL_ACTIVE;
+    const DWORD code = harness::WaitForExit(reader, 60000);
+    harness::Kill(reader);
+    return code;
 }
 
 class SurfacesE2E : public ::testing::Test {
@@ -781,6 +792,13 @@ TEST_F(SurfacesE2E, AColourInsertedIntoTheDatabaseIsKeptUntilDeleted)
         return text.find("\"Wood\"") != std::string::npos &&
                text.find("\"Oak\"") != std::string::npos;
     })) << harness::ReadTextFile(db);
+    // The table database's own reader reads what the program wrote (kept beside the pictures).
+    fs::create_directories("artifacts/surfaces");
+    fs::copy_file(db, "artifacts/surfaces/rgb.db", fs::copy_options::overwrite_existing);
+    const std::string tuples = sandbox_.Dir() + "\\rgb-values.txt";
+    EXPECT_EQ(RunReader("dbread.exe", {db, "rgb-values", tuples}), 0u);
+    EXPECT_EQ(harness::ReadTextFile(tuples),
+              "key=Wood_Oak\tcategory=Wood\tname=Oak\tr=120\tg=80\tb=40\n");
     CancelBoth(dialog, colours);
     CloseWithoutSaving();
 
@@ -800,6 +818,98 @@ TEST_F(SurfacesE2E, AColourInsertedIntoTheDatabaseIsKeptUntilDeleted)
     EXPECT_TRUE(WaitUntil([&] { return ListOffering(colours, "Wood") == nullptr; }, 3000))
         << "the deleted colour's category is still listed";
     CancelBoth(dialog, colours);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// The RGB colour dialog's OK hands its colour back to whoever opened it: to the colour dialog,
+// whose fields then show it and whose OK gives it to the box in the plan, and to the 3D tab of
+// the control panel, whose colour fields show it.
+TEST_F(SurfacesE2E, TheRgbDialogHandsItsColourToTheColourDialogAndTheControlPanel)
+{
+    ASSERT_TRUE(Start({"boxes"}));
+    std::vector<RECT> boxes = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(boxes.size(), 2u) << "the started boxes are not shown";
+    auto [dialog, colours] = OpenRgbColours(boxes[0]);
+    ASSERT_NE(colours, nullptr) << why_;
+    const struct {
+        const char* label;
+        const char* text;
+    } typed[] = {{"R", "120"}, {"G", "80"}, {"B", "40"}, {"Category", "Wood"}, {"Name", "Oak"}};
+    for (const auto& t : typed) {
+        HWND field = FieldBeside(colours, t.label);
+        ASSERT_NE(field, nullptr) << "no field " << t.label;
+        Retype(field, t.text);
+    }
+    KeepPicture(colours, "rgb-ok");
+    ClickMiddle(ButtonWithText(colours, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(colours); }, 5000)) << "OK kept the dialog";
+    // The colour dialog shows the colour and its name; OK gives it to the box.
+    HWND names = ListOffering(dialog, "Custom");
+    ASSERT_NE(names, nullptr);
+    std::vector<HWND> edits = Descendants(GetParent(names), "Edit");
+    auto shows = [&](const std::string& text) {
+        return std::any_of(edits.begin(), edits.end(), [&](HWND e) { return Text(e) == text; });
+    };
+    EXPECT_TRUE(WaitUntil([&] { return shows("120") && shows("80") && shows("40"); }, 5000))
+        << "the colour dialog does not show the colour";
+    EXPECT_TRUE(shows("Wood") && shows("Oak")) << "the colour dialog does not name the colour";
+    KeepPicture(dialog, "rgb-returned");
+    ClickMiddle(ButtonWithText(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+    std::vector<RECT> oak = BlocksWhen(0x785028, 1, "rgb-returned-plan");
+    ASSERT_EQ(oak.size(), 1u) << "the box is not shown in the colour";
+    EXPECT_NEAR(oak[0].left, boxes[0].left, 2);
+
+    // The control panel's 3D tab: its Browse opens the same dialog, whose OK fills its fields.
+    ASSERT_TRUE(ChooseMenuEntry("&Control Panel...", false)) << why_;
+    HWND panel = WaitForPopup("Control panel");
+    ASSERT_NE(panel, nullptr) << "File > Control Panel opened nothing";
+    HWND tabs = harness::WaitForChild(panel, "SysTabControl32", 5000);
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < 100 && SendMessageA(tabs, TCM_GETCURSEL, 0, 0) != 2; ++i) {
+        if (i % 10 == 0)
+            harness::PostKey(tabs,
+                             SendMessageA(tabs, TCM_GETCURSEL, 0, 0) < 2 ? VK_RIGHT : VK_LEFT);
+        Sleep(20);
+    }
+    ASSERT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 2) << "no 3D tab";
+    HWND browse = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (browse = ButtonWithText(panel, "Browse...")) != nullptr; }))
+        << "the 3D tab has no Browse";
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(browse) != 0; }, 3000))
+        << "the 3D tab's Browse is greyed";
+    ClickMiddle(browse);
+    colours = WaitForPopup("RGB colour");
+    ASSERT_NE(colours, nullptr) << "the 3D tab's Browse opened nothing";
+    const struct {
+        const char* label;
+        const char* text;
+    } light[] = {{"R", "10"}, {"G", "200"}, {"B", "30"}};
+    for (const auto& t : light) {
+        HWND field = FieldBeside(colours, t.label);
+        ASSERT_NE(field, nullptr) << "no field " << t.label;
+        Retype(field, t.text);
+    }
+    ClickMiddle(ButtonWithText(colours, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(colours); }, 5000));
+    for (const auto& t : light) {
+        HWND field = FieldBeside(panel, t.label);
+        ASSERT_NE(field, nullptr) << "no field " << t.label << " in the 3D tab";
+        EXPECT_TRUE(WaitUntil([&] { return Text(field) == t.text; }, 5000))
+            << t.label << " shows " << Text(field);
+    }
+    // The panel brought to the front as a user would by clicking it: the closed dialog handed
+    // the activation to the main window.
+    SetForegroundWindow(panel);
+    WaitUntil([&] { return GetForegroundWindow() == panel; }, 3000);
+    KeepPicture(panel, "rgb-control-panel");
+    ClickMiddle(ButtonWithText(panel, "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(panel); }, 5000));
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
@@ -966,6 +1076,14 @@ TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
     ASSERT_LT(size_t(block), bytes.size());
     EXPECT_EQ(bytes[block], 5) << "no embedded block of files";
     EXPECT_EQ(size_t(block) + 5 + word(block + 1), bytes.size());
+    // Unpacked by the kernel's readers, the block gives back the picked picture as it was.
+    const fs::path unpacked = fs::path(sandbox_.Dir()) / "unpacked";
+    fs::create_directories(unpacked);
+    const DWORD carried = RunReader("archread.exe", {archive, unpacked.string()});
+    EXPECT_TRUE(carried >= 1 && carried < 255) << carried << " files unpacked";
+    EXPECT_TRUE(fs::exists(unpacked / "d.bmp")) << "the archive does not hold the picture";
+    EXPECT_EQ(harness::ReadTextFile((unpacked / "d.bmp").string()),
+              harness::ReadTextFile((folder / "d.bmp").string()));
     const std::string log = Log();
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }

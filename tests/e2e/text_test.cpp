@@ -329,9 +329,7 @@ TEST(LabelE2E, NewLabelOpensItsDialogWithTheTextToType)
     Sleep(300);
     for (WORD key : {WORD('H'), WORD('A'), WORD('L'), WORD('L'), WORD(VK_SPACE), WORD('N')})
         mainwin::Press(key);
-    HWND edit = nullptr;
-    for (HWND e : harness::Descendants(dialog, "Edit"))
-        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) edit = e;
+    HWND edit = planner::MultiLineEdit(dialog);
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "hall n"; }))
         << "the keys did not reach the text: " << harness::FieldText(edit);
@@ -413,26 +411,13 @@ TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
         return dialog != nullptr;
     })) << "the label's dialog did not open";
     Sleep(300);
-    HWND edit = nullptr;
-    for (HWND e : harness::Descendants(dialog, "Edit"))
-        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) edit = e;
+    HWND edit = planner::MultiLineEdit(dialog);
     ASSERT_NE(edit, nullptr);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     harness::PostText(edit, "Tied");
     ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Tied"; }))
         << harness::FieldText(edit);
-    // The list right of the caption "Leader", on its line.
-    HWND caption = harness::DescendantWithText(dialog, nullptr, "Leader");
-    ASSERT_NE(caption, nullptr);
-    RECT c {};
-    GetWindowRect(caption, &c);
-    HWND leader = nullptr;
-    for (HWND l : harness::VisibleDescendants(dialog, "ComboBox")) {
-        RECT r {};
-        GetWindowRect(l, &r);
-        if (r.left > c.left && r.top <= (c.top + c.bottom) / 2 && (c.top + c.bottom) / 2 <= r.bottom)
-            leader = l;
-    }
+    HWND leader = planner::ComboRightOf(dialog, "Leader");
     ASSERT_NE(leader, nullptr);
     ASSERT_TRUE(IsWindowEnabled(leader)) << "the label is not tied: its leader cannot be chosen";
     harness::PostKey(leader, VK_DOWN);  // Dashed is followed by Arrow
@@ -534,12 +519,6 @@ HWND ShownPopup(const char* title)
     return found;
 }
 
-HWND LabelText(HWND dialog)
-{
-    for (HWND e : harness::Descendants(dialog, "Edit"))
-        if (GetWindowLongA(e, GWL_STYLE) & ES_MULTILINE) return e;
-    return nullptr;
-}
 
 // Three labels tied to corners of one cloud are one group. A new text for the second, applied to
 // its group, asks first; "No" gives it to that label only: opened again, the others keep theirs.
@@ -561,7 +540,7 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
         HWND dialog = ShownPopup("Label");
         ASSERT_NE(dialog, nullptr) << "no dialog for label " << i;
         Sleep(300);
-        HWND edit = LabelText(dialog);
+        HWND edit = planner::MultiLineEdit(dialog);
         ASSERT_NE(edit, nullptr);
         SendMessageA(edit, EM_SETSEL, 0, -1);
         harness::PostText(edit, texts[i]);
@@ -603,24 +582,14 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-group.bmp"));
     HWND dialog = open(placed[1]);
     ASSERT_NE(dialog, nullptr);
-    HWND edit = LabelText(dialog);
+    HWND edit = planner::MultiLineEdit(dialog);
     ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Two\r\n"; }))
         << harness::FieldText(edit);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     harness::PostText(edit, "Store");
     ASSERT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(edit) == "Store"; }));
     // "Its group" in the list right of "Change".
-    HWND caption = harness::DescendantWithText(dialog, nullptr, "Change");
-    ASSERT_NE(caption, nullptr);
-    RECT c {};
-    GetWindowRect(caption, &c);
-    HWND area = nullptr;
-    for (HWND l : harness::VisibleDescendants(dialog, "ComboBox")) {
-        RECT r {};
-        GetWindowRect(l, &r);
-        if (r.left > c.left && r.top <= (c.top + c.bottom) / 2 && (c.top + c.bottom) / 2 <= r.bottom)
-            area = l;
-    }
+    HWND area = planner::ComboRightOf(dialog, "Change");
     ASSERT_NE(area, nullptr);
     harness::PostKey(area, VK_DOWN);  // the selected object is followed by its group
     ASSERT_TRUE(mainwin::WaitUntil([&] { return SendMessageA(area, CB_GETCURSEL, 0, 0) == 1; }));
@@ -637,7 +606,7 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     for (int i = 0; i < 3; i++) {
         HWND again = open(placed[size_t(i)]);
         ASSERT_NE(again, nullptr) << i;
-        HWND text = LabelText(again);
+        HWND text = planner::MultiLineEdit(again);
         EXPECT_TRUE(mainwin::WaitUntil([&] { return harness::FieldText(text) == after[i]; }, 3000))
             << i << ": " << harness::FieldText(text);
         harness::ClickButton(again, "Cancel");

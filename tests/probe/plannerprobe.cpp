@@ -22,8 +22,18 @@
 //                  object of the drawing (and of each flight, landing, banister and ramp),
 //                  rooms.txt: class, position and the number (level 3) of the room of each
 //                  object, "-" for none, and roomprefs.txt: the names of the three room levels
-//                  in the preferences; and custom25d.txt: per custom 2.5D box its article lines.
+//                  in the preferences; custom25d.txt: per custom 2.5D box its article lines;
+//                  and articles.txt: the drawing's article list (article and quantity).
+//                  With report, status-texts.txt gathers the objects' status texts as they come,
+//                  and wall-objects.txt lists the walls' package's objects when the program
+//                  quits (class, position, turn, sizes, heights, whether locked on the drawing).
 //   zrplan stairs  the page offers the stairs family too, listed in entries.txt after the others.
+//   zrplan label   the page offers a label (RText) too, listed in entries.txt after the others,
+//                  and each box a point in its middle that labels tie to.
+//                  With report also labels.txt when the program quits: per label its position,
+//                  turn, the class of what its origin is tied to ("-" for nothing), whether its
+//                  leader has an arrow, its colour (hexadecimal red, green, blue) and its lines
+//                  joined by "|".
 //   zrplan pictures after each update step that changed it, writes pictures.txt in the user data
 //                  folder: a line "view" with the view's scale n, its device's dots per inch,
 //                  zoom and origin, then per picture object, snapshot and logo (and test black
@@ -76,6 +86,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
@@ -111,6 +122,8 @@
 #include "std/common/background/bitmap.h"
 #include "std/common/snapshot/snapshot.h"
 #include "std/common/text/richtext.h"
+#include "std/common/text/rtext.h"
+#include "std/common/text/rtextdata.h"
 #include "std/common/text/text.h"
 #include "tests/support/testpkg/testpkg.h"
 
@@ -368,6 +381,30 @@ void WriteTexts(View* view)
     std::fclose(out);
 }
 
+void WriteLabelReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\labels.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    EnumSym arrow = nullptr, snapName = nullptr;
+    FindEnumSymbol("StdCommon:property(HasArrow)", &arrow);
+    FindEnumSymbol("StdCommon:zname(QuenbyTextSnap)", &snapName);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        const RTextData* data = IsRTextObject(obj) ? GetRTextData(obj) : nullptr;
+        if (!data) continue;
+        Snapper* tied = snapName ? GetSnapNameConnect(obj, snapName) : nullptr;
+        std::string lines;
+        for (const std::string& line : data->lines) lines += (lines.empty() ? "" : "|") + line;
+        const unsigned c = data->colour;
+        std::fprintf(out, "%.3f %.3f %.4f %s %d %02x%02x%02x %s\n", obj->p.x, obj->p.y, obj->rot,
+                     tied ? ObjClass(tied)->name : "-", arrow && GetPropOrNil(obj, arrow) ? 1 : 0,
+                     c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF, lines.c_str());
+    }
+    std::fclose(out);
+}
+
 void WriteReport()
 {
     View* view = GetCurView();
@@ -426,6 +463,7 @@ void WriteStdEntries()
     if (!out) return;
     std::vector<const char*> offered(std::begin(kTestStdClasses), std::end(kTestStdClasses));
     if (ZrHasArgument("stairs")) offered.insert(offered.end(), std::begin(kTestStairsClasses), std::end(kTestStairsClasses));
+    if (ZrHasArgument("label")) offered.push_back("RText");
     for (const char* className : offered) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, className);
         if (!entry || !view) continue;
@@ -465,6 +503,32 @@ void WriteStdReport()
     std::fclose(out);
 }
 
+// wall-objects.txt: per object of the walls' package its class, position, turn, width, depth,
+// height, own wall height (0 without one) and whether it is locked on the drawing.
+void WriteWallReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\wall-objects.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    auto real = [](Snapper* obj, const char* name) {
+        EnumSym symbol = nullptr;
+        return FindEnumSymbol(name, &symbol) ? GetRealPropOrZero(obj, symbol) : 0.0;
+    };
+    EnumSym locked = nullptr;
+    FindEnumSymbol("ZR:property(LockedOnDrawing)", &locked);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || std::strcmp(GetObjPkgName(obj), "StdCommonWall") != 0) continue;
+        std::fprintf(out, "%s %.6f %.6f %.9f %.6f %.6f %.6f %.6f %d\n", ObjClass(obj)->name,
+                     obj->p.x, obj->p.y, obj->rot, real(obj, "ZR:property(width)"),
+                     real(obj, "ZR:property(depth)"), real(obj, "ZR:property(height)"),
+                     real(obj, "ZR:property(WallLeftHeight)"),
+                     locked ? static_cast<int>(GetPropOrNil(obj, locked)) : 0);
+    }
+    std::fclose(out);
+}
+
 // rooms.txt: per object of the drawing its class, its position and the level 3 of its room ("-"
 // for none).
 void WriteRoomReport()
@@ -490,6 +554,50 @@ void WriteRoomReport()
         for (const char* name : {"RoomLev1", "RoomLev2", "RoomLev3"})
             std::fprintf(prefs, "%s %s\n", name, GetPrefSTR("StdCommon", name));
         std::fclose(prefs);
+    }
+}
+
+// articles.txt: the drawing's article list as the lists gather it, from the article lines of
+// every placed object the lists take (not those of alternative rooms): "article quantity" per
+// line, sorted.
+void WriteArticleReport()
+{
+    View* view = GetCurView();
+    std::string path = std::string(GetUserDataDir()) + "\\articles.txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    ItemList* list = NewItemList(8);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (obj && obj->klass && IsFullyAlive(obj) && IsDroppedObj(obj) && IsListedObj(obj))
+            CollectObjectParts(obj, list);
+    }
+    std::vector<std::string> lines;
+    for (int b = 0; b <= list->items->mask; b++)
+        for (auto* h = static_cast<StrHashEntry*>(list->items->buckets[b]); h; h = h->next)
+            lines.push_back(std::string(h->key) + " " +
+                            std::to_string(GetItemQuantity(reinterpret_cast<Item*>(h->value))));
+    DeleteItemList(list);
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& line : lines) std::fprintf(out, "%s\n", line.c_str());
+    std::fclose(out);
+}
+
+// status-texts.txt: each status text an object gives while the user works, as the update step
+// finds it pending (the status bar shows only the price), a line each; its line breaks are
+// written as " | ". A text repeated at once is written once.
+void RecordStatusText()
+{
+    static std::string last;
+    const std::string text = GetStatusText();
+    if (text.empty() || text == last) return;
+    last = text;
+    std::string line;
+    for (char c : text) line += c == '\n' ? std::string(" | ") : std::string(1, c);
+    const std::string path = std::string(GetUserDataDir()) + "\\status-texts.txt";
+    if (FILE* out = std::fopen(path.c_str(), "a")) {
+        std::fprintf(out, "%s\n", line.c_str());
+        std::fclose(out);
     }
 }
 
@@ -666,6 +774,10 @@ void Start()
     if (ZrHasArgument("report")) PutQuitCallback(&WriteStdReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteRoomReport);
     if (ZrHasArgument("report")) PutQuitCallback(&WriteCustom25DReport);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteArticleReport);
+    if (ZrHasArgument("report")) PutQuitCallback(&WriteWallReport);
+    if (ZrHasArgument("report")) PutUpdateCallback(&RecordStatusText);
+    if (ZrHasArgument("report") && ZrHasArgument("label")) PutQuitCallback(&WriteLabelReport);
     PlaceBoxes();
     PlaceText();
     WriteStdEntries();

@@ -4,8 +4,8 @@
 // with magenta, so that rows not yet drawn can be told from drawn ones. Escape is the probe's stop
 // command (StopRender3D); the popup's title tells the state: "rendering", then "done" or "stopped"
 // with the rows the driver wrote; the kit's reports go to c.log beside it. Closing the popup ends
-// the program.
-//   renderprobe preview|full|raytraced|hidden WIDTH HEIGHT
+// the program. The VRML export draws nothing: it writes room.wrl beside the probe.
+//   renderprobe gouraud|fast|preview|full|raytraced|hidden|hiddenmasked|vrml WIDTH HEIGHT
 #include <windows.h>
 
 #include <cstdio>
@@ -31,9 +31,12 @@
 #include "kernel/t3d/drivers/imagefile.h"
 #include "kernel/t3d/drivers/renderdrivers.h"
 #include "kernel/t3d/light3d.h"
+#include "kernel/t3d/material3d.h"
+#include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/render3d.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/scene3d.h"
+#include "kernel/t3d/state3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "tests/t3d/roomscene.h"
 
@@ -111,6 +114,32 @@ std::string ProgramFolder()
 
 std::string BesideProgram(const char* name) { return ProgramFolder() + "\\" + name; }
 
+// A picture on the wall for the export, which writes the pictures the scene wears beside the
+// world: a 64 x 64 BMP of red and blue rising across it, made beside the probe.
+void AddPainting(seq* primitives)
+{
+    const std::string file = BesideProgram("painting.bmp");
+    const int side = 64, row = side * 3;
+    std::string bmp = "BM";
+    auto put = [&bmp](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp += char((v >> (8 * i)) & 0xFF);
+    };
+    for (uint32_t v : {uint32_t(54 + row * side), 0u, 54u, 40u, uint32_t(side), uint32_t(side)})
+        put(v, 4);
+    put(1, 2);
+    put(24, 2);
+    for (uint32_t v : {0u, uint32_t(row * side), 2835u, 2835u, 0u, 0u}) put(v, 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) put(uint32_t(x * 4) << 16 | uint32_t(y * 4), 3);
+    if (FILE* f = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(bmp.data(), 1, bmp.size(), f);
+        std::fclose(f);
+    }
+    Obj3D painting = RectWH3D(1.6, 0.02, -1.9, 0.9, 0.6, 0);
+    PutPrimMaterial3D(painting, NewTextureState3D(0, file.c_str()));
+    AppendSeq(primitives, int32_t(painting));
+}
+
 // The kit's reports go to c.log beside the probe, where the test reads them.
 void KeepConsoleLog()
 {
@@ -124,9 +153,14 @@ void Render(const std::string& style, ZrWidget render, int width, int height)
     seq* primitives = RoomPrimitives();
     seq* lights = RoomLights();
     PutCamera3D(4.65, 3.72, -1.62, 1.35, 0.75, -0.92, 31 * kPi / 180);
-    std::string image = BesideProgram(style == "hidden" ? "render.bmp" : "render.tga");
+    const bool lines = style == "hidden" || style == "hiddenmasked";
+    std::string image = BesideProgram(lines ? "render.bmp" : "render.tga");
     const char* file = image.c_str();
-    if (style == "preview")
+    if (style == "gouraud")
+        RenderGouraud3D(primitives, lights, width, height, file, render, 1);
+    else if (style == "fast")
+        RenderFastPhoto3D(primitives, lights, width, height, width, height, file, render, 1);
+    else if (style == "preview")
         RenderPhotoPreview3D(primitives, lights, width, height, file, render, 1);
     else if (style == "full")
         RenderPhotoFull3D(primitives, lights, width, height, width, height, file, render, 1,
@@ -136,6 +170,12 @@ void Render(const std::string& style, ZrWidget render, int width, int height)
                             nullptr);
     else if (style == "hidden")
         RenderHiddenLines3D(primitives, width, height, width, height, file, render, 1);
+    else if (style == "hiddenmasked")
+        RenderHiddenLinesMasked3D(primitives, width, height, width, height, file, render, 1);
+    else if (style == "vrml") {
+        AddPainting(primitives);
+        ExportVrml3D(primitives, lights, BesideProgram("room.wrl").c_str());
+    }
     DestroyShadows3D(lights);
     DestroyLights3D(lights);
     DeleteSeq(lights);

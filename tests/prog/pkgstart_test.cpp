@@ -188,11 +188,13 @@ TEST_F(PkgStartTest, TheProductPackageInheritsTheStandardPackagesSlots)
     ASSERT_NE(product, nullptr);
     ASSERT_NE(std, nullptr);
     ASSERT_NE(basic, nullptr);
-    for (int32_t slot :
-         {kSlotRecalc, kSlotPrintListText, kSlotBuildToolbox, kSlotAddMenus, kSlotRegisterPopups,
-          kSlotDefaultToolboxItem, kSlotStartDialog, kSlotPrintHook, kSlotFrameScale,
-          kSlotPrintDialog})
+    // (The print-selection text, the developer keys, the print frame's outline and the menus are
+    // the product's own.)
+    for (int32_t slot : {kSlotRecalc, kSlotBuildToolbox, kSlotRegisterPopups,
+                         kSlotDefaultToolboxItem, kSlotStartDialog, kSlotPrintDialog})
         EXPECT_EQ(PkgSlots(product)[slot], PkgSlots(std)[slot]) << slot;
+    for (int32_t slot : {kSlotPrintListText, kSlotPrintHook, kSlotFrameScale, kSlotAddMenus})
+        EXPECT_NE(PkgSlots(product)[slot], PkgSlots(std)[slot]) << slot;
     for (int32_t slot = 0; slot < kPkgSlotCount; slot++) {
         if (PkgSlots(std)[slot] != PkgSlots(basic)[slot]) {
             EXPECT_NE(PkgSlots(product)[slot], PkgSlots(basic)[slot]) << slot;

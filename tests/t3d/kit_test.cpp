@@ -3,7 +3,11 @@
 // kernel hands it in the kinds the kernel uses.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/dll.h"
@@ -11,6 +15,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/t3d/light3d.h"
 #include "kernel/t3d/lwdll.h"
+#include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/post3d.h"
 #include "kernel/t3d/render3d.h"
 #include "kernel/t3d/reset3d.h"
@@ -160,6 +165,49 @@ TEST_F(RealKitTest, TheKitTakesTheControlSetsAndThePostProcessShaders)
     FreePostProcessList3D(post);
     std::string failed = Failures();
     EXPECT_EQ(failed, "");
+}
+
+// The kernel's VRML export through the built kit: a box of twelve triangles under the sun and a
+// lamp, seen from the camera. The world and what it must hold go under artifacts/t3d-vrml/ for
+// the independent VRML97 readers (tests/libs/lads/check_vrml.py, ctest t3d_vrml_check).
+TEST_F(RealKitTest, TheVrmlExportWritesTheSceneAsTheKernelHandsItOver)
+{
+    const float corners[24] = {1, 2, -3,    2.5f, 2, -3,    2.5f, 4, -3,    1, 4, -3,
+                               1, 2, -3.5f, 2.5f, 2, -3.5f, 2.5f, 4, -3.5f, 1, 4, -3.5f};
+    const int32_t sizes[12] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+    const int32_t indices[36] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+    seq* primitives = NewSeq(2);
+    AppendSeq(primitives, int32_t(PolygonMesh3D(12, sizes, indices, corners)));
+    seq* lights = NewSeq(3);
+    AppendSeq(lights,
+              int32_t(NewDistantLight3D(0.3, 0.4, 1, 1.2, MakeRgb(255, 250, 240), 512, 0, 0)));
+    AppendSeq(lights, int32_t(NewPointLight3D(1.5, 3, -5, 0.8, MakeRgb(255, 230, 190), 256, 0, 0)));
+    const double eye[3] = {6, -4, -7}, target[3] = {1.75, 3, -3.25};
+    PutCamera3D(eye[0], eye[1], eye[2], target[0], target[1], target[2], 0.4);
+    const std::filesystem::path folder = std::filesystem::path(ZR_T3D_ARTIFACTS) / "t3d-vrml";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path world = folder / "box.wrl";
+    std::filesystem::remove(world);
+    ExportVrml3D(primitives, lights, world.string().c_str());
+    DestroyLights3D(lights);
+    DeleteSeq(lights);
+    DeleteSeq(primitives);
+    EXPECT_EQ(Failures(), "");
+    std::ifstream in(world);
+    std::string header;
+    std::getline(in, header);
+    ASSERT_EQ(header, "#VRML V2.0 utf8") << world;
+    const double d[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    std::ofstream expect(folder / "box.wrl.expect");
+    expect << "shapes 1\nfaces 12\npoints 8\nDirectionalLight 1\nPointLight 1\n"
+           << "viewpoint " << eye[0] << " " << eye[1] << " " << eye[2] << "\n"
+           << "looking " << d[0] / length << " " << d[1] / length << " " << d[2] / length << "\n"
+           << "bounds 1 2 -3.5 2.5 4 -3\n";
+    for (int i = 0; i < 8; i++)
+        expect << "point " << corners[3 * i] << " " << corners[3 * i + 1] << " "
+               << corners[3 * i + 2] << "\n";
 }
 
 struct KitClipCase {

@@ -6,6 +6,7 @@
 
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
@@ -364,6 +365,8 @@ void ClearDrawing()
     }
     gUntitled = 1;
     NewPkgsDrawing();
+    // The open dialogs showed the drawing that went (the programming window stays).
+    ZrHideFloatingPopups();
     ClearUndoHistory();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,6 @@ EnumSym SurfacesSym() { return &zcs::Surfaces; }
 bool IsObjectHolder(const PropertyHolder* holder) { return holder && holder->klass; }
 
 char* Own(const char* text) { return text ? CopyStr(text) : nullptr; }
-char* OwnOrBlank(const char* text) { return CopyStr(text ? text : " "); }
 
 // The smallest surface entry of a stored table: its name (tag and end), version, label, type,
 // in2D and the four part flags of the oldest form.
@@ -64,13 +64,6 @@ std::string ReadStr()
     return text ? text : "";
 }
 
-// An owned copy; the empty string when none could be read.
-char* ReadOwnStr()
-{
-    const char* text = ReadText();
-    return CopyStr(text ? text : "");
-}
-
 char* ReadStrOrNull()
 {
     const char* text = ReadText();
@@ -95,6 +88,29 @@ FloatTriple GetTriple()
     return t;
 }
 
+// A colour record and its six texts in one block, freed at once: a drawing reads thousands.
+SurfaceColor* MakeColor(rgb colour, const char* name, const char* transparency,
+                        const char* reflectance, const char* displacement, const char* category,
+                        const char* definedName)
+{
+    const char* texts[] = {name, transparency, reflectance, displacement, category, definedName};
+    size_t bytes = sizeof(SurfaceColor);
+    for (const char* text : texts) bytes += std::strlen(text ? text : "") + 1;
+    auto* c = static_cast<SurfaceColor*>(std::malloc(bytes));
+    if (!c) return nullptr;
+    char* at = reinterpret_cast<char*>(c + 1);
+    char** fields[] = {&c->name,         &c->transparency, &c->reflectance,
+                       &c->displacement, &c->category,     &c->definedName};
+    for (size_t i = 0; i < std::size(texts); i++) {
+        const size_t n = std::strlen(texts[i] ? texts[i] : "") + 1;
+        std::memcpy(at, texts[i] ? texts[i] : "", n);
+        *fields[i] = at;
+        at += n;
+    }
+    c->colour = colour;
+    return c;
+}
+
 void SaveColor(const SurfaceColor* c)
 {
     BinPutStr(c->name);
@@ -111,21 +127,16 @@ void SaveColor(const SurfaceColor* c)
 
 SurfaceColor* LoadColor()
 {
-    char* name = ReadOwnStr();
+    const std::string name = ReadStr();
     const uint32_t kind = static_cast<uint32_t>(BinGetByte()) & 7u;
     const uint32_t red = static_cast<uint32_t>(BinGetByte()) & 0xFFu;
     const uint32_t green = static_cast<uint32_t>(BinGetByte()) & 0xFFu;
     const uint32_t blue = static_cast<uint32_t>(BinGetByte()) & 0xFFu;
     const rgb colour = red | (green << 8) | (blue << 16) | (kind << 24);
-    auto* c = static_cast<SurfaceColor*>(std::calloc(1, sizeof(SurfaceColor)));
-    c->name = name;
-    c->colour = colour;
-    c->transparency = ReadOwnStr();
-    c->reflectance = ReadOwnStr();
-    c->displacement = ReadOwnStr();
-    c->category = ReadOwnStr();
-    c->definedName = ReadOwnStr();
-    return c;
+    std::string texts[5];
+    for (std::string& text : texts) text = ReadStr();
+    return MakeColor(colour, name.c_str(), texts[0].c_str(), texts[1].c_str(), texts[2].c_str(),
+                     texts[3].c_str(), texts[4].c_str());
 }
 
 void SaveTextureSpace(const TextureSpace* t)
@@ -204,48 +215,20 @@ SurfaceEntry* EnterSurface(SurfaceTable* table, const char* name, SurfaceRecord*
                            SurfaceFreeFn free, SurfaceCopyFn copy, SurfaceSaveFn save,
                            SurfaceLoadFn load, EnterTexture texture)
 {
-    auto* entry = reinterpret_cast<SurfaceEntry*>(GetStrHash(table->entries, name));
+    SurfaceEntry* entry = GetSurfaceEntry(table, name);
     const bool replaced = entry != nullptr;
     if (entry) {
         DeleteSurface(entry->surface);
         *entry = {surface, copy, free, save, load};
     } else {
         entry = NewEntry(surface, free, copy, save, load);
-        PutStrHash(table->entries, name, reinterpret_cast<intptr_t>(entry));
+        table->entries.emplace_back(name, entry);
     }
     if (!surface) return entry;
     surface->owner = table;
     // The one before may have held the registration of the same part: the new one takes it.
     if (texture == kRegisterTexture || replaced) RegisterSurfaceTexture(surface);
     return entry;
-}
-
-// Entering puts a name at the head of its chain, so a table filled in another's walk order would
-// walk (and be saved) with the names of one chain turned round. Each chain is put back in the
-// order its entries were entered, so a copy or a read table walks as its source did.
-void KeepEnteredOrder(SurfaceTable* table, const std::vector<const SurfaceEntry*>& entered)
-{
-    StrHash* map = table->entries;
-    std::vector<StrHashEntry*> chain;
-    for (int b = 0; b <= map->mask; b++) {
-        auto* head = static_cast<StrHashEntry*>(map->buckets[b]);
-        if (!head || !head->next) continue;
-        chain.clear();
-        for (auto* e = head; e; e = e->next)
-            chain.push_back(e);
-        auto rank = [&entered](const StrHashEntry* e) {
-            return std::find(entered.begin(), entered.end(),
-                             reinterpret_cast<const SurfaceEntry*>(e->value)) -
-                   entered.begin();
-        };
-        std::stable_sort(chain.begin(), chain.end(),
-                         [&rank](const StrHashEntry* a, const StrHashEntry* b) {
-                             return rank(a) < rank(b);
-                         });
-        for (size_t i = 0; i + 1 < chain.size(); i++) chain[i]->next = chain[i + 1];
-        chain.back()->next = nullptr;
-        map->buckets[b] = chain.front();
-    }
 }
 
 // The holder's table: own first, then along the class chain; a stored null is no table.
@@ -268,39 +251,18 @@ SurfaceTable* LookUpSurfaces(const PropertyHolder* holder)
 SurfaceColor* NewSurfaceColor(rgb colour, const char* name, const char* category,
                               const char* definedName)
 {
-    auto* c = static_cast<SurfaceColor*>(std::calloc(1, sizeof(SurfaceColor)));
-    c->name = OwnOrBlank(name);
-    c->colour = colour;
-    c->transparency = CopyStr("none");
-    c->reflectance = CopyStr("matte");
-    c->displacement = CopyStr("none");
-    c->category = OwnOrBlank(category);
-    c->definedName = OwnOrBlank(definedName);
-    return c;
+    return MakeColor(colour, name ? name : " ", "none", "matte", "none", category ? category : " ",
+                     definedName ? definedName : " ");
 }
 
 SurfaceColor* CopySurfaceColor(const SurfaceColor* color)
 {
     if (!color) return nullptr;
-    auto* c = static_cast<SurfaceColor*>(std::calloc(1, sizeof(SurfaceColor)));
-    c->name = Own(color->name);
-    c->colour = color->colour;
-    c->transparency = Own(color->transparency);
-    c->reflectance = Own(color->reflectance);
-    c->displacement = Own(color->displacement);
-    c->category = Own(color->category);
-    c->definedName = Own(color->definedName);
-    return c;
+    return MakeColor(color->colour, color->name, color->transparency, color->reflectance,
+                     color->displacement, color->category, color->definedName);
 }
 
-void DeleteSurfaceColor(SurfaceColor* color)
-{
-    if (!color) return;
-    for (char* s : {color->name, color->transparency, color->reflectance, color->displacement,
-                    color->category, color->definedName})
-        std::free(s);
-    std::free(color);
-}
+void DeleteSurfaceColor(SurfaceColor* color) { std::free(color); }
 
 SurfaceMaterialName* NewSurfaceMaterialName(const char* text)
 {
@@ -417,10 +379,15 @@ SurfaceRecord* NewSurface(const char* name, const char* label, int32_t type, int
                           SurfaceColor* color, SurfaceMaterialName* state,
                           SurfaceMaterialName* texture, TextureSpace* textureSpace)
 {
-    auto* s = static_cast<SurfaceRecord*>(std::calloc(1, sizeof(SurfaceRecord)));
+    // The name and label live in the record's own block: a drawing reads thousands.
+    const size_t nameBytes = name ? std::strlen(name) + 1 : 0;
+    const size_t labelBytes = label ? std::strlen(label) + 1 : 0;
+    auto* s = static_cast<SurfaceRecord*>(
+        std::calloc(1, sizeof(SurfaceRecord) + nameBytes + labelBytes));
+    char* at = reinterpret_cast<char*>(s + 1);
+    if (name) s->name = static_cast<char*>(std::memcpy(at, name, nameBytes));
+    if (label) s->label = static_cast<char*>(std::memcpy(at + nameBytes, label, labelBytes));
     s->type = type;
-    s->name = Own(name);
-    s->label = Own(label);
     s->in2D = in2D;
     s->color = color;
     s->state = state;
@@ -487,8 +454,6 @@ void DeleteSurface(SurfaceRecord* surface)
 {
     if (!surface) return;
     ReleaseSurfaceTexture(surface);
-    std::free(surface->name);
-    std::free(surface->label);
     DeleteSurfaceColor(surface->color);
     DeleteSurfaceMaterialName(surface->state);
     DeleteTextureSpace(&surface->textureSpace);
@@ -570,8 +535,7 @@ SurfaceRecord* BinLoadSurface()
 
 SurfaceTable* NewSurfaceTable()
 {
-    auto* t = static_cast<SurfaceTable*>(std::malloc(sizeof(SurfaceTable)));
-    t->entries = NewHash(4);
+    auto* t = new SurfaceTable;
     t->current = CopyStr(" ");
     return t;
 }
@@ -583,23 +547,19 @@ void DeleteSurfaceTable(SurfaceTable* table)
         FreeEntrySurface(e);
         std::free(e);
     });
-    DeleteStrHash(table->entries);
     std::free(table->current);
-    std::free(table);
+    delete table;
 }
 
 SurfaceTable* CopySurfaceTable(const SurfaceTable* table)
 {
     if (!table) return nullptr;
     SurfaceTable* copy = NewSurfaceTable();
-    std::vector<const SurfaceEntry*> entered;
-    entered.reserve(static_cast<size_t>(CountSurfaces(table)));
-    ForEachSurfaceEntry(table, [copy, &entered](const char* name, SurfaceEntry* e) {
+    copy->entries.reserve(table->entries.size());
+    ForEachSurfaceEntry(table, [copy](const char* name, SurfaceEntry* e) {
         SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);
-        entered.push_back(
-            EnterSurface(copy, name, s, e->free, e->copy, e->save, e->load, kTextureRegistered));
+        EnterSurface(copy, name, s, e->free, e->copy, e->save, e->load, kTextureRegistered);
     });
-    KeepEnteredOrder(copy, entered);
     ReplaceStr(&copy->current, table->current ? table->current : " ");
     return copy;
 }
@@ -621,7 +581,9 @@ void PutStdSurface(SurfaceTable* table, SurfaceRecord* surface)
 SurfaceEntry* GetSurfaceEntry(const SurfaceTable* table, const char* name)
 {
     if (!table || !name) return nullptr;
-    return reinterpret_cast<SurfaceEntry*>(GetStrHash(table->entries, name));
+    for (const auto& [key, entry] : table->entries)
+        if (key == name) return entry;
+    return nullptr;
 }
 
 SurfaceRecord* GetSurface(const SurfaceTable* table, const char* name)
@@ -630,7 +592,10 @@ SurfaceRecord* GetSurface(const SurfaceTable* table, const char* name)
     return e ? e->surface : nullptr;
 }
 
-int32_t CountSurfaces(const SurfaceTable* table) { return table ? table->entries->count : 0; }
+int32_t CountSurfaces(const SurfaceTable* table)
+{
+    return table ? static_cast<int32_t>(table->entries.size()) : 0;
+}
 
 void ReplaceSurfaceInTable(SurfaceTable* table, const char* name, SurfaceRecord* surface)
 {
@@ -650,7 +615,7 @@ void RemoveSurface(PropertyHolder* holder, const char* name)
     if (!e) return;
     FreeEntrySurface(e);
     std::free(e);
-    RemoveStrHash(table->entries, name);
+    std::erase_if(table->entries, [e](const auto& item) { return item.second == e; });
 }
 
 void SetSurfaceTableCurrent(SurfaceTable* table, const char* name)
@@ -695,21 +660,18 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
     }
     SurfaceTable* result = NewSurfaceTable();
     ReplaceStr(&result->current, ReadStr().c_str());
-    std::vector<const SurfaceEntry*> entered;
-    entered.reserve(static_cast<size_t>(std::min(n, 64) + CountSurfaces(templ)));
+    result->entries.reserve(static_cast<size_t>(std::max(n, CountSurfaces(templ))));
     for (int32_t i = 0; i < n && !BinEof(); i++) {
         gLoadingName = ReadStr();
         const std::string name = gLoadingName;
         SurfaceEntry* declared = templ ? GetSurfaceEntry(templ, name.c_str()) : nullptr;
         if (declared && declared->load) {
             SurfaceRecord* s = declared->load();
-            entered.push_back(EnterSurface(result, name.c_str(), s, declared->free,
-                                           declared->copy, declared->save, declared->load,
-                                           kTextureRegistered));
+            EnterSurface(result, name.c_str(), s, declared->free, declared->copy, declared->save,
+                         declared->load, kTextureRegistered);
         } else if (!templ) {
-            entered.push_back(EnterSurface(result, name.c_str(), BinLoadSurface(),
-                                           &DeleteSurface, &CopySurface, &BinSaveSurface,
-                                           &BinLoadSurface, kTextureRegistered));
+            EnterSurface(result, name.c_str(), BinLoadSurface(), &DeleteSurface, &CopySurface,
+                         &BinSaveSurface, &BinLoadSurface, kTextureRegistered);
         } else {
             DeleteSurface(BinLoadSurface());
         }
@@ -717,13 +679,11 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
     }
     // A part the class declares but the stored table lacks (added to the class after the save)
     // keeps its declared look.
-    ForEachSurfaceEntry(templ, [result, &entered](const char* name, SurfaceEntry* e) {
+    ForEachSurfaceEntry(templ, [result](const char* name, SurfaceEntry* e) {
         if (GetSurfaceEntry(result, name)) return;
         SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);
-        entered.push_back(
-            EnterSurface(result, name, s, e->free, e->copy, e->save, e->load, kTextureRegistered));
+        EnterSurface(result, name, s, e->free, e->copy, e->save, e->load, kTextureRegistered);
     });
-    KeepEnteredOrder(result, entered);
     return result;
 }
 

@@ -7,14 +7,17 @@
 // classes' .srf files and the render settings' default table).
 //
 // A table keeps one entry per name holding the surface with its four functions, so a name is
-// with all its functions or not there at all. Entries are walked in the order of the table's
-// string hash (bucket by bucket, each chain from its head), which is the order they are saved in.
+// with all its functions or not there at all. Entries are walked, and saved, in the order they
+// were entered: a table read from a file walks in the stored order, so that it is saved again as
+// it was, and a surface put in place of another keeps that one's place.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kernel/basic/colour.h"
-#include "kernel/basic/hash.h"
 
 struct PropertyHolder;
 struct SurfaceTable;
@@ -32,6 +35,7 @@ enum SurfaceType : int32_t {
 constexpr int32_t kSurfaceTableVersion = 101;
 constexpr int32_t kSurfaceVersion = 112;
 
+// Made only by this module's makers: its texts live in the record's own block.
 struct SurfaceColor {
     char* name;  // " " when none: a key of SurfaceRGBColor, "Custom", or a plain colour name
     rgb colour;
@@ -85,7 +89,7 @@ struct SurfaceExternalRef {
 struct SurfaceRecord {
     SurfaceTable* owner;  // the table holding the surface, null while in none
     int32_t type;         // SurfaceType
-    char* name;           // equal to its key in the table
+    char* name;           // equal to its key in the table; in the record's block, as the label
     char* label;          // resource key of the part's label
     int32_t in2D;         // the part is drawn in 2D as well
     SurfaceColor* color;
@@ -108,9 +112,11 @@ struct SurfaceEntry {
     SurfaceLoadFn load;
 };
 
+// A table holds a class's or an object's few parts: its names are found by comparing them in
+// turn, which costs less than a hash's allocations when thousands of tables are read.
 struct SurfaceTable {
-    StrHash* entries;  // name -> SurfaceEntry*
-    char* current;     // the name last chosen in the surface dialog, " " at first
+    std::vector<std::pair<std::string, SurfaceEntry*>> entries;  // in walk order
+    char* current = nullptr;  // the name last chosen in the surface dialog, " " at first
 };
 
 // ---- Records ----
@@ -185,14 +191,11 @@ void BinSaveSurfaceTable(const SurfaceTable* table);
 // or for a count the bytes left cannot hold.
 SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ);
 
-// Each entry in the table's order: fn (name, entry).
+// Each entry in the table's order: fn (name, entry). The table is not changed meanwhile.
 template <class Fn> void ForEachSurfaceEntry(const SurfaceTable* table, Fn fn)
 {
-    if (!table || !table->entries) return;
-    const StrHash* map = table->entries;
-    for (int b = 0; b <= map->mask; b++)
-        for (auto* e = static_cast<StrHashEntry*>(map->buckets[b]); e; e = e->next)
-            fn(static_cast<const char*>(e->key), reinterpret_cast<SurfaceEntry*>(e->value));
+    if (!table) return;
+    for (const auto& [name, entry] : table->entries) fn(name.c_str(), entry);
 }
 
 // ---- The property `Surfaces` ----

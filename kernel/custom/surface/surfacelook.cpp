@@ -480,6 +480,13 @@ int32_t SurfaceEquals(const SurfaceRecord* a, const SurfaceRecord* b)
     if (!a || !b || a->type != b->type || a->type < kSurfaceRgb || a->type > kSurfaceExternal)
         return 0;
     if (!HasTypePart(a) || !HasTypePart(b)) return 0;
+    // A state's and a texture's key is their name behind a fixed word: names of a length the
+    // key holds whole tell at once.
+    const char* na = a->type == kSurfaceState ? StateName(a)
+                     : a->type == kSurfaceTexture ? a->texture->name
+                                                  : nullptr;
+    if (na && std::strlen(na) < kSurfaceKeySize / 2)
+        return std::strcmp(na, a->type == kSurfaceState ? StateName(b) : b->texture->name) == 0;
     char ka[kSurfaceKeySize], kb[kSurfaceKeySize];
     TypeKey(a, ka);
     TypeKey(b, kb);

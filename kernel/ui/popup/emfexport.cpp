@@ -78,14 +78,23 @@ void Extend(RectValue* box, bool* any, RectValue r)
     *any = true;
 }
 
-// The printable objects' union of bound boxes, each measured afresh.
+EmfExportHooks gHooks {};
+
+// The print box of the objects that show: hidden ones draw nothing, so they take no room.
 RectValue PrintBox(const std::vector<Snapper*>& objs)
 {
+    std::vector<Snapper*> shown;
+    for (Snapper* obj : objs)
+        if (IsZVisible(obj)) shown.push_back(obj);
     RectValue box = MakeRect(0, 0, 0, 0);
+    if (gHooks.GetObjSetBoundBox) {
+        gHooks.GetObjSetBoundBox(&box, shown);
+        return box;
+    }
     bool any = false;
-    for (Snapper* obj : objs) {
+    for (Snapper* obj : shown) {
         Reshape(obj);
-        if (IsZVisible(obj)) Extend(&box, &any, GetObjBoundBox(obj));
+        Extend(&box, &any, GetObjBoundBox(obj));
     }
     return box;
 }
@@ -138,6 +147,9 @@ struct Member {
 };
 
 }  // namespace
+
+void SetEmfExportHooks(const EmfExportHooks& hooks) { gHooks = hooks; }
+const EmfExportHooks& GetEmfExportHooks() { return gHooks; }
 
 void OpenExportEmfPopup()
 {

@@ -5,6 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+struct RectValue;
+struct Snapper;
+
+// The print box of the exported objects comes from the standard package (`GetObjSetBoundBox`:
+// each object reshaped, the union of their bound boxes), the same rule its print-area frames
+// centre by. Unset (the kernel on its own): each object is reshaped and its bound box taken.
+struct EmfExportHooks {
+    void (*GetObjSetBoundBox)(RectValue* out, const std::vector<Snapper*>& set);
+};
+void SetEmfExportHooks(const EmfExportHooks& hooks);
+const EmfExportHooks& GetEmfExportHooks();
 
 void OpenExportEmfPopup();
 void BuildExportEmfPopup();

@@ -274,6 +274,8 @@ void Resized(ZrWidget, int, int) { Layout(false); }
 
 void BuildExternalFiles()
 {
+    // A new window lists nothing until it is shown; what an old one listed may be gone.
+    GetExternalFileList().Clear();
     if (!GetRSPkgParent("ZRExternalFiles")) PutPopupRSPkg(kPkg, kPopup);
     PutReloadPopup(kPkg, kPopup, "Window", &ReopenExternalFiles);
     ZrWidget window =

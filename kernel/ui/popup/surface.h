@@ -32,6 +32,7 @@ void SurfaceDialogObjectDeselected(Snapper* obj, Snapper* other);
 void ApplySurfaceEdits();
 void ApplySurfaceEditsTo(Snapper* obj);
 void SnapshotReferenceSurfaces(Snapper* obj);
+// The caller rebuilds the object once (RefreshSurfacedObject) after all of its surfaces changed.
 void ReplaceObjectSurface(Snapper* obj, SurfaceTable* table, const char* name,
                           const SurfaceRecord* edited);
 void RefreshSurfacedObject(Snapper* obj);

@@ -77,15 +77,15 @@ void ApplySameNames(Snapper* obj, SurfaceTable* table)
 {
     std::vector<std::pair<std::string, const SurfaceRecord*>> edited;
     ForEachSurfaceEntry(Dialog().edited, [&](const char* name, SurfaceEntry* e) {
-        edited.emplace_back(name, e->surface);
+        if (GetSurface(table, name)) edited.emplace_back(name, e->surface);
     });
-    for (const auto& [name, surface] : edited) {
-        if (!GetSurface(table, name.c_str())) continue;
-        // Recorded before the object's table becomes its own: undo gives back the class's.
-        UndoChangeObj(obj);
-        table = GetOwnSurfaces(obj);
+    if (edited.empty()) return;
+    // Recorded before the object's table becomes its own: undo gives back the class's.
+    UndoChangeObj(obj);
+    table = GetOwnSurfaces(obj);
+    for (const auto& [name, surface] : edited)
         ReplaceObjectSurface(obj, table, name.c_str(), surface);
-    }
+    RefreshSurfacedObject(obj);
 }
 
 void ApplySameLook(Snapper* obj, SurfaceTable* table)
@@ -94,17 +94,14 @@ void ApplySameLook(Snapper* obj, SurfaceTable* table)
     const SurfaceRecord* chosen = GetSurface(Dialog().edited, Dialog().edited->current);
     if (!before || !chosen) return;
     std::vector<std::string> names;
-    bool any = false;
     ForEachSurfaceEntry(table, [&](const char* name, SurfaceEntry* e) {
-        names.emplace_back(name);
-        if (SurfaceEquals(e->surface, before)) any = true;
+        if (SurfaceEquals(e->surface, before)) names.emplace_back(name);
     });
-    if (!any) return;
+    if (names.empty()) return;
     UndoChangeObj(obj);
     table = GetOwnSurfaces(obj);
-    for (const std::string& name : names)
-        if (SurfaceEquals(GetSurface(table, name.c_str()), before))
-            ReplaceObjectSurface(obj, table, name.c_str(), chosen);
+    for (const std::string& name : names) ReplaceObjectSurface(obj, table, name.c_str(), chosen);
+    RefreshSurfacedObject(obj);
 }
 
 }  // namespace
@@ -201,7 +198,6 @@ void ReplaceObjectSurface(Snapper* obj, SurfaceTable* table, const char* name,
     SurfaceRecord* old = GetSurface(table, name);
     // The merged surface belongs to the table at once, so its texture is listed and archived.
     ReplaceSurfaceInTable(table, name, MergeSurface(edited, old));
-    RefreshSurfacedObject(obj);
 }
 
 void RefreshSurfacedObject(Snapper* obj)

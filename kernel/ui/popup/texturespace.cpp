@@ -170,14 +170,15 @@ void DefaultToggled(ZrWidget, const char*, const char*)
     UpdateTextureSpaceEnabling();
 }
 
-void FilterNumber(ZrWidget field, const void* value)
+void FilterNumber(ZrWidget, const void* value)
 {
     const char* text = static_cast<const char*>(value);
     double number = 0;
     if (!text || !*text || std::strcmp(text, "-") == 0 || ParseDecimal(text, &number, 1))
         gRemembered = text ? text : "";
     else
-        ZrSetTextFieldInput(field, gRemembered.c_str());
+        // The field being typed in is the one with the focus; its text comes back selected.
+        ZrSetFocusTextFieldInput(gRemembered.c_str());
     EnableApply(1);
 }
 

@@ -20,14 +20,18 @@
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
@@ -37,7 +41,6 @@
 #include "kernel/pkg/pkg.h"
 #include "std/common/frame/frame.h"
 #include "std/common/frame/framegeom.h"
-#include "std/common/stdui.h"
 
 namespace {
 
@@ -179,10 +182,12 @@ int PressApply(ZrWidget)
     return 0;
 }
 
+// The main package's print dialog (the standard one when no main package is set).
 int PressPrint(ZrWidget)
 {
     ApplyPrintFrameDialog();
-    OpenStdCommonDialog("PrintOut");
+    const char* main = GetMainPkgName();
+    RunPkgPrintDialog(main && *main ? main : kPkg);
     return 0;
 }
 
@@ -330,16 +335,24 @@ int32_t FillPrintFrameDialog(int32_t rebuild)
 void ApplyPrintFrameDialog()
 {
     if (!W("Window")) return;
-    if (GetSelectObj()) {
+    if (Snapper* selected = GetSelectObj()) {
         BeginApplyUndo();
         const char* area = ZrGetDropDownListBoxSelection2(W("ApplyToArea"));
-        if (!area || std::strcmp(area, "SelectObj") == 0)
+        const bool all = area && std::strcmp(area, "All") == 0;
+        // Only "All" acts from another object than a frame.
+        if (!all && (!SelectedFrame() || IsInDeadpool(selected)))
+            ZrDoNoticeRs("ZR", nullptr, "SelectObjError", kNoticeIconInfo, 1, "Continue", "_nil",
+                         "_nil");
+        else if (!area || std::strcmp(area, "SelectObj") == 0)
             ApplyToSelectObj(&TreatFrame);
         else if (std::strcmp(area, "Group") == 0)
             ApplyToGroup(&TreatFrame);
-        else if (std::strcmp(area, "Room") == 0)
+        else if (std::strcmp(area, "Room") == 0) {
+            // Told there is no room; the list goes back to the frame itself.
+            const bool inRoom = GetPropOrNil(selected, &zp::Room) != 0;
             ApplyToRoom(&TreatFrame);
-        else
+            if (!inRoom) ZrSelectDropDownListBoxStr2(W("ApplyToArea"), "SelectObj");
+        } else
             ApplyToAll(&TreatFrame);
         EndApplyUndo();
     }

@@ -5,7 +5,7 @@
 // kept; the File menu's Print, the package's print entry and the developer key "p" open it.
 //
 // Not built yet: the calculation sheet, the list editor and the quotation editor it opens stay
-// greyed until their dialogs exist, and so does saving the list as text.
+// greyed until their dialogs exist.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,6 @@
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/basic/file.h"
-#include "kernel/basic/lang.h"
 #include "kernel/basic/rs.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/select.h"
@@ -20,6 +19,7 @@
 #include "std/common/print/drawpage.h"
 #include "std/common/print/listprint.h"
 #include "std/common/print/run.h"
+#include "std/common/print/settings.h"
 #include "std/common/stdsyms.h"
 
 namespace {
@@ -36,31 +36,6 @@ int32_t Int(PkgObject* pkg, property* symbol)
 {
     return pkg ? static_cast<int32_t>(GetPropOrNil(pkg, symbol)) : 0;
 }
-
-// The print language for the time of a printout, the current one again afterwards.
-class PrintLanguage {
-public:
-    explicit PrintLanguage(const char* language)
-    {
-        const char* now = GetRsLanguage();
-        previous_ = now ? now : "";
-        if (language && *language && previous_ != language) {
-            SetRsLanguage(language);
-            LoadLanguageSettings(language);
-            switched_ = true;
-        }
-    }
-    ~PrintLanguage()
-    {
-        if (!switched_) return;
-        SetRsLanguage(previous_.c_str());
-        LoadLanguageSettings(previous_.c_str());
-    }
-
-private:
-    std::string previous_;
-    bool switched_ = false;
-};
 
 class StdPdfLayer : public PdfRunLayer {
 public:
@@ -144,9 +119,9 @@ public:
         return 1;
     }
 
+    // In the print language, as on paper and as they were counted; the setting stays the user's.
     int32_t PrintListPages(int32_t kind, int32_t pages) override
     {
-        if (pkg_) PutStrProp(pkg_, &cCurPkgSym::language, GetRsLanguage() ? GetRsLanguage() : "");
         if (!px_ || !ZrPdfBeginPage()) return 0;
         RunList(kind, pages);
         ZrPdfEndPage();

@@ -7,7 +7,6 @@
 #include "kernel/arch/win32/sysdep/print/psprt.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
-#include "kernel/basic/lang.h"
 #include "kernel/basic/rs.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/snapper/snapper.h"
@@ -35,30 +34,6 @@ int32_t Int(PkgObject* pkg, property* symbol)
 {
     return pkg ? static_cast<int32_t>(GetPropOrNil(pkg, symbol)) : 0;
 }
-
-// The print language for a part, the current one again afterwards.
-class PartLanguage {
-public:
-    explicit PartLanguage(const char* language)
-    {
-        const char* now = GetRsLanguage();
-        previous_ = now ? now : "";
-        switched_ = language && *language && previous_ != language;
-        if (!switched_) return;
-        SetRsLanguage(language);
-        LoadLanguageSettings(language);
-    }
-    ~PartLanguage()
-    {
-        if (!switched_) return;
-        SetRsLanguage(previous_.c_str());
-        LoadLanguageSettings(previous_.c_str());
-    }
-
-private:
-    std::string previous_;
-    bool switched_ = false;
-};
 
 // The copies on a printer record: 1 when the driver makes them; otherwise the record keeps one
 // copy, so that the repeated printouts are all that is printed.
@@ -137,7 +112,7 @@ public:
         ZrPssSetCountPages(px);
         ZrPssBeginOutput(px, w, h);
         {
-            PartLanguage language(Text(pkg_, &cCurPkgSym::language));
+            PrintLanguage language(Text(pkg_, &cCurPkgSym::language));
             PrintMaterialList(pkg_, px, 0);
         }
         ZrPssEndOutput(px);
@@ -147,12 +122,12 @@ public:
     void PrintDrawing(Snapper* frame) override { PrintDrawingPage(pkg_, px_, frame); }
     void PrintList(int32_t pages) override
     {
-        PartLanguage language(Text(pkg_, &cCurPkgSym::language));
+        PrintLanguage language(Text(pkg_, &cCurPkgSym::language));
         PrintMaterialList(pkg_, px_, pages);
     }
     void PrintQuotation() override
     {
-        PartLanguage language(Text(pkg_, &cCurPkgSym::language));
+        PrintLanguage language(Text(pkg_, &cCurPkgSym::language));
         if (QuotationPrintoutFn print = GetQuotationPrintout()) print(pkg_, px_);
     }
 

@@ -6,6 +6,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/iobuf.h"
+#include "kernel/basic/lang.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/binload.h"
@@ -193,4 +194,21 @@ int32_t LoadPrintSettings()
         PutText(&StdCommonProp::drwLogotypeFile, drwLogo);
     }
     return 1;
+}
+
+PrintLanguage::PrintLanguage(const char* language)
+{
+    const char* now = GetRsLanguage();
+    previous_ = now ? now : "";
+    switched_ = language && *language && previous_ != language;
+    if (!switched_) return;
+    SetRsLanguage(language);
+    LoadLanguageSettings(language);
+}
+
+PrintLanguage::~PrintLanguage()
+{
+    if (!switched_) return;
+    SetRsLanguage(previous_.c_str());
+    LoadLanguageSettings(previous_.c_str());
 }

@@ -25,3 +25,17 @@ void SavePrintSettings();
 // or of another kind answers 0 and changes nothing. Copies are kept within 1 to 50, a scale at 0
 // or above.
 int32_t LoadPrintSettings();
+
+// The print language for the time of a printout: switched to (when given and not the current
+// one) and the current language again when the printout ends, by whatever way.
+class PrintLanguage {
+public:
+    explicit PrintLanguage(const char* language);
+    ~PrintLanguage();
+    PrintLanguage(const PrintLanguage&) = delete;
+    PrintLanguage& operator=(const PrintLanguage&) = delete;
+
+private:
+    std::string previous_;
+    bool switched_ = false;
+};

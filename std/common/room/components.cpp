@@ -1,6 +1,7 @@
 // Area rooms' components, highlighting and the area-room cache.
 #include "std/common/room/components.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -31,6 +32,34 @@ namespace {
 
 HashSet* gAreaRooms = nullptr;
 Curve* gOutline = nullptr;  // the outline of the room being searched, while the search runs
+// While a search runs, per object: whether its connected group has a member inside the room,
+// and whether the group was handed the room in this search. Nothing moves or connects during a
+// search, so each group is walked once or twice, not once per member.
+enum GroupState : uint8_t { kGroupOutside, kGroupInside, kGroupHanded };
+std::unordered_map<const Snapper*, GroupState>* gGroups = nullptr;
+const Snapper* gSearched = nullptr;  // the room those answers are about
+
+bool gSearchedIsArea = false;
+// The last class asked whether it is a room's during a search: a plan has few classes and many
+// objects of each.
+const void* gLastClass = nullptr;
+bool gLastClassIsRoom = false;
+
+std::unordered_map<const Snapper*, GroupState>* GroupsOf(const Snapper* room)
+{
+    return room == gSearched ? gGroups : nullptr;
+}
+
+bool IsRoomObj(const Snapper* obj)
+{
+    if (!gGroups) return IsAnyRoom(obj) != 0;
+    if (!IsFullyAlive(obj)) return false;
+    if (obj->klass != gLastClass) {
+        gLastClass = obj->klass;
+        gLastClassIsRoom = IsAnyRoom(obj) != 0;
+    }
+    return gLastClassIsRoom;
+}
 int32_t (*gDragging)() = nullptr;
 
 constexpr double kArcRes = 0.1;
@@ -60,10 +89,23 @@ void CallHighlight(Snapper* obj, int32_t on)
 void SetOrClearRoomComponent(Snapper* obj, Snapper* room, HashSet* toClear)
 {
     Snapper* r = GetObjRoom(obj);
-    if (r == room && !IsInAreaRoom(obj, room))
+    if (r == room && !IsInAreaRoom(obj, room)) {
         PutHashSet(toClear, Key(obj));
-    else if (!r && (IsInAreaRoom(obj, room) || IsGroupInAreaRoom(obj, room)))
-        SetGroupRoom(room, obj);
+    } else if (!r && (IsInAreaRoom(obj, room) || IsGroupInAreaRoom(obj, room))) {
+        // A group handed the room once in this search has nothing more to take: its members
+        // left without it lie outside.
+        auto* groups = GroupsOf(room);
+        if (groups) {
+            auto known = groups->find(obj);
+            if (known != groups->end() && known->second == kGroupHanded) return;
+        }
+        std::vector<Snapper*> group;
+        SetGroupRoom(room, obj, groups ? &group : nullptr);
+        // Only the members left without a room can come here again.
+        if (groups && group.size() > 1)
+            for (Snapper* m : group)
+                if (!GetObjRoom(m)) (*groups)[m] = kGroupHanded;
+    }
 }
 
 void ClearRoomComponents(HashSet* set)
@@ -71,6 +113,10 @@ void ClearRoomComponents(HashSet* set)
     if (set->count < 1) return;
     for (Snapper* m : GetSetMembers(set)) ClearGroupRoom(m);
     ClearHashSet(set);
+    // Groups that lost the room may take it again.
+    if (gGroups)
+        for (auto& [obj, state] : *gGroups)
+            if (state == kGroupHanded) state = kGroupInside;
 }
 
 // The time check of a pass: true when the pass must end.
@@ -116,7 +162,8 @@ Curve* MakeRoomOutline(Snapper* room)
 
 int32_t IsInAreaRoom(Snapper* obj, Snapper* room)
 {
-    if (!obj || !room || obj == room || IsAnyRoom(obj) || !IsAreaRoom(room)) return 0;
+    if (!obj || !room || obj == room || IsRoomObj(obj)) return 0;
+    if (room == gSearched ? !gSearchedIsArea : !IsAreaRoom(room)) return 0;
     const PointValue c = BoxCentre(obj);
     if (gOutline) return IsInside(gOutline, c) ? 1 : 0;
     Curve* outline = MakeRoomOutline(room);
@@ -128,11 +175,21 @@ int32_t IsInAreaRoom(Snapper* obj, Snapper* room)
 int32_t IsGroupInAreaRoom(Snapper* obj, Snapper* room)
 {
     if (!obj) return 0;
+    auto* groups = GroupsOf(room);
+    if (groups)
+        if (auto known = groups->find(obj); known != groups->end())
+            return known->second != kGroupOutside ? 1 : 0;
     bool any = false;
     pseq* set = GetConnectedSet(obj, 1, 1, 0, 1);
-    for (int i = set ? set->first : 0; set && i <= set->last; i++) {
+    for (int i = set ? set->first : 0; set && i <= set->last && !any; i++) {
         auto* m = static_cast<Snapper*>(set->cells[i]);
         if (IsFullyAlive(m) && IsInAreaRoom(m, room)) any = true;
+    }
+    if (groups) {
+        const GroupState state = any ? kGroupInside : kGroupOutside;
+        (*groups)[obj] = state;
+        for (int i = set ? set->first : 0; set && i <= set->last; i++)
+            (*groups)[static_cast<Snapper*>(set->cells[i])] = state;
     }
     if (set) DeleteSeq(set);
     return any ? 1 : 0;
@@ -150,10 +207,24 @@ void StdCommonRoomFindAndSetRoomComponents(Snapper* room)
     if (view) GetGridObjsInRect(view, candidates, box);
     DeleteCurve(gOutline);
     gOutline = MakeRoomOutline(room);
+    std::unordered_map<const Snapper*, GroupState> groups;
+    gGroups = &groups;
+    gSearched = room;
+    gSearchedIsArea = IsAreaRoom(room) != 0;
+    gLastClass = nullptr;
+    // The answers live on this stack: an unwind through the search must not leave them behind.
+    struct Forget {
+        ~Forget()
+        {
+            gGroups = nullptr;
+            gSearched = nullptr;
+            gLastClass = nullptr;
+        }
+    } forget;
     for (Snapper* m : GetSetMembers(GetRoomSet(room))) {
         if (!IsFullyAlive(m)) continue;
         if (TimeIsUp(t0, 1)) break;
-        if (IsAnyRoom(m)) continue;
+        if (IsRoomObj(m)) continue;
         SetOrClearRoomComponent(m, room, toClear);
         RemoveHashSet(candidates, Key(m));
     }

@@ -361,13 +361,15 @@ void ClearObjRoom(Snapper* obj)
     if (auto clearRoom = ObjSlot<intptr_t (*)(Snapper*)>(obj, kStdClearRoom)) clearRoom(obj);
 }
 
-void SetGroupRoom(Snapper* room, Snapper* obj)
+void SetGroupRoom(Snapper* room, Snapper* obj, std::vector<Snapper*>* group)
 {
     if (!room || !obj) return;
     HashSet* visited = Visited();
     std::vector<Snapper*> added;
     const bool area = IsAreaRoom(room) != 0;
-    for (Snapper* m : ConnectedMembers(obj, 0)) {
+    const std::vector<Snapper*> members = ConnectedMembers(obj, 0);
+    if (group) *group = members;
+    for (Snapper* m : members) {
         if (!IsFullyAlive(m) || IsInHashSet(visited, reinterpret_cast<intptr_t>(m))) continue;
         PutHashSet(visited, reinterpret_cast<intptr_t>(m));
         added.push_back(m);

@@ -76,8 +76,8 @@ void ReleaseRoomProp(Snapper* obj, Snapper* oldRoom);
 void SetObjRoom(Snapper* obj, Snapper* room);
 void ClearObjRoom(Snapper* obj);
 // A marker takes the object's whole connected group; an area room the members without a room
-// that lie in it.
-void SetGroupRoom(Snapper* room, Snapper* obj);
+// that lie in it. The group's members are handed back when asked for.
+void SetGroupRoom(Snapper* room, Snapper* obj, std::vector<Snapper*>* group = nullptr);
 void ClearGroupRoomEx(Snapper* obj, int32_t followMultiSelect);
 void ClearGroupRoom(Snapper* obj);
 // After a drop, move, disconnection or copy: the area room the object lies in.

@@ -70,8 +70,9 @@ bool Checked(const char* name) { return ZrIsCheckBoxWidgetSelected2(W(name), "1"
 void SetEdited(bool edited)
 {
     // Grouping draws the drawing package's connectors: without them its buttons stay greyed.
+    // Nor is a room grouped or ungrouped over edits not yet applied.
     Snapper* room = GetSelectedRoom();
-    const bool any = room && IsAnyRoom(room);
+    const bool any = room && IsAnyRoom(room) && !edited;
     const bool connectors = GetClass("StdCommonDraw", "Connector") != nullptr;
     ZrEnableWidget(W("GroupButton"), any && connectors);
     ZrEnableWidget(W("UngroupButton"), any && IsRoomGrouped(room));

@@ -1,9 +1,9 @@
 // The Room dialog: the levels and description of the selected room (a room of any kind, or the
 // room of a selected area label), main room or alternative and which number, the room quantity
 // when the product package activates quantities, the number of levels in use and whether area
-// room outlines are printed. It follows the selection while it is open. Widgets come from the
-// layout script popup/room.res. Not yet: its Group and Ungroup buttons (the grouping connectors)
-// stay greyed.
+// room outlines are printed. It follows the selection while it is open. Group and Ungroup join
+// the room to its members with connectors, and are offered only while the dialog holds no edit
+// that is not applied yet. Widgets come from the layout script popup/room.res.
 #pragma once
 
 #include <cstdint>

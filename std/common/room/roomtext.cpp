@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/rs.h"
@@ -73,13 +74,24 @@ Graph* NewRoomLineNode(const RoomLines& lines, int i)
 
 RoomLinesBox MeasureRoomLines(const RoomLines& lines, double scale)
 {
+    // Measuring a text asks the platform; labels are rebuilt often (loaded, turned, lit) with the
+    // lines they had, and most lines of a plan's labels are alike. A line's box depends only on its
+    // text, its font (by its place) and the scale.
+    static std::unordered_map<std::string, RectValue> measured;
+    if (measured.size() > 4096) measured.clear();
     RoomLinesBox result {};
     RectValue all = MakeRect(0, 0, 0, 0);
     int count = 0;
     for (int i = 0; i < 5; i++) {
-        Graph* node = NewRoomLineNode(lines, i);
-        const RectValue e = GetGraphTextRect(MakePoint(0, 0), node, scale);
-        DeleteGraph(node);
+        char head[48];
+        std::snprintf(head, sizeof head, "%d %.17g|", i, scale);
+        auto [known, added] = measured.try_emplace(head + lines[i]);
+        if (added) {
+            Graph* node = NewRoomLineNode(lines, i);
+            known->second = GetGraphTextRect(MakePoint(0, 0), node, scale);
+            DeleteGraph(node);
+        }
+        const RectValue e = known->second;
         result.offset[i] = e.width / 2 + e.x;
         ExtendRect(&all, e);
         if (!lines[i].empty()) count++;

@@ -306,15 +306,24 @@ void Rotated(Snapper* obj)
     if (auto rotated = Parent<void (*)(Snapper*)>(kStdRotated)) rotated(obj);
 }
 
-// Labels never snap to labels.
+// Labels never snap to labels. A label takes the turn of what it is tied to, but its text never
+// reads upside down: a corner or side facing left takes it half round, about the tied point.
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     if (placement && placement->attach && IsRTextObject(placement->attach->obj)) {
         ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)(obj, p);
         return 0;
     }
-    return Parent<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kLabelDoSnap)(obj, p,
-                                                                                     placement);
+    SnapAngle upright = placement ? *placement : SnapAngle {};
+    if (placement && placement->snap && placement->attach && placement->attach->obj) {
+        // The turn the snap would give (as the placement on the attach works it out).
+        const double turn = std::fmod(placement->angle + 3 * kPi +
+                                          placement->attach->obj->rot - placement->snap->rot,
+                                      2 * kPi);
+        upright.angle += UprightRTextTurn(turn) - turn;
+    }
+    return Parent<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kLabelDoSnap)(
+        obj, p, placement ? &upright : nullptr);
 }
 
 void AnimateText(Snapper* obj, PointValue p, double)
@@ -525,6 +534,16 @@ PointValue RTextLeaderPointOf(RectValue f)
 }
 
 PointValue RTextLeaderPoint(const Snapper* obj) { return RTextLeaderPointOf(MeasureRText(obj)); }
+
+double UprightRTextTurn(double rotation)
+{
+    double a = std::fmod(rotation, 2 * kPi);
+    if (a < 0) a += 2 * kPi;
+    // Straight up the page (3 pi / 2) reads from the right, as drawings are read; straight down
+    // and everything leftwards is turned.
+    const bool readable = std::cos(a) > 1e-10 || std::fabs(a - 3 * kPi / 2) < 1e-10;
+    return readable ? a : std::fmod(a + kPi, 2 * kPi);
+}
 
 void PutRTextPos(Snapper* obj, PointValue p)
 {

@@ -22,6 +22,9 @@ RectValue MeasureRText(const Snapper* obj);
 // The point of the frame rectangle nearest to the origin: its corners and side middles.
 PointValue RTextLeaderPointOf(RectValue frame);
 PointValue RTextLeaderPoint(const Snapper* obj);
+// A label's turn that reads upright: one whose text would run leftwards (or straight down the
+// page) is turned half round, in [0, 2 pi). Drawing y runs down the page.
+double UprightRTextTurn(double rotation);
 // Stores the text block's position and moves the text there.
 void PutRTextPos(Snapper* obj, PointValue p);
 

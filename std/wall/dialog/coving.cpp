@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
@@ -53,14 +54,22 @@ void SetListsOnObj(Snapper* obj)
 {
     if (!IsFullyAlive(obj) || !HasListsSettings(obj)) return;
     UndoChangeObj(obj);
+    bool changed = false;
     if (std::fabs(gValues.height - GetListsHeight(obj)) >= 1e-10) {
         // Both ends: a wall's top runs through its two heights.
         PutRealProp(obj, &zp::WallLeftHeight, gValues.height);
         PutRealProp(obj, &zp::WallRightHeight, gValues.height);
+        changed = true;
     }
-    PutProp(obj, &StdWallProp::CovingType, gValues.coving ? 1 : 0);
-    PutProp(obj, &StdWallProp::SkirtingType, gValues.skirting ? 1 : 0);
-    // The plan does not show heights or the flags: the body in 3D is what changes.
+    for (auto [symbol, on] : {std::pair {&StdWallProp::CovingType, gValues.coving},
+                              std::pair {&StdWallProp::SkirtingType, gValues.skirting}}) {
+        changed |= (GetPropOrNil(obj, symbol) != 0) != (on != 0);
+        PutProp(obj, symbol, on ? 1 : 0);
+    }
+    if (!changed) return;
+    // A changed object is rebuilt at once, in the plan and for the 3D preview, not left stale
+    // until something else rebuilds it.
+    RefreshObj(obj, [obj] { ReshapeObj(obj); });
     Invalidate3DObj(obj);
 }
 

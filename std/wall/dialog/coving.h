@@ -1,7 +1,7 @@
 // The coving and skirting dialog ("Lists" of StdCommonWall, layout popup/lists.res): the wall
 // height and whether walls, round walls and pillars have a coving and a skirting, written over
 // the chosen area (the object, its group, its room or all) in one undo step. Each changed
-// object's 3D body is renewed at once; the plan shows neither the heights nor the flags.
+// object is rebuilt at once, its plan and its 3D body.
 #pragma once
 
 #include <cstdint>

@@ -170,6 +170,46 @@ TEST_F(SurfaceTest, ATableReadOrCopiedIsSavedAsItWas)
     }
 }
 
+// A stored table walks in the order of the file, whatever the order a table's hash would give:
+// a file of another writer, read and saved, and an object's table that had parts taken away
+// (its hash stays as large as it was), saved, read and saved again, keep their bytes.
+TEST_F(SurfaceTest, AStoredTableKeepsTheStoredOrder)
+{
+    auto stored = [](const std::string& name, int red) {
+        return Str(name) + Int(112) + Str(name) + Str("L") + Int(kSurfaceRgb) + Byte(0) + Byte(1) +
+               Str("Custom") + Byte(0) + Byte(red) + Byte(0) + Byte(0) + Str("none") +
+               Str("matte") + Str("none") + Str(" ") + Str(" ") + Byte(0) + Byte(0) + Byte(0) +
+               Byte(0);
+    };
+    std::string file = Int(101) + Int(26) + Str("Z");
+    for (char c = 'Z'; c >= 'A'; c--) file += stored(std::string(1, c), c);
+    SurfaceTable* read = LoadBytes(file, nullptr);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(SavedBytes(read), file);
+    std::vector<std::string> walked;
+    ForEachSurfaceEntry(read, [&](const char* name, SurfaceEntry*) { walked.push_back(name); });
+    ASSERT_EQ(walked.size(), 26u);
+    EXPECT_EQ(walked.front(), "Z");
+    EXPECT_EQ(walked.back(), "A");
+    DeleteSurfaceTable(read);
+
+    // Twenty parts, fifteen taken away from the object's own table.
+    SurfaceTable* declared = MakeClassSurfaces(klass_);
+    for (int i = 0; i < 20; i++)
+        PutStdSurface(declared,
+                      NewSurface(("Part" + std::to_string(i)).c_str(), "L", kSurfaceRgb, 0,
+                                 NewSurfaceColor(MakeRgb(i, 0, 0), "Custom", nullptr, nullptr),
+                                 nullptr, nullptr, nullptr));
+    Snapper* obj = Make(klass_, 0, 0);
+    for (int i = 0; i < 15; i++) RemoveSurface(obj, ("Part" + std::to_string(i)).c_str());
+    const std::string saved = SavedBytes(GetOwnSurfaces(obj));
+    SurfaceTable* again = LoadBytes(saved, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(CountSurfaces(again), CountSurfaces(GetOwnSurfaces(obj)));
+    EXPECT_EQ(SavedBytes(again), saved);
+    DeleteSurfaceTable(again);
+}
+
 TEST_F(SurfaceTest, CountsBeyondTheFileReadNothing)
 {
     EXPECT_EQ(LoadBytes(Int(101) + Int(0), nullptr), nullptr);

@@ -56,6 +56,7 @@ TEST_F(LadsRoom, EveryShadedStyle)
         uint32_t mode;
         bool full;
     } styles[] = {{"gouraud", LI_EXECUTE_GOURAUD, false},
+                  {"fast", LI_EXECUTE_GOURAUD, true},
                   {"preview", LI_EXECUTE_PHOTO_PREVIEW, false},
                   {"full", LI_EXECUTE_PHOTO_FULL, true},
                   {"raytraced", LI_EXECUTE_RAYTRACE, true}};

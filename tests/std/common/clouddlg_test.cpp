@@ -1,7 +1,8 @@
 // The revision-cloud dialog on clouds of a drawing: it opens with the selected cloud's colour, OK
 // on and Apply off; a colour from the chooser applied recolours every arc of the selected cloud in
 // one undo step and leaves the other cloud alone; "All" reaches every cloud and nothing else; a
-// selected object that is no cloud leaves only Cancel enabled.
+// selected object that is no cloud leaves only Cancel enabled; "Its group" and "All in the room"
+// reach the clouds joined to the selected one and those of its room.
 #include <windows.h>
 
 #include <filesystem>
@@ -13,11 +14,14 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/home.h"
+#include "kernel/basic/hash.h"
+#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/ui/reload.h"
@@ -32,6 +36,7 @@
 #include "tests/support/app_paths.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/notice_answer.h"
 
 namespace {
 
@@ -207,6 +212,71 @@ TEST_F(CloudDialog, RecoloursWholeCloudsAndOnlyClouds)
     EXPECT_FALSE(Enabled("ColorButton"));
     EXPECT_FALSE(Enabled("OKButton"));
     EXPECT_TRUE(Enabled("CancelButton"));
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// "Its group" reaches the clouds joined to the selected one, and only those; "All in the room"
+// the clouds among the room's members; a cloud in no room is told so and keeps its colour.
+TEST_F(CloudDialog, TheGroupAndTheRoomReachTheirClouds)
+{
+    const rgb red = MakeRgb(255, 0, 0);
+    const rgb blue = MakeRgb(0, 0, 255);
+    std::vector<Snapper*> a = Cloud(0);
+    std::vector<Snapper*> b = Cloud(2);  // drawn on from a's corner
+    std::vector<Snapper*> c = Cloud(10);
+    ConnectBoth(b[0], a[1], 0, &zg::dflt);
+    auto* labelClass = static_cast<SnapperClass*>(GetClass("StdCommon", "RText"));
+    Snapper* room = Place(labelClass, 20, 5);
+    HashSet* members = NewHash(8);
+    for (Snapper* arc : c) {
+        PutHashSet(members, reinterpret_cast<intptr_t>(arc));
+        PutProp(arc, &zp::Room, reinterpret_cast<intptr_t>(room));
+    }
+    PutProp(room, &zp::RoomSet, reinterpret_cast<intptr_t>(members));
+    std::filesystem::create_directories(dir() / "home/res/draw");
+    std::filesystem::copy_file(ZR_SHIPPED_HOME "/res/draw/common.res",
+                               dir() / "home/res/draw/common.res");
+    LoadResFileIn((dir() / "home").string().c_str(), "/res/draw/common.res", 0);
+    auto colours = [](const std::vector<Snapper*>& arcs) {
+        std::vector<rgb> out;
+        for (Snapper* arc : arcs)
+            out.push_back(static_cast<rgb>(GetPropOrNil(arc, &StdCommonProp::Color)));
+        return out;
+    };
+    const std::vector<rgb> reds(4, red), blues(4, blue);
+    struct Case {
+        Snapper* selected;
+        const char* area;
+        std::vector<rgb> a, b, c;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {a[2], "Group", blues, blues, reds, nullptr},
+        {c[0], "Room", reds, reds, blues, nullptr},
+        {a[0], "Room", reds, reds, reds, "The selected object belongs to no room."},
+    };
+    gChosen = blue;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.area);
+        for (const std::vector<Snapper*>* cloud : {&a, &b, &c})
+            for (Snapper* arc : *cloud) PutProp(arc, &StdCommonProp::Color, static_cast<intptr_t>(red));
+        ASSERT_EQ(SetSelectObj(k.selected, nullptr), 0);
+        OpenRevisionCloudPopup();
+        ZrSelectDropDownListBoxStr2(Dlg("AreaListDropDown"), k.area);
+        Press("ColorButton");
+        {
+            NoticeAnswerer answerer("Continue");
+            Press("ApplyButton");
+            if (k.notice)
+                EXPECT_EQ(answerer.Text(), k.notice);
+            else
+                EXPECT_FALSE(answerer.Stop()) << answerer.Text();
+        }
+        CommitUndoStep();
+        EXPECT_EQ(colours(a), k.a);
+        EXPECT_EQ(colours(b), k.b);
+        EXPECT_EQ(colours(c), k.c);
+    }
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 

@@ -16,7 +16,34 @@ check_pages() {
     i=$((i + 1))
   done
   pdfinfo "$pdf" | grep -q '^Creator: *Ostravend' || fail "$pdf: creator"
-  [ "$(pdffonts "$pdf" | tail -n +3 | wc -l)" -ge 1 ] || fail "$pdf: no fonts"
+  check_fonts "$pdf"
+}
+
+# pdf: it has fonts, and each is embedded but for the 14 standard ones every reader has.
+check_fonts() {
+  local pdf=$1 name emb embedded=0 line
+  local fonts; fonts=$(pdffonts "$pdf" | tail -n +3)
+  [ -n "$fonts" ] || fail "$pdf: no fonts"
+  while read -r line; do
+    # name type [encoding] emb sub uni object generation
+    name=$(awk '{print $1}' <<<"$line")
+    emb=$(awk '{print $(NF-4)}' <<<"$line")
+    case $name in
+      Times-*|Helvetica*|Courier*|Symbol|ZapfDingbats) continue ;;
+    esac
+    [ "$emb" = yes ] || fail "$pdf: the font $name is not embedded"
+    embedded=$((embedded + 1))
+  done <<<"$fonts"
+  [ "$embedded" -ge 1 ] || fail "$pdf: no embedded font"
+}
+
+# pdf page WxH...: the page holds a picture of each of these pixel sizes (pdfimages -list).
+check_pictures() {
+  local pdf=$1 page=$2 got; shift 2
+  got=$(pdfimages -list -f "$page" -l "$page" "$pdf" | awk 'NR > 2 {print $4 "x" $5}')
+  for want in "$@"; do
+    grep -qx -- "$want" <<<"$got" || fail "$pdf: page $page has no picture of $want (has: $got)"
+  done
 }
 
 # pdf outline: the outline as "title[kid,kid]" entries joined by ";".

@@ -1,8 +1,9 @@
 // The PDF print-out written through the built pdflib.dll on the tests' printer "PDF": the
 // drawing page on the drawing printer's A3 paper, the material list on the list printer's A4,
-// with bookmarks; what the file holds is read back by qpdf and poppler (print_pdf_check.sh).
-// Nothing chosen writes nothing; a missing list printer and a file that cannot be created are
-// told and answer failure.
+// with bookmarks and both logos; a long list over pages with its prices and totals; the list in
+// the print language; what the files hold is read back by qpdf and poppler
+// (print_pdf_check.sh). Nothing chosen writes nothing; a missing list printer and a file that
+// cannot be created are told and answer failure.
 #include <windows.h>
 #include <winspool.h>
 
@@ -19,14 +20,20 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/print.h"
+#include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/ui/popup/emfexport.h"
+#include "std/common/calc/list.h"
+#include "std/common/classkit.h"
 #include "std/common/frame/frame.h"
 #include "std/common/print/pdfout.h"
 #include "std/common/stdcommon.h"
@@ -105,12 +112,68 @@ protected:
         ZrDeletePrinter(a4);
         return ok;
     }
+    // A current drawing on windows of its own, ended by the test's tear-down.
+    void OpenDrawing()
+    {
+        ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)),
+                             SW_SHOWNORMAL);
+        top_ = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+        auto child = [&](int x, int w) {
+            return reinterpret_cast<ZrWidget>(
+                CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, 300, top_,
+                                nullptr, GetModuleHandleA(nullptr), nullptr));
+        };
+        ZrPutWidget("ZR", "Main", "DrawCanvas", child(130, 400));
+        ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 120));
+        CreateCurDrawing(GetDevicePixelsPerMeter() / 30);
+    }
+    void TearDown() override
+    {
+        if (top_) {
+            DeleteCurDrawing();
+            DestroyWindow(top_);
+        }
+        // The logos are settings of the package, which outlives the test.
+        PutStrProp(pkg_, &StdCommonProp::printDrwLogotypeFile, "");
+        PutStrProp(pkg_, &StdCommonProp::printLogotypeFile, "");
+        DeleteCalcEdits();
+        DeleteCalcList();
+        for (void (*put)(double) :
+             {&PutTotalDiscount, &PutTotalInstallation, &PutTotalDelivery, &PutTotalVAT})
+            put(0);
+        FilesTest::TearDown();
+    }
+    // A standard object put down in the drawing.
+    Snapper* Put(const char* className, double x, double width)
+    {
+        RegisterCustomSymbols();  // its sizes
+        auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", className));
+        if (!klass) return nullptr;
+        Snapper* obj = NewSnapper(klass, 0);
+        PutRealProp(obj, &zcs::width, width);
+        InsertAndShow(GetCurView(), obj, MakePoint(x, 0), 0);
+        PutProp(obj, &zcp::dropped, 1);
+        return obj;
+    }
     PkgObject* pkg_ = nullptr;
+    HWND top_ = nullptr;
 };
 
 TEST_F(PdfPrintOutTest, DrawingOnA3ThenTheListOnA4)
 {
     if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    // The shop's own logo on both pages, and the maker's beside it (print_pdf_check.sh counts
+    // the pictures of each page by their sizes).
+    fs::create_directories(dir() / "home/res/logos");
+    fs::copy(ZR_SHIPPED_HOME "/res/logos", dir() / "home/res/logos",
+             fs::copy_options::recursive);
+    const fs::path shop = dir() / "home/res/logos/shoplogo.bmp";
+    fs::copy_file(fs::path(ZR_SHIPPED_HOME).parent_path() / "tests/std/common/data/shoplogo.bmp",
+                  shop);
+    const std::string logo = shop.string();
+    PutStrProp(pkg_, &StdCommonProp::printDrwLogotypeFile, logo.c_str());
+    PutStrProp(pkg_, &StdCommonProp::printLogotypeFile, logo.c_str());
     const fs::path out = fs::absolute("artifacts/print-out.pdf");
     fs::create_directories(out.parent_path());
     fs::remove(out);
@@ -151,16 +214,7 @@ TEST_F(PdfPrintOutTest, AFileThatCannotBeCreatedAnswersFailure)
 TEST_F(PdfPrintOutTest, AllFramesEachOnItsPrintersPaper)
 {
     if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
-    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
-    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-    auto child = [&](int x, int w) {
-        return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, 0, w, 300, top, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-    };
-    ZrPutWidget("ZR", "Main", "DrawCanvas", reinterpret_cast<ZrWidget>(child(130, 400)));
-    ZrPutWidget("ZR", "Main", "ToolboxControl", reinterpret_cast<ZrWidget>(child(0, 120)));
-    CreateCurDrawing(GetDevicePixelsPerMeter() / 30);
+    OpenDrawing();
     auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "PrintOutFrame"));
     ASSERT_NE(klass, nullptr);
     std::vector<Snapper*> frames;
@@ -184,8 +238,91 @@ TEST_F(PdfPrintOutTest, AllFramesEachOnItsPrintersPaper)
     // The control panel's removal of the stored printers takes the frames' own too.
     ClearPrintFramePrinters();
     for (Snapper* frame : frames) EXPECT_EQ(GetPrinterSettings(frame), nullptr);
-    DeleteCurDrawing();
-    DestroyWindow(top);
+}
+
+// A list of 130 rows through the shipped template: three pages, each with its title block,
+// "Page n / 3" and the table head, the discount column switched off; the rows priced from the
+// standard package's price table as the calculation sheet would price them, with a discount on
+// the mirrors and the quotation's totals. print_pdf_check.sh reads the rows and totals back and
+// computes them again from the price table and the drawing written beside the PDF.
+TEST_F(PdfPrintOutTest, ALongListOverThreePagesWithItsPricesAndTotals)
+{
+    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    OpenDrawing();
+    const fs::path out = fs::absolute("artifacts/print-out-long.pdf");
+    fs::create_directories(out.parent_path());
+    fs::remove(out);
+    std::ofstream drawing(fs::absolute("artifacts/print-out-long.txt"));
+    // Pictures 10 cm to 1.36 m wide, a row each, and three mirrors of one row each.
+    for (int cm = 10; cm <= 136; cm++) {
+        ASSERT_NE(Put("NewPicture", cm * 2.0, cm / 100.0), nullptr);
+        drawing << "Picture " << cm * 10 << "\n";
+    }
+    for (int cm : {40, 60, 80}) {
+        ASSERT_NE(Put("NewMirror", 400 + cm, cm / 100.0), nullptr);
+        drawing << "Mirror " << cm * 10 << "\n";
+    }
+    GatherCalcList(1);
+    ASSERT_EQ(CountCalcRows(), 130);
+    for (int32_t i = 0; i < CountCalcRows(); i++) {
+        const bool mirror = GetCalcRow(i)->description == "Wall mirror with frame";
+        SetCalcRowPrice(i, GetTupleFLOAT("StdCommon", "pricelist", mirror ? "Mirror" : "Picture",
+                                         "price"));
+        if (mirror) SetCalcRowDiscount(i, 10);
+    }
+    PutTotalDiscount(4);
+    PutTotalInstallation(120);
+    PutTotalDelivery(45);
+    PutTotalVAT(19);
+    drawing << "Discount Mirror 10\nTotals 4 120 45 19\n";
+    drawing.close();
+    auto* shown = reinterpret_cast<MaterialListSettings*>(
+        GetPropOrNil(pkg_, &StdCommonProp::MaterialListSettings));
+    shown->shown[6] = 0;  // the discount column
+    PutProp(pkg_, &cCurPkgSym::drawing, 0);
+    EXPECT_EQ(PdfPrintOut(pkg_, out.string().c_str()), 1);
+    EXPECT_TRUE(fs::exists(out));
+}
+
+// The list in the print language chosen (German) while the program speaks English: its texts
+// are German (print_pdf_check.sh), the program's language is English again afterwards, and so
+// it is after a print-out that failed; the chosen language stays the print language.
+TEST_F(PdfPrintOutTest, TheListInThePrintLanguageAndTheProgramsOneAfterwards)
+{
+    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    SetRsLanguage("default");
+    PutStrProp(pkg_, &cCurPkgSym::language, "german");
+    PutProp(pkg_, &cCurPkgSym::drawing, 0);
+    const fs::path out = fs::absolute("artifacts/print-out-german.pdf");
+    fs::create_directories(out.parent_path());
+    fs::remove(out);
+    // The print language's texts loaded for the time, as the PDF button does.
+    LoadRsLanguage("german");
+    EXPECT_EQ(PdfPrintOut(pkg_, out.string().c_str()), 1);
+    EXPECT_TRUE(fs::exists(out));
+    EXPECT_STREQ(GetRsLanguage(), "default");
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetPropOrNil(pkg_, &cCurPkgSym::language)),
+                 "german");
+    // Failing at the drawing: its printer is gone.
+    DEVMODEA mode {};
+    mode.dmSize = sizeof mode;
+    ZRPRINTER* gone = ZrNewPrinter("winspool", "Dravik Nowhere", &mode);
+    ZrSavePrefPrinter("StdCommon", "WindowsDrawPr", gone);
+    ZrDeletePrinter(gone);
+    ASSERT_FALSE(ZrPrefPrinterExists("StdCommon", "WindowsDrawPr"));
+    PutProp(pkg_, &cCurPkgSym::drawing, 1);
+    EXPECT_EQ(PdfPrintOut(pkg_, (dir() / "failed.pdf").string().c_str()), 0);
+    EXPECT_STREQ(GetRsLanguage(), "default");
+    UnloadRsLanguage("german");
+}
+
+// The EMF export measures what it exports by the standard package's rule, the one its frames
+// centre by: once the package has started, the export's print box is GetObjSetBoundBox (the
+// kernel's own test shows that it asks only for the printed objects that show).
+TEST_F(PdfPrintOutTest, TheEmfExportMeasuresByThePackagesRule)
+{
+    InitPkg("StdCommon");
+    EXPECT_EQ(GetEmfExportHooks().GetObjSetBoundBox, &GetObjSetBoundBox);
 }
 
 // A stand-in for the quotation's printout: one line of text on a page of its own, or on the

@@ -1,10 +1,12 @@
 // The PrintOut dialog built in code: every widget of it registered, filled from the print
 // settings, the enabling rules of its sections and buttons, the print area falling back when the
-// view holds no frame, the scale list moving into the number field, and the settings read back
-// with copies and scale kept in their ranges.
+// view holds no frame, the scale list moving into the number field, the settings read back
+// with copies and scale kept in their ranges, and a list file that cannot be written told and
+// kept.
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
@@ -23,6 +25,7 @@
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/notice_answer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // prints the standard component list of the objects placed in the drawing (not those still in
 // hand) to the debug console, numbered, each run inside its language bracket; "d" opens the
 // database editor behind the administrator password, as its menu entry does; "x" the drawing's
-// external files.
+// external files; "p" the PrintOut dialog.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,9 +29,11 @@
 #include "kernel/ui/dbedit/dbedit.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
+#include "std/common/popup/printout.h"
 #include "std/common/print/listtext.h"
 #include "std/common/print/shelfmeter.h"
 #include "std/common/stdcommon.h"
+#include "std/common/stdui.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/files_fixture.h"
 
@@ -194,6 +196,25 @@ TEST_F(PrintTestKey, XShowsTheDrawingsExternalFiles)
     ZrRemoveWidget("ZR", "ExternalFiles", "Window");
     DestroyWindow(main);
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// The key "p" in the drawing window opens the PrintOut dialog, for developers only.
+TEST_F(PrintTestKey, POpensThePrintOutDialogInDeveloperModeOnly)
+{
+    static int opened;
+    opened = 0;
+    PutStdCommonDialog("PrintOut", [] { opened++; });
+    ClearSelectObj(GetCurWindow());
+    SetDeveloperMode(0, 0);
+    Press('p');
+    EXPECT_EQ(opened, 0) << "a user's p opened the dialog";
+    SetDeveloperMode(1, 0);
+    Press('p');
+    EXPECT_EQ(opened, 1);
+    Press('q');
+    EXPECT_EQ(opened, 1);
+    PutStdCommonDialog("PrintOut", &OpenPrintOutDialog);
+    EXPECT_EQ(gConsole, "");
 }
 
 }  // namespace

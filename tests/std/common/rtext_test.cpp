@@ -1,8 +1,8 @@
 // Labels (RText): the frame of their lines (an empty line counts for the height, not the width; no
 // lines give the margin's square at the origin), the leader's end on the frame nearest the origin
 // (checked against points worked out by hand), a new label in the preferences' font and height, its
-// graph of one text node per line with the frame first when asked for, and the dialog built in
-// English and German.
+// graph of one text node per line with the frame first when asked for, a tied label turned to read
+// upright whatever its attach faces, and the dialog built in English and German.
 #include "std/common/text/rtext.h"
 
 #include <windows.h>
@@ -22,11 +22,14 @@
 #include "kernel/class/classinit.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
 #include "kernel/pkg/pkg.h"
@@ -235,6 +238,65 @@ TEST_F(Labels, LeaderOfATiedLabel)
                     std::fabs(end.y - f.y) < 1e-6 || std::fabs(end.y - f.y - f.height) < 1e-6);
     }
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+TEST(RTextUpright, LeftwardTurnsGoHalfRound)
+{
+    constexpr double kPi = 3.141592653589793;
+    const struct {
+        double turn, want;
+    } cases[] = {
+        {0, 0},
+        {kPi / 4, kPi / 4},
+        {kPi / 2, 3 * kPi / 2},  // straight down the page reads from the right instead
+        {3 * kPi / 4, 7 * kPi / 4},
+        {kPi, 0},
+        {5 * kPi / 4, kPi / 4},
+        {3 * kPi / 2, 3 * kPi / 2},
+        {5 * kPi / 3, 5 * kPi / 3},
+        {-kPi / 6, 11 * kPi / 6},
+        {3 * kPi, 0},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(UprightRTextTurn(c.turn), c.want, 1e-12) << c.turn;
+}
+
+// Tied to an attach that faces left or down the page, a label turns half round about the tied
+// point, so that its text reads upright; one facing right or up keeps the attach's turn.
+TEST_F(Labels, ATiedLabelReadsUpright)
+{
+    constexpr double kPi = 3.141592653589793;
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "RText"));
+    ASSERT_NE(klass, nullptr);
+    SnapperClass* shelf = MakeShelfClass();
+    const struct {
+        double shelfTurn, attachAngle, want;
+    } cases[] = {
+        {0, 0, 0},
+        {0, kPi, 0},
+        {kPi / 2, 0, 3 * kPi / 2},
+        {kPi / 4, kPi, kPi / 4},
+        {3 * kPi / 2, 0, 3 * kPi / 2},
+        {5 * kPi / 3, 0, 5 * kPi / 3},
+        {5 * kPi / 6, 0, 11 * kPi / 6},
+    };
+    for (const auto& c : cases) {
+        Snapper* box = Show(view_, shelf, 3, 1, c.shelfTurn);
+        Snapper* label = Show(view_, klass, 0, 0);
+        ObjSlot<void (*)(Snapper*, PointValue)>(label, kStdEnter)(label, label->p);
+        ReshapeObj(label);
+        Attach* centre = FindAttach(box, &zn::center);
+        ASSERT_NE(centre, nullptr);
+        const PointValue at = TransformObjPos(box, MakePoint(0.5, 0));
+        SnapAngle placement {FindSnap(label, &StdCommonZname::QuenbyTextSnap), c.attachAngle,
+                             centre, at};
+        BeginAnimation(label, MakePoint(0, 0), label->rot);
+        ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(label, kStdDoSnap)(
+            label, at, &placement);
+        EXPECT_NEAR(label->rot, c.want, 1e-9) << c.shelfTurn << " " << c.attachAngle;
+        EXPECT_NEAR(label->p.x, at.x, 1e-9);
+        EXPECT_NEAR(label->p.y, at.y, 1e-9);
+        EndAnyAnimation();
+    }
 }
 
 ZrWidget W(const char* name) { return ZrGetWidgetExact("StdCommon", "RText", name); }

@@ -5,10 +5,7 @@
 // Cancel to none.
 #include <windows.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -38,6 +35,7 @@
 #include "tests/support/app_paths.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/notice_answer.h"
 
 namespace {
 
@@ -147,60 +145,6 @@ TEST_F(LabelDialog, ChangedTextReachesTheSelectedLabelOnly)
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
-// Presses the button of that label in the question box the dialog shows, from a thread of its
-// own while the box runs its loop; answers whether it found one.
-class Answerer {
-public:
-    explicit Answerer(std::string label)
-        : label_(std::move(label)), thread_([this] {
-              for (int i = 0; i < 200 && !found_; i++) {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(25));
-                  EnumWindows(&Visit, reinterpret_cast<LPARAM>(this));
-              }
-          })
-    {
-    }
-    ~Answerer()
-    {
-        if (thread_.joinable()) thread_.join();
-    }
-    bool Found()
-    {
-        if (thread_.joinable()) thread_.join();
-        return found_;
-    }
-
-private:
-    static BOOL CALLBACK Visit(HWND w, LPARAM self)
-    {
-        auto* a = reinterpret_cast<Answerer*>(self);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        char caption[64] = "";
-        GetWindowTextA(w, caption, sizeof caption);
-        if (pid != GetCurrentProcessId() || !IsWindowVisible(w) ||
-            std::string(caption) != "Change text")
-            return TRUE;
-        for (HWND b = FindWindowExA(w, nullptr, "Button", nullptr); b;
-             b = FindWindowExA(w, b, "Button", nullptr)) {
-            char text[32] = "";
-            GetWindowTextA(b, text, sizeof text);
-            std::string plain;
-            for (const char* c = text; *c; c++)
-                if (*c != '&') plain += *c;
-            if (plain == a->label_) {
-                a->found_ = true;
-                PostMessageA(b, BM_CLICK, 0, 0);
-                return FALSE;
-            }
-        }
-        return TRUE;
-    }
-    std::string label_;
-    std::atomic<bool> found_ {false};
-    std::thread thread_;
-};
-
 TEST_F(LabelDialog, AGroupsNewTextAsksAndNoGivesItToTheSelectedLabelOnly)
 {
     struct Case {
@@ -223,10 +167,14 @@ TEST_F(LabelDialog, AGroupsNewTextAsksAndNoGivesItToTheSelectedLabelOnly)
         SendMessageA(edit, EM_SETSEL, 0, -1);
         for (char ch : std::string("Store")) SendMessageA(edit, WM_CHAR, ch, 0);
         HWND apply = reinterpret_cast<HWND>(Dlg("ApplyButton"));
-        Answerer answerer(c.answer);
+        NoticeAnswerer answerer(c.answer, "Change text");
+        const int32_t saves = GetPrefSaveCount();
         SendMessageA(GetParent(apply), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(apply), BN_CLICKED),
                      reinterpret_cast<LPARAM>(apply));
         EXPECT_TRUE(answerer.Found()) << "no question for " << c.answer;
+        // The preferences of new labels written once for the apply, however many labels took it
+        // (a text cancelled still applies the other settings).
+        EXPECT_EQ(GetPrefSaveCount() - saves, 1) << c.answer;
         const std::vector<std::string> store = {"Store"};
         EXPECT_EQ(GetRTextData(labels[1])->lines == store, c.selected) << c.answer;
         EXPECT_EQ(GetRTextData(labels[0])->lines == store, c.others) << c.answer;

@@ -250,12 +250,12 @@ TEST_F(DrawnShapes, ThePackagesNameUnderThePageNeedsTheDeveloperAids)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.developer) + " " + std::to_string(c.aids));
         SetDeveloperMode(c.developer, 0);
-        PutPrefINT("StdCommon", "DeveloperAids", c.aids);
+        PutPrefINT("ZR", "ProgDeveloperAids", c.aids);
         BuildPkgToolbox("StdCommonDraw");
         EXPECT_NE(GetToolboxChoice("StdCommonDraw", "AngleStepLabel"), nullptr);
         EXPECT_EQ(GetToolboxChoice("StdCommonDraw", "StdCommonDraw") != nullptr, c.shown);
     }
-    RemovePref("StdCommon", "DeveloperAids");
+    RemovePref("ZR", "ProgDeveloperAids");
     SetDeveloperMode(developer, debugUser);
 }
 

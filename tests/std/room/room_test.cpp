@@ -17,8 +17,10 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snap/stat.h"
@@ -302,6 +304,93 @@ TEST_F(Rooms, ARoomDrawnLeftOrUpIsNormalised)
     EXPECT_NEAR(corner.y, 5, 1e-12);
 }
 
+// A room saved with the negative sizes of a corner dragged left and up reads back as the same
+// rectangle with positive sizes, its origin at the smaller corner, and holds what lies in it.
+TEST_F(Rooms, StoredNegativeSizesLoadNormalised)
+{
+    RegisterCustomSymbols();  // the sizes' names in the file
+    Snapper* room = MakeRoom(5, 5, 1, 1);
+    RefreshObj(room, [&] {
+        PutRealProp(room, &zcs::width, -2);
+        PutRealProp(room, &zcs::depth, -1);
+    });
+    PutStrProp(room, &zp::RoomLev3, "4");
+    ASSERT_LT(GetRealProp(room, &zcs::width), 0);
+    Place(box_, 4, 4.5);
+    const std::string path = (dir() / "negative-room.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    ResetAreaRoomCache();
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    Snapper* loaded = nullptr;
+    Snapper* box = nullptr;
+    for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !IsFullyAlive(obj)) continue;
+        if (IsAreaRoom(obj)) loaded = obj;
+        if (ObjClass(obj) == box_) box = obj;
+    }
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_DOUBLE_EQ(GetRealProp(loaded, &zcs::width), 2);
+    EXPECT_DOUBLE_EQ(GetRealProp(loaded, &zcs::depth), 1);
+    EXPECT_NEAR(loaded->p.x, 3, 1e-12);
+    EXPECT_NEAR(loaded->p.y, 4, 1e-12);
+    EXPECT_EQ(IsInAreaRoom(box, loaded), 1);
+    StdCommonRoomFindAndSetRoomComponents(loaded);
+    EXPECT_EQ(GetObjRoom(box), loaded);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+// A pasted copy of a room is a room of its own: it drops the copied members, holds itself and
+// what lies under it, and becomes the next alternative of its levels; the room it was copied
+// from keeps its number and its members.
+TEST_F(Rooms, APastedRoomIsTheNextAlternativeWithItsOwnMembers)
+{
+    auto* markerClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Room"));
+    ASSERT_NE(markerClass, nullptr);
+    const struct {
+        const char* kind;
+        int32_t copiedAlt;  // the original's alternative number, which the copy carries
+        int32_t alt;        // the copy's afterwards
+    } cases[] = {{"RectRoom", 0, 1}, {"RectRoom", 1, 2}, {"Room", 0, 1}, {"Room", 1, 2}};
+    const auto holds = [](Snapper* room, Snapper* obj) {
+        HashSet* set = GetRoomSet(room);
+        return set && IsInHashSet(set, reinterpret_cast<intptr_t>(obj));
+    };
+    double x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " copied from alternative " + std::to_string(c.copiedAlt));
+        const bool area = std::strcmp(c.kind, "RectRoom") == 0;
+        const std::string number = std::to_string(int(x));
+        auto make = [&](double at) {
+            Snapper* r = area ? MakeRoom(at, 0, 2, 2) : Place(markerClass, at, 0);
+            PutStrProp(r, &zp::RoomLev3, number.c_str());
+            if (c.copiedAlt) PutProp(r, &zp::AltNr, c.copiedAlt);
+            if (area) AddRoomMember(r, r);  // an area room is a member of its own
+            return r;
+        };
+        Snapper* original = make(x);
+        Snapper* member = Place(box_, x + 1, 1);
+        SetRoom(member, original);
+        if (c.copiedAlt) NumberedRoom(nullptr, nullptr, number.c_str());  // the main room
+        // The copy lies apart, over a box of its own, and carries the original's members.
+        Snapper* copy = make(x + 4);
+        Snapper* under = Place(box_, x + 5, 1);
+        AddRoomMember(copy, member);
+        ObjSlot<void (*)(Snapper*)>(copy, kStdPasted)(copy);
+        EXPECT_EQ(GetRoomAltNr(copy), c.alt);
+        EXPECT_EQ(GetRoomAltNr(original), c.copiedAlt);
+        EXPECT_FALSE(holds(copy, member));
+        EXPECT_EQ(holds(copy, copy), area);
+        EXPECT_EQ(GetObjRoom(member), original);
+        EXPECT_TRUE(holds(original, member));
+        EXPECT_EQ(GetObjRoom(under), area ? copy : nullptr) << "an area room takes what lies under it";
+        x += 20;
+    }
+}
+
 TEST_F(Rooms, MembershipIsWhereTheCentreLiesAgainstRayCasting)
 {
     const std::vector<std::vector<PointValue>> shapes = {
@@ -365,6 +454,32 @@ TEST_F(Rooms, TheSearchTakesWhatLiesInsideAndLeavesOtherRooms)
     StdCommonRoomFindAndSetRoomComponents(room);
     EXPECT_EQ(GetObjRoom(boxes[0]), nullptr);
     EXPECT_EQ(GetObjRoom(boxes[1]), room);
+}
+
+// Groups lying across the outline: each member inside takes the room, those outside do not,
+// however many members the group has outside before and after the inside ones; a group whose
+// boxes lie just outside the outline takes nothing. A second search changes nothing.
+TEST_F(Rooms, AGroupAcrossTheOutlineGivesTheRoomOnlyToWhatLiesInside)
+{
+    Snapper* room = MakeRoom(0, 0, 2, 1);
+    AddRoomMember(room, room);
+    const auto chain = [&](double x0, double y, int n) {
+        std::vector<Snapper*> boxes;
+        for (int i = 0; i < n; i++) {
+            boxes.push_back(Place(box_, x0 + i * 0.25, y));
+            if (i) ConnectBoth(boxes[i - 1], boxes[i], 0, &zg::dflt);
+        }
+        return boxes;
+    };
+    const std::vector<Snapper*> across = chain(-1.875, 0.5, 24);  // centres -1.875 to 3.875
+    const std::vector<Snapper*> beside = chain(0.125, 1.05, 8);    // centres just below the room
+    for (int pass = 0; pass < 2; pass++) {
+        StdCommonRoomFindAndSetRoomComponents(room);
+        for (Snapper* box : across)
+            EXPECT_EQ(GetObjRoom(box), box->p.x > 0 && box->p.x < 2 ? room : nullptr)
+                << pass << ": " << box->p.x;
+        for (Snapper* box : beside) EXPECT_EQ(GetObjRoom(box), nullptr) << pass << ": " << box->p.x;
+    }
 }
 
 TEST_F(Rooms, TheSearchStopsAfter100MsOnlyWhileDragging)
@@ -1108,6 +1223,37 @@ TEST_F(Rooms, TheRoomDialogValidatesBeforeItStores)
     EXPECT_EQ(GetRoomAltNr(room), 0);
     EXPECT_EQ(GetRoomAltNr(first), 3);
     EXPECT_EQ(gNotices.size(), 3u);
+}
+
+// The loop's own undo level: an open loop holds one level of the kernel's undo block, and giving
+// the loop up lowers that level once however often it is given up (Escape on the line in hand,
+// then leaving the window, twice); a level another tool holds stays held.
+TEST_F(PolyRooms, TheLoopsUndoBlockNeverGoesBelowZero)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "PolyRoomLine"));
+    const auto blocks = [] {
+        const int32_t n = BlockEndUndoStep();
+        UnblockEndUndoStep();
+        return n - 1;
+    };
+    const auto giveUp = [](Snapper* line) {
+        ObjSlot<void (*)(Snapper*, PointValue)>(line, kStdExit)(line, line->p);
+    };
+    Snapper* first = Place(klass, 0, 0, 0, 0);
+    PutPointProp(first, &StdCommonProp::LinePoint, 2, 0);
+    RefreshObj(first, [&] { ReshapeObj(first); });
+    giveUp(first);  // whatever loop an earlier placing left open
+    const int32_t before = blocks();
+    BlockEndUndoStep();  // another tool's level
+    FirstDrop(first);
+    EXPECT_EQ(blocks(), before + 2) << "the open loop holds one level";
+    Snapper* inHand = Place(klass, 2, 0, 0, 0);
+    ObjSlot<void (*)(Snapper*, int32_t)>(inHand, kStdDeleteObj)(inHand, 1);
+    EXPECT_EQ(blocks(), before + 1) << "Escape gives the loop up";
+    for (int i = 0; i < 2; i++) giveUp(first);
+    EXPECT_EQ(blocks(), before + 1) << "the other tool's level was taken";
+    UnblockEndUndoStep();
+    EXPECT_EQ(blocks(), before);
 }
 
 TEST_F(PolyRooms, OneUndoTakesAClosedLoopAway)

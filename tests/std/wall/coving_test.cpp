@@ -1,6 +1,8 @@
 // The coving and skirting settings over an area: the group of a wall takes the height (at both
-// ends) and the two flags in one undo step, which one undo takes back; an unchanged height is
-// not written; without a selection nothing changes, even for all objects.
+// ends) and the two flags in one undo step, which one undo takes back; what they change is
+// rebuilt at once; an unchanged height is not written; without a selection nothing changes,
+// even for all objects.
+#include <algorithm>
 #include <vector>
 
 #include "kernel/class/classinit.h"
@@ -79,6 +81,38 @@ TEST_F(CovingArea, GroupTakesHeightAndFlagsInOneUndoStep)
     FlushUpdates();
     for (Snapper* o : Shown()) EXPECT_EQ(Coving(o), 0);
     EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+// Each object the settings change is rebuilt there and then, once; one they leave as they were
+// is not.
+std::vector<Snapper*> gReshaped;
+void (*gReshape)(Snapper*) = nullptr;
+void CountedReshape(Snapper* obj)
+{
+    gReshaped.push_back(obj);
+    gReshape(obj);
+}
+
+TEST_F(CovingArea, ChangedObjectsAreRebuiltAtOnce)
+{
+    Snapper* a = Shown(wall_, 0, 0);
+    Snapper* b = Shown(wall_, 5, 0);
+    Snapper* c = Shown(wall_, 10, 0);
+    ConnectBoth(a, b, 0, &zg::right);
+    ConnectBoth(b, c, 0, &zg::right);
+    PutProp(c, &StdWallProp::CovingType, 1);  // c has what the apply brings
+    SetSelectObj(a, nullptr);
+    gReshape = ObjSlot<void (*)(Snapper*)>(a, kStdReshape);
+    ASSERT_NE(gReshape, nullptr);
+    SetStdSlot(wall_, kStdReshape, &CountedReshape);
+    gReshaped.clear();
+    ApplyListsToArea("Group", {GetListsHeight(c), 1, 1});
+    SetStdSlot(wall_, kStdReshape, gReshape);
+    EXPECT_EQ(std::count(gReshaped.begin(), gReshaped.end(), a), 1);
+    EXPECT_EQ(std::count(gReshaped.begin(), gReshaped.end(), b), 1);
+    EXPECT_EQ(std::count(gReshaped.begin(), gReshaped.end(), c), 0) << "an unchanged wall was rebuilt";
+    EXPECT_EQ(Coving(a), 1);
+    EXPECT_EQ(Coving(b), 1);
 }
 
 TEST_F(CovingArea, UnchangedHeightIsNotWritten)

@@ -1,11 +1,16 @@
 // The wall properties dialog's apply: a wall grows at the end it was picked at while its other
-// end stays; a picked handle decides which sizes open; unreadable fields are refused after what
-// came before them is stored; nothing checked leaves the 3D type and door angle as they are; a
-// pillar's height compares with the height it shows; a floor takes only its 3D type.
+// end stays, the walls joined at that end going with it and those at the other end staying; a
+// thicker wall's corners join again; typed sizes keep within the limits; a round wall's thickness
+// opens only at its depth handle; a picked handle decides which sizes open; unreadable fields are
+// refused after what came before them is stored; nothing checked leaves the 3D type and door
+// angle as they are; a pillar's height compares with the height it shows; a floor takes only its
+// 3D type.
 #include <cmath>
 #include <string>
 
 #include "kernel/class/classinit.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/undo/undo.h"
@@ -106,6 +111,147 @@ TEST_F(WallDialog, WallGrowsAtThePickedEndAndTheOtherEndStays)
         EXPECT_NEAR(w->p.y, c.left.y, 1e-9);
         EXPECT_NEAR(w->p.x + 5 * u.x, c.right.x, 1e-9);
         EXPECT_NEAR(w->p.y + 5 * u.y, c.right.y, 1e-9);
+    }
+}
+
+// A wall with a wall joined at each end, corner to corner, as drops join them: C stands up from
+// A's left end, B down from its right end. A made 1 m longer at its left end takes C along and
+// leaves B; at its right end the other way round.
+TEST_F(WallDialog, NeighboursFollowThePickedEndAndTheOtherEndsNeighbourStays)
+{
+    auto join = [](Snapper* a, EnumSym snapA, Snapper* b, EnumSym attachB) {
+        Attach* at = FindAttach(b, attachB);
+        Snap* snap = FindSnap(a, snapA);
+        ASSERT_NE(at, nullptr);
+        ASSERT_NE(snap, nullptr);
+        ConnectSnap(a, b, snap, GetAttachZGroup(at));
+        SetStateOfSnapsAt(snap, 5);
+    };
+    const struct {
+        EnumSym picked;
+        double a, b, c;  // x of A, B and C afterwards
+    } cases[] = {{&zn::upLeft, -1, 4, -1}, {&zn::right, 0, 5, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(GetEnumName(k.picked));
+        Snapper* a = Shown("Wall", 0, 0, 0);
+        PutRealProp(a, &zcs::width, 4);
+        ReshapeObj(a);
+        Snapper* b = Shown("Wall", 4, 0, kPiValue / 2);
+        PutRealProp(b, &zcs::width, 3);
+        ReshapeObj(b);
+        Snapper* c = Shown("Wall", 0, 3, 3 * kPiValue / 2);
+        PutRealProp(c, &zcs::width, 3);
+        ReshapeObj(c);
+        join(b, &zn::upLeft, a, &zn::upRight);
+        join(a, &zn::upRight, b, &zn::upLeft);
+        join(c, &zn::upRight, a, &zn::upLeft);
+        join(a, &zn::upLeft, c, &zn::upRight);
+        WallDialogInput in = Filled(a);
+        in.width.value = 5;
+        in.anchor = GetWallDialogAnchor(k.picked).snap;
+        const char* error = nullptr;
+        ASSERT_EQ(ApplyWallDialogTo(a, in, &error), 1);
+        EXPECT_NEAR(GetRealProp(a, &zcs::width), 5, 1e-9);
+        EXPECT_NEAR(a->p.x, k.a, 1e-9);
+        EXPECT_NEAR(b->p.x, k.b, 1e-9);
+        EXPECT_NEAR(c->p.x, k.c, 1e-9);
+        for (Snapper* w : {a, b}) EXPECT_NEAR(w->p.y, 0, 1e-9);
+        EXPECT_NEAR(c->p.y, 3, 1e-9);
+        // Still joined where they were: B's corner on A's right end, C's on its left end.
+        EXPECT_NEAR(TransformObjPos(a, MakePoint(5, 0)).x, b->p.x, 1e-9);
+        EXPECT_NEAR(TransformObjPos(c, MakePoint(3, 0)).x, a->p.x, 1e-9);
+    }
+}
+
+// A thicker wall picked at a side: the walls at its ends take the new thickness into their
+// corners, as the chains of both ends are joined again.
+TEST_F(WallDialog, AThickerWallsChainsJoinAgainAtBothEnds)
+{
+    Snapper* a = Shown("Wall", 0, 0, 0);
+    PutRealProp(a, &zcs::width, 4);
+    ReshapeObj(a);
+    Snapper* b = Shown("Wall", 4, 0, kPiValue / 2);
+    PutRealProp(b, &zcs::width, 3);
+    ReshapeObj(b);
+    Attach* at = FindAttach(a, &zn::upRight);
+    ConnectSnap(b, a, FindSnap(b, &zn::upLeft), GetAttachZGroup(at));
+    SetStateOfSnapsAt(FindSnap(b, &zn::upLeft), 5);
+    at = FindAttach(b, &zn::upLeft);
+    ConnectSnap(a, b, FindSnap(a, &zn::upRight), GetAttachZGroup(at));
+    SetStateOfSnapsAt(FindSnap(a, &zn::upRight), 5);
+    for (Snapper* w : {a, b}) ObjSlot<void (*)(Snapper*, Snapper*)>(w, kStdConnected)(w, w == a ? b : a);
+    ASSERT_NEAR(GetRealProp(b, &StdWallProp::xLeftDown), 0.3, 1e-9);
+    WallDialogInput in = Filled(a);
+    in.depth.value = 0.5;
+    in.anchor = GetWallDialogAnchor(&zn::down).snap;
+    const char* error = nullptr;
+    ASSERT_EQ(ApplyWallDialogTo(a, in, &error), 1);
+    EXPECT_NEAR(GetRealProp(a, &zcs::depth), 0.5, 1e-9);
+    EXPECT_NEAR(GetRealProp(b, &StdWallProp::xLeftDown), 0.5, 1e-9) << "the corner kept the old thickness";
+    EXPECT_NEAR(GetRealProp(a, &StdWallProp::xRightDown), 0.3, 1e-9);
+}
+
+// Typed sizes keep within the wall's limits: 0.2 m is the shortest wall's 0.3, 7 m thick its 3.
+TEST_F(WallDialog, TypedSizesKeepWithinTheLimits)
+{
+    const struct {
+        EnumSym picked;
+        double width, depth;   // typed
+        double wantW, wantD;   // stored
+    } cases[] = {{&zn::right, 0.2, 0.3, 0.3, 0.3}, {&zn::down, 4, 7, 4, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(GetEnumName(c.picked));
+        Snapper* w = Shown("Wall", 0, 0, 0);
+        PutRealProp(w, &zcs::width, 4);
+        ReshapeObj(w);
+        WallDialogInput in = Filled(w);
+        in.width.value = c.width;
+        in.depth.value = c.depth;
+        in.anchor = GetWallDialogAnchor(c.picked).snap;
+        const char* error = nullptr;
+        ASSERT_EQ(ApplyWallDialogTo(w, in, &error), 1);
+        EXPECT_NEAR(GetRealProp(w, &zcs::width), c.wantW, 1e-9);
+        EXPECT_NEAR(GetRealProp(w, &zcs::depth), c.wantD, 1e-9);
+    }
+}
+
+// A round wall: its height always, its thickness only when picked at its depth handle (within
+// its limits); an unreadable thickness or height stores nothing, not even the other one.
+TEST_F(WallDialog, RoundWallTakesItsThicknessOnlyAtItsDepthHandle)
+{
+    const struct {
+        EnumSym anchor;
+        WallDialogField depth, height;
+        int32_t result;
+        const char* error;
+        double wantDepth, wantHeight;  // negative: as before
+    } cases[] = {
+        {nullptr, {0.5, 1}, {2.4, 1}, 1, nullptr, -1, 2.4},
+        {&zcn::extendDepth, {0.5, 1}, {2.4, 1}, 1, nullptr, 0.5, 2.4},
+        {&zcn::extendDepth, {0.03, 1}, {2.7, 1}, 1, nullptr, 0.1, 2.7},
+        {&zcn::extendDepth, {0, 0}, {2.4, 1}, 0, "DepthError", -1, -1},
+        {&zcn::extendDepth, {0.5, 1}, {0, 0}, 0, "HeightError", -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.anchor ? "at its depth handle" : "without a handle") + ", " +
+                     (c.error ? c.error : "readable"));
+        Snapper* r = Shown("RoundWall", 0, 0, 0);
+        const double depth = GetRealProp(r, &zcs::depth);
+        const double left = GetRealPropOrZero(r, &zp::WallLeftHeight);
+        const double right = GetRealPropOrZero(r, &zp::WallRightHeight);
+        WallDialogInput in = Filled(r);
+        in.depth = c.depth;
+        in.height = c.height;
+        in.anchor = c.anchor;
+        const char* error = nullptr;
+        EXPECT_EQ(ApplyWallDialogTo(r, in, &error), c.result);
+        if (c.error)
+            EXPECT_STREQ(error, c.error);
+        else
+            EXPECT_EQ(error, nullptr);
+        EXPECT_NEAR(GetRealProp(r, &zcs::depth), c.wantDepth < 0 ? depth : c.wantDepth, 1e-9);
+        EXPECT_NEAR(GetRealPropOrZero(r, &zp::WallLeftHeight), c.wantHeight < 0 ? left : c.wantHeight, 1e-9);
+        EXPECT_NEAR(GetRealPropOrZero(r, &zp::WallRightHeight), c.wantHeight < 0 ? right : c.wantHeight, 1e-9);
     }
 }
 

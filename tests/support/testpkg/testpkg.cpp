@@ -147,17 +147,19 @@ intptr_t BoxIn3D(Snapper* obj, int32_t)
     return static_cast<intptr_t>(NewPrimList3D(3, parts));
 }
 
-// A box's article line: its article, once.
+// A box's article line: its article, as many times as its room counts (once without a room),
+// as a product's lines count.
 const char* BoxItemKey(Item* item) { return GetItemComponent(item); }
 
 void BoxParts(Snapper* obj, ItemList* list)
 {
     const char* article = reinterpret_cast<const char*>(GetPropOrNil(obj, &tpk::article));
     if (!article) return;
+    const int32_t quantity = GetRoomQuantity(GetObjRoom(obj));
     Item* item = NewItem(GetItemClass("BasicItemClass"), &BoxItemKey);
     PutStrProp(item, &cCurPkgSym::itemPkg, kTestPkgName);
     PutStrProp(item, &cCurPkgSym::itemComponent, article);
-    PutRealProp(item, &cCurPkgSym::itemQuantity, 1);
+    PutRealProp(item, &cCurPkgSym::itemQuantity, quantity ? quantity : 1);
     AddItem(list, item);
 }
 
@@ -211,6 +213,14 @@ void MakeBoxClass(const TestBoxKind& kind)
     AttachAngleXY(leftSide, 0, kind.depth / 2, kPi, nullptr);
     Attach* rightSide = AttachPointXY(leftSide, &zn::right, kind.width, kind.depth / 2, &zt::any);
     AttachAngleXY(rightSide, kind.width, kind.depth / 2, 0, nullptr);
+    // Started with "label": a point in the middle that labels tie to, taking any turn as a
+    // corner of a cloud does (a label tied from its left turns half round and must read upright).
+    if (ZrHasArgument("label")) {
+        Attach* middle =
+            AttachPointXY(rightSide, &zn::center, kind.width / 2, kind.depth / 2, &zt::Draw);
+        PutAttachZGroup(middle, &zg::left);
+        PutAttachCarry(middle);
+    }
     PutClassSnaps(klass, left, 0.15, leftSide);
     PutRealProp(klass, &tpk::width, kind.width);
     PutRealProp(klass, &tpk::depth, kind.depth);
@@ -261,6 +271,11 @@ intptr_t BuildToolbox(PkgObject* pkg)
     // would move the page's other entries for the rest).
     if (ZrHasArgument("text"))
         DefSelectFromOtherPkg(kTestPkgName, "StdCommon", "Text", 0, 0, 0, GetSingleSelectClass());
+    // Labels to tie to the boxes, likewise on request, on a row of their own.
+    if (ZrHasArgument("label")) {
+        NewToolboxRow();
+        DefSelectFromOtherPkg(kTestPkgName, "StdCommon", "RText", 0, 0, 0, GetSingleSelectClass());
+    }
     AddTestStdEntries(kTestPkgName);
     return 0;
 }

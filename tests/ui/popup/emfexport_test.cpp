@@ -242,12 +242,14 @@ TEST_F(EmfExportTest, AnExportThatFailsIsToldAndNotRemembered)
 }
 
 // The entire drawing of 4 by 2 m on portrait A4: the area 4.02 by 2.02 m, the scale the larger
-// of 2.02 / 0.297 and 4.02 / 0.21; objects that do not print count for nothing.
+// of 2.02 / 0.297 and 4.02 / 0.21; objects that do not print, or are hidden, count for nothing.
 TEST_F(EmfExportTest, TheDrawingIsFittedToThePaper)
 {
     Place(Board("A", 4, 2), 0, 0);
     Snapper* hidden = Place(Board("Far", 1, 1), 30, 30);
     PutProp(hidden, &zp::DTNotOnPrinter, 1);
+    // Nor do hidden ones, which draw nothing.
+    PutZVisible(Place(Board("Unseen", 1, 1), -30, -30), 0);
     TempDir dir("emfexport");
     std::string path = (dir.path() / "fit.emf").string();
     struct Case {
@@ -263,7 +265,7 @@ TEST_F(EmfExportTest, TheDrawingIsFittedToThePaper)
     }
     EXPECT_NE(ZrReadEnhMetaFile(path.c_str()), nullptr) << ZrEnhMetaFileError();
     // Every object back in the drawing window.
-    EXPECT_EQ(CountViewObjects(GetCurView()), 2);
+    EXPECT_EQ(CountViewObjects(GetCurView()), 3);
 }
 
 TEST_F(EmfExportTest, AGroupWithoutSelectionAsksForTheEntireDrawing)

@@ -488,6 +488,15 @@ void ZrSetTextFieldInput(ZrWidget field, const char* text)
     free(converted);
 }
 
+void ZrSetFocusTextFieldInput(const char* text)
+{
+    // The focus is on the field's edit control; the field is its parent.
+    HWND focus = GetFocus();
+    HWND field = focus ? GetParent(focus) : nullptr;
+    FieldRecord* record = field ? RecordOf(ToWidget(field)) : nullptr;
+    if (record && ToHwnd(record->info.edit) == focus) ZrSetTextFieldInput(ToWidget(field), text);
+}
+
 int ZrIsTextFieldReadOnly(ZrWidget widget)
 {
     if (!widget) return 0;

@@ -60,6 +60,8 @@ ZrWidget ZrNewTextField(ZrWidget parent, int x, int y, int width, int lines, con
 const char* ZrGetTextFieldText(ZrWidget field);
 const char* ZrTextFieldInput(ZrWidget field);
 void ZrSetTextFieldInput(ZrWidget field, const char* text);
+// ZrSetTextFieldInput on the field whose edit control has the keyboard focus (none: nothing).
+void ZrSetFocusTextFieldInput(const char* text);
 // A new buffer (free()) with CR before every LF that has none.
 char* ZrToCRLF(const char* text);
 int ZrIsTextFieldReadOnly(ZrWidget fieldOrEdit);
