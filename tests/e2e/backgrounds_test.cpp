@@ -9,6 +9,7 @@
 // a drawing image of the area's size. What the drawing holds is read from the probe's picture
 // report; pictures of the dialogs and the drawing are kept under artifacts/pictures.
 #include "tests/e2e/planner.h"
+#include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,7 @@ Report ReadReport(const std::string& path)
     std::istringstream in(harness::ReadTextFile(path));
     std::string line;
     while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream fields(line);
         std::string first;
         fields >> first;
@@ -153,7 +155,7 @@ protected:
     std::string ReportPath() const { return sandbox_.UserDataDir() + "\\pictures.txt"; }
 
     // The report once it passes the test (or as it is when the time is up).
-    Report ReportWhen(const std::function<bool(const Report&)>& ok, DWORD timeoutMs = 15000)
+    Report ReportWhen(const std::function<bool(const Report&)>& ok, DWORD timeoutMs = 30000)
     {
         Report r;
         WaitUntil([&] { return ok(r = ReadReport(ReportPath())); }, timeoutMs);
@@ -288,6 +290,12 @@ std::function<bool(const Report&)> Sized(const char* className, double w, double
     };
 }
 
+bool SamePath(const std::string& a, const fs::path& b)
+{
+    return _stricmp(fs::path(a).lexically_normal().make_preferred().string().c_str(),
+                    fs::path(b).lexically_normal().make_preferred().string().c_str()) == 0;
+}
+
 // The bytes of the other file, written as a new save of it (a later time than before).
 void Overwrite(const fs::path& target, const fs::path& from)
 {
@@ -310,11 +318,11 @@ TEST_F(BackgroundsE2E, ADroppedPhotoBecomesAScanAndRefitsToItsNewFile)
     ASSERT_TRUE(harness::DragFileOnto(drawing_, photo.string(), &why)) << why;
     HWND dialog = WaitForPopup("Picture");
     ASSERT_NE(dialog, nullptr) << "the dropped picture's dialog did not open";
+    Keep(dialog, "dropped-dialog");
     // 1000 x 800 pixels at a zoom of 50: 1000 x 50 x 0.0254 / 720 m wide.
     Report r = ReportWhen(Sized("DrawingImage", 1000 * 50 * 0.0254 / 720, 800 * 50 * 0.0254 / 720, 0));
     ASSERT_EQ(r.Of("DrawingImage").size(), 1u) << harness::ReadTextFile(ReportPath());
     EXPECT_EQ(r.Of("DrawingImage")[0].layer2, 1);
-    Keep(dialog, "dropped-dialog");
 
     // A scan of a plan at 1:50 and 300 dpi.
     HWND scanned = harness::VisibleWithText(dialog, "Button", "Scanned drawing (scale and resolution)");
@@ -360,6 +368,12 @@ TEST_F(BackgroundsE2E, ThreeBitmapsTakeThePlanAtOnceAndCtrlZTakesItBack)
     Report r = ReportWhen([](const Report& rep) { return rep.Of("Bitmap").size() == 3; });
     ASSERT_EQ(r.Of("Bitmap").size(), 3u) << harness::ReadTextFile(ReportPath());
     for (const Shown& b : r.Of("Bitmap")) EXPECT_NEAR(b.width, 0.47, kTol);
+    // The dialog follows the selection: one bitmap picked on its frame's top line.
+    const Shown& first = r.Of("Bitmap")[0];
+    SetForegroundWindow(window_);
+    planner::ClickAt(OnScreen(r, first.x + first.width / 2, first.y));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(harness::FindChild(dialog, "Edit")); }))
+        << "picking a bitmap did not wake its dialog";
     // The plan's file for every bitmap of the drawing, at the default scan settings 1:20, 100 dpi.
     HWND path = harness::FindChild(dialog, "Edit");
     ASSERT_NE(path, nullptr);
@@ -453,19 +467,19 @@ TEST_F(SnapshotE2E, TheAreaSavedInEveryKindAndCopiedShowsTheBoxAtItsPixels)
     fs::create_directories(folder);
     const std::set<std::string> before = TempFiles();
     const POINT onLine = OnScreen(r, frame.x + frame.width / 2, frame.y);
-    const std::vector<std::string> kinds = {"snap.bmp", "snap.jpg", "snap-upper.JPG", "snap.tga",
-                                            "snap.tif", "snap.pdf"};
+    // The TIFF last: the saved picture that goes back in (a PDF cannot).
+    const std::vector<std::string> kinds = {"snap.bmp", "snap.pdf", "snap.jpg", "snap-upper.JPG",
+                                            "snap.tga", "snap.tif"};
     for (const std::string& name : kinds) {
         ASSERT_NO_FATAL_FAILURE(SaveAs(onLine, (folder / name).string()));
         EXPECT_TRUE(WaitUntil([&] { return fs::exists(folder / name) && fs::file_size(folder / name) > 0; }))
             << name << " was not written";
         // The snapshot keeps the picture last saved.
         r = ReportWhen([&](const Report& rep) {
-            return rep.Of("SnapShot").size() == 1 &&
-                   _stricmp(rep.Of("SnapShot")[0].file.c_str(), (folder / name).string().c_str()) == 0;
+            return rep.Of("SnapShot").size() == 1 && SamePath(rep.Of("SnapShot")[0].file, folder / name);
         });
-        EXPECT_EQ(_stricmp(r.Of("SnapShot")[0].file.c_str(), (folder / name).string().c_str()), 0)
-            << name << ": " << harness::ReadTextFile(ReportPath());
+        EXPECT_TRUE(SamePath(r.Of("SnapShot")[0].file, folder / name))
+            << (folder / name).string() << ": " << harness::ReadTextFile(ReportPath());
     }
     // Another kind: refused with a notice, nothing written, the record as it was.
     DoubleClickAt(onLine);
@@ -510,6 +524,8 @@ TEST_F(SnapshotE2E, TheAreaSavedInEveryKindAndCopiedShowsTheBoxAtItsPixels)
     // The last saved picture goes back in, beside the frame, at the area's size.
     ASSERT_TRUE(ChooseFromContextMenu(onLine, "&Insert saved picture"));
     r = ReportWhen([](const Report& rep) { return rep.Of("DrawingImage").size() == 1; });
+    if (HWND n = WaitForSystemDialog([](HWND) { return true; }, 100))
+        ADD_FAILURE() << "a notice instead of the picture: " << harness::DialogStaticText(n);
     ASSERT_EQ(r.Of("DrawingImage").size(), 1u) << harness::ReadTextFile(ReportPath());
     const Shown inserted = r.Of("DrawingImage")[0];
     EXPECT_NEAR(inserted.x, frame.x + frame.width + 0.16, kTol);

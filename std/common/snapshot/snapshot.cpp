@@ -22,6 +22,7 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -182,8 +183,22 @@ void ToolTip(Snapper* obj, PointValue, char* buffer)
 
 Graph* ToolboxShape(Snapper*) { return BuildSnapShotToolboxGraph(); }
 
-void SaveSelected() { SaveSnapShotAs(); }
-void InsertSelected() { InsertSnapShotImage(); }
+// The context menu's commands come after the click's update step: each ends with its own.
+void SaveSelected()
+{
+    SaveSnapShotAs();
+    FlushUpdates();
+}
+void InsertSelected()
+{
+    InsertSnapShotImage();
+    FlushUpdates();
+}
+void CopySelected()
+{
+    CopySnapShotToClipboard();
+    FlushUpdates();
+}
 
 intptr_t ContextMenu(Snapper* obj, pseq* items, PointValue)
 {
@@ -194,7 +209,7 @@ intptr_t ContextMenu(Snapper* obj, pseq* items, PointValue)
     AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr,
                                     nullptr));
     item("SnapshotSaveImageMenuItem", &SaveSelected);
-    item("SnapshotCopyImageToClipboardMenuItem", &CopySnapShotToClipboard);
+    item("SnapshotCopyImageToClipboardMenuItem", &CopySelected);
     const SnapShotInfo* info = GetSnapShotInfo(obj);
     if (info && info->IsFileReadable()) item("SnapshotInsertImageMenuItem", &InsertSelected);
     return 0;
@@ -236,7 +251,13 @@ Snapper* SnapShotInfo::InsertImage(PointValue point) const
     return NewDrawingImageSized(path, 10, 72, 100, point, width, depth);
 }
 
-int32_t SnapShotInfo::IsFileReadable() const { return *path && CanReadFile(path) ? 1 : 0; }
+// A PDF is a picture for other programs only: it cannot go back into the plan.
+int32_t SnapShotInfo::IsFileReadable() const
+{
+    const size_t n = std::strlen(path);
+    if (n >= 4 && _stricmp(static_cast<const char*>(path) + n - 4, ".pdf") == 0) return 0;
+    return *path && CanReadFile(path) ? 1 : 0;
+}
 
 SnapShotInfo* GetSnapShotInfo(const Snapper* obj)
 {

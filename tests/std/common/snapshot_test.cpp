@@ -302,7 +302,14 @@ TEST_F(SnapShots, ASaveKeepsItsRecordAndTheImageGoesBackInAtTheAreasSize)
     SnapShotPixelsFor(1.32f, 0.9f, 50, Dpi(), Dpi(), &w, &h);
     EXPECT_NEAR(GetRealPropOrZero(image, &StdCommonProp::drwScale), 1.32 / (w * 0.0254 / 7.2),
                 kTol);
+    // A PDF is for other programs: no insert entry for it.
+    const fs::path pdf = dir_.path() / "saved.PDF";
+    std::ofstream(pdf, std::ios::binary) << "%PDF-1.4\n";
+    GetSnapShotInfo(frame)->path = pdf.string().c_str();
+    EXPECT_EQ(items().size(), 3u);
     // The file gone: no insert entry.
+    GetSnapShotInfo(frame)->path = gChosen.c_str();
+    EXPECT_EQ(items().size(), 4u);
     fs::remove(gChosen);
     EXPECT_EQ(items().size(), 3u);
 }
