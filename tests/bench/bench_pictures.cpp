@@ -42,6 +42,7 @@
 #include "std/common/snapshot/snapshot.h"
 #include "std/common/stdsyms.h"
 #include "tests/bench/bench.h"
+#include "tests/support/box_answerer.h"
 
 namespace fs = std::filesystem;
 
@@ -255,6 +256,8 @@ int main()
     ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
     ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
     CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
+    // A notice would wait for a click: answered, and told at the end.
+    BoxAnswerer notices;
 
     int32_t w = 0, h = 0;
     const double snapshot = SnapshotAsJpeg(dir / "work", &w, &h);
@@ -269,6 +272,7 @@ int main()
                   RefitFiftyBitmaps(dir / "work", &refitted), 50);
     if (!refitted) std::printf("  not every bitmap was refitted\n");
 
+    for (const std::string& text : notices.Texts()) std::printf("  notice: %s\n", text.c_str());
     DeleteCurDrawing();
     ZrSetMainWindow(nullptr);
     DestroyWindow(top);

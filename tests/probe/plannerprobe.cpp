@@ -34,11 +34,12 @@
 //                  turn, the class of what its origin is tied to ("-" for nothing), whether its
 //                  leader has an arrow, its colour (hexadecimal red, green, blue) and its lines
 //                  joined by "|".
-//   zrplan pictures after each update step that changed it, writes pictures.txt in the user data
-//                  folder: a line "view" with the view's scale n, its device's dots per inch,
-//                  zoom and origin, then per picture object, snapshot and logo (and test black
-//                  box) of the drawing its class, position, width, depth, layer2, Scanned and
-//                  its file ("-" for none). With blackbox it first puts a black box 0.8 x 0.5 m
+//   zrplan pictures the page offers background bitmaps and images, the logo and the snapshot too,
+//                  listed in entries.txt after the others. After each update step that changed
+//                  it, writes pictures.txt in the user data folder: a line "view" with the
+//                  view's scale n, its device's dots per inch, zoom and origin, then per picture
+//                  object, snapshot and logo (and test black box) of the drawing its class,
+//                  position, width, depth, layer2, Scanned and its file ("-" for none). With blackbox it first puts a black box 0.8 x 0.5 m
 //                  (class TestBlackBox) in the middle of the view, for snapshots to take.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan draw    once started, shows the 2D drawing page; a drawing shape clicked in the
@@ -462,6 +463,7 @@ void WriteStdEntries()
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return;
     std::vector<const char*> offered(std::begin(kTestStdClasses), std::end(kTestStdClasses));
+    if (ZrHasArgument("pictures")) offered.insert(offered.end(), std::begin(kTestPictureClasses), std::end(kTestPictureClasses));
     if (ZrHasArgument("stairs")) offered.insert(offered.end(), std::begin(kTestStairsClasses), std::end(kTestStairsClasses));
     if (ZrHasArgument("label")) offered.push_back("RText");
     for (const char* className : offered) {

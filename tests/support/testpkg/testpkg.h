@@ -41,9 +41,12 @@ double GetTestShelfWidth(const Snapper* obj);
 void ChangeTestShelfWidth(Snapper* obj, double width);
 
 // The standard package's objects on the page, in this order, two to a row below its own.
-constexpr const char* kTestStdClasses[] = {
-    "QuenbyText", "NewPicture", "NewMirror", "Picture", "Mirror",        "Fireex", "Grid",
-    "Room",       "RectRoom",   "Bitmap",    "Image",   "OstravendLogo", "SnapShot"};
+constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirror", "Picture",
+                                           "Mirror",     "Fireex",     "Grid",      "Room",
+                                           "RectRoom"};
+// Background bitmaps and images, the logo and the snapshot, offered below them when the program
+// is started with "pictures" (the shipped page has the snapshot only).
+constexpr const char* kTestPictureClasses[] = {"Bitmap", "Image", "OstravendLogo", "SnapShot"};
 void AddTestStdEntries(const char* pkgName);
 // The stairs of the wall package (the family, straight and winding stairs), offered below them
 // when the program is started with "stairs" (the shipped program has no entries for them).
