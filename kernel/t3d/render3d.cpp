@@ -407,6 +407,21 @@ void PutClipDistances3D(double nearDist, double farDist)
     gRender.farDist = farDist;
 }
 
+void GetCamera3D(double* eye, double* target, double* halfAngle)
+{
+    for (int i = 0; i < 3; ++i) {
+        eye[i] = gRender.eye[i];
+        target[i] = gRender.target[i];
+    }
+    *halfAngle = gRender.halfAngle;
+}
+
+void GetClipDistances3D(double* nearDist, double* farDist)
+{
+    *nearDist = gRender.nearDist;
+    *farDist = gRender.farDist;
+}
+
 void StopRender3D() { gRender.abort = 1; }
 
 void SetProgressHook3D(RenderProgressHook3D hook) { gRender.progressHook = hook; }

@@ -35,6 +35,9 @@ void PutCamera3D(double ex, double ey, double ez, double tx, double ty, double t
                  double halfAngle);
 // 0 takes the kit's automatic distance.
 void PutClipDistances3D(double nearDist, double farDist);
+// What the next render will use (the camera's eye, target and half angle, and the clipping).
+void GetCamera3D(double* eye, double* target, double* halfAngle);
+void GetClipDistances3D(double* nearDist, double* farDist);
 // The running render stops at its next interrupt check.
 void StopRender3D();
 // Told of the kit's progress: (0, value, shadowMap, phase 1 start / 2 progress / 3 end,

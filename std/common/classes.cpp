@@ -25,6 +25,12 @@
 #include "std/common/text/quenbytext.h"
 #include "std/common/text/rtext.h"
 #include "std/common/text/text.h"
+#include "std/common/flowarrow.h"
+#include "std/common/solids/solid.h"
+#include "std/common/t3d/camera/class.h"
+#include "std/common/t3d/camera/isoview.h"
+#include "std/common/t3d/camera/paste/class.h"
+#include "std/common/t3d/camera/snap/class.h"
 
 namespace {
 
@@ -45,13 +51,15 @@ const StdClassEntry kClasses[] = {
     {"StdCommonPictureBase", &InitStdCommonPictureBaseClass},
     {"NewMirror", &InitNewMirrorClass}, {"NewPicture", &InitNewPictureClass},
     {"Picture", &InitPictureClass}, {"Mirror", &InitMirrorClass},
-    {"FlowDirectionArrow", nullptr}, {"FlowDirectionDoubleArrow", nullptr},
-    {"Box3D", nullptr}, {"Cylinder3D", nullptr}, {"Sphere3D", nullptr}, {"Torus3D", nullptr},
-    {"Cone3D", nullptr},
-    {"CameraClass", nullptr}, {"CameraSnapClass", nullptr}, {"Olympus_OM1", nullptr},
-    {"CameraPasteClass", nullptr}, {"SpotlightClass", nullptr}, {"SpotlightSnapClass", nullptr},
+    {"FlowDirectionArrow", &InitFlowDirectionArrowClass},
+    {"FlowDirectionDoubleArrow", &InitFlowDirectionDoubleArrowClass},
+    {"Box3D", &InitBox3DClass}, {"Cylinder3D", &InitCylinder3DClass}, {"Sphere3D", &InitSphere3DClass},
+    {"Torus3D", &InitTorus3DClass}, {"Cone3D", &InitCone3DClass},
+    {"CameraClass", &InitCameraClass}, {"CameraSnapClass", &InitCameraSnapClass},
+    {"Olympus_OM1", &InitOlympusOM1Class}, {"CameraPasteClass", &InitCameraPasteClass},
+    {"SpotlightClass", nullptr}, {"SpotlightSnapClass", nullptr},
     {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
-    {"IsometricView", nullptr},
+    {"IsometricView", &InitIsometricViewClass},
     {"Room", &InitRoomMarkerClass}, {"RoomDistr", &InitRoomDistrClass}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
     {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
     {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", &InitRevisionCloudClass},

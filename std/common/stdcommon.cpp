@@ -32,6 +32,7 @@
 #include "std/common/stdui.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
+#include "std/common/t3d/render/renderwin.h"
 #include "std/common/text/richtext.h"
 #include "std/common/text/rtextdata.h"
 
@@ -164,7 +165,7 @@ intptr_t StdLoadResources(PkgObject* pkg)
     PutRSPkg("StdCommon", "ZR");
     constexpr int32_t kAccess = static_cast<int32_t>(0x80000000u);
     LoadPkgRes("StdCommon", kAccess);
-    for (const char* file : {"surfaces.res", "zrdb.res", "popup.res", "pictures.res"})
+    for (const char* file : {"surfaces.res", "zrdb.res", "popup.res", "t3d.res", "pictures.res"})
         LoadPkgResFile("StdCommon", file, nullptr, kAccess);
     return 0;
 }
@@ -277,6 +278,7 @@ void InitStdCommon()
     SetPkgSlot(c, kSlotLanguages, &StdOfferLanguages);
     SetPkgSlot(c, kSlotNewDrawing, &StdNewDrawing);
     SetPkgSlot(c, kSlotPriceItems, &StdPriceItems);
+    SetPkgSlot(c, kSlotPrint3D, &PrintRender3DImage);
     FillStdCommonUiSlots(c);
     PkgObject* pkg = NewPkg(c);
     PutPkg("StdCommon", pkg);

@@ -52,6 +52,7 @@
 #include "std/common/stdcommon.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
+#include "std/common/t3d/t3d.h"
 #include "std/common/text/quenbytext.h"
 #include "std/common/text/rtext.h"
 #include "std/common/text/text.h"
@@ -97,6 +98,7 @@ intptr_t StdInit(PkgObject* pkg)
     NewToolbox("StdCommon");
     ResetCameraEnv(1);
     ResetCameraSettings(1);
+    InitStdCommon3D();
     InitPkg("StdCommonSuperDraw");
     PkgObject* std = GetPkg("StdCommon");
     MaterialListSettings* settings = ReadMaterialListSettingsPrefs();

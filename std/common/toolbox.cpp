@@ -19,6 +19,7 @@
 #include "kernel/tbwidget/label.h"
 #include "kernel/tbwidget/tbfield.h"
 #include "std/common/stdui.h"
+#include "std/common/t3d/toolbox3d.h"
 #include "std/draw/init.h"
 
 namespace {
@@ -154,9 +155,11 @@ intptr_t BuildStdCommonToolbox(PkgObject*)
             if (entry.pkg)
                 DefSelectFromOtherPkg("StdCommon", entry.pkg, entry.className, entry.kind, 1, 0,
                                       SelectParent(entry));
-        if (section.threeD)
+        if (section.threeD) {
             for (const char* className : {"Spotlight", "Sun", "LightSource"})
                 SameHeightSingleSelect("StdCommon", "Olympus_OM1", className);
+            AddSolidToolboxEntries();
+        }
     });
     NewToolboxRow();
     if (ShowsStdDeveloperAids()) DeveloperLabel();

@@ -87,6 +87,15 @@ void BreakDrawConnects(Snapper* obj, int32_t flag)
     for (EnumSym group : kGroups) SetConnectsBrokenByGroup(obj, group, flag ? 1 : 0);
 }
 
+Attach* MakeCenterDrawAttach(Snapper* obj)
+{
+    Attach* list = obj ? obj->attach : nullptr;
+    if (list) BeginAttachReshape(list);
+    Attach* centre = DrawPoint(nullptr, {&zn::DrawCenter, &zg::DrawCenter}, 0, 0);
+    if (list) EndAttachReshape();
+    return list ? list : centre;
+}
+
 Attach* MakeCornerDrawAttaches(double x, double y, double w, double d)
 {
     Attach* first = DrawPoint(nullptr, {&zn::DrawUpLeft, &zg::DrawUpLeft}, x, y);

@@ -22,6 +22,8 @@ void MoveDrawAttachConnected(Snapper* obj, int32_t flag, double dw, double dd, d
 // Marks (flag 1) or unmarks (0) broken every connection of the snapper in the Draw zgroups, on both
 // ends, so that attached drawing shapes neither follow nor block a stretch.
 void BreakDrawConnects(Snapper* obj, int32_t flag);
+// The single centre attach at the origin; with an object its existing one is placed again.
+Attach* MakeCenterDrawAttach(Snapper* obj);
 // The four corners of the rectangle whose up-left corner is (x, y).
 Attach* MakeCornerDrawAttaches(double x, double y, double w, double d);
 // Carries what hangs on the four corners: (x, y) is the change of the up-left corner, w and d those

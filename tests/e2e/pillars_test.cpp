@@ -229,6 +229,8 @@ public:
         toolbox_ = planner::Toolbox(run_.Window());
         if (!toolbox_) return Failed("no toolbox");
         GetWindowRect(toolbox_, &tb_);
+        // The pointer is kept off the page, so no tooltip lies over the entries when it is read.
+        SetCursorPos(tb_.right + 600, tb_.bottom - 20);
         harness::Capture page;
         WaitUntil([&] {
             page = harness::CaptureWindow(toolbox_);
@@ -248,17 +250,16 @@ public:
         round_ = planner::Centre(planner::ToScreen(toolbox_, pillars[1]));
         floor_ = planner::Centre(planner::ToScreen(toolbox_, floor[0]));
         // Below the floor entry the page shows the beam entry to developers only: its caption
-        // and its picture, the outline of a beam.
+        // and its picture, the outline of a beam, a line no caption, heading or rule draws: one
+        // unbroken dark run from the entries' left margin.
         beam_ = POINT {-1, -1};
-        for (int y = std::min(page.height - 2, floorRow + 160); y > floorRow + 4 && beam_.x < 0; y--) {
-            int left = -1, right = -1;
-            for (int x = 5; x < std::min(page.width - 24, 300); x++)
-                if (Dark(page.At(x, y))) {
-                    if (left < 0) left = x;
-                    right = x;
-                }
-            if (left >= 0 && right - left > 20 && right - left < 150) beam_ = POINT {tb_.left + (left + right) / 2, tb_.top + y};
-        }
+        for (int y = floorRow + 4; y < page.height - 2 && beam_.x < 0; y++)
+            for (int x = 5; x < 30 && beam_.x < 0; x++) {
+                if (!Dark(page.At(x, y)) || Dark(page.At(x - 1, y))) continue;
+                int end = x;
+                while (end + 1 < page.width && Dark(page.At(end + 1, y))) end++;
+                if (end - x >= 40 && end - x < 150) beam_ = POINT {tb_.left + (x + end) / 2, tb_.top + y};
+            }
         GetWindowRect(toolbox_, &tb_);
         GetWindowRect(run_.Canvas(), &canvas_);
         return true;

@@ -487,7 +487,9 @@ TEST_F(RoomDistributionE2E, TheRoomDialogGroupsARoomWithItsBoxAndUngroupsIt)
         ASSERT_NE(ungroup, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(group) != FALSE; }, 3000))
             << "Group is greyed for a room with a box";
-        EXPECT_FALSE(IsWindowEnabled(ungroup)) << "a new room is grouped with nothing";
+        // The dialog enables its widgets as it shows and then greys what does not apply.
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(ungroup) == FALSE; }, 3000))
+            << "a new room is grouped with nothing";
         harness::MouseClickCentre(group);
         EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(ungroup) != FALSE; }))
             << "Group joined nothing to the room";

@@ -28,6 +28,7 @@
 //                  and wall-objects.txt lists the walls' package's objects when the program
 //                  quits (class, position, turn, sizes, heights, whether locked on the drawing).
 //   zrplan stairs  the page offers the stairs family too, listed in entries.txt after the others.
+//   zrplan camera  the page offers the camera, the isometric marker and two solids too.
 //   zrplan label   the page offers a label (RText) too, listed in entries.txt after the others,
 //                  and each box a point in its middle that labels tie to.
 //                  With report also labels.txt when the program quits: per label its position,
@@ -466,6 +467,7 @@ void WriteStdEntries()
     if (ZrHasArgument("pictures")) offered.insert(offered.end(), std::begin(kTestPictureClasses), std::end(kTestPictureClasses));
     if (ZrHasArgument("stairs")) offered.insert(offered.end(), std::begin(kTestStairsClasses), std::end(kTestStairsClasses));
     if (ZrHasArgument("label")) offered.push_back("RText");
+    if (ZrHasArgument("camera")) offered.insert(offered.end(), std::begin(kTestCameraClasses), std::end(kTestCameraClasses));
     for (const char* className : offered) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, className);
         if (!entry || !view) continue;

@@ -70,6 +70,7 @@
 #include "kernel/ui/test/random.h"
 #include "std/common/background/drawimage.h"
 #include "std/common/stdui.h"
+#include "std/common/t3d/render/render.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/commands");
 
@@ -177,6 +178,7 @@ const DrawingCommands kCanvasCommands = [] {
     c.canDistribute = CanDistributeCmd;
     c.canReplicate = CanReplicateCmd;
     c.canZoomRect = HasRectZoomTool;
+    c.renderCameraPicture = RenderCamera;
     return c;
 }();
 

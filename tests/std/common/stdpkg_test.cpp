@@ -1,4 +1,4 @@
-// The standard package's slots and start-up against a copy of the shipped standard texts: the 25
+// The standard package's slots and start-up against a copy of the shipped standard texts: the 26
 // slots it fills (the others inherited from the package base class) and a second start that
 // changes nothing; the slots that do something for StdCommon only, called for a child package;
 // the class registry in its order, where a class not built yet is not registered; the toolbox
@@ -61,8 +61,8 @@ constexpr int32_t kFilledSlots[] = {
     kSlotLanguages,    kSlotNewDrawing,    kSlotPriceItems,    kSlotInit,
     kSlotBuildToolbox, kSlotAddMenus,      kSlotRegisterPopups, kSlotDefaultToolboxItem,
     kSlotStartDialog,  kSlotPrintHook,     kSlotFrameScale,    kSlotPrintDialog,
-    kSlotTitle};
-static_assert(std::size(kFilledSlots) == 25);
+    kSlotTitle,        kSlotPrint3D};
+static_assert(std::size(kFilledSlots) == 26);
 
 class StdPackage : public files_test::FilesTest {
 protected:
@@ -122,7 +122,7 @@ protected:
     PkgObject* child_ = nullptr;
 };
 
-TEST_F(StdPackage, FillsItsTwentyFiveSlotsAndInheritsTheRestAndASecondStartChangesNothing)
+TEST_F(StdPackage, FillsItsTwentySixSlotsAndInheritsTheRestAndASecondStartChangesNothing)
 {
     ASSERT_NE(std_, nullptr);
     ASSERT_NE(basic_, nullptr);
@@ -374,7 +374,7 @@ TEST_F(StdPackage, TheCompanyMenuOnlyWhereTheMainPackageShowsTheMainPage)
 }
 
 // A drawing written by a program that has a standard class this one has not built yet (the
-// camera) opens without it: its record is read and counted, no object is made of it, and the
+// RPC object) opens without it: its record is read and counted, no object is made of it, and the
 // kernel's reader reports the class as missing.
 class StdDrawing : public CurDrawingTest {
 protected:
@@ -391,20 +391,20 @@ protected:
 
 TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
 {
-    ASSERT_EQ(GetClass("StdCommon", "Olympus_OM1"), nullptr);
+    ASSERT_EQ(GetClass("StdCommon", "RPCObject"), nullptr);
     // The class as the other program had it, only for writing the drawing.
-    SnapperClass* camera = NewSnapperClass("StdCommon", "Olympus_OM1", GetObjCursorClass(),
-                                           NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
+    SnapperClass* rpc = NewSnapperClass("StdCommon", "RPCObject", GetObjCursorClass(),
+                                        NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
     auto* fireex = static_cast<SnapperClass*>(GetClass("StdCommon", "Fireex"));
     ASSERT_NE(fireex, nullptr);
-    Place(camera, 1, 1);
+    Place(rpc, 1, 1);
     Place(fireex, 3, 1);
-    const std::string path = (dir() / "camera.zr").string();
+    const std::string path = (dir() / "rpc.zr").string();
     ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
     ClearWindow(GetCurWindow());
     FlushDeadpool();
-    DeleteLazyClass("StdCommon", "Olympus_OM1");
-    ASSERT_EQ(GetClass("StdCommon", "Olympus_OM1"), nullptr);
+    DeleteLazyClass("StdCommon", "RPCObject");
+    ASSERT_EQ(GetClass("StdCommon", "RPCObject"), nullptr);
     ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
     EXPECT_EQ(GetLoadedObjCount(), 2);
     std::vector<std::string> classes;
@@ -413,10 +413,10 @@ TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
     EXPECT_EQ(classes, std::vector<std::string> {"Fireex"});
     std::ifstream in(dir() / "log.cfg", std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(log.find("NoSuchClass (StdCommon:Olympus_OM1)"), std::string::npos) << log;
+    EXPECT_NE(log.find("NoSuchClass (StdCommon:RPCObject)"), std::string::npos) << log;
     ClearWindow(GetCurWindow());
     FlushDeadpool();
-    if (camera->destroy) camera->destroy(camera);
+    if (rpc->destroy) rpc->destroy(rpc);
 }
 
 }  // namespace

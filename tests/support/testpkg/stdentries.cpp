@@ -44,6 +44,13 @@ void AddTestStdEntries(const char* pkgName)
             DefSelectFromOtherPkg(pkgName, "StdCommon", className, 0, 0, 0, GetSingleSelectClass());
         }
     }
+    if (ZrHasArgument("camera")) {
+        placed = 0;
+        for (const char* className : kTestCameraClasses) {
+            if (placed++ % 2 == 0) NewToolboxRow();
+            DefSelectFromOtherPkg(pkgName, "StdCommon", className, 0, 0, 0, GetSingleSelectClass());
+        }
+    }
     if (!ZrHasArgument("stairs")) return;
     placed = 0;
     for (const char* className : kTestStairsClasses) {

@@ -434,17 +434,19 @@ protected:
     static void Advance(double milliseconds) { Now() += milliseconds; }
     // Moves the pointer and waits until the system reports it there: under Wine the position a
     // program reads follows a warp only once the pointer events queued before it are handled.
-    static void MovePointer(int x, int y)
+    // A loaded X server takes its time to move the pointer: up to a few seconds.
+    static bool MovePointer(int x, int y)
     {
-        for (int tries = 0; tries < 200; tries++) {
+        for (int tries = 0; tries < 1000; tries++) {
             SetCursorPos(x, y);
             Sleep(2);
             MSG msg;
             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
             POINT now = {};
             GetCursorPos(&now);
-            if (now.x == x && now.y == y) return;
+            if (now.x == x && now.y == y) return true;
         }
+        return false;
     }
     static void PointAt(HWND window, int x, int y)
     {
@@ -563,7 +565,7 @@ TEST_F(ToolTipTest, KeptInsideTheWorkAreaAndOffThePointer)
     EXPECT_EQ(TipRect().right, work.right - 1);
     ZrHideToolTip();
 
-    MovePointer(300, 300);
+    ASSERT_TRUE(MovePointer(300, 300)) << "the pointer did not move";
     ZrShowToolTip("above", nullptr, MakeFont(4, 0, 0), -1, At(290, 290), 0, 1);
     RECT r = TipRect();
     EXPECT_EQ(r.bottom, 300 - 5) << "a tip that would lie under the pointer goes above it";

@@ -2,6 +2,7 @@
 #include "std/common/t3d/camera/camera.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,12 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/binload.h"
 #include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfacelook.h"
+#include "kernel/arch/win32/sysdep/draw/monitor.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "std/common/binstr.h"
+#include "std/common/t3d/camera/height3d.h"
 
 ZR_SOURCE_NAME("std/common/t3d/camera/camera");
 
@@ -35,7 +41,7 @@ struct CameraEnv {
     std::string fg, fgColor, fgScatteringType;
     double fgDistance = 0, fgHeight = 0, fgScatteringDensity = 0;
     int32_t fgIgnoreBg = 0;
-    SurfaceTable* surfaces = nullptr;  // owned
+    SurfaceTable* surfaces = nullptr;  // a snapshot's own copy; the live table is the kernel's
     int32_t ambientLightOn = 0;
     double ambientBrightness = 0;
     std::string ambientColor;
@@ -55,7 +61,7 @@ struct RenderSettings {
     int32_t qtvrOpenWidth = 0, qtvrOpenHeight = 0, qtvrPanFrames = 0, qtvrTiltFrames = 0;
     double qtvrPanMin = 0, qtvrPanMax = 0, qtvrTiltMin = 0, qtvrTiltMax = 0;
     std::string qtvrPath, qtvrCopyright, qtvrInfo, qtvrCredit;
-    double cameraWindowX = 0, cameraWindowY = 0, previewWindowX = 0, previewWindowY = 0;
+    RectValue cameraWindow {}, previewWindow {};
 };
 
 CameraEnv gEnv, gEnvSnapshot;
@@ -104,17 +110,35 @@ int32_t PrefInt(const char* name, int32_t absent)
     return HasPref(kPkg, name) ? GetPrefINT(kPkg, name) : absent;
 }
 
-// The floor and roof surfaces, made when the process has none.
-void InitCameraEnvSurfaces()
+// The floor and roof surfaces: the surface system's default table, which its dialogs edit when
+// no object is chosen, made when the process has none.
+void InitCameraEnvSurfaces() { GetDefaultSurfaceTable(); }
+
+// A file on this machine's own drives: no share (two leading slashes), no device path and no
+// device name ("CON", "COM1.jpg") in any part, and one that can be opened.
+bool IsLocalImageFile(const std::string& path)
 {
-    if (gEnv.surfaces) return;
-    gEnv.surfaces = NewSurfaceTable();
-    static const char* const kParts[][2] = {{"Floor", "Floor"}, {"Roof", "Ceiling"}};
-    for (const auto& part : kParts)
-        PutStdSurface(gEnv.surfaces,
-                      NewSurface(part[0], part[1], kSurfaceState, 0, nullptr,
-                                 NewSurfaceMaterialName("AntiqueWhite"), nullptr,
-                                 NewTextureSpace("local auto axis", 0)));
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    auto slash = [](char c) { return c == '/' || c == '\\'; };
+    if (path.size() >= 2 && slash(path[0]) && slash(path[1])) return false;
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = start;
+        while (end < path.size() && !slash(path[end])) end++;
+        std::string part = path.substr(start, end - start);
+        const size_t dot = part.find('.');
+        if (dot != std::string::npos) part.resize(dot);
+        while (!part.empty() && (part.back() == ' ' || part.back() == ':')) part.pop_back();
+        for (char& c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const char* device : kDevices)
+            if (part == device) return false;
+        if (part.size() == 4 && (part.compare(0, 3, "COM") == 0 || part.compare(0, 3, "LPT") == 0) &&
+            part[3] >= '0' && part[3] <= '9')
+            return false;
+        start = end + 1;
+    }
+    return FileExists(path.c_str()) && CanReadFile(path.c_str());
 }
 
 void EnsureEnv()
@@ -184,11 +208,13 @@ void ResetCameraEnv(int32_t flag)
 
 void LoadCameraEnvPrefs()
 {
-    gEnv.hasFloor = GetPrefINT(kPkg, "CameraEnvHasFloor");
-    gEnv.hasRoof = GetPrefINT(kPkg, "CameraEnvHasRoof");
-    gEnv.roofAdd = GetPrefINT(kPkg, "CameraEnvRoofAdd");
-    gEnv.extend = GetPrefREAL(kPkg, "CameraEnvExtend");
-    gEnv.roofH = GetPrefREAL(kPkg, "CameraEnvRoofH");
+    // Only what is stored: on a first start the defaults (a roof above the scene, planes reaching
+    // 1 m beyond it) hold rather than zeros.
+    gEnv.hasFloor = PrefInt("CameraEnvHasFloor", gEnv.hasFloor);
+    gEnv.hasRoof = PrefInt("CameraEnvHasRoof", gEnv.hasRoof);
+    gEnv.roofAdd = PrefInt("CameraEnvRoofAdd", gEnv.roofAdd);
+    gEnv.extend = PrefReal("CameraEnvExtend", gEnv.extend);
+    gEnv.roofH = PrefReal("CameraEnvRoofH", gEnv.roofH);
     gEnv.bg = PrefText("CameraEnvBg", "White");
     gEnv.bgRGB = PrefRgb("CameraEnvBgRGB");
     gEnv.fg = PrefText("CameraEnvFg", "None");
@@ -259,8 +285,8 @@ void PutCameraEnvBgRGB(rgb colour) { gEnv.bgRGB = WithLow24(gEnv.bgRGB, colour);
 
 const char* GetCameraEnvBgImagePath()
 {
-    if (!gEnv.bgImagePath.empty() && CanReadFile(gEnv.bgImagePath.c_str()))
-        return gEnv.bgImagePath.c_str();
+    // A drawing may come from anyone: its path is opened only when it names a local file.
+    if (IsLocalImageFile(gEnv.bgImagePath)) return gEnv.bgImagePath.c_str();
     return GetPrefSTR(kPkg, "CameraBGImagePath");
 }
 
@@ -281,14 +307,12 @@ const char* GetCameraEnvFgScatteringType() { return gEnv.fgScatteringType.c_str(
 void PutCameraEnvFgScatteringType(const char* type) { gEnv.fgScatteringType = type ? type : ""; }
 double GetCameraEnvFgScatteringDensity() { return gEnv.fgScatteringDensity; }
 void PutCameraEnvFgScatteringDensity(double density) { gEnv.fgScatteringDensity = density; }
-SurfaceTable* GetCameraEnvSurfaces() { return gEnv.surfaces; }
+SurfaceTable* GetCameraEnvSurfaces() { return GetDefaultSurfaceTable(); }
 
 SurfaceTable* PutCameraEnvSurfaces(const SurfaceTable* table)
 {
-    SurfaceTable* copy = CopySurfaceTable(table);
-    DeleteSurfaceTable(gEnv.surfaces);
-    gEnv.surfaces = copy;
-    return copy;
+    SetDefaultSurfaceTable(table);
+    return GetDefaultSurfaceTable();
 }
 
 int32_t GetCameraEnvAmbientSlider() { return BrightnessToSlider(gEnv.ambientBrightness); }
@@ -381,10 +405,11 @@ void LoadCameraSettingsPrefs()
         s.smallScreen = 1;
         s.customScreen = 0;
     }
-    s.cameraWindowX = GetPrefINT(kPkg, "CameraWindowPosCamera.x");
-    s.cameraWindowY = GetPrefINT(kPkg, "CameraWindowPosCamera.y");
-    s.previewWindowX = GetPrefINT(kPkg, "CameraWindowPosPreview.x");
-    s.previewWindowY = GetPrefINT(kPkg, "CameraWindowPosPreview.y");
+    s.cameraWindow.x = GetPrefINT(kPkg, "CameraWindowPosCamera.x");
+    s.cameraWindow.y = GetPrefINT(kPkg, "CameraWindowPosCamera.y");
+    s.previewWindow.x = GetPrefINT(kPkg, "CameraWindowPosPreview.x");
+    s.previewWindow.y = GetPrefINT(kPkg, "CameraWindowPosPreview.y");
+    LoadHeight3DLimits();
 }
 
 int32_t SaveCameraSettingsPrefs()
@@ -419,10 +444,10 @@ int32_t SaveCameraSettingsPrefs()
     PutPrefSTR(kPkg, "CameraQtvrCopyright", s.qtvrCopyright.c_str());
     PutPrefSTR(kPkg, "CameraQtvrInfo", s.qtvrInfo.c_str());
     PutPrefSTR(kPkg, "CameraQtvrCredit", s.qtvrCredit.c_str());
-    PutPrefINT(kPkg, "CameraWindowPosCamera.x", static_cast<int>(s.cameraWindowX));
-    PutPrefINT(kPkg, "CameraWindowPosCamera.y", static_cast<int>(s.cameraWindowY));
-    PutPrefINT(kPkg, "CameraWindowPosPreview.x", static_cast<int>(s.previewWindowX));
-    PutPrefINT(kPkg, "CameraWindowPosPreview.y", static_cast<int>(s.previewWindowY));
+    PutPrefINT(kPkg, "CameraWindowPosCamera.x", static_cast<int>(s.cameraWindow.x));
+    PutPrefINT(kPkg, "CameraWindowPosCamera.y", static_cast<int>(s.cameraWindow.y));
+    PutPrefINT(kPkg, "CameraWindowPosPreview.x", static_cast<int>(s.previewWindow.x));
+    PutPrefINT(kPkg, "CameraWindowPosPreview.y", static_cast<int>(s.previewWindow.y));
     PutPrefINT(kPkg, "CameraPostprocessDepthOfField", s.depthOfField);
     PutPrefREAL(kPkg, "CameraPostprocessAperture", s.aperture);
     PutPrefINT(kPkg, "CameraPostprocessFlare", s.flare);
@@ -595,6 +620,35 @@ void GetPaperImageSize(int32_t* width, int32_t* height)
     *height = static_cast<int32_t>(h / 1000 / 0.0254 * gSettings.paperDpi);
 }
 
+// ---- Window rectangles ----
+
+namespace {
+
+void Remember(ZrWidget window, RectValue* into)
+{
+    if (window) ZrGetWindowRect(window, into);
+}
+
+void KeepOnScreen(ZrWidget window, RectValue* into)
+{
+    if (!window) return;
+    RectValue r {};
+    ZrGetWindowRect(window, &r);
+    ZrFitRectToWorkArea(&r);
+    into->x = r.x;
+    into->y = r.y;
+    ZrSetWidgetPos(window, r.x, r.y);
+}
+
+}  // namespace
+
+void RememberCameraWindowRect(ZrWidget window) { Remember(window, &gSettings.cameraWindow); }
+void RememberPreviewWindowRect(ZrWidget window) { Remember(window, &gSettings.previewWindow); }
+void GetCameraWindowRect(RectValue* out) { *out = gSettings.cameraWindow; }
+void GetPreviewWindowRect(RectValue* out) { *out = gSettings.previewWindow; }
+void KeepCameraWindowOnScreen(ZrWidget window) { KeepOnScreen(window, &gSettings.cameraWindow); }
+void KeepPreviewWindowOnScreen(ZrWidget window) { KeepOnScreen(window, &gSettings.previewWindow); }
+
 int32_t IsCameraViewAnimated()
 {
     return HasPref("ZR", "AnimateCameraView") ? GetPrefINT("ZR", "AnimateCameraView") : 1;
@@ -611,17 +665,16 @@ void SnapshotCameraEnv()
 {
     SurfaceTable* old = gEnvSnapshot.surfaces;
     gEnvSnapshot = gEnv;
-    gEnvSnapshot.surfaces = CopySurfaceTable(gEnv.surfaces);
+    gEnvSnapshot.surfaces = CopySurfaceTable(GetDefaultSurfaceTable());
     DeleteSurfaceTable(old);
 }
 
 void RestoreCameraEnvSnapshot()
 {
-    SurfaceTable* mine = gEnv.surfaces;
     SurfaceTable* kept = gEnvSnapshot.surfaces;
     gEnv = gEnvSnapshot;
-    gEnv.surfaces = mine;
-    PutCameraEnvSurfaces(kept);
+    gEnv.surfaces = nullptr;
+    if (kept) PutCameraEnvSurfaces(kept);
     DeleteSurfaceTable(kept);
     gEnvSnapshot = CameraEnv {};
 }
@@ -644,10 +697,8 @@ void RestoreCameraSettingsSnapshot()
     s.qtvrCopyright = gSettings.qtvrCopyright;
     s.qtvrInfo = gSettings.qtvrInfo;
     s.qtvrCredit = gSettings.qtvrCredit;
-    s.cameraWindowX = gSettings.cameraWindowX;
-    s.cameraWindowY = gSettings.cameraWindowY;
-    s.previewWindowX = gSettings.previewWindowX;
-    s.previewWindowY = gSettings.previewWindowY;
+    s.cameraWindow = gSettings.cameraWindow;
+    s.previewWindow = gSettings.previewWindow;
     gSettings = s;
     gSettingsSnapshot = RenderSettings {};
 }
@@ -690,7 +741,7 @@ void BinSaveCameraEnv()
     PutRgbInts(gEnv.bgRGB);
     BinPutBool(gEnv.hasFloor);
     BinPutBool(gEnv.hasRoof);
-    BinSaveSurfaceTable(gEnv.surfaces);
+    BinSaveSurfaceTable(GetDefaultSurfaceTable());
     PutStdStr(gEnv.bgImagePath);
     BinPutBool(gEnv.bgImageCenter);
     PutStdStr(gEnv.fg);
@@ -724,7 +775,7 @@ int32_t BinLoadCameraEnv()
         e.hasFloor = BinGetByte() ? 1 : 0;
         e.hasRoof = BinGetByte() ? 1 : 0;
         if (BinErrorCount() != errors) return 0;
-        loaded = BinLoadSurfaceTable(gEnv.surfaces);
+        loaded = BinLoadSurfaceTable(GetDefaultSurfaceTable());
         bool ok = BinErrorCount() == errors && StdGetStr(&e.bgImagePath);
         e.bgImageCenter = BinGetByte() ? 1 : 0;
         ok = ok && StdGetStr(&e.fg);
@@ -753,12 +804,11 @@ int32_t BinLoadCameraEnv()
         e.fgIgnoreBg = 0;
         e.ambientRGB = AmbientOfName(e.ambientColor, e.ambientRGB);
     }
-    e.surfaces = gEnv.surfaces;
     gEnv = e;
     // A file's table replaces the one in memory; a file that holds none keeps it.
     if (loaded) {
-        DeleteSurfaceTable(gEnv.surfaces);
-        gEnv.surfaces = loaded;
+        PutCameraEnvSurfaces(loaded);
+        DeleteSurfaceTable(loaded);
     }
     InitCameraEnvSurfaces();
     return 1;
@@ -849,7 +899,7 @@ int32_t BinLoadCameraSettings()
 
 void FreeCameraEnv()
 {
-    DeleteSurfaceTable(gEnv.surfaces);
+    FreeDefaultSurfaceTable();
     DeleteSurfaceTable(gEnvSnapshot.surfaces);
     gEnv = CameraEnv {};
     gEnvSnapshot = CameraEnv {};

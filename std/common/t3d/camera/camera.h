@@ -5,12 +5,14 @@
 // preferences (written only when a caller asks) and in every drawing, as three blocks of the
 // StdCommon section, so that a drawing reopens with the settings it was saved with.
 //
-// The dialogs that edit them and the remembered window rectangles come with the renderer.
+// The dialogs that edit them come with the render setup.
 #pragma once
 
 #include <cstdint>
 
+#include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/colour.h"
+#include "kernel/basic/geom.h"
 
 struct SurfaceTable;
 
@@ -35,7 +37,8 @@ const char* GetCameraEnvBg();
 void PutCameraEnvBg(const char* kind);
 rgb GetCameraEnvBgRGB();
 void PutCameraEnvBgRGB(rgb colour);
-// The stored image when it can be read, else the preference "CameraBGImagePath".
+// The stored image when it names a local file that can be read (no share, no device), else the
+// preference "CameraBGImagePath".
 const char* GetCameraEnvBgImagePath();
 void PutCameraEnvBgImagePath(const char* path);
 int32_t GetCameraEnvBgImageCenter();
@@ -145,6 +148,17 @@ void GetPaperImageSize(int32_t* width, int32_t* height);
 // Preferences of "ZR", read on each call (absent: 1).
 int32_t IsCameraViewAnimated();
 int32_t IsCameraViewAspectKept();
+
+// ---- Window rectangles (only their x and y reach the preferences) ----
+
+// The window's screen rectangle; a null window is ignored.
+void RememberCameraWindowRect(ZrWidget window);
+void RememberPreviewWindowRect(ZrWidget window);
+void GetCameraWindowRect(RectValue* out);
+void GetPreviewWindowRect(RectValue* out);
+// Fits the window into the work area of its monitor, remembers its place and moves it there.
+void KeepCameraWindowOnScreen(ZrWidget window);
+void KeepPreviewWindowOnScreen(ZrWidget window);
 
 // ---- Snapshots (the automatic photo changes and restores both) ----
 

@@ -1,0 +1,319 @@
+// Benchmarks of the cameras and the render core of the standard package (not tests), on the real
+// packages and the lads.dll beside the benchmark: the scene gathered from 10,000 box solids; a
+// furnished room (boxes as shelving and tables, a cylinder, a camera): the camera preview opened
+// to its first frame, the camera orbiting in 36 steps of 10 degrees with the preview following,
+// one handle drag step of the camera; a hidden-line capture of 500,000 segments pasted into the
+// plan, its thinned redraw, and the drawing holding it saved and opened again. Prints one line
+// per measurement with its target.
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/class/snapper/basicsnap.h"
+#include "kernel/common/config.h"
+#include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/prog/draw/pkgstart.h"
+#include "kernel/t3d/reset3d.h"
+#include "kernel/t3d/state3d.h"
+#include "std/common/classes.h"
+#include "std/common/classkit.h"
+#include "std/common/stdsyms.h"
+#include "std/common/t3d/camera/camera.h"
+#include "std/common/t3d/camera/class.h"
+#include "std/common/t3d/camera/paste/class.h"
+#include "std/common/t3d/preview/hiddenlines.h"
+#include "std/common/t3d/preview/preview.h"
+#include "std/common/t3d/render/gather.h"
+#include "tests/bench/bench.h"
+#include "tests/t3d/scenekit.h"
+
+namespace {
+
+namespace sp = StdCommonProp;
+namespace sz = StdCommonZname;
+
+constexpr double kPi = 3.141592653589793;
+constexpr const char kAppPaths[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_camera3d.exe";
+
+void WriteAppPaths(const std::string& base, const std::string& home)
+{
+    HKEY key = nullptr;
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
+                       static_cast<DWORD>(value->size() + 1));
+    RegCloseKey(key);
+}
+
+// A report would stop the benchmark at a dialog: it is printed and answered with its first button.
+const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
+                        const char* label1, const char*, const char*)
+{
+    std::fprintf(stderr, "report: %s\n", text ? text : "");
+    return label1;
+}
+
+Snapper* Place(const char* className, double x, double y, double rot = 0)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", className));
+    if (!klass) {
+        std::fprintf(stderr, "bench_camera3d: no class %s\n", className);
+        std::exit(1);
+    }
+    Snapper* obj = NewSnapper(klass, 2);
+    InsertAndShow(GetCurView(), obj, MakePoint(x, y), rot);
+    ReshapeObj(obj);
+    return obj;
+}
+
+Snapper* Box(double x, double y, double w, double d, double h)
+{
+    Snapper* box = Place("Box3D", x, y);
+    PutRealProp(box, &zcs::width, w);
+    PutRealProp(box, &zcs::depth, d);
+    PutRealProp(box, &zcs::height, h);
+    ReshapeObj(box);
+    return box;
+}
+
+void NewEmptyDrawing()
+{
+    PutActiveCamera(nullptr);
+    ClearDrawing();
+    ClearUndoHistory();
+    FlushUpdates();
+    Reset3D();
+}
+
+void Gather()
+{
+    NewEmptyDrawing();
+    for (int i = 0; i < 10000; i++) Box((i % 100) * 1.0, (i / 100) * 1.0, 0.7, 0.5, 0.5);
+    FlushUpdates();
+    int32_t gathered = 0;
+    const double ms = bench::Median(
+        5,
+        [&](int) {
+            seq* primitives = NewSeq(10000);
+            seq* lights = NewSeq(10);
+            GatherRenderScene(1, 2, primitives, lights);
+            gathered = CountSeq(primitives);
+            DeleteSeq(primitives);
+            DeleteSeq(lights);
+        },
+        [](int) { Reset3D(); });
+    if (gathered < 10000) std::printf("camera3d: %d of 10,000 boxes gathered\n", gathered);
+    bench::Report("camera3d: gathering the scene of 10,000 box solids", ms, 100, 72);
+    NewEmptyDrawing();
+}
+
+// A room of 5 x 4 m: shelving along two sides, a table with four legs, a round column, the
+// camera in a corner looking across.
+Snapper* FurnishedRoom()
+{
+    for (int i = 0; i < 5; i++) Box(0.1 + i * 0.9, 0.1, 0.8, 0.4, 2.0);
+    for (int i = 0; i < 3; i++) Box(0.1, 0.6 + i * 0.9, 0.4, 0.8, 1.8);
+    Box(2.0, 1.8, 1.6, 0.9, 0.04);
+    for (double x : {2.05, 3.5})
+        for (double y : {1.85, 2.6}) Box(x, y, 0.05, 0.05, 0.72);
+    Place("Cylinder3D", 4.2, 3.2);
+    // At (4.6, 3.6) turned to look at the room's middle.
+    const double dx = 2.5 - 4.6, dy = 2.0 - 3.6;
+    Snapper* camera = Place("Olympus_OM1", 4.6, 3.6, std::atan2(dx, -dy));
+    PutRealProp(camera, &sp::CameraTargetDistance, std::hypot(dx, dy));
+    ReshapeCamera(camera);
+    PutActiveCamera(camera);
+    CameraChanged(camera);
+    FlushUpdates();
+    return camera;
+}
+
+void Preview(Snapper* camera)
+{
+    const auto start = bench::Clock::now();
+    ShowPreviewWindow();
+    MarkPreviewStale();
+    UpdatePreview();
+    const double open = bench::Ms(start);
+    bench::Report("camera3d: the preview opened, to its first frame", open, 500, 72);
+    std::vector<double> frames;
+    const double rot0 = camera->rot;
+    for (int step = 1; step <= 36; step++) {
+        const auto frame = bench::Clock::now();
+        SetObjRot(camera, rot0 + step * kPi / 18);
+        ReshapeCamera(camera);
+        CameraChanged(camera);
+        MarkPreviewStale();
+        UpdatePreview();
+        frames.push_back(bench::Ms(frame));
+    }
+    std::sort(frames.begin(), frames.end());
+    bench::Report("camera3d: orbiting in 36 steps of 10 degrees, median frame",
+                  frames[frames.size() / 2], 60, 72);
+    bench::Report("camera3d:   and the worst frame", frames.back(), 150, 72);
+    HidePreviewWindow();
+}
+
+void Call(Snap* s, int32_t slot, PointValue p)
+{
+    reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(s->snapClass)[slot])(s, p);
+}
+
+// The target handle dragged to and fro, without the preview.
+void HandleStep(Snapper* camera)
+{
+    Snap* handle = FindSnap(camera, &sz::CameraDirection);
+    if (!handle) {
+        std::printf("camera3d: the camera has no target handle\n");
+        return;
+    }
+    const PointValue start = GetSnapGlobalPos(camera, &sz::CameraDirection);
+    Call(handle, kSnapBeginStretch, start);
+    const double ms = bench::Median(201, [&](int i) {
+        Call(handle, kSnapStretch, MakePoint(start.x + (i % 2 ? 0.3 : -0.3), start.y));
+    });
+    Call(handle, kSnapStretch, start);
+    Call(handle, kSnapDragRelease, start);
+    FlushUpdates();
+    bench::Report("camera3d: one drag step of the camera's target handle", ms, 1, 72);
+}
+
+// 500,000 segments of a hidden-line picture of 1600 x 1200: short strokes across it.
+void Capture500k()
+{
+    BeginHiddenLineCapture();
+    for (int i = 0; i < 500000; i++) {
+        const int x = (i * 37) % 1600, y = (i / 1600 * 7 + i % 13) % 1200;
+        CaptureHiddenLine(x, y, std::min(x + 5, 1599), std::min(y + 3, 1199));
+    }
+    EndHiddenLineCapture();
+}
+
+void Paste(const std::filesystem::path& dir)
+{
+    NewEmptyDrawing();
+    Capture500k();
+    const double paste = bench::Median(
+        5,
+        [](int) {
+            ResetCameraPastePlacement();
+            PasteHiddenLines();
+        },
+        [](int) { NewEmptyDrawing(); });
+    bench::Report("camera3d: pasting a hidden-line picture of 500,000 segments", paste, 150, 72);
+
+    ResetCameraPastePlacement();
+    PasteHiddenLines();
+    FlushUpdates();
+    Snapper* pasted = nullptr;
+    for (ViewEntry* e = GetCurView()->objects->next; e && !pasted; e = e->next)
+        if (e->link && e->link->obj && IsCameraPaste(e->link->obj)) pasted = e->link->obj;
+    if (!pasted) {
+        std::printf("camera3d: nothing pasted\n");
+        return;
+    }
+    const double redraw = bench::Median(11, [&](int) {
+        RefreshObj(pasted, [] {});
+        FlushUpdates();
+    });
+    bench::Report("camera3d:   its redraw at the Low detail", redraw, 10, 72);
+
+    const std::string path = (dir / "paste.zr").string();
+    const double save = bench::Median(5, [&](int) { SaveDrawingFile(path.c_str(), 1); });
+    bench::Report("camera3d:   the drawing holding it saved", save, 300, 72);
+    const double open = bench::Median(
+        5, [&](int) { LoadDrawingFile(path.c_str(), 0); }, [](int) { NewEmptyDrawing(); });
+    bench::Report("camera3d:   and opened again", open, 300, 72);
+    FreeHiddenLines();
+    NewEmptyDrawing();
+}
+
+}  // namespace
+
+int main()
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("zr-bench-camera3d-" + std::to_string(GetCurrentProcessId()));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::create_directories(dir / "base");
+    std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
+    WriteAppPaths((dir / "base").string(), (dir / "home").string());
+    SetErrorNoticeFunction(&PrintReport);
+    ZrFreeEnv();
+    FreeHomeDirs();
+    LoadConfig("config.dat");
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    ResetSceneKit();
+    UseRealKit();
+    InitProgramKernel();
+    LoadPackages();
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 800, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
+    };
+    ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(top));
+    ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
+    StartLightWorks3D();
+    InitStates3D();
+    ResetCameraEnv(0);
+    ResetCameraSettings(0);
+
+    Gather();
+    Snapper* camera = FurnishedRoom();
+    Preview(camera);
+    HandleStep(camera);
+    Paste(dir);
+
+    DeleteCurDrawing();
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
+    Reset3D();
+    FreeCameraEnv();
+    FreeCameraSettings();
+    FreePrefs();
+    FreeHomeDirs();
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    std::filesystem::remove_all(dir, ignored);
+    return 0;
+}
