@@ -5,6 +5,7 @@
 // prints each time with its target.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -82,6 +83,7 @@ void WriteBmp(const fs::path& path, int w, int h)
 {
     const int row = (w * 3 + 3) & ~3;
     std::vector<unsigned char> bytes(54 + size_t(row) * h, 0xFF);
+    std::fill(bytes.begin(), bytes.begin() + 54, 0);  // no compression, no colour table
     auto put32 = [&](int at, uint32_t v) {
         for (int i = 0; i < 4; i++) bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
     };
