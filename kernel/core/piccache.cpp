@@ -1,6 +1,7 @@
 #include "kernel/core/piccache.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/file.h"
@@ -32,10 +33,19 @@ PictureEntry* Find(const char* name)
                              : nullptr;
 }
 
+// A BMP or DIB file is read directly whatever the kind; kind 1 sends every other file to the
+// kit, and so does kind 0 once the kit's reader is there: a JPEG shown by a graph's picture node
+// (kind 0) is read again through it when its file changes.
+bool IsBmpName(const char* name)
+{
+    const char* dot = std::strrchr(name, '.');
+    return dot && (_stricmp(dot, ".bmp") == 0 || _stricmp(dot, ".dib") == 0);
+}
+
 DibHandle Read(const char* name, int32_t kind)
 {
     if (IsResourceName(name)) return ZrLoadDIBResource(atoi(name + 1));
-    if (kind == 1 && gKitReader) return gKitReader(name);
+    if (gKitReader && (kind == 1 || !IsBmpName(name))) return gKitReader(name);
     return ZrLoadDIB(name);
 }
 

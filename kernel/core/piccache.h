@@ -8,7 +8,8 @@
 #include "kernel/arch/win32/sysdep/draw/dib.h"
 #include "kernel/core/listener.h"
 
-// kind 0: BMP and DIB files; kind 1: any image the rendering kit reads.
+// BMP and DIB files are read directly; kind 1 reads any other image the rendering kit reads, and
+// so does kind 0 once the kit's reader is registered.
 int32_t LoadPicture(char* name, int32_t kind);
 void PutPicture(char* name, DibHandle dib, int32_t lower);
 DibHandle GetPicture(char* name, int32_t lower);

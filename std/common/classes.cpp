@@ -6,6 +6,9 @@
 #include "kernel/core/lazy.h"
 #include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
+#include "std/common/background/bitmap.h"
+#include "std/common/background/drawimage.h"
+#include "std/common/background/logo.h"
 #include "std/common/cloud/cloud.h"
 #include "std/common/cust25d/cust25d.h"
 #include "std/common/frame/frame.h"
@@ -26,6 +29,7 @@
 #include "std/common/select/scalerect.h"
 #include "std/common/select/seltools.h"
 #include "std/common/snapclasses.h"
+#include "std/common/snapshot/snapshot.h"
 #include "std/common/testclasses.h"
 #include "std/common/text/quenbytext.h"
 #include "std/common/text/rtext.h"
@@ -69,9 +73,10 @@ const StdClassEntry kClasses[] = {
     {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
     {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", &InitRevisionCloudClass},
     {"ACadFrame", nullptr},
-    {"Bitmap", nullptr}, {"Image", nullptr}, {"DrawingImage", nullptr}, {"ScaleRect", &InitScaleRectClass},
+    {"Bitmap", &InitBitmapClass}, {"Image", &InitImageClass},
+    {"DrawingImage", &InitDrawingImageClass}, {"ScaleRect", &InitScaleRectClass},
     {"CommonPeople", &InitCommonPeopleClass}, {"StdCommonHeadGearClass", &InitHeadGearClass},
-    {"OstravendLogo", nullptr},
+    {"OstravendLogo", &InitLogoClass},
     {"MultiSelect", &InitMultiSelectClass}, {"MultiSelectPlus1", &InitMultiSelectPlus1Class},
     {"MultiSelectRect", &InitMultiSelectRectClass},
     {"ACad3", nullptr}, {"ACad3Block", nullptr}, {"ACad3ZeroPoint", nullptr},
@@ -84,7 +89,7 @@ const StdClassEntry kClasses[] = {
     {"BasicLevel", &InitBasicLevelClass}, {"LevelText", &InitLevelTextClass},
     {"LevelWidthDepthStretchClass", &InitLevelWidthDepthStretchClass},
     {"StandardLevel", &InitStandardLevelClass},
-    {"SnapShot", nullptr},
+    {"SnapShot", &InitSnapShotClass},
     {"RPCObject", &InitRPCObjectClass},
     {"Test1", &InitTest1Class}, {"Test2", &InitTest2Class},
     {"TestSnapper", nullptr},

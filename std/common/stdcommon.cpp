@@ -21,6 +21,8 @@
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
+#include "std/common/background/bitmap.h"
+#include "std/common/background/drawimage.h"
 #include "std/common/calc/list.h"
 #include "kernel/class/window/drawmenu.h"
 #include "std/common/colormenu.h"
@@ -32,6 +34,7 @@
 #include "std/common/room/room.h"
 #include "std/common/section.h"
 #include "std/common/select/joins.h"
+#include "std/common/snapshot/snapshot.h"
 #include "std/common/stdui.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/mtrlist.h"
@@ -100,7 +103,7 @@ const EnumSym kNotSaved[] = {STD_COMMON_NOSAVE(STD_COMMON_ENTRY)};
 #undef STD_COMMON_ENTRY
 
 static_assert(std::size(kProperties) == 203 && std::size(kZnames) == 40 &&
-              std::size(kZgroups) == 12 && std::size(kSnapTypes) == 71 && std::size(kGids) == 10 &&
+              std::size(kZgroups) == 12 && std::size(kSnapTypes) == 71 && std::size(kGids) == 15 &&
               std::size(kNotSaved) == 11);
 
 // The methods of the structure kinds and the constructors of the object kinds belong to the
@@ -119,6 +122,9 @@ void RegisterStdCommonSymbols()
     RegisterQuotationInfoMethods();
     RegisterRichTextMethods();
     RegisterRTextDataMethods();
+    RegisterStdBitmapMethods();
+    RegisterDrawingImageFileFactory();
+    RegisterSnapShotInfoFactory();
 }
 
 void SeedRoomLevelPrefs()
@@ -169,7 +175,7 @@ intptr_t StdLoadResources(PkgObject* pkg)
     constexpr int32_t kAccess = static_cast<int32_t>(0x80000000u);
     LoadPkgRes("StdCommon", kAccess);
     for (const char* file : {"surfaces.res", "zrdb.res", "popup.res", "t3d.res", "select.res",
-                             "levels.res", "tools.res"})
+                             "levels.res", "tools.res", "pictures.res"})
         LoadPkgResFile("StdCommon", file, nullptr, kAccess);
     return 0;
 }

@@ -110,7 +110,7 @@
 
 #define STD_COMMON_GIDS(X) \
     X(GPathC) X(GPathO) X(GPathN) X(GPathF1) X(GPathF2) X(GPathI) X(GPathG) X(GPathU) X(GPathR) \
-    X(GPathA)
+    X(GPathA) X(GPathS) X(GPathT) X(GPathV) X(GPathE) X(GPathD)
 
 // Properties not written to drawing files.
 #define STD_COMMON_NOSAVE(X) \

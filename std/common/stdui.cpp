@@ -34,6 +34,7 @@
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/singlepanel.h"
 #include "kernel/ui/popup/visible.h"
+#include "std/common/background/joins.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
 #include "std/common/cloud/cloud.h"
@@ -136,6 +137,7 @@ intptr_t StdInit(PkgObject* pkg)
     SetQuotationPrintout([](PkgObject* settings, PixWindowRec* px) {
         PrintQuotationInfo(settings, px);
     });
+    InstallPictureJoins();
     return 0;
 }
 

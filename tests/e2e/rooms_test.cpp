@@ -32,6 +32,25 @@ std::vector<RECT> BlocksRightOf(HWND window, HWND toolbox, unsigned colour)
     return planner::ColourBlocks(harness::CaptureWindow(window), colour, t.right - w.left + 2);
 }
 
+// The Rectangle entry's picture on the page: the topmost run of rows in the outline colour
+// (pictures of later sections may share its columns and colour), or nothing.
+std::vector<RECT> RectangleEntry(HWND toolbox)
+{
+    const harness::Capture page = harness::CaptureWindow(toolbox);
+    const std::vector<RECT> blocks = planner::ColourBlocks(page, kOutline);
+    if (blocks.empty()) return {};
+    RECT run = blocks.front();
+    auto rowHas = [&](int y) {
+        for (int x = blocks.front().left; x <= blocks.front().right; x++)
+            if ((page.pixels[size_t(y) * page.width + x] & 0xFFFFFF) == kOutline) return true;
+        return false;
+    };
+    int y = run.top;
+    while (y + 1 <= blocks.front().bottom && rowHas(y + 1)) y++;
+    run.bottom = y;
+    return {run};
+}
+
 // The label blocks once the drawing shows them as wanted, or the last seen after the time. The
 // canvas is erased and drawn anew only after the program has answered: the Room dialog opens
 // within the drop and the changed caption shows before the labels are rebuilt, so a picture
@@ -165,7 +184,7 @@ TEST(RoomsE2E, RectangularRoomsFollowTheDragInEveryDirectionAndUndo)
     HWND toolbox = planner::Toolbox(window);
     ASSERT_NE(toolbox, nullptr);
     std::filesystem::create_directories("artifacts");
-    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    std::vector<RECT> entry = RectangleEntry(toolbox);
     ASSERT_EQ(entry.size(), 1u) << "the Rectangle entry's picture";
     const POINT take = planner::Centre(planner::ToScreen(toolbox, entry[0]));
     ASSERT_TRUE(BlocksRightOf(window, toolbox, kOutline).empty());
@@ -205,7 +224,7 @@ TEST(RoomsE2E, TheLabelsButtonOpensTheRoomDialog)
     HWND window = run.Window();
     HWND toolbox = planner::Toolbox(window);
     ASSERT_NE(toolbox, nullptr);
-    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    std::vector<RECT> entry = RectangleEntry(toolbox);
     ASSERT_EQ(entry.size(), 1u);
     RECT t {};
     GetWindowRect(toolbox, &t);
@@ -239,7 +258,7 @@ TEST(RoomsE2E, RenamedLevelsShowInTheDialogAndTheLabel)
     HWND toolbox = planner::Toolbox(window);
     ASSERT_NE(toolbox, nullptr);
     std::filesystem::create_directories("artifacts");
-    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    std::vector<RECT> entry = RectangleEntry(toolbox);
     ASSERT_EQ(entry.size(), 1u);
     RECT t {};
     GetWindowRect(toolbox, &t);
@@ -410,7 +429,7 @@ TEST(RoomsE2E, ADraggedRoomsLitLabelIsDrawnOnce)
     HWND toolbox = planner::Toolbox(window);
     ASSERT_NE(toolbox, nullptr);
     std::filesystem::create_directories("artifacts");
-    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    std::vector<RECT> entry = RectangleEntry(toolbox);
     ASSERT_EQ(entry.size(), 1u);
     RECT t {};
     GetWindowRect(toolbox, &t);
@@ -456,7 +475,7 @@ TEST(RoomsE2E, ALabelDraggedAwayLeavesItsRoomWhereItIs)
     HWND toolbox = planner::Toolbox(window);
     ASSERT_NE(toolbox, nullptr);
     std::filesystem::create_directories("artifacts");
-    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    std::vector<RECT> entry = RectangleEntry(toolbox);
     ASSERT_EQ(entry.size(), 1u);
     RECT t {};
     GetWindowRect(toolbox, &t);
@@ -502,7 +521,7 @@ TEST(RoomsE2E, ARoomBeingDrawnShowsItsSizeInAPanel)
     HWND toolbox = planner::Toolbox(window);
     ASSERT_NE(toolbox, nullptr);
     std::filesystem::create_directories("artifacts");
-    std::vector<RECT> entry = planner::ColourBlocks(harness::CaptureWindow(toolbox), kOutline);
+    std::vector<RECT> entry = RectangleEntry(toolbox);
     ASSERT_EQ(entry.size(), 1u);
     RECT t {};
     GetWindowRect(toolbox, &t);

@@ -171,14 +171,17 @@ void CheckStandardPage(const std::string& prefs, const std::vector<std::string>&
 
 TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInEnglish)
 {
-    CheckStandardPage("", {"Print area", "Text", "Rooms", "Connectors", "Levels", "Revision clouds"},
+    CheckStandardPage("",
+                      {"Print area", "Text", "Rooms", "Connectors", "Levels", "Revision clouds",
+                       "Snapshots"},
                       "artifacts/std-toolbox-english.bmp");
 }
 
 TEST(StdMenusE2E, TheProgramStartsWithTheStandardPageInGerman)
 {
     CheckStandardPage(Record("ZR", "Language", "german") + "\r\n",
-                      {"Druckbereich", "Text", "R\xe4ume", "Verbinder", "Ebenen", "Revisionswolken"},
+                      {"Druckbereich", "Text", "R\xe4ume", "Verbinder", "Ebenen", "Revisionswolken",
+                       "Momentaufnahmen"},
                       "artifacts/std-toolbox-german.bmp");
 }
 

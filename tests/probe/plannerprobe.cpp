@@ -39,6 +39,13 @@
 //                  after the others. With report also levels.txt when the program quits: per
 //                  level its building's name, height from ground, storey height, Length, Width
 //                  and position.
+//   zrplan pictures the page offers background bitmaps and images, the logo and the snapshot too,
+//                  listed in entries.txt after the others. After each update step that changed
+//                  it, writes pictures.txt in the user data folder: a line "view" with the
+//                  view's scale n, its device's dots per inch, zoom and origin, then per picture
+//                  object, snapshot and logo (and test black box) of the drawing its class,
+//                  position, width, depth, layer2, Scanned and its file ("-" for none). With blackbox it first puts a black box 0.8 x 0.5 m
+//                  (class TestBlackBox) in the middle of the view, for snapshots to take.
 //   zrplan walls   once started, shows the walls' toolbox page.
 //   zrplan draw    once started, shows the 2D drawing page. Writes draw-entries.txt in the
 //                  user data folder: the line's, rectangle's and circle's entries as for
@@ -105,6 +112,7 @@
 #include "dravik/main/listrow.h"
 #include "dravik/main/rounddlg.h"
 #include "dravik/main/symbols.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
@@ -124,6 +132,9 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/grid.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
@@ -154,11 +165,13 @@
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/test/actions.h"
 #include "kernel/core/attach/attach.h"
+#include "std/common/background/bitmap.h"
 #include "std/common/room/arealabel.h"
 #include "std/common/room/components.h"
 #include "std/common/room/rectroom.h"
 #include "std/common/room/room.h"
 #include "std/common/select/multisel.h"
+#include "std/common/snapshot/snapshot.h"
 #include "std/common/text/richtext.h"
 #include "std/common/text/rtext.h"
 #include "std/common/text/rtextdata.h"
@@ -636,6 +649,7 @@ void WriteStdEntries()
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return;
     std::vector<const char*> offered(std::begin(kTestStdClasses), std::end(kTestStdClasses));
+    if (ZrHasArgument("pictures")) offered.insert(offered.end(), std::begin(kTestPictureClasses), std::end(kTestPictureClasses));
     if (ZrHasArgument("stairs")) offered.insert(offered.end(), std::begin(kTestStairsClasses), std::end(kTestStairsClasses));
     if (ZrHasArgument("label")) offered.push_back("RText");
     if (ZrHasArgument("camera")) offered.insert(offered.end(), std::begin(kTestCameraClasses), std::end(kTestCameraClasses));
@@ -1017,6 +1031,86 @@ void ShowSeries()
     }
 }
 
+// pictures.txt: what the picture tests read back while the program runs.
+std::string PicturesText()
+{
+    View* view = GetCurView();
+    if (!view) return "";
+    auto real = [](Snapper* obj, const char* name) {
+        EnumSym symbol = nullptr;
+        return FindEnumSymbol(name, &symbol) ? GetRealPropOrZero(obj, symbol) : 0.0;
+    };
+    EnumSym scanned = nullptr;
+    FindEnumSymbol("StdCommon:property(Scanned)", &scanned);
+    PixWindowRec* px = GetViewPixWin(view);
+    const PointValue origin = GetViewOrigin(view);
+    char line[600];
+    std::snprintf(line, sizeof line, "view %.6f %d %.6f %.6f %.6f\n", GetViewScale(view),
+                  px ? PixWindowLogPixelsX(px) : 0, GetViewZoom(view), origin.x, origin.y);
+    std::string text = line;
+    for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || !IsFullyAlive(obj)) continue;
+        const char* name = ObjClass(obj)->name;
+        const bool snapshot = IsSnapShot(obj);
+        if (!IsPictureKindObj(obj) && !snapshot && std::strcmp(name, "OstravendLogo") != 0 &&
+            std::strcmp(name, "TestBlackBox") != 0)
+            continue;
+        const StdBitmap* record = GetStdBitmap(obj);
+        const SnapShotInfo* info = snapshot ? GetSnapShotInfo(obj) : nullptr;
+        const char* file = record && record->fileName ? record->fileName
+                           : info                     ? static_cast<const char*>(info->path)
+                                                      : "-";
+        std::snprintf(line, sizeof line, "%s %.6f %.6f %.6f %.6f %d %d %s\n", name, obj->p.x,
+                      obj->p.y, real(obj, "ZR:property(width)"), real(obj, "ZR:property(depth)"),
+                      GetObjLayer2(obj), scanned && GetPropOrNil(obj, scanned) ? 1 : 0, file);
+        text += line;
+    }
+    return text;
+}
+
+void WritePicturesReport()
+{
+    static std::string written;
+    const std::string text = PicturesText();
+    if (text == written) return;
+    const std::string path = std::string(GetUserDataDir()) + "\\pictures.txt";
+    const std::string part = path + ".part";
+    FILE* out = std::fopen(part.c_str(), "w");
+    if (!out) return;
+    std::fputs(text.c_str(), out);
+    std::fclose(out);
+    // Whole or not at all for a reader that polls it.
+    MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    written = text;
+}
+
+// A black box for the snapshots to take, in the middle of the view.
+void PlaceBlackBox()
+{
+    if (!ZrHasArgument("blackbox")) return;
+    View* view = GetCurView();
+    if (!view) return;
+    SnapperClass* klass = NewSnapperClass("TestPkg", "TestBlackBox", nullptr, nullptr, nullptr);
+    Graph* graph = NewGraph();
+    SetGraphFillColor(AddGRect(graph, 0, 0, 0.8, 0.5, nullptr), MakeRgb(0, 0, 0));
+    PutClassGraphs(klass, graph, CopyGraph(graph));
+    Snapper* box = NewSnapper(klass, 4);
+    const RectValue shown = GetViewModelRect(view);
+    InsertInView(view, box, MakePoint(shown.x + shown.width / 2, shown.y + shown.height / 2), 0);
+    PutInGrid(box);
+    RedrawSnapper(box, 0);
+    TestUpdateStep();
+}
+
+void ReportPictures()
+{
+    if (!ZrHasArgument("pictures")) return;
+    PlaceBlackBox();
+    PutUpdateCallback(&WritePicturesReport);
+    WritePicturesReport();
+}
+
 void Start()
 {
     WriteBoxesAndQuit();
@@ -1038,6 +1132,7 @@ void Start()
     ShowDrawPage();
     WriteStrip();
     ShowSeries();
+    ReportPictures();
     RunBenchAndQuit();
 }
 

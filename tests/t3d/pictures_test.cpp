@@ -390,6 +390,11 @@ TEST_F(Pictures, SlotsOfThePictureCacheThePdfAndThePreviews)
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(DibSize(cached), std::make_pair(64, 48));
     ReleasePicture(name.data(), 1);
+    // So does kind 0, the graphs' picture nodes' kind, for a file that is no BMP.
+    ASSERT_EQ(IsPictureCached(name.data(), 1), 0);
+    ASSERT_EQ(LoadPicture(name.data(), 0), 1);
+    EXPECT_EQ(DibSize(GetPicture(name.data(), 1)), std::make_pair(64, 48));
+    ReleasePicture(name.data(), 1);
 
     // A TGA placed on a PDF page arrives as an image of its size.
     const fs::path pdf = dir() / "tga.pdf";

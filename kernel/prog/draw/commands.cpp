@@ -69,6 +69,7 @@
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/visible.h"
 #include "kernel/ui/test/random.h"
+#include "std/common/background/drawimage.h"
 #include "std/common/stdui.h"
 #include "std/common/t3d/render/render.h"
 
@@ -412,6 +413,7 @@ void RegisterProgramCommands()
     routes.saveGroupBitmap = GroupPicture;
     routes.saveDrawingBitmap = DrawingPicture;
     routes.insertAt = InsertAtPoint;
+    routes.showDrawingImageDialog = ShowDrawingImageDialogFor;
     SetExportRoutes(routes);
 
     // The scale part of the status bar follows every zoom.

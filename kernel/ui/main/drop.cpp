@@ -15,6 +15,7 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/input/dispatch.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -105,8 +106,8 @@ int32_t HandleDroppedFile(ZrWidget widget, const char* dropped)
         else
             ShowFileMessage("NotZrFile", MakeAbsolutePath(named), kNoticeIconWarning);
     }
-    View* view = GetCurView();
-    return view ? FlushRedraw(view) : 0;
+    // A drop is a command: its update step shows what it placed and closes its undo step.
+    return FlushUpdates();
 }
 
 void OnFileDropped(ZrWidget widget, const char* path) { HandleDroppedFile(widget, path); }

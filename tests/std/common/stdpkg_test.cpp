@@ -290,9 +290,9 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
     EXPECT_EQ(IsThreeDToolboxAllowed(), IsLevelAllowing(GetUserLevel(), 1));
     LoadPkg("StdCommon");
     for (const char* name : {"PrintOutFrame", "RText", "RectRoom", "PolyRoomLine", "Room",
-                             "RoomClear", "StandardLevel", "RevisionCloud"})
+                             "RoomClear", "StandardLevel", "RevisionCloud", "SnapShot"})
         EXPECT_NE(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
-    for (const char* name : {"SnapShot", "Olympus_OM1", "Spotlight", "Sun"})
+    for (const char* name : {"Olympus_OM1", "Spotlight", "Sun"})
         EXPECT_EQ(GetToolboxSelectObj("StdCommon", name), nullptr) << name;
     EXPECT_EQ(GetToolboxSelectObj("StdCommon", "Connector") != nullptr,
               GetClass("StdCommonDraw", "Connector") != nullptr);

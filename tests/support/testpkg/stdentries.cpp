@@ -1,7 +1,8 @@
 // The standard objects the shipped toolbox page does not offer, on the test package's page as a
 // content package would offer them: labels, pictures and mirrors of both kinds, the fire
-// extinguisher and the grid, two to a row below the package's own entries, and on request the
-// building level and the stairs family. Like the package's
+// extinguisher, the grid and the rooms, two to a row below the package's own entries, and on
+// request the building level, background bitmaps and images, the logo and the snapshot, and the
+// stairs family. Like the package's
 // own objects, a standard object clicked in the drawing is marked, so that its handles show.
 #include <cstring>
 
@@ -36,6 +37,13 @@ void AddTestStdEntries(const char* pkgName)
     for (const char* className : kTestStdClasses) {
         if (placed++ % 2 == 0) NewToolboxRow();
         DefSelectFromOtherPkg(pkgName, "StdCommon", className, 0, 0, 0, GetSingleSelectClass());
+    }
+    if (ZrHasArgument("pictures")) {
+        placed = 0;
+        for (const char* className : kTestPictureClasses) {
+            if (placed++ % 2 == 0) NewToolboxRow();
+            DefSelectFromOtherPkg(pkgName, "StdCommon", className, 0, 0, 0, GetSingleSelectClass());
+        }
     }
     if (ZrHasArgument("camera")) {
         placed = 0;

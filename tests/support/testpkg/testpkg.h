@@ -47,6 +47,9 @@ void ChangeTestShelfWidth(Snapper* obj, double width);
 constexpr const char* kTestStdClasses[] = {"QuenbyText", "NewPicture", "NewMirror", "Picture",
                                            "Mirror",     "Fireex",     "Grid",      "Room",
                                            "RectRoom"};
+// Background bitmaps and images, the logo and the snapshot, offered below them when the program
+// is started with "pictures" (the shipped page has the snapshot only).
+constexpr const char* kTestPictureClasses[] = {"Bitmap", "Image", "OstravendLogo", "SnapShot"};
 void AddTestStdEntries(const char* pkgName);
 // The stairs of the wall package (the family, straight and winding stairs), offered below them
 // when the program is started with "stairs" (the shipped program has no entries for them).
