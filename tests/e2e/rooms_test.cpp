@@ -147,7 +147,7 @@ std::vector<POINT> PolyCorners(MainWindowRun& run, HWND toolbox)
 void DrawPolyRoom(MainWindowRun& run, HWND toolbox, const std::vector<POINT>& corners)
 {
     const harness::Capture page = harness::CaptureWindow(toolbox);
-    std::vector<RECT> rect = planner::ColourBlocks(page, kOutline);
+    std::vector<RECT> rect = RectangleEntry(toolbox);
     std::vector<RECT> marks = planner::ColourBlocks(page, 0xFFD000);
     ASSERT_EQ(rect.size(), 1u);
     ASSERT_GE(marks.size(), 1u);
