@@ -138,13 +138,21 @@ TEST_F(Solids, ANewBoxIsSeventyByFiftyByFiftyAndSaysSoInItsArticleLine)
     EXPECT_EQ(Real(box, &zcs::UpThick), 0.35);
     EXPECT_EQ(Real(box, &zcs::DownThick), 0.35);
     Snapper* twin = Solid("Box3D", 3, 0);
-    Snapper* sphere = Solid("Sphere3D", 6, 0);  // no row: no line
+    Snapper* sphere = Solid("Sphere3D", 6, 0);  // no row: its line kept, for the list to name
     const auto lines = ArticleLines({box, twin, sphere});
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 2u);
     // Lengths as the user's unit writes them: metres with their trailing zeros left off.
-    EXPECT_NE(lines.begin()->first.find("_0.7x0.5x0.5 m_"), std::string::npos)
-        << lines.begin()->first;
-    EXPECT_EQ(lines.begin()->second, 2);
+    int boxes = 0;
+    for (const auto& [key, count] : lines)
+        if (key.find("Box3D") != std::string::npos) {
+            EXPECT_NE(key.find("_0.7x0.5x0.5 m_"), std::string::npos) << key;
+            EXPECT_EQ(count, 2);
+            boxes++;
+        } else {
+            EXPECT_NE(key.find("Sphere3D"), std::string::npos) << key;
+            EXPECT_EQ(count, 1);
+        }
+    EXPECT_EQ(boxes, 1);
 }
 
 TEST_F(Solids, BoxesStackedOnBoxesAreNumberedFromTheBottomUp)
