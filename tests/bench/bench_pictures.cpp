@@ -25,6 +25,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/piccache.h"
@@ -176,6 +177,9 @@ double LoadDrawingWithImages(const fs::path& dir, int* loaded)
             for (ViewEntry* e = GetCurView()->objects ? GetCurView()->objects->next : nullptr; e;
                  e = e->next)
                 if (e->link && IsDrawingImage(e->link->obj)) ++*loaded;
+            // Each load into an empty drawing and an empty cache.
+            ClearWindow(GetCurWindow());
+            FlushDeadpool();
             ClearPictureCache();
         });
     return ms;
