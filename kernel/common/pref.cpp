@@ -187,9 +187,10 @@ int32_t gPrefSaves = 0;
 
 int32_t GetPrefSaveCount() { return gPrefSaves; }
 
-int SavePrefs()
+namespace {
+
+int SavePrefsOnce()
 {
-    gPrefSaves++;
     const char* folder = GetUserDataDir();
     char path[300];
     PrefPath(path, sizeof path, "%s/pref.dat", folder);
@@ -221,6 +222,22 @@ int SavePrefs()
         return EOF;
     }
     return 0;
+}
+
+}  // namespace
+
+int SavePrefs()
+{
+    gPrefSaves++;
+    // Another instance of the program may be writing or reading the same user's file for a
+    // moment: a few tries before the save counts as failed.
+    int result = EOF;
+    for (int attempt = 0; attempt < 10; attempt++) {
+        if (attempt > 0) ZrPause(30);
+        result = SavePrefsOnce();
+        if (result == 0) break;
+    }
+    return result;
 }
 
 int ReadPrefField(FILE* file, char** buffer, int* size)

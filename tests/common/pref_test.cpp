@@ -1,6 +1,8 @@
 // Preferences: typed access, the pref.dat record layout, damaged and locked files, the safe
 // save and the refusal of texts that would break the layout.
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "kernel/basic/file.h"
 #include "tests/support/files_fixture.h"
@@ -180,6 +182,23 @@ TEST_F(PrefTest, FailedSaveKeepsThePreviousFile)
     FClose(held);
     EXPECT_EQ(ReadBytes(PrefFile()), before);
     EXPECT_FALSE(std::filesystem::exists(UserDir() / "pref.dat.new"));
+}
+
+// Another instance writing the same user's file for a moment: the save waits for it.
+TEST_F(PrefTest, ASaveWaitsForAnotherWriterForAMoment)
+{
+    PutPrefSTR("ZR", "A", "mine");
+    FILE* other = FOpen((UserDir() / "pref.dat.new").string().c_str(), "wb", "rw-");
+    ASSERT_NE(other, nullptr);
+    std::thread done([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        FClose(other);
+    });
+    const int result = SavePrefs();
+    done.join();
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(LoadPrefs(1), 1);
+    EXPECT_STREQ(GetPrefSTR("ZR", "A"), "mine");
 }
 
 TEST_F(PrefTest, RemovingPreferences)

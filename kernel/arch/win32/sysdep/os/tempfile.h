@@ -17,3 +17,5 @@ int ZrReplaceFile(const char* from, const char* to);
 // 1 while a process (this one or another) holds the file open, so that it cannot be opened
 // alone: a writer is still at work on it.
 int ZrIsFileInUse(const char* path);
+// Waits that many milliseconds before a file operation is tried again.
+void ZrPause(int32_t milliseconds);
