@@ -161,9 +161,21 @@ protected:
                     p.pixels[size_t(y) * p.width + x] = 0;
             return p;
         };
+        // Taken once two pictures in a row agree: an object half painted is no answer.
+        std::vector<RECT> last;
+        bool lastReady = false;
+        auto same = [](const std::vector<RECT>& x, const std::vector<RECT>& y) {
+            return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const RECT& a, const RECT& b) {
+                return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+            });
+        };
         harness::Capture c = harness::CaptureWhen(canvas, [&](const harness::Capture& p) {
             std::vector<RECT> b = blocks(visible(p), colour);
-            return b.size() == count && (!also || also(b));
+            const bool ready = b.size() == count && (!also || also(b));
+            const bool settled = ready && lastReady && same(b, last);
+            last = std::move(b);
+            lastReady = ready;
+            return settled;
         });
         if (shot) *shot = c;
         return blocks(visible(c), colour);
