@@ -613,16 +613,24 @@ void TypeIntoCells(HWND sheet, POINT at, const std::vector<CellStep>& steps)
 // The popup's Edit menu entry chosen with the keyboard, and the clipboard's text it left.
 std::string CopyFromEditMenu(HWND popup, const std::string& entry)
 {
-    EmptyTheClipboard();
-    SetForegroundWindow(popup);
-    WaitUntil([&] { return GetForegroundWindow() == popup; }, 3000);
     DWORD pid = 0;
     GetWindowThreadProcessId(popup, &pid);
-    AltLetter('E');
-    if (!WaitForPopupMenu(pid, 3000) || !harness::HighlightMenuEntry(popup, entry)) return "";
-    Press(VK_RETURN);
     std::string text;
-    WaitUntil([&] { return !(text = ClipboardText()).empty(); });
+    // A window just opened over a freshly loaded drawing may lose the first keys to the one
+    // that had the focus: the menu is tried again then, from closed.
+    for (int attempt = 0; attempt < 3 && text.empty(); attempt++) {
+        if (attempt) {
+            for (int i = 0; i < 3 && WaitForPopupMenu(pid, 0); ++i) Press(VK_ESCAPE);
+            Sleep(300);
+        }
+        EmptyTheClipboard();
+        SetForegroundWindow(popup);
+        WaitUntil([&] { return GetForegroundWindow() == popup; }, 3000);
+        AltLetter('E');
+        if (!WaitForPopupMenu(pid, 3000) || !harness::HighlightMenuEntry(popup, entry)) continue;
+        Press(VK_RETURN);
+        WaitUntil([&] { return !(text = ClipboardText()).empty(); }, 5000);
+    }
     return text;
 }
 
