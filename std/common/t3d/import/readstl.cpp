@@ -1,0 +1,160 @@
+// The binary STL reader: facets of three corners, corners merged when their 12 bytes are equal
+// (a hash of the bytes, so sorted input costs no more than any other), one normal per vertex.
+// ASCII files are recognised by their words and refused.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/basic/file.h"
+#include "kernel/t3d/viz3i.h"
+#include "std/common/t3d/import/model.h"
+
+namespace {
+
+struct Key {
+    uint32_t w[3];
+    bool operator==(const Key& o) const { return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2]; }
+};
+
+struct KeyHash {
+    size_t operator()(const Key& k) const
+    {
+        uint64_t h = 1469598103934665603ull;
+        for (uint32_t v : k.w) {
+            h ^= v;
+            h *= 1099511628211ull;
+            h ^= h >> 29;
+        }
+        return static_cast<size_t>(h);
+    }
+};
+
+uint32_t Word(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void Normalise(float* v)
+{
+    const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+    for (int c = 0; c < 3; ++c) v[c] = len > 0 ? static_cast<float>(v[c] / len) : 0.0f;
+}
+
+}  // namespace
+
+int32_t IsBinarySTLText(const char* bytes, size_t size)
+{
+    std::string kept;
+    bool keeping = false;
+    for (size_t i = 0; i < size && i < 201; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == 0xFF) break;
+        if (keeping) kept.push_back(c ? static_cast<char>(c) : ' ');
+        else if (c == '\n' || i + 1 == 100) keeping = true;
+    }
+    if (kept.size() < 4) return 1;
+    static const char* const kWords[] = {"FACET", "facet",  "vertex", "VERTEX", "normal",
+                                         "NORMAL", "outer", "OUTER", "loop", "LOOP"};
+    for (const char* word : kWords)
+        if (kept.find(word) != std::string::npos) return 0;
+    return 1;
+}
+
+int32_t IsBinarySTL(const char* path)
+{
+    FILE* file = path ? FOpenStd(path, "rb") : nullptr;
+    if (!file) {
+        zprintf("ERROR CANT FIND FILE!\n");
+        return 1;
+    }
+    char start[201];
+    const size_t n = std::fread(start, 1, sizeof start, file);
+    FClose(file);
+    return IsBinarySTLText(start, n);
+}
+
+Import3DModel* LoadSTLModelFromBytes(const uint8_t* bytes, size_t size)
+{
+    if (size < 84 || !IsBinarySTLText(reinterpret_cast<const char*>(bytes), size)) return nullptr;
+    const uint64_t n = Word(bytes + 80);
+    // The count must fit the bytes that follow before anything is allocated for it.
+    if (n == 0 || n > (size - 84) / 50) return nullptr;
+    auto* model = new Import3DModel {Import3DModel::kSTL, {}, nullptr};
+    model->meshes.emplace_back();
+    ImportMesh& mesh = model->meshes.back();
+    mesh.material = "Color";
+    mesh.counts.assign(n, 3);
+    mesh.indices.reserve(n * 3);
+    mesh.vertices.reserve(n * 3);
+    std::unordered_map<Key, int32_t, KeyHash> seen;
+    seen.reserve(n);
+    for (uint64_t f = 0; f < n; ++f) {
+        const uint8_t* facet = bytes + 84 + f * 50;
+        for (int k = 0; k < 3; ++k) {
+            const uint8_t* corner = facet + 12 + k * 12;
+            const Key key {{Word(corner), Word(corner + 4), Word(corner + 8)}};
+            auto [it, fresh] = seen.emplace(key, mesh.VertexCount());
+            if (fresh) {
+                float xyz[3];
+                std::memcpy(xyz, corner, 12);
+                mesh.vertices.insert(mesh.vertices.end(), xyz, xyz + 3);
+            }
+            mesh.indices.push_back(it->second);
+        }
+    }
+    const size_t nv = mesh.vertices.size() / 3;
+    mesh.normals.assign(nv * 3, 0.0f);
+    std::vector<uint8_t> has(nv, 0);
+    for (size_t f = 0; f < n; ++f) {
+        const float* a = &mesh.vertices[size_t(mesh.indices[f * 3]) * 3];
+        const float* b = &mesh.vertices[size_t(mesh.indices[f * 3 + 1]) * 3];
+        const float* c = &mesh.vertices[size_t(mesh.indices[f * 3 + 2]) * 3];
+        const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const float w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        float nrm[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        Normalise(nrm);
+        for (int k = 0; k < 3; ++k) {
+            const size_t v = size_t(mesh.indices[f * 3 + k]);
+            float* out = &mesh.normals[v * 3];
+            if (!has[v]) {
+                std::memcpy(out, nrm, sizeof nrm);
+                has[v] = 1;
+            } else {
+                for (int c2 = 0; c2 < 3; ++c2) out[c2] += nrm[c2];
+                Normalise(out);
+            }
+        }
+    }
+    return model;
+}
+
+Import3DModel* LoadSTLModel(const char* path)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadImport3DFileBytes(path, &bytes)) {
+        zprintf("ERROR CANT FIND FILE!\n");
+        return nullptr;
+    }
+    return LoadSTLModelFromBytes(bytes.data(), bytes.size());
+}
+
+Viz3IEntity* ReadSTLAsViz3I(const char* path)
+{
+    Import3DModel* model = LoadImport3DModel(path);
+    if (!model || model->kind != Import3DModel::kSTL) {
+        const float origin[3] = {0, 0, 0};
+        return NewViz3IBlock("Exported from STL", origin);
+    }
+    return MeshesAsViz3IBlock(*model, "Exported from STL", 0);
+}
+
+void ShowSTLNotice()
+{
+    ZrDoNoticeRsCaption("StdCommon", nullptr, "Import3DPopup", "STLFileASCIIOrLarge", 4, 1, "Ok",
+                        "_nil", "_nil");
+}
