@@ -288,7 +288,7 @@ void IntoLocalAxes(Object& o)
                        m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                        m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
     if (!std::isfinite(det) || std::fabs(det) < 1e-30) {
-        zprintf("Can't invert matrix with determinant zero!\n");
+        if (IsDeveloperMode()) zprintf("Can't invert matrix with determinant zero!\n");
         return;
     }
     double inv[3][3];
@@ -474,10 +474,10 @@ Import3DModel* Load3DSModelFromBytes(const uint8_t* bytes, size_t size)
 
 Import3DModel* Load3DSModel(const char* path)
 {
-    zprintf(" >>>>>>>>>>> Import3DS <<<<<<<<<<<<<<\n");
+    if (IsDeveloperMode()) zprintf(" >>>>>>>>>>> Import3DS <<<<<<<<<<<<<<\n");
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes)) {
-        zprintf("Error loading file: %s\n", path);
+        if (IsDeveloperMode()) zprintf("Error loading file: %s\n", path);
         return nullptr;
     }
     return Load3DSModelFromBytes(bytes.data(), bytes.size());

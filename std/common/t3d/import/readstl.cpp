@@ -10,6 +10,7 @@
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 #include "kernel/t3d/viz3i.h"
 #include "std/common/t3d/import/model.h"
@@ -69,7 +70,7 @@ int32_t IsBinarySTL(const char* path)
 {
     FILE* file = path ? FOpenStd(path, "rb") : nullptr;
     if (!file) {
-        zprintf("ERROR CANT FIND FILE!\n");
+        if (IsDeveloperMode()) zprintf("ERROR CANT FIND FILE!\n");
         return 1;
     }
     char start[201];
@@ -137,7 +138,7 @@ Import3DModel* LoadSTLModel(const char* path)
 {
     std::vector<uint8_t> bytes;
     if (!ReadImport3DFileBytes(path, &bytes)) {
-        zprintf("ERROR CANT FIND FILE!\n");
+        if (IsDeveloperMode()) zprintf("ERROR CANT FIND FILE!\n");
         return nullptr;
     }
     return LoadSTLModelFromBytes(bytes.data(), bytes.size());

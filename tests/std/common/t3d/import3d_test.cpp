@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/file.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/graph/def.h"
@@ -134,7 +135,10 @@ using ModelPtr = std::unique_ptr<Import3DModel, ModelFree>;
 
 // ---- Readers ----
 
-TEST(Import3DReaders, TheStlCubeMergesItsCornersToEightVertices)
+// The readers as the program runs them (its folders and modes set up).
+class Import3DReaders : public Std3DTest { };
+
+TEST_F(Import3DReaders, TheStlCubeMergesItsCornersToEightVertices)
 {
     const auto want = Recorded("cube.txt");
     ModelPtr model(LoadSTLModel(Str(kFixtures / "cube.stl").c_str()));
@@ -158,7 +162,7 @@ TEST(Import3DReaders, TheStlCubeMergesItsCornersToEightVertices)
     }
 }
 
-TEST(Import3DReaders, StlCornersMergeOnlyWhenBitEqual)
+TEST_F(Import3DReaders, StlCornersMergeOnlyWhenBitEqual)
 {
     const struct {
         std::vector<std::array<float, 9>> facets;
@@ -178,7 +182,7 @@ TEST(Import3DReaders, StlCornersMergeOnlyWhenBitEqual)
     }
 }
 
-TEST(Import3DReaders, TheAsciiTestReadsTheTextAfterTheFirstLine)
+TEST_F(Import3DReaders, TheAsciiTestReadsTheTextAfterTheFirstLine)
 {
     const struct {
         std::string text;
@@ -201,7 +205,7 @@ TEST(Import3DReaders, TheAsciiTestReadsTheTextAfterTheFirstLine)
     EXPECT_FALSE(ModelPtr(LoadSTLModel(Str(kFixtures / "ascii.stl").c_str())));
 }
 
-TEST(Import3DReaders, AnStlFileThatCannotHoldItsFacetsIsRefused)
+TEST_F(Import3DReaders, AnStlFileThatCannotHoldItsFacetsIsRefused)
 {
     const std::vector<std::array<float, 9>> one = {{0, 0, 0, 1, 0, 0, 0, 1, 0}};
     const struct {
@@ -218,7 +222,7 @@ TEST(Import3DReaders, AnStlFileThatCannotHoldItsFacetsIsRefused)
     for (const auto& c : cases) EXPECT_EQ(bool(ModelPtr(ReadStl(c.bytes))), c.read) << c.bytes.size();
 }
 
-TEST(Import3DReaders, The3dsTableGivesOneMeshPerMaterialGroup)
+TEST_F(Import3DReaders, The3dsTableGivesOneMeshPerMaterialGroup)
 {
     const auto want = Recorded("table.txt");
     ModelPtr model(Load3DSModel(Str(kFixtures / "table.3ds").c_str()));
@@ -252,7 +256,7 @@ TEST(Import3DReaders, The3dsTableGivesOneMeshPerMaterialGroup)
     EXPECT_NEAR(h, want.at("max")[2] - want.at("min")[2], 1e-6);
 }
 
-TEST(Import3DReaders, A3dsObjectWithoutGroupsIsOneDefaultMesh)
+TEST_F(Import3DReaders, A3dsObjectWithoutGroupsIsOneDefaultMesh)
 {
     ModelPtr model(Read3DS(File3DS(Object3DS(2, {}))));
     ASSERT_TRUE(model);
@@ -271,7 +275,7 @@ TEST(Import3DReaders, A3dsObjectWithoutGroupsIsOneDefaultMesh)
     for (size_t i = 0; i < 3; i++) EXPECT_EQ(three->meshes[i].VertexCount(), counts[i]);
 }
 
-TEST(Import3DReaders, ADamaged3dsFileIsRefusedWhole)
+TEST_F(Import3DReaders, ADamaged3dsFileIsRefusedWhole)
 {
     const std::string good = Object3DS(2, {{"A", {0, 1}}});
     std::string zeroLength = File3DS(good);
@@ -292,7 +296,7 @@ TEST(Import3DReaders, ADamaged3dsFileIsRefusedWhole)
     EXPECT_TRUE(ModelPtr(Read3DS(File3DS(good))));
 }
 
-TEST(Import3DReaders, MirroringFlipsYAndKeepsZ)
+TEST_F(Import3DReaders, MirroringFlipsYAndKeepsZ)
 {
     const float origin[3] = {0, 0, 0};
     Viz3IEntity* block = NewViz3IBlock("b", origin);
@@ -309,7 +313,7 @@ TEST(Import3DReaders, MirroringFlipsYAndKeepsZ)
     FreeViz3IEntity(block);
 }
 
-TEST(Import3DOutline, PrecisionThreeOnEightTrianglesDrawsTheFirstAndTheFifth)
+TEST_F(Import3DReaders, PrecisionThreeOnEightTrianglesDrawsTheFirstAndTheFifth)
 {
     std::vector<int32_t> counts(8, 3), indices;
     std::vector<float> vertices;
@@ -336,7 +340,7 @@ TEST(Import3DOutline, PrecisionThreeOnEightTrianglesDrawsTheFirstAndTheFifth)
     FreeViz3IEntity(mesh);
 }
 
-TEST(Import3DOutline, TheMarginGrowsWithTheLargerSideFromAFloor)
+TEST_F(Import3DReaders, TheMarginGrowsWithTheLargerSideFromAFloor)
 {
     const struct {
         double w, d, m;
@@ -345,7 +349,7 @@ TEST(Import3DOutline, TheMarginGrowsWithTheLargerSideFromAFloor)
     for (const auto& c : cases) EXPECT_NEAR(Import3DMargin(c.w, c.d), c.m, 1e-12) << c.w << " " << c.d;
 }
 
-TEST(Import3DDialogRules, ZoomUnitAndSizeAsTheDialogShowsAndRefusesThem)
+TEST_F(Import3DReaders, ZoomUnitAndSizeAsTheDialogShowsAndRefusesThem)
 {
     char text[64];
     const struct {
