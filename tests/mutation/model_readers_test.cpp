@@ -64,7 +64,13 @@ TEST_F(Readers, ModelSTL)
 TEST_F(Readers, ModelSTLText)
 {
     ReaderSpec spec {"STL model, ASCII test", {kModels / "ascii.stl"}, CaseFile("x.stl")};
-    spec.read = [](const std::string& path) { return Touch(LoadSTLModel(path.c_str())); };
+    // Good: recognised as ASCII (and so refused by the reader), or read whole as binary.
+    spec.read = [](const std::string& path) {
+        const bool ascii = IsBinarySTL(path.c_str()) == 0;
+        Import3DModel* model = LoadSTLModel(path.c_str());
+        if (ascii && model) ADD_FAILURE() << "an ASCII file read as binary";
+        return Touch(model) || ascii;
+    };
     Run(spec);
 }
 
