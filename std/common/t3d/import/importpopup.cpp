@@ -27,6 +27,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/view.h"
 #include "kernel/core/snapper/mark.h"
@@ -507,9 +508,11 @@ int32_t ApplyImport3DPopup()
     PutRealProp(obj, &zcs::width, w);
     PutRealProp(obj, &zcs::depth, d);
     RefreshObj(obj, [obj] { ReshapeObj(obj); });
-    EndUndoStep();
-    if (View* view = GetCurView()) FlushRedraw(view);
     SetDrawingModified(1);
     Invalidate3DView();
+    EndUndoStep();
+    if (View* view = GetCurView()) FlushRedraw(view);
+    // A change of the drawing: its update step shows it.
+    FlushUpdates();
     return 1;
 }

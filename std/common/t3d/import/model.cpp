@@ -32,6 +32,40 @@ bool EndsWith(const char* path, const char* tail)
 
 }  // namespace
 
+// Face normals summed into their corners, each sum normalised as it grows and once more at the
+// end; a vertex of no face (or of degenerate faces only) keeps zero.
+void ComputeImportNormals(ImportMesh& mesh)
+{
+    const size_t nv = mesh.vertices.size() / 3;
+    mesh.normals.assign(nv * 3, 0.0f);
+    std::vector<uint8_t> has(nv, 0);
+    auto normalise = [](float* v) {
+        const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+        for (int c = 0; c < 3; ++c) v[c] = len > 0 ? static_cast<float>(v[c] / len) : 0.0f;
+    };
+    for (size_t f = 0; f + 2 < mesh.indices.size(); f += 3) {
+        const float* a = &mesh.vertices[size_t(mesh.indices[f]) * 3];
+        const float* b = &mesh.vertices[size_t(mesh.indices[f + 1]) * 3];
+        const float* c = &mesh.vertices[size_t(mesh.indices[f + 2]) * 3];
+        const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const float w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        normalise(n);
+        for (int k = 0; k < 3; ++k) {
+            const size_t v = size_t(mesh.indices[f + k]);
+            float* out = &mesh.normals[v * 3];
+            if (!has[v]) {
+                std::memcpy(out, n, sizeof n);
+                has[v] = 1;
+            } else {
+                for (int c2 = 0; c2 < 3; ++c2) out[c2] += n[c2];
+                normalise(out);
+            }
+        }
+    }
+    for (size_t v = 0; v < nv; ++v) normalise(&mesh.normals[v * 3]);
+}
+
 void FreeImport3DModel(Import3DModel* model)
 {
     if (!model) return;

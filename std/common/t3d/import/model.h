@@ -42,6 +42,9 @@ struct Import3DModel {
     Viz3IEntity* tree = nullptr;  // Viz3I files: the parsed tree (also the plan model)
 };
 void FreeImport3DModel(Import3DModel* model);
+// One normal per vertex from the triangles: each face normal (b - a) x (c - a) normalised, summed
+// into its corners and normalised as the sum grows and once more at the end; zero stays zero.
+void ComputeImportNormals(ImportMesh& mesh);
 
 // The kind of a path by its ending, in any letter case: ".3ds", ".stl", ".3d" or ".3dc"; 0 for
 // any other (and for null).

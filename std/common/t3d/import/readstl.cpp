@@ -40,11 +40,6 @@ uint32_t Word(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-void Normalise(float* v)
-{
-    const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
-    for (int c = 0; c < 3; ++c) v[c] = len > 0 ? static_cast<float>(v[c] / len) : 0.0f;
-}
 
 }  // namespace
 
@@ -108,29 +103,7 @@ Import3DModel* LoadSTLModelFromBytes(const uint8_t* bytes, size_t size)
             mesh.indices.push_back(it->second);
         }
     }
-    const size_t nv = mesh.vertices.size() / 3;
-    mesh.normals.assign(nv * 3, 0.0f);
-    std::vector<uint8_t> has(nv, 0);
-    for (size_t f = 0; f < n; ++f) {
-        const float* a = &mesh.vertices[size_t(mesh.indices[f * 3]) * 3];
-        const float* b = &mesh.vertices[size_t(mesh.indices[f * 3 + 1]) * 3];
-        const float* c = &mesh.vertices[size_t(mesh.indices[f * 3 + 2]) * 3];
-        const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-        const float w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        float nrm[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-        Normalise(nrm);
-        for (int k = 0; k < 3; ++k) {
-            const size_t v = size_t(mesh.indices[f * 3 + k]);
-            float* out = &mesh.normals[v * 3];
-            if (!has[v]) {
-                std::memcpy(out, nrm, sizeof nrm);
-                has[v] = 1;
-            } else {
-                for (int c2 = 0; c2 < 3; ++c2) out[c2] += nrm[c2];
-                Normalise(out);
-            }
-        }
-    }
+    ComputeImportNormals(mesh);
     return model;
 }
 
