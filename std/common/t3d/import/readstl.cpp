@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -17,22 +16,55 @@
 
 namespace {
 
-struct Key {
-    uint32_t w[3];
-    bool operator==(const Key& o) const { return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2]; }
-};
+// The corners seen so far, by their 12 bytes: open addressing over the vertex numbers, the table
+// doubled whenever it is half full, so that merging costs the same on any order of corners.
+class CornerTable {
+public:
+    explicit CornerTable(const std::vector<float>& vertices) : vertices_(vertices) { Grow(1024); }
+    // The number of the corner equal to these bytes, or -1 after entering next for them.
+    int32_t FindOrAdd(const uint8_t* bytes, int32_t next)
+    {
+        if (size_t(used_ + 1) * 2 > slots_.size()) Grow(slots_.size() * 2);
+        for (size_t h = Hash(bytes) & mask_;; h = (h + 1) & mask_) {
+            const int32_t at = slots_[h];
+            if (at < 0) {
+                slots_[h] = next;
+                ++used_;
+                return -1;
+            }
+            if (std::memcmp(&vertices_[size_t(at) * 3], bytes, 12) == 0) return at;
+        }
+    }
 
-struct KeyHash {
-    size_t operator()(const Key& k) const
+private:
+    static size_t Hash(const uint8_t* bytes)
     {
         uint64_t h = 1469598103934665603ull;
-        for (uint32_t v : k.w) {
-            h ^= v;
-            h *= 1099511628211ull;
+        for (int i = 0; i < 12; i += 4) {
+            uint32_t w;
+            std::memcpy(&w, bytes + i, 4);
+            h = (h ^ w) * 1099511628211ull;
             h ^= h >> 29;
         }
         return static_cast<size_t>(h);
     }
+    void Grow(size_t size)
+    {
+        std::vector<int32_t> old;
+        old.swap(slots_);
+        slots_.assign(size, -1);
+        mask_ = size - 1;
+        for (int32_t at : old) {
+            if (at < 0) continue;
+            size_t h = Hash(reinterpret_cast<const uint8_t*>(&vertices_[size_t(at) * 3])) & mask_;
+            while (slots_[h] >= 0) h = (h + 1) & mask_;
+            slots_[h] = at;
+        }
+    }
+    const std::vector<float>& vertices_;
+    std::vector<int32_t> slots_;
+    size_t mask_ = 0;
+    int32_t used_ = 0;
 };
 
 uint32_t Word(const uint8_t* p)
@@ -87,20 +119,20 @@ Import3DModel* LoadSTLModelFromBytes(const uint8_t* bytes, size_t size)
     mesh.counts.assign(n, 3);
     mesh.indices.reserve(n * 3);
     mesh.vertices.reserve(n * 3);
-    std::unordered_map<Key, int32_t, KeyHash> seen;
-    seen.reserve(n);
+    CornerTable seen(mesh.vertices);
     for (uint64_t f = 0; f < n; ++f) {
         const uint8_t* facet = bytes + 84 + f * 50;
         for (int k = 0; k < 3; ++k) {
             const uint8_t* corner = facet + 12 + k * 12;
-            const Key key {{Word(corner), Word(corner + 4), Word(corner + 8)}};
-            auto [it, fresh] = seen.emplace(key, mesh.VertexCount());
-            if (fresh) {
+            const int32_t next = mesh.VertexCount();
+            int32_t at = seen.FindOrAdd(corner, next);
+            if (at < 0) {
                 float xyz[3];
                 std::memcpy(xyz, corner, 12);
                 mesh.vertices.insert(mesh.vertices.end(), xyz, xyz + 3);
+                at = next;
             }
-            mesh.indices.push_back(it->second);
+            mesh.indices.push_back(at);
         }
     }
     ComputeImportNormals(mesh);
