@@ -40,6 +40,7 @@
 #include "std/common/t3d/camera/isoview.h"
 #include "std/common/t3d/camera/paste/class.h"
 #include "std/common/t3d/camera/snap/class.h"
+#include "std/common/t3d/import/import3d.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ const StdClassEntry kClasses[] = {
     {"ACad3Surfaces", nullptr},
     {"MultiScaleSnapClass", &InitMultiScaleSnapClass},
     {"Fireex", &InitFireexClass},
-    {"3DImport", nullptr},
+    {"3DImport", &InitImport3DClass},
     {"BasicLevel", &InitBasicLevelClass}, {"LevelText", &InitLevelTextClass},
     {"LevelWidthDepthStretchClass", &InitLevelWidthDepthStretchClass},
     {"StandardLevel", &InitStandardLevelClass},

@@ -23,6 +23,7 @@
 #include "kernel/ui/popup/controlpanel/prefs.h"
 #include "std/common/background/bitmap.h"
 #include "std/common/background/drawimage.h"
+#include "std/common/t3d/import/import3d.h"
 #include "std/common/calc/list.h"
 #include "kernel/class/window/drawmenu.h"
 #include "std/common/colormenu.h"
@@ -124,6 +125,7 @@ void RegisterStdCommonSymbols()
     RegisterRTextDataMethods();
     RegisterStdBitmapMethods();
     RegisterDrawingImageFileFactory();
+    RegisterImport3DFileFactory();
     RegisterSnapShotInfoFactory();
 }
 
@@ -175,7 +177,7 @@ intptr_t StdLoadResources(PkgObject* pkg)
     constexpr int32_t kAccess = static_cast<int32_t>(0x80000000u);
     LoadPkgRes("StdCommon", kAccess);
     for (const char* file : {"surfaces.res", "zrdb.res", "popup.res", "t3d.res", "select.res",
-                             "levels.res", "tools.res", "pictures.res"})
+                             "levels.res", "tools.res", "pictures.res", "import3d.res"})
         LoadPkgResFile("StdCommon", file, nullptr, kAccess);
     return 0;
 }

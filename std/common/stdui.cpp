@@ -35,6 +35,7 @@
 #include "kernel/ui/popup/singlepanel.h"
 #include "kernel/ui/popup/visible.h"
 #include "std/common/background/joins.h"
+#include "std/common/t3d/import/import3d.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
 #include "std/common/cloud/cloud.h"
@@ -138,6 +139,7 @@ intptr_t StdInit(PkgObject* pkg)
         PrintQuotationInfo(settings, px);
     });
     InstallPictureJoins();
+    InstallImport3DJoins();
     return 0;
 }
 

@@ -535,3 +535,64 @@ TEST_F(SnapshotE2E, TheAreaSavedInEveryKindAndCopiedShowsTheBoxAtItsPixels)
     Keep(window_, "inserted");
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
 }
+
+// 3D models dropped on the drawing: a binary STL cube of 2 x 1.5 model units and a 3DS table of
+// 1.2 x 0.8 take their sizes and open the import dialog, an ASCII STL is refused with a notice and
+// places nothing; at 50 % in centimetres the table is 0.006 x 0.004 m after Apply.
+class Models3DE2E : public PicturesRun { };
+
+TEST_F(Models3DE2E, DroppedModelsTakeTheirSizesAndTheDialogRescalesThem)
+{
+    const fs::path folder = sandbox_.Dir();
+    for (const char* name : {"cube.stl", "table.3ds", "ascii.stl"})
+        fs::copy_file(fs::path(ZR_IMPORT3D_FIXTURES) / name, folder / name);
+    ASSERT_TRUE(Start({}));
+    auto imports = [](size_t n) {
+        return [n](const Report& rep) { return rep.Of("3DImport").size() == n; };
+    };
+    auto sized = [](const std::string& file, double w, double d) {
+        return [=](const Report& rep) {
+            for (const Shown& s : rep.Of("3DImport"))
+                if (fs::path(s.file).filename() == file && std::fabs(s.width - w) < kTol &&
+                    std::fabs(s.depth - d) < kTol)
+                    return true;
+            return false;
+        };
+    };
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(drawing_, (folder / "cube.stl").string(), &why)) << why;
+    HWND dialog = WaitForPopup("3D model import");
+    ASSERT_NE(dialog, nullptr) << "the dropped model's dialog did not open";
+    Report r = ReportWhen(sized("cube.stl", 2, 1.5));
+    ASSERT_TRUE(sized("cube.stl", 2, 1.5)(r)) << harness::ReadTextFile(ReportPath());
+
+    ASSERT_TRUE(harness::DragFileOnto(drawing_, (folder / "table.3ds").string(), &why)) << why;
+    r = ReportWhen(sized("table.3ds", 1.2, 0.8));
+    ASSERT_TRUE(sized("table.3ds", 1.2, 0.8)(r)) << harness::ReadTextFile(ReportPath());
+    Keep(window_, "models-dropped");
+
+    ASSERT_TRUE(harness::DragFileOnto(drawing_, (folder / "ascii.stl").string(), &why)) << why;
+    HWND notice = WaitForSystemDialog([](HWND w) { return harness::WindowText(w) == "3D model import"; });
+    ASSERT_NE(notice, nullptr) << "no notice for the ASCII STL file";
+    EXPECT_NE(harness::DialogStaticText(notice).find("binary STL"), std::string::npos)
+        << harness::DialogStaticText(notice);
+    Keep(notice, "ascii-refused");
+    PostMessageA(notice, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
+    EXPECT_EQ(ReadReport(ReportPath()).Of("3DImport").size(), 2u);
+
+    // The table, dropped last, is the one the dialog shows: 50 % of centimetres.
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(harness::FindChild(dialog, "Edit")); }));
+    std::vector<HWND> settings = harness::Descendants(dialog, "zr-setting");
+    ASSERT_EQ(settings.size(), 3u);
+    ClickSettingItem(settings[0], 3, 6);  // 1 10 25 [50] 100 ...
+    ClickSettingItem(settings[1], 1, 6);  // MM [CM] DM METER FOOT INCHES
+    Keep(dialog, "models-dialog");
+    PressButton(dialog, "Apply");
+    r = ReportWhen(sized("table.3ds", 0.006, 0.004));
+    EXPECT_TRUE(sized("table.3ds", 0.006, 0.004)(r)) << harness::ReadTextFile(ReportPath());
+    EXPECT_TRUE(sized("cube.stl", 2, 1.5)(r));
+    EXPECT_TRUE(imports(2)(r));
+    Keep(window_, "models-applied");
+    EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
+}

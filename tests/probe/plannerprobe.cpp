@@ -43,7 +43,7 @@
 //                  listed in entries.txt after the others. After each update step that changed
 //                  it, writes pictures.txt in the user data folder: a line "view" with the
 //                  view's scale n, its device's dots per inch, zoom and origin, then per picture
-//                  object, snapshot and logo (and test black box) of the drawing its class,
+//                  object, snapshot, logo, 3D model import (and test black box) of the drawing its class,
 //                  position, width, depth, layer2, Scanned and its file ("-" for none). With blackbox it first puts a black box 0.8 x 0.5 m
 //                  (class TestBlackBox) in the middle of the view, for snapshots to take.
 //   zrplan walls   once started, shows the walls' toolbox page.
@@ -172,6 +172,7 @@
 #include "std/common/room/room.h"
 #include "std/common/select/multisel.h"
 #include "std/common/snapshot/snapshot.h"
+#include "std/common/t3d/import/import3d.h"
 #include "std/common/text/richtext.h"
 #include "std/common/text/rtext.h"
 #include "std/common/text/rtextdata.h"
@@ -1053,13 +1054,16 @@ std::string PicturesText()
         if (!obj || !obj->klass || !IsFullyAlive(obj)) continue;
         const char* name = ObjClass(obj)->name;
         const bool snapshot = IsSnapShot(obj);
-        if (!IsPictureKindObj(obj) && !snapshot && std::strcmp(name, "OstravendLogo") != 0 &&
+        const bool model = IsImport3D(obj) != 0;
+        if (!IsPictureKindObj(obj) && !snapshot && !model && std::strcmp(name, "OstravendLogo") != 0 &&
             std::strcmp(name, "TestBlackBox") != 0)
             continue;
         const StdBitmap* record = GetStdBitmap(obj);
         const SnapShotInfo* info = snapshot ? GetSnapShotInfo(obj) : nullptr;
+        const std::string modelFile = model ? GetImport3DFileName(obj) : "";
         const char* file = record && record->fileName ? record->fileName
                            : info                     ? static_cast<const char*>(info->path)
+                           : !modelFile.empty()       ? modelFile.c_str()
                                                       : "-";
         std::snprintf(line, sizeof line, "%s %.6f %.6f %.6f %.6f %d %d %s\n", name, obj->p.x,
                       obj->p.y, real(obj, "ZR:property(width)"), real(obj, "ZR:property(depth)"),

@@ -32,6 +32,7 @@
 #include "kernel/prog/draw/commands.h"
 #include "kernel/rswidget/toolbar.h"
 #include "kernel/ui/main/mainwin.h"
+#include "kernel/core/ui/exportcmd.h"
 #include "kernel/ui/main/menus.h"
 #include "kernel/ui/popup/angle.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
@@ -115,9 +116,18 @@ TEST_F(ProgramCommandsTest, EveryItemOfTheMenusHasItsCommand)
     // The external files' popup is the program's own.
     EXPECT_TRUE(HasMenuCommand("ExternalReferencesMenuItem"));
     // The standard package makes custom 2.5D boxes (the superdraw lock is tested below); the 3D
-    // import comes with the package that owns it.
+    // import's entry is greyed until the package that owns it gives its route.
     EXPECT_TRUE(HasMenuCommand("Custom25DMenuItem"));
-    EXPECT_FALSE(HasMenuCommand("ImportFrom3DMenuItem"));
+    ASSERT_TRUE(HasMenuCommand("ImportFrom3DMenuItem"));
+    const ExportRoutes saved = GetExportRoutes();
+    ExportRoutes none = saved;
+    none.import3D = nullptr;
+    SetExportRoutes(none);
+    EXPECT_EQ(IsMenuCommandEnabled("ImportFrom3DMenuItem"), 0);
+    none.import3D = [](double, double) {};
+    SetExportRoutes(none);
+    EXPECT_EQ(IsMenuCommandEnabled("ImportFrom3DMenuItem"), 1);
+    SetExportRoutes(saved);
 }
 
 TEST_F(ProgramCommandsTest, ViewItemTogglesTheDrawingLock)

@@ -237,6 +237,7 @@ void InsertAtPoint(Snapper* obj, double x, double y) { AutoInsertAtPos(obj, Make
 
 int32_t IsReadingDrawing() { return IsLoadingDrawing(); }
 // The renderer content marker is inserted once its class exists.
+int32_t HasImport3DRoute() { return GetExportRoutes().import3D ? 1 : 0; }
 int32_t HasRpcObjectClass() { return GetClass("StdCommon", "RPCObject") ? 1 : 0; }
 int32_t IsShiftOrCtrlDown() { return ZrIsShiftOrCtrl() ? 1 : 0; }
 int32_t IsAssemblyVisible() { return GetAssemblePartsVisible(); }
@@ -295,6 +296,7 @@ void RegisterProgramCommands()
     PutMenuCommand("ExportToVRMLMenuItem", Run<ExportToVrmlCmd>);
     PutMenuCommand("ImportFromACadMenuItem", Run<ImportFromDwgCmd>);
     PutMenuCommand("ImportFromDrawingImageMenuItem", Run<ImportDrawingImageCmd>);
+    PutMenuCommand("ImportFrom3DMenuItem", Run<Import3DCmd>, HasImport3DRoute);
     PutMenuCommand("ImportFromRPCMenuItem", Run<InsertRpcObjectCmd>, HasRpcObjectClass);
     PutMenuCommand("CompanyPreferencesMenuItem", Run<CompanyPreferencesCmd>, HasCompanyPreferences);
     PutMenuCommand("PrintMenuItem", Run<PrintCmd>, HasPrintDialog);
