@@ -428,8 +428,8 @@ void DravikQ5SetSlidingDoorType(Snapper* obj)
     DravikQ5PutStdColor(obj, &DravikProp::FrameColor, "Chrome");
     // The door's colour made again as the standard one of its name; a colour without a name stays.
     const auto* colour = static_cast<const DravikColor*>(GetObjProp(obj, &DravikProp::DravikColor));
-    if (const char* name = colour ? DravikGetColorName(colour) : nullptr)
-        DravikQ5PutStdColor(obj, &DravikProp::DravikColor, std::string(name).c_str());
+    const char* name = colour ? DravikGetColorName(colour) : nullptr;
+    if (name && *name) DravikQ5PutStdColor(obj, &DravikProp::DravikColor, std::string(name).c_str());
     PutProp(obj, &DravikProp::SlidingDoorType, type);
     PutRealProp(obj, &zcs::width, width);
 }
