@@ -28,6 +28,9 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
@@ -123,6 +126,92 @@ double DravikQ5NearestShelfWidth(double width)
     }
     if (Above(kQ5ShelfWidths[0], r)) r = kQ5ShelfWidths[0];
     return r;
+}
+
+// ---- Pictures ----
+
+Graph* NewProjectedLineGraph(double a, double b, double c, double d, double e, double f)
+{
+    const ProjectionContext* context = GetProjectionContext();
+    PointValue p {}, q {};
+    ProjectPoint(&p, a / 2, b / 2, c / 2, context);
+    ProjectPoint(&q, a / 2 - d / 2, b / 2 - e / 2, c / 2 - f / 2, context);
+    Graph* graph = NewGraph();
+    SetGraphLineType(AddGVector(graph, p.x, p.y, q.x, q.y, &gd::None), 0);
+    return graph;
+}
+
+namespace {
+
+Graph* Path(Graph* graph, double x, double y, int32_t filled, EnumSym id,
+            std::initializer_list<PointValue> points)
+{
+    Graph* path = AddGPath(graph, x, y, filled, id);
+    bool first = true;
+    for (PointValue p : points) {
+        if (first)
+            GPathMoveToXY(path, p.x, p.y);
+        else
+            GPathLineToXY(path, p.x, p.y);
+        first = false;
+    }
+    EndGPath(path, 0);
+    return path;
+}
+
+}  // namespace
+
+Graph* DravikQ5CornerPlateGraph(double d, double c, int32_t wall, rgb fill)
+{
+    Graph* graph = NewGraph();
+    if (wall) {
+        Graph* outline = Path(graph, 0, -d / 2, 0, &gd::None,
+                              {{0, 0}, {0, d}, {c, d}, {c + d, 0}, {c + d, -c}, {c, -c}});
+        SetGraphLineType(outline, 2);
+        return graph;
+    }
+    Graph* plate = Path(graph, 0, d / 2, 1, &gd::GPath,
+                        {{0, 0}, {c, 0}, {c + d, -d}, {c + d, -d - c}, {c, -d - c}, {c, -d}, {0, -d}});
+    SetGraphFillColor(plate, fill);
+    const double y = -d / 2 + kGable, x = c + kGable;
+    SetGraphLineWidth(AddGVector(graph, 0, y, x, y, &gd::None), 18);
+    SetGraphLineWidth(AddGVector(graph, x, y, x, -d / 2 - c, &gd::None), 18);
+    return graph;
+}
+
+Graph* DravikQ5CornerUprightGraph(double d, double c, int32_t wall, int32_t leftDraw,
+                                  int32_t rightDraw, int32_t leftWall, int32_t rightWall,
+                                  int32_t leftUp, int32_t rightUp, rgb fill)
+{
+    Graph* graph = NewGraph();
+    if (!wall && !leftDraw && !rightDraw) return graph;
+    const double r = 0.021 + 0.016, q = 0.06 / 2 - 0.021 / 2;
+    if (wall)
+        SetGraphFillColor(Path(graph, 0, -d / 2, 1, &gd::None,
+                               {{0, 0}, {c, 0}, {c, -c}, {c + kGable, -c}, {c + kGable, kGable},
+                                {0, kGable}}),
+                          fill);
+    auto rect = [&](double x, double y, double w, double h) {
+        SetGraphFillColor(AddGRect(graph, x, y, w, h, &gd::None), fill);
+    };
+    if (leftDraw) {
+        if (!leftWall)
+            rect(-kGable, -d / 2, kGable, d);
+        else if (leftUp)
+            rect(-0.0405, -d / 2 - r, 0.06, r);
+        else
+            rect(-0.0405, d / 2, 0.06, r);
+    }
+    if (rightDraw) {
+        const double y = -d / 2 - c - kGable;
+        if (!rightWall)
+            rect(c, y, d, kGable);
+        else if (rightUp)
+            rect(c - r, y - q, r, 0.06);
+        else
+            rect(c + d, y - q, r, 0.06);
+    }
+    return graph;
 }
 
 // ---- Class tests ----

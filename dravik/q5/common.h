@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
+#include "kernel/basic/colour.h"
 #include "kernel/basic/geom.h"
 
 struct Attach;
+struct Graph;
 struct Snapper;
 
 // ---- Product line and widths ----
@@ -26,6 +28,18 @@ double DravikQ5ShelfWidthBelow(double width);
 int32_t DravikQ5FloorToShelfWidth(double* width);
 // The nearest standard width; a width on a midpoint goes to the lower one.
 double DravikQ5NearestShelfWidth(double width);
+
+// ---- Pictures ----
+// One line between the projected points (a, b, c) / 2 and ((a, b, c) - (d, e, f)) / 2.
+Graph* NewProjectedLineGraph(double a, double b, double c, double d, double e, double f);
+// The plan picture of a 2D corner's plate, depth d and leg c: along a wall an open dashed outline,
+// else the filled plate and the two board edges.
+Graph* DravikQ5CornerPlateGraph(double d, double c, int32_t wall, rgb fill);
+// The plan picture of a 2D corner's uprights: the board along the wall and each end's gable or
+// wall upright; empty (not null) when none is drawn.
+Graph* DravikQ5CornerUprightGraph(double d, double c, int32_t wall, int32_t leftDraw,
+                                  int32_t rightDraw, int32_t leftWall, int32_t rightWall,
+                                  int32_t leftUp, int32_t rightUp, rgb fill);
 
 // ---- Class tests (null answers 0) ----
 int32_t DravikQ5IsAntiGable(const Snapper* obj);
