@@ -295,3 +295,41 @@ TEST_F(Q5Sides, ANeighbourInLine)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Heights(const Snapper* obj)
+{
+    const auto* s = reinterpret_cast<const fseq*>(GetPropOrNil(obj, &DravikProp::Heights));
+    std::string out;
+    char number[32];
+    for (int i = s ? s->first : 0; s && i <= s->last; ++i) {
+        std::snprintf(number, sizeof number, "%s%.4g", out.empty() ? "" : " ", s->cells[i]);
+        out += number;
+    }
+    return out;
+}
+
+TEST_F(Q5Sides, TheHeightsOfAnEndFollowItsWall)
+{
+    Snapper* s = Section(0);
+    PutProp(s, &DravikProp::LeftIsWand, 1);
+    PutProp(s, &DravikProp::RightUprightType, 1);
+    // A wall end: the wall heights, once; a second call keeps what is there.
+    DravikQ5UpdateWandHeights(s, 1);
+    EXPECT_EQ(Heights(s), "1.24 2");
+    EXPECT_EQ(GetPropOrNil(s, &DravikProp::IsWandHeights), 1);
+    fseq* marked = NewFSeq(1);
+    AppendFSeq(marked, 9);
+    PutProp(s, &DravikProp::Heights, reinterpret_cast<intptr_t>(marked));
+    DravikQ5UpdateWandHeights(s, 1);
+    EXPECT_EQ(Heights(s), "9");
+    // The other end stands on the floor: its heights are rebuilt every time.
+    for (int i = 0; i < 2; ++i) {
+        DravikQ5UpdateWandHeights(s, 0);
+        EXPECT_EQ(Heights(s), "1.172 1.904");
+        EXPECT_EQ(GetPropOrNil(s, &DravikProp::IsWandHeights), 0);
+    }
+}
+
+}  // namespace
