@@ -154,12 +154,12 @@ def res_keys(path):
     for line in open(path, encoding="latin-1"):
         if line.startswith("#") or line.startswith("/") or not line.strip():
             continue
-        m = re.match(r"(\S*)\s+:(\w+)", line)
+        m = re.match(r"(\S*)\s+:", line)
         if not m:
             continue
         if m.group(1):
             key = m.group(1)
-        keys.setdefault(key, set()).add(m.group(2))
+        keys.setdefault(key, set()).update(re.findall(r':(\w+)\s+"', line))
     return keys
 
 
