@@ -43,6 +43,11 @@ const SeriesSymbol kSymbols[] = {
 // A new drawing starts nothing of the series (DravikMain's hook is not run for it).
 intptr_t NothingForNewDrawing(PkgObject*) { return 0; }
 
+// The page named after the package is laid out by the series' toolbox part; the builder the
+// package would inherit is the standard package's, which lays out the standard page's entries
+// whatever package asks.
+intptr_t NoPageOfItsOwnYet(PkgObject*) { return 0; }
+
 void LoadDb()
 {
     LoadPkgDb(kPkg, GetRs(kPkg, "DravikQ5DB"), "q5.db", 0);
@@ -123,6 +128,7 @@ void DravikInitQ5Pkg()
     SetPkgSlot(gPkgClass, kSlotPrepareRes, &DravikQ5LoadRes);
     SetPkgSlot(gPkgClass, kSlotLoadDbsOnce, &DravikQ5LoadDbOnce);
     SetPkgSlot(gPkgClass, kSlotNewDrawing, &NothingForNewDrawing);
+    SetPkgSlot(gPkgClass, kSlotBuildToolbox, &NoPageOfItsOwnYet);
     PkgObject* pkg = NewPkg(gPkgClass);
     PutPkg(kPkg, pkg);
     PutProp(pkg, &cCurPkgSym::hasToolBox, 1);

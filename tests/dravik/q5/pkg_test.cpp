@@ -213,6 +213,8 @@ TEST_F(Q5PackageTest, ThePackageStartsOnceAndItsRegistryFindsTheBuiltClasses)
     reinterpret_cast<PkgBufferFn>(PkgSlots(q5)[kSlotResDir])(q5Pkg, folder);
     EXPECT_EQ(std::string(folder), std::string(GetHomeDir()) + "/dravik/res/q5");
     EXPECT_EQ(reinterpret_cast<PkgHookFn>(PkgSlots(q5)[kSlotNewDrawing])(q5Pkg), 0);
+    // Its page is not laid out by the standard package's builder.
+    EXPECT_NE(PkgSlots(q5)[kSlotBuildToolbox], PkgSlots(mainClass_)[kSlotBuildToolbox]);
     EXPECT_EQ(gMainInits, 1);
 }
 
