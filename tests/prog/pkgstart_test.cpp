@@ -146,9 +146,17 @@ TEST_F(PkgStartTest, StartupLoadsThePackagesAndTheirDatabasesAnswer)
     fs::path priceDb = Home() / "dravik/res/main/price.db";
     PriceRow door = ReadPriceRow(priceDb, "407.100.75");
     ASSERT_GT(door.price, 0) << "row missing in the shipped file";
-    PkgClass* series = NewPkgClass("DravikQ5", GetPkgClass("DravikMain"));
-    PutPkg("DravikQ5", NewPkg(series));
-    EXPECT_DOUBLE_EQ(GetTupleFLOAT("DravikQ5", "PriceList", "407.100.75", "price"), door.price);
+    // (A series without a database of its own: the main series reads its own q5.db.)
+    PkgClass* series = NewPkgClass("DravikPavonex", GetPkgClass("DravikMain"));
+    PutPkg("DravikPavonex", NewPkg(series));
+    EXPECT_DOUBLE_EQ(GetTupleFLOAT("DravikPavonex", "PriceList", "407.100.75", "price"), door.price);
+    // The main series started after the product, and its catalogue tables answer.
+    ASSERT_NE(GetPkg("DravikQ5"), nullptr);
+    EXPECT_EQ(GetPkgClass("DravikQ5")->parent, GetPkgClass("DravikMain"));
+    LoadPkg("DravikQ5");
+    EXPECT_STREQ(FindTuplePkg("DravikQ5", "ShelfLookupTable", "Chrome38"), "DravikQ5");
+    EXPECT_STREQ(GetTupleSTR("DravikQ5", "GableHeights", "03", "code"), "H117");
+    EXPECT_STREQ(GetRs("DravikQ5", "Q5RefText"), "Q5 section");
     EXPECT_STREQ(GetTupleSTR("DravikMain", "PriceList", "407.100.75", "comment"),
                  door.comment.c_str());
     PriceRow hook = ReadPriceRow(Home() / "dravik/res/main/vn/price.db", "VN-4100.01");

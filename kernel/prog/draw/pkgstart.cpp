@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dravik/main/dravikmain.h"
+#include "dravik/q5/init.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/home.h"
@@ -82,6 +83,7 @@ namespace {
 
 const PkgCreator kLinkedPkgs[] = {
     &DravikInitMainPkg,
+    &DravikInitQ5Pkg,
     &InitStdCommon,
     &InitStdCommonDraw,
     &InitStdCommonWall,

@@ -1,0 +1,155 @@
+// The series' class registry.
+#include "dravik/q5/registry.h"
+
+#include <iterator>
+
+#include "dravik/q5/class/snapper/plate.h"
+#include "kernel/core/lazy.h"
+
+namespace {
+
+constexpr const char kPkg[] = "DravikQ5";
+bool gInitDone = false;
+
+// Grouped by the part of the series that defines them; nullptr until that part is built.
+const DravikQ5ClassEntry kClasses[] = {
+    // The series core (36).
+    {"CabinetClass", nullptr}, {"DravikQ5ShelfClass", nullptr}, {"DravikQ5Shelf25DClass", nullptr},
+    {"StraighShelfClass", nullptr}, {"Q5PlateClass", &InitQ5PlateClass}, {"Q5SupportClass", nullptr},
+    {"VerticalAcc", nullptr}, {"GableAcc", nullptr}, {"GableBack", nullptr}, {"Q5Shelf", nullptr},
+    {"Q5ExpandingShelf", nullptr}, {"Q5AntiGable", nullptr}, {"Q5SindorWallMounting", nullptr},
+    {"Q5Corner1", nullptr}, {"Q5Corner2", nullptr}, {"Q5Shelf_25D", nullptr},
+    {"Q5Shelf_25D_25", nullptr}, {"Q5Shelf_25D_38", nullptr}, {"Q5Shelf_25D_52", nullptr},
+    {"Q5Shelf_25D_60", nullptr}, {"Q5Shelf_25D_38_WallMount", nullptr},
+    {"Q5ShelfCorner1_25D", nullptr}, {"Q5ShelfCorner2_25D", nullptr}, {"Vospet", nullptr},
+    {"WallSupport", nullptr}, {"WallSupport2", nullptr}, {"SquareSupport", nullptr},
+    {"Q5Desk", nullptr}, {"PvnDesk", nullptr}, {"HangingDesk", nullptr}, {"Wheel", nullptr},
+    {"WheelA", nullptr}, {"WheelB", nullptr}, {"WheelCBrakes", nullptr}, {"WheelC", nullptr},
+    {"WheelD", nullptr},
+    // Cabinets, first range (80).
+    {"WoodCabinetGlassDDoor", nullptr}, {"WoodCabinetWoodDDoor", nullptr},
+    {"WoodCabinetWoodDoor", nullptr}, {"WoodCabinetGlassDoor", nullptr},
+    {"MetalCabinetDDoorH75", nullptr}, {"MetalCabinetDDoorH57", nullptr},
+    {"MetalCabinetGDDoorH75", nullptr}, {"MetalCabinetGDDoorH57", nullptr},
+    {"MetalCabinetGSDoorH113", nullptr}, {"MetalCabinetSDoorH113", nullptr},
+    {"MetalCabinetGSDoorH37", nullptr}, {"KitchenCabinet", nullptr}, {"VCabinet", nullptr},
+    {"VCabinetGlass", nullptr}, {"ECabinetGlass", nullptr}, {"ECabinetPerf", nullptr},
+    {"BedCabinet", nullptr}, {"WoodChest", nullptr}, {"WoodChestH75", nullptr},
+    {"ChestExtGlassDrawers", nullptr}, {"ChestExtPerfDrawers", nullptr}, {"MetalChest", nullptr},
+    {"MetalChestGlass", nullptr}, {"MetalChest2", nullptr}, {"ChestExtGlassDrawers25", nullptr},
+    {"ECabinetGlass25", nullptr}, {"DrawerH18", nullptr}, {"DrawerH36", nullptr},
+    {"Drawer2H36", nullptr}, {"DrawerH18C2", nullptr}, {"Drawer2H36C2", nullptr},
+    {"DrawerT2C1H18", nullptr}, {"DrawerT2C2H18", nullptr}, {"DrawerT2C3H18", nullptr},
+    {"DrawerT2C4H18", nullptr}, {"DrawerT2C5H18", nullptr}, {"DrawerT2C1H36", nullptr},
+    {"DrawerT2C2H36", nullptr}, {"DrawerT2C3H36", nullptr}, {"DrawerT2C4H36", nullptr},
+    {"DrawerT2C5H36", nullptr}, {"FDrawer", nullptr}, {"FilingAcc", nullptr}, {"Sink", nullptr},
+    {"CDContainer", nullptr}, {"CabShelf", nullptr}, {"ECabinetDDGlass", nullptr},
+    {"ECabinetDDPerf", nullptr}, {"ECabinetDDBeech", nullptr}, {"ECabinetBeech", nullptr},
+    {"ChestExtBeechDrawers", nullptr}, {"ChestExtW85GlassDrawers", nullptr},
+    {"ChestExtW85PerfDrawers", nullptr}, {"ChestExtW85BeechDrawers", nullptr},
+    {"ChestExtBirchDrawers", nullptr}, {"ChestExtW65BirchDrawers", nullptr},
+    {"ChestExtBirch2Drawers", nullptr}, {"ECabinetDDBirch", nullptr},
+    {"ECabinetDDBirchW46", nullptr}, {"WardrobeShelves", nullptr},
+    {"MetalWhiteCabinetA113", nullptr}, {"MetalWhiteCabinetE57", nullptr},
+    {"MetalWhiteCabinetF75", nullptr}, {"MetalWhiteChestB38", nullptr},
+    {"MetalWhiteChestC38", nullptr}, {"MetalWhiteChestD57", nullptr},
+    {"ChestExtCarbonDrawers", nullptr}, {"ChestExtW85CarbonDrawers", nullptr},
+    {"ECabinetDDCarbon", nullptr}, {"ECabinetCarbon", nullptr}, {"ChestPralveDrawers", nullptr},
+    {"ChestPralveW85Drawers", nullptr}, {"ECabinetDDPralve", nullptr},
+    {"ChestPralve2W63Drawers", nullptr}, {"ECabinetDDPralve2", nullptr},
+    {"ECabinetPralve", nullptr}, {"DrawerPralveC1H18", nullptr}, {"DrawerPralveC2H18", nullptr},
+    {"FilingDrawerPralveC1H36", nullptr}, {"FilingDrawerPralveC2H36", nullptr},
+    // Cabinets, second range (70).
+    {"WireBasket", nullptr}, {"EWardrobeGlass", nullptr}, {"EWardrobePerf", nullptr},
+    {"EWardrobeBeech", nullptr}, {"EWardrobeDDGlass", nullptr}, {"EWardrobeDDPerf", nullptr},
+    {"EWardrobeDDBeech", nullptr}, {"MetalChromeCabinetA113", nullptr},
+    {"MetalChromeCabinetE57", nullptr}, {"MetalChromeCabinetF75", nullptr},
+    {"MetalChromeCabinetD57", nullptr}, {"MetalChromeCabinetI38", nullptr},
+    {"MetalChromeCabinetJ38", nullptr}, {"CabinetDoorC1", nullptr}, {"CabinetDoorC2", nullptr},
+    {"CabinetDoorC3", nullptr}, {"CabinetDoorC4", nullptr}, {"CabinetDoorC5", nullptr},
+    {"CabinetDoubleDoorC1", nullptr}, {"CabinetDoubleDoorC2", nullptr},
+    {"CabinetDoubleDoorC3", nullptr}, {"CabinetDoubleDoorC4", nullptr},
+    {"CabinetDoubleDoorC5", nullptr}, {"CabinetDoubleDoor2C1", nullptr},
+    {"CabinetDoubleDoor2C2", nullptr}, {"CabinetDoubleDoor2C3", nullptr},
+    {"CabinetDoubleDoor2C4", nullptr}, {"CabinetDoubleDoor2C5", nullptr},
+    {"CabinetDoubleDoor3C1", nullptr}, {"CabinetDoubleDoor3C2", nullptr},
+    {"CabinetDoubleDoor3C3", nullptr}, {"CabinetDoubleDoor3C4", nullptr},
+    {"CabinetDoubleDoor3C5", nullptr}, {"CabinetDoorC6", nullptr},
+    {"CabinetDoubleDoorC6", nullptr}, {"CabinetDoubleDoor2C6", nullptr},
+    {"CabinetDoubleDoor3C6", nullptr}, {"CabinetWSF83x39Doors", nullptr},
+    {"CabinetWSF83x39Drawers", nullptr}, {"CabinetWSF44x113Door", nullptr},
+    {"CabinetWSF63x57Door", nullptr}, {"CabinetWSF63x57Drawers", nullptr},
+    {"CabinetWSF44x39Door", nullptr}, {"CabinetWSF44x39Drawers", nullptr},
+    {"CabinetWSF44x113GlassDoor", nullptr}, {"CabinetWSF83x39GlassDoors", nullptr},
+    {"CabinetWSF63x57GlassDoor", nullptr}, {"CabinetWSF44x39GlassDoor", nullptr},
+    {"CabinetDrawerC1", nullptr}, {"CabinetDrawerC2", nullptr}, {"CabinetDrawerC3", nullptr},
+    {"CabinetDrawerC4", nullptr}, {"CabinetDrawer2C1", nullptr}, {"CabinetDrawer2C2", nullptr},
+    {"CabinetDrawer2C3", nullptr}, {"CabinetDrawer2C4", nullptr},
+    {"MetalChromeShelfCabinetH113", nullptr}, {"MetalChromeShelfCabinetGlassH113", nullptr},
+    {"MetalChromeShelfCabinetDDH39", nullptr}, {"MetalChromeShelfCabinetGlassDDH39", nullptr},
+    {"MetalChromeShelfChestH56", nullptr}, {"MetalChromeShelfChestH39", nullptr},
+    {"TrouserHolder", nullptr}, {"BasketShelfExt", nullptr}, {"BasketShelfFix", nullptr},
+    {"WireBasket2", nullptr}, {"CabinetWoodSepFront83x39", nullptr},
+    {"CabinetWoodSepFront44x113", nullptr}, {"CabinetWoodSepFront63x57", nullptr},
+    {"CabinetWoodSepFront44x39", nullptr},
+    // Accessories hung on the uprights (44).
+    {"SlidingDoor", nullptr}, {"SlidingAcc", nullptr}, {"SlidingDoor25D", nullptr},
+    {"SlidingDoor25D_H117", nullptr}, {"SlidingFreeAcc25D", nullptr}, {"SlidingAcc25D", nullptr},
+    {"WireSupport", nullptr}, {"Topdeco", nullptr}, {"GarmentBar", nullptr},
+    {"GarmentBar2", nullptr}, {"Hanger", nullptr}, {"NewsShelf", nullptr},
+    {"TerminalShelf", nullptr}, {"CDShelf", nullptr}, {"MetalShelf", nullptr},
+    {"PerfMetalShelf", nullptr}, {"MouseShelf", nullptr}, {"ExtraSlidingDoor", nullptr},
+    {"ExtraSlidingDoorC2", nullptr}, {"SlidingFreeAcc2nd25D", nullptr},
+    {"ExtraSlidingDoorT2C1", nullptr}, {"ExtraSlidingDoorT2C2", nullptr},
+    {"ExtraSlidingDoorT2C3", nullptr}, {"ExtraSlidingDoorT2C4", nullptr},
+    {"ExtraSlidingDoorT2C5", nullptr}, {"MetalShelfC3", nullptr}, {"MetalShelfC4", nullptr},
+    {"PerfMetalShelfC3", nullptr}, {"PerfMetalShelfC4", nullptr}, {"Divider", nullptr},
+    {"Front", nullptr}, {"Bracket", nullptr}, {"BracketW25", nullptr}, {"BracketW35", nullptr},
+    {"TerminalFitting", nullptr}, {"DiscArchive", nullptr}, {"Strength", nullptr},
+    {"TopdecoLight", nullptr}, {"TopdecoLight2", nullptr}, {"ETVShelf", nullptr},
+    {"FlexShelf", nullptr}, {"WardrobeGarmentBar", nullptr}, {"MetalWhiteShelf", nullptr},
+    {"SlidingAccPralve", nullptr},
+    // Gable accessories and shelves (17).
+    {"GableShelf", nullptr}, {"GableCDShelf", nullptr}, {"GableTowelShelf", nullptr},
+    {"GableBasket", nullptr}, {"GableLaundryBasket", nullptr}, {"GableHandle", nullptr},
+    {"WoodShelf", nullptr}, {"WoodShelfC2", nullptr}, {"WoodShelfC3", nullptr},
+    {"WoodShelfC4", nullptr}, {"WoodShelfC5", nullptr}, {"WoodShelfC6", nullptr},
+    {"OrdnerBox", nullptr}, {"SpiceShelf", nullptr}, {"CDRack", nullptr},
+    {"ComputerShelf", nullptr}, {"GableHoop", nullptr},
+    // Shelves, plates, wall holders and toolbox accessories (32).
+    {"WireShelf", nullptr}, {"WineShelf", nullptr}, {"WireFrame", nullptr},
+    {"FilingShelf", nullptr}, {"TVShelf", nullptr}, {"WireShelfPralve", nullptr},
+    {"WoodPlate", nullptr}, {"WoodPlateCorner1", nullptr}, {"WoodPlateCorner2", nullptr},
+    {"GlassPlate", nullptr}, {"GlassPlateCorner1", nullptr}, {"GlassPlateCorner2", nullptr},
+    {"CornerWireShelf", nullptr}, {"CornerWireShelf2", nullptr},
+    {"AutoInsertedGlassPlate", nullptr}, {"GablePlast", nullptr}, {"Wand2Gable", nullptr},
+    {"WandLineBlock", nullptr}, {"DVDMediaShelf", nullptr}, {"CDMediaShelf", nullptr},
+    {"CornerPerfShelf", nullptr}, {"CornerPerfShelf2", nullptr}, {"WandAccHolder", nullptr},
+    {"WallHolder", nullptr}, {"WandWallHolder", nullptr}, {"MetalWhiteCabinetG38", nullptr},
+    {"MetalWhiteCabinetH38", nullptr}, {"TieHolder", nullptr}, {"ShoeRack", nullptr},
+    {"SlidingFreeAccPralve25D", nullptr}, {"ExtraSlidingDoorPralveC1", nullptr},
+    {"ExtraSlidingDoorPralveC2", nullptr},
+};
+
+}  // namespace
+
+const DravikQ5ClassEntry* DravikQ5ClassList(int32_t* count)
+{
+    if (count) *count = static_cast<int32_t>(std::size(kClasses));
+    return kClasses;
+}
+
+intptr_t DravikQ5InitClasses(PkgObject* pkg)
+{
+    if (gInitDone) return 0;
+    gInitDone = true;
+    if (PkgClass* main = GetPkgClass("DravikMain"))
+        if (auto parent = reinterpret_cast<PkgHookFn>(PkgSlots(main)[kSlotInit])) parent(pkg);
+    PutLazyPkgParent(kPkg, "DravikMain");
+    // A toolbox package of the series that starts first has its own texts loaded here.
+    if (pkg && pkg->klass)
+        if (auto res = reinterpret_cast<PkgHookFn>(PkgSlots(reinterpret_cast<PkgClass*>(pkg->klass))[kSlotPrepareRes])) res(pkg);
+    for (const DravikQ5ClassEntry& c : kClasses)
+        if (c.init) PutLazyClassInit(kPkg, c.name, c.init);
+    return 0;
+}

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""The main shelving series' files, read apart from the program's own code.
+
+    q5data.py read-b PATH NAME=VALUE...
+        reads the series' part (package "DravikQ5") of section B of the drawing the program
+        saved at PATH: with a product version of 100 or less (the product's first section) one
+        plain value for "ShelfColorChoice" first; then "ShelfTypeChoice" and "ShelfDepthChoice"
+        (a string each), the four height choices (four strings and a custom colour each) and
+        "WireShelfDepthChoice", "WoodPlateColor" and "GlassPlateColor" (a string each). Fails
+        unless the part ends where the next one begins and every NAME has its VALUE (for a
+        height choice, its code).
+    q5data.py check-db Q5DB ARTICLEDB PRICEDB ARTICLERES
+        reads the shipped q5.db in the table-database text format and fails unless every table
+        ShelfLookupTable names exists, its rows in the text order of their keys ascend, the
+        wheel table holds the six kinds, and every gable and upright key the tables can form
+        ("Q5 Gable<code>x<depth><colour>", "Q5 GableLight...", "Q5 Wand<code>") has a row of
+        ArticleLookup whose article has a price and whose description has an English and a
+        German text.
+"""
+import os
+import re
+import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "std", "common"))
+from stddrawing import DIRECTORY_MARK, Reader, plain_drawing  # noqa: E402
+
+LEADING = ("ShelfTypeChoice", "ShelfDepthChoice")
+HEIGHTS = ("ShelfHeightChrome38Choice", "ShelfHeightChrome60Choice", "ShelfHeightClear38Choice",
+           "ShelfHeightClear60Choice")
+TRAILING = ("WireShelfDepthChoice", "WoodPlateColor", "GlassPlateColor")
+
+
+def directory(data, offset):
+    r = Reader(data, offset)
+    entries = []
+    for _ in range(r.int("directory count")):
+        if r.int("directory mark") & 0xFFFFFFFF != DIRECTORY_MARK:
+            raise ValueError("a directory entry without its mark at %d" % (r.pos - 4))
+        entries.append((r.str("package name"), r.int("package offset")))
+    return entries
+
+
+def custom_colour(r, what):
+    if r.bool(what + " custom colour") == 0:
+        return None
+    name = r.str(what + " custom colour name")
+    r.take(4, what + " custom colour bytes")
+    raise ValueError("%s: a custom colour %r, which the tests' drawings do not hold" % (what, name))
+
+
+def read_b(path, expected):
+    data = plain_drawing(open(path, "rb").read())
+    words = struct.unpack(">32i", data[:128])
+    section_a = dict(directory(data, words[1]))
+    if "DravikMain" not in section_a:
+        raise ValueError("no DravikMain entry in section A")
+    version = Reader(data, section_a["DravikMain"]).int("product version")
+    entries = directory(data, words[2])
+    offsets = sorted(o for _, o in entries) + [words[2]]
+    named = dict(entries)
+    if "DravikQ5" not in named:
+        raise ValueError("no DravikQ5 entry in section B's directory %s" % entries)
+    start = named["DravikQ5"]
+    end = min(o for o in offsets if o > start)
+    r = Reader(data, start)
+    values = {}
+    if version <= 100:
+        values["ShelfColorChoice"] = r.str("ShelfColorChoice")
+    for name in LEADING:
+        values[name] = r.str(name)
+    for name in HEIGHTS:
+        texts = [r.str("%s text %d" % (name, i + 1)) for i in range(4)]
+        custom_colour(r, name)
+        values[name] = texts[1]
+    for name in TRAILING:
+        values[name] = r.str(name)
+    if r.pos != end:
+        raise ValueError("the series' part read to %d, the next one begins at %d" % (r.pos, end))
+    failed = 0
+    print("%s: product version %d, %s" % (path, version, values))
+    for item in expected:
+        name, value = item.split("=", 1)
+        if values.get(name) != value:
+            print("FAILED: %s is %r, not %r" % (name, values.get(name), value))
+            failed = 1
+    return failed
+
+
+# ---- The table-database text format ----
+
+TOKEN = re.compile(r'\s*(?:(\()|(\))|"((?:\\.|[^"\\])*)"|([^\s()"]+))')
+
+
+def parse_db(path):
+    """{package: {table: (columns, {key: row})}} of a text database."""
+    text = open(path, encoding="latin-1").read()
+    packages, package, pos = {}, None, 0
+    while True:
+        m = re.compile(r"\s*").match(text, pos)
+        pos = m.end()
+        if pos >= len(text):
+            break
+        if text[pos] == "/":
+            end = text.index("\n", pos)
+            package = text[pos + 1:end].strip()
+            packages.setdefault(package, {})
+            pos = end
+            continue
+        form, pos = parse_form(text, pos)
+        name = form[0][1]
+        schema = next(f for f in form[1:] if f[0] == "SCHEMA")[1]
+        columns = [c[1] for c in schema]
+        rows = {}
+        for row in next(f for f in form[1:] if f[0] == "TUPLES")[1:]:
+            rows[row[0]] = dict(zip(columns, row))
+        size = int(next(f for f in form[1:] if f[0] == "SIZE")[1])
+        if size != len(rows):
+            raise ValueError("%s %s: SIZE %d, %d rows" % (path, name, size, len(rows)))
+        packages[package][name] = (columns, rows)
+    return packages
+
+
+def parse_form(text, pos):
+    m = TOKEN.match(text, pos)
+    if not m or not m.group(1):
+        raise ValueError("a form expected at %d" % pos)
+    pos = m.end()
+    items = []
+    while True:
+        m = TOKEN.match(text, pos)
+        if not m:
+            raise ValueError("the file ends inside a form")
+        if m.group(1):
+            item, pos = parse_form(text, pos)
+            items.append(item)
+            continue
+        pos = m.end()
+        if m.group(2):
+            return items, pos
+        if m.group(3) is not None:
+            items.append(m.group(3))
+        else:
+            word = m.group(4)
+            try:
+                items.append(float(word) if "." in word else int(word))
+            except ValueError:
+                items.append(word)
+
+
+def res_keys(path):
+    """{key: set of languages} of a resource file."""
+    keys, key = {}, None
+    for line in open(path, encoding="latin-1"):
+        if line.startswith("#") or line.startswith("/") or not line.strip():
+            continue
+        m = re.match(r"(\S*)\s+:", line)
+        if not m:
+            continue
+        if m.group(1):
+            key = m.group(1)
+        keys.setdefault(key, set()).update(re.findall(r':(\w+)\s+"', line))
+    return keys
+
+
+def check_db(q5_path, article_path, price_path, res_path):
+    q5 = parse_db(q5_path)["DravikQ5"]
+    articles = parse_db(article_path)["DravikMain"]["ArticleLookup"][1]
+    prices = parse_db(price_path)["DravikMain"]["PriceList"][1]
+    texts = res_keys(res_path)
+    problems = []
+    lookup = q5["ShelfLookupTable"][1]
+    formed = []
+    for key, row in sorted(lookup.items()):
+        for column, value in (("heightTable", "height"), ("widthTable", "width")):
+            table = row[column]
+            if table not in q5:
+                problems.append("%s: no table %s" % (key, table))
+                continue
+            values = [r[value] for _, r in sorted(q5[table][1].items())]
+            if values != sorted(values) or len(set(values)) != len(values):
+                problems.append("%s: %s does not ascend in key order: %s" % (key, table, values))
+        if row["heightTable"] not in q5:
+            continue
+        codes = [r["code"] for _, r in sorted(q5[row["heightTable"]][1].items())]
+        m = re.fullmatch(r"([A-Za-z]+?)(Light)?(\d+)", key)
+        if key == "Wand":
+            formed += ["Q5 Wand%s" % c for c in codes]
+        elif key.startswith("Sindor"):
+            continue
+        elif m:
+            colour, light, depth = m.groups()
+            formed += ["Q5 Gable%s%sx%s%s" % ("Light" if light else "", c, depth, colour) for c in codes]
+        else:
+            problems.append("%s: a key of no kind" % key)
+    for key in formed:
+        row = articles.get(key)
+        if not row:
+            problems.append("no ArticleLookup row for %s" % key)
+            continue
+        if row["article"] not in prices:
+            problems.append("%s: no price for %s" % (key, row["article"]))
+        description = row["description"]
+        if not description.startswith("@") or texts.get(description[1:], set()) < {"default", "german"}:
+            problems.append("%s: no English and German text for %s" % (key, description))
+    wheels = sorted(r["code"] for r in q5["WheelLookupTable"][1].values())
+    if wheels != sorted(["Foot", "WheelA", "WheelB", "WheelCBrakes", "WheelC", "WheelD"]):
+        problems.append("wheel kinds %s" % wheels)
+    for p in problems:
+        print("FAILED: " + p)
+    print("%d gable and upright keys checked" % len(formed))
+    return 1 if problems or len(formed) < 50 else 0
+
+
+def main(argv):
+    if len(argv) >= 3 and argv[1] == "read-b":
+        sys.exit(read_b(argv[2], argv[3:]))
+    if len(argv) == 6 and argv[1] == "check-db":
+        sys.exit(check_db(*argv[2:]))
+    sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
