@@ -533,11 +533,21 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     for (int i = 0; i < 3; i++) {
         const POINT tie = page.corners[size_t(i) + 1];
         const POINT aside {tie.x + 60, tie.y + 40};
-        planner::ClickAt(page.labelEntry);
-        PointTo(tie.x + 10, tie.y + 10);
-        PointTo(tie.x, tie.y);
-        planner::DragFromTo(tie, aside);
-        HWND dialog = ShownPopup("Label");
+        // On a loaded machine the click on the entry can come before the page takes clicks:
+        // the drag then only bands the canvas, and the entry is chosen again.
+        HWND dialog = nullptr;
+        for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
+            if (attempt) {
+                run.Focus();
+                planner::Keys({VK_ESCAPE});
+                Sleep(500);
+            }
+            planner::ClickAt(page.labelEntry);
+            PointTo(tie.x + 10, tie.y + 10);
+            PointTo(tie.x, tie.y);
+            planner::DragFromTo(tie, aside);
+            dialog = ShownPopup("Label");
+        }
         ASSERT_NE(dialog, nullptr) << "no dialog for label " << i;
         Sleep(300);
         HWND edit = planner::MultiLineEdit(dialog);
