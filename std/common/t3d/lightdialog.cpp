@@ -10,8 +10,8 @@
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
-#include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/slider.h"
@@ -59,8 +59,8 @@ const Kind kSpot {"Spotlight", "StdCommonSpotlight", "SpotlightSetup", false};
 const Kind kSun {"Sun", "StdCommonSun", "SunSetupLabel", true};
 
 const char* const kColours[] = {"White", "Red", "Green", "Blue", "Yellow", "Custom"};
-const char* const kWatts[] = {"5",   "10",  "20",  "30",  "40",  "50",   "60",   "75",   "80",
-                              "90",  "100", "125", "150", "175", "200",  "250",  "300",  "350",
+const char* const kWatts[] = {"5",   "10",  "20",  "30",  "40",   "50",   "60",   "75",   "80",
+                              "90",  "100", "125", "150", "175",  "200",  "250",  "300",  "350",
                               "400", "450", "500", "750", "1000", "1500", "2000", "3000", "4000"};
 const char* const kSunLevels[] = {"Daylight", "Dusk", "Moonlight"};
 const struct {
@@ -69,10 +69,14 @@ const struct {
 } kShadows[] = {{"ShadowOff", "ShadowOff"}, {"VeryLow", "VeryLow"}, {"Low", "Low"},
                 {"Normal", "Normal"},       {"High", "High"},       {"VeryHigh", "VeryHigh"},
                 {"Sharp", "SharpShadow"}},
-  kEdges[] = {{"VerySharp", "LightEdgeVerySharp"}, {"Sharp", "LightEdgeSharp"},
-              {"Normal", "Normal"},                {"Blurred", "LightEdgeBlurred"},
+  kEdges[] = {{"VerySharp", "LightEdgeVerySharp"},
+              {"Sharp", "LightEdgeSharp"},
+              {"Normal", "Normal"},
+              {"Blurred", "LightEdgeBlurred"},
               {"VeryBlurred", "LightEdgeVeryBlurred"}},
-  kAreas[] = {{"SelectObj", "SelectObj"}, {"Group", "SelectGroup"}, {"Room", "SelectRoom"},
+  kAreas[] = {{"SelectObj", "SelectObj"},
+              {"Group", "SelectGroup"},
+              {"Room", "SelectRoom"},
               {"All", "SelectAll"}};
 
 // While a dialog is filled its selections are not the user's.
@@ -206,10 +210,22 @@ void HeightFieldAccepted(const char* field, const char* slider)
     ZrSetSliderWidgetValue(W(kSpot, slider), HeightToSlider3D(h));
     EnableApply(kSpot, 1);
 }
-void LampFieldAccept(ZrWidget, const void*) { HeightFieldAccepted("SpotlightHeightDF", "SpotlightHeight"); }
-void TargetFieldAccept(ZrWidget, const void*) { HeightFieldAccepted("TargetHeightDF", "TargetHeight"); }
-void LampSliderMove(ZrWidget, int v) { ZrSetDistFieldInput(W(kSpot, "SpotlightHeightDF"), SliderToHeight3D(v)); }
-void TargetSliderMove(ZrWidget, int v) { ZrSetDistFieldInput(W(kSpot, "TargetHeightDF"), SliderToHeight3D(v)); }
+void LampFieldAccept(ZrWidget, const void*)
+{
+    HeightFieldAccepted("SpotlightHeightDF", "SpotlightHeight");
+}
+void TargetFieldAccept(ZrWidget, const void*)
+{
+    HeightFieldAccepted("TargetHeightDF", "TargetHeight");
+}
+void LampSliderMove(ZrWidget, int v)
+{
+    ZrSetDistFieldInput(W(kSpot, "SpotlightHeightDF"), SliderToHeight3D(v));
+}
+void TargetSliderMove(ZrWidget, int v)
+{
+    ZrSetDistFieldInput(W(kSpot, "TargetHeightDF"), SliderToHeight3D(v));
+}
 void LampSliderRelease(ZrWidget s, int v)
 {
     LampSliderMove(s, v);
@@ -271,7 +287,8 @@ Read ReadCommon(const Kind& k, const Snapper* obj, EnumSym custom, bool sun)
     for (int i = 0; i < 5; i++)
         if (Same(r.colour, kNames[i])) r.index = sun ? sunIndex[i] : spotIndex[i];
     r.shadow = ZrGetDropDownListBoxSelection2(W(k, "ShadowResolutionDropDown"));
-    const int red = ZrNumericFieldInput(W(k, "RedNF")), green = ZrNumericFieldInput(W(k, "GreenNF")),
+    const int red = ZrNumericFieldInput(W(k, "RedNF")),
+              green = ZrNumericFieldInput(W(k, "GreenNF")),
               blue = ZrNumericFieldInput(W(k, "BlueNF"));
     const rgb old = GetRgbProp(obj, custom);
     r.custom = (old & 0xFF000000u) | (MakeRgb(red, green, blue) & 0x00FFFFFFu);
@@ -348,11 +365,10 @@ void Layout(const Kind& k)
         if (ZrWidget box = W(k, name)) ZrAutoSizeDropDownListBox(box, 0);
     ZrWidget status = W(k, "StatusContainer"), colour = W(k, "ColorContainer");
     ZrWidget height = W(k, "HeightContainer"), light = W(k, "LightContainer");
-    const int buttons = ZrGetWidgetWidth(W(k, "ApplyButton")) +
-                        ZrGetWidgetWidth(W(k, "CancelButton")) +
-                        ZrGetWidgetWidth(W(k, "OKButton")) +
-                        ZrGetWidgetWidth(W(k, "AreaListDropDown")) +
-                        ZrGetWidgetWidth(W(k, "AreaListMessage")) + 45;
+    const int buttons =
+        ZrGetWidgetWidth(W(k, "ApplyButton")) + ZrGetWidgetWidth(W(k, "CancelButton")) +
+        ZrGetWidgetWidth(W(k, "OKButton")) + ZrGetWidgetWidth(W(k, "AreaListDropDown")) +
+        ZrGetWidgetWidth(W(k, "AreaListMessage")) + 45;
     // The status box.
     ZrSetWidgetPos(status, 10, 10);
     ZrSetWidgetPos(W(k, "OnOffCheckBox"), 7, 9);
@@ -410,8 +426,8 @@ void Layout(const Kind& k)
         ZrAutoSizeContainer(height, 5);
         ZrSetWidgetPos(colour, 10, Down(status) + 12);
         ZrSetWidgetPos(light, 10, Down(colour) + 12);
-        const int width = std::max({ZrGetWidgetWidth(light), ZrGetWidgetWidth(colour),
-                                    ZrGetWidgetWidth(status)});
+        const int width =
+            std::max({ZrGetWidgetWidth(light), ZrGetWidgetWidth(colour), ZrGetWidgetWidth(status)});
         for (ZrWidget box : {status, colour, light}) ZrSetWidgetWidth(box, width);
         ZrSetWidgetPos(height, Right(status) + 6, 10);
         ZrSetWidgetDown(height, Down(light));
@@ -459,18 +475,27 @@ template <const Kind& K> void Shown(ZrWidget)
     }
 }
 
-template <const Kind& K> int Ok(ZrWidget) { return K.sun ? SunDialogOK(nullptr) : SpotlightDialogOK(nullptr); }
-template <const Kind& K> int Apply(ZrWidget) { return K.sun ? SunDialogApply(nullptr) : SpotlightDialogApply(nullptr); }
-template <const Kind& K> int Reset(ZrWidget) { return K.sun ? ResetSunDefaults(nullptr) : ResetSpotlightDefaults(nullptr); }
+template <const Kind& K> int Ok(ZrWidget)
+{
+    return K.sun ? SunDialogOK(nullptr) : SpotlightDialogOK(nullptr);
+}
+template <const Kind& K> int Apply(ZrWidget)
+{
+    return K.sun ? SunDialogApply(nullptr) : SpotlightDialogApply(nullptr);
+}
+template <const Kind& K> int Reset(ZrWidget)
+{
+    return K.sun ? ResetSunDefaults(nullptr) : ResetSpotlightDefaults(nullptr);
+}
 
 template <const Kind& K> void Build(void (*reopen)(double, double, float, float))
 {
     gFilling = true;
     if (!GetRSPkgParent(K.rsPkg)) PutRSPkg(K.rsPkg, kPkg);
     PutReloadPopup(kPkg, K.popup, "Window", reopen);
-    ZrWidget window = CreatePopup(ZrGetWidget(kPkg, "Main", "Window"), &Shown<K>, nullptr, 1,
-                                  nullptr, nullptr, 100, 100, Rs(K, K.titleKey), 0, 0, 0, 0, 0, 0, 0,
-                                  0, 0, 0);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget(kPkg, "Main", "Window"), &Shown<K>, nullptr, 1, nullptr, nullptr,
+                    100, 100, Rs(K, K.titleKey), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     if (!window) {
         gFilling = false;
         return;
@@ -491,8 +516,9 @@ template <const Kind& K> void Build(void (*reopen)(double, double, float, float)
     const char* fields[] = {"RedNF", "GreenNF", "BlueNF"};
     for (int i = 0; i < 3; i++) {
         Put(K, labels[i], ZrCreateFittedMessage(colour, 10, 10, letters[i], nullptr));
-        Put(K, fields[i], ZrCreateNumericField(colour, 10, 10, 5, "", 0, 0, 0, 255, nullptr,
-                                               &RGBEdited<K>, &RGBEdited<K>, nullptr));
+        Put(K, fields[i],
+            ZrCreateNumericField(colour, 10, 10, 5, "", 0, 0, 0, 255, nullptr, &RGBEdited<K>,
+                                 &RGBEdited<K>, nullptr));
     }
     Put(K, "BrowseRGBButton",
         CreateButton(colour, &BrowseRGB<K>, 10, 10, Rs(K, "BrowseLabel"), 0, 0, nullptr));
@@ -500,21 +526,26 @@ template <const Kind& K> void Build(void (*reopen)(double, double, float, float)
         ZrWidget height = Box(K, control, "HeightContainer", "Height");
         Label(K, height, "SpotlightHeightMSG", "SpotlightHeightLabel");
         Label(K, height, "TargetHeightMSG", "TargetHeightLabel");
-        Put(K, "SpotlightHeightDF", ZrCreateDistField(height, 10, 10, 12, "", 0, 0, -100000,
-                                                      100000, nullptr, nullptr, &LampFieldAccept,
-                                                      nullptr));
-        Put(K, "SpotlightHeight", CreateSlider(height, &LampSliderMove, &LampSliderRelease, 10,
-                                               10, "", 0, 100, 0, 140, 10, nullptr, 1, 0, 0));
-        Put(K, "TargetHeightDF", ZrCreateDistField(height, 10, 10, 12, "", 0, 0, -100000, 100000,
-                                                   nullptr, nullptr, &TargetFieldAccept, nullptr));
-        Put(K, "TargetHeight", CreateSlider(height, &TargetSliderMove, &TargetSliderRelease, 10,
-                                            10, "", 1, 100, 1, 140, 10, nullptr, 1, 0, 0));
-        ZrWidget limit = CreateButton(height, nullptr, 10, 10, Rs(K, "HeightLimitLabel"), 0, 0, nullptr);
+        Put(K, "SpotlightHeightDF",
+            ZrCreateDistField(height, 10, 10, 12, "", 0, 0, -100000, 100000, nullptr, nullptr,
+                              &LampFieldAccept, nullptr));
+        Put(K, "SpotlightHeight",
+            CreateSlider(height, &LampSliderMove, &LampSliderRelease, 10, 10, "", 0, 100, 0, 140,
+                         10, nullptr, 1, 0, 0));
+        Put(K, "TargetHeightDF",
+            ZrCreateDistField(height, 10, 10, 12, "", 0, 0, -100000, 100000, nullptr, nullptr,
+                              &TargetFieldAccept, nullptr));
+        Put(K, "TargetHeight",
+            CreateSlider(height, &TargetSliderMove, &TargetSliderRelease, 10, 10, "", 1, 100, 1,
+                         140, 10, nullptr, 1, 0, 0));
+        ZrWidget limit =
+            CreateButton(height, nullptr, 10, 10, Rs(K, "HeightLimitLabel"), 0, 0, nullptr);
         Put(K, "HeightLimitBTN", limit);
     } else {
         ZrWidget height = Box(K, control, "HeightContainer", "SunAngleLabel");
-        Put(K, "SunAngle", CreateSlider(height, nullptr, &SunAngleReleased, 14, 10, "", 0, 90, 45,
-                                        130, 5, nullptr, 0, 1, 0));
+        Put(K, "SunAngle",
+            CreateSlider(height, nullptr, &SunAngleReleased, 14, 10, "", 0, 90, 45, 130, 5, nullptr,
+                         0, 1, 0));
     }
     ZrWidget light = Box(K, control, "LightContainer", "LightLabel");
     Label(K, light, "BrightnessMSG", "BrightnessWattTXT");
@@ -531,15 +562,18 @@ template <const Kind& K> void Build(void (*reopen)(double, double, float, float)
         ZrWidget edge = DropDown(K, light, "LightConeDeltaAngleDropDown", &Changed<K>, 100);
         for (const auto& item : kEdges) ZrAppendDropDownListBox(edge, Rs(K, item.label), item.name);
     }
-    for (const char* box : {"StatusContainer", "ColorContainer", "HeightContainer", "LightContainer"})
+    for (const char* box :
+         {"StatusContainer", "ColorContainer", "HeightContainer", "LightContainer"})
         ZrAutoSizeContainer(W(K, box), 5);
     Put(K, "ResetDefaultsButton",
         CreateButton(control, &Reset<K>, 10, 10, Rs(K, "ResetToDefaultValues"), 0, 0, nullptr));
     Label(K, control, "AreaListMessage", "AreaListLabel");
     ZrWidget area = DropDown(K, control, "AreaListDropDown", &Changed<K>, 130);
     for (const auto& item : kAreas) ZrAppendDropDownListBox(area, Rs(K, item.label), item.name);
-    Put(K, "OKButton", CreateButton(control, &Ok<K>, 10, 10, Rs(K, "OkButtonLabel"), 1, 0, nullptr));
-    Put(K, "CancelButton", CreateButton(control, &Cancel<K>, 10, 10, Rs(K, "Cancel"), 0, 1, nullptr));
+    Put(K, "OKButton",
+        CreateButton(control, &Ok<K>, 10, 10, Rs(K, "OkButtonLabel"), 1, 0, nullptr));
+    Put(K, "CancelButton",
+        CreateButton(control, &Cancel<K>, 10, 10, Rs(K, "Cancel"), 0, 1, nullptr));
     Put(K, "ApplyButton", CreateButton(control, &Apply<K>, 10, 10, Rs(K, "Apply"), 0, 0, nullptr));
     Layout(K);
     gFilling = false;
@@ -566,7 +600,10 @@ template <const Kind& K> void Reopen(void (*build)(), double x, double y)
 
 void OpenSpotlightDialog() { Open<kSpot>(&BuildSpotlightDialog); }
 void BuildSpotlightDialog() { Build<kSpot>(&ReopenSpotlightDialog); }
-void ReopenSpotlightDialog(double x, double y, float, float) { Reopen<kSpot>(&BuildSpotlightDialog, x, y); }
+void ReopenSpotlightDialog(double x, double y, float, float)
+{
+    Reopen<kSpot>(&BuildSpotlightDialog, x, y);
+}
 void DisableSpotlightDialog() { Disable(kSpot); }
 void PutSpotlightDialogRGB(const char* name) { PutRGB(kSpot, name); }
 
@@ -612,8 +649,7 @@ void ApplySpotlightDialogTo(Snapper* obj)
         const double h = ZrDistFieldInput(W(kSpot, "SpotlightHeightDF"));
         const double th = ZrDistFieldInput(W(kSpot, "TargetHeightDF"));
         const bool same = r.on == Int(obj, &sp::SpotlightOn) &&
-                          r.index == Int(obj, &sp::SpotlightColor) &&
-                          brightness == own &&
+                          r.index == Int(obj, &sp::SpotlightColor) && brightness == own &&
                           std::fabs(h - Real(obj, &sp::SpotlightHeight)) < kEps &&
                           std::fabs(th - Real(obj, &sp::SpotlightTargetHeight)) < kEps &&
                           Same(r.shadow, Str(obj, &sp::SpotlightShadowResolution)) &&
@@ -701,12 +737,12 @@ void ApplySunDialogTo(Snapper* obj)
         const int32_t degrees = ZrSliderWidgetValue(W(kSun, "SunAngle"));
         const double own = Real(obj, &sp::SunAngle);
         // An angle that is no whole degree stays unless the slider moved.
-        const double angle = !gSunAngleMoved && RoundToInt(own * 180 / kPi) == degrees
-                                 ? own
-                                 : degrees * kPi / 180;
+        const double angle =
+            !gSunAngleMoved && RoundToInt(own * 180 / kPi) == degrees ? own : degrees * kPi / 180;
         const int32_t ownValue = Int(obj, &sp::SunBrightnessVal);
         const char* level = ZrGetDropDownListBoxSelection2(W(kSun, "BrightnessDropDown"));
-        const bool keepLevel = !gBrightnessChosen && !SunBrightnessValue(Str(obj, &sp::SunBrightness));
+        const bool keepLevel =
+            !gBrightnessChosen && !SunBrightnessValue(Str(obj, &sp::SunBrightness));
         const int32_t value = keepLevel ? ownValue : SunBrightnessValue(level);
         const bool same = r.on == Int(obj, &sp::SunOn) && r.index == Int(obj, &sp::SunColor) &&
                           value == ownValue && std::fabs(angle - own) < kEps &&

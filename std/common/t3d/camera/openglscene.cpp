@@ -74,8 +74,7 @@ void Reshape(Snapper* obj)
 class OutOfHistory {
 public:
     OutOfHistory()
-        : ownStep_(BeginUndoStep() != 0), changes_(GetChangeCount()),
-          autosave_(IsAutosavePending())
+        : ownStep_(BeginUndoStep() != 0), changes_(GetChangeCount()), autosave_(IsAutosavePending())
     {
     }
     ~OutOfHistory()
@@ -263,7 +262,8 @@ AutoCameraPlan PlanAutoCamera(const AutoCameraInputs& in)
     plan.floorHeight = -in.maxZ;
     const double sceneDiagonal = std::sqrt(w * w + d * d);
     plan.portrait = H > sceneDiagonal ? 1 : 0;
-    plan.distance = std::max(3.0, above ? 3 * std::max({w, H, 3 * d}) : 3 * std::max({w, d, 3 * H}));
+    plan.distance =
+        std::max(3.0, above ? 3 * std::max({w, H, 3 * d}) : 3 * std::max({w, d, 3 * H}));
     plan.centre = MakePoint(in.minX + w / 2, in.minY + d / 2);
     const double radius = above ? (in.fromScene ? 0 : H / 2000 + 0.0001) : plan.distance;
     const double direction = (above ? 90 : in.angle) * kPi / 180;

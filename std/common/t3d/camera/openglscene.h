@@ -16,9 +16,9 @@ struct seq;
 // Where the photograph's camera and lights go for a scene's bounds (the 3D frame: z down).
 struct AutoCameraInputs {
     double minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
-    int32_t angle = 45;         // degrees; 91 looks straight down
-    int32_t fromScene = 1;      // the scene's height, or the stored one
-    double height = 2;          // the stored height (metres)
+    int32_t angle = 45;     // degrees; 91 looks straight down
+    int32_t fromScene = 1;  // the scene's height, or the stored one
+    double height = 2;      // the stored height (metres)
     int32_t spotBrightness = 40;
 };
 struct AutoCameraPlan {

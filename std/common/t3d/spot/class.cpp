@@ -10,6 +10,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/basic/units.h"
 #include "kernel/class/cursor/objcursor.h"
+#include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
@@ -29,7 +30,6 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/custom/curveconv.h"
 #include "kernel/custom/select/single.h"
-#include "kernel/class/select/select.h"
 #include "kernel/t3d/light3d.h"
 #include "std/common/background/bitmap.h"
 #include "std/common/classkit.h"
@@ -153,7 +153,8 @@ Graph* SpotlightGraph(int32_t active, int32_t on, double s, double d, double a, 
         return graph;
     }
     Graph* marker = AddSubGraph(graph, 0, 0, 0, &gd::None);
-    for (double radius : {0.07, 0.14, 0.26}) Mark(AddGCircle(marker, 0, -d, radius, &gd::None), false);
+    for (double radius : {0.07, 0.14, 0.26})
+        Mark(AddGCircle(marker, 0, -d, radius, &gd::None), false);
     MarkedVector(marker, -0.32, -d, 0.32, -d);
     MarkedVector(marker, 0, -d - 0.32, 0, -d + 0.32);
     Graph* cone = AddSubGraph(graph, 0, 0, 0, &gd::None);
@@ -227,8 +228,8 @@ void SpotlightReshape(Snapper* spot)
     const double d = Real(spot, &sp::SpotlightTargetDistance);
     const double a = Real(spot, &sp::SpotlightAngle);
     PutObjGraphs(spot,
-                 SpotlightGraph(Int(spot, &sp::SpotlightActive), Int(spot, &sp::SpotlightOn), s,
-                                d, a, GetRgbProp(spot, &sp::SpotlightCustomRGB)),
+                 SpotlightGraph(Int(spot, &sp::SpotlightActive), Int(spot, &sp::SpotlightOn), s, d,
+                                a, GetRgbProp(spot, &sp::SpotlightCustomRGB)),
                  SpotlightGraph2(s));
     SpotlightSnaps(spot->snap, s, d, a);
     MakeMultiSelectAttach(spot->attach);
@@ -240,9 +241,9 @@ void SpotlightShowMessage(Snapper* spot)
     char distance[30];
     FormatDist(distance, sizeof distance, Real(spot, &sp::SpotlightTargetDistance));
     char text[80];
-    mSafeSPrintf(text, "%s %s %s %s %3.0f%s", Rs("SpotlightMessage"),
-                 Rs("SpotlightTargetDistance"), distance, Rs("SpotlightAngle"),
-                 2 * Real(spot, &sp::SpotlightAngle) * 180 / kPi, Rs("SpotlightAngleUnit"));
+    mSafeSPrintf(text, "%s %s %s %s %3.0f%s", Rs("SpotlightMessage"), Rs("SpotlightTargetDistance"),
+                 distance, Rs("SpotlightAngle"), 2 * Real(spot, &sp::SpotlightAngle) * 180 / kPi,
+                 Rs("SpotlightAngleUnit"));
     PutStatusText(text);
 }
 
@@ -278,8 +279,8 @@ int32_t SpotlightSelectionAreaAccept3D(Snapper* spot, Graph* area, PointValue p,
         const double c = std::cos(rot), s = std::sin(rot);
         for (int i = 0; i < outline->count && !hit; i++) {
             const PointValue local = AddPoint(outline->location, outline->elems[i].end);
-            const PointValue at = MakePoint(p.x + local.x * c - local.y * s,
-                                            p.y + local.x * s + local.y * c);
+            const PointValue at =
+                MakePoint(p.x + local.x * c - local.y * s, p.y + local.x * s + local.y * c);
             hit = IsPointInGPath(at, cone, spot->p, spot->rot, 1) ? 1 : 0;
         }
         if (!hit) hit = GPathOutlinesCross(cone, spot->p, spot->rot, outline, p, rot);
@@ -337,8 +338,7 @@ void Release(Snapper* spot, PointValue p)
 
 void DragRelease(Snapper* spot, PointValue p)
 {
-    if (auto parent = CursorSlot<void (*)(Snapper*, PointValue)>(kStdDragRelease))
-        parent(spot, p);
+    if (auto parent = CursorSlot<void (*)(Snapper*, PointValue)>(kStdDragRelease)) parent(spot, p);
     ActiveAgain(spot);
 }
 
@@ -401,15 +401,16 @@ void AddMenuItems(Snapper*, pseq* items, PointValue)
 {
     AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0, nullptr,
                                     nullptr));
-    AppendPSeq(items, ZrNewMenuItem(nullptr, "SetupMenuItem", Rs("SetupMenuItem"), "", "", 1, 0,
-                                    0, &SetupSelectedObj, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "SetupMenuItem", Rs("SetupMenuItem"), "", "", 1, 0, 0,
+                                    &SetupSelectedObj, nullptr));
 }
 
 }  // namespace
 
 int32_t IsSpotlight(const Snapper* obj)
 {
-    if (!gBaseClass) gBaseClass = static_cast<SnapperClass*>(GetClass("StdCommon", "SpotlightClass"));
+    if (!gBaseClass)
+        gBaseClass = static_cast<SnapperClass*>(GetClass("StdCommon", "SpotlightClass"));
     return obj && gBaseClass && IsInstanceOf(gBaseClass, obj) ? 1 : 0;
 }
 
@@ -439,9 +440,9 @@ void InitSpotlight()
 {
     auto* parent = static_cast<SnapperClass*>(GetClass("StdCommon", "SpotlightClass"));
     const rgb white = GetIndexColor(3);
-    SnapperClass* klass = NewSnapperClass("StdCommon", "Spotlight", parent,
-                                          SpotlightGraph(0, 1, 5.0, 3.0, kPi / 6, white),
-                                          SpotlightGraph2(5.0));
+    SnapperClass* klass =
+        NewSnapperClass("StdCommon", "Spotlight", parent,
+                        SpotlightGraph(0, 1, 5.0, 3.0, kPi / 6, white), SpotlightGraph2(5.0));
     gSpotClass = klass;
     SetClassOwnGraphs(klass);
     PutClassSnaps(klass, SpotlightSnaps(nullptr, 5.0, 3.0, kPi / 6), 0.9,

@@ -20,6 +20,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/rotated.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
@@ -121,8 +122,8 @@ TEST_F(Lights, TheSpotlightsIntensityShadowAndEdgeTables)
         const char* item;
         int32_t set;
         double factor;
-    } edges[] = {{"VerySharp", 1, 0},   {"Sharp", 1, 0.05},      {"Normal", 0, 0},
-                 {"Blurred", 1, 0.6},   {"VeryBlurred", 1, 1.0}, {"Soft", 0, 0}};
+    } edges[] = {{"VerySharp", 1, 0}, {"Sharp", 1, 0.05},      {"Normal", 0, 0},
+                 {"Blurred", 1, 0.6}, {"VeryBlurred", 1, 1.0}, {"Soft", 0, 0}};
     for (const auto& c : edges) {
         double factor = -1;
         EXPECT_EQ(ConeEdgeOfItem(c.item, &factor), c.set) << c.item;
@@ -205,6 +206,17 @@ TEST_F(Lights, TheSunHandsADistantLightAlongItsRotationAndElevation)
         ASSERT_NE(accept, nullptr);
         EXPECT_EQ(accept(sun, nullptr, MakePoint(100, 100), 0), 1);
     }
+    // Turned by the kernel (its rotation handle ends in a rotated notice), the sun keeps
+    // SunDirection in step and its light turns with it.
+    Snapper* turned = Sun(0, 0);
+    SetObjRot(turned, kPi / 2);
+    NotifyRotatedLater(turned);
+    FlushRotatedNotices();
+    EXPECT_NEAR(Real(turned, &sp::SunDirection), kPi / 2, 1e-12);
+    PutRealProp(turned, &sp::SunAngle, 0);
+    const std::vector<KitObject*> turnedLight = LightsOf(turned);
+    ASSERT_EQ(turnedLight.size(), 1u);
+    EXPECT_NEAR(Triple(turnedLight[0], "to")[1], 1, 1e-6);
     const struct {
         const char* item;
         int32_t value;
@@ -228,7 +240,8 @@ TEST_F(Lights, TheSpotlightsStatusTextAndSymbolFollowItsState)
     ASSERT_EQ(marker.size(), 3u);
     for (const GCircle* c : marker) EXPECT_NEAR(c->centre.y, -3.0, 1e-12);
     double reach = 0;
-    for (const GVector* v : Vectors(GetObjGraph(spot))) reach = std::min({reach, v->start.y, v->end.y});
+    for (const GVector* v : Vectors(GetObjGraph(spot)))
+        reach = std::min({reach, v->start.y, v->end.y});
     EXPECT_NEAR(reach, -3.32, 1e-12);
 }
 
@@ -314,10 +327,10 @@ TEST_F(Lights, TheRenderAreaTakesASpotlightWhoseTargetOrConeReachesIt)
         double x, y, rot, distance;
         int32_t accepted;
     } cases[] = {
-        {0, -6, 0, 4, 1},         // the target in the area
-        {0, -5, 0, 2, 1},         // the cone out to twice the distance covers it
+        {0, -6, 0, 4, 1},             // the target in the area
+        {0, -5, 0, 2, 1},             // the cone out to twice the distance covers it
         {5, -10, 3 * kPi / 2, 3, 1},  // from the side: the cone's edges cross the area's
-        {0, 5, kPi, 3, 0},        // lighting away from it
+        {0, 5, kPi, 3, 0},            // lighting away from it
         {20, 20, 0, 1, 0},
     };
     for (const auto& c : cases) {
@@ -493,7 +506,8 @@ TEST_F(LightDialogs, TheSpotlightDialogWritesOnlyWhatDiffersToTheChosenArea)
     for (Snapper* s : {a, b}) {
         EXPECT_EQ(GetPropOrNil(s, &sp::SpotlightBrightness), 500);
         EXPECT_EQ(GetPropOrNil(s, &sp::SpotlightColor), 5);
-        EXPECT_EQ(GetRgbProp(s, &sp::SpotlightCustomRGB) & 0xFFFFFF, MakeRgb(40, 140, 60) & 0xFFFFFF);
+        EXPECT_EQ(GetRgbProp(s, &sp::SpotlightCustomRGB) & 0xFFFFFF,
+                  MakeRgb(40, 140, 60) & 0xFFFFFF);
     }
     EXPECT_FALSE(HasOwnProp(camera, &sp::SpotlightBrightness));
     Undo();

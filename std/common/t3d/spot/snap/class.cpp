@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "kernel/basic/error.h"
-#include "kernel/class/snapper/basic.h"
 #include "kernel/class/cursor/objcursor.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
-#include "kernel/core/discon.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
+#include "kernel/core/discon.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
@@ -111,7 +111,8 @@ void Drag(Snap* snap, PointValue m)
         SpotlightReshape(spot);
     } else if (Is(snap, sz::SpotlightMove)) {
         const PointValue t = GetPointProp(spot, &sp::SpotlightTargetPosSave);
-        PutRealProp(spot, &sp::SpotlightTargetDistance, std::max(kLeastDistance, GetDistance(m, t)));
+        PutRealProp(spot, &sp::SpotlightTargetDistance,
+                    std::max(kLeastDistance, GetDistance(m, t)));
         PutAnimateOffset(MakePoint(0, 0));
         AnimatePosRot(spot, m, GetPointAngle(t, m) - kPi / 2);
         SpotlightReshape(spot);
@@ -121,8 +122,7 @@ void Drag(Snap* snap, PointValue m)
         const PointValue t = GetPointProp(spot, &sp::SpotlightTargetPosSave);
         const double d = std::max(kLeastDistance, GetDistance(t, w));
         PutRealProp(spot, &sp::SpotlightTargetDistance, d);
-        PutRealProp(spot, &sp::SpotlightAngle,
-                    std::atan(Real(spot, &sp::SpotlightViewWidth) / d));
+        PutRealProp(spot, &sp::SpotlightAngle, std::atan(Real(spot, &sp::SpotlightViewWidth) / d));
         PutAnimateOffset(MakePoint(0, 0));
         AnimatePosRot(spot, w, GetPointAngle(t, w) - kPi / 2);
         SpotlightReshape(spot);
