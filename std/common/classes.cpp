@@ -41,6 +41,9 @@
 #include "std/common/t3d/camera/paste/class.h"
 #include "std/common/t3d/camera/snap/class.h"
 #include "std/common/t3d/import/import3d.h"
+#include "std/common/t3d/spot/class.h"
+#include "std/common/t3d/spot/snap/class.h"
+#include "std/common/t3d/sun/class.h"
 
 namespace {
 
@@ -67,8 +70,8 @@ const StdClassEntry kClasses[] = {
     {"Torus3D", &InitTorus3DClass}, {"Cone3D", &InitCone3DClass},
     {"CameraClass", &InitCameraClass}, {"CameraSnapClass", &InitCameraSnapClass},
     {"Olympus_OM1", &InitOlympusOM1Class}, {"CameraPasteClass", &InitCameraPasteClass},
-    {"SpotlightClass", nullptr}, {"SpotlightSnapClass", nullptr},
-    {"Spotlight", nullptr}, {"Sun", nullptr}, {"SunSnapClass", nullptr},
+    {"SpotlightClass", &InitSpotlightClass}, {"SpotlightSnapClass", &InitSpotlightSnapClass},
+    {"Spotlight", &InitSpotlight}, {"Sun", &InitSun}, {"SunSnapClass", &InitSunSnapClass},
     {"IsometricView", &InitIsometricViewClass},
     {"Room", &InitRoomMarkerClass}, {"RoomDistr", &InitRoomDistrClass}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
     {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},

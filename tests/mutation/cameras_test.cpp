@@ -1,7 +1,7 @@
 // The mutation test of drawings with the standard package's 3D objects: two cameras (one with
 // volume clipping and a turned selection area), a pasted hidden-line picture whose own graphs
-// are saved with the drawing, the five solids, a flow arrow and the isometric view marker, saved
-// by the program's writer and opened damaged.
+// are saved with the drawing, the five solids, a flow arrow, the isometric view marker, a
+// spotlight and a sun, saved by the program's writer and opened damaged.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -30,6 +30,8 @@
 #include "std/common/t3d/camera/class.h"
 #include "std/common/t3d/camera/paste/class.h"
 #include "std/common/t3d/camera/symbol.h"
+#include "std/common/t3d/spot/class.h"
+#include "std/common/t3d/sun/class.h"
 #include "tests/mutation/readers_fixture.h"
 
 namespace mutation {
@@ -128,6 +130,17 @@ TEST_F(Readers, DrawingsWithCamerasAndPastedPictures)
         ASSERT_NE(Object(solid, 4, 1, 0.2), nullptr) << solid;
     ASSERT_NE(Object("FlowDirectionArrow", 0, 5, 0), nullptr);
     ASSERT_NE(Object("IsometricView", 6, 6, 0), nullptr);
+    Snapper* spot = Object("Spotlight", 3, -2, 0.7);
+    ASSERT_NE(spot, nullptr);
+    PutRealProp(spot, &sp::SpotlightHeight, 2.4);
+    PutStrProp(spot, &sp::SpotlightColorStr, "Green");
+    PutProp(spot, &sp::SpotlightCustomRGB, static_cast<intptr_t>(MakeRgb(40, 140, 60)));
+    ReshapeObj(spot);
+    Snapper* sun = Object("Sun", -3, 4, 1.1);
+    ASSERT_NE(sun, nullptr);
+    PutStrProp(sun, &sp::SunBrightness, "Dusk");
+    PutProp(sun, &sp::SunBrightnessVal, 100);
+    ReshapeObj(sun);
     std::filesystem::create_directories(SeedFolder());
     const std::string plain = (SeedFolder() / "cameras.zr").string();
     ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
@@ -135,9 +148,10 @@ TEST_F(Readers, DrawingsWithCamerasAndPastedPictures)
     FreeRefTabs();
     // The file reads back whole first: both cameras, and the paste with its picture.
     ASSERT_EQ(LoadDrawingFile(plain.c_str(), 0), kLoadOk);
-    int cameras = 0, pastes = 0;
+    int cameras = 0, pastes = 0, lights = 0;
     for (Snapper* obj : gPlan) {
         cameras += IsCamera(obj);
+        lights += IsSpotlight(obj) + IsSun(obj);
         if (IsCameraPaste(obj)) {
             pastes++;
             Graph* node = FindGraphById(GetObjGraph(obj), &gd::Polygon);
@@ -153,9 +167,10 @@ TEST_F(Readers, DrawingsWithCamerasAndPastedPictures)
     }
     EXPECT_EQ(cameras, 2);
     EXPECT_EQ(pastes, 1);
+    EXPECT_EQ(lights, 2);
     Clear();
     FreeRefTabs();
-    ReaderSpec spec {"drawing with cameras and pasted pictures", {plain}, CaseFile("x.zr")};
+    ReaderSpec spec {"drawing with cameras, lights and pasted pictures", {plain}, CaseFile("x.zr")};
     spec.text = false;
     spec.truncationFails = true;
     spec.read = [](const std::string& path) {

@@ -155,9 +155,16 @@ void FreeDrawingWindowHooks()
 void CameraDevelopCommand()
 {
     const DrawingCommands& c = gCommands;
-    int32_t prepared = c.prepareCameraDevelop ? c.prepareCameraDevelop() : 0;
+    // What was placed for the render goes again also when the render is interrupted.
+    struct Finish {
+        void (*finish)();
+        ~Finish()
+        {
+            if (finish) finish();
+        }
+    } finish {nullptr};
+    if (c.prepareCameraDevelop && c.prepareCameraDevelop()) finish.finish = c.finishCameraDevelop;
     if (c.renderCameraPicture) c.renderCameraPicture();
-    if (prepared && c.finishCameraDevelop) c.finishCameraDevelop();
 }
 
 void SelectRectCommand()

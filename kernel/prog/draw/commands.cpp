@@ -71,6 +71,7 @@
 #include "kernel/ui/test/random.h"
 #include "std/common/background/drawimage.h"
 #include "std/common/stdui.h"
+#include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/render/render.h"
 
 ZR_SOURCE_NAME("kernel/prog/draw/commands");
@@ -473,6 +474,8 @@ void RegisterProgramCommands()
     AutoLoadHooks autoload = GetAutoLoadHooks();
     autoload.recalcPrice = RecalcPriceNow;
     SetAutoLoadHooks(autoload);
+    // The automatic photograph behind the strip and the batch load; the camera's help lights.
+    RegisterAutoPhoto();
 
     RegisterRandomTestCommands();
     RegisterToolboxJoins();

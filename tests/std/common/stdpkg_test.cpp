@@ -375,8 +375,8 @@ TEST_F(StdPackage, TheCompanyMenuOnlyWhereTheMainPackageShowsTheMainPage)
 }
 
 // A drawing written by a program that has a standard class this one has not built yet (the
-// RPC object) opens without it: its record is read and counted, no object is made of it, and the
-// kernel's reader reports the class as missing.
+// AutoCAD frame) opens without it: its record is read and counted, no object is made of it, and
+// the kernel's reader reports the class as missing.
 class StdDrawing : public CurDrawingTest {
 protected:
     void SetUp() override
@@ -392,20 +392,20 @@ protected:
 
 TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
 {
-    ASSERT_EQ(GetClass("StdCommon", "Sun"), nullptr);
+    ASSERT_EQ(GetClass("StdCommon", "ACadFrame"), nullptr);
     // The class as the other program had it, only for writing the drawing.
-    SnapperClass* sun = NewSnapperClass("StdCommon", "Sun", GetObjCursorClass(),
-                                        NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
+    SnapperClass* frame = NewSnapperClass("StdCommon", "ACadFrame", GetObjCursorClass(),
+                                          NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
     auto* fireex = static_cast<SnapperClass*>(GetClass("StdCommon", "Fireex"));
     ASSERT_NE(fireex, nullptr);
-    Place(sun, 1, 1);
+    Place(frame, 1, 1);
     Place(fireex, 3, 1);
-    const std::string path = (dir() / "sun.zr").string();
+    const std::string path = (dir() / "unbuilt.zr").string();
     ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
     ClearWindow(GetCurWindow());
     FlushDeadpool();
-    DeleteLazyClass("StdCommon", "Sun");
-    ASSERT_EQ(GetClass("StdCommon", "Sun"), nullptr);
+    DeleteLazyClass("StdCommon", "ACadFrame");
+    ASSERT_EQ(GetClass("StdCommon", "ACadFrame"), nullptr);
     ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
     EXPECT_EQ(GetLoadedObjCount(), 2);
     std::vector<std::string> classes;
@@ -414,10 +414,10 @@ TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
     EXPECT_EQ(classes, std::vector<std::string> {"Fireex"});
     std::ifstream in(dir() / "log.cfg", std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(log.find("NoSuchClass (StdCommon:Sun)"), std::string::npos) << log;
+    EXPECT_NE(log.find("NoSuchClass (StdCommon:ACadFrame)"), std::string::npos) << log;
     ClearWindow(GetCurWindow());
     FlushDeadpool();
-    if (sun->destroy) sun->destroy(sun);
+    if (frame->destroy) frame->destroy(frame);
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ void AddTestStdEntries(const char* pkgName);
 // The stairs of the wall package (the family, straight and winding stairs), offered below them
 // when the program is started with "stairs" (the shipped program has no entries for them).
 constexpr const char* kTestStairsClasses[] = {"NewStairs", "Landing", "Banister", "Ramp", "Stairs", "RoundStair"};
-// The camera, the isometric marker (which no page of the shipped program offers) and two solids
-// of the standard package, offered below them when the program is started with "camera".
-constexpr const char* kTestCameraClasses[] = {"Olympus_OM1", "IsometricView", "Box3D", "Cylinder3D"};
+// The camera, the isometric marker (which no page of the shipped program offers), two solids of
+// the standard package and the spotlight and sun, offered below them when the program is started
+// with "camera".
+constexpr const char* kTestCameraClasses[] = {"Olympus_OM1", "IsometricView", "Box3D", "Cylinder3D",
+                                              "Spotlight",   "Sun"};

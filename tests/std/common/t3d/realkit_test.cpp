@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,73 @@ TEST_F(RealKit, TheRenderedPictureIsSavedInEachFormat)
     EXPECT_EQ(files, 8u);
     PutActiveCamera(nullptr);
     RemoveFromAllViews(camera);
+}
+
+// A white floor lit from above by one spotlight pointing straight down, seen from above: the
+// pictures go to artifacts/render3d/lights with the lamp's and the camera's values, for
+// render_lights_check.py (the red tint, no change from a light that is off, the spot's radius).
+TEST_F(RealKit, ASpotlightOverAWhiteFloorIsRenderedForTheLightCheck)
+{
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "lights";
+    fs::create_directories(dir);
+    Snapper* floor = Place(Class("Box3D"), -4, -4, 0, 4);
+    PutRealProp(floor, &zcs::width, 8);
+    PutRealProp(floor, &zcs::depth, 8);
+    PutRealProp(floor, &zcs::height, 0.02);
+    ReshapeObj(floor);
+    // Nearly straight down from 6 m (a look exactly down has no up), a 30 degree half angle across
+    // the picture's width.
+    Snapper* camera = PlaceCamera(0, 0.5, 0, 0.5);
+    PutRealProp(camera, &sp::CameraHeight, 6);
+    PutRealProp(camera, &sp::CameraTargetHeight, 0);
+    PutRealProp(camera, &sp::CameraAngle, kPi / 6);
+    PutActiveCamera(camera);
+    CameraChanged(camera);
+    // No ambient light: the spot is all the light there is. The photo preview lights by the
+    // pixel (Gouraud would light the floor's four corners only).
+    PutCameraEnvAmbientLightOn(0);
+    PutCameraRenderMode("PhotoPreview");
+    struct Shot {
+        const char* name;
+        bool lamp, on;
+        double halfDegrees;
+    } const shots[] = {{"dark", false, false, 0},
+                       {"off", true, false, 20},
+                       {"red-20", true, true, 20},
+                       {"red-12", true, true, 12}};
+    std::ofstream json(dir / "lights.json");
+    json.precision(17);
+    json << "{\"width\": " << kWidth << ", \"cameraHeight\": 6, \"cameraHalfAngle\": " << kPi / 6
+         << ", \"floorTop\": 0.02, \"lampHeight\": 2, \"shots\": [";
+    for (size_t i = 0; i < std::size(shots); i++) {
+        const Shot& s = shots[i];
+        Snapper* spot = nullptr;
+        if (s.lamp) {
+            spot = Place(Class("Spotlight"), 0, 0, 0, 2);
+            PutRealProp(spot, &sp::SpotlightTargetDistance, 0);
+            PutRealProp(spot, &sp::SpotlightHeight, 2);
+            PutRealProp(spot, &sp::SpotlightTargetHeight, 0);
+            PutRealProp(spot, &sp::SpotlightAngle, s.halfDegrees * kPi / 180);
+            PutProp(spot, &sp::SpotlightBrightness, 500);
+            PutProp(spot, &sp::SpotlightOn, s.on ? 1 : 0);
+            PutProp(spot, &sp::SpotlightCustomRGB, static_cast<intptr_t>(MakeRgb(255, 0, 0)));
+            PutStrProp(spot, &sp::SpotlightConeDeltaAngle, "VerySharp");
+            PutStrProp(spot, &sp::SpotlightShadowResolution, "ShadowOff");
+            ReshapeObj(spot);
+        }
+        fs::remove(RenderImageFileName());
+        RenderScene(kWidth, kHeight, kWidth - 1, kHeight - 1, nullptr);
+        ASSERT_TRUE(fs::exists(RenderImageFileName())) << s.name;
+        fs::remove(dir / (std::string(s.name) + ".tga"));
+        fs::copy_file(RenderImageFileName(), dir / (std::string(s.name) + ".tga"));
+        json << (i ? ", " : "") << "{\"name\": \"" << s.name << "\", \"lamp\": " << s.lamp
+             << ", \"on\": " << s.on << ", \"halfAngle\": " << s.halfDegrees * kPi / 180 << "}";
+        if (spot) RemoveFromAllViews(spot);
+    }
+    json << "]}\n";
+    PutActiveCamera(nullptr);
+    RemoveFromAllViews(camera);
+    RemoveFromAllViews(floor);
 }
 
 }  // namespace
