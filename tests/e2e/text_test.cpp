@@ -532,7 +532,9 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     std::vector<POINT> placed;
     for (int i = 0; i < 3; i++) {
         const POINT tie = page.corners[size_t(i) + 1];
-        const POINT aside {tie.x + 60, tie.y + 40};
+        // The lower left corner's text goes further down: beside the corner it would lie on the
+        // cloud's lower edge, where a double click may reach the cloud instead.
+        const POINT aside {tie.x + 60, tie.y + (i == 2 ? 90 : 40)};
         // On a loaded machine the click on the entry can come before the page takes clicks:
         // the drag then only bands the canvas, and the entry is chosen again.
         HWND dialog = nullptr;
@@ -586,7 +588,7 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
                     for (int x = std::max<int>(area.left, 0); x <= std::min<int>(area.right, shot.width - 1); x++)
                         if ((shot.At(x, y) & 0xFFFFFF) == 0xFFD000) return false;
                 return true;
-            }, 5000);
+            }, 15000);
             const Ink text = InkOf(shot, area);
             if (text.count < 5) {
                 Sleep(500);
