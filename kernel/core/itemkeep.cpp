@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kernel/basic/rs.h"
+#include "kernel/basic/rschanges.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/snapper/snapper.h"
@@ -110,7 +111,20 @@ void ItemsFingerprint::AddProps(const PropertyHolder* holder, bool strict)
                 h = TextHash(h, reinterpret_cast<const char*>(value));
                 break;
             case PROP_SNAPPERSET:
-                h = SetHash(h, reinterpret_cast<const HashSet*>(value));
+                // A set named from another object counts by its size: the members carry the
+                // membership themselves.
+                h = strict ? SetHash(h, reinterpret_cast<const HashSet*>(value))
+                           : Mix(h, value ? reinterpret_cast<const HashSet*>(value)->count : 0);
+                break;
+            case PROP_SNAPPER:
+                h = Mix(h, static_cast<uint64_t>(value));
+                // The object named (a room, a fitting) with its own values, not further.
+                if (strict && value) {
+                    const auto* other = reinterpret_cast<const PropertyHolder*>(value);
+                    hash_ = Mix(h, reinterpret_cast<uintptr_t>(other->klass));
+                    if (other->klass) AddProps(other, false);
+                    h = hash_;
+                }
                 break;
             case PROP_SEQ:
                 h = SeqHash(h, reinterpret_cast<const seq*>(value),
@@ -163,7 +177,8 @@ void ItemsFingerprint::AddObject(const Snapper* obj)
 
 uint64_t GetItemsWorldStamp()
 {
-    uint64_t h = Mix(Mix(0x3c6ef372fe94f82bull, GetTableDbGeneration()), gForgotten);
+    uint64_t h =
+        Mix(Mix(Mix(0x3c6ef372fe94f82bull, GetTableDbGeneration()), GetRsGeneration()), gForgotten);
     return TextHash(h, GetRsLanguage());
 }
 

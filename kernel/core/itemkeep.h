@@ -14,7 +14,8 @@ struct Snapper;
 class ItemsFingerprint {
 public:
     ItemsFingerprint();
-    // The object's class, place, rotation, flags, liveness, own properties and connections.
+    // The object's class, place, rotation, flags, liveness, own properties, the objects its
+    // properties name (their class and own properties) and its connections.
     // A value whose content cannot be read (a structure, curve, graph or class value) makes the
     // fingerprint unique: such an object is gathered anew every time.
     void AddObject(const Snapper* obj);

@@ -83,7 +83,8 @@ TEST_F(KeptRowsTest, AfterEachChangeTheRowsAreThoseOfAFreshBuild)
     }
     PutRs("DravikMainShelf60", "german", CopyStr("Drahtboden 60x35 cm"));
 
-    // asked: the objects asked for their items again (the rest give their kept ones).
+    // asked: the objects asked for their items again (the rest give their kept ones); a change of
+    // the room asks the units in it.
     struct Case {
         const char* change;
         int32_t sortMode;
@@ -102,16 +103,16 @@ TEST_F(KeptRowsTest, AfterEachChangeTheRowsAreThoseOfAFreshBuild)
              added = Sized(8, 1, {{"Frame120", 2}});
          },
          true, 1},
-        {"a unit moved into the room", 2, [&] { SetRoom(frameUnit, kitchen); }, true, 1},
+        {"a unit moved into the room", 2, [&] { SetRoom(frameUnit, kitchen); }, true, 2},
         {"the room's quantity", 2,
          [&] {
              PutProp(kitchen, &StdCommonProp::UseRoomQuantity, 1);
              PutProp(kitchen, &StdCommonProp::RoomQuantity, 3);
          },
          true, 2},
-        {"the room's name", 2, [&] { PutStrProp(kitchen, &zp::RoomName, "Pantry"); }, true, 0},
+        {"the room's name", 2, [&] { PutStrProp(kitchen, &zp::RoomName, "Pantry"); }, true, 2},
         {"the room as an alternative furnishing", 2, [&] { PutProp(kitchen, &zp::AltNr, 2); }, true,
-         0},
+         2},
         {"a price in the catalogue", 2,
          [] { PutTupleFLOAT("DravikMain", "PriceList", "402.060.21", "price", 150); }, true, 3},
         {"the catalogue read again", 2, [&] { OpenDataBase(catalogue.c_str()); }, true, 3},
