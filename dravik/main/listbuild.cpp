@@ -157,6 +157,8 @@ public:
             f.AddObject(c->other);
         f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
         Entry& entry = entries_[obj];
+        // Asked once a build: the merge holds the keys of the items it was given.
+        if (entry.items && entry.round == round_) return entry.items.get();
         entry.round = round_;
         if (entry.items && entry.kept && entry.fingerprint == f.Value()) return entry.items.get();
         entry.kept = false;
@@ -166,12 +168,13 @@ public:
         entry.kept = !f.Unique();
         return entry.items.get();
     }
-    // Drops the objects that the last build did not ask for.
+    void Clear() { entries_.clear(); }
+    // A build begins; at its end the objects it did not ask for are dropped.
+    void Begin() { ++round_; }
     void Prune()
     {
         for (auto it = entries_.begin(); it != entries_.end();)
             it = it->second.round == round_ ? std::next(it) : entries_.erase(it);
-        ++round_;
     }
 
 private:
@@ -182,9 +185,19 @@ private:
         uint32_t round = 0;
     };
     std::unordered_map<const Snapper*, Entry> entries_;
-    uint32_t round_ = 0;
+    uint32_t round_ = 1;
 };
-KeptObjectItems gObjectItems;
+
+// Released with the item classes, and never at the program's exit, when the classes and property
+// types may be gone already.
+KeptObjectItems& ObjectItems()
+{
+    static KeptObjectItems* kept = [] {
+        AddKeptItemsRelease([] { ObjectItems().Clear(); });
+        return new KeptObjectItems;
+    }();
+    return *kept;
+}
 
 // Equal items of several objects merged as AddItemByKey merges them, in the order they are added:
 // the first item of a key gives the properties, the quantities are summed one by one. The items
@@ -397,14 +410,15 @@ void DravikAddCompanyGroups(ItemList* list, std::vector<Item*>* items, const cha
 
 void DravikBuildArticleRows(PkgObject* pkg)
 {
+    ObjectItems().Begin();
     MergedItems merged;
     ProductClasses products;
     for (Snapper* obj : RangeObjects(CalcRange(pkg)))
-        if (Gatherable(products, obj)) merged.Add(obj, gObjectItems.Of(obj));
+        if (Gatherable(products, obj)) merged.Add(obj, ObjectItems().Of(obj));
     ItemListPtr list(merged.Take());
     Companies companies;
     LayOutCompanies(list.get(), companies, -1);
-    gObjectItems.Prune();
+    ObjectItems().Prune();
 }
 
 void DravikBuildRoomRows(PkgObject* pkg)
@@ -426,6 +440,7 @@ void DravikBuildRoomRows(PkgObject* pkg)
     std::stable_sort(rooms.begin(), rooms.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
+    ObjectItems().Begin();
     ProductClasses products;
     Companies companies;
     HashSet* inRoom = NewHash(64);
@@ -436,7 +451,7 @@ void DravikBuildRoomRows(PkgObject* pkg)
         for (Snapper* member : GetSetMembers(GetRoomSet(room))) {
             if (!IsFullyAlive(member)) continue;
             PutHashSet(inRoom, reinterpret_cast<intptr_t>(member));
-            if (Gatherable(products, member)) merged.Add(member, gObjectItems.Of(member));
+            if (Gatherable(products, member)) merged.Add(member, ObjectItems().Of(member));
         }
         DravikAddRoomRow(room, i);
         ItemListPtr list(merged.Take());
@@ -447,11 +462,11 @@ void DravikBuildRoomRows(PkgObject* pkg)
     for (Snapper* obj : objects) {
         if (IsInHashSet(inRoom, reinterpret_cast<intptr_t>(obj)) || !Gatherable(products, obj))
             continue;
-        outsideItems.Add(obj, gObjectItems.Of(obj));
+        outsideItems.Add(obj, ObjectItems().Of(obj));
         ++outside;
     }
     DeleteHash(inRoom);
-    gObjectItems.Prune();
+    ObjectItems().Prune();
     if (roomCount == 0 && outside == 0) return;
     DravikAddRoomRow(nullptr, -1);
     ItemListPtr list(outsideItems.Take());
