@@ -2,8 +2,12 @@
 #include "dravik/main/article.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "dravik/main/price.h"
+#include "dravik/main/pricelist.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -29,6 +33,56 @@ bool IsPriced(const char* article)
     return article && *article && std::strcmp(article, "Dummy") != 0;
 }
 
+// What an article row of the catalogue gives an item: looked up once per key while the tables and
+// the price mode stay (a quotation asks for the same few hundred rows thousands of times).
+struct LookupRow {
+    bool found = false;
+    const char* article = nullptr;  // the table's text
+    int32_t package = 0;
+    double baseCost = -1;
+};
+
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view> {}(key); }
+};
+
+class LookupRows {
+public:
+    const LookupRow& Of(const char* key)
+    {
+        const uint32_t generation = GetTableDbGeneration();
+        const int32_t zero = DravikIsZeroPrice();
+        if (generation != generation_ || zero != zero_) {
+            rows_.clear();
+            generation_ = generation;
+            zero_ = zero;
+        }
+        if (auto it = rows_.find(std::string_view(key)); it != rows_.end()) return it->second;
+        LookupRow row;
+        if (const char* holder = FindTuplePkg(kMain, kLookup, key)) {
+            row.found = true;
+            row.article = GetTupleSTR(holder, kLookup, key, "article");
+            row.package = GetTupleINT(holder, kLookup, key, "package");
+            row.baseCost = IsPriced(row.article) ? DravikGetArticlePrice(row.article, nullptr) : -1;
+        }
+        // The price lookup may have read a table anew; the row is kept for the tables it saw.
+        if (GetTableDbGeneration() != generation_) {
+            last_ = row;
+            return last_;
+        }
+        return rows_.emplace(key, row).first->second;
+    }
+
+private:
+    std::unordered_map<std::string, LookupRow, KeyHash, std::equal_to<>> rows_;
+    LookupRow last_;
+    uint32_t generation_ = 0;
+    int32_t zero_ = -1;
+};
+
+LookupRows gLookupRows;
+
 const char* Text(const Item* item, EnumSym symbol)
 {
     const auto* text = reinterpret_cast<const char*>(GetPropOrNil(item, symbol));
@@ -49,17 +103,15 @@ void DravikPutItemArticle(Item* item, const char* pkgName, const char* article, 
     PutStrProp(item, &DravikProp::itemDescription, description ? description : "");
     PutStrProp(item, &DravikProp::itemGroup, group ? group : "");
     PutStrProp(item, &DravikProp::itemSortOrder, sortOrder ? sortOrder : "");
-    const char* holder = lookupKey ? FindTuplePkg(kMain, kLookup, lookupKey) : nullptr;
-    if (!holder) {
+    const LookupRow* row = lookupKey ? &gLookupRows.Of(lookupKey) : nullptr;
+    if (!row || !row->found) {
         PutProp(item, &DravikProp::itemPackage, 0);
         PutRealProp(item, &DravikProp::itemBaseCost, -1);
         return;
     }
-    const char* rowArticle = GetTupleSTR(holder, kLookup, lookupKey, "article");
-    PutProp(item, &DravikProp::itemPackage, GetTupleINT(holder, kLookup, lookupKey, "package"));
-    PutStrProp(item, &DravikProp::itemShowArticle, rowArticle ? rowArticle : "");
-    PutRealProp(item, &DravikProp::itemBaseCost,
-                IsPriced(rowArticle) ? DravikGetArticlePrice(rowArticle, nullptr) : -1);
+    PutProp(item, &DravikProp::itemPackage, row->package);
+    PutStrProp(item, &DravikProp::itemShowArticle, row->article ? row->article : "");
+    PutRealProp(item, &DravikProp::itemBaseCost, row->baseCost);
 }
 
 const char* DravikGetItemKey(Item* item)

@@ -4,20 +4,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "dravik/main/listrow.h"
+#include "dravik/main/pricelist.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "kernel/basic/hash.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/group.h"
+#include "kernel/core/itemkeep.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
@@ -134,6 +139,184 @@ bool Gatherable(ProductClasses& products, Snapper* obj)
     return products.Is(obj) && !IsAnimating(obj);
 }
 
+// The items each product object gave when it was last asked (in a list of its own, before the
+// room step), with the fingerprint of what they came from: the object itself (class, place,
+// properties, connections), its neighbours, its room's quantity, the tables, the language and the
+// price mode. An object whose fingerprint changed is asked again; the others give their kept
+// items.
+class KeptObjectItems {
+public:
+    const ItemList* Of(Snapper* obj)
+    {
+        ItemsFingerprint f;
+        f.AddObject(obj);
+        Snapper* room = GetObjRoom(obj);
+        f.AddWord(reinterpret_cast<uintptr_t>(room));
+        f.AddWord(static_cast<uint32_t>(GetRoomQuantity(room)));
+        for (const Connect* c = obj->connect ? obj->connect->next : nullptr; c; c = c->next)
+            f.AddObject(c->other);
+        f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
+        Entry& entry = entries_[obj];
+        // Asked once a build: the merge holds the keys of the items it was given.
+        if (entry.items && entry.round == round_) return entry.items.get();
+        entry.round = round_;
+        if (entry.items && entry.kept && entry.fingerprint == f.Value()) return entry.items.get();
+        entry.kept = false;
+        entry.items.reset(NewItemList(8));
+        CollectObjectParts(obj, entry.items.get());
+        entry.fingerprint = f.Value();
+        entry.kept = !f.Unique();
+        return entry.items.get();
+    }
+    void Clear() { entries_.clear(); }
+    // A build begins; at its end the objects it did not ask for are dropped.
+    void Begin() { ++round_; }
+    void Prune()
+    {
+        for (auto it = entries_.begin(); it != entries_.end();)
+            it = it->second.round == round_ ? std::next(it) : entries_.erase(it);
+    }
+
+private:
+    struct Entry {
+        uint64_t fingerprint = 0;
+        bool kept = false;
+        ItemListPtr items;
+        uint32_t round = 0;
+    };
+    std::unordered_map<const Snapper*, Entry> entries_;
+    uint32_t round_ = 1;
+};
+
+// Released with the item classes, and never at the program's exit, when the classes and property
+// types may be gone already.
+KeptObjectItems& ObjectItems()
+{
+    static KeptObjectItems* kept = [] {
+        AddKeptItemsRelease([] { ObjectItems().Clear(); });
+        return new KeptObjectItems;
+    }();
+    return *kept;
+}
+
+// Equal items of several objects merged as AddItemByKey merges them, in the order they are added:
+// the first item of a key gives the properties, the quantities are summed one by one. The items
+// stay the objects' kept ones; Take makes the list's own.
+class MergedItems {
+public:
+    void Add(Snapper* obj, const ItemList* own)
+    {
+        // An object in a room counted more than once brings its items already multiplied, so that
+        // equal articles from rooms of other quantities add up right.
+        const double roomQuantity =
+            std::trunc(static_cast<double>(GetRoomQuantity(GetObjRoom(obj))));
+        for (int b = 0; b <= own->items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(own->items->buckets[b]); e; e = e->next) {
+                const auto* item = reinterpret_cast<const Item*>(e->value);
+                double quantity = GetRealPropOrZero(item, &cCurPkgSym::itemQuantity);
+                bool scaled = false;
+                if (roomQuantity > 1) {
+                    const double f =
+                        std::trunc(GetRealPropOrZero(item, &DravikProp::itemRoomQuantity));
+                    if (f > 1) {
+                        quantity *= f;
+                        scaled = true;
+                    }
+                }
+                const double report = GetRealPropOrZero(item, &cCurPkgSym::itemReportQuantity);
+                auto [at, added] = index_.try_emplace(std::string_view(e->key), slots_.size());
+                if (added) {
+                    slots_.push_back({e->key, item, quantity, report, scaled, 1});
+                    continue;
+                }
+                Slot& slot = slots_[at->second];
+                slot.quantity = slot.quantity + quantity;
+                slot.report = slot.report + report;
+                ++slot.count;
+            }
+    }
+    ItemList* Take() const
+    {
+        ItemList* list = NewItemList(8);
+        for (const Slot& slot : slots_) {
+            Item* item =
+                NewItem(static_cast<ItemClass*>(slot.first->klass), slot.first->keyFunction);
+            CopyProps(item, slot.first);
+            if (slot.scaled) {
+                PutRealProp(item, &cCurPkgSym::itemQuantity, slot.quantity);
+                PutRealProp(item, &DravikProp::itemRoomQuantity, 1);
+            }
+            if (slot.count > 1) {
+                PutRealProp(item, &cCurPkgSym::itemQuantity, slot.quantity);
+                PutRealProp(item, &cCurPkgSym::itemReportQuantity, slot.report);
+            }
+            AddItemByKey(list, slot.key, item);
+        }
+        return list;
+    }
+
+private:
+    struct Slot {
+        const char* key;  // the kept list's
+        const Item* first;
+        double quantity;
+        double report;
+        bool scaled;
+        int32_t count;
+    };
+    std::unordered_map<std::string_view, size_t> index_;
+    std::vector<Slot> slots_;
+};
+
+// The rows of the last build and what they were built from: a build that finds the same
+// drawing, settings, tables and language keeps them (a unit price, amount, free text or discount
+// changes no row: the totals read those apart).
+struct KeptRows {
+    bool kept = false;
+    uint64_t fingerprint = 0;
+    uint32_t rowChanges = 0;
+};
+KeptRows gKept;
+
+void AddRoomSettings(ItemsFingerprint& f)
+{
+    f.AddWord(static_cast<uint32_t>(GetPrefINT("StdCommon", "NoRoomHeaders")));
+    for (const char* level : {"RoomLev1", "RoomLev2", "RoomLev3"})
+        f.AddText(GetPrefSTR("StdCommon", level));
+}
+
+// Everything the rows are made of: the package's settings, the range's objects and, in room mode,
+// the rooms' members that lie outside the range.
+ItemsFingerprint RowsFingerprint(PkgObject* pkg)
+{
+    ItemsFingerprint f;
+    f.AddHolder(pkg);
+    f.AddHolder(pkg->klass);
+    f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
+    const int32_t range = CalcRange(pkg);
+    const std::vector<Snapper*> objects = RangeObjects(range);
+    f.AddWord(objects.size());
+    for (Snapper* obj : objects) {
+        f.AddObject(obj);
+        f.AddWord(static_cast<uint32_t>(IsAnimating(obj)));
+    }
+    if (IntProp(pkg, &DravikProp::sortMode) == 1) return f;
+    AddRoomSettings(f);
+    if (range == 1) return f;
+    std::vector<Snapper*> rooms;
+    for (Snapper* obj : objects) {
+        Snapper* room = IsAnyRoom(obj) ? obj : GetObjRoom(obj);
+        if (room && std::find(rooms.begin(), rooms.end(), room) == rooms.end())
+            rooms.push_back(room);
+    }
+    for (Snapper* room : rooms) {
+        f.AddObject(room);
+        if (IsFullyAlive(room))
+            for (Snapper* member : GetSetMembers(GetRoomSet(room))) f.AddObject(member);
+    }
+    return f;
+}
+
 }  // namespace
 
 int32_t DravikIsProductObject(const Snapper* obj)
@@ -227,12 +410,15 @@ void DravikAddCompanyGroups(ItemList* list, std::vector<Item*>* items, const cha
 
 void DravikBuildArticleRows(PkgObject* pkg)
 {
-    ItemListPtr list(NewItemList(8));
+    ObjectItems().Begin();
+    MergedItems merged;
     ProductClasses products;
     for (Snapper* obj : RangeObjects(CalcRange(pkg)))
-        if (Gatherable(products, obj)) DravikGatherItems(obj, list.get());
+        if (Gatherable(products, obj)) merged.Add(obj, ObjectItems().Of(obj));
+    ItemListPtr list(merged.Take());
     Companies companies;
     LayOutCompanies(list.get(), companies, -1);
+    ObjectItems().Prune();
 }
 
 void DravikBuildRoomRows(PkgObject* pkg)
@@ -254,40 +440,55 @@ void DravikBuildRoomRows(PkgObject* pkg)
     std::stable_sort(rooms.begin(), rooms.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    ItemListPtr list(NewItemList(8));
+    ObjectItems().Begin();
     ProductClasses products;
     Companies companies;
     HashSet* inRoom = NewHash(64);
     const auto roomCount = static_cast<int32_t>(rooms.size());
     for (int32_t i = 0; i < roomCount; ++i) {
         Snapper* room = rooms[static_cast<size_t>(i)].second;
+        MergedItems merged;
         for (Snapper* member : GetSetMembers(GetRoomSet(room))) {
             if (!IsFullyAlive(member)) continue;
             PutHashSet(inRoom, reinterpret_cast<intptr_t>(member));
-            if (Gatherable(products, member)) DravikGatherItems(member, list.get());
+            if (Gatherable(products, member)) merged.Add(member, ObjectItems().Of(member));
         }
         DravikAddRoomRow(room, i);
+        ItemListPtr list(merged.Take());
         LayOutCompanies(list.get(), companies, i);
     }
+    MergedItems outsideItems;
     int32_t outside = 0;
     for (Snapper* obj : objects) {
         if (IsInHashSet(inRoom, reinterpret_cast<intptr_t>(obj)) || !Gatherable(products, obj))
             continue;
-        DravikGatherItems(obj, list.get());
+        outsideItems.Add(obj, ObjectItems().Of(obj));
         ++outside;
     }
     DeleteHash(inRoom);
+    ObjectItems().Prune();
     if (roomCount == 0 && outside == 0) return;
     DravikAddRoomRow(nullptr, -1);
+    ItemListPtr list(outsideItems.Take());
     LayOutCompanies(list.get(), companies, roomCount + 1);
 }
 
 void DravikBuildListRows(PkgObject* pkg)
 {
+    if (!pkg) {
+        gKept.kept = false;
+        DravikStartListRows();
+        return;
+    }
+    const ItemsFingerprint f = RowsFingerprint(pkg);
+    if (gKept.kept && !f.Unique() && f.Value() == gKept.fingerprint &&
+        gKept.rowChanges == DravikCountListRowChanges() && DravikGetListRows())
+        return;
+    gKept.kept = false;
     DravikStartListRows();
-    if (!pkg) return;
     if (IntProp(pkg, &DravikProp::sortMode) == 1)
         DravikBuildArticleRows(pkg);
     else
         DravikBuildRoomRows(pkg);
+    gKept = {!f.Unique(), f.Value(), DravikCountListRowChanges()};
 }

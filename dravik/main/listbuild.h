@@ -15,6 +15,7 @@ struct ItemList;
 struct Snapper;
 
 // Frees the old rows and builds new ones: article mode for sortMode 1, room mode otherwise.
+// Rows built from the same drawing, settings, tables and language are kept as they are.
 void DravikBuildListRows(PkgObject* pkg);
 void DravikBuildArticleRows(PkgObject* pkg);
 void DravikBuildRoomRows(PkgObject* pkg);

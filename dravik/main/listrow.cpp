@@ -17,9 +17,11 @@ constexpr const char kMain[] = "DravikMain";
 constexpr size_t kRoomLabelSize = 200;
 
 std::unique_ptr<std::vector<ListRow>> gRows;
+uint32_t gRowsChanges = 0;
 
 std::vector<ListRow>& Rows()
 {
+    ++gRowsChanges;
     if (!gRows) {
         gRows = std::make_unique<std::vector<ListRow>>();
         gRows->reserve(24);
@@ -97,7 +99,13 @@ void DravikStartListRows()
     Rows();
 }
 
-void DravikFreeListRows() { gRows.reset(); }
+void DravikFreeListRows()
+{
+    ++gRowsChanges;
+    gRows.reset();
+}
+
+uint32_t DravikCountListRowChanges() { return gRowsChanges; }
 
 std::string DravikFormatRoomLabel(Snapper* room)
 {

@@ -43,6 +43,8 @@ void DravikAddArticleRow(const char* article, const char* description, const cha
 // Starts an empty list (the build's first step).
 void DravikStartListRows();
 void DravikFreeListRows();
+// Counts the changes of the rows (each row added, each start and free).
+uint32_t DravikCountListRowChanges();
 
 // The room's heading: the level headers and values, the name and the offer alternative, joined
 // as the room preferences say; at most 199 characters (cut with a report).

@@ -16,6 +16,7 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/resfile.h"
+#include "kernel/basic/rschanges.h"
 #include "kernel/basic/timer.h"
 
 ZR_SOURCE_NAME("kernel/basic/rs");
@@ -209,10 +210,17 @@ double GetRsReal(const char* package, const char* key)
     return value;
 }
 
+namespace {
+uint32_t gRsChanges = 0;
+}  // namespace
+
+uint32_t GetRsGeneration() { return gRsChanges; }
+
 void PutRs(const char* composedKey, const char* language, char* ownedText)
 {
     OwnedText text(ownedText);
     if (!composedKey || !language || !text) return;
+    ++gRsChanges;
     StringTable* table = MakeTable(language);
     auto it = table->find(std::string_view(composedKey));
     if (it != table->end())
@@ -311,6 +319,7 @@ void MinimizeRsLangStrings()
 
 void ReloadRsStrings()
 {
+    ++gRsChanges;
     FreeLanguageTables();
     InitRs();
     SetRsLanguage(rs.language);
@@ -327,6 +336,7 @@ void ReloadRsStrings()
 
 void FreeRsTables()
 {
+    ++gRsChanges;
     rs.packages.reset();
     rs.loadedFiles.reset();
     rs.loadedLanguages.reset();

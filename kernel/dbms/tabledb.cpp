@@ -103,6 +103,13 @@ void ReportMissing(const char* kind, const char* package, const char* table, con
 
 // ---- Registry ----
 
+namespace {
+uint32_t gTableGeneration = 1;
+void TablesChanged() { gTableGeneration++; }
+}  // namespace
+
+uint32_t GetTableDbGeneration() { return gTableGeneration; }
+
 void SetDbPkgHooks(const DbPkgHooks& hooks) { gPkgHooks = hooks; }
 
 const DbPkgHooks& GetDbPkgHooks() { return gPkgHooks; }
@@ -128,6 +135,7 @@ PkgDb* GetPkgDb(const char* package)
 
 void FreePkgDb(PkgDb* database)
 {
+    TablesChanged();
     if (database == nullptr) return;
     StrHash* tables = database->tables;
     for (int b = 0; b <= tables->mask; b++)
@@ -139,6 +147,7 @@ void FreePkgDb(PkgDb* database)
 
 void FreeAllDbs()
 {
+    TablesChanged();
     if (registry) {
         for (int b = 0; b <= registry->mask; b++)
             for (auto* e = static_cast<StrHashEntry*>(registry->buckets[b]); e; e = e->next)
@@ -153,6 +162,7 @@ void FreeAllDbs()
 
 DbTable* NewDbTable(const char* package, int32_t sizeHint, int32_t valueAttributes)
 {
+    TablesChanged();
     if (valueAttributes < 1) {
         DB_ERROR("unvalid table size  tableSize: %d  typeSize: %d", sizeHint, valueAttributes);
         return nullptr;
@@ -183,6 +193,7 @@ void DefineDbTable(const char* package, const char* tableName, int32_t sizeHint,
 
 void AddDbAttribute(const char* package, const char* tableName, const char* attribute, int32_t type)
 {
+    TablesChanged();
     PkgDb* database = GetPkgDb(package);
     if (database == nullptr) return;
     DbTable* table = GetDbTable(database, tableName);
@@ -231,6 +242,7 @@ int32_t CountDbTupleCells(const DbTable* table)
 
 void FreeDbTuple(DbTuple* tuple, const DbTable* table)
 {
+    TablesChanged();
     if (tuple == nullptr) return;
     const StrHash* columns = table->columns;
     for (int b = 0; b <= columns->mask; b++)
@@ -245,6 +257,7 @@ void FreeDbTuple(DbTuple* tuple, const DbTable* table)
 
 void FreeDbTable(DbTable* table)
 {
+    TablesChanged();
     if (table == nullptr) return;
     StrHash* tuples = table->tuples;
     for (int b = 0; b <= tuples->mask; b++)
@@ -261,6 +274,7 @@ void FreeDbTable(DbTable* table)
 
 void NewDbTuple(const char* package, const char* tableName, const char* key, int32_t attributes)
 {
+    TablesChanged();
     if (attributes - 1 < 1) {
         DB_ERROR("unvalid tuple size  size: %d", attributes - 1);
         return;
@@ -382,6 +396,7 @@ double GetTupleFLOAT(const char* package, const char* table, const char* key, co
 void PutTupleSTR(const char* package, const char* table, const char* key, const char* attribute,
                  const char* text)
 {
+    TablesChanged();
     intptr_t* cell = FindCell(package, table, key, attribute);
     if (cell == nullptr) return;
     std::free(reinterpret_cast<char*>(*cell));
@@ -391,12 +406,14 @@ void PutTupleSTR(const char* package, const char* table, const char* key, const 
 void PutTupleINT(const char* package, const char* table, const char* key, const char* attribute,
                  int32_t value)
 {
+    TablesChanged();
     if (intptr_t* cell = FindCell(package, table, key, attribute)) *cell = value;
 }
 
 void PutTupleFLOAT(const char* package, const char* table, const char* key, const char* attribute,
                    double value)
 {
+    TablesChanged();
     intptr_t* cell = FindCell(package, table, key, attribute);
     if (cell == nullptr) return;
     std::free(reinterpret_cast<double*>(*cell));
@@ -543,6 +560,7 @@ void FreeDbBinding()
 
 void OpenDataBase(const char* path)
 {
+    TablesChanged();
     if (!IsCompiledDbStale(path)) {
         if (StrHash* tables = LoadDataBase(path)) {
             for (int b = 0; b <= tables->mask; b++)

@@ -34,6 +34,9 @@ struct DbPkgHooks {
 };
 void SetDbPkgHooks(const DbPkgHooks& hooks);
 const DbPkgHooks& GetDbPkgHooks();
+// Counts every change of the tables (a database read, freed, a tuple made or written): what was
+// computed from them stays good while the count stays.
+uint32_t GetTableDbGeneration();
 
 void EnsurePkgDb(const char* package);
 PkgDb* GetPkgDb(const char* package);

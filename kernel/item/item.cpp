@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
@@ -111,8 +112,22 @@ ItemClass* GetItemClass(const char* name)
     return reinterpret_cast<ItemClass*>(GetStrHash(itemClasses, name));
 }
 
+namespace {
+std::vector<void (*)()>& KeptItemsReleases()
+{
+    static std::vector<void (*)()> releases;
+    return releases;
+}
+}  // namespace
+
+void AddKeptItemsRelease(void (*release)())
+{
+    if (release) KeptItemsReleases().push_back(release);
+}
+
 void DeleteItemClasses()
 {
+    for (void (*release)() : KeptItemsReleases()) release();
     if (itemClasses == nullptr) return;
     for (int b = 0; b <= itemClasses->mask; b++)
         for (auto* e = static_cast<StrHashEntry*>(itemClasses->buckets[b]); e; e = e->next) {

@@ -48,6 +48,9 @@ void RegisterItemClass(const char* name, ItemClass* itemClass);
 void InheritItemClass(ItemClass* itemClass, ItemClass* parent);
 ItemClass* GetItemClass(const char* name);
 void DeleteItemClasses();
+// A higher layer that keeps items of its own between gatherings registers how they are released;
+// DeleteItemClasses releases them before the classes go.
+void AddKeptItemsRelease(void (*release)());
 void InitBasicItemClass();
 
 // Items.

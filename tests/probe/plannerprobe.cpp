@@ -479,9 +479,9 @@ void RunStdBench()
 }
 
 // The drawing's price as the quotation gives it: 10,000 product units of 2 or 3 articles each
-// (25,000 items over 500 item keys) recalculated with their rows rebuilt, in article mode and in
-// room mode with 40 rooms of 250 units, and one unit price entered as the calculation dialog
-// does until the status line shows the new price.
+// (25,000 items over 500 item keys) recalculated with their rows rebuilt, in article mode (also
+// after one unit moved) and in room mode with 40 rooms of 250 units, and one unit price entered
+// as the calculation dialog does until the status line shows the new price.
 void RunQuotationBench()
 {
     NewDrawing();
@@ -511,6 +511,15 @@ void RunQuotationBench()
     recalc(0);
     std::printf("quotation: %d rows, drawing price %.0f\n", DravikCountListRows(), GetDrawingPrice());
     Report("quotation of 10,000 units, 25,000 items, article mode (median)", MedianMs(7, recalc), 20);
+    // The same after one unit moved: that unit is asked for its items again, the others not.
+    Report("the same after one unit moved (median)",
+           MedianMs(7,
+                    [&](int run) {
+                        Snapper* moved = units[static_cast<size_t>(run * 997)];
+                        SetObjPos(moved, GetObjPos(moved).x + 0.01, GetObjPos(moved).y);
+                        recalc(run);
+                    }),
+           20);
     // One unit price entered: the drawing's price follows.
     const ListRow* row = nullptr;
     for (int32_t i = 0; i < DravikCountListRows() && !row; i++)

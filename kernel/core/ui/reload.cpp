@@ -20,6 +20,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/itemkeep.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/construct.h"
@@ -190,6 +191,8 @@ int32_t IsReloadingUI() { return gDepth; }
 
 void EndReload()
 {
+    // Classes and texts were made again: every object is asked for its items anew.
+    ForgetKeptItems();
     if (gDepth <= 0) ZR_ERROR("ERROR", "ResetReloading failed");
     --gDepth;
     if (gDepth < 0) gDepth = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/itemkeep.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -35,7 +37,8 @@ ZR_SOURCE_NAME("std/common/calc/list");
 namespace {
 
 typedef std::vector<std::pair<std::string, CalcRow>> CalcList;
-std::unique_ptr<CalcList> gList;
+// Shared with the kept gathering below until a row is added (then copied).
+std::shared_ptr<CalcList> gList;
 std::unique_ptr<std::map<std::string, CalcRowEdit>> gEdits;
 std::vector<std::string> gMissing;
 bool gMissingTold = false;
@@ -127,15 +130,40 @@ int32_t ViewObjectCount()
     return count;
 }
 
+bool IsGatheredObj(Snapper* obj)
+{
+    return obj && IsFullyAlive(obj) && IsDroppedObj(obj) && !IsAnimating(obj) && IsListedObj(obj);
+}
+
+// The whole drawing's rows of the last gathering and what they were gathered from: a gathering
+// that finds the same objects, tables and language takes them again.
+struct KeptGathering {
+    std::shared_ptr<CalcList> rows;
+    std::vector<std::string> missing;
+    uint64_t fingerprint = 0;
+};
+KeptGathering gKept;
+
+ItemsFingerprint DrawingFingerprint()
+{
+    ItemsFingerprint f;
+    View* view = GetCurView();
+    f.AddWord(reinterpret_cast<uintptr_t>(view));
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        f.AddObject(obj);
+        f.AddWord(IsGatheredObj(obj) ? 1 : 0);
+    }
+    return f;
+}
+
 void CollectDrawingItems(ItemList* items)
 {
     View* view = GetCurView();
     if (!view || !view->objects) return;
     for (ViewEntry* e = view->objects->next; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
-        if (obj && IsFullyAlive(obj) && IsDroppedObj(obj) && !IsAnimating(obj) &&
-            IsListedObj(obj))
-            CollectObjectParts(obj, items);
+        if (IsGatheredObj(obj)) CollectObjectParts(obj, items);
     }
 }
 
@@ -160,14 +188,26 @@ int32_t IsStdSubPkg(const char* name)
 void GatherCalcList(int32_t all)
 {
     DeleteCalcList();
-    gList = std::make_unique<CalcList>();
     gMissing.clear();
-    ItemList* items = NewItemList(std::max(8, ViewObjectCount()));
     Snapper* selected = GetSelectObj();
     ClassRecord* frameClass = selected ? GetClass("StdCommon", "PrintOutFrame") : nullptr;
-    if (selected && frameClass && IsInstanceOf(frameClass, selected) && !all)
+    const bool frame = selected && frameClass && IsInstanceOf(frameClass, selected) && !all;
+    const bool drawing = !frame && (!selected || all);
+    std::optional<ItemsFingerprint> f;
+    if (drawing) {
+        f.emplace(DrawingFingerprint());
+        if (gKept.rows && !f->Unique() && f->Value() == gKept.fingerprint) {
+            gList = gKept.rows;
+            gMissing = gKept.missing;
+            return;
+        }
+    }
+    gKept = {};
+    gList = std::make_shared<CalcList>();
+    ItemList* items = NewItemList(std::max(8, ViewObjectCount()));
+    if (frame)
         GetFrameAreaParts(selected, items);
-    else if (!selected || all)
+    else if (drawing)
         CollectDrawingItems(items);
     else
         GetSelectedGroupParts(items);
@@ -175,11 +215,12 @@ void GatherCalcList(int32_t all)
     DeleteItemList(items);
     std::stable_sort(gList->begin(), gList->end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (f && !f->Unique()) gKept = {gList, gMissing, f->Value()};
 }
 
 void AddCalcRowsFromItems(ItemList* items)
 {
-    if (!gList) gList = std::make_unique<CalcList>();
+    if (!gList) gList = std::make_shared<CalcList>();
     AddItemRows(items);
     std::sort(gMissing.begin(), gMissing.end());
     gMissing.erase(std::unique(gMissing.begin(), gMissing.end()), gMissing.end());
@@ -226,7 +267,8 @@ std::string GetCalcRowKey(const CalcRow* row)
 void AddCalcRow(const char* category, const char* description, const char* note,
                 double quantity, const char* unit)
 {
-    if (!gList) gList = std::make_unique<CalcList>();
+    if (!gList) gList = std::make_shared<CalcList>();
+    if (gList.use_count() > 1) gList = std::make_shared<CalcList>(*gList);
     CalcRow row;
     row.hasCategory = category != nullptr;
     row.hasDescription = description != nullptr;
@@ -411,7 +453,7 @@ void DeleteCalcEdits() { gEdits.reset(); }
 
 void PurgeCalcEdits()
 {
-    std::unique_ptr<CalcList> shown = std::move(gList);
+    std::shared_ptr<CalcList> shown = std::move(gList);
     const std::vector<std::string> missing = gMissing;
     GatherCalcList(1);
     // The gathering sorted the keys: the file's edits are found by halving, not by a walk over

@@ -31,7 +31,8 @@ int32_t IsStdSubPkg(const char* name);
 // ---- The list ----
 
 // Rebuilds the list: the objects in the selected print-area frame (all 0), the whole drawing
-// (nothing selected, or all 1) or the selected object's group; sorted by key.
+// (nothing selected, or all 1) or the selected object's group; sorted by key. The whole
+// drawing's rows are kept and taken again while its objects, the tables and the language stay.
 void GatherCalcList(int32_t all);
 // A row for each standard item of the list whose component has a row in "StdComponents"; the
 // others are noted as missing.

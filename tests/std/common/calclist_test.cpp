@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "kernel/class/classinit.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/io.h"
+#include "kernel/core/itemkeep.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
@@ -28,6 +30,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/calc/list.h"
@@ -349,6 +352,57 @@ TEST_F(CalcList, ThePurgeWithAFrameSelected)
     EXPECT_NE(FindCalcEdit("Interior_Framed picture"), nullptr);
     EXPECT_NE(FindCalcEdit("Interior_Wall mirror with frame"), nullptr);
     SetSelectObj(nullptr, nullptr);
+}
+
+std::vector<std::string> CalcRowTexts()
+{
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < CountCalcRows(); i++) {
+        const CalcRow* r = GetCalcRow(i);
+        lines.push_back(r->key + "|" + r->category + "|" + r->description + "|" + r->note + "|" +
+                        std::to_string(r->quantity) + "|" + r->unit);
+    }
+    return lines;
+}
+
+// The whole drawing's rows are kept between gatherings: after each kind of change they are the
+// rows of a gathering from scratch, and a row added to the shown list stays out of the kept one.
+TEST_F(CalcList, AfterEachChangeTheKeptRowsAreThoseOfAFreshGathering)
+{
+    OpenDrawing();
+    Snapper* picture = Put("NewPicture", 0, 0.4);
+    ASSERT_NE(picture, nullptr);
+    Snapper* mirror = nullptr;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool rowsChange;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a row added to the shown list", [] { AddCalcRow("Gone", "Deleted shelf", "", 1, ""); },
+         false},
+        {"the picture's width", [&] { PutRealProp(picture, &zcs::width, 0.8); }, true},
+        {"a mirror placed", [&] { mirror = Put("NewMirror", 3, 0.6); }, true},
+        {"the mirror no longer dropped", [&] { PutProp(mirror, &zcp::dropped, 0); }, true},
+        {"a component's description",
+         [] { PutTupleSTR("StdCommon", "StdComponents", "Picture", "description", "Print"); },
+         true},
+    };
+    GatherCalcList(1);
+    std::vector<std::string> before = CalcRowTexts();
+    ASSERT_FALSE(before.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        GatherCalcList(1);
+        const std::vector<std::string> kept = CalcRowTexts();
+        ForgetKeptItems();
+        GatherCalcList(1);
+        EXPECT_EQ(kept, CalcRowTexts());
+        EXPECT_EQ(kept != before, c.rowsChange);
+        before = kept;
+    }
 }
 
 // A standard item whose component has no row gives no row and is named, once in a print run.

@@ -1,0 +1,40 @@
+// What a gathering of items from the drawing depends on, as one number: the objects in their order
+// with their class, place and own property values (texts, numbers, points, sets and sequences by
+// content), the tables, the text language and any holders the gatherer names (its package's
+// settings). A gatherer that finds the same number as at its last run keeps what that run built
+// instead of asking every object for its items again.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/common/prop.h"
+
+struct Snapper;
+
+class ItemsFingerprint {
+public:
+    ItemsFingerprint();
+    // The object's class, place, rotation, flags, liveness, own properties, the objects its
+    // properties name (their class and own properties) and its connections.
+    // A value whose content cannot be read (a structure, curve, graph or class value) makes the
+    // fingerprint unique: such an object is gathered anew every time.
+    void AddObject(const Snapper* obj);
+    // A holder's own properties by content (null adds a mark of its own).
+    void AddHolder(const PropertyHolder* holder);
+    void AddText(const char* text);
+    void AddWord(uint64_t word);
+    uint64_t Value() const { return hash_; }
+    // Some value could not be read: never equal to an earlier fingerprint.
+    bool Unique() const { return unique_; }
+
+private:
+    void AddProps(const PropertyHolder* holder, bool strict);
+    uint64_t hash_;
+    bool unique_ = false;
+};
+
+// What a kept result was built from besides the objects: tables, text language and the count of
+// ForgetKeptItems calls.
+uint64_t GetItemsWorldStamp();
+// Kept results are built again at their next use (a reload that no table or object shows).
+void ForgetKeptItems();

@@ -1,0 +1,168 @@
+// The quotation's rows kept between builds: after each kind of change a build gives the rows
+// that a build from scratch gives, and asks only the objects that the change concerns.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dravik/main/pricelist.h"
+#include "kernel/core/itemkeep.h"
+#include "kernel/core/view.h"
+#include "std/common/stdsyms.h"
+#include "tests/dravik/main/quotation_fixture.h"
+
+namespace {
+
+int gPartsCalls = 0;
+
+// Every field of every row, one line each.
+std::vector<std::string> RowTexts()
+{
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < DravikCountListRows(); ++i) {
+        const ListRow* r = DravikGetListRow(i);
+        char line[700];
+        std::snprintf(line, sizeof line, "%d %d [%s] [%s] [%s] [%s] %.17g %.17g", r->rowType,
+                      r->roomIndex, r->key.c_str(), r->article.c_str(), r->note.c_str(),
+                      r->text.c_str(), r->amount, r->price);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class KeptRowsTest : public QuotationTest {
+protected:
+    void SetUp() override
+    {
+        QuotationTest::SetUp();
+        sized_ = NewSnapperClass("DravikQ5", "SizedUnit", GetBasicClass(), Square(), nullptr);
+        SetStdSlot(sized_, kStdGetParts, &SizedUnitParts);
+    }
+    void TearDown() override
+    {
+        DravikSetZeroPrice(0);
+        SetRsLanguage("default");
+        QuotationTest::TearDown();
+    }
+    // A unit whose amounts follow a number of its own (1 when unset), so that a changed
+    // property is a changed quotation.
+    static void SizedUnitParts(Snapper* obj, ItemList* list)
+    {
+        ++gPartsCalls;
+        const double factor = HasOwnProp(obj, &DravikProp::XAdjust)
+                                  ? GetRealPropOrZero(obj, &DravikProp::XAdjust)
+                                  : 1;
+        for (const auto& [key, quantity] : UnitArticles()[obj])
+            DravikLookupItemArticle(obj, key.c_str(), quantity * factor, list);
+    }
+    Snapper* Sized(double x, double y, const std::vector<std::pair<std::string, double>>& parts)
+    {
+        Snapper* obj = Place(sized_, x, y);
+        UnitArticles()[obj] = parts;
+        return obj;
+    }
+    SnapperClass* sized_ = nullptr;
+};
+
+TEST_F(KeptRowsTest, AfterEachChangeTheRowsAreThoseOfAFreshBuild)
+{
+    Snapper* kitchen = MakeRoom(0, 0, 3, 3, "1", "Kitchen");
+    Snapper* shelfUnit = Sized(1, 1, {{"Shelf60", 2}, {"Pins", 10}});
+    Snapper* frameUnit = Sized(5, 1, {{"Frame60", 1}, {"Shelf60", 1}});
+    SetRoom(shelfUnit, kitchen);
+    Snapper* added = nullptr;
+    const std::string catalogue = (dir() / "catalogue2.db").string();
+    {
+        std::string text = kCatalogue;
+        const std::string from = "\"Shelf pins\"";
+        text.replace(text.find(from), from.size(), "\"Shelf pins, nickel\"");
+        std::ofstream(catalogue, std::ios::binary) << text;
+    }
+    PutRs("DravikMainShelf60", "german", CopyStr("Drahtboden 60x35 cm"));
+
+    // asked: the objects asked for their items again (the rest give their kept ones); a change of
+    // the room asks the units in it.
+    struct Case {
+        const char* change;
+        int32_t sortMode;
+        std::function<void()> apply;
+        bool rowsChange;
+        int asked;
+    };
+    const Case cases[] = {
+        {"nothing", 2, [] {}, false, 0},
+        {"a unit's own property", 2, [&] { PutRealProp(frameUnit, &DravikProp::XAdjust, 3); }, true,
+         1},
+        {"the same property again with its value", 2,
+         [&] { PutRealProp(frameUnit, &DravikProp::XAdjust, 3); }, false, 0},
+        {"a unit placed", 2,
+         [&] {
+             added = Sized(8, 1, {{"Frame120", 2}});
+         },
+         true, 1},
+        {"a unit moved into the room", 2, [&] { SetRoom(frameUnit, kitchen); }, true, 2},
+        {"the room's quantity", 2,
+         [&] {
+             PutProp(kitchen, &StdCommonProp::UseRoomQuantity, 1);
+             PutProp(kitchen, &StdCommonProp::RoomQuantity, 3);
+         },
+         true, 2},
+        {"the room's name", 2, [&] { PutStrProp(kitchen, &zp::RoomName, "Pantry"); }, true, 2},
+        {"the room as an alternative furnishing", 2, [&] { PutProp(kitchen, &zp::AltNr, 2); }, true,
+         2},
+        {"a price in the catalogue", 2,
+         [] { PutTupleFLOAT("DravikMain", "PriceList", "402.060.21", "price", 150); }, true, 3},
+        {"the catalogue read again", 2, [&] { OpenDataBase(catalogue.c_str()); }, true, 3},
+        {"zero prices", 2, [] { DravikSetZeroPrice(1); }, true, 3},
+        {"the text language", 2, [] { SetRsLanguage("german"); }, true, 3},
+        {"article mode", 1, [] {}, true, 0},
+        {"a unit removed", 1,
+         [&] {
+             RemoveObjFromViews(added);
+             DeleteSnapper(added);
+         },
+         true, 0},
+        {"room mode again", 2, [] {}, true, 0},
+    };
+    Build(2);
+    std::vector<std::string> before = RowTexts();
+    ASSERT_FALSE(before.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        gPartsCalls = 0;
+        Build(c.sortMode);
+        const std::vector<std::string> kept = RowTexts();
+        const int keptCalls = gPartsCalls;
+        ForgetKeptItems();
+        gPartsCalls = 0;
+        Build(c.sortMode);
+        EXPECT_EQ(kept, RowTexts());
+        EXPECT_GT(gPartsCalls, 0);
+        EXPECT_EQ(kept != before, c.rowsChange);
+        EXPECT_EQ(keptCalls, c.asked);
+        before = kept;
+    }
+}
+
+// Rows made or freed elsewhere since the last build are built again, not kept.
+TEST_F(KeptRowsTest, RowsChangedElsewhereAreBuiltAgain)
+{
+    Unit(0, 0, 0, {{"Shelf60", 2}});
+    Build(1);
+    const std::vector<std::string> built = RowTexts();
+    for (const std::function<void()>& change :
+         {std::function<void()>([] { DravikFreeListRows(); }), std::function<void()>([] {
+              DravikStartListRows();
+              DravikAddGroupRow("Made by hand", -1);
+          })}) {
+        change();
+        Build(1);
+        EXPECT_EQ(RowTexts(), built);
+    }
+}
+
+}  // namespace
