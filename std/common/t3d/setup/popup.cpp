@@ -385,6 +385,7 @@ void ArrangeEnvironmentTab()
     ZrWidget roofDF = W("RoofHeightDF"), floor = W("FloorCheckBox"), bound = W("BoundDropDown");
     ZrWidget boundMsg = W("BoundMSG"), colour = W("ColorButton"), cf = W("CeilingAndFloorContainer");
     const int32_t l = std::max(Width(roofMsg), Width(boundMsg)) + 20;
+    ZrSetWidgetPos(cf, 15, 15);
     ZrSetWidgetPos(roof, 9, 12);
     ZrSetWidgetPos(roofList, Right(roof) + l + 5, ZrGetWidgetY(roof) + 2);
     LabelBefore(roofMsg, roofList, true);
@@ -423,6 +424,7 @@ void ArrangeEnvironmentTab()
 void ArrangeLightTab()
 {
     ZrWidget msg = W("ColorMsg"), list = W("AmbientColorDropDown"), pick = W("BrowseRGBButton");
+    ZrSetWidgetPos(W("LightContainer"), 15, 15);
     ZrSetWidgetY(msg, 11);
     ZrSetWidgetPos(list, 15, Bottom(msg) + 1);
     ZrSetWidgetX(msg, ZrGetWidgetX(list));
@@ -448,6 +450,7 @@ void ArrangeImageTab()
 {
     const int32_t l = std::max({Width(W("ImageSizeMSG")), Width(W("ResolutionMSG")), Width(W("ImageViewMSG"))}) + 20;
     ZrWidget orient = W("PaperOrientationCheckBox"), paper = W("PaperSizeDropDown");
+    ZrSetWidgetPos(W("ImageTargetContainer"), 15, 15);
     ZrSetWidgetY(orient, 10);
     ZrSetWidgetPos(paper, l + 5, Bottom(orient) + 5);
     LabelBefore(W("ImageSizeMSG"), paper, true);
@@ -494,6 +497,7 @@ void ArrangeQuickTimeTab()
     LabelBefore(W("QTCreditsMSG"), credits, false);
     LabelBefore(W("QTInfoMSG"), info, false);
     ZrWidget infoBox = W("QTFileInfoContainer"), save = W("QTSaveContainer");
+    ZrSetWidgetPos(infoBox, 15, 15);
     ZrSetWidgetSize(infoBox, Right(info) + 12, Bottom(info) + 12);
     ZrSetWidgetPos(save, ZrGetWidgetX(infoBox), ZrGetWidgetY(infoBox) + Height(infoBox) + 12);
     ZrWidget file = W("QTFileNameTextField"), browse = W("QTBrowseButton");
@@ -513,6 +517,7 @@ void ArrangeQuickTimeTab()
     ZrSetWidgetPos(W("QTCreateButton"), ZrGetWidgetX(typeBox), ZrGetWidgetY(typeBox) + Height(typeBox) + 12);
     ZrSetWidgetSize(W("QTImage"), 1, 1);
     ZrWidget off = W("QTDisabledContainer"), msg = W("QTDisabledMsg");
+    ZrSetWidgetPos(off, 15, 15);
     ZrSetWidgetWidth(off, w);
     ZrSetWidgetPos(msg, 14, 14);
     ZrSetWidgetWidth(msg, w - 12 - 14);

@@ -6,13 +6,16 @@
 // render3d_setup_check).
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
@@ -67,6 +70,7 @@ protected:
         fs::copy(ZR_SHIPPED_HOME "/std", scratch_.path() / "home/std", fs::copy_options::recursive);
         ASSERT_TRUE(files_test::UseHomeIn(scratch_.path()));
         fs::create_directories(GetUserDataDir());
+        ZrInitControls();
         LoadTexts(scratch_.path(), language());
         ResetCameraEnv(0);
         ResetCameraSettings(0);
@@ -417,6 +421,85 @@ TEST_F(RenderSetup, TheMovieTabIsLiveOnlyWithTheOpenGLPreview)
         EXPECT_EQ(Visible("QTDisabledContainer"), on == 0);
     }
 }
+
+// What the dialog shows, read from its own drawing surface (a test program's windows are not
+// kept on the virtual display's screen), as a 24-bit BMP; the number of colours seen.
+size_t SaveWindowBmp(HWND window, const fs::path& path)
+{
+    RECT r {};
+    GetWindowRect(window, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC dc = GetWindowDC(window);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* px = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels(px, px + size_t(w) * h);
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(window, dc);
+    const int row = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> bytes(54 + size_t(row) * h, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, static_cast<uint32_t>(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    std::vector<uint32_t> seen;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t v = pixels[size_t(y) * w + x] & 0xFFFFFF;
+            uint8_t* p = &bytes[54 + size_t(h - 1 - y) * row + size_t(x) * 3];
+            p[0] = v & 0xFF;
+            p[1] = (v >> 8) & 0xFF;
+            p[2] = (v >> 16) & 0xFF;
+            if (seen.size() < 64 && std::find(seen.begin(), seen.end(), v) == seen.end()) seen.push_back(v);
+        }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return seen.size();
+}
+
+class RenderSetupPages : public RenderSetup, public ::testing::WithParamInterface<const char*> {
+protected:
+    const char* language() const override { return GetParam(); }
+};
+
+// Every page in each language, kept for a person to look at; each tab's label is the language's.
+TEST_P(RenderSetupPages, EveryPageIsShownInTheLanguage)
+{
+    Open();
+    const bool german = std::string(GetParam()) == "german";
+    EXPECT_STREQ(GetRs("StdCommonCamera2", "Environment"), german ? "Umgebung" : "Environment");
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
+    fs::create_directories(dir);
+    HWND window = reinterpret_cast<HWND>(Wd("Window"));
+    for (const char* page : {"CameraTab", "EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab"}) {
+        ZrSelectTabControlTabStr(Wd("TabCtrl"), page);
+        EXPECT_TRUE(IsWindowVisible(reinterpret_cast<HWND>(Wd(page)))) << page;
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const fs::path file = dir / (std::string(GetParam()) + "-" + page + ".bmp");
+        EXPECT_GT(SaveWindowBmp(window, file), 3u) << page;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RenderSetupPages, ::testing::Values("en", "german"));
 
 // Renders from the dialog through the real lads.dll: a box seen by a camera.
 class RenderSetupRendered : public RenderSetup {
