@@ -59,5 +59,9 @@ int ShowRenderPicture(ZrWidget button);
 void QtTextsEdited(ZrWidget field, const void*);
 int BrowseQuickTimeFile(ZrWidget button);
 int LevelCamera(ZrWidget button);
+int CreateQuickTimeMovie(ZrWidget button);
+// 1 when the movie may be written to the path: no file there, one the file dialog confirmed, or
+// the user's "Yes"; a file that cannot be written opens the file dialog again and answers 0.
+int32_t ConfirmQuickTimeFile(const char* path);
 
 }  // namespace rsetup

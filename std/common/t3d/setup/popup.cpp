@@ -41,6 +41,7 @@
 #include "std/common/t3d/render/notice.h"
 #include "std/common/t3d/render/render.h"
 #include "std/common/t3d/render/renderwin.h"
+#include "std/common/t3d/setup/cameraheight.h"
 #include "std/common/t3d/setup/internal.h"
 
 namespace rsetup {
@@ -158,8 +159,15 @@ ZrWidget Page(ZrWidget tabs, const char* name, const char* labelKey)
 }
 
 // The dialogs these buttons open come with their own work; until then the buttons are greyed.
-constexpr const char* kUnbuilt[] = {"HeightLimitBTN", "AdvancedCameraBTN", "AdvancedEnvButton",
-                                    "QTAdvancedButton", "ColorButton", "QTCreateButton"};
+constexpr const char* kUnbuilt[] = {"AdvancedCameraBTN", "AdvancedEnvButton",
+                                    "QTAdvancedButton", "ColorButton"};
+
+int HeightLimitPressed(ZrWidget)
+{
+    ShowCameraHeight();
+    RunPopupCallback(kPkg, "CameraHeight");
+    return 0;
+}
 
 void BuildCameraTab(ZrWidget tabs)
 {
@@ -171,7 +179,7 @@ void BuildCameraTab(ZrWidget tabs)
     Dist("TargetHeightDF", box, &TargetHeightAccepted);
     Slider("CameraHeight", box, &CameraSliderDragged, &CameraSliderReleased);
     Slider("TargetHeight", box, &TargetSliderDragged, &TargetSliderReleased);
-    Button("HeightLimitBTN", box, nullptr);
+    Button("HeightLimitBTN", box, &HeightLimitPressed);
     Check("ContentCheckBox", page, &ContentsChanged);
     Button("AdvancedCameraBTN", page, nullptr);
 }
@@ -259,9 +267,11 @@ void BuildQuickTimeTab(ZrWidget tabs)
     Button("QTBrowseButton", save, &BrowseQuickTimeFile);
     ZrWidget type = Container("QTTypeContainer", page);
     Check("QTTypeCheckBox", type, nullptr);
+    // The movie kind is the user's choice each time: none is checked at first.
+    if (ZrWidget kinds = W("QTTypeCheckBox")) ZrSelectCheckBoxWidgetIndex2(kinds, -1, 0);
     Button("QTAdvancedButton", type, nullptr);
     Button("QTEqualizeButton", type, &LevelCamera);
-    Button("QTCreateButton", page, nullptr);
+    Button("QTCreateButton", page, &CreateQuickTimeMovie);
 }
 
 void RenderModeChanged(ZrWidget, const char*, const char*)
@@ -562,6 +572,7 @@ void RegisterRenderSetupDialog()
     SetRenderSetupHooks({&OpenRenderSetup, &RefreshCameraTab, &EnableRenderSetupControls,
                          &HideRenderSetup});
     PutStdCommonDialog(kPopup, &OpenRenderSetup);
+    PutStdCommonDialog("CameraHeight", &ShowCameraHeight);
 }
 
 ZrWidget RenderSetupWidget(const char* name) { return W(name); }

@@ -34,6 +34,11 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/dbms/tabledb.h"
+#include "kernel/t3d/qtvr3d.h"
+#include "kernel/t3d/render3d.h"
+#include "kernel/ui/main/mainwin.h"
+#include "kernel/ui/popup/surface.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/popup/browsetexture.h"
@@ -42,6 +47,8 @@
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/camera/class.h"
 #include "std/common/t3d/camera/height3d.h"
+#include "std/common/t3d/camera/environment.h"
+#include "std/common/t3d/render/gather.h"
 #include "std/common/t3d/render/notice.h"
 #include "std/common/t3d/render/render.h"
 #include "std/common/t3d/render/renderwin.h"
@@ -659,6 +666,91 @@ int BrowseQuickTimeFile(ZrWidget)
     PutQtvrPath(taken.c_str());
     SetText("QTFileNameTextField", taken.c_str());
     NoticeIfPrefsUnsaved(SaveCameraSettingsPrefs());
+    return 0;
+}
+
+int32_t ConfirmQuickTimeFile(const char* path)
+{
+    if (!path || !FileExists(path) || gMovieReplaceConfirmed) {
+        gMovieReplaceConfirmed = 0;
+        return 1;
+    }
+    if (FileWritable(path)) {
+        // The text is the user's to edit: its "%s" is replaced as text, never used as a format.
+        const std::string text = ReplaceFirstPlaceholder(Rs("ReplaceExistingFile"), path);
+        const char* answer = ZrDoNoticeText(kRsPkg, nullptr, text.c_str(), 2, 1, "Yes", "No", "_nil");
+        return answer && std::strcmp(answer, "Yes") == 0 ? 1 : 0;
+    }
+    ZrDoNoticeRs(kRsPkg, nullptr, "FileNotWritable", 1, 1, "OkButtonLabel", "_nil", "_nil");
+    BrowseQuickTimeFile(nullptr);
+    return 0;
+}
+
+int CreateQuickTimeMovie(ZrWidget)
+{
+    Snapper* camera = Camera();
+    const std::string path = GetQtvrPath() ? GetQtvrPath() : "";
+    if (!ConfirmQuickTimeFile(path.c_str())) return 0;
+    EnableRenderSetupControls(0);
+    DisablePreviewWindow();
+    SetMainWindowEnabled(0);
+    const int pushed = ZrPushCursor(ZR_CURSOR_WAIT);
+    ZrWidget type = W("QTTypeCheckBox");
+    const char* kind = type ? ZrCheckBoxWidgetSelected2(type) : nullptr;
+    int32_t closed = 1;
+    if (camera && kind) {
+        HideSurfaceDialogs();
+        const double height = GetRealPropOrZero(camera, &sp::CameraHeight);
+        seq* primitives = NewSeq(500);
+        seq* lights = NewSeq(100);
+        strseq* lines = NewStrSeq(1);
+        AppendStrSeq(lines, "Creating");
+        ZrStartProgress(W("Window"), Rs("QTVRPanCreateMovieProgressLabel"), lines, &CancelQtvr3D);
+        DeleteStrSeq(lines);
+        ZrShowProgressBar();
+        GatherRenderScene(1, 4, primitives, lights);
+        AddCameraEnvPlanes(primitives, 4);
+        ZrWidget modes = W("ImageQualityCheckBox");
+        const char* mode = modes ? ZrCheckBoxWidgetSelected2(modes) : nullptr;
+        const std::string method = mode ? mode : "GouraudShading";
+        PutQtvrTexts3D(TextOf("QTCopyrightTF"), TextOf("QTCreditsTF"), TextOf("QTInfoTF"));
+        // The movie sees what the camera sees: its view as the camera hands it to the 3D kernel.
+        CameraChanged(camera);
+        double eye[3] = {}, target[3] = {}, half = 0;
+        GetCamera3D(eye, target, &half);
+        int32_t w = 0, h = 0;
+        GetQtvrOpenSize(&w, &h);
+        double panMin = 0, panMax = 0, tiltMin = 0, tiltMax = 0;
+        int32_t panFrames = 0, tiltFrames = 0;
+        GetQtvrObjectRange(&panMin, &panMax, &panFrames, &tiltMin, &tiltMax, &tiltFrames);
+        if (std::strcmp(kind, "Panoramic") == 0) {
+            BeginQtvrPanorama3D(primitives, lights, w, h, method.c_str(), path.c_str(), 64);
+            PutQtvrCamera3D(eye[0], eye[1], eye[2], target[0], target[1], target[2], half);
+            RunQtvrPanorama3D();
+        } else {
+            const bool simple = std::strcmp(kind, "Simple") == 0;
+            if (!simple && !GetUseOpenGL()) ToggleUseOpenGLMenu();
+            BeginQtvrObject3D(W("QTImage"), primitives, lights, method.c_str(), path.c_str(), panMin, panMax,
+                              panFrames, simple ? 0 : tiltMin, simple ? 1 : tiltMax, simple ? 1 : tiltFrames);
+            PutQtvrCamera3D(eye[0], eye[1], eye[2], target[0], target[1], target[2], half);
+            RunQtvrObject3D(w, h, simple ? panFrames : panFrames * tiltFrames);
+        }
+        closed = EndQtvr3D(primitives, lights);
+        DeleteSeq(primitives);
+        DeleteSeq(lights);
+        ZrSetProgress(100);
+        ZrEndProgress();
+        if (Snapper* now = Camera()) {
+            PutRealProp(now, &sp::CameraHeight, height);
+            NotifyCameraChanged();
+            FlushUpdates();
+        }
+    }
+    if (pushed) ZrPopCursor();
+    EnableRenderSetupControls(1);
+    EnablePreviewWindow();
+    SetMainWindowEnabled(1);
+    if (!closed) ZrDoNoticeRs(kRsPkg, nullptr, "MovieNotClosed", 1, 1, "OkButtonLabel", "_nil", "_nil");
     return 0;
 }
 

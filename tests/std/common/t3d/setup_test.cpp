@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
@@ -38,6 +39,7 @@
 #include "std/common/t3d/camera/class.h"
 #include "std/common/t3d/preview/hiddenlines.h"
 #include "std/common/t3d/camera/camera.h"
+#include "std/common/t3d/setup/cameraheight.h"
 #include "std/common/t3d/setup/popup.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/support/files_fixture.h"
@@ -422,6 +424,55 @@ TEST_F(RenderSetup, TheMovieTabIsLiveOnlyWithTheOpenGLPreview)
     }
 }
 
+// The height range dialog opened from the camera tab: a range is taken (an upper limit of 0 as 1),
+// an empty or reversed one refused with its notice and the fields back at the range in force.
+TEST_F(RenderSetup, TheHeightRangeIsTakenOrRefused)
+{
+    Snapper* camera = PlaceCamera(0, 0);
+    PutRealProp(camera, &sp::CameraHeight, 4.0);
+    PutActiveCamera(camera);
+    Open();
+    ASSERT_TRUE(Enabled("HeightLimitBTN"));
+    ZrButtonCommand(Wd("HeightLimitBTN"));
+    ZrWidget window = ZrGetWidgetExact("StdCommon", "CameraHeight", "Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(ZrIsPopupVisible(window));
+    auto field = [](const char* name) { return ZrGetWidgetExact("StdCommon", "CameraHeight", name); };
+    EXPECT_NEAR(ZrDistFieldInput(field("CameraMaxDF")), 17.0, 1e-9);
+    struct Case {
+        double max, min;
+        int taken;
+        double upper, lower;  // the range afterwards
+        int slider;           // the camera's 4 m on the camera tab
+    };
+    const Case cases[] = {
+        {8, 0, 1, 8, 0, 50},
+        {0, -2, 1, 1, -2, 100},
+        {3, 3, 0, 1, -2, 100},
+        {2, 3, 0, 1, -2, 100},
+        {20, 2, 1, 20, 2, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.max << " " << c.min);
+        ZrSetDistFieldInput(field("CameraMaxDF"), c.max);
+        ZrSetDistFieldInput(field("CameraMinDF"), c.min);
+        Notices().clear();
+        if (!c.taken) CloseNotice();
+        EXPECT_EQ(ExecuteCameraHeight(), c.taken);
+        EXPECT_NEAR(GetMaxHeight3D(), c.upper, 1e-9);
+        EXPECT_NEAR(GetMinHeight3D(), c.lower, 1e-9);
+        EXPECT_NEAR(ZrDistFieldInput(field("CameraMaxDF")), c.taken ? c.max : c.upper, 1e-9);
+        EXPECT_EQ(Notices().size(), c.taken ? 0u : 1u);
+        if (!c.taken && !Notices().empty()) {
+            EXPECT_EQ(Notices()[0], GetRs("StdCommonCameraHeight", "InvalidHeightRangeMsg"));
+        }
+        EXPECT_EQ(ZrSliderWidgetValue(Wd("CameraHeight")), c.slider);
+    }
+    EXPECT_NEAR(GetPrefREAL("StdCommon", "MaxHeight3D"), 20, 1e-9);
+    ZrPopupHide(window);
+    DestroyWindow(reinterpret_cast<HWND>(window));
+}
+
 // What the dialog shows, read from its own drawing surface (a test program's windows are not
 // kept on the virtual display's screen), as a 24-bit BMP; the number of colours seen.
 size_t SaveWindowBmp(HWND window, const fs::path& path)
@@ -539,13 +590,8 @@ protected:
         SetSurface3DHooks({});
         SetRenderDriverHooks({});
     }
-    // The Render button pressed as a click reaches it.
-    static void PressRender()
-    {
-        HWND button = reinterpret_cast<HWND>(Wd("RenderButton"));
-        SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(button));
-    }
+    // A button pressed as a click reaches it.
+    static void PressRender(const char* name = "RenderButton") { ZrButtonCommand(Wd(name)); }
     Snapper* camera_ = nullptr;
 };
 
@@ -577,6 +623,31 @@ TEST_F(RenderSetupRendered, RenderMakesThePapersPictureOrTheThumbnail)
     fs::copy_file(RenderImageFileName(), dir / "thumbnail.tga", fs::copy_options::overwrite_existing);
     EXPECT_TRUE(Visible("CameraThumbNail"));
     EXPECT_EQ(ZrGetWidgetWidth(Wd("CameraThumbNail")), 64);
+}
+
+// A panorama from the movie tab (the OpenGL preview on): nothing without a movie kind, then the
+// movie file that qtvr_atoms.py reads in render3d_setup_check; the camera keeps its height.
+TEST_F(RenderSetupRendered, TheMovieTabMakesAPanorama)
+{
+    PutPrefINT("ZR", "UseOpenGL", 1);
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
+    fs::create_directories(dir);
+    const fs::path file = dir / "panorama.mov";
+    fs::remove(file);
+    PutQtvrPath(file.string().c_str());
+    PutQtvrOpenSize(96, 64);
+    Open();
+    ZrSelectTabControlTabStr(Wd("TabCtrl"), "QuickTimeTab");
+    ASSERT_TRUE(Enabled("QTCreateButton"));
+    PressRender("QTCreateButton");
+    EXPECT_FALSE(fs::exists(file));
+    CheckItem("QTTypeCheckBox", "Panoramic");
+    CheckItem("ImageQualityCheckBox", "GouraudShading");
+    PressRender("QTCreateButton");
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_GT(fs::file_size(file), 1000u);
+    EXPECT_NEAR(Real(camera_, &sp::CameraHeight), 2.6, 1e-9);
+    EXPECT_TRUE(Enabled("RenderButton"));
 }
 
 }  // namespace
