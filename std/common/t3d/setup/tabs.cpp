@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
@@ -691,66 +692,77 @@ int CreateQuickTimeMovie(ZrWidget)
     Snapper* camera = Camera();
     const std::string path = GetQtvrPath() ? GetQtvrPath() : "";
     if (!ConfirmQuickTimeFile(path.c_str())) return 0;
+    ZrWidget type = W("QTTypeCheckBox");
+    const char* chosen = type ? ZrCheckBoxWidgetSelected2(type) : nullptr;
+    const std::string kind = chosen ? chosen : "";
     EnableRenderSetupControls(0);
     DisablePreviewWindow();
     SetMainWindowEnabled(0);
     const int pushed = ZrPushCursor(ZR_CURSOR_WAIT);
-    ZrWidget type = W("QTTypeCheckBox");
-    const char* kind = type ? ZrCheckBoxWidgetSelected2(type) : nullptr;
+    const double height = camera ? GetRealPropOrZero(camera, &sp::CameraHeight) : 0;
+    seq* primitives = nullptr;
+    seq* lights = nullptr;
     int32_t closed = 1;
-    if (camera && kind) {
-        HideSurfaceDialogs();
-        const double height = GetRealPropOrZero(camera, &sp::CameraHeight);
-        seq* primitives = NewSeq(500);
-        seq* lights = NewSeq(100);
-        strseq* lines = NewStrSeq(1);
-        AppendStrSeq(lines, "Creating");
-        ZrStartProgress(W("Window"), Rs("QTVRPanCreateMovieProgressLabel"), lines, &CancelQtvr3D);
-        DeleteStrSeq(lines);
-        ZrShowProgressBar();
-        GatherRenderScene(1, 4, primitives, lights);
-        AddCameraEnvPlanes(primitives, 4);
-        ZrWidget modes = W("ImageQualityCheckBox");
-        const char* mode = modes ? ZrCheckBoxWidgetSelected2(modes) : nullptr;
-        const std::string method = mode ? mode : "GouraudShading";
-        PutQtvrTexts3D(TextOf("QTCopyrightTF"), TextOf("QTCreditsTF"), TextOf("QTInfoTF"));
-        // The movie sees what the camera sees: its view as the camera hands it to the 3D kernel.
-        CameraChanged(camera);
-        double eye[3] = {}, target[3] = {}, half = 0;
-        GetCamera3D(eye, target, &half);
-        int32_t w = 0, h = 0;
-        GetQtvrOpenSize(&w, &h);
-        double panMin = 0, panMax = 0, tiltMin = 0, tiltMax = 0;
-        int32_t panFrames = 0, tiltFrames = 0;
-        GetQtvrObjectRange(&panMin, &panMax, &panFrames, &tiltMin, &tiltMax, &tiltFrames);
-        if (std::strcmp(kind, "Panoramic") == 0) {
-            BeginQtvrPanorama3D(primitives, lights, w, h, method.c_str(), path.c_str(), 64);
-            PutQtvrCamera3D(eye[0], eye[1], eye[2], target[0], target[1], target[2], half);
-            RunQtvrPanorama3D();
-        } else {
-            const bool simple = std::strcmp(kind, "Simple") == 0;
-            if (!simple && !GetUseOpenGL()) ToggleUseOpenGLMenu();
-            BeginQtvrObject3D(W("QTImage"), primitives, lights, method.c_str(), path.c_str(), panMin, panMax,
-                              panFrames, simple ? 0 : tiltMin, simple ? 1 : tiltMax, simple ? 1 : tiltFrames);
-            PutQtvrCamera3D(eye[0], eye[1], eye[2], target[0], target[1], target[2], half);
-            RunQtvrObject3D(w, h, simple ? panFrames : panFrames * tiltFrames);
+    // Whichever way the run ends (finished, cancelled or unwound), the movie is closed, the camera
+    // gets its height back and the windows take input again.
+    struct Restore {
+        std::function<void()> done;
+        ~Restore() { done(); }
+    } restore {[&] {
+        if (primitives) {
+            closed = EndQtvr3D(primitives, lights);
+            DeleteSeq(primitives);
+            DeleteSeq(lights);
+            ZrSetProgress(100);
+            ZrEndProgress();
+            if (Snapper* now = Camera()) {
+                PutRealProp(now, &sp::CameraHeight, height);
+                NotifyCameraChanged();
+                FlushUpdates();
+            }
         }
-        closed = EndQtvr3D(primitives, lights);
-        DeleteSeq(primitives);
-        DeleteSeq(lights);
-        ZrSetProgress(100);
-        ZrEndProgress();
-        if (Snapper* now = Camera()) {
-            PutRealProp(now, &sp::CameraHeight, height);
-            NotifyCameraChanged();
-            FlushUpdates();
-        }
+        if (pushed) ZrPopCursor();
+        EnableRenderSetupControls(1);
+        EnablePreviewWindow();
+        SetMainWindowEnabled(1);
+        if (!closed) ZrDoNoticeRs(kRsPkg, nullptr, "MovieNotClosed", 1, 1, "OkButtonLabel", "_nil", "_nil");
+    }};
+    if (!camera || kind.empty()) return 0;
+    HideSurfaceDialogs();
+    primitives = NewSeq(500);
+    lights = NewSeq(100);
+    strseq* lines = NewStrSeq(1);
+    AppendStrSeq(lines, "Creating");
+    ZrStartProgress(W("Window"), Rs("QTVRPanCreateMovieProgressLabel"), lines, &CancelQtvr3D);
+    DeleteStrSeq(lines);
+    ZrShowProgressBar();
+    GatherRenderScene(1, 4, primitives, lights);
+    AddCameraEnvPlanes(primitives, 4);
+    ZrWidget modes = W("ImageQualityCheckBox");
+    const char* mode = modes ? ZrCheckBoxWidgetSelected2(modes) : nullptr;
+    const std::string method = mode ? mode : "GouraudShading";
+    PutQtvrTexts3D(TextOf("QTCopyrightTF"), TextOf("QTCreditsTF"), TextOf("QTInfoTF"));
+    // The movie sees what the camera sees: its view as the camera hands it to the 3D kernel.
+    CameraChanged(camera);
+    double eye[3] = {}, target[3] = {}, half = 0;
+    GetCamera3D(eye, target, &half);
+    int32_t w = 0, h = 0;
+    GetQtvrOpenSize(&w, &h);
+    double panMin = 0, panMax = 0, tiltMin = 0, tiltMax = 0;
+    int32_t panFrames = 0, tiltFrames = 0;
+    GetQtvrObjectRange(&panMin, &panMax, &panFrames, &tiltMin, &tiltMax, &tiltFrames);
+    if (kind == "Panoramic") {
+        BeginQtvrPanorama3D(primitives, lights, w, h, method.c_str(), path.c_str(), 64);
+        PutQtvrCamera3D(eye[0], eye[1], eye[2], target[0], target[1], target[2], half);
+        RunQtvrPanorama3D();
+    } else {
+        const bool simple = kind == "Simple";
+        if (!simple && !GetUseOpenGL()) ToggleUseOpenGLMenu();
+        BeginQtvrObject3D(W("QTImage"), primitives, lights, method.c_str(), path.c_str(), panMin, panMax, panFrames,
+                          simple ? 0 : tiltMin, simple ? 1 : tiltMax, simple ? 1 : tiltFrames);
+        PutQtvrCamera3D(eye[0], eye[1], eye[2], target[0], target[1], target[2], half);
+        RunQtvrObject3D(w, h, simple ? panFrames : panFrames * tiltFrames);
     }
-    if (pushed) ZrPopCursor();
-    EnableRenderSetupControls(1);
-    EnablePreviewWindow();
-    SetMainWindowEnabled(1);
-    if (!closed) ZrDoNoticeRs(kRsPkg, nullptr, "MovieNotClosed", 1, 1, "OkButtonLabel", "_nil", "_nil");
     return 0;
 }
 
