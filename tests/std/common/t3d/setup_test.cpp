@@ -80,6 +80,8 @@ protected:
     }
     void TearDown() override
     {
+        // The dialog's scripts and steps report nothing (a report is a dialog in the program).
+        EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
         if (ZrWidget window = Wd("Window")) {
             ZrPopupHide(window);
             DestroyWindow(reinterpret_cast<HWND>(window));
