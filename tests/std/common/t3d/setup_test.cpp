@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
@@ -72,7 +71,12 @@ protected:
         fs::copy(ZR_SHIPPED_HOME "/std", scratch_.path() / "home/std", fs::copy_options::recursive);
         ASSERT_TRUE(files_test::UseHomeIn(scratch_.path()));
         fs::create_directories(GetUserDataDir());
-        ZrInitControls();
+        // The widget tree the layout sizes containers by (the program keeps one).
+        ZrInitWidgetTree();
+        // The main window the dialog stands over.
+        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+        ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
         LoadTexts(scratch_.path(), language());
         ResetCameraEnv(0);
         ResetCameraSettings(0);
@@ -87,11 +91,16 @@ protected:
             DestroyWindow(reinterpret_cast<HWND>(window));
         }
         ZrInitWidgetRegistry();
+        DestroyWindow(main_);
+        ZrExitWidgetTree();
         PutActiveCamera(nullptr);
+        FreeCameraEnv();
+        FreeCameraSettings();
         files_test::LeaveHome();
         Std3DTest::TearDown();
     }
     virtual const char* language() const { return "default"; }
+    HWND main_ = nullptr;
 
     // The dialog shown: built at the first opening, filled from the settings.
     void Open()
