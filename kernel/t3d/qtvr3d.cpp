@@ -295,10 +295,14 @@ void RunQtvrObject3D(int32_t width, int32_t height, int32_t frames)
     ZrRethrowPendingUnwind();
 }
 
-void EndQtvr3D(seq* primitives, seq* lights)
+int32_t EndQtvr3D(seq* primitives, seq* lights)
 {
+    int32_t closed = 1;
     if (gQtvr.movie) {
-        if (LW_CALL(LiFileClose, gQtvr.movie) != LI_STATUS_OK) zprintf("save ERROR!!!\n");
+        if (LW_CALL(LiFileClose, gQtvr.movie) != LI_STATUS_OK) {
+            zprintf("save ERROR!!!\n");
+            closed = 0;
+        }
         gQtvr.movie = 0;
     }
     DestroyScene(primitives);
@@ -308,6 +312,7 @@ void EndQtvr3D(seq* primitives, seq* lights)
     gQtvr.primList = 0;
     gQtvr.lightList = 0;
     Reset3D();
+    return closed;
 }
 
 void CancelQtvr3D() { gQtvr.cancel = 1; }

@@ -29,7 +29,8 @@ void BeginQtvrObject3D(ZrWidget widget, seq* primitives, seq* lights, const char
                        const char* file, double panMin, double panMax, int32_t panFrames,
                        double tiltMin, double tiltMax, int32_t tiltFrames);
 void RunQtvrObject3D(int32_t width, int32_t height, int32_t frames);
-void EndQtvr3D(seq* primitives, seq* lights);
+// 0 when the movie file could not be closed (written incompletely).
+int32_t EndQtvr3D(seq* primitives, seq* lights);
 // The running export stops at the kit's next interrupt check.
 void CancelQtvr3D();
 

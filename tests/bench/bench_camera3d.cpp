@@ -2,7 +2,9 @@
 // packages and the lads.dll beside the benchmark: the scene gathered from 10,000 box solids; a
 // furnished room (boxes as shelving and tables, a cylinder, a camera): the camera preview opened
 // to its first frame, the camera orbiting in 36 steps of 10 degrees with the preview following,
-// one handle drag step of the camera; a hidden-line capture of 500,000 segments pasted into the
+// one handle drag step of the camera; the render setup dialog opened the first time and again,
+// its tabs switched, a thumbnail rendered and one camera-height slider step with the preview
+// following; a hidden-line capture of 500,000 segments pasted into the
 // plan, its thinned redraw, and the drawing holding it saved and opened again. Prints one line
 // per measurement with its target.
 #include <windows.h>
@@ -18,6 +20,8 @@
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
@@ -51,6 +55,9 @@
 #include "std/common/t3d/preview/hiddenlines.h"
 #include "std/common/t3d/preview/preview.h"
 #include "std/common/t3d/render/gather.h"
+#include "std/common/t3d/render/render.h"
+#include "std/common/t3d/setup/internal.h"
+#include "std/common/t3d/setup/popup.h"
 #include "tests/bench/bench.h"
 #include "tests/t3d/scenekit.h"
 
@@ -185,6 +192,33 @@ void Preview(Snapper* camera)
     HidePreviewWindow();
 }
 
+// The render setup dialog over the furnished room.
+void RenderSetupDialog()
+{
+    auto start = bench::Clock::now();
+    OpenRenderSetup();
+    bench::Report("camera3d: the render setup dialog opened the first time", bench::Ms(start), 300, 72);
+    const double reopen = bench::Median(11, [](int) {
+        HideRenderSetup();
+        OpenRenderSetup();
+    });
+    bench::Report("camera3d:   opened again", reopen, 50, 72);
+    static const char* const pages[] = {"EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab", "CameraTab"};
+    const double tab = bench::Median(25, [](int i) { ZrSelectTabControlTabStr(RenderSetupWidget("TabCtrl"), pages[i % 5]); });
+    bench::Report("camera3d:   a tab switch", tab, 30, 72);
+    ZrSelectDropDownListBoxStr2(RenderSetupWidget("PaperSizeDropDown"), "ThumbNail");
+    PutCameraRenderMode("FastPhoto");
+    const double thumb = bench::Median(5, [](int) { RenderCamera(); });
+    bench::Report("camera3d:   a thumbnail rendered", thumb, 200, 72);
+    const double slider = bench::Median(21, [](int i) {
+        rsetup::CameraSliderReleased(RenderSetupWidget("CameraHeight"), 5 + i % 10);
+        MarkPreviewStale();
+        UpdatePreview();
+    });
+    bench::Report("camera3d:   a camera-height slider step with the preview", slider, 80, 72);
+    HideRenderSetup();
+}
+
 void Call(Snap* s, int32_t slot, PointValue p)
 {
     reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(s->snapClass)[slot])(s, p);
@@ -302,6 +336,9 @@ int main()
     Gather();
     Snapper* camera = FurnishedRoom();
     Preview(camera);
+    ShowPreviewWindow();
+    RenderSetupDialog();
+    HidePreviewWindow();
     HandleStep(camera);
     Paste(dir);
 

@@ -3,7 +3,7 @@
 // mouse: dropped with its target dragged onto a box placed before it; its status text gives the
 // opening angle of 40.00 degrees; the camera preview opens at the first drop and shows the box
 // as a hidden-line picture drawn by lads.dll; closed, it opens again at a double click on the
-// camera. Pictures are kept under artifacts/camera.
+// camera, with the render setup dialog beside it. Pictures are kept under artifacts/camera.
 #include "tests/e2e/planner.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +199,10 @@ TEST_F(CameraE2E, PlacedAimedAndDoubleClickedTheCameraShowsItsPreview)
     ASSERT_NE(preview, nullptr) << "no preview after the double click\n" << Log();
     harness::Capture again = PreviewPicture(preview, "preview-double-click");
     EXPECT_GE(InkRows(again), 10) << Log();
+    // The double click opened the render setup dialog beside the preview.
+    HWND setup = VisiblePopup("Render setup");
+    EXPECT_NE(setup, nullptr) << "no render setup dialog after the double click\n" << Log();
+    if (setup) Keep(harness::CaptureWindow(setup), "render-setup");
     Keep(harness::CaptureWindow(window_), "window");
 
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);

@@ -330,14 +330,8 @@ void ToggleOption(EnumSym option)
 {
     Snapper* camera = SelectedCamera();
     if (!camera) return;
-    if (Flag(camera, option))
-        RemovePropIfAny(camera, option);
-    else
-        PutProp(camera, option, 1);
-    UpdateCameraHandles(camera);
-    RefreshObj(camera, [&] { ReshapeCamera(camera); });
+    SetCameraOption(camera, option, Flag(camera, option) ? 0 : 1);
     RefreshRenderSetupCamera();
-    CameraChanged(camera);
     FlushUpdates();
 }
 
@@ -387,6 +381,18 @@ int32_t IsCamera(const Snapper* obj)
 {
     if (!gOlympusClass) gOlympusClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Olympus_OM1"));
     return obj && gOlympusClass && IsInstanceOf(gOlympusClass, obj) ? 1 : 0;
+}
+
+void SetCameraOption(Snapper* camera, EnumSym option, int32_t on)
+{
+    if (!camera) return;
+    if (on)
+        PutProp(camera, option, 1);
+    else
+        RemovePropIfAny(camera, option);
+    UpdateCameraHandles(camera);
+    RefreshObj(camera, [&] { ReshapeCamera(camera); });
+    CameraChanged(camera);
 }
 
 void CameraChanged(Snapper* camera)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
 
 struct Snapper;
@@ -20,6 +21,9 @@ int32_t IsCamera(const Snapper* obj);
 // frame negated. A view that would not be one is mended: below 1 mm of target distance the
 // clipping is automatic, and an eye on its target looks 1 mm ahead.
 void CameraChanged(Snapper* camera);
+// A shown-handles flag (CameraDoSelectionArea, CameraDoVolumeClipping) set, or taken off the
+// camera's own table; the handles, the symbol and the 3D view follow.
+void SetCameraOption(Snapper* camera, EnumSym option, int32_t on);
 // The active camera's cameraChanged, when there is one.
 void NotifyCameraChanged();
 // The status text and the panel's values (showMessage).

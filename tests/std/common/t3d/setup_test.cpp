@@ -1,0 +1,664 @@
+// The render setup dialog Camera2 on the test's windows, driven through the widget registry as a
+// user's choices reach it: what is enabled for each render mode and paper, the fill's order and
+// which of its steps run handlers, the read-back of the environment, the size message, the
+// height sliders on the 3D height range, the movie texts, and a render from the dialog into the
+// thumbnail and into a picture file of the paper's size (read by ImageMagick in the ctest
+// render3d_setup_check).
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/message.h"
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/slider.h"
+#include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/home.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/custom/surface/surfacelook.h"
+#include "kernel/t3d/drivers/imagefile.h"
+#include "kernel/t3d/drivers/imageoutput.h"
+#include "kernel/t3d/render3d.h"
+#include "kernel/t3d/reset3d.h"
+#include "kernel/t3d/state3d.h"
+#include "kernel/t3d/surface3d.h"
+#include "std/common/t3d/camera/class.h"
+#include "std/common/t3d/preview/hiddenlines.h"
+#include "std/common/t3d/camera/camera.h"
+#include "std/common/t3d/setup/cameraheight.h"
+#include "std/common/t3d/setup/popup.h"
+#include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/support/files_fixture.h"
+#include "tests/t3d/scenekit.h"
+
+namespace {
+
+using namespace t3dtest;
+namespace fs = std::filesystem;
+
+ZrWidget Wd(const char* name) { return RenderSetupWidget(name); }
+bool Enabled(const char* name) { return IsWindowEnabled(reinterpret_cast<HWND>(Wd(name))) != 0; }
+// Shown by its own flag (a page behind another hides its widgets with it).
+bool Visible(const char* name)
+{
+    return (GetWindowLongA(reinterpret_cast<HWND>(Wd(name)), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+const char* Chosen(const char* list) { return ZrGetDropDownListBoxSelection2(Wd(list)); }
+void Choose(const char* list, const char* item) { ZrSelectDropDownListBoxStr2(Wd(list), item); }
+void CheckItem(const char* group, const char* item) { ZrSelectCheckBoxWidget2(Wd(group), item, 1); }
+bool IsChecked(const char* group, const char* item) { return ZrIsCheckBoxWidgetSelected2(Wd(group), item) != 0; }
+int32_t Num(const char* name) { return ZrNumericFieldInput(Wd(name)); }
+
+class RenderSetup : public Std3DTest {
+protected:
+    void SetUp() override
+    {
+        Std3DTest::SetUp();
+        fs::create_directories(scratch_.path() / "home");
+        fs::copy(ZR_SHIPPED_HOME "/std", scratch_.path() / "home/std", fs::copy_options::recursive);
+        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path()));
+        fs::create_directories(GetUserDataDir());
+        // The widget tree the layout sizes containers by (the program keeps one).
+        ZrInitWidgetTree();
+        // The main window the dialog stands over.
+        main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+        ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
+        LoadTexts(scratch_.path(), language());
+        ResetCameraEnv(0);
+        ResetCameraSettings(0);
+        ResetHeight3DLimits();
+    }
+    void TearDown() override
+    {
+        // The dialog's scripts and steps report nothing (a report is a dialog in the program).
+        EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+        if (ZrWidget window = Wd("Window")) {
+            ZrPopupHide(window);
+            DestroyWindow(reinterpret_cast<HWND>(window));
+        }
+        ZrInitWidgetRegistry();
+        DestroyWindow(main_);
+        ZrExitWidgetTree();
+        PutActiveCamera(nullptr);
+        FreeCameraEnv();
+        FreeCameraSettings();
+        files_test::LeaveHome();
+        Std3DTest::TearDown();
+    }
+    virtual const char* language() const { return "default"; }
+    HWND main_ = nullptr;
+
+    // The dialog shown: built at the first opening, filled from the settings.
+    void Open()
+    {
+        OpenRenderSetup();
+        ASSERT_NE(Wd("Window"), nullptr);
+        ASSERT_EQ(IsRenderSetupDialogOpen(), 1);
+    }
+};
+
+TEST_F(RenderSetup, TheDialogHoldsItsFivePagesAndTheRenderArea)
+{
+    Open();
+    EXPECT_EQ(ZrGetTabControlPageCount(Wd("TabCtrl")), 5);
+    for (const char* name :
+         {"CameraTab", "EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab", "CameraHeightDF", "TargetHeightDF",
+          "CameraHeight", "TargetHeight", "ContentCheckBox", "RoofCheckBox", "RoofHeightDropDown", "RoofHeightDF",
+          "FloorCheckBox", "BoundDropDown", "BGroundTypeDropDown", "BgRedNF", "BGroundImageFileNameTF",
+          "AmbientColorDropDown", "RedNF", "BrightnessSlider", "HelpLightCheckBox", "PaperOrientationCheckBox",
+          "PaperSizeDropDown", "ResolutionDropDown", "FileSizeMSG", "ImageViewDropDown", "AspectRatioCheckBox",
+          "QTDisabledMsg", "QTFileNameTextField", "QTTypeCheckBox", "ImageQualityCheckBox", "PrintCheckBox",
+          "RenderButton", "CameraThumbNail", "RestoreDefaultsButton"})
+        EXPECT_NE(Wd(name), nullptr) << name;
+    // The render area stands right of the tabs, the thumbnail at 64 x 64 in it.
+    EXPECT_GT(ZrGetWidgetX(Wd("RenderContainer")), ZrGetWidgetX(Wd("TabCtrl")) + ZrGetWidgetWidth(Wd("TabCtrl")));
+    EXPECT_EQ(ZrGetWidgetWidth(Wd("CameraThumbNail")), 64);
+    EXPECT_EQ(ZrGetWidgetHeight(Wd("CameraThumbNail")), 64);
+    // Opening again while shown keeps the same dialog.
+    ZrWidget window = Wd("Window");
+    OpenRenderSetup();
+    EXPECT_EQ(Wd("Window"), window);
+}
+
+TEST_F(RenderSetup, WidgetsAreEnabledByRenderModeAndPaper)
+{
+    struct Case {
+        const char* mode;
+        const char* paper;
+        bool resolution, customPaper, orientation, thumbnail, sizeShown, print;
+    };
+    const Case cases[] = {
+        {"HiddenLines", "A4", false, false, true, false, false, true},
+        {"GouraudShading", "A4", false, false, true, false, false, false},
+        {"PhotoPreview", "A4", false, false, true, false, false, false},
+        {"FastPhoto", "A4", true, false, true, false, true, true},
+        {"PhotoFull", "Letter", true, false, true, false, true, true},
+        {"PhotoFullRT", "A3", true, false, true, false, true, true},
+        {"FastPhoto", "Custom", false, true, false, false, true, true},
+        {"HiddenLines", "ThumbNail", false, false, false, true, true, false},
+        {"PhotoFull", "ThumbNail", false, false, false, true, true, false},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.paper);
+        Choose("PaperSizeDropDown", c.paper);
+        CheckItem("ImageQualityCheckBox", c.mode);
+        EXPECT_STREQ(GetCameraRenderMode(), c.mode);
+        EXPECT_STREQ(GetCameraPaperSize(), c.paper);
+        EXPECT_EQ(Enabled("ResolutionDropDown"), c.resolution);
+        EXPECT_EQ(Enabled("PaperSizeCustomWidthNF"), c.customPaper);
+        EXPECT_EQ(Enabled("PaperOrientationCheckBox"), c.orientation);
+        EXPECT_EQ(Visible("CameraThumbNail"), c.thumbnail);
+        EXPECT_EQ(Visible("FileSizeMSG"), c.sizeShown);
+        EXPECT_EQ(Enabled("PrintCheckBox"), c.print);
+        EXPECT_EQ(Enabled("ImageViewDropDown"), !c.thumbnail);
+    }
+}
+
+TEST_F(RenderSetup, TheEnvironmentWidgetsFollowFloorCeilingAndBackground)
+{
+    Open();
+    struct Case {
+        bool roof, floor;
+        const char* roofItem;
+        const char* background;
+        bool bound, roofList, roofField, colours, image;
+    };
+    const Case cases[] = {
+        {true, false, "0.300", "White", true, true, false, false, false},
+        {true, false, "-1.000", "Custom", true, true, true, true, false},
+        {false, true, "-1.000", "Image", true, false, false, false, true},
+        {false, false, "0.300", "ClearSky", false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.roofItem) + " " + c.background);
+        ZrSetNonXCheckBoxWidget2(Wd("RoofCheckBox"), "Roof", c.roof, 1);
+        ZrSetNonXCheckBoxWidget2(Wd("FloorCheckBox"), "Floor", c.floor, 1);
+        Choose("RoofHeightDropDown", c.roofItem);
+        Choose("BGroundTypeDropDown", c.background);
+        EXPECT_EQ(GetCameraEnvHasRoof(), c.roof ? 1 : 0);
+        EXPECT_EQ(GetCameraEnvHasFloor(), c.floor ? 1 : 0);
+        EXPECT_STREQ(GetCameraEnvBg(), c.background);
+        EXPECT_EQ(Enabled("BoundDropDown"), c.bound);
+        EXPECT_EQ(Enabled("RoofHeightDropDown"), c.roofList);
+        EXPECT_EQ(Enabled("RoofHeightDF"), c.roofField);
+        EXPECT_EQ(Visible("BgRedNF"), c.colours);
+        EXPECT_EQ(Visible("BGroundImageBrowseButton"), c.image);
+    }
+}
+
+TEST_F(RenderSetup, TheFillShowsTheStoredEnvironmentAndTheReadBackKeepsIt)
+{
+    struct Case {
+        int32_t roofAdd;
+        double roofH;
+        double extend;
+        const char* roofItem;  // null: no selection
+        const char* boundItem;
+        int32_t backAdd;       // after the read-back
+        double backH, backExtend;
+    };
+    const Case cases[] = {
+        {1, 0.3, 1.0, "0.300", "1.000", 1, 0.3, 1.0},
+        {0, 2.5, 5.0, "-1.000", "5.000", 0, 2.5, 5.0},
+        {1, 0.25, 0.75, nullptr, nullptr, 1, 0.0, 0.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roofH);
+        PutCameraEnvRoof(c.roofAdd, c.roofH);
+        PutCameraEnvExtend(c.extend);
+        HideRenderSetup();
+        Open();
+        if (c.roofItem)
+            EXPECT_STREQ(Chosen("RoofHeightDropDown"), c.roofItem);
+        else
+            EXPECT_EQ(Chosen("RoofHeightDropDown"), nullptr);
+        if (c.boundItem)
+            EXPECT_STREQ(Chosen("BoundDropDown"), c.boundItem);
+        else
+            EXPECT_EQ(Chosen("BoundDropDown"), nullptr);
+        EXPECT_NEAR(ZrDistFieldInput(Wd("RoofHeightDF")), c.roofH, 1e-9);
+        StoreEnvironmentWidgets();
+        double h = -1;
+        EXPECT_EQ(GetCameraEnvRoof(&h), c.backAdd);
+        EXPECT_NEAR(h, c.backH, 1e-9);
+        EXPECT_NEAR(GetCameraEnvExtend(), c.backExtend, 1e-9);
+    }
+}
+
+TEST_F(RenderSetup, BackgroundColourFieldsAreReadAsBytesWithinTheirLimits)
+{
+    PutCameraEnvBg("Custom");
+    PutCameraEnvBgRGB(0x102030u);
+    // Only the low 24 bits are the colour; the word's top byte stays as it is.
+    const rgb top = GetCameraEnvBgRGB() & 0xFF000000u;
+    Open();
+    // The stored colour shows, and the fill leaves the word as it was.
+    EXPECT_EQ(Num("BgRedNF"), 0x30);
+    EXPECT_EQ(Num("BgGreenNF"), 0x20);
+    EXPECT_EQ(Num("BgBlueNF"), 0x10);
+    EXPECT_EQ(GetCameraEnvBgRGB(), top | 0x102030u);
+    struct Case {
+        const char* red;
+        rgb expected;
+    };
+    const Case cases[] = {{"300", 0x1020FFu}, {"abc", 0x102000u}, {"17", 0x102011u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.red);
+        ZrSetTextFieldInput(Wd("BgRedNF"), c.red);
+        StoreEnvironmentWidgets();
+        EXPECT_STREQ(GetCameraEnvBg(), "Custom");
+        EXPECT_EQ(GetCameraEnvBgRGB(), top | c.expected);
+    }
+}
+
+TEST_F(RenderSetup, TheBrightnessSliderStoresTheIntensityAndTheLightSwitch)
+{
+    struct Case {
+        int slider;
+        double brightness;
+        int32_t on;
+    };
+    // v = b x 125 + 250, so b = (v - 250) / 125.
+    const Case cases[] = {{0, -2.0, 0}, {600, 2.8, 1}, {249, -0.008, 1}, {2000, 14.0, 1}};
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        ZrSetSliderWidgetValue(Wd("BrightnessSlider"), c.slider);
+        StoreEnvironmentWidgets();
+        EXPECT_NEAR(GetCameraEnvAmbientBrightness(), c.brightness, 1e-9);
+        EXPECT_EQ(GetCameraEnvAmbientLightOn(), c.on);
+    }
+    // Hidden, the dialog writes nothing back.
+    HideRenderSetup();
+    ZrSetSliderWidgetValue(Wd("BrightnessSlider"), 600);
+    StoreEnvironmentWidgets();
+    EXPECT_NEAR(GetCameraEnvAmbientBrightness(), 14.0, 1e-9);
+}
+
+TEST_F(RenderSetup, TheThumbnailPaperShows64By64InLandscape)
+{
+    PutCameraPaperSize("ThumbNail");
+    PutCameraPaperOrientation("Portrait");
+    PutCameraCustomPaperSize(320, 200);
+    Open();
+    EXPECT_EQ(Num("PaperSizeCustomWidthNF"), 64);
+    EXPECT_EQ(Num("PaperSizeCustomHeightNF"), 64);
+    EXPECT_TRUE(IsChecked("PaperOrientationCheckBox", "Landscape"));
+    EXPECT_FALSE(Enabled("ImageViewDropDown"));
+}
+
+TEST_F(RenderSetup, TheSizeMessageGivesPixelsAndKilobytesOrMegabytes)
+{
+    struct Case {
+        int32_t w, h;
+        const char* text;
+        int32_t red;
+    };
+    const Case cases[] = {
+        {64, 64, "Picture: 64 x 64 (12.0 KB)", 0},
+        {320, 200, "Picture: 320 x 200 (187.5 KB)", 0},
+        {1169, 826, "Picture: 1169 x 826 (2.8 MB)", 0},
+        {5000, 4096, "Picture: 5000 x 4096 (58.6 MB)", 0},
+        {5001, 4096, "Picture: 5001 x 4096 (58.6 MB)", 1},
+    };
+    for (const Case& c : cases) {
+        int32_t red = -1;
+        EXPECT_EQ(RenderImageSizeText("Picture", "KB", "MB", c.w, c.h, &red), c.text);
+        EXPECT_EQ(red, c.red) << c.w;
+    }
+    // The message of the dialog: A4 at 100 dpi, then in portrait; red for a custom paper past the limit.
+    PutCameraPaperSize("A4");
+    PutCameraPaperDpi(100);
+    Open();
+    struct Shown {
+        const char* paper;
+        const char* orientation;
+        int32_t w, h;
+        rgb colour;
+    };
+    const Shown shown[] = {{"A4", "Landscape", 1169, 826, MakeRgb(0, 0, 0)},
+                           {"A4", "Portrait", 826, 1169, MakeRgb(0, 0, 0)},
+                           {"Custom", "Landscape", 5001, 4096, MakeRgb(255, 0, 0)}};
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.orientation);
+        ZrSetNumericFieldInput(Wd("PaperSizeCustomWidthNF"), s.w);
+        ZrSetNumericFieldInput(Wd("PaperSizeCustomHeightNF"), s.h);
+        Choose("PaperSizeDropDown", s.paper);
+        CheckItem("PaperOrientationCheckBox", s.orientation);
+        int32_t w = 0, h = 0;
+        ComputeRenderImageSize(&w, &h);
+        EXPECT_EQ(w, s.w);
+        EXPECT_EQ(h, s.h);
+        EXPECT_EQ(ZrGetMessageTextColor(Wd("FileSizeMSG")), s.colour);
+    }
+}
+
+TEST_F(RenderSetup, TheCustomViewKeepsThePapersProportions)
+{
+    struct Case {
+        int32_t value, heightDriven, expected;
+    };
+    // Custom paper 320 x 200: the height is 200/320 of the width, the width 320/200 of the height.
+    const Case cases[] = {{400, 0, 250}, {400, 1, 640}, {333, 0, 209}};
+    for (const Case& c : cases) EXPECT_EQ(CoupledViewSide(c.value, 320, 200, 0, c.heightDriven), c.expected);
+    // Through the dialog.
+    PutCameraPaperSize("Custom");
+    PutCameraCustomPaperSize(320, 200);
+    PutCameraScreen("Custom");
+    PutCameraPreserveAspectRatio(1);
+    Open();
+    ZrSetTextFieldInput(Wd("ImageViewCustomWidthNF"), "400");
+    // A typed change runs the field's handler as the user's typing does.
+    ZrMarkTextFieldModified(Wd("ImageViewCustomWidthNF"));
+    ZrApplyTextFieldChangeCB(Wd("ImageViewCustomWidthNF"));
+    int32_t w = 0, h = 0;
+    GetCameraCustomScreenSize(&w, &h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 250);
+}
+
+TEST_F(RenderSetup, HeightsMapOntoTheSlidersAndEditsMoveTheActiveCamera)
+{
+    Snapper* camera = PlaceCamera(0, 0);
+    PutRealProp(camera, &sp::CameraHeight, 1.8);
+    PutRealProp(camera, &sp::CameraTargetHeight, 0.9);
+    PutActiveCamera(camera);
+    // The fill leaves the 3D view where it was.
+    PutCamera3D(11, 22, 33, 44, 55, 66, 0.5);
+    Open();
+    double eye[3] = {}, target[3] = {}, half = 0;
+    GetCamera3D(eye, target, &half);
+    EXPECT_EQ(eye[2], 33);
+    EXPECT_EQ(ZrSliderWidgetValue(Wd("CameraHeight")), 10);  // 1.8 of 17 m: 10.588 truncated
+    EXPECT_EQ(ZrSliderWidgetValue(Wd("TargetHeight")), 5);
+    EXPECT_NEAR(ZrDistFieldInput(Wd("CameraHeightDF")), 1.8, 1e-9);
+    struct Case {
+        const char* typed;
+        double height;
+        int slider;
+    };
+    const Case cases[] = {{"25", 17.0, 100}, {"8.5", 8.5, 50}, {"-3", 0.0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ZrSetTextFieldInput(Wd("CameraHeightDF"), c.typed);
+        ZrMarkTextFieldModified(Wd("CameraHeightDF"));
+        ZrApplyTextFieldAcceptCB(Wd("CameraHeightDF"));
+        EXPECT_NEAR(Real(camera, &sp::CameraHeight), c.height, 1e-9);
+        EXPECT_EQ(ZrSliderWidgetValue(Wd("CameraHeight")), c.slider);
+        GetCamera3D(eye, target, &half);
+        EXPECT_NEAR(eye[2], -c.height, 1e-9);  // heights enter the 3D frame negated
+    }
+}
+
+TEST_F(RenderSetup, TheReplaceQuestionTakesThePathAsText)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"The file %s exists. Replace it?", "The file C:\\m\\a.mov exists. Replace it?"},
+        {"%n %s", "%n C:\\m\\a.mov"},
+        {"%s%s", "C:\\m\\a.mov%s"},
+        {"100% sure?", "100% sure?"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReplaceFirstPlaceholder(c.text, "C:\\m\\a.mov"), c.expected) << c.text;
+    EXPECT_EQ(DefaultMoviePath(), std::string(GetUserDataDir()) + "\\movie.mov");
+}
+
+TEST_F(RenderSetup, TheMovieTabIsLiveOnlyWithTheOpenGLPreview)
+{
+    for (int32_t on : {0, 1}) {
+        SCOPED_TRACE(on);
+        PutPrefINT("ZR", "UseOpenGL", on);
+        HideRenderSetup();
+        Open();
+        ZrSelectTabControlTabStr(Wd("TabCtrl"), "QuickTimeTab");
+        EXPECT_EQ(Visible("QTCreateButton"), on == 1);
+        EXPECT_EQ(Visible("QTSaveContainer"), on == 1);
+        EXPECT_EQ(Visible("QTDisabledContainer"), on == 0);
+    }
+}
+
+// The height range dialog opened from the camera tab: a range is taken (an upper limit of 0 as 1),
+// an empty or reversed one refused with its notice and the fields back at the range in force.
+TEST_F(RenderSetup, TheHeightRangeIsTakenOrRefused)
+{
+    Snapper* camera = PlaceCamera(0, 0);
+    PutRealProp(camera, &sp::CameraHeight, 4.0);
+    PutActiveCamera(camera);
+    Open();
+    ASSERT_TRUE(Enabled("HeightLimitBTN"));
+    ZrButtonCommand(Wd("HeightLimitBTN"));
+    ZrWidget window = ZrGetWidgetExact("StdCommon", "CameraHeight", "Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(ZrIsPopupVisible(window));
+    auto field = [](const char* name) { return ZrGetWidgetExact("StdCommon", "CameraHeight", name); };
+    EXPECT_NEAR(ZrDistFieldInput(field("CameraMaxDF")), 17.0, 1e-9);
+    struct Case {
+        double max, min;
+        int taken;
+        double upper, lower;  // the range afterwards
+        int slider;           // the camera's 4 m on the camera tab
+    };
+    const Case cases[] = {
+        {8, 0, 1, 8, 0, 50},
+        {0, -2, 1, 1, -2, 100},
+        {3, 3, 0, 1, -2, 100},
+        {2, 3, 0, 1, -2, 100},
+        {20, 2, 1, 20, 2, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.max << " " << c.min);
+        ZrSetDistFieldInput(field("CameraMaxDF"), c.max);
+        ZrSetDistFieldInput(field("CameraMinDF"), c.min);
+        Notices().clear();
+        if (!c.taken) CloseNotice();
+        EXPECT_EQ(ExecuteCameraHeight(), c.taken);
+        EXPECT_NEAR(GetMaxHeight3D(), c.upper, 1e-9);
+        EXPECT_NEAR(GetMinHeight3D(), c.lower, 1e-9);
+        EXPECT_NEAR(ZrDistFieldInput(field("CameraMaxDF")), c.taken ? c.max : c.upper, 1e-9);
+        EXPECT_EQ(Notices().size(), c.taken ? 0u : 1u);
+        if (!c.taken && !Notices().empty()) {
+            EXPECT_EQ(Notices()[0], GetRs("StdCommonCameraHeight", "InvalidHeightRangeMsg"));
+        }
+        EXPECT_EQ(ZrSliderWidgetValue(Wd("CameraHeight")), c.slider);
+    }
+    EXPECT_NEAR(GetPrefREAL("StdCommon", "MaxHeight3D"), 20, 1e-9);
+    ZrPopupHide(window);
+    DestroyWindow(reinterpret_cast<HWND>(window));
+}
+
+// What the dialog shows, read from its own drawing surface (a test program's windows are not
+// kept on the virtual display's screen), as a 24-bit BMP; the number of colours seen.
+size_t SaveWindowBmp(HWND window, const fs::path& path)
+{
+    RECT r {};
+    GetWindowRect(window, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC dc = GetWindowDC(window);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* px = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels(px, px + size_t(w) * h);
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(window, dc);
+    const int row = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> bytes(54 + size_t(row) * h, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, static_cast<uint32_t>(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    std::vector<uint32_t> seen;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t v = pixels[size_t(y) * w + x] & 0xFFFFFF;
+            uint8_t* p = &bytes[54 + size_t(h - 1 - y) * row + size_t(x) * 3];
+            p[0] = v & 0xFF;
+            p[1] = (v >> 8) & 0xFF;
+            p[2] = (v >> 16) & 0xFF;
+            if (seen.size() < 64 && std::find(seen.begin(), seen.end(), v) == seen.end()) seen.push_back(v);
+        }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return seen.size();
+}
+
+class RenderSetupPages : public RenderSetup, public ::testing::WithParamInterface<const char*> {
+protected:
+    const char* language() const override { return GetParam(); }
+};
+
+// Every page in each language, kept for a person to look at; each tab's label is the language's.
+TEST_P(RenderSetupPages, EveryPageIsShownInTheLanguage)
+{
+    Open();
+    const bool german = std::string(GetParam()) == "german";
+    EXPECT_STREQ(GetRs("StdCommonCamera2", "Environment"), german ? "Umgebung" : "Environment");
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
+    fs::create_directories(dir);
+    HWND window = reinterpret_cast<HWND>(Wd("Window"));
+    for (const char* page : {"CameraTab", "EnvironmentTab", "LightTab", "ImageTab", "QuickTimeTab"}) {
+        ZrSelectTabControlTabStr(Wd("TabCtrl"), page);
+        EXPECT_TRUE(IsWindowVisible(reinterpret_cast<HWND>(Wd(page)))) << page;
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const fs::path file = dir / (std::string(GetParam()) + "-" + page + ".bmp");
+        EXPECT_GT(SaveWindowBmp(window, file), 3u) << page;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RenderSetupPages, ::testing::Values("en", "german"));
+
+// Renders from the dialog through the real lads.dll: a box seen by a camera.
+class RenderSetupRendered : public RenderSetup {
+protected:
+    void SetUp() override
+    {
+        RenderSetup::SetUp();
+        ResetSceneKit();
+        UseRealKit();
+        StartLightWorks3D();
+        InitStates3D();
+        RegisterSurface3D();
+        RegisterImageFiles3D();
+        Snapper* box = Place(Class("Box3D"), 0, 0, 0, 4);
+        PutRealProp(box, &zcs::width, 1);
+        PutRealProp(box, &zcs::depth, 1);
+        PutRealProp(box, &zcs::height, 1);
+        ReshapeObj(box);
+        const double dx = 0.5 - 3, dy = 0.5 - 4;
+        camera_ = PlaceCamera(3, 4, std::atan2(dx, -dy), std::hypot(dx, dy));
+        PutRealProp(camera_, &sp::CameraHeight, 2.6);
+        PutRealProp(camera_, &sp::CameraTargetHeight, 0.5);
+        PutActiveCamera(camera_);
+        CameraChanged(camera_);
+    }
+    void TearDown() override
+    {
+        if (ZrWidget window = ZrGetWidgetExact("StdCommon", "MainRenderWindow", "Window")) {
+            ZrPopupHide(window);
+            DestroyWindow(reinterpret_cast<HWND>(window));
+        }
+        PutActiveCamera(nullptr);
+        FreeHiddenLines();
+        Reset3D();
+        RenderSetup::TearDown();
+        RemoveSceneKit();
+        SetSurface3DHooks({});
+        SetRenderDriverHooks({});
+    }
+    // A button pressed as a click reaches it.
+    static void PressRender(const char* name = "RenderButton") { ZrButtonCommand(Wd(name)); }
+    Snapper* camera_ = nullptr;
+};
+
+TEST_F(RenderSetupRendered, RenderMakesThePapersPictureOrTheThumbnail)
+{
+    Open();
+    Choose("PaperSizeDropDown", "A4");
+    Choose("ResolutionDropDown", "100");
+    CheckItem("PaperOrientationCheckBox", "Landscape");
+    CheckItem("ImageQualityCheckBox", "FastPhoto");
+    fs::remove(RenderImageFileName());
+    PressRender();
+    ASSERT_TRUE(fs::exists(RenderImageFileName()));
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
+    fs::create_directories(dir);
+    fs::copy_file(RenderImageFileName(), dir / "fastphoto-a4.tga", fs::copy_options::overwrite_existing);
+    // The choices reached the settings and the preferences.
+    EXPECT_STREQ(GetCameraRenderMode(), "FastPhoto");
+    FreePrefs();
+    LoadPrefs(1);
+    EXPECT_STREQ(GetPrefSTR("StdCommon", "CameraRender"), "FastPhoto");
+    EXPECT_TRUE(Enabled("RenderButton"));  // the dialog is live again after the run
+
+    Choose("PaperSizeDropDown", "ThumbNail");
+    EXPECT_FALSE(Enabled("PrintCheckBox"));
+    fs::remove(RenderImageFileName());
+    PressRender();
+    ASSERT_TRUE(fs::exists(RenderImageFileName()));
+    fs::copy_file(RenderImageFileName(), dir / "thumbnail.tga", fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(Visible("CameraThumbNail"));
+    EXPECT_EQ(ZrGetWidgetWidth(Wd("CameraThumbNail")), 64);
+}
+
+// A panorama from the movie tab (the OpenGL preview on): nothing without a movie kind, then the
+// movie file that qtvr_atoms.py reads in render3d_setup_check; the camera keeps its height.
+TEST_F(RenderSetupRendered, TheMovieTabMakesAPanorama)
+{
+    PutPrefINT("ZR", "UseOpenGL", 1);
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "setup";
+    fs::create_directories(dir);
+    const fs::path file = dir / "panorama.mov";
+    fs::remove(file);
+    PutQtvrPath(file.string().c_str());
+    PutQtvrOpenSize(96, 64);
+    Open();
+    ZrSelectTabControlTabStr(Wd("TabCtrl"), "QuickTimeTab");
+    ASSERT_TRUE(Enabled("QTCreateButton"));
+    PressRender("QTCreateButton");
+    EXPECT_FALSE(fs::exists(file));
+    CheckItem("QTTypeCheckBox", "Panoramic");
+    CheckItem("ImageQualityCheckBox", "GouraudShading");
+    PressRender("QTCreateButton");
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_GT(fs::file_size(file), 1000u);
+    EXPECT_NEAR(Real(camera_, &sp::CameraHeight), 2.6, 1e-9);
+    EXPECT_TRUE(Enabled("RenderButton"));
+}
+
+}  // namespace
