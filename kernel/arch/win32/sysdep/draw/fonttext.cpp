@@ -1,7 +1,8 @@
 // Fonts from font words, character sets from the resource language, text on pixel windows
-// (rotated, opaque or inverting) and text measures. Every call makes and deletes its own font;
-// the shared fonts of the controls live in the GDI object cache. The fonts last made stay
-// realised (FontPins below), and the measures last made are answered again (TextMeasures).
+// (rotated, opaque or inverting) and text measures. The text calls draw and measure with fonts
+// kept per description (FontCache below); a font asked for by ZrCreateFont is the caller's own.
+// The shared fonts of the controls live in the GDI object cache. The measures last made are
+// answered again (TextMeasures).
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ constexpr COLORREF kOpaqueBackground = RGB(190, 190, 190);
 
 std::unordered_map<std::string, int>* gCharsets = nullptr;
 PixWindowRec* (*gMeasurePixWindow)() = nullptr;
+int gScreenDpi = -1;  // read again after the screen changed
 
 const char* FaceName(int face, int trueTypeOnly, bool* known)
 {
@@ -57,60 +59,75 @@ const char* FaceName(int face, int trueTypeOnly, bool* known)
 PixWindowRec* MeasurePixWindow() { return gMeasurePixWindow ? gMeasurePixWindow() : nullptr; }
 
 // The system realises a font (finds its face, hints its glyphs) for each new font handle unless
-// a font of the same description is still selected somewhere, and keeps only a few unused ones:
-// a text in many fonts, whose every run makes and deletes its font, realised each font again
-// for every run. The fonts last made therefore stay selected into memory DCs of their own, so
-// that their realisations and hinted glyphs are found again.
-class FontPins {
+// a font of the same description is still selected somewhere, and keeps only a few unused ones;
+// and making a font costs more than drawing a run with it. A text in many fonts made and deleted
+// a font for every run. The fonts the text calls here draw and measure with are therefore made
+// once per description and kept, each selected into a memory DC of its own, so that its
+// realisation and hinted glyphs are found again. They are released when the cache is full, at
+// exit, and when the screen's resolution or the font settings change (ZrFreeTextFonts).
+class FontCache {
 public:
-    ~FontPins()
+    ~FontCache() { Clear(); }
+    HFONT Find(const std::string& key) const
     {
-        for (Pin& pin : pins_) Release(pin);
+        auto it = fonts_.find(key);
+        return it == fonts_.end() ? nullptr : it->second.font;
     }
-    void Keep(HFONT made)
+    // Takes the font over; a font no DC takes is deleted and not kept.
+    HFONT Keep(const std::string& key, HFONT made)
     {
-        LOGFONTA lf {};
-        if (!made || GetObjectA(made, sizeof lf, &lf) != sizeof lf) return;
-        std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
-        for (size_t i = 0; i < pins_.size(); i++)
-            if (pins_[i].key == key) {
-                std::rotate(pins_.begin(), pins_.begin() + i, pins_.begin() + i + 1);
-                return;
-            }
-        Pin pin {std::move(key), CreateCompatibleDC(nullptr), CreateFontIndirectA(&lf), nullptr};
-        if (!pin.dc || !pin.font) {
-            Release(pin);
-            return;
+        if (!made) return nullptr;
+        Entry entry {made, CreateCompatibleDC(nullptr), nullptr, nullptr, nullptr};
+        if (!entry.dc) {
+            DeleteObject(made);
+            return nullptr;
         }
-        pin.previous = SelectObject(pin.dc, pin.font);
-        if (pins_.size() >= kCount) {
-            Release(pins_.back());
-            pins_.pop_back();
-        }
-        pins_.insert(pins_.begin(), std::move(pin));
+        // A true-colour surface: the glyphs a font keeps are those of the depth drawn on.
+        BITMAPINFO bi {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = 1;
+        bi.bmiHeader.biHeight = 1;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        entry.surface = CreateDIBSection(entry.dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (entry.surface) entry.previousSurface = SelectObject(entry.dc, entry.surface);
+        entry.previous = SelectObject(entry.dc, made);
+        // It draws once, so that the font's glyph store is made for that surface.
+        TextOutA(entry.dc, 0, 0, "", 0);
+        if (fonts_.size() >= kCount) Clear();
+        fonts_.emplace(key, entry);
+        return made;
     }
+    void Clear()
+    {
+        for (auto& [key, entry] : fonts_) {
+            if (entry.previous) SelectObject(entry.dc, entry.previous);
+            if (entry.previousSurface) SelectObject(entry.dc, entry.previousSurface);
+            if (entry.surface) DeleteObject(entry.surface);
+            DeleteDC(entry.dc);
+            DeleteObject(entry.font);
+        }
+        fonts_.clear();
+    }
+    size_t Count() const { return fonts_.size(); }
 
 private:
-    static constexpr size_t kCount = 48;
-    struct Pin {
-        std::string key;  // the font's description
-        HDC dc;
+    static constexpr size_t kCount = 64;
+    struct Entry {
         HFONT font;
+        HDC dc;
         HGDIOBJ previous;
+        HBITMAP surface;
+        HGDIOBJ previousSurface;
     };
-    static void Release(Pin& pin)
-    {
-        if (pin.dc && pin.previous) SelectObject(pin.dc, pin.previous);
-        if (pin.font) DeleteObject(pin.font);
-        if (pin.dc) DeleteDC(pin.dc);
-    }
-    std::vector<Pin> pins_;
+    std::unordered_map<std::string, Entry> fonts_;
 };
 
-FontPins& Pins()
+FontCache& Fonts()
 {
-    static FontPins pins;
-    return pins;
+    static FontCache fonts;
+    return fonts;
 }
 
 // The same few fonts and texts are measured again and again (a drawing's labels at each step of
@@ -144,6 +161,7 @@ public:
         if (answers_.size() >= kCount) answers_.clear();
         answers_[key.bytes] = answer;
     }
+    void Clear() { answers_.clear(); }
 
 private:
     static constexpr size_t kCount = 4096;
@@ -177,14 +195,13 @@ TextMeasures::Key DeviceKey(char what, HDC dc, FontWord font, double height, dou
 // the DC is acquired (which costs more than the measure).
 TextMeasures::Key WindowKey(char what, FontWord font, double height, double angle)
 {
-    static const int kScreenDpi = [] {
+    if (gScreenDpi < 0) {
         HDC screen = GetDC(nullptr);
-        const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+        gScreenDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
         if (screen) ReleaseDC(nullptr, screen);
-        return dpi;
-    }();
+    }
     TextMeasures::Key key = FontKey(what, font, height, angle);
-    key << int(DT_RASDISPLAY) << kScreenDpi << int(MM_TEXT);
+    key << int(DT_RASDISPLAY) << gScreenDpi << int(MM_TEXT);
     return key;
 }
 
@@ -295,18 +312,15 @@ int ScrnFontEscapement(double angle)
     return RoundToInt(3600 - angle * 180 / std::numbers::pi * 10);
 }
 
-HFONT__* ZrCreateFont(FontWord font, double height, double angle, int trueTypeOnly)
+namespace {
+
+HFONT MakeFontHandle(FontWord font, int cell, int escapement, int trueTypeOnly, BYTE charset)
 {
     int weight = GetFontBold(font) ? FW_BOLD : FW_NORMAL;
-    int cell = ScrnTextToCellHeight(height);
-    if (cell < 4) return nullptr;
-    if (cell > 10000) cell = 10000;
     bool known = true;
     const char* face = FaceName(int(int16_t(font & 0xFFFF)), trueTypeOnly, &known);
     if (!known) ZR_IMPOSSIBLE_AS(kSrc);
-    int escapement = ScrnFontEscapement(angle);
     BYTE italic = GetFontItalic(font) ? 1 : 0;
-    BYTE charset = BYTE(ZrGetLanguageCharset(GetRsLanguage()));
     HFONT f = CreateFontA(cell, 0, escapement, escapement, weight, italic, 0, 0, charset,
                           trueTypeOnly ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, face);
@@ -317,9 +331,48 @@ HFONT__* ZrCreateFont(FontWord font, double height, double angle, int trueTypeOn
         f = CreateFontA(cell, 0, escapement, escapement, weight, italic, 0, 0, DEFAULT_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0,
                         "MS Sans Serif");
-    Pins().Keep(f);
     return f;
 }
+
+int FontCell(double height)
+{
+    const int cell = ScrnTextToCellHeight(height);
+    return cell < 4 ? 0 : std::min(cell, 10000);
+}
+
+// The kept font of a description; the caller neither deletes it nor keeps it beyond its call.
+HFONT SharedFont(FontWord font, double height, double angle, int trueTypeOnly)
+{
+    const int cell = FontCell(height);
+    if (!cell) return nullptr;
+    const int escapement = ScrnFontEscapement(angle);
+    const BYTE charset = BYTE(ZrGetLanguageCharset(GetRsLanguage()));
+    TextMeasures::Key key;
+    key << font << cell << escapement << trueTypeOnly << charset;
+    if (HFONT known = Fonts().Find(key.bytes)) return known;
+    return Fonts().Keep(key.bytes, MakeFontHandle(font, cell, escapement, trueTypeOnly, charset));
+}
+
+}  // namespace
+
+HFONT__* ZrCreateFont(FontWord font, double height, double angle, int trueTypeOnly)
+{
+    const int cell = FontCell(height);
+    if (!cell) return nullptr;
+    // The kept one of the same description holds its realisation for the caller's own.
+    SharedFont(font, height, angle, trueTypeOnly);
+    return MakeFontHandle(font, cell, ScrnFontEscapement(angle), trueTypeOnly,
+                          BYTE(ZrGetLanguageCharset(GetRsLanguage())));
+}
+
+void ZrFreeTextFonts()
+{
+    Fonts().Clear();
+    Measures().Clear();
+    gScreenDpi = -1;
+}
+
+size_t ZrCountTextFonts() { return Fonts().Count(); }
 
 HFONT__* ZrCreateFontUnrotated(FontWord font, double height, int trueTypeOnly)
 {
@@ -341,20 +394,18 @@ void ScrnText(PixWindowRec* px, double x, double y, double height, FontWord font
         return;
     }
     if (GetRgbKind(px->lineColor) == RgbKindNone) return;
-    HFONT f = ZrCreateTrueTypeFont(font, height);
+    HFONT f = SharedFont(font, height, 0, 1);
     if (!f) return;
     ScrnDrawTextWithFont(px, f, x, y, text, opaque);
-    DeleteObject(f);
 }
 
 void ScrnTextAngle(PixWindowRec* px, double x, double y, double angle, double height, FontWord font,
                    const char* text, int opaque)
 {
     if (!px || !text || GetRgbKind(px->lineColor) == RgbKindNone) return;
-    HFONT f = ZrCreateFont(font, height, angle, 1);
+    HFONT f = SharedFont(font, height, angle, 1);
     if (!f) return;
     ScrnDrawTextWithFont(px, f, x, y, text, opaque);
-    DeleteObject(f);
 }
 
 void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, const char* text,
@@ -406,7 +457,7 @@ void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const ch
     double resultWidth = 0;
     if (px && text) {
         mScrnBeginPaint(px, 1);
-        HFONT f = ZrCreateTrueTypeFont(font, height);
+        HFONT f = SharedFont(font, height, 0, 1);
         if (f && px->dc) {
             HGDIOBJ previous = SelectObject(px->dc, f);
             std::string work = text;
@@ -422,7 +473,6 @@ void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const ch
             }
             SelectObject(px->dc, previous);
         }
-        if (f) DeleteObject(f);
         ZrReleasePxDC(px);
     }
     if (out) {
@@ -443,7 +493,7 @@ int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent,
     } else if (const TextMeasures::Answer* known = Measures().Find(key)) {
         a = (*known)[0];
         d = (*known)[1];
-    } else if (HFONT f = ZrCreateTrueTypeFont(font, height)) {
+    } else if (HFONT f = SharedFont(font, height, 0, 1)) {
         // The screen measures as any window on it does.
         HWND main = nullptr;
         HDC dc = GetDC(main);
@@ -458,7 +508,6 @@ int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent,
             SelectObject(dc, previous);
             ReleaseDC(main, dc);
         }
-        DeleteObject(f);
     }
     if (ascent) *ascent = a;
     if (descent) *descent = d;
@@ -475,7 +524,7 @@ RectValue ScrnTextSurfaceDC(HDC__* dc, double height, FontWord font, double angl
     key << text;
     if (const TextMeasures::Answer* known = Measures().Find(key))
         return MakeRect(0, -(*known)[0], (*known)[1], (*known)[2]);
-    HFONT f = ZrCreateFont(font, height, angle, 1);
+    HFONT f = SharedFont(font, height, angle, 1);
     if (!f) return MakeRect(0, 0, 0, 0);
     HGDIOBJ previous = SelectObject(dc, f);
     TEXTMETRICA tm = {};
@@ -484,7 +533,6 @@ RectValue ScrnTextSurfaceDC(HDC__* dc, double height, FontWord font, double angl
     if (GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &s) && measured)
         Measures().Put(key, {int(tm.tmAscent), int(s.cx), int(s.cy), 0});
     SelectObject(dc, previous);
-    DeleteObject(f);
     return MakeRect(0, -tm.tmAscent, s.cx, s.cy);
 }
 
@@ -526,7 +574,7 @@ void ScrnTextHeight(double height, FontWord font, double angle, const char* text
             if (const TextMeasures::Answer* known = Measures().Find(key)) {
                 a = (*known)[0];
                 d = (*known)[1];
-            } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
+            } else if (HFONT f = SharedFont(font, height, angle, 1)) {
                 HGDIOBJ previous = SelectObject(px->dc, f);
                 TEXTMETRICA tm = {};
                 if (GetTextMetricsA(px->dc, &tm)) {
@@ -537,7 +585,6 @@ void ScrnTextHeight(double height, FontWord font, double angle, const char* text
                     zprintf("## ScrnTextHeight -> GetTextMetrics failed\n");
                 }
                 SelectObject(px->dc, previous);
-                DeleteObject(f);
             }
         }
         ZrReleasePxDC(px);
@@ -570,7 +617,7 @@ void ScrnTextWidth(double height, FontWord font, double angle, const char* text,
             key << text;
             if (const TextMeasures::Answer* known = Measures().Find(key)) {
                 w = (*known)[0];
-            } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
+            } else if (HFONT f = SharedFont(font, height, angle, 1)) {
                 HGDIOBJ previous = SelectObject(px->dc, f);
                 SIZE s = {0, 0};
                 if (GetTextExtentPoint32A(px->dc, text, int(std::strlen(text)), &s)) {
@@ -578,7 +625,6 @@ void ScrnTextWidth(double height, FontWord font, double angle, const char* text,
                     Measures().Put(key, {int(s.cx), 0, 0, 0});
                 }
                 SelectObject(px->dc, previous);
-                DeleteObject(f);
             }
         }
         ZrReleasePxDC(px);

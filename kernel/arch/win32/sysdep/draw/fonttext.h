@@ -2,6 +2,8 @@
 // window (also rotated and inverting) and measuring it.
 #pragma once
 
+#include <cstddef>
+
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/geom.h"
@@ -43,6 +45,12 @@ void ScrnTextHeightUnrotated(double height, FontWord font, const char* text, dou
 void ScrnTextWidth(double height, FontWord font, double angle, const char* text, double* width);
 void ScrnTextWidthUnrotated(double height, FontWord font, const char* text, double* width);
 void ScrnSetSysFont(ZrWidget window, int bold);
+
+// The fonts the text calls keep and the measures they answer again are released: at exit, and
+// when the screen's resolution or the font settings change.
+void ZrFreeTextFonts();
+// How many fonts are kept.
+size_t ZrCountTextFonts();
 
 // The pixel window that measures text (the current drawing window, or the top of the output
 // redirection stack); registered by the layer that owns drawing windows.
