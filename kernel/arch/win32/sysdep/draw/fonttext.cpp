@@ -65,6 +65,26 @@ PixWindowRec* MeasurePixWindow() { return gMeasurePixWindow ? gMeasurePixWindow(
 // once per description and kept, each selected into a memory DC of its own, so that its
 // realisation and hinted glyphs are found again. They are released when the cache is full, at
 // exit, and when the screen's resolution or the font settings change (ZrFreeTextFonts).
+// While a text of many runs is drawn on one pixel window (ZrBeginTextRuns to ZrEndTextRuns), its
+// DC is held and each run's font stays selected until a run in another font: selecting a font
+// costs more than drawing a short run with it. The DC's own font is put back at the end.
+struct TextRuns {
+    PixWindowRec* px = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ previous = nullptr;  // the DC's font before the first run's
+    HFONT current = nullptr;
+    int depth = 0;
+};
+TextRuns gRuns;
+
+// The kept fonts are about to go: none of them may stay selected.
+void PutBackRunsFont()
+{
+    if (gRuns.previous && gRuns.dc) SelectObject(gRuns.dc, gRuns.previous);
+    gRuns.previous = nullptr;
+    gRuns.current = nullptr;
+}
+
 class FontCache {
 public:
     ~FontCache() { Clear(); }
@@ -101,6 +121,7 @@ public:
     }
     void Clear()
     {
+        PutBackRunsFont();
         for (auto& [key, entry] : fonts_) {
             if (entry.previous) SelectObject(entry.dc, entry.previous);
             if (entry.previousSurface) SelectObject(entry.dc, entry.previousSurface);
@@ -423,15 +444,54 @@ void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, c
             } else {
                 SetBkMode(px->dc, TRANSPARENT);
             }
-            HGDIOBJ previous = SelectObject(px->dc, font);
             SetTextAlign(px->dc, TA_BASELINE);
-            TextOutA(px->dc, int(x), int(y), text, length);
-            SelectObject(px->dc, previous);
+            if (gRuns.px == px && gRuns.dc == px->dc) {
+                if (gRuns.current != font) {
+                    HGDIOBJ previous = SelectObject(px->dc, font);
+                    if (!gRuns.previous) gRuns.previous = previous;
+                    gRuns.current = font;
+                }
+                TextOutA(px->dc, int(x), int(y), text, length);
+            } else {
+                HGDIOBJ previous = SelectObject(px->dc, font);
+                TextOutA(px->dc, int(x), int(y), text, length);
+                SelectObject(px->dc, previous);
+            }
         } else {
             DrawInvertingText(px->dc, font, int(x), int(y), text, length);
         }
     }
     ZrReleasePxDC(px);
+}
+
+void ZrBeginTextRuns(PixWindowRec* px)
+{
+    if (!px) return;
+    if (gRuns.px) {
+        // Runs on another window meanwhile are drawn one by one.
+        if (gRuns.px == px) gRuns.depth++;
+        return;
+    }
+    ZrAcquirePxDC(px);
+    gRuns = TextRuns {px, px->dc, nullptr, nullptr, 1};
+}
+
+void ZrEndTextRuns(PixWindowRec* px)
+{
+    if (!px || gRuns.px != px || --gRuns.depth > 0) return;
+    if (px->dc == gRuns.dc) PutBackRunsFont();
+    gRuns = TextRuns {};
+    ZrReleasePxDC(px);
+}
+
+int ZrGetTextRunsClip(PixWindowRec* px, RectValue* box)
+{
+    if (!px || gRuns.px != px || gRuns.dc != px->dc || !px->dc) return 0;
+    RECT r {};
+    const int kind = GetClipBox(px->dc, &r);
+    if (kind != SIMPLEREGION && kind != COMPLEXREGION) return 0;
+    *box = MakeRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return 1;
 }
 
 void ScrnSetTextJustification(PixWindowRec* px, const char* text, double extra)

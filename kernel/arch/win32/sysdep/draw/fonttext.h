@@ -30,6 +30,13 @@ void ScrnTextAngle(PixWindowRec* px, double x, double y, double angle, double he
                    const char* text, int opaque);
 void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, const char* text,
                           int opaque);
+// Between these, the runs of one text drawn on the pixel window keep its DC and their fonts
+// selected from run to run (nested calls on the same window count; another window's runs are
+// drawn as before). Every begin is ended, also when the drawing unwinds.
+void ZrBeginTextRuns(PixWindowRec* px);
+void ZrEndTextRuns(PixWindowRec* px);
+// The device box drawing is clipped to while runs are drawn on the window (0: none known).
+int ZrGetTextRunsClip(PixWindowRec* px, RectValue* box);
 void ScrnSetTextJustification(PixWindowRec* px, const char* text, double extra);
 // The caller frees *out with delete[].
 void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const char* text,
