@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -144,8 +145,10 @@ void Interpret(PixWindowRec* px, GEText* node, PointValue base, double rotation,
         case 'h':
         case 'l':
         case 'a': {
-            double v = 0;
-            if (sscanf(arg, "%lf%n", &v, &used) != 1) {
+            char* end = nullptr;
+            const double v = std::strtod(arg, &end);
+            used = static_cast<int>(end - arg);
+            if (used == 0) {
                 zprintf("DrawEText_1: illegal instr %d (%c) (%s)\n", c, c, arg);
                 return;
             }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +66,48 @@ PixWindowRec* MeasurePixWindow() { return gMeasurePixWindow ? gMeasurePixWindow(
 // once per description and kept, each selected into a memory DC of its own, so that its
 // realisation and hinted glyphs are found again. They are released when the cache is full, at
 // exit, and when the screen's resolution or the font settings change (ZrFreeTextFonts).
+// The bytes a kept font or measure is looked up by, built without a heap call for the usual
+// short texts (a heap call costs more here than the lookup).
+class KeyBytes {
+public:
+    template <class T> KeyBytes& operator<<(T value)
+    {
+        Append(reinterpret_cast<const char*>(&value), sizeof value);
+        return *this;
+    }
+    KeyBytes& operator<<(const char* text)
+    {
+        Append(text, std::strlen(text) + 1);
+        return *this;
+    }
+    std::string_view View() const
+    {
+        return big_.empty() ? std::string_view(small_, size_) : std::string_view(big_);
+    }
+
+private:
+    void Append(const char* p, size_t n)
+    {
+        if (big_.empty() && size_ + n <= sizeof small_) {
+            std::memcpy(small_ + size_, p, n);
+            size_ += n;
+            return;
+        }
+        if (big_.empty()) big_.assign(small_, size_);
+        big_.append(p, n);
+    }
+    char small_[192];
+    size_t size_ = 0;
+    std::string big_;
+};
+
+// Looked up by the bytes' view, kept as strings.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view v) const { return std::hash<std::string_view> {}(v); }
+};
+template <class T> using KeyedBy = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
+
 // While a text of many runs is drawn on one pixel window (ZrBeginTextRuns to ZrEndTextRuns), its
 // DC is held and each run's font stays selected until a run in another font: selecting a font
 // costs more than drawing a short run with it. The DC's own font is put back at the end.
@@ -88,13 +131,13 @@ void PutBackRunsFont()
 class FontCache {
 public:
     ~FontCache() { Clear(); }
-    HFONT Find(const std::string& key) const
+    HFONT Find(const KeyBytes& key) const
     {
-        auto it = fonts_.find(key);
+        auto it = fonts_.find(key.View());
         return it == fonts_.end() ? nullptr : it->second.font;
     }
     // Takes the font over; a font no DC takes is deleted and not kept.
-    HFONT Keep(const std::string& key, HFONT made)
+    HFONT Keep(const KeyBytes& key, HFONT made)
     {
         if (!made) return nullptr;
         Entry entry {made, CreateCompatibleDC(nullptr), nullptr, nullptr, nullptr};
@@ -116,7 +159,7 @@ public:
         // It draws once, so that the font's glyph store is made for that surface.
         TextOutA(entry.dc, 0, 0, "", 0);
         if (fonts_.size() >= kCount) Clear();
-        fonts_.emplace(key, entry);
+        fonts_.emplace(std::string(key.View()), entry);
         return made;
     }
     void Clear()
@@ -142,7 +185,7 @@ private:
         HBITMAP surface;
         HGDIOBJ previousSurface;
     };
-    std::unordered_map<std::string, Entry> fonts_;
+    KeyedBy<Entry> fonts_;
 };
 
 FontCache& Fonts()
@@ -158,35 +201,23 @@ FontCache& Fonts()
 // so that an answer is never taken for another font or device. The table is emptied when full.
 class TextMeasures {
 public:
-    struct Key {
-        std::string bytes;
-        template <class T> Key& operator<<(T value)
-        {
-            bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-            return *this;
-        }
-        Key& operator<<(const char* text)
-        {
-            bytes.append(text).push_back('\0');
-            return *this;
-        }
-    };
+    using Key = KeyBytes;
     using Answer = std::array<int, 4>;
     const Answer* Find(const Key& key) const
     {
-        auto it = answers_.find(key.bytes);
+        auto it = answers_.find(key.View());
         return it == answers_.end() ? nullptr : &it->second;
     }
     void Put(const Key& key, const Answer& answer)
     {
         if (answers_.size() >= kCount) answers_.clear();
-        answers_[key.bytes] = answer;
+        answers_.insert_or_assign(std::string(key.View()), answer);
     }
     void Clear() { answers_.clear(); }
 
 private:
     static constexpr size_t kCount = 4096;
-    std::unordered_map<std::string, Answer> answers_;
+    KeyedBy<Answer> answers_;
 };
 
 TextMeasures& Measures()
@@ -281,8 +312,14 @@ int ZrGetLanguageCharset(const char* language)
 {
     ZrInitCharsetTable();
     if (!language) return ANSI_CHARSET;
+    // Every font and measure asks, nearly always for the same language.
+    static std::string lastLanguage;
+    static int lastCharset = ANSI_CHARSET;
+    if (!lastLanguage.empty() && lastLanguage == language) return lastCharset;
     auto it = gCharsets->find(language);
-    return it == gCharsets->end() ? ANSI_CHARSET : it->second;
+    lastCharset = it == gCharsets->end() ? ANSI_CHARSET : it->second;
+    lastLanguage = language;
+    return lastCharset;
 }
 
 int ZrGetLanguageCodePage(const char* language)
@@ -370,8 +407,8 @@ HFONT SharedFont(FontWord font, double height, double angle, int trueTypeOnly)
     const BYTE charset = BYTE(ZrGetLanguageCharset(GetRsLanguage()));
     TextMeasures::Key key;
     key << font << cell << escapement << trueTypeOnly << charset;
-    if (HFONT known = Fonts().Find(key.bytes)) return known;
-    return Fonts().Keep(key.bytes, MakeFontHandle(font, cell, escapement, trueTypeOnly, charset));
+    if (HFONT known = Fonts().Find(key)) return known;
+    return Fonts().Keep(key, MakeFontHandle(font, cell, escapement, trueTypeOnly, charset));
 }
 
 }  // namespace
