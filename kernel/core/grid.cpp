@@ -63,6 +63,13 @@ Grid* ObjGrid(const Snapper* obj)
     return view ? view->grid : nullptr;
 }
 
+void NoteGridChange(Grid* grid, const Snapper* obj)
+{
+    if (obj == grid->lastChanged) return;
+    grid->changes++;
+    grid->lastChanged = obj;
+}
+
 // The cell span of a box; false (with the report of the calling site) when it is refused.
 struct CellSpan {
     int64_t x0, xEnd, y0, yEnd;
@@ -401,6 +408,8 @@ Grid* NewGridSized(View* view, int32_t cells, int32_t big)
 
 void ClearGrid(Grid* grid)
 {
+    grid->changes++;
+    grid->lastChanged = nullptr;
     // Owners forget their chains: every entry goes with its cell.
     for (auto& kv : grid->cells) {
         GridCell* cell = kv.second;
@@ -444,6 +453,7 @@ void PutInGrid(Snapper* obj)
     if (!obj || !IsInView(obj) || Dragged(obj) || (obj->flags & kObjInGrid) || Pooled(obj)) return;
     Grid* grid = ObjGrid(obj);
     if (!grid) return;
+    NoteGridChange(grid, obj);
     obj->flags |= kObjInGrid;
     if (IsBigSnapper(obj)) {
         PutHashSet(grid->big, reinterpret_cast<intptr_t>(obj));
@@ -464,6 +474,7 @@ void FlushGridObj(Snapper* obj)
     if (!obj || !IsInView(obj) || Dragged(obj)) return;
     Grid* grid = ObjGrid(obj);
     if (!grid) return;
+    if (obj->flags & (kObjInGrid | kObjBigInGrid)) NoteGridChange(grid, obj);
     obj->flags &= ~kObjInGrid;
     if (obj->flags & kObjBigInGrid) {
         RemoveHashSet(grid->big, reinterpret_cast<intptr_t>(obj));
@@ -874,4 +885,11 @@ void ClearViewRect(View* view, PointValue corner, double width, double height)
     ScrnClear(px, s.x - 1, s.y - 1, ModelToScreenDist(view, width) + 2,
               ModelToScreenDist(view, height) + 2);
     ZrReleasePxDC(px);
+}
+
+uint64_t GetGridChanges(const View* view, const Snapper** last)
+{
+    const Grid* grid = view ? view->grid : nullptr;
+    if (last) *last = grid ? grid->lastChanged : nullptr;
+    return grid ? grid->changes : 0;
 }

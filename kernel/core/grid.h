@@ -38,6 +38,10 @@ struct Grid {
     std::pmr::unordered_map<uint64_t, GridCell*, GridCellHash> cells {&nodes};
     HashTable* big;
     View* view;
+    // Runs of changes by one snapper: a change by another than the last one changed counts one.
+    // Whoever kept an answer about the grid's snappers knows by it whether anyone else changed.
+    uint64_t changes = 0;
+    const Snapper* lastChanged = nullptr;
 };
 
 constexpr int32_t kMaxGridAttaches = 7000;
@@ -65,6 +69,8 @@ void InsertGridObj(int32_t i, int32_t j, Grid* grid, Snapper* obj);
 void FlushGridAttach1(Grid* grid, Snapper* obj, Attach* attach);
 void FlushGridSnapper(Grid* grid, Snapper* obj);
 void GetGridObjsInRect(View* view, HashTable* result, RectValue box);
+// The view's grid change runs and the snapper of the last one (0 and null without a grid).
+uint64_t GetGridChanges(const View* view, const Snapper** last);
 void GetGridAttachesInRect(RectValue box, Snapper* query, AttachBuffer* result);
 int32_t CountGridCells(const Grid* grid);
 // The snappers and attaches entered in cell (i, j).

@@ -1,11 +1,13 @@
 // Text benchmarks (not tests): one keystroke in a Text of 5,000 characters in mixed fonts, styles
 // and lines, as the Text handles it: the character into the model at the caret, the whole markup
-// written again, the block measured, and drawn into a memory bitmap; and the save and load of a
+// written again, the block measured, and the caret's line drawn again into a memory bitmap (as the
+// Text redraws a character typed into a line that keeps its frame); and the save and load of a
 // drawing of 500 Texts and 500 labels (RText) on the real packages, against a copy of the shipped
 // installation in a folder of the benchmark's own. Prints the medians with their targets, and the
 // keystroke's parts.
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -192,13 +194,29 @@ int main()
     Graph* node = AddGEText(graph, 0, 0, nullptr);
     PutGETextFlag(node, 1);
     std::string markup;
+    // As the Text redraws a character typed into a line that keeps its frame: only that line.
+    auto drawLine = [&](RectValue frame) {
+        RectValue band;
+        if (!GetCaretLineBand(text, markup.c_str(), 75, frame, &band)) return false;
+        HRGN region = CreateRectRgn(int(std::floor(band.x * 75)), int(std::floor(band.y * 75)),
+                                    int(std::ceil((band.x + band.width) * 75)),
+                                    int(std::ceil((band.y + band.height) * 75)));
+        SelectClipRgn(dc, region);
+        DeleteObject(region);
+        DrawEText(gPx, static_cast<GEText*>(node), PointValue {0, 0}, 0, 75, nullptr, nullptr);
+        SelectClipRgn(dc, nullptr);
+        return true;
+    };
+    bool lineDrawn = true;
     const double ms = bench::Median(21, [&](int) {
         RichTextInsertChar(text, 'x', GetTypingAttributes());
         EncodeRichText(&markup, text);
         PutGEText(node, markup.c_str());
-        GetGraphBoundsAt(graph, PointValue {0, 0}, PointValue {0, 0}, 0, 75);
-        DrawEText(gPx, static_cast<GEText*>(node), PointValue {0, 0}, 0, 75, nullptr, nullptr);
+        const RectValue b = GetGraphBoundsAt(graph, PointValue {0, 0}, PointValue {0, 0}, 0, 75);
+        lineDrawn =
+            drawLine(MakeRect(b.x / 75, b.y / 75, b.width / 75, b.height / 75)) && lineDrawn;
     });
+    if (!lineDrawn) std::printf("text: the caret's line could not be told apart\n");
     bench::Report("one keystroke in a Text of 5,000 characters (median)", ms, 10);
     // Its parts, for where the time goes.
     bench::Report(
@@ -214,7 +232,15 @@ int main()
                           GetGraphBoundsAt(graph, PointValue {0, 0}, PointValue {0, 0}, 0, 75);
                       }),
         5);
-    bench::Report("  its drawing",
+    const RectValue frame = GetGraphBoundsAt(graph, PointValue {0, 0}, PointValue {0, 0}, 0, 75);
+    bench::Report("  its drawing (the caret's line)",
+                  bench::Median(21,
+                                [&](int) {
+                                    drawLine(MakeRect(frame.x / 75, frame.y / 75, frame.width / 75,
+                                                      frame.height / 75));
+                                }),
+                  5);
+    bench::Report("  the whole text's drawing",
                   bench::Median(21,
                                 [&](int) {
                                     DrawEText(gPx, static_cast<GEText*>(node), PointValue {0, 0}, 0,

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,6 +66,22 @@ void Interpret(PixWindowRec* px, GEText* node, PointValue base, double rotation,
 {
     if (!node || !node->text) return;
     const bool drawing = px != nullptr;
+    // The runs' fonts stay selected from run to run while the text is drawn.
+    struct Runs {
+        PixWindowRec* px;
+        explicit Runs(PixWindowRec* p) : px(p) { ZrBeginTextRuns(px); }
+        ~Runs() { ZrEndTextRuns(px); }
+        Runs(const Runs&) = delete;
+        Runs& operator=(const Runs&) = delete;
+    } runs(drawing && !drawRun ? px : nullptr);
+    // Runs of an upright text wholly above, below or right of what is drawn are left out.
+    RectValue clip {0, 0, 0, 0};
+    const bool clipped =
+        drawing && !drawRun && std::fabs(rotation) < 1e-12 && ZrGetTextRunsClip(px, &clip) != 0;
+    auto outsideClip = [&](PointValue m, double size) {
+        return clipped && (m.y + 0.7 * size < clip.y || m.y - 1.5 * size > clip.y + clip.height ||
+                           m.x > clip.x + clip.width);
+    };
     const bool picking = !drawing && pick != nullptr;
     const bool bounding = !drawing && !picking && box != nullptr;
     if (!gTabStops) gTabStops = new std::vector<double>;
@@ -128,8 +145,10 @@ void Interpret(PixWindowRec* px, GEText* node, PointValue base, double rotation,
         case 'h':
         case 'l':
         case 'a': {
-            double v = 0;
-            if (sscanf(arg, "%lf%n", &v, &used) != 1) {
+            char* end = nullptr;
+            const double v = std::strtod(arg, &end);
+            used = static_cast<int>(end - arg);
+            if (used == 0) {
                 zprintf("DrawEText_1: illegal instr %d (%c) (%s)\n", c, c, arg);
                 return;
             }
@@ -206,9 +225,10 @@ void Interpret(PixWindowRec* px, GEText* node, PointValue base, double rotation,
                 double whole = std::floor(deviceHeight + 0.5);
                 double size =
                     std::fabs(deviceHeight - whole) < 0.1 ? whole : std::floor(deviceHeight);
-                if (!drawRun)
-                    ScrnText(px, m.x, m.y, size, font, run.c_str(), opaque);
-                else if (!run.empty())
+                if (!drawRun) {
+                    if (!outsideClip(m, size))
+                        ScrnText(px, m.x, m.y, size, font, run.c_str(), opaque);
+                } else if (!run.empty())
                     drawRun(px, m, size, font, run.c_str(), opaque);
             } else if (bounding && !run.empty()) {
                 RectValue r = GetTextRect(m, height, font, run.c_str(), scale, measure);

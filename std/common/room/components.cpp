@@ -1,7 +1,10 @@
 // Area rooms' components, highlighting and the area-room cache.
 #include "std/common/room/components.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -133,6 +136,95 @@ bool TimeIsUp(double t0, int pass)
     return true;
 }
 
+// The room and its label, without the members.
+void HighlightRoomOnly(Snapper* room, int32_t on)
+{
+    CallHighlight(room, on);
+    if (Snapper* label = SnapperProp(room, &StdCommonProp::TextField)) {
+        // A room is never lost for its label: one that died is made anew.
+        if (!IsFullyAlive(label)) {
+            RemoveProp(room, &StdCommonProp::TextField);
+            label = MakeAreaRoomLabel(room);
+        }
+        if (label) CallHighlight(label, on);
+    }
+}
+
+std::vector<PointValue> OutlinePoints(const Curve* outline)
+{
+    std::vector<PointValue> points;
+    const pseq* seq = outline ? outline->points : nullptr;
+    for (int i = seq ? seq->first : 0; seq && i <= seq->last; i++) {
+        const auto* p = static_cast<const CurvePoint*>(seq->cells[i]);
+        points.push_back(PointValue {p->x, p->y});
+    }
+    return points;
+}
+
+// What the last whole search of a room left. When nothing but the room changed since, and its
+// outline only moved (a drag step), an object away from the path the outline's edges swept keeps
+// its answer: only the objects near that path are tested again.
+struct LastSearch {
+    const Snapper* room = nullptr;
+    std::vector<PointValue> outline;
+    uint64_t gridChanges = 0;
+    const Snapper* gridLast = nullptr;
+    uint64_t memberships = 0;
+    const HashSet* members = nullptr;
+    int32_t memberCount = 0;
+};
+LastSearch gLast;
+
+void KeepSearch(Snapper* room, View* view, std::vector<PointValue> outline)
+{
+    gLast.room = room;
+    gLast.outline = std::move(outline);
+    gLast.gridChanges = GetGridChanges(view, &gLast.gridLast);
+    gLast.memberships = GetRoomMembershipChanges();
+    gLast.members = GetRoomSet(room);
+    gLast.memberCount = gLast.members ? gLast.members->count : 0;
+}
+
+// The distance the outline moved by since the room's last search, when that search still holds
+// for everything but the moved edges.
+bool MovedSinceLastSearch(const Snapper* room, View* view, const std::vector<PointValue>& outline,
+                          PointValue* moved)
+{
+    if (gLast.room != room || !view || outline.size() < 3 || outline.size() != gLast.outline.size())
+        return false;
+    const Snapper* last = nullptr;
+    const uint64_t changes = GetGridChanges(view, &last);
+    // Only the room itself may have changed in the grid since.
+    const bool gridKept = (changes == gLast.gridChanges && last == gLast.gridLast) ||
+                          (changes == gLast.gridChanges + 1 && last == room);
+    const HashSet* members = GetRoomSet(room);
+    if (!gridKept || GetRoomMembershipChanges() != gLast.memberships || members != gLast.members ||
+        (members ? members->count : 0) != gLast.memberCount)
+        return false;
+    const PointValue d {outline[0].x - gLast.outline[0].x, outline[0].y - gLast.outline[0].y};
+    for (size_t i = 0; i < outline.size(); i++)
+        if (std::fabs(outline[i].x - gLast.outline[i].x - d.x) > 1e-9 ||
+            std::fabs(outline[i].y - gLast.outline[i].y - d.y) > 1e-9)
+            return false;
+    *moved = d;
+    return true;
+}
+
+// What lies where an edge of the old outline passed on its way by d: every point that is inside
+// one outline and not the other.
+void GetSweptObjs(View* view, const std::vector<PointValue>& outline, PointValue d, HashSet* result)
+{
+    constexpr double kMargin = 1e-6;
+    for (size_t i = 0; i < outline.size(); i++) {
+        const PointValue a = outline[i], b = outline[(i + 1) % outline.size()];
+        const double x0 = std::min({a.x, b.x, a.x + d.x, b.x + d.x}) - kMargin;
+        const double y0 = std::min({a.y, b.y, a.y + d.y, b.y + d.y}) - kMargin;
+        const double x1 = std::max({a.x, b.x, a.x + d.x, b.x + d.x}) + kMargin;
+        const double y1 = std::max({a.y, b.y, a.y + d.y, b.y + d.y}) + kMargin;
+        GetGridObjsInRect(view, result, MakeRect(x0, y0, x1 - x0, y1 - y0));
+    }
+}
+
 }  // namespace
 
 int32_t IsAreaRoomTextField(const Snapper* obj)
@@ -199,14 +291,12 @@ void StdCommonRoomFindAndSetRoomComponents(Snapper* room)
 {
     if (!room || !IsFullyAlive(room)) return;
     const double t0 = GetTimeMs();
-    RectValue box = GetObjBoundBox(room);
-    box = MakeRect(box.x - 0.1, box.y - 0.1, box.width + 0.2, box.height + 0.2);
     HashSet* candidates = NewHash(16);
     HashSet* toClear = NewHash(16);
     View* view = GetObjView(room);
-    if (view) GetGridObjsInRect(view, candidates, box);
     DeleteCurve(gOutline);
     gOutline = MakeRoomOutline(room);
+    std::vector<PointValue> outline = OutlinePoints(gOutline);
     std::unordered_map<const Snapper*, GroupState> groups;
     gGroups = &groups;
     gSearched = room;
@@ -214,31 +304,79 @@ void StdCommonRoomFindAndSetRoomComponents(Snapper* room)
     gLastClass = nullptr;
     // The answers live on this stack: an unwind through the search must not leave them behind.
     struct Forget {
+        bool keep = false;
         ~Forget()
         {
             gGroups = nullptr;
             gSearched = nullptr;
             gLastClass = nullptr;
+            if (!keep) gLast.room = nullptr;
         }
     } forget;
-    for (Snapper* m : GetSetMembers(GetRoomSet(room))) {
-        if (!IsFullyAlive(m)) continue;
-        if (TimeIsUp(t0, 1)) break;
-        if (IsRoomObj(m)) continue;
-        SetOrClearRoomComponent(m, room, toClear);
-        RemoveHashSet(candidates, Key(m));
+    bool whole = true;
+    PointValue moved {0, 0};
+    // While dragging only the room moves: a drop, a load or a disconnection searches whole.
+    if (IsDragInProgress() && MovedSinceLastSearch(room, view, outline, &moved)) {
+        GetSweptObjs(view, gLast.outline, moved, candidates);
+        std::vector<Snapper*> tested;
+        for (Snapper* c : GetSetMembers(candidates)) {
+            if (!IsFullyAlive(c) || IsRoomObj(c)) continue;
+            SetOrClearRoomComponent(c, room, toClear);
+            tested.push_back(c);
+        }
+        if (toClear->count > 0) {
+            // A member that left takes its group out; what of the group lies inside comes back,
+            // as in a whole search.
+            const std::vector<Snapper*> before = GetSetMembers(GetRoomSet(room));
+            ClearRoomComponents(toClear);
+            const HashSet* now = GetRoomSet(room);
+            for (Snapper* m : before)
+                if (IsFullyAlive(m) && !IsRoomObj(m) && !(now && IsInHashSet(now, Key(m)))) {
+                    SetOrClearRoomComponent(m, room, toClear);
+                    tested.push_back(m);
+                }
+            ClearRoomComponents(toClear);
+        }
+        // The rest of the members are lit already.
+        HighlightRoomOnly(room, 1);
+        for (Snapper* m : tested)
+            if (GetObjRoom(m) == room) CallHighlight(m, 1);
+    } else {
+        RectValue box = GetObjBoundBox(room);
+        box = MakeRect(box.x - 0.1, box.y - 0.1, box.width + 0.2, box.height + 0.2);
+        if (view) GetGridObjsInRect(view, candidates, box);
+        for (Snapper* m : GetSetMembers(GetRoomSet(room))) {
+            if (!IsFullyAlive(m)) continue;
+            if (TimeIsUp(t0, 1)) {
+                whole = false;
+                break;
+            }
+            if (IsRoomObj(m)) continue;
+            SetOrClearRoomComponent(m, room, toClear);
+            RemoveHashSet(candidates, Key(m));
+        }
+        ClearRoomComponents(toClear);
+        for (Snapper* c : GetSetMembers(candidates)) {
+            if (TimeIsUp(t0, 2)) {
+                whole = false;
+                break;
+            }
+            if (IsFullyAlive(c)) SetOrClearRoomComponent(c, room, toClear);
+        }
+        ClearRoomComponents(toClear);
+        HighlightRoom(room, 1);
     }
-    ClearRoomComponents(toClear);
-    for (Snapper* c : GetSetMembers(candidates)) {
-        if (TimeIsUp(t0, 2)) break;
-        if (IsFullyAlive(c)) SetOrClearRoomComponent(c, room, toClear);
-    }
-    ClearRoomComponents(toClear);
-    HighlightRoom(room, 1);
     DeleteCurve(gOutline);
     gOutline = nullptr;
     DeleteHash(candidates);
     DeleteHash(toClear);
+    gGroups = nullptr;
+    gSearched = nullptr;
+    // Only a search that tested everything is a base for the next one.
+    if (whole && IsFullyAlive(room)) {
+        KeepSearch(room, view, std::move(outline));
+        forget.keep = true;
+    }
 }
 
 void SetRoomSearchDragTest(int32_t (*dragging)()) { gDragging = dragging; }
@@ -248,15 +386,7 @@ void RoomAfterMoveHook(Snapper* obj, PointValue) { FindObjectRoom(obj); }
 void HighlightRoom(Snapper* room, int32_t on)
 {
     if (!room || !IsFullyAlive(room)) return;
-    CallHighlight(room, on);
-    if (Snapper* label = SnapperProp(room, &StdCommonProp::TextField)) {
-        // A room is never lost for its label: one that died is made anew.
-        if (!IsFullyAlive(label)) {
-            RemoveProp(room, &StdCommonProp::TextField);
-            label = MakeAreaRoomLabel(room);
-        }
-        if (label) CallHighlight(label, on);
-    }
+    HighlightRoomOnly(room, on);
     for (Snapper* m : GetSetMembers(GetRoomSet(room)))
         if (IsFullyAlive(m)) CallHighlight(m, on);
 }
@@ -327,6 +457,7 @@ void RemoveAreaRoomFromCache(Snapper* room)
 
 void ResetAreaRoomCache()
 {
+    gLast = LastSearch {};
     if (gAreaRooms) DeleteHash(gAreaRooms);
     gAreaRooms = nullptr;
 }

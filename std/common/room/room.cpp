@@ -326,6 +326,12 @@ const char* RoomNotice(const char* text)
 
 // ---- Membership ----
 
+namespace {
+uint64_t gMembershipChanges = 0;
+}  // namespace
+
+uint64_t GetRoomMembershipChanges() { return gMembershipChanges; }
+
 void AddRoomMember(Snapper* room, Snapper* obj)
 {
     if (!obj || !room || IsRoomMarker(obj) || !IsFullyAlive(obj) || !IsFullyAlive(room)) return;
@@ -335,12 +341,14 @@ void AddRoomMember(Snapper* room, Snapper* obj)
         PutProp(room, &zp::RoomSet, reinterpret_cast<intptr_t>(set));
     }
     PutHashSet(set, reinterpret_cast<intptr_t>(obj));
+    gMembershipChanges++;
 }
 
 void RemoveRoomMember(Snapper* obj, Snapper* room)
 {
     if (!obj || IsClearingWindow() || !room || !IsFullyAlive(room)) return;
     if (HashSet* set = GetRoomSet(room)) RemoveHashSet(set, reinterpret_cast<intptr_t>(obj));
+    gMembershipChanges++;
 }
 
 void ReleaseRoomProp(Snapper* obj, Snapper* oldRoom)

@@ -70,6 +70,8 @@ int32_t CheckAltNrs(Snapper* room, const char* t1, const char* t2, const char* t
 // ---- Membership ----
 void AddRoomMember(Snapper* room, Snapper* obj);
 void RemoveRoomMember(Snapper* obj, Snapper* room);
+// Counts every change of any room's members, for answers kept about them.
+uint64_t GetRoomMembershipChanges();
 // The release hook of ZR:property(Room): the undo step keeps the old room, the set loses the
 // object.
 void ReleaseRoomProp(Snapper* obj, Snapper* oldRoom);

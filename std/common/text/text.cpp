@@ -2,7 +2,11 @@
 // editing operations with the object's redisplay.
 #include "std/common/text/text.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
@@ -18,6 +22,7 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
@@ -336,6 +341,30 @@ void MoveCaret(Snapper* obj, RichText* model, int32_t key)
     EndRefreshObj(obj);
 }
 
+// A character typed into a line that leaves the text's frame as it was redraws only that line;
+// otherwise the old extent and the new are redrawn.
+void TypeIntoLine(Snapper* obj, RichText* model, int32_t code)
+{
+    const RectValue before = GetObjBoundBox(obj);
+    InsertTextChar(obj, code);
+    ReshapeText(obj, 1);
+    View* view = GetObjView(obj);
+    const RectValue after = GetObjBoundBox(obj);
+    const double z = view ? GetViewZoom(view) : 0;
+    RectValue band;
+    const bool same = std::fabs(before.x - after.x) < 1e-9 &&
+                      std::fabs(before.y - after.y) < 1e-9 &&
+                      std::fabs(before.width - after.width) < 1e-6 &&
+                      std::fabs(before.height - after.height) < 1e-6;
+    if (view && z > 0 && same && std::fabs(obj->rot) < 1e-12 &&
+        GetCaretLineBand(model, gMarkup.c_str(), z, GetObjLocalBox(obj), &band)) {
+        RedrawViewRect(view, MoveRect(band, obj->p), 1);
+        return;
+    }
+    if (view) RedrawViewRect(view, before, 1);
+    RedrawSnapper(obj, 0);
+}
+
 // 1 when the key was the Text's; 0 sends it to the parent class.
 bool EditByKey(Snapper* obj, RichText* model, int32_t key, int32_t shift)
 {
@@ -381,7 +410,10 @@ bool EditByKey(Snapper* obj, RichText* model, int32_t key, int32_t shift)
     default:
         // Control and command keys (Ctrl+C among them) leave the selection to the parent class.
         if (key < 32 || key >= 256) return false;
-        DeleteTextSelection(obj, model);
+        if (!DeleteTextSelection(obj, model)) {
+            TypeIntoLine(obj, model, code);
+            return true;
+        }
         break;
     }
     EraseSnapper(obj);
@@ -537,6 +569,45 @@ void ReshapeText(Snapper* obj, int32_t showText)
     InvalidateBoundBox(obj);
     PutInGrid(obj);
     InvalidateBoundBox(obj);
+}
+
+int32_t GetCaretLineBand(const RichText* model, const char* markup, double scale, RectValue frame,
+                         RectValue* band)
+{
+    const int32_t at = model && model->caret ? RichTextIndexOf(model, model->caret) : -1;
+    if (at < 0 || !markup || scale <= 0) return 0;
+    const std::vector<RichChar*>& chars = model->chars;
+    const size_t length = std::strlen(markup);
+    int32_t first = at;
+    while (first > 0 && chars[first - 1]->code != 10) first--;
+    int32_t end = at;  // the line break that ends the caret's line, or the text's end
+    while (end < int32_t(chars.size()) && chars[end]->code != 10) end++;
+    double tallest = 0;
+    for (int32_t i = first; i < end; i++) tallest = std::max(tallest, RichCharHeight(chars[i]));
+    // Where the pen stands after a line break: the baseline of the line after it.
+    auto baselineAfter = [&](const RichChar* lineBreak, double* y) {
+        if (lineBreak->markupEnd < 0 || size_t(lineBreak->markupEnd) > length) return false;
+        const std::string head(markup, size_t(lineBreak->markupEnd));
+        Graph* node = NewGEText(0, 0, nullptr);
+        PutGETextFlag(node, 1);
+        PutGEText(node, head.c_str());
+        BoundsBox box = MakeEmptyBox();
+        DrawEText(nullptr, static_cast<GEText*>(node), PointValue {0, 0}, 0, scale, &box, nullptr);
+        DeleteGraph(node);
+        *y = box.max.y / scale;
+        return box.max.y >= box.min.y;
+    };
+    double top = frame.y, bottom = frame.y + frame.height;
+    if (first > 0) {
+        if (!baselineAfter(chars[first - 1], &top)) return 0;
+        top -= 1.5 * tallest;
+    }
+    if (end < int32_t(chars.size()) && !baselineAfter(chars[end], &bottom)) return 0;
+    top = std::max(top, frame.y);
+    bottom = std::min(bottom, frame.y + frame.height);
+    if (bottom <= top) return 0;
+    *band = MakeRect(frame.x, top, frame.width, bottom - top);
+    return 1;
 }
 
 RichChar* HitTextChar(Snapper* obj, PointValue p, RichText* model, int32_t* side)

@@ -20,6 +20,10 @@ RichText* GetTextModel(const Snapper* obj);
 // Rebuilds graphs, snap and attaches from the model; the text is drawn when showText is 1, else
 // only the frame.
 void ReshapeText(Snapper* obj, int32_t showText);
+// The band of the caret's line within the frame (drawing units about the text's origin), from the
+// markup the model was last encoded into and measured at scale; 0 when there is no caret.
+int32_t GetCaretLineBand(const RichText* model, const char* markup, double scale, RectValue frame,
+                         RectValue* band);
 // The character under the model point p and the side of it the caret takes (1 after, 0 before),
 // or none.
 RichChar* HitTextChar(Snapper* obj, PointValue p, RichText* model, int32_t* side);

@@ -91,6 +91,41 @@ TEST_F(ETextTest, NewLineGoesDownAndBack)
     EXPECT_NEAR(b.min.x, 0, 1e-9);
 }
 
+// A redraw clipped to a band leaves out the runs beyond it; what it draws inside the band must
+// be what drawing the whole text gives there, for bands cutting through lines, between them and
+// beside the text.
+TEST_F(ETextTest, AClippedRedrawDrawsItsBandAsTheWholeText)
+{
+    GEText* e = Make("h:0.2 0: s:Kante oben\x01\n: b: h:0.3 s:Gro\xdf und fett\x01\n: n: 2: "
+                     "h:0.15 s:klein\x01 i: s: kursiv\x01\n: 1: h:0.25 s:Ende\x01");
+    MemCanvas whole(240, 160);
+    DrawEText(whole.px, e, PointValue {10, 30}, 0, 100, nullptr, nullptr);
+    RECT ink;
+    ASSERT_TRUE(whole.InkBox(&ink));
+    ASSERT_GT(ink.bottom - ink.top, 80);
+    const RECT bands[] = {{0, 0, 240, 30},   {0, 30, 240, 45}, {0, 62, 240, 64},
+                          {0, 90, 240, 160}, {60, 0, 80, 160}, {200, 0, 240, 160}};
+    for (const RECT& band : bands) {
+        MemCanvas part(240, 160);
+        HRGN region = CreateRectRgn(band.left, band.top, band.right, band.bottom);
+        SelectClipRgn(part.dc, region);
+        DeleteObject(region);
+        DrawEText(part.px, e, PointValue {10, 30}, 0, 100, nullptr, nullptr);
+        SelectClipRgn(part.dc, nullptr);
+        int differing = 0, inked = 0;
+        for (int y = 0; y < 160; y++)
+            for (int x = 0; x < 240; x++) {
+                const bool in =
+                    x >= band.left && x < band.right && y >= band.top && y < band.bottom;
+                const uint32_t expected = in ? whole.At(x, y) : kWhite;
+                differing += part.At(x, y) != expected;
+                inked += in && expected != kWhite;
+            }
+        EXPECT_EQ(differing, 0) << band.left << "," << band.top << " " << band.right << ","
+                                << band.bottom << " (" << inked << " inked)";
+    }
+}
+
 TEST_F(ETextTest, MalformedStringsStop)
 {
     for (const char* text : {"h:0.2 s:Open run", "q: s:A\x01", "h0.2 s:A\x01"}) {

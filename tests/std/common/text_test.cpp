@@ -4,7 +4,9 @@
 // selects in either direction, and the dialog's sizes in points at 1:50 meet the heights.
 #include "std/common/text/text.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/basic/rs.h"
@@ -13,7 +15,9 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/graph/etext.h"
 #include "kernel/core/graph/gtext.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
@@ -163,6 +167,61 @@ TEST_F(TextObject, KeysEditAtTheCaret)
         EXPECT_NE(Markup(obj).find(c.after.substr(0, 1)), std::string::npos) << c.name;
     }
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+}
+
+// A character typed into a line that leaves the frame as it was redraws only that line: the
+// one area queued spans the line's glyphs, as a Text of the lines down to it ends there, and
+// none of the other lines. Typed into the longest line, the frame grows and all is redrawn.
+TEST_F(TextObject, ATypedCharacterRedrawsOnlyItsLine)
+{
+    constexpr double kTextFrameMargin = 0.12;  // the frame's margin round the glyphs
+    const std::vector<std::string> lines = {"Eiche", "Kirschbaum massiv", "Buche", "Ahorn hell",
+                                            "Nuss"};
+    std::string all;
+    for (const std::string& line : lines) all += (all.empty() ? "" : "\n") + line;
+    // The bottom of the frame of a Text holding only the first n lines.
+    auto bottomOf = [&](size_t n) {
+        std::string head;
+        for (size_t i = 0; i < n; i++) head += (i ? "\n" : "") + lines[i];
+        Snapper* probe = MakeText(head, -1);
+        const RectValue b = GetObjBoundBox(probe);
+        return b.y + b.height;
+    };
+    const double pitch = (bottomOf(5) - bottomOf(1)) / 4;
+    ASSERT_GT(pitch, 0.1);
+    for (size_t line : {0u, 2u, 3u, 4u}) {
+        size_t caret = 0;
+        for (size_t i = 0; i < line; i++) caret += lines[i].size() + 1;
+        Snapper* obj = MakeText(all, int(caret + 1));
+        const RectValue box = GetObjBoundBox(obj);
+        ClearRedraw();
+        Key(obj, 'x');
+        const std::vector<RectValue> queued = GetQueuedRedraws(view_);
+        ASSERT_EQ(queued.size(), 1u) << line;
+        const RectValue r = queued[0];
+        const double glyphsEnd = bottomOf(line + 1) - kTextFrameMargin;
+        EXPECT_LT(r.y, glyphsEnd - 0.6 * pitch) << line;
+        EXPECT_GT(r.y + r.height, glyphsEnd - 0.05) << line;
+        EXPECT_LT(r.height, 2.6 * pitch + kTextFrameMargin) << line;
+        EXPECT_GE(r.y, box.y - 1e-9) << line;
+        EXPECT_LE(r.y + r.height, box.y + box.height + 1e-9) << line;
+        EXPECT_EQ(Codes(GetTextModel(obj)).substr(caret, 3), lines[line].substr(0, 2) + "x");
+    }
+    // The longest line grows the frame.
+    Snapper* obj = MakeText(all, 8);
+    const RectValue before = GetObjBoundBox(obj);
+    ClearRedraw();
+    Key(obj, 'x');
+    const RectValue after = GetObjBoundBox(obj);
+    EXPECT_GT(after.width, before.width);
+    double top = 1e9, bottom = -1e9;
+    for (const RectValue& r : GetQueuedRedraws(view_)) {
+        top = std::min(top, r.y);
+        bottom = std::max(bottom, r.y + r.height);
+    }
+    EXPECT_LE(top, before.y + 1e-9);
+    EXPECT_GE(bottom, before.y + before.height - 1e-9);
+    ClearRedraw();
 }
 
 TEST_F(TextObject, CopyAndPasteKeysUseTheTextClipboard)

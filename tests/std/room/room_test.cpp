@@ -484,6 +484,69 @@ TEST_F(Rooms, AGroupAcrossTheOutlineGivesTheRoomOnlyToWhatLiesInside)
     }
 }
 
+// A room dragged step by step keeps what it found and tests again only what its edges passed.
+// With boxes moved in and out between the steps, and a group across an edge, each step must end
+// as a whole search of the same drawing ends, and every box clearly inside or outside (its
+// centre away from the edges; a lit box's bound box is a little larger) must be the room's or
+// not.
+TEST_F(Rooms, ADraggedRoomsMembersAreThoseOfAWholeSearch)
+{
+    Snapper* room = MakeRoom(0, 0, 2, 2);
+    AddRoomMember(room, room);
+    std::vector<Snapper*> boxes;
+    for (int i = 0; i < 64; i++)
+        boxes.push_back(Place(box_, -1.45 + (i % 8) * 0.6, -1.45 + (i / 8) * 0.6));
+    std::vector<Snapper*> chain;
+    for (int i = 0; i < 6; i++) {
+        chain.push_back(Place(box_, 1.3 + i * 0.3, 1.05));
+        if (i) ConnectBoth(chain[i - 1], chain[i], 0, &zg::dflt);
+    }
+    boxes.insert(boxes.end(), chain.begin(), chain.end());
+    struct Step {
+        double x, y;      // where the room is dragged to
+        int moved;        // a box moved before the step (-1: none)
+        double toX, toY;  // to where
+    } const steps[] = {
+        {0.03, 0, -1, 0, 0},    {0.04, 0, -1, 0, 0},    {0.05, 0.013, -1, 0, 0},
+        {0.05, 0.013, 0, 1, 1}, {0.65, 0.5, -1, 0, 0},  {0.65, 0.5, 27, 5, 5},
+        {0.63, 0.55, -1, 0, 0}, {1.15, 1.2, -1, 0, 0},  {1.15, 1.2, 9, 1.5, 0.3},
+        {1.15, 1.2, 9, -3, -3}, {1.2, 1.25, -1, 0, 0},  {0.66, 0.6, -1, 0, 0},
+        {0.04, 0.05, -1, 0, 0}, {1.13, -0.6, -1, 0, 0},
+    };
+    auto members = [&] {
+        std::vector<Snapper*> m = GetSetMembers(GetRoomSet(room));
+        std::sort(m.begin(), m.end());
+        return m;
+    };
+    int clear = 0;
+    for (const Step& step : steps) {
+        if (step.moved >= 0) {
+            Snapper* box = boxes[step.moved];
+            RefreshObj(box, [&] { SetObjPos(box, step.toX, step.toY); });
+        }
+        RefreshObj(room, [&] { SetObjPos(room, step.x, step.y); });
+        SetRoomSearchDragTest(&Dragging);
+        StdCommonRoomFindAndSetRoomComponents(room);
+        SetRoomSearchDragTest(nullptr);
+        const std::vector<Snapper*> dragged = members();
+        ResetAreaRoomCache();
+        StdCommonRoomFindAndSetRoomComponents(room);
+        EXPECT_EQ(dragged, members()) << "room at " << step.x << ", " << step.y;
+        for (Snapper* box : boxes) {
+            const PointValue c = GetRectCenter(GetObjBoundBox(box));
+            const double dx = std::min(std::fabs(c.x - step.x), std::fabs(c.x - step.x - 2));
+            const double dy = std::min(std::fabs(c.y - step.y), std::fabs(c.y - step.y - 2));
+            if (std::min(dx, dy) < 0.06) continue;
+            const bool inside =
+                c.x > step.x && c.x < step.x + 2 && c.y > step.y && c.y < step.y + 2;
+            EXPECT_EQ(GetObjRoom(box), inside ? room : nullptr)
+                << "room at " << step.x << ", " << step.y << ": box at " << c.x << ", " << c.y;
+            clear++;
+        }
+    }
+    EXPECT_GT(clear, 800);
+}
+
 TEST_F(Rooms, TheSearchStopsAfter100MsOnlyWhileDragging)
 {
     struct Case {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/gdicache.h"
@@ -180,6 +181,49 @@ TEST_F(Text, FitToWidthNeedsStrictlyLessThanTheMaximum)
     EXPECT_STREQ(out, "");
     EXPECT_EQ(width, 0);
     delete[] out;
+}
+
+// The text calls keep their fonts: each measure must still be that of the font asked for, when
+// the font changes between calls and after the kept fonts were released.
+TEST_F(Text, KeptFontsMeasureAsTheFontAskedFor)
+{
+    struct Case {
+        int face, bold, italic;
+        double height;
+        const char* faceName;
+    } const cases[] = {
+        {1, 0, 0, 20, "Arial"},       {1, 1, 0, 20, "Arial"}, {0, 0, 1, 20, "Times New Roman"},
+        {2, 0, 0, 20, "Courier New"}, {1, 0, 0, 31, "Arial"}, {0, 1, 1, 9, "Times New Roman"},
+    };
+    MemCanvas canvas(8, 8);
+    const char* const text = "Wand 42, K\374che";
+    auto direct = [&](const Case& c) {
+        HFONT f = CreateFontA(int(std::lround(c.height * 7 / 6)), 0, 0, 0, c.bold ? 700 : 400,
+                              BYTE(c.italic), 0, 0, ANSI_CHARSET, OUT_TT_ONLY_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, c.faceName);
+        HGDIOBJ previous = SelectObject(canvas.dc, f);
+        SIZE s = {0, 0};
+        GetTextExtentPoint32A(canvas.dc, text, int(std::strlen(text)), &s);
+        SelectObject(canvas.dc, previous);
+        DeleteObject(f);
+        return s.cx;
+    };
+    for (int round = 0; round < 2; round++) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.faceName) + " " + std::to_string(c.height));
+            RectValue r =
+                ScrnTextSurfaceDC(canvas.dc, c.height, MakeFont(c.face, c.bold, c.italic), 0, text);
+            EXPECT_EQ(r.width, direct(c));
+        }
+        EXPECT_GT(ZrCountTextFonts(), 0u);
+        ZrFreeTextFonts();
+        EXPECT_EQ(ZrCountTextFonts(), 0u);
+    }
+    // The same font drawn again after a release still draws.
+    MemCanvas ink(120, 60);
+    ScrnText(ink.px, 10, 40, 20, MakeFont(1, 1, 0), "HHH", 0);
+    RECT box;
+    EXPECT_TRUE(ink.InkBox(&box));
 }
 
 TEST_F(Text, CachedFontsAreSharedAndCounted)

@@ -1,7 +1,8 @@
 // Fonts from font words, character sets from the resource language, text on pixel windows
-// (rotated, opaque or inverting) and text measures. Every call makes and deletes its own font;
-// the shared fonts of the controls live in the GDI object cache. The fonts last made stay
-// realised (FontPins below), and the measures last made are answered again (TextMeasures).
+// (rotated, opaque or inverting) and text measures. The text calls draw and measure with fonts
+// kept per description (FontCache below); a font asked for by ZrCreateFont is the caller's own.
+// The shared fonts of the controls live in the GDI object cache. The measures last made are
+// answered again (TextMeasures).
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +33,7 @@ constexpr COLORREF kOpaqueBackground = RGB(190, 190, 190);
 
 std::unordered_map<std::string, int>* gCharsets = nullptr;
 PixWindowRec* (*gMeasurePixWindow)() = nullptr;
+int gScreenDpi = -1;  // read again after the screen changed
 
 const char* FaceName(int face, int trueTypeOnly, bool* known)
 {
@@ -57,60 +60,138 @@ const char* FaceName(int face, int trueTypeOnly, bool* known)
 PixWindowRec* MeasurePixWindow() { return gMeasurePixWindow ? gMeasurePixWindow() : nullptr; }
 
 // The system realises a font (finds its face, hints its glyphs) for each new font handle unless
-// a font of the same description is still selected somewhere, and keeps only a few unused ones:
-// a text in many fonts, whose every run makes and deletes its font, realised each font again
-// for every run. The fonts last made therefore stay selected into memory DCs of their own, so
-// that their realisations and hinted glyphs are found again.
-class FontPins {
+// a font of the same description is still selected somewhere, and keeps only a few unused ones;
+// and making a font costs more than drawing a run with it. A text in many fonts made and deleted
+// a font for every run. The fonts the text calls here draw and measure with are therefore made
+// once per description and kept, each selected into a memory DC of its own, so that its
+// realisation and hinted glyphs are found again. They are released when the cache is full, at
+// exit, and when the screen's resolution or the font settings change (ZrFreeTextFonts).
+// The bytes a kept font or measure is looked up by, built without a heap call for the usual
+// short texts (a heap call costs more here than the lookup).
+class KeyBytes {
 public:
-    ~FontPins()
+    template <class T> KeyBytes& operator<<(T value)
     {
-        for (Pin& pin : pins_) Release(pin);
+        Append(reinterpret_cast<const char*>(&value), sizeof value);
+        return *this;
     }
-    void Keep(HFONT made)
+    KeyBytes& operator<<(const char* text)
     {
-        LOGFONTA lf {};
-        if (!made || GetObjectA(made, sizeof lf, &lf) != sizeof lf) return;
-        std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
-        for (size_t i = 0; i < pins_.size(); i++)
-            if (pins_[i].key == key) {
-                std::rotate(pins_.begin(), pins_.begin() + i, pins_.begin() + i + 1);
-                return;
-            }
-        Pin pin {std::move(key), CreateCompatibleDC(nullptr), CreateFontIndirectA(&lf), nullptr};
-        if (!pin.dc || !pin.font) {
-            Release(pin);
-            return;
-        }
-        pin.previous = SelectObject(pin.dc, pin.font);
-        if (pins_.size() >= kCount) {
-            Release(pins_.back());
-            pins_.pop_back();
-        }
-        pins_.insert(pins_.begin(), std::move(pin));
+        Append(text, std::strlen(text) + 1);
+        return *this;
+    }
+    std::string_view View() const
+    {
+        return big_.empty() ? std::string_view(small_, size_) : std::string_view(big_);
     }
 
 private:
-    static constexpr size_t kCount = 48;
-    struct Pin {
-        std::string key;  // the font's description
-        HDC dc;
-        HFONT font;
-        HGDIOBJ previous;
-    };
-    static void Release(Pin& pin)
+    void Append(const char* p, size_t n)
     {
-        if (pin.dc && pin.previous) SelectObject(pin.dc, pin.previous);
-        if (pin.font) DeleteObject(pin.font);
-        if (pin.dc) DeleteDC(pin.dc);
+        if (big_.empty() && size_ + n <= sizeof small_) {
+            std::memcpy(small_ + size_, p, n);
+            size_ += n;
+            return;
+        }
+        if (big_.empty()) big_.assign(small_, size_);
+        big_.append(p, n);
     }
-    std::vector<Pin> pins_;
+    char small_[192];
+    size_t size_ = 0;
+    std::string big_;
 };
 
-FontPins& Pins()
+// Looked up by the bytes' view, kept as strings.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view v) const { return std::hash<std::string_view> {}(v); }
+};
+template <class T> using KeyedBy = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
+
+// While a text of many runs is drawn on one pixel window (ZrBeginTextRuns to ZrEndTextRuns), its
+// DC is held and each run's font stays selected until a run in another font: selecting a font
+// costs more than drawing a short run with it. The DC's own font is put back at the end.
+struct TextRuns {
+    PixWindowRec* px = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ previous = nullptr;  // the DC's font before the first run's
+    HFONT current = nullptr;
+    int depth = 0;
+};
+TextRuns gRuns;
+
+// The kept fonts are about to go: none of them may stay selected.
+void PutBackRunsFont()
 {
-    static FontPins pins;
-    return pins;
+    if (gRuns.previous && gRuns.dc) SelectObject(gRuns.dc, gRuns.previous);
+    gRuns.previous = nullptr;
+    gRuns.current = nullptr;
+}
+
+class FontCache {
+public:
+    ~FontCache() { Clear(); }
+    HFONT Find(const KeyBytes& key) const
+    {
+        auto it = fonts_.find(key.View());
+        return it == fonts_.end() ? nullptr : it->second.font;
+    }
+    // Takes the font over; a font no DC takes is deleted and not kept.
+    HFONT Keep(const KeyBytes& key, HFONT made)
+    {
+        if (!made) return nullptr;
+        Entry entry {made, CreateCompatibleDC(nullptr), nullptr, nullptr, nullptr};
+        if (!entry.dc) {
+            DeleteObject(made);
+            return nullptr;
+        }
+        // A true-colour surface: the glyphs a font keeps are those of the depth drawn on.
+        BITMAPINFO bi {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = 1;
+        bi.bmiHeader.biHeight = 1;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        entry.surface = CreateDIBSection(entry.dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (entry.surface) entry.previousSurface = SelectObject(entry.dc, entry.surface);
+        entry.previous = SelectObject(entry.dc, made);
+        // It draws once, so that the font's glyph store is made for that surface.
+        TextOutA(entry.dc, 0, 0, "", 0);
+        if (fonts_.size() >= kCount) Clear();
+        fonts_.emplace(std::string(key.View()), entry);
+        return made;
+    }
+    void Clear()
+    {
+        PutBackRunsFont();
+        for (auto& [key, entry] : fonts_) {
+            if (entry.previous) SelectObject(entry.dc, entry.previous);
+            if (entry.previousSurface) SelectObject(entry.dc, entry.previousSurface);
+            if (entry.surface) DeleteObject(entry.surface);
+            DeleteDC(entry.dc);
+            DeleteObject(entry.font);
+        }
+        fonts_.clear();
+    }
+    size_t Count() const { return fonts_.size(); }
+
+private:
+    static constexpr size_t kCount = 64;
+    struct Entry {
+        HFONT font;
+        HDC dc;
+        HGDIOBJ previous;
+        HBITMAP surface;
+        HGDIOBJ previousSurface;
+    };
+    KeyedBy<Entry> fonts_;
+};
+
+FontCache& Fonts()
+{
+    static FontCache fonts;
+    return fonts;
 }
 
 // The same few fonts and texts are measured again and again (a drawing's labels at each step of
@@ -120,34 +201,23 @@ FontPins& Pins()
 // so that an answer is never taken for another font or device. The table is emptied when full.
 class TextMeasures {
 public:
-    struct Key {
-        std::string bytes;
-        template <class T> Key& operator<<(T value)
-        {
-            bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-            return *this;
-        }
-        Key& operator<<(const char* text)
-        {
-            bytes.append(text).push_back('\0');
-            return *this;
-        }
-    };
+    using Key = KeyBytes;
     using Answer = std::array<int, 4>;
     const Answer* Find(const Key& key) const
     {
-        auto it = answers_.find(key.bytes);
+        auto it = answers_.find(key.View());
         return it == answers_.end() ? nullptr : &it->second;
     }
     void Put(const Key& key, const Answer& answer)
     {
         if (answers_.size() >= kCount) answers_.clear();
-        answers_[key.bytes] = answer;
+        answers_.insert_or_assign(std::string(key.View()), answer);
     }
+    void Clear() { answers_.clear(); }
 
 private:
     static constexpr size_t kCount = 4096;
-    std::unordered_map<std::string, Answer> answers_;
+    KeyedBy<Answer> answers_;
 };
 
 TextMeasures& Measures()
@@ -177,14 +247,13 @@ TextMeasures::Key DeviceKey(char what, HDC dc, FontWord font, double height, dou
 // the DC is acquired (which costs more than the measure).
 TextMeasures::Key WindowKey(char what, FontWord font, double height, double angle)
 {
-    static const int kScreenDpi = [] {
+    if (gScreenDpi < 0) {
         HDC screen = GetDC(nullptr);
-        const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+        gScreenDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
         if (screen) ReleaseDC(nullptr, screen);
-        return dpi;
-    }();
+    }
     TextMeasures::Key key = FontKey(what, font, height, angle);
-    key << int(DT_RASDISPLAY) << kScreenDpi << int(MM_TEXT);
+    key << int(DT_RASDISPLAY) << gScreenDpi << int(MM_TEXT);
     return key;
 }
 
@@ -243,8 +312,14 @@ int ZrGetLanguageCharset(const char* language)
 {
     ZrInitCharsetTable();
     if (!language) return ANSI_CHARSET;
+    // Every font and measure asks, nearly always for the same language.
+    static std::string lastLanguage;
+    static int lastCharset = ANSI_CHARSET;
+    if (!lastLanguage.empty() && lastLanguage == language) return lastCharset;
     auto it = gCharsets->find(language);
-    return it == gCharsets->end() ? ANSI_CHARSET : it->second;
+    lastCharset = it == gCharsets->end() ? ANSI_CHARSET : it->second;
+    lastLanguage = language;
+    return lastCharset;
 }
 
 int ZrGetLanguageCodePage(const char* language)
@@ -295,18 +370,15 @@ int ScrnFontEscapement(double angle)
     return RoundToInt(3600 - angle * 180 / std::numbers::pi * 10);
 }
 
-HFONT__* ZrCreateFont(FontWord font, double height, double angle, int trueTypeOnly)
+namespace {
+
+HFONT MakeFontHandle(FontWord font, int cell, int escapement, int trueTypeOnly, BYTE charset)
 {
     int weight = GetFontBold(font) ? FW_BOLD : FW_NORMAL;
-    int cell = ScrnTextToCellHeight(height);
-    if (cell < 4) return nullptr;
-    if (cell > 10000) cell = 10000;
     bool known = true;
     const char* face = FaceName(int(int16_t(font & 0xFFFF)), trueTypeOnly, &known);
     if (!known) ZR_IMPOSSIBLE_AS(kSrc);
-    int escapement = ScrnFontEscapement(angle);
     BYTE italic = GetFontItalic(font) ? 1 : 0;
-    BYTE charset = BYTE(ZrGetLanguageCharset(GetRsLanguage()));
     HFONT f = CreateFontA(cell, 0, escapement, escapement, weight, italic, 0, 0, charset,
                           trueTypeOnly ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, face);
@@ -317,9 +389,48 @@ HFONT__* ZrCreateFont(FontWord font, double height, double angle, int trueTypeOn
         f = CreateFontA(cell, 0, escapement, escapement, weight, italic, 0, 0, DEFAULT_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0,
                         "MS Sans Serif");
-    Pins().Keep(f);
     return f;
 }
+
+int FontCell(double height)
+{
+    const int cell = ScrnTextToCellHeight(height);
+    return cell < 4 ? 0 : std::min(cell, 10000);
+}
+
+// The kept font of a description; the caller neither deletes it nor keeps it beyond its call.
+HFONT SharedFont(FontWord font, double height, double angle, int trueTypeOnly)
+{
+    const int cell = FontCell(height);
+    if (!cell) return nullptr;
+    const int escapement = ScrnFontEscapement(angle);
+    const BYTE charset = BYTE(ZrGetLanguageCharset(GetRsLanguage()));
+    TextMeasures::Key key;
+    key << font << cell << escapement << trueTypeOnly << charset;
+    if (HFONT known = Fonts().Find(key)) return known;
+    return Fonts().Keep(key, MakeFontHandle(font, cell, escapement, trueTypeOnly, charset));
+}
+
+}  // namespace
+
+HFONT__* ZrCreateFont(FontWord font, double height, double angle, int trueTypeOnly)
+{
+    const int cell = FontCell(height);
+    if (!cell) return nullptr;
+    // The kept one of the same description holds its realisation for the caller's own.
+    SharedFont(font, height, angle, trueTypeOnly);
+    return MakeFontHandle(font, cell, ScrnFontEscapement(angle), trueTypeOnly,
+                          BYTE(ZrGetLanguageCharset(GetRsLanguage())));
+}
+
+void ZrFreeTextFonts()
+{
+    Fonts().Clear();
+    Measures().Clear();
+    gScreenDpi = -1;
+}
+
+size_t ZrCountTextFonts() { return Fonts().Count(); }
 
 HFONT__* ZrCreateFontUnrotated(FontWord font, double height, int trueTypeOnly)
 {
@@ -341,20 +452,18 @@ void ScrnText(PixWindowRec* px, double x, double y, double height, FontWord font
         return;
     }
     if (GetRgbKind(px->lineColor) == RgbKindNone) return;
-    HFONT f = ZrCreateTrueTypeFont(font, height);
+    HFONT f = SharedFont(font, height, 0, 1);
     if (!f) return;
     ScrnDrawTextWithFont(px, f, x, y, text, opaque);
-    DeleteObject(f);
 }
 
 void ScrnTextAngle(PixWindowRec* px, double x, double y, double angle, double height, FontWord font,
                    const char* text, int opaque)
 {
     if (!px || !text || GetRgbKind(px->lineColor) == RgbKindNone) return;
-    HFONT f = ZrCreateFont(font, height, angle, 1);
+    HFONT f = SharedFont(font, height, angle, 1);
     if (!f) return;
     ScrnDrawTextWithFont(px, f, x, y, text, opaque);
-    DeleteObject(f);
 }
 
 void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, const char* text,
@@ -372,15 +481,54 @@ void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, c
             } else {
                 SetBkMode(px->dc, TRANSPARENT);
             }
-            HGDIOBJ previous = SelectObject(px->dc, font);
             SetTextAlign(px->dc, TA_BASELINE);
-            TextOutA(px->dc, int(x), int(y), text, length);
-            SelectObject(px->dc, previous);
+            if (gRuns.px == px && gRuns.dc == px->dc) {
+                if (gRuns.current != font) {
+                    HGDIOBJ previous = SelectObject(px->dc, font);
+                    if (!gRuns.previous) gRuns.previous = previous;
+                    gRuns.current = font;
+                }
+                TextOutA(px->dc, int(x), int(y), text, length);
+            } else {
+                HGDIOBJ previous = SelectObject(px->dc, font);
+                TextOutA(px->dc, int(x), int(y), text, length);
+                SelectObject(px->dc, previous);
+            }
         } else {
             DrawInvertingText(px->dc, font, int(x), int(y), text, length);
         }
     }
     ZrReleasePxDC(px);
+}
+
+void ZrBeginTextRuns(PixWindowRec* px)
+{
+    if (!px) return;
+    if (gRuns.px) {
+        // Runs on another window meanwhile are drawn one by one.
+        if (gRuns.px == px) gRuns.depth++;
+        return;
+    }
+    ZrAcquirePxDC(px);
+    gRuns = TextRuns {px, px->dc, nullptr, nullptr, 1};
+}
+
+void ZrEndTextRuns(PixWindowRec* px)
+{
+    if (!px || gRuns.px != px || --gRuns.depth > 0) return;
+    if (px->dc == gRuns.dc) PutBackRunsFont();
+    gRuns = TextRuns {};
+    ZrReleasePxDC(px);
+}
+
+int ZrGetTextRunsClip(PixWindowRec* px, RectValue* box)
+{
+    if (!px || gRuns.px != px || gRuns.dc != px->dc || !px->dc) return 0;
+    RECT r {};
+    const int kind = GetClipBox(px->dc, &r);
+    if (kind != SIMPLEREGION && kind != COMPLEXREGION) return 0;
+    *box = MakeRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return 1;
 }
 
 void ScrnSetTextJustification(PixWindowRec* px, const char* text, double extra)
@@ -406,7 +554,7 @@ void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const ch
     double resultWidth = 0;
     if (px && text) {
         mScrnBeginPaint(px, 1);
-        HFONT f = ZrCreateTrueTypeFont(font, height);
+        HFONT f = SharedFont(font, height, 0, 1);
         if (f && px->dc) {
             HGDIOBJ previous = SelectObject(px->dc, f);
             std::string work = text;
@@ -422,7 +570,6 @@ void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const ch
             }
             SelectObject(px->dc, previous);
         }
-        if (f) DeleteObject(f);
         ZrReleasePxDC(px);
     }
     if (out) {
@@ -443,7 +590,7 @@ int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent,
     } else if (const TextMeasures::Answer* known = Measures().Find(key)) {
         a = (*known)[0];
         d = (*known)[1];
-    } else if (HFONT f = ZrCreateTrueTypeFont(font, height)) {
+    } else if (HFONT f = SharedFont(font, height, 0, 1)) {
         // The screen measures as any window on it does.
         HWND main = nullptr;
         HDC dc = GetDC(main);
@@ -458,7 +605,6 @@ int ScrnTextExtents(double height, FontWord font, const char* text, int* ascent,
             SelectObject(dc, previous);
             ReleaseDC(main, dc);
         }
-        DeleteObject(f);
     }
     if (ascent) *ascent = a;
     if (descent) *descent = d;
@@ -475,7 +621,7 @@ RectValue ScrnTextSurfaceDC(HDC__* dc, double height, FontWord font, double angl
     key << text;
     if (const TextMeasures::Answer* known = Measures().Find(key))
         return MakeRect(0, -(*known)[0], (*known)[1], (*known)[2]);
-    HFONT f = ZrCreateFont(font, height, angle, 1);
+    HFONT f = SharedFont(font, height, angle, 1);
     if (!f) return MakeRect(0, 0, 0, 0);
     HGDIOBJ previous = SelectObject(dc, f);
     TEXTMETRICA tm = {};
@@ -484,7 +630,6 @@ RectValue ScrnTextSurfaceDC(HDC__* dc, double height, FontWord font, double angl
     if (GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &s) && measured)
         Measures().Put(key, {int(tm.tmAscent), int(s.cx), int(s.cy), 0});
     SelectObject(dc, previous);
-    DeleteObject(f);
     return MakeRect(0, -tm.tmAscent, s.cx, s.cy);
 }
 
@@ -526,7 +671,7 @@ void ScrnTextHeight(double height, FontWord font, double angle, const char* text
             if (const TextMeasures::Answer* known = Measures().Find(key)) {
                 a = (*known)[0];
                 d = (*known)[1];
-            } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
+            } else if (HFONT f = SharedFont(font, height, angle, 1)) {
                 HGDIOBJ previous = SelectObject(px->dc, f);
                 TEXTMETRICA tm = {};
                 if (GetTextMetricsA(px->dc, &tm)) {
@@ -537,7 +682,6 @@ void ScrnTextHeight(double height, FontWord font, double angle, const char* text
                     zprintf("## ScrnTextHeight -> GetTextMetrics failed\n");
                 }
                 SelectObject(px->dc, previous);
-                DeleteObject(f);
             }
         }
         ZrReleasePxDC(px);
@@ -570,7 +714,7 @@ void ScrnTextWidth(double height, FontWord font, double angle, const char* text,
             key << text;
             if (const TextMeasures::Answer* known = Measures().Find(key)) {
                 w = (*known)[0];
-            } else if (HFONT f = ZrCreateFont(font, height, angle, 1)) {
+            } else if (HFONT f = SharedFont(font, height, angle, 1)) {
                 HGDIOBJ previous = SelectObject(px->dc, f);
                 SIZE s = {0, 0};
                 if (GetTextExtentPoint32A(px->dc, text, int(std::strlen(text)), &s)) {
@@ -578,7 +722,6 @@ void ScrnTextWidth(double height, FontWord font, double angle, const char* text,
                     Measures().Put(key, {int(s.cx), 0, 0, 0});
                 }
                 SelectObject(px->dc, previous);
-                DeleteObject(f);
             }
         }
         ZrReleasePxDC(px);

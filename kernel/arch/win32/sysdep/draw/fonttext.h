@@ -2,6 +2,8 @@
 // window (also rotated and inverting) and measuring it.
 #pragma once
 
+#include <cstddef>
+
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/geom.h"
@@ -28,6 +30,13 @@ void ScrnTextAngle(PixWindowRec* px, double x, double y, double angle, double he
                    const char* text, int opaque);
 void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, const char* text,
                           int opaque);
+// Between these, the runs of one text drawn on the pixel window keep its DC and their fonts
+// selected from run to run (nested calls on the same window count; another window's runs are
+// drawn as before). Every begin is ended, also when the drawing unwinds.
+void ZrBeginTextRuns(PixWindowRec* px);
+void ZrEndTextRuns(PixWindowRec* px);
+// The device box drawing is clipped to while runs are drawn on the window (0: none known).
+int ZrGetTextRunsClip(PixWindowRec* px, RectValue* box);
 void ScrnSetTextJustification(PixWindowRec* px, const char* text, double extra);
 // The caller frees *out with delete[].
 void ScrnFitTextToWidth(PixWindowRec* px, double height, FontWord font, const char* text,
@@ -43,6 +52,12 @@ void ScrnTextHeightUnrotated(double height, FontWord font, const char* text, dou
 void ScrnTextWidth(double height, FontWord font, double angle, const char* text, double* width);
 void ScrnTextWidthUnrotated(double height, FontWord font, const char* text, double* width);
 void ScrnSetSysFont(ZrWidget window, int bold);
+
+// The fonts the text calls keep and the measures they answer again are released: at exit, and
+// when the screen's resolution or the font settings change.
+void ZrFreeTextFonts();
+// How many fonts are kept.
+size_t ZrCountTextFonts();
 
 // The pixel window that measures text (the current drawing window, or the top of the output
 // redirection stack); registered by the layer that owns drawing windows.

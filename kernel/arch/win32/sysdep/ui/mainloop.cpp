@@ -122,6 +122,7 @@ void ZrExitWidgets()
     // A rebuild replaces the main window but keeps every table and the loop.
     if (IsUIReloading()) return;
     ZrDeleteSysFonts();
+    ZrFreeTextFonts();
     ZrFreeCharsetTable();
     ZrFreeEventHandlers();
     // Menus leave the registry on their way out.

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/icon.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -265,6 +266,12 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return 1;
     case WM_PALETTECHANGED:
         if (reinterpret_cast<HWND>(wParam) != hwnd) RealisePalette(hwnd, false);
+        break;
+    // Kept fonts and text measures belong to the screen and font settings they were made for.
+    case WM_DISPLAYCHANGE:
+    case WM_FONTCHANGE:
+    case WM_SETTINGCHANGE:
+        ZrFreeTextFonts();
         break;
     case WM_DRAWCLIPBOARD:
         ZrNotifyClipboardListeners();
