@@ -1,11 +1,17 @@
 // Helpers of the standard classes.
 #include "std/common/classkit.h"
 
+#include <utility>
+#include <vector>
+
+#include "kernel/basic/hash.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
 
 void ReshapeObj(Snapper* obj)
 {
@@ -14,8 +20,49 @@ void ReshapeObj(Snapper* obj)
     if (auto reshape = ObjSlot<void (*)(Snapper*)>(obj, kStdReshape)) reshape(obj);
 }
 
+namespace {
+
+// The open batch: its depth, the objects taken off in the order they left, and per view the
+// area they cover, old places and new.
+struct RefreshBatch {
+    int depth = 0;
+    std::vector<Snapper*> off;
+    HashSet* seen = nullptr;
+    std::vector<std::pair<View*, RectValue>> areas;
+};
+
+RefreshBatch gBatch;
+
+void CoverInBatch(Snapper* obj)
+{
+    View* view = GetObjView(obj);
+    if (!view || !IsZVisible(obj)) return;
+    const RectValue box = GetObjBoundBox(obj);
+    for (auto& [v, area] : gBatch.areas)
+        if (v == view) {
+            ExtendRect(&area, box);
+            return;
+        }
+    gBatch.areas.emplace_back(view, box);
+}
+
+}  // namespace
+
 void BeginRefreshObj(Snapper* obj)
 {
+    if (gBatch.depth > 0) {
+        if (!IsInHashSet(gBatch.seen, reinterpret_cast<intptr_t>(obj))) {
+            PutHashSet(gBatch.seen, reinterpret_cast<intptr_t>(obj));
+            gBatch.off.push_back(obj);
+            CoverInBatch(obj);
+            FlushGridObj(obj);
+        } else if (IsInGrid(obj)) {
+            // Put back inside the batch by someone else: out again before it changes.
+            FlushGridObj(obj);
+        }
+        InvalidateBoundBox(obj);
+        return;
+    }
     EraseSnapper(obj);
     FlushGridObj(obj);
     InvalidateBoundBox(obj);
@@ -23,8 +70,31 @@ void BeginRefreshObj(Snapper* obj)
 
 void EndRefreshObj(Snapper* obj)
 {
+    if (gBatch.depth > 0) return;
     PutInGrid(obj);
     RedrawSnapper(obj, 0);
+}
+
+void BeginRefreshBatch()
+{
+    if (gBatch.depth++ == 0 && !gBatch.seen) gBatch.seen = NewHash(256);
+}
+
+void EndRefreshBatch()
+{
+    if (gBatch.depth == 0 || --gBatch.depth > 0) return;
+    for (Snapper* obj : gBatch.off) {
+        // One deleted inside the batch stays out; its old place is in the area redrawn.
+        if (!IsFullyAlive(obj)) continue;
+        PutInGrid(obj);
+        CoverInBatch(obj);
+    }
+    // Cleared first: a redraw may call back into refreshes of its own.
+    std::vector<std::pair<View*, RectValue>> areas;
+    areas.swap(gBatch.areas);
+    gBatch.off.clear();
+    ClearHashSet(gBatch.seen);
+    for (const auto& [view, area] : areas) RedrawViewRect(view, area, 1);
 }
 
 namespace {
