@@ -13,25 +13,40 @@
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 
-void ReshapeObj(Snapper* obj)
-{
-    // While a drawing is read, its reshape step reshapes each object once.
-    if (HoldReadReshape(obj)) return;
-    if (auto reshape = ObjSlot<void (*)(Snapper*)>(obj, kStdReshape)) reshape(obj);
-}
-
 namespace {
 
-// The open batch: its depth, the objects taken off in the order they left, and per view the
-// area they cover, old places and new.
+// The open batch: its depth, the objects taken off in the order they left, those whose reshape
+// waits for the end, and per view the area they cover, old places and new.
 struct RefreshBatch {
     int depth = 0;
     std::vector<Snapper*> off;
     HashSet* seen = nullptr;
+    HashSet* reshape = nullptr;
     std::vector<std::pair<View*, RectValue>> areas;
 };
 
 RefreshBatch gBatch;
+
+void Reshape(Snapper* obj)
+{
+    if (auto reshape = ObjSlot<void (*)(Snapper*)>(obj, kStdReshape)) reshape(obj);
+}
+
+}  // namespace
+
+void ReshapeObj(Snapper* obj)
+{
+    // While a drawing is read, its reshape step reshapes each object once.
+    if (HoldReadReshape(obj)) return;
+    // An object a batch took off is reshaped once, when the batch ends, however often it changed.
+    if (gBatch.depth > 0 && IsInHashSet(gBatch.seen, reinterpret_cast<intptr_t>(obj))) {
+        PutHashSet(gBatch.reshape, reinterpret_cast<intptr_t>(obj));
+        return;
+    }
+    Reshape(obj);
+}
+
+namespace {
 
 void CoverInBatch(Snapper* obj)
 {
@@ -77,23 +92,32 @@ void EndRefreshObj(Snapper* obj)
 
 void BeginRefreshBatch()
 {
-    if (gBatch.depth++ == 0 && !gBatch.seen) gBatch.seen = NewHash(256);
+    if (gBatch.depth++ > 0 || gBatch.seen) return;
+    gBatch.seen = NewHash(256);
+    gBatch.reshape = NewHash(256);
 }
 
 void EndRefreshBatch()
 {
     if (gBatch.depth == 0 || --gBatch.depth > 0) return;
-    for (Snapper* obj : gBatch.off) {
+    // Taken over first: a reshape or a redraw may refresh other objects, one by one.
+    std::vector<Snapper*> off;
+    off.swap(gBatch.off);
+    std::vector<Snapper*> waiting;
+    for (Snapper* obj : off)
+        if (IsInHashSet(gBatch.reshape, reinterpret_cast<intptr_t>(obj))) waiting.push_back(obj);
+    ClearHashSet(gBatch.seen);
+    ClearHashSet(gBatch.reshape);
+    for (Snapper* obj : waiting)
+        if (IsFullyAlive(obj)) Reshape(obj);
+    for (Snapper* obj : off) {
         // One deleted inside the batch stays out; its old place is in the area redrawn.
         if (!IsFullyAlive(obj)) continue;
         PutInGrid(obj);
         CoverInBatch(obj);
     }
-    // Cleared first: a redraw may call back into refreshes of its own.
     std::vector<std::pair<View*, RectValue>> areas;
     areas.swap(gBatch.areas);
-    gBatch.off.clear();
-    ClearHashSet(gBatch.seen);
     for (const auto& [view, area] : areas) RedrawViewRect(view, area, 1);
 }
 
