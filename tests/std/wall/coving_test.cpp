@@ -166,6 +166,35 @@ TEST_F(CovingArea, RefreshBatchPutsEveryObjectBackAtItsNewPlace)
     EXPECT_EQ(CountQueuedRedraws(), queued + 1);
 }
 
+// Inside a batch an object taken off is reshaped once, at the end, however often it was asked
+// to be; one the batch did not take off is reshaped at once.
+TEST_F(CovingArea, RefreshBatchReshapesEachObjectOnceAtItsEnd)
+{
+    Snapper* off = Shown(pillar_, 0.5, 0.5);
+    Snapper* other = Shown(pillar_, 3.5, 0.5);
+    gReshape = ObjSlot<void (*)(Snapper*)>(off, kStdReshape);
+    ASSERT_NE(gReshape, nullptr);
+    SetStdSlot(pillar_, kStdReshape, &CountedReshape);
+    gReshaped.clear();
+    BeginRefreshBatch();
+    RefreshObj(off, [off] { ReshapeObj(off); });
+    const double wider = GetRealProp(off, &zcs::width) + 0.25;
+    RefreshObj(off, [off, wider] {
+        PutRealProp(off, &zcs::width, wider);
+        ReshapeObj(off);
+    });
+    ReshapeObj(other);
+    const std::vector<Snapper*> inside = gReshaped;
+    EndRefreshBatch();
+    SetStdSlot(pillar_, kStdReshape, gReshape);
+    EXPECT_EQ(inside, std::vector<Snapper*> {other});
+    EXPECT_EQ(std::count(gReshaped.begin(), gReshaped.end(), off), 1);
+    EXPECT_EQ(std::count(gReshaped.begin(), gReshaped.end(), other), 1);
+    // The reshape at the end saw the last width: the box grew with it.
+    EXPECT_NEAR(GetObjBoundBox(off).width - GetObjBoundBox(other).width, 0.25, 1e-5);
+    EXPECT_TRUE(IsInGrid(off));
+}
+
 TEST_F(CovingArea, UnchangedHeightIsNotWritten)
 {
     Snapper* p = Shown(pillar_, 0, 0);
