@@ -636,15 +636,12 @@ void RemoveStaleSaveFiles(const char* target)
 
 // ---- Header tests ----
 
-int32_t CheckDrawingHeader(const char* path, int32_t magic1, int32_t magic2, int32_t minVersion,
-                           int32_t* version)
+namespace {
+
+// The test of CheckDrawingHeader on the file's first 28 bytes.
+int32_t HeaderPasses(const uint8_t* bytes, int32_t magic1, int32_t magic2, int32_t minVersion,
+                     int32_t* version)
 {
-    FILE* file = FOpenStd(path, "rb");
-    if (!file) return 0;
-    uint8_t bytes[28];
-    size_t n = std::fread(bytes, 1, sizeof bytes, file);
-    FClose(file);
-    if (n != sizeof bytes) return 0;
     int32_t w[7];
     for (int i = 0; i < 7; ++i)
         w[i] = static_cast<int32_t>((uint32_t(bytes[4 * i]) << 24) |
@@ -654,6 +651,20 @@ int32_t CheckDrawingHeader(const char* path, int32_t magic1, int32_t magic2, int
                                         : w[kWordMagic1] == magic1 && w[kWordMagic2] == magic2;
     if (pass && version) *version = w[0];
     return pass ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t CheckDrawingHeader(const char* path, int32_t magic1, int32_t magic2, int32_t minVersion,
+                           int32_t* version)
+{
+    FILE* file = FOpenStd(path, "rb");
+    if (!file) return 0;
+    uint8_t bytes[28];
+    size_t n = std::fread(bytes, 1, sizeof bytes, file);
+    FClose(file);
+    if (n != sizeof bytes) return 0;
+    return HeaderPasses(bytes, magic1, magic2, minVersion, version);
 }
 
 int32_t IsPlainDrawingFile(const char* path)
@@ -677,33 +688,46 @@ int32_t IsDrawingFile(const char* path)
 
 namespace {
 
-int gOpened = 0;  // files the loaders opened and have not closed
+// Files the loaders opened and have not closed, last opened last: true for a stream the caller
+// lent (a paste source), which is handed back, not closed.
+std::vector<bool> gOpened;
 
-bool OpenRead(const char* path)
+bool OpenRead(const char* path, FILE* lent = nullptr)
 {
-    if (!BinOpen(path, "rb")) return false;
-    gOpened++;
+    if (lent) {
+        if (std::fseek(lent, 0, SEEK_SET) != 0) return false;
+        ResetBinErrorCount();
+        ClearBinError();
+        PushBinFile(lent);
+    } else if (!BinOpen(path, "rb")) {
+        return false;
+    }
+    gOpened.push_back(lent != nullptr);
     return true;
 }
 
 void CloseRead()
 {
-    if (gOpened > 0) {
-        gOpened--;
+    if (gOpened.empty()) return;
+    const bool lent = gOpened.back();
+    gOpened.pop_back();
+    if (lent)
+        PopBinFile();
+    else
         BinClose();
-    }
 }
 
 void CloseOpened()
 {
-    while (gOpened > 0) CloseRead();
+    while (!gOpened.empty()) CloseRead();
     ClearBinError();
 }
 
-int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsIncluded)
+int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsIncluded,
+                  FILE* lent = nullptr)
 {
     SetBinFileMode(1);
-    if (!OpenRead(copy)) return kLoadUnreadable;
+    if (!OpenRead(copy, lent)) return kLoadUnreadable;
     long length = BinFileLength();
     Header h {};
     int32_t result = kLoadOk;
@@ -761,10 +785,11 @@ int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsI
     return IsLoadAborted() && !gUserCancel ? kLoadAborted : kLoadOk;
 }
 
-int32_t LoadCompressed(const char* copy, bool paste, PointValue offset, int32_t refsIncluded)
+int32_t LoadCompressed(const char* copy, bool paste, PointValue offset, int32_t refsIncluded,
+                       FILE* lent = nullptr)
 {
     SetBinFileMode(1);
-    if (!OpenRead(copy)) return kLoadUnreadable;
+    if (!OpenRead(copy, lent)) return kLoadUnreadable;
     long length = BinFileLength();
     Header h {};
     if (length < kHeaderSize || !ReadHeader(h)) {
@@ -944,7 +969,43 @@ int32_t CheckDrawingFile(const char* path)
     return result;
 }
 
-void PasteFile(const char* path, PointValue offset, int32_t refsIncluded, int32_t)
+struct PasteSource {
+    std::string path;
+    FILE* file = nullptr;
+    long size = 0;
+    bool compressed = false;
+    int32_t root = 0;  // the header's root word (0: the file holds no group)
+};
+
+PasteSource* OpenPasteSource(const char* path)
+{
+    FILE* file = path ? FOpenStd(path, "rb") : nullptr;
+    if (!file) return nullptr;
+    auto* source = new PasteSource;
+    source->path = path;
+    source->file = file;
+    if (std::fseek(file, 0, SEEK_END) == 0) source->size = std::ftell(file);
+    uint8_t bytes[32];
+    if (std::fseek(file, 0, SEEK_SET) == 0 && std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes) {
+        source->compressed =
+            HeaderPasses(bytes, kCompressedMagic1, kCompressedMagic2, 9999, nullptr) != 0;
+        source->root = static_cast<int32_t>((uint32_t(bytes[28]) << 24) |
+                                            (uint32_t(bytes[29]) << 16) |
+                                            (uint32_t(bytes[30]) << 8) | bytes[31]);
+    }
+    return source;
+}
+
+void ClosePasteSource(PasteSource* source)
+{
+    if (!source) return;
+    FClose(source->file);
+    delete source;
+}
+
+namespace {
+
+void BeginPaste(const char* path)
 {
     SetLoadFileName(path);
     gUserCancel = 0;
@@ -952,34 +1013,47 @@ void PasteFile(const char* path, PointValue offset, int32_t refsIncluded, int32_
     SetLoadCancelled(0);
     ResetLoadCounts();
     SetLoadedObjCount(0);
-    if (GetFileSize(path) < kHeaderSize) {
+}
+
+}  // namespace
+
+void PasteFromSource(PasteSource* source, PointValue offset, int32_t refsIncluded)
+{
+    if (!source) return;
+    BeginPaste(source->path.c_str());
+    if (source->size < kHeaderSize) {
         SetLoadedObjCount(-1);
         return;
     }
-    bool compressed = IsCompressedDrawingFile(path) != 0;
-    if (!compressed && gPasteWarn) {
-        int32_t root = 0;
-        FILE* file = FOpenStd(path, "rb");
-        uint8_t bytes[32];
-        if (file && std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes)
-            root = static_cast<int32_t>((uint32_t(bytes[28]) << 24) | (uint32_t(bytes[29]) << 16) |
-                                        (uint32_t(bytes[30]) << 8) | bytes[31]);
-        if (file) FClose(file);
-        if (root == 0) {
-            gPasteWarn = 0;
-            const char* answer = ZrDoNoticeRsCaption("ZR", nullptr, "Pasting", "WarningNotClip",
-                                                     kNoticeIconWarning, 2, "Yes", "No", "_nil");
-            if (answer && std::strcmp(answer, "No") == 0) return;
-        }
+    if (!source->compressed && gPasteWarn && source->root == 0) {
+        gPasteWarn = 0;
+        const char* answer = ZrDoNoticeRsCaption("ZR", nullptr, "Pasting", "WarningNotClip",
+                                                 kNoticeIconWarning, 2, "Yes", "No", "_nil");
+        if (answer && std::strcmp(answer, "No") == 0) return;
     }
+    const char* path = source->path.c_str();
     int32_t result = kLoadOk;
     auto status = WithRecoveryPoint([&] {
-        result = compressed ? LoadCompressed(path, true, offset, refsIncluded)
-                            : LoadPlain(path, true, offset, refsIncluded);
+        result = source->compressed
+                     ? LoadCompressed(path, true, offset, refsIncluded, source->file)
+                     : LoadPlain(path, true, offset, refsIncluded, source->file);
     });
     if (status) {
         CloseOpened();
         AbandonLoad();
     }
     if (status || result != kLoadOk) SetLoadedObjCount(-1);
+}
+
+void PasteFile(const char* path, PointValue offset, int32_t refsIncluded, int32_t)
+{
+    // One open for the whole paste: its size, its header and its records read through it.
+    PasteSource* source = OpenPasteSource(path);
+    if (!source) {
+        BeginPaste(path);
+        SetLoadedObjCount(-1);
+        return;
+    }
+    PasteFromSource(source, offset, refsIncluded);
+    ClosePasteSource(source);
 }

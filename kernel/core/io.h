@@ -95,6 +95,12 @@ int32_t LoadDrawingFile(const char* path, int32_t remember);
 // object records themselves are read only by the load.
 int32_t CheckDrawingFile(const char* path);
 void PasteFile(const char* path, PointValue offset, int32_t refsIncluded, int32_t placeAtMouse);
+// A group file opened once and pasted from as often as wanted (the copies of a layout): each
+// paste does what PasteFile does with the file. Null when the file does not open.
+struct PasteSource;
+PasteSource* OpenPasteSource(const char* path);
+void PasteFromSource(PasteSource* source, PointValue offset, int32_t refsIncluded);
+void ClosePasteSource(PasteSource* source);
 // The root of the last paste (null when the pasted objects had none).
 Snapper* GetLastPasteRoot();
 

@@ -68,6 +68,14 @@ void RecordSizeStretches(SnapperClass* klass);
 // the work done, back into the grid and redrawn.
 void BeginRefreshObj(Snapper* obj);
 void EndRefreshObj(Snapper* obj);
+// A batch of redisplays (an apply over many objects): inside it an object leaves the screen and
+// the grid at its first BeginRefreshObj and comes back once when the batch ends, reshaped there
+// once when ReshapeObj was asked for it inside, in the grid at its new extent, the old and new
+// places of all of them redrawn as one area per view. Inside, nothing may read the shape of an
+// object taken off. Batches nest; the outermost end puts everything back. No update step may run
+// inside one.
+void BeginRefreshBatch();
+void EndRefreshBatch();
 template <class Work> void RefreshObj(Snapper* obj, Work work)
 {
     BeginRefreshObj(obj);

@@ -101,16 +101,18 @@ double NewStairsAll()
     }
     FlushUpdates();
     // As OK does: every flight of the drawing in one undo step; the elevation alternates so
-    // that every run moves every group. The history is cleared between runs.
-    return bench::Median(5, [](int i) {
-        gValues = {2.7, 0.18, 2.0, 1.2, i % 2 ? 0.0 : 0.5, 0, 0};
-        BeginApplyUndo();
-        ApplyToAll(&ApplyValues);
-        FlushUpdates();
-        InvalidatePrice();
-        EndApplyUndo();
-        ClearUndoHistory();
-    });
+    // that every run moves every group. The history is cleared between runs, untimed.
+    return bench::Median(
+        5,
+        [](int i) {
+            gValues = {2.7, 0.18, 2.0, 1.2, i % 2 ? 0.0 : 0.5, 0, 0};
+            BeginApplyUndo();
+            ApplyToAll(&ApplyValues);
+            FlushUpdates();
+            InvalidatePrice();
+            EndApplyUndo();
+        },
+        [](int) { ClearUndoHistory(); });
 }
 
 double LandingDragStep()

@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -436,6 +438,67 @@ TEST_F(Records, GroupFileIsWrittenPostOrderAndPastesAsNewObjects)
     EXPECT_TRUE(IsConnectedTo(Drawing()[6], Drawing()[5]));
     EXPECT_TRUE(IsConnectedTo(Drawing()[5], Drawing()[4]));
     EXPECT_EQ(CountConnects(Drawing()[4]), 1);  // the connection leaving the group is not copied
+}
+
+// A group pasted again and again from one opened source (as a layout's copies are) gives what a
+// paste of the file gives, plain and compressed; the source lets go of the file when closed.
+TEST_F(Records, PasteFromAnOpenedSourceEqualsAPasteOfTheFile)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    Snapper* a = Place(shelf, 0, 0);
+    Snapper* b = Place(shelf, 1, 2);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    PutProp(a, &tp::Int, 1);
+    PutProp(b, &tp::Int, 2);
+    // Each pasted object as (Int, x less the offset, y, connections), in the drawing's order.
+    struct Seen {
+        int64_t value;
+        double x, y;
+        int32_t connects;
+        bool operator==(const Seen&) const = default;
+    };
+    auto pastedSince = [&](size_t from, double dx) {
+        std::vector<Seen> out;
+        for (size_t i = from; i < Drawing().size(); i++) {
+            Snapper* o = Drawing()[i];
+            out.push_back({GetProp(o, &tp::Int), GetObjPos(o).x - dx, GetObjPos(o).y, CountConnects(o)});
+        }
+        return out;
+    };
+    for (int32_t compressed : {0, 1}) {
+        std::string path = File(compressed ? "group-c.zr" : "group.zr");
+        ASSERT_TRUE(WriteGroupFile(a, path.c_str(), 2, compressed));
+        size_t before = Drawing().size();
+        PasteFile(path.c_str(), PointValue {10, 0}, 0, 0);
+        ASSERT_GE(GetLoadedObjCount(), 0) << compressed;
+        const std::vector<Seen> fromFile = pastedSince(before, 10);
+        ASSERT_EQ(fromFile.size(), 2u) << compressed;
+        PasteSource* source = OpenPasteSource(path.c_str());
+        ASSERT_NE(source, nullptr);
+        for (double dx : {20.0, 30.0}) {
+            before = Drawing().size();
+            PasteFromSource(source, PointValue {dx, 0}, 0);
+            EXPECT_GE(GetLoadedObjCount(), 0) << compressed << " " << dx;
+            EXPECT_EQ(pastedSince(before, dx), fromFile) << compressed << " " << dx;
+            ASSERT_NE(GetLastPasteRoot(), nullptr);
+            EXPECT_EQ(GetObjPos(GetLastPasteRoot()).x, dx) << compressed;
+        }
+        ClosePasteSource(source);
+        ReportPasteResult();
+        EXPECT_TRUE(Messages().empty()) << compressed;
+        EXPECT_EQ(std::remove(path.c_str()), 0) << "the closed source still holds the file";
+    }
+    // A file too short for a drawing pastes nothing from a source either.
+    std::string shortFile = File("short.zr");
+    { std::ofstream(shortFile, std::ios::binary) << "short"; }
+    const size_t before = Drawing().size();
+    PasteSource* source = OpenPasteSource(shortFile.c_str());
+    ASSERT_NE(source, nullptr);
+    PasteFromSource(source, PointValue {0, 0}, 0);
+    EXPECT_EQ(GetLoadedObjCount(), -1);
+    ClosePasteSource(source);
+    EXPECT_EQ(Drawing().size(), before);
+    EXPECT_EQ(OpenPasteSource(File("missing.zr").c_str()), nullptr);
 }
 
 // ---- Older versions, built here from the format ----

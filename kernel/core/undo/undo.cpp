@@ -181,6 +181,14 @@ UndoSnapshot* TakeSnapshot(Snapper* obj)
     s->bits = bits;
     s->p = obj->p;
     s->rot = obj->rot;
+    // Sized once: every heap call is costly under Wine, and an apply records thousands.
+    size_t snaps = 0, attaches = 0, connects = 0;
+    for (const Snap* sn = obj->snap; sn; sn = sn->next) snaps++;
+    for (const Attach* a = obj->attach; a; a = a->next) attaches++;
+    for (const Connect* c = FirstConnect(obj); c; c = c->next) connects++;
+    s->snaps.reserve(snaps);
+    s->attaches.reserve(attaches);
+    s->connects.reserve(connects);
     for (const Snap* sn = obj->snap; sn; sn = sn->next)
         s->snaps.push_back({sn->saveGroup, sn->flags & kKeptSnapBits});
     for (const Attach* a = obj->attach; a; a = a->next) {

@@ -52,6 +52,7 @@ RectValue gRedraw {};
 // One layout's run: the group's buffer, the reference point, the start time and what it made.
 struct Run {
     std::string buffer;
+    PasteSource* pasted = nullptr;  // the buffer, opened once for all the copies
     Snapper* source = nullptr;
     PointValue p {};
     double t0 = 0;
@@ -60,6 +61,7 @@ struct Run {
 
     ~Run()
     {
+        ClosePasteSource(pasted);
         if (!buffer.empty()) std::remove(buffer.c_str());
         if (created) DeleteHash(created);
     }
@@ -108,6 +110,8 @@ bool Begin(Run& run)
         return false;
     }
     run.buffer = name;
+    run.pasted = OpenPasteSource(name);
+    if (!run.pasted) return false;
     gCancel = 0;
     run.created = NewHash(64);
     for (Snapper* m : GroupOf(run.source))
@@ -119,7 +123,7 @@ bool Begin(Run& run)
 // One copy pasted from the buffer: false when the layout ends (no copy, or Cancel).
 bool PasteCopy(Run& run, int32_t total, int32_t done, bool rooms)
 {
-    PasteFile(run.buffer.c_str(), MakePoint(0, 0), 0, 0);
+    PasteFromSource(run.pasted, MakePoint(0, 0), 0);
     Snapper* root = GetLastPasteRoot();
     if (root && IsFullyAlive(root)) {
         UndoInsertGroup(root);

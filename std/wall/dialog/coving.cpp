@@ -208,8 +208,11 @@ void ApplyListsToArea(const char* area, const ListsValues& values)
             void (*apply)(ApplyFn);
         } areas[] = {{"SelectObj", ApplyToSelectObj}, {"Group", ApplyToGroup},
                      {"Room", ApplyToRoom}, {"All", ApplyToAll}};
+        // The area's objects come back to the screen and the grid together, drawn as one area.
+        BeginRefreshBatch();
         for (const auto& a : areas)
             if (area && std::strcmp(area, a.name) == 0) a.apply(&SetListsOnObj);
+        EndRefreshBatch();
         EndUndoStep();
     }
     FlushUpdates();

@@ -121,6 +121,9 @@ int32_t SetNewStairsValues(Snapper* obj, const NewStairsValues& v)
     const double d = oldH - h;
 
     RecordApplyUndo(obj);
+    // The flight and what follows it are refreshed several times below: each leaves the screen
+    // and the grid once and comes back once, at the end.
+    BeginRefreshBatch();
     BeginRefreshObj(obj);
     PutRealProp(obj, &zcs::height, h);
     PutRealProp(obj, &StdWallProp::StairStepHeight, s);
@@ -153,6 +156,7 @@ int32_t SetNewStairsValues(Snapper* obj, const NewStairsValues& v)
     PassOn(GetAttachNameConnect(obj, &zn::left), h, s, -e, true);
     PassOn(GetAttachNameConnect(obj, &zn::right), h, s, -e, true);
     PassOn(GetSnapNameConnect(obj, &zn::up), h, s, -e, false);
+    EndRefreshBatch();
     return 1;
 }
 

@@ -1,13 +1,16 @@
 // The coving and skirting settings over an area: the group of a wall takes the height (at both
 // ends) and the two flags in one undo step, which one undo takes back; what they change is
 // rebuilt at once; an unchanged height is not written; without a selection nothing changes,
-// even for all objects.
+// even for all objects; the batch the applies refresh in puts every object back at its place.
 #include <algorithm>
 #include <vector>
 
 #include "kernel/class/classinit.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/grid.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
@@ -113,6 +116,83 @@ TEST_F(CovingArea, ChangedObjectsAreRebuiltAtOnce)
     EXPECT_EQ(std::count(gReshaped.begin(), gReshaped.end(), c), 0) << "an unchanged wall was rebuilt";
     EXPECT_EQ(Coving(a), 1);
     EXPECT_EQ(Coving(b), 1);
+}
+
+// A batch of refreshes (as the area applies run): inside it nothing is drawn and the objects are
+// out of the grid; at its end each is in the grid at its new place and no longer at its old one,
+// one object refreshed twice included, and one redraw covers the old and new places of all.
+TEST_F(CovingArea, RefreshBatchPutsEveryObjectBackAtItsNewPlace)
+{
+    // All inside the view (5.3 by 4 m): a redraw is clipped to it.
+    std::vector<Snapper*> pillars {Shown(pillar_, 0.5, 0.5), Shown(pillar_, 3.5, 0.5),
+                                   Shown(pillar_, 0.5, 2.5)};
+    FlushUpdates();
+    Grid* grid = GetCurView()->grid;
+    ASSERT_NE(grid, nullptr);
+    auto objsAt = [grid](PointValue p) {
+        return CountGridCellObjs(grid, GridCellOf(p.x), GridCellOf(p.y));
+    };
+    const int queued = CountQueuedRedraws();
+    std::vector<PointValue> from;
+    std::vector<RectValue> boxes;
+    BeginRefreshBatch();
+    for (Snapper* p : pillars) {
+        from.push_back(p->p);
+        boxes.push_back(GetObjBoundBox(p));
+        RefreshObj(p, [p] { p->p = MakePoint(p->p.x + 1, p->p.y + 1); });
+        EXPECT_FALSE(IsInGrid(p));
+    }
+    RefreshObj(pillars[1], [&] { pillars[1]->p.x += 0.5; });
+    EXPECT_EQ(CountQueuedRedraws(), queued) << "drawn inside the batch";
+    EndRefreshBatch();
+    const PointValue to[] = {MakePoint(1.5, 1.5), MakePoint(5, 1.5), MakePoint(1.5, 3.5)};
+    const std::vector<RectValue> redraws = GetQueuedRedraws(GetCurView());
+    ASSERT_EQ(redraws.size(), static_cast<size_t>(queued) + 1);
+    RectValue area = redraws.front();  // the newest
+    for (size_t i = 0; i < pillars.size(); i++) {
+        EXPECT_TRUE(IsInGrid(pillars[i])) << i;
+        EXPECT_NEAR(pillars[i]->p.x, to[i].x, 1e-12);
+        EXPECT_GE(objsAt(to[i]), 1) << i;
+        EXPECT_EQ(objsAt(from[i]), 0) << i;
+        boxes.push_back(GetObjBoundBox(pillars[i]));
+    }
+    for (const RectValue& b : boxes) {
+        EXPECT_LE(area.x, b.x + 1e-5);
+        EXPECT_LE(area.y, b.y + 1e-5);
+        EXPECT_GE(area.x + area.width, b.x + b.width - 1e-5);
+        EXPECT_GE(area.y + area.height, b.y + b.height - 1e-5);
+    }
+    EndRefreshBatch();  // an unmatched end does nothing
+    EXPECT_EQ(CountQueuedRedraws(), queued + 1);
+}
+
+// Inside a batch an object taken off is reshaped once, at the end, however often it was asked
+// to be; one the batch did not take off is reshaped at once.
+TEST_F(CovingArea, RefreshBatchReshapesEachObjectOnceAtItsEnd)
+{
+    Snapper* off = Shown(pillar_, 0.5, 0.5);
+    Snapper* other = Shown(pillar_, 3.5, 0.5);
+    gReshape = ObjSlot<void (*)(Snapper*)>(off, kStdReshape);
+    ASSERT_NE(gReshape, nullptr);
+    SetStdSlot(pillar_, kStdReshape, &CountedReshape);
+    gReshaped.clear();
+    BeginRefreshBatch();
+    RefreshObj(off, [off] { ReshapeObj(off); });
+    const double wider = GetRealProp(off, &zcs::width) + 0.25;
+    RefreshObj(off, [off, wider] {
+        PutRealProp(off, &zcs::width, wider);
+        ReshapeObj(off);
+    });
+    ReshapeObj(other);
+    const std::vector<Snapper*> inside = gReshaped;
+    EndRefreshBatch();
+    SetStdSlot(pillar_, kStdReshape, gReshape);
+    EXPECT_EQ(inside, std::vector<Snapper*> {other});
+    EXPECT_EQ(std::count(gReshaped.begin(), gReshaped.end(), off), 1);
+    EXPECT_EQ(std::count(gReshaped.begin(), gReshaped.end(), other), 1);
+    // The reshape at the end saw the last width: the box grew with it.
+    EXPECT_NEAR(GetObjBoundBox(off).width - GetObjBoundBox(other).width, 0.25, 1e-5);
+    EXPECT_TRUE(IsInGrid(off));
 }
 
 TEST_F(CovingArea, UnchangedHeightIsNotWritten)
