@@ -8,6 +8,7 @@
 #include "dravik/main/listrow.h"
 #include "dravik/main/price.h"
 #include "dravik/main/pricelist.h"
+#include "dravik/main/quotehead.h"
 #include "dravik/main/symbols.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
@@ -19,6 +20,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/pkg.h"
+#include "std/common/print/drawpage.h"
 #include "std/common/print/listdata.h"
 
 ZR_SOURCE_NAME("dravik/main/listprint");
@@ -126,6 +128,66 @@ int32_t RunData(const std::string& data)
 
 }  // namespace
 
+void DravikPutHeaderVariables()
+{
+    const QuotationCustomer& customer = DravikGetQuotationCustomer();
+    const QuotationConditions& terms = DravikGetQuotationConditions();
+    const QuotationSalesman& salesman = DravikGetQuotationSalesman();
+    const QuotationCompany& company = DravikGetQuotationCompany();
+    const struct {
+        const char* name;
+        std::string value;
+    } values[] = {
+        {"gDateLabel", Rs("Date")},
+        {"gDate", PrintDateText()},
+        {"gSalesmanLabel", Rs("SalesmanLabel")},
+        {"gSalesmanName", salesman.name},
+        {"gSalesmanPhone", salesman.phone},
+        {"gCompany", company.text[kCompanyName]},
+        {"gCompanyAddress", company.text[kCompanyAddress]},
+        {"gCompanyAreaCode", company.text[kCompanyAreaCode]},
+        {"gCompanyPhone", company.text[kCompanyPhone]},
+        {"gCompanyFax", company.text[kCompanyFax]},
+        {"gCompanyMail", company.text[kCompanyMail]},
+        {"gCompanyWWW", company.text[kCompanyWWW]},
+        {"gCompanyAddressFooter", DravikCompanyFooter(company)},
+        {"gDeliveryTime", terms.text[kDeliveryTime]},
+        {"gDeliveryCond", terms.text[kDeliveryCondition]},
+        {"gPaymentCond", terms.text[kPaymentCondition]},
+        {"gPreFreeText1", terms.text[kFreeText1]},
+        {"gPreFreeText2", terms.text[kFreeText2]},
+        {"gPreFreeText3", terms.text[kFreeText3]},
+        {"gCustomerName", customer.text[kCustomerName]},
+        {"gCustomerPersonName", customer.text[kCustomerContact]},
+        {"gCustomerAddress", customer.text[kCustomerAddress]},
+        {"gCustomerAreaCode", customer.text[kCustomerAreaCode]},
+        {"gCustomerTelephone", customer.text[kCustomerPhone]},
+        {"gDeliveryName", customer.text[kCustomerDeliveryName]},
+        {"gDeliveryAddress", customer.text[kCustomerDeliveryAddress]},
+        {"gDeliveryAreaCode", customer.text[kCustomerDeliveryAreaCode]},
+        {"gDeliveryTimeLabel", Rs("DeliveryTime")},
+        {"gDeliveryCondLabel", Rs("DeliveryConditions")},
+        {"gPaymentCondLabel", Rs("PaymentConditions")},
+        {"gPlaceDateLabel", Rs("PlaceDateLabel")},
+        {"gSignatureLabel", Rs("SignatureLabel")},
+        {"gNoteLabel", Rs("ListFreeTextLabel")},
+        {"gPageOfLabel", Rs("PageOf")},
+        {"gVatIncludedLabel", Rs("ListVatIncluded")},
+    };
+    for (const auto& v : values) ZrPssPutStr(v.name, v.value.c_str());
+}
+
+std::string DravikCompanyFooter(const QuotationCompany& company)
+{
+    std::string out;
+    for (int32_t i = 0; i < kCompanyTextCount; ++i) {
+        if (company.text[i].empty()) continue;
+        if (!out.empty()) out += "  |  ";
+        out += company.text[i];
+    }
+    return out;
+}
+
 std::string DravikRoomSumLines(const ListRow& heading)
 {
     return Arg(Rs("ListRoomSumLabel")) + Arg(Money(mArticlePriceRoundOff(DravikGetRoomTotal(&heading)))) +
@@ -185,10 +247,13 @@ void DravikPutListVariables(PkgObject* pkg, int32_t pageCount, int32_t listType)
     PutConstants({"cListOtherLabelX", "cListOtherX", "cListTotalLabelX", "cListTotalX"});
     ZrPssPutStr("gRecommendedRetailPriceLabel", "");
     ZrPssPutFloat("gSumRows", 1);
+    // Set again under a drawing once the template has run.
+    ZrPssPutFloat("gY", 0);
 }
 
 int32_t DravikPrintListPages(PkgObject* pkg, PixWindowRec* px, int32_t pageCount, int32_t listType)
 {
+    DravikPutHeaderVariables();
     DravikPutListVariables(pkg, pageCount, listType);
     // A PDF page is begun and ended by its caller.
     const bool ownPage = px && !PdfIsOpen();
@@ -203,6 +268,7 @@ int32_t DravikPrintListPages(PkgObject* pkg, PixWindowRec* px, int32_t pageCount
 
 int32_t DravikPrintListOnDrawingPage(PkgObject* pkg)
 {
+    DravikPutHeaderVariables();
     DravikPutListVariables(pkg, 1, kDravikPlainList);
     PssCompile(Template("list.pss").c_str());
     ZrPssPutFloat("gY", ZrPssGetFloat("gPageHeight") / 2);

@@ -11,6 +11,7 @@
 struct ListRow;
 struct PixWindowRec;
 struct PkgObject;
+struct QuotationCompany;
 
 // List types: with prices, free texts and totals; without prices (under a drawing).
 enum DravikListType : int32_t { kDravikPricedList = 2, kDravikPlainList = 3 };
@@ -19,6 +20,12 @@ enum DravikListType : int32_t { kDravikPricedList = 2, kDravikPlainList = 3 };
 std::string DravikListData(int32_t listType);
 // The room sum of a room heading and the line after it.
 std::string DravikRoomSumLines(const ListRow& heading);
+
+// The quotation head's values in the current language: customer, company, salesman, terms,
+// the date and the labels of the head and the terms.
+void DravikPutHeaderVariables();
+// The company's texts on one line, those that are set, apart by bars.
+std::string DravikCompanyFooter(const QuotationCompany& company);
 
 // The named values the templates read: layout constants, labels, page count and list type.
 void DravikPutListVariables(PkgObject* pkg, int32_t pageCount, int32_t listType);
