@@ -39,7 +39,8 @@ const char* Language(PkgObject* pkg)
 // finished is discarded whatever way the route leaves.
 class PdfDocument {
 public:
-    explicit PdfDocument(const char* path) : path_(path ? path : "") { }
+    // Without a path: a count of pages only, nothing written.
+    explicit PdfDocument(const char* path) : path_(path ? path : ""), counting_(!path) { }
     ~PdfDocument()
     {
         if (open_) ZrPdfAbort();
@@ -47,9 +48,16 @@ public:
     }
     bool Open()
     {
-        open_ = ZrPdfOpen(path_.c_str(), 1) != 0;
-        if (open_) ZrPdfSetInfo(nullptr, nullptr, nullptr, nullptr);
+        open_ = ZrPdfOpen(counting_ ? nullptr : path_.c_str(), counting_ ? 0 : 1) != 0;
+        if (open_ && !counting_) ZrPdfSetInfo(nullptr, nullptr, nullptr, nullptr);
         return open_;
+    }
+    int32_t ClosePageCount()
+    {
+        const int32_t pages = open_ ? ZrPdfCloseCountPages() : 0;
+        open_ = false;
+        EndDevice();
+        return pages;
     }
     // The next page takes the printable area of the printer stored under the key, or A4.
     PixWindowRec* Page(const char* key)
@@ -90,6 +98,7 @@ public:
 
 private:
     std::string path_;
+    bool counting_ = false;
     PixWindowRec* px_ = nullptr;
     bool open_ = false;
 };
@@ -118,14 +127,29 @@ bool WriteDrawing(PkgObject* pkg, PdfDocument& pdf)
     return true;
 }
 
-bool WriteList(PkgObject* pkg, PdfDocument& pdf)
+// The list's pages, as its own counting pass on paper finds them (0 when none could be counted).
+int32_t CountListPages(PkgObject* pkg)
+{
+    PdfDocument count(nullptr);
+    if (!count.Open()) return 0;
+    PixWindowRec* px = count.Page("WindowsListPr");
+    if (!px) return 0;
+    DravikPrintLanguage language(Language(pkg));
+    if (ZrPdfBeginPage()) {
+        DravikPrintListPages(pkg, px, 0, kDravikPricedList);
+        ZrPdfEndPage();
+    }
+    return count.ClosePageCount();
+}
+
+bool WriteList(PkgObject* pkg, PdfDocument& pdf, int32_t pages)
 {
     PixWindowRec* px = pdf.Page("WindowsListPr");
     if (!px) return false;
     DravikPrintLanguage language(Language(pkg));
     ZrPdfAddBookmark(GetRs(kMain, "Quotation"), nullptr, 1);
     if (ZrPdfBeginPage()) {
-        DravikPrintListPages(pkg, px, 1, kDravikPricedList);
+        DravikPrintListPages(pkg, px, pages, kDravikPricedList);
         ZrPdfEndPage();
     }
     return true;
@@ -146,12 +170,15 @@ int32_t DravikWriteQuotationPdf(PkgObject* pkg, const char* path, int32_t openAf
     InvalidatePrice();
     RecalcPriceNow();
     DravikRebuildListRows(1);
+    // Counted first, so that every page says "Page n of m" (the count 1 would number a long
+    // list's later pages beyond its end).
+    const int32_t pages = list ? CountListPages(pkg) : 0;
     bool ok = false;
     {
         PdfDocument pdf(path);
         ok = pdf.Open();
         if (ok && drawing) ok = WriteDrawing(pkg, pdf);
-        if (ok && list) ok = WriteList(pkg, pdf);
+        if (ok && list) ok = WriteList(pkg, pdf, pages > 0 ? pages : 1);
         if (ok) ok = pdf.Close();
     }
     if (!ok) {

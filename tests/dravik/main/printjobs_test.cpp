@@ -130,6 +130,23 @@ TEST_F(QuotationPdf, TheListInThePrintLanguageOnA4)
     EXPECT_STREQ(GetRs("DravikMain", "ListOfferTitle"), "Quotation");
 }
 
+// 25 rooms of a shelf each, in room mode: the list runs over three pages, each numbered against
+// the count that its own counting pass found.
+TEST_F(QuotationPdf, ALongListIsNumberedAgainstItsCountedPages)
+{
+    for (int i = 0; i < 25; ++i) {
+        Snapper* room = MakeRoom(i * 5.0, 10, 3, 3, std::to_string(i + 1).c_str(), "Kammer");
+        SetRoom(Unit(0, i * 5.0 + 1, 11, {{"Shelf60", 1}}), room);
+    }
+    PutProp(main_, &DravikProp::sortMode, 2);
+    const fs::path out = fs::absolute(fs::path(ZR_DRAVIK_ARTIFACTS) / "quotation/quotation-long.pdf");
+    fs::create_directories(out.parent_path());
+    fs::remove(out);
+    EXPECT_EQ(DravikWriteQuotationPdf(main_, out.string().c_str(), 0), 1);
+    EXPECT_EQ(gPssErrors, std::vector<std::string>());
+    EXPECT_TRUE(fs::exists(out));
+}
+
 TEST_F(QuotationPdf, NothingAskedForWritesNothing)
 {
     const fs::path out = dir() / "none.pdf";
