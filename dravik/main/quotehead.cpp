@@ -153,6 +153,9 @@ int32_t DravikLoadCurrentPricelist(const char* stored)
     }
     if (old) zprintf("DravikLoadCurrentPricelist old = %s, new = %s\n", old, fresh.c_str());
     if (old && fresh == old) return kPriceListKept;
+    // A drawing that names no list (one saved before any was chosen) keeps the current one:
+    // applying the empty name would rewrite the catalogue's prices from no list at all.
+    if (fresh.empty()) return kPriceListKept;
     // A locked list is not taken on the word of a drawing file: applying it would rewrite the
     // installation's prices without its password.
     if (!fresh.empty() && DravikPriceListHasPassword(fresh.c_str())) {

@@ -165,8 +165,9 @@ TEST_F(QuotationHead, ADrawingsPriceListIsSelectedUnlessLockedOrTheSame)
     const Case cases[] = {
         // Nothing selected yet: a named list leaves the selection unset.
         {nullptr, "A", kPriceListKept, nullptr, false, 365},
-        // ...an empty name makes the empty name the selection and applies it (it has no rows).
-        {nullptr, "", kPriceListApplied, "", true, 365},
+        // ...and so does an empty name: no list to apply.
+        {nullptr, "", kPriceListKept, nullptr, false, 365},
+        {"A", "", kPriceListKept, "A", false, 365},
         // The same list is not applied again and keeps its currency symbol.
         {"A", "A", kPriceListKept, "A", false, 365},
         // Another list without a password is selected and applied.
