@@ -3,11 +3,13 @@
 
 #include "dravik/main/adjust.h"
 #include "dravik/main/preview.h"
+#include "dravik/main/quotehead.h"
 #include "dravik/main/symbols.h"
 
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/io.h"
 
 ZR_SOURCE_NAME("dravik/main/drawdata");
@@ -41,10 +43,14 @@ const EnumSym kStoredPrintSettings[] = {&cCurPkgSym::frame,   &DravikProp::drwCo
                                         &DravikProp::listCopies, &DravikProp::otherLogo,
                                         &DravikProp::textHeight, &DravikProp::listTextHeight};
 
-std::string GetText()
+// A stored text read whole and cut to its size: a longer one leaves the stream in step. Another
+// kind of value gives the empty text and stays for the next reader.
+std::string GetText(size_t max)
 {
-    char text[kDravikStoredTextSize];
-    BinGetStrInto(text, sizeof text);
+    if (BinPeekByte() != kBinStrTag) return "";
+    std::string text;
+    if (!DravikGetWholeStr(&text)) return "";
+    if (text.size() > max) text.resize(max);
     return text;
 }
 
@@ -101,12 +107,18 @@ intptr_t DravikLoadVersionSection(PkgObject* pkg)
 intptr_t DravikSaveDataSection(PkgObject* pkg)
 {
     if (!IsMainPkg(pkg)) return 1;
-    const DravikDrawingData& data = DravikCurrentDrawingData();
     BinPutInt(DravikMainVersion);
     DravikSaveAdjustments();
-    for (const std::string& text : data.customer) BinPutStr(text.c_str());
-    for (const std::string& text : data.conditions) BinPutStr(text.c_str());
-    BinPutStr(data.priceList.c_str());
+    const QuotationCustomer* current = DravikCurrentQuotationCustomer();
+    const QuotationCustomer customer = current ? *current : QuotationCustomer();
+    for (const std::string& text : customer.text) BinPutStr(text.c_str());
+    std::string conditions[kConditionTextCount];
+    const QuotationConditions* terms = DravikCurrentQuotationConditions();
+    DravikConditionsToStream(terms ? *terms : QuotationConditions(), conditions);
+    for (const std::string& text : conditions) BinPutStr(text.c_str());
+    // The selection when one was made, else the preference (asking does not select it).
+    const auto* list = reinterpret_cast<const char*>(GetPropOrNil(pkg, &DravikProp::SelPricelist));
+    BinPutStr(list ? list : GetPrefSTR("DravikMain", "Pricelist"));
     BinPutBool(IntOf(pkg, &cCurPkgSym::frame) ? 1 : 0);
     BinPutInt(IntOf(pkg, &DravikProp::drwCopies));
     BinPutInt(IntOf(pkg, &DravikProp::listCopies));
@@ -126,11 +138,13 @@ intptr_t DravikLoadDataSection(PkgObject* pkg)
     DravikAdjustments adjustments;
     // Damaged tables leave the drawing's data as it was.
     if (!DravikReadAdjustments(v, &adjustments)) return 0;
+    QuotationCustomer customer;
     if (v >= 7)
-        for (std::string& text : data.customer) text = GetText();
+        for (std::string& text : customer.text) text = GetText(kDravikHeadTextMax);
+    std::string conditions[kConditionTextCount];
     if (v > 100)
-        for (std::string& text : data.conditions) text = GetText();
-    if (v >= 343) data.priceList = GetText();
+        for (std::string& text : conditions) text = GetText(kDravikHeadTextMax);
+    if (v >= 343) data.priceList = GetText(kDravikPriceListNameMax);
     PrintSettings print;
     print.frame = BinGetByte() ? 1 : 0;
     print.drwCopies = BinGetInt();
@@ -151,6 +165,9 @@ intptr_t DravikLoadDataSection(PkgObject* pkg)
     if (BinLastError()) return 0;
     DravikCurrentDrawingData() = std::move(data);
     DravikTakeAdjustments(std::move(adjustments));
+    DravikSetQuotationCustomer(customer);
+    DravikSetQuotationConditions(DravikConditionsFromStream(conditions));
+    if (v >= 343) DravikLoadCurrentPricelist(DravikCurrentDrawingData().priceList.c_str());
     PutProp(pkg, &cCurPkgSym::frame, print.frame);
     PutProp(pkg, &DravikProp::drwCopies, print.drwCopies);
     PutProp(pkg, &DravikProp::listCopies, print.listCopies);

@@ -1,7 +1,7 @@
 // The product's data in a drawing file: its data version in the first package section, and in
-// the second the version again, the quotation's adjustments (dravik/main/adjust), its customer,
-// conditions and price list (kept here until the quotation header owns them; a drawing read and
-// saved again keeps them) and the print settings of the package object. The print settings are
+// the second the version again, the quotation's adjustments (dravik/main/adjust), its customer
+// and conditions (dravik/main/quotehead), its price list and the print settings of the package
+// object. The print settings are
 // properties of the package object (DravikMain:property(drwCopies) ...) that answer the package
 // class's defaults until a drawing stores its own.
 #pragma once
@@ -12,8 +12,7 @@
 #include "kernel/pkg/pkg.h"
 
 struct DravikDrawingData {
-    std::string customer[8];
-    std::string conditions[6];
+    // The price list the drawing was read with (written: the selected one).
     std::string priceList;
 };
 
@@ -24,8 +23,8 @@ constexpr int32_t kDravikStoredTextSize = 400;
 bool DravikGetWholeStr(std::string* text);
 
 DravikDrawingData& DravikCurrentDrawingData();
-// A new drawing starts with empty data, no adjustments, the default print settings and the
-// current data version.
+// A new drawing starts with no adjustments, the default print settings and the current data
+// version; it keeps the quotation's head.
 void DravikResetDrawingData();
 
 // The data version the series read their objects with: the file's while a drawing is read,

@@ -19,38 +19,29 @@ bool gUpToDate = true;
 
 bool IsMainPkg(PkgObject* pkg) { return pkg && pkg == GetPkg("DravikMain"); }
 
-// The print language's texts and settings for the time of a build; the screen's come back also
-// when the build unwinds.
-class PrintLanguage {
-public:
-    explicit PrintLanguage(const char* language)
-        : language_(language && *language ? language : "default"), screen_(GetRsLanguage())
-    {
-        LoadRsLanguage(language_.c_str());
-        SetRsLanguage(language_.c_str());
-        LoadLanguageSettings(language_.c_str());
-    }
-    ~PrintLanguage()
-    {
-        SetRsLanguage(screen_.c_str());
-        LoadLanguageSettings(screen_.c_str());
-        UnloadRsLanguage(language_.c_str());
-        MinimizeRsLangStrings();
-    }
-    PrintLanguage(const PrintLanguage&) = delete;
-    PrintLanguage& operator=(const PrintLanguage&) = delete;
-
-private:
-    std::string language_;
-    std::string screen_;
-};
-
 struct WaitCursor {
     WaitCursor() { ZrPushCursor(ZR_CURSOR_WAIT); }
     ~WaitCursor() { ZrPopCursor(); }
 };
 
 }  // namespace
+
+DravikPrintLanguage::DravikPrintLanguage(const char* language)
+    : language_(language && *language ? language : "default"),
+      screen_(GetRsLanguage() ? GetRsLanguage() : "default")
+{
+    LoadRsLanguage(language_.c_str());
+    SetRsLanguage(language_.c_str());
+    LoadLanguageSettings(language_.c_str());
+}
+
+DravikPrintLanguage::~DravikPrintLanguage()
+{
+    SetRsLanguage(screen_.c_str());
+    LoadLanguageSettings(screen_.c_str());
+    UnloadRsLanguage(language_.c_str());
+    MinimizeRsLangStrings();
+}
 
 void DravikInvalidateListRows() { gUpToDate = false; }
 
@@ -63,7 +54,7 @@ void DravikRebuildListRows(int32_t inPrintLanguage)
     if (inPrintLanguage) {
         const auto* language =
             reinterpret_cast<const char*>(pkg ? GetPropOrNil(pkg, &cCurPkgSym::language) : 0);
-        PrintLanguage print(language);
+        DravikPrintLanguage print(language);
         DravikBuildListRows(pkg);
     } else {
         DravikBuildListRows(pkg);

@@ -7,8 +7,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kernel/pkg/pkg.h"
+
+// The print language's texts and settings for the time of a build or a printout; the screen's
+// come back also when it unwinds.
+class DravikPrintLanguage {
+public:
+    explicit DravikPrintLanguage(const char* language);
+    ~DravikPrintLanguage();
+    DravikPrintLanguage(const DravikPrintLanguage&) = delete;
+    DravikPrintLanguage& operator=(const DravikPrintLanguage&) = delete;
+
+private:
+    std::string language_;
+    std::string screen_;
+};
 
 // The rows no longer reflect the drawing.
 void DravikInvalidateListRows();

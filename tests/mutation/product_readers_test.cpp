@@ -8,6 +8,7 @@
 #include "dravik/main/colour.h"
 #include "dravik/main/drawdata.h"
 #include "dravik/main/extra.h"
+#include "dravik/main/quotehead.h"
 #include "dravik/main/symbols.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
@@ -41,15 +42,18 @@ TEST_F(Readers, ProductSectionsAndFinishes)
     std::filesystem::path seed = SeedFolder() / "product.bin";
     SetBinFileMode(1);
     DravikResetDrawingData();
-    DravikDrawingData& data = DravikCurrentDrawingData();
     // Adjustments with keys longer than a short buffer (item keys reach 999 characters).
     DravikPutPriceOverride("Dravik_0210_402.060.21", 149);
     DravikPutPriceOverride(std::string(600, 'k').c_str(), 12.5);
     DravikPutTotalDiscount(10);
     DravikPutFreeText("Dravik_0210_402.060.21", "Skruv");
-    data.customer[0] = "Lena Berg";
-    data.conditions[2] = "Delivery in May";
-    data.priceList = "SE27";
+    QuotationCustomer customer;
+    customer.text[kCustomerName] = "Lena Berg";
+    DravikSetQuotationCustomer(customer);
+    QuotationConditions conditions;
+    conditions.text[kPaymentCondition] = "Delivery in May";
+    DravikSetQuotationConditions(conditions);
+    PutStrProp(pkg, &DravikProp::SelPricelist, "SE27");
     PutStrProp(pkg, &DravikProp::otherLogo, "logo.bmp");
     ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));
     DravikSaveVersionSection(pkg);

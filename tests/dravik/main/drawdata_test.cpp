@@ -11,6 +11,7 @@
 
 #include "dravik/main/adjust.h"
 #include "dravik/main/preview.h"
+#include "dravik/main/quotehead.h"
 #include "dravik/main/symbols.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
@@ -59,6 +60,7 @@ protected:
         series_ = NewPkg(seriesClass);
         PutPkg("DravikSeries", series_);
         DravikResetDrawingData();
+        DravikClearQuotationHead();
         path_ = (dir() / "section.bin").string();
         savedMode_ = GetBinFileMode();
         SetBinFileMode(1);  // the drawing file's stream mode
@@ -66,6 +68,7 @@ protected:
     void TearDown() override
     {
         DravikResetDrawingData();
+        DravikClearQuotationHead();
         SetBinFileMode(savedMode_);
         FreePkgInfo();
         DrawingTest::TearDown();
@@ -111,16 +114,19 @@ TEST_F(DravikDrawDataTest, SectionsAreWrittenInTheirLayout)
     EXPECT_EQ(Written(&DravikSaveVersionSection, series_), "");
     EXPECT_EQ(Written(&DravikSaveDataSection, series_), "");
 
-    DravikDrawingData& data = DravikCurrentDrawingData();
     DravikPutPriceOverride("Dravik_0950_410.000.01", 89.5);
     DravikPutPriceOverride("Dravik_0210_402.060.21", 149);
     DravikPutTotalDiscount(10);
     DravikPutFreeText("Dravik_0210_402.060.21", "Skruv");
     DravikPutFreeText("Dravik_0950_410.000.01", "Montage8");
-    data.customer[0] = "Lena Berg";
-    data.customer[7] = "Drottninggatan 4";
-    data.conditions[5] = "30 days";
-    data.priceList = "DE27";
+    QuotationCustomer customer;
+    customer.text[kCustomerName] = "Lena Berg";
+    customer.text[kCustomerPhone] = "Drottninggatan 4";
+    DravikSetQuotationCustomer(customer);
+    QuotationConditions conditions;
+    conditions.text[kFreeText3] = "30 days";
+    DravikSetQuotationConditions(conditions);
+    PutStrProp(main_, &DravikProp::SelPricelist, "DE27");
     PutProp(main_, &cCurPkgSym::frame, 1);
     PutProp(main_, &DravikProp::drwCopies, 2);
     PutProp(main_, &DravikProp::listCopies, 3);
@@ -131,8 +137,9 @@ TEST_F(DravikDrawDataTest, SectionsAreWrittenInTheirLayout)
     EXPECT_EQ(Written(&DravikSaveDataSection, main_), filled);
 
     // Read back whole; a new drawing then answers the package's defaults again and has no
-    // adjustments.
+    // adjustments (it keeps the head, which the read replaces).
     DravikResetDrawingData();
+    DravikClearQuotationHead();
     EXPECT_EQ(Print(&DravikProp::drwCopies), 1);
     EXPECT_EQ(Logo(), "");
     EXPECT_FALSE(DravikCurrentAdjustments().priceOverrides);
@@ -140,6 +147,8 @@ TEST_F(DravikDrawDataTest, SectionsAreWrittenInTheirLayout)
     EXPECT_EQ(Read(&DravikLoadDataSection, filled, &sentinel), 1);
     EXPECT_EQ(sentinel, kSentinel);
     const DravikDrawingData& back = DravikCurrentDrawingData();
+    const QuotationCustomer& readCustomer = DravikGetQuotationCustomer();
+    const QuotationConditions& readConditions = DravikGetQuotationConditions();
     double price = 0, percent = 0;
     EXPECT_EQ(DravikGetPriceOverride("Dravik_0950_410.000.01", &price), 1);
     EXPECT_EQ(price, 89.5);
@@ -149,9 +158,9 @@ TEST_F(DravikDrawDataTest, SectionsAreWrittenInTheirLayout)
     std::string note;
     EXPECT_EQ(DravikGetFreeText("Dravik_0950_410.000.01", &note), 1);
     EXPECT_EQ(note, "Montage8");
-    EXPECT_EQ(back.customer[0], "Lena Berg");
-    EXPECT_EQ(back.customer[7], "Drottninggatan 4");
-    EXPECT_EQ(back.conditions[5], "30 days");
+    EXPECT_EQ(readCustomer.text[kCustomerName], "Lena Berg");
+    EXPECT_EQ(readCustomer.text[kCustomerPhone], "Drottninggatan 4");
+    EXPECT_EQ(readConditions.text[kFreeText3], "30 days");
     EXPECT_EQ(back.priceList, "DE27");
     EXPECT_EQ(Print(&cCurPkgSym::frame), 1);
     EXPECT_EQ(Print(&DravikProp::drwCopies), 2);
@@ -187,8 +196,12 @@ TEST_F(DravikDrawDataTest, EachVersionReadsItsLayout)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
         DravikResetDrawingData();
-        DravikCurrentDrawingData().customer[2] = "before";
-        DravikCurrentDrawingData().conditions[1] = "before";
+        QuotationCustomer before;
+        before.text[kCustomerAreaCode] = "before";
+        DravikSetQuotationCustomer(before);
+        QuotationConditions beforeConditions;
+        beforeConditions.text[kDeliveryCondition] = "before";
+        DravikSetQuotationConditions(beforeConditions);
         DravikCurrentDrawingData().priceList = "before";
         PutProp(main_, &DravikProp::sortMode, 1);
         int32_t sentinel = 0;
@@ -209,8 +222,10 @@ TEST_F(DravikDrawDataTest, EachVersionReadsItsLayout)
         EXPECT_EQ(DravikGetFreeText("Grelde", &note), c.fourthTable ? 1 : 0);
         EXPECT_EQ(note, c.fourthTable ? "Note" : "");
         // Older files get new empty records.
-        EXPECT_EQ(data.customer[2], c.customer ? "C2" : "");
-        EXPECT_EQ(data.conditions[1], c.conditions ? "K1" : "");
+        EXPECT_EQ(DravikGetQuotationCustomer().text[kCustomerAreaCode], c.customer ? "C2" : "");
+        // The stream's second condition is the delivery condition.
+        EXPECT_EQ(DravikGetQuotationConditions().text[kDeliveryCondition],
+                  c.conditions ? "K1" : "");
         EXPECT_EQ(data.priceList, c.priceList ? "SE27" : "");
         EXPECT_EQ(Print(&cCurPkgSym::frame), 1);
         EXPECT_EQ(Print(&DravikProp::drwCopies), 2);
@@ -276,7 +291,7 @@ TEST_F(DravikDrawDataTest, TheFilesVersionHoldsOnlyWhileItIsRead)
 {
     SetPkgSlot(static_cast<PkgClass*>(series_->klass), kSlotReadSectionB, &SeriesReadsSection);
     EXPECT_EQ(DravikGetLoadVersion(), DravikMainVersion);
-    DravikCurrentDrawingData().priceList = "DLR27";
+    PutStrProp(main_, &DravikProp::SelPricelist, "DLR27");
     std::string path = (dir() / "plan.zr").string();
     ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
     // The same drawing as an older product version had written it.

@@ -1,0 +1,191 @@
+// The PDF route of the quotation printout.
+#include "dravik/main/printjobs.h"
+
+#include <string>
+
+#include "dravik/main/listprint.h"
+#include "dravik/main/quotation.h"
+#include "dravik/main/symbols.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
+#include "kernel/arch/win32/sysdep/print/ps.h"
+#include "kernel/arch/win32/sysdep/print/psgdi.h"
+#include "kernel/arch/win32/sysdep/print/psprt.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/notice.h"
+#include "kernel/basic/rs.h"
+#include "kernel/core/ui/price.h"
+#include "kernel/pkg/pkg.h"
+#include "std/common/print/drawpage.h"
+#include "std/common/print/pdfout.h"
+
+namespace {
+
+constexpr const char kMain[] = "DravikMain";
+
+struct WaitCursor {
+    WaitCursor() { ZrPushCursor(ZR_CURSOR_WAIT); }
+    ~WaitCursor() { ZrPopCursor(); }
+};
+
+const char* Language(PkgObject* pkg)
+{
+    const auto* text = reinterpret_cast<const char*>(GetPropOrNil(pkg, &cCurPkgSym::language));
+    return text ? text : "";
+}
+
+// One document: the page device lives from the first page to the end, and a document not
+// finished is discarded whatever way the route leaves.
+class PdfDocument {
+public:
+    // Without a path: a count of pages only, nothing written.
+    explicit PdfDocument(const char* path) : path_(path ? path : ""), counting_(!path) { }
+    ~PdfDocument()
+    {
+        if (open_) ZrPdfAbort();
+        EndDevice();
+    }
+    bool Open()
+    {
+        open_ = ZrPdfOpen(counting_ ? nullptr : path_.c_str(), counting_ ? 0 : 1) != 0;
+        if (open_ && !counting_) ZrPdfSetInfo(nullptr, nullptr, nullptr, nullptr);
+        return open_;
+    }
+    int32_t ClosePageCount()
+    {
+        const int32_t pages = open_ ? ZrPdfCloseCountPages() : 0;
+        open_ = false;
+        EndDevice();
+        return pages;
+    }
+    // The next page takes the printable area of the printer stored under the key, or A4.
+    PixWindowRec* Page(const char* key)
+    {
+        double w = 0, h = 0;
+        if (!ZrPrefPrinterExists(kMain, key) || !ZrPrefPrinterPaperSize(kMain, key, &w, &h) ||
+            w <= 0 || h <= 0) {
+            w = kDravikA4Width;
+            h = kDravikA4Height;
+        }
+        if (!px_) {
+            px_ = ZrPdfNewPixWindow();
+            if (!px_) return nullptr;
+            InitPss(px_);
+            PssGdiSetTwipsMapping(px_);
+        }
+        ZrPdfSetRealPageSize(DravikMetresToPoints(w), DravikMetresToPoints(h));
+        ZrPdfSetPageWidth(DravikMetresToPoints(w));
+        ZrPdfSetPageHeight(DravikMetresToPoints(h));
+        ZrPdfSetPageMargins(0, 0);
+        return px_;
+    }
+    // Written whole: 1 when the file is there.
+    bool Close()
+    {
+        ZrPdfClose();
+        open_ = false;
+        EndDevice();
+        return GetFileSize(path_.c_str()) > 0;
+    }
+    void EndDevice()
+    {
+        if (!px_) return;
+        FreePss();
+        ZrPdfDeletePixWindow(px_);
+        px_ = nullptr;
+    }
+
+private:
+    std::string path_;
+    bool counting_ = false;
+    PixWindowRec* px_ = nullptr;
+    bool open_ = false;
+};
+
+void PathNotice(const char* key, const char* path, int32_t icon)
+{
+    ZrDoNoticeText(kMain, nullptr, FormatPathNotice(GetRs("ZR", key), path).c_str(), icon, 1,
+                   GetRs(kMain, "Continue"), "_nil", "_nil");
+}
+
+bool WriteDrawing(PkgObject* pkg, PdfDocument& pdf)
+{
+    if (!ZrPrefPrinterExists(kMain, "WindowsDrawPr")) {
+        ZrDoNoticeCaption(kMain, nullptr, GetRs(kMain, "DravikSystem"),
+                          GetRs(kMain, "NoDrawPrinterSelected"), 3, 1, GetRs(kMain, "Continue"),
+                          "_nil", "_nil");
+        return false;
+    }
+    PixWindowRec* px = pdf.Page("WindowsDrawPr");
+    if (!px) return false;
+    ZrPdfAddBookmark(GetRs(kMain, "Drawing"), nullptr, 1);
+    if (ZrPdfBeginPage()) {
+        PrintDrawingPage(pkg, px, nullptr);
+        ZrPdfEndPage();
+    }
+    return true;
+}
+
+// The list's pages, as its own counting pass on paper finds them (0 when none could be counted).
+int32_t CountListPages(PkgObject* pkg)
+{
+    PdfDocument count(nullptr);
+    if (!count.Open()) return 0;
+    PixWindowRec* px = count.Page("WindowsListPr");
+    if (!px) return 0;
+    DravikPrintLanguage language(Language(pkg));
+    if (ZrPdfBeginPage()) {
+        DravikPrintListPages(pkg, px, 0, kDravikPricedList);
+        ZrPdfEndPage();
+    }
+    return count.ClosePageCount();
+}
+
+bool WriteList(PkgObject* pkg, PdfDocument& pdf, int32_t pages)
+{
+    PixWindowRec* px = pdf.Page("WindowsListPr");
+    if (!px) return false;
+    DravikPrintLanguage language(Language(pkg));
+    ZrPdfAddBookmark(GetRs(kMain, "Quotation"), nullptr, 1);
+    if (ZrPdfBeginPage()) {
+        DravikPrintListPages(pkg, px, pages, kDravikPricedList);
+        ZrPdfEndPage();
+    }
+    return true;
+}
+
+}  // namespace
+
+double DravikMetresToPoints(double metres) { return metres * 72 / 0.0254; }
+
+int32_t DravikWriteQuotationPdf(PkgObject* pkg, const char* path, int32_t openAfterwards)
+{
+    if (!pkg) pkg = GetPkg(kMain);
+    if (!pkg) return 0;
+    const bool drawing = GetPropOrNil(pkg, &cCurPkgSym::drawing) != 0;
+    const bool list = GetPropOrNil(pkg, &DravikProp::quotationList) != 0;
+    if (!drawing && !list) return 1;
+    WaitCursor wait;
+    InvalidatePrice();
+    RecalcPriceNow();
+    DravikRebuildListRows(1);
+    // Counted first, so that every page says "Page n of m" (the count 1 would number a long
+    // list's later pages beyond its end).
+    const int32_t pages = list ? CountListPages(pkg) : 0;
+    bool ok = false;
+    {
+        PdfDocument pdf(path);
+        ok = pdf.Open();
+        if (ok && drawing) ok = WriteDrawing(pkg, pdf);
+        if (ok && list) ok = WriteList(pkg, pdf, pages > 0 ? pages : 1);
+        if (ok) ok = pdf.Close();
+    }
+    if (!ok) {
+        PathNotice("PDFCreateError", path, kNoticeIconWarning);
+        return 0;
+    }
+    // Only the file just written is opened.
+    if (openAfterwards && !ZrPDFView(path)) PathNotice("PDFShowError", path, kNoticeIconInfo);
+    return 1;
+}
