@@ -36,20 +36,29 @@ int32_t WheelTypeOf(const Snapper* obj)
 
 void NoRoom(Snapper*, Snapper*) { }
 
-// ---- DravikShelfClass ----
+}  // namespace
 
-int32_t ShelfStackLayer2(Snapper* obj, int32_t n)
+int32_t DravikStackShelfLineItems(Snapper* shelf, int32_t layer)
 {
-    PutObjLayer2(obj, n);
-    auto parent = Lonely<int32_t (*)(Snapper*, int32_t)>(kSlotUpdateStackLayer2);
-    int32_t m = parent ? parent(obj, n + 1) : n + 1;
-    ForEachLineItem(obj, &DravikZname::ShelfHor, &DravikIsHorizontalAcc, true, [&](Snapper* item) {
+    int32_t m = layer;
+    ForEachLineItem(shelf, &DravikZname::ShelfHor, &DravikIsHorizontalAcc, true, [&](Snapper* item) {
         if (GetPropOrNil(item, &zp::Hidden)) return;
         PutObjLayer2(item, m);
         auto fn = ObjSlot<int32_t (*)(Snapper*, int32_t)>(item, kSlotUpdateStackLayer2);
         m = fn ? fn(item, m + 1) : m + 1;
     });
     return m;
+}
+
+namespace {
+
+// ---- DravikShelfClass ----
+
+int32_t ShelfStackLayer2(Snapper* obj, int32_t n)
+{
+    PutObjLayer2(obj, n);
+    auto parent = Lonely<int32_t (*)(Snapper*, int32_t)>(kSlotUpdateStackLayer2);
+    return DravikStackShelfLineItems(obj, parent ? parent(obj, n + 1) : n + 1);
 }
 
 void ShelfConnected(Snapper* obj, Snapper* other)

@@ -5,6 +5,7 @@
 
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/shelf.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/classref.h"
 #include "kernel/core/connect.h"
@@ -67,14 +68,7 @@ void PlateDisconnected(Snapper* obj, Snapper* other, Snap* snap)
 int32_t PlateStackLayer2(Snapper* obj, int32_t layer)
 {
     auto parent = Parent<int32_t (*)(Snapper*, int32_t)>(kSlotUpdateStackLayer2);
-    int32_t n = parent ? parent(obj, layer) : layer;
-    ForEachLineItem(obj, &DravikZname::ShelfHor, &DravikIsHorizontalAcc, true, [&](Snapper* item) {
-        if (GetPropOrNil(item, &zp::Hidden)) return;
-        PutObjLayer2(item, n);
-        auto fn = ObjSlot<int32_t (*)(Snapper*, int32_t)>(item, kSlotUpdateStackLayer2);
-        n = fn ? fn(item, n + 1) : n + 1;
-    });
-    return n;
+    return DravikStackShelfLineItems(obj, parent ? parent(obj, layer) : layer);
 }
 
 // The plate lies on its carrier: the carrier's height less the plate's. Without a carrier the

@@ -18,6 +18,7 @@
 #include "std/common/t3d/render/notice.h"
 #include "std/common/t3d/render/render.h"
 #include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/support/files_fixture.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ class RenderSettings : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A home of its own: the settings read the configuration and preferences from there.
+        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path() / "program"));
         FreePrefs();
         LoadTexts(scratch_.path(), "en");
     }
@@ -37,6 +40,7 @@ protected:
         ResetHeight3DLimits();
         FreeRsTables();
         FreePrefs();
+        files_test::LeaveHome();
     }
     TempDir scratch_ {"t3dsettings"};
 };
