@@ -137,10 +137,14 @@ TEST(CloudE2E, AFourArcCloudIsRecolouredAndOneUndoTakesItAway)
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/cloud-dialog.bmp"));
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
-    ASSERT_TRUE(WaitUntil([&] { return InkOf(run.Canvas(), toolbox, kRed).count == 0; }))
-        << "an arc kept its red";
+    // Read once the canvas shows the blue cloud: while it is repainted it may be blank.
+    Ink blue {};
+    EXPECT_TRUE(WaitUntil([&] {
+        blue = InkOf(run.Canvas(), toolbox, kBlue);
+        return blue.count > drawn.count / 2;
+    })) << "the cloud was not shown blue";
+    EXPECT_EQ(InkOf(run.Canvas(), toolbox, kRed).count, 0) << "an arc kept its red";
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/cloud-blue.bmp"));
-    const Ink blue = InkOf(run.Canvas(), toolbox, kBlue);
     EXPECT_GT(blue.count, drawn.count / 2);
     EXPECT_EQ(blue.box.left, drawn.box.left);
     EXPECT_EQ(blue.box.right, drawn.box.right);

@@ -125,6 +125,14 @@ struct Preview {
                 return level == 4 ? n.black > 0.005 : n.window < 0.5;
             },
             15000);
+        // A frame still being painted differs from the next: read once two agree.
+        for (int tries = 0; tries < 40; tries++) {
+            Sleep(150);
+            harness::Capture next = harness::CaptureWindow(popup);
+            const bool same = next.pixels == shot.pixels;
+            shot = next;
+            if (same) break;
+        }
     }
     ~Preview()
     {
