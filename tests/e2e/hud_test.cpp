@@ -32,7 +32,25 @@ TEST(HudE2E, TheRotationDisplayAndTheInfoPanelShowInTheDrawingWindow)
     GetWindowRect(top, &outer);
     int ox = origin.x - outer.left, oy = origin.y - outer.top;
 
-    harness::Capture shot = harness::CaptureWindow(top);
+    // Read once the window shows the panel and the line: "ready" can come before the paint.
+    auto panelFilled = [&](const harness::Capture& c) {
+        int n = 0;
+        for (int y = by + 1; y < by + bh - 1; y++)
+            for (int x = bx + 1; x < bx + bw - 1; x++) n += harness::NearColour(c.At(ox + x, oy + y), fill);
+        return n;
+    };
+    auto lineDrawn = [&](const harness::Capture& c) {
+        const unsigned back = c.At(ox + cx + 30, oy + cy + 40);
+        int n = 0;
+        for (int x = cx + 20; x < cx + 60; x++) n += c.At(ox + x, oy + cy) != back;
+        return n;
+    };
+    harness::Capture shot = harness::CaptureWhen(
+        top,
+        [&](const harness::Capture& c) {
+            return panelFilled(c) > (bw - 2) * (bh - 2) / 2 && lineDrawn(c) > 15;
+        },
+        15000);
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/hud-rotation-and-panel.bmp"));
 
