@@ -196,9 +196,14 @@ protected:
 
     ::testing::AssertionResult SaveAs(const std::string& path)
     {
-        SetForegroundWindow(window_);
-        planner::Keys({VK_CONTROL, 'S'});
-        HWND save = harness::WaitForDialogWithButton(process_, "&Save", 15000);
+        // Ctrl+S is pressed again when the main window did not have the keys yet.
+        HWND save = nullptr;
+        for (int attempt = 0; attempt < 3 && !save; attempt++) {
+            SetForegroundWindow(window_);
+            WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+            planner::Keys({VK_CONTROL, 'S'});
+            save = harness::WaitForDialogWithButton(process_, "&Save", 10000);
+        }
         if (!save) return ::testing::AssertionFailure() << "no save dialog\n" << Log();
         std::vector<HWND> fields = harness::Descendants(save, "Edit");
         if (fields.empty()) return ::testing::AssertionFailure() << "no name field";
