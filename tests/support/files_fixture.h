@@ -29,15 +29,30 @@ inline const char kOwnKey[] = "Software\\Ostravend\\zrenvtest";
 
 // For fixtures of other kinds: the test program's App Paths entry with ZR_BASE the folder and
 // ZR_HOME its "home" (made), and the program's names and folders started afresh; LeaveHome takes
-// the entry and the names away again.
-inline bool UseHomeIn(const std::filesystem::path& dir)
+// the entry and the names away again. A test executable that does not take turns with the others
+// on "zrenvtest" (ctest's resource lock) names a program of its own: the entry is one per name.
+inline std::string& HomeProgram()
 {
+    static std::string program = kProgram;
+    return program;
+}
+
+inline std::string AppPathsOf(const std::string& program)
+{
+    return "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" +
+           program.substr(program.find_last_of('\\') + 1);
+}
+
+inline bool UseHomeIn(const std::filesystem::path& dir, const char* program = kProgram)
+{
+    HomeProgram() = program;
     std::filesystem::create_directories(dir / "home");
-    if (!WriteAppPaths(kAppPaths, {{"ZR_BASE", dir.string()}, {"ZR_HOME", (dir / "home").string()}}))
+    if (!WriteAppPaths(AppPathsOf(program).c_str(),
+                       {{"ZR_BASE", dir.string()}, {"ZR_HOME", (dir / "home").string()}}))
         return false;
     FreeHomeDirs();
     ZrFreeEnv();
-    ZrSplitCommandLineText(kProgram);
+    ZrSplitCommandLineText(program);
     RegisterHomeDirs();
     return true;
 }
@@ -45,7 +60,7 @@ inline bool UseHomeIn(const std::filesystem::path& dir)
 inline void LeaveHome()
 {
     FreeHomeDirs();
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, AppPathsOf(HomeProgram()).c_str());
     ZrFreeEnv();
 }
 
