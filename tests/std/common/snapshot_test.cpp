@@ -75,13 +75,16 @@ Bmp ReadBmp(const fs::path& path)
     return b;
 }
 
-// The program's temporary files in the system's temporary folder.
+// This process's temporary files in the system's temporary folder (named by its process id: other
+// test programs running beside it make theirs there too).
 std::set<std::string> TempFiles()
 {
+    char own[32];
+    std::snprintf(own, sizeof own, "~VL%lx-", static_cast<unsigned long>(GetCurrentProcessId()));
     std::set<std::string> names;
     std::error_code ignored;
     for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ignored))
-        if (e.path().filename().string().rfind("~VL", 0) == 0) names.insert(e.path().string());
+        if (e.path().filename().string().rfind(own, 0) == 0) names.insert(e.path().string());
     return names;
 }
 
