@@ -201,12 +201,14 @@ double RefitFiftyBitmaps(const fs::path& dir, bool* refitted)
         bitmaps.push_back(obj);
     }
     std::string name = scan.string();
-    int next = 0;
+    int next = 0, rewrites = 0;
+    const fs::file_time_type start = fs::file_time_type::clock::now();
     auto rewrite = [&](int) {
-        // 1000 or 2000 pixels wide in turn, a later time each.
+        // 1000 or 2000 pixels wide in turn, each time later than the last (the cache reloads a
+        // file only when it is newer than the picture it holds).
         next = next == 2000 ? 1000 : 2000;
         WriteBmp(scan, next, 500);
-        fs::last_write_time(scan, fs::file_time_type::clock::now() + std::chrono::seconds(10 + next));
+        fs::last_write_time(scan, start + std::chrono::seconds(10 * ++rewrites));
     };
     rewrite(0);
     *refitted = true;
