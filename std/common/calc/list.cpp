@@ -81,6 +81,12 @@ const CalcRowEdit* EditOf(const CalcRow* row)
     return it == gEdits->end() ? nullptr : &it->second;
 }
 
+double RowTotal(const CalcRow& row, const CalcRowEdit* edit)
+{
+    const double a = (edit ? edit->price : 0.0) * row.quantity;
+    return a - a * ((edit ? edit->discount : 0.0) / 100);
+}
+
 // The edit of the row at the index, made when missing; null outside the list.
 CalcRowEdit* EditAt(int32_t index)
 {
@@ -322,11 +328,7 @@ std::string GetCalcRowDescription(const CalcRow* row)
     return Translated(edit && !edit->description.empty() ? edit->description : row->description);
 }
 
-double GetCalcRowTotal(const CalcRow* row)
-{
-    const double a = GetCalcRowPrice(row) * row->quantity;
-    return a - a * (GetCalcRowDiscount(row) / 100);
-}
+double GetCalcRowTotal(const CalcRow* row) { return RowTotal(*row, EditOf(row)); }
 
 void SetCalcRowPrice(int32_t index, double price)
 {
@@ -417,8 +419,23 @@ void LoadCalcTotalsFromPrefs()
 double GetCalcSum()
 {
     if (!gList || CountCalcEdits() == 0) return 0.0;
+    // A gathered list is sorted by key, as the edits are: one walk down both finds each row's
+    // edit; a row out of that order is looked up.
     double sum = 0;
-    for (const auto& entry : *gList) sum += GetCalcRowTotal(&entry.second);
+    auto next = gEdits->begin();
+    const std::string* walked = nullptr;
+    for (const auto& entry : *gList) {
+        const CalcRow& row = entry.second;
+        const CalcRowEdit* edit = nullptr;
+        if (row.key.empty() || (walked && row.key < *walked)) {
+            edit = EditOf(&row);
+        } else {
+            while (next != gEdits->end() && next->first < row.key) ++next;
+            if (next != gEdits->end() && next->first == row.key) edit = &next->second;
+            walked = &row.key;
+        }
+        sum += RowTotal(row, edit);
+    }
     return sum;
 }
 
