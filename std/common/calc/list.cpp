@@ -150,9 +150,9 @@ struct KeptGathering {
 };
 KeptGathering gKept;
 
-ItemsFingerprint DrawingFingerprint()
+ItemsFingerprint DrawingFingerprint(ItemsFingerprintMemo* memo)
 {
-    ItemsFingerprint f;
+    ItemsFingerprint f(memo);
     View* view = GetCurView();
     f.AddWord(reinterpret_cast<uintptr_t>(view));
     for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
@@ -200,8 +200,9 @@ void GatherCalcList(int32_t all)
     const bool frame = selected && frameClass && IsInstanceOf(frameClass, selected) && !all;
     const bool drawing = !frame && (!selected || all);
     std::optional<ItemsFingerprint> f;
+    ItemsFingerprintMemo memo;
     if (drawing) {
-        f.emplace(DrawingFingerprint());
+        f.emplace(DrawingFingerprint(&memo));
         if (gKept.rows && !f->Unique() && f->Value() == gKept.fingerprint) {
             gList = gKept.rows;
             gMissing = gKept.missing;
