@@ -47,6 +47,16 @@ constexpr size_t kMissingNamed = 12;
 // Set by the purge before a save: the sorted keys of the whole drawing's rows, whose edits the
 // file keeps; used up by the next write.
 std::unique_ptr<std::vector<std::string>> gFileKeys;
+// Counted at every change of the rows and of the edits: the sum is read several times a repaint
+// and kept until one of them changes.
+uint64_t gListChanges = 0;
+uint64_t gEditChanges = 0;
+struct KeptSum {
+    bool valid = false;
+    uint64_t list = 0, edits = 0;
+    double sum = 0;
+};
+KeptSum gSum;
 
 PkgObject* StdPkg() { return GetPkg("StdCommon"); }
 
@@ -93,6 +103,7 @@ CalcRowEdit* EditAt(int32_t index)
     const CalcRow* row = GetCalcRow(index);
     if (!row) return nullptr;
     if (!gEdits) ResetCalcEdits();
+    gEditChanges++;
     return &(*gEdits)[row->key.empty() ? GetCalcRowKey(row) : row->key];
 }
 
@@ -206,6 +217,7 @@ void GatherCalcList(int32_t all)
         if (gKept.rows && !f->Unique() && f->Value() == gKept.fingerprint) {
             gList = gKept.rows;
             gMissing = gKept.missing;
+            gListChanges++;
             return;
         }
     }
@@ -223,11 +235,13 @@ void GatherCalcList(int32_t all)
     std::stable_sort(gList->begin(), gList->end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     if (f && !f->Unique()) gKept = {gList, gMissing, f->Value()};
+    gListChanges++;
 }
 
 void AddCalcRowsFromItems(ItemList* items)
 {
     if (!gList) gList = std::make_shared<CalcList>();
+    gListChanges++;
     AddItemRows(items);
     std::sort(gMissing.begin(), gMissing.end());
     gMissing.erase(std::unique(gMissing.begin(), gMissing.end()), gMissing.end());
@@ -287,9 +301,14 @@ void AddCalcRow(const char* category, const char* description, const char* note,
     row.key = GetCalcRowKey(&row);
     std::string key = row.key;
     gList->emplace_back(std::move(key), std::move(row));
+    gListChanges++;
 }
 
-void DeleteCalcList() { gList.reset(); }
+void DeleteCalcList()
+{
+    gList.reset();
+    gListChanges++;
+}
 
 // ---- Row values ----
 
@@ -420,6 +439,7 @@ void LoadCalcTotalsFromPrefs()
 double GetCalcSum()
 {
     if (!gList || CountCalcEdits() == 0) return 0.0;
+    if (gSum.valid && gSum.list == gListChanges && gSum.edits == gEditChanges) return gSum.sum;
     // A gathered list is sorted by key, as the edits are: one walk down both finds each row's
     // edit; a row out of that order is looked up.
     double sum = 0;
@@ -437,6 +457,7 @@ double GetCalcSum()
         }
         sum += RowTotal(row, edit);
     }
+    gSum = {true, gListChanges, gEditChanges, sum};
     return sum;
 }
 
@@ -456,6 +477,7 @@ double GetCalcFinalPrice()
 
 void ResetCalcEdits()
 {
+    gEditChanges++;
     if (!gEdits)
         gEdits = std::make_unique<std::map<std::string, CalcRowEdit>>();
     else
@@ -464,10 +486,15 @@ void ResetCalcEdits()
 
 void ClearCalcEdits()
 {
+    gEditChanges++;
     if (gEdits) gEdits->clear();
 }
 
-void DeleteCalcEdits() { gEdits.reset(); }
+void DeleteCalcEdits()
+{
+    gEdits.reset();
+    gEditChanges++;
+}
 
 void PurgeCalcEdits()
 {
@@ -483,6 +510,7 @@ void PurgeCalcEdits()
     gFileKeys = std::move(keys);
     gList = std::move(shown);
     gMissing = missing;
+    gListChanges++;
 }
 
 int32_t BinSaveCalcEdits()
@@ -534,6 +562,7 @@ int32_t BinLoadCalcEdits(int32_t version)
                  {&edit.supplier, &edit.category, &edit.description, &edit.reference})
                 if (!StdGetStr(text)) return 0;
         (*gEdits)[key] = edit;
+        gEditChanges++;
     }
     const double discount = BinGetReal();
     double installation = GetTotalInstallation(), delivery = GetTotalDelivery(),

@@ -285,6 +285,14 @@ TEST_F(CalcList, SumIsTheRowTotalsInAnyRowOrder)
         double byRow = 0;
         for (int i = 0; i < CountCalcRows(); i++) byRow += GetCalcRowTotal(GetCalcRow(i));
         EXPECT_DOUBLE_EQ(GetCalcSum(), byRow);
+        // A price typed again, a row added and the edits emptied each change the sum at once.
+        for (int i = 0; i < CountCalcRows(); i++)
+            if (GetCalcRow(i)->key == "Interior_Mirror") SetCalcRowPrice(i, 50.5);
+        EXPECT_NEAR(GetCalcSum(), expected + 10 * 8, 1e-9);
+        AddCalcRow("Interior", "Mirror", "", 2, "pcs");
+        EXPECT_NEAR(GetCalcSum(), expected + 10 * 8 + 50.5 * 2, 1e-9);
+        ResetCalcEdits();
+        EXPECT_EQ(GetCalcSum(), 0);
     }
 }
 
