@@ -139,6 +139,18 @@ bool Gatherable(ProductClasses& products, Snapper* obj)
     return products.Is(obj) && !IsAnimating(obj);
 }
 
+// An item as the merge reads it: its key (the kept list's, with its hash), the item, and its
+// quantities, already multiplied by the room's count where the object's room counts more than
+// once (so that equal articles from rooms of other quantities add up right).
+struct KeptPart {
+    std::string_view key;
+    size_t hash;
+    const Item* item;
+    double quantity;
+    double report;
+    bool scaled;
+};
+
 // The items each product object gave when it was last asked (in a list of its own, before the
 // room step), with the fingerprint of what they came from: the object itself (class, place,
 // properties, connections), its neighbours, its room's quantity, the tables, the language and the
@@ -146,33 +158,41 @@ bool Gatherable(ProductClasses& products, Snapper* obj)
 // items.
 class KeptObjectItems {
 public:
-    const ItemList* Of(Snapper* obj)
+    const std::vector<KeptPart>& Of(Snapper* obj)
     {
-        ItemsFingerprint f;
+        Entry& entry = entries_[obj];
+        // Asked once a build: the merge holds the keys of the items it was given.
+        if (entry.items && entry.round == round_) return entry.parts;
+        entry.round = round_;
+        ItemsFingerprint f(memo_.get());
         f.AddObject(obj);
         Snapper* room = GetObjRoom(obj);
+        const int32_t roomQuantity = GetRoomQuantity(room);
         f.AddWord(reinterpret_cast<uintptr_t>(room));
-        f.AddWord(static_cast<uint32_t>(GetRoomQuantity(room)));
+        f.AddWord(static_cast<uint32_t>(roomQuantity));
         for (const Connect* c = obj->connect ? obj->connect->next : nullptr; c; c = c->next)
             f.AddObject(c->other);
         f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
-        Entry& entry = entries_[obj];
-        // Asked once a build: the merge holds the keys of the items it was given.
-        if (entry.items && entry.round == round_) return entry.items.get();
-        entry.round = round_;
-        if (entry.items && entry.kept && entry.fingerprint == f.Value()) return entry.items.get();
+        if (entry.items && entry.kept && entry.fingerprint == f.Value()) return entry.parts;
         entry.kept = false;
+        entry.parts.clear();
         entry.items.reset(NewItemList(8));
         CollectObjectParts(obj, entry.items.get());
+        TakeParts(entry, std::trunc(static_cast<double>(roomQuantity)));
         entry.fingerprint = f.Value();
         entry.kept = !f.Unique();
-        return entry.items.get();
+        return entry.parts;
     }
     void Clear() { entries_.clear(); }
     // A build begins; at its end the objects it did not ask for are dropped.
-    void Begin() { ++round_; }
+    void Begin()
+    {
+        ++round_;
+        memo_ = std::make_unique<ItemsFingerprintMemo>();
+    }
     void Prune()
     {
+        memo_.reset();
         for (auto it = entries_.begin(); it != entries_.end();)
             it = it->second.round == round_ ? std::next(it) : entries_.erase(it);
     }
@@ -182,10 +202,34 @@ private:
         uint64_t fingerprint = 0;
         bool kept = false;
         ItemListPtr items;
+        std::vector<KeptPart> parts;
         uint32_t round = 0;
     };
+    static void TakeParts(Entry& entry, double roomQuantity)
+    {
+        const StrHash* own = entry.items->items;
+        for (int b = 0; b <= own->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(own->buckets[b]); e; e = e->next) {
+                const auto* item = reinterpret_cast<const Item*>(e->value);
+                double quantity = GetRealPropOrZero(item, &cCurPkgSym::itemQuantity);
+                bool scaled = false;
+                if (roomQuantity > 1) {
+                    const double f =
+                        std::trunc(GetRealPropOrZero(item, &DravikProp::itemRoomQuantity));
+                    if (f > 1) {
+                        quantity *= f;
+                        scaled = true;
+                    }
+                }
+                const std::string_view key(e->key);
+                entry.parts.push_back({key, std::hash<std::string_view> {}(key), item, quantity,
+                                       GetRealPropOrZero(item, &cCurPkgSym::itemReportQuantity),
+                                       scaled});
+            }
+    }
     std::unordered_map<const Snapper*, Entry> entries_;
     uint32_t round_ = 1;
+    std::unique_ptr<ItemsFingerprintMemo> memo_;
 };
 
 // Released with the item classes, and never at the program's exit, when the classes and property
@@ -204,36 +248,20 @@ KeptObjectItems& ObjectItems()
 // stay the objects' kept ones; Take makes the list's own.
 class MergedItems {
 public:
-    void Add(Snapper* obj, const ItemList* own)
+    void Add(const std::vector<KeptPart>& parts)
     {
-        // An object in a room counted more than once brings its items already multiplied, so that
-        // equal articles from rooms of other quantities add up right.
-        const double roomQuantity =
-            std::trunc(static_cast<double>(GetRoomQuantity(GetObjRoom(obj))));
-        for (int b = 0; b <= own->items->mask; ++b)
-            for (auto* e = static_cast<StrHashEntry*>(own->items->buckets[b]); e; e = e->next) {
-                const auto* item = reinterpret_cast<const Item*>(e->value);
-                double quantity = GetRealPropOrZero(item, &cCurPkgSym::itemQuantity);
-                bool scaled = false;
-                if (roomQuantity > 1) {
-                    const double f =
-                        std::trunc(GetRealPropOrZero(item, &DravikProp::itemRoomQuantity));
-                    if (f > 1) {
-                        quantity *= f;
-                        scaled = true;
-                    }
-                }
-                const double report = GetRealPropOrZero(item, &cCurPkgSym::itemReportQuantity);
-                auto [at, added] = index_.try_emplace(std::string_view(e->key), slots_.size());
-                if (added) {
-                    slots_.push_back({e->key, item, quantity, report, scaled, 1});
-                    continue;
-                }
-                Slot& slot = slots_[at->second];
-                slot.quantity = slot.quantity + quantity;
-                slot.report = slot.report + report;
-                ++slot.count;
+        for (const KeptPart& part : parts) {
+            auto [at, added] = index_.try_emplace(PartKey {part.key, part.hash}, slots_.size());
+            if (added) {
+                slots_.push_back(
+                    {part.key.data(), part.item, part.quantity, part.report, part.scaled, 1});
+                continue;
             }
+            Slot& slot = slots_[at->second];
+            slot.quantity = slot.quantity + part.quantity;
+            slot.report = slot.report + part.report;
+            ++slot.count;
+        }
     }
     ItemList* Take() const
     {
@@ -264,7 +292,15 @@ private:
         bool scaled;
         int32_t count;
     };
-    std::unordered_map<std::string_view, size_t> index_;
+    struct PartKey {
+        std::string_view text;
+        size_t hash;
+        bool operator==(const PartKey& other) const { return text == other.text; }
+    };
+    struct PartHash {
+        size_t operator()(const PartKey& key) const { return key.hash; }
+    };
+    std::unordered_map<PartKey, size_t, PartHash> index_;
     std::vector<Slot> slots_;
 };
 
@@ -287,9 +323,9 @@ void AddRoomSettings(ItemsFingerprint& f)
 
 // Everything the rows are made of: the package's settings, the range's objects and, in room mode,
 // the rooms' members that lie outside the range.
-ItemsFingerprint RowsFingerprint(PkgObject* pkg)
+ItemsFingerprint RowsFingerprint(PkgObject* pkg, ItemsFingerprintMemo* memo)
 {
-    ItemsFingerprint f;
+    ItemsFingerprint f(memo);
     f.AddHolder(pkg);
     f.AddHolder(pkg->klass);
     f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
@@ -414,7 +450,7 @@ void DravikBuildArticleRows(PkgObject* pkg)
     MergedItems merged;
     ProductClasses products;
     for (Snapper* obj : RangeObjects(CalcRange(pkg)))
-        if (Gatherable(products, obj)) merged.Add(obj, ObjectItems().Of(obj));
+        if (Gatherable(products, obj)) merged.Add(ObjectItems().Of(obj));
     ItemListPtr list(merged.Take());
     Companies companies;
     LayOutCompanies(list.get(), companies, -1);
@@ -451,7 +487,7 @@ void DravikBuildRoomRows(PkgObject* pkg)
         for (Snapper* member : GetSetMembers(GetRoomSet(room))) {
             if (!IsFullyAlive(member)) continue;
             PutHashSet(inRoom, reinterpret_cast<intptr_t>(member));
-            if (Gatherable(products, member)) merged.Add(member, ObjectItems().Of(member));
+            if (Gatherable(products, member)) merged.Add(ObjectItems().Of(member));
         }
         DravikAddRoomRow(room, i);
         ItemListPtr list(merged.Take());
@@ -462,7 +498,7 @@ void DravikBuildRoomRows(PkgObject* pkg)
     for (Snapper* obj : objects) {
         if (IsInHashSet(inRoom, reinterpret_cast<intptr_t>(obj)) || !Gatherable(products, obj))
             continue;
-        outsideItems.Add(obj, ObjectItems().Of(obj));
+        outsideItems.Add(ObjectItems().Of(obj));
         ++outside;
     }
     DeleteHash(inRoom);
@@ -480,7 +516,8 @@ void DravikBuildListRows(PkgObject* pkg)
         DravikStartListRows();
         return;
     }
-    const ItemsFingerprint f = RowsFingerprint(pkg);
+    ItemsFingerprintMemo memo;
+    const ItemsFingerprint f = RowsFingerprint(pkg, &memo);
     if (gKept.kept && !f.Unique() && f.Value() == gKept.fingerprint &&
         gKept.rowChanges == DravikCountListRowChanges() && DravikGetListRows())
         return;

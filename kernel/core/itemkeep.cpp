@@ -2,6 +2,7 @@
 #include "kernel/core/itemkeep.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "kernel/basic/rs.h"
 #include "kernel/basic/rschanges.h"
@@ -71,7 +72,37 @@ template <typename S, typename F> uint64_t SeqHash(uint64_t h, const S* s, F cel
 
 }  // namespace
 
-ItemsFingerprint::ItemsFingerprint() : hash_(Mix(0xcbf29ce484222325ull, GetItemsWorldStamp())) { }
+uint64_t ItemsFingerprint::NamedContent(const PropertyHolder* other, ItemsFingerprintMemo* memo)
+{
+    ItemsFingerprint f(memo);
+    f.AddWord(reinterpret_cast<uintptr_t>(other->klass));
+    if (other->klass) f.AddProps(other, false);
+    return f.Value();
+}
+
+PropType ItemsFingerprintMemo::TypeOf(EnumSym symbol)
+{
+    Type& t = types_[(reinterpret_cast<uintptr_t>(symbol) >> 3) % std::size(types_)];
+    if (t.symbol != symbol) t = {symbol, FindPropType(symbol)};
+    return t.type;
+}
+
+uint64_t ItemsFingerprintMemo::NamedHash(const PropertyHolder* other)
+{
+    auto [at, added] = named_.try_emplace(other, 0);
+    if (added) at->second = ItemsFingerprint::NamedContent(other, this);
+    return at->second;
+}
+
+ItemsFingerprint::ItemsFingerprint(ItemsFingerprintMemo* memo)
+    : memo_(memo), hash_(Mix(0xcbf29ce484222325ull, GetItemsWorldStamp()))
+{
+}
+
+PropType ItemsFingerprint::TypeOf(EnumSym symbol) const
+{
+    return memo_ ? memo_->TypeOf(symbol) : FindPropType(symbol);
+}
 
 void ItemsFingerprint::AddWord(uint64_t word) { hash_ = Mix(hash_, word); }
 
@@ -97,7 +128,7 @@ void ItemsFingerprint::AddProps(const PropertyHolder* holder, bool strict)
             const auto symbol = reinterpret_cast<EnumSym>(e->key);
             const intptr_t value = e->value;
             uint64_t h = Mix(hash_, static_cast<uint64_t>(e->key));
-            switch (FindPropType(symbol)) {
+            switch (TypeOf(symbol)) {
             case PROP_REAL:
                 h = BoxHash<double>(h, value);
                 break;
@@ -121,9 +152,7 @@ void ItemsFingerprint::AddProps(const PropertyHolder* holder, bool strict)
                 // The object named (a room, a fitting) with its own values, not further.
                 if (strict && value) {
                     const auto* other = reinterpret_cast<const PropertyHolder*>(value);
-                    hash_ = Mix(h, reinterpret_cast<uintptr_t>(other->klass));
-                    if (other->klass) AddProps(other, false);
-                    h = hash_;
+                    h = Mix(h, memo_ ? memo_->NamedHash(other) : NamedContent(other, nullptr));
                 }
                 break;
             case PROP_SEQ:

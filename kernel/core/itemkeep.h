@@ -6,14 +6,33 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "kernel/common/prop.h"
 
 struct Snapper;
 
+// What one pass over many objects asks again and again: the properties' types and the content
+// of the objects many of them name (their room). Good for one pass only: made anew for each.
+class ItemsFingerprintMemo {
+public:
+    PropType TypeOf(EnumSym symbol);
+    // The named object's class and own properties as one word, taken once a pass.
+    uint64_t NamedHash(const PropertyHolder* other);
+
+private:
+    struct Type {
+        EnumSym symbol = nullptr;
+        PropType type = PROP_UNDEF;
+    };
+    Type types_[128];
+    std::unordered_map<const PropertyHolder*, uint64_t> named_;
+};
+
 class ItemsFingerprint {
 public:
-    ItemsFingerprint();
+    // A memo (optional) must outlive the fingerprint and last no longer than the pass.
+    explicit ItemsFingerprint(ItemsFingerprintMemo* memo = nullptr);
     // The object's class, place, rotation, flags, liveness, own properties, the objects its
     // properties name (their class and own properties) and its connections.
     // A value whose content cannot be read (a structure, curve, graph or class value) makes the
@@ -28,7 +47,12 @@ public:
     bool Unique() const { return unique_; }
 
 private:
+    friend class ItemsFingerprintMemo;
+    // A named object's class and own properties, apart from the fingerprint that names it.
+    static uint64_t NamedContent(const PropertyHolder* other, ItemsFingerprintMemo* memo);
     void AddProps(const PropertyHolder* holder, bool strict);
+    PropType TypeOf(EnumSym symbol) const;
+    ItemsFingerprintMemo* memo_;
     uint64_t hash_;
     bool unique_ = false;
 };

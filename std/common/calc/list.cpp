@@ -47,6 +47,16 @@ constexpr size_t kMissingNamed = 12;
 // Set by the purge before a save: the sorted keys of the whole drawing's rows, whose edits the
 // file keeps; used up by the next write.
 std::unique_ptr<std::vector<std::string>> gFileKeys;
+// Counted at every change of the rows and of the edits: the sum is read several times a repaint
+// and kept until one of them changes.
+uint64_t gListChanges = 0;
+uint64_t gEditChanges = 0;
+struct KeptSum {
+    bool valid = false;
+    uint64_t list = 0, edits = 0;
+    double sum = 0;
+};
+KeptSum gSum;
 
 PkgObject* StdPkg() { return GetPkg("StdCommon"); }
 
@@ -81,12 +91,19 @@ const CalcRowEdit* EditOf(const CalcRow* row)
     return it == gEdits->end() ? nullptr : &it->second;
 }
 
+double RowTotal(const CalcRow& row, const CalcRowEdit* edit)
+{
+    const double a = (edit ? edit->price : 0.0) * row.quantity;
+    return a - a * ((edit ? edit->discount : 0.0) / 100);
+}
+
 // The edit of the row at the index, made when missing; null outside the list.
 CalcRowEdit* EditAt(int32_t index)
 {
     const CalcRow* row = GetCalcRow(index);
     if (!row) return nullptr;
     if (!gEdits) ResetCalcEdits();
+    gEditChanges++;
     return &(*gEdits)[row->key.empty() ? GetCalcRowKey(row) : row->key];
 }
 
@@ -144,9 +161,9 @@ struct KeptGathering {
 };
 KeptGathering gKept;
 
-ItemsFingerprint DrawingFingerprint()
+ItemsFingerprint DrawingFingerprint(ItemsFingerprintMemo* memo)
 {
-    ItemsFingerprint f;
+    ItemsFingerprint f(memo);
     View* view = GetCurView();
     f.AddWord(reinterpret_cast<uintptr_t>(view));
     for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
@@ -194,11 +211,13 @@ void GatherCalcList(int32_t all)
     const bool frame = selected && frameClass && IsInstanceOf(frameClass, selected) && !all;
     const bool drawing = !frame && (!selected || all);
     std::optional<ItemsFingerprint> f;
+    ItemsFingerprintMemo memo;
     if (drawing) {
-        f.emplace(DrawingFingerprint());
+        f.emplace(DrawingFingerprint(&memo));
         if (gKept.rows && !f->Unique() && f->Value() == gKept.fingerprint) {
             gList = gKept.rows;
             gMissing = gKept.missing;
+            gListChanges++;
             return;
         }
     }
@@ -216,11 +235,13 @@ void GatherCalcList(int32_t all)
     std::stable_sort(gList->begin(), gList->end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     if (f && !f->Unique()) gKept = {gList, gMissing, f->Value()};
+    gListChanges++;
 }
 
 void AddCalcRowsFromItems(ItemList* items)
 {
     if (!gList) gList = std::make_shared<CalcList>();
+    gListChanges++;
     AddItemRows(items);
     std::sort(gMissing.begin(), gMissing.end());
     gMissing.erase(std::unique(gMissing.begin(), gMissing.end()), gMissing.end());
@@ -280,9 +301,14 @@ void AddCalcRow(const char* category, const char* description, const char* note,
     row.key = GetCalcRowKey(&row);
     std::string key = row.key;
     gList->emplace_back(std::move(key), std::move(row));
+    gListChanges++;
 }
 
-void DeleteCalcList() { gList.reset(); }
+void DeleteCalcList()
+{
+    gList.reset();
+    gListChanges++;
+}
 
 // ---- Row values ----
 
@@ -322,11 +348,7 @@ std::string GetCalcRowDescription(const CalcRow* row)
     return Translated(edit && !edit->description.empty() ? edit->description : row->description);
 }
 
-double GetCalcRowTotal(const CalcRow* row)
-{
-    const double a = GetCalcRowPrice(row) * row->quantity;
-    return a - a * (GetCalcRowDiscount(row) / 100);
-}
+double GetCalcRowTotal(const CalcRow* row) { return RowTotal(*row, EditOf(row)); }
 
 void SetCalcRowPrice(int32_t index, double price)
 {
@@ -417,8 +439,25 @@ void LoadCalcTotalsFromPrefs()
 double GetCalcSum()
 {
     if (!gList || CountCalcEdits() == 0) return 0.0;
+    if (gSum.valid && gSum.list == gListChanges && gSum.edits == gEditChanges) return gSum.sum;
+    // A gathered list is sorted by key, as the edits are: one walk down both finds each row's
+    // edit; a row out of that order is looked up.
     double sum = 0;
-    for (const auto& entry : *gList) sum += GetCalcRowTotal(&entry.second);
+    auto next = gEdits->begin();
+    const std::string* walked = nullptr;
+    for (const auto& entry : *gList) {
+        const CalcRow& row = entry.second;
+        const CalcRowEdit* edit = nullptr;
+        if (row.key.empty() || (walked && row.key < *walked)) {
+            edit = EditOf(&row);
+        } else {
+            while (next != gEdits->end() && next->first < row.key) ++next;
+            if (next != gEdits->end() && next->first == row.key) edit = &next->second;
+            walked = &row.key;
+        }
+        sum += RowTotal(row, edit);
+    }
+    gSum = {true, gListChanges, gEditChanges, sum};
     return sum;
 }
 
@@ -438,6 +477,7 @@ double GetCalcFinalPrice()
 
 void ResetCalcEdits()
 {
+    gEditChanges++;
     if (!gEdits)
         gEdits = std::make_unique<std::map<std::string, CalcRowEdit>>();
     else
@@ -446,10 +486,15 @@ void ResetCalcEdits()
 
 void ClearCalcEdits()
 {
+    gEditChanges++;
     if (gEdits) gEdits->clear();
 }
 
-void DeleteCalcEdits() { gEdits.reset(); }
+void DeleteCalcEdits()
+{
+    gEdits.reset();
+    gEditChanges++;
+}
 
 void PurgeCalcEdits()
 {
@@ -465,6 +510,7 @@ void PurgeCalcEdits()
     gFileKeys = std::move(keys);
     gList = std::move(shown);
     gMissing = missing;
+    gListChanges++;
 }
 
 int32_t BinSaveCalcEdits()
@@ -516,6 +562,7 @@ int32_t BinLoadCalcEdits(int32_t version)
                  {&edit.supplier, &edit.category, &edit.description, &edit.reference})
                 if (!StdGetStr(text)) return 0;
         (*gEdits)[key] = edit;
+        gEditChanges++;
     }
     const double discount = BinGetReal();
     double installation = GetTotalInstallation(), delivery = GetTotalDelivery(),

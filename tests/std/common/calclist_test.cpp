@@ -240,6 +240,62 @@ TEST_F(CalcList, SumPriceExcludingVATAndFinalPrice)
     }
 }
 
+// The sum is the rows' totals whatever order the rows were added in: rows of one component
+// share their edit, rows without an edit count nothing, edits of rows gone count nothing.
+TEST_F(CalcList, SumIsTheRowTotalsInAnyRowOrder)
+{
+    struct Row {
+        const char *category, *description;
+        double quantity;
+    };
+    const Row rows[] = {{"Safety", "Fire extinguisher", 2},      {"Interior", "Mirror", 3},
+                        {"Interior", "Framed picture", 10},     {"Safety", "Fire extinguisher", 1},
+                        {"Decor", "Plant", 4},                   {"Interior", "Mirror", 5}};
+    struct Price {
+        const char* key;
+        double price, discount;
+    };
+    const Price prices[] = {{"Safety_Fire extinguisher", 125, 20},
+                            {"Interior_Mirror", 40.5, 0},
+                            {"Interior_Framed picture", 90, 12.5},
+                            {"Attic_Gone", 1000, 0}};
+    const std::vector<std::vector<int>> orders = {
+        {2, 1, 5, 0, 3, 4}, {4, 3, 0, 5, 1, 2}, {0, 1, 2, 3, 4, 5}, {5, 2, 4, 1, 3, 0}};
+    for (const std::vector<int>& order : orders) {
+        Clean();
+        for (int i : order)
+            AddCalcRow(rows[i].category, rows[i].description, "", rows[i].quantity, "pcs");
+        double expected = 0;
+        for (int i = 0; i < CountCalcRows(); i++) {
+            const CalcRow* row = GetCalcRow(i);
+            for (const Price& p : prices)
+                if (row->key == p.key) {
+                    SetCalcRowPrice(i, p.price);
+                    SetCalcRowDiscount(i, p.discount);
+                    expected += p.price * row->quantity * (1 - p.discount / 100);
+                }
+        }
+        // An edit of a row no longer in the list.
+        AddCalcRow("Attic", "Gone", "", 1, "pcs");
+        SetCalcRowPrice(CountCalcRows() - 1, 1000);
+        DeleteCalcList();
+        for (int i : order)
+            AddCalcRow(rows[i].category, rows[i].description, "", rows[i].quantity, "pcs");
+        EXPECT_NEAR(GetCalcSum(), expected, 1e-9) << "order " << order[0] << order[1] << order[2];
+        double byRow = 0;
+        for (int i = 0; i < CountCalcRows(); i++) byRow += GetCalcRowTotal(GetCalcRow(i));
+        EXPECT_DOUBLE_EQ(GetCalcSum(), byRow);
+        // A price typed again, a row added and the edits emptied each change the sum at once.
+        for (int i = 0; i < CountCalcRows(); i++)
+            if (GetCalcRow(i)->key == "Interior_Mirror") SetCalcRowPrice(i, 50.5);
+        EXPECT_NEAR(GetCalcSum(), expected + 10 * 8, 1e-9);
+        AddCalcRow("Interior", "Mirror", "", 2, "pcs");
+        EXPECT_NEAR(GetCalcSum(), expected + 10 * 8 + 50.5 * 2, 1e-9);
+        ResetCalcEdits();
+        EXPECT_EQ(GetCalcSum(), 0);
+    }
+}
+
 // The block as the writer of each version laid it out.
 void WriteEditsAs(int32_t v)
 {

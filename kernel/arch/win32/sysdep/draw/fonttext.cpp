@@ -442,6 +442,8 @@ HFONT__* ZrCreateTrueTypeFont(FontWord font, double height)
     return ZrCreateFont(font, height, 0, 1);
 }
 
+HFONT__* ZrSharedTrueTypeFont(FontWord font, double height) { return SharedFont(font, height, 0, 1); }
+
 // ---- Drawing ----
 
 void ScrnText(PixWindowRec* px, double x, double y, double height, FontWord font, const char* text,

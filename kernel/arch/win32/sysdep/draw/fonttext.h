@@ -19,6 +19,8 @@ void ZrFreeCharsetTable();
 HFONT__* ZrCreateFont(FontWord font, double height, double angle, int trueTypeOnly);
 HFONT__* ZrCreateFontUnrotated(FontWord font, double height, int trueTypeOnly);
 HFONT__* ZrCreateTrueTypeFont(FontWord font, double height);
+// The kept font of that description: the caller neither deletes it nor keeps it beyond its call.
+HFONT__* ZrSharedTrueTypeFont(FontWord font, double height);
 double ScrnCellToTextHeight(int cellHeight);
 int ScrnTextToCellHeight(double height);
 int ScrnCanMakeFont(int height);

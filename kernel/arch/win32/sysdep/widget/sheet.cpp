@@ -99,7 +99,17 @@ void SetScrollBar(HWND hwnd, int bar, int count, int visible, int position, int 
     si.nPage = static_cast<UINT>(std::max(visible / step, 0));
     si.nPos = position / step;
     si.nTrackPos = 0;
+    // Setting a bar redraws it, also unchanged: a repaint of the sheet sets it again only when
+    // its range, page or place is not what the sheet set last.
+    const char* mark = bar == SB_VERT ? kSheetVScrollSet : kSheetHScrollSet;
+    SCROLLINFO now = {};
+    now.cbSize = sizeof now;
+    now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (GetPropA(hwnd, mark) && GetScrollInfo(hwnd, bar, &now) && now.nMin == si.nMin &&
+        now.nMax == si.nMax && now.nPage == si.nPage && now.nPos == si.nPos)
+        return;
     SetScrollInfo(hwnd, bar, &si, TRUE);
+    SetPropA(hwnd, mark, reinterpret_cast<HANDLE>(1));
 }
 
 // Clamps a count's index into 0 .. count - 1 (0 for an empty count).

@@ -266,12 +266,13 @@ struct Painter {
 
 SheetPressState* ZrSheetPressState() { return &gPress; }
 
+// Cells are measured many times a paint: in one memory DC made once, with the kept fonts.
 SheetTextExtentValue SheetTextExtent(FontWord font, int size, const char* text)
 {
     SheetTextExtentValue extent = {0, 0, 0};
-    HDC dc = CreateCompatibleDC(nullptr);
+    static HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) return extent;
-    if (HFONT f = ZrCreateTrueTypeFont(font, size)) {
+    if (HFONT f = ZrSharedTrueTypeFont(font, size)) {
         HGDIOBJ previous = SelectObject(dc, f);
         TEXTMETRICA tm = {};
         if (GetTextMetricsA(dc, &tm)) {
@@ -282,9 +283,7 @@ SheetTextExtentValue SheetTextExtent(FontWord font, int size, const char* text)
         if (text && *text) GetTextExtentPoint32A(dc, text, int(strlen(text)), &s);
         extent.width = s.cx;
         SelectObject(dc, previous);
-        DeleteObject(f);
     }
-    DeleteDC(dc);
     return extent;
 }
 

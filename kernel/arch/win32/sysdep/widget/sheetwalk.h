@@ -7,6 +7,10 @@
 
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
 
+// The window properties that mark a scroll bar as set by the sheet (removed with the window).
+constexpr const char kSheetVScrollSet[] = "ZrSheetVScrollSet";
+constexpr const char kSheetHScrollSet[] = "ZrSheetHScrollSet";
+
 // The owner's dimensions; false while the sheet lacks its size or cell callback.
 inline bool SheetDimensions(ZrWidget sheet, SheetInfo* info, int32_t* columns, int32_t* rows)
 {

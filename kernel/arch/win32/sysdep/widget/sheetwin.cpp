@@ -339,6 +339,8 @@ LRESULT SheetMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
         return DoubleClick(hwnd, wParam, lParam);
     case WM_DESTROY:
+        RemovePropA(hwnd, kSheetVScrollSet);
+        RemovePropA(hwnd, kSheetHScrollSet);
         Destroyed(hwnd);
         break;
     default:
