@@ -42,7 +42,6 @@ constexpr double kPi = 3.141592653589793;
 namespace sp = StdCommonProp;
 namespace sz = StdCommonZname;
 
-SnapperClass* gSunClass = nullptr;
 
 template <class Fn> Fn CenterSlot(int32_t slot)
 {
@@ -237,8 +236,10 @@ void AddMenuItems(Snapper*, pseq* items, PointValue)
 
 int32_t IsSun(const Snapper* obj)
 {
-    if (!gSunClass) gSunClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Sun"));
-    return obj && gSunClass && IsInstanceOf(gSunClass, obj) ? 1 : 0;
+    // Looked up each time, as IsSpotlight does.
+    if (!obj) return 0;
+    auto* sun = static_cast<SnapperClass*>(GetClass("StdCommon", "Sun"));
+    return sun && IsInstanceOf(sun, obj) ? 1 : 0;
 }
 
 void InitSun()
@@ -247,7 +248,6 @@ void InitSun()
     const rgb white = GetIndexColor(3);
     SnapperClass* klass = NewSnapperClass("StdCommon", "Sun", parent, SunGraph(1, 0, 1.0, white),
                                           NewSmallDiscGraph());
-    gSunClass = klass;
     SetClassOwnGraphs(klass);
     PutClassSnaps(klass, SunSnaps(nullptr), 0.9, MakeMultiSelectAttach(nullptr));
     PutRealProp(klass, &sp::SunDirection, 0.0);
