@@ -33,6 +33,7 @@
 #include "kernel/ui/popup/surfaceSelectRGB.h"
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/camera/height3d.h"
+#include "std/common/t3d/setup/cameraheight.h"
 #include "std/common/t3d/spot/class.h"
 #include "std/common/t3d/spot/popup.h"
 #include "std/common/t3d/sun/class.h"
@@ -143,8 +144,6 @@ void OnOff(const Kind& k, const char* item)
     if (!IsOfKind(k, GetSelectObj())) return;
     if (Same(item, "On")) {
         ZrEnableChildren(W(k, "Control"), 1);
-        // The height range dialog is not built in: its button stays greyed.
-        if (ZrWidget limit = W(k, "HeightLimitBTN")) ZrEnableWidget(limit, 0);
     } else {
         SwitchedOff(k);
     }
@@ -539,7 +538,7 @@ template <const Kind& K> void Build(void (*reopen)(double, double, float, float)
             CreateSlider(height, &TargetSliderMove, &TargetSliderRelease, 10, 10, "", 1, 100, 1,
                          140, 10, nullptr, 1, 0, 0));
         ZrWidget limit =
-            CreateButton(height, nullptr, 10, 10, Rs(K, "HeightLimitLabel"), 0, 0, nullptr);
+            CreateButton(height, &PressHeightLimit, 10, 10, Rs(K, "HeightLimitLabel"), 0, 0, nullptr);
         Put(K, "HeightLimitBTN", limit);
     } else {
         ZrWidget height = Box(K, control, "HeightContainer", "SunAngleLabel");
@@ -594,6 +593,19 @@ template <const Kind& K> void Reopen(void (*build)(), double x, double y)
     }
 }
 
+// The height fields' limits and the sliders' positions on the current height range.
+void HeightsOnRange(const Snapper* spot)
+{
+    for (const char* field : {"SpotlightHeightDF", "TargetHeightDF"}) {
+        ZrSetDistFieldMax(W(kSpot, field), GetMaxHeight3D());
+        ZrSetDistFieldMin(W(kSpot, field), GetMinHeight3D());
+    }
+    ZrSetSliderWidgetValue(W(kSpot, "SpotlightHeight"),
+                           HeightToSlider3D(Real(spot, &sp::SpotlightHeight)));
+    ZrSetSliderWidgetValue(W(kSpot, "TargetHeight"),
+                           HeightToSlider3D(Real(spot, &sp::SpotlightTargetHeight)));
+}
+
 }  // namespace
 
 // ---- Spotlight ----
@@ -612,17 +624,23 @@ void RefreshSpotlightDialog(Snapper* spot)
     if (Visible(kSpot) && spot) FillSpotlightDialog(spot);
 }
 
+void SpotlightDialogTakesHeightRange()
+{
+    if (!Visible(kSpot)) return;
+    Snapper* spot = GetSelectObj();
+    if (!IsSpotlight(spot)) {
+        ZrPopupHide(W(kSpot, "Window"));
+        return;
+    }
+    HeightsOnRange(spot);
+}
+
 void FillSpotlightDialog(Snapper* spot)
 {
     if (!W(kSpot, "Window")) return;
     gFilling = true;
     const double h = Real(spot, &sp::SpotlightHeight), th = Real(spot, &sp::SpotlightTargetHeight);
-    ZrSetSliderWidgetValue(W(kSpot, "SpotlightHeight"), HeightToSlider3D(h));
-    ZrSetSliderWidgetValue(W(kSpot, "TargetHeight"), HeightToSlider3D(th));
-    for (const char* field : {"SpotlightHeightDF", "TargetHeightDF"}) {
-        ZrSetDistFieldMax(W(kSpot, field), GetMaxHeight3D());
-        ZrSetDistFieldMin(W(kSpot, field), GetMinHeight3D());
-    }
+    HeightsOnRange(spot);
     ZrSetDistFieldInput(W(kSpot, "SpotlightHeightDF"), h);
     ZrSetDistFieldInput(W(kSpot, "TargetHeightDF"), th);
     char watts[12];

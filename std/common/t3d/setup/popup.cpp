@@ -162,13 +162,6 @@ ZrWidget Page(ZrWidget tabs, const char* name, const char* labelKey)
 constexpr const char* kUnbuilt[] = {"AdvancedCameraBTN", "AdvancedEnvButton",
                                     "QTAdvancedButton", "ColorButton"};
 
-int HeightLimitPressed(ZrWidget)
-{
-    ShowCameraHeight();
-    RunPopupCallback(kPkg, "CameraHeight");
-    return 0;
-}
-
 void BuildCameraTab(ZrWidget tabs)
 {
     ZrWidget page = Page(tabs, "CameraTab", "Camera");
@@ -179,7 +172,7 @@ void BuildCameraTab(ZrWidget tabs)
     Dist("TargetHeightDF", box, &TargetHeightAccepted);
     Slider("CameraHeight", box, &CameraSliderDragged, &CameraSliderReleased);
     Slider("TargetHeight", box, &TargetSliderDragged, &TargetSliderReleased);
-    Button("HeightLimitBTN", box, &HeightLimitPressed);
+    Button("HeightLimitBTN", box, &PressHeightLimit);
     Check("ContentCheckBox", page, &ContentsChanged);
     Button("AdvancedCameraBTN", page, nullptr);
 }
