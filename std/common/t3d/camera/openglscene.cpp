@@ -69,28 +69,6 @@ void Reshape(Snapper* obj)
     PutInGrid(obj);
 }
 
-// What the program places is no step of the user's: it leaves undo, the modified flag and the
-// autosave as they were, also when the work is interrupted.
-class OutOfHistory {
-public:
-    OutOfHistory()
-        : ownStep_(BeginUndoStep() != 0), changes_(GetChangeCount()), autosave_(IsAutosavePending())
-    {
-    }
-    ~OutOfHistory()
-    {
-        if (ownStep_) DiscardUndoStep();
-        if (changes_ == 0) SetDrawingModified(0);
-        SetAutosavePending(autosave_);
-    }
-    OutOfHistory(const OutOfHistory&) = delete;
-    OutOfHistory& operator=(const OutOfHistory&) = delete;
-
-private:
-    bool ownStep_;
-    int32_t changes_, autosave_;
-};
-
 void Placed(Snapper* obj)
 {
     if (!obj) return;
@@ -311,6 +289,40 @@ bool PlanHelpLights(const Snapper* camera, HelpLightPlan* plan)
     plan->sunPos = GetPolarPoint(p, 3 * kPi / 2, 2);
     plan->sunRotation = rot + kPi;
     return true;
+}
+
+OutOfHistory::OutOfHistory()
+    : ownStep_(BeginUndoStep() != 0), changes_(GetChangeCount()), autosave_(IsAutosavePending())
+{
+}
+
+OutOfHistory::~OutOfHistory()
+{
+    if (ownStep_) DiscardUndoStep();
+    if (changes_ == 0) SetDrawingModified(0);
+    SetAutosavePending(autosave_);
+}
+
+AutoCameraForExport::AutoCameraForExport()
+{
+    if (GetActiveCamera()) return;
+    InitAutoCameraPrefs();
+    try {
+        SeqOwner primitives(500);
+        GatherRenderScene(0, 5, primitives.s, nullptr);
+        placed_ = AutoCameraFromScene(primitives.s, nullptr) != nullptr;
+    } catch (...) {
+        // Whatever was placed before the interruption goes with it.
+        RemoveAutoPhotoObjects();
+        throw;
+    }
+}
+
+AutoCameraForExport::~AutoCameraForExport()
+{
+    if (!placed_) return;
+    PutActiveCamera(nullptr);
+    RemoveAutoPhotoObjects();
 }
 
 void InitAutoCameraPrefs() { EnsureAutoCameraDefaults(); }
