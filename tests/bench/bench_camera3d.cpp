@@ -249,16 +249,32 @@ Snapper* FirstSpotlight()
     return nullptr;
 }
 
-// The Spotlight dialog over the first spotlight with Green, 500 and "All" chosen.
-void ChooseGreen500ForAll()
+// The Spotlight dialog over the first spotlight with "All" and, by turns, Green and 500 or Red
+// and 75 chosen: each Apply changes every spotlight.
+bool ChooseForAll(int turn)
 {
     Snapper* first = FirstSpotlight();
+    if (!first) {
+        std::printf("camera3d: no spotlight to choose\n");
+        return false;
+    }
     SetSelectObj(first, nullptr);
     FillSpotlightDialog(first);
-    ZrWidget colour = ZrGetWidgetExact("StdCommon", "Spotlight", "ColorDropDown");
-    ZrSelectDropDownListBoxStr2(colour, "Green");
-    ZrSelectDropDownListBoxStr2(ZrGetWidgetExact("StdCommon", "Spotlight", "BrightnessDropDown"), "500");
-    ZrSelectDropDownListBoxStr2(ZrGetWidgetExact("StdCommon", "Spotlight", "AreaListDropDown"), "All");
+    auto widget = [](const char* name) { return ZrGetWidgetExact("StdCommon", "Spotlight", name); };
+    ZrSelectDropDownListBoxStr2(widget("ColorDropDown"), turn % 2 ? "Red" : "Green");
+    ZrSelectDropDownListBoxStr2(widget("BrightnessDropDown"), turn % 2 ? "75" : "500");
+    ZrSelectDropDownListBoxStr2(widget("AreaListDropDown"), "All");
+    return true;
+}
+
+int CountSpotlightsAt(int32_t brightness)
+{
+    int n = 0;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+        if (e->link && IsFullyAlive(e->link->obj) && IsSpotlight(e->link->obj) &&
+            GetPropOrNil(e->link->obj, &sp::SpotlightBrightness) == brightness)
+            n++;
+    return n;
 }
 
 // The render window goes again before anything is rendered: what is timed is the photograph's own
@@ -290,17 +306,18 @@ void Spotlights(Snapper* camera)
     bench::Report("camera3d: 500 spotlights' lights and area tests in gathering", with - without, 20, 72);
 
     OpenSpotlightDialog();
-    ChooseGreen500ForAll();
+    if (!ChooseForAll(0)) return;
     const double apply = bench::Median(
-        5,
+        6,
         [](int) {
             SpotlightDialogApply(nullptr);
             CommitUndoStep();
         },
-        [](int) {
-            Undo();
-            FlushUpdates();
-            ChooseGreen500ForAll();
+        [](int i) {
+            const int32_t expected = i % 2 ? 75 : 500;
+            if (CountSpotlightsAt(expected) != 500)
+                std::printf("camera3d: Apply changed %d of 500 spotlights\n", CountSpotlightsAt(expected));
+            ChooseForAll(i + 1);
         });
     bench::Report("camera3d: the Spotlight dialog's Apply to all 500", apply, 100, 72);
     if (ZrWidget window = ZrGetWidgetExact("StdCommon", "Spotlight", "Window")) ZrPopupHide(window);

@@ -288,9 +288,14 @@ int32_t SpotlightSelectionAreaAccept3D(Snapper* spot, Graph* area, PointValue p,
     return hit;
 }
 
-void RedrawSpotlight(Snapper* spot)
+void RefreshSpotlight(Snapper* spot)
 {
     RefreshObj(spot, [&] { SpotlightReshape(spot); });
+}
+
+void RedrawSpotlight(Snapper* spot)
+{
+    RefreshSpotlight(spot);
     FlushUpdates();
 }
 

@@ -163,6 +163,11 @@ void SunGetLight3D(Snapper* sun, int32_t)
     if (light) AppendLight3D(light);
 }
 
+void RefreshSun(Snapper* sun)
+{
+    RefreshObj(sun, [&] { SunReshape(sun); });
+}
+
 void RedrawSun(Snapper* sun)
 {
     EraseSnapper(sun);
