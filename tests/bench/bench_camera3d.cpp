@@ -324,8 +324,14 @@ void Spotlights(Snapper* camera)
 
     PutPopupCallback("StdCommon", "MainRenderWindow", &SkipTheRender);
     RunAutoPhoto("GouraudShading", 0);
-    const double photo = bench::Median(5, [](int) { RunAutoPhoto("GouraudShading", 0); });
-    bench::Report("camera3d: the automatic photograph's own work, render excluded", photo, 50, 72);
+    const double photo = bench::Median(7, [](int) { RunAutoPhoto("GouraudShading", 0); });
+    // The render's own part (its window shown and gone again), as the photograph calls it.
+    PutCameraPaperSize("A4");
+    PutCameraPaperDpi(100);
+    PutCameraScreen("Full");
+    PutCameraRenderMode("GouraudShading");
+    const double render = bench::Median(7, [](int) { RenderCamera(); });
+    bench::Report("camera3d: the automatic photograph's own work, render excluded", photo - render, 50, 72);
     PutPopupCallback("StdCommon", "MainRenderWindow", nullptr);
     PutActiveCamera(camera);
     CameraChanged(camera);

@@ -148,24 +148,18 @@ public:
                 continue;
             }
             if (!sun && !spot) continue;
+            // Only the render reads the switch: the plan keeps showing the lights as they are,
+            // and nothing needs reshaping or redrawing, here or afterwards.
             EnumSym on = sun ? &sp::SunOn : &sp::SpotlightOn;
             off_.push_back({obj, static_cast<int32_t>(GetPropOrNil(obj, on))});
             PutProp(obj, on, 0);
-            ReshapeObj(obj);
         }
     }
     ~LightsOff()
     {
-        for (const Off& o : off_) {
-            if (!IsFullyAlive(o.light)) continue;
-            PutProp(o.light, IsSun(o.light) ? &sp::SunOn : &sp::SpotlightOn, o.on);
-            EraseSnapper(o.light);
-            FlushGridObj(o.light);
-            InvalidateBoundBox(o.light);
-            ReshapeObj(o.light);
-            PutInGrid(o.light);
-            RedrawSnapper(o.light, 0);
-        }
+        for (const Off& o : off_)
+            if (IsFullyAlive(o.light))
+                PutProp(o.light, IsSun(o.light) ? &sp::SunOn : &sp::SpotlightOn, o.on);
     }
     LightsOff(const LightsOff&) = delete;
     LightsOff& operator=(const LightsOff&) = delete;
