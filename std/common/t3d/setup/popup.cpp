@@ -36,6 +36,7 @@
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/stdui.h"
 #include "std/common/t3d/camera/camera.h"
+#include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/camera/class.h"
 #include "std/common/t3d/camera/setup.h"
 #include "std/common/t3d/render/notice.h"
@@ -760,7 +761,18 @@ void RenderFromDialog()
     if (int32_t second = SaveCameraSettingsPrefs()) failed = second;
     NoticeIfPrefsUnsaved(failed);
     const int pushed = ZrPushCursor(ZR_CURSOR_WAIT);
-    RenderCamera();
+    {
+        // Help lights for a drawing without lights of its own, gone again also when the render
+        // is interrupted.
+        struct HelpLights {
+            bool placed = AddCameraHelpLights() != 0;
+            ~HelpLights()
+            {
+                if (placed) RemoveAutoPhotoObjects();
+            }
+        } helpLights;
+        RenderCamera();
+    }
     if (pushed) ZrPopCursor();
     if (printWanted) {
         Print3DResult();

@@ -759,6 +759,38 @@ TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
     PutPopupCallback("StdCommon", "MainRenderWindow", nullptr);
 }
 
+// The Render button over a drawing without lights of its own: with help lights on, two spotlights
+// and a sun stand beside the camera during the render and are gone after it, without an undo
+// step or a change; with help lights off none is placed.
+TEST_F(RenderSetupRendered, TheRenderButtonsHelpLightsLeaveNothingBehind)
+{
+    CommitUndoStep();
+    SetDrawingModified(0);
+    const size_t steps = GetUndoList().size();
+    const int32_t objects = CountViewObjects(GetCurView());
+    PutPopupCallback("StdCommon", "MainRenderWindow", &SeeThePhotograph);
+    Open();
+    Choose("PaperSizeDropDown", "A4");
+    Choose("ResolutionDropDown", "100");
+    CheckItem("ImageQualityCheckBox", "GouraudShading");
+    for (const int on : {1, 0}) {
+        SCOPED_TRACE(on ? "help lights on" : "help lights off");
+        ZrSetNonXCheckBoxWidget2(Wd("HelpLightCheckBox"), "OnOff", on, 1);
+        gDuring = {};
+        fs::remove(RenderImageFileName());
+        PressRender();
+        EXPECT_TRUE(fs::exists(RenderImageFileName()));
+        EXPECT_EQ(gDuring.calls, 1);
+        EXPECT_EQ(gDuring.autoObjects, on ? 3 : 0);
+        EXPECT_EQ(gDuring.activeCamera, camera_);
+        EXPECT_EQ(CountViewObjects(GetCurView()), objects);
+        CommitUndoStep();
+        EXPECT_EQ(GetUndoList().size(), steps);
+        EXPECT_EQ(GetChangeCount(), 0);
+    }
+    PutPopupCallback("StdCommon", "MainRenderWindow", nullptr);
+}
+
 // A panorama from the movie tab (the OpenGL preview on): nothing without a movie kind, then the
 // movie file that qtvr_atoms.py reads in render3d_setup_check; the camera keeps its height.
 TEST_F(RenderSetupRendered, TheMovieTabMakesAPanorama)
