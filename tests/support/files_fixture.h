@@ -27,17 +27,30 @@ inline const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrenvtest.exe";
 inline const char kOwnKey[] = "Software\\Ostravend\\zrenvtest";
 
-// For fixtures of other kinds: the test program's App Paths entry with ZR_BASE the folder and
-// ZR_HOME its "home" (made), and the program's names and folders started afresh; LeaveHome takes
-// the entry and the names away again.
+// For fixtures of other kinds: an App Paths entry with ZR_BASE the folder and ZR_HOME its "home"
+// (made), and the program's names and folders started afresh; LeaveHome takes the entry and the
+// names away again. The entry is the process's own (a program name with the process id): test
+// programs run side by side in one Wine registry, and one that rewrote or removed a shared entry
+// between another's writing and reading it sent that one to a home that was not its own.
+inline const std::string& OwnHomeProgram()
+{
+    static const std::string name = "zrhome" + std::to_string(GetCurrentProcessId()) + ".exe";
+    return name;
+}
+inline std::string OwnHomeAppPaths()
+{
+    return "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + OwnHomeProgram();
+}
+
 inline bool UseHomeIn(const std::filesystem::path& dir)
 {
     std::filesystem::create_directories(dir / "home");
-    if (!WriteAppPaths(kAppPaths, {{"ZR_BASE", dir.string()}, {"ZR_HOME", (dir / "home").string()}}))
+    if (!WriteAppPaths(OwnHomeAppPaths().c_str(),
+                       {{"ZR_BASE", dir.string()}, {"ZR_HOME", (dir / "home").string()}}))
         return false;
     FreeHomeDirs();
     ZrFreeEnv();
-    ZrSplitCommandLineText(kProgram);
+    ZrSplitCommandLineText(("C:\\zrtest\\" + OwnHomeProgram()).c_str());
     RegisterHomeDirs();
     return true;
 }
@@ -45,7 +58,7 @@ inline bool UseHomeIn(const std::filesystem::path& dir)
 inline void LeaveHome()
 {
     FreeHomeDirs();
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, OwnHomeAppPaths().c_str());
     ZrFreeEnv();
 }
 
