@@ -97,7 +97,10 @@ protected:
             },
             20000);
         if (shot) *shot = c;
-        return whole(planner::ColourBlocks(visible(c), kBoxColour));
+        std::vector<RECT> boxes = whole(planner::ColourBlocks(visible(c), kBoxColour));
+        // What was on the canvas when the boxes were not all seen, for whoever reads the failure.
+        if (boxes.size() != count) harness::SaveBmp(c, "artifacts/trial-boxes-not-seen.bmp");
+        return boxes;
     }
 
     harness::Spied Shown()

@@ -27,30 +27,32 @@ inline const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrenvtest.exe";
 inline const char kOwnKey[] = "Software\\Ostravend\\zrenvtest";
 
-// For fixtures of other kinds: an App Paths entry with ZR_BASE the folder and ZR_HOME its "home"
-// (made), and the program's names and folders started afresh; LeaveHome takes the entry and the
-// names away again. The entry is the process's own (a program name with the process id): test
-// programs run side by side in one Wine registry, and one that rewrote or removed a shared entry
-// between another's writing and reading it sent that one to a home that was not its own.
-inline const std::string& OwnHomeProgram()
+// For fixtures of other kinds: the test program's App Paths entry with ZR_BASE the folder and
+// ZR_HOME its "home" (made), and the program's names and folders started afresh; LeaveHome takes
+// the entry and the names away again. A test executable that does not take turns with the others
+// on "zrenvtest" (ctest's resource lock) names a program of its own: the entry is one per name.
+inline std::string& HomeProgram()
 {
-    static const std::string name = "zrhome" + std::to_string(GetCurrentProcessId()) + ".exe";
-    return name;
-}
-inline std::string OwnHomeAppPaths()
-{
-    return "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + OwnHomeProgram();
+    static std::string program = kProgram;
+    return program;
 }
 
-inline bool UseHomeIn(const std::filesystem::path& dir)
+inline std::string AppPathsOf(const std::string& program)
 {
+    return "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" +
+           program.substr(program.find_last_of('\\') + 1);
+}
+
+inline bool UseHomeIn(const std::filesystem::path& dir, const char* program = kProgram)
+{
+    HomeProgram() = program;
     std::filesystem::create_directories(dir / "home");
-    if (!WriteAppPaths(OwnHomeAppPaths().c_str(),
+    if (!WriteAppPaths(AppPathsOf(program).c_str(),
                        {{"ZR_BASE", dir.string()}, {"ZR_HOME", (dir / "home").string()}}))
         return false;
     FreeHomeDirs();
     ZrFreeEnv();
-    ZrSplitCommandLineText(("C:\\zrtest\\" + OwnHomeProgram()).c_str());
+    ZrSplitCommandLineText(program);
     RegisterHomeDirs();
     return true;
 }
@@ -58,7 +60,7 @@ inline bool UseHomeIn(const std::filesystem::path& dir)
 inline void LeaveHome()
 {
     FreeHomeDirs();
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, OwnHomeAppPaths().c_str());
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, AppPathsOf(HomeProgram()).c_str());
     ZrFreeEnv();
 }
 

@@ -271,14 +271,17 @@ void LevelDisconnect(Snapper* level, Snap* snap, int32_t)
 
 void LevelLoaded(Snapper* level)
 {
-    ReshapeLevel(level);
+    // Through the read's one reshape, which also renews the grid entry made for the shape the
+    // level had before its record was read: at that size the furniture on its outer part was
+    // on no storey.
+    ReshapeObj(level);
     if (auto parent = ParentSlot<void (*)(Snapper*)>(kStdLoaded)) parent(level);
 }
 
 // Pasted and loaded levels follow the current drawing scale.
 void AfterLoad(Snapper* obj, int32_t)
 {
-    if (IsLevel(obj)) ReshapeLevel(obj);
+    if (IsLevel(obj)) RefreshObj(obj, [&] { ReshapeLevel(obj); });
 }
 
 intptr_t AnswerOne(Snapper*, Snap*) { return 1; }

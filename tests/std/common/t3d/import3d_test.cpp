@@ -659,7 +659,7 @@ protected:
     void SetUp() override
     {
         Import3D::SetUp();
-        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path()));
+        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path(), kHomeProgram));
         UseRealKit();
         StartLightWorks3D();
         InitStates3D();

@@ -440,7 +440,7 @@ protected:
         std::filesystem::create_directories(base / "home");
         std::filesystem::copy(ZR_SHIPPED_HOME "/std", base / "home/std",
                               std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(files_test::UseHomeIn(base));
+        ASSERT_TRUE(files_test::UseHomeIn(base, kHomeProgram));
         ZrInitControls();
         main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);

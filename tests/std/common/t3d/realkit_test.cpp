@@ -50,7 +50,7 @@ protected:
         Std3DTest::SetUp();
         // A user's folder of the test's own: the render's picture (image.tga there) is no other
         // test program's.
-        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path()));
+        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path(), kHomeProgram));
         fs::create_directories(GetUserDataDir());
         ResetSceneKit();
         UseRealKit();

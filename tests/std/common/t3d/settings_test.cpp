@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         // A home of its own: the settings read the configuration and preferences from there.
-        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path() / "program"));
+        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path() / "program", kHomeProgram));
         FreePrefs();
         LoadTexts(scratch_.path(), "en");
     }

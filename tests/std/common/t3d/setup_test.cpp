@@ -78,7 +78,7 @@ protected:
         Std3DTest::SetUp();
         fs::create_directories(scratch_.path() / "home");
         fs::copy(ZR_SHIPPED_HOME "/std", scratch_.path() / "home/std", fs::copy_options::recursive);
-        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path()));
+        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path(), kHomeProgram));
         fs::create_directories(GetUserDataDir());
         // The widget tree the layout sizes containers by (the program keeps one).
         ZrInitWidgetTree();

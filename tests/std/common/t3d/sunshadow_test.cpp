@@ -107,7 +107,7 @@ protected:
     void SetUp() override
     {
         Std3DTest::SetUp();
-        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path()));
+        ASSERT_TRUE(files_test::UseHomeIn(scratch_.path(), kHomeProgram));
         fs::create_directories(GetUserDataDir());
         ResetSceneKit();
         UseRealKit();

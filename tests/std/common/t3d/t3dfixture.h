@@ -42,6 +42,10 @@ namespace t3dtest {
 namespace sp = StdCommonProp;
 namespace sz = StdCommonZname;
 
+// The program name of this executable's homes (files_test::UseHomeIn): its own App Paths entry,
+// so that it runs beside the executables that share "zrenvtest" by turns.
+inline const char kHomeProgram[] = "C:\\zrtest\\zrrender3dtest.exe";
+
 inline void HoldKeys(std::initializer_list<int> keys)
 {
     BYTE state[256] = {};
