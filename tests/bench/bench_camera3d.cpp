@@ -4,7 +4,9 @@
 // to its first frame, the camera orbiting in 36 steps of 10 degrees with the preview following,
 // one handle drag step of the camera; the render setup dialog opened the first time and again,
 // its tabs switched, a thumbnail rendered and one camera-height slider step with the preview
-// following; a hidden-line capture of 500,000 segments pasted into the
+// following; the room with 500 spotlights: their lights and render-area tests in gathering, the
+// Spotlight dialog's Apply to "All" of them, and the automatic photograph's own work without its
+// render; a hidden-line capture of 500,000 segments pasted into the
 // plan, its thinned redraw, and the drawing holding it saved and opened again. Prints one line
 // per measurement with its target.
 #include <windows.h>
@@ -21,6 +23,7 @@
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
@@ -31,12 +34,14 @@
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/filecmd.h"
@@ -44,6 +49,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/prog/draw/pkgstart.h"
+#include "kernel/rswidget/popup.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/state3d.h"
 #include "std/common/classes.h"
@@ -51,6 +57,7 @@
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/camera/class.h"
+#include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/camera/paste/class.h"
 #include "std/common/t3d/preview/hiddenlines.h"
 #include "std/common/t3d/preview/preview.h"
@@ -58,6 +65,8 @@
 #include "std/common/t3d/render/render.h"
 #include "std/common/t3d/setup/internal.h"
 #include "std/common/t3d/setup/popup.h"
+#include "std/common/t3d/spot/class.h"
+#include "std/common/t3d/spot/popup.h"
 #include "tests/bench/bench.h"
 #include "tests/t3d/scenekit.h"
 
@@ -219,6 +228,115 @@ void RenderSetupDialog()
     HideRenderSetup();
 }
 
+double GatherMs()
+{
+    return bench::Median(
+        7,
+        [](int) {
+            seq* primitives = NewSeq(1000);
+            seq* lights = NewSeq(600);
+            GatherRenderScene(1, 5, primitives, lights);
+            DeleteSeq(primitives);
+            DeleteSeq(lights);
+        },
+        [](int) { Reset3D(); });
+}
+
+Snapper* FirstSpotlight()
+{
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+        if (e->link && IsFullyAlive(e->link->obj) && IsSpotlight(e->link->obj)) return e->link->obj;
+    return nullptr;
+}
+
+// The Spotlight dialog over the first spotlight with "All" and, by turns, Green and 500 or Red
+// and 75 chosen: each Apply changes every spotlight.
+bool ChooseForAll(int turn)
+{
+    Snapper* first = FirstSpotlight();
+    if (!first) {
+        std::printf("camera3d: no spotlight to choose\n");
+        return false;
+    }
+    SetSelectObj(first, nullptr);
+    FillSpotlightDialog(first);
+    auto widget = [](const char* name) { return ZrGetWidgetExact("StdCommon", "Spotlight", name); };
+    ZrSelectDropDownListBoxStr2(widget("ColorDropDown"), turn % 2 ? "Red" : "Green");
+    ZrSelectDropDownListBoxStr2(widget("BrightnessDropDown"), turn % 2 ? "75" : "500");
+    ZrSelectDropDownListBoxStr2(widget("AreaListDropDown"), "All");
+    return true;
+}
+
+int CountSpotlightsAt(int32_t brightness)
+{
+    int n = 0;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+        if (e->link && IsFullyAlive(e->link->obj) && IsSpotlight(e->link->obj) &&
+            GetPropOrNil(e->link->obj, &sp::SpotlightBrightness) == brightness)
+            n++;
+    return n;
+}
+
+// The render window goes again before anything is rendered: what is timed is the photograph's own
+// work.
+intptr_t SkipTheRender(PopupCallArgs*)
+{
+    if (ZrWidget window = ZrGetWidgetExact("StdCommon", "MainRenderWindow", "Window")) ZrPopupHide(window);
+    return 0;
+}
+
+// The furnished room with 500 spotlights in a grid over it, the camera's render area on.
+void Spotlights(Snapper* camera)
+{
+    PutProp(camera, &sp::CameraDoSelectionArea, 1);
+    CameraChanged(camera);
+    FlushUpdates();
+    const double without = GatherMs();
+    for (int i = 0; i < 500; i++) {
+        const PointValue from = MakePoint(0.2 + (i % 25) * 0.19, 0.2 + (i / 25) * 0.19);
+        Snapper* spot = NewSpotlightAimed(from, MakePoint(from.x + 0.3, from.y + 0.4));
+        if (!spot) {
+            std::printf("camera3d: spotlight %d not placed\n", i);
+            return;
+        }
+    }
+    FlushUpdates();
+    CommitUndoStep();
+    const double with = GatherMs();
+    bench::Report("camera3d: 500 spotlights' lights and area tests in gathering", with - without, 20, 72);
+
+    OpenSpotlightDialog();
+    if (!ChooseForAll(0)) return;
+    const double apply = bench::Median(
+        6,
+        [](int) {
+            SpotlightDialogApply(nullptr);
+            CommitUndoStep();
+        },
+        [](int i) {
+            const int32_t expected = i % 2 ? 75 : 500;
+            if (CountSpotlightsAt(expected) != 500)
+                std::printf("camera3d: Apply changed %d of 500 spotlights\n", CountSpotlightsAt(expected));
+            ChooseForAll(i + 1);
+        });
+    bench::Report("camera3d: the Spotlight dialog's Apply to all 500", apply, 100, 72);
+    if (ZrWidget window = ZrGetWidgetExact("StdCommon", "Spotlight", "Window")) ZrPopupHide(window);
+
+    PutPopupCallback("StdCommon", "MainRenderWindow", &SkipTheRender);
+    RunAutoPhoto("GouraudShading", 0);
+    const double photo = bench::Median(7, [](int) { RunAutoPhoto("GouraudShading", 0); });
+    // The render's own part (its window shown and gone again), as the photograph calls it.
+    PutCameraPaperSize("A4");
+    PutCameraPaperDpi(100);
+    PutCameraScreen("Full");
+    PutCameraRenderMode("GouraudShading");
+    const double render = bench::Median(7, [](int) { RenderCamera(); });
+    bench::Report("camera3d: the automatic photograph's own work, render excluded", photo - render, 50, 72);
+    PutPopupCallback("StdCommon", "MainRenderWindow", nullptr);
+    PutActiveCamera(camera);
+    CameraChanged(camera);
+}
+
 void Call(Snap* s, int32_t slot, PointValue p)
 {
     reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(s->snapClass)[slot])(s, p);
@@ -325,6 +443,7 @@ int main()
                                                           GetModuleHandleA(nullptr), nullptr));
     };
     ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(top));
+    ZrPutWidget("StdCommon", "Main", "Window", reinterpret_cast<ZrWidget>(top));
     ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
     ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
     CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
@@ -340,6 +459,7 @@ int main()
     RenderSetupDialog();
     HidePreviewWindow();
     HandleStep(camera);
+    Spotlights(camera);
     Paste(dir);
 
     DeleteCurDrawing();

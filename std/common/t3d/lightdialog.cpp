@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
@@ -31,8 +34,10 @@
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/popup/surfaceSelectRGB.h"
+#include "std/common/classkit.h"
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/camera/height3d.h"
+#include "std/common/t3d/setup/cameraheight.h"
 #include "std/common/t3d/spot/class.h"
 #include "std/common/t3d/spot/popup.h"
 #include "std/common/t3d/sun/class.h"
@@ -143,8 +148,6 @@ void OnOff(const Kind& k, const char* item)
     if (!IsOfKind(k, GetSelectObj())) return;
     if (Same(item, "On")) {
         ZrEnableChildren(W(k, "Control"), 1);
-        // The height range dialog is not built in: its button stays greyed.
-        if (ZrWidget limit = W(k, "HeightLimitBTN")) ZrEnableWidget(limit, 0);
     } else {
         SwitchedOff(k);
     }
@@ -269,6 +272,64 @@ void FillCommon(const Kind& k, Snapper* obj, EnumSym colourStr, EnumSym shadow, 
     gSunAngleMoved = false;
 }
 
+// While an apply walks many objects the dialog is read once: each read of a field asks its
+// window. The texts are kept here for the walk.
+struct ApplyReads {
+    bool on = false;
+    std::map<std::string, std::optional<std::string>> texts;
+    std::map<std::string, double> numbers;
+};
+ApplyReads gReads;
+
+template <class Ask> const char* ReadText(const Kind& k, const char* name, Ask ask)
+{
+    if (!gReads.on) return ask(W(k, name));
+    auto it = gReads.texts.find(name);
+    if (it == gReads.texts.end()) {
+        const char* text = ask(W(k, name));
+        it = gReads.texts.emplace(name, text ? std::optional<std::string>(text) : std::nullopt).first;
+    }
+    return it->second ? it->second->c_str() : nullptr;
+}
+template <class Ask> double ReadNumber(const Kind& k, const char* name, Ask ask)
+{
+    if (!gReads.on) return ask(W(k, name));
+    auto it = gReads.numbers.find(name);
+    if (it == gReads.numbers.end()) it = gReads.numbers.emplace(name, ask(W(k, name))).first;
+    return it->second;
+}
+const char* Selection(const Kind& k, const char* name)
+{
+    return ReadText(k, name, [](ZrWidget w) { return ZrGetDropDownListBoxSelection2(w); });
+}
+const char* Checked(const Kind& k, const char* name)
+{
+    return ReadText(k, name, [](ZrWidget w) { return ZrCheckBoxWidgetSelected2(w); });
+}
+int32_t Number(const Kind& k, const char* name)
+{
+    return static_cast<int32_t>(
+        ReadNumber(k, name, [](ZrWidget w) { return double(ZrNumericFieldInput(w)); }));
+}
+double Distance(const Kind& k, const char* name)
+{
+    return ReadNumber(k, name, [](ZrWidget w) { return ZrDistFieldInput(w); });
+}
+int32_t SliderPosition(const Kind& k, const char* name)
+{
+    return static_cast<int32_t>(
+        ReadNumber(k, name, [](ZrWidget w) { return double(ZrSliderWidgetValue(w)); }));
+}
+
+// The reads of one apply, forgotten on every way out.
+class ReadOnce {
+public:
+    ReadOnce() { gReads.on = true; }
+    ~ReadOnce() { gReads = {}; }
+    ReadOnce(const ReadOnce&) = delete;
+    ReadOnce& operator=(const ReadOnce&) = delete;
+};
+
 struct Read {
     int32_t on, index;
     const char* colour;
@@ -279,17 +340,15 @@ struct Read {
 Read ReadCommon(const Kind& k, const Snapper* obj, EnumSym custom, bool sun)
 {
     Read r {};
-    r.on = Same(ZrCheckBoxWidgetSelected2(W(k, "OnOffCheckBox")), "On") ? 1 : 0;
-    r.colour = ZrGetDropDownListBoxSelection2(W(k, "ColorDropDown"));
+    r.on = Same(Checked(k, "OnOffCheckBox"), "On") ? 1 : 0;
+    r.colour = Selection(k, "ColorDropDown");
     static const char* const kNames[] = {"White", "Red", "Green", "Blue", "Yellow"};
     const int32_t spotIndex[] = {3, 4, 5, 6, 0}, sunIndex[] = {24, 4, 5, 6, 7};
     r.index = 0;
     for (int i = 0; i < 5; i++)
         if (Same(r.colour, kNames[i])) r.index = sun ? sunIndex[i] : spotIndex[i];
-    r.shadow = ZrGetDropDownListBoxSelection2(W(k, "ShadowResolutionDropDown"));
-    const int red = ZrNumericFieldInput(W(k, "RedNF")),
-              green = ZrNumericFieldInput(W(k, "GreenNF")),
-              blue = ZrNumericFieldInput(W(k, "BlueNF"));
+    r.shadow = Selection(k, "ShadowResolutionDropDown");
+    const int red = Number(k, "RedNF"), green = Number(k, "GreenNF"), blue = Number(k, "BlueNF");
     const rgb old = GetRgbProp(obj, custom);
     r.custom = (old & 0xFF000000u) | (MakeRgb(red, green, blue) & 0x00FFFFFFu);
     return r;
@@ -310,14 +369,21 @@ void ApplyBy(const Kind& k, void (*fn)(Snapper*))
 {
     BeginApplyUndo();
     const char* area = ZrGetDropDownListBoxSelection2(W(k, "AreaListDropDown"));
-    if (Same(area, "Group"))
-        ApplyToGroup(fn);
-    else if (Same(area, "Room"))
-        ApplyToRoom(fn);
-    else if (Same(area, "All"))
-        ApplyToAll(fn);
-    else
-        ApplyToSelectObj(fn);
+    {
+        // The lights changed come back on the screen together, in one update step.
+        const ReadOnce reads;
+        BeginRefreshBatch();
+        if (Same(area, "Group"))
+            ApplyToGroup(fn);
+        else if (Same(area, "Room"))
+            ApplyToRoom(fn);
+        else if (Same(area, "All"))
+            ApplyToAll(fn);
+        else
+            ApplyToSelectObj(fn);
+        EndRefreshBatch();
+    }
+    EnableApply(k, 0);
     FlushUpdates();
     InvalidatePrice();
     EndApplyUndo();
@@ -539,7 +605,7 @@ template <const Kind& K> void Build(void (*reopen)(double, double, float, float)
             CreateSlider(height, &TargetSliderMove, &TargetSliderRelease, 10, 10, "", 1, 100, 1,
                          140, 10, nullptr, 1, 0, 0));
         ZrWidget limit =
-            CreateButton(height, nullptr, 10, 10, Rs(K, "HeightLimitLabel"), 0, 0, nullptr);
+            CreateButton(height, &PressHeightLimit, 10, 10, Rs(K, "HeightLimitLabel"), 0, 0, nullptr);
         Put(K, "HeightLimitBTN", limit);
     } else {
         ZrWidget height = Box(K, control, "HeightContainer", "SunAngleLabel");
@@ -594,6 +660,19 @@ template <const Kind& K> void Reopen(void (*build)(), double x, double y)
     }
 }
 
+// The height fields' limits and the sliders' positions on the current height range.
+void HeightsOnRange(const Snapper* spot)
+{
+    for (const char* field : {"SpotlightHeightDF", "TargetHeightDF"}) {
+        ZrSetDistFieldMax(W(kSpot, field), GetMaxHeight3D());
+        ZrSetDistFieldMin(W(kSpot, field), GetMinHeight3D());
+    }
+    ZrSetSliderWidgetValue(W(kSpot, "SpotlightHeight"),
+                           HeightToSlider3D(Real(spot, &sp::SpotlightHeight)));
+    ZrSetSliderWidgetValue(W(kSpot, "TargetHeight"),
+                           HeightToSlider3D(Real(spot, &sp::SpotlightTargetHeight)));
+}
+
 }  // namespace
 
 // ---- Spotlight ----
@@ -612,17 +691,23 @@ void RefreshSpotlightDialog(Snapper* spot)
     if (Visible(kSpot) && spot) FillSpotlightDialog(spot);
 }
 
+void SpotlightDialogTakesHeightRange()
+{
+    if (!Visible(kSpot)) return;
+    Snapper* spot = GetSelectObj();
+    if (!IsSpotlight(spot)) {
+        ZrPopupHide(W(kSpot, "Window"));
+        return;
+    }
+    HeightsOnRange(spot);
+}
+
 void FillSpotlightDialog(Snapper* spot)
 {
     if (!W(kSpot, "Window")) return;
     gFilling = true;
     const double h = Real(spot, &sp::SpotlightHeight), th = Real(spot, &sp::SpotlightTargetHeight);
-    ZrSetSliderWidgetValue(W(kSpot, "SpotlightHeight"), HeightToSlider3D(h));
-    ZrSetSliderWidgetValue(W(kSpot, "TargetHeight"), HeightToSlider3D(th));
-    for (const char* field : {"SpotlightHeightDF", "TargetHeightDF"}) {
-        ZrSetDistFieldMax(W(kSpot, field), GetMaxHeight3D());
-        ZrSetDistFieldMin(W(kSpot, field), GetMinHeight3D());
-    }
+    HeightsOnRange(spot);
     ZrSetDistFieldInput(W(kSpot, "SpotlightHeightDF"), h);
     ZrSetDistFieldInput(W(kSpot, "TargetHeightDF"), th);
     char watts[12];
@@ -643,11 +728,11 @@ void ApplySpotlightDialogTo(Snapper* obj)
         // A brightness that is no item of the list stays unless an item was chosen.
         const int32_t brightness =
             gBrightnessChosen || IsWattItem(own)
-                ? std::atoi(ZrGetDropDownListBoxSelection2(W(kSpot, "BrightnessDropDown")) ?: "0")
+                ? std::atoi(Selection(kSpot, "BrightnessDropDown") ?: "0")
                 : own;
-        const char* edge = ZrGetDropDownListBoxSelection2(W(kSpot, "LightConeDeltaAngleDropDown"));
-        const double h = ZrDistFieldInput(W(kSpot, "SpotlightHeightDF"));
-        const double th = ZrDistFieldInput(W(kSpot, "TargetHeightDF"));
+        const char* edge = Selection(kSpot, "LightConeDeltaAngleDropDown");
+        const double h = Distance(kSpot, "SpotlightHeightDF");
+        const double th = Distance(kSpot, "TargetHeightDF");
         const bool same = r.on == Int(obj, &sp::SpotlightOn) &&
                           r.index == Int(obj, &sp::SpotlightColor) && brightness == own &&
                           std::fabs(h - Real(obj, &sp::SpotlightHeight)) < kEps &&
@@ -666,10 +751,9 @@ void ApplySpotlightDialogTo(Snapper* obj)
             PutStrProp(obj, &sp::SpotlightShadowResolution, r.shadow ? r.shadow : "");
             PutStrProp(obj, &sp::SpotlightConeDeltaAngle, edge ? edge : "");
             PutProp(obj, &sp::SpotlightCustomRGB, static_cast<intptr_t>(r.custom));
-            RedrawSpotlight(obj);
+            RefreshSpotlight(obj);
         }
     }
-    EnableApply(kSpot, 0);
 }
 
 int SpotlightDialogOK(void*)
@@ -734,13 +818,13 @@ void ApplySunDialogTo(Snapper* obj)
 {
     if (IsSun(obj)) {
         const Read r = ReadCommon(kSun, obj, &sp::SunCustomRGB, true);
-        const int32_t degrees = ZrSliderWidgetValue(W(kSun, "SunAngle"));
+        const int32_t degrees = SliderPosition(kSun, "SunAngle");
         const double own = Real(obj, &sp::SunAngle);
         // An angle that is no whole degree stays unless the slider moved.
         const double angle =
             !gSunAngleMoved && RoundToInt(own * 180 / kPi) == degrees ? own : degrees * kPi / 180;
         const int32_t ownValue = Int(obj, &sp::SunBrightnessVal);
-        const char* level = ZrGetDropDownListBoxSelection2(W(kSun, "BrightnessDropDown"));
+        const char* level = Selection(kSun, "BrightnessDropDown");
         const bool keepLevel =
             !gBrightnessChosen && !SunBrightnessValue(Str(obj, &sp::SunBrightness));
         const int32_t value = keepLevel ? ownValue : SunBrightnessValue(level);
@@ -758,10 +842,9 @@ void ApplySunDialogTo(Snapper* obj)
             PutRealProp(obj, &sp::SunAngle, angle);
             PutStrProp(obj, &sp::SunShadowResolution, r.shadow ? r.shadow : "");
             PutProp(obj, &sp::SunCustomRGB, static_cast<intptr_t>(r.custom));
-            RedrawSun(obj);
+            RefreshSun(obj);
         }
     }
-    EnableApply(kSun, 0);
 }
 
 int SunDialogOK(void*)

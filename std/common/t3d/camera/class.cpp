@@ -64,7 +64,6 @@ namespace sp = StdCommonProp;
 namespace sz = StdCommonZname;
 
 SnapperClass* gCameraClass = nullptr;
-SnapperClass* gOlympusClass = nullptr;
 
 template <class Fn> Fn CursorSlot(int32_t slot)
 {
@@ -176,7 +175,7 @@ void DeleteObj(Snapper* camera, int32_t erase)
     View* view = GetCurView();
     for (ViewEntry* e = view && w ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* other = e->link->obj;
-        if (other == camera || !IsFullyAlive(other) || !IsInstanceOf(gOlympusClass, other))
+        if (other == camera || !IsFullyAlive(other) || !IsCamera(other))
             continue;
         PutActiveCamera(other);
         CameraChanged(other);
@@ -281,7 +280,7 @@ int32_t InDeadPool(Snapper* camera)
     View* view = GetCurView();
     for (ViewEntry* e = view ? view->objects->next : nullptr; e && !other; e = e->next)
         other = e->link->obj != camera && IsFullyAlive(e->link->obj) &&
-                IsInstanceOf(gOlympusClass, e->link->obj);
+                IsCamera(e->link->obj);
     if (!other && !Flag(camera, &sp::AutoPhoto)) CloseRenderWindows();
     auto parent = OlympusParent<int32_t (*)(Snapper*)>(kStdInDeadPool);
     return parent ? parent(camera) : 0;
@@ -379,8 +378,10 @@ void AddMenuItems(Snapper* camera, pseq* items, PointValue)
 
 int32_t IsCamera(const Snapper* obj)
 {
-    if (!gOlympusClass) gOlympusClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Olympus_OM1"));
-    return obj && gOlympusClass && IsInstanceOf(gOlympusClass, obj) ? 1 : 0;
+    // Looked up each time, as IsSpotlight does.
+    if (!obj) return 0;
+    auto* camera = static_cast<SnapperClass*>(GetClass("StdCommon", "Olympus_OM1"));
+    return camera && IsInstanceOf(camera, obj) ? 1 : 0;
 }
 
 void SetCameraOption(Snapper* camera, EnumSym option, int32_t on)
@@ -521,7 +522,6 @@ void InitOlympusOM1Class()
     CameraLook look;
     SnapperClass* klass = NewSnapperClass("StdCommon", "Olympus_OM1", parent,
                                           BuildCameraGraph(look), BuildCameraOutlineGraph(look));
-    gOlympusClass = klass;
     SetClassOwnGraphs(klass);
     PutClassSnaps(klass, BuildCameraHandles(nullptr, look), 0.9, MakeMultiSelectAttach(nullptr));
     for (auto [symbol, value] : {std::pair<property*, double> {&sp::CameraAngle, look.halfAngle},

@@ -69,28 +69,6 @@ void Reshape(Snapper* obj)
     PutInGrid(obj);
 }
 
-// What the program places is no step of the user's: it leaves undo, the modified flag and the
-// autosave as they were, also when the work is interrupted.
-class OutOfHistory {
-public:
-    OutOfHistory()
-        : ownStep_(BeginUndoStep() != 0), changes_(GetChangeCount()), autosave_(IsAutosavePending())
-    {
-    }
-    ~OutOfHistory()
-    {
-        if (ownStep_) DiscardUndoStep();
-        if (changes_ == 0) SetDrawingModified(0);
-        SetAutosavePending(autosave_);
-    }
-    OutOfHistory(const OutOfHistory&) = delete;
-    OutOfHistory& operator=(const OutOfHistory&) = delete;
-
-private:
-    bool ownStep_;
-    int32_t changes_, autosave_;
-};
-
 void Placed(Snapper* obj)
 {
     if (!obj) return;
@@ -170,24 +148,18 @@ public:
                 continue;
             }
             if (!sun && !spot) continue;
+            // Only the render reads the switch: the plan keeps showing the lights as they are,
+            // and nothing needs reshaping or redrawing, here or afterwards.
             EnumSym on = sun ? &sp::SunOn : &sp::SpotlightOn;
             off_.push_back({obj, static_cast<int32_t>(GetPropOrNil(obj, on))});
             PutProp(obj, on, 0);
-            ReshapeObj(obj);
         }
     }
     ~LightsOff()
     {
-        for (const Off& o : off_) {
-            if (!IsFullyAlive(o.light)) continue;
-            PutProp(o.light, IsSun(o.light) ? &sp::SunOn : &sp::SpotlightOn, o.on);
-            EraseSnapper(o.light);
-            FlushGridObj(o.light);
-            InvalidateBoundBox(o.light);
-            ReshapeObj(o.light);
-            PutInGrid(o.light);
-            RedrawSnapper(o.light, 0);
-        }
+        for (const Off& o : off_)
+            if (IsFullyAlive(o.light))
+                PutProp(o.light, IsSun(o.light) ? &sp::SunOn : &sp::SpotlightOn, o.on);
     }
     LightsOff(const LightsOff&) = delete;
     LightsOff& operator=(const LightsOff&) = delete;
@@ -311,6 +283,40 @@ bool PlanHelpLights(const Snapper* camera, HelpLightPlan* plan)
     plan->sunPos = GetPolarPoint(p, 3 * kPi / 2, 2);
     plan->sunRotation = rot + kPi;
     return true;
+}
+
+OutOfHistory::OutOfHistory()
+    : ownStep_(BeginUndoStep() != 0), changes_(GetChangeCount()), autosave_(IsAutosavePending())
+{
+}
+
+OutOfHistory::~OutOfHistory()
+{
+    if (ownStep_) DiscardUndoStep();
+    if (changes_ == 0) SetDrawingModified(0);
+    SetAutosavePending(autosave_);
+}
+
+AutoCameraForExport::AutoCameraForExport()
+{
+    if (GetActiveCamera()) return;
+    InitAutoCameraPrefs();
+    try {
+        SeqOwner primitives(500);
+        GatherRenderScene(0, 5, primitives.s, nullptr);
+        placed_ = AutoCameraFromScene(primitives.s, nullptr) != nullptr;
+    } catch (...) {
+        // Whatever was placed before the interruption goes with it.
+        RemoveAutoPhotoObjects();
+        throw;
+    }
+}
+
+AutoCameraForExport::~AutoCameraForExport()
+{
+    if (!placed_) return;
+    PutActiveCamera(nullptr);
+    RemoveAutoPhotoObjects();
 }
 
 void InitAutoCameraPrefs() { EnsureAutoCameraDefaults(); }

@@ -58,6 +58,36 @@ int32_t AddCameraHelpLights();
 // Every auto-placed camera, sun and spotlight deleted and the view redrawn.
 void RemoveAutoPhotoObjects();
 
+// What the program places is no step of the user's: while this lives, undo, the modified flag and
+// the autosave are kept as they were, also when the work is interrupted.
+class OutOfHistory {
+public:
+    OutOfHistory();
+    ~OutOfHistory();
+    OutOfHistory(const OutOfHistory&) = delete;
+    OutOfHistory& operator=(const OutOfHistory&) = delete;
+
+private:
+    bool ownStep_;
+    int32_t changes_, autosave_;
+};
+
+// An export of a drawing without an active camera sees the scene through the photograph's camera
+// and lights, placed while this lives; on every way out they are gone again, without a trace in
+// undo, the modified flag or the autosave, and there is no active camera again.
+class AutoCameraForExport {
+public:
+    AutoCameraForExport();
+    ~AutoCameraForExport();
+    AutoCameraForExport(const AutoCameraForExport&) = delete;
+    AutoCameraForExport& operator=(const AutoCameraForExport&) = delete;
+    bool Placed() const { return placed_; }
+
+private:
+    OutOfHistory history_;
+    bool placed_ = false;
+};
+
 // The photograph's commands for the strip and the batch load, and the help lights for the
 // camera's develop entry.
 void RegisterAutoPhoto();

@@ -1,11 +1,9 @@
 // The VRML export "VRMLExport": a target path with a browse button, and the export of the current
 // view's 3D scene through the renderer kit. The file is written beside its target and moved over
-// it only when complete; a drawing without a camera is seen from a viewpoint placed around the
-// scene for this export alone.
-#include <algorithm>
-#include <cfloat>
-#include <cmath>
+// it only when complete; a drawing without a camera is seen through the automatic photograph's
+// camera and lights, placed for this export alone.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
@@ -24,11 +22,11 @@
 #include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
-#include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/render3d.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/ui/filelocation.h"
 #include "std/common/t3d/camera/class.h"
+#include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/import/import3d.h"
 #include "std/common/t3d/render/gather.h"
 
@@ -42,32 +40,6 @@ constexpr const char* kPopup = "VRMLExport";
 const char* Rs(const char* key) { return GetRs(kPkg, key); }
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
-
-// A viewpoint around the scene's bounds: from the south-west, above, the whole box in view.
-void PlaceSceneViewpoint(seq* primitives)
-{
-    float lo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, hi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
-    for (int i = 0; i < CountSeq(primitives); ++i) {
-        float a[3], b[3];
-        GetPrimBounds3D(static_cast<Obj3D>(GetSeq(primitives, i)), a, b);
-        for (int c = 0; c < 3; ++c) {
-            lo[c] = std::min(lo[c], std::min(a[c], b[c]));
-            hi[c] = std::max(hi[c], std::max(a[c], b[c]));
-        }
-    }
-    if (!(lo[0] <= hi[0])) {
-        for (int c = 0; c < 3; ++c) lo[c] = hi[c] = 0;
-    }
-    const double cx = (lo[0] + hi[0]) / 2.0, cy = (lo[1] + hi[1]) / 2.0, cz = (lo[2] + hi[2]) / 2.0;
-    const double r = std::max(0.5, 0.5 * std::sqrt(double(hi[0] - lo[0]) * (hi[0] - lo[0]) +
-                                                   double(hi[1] - lo[1]) * (hi[1] - lo[1]) +
-                                                   double(hi[2] - lo[2]) * (hi[2] - lo[2])));
-    const double half = 0.5, distance = r / std::sin(half) * 1.1;
-    // The 3D kernel's z points down: the eye stands above the centre.
-    const double dx = -0.6, dy = 0.6, dz = -0.5, len = std::sqrt(dx * dx + dy * dy + dz * dz);
-    PutCamera3D(cx + distance * dx / len, cy + distance * dy / len, cz + distance * dz / len, cx, cy,
-                cz, half);
-}
 
 void NoPathNotice()
 {
@@ -178,16 +150,12 @@ int32_t WriteVRMLScene(const char* path)
     if (!path || !*path) return 0;
     const std::string partial = std::string(path) + ".part";
     RemoveFile(partial.c_str());
-    seq* primitives = NewSeq(500);
-    seq* lights = NewSeq(100);
-    GatherRenderScene(1, 6, primitives, lights);
-    if (GetActiveCamera())
-        NotifyCameraChanged();
-    else
-        PlaceSceneViewpoint(primitives);
-    ExportVrml3D(primitives, lights, partial.c_str());
-    DeleteSeq(primitives);
-    DeleteSeq(lights);
+    const AutoCameraForExport autoCamera;
+    std::unique_ptr<seq, void (*)(seq*)> primitives(NewSeq(500), &DeleteSeq);
+    std::unique_ptr<seq, void (*)(seq*)> lights(NewSeq(100), &DeleteSeq);
+    GatherRenderScene(1, 6, primitives.get(), lights.get());
+    NotifyCameraChanged();
+    ExportVrml3D(primitives.get(), lights.get(), partial.c_str());
     // Only a complete world replaces the old file.
     const bool written = GetFileSize(partial.c_str()) > 0 && RenameFile(partial.c_str(), path);
     if (!written) RemoveFile(partial.c_str());

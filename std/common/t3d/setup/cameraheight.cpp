@@ -23,6 +23,7 @@
 #include "std/common/t3d/camera/height3d.h"
 #include "std/common/t3d/camera/setup.h"
 #include "std/common/t3d/render/notice.h"
+#include "std/common/t3d/spot/popup.h"
 
 namespace {
 
@@ -57,6 +58,13 @@ void ShowCameraHeight()
 {
     if (!W("Window")) BuildCameraHeight();
     if (ZrWidget window = W("Window")) ZrPopupShow(window);
+}
+
+int PressHeightLimit(ZrWidget)
+{
+    ShowCameraHeight();
+    RunPopupCallback(kPkg, kPopup);
+    return 0;
 }
 
 void BuildCameraHeight()
@@ -137,6 +145,7 @@ int ExecuteCameraHeight()
     // The range is taken all the same; the user hears that it was not kept for the next start.
     NoticeIfPrefsUnsaved(SavePrefs());
     SetHeight3DLimits(upper, lower);
+    SpotlightDialogTakesHeightRange();
     RefreshRenderSetupCamera();
     return 1;
 }

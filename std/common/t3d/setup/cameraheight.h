@@ -4,7 +4,12 @@
 
 #include <cstdint>
 
+#include "kernel/arch/win32/sysdep/os/handle.h"
+
 void ShowCameraHeight();
+// The HeightLimitBTN of the render setup dialog and of the spotlight dialog: the dialog shown and
+// its popup callback run.
+int PressHeightLimit(ZrWidget);
 void BuildCameraHeight();
 void ReopenCameraHeight(double x, double y, float width, float height);
 void FillCameraHeight();

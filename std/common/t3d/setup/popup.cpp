@@ -36,6 +36,7 @@
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/stdui.h"
 #include "std/common/t3d/camera/camera.h"
+#include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/camera/class.h"
 #include "std/common/t3d/camera/setup.h"
 #include "std/common/t3d/render/notice.h"
@@ -162,13 +163,6 @@ ZrWidget Page(ZrWidget tabs, const char* name, const char* labelKey)
 constexpr const char* kUnbuilt[] = {"AdvancedCameraBTN", "AdvancedEnvButton",
                                     "QTAdvancedButton", "ColorButton"};
 
-int HeightLimitPressed(ZrWidget)
-{
-    ShowCameraHeight();
-    RunPopupCallback(kPkg, "CameraHeight");
-    return 0;
-}
-
 void BuildCameraTab(ZrWidget tabs)
 {
     ZrWidget page = Page(tabs, "CameraTab", "Camera");
@@ -179,7 +173,7 @@ void BuildCameraTab(ZrWidget tabs)
     Dist("TargetHeightDF", box, &TargetHeightAccepted);
     Slider("CameraHeight", box, &CameraSliderDragged, &CameraSliderReleased);
     Slider("TargetHeight", box, &TargetSliderDragged, &TargetSliderReleased);
-    Button("HeightLimitBTN", box, &HeightLimitPressed);
+    Button("HeightLimitBTN", box, &PressHeightLimit);
     Check("ContentCheckBox", page, &ContentsChanged);
     Button("AdvancedCameraBTN", page, nullptr);
 }
@@ -767,7 +761,18 @@ void RenderFromDialog()
     if (int32_t second = SaveCameraSettingsPrefs()) failed = second;
     NoticeIfPrefsUnsaved(failed);
     const int pushed = ZrPushCursor(ZR_CURSOR_WAIT);
-    RenderCamera();
+    {
+        // Help lights for a drawing without lights of its own, gone again also when the render
+        // is interrupted.
+        struct HelpLights {
+            bool placed = AddCameraHelpLights() != 0;
+            ~HelpLights()
+            {
+                if (placed) RemoveAutoPhotoObjects();
+            }
+        } helpLights;
+        RenderCamera();
+    }
     if (pushed) ZrPopCursor();
     if (printWanted) {
         Print3DResult();

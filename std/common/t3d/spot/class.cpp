@@ -46,7 +46,6 @@ constexpr double kPi = 3.141592653589793;
 namespace sp = StdCommonProp;
 namespace sz = StdCommonZname;
 
-SnapperClass* gBaseClass = nullptr;
 SnapperClass* gSpotClass = nullptr;
 
 template <class Fn> Fn CursorSlot(int32_t slot)
@@ -289,9 +288,14 @@ int32_t SpotlightSelectionAreaAccept3D(Snapper* spot, Graph* area, PointValue p,
     return hit;
 }
 
-void RedrawSpotlight(Snapper* spot)
+void RefreshSpotlight(Snapper* spot)
 {
     RefreshObj(spot, [&] { SpotlightReshape(spot); });
+}
+
+void RedrawSpotlight(Snapper* spot)
+{
+    RefreshSpotlight(spot);
     FlushUpdates();
 }
 
@@ -409,16 +413,17 @@ void AddMenuItems(Snapper*, pseq* items, PointValue)
 
 int32_t IsSpotlight(const Snapper* obj)
 {
-    if (!gBaseClass)
-        gBaseClass = static_cast<SnapperClass*>(GetClass("StdCommon", "SpotlightClass"));
-    return obj && gBaseClass && IsInstanceOf(gBaseClass, obj) ? 1 : 0;
+    // Looked up each time (the registry keeps its answer): a class record kept here would outlive
+    // a class table emptied and filled again, and another class could take its address.
+    if (!obj) return 0;
+    auto* base = static_cast<SnapperClass*>(GetClass("StdCommon", "SpotlightClass"));
+    return base && IsInstanceOf(base, obj) ? 1 : 0;
 }
 
 void InitSpotlightClass()
 {
     auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "ObjCursorClass"));
     SnapperClass* klass = NewSnapperClass("StdCommon", "SpotlightClass", parent, nullptr, nullptr);
-    gBaseClass = klass;
     PutRealProp(klass, &sp::SpotlightTargetDistance, 2.0);
     PutProp(klass, &sp::SpotlightActive, 0);
     PutRealProp(klass, &sp::SpotlightHeight, 3.0);

@@ -47,6 +47,9 @@ PointValue SpotlightTarget(const Snapper* spot);
 
 // Off the screen and out of the grid, reshaped, back and redrawn, the updates flushed.
 void RedrawSpotlight(Snapper* spot);
+// The same without the update step: inside a refresh batch (an apply over many objects) the
+// spotlight comes back with the others when the batch ends.
+void RefreshSpotlight(Snapper* spot);
 
 SnapperClass* DefSpotlightSelect(const char* toolboxPkg, int32_t a, int32_t b);
 // A spotlight standing at from and aimed at to (the program's own, e.g. the photograph's).

@@ -15,6 +15,9 @@ void FillSpotlightDialog(Snapper* spot);
 // With the dialog shown: refilled for the spotlight, or disabled but for Cancel.
 void RefreshSpotlightDialog(Snapper* spot);
 void DisableSpotlightDialog();
+// A new height range: while the dialog is shown, its height fields take the limits and its
+// sliders the selected spotlight's heights on the new scale; shown for anything else, it hides.
+void SpotlightDialogTakesHeightRange();
 void ApplySpotlightDialogTo(Snapper* obj);
 // OK (1, the dialog hides) and Apply (0).
 int SpotlightDialogOK(void*);

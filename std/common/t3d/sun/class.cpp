@@ -42,7 +42,6 @@ constexpr double kPi = 3.141592653589793;
 namespace sp = StdCommonProp;
 namespace sz = StdCommonZname;
 
-SnapperClass* gSunClass = nullptr;
 
 template <class Fn> Fn CenterSlot(int32_t slot)
 {
@@ -164,6 +163,11 @@ void SunGetLight3D(Snapper* sun, int32_t)
     if (light) AppendLight3D(light);
 }
 
+void RefreshSun(Snapper* sun)
+{
+    RefreshObj(sun, [&] { SunReshape(sun); });
+}
+
 void RedrawSun(Snapper* sun)
 {
     EraseSnapper(sun);
@@ -237,8 +241,10 @@ void AddMenuItems(Snapper*, pseq* items, PointValue)
 
 int32_t IsSun(const Snapper* obj)
 {
-    if (!gSunClass) gSunClass = static_cast<SnapperClass*>(GetClass("StdCommon", "Sun"));
-    return obj && gSunClass && IsInstanceOf(gSunClass, obj) ? 1 : 0;
+    // Looked up each time, as IsSpotlight does.
+    if (!obj) return 0;
+    auto* sun = static_cast<SnapperClass*>(GetClass("StdCommon", "Sun"));
+    return sun && IsInstanceOf(sun, obj) ? 1 : 0;
 }
 
 void InitSun()
@@ -247,7 +253,6 @@ void InitSun()
     const rgb white = GetIndexColor(3);
     SnapperClass* klass = NewSnapperClass("StdCommon", "Sun", parent, SunGraph(1, 0, 1.0, white),
                                           NewSmallDiscGraph());
-    gSunClass = klass;
     SetClassOwnGraphs(klass);
     PutClassSnaps(klass, SunSnaps(nullptr), 0.9, MakeMultiSelectAttach(nullptr));
     PutRealProp(klass, &sp::SunDirection, 0.0);

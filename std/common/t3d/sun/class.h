@@ -32,6 +32,9 @@ void SunReshape(Snapper* sun);
 void SunGetLight3D(Snapper* sun, int32_t quality);
 // Cleared at once in every view, reshaped, redrawn, the updates flushed.
 void RedrawSun(Snapper* sun);
+// Off the screen and out of the grid, reshaped, back and redrawn, without the update step: inside
+// a refresh batch the sun comes back with the others when the batch ends.
+void RefreshSun(Snapper* sun);
 
 SnapperClass* DefSunSelect(const char* toolboxPkg, int32_t a, int32_t b);
 Snapper* NewSunAt(PointValue p, double rotation, double sunAngle);

@@ -20,6 +20,8 @@
 #include "kernel/basic/file.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/basic/home.h"
@@ -682,28 +684,40 @@ TEST_F(Import3DVrml, AWorldIsWrittenWithoutACameraAndNoneIsLeft)
     fs::remove(world);
     ASSERT_EQ(GetActiveCamera(), nullptr);
     const size_t before = CountViewObjects(GetCurView());
+    CommitUndoStep();
+    SetDrawingModified(0);
+    const size_t steps = GetUndoList().size();
     ASSERT_EQ(WriteVRMLScene(world.string().c_str()), 1);
     EXPECT_EQ(CountViewObjects(GetCurView()), before);
     EXPECT_EQ(GetActiveCamera(), nullptr);
+    CommitUndoStep();
+    EXPECT_EQ(GetUndoList().size(), steps) << "the automatic camera is no undo step";
+    EXPECT_EQ(GetChangeCount(), 0) << "nor a change of the drawing";
     EXPECT_FALSE(fs::exists(world.string() + ".part"));
     std::ifstream in(world);
     std::string header;
     std::getline(in, header);
     ASSERT_EQ(header, "#VRML V2.0 utf8");
     // The cube of 2 x 1.5 x 0.75 stands at (1, 2) on the floor; the 3D kernel's z points down.
+    // The automatic camera stands at 45 degrees from the plan's centre, three times the largest
+    // of width, depth and three heights away (at least 3 m), at half the height plus a sixth of
+    // that distance, aimed at half the height over the floor.
     const double lo[3] = {1, 2, -0.75}, hi[3] = {3, 3.5, 0};
-    double c[3], r2 = 0;
-    for (int i = 0; i < 3; i++) {
-        c[i] = (lo[i] + hi[i]) / 2;
-        r2 += (hi[i] - lo[i]) * (hi[i] - lo[i]);
-    }
-    const double distance = std::max(0.5, std::sqrt(r2) / 2) / std::sin(0.5) * 1.1;
-    const double dir[3] = {-0.6, 0.6, -0.5}, len = std::sqrt(0.36 + 0.36 + 0.25);
+    const double w = hi[0] - lo[0], d = hi[1] - lo[1], h = hi[2] - lo[2];
+    const double distance = std::max(3.0, 3 * std::max({w, d, 3 * h}));
+    const double cx = (lo[0] + hi[0]) / 2, cy = (lo[1] + hi[1]) / 2;
+    const double eye[3] = {cx + distance * std::cos(kPi / 4), cy + distance * std::sin(kPi / 4),
+                           -(h / 2 + distance / 6)};
+    const double at[3] = {cx, cy, -h / 2};
+    double look[3], len = 0;
+    for (int i = 0; i < 3; i++) look[i] = at[i] - eye[i], len += look[i] * look[i];
+    len = std::sqrt(len);
     std::ofstream expect(folder / "cube.wrl.expect");
     expect << "faces 12\npoints 8\n";
-    expect << "viewpoint " << c[0] + distance * dir[0] / len << " " << c[1] + distance * dir[1] / len
-           << " " << c[2] + distance * dir[2] / len << "\n";
-    expect << "looking " << -dir[0] / len << " " << -dir[1] / len << " " << -dir[2] / len << "\n";
+    // Its sun and two spotlights light the world.
+    expect << "DirectionalLight 1\nSpotLight 2\n";
+    expect << "viewpoint " << eye[0] << " " << eye[1] << " " << eye[2] << "\n";
+    expect << "looking " << look[0] / len << " " << look[1] / len << " " << look[2] / len << "\n";
     expect << "bounds " << lo[0] << " " << lo[1] << " " << lo[2] << " " << hi[0] << " " << hi[1]
            << " " << hi[2] << "\n";
     for (double x : {lo[0], hi[0]})

@@ -11,11 +11,13 @@
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/slider.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/seq.h"
@@ -31,6 +33,7 @@
 #include "std/common/t3d/camera/camera.h"
 #include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/camera/symbol.h"
+#include "std/common/t3d/setup/cameraheight.h"
 #include "std/common/t3d/spot/class.h"
 #include "std/common/t3d/spot/popup.h"
 #include "std/common/t3d/sun/class.h"
@@ -446,7 +449,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* popup : {"Spotlight", "Sun"}) {
+        for (const char* popup : {"Spotlight", "Sun", "CameraHeight"}) {
             if (ZrWidget w = ZrGetWidgetExact("StdCommon", popup, "Window"))
                 DestroyWindow(reinterpret_cast<HWND>(w));
             ZrRemoveWidget("StdCommon", popup, "Window");
@@ -555,6 +558,60 @@ TEST_F(LightDialogs, TheSpotlightDialogWritesOnlyWhatDiffersToTheChosenArea)
     CommitUndoStep();
     EXPECT_EQ(GetUndoList().size(), cameraBefore);
     EXPECT_FALSE(HasOwnProp(camera, &sp::SpotlightHeight));
+}
+
+TEST_F(LightDialogs, TheHeightRangeButtonMovesTheSpotlightsFieldsAndSliders)
+{
+    // The range is saved with the preferences.
+    std::filesystem::create_directories(GetUserDataDir());
+    Snapper* spot = Spot(0, 0);
+    PutRealProp(spot, &sp::SpotlightHeight, 4.5);
+    PutRealProp(spot, &sp::SpotlightTargetHeight, 1.2);
+    Snapper* camera = PlaceCamera(6, 0);
+    ASSERT_EQ(SetSelectObj(spot, nullptr), 0);
+    OpenSpotlightDialog();
+    ASSERT_TRUE(Enabled("Spotlight", "HeightLimitBTN"));
+    // Switched off, the height box and its button are greyed with the rest.
+    ZrSelectCheckBoxWidget2(Dlg("Spotlight", "OnOffCheckBox"), "Off", 1);
+    EXPECT_FALSE(Enabled("Spotlight", "HeightLimitBTN"));
+    ZrSelectCheckBoxWidget2(Dlg("Spotlight", "OnOffCheckBox"), "On", 1);
+    ASSERT_TRUE(Enabled("Spotlight", "HeightLimitBTN"));
+    ZrButtonCommand(Dlg("Spotlight", "HeightLimitBTN"));
+    ZrWidget range = Dlg("CameraHeight", "Window");
+    ASSERT_NE(range, nullptr);
+    EXPECT_TRUE(ZrIsPopupVisible(range));
+    EXPECT_NEAR(ZrDistFieldInput(Dlg("CameraHeight", "CameraMaxDF")), GetMaxHeight3D(), 1e-9);
+    EXPECT_NEAR(ZrDistFieldInput(Dlg("CameraHeight", "CameraMinDF")), GetMinHeight3D(), 1e-9);
+    const struct {
+        double max, min;
+    } ranges[] = {{8, 0}, {10, 1}, {6, -2}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.max << " " << r.min);
+        ZrSetDistFieldInput(Dlg("CameraHeight", "CameraMaxDF"), r.max);
+        ZrSetDistFieldInput(Dlg("CameraHeight", "CameraMinDF"), r.min);
+        ASSERT_EQ(ExecuteCameraHeight(), 1);
+        // The slider positions on the new scale.
+        const int lamp = static_cast<int>((4.5 - r.min) * 100 / (r.max - r.min));
+        const int target = static_cast<int>((1.2 - r.min) * 100 / (r.max - r.min));
+        EXPECT_EQ(ZrSliderWidgetValue(Dlg("Spotlight", "SpotlightHeight")), lamp);
+        EXPECT_EQ(ZrSliderWidgetValue(Dlg("Spotlight", "TargetHeight")), target);
+        for (const char* field : {"SpotlightHeightDF", "TargetHeightDF"}) {
+            const TextFieldInfo* info = ZrGetTextFieldInfo(Dlg("Spotlight", field));
+            ASSERT_NE(info, nullptr);
+            EXPECT_EQ(info->maximum, static_cast<int32_t>(std::lround(r.max * 1000))) << field;
+            EXPECT_EQ(info->minimum, static_cast<int32_t>(std::lround(r.min * 1000))) << field;
+        }
+        // The spotlight itself keeps its heights.
+        EXPECT_DOUBLE_EQ(Real(spot, &sp::SpotlightHeight), 4.5);
+    }
+    // Something else selected: the spotlight dialog goes.
+    ASSERT_TRUE(ZrIsPopupVisible(Dlg("Spotlight", "Window")));
+    ASSERT_EQ(SetSelectObj(camera, nullptr), 0);
+    ZrSetDistFieldInput(Dlg("CameraHeight", "CameraMaxDF"), 12);
+    ZrSetDistFieldInput(Dlg("CameraHeight", "CameraMinDF"), 0);
+    ASSERT_EQ(ExecuteCameraHeight(), 1);
+    EXPECT_FALSE(ZrIsPopupVisible(Dlg("Spotlight", "Window")));
+    EXPECT_NEAR(GetMaxHeight3D(), 12, 1e-9);
 }
 
 TEST_F(LightDialogs, TheSunDialogKeepsAnAngleTheSliderDidNotMove)

@@ -3,7 +3,7 @@
 // which of its steps run handlers, the read-back of the environment, the size message, the
 // height sliders on the 3D height range, the movie texts, and a render from the dialog into the
 // thumbnail and into a picture file of the paper's size (read by ImageMagick in the ctest
-// render3d_setup_check).
+// render3d_setup_check); the automatic photograph, which leaves the drawing as it was.
 #include <windows.h>
 
 #include <algorithm>
@@ -26,8 +26,14 @@
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/rswidget/popup.h"
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/t3d/drivers/imagefile.h"
 #include "kernel/t3d/drivers/imageoutput.h"
@@ -38,8 +44,11 @@
 #include "std/common/t3d/camera/class.h"
 #include "std/common/t3d/preview/hiddenlines.h"
 #include "std/common/t3d/camera/camera.h"
+#include "std/common/t3d/camera/openglscene.h"
 #include "std/common/t3d/setup/cameraheight.h"
 #include "std/common/t3d/setup/popup.h"
+#include "std/common/t3d/spot/class.h"
+#include "std/common/t3d/sun/class.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/support/files_fixture.h"
 #include "tests/t3d/scenekit.h"
@@ -634,6 +643,152 @@ TEST_F(RenderSetupRendered, RenderMakesThePapersPictureOrTheThumbnail)
     fs::copy_file(RenderImageFileName(), dir / "thumbnail.tga", fs::copy_options::overwrite_existing);
     EXPECT_TRUE(Visible("CameraThumbNail"));
     EXPECT_EQ(ZrGetWidgetWidth(Wd("CameraThumbNail")), 64);
+}
+
+// What the render window's callback saw while the photograph was taken.
+struct DuringPhoto {
+    int calls = 0, autoObjects = 0, userLightsOn = 0;
+    Snapper* activeCamera = nullptr;
+    bool interrupt = false;
+};
+DuringPhoto gDuring;
+
+intptr_t SeeThePhotograph(PopupCallArgs*)
+{
+    gDuring.calls++;
+    gDuring.autoObjects = gDuring.userLightsOn = 0;
+    View* view = GetCurView();
+    for (ViewEntry* e = view->objects->next; e; e = e->next) {
+        Snapper* obj = e->link->obj;
+        if (!IsFullyAlive(obj)) continue;
+        if (GetPropOrNil(obj, &sp::AutoPhoto)) {
+            gDuring.autoObjects++;
+        } else if (IsSun(obj) ? GetPropOrNil(obj, &sp::SunOn) != 0
+                              : IsSpotlight(obj) && GetPropOrNil(obj, &sp::SpotlightOn) != 0) {
+            gDuring.userLightsOn++;
+        }
+    }
+    gDuring.activeCamera = GetActiveCamera();
+    // An error in the middle of the render.
+    if (gDuring.interrupt) RecoverFromError(3);
+    return 0;
+}
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Both photo buttons, twice each, and one photograph interrupted by an error: a picture each time
+// the render ran, the photograph's camera and lights there only during it, and afterwards the
+// drawing as it was: its own lights as they were (a switched-off one too), its camera the active
+// one, the render settings and pref.dat unchanged, no undo step, not marked changed.
+TEST_F(RenderSetupRendered, TheAutomaticPhotographLeavesTheDrawingAsItWas)
+{
+    Snapper* sun = Place(Class("Sun"), 5, 5, 0, 2);
+    ReshapeObj(sun);
+    Snapper* spot = Place(Class("Spotlight"), -2, 0, 0, 2);
+    PutProp(spot, &sp::SpotlightOn, 0);
+    ReshapeObj(spot);
+    PutCameraRenderMode("HiddenLines");
+    PutCameraPaperSize("A3");
+    PutCameraPaperDpi(72);
+    PutCameraScreen("Small");
+    PutCameraEnvHasRoof(1);
+    PutCameraEnvBg("ClearSky");
+    InitAutoCameraPrefs();
+    ASSERT_EQ(SaveCameraSettingsPrefs(), 0);
+    const fs::path prefFile = fs::path(GetUserDataDir()) / "pref.dat";
+    const std::string prefs = FileText(prefFile);
+    ASSERT_FALSE(prefs.empty());
+    CommitUndoStep();
+    SetDrawingModified(0);
+    const size_t steps = GetUndoList().size();
+    const int32_t objects = CountViewObjects(GetCurView());
+    PutPopupCallback("StdCommon", "MainRenderWindow", &SeeThePhotograph);
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "autophoto";
+    fs::create_directories(dir);
+
+    struct Run {
+        const char* mode;
+        int32_t wire;
+        bool interrupt;
+    } const runs[] = {{"GouraudShading", 0, false}, {"PhotoFull", 1, false},
+                      {"GouraudShading", 0, false}, {"PhotoFull", 1, false},
+                      {"GouraudShading", 0, true}};
+    int n = 0;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(testing::Message() << run.mode << (run.interrupt ? " interrupted" : ""));
+        gDuring = {};
+        gDuring.interrupt = run.interrupt;
+        fs::remove(RenderImageFileName());
+        bool unwound = false;
+        try {
+            RecoveryScope recovery;
+            RunAutoPhoto(run.mode, run.wire);
+        } catch (const ZrUnwind&) {
+            unwound = true;
+        }
+        EXPECT_EQ(unwound, run.interrupt);
+        EXPECT_EQ(gDuring.calls, 1);
+        EXPECT_EQ(gDuring.autoObjects, 4) << "a camera, a sun and two spotlights";
+        EXPECT_EQ(gDuring.userLightsOn, 0) << "the user's lights are off meanwhile";
+        EXPECT_NE(gDuring.activeCamera, camera_);
+        if (!run.interrupt) {
+            ASSERT_TRUE(fs::exists(RenderImageFileName()));
+            fs::copy_file(RenderImageFileName(), dir / ("photo-" + std::to_string(++n) + ".tga"),
+                          fs::copy_options::overwrite_existing);
+        }
+        EXPECT_EQ(CountViewObjects(GetCurView()), objects);
+        EXPECT_EQ(GetPropOrNil(sun, &sp::SunOn), 1);
+        EXPECT_EQ(GetPropOrNil(spot, &sp::SpotlightOn), 0);
+        EXPECT_EQ(GetActiveCamera(), camera_);
+        EXPECT_STREQ(GetCameraRenderMode(), "HiddenLines");
+        EXPECT_STREQ(GetCameraPaperSize(), "A3");
+        EXPECT_EQ(GetCameraPaperDpi(), 72);
+        EXPECT_TRUE(IsCameraSmallScreen());
+        EXPECT_EQ(GetCameraEnvHasRoof(), 1);
+        EXPECT_STREQ(GetCameraEnvBg(), "ClearSky");
+        EXPECT_EQ(IsRendering(), 0);
+        EXPECT_EQ(FileText(prefFile), prefs) << "pref.dat keeps the user's render settings";
+        CommitUndoStep();
+        EXPECT_EQ(GetUndoList().size(), steps) << "no undo step";
+        EXPECT_EQ(GetChangeCount(), 0) << "the drawing is not marked changed";
+    }
+    PutPopupCallback("StdCommon", "MainRenderWindow", nullptr);
+}
+
+// The Render button over a drawing without lights of its own: with help lights on, two spotlights
+// and a sun stand beside the camera during the render and are gone after it, without an undo
+// step or a change; with help lights off none is placed.
+TEST_F(RenderSetupRendered, TheRenderButtonsHelpLightsLeaveNothingBehind)
+{
+    CommitUndoStep();
+    SetDrawingModified(0);
+    const size_t steps = GetUndoList().size();
+    const int32_t objects = CountViewObjects(GetCurView());
+    PutPopupCallback("StdCommon", "MainRenderWindow", &SeeThePhotograph);
+    Open();
+    Choose("PaperSizeDropDown", "A4");
+    Choose("ResolutionDropDown", "100");
+    CheckItem("ImageQualityCheckBox", "GouraudShading");
+    for (const int on : {1, 0}) {
+        SCOPED_TRACE(on ? "help lights on" : "help lights off");
+        ZrSetNonXCheckBoxWidget2(Wd("HelpLightCheckBox"), "OnOff", on, 1);
+        gDuring = {};
+        fs::remove(RenderImageFileName());
+        PressRender();
+        EXPECT_TRUE(fs::exists(RenderImageFileName()));
+        EXPECT_EQ(gDuring.calls, 1);
+        EXPECT_EQ(gDuring.autoObjects, on ? 3 : 0);
+        EXPECT_EQ(gDuring.activeCamera, camera_);
+        EXPECT_EQ(CountViewObjects(GetCurView()), objects);
+        CommitUndoStep();
+        EXPECT_EQ(GetUndoList().size(), steps);
+        EXPECT_EQ(GetChangeCount(), 0);
+    }
+    PutPopupCallback("StdCommon", "MainRenderWindow", nullptr);
 }
 
 // A panorama from the movie tab (the OpenGL preview on): nothing without a movie kind, then the

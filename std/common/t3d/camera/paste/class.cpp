@@ -41,7 +41,6 @@ constexpr const char* kImpossible =
 
 namespace sp = StdCommonProp;
 
-SnapperClass* gClass = nullptr;
 double gOffsetX = 0, gOffsetY = 0;
 int32_t gImpossibleOnce = 0;
 
@@ -214,8 +213,11 @@ void ResetCameraPastePlacement() { gOffsetX = gOffsetY = 0; }
 
 int32_t IsCameraPaste(const Snapper* obj)
 {
-    if (!gClass) gClass = static_cast<SnapperClass*>(GetClass("StdCommon", "CameraPasteClass"));
-    return obj && gClass && IsInstanceOf(gClass, obj) ? 1 : 0;
+    // Looked up each time (the registry keeps its answer): a record kept here would outlive a
+    // class table emptied and filled again.
+    if (!obj) return 0;
+    auto* paste = static_cast<SnapperClass*>(GetClass("StdCommon", "CameraPasteClass"));
+    return paste && IsInstanceOf(paste, obj) ? 1 : 0;
 }
 
 Snapper* NewCameraPaste(Graph* lines, View* view)
@@ -387,7 +389,6 @@ void InitCameraPasteClass()
     auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "ObjCursorClass"));
     SnapperClass* klass =
         NewSnapperClass("StdCommon", "CameraPasteClass", parent, NewGraph(), NewGraph());
-    gClass = klass;
     SetClassOwnGraphs(klass);
     SetClassSaveGraphs(klass);
     PutClassSelectLayer(klass, 0);
