@@ -5,9 +5,9 @@ that failed in it, of any other test (and of a program that crashed or hung) the
 The end-to-end tests drive windows under Wine on a loaded machine, where one of a hundred may
 lose a race; run again alone, a sound test passes, and a second failure of the same test is a
 fault. Running again only the failed tests keeps a different race elsewhere in the same program
-from failing the run. Tests that need a fixture wait for the tests that set it up; tests of one
-resource lock run one after another, as under ctest. The output is kept in a log of ctest's form
-beside ctest's own (LastRerun.log), which test-failures.py reads.
+from failing the run. As under ctest, the tests that set up a fixture a test needs run again with
+it, and before it; tests of one resource lock run one after another. The output is kept in a log
+of ctest's form beside ctest's own (LastRerun.log), which test-failures.py reads.
 Usage: test-rerun.py BUILD-DIR JOBS
 """
 import concurrent.futures
@@ -74,6 +74,17 @@ def main():
         if cases:
             command.append("--gtest_filter=" + ":".join(cases))
         tests[name] = {"command": command, "props": p, "cases": cases}
+
+    # As ctest does, the tests that set up a fixture a test of the run again needs run again too
+    # (whole, when they passed): a check reads what they wrote.
+    pending = list(tests)
+    while pending:
+        needed = props(known[pending.pop()]).get("FIXTURES_REQUIRED", [])
+        for name, test in known.items():
+            if name in tests or not set(props(test).get("FIXTURES_SETUP", [])) & set(needed):
+                continue
+            tests[name] = {"command": list(test["command"]), "props": props(test), "cases": None}
+            pending.append(name)
 
     # A test waits for those of the run again that set up a fixture it needs, or that it depends on.
     setups = {}
