@@ -137,7 +137,7 @@ def main():
         while pending or running:
             for name in sorted(pending):
                 needs = tests[name]["needs"]
-                if any(n in pending or n in running for n in needs):
+                if any(n in pending or n in running.values() for n in needs):
                     continue
                 pending.discard(name)
                 if any(not results[n] for n in needs):
