@@ -7,7 +7,8 @@ lose a race; run again alone, a sound test passes, and a second failure of the s
 fault. Running again only the failed tests keeps a different race elsewhere in the same program
 from failing the run. As under ctest, the tests that set up a fixture a test needs run again with
 it, and before it; tests of one resource lock run one after another. The output is kept in a log
-of ctest's form beside ctest's own (LastRerun.log), which test-failures.py reads.
+of ctest's form beside ctest's own (LastRerun.log), which test-failures.py reads. Exit code: 0
+when every test passed again, 1 when one failed again, 3 when this runner itself failed.
 Usage: test-rerun.py BUILD-DIR JOBS
 """
 import concurrent.futures
@@ -175,4 +176,9 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except Exception:  # the runner's own fault: the first run's account stands
+        import traceback
+        traceback.print_exc()
+        sys.exit(3)
