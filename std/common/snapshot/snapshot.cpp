@@ -158,9 +158,13 @@ int32_t BeginDisplay(Snapper* obj)
     return 1;
 }
 
+// A double click saves as the context menu's command does, and ends with its own update step:
+// the record of the saved picture shows at once, not at the next input.
 void Click2(Snapper* obj, PointValue)
 {
-    if (!IsAnimating(obj)) SaveSnapShotAs();
+    if (IsAnimating(obj)) return;
+    SaveSnapShotAs();
+    FlushUpdates();
 }
 
 // From the first release on only the corner handle draws the frame out; the others stretch it.
