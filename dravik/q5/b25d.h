@@ -50,8 +50,9 @@ private:
 };
 
 // ---- Heights ----
-// The height rounded to the nearest entry of the ascending table (a midpoint goes up); an absent
-// or empty table leaves the height as it is. Answers 1 when the height changed.
+// The height rounded to the nearest entry of the ascending table (a tie goes to the lower one),
+// never below the first; an absent or empty table leaves the height as it is. Answers 1 when the
+// height changed.
 int32_t DravikQ5RoundToHeights(double* height, const fseq* heights);
 // The smallest entry not below the height, the first entry below the table, the last above it;
 // an absent or empty table leaves the height as it is. Answers 1 when the height changed.

@@ -9,3 +9,6 @@ void DravikPutEndThicks25D(Snapper* section);
 // The updateRefLayer2 slot of the 2.5D sections: the section waits, once, for the deferred
 // layer-2 update.
 void Dravik25DUpdateRefLayer2(Snapper* section);
+// Moves the object on the section's Sliding line by (dx, dy) when its left snap is connected to
+// the section, its own connections broken for the time of the move; otherwise nothing.
+void MoveSlidingAlong(Snapper* section, double dx, double dy);

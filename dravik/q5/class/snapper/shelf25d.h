@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "kernel/basic/colour.h"
+#include "kernel/basic/geom.h"
 
 struct Attach;
 struct Graph;
@@ -36,6 +38,10 @@ int32_t DravikQ5RaiseHeightForRightItems(Snapper* section, double* height);
 int32_t DravikQ5ItemCountsForSide(Snapper* section, int32_t left, Snapper* item);
 int32_t DravikQ5SkipsTopClearance(Snapper* section, Snapper* item);
 int32_t DravikQ5RaiseHeightForSlidingDoors(Snapper* section, double* height);
+// Runs the work while the plan section's Heights holds only the heights not above the limit
+// (within 1e-10); the plan section's own table is back afterwards, also on an unwind. A plan
+// section without a table of its own runs the work as it is.
+void DravikQ5WithHeightsBelow(Snapper* plan, double limit, const std::function<void()>& work);
 // The snap being stretched between the begin and the end of a stretch, else null.
 Snap* DravikQ5CurrentStretchSnap();
 
@@ -83,5 +89,8 @@ struct Q5Shelf25DHooks {
     int32_t (*isWandLineBlock)(Snapper* obj);
     void (*insertWandLineBlock)(Snapper* section, double x, double y, int32_t left);
     void (*updateNeighbourAttachPos)(Snapper* obj);
+    // The picture of a wall accessory holder placed at the point (local to the section).
+    Graph* (*wandAccHolderGraph)(Snapper* holder, PointValue at, int32_t lineFlag);
 };
 void SetQ5Shelf25DHooks(const Q5Shelf25DHooks& hooks);
+const Q5Shelf25DHooks& GetQ5Shelf25DHooks();
