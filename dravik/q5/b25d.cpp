@@ -186,7 +186,14 @@ double Q5Shelf25DRunDepth(Snapper* section)
 void Q5Shelf25DSideOffsets(Snapper* section, double leftDepth, double rightDepth, double* left,
                            double* right, int32_t bothDrawn)
 {
-    double v = DravikQ5RunOffset25D(section);
+    Q5Shelf25DSideOffsetsFrom(section, DravikQ5RunOffset25D(section), leftDepth, rightDepth, left,
+                              right, bothDrawn);
+}
+
+void Q5Shelf25DSideOffsetsFrom(Snapper* section, double runOffset, double leftDepth,
+                               double rightDepth, double* left, double* right, int32_t bothDrawn)
+{
+    double v = runOffset;
     if (left) *left = v;
     Snapper* plan = PlanOf(section);
     if (bothDrawn && plan && GetPropOrNil(plan, &DravikProp::AlignBack) == 0)

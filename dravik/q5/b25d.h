@@ -74,6 +74,9 @@ double Q5Shelf25DRunDepth(Snapper* section);
 // section aligns its back or only one end is drawn.
 void Q5Shelf25DSideOffsets(Snapper* section, double leftDepth, double rightDepth, double* left,
                            double* right, int32_t bothDrawn);
+// The same from the section's run offset found before.
+void Q5Shelf25DSideOffsetsFrom(Snapper* section, double runOffset, double leftDepth,
+                               double rightDepth, double* left, double* right, int32_t bothDrawn);
 
 // ---- Projected faces and boxes ----
 enum Q5Plane : int32_t { kQ5PlanePlan, kQ5PlaneFront, kQ5PlaneSide };

@@ -46,7 +46,10 @@ void MakePlanClass()
         NewSnapClass("DravikQ5", "BenchQ5PlanSnap", static_cast<SnapClass*>(GetClass("ZR", "BasicSnapClass")));
     Snap* left = NewSnapXY("DravikQ5", ps, nullptr, 0, 0, kPi, &zt::any, &zn::left);
     Snap* right = NewSnapXY("DravikQ5", ps, left, 0.65, 0, 0, &zt::any, &zn::right);
-    NewSnapXY("DravikQ5", ps, right, 0.325, -0.1915, 3 * kPi / 2, &zt::any, &zn::top);
+    Snap* top = NewSnapXY("DravikQ5", ps, right, 0.325, -0.1915, 3 * kPi / 2, &zt::any, &zn::top);
+    // The second side snaps the series asks of its sections.
+    Snap* left2 = NewSnapXY("DravikQ5", ps, top, 0, 0.1, kPi, &zt::any, &zn::left2);
+    NewSnapXY("DravikQ5", ps, left2, 0.65, 0.1, 0, &zt::any, &zn::right2);
     PutClassSnaps(gPlan, left, 0.1, nullptr);
 }
 
@@ -119,5 +122,10 @@ int main()
         DravikFlushRefLayer2Queue();
     });
     bench::Report("2,000 elevation sections (100 runs of 20) rebuilt and renumbered", ms, 150, 66);
+    // Its parts: the rebuild alone, and the renumbering of the queued runs.
+    const double rebuild = bench::Median(5, [&](int) {
+        for (Snapper* e : elevs) ReshapeObj(e);
+    }, [&](int) { DravikFlushRefLayer2Queue(); });
+    std::printf("  of which the rebuild %.1f ms\n", rebuild);
     return 0;
 }

@@ -57,6 +57,10 @@ struct Q5Shelf25DArgs {
     int32_t commonL, commonR;
     int32_t ownL, ownR;
     rgb fill;
+    // The run offset and run depth of the section when the caller found them already (a reshape
+    // finds them once for its four builders); else the builders walk the run themselves.
+    int32_t runKnown;
+    double runOffset, runDepth;
 };
 // The argument list of a class without an object.
 Q5Shelf25DArgs Q5Shelf25DPrototypeArgs(double width, double depth, double height);

@@ -67,6 +67,19 @@ void ResetProjection()
     SetProjectionRotation(c, 0, 0, 0);
 }
 
+void SideOffsets(const Q5Shelf25DArgs& a, double* yL, double* yR)
+{
+    if (a.runKnown)
+        Q5Shelf25DSideOffsetsFrom(a.section, a.runOffset, a.dL, a.dR, yL, yR, a.drawL && a.drawR);
+    else
+        Q5Shelf25DSideOffsets(a.section, a.dL, a.dR, yL, yR, a.drawL && a.drawR);
+}
+
+double RunDepth(const Q5Shelf25DArgs& a)
+{
+    return a.runKnown ? a.runDepth : Q5Shelf25DRunDepth(a.section);
+}
+
 // What the builders read of the section besides their argument list.
 struct Ends {
     double yL = 0, yR = 0;
@@ -79,7 +92,7 @@ struct Ends {
 Ends ReadEnds(const Q5Shelf25DArgs& a)
 {
     Ends e;
-    Q5Shelf25DSideOffsets(a.section, a.dL, a.dR, &e.yL, &e.yR, a.drawL && a.drawR);
+    SideOffsets(a, &e.yL, &e.yR);
     if (!a.section) return e;
     e.plan = DravikGetRef0(a.section);
     if (!e.plan || !IsFullyAlive(e.plan)) {
@@ -294,7 +307,7 @@ Graph* Q5Shelf25DGraph(const Q5Shelf25DArgs& args)
         }
     }
     if (s) {
-        const double depth = Q5Shelf25DRunDepth(s);
+        const double depth = RunDepth(a);
         AppendGraph(g, RefLabelGraph(a.refText ? a.refText : "", 0, depth, 0.13));
         if (std::fabs(yL) - 0.15 >= kEps) {
             Q5Shelf25DLine(g, -a.width / 2, a.dL + yL + 0.05, 0, -a.width / 2, depth, 0, 2);
@@ -339,7 +352,7 @@ Graph* Q5Shelf25DSecondGraph(const Q5Shelf25DArgs& a)
         e.yR -= 0.021;
     }
     if (a.section) {
-        const double depth = Q5Shelf25DRunDepth(a.section);
+        const double depth = RunDepth(a);
         Graph* band = AddSubGraphScaled(g, 0, 0, 0, 1, &gd::None);
         Q5Shelf25DFace(band, -a.width / 2, depth, 0, kQ5PlanePlan, a.width, 0, 4, nullptr);
         Q5Shelf25DFace(band, -a.width / 2, depth, 0, kQ5PlaneFront, a.width, 0.15, 4, nullptr);
@@ -355,7 +368,7 @@ Graph* Q5Shelf25DSecondGraph(const Q5Shelf25DArgs& a)
 Snap* Q5Shelf25DSnaps(const Q5Shelf25DArgs& a)
 {
     double yL = 0, yR = 0;
-    Q5Shelf25DSideOffsets(a.section, a.dL, a.dR, &yL, &yR, a.drawL && a.drawR);
+    SideOffsets(a, &yL, &yR);
     const double xl = a.commonL ? -a.width / 2 : -a.width / 2 - 0.0105;
     const double xr = a.commonR ? a.width / 2 : a.width / 2 + 0.0105;
     auto* basic = static_cast<SnapClass*>(LookupClass("DravikQ5", "BasicSnapClass"));
@@ -398,7 +411,7 @@ Attach* Q5Shelf25DAttaches(const Q5Shelf25DArgs& args)
     Q5Shelf25DArgs a = args;
     if (a.list) BeginAttachReshape(static_cast<Attach*>(a.list));
     double yL = 0, yR = 0;
-    Q5Shelf25DSideOffsets(a.section, a.dL, a.dR, &yL, &yR, a.drawL && a.drawR);
+    SideOffsets(a, &yL, &yR);
     const double w = a.width;
     const double xl = a.commonL ? -w / 2 : -w / 2 - 0.0105;
     const double xr = a.commonR ? w / 2 : w / 2 + 0.0105;
@@ -555,6 +568,9 @@ void Q5Shelf25DReshape(Snapper* s)
                                                 : static_cast<int32_t>(GetPropOrNil(s, &zp::rid));
     mSafeSPrintf(text, "%s%d", GetRs("DravikQ5", "Q5RefText"), number);
     a.refText = text;
+    a.runKnown = 1;
+    a.runOffset = DravikQ5RunOffset25D(s);
+    a.runDepth = Q5Shelf25DRunDepth(s);
     const LineValue before = FindAttach(s, &DravikZname::LeftVert)
                                  ? GetAttachLinePos(s, &DravikZname::LeftVert)
                                  : LineValue {};
