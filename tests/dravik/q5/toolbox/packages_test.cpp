@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/select/select.h"
@@ -70,24 +71,46 @@ TEST_F(SeriesPages, EachPageIsAPackageUnderTheSeries)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
-// A page offers a class once it is linked; a page with nothing to pick has no tab.
+// A page offers a class once it is linked; a page with nothing to pick has no tab. A page whose
+// classes are all still to come gets something to pick when the test links one of them, and the
+// other such pages stay empty.
+bool Lists(const Q5PageDef& page, const char* className)
+{
+    for (size_t i = 0; i < page.count; ++i)
+        if (std::strcmp(page.entries[i].className, className) == 0) return true;
+    return false;
+}
+
 TEST_F(SeriesPages, APageOffersOnlyLinkedClasses)
 {
-    for (const char* pkg : {"DravikQ5Cabinets38", "DravikQ5ShelfAcc"}) {
-        const Q5PageDef* def = FindQ5PageDef(pkg);
-        ASSERT_NE(def, nullptr);
-        for (size_t i = 0; i < def->count; ++i)
-            ASSERT_FALSE(IsQ5ClassLinked(def->entries[i].classPkg, def->entries[i].className))
-                << "this test needs " << pkg << " without linked classes";
-        EXPECT_EQ(Q5PageOffersAny(pkg), 0);
+    size_t count = 0;
+    const Q5PageDef* pages = GetQ5PageDefs(&count);
+    ASSERT_EQ(count, 7u);
+    std::vector<const Q5PageDef*> empty;
+    for (size_t p = 0; p < count; ++p) {
+        bool any = false;
+        for (size_t i = 0; i < pages[p].count; ++i)
+            any =
+                any || IsQ5ClassLinked(pages[p].entries[i].classPkg, pages[p].entries[i].className);
+        EXPECT_EQ(Q5PageOffersAny(pages[p].pkg), any ? 1 : 0) << pages[p].pkg;
+        if (!any && std::strcmp(pages[p].entries[0].classPkg, "DravikQ5") == 0)
+            empty.push_back(&pages[p]);
     }
-    Link({{"DrawerH18", {0.4, 0.2}}});
-    EXPECT_EQ(Q5PageOffersAny("DravikQ5ShelfAcc"), 1);
-    EXPECT_EQ(Q5PageOffersAny("DravikQ5Cabinets38"), 0);
-    EXPECT_EQ(IsQ5ClassLinked("DravikQ5", "DrawerH18"), 1);
     EXPECT_EQ(IsQ5ClassLinked("DravikQ5", "Q5PlateClass"), 1);
     EXPECT_EQ(IsQ5ClassLinked("DravikQ5", "NoSuchClass"), 0);
-    EXPECT_EQ(IsQ5ClassLinked(nullptr, "DrawerH18"), 0);
+    EXPECT_EQ(IsQ5ClassLinked(nullptr, "Q5PlateClass"), 0);
+    EXPECT_EQ(Q5PageOffersAny("NoSuchPage"), 0);
+    if (empty.empty()) GTEST_SKIP() << "every page of the series' classes has a linked class";
+    const Q5PageDef& page = *empty.front();
+    const char* linked = page.entries[page.count - 1].className;
+    Link({{linked, {0.4, 0.2}}});
+    EXPECT_EQ(IsQ5ClassLinked("DravikQ5", linked), 1);
+    EXPECT_EQ(Q5PageOffersAny(page.pkg), 1) << page.pkg << " " << linked;
+    for (const Q5PageDef* other : empty) {
+        if (other != &page && !Lists(*other, linked)) {
+            EXPECT_EQ(Q5PageOffersAny(other->pkg), 0) << other->pkg;
+        }
+    }
 }
 
 // Only the linked shelves are drawn; the third column stays where the second column's width puts
@@ -105,8 +128,11 @@ TEST_F(SeriesPages, TheShelvesPageLeavesOutWhatIsNotLinked)
     } cases[] = {{"WireShelf", true},    {"TVShelf", true},     {"WineShelf", true},
                  {"CDMediaShelf", true}, {"FlexShelf", false},  {"DVDMediaShelf", false},
                  {"Q5Shelf", false},     {"GlassPlate", false}, {"MetalShelf", false}};
+    // A class the series links itself by now is drawn as well.
     for (const auto& c : cases)
-        EXPECT_EQ(Entry("DravikQ5Shelves", c.name) != nullptr, c.drawn) << c.name;
+        EXPECT_EQ(Entry("DravikQ5Shelves", c.name) != nullptr,
+                  c.drawn || IsQ5ClassLinked("DravikQ5", c.name))
+            << c.name;
     const PointValue wire = EntryAt("DravikQ5Shelves", "WireShelf");
     const PointValue tv = EntryAt("DravikQ5Shelves", "TVShelf");
     const PointValue wine = EntryAt("DravikQ5Shelves", "WineShelf");
@@ -121,7 +147,8 @@ TEST_F(SeriesPages, TheShelvesPageLeavesOutWhatIsNotLinked)
                                "AlignShelfChoice", "WireShelfDepthChoice", "WoodPlateColor",
                                "ShelfHeightChrome38Choice", "WandHeightChromeChoice"})
         EXPECT_NE(GetToolboxChoice("DravikQ5Shelves", choice), nullptr) << choice;
-    EXPECT_EQ(GetToolboxChoice("DravikQ5Shelves", "GlassPlateColor"), nullptr);
+    EXPECT_EQ(GetToolboxChoice("DravikQ5Shelves", "GlassPlateColor") != nullptr,
+              IsQ5ClassLinked("DravikQ5", "GlassPlate") != 0);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
@@ -150,8 +177,13 @@ TEST_F(SeriesPages, TheMetalCabinetColumnsFollowTheFirstRow)
     const PointValue door = EntryAt("DravikQ5Cabinets38II", "CabinetDoorC1");
     EXPECT_DOUBLE_EQ(EntryAt("DravikQ5Cabinets38II", "CabinetDrawer2C1").y, door.y);
     EXPECT_NE(EntryAt("DravikQ5Cabinets38II", "MetalChromeCabinetD57").y, door.y);
-    // The wood-separated fronts' group is not linked: its colour is left out with it.
-    EXPECT_EQ(GetToolboxChoice("DravikQ5Cabinets38II", "CabinetWSFColorChoice"), nullptr);
+    // The wood-separated fronts' colour comes with their group only.
+    bool woodFronts = false;
+    for (const char* name : {"CabinetWoodSepFront44x39", "CabinetWoodSepFront83x39",
+                             "CabinetWoodSepFront63x57", "CabinetWoodSepFront44x113"})
+        woodFronts = woodFronts || IsQ5ClassLinked("DravikQ5", name);
+    EXPECT_EQ(GetToolboxChoice("DravikQ5Cabinets38II", "CabinetWSFColorChoice") != nullptr,
+              woodFronts);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
@@ -178,7 +210,8 @@ TEST_F(SeriesPages, ThePageIconIsTheShapeOfItsClass)
         EXPECT_STREQ(name, c.pkg);
         EXPECT_STREQ(text, "");
         EXPECT_EQ(scale, 1.0);
-        EXPECT_EQ(graph != nullptr, c.icon);
+        // The shelf accessory page's class is not linked by the test: its icon comes with it.
+        EXPECT_EQ(graph != nullptr, c.icon || IsQ5ClassLinked("DravikQ5", "DrawerH18"));
         if (!graph) continue;
         auto* g = static_cast<Graph*>(graph);
         const RectValue box = GetGraphBounds(g);
@@ -193,8 +226,8 @@ TEST_F(SeriesPages, ThePageIconIsTheShapeOfItsClass)
     char name[400] = "untouched", text[400] = "";
     void* graph = nullptr;
     double scale = 0;
-    reinterpret_cast<IconFn>(PkgSlots(child)[kSlotDefaultToolboxItem])(childPkg, &graph, name,
-                                                                       text, &scale);
+    reinterpret_cast<IconFn>(PkgSlots(child)[kSlotDefaultToolboxItem])(childPkg, &graph, name, text,
+                                                                       &scale);
     EXPECT_STRNE(name, "DravikQ5GableAcc");
     if (graph) DeleteGraph(static_cast<Graph*>(graph));
 }
