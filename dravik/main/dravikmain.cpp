@@ -337,6 +337,8 @@ void DravikInitMainPkg()
     PutDeselectedHook(&DravikSelectionHook);
     WriteDefaultPrefs();
     PutStrProp(mainPkgClass, &StdCommonProp::printArea, "");
+    // A new run of the package (tests make it again) starts its once-flags afresh.
+    initDone = resourcesDone = databasesDone = false;
     if (!mainPkgNameSet) {
         mainPkgNameSet = true;
         PutMainPkgName("DravikMain");

@@ -146,10 +146,11 @@ void DravikQ5SetHeightFromChoice(Snapper* section)
         const std::string choice = LookupColumn(holder, key, "cchoice");
         const std::string table = LookupColumn(holder, key, "heightTable");
         if (!choice.empty()) {
-            ToolboxChoiceState state {};
-            GetToolboxChoiceState(DravikQ5SelectingToolbox(section), choice.c_str(), &state);
-            const std::string code = state.s2 ? state.s2 : "";
-            FreeToolboxChoiceState(&state);
+            // A height picked from the choice's Other list counts by its own code.
+            char picked[200];
+            DravikQ5CChoiceColorName(DravikQ5SelectingToolbox(section), choice.c_str(), picked,
+                                     sizeof picked);
+            const std::string code = picked;
             ForEachRow(table.c_str(), [&](const char* rows, const char* row) {
                 if (Is(GetTupleSTR(rows, table.c_str(), row, "code"), code.c_str()))
                     h = GetTupleINT(rows, table.c_str(), row, "height") / 1000.0;

@@ -134,6 +134,10 @@ void DravikInitQ5Pkg()
     PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
     PutProp(pkg, &cCurPkgSym::hasPrint, 0);
     DravikQ5RegisterHooks();
+    // A new run of the package (tests make it again) starts its once-flags afresh.
+    gResourcesDone = false;
+    gDbDone = false;
+    DravikQ5ForgetClassInit();
     // The names outlive a freed package registry; register them only where the registry lacks them.
     if (!FindEnumName(&DravikQ5Prop::WallHolderType))
         for (const SeriesSymbol& s : kSymbols) {

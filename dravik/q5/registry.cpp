@@ -140,6 +140,8 @@ const DravikQ5ClassEntry* DravikQ5ClassList(int32_t* count)
     return kClasses;
 }
 
+void DravikQ5ForgetClassInit() { gInitDone = false; }
+
 intptr_t DravikQ5InitClasses(PkgObject* pkg)
 {
     if (gInitDone) return 0;

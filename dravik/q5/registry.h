@@ -11,6 +11,8 @@
 // Slot 17: DravikMain's init first, the lookup parent, the resource slot of the package object's
 // own class, then the list; once per run.
 intptr_t DravikQ5InitClasses(PkgObject* pkg);
+// A new run of the package (tests make it again) registers its classes afresh.
+void DravikQ5ForgetClassInit();
 
 // The class names of the series in the order of registration, and whether each one's initialiser
 // is linked.

@@ -67,14 +67,14 @@ double NewToolboxRow()
     return kGap;
 }
 
-void EndToolboxRow(PointValue* cursor, double* height)
+void SaveToolboxCursor(PointValue* cursor, double* height)
 {
     *cursor = GetToolboxCursor();
     *height = rowHeight / scale;
     rowHeight = 0;
 }
 
-void StartToolboxRowAt(double y, double h)
+void RestoreToolboxRow(double y, double h)
 {
     SetToolboxCursorY(y);
     SetToolboxRowHeight(h);

@@ -27,5 +27,8 @@ double GetToolboxGap();
 void AdvanceToolboxCursor(double w, double h);
 void StartToolboxLayout();
 double NewToolboxRow();
-void EndToolboxRow(PointValue* cursor, double* rowHeight);
-void StartToolboxRowAt(double y, double h);
+// A column of rows beside others: the cursor and the row height noted (the row height is cleared,
+// so a fresh column starts from nothing), later the next row started below the noted y as if that
+// row had been h high.
+void SaveToolboxCursor(PointValue* cursor, double* rowHeight);
+void RestoreToolboxRow(double y, double h);

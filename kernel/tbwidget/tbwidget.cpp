@@ -72,6 +72,21 @@ void HideTbWidget(TbWidget* widget, int erase)
 }
 
 void SetTbWidgetShownBit(TbWidget* widget, int bit) { SetBit(widget, kTbShown, bit); }
+
+void SetTbWidgetWanted(TbWidget* widget, int wanted, int shownNow, int redraw)
+{
+    if (!widget) return;
+    SetBit(widget, kTbUnwanted, !wanted);
+    if (!wanted)
+        HideTbWidget(widget, redraw);
+    else if (shownNow)
+        ShowTbWidget(widget, redraw);
+}
+
+int IsTbWidgetWanted(const TbWidget* widget)
+{
+    return widget && !(widget->flags & kTbUnwanted) ? 1 : 0;
+}
 void SetTbWidgetDrawable(TbWidget* widget, int bit) { SetBit(widget, kTbDrawn, bit); }
 
 void SetTbWidgetActive(TbWidget* widget, int on, int redraw)

@@ -13,6 +13,7 @@ enum TbWidgetFlag : uint32_t {
     kTbDrawn = 1u << 1,  // may paint now
     kTbActive = 1u << 2,
     kTbEnabled = 1u << 3,
+    kTbUnwanted = 1u << 4,  // its page keeps it hidden when the page shows
 };
 
 struct TbWidget {
@@ -28,6 +29,10 @@ struct TbWidget {
 void ShowTbWidget(TbWidget* widget, int redraw);
 void HideTbWidget(TbWidget* widget, int erase);
 void SetTbWidgetShownBit(TbWidget* widget, int bit);
+// Whether the widget shows with its page: an unwanted one is hidden at once and stays hidden when
+// its page shows again; a wanted one is shown at once when shownNow (its page is the one shown).
+void SetTbWidgetWanted(TbWidget* widget, int wanted, int shownNow, int redraw);
+int IsTbWidgetWanted(const TbWidget* widget);  // 1 or 0
 void SetTbWidgetDrawable(TbWidget* widget, int bit);
 void SetTbWidgetActive(TbWidget* widget, int on, int redraw);
 void SetTbWidgetEnabled(TbWidget* widget, int on, int redraw);

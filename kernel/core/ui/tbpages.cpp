@@ -260,7 +260,8 @@ void ShowToolbox(const char* page)
     });
     ForEach(Table(&ToolboxTables::choices, name.c_str()), [&](intptr_t v) {
         auto* w = reinterpret_cast<TbWidget*>(v);
-        if (!w) return;
+        // What the page keeps hidden (a choice that stands in for another) stays so.
+        if (!w || !IsTbWidgetWanted(w)) return;
         ShowTbWidget(w, 0);
         int flag = 0;
         AddExtent(&extent, &any, GetTbWidgetBounds(w, &flag));

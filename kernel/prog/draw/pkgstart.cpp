@@ -8,6 +8,7 @@
 
 #include "dravik/main/dravikmain.h"
 #include "dravik/q5/init.h"
+#include "dravik/q5/toolbox/toolbox.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/home.h"
@@ -84,6 +85,14 @@ namespace {
 const PkgCreator kLinkedPkgs[] = {
     &DravikInitMainPkg,
     &DravikInitQ5Pkg,
+    // The series' toolbox pages; the arrangements come last.
+    &InitDravikQ5Shelves,
+    &InitDravikQ5Cabinets38,
+    &InitDravikQ5Cabinets38II,
+    &InitDravikQ5ShelfAcc,
+    &InitDravikQ5GableAcc,
+    &InitDravikQ5Sindor,
+    &InitDravikQ5Arrangement,
     &InitStdCommon,
     &InitStdCommonDraw,
     &InitStdCommonWall,

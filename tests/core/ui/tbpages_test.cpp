@@ -158,6 +158,39 @@ TEST_F(ToolboxPageTest, ShowingAPageHidesTheCurrentOne)
     Reports().clear();
 }
 
+// A choice its page keeps hidden stays hidden when the page shows again; wanted again, it shows
+// at once while its page is the one shown.
+TEST_F(ToolboxPageTest, AChoiceThePageKeepsHiddenStaysHidden)
+{
+    NewToolbox("P");
+    NewToolbox("Q");
+    HChoice* kept =
+        CreateHChoice(ToolboxPx(), "Kept", ToolboxFont(0, 0), 11, 2, 2, nullptr, nullptr);
+    HChoice* hidden =
+        CreateHChoice(ToolboxPx(), "Hidden", ToolboxFont(0, 0), 11, 2, 30, nullptr, nullptr);
+    PutToolboxChoice("P", "kept", kept);
+    PutToolboxChoice("P", "hidden", hidden);
+    SetTbWidgetWanted(hidden, 0, 0, 0);
+    struct Step {
+        const char* page;
+        int wanted;  // -1: leave the hidden choice's wish alone
+        int shownNow;
+        bool keptShown, hiddenShown;
+    } const steps[] = {{"P", -1, 0, true, false},    {"Q", -1, 0, false, false},
+                       {"P", -1, 0, true, false},    {nullptr, 1, 1, true, true},
+                       {nullptr, 0, 0, true, false}, {nullptr, 1, 0, true, false},
+                       {"Q", -1, 0, false, false},   {"P", -1, 0, true, true}};
+    for (const Step& s : steps) {
+        if (s.page) ShowToolbox(s.page);
+        if (s.wanted >= 0) SetTbWidgetWanted(hidden, s.wanted, s.shownNow, 0);
+        EXPECT_EQ(IsTbWidgetShown(kept) != 0, s.keptShown) << (s.page ? s.page : "-") << s.wanted;
+        EXPECT_EQ(IsTbWidgetShown(hidden) != 0, s.hiddenShown)
+            << (s.page ? s.page : "-") << s.wanted;
+    }
+    EXPECT_EQ(IsTbWidgetWanted(hidden), 1);
+    EXPECT_EQ(IsTbWidgetWanted(nullptr), 0);
+}
+
 TEST_F(ToolboxPageTest, FirstShowAfterAQueuedRefreshRebuildsTheEntries)
 {
     NewToolbox("P");

@@ -9,6 +9,19 @@
         "WireShelfDepthChoice", "WoodPlateColor" and "GlassPlateColor" (a string each). Fails
         unless the part ends where the next one begins and every NAME has its VALUE (for a
         height choice, its code).
+    q5data.py read-shelves PATH NAME=VALUE...
+        reads the shelves page's part (package "DravikQ5Shelves") of section B of the drawing
+        at PATH: with a product version of 100 or less one plain value first; then
+        "ShelfDepthChoice", the four height choices as above, "WireShelfDepthChoice",
+        "WoodPlateColor", "GlassPlateColor", "ShelfTypeChoice" and, for product versions above
+        600, "ShelfHeightChrome52Choice". A height choice's value is its code, or "Other:" and
+        the code picked in its Other list. Fails as read-b does.
+    q5data.py check-pages RESFOLDER
+        reads the series' q5.db, zr.res and the seven toolbox pages' zr.res under RESFOLDER and
+        fails unless every code of a page's height table is a code of the height table that
+        ShelfLookupTable pairs with the page's choice, each height table has one default row
+        (the later one counting), every text key the pages ask for has an English and a German
+        text, and the series has a label and an info text for every class the pages offer now.
     q5data.py check-db Q5DB ARTICLEDB PRICEDB ARTICLERES
         reads the shipped q5.db in the table-database text format and fails unless every table
         ShelfLookupTable names exists, its rows in the text order of their keys ascend, the
@@ -49,7 +62,8 @@ def custom_colour(r, what):
     raise ValueError("%s: a custom colour %r, which the tests' drawings do not hold" % (what, name))
 
 
-def read_b(path, expected):
+def package_part(path, package):
+    """The product version, a reader at the package's part of section B and where it ends."""
     data = plain_drawing(open(path, "rb").read())
     words = struct.unpack(">32i", data[:128])
     section_a = dict(directory(data, words[1]))
@@ -59,22 +73,48 @@ def read_b(path, expected):
     entries = directory(data, words[2])
     offsets = sorted(o for _, o in entries) + [words[2]]
     named = dict(entries)
-    if "DravikQ5" not in named:
-        raise ValueError("no DravikQ5 entry in section B's directory %s" % entries)
-    start = named["DravikQ5"]
-    end = min(o for o in offsets if o > start)
-    r = Reader(data, start)
+    if package not in named:
+        raise ValueError("no %s entry in section B's directory %s" % (package, entries))
+    start = named[package]
+    return version, Reader(data, start), min(o for o in offsets if o > start)
+
+
+def colour_state(r, name):
+    texts = [r.str("%s text %d" % (name, i + 1)) for i in range(4)]
+    custom_colour(r, name)
+    return "Other:" + texts[3] if texts[1] == "Other" else texts[1]
+
+
+def read_b(path, expected):
+    version, r, end = package_part(path, "DravikQ5")
     values = {}
     if version <= 100:
         values["ShelfColorChoice"] = r.str("ShelfColorChoice")
     for name in LEADING:
         values[name] = r.str(name)
     for name in HEIGHTS:
-        texts = [r.str("%s text %d" % (name, i + 1)) for i in range(4)]
-        custom_colour(r, name)
-        values[name] = texts[1]
+        values[name] = colour_state(r, name).split(":")[-1]
     for name in TRAILING:
         values[name] = r.str(name)
+    return compare(path, version, values, r, end, expected)
+
+
+def read_shelves(path, expected):
+    version, r, end = package_part(path, "DravikQ5Shelves")
+    values = {}
+    if version <= 100:
+        values["ShelfColorChoice"] = r.str("ShelfColorChoice")
+    values["ShelfDepthChoice"] = r.str("ShelfDepthChoice")
+    for name in HEIGHTS:
+        values[name] = colour_state(r, name)
+    for name in TRAILING + ("ShelfTypeChoice",):
+        values[name] = r.str(name)
+    if version > 600:
+        values["ShelfHeightChrome52Choice"] = colour_state(r, "ShelfHeightChrome52Choice")
+    return compare(path, version, values, r, end, expected)
+
+
+def compare(path, version, values, r, end, expected):
     if r.pos != end:
         raise ValueError("the series' part read to %d, the next one begins at %d" % (r.pos, end))
     failed = 0
@@ -212,9 +252,107 @@ def check_db(q5_path, article_path, price_path, res_path):
     return 1 if problems or len(formed) < 50 else 0
 
 
+# ---- The toolbox pages ----
+
+# Each page's height and colour choices: (page, choice, table, ShelfLookupTable rows it is read by).
+PAGE_TABLES = (
+    ("shelves", "ShelfHeightChrome38Choice", "ChromeShelfHeightTable38", ("Chrome38",)),
+    ("shelves", "ShelfHeightChrome52Choice", "ChromeShelfHeightTable52", ("Chrome52",)),
+    ("shelves", "ShelfHeightChrome60Choice", "ChromeShelfHeightTable60", ("Chrome60",)),
+    ("shelves", "ShelfHeightChrome25Choice", "ChromeShelfHeightTable25", ("Chrome25",)),
+    ("shelves", "ShelfHeightClear38Choice", "ClearShelfHeightTable38", ("Clear25", "Clear38", "Clear52")),
+    ("shelves", "ShelfHeightClear60Choice", "ClearShelfHeightTable60", ("Clear60",)),
+    ("shelves", "WandHeightChromeChoice", "ChromeWandHeightTable", ("Wand",)),
+    ("shelves", "ShelfHeightChromeLight38Choice", "ChromeLightShelfHeightTable38", ("ChromeLight38",)),
+    ("sindor", "ShelfHeightChrome52Choice", "SindorChromeShelfHeightTable52", ("SindorChrome52",)),
+)
+# The keys each page asks of its own texts.
+PAGE_KEYS = {
+    "shelves": "DravikQ5Shelves DividerW ShelfTypeChoiceLabel Gable Wand UprightTypeChoiceLabel "
+               "UprightQ5 UprightQ5Light ShelfDepthChoiceLabel D25 D38 ShelfHeightChoiceLabel "
+               "AlignShelfChoiceLabel Front Back WireShelfTbLabel WireShelfDepthChoiceLabel Auto "
+               "GlassPlateTbLabel GlassPlateColorLabel MilkGlass BlackGlass WoodPlateColorLabel BeechFoil",
+    "arrangement": "DravikQ5Arrangement ArrangementLabel BrowseArrangement ArrangementTbLabel",
+    "cabinets38": "DravikQ5Cabinets38 DividerW 2 WoodCabinetsTbLabel WoodCabinetColorChoiceLabel "
+                  "BeechFoil_tb Q5PralveCabinetsTbLabel PralveCabinetColorChoiceLabel BlackMetallic "
+                  "PralveRed Pralve2CabinetColorChoiceLabel Black White MetalCabinetColorChoiceLabel "
+                  "Chrome GlassDoorColorLabel ClearGlass MilkGlass",
+    "cabinets38II": "DravikQ5Cabinets38II DividerW 2 MetalChromeCabinetsTbLabel DoorsAndDrawersTbLabel "
+                    "CabinetsWSFTbLabel CabinetWSFColorChoiceLabel Walnut White "
+                    "CabWSFrontColorChoiceLabel CabWSFrontGlassColorChoiceLabel Milk Black ClearGlass",
+    "gableacc": "DravikQ5GableAcc DividerW AccTbLabel AccSupportTbLabel VospetLengthLabel L680 L900 "
+                "L1230 L1320 LabelWheelsTbLabel LabelTopdecoTbLabel TopdecoColorLabel Chrome "
+                "KelmarTbLabel PaperHolderTbLabel OtherTbLabel DeskColorLabel MilkGlass",
+    "shelfacc": "DravikQ5ShelfAcc DividerW DrawerTbLabel LabelSlidingDoorTbLabel "
+                "SlidingDoorHeightLabel H80 H117 H208 SlidingDoorTypeLabel Glass ETVShelfColorLabel "
+                "BeechFoil_tb",
+    "sindor": "DravikQ5Sindor DividerW ShelfHeightChoiceLabel SindorWoodColorChoiceLabel "
+              "WireShelfTbLabel DrawerTbLabel AccTbLabel",
+}
+# The classes the pages offer as their classes are linked now, and the series' own texts.
+OFFERED = ("Q5Shelf Q5Corner1 Q5Corner2 Q5ExpandingShelf Q5AntiGable WireShelf TVShelf WineShelf "
+           "DVDMediaShelf CDMediaShelf GlassPlate WallHolder Vospet Wheel WheelD WheelB Wand2Gable "
+           "TieHolder ShoeRack")
+SERIES_KEYS = "DravikQ5Range LowHeights TallHeights Veneers"
+
+
+def rows_in_order(db, table):
+    return [row for _, row in sorted(db[table].items())]
+
+
+def check_pages(folder):
+    failed = []
+    db = {name: rows for name, (_, rows) in parse_db(os.path.join(folder, "q5.db"))["DravikQ5"].items()}
+    series = res_keys(os.path.join(folder, "zr.res"))
+    lookup = db["ShelfLookupTable"]
+    both = {"default", "german"}
+    for page, choice, table, keys in PAGE_TABLES:
+        if table not in db:
+            failed.append("%s: no table %s" % (page, table))
+            continue
+        defaults, codes = 0, []
+        for row in rows_in_order(db, table):
+            if row["table"]:
+                sub = rows_in_order(db, row["table"])
+                codes += [r["code"] for r in sub]
+                defaults += sum(r["isDefault"] for r in sub)
+            else:
+                codes.append(row["code"])
+                defaults += row["isDefault"]
+        if defaults < 1:
+            failed.append("%s has no default row" % table)
+        for key in keys:
+            if key not in lookup or lookup[key]["cchoice"] != choice:
+                failed.append("ShelfLookupTable %s does not read %s" % (key, choice))
+                continue
+            heights = {r["code"] for r in db[lookup[key]["heightTable"]].values()}
+            for code in codes:
+                if code not in heights:
+                    failed.append("%s: %s is no code of %s (%s)" % (table, code, lookup[key]["heightTable"], key))
+        for code in codes + [r["code"] for r in db[table].values()]:
+            if series.get(code, set()) < both:
+                failed.append("DravikQ5 has no English and German text for %s" % code)
+    for page, keys in PAGE_KEYS.items():
+        texts = res_keys(os.path.join(folder, "toolbox", page, "zr.res"))
+        for key in keys.split():
+            if texts.get(key, set()) < both:
+                failed.append("%s: no English and German text for %s" % (page, key))
+    for key in [c + s for c in OFFERED.split() for s in ("Label", "Info")] + SERIES_KEYS.split():
+        if series.get(key, set()) < both:
+            failed.append("DravikQ5: no English and German text for %s" % key)
+    for line in failed:
+        print("FAILED: " + line)
+    print("%d page tables, %d pages checked" % (len(PAGE_TABLES), len(PAGE_KEYS)))
+    return 1 if failed else 0
+
+
 def main(argv):
     if len(argv) >= 3 and argv[1] == "read-b":
         sys.exit(read_b(argv[2], argv[3:]))
+    if len(argv) >= 3 and argv[1] == "read-shelves":
+        sys.exit(read_shelves(argv[2], argv[3:]))
+    if len(argv) == 3 and argv[1] == "check-pages":
+        sys.exit(check_pages(argv[2]))
     if len(argv) == 6 and argv[1] == "check-db":
         sys.exit(check_db(*argv[2:]))
     sys.exit(__doc__)

@@ -1,0 +1,103 @@
+// The gable accessory page: what hangs on or stands under the gables and uprights (garment
+// bars, hangers, wall holders, the Vospet supports with their length, wheels, top decorations,
+// the free-standing series' two products and the rail-to-gable piece).
+#include <algorithm>
+
+#include "dravik/q5/toolbox/toolbox.h"
+#include "kernel/basic/rs.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/custom/select/place.h"
+#include "kernel/pkg/tblayout.h"
+#include "kernel/tbwidget/hchoice.h"
+#include "kernel/tbwidget/label.h"
+
+namespace {
+
+constexpr const char kPkg[] = "DravikQ5GableAcc";
+constexpr const char kPavonex[] = "DravikPavonex";
+
+void Refresh(HChoice*, const char*, const char*, int) { RefreshQ5Page(kPkg); }
+
+// The free-standing series' block in two columns: its caption over KelmarII, then the paper
+// holder's divider over its entry, 5 units right of the wider of the two.
+void PavonexBlock(const Q5Page& page)
+{
+    const bool kelmar = Q5Offers(page, "KelmarII", kPavonex) != 0;
+    const bool paper = Q5Offers(page, "PaperHolder", kPavonex) != 0;
+    if (!kelmar && !paper) return;
+    NewToolboxRow();
+    const double y0 = static_cast<int>(GetToolboxCursorY());
+    CanvasWindow* window = GetCurToolboxWindow();
+    Label* label = CreateFontLabel(window ? window->pixWin : nullptr, GetRs(kPkg, "KelmarTbLabel"),
+                                   Q5Units(11), 1, 0, 0, 0);
+    PlaceToolboxItem(label, kPkg, "LabelPavonexKelmar", 0);
+    const double xa = static_cast<int>(GetToolboxCursorX());
+    NewToolboxRow();
+    const double y1 = static_cast<int>(GetToolboxCursorY());
+    Q5Entry(page, "KelmarII", 0, kPavonex);
+    const double xb = static_cast<int>(GetToolboxCursorX());
+    const double x2 = std::max(xa, xb) + 5;
+    if (!paper) return;
+    SetToolboxCursorY(y0);
+    SetToolboxCursorX(x2);
+    Q5Divider(page, "LabelPavonexPaperHolder", "PaperHolderTbLabel");
+    SetToolboxCursorY(y1);
+    SetToolboxCursorX(x2);
+    Q5Entry(page, "PaperHolder", 0, kPavonex);
+}
+
+}  // namespace
+
+intptr_t BuildGableAccToolbox(PkgObject*)
+{
+    const Q5Page page = StartQ5Page(kPkg);
+    NewToolboxRow();
+    if (Q5OffersAny(page, {"GarmentBar", "Hanger", "WallHolder"})) {
+        Q5Divider(page, "AccTbLabelTb", "AccTbLabel");
+        NewToolboxRow();
+        Q5Entry(page, "GarmentBar", 4);
+        Q5Entry(page, "Hanger", 4);
+        Q5Entry(page, "WallHolder", 3);
+        Q5SameHeight(page, "GarmentBar", "Hanger");
+        Q5SameHeight(page, "GarmentBar", "WallHolder");
+    }
+    if (Q5Offers(page, "Vospet")) {
+        NewToolboxRow();
+        Q5Divider(page, "AccSupportTbLabelTb", "AccSupportTbLabel");
+        NewToolboxRow();
+        Q5Entry(page, "Vospet", 3);
+        MoveToolboxCursorX(5);
+        Q5FixedChoice(page, "VospetLength", "VospetLengthLabel",
+                      {{"L680", "L680"}, {"L900", "L900"}, {"L1230", "L1230"}, {"L1320", "L1320"}},
+                      "L1320", 5, &Refresh, false);
+    }
+    if (Q5OffersAny(page, {"Wheel", "WheelD", "WheelB"})) {
+        NewToolboxRow();
+        Q5Divider(page, "LabelWheelsTb", "LabelWheelsTbLabel");
+        NewToolboxRow();
+        for (const char* name : {"Wheel", "WheelD", "WheelB"}) Q5Entry(page, name, 9);
+    }
+    if (Q5OffersAny(page, {"Topdeco", "TopdecoLight2"})) {
+        NewToolboxRow();
+        Q5Divider(page, "LabelTopdecoTb", "LabelTopdecoTbLabel");
+        Q5FixedChoice(page, "TopdecoColor", "TopdecoColorLabel", {{"Chrome", "Chrome"}}, "Chrome",
+                      5, &Refresh);
+        NewToolboxRow();
+        Q5Entry(page, "Topdeco", 3);
+        Q5Entry(page, "TopdecoLight2", 4);
+    }
+    PavonexBlock(page);
+    if (Q5Offers(page, "Wand2Gable")) {
+        NewToolboxRow();
+        Q5Divider(page, "OtherTbLabelTb", "OtherTbLabel");
+        NewToolboxRow();
+        Q5Entry(page, "Wand2Gable", 1);
+    }
+    Q5ParkBelowPage();
+    Q5Hide(Q5FixedChoice(page, "DeskColor", "DeskColorLabel", {{"MilkGlass", "MilkGlass"}},
+                         "MilkGlass", 5, &Refresh),
+           0);
+    Q5DeveloperLabel(page);
+    return 0;
+}

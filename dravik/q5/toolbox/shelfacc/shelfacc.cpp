@@ -1,0 +1,109 @@
+// The shelf accessory page: drawers, CD containers, filing drawers and wire baskets, the sliding
+// accessories and extra sliding doors of the plain and of the Pralve line with their door
+// heights and wheel pictures; and the frame colour of the series' ETV and computer shelves.
+#include <cstring>
+
+#include "dravik/main/symbols.h"
+#include "dravik/q5/choices.h"
+#include "dravik/q5/toolbox/toolbox.h"
+#include "kernel/arch/win32/sysdep/os/report.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/pkg/tblayout.h"
+#include "kernel/tbwidget/hchoice.h"
+#include "kernel/tbwidget/tbfield.h"
+
+ZR_SOURCE_NAME("dravik/q5/toolbox/shelfacc");
+
+namespace {
+
+constexpr const char kPkg[] = "DravikQ5ShelfAcc";
+constexpr const char kBeech[] = "BeechFoil";
+
+void Refresh(HChoice*, const char*, const char*, int) { RefreshQ5Page(kPkg); }
+
+// The wheel picture right of the row's entries.
+void WheelPicture(const Q5Page& page, const char* name, int bitmap)
+{
+    char picture[200];
+    mSafeSPrintfN(picture, sizeof picture, "#%d", bitmap);
+    CreateToolboxPicture(page.control, kPkg, name, 1, 0, 0, picture,
+                         static_cast<int>(GetToolboxCursorX() + 30),
+                         static_cast<int>(GetToolboxCursorY() - 1 + 11), 45, 45);
+}
+
+const Q5ChoiceItem kDoorHeights[] = {{"H80", "H80"}, {"H117", "H117"}, {"H208", "H208"}};
+
+void SlidingLine(const Q5Page& page, const char* choice, const char* dflt,
+                 std::initializer_list<const char*> entries, std::initializer_list<int32_t> layers,
+                 const char* picture, int bitmap)
+{
+    if (!Q5OffersAny(page, entries)) return;
+    Q5FixedChoice(page, choice, "SlidingDoorHeightLabel",
+                  {kDoorHeights[0], kDoorHeights[1], kDoorHeights[2]}, dflt, 5, &Refresh);
+    NewToolboxRow();
+    auto layer = layers.begin();
+    for (const char* name : entries) Q5Entry(page, name, *layer++);
+    WheelPicture(page, picture, bitmap);
+}
+
+}  // namespace
+
+intptr_t BuildShelfAccToolbox(PkgObject*)
+{
+    const Q5Page page = StartQ5Page(kPkg);
+    NewToolboxRow();
+    const bool drawers =
+        Q5OffersAny(page, {"DrawerH18", "Drawer2H36", "DrawerH18C2", "Drawer2H36C2"});
+    const bool baskets = Q5OffersAny(page, {"FDrawer", "CDContainer", "WireBasket"});
+    if (drawers || baskets) Q5Divider(page, "DrawerTbLabelTb", "DrawerTbLabel");
+    if (drawers) {
+        NewToolboxRow();
+        for (const char* name : {"DrawerH18", "Drawer2H36", "DrawerH18C2", "Drawer2H36C2"})
+            Q5Entry(page, name, 4);
+    }
+    if (baskets) {
+        NewToolboxRow();
+        for (const char* name : {"FDrawer", "CDContainer", "WireBasket"}) Q5Entry(page, name, 4);
+        Q5SameHeight(page, "FDrawer", "CDContainer");
+        Q5SameHeight(page, "FDrawer", "WireBasket");
+    }
+    const bool plain =
+        Q5OffersAny(page, {"SlidingFreeAcc25D", "ExtraSlidingDoor", "ExtraSlidingDoorC2"});
+    const bool pralve = Q5OffersAny(
+        page, {"SlidingFreeAccPralve25D", "ExtraSlidingDoorPralveC1", "ExtraSlidingDoorPralveC2"});
+    if (plain || pralve) {
+        NewToolboxRow();
+        Q5Divider(page, "LabelSlidingDoorTb", "LabelSlidingDoorTbLabel");
+    }
+    SlidingLine(page, "SlidingDoorHeight", "H208",
+                {"SlidingFreeAcc25D", "ExtraSlidingDoor", "ExtraSlidingDoorC2"}, {5, 5, 5},
+                "SlidingWheel1DIB", 2000);
+    SlidingLine(page, "PralveSlidingDoorHeight", "H117",
+                {"SlidingFreeAccPralve25D", "ExtraSlidingDoorPralveC1", "ExtraSlidingDoorPralveC2"},
+                {5, 6, 6}, "SlidingWheel2DIB", 2001);
+    Q5ParkBelowPage();
+    Q5Hide(Q5FixedChoice(page, "SlidingDoorType", "SlidingDoorTypeLabel", {{"Glass", "Glass"}},
+                         "Glass", 5, &Refresh),
+           1);
+    HChoice* etv = Q5FixedChoice(page, "ETVShelfColor", "ETVShelfColorLabel",
+                                 {{kBeech, "BeechFoil_tb"}}, kBeech, 5, &Refresh);
+    Q5Hide(etv, 0);
+    Q5DeveloperLabel(page);
+    return 0;
+}
+
+const char* GetETVShelfColorName(const Snapper* obj)
+{
+    if (std::strcmp(DravikQ5SelectingToolbox(obj), kPkg) != 0 &&
+        HasProp(obj, &DravikProp::SelectPkg))
+        return kBeech;
+    return GetToolboxChoiceSelName(kPkg, "ETVShelfColor");
+}
+
+void SetFrameColorFromShelfAcc(Snapper* obj)
+{
+    const char* name = GetETVShelfColorName(obj);
+    DravikQ5PutStdColor(obj, &DravikProp::FrameColor, name ? name : kBeech);
+}

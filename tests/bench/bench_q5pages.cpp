@@ -1,0 +1,151 @@
+// Benchmarks of the main series' shelves page (not tests): building the page with every entry
+// it offers linked, and the refresh after a choice change (the pick, its callback, and the
+// rebuild of the page's entries when it shows). The program's packages start as the program
+// starts them, against a copy of the shipped installation in a folder of the benchmark's own;
+// the page's classes are plain classes of the benchmark under the series' plate base class.
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "dravik/q5/toolbox/toolbox.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/rs.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/common/config.h"
+#include "kernel/common/pref.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/core/view.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/prog/draw/pkgstart.h"
+#include "kernel/tbwidget/hchoice.h"
+#include "tests/bench/bench.h"
+
+namespace {
+
+constexpr const char kAppPaths[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_q5pages.exe";
+constexpr const char kPage[] = "DravikQ5Shelves";
+
+void WriteAppPaths(const std::string& base, const std::string& home)
+{
+    HKEY key = nullptr;
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    for (auto [name, value] : {std::pair {"ZR_BASE", &base}, std::pair {"ZR_HOME", &home}})
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
+                       static_cast<DWORD>(value->size() + 1));
+    RegCloseKey(key);
+}
+
+const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
+                        const char* label1, const char*, const char*)
+{
+    std::fprintf(stderr, "report: %s\n", text ? text : "");
+    return label1;
+}
+
+// The shelves page's classes, each a box of its own width.
+const char* const kClasses[] = {
+    "Q5Shelf",          "Q5Corner2",        "Q5Corner1",    "Q5ExpandingShelf", "Q5AntiGable",
+    "WireShelf",        "FlexShelf",        "TVShelf",      "WineShelf",        "DVDMediaShelf",
+    "CDMediaShelf",     "MetalShelf",       "MetalShelfC3", "MetalShelfC4",     "PerfMetalShelf",
+    "PerfMetalShelfC3", "PerfMetalShelfC4", "WoodShelfC2",  "WoodShelfC5",      "WoodShelfC6",
+    "GlassPlate"};
+constexpr int kCount = sizeof kClasses / sizeof kClasses[0];
+
+Graph* Shape(Snapper* obj)
+{
+    const std::string name = ObjClass(obj)->name;
+    const double w = 0.3 + 0.02 * static_cast<double>(name.size());
+    Graph* g = NewGraph();
+    AddGVector(g, 0, 0, w, 0, nullptr);
+    AddGVector(g, w, 0, w, 0.3, nullptr);
+    AddGVector(g, w, 0.3, 0, 0.3, nullptr);
+    AddGVector(g, 0, 0.3, 0, 0, nullptr);
+    return g;
+}
+
+template <int N> void InitClass()
+{
+    auto* parent = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5PlateClass"));
+    if (SnapperClass* klass = NewSnapperClass("DravikQ5", kClasses[N], parent, nullptr, nullptr))
+        ClassSlots(klass)[kBasicToolboxShape] = reinterpret_cast<SnapperMethod>(&Shape);
+}
+
+template <int... N> void LinkAll(std::integer_sequence<int, N...>)
+{
+    (PutLazyClassInit("DravikQ5", kClasses[N], &InitClass<N>), ...);
+}
+
+}  // namespace
+
+int main()
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("zr-bench-q5pages-" + std::to_string(GetCurrentProcessId()));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::create_directories(dir / "base");
+    std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
+    WriteAppPaths((dir / "base").string(), (dir / "home").string());
+    SetErrorNoticeFunction(&PrintReport);
+    ZrFreeEnv();
+    FreeHomeDirs();
+    LoadConfig("config.dat");
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    InitProgramKernel();
+    LoadPackages();
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 800, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
+    };
+    ZrSetMainWindow(reinterpret_cast<ZrWidget>(top));
+    ZrPutWidget("ZR", "Main", "DrawCanvas", child(250, 750));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 250));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
+    InitPkg(kPage);
+    LinkAll(std::make_integer_sequence<int, kCount>());
+
+    // The first build makes the select classes; the later ones are those of a rebuilt page.
+    BuildPkgToolbox(kPage);
+    const double build = bench::Median(21, [](int) { BuildPkgToolbox(kPage); });
+    ShowToolbox(kPage);
+    auto* depth = static_cast<HChoice*>(GetToolboxChoice(kPage, "ShelfDepthChoice"));
+    const double refresh = bench::Median(41, [&](int i) {
+        SelectHChoiceName(depth, i % 2 ? "38" : "25");
+        HideToolbox(kPage);
+        ShowToolbox(kPage);
+    });
+    bench::Report("shelves page build, 21 entries and 16 choices", build, 60);
+    bench::Report("shelves page refresh after a depth change", refresh, 30);
+
+    DeleteCurDrawing();
+    ZrSetMainWindow(nullptr);
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
+    FreePrefs();
+    FreeHomeDirs();
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    std::filesystem::remove_all(dir, ignored);
+    return 0;
+}

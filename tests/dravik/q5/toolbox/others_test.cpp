@@ -1,0 +1,153 @@
+// The other pages: the arrangement page's file name label, the frame colour the shelf accessory
+// page gives ETV shelves, the Sindor page's choices from the series' tables, and the hidden
+// choices that keep their defaults.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dravik/main/colour.h"
+#include "dravik/main/symbols.h"
+#include "kernel/common/pref.h"
+#include "kernel/tbwidget/cchoice.h"
+#include "kernel/tbwidget/hchoice.h"
+#include "kernel/tbwidget/label.h"
+#include "tests/dravik/q5/toolbox/pages_fixture.h"
+
+namespace {
+
+using OtherPages = Q5Pages;
+
+TEST(ArrangementLabel, ShowsTheBareFileName)
+{
+    const struct {
+        const char *path, *shown;
+    } cases[] = {
+        {"C:\\Dravik\\Arrangements\\Office corner.arr", "Office corner"},
+        {"C:/plans/q5/living.room.arr", "living.room"},
+        {"kitchen", "kitchen"},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        char text[260] = "stale";
+        ArrangementLabelText(c.path, text, sizeof text);
+        EXPECT_STREQ(text, c.shown) << (c.path ? c.path : "(none)");
+    }
+}
+
+// The label the page registers as "ArrangementLabel" is the file name's; the title keeps a name
+// of its own. The browse button is greyed while DravikMain has no arrangement popup.
+TEST_F(OtherPages, TheArrangementPageShowsTheFileInUse)
+{
+    PutPrefSTR("DravikMain", "ArrangementsFile", "C:\\Dravik\\Arrangements\\Office corner.arr");
+    BuildPkgToolbox("DravikQ5Arrangement");
+    auto* file = static_cast<Label*>(GetToolboxChoice("DravikQ5Arrangement", "ArrangementLabel"));
+    auto* title =
+        static_cast<Label*>(GetToolboxChoice("DravikQ5Arrangement", "ArrangementTitleLabel"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(file, title);
+    EXPECT_EQ(file->text, "Office corner");
+    EXPECT_EQ(title->text, GetRs("DravikQ5Arrangement", "ArrangementLabel"));
+    PutPrefSTR("DravikMain", "ArrangementsFile", "");
+    UpdateArrangementLabel();
+    EXPECT_EQ(file->text, "");
+    ZrWidget button = GetToolboxWidget("DravikQ5Arrangement", "Defaults");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(reinterpret_cast<HWND>(button)));
+    EXPECT_EQ(BrowseArrangements(button), 1);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// From this page or from none the frame takes the page's colour; from another page beech foil.
+TEST_F(OtherPages, AnETVShelfTakesItsFrameColourFromTheAccessoryPage)
+{
+    auto* plate = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5PlateClass"));
+    ASSERT_NE(plate, nullptr);
+    const struct {
+        bool built;
+        const char* selectPkg;  // null: picked from no page
+        const char* name;       // null: none
+        const char* frame;
+    } cases[] = {
+        {false, nullptr, nullptr, "BeechFoil"},
+        {false, "DravikQ5ShelfAcc", nullptr, "BeechFoil"},
+        {true, nullptr, "WalnutVeneer", "WalnutVeneer"},
+        {true, "DravikQ5ShelfAcc", "WalnutVeneer", "WalnutVeneer"},
+        {true, "DravikQ5Shelves", "BeechFoil", "BeechFoil"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.built ? "built " : "") + (c.selectPkg ? c.selectPkg : "none"));
+        if (c.built && !GetToolboxChoice("DravikQ5ShelfAcc", "ETVShelfColor")) {
+            BuildPkgToolbox("DravikQ5ShelfAcc");
+            auto* etv =
+                static_cast<HChoice*>(GetToolboxChoice("DravikQ5ShelfAcc", "ETVShelfColor"));
+            ASSERT_NE(etv, nullptr);
+            EXPECT_STREQ(GetHChoiceSelName(etv), "BeechFoil");
+            AppendHChoice(etv, "Walnut", "WalnutVeneer");
+            SelectHChoiceNameNoRedraw(etv, "WalnutVeneer");
+        }
+        Snapper* obj = NewSnapper(plate, 4);
+        ASSERT_NE(obj, nullptr);
+        if (c.selectPkg) PutStrProp(obj, &DravikProp::SelectPkg, c.selectPkg);
+        const char* name = GetETVShelfColorName(obj);
+        EXPECT_EQ(std::string(name ? name : "(none)"), c.name ? c.name : "(none)");
+        SetFrameColorFromShelfAcc(obj);
+        const auto* colour =
+            reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
+        ASSERT_NE(colour, nullptr);
+        EXPECT_STREQ(DravikGetColorName(colour), c.frame);
+        DeleteSnapper(obj);
+    }
+}
+
+// The Sindor page's two colour-style choices from their tables, with their defaults; hidden
+// choices of the other pages exist with theirs and stay hidden.
+TEST_F(OtherPages, ChoicesStartAtTheirDefaults)
+{
+    for (const char* pkg : {"DravikQ5Sindor", "DravikQ5GableAcc", "DravikQ5Cabinets38",
+                            "DravikQ5ShelfAcc", "DravikQ5Shelves"})
+        BuildPkgToolbox(pkg);
+    const struct {
+        const char *pkg, *choice, *value;
+        bool hidden;
+    } cases[] = {
+        {"DravikQ5Sindor", "ShelfHeightChrome52Choice", "H190", false},
+        {"DravikQ5Sindor", "SindorWoodColorChoice", "GreyLaminate", false},
+        {"DravikQ5GableAcc", "DeskColor", "MilkGlass", true},
+        {"DravikQ5Cabinets38", "MetalCabinetColorChoice", "Chrome", true},
+        {"DravikQ5Cabinets38", "GlassDoorColor", "ClearGlass", true},
+        {"DravikQ5ShelfAcc", "SlidingDoorType", "Glass", true},
+        {"DravikQ5ShelfAcc", "ETVShelfColor", "BeechFoil", true},
+        {"DravikQ5Shelves", "WoodPlateColor", "BeechFoil", true},
+        {"DravikQ5Shelves", "ShelfHeightChrome38Choice", "H190", false},
+        {"DravikQ5Shelves", "WandHeightChromeChoice", "W200", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pkg) + " " + c.choice);
+        TbWidget* w = GetToolboxChoice(c.pkg, c.choice);
+        ASSERT_NE(w, nullptr);
+        std::string value;
+        if (std::string(w->typeName) == "CChoice") {
+            ToolboxChoiceState s {};
+            ASSERT_TRUE(GetToolboxChoiceState(c.pkg, c.choice, &s));
+            value = s.s2;
+            FreeToolboxChoiceState(&s);
+        } else {
+            const char* sel = GetToolboxChoiceSelName(c.pkg, c.choice);
+            value = sel ? sel : "(none)";
+        }
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(IsTbWidgetWanted(w) == 0, c.hidden);
+    }
+    // The Sindor colour's Other list holds the veneers.
+    auto* wood = static_cast<CChoice*>(GetToolboxChoice("DravikQ5Sindor", "SindorWoodColorChoice"));
+    ASSERT_NE(wood->groups, nullptr);
+    ASSERT_EQ(wood->groups->size(), 1u);
+    EXPECT_EQ(wood->groups->front()->name, "SindorVeneerColors");
+    ASSERT_NE(wood->groups->front()->children, nullptr);
+    EXPECT_EQ(wood->groups->front()->children->size(), 3u);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+}  // namespace
