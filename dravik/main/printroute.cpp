@@ -41,31 +41,25 @@ void Job(DravikPrintLayer& layer, const char* key, Snapper* frame, const char* n
     layer.CloseJob();
 }
 
-bool FramePages(const DravikPrintChoices& c, DravikPrintLayer& layer, Snapper* frame)
+// One printer use: a print-out frame's own printer (frame set) or the drawing printer, demanded
+// (else its notice and failure), then one job of the area's page in its copies.
+bool PrinterUse(const DravikPrintChoices& c, DravikPrintLayer& layer, Snapper* frame,
+                Snapper* area, bool withList)
 {
-    if (!layer.HasFramePrinter(frame)) {
-        layer.Notice("NoFramePrinterSelected");
+    if (frame ? !layer.HasFramePrinter(frame) : !layer.HasPrinter(kDrawPrinter)) {
+        layer.Notice(frame ? "NoFramePrinterSelected" : "NoDrawPrinterSelected");
         return false;
     }
     const int32_t copies = ClampCopies(c.drwCopies);
-    Job(layer, nullptr, frame, kDrawingJob, [&] {
-        for (int32_t i = 0; i < copies; ++i) layer.DrawingPage(frame, c.oneSide);
+    Job(layer, frame ? nullptr : kDrawPrinter, frame, kDrawingJob, [&] {
+        for (int32_t i = 0; i < copies; ++i) layer.DrawingPage(area, withList);
     });
     return true;
 }
 
-// The drawing printer's pages: the current view (area null) or a room.
-bool DrawPrinterPages(const DravikPrintChoices& c, DravikPrintLayer& layer, Snapper* area)
+bool FramePages(const DravikPrintChoices& c, DravikPrintLayer& layer, Snapper* frame)
 {
-    if (!layer.HasPrinter(kDrawPrinter)) {
-        layer.Notice("NoDrawPrinterSelected");
-        return false;
-    }
-    const int32_t copies = ClampCopies(c.drwCopies);
-    Job(layer, kDrawPrinter, nullptr, kDrawingJob, [&] {
-        for (int32_t i = 0; i < copies; ++i) layer.DrawingPage(area, false);
-    });
-    return true;
+    return PrinterUse(c, layer, frame, frame, c.oneSide);
 }
 
 bool Drawings(const DravikPrintChoices& c, DravikPrintLayer& layer)
@@ -81,10 +75,10 @@ bool Drawings(const DravikPrintChoices& c, DravikPrintLayer& layer)
     }
     if (c.area == "Rooms") {
         for (Snapper* room : layer.Rooms())
-            if (!DrawPrinterPages(c, layer, room)) return false;
+            if (!PrinterUse(c, layer, nullptr, room, false)) return false;
         return true;
     }
-    return DrawPrinterPages(c, layer, nullptr);
+    return PrinterUse(c, layer, nullptr, nullptr, false);
 }
 
 }  // namespace
