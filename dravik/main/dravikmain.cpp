@@ -2,6 +2,7 @@
 #include "dravik/main/dravikmain.h"
 
 #include "dravik/main/calcdlg.h"
+#include "dravik/main/printdlg.h"
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/drawdata.h"
@@ -220,6 +221,7 @@ intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, vo
     if (!items || !Is(window, "Main")) return 0;
     if (company) {
         AppendEntry(items, "CalcPopupMenuItem", true, &DravikOpenCalc);
+        AppendEntry(items, "PrintQuotationMenuItem", true, &DravikShowPrintDialog);
         AppendEntry(items, "QuotationInfoMenuItem", false, nullptr);
         AppendEntry(items, "_NA", true, nullptr);
     } else if (Is(menu, "EditMenu")) {

@@ -2,7 +2,9 @@
 #include "dravik/main/drawdata.h"
 
 #include "dravik/main/adjust.h"
+#include "dravik/main/popupkit.h"
 #include "dravik/main/preview.h"
+#include "dravik/main/printdlg.h"
 #include "dravik/main/quotehead.h"
 #include "dravik/main/symbols.h"
 
@@ -119,6 +121,8 @@ intptr_t DravikSaveDataSection(PkgObject* pkg)
     // The selection when one was made, else the preference (asking does not select it).
     const auto* list = reinterpret_cast<const char*>(GetPropOrNil(pkg, &DravikProp::SelPricelist));
     BinPutStr(list ? list : GetPrefSTR("DravikMain", "Pricelist"));
+    // The print dialog's fields as they stand when it is open.
+    if (DravikIsPopupShown("PrintOut")) DravikTakePrintDialogValues(pkg);
     BinPutBool(IntOf(pkg, &cCurPkgSym::frame) ? 1 : 0);
     BinPutInt(IntOf(pkg, &DravikProp::drwCopies));
     BinPutInt(IntOf(pkg, &DravikProp::listCopies));

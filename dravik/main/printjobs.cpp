@@ -2,7 +2,9 @@
 #include "dravik/main/printjobs.h"
 
 #include <string>
+#include <vector>
 
+#include "dravik/main/drawprint.h"
 #include "dravik/main/listprint.h"
 #include "dravik/main/quotation.h"
 #include "dravik/main/symbols.h"
@@ -15,10 +17,16 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/custom/print.h"
 #include "kernel/pkg/pkg.h"
+#include "std/common/frame/frame.h"
 #include "std/common/print/drawpage.h"
 #include "std/common/print/pdfout.h"
+#include "std/common/stdsyms.h"
 
 namespace {
 
@@ -63,8 +71,20 @@ public:
     PixWindowRec* Page(const char* key)
     {
         double w = 0, h = 0;
-        if (!ZrPrefPrinterExists(kMain, key) || !ZrPrefPrinterPaperSize(kMain, key, &w, &h) ||
-            w <= 0 || h <= 0) {
+        if (!ZrPrefPrinterExists(kMain, key) || !ZrPrefPrinterPaperSize(kMain, key, &w, &h))
+            w = h = 0;
+        return Paper(w, h);
+    }
+    // The next page on the paper of the print-out frame's own printer.
+    PixWindowRec* FramePage(Snapper* frame)
+    {
+        double w = 0, h = 0;
+        GetPrinterPaperSize(frame, &w, &h);
+        return Paper(w, h);
+    }
+    PixWindowRec* Paper(double w, double h)
+    {
+        if (w <= 0 || h <= 0) {
             w = kDravikA4Width;
             h = kDravikA4Height;
         }
@@ -109,22 +129,67 @@ void PathNotice(const char* key, const char* path, int32_t icon)
                    GetRs(kMain, "Continue"), "_nil", "_nil");
 }
 
-bool WriteDrawing(PkgObject* pkg, PdfDocument& pdf)
+void PrinterNotice(const char* key)
 {
-    if (!ZrPrefPrinterExists(kMain, "WindowsDrawPr")) {
-        ZrDoNoticeCaption(kMain, nullptr, GetRs(kMain, "DravikSystem"),
-                          GetRs(kMain, "NoDrawPrinterSelected"), 3, 1, GetRs(kMain, "Continue"),
-                          "_nil", "_nil");
+    ZrDoNoticeCaption(kMain, nullptr, GetRs(kMain, "DravikSystem"), GetRs(kMain, key), 3, 1,
+                      GetRs(kMain, "Continue"), "_nil", "_nil");
+}
+
+// "Drawing # k".
+std::string DrawingMark(int32_t k)
+{
+    return std::string(GetRs(kMain, "Drawing")) + " # " + std::to_string(k);
+}
+
+// One page of the area (null: the current view) on the paper of its printer.
+bool WriteDrawingPage(PkgObject* pkg, PdfDocument& pdf, Snapper* area, bool withList)
+{
+    const bool frame = area && IsPrintOutFrame(area);
+    if (frame ? !IsPrinterAvailable(area) : !ZrPrefPrinterExists(kMain, "WindowsDrawPr")) {
+        PrinterNotice(frame ? "NoFramePrinterSelected" : "NoDrawPrinterSelected");
         return false;
     }
-    PixWindowRec* px = pdf.Page("WindowsDrawPr");
+    PixWindowRec* px = frame ? pdf.FramePage(area) : pdf.Page("WindowsDrawPr");
     if (!px) return false;
-    ZrPdfAddBookmark(GetRs(kMain, "Drawing"), nullptr, 1);
     if (ZrPdfBeginPage()) {
-        PrintDrawingPage(pkg, px, nullptr);
+        if (frame && withList)
+            DravikPrintDrawingAndListPage(pkg, px, area);
+        else
+            DravikPrintDrawingPage(pkg, px, area);
         ZrPdfEndPage();
     }
     return true;
+}
+
+// The drawing pages of the package's print area: the chosen print-out frame, every frame of the
+// view (the first a bookmark of its own, the others under it), every room (a bookmark each), or
+// the current view.
+bool WriteDrawings(PkgObject* pkg, PdfDocument& pdf)
+{
+    const auto* stored = reinterpret_cast<const char*>(GetPropOrNil(pkg, &StdCommonProp::printArea));
+    const std::string area = stored ? stored : "";
+    const bool withList = GetPropOrNil(pkg, &DravikProp::drw1side) != 0;
+    if (area == "Chosen") {
+        Snapper* selected = GetSelectObj();
+        if (!IsPrintOutFrame(selected) || !IsAlive(selected)) return true;
+        ZrPdfAddBookmark(DrawingMark(1).c_str(), nullptr, 1);
+        return WriteDrawingPage(pkg, pdf, selected, withList);
+    }
+    if (area == "All" || area == "Rooms") {
+        const std::vector<Snapper*> areas = area == "All" ? GetViewPrintFrames() : DravikViewRooms();
+        int32_t k = 0;
+        for (Snapper* each : areas) {
+            ++k;
+            if (k == 1 || area == "Rooms")
+                ZrPdfAddBookmark(DrawingMark(k).c_str(), nullptr, k == 1);
+            else
+                ZrPdfAddSubBookmark(DrawingMark(k).c_str());
+            if (!WriteDrawingPage(pkg, pdf, each, withList)) return false;
+        }
+        return true;
+    }
+    ZrPdfAddBookmark(GetRs(kMain, "Drawing"), nullptr, 1);
+    return WriteDrawingPage(pkg, pdf, nullptr, false);
 }
 
 // The list's pages, as its own counting pass on paper finds them (0 when none could be counted).
@@ -177,7 +242,7 @@ int32_t DravikWriteQuotationPdf(PkgObject* pkg, const char* path, int32_t openAf
     {
         PdfDocument pdf(path);
         ok = pdf.Open();
-        if (ok && drawing) ok = WriteDrawing(pkg, pdf);
+        if (ok && drawing) ok = WriteDrawings(pkg, pdf);
         if (ok && list) ok = WriteList(pkg, pdf, pages > 0 ? pages : 1);
         if (ok) ok = pdf.Close();
     }

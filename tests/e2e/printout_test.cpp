@@ -931,3 +931,108 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
     PressButton(calc, "Close");
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
+
+// The product's print dialog from the Company menu in the planner probe with the tests' product
+// units: with nothing chosen its Print, Preview and PDF buttons are greyed; the quotation list
+// and the drawings chosen, the drawing printer set to the tests' queue on A4, the PDF button
+// writes the drawing page and the list into one file (quoteprint_dialog_check.sh reads it back);
+// with the list printer set too, Preview spools the drawing and the list and shows them.
+TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
+{
+    LoadLibraryA("winspool.drv");
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
+    MainWindowRun run(mainwin::Record("ZR", "CountPrice", "1") + "\r\n", PlannerPath(),
+                      {"products", "level20"});
+    ASSERT_TRUE(run.Ready());
+    const DWORD pid = run.Process().pid;
+    const std::string placed = run.Sandbox().UserDataDir() + "\\products.txt";
+    ASSERT_TRUE(WaitUntil(
+        [&] { return harness::ReadTextFile(placed).find("ExtraComponents") != std::string::npos; },
+        60000))
+        << "the probe placed no products";
+
+    run.Focus();
+    ASSERT_NE(run.OpenMenu('C'), nullptr) << "no Company menu";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "Print quotation..."));
+    Press(VK_RETURN);
+    HWND print = WaitForPopup(pid, "Print");
+    ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
+    SetBox(print, "Quotation list", false);
+    SetBox(print, "Drawings", false);
+    for (const char* label : {"Print", "Preview", "PDF..."}) {
+        HWND button = harness::VisibleWithText(print, "Button", label);
+        ASSERT_NE(button, nullptr) << label;
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(button); }, 5000))
+            << label << " is enabled with nothing to print";
+    }
+    SetBox(print, "Quotation list", true);
+    SetBox(print, "Drawings", true);
+    HWND drawArea = harness::VisibleWithText(print, "Button", "Drawing area");
+    ASSERT_NE(drawArea, nullptr);
+    EXPECT_EQ(SendMessageA(drawArea, BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    // The two printer buttons: the drawing's stands left, the list's right.
+    std::vector<HWND> printers;
+    for (HWND b : harness::VisibleDescendants(print, "Button"))
+        if (harness::WindowText(b) == "Printer...") printers.push_back(b);
+    ASSERT_EQ(printers.size(), 2u);
+    std::sort(printers.begin(), printers.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[0]) != 0; }, 5000));
+    harness::MouseClickCentre(printers[0]);
+    ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
+    HWND drawPrinter = EditBeside(print, printers[0], false);
+    ASSERT_NE(drawPrinter, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(drawPrinter) == kTestQueue; }, 5000))
+        << harness::FieldText(drawPrinter);
+    Keep(print, "quotation-print-dialog");
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, kArtifacts / "quotation-dialog.pdf"));
+    EXPECT_TRUE(IsWindowVisible(print)) << "the dialog closed after the PDF";
+
+    // Preview: the list printer set as well; the question about the price list, when this level
+    // asks it, answered with Continue.
+    harness::MouseClickCentre(printers[1]);
+    ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));
+    PressButton(print, "Preview");
+    HWND preview = nullptr, notice = nullptr;
+    bool asked = false;
+    WaitUntil(
+        [&] {
+            if (HWND shown = WaitForSystemDialog(pid, [](HWND) { return true; }, 0)) {
+                if (asked || !harness::DescendantWithText(shown, "Button", "Change price list")) {
+                    notice = shown;
+                    return true;
+                }
+                asked = true;
+                harness::ClickDialogButton(shown, "Continue");
+                WaitUntil([&] { return !IsWindow(shown) || !IsWindowVisible(shown); }, 5000);
+            }
+            preview = WaitForPopup(pid, "Print preview", 0);
+            return preview != nullptr;
+        },
+        60000);
+    ASSERT_EQ(notice, nullptr) << harness::DialogStaticText(notice);
+    ASSERT_NE(preview, nullptr) << "the preview did not open";
+    std::vector<HWND> trees = harness::Descendants(preview, "SysTreeView32");
+    ASSERT_EQ(trees.size(), 1u);
+    // One job for the drawing, one for the list.
+    EXPECT_EQ(SendMessageA(trees[0], TVM_GETCOUNT, 0, 0), 2);
+    std::vector<HWND> canvases = harness::Descendants(preview, "zr-canvas");
+    ASSERT_FALSE(canvases.empty());
+    int inked = 0, sheetWidth = 0;
+    harness::CaptureWhen(canvases.back(), [&](const harness::Capture& shot) {
+        std::tie(inked, sheetWidth) = InkOnTheSheet(shot);
+        return inked > 2 * sheetWidth;
+    });
+    Keep(preview, "quotation-preview");
+    EXPECT_GT(inked, 2 * sheetWidth) << "the drawing page is blank in the preview";
+    PressButton(preview, "Close");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(preview); }));
+    PressButton(print, "Cancel");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }));
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}

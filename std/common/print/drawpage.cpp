@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "kernel/arch/win32/sysdep/draw/dib.h"
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
@@ -149,7 +150,8 @@ void GetPrintPageSize(PixWindowRec* px, double* width, double* height)
     *height = px ? ZrPssPageHeight(px) / kTwipsPerMetre : 0;
 }
 
-void PrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* frame)
+void PrintDrawingPageWith(PkgObject* pkg, PixWindowRec* px, int32_t n,
+                          const std::function<void()>& draw)
 {
     PkgObject* std = GetPkg("StdCommon");
     if (!pkg) pkg = std;
@@ -160,15 +162,6 @@ void PrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* frame)
     ZrPssPutFloat("cDrwUpMargin", kDrwUpMargin);
     ZrPssPutFloat("cDrwDownMargin", kDrwDownMargin);
     ZrPssPutStr("gScaleLabel", GetRs("StdCommon", "Scale"));
-    int32_t n = frame ? static_cast<int32_t>(GetRealPropOrZero(frame, &zcp::FrameScale))
-                      : static_cast<int32_t>(GetPropOrNil(pkg, &cCurPkgSym::scale));
-    if (n <= 0) {
-        double w = 0, h = 0;
-        GetPrintPageSize(px, &w, &h);
-        const RectValue bounds = PrintableBounds();
-        n = FitToPageScale(w - kDrwLeftMargin - kDrwRightMargin, h - kDrwUpMargin - kDrwDownMargin,
-                           bounds.width, bounds.height);
-    }
     ZrPssPutStr("gScale", PrintScaleText(n).c_str());
     const std::string logo = Text(std, &StdCommonProp::printDrwLogotypeFile);
     const std::string shown = !logo.empty() && CanReadFile(logo.c_str()) ? logo : "";
@@ -184,12 +177,29 @@ void PrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* frame)
     if (ownPage) ZrPssBeginPage(px);
     char path[260];
     PssCompile(ExpandPathVars(path, "$ZR_HOME/std/res/common/pss/drawing.pss"));
-    if (frame) {
-        RectValue box;
-        GetPrintFrameRect(&box, frame);
-        PrintDrawingBox(nullptr, px, n, box, MakePoint(0, 0), nullptr, nullptr);
-    } else {
-        PrintDrawing(nullptr, px, n, MakePoint(0, 0), nullptr, nullptr);
-    }
+    draw();
     if (ownPage) ZrPssEndPage(px);
+}
+
+void PrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* frame)
+{
+    if (!pkg) pkg = GetPkg("StdCommon");
+    int32_t n = frame ? static_cast<int32_t>(GetRealPropOrZero(frame, &zcp::FrameScale))
+                      : static_cast<int32_t>(GetPropOrNil(pkg, &cCurPkgSym::scale));
+    if (n <= 0) {
+        double w = 0, h = 0;
+        GetPrintPageSize(px, &w, &h);
+        const RectValue bounds = PrintableBounds();
+        n = FitToPageScale(w - kDrwLeftMargin - kDrwRightMargin, h - kDrwUpMargin - kDrwDownMargin,
+                           bounds.width, bounds.height);
+    }
+    PrintDrawingPageWith(pkg, px, n, [&] {
+        if (frame) {
+            RectValue box;
+            GetPrintFrameRect(&box, frame);
+            PrintDrawingBox(nullptr, px, n, box, MakePoint(0, 0), nullptr, nullptr);
+        } else {
+            PrintDrawing(nullptr, px, n, MakePoint(0, 0), nullptr, nullptr);
+        }
+    });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The page's margins round the drawing (metres): the title block sits in the lower one.
@@ -44,5 +45,8 @@ struct Snapper;
 // the frame's area (with a frame) or the whole drawing. The page is begun and ended here unless
 // a PDF page is open, which its caller begins and ends.
 void PrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* frame);
+// The same page with the scale 1:n in its title block, whose drawing the caller draws.
+void PrintDrawingPageWith(PkgObject* pkg, PixWindowRec* px, int32_t n,
+                          const std::function<void()>& draw);
 // The printable page of the window in metres.
 void GetPrintPageSize(PixWindowRec* px, double* width, double* height);

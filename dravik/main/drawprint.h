@@ -1,0 +1,31 @@
+// The drawing pages of the quotation printout: the current view, a print-out frame, a room
+// fitted to the page, or a frame's drawing in the upper half of the page with the plain list
+// under it. The page's furniture is the standard drawing page's.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kernel/basic/geom.h"
+
+struct PixWindowRec;
+struct PkgObject;
+struct Snapper;
+
+// The scale n that fits a box into the page's drawing rectangle with a tenth to spare: 1.1 times
+// the larger of the width and the height ratio (the width's on equality). A side of the rectangle
+// that is not above 0 gives no ratio; 0 when neither does.
+double DravikRoomFitZoom(double boxWidth, double boxHeight, double rectWidth, double rectHeight);
+
+// What a room's page shows: the room's box extended by the connected group of every living
+// object of the room that is printed.
+RectValue DravikRoomPrintBox(Snapper* room);
+
+// The living rooms of the current view, in view order.
+std::vector<Snapper*> DravikViewRooms();
+
+// One drawing page in the open job or PDF page: the current view (area null), a print-out
+// frame, or a room; any other object gives the page's furniture alone.
+void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area);
+// The frame's drawing rectangle halved in height in the upper half, the plain list below.
+void DravikPrintDrawingAndListPage(PkgObject* pkg, PixWindowRec* px, Snapper* frame);
