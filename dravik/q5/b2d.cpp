@@ -11,6 +11,7 @@
 #include "dravik/main/class/snapper/dravik2d.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/colour.h"
+#include "dravik/main/finish3d.h"
 #include "dravik/main/geometry/wheel.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
@@ -50,6 +51,9 @@
 #include "kernel/custom/curveconv.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/select/single.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/state3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "std/draw/drawattach.h"
 
 ZR_SOURCE_NAME("dravik/q5/b2d");
@@ -1146,6 +1150,85 @@ int32_t AntiGableSelectActive(Snapper* obj, char*)
                : 0;
 }
 
+// ---- 3D body ----
+
+// The frame's finish as one of the product's 3D materials: "Dravik" and the colour's name when
+// the product has that material, else chrome.
+const char* FinishState(Snapper* obj)
+{
+    static std::string name;
+    const auto* colour = reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
+    const char* c = colour ? DravikGetColorName(colour) : nullptr;
+    name = std::string("Dravik") + (c ? c : "");
+    int32_t count = 0;
+    const char* const* names = DravikGetMaterialStateNames(&count);
+    for (int32_t i = 0; names && i < count; ++i)
+        if (name == names[i]) return name.c_str();
+    return "DravikChrome";
+}
+
+// A gable at x0 (its outer face) as two posts with rungs between them; a quick view (quality
+// other than 0) gets one slab.
+void GableBody(std::vector<Obj3D>& parts, double x0, double d, double h, int32_t quality)
+{
+    constexpr double kPost = 0.021, kRungStep = 0.183, kFirstRung = 0.0385, kRung = 0.006;
+    if (h <= 0) return;
+    if (quality != 0) {
+        parts.push_back(ClosedTube3D(x0, -d / 2, -h, kPost, d, h));
+        return;
+    }
+    parts.push_back(ClosedTube3D(x0, -d / 2, -h, kPost, kPost, h));
+    parts.push_back(ClosedTube3D(x0, d / 2 - kPost, -h, kPost, kPost, h));
+    for (double z = kFirstRung; z <= h + kTol; z += kRungStep)
+        parts.push_back(ClosedTube3D(x0 + (kPost - kRung) / 2, -d / 2 + kPost, -z - kRung / 2, kRung,
+                                     d - 2 * kPost, kRung));
+}
+
+// A wall upright: a U-profile 0.06 wide and 0.037 deep behind the back edge, open to the wall.
+void WallBody(std::vector<Obj3D>& parts, double centre, double d, double h)
+{
+    constexpr double kWidth = 0.06, kDepth = 0.037, kSheet = 0.002;
+    if (h <= 0) return;
+    const double x0 = centre - kWidth / 2, back = -d / 2 - kDepth;
+    parts.push_back(ClosedTube3D(x0, -d / 2 - kSheet, -h, kWidth, kSheet, h));
+    parts.push_back(ClosedTube3D(x0, back, -h, kSheet, kDepth, h));
+    parts.push_back(ClosedTube3D(x0 + kWidth - kSheet, back, -h, kSheet, kDepth, h));
+}
+
+uint32_t Get3D(Snapper* obj, int32_t quality)
+{
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth);
+    if (w <= 0 || d <= 0) return 0;
+    GableInfo l {}, r {};
+    DravikGetCommonGables(obj, 0, &l, &r);
+    int32_t leftWall = 0, rightWall = 0;
+    DravikQ5GetWandSides(obj, l.own, r.own, &leftWall, &rightWall);
+    const double hl = Real(obj, &DravikProp::LeftHeight), hr = Real(obj, &DravikProp::RightHeight);
+    std::vector<Obj3D> parts;
+    if (l.own) {
+        if (leftWall)
+            WallBody(parts, kHalfGable, d, hl);
+        else
+            GableBody(parts, 0, d, hl, quality);
+    }
+    if (r.own) {
+        if (rightWall)
+            WallBody(parts, w + kHalfGable, d, hr);
+        else
+            GableBody(parts, w, d, hr, quality);
+    }
+    // The top lies on the lower of the two ends.
+    const double top = std::min(hl, hr) > 0 ? std::min(hl, hr) : std::max(hl, hr);
+    if (top > 0) parts.push_back(ClosedTube3D(kGable, -d / 2, -top, w - kGable, d, 0.02));
+    std::erase(parts, Obj3D(0));
+    if (parts.empty()) return 0;
+    Obj3D body = NewPrimList3D(static_cast<int32_t>(parts.size()), parts.data());
+    if (!body) return 0;
+    PutPrimState3D(body, "DravikMain", FinishState(obj), 0);
+    PlacePrim3D(body, obj->p.x, obj->p.y, Real(obj, &zp::z), obj->rot);
+    return body;
+}
+
 void FittingArticle(Snapper* section, const char* key, ItemList* list)
 {
     if (section) DravikLookupItemArticle(section, key, 1, list);
@@ -1182,6 +1265,7 @@ void InitQ5ShelfClass()
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kSlotUpdateActivation, &UpdateActivation);
     SetStdSlot(klass, kSlotFirstDropStretch, &FirstDropStretch);
+    SetStdSlot(klass, kSlotGet3D, &Get3D);
 }
 
 void InitQ5ExpandingShelfClass()

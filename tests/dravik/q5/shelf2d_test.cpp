@@ -37,7 +37,10 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/t3d/scenekit.h"
 #include "tests/support/product_classes.h"
 
 namespace {
@@ -437,6 +440,43 @@ TEST_F(Q5ShelfTest, JoinsTheRunRefuses)
         EXPECT_EQ(met ? GetSnapName(met) : nullptr, c.joinsWith) << c.what;
         EndAnyAnimation();
     }
+}
+
+TEST_F(Q5ShelfTest, TheBodyStandsOnThePlanOfItsGablesAndTop)
+{
+    ResetSceneKit();
+    struct Case {
+        const char* what;
+        int32_t leftWall, quality;
+        double lo[3], hi[3];  // drawing frame, z down
+        int32_t parts;
+    };
+    // 0.46 wide, 0.383 deep, both ends 1.172 high, at (2, 1): the gables' outer faces 0.021
+    // apart beyond the width; a wall upright reaches 0.03 left of the gable's middle and 0.037
+    // behind the back edge. Posts and 7 rungs per gable (0.0385 up to 1.1365 every 0.183).
+    const Case cases[] = {
+        {"gables", 0, 0, {2, 1 - 0.1915, -1.172}, {2.481, 1 + 0.1915, 0}, 2 * 9 + 1},
+        {"quick gables", 0, 1, {2, 1 - 0.1915, -1.172}, {2.481, 1 + 0.1915, 0}, 2 + 1},
+        {"wall at the left", 1, 0, {2 - 0.0195, 1 - 0.1915 - 0.037, -1.172}, {2.481, 1 + 0.1915, 0},
+         3 + 9 + 1},
+    };
+    for (const Case& c : cases) {
+        Snapper* s = NewSection(nullptr);
+        SetObjPos(s, 2, 1);
+        PutProp(s, &DravikProp::LeftIsWand, c.leftWall);
+        auto get3D = reinterpret_cast<uint32_t (*)(Snapper*, int32_t)>(ClassSlots(shelf_)[124]);
+        const Obj3D body = get3D(s, c.quality);
+        ASSERT_NE(body, Obj3D(0)) << c.what;
+        float lo[3], hi[3];
+        GetPrimBounds3D(body, lo, hi);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(lo[i], c.lo[i], 1e-5) << c.what << " axis " << i;
+            EXPECT_NEAR(hi[i], c.hi[i], 1e-5) << c.what << " axis " << i;
+        }
+        pseq* children = GetPrimChildren3D(body);
+        EXPECT_EQ(children ? CountSeq(children) : 0, c.parts) << c.what;
+    }
+    RemoveSceneKit();
 }
 
 }  // namespace
