@@ -124,7 +124,10 @@ void Refresh(Snapper* obj)
     PutInGrid(obj);
     RedrawSnapper(obj, 0);
 }
-void PutSnapOn(Snapper* obj, EnumSym name, bool on) { PutActivateAndShowSnap(obj, name, on ? 1 : 0); }
+void PutSnapOn(Snapper* obj, EnumSym name, bool on)
+{
+    PutActivateAndShowSnap(obj, name, on ? 1 : 0);
+}
 void PutAttachOn(Snapper* obj, EnumSym name, bool on)
 {
     if (Attach* a = FindAttach(obj, name)) PutAttachActive(a, on ? 1 : 0);
@@ -147,7 +150,7 @@ Snap* MakeSnap(SnapClass* klass, Snap* prev, double x, double y, double angle, E
 }
 
 Attach* PointAt(Attach* prev, EnumSym name, double x, double y, double angle, EnumSym type,
-                  EnumSym group)
+                EnumSym group)
 {
     Attach* a = AttachPointXY(prev, name, x, y, type);
     if (!a) return prev;
@@ -162,8 +165,7 @@ double RightX(const Q5ShelfShape& s) { return s.width + kHalfGable; }
 void WandSides(const Q5ShelfShape& s, int32_t* left, int32_t* right)
 {
     *left = *right = 0;
-    if (s.obj)
-        DravikQ5GetWandSides(s.obj, s.ownLeft, s.ownRight, left, right);
+    if (s.obj) DravikQ5GetWandSides(s.obj, s.ownLeft, s.ownRight, left, right);
 }
 
 void MarkExpanding(Graph* g, double width)
@@ -185,10 +187,10 @@ void MarkAntiGable(Graph* g, double w, double h, int32_t pos)
 {
     const double c = pos == 2 ? w / 2 : -w / 2;
     const double x0 = c, y0 = -h / 2;
-    const double pts[][2] = {{-0.0125, 0},         {w / 2 - 0.0125, h / 2}, {-0.0125, h},
-                             {0.0125, h},          {w / 2, h / 2 + 0.0125}, {w - 0.0125, h},
-                             {w + 0.0125, h},      {w / 2 + 0.0125, h / 2}, {w + 0.0125, 0},
-                             {w - 0.0125, 0},      {w / 2, h / 2 - 0.0125}, {0.0125, 0}};
+    const double pts[][2] = {{-0.0125, 0},    {w / 2 - 0.0125, h / 2}, {-0.0125, h},
+                             {0.0125, h},     {w / 2, h / 2 + 0.0125}, {w - 0.0125, h},
+                             {w + 0.0125, h}, {w / 2 + 0.0125, h / 2}, {w + 0.0125, 0},
+                             {w - 0.0125, 0}, {w / 2, h / 2 - 0.0125}, {0.0125, 0}};
     Graph* path = NewGPolygonN(13, &gd::None);
     AddGPolygonPoint(path, MakePoint(x0, y0));
     for (const auto& p : pts) AddGPolygonPoint(path, MakePoint(x0 + p[0], y0 + p[1]));
@@ -251,8 +253,9 @@ Graph* Q5ShelfPlanGraph(const Q5ShelfShape& s)
     AppendGraph(g, DravikTopSheetGraph(s.label, s.width - kGable, s.depth, kGable, showLabel, fill,
                                        line, leftWall || rightWall));
     auto end = [&](double centre, bool wall) {
-        Graph* r = wall ? AddGRect(g, centre - 0.03, -s.depth / 2 - 0.037, 0.06, 0.037, &gd::None)
-                        : AddGRect(g, centre - kHalfGable, -s.depth / 2, kGable, s.depth, &gd::None);
+        Graph* r = wall
+                       ? AddGRect(g, centre - 0.03, -s.depth / 2 - 0.037, 0.06, 0.037, &gd::None)
+                       : AddGRect(g, centre - kHalfGable, -s.depth / 2, kGable, s.depth, &gd::None);
         SetGraphLineColorIndex(r, line);
         SetGraphFillColor(r, fill);
     };
@@ -285,7 +288,8 @@ Snap* Q5ShelfSnaps(Snap* list, const Q5ShelfShape& s)
     const double xL = LeftX(s), xR = RightX(s);
     const double yL = -s.depth / 2 + s.snapDistL, yR = -s.depth / 2 + s.snapDistR;
     const bool desk = Near(s.depth, 0.383);
-    Snap* first = MakeSnap(stretch, nullptr, xL, yL, kPi, &DravikSnap::ShelfSide, &zn::left, &zg::left);
+    Snap* first =
+        MakeSnap(stretch, nullptr, xL, yL, kPi, &DravikSnap::ShelfSide, &zn::left, &zg::left);
     Snap* p = first;
     if (p) PutSnapDrawPos(p, MakePoint(kGable, yL));
     p = MakeSnap(stretch, p, xR, yR, 0, &DravikSnap::ShelfSide, &zn::right, &zg::right);
@@ -308,16 +312,19 @@ Snap* Q5ShelfSnaps(Snap* list, const Q5ShelfShape& s)
         PutSnapActive(p, 0);
         PutSnapNoDrag(p, 1);
     }
-    p = desk ? MakeSnap(basic, p, xL, yL, kPi, &DravikSnap::DeskLeft, &DravikZname::DeskLeft, &zg::left)
+    p = desk ? MakeSnap(basic, p, xL, yL, kPi, &DravikSnap::DeskLeft, &DravikZname::DeskLeft,
+                        &zg::left)
              : MakeSnap(basic, p, 0, 0, 0, &zt::NilSnap, &DravikZname::DeskLeft, &zg::left);
     if (p) PutSnapActive(p, 0);
     p = desk ? MakeSnap(basic, p, xR, -yR, 0, &DravikSnap::DeskRight, &DravikZname::DeskRight,
                         &zg::right)
              : MakeSnap(basic, p, 0, 0, 0, &zt::NilSnap, &DravikZname::DeskRight, &zg::right);
     if (p) PutSnapActive(p, 0);
-    p = MakeSnap(basic, p, kGable, 0, kPi, &DravikSnap::ShelfOnShelf, &DravikZname::LeftShelf, &zg::left);
+    p = MakeSnap(basic, p, kGable, 0, kPi, &DravikSnap::ShelfOnShelf, &DravikZname::LeftShelf,
+                 &zg::left);
     if (p) PutSnapActive(p, 0);
-    p = MakeSnap(basic, p, s.width, 0, 0, &DravikSnap::ShelfOnShelf, &DravikZname::RightShelf, &zg::right);
+    p = MakeSnap(basic, p, s.width, 0, 0, &DravikSnap::ShelfOnShelf, &DravikZname::RightShelf,
+                 &zg::right);
     if (p) PutSnapActive(p, 0);
     BeginSnapReshape(nullptr);
     return list ? list : first;
@@ -331,25 +338,27 @@ Attach* Q5ShelfAttaches(Attach* list, const Q5ShelfShape& s)
     int32_t leftWall = 0, rightWall = 0;
     WandSides(s, &leftWall, &rightWall);
     auto wallAware = [](int32_t wall, EnumSym type) { return wall ? nullptr : type; };
-    Attach* first = PointAt(nullptr, &zn::left, xL, yL, kPi, &DravikSnap::ShelfSide, &DravikZgroup::LR2D);
+    Attach* first =
+        PointAt(nullptr, &zn::left, xL, yL, kPi, &DravikSnap::ShelfSide, &DravikZgroup::LR2D);
     Attach* a = first;
     a = PointAt(a, &zn::right, xR, yR, 0, &DravikSnap::ShelfSide, &DravikZgroup::LR2D);
     a = PointAt(a, &zn::left2, xL, -yL, kPi, wallAware(leftWall, &DravikSnap::Q5ShelfFront),
-                  &DravikZgroup::LR2D);
+                &DravikZgroup::LR2D);
     a = PointAt(a, &zn::right2, xR, -yR, 0, wallAware(rightWall, &DravikSnap::Q5ShelfFront),
-                  &DravikZgroup::LR2D);
+                &DravikZgroup::LR2D);
     a = AttachLineXY(a, &zn::top, 0.01, -d / 2, w - 0.01, -d / 2, 3 * kPi / 2, 0,
                      leftWall || rightWall ? nullptr : &DravikSnap::ShelfBack);
     PutAttachZGroup(a, &DravikZgroup::Back);
     a = PointAt(a, &zn::downLeft, 0.19, d / 2 - kHalfGable, kPi / 2, nullptr, &zg::downLeft);
     a = PointAt(a, &zn::downRight, w - 0.19 + kGable, d / 2 - kHalfGable, kPi / 2, nullptr,
-                  &zg::downRight);
+                &zg::downRight);
     a = PointAt(a, &zn::DrawCenter, w / 2 + kHalfGable, 0, -1, &zt::Draw, &zg::DrawCenter);
     if (!list) PutAttachCarry(a);
     Attach* corners = MakeCornerDrawAttaches(kHalfGable, -d / 2, w, d);
     if (!list) {
         if (!a && first) {
-            ZR_ERROR("ERROR", "Ostravend has produced an error that should be logically impossible");
+            ZR_ERROR("ERROR",
+                     "Ostravend has produced an error that should be logically impossible");
             a = LastAttach(first, nullptr);
         }
         if (a) {
@@ -363,21 +372,22 @@ Attach* Q5ShelfAttaches(Attach* list, const Q5ShelfShape& s)
     a = AttachLineXY(a, &DravikZname::InStack2D, kHalfGable, 0, w - kHalfGable, 0, 0, 0, nullptr);
     PutAttachZGroup(a, &DravikZgroup::InStack2D);
     a = PointAt(a, &DravikZname::TopLeft, kHalfGable, 0, 3 * kPi / 2, &DravikSnap::Topdeco,
-                  &DravikZgroup::TopLeft);
+                &DravikZgroup::TopLeft);
     a = PointAt(a, &DravikZname::TopRight, w + kHalfGable, 0, 3 * kPi / 2, &DravikSnap::Topdeco,
-                  &DravikZgroup::TopRight);
+                &DravikZgroup::TopRight);
     a = PointAt(a, &DravikZname::Sliding, w / 2 + kHalfGable, d / 2, kPi / 2,
-                  &DravikSnap::Q5SlidingDoor, &DravikZgroup::Sliding);
+                &DravikSnap::Q5SlidingDoor, &DravikZgroup::Sliding);
     a = PointAt(a, &DravikZname::WSupportLU, kHalfGable, -d / 2, 3 * kPi / 2,
-                  wallAware(leftWall, &DravikSnap::WireSupport), &DravikZgroup::WSupportLU);
+                wallAware(leftWall, &DravikSnap::WireSupport), &DravikZgroup::WSupportLU);
     a = PointAt(a, &DravikZname::WSupportLD, kHalfGable, d / 2, kPi / 2,
-                  wallAware(leftWall, &DravikSnap::WireSupport), &DravikZgroup::WSupportLD);
+                wallAware(leftWall, &DravikSnap::WireSupport), &DravikZgroup::WSupportLD);
     a = PointAt(a, &DravikZname::WSupportRU, w + kHalfGable, -d / 2, 3 * kPi / 2,
-                  wallAware(rightWall, &DravikSnap::WireSupport), &DravikZgroup::WSupportRU);
+                wallAware(rightWall, &DravikSnap::WireSupport), &DravikZgroup::WSupportRU);
     a = PointAt(a, &DravikZname::WSupportRD, w + kHalfGable, d / 2, kPi / 2,
-                  wallAware(rightWall, &DravikSnap::WireSupport), &DravikZgroup::WSupportRD);
+                wallAware(rightWall, &DravikSnap::WireSupport), &DravikZgroup::WSupportRD);
     a = PointAt(a, &zn::none, w / 2, 0, kPi, &DravikSnap::Wheel, nullptr);
-    a = AttachLineXY(a, &zn::down, 0, d / 2, w + kGable, d / 2, kPi / 2, 0, &DravikSnap::ShelfOnShelf);
+    a = AttachLineXY(a, &zn::down, 0, d / 2, w + kGable, d / 2, kPi / 2, 0,
+                     &DravikSnap::ShelfOnShelf);
     PutAttachZGroup(a, &zg::down);
     if (list) EndAttachReshape();
     return list ? list : first;
@@ -430,7 +440,8 @@ namespace {
 
 Q5ShelfShape ShapeOf(Snapper* obj, const char* label, const GableInfo& l, const GableInfo& r)
 {
-    const auto* colour = reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
+    const auto* colour =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
     return {obj,
             label,
             Real(obj, &zcs::width),
@@ -505,12 +516,14 @@ intptr_t Enter(Snapper* obj, PointValue p, int32_t flag)
     DravikQ5SetHeightFromChoice(obj);
     DravikQ5SetTypesFromChoices(obj);
     DravikQ5PutStdColor(obj, &DravikProp::FrameColor, "Chrome");
-    const auto* colour = reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
+    const auto* colour =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
     DravikQ5BuildValidWidths(obj, colour, Real(obj, &zcs::depth));
     DravikQ5BuildValidHeights(obj, colour, Real(obj, &zcs::depth), 0, 0);
     PutProp(obj, &DravikProp::IsWandHeights, 0);
     PutRealProp(obj, &zcs::width, 0.46);
-    if (auto parent = Base<void (*)(Snapper*, PointValue, int32_t)>(kStdEnter)) parent(obj, p, flag);
+    if (auto parent = Base<void (*)(Snapper*, PointValue, int32_t)>(kStdEnter))
+        parent(obj, p, flag);
     return Reshape(obj);
 }
 
@@ -537,20 +550,25 @@ void UpdateActivation(Snapper* obj)
     if (auto parent = Base<void (*)(Snapper*)>(kSlotUpdateActivation)) parent(obj);
     Snapper* left = PastEdge(obj, &zn::left);
     Snapper* right = PastEdge(obj, &zn::right);
-    auto free = [&](EnumSym name) { return FindAttach(obj, name) && !GetAttachNameConnect(obj, name); };
+    auto free = [&](EnumSym name) {
+        return FindAttach(obj, name) && !GetAttachNameConnect(obj, name);
+    };
     bool luU = free(&DravikZname::WSupportLU), luD = free(&DravikZname::WSupportLD);
     bool ruU = free(&DravikZname::WSupportRU), ruD = free(&DravikZname::WSupportRD);
     bool topL = free(&DravikZname::TopLeft), topR = free(&DravikZname::TopRight);
     const bool deskLeft = GetSnapNameConnect(obj, &DravikZname::DeskLeft) && DravikQ5IsDesk(left);
-    const bool deskRight = GetSnapNameConnect(obj, &DravikZname::DeskRight) && DravikQ5IsDesk(right);
+    const bool deskRight =
+        GetSnapNameConnect(obj, &DravikZname::DeskRight) && DravikQ5IsDesk(right);
     const bool stacked = GetSnapNameConnect(obj, &DravikZname::InStack2D) != nullptr;
     GableInfo gl {}, gr {};
     DravikGetCommonGables(obj, 0, &gl, &gr);
     if (!gl.own) luU = luD = topL = false;
     if (!gr.own) ruU = ruD = topR = false;
     Snapper* ref = RefOf(obj);
-    const double hl = std::max(HighestOn(ref, &DravikZname::LeftVert), HighestOn(RefOf(left), &DravikZname::RightVert));
-    const double hr = std::max(HighestOn(ref, &DravikZname::RightVert), HighestOn(RefOf(right), &DravikZname::LeftVert));
+    const double hl = std::max(HighestOn(ref, &DravikZname::LeftVert),
+                               HighestOn(RefOf(left), &DravikZname::RightVert));
+    const double hr = std::max(HighestOn(ref, &DravikZname::RightVert),
+                               HighestOn(RefOf(right), &DravikZname::LeftVert));
     if (hl - Real(obj, &DravikProp::LeftHeight) > -kTol && hl > 0) topL = false;
     if (hr - Real(obj, &DravikProp::RightHeight) > -kTol && hr > 0) topR = false;
     if (!gActivating) {
@@ -564,10 +582,12 @@ void UpdateActivation(Snapper* obj)
     PutAttachOn(obj, &DravikZname::WSupportRD, ruD);
     PutAttachOn(obj, &DravikZname::TopLeft, topL);
     PutAttachOn(obj, &DravikZname::TopRight, topR);
-    for (EnumSym s : {&zn::left, &zn::left2, &zn::right, &zn::right2, &zn::top}) PutSnapOn(obj, s, !stacked);
+    for (EnumSym s : {&zn::left, &zn::left2, &zn::right, &zn::right2, &zn::top})
+        PutSnapOn(obj, s, !stacked);
     if (deskLeft || deskRight) {
-        const bool covered = (left && DravikQ5IsDesk(left) && DravikQ5IsSectionOnDesk(obj, left)) ||
-                             (right && DravikQ5IsDesk(right) && DravikQ5IsSectionOnDesk(obj, right));
+        const bool covered =
+            (left && DravikQ5IsDesk(left) && DravikQ5IsSectionOnDesk(obj, left)) ||
+            (right && DravikQ5IsDesk(right) && DravikQ5IsSectionOnDesk(obj, right));
         PutAttachOn(obj, &zn::top, false);
         PutAttachOn(obj, &zn::left, !covered && !deskLeft);
         PutAttachOn(obj, &zn::left2, !covered && !deskLeft);
@@ -578,7 +598,8 @@ void UpdateActivation(Snapper* obj)
         if (Snap* top = FindSnap(obj, &zn::top)) PutSnapActive(top, 0);
     } else if (CountUnbrokenNonEdgeConnects(obj) == 0) {
         if (Snap* top = FindSnap(obj, &zn::top)) PutSnapActive(top, 1);
-        for (EnumSym a : {&zn::top, &zn::left, &zn::left2, &zn::right, &zn::right2}) PutAttachOn(obj, a, true);
+        for (EnumSym a : {&zn::top, &zn::left, &zn::left2, &zn::right, &zn::right2})
+            PutAttachOn(obj, a, true);
     }
 }
 
@@ -660,21 +681,25 @@ intptr_t Connected(Snapper* obj, Snapper* other)
         value = Real(other, &DravikProp::LeftHeight);
         PutRealProp(obj, &DravikProp::LeftHeight, value);
         if (DravikQ5IsWithinDesk(obj) && RefOf(obj))
-            PutRealProp(obj, &DravikProp::RightHeight, DravikQ5NearestShelfHeight(RefOf(obj), value));
+            PutRealProp(obj, &DravikProp::RightHeight,
+                        DravikQ5NearestShelfHeight(RefOf(obj), value));
     } else if (DravikQ5IsDesk(other) && GetSnapNameConnect(obj, &DravikZname::DeskRight) == other) {
         value = Real(other, &DravikProp::RightHeight);
         PutRealProp(obj, &DravikProp::RightHeight, value);
         if (DravikQ5IsWithinDesk(obj) && RefOf(obj))
-            PutRealProp(obj, &DravikProp::LeftHeight, DravikQ5NearestShelfHeight(RefOf(obj), value));
+            PutRealProp(obj, &DravikProp::LeftHeight,
+                        DravikQ5NearestShelfHeight(RefOf(obj), value));
     } else if (isLeft && Int(obj, &DravikProp::CommonGableL)) {
         side = &DravikProp::LeftHeight;
-    } else if (!isLeft && DravikQ5GetSideNeighbour(obj, 0) == other && Int(obj, &DravikProp::CommonGableR)) {
+    } else if (!isLeft && DravikQ5GetSideNeighbour(obj, 0) == other &&
+               Int(obj, &DravikProp::CommonGableR)) {
         side = &DravikProp::RightHeight;
     }
     if (side) value = Real(obj, side);
     Snapper* ref = RefOf(obj);
     if (ref && side && (IsSection(other) || DravikQ5IsDesk(other))) {
-        if (auto limit = ObjSlot<void (*)(Snapper*, double*)>(ref, kSlotLimitHeight)) limit(ref, &value);
+        if (auto limit = ObjSlot<void (*)(Snapper*, double*)>(ref, kSlotLimitHeight))
+            limit(ref, &value);
         PutRealProp(obj, side, value);
     }
     if (IsShelfOrCorner(other)) PutProp(obj, &DravikProp::AlignBack, DravikQ5IsAlignShelfBack());
@@ -684,9 +709,11 @@ intptr_t Connected(Snapper* obj, Snapper* other)
     const bool atLeft = GetSnapNameConnect(obj, &zn::left) == other;
     const bool atRight = GetSnapNameConnect(obj, &zn::right) == other;
     if (atLeft || atRight) {
-        const bool wall = atLeft ? (Int(obj, &DravikProp::LeftIsWand) || Int(other, &DravikProp::RightIsWand))
-                                 : (Int(obj, &DravikProp::RightIsWand) || Int(other, &DravikProp::LeftIsWand));
-        if (wall && ref) DravikQ5RefreshJointItems(ref, obj, RefOf(other), other, atLeft ? 1 : 0, 0);
+        const bool wall =
+            atLeft ? (Int(obj, &DravikProp::LeftIsWand) || Int(other, &DravikProp::RightIsWand))
+                   : (Int(obj, &DravikProp::RightIsWand) || Int(other, &DravikProp::LeftIsWand));
+        if (wall && ref)
+            DravikQ5RefreshJointItems(ref, obj, RefOf(other), other, atLeft ? 1 : 0, 0);
     }
     return 0;
 }
@@ -760,7 +787,8 @@ void AlignNeighbourRefs(Snapper* obj, const void*, int32_t (*filter)(const Snapp
     if (!ref) return;
     for (int left = 1; left >= 0; --left) {
         Snapper* n = DravikQ5GetSideNeighbour(obj, left);
-        if (!n || DravikQ5GetSideNeighbour(n, left) == obj || DravikQ5StandsOnDownLine(obj, n)) continue;
+        if (!n || DravikQ5GetSideNeighbour(n, left) == obj || DravikQ5StandsOnDownLine(obj, n))
+            continue;
         Snapper* nref = RefOf(n);
         if (!nref) continue;
         EnumSym own = left ? &zn::left : &zn::right;
@@ -840,7 +868,8 @@ void AutoInsertRef(Snapper* obj)
     // The depth is brought onto the four sizes first: a section pasted or typed in with another
     // depth would otherwise never get its elevation, and its accessories would go unlisted.
     const double depth = Real(obj, &zcs::depth);
-    if (Q5ShelfNormalDepth(depth) != depth) PutRealProp(obj, &zcs::depth, Q5ShelfNormalDepth(depth));
+    if (Q5ShelfNormalDepth(depth) != depth)
+        PutRealProp(obj, &zcs::depth, Q5ShelfNormalDepth(depth));
     MakeReference(obj, Q5ShelfRefClassName(obj));
 }
 
@@ -880,7 +909,8 @@ int32_t Stretchable(Snapper* obj, Snap* snap)
     if (Snapper* ref = RefOf(obj)) {
         CallSlot(ref, kSlotBreakRefObj);
         ForEachConnected(ref, 0, [&](Snapper* member) {
-            if (allowed && !SideHung(member) && (DravikIsVerticalAcc(member) || DravikQ5IsSupport(member)))
+            if (allowed && !SideHung(member) &&
+                (DravikIsVerticalAcc(member) || DravikQ5IsSupport(member)))
                 allowed = false;
         });
         CallSlot(ref, kSlotMendRefObj);
@@ -904,7 +934,8 @@ void MoveNeighbors(Snapper* obj, PointValue v, double angle, EnumSym group)
 {
     if (auto parent = Base<void (*)(Snapper*, PointValue, double, EnumSym)>(kStdMoveNeighbors))
         parent(obj, v, angle, group);
-    for (EnumSym a : {&DravikZname::TopRight, &DravikZname::WSupportRD, &DravikZname::WSupportRU, &zn::downRight})
+    for (EnumSym a : {&DravikZname::TopRight, &DravikZname::WSupportRD, &DravikZname::WSupportRU,
+                      &zn::downRight})
         MoveAttachConnected(obj, a, v, angle);
     Snapper* ref = RefOf(obj);
     if (std::fabs(gStretchStart) >= kTol && ref && FindAttach(ref, &zn::right)) {
@@ -943,13 +974,15 @@ intptr_t ForSideHung(Snapper* obj, void (*fn)(Snapper*))
 
 intptr_t StretchBreakObj(Snapper* obj, Snap* snap, int32_t flag)
 {
-    if (auto parent = Base<intptr_t (*)(Snapper*, Snap*, int32_t)>(kStdStretchBreakObj)) parent(obj, snap, flag);
+    if (auto parent = Base<intptr_t (*)(Snapper*, Snap*, int32_t)>(kStdStretchBreakObj))
+        parent(obj, snap, flag);
     return ForSideHung(obj, [](Snapper* member) { EraseSnapper(member); });
 }
 
 intptr_t StretchMendObj(Snapper* obj, Snap* snap, int32_t flag)
 {
-    if (auto parent = Base<intptr_t (*)(Snapper*, Snap*, int32_t)>(kStdStretchMendObj)) parent(obj, snap, flag);
+    if (auto parent = Base<intptr_t (*)(Snapper*, Snap*, int32_t)>(kStdStretchMendObj))
+        parent(obj, snap, flag);
     return ForSideHung(obj, [](Snapper* member) {
         RemovePropIfAny(member, &DravikProp::Extra2d);
         CallSlot(member, kStdUpdateStateChange);
@@ -968,17 +1001,21 @@ void SetUpShelfClass(SnapperClass* klass)
     const struct {
         EnumSym symbol;
         double value;
-    } reals[] = {{&zcs::width, 0.27},          {&zcs::depth, 0.383},
-                 {&zcs::height, 0},            {&zcs::UpThick, 0.135},
-                 {&zcs::DownThick, 0.135},     {&DravikProp::LeftHeight, 0},
-                 {&DravikProp::RightHeight, 0}, {&DravikProp::SnapDistL, kSnapDist},
+    } reals[] = {{&zcs::width, 0.27},
+                 {&zcs::depth, 0.383},
+                 {&zcs::height, 0},
+                 {&zcs::UpThick, 0.135},
+                 {&zcs::DownThick, 0.135},
+                 {&DravikProp::LeftHeight, 0},
+                 {&DravikProp::RightHeight, 0},
+                 {&DravikProp::SnapDistL, kSnapDist},
                  {&DravikProp::SnapDistR, kSnapDist}};
     for (const auto& r : reals) PutRealProp(klass, r.symbol, r.value);
     const struct {
         EnumSym symbol;
         int32_t value;
-    } ints[] = {{&DravikProp::CommonGableL, 1},   {&DravikProp::CommonGableR, 1},
-                {&DravikProp::LeftIsWand, 0},     {&DravikProp::RightIsWand, 0},
+    } ints[] = {{&DravikProp::CommonGableL, 1},    {&DravikProp::CommonGableR, 1},
+                {&DravikProp::LeftIsWand, 0},      {&DravikProp::RightIsWand, 0},
                 {&DravikProp::LeftUprightType, 1}, {&DravikProp::RightUprightType, 1}};
     for (const auto& i : ints) PutProp(klass, i.symbol, i.value);
     PutStrProp(klass, &DravikProp::SelectPkg, "DravikQ5Shelves");
@@ -1000,12 +1037,14 @@ intptr_t ExpandingEnter(Snapper* obj, PointValue p, int32_t flag)
     DravikQ5SetHeightFromChoice(obj);
     DravikQ5SetTypesFromChoices(obj);
     DravikQ5PutStdColor(obj, &DravikProp::FrameColor, "Chrome");
-    const auto* colour = reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
+    const auto* colour =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
     DravikQ5BuildValidWidths(obj, colour, Real(obj, &zcs::depth));
     DravikQ5BuildValidHeights(obj, colour, Real(obj, &zcs::depth), 0, 0);
     PutProp(obj, &DravikProp::IsWandHeights, 0);
     PutRealProp(obj, &zcs::width, Real(obj, &zcs::width) + 0.03);
-    if (auto parent = Base<void (*)(Snapper*, PointValue, int32_t)>(kStdEnter)) parent(obj, p, flag);
+    if (auto parent = Base<void (*)(Snapper*, PointValue, int32_t)>(kStdEnter))
+        parent(obj, p, flag);
     return Reshape(obj);
 }
 
@@ -1030,7 +1069,8 @@ void WallMountingLimitWidth(Snapper*, double* width)
 void WallMountingAutoInsertRef(Snapper* obj)
 {
     const double depth = Real(obj, &zcs::depth);
-    if (Q5ShelfNormalDepth(depth) != depth) PutRealProp(obj, &zcs::depth, Q5ShelfNormalDepth(depth));
+    if (Q5ShelfNormalDepth(depth) != depth)
+        PutRealProp(obj, &zcs::depth, Q5ShelfNormalDepth(depth));
     MakeReference(obj, "Q5Shelf_25D_38_WallMount");
 }
 
@@ -1059,13 +1099,16 @@ intptr_t AntiGableEnter(Snapper* obj, PointValue p, int32_t flag)
     DravikQ5SetHeightFromChoice(obj);
     DravikQ5SetTypesFromChoices(obj);
     DravikQ5PutStdColor(obj, &DravikProp::FrameColor, "Chrome");
-    const auto* colour = reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
+    const auto* colour =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
     DravikQ5BuildValidWidths(obj, colour, Real(obj, &zcs::depth));
     DravikQ5BuildValidHeights(obj, colour, Real(obj, &zcs::depth), 0, 0);
     PutProp(obj, &DravikProp::IsWandHeights, 0);
-    if (auto parent = Base<void (*)(Snapper*, PointValue, int32_t)>(kStdEnter)) parent(obj, p, flag);
+    if (auto parent = Base<void (*)(Snapper*, PointValue, int32_t)>(kStdEnter))
+        parent(obj, p, flag);
     Reshape(obj);
-    for (EnumSym s : {&zn::top, &DravikZname::InStack2D, &DravikZname::LeftShelf, &DravikZname::RightShelf})
+    for (EnumSym s :
+         {&zn::top, &DravikZname::InStack2D, &DravikZname::LeftShelf, &DravikZname::RightShelf})
         if (Snap* snap = FindSnap(obj, s)) {
             PutSnapActive(snap, 0);
             PutSnapHidden(snap);
@@ -1131,8 +1174,10 @@ void AntiGableActivation(Snapper* obj)
     PutAttachOn(obj, &DravikZname::WSupportRU, right);
     PutAttachOn(obj, &DravikZname::WSupportRD, right);
     PutAttachOn(obj, &DravikZname::TopRight, right);
-    for (EnumSym a : {&zn::top, &zn::down, &zn::downLeft, &zn::downRight}) PutAttachOn(obj, a, false);
-    for (EnumSym a : {&zn::left, &zn::left2, &zn::right, &zn::right2}) PutAttachOn(obj, a, !left && !right);
+    for (EnumSym a : {&zn::top, &zn::down, &zn::downLeft, &zn::downRight})
+        PutAttachOn(obj, a, false);
+    for (EnumSym a : {&zn::left, &zn::left2, &zn::right, &zn::right2})
+        PutAttachOn(obj, a, !left && !right);
     PutSnapOn(obj, &zn::left, left);
     PutSnapOn(obj, &zn::left2, left);
     PutSnapOn(obj, &zn::right, right);
@@ -1157,7 +1202,8 @@ int32_t AntiGableSelectActive(Snapper* obj, char*)
 const char* FinishState(Snapper* obj)
 {
     static std::string name;
-    const auto* colour = reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
+    const auto* colour =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
     const char* c = colour ? DravikGetColorName(colour) : nullptr;
     name = std::string("Dravik") + (c ? c : "");
     int32_t count = 0;
@@ -1180,8 +1226,8 @@ void GableBody(std::vector<Obj3D>& parts, double x0, double d, double h, int32_t
     parts.push_back(ClosedTube3D(x0, -d / 2, -h, kPost, kPost, h));
     parts.push_back(ClosedTube3D(x0, d / 2 - kPost, -h, kPost, kPost, h));
     for (double z = kFirstRung; z <= h + kTol; z += kRungStep)
-        parts.push_back(ClosedTube3D(x0 + (kPost - kRung) / 2, -d / 2 + kPost, -z - kRung / 2, kRung,
-                                     d - 2 * kPost, kRung));
+        parts.push_back(ClosedTube3D(x0 + (kPost - kRung) / 2, -d / 2 + kPost, -z - kRung / 2,
+                                     kRung, d - 2 * kPost, kRung));
 }
 
 // A wall upright: a U-profile 0.06 wide and 0.037 deep behind the back edge, open to the wall.

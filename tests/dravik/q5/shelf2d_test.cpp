@@ -40,8 +40,8 @@
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "tests/support/curdrawing_fixture.h"
-#include "tests/t3d/scenekit.h"
 #include "tests/support/product_classes.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ TEST(Q5ShelfHeights, RoundingToTheTable)
         const fseq* heights;
         double wanted, rounded;
     } cases[] = {
-        {table, 0.1, 0.5},   {table, 0.75, 0.5}, {table, 0.76, 1.0}, {table, 1.6, 1.0},
-        {table, 0.5, 0.5},   {empty, 0.8, 0.8},  {nullptr, 0.8, 0.8},
+        {table, 0.1, 0.5}, {table, 0.75, 0.5}, {table, 0.76, 1.0},  {table, 1.6, 1.0},
+        {table, 0.5, 0.5}, {empty, 0.8, 0.8},  {nullptr, 0.8, 0.8},
     };
     for (const auto& c : cases) {
         double h = c.wanted;
@@ -81,8 +81,8 @@ TEST(Q5ShelfHeights, RaisedToAHeightBothTablesHold)
         const fseq *first, *second;
         double height, raised;
     } cases[] = {
-        {a, b, 0.5, 1.172},  {a, b, 1.172, 1.172}, {a, b, 1.5, 1.5},
-        {a, b, 2.0, 2.0},    {b, a, 0.3, 1.172},   {a, none, 0.5, 0.5},
+        {a, b, 0.5, 1.172}, {a, b, 1.172, 1.172}, {a, b, 1.5, 1.5},
+        {a, b, 2.0, 2.0},   {b, a, 0.3, 1.172},   {a, none, 0.5, 0.5},
     };
     for (const auto& c : cases) {
         double h = c.height;
@@ -131,7 +131,8 @@ protected:
         " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 8)\n (TUPLES\n"
         "  (\"Q5 GableH117x38Chrome\" \"421.117.31\" \"Gable 38x117\" \"1102\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 GableH117x52Chrome\" \"421.117.51\" \"Gable 52x117\" \"1103\" 1 \"\" \"Q5\")\n"
-        "  (\"Q5 GableLightH117x38Chrome\" \"422.117.31\" \"Light upright 38x117\" \"1104\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 GableLightH117x38Chrome\" \"422.117.31\" \"Light upright 38x117\" \"1104\" 1 \"\" "
+        "\"Q5\")\n"
         "  (\"Q5 WandW124\" \"425.124.00\" \"Wall upright 124\" \"1105\" 1 \"\" \"Q5\")\n"
         "  (\"WheelA\" \"430.000.01\" \"Wheel A\" \"1200\" 1 \"\" \"Q5\")\n"
         "  (\"ExpandingShelf\" \"440.000.01\" \"Expanding shelf\" \"1300\" 1 \"\" \"Q5\")))\n\n"
@@ -184,15 +185,15 @@ protected:
     // An elevation section 0.46 wide: its side snaps and spacing snaps, standing on its origin.
     SnapperClass* ElevClass(const char* name)
     {
-        auto* klass = NewSnapperClass("DravikQ5", name,
-                                      static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik25D")),
-                                      NewGRect(0, -1, 0.46, 1, nullptr),
-                                      NewGRect(0, -1, 0.46, 1, nullptr));
+        auto* klass = NewSnapperClass(
+            "DravikQ5", name, static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik25D")),
+            NewGRect(0, -1, 0.46, 1, nullptr), NewGRect(0, -1, 0.46, 1, nullptr));
         SnapClass* snaps = NewSnapClass("DravikQ5", (std::string(name) + "Snap").c_str(),
                                         static_cast<SnapClass*>(GetClass("ZR", "BasicSnapClass")));
         Snap* left = NewSnapXY("DravikQ5", snaps, nullptr, 0, 0, kPi, &zt::NilSnap, &zn::left);
         Snap* right = NewSnapXY("DravikQ5", snaps, left, 0.46, 0, 0, &zt::NilSnap, &zn::right);
-        Snap* ls = NewSnapXY("DravikQ5", snaps, right, -0.1, 0, kPi, &zt::NilSnap, &zn::LeftSpacing);
+        Snap* ls =
+            NewSnapXY("DravikQ5", snaps, right, -0.1, 0, kPi, &zt::NilSnap, &zn::LeftSpacing);
         NewSnapXY("DravikQ5", snaps, ls, 0.56, 0, 0, &zt::NilSnap, &zn::RightSpacing);
         PutClassSnaps(klass, left, 0.1, nullptr);
         return klass;
@@ -307,14 +308,18 @@ TEST_F(Q5ShelfTest, ASectionInsertedWithAnotherDepthStillGetsItsElevation)
 TEST_F(Q5ShelfTest, ReferenceClassesByClassAndDepth)
 {
     SnapperClass* expanding = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5ExpandingShelf"));
-    SnapperClass* mounting = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5SindorWallMounting"));
+    SnapperClass* mounting =
+        static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5SindorWallMounting"));
     const struct {
         SnapperClass* klass;
         double depth;
         const char* ref;
-    } cases[] = {{shelf_, 0.383, "Q5Shelf_25D_38"},     {shelf_, 0.52, "Q5Shelf_25D_52"},
-                 {shelf_, 0.6, "Q5Shelf_25D_60"},       {shelf_, 0.25, "Q5Shelf_25D_25"},
-                 {expanding, 0.52, "Q5Shelf_25D_52"},   {mounting, 0.6, "Q5Shelf_25D_38_WallMount"},
+    } cases[] = {{shelf_, 0.383, "Q5Shelf_25D_38"},
+                 {shelf_, 0.52, "Q5Shelf_25D_52"},
+                 {shelf_, 0.6, "Q5Shelf_25D_60"},
+                 {shelf_, 0.25, "Q5Shelf_25D_25"},
+                 {expanding, 0.52, "Q5Shelf_25D_52"},
+                 {mounting, 0.6, "Q5Shelf_25D_38_WallMount"},
                  {mounting, 0.25, "Q5Shelf_25D_38_WallMount"}};
     for (const auto& c : cases) {
         Snapper* s = Make(c.klass, 0, 0, 0, 4);
@@ -396,7 +401,8 @@ TEST_F(Q5ShelfTest, AnExpandingShelfListsItsFittingAndAMissingRowAddsNothing)
         for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next) {
             ++count;
             auto* item = reinterpret_cast<Item*>(e->value);
-            number = reinterpret_cast<const char*>(GetPropOrNil(item, &DravikProp::itemArticleNumber));
+            number =
+                reinterpret_cast<const char*>(GetPropOrNil(item, &DravikProp::itemArticleNumber));
         }
     DeleteItemList(list);
     EXPECT_EQ(count, 1);
@@ -457,7 +463,11 @@ TEST_F(Q5ShelfTest, TheBodyStandsOnThePlanOfItsGablesAndTop)
     const Case cases[] = {
         {"gables", 0, 0, {2, 1 - 0.1915, -1.172}, {2.481, 1 + 0.1915, 0}, 2 * 9 + 1},
         {"quick gables", 0, 1, {2, 1 - 0.1915, -1.172}, {2.481, 1 + 0.1915, 0}, 2 + 1},
-        {"wall at the left", 1, 0, {2 - 0.0195, 1 - 0.1915 - 0.037, -1.172}, {2.481, 1 + 0.1915, 0},
+        {"wall at the left",
+         1,
+         0,
+         {2 - 0.0195, 1 - 0.1915 - 0.037, -1.172},
+         {2.481, 1 + 0.1915, 0},
          3 + 9 + 1},
     };
     for (const Case& c : cases) {
@@ -477,6 +487,65 @@ TEST_F(Q5ShelfTest, TheBodyStandsOnThePlanOfItsGablesAndTop)
         EXPECT_EQ(children ? CountSeq(children) : 0, c.parts) << c.what;
     }
     RemoveSceneKit();
+}
+
+TEST_F(Q5ShelfTest, WhenASectionMayBeStretched)
+{
+    auto stretchable = reinterpret_cast<int32_t (*)(Snapper*, Snap*)>(ClassSlots(shelf_)[46]);
+    SnapperClass* door = MakeClass("Door");
+    Snap* doorSnap =
+        NewSnapXY(kPkg, GetSnapPattern(), nullptr, 0, 0, 3 * kPi / 2, &zt::any, &zn::left);
+    PutClassSnaps(door, doorSnap, 0.1, nullptr);
+    enum Beside {
+        kAlone,
+        kDeepAtLeftShelf,
+        kShallowAtLeftShelf,
+        kDoor
+    };
+    const struct {
+        const char* what;
+        double depth;
+        Beside beside;
+        int32_t allowed;
+    } cases[] = {
+        {"a lone section", 0.383, kAlone, 1},
+        {"a lone shallow section", 0.25, kAlone, 1},
+        {"a shallow section beside a deeper one", 0.25, kDeepAtLeftShelf, 0},
+        {"a shallow section beside a shallow one", 0.25, kShallowAtLeftShelf, 1},
+        {"a deep section beside a deeper one", 0.383, kDeepAtLeftShelf, 1},
+        {"a section carrying a sliding door", 0.383, kDoor, 0},
+    };
+    double x = 0;
+    for (const auto& c : cases) {
+        Snapper* s = Standing(x += 3, c.depth);
+        if (c.beside == kDeepAtLeftShelf || c.beside == kShallowAtLeftShelf) {
+            Snapper* n = Standing(x + 1, c.beside == kDeepAtLeftShelf ? 0.52 : 0.25);
+            ConnectSnap(s, n, FindSnap(s, &DravikZname::LeftShelf), &zg::left);
+        } else if (c.beside == kDoor) {
+            Snapper* d = Make(door, x, 0, 0, 4);
+            ConnectSnap(d, s, FindSnap(d, &zn::left), &DravikZgroup::Sliding);
+            ASSERT_EQ(GetAttachNameConnect(s, &DravikZname::Sliding), d) << c.what;
+        }
+        EXPECT_EQ(stretchable(s, FindSnap(s, &zn::right)), c.allowed) << c.what;
+    }
+}
+
+TEST_F(Q5ShelfTest, AStretchStopsOnTheOfferedWidths)
+{
+    Snapper* s = Standing(1);
+    PutProp(s, &DravikProp::Widths,
+            reinterpret_cast<intptr_t>(Seq({0.27, 0.46, 0.65, 0.85, 1.04, 1.24})));
+    auto limit = reinterpret_cast<void (*)(Snapper*, double*)>(ClassSlots(shelf_)[58]);
+    ASSERT_NE(limit, nullptr);
+    const struct {
+        double asked, kept;
+    } cases[] = {{0.1, 0.27},  {0.5, 0.46},  {0.555, 0.65}, {0.6, 0.65},   {0.9, 0.85},
+                 {1.15, 1.24}, {1.13, 1.04}, {2.0, 1.24},   {0.365, 0.46}, {0.3649, 0.27}};
+    for (const auto& c : cases) {
+        double w = c.asked;
+        limit(s, &w);
+        EXPECT_DOUBLE_EQ(w, c.kept) << c.asked;
+    }
 }
 
 }  // namespace

@@ -14,24 +14,25 @@
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/b25d.h"
-#include "dravik/q5/class/snapper/shelf25d.h"
 #include "dravik/q5/choices.h"
+#include "dravik/q5/class/snapper/shelf25d.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
-#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/discon.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/group.h"
-#include "kernel/core/lazy.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
@@ -46,7 +47,6 @@
 #include "kernel/custom/curveconv.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/item/item.h"
-#include "kernel/core/discon.h"
 
 ZR_SOURCE_NAME("dravik/q5/class/snapper/shelf2d");
 
@@ -65,7 +65,10 @@ DravikQ5UpHooks gUpHooks {};
 int32_t gRetry = 0;
 int32_t gDeclineDown = 0, gDeclineSide = 0, gDeclineSide2 = 0, gDeclineDownLine = 0;
 
-template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>("DravikMain", "Dravik2D", slot); }
+template <class Fn> Fn Parent(int32_t slot)
+{
+    return ClassSlot<Fn>("DravikMain", "Dravik2D", slot);
+}
 
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
 int32_t Int(const Snapper* obj, EnumSym symbol)
@@ -97,7 +100,8 @@ bool LeftFamily(const void* name) { return name == &zn::left || name == &zn::lef
 bool RightFamily(const void* name) { return name == &zn::right || name == &zn::right2; }
 const char* ColourName(const Snapper* obj)
 {
-    const auto* c = reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
+    const auto* c =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
     const char* name = c ? DravikGetColorName(c) : nullptr;
     return name && *name ? name : nullptr;
 }
@@ -211,7 +215,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         return Decline(obj, p, attach, 1, &gDeclineSide);
     if (attachName == &zn::down) {
         const double tw = Real(other, &zcs::width);
-        if (tw < d || std::fabs(d - tw) < kTol) return Decline(obj, p, attach, 8, &gDeclineDownLine);
+        if (tw < d || std::fabs(d - tw) < kTol)
+            return Decline(obj, p, attach, 8, &gDeclineDownLine);
     }
     if (Int(obj, &DravikProp::WheelType) != Int(other, &DravikProp::WheelType))
         return Refuse(obj, p);
@@ -443,11 +448,11 @@ int32_t DravikQ5CanJoinEndHeights(Snap* snap, Attach* attach)
     if (LeftFamily(name)) {
         sv = Real(s, &DravikProp::LeftHeight);
         tv = GetSnapNamePastEdgeConnect(t, &zn::left) == s ? Real(t, &DravikProp::LeftHeight)
-                                                             : Real(t, &DravikProp::RightHeight);
+                                                           : Real(t, &DravikProp::RightHeight);
     } else if (RightFamily(name)) {
         sv = Real(s, &DravikProp::RightHeight);
         tv = GetSnapNamePastEdgeConnect(t, &zn::right) == s ? Real(t, &DravikProp::RightHeight)
-                                                              : Real(t, &DravikProp::LeftHeight);
+                                                            : Real(t, &DravikProp::LeftHeight);
     } else if (DravikQ5IsDesk(t)) {
         sv = tv = std::max(Real(s, &DravikProp::LeftHeight), Real(s, &DravikProp::RightHeight));
     }
@@ -504,8 +509,9 @@ void Q5ShelfDisconnected(Snapper* obj, Snapper* other, Snap* snap)
     const void* name = GetSnapName(snap);
     if (name != &zn::left && name != &zn::right) return;
     const bool left = name == &zn::left;
-    const bool wall = left ? (Int(obj, &DravikProp::LeftIsWand) || Int(other, &DravikProp::RightIsWand))
-                           : (Int(obj, &DravikProp::RightIsWand) || Int(other, &DravikProp::LeftIsWand));
+    const bool wall =
+        left ? (Int(obj, &DravikProp::LeftIsWand) || Int(other, &DravikProp::RightIsWand))
+             : (Int(obj, &DravikProp::RightIsWand) || Int(other, &DravikProp::LeftIsWand));
     if (wall)
         DravikQ5RefreshJointItems(reinterpret_cast<Snapper*>(GetProp(obj, &zp::ref)), obj,
                                   reinterpret_cast<Snapper*>(GetProp(other, &zp::ref)), other,
@@ -519,7 +525,8 @@ void Q5CornerUpdateTopDecoration(Snapper* obj, Snapper* neighbour)
     if (!obj || !neighbour) return;
     if (!DravikQ5IsShelf(neighbour) && !DravikQ5IsCorner1(neighbour)) return;
     const bool left = DravikQ5GetSideNeighbour(obj, 1) == neighbour;
-    Snapper* deco = GetAttachNameConnect(obj, left ? &DravikZname::TopLeft : &DravikZname::TopRight);
+    Snapper* deco =
+        GetAttachNameConnect(obj, left ? &DravikZname::TopLeft : &DravikZname::TopRight);
     if (deco && IsFullyAlive(deco) && GetQ5Shelf25DHooks().updateNeighbourAttachPos)
         GetQ5Shelf25DHooks().updateNeighbourAttachPos(deco);
 }
@@ -590,8 +597,8 @@ void DravikUpdateNeighborsActivation(Snapper* section)
 
 void SetDravikQ5UpHooks(const DravikQ5UpHooks& hooks) { gUpHooks = hooks; }
 
-int32_t DravikQ5RefreshJointItems(Snapper* ref, Snapper* section, Snapper* otherRef,
-                                  Snapper* other, int32_t left, int32_t mode)
+int32_t DravikQ5RefreshJointItems(Snapper* ref, Snapper* section, Snapper* otherRef, Snapper* other,
+                                  int32_t left, int32_t mode)
 {
     return gUpHooks.refreshJointItems
                ? gUpHooks.refreshJointItems(ref, section, otherRef, other, left, mode)

@@ -52,14 +52,14 @@ void DravikUpdateNeighborsActivation(Snapper* section);
 // ---- Calls up into the accessory classes ----
 struct DravikQ5UpHooks {
     // Re-places the items hung at the joint of the section with its neighbour.
-    int32_t (*refreshJointItems)(Snapper* ref, Snapper* section, Snapper* otherRef,
-                                 Snapper* other, int32_t left, int32_t mode);
+    int32_t (*refreshJointItems)(Snapper* ref, Snapper* section, Snapper* otherRef, Snapper* other,
+                                 int32_t left, int32_t mode);
 };
 void SetDravikQ5UpHooks(const DravikQ5UpHooks& hooks);
 // Nothing happens while no accessory class is registered: no such items exist then. (The
 // wall-line block goes through the elevation sections' hooks.)
-int32_t DravikQ5RefreshJointItems(Snapper* ref, Snapper* section, Snapper* otherRef,
-                                  Snapper* other, int32_t left, int32_t mode);
+int32_t DravikQ5RefreshJointItems(Snapper* ref, Snapper* section, Snapper* otherRef, Snapper* other,
+                                  int32_t left, int32_t mode);
 
 // The article lines of the section (its getParts slot), for the tests and the variants.
 void DravikQ5ShelfGetParts(Snapper* section, ItemList* list);
