@@ -42,7 +42,8 @@ constexpr int32_t kSlotUpdateStateChange = 112;
 void CallObj(Snapper* obj, int32_t slot)
 {
     if (!obj || !obj->klass || !IsFullyAlive(obj)) return;
-    if (SnapperMethod m = ClassSlots(ObjClass(obj))[slot]) reinterpret_cast<void (*)(Snapper*)>(m)(obj);
+    if (SnapperMethod m = ClassSlots(ObjClass(obj))[slot])
+        reinterpret_cast<void (*)(Snapper*)>(m)(obj);
 }
 
 // The common start: the count raised, the object made the window's cursor object and the window
@@ -162,7 +163,10 @@ void AutoInsertObjPlain(Snapper* obj, PointValue p)
     ResetAutoInsert();
 }
 
-int32_t AutoInsertCursorObj(Snapper* obj, PointValue p) { return InsertThroughCursor(obj, p, false); }
+int32_t AutoInsertCursorObj(Snapper* obj, PointValue p)
+{
+    return InsertThroughCursor(obj, p, false);
+}
 
 int32_t AutoInsertCursorObjAt(Snapper* obj, PointValue p)
 {
