@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "dravik/q5/class/snapper/plate.h"
+#include "dravik/q5/class/snapper/shelf25d.h"
 #include "kernel/core/lazy.h"
 
 namespace {
@@ -14,13 +15,13 @@ bool gInitDone = false;
 // Grouped by the part of the series that defines them; nullptr until that part is built.
 const DravikQ5ClassEntry kClasses[] = {
     // The series core (36).
-    {"CabinetClass", nullptr}, {"DravikQ5ShelfClass", nullptr}, {"DravikQ5Shelf25DClass", nullptr},
+    {"CabinetClass", nullptr}, {"DravikQ5ShelfClass", nullptr}, {"DravikQ5Shelf25DClass", &InitDravikQ5Shelf25DClass},
     {"StraighShelfClass", nullptr}, {"Q5PlateClass", &InitQ5PlateClass}, {"Q5SupportClass", nullptr},
     {"VerticalAcc", nullptr}, {"GableAcc", nullptr}, {"GableBack", nullptr}, {"Q5Shelf", nullptr},
     {"Q5ExpandingShelf", nullptr}, {"Q5AntiGable", nullptr}, {"Q5SindorWallMounting", nullptr},
-    {"Q5Corner1", nullptr}, {"Q5Corner2", nullptr}, {"Q5Shelf_25D", nullptr},
-    {"Q5Shelf_25D_25", nullptr}, {"Q5Shelf_25D_38", nullptr}, {"Q5Shelf_25D_52", nullptr},
-    {"Q5Shelf_25D_60", nullptr}, {"Q5Shelf_25D_38_WallMount", nullptr},
+    {"Q5Corner1", nullptr}, {"Q5Corner2", nullptr}, {"Q5Shelf_25D", &InitQ5Shelf25DClass},
+    {"Q5Shelf_25D_25", &InitQ5Shelf25D25Class}, {"Q5Shelf_25D_38", &InitQ5Shelf25D38Class}, {"Q5Shelf_25D_52", &InitQ5Shelf25D52Class},
+    {"Q5Shelf_25D_60", &InitQ5Shelf25D60Class}, {"Q5Shelf_25D_38_WallMount", &InitQ5Shelf25D38WallMountClass},
     {"Q5ShelfCorner1_25D", nullptr}, {"Q5ShelfCorner2_25D", nullptr}, {"Vospet", nullptr},
     {"WallSupport", nullptr}, {"WallSupport2", nullptr}, {"SquareSupport", nullptr},
     {"Q5Desk", nullptr}, {"PvnDesk", nullptr}, {"HangingDesk", nullptr}, {"Wheel", nullptr},
