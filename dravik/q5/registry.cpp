@@ -5,6 +5,8 @@
 
 #include "dravik/q5/class/snapper/plate.h"
 #include "dravik/q5/class/snapper/shelf25d.h"
+#include "dravik/q5/desk.h"
+#include "dravik/q5/wheels.h"
 #include "kernel/core/lazy.h"
 
 namespace {
@@ -24,9 +26,10 @@ const DravikQ5ClassEntry kClasses[] = {
     {"Q5Shelf_25D_60", &InitQ5Shelf25D60Class}, {"Q5Shelf_25D_38_WallMount", &InitQ5Shelf25D38WallMountClass},
     {"Q5ShelfCorner1_25D", nullptr}, {"Q5ShelfCorner2_25D", nullptr}, {"Vospet", nullptr},
     {"WallSupport", nullptr}, {"WallSupport2", nullptr}, {"SquareSupport", nullptr},
-    {"Q5Desk", nullptr}, {"PvnDesk", nullptr}, {"HangingDesk", nullptr}, {"Wheel", nullptr},
-    {"WheelA", nullptr}, {"WheelB", nullptr}, {"WheelCBrakes", nullptr}, {"WheelC", nullptr},
-    {"WheelD", nullptr},
+    {"Q5Desk", &InitQ5DeskClass}, {"PvnDesk", nullptr}, {"HangingDesk", nullptr},
+    {"Wheel", &InitQ5WheelClass}, {"WheelA", &InitQ5WheelAClass}, {"WheelB", &InitQ5WheelBClass},
+    {"WheelCBrakes", &InitQ5WheelCBrakesClass}, {"WheelC", &InitQ5WheelCClass},
+    {"WheelD", &InitQ5WheelDClass},
     // Cabinets, first range (80).
     {"WoodCabinetGlassDDoor", nullptr}, {"WoodCabinetWoodDDoor", nullptr},
     {"WoodCabinetWoodDoor", nullptr}, {"WoodCabinetGlassDoor", nullptr},
