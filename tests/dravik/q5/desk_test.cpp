@@ -14,9 +14,13 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/common/pref.h"
 #include "kernel/item/item.h"
+#include "kernel/t3d/state3d.h"
 #include "std/common/classkit.h"
+#include "dravik/main/finish3d.h"
 #include "tests/dravik/q5/objects_fixture.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -302,6 +306,65 @@ TEST_F(Q5DeskTest, TheBodyIsATopOnTwoLegFramesWithinThePlan)
         }
     }
     EXPECT_TRUE(Q5DeskBoxes(0, 0.8, 0.719, "Black").empty());
+}
+
+// The body read back from the scene: one group of eight meshes at the desk's place, turned with
+// it, lying inside its plan and below its height; finishes only for renders of shapes and colour.
+TEST_F(Q5DeskTest, TheBodyStandsOnThePlanWithItsFinishes)
+{
+    ResetSceneKit();
+    PutPrefSTR("DravikMain", "3DSetting", "Speed");
+    // The veneers fall back on the kernel's wood states through the package chain.
+    PutRSPkg("", nullptr);
+    PutRSPkg("StdCommon", "");
+    PutRSPkg("DravikMain", "StdCommon");
+    InitStates3D();
+    DravikRegisterMaterialStates();
+    // Turned a quarter round about its origin at (2, 1): the width runs along +y, the depth
+    // along -x.
+    Snapper* desk = Desk("Beech", 1.6);
+    SetObjPos(desk, 2, 1);
+    SetObjRot(desk, kPi / 2);
+    struct Case {
+        int32_t quality;
+        bool finished;
+    } const cases[] = {{0, false}, {1, false}, {2, true}, {5, true}};
+    for (const Case& c : cases) {
+        const auto body = static_cast<LtHandle>(
+            SlotOf<intptr_t (*)(Snapper*, int32_t)>(desk, kSlotGet3D)(desk, c.quality));
+        KitObject* list = Scene().Find(body);
+        ASSERT_NE(list, nullptr) << c.quality;
+        ASSERT_EQ(list->members.size(), 8u);
+        for (LtHandle member : list->members) {
+            KitObject* mesh = Scene().Find(member);
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_EQ(mesh->vertices.size(), 8u);
+            EXPECT_EQ(mesh->polygons.size(), 6u);
+            for (const auto& v : mesh->vertices) {
+                EXPECT_GE(v[0], 2 - 0.8 - 1e-6);
+                EXPECT_LE(v[0], 2 + 1e-6);
+                EXPECT_GE(v[1], 1 - 1e-6);
+                EXPECT_LE(v[1], 1 + 1.6 + 1e-6);
+                EXPECT_GE(v[2], -0.719 - 1e-6);
+                EXPECT_LE(v[2], 1e-6);
+            }
+            EXPECT_EQ(mesh->material != 0, c.finished) << c.quality;
+        }
+        // The top covers the whole plan: its corners span it.
+        KitObject* top = Scene().Find(list->members[0]);
+        float lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+        for (const auto& v : top->vertices)
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = std::fmin(lo[i], v[i]);
+                hi[i] = std::fmax(hi[i], v[i]);
+            }
+        EXPECT_NEAR(lo[0], 1.2, 1e-6);
+        EXPECT_NEAR(hi[1], 2.6, 1e-6);
+        EXPECT_NEAR(lo[2], -0.719, 1e-6);
+        EXPECT_NEAR(hi[2], -0.7, 1e-6);
+    }
+    RemoveSceneKit();
+    FreePrefs();
 }
 
 }  // namespace
