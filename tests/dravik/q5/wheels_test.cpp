@@ -7,6 +7,7 @@
 
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/geometry/wheel.h"
+#include "dravik/q5/body3d.h"
 #include "dravik/q5/wheels.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/attach/attach.h"
@@ -138,6 +139,38 @@ TEST_F(Q5WheelsTest, ATokenGivesItsKindToTheConnectedGroupAndLeavesAFreshOneOnTh
         EXPECT_EQ(Int(next, &DravikProp::WheelType), c.kind);
         EXPECT_EQ(Int(next, &zcp::dropped), 0);
         ReleaseCursorObj(window);
+    }
+}
+
+// Under each gable foot a small body as high as the kind lifts the section: a foot's plate, a
+// castor's housing; nothing without wheels.
+TEST_F(Q5WheelsTest, WheelBodiesStandUnderTheGablesAsHighAsTheyLift)
+{
+    const std::string db = (dir() / "wheels.db").string();
+    std::ofstream(db, std::ios::binary)
+        << "/DravikQ5\n\n((TABLE WheelLookupTable)\n (SCHEMA ((STR key)\n (STR code)\n"
+           " (FLOAT zdiff)))\n (SIZE 3)\n (TUPLES\n  (\"01\" \"Foot\" 0.012)\n"
+           "  (\"03\" \"WheelB\" 0.075)\n  (\"06\" \"WheelD\" 0.125)))\n";
+    OpenDataBase(db.c_str());
+    const std::vector<PointValue> feet = {{0, -0.2}, {0, 0.2}, {0.6, -0.2}, {0.6, 0.2}};
+    struct Case {
+        int32_t kind;
+        size_t bodies;
+        double side, lift;
+    } const cases[] = {{0, 0, 0, 0},       {1, 4, 0.04, 0.012}, {3, 4, 0.05, 0.075},
+                       {6, 4, 0.05, 0.125}, {2, 0, 0, 0}};  // WheelA has no row here
+    for (const Case& c : cases) {
+        std::vector<Q5Box> boxes;
+        Q5AddWheelBoxes(&boxes, c.kind, feet);
+        ASSERT_EQ(boxes.size(), c.bodies) << c.kind;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_NEAR(boxes[i].x0, feet[i].x - c.side / 2, 1e-12);
+            EXPECT_NEAR(boxes[i].x1, feet[i].x + c.side / 2, 1e-12);
+            EXPECT_NEAR(boxes[i].y1 - boxes[i].y0, c.side, 1e-12);
+            EXPECT_DOUBLE_EQ(boxes[i].h0, 0);
+            EXPECT_NEAR(boxes[i].h1, c.lift, 1e-12) << c.kind;
+            EXPECT_NE(boxes[i].finish, nullptr);
+        }
     }
 }
 
