@@ -3,8 +3,10 @@
 
 #include <iterator>
 
+#include "dravik/q5/b2d.h"
 #include "dravik/q5/class/snapper/plate.h"
 #include "dravik/q5/class/snapper/shelf25d.h"
+#include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/q5/desk.h"
 #include "dravik/q5/wheels.h"
 #include "kernel/core/lazy.h"
@@ -17,10 +19,11 @@ bool gInitDone = false;
 // Grouped by the part of the series that defines them; nullptr until that part is built.
 const DravikQ5ClassEntry kClasses[] = {
     // The series core (36).
-    {"CabinetClass", nullptr}, {"DravikQ5ShelfClass", nullptr}, {"DravikQ5Shelf25DClass", &InitDravikQ5Shelf25DClass},
+    {"CabinetClass", nullptr}, {"DravikQ5ShelfClass", &InitDravikQ5ShelfClass}, {"DravikQ5Shelf25DClass", &InitDravikQ5Shelf25DClass},
     {"StraighShelfClass", nullptr}, {"Q5PlateClass", &InitQ5PlateClass}, {"Q5SupportClass", nullptr},
-    {"VerticalAcc", nullptr}, {"GableAcc", nullptr}, {"GableBack", nullptr}, {"Q5Shelf", nullptr},
-    {"Q5ExpandingShelf", nullptr}, {"Q5AntiGable", nullptr}, {"Q5SindorWallMounting", nullptr},
+    {"VerticalAcc", nullptr}, {"GableAcc", nullptr}, {"GableBack", nullptr}, {"Q5Shelf", &InitQ5ShelfClass},
+    {"Q5ExpandingShelf", &InitQ5ExpandingShelfClass}, {"Q5AntiGable", &InitQ5AntiGableClass},
+    {"Q5SindorWallMounting", &InitQ5SindorWallMountingClass},
     {"Q5Corner1", nullptr}, {"Q5Corner2", nullptr}, {"Q5Shelf_25D", &InitQ5Shelf25DClass},
     {"Q5Shelf_25D_25", &InitQ5Shelf25D25Class}, {"Q5Shelf_25D_38", &InitQ5Shelf25D38Class}, {"Q5Shelf_25D_52", &InitQ5Shelf25D52Class},
     {"Q5Shelf_25D_60", &InitQ5Shelf25D60Class}, {"Q5Shelf_25D_38_WallMount", &InitQ5Shelf25D38WallMountClass},

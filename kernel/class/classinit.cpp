@@ -19,6 +19,7 @@
 #include "kernel/class/window/toolbox.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
+#include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/ui/editcmd.h"
@@ -346,5 +347,6 @@ void RegisterEditCommands()
 // The drawing's drags and its price ask the class layer whether an object was dropped.
 [[maybe_unused]] static const bool kDropStateRegistered = [] {
     SetDropStateSource(&IsDropped);
+    SetAutoInsertDrops(&DropObj, &DropObjQuiet);
     return true;
 }();
