@@ -8,13 +8,13 @@
 #include "dravik/main/colour.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/choices.h"
+#include "dravik/q5/class/snapper/shelf2d.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/cursor/objcursor.h"
-#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
@@ -115,15 +115,6 @@ Graph* DeskToolboxShape(Snapper* desk)
 {
     DravikQ5SetDeskColor(desk);
     return Q5DeskPlanGraph(desk);
-}
-
-void DeskAnimateWidth(Snapper* desk, PointValue p, double width)
-{
-    if (std::fabs(width - GetRealPropOrZero(desk, &zcs::width)) < kEps && IsSamePoint(p, desk->p))
-        return;
-    AnimatePos(desk, p);
-    PutRealProp(desk, &zcs::width, width);
-    DeskReshape(desk);
 }
 
 void DeskLimitWidth(Snapper* desk, double* width)
@@ -327,7 +318,7 @@ void InitQ5DeskClass()
     SetStdSlot(klass, kStdEnter, &DeskEnter);
     SetStdSlot(klass, kStdGetParts, &DeskGetParts);
     SetStdSlot(klass, kStdToolboxShape, &DeskToolboxShape);
-    SetStdSlot(klass, kStdAnimateWidth, &DeskAnimateWidth);
+    SetStdSlot(klass, kStdAnimateWidth, &AnimateWidthTo);
     SetStdSlot(klass, kStdLimitWidth, &DeskLimitWidth);
     SetStdSlot(klass, kStdBeginDisplay, &DeskBeginDisplay);
     SetStdSlot(klass, kStdShowMessage, &DeskShowMessage);
