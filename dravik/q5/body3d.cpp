@@ -42,23 +42,33 @@ Obj3D BoxMesh(const Q5Box& b, double c, double s, PointValue at, double z)
     return PolygonMesh3D(6, sizes, faces, positions);
 }
 
+void AppendBoxes(std::vector<Obj3D>* parts, const std::vector<Q5Box>& boxes, int32_t quality,
+                 double c, double s, PointValue at, double z)
+{
+    for (const Q5Box& b : boxes) {
+        if (CountExtents(b) < 2) continue;
+        Obj3D mesh = BoxMesh(b, c, s, at, z);
+        if (!mesh) continue;
+        if (quality >= kQ5FinishQuality && b.finish) PutPrimState3D(mesh, "DravikMain", b.finish, 0);
+        parts->push_back(mesh);
+    }
+}
+
 }  // namespace
 
 Obj3D Q5BoxesBody3D(const Snapper* obj, const std::vector<Q5Box>& boxes, int32_t quality)
 {
     if (!obj) return 0;
-    const double c = std::cos(obj->rot), s = std::sin(obj->rot);
-    const double z = GetRealPropOrZero(obj, &zp::z);
     std::vector<Obj3D> parts;
-    for (const Q5Box& b : boxes) {
-        if (CountExtents(b) < 2) continue;
-        Obj3D mesh = BoxMesh(b, c, s, obj->p, z);
-        if (!mesh) continue;
-        if (quality >= kQ5FinishQuality && b.finish) PutPrimState3D(mesh, "DravikMain", b.finish, 0);
-        parts.push_back(mesh);
-    }
+    AppendBoxes(&parts, boxes, quality, std::cos(obj->rot), std::sin(obj->rot), obj->p,
+                GetRealPropOrZero(obj, &zp::z));
     if (parts.empty()) return 0;
     return NewPrimList3D(static_cast<int32_t>(parts.size()), parts.data());
+}
+
+void Q5AppendBoxes3D(std::vector<Obj3D>* parts, const std::vector<Q5Box>& boxes, int32_t quality)
+{
+    if (parts) AppendBoxes(parts, boxes, quality, 1, 0, MakePoint(0, 0), 0);
 }
 
 const char* Q5FinishOfColour(const char* colour)

@@ -23,6 +23,8 @@ constexpr int32_t kQ5FinishQuality = 2;
 // The boxes as one group of meshes at the object's place, turn and elevation (its z); 0 for
 // none. Boxes with no extent along two of their axes are left out.
 Obj3D Q5BoxesBody3D(const Snapper* obj, const std::vector<Q5Box>& boxes, int32_t quality);
+// The same meshes in the object's own frame, added to parts, for a body that is placed whole.
+void Q5AppendBoxes3D(std::vector<Obj3D>* parts, const std::vector<Q5Box>& boxes, int32_t quality);
 // The finish of a catalogue colour name: the glasses, black foil, a light veneer for the woods
 // and the clear lacquer.
 const char* Q5FinishOfColour(const char* colour);

@@ -16,7 +16,9 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/custom/customsym.h"
 #include "tests/dravik/main/graph_dump.h"
+#include "kernel/t3d/obj3d.h"
 #include "tests/dravik/q5/objects_fixture.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -171,6 +173,20 @@ TEST_F(Q5WheelsTest, WheelBodiesStandUnderTheGablesAsHighAsTheyLift)
             EXPECT_NEAR(boxes[i].h1, c.lift, 1e-12) << c.kind;
             EXPECT_NE(boxes[i].finish, nullptr);
         }
+        // As meshes in the section's own frame, for its body: z runs down from the floor.
+        ResetSceneKit();
+        std::vector<Obj3D> parts;
+        Q5AppendBoxes3D(&parts, boxes, 0);
+        ASSERT_EQ(parts.size(), c.bodies);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            float lo[3], hi[3];
+            GetPrimBounds3D(parts[i], lo, hi);
+            EXPECT_NEAR(lo[0], feet[i].x - c.side / 2, 1e-6);
+            EXPECT_NEAR(hi[1], feet[i].y + c.side / 2, 1e-6);
+            EXPECT_NEAR(lo[2], -c.lift, 1e-6) << c.kind;
+            EXPECT_NEAR(hi[2], 0, 1e-6);
+        }
+        RemoveSceneKit();
     }
 }
 
