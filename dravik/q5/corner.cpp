@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/mirrorref.h"
@@ -10,6 +11,8 @@
 #include "dravik/main/geometry/wheel.h"
 #include "dravik/main/symbols.h"
 #include "dravik/main/toolshape.h"
+#include "dravik/main/series.h"
+#include "dravik/q5/body3d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/q5/common.h"
@@ -33,6 +36,9 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/disconn.h"
 #include "kernel/custom/select/single.h"
+#include "kernel/t3d/extrud3d.h"
+#include "kernel/t3d/state3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
 
 ZR_SOURCE_NAME("dravik/q5/corner");
@@ -264,6 +270,67 @@ void AlignText2(Snapper* corner)
                       &gd::Text);
 }
 
+// The body: the corner plate on the lower end's height, the gables or wall uprights of the ends
+// the corner owns, each on its wheels or feet, which lift everything by their height.
+intptr_t Get3D(Snapper* corner, int32_t quality, double c)
+{
+    GableInfo left {}, right {};
+    DravikGetCommonGables(corner, 0, &left, &right);
+    int32_t leftWall = 0, rightWall = 0;
+    DravikQ5GetWandSides(corner, left.own, right.own, &leftWall, &rightWall);
+    const int32_t leftUp = Int(corner, &DravikProp::CornerLeftIsUp);
+    const int32_t rightUp = Int(corner, &DravikProp::CornerRightIsUp);
+    const double yJ = -(D / 2 + c), hl = Real(corner, &DravikProp::LeftHeight),
+                 hr = Real(corner, &DravikProp::RightHeight);
+    const int32_t kind = Int(corner, &DravikProp::WheelType);
+    const double lift = DravikGetWheelZDiff(kind);
+    const auto* colour = reinterpret_cast<const DravikColor*>(GetPropOrNil(corner, &DravikProp::FrameColor));
+    const char* finish = Q5FinishOfColour(colour ? DravikGetColorName(colour) : nullptr);
+    std::vector<Q5Box> boxes;
+    std::vector<PointValue> feet;
+    // Feet and castors stand inside the plan: their bodies are at most 0.05 square.
+    constexpr double kPlate = 0.06, kPlateDepth = 0.037, kFootIn = 0.025;
+    if (left.own && hl > 0) {
+        if (leftWall) {
+            const double y0 = leftUp ? -D / 2 - kPlateDepth : D / 2;
+            boxes.push_back({-G / 2 - kPlate / 2, y0, lift, -G / 2 + kPlate / 2, y0 + kPlateDepth, lift + hl, finish});
+        } else {
+            boxes.push_back({-G, -D / 2, lift, 0, D / 2, lift + hl, finish});
+        }
+        feet.push_back(MakePoint(-G + kFootIn, -D / 2 + kFootIn));
+        feet.push_back(MakePoint(-G + kFootIn, D / 2 - kFootIn));
+    }
+    if (right.own && hr > 0) {
+        if (rightWall) {
+            const double x0 = rightUp ? c - kPlateDepth : c + D;
+            boxes.push_back({x0, yJ - G / 2 - kPlate / 2, lift, x0 + kPlateDepth, yJ - G / 2 + kPlate / 2, lift + hr, finish});
+        } else {
+            boxes.push_back({c, yJ - G, lift, c + D, yJ, lift + hr, finish});
+        }
+        feet.push_back(MakePoint(c + kFootIn, yJ - G + kFootIn));
+        feet.push_back(MakePoint(c + D - kFootIn, yJ - G + kFootIn));
+    }
+    Q5AddWheelBoxes(&boxes, kind, feet);
+    std::vector<Obj3D> parts;
+    Q5AppendBoxes3D(&parts, boxes, quality);
+    const double top = (hl > 0 && hr > 0 ? std::fmin(hl, hr) : std::fmax(hl, hr)) + lift;
+    if (top > lift) {
+        const double outline[][2] = {{0, D / 2}, {c, D / 2},  {c + D, -D / 2}, {c + D, yJ},
+                                     {c, yJ},    {c, -D / 2}, {0, -D / 2}};
+        for (const auto& p : outline) AddExtrudePoint3D(p[0], p[1], -top);
+        if (Obj3D plate = ExtrudePolygonMesh(0, 0, 0.02, 1, 1, 0.5, 1)) {
+            if (quality >= kQ5FinishQuality) PutPrimState3D(plate, "DravikMain", finish, 0);
+            parts.push_back(plate);
+        }
+    }
+    if (parts.empty()) return 0;
+    Obj3D body = NewPrimList3D(static_cast<int32_t>(parts.size()), parts.data());
+    if (body) PlacePrim3D(body, corner->p.x, corner->p.y, Real(corner, &zp::z), corner->rot);
+    return static_cast<intptr_t>(body);
+}
+intptr_t Get3D1(Snapper* corner, int32_t quality) { return Get3D(corner, quality, kQ5Corner1Size); }
+intptr_t Get3D2(Snapper* corner, int32_t quality) { return Get3D(corner, quality, kQ5Corner2Size); }
+
 SnapperClass* Select(const char* toolboxPkg, const char* name, int32_t a, int32_t b)
 {
     return DefSelectFromOtherPkg(toolboxPkg, kPkg, name, 2, a, b, GetSingleSelectClass());
@@ -465,6 +532,7 @@ void InitQ5Corner1Class()
     SetStdSlot(klass, kSlotDisconnect, &Disconnect);
     SetStdSlot(klass, kStdDisconnected, &Q5ShelfDisconnected);
     SetStdSlot(klass, kSlotMirrorConnectRefs, &ReshapeRefAndNeighbours);
+    SetStdSlot(klass, kSlotGet3D, &Get3D1);
     struct RealDefault {
         EnumSym symbol;
         double value;
@@ -502,6 +570,7 @@ void InitQ5Corner2Class()
     SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdReshape, &Reshape2);
     SetStdSlot(klass, kSlotAlignText, &AlignText2);
+    SetStdSlot(klass, kSlotGet3D, &Get3D2);
     const Q5CornerShape t = Q5CornerTemplateShape(1);
     PutClassGraphs(klass, Q5CornerPlanGraph(t), Q5CornerSecondGraph(t));
     PutClassSnaps(klass, Q5CornerSnaps(nullptr, t), 0.9, Q5CornerAttaches(nullptr, t));

@@ -34,7 +34,10 @@
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "tests/support/product_classes.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -333,6 +336,57 @@ TEST_F(Q5CornerTest, JoiningTakesTheHigherHeightAndKeepsTheCornersOwnTable)
         EXPECT_EQ(reinterpret_cast<const fseq*>(GetPropOrNil(shelf, &DravikProp::Heights)), theirs)
             << "the section keeps its table";
     }
+}
+
+// The body at (2, 1): the gables of both owned ends and the plate on them, within the corner's
+// plan: x from the left gable's outer face (-0.021) to the far side of the right leg (C + D), y
+// from the right gable's outer face (yJ - 0.021) to the left leg's front (D / 2); a wall upright's
+// plate reaches 0.037 behind its leg. Wheels lift it all by their height.
+TEST_F(Q5CornerTest, TheBodyStandsOnTheCornersPlan)
+{
+    ResetSceneKit();
+    const std::string db = (dir() / "wheels.db").string();
+    std::ofstream(db, std::ios::binary)
+        << "/DravikQ5\n\n((TABLE WheelLookupTable)\n (SCHEMA ((STR key)\n (STR code)\n"
+           " (FLOAT zdiff)))\n (SIZE 1)\n (TUPLES\n  (\"03\" \"WheelB\" 0.075)))\n";
+    OpenDataBase(db.c_str());
+    struct Case {
+        const char* what;
+        bool second;
+        int32_t leftWall, wheel;
+        double lo[3], hi[3];
+        size_t parts;
+    };
+    const double c1 = 0.0425, c2 = 0.22506, yJ1 = -(D / 2 + c1), yJ2 = -(D / 2 + c2);
+    const Case cases[] = {
+        {"gables", false, 0, 0, {2 - G, 1 + yJ1 - G, -1.172}, {2 + c1 + D, 1 + D / 2, 0}, 3},
+        {"second corner", true, 0, 0, {2 - G, 1 + yJ2 - G, -1.172}, {2 + c2 + D, 1 + D / 2, 0}, 3},
+        {"left on a wall", false, 1, 0, {2 - G / 2 - 0.03, 1 + yJ1 - G, -1.172},
+         {2 + c1 + D, 1 + D / 2, 0}, 3},
+        {"on castors", false, 0, 3, {2 - G, 1 + yJ1 - G, -1.172 - 0.075}, {2 + c1 + D, 1 + D / 2, 0},
+         3 + 4},
+    };
+    for (const Case& k : cases) {
+        Snapper* corner = Corner(k.second ? corner2_ : corner1_);
+        SetObjPos(corner, 2, 1);
+        PutRealProp(corner, &DravikProp::LeftHeight, 1.172);
+        PutRealProp(corner, &DravikProp::RightHeight, 1.172);
+        PutProp(corner, &DravikProp::LeftIsWand, k.leftWall);
+        PutProp(corner, &DravikProp::WheelType, k.wheel);
+        auto get3D = reinterpret_cast<intptr_t (*)(Snapper*, int32_t)>(ClassSlots(ObjClass(corner))[124]);
+        const auto body = static_cast<Obj3D>(get3D(corner, 0));
+        ASSERT_NE(body, Obj3D(0)) << k.what;
+        float lo[3], hi[3];
+        GetPrimBounds3D(body, lo, hi);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(lo[i], k.lo[i], 1e-5) << k.what << " axis " << i;
+            EXPECT_NEAR(hi[i], k.hi[i], 1e-5) << k.what << " axis " << i;
+        }
+        pseq* children = GetPrimChildren3D(body);
+        EXPECT_EQ(children ? static_cast<size_t>(CountSeq(children)) : 0u, k.parts) << k.what;
+        if (children) DeleteSeq(children);
+    }
+    RemoveSceneKit();
 }
 
 }  // namespace
