@@ -105,25 +105,12 @@ int32_t Int(const Snapper* obj, EnumSym symbol)
 }
 int32_t NotBasic(Snapper* obj) { return DravikIsNotBasicClass(obj); }
 bool Near(double a, double b) { return std::fabs(a - b) < kTol; }
-Snapper* RefOf(const Snapper* obj)
-{
-    auto* ref = obj ? reinterpret_cast<Snapper*>(GetPropOrNil(obj, &zp::ref)) : nullptr;
-    return ref && IsFullyAlive(ref) && ref->klass ? ref : nullptr;
-}
+Snapper* RefOf(const Snapper* obj) { return DravikQ5LiveRef(obj); }
 void CallSlot(Snapper* obj, int32_t slot)
 {
     if (auto fn = ObjSlot<void (*)(Snapper*)>(obj, slot)) fn(obj);
 }
-void Refresh(Snapper* obj)
-{
-    if (!obj || !IsFullyAlive(obj) || !obj->klass) return;
-    EraseSnapper(obj);
-    FlushGridObj(obj);
-    InvalidateBoundBox(obj);
-    ReshapeObj(obj);
-    PutInGrid(obj);
-    RedrawSnapper(obj, 0);
-}
+void Refresh(Snapper* obj) { DravikQ5RefreshObj(obj); }
 void PutSnapOn(Snapper* obj, EnumSym name, bool on)
 {
     PutActivateAndShowSnap(obj, name, on ? 1 : 0);
@@ -508,11 +495,11 @@ intptr_t UpdateText(Snapper* obj, const char* prefix)
 
 // ---- in use ----
 
-intptr_t Enter(Snapper* obj, PointValue p, int32_t flag)
+// The toolbox's choices for a new section: depth (when asked), height and ends, the chrome
+// frame with its widths and heights.
+void ApplyChoices(Snapper* obj, bool depth)
 {
-    DravikQ5SetProductGroup(obj);
-    if (DravikQ5IsSindor(obj)) PutStrProp(obj, &DravikProp::SelectPkg, "DravikQ5Sindor");
-    DravikQ5SetDepthFromChoice(obj);
+    if (depth) DravikQ5SetDepthFromChoice(obj);
     DravikQ5SetHeightFromChoice(obj);
     DravikQ5SetTypesFromChoices(obj);
     DravikQ5PutStdColor(obj, &DravikProp::FrameColor, "Chrome");
@@ -521,6 +508,13 @@ intptr_t Enter(Snapper* obj, PointValue p, int32_t flag)
     DravikQ5BuildValidWidths(obj, colour, Real(obj, &zcs::depth));
     DravikQ5BuildValidHeights(obj, colour, Real(obj, &zcs::depth), 0, 0);
     PutProp(obj, &DravikProp::IsWandHeights, 0);
+}
+
+intptr_t Enter(Snapper* obj, PointValue p, int32_t flag)
+{
+    DravikQ5SetProductGroup(obj);
+    if (DravikQ5IsSindor(obj)) PutStrProp(obj, &DravikProp::SelectPkg, "DravikQ5Sindor");
+    ApplyChoices(obj, true);
     PutRealProp(obj, &zcs::width, 0.46);
     if (auto parent = Base<void (*)(Snapper*, PointValue, int32_t)>(kStdEnter))
         parent(obj, p, flag);
@@ -1034,14 +1028,7 @@ SnapperClass* NewShelfClass(const char* name, const char* parentName)
 intptr_t ExpandingEnter(Snapper* obj, PointValue p, int32_t flag)
 {
     DravikQ5SetProductGroup(obj);
-    DravikQ5SetHeightFromChoice(obj);
-    DravikQ5SetTypesFromChoices(obj);
-    DravikQ5PutStdColor(obj, &DravikProp::FrameColor, "Chrome");
-    const auto* colour =
-        reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
-    DravikQ5BuildValidWidths(obj, colour, Real(obj, &zcs::depth));
-    DravikQ5BuildValidHeights(obj, colour, Real(obj, &zcs::depth), 0, 0);
-    PutProp(obj, &DravikProp::IsWandHeights, 0);
+    ApplyChoices(obj, false);
     PutRealProp(obj, &zcs::width, Real(obj, &zcs::width) + 0.03);
     if (auto parent = Base<void (*)(Snapper*, PointValue, int32_t)>(kStdEnter))
         parent(obj, p, flag);
@@ -1095,15 +1082,7 @@ void WallMountingActivation(Snapper* obj)
 
 intptr_t AntiGableEnter(Snapper* obj, PointValue p, int32_t flag)
 {
-    DravikQ5SetDepthFromChoice(obj);
-    DravikQ5SetHeightFromChoice(obj);
-    DravikQ5SetTypesFromChoices(obj);
-    DravikQ5PutStdColor(obj, &DravikProp::FrameColor, "Chrome");
-    const auto* colour =
-        reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
-    DravikQ5BuildValidWidths(obj, colour, Real(obj, &zcs::depth));
-    DravikQ5BuildValidHeights(obj, colour, Real(obj, &zcs::depth), 0, 0);
-    PutProp(obj, &DravikProp::IsWandHeights, 0);
+    ApplyChoices(obj, true);
     if (auto parent = Base<void (*)(Snapper*, PointValue, int32_t)>(kStdEnter))
         parent(obj, p, flag);
     Reshape(obj);

@@ -17,6 +17,7 @@
 #include "dravik/q5/b25d.h"
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/choices.h"
+#include "dravik/q5/class/snapper/shelf25d.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/q5/common.h"
 #include "dravik/q5/init.h"
@@ -31,6 +32,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/group.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snapper/mark.h"
@@ -546,6 +548,54 @@ TEST_F(Q5ShelfTest, AStretchStopsOnTheOfferedWidths)
         limit(s, &w);
         EXPECT_DOUBLE_EQ(w, c.kept) << c.asked;
     }
+}
+
+TEST_F(Q5ShelfTest, AStretchWidensTheReferenceOnBothSides)
+{
+    // The series' own elevation section in place of the test's.
+    PutLazyClassInit("DravikQ5", "DravikQ5Shelf25DClass", &InitDravikQ5Shelf25DClass);
+    PutLazyClassInit("DravikQ5", "Q5Shelf_25D", &InitQ5Shelf25DClass);
+    Snapper* s = Standing(1);
+    Snapper* ref =
+        Make(static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf_25D")), 1, 5, 0, 4);
+    PutObjProp(ref, &zp::ref0, s);
+    PutObjProp(s, &zp::ref, ref);
+    InsertAndShow(GetCurView(), ref, MakePoint(1, 5), 0);
+    ReshapeObj(ref);
+    PutInGrid(ref);
+    SnapperClass* itemClass = MakeClass("Holder");
+    Snap* itemSnap = NewSnapXY(kPkg, GetSnapPattern(), nullptr, 0, 0, 0, &zt::any, &zn::left);
+    PutClassSnaps(itemClass, itemSnap, 0.1, nullptr);
+    // What hangs on each of the reference's side attaches, and how far a stretch from 0.46 to
+    // 0.65 carries it: half the growth to each side.
+    const struct {
+        EnumSym attach;
+        double dx;
+    } cases[] = {{&zn::right, 0.095},
+                 {&zn::RightSpacing, 0.095},
+                 {&zn::left, -0.095},
+                 {&zn::LeftSpacing, -0.095}};
+    std::vector<std::pair<Snapper*, PointValue>> items;
+    for (const auto& c : cases) {
+        Attach* a = FindAttach(ref, c.attach);
+        ASSERT_NE(a, nullptr);
+        Snapper* item = Make(itemClass, 0, 0, 0, 4);
+        AutoInsertAtAttach(FindSnap(item, &zn::left), a);
+        items.push_back({item, item->p});
+    }
+    auto begin = reinterpret_cast<void (*)(Snapper*, Snap*)>(ClassSlots(shelf_)[67]);
+    auto move =
+        reinterpret_cast<void (*)(Snapper*, PointValue, double, EnumSym)>(ClassSlots(shelf_)[44]);
+    begin(s, FindSnap(s, &zn::right));
+    PutRealProp(s, &zcs::width, 0.65);
+    move(s, MakePoint(0.19, 0), 0, &zg::dflt);
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_NEAR(items[i].first->p.x - items[i].second.x, cases[i].dx, 1e-9) << i;
+        EXPECT_NEAR(items[i].first->p.y, items[i].second.y, 1e-9) << i;
+    }
+    // Only the first move after the start carries them.
+    move(s, MakePoint(0.19, 0), 0, &zg::dflt);
+    EXPECT_NEAR(items[0].first->p.x - items[0].second.x, 0.095, 1e-9);
 }
 
 }  // namespace

@@ -414,6 +414,10 @@ void EndParts(Snapper* obj, const GableInfo& g, bool left, const char* colour, I
 
 void InitDravikQ5ShelfClass() { Init(); }
 
+Snapper* DravikQ5LiveRef(const Snapper* section) { return RefOf(section); }
+
+void DravikQ5RefreshObj(Snapper* obj) { Refresh(obj); }
+
 void DravikQ5RoundToShelfHeight(Snapper* section, double* height)
 {
     Snapper* main = section ? DravikGetRef0(section) : nullptr;

@@ -28,6 +28,12 @@ int32_t DravikQ5CanJoinEndHeights(Snap* snap, Attach* attach);
 // 1 when either end of the section hangs on a wall.
 int32_t DravikQ5IsWallHung(Snapper* section);
 
+// The section's reference when it is fully alive, else null.
+Snapper* DravikQ5LiveRef(const Snapper* section);
+// An object refreshed after a change of shape: off the screen and the grid, its bound box stale,
+// reshaped, back in the grid and redrawn.
+void DravikQ5RefreshObj(Snapper* obj);
+
 // ---- Shared handlers of the plan sections and corners ----
 void Q5ShelfDisconnected(Snapper* section, Snapper* other, Snap* snap);
 void Q5ShelfRemoveRef(Snapper* section);
