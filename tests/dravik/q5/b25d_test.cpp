@@ -660,4 +660,35 @@ TEST_F(Q5Elevation, EndingAStretchGivesTheNeighbourTheSameHeight)
     ExpectNear(GetAttachLinePos(b, &DravikZname::LeftVert).p2, P(-0.23, 0, -1.904), "LeftVert");
 }
 
+TEST_F(Q5Elevation, WhatHangsOnTheLeftLineFollowsItsMove)
+{
+    SnapperClass* accClass = PlanClass("DravikQ5", "Q5TestHung");
+    struct Case {
+        const char* name;
+        double newWidth;
+        int32_t moves;
+        double dx;
+    } const cases[] = {
+        {"wider", 0.65, 1, -(0.65 - 0.46) / 2},
+        {"switch off", 0.65, 0, 0},
+        {"same width", 0.46, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapper* plan = RunPlan(0, 0, 0.46, 0.383);
+        Snapper* e = Elevation(plan);
+        ReshapeObj(e);
+        Snapper* acc = Make(accClass, -0.23, 4.5);
+        ConnectBoth(e, acc, 3 * kPi / 2, &DravikZgroup::vertical);
+        PutRealProp(plan, &zcs::width, c.newWidth);
+        {
+            DravikQ5NeighbourMoveScope moves(c.moves);
+            ReshapeObj(e);
+        }
+        EXPECT_NEAR(acc->p.x, -0.23 + c.dx, 1e-12);
+        EXPECT_NEAR(acc->p.y, 4.5, 1e-12);
+        DisconnectPair(e, acc);
+    }
+}
+
 }  // namespace
