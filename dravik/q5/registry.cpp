@@ -7,6 +7,9 @@
 #include "dravik/q5/class/snapper/plate.h"
 #include "dravik/q5/class/snapper/shelf25d.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
+#include "dravik/q5/corner.h"
+#include "dravik/q5/desk.h"
+#include "dravik/q5/wheels.h"
 #include "kernel/core/lazy.h"
 
 namespace {
@@ -22,14 +25,15 @@ const DravikQ5ClassEntry kClasses[] = {
     {"VerticalAcc", nullptr}, {"GableAcc", nullptr}, {"GableBack", nullptr}, {"Q5Shelf", &InitQ5ShelfClass},
     {"Q5ExpandingShelf", &InitQ5ExpandingShelfClass}, {"Q5AntiGable", &InitQ5AntiGableClass},
     {"Q5SindorWallMounting", &InitQ5SindorWallMountingClass},
-    {"Q5Corner1", nullptr}, {"Q5Corner2", nullptr}, {"Q5Shelf_25D", &InitQ5Shelf25DClass},
+    {"Q5Corner1", &InitQ5Corner1Class}, {"Q5Corner2", &InitQ5Corner2Class}, {"Q5Shelf_25D", &InitQ5Shelf25DClass},
     {"Q5Shelf_25D_25", &InitQ5Shelf25D25Class}, {"Q5Shelf_25D_38", &InitQ5Shelf25D38Class}, {"Q5Shelf_25D_52", &InitQ5Shelf25D52Class},
     {"Q5Shelf_25D_60", &InitQ5Shelf25D60Class}, {"Q5Shelf_25D_38_WallMount", &InitQ5Shelf25D38WallMountClass},
     {"Q5ShelfCorner1_25D", nullptr}, {"Q5ShelfCorner2_25D", nullptr}, {"Vospet", nullptr},
     {"WallSupport", nullptr}, {"WallSupport2", nullptr}, {"SquareSupport", nullptr},
-    {"Q5Desk", nullptr}, {"PvnDesk", nullptr}, {"HangingDesk", nullptr}, {"Wheel", nullptr},
-    {"WheelA", nullptr}, {"WheelB", nullptr}, {"WheelCBrakes", nullptr}, {"WheelC", nullptr},
-    {"WheelD", nullptr},
+    {"Q5Desk", &InitQ5DeskClass}, {"PvnDesk", nullptr}, {"HangingDesk", nullptr},
+    {"Wheel", &InitQ5WheelClass}, {"WheelA", &InitQ5WheelAClass}, {"WheelB", &InitQ5WheelBClass},
+    {"WheelCBrakes", &InitQ5WheelCBrakesClass}, {"WheelC", &InitQ5WheelCClass},
+    {"WheelD", &InitQ5WheelDClass},
     // Cabinets, first range (80).
     {"WoodCabinetGlassDDoor", nullptr}, {"WoodCabinetWoodDDoor", nullptr},
     {"WoodCabinetWoodDoor", nullptr}, {"WoodCabinetGlassDoor", nullptr},

@@ -41,14 +41,22 @@ PointValue DravikProjectPoint(double x, double y, double z)
 Graph* DravikAddFace(Graph* parent, double x, double y, double z, DravikFace face, double w,
                      double d, rgb fill, int32_t outline)
 {
+    const Angles angles = AnglesOf(face);
+    return DravikAddTurnedFace(parent, x, y, z, angles.a, angles.b, angles.c, w, d, fill, 4,
+                               outline);
+}
+
+Graph* DravikAddTurnedFace(Graph* parent, double x, double y, double z, double a, double b,
+                           double c, double w, double d, rgb fill, int32_t lineType,
+                           int32_t outline)
+{
     ProjectionContext* context = GetProjectionContext();
     SetProjectionOffset(context, x, y, z);
-    const Angles angles = AnglesOf(face);
-    SetProjectionRotation(context, angles.a, angles.b, angles.c);
+    SetProjectionRotation(context, a, b, c);
     PointValue at {0, 0};
     ProjectPoint(&at, 0, 0, 0, context);
     Graph* path = AddGPath(parent, at.x, at.y, 1, &gd::None);
-    SetGraphLineType(path, 4);
+    SetGraphLineType(path, lineType);
     if (outline != kDravikNoOutline) SetGraphLineColorIndex(path, outline);
     SetGraphFillColor(path, fill);
     SetProjectionOffset(context, 0, 0, 0);

@@ -33,6 +33,11 @@ PointValue DravikProjectPoint(double x, double y, double z);
 // at rest before and after.
 Graph* DravikAddFace(Graph* parent, double x, double y, double z, DravikFace face, double w,
                      double d, rgb fill, int32_t outline);
+// The same face in any plane: the context turned by (a, b, c) about the corner, with the line
+// type given.
+Graph* DravikAddTurnedFace(Graph* parent, double x, double y, double z, double a, double b,
+                           double c, double w, double d, rgb fill, int32_t lineType,
+                           int32_t outline);
 // A box of extents a (x), b (y), c (z downward) as its top, front and left faces.
 void DravikAddBox(Graph* parent, double x, double y, double z, double a, double b, double c,
                   rgb fill, int32_t outline);

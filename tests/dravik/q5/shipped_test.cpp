@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dravik/main/series.h"
+#include "dravik/q5/desk.h"
 #include "dravik/q5/init.h"
 #include "kernel/dbms/tabledb.h"
 #include "tests/dravik/q5/sides_fixture.h"
@@ -98,6 +99,20 @@ TEST_F(Q5Shipped, EveryGableKeyTheTablesFormHasItsArticle)
                     }
                 }
     EXPECT_GE(checked, 57);
+}
+
+// Every desk the width rule lets the catalogue colours take, and every castor kind.
+TEST_F(Q5Shipped, EveryDeskAndWheelHasItsArticle)
+{
+    for (const char* colour : {"Black", "Beech", "MilkGlass", "Clear"})
+        for (double asked : {1.3, 1.6}) {
+            char key[256];
+            Q5DeskKey(colour, Q5DeskAllowedWidth(colour, asked), key, sizeof key);
+            EXPECT_NE(FindTuplePkg("DravikMain", "ArticleLookup", key), nullptr) << key;
+        }
+    for (int32_t kind = 2; kind <= 6; ++kind)
+        EXPECT_NE(FindTuplePkg("DravikMain", "ArticleLookup", DravikWheelName(kind)), nullptr)
+            << kind;
 }
 
 }  // namespace
