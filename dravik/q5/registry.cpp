@@ -3,7 +3,14 @@
 
 #include <iterator>
 
+#include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/plate.h"
+#include "dravik/q5/class/snapper/support.h"
+#include "dravik/q5/class/snapper/vertacc.h"
+#include "dravik/q5/hangingdesk.h"
+#include "dravik/q5/pvndesk.h"
+#include "dravik/q5/support.h"
+#include "dravik/q5/vospet.h"
 #include "kernel/core/lazy.h"
 
 namespace {
@@ -14,16 +21,16 @@ bool gInitDone = false;
 // Grouped by the part of the series that defines them; nullptr until that part is built.
 const DravikQ5ClassEntry kClasses[] = {
     // The series core (36).
-    {"CabinetClass", nullptr}, {"DravikQ5ShelfClass", nullptr}, {"DravikQ5Shelf25DClass", nullptr},
-    {"StraighShelfClass", nullptr}, {"Q5PlateClass", &InitQ5PlateClass}, {"Q5SupportClass", nullptr},
-    {"VerticalAcc", nullptr}, {"GableAcc", nullptr}, {"GableBack", nullptr}, {"Q5Shelf", nullptr},
+    {"CabinetClass", &InitCabinetClass}, {"DravikQ5ShelfClass", nullptr}, {"DravikQ5Shelf25DClass", nullptr},
+    {"StraighShelfClass", nullptr}, {"Q5PlateClass", &InitQ5PlateClass}, {"Q5SupportClass", &InitQ5SupportClass},
+    {"VerticalAcc", &InitVerticalAccClass}, {"GableAcc", nullptr}, {"GableBack", nullptr}, {"Q5Shelf", nullptr},
     {"Q5ExpandingShelf", nullptr}, {"Q5AntiGable", nullptr}, {"Q5SindorWallMounting", nullptr},
     {"Q5Corner1", nullptr}, {"Q5Corner2", nullptr}, {"Q5Shelf_25D", nullptr},
     {"Q5Shelf_25D_25", nullptr}, {"Q5Shelf_25D_38", nullptr}, {"Q5Shelf_25D_52", nullptr},
     {"Q5Shelf_25D_60", nullptr}, {"Q5Shelf_25D_38_WallMount", nullptr},
-    {"Q5ShelfCorner1_25D", nullptr}, {"Q5ShelfCorner2_25D", nullptr}, {"Vospet", nullptr},
-    {"WallSupport", nullptr}, {"WallSupport2", nullptr}, {"SquareSupport", nullptr},
-    {"Q5Desk", nullptr}, {"PvnDesk", nullptr}, {"HangingDesk", nullptr}, {"Wheel", nullptr},
+    {"Q5ShelfCorner1_25D", nullptr}, {"Q5ShelfCorner2_25D", nullptr}, {"Vospet", &InitVospetClass},
+    {"WallSupport", &InitWallSupportClass}, {"WallSupport2", &InitWallSupport2Class}, {"SquareSupport", &InitSquareSupportClass},
+    {"Q5Desk", nullptr}, {"PvnDesk", &InitPvnDeskClass}, {"HangingDesk", &InitHangingDeskClass}, {"Wheel", nullptr},
     {"WheelA", nullptr}, {"WheelB", nullptr}, {"WheelCBrakes", nullptr}, {"WheelC", nullptr},
     {"WheelD", nullptr},
     // Cabinets, first range (80).

@@ -1,0 +1,31 @@
+// The calls of the accessory bases up into the parts that build on them.
+#include "dravik/q5/class/snapper/acchooks.h"
+
+namespace {
+
+DravikQ5AccHooks gHooks {};
+
+}  // namespace
+
+void DravikQ5SetAccHooks(const DravikQ5AccHooks& hooks) { gHooks = hooks; }
+const DravikQ5AccHooks& DravikQ5GetAccHooks() { return gHooks; }
+
+void DravikQ5UpdateWandHoldersOnConnect(Snapper* obj, Snapper* other, PointValue a, PointValue b)
+{
+    if (gHooks.updateWandHoldersOnConnect) gHooks.updateWandHoldersOnConnect(obj, other, a, b);
+}
+
+void DravikQ5UpdateWandHoldersOnDisconnect(Snapper* obj, Snapper* other, Snap* snap)
+{
+    if (gHooks.updateWandHoldersOnDisconnect) gHooks.updateWandHoldersOnDisconnect(obj, other, snap);
+}
+
+double DravikQ5AccRunOffset25D(Snapper* section)
+{
+    return gHooks.runOffset25D && section ? gHooks.runOffset25D(section) : 0;
+}
+
+void DravikQ5AccSetRefNeighbourMove(int32_t on)
+{
+    if (gHooks.setRefNeighbourMove) gHooks.setRefNeighbourMove(on);
+}
