@@ -294,7 +294,7 @@ int32_t DravikQ5HangingDeskActive()
 
 int32_t DravikQ5HangingDeskFits(Snapper* desk, Snapper* section)
 {
-    if (!desk || !section) return 0;
+    if (!desk || !section || GetPropOrNil(section, &DravikProp::WheelType) != 1) return 0;
     return std::fabs(Real(desk, &zcs::width) + 0.021 - Real(section, &zcs::width)) < kSame ? 1 : 0;
 }
 

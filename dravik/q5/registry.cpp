@@ -4,7 +4,10 @@
 #include <iterator>
 
 #include "dravik/q5/class/snapper/cabinet.h"
+#include "dravik/q5/class/snapper/gableacc.h"
+#include "dravik/q5/class/snapper/gableback.h"
 #include "dravik/q5/class/snapper/plate.h"
+#include "dravik/q5/class/snapper/straightshelf.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/vertacc.h"
 #include "dravik/q5/hangingdesk.h"
@@ -22,8 +25,8 @@ bool gInitDone = false;
 const DravikQ5ClassEntry kClasses[] = {
     // The series core (36).
     {"CabinetClass", &InitCabinetClass}, {"DravikQ5ShelfClass", nullptr}, {"DravikQ5Shelf25DClass", nullptr},
-    {"StraighShelfClass", nullptr}, {"Q5PlateClass", &InitQ5PlateClass}, {"Q5SupportClass", &InitQ5SupportClass},
-    {"VerticalAcc", &InitVerticalAccClass}, {"GableAcc", nullptr}, {"GableBack", nullptr}, {"Q5Shelf", nullptr},
+    {"StraighShelfClass", &InitStraighShelfClass}, {"Q5PlateClass", &InitQ5PlateClass}, {"Q5SupportClass", &InitQ5SupportClass},
+    {"VerticalAcc", &InitVerticalAccClass}, {"GableAcc", &InitGableAccClass}, {"GableBack", &InitGableBackClass}, {"Q5Shelf", nullptr},
     {"Q5ExpandingShelf", nullptr}, {"Q5AntiGable", nullptr}, {"Q5SindorWallMounting", nullptr},
     {"Q5Corner1", nullptr}, {"Q5Corner2", nullptr}, {"Q5Shelf_25D", nullptr},
     {"Q5Shelf_25D_25", nullptr}, {"Q5Shelf_25D_38", nullptr}, {"Q5Shelf_25D_52", nullptr},

@@ -182,7 +182,7 @@ void DravikQ5AddArticle(Snapper* obj, Snapper* listed, const char* key, ItemList
 
 void DravikQ5ReshapeDragged(Snapper* obj)
 {
-    AnimateReshaped(obj);
+    if (IsAnimating(obj)) AnimateReshaped(obj);
     ReshapeObj(obj);
 }
 
