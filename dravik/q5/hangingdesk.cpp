@@ -1,8 +1,10 @@
 // The hanging desk of the series.
+#include "dravik/q5/body3d.h"
 #include "dravik/q5/hangingdesk.h"
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "dravik/main/article.h"
 #include "dravik/main/class/snapper/classes.h"
@@ -201,6 +203,22 @@ void GetRefParts(Snapper* obj, Snapper* listed, ItemList* list)
     DravikQ5AddArticle(obj, section, key, list);
 }
 
+// The top as a slab from the height it offers down, and the two legs to the floor at its front.
+intptr_t Get3D(Snapper* obj, int32_t)
+{
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    if (!(w > 0) || !(d > 0) || !(h > 0.032)) return 0;
+    const DravikColor* c = ColourOf(obj, &DravikProp::DravikColor);
+    const char* colour = c && DravikGetColorName(c) ? DravikGetColorName(c) : "Black";
+    double rot = 0;
+    const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
+    std::vector<Q5Block3D> legs;
+    for (double x0 : {0.03, w - 0.06})
+        legs.push_back(DravikQ5AxisBlock(x0, d - 0.03, 0.032, 0.03, 0.03, h - 0.032));
+    return DravikQ5Body3D({{{DravikQ5AxisBlock(0, 0, 0, w, d, 0.032)}, colour}, {legs, "Chrome"}},
+                          origin, rot);
+}
+
 }  // namespace
 
 Graph* HangingDeskPicture(double w, double depth, double h, rgb colour)
@@ -316,6 +334,7 @@ void InitHangingDeskClass()
     SetStdSlot(klass, kStdStandOn3Dz, &StandOn3Dz);
     SetStdSlot(klass, kStdToolboxSelectActive, &ToolboxSelectActive);
     SetStdSlot(klass, kSlotGetRefParts, &GetRefParts);
+    SetStdSlot(klass, kSlotGet3D, &Get3D);
     const double w = 0.829, d = 1.5, h = 0.712;
     PutRealProp(klass, &zcs::width, w);
     PutRealProp(klass, &zcs::depth, d);

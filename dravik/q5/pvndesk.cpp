@@ -1,7 +1,9 @@
 // The free-standing desk of the series.
+#include "dravik/q5/body3d.h"
 #include "dravik/q5/pvndesk.h"
 
 #include <cstring>
+#include <vector>
 
 #include "dravik/main/article.h"
 #include "dravik/main/class/snapper/classes.h"
@@ -86,6 +88,31 @@ double StandOn3Dz(Snapper* obj, PointValue) { return -Real(obj, &zcs::height); }
 
 void GetParts(Snapper* obj, ItemList* list) { DravikLookupItemArticle(obj, "Q5 Pvndesk", 1.0, list); }
 
+// The top at the desk's height on four chrome legs at its corners: a chrome frame round the milk
+// glass, or at the speed quality one glass slab.
+intptr_t Get3D(Snapper* obj, int32_t quality)
+{
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    if (!(w > 0.042) || !(d > 0.042) || !(h > 0.02)) return 0;
+    const double t = 0.02, f = 0.021, leg = 0.03;
+    std::vector<Q5Block3D> chrome;
+    for (double x : {-w / 2, w / 2 - leg})
+        for (double y : {-d / 2, d / 2 - leg})
+            chrome.push_back(DravikQ5AxisBlock(x, y, -h + t, leg, leg, h - t));
+    std::vector<Q5Block3D> glass;
+    if (quality > 0) {
+        chrome.push_back(DravikQ5AxisBlock(-w / 2, -d / 2, -h, w, f, t));
+        chrome.push_back(DravikQ5AxisBlock(-w / 2, d / 2 - f, -h, w, f, t));
+        chrome.push_back(DravikQ5AxisBlock(-w / 2, -d / 2 + f, -h, f, d - 2 * f, t));
+        chrome.push_back(DravikQ5AxisBlock(w / 2 - f, -d / 2 + f, -h, f, d - 2 * f, t));
+        glass.push_back(DravikQ5AxisBlock(-w / 2 + f, -d / 2 + f, -h, w - 2 * f, d - 2 * f, t));
+    } else {
+        glass.push_back(DravikQ5AxisBlock(-w / 2, -d / 2, -h, w, d, t));
+    }
+    return DravikQ5Body3D({{chrome, "Chrome"}, {glass, "MilkGlass"}},
+                          {obj->p.x, obj->p.y, 0}, GetObjRot(obj));
+}
+
 }  // namespace
 
 Graph* PvnDeskRect(double w, double d, rgb colour)
@@ -141,6 +168,7 @@ void InitPvnDeskClass()
     SetStdSlot(klass, kStdEndAnimation, &EndAnimation);
     SetStdSlot(klass, kStdStandOn3Dz, &StandOn3Dz);
     SetStdSlot(klass, kStdGetParts, &GetParts);
+    SetStdSlot(klass, kSlotGet3D, &Get3D);
     PutRealProp(klass, &zcs::width, 1.215);
     PutRealProp(klass, &zcs::depth, 0.633);
     PutRealProp(klass, &zcs::height, 0.721);

@@ -1,9 +1,11 @@
 // The wall and square supports of the series.
+#include "dravik/q5/body3d.h"
 #include "dravik/q5/support.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "dravik/main/article.h"
 #include "dravik/main/class/snapper/classes.h"
@@ -237,6 +239,35 @@ void SquareParts(Snapper* obj, Snapper* listed, ItemList* list)
     DravikQ5AddArticle(obj, listed, key, list);
 }
 
+// A wall support is a flat plate in the plane of the uprights.
+intptr_t WallBody3D(Snapper* obj, int32_t)
+{
+    const double w = Real(obj, &zcs::width), h = Real(obj, &zcs::height);
+    if (!(w > 0) || !(h > 0)) return 0;
+    double rot = 0;
+    const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
+    return DravikQ5Body3D({{{DravikQ5AxisBlock(0, 0, 0, w, 0.01, -h)}, "Chrome"}}, origin, rot);
+}
+
+// A square support is its frame and both diagonals as bars; the speed quality leaves the
+// diagonals out.
+intptr_t SquareBody3D(Snapper* obj, int32_t quality)
+{
+    const double w = Real(obj, &zcs::width), h = Real(obj, &zcs::height), t = 0.012, d = 0.01;
+    if (!(w > 0) || !(h > 0)) return 0;
+    std::vector<Q5Block3D> bars = {DravikQ5Bar({0, 0, 0}, {w, 0, 0}, t, d),
+                                   DravikQ5Bar({0, 0, -h}, {w, 0, -h}, t, d),
+                                   DravikQ5Bar({0, 0, 0}, {0, 0, -h}, t, d),
+                                   DravikQ5Bar({w, 0, 0}, {w, 0, -h}, t, d)};
+    if (quality > 0) {
+        bars.push_back(DravikQ5Bar({0, 0, 0}, {w, 0, -h}, t, d));
+        bars.push_back(DravikQ5Bar({w, 0, 0}, {0, 0, -h}, t, d));
+    }
+    double rot = 0;
+    const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
+    return DravikQ5Body3D({{bars, "Chrome"}}, origin, rot);
+}
+
 SnapperClass* NewSupportClass(const char* name, const char* parent)
 {
     SnapperClass* klass = NewSnapperClass(
@@ -372,6 +403,7 @@ void InitWallSupportClass()
     SnapperClass* klass = NewSupportClass("WallSupport", "Q5SupportClass");
     if (!klass) return;
     SetWallSlots(klass);
+    SetStdSlot(klass, kSlotGet3D, &WallBody3D);
     SetStdSlot(klass, kSlotGetRefParts, &WallParts);
     PutSizes(klass, 0.65, 0.46, 0.46);
     PutClassGraphs(klass, WallSupportGraph(0.65, 0.46), WallSupportGraph(0.65, 0.46));
@@ -397,6 +429,7 @@ void InitSquareSupportClass()
     SetStdSlot(klass, kStdReshape, &ReshapeSquare);
     SetStdSlot(klass, kStdToolboxShape, &SquareToolboxShape);
     SetStdSlot(klass, kStdDoSnap, &SquareDoSnap);
+    SetStdSlot(klass, kSlotGet3D, &SquareBody3D);
     SetStdSlot(klass, kSlotGetRefParts, &SquareParts);
     PutSizes(klass, 1.04, 0.65, 0.75);
     PutClassGraphs(klass, SquareSupportGraph(1.04, 0.65), SquareSupportGraph(1.04, 0.65));

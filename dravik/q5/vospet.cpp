@@ -1,4 +1,5 @@
 // The cross support of the series.
+#include "dravik/q5/body3d.h"
 #include "dravik/q5/vospet.h"
 
 #include <cmath>
@@ -144,6 +145,21 @@ void GetRefParts(Snapper* obj, Snapper* listed, ItemList* list)
     DravikQ5AddArticle(obj, listed, key, list);
 }
 
+// The two braces as flat bars between the uprights, each from a foot to the opposite head.
+intptr_t Get3D(Snapper* obj, int32_t)
+{
+    const double w = Real(obj, &zcs::width);
+    const double c = DravikQ5VospetRise(w, Real(obj, &DravikProp::VospetL));
+    if (!(w > 0) || !(c > 0)) return 0;
+    const double t = 0.012, d = Real(obj, &zcs::depth);
+    double rot = 0;
+    const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
+    return DravikQ5Body3D({{{DravikQ5Bar({0, 0, 0}, {w, 0, -c}, t, d),
+                             DravikQ5Bar({w, 0, 0}, {0, 0, -c}, t, d)},
+                            "Chrome"}},
+                          origin, rot);
+}
+
 }  // namespace
 
 double DravikQ5VospetRise(double w, double length)
@@ -221,6 +237,7 @@ void InitVospetClass()
     SetStdSlot(klass, kStdEnter, &Enter);
     SetStdSlot(klass, kStdDoSnap, &DoSnap);
     SetStdSlot(klass, kSlotGetRefParts, &GetRefParts);
+    SetStdSlot(klass, kSlotGet3D, &Get3D);
     const double width = 0.87, length = 0.9;
     PutRealProp(klass, &zcs::width, width);
     PutRealProp(klass, &DravikProp::VospetL, length);
