@@ -16,6 +16,7 @@
 #include "dravik/main/q5hooks.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/b25d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/init.h"
@@ -639,5 +640,6 @@ void DravikQ5RegisterHooks()
     hooks.isShelfCorner25D = [](Snapper* obj) { return DravikQ5IsShelfCorner25DExact(obj); };
     hooks.isShelf25D = [](Snapper* obj) { return DravikQ5IsShelf25DAny(obj); };
     hooks.isWandAccHolder = [](Snapper* obj) { return DravikQ5IsA(obj, "WandAccHolder"); };
+    hooks.gableItemsBusy = &DravikQ5AddBatchDepth;
     SetDravikQ5Hooks(hooks);
 }

@@ -7,6 +7,7 @@
 #include "dravik/q5/class/snapper/gableacc.h"
 #include "dravik/q5/class/snapper/gableback.h"
 #include "dravik/q5/class/snapper/plate.h"
+#include "dravik/q5/class/snapper/shelf25d.h"
 #include "dravik/q5/class/snapper/straightshelf.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/vertacc.h"
@@ -24,13 +25,13 @@ bool gInitDone = false;
 // Grouped by the part of the series that defines them; nullptr until that part is built.
 const DravikQ5ClassEntry kClasses[] = {
     // The series core (36).
-    {"CabinetClass", &InitCabinetClass}, {"DravikQ5ShelfClass", nullptr}, {"DravikQ5Shelf25DClass", nullptr},
+    {"CabinetClass", &InitCabinetClass}, {"DravikQ5ShelfClass", nullptr}, {"DravikQ5Shelf25DClass", &InitDravikQ5Shelf25DClass},
     {"StraighShelfClass", &InitStraighShelfClass}, {"Q5PlateClass", &InitQ5PlateClass}, {"Q5SupportClass", &InitQ5SupportClass},
     {"VerticalAcc", &InitVerticalAccClass}, {"GableAcc", &InitGableAccClass}, {"GableBack", &InitGableBackClass}, {"Q5Shelf", nullptr},
     {"Q5ExpandingShelf", nullptr}, {"Q5AntiGable", nullptr}, {"Q5SindorWallMounting", nullptr},
-    {"Q5Corner1", nullptr}, {"Q5Corner2", nullptr}, {"Q5Shelf_25D", nullptr},
-    {"Q5Shelf_25D_25", nullptr}, {"Q5Shelf_25D_38", nullptr}, {"Q5Shelf_25D_52", nullptr},
-    {"Q5Shelf_25D_60", nullptr}, {"Q5Shelf_25D_38_WallMount", nullptr},
+    {"Q5Corner1", nullptr}, {"Q5Corner2", nullptr}, {"Q5Shelf_25D", &InitQ5Shelf25DClass},
+    {"Q5Shelf_25D_25", &InitQ5Shelf25D25Class}, {"Q5Shelf_25D_38", &InitQ5Shelf25D38Class}, {"Q5Shelf_25D_52", &InitQ5Shelf25D52Class},
+    {"Q5Shelf_25D_60", &InitQ5Shelf25D60Class}, {"Q5Shelf_25D_38_WallMount", &InitQ5Shelf25D38WallMountClass},
     {"Q5ShelfCorner1_25D", nullptr}, {"Q5ShelfCorner2_25D", nullptr}, {"Vospet", &InitVospetClass},
     {"WallSupport", &InitWallSupportClass}, {"WallSupport2", &InitWallSupport2Class}, {"SquareSupport", &InitSquareSupportClass},
     {"Q5Desk", nullptr}, {"PvnDesk", &InitPvnDeskClass}, {"HangingDesk", &InitHangingDeskClass}, {"Wheel", nullptr},

@@ -1,4 +1,5 @@
 // The wall and square supports of the series.
+#include "dravik/q5/b25d.h"
 #include "dravik/q5/body3d.h"
 #include "dravik/q5/support.h"
 
@@ -386,7 +387,7 @@ int32_t DravikQ5TurnWallSupport(Snapper* obj, double w)
 
 void DravikQ5ReleaseSteppedSection(int32_t keepOff)
 {
-    DravikQ5AccSetRefNeighbourMove(0);
+    DravikQ5SetRefNeighbourMove(0);
     if (gStepped) {
         Snapper* section = gStepped;
         gStepped = nullptr;
@@ -395,7 +396,7 @@ void DravikQ5ReleaseSteppedSection(int32_t keepOff)
             ReshapeObj(section);
         }
     }
-    DravikQ5AccSetRefNeighbourMove(keepOff ? 0 : 1);
+    DravikQ5SetRefNeighbourMove(keepOff ? 0 : 1);
 }
 
 void InitWallSupportClass()

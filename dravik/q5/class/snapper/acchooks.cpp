@@ -19,13 +19,3 @@ void DravikQ5UpdateWandHoldersOnDisconnect(Snapper* obj, Snapper* other, Snap* s
 {
     if (gHooks.updateWandHoldersOnDisconnect) gHooks.updateWandHoldersOnDisconnect(obj, other, snap);
 }
-
-double DravikQ5AccRunOffset25D(Snapper* section)
-{
-    return gHooks.runOffset25D && section ? gHooks.runOffset25D(section) : 0;
-}
-
-void DravikQ5AccSetRefNeighbourMove(int32_t on)
-{
-    if (gHooks.setRefNeighbourMove) gHooks.setRefNeighbourMove(on);
-}

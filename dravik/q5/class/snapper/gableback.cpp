@@ -1,4 +1,5 @@
 // The gable-back accessory base class of the series.
+#include "dravik/q5/b25d.h"
 #include "dravik/q5/class/snapper/gableback.h"
 
 #include <cmath>
@@ -105,7 +106,7 @@ void GetRef3DPos(Snapper* obj, Attach*, double* x, double* y, double* z)
     *x = *y = *z = 0;
     const PointValue q = InverseTransformObjPos(c, GetSnapGlobalPos(obj, &zn::left));
     PointValue r {};
-    ProjectPoint(&r, 0, a ? DravikQ5AccRunOffset25D(a->obj) : 0, 0, GetProjectionContext());
+    ProjectPoint(&r, 0, a ? DravikQ5RunOffset25D(a->obj) : 0, 0, GetProjectionContext());
     if (auto pos = ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(c, kStdGetRef3DPos))
         pos(c, a, x, y, z);
     *x += 0.0105;

@@ -1,4 +1,5 @@
 // The base class of the series' vertical accessories.
+#include "dravik/q5/b25d.h"
 #include "dravik/q5/class/snapper/vertacc.h"
 
 #include <cmath>
@@ -80,7 +81,7 @@ double StandOn3Dz(Snapper* obj, PointValue)
     const PointValue p = GetSnapGlobalPos(obj, second ? &zn::left2 : &zn::left);
     const PointValue q = InverseTransformObjPos(c, p);
     PointValue r {};
-    ProjectPoint(&r, 0, a ? DravikQ5AccRunOffset25D(a->obj) : 0, 0, GetProjectionContext());
+    ProjectPoint(&r, 0, a ? DravikQ5RunOffset25D(a->obj) : 0, 0, GetProjectionContext());
     return q.y - r.y - 0.004;
 }
 

@@ -1,0 +1,123 @@
+// The series' elevation sections (a benchmark, not a test): 2,000 plan sections as 100 runs of
+// 20, each with its elevation section of the series' own classes, and the full rebuild of every
+// elevation from its plan section (pictures, snaps and attaches in place), as a redraw of the
+// elevation row asks it. Objects of the model only (no window).
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/reflayer.h"
+#include "dravik/main/symbols.h"
+#include "dravik/q5/choices.h"
+#include "dravik/q5/class/snapper/shelf25d.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/error.h"
+#include "kernel/class/classinit.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/pkg/pkg.h"
+#include "std/common/classkit.h"
+#include "tests/bench/bench.h"
+#include "tests/support/product_classes.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr int kRuns = 100, kPerRun = 20;
+
+SnapperClass* gPlan = nullptr;
+
+void MakePlanClass()
+{
+    gPlan = NewSnapperClass("DravikQ5", "BenchQ5Plan",
+                            static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik2D")), nullptr,
+                            nullptr);
+    SnapClass* ps =
+        NewSnapClass("DravikQ5", "BenchQ5PlanSnap", static_cast<SnapClass*>(GetClass("ZR", "BasicSnapClass")));
+    Snap* left = NewSnapXY("DravikQ5", ps, nullptr, 0, 0, kPi, &zt::any, &zn::left);
+    Snap* right = NewSnapXY("DravikQ5", ps, left, 0.65, 0, 0, &zt::any, &zn::right);
+    NewSnapXY("DravikQ5", ps, right, 0.325, -0.1915, 3 * kPi / 2, &zt::any, &zn::top);
+    PutClassSnaps(gPlan, left, 0.1, nullptr);
+}
+
+void Join(Snapper* a, Snapper* b)
+{
+    ConnectSnap(a, b, FindSnap(a, &zn::right), &zg::dflt);
+    FindSnap(b, &zn::left)->saveGroup = &zg::dflt;
+}
+
+}  // namespace
+
+int main()
+{
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    setvbuf(stderr, nullptr, _IONBF, 0);
+    ZrInitNotices();
+    SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
+    SetDeveloperMode(1, 0);
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    SetErrorLogDir(temp);
+    ZrSetConsoleLogDir(temp);
+    SetErrorNoticeFunction([](const char*, const char*, const char* text, int32_t, int32_t,
+                              const char* label1, const char*, const char*) {
+        std::fprintf(stderr, "report: %s\n", text ? text : "");
+        return label1;
+    });
+    InitKernelSymbols();
+    SetUpProductClasses("DravikQ5");
+    PutLazyClassInit("DravikQ5", "DravikQ5Shelf25DClass", &InitDravikQ5Shelf25DClass);
+    PutLazyClassInit("DravikQ5", "Q5Shelf_25D", &InitQ5Shelf25DClass);
+    PutLazyClassInit("DravikQ5", "Q5Shelf_25D_38", &InitQ5Shelf25D38Class);
+    MakePlanClass();
+    auto* elevClass = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf_25D_38"));
+    if (!elevClass) {
+        std::printf("bench: no elevation class\n");
+        return 1;
+    }
+    std::vector<Snapper*> elevs;
+    for (int r = 0; r < kRuns; ++r) {
+        Snapper* prevPlan = nullptr;
+        Snapper* prevElev = nullptr;
+        for (int i = 0; i < kPerRun; ++i) {
+            const double x = i * 0.65, y = r * 6.0;
+            Snapper* plan = NewSnapper(gPlan, 2);
+            SetObjPos(plan, x, y);
+            PutRealProp(plan, &zcs::width, 0.65);
+            PutRealProp(plan, &zcs::depth, 0.383);
+            PutRealProp(plan, &DravikProp::LeftHeight, 1.172);
+            PutRealProp(plan, &DravikProp::RightHeight, 1.904);
+            PutProp(plan, &DravikProp::CommonGableL, 1);
+            PutProp(plan, &DravikProp::CommonGableR, 1);
+            DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
+            Snapper* elev = NewSnapper(elevClass, 4);
+            SetObjPos(elev, x, y + 2.8);
+            PutObjProp(elev, &zp::ref0, plan);
+            PutObjProp(plan, &zp::ref, elev);
+            if (prevPlan) {
+                Join(prevPlan, plan);
+                Join(prevElev, elev);
+            }
+            prevPlan = plan;
+            prevElev = elev;
+            elevs.push_back(elev);
+        }
+    }
+    DravikInitRefLayer2Queue();
+    const double ms = bench::Median(5, [&](int) {
+        for (Snapper* e : elevs) ReshapeObj(e);
+        DravikFlushRefLayer2Queue();
+    });
+    bench::Report("2,000 elevation sections (100 runs of 20) rebuilt and renumbered", ms, 150, 66);
+    return 0;
+}
