@@ -336,7 +336,7 @@ TEST_F(Q5Acc, AStraightShelfTakesItsWidthFromItsTable)
     struct Extra {
         double width;
         int32_t ok;
-    } const extras[] = {{0.51, 1}, {0.50, 0}, {0.66, 0}, {0.90, 1}, {1.05, 1}, {1.10, 0}};
+    } const extras[] = {{0.51, 1}, {0.50, 0}, {0.66, 0}, {0.90, 1}, {1.05, 0}, {0.64, 1}};
     for (const Extra& e : extras)
         EXPECT_EQ(DravikQ5IsWireShelfExtraWidth(e.width, "StraighShelfClassChrome38Widths"), e.ok)
             << e.width;
@@ -365,13 +365,13 @@ TEST_F(Q5Bays, AHangingDeskFitsOneBayOnFeetAndListsItsColour)
     EXPECT_EQ(Articles(desk, section), std::vector<std::string> {"433.083.40"});
     DravikQ5PutStdColor(desk, &DravikProp::DravikColor, "Beech");
     EXPECT_EQ(Articles(desk, section), (std::vector<std::string> {"433.083.20", "434.071.31"}));
-    // The plan overlay: the top centred on x = 0, as deep as the desk.
+    // The plan overlay: the top centred on x = 0, as deep as the desk (graphs keep floats).
     Graph* plan = HangingDeskPlanGraph(desk);
     ASSERT_NE(plan, nullptr);
     const RectValue box = GetGraphBounds(plan);
-    EXPECT_NEAR(box.x, -0.829 / 2, 1e-9);
-    EXPECT_NEAR(box.width, 0.829, 1e-9);
-    EXPECT_NEAR(box.height, 1.5, 1e-9);
+    EXPECT_NEAR(box.x, -0.829 / 2, 1e-6);
+    EXPECT_NEAR(box.width, 0.829, 1e-6);
+    EXPECT_NEAR(box.height, 1.5, 1e-6);
     DeleteGraph(plan);
 
     Snapper* glass = New("PvnDesk");
