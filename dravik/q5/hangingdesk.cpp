@@ -1,5 +1,4 @@
 // The hanging desk of the series.
-#include "dravik/q5/body3d.h"
 #include "dravik/q5/hangingdesk.h"
 
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/body3d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/vertacc.h"
@@ -51,20 +51,6 @@ template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>(kPkg, "Vertic
 
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
 
-PointValue Project(double x, double y, double z)
-{
-    PointValue p {};
-    ProjectPoint(&p, x, y, z, GetProjectionContext());
-    return p;
-}
-
-void ResetProjection()
-{
-    ProjectionContext* c = GetProjectionContext();
-    SetProjectionRotation(c, 0, 0, 0);
-    SetProjectionOffset(c, 0, 0, 0);
-}
-
 const DravikColor* ColourOf(const Snapper* obj, EnumSym symbol)
 {
     return reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, symbol));
@@ -81,11 +67,6 @@ rgb DeskRgb(const Snapper* obj)
 {
     const DravikColor* c = ColourOf(obj, &DravikProp::DravikColor);
     return DravikGetStdColorRgb(c && DravikGetColorName(c) ? DravikGetColorName(c) : "Black");
-}
-
-void Refuse(Snapper* obj, PointValue p)
-{
-    if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dontSnap(obj, p);
 }
 
 void Reshape(Snapper* obj)
@@ -144,7 +125,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     Attach* line = placement ? placement->attach : nullptr;
     if (!line || !IsAttachLine(line)) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     if (!gDrag.second) {
@@ -157,12 +138,12 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     const PointValue wanted = MakePoint(top.x, top.y - Real(obj, &zcs::height) - 0.183 - 0.0385);
     PointValue q = wanted;
     if (!DravikQ5FreePlaceOnLine(obj, line, &DravikQ5IsVerticalAcc, nullptr, &q)) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     if (GetPropOrNil(main, &DravikProp::WheelType) != 1 || q.y - wanted.y < kSame ||
         !DravikQ5FindVertLine(carrier, q, nullptr) || !DravikQ5HangingDeskFits(obj, main)) {
-        Refuse(obj, gDrag.saved);
+        DravikQ5Refuse(obj, gDrag.saved);
         return 0;
     }
     return SnapToAttach(obj, placement->snap, line, placement->angle, q);
@@ -236,50 +217,50 @@ Graph* HangingDeskPicture(double w, double depth, double h, rgb colour)
 Snap* HangingDeskSnaps(Snap* list, double w, double depth)
 {
     if (list) BeginSnapReshape(list);
-    ResetProjection();
+    DravikQ5RestProjection();
     auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
-    Snap* left = NewSnap(kPkg, klass, nullptr, Project(0, 0, 0), kPi / 2,
+    Snap* left = NewSnap(kPkg, klass, nullptr, DravikQ5Projected(0, 0, 0), kPi / 2,
                          &DravikSnap::Q5ShelfLineV, &zn::left);
     AddSnapType1(left, &DravikSnap::Q5ShelfLineV2);
     PutSnapZGroup(left, &zg::left);
     PutSnapShowSymbol(left, 1);
-    PutSnapDrawPos(left, Project(w / 2, depth, 0));
-    Snap* left2 = NewSnap(kPkg, klass, left, Project(0, -0.2205, 0), kPi / 2,
+    PutSnapDrawPos(left, DravikQ5Projected(w / 2, depth, 0));
+    Snap* left2 = NewSnap(kPkg, klass, left, DravikQ5Projected(0, -0.2205, 0), kPi / 2,
                           &DravikSnap::Q5ShelfLineV, &zn::left2);
-    Snap* none = NewSnap(kPkg, klass, left2, Project(0, 0.2205, 0), kPi / 2,
+    Snap* none = NewSnap(kPkg, klass, left2, DravikQ5Projected(0, 0.2205, 0), kPi / 2,
                          &DravikSnap::Q5ShelfLineV2, &zn::none);
     for (Snap* s : {left2, none}) {
         PutSnapZGroup(s, &DravikZgroup::lineCheck);
         PutSnapActive(s, 0);
         PutSnapNoDrag(s, 1);
     }
-    ResetProjection();
+    DravikQ5RestProjection();
     return list ? list : left;
 }
 
 Attach* HangingDeskAttaches(Attach* list, double w, double depth, double h)
 {
     if (list) BeginAttachReshape(list);
-    const PointValue s0 = Project(0, depth / 2, 0), s1 = Project(w, depth / 2, 0);
+    const PointValue s0 = DravikQ5Projected(0, depth / 2, 0), s1 = DravikQ5Projected(w, depth / 2, 0);
     Attach* shelf = AttachLineXY(nullptr, &DravikZname::ShelfHor, s0.x, s0.y, s1.x, s1.y, kPi / 2,
                                  0, nullptr);
     PutAttachZGroup(shelf, &DravikZgroup::horizontal);
-    const PointValue c = Project(w / 2, 0, 0);
+    const PointValue c = DravikQ5Projected(w / 2, 0, 0);
     Attach* center = AttachPointXY(shelf, &zn::center, c.x, c.y, nullptr);
     AttachAngleXY(center, c.x, c.y, kPi / 2, nullptr);
     PutAttachZGroup(center, &DravikZgroup::horizontal);
-    const PointValue m0 = Project(0, depth, h / 2), m1 = Project(w, depth, h / 2);
+    const PointValue m0 = DravikQ5Projected(0, depth, h / 2), m1 = DravikQ5Projected(w, depth, h / 2);
     Attach* mouse = AttachLineXY(center, &DravikZname::MouseShelf, m0.x, m0.y, m1.x, m1.y,
                                  3 * kPi / 2, 0, nullptr);
     PutAttachZGroup(mouse, &DravikZgroup::MouseShelf);
-    const PointValue dc = Project(0, depth, h);
+    const PointValue dc = DravikQ5Projected(0, depth, h);
     Attach* draw = AttachPointXY(mouse, &zn::DrawCenter, dc.x, dc.y, &zt::Draw);
     PutAttachZGroup(draw, &zg::DrawCenter);
     PutAttachCarry(draw);
     Attach* up = AttachPointXY(draw, &zn::up, c.x, c.y, nullptr);
     AttachAngleXY(up, c.x, c.y, kPi / 2, nullptr);
     PutAttachZGroup(up, &zg::down);
-    const PointValue dn = Project(w / 2, depth, 0);
+    const PointValue dn = DravikQ5Projected(w / 2, depth, 0);
     Attach* down = AttachPointXY(up, &zn::down, dn.x, dn.y, nullptr);
     AttachAngleXY(down, dn.x, dn.y, kPi / 2, nullptr);
     PutAttachZGroup(down, &zg::up);
@@ -318,10 +299,8 @@ int32_t DravikQ5HangingDeskFits(Snapper* desk, Snapper* section)
 
 void InitHangingDeskClass()
 {
-    auto* parent = static_cast<SnapperClass*>(GetClass(kPkg, "VerticalAcc"));
-    SnapperClass* klass = NewSnapperClass(kPkg, kName, parent, nullptr, nullptr);
+    SnapperClass* klass = DravikQ5NewAccClass(kName, "DravikQ5", "VerticalAcc", true);
     if (!klass) return;
-    SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdEnter, &Enter);
     SetStdSlot(klass, kStdConnected, &Connected);
     SetStdSlot(klass, kStdLoaded, &Loaded);

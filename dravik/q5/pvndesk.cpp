@@ -1,5 +1,4 @@
 // The free-standing desk of the series.
-#include "dravik/q5/body3d.h"
 #include "dravik/q5/pvndesk.h"
 
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/body3d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/common.h"
 #include "kernel/core/connect.h"

@@ -1,6 +1,4 @@
 // The wall and square supports of the series.
-#include "dravik/q5/b25d.h"
-#include "dravik/q5/body3d.h"
 #include "dravik/q5/support.h"
 
 #include <algorithm>
@@ -12,6 +10,8 @@
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/b25d.h"
+#include "dravik/q5/body3d.h"
 #include "dravik/q5/class/snapper/acchooks.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/common.h"
@@ -53,38 +53,9 @@ bool Same(double a, double b) { return std::fabs(a - b) < kSame; }
 
 template <class Fn> Fn Support(int32_t slot) { return ClassSlot<Fn>(kPkg, "Q5SupportClass", slot); }
 
-PointValue Project(double x, double y, double z)
-{
-    PointValue p {};
-    ProjectPoint(&p, x, y, z, GetProjectionContext());
-    return p;
-}
-
-void ResetProjection()
-{
-    ProjectionContext* c = GetProjectionContext();
-    SetProjectionRotation(c, 0, 0, 0);
-    SetProjectionOffset(c, 0, 0, 0);
-}
-
 Snap* MakeSnaps(Snap* list, double w, double h, bool tiskel)
 {
-    if (list) BeginSnapReshape(list);
-    ResetProjection();
-    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
-    Snap* left = NewSnap(kPkg, klass, nullptr, Project(-w / 2, 0, 0), kPi / 2,
-                         &DravikSnap::Q5ShelfLineV, &zn::left);
-    PutSnapZGroup(left, &zg::left);
-    PutSnapShowSymbol(left, 1);
-    PutSnapDrawPos(left, Project(0, 0, h / 2));
-    if (tiskel) AddSnapType1(left, &DravikSnap::TiskelShelfLineV);
-    ResetProjection();
-    return list ? list : left;
-}
-
-void Refuse(Snapper* obj, PointValue p)
-{
-    if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dontSnap(obj, p);
+    return DravikQ5SupportSnap(list, w, h, tiskel ? &DravikSnap::TiskelShelfLineV : nullptr);
 }
 
 void ReshapeWall(Snapper* obj)
@@ -149,7 +120,7 @@ bool SecondPass(Snapper* obj, Q5DragState* state, PointValue p, const SnapAngle*
 {
     Attach* line = placement ? placement->attach : nullptr;
     if (!line || !IsAttachLine(line)) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return false;
     }
     if (!state->second) {
@@ -168,19 +139,19 @@ int32_t WallDoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     const PointValue saved = gWallDrag.saved;
     PointValue q = placement->point;
     if (DravikQ5IsWallRefused(main, line, 1)) {
-        Refuse(obj, saved);
+        DravikQ5Refuse(obj, saved);
         return 0;
     }
     if (gStepped && gStepped != carrier) DravikQ5ReleaseSteppedSection(1);
     const double w = Real(main, &zcs::width);
     if (DravikQ5StandsOnAnySideNeighbour(main) || !DravikQ5FindVertLine(carrier, q, nullptr) ||
         !DravikQ5IsSupportWidth(w) || !DravikQ5TurnWallSupport(obj, w)) {
-        Refuse(obj, saved);
+        DravikQ5Refuse(obj, saved);
         return 0;
     }
     if (!DravikQ5FreePlaceOnLine(obj, line, &DravikQ5IsSupportFilter, nullptr, &q)) {
-        Refuse(obj, p);
-        Refuse(obj, saved);
+        DravikQ5Refuse(obj, p);
+        DravikQ5Refuse(obj, saved);
         return 0;
     }
     if (!gStepped && IsFullyAlive(carrier)) {
@@ -201,19 +172,19 @@ int32_t SquareDoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     PointValue q = placement->point;
     const double w = Real(DravikGetRef0(carrier), &zcs::width);
     if (!DravikQ5FindVertLine(carrier, q, nullptr) || !DravikQ5IsSupportWidth(w)) {
-        Refuse(obj, saved);
+        DravikQ5Refuse(obj, saved);
         return 0;
     }
     if (!Same(w, Real(obj, &zcs::width))) {
         if (!SquareSupportPutSize(obj, w)) {
-            Refuse(obj, saved);
+            DravikQ5Refuse(obj, saved);
             return 0;
         }
         DravikQ5ReshapeDragged(obj);
     }
     if (!DravikQ5FreePlaceOnLine(obj, line, &DravikQ5IsSupportFilter, nullptr, &q)) {
-        Refuse(obj, p);
-        Refuse(obj, saved);
+        DravikQ5Refuse(obj, p);
+        DravikQ5Refuse(obj, saved);
         return 0;
     }
     return SnapToAttach(obj, placement->snap, line, placement->angle, q);
@@ -320,8 +291,8 @@ Graph* WallSupportGraph(double w, double h)
 Graph* SquareSupportFrame(double w, double h)
 {
     Graph* graph = NewGraph();
-    const PointValue a = Project(-w / 2, 0, 0), b = Project(w / 2, 0, h);
-    const PointValue c = Project(w / 2, 0, 0), d = Project(-w / 2, 0, h);
+    const PointValue a = DravikQ5Projected(-w / 2, 0, 0), b = DravikQ5Projected(w / 2, 0, h);
+    const PointValue c = DravikQ5Projected(w / 2, 0, 0), d = DravikQ5Projected(-w / 2, 0, h);
     AddGVector(graph, a.x, a.y, b.x, b.y, &gd::None);
     AddGVector(graph, c.x, c.y, d.x, d.y, &gd::None);
     AddGRect(graph, -w / 2, 0, w, h, &gd::None);

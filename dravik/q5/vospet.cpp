@@ -1,5 +1,4 @@
 // The cross support of the series.
-#include "dravik/q5/body3d.h"
 #include "dravik/q5/vospet.h"
 
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/body3d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/common.h"
@@ -45,20 +45,6 @@ Q5DragState gDrag {};
 template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>(kPkg, "Q5SupportClass", slot); }
 
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
-
-PointValue Project(double x, double y, double z)
-{
-    PointValue p {};
-    ProjectPoint(&p, x, y, z, GetProjectionContext());
-    return p;
-}
-
-void ResetProjection()
-{
-    ProjectionContext* c = GetProjectionContext();
-    SetProjectionRotation(c, 0, 0, 0);
-    SetProjectionOffset(c, 0, 0, 0);
-}
 
 void Reshape(Snapper* obj)
 {
@@ -99,16 +85,11 @@ void Enter(Snapper* obj, PointValue p)
     ReshapeObj(obj);
 }
 
-void Refuse(Snapper* obj, PointValue p)
-{
-    if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dontSnap(obj, p);
-}
-
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     Attach* line = placement ? placement->attach : nullptr;
     if (!line || !IsAttachLine(line)) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     if (!gDrag.second) {
@@ -122,7 +103,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     const double w = Real(main, &zcs::width);
     if (DravikQ5IsWallRefused(main, line, 1) || !DravikQ5FindVertLine(carrier, q, nullptr) ||
         !VospetFitsWidth(obj, w)) {
-        Refuse(obj, saved);
+        DravikQ5Refuse(obj, saved);
         return 0;
     }
     if (std::fabs(w - Real(obj, &zcs::width)) >= kSame) {
@@ -130,8 +111,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         DravikQ5ReshapeDragged(obj);
     }
     if (!DravikQ5FreePlaceOnLine(obj, line, &DravikQ5IsSupportFilter, nullptr, &q)) {
-        Refuse(obj, p);
-        Refuse(obj, saved);
+        DravikQ5Refuse(obj, p);
+        DravikQ5Refuse(obj, saved);
         return 0;
     }
     return SnapToAttach(obj, placement->snap, line, placement->angle, q);
@@ -172,8 +153,8 @@ Graph* VospetCross(double w, double length)
 {
     const double c = DravikQ5VospetRise(w, length);
     Graph* graph = NewGraph();
-    const PointValue a = Project(-w / 2, 0, 0), b = Project(w / 2, 0, c);
-    const PointValue e = Project(w / 2, 0, 0), f = Project(-w / 2, 0, c);
+    const PointValue a = DravikQ5Projected(-w / 2, 0, 0), b = DravikQ5Projected(w / 2, 0, c);
+    const PointValue e = DravikQ5Projected(w / 2, 0, 0), f = DravikQ5Projected(-w / 2, 0, c);
     AddGVector(graph, a.x, a.y, b.x, b.y, &gd::None);
     AddGVector(graph, e.x, e.y, f.x, f.y, &gd::None);
     return graph;
@@ -189,17 +170,7 @@ Graph* VospetGraph(Snapper* obj, double w)
 Snap* VospetSnaps(Snap* list, Snapper* obj, double w)
 {
     const double c = DravikQ5VospetRise(w, obj ? Real(obj, &DravikProp::VospetL) : 0.9);
-    if (list) BeginSnapReshape(list);
-    ResetProjection();
-    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
-    Snap* left = NewSnap(kPkg, klass, nullptr, Project(-w / 2, 0, 0), kPi / 2,
-                         &DravikSnap::Q5ShelfLineV, &zn::left);
-    PutSnapZGroup(left, &zg::left);
-    PutSnapShowSymbol(left, 1);
-    PutSnapDrawPos(left, Project(0, 0, c / 2));
-    AddSnapType1(left, &DravikSnap::TiskelShelfLineV);
-    ResetProjection();
-    return list ? list : left;
+    return DravikQ5SupportSnap(list, w, c, &DravikSnap::TiskelShelfLineV);
 }
 
 void VospetPutWidth(Snapper* obj, double w)
@@ -228,10 +199,8 @@ void AddVospetSelect(const char* toolboxPkg, int32_t antiAlias, int32_t forceFra
 
 void InitVospetClass()
 {
-    auto* parent = static_cast<SnapperClass*>(GetClass(kPkg, "Q5SupportClass"));
-    SnapperClass* klass = NewSnapperClass(kPkg, kName, parent, nullptr, nullptr);
+    SnapperClass* klass = DravikQ5NewAccClass(kName, "DravikQ5", "Q5SupportClass", true);
     if (!klass) return;
-    SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdReshape, &Reshape);
     SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
     SetStdSlot(klass, kStdEnter, &Enter);

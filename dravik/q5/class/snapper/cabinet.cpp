@@ -45,11 +45,6 @@ template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>(kPkg, "Vertic
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
 bool Same(double a, double b) { return std::fabs(a - b) < kSame; }
 
-void Refuse(Snapper* obj, PointValue p)
-{
-    if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dontSnap(obj, p);
-}
-
 bool IsLine(const Attach* line, EnumSym name) { return line && GetAttachName(line) == name; }
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
@@ -58,7 +53,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     Snapper* main = line ? DravikGetRef0(line->obj) : nullptr;
     if (!line || !IsAttachLine(line) || DravikQ5StandsOnAnySideNeighbour(main) ||
         (gDrag.second && DravikQ5IsAntiGable(main))) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     if (!gDrag.second) {
@@ -67,17 +62,17 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     }
     PointValue q = placement->point;
     switch (DravikQ5CabinetFit(obj, line, q, placement->angle, gDrag.saved)) {
-    case kCabinetRefused: Refuse(obj, gDrag.saved); return 0;
-    case kCabinetRefusedHere: Refuse(obj, p); return 0;
+    case kCabinetRefused: DravikQ5Refuse(obj, gDrag.saved); return 0;
+    case kCabinetRefusedHere: DravikQ5Refuse(obj, p); return 0;
     default: break;
     }
     if (!DravikQ5FreePlaceOnLine(obj, line, &DravikQ5CabinetLineFilter, nullptr, &q)) {
-        Refuse(obj, p);
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     if (!DravikQ5FitsRightGable(line, q, 0) || !DravikQ5IsUprightPosAllowed(obj, q, line)) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     return SnapToAttach(obj, placement->snap, line, placement->angle, q);
@@ -229,11 +224,8 @@ void ToggleBackward()
 
 void InitCabinetClass()
 {
-    auto* parent = static_cast<SnapperClass*>(GetClass(kPkg, "VerticalAcc"));
-    SnapperClass* klass = NewSnapperClass(kPkg, kName, parent, nullptr, nullptr);
+    SnapperClass* klass = DravikQ5NewAccClass(kName, "DravikQ5", "VerticalAcc");
     if (!klass) return;
-    SetClassOwnGraphs(klass);
-    PutClassSelectLayer(klass, 0);
     SetStdSlot(klass, kStdDoSnap, &DoSnap);
     SetStdSlot(klass, kStdConnected, &Connected);
     SetStdSlot(klass, kStdDisconnected, &Disconnected);

@@ -64,11 +64,6 @@ bool IsLeftLine(const Attach* line)
     return IsLine(line, &DravikZname::LeftVert) || IsLine(line, &DravikZname::LeftVert2);
 }
 
-void Refuse(Snapper* obj, PointValue p)
-{
-    if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dontSnap(obj, p);
-}
-
 void Gables(Snapper* section, GableInfo* l, GableInfo* r)
 {
     *l = GableInfo {};
@@ -107,7 +102,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     Attach* line = placement ? placement->attach : nullptr;
     if (!line || !IsAttachLine(line)) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     Snapper* main = DravikGetRef0(line->obj);
@@ -116,20 +111,20 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         DravikQ5MainWallFlags(main, &wl, &wr);
         if ((IsLine(line, &DravikZname::RightVert) && wr) ||
             (IsLine(line, &DravikZname::LeftVert) && wl)) {
-            Refuse(obj, p);
+            DravikQ5Refuse(obj, p);
             return 0;
         }
     }
     if (main && DravikQ5StandsOnSideNeighbour(main, IsLeftLine(line) ? 1 : 0)) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     PointValue q = placement->point;
     const int32_t left = DravikQ5GableAccSide(obj, p, line, placement->angle, q);
     if (!DravikQ5FreePlaceOnLine(obj, line, &DravikQ5GableAccBlockFilter, &DravikQ5GableAccPosTest,
                                  &q)) {
-        Refuse(obj, p);
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     if (!IsAutoInsert() && Word(obj, &zp::IsLeft) != left) {
@@ -386,11 +381,8 @@ int32_t DravikQ5GableAccPosTest(Snapper* acc, Attach* line, double x, double y)
 
 void InitGableAccClass()
 {
-    auto* parent = static_cast<SnapperClass*>(GetClass("DravikMain", "DravikGableAcc"));
-    SnapperClass* klass = NewSnapperClass(kPkg, kName, parent, nullptr, nullptr);
+    SnapperClass* klass = DravikQ5NewAccClass(kName, "DravikMain", "DravikGableAcc");
     if (!klass) return;
-    SetClassOwnGraphs(klass);
-    PutClassSelectLayer(klass, 0);
     SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kStdDoSnap, &DoSnap);

@@ -1,5 +1,4 @@
 // The gable-back accessory base class of the series.
-#include "dravik/q5/b25d.h"
 #include "dravik/q5/class/snapper/gableback.h"
 
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "dravik/main/class/snapper/dravik2d.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/b25d.h"
 #include "dravik/q5/class/snapper/acchooks.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/classref.h"
@@ -35,11 +35,6 @@ constexpr double kSame = 1e-10;
 
 template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>(kPkg, "DravikGableAcc", slot); }
 
-void Refuse(Snapper* obj, PointValue p)
-{
-    if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dontSnap(obj, p);
-}
-
 bool IsUpright(const Snapper* obj)
 {
     return DravikQ5IsShelf25DAny(obj) || DravikQ5IsA(obj, "TiskelUpright_25D_19") ||
@@ -52,13 +47,13 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     Attach* line = placement ? placement->attach : nullptr;
     if (!line || !IsAttachLine(line)) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     PointValue q = placement->point;
     if (!DravikQ5FreePlaceOnLine(obj, line, &NotBasic, &DravikQ5GableBackPosTest, &q)) {
-        Refuse(obj, p);
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     return SnapToAttach(obj, placement->snap, line, placement->angle, q);
@@ -147,11 +142,8 @@ int32_t DravikQ5GableBackPosTest(Snapper*, Attach* line, double, double y)
 
 void InitGableBackClass()
 {
-    auto* parent = static_cast<SnapperClass*>(GetClass("DravikMain", "DravikGableAcc"));
-    SnapperClass* klass = NewSnapperClass(kPkg, kName, parent, nullptr, nullptr);
+    SnapperClass* klass = DravikQ5NewAccClass(kName, "DravikMain", "DravikGableAcc");
     if (!klass) return;
-    SetClassOwnGraphs(klass);
-    PutClassSelectLayer(klass, 0);
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kStdDoSnap, &DoSnap);
     SetStdSlot(klass, kStdConnected, &Connected);

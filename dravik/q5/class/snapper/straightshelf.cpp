@@ -73,11 +73,6 @@ int32_t Word(const Snapper* obj, EnumSym symbol)
 }
 bool IsLine(const Attach* line, EnumSym name) { return line && GetAttachName(line) == name; }
 
-void Refuse(Snapper* obj, PointValue p)
-{
-    if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dontSnap(obj, p);
-}
-
 void Gables(Snapper* section, GableInfo* l, GableInfo* r)
 {
     *l = GableInfo {};
@@ -119,7 +114,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     Attach* line = placement ? placement->attach : nullptr;
     if (!line || !IsAttachLine(line)) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     Snapper* carrier = line->obj;
@@ -131,7 +126,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     }
     const PointValue saved = gDrag.saved;
     if (DravikQ5IsAntiGable(main)) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     gChanged = 0;
@@ -150,12 +145,12 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         if ((IsLine(line, &DravikZname::LeftVert) && wl) ||
             (IsLine(line, &DravikZname::RightVert) && wr) ||
             (FindAttach(carrier, &DravikZname::RightVert) && wr)) {
-            Refuse(obj, saved);
+            DravikQ5Refuse(obj, saved);
             return 0;
         }
     }
     if (!DravikQ5CanPlaceStraightShelf(obj, main, w, d, found)) {
-        Refuse(obj, saved);
+        DravikQ5Refuse(obj, saved);
         return 0;
     }
     if (!Same(Real(obj, &zcs::width), w)) {
@@ -172,7 +167,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         diff = 0.1405;
         if (Same(d, 0.383) &&
             (IsLine(line, &DravikZname::LeftVert) || IsLine(line, &DravikZname::RightVert))) {
-            Refuse(obj, p);
+            DravikQ5Refuse(obj, p);
             return 0;
         }
     }
@@ -182,18 +177,18 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     }
     if (found && !IsSamePoint(q2, q)) q = q2;
     if (LineBlocked(obj, main, line, &q)) {
-        Refuse(obj, p);
-        Refuse(obj, saved);
+        DravikQ5Refuse(obj, p);
+        DravikQ5Refuse(obj, saved);
         return 0;
     }
     int32_t wl = 0, wr = 0;
     Walls(main, &wl, &wr);
     if ((Same(Real(obj, &zcs::depth), 0.6) || Same(Real(obj, &zcs::depth), 0.52)) && (wl || wr)) {
-        Refuse(obj, saved);
+        DravikQ5Refuse(obj, saved);
         return 0;
     }
     if (found && !IsSamePoint(q, q2)) {
-        Refuse(obj, saved);
+        DravikQ5Refuse(obj, saved);
         return 0;
     }
     double standard = w;
@@ -201,13 +196,13 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     if (!DravikQ5IsUprightPosAllowed(obj, q, line) ||
         (odd && DravikQ5IsExactly(obj, "WireShelf") && far &&
          !DravikQ5IsUprightPosAllowed(obj, q, far))) {
-        Refuse(obj, saved);
+        DravikQ5Refuse(obj, saved);
         return 0;
     }
     Attach* again = nullptr;
     DravikQ5FindShelfFarLine(obj, carrier, q, line, &again);
     if (again != far) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     if (gChanged) {
@@ -603,11 +598,8 @@ int32_t DravikQ5StraightShelfFitsCorner(Snapper* shelf)
 
 void InitStraighShelfClass()
 {
-    auto* parent = static_cast<SnapperClass*>(GetClass(kPkg, "VerticalAcc"));
-    SnapperClass* klass = NewSnapperClass(kPkg, kName, parent, nullptr, nullptr);
+    SnapperClass* klass = DravikQ5NewAccClass(kName, "DravikQ5", "VerticalAcc");
     if (!klass) return;
-    SetClassOwnGraphs(klass);
-    PutClassSelectLayer(klass, 0);
     SetStdSlot(klass, kStdDontSnap, &DontSnap);
     SetStdSlot(klass, kStdDoSnap, &DoSnap);
     SetStdSlot(klass, kStdConnected, &Connected);

@@ -192,13 +192,50 @@ void DravikQ5RebuildInPlace(Snapper* obj)
     RefreshObj(obj, [&] { ReshapeObj(obj); });
 }
 
+void DravikQ5Refuse(Snapper* obj, PointValue p)
+{
+    if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dontSnap(obj, p);
+}
+
+PointValue DravikQ5Projected(double x, double y, double z) { return Project(x, y, z); }
+
+void DravikQ5RestProjection()
+{
+    ProjectionContext* c = GetProjectionContext();
+    SetProjectionRotation(c, 0, 0, 0);
+    SetProjectionOffset(c, 0, 0, 0);
+}
+
+Snap* DravikQ5SupportSnap(Snap* list, double w, double h, EnumSym secondType)
+{
+    if (list) BeginSnapReshape(list);
+    DravikQ5RestProjection();
+    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
+    Snap* left = NewSnap(kPkg, klass, nullptr, Project(-w / 2, 0, 0), 3.141592653589793 / 2,
+                         &DravikSnap::Q5ShelfLineV, &zn::left);
+    PutSnapZGroup(left, &zg::left);
+    PutSnapShowSymbol(left, 1);
+    PutSnapDrawPos(left, Project(0, 0, h / 2));
+    if (secondType) AddSnapType1(left, secondType);
+    DravikQ5RestProjection();
+    return list ? list : left;
+}
+
+SnapperClass* DravikQ5NewAccClass(const char* name, const char* parentPkg, const char* parent,
+                                  bool keepSelectLayer)
+{
+    auto* base = static_cast<SnapperClass*>(GetClass(parentPkg, parent));
+    SnapperClass* klass = NewSnapperClass(kPkg, name, base, nullptr, nullptr);
+    if (!klass) return nullptr;
+    SetClassOwnGraphs(klass);
+    if (!keepSelectLayer) PutClassSelectLayer(klass, 0);
+    return klass;
+}
+
 void InitQ5SupportClass()
 {
-    auto* parent = static_cast<SnapperClass*>(GetClass("DravikMain", "Acc25DClass"));
-    SnapperClass* klass = NewSnapperClass(kPkg, kName, parent, nullptr, nullptr);
+    SnapperClass* klass = DravikQ5NewAccClass(kName, "DravikMain", "Acc25DClass");
     if (!klass) return;
-    SetClassOwnGraphs(klass);
-    PutClassSelectLayer(klass, 0);
     SetStdSlot(klass, kStdConnected, &SupportConnected);
     SetStdSlot(klass, kStdDisconnected, &SupportDisconnected);
     SetStdSlot(klass, kStdBeginAnimation, &SupportBeginAnimation);

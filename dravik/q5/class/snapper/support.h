@@ -5,13 +5,16 @@
 
 #include <cstdint>
 
+#include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
 #include "kernel/custom/attach/freepos.h"
 #include "kernel/custom/attach/updown.h"
 
 struct Attach;
 struct ItemList;
+struct Snap;
 struct Snapper;
+struct SnapperClass;
 
 // The drag state of one class: the point the first pass saved and the second-pass flag.
 struct Q5DragState {
@@ -56,3 +59,17 @@ void DravikQ5AddArticle(Snapper* obj, Snapper* listed, const char* key, ItemList
 void DravikQ5ReshapeDragged(Snapper* obj);
 // Erase, leave the grid, bound box stale, reshape, back into the grid, redraw.
 void DravikQ5RebuildInPlace(Snapper* obj);
+
+// What the accessory classes share: a refusal (the object's dontSnap at the point), the drawing
+// of a model point in the shared projection and that projection put at rest.
+void DravikQ5Refuse(Snapper* obj, PointValue p);
+PointValue DravikQ5Projected(double x, double y, double z);
+void DravikQ5RestProjection();
+// The one left snap of a support (made, or the list's reshaped in place): at the projection of
+// (-w/2, 0, 0), angle pi/2, Q5ShelfLineV (and the second type when given), zgroup left, its
+// symbol shown at the projection of (0, 0, h/2).
+Snap* DravikQ5SupportSnap(Snap* list, double w, double h, EnumSym secondType);
+// A class of the series on its parent, with its own graphs; the selection layer is not kept
+// unless asked.
+SnapperClass* DravikQ5NewAccClass(const char* name, const char* parentPkg, const char* parent,
+                                  bool keepSelectLayer = false);

@@ -1,5 +1,4 @@
 // The base class of the series' vertical accessories.
-#include "dravik/q5/b25d.h"
 #include "dravik/q5/class/snapper/vertacc.h"
 
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/b25d.h"
 #include "dravik/q5/class/snapper/acchooks.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/classref.h"
@@ -45,11 +45,6 @@ template <class Fn> Fn Parent(int32_t slot)
 }
 
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
-
-void Refuse(Snapper* obj, PointValue p)
-{
-    if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap)) dontSnap(obj, p);
-}
 
 // The carrier at the left snap, or the owner of the line the snap matches; null when neither.
 Snapper* Carrier(Snapper* obj, Attach** line)
@@ -103,14 +98,14 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     Attach* line = placement ? placement->attach : nullptr;
     if (!line || !IsAttachLine(line)) {
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     PointValue q = placement->point;
     if (!DravikQ5FreePlaceOnLine(obj, line, &DravikQ5IsVerticalAccOrBlock,
                                  &DravikQ5IsVerticalAccPosOk, &q)) {
-        Refuse(obj, p);
-        Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
         return 0;
     }
     return SnapToAttach(obj, placement->snap, line, placement->angle, q);
@@ -213,11 +208,8 @@ int32_t DravikQ5IsVerticalAccPosOk(Snapper* obj, Attach* line, double x, double 
 
 void InitVerticalAccClass()
 {
-    auto* parent = static_cast<SnapperClass*>(GetClass("DravikMain", "DravikVerticalAcc"));
-    SnapperClass* klass = NewSnapperClass(kPkg, kName, parent, nullptr, nullptr);
+    SnapperClass* klass = DravikQ5NewAccClass(kName, "DravikMain", "DravikVerticalAcc");
     if (!klass) return;
-    SetClassOwnGraphs(klass);
-    PutClassSelectLayer(klass, 0);
     SetStdSlot(klass, kStdStandOn3Dz, &StandOn3Dz);
     SetStdSlot(klass, kStdBeginAnimation, &BeginAnimation);
     SetStdSlot(klass, kStdEndAnimation, &EndAnimation);
