@@ -7,8 +7,8 @@ DravikQ5AccHooks gHooks {};
 
 }  // namespace
 
-void DravikQ5SetAccHooks(const DravikQ5AccHooks& hooks) { gHooks = hooks; }
-const DravikQ5AccHooks& DravikQ5GetAccHooks() { return gHooks; }
+void SetDravikQ5AccHooks(const DravikQ5AccHooks& hooks) { gHooks = hooks; }
+const DravikQ5AccHooks& GetDravikQ5AccHooks() { return gHooks; }
 
 void DravikQ5UpdateWandHoldersOnConnect(Snapper* obj, Snapper* other, PointValue a, PointValue b)
 {

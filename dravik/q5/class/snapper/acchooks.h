@@ -15,8 +15,8 @@ struct DravikQ5AccHooks {
     void (*updateWandHoldersOnConnect)(Snapper* obj, Snapper* other, PointValue a, PointValue b);
     void (*updateWandHoldersOnDisconnect)(Snapper* obj, Snapper* other, Snap* snap);
 };
-void DravikQ5SetAccHooks(const DravikQ5AccHooks& hooks);
-const DravikQ5AccHooks& DravikQ5GetAccHooks();
+void SetDravikQ5AccHooks(const DravikQ5AccHooks& hooks);
+const DravikQ5AccHooks& GetDravikQ5AccHooks();
 
 void DravikQ5UpdateWandHoldersOnConnect(Snapper* obj, Snapper* other, PointValue a, PointValue b);
 void DravikQ5UpdateWandHoldersOnDisconnect(Snapper* obj, Snapper* other, Snap* snap);
