@@ -253,10 +253,11 @@ TEST_F(Q5Elevation, TheClassTemplatesExistBeforeAnySectionIsPlaced)
     EXPECT_EQ(FindGraphById(g, &DravikGid::TopDeco), nullptr);
     EXPECT_EQ(CountKind(g, kGVector), 0);
     const RectValue box = GetGraphBounds(g);
-    EXPECT_NEAR(box.x, -0.135 - 0.0105, 1e-9);
-    EXPECT_NEAR(box.x + box.width, 0.135 + 0.0105 + kK * 0.383, 1e-9);
-    EXPECT_NEAR(box.y, -0.44, 1e-9);
-    EXPECT_NEAR(box.y + box.height, kK * 0.383, 1e-9);
+    // Paths keep single precision.
+    EXPECT_NEAR(box.x, -0.135 - 0.0105, 1e-7);
+    EXPECT_NEAR(box.x + box.width, 0.135 + 0.0105 + kK * 0.383, 1e-7);
+    EXPECT_NEAR(box.y, -0.44, 1e-7);
+    EXPECT_NEAR(box.y + box.height, kK * 0.383, 1e-7);
 }
 
 TEST_F(Q5Elevation, AReshapedSectionUpdatesItsOwnListsInPlace)
@@ -610,6 +611,83 @@ TEST_F(Q5Elevation, TheThreeDOffsetOfHungObjects)
         EXPECT_EQ(x, 0);
         EXPECT_NEAR(y, c.y, 1e-12) << c.depth;
         EXPECT_EQ(z, 0);
+    }
+}
+
+TEST_F(Q5Elevation, AnExtraEndGableLosesItsGableOnThatSide)
+{
+    SnapperClass* anti = RunPlanClass("Q5AntiGable");
+    struct Case {
+        int32_t position;
+        bool leftGone, rightGone;
+    } const cases[] = {{1, true, false}, {2, false, true}, {3, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        Snapper* plan = RunPlan(3 * c.position, 0, 0.46, 0.383, 1.172, 1.904, anti);
+        PutProp(plan, &DravikProp::AntiGablePos, c.position);
+        Snapper* e = Elevation(plan, "Q5Shelf_25D_38", 3 * c.position, 5);
+        ReshapeObj(e);
+        ExpectLists(e, {0.46, 0.383, 0.383, c.leftGone ? 0 : 1.172, c.rightGone ? 0 : 1.904, 0, 0});
+        CallObjSlot(e, kStdUpdateStateChange);
+        auto off = [&](EnumSym name) { return (FindSnap(e, name)->flags & kSnapDeactivated) != 0; };
+        EXPECT_EQ(off(&DravikZname::LeftHeightStretch), c.leftGone);
+        EXPECT_EQ(off(&DravikZname::RightHeightStretch), c.rightGone);
+        EXPECT_EQ(IsAttachActive(FindAttach(e, &DravikZname::LeftVert)) != 0, c.position == 3);
+    }
+}
+
+TEST_F(Q5Elevation, EndingAStretchGivesTheNeighbourTheSameHeight)
+{
+    Snapper* pa = RunPlan(0, 0, 0.46, 0.383, 1.172, 1.904);
+    Snapper* pb = RunPlan(2, 0, 0.46, 0.383, 1.172, 1.172);
+    Snapper* a = Elevation(pa, "Q5Shelf_25D_38", 0, 5);
+    Snapper* b = Elevation(pb, "Q5Shelf_25D_38", 0.46, 5);
+    ReshapeObj(a);
+    ReshapeObj(b);
+    Join(a, &zn::right, b, &zn::left);
+    auto stretchable = ObjSlot<intptr_t (*)(Snapper*, Snap*)>(a, kStdStretchable);
+    EXPECT_EQ(stretchable(a, FindSnap(a, &DravikZname::LeftHeightStretch)), 1);
+    EXPECT_EQ(stretchable(a, FindSnap(a, &DravikZname::RightHeightStretch)), 1);
+    Snap* handle = FindSnap(a, &DravikZname::RightHeightStretch);
+    using Stretch = void (*)(Snapper*, PointValue, double, Snap*);
+    ObjSlot<Stretch>(a, kStdBeginStretchAnimation)(a, MakePoint(0, 0), 0, handle);
+    EXPECT_EQ(DravikQ5CurrentStretchSnap(), handle);
+    ObjSlot<Stretch>(a, kStdEndStretchAnimation)(a, MakePoint(0, 0), 0, handle);
+    EXPECT_EQ(DravikQ5CurrentStretchSnap(), nullptr);
+    EXPECT_DOUBLE_EQ(GetRealProp(pb, &DravikProp::LeftHeight), 1.904);
+    EXPECT_DOUBLE_EQ(GetRealProp(pb, &DravikProp::RightHeight), 1.172);
+    // B's elevation follows: its left line now reaches 1.904.
+    ExpectNear(GetAttachLinePos(b, &DravikZname::LeftVert).p2, P(-0.23, 0, -1.904), "LeftVert");
+}
+
+TEST_F(Q5Elevation, WhatHangsOnTheLeftLineFollowsItsMove)
+{
+    SnapperClass* accClass = PlanClass("DravikQ5", "Q5TestHung");
+    struct Case {
+        const char* name;
+        double newWidth;
+        int32_t moves;
+        double dx;
+    } const cases[] = {
+        {"wider", 0.65, 1, -(0.65 - 0.46) / 2},
+        {"switch off", 0.65, 0, 0},
+        {"same width", 0.46, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapper* plan = RunPlan(0, 0, 0.46, 0.383);
+        Snapper* e = Elevation(plan);
+        ReshapeObj(e);
+        Snapper* acc = Make(accClass, -0.23, 4.5);
+        ConnectBoth(e, acc, 3 * kPi / 2, &DravikZgroup::vertical);
+        PutRealProp(plan, &zcs::width, c.newWidth);
+        {
+            DravikQ5NeighbourMoveScope moves(c.moves);
+            ReshapeObj(e);
+        }
+        EXPECT_NEAR(acc->p.x, -0.23 + c.dx, 1e-12);
+        EXPECT_NEAR(acc->p.y, 4.5, 1e-12);
+        DisconnectPair(e, acc);
     }
 }
 

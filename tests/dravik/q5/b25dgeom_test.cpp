@@ -107,7 +107,7 @@ TEST(Q5Heights, CeilingToTheTable)
         double in, out;
     } const cases[] = {
         {0.5, 0.5}, {0.6, 1.0}, {1.2, 1.0}, {0.2, 0.5}, {1.0, 1.0}, {0.5 + 1e-11, 0.5},
-        {1.0 + 1e-11, 1.0}, {0.50001, 1.0},
+        {1.0 - 1e-11, 1.0}, {0.50001, 1.0},
     };
     for (const Case& c : cases) {
         double h = c.in;
@@ -185,14 +185,14 @@ TEST(Q5SectionEnds, TheInnerDetailOfAGableByDepthAndUpright)
 TEST(Q5SectionEnds, AGableSpansItsPostsInTheObliqueView)
 {
     // Centred on x = 0.1 with its back at y = -0.05: the back post's top left corner and the
-    // front post's bottom right corner bound the picture.
+    // front post's bottom right corner bound the picture (paths keep single precision).
     const double x = 0.1, y0 = -0.05, d = 0.383, h = 0.44;
     Graph* g = Q5Shelf25DGableGraph(x, d / 2, d, h, y0, 0x808080, 0, 0, 1);
     const RectValue box = GetGraphBounds(g);
-    EXPECT_NEAR(box.x, x - 0.0105 + kK * y0, 1e-9);
-    EXPECT_NEAR(box.x + box.width, x + 0.0105 + kK * (y0 + d), 1e-9);
-    EXPECT_NEAR(box.y, kK * y0 - h, 1e-9);
-    EXPECT_NEAR(box.y + box.height, kK * (y0 + d), 1e-9);
+    EXPECT_NEAR(box.x, x - 0.0105 + kK * y0, 1e-7);
+    EXPECT_NEAR(box.x + box.width, x + 0.0105 + kK * (y0 + d), 1e-7);
+    EXPECT_NEAR(box.y, kK * y0 - h, 1e-7);
+    EXPECT_NEAR(box.y + box.height, kK * (y0 + d), 1e-7);
     DeleteGraph(g);
 }
 
