@@ -178,9 +178,10 @@ void DravikShowArticleStatus(Snapper* obj)
     if (obj && obj->klass) {
         ItemList* list = NewItemList(8);
         constexpr int32_t kGetRefParts = 169;
-        if (auto parts = reinterpret_cast<void (*)(Snapper*, ItemList*)>(
+        // The object lists itself: (object, listed object, list).
+        if (auto parts = reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
                 ClassSlots(ObjClass(obj))[kGetRefParts]))
-            parts(obj, list);
+            parts(obj, obj, list);
         const HashTable* items = list->items;
         for (int b = 0; items && b <= items->mask; ++b)
             for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next) {

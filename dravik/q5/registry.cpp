@@ -4,11 +4,21 @@
 #include <iterator>
 
 #include "dravik/q5/b2d.h"
+#include "dravik/q5/class/snapper/cabinet.h"
+#include "dravik/q5/class/snapper/gableacc.h"
+#include "dravik/q5/class/snapper/gableback.h"
 #include "dravik/q5/class/snapper/plate.h"
 #include "dravik/q5/class/snapper/shelf25d.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
+#include "dravik/q5/class/snapper/straightshelf.h"
+#include "dravik/q5/class/snapper/support.h"
+#include "dravik/q5/class/snapper/vertacc.h"
 #include "dravik/q5/corner.h"
 #include "dravik/q5/desk.h"
+#include "dravik/q5/hangingdesk.h"
+#include "dravik/q5/pvndesk.h"
+#include "dravik/q5/support.h"
+#include "dravik/q5/vospet.h"
 #include "dravik/q5/wheels.h"
 #include "kernel/core/lazy.h"
 
@@ -20,17 +30,22 @@ bool gInitDone = false;
 // Grouped by the part of the series that defines them; nullptr until that part is built.
 const DravikQ5ClassEntry kClasses[] = {
     // The series core (36).
-    {"CabinetClass", nullptr}, {"DravikQ5ShelfClass", &InitDravikQ5ShelfClass}, {"DravikQ5Shelf25DClass", &InitDravikQ5Shelf25DClass},
-    {"StraighShelfClass", nullptr}, {"Q5PlateClass", &InitQ5PlateClass}, {"Q5SupportClass", nullptr},
-    {"VerticalAcc", nullptr}, {"GableAcc", nullptr}, {"GableBack", nullptr}, {"Q5Shelf", &InitQ5ShelfClass},
-    {"Q5ExpandingShelf", &InitQ5ExpandingShelfClass}, {"Q5AntiGable", &InitQ5AntiGableClass},
-    {"Q5SindorWallMounting", &InitQ5SindorWallMountingClass},
-    {"Q5Corner1", &InitQ5Corner1Class}, {"Q5Corner2", &InitQ5Corner2Class}, {"Q5Shelf_25D", &InitQ5Shelf25DClass},
-    {"Q5Shelf_25D_25", &InitQ5Shelf25D25Class}, {"Q5Shelf_25D_38", &InitQ5Shelf25D38Class}, {"Q5Shelf_25D_52", &InitQ5Shelf25D52Class},
-    {"Q5Shelf_25D_60", &InitQ5Shelf25D60Class}, {"Q5Shelf_25D_38_WallMount", &InitQ5Shelf25D38WallMountClass},
-    {"Q5ShelfCorner1_25D", nullptr}, {"Q5ShelfCorner2_25D", nullptr}, {"Vospet", nullptr},
-    {"WallSupport", nullptr}, {"WallSupport2", nullptr}, {"SquareSupport", nullptr},
-    {"Q5Desk", &InitQ5DeskClass}, {"PvnDesk", nullptr}, {"HangingDesk", nullptr},
+    {"CabinetClass", &InitCabinetClass}, {"DravikQ5ShelfClass", &InitDravikQ5ShelfClass},
+    {"DravikQ5Shelf25DClass", &InitDravikQ5Shelf25DClass},
+    {"StraighShelfClass", &InitStraighShelfClass}, {"Q5PlateClass", &InitQ5PlateClass},
+    {"Q5SupportClass", &InitQ5SupportClass}, {"VerticalAcc", &InitVerticalAccClass},
+    {"GableAcc", &InitGableAccClass}, {"GableBack", &InitGableBackClass},
+    {"Q5Shelf", &InitQ5ShelfClass}, {"Q5ExpandingShelf", &InitQ5ExpandingShelfClass},
+    {"Q5AntiGable", &InitQ5AntiGableClass},
+    {"Q5SindorWallMounting", &InitQ5SindorWallMountingClass}, {"Q5Corner1", &InitQ5Corner1Class},
+    {"Q5Corner2", &InitQ5Corner2Class}, {"Q5Shelf_25D", &InitQ5Shelf25DClass},
+    {"Q5Shelf_25D_25", &InitQ5Shelf25D25Class}, {"Q5Shelf_25D_38", &InitQ5Shelf25D38Class},
+    {"Q5Shelf_25D_52", &InitQ5Shelf25D52Class}, {"Q5Shelf_25D_60", &InitQ5Shelf25D60Class},
+    {"Q5Shelf_25D_38_WallMount", &InitQ5Shelf25D38WallMountClass}, {"Q5ShelfCorner1_25D", nullptr},
+    {"Q5ShelfCorner2_25D", nullptr}, {"Vospet", &InitVospetClass},
+    {"WallSupport", &InitWallSupportClass}, {"WallSupport2", &InitWallSupport2Class},
+    {"SquareSupport", &InitSquareSupportClass}, {"Q5Desk", &InitQ5DeskClass},
+    {"PvnDesk", &InitPvnDeskClass}, {"HangingDesk", &InitHangingDeskClass},
     {"Wheel", &InitQ5WheelClass}, {"WheelA", &InitQ5WheelAClass}, {"WheelB", &InitQ5WheelBClass},
     {"WheelCBrakes", &InitQ5WheelCBrakesClass}, {"WheelC", &InitQ5WheelCClass},
     {"WheelD", &InitQ5WheelDClass},

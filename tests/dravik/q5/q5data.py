@@ -28,7 +28,9 @@
         wheel table holds the six kinds, and every gable and upright key the tables can form
         ("Q5 Gable<code>x<depth><colour>", "Q5 GableLight...", "Q5 Wand<code>") has a row of
         ArticleLookup whose article has a price and whose description has an English and a
-        German text.
+        German text; so too the keys of the supports and desks (every cross length of
+        VospetLength fitting its width, every size of SquareSupportLookupTable), and the widths
+        tables of the metal and wire shelves in Chrome exist and ascend.
 """
 import os
 import re
@@ -233,6 +235,28 @@ def check_db(q5_path, article_path, price_path, res_path):
             formed += ["Q5 Gable%s%sx%s%s" % ("Light" if light else "", c, depth, colour) for c in codes]
         else:
             problems.append("%s: a key of no kind" % key)
+    # The supports and desks: every cross length fits the width it is made for; every size of
+    # the square supports, the wall supports and the desks have their rows.
+    accessories = ["Q5 WallSupport46x66", "Q5 WallSupport46x85", "Q5 SquareSupport65x104",
+                   "Q5 HangingDeskBlack", "Q5 HangingDeskTopBeech", "Q5 2 Legs3Chrome", "Q5 Pvndesk"]
+    for key, row in sorted(q5["VospetLength"][1].items()):
+        length, width = row["VospetLength"], row["Width"]
+        if not 0.395 < width / length < 0.95:
+            problems.append("VospetLength %s: %s over %s does not fit" % (key, length, width))
+        accessories.append("Q5 CrossSupportL%d" % round(length * 1000))
+    for key, row in sorted(q5["SquareSupportLookupTable"][1].items()):
+        a, b = row["width"], row["height"]
+        accessories.append("Q5 SquareSupport%dx%d" % ((min(a, b), max(a, b)) if a > b else (a, b)))
+    for shelf in ("MetalShelf", "WireShelf"):
+        for depth in (25, 38, 52, 60):
+            table = "%sChrome%dWidths" % (shelf, depth)
+            if table not in q5:
+                problems.append("no widths table %s" % table)
+                continue
+            values = [r["width"] for _, r in sorted(q5[table][1].items())]
+            if not values or values != sorted(set(values)):
+                problems.append("%s does not ascend in key order: %s" % (table, values))
+    formed += accessories
     for key in formed:
         row = articles.get(key)
         if not row:
@@ -248,7 +272,7 @@ def check_db(q5_path, article_path, price_path, res_path):
         problems.append("wheel kinds %s" % wheels)
     for p in problems:
         print("FAILED: " + p)
-    print("%d gable and upright keys checked" % len(formed))
+    print("%d gable, upright, support and desk keys checked" % len(formed))
     return 1 if problems or len(formed) < 50 else 0
 
 

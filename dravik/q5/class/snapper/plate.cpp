@@ -71,13 +71,13 @@ int32_t PlateStackLayer2(Snapper* obj, int32_t layer)
     return DravikStackShelfLineItems(obj, parent ? parent(obj, layer) : layer);
 }
 
-// The plate lies on its carrier: the carrier's height less the plate's. Without a carrier the
-// plate stands on the floor.
+// The plate lies on its carrier: the carrier's height less the plate's. Without a carrier: 0,
+// as every accessory that hangs on nothing.
 double PlateStandOn3Dz(Snapper* obj, PointValue p)
 {
     Snapper* carrier = GetSnapNameConnect(obj, &zn::center);
-    auto standOn = carrier ? ObjSlot<double (*)(Snapper*, PointValue)>(carrier, kStdStandOn3Dz)
-                           : nullptr;
+    if (!carrier) return 0;
+    auto standOn = ObjSlot<double (*)(Snapper*, PointValue)>(carrier, kStdStandOn3Dz);
     const double base = standOn ? standOn(carrier, p) : 0;
     return base - GetRealPropOrZero(obj, &zcs::height);
 }

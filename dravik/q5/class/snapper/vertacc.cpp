@@ -1,0 +1,221 @@
+// The base class of the series' vertical accessories.
+#include "dravik/q5/class/snapper/vertacc.h"
+
+#include <cmath>
+
+#include "dravik/main/class/snapper/acc.h"
+#include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/dravik25d.h"
+#include "dravik/main/class/snapper/mirrorref.h"
+#include "dravik/main/series.h"
+#include "dravik/main/symbols.h"
+#include "dravik/q5/b25d.h"
+#include "dravik/q5/class/snapper/acchooks.h"
+#include "dravik/q5/class/snapper/support.h"
+#include "dravik/q5/classref.h"
+#include "dravik/q5/common.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/basic/enum.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/select/select.h"
+#include "kernel/core/snap/mindist.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/attach/freepos.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/custom/disconn.h"
+#include "std/common/classkit.h"
+
+namespace {
+
+constexpr const char kPkg[] = "DravikQ5";
+constexpr const char kName[] = "VerticalAcc";
+constexpr double kSame = 1e-10;
+
+template <class Fn> Fn Parent(int32_t slot)
+{
+    return ClassSlot<Fn>("DravikMain", "DravikVerticalAcc", slot);
+}
+
+double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
+
+// The carrier at the left snap, or the owner of the line the snap matches; null when neither.
+Snapper* Carrier(Snapper* obj, Attach** line)
+{
+    Snapper* c = GetSnapNameConnect(obj, &zn::left);
+    Attach* a = MatchingAttach(obj, &zn::left);
+    if (line) *line = a;
+    if (c) return c;
+    zprintf("\nAutoTest Check\n");
+    zprintf("We did not getconnect on snap=left\n");
+    zprintf("We have attach = %p %s\n", static_cast<void*>(a),
+            a ? FindEnumNameOr(GetAttachName(a), "") : "");
+    if (a && a->obj) {
+        zprintf("We sets attach->obj %p %s to c\n", static_cast<void*>(a->obj),
+                ObjClass(a->obj)->name);
+        return a->obj;
+    }
+    zprintf("We did not get a connect\n");
+    return nullptr;
+}
+
+// Not hung on anything: 0.
+double StandOn3Dz(Snapper* obj, PointValue)
+{
+    Attach* a = nullptr;
+    Snapper* c = Carrier(obj, &a);
+    if (!c) return 0;
+    const bool second = a && GetAttachName(a) == &DravikZname::LeftVert2;
+    const PointValue p = GetSnapGlobalPos(obj, second ? &zn::left2 : &zn::left);
+    const PointValue q = InverseTransformObjPos(c, p);
+    PointValue r {};
+    ProjectPoint(&r, 0, a ? DravikQ5RunOffset25D(a->obj) : 0, 0, GetProjectionContext());
+    return q.y - r.y - 0.004;
+}
+
+void BeginAnimation(Snapper* obj, PointValue p)
+{
+    DravikQ5ResetDragStates();
+    if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdBeginAnimation))
+        parent(obj, MakePoint(p.x + Real(obj, &zcs::width) / 2, p.y + Real(obj, &zcs::depth) / 2));
+}
+
+void EndAnimation(Snapper* obj, PointValue moved, double turned)
+{
+    DravikQ5ResetDragStates();
+    if (auto parent = Parent<void (*)(Snapper*, PointValue, double)>(kStdEndAnimation))
+        parent(obj, moved, turned);
+}
+
+int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
+{
+    Attach* line = placement ? placement->attach : nullptr;
+    if (!line || !IsAttachLine(line)) {
+        DravikQ5Refuse(obj, p);
+        return 0;
+    }
+    PointValue q = placement->point;
+    if (!DravikQ5FreePlaceOnLine(obj, line, &DravikQ5IsVerticalAccOrBlock,
+                                 &DravikQ5IsVerticalAccPosOk, &q)) {
+        DravikQ5Refuse(obj, p);
+        DravikQ5Refuse(obj, p);
+        return 0;
+    }
+    return SnapToAttach(obj, placement->snap, line, placement->angle, q);
+}
+
+bool HeldElsewhere(Snapper* obj)
+{
+    return (DravikQ5IsA(obj, "WardrobeGarmentBar") &&
+            GetSnapNameConnect(obj, &DravikZname::WardrobeBar)) ||
+           (DravikQ5IsA(obj, "GarmentBar") && GetSnapNameConnect(obj, &DravikZname::GarmentHolder));
+}
+
+void UpdateStateChange(Snapper* obj)
+{
+    if (!GetSnapNameConnect(obj, &zn::left) && !HeldElsewhere(obj)) UpdateNeighborSnapPos(obj);
+    if (auto parent = Parent<void (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
+    DravikQ5FitStandOnThick(obj);
+}
+
+// The carrier's reference position; asked through an attach, the accessory's own offset too.
+// Not hung on a 2.5D object: the outputs left as given.
+void GetRef3DPos(Snapper* obj, Attach* asking, double* x, double* y, double* z)
+{
+    if (!x || !y || !z) return;
+    Attach* a = MatchingAttach(obj, &zn::left);
+    Snapper* c = GetSnapNameConnect(obj, &zn::left);
+    if (!c || !a || a->obj != c || !DravikIs25D(c)) return;
+    double sx = 0, sy = 0, sz = 0;
+    if (auto pos = ObjSlot<void (*)(Snapper*, Attach*, double*, double*, double*)>(c, kStdGetRef3DPos))
+        pos(c, a, &sx, &sy, &sz);
+    if (asking) {
+        sx += 0.035;
+        sy += Real(obj, &zcs::depth) / 2;
+        if (auto stand = ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz))
+            sz += stand(obj, MakePoint(0, 0));
+    }
+    *x = sx;
+    *y = sy;
+    *z = sz;
+}
+
+void RefreshCarrierPlan(Snapper* obj, Snapper* other)
+{
+    if (!HasProp(obj, &DravikProp::Extra2d) || !other) return;
+    if (Snapper* main = DravikGetRef0(other)) DravikQ5RebuildInPlace(main);
+}
+
+void Connected(Snapper* obj, Snapper* other)
+{
+    if (auto parent = Parent<void (*)(Snapper*, Snapper*)>(kStdConnected)) parent(obj, other);
+    RefreshCarrierPlan(obj, other);
+}
+
+void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
+{
+    if (auto parent = Parent<void (*)(Snapper*, Snapper*, Snap*)>(kStdDisconnected))
+        parent(obj, other, snap);
+    RefreshCarrierPlan(obj, other);
+}
+
+}  // namespace
+
+int32_t DravikQ5IsVerticalAcc(Snapper* obj) { return DravikQ5IsA(obj, kName); }
+
+int32_t DravikQ5IsVerticalAccOrBlock(Snapper* obj)
+{
+    return DravikQ5IsVerticalAcc(obj) || DravikQ5IsA(obj, "WandLineBlock") ? 1 : 0;
+}
+
+double DravikQ5FitStandOnThick(Snapper* obj)
+{
+    if (!obj) return 0;
+    double thick = 0;
+    PutRealProp(obj, &zcs::StandOnThick, 0);
+    if (FindAttach(obj, &DravikZname::ShelfHor))
+        ForEachLineItem(obj, &DravikZname::ShelfHor, &DravikIsHorizontalAcc, false,
+                        [&](Snapper* item) {
+                            if (!DravikIsHorizontalAccClass(item) || !HasProp(item, &zcs::height))
+                                return;
+                            const double h = Real(item, &zcs::height);
+                            if (h - thick >= kSame) thick = h;
+                        });
+    PutRealProp(obj, &zcs::StandOnThick, thick);
+    return thick;
+}
+
+int32_t DravikQ5IsVerticalAccPosOk(Snapper* obj, Attach* line, double x, double y)
+{
+    const PointValue p = MakePoint(x, y);
+    int32_t bad = DravikQ5IsUprightPosAllowed(obj, p, line) ? 0 : 1;
+    if (DravikQ5IsA(obj, "CornerWireShelf") && line) {
+        Snapper* main = DravikGetRef0(line->obj);
+        GableInfo l {}, r {};
+        if (main) DravikGetCommonGables(main, 0, &l, &r);
+        const double d = GetDistance(p, GetAttachLineGlobal(line).p1);
+        if (d - (std::fmin(l.height, r.height) + 0.183) >= kSame) bad = 1;
+    }
+    return bad ? 0 : 1;
+}
+
+void InitVerticalAccClass()
+{
+    SnapperClass* klass = DravikQ5NewAccClass(kName, "DravikMain", "DravikVerticalAcc");
+    if (!klass) return;
+    SetStdSlot(klass, kStdStandOn3Dz, &StandOn3Dz);
+    SetStdSlot(klass, kStdBeginAnimation, &BeginAnimation);
+    SetStdSlot(klass, kStdEndAnimation, &EndAnimation);
+    SetStdSlot(klass, kStdDoSnap, &DoSnap);
+    SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
+    SetStdSlot(klass, kStdGetRef3DPos, &GetRef3DPos);
+    SetStdSlot(klass, kStdConnected, &Connected);
+    SetStdSlot(klass, kStdDisconnected, &Disconnected);
+}

@@ -1,0 +1,97 @@
+// The 3D bodies of the series' hung supports and desks.
+#include "dravik/q5/hungbody3d.h"
+
+#include <cmath>
+
+#include "dravik/main/series.h"
+#include "dravik/q5/body3d.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/state3d.h"
+#include "kernel/t3d/transform3d.h"
+#include "std/common/classkit.h"
+
+namespace {
+
+Point3Value Add(Point3Value p, Point3Value q) { return {p.x + q.x, p.y + q.y, p.z + q.z}; }
+Point3Value Turn(Point3Value p, double rot)
+{
+    const double c = std::cos(rot), s = std::sin(rot);
+    return {c * p.x - s * p.y, s * p.x + c * p.y, p.z};
+}
+
+Obj3D BlockPrim(Q5Block3D b, Point3Value origin, double rot)
+{
+    b = {Turn(b.corner, rot), Turn(b.a, rot), Turn(b.b, rot), Turn(b.c, rot)};
+    const Point3Value o = Add(origin, b.corner);
+    const Point3Value v[8] = {o,
+                              Add(o, b.a),
+                              Add(Add(o, b.a), b.b),
+                              Add(o, b.b),
+                              Add(o, b.c),
+                              Add(Add(o, b.a), b.c),
+                              Add(Add(Add(o, b.a), b.b), b.c),
+                              Add(Add(o, b.b), b.c)};
+    float positions[24];
+    for (int i = 0; i < 8; ++i) {
+        positions[3 * i] = static_cast<float>(v[i].x);
+        positions[3 * i + 1] = static_cast<float>(v[i].y);
+        positions[3 * i + 2] = static_cast<float>(v[i].z);
+    }
+    const int32_t sizes[6] = {4, 4, 4, 4, 4, 4};
+    const int32_t indices[24] = {0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4,
+                                 1, 2, 6, 5, 2, 3, 7, 6, 3, 0, 4, 7};
+    return PolygonMesh3D(6, sizes, indices, positions);
+}
+
+}  // namespace
+
+Q5Block3D DravikQ5AxisBlock(double x, double y, double z, double w, double d, double h)
+{
+    return {{x, y, z}, {w, 0, 0}, {0, d, 0}, {0, 0, h}};
+}
+
+Q5Block3D DravikQ5Bar(Point3Value p, Point3Value q, double t, double depth)
+{
+    const double dx = q.x - p.x, dz = q.z - p.z, len = std::hypot(dx, dz);
+    const double nx = len > 0 ? -dz / len * t : 0, nz = len > 0 ? dx / len * t : t;
+    return {{p.x - nx / 2, p.y, p.z - nz / 2}, {dx, 0, dz}, {0, depth, 0}, {nx, 0, nz}};
+}
+
+Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot)
+{
+    Snapper* carrier = GetSnapNameConnect(obj, &zn::left);
+    Snapper* main = carrier ? DravikGetRef0(carrier) : nullptr;
+    if (rot) *rot = main ? GetObjRot(main) : 0;
+    double x = 0, y = 0, z = 0;
+    if (auto pos = ObjSlot<void (*)(Snapper*, void*, double*, double*, double*)>(obj, kStdGetRef3DPos))
+        pos(obj, nullptr, &x, &y, &z);
+    if (auto standOn = ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz))
+        z += standOn(obj, MakePoint(0, 0));
+    return {x, y, z};
+}
+
+void DravikQ5FinishState(const char* finish, const char** pkg, const char** state)
+{
+    *pkg = "DravikMain";
+    *state = Q5FinishOfColour(finish);
+}
+
+intptr_t DravikQ5Body3D(const std::vector<Q5Part3D>& parts, Point3Value origin, double rot)
+{
+    std::vector<Obj3D> prims;
+    for (const Q5Part3D& part : parts) {
+        const char *pkg = nullptr, *state = nullptr;
+        DravikQ5FinishState(part.finish, &pkg, &state);
+        for (const Q5Block3D& b : part.blocks)
+            if (Obj3D prim = BlockPrim(b, origin, rot)) {
+                PutPrimState3D(prim, pkg, state, 0);
+                prims.push_back(prim);
+            }
+    }
+    if (prims.empty()) return 0;
+    if (prims.size() == 1) return static_cast<intptr_t>(prims.front());
+    return static_cast<intptr_t>(NewPrimList3D(static_cast<int32_t>(prims.size()), prims.data()));
+}

@@ -1,0 +1,32 @@
+// The 3D bodies of the series' supports and desks: plain blocks from the object's own plan or
+// elevation geometry and heights, each in the finish of its part, placed at the object's 3D
+// reference position (that of the section it hangs on) and its stand-on height.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kernel/basic/geom.h"
+
+struct Snapper;
+
+// A block: a corner and its three edges, in the object's frame (x along the width, y along the
+// depth, z down from the object's reference height).
+struct Q5Block3D {
+    Point3Value corner, a, b, c;
+};
+struct Q5Part3D {
+    std::vector<Q5Block3D> blocks;
+    const char* finish;  // a finish name of the series ("Chrome", "Black", "Beech", "MilkGlass")
+};
+// A block of extents along the axes.
+Q5Block3D DravikQ5AxisBlock(double x, double y, double z, double w, double d, double h);
+// A bar of square section t from p to q, lying in the plane y = const.
+Q5Block3D DravikQ5Bar(Point3Value p, Point3Value q, double t, double depth);
+// Where a hung body starts: the object's reference position and stand-on height; the turn is
+// that of the plan section it hangs on.
+Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot);
+// The body (a list of meshes) turned by rot about the origin and moved there; 0 without blocks.
+intptr_t DravikQ5Body3D(const std::vector<Q5Part3D>& parts, Point3Value origin, double rot);
+// The 3D state of a finish name: the product's own where it has one.
+void DravikQ5FinishState(const char* finish, const char** pkg, const char** state);

@@ -1,0 +1,77 @@
+// The accessory bases of the series without a window: the sections of the side tests, the
+// series' own classes linked through its registry, and a catalogue of the test's own (article
+// rows, the square-support sizes and a widths table) in place of the side tests' one.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dravik/main/article.h"
+#include "dravik/q5/classref.h"
+#include "dravik/q5/registry.h"
+#include "kernel/basic/hash.h"
+#include "kernel/core/lazy.h"
+#include "kernel/item/item.h"
+#include "tests/dravik/q5/sides_fixture.h"
+
+class Q5AccTest : public Q5SidesTest {
+protected:
+    void SetUp() override
+    {
+        Q5SidesTest::SetUp();
+        FreeAllDbs();
+        const std::string db = (dir() / "accessories.db").string();
+        std::ofstream(db, std::ios::binary) << kAccCatalogue;
+        OpenDataBase(db.c_str());
+        int32_t n = 0;
+        const DravikQ5ClassEntry* list = DravikQ5ClassList(&n);
+        for (int32_t i = 0; i < n; ++i)
+            if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
+    }
+
+    // Rows are listed by key: of the two rows for 65 cm the one keyed "03" comes last and wins.
+    static constexpr const char* kAccCatalogue =
+        "/DravikMain\n\n"
+        "((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n (STR description)\n"
+        " (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n (SIZE 7)\n (TUPLES\n"
+        "  (\"Q5 CrossSupportL900\" \"426.090.31\" \"Cross 90\" \"1161\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 WallSupport46x66\" \"427.046.66\" \"Wall 46x66\" \"1164\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 SquareSupport65x104\" \"428.104.65\" \"Square 65x104\" \"1169\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 HangingDeskBlack\" \"433.083.40\" \"Desk black\" \"1170\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 HangingDeskTopBeech\" \"433.083.20\" \"Top beech\" \"1171\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 2 Legs3Chrome\" \"434.071.31\" \"Legs chrome\" \"1172\" 1 \"\" \"Q5\")\n"
+        "  (\"Q5 Pvndesk\" \"435.121.63\" \"Glass desk\" \"1174\" 1 \"\" \"Q5\")))\n\n"
+        "/DravikQ5\n\n"
+        "((TABLE SquareSupportLookupTable)\n (SCHEMA ((STR key)\n (INT width)\n (INT height)))\n"
+        " (SIZE 4)\n (TUPLES\n  (\"01\" 46 65)\n  (\"03\" 65 70)\n  (\"02\" 65 60)\n"
+        "  (\"04\" 85 65)))\n\n"
+        "((TABLE StraighShelfClassChrome38Widths)\n (SCHEMA ((STR key)\n (INT width)))\n"
+        " (SIZE 2)\n (TUPLES\n  (\"01\" 46)\n  (\"02\" 85)))\n";
+
+    SnapperClass* Class(const char* name) { return DravikQ5Class(name); }
+    static double Real(const Snapper* obj, EnumSym symbol) { return GetRealPropOrZero(obj, symbol); }
+    Snapper* New(const char* name, double x = 0, double y = 0)
+    {
+        SnapperClass* klass = Class(name);
+        return klass ? Make(klass, x, y) : nullptr;
+    }
+
+    // The article numbers the object lists for the listed object, in sort order.
+    static std::vector<std::string> Articles(Snapper* obj, Snapper* listed)
+    {
+        ItemList* list = NewItemList(8);
+        auto parts = SlotOf<void (*)(Snapper*, Snapper*, ItemList*)>(obj, 169);
+        if (parts) parts(obj, listed, list);
+        std::vector<std::string> out;
+        const HashTable* items = list->items;
+        for (int b = 0; items && b <= items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(items->buckets[b]); e; e = e->next)
+                if (const auto* text = reinterpret_cast<const char*>(GetPropOrNil(
+                        reinterpret_cast<Item*>(e->value), &DravikProp::itemArticleNumber)))
+                    out.push_back(text);
+        DeleteItemList(list);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
