@@ -4,6 +4,7 @@
 // gables and listing them, the joins a run refuses, and the stretch of the reference.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -292,6 +293,25 @@ TEST_F(Q5ShelfTest, APlacedSectionIsDrawnAndItsReferenceStandsInTheElevationRow)
     EXPECT_NEAR(left.y, -0.383 / 2 + 0.1915, 1e-12);
     EXPECT_NEAR(right2.x, 0.46 + 0.0105, 1e-12);
     EXPECT_NEAR(right2.y, 0.383 / 2 - 0.1915, 1e-12);
+}
+
+TEST_F(Q5ShelfTest, TheToolboxPictureShowsTheTopTheEndsAndTheRoomCorner)
+{
+    Snapper* s = NewSection(nullptr);
+    auto shape = reinterpret_cast<Graph* (*)(Snapper*)>(ClassSlots(ObjClass(s))[kBasicToolboxShape]);
+    ASSERT_NE(shape, nullptr);
+    Graph* g = shape(s);
+    ASSERT_NE(g, nullptr);
+    // The top in plan at twice the scale from x 0; the room corner's frame at width + 0.5 + width,
+    // 2.26 high in front view and its 0.6 depth drawn at 45 degrees shortened to 0.65.
+    const double w = GetRealPropOrZero(s, &zcs::width), d = GetRealPropOrZero(s, &zcs::depth);
+    const double slant = 0.6 * 0.65 / std::sqrt(2.0);
+    const RectValue b = GetGraphBounds(g);
+    EXPECT_NEAR(b.x, 2 * 0.021, 1e-9);
+    EXPECT_NEAR(b.x + b.width, w + 0.5 + w + slant, 1e-6);
+    EXPECT_GE(b.height, 2.26);
+    EXPECT_LE(b.height, 2.26 + slant + 2 * d + 1e-6);
+    DeleteGraph(g);
 }
 
 TEST_F(Q5ShelfTest, ASectionInsertedWithAnotherDepthStillGetsItsElevation)
