@@ -125,6 +125,7 @@
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/toolbox/interface.h"
+#include "kernel/class/window/basic.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
@@ -191,15 +192,22 @@ void PlaceBoxes()
     TestUpdateStep();
     CanvasWindow* w = GetCurWindow();
     if (!w) return;
-    // Side by side with a gap, clear of the toolbox that lies over the drawing's left part.
+    // Side by side with a gap, clear of the toolbox that lies over the drawing's left part. The
+    // places are fixed in the model first: a window still settling its size between two drops
+    // moves the view, and pixels taken before it would put the second box onto the first.
     const double width = GetWindowWidth(w);
     int32_t count = 0;
     const TestBoxKind* kinds = GetTestBoxKinds(&count);
+    std::vector<PointValue> places;
+    for (int32_t i = 0; i < count; i++)
+        places.push_back(WindowModelPoint(w, MakePoint(width * (0.45 + 0.2 * i), 150)));
     for (int32_t i = 0; i < count; i++) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, kinds[i].className);
-        PointValue at = MakePoint(width * (0.45 + 0.2 * i), 150);
+        View* view = GetWindowView(w);
+        if (!entry || !view) continue;
+        PointValue at = ModelToScreen(view, places[size_t(i)]);
         double rowHeight = 5;
-        if (entry) InsertToolboxEntry(w, entry, &at, &rowHeight);
+        InsertToolboxEntry(w, entry, &at, &rowHeight);
     }
     TestUpdateStep();
 }
