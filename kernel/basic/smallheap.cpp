@@ -5,14 +5,24 @@
 // of thousands of small records. Cells go back to their size's free list and stay for the run.
 // A page is found from a block's address through a table of the pages, so a block that the C
 // library made itself (strdup, _fullpath) still goes back to it.
+// The checking mode puts every block between guard bytes instead, over the C library's heap,
+// and holds freed blocks back filled with a pattern: a fault that a roomy heap hides shows.
 #include "kernel/basic/smallheap.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/stackdump.h"
+
+#ifndef ZR_HEAP_DEFAULT
+#define ZR_HEAP_DEFAULT 0
+#endif
 
 extern "C" {
 void* __real_malloc(size_t size);
@@ -190,8 +200,194 @@ void Watch(size_t size)
     if (AllocationWatch watch = gWatch.load(std::memory_order_relaxed)) watch(size);
 }
 
+// The mode is read at the first call (the C runtime's start-up, on one thread) and kept: a block
+// must go back to the heap that made it.
+int gMode = -1;
+
+HeapMode DecideMode()
+{
+    char text[16];
+    int mode = ZR_HEAP_DEFAULT;
+    if (ZrGetProcessEnv("ZR_HEAP", text, sizeof text) > 0) {
+        if (!std::strcmp(text, "library")) mode = int(HeapMode::Library);
+        else if (!std::strcmp(text, "cells")) mode = int(HeapMode::Cells);
+        else if (!std::strcmp(text, "check")) mode = int(HeapMode::Check);
+    }
+    gMode = mode;
+    return HeapMode(mode);
+}
+
+inline HeapMode Mode() { return gMode < 0 ? DecideMode() : HeapMode(gMode); }
+
+// The checking mode. A block: its head, the bytes asked for, guard bytes up to the next 16 and
+// 16 more. Freed, its bytes and guard are filled and it waits in a ring before the C library
+// gets it back; whatever changed them meanwhile wrote after the free.
+// The tag comes last: a block of the C library itself is told by the word just before it.
+constexpr int kFrames = sizeof(void*) > 4 ? 6 : 7;
+struct CheckHead {
+    const void* made[kFrames];
+    const void* freed[kFrames];
+    size_t size;
+    uintptr_t tag;  // the block's address mixed with its state; anything else: not ours
+};
+static_assert(sizeof(CheckHead) % kGrain == 0, "blocks aligned as malloc's");
+constexpr uintptr_t kLiveTag = uintptr_t(0x6C697665626C6F63ull);
+constexpr uintptr_t kFreedTag = uintptr_t(0x667265656462636Bull);
+constexpr unsigned char kFreshByte = 0xCD, kGuardByte = 0xAB, kFreedByte = 0xDD;
+constexpr size_t kHeldBlocks = size_t(1) << 17;
+constexpr size_t kHeldBytes = size_t(32) << (sizeof(void*) > 4 ? 22 : 20);  // 128 MB, 32 MB
+
+CheckHead* HeadOf(const void* p)
+{
+    return reinterpret_cast<CheckHead*>(const_cast<char*>(static_cast<const char*>(p))) - 1;
+}
+inline uintptr_t Tag(uintptr_t state, const void* p) { return state ^ reinterpret_cast<uintptr_t>(p); }
+inline size_t GuardBytes(size_t size) { return (size + kGrain - 1) / kGrain * kGrain - size + kGrain; }
+
+CheckHead** gHeld;  // the ring of freed blocks held back
+size_t gHeldFirst, gHeldCount, gHeldSize;
+
+std::atomic<HeapFaultReport> gReport {nullptr};
+extern "C" char __ImageBase;
+
+void DefaultReport(const HeapFault& f)
+{
+    std::fprintf(stderr, "heap: a block of %zu bytes at %p %s (byte %zu)\n", f.size, f.block,
+                 f.what, f.offset);
+    const CheckHead* head = HeadOf(f.block);
+    std::fprintf(stderr, "heap: made by");
+    for (const void* a : head->made) std::fprintf(stderr, " %p", a);
+    std::fprintf(stderr, "; freed by");
+    for (const void* a : head->freed) std::fprintf(stderr, " %p", a);
+    void* now[8] = {};
+    ZrCaptureCallers(1, now, 8);
+    std::fprintf(stderr, "; found by");
+    for (const void* a : now) std::fprintf(stderr, " %p", a);
+    std::fprintf(stderr, "; the program is loaded at %p\n", static_cast<void*>(&__ImageBase));
+    std::fflush(stderr);
+    std::abort();
+}
+
+void Fault(const char* what, const void* block, size_t offset)
+{
+    const CheckHead* head = HeadOf(block);
+    HeapFault f {what, block, head->size, offset, head->made[0], head->freed[0]};
+    HeapFaultReport report = gReport.load();
+    (report ? report : DefaultReport)(f);
+}
+
+void Callers(const void** frames)
+{
+    void* got[kFrames] = {};
+    ZrCaptureCallers(1, got, kFrames);
+    for (int i = 0; i < kFrames; i++) frames[i] = got[i];
+}
+
+void* CheckedAllocate(size_t size)
+{
+    Watch(size);
+    if (size > SIZE_MAX / 2) return nullptr;
+    const size_t guard = GuardBytes(size);
+    auto* head = static_cast<CheckHead*>(__real_malloc(sizeof(CheckHead) + size + guard));
+    if (!head) return nullptr;
+    char* p = reinterpret_cast<char*>(head + 1);
+    head->size = size;
+    head->tag = Tag(kLiveTag, p);
+    Callers(head->made);
+    for (const void*& a : head->freed) a = nullptr;
+    std::memset(p, kFreshByte, size);
+    std::memset(p + size, kGuardByte, guard);
+    return p;
+}
+
+// A block let go of by the ring: checked and given back to the C library.
+void LetGo(CheckHead* head)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(head + 1);
+    const size_t n = head->size + GuardBytes(head->size);
+    for (size_t i = 0; i < n; i++)
+        if (p[i] != kFreedByte) {
+            Fault("written after its free", p, i);
+            break;
+        }
+    __real_free(head);
+}
+
+// Whether the block is one the checking mode made; faults for one already freed.
+bool CheckedBlock(const void* p, const char* afterFree)
+{
+    const CheckHead* head = HeadOf(p);
+    if (head->tag == Tag(kLiveTag, p)) return true;
+    if (head->tag == Tag(kFreedTag, p)) Fault(afterFree, p, 0);
+    return false;
+}
+
+void CheckedRelease(void* block)
+{
+    if (!block) return;
+    if (!CheckedBlock(block, "freed twice")) {
+        if (HeadOf(block)->tag != Tag(kFreedTag, block)) __real_free(block);
+        return;
+    }
+    CheckHead* head = HeadOf(block);
+    auto* p = static_cast<unsigned char*>(block);
+    const size_t n = head->size + GuardBytes(head->size);
+    for (size_t i = head->size; i < n; i++)
+        if (p[i] != kGuardByte) {
+            Fault("written past its end", block, i);
+            break;
+        }
+    Callers(head->freed);
+    head->tag = Tag(kFreedTag, block);
+    std::memset(p, kFreedByte, n);
+    CheckHead* out = nullptr;
+    {
+        Hold hold;
+        if (!gHeld) gHeld = static_cast<CheckHead**>(__real_calloc(kHeldBlocks, sizeof(CheckHead*)));
+        if (!gHeld) {
+            out = head;
+        } else {
+            gHeld[(gHeldFirst + gHeldCount++) % kHeldBlocks] = head;
+            gHeldSize += head->size;
+            if (gHeldCount == kHeldBlocks || gHeldSize > kHeldBytes) {
+                out = gHeld[gHeldFirst];
+                gHeldFirst = (gHeldFirst + 1) % kHeldBlocks;
+                gHeldCount--;
+                gHeldSize -= out->size;
+            }
+        }
+    }
+    if (out) LetGo(out);
+}
+
+void* CheckedRealloc(void* block, size_t size)
+{
+    if (!block) return CheckedAllocate(size);
+    if (!CheckedBlock(block, "reallocated after its free")) {
+        if (HeadOf(block)->tag == Tag(kFreedTag, block)) return nullptr;
+        Watch(size);
+        return __real_realloc(block, size);
+    }
+    if (size == 0) {
+        CheckedRelease(block);
+        return nullptr;
+    }
+    // Always moved, so that a pointer kept across the call shows.
+    void* moved = CheckedAllocate(size);
+    if (!moved) return nullptr;
+    const size_t old = HeadOf(block)->size;
+    std::memcpy(moved, block, size < old ? size : old);
+    CheckedRelease(block);
+    return moved;
+}
+
 void* Allocate(size_t size)
 {
+    switch (Mode()) {
+    case HeapMode::Library: Watch(size); return __real_malloc(size);
+    case HeapMode::Check: return CheckedAllocate(size);
+    case HeapMode::Cells: break;
+    }
     Watch(size);
     if (size <= kLargest)
         if (void* cell = TakeCell(size)) return cell;
@@ -201,6 +397,11 @@ void* Allocate(size_t size)
 void Release(void* p)
 {
     if (!p) return;
+    switch (Mode()) {
+    case HeapMode::Library: __real_free(p); return;
+    case HeapMode::Check: CheckedRelease(p); return;
+    case HeapMode::Cells: break;
+    }
     if (const unsigned cls = PageClass(p)) GiveCell(p, cls - 1);
     else __real_free(p);
 }
@@ -226,7 +427,28 @@ void* AllocateOrNull(size_t size) noexcept
 
 }  // namespace
 
+HeapMode CurrentHeapMode() { return Mode(); }
+
 void SetAllocationWatch(AllocationWatch watch) { gWatch.store(watch); }
+
+void SetHeapFaultReport(HeapFaultReport report) { gReport.store(report); }
+
+void FlushHeldBlocks()
+{
+    if (Mode() != HeapMode::Check) return;
+    for (;;) {
+        CheckHead* out = nullptr;
+        {
+            Hold hold;
+            if (!gHeldCount) return;
+            out = gHeld[gHeldFirst];
+            gHeldFirst = (gHeldFirst + 1) % kHeldBlocks;
+            gHeldCount--;
+            gHeldSize -= out->size;
+        }
+        LetGo(out);
+    }
+}
 
 bool IsHeapCell(const void* block) { return block && PageClass(block) != 0; }
 
@@ -243,7 +465,12 @@ void* __wrap_calloc(size_t count, size_t size)
         return nullptr;
     }
     const size_t total = count * size;
-    if (total > kLargest) {
+    if (Mode() != HeapMode::Cells || total > kLargest) {
+        if (Mode() == HeapMode::Check) {
+            void* p = CheckedAllocate(total);
+            if (p) std::memset(p, 0, total);
+            return p;
+        }
         Watch(total);
         return __real_calloc(count, size);
     }
@@ -254,6 +481,11 @@ void* __wrap_calloc(size_t count, size_t size)
 
 void* __wrap_realloc(void* block, size_t size)
 {
+    switch (Mode()) {
+    case HeapMode::Library: Watch(size); return __real_realloc(block, size);
+    case HeapMode::Check: return CheckedRealloc(block, size);
+    case HeapMode::Cells: break;
+    }
     if (!block) return Allocate(size);
     const unsigned cls = PageClass(block);
     if (!cls) {

@@ -1,4 +1,4 @@
-// The program's heap: small blocks in cells, larger ones and the C library's own blocks passed
+// The program's heap in its cells mode (run with ZR_HEAP=cells): small blocks in cells, larger ones and the C library's own blocks passed
 // through, realloc keeping the contents across sizes, and blocks shared between threads.
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ bool Holds(const void* p, size_t n, unsigned seed)
 
 TEST(SmallHeap, SmallBlocksAreAlignedCellsThatDoNotOverlap)
 {
+    ASSERT_EQ(CurrentHeapMode(), HeapMode::Cells);
     std::vector<void*> blocks;
     for (size_t size : {0u, 1u, 15u, 16u, 17u, 100u, 255u, 256u}) {
         void* p = std::malloc(size);
@@ -55,18 +56,22 @@ TEST(SmallHeap, SmallBlocksAreAlignedCellsThatDoNotOverlap)
 
 TEST(SmallHeap, ReallocKeepsTheContentsBetweenCellsAndLargeBlocks)
 {
-    // Grows through cell sizes into a large block and shrinks back into a cell.
+    // Grows through cell sizes into a large block, which stays with the C library when it
+    // shrinks again.
+    ASSERT_EQ(CurrentHeapMode(), HeapMode::Cells);
     const size_t sizes[] = {8, 24, 24, 200, 256, 4000, 100000, 300, 40, 1};
     void* p = nullptr;
     size_t held = 0;
+    bool wentLarge = false;
     for (size_t size : sizes) {
+        wentLarge = wentLarge || size > 256;
         p = std::realloc(p, size);
         ASSERT_NE(p, nullptr) << size;
         const size_t kept = held < size ? held : size;
         EXPECT_TRUE(Holds(p, kept, 3)) << size;
         Fill(p, size, 3);
         held = size;
-        EXPECT_EQ(IsHeapCell(p), size <= 256) << size;
+        EXPECT_EQ(IsHeapCell(p), !wentLarge) << size;
     }
     EXPECT_EQ(std::realloc(p, 0), nullptr);
 }
