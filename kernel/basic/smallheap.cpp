@@ -223,10 +223,12 @@ inline HeapMode Mode() { return gMode < 0 ? DecideMode() : HeapMode(gMode); }
 // 16 more. Freed, its bytes and guard are filled and it waits in a ring before the C library
 // gets it back; whatever changed them meanwhile wrote after the free.
 // The tag comes last: a block of the C library itself is told by the word just before it.
-constexpr int kFrames = sizeof(void*) > 4 ? 6 : 7;
+constexpr int kFrames = 6;
 struct CheckHead {
     const void* made[kFrames];
     const void* freed[kFrames];
+    CheckHead* prev;  // the live blocks' ring
+    CheckHead* next;
     size_t size;
     uintptr_t tag;  // the block's address mixed with its state; anything else: not ours
 };
@@ -234,8 +236,8 @@ static_assert(sizeof(CheckHead) % kGrain == 0, "blocks aligned as malloc's");
 constexpr uintptr_t kLiveTag = uintptr_t(0x6C697665626C6F63ull);
 constexpr uintptr_t kFreedTag = uintptr_t(0x667265656462636Bull);
 constexpr unsigned char kFreshByte = 0xCD, kGuardByte = 0xAB, kFreedByte = 0xDD;
-constexpr size_t kHeldBlocks = size_t(1) << 17;
-constexpr size_t kHeldBytes = size_t(32) << (sizeof(void*) > 4 ? 22 : 20);  // 128 MB, 32 MB
+constexpr size_t kHeldBlocks = size_t(1) << 22;
+constexpr size_t kHeldBytes = size_t(32) << (sizeof(void*) > 4 ? 25 : 20);  // 1 GB, 32 MB
 
 CheckHead* HeadOf(const void* p)
 {
@@ -244,6 +246,7 @@ CheckHead* HeadOf(const void* p)
 inline uintptr_t Tag(uintptr_t state, const void* p) { return state ^ reinterpret_cast<uintptr_t>(p); }
 inline size_t GuardBytes(size_t size) { return (size + kGrain - 1) / kGrain * kGrain - size + kGrain; }
 
+CheckHead gLive {{}, {}, &gLive, &gLive, 0, 0};  // the live blocks, under the lock
 CheckHead** gHeld;  // the ring of freed blocks held back
 size_t gHeldFirst, gHeldCount, gHeldSize;
 
@@ -297,7 +300,22 @@ void* CheckedAllocate(size_t size)
     for (const void*& a : head->freed) a = nullptr;
     std::memset(p, kFreshByte, size);
     std::memset(p + size, kGuardByte, guard);
+    Hold hold;
+    head->prev = &gLive;
+    head->next = gLive.next;
+    gLive.next->prev = head;
+    gLive.next = head;
     return p;
+}
+
+// The first byte of a live block's guard that is spoilt, or none.
+size_t SpoiltGuard(const CheckHead* head)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(head + 1);
+    const size_t n = head->size + GuardBytes(head->size);
+    for (size_t i = head->size; i < n; i++)
+        if (p[i] != kGuardByte) return i;
+    return SIZE_MAX;
 }
 
 // A block let go of by the ring: checked and given back to the C library.
@@ -322,27 +340,55 @@ bool CheckedBlock(const void* p, const char* afterFree)
     return false;
 }
 
+// The live block that holds the address inside it, or null. A walk over all of them: only for
+// the few blocks that are not the checking mode's.
+const void* BlockAround(const void* p, size_t* offset)
+{
+    const auto* at = static_cast<const char*>(p);
+    Hold hold;
+    for (CheckHead* h = gLive.next; h != &gLive; h = h->next) {
+        const char* start = reinterpret_cast<const char*>(h + 1);
+        if (at > start - sizeof(CheckHead) && at < start + h->size + GuardBytes(h->size)) {
+            *offset = size_t(at - start);
+            return start;
+        }
+    }
+    return nullptr;
+}
+
+// A block that is not the checking mode's goes to the C library, unless it lies inside one of
+// the mode's blocks: a free of an address that no allocation returned.
+bool Foreign(void* p, const char* what)
+{
+    size_t offset = 0;
+    if (const void* around = BlockAround(p, &offset)) {
+        Fault(what, around, offset);
+        return false;
+    }
+    return true;
+}
+
 void CheckedRelease(void* block)
 {
     if (!block) return;
     if (!CheckedBlock(block, "freed twice")) {
-        if (HeadOf(block)->tag != Tag(kFreedTag, block)) __real_free(block);
+        if (HeadOf(block)->tag != Tag(kFreedTag, block) && Foreign(block, "freed inside it"))
+            __real_free(block);
         return;
     }
     CheckHead* head = HeadOf(block);
     auto* p = static_cast<unsigned char*>(block);
     const size_t n = head->size + GuardBytes(head->size);
-    for (size_t i = head->size; i < n; i++)
-        if (p[i] != kGuardByte) {
-            Fault("written past its end", block, i);
-            break;
-        }
+    const size_t spoilt = SpoiltGuard(head);
+    if (spoilt != SIZE_MAX) Fault("written past its end", block, spoilt);
     Callers(head->freed);
     head->tag = Tag(kFreedTag, block);
     std::memset(p, kFreedByte, n);
     CheckHead* out = nullptr;
     {
         Hold hold;
+        head->prev->next = head->next;
+        head->next->prev = head->prev;
         if (!gHeld) gHeld = static_cast<CheckHead**>(__real_calloc(kHeldBlocks, sizeof(CheckHead*)));
         if (!gHeld) {
             out = head;
@@ -365,6 +411,7 @@ void* CheckedRealloc(void* block, size_t size)
     if (!block) return CheckedAllocate(size);
     if (!CheckedBlock(block, "reallocated after its free")) {
         if (HeadOf(block)->tag == Tag(kFreedTag, block)) return nullptr;
+        if (!Foreign(block, "reallocated inside it")) return nullptr;
         Watch(size);
         return __real_realloc(block, size);
     }
@@ -425,6 +472,11 @@ void* AllocateOrNull(size_t size) noexcept
     }
 }
 
+// What is still live or held back at the end of the run is checked too.
+struct CheckAtExit {
+    ~CheckAtExit() { CheckAllBlocks(); }
+} gCheckAtExit;
+
 }  // namespace
 
 HeapMode CurrentHeapMode() { return Mode(); }
@@ -433,9 +485,25 @@ void SetAllocationWatch(AllocationWatch watch) { gWatch.store(watch); }
 
 void SetHeapFaultReport(HeapFaultReport report) { gReport.store(report); }
 
-void FlushHeldBlocks()
+void CheckAllBlocks()
 {
     if (Mode() != HeapMode::Check) return;
+    // The faults are reported outside the lock: a report may take memory.
+    constexpr int kAtMost = 16;
+    const void* spoilt[kAtMost];
+    size_t offsets[kAtMost];
+    int found = 0;
+    {
+        Hold hold;
+        for (CheckHead* h = gLive.next; h != &gLive && found < kAtMost; h = h->next) {
+            const size_t at = SpoiltGuard(h);
+            if (at != SIZE_MAX) {
+                spoilt[found] = h + 1;
+                offsets[found++] = at;
+            }
+        }
+    }
+    for (int i = 0; i < found; i++) Fault("written past its end", spoilt[i], offsets[i]);
     for (;;) {
         CheckHead* out = nullptr;
         {

@@ -32,5 +32,6 @@ struct HeapFault {
 // found the block and the program's load address to stderr, and aborts; tests put their own.
 using HeapFaultReport = void (*)(const HeapFault& fault);
 void SetHeapFaultReport(HeapFaultReport report);
-// Checks and releases every block held back, now (the checking mode; nothing otherwise).
-void FlushHeldBlocks();
+// The checking mode's full check, also made at the end of the run: the guard bytes of every live
+// block, and every block held back, which is released. Nothing in the other modes.
+void CheckAllBlocks();

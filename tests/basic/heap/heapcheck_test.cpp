@@ -20,14 +20,14 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(CurrentHeapMode(), HeapMode::Check);
-        FlushHeldBlocks();
+        CheckAllBlocks();
         gFaults.reserve(16);
         gFaults.clear();
         SetHeapFaultReport(&Record);
     }
     void TearDown() override
     {
-        FlushHeldBlocks();
+        CheckAllBlocks();
         SetHeapFaultReport(nullptr);
         gFaults.clear();
     }
@@ -56,6 +56,23 @@ TEST_F(HeapCheck, AWritePastTheEndIsReportedWhenTheBlockIsFreed)
     }
 }
 
+TEST_F(HeapCheck, AWritePastALiveBlockIsFoundByTheFullCheck)
+{
+    auto* p = static_cast<unsigned char*>(std::malloc(20));
+    ASSERT_NE(p, nullptr);
+    p[21] = 1;
+    CheckAllBlocks();
+    ASSERT_EQ(gFaults.size(), 1u);
+    EXPECT_STREQ(gFaults[0].what, "written past its end");
+    EXPECT_EQ(gFaults[0].block, p);
+    EXPECT_EQ(gFaults[0].offset, 21u);
+    EXPECT_EQ(gFaults[0].freedBy, nullptr);
+    p[21] = 0xAB;  // mended, the free finds nothing
+    std::free(p);
+    CheckAllBlocks();
+    EXPECT_EQ(gFaults.size(), 1u);
+}
+
 TEST_F(HeapCheck, AWriteAfterTheFreeIsReportedWhenTheBlockLeavesTheHold)
 {
     auto* text = new std::string(40, 'x');
@@ -68,7 +85,7 @@ TEST_F(HeapCheck, AWriteAfterTheFreeIsReportedWhenTheBlockLeavesTheHold)
     delete other;
     EXPECT_TRUE(gFaults.empty());
     kept[7] = 'z';
-    FlushHeldBlocks();
+    CheckAllBlocks();
     ASSERT_EQ(gFaults.size(), 1u);
     EXPECT_STREQ(gFaults[0].what, "written after its free");
     EXPECT_EQ(gFaults[0].block, data);
@@ -87,7 +104,7 @@ TEST_F(HeapCheck, ASecondFreeIsReportedAndIgnored)
     ASSERT_EQ(gFaults.size(), 1u);
     EXPECT_STREQ(gFaults[0].what, "freed twice");
     EXPECT_EQ(gFaults[0].size, 24u);
-    FlushHeldBlocks();
+    CheckAllBlocks();
     EXPECT_EQ(gFaults.size(), 1u);
 }
 
@@ -116,6 +133,6 @@ TEST_F(HeapCheck, SoundUseReportsNothing)
     auto* zeros = static_cast<unsigned char*>(std::calloc(7, 9));
     for (int i = 0; i < 63; i++) ASSERT_EQ(zeros[i], 0) << i;
     std::free(zeros);
-    FlushHeldBlocks();
+    CheckAllBlocks();
     EXPECT_TRUE(gFaults.empty());
 }
