@@ -95,7 +95,7 @@ TEST_F(HeapCheck, AWriteAfterTheFreeIsReportedWhenTheBlockLeavesTheHold)
     EXPECT_NE(gFaults[0].freedBy, nullptr);
 }
 
-TEST_F(HeapCheck, ASecondFreeIsReportedAndIgnored)
+TEST_F(HeapCheck, ASecondFreeOrAFreeInsideABlockIsReportedAndIgnored)
 {
     void* p = std::malloc(24);
     void* volatile again = p;
@@ -104,8 +104,20 @@ TEST_F(HeapCheck, ASecondFreeIsReportedAndIgnored)
     ASSERT_EQ(gFaults.size(), 1u);
     EXPECT_STREQ(gFaults[0].what, "freed twice");
     EXPECT_EQ(gFaults[0].size, 24u);
+    // A text kept in its record's own block, freed by itself; the record stays sound.
+    auto* record = static_cast<char*>(std::malloc(54));
+    std::strcpy(record + 8, "a name");
+    char* volatile inside = record + 8;
+    std::free(inside);
+    ASSERT_EQ(gFaults.size(), 2u);
+    EXPECT_STREQ(gFaults[1].what, "freed inside it");
+    EXPECT_EQ(gFaults[1].block, record);
+    EXPECT_EQ(gFaults[1].size, 54u);
+    EXPECT_EQ(gFaults[1].offset, 8u);
+    EXPECT_STREQ(record + 8, "a name");
+    std::free(record);
     CheckAllBlocks();
-    EXPECT_EQ(gFaults.size(), 1u);
+    EXPECT_EQ(gFaults.size(), 2u);
 }
 
 TEST_F(HeapCheck, SoundUseReportsNothing)
