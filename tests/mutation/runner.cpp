@@ -17,6 +17,7 @@
 
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/smallheap.h"
 #include "tests/mutation/mutator.h"
 
 namespace mutation {
@@ -223,6 +224,7 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
             Reports().clear();
             CaseResult result;
             gCaseAllocated = 0;
+            SetAllocationWatch(&Count);
             gCounted = GetCurrentThreadId();
             gCaseThread = GetCurrentThreadId();
             watchdog.Begin();
@@ -304,28 +306,3 @@ std::vector<std::filesystem::path> MutationTest::Seeds(const std::filesystem::pa
 
 }  // namespace mutation
 
-// Every allocation of the executable passes here (linked with --wrap=malloc and the others).
-extern "C" {
-void* __real_malloc(size_t size);
-void* __real_calloc(size_t count, size_t size);
-void* __real_realloc(void* block, size_t size);
-
-void* __wrap_malloc(size_t size)
-{
-    mutation::Count(size);
-    return __real_malloc(size);
-}
-
-void* __wrap_calloc(size_t count, size_t size)
-{
-    size_t total = count != 0 && size > SIZE_MAX / count ? SIZE_MAX : count * size;
-    mutation::Count(total);
-    return __real_calloc(count, size);
-}
-
-void* __wrap_realloc(void* block, size_t size)
-{
-    mutation::Count(size);
-    return __real_realloc(block, size);
-}
-}

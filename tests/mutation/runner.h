@@ -11,8 +11,8 @@
 //   - the reader does not return within kCaseSeconds (a hang),
 //   - the reader faults (access violation, division by zero, ...) or aborts,
 //   - one allocation asks for more than kAllocationCap bytes, or a case allocates more than
-//     kCaseAllocationCap in all (malloc, calloc, realloc and operator new are counted; the
-//     executable is linked with --wrap for them),
+//     kCaseAllocationCap in all (malloc, calloc, realloc and operator new are counted by the
+//     watch of the program's heap),
 //   - anything but the kernel's own unwind leaves the reader.
 // A cut copy read as good (for readers that set truncationFails) fails the test and the run
 // goes on.

@@ -89,7 +89,7 @@ TEST_F(Surface3DTest, MaterialsByType)
     ApplySurfaceRecord(box_, texture);
     EXPECT_EQ(ColourShader()->name, "wrapped image");
     EXPECT_NE(ColourShader()->texts["file name"].find("oak.bmp"), std::string::npos);
-    ReplaceStr(&texture->texture->name, (pic.string() + ".missing.bmp").c_str());
+    SetSurfaceTexture(texture, NewSurfaceMaterialName((pic.string() + ".missing.bmp").c_str()));
     ApplySurfaceRecord(box_, texture);
     EXPECT_EQ(Scene().Find(box_)->material, FindState3D("ZR", "PanelGrey", 1)->material);
     DeleteSurface(texture);

@@ -275,7 +275,7 @@ SurfaceMaterialName* NewSurfaceMaterialName(const char* text)
     // The name in the record's own block, freed with it.
     const size_t bytes = text ? std::strlen(text) + 1 : 0;
     auto* r = static_cast<SurfaceMaterialName*>(std::malloc(sizeof(SurfaceMaterialName) + bytes));
-    r->name = text ? static_cast<char*>(std::memcpy(r + 1, text, bytes)) : nullptr;
+    r->name = text ? static_cast<const char*>(std::memcpy(r + 1, text, bytes)) : nullptr;
     return r;
 }
 

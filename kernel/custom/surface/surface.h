@@ -47,9 +47,10 @@ struct SurfaceColor {
 };
 
 // The state record (a state name) and the texture record (an image file name) alike. Made only
-// by this module's makers: the name lives in the record's own block.
+// by this module's makers: the name lives in the record's own block, so another name means
+// another record (it is not freed or replaced by itself).
 struct SurfaceMaterialName {
-    char* name;
+    const char* name;
 };
 
 struct FloatTriple {

@@ -248,6 +248,12 @@ void DumpCallStack(FILE* target, int maximum)
 void DumpFullCallStack(FILE* target) { DumpCallStack(target, -1); }
 void ZrDumpStack(FILE* target) { DumpFullCallStack(target); }
 
+int ZrCaptureCallers(int skip, void** frames, int count)
+{
+    return RtlCaptureStackBackTrace(static_cast<DWORD>(skip + 1), static_cast<DWORD>(count), frames,
+                                    nullptr);
+}
+
 void ZrExcludeFromErrorReporting()
 {
     static bool done;

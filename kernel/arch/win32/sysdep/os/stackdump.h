@@ -9,4 +9,7 @@ void DumpCallStack(FILE* target, int maximum);
 void DumpFullCallStack(FILE* target);
 // The kernel's crash file writer calls this under its call-stack heading.
 void ZrDumpStack(FILE* target);
+// The return addresses of the calling thread's frames, from its caller's (skip 0) on; the count
+// written. Takes no heap memory.
+int ZrCaptureCallers(int skip, void** frames, int count);
 void ZrExcludeFromErrorReporting();
