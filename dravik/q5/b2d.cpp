@@ -472,37 +472,6 @@ intptr_t Reshape(Snapper* obj)
     return 0;
 }
 
-// The toolbox picture: the section's top in plan at twice the scale, beside it the front view of
-// its two ends and the frame of a room corner 2.26 high and 0.6 deep that gives every picture of
-// the page the same extent. Drawn for the object the toolbox prepares, with the page's choices.
-Graph* ToolboxShape(Snapper* obj)
-{
-    constexpr double kRoomHeight = 2.26, kRoomDepth = 0.6;
-    const rgb fill = GetIndexColor(30);
-    DravikQ5SetProductGroup(obj);
-    if (DravikQ5IsSindor(obj)) PutStrProp(obj, &DravikProp::SelectPkg, "DravikQ5Sindor");
-    ApplyChoices(obj, true);
-    PutProp(obj, &DravikProp::AlignBack, DravikQ5IsAlignShelfBack());
-    const double w = Real(obj, &zcs::width) > 0 ? Real(obj, &zcs::width) : 0.46;
-    const double d = Real(obj, &zcs::depth), h = Real(obj, &DravikProp::LeftHeight);
-    int32_t leftWall = 0, rightWall = 0;
-    DravikQ5GetWandSides(obj, 0, 0, &leftWall, &rightWall);
-    Graph* g = NewGraph();
-    Graph* top = AddSubGraphScaled(g, 0, -(kRoomHeight - d) / 2, 0, 2, &gd::None);
-    AppendGraph(top, DravikTopSheetGraph("", w - kGable, d, kGable, 1, fill, 1, leftWall || rightWall));
-    Graph* ends = AddSubGraphScaled(g, w + 0.5, -(kRoomHeight - h) / 2, 0, 1, &gd::None);
-    AppendGraph(ends, Q5Shelf25DSidesGraph(w, d, d, h, h, 1, 1, fill, 0, 0,
-                                           Int(obj, &DravikProp::LeftIsWand),
-                                           Int(obj, &DravikProp::RightIsWand),
-                                           Int(obj, &DravikProp::LeftUprightType),
-                                           Int(obj, &DravikProp::RightUprightType), 1, 1));
-    Graph* room = AddSubGraph(AddSubGraph(g, w + 0.5, 0, 0, &gd::None), 0, 0, 0, &gd::None);
-    Q5Shelf25DFace(room, w, 0, -kRoomHeight, kQ5PlanePlan, 0, kRoomDepth, 0, &fill);
-    Q5Shelf25DFace(room, w, kRoomDepth, -kRoomHeight, kQ5PlaneFront, 0, kRoomHeight, 0, &fill);
-    Q5Shelf25DFace(room, w, 0, -kRoomHeight, kQ5PlaneSide, kRoomHeight, kRoomDepth, 0, &fill);
-    return g;
-}
-
 Graph* AnimateShape(Snapper* obj)
 {
     const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth);
@@ -1289,6 +1258,37 @@ uint32_t Get3D(Snapper* obj, int32_t quality)
 void FittingArticle(Snapper* section, const char* key, ItemList* list)
 {
     if (section) DravikLookupItemArticle(section, key, 1, list);
+}
+
+// The toolbox picture: the section's top in plan at twice the scale, beside it the front view of
+// its two ends and the frame of a room corner 2.26 high and 0.6 deep that gives every picture of
+// the page the same extent. Drawn for the object the toolbox prepares, with the page's choices.
+Graph* ToolboxShape(Snapper* obj)
+{
+    constexpr double kRoomHeight = 2.26, kRoomDepth = 0.6;
+    const rgb fill = GetIndexColor(30);
+    DravikQ5SetProductGroup(obj);
+    if (DravikQ5IsSindor(obj)) PutStrProp(obj, &DravikProp::SelectPkg, "DravikQ5Sindor");
+    ApplyChoices(obj, true);
+    PutProp(obj, &DravikProp::AlignBack, DravikQ5IsAlignShelfBack());
+    const double w = Real(obj, &zcs::width) > 0 ? Real(obj, &zcs::width) : 0.46;
+    const double d = Real(obj, &zcs::depth), h = Real(obj, &DravikProp::LeftHeight);
+    int32_t leftWall = 0, rightWall = 0;
+    DravikQ5GetWandSides(obj, 0, 0, &leftWall, &rightWall);
+    Graph* g = NewGraph();
+    Graph* top = AddSubGraphScaled(g, 0, -(kRoomHeight - d) / 2, 0, 2, &gd::None);
+    AppendGraph(top, DravikTopSheetGraph("", w - kGable, d, kGable, 1, fill, 1, leftWall || rightWall));
+    Graph* ends = AddSubGraphScaled(g, w + 0.5, -(kRoomHeight - h) / 2, 0, 1, &gd::None);
+    AppendGraph(ends, Q5Shelf25DSidesGraph(w, d, d, h, h, 1, 1, fill, 0, 0,
+                                           Int(obj, &DravikProp::LeftIsWand),
+                                           Int(obj, &DravikProp::RightIsWand),
+                                           Int(obj, &DravikProp::LeftUprightType),
+                                           Int(obj, &DravikProp::RightUprightType), 1, 1));
+    Graph* room = AddSubGraph(AddSubGraph(g, w + 0.5, 0, 0, &gd::None), 0, 0, 0, &gd::None);
+    Q5Shelf25DFace(room, w, 0, -kRoomHeight, kQ5PlanePlan, 0, kRoomDepth, 0, &fill);
+    Q5Shelf25DFace(room, w, kRoomDepth, -kRoomHeight, kQ5PlaneFront, 0, kRoomHeight, 0, &fill);
+    Q5Shelf25DFace(room, w, 0, -kRoomHeight, kQ5PlaneSide, kRoomHeight, kRoomDepth, 0, &fill);
+    return g;
 }
 
 }  // namespace
