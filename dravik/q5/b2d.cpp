@@ -2,7 +2,6 @@
 #include "dravik/q5/b2d.h"
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "dravik/main/article.h"
@@ -11,11 +10,11 @@
 #include "dravik/main/class/snapper/dravik2d.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/colour.h"
-#include "dravik/main/finish3d.h"
 #include "dravik/main/geometry/wheel.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/b25d.h"
+#include "dravik/q5/body3d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
 #include "dravik/q5/classref.h"
@@ -1177,20 +1176,14 @@ int32_t AntiGableSelectActive(Snapper* obj, char*)
 
 // ---- 3D body ----
 
-// The frame's finish as one of the product's 3D materials: "Dravik" and the colour's name when
-// the product has that material, else chrome.
+// The frame's finish as one of the product's 3D materials, as the corners take it; chrome
+// without a frame colour.
 const char* FinishState(Snapper* obj)
 {
-    static std::string name;
     const auto* colour =
         reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
     const char* c = colour ? DravikGetColorName(colour) : nullptr;
-    name = std::string("Dravik") + (c ? c : "");
-    int32_t count = 0;
-    const char* const* names = DravikGetMaterialStateNames(&count);
-    for (int32_t i = 0; names && i < count; ++i)
-        if (name == names[i]) return name.c_str();
-    return "DravikChrome";
+    return c ? Q5FinishOfColour(c) : "DravikChrome";
 }
 
 // A gable at x0 (its outer face) as two posts with rungs between them; a quick view (quality

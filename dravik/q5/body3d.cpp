@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dravik/main/finish3d.h"
 #include "dravik/main/series.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
@@ -82,8 +83,15 @@ const char* Q5FinishOfColour(const char* colour)
                      {"GreenGlass", "DravikGreenGlass"}, {"Chrome", "DravikChrome"},
                      {"Cherry", "DravikCherryVeneer"},  {"WalnutVeneer", "DravikWalnutVeneer"},
                      {"White", "DravikMetalWhite"}};
+    if (!colour) return "DravikMetalWhite";
     for (const auto& f : kFinishes)
-        if (colour && std::strcmp(colour, f.colour) == 0) return f.finish;
+        if (std::strcmp(colour, f.colour) == 0) return f.finish;
+    // Any other colour the product has a material of its own for, by its name.
+    int32_t count = 0;
+    const char* const* names = DravikGetMaterialStateNames(&count);
+    for (int32_t i = 0; names && i < count; ++i)
+        if (std::strncmp(names[i], "Dravik", 6) == 0 && std::strcmp(names[i] + 6, colour) == 0)
+            return names[i];
     return "DravikMetalWhite";
 }
 
