@@ -49,7 +49,7 @@ protected:
     {
         ReportCapture::SetUp();
         Sizes().clear();
-        std::filesystem::copy(ZR_SHIPPED_HOME, Home(), std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(CopyShippedHome()) << "the shipped installation could not be copied";
         BeforeStart();
         std::filesystem::create_directories(dir() / "base");
         ASSERT_TRUE(WriteAppPaths(
@@ -84,6 +84,34 @@ protected:
         ReportCapture::TearDown();
     }
     std::filesystem::path Home() const { return dir() / "home"; }
+    // File by file: another test program reading a shipped file at that moment (or a loader
+    // renewing its compiled copy) holds it for a while, and the copy of that file is tried again.
+    bool CopyShippedHome()
+    {
+        namespace fs = std::filesystem;
+        const fs::path from = ZR_SHIPPED_HOME;
+        std::error_code made;
+        fs::create_directories(Home(), made);
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
+            const fs::path to = Home() / fs::relative(e.path(), from);
+            std::error_code error;
+            if (e.is_directory()) {
+                fs::create_directories(to, error);
+                if (error) return false;
+                continue;
+            }
+            fs::create_directories(to.parent_path(), error);
+            for (int tries = 0;; ++tries) {
+                error.clear();
+                fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing, error);
+                if (!error) break;
+                if (tries == 100) return false;
+                Sleep(50);
+            }
+        }
+        return true;
+    }
+
     // What a test changes in its copy of the installation before the program starts.
     virtual void BeforeStart() { }
 
