@@ -13,6 +13,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/rschanges.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
@@ -37,7 +38,9 @@ bool IsPriced(const char* article)
 // the price mode stay (a quotation asks for the same few hundred rows thousands of times).
 struct LookupRow {
     bool found = false;
-    const char* article = nullptr;  // the table's text
+    const char* article = nullptr;  // the table's texts
+    const char* description = nullptr;
+    const char* sortKey = nullptr;
     int32_t package = 0;
     double baseCost = -1;
 };
@@ -52,10 +55,16 @@ public:
     const LookupRow& Of(const char* key)
     {
         const uint32_t generation = GetTableDbGeneration();
+        // Descriptions are texts of the language.
+        const uint32_t texts = GetRsGeneration();
+        const char* language = GetRsLanguage();
         const int32_t zero = DravikIsZeroPrice();
-        if (generation != generation_ || zero != zero_) {
+        if (generation != generation_ || texts != texts_ || zero != zero_ ||
+            language_ != (language ? language : "")) {
             rows_.clear();
             generation_ = generation;
+            texts_ = texts;
+            language_ = language ? language : "";
             zero_ = zero;
         }
         if (auto it = rows_.find(std::string_view(key)); it != rows_.end()) return it->second;
@@ -63,6 +72,8 @@ public:
         if (const char* holder = FindTuplePkg(kMain, kLookup, key)) {
             row.found = true;
             row.article = GetTupleSTR(holder, kLookup, key, "article");
+            row.description = GetTupleSTR(holder, kLookup, key, "description");
+            row.sortKey = GetTupleSTR(holder, kLookup, key, "sortKey");
             row.package = GetTupleINT(holder, kLookup, key, "package");
             row.baseCost = IsPriced(row.article) ? DravikGetArticlePrice(row.article, nullptr) : -1;
         }
@@ -78,6 +89,8 @@ private:
     std::unordered_map<std::string, LookupRow, KeyHash, std::equal_to<>> rows_;
     LookupRow last_;
     uint32_t generation_ = 0;
+    uint32_t texts_ = 0;
+    std::string language_;
     int32_t zero_ = -1;
 };
 
@@ -126,8 +139,8 @@ int32_t DravikLookupItemArticle(Snapper* obj, const char* key, double quantity, 
 {
     if (!obj || !obj->klass || !key || !list) return 0;
     const char* pkgName = GetObjPkgName(obj);
-    const char* holder = FindTuplePkg(kMain, kLookup, key);
-    if (!holder) {
+    const LookupRow row = gLookupRows.Of(key);
+    if (!row.found) {
         zprintf("Dravik Article doesn't exists %s %s key=>%s\n", pkgName ? pkgName : "", kLookup,
                 key);
         return 0;
@@ -135,10 +148,8 @@ int32_t DravikLookupItemArticle(Snapper* obj, const char* key, double quantity, 
     Item* item = NewItem(GetItemClass("BasicItemClass"), &DravikGetItemKey);
     auto* room = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::Room));
     const double roomQuantity = GetRoomQuantity(room);
-    DravikPutItemArticle(item, pkgName, GetTupleSTR(holder, kLookup, key, "article"), quantity,
-                         roomQuantity, GetTupleSTR(holder, kLookup, key, "description"),
-                         DravikGetSeriesName(obj), GetTupleSTR(holder, kLookup, key, "sortKey"),
-                         key);
+    DravikPutItemArticle(item, pkgName, row.article, quantity, roomQuantity, row.description,
+                         DravikGetSeriesName(obj), row.sortKey, key);
     AddItem(list, item);
     return 1;
 }

@@ -3,6 +3,9 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/colour.h"
@@ -69,6 +72,36 @@ template <class Fn> void ForEachRow(const char* table, Fn fn)
     const char* holder = FindTablePkg(kPkg, table);
     if (!holder) return;
     for (const std::string& key : DravikSortedTupleKeys(holder, table)) fn(holder, key.c_str());
+}
+
+// The (height in mm, code) rows of a lookup row's height table in key order, read once while the
+// tables stay: a price recalculation asks for a code per gable.
+using HeightCodes = std::vector<std::pair<int32_t, const char*>>;
+
+const HeightCodes& HeightCodesOf(const char* key)
+{
+    static std::unordered_map<std::string, HeightCodes> cache;
+    static uint32_t generation = 0;
+    static HeightCodes last;
+    if (GetTableDbGeneration() != generation) {
+        cache.clear();
+        generation = GetTableDbGeneration();
+    }
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    HeightCodes codes;
+    if (const char* holder = LookupRow(key)) {
+        const std::string table = LookupColumn(holder, key, "heightTable");
+        ForEachRow(table.c_str(), [&](const char* rows, const char* row) {
+            const char* c = GetTupleSTR(rows, table.c_str(), row, "code");
+            codes.emplace_back(GetTupleINT(rows, table.c_str(), row, "height"), c ? c : "");
+        });
+    }
+    // Reading may have loaded a table: then the rows are good for this answer only.
+    if (GetTableDbGeneration() != generation) {
+        last = std::move(codes);
+        return last;
+    }
+    return cache.emplace(key, std::move(codes)).first->second;
 }
 
 fseq* TableValues(const char* table, const char* column, double unit)
@@ -244,17 +277,11 @@ const char* DravikQ5GetHeightCode(Snapper* section, double height, int32_t wall)
     else
         mSafeSPrintfN(key, sizeof key, "%s%d", ColourName(section),
                       Cm(GetRealPropOrZero(section, &zcs::depth)));
-    const char* holder = LookupRow(key);
-    if (!holder) return "";
-    const std::string table = LookupColumn(holder, key, "heightTable");
     const int32_t mm = RoundToInt(height * 1000);
     const char* code = "";
-    ForEachRow(table.c_str(), [&](const char* rows, const char* row) {
-        if (GetTupleINT(rows, table.c_str(), row, "height") == mm) {
-            const char* c = GetTupleSTR(rows, table.c_str(), row, "code");
-            code = c ? c : "";
-        }
-    });
+    // Of equal heights the last row in key order gives the code.
+    for (const auto& [rowMm, rowCode] : HeightCodesOf(key))
+        if (rowMm == mm) code = rowCode;
     return code;
 }
 

@@ -1,7 +1,8 @@
 // The series' elevation sections (a benchmark, not a test): 2,000 plan sections as 100 runs of
-// 20, each with its elevation section of the series' own classes, and the full rebuild of every
-// elevation from its plan section (pictures, snaps and attaches in place), as a redraw of the
-// elevation row asks it. Objects of the model only (no window).
+// 20, each with its elevation section of the series' own classes. Measured: the full redraw of
+// the 2,000 elevations shown together in a drawing window, and the full rebuild of every
+// elevation from its plan section (pictures, snaps and attaches in place) with the renumbering
+// of the runs, as opening a drawing asks it.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/shelf25d.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
@@ -23,7 +26,11 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
@@ -93,7 +100,8 @@ int main()
         Snapper* prevPlan = nullptr;
         Snapper* prevElev = nullptr;
         for (int i = 0; i < kPerRun; ++i) {
-            const double x = i * 0.65, y = r * 6.0;
+            // Ten columns of ten runs: all of them fit in one window.
+            const double x = (r % 10) * 14.0 + i * 0.65, y = (r / 10) * 6.0;
             Snapper* plan = NewSnapper(gPlan, 2);
             SetObjPos(plan, x, y);
             PutRealProp(plan, &zcs::width, 0.65);
@@ -121,11 +129,39 @@ int main()
         for (Snapper* e : elevs) ReshapeObj(e);
         DravikFlushRefLayer2Queue();
     });
-    bench::Report("2,000 elevation sections (100 runs of 20) rebuilt and renumbered", ms, 150, 66);
+    std::printf("2,000 elevation sections (100 runs of 20) rebuilt and renumbered: %.1f ms\n", ms);
     // Its parts: the rebuild alone, and the renumbering of the queued runs.
     const double rebuild = bench::Median(5, [&](int) {
         for (Snapper* e : elevs) ReshapeObj(e);
     }, [&](int) { DravikFlushRefLayer2Queue(); });
     std::printf("  of which the rebuild %.1f ms\n", rebuild);
+
+    // The redraw: every elevation in one drawing window, all in sight.
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE,
+                                                          x, 0, w, 800, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
+    View* view = GetCurView();
+    for (Snapper* e : elevs) InsertAndShow(view, e, e->p, e->rot);
+    SetViewZoom(view, 800 / 145.0);
+    SetViewOrigin(view, -2, -2);
+    FlushUpdates();
+    const double redraw = bench::Median(9, [&](int) {
+        QueueRedraw(view, GetViewModelRect(view), 0);
+        FlushRedraw(view);
+        GdiFlush();
+    });
+    bench::Report("a full redraw of the 2,000 elevation sections in sight", redraw, 150, 66);
+    DeleteCurDrawing();
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
     return 0;
 }

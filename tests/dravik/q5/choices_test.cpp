@@ -163,6 +163,22 @@ TEST_F(Q5ChoicesTest, TheHeightCodeOfAGableHeight)
     }
 }
 
+// The codes are read once while the tables stay: a changed row is seen at the next ask.
+TEST_F(Q5ChoicesTest, AHeightCodeFollowsAChangedHeightTable)
+{
+    Snapper* s = Section();
+    DravikQ5PutStdColor(s, &DravikProp::FrameColor, "Chrome");
+    PutRealProp(s, &zcs::depth, 0.383);
+    ASSERT_STREQ(DravikQ5GetHeightCode(s, 0.44, 0), "H44");
+    const char* holder = FindTablePkg("DravikQ5", "Heights38");
+    ASSERT_NE(holder, nullptr);
+    PutTupleSTR(holder, "Heights38", "1", "code", "H45");
+    EXPECT_STREQ(DravikQ5GetHeightCode(s, 0.44, 0), "H45");
+    PutTupleINT(holder, "Heights38", "1", "height", 450);
+    EXPECT_STREQ(DravikQ5GetHeightCode(s, 0.44, 0), "");
+    EXPECT_STREQ(DravikQ5GetHeightCode(s, 0.45, 0), "H45");
+}
+
 TEST_F(Q5ChoicesTest, TheWireShelfDepthAndTheShelfAlignment)
 {
     struct Case {
