@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/b2d.h"
@@ -553,6 +554,7 @@ protected:
     void SetUp() override
     {
         Q5CornerTest::SetUp();
+        PutLazyClassInit("DravikQ5", "Q5Shelf_25D_38", &InitQ5Shelf25D38Class);
         *GetProjectionContext() = InitialProjectionContext();
     }
     void TearDown() override
@@ -846,6 +848,99 @@ TEST_F(Q5Corner25DTest, DroppingOnWallEndsLeavesAWallLineBlockAtEachLeftFirst)
             EXPECT_NEAR(sBlocks[i].y, line.p1.y - 0.2215, 1e-12);
         }
     }
+}
+
+TEST_F(Q5Corner25DTest, TheTopDecorationsSitOnTheGableAndCapTheWallUpright)
+{
+    Snapper* deco = Make(corner1_, 0, 0);
+    DravikQ5PutStdColor(deco, &DravikProp::DravikColor, "Chrome");
+    const rgb fill = DravikGetColorRgb(
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(deco, &DravikProp::DravikColor)));
+    const double t = 0.021, h = 1.172;
+    struct Face {
+        double x, y, z;  // the frame origin in the model
+    };
+    auto paths = [](const Graph* g) {
+        std::vector<const GPath*> out;
+        for (const Graph* n = static_cast<const GCollection*>(g)->first; n; n = n->next)
+            if (n->kind == kGPath) out.push_back(static_cast<const GPath*>(n));
+        return out;
+    };
+    for (int32_t own : {1, 0}) {
+        const GableInfo gable {1, own, h, D};
+        const int32_t lineType = own ? 4 : 2;
+        for (const Kind25D& k : kKinds25D) {
+            // Over a gable: a bar along the leg, its faces framed at the end's corner.
+            const struct {
+                Graph* g;
+                std::vector<Face> faces;
+            } cases[] = {
+                {Q5ShelfCorner25DTopDecoRight(&gable, deco, k.W, D),
+                 {{k.W / 2 - t / 2, 0, -h - t / 2}, {k.W / 2 - t / 2, 0, -h - t / 2}, {k.W / 2 - t / 2, 0, -h - t / 2}}},
+                {Q5ShelfCorner25DTopDecoLeft(&gable, deco, k.W, D),
+                 {{-k.W / 2 + t / 2, 0, -h}, {-k.W / 2 + t / 2, 0, -h}, {-k.W / 2 + t / 2, 0, -h - t}}},
+            };
+            for (const auto& c : cases) {
+                const std::vector<const GPath*> got = paths(c.g);
+                ASSERT_EQ(got.size(), c.faces.size()) << k.name;
+                for (size_t i = 0; i < got.size(); ++i) {
+                    const PointValue want = P3(c.faces[i].x, c.faces[i].y, c.faces[i].z);
+                    EXPECT_NEAR(got[i]->location.x, want.x, 1e-12) << k.name << " face " << i;
+                    EXPECT_NEAR(got[i]->location.y, want.y, 1e-12) << k.name << " face " << i;
+                    EXPECT_EQ(static_cast<int>(got[i]->lineType & 0xffffff), lineType);
+                    EXPECT_EQ(got[i]->fillColor, fill);
+                    EXPECT_EQ(got[i]->lineColor, GetIndexColor(GetContrastColorIndex(fill)));
+                }
+                DeleteGraph(c.g);
+            }
+            // Over a wall upright: four faces of a cap round the foot of a 0.383 leg moved back
+            // by t, placed by the kind's inner end c / sqrt 2.
+            for (int32_t left : {1, 0}) {
+                const double r = (left ? -1 : 1) * kPi / 4, p = k.c / std::sqrt(2.0);
+                const PointValue base {(left ? -p : p), -(0.383 / std::sqrt(2.0) + t)};
+                const PointValue A {base.x - 0.03 * std::cos(-r), base.y - 0.03 * std::sin(-r)};
+                const PointValue B {A.x + 0.06 * std::cos(-r), A.y + 0.06 * std::sin(-r)};
+                const PointValue E {A.x + t * std::cos(kPi / 2 - r), A.y + t * std::sin(kPi / 2 - r)};
+                Graph* g = left ? Q5ShelfCorner25DTopDecoLeftWand(&gable, deco, k.c)
+                                : Q5ShelfCorner25DTopDecoRightWand(&gable, deco, k.c);
+                const std::vector<const GPath*> got = paths(g);
+                const PointValue at[] = {B, A, E, A};
+                ASSERT_EQ(got.size(), 4u) << k.name;
+                for (size_t i = 0; i < 4; ++i) {
+                    const PointValue want = P3(at[i].x, at[i].y, -h - t);
+                    EXPECT_NEAR(got[i]->location.x, want.x, 1e-12) << k.name << " cap " << i;
+                    EXPECT_NEAR(got[i]->location.y, want.y, 1e-12) << k.name << " cap " << i;
+                    EXPECT_EQ(static_cast<int>(got[i]->lineType & 0xffffff), lineType);
+                    EXPECT_EQ(got[i]->fillColor, fill);
+                }
+                DeleteGraph(g);
+            }
+        }
+    }
+}
+
+TEST_F(Q5Corner25DTest, TheReferenceGoesBesideTheLeftNeighboursReference)
+{
+    Snapper* shelf = Make(shelf_, 0, 2);
+    ReshapeObj(shelf);
+    Snapper* corner = Corner(corner1_);
+    ConnectSnap(corner, shelf, FindSnap(corner, &zn::left), &DravikZgroup::LR2D);
+    FindSnap(shelf, &zn::right)->saveGroup = &DravikZgroup::LR2D;
+    ConnectSnap(shelf, corner, FindSnap(shelf, &zn::right), &DravikZgroup::LR2D);
+    auto insert = [](Snapper* obj) {
+        reinterpret_cast<void (*)(Snapper*)>(ClassSlots(ObjClass(obj))[94])(obj);
+        return reinterpret_cast<Snapper*>(GetPropOrNil(obj, &zp::ref));
+    };
+    Snapper* shelfRef = insert(shelf);
+    ASSERT_NE(shelfRef, nullptr);
+    Snapper* cornerRef = insert(corner);
+    ASSERT_NE(cornerRef, nullptr);
+    EXPECT_EQ(ObjClass(cornerRef), Class25D(false));
+    // The corner's reference has its snap left on the section's reference's snap right.
+    const PointValue theirs = GetSnapGlobalPos(shelfRef, &zn::right);
+    const PointValue mine = GetSnapGlobalPos(cornerRef, &zn::left);
+    EXPECT_NEAR(mine.x, theirs.x, 1e-9);
+    EXPECT_NEAR(mine.y, theirs.y, 1e-9);
 }
 
 }  // namespace

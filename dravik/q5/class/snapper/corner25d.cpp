@@ -129,17 +129,7 @@ Inputs Read(const Q5Corner25DShape& s)
 void Outline(Graph* parent, double x, double y, double z, double a, double b, double c, double w,
              double d)
 {
-    ProjectionContext* context = GetProjectionContext();
-    SetProjectionOffset(context, x, y, z);
-    SetProjectionRotation(context, a, b, c);
-    PointValue at {0, 0};
-    ProjectPoint(&at, 0, 0, 0, context);
-    Graph* path = AddGPath(parent, at.x, at.y, 1, &gd::None);
-    SetGraphLineType(path, 4);
-    SetProjectionOffset(context, 0, 0, 0);
-    AddProjectedRect(path, 0, 0, 0, w, d, 1, context);
-    EndGPath(path, 0);
-    ResetProjection();
+    DravikAddTurnedOutline(parent, x, y, z, a, b, c, w, d, 4);
 }
 
 // A face of the top decorations traced through its four frame corners, turned by r.
@@ -575,7 +565,9 @@ void InitQ5ShelfCorner1_25DClass()
 {
     SnapperClass* klass = Define(kCorner1, kBase, 0);
     if (!klass) return;
-    SetStdSlot(klass, kStdEnter, ClassSlot<void (*)(Snapper*, PointValue)>(kPkg, "Q5Shelf_25D", kStdEnter));
+    // The straight section's enter: the parent's, then the reshape.
+    if (auto enter = ClassSlot<void (*)(Snapper*, PointValue)>(kPkg, "Q5Shelf_25D", kStdEnter))
+        SetStdSlot(klass, kStdEnter, enter);
     SetStdSlot(klass, kStdDrop, &Drop);
     SetStdSlot(klass, kSlotUpdateRefLayer2, &Dravik25DUpdateRefLayer2);
     SetStdSlot(klass, kStdGetRef3DPos, &GetRef3DPos);
