@@ -388,6 +388,22 @@ double Q5ShelfNormalDepth(double depth)
     return 0.383;
 }
 
+Snapper* Q5NewReference(Snapper* obj, SnapperClass* klass, double* extra)
+{
+    Snapper* ref = obj && klass ? NewSnapper(klass, 4) : nullptr;
+    if (extra) *extra = 0;
+    if (!ref) return nullptr;
+    PutObjProp(ref, &zp::ref0, obj);
+    NewRef(kPkg, "Shelves", obj, ref, 0x10);
+    DravikReshapeNeighborsRef(obj);
+    ReshapeObj(ref);
+    if (auto update = ObjSlot<intptr_t (*)(Snapper*, const char*)>(obj, kSlotUpdateText))
+        update(obj, GetRs(kPkg, "Q5RefText"));
+    if (extra && GetSnapNameConnect(obj, &zn::top))
+        *extra = 1.1 * (GetObjBoundBox(obj).height + GetObjBoundBox(ref).height);
+    return ref;
+}
+
 const char* Q5ShelfRefClassName(Snapper* section)
 {
     if (!section) return nullptr;
@@ -835,17 +851,8 @@ int32_t IsShelfFilter(const Snapper* obj) { return DravikQ5IsShelf(obj); }
 void MakeReference(Snapper* obj, const char* className)
 {
     auto* klass = className ? static_cast<SnapperClass*>(GetClass(kPkg, className)) : nullptr;
-    if (klass) {
-        Snapper* ref = NewSnapper(klass, 4);
-        PutObjProp(ref, &zp::ref0, obj);
-        NewRef(kPkg, "Shelves", obj, ref, 0x10);
-        DravikReshapeNeighborsRef(obj);
-        ReshapeObj(ref);
-        if (auto update = ObjSlot<intptr_t (*)(Snapper*, const char*)>(obj, kSlotUpdateText))
-            update(obj, GetRs(kPkg, "Q5RefText"));
-        double extra = 0;
-        if (GetSnapNameConnect(obj, &zn::top))
-            extra = 1.1 * (GetObjBoundBox(obj).height + GetObjBoundBox(ref).height);
+    double extra = 0;
+    if (Snapper* ref = klass ? Q5NewReference(obj, klass, &extra) : nullptr) {
         int32_t flag = 0;
         const PointValue at = RefPlace(obj, ref, &flag);
         PlaceRefObj(obj, ref, flag ? 0 : 1, at, kRowOffset + extra);

@@ -12,6 +12,7 @@
 #include "dravik/main/symbols.h"
 #include "dravik/main/toolshape.h"
 #include "dravik/main/series.h"
+#include "dravik/q5/b2d.h"
 #include "dravik/q5/body3d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
@@ -149,18 +150,9 @@ void AutoInsertRef(Snapper* corner, int32_t second)
 {
     auto* klass = static_cast<SnapperClass*>(
         GetClass(kPkg, second ? "Q5ShelfCorner2_25D" : "Q5ShelfCorner1_25D"));
-    if (!corner || !klass) return;
-    Snapper* ref = NewSnapper(klass, 4);
-    if (!ref) return;
-    PutObjProp(ref, &zp::ref0, corner);
-    NewRef(kPkg, "Shelves", corner, ref, 0x10);
-    DravikReshapeNeighborsRef(corner);
-    ReshapeObj(ref);
-    if (auto update = ObjSlot<intptr_t (*)(Snapper*, const char*)>(corner, kSlotUpdateText))
-        update(corner, GetRs(kPkg, "Q5RefText"));
     double extra = 0;
-    if (GetSnapNameConnect(corner, &zn::top))
-        extra = 1.1 * (GetObjBoundBox(corner).height + GetObjBoundBox(ref).height);
+    Snapper* ref = Q5NewReference(corner, klass, &extra);
+    if (!ref) return;
     PointValue at {0, 0};
     int32_t found = 0;
     GetRefPlaceFromNeighbours(corner, ref, &DravikZgroup::LR2D, &at, &found);
