@@ -2,6 +2,7 @@
 #include "dravik/q5/b2d.h"
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "dravik/main/article.h"
@@ -385,6 +386,22 @@ double Q5ShelfNormalDepth(double depth)
     for (double d : {0.6, 0.52, 0.383, 0.25})
         if (Near(depth, d)) return depth;
     return 0.383;
+}
+
+Snapper* Q5NewReference(Snapper* obj, SnapperClass* klass, double* extra)
+{
+    Snapper* ref = obj && klass ? NewSnapper(klass, 4) : nullptr;
+    if (extra) *extra = 0;
+    if (!ref) return nullptr;
+    PutObjProp(ref, &zp::ref0, obj);
+    NewRef(kPkg, "Shelves", obj, ref, 0x10);
+    DravikReshapeNeighborsRef(obj);
+    ReshapeObj(ref);
+    if (auto update = ObjSlot<intptr_t (*)(Snapper*, const char*)>(obj, kSlotUpdateText))
+        update(obj, GetRs(kPkg, "Q5RefText"));
+    if (extra && GetSnapNameConnect(obj, &zn::top))
+        *extra = 1.1 * (GetObjBoundBox(obj).height + GetObjBoundBox(ref).height);
+    return ref;
 }
 
 const char* Q5ShelfRefClassName(Snapper* section)
@@ -834,17 +851,8 @@ int32_t IsShelfFilter(const Snapper* obj) { return DravikQ5IsShelf(obj); }
 void MakeReference(Snapper* obj, const char* className)
 {
     auto* klass = className ? static_cast<SnapperClass*>(GetClass(kPkg, className)) : nullptr;
-    if (klass) {
-        Snapper* ref = NewSnapper(klass, 4);
-        PutObjProp(ref, &zp::ref0, obj);
-        NewRef(kPkg, "Shelves", obj, ref, 0x10);
-        DravikReshapeNeighborsRef(obj);
-        ReshapeObj(ref);
-        if (auto update = ObjSlot<intptr_t (*)(Snapper*, const char*)>(obj, kSlotUpdateText))
-            update(obj, GetRs(kPkg, "Q5RefText"));
-        double extra = 0;
-        if (GetSnapNameConnect(obj, &zn::top))
-            extra = 1.1 * (GetObjBoundBox(obj).height + GetObjBoundBox(ref).height);
+    double extra = 0;
+    if (Snapper* ref = klass ? Q5NewReference(obj, klass, &extra) : nullptr) {
         int32_t flag = 0;
         const PointValue at = RefPlace(obj, ref, &flag);
         PlaceRefObj(obj, ref, flag ? 0 : 1, at, kRowOffset + extra);
@@ -1188,19 +1196,21 @@ const char* FinishState(Snapper* obj)
 
 // A gable at x0 (its outer face) as two posts with rungs between them; a quick view (quality
 // other than 0) gets one slab.
-void GableBody(std::vector<Obj3D>& parts, double x0, double d, double h, int32_t quality)
+// Everything stands lift higher on its wheels or feet.
+void GableBody(std::vector<Obj3D>& parts, double x0, double d, double h, int32_t quality,
+               double lift)
 {
     constexpr double kPost = 0.021, kRungStep = 0.183, kFirstRung = 0.0385, kRung = 0.006;
     if (h <= 0) return;
     if (quality != 0) {
-        parts.push_back(ClosedTube3D(x0, -d / 2, -h, kPost, d, h));
+        parts.push_back(ClosedTube3D(x0, -d / 2, -h - lift, kPost, d, h));
         return;
     }
-    parts.push_back(ClosedTube3D(x0, -d / 2, -h, kPost, kPost, h));
-    parts.push_back(ClosedTube3D(x0, d / 2 - kPost, -h, kPost, kPost, h));
+    parts.push_back(ClosedTube3D(x0, -d / 2, -h - lift, kPost, kPost, h));
+    parts.push_back(ClosedTube3D(x0, d / 2 - kPost, -h - lift, kPost, kPost, h));
     for (double z = kFirstRung; z <= h + kTol; z += kRungStep)
-        parts.push_back(ClosedTube3D(x0 + (kPost - kRung) / 2, -d / 2 + kPost, -z - kRung / 2,
-                                     kRung, d - 2 * kPost, kRung));
+        parts.push_back(ClosedTube3D(x0 + (kPost - kRung) / 2, -d / 2 + kPost,
+                                     -z - kRung / 2 - lift, kRung, d - 2 * kPost, kRung));
 }
 
 // A wall upright: a U-profile 0.06 wide and 0.037 deep behind the back edge, open to the wall.
@@ -1223,22 +1233,35 @@ uint32_t Get3D(Snapper* obj, int32_t quality)
     int32_t leftWall = 0, rightWall = 0;
     DravikQ5GetWandSides(obj, l.own, r.own, &leftWall, &rightWall);
     const double hl = Real(obj, &DravikProp::LeftHeight), hr = Real(obj, &DravikProp::RightHeight);
+    // Feet or castors under the front and back of each gable the section owns (a wall upright
+    // hangs and has none), inside the section's plan; they lift the section by their height.
+    constexpr double kFootIn = 0.025;
+    std::vector<PointValue> feet;
+    for (const auto& [own, wall, x] : {std::tuple {l.own, leftWall, kFootIn},
+                                       std::tuple {r.own, rightWall, w + kGable - kFootIn}})
+        if (own && !wall)
+            for (double y : {-d / 2 + kFootIn, d / 2 - kFootIn}) feet.push_back(MakePoint(x, y));
+    const int32_t kind = Int(obj, &DravikProp::WheelType);
+    std::vector<Q5Box> wheels;
+    Q5AddWheelBoxes(&wheels, kind, feet);
+    const double lift = wheels.empty() ? 0 : DravikGetWheelZDiff(kind);
     std::vector<Obj3D> parts;
     if (l.own) {
         if (leftWall)
             WallBody(parts, kHalfGable, d, hl);
         else
-            GableBody(parts, 0, d, hl, quality);
+            GableBody(parts, 0, d, hl, quality, lift);
     }
     if (r.own) {
         if (rightWall)
             WallBody(parts, w + kHalfGable, d, hr);
         else
-            GableBody(parts, w, d, hr, quality);
+            GableBody(parts, w, d, hr, quality, lift);
     }
     // The top lies on the lower of the two ends.
     const double top = std::min(hl, hr) > 0 ? std::min(hl, hr) : std::max(hl, hr);
-    if (top > 0) parts.push_back(ClosedTube3D(kGable, -d / 2, -top, w - kGable, d, 0.02));
+    if (top > 0) parts.push_back(ClosedTube3D(kGable, -d / 2, -top - lift, w - kGable, d, 0.02));
+    Q5AppendBoxes3D(&parts, wheels, quality);
     std::erase(parts, Obj3D(0));
     if (parts.empty()) return 0;
     Obj3D body = NewPrimList3D(static_cast<int32_t>(parts.size()), parts.data());

@@ -45,6 +45,10 @@ Graph* Q5ShelfExtra2dGraph(Snapper* section, double x, double y);
 
 // The reference class of a section by its class and depth; null when none is made.
 const char* Q5ShelfRefClassName(Snapper* section);
+// A new 2.5D reference of that class for the plan object (in layer 4, its ref0, in the series'
+// reference table), reshaped with its neighbours' references, the object's label text set; extra
+// is the room a stack on the object needs above the reference row. Null when none is made.
+Snapper* Q5NewReference(Snapper* obj, SnapperClass* klass, double* extra);
 // A depth other than the four sizes becomes 0.383.
 double Q5ShelfNormalDepth(double depth);
 // The expanding shelf's and the wall mounting's width rules.

@@ -269,10 +269,15 @@ int32_t DravikQ5IsShelf25DWallMount(const Snapper* obj)
 }
 int32_t DravikQ5IsShelfCorner25DExact(const Snapper* obj)
 {
-    return DravikQ5IsExactly(obj, "Q5ShelfCorner1_25D") ||
-                   DravikQ5IsExactly(obj, "Q5ShelfCorner2_25D")
-               ? 1
-               : 0;
+    return DravikQ5IsShelfCorner1_25D(obj) || DravikQ5IsShelfCorner2_25D(obj) ? 1 : 0;
+}
+int32_t DravikQ5IsShelfCorner1_25D(const Snapper* obj)
+{
+    return DravikQ5IsExactly(obj, "Q5ShelfCorner1_25D");
+}
+int32_t DravikQ5IsShelfCorner2_25D(const Snapper* obj)
+{
+    return DravikQ5IsExactly(obj, "Q5ShelfCorner2_25D");
 }
 
 // ---- Side neighbours and walls ----

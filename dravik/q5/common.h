@@ -60,6 +60,9 @@ int32_t DravikQ5IsShelf25DAny(const Snapper* obj);
 int32_t DravikQ5IsShelf25DWallMount(const Snapper* obj);
 // Exactly one of the two 2.5D corner classes.
 int32_t DravikQ5IsShelfCorner25DExact(const Snapper* obj);
+// Exactly the first (second) 2.5D corner class; the other kind gives 0.
+int32_t DravikQ5IsShelfCorner1_25D(const Snapper* obj);
+int32_t DravikQ5IsShelfCorner2_25D(const Snapper* obj);
 
 // ---- Side neighbours and walls ----
 // The object at the section's left snap (else left2), or at right (else right2).

@@ -12,6 +12,7 @@
 #include "dravik/main/symbols.h"
 #include "dravik/main/toolshape.h"
 #include "dravik/main/series.h"
+#include "dravik/q5/b2d.h"
 #include "dravik/q5/body3d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
@@ -27,6 +28,7 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/ref.h"
+#include "kernel/core/refplace.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
@@ -35,6 +37,7 @@
 #include "kernel/custom/curveconv.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/disconn.h"
+#include "kernel/custom/snaptools.h"
 #include "kernel/custom/select/single.h"
 #include "kernel/t3d/extrud3d.h"
 #include "kernel/t3d/state3d.h"
@@ -54,8 +57,10 @@ constexpr double D = kQ5CornerDepth;
 constexpr double G = 0.021;
 constexpr double kTemplateSnapDist = 0.1915;
 constexpr int32_t kNoColour = 30;
+constexpr double kRefRowOffset = 2.8;
 
 enum : int32_t {
+    kSlotAutoInsertRef = 94,
     kSlotRemoveRefSlot = 97,
     kSlotAlignText = 98,
     kSlotMirrorConnectRefs = 96,
@@ -138,6 +143,23 @@ void Reshape(Snapper* corner, int32_t second)
 }
 void Reshape1(Snapper* corner) { Reshape(corner, 0); }
 void Reshape2(Snapper* corner) { Reshape(corner, 1); }
+
+// The corner's 2.5D reference, beside its neighbours' references when they have them, else a row
+// away from the corner's group.
+void AutoInsertRef(Snapper* corner, int32_t second)
+{
+    auto* klass = static_cast<SnapperClass*>(
+        GetClass(kPkg, second ? "Q5ShelfCorner2_25D" : "Q5ShelfCorner1_25D"));
+    double extra = 0;
+    Snapper* ref = Q5NewReference(corner, klass, &extra);
+    if (!ref) return;
+    PointValue at {0, 0};
+    int32_t found = 0;
+    GetRefPlaceFromNeighbours(corner, ref, &DravikZgroup::LR2D, &at, &found);
+    PlaceRefObj(corner, ref, found ? 0 : 1, at, kRefRowOffset + extra);
+}
+void AutoInsertRef1(Snapper* corner) { AutoInsertRef(corner, 0); }
+void AutoInsertRef2(Snapper* corner) { AutoInsertRef(corner, 1); }
 
 void Enter(Snapper* corner, PointValue p)
 {
@@ -532,6 +554,7 @@ void InitQ5Corner1Class()
     SetStdSlot(klass, kSlotDisconnect, &Disconnect);
     SetStdSlot(klass, kStdDisconnected, &Q5ShelfDisconnected);
     SetStdSlot(klass, kSlotMirrorConnectRefs, &ReshapeRefAndNeighbours);
+    SetStdSlot(klass, kSlotAutoInsertRef, &AutoInsertRef1);
     SetStdSlot(klass, kSlotGet3D, &Get3D1);
     struct RealDefault {
         EnumSym symbol;
@@ -570,6 +593,7 @@ void InitQ5Corner2Class()
     SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdReshape, &Reshape2);
     SetStdSlot(klass, kSlotAlignText, &AlignText2);
+    SetStdSlot(klass, kSlotAutoInsertRef, &AutoInsertRef2);
     SetStdSlot(klass, kSlotGet3D, &Get3D2);
     const Q5CornerShape t = Q5CornerTemplateShape(1);
     PutClassGraphs(klass, Q5CornerPlanGraph(t), Q5CornerSecondGraph(t));

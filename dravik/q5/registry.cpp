@@ -5,6 +5,7 @@
 
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/class/snapper/cabinet.h"
+#include "dravik/q5/class/snapper/corner25d.h"
 #include "dravik/q5/class/snapper/gableacc.h"
 #include "dravik/q5/class/snapper/gableback.h"
 #include "dravik/q5/class/snapper/plate.h"
@@ -41,8 +42,8 @@ const DravikQ5ClassEntry kClasses[] = {
     {"Q5Corner2", &InitQ5Corner2Class}, {"Q5Shelf_25D", &InitQ5Shelf25DClass},
     {"Q5Shelf_25D_25", &InitQ5Shelf25D25Class}, {"Q5Shelf_25D_38", &InitQ5Shelf25D38Class},
     {"Q5Shelf_25D_52", &InitQ5Shelf25D52Class}, {"Q5Shelf_25D_60", &InitQ5Shelf25D60Class},
-    {"Q5Shelf_25D_38_WallMount", &InitQ5Shelf25D38WallMountClass}, {"Q5ShelfCorner1_25D", nullptr},
-    {"Q5ShelfCorner2_25D", nullptr}, {"Vospet", &InitVospetClass},
+    {"Q5Shelf_25D_38_WallMount", &InitQ5Shelf25D38WallMountClass}, {"Q5ShelfCorner1_25D", &InitQ5ShelfCorner1_25DClass},
+    {"Q5ShelfCorner2_25D", &InitQ5ShelfCorner2_25DClass}, {"Vospet", &InitVospetClass},
     {"WallSupport", &InitWallSupportClass}, {"WallSupport2", &InitWallSupport2Class},
     {"SquareSupport", &InitSquareSupportClass}, {"Q5Desk", &InitQ5DeskClass},
     {"PvnDesk", &InitPvnDeskClass}, {"HangingDesk", &InitHangingDeskClass},

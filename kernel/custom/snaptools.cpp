@@ -121,14 +121,19 @@ bool RefSideAgrees(Snapper* obj, Snapper* q, EnumSym side, EnumSym otherSide, En
     return true;
 }
 
-// Where other's snap must stand to fall on the reference object's snap of the neighbour.
+// Where other's snap must stand to fall on the reference object's snap of the neighbour. Before,
+// the neighbour's reference is checked against its neighbours' references, or (release) let go of
+// the spacing links at the ends of its row.
 bool AlignToNeighbourRef(Snapper* obj, Snapper* other, EnumSym side, EnumSym refSnap,
-                         EnumSym otherSnap, EnumSym zgroup, PointValue* out)
+                         EnumSym otherSnap, EnumSym zgroup, PointValue* out, bool release)
 {
     Snapper* e = NeighbourPastEdge(obj, side);
     Snapper* r = RefOf(e);
     if (!e || !r || !FindSnap(r, refSnap) || !FindSnap(other, otherSnap)) return false;
-    CheckRefSpacing(e, zgroup);
+    if (release)
+        ReleaseSpacingNeighbours(r, zgroup);
+    else
+        CheckRefSpacing(e, zgroup);
     PointValue g = GetSnapGlobalPos(r, refSnap);
     PointValue s = GetSnapPos(other, otherSnap);
     double c = std::cos(other->rot), n = std::sin(other->rot);
@@ -240,8 +245,19 @@ void GetRefAlignedPos(Snapper* obj, Snapper* other, EnumSym zgroup, PointValue* 
     *out = PointValue {0, 0};
     *found = 0;
     if (!obj || !other) return;
-    if (AlignToNeighbourRef(obj, other, &zn::left, &zn::right, &zn::left, zgroup, out) ||
-        AlignToNeighbourRef(obj, other, &zn::right, &zn::left, &zn::right, zgroup, out))
+    if (AlignToNeighbourRef(obj, other, &zn::left, &zn::right, &zn::left, zgroup, out, false) ||
+        AlignToNeighbourRef(obj, other, &zn::right, &zn::left, &zn::right, zgroup, out, false))
+        *found = 1;
+}
+
+void GetRefPlaceFromNeighbours(Snapper* obj, Snapper* ref, EnumSym zgroup, PointValue* out,
+                               int32_t* found)
+{
+    *out = PointValue {0, 0};
+    *found = 0;
+    if (!obj || !ref) return;
+    if (AlignToNeighbourRef(obj, ref, &zn::left, &zn::right, &zn::left, zgroup, out, true) ||
+        AlignToNeighbourRef(obj, ref, &zn::right, &zn::left, &zn::right, zgroup, out, true))
         *found = 1;
 }
 

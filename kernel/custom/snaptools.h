@@ -52,6 +52,12 @@ void ReleaseSpacingNeighbours(Snapper* obj, EnumSym zgroup);
 void CheckRefSpacing(Snapper* obj, EnumSym zgroup);
 void GetRefAlignedPos(Snapper* obj, Snapper* other, EnumSym zgroup, PointValue* out,
                       int32_t* found);
+// Where a new reference object goes beside the reference of the object's neighbour past the edge:
+// its snap left on the left neighbour's reference's snap right (that reference first let go of
+// the spacing links at its row's ends), else its snap right on the right one's snap left; found 0
+// and the point 0 without such a reference.
+void GetRefPlaceFromNeighbours(Snapper* obj, Snapper* ref, EnumSym zgroup, PointValue* out,
+                               int32_t* found);
 Snapper* DetachRefSides(Snapper* obj);
 void UpdateSpacingSnaps(Snapper* obj);
 void UpdateSpacingSnap(Snapper* obj, EnumSym spacingName, EnumSym sideName);

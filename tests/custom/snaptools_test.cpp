@@ -337,6 +337,78 @@ TEST_F(SnapToolsTest, TheOtherIsPlacedWhereItsSnapMeetsTheNeighboursReference)
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(SnapToolsTest, ANewReferenceGoesBesideTheNeighboursReferenceWhichLetsGoOfItsSpacing)
+{
+    SnapperClass* klass = MakeSpacerClass("Placed");
+    SnapperClass* wallClass = MakeClass("Wall");
+    struct Case {
+        bool left, leftRef, right, rightRef;
+        double refRot, newRot;
+        // Where the neighbour's reference stands; the point is computed from it below.
+        double rx, ry;
+        int32_t found;
+        bool fromLeft;
+    } const cases[] = {
+        {true, true, false, false, 0.0, 0.0, 2, 3, 1, true},
+        {true, true, true, true, 0.7, 0.7, 2, 3, 1, true},       // the left one comes first
+        {true, false, true, true, 0.0, kPi / 2, -4, 2, 1, false}, // a left one without reference
+        {false, false, true, true, 0.3, 1.0, -4, 2, 1, false},
+        {true, false, true, false, 0.0, 0.0, 0, 0, 0, false},
+        {false, false, false, false, 0.0, 0.0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        gDisconnects.clear();
+        Snapper* obj = Make(klass, 0, 0, 0);
+        Snapper* held = nullptr;
+        Snap* stray = nullptr;
+        for (bool left : {true, false}) {
+            if (!(left ? c.left : c.right)) continue;
+            Snapper* n = Make(klass, left ? -1 : 1, 0, 0);
+            left ? Join(n, obj) : Join(obj, n);
+            if (!(left ? c.leftRef : c.rightRef)) continue;
+            Snapper* r = Make(klass, c.rx, c.ry, c.refRot);
+            PutObjProp(n, &zp::ref, r);
+            PutObjProp(r, &zp::ref0, n);
+            // A stray link at the reference's spacing snap, which the placing lets go of.
+            if (left == c.fromLeft) {
+                Snapper* w = Make(wallClass, 0, 9, 0);
+                stray = FindSnap(r, &zn::LeftSpacing);
+                ConnectSnap(r, w, stray, &zg::dflt);
+                held = r;
+            }
+        }
+        Snapper* fresh = Make(klass, 50, 50, c.newRot);
+        PointValue out {7, 7};
+        int32_t found = 7;
+        GetRefPlaceFromNeighbours(obj, fresh, &zg::dflt, &out, &found);
+        EXPECT_EQ(found, c.found) << c.rx << " " << c.newRot;
+        PointValue want {0, 0};
+        // Letting go moves the reference 0.5 away along y first.
+        const double ry = c.ry + 0.5;
+        if (c.found && c.fromLeft) {
+            // The fresh one's left snap (its origin) on the reference's right snap (1, 0).
+            want = {c.rx + std::cos(c.refRot), ry + std::sin(c.refRot)};
+        } else if (c.found) {
+            // The fresh one's right snap (1, 0), turned, on the reference's left snap (its origin).
+            want = {c.rx - std::cos(c.newRot), ry - std::sin(c.newRot)};
+        }
+        EXPECT_TRUE(NearPoint(out, want, 1e-12)) << out.x << " " << out.y;
+        if (held) {
+            ASSERT_EQ(gDisconnects.size(), 1u);
+            EXPECT_EQ(gDisconnects[0].obj, held);
+            EXPECT_EQ(gDisconnects[0].snap, stray);
+        } else {
+            EXPECT_TRUE(gDisconnects.empty());
+        }
+    }
+    PointValue out {1, 1};
+    int32_t found = 1;
+    GetRefPlaceFromNeighbours(nullptr, nullptr, &zg::dflt, &out, &found);
+    EXPECT_EQ(found, 0);
+    EXPECT_TRUE(NearPoint(out, {0, 0}, 0));
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(SnapToolsTest, SpacingIsReleasedAtTheRowEndsOnlyWithASecondReference)
 {
     SnapperClass* klass = MakeSpacerClass("Spaced");

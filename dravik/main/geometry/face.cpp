@@ -46,9 +46,10 @@ Graph* DravikAddFace(Graph* parent, double x, double y, double z, DravikFace fac
                                outline);
 }
 
-Graph* DravikAddTurnedFace(Graph* parent, double x, double y, double z, double a, double b,
-                           double c, double w, double d, rgb fill, int32_t lineType,
-                           int32_t outline)
+namespace {
+
+Graph* TurnedFace(Graph* parent, double x, double y, double z, double a, double b, double c,
+                  double w, double d, const rgb* fill, int32_t lineType, int32_t outline)
 {
     ProjectionContext* context = GetProjectionContext();
     SetProjectionOffset(context, x, y, z);
@@ -58,13 +59,28 @@ Graph* DravikAddTurnedFace(Graph* parent, double x, double y, double z, double a
     Graph* path = AddGPath(parent, at.x, at.y, 1, &gd::None);
     SetGraphLineType(path, lineType);
     if (outline != kDravikNoOutline) SetGraphLineColorIndex(path, outline);
-    SetGraphFillColor(path, fill);
+    if (fill) SetGraphFillColor(path, *fill);
     SetProjectionOffset(context, 0, 0, 0);
     AddProjectedRect(path, 0, 0, 0, w, d, 1, context);
     EndGPath(path, 0);
     SetProjectionRotation(context, 0, 0, 0);
     SetProjectionOffset(context, 0, 0, 0);
     return path;
+}
+
+}  // namespace
+
+Graph* DravikAddTurnedFace(Graph* parent, double x, double y, double z, double a, double b,
+                           double c, double w, double d, rgb fill, int32_t lineType,
+                           int32_t outline)
+{
+    return TurnedFace(parent, x, y, z, a, b, c, w, d, &fill, lineType, outline);
+}
+
+Graph* DravikAddTurnedOutline(Graph* parent, double x, double y, double z, double a, double b,
+                              double c, double w, double d, int32_t lineType)
+{
+    return TurnedFace(parent, x, y, z, a, b, c, w, d, nullptr, lineType, kDravikNoOutline);
 }
 
 void DravikAddBox(Graph* parent, double x, double y, double z, double a, double b, double c,

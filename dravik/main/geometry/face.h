@@ -38,6 +38,9 @@ Graph* DravikAddFace(Graph* parent, double x, double y, double z, DravikFace fac
 Graph* DravikAddTurnedFace(Graph* parent, double x, double y, double z, double a, double b,
                            double c, double w, double d, rgb fill, int32_t lineType,
                            int32_t outline);
+// The same face without a fill colour of its own.
+Graph* DravikAddTurnedOutline(Graph* parent, double x, double y, double z, double a, double b,
+                              double c, double w, double d, int32_t lineType);
 // A box of extents a (x), b (y), c (z downward) as its top, front and left faces.
 void DravikAddBox(Graph* parent, double x, double y, double z, double a, double b, double c,
                   rgb fill, int32_t outline);

@@ -6,17 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
+#include "dravik/q5/class/snapper/corner25d.h"
+#include "dravik/q5/class/snapper/shelf25d.h"
+#include "dravik/q5/common.h"
 #include "dravik/q5/corner.h"
+#include "dravik/main/reflayer.h"
+#include "dravik/main/series.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/select/select.h"
 #include "kernel/class/snapper/basic.h"
@@ -28,6 +35,7 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/ref.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/custom/customsym.h"
@@ -38,6 +46,11 @@
 #include "kernel/t3d/transform3d.h"
 #include "tests/support/product_classes.h"
 #include "tests/t3d/scenekit.h"
+#include "tests/harness/harness.h"
+#include "tests/sysdep/draw/draw_fixture.h"
+#include "kernel/core/graph/draw.h"
+#include "kernel/basic/error.h"
+#include "std/common/classkit.h"
 
 namespace {
 
@@ -75,6 +88,10 @@ protected:
         InitQ5ShelfClass();
         PutLazyClassInit("DravikQ5", "Q5Corner1", &InitQ5Corner1Class);
         PutLazyClassInit("DravikQ5", "Q5Corner2", &InitQ5Corner2Class);
+        PutLazyClassInit("DravikQ5", "DravikQ5Shelf25DClass", &InitDravikQ5Shelf25DClass);
+        PutLazyClassInit("DravikQ5", "Q5Shelf_25D", &InitQ5Shelf25DClass);
+        PutLazyClassInit("DravikQ5", "Q5ShelfCorner1_25D", &InitQ5ShelfCorner1_25DClass);
+        PutLazyClassInit("DravikQ5", "Q5ShelfCorner2_25D", &InitQ5ShelfCorner2_25DClass);
         corner1_ = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Corner1"));
         corner2_ = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Corner2"));
         shelf_ = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf"));
@@ -82,6 +99,9 @@ protected:
     }
     void TearDown() override
     {
+        // The queued layer updates name objects of this test only.
+        DravikFlushRefLayer2Queue();
+        SetQ5Shelf25DHooks({});
         EndAnyAnimation();
         ResetCursorMode();
         ResetDrawingWindowState();
@@ -387,6 +407,540 @@ TEST_F(Q5CornerTest, TheBodyStandsOnTheCornersPlan)
         if (children) DeleteSeq(children);
     }
     RemoveSceneKit();
+}
+
+// ---- The 2.5D corners ----
+
+// The drawing of a model point of the elevation (x along the front, y the depth axis, z the
+// negated height), 0.65 / sqrt 2 the oblique factor of the view at rest.
+constexpr double kK = 0.65 / 1.4142135623730951;
+constexpr double kPi = 3.141592653589793;
+PointValue P3(double x, double y, double z) { return MakePoint(x + kK * y, kK * y + z); }
+
+// The kinds' widths and inner squares as the corners are built.
+struct Kind25D {
+    const char* name;
+    double W, c;
+};
+const Kind25D kKinds25D[] = {{"Q5ShelfCorner1_25D", 0.60318, 0.0425},
+                             {"Q5ShelfCorner2_25D", 0.86126, 0.22506}};
+
+struct Row25D {
+    std::string name;
+    bool line;
+    PointValue p1, p2;
+    double angle, step;
+    EnumSym type, group;
+    int active;  // -1: not checked
+};
+
+// What a corner of that kind lists, worked out from its measures: depth D of the plan corner,
+// heights, whether it shares each gable, whether both ends hang on wall uprights.
+std::vector<Row25D> CornerSnaps25D(const Kind25D& k, double D, double hL, double hR, double offL,
+                                   double offR)
+{
+    const double xL = -k.W / 2 - offL, xR = k.W / 2 + offR, none = 0;
+    const PointValue z {0, 0};
+    return {
+        {"left", false, P3(xL, -D, 0), z, kPi, none, &zt::NilSnap, nullptr, 0},
+        {"right", false, P3(xR, -D, 0), z, 0, none, &zt::NilSnap, nullptr, 0},
+        {"LeftSpacing", false, P3(xL - 0.2, -D, 0), z, kPi, none, &DravikSnap::ShelfSide25DL, &zg::Spacing, 1},
+        {"RightSpacing", false, P3(xR + 0.2, -D, 0), z, 0, none, &DravikSnap::ShelfSide25DR, &zg::Spacing, 1},
+        {"LeftHeightStretch", false, P3(-k.W / 2, 0, -hL), z, 3 * kPi / 2, none, &zt::NilSnap, nullptr, 1},
+        {"RightHeightStretch", false, P3(k.W / 2, 0, -hR), z, 3 * kPi / 2, none, &zt::NilSnap, nullptr, 1},
+        {"InStack", false, MakePoint(0, 0), z, 0, none, &zt::NilSnap, nullptr, 0},
+    };
+}
+
+std::vector<Row25D> CornerAttaches25D(const Kind25D& k, double D, double hL, double hR, double offL,
+                                      double offR, bool walls)
+{
+    const double xL = -k.W / 2 - offL, xR = k.W / 2 + offR, s = walls ? 0.0915 : 0.183;
+    const double p = k.c / std::sqrt(2.0), d2 = D / std::sqrt(2.0), down = 3 * kPi / 2;
+    const PointValue o = P3(0, 0, 0), z {0, 0};
+    return {
+        {"LeftVert", true, P3(0, 0, 0.1445), P3(0, 0, -hL), down, s, &DravikSnap::Q5CornerLineV, &DravikZgroup::vertical, -1},
+        {"left", false, P3(xL, -D, 0), z, kPi, 0, nullptr, nullptr, -1},
+        {"right", false, P3(xR, -D, 0), z, 0, 0, nullptr, nullptr, -1},
+        {"LeftSpacing", false, P3(xL - 0.2, -D, 0), z, kPi, 0, &DravikSnap::ShelfSide25DR, &zg::Spacing, 1},
+        {"RightSpacing", false, P3(xR + 0.2, -D, 0), z, 0, 0, &DravikSnap::ShelfSide25DL, &zg::Spacing, 1},
+        {"InStack", true, o, o, 0, 0, nullptr, nullptr, -1},
+        {"DrawCenter", false, o, z, 0, 0, &zt::Draw, &zg::DrawCenter, -1},
+        {"DrawLeft", false, o, z, 0, 0, &zt::Draw, &zg::DrawLeft, -1},
+        {"RightVert", true, P3(0, 0, 0.1445), P3(0, 0, -hR), down, s, &DravikSnap::Q5WandHolderR, &zg::right, -1},
+        {"left2", false, P3(-p, -d2, 0), z, kPi / 2, 0, &DravikSnap::Q5Wand2Gable, &DravikZgroup::Wand2Gable, -1},
+        {"right2", false, P3(p, -d2, 0), z, kPi / 2, 0, &DravikSnap::Q5Wand2Gable, &DravikZgroup::Wand2Gable, -1},
+    };
+}
+
+void ExpectSnaps25D(const Snap* s, const std::vector<Row25D>& want, const std::string& what)
+{
+    size_t i = 0;
+    for (; s && i < want.size(); s = s->next, ++i) {
+        const Row25D& r = want[i];
+        const std::string at = what + " snap " + r.name;
+        EXPECT_EQ(Short(GetSnapName(s)), r.name) << at;
+        EXPECT_NEAR(s->p.x, r.p1.x, 1e-9) << at;
+        EXPECT_NEAR(s->p.y, r.p1.y, 1e-9) << at;
+        EXPECT_NEAR(s->rot, r.angle, 1e-12) << at;
+        ASSERT_NE(s->types, nullptr) << at;
+        EXPECT_EQ(s->types->type, r.type) << at;
+        if (r.group) {
+            EXPECT_EQ(GetSnapClassGroup(s), r.group) << at;
+        }
+        if (r.active >= 0) {
+            EXPECT_EQ(IsSnapShown(s), r.active) << at;
+        }
+    }
+    EXPECT_EQ(i, want.size()) << what;
+    EXPECT_EQ(s, nullptr) << what << ": no more snaps";
+}
+
+void ExpectAttaches25D(const Attach* a, const std::vector<Row25D>& want, const std::string& what)
+{
+    size_t i = 0;
+    for (; a && i < want.size(); a = a->next, ++i) {
+        const Row25D& r = want[i];
+        const std::string at = what + " attach " + r.name;
+        EXPECT_EQ(Short(GetAttachName(a)), r.name) << at;
+        EXPECT_EQ(GetAttachSnapType(a), r.type) << at;
+        if (r.group) {
+            EXPECT_EQ(GetAttachZGroup(a), r.group) << at;
+        }
+        if (r.line) {
+            ASSERT_EQ(AttachKindOf(a), kAttachLine) << at;
+            const LineValue l = GetAttachLineData(a);
+            EXPECT_NEAR(l.p1.x, r.p1.x, 1e-9) << at;
+            EXPECT_NEAR(l.p1.y, r.p1.y, 1e-9) << at;
+            EXPECT_NEAR(l.p2.x, r.p2.x, 1e-9) << at;
+            EXPECT_NEAR(l.p2.y, r.p2.y, 1e-9) << at;
+            EXPECT_NEAR(GetAttachLineStep(a), r.step, 1e-12) << at;
+        } else {
+            ASSERT_EQ(AttachKindOf(a), kAttachPoint) << at;
+            const PointValue p = GetAttachPointPos(a);
+            EXPECT_NEAR(p.x, r.p1.x, 1e-9) << at;
+            EXPECT_NEAR(p.y, r.p1.y, 1e-9) << at;
+        }
+        if (r.active >= 0) {
+            EXPECT_EQ(IsAttachActive(a) ? 1 : 0, r.active) << at;
+        }
+    }
+    EXPECT_EQ(i, want.size()) << what;
+    EXPECT_EQ(a, nullptr) << what << ": no more attaches";
+}
+
+const char* FirstText(const Graph* g)
+{
+    if (!g) return nullptr;
+    if (g->kind == kGText) return static_cast<const GText*>(g)->text;
+    if (g->kind != kGCollection) return nullptr;
+    for (const Graph* c = static_cast<const GCollection*>(g)->first; c; c = c->next)
+        if (const char* t = FirstText(c)) return t;
+    return nullptr;
+}
+
+int CountPaths(const Graph* g)
+{
+    if (!g) return 0;
+    if (g->kind == kGPath) return 1;
+    if (g->kind != kGCollection) return 0;
+    int n = 0;
+    for (const Graph* c = static_cast<const GCollection*>(g)->first; c; c = c->next) n += CountPaths(c);
+    return n;
+}
+
+class Q5Corner25DTest : public Q5CornerTest {
+protected:
+    void SetUp() override
+    {
+        Q5CornerTest::SetUp();
+        PutLazyClassInit("DravikQ5", "Q5Shelf_25D_38", &InitQ5Shelf25D38Class);
+        *GetProjectionContext() = InitialProjectionContext();
+    }
+    void TearDown() override
+    {
+        *GetProjectionContext() = InitialProjectionContext();
+        Q5CornerTest::TearDown();
+    }
+    // A plan corner with its ends' heights and walls, and the 2.5D corner its insertion makes.
+    Snapper* Placed(bool second, double hL, double hR, int32_t wallL, int32_t wallR)
+    {
+        Snapper* corner = Corner(second ? corner2_ : corner1_);
+        PutRealProp(corner, &DravikProp::LeftHeight, hL);
+        PutRealProp(corner, &DravikProp::RightHeight, hR);
+        PutProp(corner, &DravikProp::LeftIsWand, wallL);
+        PutProp(corner, &DravikProp::RightIsWand, wallR);
+        ReshapeObj(corner);
+        reinterpret_cast<void (*)(Snapper*)>(ClassSlots(ObjClass(corner))[94])(corner);
+        return reinterpret_cast<Snapper*>(GetPropOrNil(corner, &zp::ref));
+    }
+    static SnapperClass* Class25D(bool second)
+    {
+        return static_cast<SnapperClass*>(GetClass("DravikQ5", kKinds25D[second ? 1 : 0].name));
+    }
+};
+
+TEST_F(Q5Corner25DTest, EachPlanCornerMakesItsOwnKindAndTheClassTestsTellThemApart)
+{
+    for (bool second : {false, true}) {
+        Snapper* ref = Placed(second, 1.172, 1.172, 0, 0);
+        ASSERT_NE(ref, nullptr) << second;
+        EXPECT_EQ(ObjClass(ref), Class25D(second));
+        ASSERT_NE(DravikGetRef0(ref), nullptr);
+        EXPECT_EQ(ObjClass(DravikGetRef0(ref)), second ? corner2_ : corner1_);
+        EXPECT_EQ(reinterpret_cast<Snapper*>(GetPropOrNil(DravikGetRef0(ref), &zp::ref)), ref);
+        EXPECT_EQ(DravikQ5IsShelfCorner1_25D(ref), second ? 0 : 1);
+        EXPECT_EQ(DravikQ5IsShelfCorner2_25D(ref), second ? 1 : 0);
+        EXPECT_EQ(DravikQ5IsShelfCorner25DExact(ref), 1);
+    }
+    Snapper* section = Make(static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf_25D")), 0, 0);
+    for (Snapper* other : {section, static_cast<Snapper*>(nullptr)}) {
+        EXPECT_EQ(DravikQ5IsShelfCorner1_25D(other), 0);
+        EXPECT_EQ(DravikQ5IsShelfCorner2_25D(other), 0);
+        EXPECT_EQ(DravikQ5IsShelfCorner25DExact(other), 0);
+    }
+}
+
+TEST_F(Q5Corner25DTest, SnapsAndAttachesAsTemplatesPlacedAndReshaped)
+{
+    for (bool second : {false, true}) {
+        const Kind25D& k = kKinds25D[second ? 1 : 0];
+        SnapperClass* klass = Class25D(second);
+        ASSERT_NE(klass, nullptr) << k.name;
+        // The templates: every depth and height 0, the ends at the half width.
+        ExpectSnaps25D(klass->snaps, CornerSnaps25D(k, 0, 0, 0, 0, 0), std::string(k.name) + " template");
+        ExpectAttaches25D(klass->attaches, CornerAttaches25D(k, 0, 0, 0, 0, 0, false),
+                          std::string(k.name) + " template");
+        struct Case {
+            const char* what;
+            double hL, hR;
+            int32_t wallL, wallR, commonL;
+        } const cases[] = {
+            {"gables, no shared gable", 1.172, 1.2, 0, 0, 0},
+            {"one wall end", 1.172, 1.172, 1, 0, 0},
+            {"both on walls, the left gable shared", 1.24, 2.0, 1, 1, 1},
+        };
+        for (const Case& c : cases) {
+            Snapper* ref = Placed(second, c.hL, c.hR, c.wallL, c.wallR);
+            ASSERT_NE(ref, nullptr);
+            if (c.commonL) PutProp(ref, &DravikProp::CommonGableL, 1);
+            ReshapeObj(ref);
+            CallObjSlot(ref, kSlotUpdateActivation);
+            const Snap* firstSnap = GetObjSnaps(ref);
+            const Attach* firstAttach = GetObjAttaches(ref);
+            const std::string what = std::string(k.name) + " " + c.what;
+            ExpectSnaps25D(firstSnap, CornerSnaps25D(k, D, c.hL, c.hR, c.commonL ? 0 : 0.0105, 0.0105), what);
+            std::vector<Row25D> attaches =
+                CornerAttaches25D(k, D, c.hL, c.hR, c.commonL ? 0 : 0.0105, 0.0105, c.wallL && c.wallR);
+            attaches[1].active = attaches[2].active = 0;  // left and right stay off
+            ExpectAttaches25D(firstAttach, attaches, what);
+            // A gable-height change moves the handles and the tops of the lines, in place.
+            PutRealProp(DravikGetRef0(ref), &DravikProp::LeftHeight, c.hL + 0.183);
+            ReshapeObj(ref);
+            EXPECT_EQ(GetObjSnaps(ref), firstSnap);
+            EXPECT_EQ(GetObjAttaches(ref), firstAttach);
+            ExpectSnaps25D(GetObjSnaps(ref),
+                           CornerSnaps25D(k, D, c.hL + 0.183, c.hR, c.commonL ? 0 : 0.0105, 0.0105),
+                           what + " reshaped");
+        }
+    }
+    // The examples of the ends' places without a shared gable, along the front.
+    const double x1 = -0.60318 / 2 - 0.0105, x2 = -0.86126 / 2 - 0.0105;
+    EXPECT_NEAR(x1, -0.31209, 1e-12);
+    EXPECT_NEAR(x2, -0.44113, 1e-12);
+}
+
+TEST_F(Q5Corner25DTest, TheLegsDrawTheirRungsAndBarsAtThePitchesBelowTheTop)
+{
+    // Rungs of a gable every 0.183 from 0.0385 below its top, bars of a wall upright every 0.0915
+    // from 0.0315, as long as they stay above the floor.
+    auto count = [](double first, double pitch, double h) {
+        int n = 0;
+        for (double z = first; z <= h + 1e-9; z += pitch) ++n;
+        return n;
+    };
+    struct Case {
+        bool second;
+        int32_t walls;
+        double hL, hR;
+    } const cases[] = {
+        {false, 0, 1.172, 1.2}, {true, 0, 0.9, 1.2}, {false, 1, 1.24, 2.0}, {true, 1, 2.0, 1.24},
+    };
+    for (const Case& c : cases) {
+        Snapper* ref = Placed(c.second, c.hL, c.hR, c.walls, c.walls);
+        ASSERT_NE(ref, nullptr);
+        // A gable: two posts and the middle strip, 3 faces each, and one wedge per rung; a wall
+        // upright: two flanges of 3 faces and 3 faces per bar.
+        int want = 0;
+        for (double h : {c.hL, c.hR})
+            want += c.walls ? 6 + 3 * count(0.0315, 0.0915, h) : 9 + count(0.0385, 0.183, h);
+        EXPECT_EQ(CountPaths(GetObjGraph(ref)), want) << c.second << " " << c.walls;
+        // The second graph: the base band's 3 faces and 2 outlines per end.
+        EXPECT_EQ(CountPaths(ref->graph2), 3 + 4) << c.second << " " << c.walls;
+    }
+    EXPECT_EQ(count(0.0385, 0.183, 1.172), 7);
+    EXPECT_EQ(count(0.0315, 0.0915, 1.24), 14);
+}
+
+TEST_F(Q5Corner25DTest, ThePicturesOfBothKindsOnGablesAndOnWalls)
+{
+    constexpr int kW = 580, kH = 300;
+    constexpr double kScale = 120;
+    MemCanvas canvas(kW, kH);
+    int slot = 0;
+    for (int32_t walls : {0, 1})
+        for (bool second : {false, true}) {
+            Snapper* ref = Placed(second, walls ? 1.24 : 0.9, walls ? 2.0 : 1.2, walls, walls);
+            ASSERT_NE(ref, nullptr);
+            // Each corner's base line 0.15 above the bottom, its centre in its quarter.
+            const PointValue at {0.5 + 1.2 * slot++, kH / kScale - 0.15};
+            DrawGraph(canvas.px, GetObjGraph(ref), MakePoint(0, 0), at, 0, kScale, 2, -1);
+        }
+    std::vector<uint32_t> shot = canvas.Snapshot();
+    harness::Capture capture;
+    capture.width = kW;
+    capture.height = kH;
+    capture.pixels.assign(shot.begin(), shot.end());
+    for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
+    const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
+    std::filesystem::create_directories(artifacts);
+    // Compared with its reference by ImageMagick (q5_corner25d_pictures).
+    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/corner25d.bmp"));
+    RECT ink {};
+    ASSERT_TRUE(canvas.InkBox(&ink));
+    int inked = 0;
+    for (uint32_t p : capture.pixels) inked += p != 0xFFFFFF;
+    EXPECT_GT(inked, 5000);
+}
+
+TEST_F(Q5Corner25DTest, AReshapeInsideAnotherOfItsKindDoesNothingAndAnErrorFreesTheGuard)
+{
+    Snapper* a = Placed(false, 1.172, 1.172, 0, 0);
+    Snapper* b = Placed(false, 1.172, 1.172, 0, 0);
+    Snapper* c = Placed(true, 1.172, 1.172, 0, 0);
+    ASSERT_TRUE(a && b && c);
+    static Snapper* sInner[2] = {nullptr, nullptr};
+    static Graph* sBefore[2] = {nullptr, nullptr};
+    static int sDepth = -1;
+    sInner[0] = b;
+    sInner[1] = c;
+    sBefore[0] = b->graph;
+    sBefore[1] = c->graph;
+    SnapperClass* klass = ObjClass(a);
+    SnapperMethod align = ClassSlots(klass)[98];
+    SnapperMethod align2 = ClassSlots(ObjClass(c))[98];
+    // Q5ShelfCorner2_25D inherits the slot: only a's own class answers here.
+    ClassSlots(ObjClass(c))[98] = reinterpret_cast<SnapperMethod>(+[](Snapper*) {});
+    SetStdSlot(klass, 98, +[](Snapper* self) {
+        if (self != sInner[0] && self != sInner[1]) {
+            sDepth = Q5ShelfCorner25DReshapeDepth(0);
+            ReshapeObj(sInner[0]);
+            ReshapeObj(sInner[1]);
+            throw ZrUnwind(1, nullptr);
+        }
+    });
+    EXPECT_THROW(ReshapeObj(a), ZrUnwind);
+    EXPECT_EQ(sDepth, 1);
+    EXPECT_EQ(b->graph, sBefore[0]) << "the nested reshape of the same kind rebuilt nothing";
+    EXPECT_NE(c->graph, sBefore[1]) << "the other kind has its own guard";
+    EXPECT_EQ(Q5ShelfCorner25DReshapeDepth(0), 0);
+    EXPECT_EQ(Q5ShelfCorner25DReshapeDepth(1), 0);
+    ClassSlots(klass)[98] = align;
+    ClassSlots(ObjClass(c))[98] = align2;
+    ReshapeObj(b);
+    EXPECT_NE(b->graph, sBefore[0]);
+    sInner[0] = sInner[1] = nullptr;
+}
+
+TEST_F(Q5Corner25DTest, TheLabelToolTipAndThreeDOffsets)
+{
+    // Without a plan corner, ref or rid: the resource key followed by 0.
+    Snapper* lone = Make(Class25D(false), 0, 0);
+    ReshapeObj(lone);
+    EXPECT_STREQ(FirstText(GetObjGraph(lone)), "Q5RefText0");
+    PutProp(lone, &zp::rid, 12);
+    ReshapeObj(lone);
+    EXPECT_STREQ(FirstText(GetObjGraph(lone)), "Q5RefText12");
+
+    const std::string db = (dir() / "gables.db").string();
+    std::ofstream(db, std::ios::binary)
+        << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n (STR groupKey)))\n"
+           " (SIZE 2)\n (TUPLES\n"
+           "  (\"Q5 GableH90x38Chrome\" \"421.090.31\" \"Gable 38x90\" \"1101\" 1 \"\" \"Q5\")\n"
+           "  (\"Q5 GableH117x38Chrome\" \"421.117.31\" \"Gable 38x117\" \"1102\" 1 \"\" \"Q5\")))\n";
+    OpenDataBase(db.c_str());
+    Snapper* ref = Placed(false, 0.9, 1.172, 0, 0);
+    ASSERT_NE(ref, nullptr);
+    auto tip = reinterpret_cast<void (*)(Snapper*, PointValue, char*)>(ClassSlots(ObjClass(ref))[kBasicToolTip]);
+    const PointValue o = ref->p;
+    // The leg's foot: a 0.383 leg at 45 degrees, projected.
+    const double cx = o.x - kK * 0.383 / std::sqrt(2.0);
+    const struct {
+        double x, y;
+        const char* text;
+    } cases[] = {
+        {cx - 0.1, o.y, "kept"},
+        {cx - 0.1, o.y - 5e-11, "kept"},
+        {cx - 0.1, o.y + 0.1, "kept"},
+        {cx - 0.1, o.y - 0.1, "421.090.31 Gable 38x90"},
+        {cx, o.y - 0.1, "421.117.31 Gable 38x117"},
+        {cx - 5e-11, o.y - 0.1, "421.117.31 Gable 38x117"},
+        {cx + 0.1, o.y - 0.1, "421.117.31 Gable 38x117"},
+    };
+    for (const auto& c : cases) {
+        char text[4000] = "kept";
+        tip(ref, MakePoint(c.x, c.y), text);
+        EXPECT_STREQ(text, c.text) << c.x - cx << " " << c.y - o.y;
+    }
+
+    auto pos = reinterpret_cast<void (*)(Snapper*, Attach*, double*, double*, double*)>(
+        ClassSlots(ObjClass(ref))[129]);
+    // A line named LeftVert2 (a section's) against the corner's own line and none.
+    Snapper* section = Make(static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf_25D")), 0, 0);
+    const struct {
+        Attach* attach;
+        double y;
+    } offsets[] = {{FindAttach(section, &DravikZname::LeftVert2), -0.0795},
+                   {FindAttach(ref, &DravikZname::LeftVert), -0.383 / 2},
+                   {nullptr, -0.383 / 2}};
+    for (const auto& c : offsets) {
+        double x = 1, y = 1, z = 1;
+        pos(ref, c.attach, &x, &y, &z);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(z, 0);
+        EXPECT_DOUBLE_EQ(y, c.y);
+    }
+}
+
+TEST_F(Q5Corner25DTest, DroppingOnWallEndsLeavesAWallLineBlockAtEachLeftFirst)
+{
+    struct Block {
+        Snapper* owner;
+        double x, y;
+        int32_t left;
+    };
+    static std::vector<Block> sBlocks;
+    sBlocks.clear();
+    Q5Shelf25DHooks hooks {};
+    hooks.insertWandLineBlock = [](Snapper* s, double x, double y, int32_t left) {
+        sBlocks.push_back({s, x, y, left});
+    };
+    SetQ5Shelf25DHooks(hooks);
+    struct Case {
+        int32_t wallL, wallR;
+        std::vector<int32_t> sides;
+    } const cases[] = {{1, 1, {1, 0}}, {0, 1, {0}}, {0, 0, {}}};
+    for (const Case& c : cases) {
+        sBlocks.clear();
+        Snapper* ref = Placed(false, 1.172, 1.172, c.wallL, c.wallR);
+        ASSERT_NE(ref, nullptr);
+        // The insertion has dropped the reference once already.
+        sBlocks.clear();
+        reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(ObjClass(ref))[15])(ref, ref->p);
+        ASSERT_EQ(sBlocks.size(), c.sides.size()) << c.wallL << c.wallR;
+        for (size_t i = 0; i < c.sides.size(); ++i) {
+            const LineValue line = GetAttachLineGlobal(
+                FindAttach(ref, c.sides[i] ? &DravikZname::LeftVert : &DravikZname::RightVert));
+            EXPECT_EQ(sBlocks[i].owner, ref);
+            EXPECT_EQ(sBlocks[i].left, c.sides[i]);
+            EXPECT_NEAR(sBlocks[i].x, line.p1.x, 1e-12);
+            EXPECT_NEAR(sBlocks[i].y, line.p1.y - 0.2215, 1e-12);
+        }
+    }
+}
+
+TEST_F(Q5Corner25DTest, TheTopDecorationsSitOnTheGableAndCapTheWallUpright)
+{
+    Snapper* deco = Make(corner1_, 0, 0);
+    DravikQ5PutStdColor(deco, &DravikProp::DravikColor, "Chrome");
+    const rgb fill = DravikGetColorRgb(
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(deco, &DravikProp::DravikColor)));
+    const double t = 0.021, h = 1.172;
+    struct Face {
+        double x, y, z;  // the frame origin in the model
+    };
+    auto paths = [](const Graph* g) {
+        std::vector<const GPath*> out;
+        for (const Graph* n = static_cast<const GCollection*>(g)->first; n; n = n->next)
+            if (n->kind == kGPath) out.push_back(static_cast<const GPath*>(n));
+        return out;
+    };
+    for (int32_t own : {1, 0}) {
+        const GableInfo gable {1, own, h, D};
+        const int32_t lineType = own ? 4 : 2;
+        for (const Kind25D& k : kKinds25D) {
+            // Over a gable: a bar along the leg, its faces framed at the end's corner.
+            const struct {
+                Graph* g;
+                std::vector<Face> faces;
+            } cases[] = {
+                {Q5ShelfCorner25DTopDecoRight(&gable, deco, k.W, D),
+                 {{k.W / 2 - t / 2, 0, -h - t / 2}, {k.W / 2 - t / 2, 0, -h - t / 2}, {k.W / 2 - t / 2, 0, -h - t / 2}}},
+                {Q5ShelfCorner25DTopDecoLeft(&gable, deco, k.W, D),
+                 {{-k.W / 2 + t / 2, 0, -h}, {-k.W / 2 + t / 2, 0, -h}, {-k.W / 2 + t / 2, 0, -h - t}}},
+            };
+            for (const auto& c : cases) {
+                const std::vector<const GPath*> got = paths(c.g);
+                ASSERT_EQ(got.size(), c.faces.size()) << k.name;
+                for (size_t i = 0; i < got.size(); ++i) {
+                    const PointValue want = P3(c.faces[i].x, c.faces[i].y, c.faces[i].z);
+                    EXPECT_NEAR(got[i]->location.x, want.x, 1e-12) << k.name << " face " << i;
+                    EXPECT_NEAR(got[i]->location.y, want.y, 1e-12) << k.name << " face " << i;
+                    EXPECT_EQ(static_cast<int>(got[i]->lineType & 0xffffff), lineType);
+                    EXPECT_EQ(got[i]->fillColor, fill);
+                    EXPECT_EQ(got[i]->lineColor, GetIndexColor(GetContrastColorIndex(fill)));
+                }
+                DeleteGraph(c.g);
+            }
+            // Over a wall upright: four faces of a cap round the foot of a 0.383 leg moved back
+            // by t, placed by the kind's inner end c / sqrt 2.
+            for (int32_t left : {1, 0}) {
+                const double r = (left ? -1 : 1) * kPi / 4, p = k.c / std::sqrt(2.0);
+                const PointValue base {(left ? -p : p), -(0.383 / std::sqrt(2.0) + t)};
+                const PointValue A {base.x - 0.03 * std::cos(-r), base.y - 0.03 * std::sin(-r)};
+                const PointValue B {A.x + 0.06 * std::cos(-r), A.y + 0.06 * std::sin(-r)};
+                const PointValue E {A.x + t * std::cos(kPi / 2 - r), A.y + t * std::sin(kPi / 2 - r)};
+                Graph* g = left ? Q5ShelfCorner25DTopDecoLeftWand(&gable, deco, k.c)
+                                : Q5ShelfCorner25DTopDecoRightWand(&gable, deco, k.c);
+                const std::vector<const GPath*> got = paths(g);
+                const PointValue at[] = {B, A, E, A};
+                ASSERT_EQ(got.size(), 4u) << k.name;
+                for (size_t i = 0; i < 4; ++i) {
+                    const PointValue want = P3(at[i].x, at[i].y, -h - t);
+                    EXPECT_NEAR(got[i]->location.x, want.x, 1e-12) << k.name << " cap " << i;
+                    EXPECT_NEAR(got[i]->location.y, want.y, 1e-12) << k.name << " cap " << i;
+                    EXPECT_EQ(static_cast<int>(got[i]->lineType & 0xffffff), lineType);
+                    EXPECT_EQ(got[i]->fillColor, fill);
+                }
+                DeleteGraph(g);
+            }
+        }
+    }
+}
+
+TEST_F(Q5Corner25DTest, TheReferenceGoesBesideTheLeftNeighboursReference)
+{
+    Snapper* shelf = Make(shelf_, 0, 2);
+    ReshapeObj(shelf);
+    Snapper* corner = Corner(corner1_);
+    ConnectSnap(corner, shelf, FindSnap(corner, &zn::left), &DravikZgroup::LR2D);
+    FindSnap(shelf, &zn::right)->saveGroup = &DravikZgroup::LR2D;
+    ConnectSnap(shelf, corner, FindSnap(shelf, &zn::right), &DravikZgroup::LR2D);
+    auto insert = [](Snapper* obj) {
+        reinterpret_cast<void (*)(Snapper*)>(ClassSlots(ObjClass(obj))[94])(obj);
+        return reinterpret_cast<Snapper*>(GetPropOrNil(obj, &zp::ref));
+    };
+    Snapper* shelfRef = insert(shelf);
+    ASSERT_NE(shelfRef, nullptr);
+    Snapper* cornerRef = insert(corner);
+    ASSERT_NE(cornerRef, nullptr);
+    EXPECT_EQ(ObjClass(cornerRef), Class25D(false));
+    // The corner's reference has its snap left on the section's reference's snap right.
+    const PointValue theirs = GetSnapGlobalPos(shelfRef, &zn::right);
+    const PointValue mine = GetSnapGlobalPos(cornerRef, &zn::left);
+    EXPECT_NEAR(mine.x, theirs.x, 1e-9);
+    EXPECT_NEAR(mine.y, theirs.y, 1e-9);
 }
 
 }  // namespace

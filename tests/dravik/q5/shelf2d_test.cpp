@@ -473,29 +473,40 @@ TEST_F(Q5ShelfTest, JoinsTheRunRefuses)
 TEST_F(Q5ShelfTest, TheBodyStandsOnThePlanOfItsGablesAndTop)
 {
     ResetSceneKit();
+    const std::string db = (dir() / "wheels.db").string();
+    std::ofstream(db, std::ios::binary)
+        << "/DravikQ5\n\n((TABLE WheelLookupTable)\n (SCHEMA ((STR key)\n (STR code)\n"
+           " (FLOAT zdiff)))\n (SIZE 1)\n (TUPLES\n  (\"03\" \"WheelB\" 0.075)))\n";
+    OpenDataBase(db.c_str());
     struct Case {
         const char* what;
-        int32_t leftWall, quality;
+        int32_t leftWall, quality, wheel;
         double lo[3], hi[3];  // drawing frame, z down
         int32_t parts;
     };
     // 0.46 wide, 0.383 deep, both ends 1.172 high, at (2, 1): the gables' outer faces 0.021
     // apart beyond the width; a wall upright reaches 0.03 left of the gable's middle and 0.037
     // behind the back edge. Posts and 7 rungs per gable (0.0385 up to 1.1365 every 0.183).
+    // Castors (0.05 square, 0.075 high) under the front and back of each gable, inside the plan,
+    // lift everything by their height; feet of a kind without a lift add nothing.
     const Case cases[] = {
-        {"gables", 0, 0, {2, 1 - 0.1915, -1.172}, {2.481, 1 + 0.1915, 0}, 2 * 9 + 1},
-        {"quick gables", 0, 1, {2, 1 - 0.1915, -1.172}, {2.481, 1 + 0.1915, 0}, 2 + 1},
+        {"gables", 0, 0, 1, {2, 1 - 0.1915, -1.172}, {2.481, 1 + 0.1915, 0}, 2 * 9 + 1},
+        {"quick gables", 0, 1, 1, {2, 1 - 0.1915, -1.172}, {2.481, 1 + 0.1915, 0}, 2 + 1},
         {"wall at the left",
          1,
          0,
+         1,
          {2 - 0.0195, 1 - 0.1915 - 0.037, -1.172},
          {2.481, 1 + 0.1915, 0},
          3 + 9 + 1},
+        {"on castors", 0, 0, 3, {2, 1 - 0.1915, -1.172 - 0.075}, {2.481, 1 + 0.1915, 0},
+         2 * 9 + 1 + 4},
     };
     for (const Case& c : cases) {
         Snapper* s = NewSection(nullptr);
         SetObjPos(s, 2, 1);
         PutProp(s, &DravikProp::LeftIsWand, c.leftWall);
+        PutProp(s, &DravikProp::WheelType, c.wheel);
         auto get3D = reinterpret_cast<uint32_t (*)(Snapper*, int32_t)>(ClassSlots(shelf_)[124]);
         const Obj3D body = get3D(s, c.quality);
         ASSERT_NE(body, Obj3D(0)) << c.what;

@@ -79,6 +79,14 @@ Graph* Q5Shelf25DGableOutlineGraph(double x, double halfDepth, double depth, dou
 Graph* Q5Shelf25DGableShelvesGraph(Snapper* owner, double x, double halfDepth, double depth,
                                    double offset, rgb fill, int32_t left);
 double Q5Shelf25DGableHeightOf(Snapper* reference);
+// The reference label: one text node, invisible until the label is placed, centred on the
+// projected model point.
+Graph* Q5Shelf25DRefLabelGraph(const char* text, double x, double y, double z);
+// The wall accessory holders on the neighbour's upright that faces the section's end, where the
+// section's own line of that end starts, moved by the shift; none when both lines start at one
+// point.
+void Q5Shelf25DAppendFacingHolders(Graph* g, Snapper* section, int32_t left, int32_t lineFlag,
+                                   PointValue shift);
 // The reshape of an elevation section from its plan section (the reshape slot).
 void Q5Shelf25DReshape(Snapper* section);
 // The reshape nesting of the elevation sections (0 when none runs).

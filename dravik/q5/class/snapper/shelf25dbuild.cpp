@@ -126,8 +126,9 @@ void ForEachItem(Snapper* owner, Attach* line, UpDownFilter filter, void (*fn)(S
 int32_t IsWireShelf(Snapper* obj) { return DravikQ5IsExactly(obj, "WireShelf"); }
 int32_t IsWandAccHolder(Snapper* obj) { return DravikQ5IsWandAccHolder(obj); }
 
-// One text node, invisible until the label is placed, centred on the projected point.
-Graph* RefLabelGraph(const char* text, double x, double y, double z)
+}  // namespace
+
+Graph* Q5Shelf25DRefLabelGraph(const char* text, double x, double y, double z)
 {
     Graph* g = NewGraph();
     const PointValue p = Project(x, y, z);
@@ -138,6 +139,32 @@ Graph* RefLabelGraph(const char* text, double x, double y, double z)
     label->visible = 0;
     return g;
 }
+
+void Q5Shelf25DAppendFacingHolders(Graph* g, Snapper* s, int32_t left, int32_t lineFlag,
+                                   PointValue shift)
+{
+    if (!g || !s || !gHooks.wandAccHolderGraph) return;
+    EnumSym name = left ? &DravikZname::LeftVert : &DravikZname::RightVert;
+    Attach* own = FindAttach(s, name);
+    int32_t sameSide = 0;
+    Attach* facing = DravikGetNeighbourGableAttach(s, name, &sameSide);
+    if (!own || !facing || !facing->obj) return;
+    const PointValue mine = GetAttachLineGlobal(own).p1;
+    const PointValue theirs = GetAttachLineGlobal(facing).p1;
+    if (IsSamePoint(mine, theirs)) return;
+    InvalidateUpDown(facing->obj, GetAttachName(facing));
+    pseq* items = GetUpDownItems(facing->obj, facing, &IsWandAccHolder);
+    for (int32_t i = 0, n = items ? CountSeq(items) : 0; i < n; ++i) {
+        auto* item = static_cast<UpDownItem*>(GetPSeq(items, i));
+        if (!item || !item->snapper || item->temporary) continue;
+        const PointValue local = GetAttachLineData(own).p1;
+        const PointValue at =
+            AddPoint(AddPoint(local, SubPoint(MakePoint(item->x, item->y), theirs)), shift);
+        AppendGraph(g, gHooks.wandAccHolderGraph(item->snapper, at, lineFlag));
+    }
+}
+
+namespace {
 
 // A cap over an end: width a centred on x, from y0 over depth b, height h0 to h0 + t.
 Graph* CapGraph(Snapper* section, int32_t left, double x, double a, double y0, double b,
@@ -285,30 +312,12 @@ Graph* Q5Shelf25DGraph(const Q5Shelf25DArgs& args)
                                         yL, yR, e.wallL, e.wallR, e.typeL, e.typeR, a.ownL,
                                         a.ownR));
     if (nbL) AppendGraph(g, Q5Shelf25DNeighbourGableGraph(s, a.width, a.dR, yR, a.fill, 1));
-    if (s && IsFullyAlive(s) && gHooks.wandAccHolderGraph) {
-        for (int32_t left : {1, 0}) {
-            EnumSym name = left ? &DravikZname::LeftVert : &DravikZname::RightVert;
-            Attach* own = FindAttach(s, name);
-            int32_t sameSide = 0;
-            Attach* facing = DravikGetNeighbourGableAttach(s, name, &sameSide);
-            if (!own || !facing || !facing->obj) continue;
-            const PointValue mine = GetAttachLineGlobal(own).p1;
-            const PointValue theirs = GetAttachLineGlobal(facing).p1;
-            if (IsSamePoint(mine, theirs)) continue;
-            InvalidateUpDown(facing->obj, GetAttachName(facing));
-            pseq* items = GetUpDownItems(facing->obj, facing, &IsWandAccHolder);
-            for (int32_t i = 0, n = items ? CountSeq(items) : 0; i < n; ++i) {
-                auto* item = static_cast<UpDownItem*>(GetPSeq(items, i));
-                if (!item || !item->snapper || item->temporary) continue;
-                const PointValue local = GetAttachLineData(own).p1;
-                const PointValue at = AddPoint(local, SubPoint(MakePoint(item->x, item->y), theirs));
-                AppendGraph(g, gHooks.wandAccHolderGraph(item->snapper, at, left ? a.ownL : a.ownR));
-            }
-        }
-    }
+    if (s && IsFullyAlive(s))
+        for (int32_t left : {1, 0})
+            Q5Shelf25DAppendFacingHolders(g, s, left, left ? a.ownL : a.ownR, MakePoint(0, 0));
     if (s) {
         const double depth = RunDepth(a);
-        AppendGraph(g, RefLabelGraph(a.refText ? a.refText : "", 0, depth, 0.13));
+        AppendGraph(g, Q5Shelf25DRefLabelGraph(a.refText ? a.refText : "", 0, depth, 0.13));
         if (std::fabs(yL) - 0.15 >= kEps) {
             Q5Shelf25DLine(g, -a.width / 2, a.dL + yL + 0.05, 0, -a.width / 2, depth, 0, 2);
             if (a.drawR)
