@@ -339,6 +339,8 @@ void ImportWandLineBlock(Snapper* twin, PointValue point, int32_t left)
     Snap* snap = FindSnap(block, &zn::left);
     const double rot = NormaliseAttachAngle(twin->rot + GetAttachLineAngle(line) + kPi -
                                             (snap ? snap->rot : 0));
+    SetObjPos(block, point.x, point.y);
+    SetObjRot(block, rot);
     AutoInsertAtPos(block, point, rot);
     if (snap) ConnectSnap(block, twin, snap, GetAttachZGroup(line));
     InvalidateUpDown(twin, Vert(left));

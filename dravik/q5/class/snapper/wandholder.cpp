@@ -118,6 +118,8 @@ Snapper* NewWandAccHolderAt(Snapper* acc, PointValue point, double depth, Attach
     Snapper* section = line->obj;
     const double rot = NormaliseAttachAngle(section->rot + GetAttachLineAngle(line) + kPi -
                                             (snap ? snap->rot : 0));
+    SetObjPos(holder, point.x, point.y);
+    SetObjRot(holder, rot);
     AutoInsertAtPos(holder, point, rot);
     if (snap) {
         ConnectSnap(holder, section, snap, GetAttachZGroup(line));
