@@ -1,4 +1,4 @@
-// The series' wall rail (a benchmark, not a test): a run of 20 rail-hung elevation sections,
+// The series' wall rail (a benchmark, not a test): a run of 20 rail-hung sections of the series (plan and elevation),
 // their shared gables on the rail, each carrying accessories on its left line; one more
 // accessory connected at a new height of a section in the middle of the run, with the holder
 // upkeep the connection asks (the brackets at both rail ends, searched on the section's lines
@@ -35,23 +35,6 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr int kSections = 20, kAccsPerSection = 6;
 
-SnapperClass* PlanClass()
-{
-    auto* klass = NewSnapperClass("DravikQ5", "BenchRailPlan",
-                                  static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik2D")),
-                                  nullptr, nullptr);
-    SnapClass* ps = NewSnapClass("DravikQ5", "BenchRailPlanSnap",
-                                 static_cast<SnapClass*>(GetClass("ZR", "BasicSnapClass")));
-    Snap* left = NewSnapXY("DravikQ5", ps, nullptr, 0, 0, kPi, &zt::any, &zn::left);
-    NewSnapXY("DravikQ5", ps, left, 0.6, 0, 0, &zt::any, &zn::right);
-    Attach* l = AttachPointXY(nullptr, &zn::left, 0, 0, &zt::any);
-    AttachAngleXY(l, 0, 0, kPi, nullptr);
-    Attach* r = AttachPointXY(l, &zn::right, 0.6, 0, &zt::any);
-    AttachAngleXY(r, 0.6, 0, 0, nullptr);
-    PutClassSnaps(klass, left, 0.1, l);
-    return klass;
-}
-
 SnapperClass* AccClass()
 {
     auto* klass = NewSnapperClass("DravikQ5", "BenchRailShelf",
@@ -65,10 +48,11 @@ SnapperClass* AccClass()
     return klass;
 }
 
+// Side by side as plan sections snap: a's right snap on b's left point.
 void Join(Snapper* a, Snapper* b)
 {
-    ConnectSnap(a, b, FindSnap(a, &zn::right), &zg::dflt);
-    FindSnap(b, &zn::left)->saveGroup = &zg::dflt;
+    ConnectSnap(a, b, FindSnap(a, &zn::right), &DravikZgroup::LR2D);
+    FindSnap(b, &zn::left)->saveGroup = &DravikZgroup::LR2D;
 }
 
 PointValue OnLeftLine(Snapper* elev, int pitches)
@@ -112,15 +96,16 @@ int main()
         return label1;
     });
     InitKernelSymbols();
+    RegisterCustomSymbols();
     SetUpProductClasses("DravikQ5");
     int32_t n = 0;
     const DravikQ5ClassEntry* list = DravikQ5ClassList(&n);
     for (int32_t i = 0; i < n; ++i)
         if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
-    SnapperClass* plan = PlanClass();
+    auto* plan = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf"));
     SnapperClass* acc = AccClass();
     auto* elevClass = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf_25D_38"));
-    if (!elevClass || !GetClass("DravikQ5", "WandAccHolder")) {
+    if (!plan || !elevClass || !GetClass("DravikQ5", "WandAccHolder")) {
         std::printf("bench: no elevation or holder class\n");
         return 1;
     }
@@ -137,8 +122,10 @@ int main()
         PutProp(p, &DravikProp::LeftIsWand, 1);
         PutProp(p, &DravikProp::RightIsWand, 1);
         DravikQ5PutStdColor(p, &DravikProp::FrameColor, "Chrome");
+        ReshapeObj(p);
         Snapper* e = NewSnapper(elevClass, 4);
         SetObjPos(e, i * 0.6, 5);
+        PutProp(e, &zp::rid, i + 1);
         PutObjProp(e, &zp::ref0, p);
         PutObjProp(p, &zp::ref, e);
         if (!plans.empty()) Join(plans.back(), p);
@@ -149,6 +136,9 @@ int main()
     for (Snapper* e : elevs)
         for (int k = 0; k < kAccsPerSection; ++k) Carry(Hang(acc, e, 2 + 3 * k), e);
     Snapper* middle = elevs[kSections / 2];
+    // Timed as the user runs it: the developer console's lines of the holder search are not
+    // written outside developer mode.
+    SetDeveloperMode(0, 0);
     std::vector<Snapper*> added;
     const double connect = bench::Median(
         51,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dravik/main/class/snapper/mirrorref.h"
+#include "dravik/main/gables.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/class/snapper/acchooks.h"
 #include "dravik/q5/class/snapper/shelf25d.h"
@@ -24,6 +25,8 @@
 #include "kernel/custom/attach/updown.h"
 #include "kernel/common/pref.h"
 #include "kernel/item/item.h"
+#include "kernel/t3d/state3d.h"
+#include "dravik/main/finish3d.h"
 #include "std/common/classkit.h"
 #include "tests/dravik/q5/accbase_fixture.h"
 #include "tests/t3d/scenekit.h"
@@ -142,7 +145,8 @@ protected:
         const std::string db = (dir() / "rail.db").string();
         std::ofstream(db, std::ios::binary) << kRailCatalogue;
         OpenDataBase(db.c_str());
-        plan_ = PlanClass("DravikQ5", "Q5RailPlan");
+        plan_ = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf"));
+        ASSERT_NE(plan_, nullptr);
         acc_ = ShelfClass("Q5RailTestShelf");
         ASSERT_NE(acc_, nullptr);
         DravikQ5RegisterWallRailHooks();
@@ -162,6 +166,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
         SetDravikQ5AccHooks({});
         SetQ5Shelf25DHooks({});
         SetDravikQ5UpHooks({});
@@ -193,9 +198,11 @@ protected:
         DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
         PutProp(plan, &DravikProp::LeftIsWand, leftWall);
         PutProp(plan, &DravikProp::RightIsWand, rightWall);
+        ReshapeObj(plan);
         auto* klass = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf_25D_38"));
         EXPECT_NE(klass, nullptr);
         Snapper* elev = Make(klass, x, 5);
+        PutProp(elev, &zp::rid, ++sections_);
         PutObjProp(elev, &zp::ref0, plan);
         PutObjProp(plan, &zp::ref, elev);
         ReshapeObj(elev);
@@ -258,6 +265,7 @@ protected:
 
     SnapperClass* plan_ = nullptr;
     SnapperClass* acc_ = nullptr;
+    int32_t sections_ = 0;
 };
 
 TEST_F(Q5RailTest, AnAccessoryGetsAHolderAtEachRailEndOnce)
@@ -361,9 +369,14 @@ TEST_F(Q5RailTest, ASharedRailGableCarriesOneHolderForBothSections)
 {
     const Run a = Section(0, 0, 1);
     const Run b = Section(0.6, 1, 0);
-    Join(a.plan, &zn::right, b.plan, &zn::left);
+    // Side by side as the plan sections snap: A's right snap on B's left point.
+    ConnectSnap(a.plan, b.plan, FindSnap(a.plan, &zn::right), &DravikZgroup::LR2D);
+    FindSnap(b.plan, &zn::left)->saveGroup = &DravikZgroup::LR2D;
     ReshapeObj(a.elev);
     ReshapeObj(b.elev);
+    int32_t sameSide = 0;
+    ASSERT_EQ(DravikGetNeighbourGableAttach(a.elev, &DravikZname::RightVert, &sameSide),
+              FindAttach(b.elev, &DravikZname::LeftVert));
     auto total = [&] {
         return Holders(a.elev, &DravikZname::RightVert).size() +
                Holders(b.elev, &DravikZname::LeftVert).size();
@@ -430,14 +443,6 @@ TEST_F(Q5RailTest, WallHoldersListHalfAnArticleEach)
 
 TEST_F(Q5RailTest, AWallHolderRefusesARailEndAndFollowsItsGableInThePlan)
 {
-    // The refusal asks the plan section to be one of the series' shelf sections.
-    auto* shelf = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf"));
-    ASSERT_NE(shelf, nullptr);
-    plan_ = NewSnapperClass("DravikQ5", "Q5RailShelfPlan", shelf, nullptr, nullptr);
-    SnapClass* snaps = Pattern("DravikQ5", "Q5RailShelfPlan");
-    Snap* left = NewSnapXY("DravikQ5", snaps, nullptr, 0, 0, kPi, &zt::any, &zn::left);
-    NewSnapXY("DravikQ5", snaps, left, 0.6, 0, 0, &zt::any, &zn::right);
-    PutClassSnaps(plan_, left, 0.1, nullptr);
     const Run run = Section(0, 0, 1);
     Snapper* holder = New("WandWallHolder");
     ASSERT_NE(holder, nullptr);
@@ -527,6 +532,11 @@ TEST_F(Q5RailTest, AHolderBodyReachesFromTheWallToItsTip)
 {
     ResetSceneKit();
     PutPrefSTR("DravikMain", "3DSetting", "Speed");
+    PutRSPkg("", nullptr);
+    PutRSPkg("StdCommon", "");
+    PutRSPkg("DravikMain", "StdCommon");
+    InitStates3D();
+    DravikRegisterMaterialStates();
     const Run run = Section(0, 1, 0);
     Snapper* acc = Hang(run.elev, 6, 0.383);
     Connected(acc, run.elev);

@@ -194,7 +194,7 @@ int32_t PieceDoSnap(Snapper* piece, PointValue p, const SnapAngle* placement)
         changed = true;
     }
     if (changed) {
-        AnimatePos(piece, p);
+        if (IsAnimating(piece)) AnimatePos(piece, p);
         ReshapeObj(piece);
     }
     return SnapToAttach(piece, placement->snap, at, placement->angle, placement->point);
@@ -318,9 +318,9 @@ int32_t RefreshWandGable(Snapper* twin, Snapper* section, Snapper* neighbourTwin
     gWithLineBlocks = withLineBlocks ? 1 : 0;
     std::vector<Snapper*> set;
     if (twin) AddLineItems(&set, twin, Vert(left));
-    if (section && twin)
-        if (Snapper* top = GetAttachNameConnect(twin, left ? &DravikZname::TopLeft : &DravikZname::TopRight))
-            set.push_back(top);
+    EnumSym topName = left ? &DravikZname::TopLeft : &DravikZname::TopRight;
+    if (twin && FindAttach(twin, topName))
+        if (Snapper* top = GetAttachNameConnect(twin, topName)) set.push_back(top);
     if (IsSectionKind(neighbour) && neighbourTwin) AddLineItems(&set, neighbourTwin, Vert(!left));
     DravikQ5BatchScope gableUpdate;
     for (Snapper* s : set)

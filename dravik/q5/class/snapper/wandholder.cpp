@@ -131,6 +131,15 @@ Snapper* NewWandAccHolderAt(Snapper* acc, PointValue point, double depth, Attach
     return holder;
 }
 
+// The neighbour draws the holders of the line on its own gable picture only where its facing
+// line starts elsewhere (sections of other depths); on one shared line the holder shows itself.
+bool DrawsFacingHolders(const Attach* line, const Attach* facing)
+{
+    if (!line || !facing || !facing->obj) return false;
+    const PointValue a = GetAttachLineGlobal(line).p1, b = GetAttachLineGlobal(facing).p1;
+    return !Same(a.x, b.x) || !Same(a.y, b.y);
+}
+
 // What carries a holder: anything on a line but another holder and the plain base class.
 int32_t IsHeldAccessory(Snapper* obj)
 {
@@ -345,7 +354,7 @@ void InsertWandAccHolders(Snapper* acc, Snapper* section, PointValue left, Point
         if (!found && facing) found = HasHolderAt(facing, FirstY(facing) + dy, e.point.y);
         if (found) continue;
         NewWandAccHolderAt(acc, e.point, e.depth, line, e.left, e.rec->draw == e.rec->own ? 1 : 0);
-        if (facing && facing->obj) ReshapeObj(facing->obj);
+        if (DrawsFacingHolders(line, facing)) ReshapeObj(facing->obj);
     }
 }
 
@@ -392,7 +401,8 @@ int32_t CheckWandAccHolderSupport(Snapper* holder)
     // shared gable draws again.
     PutInDeadpool(holder, 1);
     InvalidateUpDown(section, GetAttachName(line));
-    if (facing && facing->obj && IsFullyAlive(facing->obj)) DravikQ5RebuildInPlace(facing->obj);
+    if (DrawsFacingHolders(line, facing) && IsFullyAlive(facing->obj))
+        DravikQ5RebuildInPlace(facing->obj);
     return 0;
 }
 
