@@ -526,9 +526,10 @@ TEST_F(Q5RailTest, TheRailToGablePieceSwitchesAnEndAndLeavesALineBlock)
     EXPECT_EQ(n, 1);
 }
 
-// The body read back from the scene: four chrome blocks of the bracket's width, from the back
-// of its plate to its tip, from the foot of the plate to the top of the hook and lip.
-TEST_F(Q5RailTest, AHolderBodyReachesFromTheWallToItsTip)
+// The bodies read back from the scene: the accessory holder as four chrome blocks of its width,
+// from the back of its plate to its tip, from the foot of the plate to the top of the hook and
+// lip; the wall holders as the bracket and the rail hook their elevation pictures show.
+TEST_F(Q5RailTest, RailPieceBodiesHaveTheSizesOfTheirPictures)
 {
     ResetSceneKit();
     PutPrefSTR("DravikMain", "3DSetting", "Speed");
@@ -542,25 +543,43 @@ TEST_F(Q5RailTest, AHolderBodyReachesFromTheWallToItsTip)
     Connected(acc, run.elev);
     const std::vector<Snapper*> l = Holders(run.elev, &DravikZname::LeftVert);
     ASSERT_EQ(l.size(), 1u);
-    auto get3D = SlotOf<intptr_t (*)(Snapper*, int32_t)>(l[0], kSlotGet3D);
-    ASSERT_NE(get3D, nullptr);
-    KitObject* list = Scene().Find(static_cast<LtHandle>(get3D(l[0], 0)));
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->members.size(), 4u);
-    float lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
-    for (LtHandle member : list->members) {
-        KitObject* mesh = Scene().Find(member);
-        ASSERT_NE(mesh, nullptr);
-        EXPECT_EQ(mesh->vertices.size(), 8u);
-        for (const auto& v : mesh->vertices)
-            for (int i = 0; i < 3; ++i) {
-                lo[i] = std::fmin(lo[i], v[i]);
-                hi[i] = std::fmax(hi[i], v[i]);
-            }
+    Snapper* bracket = Make(Class("WallHolder"), 0, 0);
+    Snapper* hook = Make(Class("WandWallHolder"), 0, 0);
+    const struct {
+        Snapper* obj;
+        size_t blocks;
+        double w, d, h;
+    } cases[] = {
+        {l[0], 4, 0.021, 0.383 + 0.007, 0.1215 + 0.025},
+        {bracket, 1, 0.062, 0.02, 0.02},
+        {hook, 1, 0.05, 0.043, 0.05},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ObjClass(c.obj)->name);
+        auto get3D = SlotOf<intptr_t (*)(Snapper*, int32_t)>(c.obj, kSlotGet3D);
+        ASSERT_NE(get3D, nullptr);
+        const auto handle = static_cast<LtHandle>(get3D(c.obj, 0));
+        KitObject* body = Scene().Find(handle);
+        ASSERT_NE(body, nullptr);
+        // One block comes as the mesh itself, several as a list of meshes.
+        std::vector<LtHandle> meshes = body->members;
+        if (meshes.empty()) meshes.push_back(handle);
+        ASSERT_EQ(meshes.size(), c.blocks);
+        float lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+        for (LtHandle member : meshes) {
+            KitObject* mesh = Scene().Find(member);
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_EQ(mesh->vertices.size(), 8u);
+            for (const auto& v : mesh->vertices)
+                for (int i = 0; i < 3; ++i) {
+                    lo[i] = std::fmin(lo[i], v[i]);
+                    hi[i] = std::fmax(hi[i], v[i]);
+                }
+        }
+        EXPECT_NEAR(hi[0] - lo[0], c.w, 1e-6);
+        EXPECT_NEAR(hi[1] - lo[1], c.d, 1e-6);
+        EXPECT_NEAR(hi[2] - lo[2], c.h, 1e-6);
     }
-    EXPECT_NEAR(hi[0] - lo[0], 0.021, 1e-6);
-    EXPECT_NEAR(hi[1] - lo[1], 0.383 + 0.007, 1e-6);
-    EXPECT_NEAR(hi[2] - lo[2], 0.1215 + 0.025, 1e-6);
     RemoveSceneKit();
     FreePrefs();
 }

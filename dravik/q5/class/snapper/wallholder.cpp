@@ -13,6 +13,7 @@
 #include "dravik/q5/class/snapper/wand2gable.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
+#include "dravik/q5/hungbody3d.h"
 #include "dravik/q5/init.h"
 #include "dravik/q5/railpic.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
@@ -118,6 +119,17 @@ void RefParts(Snapper* obj, Snapper* listed, ItemList* list)
     DravikLookupItemArticle(listed ? listed : obj, key, 0.5, list);
 }
 
+// The bracket (0.062 wide, 0.02 out from the wall, 0.02 high) or the rail hook (0.05 wide,
+// 0.043 out, 0.05 high), in chrome, against the wall at the gable's back edge.
+intptr_t Get3D(Snapper* obj, int32_t)
+{
+    double rot = 0;
+    const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
+    const Q5Block3D block = Kind(obj) == 2 ? DravikQ5AxisBlock(-0.025, -0.043, 0, 0.05, 0.043, 0.05)
+                                           : DravikQ5AxisBlock(-0.031, -0.02, 0, 0.062, 0.02, 0.02);
+    return DravikQ5Body3D({{{block}, "Chrome"}}, origin, rot);
+}
+
 }  // namespace
 
 int32_t IsWallHolder(Snapper* obj) { return obj ? DravikQ5IsA(obj, kName) : 0; }
@@ -168,6 +180,7 @@ void InitWallHolderClass()
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kStdDoSnap, &DoSnap);
     SetStdSlot(klass, kSlotGetRefParts, &RefParts);
+    SetStdSlot(klass, kSlotGet3D, &Get3D);
     PutRealProp(klass, &zcs::UpThick, 0.01);
     PutRealProp(klass, &zcs::DownThick, 0.01);
     PutProp(klass, &zcs::LineStepFloor, 1);
