@@ -24,6 +24,7 @@
 #include "kernel/core/select/select.h"
 #include "kernel/custom/attach/updown.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/item/item.h"
 #include "kernel/t3d/state3d.h"
 #include "dravik/main/finish3d.h"
@@ -582,6 +583,47 @@ TEST_F(Q5RailTest, RailPieceBodiesHaveTheSizesOfTheirPictures)
     }
     RemoveSceneKit();
     FreePrefs();
+}
+
+}  // namespace
+
+namespace {
+
+// Over a shared gable both sections' flags of that gable change in one undo step, each section
+// recorded before the change.
+TEST_F(Q5RailTest, TheRailToGablePieceSwitchesASharedGableInOneUndoStep)
+{
+    const Run a = Section(0, 0, 0);
+    const Run b = Section(0.6, 0, 0);
+    ConnectSnap(a.plan, b.plan, FindSnap(a.plan, &zn::right), &DravikZgroup::LR2D);
+    FindSnap(b.plan, &zn::left)->saveGroup = &DravikZgroup::LR2D;
+    ReshapeObj(a.elev);
+    ReshapeObj(b.elev);
+    Snapper* piece = New("Wand2Gable");
+    ASSERT_NE(piece, nullptr);
+    auto doSnap = SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(piece, 47);
+    auto over = [&](Snapper* elev, EnumSym end) {
+        SnapAngle placement {};
+        placement.attach = FindAttach(elev, end);
+        placement.snap = piece->snap;
+        placement.point = TransformObjPos(elev, GetAttachPointPos(placement.attach));
+        return doSnap(piece, placement.point, &placement);
+    };
+    EXPECT_NE(over(a.elev, &zn::right2), 0);
+    EXPECT_EQ(GetPropOrNil(piece, &zp::IsLeft), 0);
+    EXPECT_EQ(GetPropOrNil(piece, &DravikProp::RightIsWand), 1);
+    DiscardUndoStep();
+    SlotOf<void (*)(Snapper*, Snapper*)>(piece, 18)(piece, a.elev);
+    EXPECT_EQ(GetPropOrNil(a.plan, &DravikProp::RightIsWand), 1);
+    EXPECT_EQ(GetPropOrNil(b.plan, &DravikProp::LeftIsWand), 1);
+    EXPECT_EQ(GetPropOrNil(a.plan, &DravikProp::LeftIsWand), 0);
+    EXPECT_EQ(GetPropOrNil(b.plan, &DravikProp::RightIsWand), 0);
+    const UndoRecord* step = GetOpenUndoStep();
+    ASSERT_NE(step, nullptr);
+    ASSERT_NE(step->changed, nullptr);
+    EXPECT_TRUE(IsHashKey(step->changed, reinterpret_cast<intptr_t>(a.plan)));
+    EXPECT_TRUE(IsHashKey(step->changed, reinterpret_cast<intptr_t>(b.plan)));
+    DiscardUndoStep();
 }
 
 }  // namespace
