@@ -74,22 +74,6 @@ EnumSym WallFlag(int32_t left) { return left ? &DravikProp::LeftIsWand : &Dravik
 
 bool IsSectionKind(const Snapper* obj) { return DravikQ5IsShelf(obj) || DravikQ5IsCorner1(obj); }
 
-// ---- The line block ----
-
-Snap* BlockSnaps(Snap* list)
-{
-    if (list) BeginSnapReshape(list);
-    DravikQ5RestProjection();
-    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
-    Snap* left = NewSnap(kPkg, klass, nullptr, DravikQ5Projected(0, 0, 0), kPi / 2,
-                         &DravikSnap::Q5ShelfLineV, &zn::left);
-    AddSnapType1(left, &DravikSnap::Q5ShelfLineVR);
-    AddSnapType1(left, &DravikSnap::Q5CornerLineV);
-    AddSnapType1(left, &DravikSnap::Q5WandHolderR);
-    PutSnapActive(left, 0);
-    DravikQ5RestProjection();
-    return list ? list : left;
-}
 
 // ---- The piece ----
 
@@ -368,7 +352,7 @@ void InitWandLineBlockClass()
     SnapperClass* klass = DravikQ5NewAccClass(kBlock, "ZR", "LonelyRemoveClass");
     if (!klass) return;
     PutClassGraphs(klass, MakeEmptyGraph(), MakeEmptyGraph());
-    PutClassSnaps(klass, BlockSnaps(nullptr), 0.9, MakeNoAttaches());
+    PutClassSnaps(klass, MakeWandAccHolderSnaps(nullptr, 0), 0.9, MakeNoAttaches());
 }
 
 void DravikQ5RegisterWallRailHooks()

@@ -188,21 +188,6 @@ Graph* HolderGraph(Snapper* holder)
     return g;
 }
 
-Snap* HolderSnaps(Snap* list)
-{
-    if (list) BeginSnapReshape(list);
-    DravikQ5RestProjection();
-    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
-    Snap* left = NewSnap(kPkg, klass, nullptr, DravikQ5Projected(0, 0, 0), kPi / 2,
-                         &DravikSnap::Q5ShelfLineV, &zn::left);
-    AddSnapType1(left, &DravikSnap::Q5ShelfLineVR);
-    AddSnapType1(left, &DravikSnap::Q5CornerLineV);
-    AddSnapType1(left, &DravikSnap::Q5WandHolderR);
-    PutSnapZGroup(left, &zg::left);
-    PutSnapActive(left, 0);
-    DravikQ5RestProjection();
-    return list ? list : left;
-}
 
 // The point on top of the arm near its tip for the class reach, where a stacked object sits.
 Attach* HolderAttaches(Attach* list, Snapper* holder)
@@ -224,7 +209,7 @@ Attach* HolderAttaches(Attach* list, Snapper* holder)
 void Reshape(Snapper* holder)
 {
     PutObjGraphs(holder, HolderGraph(holder), MakeEmptyGraph());
-    HolderSnaps(holder->snap);
+    MakeWandAccHolderSnaps(holder->snap, 1);
     HolderAttaches(holder->attach, holder);
     InvalidateBoundBox(holder);
 }
@@ -309,6 +294,22 @@ intptr_t Get3D(Snapper* holder, int32_t)
 }  // namespace
 
 int32_t IsWandAccHolder(Snapper* obj) { return obj ? DravikQ5IsA(obj, kName) : 0; }
+
+Snap* MakeWandAccHolderSnaps(Snap* list, int32_t withGroup)
+{
+    if (list) BeginSnapReshape(list);
+    DravikQ5RestProjection();
+    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
+    Snap* left = NewSnap(kPkg, klass, nullptr, DravikQ5Projected(0, 0, 0), kPi / 2,
+                         &DravikSnap::Q5ShelfLineV, &zn::left);
+    AddSnapType1(left, &DravikSnap::Q5ShelfLineVR);
+    AddSnapType1(left, &DravikSnap::Q5CornerLineV);
+    AddSnapType1(left, &DravikSnap::Q5WandHolderR);
+    if (withGroup) PutSnapZGroup(left, &zg::left);
+    PutSnapActive(left, 0);
+    DravikQ5RestProjection();
+    return list ? list : left;
+}
 
 void GetAccEndDepths(Snapper* acc, double* left, double* right)
 {
@@ -487,5 +488,5 @@ void InitWandAccHolderClass()
     PutProp(klass, &zcs::LineStepFloor, 1);
     PutProp(klass, &zcs::LineStepRoof, 1);
     PutClassGraphs(klass, HolderGraph(nullptr), MakeEmptyGraph());
-    PutClassSnaps(klass, HolderSnaps(nullptr), 0.9, HolderAttaches(nullptr, nullptr));
+    PutClassSnaps(klass, MakeWandAccHolderSnaps(nullptr, 1), 0.9, HolderAttaches(nullptr, nullptr));
 }

@@ -14,6 +14,9 @@ struct Snapper;
 
 void InitWandAccHolderClass();
 int32_t IsWandAccHolder(Snapper* obj);
+// The holder's one left snap on an upright line (inactive; made, or the list's reshaped in place),
+// in the left zgroup when asked; the wall line block has it without the group.
+Snap* MakeWandAccHolderSnaps(Snap* list, int32_t withGroup);
 
 // The reach of the accessory at its left and right end: its depth, or for a tapering flexi
 // shelf (0.6, 0.383) at depth 0.383 and (0.383, 0.25) otherwise, swapped when it is a left one.
