@@ -9,6 +9,7 @@
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/railpic.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
@@ -236,27 +237,13 @@ Graph* Q5Shelf25DLine(Graph* parent, double x0, double y0, double z0, double x1,
 
 // ---- Section ends ----
 
-int32_t DravikQ5WallHolderCount(double height)
-{
-    return height < 1.2 || std::fabs(height - 1.2) < kEps ? 2 : 3;
-}
-
 int32_t Q5Shelf25DWallHolderHeights(double height, double* out, int32_t size)
 {
-    const int32_t n = DravikQ5WallHolderCount(height);
+    const int32_t n = GetWallRailHolderCount(height);
     const int32_t m = static_cast<int32_t>((height - 0.313) / 0.0915);
     const int32_t s = m / (n - 1);
     for (int32_t k = 0; k < n && k < size; ++k) out[k] = 0.313 + 0.0915 * s * k;
     return n;
-}
-
-// A hook plate 0.03 wide reaching 0.053 from the wall, drawn from its place downward.
-Graph* DravikQ5WallHolderGraph()
-{
-    Graph* g = NewGraph();
-    const rgb fill = GetIndexColor(30);
-    Q5Shelf25DBox(g, -0.015, 0.03, 0, 0.053, -0.03, 0.03, 4, &fill);
-    return g;
 }
 
 int32_t Q5Shelf25DWandBars(double height, double* out, int32_t size)
@@ -280,7 +267,7 @@ Graph* Q5Shelf25DWandGraph(double x, double, double height, double y0, rgb fill,
     for (int32_t k = 0; k < n; ++k) {
         const PointValue p = Project(x, y0 - 0.053, -holders[k]);
         Graph* at = AddSubGraphScaled(g, p.x, p.y, 0, 1, &gd::None);
-        AppendGraph(at, DravikQ5WallHolderGraph());
+        AppendGraph(at, NewWandWallHolderGraph());
     }
     const int32_t bars = Q5Shelf25DWandBars(height, nullptr, 0);
     for (int32_t k = 0; k < bars; ++k) {

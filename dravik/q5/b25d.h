@@ -95,12 +95,8 @@ Graph* Q5Shelf25DLine(Graph* parent, double x0, double y0, double z0, double x1,
                       double z1, int32_t lineType);
 
 // ---- Section ends ----
-// Wall holders of a wall upright that high: 2 up to 1.2 (within 1e-10), else 3.
-int32_t DravikQ5WallHolderCount(double height);
-// The heights of the holders of a wall upright, lowest first (n of DravikQ5WallHolderCount).
+// The heights of the holders of a wall upright, lowest first (n of GetWallRailHolderCount).
 int32_t Q5Shelf25DWallHolderHeights(double height, double* out, int32_t size);
-// One wall holder with its origin at its place.
-Graph* DravikQ5WallHolderGraph();
 // The bar tops of a wall upright (every 0.0915 from 0.0315 below the height) and the rung tops of
 // a gable (every 0.183 from 0.0385 below the height); answers how many, at most size written.
 int32_t Q5Shelf25DWandBars(double height, double* out, int32_t size);

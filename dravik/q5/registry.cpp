@@ -14,6 +14,9 @@
 #include "dravik/q5/class/snapper/straightshelf.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/vertacc.h"
+#include "dravik/q5/class/snapper/wallholder.h"
+#include "dravik/q5/class/snapper/wand2gable.h"
+#include "dravik/q5/class/snapper/wandholder.h"
 #include "dravik/q5/corner.h"
 #include "dravik/q5/desk.h"
 #include "dravik/q5/hangingdesk.h"
@@ -146,10 +149,10 @@ const DravikQ5ClassEntry kClasses[] = {
     {"WoodPlate", nullptr}, {"WoodPlateCorner1", nullptr}, {"WoodPlateCorner2", nullptr},
     {"GlassPlate", nullptr}, {"GlassPlateCorner1", nullptr}, {"GlassPlateCorner2", nullptr},
     {"CornerWireShelf", nullptr}, {"CornerWireShelf2", nullptr},
-    {"AutoInsertedGlassPlate", nullptr}, {"GablePlast", nullptr}, {"Wand2Gable", nullptr},
-    {"WandLineBlock", nullptr}, {"DVDMediaShelf", nullptr}, {"CDMediaShelf", nullptr},
-    {"CornerPerfShelf", nullptr}, {"CornerPerfShelf2", nullptr}, {"WandAccHolder", nullptr},
-    {"WallHolder", nullptr}, {"WandWallHolder", nullptr}, {"MetalWhiteCabinetG38", nullptr},
+    {"AutoInsertedGlassPlate", nullptr}, {"GablePlast", nullptr}, {"Wand2Gable", &InitWand2GableClass},
+    {"WandLineBlock", &InitWandLineBlockClass}, {"DVDMediaShelf", nullptr}, {"CDMediaShelf", nullptr},
+    {"CornerPerfShelf", nullptr}, {"CornerPerfShelf2", nullptr}, {"WandAccHolder", &InitWandAccHolderClass},
+    {"WallHolder", &InitWallHolderClass}, {"WandWallHolder", &InitWandWallHolderClass}, {"MetalWhiteCabinetG38", nullptr},
     {"MetalWhiteCabinetH38", nullptr}, {"TieHolder", nullptr}, {"ShoeRack", nullptr},
     {"SlidingFreeAccPralve25D", nullptr}, {"ExtraSlidingDoorPralveC1", nullptr},
     {"ExtraSlidingDoorPralveC2", nullptr},

@@ -7,6 +7,7 @@
 #include "kernel/basic/hash.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/graph/def.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snapper/mark.h"
@@ -144,3 +145,5 @@ void RecordSizeStretches(SnapperClass* klass)
 {
     ClassSlots(klass)[kBeginStretchAnimationSlot] = reinterpret_cast<SnapperMethod>(&SizeStretchBegun);
 }
+
+Graph* MakeEmptyGraph() { return NewGraph(); }

@@ -61,6 +61,9 @@ template <class Fn> Fn SnapClassSlot(const char* pkg, const char* className, int
 
 // The object's reshape slot.
 void ReshapeObj(Snapper* obj);
+// A new empty graph: the graph builder of classes without a drawn shape.
+struct Graph;
+Graph* MakeEmptyGraph();
 // For a class whose handles change its sizes: a stretch records the whole object for undo (the
 // press records only its place), then the parent class's beginStretchAnimation runs.
 void RecordSizeStretches(SnapperClass* klass);

@@ -294,10 +294,10 @@ void FindFreeAttachPos(Snapper* obj, Attach* attach, PointValue wanted, UpDownFi
     }
 }
 
-void TestAttachPos(Snapper* obj, Attach* attach, PointValue wanted, UpDownFilter filter,
-                   int32_t precision, int32_t linear, int32_t* blocked, int32_t* moved)
+namespace {
+
+void TestPlace(const PlaceContext& ctx, PointValue wanted, int32_t* blocked, int32_t* moved)
 {
-    PlaceContext ctx = InitPlaceContext(obj, attach, wanted, filter, precision, linear);
     PlaceStep up = StepUp(wanted, &ctx);
     bool upMoved = !SamePoint(up.point, wanted);
     bool downMoved = true;
@@ -309,4 +309,23 @@ void TestAttachPos(Snapper* obj, Attach* attach, PointValue wanted, UpDownFilter
     }
     if (blocked) *blocked = verdict;
     if (moved) *moved = upMoved && downMoved ? 1 : 0;
+}
+
+}  // namespace
+
+void TestAttachPos(Snapper* obj, Attach* attach, PointValue wanted, UpDownFilter filter,
+                   int32_t precision, int32_t linear, int32_t* blocked, int32_t* moved)
+{
+    TestPlace(InitPlaceContext(obj, attach, wanted, filter, precision, linear), wanted, blocked,
+              moved);
+}
+
+void TestAttachPosWithExtents(Snapper* obj, Attach* attach, PointValue wanted, UpDownFilter filter,
+                              int32_t precision, int32_t linear, double upThick, double downThick,
+                              int32_t* blocked, int32_t* moved)
+{
+    PlaceContext ctx = InitPlaceContext(obj, attach, wanted, filter, precision, linear);
+    ctx.upTotal += upThick - Real(obj, &zap::UpThick);
+    ctx.downTotal += downThick - Real(obj, &zap::DownThick);
+    TestPlace(ctx, wanted, blocked, moved);
 }

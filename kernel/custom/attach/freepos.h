@@ -71,3 +71,8 @@ void FindFreeAttachPos(Snapper* obj, Attach* attach, PointValue wanted, UpDownFi
 // One step up from the point and, when that is free, one down; moved may be null.
 void TestAttachPos(Snapper* obj, Attach* attach, PointValue wanted, UpDownFilter filter,
                    int32_t precision, int32_t linear, int32_t* blocked, int32_t* moved);
+// The same test with the object's own up and down extents replaced by the given ones (its
+// stand-on and hang-down parts kept), the object itself left unchanged.
+void TestAttachPosWithExtents(Snapper* obj, Attach* attach, PointValue wanted, UpDownFilter filter,
+                              int32_t precision, int32_t linear, double upThick, double downThick,
+                              int32_t* blocked, int32_t* moved);

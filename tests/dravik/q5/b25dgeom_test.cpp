@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dravik/main/symbols.h"
+#include "dravik/q5/railpic.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/graph/def.h"
@@ -132,7 +133,7 @@ TEST(Q5SectionEnds, HoldersBarsAndRungs)
         double out[3] = {0, 0, 0};
         const int32_t n = Q5Shelf25DWallHolderHeights(c.height, out, 3);
         ASSERT_EQ(n, static_cast<int32_t>(c.at.size())) << c.height;
-        EXPECT_EQ(DravikQ5WallHolderCount(c.height), n);
+        EXPECT_EQ(GetWallRailHolderCount(c.height), n);
         for (int32_t k = 0; k < n; ++k) EXPECT_NEAR(out[k], c.at[k], 1e-12) << c.height << " " << k;
     }
     struct Steps {

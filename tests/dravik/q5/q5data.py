@@ -239,6 +239,9 @@ def check_db(q5_path, article_path, price_path, res_path):
     # the square supports, the wall supports and the desks have their rows.
     accessories = ["Q5 WallSupport46x66", "Q5 WallSupport46x85", "Q5 SquareSupport65x104",
                    "Q5 HangingDeskBlack", "Q5 HangingDeskTopBeech", "Q5 2 Legs3Chrome", "Q5 Pvndesk"]
+    # The wall rail: a holder for every reach an accessory end can have, and both wall holders.
+    accessories += ["Q5 WandHolder%d" % reach for reach in (25, 38, 60)]
+    accessories += ["Q5 WallHolder", "Q5 WandlHolder"]
     for key, row in sorted(q5["VospetLength"][1].items()):
         length, width = row["VospetLength"], row["Width"]
         if not 0.395 < width / length < 0.95:

@@ -12,6 +12,7 @@
 #include "dravik/q5/b25d.h"
 #include "dravik/q5/class/snapper/acchooks.h"
 #include "dravik/q5/class/snapper/support.h"
+#include "dravik/q5/class/snapper/wandholder.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
 #include "kernel/core/snapper/mark.h"
@@ -196,6 +197,15 @@ int32_t DravikQ5IsVerticalAccPosOk(Snapper* obj, Attach* line, double x, double 
 {
     const PointValue p = MakePoint(x, y);
     int32_t bad = DravikQ5IsUprightPosAllowed(obj, p, line) ? 0 : 1;
+    // Rail brackets of another reach at the height, or in the way of the bracket it needs.
+    if (!bad && line && (DravikQ5IsShelf25DAny(line->obj) || DravikQ5IsShelfCorner25DExact(line->obj)))
+        if (Snapper* main = DravikGetRef0(line->obj)) {
+            GableInfo l {}, r {};
+            DravikGetCommonGables(main, 0, &l, &r);
+            int32_t onL = 0, onR = 0;
+            DravikQ5GetWandSides(main, l.own, r.own, &onL, &onR);
+            if ((onL || onR) && IsWandHolderBlocked(obj, line, p, onL, onR)) bad = 1;
+        }
     if (DravikQ5IsA(obj, "CornerWireShelf") && line) {
         Snapper* main = DravikGetRef0(line->obj);
         GableInfo l {}, r {};
