@@ -205,6 +205,7 @@ void DravikOpenQuotationInfo()
 {
     if (!W("Window")) DravikBuildQuotationInfoPopup();
     ZrPopupShow(W("Window"));
+    RunPopupCallback(kPkg, kPopup);
 }
 
 void DravikReopenQuotationInfo(double x, double y, float, float)
@@ -256,5 +257,6 @@ int DravikCancelQuotationInfo(ZrWidget) { return 1; }
 int DravikOpenCustomerDbFromInfo(ZrWidget)
 {
     DravikOpenCustomerDbPopup();
+    RunPopupCallback(kPkg, "CustomerDB");
     return 0;
 }

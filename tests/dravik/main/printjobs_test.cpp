@@ -18,6 +18,8 @@
 #include "dravik/main/drawprint.h"
 #include "dravik/main/quotehead.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
+#include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/arch/win32/sysdep/pdf/velkpdf.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/basic/decimal.h"
@@ -309,6 +311,39 @@ TEST_F(QuotationPdf, TheOtherLogosScale)
     FreePss();
     PutStrProp(main_, &DravikProp::otherLogo, "$ZR_HOME/Gone.bmp");
     EXPECT_EQ(DravikOtherLogoFile(main_), "");
+}
+
+// One drawing page on A4 through the product's templates: they run without error and give the
+// drawing rectangle of the page less the margins of print-constants (0.21 - 0.01 - 0.01 by
+// 0.297 - 0.01 - 0.035 metres); quoteprint_check.sh reads the title block back.
+TEST_F(QuotationPdf, TheDrawingPageRunsTheProductsTemplates)
+{
+    const fs::path out = fs::absolute(fs::path(ZR_DRAVIK_ARTIFACTS) / "quotation/drawing-de.pdf");
+    fs::create_directories(out.parent_path());
+    fs::remove(out);
+    PutProp(main_, &cCurPkgSym::scale, 50);
+    PutProp(main_, &cCurPkgSym::frame, 1);
+    ASSERT_TRUE(ZrPdfOpen(out.string().c_str(), 1));
+    ZrPdfSetInfo(nullptr, nullptr, nullptr, nullptr);
+    const double a4w = 210 / 25.4 * 72, a4h = 297 / 25.4 * 72;
+    ZrPdfSetRealPageSize(a4w, a4h);
+    ZrPdfSetPageWidth(a4w);
+    ZrPdfSetPageHeight(a4h);
+    ZrPdfSetPageMargins(0, 0);
+    PixWindowRec* px = ZrPdfNewPixWindow();
+    InitPss(px);
+    PssGdiSetTwipsMapping(px);
+    ZrPdfBeginPage();
+    DravikPrintDrawingPage(main_, px, nullptr);
+    ZrPdfEndPage();
+    EXPECT_NEAR(ZrPssGetFloat("gDrawRectW"), 0.19, 1e-9);
+    EXPECT_NEAR(ZrPssGetFloat("gDrawRectH"), 0.252, 1e-9);
+    FreePss();
+    ZrPdfDeletePixWindow(px);
+    EXPECT_EQ(ZrPdfCloseCountPages(), 1);
+    EXPECT_EQ(gPssErrors, std::vector<std::string>());
+    EXPECT_TRUE(fs::exists(out));
+    EXPECT_STREQ(GetRsLanguage(), "default");
 }
 
 }  // namespace
