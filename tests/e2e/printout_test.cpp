@@ -1022,6 +1022,10 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
     RECT list {};
     GetWindowRect(sheets[0], &list);
     harness::MouseClickAt(list.left + 60, list.top + 30);  // the first customer, under the head
+    HWND use = harness::VisibleWithText(customers, "Button", "Use");
+    ASSERT_NE(use, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(use) != 0; }, 5000)) << "Use stays greyed";
+    Keep(customers, "quotation-customers");
     PressButton(customers, "Use");
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(customers); }));
     auto shows = [&](const std::string& text) {
