@@ -3,6 +3,7 @@
 
 #include "dravik/main/calcdlg.h"
 #include "dravik/main/printdlg.h"
+#include "dravik/main/quoteinfo.h"
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/drawdata.h"
@@ -209,9 +210,8 @@ void WriteDefaultPrefs()
 
 }  // namespace
 
-// The product's Company menu: its calculation and (greyed until its dialog exists) its quotation
-// information. The standard package's Help entries stay until the product's own About replaces
-// them; the product adds the Edit menu's material change.
+// The product's Company menu: its calculation, its printout and its quotation information. The
+// standard package's Help entries stay until the product's own About replaces them; the product adds the Edit menu's material change.
 intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, void* list)
 {
     auto* items = static_cast<pseq*>(list);
@@ -222,7 +222,7 @@ intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, vo
     if (company) {
         AppendEntry(items, "CalcPopupMenuItem", true, &DravikOpenCalc);
         AppendEntry(items, "PrintQuotationMenuItem", true, &DravikShowPrintDialog);
-        AppendEntry(items, "QuotationInfoMenuItem", false, nullptr);
+        AppendEntry(items, "QuotationInfoMenuItem", true, &DravikOpenQuotationInfo);
         AppendEntry(items, "_NA", true, nullptr);
     } else if (Is(menu, "EditMenu")) {
         AppendEntry(items, "_NA", true, nullptr);

@@ -2,8 +2,19 @@
 #include "dravik/main/drawprint.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
 
 #include "dravik/main/listprint.h"
+#include "dravik/main/quotation.h"
+#include "dravik/main/symbols.h"
+#include "kernel/arch/win32/sysdep/draw/dib.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
+#include "kernel/arch/win32/sysdep/print/ps.h"
+#include "kernel/arch/win32/sysdep/print/psprt.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
@@ -18,6 +29,12 @@
 #include "std/common/frame/frame.h"
 #include "std/common/print/drawpage.h"
 #include "std/common/room/room.h"
+
+namespace {
+
+constexpr const char kMain[] = "DravikMain";
+
+}  // namespace
 
 double DravikRoomFitZoom(double boxWidth, double boxHeight, double rectWidth, double rectHeight)
 {
@@ -47,6 +64,66 @@ std::vector<Snapper*> DravikViewRooms()
     return rooms;
 }
 
+float DravikFitOtherLogoScale(const char* path)
+{
+    if (!path || !*path || !CanReadFile(path)) return 0;
+    DibHandle dib = ZrLoadDIB(path);
+    if (!dib) return 0;
+    RectValue size = NullRect();
+    const int ok = ZrGetDIBSize(dib, &size);
+    ZrFreeDIB(dib);
+    // A top-down bitmap gives its height negative; an empty one gives no scale.
+    const float w = static_cast<float>(std::fabs(size.width));
+    const float h = static_cast<float>(std::fabs(size.height));
+    if (!ok || !(w >= 1) || !(h >= 1)) return 0;
+    return std::min(125.0f / w, 60.0f / h);
+}
+
+std::string DravikOtherLogoFile(PkgObject* pkg)
+{
+    const auto* logo =
+        pkg ? reinterpret_cast<const char*>(GetPropOrNil(pkg, &DravikProp::otherLogo)) : nullptr;
+    if (!logo || !*logo) return "";
+    char path[260];
+    ExpandPathVars(path, logo);
+    return CanReadFile(path) ? path : "";
+}
+
+void DravikPutDrawingVariables(PkgObject* pkg, int32_t n, int32_t halfPage)
+{
+    DravikPutPrintConstants({"cDrwLeftMargin", "cDrwRightMargin", "cDrwUpMargin", "cDrwDownMargin",
+                             "cDrwInfoUp", "cDrwDrvLogoX", "cDrwDrvLogoY", "cDrwDrvLogoScale",
+                             "cDrwOtherLogoX", "cDrwOtherLogoY"});
+    const std::string other = DravikOtherLogoFile(pkg);
+    ZrPssPutStr("cOtherLogoFileName", other.c_str());
+    ZrPssPutFloat("cDrwOtherLogoScale", DravikFitOtherLogoScale(other.c_str()));
+    DravikPutPrintConstants({"cDrwScaleX", "cDrwScaleY", "cDrwDateX", "cDrwDateY", "cDrwTimeX",
+                             "cDrwTimeY", "cDrwApprovedByX", "cDrwApprovedByY", "cDrwNumberX",
+                             "cDrwNumberY", "cDrwCompanyAddressX", "cDrwCompanyAddressY",
+                             "cDrwCustomerX", "cDrwCustomerY", "cDrwCustomerDY"});
+    {
+        const auto* language =
+            pkg ? reinterpret_cast<const char*>(GetPropOrNil(pkg, &cCurPkgSym::language)) : nullptr;
+        DravikPrintLanguage print(language);
+        DravikPutHeaderVariables();
+        ZrPssPutStr("gScaleLabel", GetRs(kMain, "Scale"));
+        ZrPssPutStr("gScale", PrintScaleText(n).c_str());
+        ZrPssPutStr("gApprovedByLabel", GetRs(kMain, "ApprovedByLabel"));
+        ZrPssPutStr("gNumberLabel", GetRs(kMain, "DrawingNumberLabel"));
+        ZrPssPutStr("gDrawingTitle", GetRs(kMain, "Drawing"));
+    }
+    // The firm's logo, expanded and readable, or none: a logo that cannot be read would end the
+    // template there.
+    char logo[260];
+    ExpandPathVars(logo, DravikCompanyLogoPath().c_str());
+    ZrPssPutStr("gCompanyLogoFile", CanReadFile(logo) ? logo : "");
+    ZrPssPutFloat("gDrawingFrame", pkg && GetPropOrNil(pkg, &cCurPkgSym::frame) ? 1 : 0);
+    ZrPssPutFloat("gHalfPage", halfPage);
+    // Set by the templates; a page whose templates did not run fits nothing.
+    ZrPssPutFloat("gDrawRectW", 0);
+    ZrPssPutFloat("gDrawRectH", 0);
+}
+
 namespace {
 
 int32_t PackageScale(PkgObject* pkg)
@@ -54,39 +131,94 @@ int32_t PackageScale(PkgObject* pkg)
     return pkg ? static_cast<int32_t>(GetPropOrNil(pkg, &cCurPkgSym::scale)) : 0;
 }
 
+std::string Template(const char* name)
+{
+    char path[260];
+    return ExpandPathVars(path, (std::string("$ZR_HOME/dravik/res/main/pss/") + name).c_str());
+}
+
+// The page round its drawing: the furniture of drawing.pss, the drawing, then drawing2.pss. The
+// page is begun and ended here unless a PDF page is open, which its caller begins and ends.
+void DrawingPage(PkgObject* pkg, PixWindowRec* px, int32_t n, int32_t halfPage,
+                 const std::function<void()>& draw, const std::function<void()>& after = [] { })
+{
+    DravikPutDrawingVariables(pkg, n, halfPage);
+    const bool ownPage = px && !PdfIsOpen();
+    if (ownPage) ZrPssBeginPage(px);
+    PssCompile(Template("drawing.pss").c_str());
+    draw();
+    PssCompile(Template("drawing2.pss").c_str());
+    after();
+    if (ownPage) ZrPssEndPage(px);
+}
+
+// The drawing rectangle the templates set, in metres.
+void DrawRect(double* w, double* h)
+{
+    *w = ZrPssGetFloat("gDrawRectW");
+    *h = ZrPssGetFloat("gDrawRectH");
+}
+
+// What the current view prints: every shown object that is printed.
+RectValue ViewBounds()
+{
+    std::vector<Snapper*> objs;
+    View* view = GetCurView();
+    if (view && view->objects)
+        for (ViewEntry* e = view->objects->next; e; e = e->next) {
+            Snapper* obj = e->link ? e->link->obj : nullptr;
+            if (obj && IsAlive(obj) && !GetPropOrNil(obj, &zp::DTNotOnPrinter)) objs.push_back(obj);
+        }
+    RectValue box;
+    GetObjSetBoundBox(&box, objs);
+    return box;
+}
+
 }  // namespace
 
 void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area)
 {
-    if (!area || IsPrintOutFrame(area)) {
-        PrintDrawingPage(pkg, px, area);
+    if (IsPrintOutFrame(area)) {
+        const auto n = static_cast<int32_t>(GetRealPropOrZero(area, &zcp::FrameScale));
+        DrawingPage(pkg, px, n, 0, [&] {
+            RectValue box;
+            GetPrintFrameRect(&box, area);
+            if (n > 0) PrintDrawingBox(nullptr, px, n, box, MakePoint(0, 0), nullptr, nullptr);
+        });
         return;
     }
-    if (!IsAnyRoom(area)) {
-        PrintDrawingPageWith(pkg, px, PackageScale(pkg), [] { });
-        return;
-    }
-    // The title block keeps the package's scale; the room is drawn at its fit.
-    PrintDrawingPageWith(pkg, px, PackageScale(pkg), [&] {
-        double w = 0, h = 0;
-        GetPrintPageSize(px, &w, &h);
-        const RectValue box = DravikRoomPrintBox(area);
-        const double zoom =
-            DravikRoomFitZoom(box.width, box.height, w - kDrwLeftMargin - kDrwRightMargin,
-                              h - kDrwUpMargin - kDrwDownMargin);
-        if (zoom > 0) PrintDrawingBox(nullptr, px, zoom, box, MakePoint(0, 0), nullptr, nullptr);
+    // The title block keeps the package's scale also when a room is drawn at its fit.
+    DrawingPage(pkg, px, PackageScale(pkg), 0, [&] {
+        if (!area) {
+            int32_t n = PackageScale(pkg);
+            if (n <= 0) {
+                // No scale chosen: the drawing fitted to the page's drawing rectangle.
+                double w = 0, h = 0;
+                DrawRect(&w, &h);
+                const RectValue bounds = ViewBounds();
+                n = FitToPageScale(w, h, bounds.width, bounds.height);
+            }
+            PrintDrawing(nullptr, px, n, MakePoint(0, 0), nullptr, nullptr);
+        } else if (IsAnyRoom(area)) {
+            double w = 0, h = 0;
+            DrawRect(&w, &h);
+            const RectValue box = DravikRoomPrintBox(area);
+            const double zoom = DravikRoomFitZoom(box.width, box.height, w, h);
+            if (zoom > 0) PrintDrawingBox(nullptr, px, zoom, box, MakePoint(0, 0), nullptr, nullptr);
+        }
     });
 }
 
 void DravikPrintDrawingAndListPage(PkgObject* pkg, PixWindowRec* px, Snapper* frame)
 {
     const auto n = static_cast<int32_t>(GetRealPropOrZero(frame, &zcp::FrameScale));
-    PrintDrawingPageWith(pkg, px, n, [&] {
-        if (!IsPrintOutFrame(frame)) return;
+    DrawingPage(pkg, px, n, 1, [&] {
+        if (!IsPrintOutFrame(frame) || n <= 0) return;
         RectValue box;
         GetPrintFrameRect(&box, frame);
         box.height /= 2;
         PrintDrawingBox(nullptr, px, n, box, MakePoint(0, -box.height / 2), nullptr, nullptr);
-        DravikPrintListOnDrawingPage(pkg);
+    }, [&] {
+        if (IsPrintOutFrame(frame)) DravikPrintListOnDrawingPage(pkg);
     });
 }

@@ -1,9 +1,11 @@
 // The drawing pages of the quotation printout: the current view, a print-out frame, a room
 // fitted to the page, or a frame's drawing in the upper half of the page with the plain list
-// under it. The page's furniture is the standard drawing page's.
+// under it. The page's furniture comes from the product's templates drawing.pss (before the
+// drawing) and drawing2.pss (after it), which set the drawing rectangle gDrawRectW/gDrawRectH.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kernel/basic/geom.h"
@@ -23,6 +25,15 @@ RectValue DravikRoomPrintBox(Snapper* room);
 
 // The living rooms of the current view, in view order.
 std::vector<Snapper*> DravikViewRooms();
+
+// The other logo's scale: the smaller of 125 over the BMP's width and 60 over its height in
+// pixels; 0 when the file cannot be read or has no pixels.
+float DravikFitOtherLogoScale(const char* path);
+// The package's other logo expanded, or the empty text when it cannot be read.
+std::string DravikOtherLogoFile(PkgObject* pkg);
+// The named values a drawing page's templates read: the layout constants, the other logo, the
+// head and the scale 1:n in the print language, the frame option, the half-page flag.
+void DravikPutDrawingVariables(PkgObject* pkg, int32_t n, int32_t halfPage);
 
 // One drawing page in the open job or PDF page: the current view (area null), a print-out
 // frame, or a room; any other object gives the page's furniture alone.

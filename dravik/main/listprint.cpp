@@ -2,6 +2,8 @@
 #include "dravik/main/listprint.h"
 
 #include <cmath>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 #include "dravik/main/adjust.h"
@@ -18,6 +20,8 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/money.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/timefmt.h"
+#include "kernel/common/pref.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/print/drawpage.h"
@@ -96,12 +100,6 @@ std::string Totals()
     return out;
 }
 
-double Constant(const char* key) { return GetTupleFLOAT(kMain, "print-constants", key, "value"); }
-
-void PutConstants(std::initializer_list<const char*> keys)
-{
-    for (const char* key : keys) ZrPssPutFloat(key, Constant(key));
-}
 
 std::string Template(const char* name)
 {
@@ -128,6 +126,39 @@ int32_t RunData(const std::string& data)
 
 }  // namespace
 
+namespace {
+
+
+// Now in the language's time format; hours and minutes when the language has none loaded.
+std::string TimeOfDay()
+{
+    char text[100] = "";
+    const std::time_t now = std::time(nullptr);
+    FormatTime(text, sizeof text, now);
+    if (!*text) std::strftime(text, sizeof text, "%H:%M", std::localtime(&now));
+    return text;
+}
+
+}  // namespace
+
+std::string DravikCompanyLogoPath()
+{
+    const char* company = GetPrefSTR(kMain, "DravikCompany");
+    return company && std::strstr(company, "DravikVNGroup")
+               ? "$ZR_HOME/dravik/res/main/logos/vnlogo.bmp"
+               : "$ZR_HOME/dravik/res/main/logos/draviklogo.bmp";
+}
+
+double DravikPrintConstant(const char* key)
+{
+    return GetTupleFLOAT(kMain, "print-constants", key, "value");
+}
+
+void DravikPutPrintConstants(std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) ZrPssPutFloat(key, DravikPrintConstant(key));
+}
+
 void DravikPutHeaderVariables()
 {
     const QuotationCustomer& customer = DravikGetQuotationCustomer();
@@ -140,6 +171,8 @@ void DravikPutHeaderVariables()
     } values[] = {
         {"gDateLabel", Rs("Date")},
         {"gDate", PrintDateText()},
+        {"gTimeLabel", Rs("Time")},
+        {"gTime", TimeOfDay()},
         {"gSalesmanLabel", Rs("SalesmanLabel")},
         {"gSalesmanName", salesman.name},
         {"gSalesmanPhone", salesman.phone},
@@ -162,9 +195,17 @@ void DravikPutHeaderVariables()
         {"gCustomerAddress", customer.text[kCustomerAddress]},
         {"gCustomerAreaCode", customer.text[kCustomerAreaCode]},
         {"gCustomerTelephone", customer.text[kCustomerPhone]},
+        {"gDeliveryNameLabel", Rs("DeliveryName")},
         {"gDeliveryName", customer.text[kCustomerDeliveryName]},
+        {"gDeliveryAddressLabel", Rs("DeliveryAddress")},
         {"gDeliveryAddress", customer.text[kCustomerDeliveryAddress]},
+        {"gDeliveryAreaCodeLabel", Rs("DeliveryAreaCode")},
         {"gDeliveryAreaCode", customer.text[kCustomerDeliveryAreaCode]},
+        {"gTelephoneLabel", Rs("PhoneLabel")},
+        {"gFaxLabel", Rs("FaxLabel2")},
+        {"gEMailLabel", Rs("EMailLabel2")},
+        {"gWWWLabel", Rs("WWWLabel2")},
+        {"gCompanyLogoPath", DravikCompanyLogoPath()},
         {"gDeliveryTimeLabel", Rs("DeliveryTime")},
         {"gDeliveryCondLabel", Rs("DeliveryConditions")},
         {"gPaymentCondLabel", Rs("PaymentConditions")},
@@ -218,12 +259,12 @@ std::string DravikListData(int32_t listType)
 
 void DravikPutListVariables(PkgObject* pkg, int32_t pageCount, int32_t listType)
 {
-    PutConstants({"cListLeftMargin", "cListRightMargin", "cListUpMargin", "cListDownMargin",
+    DravikPutPrintConstants({"cListLeftMargin", "cListRightMargin", "cListUpMargin", "cListDownMargin",
                   "cListDrvLogoX", "cListDrvLogoY", "cListDrvLogoScale", "cListOtherLogoX",
                   "cListOtherLogoY"});
     ZrPssPutStr("cOtherLogoFileName", GetTupleSTR(kMain, "logos", "Ostravend", "cOtherLogoFileName"));
     ZrPssPutFloat("cListOtherLogoScale", GetTupleFLOAT(kMain, "logos", "Ostravend", "cListOtherLogoScale"));
-    PutConstants({"cListInfoX", "cListInfoY", "cListInfoDY", "cListCompanyAddressY", "cListCustomerX",
+    DravikPutPrintConstants({"cListInfoX", "cListInfoY", "cListInfoDY", "cListCompanyAddressY", "cListCustomerX",
                   "cListCustomerY", "cListCustomerDY", "cListTitleX", "cListTitleY",
                   "cListProductGroupX", "cListMaterialArticleX", "cListMaterialDescX",
                   "cListMaterialAmountX", "cListOfferAmountX", "cListOfferArticleX",
@@ -241,10 +282,10 @@ void DravikPutListVariables(PkgObject* pkg, int32_t pageCount, int32_t listType)
     ZrPssPutStr("gAmountLabel", GetRs(kMain, "ListAmountLabel"));
     ZrPssPutStr("gAPriceLabel", GetRs(kMain, "ListAPriceLabel"));
     ZrPssPutStr("gDiscountLabel", "");
-    PutConstants({"cListArticleInfoY", "cListArticleInfoPage1Y"});
+    DravikPutPrintConstants({"cListArticleInfoY", "cListArticleInfoPage1Y"});
     ZrPssPutFloat("gAnyDiscount", 1);
     ZrPssPutStr("gTotalLabel", GetRs(kMain, "ListTotalLabel"));
-    PutConstants({"cListOtherLabelX", "cListOtherX", "cListTotalLabelX", "cListTotalX"});
+    DravikPutPrintConstants({"cListOtherLabelX", "cListOtherX", "cListTotalLabelX", "cListTotalX"});
     ZrPssPutStr("gRecommendedRetailPriceLabel", "");
     ZrPssPutFloat("gSumRows", 1);
     // Set again under a drawing once the template has run.
@@ -258,7 +299,7 @@ int32_t DravikPrintListPages(PkgObject* pkg, PixWindowRec* px, int32_t pageCount
     // A PDF page is begun and ended by its caller.
     const bool ownPage = px && !PdfIsOpen();
     if (ownPage) ZrPssBeginPage(px);
-    PutConstants({"cDrwOtherLogoX", "cDrwOtherLogoY"});
+    DravikPutPrintConstants({"cDrwOtherLogoX", "cDrwOtherLogoY"});
     PssCompile(Template("list.pss").c_str());
     const int32_t ran = RunData(DravikListData(listType));
     PssCompile(Template("delivery.pss").c_str());

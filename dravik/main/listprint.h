@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 struct ListRow;
@@ -20,6 +21,14 @@ enum DravikListType : int32_t { kDravikPricedList = 2, kDravikPlainList = 3 };
 std::string DravikListData(int32_t listType);
 // The room sum of a room heading and the line after it.
 std::string DravikRoomSumLines(const ListRow& heading);
+
+// A value of main.db's "print-constants"; the named values of the keys.
+double DravikPrintConstant(const char* key);
+void DravikPutPrintConstants(std::initializer_list<const char*> keys);
+
+// The firm's logo as the templates get it, unexpanded: the partner brand's when the company
+// chosen at login belongs to it.
+std::string DravikCompanyLogoPath();
 
 // The quotation head's values in the current language: customer, company, salesman, terms,
 // the date and the labels of the head and the terms.

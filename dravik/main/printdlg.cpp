@@ -10,6 +10,7 @@
 #include "dravik/main/popupkit.h"
 #include "dravik/main/printjobs.h"
 #include "dravik/main/printroute.h"
+#include "dravik/main/quoteinfo.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "kernel/arch/win32/sysdep/print/emfprint.h"
@@ -412,7 +413,11 @@ ZrWidget Field(const char* name, ZrWidget parent, bool number)
 }
 
 void Nothing(ZrWidget, const char*, const char*) { }
-int NoPress(ZrWidget) { return 0; }
+int OpenQuotationInfo(ZrWidget)
+{
+    DravikOpenQuotationInfo();
+    return 0;
+}
 
 }  // namespace
 
@@ -449,7 +454,7 @@ void DravikBuildPrintDialog()
     Field("DrwPrinterText", draw, false);
     Button("DrwPrinterSetup", draw, &SetupDrawingPrinter);
     ZrAutoSizeContainerDefault(draw);
-    Button("QuotationButton", control, &NoPress);
+    Button("QuotationButton", control, &OpenQuotationInfo);
     Button("CancelButton", control, &CancelPrintout);
     Button("ExecuteButton", control, &ExecutePrintout);
     Button("PreviewButton", control, &PreviewPrintout);
@@ -458,8 +463,6 @@ void DravikBuildPrintDialog()
     DravikEndPopup();
     LayoutPrintDialog();
     InitPrintDialogValues();
-    // The quotation information's dialog is not built yet.
-    Enable("QuotationButton", false);
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(W("Window"));
 }

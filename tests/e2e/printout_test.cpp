@@ -935,7 +935,8 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
 // The product's print dialog from the Company menu in the planner probe with the tests' product
 // units: with nothing chosen its Print, Preview and PDF buttons are greyed; the quotation list
 // and the drawings chosen, the drawing printer set to the tests' queue on A4, the PDF button
-// writes the drawing page and the list into one file (quoteprint_dialog_check.sh reads it back);
+// writes the drawing page and the list into one file with the customer taken from the customer
+// file through the quotation information (quoteprint_dialog_check.sh reads it back);
 // with the list printer set too, Preview spools the drawing and the list and shows them.
 TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
 {
@@ -990,6 +991,53 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
     EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(drawPrinter) == kTestQueue; }, 5000))
         << harness::FieldText(drawPrinter);
     Keep(print, "quotation-print-dialog");
+
+    // The head from the customer file: the quotation information opened from the print dialog,
+    // its Customers... button, the customer clicked in the list and used, the information
+    // executed.
+    std::ofstream(run.Sandbox().UserDataDir() + "\\customer.db", std::ios::binary)
+        << "/DravikMain\n@VERSION 100\n\n((TABLE CustomerTable)\n (SCHEMA ((STR code (visible false))\n"
+        << "          (STR cust1 (visible false))\n          (STR cust2 (visible false))\n"
+        << "          (STR cust3 (visible false))\n          (STR deliv1 (visible false))\n"
+        << "          (STR deliv2 (visible false))\n          (STR deliv3 (visible false))\n"
+        << "          (STR contact (visible false))\n          (STR phone (visible false))\n"
+        << "          (STR icon (visible false))))\n (SIZE 2)\n (TUPLES\n"
+        << "  (\"Nordhem Bygg AB_Hamngatan 4_211 22 Exempelhamn\" \"Nordhem Bygg AB\" \"Hamngatan 4\" "
+        << "\"211 22 Exempelhamn\" \"\" \"\" \"\" \"Eva Lind\" \"040-000 00 02\" \"\")))\n";
+    PressButton(print, "Quotation information...");
+    HWND info = WaitForPopup(pid, "Quotation information");
+    ASSERT_NE(info, nullptr) << "the quotation information did not open";
+    PressButton(info, "Customers...");
+    HWND customers = WaitForPopup(pid, "Customers");
+    ASSERT_NE(customers, nullptr) << "the customer dialog did not open";
+    // The customer list: the lower of the two sheets at the dialog's left.
+    std::vector<HWND> sheets = harness::VisibleDescendants(customers, "zr-sheet");
+    ASSERT_EQ(sheets.size(), 3u);
+    std::sort(sheets.begin(), sheets.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left != rb.left ? ra.left < rb.left : ra.top > rb.top;
+    });
+    RECT list {};
+    GetWindowRect(sheets[0], &list);
+    harness::MouseClickAt(list.left + 60, list.top + 30);  // the first customer, under the head
+    HWND use = harness::VisibleWithText(customers, "Button", "Use");
+    ASSERT_NE(use, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(use) != 0; }, 5000)) << "Use stays greyed";
+    Keep(customers, "quotation-customers");
+    PressButton(customers, "Use");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(customers); }));
+    auto shows = [&](const std::string& text) {
+        for (HWND edit : harness::VisibleDescendants(info, "Edit"))
+            if (harness::FieldText(edit) == text) return true;
+        return false;
+    };
+    for (const char* text : {"Nordhem Bygg AB", "Hamngatan 4", "211 22 Exempelhamn", "Eva Lind"})
+        EXPECT_TRUE(WaitUntil([&] { return shows(text); }, 5000)) << text;
+    Keep(info, "quotation-info");
+    PressButton(info, "OK");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(info); }));
     ASSERT_NO_FATAL_FAILURE(WritePdf(run, print, kArtifacts / "quotation-dialog.pdf"));
     EXPECT_TRUE(IsWindowVisible(print)) << "the dialog closed after the PDF";
 

@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "dravik/main/drawprint.h"
 #include "dravik/main/quotehead.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
+#include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/arch/win32/sysdep/pdf/velkpdf.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/basic/decimal.h"
@@ -164,6 +167,182 @@ TEST_F(QuotationPdf, AFileThatCannotBeMadeIsTold)
     EXPECT_TRUE(answer.Found());
     EXPECT_NE(answer.Text().find("x.pdf"), std::string::npos);
     EXPECT_FALSE(fs::exists(out));
+    EXPECT_STREQ(GetRsLanguage(), "default");
+}
+
+// The value of a named value of the print language, as a template reads it.
+std::string PssText(const char* name)
+{
+    const fs::path probe = fs::temp_directory_path() / "dravik-head-probe.pss";
+    std::ofstream(probe, std::ios::binary) << name << "\n";
+    const int32_t before = PssStackCount();
+    PssCompile(probe.string().c_str());
+    fs::remove(probe);
+    if (PssStackCount() != before + 1) return "<none>";
+    const PssValue v = PssPopValue();
+    if (v.kind == kPssString) return v.s;
+    char number[64];
+    std::snprintf(number, sizeof number, "%g", v.f);
+    return number;
+}
+
+// A drawing page's named values: the head in the print language (German) while the program
+// runs in English, the scale, the frame option and the layout constants of main.db.
+TEST_F(QuotationPdf, TheDrawingPagesNamedValuesInThePrintLanguage)
+{
+    QuotationConditions terms;
+    terms.text[kDeliveryTime] = "4 Wochen";
+    terms.text[kDeliveryCondition] = "ab Werk";
+    terms.text[kFreeText2] = "Montage (bauseits)";
+    DravikSetQuotationConditions(terms);
+    QuotationCustomer customer = DravikGetQuotationCustomer();
+    customer.text[kCustomerDeliveryName] = "Lager Nord";
+    customer.text[kCustomerPhone] = "070-000 00 03";
+    DravikSetQuotationCustomer(customer);
+    PutProp(main_, &cCurPkgSym::frame, 1);
+    InitPss(nullptr);
+    DravikPutDrawingVariables(main_, 50, 0);
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"gScaleLabel", "Ma\xdfstab"},
+        {"gScale", "1:50"},
+        {"gDateLabel", "Datum"},
+        {"gTimeLabel", "Uhrzeit"},
+        {"gCustomerName", "Lena Berg (Nord)"},
+        {"gCustomerAddress", "Storgatan 1"},
+        {"gCustomerAreaCode", "111 22 Exempelby"},
+        {"gCustomerPersonName", "Lena"},
+        {"gCustomerTelephone", "070-000 00 03"},
+        {"gDeliveryNameLabel", "Liefern an"},
+        {"gDeliveryName", "Lager Nord"},
+        {"gDeliveryTimeLabel", "Lieferzeit"},
+        {"gDeliveryTime", "4 Wochen"},
+        {"gDeliveryCondLabel", "Lieferbedingungen"},
+        {"gDeliveryCond", "ab Werk"},
+        {"gPreFreeText1", ""},
+        {"gPreFreeText2", "Montage (bauseits)"},
+        {"gCompany", "Dravik Example AB"},
+        {"gCompanyAddress", "Lagergatan 7"},
+        {"gTelephoneLabel", "Tel."},
+        {"gEMailLabel", "E-Mail"},
+        {"gSalesmanLabel", "Ihr Ansprechpartner"},
+        {"gCompanyLogoPath", "$ZR_HOME/dravik/res/main/logos/draviklogo.bmp"},
+        {"gDrawingFrame", "1"},
+        {"gHalfPage", "0"},
+        {"cDrwDownMargin", "0.035"},
+        {"cDrwCustomerX", "146"},
+        {"cDrwCustomerDY", "4"},
+        {"cDrwInfoUp", "30"},
+        {"cOtherLogoFileName", ""},  // no other logo
+        {"cDrwOtherLogoScale", "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PssText(c.name), c.value) << c.name;
+    // The date and time in German forms, both present.
+    EXPECT_NE(PssText("gDate"), "");
+    EXPECT_NE(PssText("gTime").find(':'), std::string::npos) << PssText("gTime");
+    EXPECT_STREQ(GetRsLanguage(), "default");
+    // The partner brand's company takes its logo.
+    PutPrefSTR("DravikMain", "DravikCompany", "DravikVNGroup Malm\xf6");
+    DravikPutDrawingVariables(main_, 200, 1);
+    EXPECT_EQ(PssText("gCompanyLogoPath"), "$ZR_HOME/dravik/res/main/logos/vnlogo.bmp");
+    EXPECT_EQ(PssText("gScale"), "1:200");
+    EXPECT_EQ(PssText("gHalfPage"), "1");
+    RemovePref("DravikMain", "DravikCompany");
+    EXPECT_EQ(gPssErrors, std::vector<std::string>());
+    FreePss();
+}
+
+// A BMP of the size given, 24 bits a pixel, grey.
+void WriteBmp(const fs::path& path, int32_t width, int32_t height)
+{
+    const int32_t row = (width * 3 + 3) / 4 * 4;
+    const uint32_t data = static_cast<uint32_t>(row * height), size = 54 + data;
+    std::string bytes(size, '\x80');
+    auto put = [&](size_t at, uint32_t value, int n) {
+        for (int i = 0; i < n; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, size, 4);
+    put(6, 0, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<uint32_t>(width), 4);
+    put(22, static_cast<uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(30, 0, 4);
+    put(34, data, 4);
+    for (size_t at : {38u, 42u, 46u, 50u}) put(at, 0, 4);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The other logo fits 125 by 60: the smaller of the two ratios; nothing readable, no scale.
+TEST_F(QuotationPdf, TheOtherLogosScale)
+{
+    const struct {
+        int32_t width, height;
+        float scale;
+    } cases[] = {
+        {250, 60, 0.5f},   // 0.5 against 1
+        {100, 120, 0.5f},  // 1.25 against 0.5
+        {500, 30, 0.25f},
+        {125, 60, 1.0f},
+        {50, 20, 2.5f},    // small logos grow
+    };
+    for (const auto& c : cases) {
+        const fs::path bmp = dir() / "logo.bmp";
+        WriteBmp(bmp, c.width, c.height);
+        EXPECT_FLOAT_EQ(DravikFitOtherLogoScale(bmp.string().c_str()), c.scale) << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(DravikFitOtherLogoScale((dir() / "missing.bmp").string().c_str()), 0);
+    std::ofstream(dir() / "broken.bmp", std::ios::binary) << "BM not a bitmap";
+    EXPECT_EQ(DravikFitOtherLogoScale((dir() / "broken.bmp").string().c_str()), 0);
+    EXPECT_EQ(DravikFitOtherLogoScale(""), 0);
+    // The package's other logo: expanded when readable, else none.
+    WriteBmp(dir() / "home" / "Kundlogo.bmp", 250, 60);
+    PutStrProp(main_, &DravikProp::otherLogo, "$ZR_HOME/Kundlogo.bmp");
+    EXPECT_EQ(fs::path(DravikOtherLogoFile(main_)), dir() / "home" / "Kundlogo.bmp");
+    InitPss(nullptr);
+    DravikPutDrawingVariables(main_, 50, 0);
+    EXPECT_EQ(PssText("cDrwOtherLogoScale"), "0.5");
+    FreePss();
+    PutStrProp(main_, &DravikProp::otherLogo, "$ZR_HOME/Gone.bmp");
+    EXPECT_EQ(DravikOtherLogoFile(main_), "");
+}
+
+// One drawing page on A4 through the product's templates: they run without error and give the
+// drawing rectangle of the page less the margins of print-constants (0.21 - 0.01 - 0.01 by
+// 0.297 - 0.01 - 0.035 metres); quoteprint_check.sh reads the title block back.
+TEST_F(QuotationPdf, TheDrawingPageRunsTheProductsTemplates)
+{
+    const fs::path out = fs::absolute(fs::path(ZR_DRAVIK_ARTIFACTS) / "quotation/drawing-de.pdf");
+    fs::create_directories(out.parent_path());
+    fs::remove(out);
+    PutProp(main_, &cCurPkgSym::scale, 50);
+    PutProp(main_, &cCurPkgSym::frame, 1);
+    ASSERT_TRUE(ZrPdfOpen(out.string().c_str(), 1));
+    ZrPdfSetInfo(nullptr, nullptr, nullptr, nullptr);
+    const double a4w = 210 / 25.4 * 72, a4h = 297 / 25.4 * 72;
+    ZrPdfSetRealPageSize(a4w, a4h);
+    ZrPdfSetPageWidth(a4w);
+    ZrPdfSetPageHeight(a4h);
+    ZrPdfSetPageMargins(0, 0);
+    PixWindowRec* px = ZrPdfNewPixWindow();
+    InitPss(px);
+    PssGdiSetTwipsMapping(px);
+    ZrPdfBeginPage();
+    DravikPrintDrawingPage(main_, px, nullptr);
+    ZrPdfEndPage();
+    EXPECT_NEAR(ZrPssGetFloat("gDrawRectW"), 0.19, 1e-9);
+    EXPECT_NEAR(ZrPssGetFloat("gDrawRectH"), 0.252, 1e-9);
+    FreePss();
+    ZrPdfDeletePixWindow(px);
+    EXPECT_EQ(ZrPdfCloseCountPages(), 1);
+    EXPECT_EQ(gPssErrors, std::vector<std::string>());
+    EXPECT_TRUE(fs::exists(out));
     EXPECT_STREQ(GetRsLanguage(), "default");
 }
 

@@ -22,4 +22,10 @@ check_texts "$pdf" "Seite 1 von 3" "Seite 2 von 3" "Seite 3 von 3" "Summe Raum" 
 pdf=$folder/quotation-de.pdf
 # Not the program's English.
 if pdftotext -layout "$pdf" - | grep -q "Final price"; then fail "$pdf: English final price"; fi
+# The drawing page's title block in German: scale, time, approval and number lines, the company
+# and the customer.
+pdf=$folder/drawing-de.pdf
+check_pages "$pdf" "595 x 842"
+check_texts "$pdf" "1:50" "Uhrzeit" "Freigegeben" "Zeichnungs-Nr." "Dravik Example AB" "Lagergatan 7" \
+  "Lena Berg (Nord)" "Storgatan 1" "111 22 Exempelby"
 echo "quotation PDF: ok"
