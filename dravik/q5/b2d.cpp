@@ -1186,32 +1186,33 @@ const char* FinishState(Snapper* obj)
     return c ? Q5FinishOfColour(c) : "DravikChrome";
 }
 
-// A gable at x0 (its outer face) as two posts with rungs between them; a quick view (quality
-// other than 0) gets one slab.
-void GableBody(std::vector<Obj3D>& parts, double x0, double d, double h, int32_t quality)
+// A gable at x0 (its outer face) as two posts with rungs between them, standing lift above the
+// floor; a quick view (quality other than 0) gets one slab.
+void GableBody(std::vector<Obj3D>& parts, double x0, double d, double h, double lift,
+               int32_t quality)
 {
     constexpr double kPost = 0.021, kRungStep = 0.183, kFirstRung = 0.0385, kRung = 0.006;
     if (h <= 0) return;
     if (quality != 0) {
-        parts.push_back(ClosedTube3D(x0, -d / 2, -h, kPost, d, h));
+        parts.push_back(ClosedTube3D(x0, -d / 2, -h - lift, kPost, d, h));
         return;
     }
-    parts.push_back(ClosedTube3D(x0, -d / 2, -h, kPost, kPost, h));
-    parts.push_back(ClosedTube3D(x0, d / 2 - kPost, -h, kPost, kPost, h));
+    parts.push_back(ClosedTube3D(x0, -d / 2, -h - lift, kPost, kPost, h));
+    parts.push_back(ClosedTube3D(x0, d / 2 - kPost, -h - lift, kPost, kPost, h));
     for (double z = kFirstRung; z <= h + kTol; z += kRungStep)
-        parts.push_back(ClosedTube3D(x0 + (kPost - kRung) / 2, -d / 2 + kPost, -z - kRung / 2,
-                                     kRung, d - 2 * kPost, kRung));
+        parts.push_back(ClosedTube3D(x0 + (kPost - kRung) / 2, -d / 2 + kPost,
+                                     -z - lift - kRung / 2, kRung, d - 2 * kPost, kRung));
 }
 
 // A wall upright: a U-profile 0.06 wide and 0.037 deep behind the back edge, open to the wall.
-void WallBody(std::vector<Obj3D>& parts, double centre, double d, double h)
+void WallBody(std::vector<Obj3D>& parts, double centre, double d, double h, double lift)
 {
     constexpr double kWidth = 0.06, kDepth = 0.037, kSheet = 0.002;
     if (h <= 0) return;
     const double x0 = centre - kWidth / 2, back = -d / 2 - kDepth;
-    parts.push_back(ClosedTube3D(x0, -d / 2 - kSheet, -h, kWidth, kSheet, h));
-    parts.push_back(ClosedTube3D(x0, back, -h, kSheet, kDepth, h));
-    parts.push_back(ClosedTube3D(x0 + kWidth - kSheet, back, -h, kSheet, kDepth, h));
+    parts.push_back(ClosedTube3D(x0, -d / 2 - kSheet, -h - lift, kWidth, kSheet, h));
+    parts.push_back(ClosedTube3D(x0, back, -h - lift, kSheet, kDepth, h));
+    parts.push_back(ClosedTube3D(x0 + kWidth - kSheet, back, -h - lift, kSheet, kDepth, h));
 }
 
 uint32_t Get3D(Snapper* obj, int32_t quality)
@@ -1223,22 +1224,37 @@ uint32_t Get3D(Snapper* obj, int32_t quality)
     int32_t leftWall = 0, rightWall = 0;
     DravikQ5GetWandSides(obj, l.own, r.own, &leftWall, &rightWall);
     const double hl = Real(obj, &DravikProp::LeftHeight), hr = Real(obj, &DravikProp::RightHeight);
+    // Feet or castors lift the section; one under each corner of a gable, flush with its outer
+    // face and 0.025 in from its front and back.
+    const int32_t kind = Int(obj, &DravikProp::WheelType);
+    const double lift = DravikGetWheelZDiff(kind);
+    constexpr double kFootIn = 0.025;
+    std::vector<PointValue> feet;
     std::vector<Obj3D> parts;
     if (l.own) {
-        if (leftWall)
-            WallBody(parts, kHalfGable, d, hl);
-        else
-            GableBody(parts, 0, d, hl, quality);
+        if (leftWall) {
+            WallBody(parts, kHalfGable, d, hl, lift);
+        } else {
+            GableBody(parts, 0, d, hl, lift, quality);
+            feet.push_back(MakePoint(kFootIn, -d / 2 + kFootIn));
+            feet.push_back(MakePoint(kFootIn, d / 2 - kFootIn));
+        }
     }
     if (r.own) {
-        if (rightWall)
-            WallBody(parts, w + kHalfGable, d, hr);
-        else
-            GableBody(parts, w, d, hr, quality);
+        if (rightWall) {
+            WallBody(parts, w + kHalfGable, d, hr, lift);
+        } else {
+            GableBody(parts, w, d, hr, lift, quality);
+            feet.push_back(MakePoint(w + kGable - kFootIn, -d / 2 + kFootIn));
+            feet.push_back(MakePoint(w + kGable - kFootIn, d / 2 - kFootIn));
+        }
     }
+    std::vector<Q5Box> wheels;
+    Q5AddWheelBoxes(&wheels, kind, feet);
+    Q5AppendBoxes3D(&parts, wheels, quality);
     // The top lies on the lower of the two ends.
     const double top = std::min(hl, hr) > 0 ? std::min(hl, hr) : std::max(hl, hr);
-    if (top > 0) parts.push_back(ClosedTube3D(kGable, -d / 2, -top, w - kGable, d, 0.02));
+    if (top > 0) parts.push_back(ClosedTube3D(kGable, -d / 2, -top - lift, w - kGable, d, 0.02));
     std::erase(parts, Obj3D(0));
     if (parts.empty()) return 0;
     Obj3D body = NewPrimList3D(static_cast<int32_t>(parts.size()), parts.data());
