@@ -1214,14 +1214,14 @@ void GableBody(std::vector<Obj3D>& parts, double x0, double d, double h, int32_t
 }
 
 // A wall upright: a U-profile 0.06 wide and 0.037 deep behind the back edge, open to the wall.
-void WallBody(std::vector<Obj3D>& parts, double centre, double d, double h)
+void WallBody(std::vector<Obj3D>& parts, double centre, double d, double h, double lift)
 {
     constexpr double kWidth = 0.06, kDepth = 0.037, kSheet = 0.002;
     if (h <= 0) return;
     const double x0 = centre - kWidth / 2, back = -d / 2 - kDepth;
-    parts.push_back(ClosedTube3D(x0, -d / 2 - kSheet, -h, kWidth, kSheet, h));
-    parts.push_back(ClosedTube3D(x0, back, -h, kSheet, kDepth, h));
-    parts.push_back(ClosedTube3D(x0 + kWidth - kSheet, back, -h, kSheet, kDepth, h));
+    parts.push_back(ClosedTube3D(x0, -d / 2 - kSheet, -h - lift, kWidth, kSheet, h));
+    parts.push_back(ClosedTube3D(x0, back, -h - lift, kSheet, kDepth, h));
+    parts.push_back(ClosedTube3D(x0 + kWidth - kSheet, back, -h - lift, kSheet, kDepth, h));
 }
 
 uint32_t Get3D(Snapper* obj, int32_t quality)
@@ -1248,13 +1248,13 @@ uint32_t Get3D(Snapper* obj, int32_t quality)
     std::vector<Obj3D> parts;
     if (l.own) {
         if (leftWall)
-            WallBody(parts, kHalfGable, d, hl);
+            WallBody(parts, kHalfGable, d, hl, lift);
         else
             GableBody(parts, 0, d, hl, quality, lift);
     }
     if (r.own) {
         if (rightWall)
-            WallBody(parts, w + kHalfGable, d, hr);
+            WallBody(parts, w + kHalfGable, d, hr, lift);
         else
             GableBody(parts, w, d, hr, quality, lift);
     }

@@ -70,6 +70,13 @@ Point3Value DravikQ5HungOrigin(Snapper* obj, double* rot)
         pos(obj, nullptr, &x, &y, &z);
     if (auto standOn = ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz))
         z += standOn(obj, MakePoint(0, 0));
+    // The reference position is in the plan section's own frame: the body goes where the
+    // section stands, not at the drawing's origin.
+    if (main) {
+        const PointValue at = TransformObjPos(main, MakePoint(x, y));
+        x = at.x;
+        y = at.y;
+    }
     return {x, y, z};
 }
 

@@ -88,6 +88,8 @@
 //                  the drawing canvas's pixels). With report also series.txt after each command that changed
 //                  them and when the program quits: the series' objects
 //                  (tests/support/testpkg/series.h, DescribeTestSeries).
+//   zrplan q5     the main series' page and report for its end-to-end tests
+//                  (tests/probe/q5probe.cpp).
 //   zrplan bench   once started, fills the drawing with 10,000 boxes, measures the full price
 //                  recalculation, the zoom to the drawing's extents with its redraw and what
 //                  surface tables of their own add to loading them, then the colour dialog's
@@ -178,6 +180,7 @@
 #include "std/common/text/rtext.h"
 #include "std/common/text/rtextdata.h"
 #include "std/common/text/text.h"
+#include "tests/probe/q5probe.h"
 #include "tests/support/testpkg/product.h"
 #include "tests/support/testpkg/series.h"
 #include "tests/support/testpkg/testpkg.h"
@@ -1153,6 +1156,7 @@ void Start()
     ShowDrawPage();
     WriteStrip();
     ShowSeries();
+    ShowQ5Page();
     ReportPictures();
     RunBenchAndQuit();
 }

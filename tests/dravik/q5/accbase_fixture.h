@@ -75,3 +75,31 @@ protected:
         return out;
     }
 };
+
+// Sections of the series' own class, each with its elevation object, to hang accessories on.
+class Q5Bays : public Q5AccTest {
+protected:
+    void SetUp() override
+    {
+        Q5AccTest::SetUp();
+        shelf_ = ShelfClass();
+    }
+    // The bays' class: one named as the series names its section, made by the test.
+    virtual SnapperClass* ShelfClass() { return PlanClass("DravikQ5", "Q5Shelf"); }
+    // A Q5Shelf bay of the width and depth with its elevation object at (x, 5).
+    Snapper* Bay(double x, double width, double depth, int32_t leftWall = 0, int32_t rightWall = 0)
+    {
+        Snapper* plan = Plan(x, depth, 1.172, 1.172, shelf_);
+        PutRealProp(plan, &zcs::width, width);
+        PutProp(plan, &DravikProp::LeftIsWand, leftWall);
+        PutProp(plan, &DravikProp::RightIsWand, rightWall);
+        DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
+        Snapper* elev = Make(q5Elev_, x, 5);
+        PutObjProp(elev, &zp::ref0, plan);
+        PutObjProp(plan, &zp::ref, elev);
+        return plan;
+    }
+    static Attach* Line(Snapper* plan, EnumSym name) { return FindAttach(RefOf(plan), name); }
+
+    SnapperClass* shelf_ = nullptr;
+};

@@ -150,31 +150,6 @@ TEST_F(Q5Acc, WallSupportsTurnAndSquareSupportsTakeTheirTableSizes)
     EXPECT_EQ(Articles(wall, wall), std::vector<std::string> {"427.046.66"});
 }
 
-class Q5Bays : public Q5AccTest {
-protected:
-    void SetUp() override
-    {
-        Q5AccTest::SetUp();
-        shelf_ = PlanClass("DravikQ5", "Q5Shelf");
-    }
-    // A Q5Shelf bay of the width and depth with its elevation object at (x, 5).
-    Snapper* Bay(double x, double width, double depth, int32_t leftWall = 0, int32_t rightWall = 0)
-    {
-        Snapper* plan = Plan(x, depth, 1.172, 1.172, shelf_);
-        PutRealProp(plan, &zcs::width, width);
-        PutProp(plan, &DravikProp::LeftIsWand, leftWall);
-        PutProp(plan, &DravikProp::RightIsWand, rightWall);
-        DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
-        Snapper* elev = Make(q5Elev_, x, 5);
-        PutObjProp(elev, &zp::ref0, plan);
-        PutObjProp(plan, &zp::ref, elev);
-        return plan;
-    }
-    static Attach* Line(Snapper* plan, EnumSym name) { return FindAttach(RefOf(plan), name); }
-
-    SnapperClass* shelf_ = nullptr;
-};
-
 TEST_F(Q5Bays, ACabinetFitsItsBayByWidthDepthAndWallSide)
 {
     SnapperClass* cabinet = NewSnapperClass("DravikQ5", "TestCabinet", Class("CabinetClass"),

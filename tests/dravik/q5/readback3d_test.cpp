@@ -1,0 +1,181 @@
+// A small plan of the series in 3D, as the renderer gets it: a run's two sections (the first on
+// castors), a corner, a desk, a free-standing desk and a cross and a wall support hung on the
+// sections. Each object's body goes through the 3D kernel's export walk into an OBJ file of its
+// own, and the whole plan into one more; readback3d_check.sh has assimp read each back and
+// compare its extent with the one written beside it, worked out here from the objects' own
+// places and measures: a section from its left gable's outer face (0.021 beyond its width) and
+// half its depth to each side, up its gables' height and down by the castors' lift; the corner
+// as its legs reach; the desk over its plan; the glass desk centred on its place; the supports
+// within the section they hang on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dravik/main/symbols.h"
+#include "kernel/basic/seq.h"
+#include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/t3d/export3d.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
+#include "std/common/classkit.h"
+#include "tests/dravik/q5/accbase_fixture.h"
+#include "tests/t3d/objwriter.h"
+#include "tests/t3d/scenekit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double G = 0.021, D = 0.383, H = 1.172;
+
+// An extent in the drawing's frame, z down from the floor.
+struct Extent {
+    double lo[3], hi[3];
+};
+
+Extent Union(const Extent& a, const Extent& b)
+{
+    Extent u {};
+    for (int i = 0; i < 3; ++i) {
+        u.lo[i] = std::min(a.lo[i], b.lo[i]);
+        u.hi[i] = std::max(a.hi[i], b.hi[i]);
+    }
+    return u;
+}
+
+class Q5Plan3D : public Q5Bays {
+protected:
+    void SetUp() override
+    {
+        Q5Bays::SetUp();
+        const std::string db = (dir() / "wheels.db").string();
+        std::ofstream(db, std::ios::binary)
+            << "/DravikQ5\n\n((TABLE WheelLookupTable)\n (SCHEMA ((STR key)\n (STR code)\n"
+               " (FLOAT zdiff)))\n (SIZE 1)\n (TUPLES\n  (\"03\" \"WheelB\" 0.075)))\n";
+        OpenDataBase(db.c_str());
+        ResetSceneKit();
+        UseRealKit();
+        SetExportFaceting3D();
+        out_ = fs::path(ZR_Q5_ARTIFACTS) / "q5" / "plan3d";
+        fs::remove_all(out_);
+        fs::create_directories(out_);
+    }
+    // The series' own section, which has a body.
+    SnapperClass* ShelfClass() override { return Class("Q5Shelf"); }
+    void TearDown() override
+    {
+        RemoveSceneKit();
+        Q5Bays::TearDown();
+    }
+
+    // The object's body exported and kept with the extent it must show: "exact" when assimp's
+    // must equal it, "within" when it must lie inside it.
+    Obj3D Keep(Snapper* obj, const char* name, const char* how, const Extent& e)
+    {
+        auto get3D = SlotOf<intptr_t (*)(Snapper*, int32_t)>(obj, 124);
+        const auto body = static_cast<Obj3D>(get3D ? get3D(obj, 0) : 0);
+        EXPECT_NE(body, Obj3D(0)) << name;
+        if (!body) return body;
+        Write(name, how, e, {body});
+        return body;
+    }
+    void Write(const char* name, const char* how, const Extent& e, const std::vector<Obj3D>& bodies)
+    {
+        pseq* s = NewPSeq(8);
+        for (Obj3D b : bodies) AppendPSeq(s, PrimAsPtr(b));
+        ObjWriter w;
+        ExportObj(&w, s);
+        DeleteSeq(s);
+        EXPECT_FALSE(w.faces.empty()) << name;
+        std::ofstream(out_ / (std::string(name) + ".obj")) << w.Text();
+        std::ofstream(out_ / (std::string(name) + ".extent"))
+            << how << " " << e.lo[0] << " " << e.lo[1] << " " << e.lo[2] << " " << e.hi[0] << " "
+            << e.hi[1] << " " << e.hi[2] << "\n";
+    }
+    // The accessory hung by its left snap on the line of the section's elevation object, half a
+    // metre up the line.
+    Snapper* Hang(const char* klass, Snapper* bay, EnumSym line)
+    {
+        Snapper* acc = New(klass);
+        if (!acc) return nullptr;
+        Snapper* elev = RefOf(bay);
+        const PointValue foot = GetAttachLineGlobal(FindAttach(elev, line)).p1;
+        const PointValue snap = GetSnapPos(acc, &zn::left);
+        SetObjPos(acc, foot.x - snap.x, foot.y - 0.5 - snap.y);
+        ConnectSnap(acc, elev, FindSnap(acc, &zn::left), &DravikZgroup::vertical);
+        return acc;
+    }
+
+    fs::path out_;
+};
+
+TEST_F(Q5Plan3D, EachBodyOfThePlanExportsWithinItsObjectsPlace)
+{
+    const double lift = 0.075;
+    Snapper* first = Bay(0, 0.85, D);
+    PutProp(first, &DravikProp::WheelType, 3);
+    Snapper* second = Bay(0.85, 0.65, D);
+    ReshapeObj(first);
+    ReshapeObj(second);
+    const Extent firstAt {{0, -D / 2, -H - lift}, {0.85 + G, D / 2, 0}};
+    const Extent secondAt {{0.85, -D / 2, -H}, {0.85 + 0.65 + G, D / 2, 0}};
+
+    Snapper* corner = New("Q5Corner1", 3, 1);
+    ASSERT_NE(corner, nullptr);
+    DravikQ5PutStdColor(corner, &DravikProp::FrameColor, "Chrome");
+    PutRealProp(corner, &DravikProp::SnapDistL, 0.1945);
+    PutRealProp(corner, &DravikProp::SnapDistR, 0.1945);
+    ReshapeObj(corner);
+    SetObjPos(corner, 3, 1);
+    PutRealProp(corner, &DravikProp::LeftHeight, H);
+    PutRealProp(corner, &DravikProp::RightHeight, H);
+    // The small corner's legs meet 0.0425 beyond the half depth.
+    const double c1 = 0.0425, yJ = -(D / 2 + c1);
+    const Extent cornerAt {{3 - G, 1 + yJ - G, -H}, {3 + c1 + D, 1 + D / 2, 0}};
+
+    Snapper* desk = New("Q5Desk", 5, 0);
+    ASSERT_NE(desk, nullptr);
+    DravikQ5PutStdColor(desk, &DravikProp::DravikColor, "Black");
+    PutRealProp(desk, &zcs::width, 1.6);
+    ReshapeObj(desk);
+    SetObjPos(desk, 5, 0);
+    const Extent deskAt {{5, 0, -0.719}, {6.6, 0.8, 0}};
+
+    Snapper* glass = New("PvnDesk", 8, 0);
+    ASSERT_NE(glass, nullptr);
+    const double gw = Real(glass, &zcs::width), gd = Real(glass, &zcs::depth),
+                 gh = Real(glass, &zcs::height);
+    ASSERT_GT(gw, 0);
+    const Extent glassAt {{8 - gw / 2, -gd / 2, -gh}, {8 + gw / 2, gd / 2, 0}};
+
+    Snapper* cross = Hang("Vospet", first, &DravikZname::LeftVert);
+    // As wide as its bay, from upright to upright, as its drop on the bay makes it.
+    if (cross) PutRealProp(cross, &zcs::width, 0.85);
+    Snapper* wall = Hang("WallSupport", second, &DravikZname::LeftVert);
+    ASSERT_NE(cross, nullptr);
+    ASSERT_NE(wall, nullptr);
+
+    std::vector<Obj3D> all;
+    for (Obj3D b :
+         {Keep(first, "section-on-castors", "exact", firstAt),
+          Keep(second, "section", "exact", secondAt), Keep(corner, "corner", "exact", cornerAt),
+          Keep(desk, "desk", "exact", deskAt), Keep(glass, "glass-desk", "exact", glassAt),
+          Keep(cross, "cross-support", "within", firstAt),
+          Keep(wall, "wall-support", "within", secondAt)})
+        if (b) all.push_back(b);
+    ASSERT_EQ(all.size(), 7u);
+    Extent plan = firstAt;
+    for (const Extent& e : {secondAt, cornerAt, deskAt, glassAt}) plan = Union(plan, e);
+    Write("plan", "exact", plan, all);
+    BeginPrimDelete3D();
+    for (Obj3D b : all) MarkPrimForDelete3D(b);
+    EndPrimDelete3D();
+}
+
+}  // namespace

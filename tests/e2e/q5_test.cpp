@@ -1,0 +1,472 @@
+// The main series in the planner probe started with the shipped configuration, so that its
+// toolbox shows the series' own pages, at the dealers' level 20, as a salesperson works: a
+// section picked from the Shelves page and dropped, two more dropped against the run's free end
+// to make a run of three, the last one chosen and pulled out to the next standard width; the
+// calculation dialog lists the run's gables with their article numbers, amounts and prices,
+// which the catalogue's files (article.db, price.db, the tables of q5.db) give here
+// independently, and the status bar's price is their rounded sum. Saved and opened again, the
+// run and its list are the same; WheelB from the gable accessories' page dropped on the middle
+// section puts the whole run on castors, listed two per gable. Pictures go to artifacts/q5.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/quotation.h"
+
+using namespace mainwin;
+using namespace quotation;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kArtifacts = fs::absolute("artifacts/q5");
+
+// A plan section of the probe's report (tests/probe/q5probe.cpp).
+struct Section {
+    double x = 0, y = 0, rot = 0, width = 0, depth = 0, left = 0, right = 0;
+    int wheel = 0;
+    POINT leftEnd {}, rightEnd {};  // in the drawing canvas's pixels
+    // What is kept through a save: everything but the pixels.
+    std::string Kept() const
+    {
+        char text[200];
+        std::snprintf(text, sizeof text, "%.4f %.4f %.4f %.4f %.4f %d %.4f %.4f", x, y, rot, width,
+                      depth, wheel, left, right);
+        return text;
+    }
+};
+
+std::vector<Section> PlanSections(const std::string& report)
+{
+    std::vector<Section> out;
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream f(line);
+        std::string name;
+        Section s;
+        if (!(f >> name) || name != "Q5Shelf") continue;
+        f >> s.x >> s.y >> s.rot >> s.width >> s.depth >> s.wheel >> s.left >> s.right >>
+            s.leftEnd.x >> s.leftEnd.y >> s.rightEnd.x >> s.rightEnd.y;
+        out.push_back(s);
+    }
+    std::sort(out.begin(), out.end(), [](const Section& a, const Section& b) { return a.x < b.x; });
+    return out;
+}
+
+// The shipped catalogue, read from the installation's files: article number by key, price by
+// article number, and the gable height codes by height in millimetres.
+struct Catalogue {
+    std::map<std::string, std::string> article;
+    std::map<std::string, int> pack;  // pieces sold together, by key
+    std::map<std::string, double> price;
+    std::map<int, std::string> heightCode;
+    std::vector<double> widths;  // the standard widths, narrowest first
+
+    explicit Catalogue(const std::string& dir)
+    {
+        auto text = [](const std::string& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string articles = text(dir + "\\dravik\\res\\main\\article.db");
+        const std::regex row(
+            R"re(\("([^"]+)" "(\d{3}[. ]\d{3}[. ]\d{2})" "[^"]*" "[^"]*" (\d+))re");
+        for (std::sregex_iterator m(articles.begin(), articles.end(), row), end; m != end; ++m) {
+            article[(*m)[1]] = (*m)[2];
+            pack[(*m)[1]] = std::stoi((*m)[3]);
+        }
+        const std::string prices = text(dir + "\\dravik\\res\\main\\price.db");
+        const std::regex priced(R"re(\("(\d{3}[. ]\d{3}[. ]\d{2})" "[^"]*" ([0-9.]+)\))re");
+        for (std::sregex_iterator m(prices.begin(), prices.end(), priced), end; m != end; ++m)
+            price[(*m)[1]] = std::stod((*m)[2]);
+        const std::string q5 = text(dir + "\\dravik\\res\\q5\\q5.db");
+        const size_t table = q5.find("(TABLE GableHeights)");
+        const std::string heights = q5.substr(table, q5.find("(TABLE", table + 6) - table);
+        const std::regex height(R"re(\("\d+" "(H\d+)" (\d+)\))re");
+        for (std::sregex_iterator m(heights.begin(), heights.end(), height), end; m != end; ++m)
+            heightCode[std::stoi((*m)[2])] = (*m)[1];
+        const size_t at = q5.find("(TABLE Widths)");
+        const std::string rows = q5.substr(at, q5.find("(TABLE", at + 6) - at);
+        const std::regex width(R"re(\("\d+" (\d+)\))re");
+        for (std::sregex_iterator m(rows.begin(), rows.end(), width), end; m != end; ++m)
+            widths.push_back(std::stoi((*m)[1]) / 100.0);
+        std::sort(widths.begin(), widths.end());
+    }
+    std::string GableKey(double height, double depth, const char* colour) const
+    {
+        const auto code = heightCode.find(static_cast<int>(std::lround(height * 1000)));
+        return code == heightCode.end()
+                   ? ""
+                   : "Q5 Gable" + code->second + "x" + std::to_string(int(depth * 100)) + colour;
+    }
+};
+
+// A row of the calculation sheet copied as text: article, amount, unit price, total.
+struct Row {
+    std::string article;
+    int amount = 0;
+    double unit = 0, total = 0;
+};
+
+// The rows as text, one a line, for comparing two lists.
+std::string Listed(const std::map<std::string, Row>& rows)
+{
+    std::string text;
+    char line[160];
+    for (const auto& [article, r] : rows) {
+        std::snprintf(line, sizeof line, "%s %d %.2f %.2f\n", article.c_str(), r.amount, r.unit,
+                      r.total);
+        text += line;
+    }
+    return text;
+}
+
+std::map<std::string, Row> Rows(const std::string& copied)
+{
+    std::map<std::string, Row> rows;
+    std::istringstream in(copied);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream c(line);
+        for (std::string cell; std::getline(c, cell, '\t');) cells.push_back(cell);
+        if (cells.size() < 7 ||
+            !std::regex_match(cells[1], std::regex(R"(\d{3}[. ]\d{3}[. ]\d{2})")))
+            continue;
+        Row r;
+        r.article = cells[1];
+        r.amount = std::atoi(cells[3].c_str());
+        r.unit = std::atof(cells[4].c_str());
+        r.total = std::atof(cells[6].c_str());
+        rows[r.article] = r;
+    }
+    return rows;
+}
+
+// An item of a horizontal choice on the page.
+struct Item {
+    POINT at {};
+    bool enabled = false, selected = false;
+};
+
+// The toolbox as the probe gives it (tests/probe/q5probe.cpp), in screen coordinates.
+struct Page {
+    std::string name;
+    std::map<std::string, POINT> entries;
+    std::map<std::string, std::map<std::string, Item>> choices;
+};
+
+Page ReadPage(const std::string& text, HWND toolbox)
+{
+    Page page;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream f(line);
+        std::string kind, name, item;
+        POINT p {};
+        f >> kind >> name;
+        if (kind == "page") page.name = name;
+        if (kind == "choice") f >> item;
+        if (!(f >> p.x >> p.y)) continue;
+        ClientToScreen(toolbox, &p);
+        if (kind == "entry") page.entries[name] = p;
+        if (kind == "choice") {
+            int enabled = 0, selected = 0;
+            f >> enabled >> selected;
+            page.choices[name][item] = Item {p, enabled != 0, selected != 0};
+        }
+    }
+    return page;
+}
+
+// The shipped configuration: the series' pages in the toolbox.
+std::string ShippedConfig()
+{
+    const fs::path config = fs::path(gProgramPath).parent_path() / "zrdat" / "config.dat";
+    std::ifstream in(config, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Q5E2E : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(kArtifacts); }
+
+    // The probe's report of the series' objects, once it satisfies the condition.
+    static std::string WaitForReport(Quotation& q,
+                                     const std::function<bool(const std::string&)>& ok)
+    {
+        const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5.txt";
+        std::string text;
+        WaitUntil([&] { return ok(text = harness::ReadTextFile(path)); }, kSlowMs);
+        return text;
+    }
+    // The probe's account of the toolbox once it shows the page, in screen coordinates.
+    static Page WaitForPage(Quotation& q, HWND toolbox, const std::string& name,
+                            const std::function<bool(const Page&)>& ok = nullptr)
+    {
+        const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5-page.txt";
+        Page page;
+        WaitUntil(
+            [&] {
+                page = ReadPage(harness::ReadTextFile(path), toolbox);
+                return page.name == name && (!ok || ok(page));
+            },
+            kSlowMs);
+        return page;
+    }
+    static void Shot(HWND window, const std::string& name)
+    {
+        KeepStill(window, (kArtifacts / (name + ".bmp")).string());
+    }
+    // A section taken from its entry and let go at the point (screen), the pointer coming from
+    // the right; Escape then drops the fresh one the cursor keeps.
+    static void DropSection(Quotation& q, POINT entry, POINT at)
+    {
+        planner::ClickAt(entry);
+        planner::PointTo(at.x + 60, at.y + 20);
+        planner::PointTo(at.x + 20, at.y + 5);
+        planner::PointTo(at.x, at.y);
+        Sleep(300);
+        planner::ClickAt(at);
+        harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+        Sleep(300);
+    }
+};
+
+TEST_F(Q5E2E, ARunOfThreeFromTheShelvesPageIsPricedAndKeptThroughSaveAndOpen)
+{
+    const std::string config = ShippedConfig();
+    ASSERT_NE(config.find("DravikQ5Shelves"), std::string::npos);
+    Quotation q({"q5", "report", "level20"}, "", config);
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    std::map<std::string, POINT> entries = WaitForPage(q, toolbox, "DravikQ5Shelves").entries;
+    ASSERT_EQ(entries.count("Q5Shelf"), 1u) << "the Shelves page offers no section";
+    Shot(toolbox, "shelves-page-en");
+
+    // The first section in the upper middle of the drawing.
+    RECT canvas {};
+    GetWindowRect(q.Run().Canvas(), &canvas);
+    const POINT first {canvas.left + (canvas.right - canvas.left) * 55 / 100,
+                       canvas.top + (canvas.bottom - canvas.top) * 30 / 100};
+    q.Run().Focus();
+    DropSection(q, entries["Q5Shelf"], first);
+    std::string report =
+        WaitForReport(q, [](const std::string& r) { return PlanSections(r).size() == 1; });
+    ASSERT_EQ(PlanSections(report).size(), 1u) << report;
+    // Two more, each let go where the run's right end is.
+    for (size_t n = 2; n <= 3; ++n) {
+        const Section last = PlanSections(report).back();
+        POINT end = last.rightEnd;
+        ClientToScreen(q.Run().Canvas(), &end);
+        DropSection(q, entries["Q5Shelf"], end);
+        report =
+            WaitForReport(q, [n](const std::string& r) { return PlanSections(r).size() == n; });
+        ASSERT_EQ(PlanSections(report).size(), n) << report;
+    }
+    Shot(q.Run().Canvas(), "run-of-three");
+    std::vector<Section> run = PlanSections(report);
+    for (size_t i = 1; i < run.size(); ++i) {
+        EXPECT_NEAR(run[i].x, run[i - 1].x + run[i - 1].width, 1e-3) << "not joined:\n" << report;
+        EXPECT_NEAR(run[i].y, run[0].y, 1e-3) << report;
+        EXPECT_NEAR(run[i].rot, run[0].rot, 1e-6) << report;
+    }
+
+    // The last section chosen and its free end pulled out by a standard width's step: it stops
+    // on the next wider standard width, the others stay.
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    const Section last = run.back();
+    const auto wider = std::find_if(catalogue.widths.begin(), catalogue.widths.end(),
+                                    [&](double w) { return w > last.width + 1e-6; });
+    ASSERT_NE(wider, catalogue.widths.end()) << last.width;
+    const double ppm = (last.rightEnd.x - last.leftEnd.x) / last.width;
+    POINT middle {(last.leftEnd.x + last.rightEnd.x) / 2, last.leftEnd.y};
+    POINT grip {last.rightEnd.x - 4, last.rightEnd.y};
+    ClientToScreen(q.Run().Canvas(), &middle);
+    ClientToScreen(q.Run().Canvas(), &grip);
+    planner::ClickAt(middle);
+    planner::DragFromTo(grip, POINT {grip.x + LONG((*wider - last.width) * ppm), grip.y});
+    report = WaitForReport(q, [&](const std::string& r) {
+        const std::vector<Section> now = PlanSections(r);
+        return now.size() == 3 && std::fabs(now.back().width - *wider) < 1e-6;
+    });
+    Shot(q.Run().Canvas(), "run-stretched");
+    run = PlanSections(report);
+    ASSERT_EQ(run.size(), 3u) << report;
+    EXPECT_NEAR(run.back().width, *wider, 1e-6) << report;
+    EXPECT_NEAR(run.back().x, last.x, 1e-6) << report;
+    harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+
+    // The calculation: the four gables of the run at the catalogue's article and price.
+    const std::string key = catalogue.GableKey(run[0].left, run[0].depth, "Chrome");
+    ASSERT_FALSE(key.empty()) << run[0].left;
+    ASSERT_EQ(catalogue.article.count(key), 1u) << key;
+    const std::string gable = catalogue.article.at(key);
+    ASSERT_EQ(catalogue.price.count(gable), 1u) << gable;
+    HWND calc = q.OpenCalc();
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+    const std::string copied = q.Copy(Quotation::Sheet(calc, 0));
+    Shot(calc, "run-calculation");
+    const std::map<std::string, Row> rows = Rows(copied);
+    ASSERT_EQ(rows.count(gable), 1u) << gable << " in\n" << copied;
+    EXPECT_EQ(rows.at(gable).amount, int(run.size()) + 1) << copied;
+    EXPECT_DOUBLE_EQ(rows.at(gable).unit, catalogue.price.at(gable)) << copied;
+    double sum = 0;
+    for (const auto& [article, r] : rows) {
+        ASSERT_EQ(catalogue.price.count(article), 1u) << article << " has no shipped price";
+        EXPECT_DOUBLE_EQ(r.unit, catalogue.price.at(article)) << article;
+        EXPECT_NEAR(r.total, r.amount * r.unit, 0.005) << article;
+        sum += r.total;
+    }
+    harness::MouseClickCentre(harness::VisibleWithText(calc, "Button", "Close"));
+    EXPECT_TRUE(q.WaitForPrice(Rounded(sum))) << q.PriceText() << " for " << sum;
+    const std::string price = q.PriceText();
+
+    // Saved, the program ended and started again with the drawing.
+    const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-run.zr";
+    ASSERT_TRUE(q.Run().SaveAs(drawing));
+    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    const std::string kept = fs::temp_directory_path().string() + "\\q5-run-reopened.zr";
+    fs::copy_file(drawing, kept, fs::copy_options::overwrite_existing);
+    // Opened with the gable accessories' page, which offers the wheels.
+    Quotation again({"q5", "DravikQ5GableAcc", "report", "level20"}, kept, config);
+    ASSERT_TRUE(again.Run().Ready());
+    const std::string reopened = WaitForReport(
+        again, [&](const std::string& r) { return PlanSections(r).size() == run.size(); });
+    fs::remove(kept);
+    const std::vector<Section> back = PlanSections(reopened);
+    ASSERT_EQ(back.size(), run.size()) << reopened;
+    for (size_t i = 0; i < run.size(); ++i) EXPECT_EQ(back[i].Kept(), run[i].Kept()) << i;
+    EXPECT_TRUE(WaitUntil([&] { return again.PriceText() == price; }, kSlowMs))
+        << again.PriceText() << " after opening, " << price << " before";
+    HWND calc2 = again.OpenCalc();
+    ASSERT_NE(calc2, nullptr);
+    EXPECT_EQ(Listed(Rows(again.Copy(Quotation::Sheet(calc2, 0)))), Listed(rows));
+    harness::MouseClickCentre(harness::VisibleWithText(calc2, "Button", "Close"));
+
+    // WheelB dropped on the middle section puts the whole run on castors: two per gable.
+    HWND page = planner::Toolbox(again.Run().Window());
+    ASSERT_NE(page, nullptr);
+    Shot(page, "gable-accessories-page-en");
+    std::map<std::string, POINT> wheels = WaitForPage(again, page, "DravikQ5GableAcc").entries;
+    ASSERT_EQ(wheels.count("WheelB"), 1u) << "the gable accessories' page offers no WheelB";
+    POINT onMiddle {(back[1].leftEnd.x + back[1].rightEnd.x) / 2, back[1].leftEnd.y};
+    ClientToScreen(again.Run().Canvas(), &onMiddle);
+    again.Run().Focus();
+    planner::ClickAt(wheels["WheelB"]);
+    planner::PointTo(onMiddle.x - 30, onMiddle.y + 30);
+    planner::PointTo(onMiddle.x - 3, onMiddle.y + 2);
+    planner::PointTo(onMiddle.x, onMiddle.y);
+    Sleep(300);
+    planner::ClickAt(onMiddle);
+    harness::PostKey(again.Run().Canvas(), VK_ESCAPE);
+    // The token goes; the fresh one the cursor keeps goes with Escape.
+    const std::string onWheels = WaitForReport(again, [&](const std::string& r) {
+        const std::vector<Section> now = PlanSections(r);
+        return now.size() == run.size() && r.find("WheelB ") == std::string::npos &&
+               std::all_of(now.begin(), now.end(), [](const Section& s) { return s.wheel > 0; });
+    });
+    Shot(again.Run().Canvas(), "run-on-castors");
+    const std::vector<Section> rolled = PlanSections(onWheels);
+    ASSERT_EQ(rolled.size(), run.size()) << onWheels;
+    for (const Section& s : rolled) EXPECT_EQ(s.wheel, rolled[0].wheel) << onWheels;
+    EXPECT_EQ(onWheels.find("WheelB "), std::string::npos) << "the token stayed:\n" << onWheels;
+    ASSERT_EQ(catalogue.article.count("WheelB"), 1u);
+    const std::string castor = catalogue.article.at("WheelB");
+    HWND calc3 = again.OpenCalc();
+    ASSERT_NE(calc3, nullptr);
+    const std::string withWheels = again.Copy(Quotation::Sheet(calc3, 0));
+    Shot(calc3, "run-on-castors-calculation");
+    const std::map<std::string, Row> wheeled = Rows(withWheels);
+    ASSERT_EQ(wheeled.count(castor), 1u) << castor << " in\n" << withWheels;
+    // Two castors under each of the four gables, sold in packs.
+    const int castors = 2 * (int(run.size()) + 1), pack = catalogue.pack.at("WheelB");
+    ASSERT_GT(pack, 0);
+    EXPECT_EQ(wheeled.at(castor).amount, (castors + pack - 1) / pack) << withWheels;
+    ASSERT_EQ(catalogue.price.count(castor), 1u);
+    EXPECT_DOUBLE_EQ(wheeled.at(castor).unit, catalogue.price.at(castor)) << withWheels;
+    EXPECT_EQ(wheeled.at(gable).amount, int(run.size()) + 1) << withWheels;
+    harness::MouseClickCentre(harness::VisibleWithText(calc3, "Button", "Close"));
+    EXPECT_TRUE(again.WaitForPrice(Rounded(sum + wheeled.at(castor).total))) << again.PriceText();
+    // The pieces behind the packs: the probe's article list when the program ends.
+    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
+    const std::string pieces =
+        harness::ReadTextFile(again.Run().Sandbox().UserDataDir() + "\\articles.txt");
+    // "Dravik_<sort key>_<article> <quantity>" a line.
+    std::map<std::string, double> listed;
+    std::istringstream lines(pieces);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t cut = line.rfind(' '), under = line.rfind('_', cut);
+        if (cut != std::string::npos && under != std::string::npos)
+            listed[line.substr(under + 1, cut - under - 1)] = std::atof(line.c_str() + cut + 1);
+    }
+    EXPECT_EQ(listed[castor], castors) << pieces;
+    EXPECT_EQ(listed[gable], double(run.size() + 1)) << pieces;
+}
+
+// Each of the series' pages a user can pick, in English and in German: the page shown, with its
+// entries; on the Shelves page "Wand" chooses and greys "UprightQ5" and "Back", and "Gable" frees
+// them again.
+TEST_F(Q5E2E, TheSeriesPagesInEnglishAndGermanAndWandGreysItsChoices)
+{
+    const std::string config = ShippedConfig();
+    struct Shown {
+        const char* page;
+        const char* entry;  // one entry it offers, or null
+    } const pages[] = {{"DravikQ5Shelves", "Q5Shelf"},
+                       {"DravikQ5GableAcc", "Vospet"},
+                       {"DravikQ5Sindor", nullptr}};
+    for (const char* language : {"english", "german"})
+        for (const Shown& shown : pages) {
+            SCOPED_TRACE(std::string(language) + " " + shown.page);
+            Quotation q({"q5", shown.page}, "", config,
+                        Record("ZR", "Language", language) + "\r\n");
+            ASSERT_TRUE(q.Run().Ready());
+            HWND toolbox = planner::Toolbox(q.Run().Window());
+            ASSERT_NE(toolbox, nullptr);
+            Page page = WaitForPage(q, toolbox, shown.page);
+            EXPECT_EQ(page.name, shown.page);
+            if (shown.entry) {
+                EXPECT_EQ(page.entries.count(shown.entry), 1u) << shown.entry;
+            }
+            Shot(toolbox, "page-" + std::string(shown.page + 8) + "-" + language);
+            if (std::string(language) != "english" || page.name != "DravikQ5Shelves") continue;
+
+            ASSERT_EQ(page.choices["ShelfTypeChoice"].count("Wand"), 1u);
+            planner::ClickAt(page.choices["ShelfTypeChoice"]["Wand"].at);
+            auto greyed = [](const Page& p, bool grey) {
+                auto item = [&](const char* choice, const char* name) {
+                    const auto c = p.choices.find(choice);
+                    if (c == p.choices.end() || !c->second.count(name)) return Item {};
+                    return c->second.at(name);
+                };
+                const Item upright = item("UprightTypeChoice", "UprightQ5");
+                const Item back = item("AlignShelfChoice", "Back");
+                return item("ShelfTypeChoice", "Wand").selected == grey && upright.selected &&
+                       back.selected && upright.enabled == !grey && back.enabled == !grey;
+            };
+            page = WaitForPage(q, toolbox, "DravikQ5Shelves",
+                               [&](const Page& p) { return greyed(p, true); });
+            EXPECT_TRUE(greyed(page, true)) << "Wand left the upright and back choices free";
+            Shot(toolbox, "page-Shelves-wall-english");
+            ASSERT_EQ(page.choices["ShelfTypeChoice"].count("Gable"), 1u);
+            planner::ClickAt(page.choices["ShelfTypeChoice"]["Gable"].at);
+            page = WaitForPage(q, toolbox, "DravikQ5Shelves",
+                               [&](const Page& p) { return greyed(p, false); });
+            EXPECT_TRUE(greyed(page, false)) << "Gable left the choices greyed";
+        }
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The planner probe's view of the main series (DravikQ5) for the end-to-end tests:
+//   zrplan q5 [PAGE]  once started, shows the series' toolbox page PAGE (DravikQ5Shelves when
+//                  no page is named). After each update step that changed it, writes
+//                  q5-page.txt in the user data folder, in the toolbox view's pixels: a line
+//                  "page NAME" for the page shown, "entry CLASS X Y" for each entry of it, and
+//                  "choice NAME ITEM X Y ENABLED SELECTED" for each item of the page's
+//                  horizontal choices. With report also q5.txt after each update step that
+//                  changed it: per object of the series its class, position, turn, width,
+//                  depth, wheel type, left and right heights, and where its left and right ends
+//                  lie in the drawing canvas's pixels.
+#include "tests/probe/q5probe.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "dravik/main/symbols.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/basic/enum.h"
+#include "kernel/basic/home.h"
+#include "kernel/class/toolbox/interface.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/tbpages.h"
+#include "kernel/core/view.h"
+#include "kernel/prog/draw/toolbox.h"
+#include "kernel/tbwidget/hchoice.h"
+#include "kernel/ui/test/actions.h"
+
+namespace {
+
+// The entries the series' pages offer, of every page.
+constexpr const char* kQ5Entries[] = {
+    "Q5Shelf",     "Q5Corner2",    "Q5Corner1",     "Q5ExpandingShelf", "Q5AntiGable", "WireShelf",
+    "TVShelf",     "WineShelf",    "DVDMediaShelf", "CDMediaShelf",     "GlassPlate",  "WallHolder",
+    "Vospet",      "Wheel",        "WheelA",        "WheelB",           "WheelC",      "WheelD",
+    "WallSupport", "WallSupport2", "SquareSupport", "Q5Desk",           "HangingDesk", "PvnDesk",
+    "SindorShelf", "ShoeRack"};
+
+// The horizontal choices the series' pages offer.
+constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",      "UprightTypeChoice",
+                                      "ShelfDepthChoice",     "AlignShelfChoice",
+                                      "WireShelfDepthChoice", "VospetLength"};
+
+const char* PageArgument()
+{
+    for (int i = 0; ZrGetArgument(i); i++)
+        if (std::strcmp(ZrGetArgument(i), "q5") == 0 && ZrGetArgument(i + 1) &&
+            std::strncmp(ZrGetArgument(i + 1), "DravikQ5", 8) == 0)
+            return ZrGetArgument(i + 1);
+    return "DravikQ5Shelves";
+}
+
+std::string DescribeQ5(View* view)
+{
+    std::string text;
+    if (!view || !view->objects) return text;
+    EnumSym width = nullptr, depth = nullptr;
+    FindEnumSymbol("ZR:property(width)", &width);
+    FindEnumSymbol("ZR:property(depth)", &depth);
+    for (ViewEntry* e = view->objects->next; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !obj->klass || std::strcmp(GetObjPkgName(obj), "DravikQ5") != 0) continue;
+        const double w = width ? GetRealPropOrZero(obj, width) : 0.0;
+        const PointValue left = ModelToScreen(view, TransformObjPos(obj, MakePoint(0, 0)));
+        const PointValue right = ModelToScreen(view, TransformObjPos(obj, MakePoint(w, 0)));
+        char line[400];
+        std::snprintf(line, sizeof line, "%s %.4f %.4f %.4f %.4f %.4f %d %.4f %.4f %d %d %d %d\n",
+                      ObjClass(obj)->name, obj->p.x, obj->p.y, obj->rot, w,
+                      depth ? GetRealPropOrZero(obj, depth) : 0.0,
+                      static_cast<int>(GetPropOrNil(obj, &DravikProp::WheelType)),
+                      GetRealPropOrZero(obj, &DravikProp::LeftHeight),
+                      GetRealPropOrZero(obj, &DravikProp::RightHeight), static_cast<int>(left.x),
+                      static_cast<int>(left.y), static_cast<int>(right.x),
+                      static_cast<int>(right.y));
+        text += line;
+    }
+    return text;
+}
+
+std::string DescribePage()
+{
+    std::string text;
+    char line[300];
+    const char* page = GetCurrentToolbox();
+    if (!page) return text;
+    text = std::string("page ") + page + "\n";
+    if (View* toolbox = GetCurToolboxView())
+        for (const char* className : kQ5Entries)
+            if (Snapper* entry = GetToolboxSelectObj(page, className)) {
+                const RectValue box = GetObjBoundBox(entry);
+                const PointValue at = ModelToScreen(
+                    toolbox, MakePoint(box.x + box.width / 2, box.y + box.height / 2));
+                std::snprintf(line, sizeof line, "entry %s %d %d\n", className,
+                              static_cast<int>(at.x), static_cast<int>(at.y));
+                text += line;
+            }
+    for (const char* name : kQ5Choices) {
+        TbWidget* w = GetToolboxChoice(page, name);
+        if (!w || !w->typeName || std::strcmp(w->typeName, "HChoice") != 0 ||
+            !(w->flags & kTbShown))
+            continue;
+        auto* choice = static_cast<HChoice*>(w);
+        double row = 0;
+        RectValue all = GetHChoiceTitleBox(choice, nullptr, &row);
+        for (int i = 0; i < CountHChoiceItems(choice); ++i) {
+            const RectValue box = GetHChoiceItemBox(choice, i, all, row);
+            ExtendRect(&all, box);
+            std::snprintf(line, sizeof line, "choice %s %s %d %d %d %d\n", name,
+                          GetHChoiceItemName(choice, i), static_cast<int>(box.x + box.width / 2),
+                          static_cast<int>(box.y + box.height / 2),
+                          choice->items[size_t(i)]->enabled && (w->flags & kTbEnabled) ? 1 : 0,
+                          choice->selected == i ? 1 : 0);
+            text += line;
+        }
+    }
+    return text;
+}
+
+// The text into the file of the user data folder, whole or not at all for the test that reads
+// it meanwhile.
+void WriteWhole(const char* name, const std::string& text)
+{
+    const std::string path = std::string(GetUserDataDir()) + "\\" + name;
+    const std::string part = path + ".part";
+    if (FILE* out = std::fopen(part.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+        std::remove(path.c_str());
+        std::rename(part.c_str(), path.c_str());
+    }
+}
+
+void UpdateQ5Page()
+{
+    static std::string last = "-";
+    const std::string text = DescribePage();
+    if (text == last) return;
+    last = text;
+    WriteWhole("q5-page.txt", text);
+}
+
+void UpdateQ5Report()
+{
+    static std::string last = "-";
+    const std::string text = DescribeQ5(GetCurView());
+    if (text == last) return;
+    last = text;
+    WriteWhole("q5.txt", text);
+}
+
+}  // namespace
+
+void ShowQ5Page()
+{
+    if (!ZrHasArgument("q5")) return;
+    const char* page = PageArgument();
+    SelectToolboxPkg(page);
+    ShowPkgToolbox(page);
+    TestUpdateStep();
+    PutUpdateCallback(&UpdateQ5Page);
+    UpdateQ5Page();
+    if (ZrHasArgument("report")) {
+        PutUpdateCallback(&UpdateQ5Report);
+        UpdateQ5Report();
+    }
+}
