@@ -7,11 +7,15 @@
 #include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/gableacc.h"
 #include "dravik/q5/class/snapper/gableback.h"
+#include "dravik/q5/class/snapper/gableplast.h"
+#include "dravik/q5/class/snapper/mediashelf.h"
 #include "dravik/q5/class/snapper/plate.h"
 #include "dravik/q5/class/snapper/shelf25d.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
+#include "dravik/q5/class/snapper/shoerack.h"
 #include "dravik/q5/class/snapper/straightshelf.h"
 #include "dravik/q5/class/snapper/support.h"
+#include "dravik/q5/class/snapper/tieholder.h"
 #include "dravik/q5/class/snapper/vertacc.h"
 #include "dravik/q5/corner.h"
 #include "dravik/q5/desk.h"
@@ -145,11 +149,11 @@ const DravikQ5ClassEntry kClasses[] = {
     {"WoodPlate", nullptr}, {"WoodPlateCorner1", nullptr}, {"WoodPlateCorner2", nullptr},
     {"GlassPlate", nullptr}, {"GlassPlateCorner1", nullptr}, {"GlassPlateCorner2", nullptr},
     {"CornerWireShelf", nullptr}, {"CornerWireShelf2", nullptr},
-    {"AutoInsertedGlassPlate", nullptr}, {"GablePlast", nullptr}, {"Wand2Gable", nullptr},
-    {"WandLineBlock", nullptr}, {"DVDMediaShelf", nullptr}, {"CDMediaShelf", nullptr},
+    {"AutoInsertedGlassPlate", nullptr}, {"GablePlast", &InitGablePlastClass}, {"Wand2Gable", nullptr},
+    {"WandLineBlock", nullptr}, {"DVDMediaShelf", &InitDVDMediaShelfClass}, {"CDMediaShelf", &InitCDMediaShelfClass},
     {"CornerPerfShelf", nullptr}, {"CornerPerfShelf2", nullptr}, {"WandAccHolder", nullptr},
     {"WallHolder", nullptr}, {"WandWallHolder", nullptr}, {"MetalWhiteCabinetG38", nullptr},
-    {"MetalWhiteCabinetH38", nullptr}, {"TieHolder", nullptr}, {"ShoeRack", nullptr},
+    {"MetalWhiteCabinetH38", nullptr}, {"TieHolder", &InitTieHolderClass}, {"ShoeRack", &InitShoeRackClass},
     {"SlidingFreeAccPralve25D", nullptr}, {"ExtraSlidingDoorPralveC1", nullptr},
     {"ExtraSlidingDoorPralveC2", nullptr},
 };
