@@ -9,6 +9,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snapper/snapper.h"
@@ -47,6 +48,35 @@ void DravikQ5OutlineBox(Graph* parent, double x, double y, double z, double a, d
         SetProjectionRotation(context, 0, 0, 0);
         SetProjectionOffset(context, 0, 0, 0);
     }
+}
+
+Snap* DravikQ5LineCheckSnaps(Snap* prev, double diff, double z1, double z2)
+{
+    constexpr double kHalfPi = 1.5707963267948966;
+    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
+    PointValue p {0, 0};
+    ProjectPoint(&p, 0, -diff, z1, GetProjectionContext());
+    Snap* left2 = NewSnap(kPkg, klass, prev, p, kHalfPi, &DravikSnap::Q5ShelfLineV, &zn::left2);
+    ProjectPoint(&p, 0, diff, z2, GetProjectionContext());
+    Snap* none = NewSnap(kPkg, klass, left2, p, kHalfPi, &DravikSnap::Q5ShelfLineV2, &zn::none);
+    for (Snap* s : {left2, none}) {
+        PutSnapZGroup(s, &DravikZgroup::lineCheck);
+        PutSnapActive(s, 0);
+        PutSnapNoDrag(s, 1);
+    }
+    return none;
+}
+
+int32_t DravikQ5NumberLineItems(Snapper* owner, EnumSym line, int32_t (*filter)(Snapper*),
+                                bool backwards, int32_t n)
+{
+    ForEachLineItem(owner, line, filter, backwards, [&](Snapper* item) {
+        if (GetPropOrNil(item, &zp::Hidden)) return;
+        PutObjLayer2(item, n);
+        auto next = ObjSlot<int32_t (*)(Snapper*, int32_t)>(item, kSlotUpdateStackLayer2);
+        n = next ? next(item, n + 1) : n + 1;
+    });
+    return n;
 }
 
 Graph* TrouserHolderToolboxShape(Snapper* obj)

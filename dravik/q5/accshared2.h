@@ -6,15 +6,24 @@
 
 #include <cstdint>
 
+#include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
 
 struct Attach;
 struct Graph;
+struct Snap;
 struct Snapper;
 
 // A box's three faces (top at z, front at y + b, side at x) of line type 4, filled with the
 // path's default: the second graphs and the class pictures of the accessories.
 void DravikQ5OutlineBox(Graph* parent, double x, double y, double z, double a, double b, double c);
+// The two inactive line-check snaps after prev (left2 at (0, -diff, z1), none at (0, diff, z2),
+// both kept out of the drag), drawn through the shared projection; answers the last.
+Snap* DravikQ5LineCheckSnaps(Snap* prev, double diff, double z1, double z2);
+// The items of the owner's line that pass the filter and are not hidden, each given the next
+// second layer from n on (and numbering what it carries); answers the next free value.
+int32_t DravikQ5NumberLineItems(Snapper* owner, EnumSym line, int32_t (*filter)(Snapper*),
+                                bool backwards, int32_t n);
 // The object reshaped, then a copy of its graph in a group of scale 3.
 Graph* TrouserHolderToolboxShape(Snapper* obj);
 // 1 for a width within 1e-10 of 0.46, 0.65 or 0.85.

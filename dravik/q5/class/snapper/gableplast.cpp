@@ -206,16 +206,7 @@ Snap* MakeGablePlastSnaps(Snap* list, const PropertyHolder* holder)
     AddSnapType1(left, &DravikSnap::Q5ShelfLineVR);
     AddSnapType1(left, &DravikSnap::Q5ShelfLineV2);
     AddSnapType1(left, &DravikSnap::Q5ShelfLineVR2);
-    Snap* left2 = NewSnap(kPkg, klass, left, DravikQ5Projected(0, -dd, h), kPi / 2,
-                          &DravikSnap::Q5ShelfLineV, &zn::left2);
-    PutSnapZGroup(left2, &DravikZgroup::lineCheck);
-    PutSnapActive(left2, 0);
-    PutSnapNoDrag(left2, 1);
-    Snap* none = NewSnap(kPkg, klass, left2, DravikQ5Projected(0, dd, h), kPi / 2,
-                         &DravikSnap::Q5ShelfLineV2, &zn::none);
-    PutSnapZGroup(none, &DravikZgroup::lineCheck);
-    PutSnapActive(none, 0);
-    PutSnapNoDrag(none, 1);
+    DravikQ5LineCheckSnaps(left, dd, h, h);
     DravikQ5RestProjection();
     return list ? list : left;
 }

@@ -223,12 +223,6 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     return parent ? parent(obj, p, placement) : 0;
 }
 
-int32_t NumberOn(Snapper* item, int32_t n)
-{
-    auto fn = ObjSlot<int32_t (*)(Snapper*, int32_t)>(item, kSlotUpdateStackLayer2);
-    return fn ? fn(item, n) : n + 1;
-}
-
 int32_t NotBasic(Snapper* obj) { return DravikIsNotBasicClass(obj); }
 
 // The discs from the last row to the first, each row in its order; hidden ones keep their layer.
@@ -236,12 +230,7 @@ int32_t StackLayer2(Snapper* obj, int32_t n)
 {
     if (auto parent = StraightShelf<int32_t (*)(Snapper*, int32_t)>(kSlotUpdateStackLayer2))
         n = parent(obj, n);
-    for (int i = 5; i >= 0; --i)
-        ForEachLineItem(obj, kRows[i], &NotBasic, false, [&](Snapper* item) {
-            if (GetPropOrNil(item, &zp::Hidden)) return;
-            PutObjLayer2(item, n);
-            n = NumberOn(item, n + 1);
-        });
+    for (int i = 5; i >= 0; --i) n = DravikQ5NumberLineItems(obj, kRows[i], &NotBasic, false, n);
     return n;
 }
 
@@ -403,16 +392,7 @@ Snap* MakeMediaShelfSnaps(Snap* list, Snapper* obj, double w, double d, double h
     PutSnapZGroup(left, &zg::left);
     PutSnapShowSymbol(left, 1);
     PutSnapDrawPos(left, DravikQ5Projected(w / 2, d + r, 0));
-    Snap* left2 = NewSnap(kPkg, klass, left, DravikQ5Projected(0, -v, h), kPi / 2,
-                          &DravikSnap::Q5ShelfLineV, &zn::left2);
-    PutSnapZGroup(left2, &DravikZgroup::lineCheck);
-    PutSnapActive(left2, 0);
-    PutSnapNoDrag(left2, 1);
-    Snap* none = NewSnap(kPkg, klass, left2, DravikQ5Projected(0, v, h), kPi / 2,
-                         &DravikSnap::Q5ShelfLineV2, &zn::none);
-    PutSnapZGroup(none, &DravikZgroup::lineCheck);
-    PutSnapActive(none, 0);
-    PutSnapNoDrag(none, 1);
+    Snap* none = DravikQ5LineCheckSnaps(left, v, h, h);
     Snap* right = NewSnap(kPkg, klass, none, DravikQ5Projected(w, 0, h), kPi / 2,
                           &DravikSnap::Q5ShelfLineVR, &zn::right);
     if (standard) AddSnapType1(right, &DravikSnap::Q5ShelfLineVR2);

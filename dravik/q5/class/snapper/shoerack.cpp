@@ -116,20 +116,9 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     return SnapToAttach(obj, placement->snap, line, placement->angle, q);
 }
 
-int32_t NumberOn(Snapper* item, int32_t n)
-{
-    auto fn = ObjSlot<int32_t (*)(Snapper*, int32_t)>(item, kSlotUpdateStackLayer2);
-    return fn ? fn(item, n) : n + 1;
-}
-
 int32_t StackLayer2(Snapper* obj, int32_t n)
 {
-    ForEachLineItem(obj, &DravikZname::ShelfHor, &DravikIsHorizontalAcc, true, [&](Snapper* item) {
-        if (GetPropOrNil(item, &zp::Hidden)) return;
-        PutObjLayer2(item, n);
-        n = NumberOn(item, n + 1);
-    });
-    return n;
+    return DravikQ5NumberLineItems(obj, &DravikZname::ShelfHor, &DravikIsHorizontalAcc, true, n);
 }
 
 void GetRef3DPos(Snapper* obj, Attach* asking, double* x, double* y, double* z)
@@ -207,16 +196,7 @@ Snap* MakeShoeRackSnaps(Snap* list, Snapper* obj, double w, double d, double h)
     PutSnapZGroup(left, &zg::left);
     PutSnapShowSymbol(left, 1);
     PutSnapDrawPos(left, DravikQ5Projected(w / 2, d / 2 + 0.1025, h));
-    Snap* left2 = NewSnap(kPkg, klass, left, DravikQ5Projected(0, -diff, 0), kPi / 2,
-                          &DravikSnap::Q5ShelfLineV, &zn::left2);
-    PutSnapZGroup(left2, &DravikZgroup::lineCheck);
-    PutSnapActive(left2, 0);
-    PutSnapNoDrag(left2, 1);
-    Snap* none = NewSnap(kPkg, klass, left2, DravikQ5Projected(0, diff, h), kPi / 2,
-                         &DravikSnap::Q5ShelfLineV2, &zn::none);
-    PutSnapZGroup(none, &DravikZgroup::lineCheck);
-    PutSnapActive(none, 0);
-    PutSnapNoDrag(none, 1);
+    Snap* none = DravikQ5LineCheckSnaps(left, diff, 0, h);
     Snap* right = NewSnap(kPkg, klass, none, DravikQ5Projected(w, 0, 0), kPi / 2,
                           &DravikSnap::Q5ShelfLineVR, &zn::right);
     if (Same(d, 0.383)) AddSnapType1(right, &DravikSnap::Q5ShelfLineVR2);

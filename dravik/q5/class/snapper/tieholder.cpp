@@ -118,25 +118,14 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     return SnapToAttach(obj, placement->snap, line, placement->angle, q);
 }
 
-int32_t NumberOn(Snapper* item, int32_t n)
-{
-    auto fn = ObjSlot<int32_t (*)(Snapper*, int32_t)>(item, kSlotUpdateStackLayer2);
-    return fn ? fn(item, n) : n + 1;
-}
-
 int32_t AnyItem(Snapper*) { return 1; }
 
 int32_t StackLayer2(Snapper* obj, int32_t n)
 {
     PutObjLayer2(obj, n);
     auto parent = Parent<int32_t (*)(Snapper*, int32_t)>(kSlotUpdateStackLayer2);
-    int32_t r = parent ? parent(obj, n + 1) : n + 1;
-    ForEachLineItem(obj, &zn::down, &AnyItem, OnRight(obj), [&](Snapper* item) {
-        if (GetPropOrNil(item, &zp::Hidden)) return;
-        PutObjLayer2(item, r);
-        r = NumberOn(item, r + 1);
-    });
-    return r;
+    const int32_t r = parent ? parent(obj, n + 1) : n + 1;
+    return DravikQ5NumberLineItems(obj, &zn::down, &AnyItem, OnRight(obj), r);
 }
 
 void GetRef3DPos(Snapper* obj, Attach* asking, double* x, double* y, double* z)
@@ -257,16 +246,7 @@ Snap* MakeTieHolderSnaps(Snap* list, Snapper* obj)
     PutSnapZGroup(left, &zg::left);
     PutSnapShowSymbol(left, 1);
     PutSnapDrawPos(left, s.right ? DravikQ5Projected(s.xa, s.d, -s.h) : DravikQ5Projected(0, s.d, 0));
-    Snap* left2 = NewSnap(kPkg, klass, left, DravikQ5Projected(0, -diff, 0), kPi / 2,
-                          &DravikSnap::Q5ShelfLineV, &zn::left2);
-    PutSnapZGroup(left2, &DravikZgroup::lineCheck);
-    PutSnapActive(left2, 0);
-    PutSnapNoDrag(left2, 1);
-    Snap* none = NewSnap(kPkg, klass, left2, DravikQ5Projected(0, diff, 0), kPi / 2,
-                         &DravikSnap::Q5ShelfLineV2, &zn::none);
-    PutSnapZGroup(none, &DravikZgroup::lineCheck);
-    PutSnapActive(none, 0);
-    PutSnapNoDrag(none, 1);
+    DravikQ5LineCheckSnaps(left, diff, 0, 0);
     DravikQ5RestProjection();
     return list ? list : left;
 }
