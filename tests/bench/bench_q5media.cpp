@@ -1,7 +1,9 @@
 // The gable plastics' article list (a benchmark, not a test): 300 panels on 30 sections of the
-// series in 10 rooms, one view, the shipped catalogue open. Measured: every section's article
-// lines into one list, each panel's share of its room's packs counted over the view (outside a
-// list build, so every panel counts anew: the most a list asks). Objects of the model only.
+// series in 10 rooms in the current drawing's view (hidden windows), the shipped catalogue open.
+// Measured: the article list built from the drawing with every object asked for its items again
+// (the panels' pack counts taken once for the build), the same with the kept items of the last
+// build, and the sections' article lines gathered outside a list build, where every panel counts
+// its room anew (the price recalculation).
 #include <windows.h>
 
 #include <cstdio>
@@ -27,7 +29,11 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/itemkeep.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
@@ -81,7 +87,23 @@ int main()
         return 1;
     }
     DravikInitRefLayer2Queue();
-    View* view = NewView(nullptr);
+    // The current drawing on hidden windows: the list takes the drawing window's view.
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return CreateWindowExA(0, "STATIC", "", WS_CHILD, x, 0, w, 300, top, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", reinterpret_cast<ZrWidget>(child(130, 400)));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", reinterpret_cast<ZrWidget>(child(0, 120)));
+    CreateCurDrawing(1.0);
+    View* view = GetCurView();
+    if (!view) {
+        std::printf("bench: no drawing view\n");
+        return 1;
+    }
     std::vector<Snapper*> sections;
     int panels = 0;
     for (int r = 0; r < kRooms; ++r) {
@@ -117,6 +139,16 @@ int main()
         }
     }
     DravikFlushRefLayer2Queue();
+    PkgObject* pkg = GetPkg("DravikMain");
+    PutProp(pkg, &DravikProp::sortMode, 1);
+    PutProp(pkg, &DravikProp::calcRange, 1);
+    const double cold = bench::Median(7, [&](int) { DravikBuildListRows(pkg); }, [&](int) {
+        DravikBuildListRows(nullptr);
+        ForgetKeptItems();
+    });
+    DravikBuildListRows(pkg);
+    const double warm = bench::Median(7, [&](int) { DravikBuildListRows(pkg); },
+                                      [&](int) { DravikBuildListRows(nullptr); });
     double packs = 0;
     int lines = 0;
     const double ms = bench::Median(7, [&](int) {
@@ -138,6 +170,8 @@ int main()
     // 30 panels a room: 3 packs each, 30 in all.
     std::printf("(%d panels, %d distinct article lines, %.0f packs of gable plastic)\n", panels,
                 lines, packs);
-    bench::Report("article list with 300 gable plastics in 10 rooms", ms, 20, 66);
+    bench::Report("article list with 300 gable plastics in 10 rooms", cold, 20, 66);
+    std::printf("  with the kept items of the last build %.1f ms; the price recalculation outside"
+                " a build %.1f ms\n", warm, ms);
     return 0;
 }

@@ -77,9 +77,11 @@ void Count(View* view, Counts* counts)
     counts->view = view;
     counts->byRoom.clear();
     counts->everywhere = 0;
-    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+    SnapperClass* klass = DravikQ5Class(kName);
+    for (ViewEntry* e = klass && view && view->objects ? view->objects->next : nullptr; e;
+         e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
-        if (!obj || !IsGablePlast(obj) || !IsDropped(obj)) continue;
+        if (!obj || !obj->klass || !IsInstanceOf(klass, obj) || !IsDropped(obj)) continue;
         if (Snapper* main = PanelMain(obj))
             ++counts->byRoom[RoomOf(main)];
         else
