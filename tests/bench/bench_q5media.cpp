@@ -69,7 +69,8 @@ int main()
     const std::filesystem::path home = ZR_SHIPPED_HOME;
     const std::filesystem::path folder = std::filesystem::path(temp) / "bench_q5media";
     std::filesystem::create_directories(folder);
-    for (const char* file : {"dravik/res/main/article.db", "dravik/res/q5/q5.db"}) {
+    for (const char* file :
+         {"dravik/res/main/article.db", "dravik/res/main/main.db", "dravik/res/q5/q5.db"}) {
         const std::filesystem::path copy = folder / std::filesystem::path(file).filename();
         std::filesystem::copy_file(home / file, copy,
                                    std::filesystem::copy_options::overwrite_existing);
