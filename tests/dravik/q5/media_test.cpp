@@ -21,6 +21,7 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/view.h"
 #include "kernel/t3d/obj3d.h"
 #include "tests/dravik/q5/accbase_fixture.h"
@@ -238,6 +239,51 @@ TEST_F(Q5Media, AGablePlasticHangsBelowItsSnapAndKeepsItsSnapsInPlace)
     EXPECT_NEAR(check.x, kOblique * 0.2205, kTol);
     EXPECT_NEAR(check.y, 0.175 + kOblique * 0.2205, kTol);
     EXPECT_EQ(FindAttach(p, &DravikZname::ShelfHor), nullptr);
+}
+
+// The panel's own refusal, recorded instead of the drag's.
+std::vector<PointValue>* gRefused = nullptr;
+void RecordDontSnap(Snapper*, PointValue p)
+{
+    if (gRefused) gRefused->push_back(p);
+}
+
+TEST_F(Q5Media, AGablePlasticIsRefusedOnWallEndsAndShallowGables)
+{
+    SnapperClass* klass =
+        NewSnapperClass("DravikQ5", "TestGablePlast", Class("GablePlast"), nullptr, nullptr);
+    ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&RecordDontSnap);
+    PutClassSnaps(klass, MakeGablePlastSnaps(nullptr, Class("GablePlast")), 0.9, MakeNoAttaches());
+    std::vector<PointValue> refused;
+    gRefused = &refused;
+    struct Case {
+        const char* what;
+        double depth;
+        int32_t leftWall, rightWall;
+        EnumSym line;
+        bool refused;
+    } const cases[] = {
+        {"on a gable", 0.383, 0, 0, &DravikZname::LeftVert, false},
+        {"on the right gable", 0.383, 0, 0, &DravikZname::RightVert, false},
+        {"right end on the rail", 0.383, 0, 1, &DravikZname::RightVert, true},
+        {"left end on the rail, the right gable", 0.383, 1, 0, &DravikZname::RightVert, false},
+        {"left end on the rail", 0.383, 1, 0, &DravikZname::LeftVert, true},
+        {"a gable 0.25 deep", 0.25, 0, 0, &DravikZname::LeftVert, true},
+    };
+    double x = 0;
+    for (const Case& c : cases) {
+        Snapper* bay = Bay(x += 3, 0.85, c.depth, nullptr, c.leftWall, c.rightWall);
+        Snapper* panel = Make(klass, 0, 0);
+        Attach* line = Line(bay, c.line);
+        const PointValue foot = GetAttachLineGlobal(line).p1;
+        const SnapAngle placement {FindSnap(panel, &zn::left), 0, line,
+                                   MakePoint(foot.x, foot.y - 1)};
+        refused.clear();
+        SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(panel, 47)(
+            panel, MakePoint(foot.x + 0.1, foot.y - 1), &placement);
+        EXPECT_EQ(!refused.empty(), c.refused) << c.what;
+    }
+    gRefused = nullptr;
 }
 
 TEST_F(Q5Media, ATieHolderTakesItsHandFromThePointerAndIsRefusedByLine)
