@@ -151,6 +151,9 @@ struct KeptPart {
     bool scaled;
 };
 
+uint32_t gBuildRound = 0;
+uint64_t (*gRoomWord)(Snapper* obj) = nullptr;
+
 // The items each product object gave when it was last asked (in a list of its own, before the
 // room step), with the fingerprint of what they came from: the object itself (class, place,
 // properties, connections), its neighbours, its room's quantity, the tables, the language and the
@@ -173,6 +176,7 @@ public:
         for (const Connect* c = obj->connect ? obj->connect->next : nullptr; c; c = c->next)
             f.AddObject(c->other);
         f.AddWord(static_cast<uint32_t>(DravikIsZeroPrice()));
+        if (gRoomWord) f.AddWord(gRoomWord(obj));
         if (entry.items && entry.kept && entry.fingerprint == f.Value()) return entry.parts;
         entry.kept = false;
         entry.parts.clear();
@@ -188,10 +192,12 @@ public:
     void Begin()
     {
         ++round_;
+        gBuildRound = round_;
         memo_ = std::make_unique<ItemsFingerprintMemo>();
     }
     void Prune()
     {
+        gBuildRound = 0;
         memo_.reset();
         for (auto it = entries_.begin(); it != entries_.end();)
             it = it->second.round == round_ ? std::next(it) : entries_.erase(it);
@@ -355,6 +361,9 @@ ItemsFingerprint RowsFingerprint(PkgObject* pkg, ItemsFingerprintMemo* memo)
 
 }  // namespace
 
+uint32_t DravikListBuildRound() { return gBuildRound; }
+void DravikSetRoomItemsWord(uint64_t (*word)(Snapper* obj)) { gRoomWord = word; }
+
 int32_t DravikIsProductObject(const Snapper* obj)
 {
     return obj && obj->klass && DravikMainPkgOf(GetObjPkgName(obj)) ? 1 : 0;
@@ -399,6 +408,8 @@ double DravikItemAmount(const Item* item)
         return std::floor(std::ceil(amount / (1 - extra / 100) / length));
     if (const int32_t package = IntProp(item, &DravikProp::itemPackage); package > 1)
         return std::ceil(amount / package);
+    // Shares summed to a whole (13 panels of 2/13 of the packs) show the whole.
+    if (const double whole = std::round(amount); std::fabs(amount - whole) < 1e-9) return whole;
     return amount;
 }
 

@@ -35,3 +35,10 @@ int32_t DravikIsProductObject(const Snapper* obj);
 // stands in a room counted more than once adds them already multiplied, so that equal articles
 // from rooms of other quantities add up right.
 void DravikGatherItems(Snapper* obj, ItemList* list);
+
+// The round of the list build under way, 0 outside one: a count over the drawing that an
+// object's items need may be kept for the round.
+uint32_t DravikListBuildRound();
+// A word for what an object's items share with its room (a count of parts priced by the room's
+// packs); it joins the kept items' fingerprint of every object. None: nothing joins.
+void DravikSetRoomItemsWord(uint64_t (*word)(Snapper* obj));

@@ -8,11 +8,15 @@
 #include "dravik/q5/class/snapper/corner25d.h"
 #include "dravik/q5/class/snapper/gableacc.h"
 #include "dravik/q5/class/snapper/gableback.h"
+#include "dravik/q5/class/snapper/gableplast.h"
+#include "dravik/q5/class/snapper/mediashelf.h"
 #include "dravik/q5/class/snapper/plate.h"
 #include "dravik/q5/class/snapper/shelf25d.h"
 #include "dravik/q5/class/snapper/shelf2d.h"
+#include "dravik/q5/class/snapper/shoerack.h"
 #include "dravik/q5/class/snapper/straightshelf.h"
 #include "dravik/q5/class/snapper/support.h"
+#include "dravik/q5/class/snapper/tieholder.h"
 #include "dravik/q5/class/snapper/vertacc.h"
 #include "dravik/q5/class/snapper/wallholder.h"
 #include "dravik/q5/class/snapper/wand2gable.h"
@@ -149,11 +153,11 @@ const DravikQ5ClassEntry kClasses[] = {
     {"WoodPlate", nullptr}, {"WoodPlateCorner1", nullptr}, {"WoodPlateCorner2", nullptr},
     {"GlassPlate", nullptr}, {"GlassPlateCorner1", nullptr}, {"GlassPlateCorner2", nullptr},
     {"CornerWireShelf", nullptr}, {"CornerWireShelf2", nullptr},
-    {"AutoInsertedGlassPlate", nullptr}, {"GablePlast", nullptr}, {"Wand2Gable", &InitWand2GableClass},
-    {"WandLineBlock", &InitWandLineBlockClass}, {"DVDMediaShelf", nullptr}, {"CDMediaShelf", nullptr},
+    {"AutoInsertedGlassPlate", nullptr}, {"GablePlast", &InitGablePlastClass}, {"Wand2Gable", &InitWand2GableClass},
+    {"WandLineBlock", &InitWandLineBlockClass}, {"DVDMediaShelf", &InitDVDMediaShelfClass}, {"CDMediaShelf", &InitCDMediaShelfClass},
     {"CornerPerfShelf", nullptr}, {"CornerPerfShelf2", nullptr}, {"WandAccHolder", &InitWandAccHolderClass},
     {"WallHolder", &InitWallHolderClass}, {"WandWallHolder", &InitWandWallHolderClass}, {"MetalWhiteCabinetG38", nullptr},
-    {"MetalWhiteCabinetH38", nullptr}, {"TieHolder", nullptr}, {"ShoeRack", nullptr},
+    {"MetalWhiteCabinetH38", nullptr}, {"TieHolder", &InitTieHolderClass}, {"ShoeRack", &InitShoeRackClass},
     {"SlidingFreeAccPralve25D", nullptr}, {"ExtraSlidingDoorPralveC1", nullptr},
     {"ExtraSlidingDoorPralveC2", nullptr},
 };

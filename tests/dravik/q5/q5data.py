@@ -259,6 +259,15 @@ def check_db(q5_path, article_path, price_path, res_path):
             values = [r["width"] for _, r in sorted(q5[table][1].items())]
             if not values or values != sorted(set(values)):
                 problems.append("%s does not ascend in key order: %s" % (table, values))
+    # The accessories of the Sindor page and the trays: every width they take has its row.
+    accessories += ["Q5 GablePlastMilkGlass", "Sindor TieHolder"]
+    accessories += ["Sindor ShoeRackW%d" % w for w in (46, 65, 85)]
+    for tray in ("DVDMediaShelf", "CDMediaShelf"):
+        table = "%sChrome38Widths" % tray
+        if table not in q5:
+            problems.append("no widths table %s" % table)
+            continue
+        accessories += ["Q5 %sW%d" % (tray, r["width"]) for _, r in sorted(q5[table][1].items())]
     formed += accessories
     for key in formed:
         row = articles.get(key)
