@@ -1,7 +1,10 @@
 // Creation of the product's main package and its data slots.
 #include "dravik/main/dravikmain.h"
 
+#include "dravik/main/aboutdlg.h"
+#include "dravik/main/arrange.h"
 #include "dravik/main/calcdlg.h"
+#include "dravik/main/prefdlg.h"
 #include "dravik/main/printdlg.h"
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/mirrorref.h"
@@ -133,6 +136,7 @@ intptr_t DravikInitClasses(PkgObject* pkg)
     PutProp(pkg, &cCurPkgSym::RoomQuantityActivation, 1);
     DravikRegisterBaseClasses();
     DravikRegisterExtraComponentsClass();
+    DravikRegisterArrangementClass();
     // The catalogue's databases are edited by the administrator only.
     DBMSPutAdminPasswdRequired(1);
     // The finishes' states are made again after every renderer restart.
@@ -216,7 +220,9 @@ intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, vo
 {
     auto* items = static_cast<pseq*>(list);
     const bool company = Is(window, "Main") && Is(menu, "CompanyMenu");
-    if (!company)
+    // The product's About replaces the standard package's Help entries.
+    const bool help = Is(window, "Main") && Is(menu, "HelpMenu");
+    if (!company && !help)
         if (auto standard = StdCommonSlot<PkgMenusFn>(kSlotAddMenus)) standard(pkg, window, menu, list);
     if (!items || !Is(window, "Main")) return 0;
     if (company) {
@@ -224,6 +230,9 @@ intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, vo
         AppendEntry(items, "PrintQuotationMenuItem", true, &DravikShowPrintDialog);
         AppendEntry(items, "QuotationInfoMenuItem", false, nullptr);
         AppendEntry(items, "_NA", true, nullptr);
+    } else if (help) {
+        AppendEntry(items, "_NA", true, nullptr);
+        AppendEntry(items, "AboutMenuItem", true, &DravikOpenAbout);
     } else if (Is(menu, "EditMenu")) {
         AppendEntry(items, "_NA", true, nullptr);
         AppendEntry(items, "MaterialChangeMenuItem", SelectedMaterialObject() != nullptr,
@@ -325,6 +334,7 @@ void DravikInitMainPkg()
     SetPkgSlot(mainPkgClass, kSlotPrintHook, &DravikDeveloperKey);
     SetPkgSlot(mainPkgClass, kSlotFrameScale, &DravikPrintFrameCurve);
     SetPkgSlot(mainPkgClass, kSlotAddMenus, &DravikAddMenus);
+    SetPkgSlot(mainPkgClass, kSlotPrefs, &DravikOpenPreferences);
     PkgObject* pkg = NewPkg(mainPkgClass);
     PutPkg("DravikMain", pkg);
     PutProp(pkg, &cCurPkgSym::hasToolBox, 0);
@@ -338,6 +348,7 @@ void DravikInitMainPkg()
     PutSelectedHook(&DravikSelectionHook);
     PutDeselectedHook(&DravikSelectionHook);
     WriteDefaultPrefs();
+    DravikRefreshArrangementPicture();
     PutStrProp(mainPkgClass, &StdCommonProp::printArea, "");
     // A new run of the package (tests make it again) starts its once-flags afresh.
     initDone = resourcesDone = databasesDone = false;
