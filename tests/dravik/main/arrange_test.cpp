@@ -51,9 +51,9 @@ std::string ShelfMetafile(const fs::path& path)
 {
     RECT frame {0, 0, 4000, 2000};
     HDC dc = CreateEnhMetaFileA(nullptr, path.string().c_str(), &frame, nullptr);
-    Rectangle(dc, 10, 10, 300, 150);
-    MoveToEx(dc, 10, 80, nullptr);
-    LineTo(dc, 300, 80);
+    Rectangle(dc, 4, 4, 140, 70);
+    MoveToEx(dc, 4, 37, nullptr);
+    LineTo(dc, 140, 37);
     DeleteEnhMetaFile(CloseEnhMetaFile(dc));
     return ReadAll(path);
 }
