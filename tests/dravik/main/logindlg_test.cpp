@@ -23,6 +23,8 @@
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/popup.h"
 #include "tests/dravik/main/pricelist_fixture.h"
 
@@ -262,4 +264,39 @@ TEST_F(StartupDialogs, AFlagPathTooLongIsCutAndReported)
     DravikFlagPicturePath("EnglishFlagSelectPath", path, sizeof path);
     EXPECT_EQ(std::string(path), std::string(GetHomeDir()) + "/flags/en-on.bmp");
     EXPECT_TRUE(Reports().empty());
+}
+
+// At a level without the About box at start the flag dialog opens; the company chooser opens
+// beside it while it is wanted, with the start-up as its caller. Other packages open nothing.
+TEST_F(StartupDialogs, TheStartShowsTheFlagsAndTheChooserWhileItIsWanted)
+{
+    ReadFixture();
+    SetTestUserLevel(3);
+    PkgObject* main = NewPkg(NewPkgClass("DravikMain", nullptr));
+    PutPkg("DravikMain", main);
+    PkgObject* other = NewPkg(NewPkgClass("DravikQ5Shelves", nullptr));
+    PutPkg("DravikQ5Shelves", other);
+    struct Case {
+        PkgObject* pkg;
+        const char* futureShow;  // null: absent
+        bool flags, chooser;
+    };
+    const Case cases[] = {{other, nullptr, false, false},
+                          {main, nullptr, true, true},
+                          {main, "0", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.pkg == main) << (c.futureShow ? c.futureShow : "-"));
+        for (ZrWidget window : {L("Window"), C("Window")})
+            if (window) ZrPopupHide(window);
+        CancelPopup("DravikMain", "Login");
+        FreePrefs();
+        if (c.futureShow) PutPrefSTR("DravikMain", "DravikCompanyFutureShow", c.futureShow);
+        EXPECT_EQ(DravikStartupDialog(c.pkg), 0);
+        EXPECT_EQ(C("Window") && ZrIsPopupVisible(C("Window")), c.flags);
+        EXPECT_EQ(L("Window") && ZrIsPopupVisible(L("Window")), c.chooser);
+        EXPECT_EQ(IsPopupCalled("DravikMain", "Login") != 0, c.chooser);
+    }
+    SetTestUserLevel(0);
+    FreePkgInfo();
+    Reports().clear();
 }
