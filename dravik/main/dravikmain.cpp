@@ -214,13 +214,12 @@ void WriteDefaultPrefs()
 }  // namespace
 
 // The product's Company menu: its calculation and (greyed until its dialog exists) its quotation
-// information. The standard package's Help entries stay until the product's own About replaces
-// them; the product adds the Edit menu's material change.
+// information. The product's About replaces the standard package's Help entries; the product
+// adds the Edit menu's material change.
 intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, void* list)
 {
     auto* items = static_cast<pseq*>(list);
     const bool company = Is(window, "Main") && Is(menu, "CompanyMenu");
-    // The product's About replaces the standard package's Help entries.
     const bool help = Is(window, "Main") && Is(menu, "HelpMenu");
     if (!company && !help)
         if (auto standard = StdCommonSlot<PkgMenusFn>(kSlotAddMenus)) standard(pkg, window, menu, list);
