@@ -80,8 +80,8 @@ Graph* ArrangementToolboxShape(Snapper* obj)
     if (FileExists(picture)) {
         AddGPixmap(graph, 0, 0, kIcon, kIcon, picture, &gd::None, 1, 0);
     } else {
-        for (const double* line : {(const double[]) {0, 0, kIcon, kIcon},
-                                   (const double[]) {kIcon, 0, 0, kIcon}}) {
+        static const double kCross[2][4] = {{0, 0, kIcon, kIcon}, {kIcon, 0, 0, kIcon}};
+        for (const auto& line : kCross) {
             Graph* stroke = AddGVector(graph, line[0], line[1], line[2], line[3], &gd::Line);
             SetGraphLineColorIndex(stroke, 4);
             SetGraphLineWidth(stroke, 18);

@@ -11,6 +11,7 @@
 
 #include "dravik/main/arrange.h"
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/common/pref.h"
 #include "std/common/classkit.h"
@@ -95,4 +96,22 @@ TEST_F(ArrangementItem, WithoutItsFileTheItemGoesAndNothingIsPasted)
         EXPECT_FALSE(Enter(PointValue {1, 1}));
         EXPECT_TRUE(Drawing().empty());
     }
+}
+
+// While no arrangement has been chosen (no toolbox picture) the entry is inactive and says why.
+TEST_F(ArrangementItem, WithoutAToolboxPictureTheEntryIsInactiveAndSaysWhy)
+{
+    char picture[260];
+    DravikArrangementPicturePath(picture);
+    ASSERT_FALSE(fs::exists(picture)) << picture;
+    auto* klass = static_cast<SnapperClass*>(GetClass("DravikMain", "Arrangement"));
+    ASSERT_NE(klass, nullptr);
+    auto active = reinterpret_cast<intptr_t (*)(Snapper*, char*)>(
+        ClassSlots(klass)[kStdToolboxSelectActive]);
+    ASSERT_NE(active, nullptr);
+    Snapper* item = Make(klass);
+    char tip[1000] = "stale";
+    EXPECT_EQ(active(item, tip), 0);
+    EXPECT_STREQ(tip, GetRs("DravikMain", "NoChosenArrangement"));
+    EXPECT_EQ(active(item, nullptr), 0);
 }
