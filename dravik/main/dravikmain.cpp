@@ -336,6 +336,9 @@ void DravikInitMainPkg()
     SetPkgSlot(mainPkgClass, kSlotPrefs, &DravikOpenPreferences);
     PkgObject* pkg = NewPkg(mainPkgClass);
     PutPkg("DravikMain", pkg);
+    // Known from creation on: the series' arrangement page, made next, has a tab only for an
+    // entry it can offer.
+    DravikRegisterArrangementClass();
     PutProp(pkg, &cCurPkgSym::hasToolBox, 0);
     PutProp(pkg, &cCurPkgSym::hasPrint, 1);
     DravikRegisterSymbols();
