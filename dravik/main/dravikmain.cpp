@@ -1,7 +1,10 @@
 // Creation of the product's main package and its data slots.
 #include "dravik/main/dravikmain.h"
 
+#include "dravik/main/aboutdlg.h"
+#include "dravik/main/arrange.h"
 #include "dravik/main/calcdlg.h"
+#include "dravik/main/prefdlg.h"
 #include "dravik/main/printdlg.h"
 #include "dravik/main/quoteinfo.h"
 #include "dravik/main/class/snapper/classes.h"
@@ -134,6 +137,7 @@ intptr_t DravikInitClasses(PkgObject* pkg)
     PutProp(pkg, &cCurPkgSym::RoomQuantityActivation, 1);
     DravikRegisterBaseClasses();
     DravikRegisterExtraComponentsClass();
+    DravikRegisterArrangementClass();
     // The catalogue's databases are edited by the administrator only.
     DBMSPutAdminPasswdRequired(1);
     // The finishes' states are made again after every renderer restart.
@@ -211,12 +215,14 @@ void WriteDefaultPrefs()
 }  // namespace
 
 // The product's Company menu: its calculation, its printout and its quotation information. The
-// standard package's Help entries stay until the product's own About replaces them; the product adds the Edit menu's material change.
+// product's About replaces the standard package's Help entries; the product adds the Edit menu's
+// material change.
 intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, void* list)
 {
     auto* items = static_cast<pseq*>(list);
     const bool company = Is(window, "Main") && Is(menu, "CompanyMenu");
-    if (!company)
+    const bool help = Is(window, "Main") && Is(menu, "HelpMenu");
+    if (!company && !help)
         if (auto standard = StdCommonSlot<PkgMenusFn>(kSlotAddMenus)) standard(pkg, window, menu, list);
     if (!items || !Is(window, "Main")) return 0;
     if (company) {
@@ -224,6 +230,9 @@ intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, vo
         AppendEntry(items, "PrintQuotationMenuItem", true, &DravikShowPrintDialog);
         AppendEntry(items, "QuotationInfoMenuItem", true, &DravikOpenQuotationInfo);
         AppendEntry(items, "_NA", true, nullptr);
+    } else if (help) {
+        AppendEntry(items, "_NA", true, nullptr);
+        AppendEntry(items, "AboutMenuItem", true, &DravikOpenAbout);
     } else if (Is(menu, "EditMenu")) {
         AppendEntry(items, "_NA", true, nullptr);
         AppendEntry(items, "MaterialChangeMenuItem", SelectedMaterialObject() != nullptr,
@@ -325,8 +334,12 @@ void DravikInitMainPkg()
     SetPkgSlot(mainPkgClass, kSlotPrintHook, &DravikDeveloperKey);
     SetPkgSlot(mainPkgClass, kSlotFrameScale, &DravikPrintFrameCurve);
     SetPkgSlot(mainPkgClass, kSlotAddMenus, &DravikAddMenus);
+    SetPkgSlot(mainPkgClass, kSlotPrefs, &DravikOpenPreferences);
     PkgObject* pkg = NewPkg(mainPkgClass);
     PutPkg("DravikMain", pkg);
+    // Known from creation on: the series' arrangement page, made next, has a tab only for an
+    // entry it can offer.
+    DravikRegisterArrangementClass();
     PutProp(pkg, &cCurPkgSym::hasToolBox, 0);
     PutProp(pkg, &cCurPkgSym::hasPrint, 1);
     DravikRegisterSymbols();
@@ -338,6 +351,7 @@ void DravikInitMainPkg()
     PutSelectedHook(&DravikSelectionHook);
     PutDeselectedHook(&DravikSelectionHook);
     WriteDefaultPrefs();
+    DravikRefreshArrangementPicture();
     PutStrProp(mainPkgClass, &StdCommonProp::printArea, "");
     // A new run of the package (tests make it again) starts its once-flags afresh.
     initDone = resourcesDone = databasesDone = false;

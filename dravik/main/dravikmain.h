@@ -6,8 +6,9 @@
 // print-selection text and print-frame outline, the developer keys, the Company menu's
 // calculation and the Edit menu's material entry, the main window's title and the languages
 // offered, the lazy class ExtraComponents, the base classes of the series and the finishes' 3D
-// materials. The print and preference dialogs, the quotation information, the login and the
-// series' lazy classes come with their subsystems.
+// materials, the preferences (slot 31), the Help menu's About box and the lazy class Arrangement.
+// The quotation information and the series' lazy classes come with their subsystems; the
+// start-up dialogs are not called at start (README).
 #pragma once
 
 #include "kernel/pkg/pkg.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dravik/main/arrange.h"
 #include "dravik/main/article.h"
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/dravik2d.h"
@@ -20,6 +21,7 @@
 #include "dravik/q5/choices.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/init.h"
+#include "dravik/q5/toolbox/toolbox.h"
 
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/timer.h"
@@ -647,4 +649,6 @@ void DravikQ5RegisterHooks()
     hooks.isWandAccHolder = [](Snapper* obj) { return DravikQ5IsA(obj, "WandAccHolder"); };
     hooks.gableItemsBusy = &DravikQ5AddBatchDepth;
     SetDravikQ5Hooks(hooks);
+    // The arrangement page opens DravikMain's catalogue dialog and shows its icon.
+    SetQ5ArrangementHooks(Q5ArrangementHooks {&DravikShowArrangementPopup, &DravikArrangementTabIcon});
 }

@@ -554,9 +554,9 @@ HWND OpenEitherPanel(MainWindowRun& run)
 
 }  // namespace
 
-// In the shipped program without the product package, the entries whose work comes with it
-// are greyed: Company preferences, the product range sub-menu of the System menu and the Measure
-// button; the others stay (Scale > Area, the zoom window, comes with the standard package).
+// In the shipped program the entries whose work is not built are greyed: the product range
+// sub-menu of the System menu and the Measure button; the others stay (Scale > Area, the zoom
+// window, comes with the standard package; Company preferences with the product package).
 TEST(MainFlowsE2E, EntriesWithoutTheirWorkAreGreyed)
 {
     MainWindowRun run;
@@ -569,7 +569,7 @@ TEST(MainFlowsE2E, EntriesWithoutTheirWorkAreGreyed)
     } cases[] = {
         {kFile, "&New", false},
         {kFile, "&Print...", false},
-        {kCompany, "Company &preferences...", true},
+        {kCompany, "Company &preferences...", false},
         {kScale, "&Whole drawing", false},
         {kScale, "&Area...", false},
         {kSystem, "Product range", true},

@@ -114,13 +114,14 @@ void CheckAbout(const std::string& prefs, const Texts& texts)
     HWND tabs = harness::WaitForChild(about, "SysTabControl32", 3000);
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
-    // The General tab: the credits and the legal notice in their read-only fields.
+    // The first tab: the maker and the legal notice in its read-only fields (the product's box
+    // has one, the standard package's box two).
     std::vector<HWND> fields = harness::VisibleDescendants(about, "Edit");
-    ASSERT_GE(fields.size(), 2u);
-    EXPECT_NE(harness::FieldText(fields[0]).find("Ostravend"), std::string::npos)
-        << harness::FieldText(fields[0]);
-    EXPECT_NE(harness::FieldText(fields[1]).find("Copyright"), std::string::npos)
-        << harness::FieldText(fields[1]);
+    ASSERT_GE(fields.size(), 1u);
+    std::string shown;
+    for (HWND field : fields) shown += harness::FieldText(field) + "\n";
+    EXPECT_NE(shown.find("Ostravend"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Copyright"), std::string::npos) << shown;
     Sleep(300);
     harness::Capture shot = harness::CaptureWindow(about);
     EXPECT_TRUE(harness::SaveBmp(shot, texts.boxShot));

@@ -371,6 +371,23 @@ int32_t PasteRememberedFile(int32_t attach)
     return 1;
 }
 
+int32_t PasteFileAt(const char* path, int32_t attach, double x, double y)
+{
+    if (!path || !*path) return 0;
+    gPasteFile = path;
+    SetPasteWarnNotClip();
+    if (!attach) UndoTouch();
+    SetLoadFileName(gPasteFile.c_str());
+    PasteFile(gPasteFile.c_str(), PointValue {x, y}, 1, attach);
+    TakePasted(attach);
+    ReportPasteResult();
+    if (!Dragging()) FlushUpdates();
+    SetDrawingModified(1);
+    Invalidate3DView();
+    if (!Dragging()) EndUndoStep();
+    return GetLastPasteRoot() ? 1 : 0;
+}
+
 int32_t PasteRefCopyCmd(int32_t attach)
 {
     if (!ZrIsGroupRefsOnClipboard()) return 0;

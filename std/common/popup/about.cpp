@@ -64,18 +64,7 @@ std::string PicturePath()
     return expanded;
 }
 
-void FillSystemInfo()
-{
-    ZrWidget field = A("OstravendSystemInfoMsg");
-    if (!field) return;
-    ZrSetTextFieldInput(field, "");
-    char* text = ZrToCRLF(CrashInfoText());
-    ZrSetTextFieldInput(field, text);
-    free(text);
-    // One tab stop after the longest label, in dialog units (four to a character).
-    ZrSetTextFieldTabStop(field, 4 * (CrashInfoMaxLabelWidth() + 1));
-    ZrScrollTextFieldToTop(field);
-}
+void FillSystemInfo() { FillSystemInfoField(A("OstravendSystemInfoMsg")); }
 
 void AboutShown(ZrWidget) { FillSystemInfo(); }
 
@@ -244,7 +233,21 @@ void ShowHelpDesk()
     ZrPopupShow(H("Window"));
 }
 
-int32_t SendAboutSystemInfo()
+void FillSystemInfoField(ZrWidget field)
+{
+    if (!field) return;
+    ZrSetTextFieldInput(field, "");
+    char* text = ZrToCRLF(CrashInfoText());
+    ZrSetTextFieldInput(field, text);
+    free(text);
+    // One tab stop after the longest label, in dialog units (four to a character).
+    ZrSetTextFieldTabStop(field, 4 * (CrashInfoMaxLabelWidth() + 1));
+    ZrScrollTextFieldToTop(field);
+}
+
+int32_t SendAboutSystemInfo() { return SendSystemInfoMail(kAboutTexts, A("Window")); }
+
+int32_t SendSystemInfoMail(const char* textPkg, ZrWidget owner)
 {
     // A new installation has no user data folder until something is saved there.
     MakeDirs(GetUserDataDir());
@@ -252,7 +255,7 @@ int32_t SendAboutSystemInfo()
     if (!WriteSystemInfo(path.c_str())) return 0;
     MailMessageHandle mail;
     if (!CreateMailMessage(&mail) || !IsMailAvailable(&mail)) {
-        ZrDoNoticeRs(kAboutTexts, A("Window"), "SendSystemInfoFailed", kNoticeIconInfo, 1, "Ok",
+        ZrDoNoticeRs(textPkg, owner, "SendSystemInfoFailed", kNoticeIconInfo, 1, "Ok",
                      "_nil", "_nil");
         return 0;
     }

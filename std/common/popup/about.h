@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kernel/arch/win32/sysdep/os/handle.h"
+
 void ShowAboutBox();
 void ShowHelpDesk();
 
@@ -12,3 +14,7 @@ void ShowHelpDesk();
 // to the mail program's compose window; without a mail program the user is told. 1 when the
 // mail program took it, 0 when the file could not be written or there is no mail program.
 int32_t SendAboutSystemInfo();
+// The same for another About box: its notice text from textPkg, over owner.
+int32_t SendSystemInfoMail(const char* textPkg, ZrWidget owner);
+// The installation's system information into a multi-line field, a tab stop after the labels.
+void FillSystemInfoField(ZrWidget field);

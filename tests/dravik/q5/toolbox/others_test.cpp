@@ -1,13 +1,18 @@
 // The other pages: the arrangement page's file name label, the frame colour the shelf accessory
 // page gives ETV shelves, the Sindor page's choices from the series' tables, and the hidden
 // choices that keep their defaults.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "dravik/main/colour.h"
 #include "dravik/main/symbols.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/common/pref.h"
+#include "kernel/rswidget/popup.h"
 #include "kernel/tbwidget/cchoice.h"
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/label.h"
@@ -36,7 +41,8 @@ TEST(ArrangementLabel, ShowsTheBareFileName)
 }
 
 // The label the page registers as "ArrangementLabel" is the file name's; the title keeps a name
-// of its own. The browse button is greyed while DravikMain has no arrangement popup.
+// of its own. The browse button opens DravikMain's arrangement catalogues with the page as their
+// caller.
 TEST_F(OtherPages, TheArrangementPageShowsTheFileInUse)
 {
     PutPrefSTR("DravikMain", "ArrangementsFile", "C:\\Dravik\\Arrangements\\Office corner.arr");
@@ -54,8 +60,21 @@ TEST_F(OtherPages, TheArrangementPageShowsTheFileInUse)
     EXPECT_EQ(file->text, "");
     ZrWidget button = GetToolboxWidget("DravikQ5Arrangement", "Defaults");
     ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(IsWindowEnabled(reinterpret_cast<HWND>(button)));
+    EXPECT_TRUE(IsWindowEnabled(reinterpret_cast<HWND>(button)));
+    // The catalogues open over the main window.
+    HWND main = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main));
     EXPECT_EQ(BrowseArrangements(button), 1);
+    ZrWidget popup = ZrGetWidgetExact("DravikMain", "Arrangement", "Window");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(ZrIsPopupVisible(popup));
+    EXPECT_TRUE(IsPopupCalled("DravikMain", "Arrangement"));
+    CancelPopup("DravikMain", "Arrangement");
+    DestroyWindow(reinterpret_cast<HWND>(popup));
+    ZrRemoveWidget("DravikMain", "Arrangement", "Window");
+    ZrRemoveWidget("ZR", "Main", "Window");
+    DestroyWindow(main);
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
