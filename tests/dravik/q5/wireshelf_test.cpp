@@ -25,6 +25,10 @@
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/item/item.h"
+#include "kernel/t3d/state3d.h"
+#include "dravik/main/finish3d.h"
+#include "dravik/q5/hungbody3d.h"
+#include "tests/t3d/scenekit.h"
 #include "tests/dravik/q5/accbase_fixture.h"
 
 namespace {
@@ -437,6 +441,58 @@ TEST_F(Q5Wire, SharedHelpersAnswerZeroWhileTheirClassesAreMissing)
     const PointValue q = DravikQ5Projected(0, 0, 0);
     EXPECT_NEAR(q.x, 0, 1e-12);
     EXPECT_GT(std::hypot(p.x - q.x, p.y - q.y), 0);
+}
+
+// The bodies read back from the scene: the wire shelf's rods and deck span its width and depth
+// from its 3D place, the corner shelf's slab its trapezoid; neither has a body hung on nothing.
+TEST_F(Q5Wire, BodiesSpanThePlanFromTheirPlace)
+{
+    ResetSceneKit();
+    InitStates3D();
+    DravikRegisterMaterialStates();
+    Snapper* plan = Section(0, 0.383);
+    Snapper* elev = RefOf(plan);
+    struct Case {
+        const char* klass;
+        double width, depth;
+        double x0, x1, y0, y1;  // the span expected from the place, in the shelf's frame
+    } const cases[] = {{"WireShelf", 1.04, 0.383, 0.0105, 1.04 - 0.0105, 0, 0.383},
+                       {"WireShelf", 0.65, 0.25, 0.0105, 0.65 - 0.0105, 0, 0.25},
+                       {"CornerWireShelf", 1.04, 0.383, -0.29109, 0.29109, 0, 0.383 / kSqrt2},
+                       {"CornerPerfShelf2", 1.04, 0.383, -0.42013, 0.42013, 0, 0.383 / kSqrt2}};
+    for (const Case& c : cases) {
+        Snapper* shelf = New(c.klass);
+        PutRealProp(shelf, &zcs::width, c.width);
+        PutRealProp(shelf, &zcs::depth, c.depth);
+        DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Chrome");
+        auto get3D = SlotOf<intptr_t (*)(Snapper*, int32_t)>(shelf, kSlotGet3D);
+        EXPECT_EQ(get3D(shelf, 2), 0) << c.klass << " hung on nothing";
+        ConnectSnap(shelf, elev, FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
+        double rot = 0;
+        const Point3Value o = DravikQ5HungOrigin(shelf, &rot);
+        const auto body = static_cast<LtHandle>(get3D(shelf, 2));
+        ASSERT_NE(body, LtHandle {}) << c.klass;
+        std::vector<LtHandle> meshes {body};
+        if (KitObject* list = Scene().Find(body); list && !list->members.empty())
+            meshes = list->members;
+        float lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+        for (LtHandle m : meshes) {
+            KitObject* mesh = Scene().Find(m);
+            ASSERT_NE(mesh, nullptr) << c.klass;
+            EXPECT_NE(mesh->material, LtHandle {}) << c.klass;
+            for (const auto& v : mesh->vertices)
+                for (int i = 0; i < 3; ++i) {
+                    lo[i] = std::fmin(lo[i], v[i]);
+                    hi[i] = std::fmax(hi[i], v[i]);
+                }
+        }
+        EXPECT_NEAR(lo[0] - o.x, c.x0, 1e-5) << c.klass;
+        EXPECT_NEAR(hi[0] - o.x, c.x1, 1e-5) << c.klass;
+        EXPECT_NEAR(lo[1] - o.y, c.y0, 1e-5) << c.klass;
+        EXPECT_NEAR(hi[1] - o.y, c.y1, 1e-5) << c.klass;
+        EXPECT_NEAR(hi[2] - lo[2], 0.021, 1e-5) << c.klass;
+    }
+    RemoveSceneKit();
 }
 
 }  // namespace
