@@ -15,6 +15,7 @@
 #include "dravik/q5/accshared.h"
 #include "dravik/q5/class/snapper/acchooks.h"
 #include "dravik/q5/class/snapper/support.h"
+#include "dravik/q5/class/snapper/wireshelf.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/hungbody3d.h"
 #include "kernel/basic/error.h"
@@ -401,15 +402,7 @@ void InitCornerWireShelf()
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kStdStandOn3Dz, &StandOn3Dz);
     SetStdSlot(klass, kSlotGet3D, &Get3D);
-    PutRealProp(klass, &zcs::width, 1.04);
-    PutRealProp(klass, &zcs::depth, 0.383);
-    PutRealProp(klass, &zcs::height, 0.021);
-    PutRealProp(klass, &zcs::UpThick, 0.021);
-    PutRealProp(klass, &zcs::DownThick, 0.001);
-    PutProp(klass, &zcs::LineStepFloor, 1);
-    PutProp(klass, &zcs::LineStepRoof, 1);
-    PutRealProp(klass, &zcs::StandOnThick, 0.0);
-    PutProp(klass, &DravikProp::AutoDepth, 0);
+    DravikQ5PutWireShelfDefaults(klass, 0);
 }
 
 void InitCornerWireShelf2() { NewCornerClass(kKinds[1], "CornerWireShelf", 0.0); }

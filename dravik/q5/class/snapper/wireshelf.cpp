@@ -571,24 +571,12 @@ int32_t DravikQ5InCornerFittingQuantity(int32_t points) { return points > 0 ? (p
 int32_t DravikQ5CountInCornerFittings(Snapper* shelf)
 {
     Snapper* main = Section(shelf);
-    if (!main) return 0;
-    GableInfo l {}, r {};
-    DravikGetCommonGables(main, 0, &l, &r);
-    const bool old = DravikGetLoadVersion() <= 200;
     const double reach = Real(main, &zcs::depth) / 2 + 0.0105;
     int32_t n = 0;
-    const struct {
-        bool owns;
-        EnumSym oldSnap, newSnap;
-    } ends[] = {{l.own != 0, &zn::left, &DravikZname::LeftShelf},
-                {r.own != 0, &zn::right, &DravikZname::RightShelf}};
-    for (const auto& end : ends) {
-        if (end.owns) continue;
-        const EnumSym snap = old ? end.oldSnap : end.newSnap;
-        if (!FindSnap(main, snap)) continue;
-        Snapper* q = GetSnapNameConnect(main, snap);
-        if (!q || !DravikIs2D(q) || !DravikQ5StandsOnDownLine(main, q) || !FindAttach(q, &zn::down))
-            continue;
+    for (int32_t left : {1, 0}) {
+        EnumSym snap = nullptr;
+        Snapper* q = DravikQ5CornerPieceAt(main, left, &snap);
+        if (!q || !FindAttach(q, &zn::down)) continue;
         const PointValue at = GetSnapGlobalPos(main, snap);
         const LineValue line = GetAttachLineGlobal(FindAttach(q, &zn::down));
         const bool far = GetDistance(at, line.p1) - reach >= kSame &&
@@ -690,6 +678,19 @@ void AddFlexiFittingItems(Snapper* shelf, Snapper* owner, ItemList* list, const 
 
 // ---- Class tests, inits, selects ----
 
+void DravikQ5PutWireShelfDefaults(SnapperClass* klass, int32_t autoDepth)
+{
+    PutRealProp(klass, &zcs::width, 1.04);
+    PutRealProp(klass, &zcs::depth, 0.383);
+    PutRealProp(klass, &zcs::height, 0.021);
+    PutRealProp(klass, &zcs::UpThick, 0.021);
+    PutRealProp(klass, &zcs::DownThick, 0.001);
+    PutProp(klass, &zcs::LineStepFloor, 1);
+    PutProp(klass, &zcs::LineStepRoof, 1);
+    PutRealProp(klass, &zcs::StandOnThick, 0.0);
+    PutProp(klass, &DravikProp::AutoDepth, autoDepth);
+}
+
 int32_t IsExactlyWireShelf(const Snapper* obj) { return DravikQ5IsExactly(obj, "WireShelf"); }
 int32_t IsExactlyWineShelf(const Snapper* obj) { return DravikQ5IsExactly(obj, "WineShelf"); }
 int32_t IsExactlyWireFrame(const Snapper* obj) { return DravikQ5IsExactly(obj, "WireFrame"); }
@@ -715,15 +716,7 @@ void InitWireShelf()
     SetStdSlot(klass, kSlotGetRefParts, &GetRefParts);
     SetStdSlot(klass, kSlotGet3D, &Get3D);
     PutProp(klass, &DravikProp::ShelfType, 1);
-    PutRealProp(klass, &zcs::width, 1.04);
-    PutRealProp(klass, &zcs::depth, 0.383);
-    PutRealProp(klass, &zcs::height, 0.021);
-    PutRealProp(klass, &zcs::UpThick, 0.021);
-    PutRealProp(klass, &zcs::DownThick, 0.001);
-    PutProp(klass, &zcs::LineStepFloor, 1);
-    PutProp(klass, &zcs::LineStepRoof, 1);
-    PutRealProp(klass, &zcs::StandOnThick, 0.0);
-    PutProp(klass, &DravikProp::AutoDepth, 1);
+    DravikQ5PutWireShelfDefaults(klass, 1);
     PutStrProp(klass, &DravikProp::SelectPkg, "DravikQ5Shelves");
     PutProp(klass, &DravikProp::AllowShelfInCorner, 1);
     BuildClassShapes(klass, 1.04, 0.383, 0.021, 1);

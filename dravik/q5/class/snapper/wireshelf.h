@@ -54,6 +54,8 @@ double DravikQ5FlexiFittingQuantity(Snapper* shelf, Snapper* owner);
 void AddFlexiFittingItems(Snapper* shelf, Snapper* owner, ItemList* list, const char* colour);
 
 // ---- Class tests and inits ----
+// The sizes and layout defaults of a wire shelf (1.04 x 0.383 x 0.021) on the class.
+void DravikQ5PutWireShelfDefaults(SnapperClass* klass, int32_t autoDepth);
 int32_t IsExactlyWireShelf(const Snapper* obj);
 int32_t IsExactlyWineShelf(const Snapper* obj);
 int32_t IsExactlyWireFrame(const Snapper* obj);
