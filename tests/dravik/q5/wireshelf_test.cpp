@@ -411,6 +411,14 @@ TEST_F(Q5Wire, CornerShelvesKeepTheirShapeAndSwapByTheSectionUnder)
     Snapper* shelf = New("CornerWireShelf");
     DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Chrome");
     EXPECT_EQ(Articles(shelf, shelf), std::vector<std::string> {"468.001.31"});
+    // Connected to a 2.5D section it takes the section's colour, and its key with it.
+    Snapper* plan = Section(0, 0.383);
+    DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Clear");
+    Snapper* wide = New("CornerWireShelf2");
+    DravikQ5PutStdColor(wide, &DravikProp::FrameColor, "Chrome");
+    ConnectSnap(wide, RefOf(plan), FindSnap(wide, &zn::left), &DravikZgroup::vertical);
+    SlotOf<void (*)(Snapper*, Snapper*)>(wide, 18)(wide, RefOf(plan));
+    EXPECT_EQ(Articles(wide, plan), std::vector<std::string> {"468.002.22"});
     EXPECT_EQ(IsCornerWireShelf(New("CornerPerfShelf2")), 1);
     EXPECT_EQ(IsExactlyCornerWireShelf(New("CornerWireShelf2")), 0);
     EXPECT_EQ(IsExactlyCornerWireShelf2(New("CornerWireShelf2")), 1);

@@ -163,11 +163,8 @@ void Connected(Snapper* obj, Snapper* other)
     if (auto parent = Parent<void (*)(Snapper*, Snapper*)>(kStdConnected)) parent(obj, other);
     if (other && DravikIs25D(other)) {
         if (Snapper* main = DravikGetRef0(other))
-            if (const auto* colour = Frame(main)) {
-                DravikColor* copy = DravikNewStdColor(DravikGetColorName(colour));
-                PutStructProp(obj, &DravikProp::FrameColor, reinterpret_cast<intptr_t>(copy));
-                DravikDeleteColor(&copy);
-            }
+            if (const auto* colour = Frame(main))
+                PutStructProp(obj, &DravikProp::FrameColor, reinterpret_cast<intptr_t>(colour));
         ReshapeObj(obj);
         CallObjSlot(other, kStdUpdateStateChange);
     }
