@@ -315,6 +315,31 @@ TEST_F(Q5Wire, AShelfInASectionListsItsWidthAndTheExtension)
     EXPECT_EQ(IsSharedMountingInCorner(plain, 7), 0);
 }
 
+TEST_F(Q5Wire, AShallowShelfNeedsAFlexiFittingAtADeeperNeighboursGable)
+{
+    // A 0.25 section whose left gable a 0.383 neighbour keeps.
+    Snapper* shallow = Section(0.6, 0.25);
+    Snapper* deep = Section(0, 0.383);
+    Join(deep, &zn::right, shallow, &zn::left);
+    PutProp(shallow, &DravikProp::LeftIsWand, 0);
+    PutProp(shallow, &DravikProp::RightIsWand, 0);
+    Snapper* shelf = New("WireShelf");
+    PutRealProp(shelf, &zcs::depth, 0.25);
+    ConnectSnap(shelf, RefOf(shallow), FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
+    EXPECT_EQ(NeedsFlexiFitting(shelf, 1), 1);
+    EXPECT_EQ(NeedsFlexiFitting(shelf, 2), 0);
+    EXPECT_EQ(DravikQ5FlexiFittingQuantity(shelf, shallow), 1);
+    // The neighbour carries a shallow flexi shelf at the same height: one fitting for both.
+    Snapper* other = New("WireShelf");
+    PutRealProp(other, &zcs::depth, 0.25);
+    ConnectSnap(other, RefOf(deep), FindSnap(other, &zn::left), &DravikZgroup::vertical);
+    EXPECT_EQ(IsSharedMountingInCorner(shelf, 1), 1);
+    EXPECT_EQ(DravikQ5FlexiFittingQuantity(shelf, shallow), 0.5);
+    // That end on the wall rail needs none.
+    PutProp(shallow, &DravikProp::LeftIsWand, 1);
+    EXPECT_EQ(DravikQ5FlexiFittingQuantity(shelf, shallow), 0);
+}
+
 TEST_F(Q5Wire, StandOnAndStateFollowWhatLiesOnTheShelf)
 {
     Snapper* plan = Section(0, 0.383);
