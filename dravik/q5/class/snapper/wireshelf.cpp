@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "dravik/main/article.h"
 #include "dravik/main/class/snapper/acc.h"
@@ -300,6 +301,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 
 Graph* ToolboxShape(Snapper* obj)
 {
+    DravikQ5RestProjection();
     const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
     const int32_t type = Type(obj);
     const rgb colour = GetIndexColor(30);
@@ -324,9 +326,11 @@ void ShowMessage(Snapper* obj)
 {
     if (auto parent = Parent<void (*)(Snapper*)>(kStdShowMessage)) parent(obj);
     if (DravikQ5IsStraightShelfAllowed(obj)) return;
-    char text[256];
-    mSafeSPrintf(text, "%s\n%s", GetStatusText(), GetRs(kPkg, "InvalidStraightCornerShelf"));
-    PutStatusText(text);
+    // A long pending status is cut to the line's 255 characters rather than reported: the
+    // message runs inside the drag's update.
+    std::string text = ZrFormat("%s\n%s", GetStatusText(), GetRs(kPkg, "InvalidStraightCornerShelf"));
+    if (text.size() > 255) text.resize(255);
+    PutStatusText(text.c_str());
 }
 
 int32_t NumberOn(Snapper* item, int32_t n)
