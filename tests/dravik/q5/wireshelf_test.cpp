@@ -402,6 +402,8 @@ TEST_F(Q5Wire, CornerShelvesKeepTheirShapeAndSwapByTheSectionUnder)
     Snapper* corner1 = Make(NewSnapperClass("DravikQ5", "Q5ShelfCorner1_25D", base, nullptr, nullptr), 0, 0);
     Snapper* corner2 = Make(NewSnapperClass("DravikQ5", "Q5ShelfCorner2_25D", base, nullptr, nullptr), 0, 0);
     Snapper* other = Make(base, 0, 0);
+    Snapper* straight = New("Q5Shelf_25D_38");
+    ASSERT_NE(straight, nullptr);
     struct Swap {
         const char* klass;
         Snapper* owner;
@@ -413,7 +415,9 @@ TEST_F(Q5Wire, CornerShelvesKeepTheirShapeAndSwapByTheSectionUnder)
                        {"CornerPerfShelf", corner2, "CornerPerfShelf2", 0},
                        {"CornerPerfShelf2", corner1, "CornerPerfShelf", 0},
                        {"CornerPerfShelf2", corner2, nullptr, 0},
-                       {"CornerWireShelf", other, nullptr, 0}};
+                       {"CornerWireShelf", other, nullptr, 0},
+                       {"CornerWireShelf2", straight, "WireShelf", 0},
+                       {"CornerPerfShelf", straight, nullptr, 1}};
     for (const Swap& s : swaps) {
         int32_t refused = -1;
         const char* to = DravikQ5CornerShelfSwapClass(New(s.klass), s.owner, &refused);
