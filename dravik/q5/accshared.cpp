@@ -13,8 +13,8 @@
 #include "kernel/core/select/select.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
-#include "kernel/custom/customsym.h"
 #include "kernel/custom/curveconv.h"
+#include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
 
 namespace {
@@ -54,7 +54,8 @@ Graph* BuildShelfBoxOutline(void*, Snapper*, double w, double d, double h)
 
 void FDrawerDrop(Snapper* obj, PointValue p)
 {
-    if (auto parent = ClassSlot<void (*)(Snapper*, PointValue)>("DravikQ5", "Q5PlateClass", kStdDrop))
+    if (auto parent =
+            ClassSlot<void (*)(Snapper*, PointValue)>("DravikQ5", "Q5PlateClass", kStdDrop))
         parent(obj, p);
     if (obj && obj->klass) ReshapeObj(obj);
 }

@@ -14,10 +14,12 @@
 #include "dravik/main/article.h"
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/colour.h"
+#include "dravik/main/finish3d.h"
 #include "dravik/q5/accshared.h"
 #include "dravik/q5/class/snapper/cornershelf.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/wireshelf.h"
+#include "dravik/q5/hungbody3d.h"
 #include "dravik/q5/init.h"
 #include "kernel/basic/error.h"
 #include "kernel/core/attach/attach.h"
@@ -26,10 +28,8 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/item/item.h"
 #include "kernel/t3d/state3d.h"
-#include "dravik/main/finish3d.h"
-#include "dravik/q5/hungbody3d.h"
-#include "tests/t3d/scenekit.h"
 #include "tests/dravik/q5/accbase_fixture.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ protected:
         "  (\"Q5 WineShelf85x38Chrome\" \"462.085.31\" \"Wine 85\" \"1317\" 1 \"\" \"Q5\")\n"
         "  (\"ExpandingShelf\" \"467.020.31\" \"Extension\" \"1330\" 1 \"\" \"Q5\")\n"
         "  (\"Q5 CornerWireShelfChrome\" \"468.001.31\" \"Corner\" \"1333\" 1 \"\" \"Q5\")\n"
-        "  (\"Q5 CornerWireShelf2Clear\" \"468.002.22\" \"Corner wide\" \"1336\" 1 \"\" \"Q5\")))\n\n"
+        "  (\"Q5 CornerWireShelf2Clear\" \"468.002.22\" \"Corner wide\" \"1336\" 1 \"\" "
+        "\"Q5\")))\n\n"
         "/DravikQ5\n\n"
         "((TABLE WireShelfChrome38Widths)\n (SCHEMA ((STR key)\n (INT width)))\n"
         " (SIZE 2)\n (TUPLES\n  (\"01\" 85)\n  (\"02\" 104)))\n";
@@ -63,7 +64,8 @@ protected:
     static void CountPaths(const Graph* g, int* open, int* filled)
     {
         for (; g; g = g->next) {
-            if (g->kind == kGCollection) CountPaths(static_cast<const GCollection*>(g)->first, open, filled);
+            if (g->kind == kGCollection)
+                CountPaths(static_cast<const GCollection*>(g)->first, open, filled);
             if (g->kind == kGPath) ++*(static_cast<const GPath*>(g)->filled ? filled : open);
         }
     }
@@ -82,7 +84,8 @@ protected:
             std::string line = FindEnumNameOr(GetSnapName(s), "?");
             for (const SnapTypeNode* t = s->types; t; t = t->next)
                 line += std::string(" ") + FindEnumNameOr(t->type, "?");
-            line += std::string(" ") + FindEnumNameOr(GetSnapClassGroup(s), "-") + (IsSnapShown(s) ? " on" : " off");
+            line += std::string(" ") + FindEnumNameOr(GetSnapClassGroup(s), "-") +
+                    (IsSnapShown(s) ? " on" : " off");
             out.push_back(line);
         }
         return out;
@@ -106,7 +109,8 @@ protected:
     static size_t Count(const std::string& text, const std::string& what)
     {
         size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
         return n;
     }
 };
@@ -117,17 +121,18 @@ TEST_F(Q5Wire, WireCountsFollowTypeWidthAndDepth)
         int32_t type;
         double depth;
         int32_t divisions;
-    } const depths[] = {{1, 0.383, 11}, {1, 0.25, 7},  {1, 0.52, 15}, {1, 0.6, 18}, {7, 0.383, 11},
-                        {6, 0.383, 12}, {6, 0.25, 8},  {3, 0.383, 0}, {4, 0.383, 0}, {2, 0.383, 0}};
+    } const depths[] = {{1, 0.383, 11}, {1, 0.25, 7}, {1, 0.52, 15}, {1, 0.6, 18},  {7, 0.383, 11},
+                        {6, 0.383, 12}, {6, 0.25, 8}, {3, 0.383, 0}, {4, 0.383, 0}, {2, 0.383, 0}};
     for (const Depth& c : depths)
         EXPECT_EQ(DepthWireDivisions(c.type, c.depth), c.divisions) << c.type << " " << c.depth;
     struct Cross {
         int32_t type;
         double width;
         int32_t wires;
-    } const crosses[] = {{1, 1.04, 6}, {1, 0.27, 2}, {1, 0.19, 1},  {4, 1.04, 6},  {4, 0.386, 2},
-                         {3, 0.85, 11}, {3, 0.65, 8}, {3, 0.1158, 1}, {3, 0.1159, 2}, {5, 1.24, 3},
-                         {6, 1.04, 8}, {6, 0.145, 1}, {7, 0.46, 8},  {2, 1.04, 0}};
+    } const crosses[] = {{1, 1.04, 6},   {1, 0.27, 2},  {1, 0.19, 1}, {4, 1.04, 6},
+                         {4, 0.386, 2},  {3, 0.85, 11}, {3, 0.65, 8}, {3, 0.1158, 1},
+                         {3, 0.1159, 2}, {5, 1.24, 3},  {6, 1.04, 8}, {6, 0.145, 1},
+                         {7, 0.46, 8},   {2, 1.04, 0}};
     for (const Cross& c : crosses)
         EXPECT_EQ(CrossWireCount(c.type, c.width), c.wires) << c.type << " " << c.width;
     // The first wire at the right end of the wire area, the last at its left; one alone in the
@@ -221,7 +226,8 @@ TEST_F(Q5Wire, EachDrawingHasItsWires)
                        {5, 0.65, 0.383, 3},      {4, 1.04, 0.383, 6},    {2, 1.04, 0.383, 0},
                        {7, 1.04, 0.383, 10 + 8}};
     for (const Case& c : cases) {
-        Graph* g = BuildWireShelfGraph(nullptr, nullptr, c.width, c.depth, 0.021, c.type, MakeRgbKind(1));
+        Graph* g =
+            BuildWireShelfGraph(nullptr, nullptr, c.width, c.depth, 0.021, c.type, MakeRgbKind(1));
         EXPECT_EQ(OpenPaths(g), c.wires) << c.type;
         DeleteGraph(g);
     }
@@ -239,9 +245,9 @@ TEST_F(Q5Wire, EachDrawingHasItsWires)
 const std::vector<std::string> kWireSnaps = {
     "left Q5ShelfLineV Q5CornerLineV Q5ShelfLineV2 left on", "left2 Q5ShelfLineV lineCheck off",
     "none Q5ShelfLineV2 lineCheck off", "right Q5ShelfLineVR Q5ShelfLineVR2 right off"};
-const std::vector<std::string> kWireAttachNames = {"ShelfHor", "center",  "MouseShelf", "DrawCenter",
-                                                   "up",       "down",    "Strength",   "ETVShelf",
-                                                   "WineLine", "HangMapHor", "GarmentHolder"};
+const std::vector<std::string> kWireAttachNames = {
+    "ShelfHor", "center",   "MouseShelf", "DrawCenter", "up",           "down",
+    "Strength", "ETVShelf", "WineLine",   "HangMapHor", "GarmentHolder"};
 
 TEST_F(Q5Wire, EveryVariantSnapsAndAttachesInOneOrderAlsoReshaped)
 {
@@ -249,9 +255,12 @@ TEST_F(Q5Wire, EveryVariantSnapsAndAttachesInOneOrderAlsoReshaped)
         const char* klass;
         const char* plateType;  // the snap type of center
         const char* lineType;   // of ShelfHor
-    } const cases[] = {{"WireShelf", "Q5PlatePoint", "Q5ShelfLineH"}, {"WireFrame", "Q5PlatePoint", "Q5ShelfLineH"},
-                       {"WineShelf", "-", "Q5ShelfLineH"},            {"FilingShelf", "-", "-"},
-                       {"TVShelf", "-", "Q5ShelfLineH"},              {"WireShelfPralve", "Q5PlatePoint", "Q5ShelfLineH"}};
+    } const cases[] = {{"WireShelf", "Q5PlatePoint", "Q5ShelfLineH"},
+                       {"WireFrame", "Q5PlatePoint", "Q5ShelfLineH"},
+                       {"WineShelf", "-", "Q5ShelfLineH"},
+                       {"FilingShelf", "-", "-"},
+                       {"TVShelf", "-", "Q5ShelfLineH"},
+                       {"WireShelfPralve", "Q5PlatePoint", "Q5ShelfLineH"}};
     for (const Case& c : cases) {
         Snapper* shelf = New(c.klass);
         ASSERT_NE(shelf, nullptr) << c.klass;
@@ -347,8 +356,8 @@ TEST_F(Q5Wire, StandOnAndStateFollowWhatLiesOnTheShelf)
     struct Case {
         const char* klass;
         double reduction;
-    } const cases[] = {{"WireShelf", 0.018}, {"WineShelf", 0.022}, {"WireFrame", 0.022},
-                       {"FilingShelf", 0.022}, {"TVShelf", 0.018}, {"WireShelfPralve", 0.018}};
+    } const cases[] = {{"WireShelf", 0.018},   {"WineShelf", 0.022}, {"WireFrame", 0.022},
+                       {"FilingShelf", 0.022}, {"TVShelf", 0.018},   {"WireShelfPralve", 0.018}};
     auto parentStandOn = SlotOf<double (*)(Snapper*, PointValue)>(New("StraighShelfClass"), 126);
     for (const Case& c : cases) {
         Snapper* shelf = New(c.klass);
@@ -399,8 +408,10 @@ TEST_F(Q5Wire, CornerShelvesKeepTheirShapeAndSwapByTheSectionUnder)
     }
     // The corners of the series' 2.5D view, made here as the test's own classes of those names.
     auto* base = static_cast<SnapperClass*>(GetClass("DravikMain", "Dravik25D"));
-    Snapper* corner1 = Make(NewSnapperClass("DravikQ5", "Q5ShelfCorner1_25D", base, nullptr, nullptr), 0, 0);
-    Snapper* corner2 = Make(NewSnapperClass("DravikQ5", "Q5ShelfCorner2_25D", base, nullptr, nullptr), 0, 0);
+    Snapper* corner1 =
+        Make(NewSnapperClass("DravikQ5", "Q5ShelfCorner1_25D", base, nullptr, nullptr), 0, 0);
+    Snapper* corner2 =
+        Make(NewSnapperClass("DravikQ5", "Q5ShelfCorner2_25D", base, nullptr, nullptr), 0, 0);
     Snapper* other = Make(base, 0, 0);
     Snapper* straight = New("Q5Shelf_25D_38");
     ASSERT_NE(straight, nullptr);
@@ -464,7 +475,8 @@ TEST_F(Q5Wire, SharedHelpersAnswerZeroWhileTheirClassesAreMissing)
     EXPECT_EQ(GetFlexShelfOtherDepth(shelf), 0.52);
     EXPECT_EQ(GetFlexShelfOtherDepth(nullptr), 0);
     DravikSetChromeFrame(shelf);
-    const auto* frame = reinterpret_cast<const DravikColor*>(GetPropOrNil(shelf, &DravikProp::FrameColor));
+    const auto* frame =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(shelf, &DravikProp::FrameColor));
     ASSERT_NE(frame, nullptr);
     EXPECT_STREQ(DravikGetColorName(frame), "Chrome");
     // The box outline: one filled path of three closed outlines, the projection at rest after.

@@ -28,8 +28,8 @@
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
-#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/attach/updown.h"
@@ -58,8 +58,10 @@ struct CornerKind {
     const char* swapTo;
 };
 constexpr CornerKind kKinds[] = {
-    {"CornerWireShelf", 1, 1, "CornerWireShelf", "WireShelf", "Q5ShelfCorner2_25D", "CornerWireShelf2"},
-    {"CornerWireShelf2", 2, 1, "CornerWireShelf2", "WireShelf", "Q5ShelfCorner1_25D", "CornerWireShelf"},
+    {"CornerWireShelf", 1, 1, "CornerWireShelf", "WireShelf", "Q5ShelfCorner2_25D",
+     "CornerWireShelf2"},
+    {"CornerWireShelf2", 2, 1, "CornerWireShelf2", "WireShelf", "Q5ShelfCorner1_25D",
+     "CornerWireShelf"},
     {"CornerPerfShelf", 1, 0, "CornerPerfMetalShelf", "PerfMetalShelf", "Q5ShelfCorner2_25D",
      "CornerPerfShelf2"},
     {"CornerPerfShelf2", 2, 0, "CornerPerfMetalShelf2", "PerfMetalShelf", "Q5ShelfCorner1_25D",
@@ -225,7 +227,8 @@ int32_t StackLayer2(Snapper* obj, int32_t n)
 {
     auto parent = Parent<int32_t (*)(Snapper*, int32_t)>(kSlotUpdateStackLayer2);
     const int32_t v = parent ? parent(obj, n) : n + 1;
-    Snapper* plate = FindAttach(obj, &zn::center) ? GetAttachNameConnect(obj, &zn::center) : nullptr;
+    Snapper* plate =
+        FindAttach(obj, &zn::center) ? GetAttachNameConnect(obj, &zn::center) : nullptr;
     if (!plate) return v;
     auto fn = ObjSlot<int32_t (*)(Snapper*, int32_t)>(plate, kSlotUpdateStackLayer2);
     return fn ? fn(plate, v) : v;
@@ -319,8 +322,8 @@ Graph* MakeCornerShelfShape(int32_t variant, int32_t wire, rgb colour)
         const DravikPoint3 plate[] = {{-c.r, 0, 0}, {-c.e, c.q, 0}, {c.e, c.q, 0}, {c.r, 0, 0}};
         SetGraphFillColor(PathAt(shelf, {0, -c.q, 0}, plate, 4, true, true), colour);
         const double cc = (c.e - c.r) * c.m / c.q, a = c.r + cc - c.m, b = c.e - cc - c.m;
-        const DravikPoint3 panel[] = {{-a, c.m, 0}, {-b, c.q - c.m, 0}, {b, c.q - c.m, 0},
-                                      {a, c.m, 0}};
+        const DravikPoint3 panel[] = {
+            {-a, c.m, 0}, {-b, c.q - c.m, 0}, {b, c.q - c.m, 0}, {a, c.m, 0}};
         Graph* inner = PathAt(shelf, {0, -c.q, 0}, panel, 4, true, true);
         SetGraphLineColorIndex(inner, 0);
         SetGraphFillColorIndex(inner, 14);

@@ -35,15 +35,15 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
-#include "kernel/core/group.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/group.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
-#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -85,12 +85,15 @@ rgb FrameRgb(const Snapper* obj)
     return c ? DravikGetColorRgb(c) : GetIndexColor(30);
 }
 
-template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>(kPkg, "StraighShelfClass", slot); }
+template <class Fn> Fn Parent(int32_t slot)
+{
+    return ClassSlot<Fn>(kPkg, "StraighShelfClass", slot);
+}
 
 Snapper* Section(Snapper* shelf)
 {
-    Snapper* carrier = shelf && FindSnap(shelf, &zn::left) ? GetSnapNameConnect(shelf, &zn::left)
-                                                           : nullptr;
+    Snapper* carrier =
+        shelf && FindSnap(shelf, &zn::left) ? GetSnapNameConnect(shelf, &zn::left) : nullptr;
     return carrier ? DravikGetRef0(carrier) : nullptr;
 }
 
@@ -230,7 +233,8 @@ void Raise(Snapper* obj, double h)
 int32_t UpdateStateChange(Snapper* obj)
 {
     if (auto parent = Parent<int32_t (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
-    Snapper* centre = FindAttach(obj, &zn::center) ? GetAttachNameConnect(obj, &zn::center) : nullptr;
+    Snapper* centre =
+        FindAttach(obj, &zn::center) ? GetAttachNameConnect(obj, &zn::center) : nullptr;
     Snapper* holder = FindAttach(obj, &DravikZname::GarmentHolder)
                           ? GetAttachNameConnect(obj, &DravikZname::GarmentHolder)
                           : nullptr;
@@ -250,7 +254,8 @@ int32_t UpdateStateChange(Snapper* obj)
         if (FindAttach(centre, &DravikZname::ShelfHor))
             ForEachLineItem(centre, &DravikZname::ShelfHor, &DravikIsHorizontalAcc, false,
                             [&](Snapper* item) {
-                                if (HasProp(item, &zcs::height)) Raise(obj, Real(item, &zcs::height) + h);
+                                if (HasProp(item, &zcs::height))
+                                    Raise(obj, Real(item, &zcs::height) + h);
                             });
     }
     return IsExactlyWireShelf(obj) && left ? UpdateSectionDownItems(left) : 0;
@@ -302,21 +307,32 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 Graph* ToolboxShape(Snapper* obj)
 {
     DravikQ5RestProjection();
-    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth), h = Real(obj, &zcs::height);
+    const double w = Real(obj, &zcs::width), d = Real(obj, &zcs::depth),
+                 h = Real(obj, &zcs::height);
     const int32_t type = Type(obj);
     const rgb colour = GetIndexColor(30);
     Graph* root = NewGraph();
     Graph* sub = AddSubGraphScaled(root, 0, 0, 0, 2.0, &gd::None);
     switch (type) {
-    case 3: AppendGraph(sub, BuildStdWireShelfGraph(w, d, h, 0, 6, colour)); break;
-    case 4: AppendGraph(sub, BuildStdWireShelfGraph(w, d, h, 0, 4, colour)); break;
+    case 3:
+        AppendGraph(sub, BuildStdWireShelfGraph(w, d, h, 0, 6, colour));
+        break;
+    case 4:
+        AppendGraph(sub, BuildStdWireShelfGraph(w, d, h, 0, 4, colour));
+        break;
     case 5:
         AppendGraph(sub, BuildStdWireShelfGraph(w, d, h, 0, 3, colour));
         AppendGraph(sub, NewProjectedLineGraph(w, d, 0, 1.04, 0, 0));
         break;
-    case 6: AppendGraph(sub, BuildTVShelfGraph(w, d, h, 4, 5, colour)); break;
-    case 7: AppendGraph(sub, BuildPralveWireShelfGraph(w, d, h, 2, 4, colour)); break;
-    default: AppendGraph(sub, BuildStdWireShelfGraph(w, d, h, 2, 3, colour)); break;
+    case 6:
+        AppendGraph(sub, BuildTVShelfGraph(w, d, h, 4, 5, colour));
+        break;
+    case 7:
+        AppendGraph(sub, BuildPralveWireShelfGraph(w, d, h, 2, 4, colour));
+        break;
+    default:
+        AppendGraph(sub, BuildStdWireShelfGraph(w, d, h, 2, 3, colour));
+        break;
     }
     DravikQ5RestProjection();
     return root;
@@ -328,7 +344,8 @@ void ShowMessage(Snapper* obj)
     if (DravikQ5IsStraightShelfAllowed(obj)) return;
     // A long pending status is cut to the line's 255 characters rather than reported: the
     // message runs inside the drag's update.
-    std::string text = ZrFormat("%s\n%s", GetStatusText(), GetRs(kPkg, "InvalidStraightCornerShelf"));
+    std::string text =
+        ZrFormat("%s\n%s", GetStatusText(), GetRs(kPkg, "InvalidStraightCornerShelf"));
     if (text.size() > 255) text.resize(255);
     PutStatusText(text.c_str());
 }
@@ -380,14 +397,16 @@ double StandOn3Dz(Snapper* obj, PointValue p)
 {
     auto parent = Parent<double (*)(Snapper*, PointValue)>(kStdStandOn3Dz);
     double z = (parent ? parent(obj, p) : 0) - DravikQ5WireStandOnReduction(Type(obj));
-    Snapper* centre = FindAttach(obj, &zn::center) ? GetAttachNameConnect(obj, &zn::center) : nullptr;
+    Snapper* centre =
+        FindAttach(obj, &zn::center) ? GetAttachNameConnect(obj, &zn::center) : nullptr;
     if (Type(obj) == 1 && DravikQ5IsA(centre, "FDrawer")) z += 0.004;
     return z;
 }
 
 void GetRef3DPos(Snapper* obj, Attach* attach, double* x, double* y, double* z)
 {
-    if (auto parent = Parent<void (*)(Snapper*, Attach*, double*, double*, double*)>(kStdGetRef3DPos))
+    if (auto parent =
+            Parent<void (*)(Snapper*, Attach*, double*, double*, double*)>(kStdGetRef3DPos))
         parent(obj, attach, x, y, z);
     if (!x || !y || !IsExactlyWireShelf(obj) || !attach ||
         GetAttachName(attach) != &DravikZname::MouseShelf || !Section(obj))
@@ -407,7 +426,8 @@ int32_t ToolboxSelectActive(Snapper* obj, void*)
     const int32_t type = Type(obj);
     DravikQ5SetProductGroup(obj);
     if (DravikQ5IsSindor(obj)) return 1;
-    const char* sel = GetToolboxChoiceSelName(DravikQ5SelectingToolbox(obj), "WireShelfDepthChoice");
+    const char* sel =
+        GetToolboxChoiceSelName(DravikQ5SelectingToolbox(obj), "WireShelfDepthChoice");
     if (!sel) return 1;
     if (!std::strcmp(sel, "25") || !std::strcmp(sel, "52")) return type == 1 ? 1 : 0;
     if (!std::strcmp(sel, "60")) return type >= 3 && type <= 7 ? 0 : 1;
@@ -439,19 +459,19 @@ intptr_t Get3D(Snapper* obj, int32_t)
     double rot = 0;
     const Point3Value origin = DravikQ5HungOrigin(obj, &rot);
     const double deck = Type(obj) == 6 ? 0.5 : d;
-    return DravikQ5Body3D({{{DravikQ5AxisBlock(kRodIn, 0, 0, w - 2 * kRodIn, kT, kR),
-                             DravikQ5AxisBlock(kRodIn, d - kT, 0, w - 2 * kRodIn, kT, kR),
-                             DravikQ5AxisBlock(kWireIn, kT, kRodIn - kT / 2, w - 2 * kWireIn,
-                                               deck - 2 * kT, kT)},
-                            FrameName(obj)}},
-                          origin, rot);
+    return DravikQ5Body3D(
+        {{{DravikQ5AxisBlock(kRodIn, 0, 0, w - 2 * kRodIn, kT, kR),
+           DravikQ5AxisBlock(kRodIn, d - kT, 0, w - 2 * kRodIn, kT, kR),
+           DravikQ5AxisBlock(kWireIn, kT, kRodIn - kT / 2, w - 2 * kWireIn, deck - 2 * kT, kT)},
+          FrameName(obj)}},
+        origin, rot);
 }
 
 SnapperClass* NewFamilyClass(const char* name)
 {
-    return DravikQ5NewAccClass(name, kPkg, name == std::string_view("WireShelf") ? "StraighShelfClass"
-                                                                                 : "WireShelf",
-                               true);
+    return DravikQ5NewAccClass(
+        name, kPkg, name == std::string_view("WireShelf") ? "StraighShelfClass" : "WireShelf",
+        true);
 }
 
 // The class graphs and snaps from the class's own defaults.
@@ -496,7 +516,8 @@ void InitKin(const Kin& kin)
     BuildClassShapes(klass, kin.width > 0 ? kin.width : 1.04, 0.383, 0.021, kin.type);
 }
 
-SnapperClass* Select(const char* toolboxPkg, const char* name, int32_t antiAlias, int32_t forceFrame)
+SnapperClass* Select(const char* toolboxPkg, const char* name, int32_t antiAlias,
+                     int32_t forceFrame)
 {
     GetClass(kPkg, name);
     return DefSelectFromOtherPkg(toolboxPkg, kPkg, name, 4, antiAlias, forceFrame,
@@ -521,12 +542,18 @@ int32_t CrossWireCount(int32_t type, double width)
 {
     switch (type) {
     case 1:
-    case 4: return static_cast<int32_t>(std::ceil(width / 0.193 - 1e-9));
-    case 3: return static_cast<int32_t>(std::ceil(width / 0.0772 - 0.5 - 1e-9));
-    case 5: return 3;
-    case 6: return static_cast<int32_t>(std::ceil(width / 0.145 - 1e-9));
-    case 7: return 8;
-    default: return 0;
+    case 4:
+        return static_cast<int32_t>(std::ceil(width / 0.193 - 1e-9));
+    case 3:
+        return static_cast<int32_t>(std::ceil(width / 0.0772 - 0.5 - 1e-9));
+    case 5:
+        return 3;
+    case 6:
+        return static_cast<int32_t>(std::ceil(width / 0.145 - 1e-9));
+    case 7:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -544,12 +571,18 @@ double DravikQ5WireStandOnReduction(int32_t type)
 const char* DravikQ5WireShelfWord(int32_t type)
 {
     switch (type) {
-    case 3: return "WineShelf";
-    case 4: return "WireFrame";
-    case 5: return "FilingShelf";
-    case 6: return "TVShelf";
-    case 7: return "WireShelfPralve";
-    default: return "WireShelf";
+    case 3:
+        return "WineShelf";
+    case 4:
+        return "WireFrame";
+    case 5:
+        return "FilingShelf";
+    case 6:
+        return "TVShelf";
+    case 7:
+        return "WireShelfPralve";
+    default:
+        return "WireShelf";
     }
 }
 
@@ -570,7 +603,10 @@ int32_t DravikQ5WireShelfKey(int32_t type, double width, double depth, const cha
     return 1;
 }
 
-int32_t DravikQ5InCornerFittingQuantity(int32_t points) { return points > 0 ? (points + 1) / 2 : 0; }
+int32_t DravikQ5InCornerFittingQuantity(int32_t points)
+{
+    return points > 0 ? (points + 1) / 2 : 0;
+}
 
 int32_t DravikQ5CountInCornerFittings(Snapper* shelf)
 {
@@ -583,8 +619,8 @@ int32_t DravikQ5CountInCornerFittings(Snapper* shelf)
         if (!q || !FindAttach(q, &zn::down)) continue;
         const PointValue at = GetSnapGlobalPos(main, snap);
         const LineValue line = GetAttachLineGlobal(FindAttach(q, &zn::down));
-        const bool far = GetDistance(at, line.p1) - reach >= kSame &&
-                         GetDistance(at, line.p2) - reach >= kSame;
+        const bool far =
+            GetDistance(at, line.p1) - reach >= kSame && GetDistance(at, line.p2) - reach >= kSame;
         n += far ? 2 : 1;
     }
     return n;
@@ -772,8 +808,8 @@ Graph* BuildStdWireShelfGraph(double w, double d, double, int32_t dd, int32_t n,
 {
     Graph* top = NewGraph();
     Graph* shelf = AddSubGraphScaled(top, 0, 0, 0, 1, &DravikGid::Shelf);
-    Rod(AddSubGraphScaled(shelf, 0, 0, 0, 1, &DravikGid::BackSide), kRodIn, 0, -0.003, w - 2 * kRodIn,
-        kT, colour);
+    Rod(AddSubGraphScaled(shelf, 0, 0, 0, 1, &DravikGid::BackSide), kRodIn, 0, -0.003,
+        w - 2 * kRodIn, kT, colour);
     LengthWires(shelf, w, dd, d, kWireIn);
     CrossWires(shelf, w, d, n);
     Rod(AddSubGraphScaled(shelf, 0, 0, 0, 1, &DravikGid::Front), kRodIn, d - kT, 0, w - 2 * kRodIn,
@@ -813,15 +849,17 @@ Graph* BuildTVShelfGraph(double w, double d, double, int32_t dd, int32_t n, rgb 
         RodFace(bar, x, kT + d, 0, kPi / 2, 0, 0, kR, colour);
         RodFace(bar, x, kT, 0, 0, -kPi / 2, kR, d, colour);
     }
-    const DravikPoint3 right[] = {{w - 0.1105, 0.514, kR}, {w - kRodIn, d + kT, kR},
-                                  {w - kRodIn, d + kT, 0}, {w - kRodIn, d, 0},
+    const DravikPoint3 right[] = {{w - 0.1105, 0.514, kR},
+                                  {w - kRodIn, d + kT, kR},
+                                  {w - kRodIn, d + kT, 0},
+                                  {w - kRodIn, d, 0},
                                   {w - 0.1105, 0.507, 0}};
     Traced(outer, right, 5, colour, &gd::None);
     Wire(outer, w - 0.1105, 0.514, 0, w - kRodIn, d + kT, 0);
     Graph* bar = AddSubGraphScaled(outer, 0, 0, 0, 1, &gd::None);
     Rod(bar, 0.1105, 0.507, 0, w - 0.221, kT, colour);
     const DravikPoint3 left[] = {{kRodIn, d + kT, 0}, {kRodIn, d + kT, kR}, {0.1105, 0.514, kR},
-                                 {0.1105, 0.514, 0},  {0.1105, 0.507, 0},  {kRodIn, d, 0}};
+                                 {0.1105, 0.514, 0},  {0.1105, 0.507, 0},   {kRodIn, d, 0}};
     Traced(outer, left, 6, colour, &gd::None);
     Wire(outer, kRodIn, d + kT, 0, 0.1105, 0.514, 0);
     return top;
@@ -837,24 +875,25 @@ Snap* BuildWireShelfSnaps(Snap* list, Snapper* shelf, double w, double d, double
                             ? Real(shelf, &DravikQ5Prop::VertAccSnapDiff)
                             : 0.2205;
     const bool deep38 = Same(d, 0.383);
-    Snap* left = NewSnap(kPkg, klass, nullptr, P(0, 0, h), kPi / 2, &DravikSnap::Q5ShelfLineV, &zn::left);
+    Snap* left =
+        NewSnap(kPkg, klass, nullptr, P(0, 0, h), kPi / 2, &DravikSnap::Q5ShelfLineV, &zn::left);
     AddSnapType1(left, &DravikSnap::Q5CornerLineV);
     if (deep38) AddSnapType1(left, &DravikSnap::Q5ShelfLineV2);
     PutSnapZGroup(left, &zg::left);
     PutSnapShowSymbol(left, 1);
     PutSnapDrawPos(left, P(w / 2, type == 6 ? 0.5 : d, 0));
-    Snap* left2 = NewSnap(kPkg, klass, left, P(0, -diff, h), kPi / 2, &DravikSnap::Q5ShelfLineV,
-                          &zn::left2);
+    Snap* left2 =
+        NewSnap(kPkg, klass, left, P(0, -diff, h), kPi / 2, &DravikSnap::Q5ShelfLineV, &zn::left2);
     PutSnapZGroup(left2, &DravikZgroup::lineCheck);
     PutSnapActive(left2, 0);
     PutSnapNoDrag(left2, 1);
-    Snap* none = NewSnap(kPkg, klass, left2, P(0, diff, h), kPi / 2, &DravikSnap::Q5ShelfLineV2,
-                         &zn::none);
+    Snap* none =
+        NewSnap(kPkg, klass, left2, P(0, diff, h), kPi / 2, &DravikSnap::Q5ShelfLineV2, &zn::none);
     PutSnapZGroup(none, &DravikZgroup::lineCheck);
     PutSnapActive(none, 0);
     PutSnapNoDrag(none, 1);
-    Snap* right = NewSnap(kPkg, klass, none, P(w, 0, h), kPi / 2, &DravikSnap::Q5ShelfLineVR,
-                          &zn::right);
+    Snap* right =
+        NewSnap(kPkg, klass, none, P(w, 0, h), kPi / 2, &DravikSnap::Q5ShelfLineVR, &zn::right);
     if (deep38) AddSnapType1(right, &DravikSnap::Q5ShelfLineVR2);
     PutSnapZGroup(right, &zg::right);
     PutSnapActive(right, 0);
@@ -884,14 +923,14 @@ Attach* BuildWireShelfAttaches(Attach* list, Snapper*, double w, double d, doubl
         if (group) PutAttachZGroup(at, group);
         return at;
     };
-    Attach* first = line(nullptr, &DravikZname::ShelfHor, {kWireIn, d / 2, 0}, {w - kWireIn, d / 2, 0},
-                         kPi / 2, 0, typeIf(type != 5, &DravikSnap::Q5ShelfLineH),
-                         &DravikZgroup::horizontal);
+    Attach* first =
+        line(nullptr, &DravikZname::ShelfHor, {kWireIn, d / 2, 0}, {w - kWireIn, d / 2, 0}, kPi / 2,
+             0, typeIf(type != 5, &DravikSnap::Q5ShelfLineH), &DravikZgroup::horizontal);
     Attach* a = point(first, &zn::center, {w / 2, 0, 0},
                       typeIf(type == 1 || type == 4 || type == 7, &DravikSnap::Q5PlatePoint),
                       &DravikZgroup::horizontal, true);
-    a = line(a, &DravikZname::MouseShelf, {kWireIn - 0.193 / 2, d, h / 2}, {w, d, h / 2}, 3 * kPi / 2,
-             0.193, typeIf(t1or7, &DravikSnap::MouseShelf), &DravikZgroup::MouseShelf);
+    a = line(a, &DravikZname::MouseShelf, {kWireIn - 0.193 / 2, d, h / 2}, {w, d, h / 2},
+             3 * kPi / 2, 0.193, typeIf(t1or7, &DravikSnap::MouseShelf), &DravikZgroup::MouseShelf);
     a = point(a, &zn::DrawCenter, {0, d, h}, &zt::Draw, &zg::DrawCenter, false);
     if (!list) PutAttachCarry(a);
     a = point(a, &zn::up, {w / 2, 0, 0}, &DravikSnap::ShelfFence, &zg::down, true);
@@ -920,9 +959,15 @@ Graph* BuildTVShelfExtra2d(Snapper* shelf)
     const double s = DravikQ5ShelfWidthBelow(w);
     Graph* path = NewGPath((s - w) / 2, 0, 1, &gd::GPath);
     SetGraphFillColor(path, FrameRgb(shelf));
-    const PointValue pts[] = {{-s / 2, 0},         {-s / 2, d},          {-s / 2 + 0.04, d},
-                              {-s / 2 + 0.132, 0.5}, {s / 2 - 0.132, 0.5}, {s / 2 - 0.04, d},
-                              {s / 2, d},          {s / 2, 0},           {0, 0}};
+    const PointValue pts[] = {{-s / 2, 0},
+                              {-s / 2, d},
+                              {-s / 2 + 0.04, d},
+                              {-s / 2 + 0.132, 0.5},
+                              {s / 2 - 0.132, 0.5},
+                              {s / 2 - 0.04, d},
+                              {s / 2, d},
+                              {s / 2, 0},
+                              {0, 0}};
     for (const PointValue& p : pts) GPathLineToXY(path, p.x, p.y);
     EndGPath(path, 0);
     return path;

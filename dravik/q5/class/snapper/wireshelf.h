@@ -71,14 +71,14 @@ SnapperClass* DefineWineShelfSelect(const char* toolboxPkg, int32_t antiAlias, i
 SnapperClass* DefineTVShelfSelect(const char* toolboxPkg, int32_t antiAlias, int32_t forceFrame);
 
 // ---- Shapes ----
-Graph* BuildWireShelfGraph(void* unused, Snapper* shelf, double w, double d, double h,
-                           int32_t type, rgb colour);
+Graph* BuildWireShelfGraph(void* unused, Snapper* shelf, double w, double d, double h, int32_t type,
+                           rgb colour);
 Graph* BuildStdWireShelfGraph(double w, double d, double h, int32_t depthDivisions,
                               int32_t crossWires, rgb colour);
 Graph* BuildPralveWireShelfGraph(double w, double d, double h, int32_t depthDivisions,
                                  int32_t crossWires, rgb colour);
-Graph* BuildTVShelfGraph(double w, double d, double h, int32_t depthDivisions,
-                         int32_t crossWires, rgb colour);
+Graph* BuildTVShelfGraph(double w, double d, double h, int32_t depthDivisions, int32_t crossWires,
+                         rgb colour);
 Snap* BuildWireShelfSnaps(Snap* list, Snapper* shelf, double w, double d, double h, int32_t type,
                           rgb colour);
 Attach* BuildWireShelfAttaches(Attach* list, Snapper* shelf, double w, double d, double h,
