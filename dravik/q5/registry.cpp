@@ -5,6 +5,7 @@
 
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/class/snapper/cabinet.h"
+#include "dravik/q5/class/snapper/cornershelf.h"
 #include "dravik/q5/class/snapper/gableacc.h"
 #include "dravik/q5/class/snapper/gableback.h"
 #include "dravik/q5/class/snapper/plate.h"
@@ -13,6 +14,7 @@
 #include "dravik/q5/class/snapper/straightshelf.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/vertacc.h"
+#include "dravik/q5/class/snapper/wireshelf.h"
 #include "dravik/q5/corner.h"
 #include "dravik/q5/desk.h"
 #include "dravik/q5/hangingdesk.h"
@@ -140,14 +142,14 @@ const DravikQ5ClassEntry kClasses[] = {
     {"OrdnerBox", nullptr}, {"SpiceShelf", nullptr}, {"CDRack", nullptr},
     {"ComputerShelf", nullptr}, {"GableHoop", nullptr},
     // Shelves, plates, wall holders and toolbox accessories (32).
-    {"WireShelf", nullptr}, {"WineShelf", nullptr}, {"WireFrame", nullptr},
-    {"FilingShelf", nullptr}, {"TVShelf", nullptr}, {"WireShelfPralve", nullptr},
+    {"WireShelf", &InitWireShelf}, {"WineShelf", &InitWineShelf}, {"WireFrame", &InitWireFrame},
+    {"FilingShelf", &InitFilingShelf}, {"TVShelf", &InitTVShelf}, {"WireShelfPralve", &InitWireShelfPralve},
     {"WoodPlate", nullptr}, {"WoodPlateCorner1", nullptr}, {"WoodPlateCorner2", nullptr},
     {"GlassPlate", nullptr}, {"GlassPlateCorner1", nullptr}, {"GlassPlateCorner2", nullptr},
-    {"CornerWireShelf", nullptr}, {"CornerWireShelf2", nullptr},
+    {"CornerWireShelf", &InitCornerWireShelf}, {"CornerWireShelf2", &InitCornerWireShelf2},
     {"AutoInsertedGlassPlate", nullptr}, {"GablePlast", nullptr}, {"Wand2Gable", nullptr},
     {"WandLineBlock", nullptr}, {"DVDMediaShelf", nullptr}, {"CDMediaShelf", nullptr},
-    {"CornerPerfShelf", nullptr}, {"CornerPerfShelf2", nullptr}, {"WandAccHolder", nullptr},
+    {"CornerPerfShelf", &InitCornerPerfShelf}, {"CornerPerfShelf2", &InitCornerPerfShelf2}, {"WandAccHolder", nullptr},
     {"WallHolder", nullptr}, {"WandWallHolder", nullptr}, {"MetalWhiteCabinetG38", nullptr},
     {"MetalWhiteCabinetH38", nullptr}, {"TieHolder", nullptr}, {"ShoeRack", nullptr},
     {"SlidingFreeAccPralve25D", nullptr}, {"ExtraSlidingDoorPralveC1", nullptr},

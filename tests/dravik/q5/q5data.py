@@ -29,8 +29,9 @@
         ("Q5 Gable<code>x<depth><colour>", "Q5 GableLight...", "Q5 Wand<code>") has a row of
         ArticleLookup whose article has a price and whose description has an English and a
         German text; so too the keys of the supports and desks (every cross length of
-        VospetLength fitting its width, every size of SquareSupportLookupTable), and the widths
-        tables of the metal and wire shelves in Chrome exist and ascend.
+        VospetLength fitting its width, every size of SquareSupportLookupTable), of the wire
+        shelves (every width of their widths tables), their fittings and the corner shelves, and
+        the widths tables of the metal and wire shelves in Chrome exist and ascend.
 """
 import os
 import re
@@ -256,6 +257,18 @@ def check_db(q5_path, article_path, price_path, res_path):
             values = [r["width"] for _, r in sorted(q5[table][1].items())]
             if not values or values != sorted(set(values)):
                 problems.append("%s does not ascend in key order: %s" % (table, values))
+    # The wire shelves: every width of a widths table of the family, floored widths only; their
+    # extension and fittings; the corner shelves in every colour a section can give them.
+    for table, (_, rows) in sorted(q5.items()):
+        m = re.fullmatch(r"(WireShelfPralve|WireShelf|WineShelf|WireFrame|FilingShelf|TVShelf)"
+                         r"([A-Za-z]+?)(\d+)Widths", table)
+        if m:
+            accessories += ["Q5 %s%dx%s%s" % (m.group(1), r["width"], m.group(3), m.group(2))
+                            for r in rows.values()]
+    accessories += ["ExpandingShelf", "Q5 InCornerFitting", "Q5 FlexiBeslagChrome"]
+    colours = sorted({re.match(r"[A-Z][a-z]+", k).group(0) for k in lookup if k != "Wand"} - {"Sindor"})
+    accessories += ["Q5 %s%s" % (name, colour) for colour in colours for name in
+                    ("CornerWireShelf", "CornerWireShelf2", "CornerPerfMetalShelf", "CornerPerfMetalShelf2")]
     formed += accessories
     for key in formed:
         row = articles.get(key)
