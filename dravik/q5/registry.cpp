@@ -15,6 +15,7 @@
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/vertacc.h"
 #include "dravik/q5/class/snapper/wireshelf.h"
+#include "dravik/q5/class/snapper/woodplate.h"
 #include "dravik/q5/corner.h"
 #include "dravik/q5/desk.h"
 #include "dravik/q5/hangingdesk.h"
@@ -144,10 +145,10 @@ const DravikQ5ClassEntry kClasses[] = {
     // Shelves, plates, wall holders and toolbox accessories (32).
     {"WireShelf", &InitWireShelf}, {"WineShelf", &InitWineShelf}, {"WireFrame", &InitWireFrame},
     {"FilingShelf", &InitFilingShelf}, {"TVShelf", &InitTVShelf}, {"WireShelfPralve", &InitWireShelfPralve},
-    {"WoodPlate", nullptr}, {"WoodPlateCorner1", nullptr}, {"WoodPlateCorner2", nullptr},
-    {"GlassPlate", nullptr}, {"GlassPlateCorner1", nullptr}, {"GlassPlateCorner2", nullptr},
+    {"WoodPlate", &InitWoodPlateClass}, {"WoodPlateCorner1", &InitWoodPlateCorner1Class}, {"WoodPlateCorner2", &InitWoodPlateCorner2Class},
+    {"GlassPlate", &InitGlassPlateClass}, {"GlassPlateCorner1", &InitGlassPlateCorner1Class}, {"GlassPlateCorner2", &InitGlassPlateCorner2Class},
     {"CornerWireShelf", &InitCornerWireShelf}, {"CornerWireShelf2", &InitCornerWireShelf2},
-    {"AutoInsertedGlassPlate", nullptr}, {"GablePlast", nullptr}, {"Wand2Gable", nullptr},
+    {"AutoInsertedGlassPlate", &InitAutoInsertedGlassPlateClass}, {"GablePlast", nullptr}, {"Wand2Gable", nullptr},
     {"WandLineBlock", nullptr}, {"DVDMediaShelf", nullptr}, {"CDMediaShelf", nullptr},
     {"CornerPerfShelf", &InitCornerPerfShelf}, {"CornerPerfShelf2", &InitCornerPerfShelf2}, {"WandAccHolder", nullptr},
     {"WallHolder", nullptr}, {"WandWallHolder", nullptr}, {"MetalWhiteCabinetG38", nullptr},

@@ -206,6 +206,33 @@ def res_keys(path):
     return keys
 
 
+def plate_keys(q5, problems):
+    """The keys a plate can form: for every match-table row the widths tables of its class and
+    depth code in each colour ("<Class><Colour>D<code>Widths"), and the corner plates' keys of
+    the colours those tables name."""
+    formed = []
+    for klass in ("WoodPlate", "GlassPlate"):
+        table = klass + "MatchTable"
+        if table not in q5:
+            problems.append("no table %s" % table)
+            continue
+        colours = sorted({m.group(1) for name in q5 for m in
+                          [re.fullmatch(klass + r"([A-Za-z]+)D\d+Widths", name)] if m})
+        if not colours:
+            problems.append("no widths tables of %s" % klass)
+        for key, row in sorted(q5[table][1].items()):
+            code, depth = row["widthStr"], row["depthStr"]
+            if depth not in ("36", "58", "23"):
+                problems.append("%s %s: depth code %s" % (table, key, depth))
+            for colour in colours:
+                widths = q5.get("%s%sD%sWidths" % (klass, colour, depth), ([], {}))[1]
+                if any(r["code"] == code for r in widths.values()):
+                    formed.append("Q5 %s%sx%s%s" % (klass, code, depth, colour))
+        for colour in colours if klass == "GlassPlate" else ["BeechFoil"]:
+            formed += ["Q5 %s%sCorner%s" % (klass, size, colour) for size in ("43x43", "61x61")]
+    return formed
+
+
 def check_db(q5_path, article_path, price_path, res_path):
     q5 = parse_db(q5_path)["DravikQ5"]
     articles = parse_db(article_path)["DravikMain"]["ArticleLookup"][1]
@@ -270,6 +297,7 @@ def check_db(q5_path, article_path, price_path, res_path):
     accessories += ["Q5 %s%s" % (name, colour) for colour in colours for name in
                     ("CornerWireShelf", "CornerWireShelf2", "CornerPerfMetalShelf", "CornerPerfMetalShelf2")]
     formed += accessories
+    formed += plate_keys(q5, problems)
     for key in formed:
         row = articles.get(key)
         if not row:
