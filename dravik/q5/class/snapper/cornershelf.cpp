@@ -20,6 +20,7 @@
 #include "dravik/q5/hungbody3d.h"
 #include "kernel/basic/error.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
@@ -184,15 +185,23 @@ void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
     DravikQ5UpdateWandHoldersOnDisconnect(obj, other, snap);
 }
 
-// Over a section of another kind the shelf would become the fitting class; that swap of the
-// dragged object needs the kernel's replacement, so until then the place is refused.
+// Over a section of another kind the shelf becomes the fitting class, which takes over the drag;
+// where that class is not there yet the place is refused.
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     Snapper* owner = placement && placement->attach ? placement->attach->obj : nullptr;
     int32_t refuse = 0;
-    if (owner && (DravikQ5CornerShelfSwapClass(obj, owner, &refuse) || refuse)) {
+    const char* to = owner ? DravikQ5CornerShelfSwapClass(obj, owner, &refuse) : nullptr;
+    if (refuse) {
         DravikQ5Refuse(obj, p);
         return 0;
+    }
+    if (to) {
+        SnapperClass* klass = DravikQ5Class(to);
+        return klass && ReplaceAnimated(obj, p, placement->point, placement->angle,
+                                        placement->snap, placement->attach, klass)
+                   ? 1
+                   : 0;
     }
     auto parent = Parent<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kStdDoSnap);
     return parent ? parent(obj, p, placement) : 0;
