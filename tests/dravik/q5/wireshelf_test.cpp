@@ -90,10 +90,8 @@ protected:
         std::vector<std::string> out;
         for (; s; s = s->next) {
             std::string line = Short(GetSnapName(s));
-            for (const SnapTypeNode* t = s->types; t; t = t->next)
-                line += " " + Short(t->type);
-            line += " " + Short(GetSnapClassGroup(s)) +
-                    (IsSnapShown(s) ? " on" : " off");
+            for (const SnapTypeNode* t = s->types; t; t = t->next) line += " " + Short(t->type);
+            line += " " + Short(GetSnapClassGroup(s)) + (IsSnapShown(s) ? " on" : " off");
             out.push_back(line);
         }
         return out;
@@ -263,9 +261,9 @@ TEST_F(Q5Wire, EveryVariantSnapsAndAttachesInOneOrderAlsoReshaped)
         const char* lineType;   // of ShelfHor
     } const cases[] = {{"WireShelf", "Q5PlatePoint", "Q5ShelfLineH"},
                        {"WireFrame", "Q5PlatePoint", "Q5ShelfLineH"},
-                       {"WineShelf", "-", "Q5ShelfLineH"},
-                       {"FilingShelf", "-", "-"},
-                       {"TVShelf", "-", "Q5ShelfLineH"},
+                       {"WineShelf", "nil", "Q5ShelfLineH"},
+                       {"FilingShelf", "nil", "nil"},
+                       {"TVShelf", "nil", "Q5ShelfLineH"},
                        {"WireShelfPralve", "Q5PlatePoint", "Q5ShelfLineH"}};
     for (const Case& c : cases) {
         Snapper* shelf = New(c.klass);

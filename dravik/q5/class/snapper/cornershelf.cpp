@@ -9,7 +9,6 @@
 #include "dravik/main/class/snapper/dravik25d.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/geometry/face.h"
-#include "dravik/main/q5hooks.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/accshared.h"
@@ -17,6 +16,7 @@
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/wireshelf.h"
 #include "dravik/q5/classref.h"
+#include "dravik/q5/common.h"
 #include "dravik/q5/hungbody3d.h"
 #include "kernel/basic/error.h"
 #include "kernel/common/prop.h"
@@ -198,8 +198,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     }
     if (to) {
         SnapperClass* klass = DravikQ5Class(to);
-        return klass && ReplaceAnimated(obj, p, placement->point, placement->angle,
-                                        placement->snap, placement->attach, klass)
+        return klass && ReplaceAnimated(obj, p, placement->point, placement->angle, placement->snap,
+                                        placement->attach, klass)
                    ? 1
                    : 0;
     }
@@ -435,7 +435,7 @@ const char* DravikQ5CornerShelfSwapClass(const Snapper* shelf, Snapper* owner, i
     if (refuse) *refuse = 0;
     const CornerKind* kind = KindOf(shelf);
     if (!kind || !owner) return nullptr;
-    if (DravikQ5IsShelf25D(owner)) {
+    if (DravikQ5IsShelf25DAny(owner)) {
         if (DravikQ5Class(kind->straight)) return kind->straight;
         if (refuse) *refuse = 1;
         return nullptr;

@@ -13,7 +13,6 @@
 #include "dravik/main/colour.h"
 #include "dravik/main/drawdata.h"
 #include "dravik/main/geometry/face.h"
-#include "dravik/main/q5hooks.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/accshared.h"
@@ -293,12 +292,12 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     Snapper* owner = placement && placement->attach ? placement->attach->obj : nullptr;
     if (const char* to = owner ? DravikQ5WireShelfSwapClass(obj, owner) : nullptr) {
         SnapperClass* klass = DravikQ5Class(to);
-        return klass && ReplaceAnimated(obj, p, placement->point, placement->angle,
-                                        placement->snap, placement->attach, klass)
+        return klass && ReplaceAnimated(obj, p, placement->point, placement->angle, placement->snap,
+                                        placement->attach, klass)
                    ? 1
                    : 0;
     }
-    if (owner && !IsExactlyWireShelf(obj) && DravikQ5IsShelfCorner25D(owner)) {
+    if (owner && !IsExactlyWireShelf(obj) && DravikQ5IsShelfCorner25DExact(owner)) {
         DravikQ5Refuse(obj, p);
         return 0;
     }
