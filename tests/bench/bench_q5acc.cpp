@@ -54,6 +54,8 @@ Snapper* Section(double x, double y)
     DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
     Snapper* elev = NewSnapper(gElev, 4);
     SetObjPos(elev, x, y + 2.8);
+    PutRealProp(elev, &zcs::width, 1.04);
+    PutRealProp(elev, &zcs::depth, 0.383);
     PutObjProp(elev, &zp::ref0, plan);
     NewRef("DravikQ5", "Shelves", plan, elev, 0x10);
     return plan;
@@ -71,10 +73,13 @@ void Join(Snapper* a, Snapper* b)
 }
 
 // The kernel's drag step as the shelf sees it: its animate asks its doSnap again at the point.
+int gSnapped = 0;
 void Animate(Snapper* obj, PointValue p)
 {
-    reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
-        ClassSlots(ObjClass(obj))[kStdDoSnap])(obj, p, &gPlacement);
+    gSnapped += reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+                    ClassSlots(ObjClass(obj))[kStdDoSnap])(obj, p, &gPlacement)
+                    ? 1
+                    : 0;
 }
 void DontSnap(Snapper*, PointValue) { ++gRefused; }
 
@@ -118,7 +123,8 @@ int main()
         std::printf("bench: no section or wire shelf class\n");
         return 1;
     }
-    SnapperClass* dragged = NewSnapperClass("DravikQ5", "BenchWireShelf", wire, nullptr, nullptr);
+    // The shelf's own class (its widths tables are the class's), its drag step the bench's.
+    SnapperClass* dragged = wire;
     ClassSlots(dragged)[kStdAnimate] = reinterpret_cast<SnapperMethod>(&Animate);
     ClassSlots(dragged)[kStdDontSnap] = reinterpret_cast<SnapperMethod>(&DontSnap);
     DravikInitRefLayer2Queue();
@@ -127,27 +133,27 @@ int main()
         run.push_back(Section(i * 1.064, 0));
         if (i > 0) Join(run[i - 1], run[i]);
     }
-    for (Snapper* s : run) ReshapeObj(s);
+    for (Snapper* s : run) {
+        ReshapeObj(s);
+        ReshapeObj(reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref)));
+    }
     DravikFlushRefLayer2Queue();
     Snapper* shelf = NewSnapper(dragged, 4);
     ReshapeObj(shelf);
-    int snapped = 0;
     auto step = [&](int i) {
         Snapper* elev = reinterpret_cast<Snapper*>(GetPropOrNil(run[i % 20], &zp::ref));
         Attach* line = FindAttach(elev, &DravikZname::LeftVert);
         const LineValue ends = GetAttachLineGlobal(line);
         const PointValue at = MakePoint(ends.p1.x, (ends.p1.y + ends.p2.y) / 2);
         gPlacement = {FindSnap(shelf, &zn::left), 0, line, at};
-        snapped += reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
-                       ClassSlots(dragged)[kStdDoSnap])(shelf, at, &gPlacement)
-                       ? 1
-                       : 0;
+        reinterpret_cast<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            ClassSlots(dragged)[kStdDoSnap])(shelf, at, &gPlacement);
     };
     const double one = bench::Median(41, step);
     const double along = bench::Median(5, [&](int) {
         for (int i = 0; i < 20; ++i) step(i);
     });
-    std::printf("(%d of the steps snapped, %d refused)\n", snapped, gRefused);
+    std::printf("(%d second passes snapped, %d refusals)\n", gSnapped, gRefused);
     bench::Report("a wire shelf's drag step over a section of a run of 20", one, 2, 66);
     bench::Report("the shelf dragged along all 20 sections (20 steps)", along, 40, 66);
     return 0;

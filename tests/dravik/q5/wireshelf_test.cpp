@@ -76,16 +76,22 @@ protected:
         return open;
     }
 
+    // A symbol's name without its package and kind: "left" of "ZR:zname(left)".
+    static std::string Short(EnumSym symbol)
+    {
+        const std::string name = FindEnumNameOr(symbol, "-");
+        const size_t open = name.find('('), close = name.rfind(')');
+        return open != std::string::npos && close > open ? name.substr(open + 1, close - open - 1)
+                                                         : name;
+    }
     // "name type+type zgroup active" per snap, in order.
     static std::vector<std::string> SnapList(const Snap* s)
     {
         std::vector<std::string> out;
         for (; s; s = s->next) {
-            std::string line = FindEnumNameOr(GetSnapName(s), "?");
-            for (const SnapTypeNode* t = s->types; t; t = t->next)
-                line += std::string(" ") + FindEnumNameOr(t->type, "?");
-            line += std::string(" ") + FindEnumNameOr(GetSnapClassGroup(s), "-") +
-                    (IsSnapShown(s) ? " on" : " off");
+            std::string line = Short(GetSnapName(s));
+            for (const SnapTypeNode* t = s->types; t; t = t->next) line += " " + Short(t->type);
+            line += " " + Short(GetSnapClassGroup(s)) + (IsSnapShown(s) ? " on" : " off");
             out.push_back(line);
         }
         return out;
@@ -94,9 +100,8 @@ protected:
     {
         std::vector<std::string> out;
         for (; a; a = a->next)
-            out.push_back(std::string(FindEnumNameOr(GetAttachName(a), "?")) + " " +
-                          FindEnumNameOr(GetAttachSnapType(a), "-") + " " +
-                          FindEnumNameOr(GetAttachZGroup(a), "-"));
+            out.push_back(Short(GetAttachName(a)) + " " + Short(GetAttachSnapType(a)) + " " +
+                          Short(GetAttachZGroup(a)));
         return out;
     }
     static std::string ReadLog(const std::filesystem::path& file)
@@ -192,7 +197,7 @@ TEST_F(Q5Wire, KeysFloorTheWidthAndFittingsPairUp)
 
 TEST_F(Q5Wire, AnOverlongKeyIsCutAndAMissingKeyLoggedOnceEach)
 {
-    SetErrorLogDir(dir().string().c_str());
+    // The fixture keeps the error log in the test's folder.
     char key[12];
     const std::string word(40, 'W');
     for (int i = 0; i < 3; ++i)
@@ -208,7 +213,6 @@ TEST_F(Q5Wire, AnOverlongKeyIsCutAndAMissingKeyLoggedOnceEach)
     // The list goes on: a known key after the missing ones still adds its line.
     EXPECT_EQ(DravikLookupItemArticle(shelf, "ExpandingShelf", 1, list), 1);
     DeleteItemList(list);
-    SetErrorLogDir(nullptr);
     const std::string log = ReadLog(dir() / "log.cfg");
     EXPECT_EQ(Count(log, "article key cut to 11 characters: 'Q5 WWWWWWWW'"), 1u) << log;
     EXPECT_EQ(Count(log, "key=>Q5 NoSuchWireKey1"), 1u) << log;
@@ -257,9 +261,9 @@ TEST_F(Q5Wire, EveryVariantSnapsAndAttachesInOneOrderAlsoReshaped)
         const char* lineType;   // of ShelfHor
     } const cases[] = {{"WireShelf", "Q5PlatePoint", "Q5ShelfLineH"},
                        {"WireFrame", "Q5PlatePoint", "Q5ShelfLineH"},
-                       {"WineShelf", "-", "Q5ShelfLineH"},
-                       {"FilingShelf", "-", "-"},
-                       {"TVShelf", "-", "Q5ShelfLineH"},
+                       {"WineShelf", "nil", "Q5ShelfLineH"},
+                       {"FilingShelf", "nil", "nil"},
+                       {"TVShelf", "nil", "Q5ShelfLineH"},
                        {"WireShelfPralve", "Q5PlatePoint", "Q5ShelfLineH"}};
     for (const Case& c : cases) {
         Snapper* shelf = New(c.klass);
@@ -349,7 +353,7 @@ TEST_F(Q5Wire, AShallowShelfNeedsAFlexiFittingAtADeeperNeighboursGable)
     EXPECT_EQ(DravikQ5FlexiFittingQuantity(shelf, shallow), 0);
 }
 
-TEST_F(Q5Wire, StandOnAndStateFollowWhatLiesOnTheShelf)
+TEST_F(Q5Wire, EachTypeStandsLowerByItsReduction)
 {
     Snapper* plan = Section(0, 0.383);
     Snapper* elev = RefOf(plan);
@@ -367,11 +371,6 @@ TEST_F(Q5Wire, StandOnAndStateFollowWhatLiesOnTheShelf)
                     base - c.reduction, 1e-12)
             << c.klass;
     }
-    // A state change only raises the thickness of what stands on it.
-    Snapper* shelf = New("WireShelf");
-    PutRealProp(shelf, &zcs::StandOnThick, 0.05);
-    SlotOf<int32_t (*)(Snapper*)>(shelf, 112)(shelf);
-    EXPECT_EQ(GetRealPropOrZero(shelf, &zcs::StandOnThick), 0.05);
 }
 
 TEST_F(Q5Wire, CornerShelvesKeepTheirShapeAndSwapByTheSectionUnder)

@@ -9,7 +9,6 @@
 #include "dravik/main/class/snapper/dravik25d.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/geometry/face.h"
-#include "dravik/main/q5hooks.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/accshared.h"
@@ -17,9 +16,11 @@
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/wireshelf.h"
 #include "dravik/q5/classref.h"
+#include "dravik/q5/common.h"
 #include "dravik/q5/hungbody3d.h"
 #include "kernel/basic/error.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
@@ -184,15 +185,23 @@ void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
     DravikQ5UpdateWandHoldersOnDisconnect(obj, other, snap);
 }
 
-// Over a section of another kind the shelf would become the fitting class; that swap of the
-// dragged object needs the kernel's replacement, so until then the place is refused.
+// Over a section of another kind the shelf becomes the fitting class, which takes over the drag;
+// where that class is not there yet the place is refused.
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     Snapper* owner = placement && placement->attach ? placement->attach->obj : nullptr;
     int32_t refuse = 0;
-    if (owner && (DravikQ5CornerShelfSwapClass(obj, owner, &refuse) || refuse)) {
+    const char* to = owner ? DravikQ5CornerShelfSwapClass(obj, owner, &refuse) : nullptr;
+    if (refuse) {
         DravikQ5Refuse(obj, p);
         return 0;
+    }
+    if (to) {
+        SnapperClass* klass = DravikQ5Class(to);
+        return klass && ReplaceAnimated(obj, p, placement->point, placement->angle, placement->snap,
+                                        placement->attach, klass)
+                   ? 1
+                   : 0;
     }
     auto parent = Parent<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kStdDoSnap);
     return parent ? parent(obj, p, placement) : 0;
@@ -426,7 +435,7 @@ const char* DravikQ5CornerShelfSwapClass(const Snapper* shelf, Snapper* owner, i
     if (refuse) *refuse = 0;
     const CornerKind* kind = KindOf(shelf);
     if (!kind || !owner) return nullptr;
-    if (DravikQ5IsShelf25D(owner)) {
+    if (DravikQ5IsShelf25DAny(owner)) {
         if (DravikQ5Class(kind->straight)) return kind->straight;
         if (refuse) *refuse = 1;
         return nullptr;

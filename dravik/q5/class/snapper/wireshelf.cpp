@@ -13,7 +13,6 @@
 #include "dravik/main/colour.h"
 #include "dravik/main/drawdata.h"
 #include "dravik/main/geometry/face.h"
-#include "dravik/main/q5hooks.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/accshared.h"
@@ -32,6 +31,7 @@
 #include "kernel/basic/timer.h"
 #include "kernel/class/select/select.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
@@ -285,18 +285,19 @@ void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
     if (IsExactlyWireShelf(obj) && left && IsFullyAlive(left)) UpdateSectionDownItems(left);
 }
 
-// Over a 2.5D shelf corner the plain wire shelf would become the corner shelf of that corner;
-// the kin classes are refused there.
+// Over a 2.5D shelf corner the plain wire shelf becomes the corner shelf of that corner, which
+// takes over the drag; the kin classes are refused there.
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     Snapper* owner = placement && placement->attach ? placement->attach->obj : nullptr;
-    if (owner && DravikQ5WireShelfSwapClass(obj, owner)) {
-        // The swap of the dragged object needs the kernel's replacement of it; until then the
-        // place is refused rather than a straight shelf hung across a corner.
-        DravikQ5Refuse(obj, p);
-        return 0;
+    if (const char* to = owner ? DravikQ5WireShelfSwapClass(obj, owner) : nullptr) {
+        SnapperClass* klass = DravikQ5Class(to);
+        return klass && ReplaceAnimated(obj, p, placement->point, placement->angle, placement->snap,
+                                        placement->attach, klass)
+                   ? 1
+                   : 0;
     }
-    if (owner && !IsExactlyWireShelf(obj) && DravikQ5IsShelfCorner25D(owner)) {
+    if (owner && !IsExactlyWireShelf(obj) && DravikQ5IsShelfCorner25DExact(owner)) {
         DravikQ5Refuse(obj, p);
         return 0;
     }
