@@ -1,10 +1,12 @@
 // The product's article items and the formats of part descriptions.
 #include "dravik/main/article.h"
 
+#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "dravik/main/price.h"
 #include "dravik/main/pricelist.h"
@@ -96,6 +98,13 @@ private:
 
 LookupRows gLookupRows;
 
+// Keys (and key formats) already written to the error log.
+bool FirstTime(const std::string& what)
+{
+    static std::unordered_set<std::string> seen;
+    return seen.insert(what).second;
+}
+
 const char* Text(const Item* item, EnumSym symbol)
 {
     const auto* text = reinterpret_cast<const char*>(GetPropOrNil(item, symbol));
@@ -143,6 +152,11 @@ int32_t DravikLookupItemArticle(Snapper* obj, const char* key, double quantity, 
     if (!row.found) {
         zprintf("Dravik Article doesn't exists %s %s key=>%s\n", pkgName ? pkgName : "", kLookup,
                 key);
+        if (FirstTime(std::string("key:") + key))
+            ZrLogLine(kZrSourceName, __LINE__,
+                      ZrFormat("Dravik Article doesn't exists %s %s key=>%s",
+                               pkgName ? pkgName : "", kLookup, key)
+                          .c_str());
         return 0;
     }
     Item* item = NewItem(GetItemClass("BasicItemClass"), &DravikGetItemKey);
@@ -152,6 +166,24 @@ int32_t DravikLookupItemArticle(Snapper* obj, const char* key, double quantity, 
                          DravikGetSeriesName(obj), row.sortKey, key);
     AddItem(list, item);
     return 1;
+}
+
+int32_t DravikFormatArticleKey(char* key, int32_t size, const char* format, ...)
+{
+    if (!key || size <= 0) return 0;
+    va_list args;
+    va_start(args, format);
+    const std::string text = format ? ZrVFormat(format, args) : std::string();
+    va_end(args);
+    const size_t room = static_cast<size_t>(size) - 1;
+    const size_t n = text.size() < room ? text.size() : room;
+    std::memcpy(key, text.data(), n);
+    key[n] = 0;
+    if (text.size() > room && FirstTime(std::string("format:") + (format ? format : "")))
+        ZrLogLine(kZrSourceName, __LINE__,
+                  ZrFormat("article key cut to %d characters: '%s'", static_cast<int>(room), key)
+                      .c_str());
+    return static_cast<int32_t>(n);
 }
 
 int32_t DravikAddWheelArticle(Snapper* obj, int32_t kind, double quantity, ItemList* list)

@@ -22,8 +22,16 @@ void DravikPutItemArticle(Item* item, const char* pkgName, const char* article, 
 // "Dravik_<sort order>_<article>", in a buffer the next call overwrites.
 const char* DravikGetItemKey(Item* item);
 // A new item of the object's article under the key, added to the list: 1 when the key has a row
-// of ArticleLookup, 0 when not (nothing added; the debug console tells).
+// of ArticleLookup, 0 when not (nothing added; the debug console tells, and the error log once per
+// key, so that a quotation that lacks a part leaves a trace).
 int32_t DravikLookupItemArticle(Snapper* obj, const char* key, double quantity, ItemList* list);
+// An article key formatted into the buffer: a key too long is cut to fit and written to the
+// error log once per format, without a dialog, so a list being made always goes on. Answers the
+// key's length.
+int32_t DravikFormatArticleKey(char* key, int32_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+// A word of a key: "" for none (a colour without a name, a depth without a code).
+inline const char* DravikKeyWord(const char* word) { return word ? word : ""; }
 // The wheel article of the kind (WheelA ... WheelD); feet and no wheels add nothing.
 int32_t DravikAddWheelArticle(Snapper* obj, int32_t kind, double quantity, ItemList* list);
 

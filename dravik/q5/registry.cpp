@@ -6,6 +6,7 @@
 #include "dravik/q5/b2d.h"
 #include "dravik/q5/class/snapper/cabinet.h"
 #include "dravik/q5/class/snapper/corner25d.h"
+#include "dravik/q5/class/snapper/cornershelf.h"
 #include "dravik/q5/class/snapper/gableacc.h"
 #include "dravik/q5/class/snapper/gableback.h"
 #include "dravik/q5/class/snapper/gableplast.h"
@@ -21,6 +22,8 @@
 #include "dravik/q5/class/snapper/wallholder.h"
 #include "dravik/q5/class/snapper/wand2gable.h"
 #include "dravik/q5/class/snapper/wandholder.h"
+#include "dravik/q5/class/snapper/wireshelf.h"
+#include "dravik/q5/class/snapper/woodplate.h"
 #include "dravik/q5/corner.h"
 #include "dravik/q5/desk.h"
 #include "dravik/q5/hangingdesk.h"
@@ -148,14 +151,14 @@ const DravikQ5ClassEntry kClasses[] = {
     {"OrdnerBox", nullptr}, {"SpiceShelf", nullptr}, {"CDRack", nullptr},
     {"ComputerShelf", nullptr}, {"GableHoop", nullptr},
     // Shelves, plates, wall holders and toolbox accessories (32).
-    {"WireShelf", nullptr}, {"WineShelf", nullptr}, {"WireFrame", nullptr},
-    {"FilingShelf", nullptr}, {"TVShelf", nullptr}, {"WireShelfPralve", nullptr},
-    {"WoodPlate", nullptr}, {"WoodPlateCorner1", nullptr}, {"WoodPlateCorner2", nullptr},
-    {"GlassPlate", nullptr}, {"GlassPlateCorner1", nullptr}, {"GlassPlateCorner2", nullptr},
-    {"CornerWireShelf", nullptr}, {"CornerWireShelf2", nullptr},
-    {"AutoInsertedGlassPlate", nullptr}, {"GablePlast", &InitGablePlastClass}, {"Wand2Gable", &InitWand2GableClass},
+    {"WireShelf", &InitWireShelf}, {"WineShelf", &InitWineShelf}, {"WireFrame", &InitWireFrame},
+    {"FilingShelf", &InitFilingShelf}, {"TVShelf", &InitTVShelf}, {"WireShelfPralve", &InitWireShelfPralve},
+    {"WoodPlate", &InitWoodPlateClass}, {"WoodPlateCorner1", &InitWoodPlateCorner1Class}, {"WoodPlateCorner2", &InitWoodPlateCorner2Class},
+    {"GlassPlate", &InitGlassPlateClass}, {"GlassPlateCorner1", &InitGlassPlateCorner1Class}, {"GlassPlateCorner2", &InitGlassPlateCorner2Class},
+    {"CornerWireShelf", &InitCornerWireShelf}, {"CornerWireShelf2", &InitCornerWireShelf2},
+    {"AutoInsertedGlassPlate", &InitAutoInsertedGlassPlateClass}, {"GablePlast", &InitGablePlastClass}, {"Wand2Gable", &InitWand2GableClass},
     {"WandLineBlock", &InitWandLineBlockClass}, {"DVDMediaShelf", &InitDVDMediaShelfClass}, {"CDMediaShelf", &InitCDMediaShelfClass},
-    {"CornerPerfShelf", nullptr}, {"CornerPerfShelf2", nullptr}, {"WandAccHolder", &InitWandAccHolderClass},
+    {"CornerPerfShelf", &InitCornerPerfShelf}, {"CornerPerfShelf2", &InitCornerPerfShelf2}, {"WandAccHolder", &InitWandAccHolderClass},
     {"WallHolder", &InitWallHolderClass}, {"WandWallHolder", &InitWandWallHolderClass}, {"MetalWhiteCabinetG38", nullptr},
     {"MetalWhiteCabinetH38", nullptr}, {"TieHolder", &InitTieHolderClass}, {"ShoeRack", &InitShoeRackClass},
     {"SlidingFreeAccPralve25D", nullptr}, {"ExtraSlidingDoorPralveC1", nullptr},

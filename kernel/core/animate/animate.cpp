@@ -16,10 +16,14 @@
 #include "kernel/core/group.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/rotated.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 
 ZR_SOURCE_NAME("kernel/core/animate");
@@ -31,7 +35,8 @@ constexpr double kEightPi = 25.132741228718345;
 
 enum : int32_t {
     kSlotDrag = 0,
-    kSlotEnter = 11,
+    kSlotAnimate = 14,
+    kSlotAnimatePrototype = 40,
     kSlotAnimateShape = 56,
     kSlotBeginAnimation = 65,
     kSlotEndAnimation = 66,
@@ -267,6 +272,17 @@ void BeginAnimation_1(Snapper* obj, PointValue offset, double rot)
     StartDrag(obj, offset, rot);
 }
 
+namespace {
+// The object put into the view at p and viewRot, shown and dragged.
+void InsertAndDrag(View* view, Snapper* obj, PointValue p, double viewRot, PointValue offset,
+                   double rot)
+{
+    ViewLink* link = InsertInView(view, obj, p, viewRot);
+    if (link) link->flags |= kLinkDrawable;
+    BeginAnimation_1(obj, offset, rot);
+}
+}  // namespace
+
 void BeginInsertAnimation(Snapper* obj, PointValue p, double viewRot, PointValue offset, double rot)
 {
     if (IsInView(obj)) return;
@@ -275,9 +291,7 @@ void BeginInsertAnimation(Snapper* obj, PointValue p, double viewRot, PointValue
         ZR_ERROR("ERROR", "no drawing view to insert %x %s", Address(obj), ClassName(obj));
         return;
     }
-    ViewLink* link = InsertInView(view, obj, p, viewRot);
-    if (link) link->flags |= kLinkDrawable;
-    BeginAnimation_1(obj, offset, rot);
+    InsertAndDrag(view, obj, p, viewRot, offset, rot);
 }
 
 void BeginAnimationAt(Snapper* obj, PointValue offset, double rot, void* stretch)
@@ -476,6 +490,114 @@ void ForgetAnimateMatch(Snapper* obj)
         gDrag.snap = nullptr;
         gDrag.attach = nullptr;
     }
+}
+
+namespace {
+
+bool gReplacing = false;
+
+// Set for the whole replacement, cleared on every way out (an unwind from a class slot too).
+struct ReplacingGuard {
+    ReplacingGuard() { gReplacing = true; }
+    ~ReplacingGuard() { gReplacing = false; }
+};
+
+// The new object's snap that goes on the attach: the one of the old snap's name when it fits the
+// attach, else the first that does.
+Snap* ReplacementSnap(Snapper* obj, const Snap* old, const Attach* attach)
+{
+    Snap* named = old ? FindSnap(obj, GetSnapName(old)) : nullptr;
+    if (named && IsSnapEligible(named, attach)) return named;
+    for (Snap* s = obj->snap; s; s = s->next)
+        if (IsSnapEligible(s, attach)) return s;
+    return nullptr;
+}
+
+// Where the new object's snap sits on the attach: its position and rotation, false when none of
+// its snaps fits the attach.
+bool PlaceReplacement(Snapper* obj, PointValue point, PointValue candPoint, double candAngle,
+                      Snap* old, Attach* attach, Snap** placed, PointValue* pos, double* rot)
+{
+    *placed = nullptr;
+    if (!attach || !IsFullyAlive(attach->obj) || !IsAttachActive(attach)) return false;
+    Snap* snap = ReplacementSnap(obj, old, attach);
+    if (!snap) return false;
+    SnapAngle sa = GetMatchSnapAngle(obj, point, snap, attach, candPoint, candAngle);
+    if (!sa.snap) sa.snap = snap;
+    PointValue at;
+    PlaceOnAttach(obj, sa.snap, attach, sa.point.x, sa.point.y, sa.angle, &at, rot);
+    PointValue offset = GetAnimateOffset();
+    *pos = MakePoint(at.x - offset.x, at.y - offset.y);
+    *placed = sa.snap;
+    return true;
+}
+
+}  // namespace
+
+Snapper* ReplaceAnimated(Snapper* old, PointValue point, PointValue candPoint, double candAngle,
+                         Snap* snap, Attach* attach, SnapperClass* klass)
+{
+    if (gReplacing) return nullptr;
+    if (!klass || !IsFullyAlive(old) || !IsAnimating(old)) {
+        ZR_ERROR("ASSERT", "ReplaceAnimated: %x %s is not being dragged", Address(old),
+                 ClassName(old));
+        return nullptr;
+    }
+    // The guard also covers the new object's first snap step: two neighbours of either kind
+    // cannot hand the object back and forth without end.
+    ReplacingGuard guard;
+    CanvasWindow* w = GetObjWindow(old);
+    if (!IsCanvasWindow(w)) w = GetCurWindow();
+    bool selected = w && GetWindowSelectObj(w) == old;
+    if (selected) ClearSelectObj(w);
+    Snapper* obj = NewSnapper(klass, GetObjLayer(old));
+    if (!obj) return nullptr;
+    CopyProps(obj, old);
+    SetObjPos(obj, old->p.x, old->p.y);
+    SetObjRot(obj, old->rot);
+    if (selected) SetWindowSelectObj(w, obj, nullptr);
+    PointValue offset = GetAnimateOffset();
+    // The new object goes into the old one's view, the drawing's or another.
+    View* view = GetObjView(old);
+    ReplaceObjInWindow(old, obj);
+    CancelInsertAnimation(old);
+    PutAnimateOffset(offset);
+    if (w) PutCursorObj(w, obj);
+
+    Snap* placed = nullptr;
+    PointValue pos = obj->p;
+    double rot = obj->rot;
+    if (PlaceReplacement(obj, point, candPoint, candAngle, snap, attach, &placed, &pos, &rot)) {
+        SetObjRot(obj, rot);
+        SetObjPos(obj, pos.x, pos.y);
+    } else {
+        ZR_ERROR("ASSERT", "changed obj did not snap");
+    }
+    if (view)
+        InsertAndDrag(view, obj, pos, rot, offset, rot);
+    else
+        BeginInsertAnimation(obj, pos, rot, offset, rot);
+    // The new object's own first step may snap it elsewhere and record that instead.
+    if (placed) PutAnimateSnapAttach(placed, attach);
+    if (IsDroppedObj(obj)) {
+        if (auto drag = Slot<void (*)(Snapper*, PointValue)>(obj, kSlotDrag)) drag(obj, offset);
+    } else if (auto enter = Slot<void (*)(Snapper*, PointValue)>(obj, kSlotEnter)) {
+        enter(obj, point);
+    }
+
+    if (w && GetCursorObj(w) == obj && IsAnimating(obj)) {
+        AnimateReshaped(obj);
+        if (auto reshape = Slot<void (*)(Snapper*)>(obj, kSlotReshape)) reshape(obj);
+        if (auto proto = Slot<void (*)(Snapper*, PointValue, double)>(obj, kSlotAnimatePrototype))
+            proto(obj, pos, rot);
+        if (auto animate = Slot<void (*)(Snapper*, PointValue)>(obj, kSlotAnimate))
+            animate(obj, point);
+        if (gDrag.cur) gDrag.cur->flags |= kLinkDrawable;
+        SetSelectObj(obj, nullptr);
+    }
+    // The old object is gone: the caller carries on with the new one even where no window holds
+    // it as its cursor object.
+    return IsFullyAlive(obj) ? obj : nullptr;
 }
 
 void TurnAboutCenter(Snapper* obj, double angle)

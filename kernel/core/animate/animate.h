@@ -63,5 +63,19 @@ Snap* SaveAnimateSnap();
 void ForgetAnimation(Snapper* obj);
 void ForgetAnimateMatch(Snapper* obj);
 
+// The object being dragged in is replaced by a new object of another class that takes over the
+// drag, snapped with the snap of the old one's name (else any that fits) on the attach at the
+// candidate point and angle, and recorded as the drag's match. Null, with nothing changed, while a
+// replacement is under way or when old is not the dragged object; else the new object, also when
+// it found no place on the attach ("changed obj did not snap"): the old one is gone either way.
+Snapper* ReplaceAnimated(Snapper* old, PointValue point, PointValue candPoint, double candAngle,
+                         Snap* snap, Attach* attach, SnapperClass* klass);
+// The same, for point and line attaches, whose angle the placement finds by itself.
+inline Snapper* ReplaceDraggedObject(Snapper* old, PointValue point, PointValue candPoint,
+                                     Snap* snap, Attach* attach, SnapperClass* klass)
+{
+    return ReplaceAnimated(old, point, candPoint, 0, snap, attach, klass);
+}
+
 void TurnAboutCenter(Snapper* obj, double angle);
 void FreeDragShapes();

@@ -29,8 +29,9 @@
         ("Q5 Gable<code>x<depth><colour>", "Q5 GableLight...", "Q5 Wand<code>") has a row of
         ArticleLookup whose article has a price and whose description has an English and a
         German text; so too the keys of the supports and desks (every cross length of
-        VospetLength fitting its width, every size of SquareSupportLookupTable), and the widths
-        tables of the metal and wire shelves in Chrome exist and ascend.
+        VospetLength fitting its width, every size of SquareSupportLookupTable), of the wire
+        shelves (every width of their widths tables), their fittings and the corner shelves, and
+        the widths tables of the metal and wire shelves in Chrome exist and ascend.
 """
 import os
 import re
@@ -205,6 +206,33 @@ def res_keys(path):
     return keys
 
 
+def plate_keys(q5, problems):
+    """The keys a plate can form: for every match-table row the widths tables of its class and
+    depth code in each colour ("<Class><Colour>D<code>Widths"), and the corner plates' keys of
+    the colours those tables name."""
+    formed = []
+    for klass in ("WoodPlate", "GlassPlate"):
+        table = klass + "MatchTable"
+        if table not in q5:
+            problems.append("no table %s" % table)
+            continue
+        colours = sorted({m.group(1) for name in q5 for m in
+                          [re.fullmatch(klass + r"([A-Za-z]+)D\d+Widths", name)] if m})
+        if not colours:
+            problems.append("no widths tables of %s" % klass)
+        for key, row in sorted(q5[table][1].items()):
+            code, depth = row["widthStr"], row["depthStr"]
+            if depth not in ("36", "58", "23"):
+                problems.append("%s %s: depth code %s" % (table, key, depth))
+            for colour in colours:
+                widths = q5.get("%s%sD%sWidths" % (klass, colour, depth), ([], {}))[1]
+                if any(r["code"] == code for r in widths.values()):
+                    formed.append("Q5 %s%sx%s%s" % (klass, code, depth, colour))
+        for colour in colours if klass == "GlassPlate" else ["BeechFoil"]:
+            formed += ["Q5 %s%sCorner%s" % (klass, size, colour) for size in ("43x43", "61x61")]
+    return formed
+
+
 def check_db(q5_path, article_path, price_path, res_path):
     q5 = parse_db(q5_path)["DravikQ5"]
     articles = parse_db(article_path)["DravikMain"]["ArticleLookup"][1]
@@ -268,7 +296,20 @@ def check_db(q5_path, article_path, price_path, res_path):
             problems.append("no widths table %s" % table)
             continue
         accessories += ["Q5 %sW%d" % (tray, r["width"]) for _, r in sorted(q5[table][1].items())]
+    # The wire shelves: every width of a widths table of the family, floored widths only; their
+    # extension and fittings; the corner shelves in every colour a section can give them.
+    for table, (_, rows) in sorted(q5.items()):
+        m = re.fullmatch(r"(WireShelfPralve|WireShelf|WineShelf|WireFrame|FilingShelf|TVShelf)"
+                         r"([A-Za-z]+?)(\d+)Widths", table)
+        if m:
+            accessories += ["Q5 %s%dx%s%s" % (m.group(1), r["width"], m.group(3), m.group(2))
+                            for r in rows.values()]
+    accessories += ["ExpandingShelf", "Q5 InCornerFitting", "Q5 FlexiBeslagChrome"]
+    colours = sorted({re.match(r"[A-Z][a-z]+", k).group(0) for k in lookup if k != "Wand"} - {"Sindor"})
+    accessories += ["Q5 %s%s" % (name, colour) for colour in colours for name in
+                    ("CornerWireShelf", "CornerWireShelf2", "CornerPerfMetalShelf", "CornerPerfMetalShelf2")]
     formed += accessories
+    formed += plate_keys(q5, problems)
     for key in formed:
         row = articles.get(key)
         if not row:

@@ -572,28 +572,32 @@ int32_t DravikQ5MatchesCornerShelf(Snapper* shelf, Snapper* ref)
     return 0;
 }
 
+Snapper* DravikQ5CornerPieceAt(Snapper* main, int32_t left, EnumSym* snap)
+{
+    if (!main) return nullptr;
+    GableInfo l {}, r {};
+    Gables(main, &l, &r);
+    if (left ? l.own : r.own) return nullptr;
+    const bool old = DravikGetLoadVersion() <= 200;
+    const EnumSym name = left ? (old ? static_cast<EnumSym>(&zn::left) : &DravikZname::LeftShelf)
+                              : (old ? static_cast<EnumSym>(&zn::right) : &DravikZname::RightShelf);
+    Snapper* q = FindSnap(main, name) ? GetSnapNameConnect(main, name) : nullptr;
+    if (!q || !DravikIs2D(q) || !DravikQ5StandsOnDownLine(main, q)) return nullptr;
+    if (snap) *snap = name;
+    return q;
+}
+
 int32_t DravikQ5StraightShelfFitsCorner(Snapper* shelf)
 {
     Snapper* carrier = GetSnapNameConnect(shelf, &zn::left);
     Snapper* main = DravikGetRef0(carrier);
     if (!carrier || !main) return 1;
-    GableInfo l {}, r {};
-    Gables(main, &l, &r);
-    const bool old = DravikGetLoadVersion() <= 200;
-    int32_t answer = 1;
-    const struct {
-        bool owns;
-        EnumSym oldSnap, newSnap;
-    } ends[] = {{l.own != 0, &zn::left, &DravikZname::LeftShelf},
-                {r.own != 0, &zn::right, &DravikZname::RightShelf}};
-    for (const auto& end : ends) {
-        if (answer != 1 || end.owns) continue;
-        Snapper* q = GetSnapNameConnect(main, old ? end.oldSnap : end.newSnap);
-        if (q && DravikIs2D(q) && DravikQ5StandsOnDownLine(main, q))
-            answer = DravikQ5MatchesCornerShelf(
-                shelf, reinterpret_cast<Snapper*>(GetPropOrNil(q, &zp::ref)));
-    }
-    return answer;
+    for (int32_t left : {1, 0})
+        if (Snapper* q = DravikQ5CornerPieceAt(main, left, nullptr))
+            if (!DravikQ5MatchesCornerShelf(shelf,
+                                            reinterpret_cast<Snapper*>(GetPropOrNil(q, &zp::ref))))
+                return 0;
+    return 1;
 }
 
 void InitStraighShelfClass()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
 
 struct Attach;
@@ -36,6 +37,9 @@ int32_t DravikQ5SnapToTerminalFittings(Snap* snap, Attach* line, Attach* far, do
 void DravikQ5RefreshStackedItems(Snapper* section);
 int32_t DravikQ5OverlapsOnUpright(Snapper* item, int32_t* below, int32_t* above);
 int32_t DravikQ5StraightShelfFitsCorner(Snapper* shelf);
+// The plan corner piece at that end of the section: an end whose gable the neighbour keeps, where
+// the section hangs on a Dravik2D at its end snap (named into *snap); null otherwise.
+Snapper* DravikQ5CornerPieceAt(Snapper* main, int32_t left, EnumSym* snap);
 int32_t DravikQ5MatchesCornerShelf(Snapper* shelf, Snapper* ref);
 // The side flag and count-vertical flag the line filter reads (set by the shelf's own search).
 void DravikQ5SetShelfLineFlags(int32_t side, int32_t countVertical);
