@@ -239,6 +239,20 @@ TEST_F(Q5Wire, EachDrawingHasItsWires)
     Graph* tv = BuildWireShelfGraph(nullptr, nullptr, 1.04, 0.383, 0.021, 6, MakeRgbKind(1));
     EXPECT_EQ(OpenPaths(tv), 11 + 8 + 2);
     DeleteGraph(tv);
+    // The toolbox pictures draw fixed counts: D - 1 lengthwise and N cross wires (the TV shelf's
+    // two slant lines too).
+    struct Picture {
+        const char* klass;
+        int wires;
+    } const pictures[] = {{"WireShelf", 1 + 3}, {"WineShelf", 6},       {"WireFrame", 4},
+                          {"FilingShelf", 3},   {"TVShelf", 3 + 5 + 2}, {"WireShelfPralve", 1 + 4}};
+    for (const Picture& c : pictures) {
+        Snapper* shelf = New(c.klass);
+        ASSERT_NE(shelf, nullptr) << c.klass;
+        Graph* g = SlotOf<Graph* (*)(Snapper*)>(shelf, 55)(shelf);
+        EXPECT_EQ(OpenPaths(g), c.wires) << c.klass;
+        DeleteGraph(g);
+    }
     // The projection is left at rest.
     const PointValue p = DravikQ5Projected(0, 0, 0);
     EXPECT_NEAR(p.x, 0, 1e-12);

@@ -314,27 +314,17 @@ Graph* ToolboxShape(Snapper* obj)
     const rgb colour = GetIndexColor(30);
     Graph* root = NewGraph();
     Graph* sub = AddSubGraphScaled(root, 0, 0, 0, 2.0, &gd::None);
-    switch (type) {
-    case 3:
-        AppendGraph(sub, BuildStdWireShelfGraph(w, d, h, 0, 6, colour));
-        break;
-    case 4:
-        AppendGraph(sub, BuildStdWireShelfGraph(w, d, h, 0, 4, colour));
-        break;
-    case 5:
-        AppendGraph(sub, BuildStdWireShelfGraph(w, d, h, 0, 3, colour));
-        AppendGraph(sub, NewProjectedLineGraph(w, d, 0, 1.04, 0, 0));
-        break;
-    case 6:
-        AppendGraph(sub, BuildTVShelfGraph(w, d, h, 4, 5, colour));
-        break;
-    case 7:
-        AppendGraph(sub, BuildPralveWireShelfGraph(w, d, h, 2, 4, colour));
-        break;
-    default:
-        AppendGraph(sub, BuildStdWireShelfGraph(w, d, h, 2, 3, colour));
-        break;
-    }
+    // Fixed wire counts (D, N) by type; the filing shelf shows its file line too.
+    const struct {
+        int32_t d, n;
+    } counts = type == 3   ? decltype(counts) {0, 6}
+               : type == 4 ? decltype(counts) {0, 4}
+               : type == 5 ? decltype(counts) {0, 3}
+               : type == 6 ? decltype(counts) {4, 5}
+               : type == 7 ? decltype(counts) {2, 4}
+                           : decltype(counts) {2, 3};
+    AppendGraph(sub, StdOrVariant(type, w, d, h, counts.d, counts.n, colour));
+    if (type == 5) AppendGraph(sub, NewProjectedLineGraph(w, d, 0, 1.04, 0, 0));
     DravikQ5RestProjection();
     return root;
 }
