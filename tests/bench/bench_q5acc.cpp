@@ -34,6 +34,7 @@
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
 #include "tests/bench/bench.h"
+#include "tests/bench/q5bench.h"
 #include "tests/support/product_classes.h"
 
 namespace {
@@ -87,35 +88,10 @@ void DontSnap(Snapper*, PointValue) { ++gRefused; }
 
 int main()
 {
-    setvbuf(stdout, nullptr, _IONBF, 0);
-    setvbuf(stderr, nullptr, _IONBF, 0);
-    ZrInitNotices();
-    SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
-    SetDeveloperMode(1, 0);
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    SetErrorLogDir(temp);
-    ZrSetConsoleLogDir(temp);
-    SetErrorNoticeFunction([](const char*, const char*, const char* text, int32_t, int32_t,
-                              const char* label1, const char*, const char*) {
-        std::fprintf(stderr, "report: %s\n", text ? text : "");
-        return label1;
-    });
-    InitKernelSymbols();
-    SetUpProductClasses("DravikQ5");
-    const std::filesystem::path home = ZR_SHIPPED_HOME;
-    const std::filesystem::path folder = std::filesystem::path(temp) / "bench_q5acc";
-    std::filesystem::create_directories(folder);
-    for (const char* file : {"dravik/res/main/article.db", "dravik/res/q5/q5.db"}) {
-        const std::filesystem::path copy = folder / std::filesystem::path(file).filename();
-        std::filesystem::copy_file(home / file, copy,
-                                   std::filesystem::copy_options::overwrite_existing);
-        OpenDataBase(copy.string().c_str());
-    }
-    int32_t n = 0;
-    const DravikQ5ClassEntry* list = DravikQ5ClassList(&n);
-    for (int32_t i = 0; i < n; ++i)
-        if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
+    const std::filesystem::path temp = bench::SetUpSeriesProgram();
+    bench::OpenShippedCopies(ZR_SHIPPED_HOME, temp / "bench_q5acc",
+                             {"dravik/res/main/article.db", "dravik/res/q5/q5.db"});
+    bench::LinkSeriesClasses();
     gShelf = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf"));
     gElev = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf_25D_38"));
     auto* wire = static_cast<SnapperClass*>(GetClass("DravikQ5", "WireShelf"));

@@ -35,6 +35,7 @@
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
 #include "tests/bench/bench.h"
+#include "tests/bench/q5bench.h"
 #include "tests/support/product_classes.h"
 
 namespace {
@@ -70,22 +71,7 @@ void Join(Snapper* a, Snapper* b)
 
 int main()
 {
-    setvbuf(stdout, nullptr, _IONBF, 0);
-    setvbuf(stderr, nullptr, _IONBF, 0);
-    ZrInitNotices();
-    SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
-    SetDeveloperMode(1, 0);
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    SetErrorLogDir(temp);
-    ZrSetConsoleLogDir(temp);
-    SetErrorNoticeFunction([](const char*, const char*, const char* text, int32_t, int32_t,
-                              const char* label1, const char*, const char*) {
-        std::fprintf(stderr, "report: %s\n", text ? text : "");
-        return label1;
-    });
-    InitKernelSymbols();
-    SetUpProductClasses("DravikQ5");
+    bench::SetUpSeriesProgram();
     PutLazyClassInit("DravikQ5", "DravikQ5Shelf25DClass", &InitDravikQ5Shelf25DClass);
     PutLazyClassInit("DravikQ5", "Q5Shelf_25D", &InitQ5Shelf25DClass);
     PutLazyClassInit("DravikQ5", "Q5Shelf_25D_38", &InitQ5Shelf25D38Class);

@@ -39,6 +39,7 @@
 #include "kernel/item/item.h"
 #include "std/common/classkit.h"
 #include "tests/bench/bench.h"
+#include "tests/bench/q5bench.h"
 #include "tests/support/product_classes.h"
 
 namespace {
@@ -49,37 +50,11 @@ constexpr int kRooms = 10, kSectionsPerRoom = 3, kPanelsPerSection = 10;
 
 int main()
 {
-    setvbuf(stdout, nullptr, _IONBF, 0);
-    setvbuf(stderr, nullptr, _IONBF, 0);
-    ZrInitNotices();
-    SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
-    SetDeveloperMode(1, 0);
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    SetErrorLogDir(temp);
-    ZrSetConsoleLogDir(temp);
-    SetErrorNoticeFunction([](const char*, const char*, const char* text, int32_t, int32_t,
-                              const char* label1, const char*, const char*) {
-        std::fprintf(stderr, "report: %s\n", text ? text : "");
-        return label1;
-    });
-    InitKernelSymbols();
-    SetUpProductClasses("DravikQ5");
-    // Copies: opening a database writes its compiled form beside it.
-    const std::filesystem::path home = ZR_SHIPPED_HOME;
-    const std::filesystem::path folder = std::filesystem::path(temp) / "bench_q5media";
-    std::filesystem::create_directories(folder);
-    for (const char* file :
-         {"dravik/res/main/article.db", "dravik/res/main/main.db", "dravik/res/q5/q5.db"}) {
-        const std::filesystem::path copy = folder / std::filesystem::path(file).filename();
-        std::filesystem::copy_file(home / file, copy,
-                                   std::filesystem::copy_options::overwrite_existing);
-        OpenDataBase(copy.string().c_str());
-    }
-    int32_t n = 0;
-    const DravikQ5ClassEntry* classes = DravikQ5ClassList(&n);
-    for (int32_t i = 0; i < n; ++i)
-        if (classes[i].init) PutLazyClassInit("DravikQ5", classes[i].name, classes[i].init);
+    const std::filesystem::path temp = bench::SetUpSeriesProgram();
+    bench::OpenShippedCopies(ZR_SHIPPED_HOME, temp / "bench_q5media",
+                             {"dravik/res/main/article.db", "dravik/res/main/main.db",
+                              "dravik/res/q5/q5.db"});
+    bench::LinkSeriesClasses();
     auto* shelf = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf"));
     auto* elevClass = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf_25D_38"));
     auto* panelClass = static_cast<SnapperClass*>(GetClass("DravikQ5", "GablePlast"));

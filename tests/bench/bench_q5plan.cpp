@@ -35,6 +35,7 @@
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
 #include "tests/bench/bench.h"
+#include "tests/bench/q5bench.h"
 #include "tests/support/product_classes.h"
 
 namespace {
@@ -97,32 +98,9 @@ void DropWork(Snapper* s)
 
 int main()
 {
-    setvbuf(stdout, nullptr, _IONBF, 0);
-    setvbuf(stderr, nullptr, _IONBF, 0);
-    ZrInitNotices();
-    SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
-    SetDeveloperMode(1, 0);
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    SetErrorLogDir(temp);
-    ZrSetConsoleLogDir(temp);
-    SetErrorNoticeFunction([](const char*, const char*, const char* text, int32_t, int32_t,
-                              const char* label1, const char*, const char*) {
-        std::fprintf(stderr, "report: %s\n", text ? text : "");
-        return label1;
-    });
-    InitKernelSymbols();
-    SetUpProductClasses("DravikQ5");
-    // Copies: opening a database writes its compiled form beside it.
-    const std::filesystem::path home = ZR_SHIPPED_HOME;
-    const std::filesystem::path folder = std::filesystem::path(temp) / "bench_q5plan";
-    std::filesystem::create_directories(folder);
-    for (const char* file : {"dravik/res/main/article.db", "dravik/res/q5/q5.db"}) {
-        const std::filesystem::path copy = folder / std::filesystem::path(file).filename();
-        std::filesystem::copy_file(home / file, copy,
-                                   std::filesystem::copy_options::overwrite_existing);
-        OpenDataBase(copy.string().c_str());
-    }
+    const std::filesystem::path temp = bench::SetUpSeriesProgram();
+    bench::OpenShippedCopies(ZR_SHIPPED_HOME, temp / "bench_q5plan",
+                             {"dravik/res/main/article.db", "dravik/res/q5/q5.db"});
     PutLazyClassInit("DravikQ5", "DravikQ5Shelf25DClass", &InitDravikQ5Shelf25DClass);
     PutLazyClassInit("DravikQ5", "Q5Shelf_25D", &InitQ5Shelf25DClass);
     PutLazyClassInit("DravikQ5", "Q5Shelf_25D_38", &InitQ5Shelf25D38Class);

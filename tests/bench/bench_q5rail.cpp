@@ -28,6 +28,7 @@
 #include "kernel/custom/customsym.h"
 #include "std/common/classkit.h"
 #include "tests/bench/bench.h"
+#include "tests/bench/q5bench.h"
 #include "tests/support/product_classes.h"
 
 namespace {
@@ -81,27 +82,8 @@ void Carry(Snapper* acc, Snapper* elev)
 
 int main()
 {
-    setvbuf(stdout, nullptr, _IONBF, 0);
-    setvbuf(stderr, nullptr, _IONBF, 0);
-    ZrInitNotices();
-    SetDeveloperEnvSource([](const char*) -> const char* { return nullptr; });
-    SetDeveloperMode(1, 0);
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    SetErrorLogDir(temp);
-    ZrSetConsoleLogDir(temp);
-    SetErrorNoticeFunction([](const char*, const char*, const char* text, int32_t, int32_t,
-                              const char* label1, const char*, const char*) {
-        std::fprintf(stderr, "report: %s\n", text ? text : "");
-        return label1;
-    });
-    InitKernelSymbols();
-    RegisterCustomSymbols();
-    SetUpProductClasses("DravikQ5");
-    int32_t n = 0;
-    const DravikQ5ClassEntry* list = DravikQ5ClassList(&n);
-    for (int32_t i = 0; i < n; ++i)
-        if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
+    bench::SetUpSeriesProgram(true);
+    bench::LinkSeriesClasses();
     auto* plan = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf"));
     SnapperClass* acc = AccClass();
     auto* elevClass = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5Shelf_25D_38"));
