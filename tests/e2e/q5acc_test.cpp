@@ -29,7 +29,7 @@ const fs::path kArtifacts = fs::absolute("artifacts/q5acc");
 struct Object {
     std::string name;
     double x = 0, width = 0, depth = 0;
-    POINT leftEnd {}, rightEnd {}, grip {};
+    POINT leftEnd {}, rightEnd {};
     RECT box {};  // in the drawing canvas's pixels
     int on = -1;  // the line of the section it hangs on
 };
@@ -45,7 +45,7 @@ std::vector<Object> Objects(const std::string& report)
         int wheel;
         f >> o.name >> o.x >> y >> rot >> o.width >> o.depth >> wheel >> left >> right >>
             o.leftEnd.x >> o.leftEnd.y >> o.rightEnd.x >> o.rightEnd.y >> o.box.left >>
-            o.box.top >> o.box.right >> o.box.bottom >> o.on >> o.grip.x >> o.grip.y;
+            o.box.top >> o.box.right >> o.box.bottom >> o.on;
         if (f) out.push_back(o);
     }
     return out;

@@ -9,8 +9,7 @@
 //                  depth, wheel type, left and right heights, and where its left and right ends
 //                  lie in the drawing canvas's pixels, then its bounding box in those pixels
 //                  and the line number (from 0) of the object it hangs on: the plan section
-//                  behind an elevation it joins, or what it joins directly; -1 when free;
-//                  last where its right snap (a section's stretch grip) lies in those pixels.
+//                  behind an elevation it joins, or what it joins directly; -1 when free.
 #include "tests/probe/q5probe.h"
 
 #include <algorithm>
@@ -28,13 +27,11 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/connect.h"
-#include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
-#include "kernel/core/symbols.h"
 #include "kernel/core/view.h"
 #include "kernel/prog/draw/toolbox.h"
 #include "kernel/tbwidget/hchoice.h"
@@ -102,11 +99,9 @@ std::string DescribeQ5(View* view)
         const RectValue box = GetObjBoundBox(obj);
         const PointValue c1 = ModelToScreen(view, MakePoint(box.x, box.y));
         const PointValue c2 = ModelToScreen(view, MakePoint(box.x + box.width, box.y + box.height));
-        const PointValue grip =
-            FindSnap(obj, &zn::right) ? ModelToScreen(view, GetSnapGlobalPos(obj, &zn::right)) : right;
         char line[400];
         std::snprintf(line, sizeof line,
-                      "%s %.4f %.4f %.4f %.4f %.4f %d %.4f %.4f %d %d %d %d %d %d %d %d %d %d %d\n",
+                      "%s %.4f %.4f %.4f %.4f %.4f %d %.4f %.4f %d %d %d %d %d %d %d %d %d\n",
                       ObjClass(obj)->name, obj->p.x, obj->p.y, obj->rot, w,
                       depth ? GetRealPropOrZero(obj, depth) : 0.0,
                       static_cast<int>(GetPropOrNil(obj, &DravikProp::WheelType)),
@@ -115,8 +110,7 @@ std::string DescribeQ5(View* view)
                       static_cast<int>(left.y), static_cast<int>(right.x),
                       static_cast<int>(right.y), static_cast<int>(std::min(c1.x, c2.x)),
                       static_cast<int>(std::min(c1.y, c2.y)), static_cast<int>(std::max(c1.x, c2.x)),
-                      static_cast<int>(std::max(c1.y, c2.y)), HungOn(obj, all),
-                      static_cast<int>(grip.x), static_cast<int>(grip.y));
+                      static_cast<int>(std::max(c1.y, c2.y)), HungOn(obj, all));
         text += line;
     }
     return text;
