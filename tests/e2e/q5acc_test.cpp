@@ -1,8 +1,8 @@
 // The main series' accessories in the planner probe started with the shipped configuration, at
-// the dealers' level 20: a section dropped from its page and pulled out or pushed in to a
-// standard width, an accessory of the same page dropped on the section's elevation. A Sindor
-// shoe rack is refused by a 1.04 section and takes 0.85 in a 0.85 one; a wire shelf from the
-// Shelves page takes a 1.04 section's width. The calculation lists the accessory at the article
+// the dealers' level 20: a section dropped from its page and pulled out a standard width at a
+// time, an accessory of the same page dropped on the section's elevation. A Sindor shoe rack
+// takes the width of the 0.46 section the page drops; a wire shelf from the Shelves page takes
+// the width of a section pulled out to 1.04. The calculation lists the accessory at the article
 // number and price the catalogue's files give, and a save and a new start keep it hung on its
 // section with its width and its row. Pictures go to artifacts/q5acc.
 #include <gtest/gtest.h>
@@ -113,7 +113,7 @@ TEST_F(Q5AccE2E, AnAccessoryFitsItsSectionsWidthIsListedAndKeptThroughSaveAndOpe
     const std::string config = ShippedConfig();
     const Case cases[] = {
         {"DravikQ5Sindor", "ShoeRack", {{0.46, 0.46}}, "Sindor ShoeRackW%d"},
-        {"DravikQ5Shelves", "WireShelf", {{0.46, 0.46}}, "Q5 WireShelf%dx%dChrome"},
+        {"DravikQ5Shelves", "WireShelf", {{1.04, 1.04}}, "Q5 WireShelf%dx%dChrome"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.page) + " " + c.accessory);
@@ -148,7 +148,36 @@ TEST_F(Q5AccE2E, AnAccessoryFitsItsSectionsWidthIsListedAndKeptThroughSaveAndOpe
             ASSERT_NE(std::find_if(catalogue.widths.begin(), catalogue.widths.end(),
                                    [&](double w) { return std::fabs(w - fit.section) < 1e-6; }),
                       catalogue.widths.end());
-            ASSERT_NEAR(all[size_t(section)].width, fit.section, 1e-6) << report;
+            // The section chosen and its right end pulled (or pushed) a standard width at a
+            // time until it has the width.
+            while (std::fabs(all[size_t(section)].width - fit.section) > 1e-6) {
+                const Object s = all[size_t(section)];
+                const bool wider = fit.section > s.width;
+                double next = wider ? 1e9 : -1e9;
+                for (double w : catalogue.widths)
+                    if (wider ? (w > s.width + 1e-6 && w < next) : (w < s.width - 1e-6 && w > next))
+                        next = w;
+                ASSERT_LT(std::fabs(next), 1e8) << s.width;
+                const double ppm = (s.rightEnd.x - s.leftEnd.x) / s.width;
+                POINT middle {(s.leftEnd.x + s.rightEnd.x) / 2, s.leftEnd.y};
+                POINT grip {s.rightEnd.x - 4, s.rightEnd.y};
+                ClientToScreen(q.Run().Canvas(), &middle);
+                ClientToScreen(q.Run().Canvas(), &grip);
+                planner::ClickAt(middle);
+                planner::DragFromTo(
+                    grip, POINT {grip.x + LONG(std::lround((next - s.width) * ppm)), grip.y});
+                report = WaitForReport(q, [&](const std::string& r) {
+                    const std::vector<Object> now = Objects(r);
+                    const int n = OnlySection(now);
+                    return n >= 0 && std::fabs(now[size_t(n)].width - next) < 1e-6 &&
+                           Elevation(now, n) >= 0;
+                });
+                harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+                all = Objects(report);
+                section = OnlySection(all);
+                ASSERT_GE(section, 0) << report;
+                ASSERT_NEAR(all[size_t(section)].width, next, 1e-6) << report;
+            }
             // The accessory let go in the middle of the elevation, low in it.
             const RECT e = all[size_t(Elevation(all, section))].box;
             POINT at {(e.left + e.right) / 2, e.top + (e.bottom - e.top) * 3 / 4};
