@@ -7,13 +7,18 @@
 //                  horizontal choices. With report also q5.txt after each update step that
 //                  changed it: per object of the series its class, position, turn, width,
 //                  depth, wheel type, left and right heights, and where its left and right ends
-//                  lie in the drawing canvas's pixels.
+//                  lie in the drawing canvas's pixels, then its bounding box in those pixels
+//                  and the line number (from 0) of the object it hangs on: the plan section
+//                  behind an elevation it joins, or what it joins directly; -1 when free.
 #include "tests/probe/q5probe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/enum.h"
@@ -21,6 +26,7 @@
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
@@ -39,7 +45,7 @@ constexpr const char* kQ5Entries[] = {
     "TVShelf",     "WineShelf",    "DVDMediaShelf", "CDMediaShelf",     "GlassPlate",  "WallHolder",
     "Vospet",      "Wheel",        "WheelA",        "WheelB",           "WheelC",      "WheelD",
     "WallSupport", "WallSupport2", "SquareSupport", "Q5Desk",           "HangingDesk", "PvnDesk",
-    "SindorShelf", "ShoeRack"};
+    "SindorShelf", "ShoeRack",      "TieHolder"};
 
 // The horizontal choices the series' pages offer.
 constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",      "UprightTypeChoice",
@@ -55,6 +61,24 @@ const char* PageArgument()
     return "DravikQ5Shelves";
 }
 
+// The index among the reported objects of the one the object hangs on, -1 when none: an
+// elevation gives its plan section, an accessory what it joins (an elevation by its section).
+int HungOn(Snapper* obj, const std::vector<Snapper*>& all)
+{
+    const auto index = [&](Snapper* o) {
+        const auto at = std::find(all.begin(), all.end(), o);
+        return at == all.end() ? -1 : static_cast<int>(at - all.begin());
+    };
+    if (Snapper* section = DravikGetRef0(obj)) return index(section);
+    if (std::strncmp(ObjClass(obj)->name, "Q5Shelf", 7) == 0) return -1;
+    for (Snapper* other : all) {
+        if (other == obj || !IsConnectedTo(obj, other)) continue;
+        const int on = index(DravikGetRef0(other) ? DravikGetRef0(other) : other);
+        if (on >= 0) return on;
+    }
+    return -1;
+}
+
 std::string DescribeQ5(View* view)
 {
     std::string text;
@@ -62,21 +86,31 @@ std::string DescribeQ5(View* view)
     EnumSym width = nullptr, depth = nullptr;
     FindEnumSymbol("ZR:property(width)", &width);
     FindEnumSymbol("ZR:property(depth)", &depth);
+    std::vector<Snapper*> all;
     for (ViewEntry* e = view->objects->next; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
-        if (!obj || !obj->klass || std::strcmp(GetObjPkgName(obj), "DravikQ5") != 0) continue;
+        if (obj && obj->klass && std::strcmp(GetObjPkgName(obj), "DravikQ5") == 0)
+            all.push_back(obj);
+    }
+    for (Snapper* obj : all) {
         const double w = width ? GetRealPropOrZero(obj, width) : 0.0;
         const PointValue left = ModelToScreen(view, TransformObjPos(obj, MakePoint(0, 0)));
         const PointValue right = ModelToScreen(view, TransformObjPos(obj, MakePoint(w, 0)));
+        const RectValue box = GetObjBoundBox(obj);
+        const PointValue c1 = ModelToScreen(view, MakePoint(box.x, box.y));
+        const PointValue c2 = ModelToScreen(view, MakePoint(box.x + box.width, box.y + box.height));
         char line[400];
-        std::snprintf(line, sizeof line, "%s %.4f %.4f %.4f %.4f %.4f %d %.4f %.4f %d %d %d %d\n",
+        std::snprintf(line, sizeof line,
+                      "%s %.4f %.4f %.4f %.4f %.4f %d %.4f %.4f %d %d %d %d %d %d %d %d %d\n",
                       ObjClass(obj)->name, obj->p.x, obj->p.y, obj->rot, w,
                       depth ? GetRealPropOrZero(obj, depth) : 0.0,
                       static_cast<int>(GetPropOrNil(obj, &DravikProp::WheelType)),
                       GetRealPropOrZero(obj, &DravikProp::LeftHeight),
                       GetRealPropOrZero(obj, &DravikProp::RightHeight), static_cast<int>(left.x),
                       static_cast<int>(left.y), static_cast<int>(right.x),
-                      static_cast<int>(right.y));
+                      static_cast<int>(right.y), static_cast<int>(std::min(c1.x, c2.x)),
+                      static_cast<int>(std::min(c1.y, c2.y)), static_cast<int>(std::max(c1.x, c2.x)),
+                      static_cast<int>(std::max(c1.y, c2.y)), HungOn(obj, all));
         text += line;
     }
     return text;
