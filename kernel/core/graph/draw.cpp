@@ -38,8 +38,8 @@ OutputModes gModes;
 int gExporting = 0;
 rgb gShadowColor = 0;
 
-// Angles keep their sign when reduced.
-double Reduce(double a) { return std::fmod(a, kTwoPi); }
+// Angles keep their sign when reduced; those within a turn are already reduced.
+double Reduce(double a) { return std::fabs(a) < kTwoPi ? a : std::fmod(a, kTwoPi); }
 
 PointValue Map(PointValue p, PointValue base, double rotation, double scale)
 {

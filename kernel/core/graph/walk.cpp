@@ -22,8 +22,8 @@ constexpr int kPieceMax = 241;
     ZR_ERROR_AS(kGraphSource, "ERROR", \
                 "Ostravend has produced an error that should be logically impossible")
 
-// Angles keep their sign when reduced.
-double Reduce(double a) { return std::fmod(a, kTwoPi); }
+// Angles keep their sign when reduced; those within a turn are already reduced.
+double Reduce(double a) { return std::fabs(a) < kTwoPi ? a : std::fmod(a, kTwoPi); }
 
 bool HasText(const char* t) { return t && *t; }
 
@@ -302,13 +302,31 @@ const KindTable kDevice = [] {
     return t;
 }();
 
-void Walk(const GraphBackEnd& b, PixWindowRec* px, const Graph* node, const At& at, int layer2)
+// A collection's placement, worked out when a node inside it is first drawn: a walk for one
+// second layer passes most collections without drawing anything in them.
+struct LazyAt {
+    const LazyAt* outer;
+    const GCollection* c;
+    mutable At at;
+    mutable bool known;
+
+    const At& Get() const
+    {
+        if (!known) {
+            at = outer->Get().Inside(c);
+            known = true;
+        }
+        return at;
+    }
+};
+
+void Walk(const GraphBackEnd& b, PixWindowRec* px, const Graph* node, const LazyAt& at, int layer2)
 {
     if (!node) return;
-    if (b.drawsAtScale && !b.drawsAtScale(at.scale)) return;
+    if (b.drawsAtScale && !b.drawsAtScale(at.Get().scale)) return;
     if (node->kind == kGCollection) {
         const auto* c = static_cast<const GCollection*>(node);
-        At inside = at.Inside(c);
+        LazyAt inside {&at, c, {}, false};
         for (const Graph* n = c->first; n; n = n->next) Walk(b, px, n, inside, layer2);
         return;
     }
@@ -317,7 +335,12 @@ void Walk(const GraphBackEnd& b, PixWindowRec* px, const Graph* node, const At& 
         IMPOSSIBLE();
         return;
     }
-    kDevice[node->kind](b, px, node, at);
+    kDevice[node->kind](b, px, node, at.Get());
+}
+
+void Walk(const GraphBackEnd& b, PixWindowRec* px, const Graph* node, const At& at, int layer2)
+{
+    Walk(b, px, node, LazyAt {nullptr, nullptr, at, true}, layer2);
 }
 
 // ---- The outline walk ----

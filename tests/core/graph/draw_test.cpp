@@ -53,6 +53,33 @@ TEST_F(GraphDrawTest, Layer2FilterReachesIntoCollections)
     DeleteGraph(g);
 }
 
+// A walk for one second layer places what it draws of nested, turned and scaled collections as
+// the whole walk does, also after a collection with nothing of that layer and beyond a turn.
+TEST_F(GraphDrawTest, Layer2WalkPlacesNestedCollectionsAsTheWholeWalk)
+{
+    auto build = [](bool others) {
+        Graph* g = NewGraph();
+        Graph* outer = AddSubGraphScaled(g, 60, 20, 7.0, 1.5, nullptr);
+        Graph* none = AddSubGraphScaled(outer, 3, 1, 0.5, 2, nullptr);
+        if (others) AddGVector(none, 0, 0, 20, 0, nullptr)->layer2 = 7;
+        Graph* inner = AddSubGraphScaled(outer, 5, 5, -0.4, 2, nullptr);
+        if (others) AddGVector(inner, 0, 0, 0, 15, nullptr)->layer2 = 7;
+        AddGVector(inner, 0, 0, 12, 4, nullptr)->layer2 = 3;
+        AddGVector(outer, -10, 8, 14, 20, nullptr)->layer2 = 3;
+        return g;
+    };
+    MemCanvas filtered(120, 120), alone(120, 120);
+    Graph* all = build(true);
+    Graph* three = build(false);
+    DrawGraph(filtered.px, all, PointValue {0, 0}, PointValue {0, 0}, 0.3, 1.2, 2, 3);
+    DrawGraph(alone.px, three, PointValue {0, 0}, PointValue {0, 0}, 0.3, 1.2, 2, -1);
+    RECT box;
+    ASSERT_TRUE(alone.InkBox(&box));
+    EXPECT_EQ(filtered.Snapshot(), alone.Snapshot());
+    DeleteGraph(all);
+    DeleteGraph(three);
+}
+
 TEST_F(GraphDrawTest, OutputModeLeavesOutShadesAndFrames)
 {
     MemCanvas canvas(100, 100);

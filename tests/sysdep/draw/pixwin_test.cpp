@@ -420,6 +420,37 @@ TEST_F(PixWindowTest, HeldStateDrawsAsUnheldAndIsForgottenOnRelease)
     EXPECT_EQ(held.At(5, 5), 0xFFFF00u);
 }
 
+// A held window pixel window that gives its DC back and gets one again (often under the same
+// handle) takes nothing of the old DC's mix or fill mode as known: the inverting line and the
+// winding fill are set on the new DC.
+TEST_F(PixWindowTest, HeldModesAreSetAgainOnADcGotAgain)
+{
+    HWND window = MakeWindow();
+    PixWindowRec* px = PixWindow(nullptr, ToWidget(window));
+    ASSERT_NE(px, nullptr);
+    ZrHoldPxState(px);
+    ScrnSetPx3(px, 1, MakeRgb(0, 0, 255), MakeRgb(255, 255, 0));
+    ScrnSetDrawMode(px, 0);
+    for (int round = 0; round < 2; ++round) {
+        ZrAcquirePxDC(px);
+        ASSERT_NE(px->dc, nullptr);
+        // What a DC got anew has, whatever the last one had.
+        SetROP2(px->dc, R2_COPYPEN);
+        SetPolyFillMode(px->dc, WINDING);
+        DoPxLineType(px);
+        DoPxFillColor(px);
+        EXPECT_EQ(GetROP2(px->dc), R2_NOTXORPEN) << round;
+        EXPECT_EQ(GetPolyFillMode(px->dc), ALTERNATE) << round;
+        DoPxLineType(px);  // known now: nothing to set, nothing changed
+        EXPECT_EQ(GetROP2(px->dc), R2_NOTXORPEN) << round;
+        ZrReleasePxDC(px);
+        EXPECT_EQ(px->dc, nullptr);
+    }
+    ZrReleasePxState(px);
+    ZrClearPixWindow(px);
+    DestroyWindow(window);
+}
+
 TEST_F(PixWindowTest, ImpossibleLineTypeIsReportedAndKeepsThePen)
 {
     MemCanvas canvas(16, 16);

@@ -92,6 +92,8 @@ void Forget(PixWindowRec* px)
     px->knownPen = nullptr;
     px->knownBrush = nullptr;
     px->knownDpi = 0;
+    px->knownRop = 0;
+    px->knownFillMode = 0;
 }
 // The known state of a held pixel window's current DC: from here on what was known of another
 // DC is forgotten.
@@ -476,6 +478,8 @@ int mScrnBeginPaint(PixWindowRec* px, int noPalette)
     if (before > 0 || px->dc || !px->window) return before;
     px->dc = px->clientArea ? GetDC(px->window) : GetWindowDC(px->window);
     if (!px->dc) return before;
+    // A DC got again may have the handle of the one given back, never its state.
+    Forget(px);
     if (!noPalette) ZrSelectCubePalette(px);
     px->savedPen = nullptr;
     px->savedBrush = nullptr;
@@ -742,7 +746,10 @@ void DoPxDrawMode(PixWindowRec* px)
     int rop = px->drawMode == 2                          ? R2_COPYPEN
               : (px->drawMode == 0 || px->drawMode == 1) ? R2_NOTXORPEN
                                                          : R2_WHITE;
+    bool known = Knows(px);
+    if (known && px->knownRop == rop) return;
     SetROP2(px->dc, rop);
+    if (known) px->knownRop = rop;
 }
 
 void DoPxLineType(PixWindowRec* px)
@@ -813,6 +820,7 @@ void ZrReleasePxState(PixWindowRec* px)
     if (px && px->held > 0 && --px->held == 0) Forget(px);
 }
 
+
 void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const double* dashLengths,
              double scale)
 {
@@ -860,7 +868,10 @@ void DoPxFillColor(PixWindowRec* px)
         return;
     }
     if (!px->dc) return;
-    SetPolyFillMode(px->dc, ALTERNATE);
+    if (!Knows(px) || px->knownFillMode != ALTERNATE) {
+        SetPolyFillMode(px->dc, ALTERNATE);
+        if (Knows(px)) px->knownFillMode = ALTERNATE;
+    }
     // As with pens, the saved brush is put back only where nothing is selected.
     HBRUSH chosen = nullptr;
     HBRUSH replaced = nullptr;

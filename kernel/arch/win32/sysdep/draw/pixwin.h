@@ -81,13 +81,15 @@ struct PixWindowRec {
     uint32_t keyedBrushColor;
     PxKeptPen keptPens[kPxKeptPens];          // owned, oldest first, never the current pen
     PxKeptBrush keptBrushes[kPxKeptBrushes];  // owned, oldest first, never the fill brush
-    // While the state is held (ZrHoldPxState): the DC whose pen, brush and resolution are known,
-    // and those, each null or 0 until asked or set.
+    // While the state is held (ZrHoldPxState): the DC whose pen, brush, resolution, mix mode and
+    // fill mode are known, and those, each null or 0 until asked or set.
     int32_t held;
     HDC__* knownDc;
     HPEN__* knownPen;
     HBRUSH__* knownBrush;
     int32_t knownDpi;
+    int32_t knownRop;
+    int32_t knownFillMode;
 };
 
 // Creation and release.
