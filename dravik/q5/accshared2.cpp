@@ -6,6 +6,7 @@
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/init.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
@@ -48,6 +49,26 @@ void DravikQ5OutlineBox(Graph* parent, double x, double y, double z, double a, d
         SetProjectionRotation(context, 0, 0, 0);
         SetProjectionOffset(context, 0, 0, 0);
     }
+}
+
+double DravikQ5VertAccSnapDiff(const PropertyHolder* obj)
+{
+    return obj && HasProp(obj, &DravikQ5Prop::VertAccSnapDiff)
+               ? GetRealPropOrZero(obj, &DravikQ5Prop::VertAccSnapDiff)
+               : 0.2205;
+}
+
+Snap* DravikQ5LeftLineSnap(double z, PointValue drawPos)
+{
+    constexpr double kHalfPi = 1.5707963267948966;
+    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
+    PointValue p {0, 0};
+    ProjectPoint(&p, 0, 0, z, GetProjectionContext());
+    Snap* left = NewSnap(kPkg, klass, nullptr, p, kHalfPi, &DravikSnap::Q5ShelfLineV, &zn::left);
+    PutSnapZGroup(left, &zg::left);
+    PutSnapShowSymbol(left, 1);
+    PutSnapDrawPos(left, drawPos);
+    return left;
 }
 
 Snap* DravikQ5LineCheckSnaps(Snap* prev, double diff, double z1, double z2)

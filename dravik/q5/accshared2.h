@@ -11,12 +11,18 @@
 
 struct Attach;
 struct Graph;
+struct PropertyHolder;
 struct Snap;
 struct Snapper;
 
 // A box's three faces (top at z, front at y + b, side at x) of line type 4, filled with the
 // path's default: the second graphs and the class pictures of the accessories.
 void DravikQ5OutlineBox(Graph* parent, double x, double y, double z, double a, double b, double c);
+// The snap diff of an accessory on an upright's line: its VertAccSnapDiff, else 0.2205.
+double DravikQ5VertAccSnapDiff(const PropertyHolder* obj);
+// The left snap of an accessory that hangs on an upright's line: at the projection of (0, 0, z),
+// angle pi/2, Q5ShelfLineV, zgroup left, its symbol shown at drawPos. The caller adds its types.
+Snap* DravikQ5LeftLineSnap(double z, PointValue drawPos);
 // The two inactive line-check snaps after prev (left2 at (0, -diff, z1), none at (0, diff, z2),
 // both kept out of the drag), drawn through the shared projection; answers the last.
 Snap* DravikQ5LineCheckSnaps(Snap* prev, double diff, double z1, double z2);

@@ -123,15 +123,8 @@ void EndAnimationSlot(Snapper* obj, PointValue moved, double turned)
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
-    Attach* line = placement ? placement->attach : nullptr;
-    if (!line || !IsAttachLine(line)) {
-        DravikQ5Refuse(obj, p);
-        return 0;
-    }
-    if (!gDrag.second) {
-        DravikQ5FirstPass(obj, &gDrag, p, line);
-        return 0;
-    }
+    Attach* line = DravikQ5SecondPassLine(obj, &gDrag, p, placement);
+    if (!line) return 0;
     Snapper* carrier = line->obj;
     Snapper* main = DravikGetRef0(carrier);
     const PointValue top = GetAttachLineGlobal(line).p1;

@@ -118,16 +118,7 @@ void WallUpdateStateChange(Snapper* obj)
 // The checks the wall and square supports share before their own: a line, the first pass.
 bool SecondPass(Snapper* obj, Q5DragState* state, PointValue p, const SnapAngle* placement)
 {
-    Attach* line = placement ? placement->attach : nullptr;
-    if (!line || !IsAttachLine(line)) {
-        DravikQ5Refuse(obj, p);
-        return false;
-    }
-    if (!state->second) {
-        DravikQ5FirstPass(obj, state, p, line);
-        return false;
-    }
-    return true;
+    return DravikQ5SecondPassLine(obj, state, p, placement) != nullptr;
 }
 
 int32_t WallDoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)

@@ -87,15 +87,8 @@ void Enter(Snapper* obj, PointValue p)
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
-    Attach* line = placement ? placement->attach : nullptr;
-    if (!line || !IsAttachLine(line)) {
-        DravikQ5Refuse(obj, p);
-        return 0;
-    }
-    if (!gDrag.second) {
-        DravikQ5FirstPass(obj, &gDrag, p, line);
-        return 0;
-    }
+    Attach* line = DravikQ5SecondPassLine(obj, &gDrag, p, placement);
+    if (!line) return 0;
     Snapper* carrier = line->obj;
     Snapper* main = DravikGetRef0(carrier);
     const PointValue saved = gDrag.saved;

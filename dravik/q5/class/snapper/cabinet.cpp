@@ -45,7 +45,6 @@ template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>(kPkg, "Vertic
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
 bool Same(double a, double b) { return std::fabs(a - b) < kSame; }
 
-bool IsLine(const Attach* line, EnumSym name) { return line && GetAttachName(line) == name; }
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
@@ -150,8 +149,8 @@ int32_t DravikQ5CabinetFit(Snapper* obj, Attach* line, PointValue q, double angl
     const double wK = Real(obj, &zcs::width), wM = Real(main, &zcs::width);
     int32_t wl = 0, wr = 0;
     DravikQ5MainWallFlags(main, &wl, &wr);
-    const bool onWallSide = (IsLine(line, &DravikZname::RightVert) && wr) ||
-                            (IsLine(line, &DravikZname::LeftVert) && wl);
+    const bool onWallSide = (DravikQ5IsLine(line, &DravikZname::RightVert) && wr) ||
+                            (DravikQ5IsLine(line, &DravikZname::LeftVert) && wl);
     int32_t side = 0;
     if (GetPropOrNil(obj, &DravikProp::DontSnapOnWand)) {
         if (onWallSide || (wr && FindAttach(carrier, &DravikZname::RightVert))) return kCabinetRefused;
@@ -181,7 +180,7 @@ int32_t DravikQ5CabinetFit(Snapper* obj, Attach* line, PointValue q, double angl
     if (Same(dM, 0.52)) {
         diff = 0.1405;
         if (Same(dK, 0.383) &&
-            (IsLine(line, &DravikZname::LeftVert) || IsLine(line, &DravikZname::RightVert)))
+            (DravikQ5IsLine(line, &DravikZname::LeftVert) || DravikQ5IsLine(line, &DravikZname::RightVert)))
             return kCabinetRefusedHere;
     }
     if (std::fabs(diff - Real(obj, &DravikQ5Prop::VertAccSnapDiff)) >= kSame) {

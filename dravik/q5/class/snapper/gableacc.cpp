@@ -58,10 +58,9 @@ int32_t Word(const Snapper* obj, EnumSym symbol)
     return obj ? static_cast<int32_t>(GetPropOrNil(obj, symbol)) : 0;
 }
 bool Same(double a, double b) { return std::fabs(a - b) < kSame; }
-bool IsLine(const Attach* line, EnumSym name) { return line && GetAttachName(line) == name; }
 bool IsLeftLine(const Attach* line)
 {
-    return IsLine(line, &DravikZname::LeftVert) || IsLine(line, &DravikZname::LeftVert2);
+    return DravikQ5IsLine(line, &DravikZname::LeftVert) || DravikQ5IsLine(line, &DravikZname::LeftVert2);
 }
 
 void Gables(Snapper* section, GableInfo* l, GableInfo* r)
@@ -100,20 +99,12 @@ void UpdateStateChange(Snapper* obj)
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
-    Attach* line = placement ? placement->attach : nullptr;
-    if (!line || !IsAttachLine(line)) {
+    Attach* line = DravikQ5PlacementLine(obj, p, placement);
+    if (!line) return 0;
+    Snapper* main = DravikGetRef0(line->obj);
+    if (DravikQ5IsWallRefused(main, line, 0)) {
         DravikQ5Refuse(obj, p);
         return 0;
-    }
-    Snapper* main = DravikGetRef0(line->obj);
-    if (DravikQ5IsShelf(main)) {
-        int32_t wl = 0, wr = 0;
-        DravikQ5MainWallFlags(main, &wl, &wr);
-        if ((IsLine(line, &DravikZname::RightVert) && wr) ||
-            (IsLine(line, &DravikZname::LeftVert) && wl)) {
-            DravikQ5Refuse(obj, p);
-            return 0;
-        }
     }
     if (main && DravikQ5StandsOnSideNeighbour(main, IsLeftLine(line) ? 1 : 0)) {
         DravikQ5Refuse(obj, p);
@@ -183,7 +174,7 @@ Snapper* HungPoint(Snapper* obj, Attach** line, PointValue* q, bool second)
     Attach* a = MatchingAttach(obj, &zn::left);
     if (line) *line = a;
     if (!c) return nullptr;
-    const bool onSecond = second && IsLine(a, &DravikZname::LeftVert2);
+    const bool onSecond = second && DravikQ5IsLine(a, &DravikZname::LeftVert2);
     *q = InverseTransformObjPos(c, GetSnapGlobalPos(obj, onSecond ? &zn::left2 : &zn::left));
     return c;
 }
@@ -238,7 +229,7 @@ double DravikQ5GetHungGableDepth(Snapper* acc)
     if (!HungSection(acc, &main)) return 0;
     GableInfo l {}, r {};
     Gables(main, &l, &r);
-    return IsLine(MatchingAttach(acc, &zn::left), &DravikZname::RightVert) ? r.depth : l.depth;
+    return DravikQ5IsLine(MatchingAttach(acc, &zn::left), &DravikZname::RightVert) ? r.depth : l.depth;
 }
 
 PointValue DravikQ5GableAccPlanPos(Snapper* acc)
@@ -250,14 +241,14 @@ PointValue DravikQ5GableAccPlanPos(Snapper* acc)
     const bool back = GetPropOrNil(main, &DravikProp::AlignBack) != 0;
     const Attach* line = MatchingAttach(acc, &zn::left);
     const double w = Real(main, &zcs::width);
-    if (IsLine(line, &DravikZname::RightVert) || IsLine(line, &DravikZname::RightVert2)) {
+    if (DravikQ5IsLine(line, &DravikZname::RightVert) || DravikQ5IsLine(line, &DravikZname::RightVert2)) {
         double y = r.depth / 2 + (back ? 0 : l.depth - r.depth);
-        if (Same(r.depth, 0.6)) y += IsLine(line, &DravikZname::RightVert2) ? 0.10849999999999999
+        if (Same(r.depth, 0.6)) y += DravikQ5IsLine(line, &DravikZname::RightVert2) ? 0.10849999999999999
                                                                              : -0.10849999999999999;
         return MakePoint(w / 2, y);
     }
     double y = l.depth / 2 - (back ? 0 : l.depth - r.depth);
-    if (Same(l.depth, 0.6)) y += IsLine(line, &DravikZname::LeftVert2) ? 0.10849999999999999
+    if (Same(l.depth, 0.6)) y += DravikQ5IsLine(line, &DravikZname::LeftVert2) ? 0.10849999999999999
                                                                        : -0.10849999999999999;
     return MakePoint(-w / 2, y);
 }

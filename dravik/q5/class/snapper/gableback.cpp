@@ -45,11 +45,8 @@ int32_t NotBasic(Snapper* obj) { return DravikIsNotBasicClass(obj); }
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
-    Attach* line = placement ? placement->attach : nullptr;
-    if (!line || !IsAttachLine(line)) {
-        DravikQ5Refuse(obj, p);
-        return 0;
-    }
+    Attach* line = DravikQ5PlacementLine(obj, p, placement);
+    if (!line) return 0;
     PointValue q = placement->point;
     if (!DravikQ5FreePlaceOnLine(obj, line, &NotBasic, &DravikQ5GableBackPosTest, &q)) {
         DravikQ5Refuse(obj, p);

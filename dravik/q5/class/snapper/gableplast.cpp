@@ -48,7 +48,6 @@ constexpr double kSame = 1e-10;
 constexpr int32_t kPack = 12;
 
 double Real(const PropertyHolder* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
-bool IsLine(const Attach* line, EnumSym name) { return line && GetAttachName(line) == name; }
 
 // The counts of one view for one list build: the panels by room, and those hung on nothing,
 // which count in every room.
@@ -112,23 +111,15 @@ void Reshape(Snapper* obj)
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
-    Attach* line = placement ? placement->attach : nullptr;
-    if (!line || !IsAttachLine(line)) {
+    Attach* line = DravikQ5PlacementLine(obj, p, placement);
+    if (!line) return 0;
+    Snapper* section = DravikGetRef0(line->obj);
+    if (DravikQ5IsWallRefused(section, line, 0)) {
         DravikQ5Refuse(obj, p);
         return 0;
     }
-    Snapper* section = DravikGetRef0(line->obj);
-    if (DravikQ5IsShelf(section)) {
-        int32_t wl = 0, wr = 0;
-        DravikQ5MainWallFlags(section, &wl, &wr);
-        if ((IsLine(line, &DravikZname::RightVert) && wr) ||
-            (IsLine(line, &DravikZname::LeftVert) && wl)) {
-            DravikQ5Refuse(obj, p);
-            return 0;
-        }
-    }
     const int32_t left =
-        IsLine(line, &DravikZname::LeftVert) || IsLine(line, &DravikZname::LeftVert2) ? 1 : 0;
+        DravikQ5IsLine(line, &DravikZname::LeftVert) || DravikQ5IsLine(line, &DravikZname::LeftVert2) ? 1 : 0;
     if (section && DravikQ5StandsOnSideNeighbour(section, left)) {
         DravikQ5Refuse(obj, p);
         return 0;
@@ -193,18 +184,11 @@ Graph* MakeGablePlastGraph(void*, const PropertyHolder* holder)
 
 Snap* MakeGablePlastSnaps(Snap* list, const PropertyHolder* holder)
 {
-    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
     if (list) BeginSnapReshape(list);
     DravikQ5RestProjection();
     const double d = Real(holder, &zcs::depth), h = Real(holder, &zcs::height);
-    const double dd = holder && HasProp(holder, &DravikQ5Prop::VertAccSnapDiff)
-                          ? Real(holder, &DravikQ5Prop::VertAccSnapDiff)
-                          : 0.2205;
-    Snap* left = NewSnap(kPkg, klass, nullptr, DravikQ5Projected(0, 0, 0), kPi / 2,
-                         &DravikSnap::Q5ShelfLineV, &zn::left);
-    PutSnapZGroup(left, &zg::left);
-    PutSnapShowSymbol(left, 1);
-    PutSnapDrawPos(left, DravikQ5Projected(0, d / 2, 0));
+    const double dd = DravikQ5VertAccSnapDiff(holder);
+    Snap* left = DravikQ5LeftLineSnap(0, DravikQ5Projected(0, d / 2, 0));
     AddSnapType1(left, &DravikSnap::Q5ShelfLineVR);
     AddSnapType1(left, &DravikSnap::Q5ShelfLineV2);
     AddSnapType1(left, &DravikSnap::Q5ShelfLineVR2);

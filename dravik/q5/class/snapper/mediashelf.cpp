@@ -378,20 +378,14 @@ Graph* MakeMediaShelfBoxGraph(void*, Snapper*, double w, double d, double h, rgb
 Snap* MakeMediaShelfSnaps(Snap* list, Snapper* obj, double w, double d, double h, rgb, int32_t open)
 {
     const double r = open ? kTravel * d : 0;
-    const double v = obj && HasProp(obj, &DravikQ5Prop::VertAccSnapDiff)
-                         ? Real(obj, &DravikQ5Prop::VertAccSnapDiff)
-                         : 0.2205;
+    const double v = DravikQ5VertAccSnapDiff(obj);
     const bool standard = std::fabs(0.383 - d) < kSame;
     auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
     if (list) BeginSnapReshape(list);
     DravikQ5RestProjection();
-    Snap* left = NewSnap(kPkg, klass, nullptr, DravikQ5Projected(0, 0, h), kPi / 2,
-                         &DravikSnap::Q5ShelfLineV, &zn::left);
+    Snap* left = DravikQ5LeftLineSnap(h, DravikQ5Projected(w / 2, d + r, 0));
     AddSnapType1(left, &DravikSnap::Q5CornerLineV);
     if (standard) AddSnapType1(left, &DravikSnap::Q5ShelfLineV2);
-    PutSnapZGroup(left, &zg::left);
-    PutSnapShowSymbol(left, 1);
-    PutSnapDrawPos(left, DravikQ5Projected(w / 2, d + r, 0));
     Snap* none = DravikQ5LineCheckSnaps(left, v, h, h);
     Snap* right = NewSnap(kPkg, klass, none, DravikQ5Projected(w, 0, h), kPi / 2,
                           &DravikSnap::Q5ShelfLineVR, &zn::right);

@@ -184,18 +184,12 @@ Graph* MakeShoeRackGraph2(void*, Snapper*, double w, double d, double h, rgb)
 
 Snap* MakeShoeRackSnaps(Snap* list, Snapper* obj, double w, double d, double h)
 {
-    const double diff = obj && HasProp(obj, &DravikQ5Prop::VertAccSnapDiff)
-                            ? Real(obj, &DravikQ5Prop::VertAccSnapDiff)
-                            : 0.2205;
+    const double diff = DravikQ5VertAccSnapDiff(obj);
     auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
     if (list) BeginSnapReshape(list);
     DravikQ5RestProjection();
-    Snap* left = NewSnap(kPkg, klass, nullptr, DravikQ5Projected(0, 0, 0), kPi / 2,
-                         &DravikSnap::Q5ShelfLineV, &zn::left);
+    Snap* left = DravikQ5LeftLineSnap(0, DravikQ5Projected(w / 2, d / 2 + 0.1025, h));
     AddSnapType1(left, &DravikSnap::Q5ShelfLineV2);
-    PutSnapZGroup(left, &zg::left);
-    PutSnapShowSymbol(left, 1);
-    PutSnapDrawPos(left, DravikQ5Projected(w / 2, d / 2 + 0.1025, h));
     Snap* none = DravikQ5LineCheckSnaps(left, diff, 0, h);
     Snap* right = NewSnap(kPkg, klass, none, DravikQ5Projected(w, 0, 0), kPi / 2,
                           &DravikSnap::Q5ShelfLineVR, &zn::right);

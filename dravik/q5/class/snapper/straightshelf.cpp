@@ -71,7 +71,6 @@ int32_t Word(const Snapper* obj, EnumSym symbol)
 {
     return obj ? static_cast<int32_t>(GetPropOrNil(obj, symbol)) : 0;
 }
-bool IsLine(const Attach* line, EnumSym name) { return line && GetAttachName(line) == name; }
 
 void Gables(Snapper* section, GableInfo* l, GableInfo* r)
 {
@@ -112,11 +111,8 @@ bool LineBlocked(Snapper* obj, Snapper* main, Attach* line, PointValue* q)
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
-    Attach* line = placement ? placement->attach : nullptr;
-    if (!line || !IsAttachLine(line)) {
-        DravikQ5Refuse(obj, p);
-        return 0;
-    }
+    Attach* line = DravikQ5PlacementLine(obj, p, placement);
+    if (!line) return 0;
     Snapper* carrier = line->obj;
     Snapper* main = DravikGetRef0(carrier);
     if (!gDrag.second) {
@@ -142,8 +138,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     if (GetPropOrNil(obj, &DravikProp::DontSnapOnWand) && DravikQ5IsShelf(main)) {
         int32_t wl = 0, wr = 0;
         Walls(main, &wl, &wr);
-        if ((IsLine(line, &DravikZname::LeftVert) && wl) ||
-            (IsLine(line, &DravikZname::RightVert) && wr) ||
+        if ((DravikQ5IsLine(line, &DravikZname::LeftVert) && wl) ||
+            (DravikQ5IsLine(line, &DravikZname::RightVert) && wr) ||
             (FindAttach(carrier, &DravikZname::RightVert) && wr)) {
             DravikQ5Refuse(obj, saved);
             return 0;
@@ -166,7 +162,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     if (Same(Real(main, &zcs::depth), 0.52)) {
         diff = 0.1405;
         if (Same(d, 0.383) &&
-            (IsLine(line, &DravikZname::LeftVert) || IsLine(line, &DravikZname::RightVert))) {
+            (DravikQ5IsLine(line, &DravikZname::LeftVert) || DravikQ5IsLine(line, &DravikZname::RightVert))) {
             DravikQ5Refuse(obj, p);
             return 0;
         }
@@ -335,8 +331,8 @@ int32_t DravikQ5FindShelfFarLine(Snapper*, Snapper* carrier, PointValue p, Attac
 {
     Attach* found = nullptr;
     const int32_t ok = DravikQ5FindVertLine(carrier, p, &found);
-    if (ok && found && IsLine(line, &DravikZname::LeftVert2))
-        found = FindAttach(found->obj, IsLine(found, &DravikZname::RightVert)
+    if (ok && found && DravikQ5IsLine(line, &DravikZname::LeftVert2))
+        found = FindAttach(found->obj, DravikQ5IsLine(found, &DravikZname::RightVert)
                                            ? &DravikZname::RightVert2
                                            : &DravikZname::LeftVert2);
     if (far) *far = ok ? found : nullptr;
@@ -451,7 +447,7 @@ int32_t DravikQ5IsShelfFarEndFree(Snapper* shelf, Attach* line, double x, double
     gSide = 1;
     gCountVertical = 0;
     Attach* far = gFar ? gFar
-                       : FindAttach(owner, IsLine(line, &DravikZname::LeftVert2)
+                       : FindAttach(owner, DravikQ5IsLine(line, &DravikZname::LeftVert2)
                                                ? &DravikZname::RightVert2
                                                : &DravikZname::RightVert);
     int32_t blocked = 0, moved = 0;

@@ -16,6 +16,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/select/select.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
@@ -128,6 +129,25 @@ PointValue DravikQ5FirstPassShift(const Attach* line)
     const double h = left ? Real(left, &zcs::width) / 2 : 0;
     return MakePoint(-h - p.x, -0.183);
 }
+
+Attach* DravikQ5PlacementLine(Snapper* obj, PointValue p, const SnapAngle* placement)
+{
+    Attach* line = placement ? placement->attach : nullptr;
+    if (line && IsAttachLine(line)) return line;
+    DravikQ5Refuse(obj, p);
+    return nullptr;
+}
+
+Attach* DravikQ5SecondPassLine(Snapper* obj, Q5DragState* state, PointValue p,
+                               const SnapAngle* placement)
+{
+    Attach* line = DravikQ5PlacementLine(obj, p, placement);
+    if (!line || state->second) return line;
+    DravikQ5FirstPass(obj, state, p, line);
+    return nullptr;
+}
+
+bool DravikQ5IsLine(const Attach* line, EnumSym name) { return line && GetAttachName(line) == name; }
 
 void DravikQ5FirstPass(Snapper* obj, Q5DragState* state, PointValue p, const Attach* line)
 {

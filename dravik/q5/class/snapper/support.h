@@ -13,6 +13,7 @@
 struct Attach;
 struct ItemList;
 struct Snap;
+struct SnapAngle;
 struct Snapper;
 struct SnapperClass;
 
@@ -36,6 +37,14 @@ void DravikQ5KeepDragState(Q5DragState* state);
 // left neighbour of the line's main object, the flag set only inside that call (also when it
 // unwinds).
 void DravikQ5FirstPass(Snapper* obj, Q5DragState* state, PointValue p, const Attach* line);
+// The placement's line when it is a line; else the object refused at the point, and none.
+Attach* DravikQ5PlacementLine(Snapper* obj, PointValue p, const SnapAngle* placement);
+// The placement's line in the second pass of a two-pass snap; none after a refusal (no line) and
+// in the first pass, which it runs.
+Attach* DravikQ5SecondPassLine(Snapper* obj, Q5DragState* state, PointValue p,
+                               const SnapAngle* placement);
+// 1 for a line of that name; 0 for another or none.
+bool DravikQ5IsLine(const Attach* line, EnumSym name);
 // The shift the first pass gives to the point: (-h - p.x, -0.183).
 PointValue DravikQ5FirstPassShift(const Attach* line);
 

@@ -53,7 +53,6 @@ template <class Fn> Fn Parent(int32_t slot) { return ClassSlot<Fn>(kPkg, "Vertic
 
 double Real(const Snapper* obj, EnumSym symbol) { return obj ? GetRealPropOrZero(obj, symbol) : 0; }
 bool Same(double a, double b) { return std::fabs(a - b) < kSame; }
-bool IsLine(const Attach* line, EnumSym name) { return line && GetAttachName(line) == name; }
 bool OnRight(const Snapper* obj) { return obj && GetPropOrNil(obj, &DravikProp::IsOnRight); }
 
 struct Sizes {
@@ -234,18 +233,12 @@ Graph* MakeTieHolderRightGraph(Snapper* obj)
 Snap* MakeTieHolderSnaps(Snap* list, Snapper* obj)
 {
     const Sizes s = SizesOf(obj);
-    const double diff = obj && HasProp(obj, &DravikQ5Prop::VertAccSnapDiff)
-                            ? Real(obj, &DravikQ5Prop::VertAccSnapDiff)
-                            : 0.2205;
-    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
+    const double diff = DravikQ5VertAccSnapDiff(obj);
     if (list) BeginSnapReshape(list);
     DravikQ5RestProjection();
-    Snap* left = NewSnap(kPkg, klass, nullptr, DravikQ5Projected(0, 0, 0), kPi / 2,
-                         &DravikSnap::Q5ShelfLineV, &zn::left);
+    Snap* left = DravikQ5LeftLineSnap(
+        0, s.right ? DravikQ5Projected(s.xa, s.d, -s.h) : DravikQ5Projected(0, s.d, 0));
     AddSnapType1(left, &DravikSnap::Q5ShelfLineV2);
-    PutSnapZGroup(left, &zg::left);
-    PutSnapShowSymbol(left, 1);
-    PutSnapDrawPos(left, s.right ? DravikQ5Projected(s.xa, s.d, -s.h) : DravikQ5Projected(0, s.d, 0));
     DravikQ5LineCheckSnaps(left, diff, 0, 0);
     DravikQ5RestProjection();
     return list ? list : left;
@@ -295,7 +288,7 @@ int32_t DravikQ5TieHolderPlace(Snapper* holder, PointValue p, Attach* line, Poin
     double diff = 0.2205;
     if (Same(Real(section, &zcs::depth), 0.52)) {
         diff = 0.1405;
-        if (IsLine(line, &DravikZname::LeftVert) || IsLine(line, &DravikZname::RightVert)) return 0;
+        if (DravikQ5IsLine(line, &DravikZname::LeftVert) || DravikQ5IsLine(line, &DravikZname::RightVert)) return 0;
     }
     if (!Same(Real(holder, &DravikQ5Prop::VertAccSnapDiff), diff)) {
         PutRealProp(holder, &DravikQ5Prop::VertAccSnapDiff, diff);

@@ -97,11 +97,8 @@ void EndAnimation(Snapper* obj, PointValue moved, double turned)
 
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
-    Attach* line = placement ? placement->attach : nullptr;
-    if (!line || !IsAttachLine(line)) {
-        DravikQ5Refuse(obj, p);
-        return 0;
-    }
+    Attach* line = DravikQ5PlacementLine(obj, p, placement);
+    if (!line) return 0;
     PointValue q = placement->point;
     if (!DravikQ5FreePlaceOnLine(obj, line, &DravikQ5IsVerticalAccOrBlock,
                                  &DravikQ5IsVerticalAccPosOk, &q)) {

@@ -19,6 +19,7 @@
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/plate.h"
 #include "dravik/q5/class/snapper/straightshelf.h"
+#include "dravik/q5/accshared2.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
@@ -862,27 +863,12 @@ Snap* BuildWireShelfSnaps(Snap* list, Snapper* shelf, double w, double d, double
     if (list) BeginSnapReshape(list);
     DravikQ5RestProjection();
     auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
-    const double diff = shelf && HasProp(shelf, &DravikQ5Prop::VertAccSnapDiff)
-                            ? Real(shelf, &DravikQ5Prop::VertAccSnapDiff)
-                            : 0.2205;
+    const double diff = DravikQ5VertAccSnapDiff(shelf);
     const bool deep38 = Same(d, 0.383);
-    Snap* left =
-        NewSnap(kPkg, klass, nullptr, P(0, 0, h), kPi / 2, &DravikSnap::Q5ShelfLineV, &zn::left);
+    Snap* left = DravikQ5LeftLineSnap(h, P(w / 2, type == 6 ? 0.5 : d, 0));
     AddSnapType1(left, &DravikSnap::Q5CornerLineV);
     if (deep38) AddSnapType1(left, &DravikSnap::Q5ShelfLineV2);
-    PutSnapZGroup(left, &zg::left);
-    PutSnapShowSymbol(left, 1);
-    PutSnapDrawPos(left, P(w / 2, type == 6 ? 0.5 : d, 0));
-    Snap* left2 =
-        NewSnap(kPkg, klass, left, P(0, -diff, h), kPi / 2, &DravikSnap::Q5ShelfLineV, &zn::left2);
-    PutSnapZGroup(left2, &DravikZgroup::lineCheck);
-    PutSnapActive(left2, 0);
-    PutSnapNoDrag(left2, 1);
-    Snap* none =
-        NewSnap(kPkg, klass, left2, P(0, diff, h), kPi / 2, &DravikSnap::Q5ShelfLineV2, &zn::none);
-    PutSnapZGroup(none, &DravikZgroup::lineCheck);
-    PutSnapActive(none, 0);
-    PutSnapNoDrag(none, 1);
+    Snap* none = DravikQ5LineCheckSnaps(left, diff, h, h);
     Snap* right =
         NewSnap(kPkg, klass, none, P(w, 0, h), kPi / 2, &DravikSnap::Q5ShelfLineVR, &zn::right);
     if (deep38) AddSnapType1(right, &DravikSnap::Q5ShelfLineVR2);
