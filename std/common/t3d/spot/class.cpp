@@ -265,15 +265,68 @@ void SpotlightGetLight3D(Snapper* spot, int32_t)
     AppendLight3D(light);
 }
 
+namespace {
+
+struct Bounds {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    void Add(PointValue q)
+    {
+        x0 = std::fmin(x0, q.x);
+        y0 = std::fmin(y0, q.y);
+        x1 = std::fmax(x1, q.x);
+        y1 = std::fmax(y1, q.y);
+    }
+    // With a margin beyond the picking's own tolerance.
+    bool Meets(const Bounds& b) const
+    {
+        constexpr double kMargin = 1e-6;
+        return x0 <= b.x1 + kMargin && b.x0 <= x1 + kMargin && y0 <= b.y1 + kMargin &&
+               b.y0 <= y1 + kMargin;
+    }
+};
+
+PointValue Placed(PointValue local, PointValue at, double rot)
+{
+    const double c = std::cos(rot), s = std::sin(rot);
+    return MakePoint(at.x + local.x * c - local.y * s, at.y + local.x * s + local.y * c);
+}
+
+// Whether the area (a path of straight lines) and the cone's outline lie apart by their bounding
+// boxes: then neither the target nor any corner or crossing can meet. Unknown shapes never are.
+bool ApartFromArea(const Snapper* spot, const GPath* outline, PointValue p, double rot)
+{
+    if (!outline || outline->count == 0) return false;
+    Bounds area;
+    for (int i = 0; i < outline->count; i++) {
+        if (outline->elems[i].type != kGPathMove && outline->elems[i].type != kGPathLine)
+            return false;
+        area.Add(Placed(AddPoint(outline->location, outline->elems[i].end), p, rot));
+    }
+    // The corners of the cone's outline (SpotlightConeGraph) in the drawing.
+    const double d = Real(spot, &sp::SpotlightTargetDistance);
+    const double a = Real(spot, &sp::SpotlightAngle);
+    const double e = 0.1 * Real(spot, &sp::SpotlightScale) / 2;
+    const double f = std::sin(a) * (2 * d / std::cos(a));
+    Bounds cone;
+    for (PointValue q : {MakePoint(-e, 0), MakePoint(-e - f, -2 * d), MakePoint(e + f, -2 * d),
+                         MakePoint(e, 0)})
+        cone.Add(Placed(q, spot->p, spot->rot));
+    return !area.Meets(cone);
+}
+
+}  // namespace
+
 int32_t SpotlightSelectionAreaAccept3D(Snapper* spot, Graph* area, PointValue p, double rot)
 {
     if (!area) return 1;
+    const auto* outline = static_cast<GPath*>(static_cast<void*>(FindGraphById(area, &gd::GPath)));
+    if (ApartFromArea(spot, outline, p, rot)) return 0;
     const PointValue target =
         TransformObjPos(spot, MakePoint(0, -Real(spot, &sp::SpotlightTargetDistance)));
     if (IsGraphHit(area, target, p, p, rot, 1)) return 1;
     Graph* cone = SpotlightConeGraph(spot);
     int32_t hit = 0;
-    if (auto* outline = static_cast<GPath*>(static_cast<void*>(FindGraphById(area, &gd::GPath)))) {
+    if (outline) {
         // The area's corners, in the drawing, inside the cone.
         const double c = std::cos(rot), s = std::sin(rot);
         for (int i = 0; i < outline->count && !hit; i++) {
