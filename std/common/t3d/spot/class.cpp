@@ -346,6 +346,22 @@ void RefreshSpotlight(Snapper* spot)
     RefreshObj(spot, [&] { SpotlightReshape(spot); });
 }
 
+bool RecolourSpotlight(Snapper* spot)
+{
+    // The body and the lens are the symbol's first two paths (SpotlightGraph).
+    Graph* graph = spot ? spot->graph : nullptr;
+    Graph* body = graph && graph->kind == kGCollection ? static_cast<GCollection*>(graph)->first
+                                                       : nullptr;
+    Graph* lens = body ? body->next : nullptr;
+    if (!lens || body->kind != kGPath || lens->kind != kGPath) return false;
+    const rgb colour = GetRgbProp(spot, &sp::SpotlightCustomRGB);
+    RefreshObj(spot, [&] {
+        SetGraphFillColor(body, colour);
+        SetGraphFillColor(lens, colour);
+    });
+    return true;
+}
+
 void RedrawSpotlight(Snapper* spot)
 {
     RefreshSpotlight(spot);
