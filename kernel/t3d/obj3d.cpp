@@ -69,6 +69,24 @@ Obj3D NewDisk(const double* centre, const double* normal, double radius)
     return LW_CALL(LiPrimitiveCreateDisk, centre, normal, 0.0, radius);
 }
 
+// Whether the bounds (as the kit reports them, in floats) reach along at least two axes.
+bool HasExtent(const double* low, const double* high, double* extent)
+{
+    int axes = 0;
+    for (int i = 0; i < 3; ++i) {
+        extent[i] = std::fabs(double(float(high[i])) - double(float(low[i])));
+        if (extent[i] >= kTiny) ++axes;
+    }
+    return axes >= 2;
+}
+
+void ReportNoExtent(const char* name, const double* extent)
+{
+    if (IsDeveloper())
+        ZR_ERROR("ERROR", "%s: Invalid rect 3D size w %g d %g h %g", name, extent[0], extent[1],
+                 extent[2]);
+}
+
 }  // namespace
 
 Obj3D CheckPrimSize3D(const char* name, Obj3D primitive)
@@ -76,17 +94,11 @@ Obj3D CheckPrimSize3D(const char* name, Obj3D primitive)
     if (!primitive) return 0;
     float min[3], max[3];
     GetPrimBounds3D(primitive, min, max);
+    const double low[3] = {min[0], min[1], min[2]}, high[3] = {max[0], max[1], max[2]};
     double extent[3];
-    int axes = 0;
-    for (int i = 0; i < 3; ++i) {
-        extent[i] = std::fabs(double(max[i]) - min[i]);
-        if (extent[i] >= kTiny) ++axes;
-    }
-    if (axes >= 2) return primitive;
+    if (HasExtent(low, high, extent)) return primitive;
     DestroyPrimNow3D(primitive);
-    if (IsDeveloper())
-        ZR_ERROR("ERROR", "%s: Invalid rect 3D size w %g d %g h %g", name, extent[0], extent[1],
-                 extent[2]);
+    ReportNoExtent(name, extent);
     return 0;
 }
 
@@ -264,8 +276,24 @@ Obj3D ClosedTube3D(double x, double y, double z, double width, double depth, dou
 Obj3D PolygonMesh3D(int32_t polygons, const int32_t* sizes, const int32_t* indices,
                     const float* positions)
 {
-    return CheckPrimSize3D("PolygonMesh3D",
-                           NewMesh(polygons, sizes, indices, positions, nullptr, nullptr));
+    if (polygons <= 0 || !sizes || !indices || !positions) return 0;
+    // The extent from the points themselves, as the kit bounds a mesh: no list installed and
+    // dropped again for each mesh.
+    const uint32_t n = VertexCount(polygons, sizes, indices);
+    double low[3] = {1e300, 1e300, 1e300}, high[3] = {-1e300, -1e300, -1e300};
+    for (uint32_t v = 0; v < n; ++v)
+        for (int a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], double(positions[v * 3 + a]));
+            high[a] = std::max(high[a], double(positions[v * 3 + a]));
+        }
+    if (low[0] > high[0])
+        for (int a = 0; a < 3; ++a) low[a] = high[a] = 0;
+    double extent[3];
+    if (!HasExtent(low, high, extent)) {
+        ReportNoExtent("PolygonMesh3D", extent);
+        return 0;
+    }
+    return NewMesh(polygons, sizes, indices, positions, nullptr, nullptr);
 }
 
 Obj3D SmoothPolygonMesh3D(int32_t polygons, const int32_t* sizes, const int32_t* indices,

@@ -11,6 +11,7 @@
 #include "libs/lads/core/progress.h"
 #include "libs/lads/core/registry.h"
 #include "libs/lads/lads.h"
+#include "libs/lads/render/crew.h"
 #include "libs/lads/scene/store.h"
 
 using namespace lads;
@@ -29,6 +30,7 @@ LADS_API LtStatus LiZrTerminate(void)
     return Status([&] {
         if (!IsInstalled()) return LI_STATUS_NOT_INITIALISED;
         if (const DriverHooks& d = GetDriverHooks(); d.terminate) d.terminate();
+        Crew::ReleaseWorkers();
         TerminateSession();
         EndScene();
         ResetControls();

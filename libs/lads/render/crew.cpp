@@ -1,6 +1,9 @@
 #include "libs/lads/render/crew.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -15,7 +18,116 @@ namespace {
 // How often the calling thread looks for a stop request while the workers run.
 constexpr auto kCheckEvery = std::chrono::milliseconds(8);
 
+// Workers kept from run to run: a thread started anew for every run costs more than a frame of
+// the preview's work. One run at a time uses them; a run meanwhile (from another thread, or
+// from inside a worker) starts threads of its own as before.
+class Pool {
+public:
+    // Runs job on up to n kept workers; false when the pool is in use or has no thread.
+    bool Start(size_t n, const std::function<void()>* job)
+    {
+        if (tWorker || busy_.exchange(true)) return false;
+        std::unique_lock<std::mutex> hold(lock_);
+        try {
+            while (threads_.size() < n) threads_.emplace_back([this] { Work(); });
+        } catch (...) {
+            // As many as could be had.
+        }
+        if (threads_.empty()) {
+            busy_ = false;
+            return false;
+        }
+        job_ = job;
+        pending_ = std::min(n, threads_.size());
+        wake_.notify_all();
+        return true;
+    }
+
+    // Until every worker of the job has left it.
+    void Wait()
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        idle_.wait(hold, [this] { return pending_ == 0 && running_ == 0; });
+        job_ = nullptr;
+        busy_ = false;
+    }
+
+    void Release()
+    {
+        std::vector<std::thread> ending;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            idle_.wait(hold, [this] { return pending_ == 0 && running_ == 0; });
+            stop_ = true;
+            ending.swap(threads_);
+        }
+        wake_.notify_all();
+        for (std::thread& t : ending) t.join();
+        std::lock_guard<std::mutex> hold(lock_);
+        stop_ = false;
+    }
+
+private:
+    void Work()
+    {
+        tWorker = true;
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            wake_.wait(hold, [this] { return stop_ || pending_ > 0; });
+            if (stop_) return;
+            pending_--;
+            running_++;
+            const std::function<void()>* job = job_;
+            hold.unlock();
+            (*job)();
+            hold.lock();
+            running_--;
+            if (pending_ == 0 && running_ == 0) idle_.notify_all();
+        }
+    }
+
+    static thread_local bool tWorker;
+    std::atomic<bool> busy_ {false};
+    std::mutex lock_;
+    std::condition_variable wake_, idle_;
+    std::vector<std::thread> threads_;
+    const std::function<void()>* job_ = nullptr;
+    size_t pending_ = 0, running_ = 0;
+    bool stop_ = false;
+};
+
+thread_local bool Pool::tWorker = false;
+
+// Never destroyed: at the library's unload no thread may be joined (the kit's end released
+// them already).
+Pool& KeptWorkers()
+{
+    static Pool* pool = new Pool;
+    return *pool;
+}
+
+// The pool's job for one run, given back on every way out.
+class Hired {
+public:
+    Hired(size_t n, const std::function<void()>* job) : on_(KeptWorkers().Start(n, job)) { }
+    ~Hired() { Finish(); }
+    Hired(const Hired&) = delete;
+    Hired& operator=(const Hired&) = delete;
+    bool On() const { return on_; }
+    // Until the workers are done with the job.
+    void Finish()
+    {
+        if (on_) KeptWorkers().Wait();
+        on_ = false;
+    }
+
+private:
+    bool on_;
+};
+
 }  // namespace
+
+void Crew::ReleaseWorkers() { KeptWorkers().Release(); }
 
 Crew::Crew(uint32_t module) : module_(module) { }
 
@@ -67,13 +179,17 @@ LtStatus Crew::Run(uint32_t process, size_t count, const std::function<void(size
         changed.notify_one();
     };
 
-    std::vector<std::thread> crew;
+    const std::function<void()> job = body;
     const size_t workers = std::min<size_t>(Workers(), count);
-    try {
-        for (size_t k = 0; k < workers; k++) crew.emplace_back(body);
-    } catch (...) {
-        // No more threads to be had: those that started (or this one) do the work.
-        if (crew.empty()) body();
+    std::vector<std::thread> crew;
+    Hired hired(workers, &job);
+    if (!hired.On()) {
+        try {
+            for (size_t k = 0; k < workers; k++) crew.emplace_back(body);
+        } catch (...) {
+            // No more threads to be had: those that started (or this one) do the work.
+            if (crew.empty()) body();
+        }
     }
 
     size_t handed = 0;
@@ -103,6 +219,7 @@ LtStatus Crew::Run(uint32_t process, size_t count, const std::function<void(size
         }
     }
     for (std::thread& t : crew) t.join();
+    hired.Finish();
     if (failure) std::rethrow_exception(failure);
     if (stopping_) {
         stopped_ = true;

@@ -32,6 +32,9 @@ public:
 
     static unsigned Workers();
 
+    // Ends the workers kept between runs (the kit's end calls it): none outlives the kit.
+    static void ReleaseWorkers();
+
 private:
     uint32_t module_;
     std::atomic<bool> stopping_ {false};

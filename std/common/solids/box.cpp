@@ -209,10 +209,12 @@ intptr_t GetBox3D(Snapper* box, int32_t)
                       Real(box, &sp::RotateY) * kDeg + Real(box, &sp::VRotY),
                       Real(box, &sp::RotateZ) * kDeg, {w / 2, d / 2, 0});
     // z points down: the top lies at -h.
-    const std::vector<Point3Value> corners = {{0, 0, 0},  {w, 0, 0},  {w, d, 0},  {0, d, 0},
-                                              {0, 0, -h}, {w, 0, -h}, {w, d, -h}, {0, d, -h}};
-    const std::vector<std::vector<int32_t>> faces = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
-                                                     {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
+    // Both kept from box to box: gathering builds thousands.
+    static std::vector<Point3Value> corners;
+    corners.assign({{0, 0, 0}, {w, 0, 0}, {w, d, 0}, {0, d, 0},
+                    {0, 0, -h}, {w, 0, -h}, {w, d, -h}, {0, d, -h}});
+    static const std::vector<std::vector<int32_t>> faces = {
+        {0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
     return static_cast<intptr_t>(DressSolid3D(box, SolidMesh3D(frame, corners, faces), kSurface));
 }
 

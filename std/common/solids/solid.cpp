@@ -11,6 +11,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/basic/units.h"
 #include "kernel/common/prop.h"
+#include "kernel/common/quit.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
@@ -65,6 +66,20 @@ void Axis(int axis, double angle, double out[3][3])
     out[a][b] = -s;
     out[b][a] = s;
     out[b][b] = c;
+}
+
+TextureSpace* gLocalAutoAxis = nullptr;
+
+void FreeLocalAutoAxis() { DeleteTextureSpace(&gLocalAutoAxis); }
+
+// The solids' default texture space, made once.
+const TextureSpace* LocalAutoAxis()
+{
+    if (!gLocalAutoAxis) {
+        gLocalAutoAxis = NewTextureSpace("local auto axis", 1);
+        PutQuitCallback(&FreeLocalAutoAxis);
+    }
+    return gLocalAutoAxis;
 }
 
 }  // namespace
@@ -251,14 +266,18 @@ SolidFrame GetSolidFrame(const Snapper* solid, double rotateX, double rotateY, d
 Obj3D SolidMesh3D(const SolidFrame& frame, const std::vector<Point3Value>& vertices,
                   const std::vector<std::vector<int32_t>>& polygons)
 {
-    std::vector<float> positions;
+    // Kept from mesh to mesh: gathering builds thousands of them.
+    static std::vector<float> positions;
+    static std::vector<int32_t> sizes, indices;
+    positions.clear();
+    sizes.clear();
+    indices.clear();
     for (const Point3Value& v : vertices) {
         const Point3Value w = frame.Map(v);
         positions.push_back(static_cast<float>(w.x));
         positions.push_back(static_cast<float>(w.y));
         positions.push_back(static_cast<float>(w.z));
     }
-    std::vector<int32_t> sizes, indices;
     for (const auto& polygon : polygons) {
         sizes.push_back(static_cast<int32_t>(polygon.size()));
         indices.insert(indices.end(), polygon.begin(), polygon.end());
@@ -271,8 +290,6 @@ Obj3D DressSolid3D(Snapper* solid, Obj3D primitive, const char* surface)
 {
     if (!primitive) return 0;
     ApplySurface(solid, primitive, surface);
-    TextureSpace* space = NewTextureSpace("local auto axis", 1);
-    ApplySurfaceTexture(solid, primitive, surface, space);
-    DeleteTextureSpace(&space);
+    ApplySurfaceTexture(solid, primitive, surface, LocalAutoAxis());
     return primitive;
 }

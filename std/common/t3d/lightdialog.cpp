@@ -741,6 +741,9 @@ void ApplySpotlightDialogTo(Snapper* obj)
                           Same(edge, Str(obj, &sp::SpotlightConeDeltaAngle)) &&
                           SameRGB(r.custom, GetRgbProp(obj, &sp::SpotlightCustomRGB));
         if (!same) {
+            // Only the switch and the colour show in the plan.
+            const bool switched = r.on != Int(obj, &sp::SpotlightOn);
+            const bool recoloured = !SameRGB(r.custom, GetRgbProp(obj, &sp::SpotlightCustomRGB));
             RecordApplyUndo(obj);
             PutProp(obj, &sp::SpotlightOn, r.on);
             PutProp(obj, &sp::SpotlightColor, r.index);
@@ -751,7 +754,7 @@ void ApplySpotlightDialogTo(Snapper* obj)
             PutStrProp(obj, &sp::SpotlightShadowResolution, r.shadow ? r.shadow : "");
             PutStrProp(obj, &sp::SpotlightConeDeltaAngle, edge ? edge : "");
             PutProp(obj, &sp::SpotlightCustomRGB, static_cast<intptr_t>(r.custom));
-            RefreshSpotlight(obj);
+            if (switched || (recoloured && !RecolourSpotlight(obj))) RefreshSpotlight(obj);
         }
     }
 }

@@ -265,32 +265,170 @@ void SpotlightGetLight3D(Snapper* spot, int32_t)
     AppendLight3D(light);
 }
 
+namespace {
+
+struct Bounds {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    void Add(PointValue q)
+    {
+        x0 = std::fmin(x0, q.x);
+        y0 = std::fmin(y0, q.y);
+        x1 = std::fmax(x1, q.x);
+        y1 = std::fmax(y1, q.y);
+    }
+    // With a margin beyond the picking's own tolerance.
+    bool Meets(const Bounds& b) const
+    {
+        constexpr double kMargin = 1e-6;
+        return x0 <= b.x1 + kMargin && b.x0 <= x1 + kMargin && y0 <= b.y1 + kMargin &&
+               b.y0 <= y1 + kMargin;
+    }
+};
+
+PointValue Placed(PointValue local, PointValue at, double rot)
+{
+    const double c = std::cos(rot), s = std::sin(rot);
+    return MakePoint(at.x + local.x * c - local.y * s, at.y + local.x * s + local.y * c);
+}
+
+// The corners of an area's path of straight lines, in the drawing.
+struct AreaCorners {
+    static constexpr int kMost = 16;
+    PointValue at[kMost];
+    int count = 0;
+};
+
+// False when the path has other elements, more than one part, or more corners than kept.
+bool GetAreaCorners(const GPath* outline, PointValue p, double rot, AreaCorners* corners)
+{
+    if (!outline || outline->count == 0 || outline->count > AreaCorners::kMost) return false;
+    for (int i = 0; i < outline->count; i++) {
+        if (outline->elems[i].type != (i == 0 ? kGPathMove : kGPathLine)) return false;
+        corners->at[corners->count++] =
+            Placed(AddPoint(outline->location, outline->elems[i].end), p, rot);
+    }
+    return true;
+}
+
+// The corners of the cone's outline (SpotlightConeGraph) in the drawing, in turn.
+void ConeCorners(const Snapper* spot, PointValue out[4])
+{
+    const double d = Real(spot, &sp::SpotlightTargetDistance);
+    const double a = Real(spot, &sp::SpotlightAngle);
+    const double e = 0.1 * Real(spot, &sp::SpotlightScale) / 2;
+    const double f = std::sin(a) * (2 * d / std::cos(a));
+    const PointValue local[4] = {{-e, 0}, {-e - f, -2 * d}, {e + f, -2 * d}, {e, 0}};
+    for (int i = 0; i < 4; i++) out[i] = Placed(local[i], spot->p, spot->rot);
+}
+
+double Turn(PointValue a, PointValue b, PointValue c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// Inside the convex quadrilateral or on its edge.
+bool InCone(const PointValue cone[4], PointValue q)
+{
+    bool left = false, right = false;
+    for (int i = 0; i < 4; i++) {
+        const double t = Turn(cone[i], cone[(i + 1) % 4], q);
+        left = left || t > 0;
+        right = right || t < 0;
+    }
+    return !(left && right);
+}
+
+bool OnSegment(PointValue a, PointValue b, PointValue q)
+{
+    return std::fmin(a.x, b.x) <= q.x && q.x <= std::fmax(a.x, b.x) && std::fmin(a.y, b.y) <= q.y &&
+           q.y <= std::fmax(a.y, b.y);
+}
+
+// Whether the segments meet, touching included.
+bool SegmentsMeet(PointValue a, PointValue b, PointValue c, PointValue d)
+{
+    const double d1 = Turn(c, d, a), d2 = Turn(c, d, b), d3 = Turn(a, b, c), d4 = Turn(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    return (d1 == 0 && OnSegment(c, d, a)) || (d2 == 0 && OnSegment(c, d, b)) ||
+           (d3 == 0 && OnSegment(a, b, c)) || (d4 == 0 && OnSegment(a, b, d));
+}
+
+// Whether the bounding boxes of the area and the cone lie apart: then nothing of them meets.
+bool Apart(const PointValue cone[4], const AreaCorners& area)
+{
+    Bounds a, c;
+    for (int i = 0; i < area.count; i++) a.Add(area.at[i]);
+    for (int i = 0; i < 4; i++) c.Add(cone[i]);
+    return !a.Meets(c);
+}
+
+// The area of straight lines against the cone, from their corners alone: an area corner in the
+// cone or an edge of each meeting (the target, inside the cone, was asked first).
+int32_t ConeMeetsArea(const PointValue cone[4], const AreaCorners& area)
+{
+    for (int i = 0; i < area.count; i++)
+        if (InCone(cone, area.at[i])) return 1;
+    for (int i = 0; i < area.count; i++)
+        for (int k = 0; k < 4; k++)
+            if (SegmentsMeet(area.at[i], area.at[(i + 1) % area.count], cone[k], cone[(k + 1) % 4]))
+                return 1;
+    return 0;
+}
+
+}  // namespace
+
 int32_t SpotlightSelectionAreaAccept3D(Snapper* spot, Graph* area, PointValue p, double rot)
 {
     if (!area) return 1;
+    const auto* outline = static_cast<GPath*>(static_cast<void*>(FindGraphById(area, &gd::GPath)));
+    // An area of straight lines (the camera's) is met by the corners alone, without building the
+    // cone's outline.
+    AreaCorners corners;
+    const bool straight = GetAreaCorners(outline, p, rot, &corners);
+    PointValue cone[4];
+    ConeCorners(spot, cone);
+    if (straight && Apart(cone, corners)) return 0;
     const PointValue target =
         TransformObjPos(spot, MakePoint(0, -Real(spot, &sp::SpotlightTargetDistance)));
     if (IsGraphHit(area, target, p, p, rot, 1)) return 1;
-    Graph* cone = SpotlightConeGraph(spot);
+    if (straight) return ConeMeetsArea(cone, corners);
+    Graph* coneGraph = SpotlightConeGraph(spot);
     int32_t hit = 0;
-    if (auto* outline = static_cast<GPath*>(static_cast<void*>(FindGraphById(area, &gd::GPath)))) {
+    if (outline) {
         // The area's corners, in the drawing, inside the cone.
         const double c = std::cos(rot), s = std::sin(rot);
         for (int i = 0; i < outline->count && !hit; i++) {
             const PointValue local = AddPoint(outline->location, outline->elems[i].end);
             const PointValue at =
                 MakePoint(p.x + local.x * c - local.y * s, p.y + local.x * s + local.y * c);
-            hit = IsPointInGPath(at, cone, spot->p, spot->rot, 1) ? 1 : 0;
+            hit = IsPointInGPath(at, coneGraph, spot->p, spot->rot, 1) ? 1 : 0;
         }
-        if (!hit) hit = GPathOutlinesCross(cone, spot->p, spot->rot, outline, p, rot);
+        if (!hit) hit = GPathOutlinesCross(coneGraph, spot->p, spot->rot, outline, p, rot);
     }
-    DeleteGraph(cone);
+    DeleteGraph(coneGraph);
     return hit;
 }
 
 void RefreshSpotlight(Snapper* spot)
 {
     RefreshObj(spot, [&] { SpotlightReshape(spot); });
+}
+
+bool RecolourSpotlight(Snapper* spot)
+{
+    // The body and the lens are the symbol's first two paths (SpotlightGraph).
+    Graph* graph = spot ? spot->graph : nullptr;
+    Graph* body = graph && graph->kind == kGCollection ? static_cast<GCollection*>(graph)->first
+                                                       : nullptr;
+    Graph* lens = body ? body->next : nullptr;
+    if (!lens || body->kind != kGPath || lens->kind != kGPath) return false;
+    const rgb colour = GetRgbProp(spot, &sp::SpotlightCustomRGB);
+    RefreshObj(spot, [&] {
+        SetGraphFillColor(body, colour);
+        SetGraphFillColor(lens, colour);
+    });
+    return true;
 }
 
 void RedrawSpotlight(Snapper* spot)

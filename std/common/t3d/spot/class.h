@@ -50,6 +50,9 @@ void RedrawSpotlight(Snapper* spot);
 // The same without the update step: inside a refresh batch (an apply over many objects) the
 // spotlight comes back with the others when the batch ends.
 void RefreshSpotlight(Snapper* spot);
+// After a change of its colour alone: the symbol's body and lens take the colour where they are,
+// nothing built again; false when the symbol is not its own, and nothing was done.
+bool RecolourSpotlight(Snapper* spot);
 
 SnapperClass* DefSpotlightSelect(const char* toolboxPkg, int32_t a, int32_t b);
 // A spotlight standing at from and aimed at to (the program's own, e.g. the photograph's).

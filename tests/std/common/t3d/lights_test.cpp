@@ -346,6 +346,57 @@ TEST_F(Lights, TheRenderAreaTakesASpotlightWhoseTargetOrConeReachesIt)
     DeleteGraph(area);
 }
 
+// Whether two convex polygons overlap, by the separating axis of their edges.
+bool ConvexOverlap(const std::vector<PointValue>& a, const std::vector<PointValue>& b)
+{
+    for (const auto* poly : {&a, &b})
+        for (size_t i = 0; i < poly->size(); i++) {
+            const PointValue p = (*poly)[i], q = (*poly)[(i + 1) % poly->size()];
+            const double nx = q.y - p.y, ny = p.x - q.x;
+            double lowA = 1e300, highA = -1e300, lowB = 1e300, highB = -1e300;
+            for (PointValue v : a) {
+                lowA = std::min(lowA, v.x * nx + v.y * ny);
+                highA = std::max(highA, v.x * nx + v.y * ny);
+            }
+            for (PointValue v : b) {
+                lowB = std::min(lowB, v.x * nx + v.y * ny);
+                highB = std::max(highB, v.x * nx + v.y * ny);
+            }
+            if (highA < lowB || highB < lowA) return false;
+        }
+    return true;
+}
+
+TEST_F(Lights, TheRenderAreaTakesASpotlightExactlyWhenItsConeMeetsTheArea)
+{
+    // A 2 x 2 area round (0, -10); spotlights all round it, turned every way, against the
+    // overlap of the area's square and the cone's outline (out to twice the target distance).
+    Graph* area = MakeSelectionAreaShape(10, 1, 1, 1, 1, 0);
+    const std::vector<PointValue> square = {{-1, -11}, {1, -11}, {1, -9}, {-1, -9}};
+    int taken = 0, left = 0;
+    for (double x = -4.05; x < 4.2; x += 1.1)
+        for (double y = -14.05; y < -5.8; y += 1.1)
+            for (double rot : {0.3, 1.9, 3.4, 5.1}) {
+                Snapper* spot = Spot(x, y, rot);
+                PutRealProp(spot, &sp::SpotlightTargetDistance, 1.3);
+                ReshapeObj(spot);
+                const double d = 1.3, a = Real(spot, &sp::SpotlightAngle);
+                const double e = 0.05 * Real(spot, &sp::SpotlightScale), f = 2 * d * std::tan(a);
+                std::vector<PointValue> cone;
+                for (PointValue q : std::initializer_list<PointValue> {
+                         {-e, 0}, {-e - f, -2 * d}, {e + f, -2 * d}, {e, 0}})
+                    cone.push_back(MakePoint(x + q.x * std::cos(rot) - q.y * std::sin(rot),
+                                             y + q.x * std::sin(rot) + q.y * std::cos(rot)));
+                const int32_t expected = ConvexOverlap(square, cone) ? 1 : 0;
+                EXPECT_EQ(SpotlightSelectionAreaAccept3D(spot, area, MakePoint(0, 0), 0), expected)
+                    << x << " " << y << " " << rot;
+                (expected ? taken : left)++;
+            }
+    EXPECT_GT(taken, 20);
+    EXPECT_GT(left, 20);
+    DeleteGraph(area);
+}
+
 TEST_F(Lights, ThePhotographsCameraStandsWhereTheScenesSizeAsks)
 {
     const struct {
@@ -513,6 +564,30 @@ TEST_F(LightDialogs, TheSpotlightDialogWritesOnlyWhatDiffersToTheChosenArea)
                   MakeRgb(40, 140, 60) & 0xFFFFFF);
     }
     EXPECT_FALSE(HasOwnProp(camera, &sp::SpotlightBrightness));
+    // The symbols show the new colour: recoloured where they are, as a new symbol would be.
+    for (Snapper* s : {a, b}) {
+        Graph* own = GetObjGraph(s);
+        Graph* built = SpotlightGraph(static_cast<int32_t>(GetPropOrNil(s, &sp::SpotlightActive)),
+                                      static_cast<int32_t>(GetPropOrNil(s, &sp::SpotlightOn)),
+                                      Real(s, &sp::SpotlightScale),
+                                      Real(s, &sp::SpotlightTargetDistance),
+                                      Real(s, &sp::SpotlightAngle), MakeRgb(40, 140, 60));
+        ASSERT_NE(own, nullptr);
+        ASSERT_EQ(own->kind, kGCollection);
+        const Graph* body = static_cast<const GCollection*>(own)->first;
+        const Graph* bodyBuilt = static_cast<const GCollection*>(built)->first;
+        for (const Graph *g = body, *h = bodyBuilt; g || h; g = g->next, h = h->next) {
+            ASSERT_TRUE(g && h) << "as many parts";
+            ASSERT_EQ(g->kind, h->kind);
+            if (g->kind == kGPath) {
+                EXPECT_EQ(static_cast<const GPath*>(g)->fillColor & 0xFFFFFF,
+                          static_cast<const GPath*>(h)->fillColor & 0xFFFFFF);
+            }
+        }
+        EXPECT_EQ(static_cast<const GPath*>(body)->fillColor & 0xFFFFFF,
+                  MakeRgb(40, 140, 60) & 0xFFFFFF);
+        DeleteGraph(built);
+    }
     Undo();
     // Undo puts copies in the objects' places.
     a = SpotAt(0), b = SpotAt(5);
