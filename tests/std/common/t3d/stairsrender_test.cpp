@@ -221,7 +221,7 @@ TEST_F(StairsRender, AFlightAndALandingBelowTheFloorOpenItWhereTheyAreBelow)
 
 // The gathered scene's bodies stand where the objects' standing levels say (standOn3Dz, the
 // elevation minus z): a ramp's top and a landing's top everywhere on them, a flight's treads at
-// their nosings; each placed and turned as in the plan.
+// their nosings, a free banister's rail; each placed and turned as in the plan.
 constexpr Mat4 kIdentity {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 class StairsScene : public Std3DTest {
@@ -302,7 +302,7 @@ protected:
     seq* lights_ = nullptr;
 };
 
-TEST_F(StairsScene, RampsLandingsAndFlightsStandOnTheirLevels)
+TEST_F(StairsScene, RampsLandingsFlightsAndBanistersStandOnTheirLevels)
 {
     // A ramp 1 m high over 4 m, turned: its top is its standing line everywhere.
     Snapper* ramp = Put("Ramp", -4, 1, 1.0);
@@ -349,6 +349,18 @@ TEST_F(StairsScene, RampsLandingsAndFlightsStandOnTheirLevels)
     }
     const PointValue beside = World(flight, -0.3, 1.5);
     EXPECT_TRUE(std::isnan(TopAt(body, beside.x, beside.y)));
+    RemoveFromAllViews(flight);
+    // A banister standing free 0.3 m up, turned: its rail's top is its standing level, 1.2 m up.
+    Snapper* banister = Put("Banister", -2, -3, 2.0);
+    PutRealProp(banister, &zp::z, -0.3);
+    ReshapeObj(banister);
+    body = Body();
+    const double bd = GetRealProp(banister, &zcs::depth);
+    for (double v : {0.1 * bd, 0.5 * bd, 0.9 * bd}) {
+        const PointValue p = World(banister, 0, v);
+        EXPECT_NEAR(TopAt(body, p.x, p.y), StandOn(banister, 0, v), 1e-5) << "banister " << v;
+        EXPECT_NEAR(TopAt(body, p.x, p.y), 1.5, 1e-5) << "banister " << v;
+    }
 }
 
 }  // namespace
