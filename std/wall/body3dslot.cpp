@@ -107,10 +107,24 @@ WallBodyShape GetWallBodyShape(Snapper* wall)
                          Real(wall, &zp::WallRightHeight), WallHoles(wall)};
 }
 
+namespace {
+
+// The bodies are built in the object's own frame, z up from the ground; the scene has them where
+// the plan has the object, the kernel's z pointing down.
+Obj3D PlaceWallBody3D(Snapper* obj, Obj3D body)
+{
+    if (!body) return body;
+    ScalePrim3D(body, 1, 1, -1);
+    PlacePrim3D(body, obj->p.x, obj->p.y, 0, obj->rot);
+    return body;
+}
+
+}  // namespace
+
 intptr_t GetWall3D(Snapper* wall, int32_t)
 {
     if (IsLeftOutOf3D(wall)) return 0;
-    Obj3D body = ToPrim(BuildWallBody(GetWallBodyShape(wall)));
+    Obj3D body = PlaceWallBody3D(wall, ToPrim(BuildWallBody(GetWallBodyShape(wall))));
     if (body) ApplySurface(wall, body, "Wall");
     return static_cast<intptr_t>(body);
 }
@@ -148,7 +162,7 @@ int32_t IsLeftOutOf3D(const Snapper* obj)
 
 intptr_t MakeWallMesh3D(Snapper* obj, const WallMesh& mesh, const char* surface)
 {
-    Obj3D body = ToPrim(mesh);
+    Obj3D body = PlaceWallBody3D(obj, ToPrim(mesh));
     if (body) ApplySurface(obj, body, surface);
     return static_cast<intptr_t>(body);
 }

@@ -39,13 +39,14 @@ double StairsStandOnZ(double z, double depth, double height, double stepHeight, 
 // landingZ takes this z; a landing snapping onto a flight's end line takes this z.
 double FlightZAtLanding(bool ramp, bool upEnd, double landingZ, double flightHeight);
 double LandingZAtFlight(bool ramp, bool upLine, double flightZ, double flightHeight, double landingZ);
-// Whether a flight or landing at z cuts the rendered plane at level c.
+// Whether a flight or landing at z cuts the rendered plane at level c (how far below it they
+// lie is measured from the plane).
 int32_t NewStairsCutsPlane(double z, double height, double c);
 int32_t LandingCutsPlane(double z, double c);
-// Where a flight's cut-out starts along y (0 for the whole outline).
+// Where a flight's cut-out starts along y (0 for the whole outline), z measured from the plane.
 double NewStairsCutStart(double z, double depth, double height);
 // The cut-outs' outlines, and the classes' trimPlane3D slots.
-Graph* NewStairsTrimOutline(const PropertyHolder* stairs);
+Graph* NewStairsTrimOutline(const PropertyHolder* stairs, double level);
 Graph* LandingTrimOutline(const PropertyHolder* landing);
 void NewStairsTrimPlane(Snapper* stairs, PointValue position, double level, double extentA, double extentB,
                         TrimSet3D* cutOuts);

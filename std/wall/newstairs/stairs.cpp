@@ -325,15 +325,20 @@ double LandingZAtFlight(bool ramp, bool upLine, double flightZ, double flightHei
     return ramp ? flightZ + kStairsLevelStep : landingZ;
 }
 
+// The depth below the plane is measured from the plane itself, not from the ground: from the
+// ground, a roof would open over a landing a storey below it and not where a flight passes up
+// through it. At the floor the two differ by the floor's half millimetre.
 int32_t NewStairsCutsPlane(double z, double height, double c)
 {
     const double limit = height < 2.3 || std::fabs(height - 2.3) < kEps ? 3.5 : height + 1.2;
-    return z > c && std::fabs(z - c) >= kEps && (z < limit || std::fabs(z - limit) < kEps) ? 1 : 0;
+    const double below = z - c;
+    return below > 0 && std::fabs(below) >= kEps && (below < limit || std::fabs(below - limit) < kEps) ? 1 : 0;
 }
 
 int32_t LandingCutsPlane(double z, double c)
 {
-    return z > c && std::fabs(z - c) >= kEps && (z < 2.3 || std::fabs(z - 2.3) < kEps) ? 1 : 0;
+    const double below = z - c;
+    return below > 0 && std::fabs(below) >= kEps && (below < 2.3 || std::fabs(below - 2.3) < kEps) ? 1 : 0;
 }
 
 double NewStairsCutStart(double z, double depth, double height)
@@ -343,10 +348,10 @@ double NewStairsCutStart(double z, double depth, double height)
     return y0 > 0 ? y0 : 0;
 }
 
-Graph* NewStairsTrimOutline(const PropertyHolder* stairs)
+Graph* NewStairsTrimOutline(const PropertyHolder* stairs, double level)
 {
     const double w = Real(stairs, &zcs::width), d = Real(stairs, &zcs::depth);
-    const double y0 = NewStairsCutStart(Real(stairs, &zp::z), d, Real(stairs, &zcs::height));
+    const double y0 = NewStairsCutStart(Real(stairs, &zp::z) - level, d, Real(stairs, &zcs::height));
     Graph* g = NewCutOutline({{0, y0}, {w, y0}, {w, d}, {0, d}});
     SetGraphFillColor(FindGraphById(g, &gd::GPath), GetSurfaceStateColor("Concrete"));
     return g;
@@ -364,7 +369,7 @@ void NewStairsTrimPlane(Snapper* stairs, PointValue position, double level, doub
                         TrimSet3D* cutOuts)
 {
     if (!NewStairsCutsPlane(Real(stairs, &zp::z), Real(stairs, &zcs::height), level)) return;
-    AddStairsCutOut(stairs, NewStairsTrimOutline(stairs), position, extentA, extentB, cutOuts);
+    AddStairsCutOut(stairs, NewStairsTrimOutline(stairs, level), position, extentA, extentB, cutOuts);
 }
 
 void LandingTrimPlane(Snapper* landing, PointValue position, double level, double extentA, double extentB,

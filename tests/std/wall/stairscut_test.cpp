@@ -112,34 +112,40 @@ TEST_F(StairsCutOuts, StraightStairsCutThePlanesWithinTheirRise)
     }
 }
 
-// Flights of steps cut from where they rise through the plane (the Part's cases: 2.7 high at
-// 1.35 from half their length, at 3.9 whole, at 0 and 4.0 not at all); landings cut below 2.3.
+// Flights of steps cut from where they rise through the plane (the Part's cases in the floor:
+// 2.7 high at 1.35 from half their length, at 3.9 whole, at 0 and 4.0 not at all); landings cut
+// when at most 2.3 below it. How far below is measured from the plane, so that a roof 2.5 m up
+// opens where a flight passes up through it and not over a landing a storey below.
 TEST_F(StairsCutOuts, FlightsAndLandingsCutAsTheirLevelsSay)
 {
     Snapper* flight = Put("NewStairs", 0.3);
     PutRealProp(flight, &zcs::depth, 3.0);
     ReshapeObj(flight);
+    const double floor = 0.0005, roof = -2.5;
     const struct {
-        double z;
+        double z, c;
         int32_t cuts;
-        double from;
-    } flights[] = {{1.35, 1, 1.5}, {0, 0, 0}, {3.9, 1, 0}, {4.0, 0, 0}, {0.0005, 0, 0}};
+        double from;  // 3 - 3 (z - c) / 2.7, 0 from the foot of the plane
+    } flights[] = {{1.35, floor, 1, 1.5 + floor / 0.9}, {0, floor, 0, 0},   {3.9, floor, 1, 0},
+                   {4.0, floor, 0, 0},                  {floor, floor, 0, 0}, {0, roof, 1, 3 - 2.5 / 0.9},
+                   {-1, roof, 1, 3 - 1.5 / 0.9},        {1.5, roof, 0, 0},    {-2.6, roof, 0, 0}};
     for (const auto& f : flights) {
-        SCOPED_TRACE(f.z);
+        SCOPED_TRACE(testing::Message() << f.z << " " << f.c);
         PutRealProp(flight, &zp::z, f.z);
-        ASSERT_EQ(Cut(flight, 0.0005), f.cuts);
+        ASSERT_EQ(Cut(flight, f.c), f.cuts);
         if (f.cuts) ExpectLastLoop(0.3, {{0, f.from}, {1.2, f.from}, {1.2, 3.0}, {0, 3.0}});
     }
     Snapper* landing = Put("Landing", -1.0);
     const double w = GetRealProp(landing, &zcs::width), d = GetRealProp(landing, &zcs::depth);
     const struct {
-        double z;
+        double z, c;
         int32_t cuts;
-    } landings[] = {{1.0, 1}, {2.3, 1}, {2.4, 0}, {0, 0}};
+    } landings[] = {{1.0, floor, 1}, {2.3, floor, 1}, {2.4, floor, 0}, {0, floor, 0},
+                    {-0.5, roof, 1}, {0, roof, 0},    {2.0, roof, 0},  {-2.6, roof, 0}};
     for (const auto& l : landings) {
-        SCOPED_TRACE(l.z);
+        SCOPED_TRACE(testing::Message() << l.z << " " << l.c);
         PutRealProp(landing, &zp::z, l.z);
-        ASSERT_EQ(Cut(landing, 0.0005), l.cuts);
+        ASSERT_EQ(Cut(landing, l.c), l.cuts);
         if (l.cuts) ExpectLastLoop(-1.0, {{0, 0}, {w, 0}, {w, d}, {0, d}});
     }
     // Ramps cut nothing; a plane without extent takes no cut-out.
@@ -149,7 +155,7 @@ TEST_F(StairsCutOuts, FlightsAndLandingsCutAsTheirLevelsSay)
     PutRealProp(landing, &zp::z, 1.0);
     ObjSlot<TrimPlane3DMethod>(landing, kSlotTrimPlane3D)(landing, {0, 0}, 0.0005, 0, 5, set_);
     ObjSlot<TrimPlane3DMethod>(landing, kSlotTrimPlane3D)(landing, {0, 0}, 0.0005, 8, NAN, set_);
-    EXPECT_EQ(set_->count, 4);
+    EXPECT_EQ(set_->count, 7);
 }
 
 }  // namespace

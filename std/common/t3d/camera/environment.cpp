@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "kernel/basic/file.h"
 #include "kernel/basic/seq.h"
@@ -37,6 +38,18 @@ void CutHoles(Obj3D plane, const PlaneRect& r, double z)
         auto trim = ObjSlot<TrimPlane3DMethod>(obj, kSlotTrimPlane3D);
         if (!trim) continue;
         trim(obj, MakePoint(obj->p.x - r.x0, obj->p.y - r.y0), z, r.width, r.depth, holes);
+    }
+    // The cut-outs come swapped, across the depth first, while the plane's first parameter runs
+    // along its width: turned back, each loop also runs the other way round, as a hole's must.
+    double* uv = holes->coords->cells + holes->coords->first;
+    for (int i = holes->counts->first; i <= holes->counts->last; i++) {
+        const int n = static_cast<int>(holes->counts->cells[i]);
+        for (int k = 0; k < n; k++) std::swap(uv[2 * k], uv[2 * k + 1]);
+        for (int a = 0, b = n - 1; a < b; a++, b--) {
+            std::swap(uv[2 * a], uv[2 * b]);
+            std::swap(uv[2 * a + 1], uv[2 * b + 1]);
+        }
+        uv += 2 * n;
     }
     ApplyTrimSet3D(plane, holes);
     FreeTrimSet3D(holes);
