@@ -15,6 +15,8 @@ public:
         if (!free_) Grow();
         void* cell = free_;
         free_ = *static_cast<void**>(cell);
+        // Cells freed with a drawing lie scattered: the next one is fetched while this one is used.
+        __builtin_prefetch(free_, 1);
         return cell;
     }
     void* TakeZeroed()

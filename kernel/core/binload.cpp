@@ -1262,13 +1262,14 @@ void ReshapeRead(Snapper* obj)
 {
     const bool held = (obj->flags & kObjReadReshapeHeld) != 0;
     obj->flags &= ~(kObjReadReshapeAhead | kObjReadReshapeHeld);
-    const bool gridded = held && (obj->flags & (kObjInGrid | kObjBigInGrid));
-    if (gridded) FlushGridObj(obj);
-    CallObjSlot(obj, kObjSlotReshape, 0);
-    if (gridded) {
-        obj->boundBox.width = -1;
-        PutInGrid(obj);
-    }
+    auto reshape = [](Snapper* o) {
+        CallObjSlot(o, kObjSlotReshape, 0);
+        o->boundBox.width = -1;
+    };
+    if (held && (obj->flags & (kObjInGrid | kObjBigInGrid)))
+        RenewInGrid(obj, reshape);
+    else
+        CallObjSlot(obj, kObjSlotReshape, 0);
 }
 
 void NotifyLoadedObjs(int32_t paste, int32_t version)

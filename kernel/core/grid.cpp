@@ -243,9 +243,20 @@ GridCell* CellAt(Grid* grid, uint64_t id, bool make)
     return cell;
 }
 
+// The cells that RenewInGrid's object left empty, while it leaves them.
+struct KeptCells {
+    Grid* grid;
+    std::vector<uint64_t> ids;
+};
+KeptCells* gKept = nullptr;
+
 void DropCellIfEmpty(Grid* grid, uint64_t id, GridCell* cell)
 {
     if (cell->attaches || cell->snappers) return;
+    if (gKept && gKept->grid == grid) {
+        gKept->ids.push_back(id);
+        return;
+    }
     grid->cells.erase(id);
     gCells.Give(cell);
 }
@@ -483,6 +494,33 @@ void FlushGridObj(Snapper* obj)
     }
     for (Attach* a = obj->attach; a; a = a->next) FlushGridAttach1(grid, obj, a);
     FlushGridSnapper(grid, obj);
+}
+
+void RenewInGrid(Snapper* obj, void (*change)(Snapper*))
+{
+    Grid* grid = obj && IsInGrid(obj) && IsInView(obj) && !Dragged(obj) ? ObjGrid(obj) : nullptr;
+    if (!grid) {
+        change(obj);
+        return;
+    }
+    KeptCells kept {grid, {}};
+    // Those still empty are dropped once the object is back, also when an unwind leaves here.
+    struct Drop {
+        KeptCells& kept;
+        KeptCells* outer;
+        ~Drop()
+        {
+            gKept = outer;
+            for (uint64_t id : kept.ids)
+                if (GridCell* cell = CellAt(kept.grid, id, false))
+                    DropCellIfEmpty(kept.grid, id, cell);
+        }
+    } drop {kept, gKept};
+    gKept = &kept;
+    FlushGridObj(obj);
+    gKept = drop.outer;
+    change(obj);
+    PutInGrid(obj);
 }
 
 int32_t IsInGrid(const Snapper* obj) { return (obj->flags & (kObjInGrid | kObjBigInGrid)) ? 1 : 0; }

@@ -60,6 +60,10 @@ void ClearGrid(Grid* grid);
 void FreeGrid(Grid* grid);
 void PutInGrid(Snapper* obj);
 void FlushGridObj(Snapper* obj);
+// Takes an object that is in the grid out, changes it and puts it back in (one that is not is only
+// changed); the cells it left stay while it changes, so that those it enters again are kept
+// instead of dropped and made anew.
+void RenewInGrid(Snapper* obj, void (*change)(Snapper*));
 int32_t IsInGrid(const Snapper* obj);
 int32_t IsBigSnapper(Snapper* obj);
 void PutAttachInGrid(Snapper* obj, Attach* attach);

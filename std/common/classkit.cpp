@@ -66,6 +66,12 @@ void CoverInBatch(Snapper* obj)
 
 void BeginRefreshObj(Snapper* obj)
 {
+    // While a drawing is read, its reshape step renews the object's grid entry and redraws it.
+    if (gBatch.depth == 0 && HoldReadReshape(obj)) {
+        EraseSnapper(obj);
+        InvalidateBoundBox(obj);
+        return;
+    }
     if (gBatch.depth > 0) {
         if (!IsInHashSet(gBatch.seen, reinterpret_cast<intptr_t>(obj))) {
             PutHashSet(gBatch.seen, reinterpret_cast<intptr_t>(obj));
@@ -86,7 +92,7 @@ void BeginRefreshObj(Snapper* obj)
 
 void EndRefreshObj(Snapper* obj)
 {
-    if (gBatch.depth > 0) return;
+    if (gBatch.depth > 0 || HoldReadReshape(obj)) return;
     PutInGrid(obj);
     RedrawSnapper(obj, 0);
 }

@@ -132,6 +132,53 @@ TEST_F(GridTest, EnteringTwiceAndLeavingLeaveNothingBehind)
     EXPECT_TRUE(Reports().empty());
 }
 
+// What the change sees and does: the grid's cells while the object is out, and where it goes.
+struct Renewal {
+    Grid* grid;
+    int cellsDuring;
+    int objsDuring;
+    double x;
+} gRenewal;
+
+TEST_F(GridTest, RenewingKeepsTheCellsLeftWhileTheObjectChangesAndDropsThoseLeftForGood)
+{
+    View* view = MakeView(100, 100, 1);
+    SnapperClass* klass = MakeShelfClass();
+    PutClassGraphs(klass, NewGRect(0, 0, 1, 0.5, nullptr), nullptr);
+    Snapper* obj = Show(view, klass, 2.5, 3.5);
+    const int cells = CountGridCells(view->grid);
+    ASSERT_GT(cells, 0);
+    auto change = [](Snapper* o) {
+        gRenewal.cellsDuring = CountGridCells(gRenewal.grid);
+        gRenewal.objsDuring = CountGridCellObjs(gRenewal.grid, 2, 3);
+        SetObjPos(o, gRenewal.x, 3.5);
+        o->boundBox.width = -1;
+    };
+    // In place: out of its cells while it changes, the cells kept, then in the same cells again.
+    gRenewal = {view->grid, -1, -1, 2.5};
+    RenewInGrid(obj, change);
+    EXPECT_EQ(gRenewal.cellsDuring, cells);
+    EXPECT_EQ(gRenewal.objsDuring, 0);
+    EXPECT_EQ(CountGridCells(view->grid), cells);
+    EXPECT_EQ(CountGridCellObjs(view->grid, 2, 3), 1);
+    EXPECT_EQ(IsInGrid(obj), 1);
+    // Moved away: the cells it left are dropped, it stands in the new ones.
+    gRenewal = {view->grid, -1, -1, 10.5};
+    RenewInGrid(obj, change);
+    EXPECT_EQ(CountGridCells(view->grid), cells);
+    EXPECT_EQ(CountGridCellObjs(view->grid, 2, 3), 0);
+    EXPECT_EQ(CountGridCellObjs(view->grid, 10, 3), 1);
+    FlushGridObj(obj);
+    EXPECT_EQ(CountGridCells(view->grid), 0);
+    // One out of the grid is only changed.
+    gRenewal = {view->grid, -1, -1, 2.5};
+    RenewInGrid(obj, change);
+    EXPECT_EQ(gRenewal.cellsDuring, 0);
+    EXPECT_EQ(IsInGrid(obj), 0);
+    EXPECT_EQ(CountGridCells(view->grid), 0);
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(GridTest, LineAttachOccupiesItsDigitalLine)
 {
     View* view = MakeView(100, 100, 1);

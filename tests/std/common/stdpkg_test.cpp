@@ -31,6 +31,7 @@
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/grid.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
@@ -43,6 +44,7 @@
 #include "kernel/pkg/pkg.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
+#include "std/common/classkit.h"
 #include "std/common/menus.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
@@ -418,6 +420,50 @@ TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
     ClearWindow(GetCurWindow());
     FlushDeadpool();
     if (frame->destroy) frame->destroy(frame);
+}
+
+// Pictures and mirrors take their shape once they are loaded: the read's reshape step puts each in
+// the grid at its own width, not at its class's.
+TEST_F(StdDrawing, LoadedPicturesStandInTheGridAtTheirOwnWidths)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"NewPicture", 3.2}, {"Picture", 2.6}, {"NewMirror", 2.9}, {"Mirror", 2.4}};
+    double y = 1;
+    for (const auto& [name, width] : cases) {
+        auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", name));
+        ASSERT_NE(klass, nullptr) << name;
+        Snapper* obj = Place(klass, 10, y);
+        PutRealProp(obj, &zcs::width, width);
+        ReshapeObj(obj);
+        y += 5;
+    }
+    const std::string path = (dir() / "pictures.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    View* view = GetCurView();
+    std::vector<Snapper*> loaded;
+    for (ViewEntry* e = view->objects->next; e; e = e->next)
+        if (e->link && e->link->obj) loaded.push_back(e->link->obj);
+    ASSERT_EQ(loaded.size(), 4u);
+    HashTable* found = NewHash(8);
+    for (Snapper* obj : loaded) {
+        const double width = GetRealPropOrZero(obj, &zcs::width);
+        const RectValue box = GetObjBoundBox(obj);
+        EXPECT_GT(box.width, width - 1e-6) << ObjClass(obj)->name;
+        ClearHashSet(found);
+        GetGridObjsInRect(view, found, MakeRect(box.x + box.width - 0.05, box.y, 0.04, box.height));
+        EXPECT_TRUE(IsInHashSet(found, reinterpret_cast<intptr_t>(obj))) << ObjClass(obj)->name;
+    }
+    DeleteHash(found);
+    // Its entries are those of its shape: put in again, it takes the same cells.
+    const int cells = CountGridCells(view->grid);
+    for (Snapper* obj : loaded) FlushGridObj(obj);
+    for (Snapper* obj : loaded) PutInGrid(obj);
+    EXPECT_EQ(CountGridCells(view->grid), cells);
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
 }
 
 }  // namespace
