@@ -4,8 +4,10 @@
 // their dialogs, a label in its dialog, the grid by its handle, each change one undo step; the
 // drawing saved and opened again unchanged; a mirror given no frame shows so when its dialog opens
 // again; a drawing of version 229 opens; a building level sized by a drag gets two storeys in its
-// dialog, saved, opened again and taken back by one undo. What the drawing holds is read from the probe's
-// report; pictures of the page, the dialogs and the drawing are kept under artifacts/stdobjects.
+// dialog, saved, opened again and taken back by one undo; a storey height typed in that dialog's
+// sheet and taken back, a furnished storey dragged and stretched by its handle; the gamma
+// chart's slider and OK. What the drawing holds is read from the probe's report; pictures of the
+// page, the dialogs and the drawing are kept under artifacts/stdobjects.
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
 
@@ -15,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -657,4 +660,286 @@ TEST_F(StdObjectsE2E, ABuildingSizedByDragGetsTwoStoreysInItsDialogAsOneUndoStep
     EXPECT_EQ(AreasWhen(kLevelMarker, 3, "level-reopened").size(), 3u);
     CloseAndReport();
     check(ReadLevels(report), "after the reopen");
+}
+
+namespace {
+
+// A test box of the probe's level-boxes.txt: its position, in the view's pixels too, and the
+// pixels of a metre.
+struct BoxLine {
+    std::string className;
+    double x = 0, y = 0, sx = 0, sy = 0, perMetre = 0;
+};
+
+std::vector<BoxLine> ReadLevelBoxes(const std::string& path)
+{
+    std::vector<BoxLine> boxes;
+    std::istringstream in(harness::ReadTextFile(path));
+    BoxLine b;
+    while (in >> b.className >> b.x >> b.y >> b.sx >> b.sy >> b.perMetre) boxes.push_back(b);
+    return boxes;
+}
+
+const BoxLine* BoxOf(const std::vector<BoxLine>& boxes, const std::string& className)
+{
+    for (const BoxLine& b : boxes)
+        if (b.className == className) return &b;
+    return nullptr;
+}
+
+std::string Describe(const std::vector<LevelLine>& levels)
+{
+    std::ostringstream out;
+    for (const LevelLine& l : levels)
+        out << "\n  " << l.name << " at " << l.elevation << " m, " << l.height << " m high, "
+            << l.length << " x " << l.width << " at (" << l.x << ", " << l.y << ")";
+    return levels.empty() ? "no levels" : out.str();
+}
+
+}  // namespace
+
+// A building of two storeys whose ground storey holds a box: the ground storey's height typed
+// as 3.0 in the dialog's sheet and applied raises the storey above to 3 m, and Ctrl+Z puts
+// both back; the ground storey dragged takes the box and the storey above along, the other box
+// stays; its left handle pulled out lengthens both storeys to the left, the right sides staying.
+// Saved and opened again, the drawing printed to PDF holds the box but neither the levels nor
+// their labels (levels_print_check.sh reads it with poppler and ImageMagick).
+TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsFurniture)
+{
+    ASSERT_TRUE(Start({"report", "entries", "levels", "boxes"}));
+    std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("StandardLevel"), 1u) << "the page does not offer the level";
+    std::vector<RECT> boxes;
+    Keep(harness::CaptureWhen(drawing_,
+                              [&](const harness::Capture& c) {
+                                  boxes = planner::ColourBlocks(c, planner::kBoxColour, hidden_);
+                                  return boxes.size() == 2;
+                              }),
+         "level-furniture");
+    for (RECT& b : boxes) b = planner::ToScreen(drawing_, b);
+    ASSERT_EQ(boxes.size(), 2u) << "the probe's boxes are not in the drawing";
+    const std::string levelsFile = sandbox_.UserDataDir() + "\\levels.txt";
+    const std::string boxesFile = sandbox_.UserDataDir() + "\\level-boxes.txt";
+    std::vector<LevelLine> levels;
+    auto levelsWhen = [&](const std::function<bool(const std::vector<LevelLine>&)>& is) {
+        return WaitUntil([&] { return is(levels = ReadLevels(levelsFile)); }, 15000);
+    };
+    // The narrow box (0.6 m) gives the scale; the level round it stops short of the wide one.
+    const double perMetre = (boxes[0].right - boxes[0].left + 1) / 0.6;
+    const POINT box = planner::Centre(boxes[0]);
+    const int half = std::min<int>(int(1.2 * perMetre), boxes[1].left - box.x - 20);
+    const POINT from {box.x - half, box.y - int(perMetre)};
+    const POINT to {box.x + half, box.y + int(perMetre)};
+    SetForegroundWindow(window_);
+    planner::ClickAt(entries.at("StandardLevel"));
+    planner::PointTo(from.x - 20, from.y + 20);
+    planner::DragFromTo(from, to);
+    HWND dialog = WaitForPopup("Levels of the building", 20000);
+    ASSERT_NE(dialog, nullptr) << "the first drop did not open the building's dialog";
+    std::vector<HWND> edits = harness::VisibleDescendants(dialog, "Edit");
+    ASSERT_GE(edits.size(), 2u);
+    Retype(edits[0], "1");
+    ClickMiddle(ButtonWithText(dialog, "Add"));
+    HWND apply = ButtonWithText(dialog, "Apply");
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != FALSE; }));
+    ClickMiddle(apply);
+    ASSERT_TRUE(levelsWhen([](const std::vector<LevelLine>& l) { return l.size() == 2; }))
+        << Describe(levels);
+    ASSERT_NEAR(levels[1].elevation, 2.7, 1e-6) << Describe(levels);
+
+    // The sheet: a title row, then the storeys highest first; the storey height in the second
+    // column (cells 15 pixels high, 2 apart; the first column 50 wide, 6 apart).
+    HWND sheet = harness::FindChild(dialog, "zr-sheet");
+    ASSERT_NE(sheet, nullptr);
+    Keep(harness::CaptureWindow(dialog), "level-sheet");
+    POINT groundHeight {56 + 60, 2 * 17 + 7};
+    ClientToScreen(sheet, &groundHeight);
+    planner::ClickAt(groundHeight);
+    HWND cell = harness::WaitForChild(sheet, "Edit");
+    ASSERT_NE(cell, nullptr) << "the ground storey's height cannot be typed";
+    ASSERT_TRUE(
+        WaitUntil([&] { return harness::FieldText(cell) == "2700 mm"; }))
+        << "the ground storey's cell shows " << harness::FieldText(cell);
+    // The sheet shows millimetres.
+    Retype(cell, "3000");
+    harness::PostKey(cell, VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != FALSE; }));
+    Keep(harness::CaptureWindow(dialog), "level-sheet-typed");
+    ClickMiddle(apply);
+    EXPECT_TRUE(levelsWhen([](const std::vector<LevelLine>& l) {
+        return l.size() == 2 && std::fabs(l[0].height - 3) < 1e-6 &&
+               std::fabs(l[1].elevation - 3) < 1e-6;
+    })) << "Apply did not raise the storey above to 3 m:" << Describe(levels);
+    // The keys to the drawing: a click on an empty place of it first.
+    Deselect();
+    Undo();
+    EXPECT_TRUE(levelsWhen([](const std::vector<LevelLine>& l) {
+        return l.size() == 2 && std::fabs(l[0].height - 2.7) < 1e-6 &&
+               std::fabs(l[1].elevation - 2.7) < 1e-6;
+    })) << "Ctrl+Z did not put the storey height back:" << Describe(levels);
+    ClickMiddle(ButtonWithText(dialog, "Cancel"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    Deselect();
+    Keep(harness::CaptureWindow(drawing_), "level-two-storeys");
+
+    // Adding a storey zoomed to the building: the view's pixels from the probe's report of the
+    // box on the ground storey (where its origin shows and what a metre is).
+    auto screenOf = [&](const std::vector<BoxLine>& boxes, double x, double y) {
+        const BoxLine* b = BoxOf(boxes, "TestBox");
+        POINT p {LONG(std::lround(b->sx + (x - b->x) * b->perMetre)),
+                 LONG(std::lround(b->sy + (y - b->y) * b->perMetre))};
+        ClientToScreen(drawing_, &p);
+        return p;
+    };
+    // The ground storey dragged by its right side, clear of the handle in its middle, a quarter
+    // metre right and up (the view zoomed to the building leaves little room).
+    const std::vector<LevelLine> placed = levels;
+    const std::vector<BoxLine> boxesBefore = ReadLevelBoxes(boxesFile);
+    ASSERT_EQ(boxesBefore.size(), 2u);
+    const double metre = BoxOf(boxesBefore, "TestBox")->perMetre;
+    ASSERT_GT(metre, 10) << "the view shows a metre in " << metre << " pixels";
+    const LevelLine ground = placed[0];
+    // A storey is taken by its outline (what stands inside it is taken by itself).
+    POINT grip = screenOf(boxesBefore, ground.x + ground.length, ground.y + ground.width * 0.25);
+    grip.x -= 2;
+    // Selected first: a press beside what is not selected moves the view.
+    SetForegroundWindow(window_);
+    planner::ClickAt(grip);
+    planner::DragFromTo(grip, POINT {grip.x + LONG(metre / 4), grip.y - LONG(metre / 4)});
+    planner::PointTo(area_.right - 5, area_.bottom - 5);
+    EXPECT_TRUE(levelsWhen([&](const std::vector<LevelLine>& l) {
+        return l.size() == 2 && std::fabs(l[0].x - placed[0].x) > 0.1;
+    })) << "the ground storey did not move:" << Describe(levels);
+    Keep(harness::CaptureWindow(drawing_), "level-dragged");
+    const std::vector<LevelLine> dragged = levels;
+    ASSERT_EQ(dragged.size(), 2u);
+    const double dx = dragged[0].x - placed[0].x, dy = dragged[0].y - placed[0].y;
+    EXPECT_NEAR(dragged[1].x - placed[1].x, dx, 1e-6) << "the storey above stayed";
+    EXPECT_NEAR(dragged[1].y - placed[1].y, dy, 1e-6) << "the storey above stayed";
+    std::vector<BoxLine> boxesAfter;
+    WaitUntil([&] {
+        boxesAfter = ReadLevelBoxes(boxesFile);
+        const BoxLine* moved = BoxOf(boxesAfter, "TestBox");
+        return moved && std::fabs(moved->x - BoxOf(boxesBefore, "TestBox")->x - dx) < 1e-6;
+    });
+    const BoxLine* furniture = BoxOf(boxesAfter, "TestBox");
+    const BoxLine* beside = BoxOf(boxesAfter, "TestWideBox");
+    ASSERT_TRUE(furniture && beside);
+    EXPECT_NEAR(furniture->x - BoxOf(boxesBefore, "TestBox")->x, dx, 1e-6)
+        << "the box on the storey did not move along";
+    EXPECT_NEAR(furniture->y - BoxOf(boxesBefore, "TestBox")->y, dy, 1e-6)
+        << "the box on the storey did not move along";
+    EXPECT_NEAR(beside->x, BoxOf(boxesBefore, "TestWideBox")->x, 1e-9) << "the other box moved";
+    EXPECT_NEAR(beside->y, BoxOf(boxesBefore, "TestWideBox")->y, 1e-9) << "the other box moved";
+
+    // Still selected, the ground storey shows its handles: the left one, at the middle of the
+    // left side, pulled half a metre further left.
+    const LevelLine moved = dragged[0];
+    Keep(harness::CaptureWindow(drawing_), "level-selected");
+    const POINT left = screenOf(boxesAfter, moved.x, moved.y + moved.width / 2);
+    planner::DragFromTo(POINT {left.x + 2, left.y}, POINT {left.x + 2 - LONG(metre / 2), left.y});
+    planner::PointTo(area_.right - 5, area_.bottom - 5);
+    EXPECT_TRUE(levelsWhen([&](const std::vector<LevelLine>& l) {
+        return l.size() == 2 && l[0].length > dragged[0].length + 0.3 &&
+               std::fabs(l[1].length - l[0].length) < 1e-6;
+    })) << "the storeys did not both grow:" << Describe(levels);
+    Keep(harness::CaptureWindow(drawing_), "level-stretched");
+    ASSERT_EQ(levels.size(), 2u);
+    for (size_t i = 0; i < levels.size(); i++) {
+        // The right side stays: the origin moves left by what the storey grew.
+        EXPECT_NEAR(levels[i].x + levels[i].length, dragged[i].x + dragged[i].length, 1e-6) << i;
+        EXPECT_NEAR(levels[i].y, dragged[i].y, 1e-6) << i;
+        EXPECT_NEAR(levels[i].width, dragged[i].width, 1e-6) << i;
+    }
+    const std::vector<LevelLine> stretched = levels;
+
+    const std::string drawing = sandbox_.Dir() + "\\furnished.zr";
+    ASSERT_TRUE(SaveAs(drawing));
+    CloseAndReport();
+    std::error_code ignored;
+    fs::remove(levelsFile, ignored);
+
+    // Opened again: the same storeys.
+    ASSERT_TRUE(Start({"report", "levels", drawing}));
+    AreasWhen(kLevelMarker, 1, "level-furnished-reopened");
+    CloseAndReport();
+    levels = ReadLevels(levelsFile);
+    ASSERT_EQ(levels.size(), stretched.size()) << Describe(levels);
+    for (size_t i = 0; i < levels.size(); i++) {
+        EXPECT_NEAR(levels[i].x, stretched[i].x, 1e-6) << i;
+        EXPECT_NEAR(levels[i].length, stretched[i].length, 1e-6) << i;
+        EXPECT_NEAR(levels[i].elevation, stretched[i].elevation, 1e-6) << i;
+    }
+    const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
+    EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// The gamma chart from the page, in developer mode: its dialog's red slider dragged to six
+// tenths of its track, OK: no notice, the preference is stored and the screen gamma of red is
+// the slider's, green and blue staying 1 (the probe's gamma.txt).
+TEST_F(StdObjectsE2E, TheGammaChartsSliderAndOkSetTheScreenGammaAndStoreIt)
+{
+    ASSERT_TRUE(Start({"report", "entries", "gamma", "dev"}));
+    const std::string gammaFile = sandbox_.UserDataDir() + "\\gamma.txt";
+    // The three gammas of the probe's report, "" before there is one.
+    auto gammas = [&] {
+        int r = 0, g = 0, b = 0;
+        if (std::sscanf(harness::ReadTextFile(gammaFile).c_str(), "%d %d %d", &r, &g, &b) != 3)
+            return std::string();
+        return std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return gammas() == "1000 1000 1000"; })) << gammas();
+    std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("GammaCorrection"), 1u) << "the page does not offer the gamma chart";
+    // Dropped with a click, no Escape after it: the dialog works on the chart in the drawing.
+    const POINT at {area_.left + 250, area_.top + 200};
+    SetForegroundWindow(window_);
+    planner::ClickAt(entries.at("GammaCorrection"));
+    planner::PointTo(at.x - 20, at.y - 20);
+    planner::ClickAt(at);
+    HWND dialog = WaitForPopup("Gamma correction", 20000);
+    ASSERT_NE(dialog, nullptr) << "the chart's drop did not open its dialog";
+    auto byTop = [](std::vector<HWND> windows) {
+        std::sort(windows.begin(), windows.end(),
+                  [](HWND a, HWND b) { return ScreenRect(a).top < ScreenRect(b).top; });
+        return windows;
+    };
+    const std::vector<HWND> sliders = byTop(harness::VisibleDescendants(dialog, "zr-slider"));
+    ASSERT_EQ(sliders.size(), 3u);
+    // The knob (10 pixels wide) at 1.0 of 0.1 to 3.0, pulled to six tenths of the track.
+    const RECT track = ScreenRect(sliders[0]);
+    const int length = track.right - track.left;
+    const int knob = (length - 12) * 900 / 2900;
+    const POINT from {track.left + knob + 5, (track.top + track.bottom) / 2};
+    const POINT to {track.left + 6 + (length - 12) * 6 / 10, from.y};
+    planner::DragFromTo(from, to);
+    std::vector<HWND> fields = byTop(harness::VisibleDescendants(dialog, "Edit"));
+    ASSERT_EQ(fields.size(), 3u);
+    double red = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        red = std::atof(harness::FieldText(fields[0]).c_str());
+        return red > 1.7 && red < 2.0;
+    })) << "the red field shows " << harness::FieldText(fields[0]);
+    EXPECT_EQ(harness::FieldText(fields[1]), harness::FieldText(fields[2]));
+    Keep(harness::CaptureWindow(window_), "gamma-chart");
+    Keep(harness::CaptureWindow(dialog), "gamma-dialog");
+    // The dialog may reach past the screen's right edge: OK pressed near its left end.
+    HWND ok = ButtonWithText(dialog, "OK");
+    ASSERT_NE(ok, nullptr);
+    planner::ClickAt(POINT {ScreenRect(ok).left + 8, planner::Centre(ScreenRect(ok)).y});
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    // A written preference file is no failure to tell.
+    EXPECT_EQ(harness::WaitForDialogWithButton(process_, "Close", 1500), nullptr)
+        << "a notice says the preferences were not saved";
+    const std::string prefs = harness::ReadTextFile(sandbox_.UserDataDir() + "\\pref.dat");
+    EXPECT_NE(prefs.find("GammaRed"), std::string::npos) << "the red gamma is not stored";
+    EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
+    // The field shows hundredths of the slider's thousandths.
+    const std::string applied = gammas();
+    int r = 0, g = 0, b = 0;
+    ASSERT_EQ(std::sscanf(applied.c_str(), "%d %d %d", &r, &g, &b), 3) << applied;
+    EXPECT_NEAR(r, red * 1000, 5) << "OK did not set the screen gamma: " << applied;
+    EXPECT_EQ(g, 1000);
+    EXPECT_EQ(b, 1000);
 }

@@ -36,9 +36,14 @@
 //                  leader has an arrow, its colour (hexadecimal red, green, blue) and its lines
 //                  joined by "|".
 //   zrplan levels  the page offers the building level (StandardLevel) too, listed in entries.txt
-//                  after the others. With report also levels.txt when the program quits: per
-//                  level its building's name, height from ground, storey height, Length, Width
-//                  and position.
+//                  after the others. With report also levels.txt after each update step that
+//                  changed it and when the program quits: per level its building's name, height
+//                  from ground, storey height, Length, Width and position; and level-boxes.txt
+//                  beside it: per test box its class, position, that position in the view's
+//                  pixels and the pixels of a metre.
+//   zrplan gamma   the page offers the gamma chart (GammaCorrection) too, listed in entries.txt
+//                  after the others. With report, gamma.txt once started and when the program
+//                  quits: the screen gamma of red, green and blue in thousandths.
 //   zrplan pictures the page offers background bitmaps and images, the logo and the snapshot too,
 //                  listed in entries.txt after the others. After each update step that changed
 //                  it, writes pictures.txt in the user data folder: a line "view" with the
@@ -169,6 +174,7 @@
 #include "kernel/ui/test/actions.h"
 #include "kernel/core/attach/attach.h"
 #include "std/common/background/bitmap.h"
+#include "std/common/gamma/gammacorrection.h"
 #include "std/common/room/arealabel.h"
 #include "std/common/room/components.h"
 #include "std/common/room/rectroom.h"
@@ -675,6 +681,7 @@ void WriteStdEntries()
     if (ZrHasArgument("label")) offered.push_back("RText");
     if (ZrHasArgument("camera")) offered.insert(offered.end(), std::begin(kTestCameraClasses), std::end(kTestCameraClasses));
     if (ZrHasArgument("levels")) offered.push_back("StandardLevel");
+    if (ZrHasArgument("gamma")) offered.push_back("GammaCorrection");
     for (const char* className : offered) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, className);
         if (!entry || !view) continue;
@@ -714,22 +721,56 @@ void WriteStdReport()
     std::fclose(out);
 }
 
+// The file's text replaced whole, for a reader that polls it: written beside it, then moved.
+void WriteWhole(const std::string& path, const std::string& text)
+{
+    const std::string part = path + ".part";
+    FILE* out = std::fopen(part.c_str(), "w");
+    if (!out) return;
+    std::fputs(text.c_str(), out);
+    std::fclose(out);
+    MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
 // levels.txt: per level of the drawing its building's name, height from ground, storey height,
-// Length, Width and position.
+// Length, Width and position; level-boxes.txt: per test box its class, position, that position
+// in the view's pixels and the pixels of a metre.
 void WriteLevelReport()
 {
+    static std::string written;
     View* view = GetCurView();
-    std::string path = std::string(GetUserDataDir()) + "\\levels.txt";
-    FILE* out = std::fopen(path.c_str(), "w");
-    if (!out) return;
+    std::string levels, boxes;
+    char line[400];
     for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* obj = e->link ? e->link->obj : nullptr;
-        const LevelRecord* r = obj && obj->klass && IsFullyAlive(obj) ? GetLevelRecord(obj) : nullptr;
-        if (!r) continue;
-        std::fprintf(out, "%s %.6f %.6f %.6f %.6f %.6f %.6f\n", r->name ? r->name : "-",
-                     r->elevation, r->height, r->width, r->depth, obj->p.x, obj->p.y);
+        if (!obj || !obj->klass || !IsFullyAlive(obj)) continue;
+        if (const LevelRecord* r = GetLevelRecord(obj)) {
+            std::snprintf(line, sizeof line, "%s %.6f %.6f %.6f %.6f %.6f %.6f\n",
+                          r->name ? r->name : "-", r->elevation, r->height, r->width, r->depth,
+                          obj->p.x, obj->p.y);
+            levels += line;
+        } else if (GetTestBoxClass(ObjClass(obj)->name) == obj->klass) {
+            const PointValue at = ModelToScreen(view, obj->p);
+            const PointValue metre = ModelToScreen(view, MakePoint(obj->p.x + 1, obj->p.y));
+            std::snprintf(line, sizeof line, "%s %.6f %.6f %.1f %.1f %.3f\n", ObjClass(obj)->name,
+                          obj->p.x, obj->p.y, at.x, at.y, metre.x - at.x);
+            boxes += line;
+        }
     }
-    std::fclose(out);
+    if (levels + '|' + boxes == written) return;
+    const std::string folder = GetUserDataDir();
+    WriteWhole(folder + "\\level-boxes.txt", boxes);
+    WriteWhole(folder + "\\levels.txt", levels);
+    written = levels + '|' + boxes;
+}
+
+// gamma.txt: the screen gamma of red, green and blue in thousandths.
+void WriteGammaReport()
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "%d %d %d\n", static_cast<int>(GetScreenGamma(0)),
+                  static_cast<int>(GetScreenGamma(1)), static_cast<int>(GetScreenGamma(2)));
+    WriteWhole(std::string(GetUserDataDir()) + "\\gamma.txt", line);
 }
 
 // wall-objects.txt: per object of the walls' package its class, position, turn, width, depth,
@@ -1098,14 +1139,7 @@ void WritePicturesReport()
     static std::string written;
     const std::string text = PicturesText();
     if (text == written) return;
-    const std::string path = std::string(GetUserDataDir()) + "\\pictures.txt";
-    const std::string part = path + ".part";
-    FILE* out = std::fopen(part.c_str(), "w");
-    if (!out) return;
-    std::fputs(text.c_str(), out);
-    std::fclose(out);
-    // Whole or not at all for a reader that polls it.
-    MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    WriteWhole(std::string(GetUserDataDir()) + "\\pictures.txt", text);
     written = text;
 }
 
@@ -1146,7 +1180,14 @@ void Start()
     if (ZrHasArgument("report")) PutQuitCallback(&WriteWallReport);
     if (ZrHasArgument("report")) PutUpdateCallback(&RecordStatusText);
     if (ZrHasArgument("report") && ZrHasArgument("label")) PutQuitCallback(&WriteLabelReport);
-    if (ZrHasArgument("report") && ZrHasArgument("levels")) PutQuitCallback(&WriteLevelReport);
+    if (ZrHasArgument("report") && ZrHasArgument("levels")) {
+        PutQuitCallback(&WriteLevelReport);
+        PutUpdateCallback(&WriteLevelReport);
+    }
+    if (ZrHasArgument("report") && ZrHasArgument("gamma")) {
+        WriteGammaReport();
+        PutQuitCallback(&WriteGammaReport);
+    }
     PlaceBoxes();
     PlaceText();
     PlaceProducts();

@@ -479,7 +479,8 @@ int32_t OnGammaOk()
         PutPrefREAL("ZR", kPrefs[c], gamma);
         PutProp(chart, kProps[c], static_cast<int32_t>(gamma * 1000 + 0.5));
     }
-    if (!SavePrefs())
+    // SavePrefs gives 0 once the file is written.
+    if (SavePrefs() != 0)
         DoNoticeRs(kPkg, "PrefsNotSaved", kNoticeIconWarning, 1, "Close", "_nil", "_nil");
     RedrawWindow();
     PutInDeadpool(chart, 1);

@@ -268,10 +268,11 @@ void GetLevelSheetCell(ZrWidget, int column, int row, SheetCell* cell, int sizeO
     cell->selectable = 1;
     cell->selected = 0;
     cell->current = 0;
+    // A click asks for the sizes only and opens the field by this.
+    cell->editable = editable;
     if (sizeOnly) return;
     cell->text = text;
     cell->background = GetIndexColor(colour);
-    cell->editable = editable;
 }
 
 void GetLevelSheetSize(ZrWidget, int32_t* columns, int32_t* rows)
