@@ -13,6 +13,7 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/iobuf.h"
+#include "kernel/basic/smallheap.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
@@ -59,6 +60,12 @@ ReadBuffer gRead;
 // The string read, or null when none could be.
 const char* ReadText() { return BinGetStr(&gRead.text, &gRead.size) ? gRead.text : nullptr; }
 
+const char* ReadStrOr(const char* none)
+{
+    const char* text = ReadText();
+    return text ? text : none;
+}
+
 std::string ReadStr()
 {
     const char* text = ReadText();
@@ -89,6 +96,99 @@ FloatTriple GetTriple()
     return t;
 }
 
+// The records of surfaces (a surface with its name and label, a colour with its texts, a state or
+// texture name, a mapping) come from cells of a few sizes kept by this module: a drawing's load
+// makes thousands of them, and every heap call costs more under Wine than reading the record.
+// Each block starts with the number of its size; larger blocks come from the heap, and so do all
+// when the program's heap checks its blocks or keeps cells of its own.
+constexpr size_t kBlockHead = sizeof(void*);
+constexpr size_t kHeapBlock = ~size_t {0};
+CellPool<32> gCells32;
+CellPool<64> gCells64;
+CellPool<96> gCells96;
+CellPool<128> gCells128;
+CellPool<192> gCells192;
+CellPool<256> gCells256;
+
+}  // namespace
+
+void* TakeSurfaceBlock(size_t bytes)
+{
+    const size_t whole = bytes + kBlockHead;
+    void* cell = nullptr;
+    size_t size = kHeapBlock;
+    static const bool pooled = CurrentHeapMode() == HeapMode::Library;
+    if (!pooled) {
+        cell = std::malloc(whole);
+    } else if (whole <= 32) {
+        cell = gCells32.Take(), size = 32;
+    } else if (whole <= 64) {
+        cell = gCells64.Take(), size = 64;
+    } else if (whole <= 96) {
+        cell = gCells96.Take(), size = 96;
+    } else if (whole <= 128) {
+        cell = gCells128.Take(), size = 128;
+    } else if (whole <= 192) {
+        cell = gCells192.Take(), size = 192;
+    } else if (whole <= 256) {
+        cell = gCells256.Take(), size = 256;
+    } else {
+        cell = std::malloc(whole);
+    }
+    if (!cell) return nullptr;
+    *static_cast<size_t*>(cell) = size;
+    return static_cast<char*>(cell) + kBlockHead;
+}
+
+void GiveSurfaceBlock(void* block)
+{
+    if (!block) return;
+    void* cell = static_cast<char*>(block) - kBlockHead;
+    switch (*static_cast<size_t*>(cell)) {
+    case 32:
+        gCells32.Give(cell);
+        break;
+    case 64:
+        gCells64.Give(cell);
+        break;
+    case 96:
+        gCells96.Give(cell);
+        break;
+    case 128:
+        gCells128.Give(cell);
+        break;
+    case 192:
+        gCells192.Give(cell);
+        break;
+    case 256:
+        gCells256.Give(cell);
+        break;
+    default:
+        std::free(cell);
+        break;
+    }
+}
+
+namespace {
+
+void* TakeZeroedBlock(size_t bytes)
+{
+    void* block = TakeSurfaceBlock(bytes);
+    if (block) std::memset(block, 0, bytes);
+    return block;
+}
+
+char* BlockText(const char* text)
+{
+    if (!text) return nullptr;
+    const size_t bytes = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(TakeSurfaceBlock(bytes));
+    return copy ? static_cast<char*>(std::memcpy(copy, text, bytes)) : nullptr;
+}
+
+// A table and its entries are cells: a drawing's load makes one an object.
+RecordPool<SurfaceTable> gTableCells;
+
 // A colour record and its six texts in one block, freed at once: a drawing reads thousands.
 SurfaceColor* MakeColor(rgb colour, const char* name, const char* transparency,
                         const char* reflectance, const char* displacement, const char* category,
@@ -97,7 +197,7 @@ SurfaceColor* MakeColor(rgb colour, const char* name, const char* transparency,
     const char* texts[] = {name, transparency, reflectance, displacement, category, definedName};
     size_t bytes = sizeof(SurfaceColor);
     for (const char* text : texts) bytes += std::strlen(text ? text : "") + 1;
-    auto* c = static_cast<SurfaceColor*>(std::malloc(bytes));
+    auto* c = static_cast<SurfaceColor*>(TakeSurfaceBlock(bytes));
     if (!c) return nullptr;
     char* at = reinterpret_cast<char*>(c + 1);
     char** fields[] = {&c->name,         &c->transparency, &c->reflectance,
@@ -268,13 +368,14 @@ SurfaceColor* CopySurfaceColor(const SurfaceColor* color)
                      color->displacement, color->category, color->definedName);
 }
 
-void DeleteSurfaceColor(SurfaceColor* color) { std::free(color); }
+void DeleteSurfaceColor(SurfaceColor* color) { GiveSurfaceBlock(color); }
 
 SurfaceMaterialName* NewSurfaceMaterialName(const char* text)
 {
     // The name in the record's own block, freed with it.
     const size_t bytes = text ? std::strlen(text) + 1 : 0;
-    auto* r = static_cast<SurfaceMaterialName*>(std::malloc(sizeof(SurfaceMaterialName) + bytes));
+    auto* r =
+        static_cast<SurfaceMaterialName*>(TakeSurfaceBlock(sizeof(SurfaceMaterialName) + bytes));
     r->name = text ? static_cast<const char*>(std::memcpy(r + 1, text, bytes)) : nullptr;
     return r;
 }
@@ -284,11 +385,11 @@ SurfaceMaterialName* CopySurfaceMaterialName(const SurfaceMaterialName* record)
     return record ? NewSurfaceMaterialName(record->name) : nullptr;
 }
 
-void DeleteSurfaceMaterialName(SurfaceMaterialName* record) { std::free(record); }
+void DeleteSurfaceMaterialName(SurfaceMaterialName* record) { GiveSurfaceBlock(record); }
 
 TextureSpace* NewTextureSpace(const char* kindName, int32_t ownMapping)
 {
-    auto* t = static_cast<TextureSpace*>(std::calloc(1, sizeof(TextureSpace)));
+    auto* t = static_cast<TextureSpace*>(TakeZeroedBlock(sizeof(TextureSpace)));
     t->ownMapping = ownMapping;
     t->kindName = Own(kindName);
     t->arbScale = t->arbAspectRatio = 1.0;
@@ -309,14 +410,14 @@ void DeleteTextureSpace(TextureSpace** space)
 {
     if (!space || !*space) return;
     std::free((*space)->kindName);
-    std::free(*space);
+    GiveSurfaceBlock(*space);
     *space = nullptr;
 }
 
 TextureSpace* CopyTextureSpace(const TextureSpace* space)
 {
     if (!space) return nullptr;
-    auto* t = static_cast<TextureSpace*>(std::malloc(sizeof(TextureSpace)));
+    auto* t = static_cast<TextureSpace*>(TakeSurfaceBlock(sizeof(TextureSpace)));
     *t = *space;
     t->kindName = Own(space->kindName);
     return t;
@@ -359,7 +460,7 @@ int32_t TextureSpaceKindOf(const char* kindName)
 
 SurfaceExternalRef* NewSurfaceExternalRef(const char* source, const char* material)
 {
-    auto* r = static_cast<SurfaceExternalRef*>(std::malloc(sizeof(SurfaceExternalRef)));
+    auto* r = static_cast<SurfaceExternalRef*>(TakeSurfaceBlock(sizeof(SurfaceExternalRef)));
     r->source = Own(source);
     r->material = Own(material);
     return r;
@@ -375,7 +476,7 @@ void DeleteSurfaceExternalRef(SurfaceExternalRef* ref)
     if (!ref) return;
     std::free(ref->source);
     std::free(ref->material);
-    std::free(ref);
+    GiveSurfaceBlock(ref);
 }
 
 SurfaceRecord* NewSurface(const char* name, const char* label, int32_t type, int32_t in2D,
@@ -386,7 +487,7 @@ SurfaceRecord* NewSurface(const char* name, const char* label, int32_t type, int
     const size_t nameBytes = name ? std::strlen(name) + 1 : 0;
     const size_t labelBytes = label ? std::strlen(label) + 1 : 0;
     auto* s = static_cast<SurfaceRecord*>(
-        std::calloc(1, sizeof(SurfaceRecord) + nameBytes + labelBytes));
+        TakeZeroedBlock(sizeof(SurfaceRecord) + nameBytes + labelBytes));
     char* at = reinterpret_cast<char*>(s + 1);
     if (name) s->name = static_cast<char*>(std::memcpy(at, name, nameBytes));
     if (label) s->label = static_cast<char*>(std::memcpy(at + nameBytes, label, labelBytes));
@@ -462,7 +563,7 @@ void DeleteSurface(SurfaceRecord* surface)
     DeleteTextureSpace(&surface->textureSpace);
     DeleteSurfaceExternalRef(surface->external);
     surface->owner = nullptr;
-    std::free(surface);
+    GiveSurfaceBlock(surface);
 }
 
 
@@ -513,14 +614,15 @@ SurfaceRecord* BinLoadSurface()
     int32_t version = BinGetInt();
     if (version > kSurfaceVersion) version = kSurfaceVersion;
     std::string name = version > 110 ? ReadStr() : gLoadingName;
-    std::string label = ReadStr();
+    // Texts read through the buffer are copied into their records at once.
+    const char* label = ReadText();
     const int32_t type = BinGetInt();
     const int32_t in2D = ReadBool() ? 1 : 0;
-    SurfaceRecord* s =
-        NewSurface(name.c_str(), label.c_str(), type, in2D, nullptr, nullptr, nullptr, nullptr);
+    SurfaceRecord* s = NewSurface(name.c_str(), label ? label : "", type, in2D, nullptr, nullptr,
+                                  nullptr, nullptr);
     if (ReadBool()) s->color = LoadColor();
-    if (ReadBool()) s->state = NewSurfaceMaterialName(ReadStr().c_str());
-    if (ReadBool()) SetSurfaceTexture(s, NewSurfaceMaterialName(ReadStr().c_str()));
+    if (ReadBool()) s->state = NewSurfaceMaterialName(ReadStrOr(""));
+    if (ReadBool()) SetSurfaceTexture(s, NewSurfaceMaterialName(ReadStrOr("")));
     if (ReadBool()) s->textureSpace = LoadTextureSpace();
     if (version >= 110 && ReadBool()) {
         char* source = ReadStrOrNull();
@@ -536,12 +638,18 @@ SurfaceRecord* BinLoadSurface()
 
 // ---- Tables ----
 
-SurfaceTable* NewSurfaceTable()
+namespace {
+
+SurfaceTable* NewSurfaceTableWith(const char* current)
 {
-    auto* t = new SurfaceTable;
-    t->current = CopyStr(" ");
+    auto* t = new (gTableCells.Take()) SurfaceTable;
+    t->current = BlockText(current);
     return t;
 }
+
+}  // namespace
+
+SurfaceTable* NewSurfaceTable() { return NewSurfaceTableWith(" "); }
 
 void DeleteSurfaceTable(SurfaceTable* table)
 {
@@ -550,20 +658,20 @@ void DeleteSurfaceTable(SurfaceTable* table)
         FreeEntrySurface(e);
         FreeEntry(e);
     });
-    std::free(table->current);
-    delete table;
+    GiveSurfaceBlock(table->current);
+    table->~SurfaceTable();
+    gTableCells.Give(table);
 }
 
 SurfaceTable* CopySurfaceTable(const SurfaceTable* table)
 {
     if (!table) return nullptr;
-    SurfaceTable* copy = NewSurfaceTable();
+    SurfaceTable* copy = NewSurfaceTableWith(table->current ? table->current : " ");
     copy->entries.reserve(table->entries.size());
     ForEachSurfaceEntry(table, [copy](const char* name, SurfaceEntry* e) {
         SurfaceRecord* s = e->copy ? e->copy(e->surface) : CopySurface(e->surface);
         EnterSurface(copy, name, s, e->free, e->copy, e->save, e->load, kTextureRegistered);
     });
-    ReplaceStr(&copy->current, table->current ? table->current : " ");
     return copy;
 }
 
@@ -623,7 +731,10 @@ void RemoveSurface(PropertyHolder* holder, const char* name)
 
 void SetSurfaceTableCurrent(SurfaceTable* table, const char* name)
 {
-    if (table && name) ReplaceStr(&table->current, name);
+    if (!table || !name) return;
+    char* text = BlockText(name);
+    GiveSurfaceBlock(table->current);
+    table->current = text;
 }
 
 PropertyHolder* GetSurfaceTableOwner(const SurfaceTable* table)
@@ -661,8 +772,7 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
         IOSignalException("SurfaceCountBeyondFile", kZrSourceName, __LINE__);
         return nullptr;
     }
-    SurfaceTable* result = NewSurfaceTable();
-    ReplaceStr(&result->current, ReadStr().c_str());
+    SurfaceTable* result = NewSurfaceTableWith(ReadStrOr(""));
     result->entries.reserve(static_cast<size_t>(std::max(n, CountSurfaces(templ))));
     for (int32_t i = 0; i < n && !BinEof(); i++) {
         gLoadingName = ReadStr();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "kernel/basic/cstr.h"
@@ -24,14 +25,34 @@ const char* const kSurfaceTextureKinds = ".tif;.tiff;.tga;.dib;.bmp;.jpg;.jpeg;.
 
 namespace {
 
+// "%#llx %s %s" of the owner, its class and the surface, written by hand: a drawing's load makes
+// one key a textured surface, and the formatter's general path costs more than the rest of it.
 std::string KeyOf(const PropertyHolder* owner, const char* surfaceName)
 {
     const char* className = "";
     if (owner && owner->klass && static_cast<const ClassRecordHead*>(owner->klass)->name)
         className = static_cast<const ClassRecordHead*>(owner->klass)->name;
-    return ZrFormat("%#llx %s %s",
-                    static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(owner)), className,
-                    surfaceName ? surfaceName : "");
+    char digits[2 + 16];
+    char* at = std::end(digits);
+    auto address = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(owner));
+    do {
+        *--at = "0123456789abcdef"[address & 15u];
+        address >>= 4;
+    } while (address);
+    if (owner) {
+        *--at = 'x';
+        *--at = '0';
+    }
+    std::string key;
+    const size_t classBytes = std::strlen(className);
+    const size_t surfaceBytes = surfaceName ? std::strlen(surfaceName) : 0;
+    key.reserve(static_cast<size_t>(std::end(digits) - at) + 2 + classBytes + surfaceBytes);
+    key.append(at, std::end(digits));
+    key += ' ';
+    key.append(className, classBytes);
+    key += ' ';
+    if (surfaceName) key.append(surfaceName, surfaceBytes);
+    return key;
 }
 
 Snapper* LiveOwner(PropertyHolder* owner)

@@ -325,6 +325,35 @@ TEST_F(SurfaceTest, AnObjectGetsItsOwnTableOnItsFirstChange)
     EXPECT_EQ(GetSurfaceTableOwner(own), nullptr);
 }
 
+// The records' blocks at the edges of every cell size and beyond the largest: each keeps what was
+// written into it while the others are written, given back and taken again.
+TEST(SurfaceBlocks, EachBlockKeepsItsBytes)
+{
+    const size_t sizes[] = {1, 24, 25, 56, 57, 88, 89, 120, 121, 184, 185, 248, 249, 4000};
+    std::vector<std::pair<unsigned char*, size_t>> blocks;
+    for (int round = 0; round < 3; round++)
+        for (size_t n : sizes) {
+            auto* block = static_cast<unsigned char*>(TakeSurfaceBlock(n));
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(double), 0u);
+            std::memset(block, static_cast<int>(blocks.size() % 251), n);
+            blocks.emplace_back(block, n);
+        }
+    auto intact = [&](size_t i) {
+        for (size_t k = 0; k < blocks[i].second; k++)
+            if (blocks[i].first[k] != i % 251) return false;
+        return true;
+    };
+    for (size_t i = 0; i < blocks.size(); i += 2) GiveSurfaceBlock(blocks[i].first);
+    for (size_t i = 0; i < blocks.size(); i += 2) {
+        blocks[i].first = static_cast<unsigned char*>(TakeSurfaceBlock(blocks[i].second));
+        std::memset(blocks[i].first, static_cast<int>(i % 251), blocks[i].second);
+    }
+    for (size_t i = 0; i < blocks.size(); i++) EXPECT_TRUE(intact(i)) << "block " << i;
+    for (auto& [block, n] : blocks) GiveSurfaceBlock(block);
+    GiveSurfaceBlock(nullptr);
+}
+
 // A texture image of an object's surface is one external file of the drawing; the copies undo
 // takes of the object register nothing, and the object's end takes the file off the list.
 TEST_F(SurfaceTest, TexturesAreExternalFilesOfTheirObjects)
@@ -340,6 +369,14 @@ TEST_F(SurfaceTest, TexturesAreExternalFilesOfTheirObjects)
     ListExternalFilesInUse(list);
     EXPECT_EQ(list[0]->GetFileSize(), 3);
     EXPECT_STREQ(list[0]->GetExternalFileKinds(), ".tif;.tiff;.tga;.dib;.bmp;.jpg;.jpeg;.lwi");
+    // The user's key: the object's address, its class and the surface.
+    CStr key;
+    list[0]->GetExternalFileKey(key);
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "%#llx %s BowlColor",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(obj)),
+                  static_cast<const ClassRecordHead*>(obj->klass)->name);
+    EXPECT_STREQ(static_cast<const char*>(key), expected);
     const std::vector<std::string> archived = ListArchivableFiles();
     ASSERT_EQ(archived.size(), 1u);
     EXPECT_NE(archived[0].find("oak.jpg"), std::string::npos);
