@@ -2,13 +2,14 @@
 #include "kernel/custom/surface/surface.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "kernel/basic/cellpool.h"
 #include "kernel/basic/cstr.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
@@ -27,6 +28,17 @@ namespace {
 PropertyHolder* gCurrentHolder = nullptr;
 // Object tables -> their object; made on first use and freed when empty.
 IntHash* gOwners = nullptr;
+
+// The owners' key of a table. The hash takes a key's bucket from its low bits, and tables are
+// cells a fixed stride apart, which would leave most buckets empty: the address is mixed first,
+// one to one (an odd factor, then a rotation by half a word).
+intptr_t OwnerKey(const SurfaceTable* table)
+{
+    constexpr int kHalf = static_cast<int>(sizeof(uintptr_t)) * 4;
+    const uintptr_t mixed =
+        reinterpret_cast<uintptr_t>(table) * static_cast<uintptr_t>(0x9E3779B97F4A7C15ull);
+    return static_cast<intptr_t>((mixed >> kHalf) | (mixed << kHalf));
+}
 // The name under which the table being read stores the surface being read.
 std::string gLoadingName;
 
@@ -97,46 +109,102 @@ FloatTriple GetTriple()
 }
 
 // The records of surfaces (a surface with its name and label, a colour with its texts, a state or
-// texture name, a mapping) come from cells of a few sizes kept by this module: a drawing's load
-// makes thousands of them, and every heap call costs more under Wine than reading the record.
+// texture name, a mapping, a table and its entries) come from cells of a few sizes kept by this
+// module: a drawing's load makes thousands of them, and every heap call costs more under Wine
+// than reading the record.
+//
+// The cells of one size lie in blocks of 64 KB, aligned to that, so that a cell finds its block.
+// Each block keeps its own cells given back and a count of those taken out; once all are back it
+// starts again from its first cell. The records of a drawing read after another was closed then
+// lie one after the other as they are read, instead of wherever the closed one's were freed
+// (whose scattered first touches cost more than the rest of the reading).
+class CellBlocks {
+public:
+    explicit constexpr CellBlocks(uint32_t size) : size_(size) { }
+
+    void* Take()
+    {
+        Block* b = open_;
+        if (!b) {
+            void* raw = ::operator new (kBlockBytes, std::align_val_t {kBlockBytes}, std::nothrow);
+            if (!raw) return nullptr;
+            b = new (raw) Block {};
+            open_ = b;
+        }
+        void* cell = b->given;
+        if (cell) {
+            b->given = *static_cast<void**>(cell);
+        } else {
+            cell = reinterpret_cast<char*>(b) + b->fresh;
+            b->fresh += size_;
+        }
+        b->taken++;
+        if (!b->given && b->fresh + size_ > kBlockBytes) {
+            open_ = b->nextOpen;
+            b->nextOpen = nullptr;
+            b->open = false;
+        }
+        return cell;
+    }
+
+    void Give(void* cell)
+    {
+        auto* b = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(cell) &
+                                           ~static_cast<uintptr_t>(kBlockBytes - 1));
+        if (--b->taken == 0) {
+            b->given = nullptr;
+            b->fresh = kFirstCell;
+        } else {
+            *static_cast<void**>(cell) = b->given;
+            b->given = cell;
+        }
+        if (!b->open) {
+            b->open = true;
+            b->nextOpen = open_;
+            open_ = b;
+        }
+    }
+
+private:
+    static constexpr size_t kBlockBytes = 65536;
+    static constexpr uint32_t kFirstCell = 64;
+    struct Block {
+        Block* nextOpen = nullptr;  // the next block with room, while this one is open
+        void* given = nullptr;      // the cells given back, each naming the next
+        uint32_t taken = 0;
+        uint32_t fresh = kFirstCell;  // the offset of the first cell never taken since the start
+        bool open = true;
+    };
+    static_assert(sizeof(Block) <= kFirstCell);
+    Block* open_ = nullptr;
+    uint32_t size_;
+};
+
 // Each block starts with the number of its size; larger blocks come from the heap, and so do all
 // when the program's heap checks its blocks or keeps cells of its own.
 constexpr size_t kBlockHead = sizeof(void*);
 constexpr size_t kHeapBlock = ~size_t {0};
-CellPool<32> gCells32;
-CellPool<64> gCells64;
-CellPool<96> gCells96;
-CellPool<128> gCells128;
-CellPool<192> gCells192;
-CellPool<256> gCells256;
+constexpr uint32_t kCellSizes[] = {32, 64, 96, 128, 192, 256};
+CellBlocks gCells[] = {CellBlocks(32),  CellBlocks(64),  CellBlocks(96),
+                       CellBlocks(128), CellBlocks(192), CellBlocks(256)};
 
 }  // namespace
 
 void* TakeSurfaceBlock(size_t bytes)
 {
     const size_t whole = bytes + kBlockHead;
-    void* cell = nullptr;
-    size_t size = kHeapBlock;
     static const bool pooled = CurrentHeapMode() == HeapMode::Library;
-    if (!pooled) {
+    size_t which = 0;
+    while (which < std::size(kCellSizes) && kCellSizes[which] < whole) which++;
+    void* cell = nullptr;
+    if (!pooled || which == std::size(kCellSizes)) {
+        which = kHeapBlock;
         cell = std::malloc(whole);
-    } else if (whole <= 32) {
-        cell = gCells32.Take(), size = 32;
-    } else if (whole <= 64) {
-        cell = gCells64.Take(), size = 64;
-    } else if (whole <= 96) {
-        cell = gCells96.Take(), size = 96;
-    } else if (whole <= 128) {
-        cell = gCells128.Take(), size = 128;
-    } else if (whole <= 192) {
-        cell = gCells192.Take(), size = 192;
-    } else if (whole <= 256) {
-        cell = gCells256.Take(), size = 256;
     } else {
-        cell = std::malloc(whole);
+        cell = gCells[which].Take();
     }
     if (!cell) return nullptr;
-    *static_cast<size_t*>(cell) = size;
+    *static_cast<size_t*>(cell) = which;
     return static_cast<char*>(cell) + kBlockHead;
 }
 
@@ -144,29 +212,11 @@ void GiveSurfaceBlock(void* block)
 {
     if (!block) return;
     void* cell = static_cast<char*>(block) - kBlockHead;
-    switch (*static_cast<size_t*>(cell)) {
-    case 32:
-        gCells32.Give(cell);
-        break;
-    case 64:
-        gCells64.Give(cell);
-        break;
-    case 96:
-        gCells96.Give(cell);
-        break;
-    case 128:
-        gCells128.Give(cell);
-        break;
-    case 192:
-        gCells192.Give(cell);
-        break;
-    case 256:
-        gCells256.Give(cell);
-        break;
-    default:
+    const size_t which = *static_cast<size_t*>(cell);
+    if (which < std::size(gCells))
+        gCells[which].Give(cell);
+    else
         std::free(cell);
-        break;
-    }
 }
 
 namespace {
@@ -185,9 +235,6 @@ char* BlockText(const char* text)
     auto* copy = static_cast<char*>(TakeSurfaceBlock(bytes));
     return copy ? static_cast<char*>(std::memcpy(copy, text, bytes)) : nullptr;
 }
-
-// A table and its entries are cells: a drawing's load makes one an object.
-RecordPool<SurfaceTable> gTableCells;
 
 // A colour record and its six texts in one block, freed at once: a drawing reads thousands.
 SurfaceColor* MakeColor(rgb colour, const char* name, const char* transparency,
@@ -291,17 +338,16 @@ TextureSpace* LoadTextureSpace()
 }
 
 // Every object's own table holds an entry a part: a drawing's read makes thousands.
-CellPool<sizeof(SurfaceEntry)> gEntryCells;
-
 SurfaceEntry* NewEntry(SurfaceRecord* surface, SurfaceFreeFn free, SurfaceCopyFn copy,
                        SurfaceSaveFn save, SurfaceLoadFn load)
 {
-    auto* e = static_cast<SurfaceEntry*>(gEntryCells.Take());
+    auto* e = static_cast<SurfaceEntry*>(TakeSurfaceBlock(sizeof(SurfaceEntry)));
+    if (!e) throw std::bad_alloc();
     *e = {surface, copy, free, save, load};
     return e;
 }
 
-void FreeEntry(SurfaceEntry* e) { gEntryCells.Give(e); }
+void FreeEntry(SurfaceEntry* e) { GiveSurfaceBlock(e); }
 
 void FreeEntrySurface(const SurfaceEntry* e)
 {
@@ -342,7 +388,8 @@ SurfaceTable* LookUpSurfaces(const PropertyHolder* holder)
 {
     const intptr_t key = reinterpret_cast<intptr_t>(SurfacesSym());
     for (const PropertyHolder* h = holder; h;) {
-        if (h->props && IsHashKey(h->props, key))
+        // An absent key and a stored null both answer 0: one lookup a holder.
+        if (h->props)
             if (auto* table = reinterpret_cast<SurfaceTable*>(GetHash(h->props, key)))
                 return table;
         h = h->klass ? h->klass : static_cast<const ClassRecordHead*>(h)->parent;
@@ -391,7 +438,7 @@ TextureSpace* NewTextureSpace(const char* kindName, int32_t ownMapping)
 {
     auto* t = static_cast<TextureSpace*>(TakeZeroedBlock(sizeof(TextureSpace)));
     t->ownMapping = ownMapping;
-    t->kindName = Own(kindName);
+    t->kindName = BlockText(kindName);
     t->arbScale = t->arbAspectRatio = 1.0;
     t->arbNormal = {0, 1, 0};
     t->arbUp = {0, 0, -1};
@@ -409,7 +456,7 @@ TextureSpace* NewTextureSpace(const char* kindName, int32_t ownMapping)
 void DeleteTextureSpace(TextureSpace** space)
 {
     if (!space || !*space) return;
-    std::free((*space)->kindName);
+    GiveSurfaceBlock((*space)->kindName);
     GiveSurfaceBlock(*space);
     *space = nullptr;
 }
@@ -419,7 +466,7 @@ TextureSpace* CopyTextureSpace(const TextureSpace* space)
     if (!space) return nullptr;
     auto* t = static_cast<TextureSpace*>(TakeSurfaceBlock(sizeof(TextureSpace)));
     *t = *space;
-    t->kindName = Own(space->kindName);
+    t->kindName = BlockText(space->kindName);
     return t;
 }
 
@@ -435,7 +482,7 @@ void SetArbitraryPlaneTextureSpace(TextureSpace** space, double scale, double as
 {
     if (space && *space) {
         TextureSpace* t = *space;
-        ReplaceStr(&t->kindName, "arbitrary plane");
+        SetTextureSpaceKind(t, "arbitrary plane");
         t->arbScale = scale;
         t->arbAspectRatio = aspectRatio;
         if (origin) t->arbOrigin = *origin;
@@ -445,6 +492,14 @@ void SetArbitraryPlaneTextureSpace(TextureSpace** space, double scale, double as
     std::free(origin);
     std::free(normal);
     std::free(up);
+}
+
+void SetTextureSpaceKind(TextureSpace* space, const char* kindName)
+{
+    if (!space) return;
+    char* text = BlockText(kindName);
+    GiveSurfaceBlock(space->kindName);
+    space->kindName = text;
 }
 
 int32_t TextureSpaceKindOf(const char* kindName)
@@ -642,7 +697,9 @@ namespace {
 
 SurfaceTable* NewSurfaceTableWith(const char* current)
 {
-    auto* t = new (gTableCells.Take()) SurfaceTable;
+    void* cell = TakeSurfaceBlock(sizeof(SurfaceTable));
+    if (!cell) throw std::bad_alloc();
+    auto* t = new (cell) SurfaceTable;
     t->current = BlockText(current);
     return t;
 }
@@ -660,7 +717,7 @@ void DeleteSurfaceTable(SurfaceTable* table)
     });
     GiveSurfaceBlock(table->current);
     table->~SurfaceTable();
-    gTableCells.Give(table);
+    GiveSurfaceBlock(table);
 }
 
 SurfaceTable* CopySurfaceTable(const SurfaceTable* table)
@@ -741,8 +798,7 @@ PropertyHolder* GetSurfaceTableOwner(const SurfaceTable* table)
 {
     if (gCurrentHolder) return gCurrentHolder;
     if (!table || !gOwners) return nullptr;
-    return reinterpret_cast<PropertyHolder*>(
-        GetHashOrNull(gOwners, reinterpret_cast<intptr_t>(table)));
+    return reinterpret_cast<PropertyHolder*>(GetHashOrNull(gOwners, OwnerKey(table)));
 }
 
 void BinSaveSurfaceTable(const SurfaceTable* table)
@@ -847,16 +903,16 @@ void RegisterSurfaceTableOwner(PropertyHolder* holder, const SurfaceTable* table
 {
     if (!holder || !table) return;
     if (!gOwners) gOwners = NewHash(16);
-    PutHash(gOwners, reinterpret_cast<intptr_t>(table), reinterpret_cast<intptr_t>(holder));
+    PutHash(gOwners, OwnerKey(table), reinterpret_cast<intptr_t>(holder));
 }
 
 void UnregisterSurfaceTableOwner(PropertyHolder* holder, const SurfaceTable* table)
 {
-    const intptr_t key = reinterpret_cast<intptr_t>(table);
+    const intptr_t key = OwnerKey(table);
     if (IsDeveloper() &&
         (!gOwners || GetHashOrNull(gOwners, key) != reinterpret_cast<intptr_t>(holder)))
         ZR_ERROR("ERROR", "UnregisterSurfaceTableOwner: table %llx is not registered to %llx",
-                 static_cast<unsigned long long>(key),
+                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(table)),
                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(holder)));
     if (!gOwners) return;
     RemoveHash(gOwners, key);

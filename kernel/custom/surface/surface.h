@@ -75,7 +75,8 @@ enum TextureSpaceKind : int32_t {
 // keeps the others' values.
 struct TextureSpace {
     int32_t ownMapping;  // 0: the applying code's default mapping is used
-    char* kindName;      // also the name of the renderer's texture-space shader
+    char* kindName;      // also the name of the renderer's texture-space shader; set by
+                         // SetTextureSpaceKind
     double arbScale, arbAspectRatio;
     FloatTriple arbOrigin, arbNormal, arbUp;
     double cylScaleAround, cylScaleAlong;
@@ -158,6 +159,8 @@ void DeleteSurfaceMaterialName(SurfaceMaterialName* record);
 TextureSpace* NewTextureSpace(const char* kindName, int32_t ownMapping);
 void DeleteTextureSpace(TextureSpace** space);
 TextureSpace* CopyTextureSpace(const TextureSpace* space);
+// The kind name is a block of the record's own (TakeSurfaceBlock): changed only here.
+void SetTextureSpaceKind(TextureSpace* space, const char* kindName);
 FloatTriple* NewFloatTriple(float x, float y, float z);
 // Sets the kind "arbitrary plane" and its five parameters; frees the three triples it is given
 // (made by NewFloatTriple). ownMapping is left as it is.
