@@ -2,6 +2,7 @@
 // 109, 110 and 112), tables read against a class's declared surfaces, merging by the donor's
 // type, an object's own table on its first change, texture images as external files (not for
 // undo's copies), counts beyond the file, and tables read or copied that save as they were.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -352,6 +353,28 @@ TEST(SurfaceBlocks, EachBlockKeepsItsBytes)
     for (size_t i = 0; i < blocks.size(); i++) EXPECT_TRUE(intact(i)) << "block " << i;
     for (auto& [block, n] : blocks) GiveSurfaceBlock(block);
     GiveSurfaceBlock(nullptr);
+}
+
+// Blocks given back all together are taken again in the order of their places, one after the
+// other, as a drawing read after another was closed reads its records.
+TEST(SurfaceBlocks, CellsAllGivenBackAreTakenAgainInTheirOrder)
+{
+    constexpr size_t kBytes = 150, kCell = 192, kCount = 3000;
+    std::vector<char*> first, second;
+    for (size_t i = 0; i < kCount; i++)
+        first.push_back(static_cast<char*>(TakeSurfaceBlock(kBytes)));
+    for (char* block : first) GiveSurfaceBlock(block);
+    for (size_t i = 0; i < kCount; i++)
+        second.push_back(static_cast<char*>(TakeSurfaceBlock(kBytes)));
+    size_t following = 0;
+    for (size_t i = 1; i < kCount; i++) following += second[i] - second[i - 1] == kCell;
+    EXPECT_GT(following, kCount * 9 / 10);
+    // The same places again, none new.
+    std::vector<char*> a = first, b = second;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+    for (char* block : second) GiveSurfaceBlock(block);
 }
 
 // A texture image of an object's surface is one external file of the drawing; the copies undo
