@@ -180,9 +180,10 @@ private:
     uint32_t size_;
 };
 
-// Each block starts with the number of its size; larger blocks come from the heap, and so do all
-// when the program's heap checks its blocks or keeps cells of its own.
-constexpr size_t kBlockHead = sizeof(void*);
+// Each block starts with the number of its size, in eight bytes on either word size so that the
+// records' doubles stay aligned; larger blocks come from the heap, and so do all when the
+// program's heap checks its blocks or keeps cells of its own.
+constexpr size_t kBlockHead = 8;
 constexpr size_t kHeapBlock = ~size_t {0};
 constexpr uint32_t kCellSizes[] = {32, 64, 96, 128, 192, 256};
 CellBlocks gCells[] = {CellBlocks(32),  CellBlocks(64),  CellBlocks(96),
