@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,56 @@ TEST_F(SurfaceTest, AnObjectGetsItsOwnTableOnItsFirstChange)
     EXPECT_STREQ(GetSurface(own, "Rim")->label, "Other");
     DeleteSnapper(a);
     EXPECT_EQ(GetSurfaceTableOwner(own), nullptr);
+}
+
+// Every number of a mapping comes back in its place, from a stream and from a file read by its
+// descriptor.
+TEST_F(SurfaceTest, EveryNumberOfAMappingComesBack)
+{
+    for (int mode : {1, 0}) {
+        SetBinFileMode(mode);
+        SurfaceRecord* s = NewSurface("Top", "SrfTop", kSurfaceTexture, 0, nullptr, nullptr,
+                                      nullptr, NewTextureSpace("spherical", 1));
+        TextureSpace* t = s->textureSpace;
+        double* reals[] = {&t->arbScale,      &t->arbAspectRatio,   &t->cylScaleAround,
+                           &t->cylScaleAlong, &t->sphLatitudeScale, &t->sphLongitudeScale,
+                           &t->xPlaneScale,   &t->yPlaneScale,      &t->zPlaneScale,
+                           &t->autoAxisScale, &t->uScale,           &t->vScale};
+        FloatTriple* triples[] = {&t->arbOrigin, &t->arbNormal, &t->arbUp,
+                                  &t->cylCentre, &t->cylOrigin, &t->cylAxis,
+                                  &t->sphCentre, &t->sphOrigin, &t->sphAxis};
+        for (size_t i = 0; i < std::size(reals); i++) *reals[i] = 0.001 * (i + 1) - 7;
+        for (size_t i = 0; i < std::size(triples); i++)
+            *triples[i] = {0.5f * i, -0.25f * i - 1, 1000.0f + i};
+        const std::string path = (dir() / "space.bin").string();
+        ASSERT_TRUE(BinOpen(path.c_str(), "wb"));
+        BinSaveSurface(s);
+        ASSERT_EQ(BinClose(), 0);
+        ASSERT_TRUE(BinOpen(path.c_str(), "rb"));
+        SurfaceRecord* back = BinLoadSurface();
+        BinClose();
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(back->textureSpace, nullptr);
+        TextureSpace* b = back->textureSpace;
+        EXPECT_STREQ(b->kindName, "spherical");
+        EXPECT_EQ(b->ownMapping, 1);
+        double* backReals[] = {&b->arbScale,      &b->arbAspectRatio,   &b->cylScaleAround,
+                               &b->cylScaleAlong, &b->sphLatitudeScale, &b->sphLongitudeScale,
+                               &b->xPlaneScale,   &b->yPlaneScale,      &b->zPlaneScale,
+                               &b->autoAxisScale, &b->uScale,           &b->vScale};
+        FloatTriple* backTriples[] = {&b->arbOrigin, &b->arbNormal, &b->arbUp,
+                                      &b->cylCentre, &b->cylOrigin, &b->cylAxis,
+                                      &b->sphCentre, &b->sphOrigin, &b->sphAxis};
+        for (size_t i = 0; i < std::size(reals); i++)
+            EXPECT_EQ(*backReals[i], 0.001 * (i + 1) - 7) << "mode " << mode << " real " << i;
+        for (size_t i = 0; i < std::size(triples); i++) {
+            EXPECT_EQ(backTriples[i]->x, 0.5f * i) << "mode " << mode << " triple " << i;
+            EXPECT_EQ(backTriples[i]->y, -0.25f * i - 1) << "mode " << mode << " triple " << i;
+            EXPECT_EQ(backTriples[i]->z, 1000.0f + i) << "mode " << mode << " triple " << i;
+        }
+        DeleteSurface(s);
+        DeleteSurface(back);
+    }
 }
 
 // The records' blocks at the edges of every cell size and beyond the largest: each keeps what was
