@@ -99,6 +99,15 @@ void PutTriple(const FloatTriple& t)
     BinPutFloat(t.z);
 }
 
+FloatTriple GetTriple()
+{
+    FloatTriple t;
+    t.x = static_cast<float>(BinGetFloat());
+    t.y = static_cast<float>(BinGetFloat());
+    t.z = static_cast<float>(BinGetFloat());
+    return t;
+}
+
 // The records of surfaces (a surface with its name and label, a colour with its texts, a state or
 // texture name, a mapping, a table and its entries) come from cells of a few sizes kept by this
 // module: a drawing's load makes thousands of them, and every heap call costs more under Wine
@@ -303,74 +312,29 @@ void SaveTextureSpace(const TextureSpace* t)
         BinPutReal(v);
 }
 
-// The numbers of a mapping in their stored order, each taken by real() or single().
-template <class Real, class Single>
-void ReadTextureSpaceNumbers(TextureSpace* t, Real real, Single single)
-{
-    auto triple = [&] {
-        FloatTriple v;
-        v.x = static_cast<float>(single());
-        v.y = static_cast<float>(single());
-        v.z = static_cast<float>(single());
-        return v;
-    };
-    t->arbScale = real();
-    t->arbAspectRatio = real();
-    t->arbOrigin = triple();
-    t->arbNormal = triple();
-    t->arbUp = triple();
-    t->cylScaleAround = real();
-    t->cylScaleAlong = real();
-    t->cylCentre = triple();
-    t->cylOrigin = triple();
-    t->cylAxis = triple();
-    t->sphLatitudeScale = real();
-    t->sphLongitudeScale = real();
-    t->sphCentre = triple();
-    t->sphOrigin = triple();
-    t->sphAxis = triple();
-    for (double* v : {&t->xPlaneScale, &t->yPlaneScale, &t->zPlaneScale, &t->autoAxisScale,
-                      &t->uScale, &t->vScale})
-        *v = real();
-}
-
-// 12 doubles and 27 floats.
-constexpr int32_t kTextureSpaceNumberBytes = 12 * 8 + 27 * 4;
-
 TextureSpace* LoadTextureSpace()
 {
     std::string kind = ReadStr();
     const int32_t own = ReadBool() ? 1 : 0;
     TextureSpace* t = NewTextureSpace(kind.c_str(), own);
-    if (!GetBinFileMode()) {
-        ReadTextureSpaceNumbers(t, &BinGetReal, &BinGetFloat);
-        return t;
-    }
-    // A stream holds the numbers big-endian one after the other: read at once and taken apart
-    // here (a drawing reads thousands of mappings). What the end of the data cuts off is 0, as
-    // each number read by itself would be.
-    unsigned char bytes[kTextureSpaceNumberBytes] = {};
-    BinGetBytes(bytes, kTextureSpaceNumberBytes);
-    const unsigned char* at = bytes;
-    auto word = [&at](int n) {
-        uint64_t value = 0;
-        for (int i = 0; i < n; i++) value = (value << 8) | *at++;
-        return value;
-    };
-    ReadTextureSpaceNumbers(
-        t,
-        [&] {
-            const uint64_t bits = word(8);
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            return d;
-        },
-        [&] {
-            const auto bits = static_cast<uint32_t>(word(4));
-            float f;
-            std::memcpy(&f, &bits, sizeof f);
-            return static_cast<double>(f);
-        });
+    t->arbScale = BinGetReal();
+    t->arbAspectRatio = BinGetReal();
+    t->arbOrigin = GetTriple();
+    t->arbNormal = GetTriple();
+    t->arbUp = GetTriple();
+    t->cylScaleAround = BinGetReal();
+    t->cylScaleAlong = BinGetReal();
+    t->cylCentre = GetTriple();
+    t->cylOrigin = GetTriple();
+    t->cylAxis = GetTriple();
+    t->sphLatitudeScale = BinGetReal();
+    t->sphLongitudeScale = BinGetReal();
+    t->sphCentre = GetTriple();
+    t->sphOrigin = GetTriple();
+    t->sphAxis = GetTriple();
+    for (double* v : {&t->xPlaneScale, &t->yPlaneScale, &t->zPlaneScale, &t->autoAxisScale,
+                      &t->uScale, &t->vScale})
+        *v = BinGetReal();
     return t;
 }
 
